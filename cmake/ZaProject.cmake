@@ -1,0 +1,43 @@
+# Shared settings of every library of the project: warnings, sanitizers, ccache
+# and the helpers that declare a library with its tests.
+
+find_program(ZA_CCACHE ccache)
+if(ZA_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${ZA_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${ZA_CCACHE}")
+endif()
+
+add_library(za_options INTERFACE)
+target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
+if(ZA_SANITIZE)
+  target_compile_options(za_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(za_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# za_add_library(<name> [DEPS <libs...>])
+# Builds every src/*.cpp of the current folder into one static library whose
+# public headers live in include/.
+function(za_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+                                     PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC za_options ${ARG_DEPS})
+endfunction()
+
+# za_add_tests(<library>)
+# One GoogleTest binary per library from tests/*.cpp, registered with CTest.
+function(za_add_tests lib)
+  if(NOT ZA_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT tsrcs)
+    return()
+  endif()
+  add_executable(${lib}_tests ${tsrcs})
+  target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
+  target_compile_definitions(${lib}_tests PRIVATE ZA_CORPUS_DIR="${ZA_CORPUS_DIR}")
+  gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${lib})
+endfunction()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test.
+#
+#   scripts/test.sh [--sanitize=LIBS|all|none] [--no-install]
+#
+# After the normal build and test run, the libraries named by --sanitize
+# (comma-separated CTest labels such as za_runtime; default za_runtime) are
+# rebuilt with address and undefined-behaviour sanitizers and their tests run
+# again. "all" sanitizes every library, "none" skips that stage.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize="za_runtime"
+install=1
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize=*) sanitize="${arg#--sanitize=}" ;;
+    --sanitize) sanitize="all" ;;
+    --no-install) install=0 ;;
+    *) echo "test.sh: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
+
+[ "$install" -eq 1 ] && scripts/install-deps.sh
+jobs="$(nproc)"
+
+echo "== build and test (default preset)"
+scripts/build.sh default
+ctest --preset default -j "$jobs"
+
+if [ "$sanitize" != "none" ]; then
+  echo "== build and test with sanitizers ($sanitize)"
+  if [ "$sanitize" = "all" ]; then
+    scripts/build.sh asan
+    ctest --preset asan -j "$jobs"
+  else
+    IFS=',' read -r -a libs <<<"$sanitize"
+    targets=()
+    for l in "${libs[@]}"; do targets+=("${l}_tests"); done
+    scripts/build.sh asan "${targets[@]}"
+    ctest --preset asan -j "$jobs" -L "^($(IFS='|'; echo "${libs[*]}"))\$"
+  fi
+fi
