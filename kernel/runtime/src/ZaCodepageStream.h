@@ -1,0 +1,38 @@
+// MINIMAL: the character mapper's only contact with the system, until the
+// system services and their streams arrive. Opening the data file, reading
+// it and asking for the system code page all go through this one file, so
+// switching to `createFile`/`ZaStreamBuf` and the services' `systemCodePage`
+// is a change here and in ZaCodepageStream.cpp only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ZaCodePageId.h"
+#include "ZaString.h"
+
+// A read-only byte stream over the data file ("voruvo.dat").
+class ZaCodepageStream {
+ public:
+  virtual ~ZaCodepageStream() = default;
+  // The next byte; throws ZaError(eEndOfFile) at the end.
+  virtual std::uint8_t getByte() = 0;
+  // Fills `buffer`; throws ZaError(eEndOfFile) when fewer bytes remain.
+  virtual void getBytes(void* buffer, std::uint32_t count) = 0;
+  // Moves to an absolute offset; throws ZaError(eEndOfFile) past the end.
+  virtual void seek(std::uint64_t offset) = 0;
+  // The file's size in bytes.
+  virtual std::uint64_t length() const = 0;
+};
+
+// Opens the data file for reading; null when it is missing, is not a regular
+// file or cannot be read. Never throws for an unopenable file, so a missing
+// data file only leaves the double-byte code pages unloaded.
+std::unique_ptr<ZaCodepageStream> openCodepageFile(const ZaString& path);
+
+// The system code page: 45 (UTF-8) until the system services can be asked.
+ZaCodePageId sysCodePage();
+
+// Little-endian helpers over a stream; they throw as the stream does.
+std::uint16_t getUShort(ZaCodepageStream& stream);
+std::uint32_t getUInt32(ZaCodepageStream& stream);
