@@ -10,7 +10,7 @@
 #include "ZaResult.h"
 #include "ZaString.h"
 
-// Static-only façade over the process-wide code-page table (`theCodePages`).
+// Static-only front end of the process-wide code-page table (`theCodePages`).
 //
 // Single-byte code pages are built in; the double-byte pairs of code pages
 // 932, 936, 949 and 950 come from the data file "voruvo.dat" named by

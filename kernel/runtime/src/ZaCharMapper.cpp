@@ -52,10 +52,7 @@ ZaResult toUnicode(ZaCodepageMapper& mapper, unsigned int code, wchar_t& out) {
     out = static_cast<wchar_t>(mapper.singleByteTable[code - 0x80]);
     return eOk;
   }
-  if (!mapper.isLoaded()) {
-    return eCodepageNotFound;
-  }
-  if (code > 0xFFFF) {
+  if (!mapper.isLoaded() || code > 0xFFFF) {
     return eCodepageNotFound;
   }
   const auto& pairs = std::as_const(mapper.pairs);
