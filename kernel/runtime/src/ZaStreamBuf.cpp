@@ -1,0 +1,61 @@
+// Default operations of the byte-stream interface.
+#include "ZaStreamBuf.h"
+
+#include <algorithm>
+
+#include "ZaArray.h"
+#include "ZaError.h"
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaStreamBuf, ZaRxObject)
+
+ZaString ZaStreamBuf::fileName() { return ZaString(); }
+
+bool ZaStreamBuf::isEof() { return tell() >= length(); }
+
+std::uint64_t ZaStreamBuf::tell() { return seek(0, ZaDb::kSeekFromCurrent); }
+
+std::uint64_t ZaStreamBuf::length() { throw ZaError(eNotApplicable); }
+
+void ZaStreamBuf::truncate() { throw ZaError(eNotApplicable); }
+
+void ZaStreamBuf::rewind() { seek(0, ZaDb::kSeekFromStart); }
+
+std::uint64_t ZaStreamBuf::seek(std::int64_t, ZaDb::FilerSeekType) { throw ZaError(eNotApplicable); }
+
+std::uint8_t ZaStreamBuf::getByte() {
+  std::uint8_t value = 0;
+  getBytes(&value, 1);
+  return value;
+}
+
+void ZaStreamBuf::getBytes(void*, std::uint32_t) { throw ZaError(eNotApplicable); }
+
+void ZaStreamBuf::putByte(std::uint8_t value) { putBytes(&value, 1); }
+
+void ZaStreamBuf::putBytes(const void*, std::uint32_t) { throw ZaError(eNotApplicable); }
+
+void ZaStreamBuf::copyDataTo(ZaStreamBuf* dest, std::uint64_t sourceStart, std::uint64_t sourceEnd) {
+  if (sourceStart == 0 && sourceEnd == 0) {
+    sourceStart = tell();
+    sourceEnd = length();
+  } else {
+    if (sourceEnd == 0) sourceEnd = length();
+    seek(static_cast<std::int64_t>(sourceStart), ZaDb::kSeekFromStart);
+  }
+  // The count stays 64-bit: a range past 4 GiB is copied whole.
+  if (sourceEnd <= sourceStart) return;
+  std::uint64_t remaining = sourceEnd - sourceStart;
+  constexpr std::uint64_t kSlice = 4096;
+  ZaArray<std::uint8_t> buffer;
+  buffer.resize(static_cast<unsigned>(std::min(remaining, kSlice)));
+  while (remaining != 0) {
+    const auto n = static_cast<std::uint32_t>(std::min(remaining, kSlice));
+    getBytes(buffer.asArrayPtr(), n);
+    dest->putBytes(buffer.asArrayPtr(), n);
+    remaining -= n;
+  }
+}
+
+std::uint32_t ZaStreamBuf::getShareMode() { return 0; }
+
+std::uint32_t ZaStreamBuf::getShareMode() const { return const_cast<ZaStreamBuf*>(this)->getShareMode(); }
