@@ -1,46 +1,39 @@
-// MINIMAL std::FILE implementation of the character mapper's file seam.
+// The character mapper's file seam over the system services and streams.
 #include "ZaCodepageStream.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-
-#include "ZaCharMapper.h"
+#include "RxSystemServices.h"
 #include "ZaError.h"
+#include "ZaFileBuf.h"
 
 namespace {
 
-// Reads a whole file through the C library's buffered I/O.
-class ZaCodepageStdFile final : public ZaCodepageStream {
+// Reads the data file through a byte stream.
+class ZaCodepageFileStream final : public ZaCodepageStream {
  public:
-  ZaCodepageStdFile(std::FILE* file, std::uint64_t length) : m_file(file), m_length(length) {}
-  ~ZaCodepageStdFile() override { std::fclose(m_file); }
-  ZaCodepageStdFile(const ZaCodepageStdFile&) = delete;
-  ZaCodepageStdFile& operator=(const ZaCodepageStdFile&) = delete;
+  explicit ZaCodepageFileStream(ZaStreamBufPtr stream) : m_stream(std::move(stream)) {}
 
-  std::uint8_t getByte() override {
-    int c = std::fgetc(m_file);
-    if (c == EOF) {
-      throw ZaError(eEndOfFile);
-    }
-    return static_cast<std::uint8_t>(c);
-  }
-  void getBytes(void* buffer, std::uint32_t count) override {
-    if (std::fread(buffer, 1, count, m_file) != count) {
-      throw ZaError(eEndOfFile);
-    }
-  }
+  std::uint8_t getByte() override { return m_stream->getByte(); }
+  void getBytes(void* buffer, std::uint32_t count) override { m_stream->getBytes(buffer, count); }
   void seek(std::uint64_t offset) override {
-    if (offset > m_length || ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) != 0) {
-      throw ZaError(eEndOfFile);
-    }
+    if (offset > length()) throw ZaError(eEndOfFile);
+    m_stream->seek(static_cast<std::int64_t>(offset), ZaDb::kSeekFromStart);
   }
-  std::uint64_t length() const override { return m_length; }
+  std::uint64_t length() const override { return m_stream->length(); }
 
  private:
-  std::FILE* m_file;
-  std::uint64_t m_length;
+  ZaStreamBufPtr m_stream;
 };
+
+ZaStreamBufPtr openForReading(const ZaString& path) {
+  constexpr auto kAccess = Zav::kFileRead;
+  if (ZaRxSystemServices* services = zarxSystemServices()) {
+    return services->createFile(path, kAccess, Zav::kShareDenyNo, Zav::kOpenExisting);
+  }
+  auto* buffer = new ZaRdFileBuf;
+  ZaStreamBufPtr stream(buffer, kZaRxObjAttach);
+  buffer->open(path, Zav::kShareDenyNo, kAccess, Zav::kOpenExisting);
+  return stream;
+}
 
 }  // namespace
 
@@ -48,21 +41,24 @@ std::unique_ptr<ZaCodepageStream> openCodepageFile(const ZaString& path) {
   if (path.isEmpty()) {
     return nullptr;
   }
-  ZaArray<char> utf8;
-  ZaCharMapper::unicodeToUtf8(path.c_str(), path.getLength(), utf8);
-  std::FILE* file = std::fopen(utf8.asArrayPtr(), "rb");
-  if (file == nullptr) {
+  ZaStreamBufPtr stream;
+  try {
+    stream = openForReading(path);
+  } catch (const ZaError&) {
+    // A missing or unreadable data file is not fatal.
     return nullptr;
   }
-  struct stat st {};
-  if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(file);
+  if (stream.isNull()) {
     return nullptr;
   }
-  return std::make_unique<ZaCodepageStdFile>(file, static_cast<std::uint64_t>(st.st_size));
+  return std::make_unique<ZaCodepageFileStream>(std::move(stream));
 }
 
-ZaCodePageId sysCodePage() { return CP_UTF_8; }
+ZaCodePageId sysCodePage() {
+  const ZaRxSystemServices* services = zarxSystemServices();
+  const ZaCodePageId id = services ? services->systemCodePage() : CP_UTF_8;
+  return id >= CP_UNDEFINED && id < CP_CNT ? id : CP_UTF_8;
+}
 
 std::uint16_t getUShort(ZaCodepageStream& stream) {
   std::uint8_t b[2];

@@ -1,8 +1,6 @@
-// MINIMAL: the character mapper's only contact with the system, until the
-// system services and their streams arrive. Opening the data file, reading
-// it and asking for the system code page all go through this one file, so
-// switching to `createFile`/`ZaStreamBuf` and the services' `systemCodePage`
-// is a change here and in ZaCodepageStream.cpp only.
+// The character mapper's only contact with the system: the data file is
+// opened through the system services' `createFile` and read as a
+// `ZaStreamBuf`; the system code page comes from the installed services.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +23,14 @@ class ZaCodepageStream {
   virtual std::uint64_t length() const = 0;
 };
 
-// Opens the data file for reading; null when it is missing, is not a regular
-// file or cannot be read. Never throws for an unopenable file, so a missing
-// data file only leaves the double-byte code pages unloaded.
+// Opens the data file for reading (through the installed services, or a read
+// file buffer when none are installed); null when it is missing, is not a
+// regular file or cannot be read. Never throws for an unopenable file, so a
+// missing data file only leaves the double-byte code pages unloaded.
 std::unique_ptr<ZaCodepageStream> openCodepageFile(const ZaString& path);
 
-// The system code page: 45 (UTF-8) until the system services can be asked.
+// The installed system services' code page; 45 (UTF-8) when none are
+// installed or they answer with no real code page.
 ZaCodePageId sysCodePage();
 
 // Little-endian helpers over a stream; they throw as the stream does.
