@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ZaArray.h"
 #include "ZaCharMapper.h"
@@ -99,9 +101,16 @@ ZaResult RxSystemServicesImpl::getEnvVar(const ZaString& name, ZaString& value) 
 
 ZaResult RxSystemServicesImpl::setEnvVar(const ZaString& name, const ZaString& value) {
   const std::string text = toUtf8(name) + "=" + toUtf8(value);
-  // putenv keeps the very text it is given, so the copy is never freed.
+  // putenv keeps the very text it is given, so the copy is never freed; the
+  // list keeps it reachable after a later change replaces the entry.
+  static auto* kept = new std::vector<char*>;
+  static std::mutex keptLock;
   auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
   if (!copy) return eCantSetEnvVar;
   std::memcpy(copy, text.c_str(), text.size() + 1);
+  {
+    std::lock_guard<std::mutex> lock(keptLock);
+    kept->push_back(copy);
+  }
   return ::putenv(copy) == 0 ? eOk : eCantSetEnvVar;
 }

@@ -128,6 +128,17 @@ TEST(ZaMemoryStream, MatchesAPlainBuffer) {
   }
 }
 
+// The plain (non-run-time) memory stream of the filers pages the same way.
+TEST(ZaMemoryStream, PlainBase) {
+  ZaMemoryStreamImpl<ZaMemoryStreamDummyBase> s(4);
+  s.putBytes("0123456789", 10);
+  s.seek(5, kSeekFromStart);
+  EXPECT_EQ(s.getByte(), '5');
+  EXPECT_EQ(s.pageDataSize(), 4u);
+  ZaMemoryStreamImpl<ZaMemoryStreamDummyBase> byDefault;
+  EXPECT_EQ(byDefault.pageDataSize(), 8192u);
+}
+
 // reserve adds whole pages; the in-page pointer sees only written bytes.
 TEST(ZaMemoryStream, ReserveAndInPageData) {
   ZaMemoryStreamPtr s = ZaMemoryStream::createNew(4);
