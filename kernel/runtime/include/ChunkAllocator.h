@@ -98,8 +98,6 @@ class ChunkAllocator {
   std::uint64_t m_chunkSize = kChunkSize;
 };
 
-class EnhAllocator;
-
 /// A size-class heap: per requested size, pages of equal blocks with a free
 /// list. The first page with free blocks is kept even when it is unused.
 class EnhAllocator {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "ZaArrayAllocators.h"
@@ -402,7 +403,7 @@ class ZaArray {
     if (move) {
       A::moveConstructRange(Buffer::data(b), m_pData, keep);
     } else {
-      A::copyConstructRange(Buffer::data(b), m_pData, keep);
+      copyInto(b, keep);
     }
     b->length = keep;
     m_pData = Buffer::data(b);
@@ -412,6 +413,23 @@ class ZaArray {
  private:
   static size_type capacityFor(const ZaArrayBuffer* b, size_type n, bool force) {
     return force ? n : zaArrayGrowCapacity(b->growBy, b->length, n);
+  }
+  // Copies the first `count` elements into the fresh buffer `b`; when an
+  // element's copy throws, the copies made so far and `b` are given back.
+  void copyInto(ZaArrayBuffer* b, size_type count) {
+    T* d = Buffer::data(b);
+    if constexpr (std::is_nothrow_copy_constructible_v<T>) {
+      A::copyConstructRange(d, m_pData, count);
+    } else {
+      size_type done = 0;
+      try {
+        for (; done < count; ++done) A::copyConstruct(d + done, m_pData[done]);
+      } catch (...) {
+        A::destroyRange(d, done);
+        zarxFree(b);
+        throw;
+      }
+    }
   }
   void reallocInPlace(ZaArrayBuffer* old, size_type cap, size_type keep) {
     A::destroyRange(m_pData + keep, old->length - keep);

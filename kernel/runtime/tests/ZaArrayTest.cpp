@@ -34,6 +34,22 @@ struct Counted {
 int Counted::live = 0;
 int Counted::constructed = 0;
 
+// An element whose copy fails once a budget of copies is spent.
+struct Fragile {
+  static int budget;
+  static int live;
+  int v;
+  Fragile(int x) : v(x) { ++live; }
+  Fragile(const Fragile& o) : v(o.v) {
+    if (budget-- == 0) throw ZaError(eOutOfMemory);
+    ++live;
+  }
+  Fragile& operator=(const Fragile&) = default;
+  ~Fragile() { --live; }
+};
+int Fragile::budget = 1000;
+int Fragile::live = 0;
+
 ZaResult codeOf(const std::function<void()>& f) {
   try {
     f();
@@ -216,6 +232,25 @@ TEST(ZaArray, CapacityOperations) {
   ZaArray<int, ZaClrMemAllocator<int>> zeroed;
   zeroed.resize(4);
   EXPECT_EQ(zeroed[3], 0);
+}
+
+// Catches a new buffer or element copies leaked (seen by the leak checker),
+// or a sharing array changed, when an element's copy fails while unsharing.
+TEST(ZaArray, FailedElementCopyLeavesArraysIntact) {
+  Fragile::live = 0;
+  {
+    ZaArray<Fragile> a(4);
+    for (int i = 0; i < 3; ++i) a.appendMove(Fragile(i));
+    ZaArray<Fragile> b = a;
+    const int before = Fragile::live;
+    Fragile::budget = 1;  // the second element's copy fails
+    EXPECT_EQ(codeOf([&] { b[0].v = 5; }), eOutOfMemory);
+    Fragile::budget = 1000;
+    EXPECT_EQ(Fragile::live, before);
+    EXPECT_EQ(a.getPtr(), b.getPtr());
+    EXPECT_EQ(b[2].v, 2);
+  }
+  EXPECT_EQ(Fragile::live, 0);
 }
 
 // Catches an object policy that skips constructors or destructors, and a raw
