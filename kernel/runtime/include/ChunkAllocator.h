@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 
-#include "ThreadsCounter.h"
 #include "ZaArray.h"
 #include "ZaMutex.h"
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ThreadsCounter.h"
 #include "ZaError.h"
 
 namespace {
