@@ -53,6 +53,7 @@ void ZaBigInteger::setProduct(const ZaBigInteger& a, const ZaBigInteger& b) {
     z[i + b.m_wds] = static_cast<std::uint32_t>(carry);
   }
   while (n > 1 && z[n - 1] == 0) --n;
+  sign = a.sign ^ b.sign;
   reserve(n);
   std::copy(z, z + n, m_x);
   m_wds = n;
