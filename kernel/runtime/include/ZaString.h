@@ -193,6 +193,9 @@ class ZaConstString : public ZaString {
   /// `text` must outlive the string (static data).
   ZaConstString(const wchar_t* text);
   ZaConstString(const ZaConstString& other);
+  ~ZaConstString() {
+    if (isConstant()) letGo();
+  }
   ZaConstString& operator=(const ZaConstString& other);
   /// A source over static text is taken through the embedded block again.
   ZaConstString& operator=(const ZaString& other);

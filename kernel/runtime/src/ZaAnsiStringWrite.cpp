@@ -124,7 +124,7 @@ int ZaAnsiString::replace(const char* oldText, const char* newText) {
   ZaAnsiString out;
   out.setBlock(newBlock(newLen));
   ZaAnsiString keepOld(oldText), keepNew(newText);
-  replaceInto(out.m_pchData, m_pchData, len, keepOld.c_str(), n, keepNew.c_str(), m);
+  if (newLen > 0) replaceInto(out.m_pchData, m_pchData, len, keepOld.c_str(), n, keepNew.c_str(), m);
   if (!isShared() && getData()->capacity >= newLen && getData() != &kEmptyData) {
     std::memcpy(m_pchData, out.m_pchData, newLen + 1);
     getData()->length = newLen;

@@ -169,7 +169,7 @@ int ZaString::replace(const wchar_t* oldText, const wchar_t* newText) {
   int newLen = len + (m - n) * count;
   ZaString out;
   out.m_pData = newBlock(newLen);
-  replaceInto(out.m_pData->wideText, c_str(), len, keepOld.c_str(), n, keepNew.c_str(), m);
+  if (newLen > 0) replaceInto(out.m_pData->wideText, c_str(), len, keepOld.c_str(), n, keepNew.c_str(), m);
   bool inPlace = (m_pData->refCount == 1 || isLocked()) && m_pData->capacity >= newLen;
   if (inPlace) {
     copyBeforeWrite();

@@ -134,6 +134,11 @@ TEST(ZaString, NarrowTextConvertsOnFirstUse) {
   s += L'!';
   EXPECT_EQ(s.getAnsiString(), nullptr);  // a write drops it
 
+  ZaAnsiString tagged("A\x80\x8D", CP_ANSI_1252);
+  ZaString fromNarrow(tagged);
+  EXPECT_EQ(fromNarrow.getAnsiString()->getData(), tagged.getData());
+  EXPECT_STREQ(fromNarrow.c_str(), L"A\u0080\u0164");
+
   ZaString cp1252("A\x80\x8D", CP_ANSI_1252);
   EXPECT_STREQ(cp1252.c_str(), L"A\u0080\u0164");
 
