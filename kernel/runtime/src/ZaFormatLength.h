@@ -26,7 +26,7 @@ inline int stringArgLength(va_list& args, bool wide) {
   return s ? (std::strlen(s) ? static_cast<int>(std::strlen(s)) : 1) : 6;
 }
 
-struct Spec {
+struct Conversion {
   int width = 0;
   int precision = 0;
   bool is64 = false;
@@ -38,7 +38,7 @@ inline int larger(int a, int b) { return a > b ? a : b; }
 
 /// Item length of one conversion character; consumes its argument.
 template <class Ch>
-int itemLength(Ch conv, const Spec& s, va_list& args) {
+int itemLength(Ch conv, const Conversion& s, va_list& args) {
   switch (conv) {
     case 'c': case 'C':
       (void)va_arg(args, int);
@@ -76,8 +76,8 @@ int itemLength(Ch conv, const Spec& s, va_list& args) {
 
 /// Reads flags, width, precision and size prefix after a '%'.
 template <class Ch>
-Spec readSpec(const Ch*& p, va_list& args, int& total) {
-  Spec s;
+Conversion readConversion(const Ch*& p, va_list& args, int& total) {
+  Conversion s;
   bool starWidth = false;
   for (;; ++p) {
     if (*p == '#') total += 2;
@@ -112,7 +112,7 @@ int estimate(const Ch* fmt, va_list callerArgs, int plainWeight) {
       continue;
     }
     ++p;
-    Spec s = readSpec(p, args, total);
+    Conversion s = readConversion(p, args, total);
     if (!*p) break;
     total += itemLength(*p++, s, args);
   }
