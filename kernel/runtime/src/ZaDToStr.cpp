@@ -130,16 +130,13 @@ void writeGeneralFraction(Out& o, const Digits& d, int precision, int mode) {
 // ---- wide results
 
 ZaString widen(const char* text) {
-  std::size_t n = std::strlen(text);
-  wchar_t small[512];
-  std::vector<wchar_t> big;
-  wchar_t* w = small;
-  if (n > std::size(small)) {
-    big.resize(n);
-    w = big.data();
-  }
+  const int n = static_cast<int>(std::strlen(text));
+  ZaString result;
+  if (n == 0) return result;
+  wchar_t* w = result.getBufferSetLength(n);
   std::copy(text, text + n, w);
-  return ZaString(w, static_cast<int>(n));
+  result.releaseBuffer(n);
+  return result;
 }
 
 template <class Write>
