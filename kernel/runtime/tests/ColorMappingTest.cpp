@@ -83,7 +83,7 @@ TEST(ColorMapping, StandardPaletteIsThePublishedOne) {
   EXPECT_EQ(dark[256], 0u);
 }
 
-// Catches light and plot palettes that miss the listed rows, specials or greys.
+// Catches light and plot palettes that miss the listed rows, fixed entries or greys.
 TEST(ColorMapping, LightAndPlotListedEntries) {
   const PaletteRow rows[] = {
       {"light", 0, 0xffffff}, {"light", 7, 0x000000}, {"light", 9, 0xc0c0c0}, {"light", 12, 0xa50000},

@@ -89,7 +89,7 @@ TEST(ZaCmEntityColor, InvalidMethodRejected) {
   EXPECT_EQ(thrownCode([] { ZaCmEntityColor c(M(198)); }), eInvalidInput);
 }
 
-// Catches wrong special indices and an accepted index above 257 (also one
+// Catches wrong reserved indices and an accepted index above 257 (also one
 // that is negative as a signed value).
 TEST(ZaCmEntityColor, SetColorIndex) {
   const struct { std::int16_t index; std::uint32_t word; } cases[] = {
@@ -121,7 +121,7 @@ TEST(ZaCmEntityColor, ColorIndexByMethod) {
   }
 }
 
-// Catches the DGN special values mapped wrongly or the index sign lost.
+// Catches the DGN by-block and by-layer values mapped wrongly or the index sign lost.
 TEST(ZaCmEntityColor, DgnIndex) {
   ZaCmEntityColor c;
   c.setDgnColorIndex(-2);
