@@ -15,27 +15,11 @@ namespace {
 
 std::atomic<ZaPrintConsoleFunc> g_printHook{nullptr};
 
-// Longest message the formatter tries to build; vswprintf cannot tell a
-// short buffer from a conversion error, so growth has to stop somewhere.
-constexpr std::size_t kMaxMessageChars = std::size_t(1) << 20;
-
-// printf-style formatting of wide text into a ZaString. A message that
-// cannot be formatted (a narrow argument that does not convert, or a text
-// past the limit) comes out empty.
-// TODO-INTEGRATION: use ZaString::formatV once the full string offers it.
+// printf-style formatting of wide text into a ZaString.
 ZaString formatMessage(const wchar_t* format, va_list args) {
-  std::vector<wchar_t> buffer(256);
-  while (buffer.size() <= kMaxMessageChars) {
-    va_list attempt;
-    va_copy(attempt, args);
-    const int n = std::vswprintf(buffer.data(), buffer.size(), format, attempt);
-    va_end(attempt);
-    if (n >= 0) {
-      return ZaString(buffer.data(), n);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  return ZaString();
+  ZaString text;
+  text.formatV(format, args);
+  return text;
 }
 
 void printMessage(const wchar_t* format, va_list args, bool toError) {
