@@ -2,6 +2,8 @@
 // be absent, with a tolerance of its own.
 #pragma once
 
+#include <concepts>
+
 /// A range [lower, upper] whose sides may each be unbounded; the bound value
 /// of an unbounded side has no meaning. Its own tolerance is used by its
 /// tests (equality uses a fixed 1e-10). No operation raises errors: empty
@@ -13,8 +15,13 @@ class ZaGeInterval {
   /// Bounded on both sides; no reordering.
   ZaGeInterval(double lower, double upper, double tol = 1e-12)
       : m_lower(lower), m_upper(upper), m_tol(tol), m_boundedBelow(true), m_boundedAbove(true) {}
-  /// Bounds 0 and 0, then set(boundedBelow, bound).
-  ZaGeInterval(bool boundedBelow, double bound, double tol = 1e-12) : m_tol(tol) { set(boundedBelow, bound); }
+  /// Bounds 0 and 0, then set(boundedBelow, bound). Takes a real bool only,
+  /// so that ZaGeInterval(0, 1) always means the bounded interval [0, 1].
+  template <class Flag>
+    requires std::same_as<Flag, bool>
+  ZaGeInterval(Flag boundedBelow, double bound, double tol = 1e-12) : m_tol(tol) {
+    set(boundedBelow, bound);
+  }
 
   double lowerBound() const { return m_lower; }
   double upperBound() const { return m_upper; }
@@ -25,7 +32,14 @@ class ZaGeInterval {
   ZaGeInterval& set(double lower, double upper) { setLower(lower); return setUpper(upper); }
   /// With true: bounded below at `bound` and unbounded above; with false the
   /// reverse. The other bound keeps its number.
-  ZaGeInterval& set(bool boundedBelow, double bound);
+  template <class Flag>
+    requires std::same_as<Flag, bool>
+  ZaGeInterval& set(Flag boundedBelow, double bound) {
+    (boundedBelow ? m_lower : m_upper) = bound;
+    m_boundedBelow = boundedBelow;
+    m_boundedAbove = !boundedBelow;
+    return *this;
+  }
   bool isBounded() const { return m_boundedBelow && m_boundedAbove; }
   bool isBoundedBelow() const { return m_boundedBelow; }
   bool isBoundedAbove() const { return m_boundedAbove; }

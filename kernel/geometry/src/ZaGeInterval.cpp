@@ -5,13 +5,6 @@
 #include <cmath>
 #include <utility>
 
-ZaGeInterval& ZaGeInterval::set(bool boundedBelow, double bound) {
-  (boundedBelow ? m_lower : m_upper) = bound;
-  m_boundedBelow = boundedBelow;
-  m_boundedAbove = !boundedBelow;
-  return *this;
-}
-
 ZaGeInterval& ZaGeInterval::swap() {
   std::swap(m_lower, m_upper);
   std::swap(m_boundedBelow, m_boundedAbove);
