@@ -44,6 +44,9 @@ class ZaGeMatrix2d {
   ZaGeMatrix2d& setCoordSystem(const ZaGePoint2d& origin, const ZaGeVector2d& xAxis,
                                const ZaGeVector2d& yAxis);
   void getCoordSystem(ZaGePoint2d& origin, ZaGeVector2d& xAxis, ZaGeVector2d& yAxis) const;
+  ZaGePoint2d getCsOrigin() const { return {entry[0][2], entry[1][2]}; }
+  ZaGeVector2d getCsXAxis() const { return {entry[0][0], entry[1][0]}; }
+  ZaGeVector2d getCsYAxis() const { return {entry[0][1], entry[1][1]}; }
 
   ZaGeMatrix2d& setToTranslation(const ZaGeVector2d& v);
   static ZaGeMatrix2d translation(const ZaGeVector2d& v);

@@ -96,4 +96,6 @@ TEST(ZaGeMatrix2d, ProductsAndCoordSystem) {
   cs.getCoordSystem(o, x, y);
   expectNear(o, ZaGePoint2d(1, 2));
   expectNear(y, ZaGeVector2d(5, 6));
+  expectNear(cs.getCsXAxis(), ZaGeVector2d(3, 4));
+  expectNear(cs.getCsOrigin(), ZaGePoint2d(1, 2));
 }
