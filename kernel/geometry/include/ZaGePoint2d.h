@@ -2,6 +2,8 @@
 // affine transformation by 2D matrices.
 #pragma once
 
+#include <type_traits>
+
 #include "ZaArray.h"
 #include "ZaGeContext.h"
 #include "ZaGeVector2d.h"
@@ -53,5 +55,8 @@ class ZaGePoint2d {
 };
 
 inline constexpr ZaGePoint2d ZaGePoint2d::kOrigin(0.0, 0.0);
+
+// Arrays copy these as raw memory and read them as packed doubles.
+static_assert(sizeof(ZaGePoint2d) == 2 * sizeof(double) && std::is_trivially_copyable_v<ZaGePoint2d>);
 
 using ZaGePoint2dArray = ZaArray<ZaGePoint2d, ZaMemoryAllocator<ZaGePoint2d>>;

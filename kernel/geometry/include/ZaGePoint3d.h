@@ -2,6 +2,8 @@
 // projective transformation by matrices.
 #pragma once
 
+#include <type_traits>
+
 #include "ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeContext.h"
@@ -65,5 +67,8 @@ class ZaGePoint3d {
 };
 
 inline constexpr ZaGePoint3d ZaGePoint3d::kOrigin(0.0, 0.0, 0.0);
+
+// Arrays copy these as raw memory and read them as packed doubles.
+static_assert(sizeof(ZaGePoint3d) == 3 * sizeof(double) && std::is_trivially_copyable_v<ZaGePoint3d>);
 
 using ZaGePoint3dArray = ZaArray<ZaGePoint3d, ZaMemoryAllocator<ZaGePoint3d>>;

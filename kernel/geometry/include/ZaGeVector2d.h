@@ -2,6 +2,8 @@
 // transformation by the linear part of a 2D matrix.
 #pragma once
 
+#include <type_traits>
+
 #include <cmath>
 
 #include "ZaArray.h"
@@ -106,5 +108,8 @@ class ZaGeVector2d {
 inline constexpr ZaGeVector2d ZaGeVector2d::kIdentity(0.0, 0.0);
 inline constexpr ZaGeVector2d ZaGeVector2d::kXAxis(1.0, 0.0);
 inline constexpr ZaGeVector2d ZaGeVector2d::kYAxis(0.0, 1.0);
+
+// Arrays copy these as raw memory and read them as packed doubles.
+static_assert(sizeof(ZaGeVector2d) == 2 * sizeof(double) && std::is_trivially_copyable_v<ZaGeVector2d>);
 
 using ZaGeVector2dArray = ZaArray<ZaGeVector2d, ZaMemoryAllocator<ZaGeVector2d>>;

@@ -2,6 +2,8 @@
 // projection and transformation by the linear part of a matrix.
 #pragma once
 
+#include <type_traits>
+
 #include <cmath>
 
 #include "ZaArray.h"
@@ -127,5 +129,8 @@ inline constexpr ZaGeVector3d ZaGeVector3d::kIdentity(0.0, 0.0, 0.0);
 inline constexpr ZaGeVector3d ZaGeVector3d::kXAxis(1.0, 0.0, 0.0);
 inline constexpr ZaGeVector3d ZaGeVector3d::kYAxis(0.0, 1.0, 0.0);
 inline constexpr ZaGeVector3d ZaGeVector3d::kZAxis(0.0, 0.0, 1.0);
+
+// Arrays copy these as raw memory and read them as packed doubles.
+static_assert(sizeof(ZaGeVector3d) == 3 * sizeof(double) && std::is_trivially_copyable_v<ZaGeVector3d>);
 
 using ZaGeVector3dArray = ZaArray<ZaGeVector3d, ZaMemoryAllocator<ZaGeVector3d>>;
