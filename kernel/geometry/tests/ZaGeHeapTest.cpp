@@ -178,3 +178,22 @@ TEST(GeHeap, ConcurrentUseKeepsCountsBalanced) {
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(heap->usedCount(), used);
 }
+
+namespace {
+struct FreshImpl {
+  double d = 0.0;
+};
+}  // namespace
+
+// Catches a race in lazy pool creation that builds or registers two pools
+// for one class.
+TEST(GeHeap, FirstUseFromManyThreadsMakesOnePool) {
+  const unsigned before = GeHeap::g_GeHeapsNum;
+  std::vector<GeHeap*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&seen, t] { seen[t] = GeHeapWrap<FreshImpl>::geHeap(); });
+  for (std::thread& t : threads) t.join();
+  for (GeHeap* h : seen) EXPECT_EQ(h, seen[0]);
+  EXPECT_EQ(GeHeap::g_GeHeapsNum, before + 1);
+}
