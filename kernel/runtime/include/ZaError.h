@@ -5,29 +5,19 @@
 
 #include <cstdarg>
 
-#include "ZaInterlocked.h"
-#include "ZaMemory.h"
+#include "RxObject.h"
 #include "ZaResult.h"
 #include "ZaString.h"
 
 class ZaRxClass;
 
 /// What an error stands for (`code`) and what a person should read
-/// (`description`), with an optional previous error. Contexts are counted;
-/// the last release deletes them.
-///
-/// MINIMAL VERSION of the counting: contexts count themselves here; they move
-/// onto the run-time object root (ZaRxObject, ZaRxObjectImpl) when it lands.
-class ZaErrorContext {
+/// (`description`), with an optional previous error. Contexts are run-time
+/// objects, always created counted (ZaRxObjectImpl); the last release deletes
+/// them.
+class ZaErrorContext : public ZaRxObject {
  public:
-  ZA_HEAP_OPERATORS()
-
-  virtual ~ZaErrorContext();
-  virtual void addRef() { ++m_refs; }
-  virtual void release() {
-    if (--m_refs == 0) delete this;
-  }
-  virtual int numRefs() const { return m_refs; }
+  ~ZaErrorContext() override;
   virtual ZaString description() const = 0;
   virtual ZaResult code() const = 0;
 
@@ -45,7 +35,6 @@ class ZaErrorContext {
   ZaErrorContext& operator=(const ZaErrorContext&) = delete;
 
  private:
-  ZaRefCounter m_refs;
   ZaErrorContext* m_pPreviousError = nullptr;
 };
 

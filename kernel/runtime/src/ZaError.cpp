@@ -5,14 +5,20 @@
 
 #include "ZaMessages.h"
 
+namespace {
+
+// A new counted context; the pointer holds the creation reference until the
+// error (or the later context) that takes the context has added its own.
+template <class C, class... Args>
+ZaSmartPtr<ZaErrorContext> newContext(Args&&... args) {
+  return ZaRxObjectImpl<C, ZaErrorContext>::createObject(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
 // ---- contexts ------------------------------------------------------------------
 
-// A new context has no reference yet; the first holder (an error or a later
-// context) adds it.
-ZaErrorContext::ZaErrorContext(ZaErrorContext* previous) {
-  m_refs = 0;
-  setPreviousError(previous);
-}
+ZaErrorContext::ZaErrorContext(ZaErrorContext* previous) { setPreviousError(previous); }
 
 ZaErrorContext::~ZaErrorContext() {
   if (m_pPreviousError) m_pPreviousError->release();
@@ -66,12 +72,12 @@ ZaString ZaError_NotThatKindOfClassContext::description() const {
 
 ZaError::ZaError(ZaErrorContext* context) : m_pContext(context) { m_pContext->addRef(); }
 
-ZaError::ZaError(ZaResult code) : ZaError(new ZaDefaultErrorContext(code)) {}
+ZaError::ZaError(ZaResult code) : ZaError(newContext<ZaDefaultErrorContext>(code).get()) {}
 
-ZaError::ZaError(const ZaString& message) : ZaError(new ZaUserErrorContext(message)) {}
+ZaError::ZaError(const ZaString& message) : ZaError(newContext<ZaUserErrorContext>(message).get()) {}
 
 ZaError::ZaError(const ZaString& message, const ZaError& previous)
-    : ZaError(new ZaUserErrorContext(message, previous.m_pContext)) {}
+    : ZaError(newContext<ZaUserErrorContext>(message, previous.m_pContext).get()) {}
 
 ZaError::ZaError(const ZaError& other) : ZaError(other.m_pContext) {}
 
@@ -90,7 +96,7 @@ void ZaError::setContext(ZaErrorContext* context) {
 void ZaError::attachPreviousError(const ZaError& previous) { m_pContext->setPreviousError(previous.m_pContext); }
 
 ZaError_FileException::ZaError_FileException(ZaResult code, const ZaString& fileName, const ZaString& extraText)
-    : ZaError(new ZaFileExceptionContext(code, fileName, extraText)) {}
+    : ZaError(newContext<ZaFileExceptionContext>(code, fileName, extraText).get()) {}
 
 ZaString ZaError_FileException::getFileName() const {
   const auto* file = dynamic_cast<const ZaFileExceptionContext*>(context());
@@ -100,7 +106,7 @@ ZaString ZaError_FileException::getFileName() const {
 const wchar_t* const ZaError_NotThatKindOfClass::kUninitializedClass = L"uninitialized class";
 
 ZaError_NotThatKindOfClass::ZaError_NotThatKindOfClass(const ZaString& objClassName, const ZaString& requiredClassName)
-    : ZaError(new ZaError_NotThatKindOfClassContext(objClassName, requiredClassName)) {}
+    : ZaError(newContext<ZaError_NotThatKindOfClassContext>(objClassName, requiredClassName).get()) {}
 
 ZaString ZaError_NotThatKindOfClass::fromClassName() const {
   const auto* c = dynamic_cast<const ZaError_NotThatKindOfClassContext*>(context());
@@ -116,7 +122,7 @@ ZaString ZaError_NotThatKindOfClass::toClassName() const {
 
 ZaError ZaErrorByCodeAndMessage(ZaResult code, const char* message) {
   ZaString text{ZaAnsiString(message)};
-  return ZaError(new ZaUserErrorContext(text, new ZaDefaultErrorContext(code)));
+  return ZaError(newContext<ZaUserErrorContext>(text, newContext<ZaDefaultErrorContext>(code).get()).get());
 }
 
 ZaError ZaErrorByCodeAndMessageFormat(ZaResult code, const char* format, ...) {
@@ -125,5 +131,5 @@ ZaError ZaErrorByCodeAndMessageFormat(ZaResult code, const char* format, ...) {
   ZaAnsiString message;
   message.formatV(format, args);
   va_end(args);
-  return ZaError(new ZaUserErrorContext(ZaString(message), new ZaDefaultErrorContext(code)));
+  return ZaError(newContext<ZaUserErrorContext>(ZaString(message), newContext<ZaDefaultErrorContext>(code).get()).get());
 }
