@@ -15,11 +15,9 @@
 #include "ZaCharMapper.h"
 #include "ZaError.h"
 #include "ZaFileBuf.h"
-#include "ZaMessagesStandIn.h"
+#include "ZaMessages.h"
 
 namespace {
-
-constexpr unsigned int kLastMessageId = 949;
 
 std::string toUtf8(const ZaString& text) {
   ZaArray<char> bytes;
@@ -80,12 +78,10 @@ std::int64_t RxSystemServicesImpl::getFileSize(const ZaString& path) {
 }
 
 ZaString RxSystemServicesImpl::formatMessage(unsigned int id, va_list* args) {
-  if (id > kLastMessageId) {
-    ZaString text;
-    text.format(L"Unknown message (code: %d)", static_cast<int>(id));
-    return text;
-  }
-  return zarxFormatMessage(id, args);
+  ZaString text;
+  if (id > kZaLastMessageId) return text.format(L"Unknown message (code: %d)", static_cast<int>(id));
+  if (!args) return ZaString(zarxMessageText(id));
+  return text.formatV(zarxMessageText(id), *args);
 }
 
 ZaCodePageId RxSystemServicesImpl::systemCodePage() const { return m_systemCodePage; }

@@ -1,11 +1,11 @@
-// The file errors thrown by the file buffers and system services, in one
-// place. TODO-INTEGRATION: throw ZaError_CantOpenFile(path),
-// ZaError_FileWriteError(path) and ZaError_FileException(code, path, "")
-// once the full error classes are in; until then only the code is carried.
+// The file errors thrown by the file buffers, in one place: each carries
+// its code and the file's name.
 #pragma once
 
 #include "ZaError.h"
 
-[[noreturn]] inline void zaThrowCantOpenFile(const ZaString&) { throw ZaError(eCantOpenFile); }
-[[noreturn]] inline void zaThrowFileWriteError(const ZaString&) { throw ZaError(eFileWriteError); }
-[[noreturn]] inline void zaThrowFileException(ZaResult code, const ZaString&) { throw ZaError(code); }
+[[noreturn]] inline void zaThrowCantOpenFile(const ZaString& path) { throw ZaError_CantOpenFile(path); }
+[[noreturn]] inline void zaThrowFileWriteError(const ZaString& path) { throw ZaError_FileWriteError(path); }
+[[noreturn]] inline void zaThrowFileException(ZaResult code, const ZaString& path) {
+  throw ZaError_FileException(code, path);
+}

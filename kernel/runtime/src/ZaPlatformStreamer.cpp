@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little, "values are stored in the machine's byte order");
 

@@ -46,7 +46,7 @@ void ZaStreamBuf::copyDataTo(ZaStreamBuf* dest, std::uint64_t sourceStart, std::
   if (sourceEnd <= sourceStart) return;
   std::uint64_t remaining = sourceEnd - sourceStart;
   constexpr std::uint64_t kSlice = 4096;
-  ZaArray<std::uint8_t> buffer;
+  ZaArray<std::uint8_t, ZaMemoryAllocator<std::uint8_t>> buffer;
   buffer.resize(static_cast<unsigned>(std::min(remaining, kSlice)));
   while (remaining != 0) {
     const auto n = static_cast<std::uint32_t>(std::min(remaining, kSlice));

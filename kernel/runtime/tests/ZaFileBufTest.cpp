@@ -152,6 +152,11 @@ TEST_F(ZaFileBufTest, OpenErrors) {
   EXPECT_ZA_ERROR(open(new ZaRdFileBuf, existing, rw, Zav::kOpenExisting), eCantOpenFile);
   EXPECT_ZA_ERROR(open(new ZaWrFileBuf, existing, Zav::kFileRead, Zav::kOpenExisting), eCantOpenFile);
   EXPECT_FALSE(fs::exists(pathOf("missing")));
+  try {
+    openRead(missing);
+  } catch (const ZaError_CantOpenFile& e) {
+    EXPECT_EQ(e.getFileName(), missing);
+  }
 }
 
 // Share mode 0x40 without write access opens read-only, 0x20 for update.
@@ -217,6 +222,7 @@ TEST_F(ZaFileBufTest, ClosedBuffer) {
   EXPECT_EQ(s->length(), ~std::uint64_t(0));
   EXPECT_ZA_ERROR(s->getByte(), eEndOfFile);
   EXPECT_ZA_ERROR(s->putByte(0), eFileWriteError);
+  EXPECT_THROW(s->putByte(0), ZaError_FileWriteError);
   EXPECT_ZA_ERROR(s->truncate(), eFileInternalErr);
 }
 
