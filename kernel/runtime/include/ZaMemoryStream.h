@@ -19,7 +19,7 @@ class ZaMemoryStream : public ZaStreamBuf {
   /// An empty stream (no pages) with pages of `pageDataSize` bytes (2048 is
   /// usual). Throws std::bad_alloc when the object cannot be allocated and
   /// ZaError(eInvalidInput) for a page size of 0.
-  static ZaSmartPtr<ZaMemoryStream> createNew(std::uint32_t pageDataSize = 2048);
+  static ZaSmartPtr<ZaMemoryStream> createNew(std::uint32_t pageDataSize);
 
   virtual std::uint32_t pageDataSize() const = 0;
   /// Must not be called while the stream has pages: page offsets are
