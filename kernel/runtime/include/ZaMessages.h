@@ -30,6 +30,10 @@ const wchar_t* zarxMessageText(unsigned id);
 /// `args` the text is returned verbatim. An id above 949 gives
 /// "Unknown message (code: <id>)".
 ZaString zarxFormatMessage(unsigned id, va_list* args);
+/// The built-in table's message for `id`, formatted with `args` when given
+/// (copied verbatim without them); ids above the table give "Unknown message
+/// (code: N)". The default system services answer with this.
+ZaString zarxFormatTableMessage(unsigned id, va_list* args);
 
 /// zarxFormatMessage with the arguments given in place.
 ZaString zarxFormatMsg(unsigned id, ...);

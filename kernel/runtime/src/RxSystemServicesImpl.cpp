@@ -78,10 +78,7 @@ std::int64_t RxSystemServicesImpl::getFileSize(const ZaString& path) {
 }
 
 ZaString RxSystemServicesImpl::formatMessage(unsigned int id, va_list* args) {
-  ZaString text;
-  if (id > kZaLastMessageId) return text.format(L"Unknown message (code: %d)", static_cast<int>(id));
-  if (!args) return ZaString(zarxMessageText(id));
-  return text.formatV(zarxMessageText(id), *args);
+  return zarxFormatTableMessage(id, args);
 }
 
 ZaCodePageId RxSystemServicesImpl::systemCodePage() const { return m_systemCodePage; }

@@ -231,3 +231,24 @@ TEST_F(RxSystemServicesCharMapper, DataFileThroughCreateFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Services whose messages are all one host text.
+class HostMessageServices : public RxSystemServicesImpl {
+ public:
+  ZaString formatMessage(unsigned int, va_list*) override { return ZaString(L"host text"); }
+};
+
+// Catches error descriptions that bypass the installed services: a host that
+// overrides formatMessage must replace every message.
+TEST(RxSystemServices, HostReplacesEveryMessage) {
+  ZaStaticRxObject<HostMessageServices> s;
+  zarxSetSystemServicesStandIn(&s);
+  const ZaString described = ZaError(eInvalidInput).description();
+  zarxSetSystemServicesStandIn(nullptr);
+  EXPECT_EQ(described, ZaString(L"host text"));
+  EXPECT_EQ(ZaError(eInvalidInput).description(), ZaString(L"Invalid input"));
+}
+
+}  // namespace
