@@ -4,13 +4,13 @@
 #   scripts/test.sh [--sanitize=LIBS|all|none] [--no-install]
 #
 # After the normal build and test run, the libraries named by --sanitize
-# (comma-separated CTest labels such as za_runtime; default za_runtime) are
+# (comma-separated CTest labels; default za_runtime,za_geometry) are
 # rebuilt with address and undefined-behaviour sanitizers and their tests run
 # again. "all" sanitizes every library, "none" skips that stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitize="za_runtime"
+sanitize="za_runtime,za_geometry"
 install=1
 for arg in "$@"; do
   case "$arg" in
@@ -27,6 +27,8 @@ jobs="$(nproc)"
 echo "== build and test (default preset)"
 scripts/build.sh default
 ctest --preset default -j "$jobs"
+echo "== geometry tests again with the implementation-object pools switched off"
+ZA_GEHEAP_DISABLE=1 ctest --preset default -j "$jobs" -L '^za_geometry$'
 
 if [ "$sanitize" != "none" ]; then
   echo "== build and test with sanitizers ($sanitize)"
