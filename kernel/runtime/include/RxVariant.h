@@ -11,15 +11,13 @@
 
 #include "RxClass.h"
 #include "RxObject.h"
+#include "ZaAnsiString.h"
 #include "ZaArray.h"
 #include "ZaBasicArrays.h"
 #include "ZaString.h"
 
-// TODO-INTEGRATION: the narrow-string kind (code 8: `setAnsiString`,
-// `getAnsiString`, arrays and pointers of `ZaAnsiString`) joins when
-// ZaAnsiString.h lands; until then code 8 has no factory and is refused.
-
 using ZaStringArray = ZaArray<ZaString>;
+using ZaAnsiStringArray = ZaArray<ZaAnsiString>;
 using ZaRxObjectPtrArray = ZaArray<ZaRxObjectPtr>;
 
 // How a setter takes a value of storage type S.
@@ -42,7 +40,7 @@ using ZaVariantParam = std::conditional_t<std::is_scalar_v<S>, S, const S&>;
     return slot<Arr>();                                                                           \
   }
 
-// A tagged value: nothing, a wide string, a bool, an integer of 8 to 64 bits,
+// A tagged value: nothing, a wide string, a narrow string, a bool, an integer of 8 to 64 bits,
 // a double, a run-time object, an array of one of these, or a pointer to one
 // of these kept elsewhere (which the variant neither owns nor frees).
 //
@@ -89,6 +87,7 @@ class ZaVariant {
   ZaVariant() { std::memset(m_data, 0, sizeof m_data); }
   ZaVariant(const ZaVariant& other);
   ZaVariant(const ZaString& v) : ZaVariant() { setString(v); }
+  ZaVariant(const ZaAnsiString& v) : ZaVariant() { setAnsiString(v); }
   ZaVariant(const ZaRxObjectPtr& v) : ZaVariant() { setRxObjectPtr(v); }
   ZaVariant(bool v) : ZaVariant() { setBool(v); }
   ZaVariant(signed char v) : ZaVariant() { setInt8(v); }
@@ -100,8 +99,9 @@ class ZaVariant {
   ZaVariant(unsigned int v) : ZaVariant() { setUInt32(v); }
   ZaVariant(std::uint64_t v) : ZaVariant() { setUInt64(v); }
   ZaVariant(double v) : ZaVariant() { setDouble(v); }
-  // A literal would otherwise silently become a bool.
+  // Literals would otherwise silently become a bool.
   ZaVariant(const wchar_t*) = delete;
+  ZaVariant(const char*) = delete;
   virtual ~ZaVariant();
 
   // Copies the other's content by its code: values and arrays (shared
@@ -112,6 +112,7 @@ class ZaVariant {
   Type varType() const { return m_type; }
 
   ZA_VARIANT_KIND_MEMBERS(String, ZaString, ZaStringArray, kString)
+  ZA_VARIANT_KIND_MEMBERS(AnsiString, ZaAnsiString, ZaAnsiStringArray, kAnsiString)
   ZA_VARIANT_KIND_MEMBERS(RxObjectPtr, ZaRxObjectPtr, ZaRxObjectPtrArray, kRxObjectPtr)
   ZA_VARIANT_KIND_MEMBERS(Bool, bool, ZaBoolArray, kBool)
   ZA_VARIANT_KIND_MEMBERS(Int8, std::int8_t, ZaInt8Array, kInt8)
@@ -127,6 +128,7 @@ class ZaVariant {
   // Value getters: exactly their kind; each throws ZaError_InvalidVariantType
   // for any other code.
   const ZaString& getString() const { return checkedSlot<ZaString>(kString); }
+  const ZaAnsiString& getAnsiString() const { return checkedSlot<ZaAnsiString>(kAnsiString); }
   const ZaRxObjectPtr& getRxObjectPtr() const { return checkedSlot<ZaRxObjectPtr>(kRxObjectPtr); }
   bool getBool() const { return checkedScalar<bool>(kBool, kBool); }
   double getDouble() const { return checkedScalar<double>(kDouble, kDouble); }
@@ -156,7 +158,8 @@ class ZaVariant {
 
  private:
   static constexpr std::size_t kDataSize =
-      std::max({sizeof(std::int64_t), sizeof(ZaString), sizeof(ZaRxObjectPtr), sizeof(ZaInt32Array)});
+      std::max({sizeof(std::int64_t), sizeof(ZaString), sizeof(ZaAnsiString), sizeof(ZaRxObjectPtr),
+                sizeof(ZaInt32Array)});
 
   [[noreturn]] static void throwInvalidType();
   void requireType(int code) const {
@@ -240,8 +243,9 @@ class ZaRxVariantValue : public ZaSmartPtr<ZaRxVariant> {
   ZaRxVariantValue(std::uint32_t v) { create().setUInt32(v); }
   ZaRxVariantValue(double v) { create().setDouble(v); }
   ZaRxVariantValue(const ZaString& v) { create().setString(v); }
-  // A literal would otherwise silently become a bool.
+  // Literals would otherwise silently become a bool.
   ZaRxVariantValue(const wchar_t*) = delete;
+  ZaRxVariantValue(const char*) = delete;
   // Holds `object` as a ZaRxVariant (nothing for null); throws
   // ZaError_NotThatKindOfClass when it is not one.
   ZaRxVariantValue(const ZaRxObject* object) : ZaSmartPtr<ZaRxVariant>(object) {}

@@ -37,6 +37,7 @@ class _obj_factory final : public TypeFactory {
 
 constinit const _void_factory g_voidFactory;
 constinit const _obj_factory<ZaString> g_stringFactory;
+constinit const _obj_factory<ZaAnsiString> g_ansiStringFactory;
 constinit const _obj_factory<ZaRxObjectPtr> g_objectFactory;
 constinit const _mem_factory<bool> g_boolFactory;
 constinit const _mem_factory<signed char> g_int8Factory;
@@ -45,6 +46,7 @@ constinit const _mem_factory<int> g_int32Factory;
 constinit const _mem_factory<std::int64_t> g_int64Factory;
 constinit const _mem_factory<double> g_doubleFactory;
 constinit const _obj_factory<ZaStringArray> g_stringArrayFactory;
+constinit const _obj_factory<ZaAnsiStringArray> g_ansiStringArrayFactory;
 constinit const _obj_factory<ZaRxObjectPtrArray> g_objectArrayFactory;
 constinit const _obj_factory<ZaBoolArray> g_boolArrayFactory;
 constinit const _obj_factory<ZaInt8Array> g_int8ArrayFactory;
@@ -54,10 +56,9 @@ constinit const _obj_factory<ZaInt64Array> g_int64ArrayFactory;
 constinit const _obj_factory<ZaDoubleArray> g_doubleArrayFactory;
 
 // Indexed by kind (code & 0x3F); null entries have no factory.
-// TODO-INTEGRATION: kind 8 gets _obj_factory<ZaAnsiString> and its array.
 const TypeFactory* const kValueFactories[ZaVariant::kNextType] = {
     &g_voidFactory,  &g_stringFactory, &g_boolFactory,   &g_int8Factory, &g_int16Factory,
-    &g_int32Factory, &g_int64Factory,  &g_doubleFactory, nullptr,        &g_objectFactory,
+    &g_int32Factory, &g_int64Factory,  &g_doubleFactory, &g_ansiStringFactory, &g_objectFactory,
 };
 const TypeFactory* const kArrayFactories[ZaVariant::kNextType] = {
     nullptr,
@@ -68,7 +69,7 @@ const TypeFactory* const kArrayFactories[ZaVariant::kNextType] = {
     &g_int32ArrayFactory,
     &g_int64ArrayFactory,
     &g_doubleArrayFactory,
-    nullptr,
+    &g_ansiStringArrayFactory,
     &g_objectArrayFactory,
 };
 
@@ -102,8 +103,7 @@ const ZaVariant::TypeFactory* ZaVariant::typeFactory(int type) {
 }
 
 void ZaVariant::throwInvalidType() {
-  // TODO-INTEGRATION: throw ZaError_InvalidVariantType() once ZaError.h has it.
-  throw ZaError(eInvalidResBuf);
+  throw ZaError_InvalidVariantType();
 }
 
 void ZaVariant::setVarType(Type newType, Type& type, void* data) {
@@ -150,8 +150,10 @@ void ZaVariant::assignPointer(const ZaVariant& other) {
 void ZaVariant::assignValue(const ZaVariant& other) {
   switch (static_cast<int>(other.m_type)) {
     case kString: setValue<ZaString>(kString, other.slot<ZaString>()); break;
+    case kAnsiString: setValue<ZaAnsiString>(kAnsiString, other.slot<ZaAnsiString>()); break;
     case kRxObjectPtr: setValue<ZaRxObjectPtr>(kRxObjectPtr, other.slot<ZaRxObjectPtr>()); break;
     case kString | kArray: setStringArray(other.slot<ZaStringArray>()); break;
+    case kAnsiString | kArray: setAnsiStringArray(other.slot<ZaAnsiStringArray>()); break;
     case kRxObjectPtr | kArray: setRxObjectPtrArray(other.slot<ZaRxObjectPtrArray>()); break;
     case kBool | kArray: setBoolArray(other.slot<ZaBoolArray>()); break;
     case kInt8 | kArray: setInt8Array(other.slot<ZaInt8Array>()); break;

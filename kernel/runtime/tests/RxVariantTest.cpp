@@ -57,6 +57,8 @@ TEST(ZaVariant, TypeCodes) {
       {[&](ZaVariant& v) -> ZaVariant& { return v.setUInt64(1); }, 6},
       {[&](ZaVariant& v) -> ZaVariant& { return v.setIntPtr(3); }, 6},
       {[&](ZaVariant& v) -> ZaVariant& { return v.setDouble(d); }, 7},
+      {[&](ZaVariant& v) -> ZaVariant& { return v.setAnsiString(ZaAnsiString("n")); }, 8},
+      {[&](ZaVariant& v) -> ZaVariant& { return v.setAnsiStringArray(ZaAnsiStringArray()); }, 136},
       {[&](ZaVariant& v) -> ZaVariant& { return v.setRxObjectPtr(ZaRxObjectPtr()); }, 9},
       {[&](ZaVariant& v) -> ZaVariant& { return v.setStringPtr(&s); }, 65},
       {[&](ZaVariant& v) -> ZaVariant& { return v.setDoublePtr(&d); }, 71},
@@ -73,6 +75,9 @@ TEST(ZaVariant, TypeCodes) {
   EXPECT_EQ(ZaVariant().varType(), ZaVariant::kVoid);
   EXPECT_EQ(ZaVariant(7u).varType(), ZaVariant::kInt32);
   EXPECT_EQ(ZaVariant(ZaString(L"s")).getString(), ZaString(L"s"));
+  const ZaVariant narrow(ZaAnsiString("abc"));
+  EXPECT_EQ(ZaVariant(narrow).getAnsiString(), ZaAnsiString("abc"));
+  EXPECT_ZA_ERROR(narrow.getString(), eInvalidResBuf);
 }
 
 // Catches sign extension and accepting wider kinds in integer getters.
@@ -97,6 +102,7 @@ TEST(ZaVariant, IntegerWidening) {
 // Catches getters that answer for a kind they were not set to.
 TEST(ZaVariant, WrongKindThrows) {
   ZaVariant v;
+  EXPECT_THROW(v.getBool(), ZaError_InvalidVariantType);
   EXPECT_ZA_ERROR(v.getBool(), eInvalidResBuf);
   EXPECT_ZA_ERROR(v.getInt8(), eInvalidResBuf);
   EXPECT_ZA_ERROR(v.getIntPtr(), eInvalidResBuf);
