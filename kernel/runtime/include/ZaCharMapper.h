@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ZaAnsiString.h"
 #include "ZaArray.h"
 #include "ZaBasicArrays.h"
 #include "ZaCodePageId.h"
@@ -131,8 +132,8 @@ class ZaCharMapper {
   static ZaString convertCIFcoding(const ZaString& text);
   // Full-width forms U+FF01..U+FF5E to ASCII.
   static ZaString convertAlphaNumJapanese(const ZaString& text);
-  // TODO-INTEGRATION: convertAlphaNumJapanese(const ZaAnsiString&) and
-  // getCheckSumAnsi arrive with the narrow string.
+  // Shift-JIS full-width digits and letters (0x82 0x4F..0x9A) to ASCII.
+  static ZaAnsiString convertAlphaNumJapanese(const ZaAnsiString& text);
 
   // Replaces the %% control codes and escapes of drawing text in place and
   // appends (position, flags) toggle pairs to `ranges` (bit 0 underline,
@@ -150,6 +151,8 @@ class ZaCharMapper {
   // Sum of i * (character i as a signed 32-bit value), i from 1, each
   // product wrapping in 32 bits; 0 for an empty text.
   static double getCheckSumUnicode(const ZaString& text);
+  // As getCheckSumUnicode over the bytes taken as signed 8-bit values.
+  static double getCheckSumAnsi(const ZaAnsiString& text);
 };
 
 // Records that the toggles `flags` switch at `position` inside the wide

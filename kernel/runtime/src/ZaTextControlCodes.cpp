@@ -5,6 +5,7 @@
 //   underline on from 0, off from 2, everything off at the end (4).
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -202,6 +203,22 @@ ZaString ZaCharMapper::convertAlphaNumJapanese(const ZaString& text) {
   return toZaString(out.data(), out.size());
 }
 
+ZaAnsiString ZaCharMapper::convertAlphaNumJapanese(const ZaAnsiString& text) {
+  const char* s = text.c_str();
+  const std::size_t n = strnlen(s, std::size_t(text.getLength()));
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char t = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
+    if (static_cast<unsigned char>(s[i]) == 0x82 && t >= 0x4F && t <= 0x9A) {
+      out += static_cast<char>(t <= 0x80 ? t - 0x1F : t - 0x20);
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return ZaAnsiString(out.data(), static_cast<int>(out.size()));
+}
+
 bool ZaCharMapper::containsSpecialSequence(ZaString& text, const ZaFont* font, ZaInt32Array& ranges) {
   ControlCodeRewriter rewriter(text, font, ranges);
   const bool complete = rewriter.run();
@@ -257,6 +274,16 @@ ZaString ZaCharMapper::embedTextRawData(const ZaString& text, const ZaInt32Array
   if (length != nullptr) *length = static_cast<int>(out.size());
   if (flag != nullptr) *flag = false;
   return toZaString(out.data(), out.size());
+}
+
+double ZaCharMapper::getCheckSumAnsi(const ZaAnsiString& text) {
+  double sum = 0;
+  const char* s = text.c_str();
+  for (int i = 1, n = text.getLength(); i <= n; ++i) {
+    const std::uint32_t product = std::uint32_t(i) * std::uint32_t(std::int32_t(std::int8_t(s[i - 1])));
+    sum += static_cast<std::int32_t>(product);
+  }
+  return sum;
 }
 
 double ZaCharMapper::getCheckSumUnicode(const ZaString& text) {

@@ -150,11 +150,26 @@ TEST_F(ZaTextCodes, ConvertCIFcoding) {
   }
 }
 
-// Catches the ends of the full-width block being converted or skipped.
+// Catches the ends of the full-width blocks being converted or skipped, and
+// a lead byte at the end reading past it.
 TEST(ZaTextConversion, AlphaNumJapanese) {
   EXPECT_EQ(str(ZaCharMapper::convertAlphaNumJapanese(ZaString(L"\uFF21\uFF41\uFF10"))), L"Aa0");
   EXPECT_EQ(str(ZaCharMapper::convertAlphaNumJapanese(ZaString(L"\uFF01\uFF5E\uFF00\uFF5F"))),
             L"!~\uFF00\uFF5F");
+  const struct {
+    std::string in;
+    std::string out;
+  } narrow[] = {
+      {"\x82\x60\x82\x81\x82\x4F", "Aa0"},
+      {"\x82\x58\x82\x79\x82\x9A", "9Zz"},
+      {"\x82\x4E\x82\x9B", "\x82\x4E\x82\x9B"},
+      {"x\x82", "x\x82"},
+      {std::string("\x82\x60\0\x82\x60", 5), "A"},
+  };
+  for (const auto& c : narrow) {
+    const ZaAnsiString in(c.in.data(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(std::string(ZaCharMapper::convertAlphaNumJapanese(in).c_str()), c.out);
+  }
 }
 
 // Catches lost toggles, wrong marker order and text read past its end.
@@ -178,11 +193,14 @@ TEST(ZaTextConversion, EmbedTextRawData) {
   EXPECT_EQ(str(ZaCharMapper::embedTextRawData(text, makeRanges({0, 4, 2}), nullptr, nullptr)), L"%%k");
 }
 
-// Catches products that do not wrap in 32 bits or positions counted from 0.
+// Catches unsigned bytes, products that do not wrap in 32 bits or positions counted from 0.
 TEST(ZaTextConversion, CheckSumUnicode) {
   EXPECT_EQ(ZaCharMapper::getCheckSumUnicode(ZaString(L"ab")), 293.0);
   EXPECT_EQ(ZaCharMapper::getCheckSumUnicode(ZaString(L"")), 0.0);
   // 1 * 1 + (2 * 0x7FFFFFFF wrapped to -2) = -1
   const wchar_t wraps[] = {1, 0x7FFFFFFF};
   EXPECT_EQ(ZaCharMapper::getCheckSumUnicode(ZaString(wraps, 2)), -1.0);
+  EXPECT_EQ(ZaCharMapper::getCheckSumAnsi(ZaAnsiString("ab")), 293.0);
+  EXPECT_EQ(ZaCharMapper::getCheckSumAnsi(ZaAnsiString("a\xFF")), 97.0 - 2.0);
+  EXPECT_EQ(ZaCharMapper::getCheckSumAnsi(ZaAnsiString("")), 0.0);
 }
