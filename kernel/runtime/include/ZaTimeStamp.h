@@ -102,8 +102,9 @@ class ZaTimeStamp {
   // The platform's ctime of packedValue without line feeds; `out` unchanged
   // when the platform cannot show it.
   void ctime(ZaString& out) const;
-  // TODO-INTEGRATION: strftime(format, out) joins with the time formatter
-  // `za_strftime`.
+  // Formats the stamp with the locale-free time formatter; `out` unchanged
+  // for an empty format or when the result does not fit in 255 bytes.
+  void strftime(const ZaString& format, ZaString& out) const;
 
   static void getLocalTimeDefault(ZaTimeStamp& stamp);
 

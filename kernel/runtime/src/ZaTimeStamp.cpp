@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "ZaAnsiString.h"
+#include "ZaCharCase.h"
 #include "ZaError.h"
 
 ZaLocalTimeFunc g_pLocalTimeFunc = &ZaTimeStamp::getLocalTimeDefault;
@@ -283,6 +285,20 @@ void ZaTimeStamp::ctime(ZaString& out) const {
   std::string text(buf);
   std::erase(text, '\n');
   out = ZaString(text.c_str(), CP_CNT);
+}
+
+void ZaTimeStamp::strftime(const ZaString& format, ZaString& out) const {
+  if (format.isEmpty()) {
+    return;
+  }
+  std::tm tm = brokenDown(*this);
+  tm.tm_wday = weekday();
+  const ZaAnsiString narrowFormat(format, CP_CNT);
+  char buf[256];
+  if (za_strftime(buf, sizeof buf, narrowFormat.c_str(), &tm) == 0) {
+    return;
+  }
+  out = ZaString(buf, CP_CNT);
 }
 
 void ZaTimeStamp::getLocalTimeDefault(ZaTimeStamp& stamp) {

@@ -210,3 +210,20 @@ TEST(ZaTimeStamp, LocalTimeHook) {
   EXPECT_EQ(ZaTimeStamp(static_cast<ZaTimeStamp::InitialValue>(1)), ZaTimeStamp());
   g_pLocalTimeFunc = saved;
 }
+
+// Catches formats applied to the wrong fields, and output replaced on an
+// empty format or an overlong result.
+TEST(ZaTimeStamp, Strftime) {
+  ZaTimeStamp t = dateOf(1, 1, 2000);
+  ZaString out(L"unchanged");
+  t.strftime(ZaString(L""), out);
+  EXPECT_EQ(out, ZaString(L"unchanged"));
+  t.strftime(ZaString(L"%d.%m.%Y %H:%M:%S"), out);
+  EXPECT_EQ(out, ZaString(L"01.01.2000 00:00:00"));
+  t.setTime(13, 5, 9, 0);
+  t.strftime(ZaString(L"%A %B %j"), out);  // day of the year is left 0
+  EXPECT_EQ(out, ZaString(L"Saturday January 001"));
+  const std::wstring longFormat(200, L'x');
+  t.strftime(ZaString((longFormat + L"%A%A%A%A%A%A%A%A%A").c_str()), out);
+  EXPECT_EQ(out, ZaString(L"Saturday January 001"));
+}
