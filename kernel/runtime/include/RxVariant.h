@@ -84,6 +84,14 @@ class ZaVariant {
   // The factory of a code; null for codes outside the base table.
   static const TypeFactory* typeFactory(int type);
 
+ protected:
+  // Switches `type` to `newType`: when the two codes have different
+  // factories, destroys the slot's content and constructs the new kind's.
+  // Throws ZaError_InvalidVariantType, changing nothing, for a code without
+  // a factory. (First in the virtual table, before the destructor.)
+  virtual void setVarType(Type newType, Type& type, void* data);
+
+ public:
   ZaVariant() { std::memset(m_data, 0, sizeof m_data); }
   ZaVariant(const ZaVariant& other);
   ZaVariant(const ZaString& v) : ZaVariant() { setString(v); }
@@ -149,12 +157,6 @@ class ZaVariant {
   ZaVariant& setIntPtr(std::intptr_t v) { return setValue<std::intptr_t>(kInt64, v); }
   std::intptr_t getIntPtr() const { return checkedScalar<std::intptr_t>(kBool, kInt64); }
 
- protected:
-  // Switches `type` to `newType`: when the two codes have different
-  // factories, destroys the slot's content and constructs the new kind's.
-  // Throws ZaError_InvalidVariantType, changing nothing, for a code without
-  // a factory.
-  virtual void setVarType(Type newType, Type& type, void* data);
 
  private:
   static constexpr std::size_t kDataSize =
