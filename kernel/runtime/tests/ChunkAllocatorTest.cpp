@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -16,15 +18,6 @@ unsigned int selfId() { return static_cast<unsigned int>(zaGetCurrentThreadId())
 
 EnhAllocator::Page* pageOf(void* block) {
   return *reinterpret_cast<EnhAllocator::Page**>(static_cast<char*>(block) - 8);
-}
-
-ZaResult codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
 }
 
 }  // namespace
@@ -181,7 +174,7 @@ TEST(AllocatorArray, KindsAndRegistry) {
   EXPECT_EQ(static_cast<MtEnhAllocator*>(group[1])->heaps().length(), 2u);
   releaseLocalHeaps(2, ids);
   EXPECT_EQ(static_cast<MtEnhAllocator*>(group[1])->heaps()[1]->m_threadId, 0u);
-  EXPECT_EQ(codeOf([&] { group[0]->alloc(-1); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { group[0]->alloc(-1); }), eInvalidInput);
 }
 
 // Catches a default heap used without its lock while several threads are

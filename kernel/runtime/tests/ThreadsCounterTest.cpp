@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,15 +59,6 @@ class ThreadsCounterTest : public ::testing::Test {
   RecordingReactor* reactor = new RecordingReactor;
 };
 
-ZaResult codeOf(void (*f)()) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
-}
-
 }  // namespace
 
 // Catches a reactor listed twice or counted twice, and a removal that does
@@ -109,10 +102,10 @@ TEST_F(ThreadsCounterTest, IncreaseAndDecreaseRegisterAndNotify) {
 // Catches a missing thread map that is not reported as eNullPtr, and start
 // and stop notices that carry the wrong id or mask.
 TEST_F(ThreadsCounterTest, ThreadNoticesAndNullMap) {
-  EXPECT_EQ(codeOf([] { const unsigned int id = 1; zaThreadsCounter().decreaseProc(1, &id); }), eNullPtr);
-  EXPECT_EQ(codeOf([] { zaThreadsCounter().startThreadProc(); }), eOk);  // no reactors: nothing to do
+  EXPECT_EQ(thrownCode([] { const unsigned int id = 1; zaThreadsCounter().decreaseProc(1, &id); }), eNullPtr);
+  EXPECT_EQ(thrownCode([] { zaThreadsCounter().startThreadProc(); }), eOk);  // no reactors: nothing to do
   counter.addReactor(reactor);
-  EXPECT_EQ(codeOf([] { zaThreadsCounter().stopThreadProc(); }), eNullPtr);
+  EXPECT_EQ(thrownCode([] { zaThreadsCounter().stopThreadProc(); }), eNullPtr);
   const unsigned int other = 7;
   counter.increaseProc(1, &other, 2);
   counter.startThreadProc();  // this thread is not registered

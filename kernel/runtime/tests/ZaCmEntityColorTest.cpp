@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cstdint>
 
 #include "ZaCmEntityColor.h"
@@ -13,16 +15,6 @@ ZaCmEntityColor fromWord(std::uint32_t word) {
   ZaCmEntityColor c;
   c.setColor(word);
   return c;
-}
-
-template <class F>
-ZaResult thrownCode(F f) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -32,15 +34,6 @@ void expectFormatted(const Case& c) {
                std::to_string(c.precision) + " mode " + std::to_string(c.mode));
   EXPECT_STREQ(zaDToStr(buffer.data(), c.value, c.letter, c.precision, c.mode), c.expected.c_str());
   EXPECT_STREQ(zaDToStr(c.value, c.letter, c.precision, c.mode).c_str(), wide(c.expected).c_str());
-}
-
-ZaResult errorOf(void (*f)()) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
 }
 
 }  // namespace
@@ -132,7 +125,7 @@ TEST(ZaDToStr, InfinityAndNaNInEveryForm) {
 
 // Catches a letter outside e, E, f, g, G being formatted as something.
 TEST(ZaDToStr, RejectsUnknownLetter) {
-  EXPECT_EQ(errorOf([] { zaDToStr(1.0, 'F', 2, 0); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([] { zaDToStr(1.0, 'F', 2, 0); }), eInvalidInput);
 }
 
 // Catches wrong rounding of halves, overflow let through and NaN cast
@@ -144,9 +137,9 @@ TEST(ZaRoundToLong, RoundsHalvesAwayAndRejectsOverflow) {
   EXPECT_EQ(ZaRoundToLong(4503599627370497.0), 4503599627370498);
   EXPECT_EQ(ZaRoundToLong(-9223372036854775808.0), INT64_MIN);
   EXPECT_EQ(ZaRoundToLong(kNaN), INT64_MIN);
-  EXPECT_EQ(errorOf([] { ZaRoundToLong(9.3e18); }), eArithmeticOverflow);
-  EXPECT_EQ(errorOf([] { ZaRoundToLong(9223372036854775808.0); }), eArithmeticOverflow);
-  EXPECT_EQ(errorOf([] { ZaRoundToLong(-9.3e18); }), eArithmeticOverflow);
+  EXPECT_EQ(thrownCode([] { ZaRoundToLong(9.3e18); }), eArithmeticOverflow);
+  EXPECT_EQ(thrownCode([] { ZaRoundToLong(9223372036854775808.0); }), eArithmeticOverflow);
+  EXPECT_EQ(thrownCode([] { ZaRoundToLong(-9.3e18); }), eArithmeticOverflow);
 }
 
 // Catches wrong digits, decimal-point positions and signs from the digit
@@ -173,7 +166,7 @@ TEST(ZaGdtoa, DigitsAndDecimalPoint) {
     EXPECT_EQ(decpt, r.decpt) << r.value;
     EXPECT_EQ(sign, r.sign) << r.value;
   }
-  EXPECT_EQ(errorOf([] {
+  EXPECT_EQ(thrownCode([] {
               ZaGdtoaBuffer b;
               int d, s;
               ZaGdImpl::dtoa(b, 1.0, 3, 2, &d, &s, nullptr);

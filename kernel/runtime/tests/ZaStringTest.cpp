@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -9,15 +11,6 @@
 #include "ZaError.h"
 
 namespace {
-
-ZaResult codeOf(void (*f)()) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
-}
 
 }  // namespace
 
@@ -234,13 +227,13 @@ TEST(ZaString, ZeroCharacterConcatenation) {
 
 // Catches a missing capacity check when direct buffer access ends.
 TEST(ZaString, ReleaseBufferChecksCapacity) {
-  EXPECT_EQ(codeOf([] {
+  EXPECT_EQ(thrownCode([] {
               ZaString s;
               s.getBuffer(3);
               s.releaseBuffer(5);
             }),
             eBufferTooSmall);
-  EXPECT_EQ(codeOf([] { ZaString(L"x", -1); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([] { ZaString(L"x", -1); }), eInvalidInput);
   ZaString s;
   wchar_t* buf = s.getBuffer(3);
   std::wcscpy(buf, L"xyz");
