@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev locales
 )
 
 missing=()
@@ -13,8 +13,22 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+# Locales the tests switch to, to show that names and numbers do not change
+# meaning with the user's locale.
+test_locales=(tr_TR de_DE fr_FR)
+
+ensure_locales() {
+  for l in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qi "^${l}\.utf-\?8$" && continue
+    if [ "$(id -u)" -eq 0 ]; then
+      localedef -i "$l" -f UTF-8 "$l.UTF-8" || echo "install-deps: could not build locale $l.UTF-8" >&2
+    fi
+  done
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
+  ensure_locales
   exit 0
 fi
 
@@ -25,3 +39,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_locales

@@ -65,8 +65,10 @@ class ZaBaseDictionaryImpl {
   virtual ~ZaBaseDictionaryImpl() = default;
 
   std::uint32_t size() const { return m_items.length(); }
-  // TODO-INTEGRATION: reserve physical length once the array offers it.
-  void reserve(std::uint32_t) {}
+  void reserve(std::uint32_t n) {
+    m_items.reserve(n);
+    m_sortedIds.reserve(n);
+  }
   void clear() {
     m_items.setLogicalLength(0);
     m_sortedIds.setLogicalLength(0);
@@ -220,9 +222,8 @@ class ZaDicAutoLock {
   M& m_mutex;
 };
 
-// TODO-INTEGRATION: the thread-count-aware ZaMutexAux replaces ZaMutex as the
-// default mutex (plain and static dictionaries) once it exists.
-using ZaRxDictionaryAuxMutex = ZaMutex;
+// Plain and static dictionaries lock only while more than one thread runs.
+using ZaRxDictionaryAuxMutex = ZaMutexAux;
 
 /// The run-time dictionary: ids stable while an entry lives, erased slots
 /// kept on a free list and reused last-freed first, every operation under

@@ -1,24 +1,158 @@
-// PLACEHOLDER: a minimal stand-in for the kernel's exception type, kept only
-// until the full error classes land. Same names and constructors.
+// The kernel's exception: a ZaError holds a reference-counted error context
+// that gives the result code and the description, and may chain the context
+// of the error that caused it.
 #pragma once
 
+#include <cstdarg>
+
+#include "ZaInterlocked.h"
+#include "ZaMemory.h"
 #include "ZaResult.h"
 #include "ZaString.h"
 
 class ZaRxClass;
 
-class ZaError {
+/// What an error stands for (`code`) and what a person should read
+/// (`description`), with an optional previous error. Contexts are counted;
+/// the last release deletes them.
+///
+/// MINIMAL VERSION of the counting: contexts count themselves here; they move
+/// onto the run-time object root (ZaRxObject, ZaRxObjectImpl) when it lands.
+class ZaErrorContext {
  public:
-  explicit ZaError(ZaResult code) : m_code(code) {}
-  explicit ZaError(const ZaString& message) : m_code(eExtendedError), m_message(message) {}
-  ZaResult code() const { return m_code; }
-  ZaString description() const { return m_message; }
+  ZA_HEAP_OPERATORS()
+
+  virtual ~ZaErrorContext();
+  virtual void addRef() { ++m_refs; }
+  virtual void release() {
+    if (--m_refs == 0) delete this;
+  }
+  virtual int numRefs() const { return m_refs; }
+  virtual ZaString description() const = 0;
+  virtual ZaResult code() const = 0;
+
+  /// Replaces the previous error (null clears it). Throws ZaError(eInvalidInput)
+  /// when the chain would lead back to this context.
+  void setPreviousError(ZaErrorContext* previous);
+  ZaErrorContext* getPreviousError() const { return m_pPreviousError; }
+  /// The own description, then "\n Previous error: " and the description of
+  /// each context along the chain.
+  ZaString completeDescription() const;
+
+ protected:
+  explicit ZaErrorContext(ZaErrorContext* previous = nullptr);
+  ZaErrorContext(const ZaErrorContext&) = delete;
+  ZaErrorContext& operator=(const ZaErrorContext&) = delete;
+
+ private:
+  ZaRefCounter m_refs;
+  ZaErrorContext* m_pPreviousError = nullptr;
+};
+
+/// A result code; its description is the code's message.
+class ZaDefaultErrorContext : public ZaErrorContext {
+ public:
+  explicit ZaDefaultErrorContext(ZaResult code, ZaErrorContext* previous = nullptr);
+  ZaString description() const override;
+  ZaResult code() const override { return m_code; }
 
  private:
   ZaResult m_code;
+};
+
+/// A message given by the caller, returned verbatim; the code is eExtendedError.
+class ZaUserErrorContext : public ZaErrorContext {
+ public:
+  explicit ZaUserErrorContext(const ZaString& message, ZaErrorContext* previous = nullptr);
+  ZaString description() const override { return m_message; }
+  ZaResult code() const override { return eExtendedError; }
+
+ private:
   ZaString m_message;
 };
 
+/// A result code about a file: the code's message, ": ", the file name in
+/// double quotation marks, ". " and an extra text.
+class ZaFileExceptionContext : public ZaDefaultErrorContext {
+ public:
+  ZaFileExceptionContext(ZaResult code, const ZaString& fileName, const ZaString& extraText,
+                         ZaErrorContext* previous = nullptr);
+  ZaString description() const override;
+  const ZaString& getFileName() const { return m_fileName; }
+
+ private:
+  ZaString m_fileName;
+  ZaString m_extraText;
+};
+
+/// A failed cast: message 873 with the object's class name and the required one.
+class ZaError_NotThatKindOfClassContext : public ZaErrorContext {
+ public:
+  ZaError_NotThatKindOfClassContext(const ZaString& fromClassName, const ZaString& toClassName);
+  ZaString description() const override;
+  ZaResult code() const override { return eNotThatKindOfClass; }
+  const ZaString& fromClassName() const { return m_from; }
+  const ZaString& toClassName() const { return m_to; }
+
+ private:
+  ZaString m_from;
+  ZaString m_to;
+};
+
+/// The exception thrown by the kernel. A plain value: copies share one context.
+class ZaError {
+ public:
+  /// Holds `context` (not null) with a new reference.
+  explicit ZaError(ZaErrorContext* context);
+  explicit ZaError(ZaResult code);
+  explicit ZaError(const ZaString& message);
+  /// A user error whose previous error is `previous`'s context.
+  ZaError(const ZaString& message, const ZaError& previous);
+  ZaError(const ZaError& other);
+  ZaError& operator=(const ZaError& other);
+  ~ZaError();
+
+  ZaResult code() const { return m_pContext->code(); }
+  ZaString description() const { return m_pContext->completeDescription(); }
+  ZaErrorContext* context() { return m_pContext; }
+  const ZaErrorContext* context() const { return m_pContext; }
+  void setContext(ZaErrorContext* context);
+  /// Chains `previous`'s context behind this error's context; every copy of
+  /// this error sees it. Throws ZaError(eInvalidInput) for a chain that would
+  /// form a cycle.
+  void attachPreviousError(const ZaError& previous);
+
+ private:
+  ZaErrorContext* m_pContext;
+};
+
+/// An error about a file.
+class ZaError_FileException : public ZaError {
+ public:
+  ZaError_FileException(ZaResult code, const ZaString& fileName, const ZaString& extraText = ZaString());
+  explicit ZaError_FileException(ZaErrorContext* context) : ZaError(context) {}
+  /// The file name, or an empty string when the context is not about a file.
+  ZaString getFileName() const;
+};
+
+class ZaError_CantOpenFile : public ZaError_FileException {
+ public:
+  explicit ZaError_CantOpenFile(const ZaString& fileName) : ZaError_FileException(eCantOpenFile, fileName) {}
+  explicit ZaError_CantOpenFile(ZaErrorContext* context) : ZaError_FileException(context) {}
+};
+
+class ZaError_FileWriteError : public ZaError_FileException {
+ public:
+  explicit ZaError_FileWriteError(const ZaString& fileName) : ZaError_FileException(eFileWriteError, fileName) {}
+};
+
+class ZaError_FileNotFound : public ZaError_FileException {
+ public:
+  explicit ZaError_FileNotFound(const ZaString& fileName) : ZaError_FileException(eFileNotFound, fileName) {}
+  explicit ZaError_FileNotFound(ZaErrorContext* context) : ZaError_FileException(context) {}
+};
+
+/// Thrown by every index check of the runtime's containers.
 class ZaError_InvalidIndex : public ZaError {
  public:
   ZaError_InvalidIndex() : ZaError(eInvalidIndex) {}
@@ -29,12 +163,28 @@ class ZaError_InvalidKey : public ZaError {
   ZaError_InvalidKey() : ZaError(eInvalidKey) {}
 };
 
-class ZaError_NotThatKindOfClass : public ZaError {
+/// Thrown by variants asked for a value of another type.
+class ZaError_InvalidVariantType : public ZaError {
  public:
-  ZaError_NotThatKindOfClass(const ZaRxClass*, const ZaRxClass*) : ZaError(eNotThatKindOfClass) {}
+  ZaError_InvalidVariantType() : ZaError(eInvalidResBuf) {}
 };
 
-class ZaError_FileNotFound : public ZaError {
+/// A failed cast of a run-time object, the object's class first.
+class ZaError_NotThatKindOfClass : public ZaError {
  public:
-  explicit ZaError_FileNotFound(const ZaString&) : ZaError(eFileNotFound) {}
+  /// Names both classes; a null class is named "uninitialized class".
+  /// Defined with the run-time classes.
+  ZaError_NotThatKindOfClass(const ZaRxClass* objClass, const ZaRxClass* required);
+  ZaError_NotThatKindOfClass(const ZaString& objClassName, const ZaString& requiredClassName);
+  ZaString fromClassName() const;
+  ZaString toClassName() const;
+
+  /// The name given to a null class.
+  static const wchar_t* const kUninitializedClass;
 };
+
+/// A ZaError whose own context is a user context holding `message`, with a
+/// default context for `code` as its previous error. Its code is eExtendedError.
+ZaError ZaErrorByCodeAndMessage(ZaResult code, const char* message);
+/// The same with the message formatted printf-style from `format`.
+ZaError ZaErrorByCodeAndMessageFormat(ZaResult code, const char* format, ...);

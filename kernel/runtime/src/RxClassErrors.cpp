@@ -3,16 +3,12 @@
 #include "RxClass.h"
 #include "ZaError.h"
 
-// TODO-INTEGRATION: enable once ZaError.h only declares this constructor
-// (the interim ZaError.h still defines it inline).
-#ifdef ZA_ERROR_DECLARES_CLASS_CAST_CTOR
 namespace {
 ZaString className(const ZaRxClass* cls) {
-  return cls ? cls->name() : ZaString(L"uninitialized class");
+  return cls ? cls->name() : ZaString(ZaError_NotThatKindOfClass::kUninitializedClass);
 }
 }  // namespace
 
 ZaError_NotThatKindOfClass::ZaError_NotThatKindOfClass(const ZaRxClass* objClass,
                                                        const ZaRxClass* required)
     : ZaError_NotThatKindOfClass(className(objClass), className(required)) {}
-#endif

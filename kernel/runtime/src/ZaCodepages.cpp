@@ -77,10 +77,10 @@ ZaCodepageMapper* newMapper(int id) {
   m->ansiCodePage = kRows[id].ansiCodePage;
   m->loaded.store(!startsUnloaded(id), std::memory_order_release);
   if (id == CP_ANSI_932) {
-    m->leadBytes.append({0x81, 0x9F});
-    m->leadBytes.append({0xE0, 0xFC});
+    m->leadBytes.append(ZaLeaderBytes{0x81, 0x9F});
+    m->leadBytes.append(ZaLeaderBytes{0xE0, 0xFC});
   } else if (id >= CP_ANSI_936 && id <= CP_ANSI_950) {
-    m->leadBytes.append({0x81, 0xFE});
+    m->leadBytes.append(ZaLeaderBytes{0x81, 0xFE});
   }
   return m;
 }

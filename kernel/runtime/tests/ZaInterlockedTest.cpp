@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZaArray.h"
-#include "ZaError.h"
 #include "ZaInterlocked.h"
-#include "ZaMutex.h"
-#include "ZaString.h"
 
 // Catches a counter that starts anywhere but -1 or loses its atomic steps.
 TEST(ZaRefCounter, StartsAtMinusOneAndCounts) {

@@ -1,0 +1,15 @@
+// ZaGUID from a narrow string; built once the narrow string class exists.
+#if __has_include("ZaAnsiString.h")
+#include "ZaGUID.h"
+
+#include "ZaAnsiString.h"
+
+ZaGUID::ZaGUID(const ZaAnsiString& text) { init(text); }
+
+ZaGUID& ZaGUID::operator=(const ZaAnsiString& text) {
+  init(text);
+  return *this;
+}
+
+void ZaGUID::init(const ZaAnsiString& text) { init(static_cast<const char*>(text)); }
+#endif
