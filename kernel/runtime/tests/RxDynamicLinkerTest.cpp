@@ -9,6 +9,7 @@
 #include "RxRuntimeTestServices.h"
 #include "RxTestRuntime.h"
 #include "ZaCharMapper.h"
+#include "ZaError.h"
 
 namespace rxlinker_test {
 std::vector<std::wstring> g_events;
