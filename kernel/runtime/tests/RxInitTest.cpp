@@ -171,3 +171,48 @@ TEST_F(RxInit, LockedModuleStopsShutDown) {
   zarxUninitialize();
   EXPECT_EQ(zarxDynamicLinker(), nullptr);
 }
+
+namespace rxinit_test {
+// Keeps the rectangle it is given.
+class Device : public ZaGsDevice {
+ public:
+  using ZaGsDevice::getSize;
+  using ZaGsDevice::onSize;
+  void onSize(const ZaGsDCRect& r) override { rect = r; }
+  void getSize(ZaGsDCRect& r) const override { r = rect; }
+  ZaGsDCRect rect;
+};
+}  // namespace rxinit_test
+
+// Catches rounding towards zero or to even, and unclamped conversions.
+TEST(RxGsDevice, FractionalRectanglesRoundHalvesAwayFromZero) {
+  ZaStaticRxObject<Device> device;
+  device.onSize(ZaGsDCRectDouble{0.5, -0.5, 10.49, -10.5});
+  EXPECT_EQ(device.rect.m_minX, 1);
+  EXPECT_EQ(device.rect.m_minY, -1);
+  EXPECT_EQ(device.rect.m_maxX, 10);
+  EXPECT_EQ(device.rect.m_maxY, -11);
+  device.onSize(ZaGsDCRectDouble{1e300, -1e300, 0.0, 0.0});
+  EXPECT_EQ(device.rect.m_minX, INT64_MAX);
+  EXPECT_EQ(device.rect.m_minY, INT64_MIN);
+  ZaGsDCRectDouble back;
+  device.getSize(back);
+  EXPECT_EQ(back.m_minY, -9223372036854775808.0);
+}
+
+// Catches a default plot style that differs from the documented values.
+TEST(RxPlotStyle, DefaultRecord) {
+  const ZaPsPlotStyleData& d = ZaPsPlotStyleData::kDefault;
+  EXPECT_EQ(d.m_color.color(), 0xC2FFFFFFu);
+  EXPECT_EQ(d.m_colorPolicy, 1);
+  EXPECT_FALSE(d.m_adaptiveLinetype);
+  EXPECT_EQ(d.m_screening, 100);
+  EXPECT_EQ(d.m_physicalPenNumber, -1);
+  EXPECT_EQ(d.m_virtualPenNumber, -1);
+  EXPECT_EQ(d.m_linetype, 31);
+  EXPECT_EQ(d.m_fillStyle, 73);
+  EXPECT_EQ(d.m_endStyle, 4);
+  EXPECT_EQ(d.m_joinStyle, 5);
+  EXPECT_EQ(d.m_linePatternSize, 0.0);
+  EXPECT_EQ(d.m_lineweight, -1.0);
+}
