@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "RxModuleStandIn.h"
+#include "RxDynamicLinker.h"
 #include "ZaCodePageId.h"
 #include "ZaFileModes.h"
 #include "ZaGUID.h"
@@ -14,12 +14,6 @@
 #include "ZaString.h"
 
 class ZaRxDictionary;
-
-namespace ZavApp {
-/// MINIMAL until the dynamic linker lands: why a module is being looked
-/// for; passed through, not interpreted here.
-enum LoadReasons : std::uint32_t {};
-}  // namespace ZavApp
 
 /// The abstract services a host installs (see RxSystemServicesImpl for the
 /// POSIX one). Platform-free operations have defaults here; the rest are
@@ -45,10 +39,12 @@ class ZaRxSystemServices : public ZaRxObject {
   virtual ZaString createGuid();
   /// A new random (version 4) GUID; works without any random device.
   virtual ZaGUID createZaGUID();
-  /// MINIMAL until the dynamic linker lands: no module can be loaded, so a
-  /// silent load gives null and any other throws ZaError_FileNotFound.
+  /// A new module from the static module map; null when silent and the
+  /// name is not there, else throws ZaError_FileNotFound with the name.
   virtual ZaRxModulePtr loadModule(const ZaString& moduleName, bool silent);
-  /// MINIMAL until modules can be deleted: does nothing.
+  /// No module comes from a shared library: always null.
+  virtual ZaRxModulePtr loadModuleLib(const ZaString& moduleName, bool silent);
+  /// Destroys the module object (its deleteModule).
   virtual void unloadModule(ZaRxModule* module);
   /// The trimmed name, with ".qx" added unless it already ends so (any case).
   virtual ZaString findModule(const ZaString& moduleName);

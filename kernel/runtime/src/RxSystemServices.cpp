@@ -83,12 +83,6 @@ ZaString ZaRxSystemServices::createGuid() { return createZaGUID().toString(ZaGUI
 
 ZaGUID ZaRxSystemServices::createZaGUID() { return newRandomGuid(); }
 
-ZaRxModulePtr ZaRxSystemServices::loadModule(const ZaString& moduleName, bool silent) {
-  if (silent) return ZaRxModulePtr();
-  throw ZaError_FileNotFound(moduleName);
-}
-
-void ZaRxSystemServices::unloadModule(ZaRxModule*) {}
 
 ZaString ZaRxSystemServices::findModule(const ZaString& moduleName) {
   std::wstring name(moduleName.c_str(), static_cast<std::size_t>(moduleName.getLength()));

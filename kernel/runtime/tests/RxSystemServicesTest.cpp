@@ -2,6 +2,8 @@
 // temporary folder, GUIDs, file access and files as streams.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "RxInitStandIn.h"
+#include "RxTestRuntime.h"
 #include "RxSystemServicesImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaCharMapper.h"
@@ -191,14 +193,14 @@ class RxSystemServicesCharMapper : public ZaCharMapperFresh {};
 TEST_F(RxSystemServicesCharMapper, UsesInstalledCodePage) {
   Services s;
   s.setSystemCodePage(CP_ANSI_1252);
-  zarxSetSystemServicesStandIn(&s);
+  auto runtime = std::make_unique<ScopedRxRuntime>(&s);
   ZaArray<wchar_t> out;
   ZaCharMapper::multiByteToWideChar(CP_CNT, "\x8D", 1, out);
   EXPECT_EQ(out[0], L'\x164');
   s.setSystemCodePage(CP_CNT);
   ZaCharMapper::multiByteToWideChar(CP_CNT, "\xC3\xA9", 2, out);
   EXPECT_EQ(out[0], L'\xE9');
-  zarxSetSystemServicesStandIn(nullptr);
+  runtime.reset();
 }
 
 }  // namespace
@@ -222,12 +224,12 @@ class CountingServices : public RxSystemServicesImpl {
 // open only leaves the file unused.
 TEST_F(RxSystemServicesCharMapper, DataFileThroughCreateFile) {
   ZaStaticRxObject<CountingServices> s;
-  zarxSetSystemServicesStandIn(&s);
+  auto runtime = std::make_unique<ScopedRxRuntime>(&s);
   EXPECT_EQ(ZaCharMapper::initialize(ZaString(ZA_VORUVO_DAT)), eOk);
   EXPECT_GE(s.opened, 1);
   s.refuse = true;
   EXPECT_EQ(ZaCharMapper::initialize(ZaString(ZA_VORUVO_DAT)), eIncorrectInitFileVersion);
-  zarxSetSystemServicesStandIn(nullptr);
+  runtime.reset();
 }
 
 }  // namespace
@@ -244,9 +246,9 @@ class HostMessageServices : public RxSystemServicesImpl {
 // overrides formatMessage must replace every message.
 TEST(RxSystemServices, HostReplacesEveryMessage) {
   ZaStaticRxObject<HostMessageServices> s;
-  zarxSetSystemServicesStandIn(&s);
+  auto runtime = std::make_unique<ScopedRxRuntime>(&s);
   const ZaString described = ZaError(eInvalidInput).description();
-  zarxSetSystemServicesStandIn(nullptr);
+  runtime.reset();
   EXPECT_EQ(described, ZaString(L"host text"));
   EXPECT_EQ(ZaError(eInvalidInput).description(), ZaString(L"Invalid input"));
 }

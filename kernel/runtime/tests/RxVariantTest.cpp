@@ -184,7 +184,6 @@ TEST(ZaVariant, RefusesUnknownKinds) {
 // Catches object references that leak or are dropped by kind changes.
 TEST(ZaVariant, ObjectReferenceCounting) {
   ScopedRxRuntime runtime;
-  ScopedRxClass<ZaRxVariant> variantClass;
   ZaRxVariantValue inner(true);
   EXPECT_EQ(inner->numRefs(), 1);
   {
@@ -203,7 +202,6 @@ TEST(ZaVariant, ObjectReferenceCounting) {
 // objects of another class.
 TEST(ZaRxVariantValue, BuildAndCast) {
   ScopedRxRuntime runtime;
-  ScopedRxClass<ZaRxVariant> variantClass;
   EXPECT_EQ(ZaRxVariantValue(std::uint8_t(200))->getUInt8(), 200);
   EXPECT_EQ(ZaRxVariantValue(std::int8_t(-3))->getInt8(), -3);
   EXPECT_EQ(ZaRxVariantValue(std::uint32_t(7))->varType(), ZaVariant::kInt32);

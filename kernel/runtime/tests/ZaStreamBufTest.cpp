@@ -192,12 +192,11 @@ TEST(ZaStreamBuf, DefaultsAreNotApplicable) {
   EXPECT_EQ(s.data, "x");
 }
 
-// The three stream classes register under their names and cast to the base.
+// Start-up registers the three stream classes under their names; they cast
+// to the base.
 TEST(ZaStreamBuf, RunTimeClasses) {
   ScopedRxRuntime rt;
-  ScopedRxClass<ZaStreamBuf> a;
-  ScopedRxClass<ZaMemoryStream> b;
-  ScopedRxClass<ZaFlatMemStream> c;
+  EXPECT_NE(rt.classes()->getAt(L"ZaFlatMemStream").get(), nullptr);
   ZaMemoryStreamPtr m = ZaMemoryStream::createNew(8);
   EXPECT_EQ(m->isA()->name(), ZaString(L"ZaMemoryStream"));
   EXPECT_TRUE(m->isKindOf(ZaStreamBuf::desc()));
