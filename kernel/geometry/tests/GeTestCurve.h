@@ -25,6 +25,10 @@ class TestCurveImpl : public ZaGeCurve3dImpl {
   ZaGe::EntityId type() const override { return ZaGe::kExternalCurve3d; }
   ZaGeEntity3dImpl* copy() const override { return geHeapNew<TestCurveImpl>(*this); }
   void getInterval(ZaGeInterval& r) const override { r = range; }
+  bool isEqualTo(const ZaGeEntity3dImpl& other, const ZaGeTol&) const override {
+    const auto& o = static_cast<const TestCurveImpl&>(other);
+    return other.type() == type() && o.shape == shape && o.range == range;
+  }
   bool isPeriodic(double& period) const override {
     if (periodic == TestPeriodic::kUnknown) return ZaGeCurve3dImpl::isPeriodic(period);
     period = 2 * std::acos(-1.0);
