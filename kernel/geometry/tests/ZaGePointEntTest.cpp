@@ -3,6 +3,8 @@
 
 #include "GeTestCurve.h"
 #include "GeTestSupport.h"
+#include "ZaGePointEnt2d.h"
+#include "ZaGePointEnt2dImpl.h"
 #include "ZaGePointEnt3d.h"
 #include "ZaGePointEnt3dImpl.h"
 #include "ZaGePointOnCurve3d.h"
@@ -141,4 +143,26 @@ TEST(ZaGePointOnCurve3d, DerivStoresAndAssignmentKeepsImpl) {
   ZaGePointOnCurve3d copied(a);
   EXPECT_EQ(copied.curve(), &line);
   EXPECT_NE(ZaGeEntity3dImpl::getImpl(&copied), ZaGeEntity3dImpl::getImpl(&a));
+}
+
+// Catches the 2D twins diverging from the 3D ones: default point, motions,
+// equality, the quiet isEqualTo of the bare 2D base and the named errors.
+TEST(ZaGePosition2d, ValueMotionsAndErrors) {
+  ZaGePosition2d p;
+  EXPECT_EQ(p.point2d(), ZaGePoint2d(0, 0));
+  p.set(1, 2);
+  p.translateBy(ZaGeVector2d(1, 0));
+  p.scaleBy(2.0);
+  EXPECT_EQ(ZaGePoint2d(p), ZaGePoint2d(4, 4));
+  EXPECT_TRUE(p.isKindOf(ZaGe::kPointEnt2d));
+  EXPECT_TRUE(p == ZaGePosition2d(4, 4 + 5e-11));
+  EXPECT_FALSE(p == ZaGePosition2d(4, 4.1));
+  ZaGePosition2d q(p);
+  p = ZaGePosition2d(9, 9);
+  EXPECT_EQ(q.point2d(), ZaGePoint2d(4, 4));
+  expectNotImplemented([&] { p.isOn(ZaGePoint2d()); }, L"Not implemented yet method isOn for Ge type kPosition2d");
+  ZaGePointEnt2dImpl bare;
+  expectNotImplemented([&] { bare.point2d(); }, L"Not implemented yet method point2d for Ge type kPointEnt2d");
+  expectNotImplemented([&] { bare.copy(); }, L"Not implemented yet method copy for Ge type kPointEnt2d");
+  EXPECT_FALSE(bare.isEqualTo(bare, ZaGeContext::gTol));
 }
