@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "ZaInterlocked.h"
 #include "ZaMutex.h"
@@ -157,3 +160,30 @@ class GeHeapWrap {
   /// Gives the memory of a T at `p` back to T's pool.
   static void Free(void* p) { geHeap()->Free(p); }
 };
+
+/// Creates a T in a block of T's pool with `args`; when the constructor
+/// throws, the block goes back to the pool and the exception passes on.
+/// Throws ZaError(eOutOfMemory) when no block can be had. T must declare
+/// ZA_GEHEAP_OPERATORS(T) itself: one inherited from a pooled base would
+/// return T's block to the base's pool of another block size.
+template <class T, class... Args>
+T* geHeapNew(Args&&... args) {
+  static_assert(std::is_same_v<typename T::ZaGeHeapOwner, T>,
+                "a pooled class declares ZA_GEHEAP_OPERATORS of its own");
+  GeHeap* heap = GeHeapWrap<T>::geHeap();
+  void* mem = heap->Allocate(sizeof(T));
+  try {
+    return ::new (mem) T(std::forward<Args>(args)...);
+  } catch (...) {
+    heap->Free(mem);
+    throw;
+  }
+}
+
+/// Declares, inside pooled implementation class T, the operator delete that
+/// returns T's blocks to T's pool. Every pooled class, also one derived from
+/// another pooled class, declares it for itself; a class derived from a
+/// pooled one that is not pooled declares ZA_HEAP_OPERATORS() instead.
+#define ZA_GEHEAP_OPERATORS(T) \
+  using ZaGeHeapOwner = T;     \
+  static void operator delete(void* p) { GeHeapWrap<T>::Free(p); }
