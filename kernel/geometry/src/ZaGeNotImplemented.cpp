@@ -24,12 +24,12 @@ ZaGeNotImplementedAtErrorContext::ZaGeNotImplementedAtErrorContext(const ZaStrin
     : m_text(text) {}
 
 ZaString ZaGeNotImplementedAtErrorContext::description() const {
-  const wchar_t* message = zarxMessageText(eNotImplementedYet);
-  return ZaString(substituteFirst(m_text.c_str(), message ? message : L"").c_str());
+  const ZaString message = zarxFormatMessage(eNotImplementedYet, nullptr);
+  return ZaString(substituteFirst(m_text.c_str(), message.c_str()).c_str());
 }
 
 ZaError_GeNotImplemted::ZaError_GeNotImplemted(const ZaString& text)
-    : ZaError(new ZaGeNotImplementedAtErrorContext(text)) {}
+    : ZaError(zaNewErrorContext<ZaGeNotImplementedAtErrorContext>(text).get()) {}
 
 void geNotImplemented(const char* methodName, ZaGe::EntityId kind) {
   try {

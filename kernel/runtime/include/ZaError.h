@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <utility>
 
 #include "RxObject.h"
 #include "ZaResult.h"
@@ -87,6 +88,14 @@ class ZaError_NotThatKindOfClassContext : public ZaErrorContext {
   ZaString m_from;
   ZaString m_to;
 };
+
+/// A new counted context of class C; the pointer holds the creation reference
+/// until the error (or later context) that takes the context adds its own:
+/// `ZaError(zaNewErrorContext<ZaDefaultErrorContext>(code).get())`.
+template <class C, class... Args>
+ZaSmartPtr<ZaErrorContext> zaNewErrorContext(Args&&... args) {
+  return ZaRxObjectImpl<C, ZaErrorContext>::createObject(std::forward<Args>(args)...);
+}
 
 /// The exception thrown by the kernel. A plain value: copies share one context.
 class ZaError {

@@ -5,16 +5,6 @@
 
 #include "ZaMessages.h"
 
-namespace {
-
-// A new counted context; the pointer holds the creation reference until the
-// error (or the later context) that takes the context has added its own.
-template <class C, class... Args>
-ZaSmartPtr<ZaErrorContext> newContext(Args&&... args) {
-  return ZaRxObjectImpl<C, ZaErrorContext>::createObject(std::forward<Args>(args)...);
-}
-
-}  // namespace
 
 // ---- contexts ------------------------------------------------------------------
 
@@ -72,12 +62,12 @@ ZaString ZaError_NotThatKindOfClassContext::description() const {
 
 ZaError::ZaError(ZaErrorContext* context) : m_pContext(context) { m_pContext->addRef(); }
 
-ZaError::ZaError(ZaResult code) : ZaError(newContext<ZaDefaultErrorContext>(code).get()) {}
+ZaError::ZaError(ZaResult code) : ZaError(zaNewErrorContext<ZaDefaultErrorContext>(code).get()) {}
 
-ZaError::ZaError(const ZaString& message) : ZaError(newContext<ZaUserErrorContext>(message).get()) {}
+ZaError::ZaError(const ZaString& message) : ZaError(zaNewErrorContext<ZaUserErrorContext>(message).get()) {}
 
 ZaError::ZaError(const ZaString& message, const ZaError& previous)
-    : ZaError(newContext<ZaUserErrorContext>(message, previous.m_pContext).get()) {}
+    : ZaError(zaNewErrorContext<ZaUserErrorContext>(message, previous.m_pContext).get()) {}
 
 ZaError::ZaError(const ZaError& other) : ZaError(other.m_pContext) {}
 
@@ -96,7 +86,7 @@ void ZaError::setContext(ZaErrorContext* context) {
 void ZaError::attachPreviousError(const ZaError& previous) { m_pContext->setPreviousError(previous.m_pContext); }
 
 ZaError_FileException::ZaError_FileException(ZaResult code, const ZaString& fileName, const ZaString& extraText)
-    : ZaError(newContext<ZaFileExceptionContext>(code, fileName, extraText).get()) {}
+    : ZaError(zaNewErrorContext<ZaFileExceptionContext>(code, fileName, extraText).get()) {}
 
 ZaString ZaError_FileException::getFileName() const {
   const auto* file = dynamic_cast<const ZaFileExceptionContext*>(context());
@@ -106,7 +96,7 @@ ZaString ZaError_FileException::getFileName() const {
 const wchar_t* const ZaError_NotThatKindOfClass::kUninitializedClass = L"uninitialized class";
 
 ZaError_NotThatKindOfClass::ZaError_NotThatKindOfClass(const ZaString& objClassName, const ZaString& requiredClassName)
-    : ZaError(newContext<ZaError_NotThatKindOfClassContext>(objClassName, requiredClassName).get()) {}
+    : ZaError(zaNewErrorContext<ZaError_NotThatKindOfClassContext>(objClassName, requiredClassName).get()) {}
 
 ZaString ZaError_NotThatKindOfClass::fromClassName() const {
   const auto* c = dynamic_cast<const ZaError_NotThatKindOfClassContext*>(context());
@@ -122,7 +112,7 @@ ZaString ZaError_NotThatKindOfClass::toClassName() const {
 
 ZaError ZaErrorByCodeAndMessage(ZaResult code, const char* message) {
   ZaString text{ZaAnsiString(message)};
-  return ZaError(newContext<ZaUserErrorContext>(text, newContext<ZaDefaultErrorContext>(code).get()).get());
+  return ZaError(zaNewErrorContext<ZaUserErrorContext>(text, zaNewErrorContext<ZaDefaultErrorContext>(code).get()).get());
 }
 
 ZaError ZaErrorByCodeAndMessageFormat(ZaResult code, const char* format, ...) {
@@ -131,5 +121,5 @@ ZaError ZaErrorByCodeAndMessageFormat(ZaResult code, const char* format, ...) {
   ZaAnsiString message;
   message.formatV(format, args);
   va_end(args);
-  return ZaError(newContext<ZaUserErrorContext>(ZaString(message), newContext<ZaDefaultErrorContext>(code).get()).get());
+  return ZaError(zaNewErrorContext<ZaUserErrorContext>(ZaString(message), zaNewErrorContext<ZaDefaultErrorContext>(code).get()).get());
 }
