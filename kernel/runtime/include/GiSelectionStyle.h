@@ -28,7 +28,9 @@ class ZaGiSelectionStyle {
     FaceStyle m_faceStyle;
   };
 
-  StyleEntry& styleFor(bool firstFlag, bool secondFlag) { return m_entries[(secondFlag ? 2 : 0) + (firstFlag ? 1 : 0)]; }
+  StyleEntry& styleFor(bool firstFlag, bool secondFlag) {
+    return m_entries[(secondFlag ? 2 : 0) + (firstFlag ? 1 : 0)];
+  }
   const StyleEntry& styleFor(bool firstFlag, bool secondFlag) const {
     return m_entries[(secondFlag ? 2 : 0) + (firstFlag ? 1 : 0)];
   }

@@ -45,8 +45,8 @@ class ZaTtfDescriptor {
   ZaString m_fileName;
   ZaString m_typeface;
   // Copied with the descriptor; not read here.
-  std::int32_t m_reserved1 = 0;
-  std::int16_t m_reserved2 = 0;
+  [[maybe_unused]] std::int32_t m_reserved1 = 0;
+  [[maybe_unused]] std::int16_t m_reserved2 = 0;
 };
 
 /// A text style value. It does not load fonts itself: it asks the font
