@@ -46,7 +46,7 @@ class ZaGiConveyorContext;
 class ZaGiSectionGeometryManager;
 class ZaGiDrawablePESelectionReactor;
 class ZaSiShape;
-class ZaPsPlotStyleData;
+struct ZaPsPlotStyleData;
 
 // Interfaces of this library, declared in their own headers.
 class ZaGiDrawable;

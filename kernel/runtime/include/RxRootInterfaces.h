@@ -5,7 +5,46 @@
 // the subsystems that implement them.
 #pragma once
 
+#include <cstdint>
+
 #include "RxDynamicLinker.h"
+#include "ZaCmEntityColor.h"
+
+/// A device rectangle in whole pixels: minimum x and y, maximum x and y.
+struct ZaGsDCRect {
+  std::int64_t m_minX = 0;
+  std::int64_t m_minY = 0;
+  std::int64_t m_maxX = 0;
+  std::int64_t m_maxY = 0;
+};
+
+/// A device rectangle in fractional pixels, in the same order.
+struct ZaGsDCRectDouble {
+  double m_minX = 0.0;
+  double m_minY = 0.0;
+  double m_maxX = 0.0;
+  double m_maxY = 0.0;
+};
+
+/// One plot style's settings; kDefault is the default plot style.
+struct ZaPsPlotStyleData {
+  ZaCmEntityColor m_color;
+  std::int16_t m_colorPolicy = 0;
+  bool m_adaptiveLinetype = false;
+  std::int16_t m_screening = 0;
+  std::int16_t m_physicalPenNumber = 0;
+  std::int16_t m_virtualPenNumber = 0;
+  std::int16_t m_linetype = 0;
+  std::int16_t m_fillStyle = 0;
+  std::int16_t m_endStyle = 0;
+  std::int16_t m_joinStyle = 0;
+  double m_linePatternSize = 0.0;
+  double m_lineweight = 0.0;
+
+  /// White by colour, policy 1, screening 100, pens -1, linetype 31, fill
+  /// 73, end 4, join 5, pattern size 0, lineweight -1.
+  static const ZaPsPlotStyleData kDefault;
+};
 
 // Declares an abstract root interface `Name` deriving from `Parent`.
 #define ZA_ROOT_INTERFACE(Name, Parent) \
@@ -45,8 +84,30 @@ ZA_ROOT_INTERFACE(ZaGsCache, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsSimpleParam, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsLight, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsModule, ZaRxModule);
-ZA_ROOT_INTERFACE(ZaGsDevice, ZaRxObject);
-ZA_ROOT_INTERFACE(ZaGsView, ZaRxObject);
+
+/// A graphics device. The rectangle operations in fractional pixels round
+/// to whole pixels (halves away from zero, clamped to the 64-bit range) and
+/// call the whole-pixel forms; the double forms of the getters convert.
+class ZaGsDevice : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGsDevice);
+  virtual void onSize(const ZaGsDCRect& outputRect) = 0;
+  virtual void onSize(const ZaGsDCRectDouble& outputRect);
+  virtual void getSize(ZaGsDCRect& outputRect) const = 0;
+  virtual void getSize(ZaGsDCRectDouble& outputRect) const;
+  /// False.
+  virtual bool isModelCompatible() const;
+};
+
+/// A view of a graphics device, with the same rounding rules as the device.
+class ZaGsView : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGsView);
+  virtual void setViewport(const ZaGsDCRect& screenRect) = 0;
+  virtual void setViewport(const ZaGsDCRectDouble& screenRect);
+  virtual void getViewport(ZaGsDCRect& screenRect) const = 0;
+  virtual void getViewport(ZaGsDCRectDouble& screenRect) const;
+};
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);
 ZA_ROOT_INTERFACE(ZaPsPlotStyleTable, ZaRxObject);

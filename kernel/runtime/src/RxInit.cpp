@@ -10,8 +10,10 @@
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
 #include "RxRootInterfaces.h"
+#include "ThreadsCounter.h"
 #include "ZaCharMapper.h"
 #include "ZaError.h"
+#include "ZaGdtoa.h"
 
 ZaString strFONTSERV;
 
@@ -259,9 +261,10 @@ bool zarxInitialize(ZaRxSystemServices* services) {
     g_pDynamicLinker->addRef();
     return false;
   }
-  // TODO-INTEGRATION: initMemberQueryEngine and the number conversions'
-  // power-of-five table join here when their libraries land.
+  // TODO-INTEGRATION: initMemberQueryEngine joins here when the reflection
+  // library lands.
   zaInitCodepageMapper();
+  ZaGdImpl::initPow5Values();
   zarxSetClassDictionaryPointer(nullptr);
   strFONTSERV = ZaString(L"ZaDbFontServices");
   registerClasses(kRootClasses);
@@ -287,8 +290,9 @@ void zarxUninitialize() {
   releaseRegistry();
   unregisterClasses(kRootClassesDown);
   strFONTSERV = ZaString();
-  // TODO-INTEGRATION: zaCleanupThreadsCounter and uninitMemberQueryEngine.
   zaCleanupCodepageMapper();
+  zaCleanupThreadsCounter();
+  // TODO-INTEGRATION: uninitMemberQueryEngine.
 }
 
 ZaRxDynamicLinker* zarxDynamicLinker() { return g_pDynamicLinker; }

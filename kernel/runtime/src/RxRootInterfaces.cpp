@@ -1,6 +1,9 @@
 // Run-time classes of the root interfaces.
 #include "RxRootInterfaces.h"
 
+#include <cmath>
+#include <limits>
+
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFont, ZaRxObject)
 bool ZaFont::isShxFont() const { return true; }
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFontServices, ZaRxObject)
@@ -26,3 +29,46 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaPdf2ImageConverter, ZaRxObject)
 // TODO-INTEGRATION: minimal stand-ins, see the header.
 ZA_NO_CONS_DEFINE_MEMBERS(ZaCryptoServicesImpl, ZaCryptoServices)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaAsyncIOServiceImpl, ZaAsyncIOService)
+
+namespace {
+// Halves away from zero; beyond the 64-bit range the nearest end of it. A
+// value that is not a number becomes 0.
+std::int64_t roundToPixel(double v) {
+  using Limits = std::numeric_limits<std::int64_t>;
+  if (std::isnan(v)) return 0;
+  const double r = std::trunc(v >= 0.0 ? v + 0.5 : v - 0.5);
+  if (r >= 9223372036854775808.0) return Limits::max();
+  if (r < -9223372036854775808.0) return Limits::min();
+  return static_cast<std::int64_t>(r);
+}
+
+ZaGsDCRect roundRect(const ZaGsDCRectDouble& r) {
+  return {roundToPixel(r.m_minX), roundToPixel(r.m_minY), roundToPixel(r.m_maxX), roundToPixel(r.m_maxY)};
+}
+
+ZaGsDCRectDouble toDouble(const ZaGsDCRect& r) {
+  return {double(r.m_minX), double(r.m_minY), double(r.m_maxX), double(r.m_maxY)};
+}
+}  // namespace
+
+// Set before main runs.
+const ZaPsPlotStyleData ZaPsPlotStyleData::kDefault = {
+    ZaCmEntityColor(255, 255, 255), 1, false, 100, -1, -1, 31, 73, 4, 5, 0.0, -1.0};
+
+void ZaGsDevice::onSize(const ZaGsDCRectDouble& outputRect) { onSize(roundRect(outputRect)); }
+
+void ZaGsDevice::getSize(ZaGsDCRectDouble& outputRect) const {
+  ZaGsDCRect r;
+  getSize(r);
+  outputRect = toDouble(r);
+}
+
+bool ZaGsDevice::isModelCompatible() const { return false; }
+
+void ZaGsView::setViewport(const ZaGsDCRectDouble& screenRect) { setViewport(roundRect(screenRect)); }
+
+void ZaGsView::getViewport(ZaGsDCRectDouble& screenRect) const {
+  ZaGsDCRect r;
+  getViewport(r);
+  screenRect = toDouble(r);
+}

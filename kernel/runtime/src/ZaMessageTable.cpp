@@ -1393,7 +1393,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 869 */ L"",
     /* 870 */ L"Unknown DXF file version.",
     /* 871 */ L"Module %ls has incompatible version",
-    /* 872 */ L"",
+    /* 872 */ L"Error unloading module \"%ls\"\nZaError: %ls",
     /* 873 */ L"Object of class %ls can't be cast to %ls.",
     /* 874 */ L"",
     /* 875 */ L"",

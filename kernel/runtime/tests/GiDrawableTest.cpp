@@ -112,10 +112,7 @@ class GiDrawable : public ::testing::Test {
     }
   }
 
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaRxOverrule> overruleClass;
-  ScopedRxClass<ZaGiDrawableOverrule> drawableOverruleClass;
-  ScopedRxClass<ZaGiDrawable> drawableClass;
+  ScopedRxRuntime runtime;  // registers the drawable and overrule classes
   ScopedRxClass<Shape> shapeClass;
   ZaSmartPtr<Shape> shape = Shape::createObject();
   Log log;

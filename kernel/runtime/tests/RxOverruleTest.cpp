@@ -81,7 +81,6 @@ class RxOverrule : public ::testing::Test {
     ZaRxOverrule::setIsOverruling(false);
   }
   ScopedRxRuntime runtime;
-  ScopedRxClass<ZaRxOverrule> overruleClass;
   ScopedRxClass<TransformFamily> family;
   ScopedRxClass<OddFamily> odd;
   ScopedRxClass<Shape> shapeClass;

@@ -26,12 +26,6 @@ ZA_CONS_DEFINE_MEMBERS(Q, ZaRxProtocolReactor)
 class RxProtocolReactor : public ::testing::Test {
  protected:
   ScopedRxRuntime runtime;
-  ScopedRxClass<ZaRxProtocolReactor> c1;
-  ScopedRxClass<ZaRxProtocolReactorIterator> c2;
-  ScopedRxClass<ZaRxProtocolReactorList> c3;
-  ScopedRxClass<ZaRxProtocolReactorListIterator> c4;
-  ScopedRxClass<ZaRxProtocolReactorManager> c5;
-  ScopedRxClass<ZaRxProtocolReactorManagerFactory> c6;
   ScopedRxClass<R> r;
   ScopedRxClass<RDerived> rd;
   ScopedRxClass<Q> q;

@@ -1,42 +1,31 @@
-// Brings up the root classes and a class dictionary for the length of one
-// test, the way runtime start-up does, and takes them down again.
+// Brings the runtime up for the length of one test with the real start-up
+// (root classes, linker, registry and class dictionary) and takes it down
+// again.
 #pragma once
 
 #include "RxClass.h"
 #include "RxDictionary.h"
 #include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "RxRuntimeTestServices.h"
+#include "ZaCharMapper.h"
 
-/// The root classes registered and a case-insensitive class dictionary in
-/// place while the object lives.
+/// The runtime up while the object lives.
 class ScopedRxRuntime {
  public:
-  ScopedRxRuntime() {
-    ZaRxObject::rxInit();
-    ZaRxClass::rxInit();
-    ZaRxIterator::rxInit();
-    ZaRxDictionaryIterator::rxInit();
-    ZaRxDictionary::rxInit();
-    ZaRxModule::rxInit();
-    m_classes = zarxCreateSyncRxDictionary();
-    zarxSetClassDictionaryPointer(m_classes);
-  }
+  ScopedRxRuntime() { zarxInitialize(&m_services); }
   ~ScopedRxRuntime() {
-    zarxSetClassDictionaryPointer(nullptr);
-    m_classes.release();
-    ZaRxModule::rxUninit();
-    ZaRxDictionary::rxUninit();
-    ZaRxDictionaryIterator::rxUninit();
-    ZaRxIterator::rxUninit();
-    ZaRxClass::rxUninit();
-    ZaRxObject::rxUninit();
+    zarxUninitialize();
+    zaInitCodepageMapper();  // other suites of this binary convert text
   }
   ScopedRxRuntime(const ScopedRxRuntime&) = delete;
   ScopedRxRuntime& operator=(const ScopedRxRuntime&) = delete;
 
-  ZaRxDictionary* classes() const { return m_classes; }
+  ZaRxDictionary* classes() const { return zarxClassDictionaryPointer(); }
+  RecordingServices& services() { return m_services; }
 
  private:
-  ZaRxDictionaryPtr m_classes;
+  StaticRecordingServices m_services;
 };
 
 /// Registers class C for one scope.

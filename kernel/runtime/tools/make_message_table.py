@@ -92,6 +92,7 @@ MESSAGES = {
     866: "Load entity %ls on address %X error",
     870: "Unknown DXF file version.",
     871: "Module %ls has incompatible version",
+    872: "Error unloading module \"%ls\"\nZaError: %ls",
     873: "Object of class %ls can't be cast to %ls.",
     877: "Audit Failed",
     878: "Reference to Block %ls is cyclic",
@@ -114,7 +115,7 @@ def codes():
 
 
 def c_string(s):
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
 
 def main():
