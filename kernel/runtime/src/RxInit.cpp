@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "GiContext.h"
+#include "GiTraits.h"
 #include "RxDynamicLinker.h"
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
@@ -77,6 +79,46 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxThreadPoolService),
     ZA_CLASS_HOOKS(ZaRxVariant),
     ZA_CLASS_HOOKS(ZaFontServices),
+    ZA_CLASS_HOOKS(ZaGiContext),
+    ZA_CLASS_HOOKS(ZaGiCommonDraw),
+    ZA_CLASS_HOOKS(ZaGiWorldDraw),
+    ZA_CLASS_HOOKS(ZaGiViewportDraw),
+    ZA_CLASS_HOOKS(ZaGiGeometry),
+    ZA_CLASS_HOOKS(ZaGiViewportGeometry),
+    ZA_CLASS_HOOKS(ZaGiWorldGeometry),
+    ZA_CLASS_HOOKS(ZaGiDrawable),
+    ZA_CLASS_HOOKS(ZaGiDrawableSelectPE),
+    ZA_CLASS_HOOKS(ZaGiDrawableTraits),
+    ZA_CLASS_HOOKS(ZaGiSubEntityTraits),
+    ZA_CLASS_HOOKS(ZaGiViewport),
+    ZA_CLASS_HOOKS(ZaGiSelfGdiDrawable),
+    ZA_CLASS_HOOKS(ZaGiDrawableOverrule),
+    ZA_CLASS_HOOKS(ZaGiPointCloudReceiver),
+    ZA_CLASS_HOOKS(ZaGiMaterialTraits),
+    ZA_CLASS_HOOKS(ZaGiLayerTraits),
+    ZA_CLASS_HOOKS(ZaGiLinetypeTraits),
+    ZA_CLASS_HOOKS(ZaGiTextStyleTraits),
+    ZA_CLASS_HOOKS(ZaGiLightTraits),
+    ZA_CLASS_HOOKS(ZaGiViewportTraits),
+    ZA_CLASS_HOOKS(ZaGiStandardLightTraits),
+    ZA_CLASS_HOOKS(ZaGiPointLightTraits),
+    ZA_CLASS_HOOKS(ZaGiSpotLightTraits),
+    ZA_CLASS_HOOKS(ZaGiDistantLightTraits),
+    ZA_CLASS_HOOKS(ZaGiWebLightTraits),
+    ZA_CLASS_HOOKS(ZaGiRenderEnvironmentTraits),
+    ZA_CLASS_HOOKS(ZaGiRenderSettingsTraits),
+    ZA_CLASS_HOOKS(ZaGiMentalRayRenderSettingsTraits),
+    ZA_CLASS_HOOKS(ZaGiRapidRTRenderSettingsTraits),
+    ZA_CLASS_HOOKS(ZaGiPrismexRTRenderSettingsTraits),
+    ZA_CLASS_HOOKS(ZaGiSolidBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiGradientBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiImageBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiGroundPlaneBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiSkyBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiIBLBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiEnvironmentBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiCustomBackgroundTraits),
+    ZA_CLASS_HOOKS(ZaGiLightTraitsVpDep),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {

@@ -24,7 +24,8 @@ ZA_DEFINE_STATIC_MODULE_ENTRY(LockedModule)
 const STATIC_MODULE_DESC kMap[] = {{L"ModelerGeometry", zarxCreateModuleObject_For_LockedModule}, {nullptr, nullptr}};
 
 // The registration order of start-up, steps 8 to 14, as the runtime's
-// design lists it (root classes come before the class dictionary).
+// design lists it (root classes come before the class dictionary), by
+// registered name: the drawable base registers as "RaVaDizavivu".
 const wchar_t* const kStartUpOrder[] = {
     L"ZaCryptoServices", L"ZaCryptoServicesImpl", L"ZaPointCloudDatabaseReceiver", L"ZaAsyncIOResponseReceiver",
     L"ZaAsyncIORequestHandler", L"ZaAsyncIOService", L"ZaAsyncIOServiceImpl", L"ZaEdCommandContext",
@@ -34,7 +35,7 @@ const wchar_t* const kStartUpOrder[] = {
     L"ZaGiMetafile", L"ZaGiRasterImage", L"ZaGiRasterImageParam", L"ZaRasterConvertPE",
     L"ZaRasterProcessingServices", L"ZaGiLayerOverrides", L"ZaGiAuxiliaryData", L"ZaGiCommonDraw",
     L"ZaGiWorldDraw", L"ZaGiViewportDraw", L"ZaGiGeometry", L"ZaGiViewportGeometry", L"ZaGiWorldGeometry",
-    L"ZaGiDrawable", L"ZaGiDrawableSelectPE", L"ZaGiDrawableTraits", L"ZaGiSubEntityTraits",
+    L"RaVaDizavivu", L"ZaGiDrawableSelectPE", L"ZaGiDrawableTraits", L"ZaGiSubEntityTraits",
     L"ZaGiMaterialTraits", L"ZaGiLayerTraits", L"ZaGiLinetypeTraits", L"ZaGiTextStyleTraits", L"ZaGiLightTraits",
     L"ZaGiViewportTraits", L"ZaGiVisualStyleTraits", L"ZaGiStandardLightTraits", L"ZaGiPointLightTraits",
     L"ZaGiSpotLightTraits", L"ZaGiDistantLightTraits", L"ZaGiWebLightTraits", L"ZaGiRenderEnvironmentTraits",
