@@ -28,6 +28,8 @@ using ZaGePoint3dMemArray = ZaArray<ZaGePoint3d, ZaMemoryAllocator<ZaGePoint3d>>
 class ZaGeSurfaceImpl : public ZaGeEntity3dImpl {
  public:
   ZA_GEHEAP_OPERATORS(ZaGeSurfaceImpl)
+  // Made only by geHeapNew: a plain new would hand pool-freed memory to the C heap.
+  static void* operator new(std::size_t) = delete;
 
   ZaGeSurfaceImpl() = default;
   ZaGeSurfaceImpl(const ZaGeSurfaceImpl&) = default;

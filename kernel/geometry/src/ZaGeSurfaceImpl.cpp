@@ -67,6 +67,34 @@ ZaGePoint2d bestGridParam(const ZaGeSurfaceImpl& s, const ZaGePoint3d& p, const 
 
 }  // namespace
 
+namespace {
+
+// One Gauss-Newton step towards the nearest point, kept inside `range`.
+// When a coordinate hits a bound, the other one takes a one-dimensional
+// step from the bounded position, so that the search slides along the edge.
+ZaGePoint2d projectionStep(const ZaGeSurfaceImpl& s, const ZaGePoint3d& p, const ZaGeUvBox& range,
+                           const ZaGePoint2d& uv) {
+  ZaGeVector3d d[4];
+  s.evaluate(uv, 1, d, nullptr);
+  ZaGeVector3d r0, r1;
+  ZaGeLinAlgUtils::PseudoInverse3x2(d[2], d[1], r0, r1, 0.0, 0.0);
+  const ZaGeVector3d diff = d[0] - p.asVector();
+  const double u = uv.x - r0.dotProduct(diff);
+  const double v = uv.y - r1.dotProduct(diff);
+  const ZaGePoint2d next(clampTo(range.u, u), clampTo(range.v, v));
+  const bool uHeld = next.x != u;
+  if (uHeld == (next.y != v)) return next;
+  const ZaGePoint2d held = uHeld ? ZaGePoint2d(next.x, uv.y) : ZaGePoint2d(uv.x, next.y);
+  s.evaluate(held, 1, d, nullptr);
+  const ZaGeVector3d& free = uHeld ? d[1] : d[2];
+  ZaGeVector3d row;
+  ZaGeLinAlgUtils::PseudoInverse3x1(free, row, 0.0);
+  const double t = -row.dotProduct(d[0] - p.asVector());
+  return uHeld ? ZaGePoint2d(held.x, clampTo(range.v, held.y + t)) : ZaGePoint2d(clampTo(range.u, held.x + t), held.y);
+}
+
+}  // namespace
+
 // MINIMAL VERSION of the generic numerical projection: the best point of a
 // sampling grid refined by at most 50 Gauss-Newton steps kept inside the
 // box. It stops on a vanishing or non-finite step, so non-finite input ends
@@ -80,13 +108,8 @@ ZaGePoint2d ZaGeSurfaceImpl::paramOf(const ZaGeSurface&, const ZaGePoint3d& p, c
     getEnvelope(range);
   }
   ZaGePoint2d uv = bestGridParam(*this, p, range);
-  ZaGeVector3d d[4];
   for (int iter = 0; iter < 50; ++iter) {
-    evaluate(uv, 1, d, nullptr);
-    ZaGeVector3d r0, r1;
-    ZaGeLinAlgUtils::PseudoInverse3x2(d[2], d[1], r0, r1, 0.0, 0.0);
-    const ZaGeVector3d diff = d[0] - p.asVector();
-    const ZaGePoint2d next(clampTo(range.u, uv.x - r0.dotProduct(diff)), clampTo(range.v, uv.y - r1.dotProduct(diff)));
+    const ZaGePoint2d next = projectionStep(*this, p, range, uv);
     if (!std::isfinite(next.x) || !std::isfinite(next.y)) break;
     const double step = std::fabs(next.x - uv.x) + std::fabs(next.y - uv.y);
     uv = next;
