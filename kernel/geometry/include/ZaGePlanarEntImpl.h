@@ -61,7 +61,7 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange) override;
   /// A plane has no poles: false, nothing written.
   bool getPoles(const ZaGeSurface& surf, ZaGeDoubleArray* uParams, ZaGeDoubleArray* vParams,
-                ZaGePoint3dMemArray* uPoints, ZaGePoint3dMemArray* vPoints, double tol) const override;
+                ZaGePoint3dArray* uPoints, ZaGePoint3dArray* vPoints, double tol) const override;
 
   /// On the plane (unless skipped) and within the envelope widened by
   /// equalPoint in parameter units.

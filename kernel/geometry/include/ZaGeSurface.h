@@ -64,8 +64,8 @@ class ZaGeSurface : public ZaGeEntity3d {
   bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange) {
     return impl().setEnvelope(uRange, vRange);
   }
-  bool getPoles(ZaGeDoubleArray* uParams, ZaGeDoubleArray* vParams, ZaGePoint3dMemArray* uPoints,
-                ZaGePoint3dMemArray* vPoints, double tol) const {
+  bool getPoles(ZaGeDoubleArray* uParams, ZaGeDoubleArray* vParams, ZaGePoint3dArray* uPoints,
+                ZaGePoint3dArray* vPoints, double tol) const {
     return impl().getPoles(*this, uParams, vParams, uPoints, vPoints, tol);
   }
 

@@ -5,6 +5,7 @@
 
 #include "ZaArray.h"
 #include "ZaArrayAllocators.h"
+#include "ZaGeDoubleArray.h"
 #include "ZaGeEntity3dImpl.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeHeap.h"
@@ -14,9 +15,6 @@
 
 class ZaGeSurface;
 
-using ZaGeVector3dArray = ZaArray<ZaGeVector3d, ZaMemoryAllocator<ZaGeVector3d>>;
-using ZaGeDoubleArray = ZaArray<double, ZaMemoryAllocator<double>>;
-using ZaGePoint3dMemArray = ZaArray<ZaGePoint3d, ZaMemoryAllocator<ZaGePoint3d>>;
 
 /// Base of surface implementation objects. Defaults built on other slots:
 /// points and derivative lists from `evaluate`, projection and on-surface
@@ -84,7 +82,7 @@ class ZaGeSurfaceImpl : public ZaGeEntity3dImpl {
   /// built yet; the base reports the operation as not implemented and
   /// surfaces that know their poles override it.
   virtual bool getPoles(const ZaGeSurface& surf, ZaGeDoubleArray* uParams, ZaGeDoubleArray* vParams,
-                        ZaGePoint3dMemArray* uPoints, ZaGePoint3dMemArray* vPoints, double tol) const;
+                        ZaGePoint3dArray* uPoints, ZaGePoint3dArray* vPoints, double tol) const;
 
   void getEnvelope(ZaGeUvBox& box) const { getEnvelope(box.u, box.v); }
 

@@ -235,8 +235,8 @@ bool ZaGePlanarEntImpl::isClosedInU(const ZaGeTol&) const { return false; }
 
 bool ZaGePlanarEntImpl::isClosedInV(const ZaGeTol&) const { return false; }
 
-bool ZaGePlanarEntImpl::getPoles(const ZaGeSurface&, ZaGeDoubleArray*, ZaGeDoubleArray*, ZaGePoint3dMemArray*,
-                                 ZaGePoint3dMemArray*, double) const {
+bool ZaGePlanarEntImpl::getPoles(const ZaGeSurface&, ZaGeDoubleArray*, ZaGeDoubleArray*, ZaGePoint3dArray*,
+                                 ZaGePoint3dArray*, double) const {
   return false;
 }
 

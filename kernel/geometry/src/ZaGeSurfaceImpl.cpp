@@ -235,8 +235,8 @@ bool ZaGeSurfaceImpl::setEnvelope(const ZaGeInterval&, const ZaGeInterval&) {
   return false;
 }
 
-bool ZaGeSurfaceImpl::getPoles(const ZaGeSurface&, ZaGeDoubleArray*, ZaGeDoubleArray*, ZaGePoint3dMemArray*,
-                               ZaGePoint3dMemArray*, double) const {
+bool ZaGeSurfaceImpl::getPoles(const ZaGeSurface&, ZaGeDoubleArray*, ZaGeDoubleArray*, ZaGePoint3dArray*,
+                               ZaGePoint3dArray*, double) const {
   notImplemented("getPoles");
   return false;
 }
