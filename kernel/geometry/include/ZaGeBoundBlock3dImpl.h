@@ -30,6 +30,7 @@ class ZaGeBoundBlock3dImpl : public ZaGeEntity3dImpl {
   /// collapses an axis of non-zero length calls the error hook with
   /// eDegenerateGeometry and leaves the block unchanged.
   ZaGeEntity3dImpl& transformBy(const ZaGeMatrix3d& m) override;
+  ZaGeEntity3dImpl& mirror(const ZaGePlane& plane) override;
   ZaGeEntity3dImpl& translateBy(const ZaGeVector3d& v) override;
   /// Always leaves a general block.
   ZaGeEntity3dImpl& rotateBy(double angle, const ZaGeVector3d& axis, const ZaGePoint3d& center) override;

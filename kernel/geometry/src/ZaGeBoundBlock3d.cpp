@@ -1,6 +1,8 @@
 // The 3D bound block: box and general forms, conversion, growth, tests.
 #include "ZaGeBoundBlock3d.h"
 
+#include "ZaGePlane.h"
+
 #include <cmath>
 
 #include "ZaGeBoundBlock3dImpl.h"
@@ -327,6 +329,12 @@ void ZaGeBoundBlock3dImpl::transformU(const ZaGeMatrix3d& m) {
   axis1.transformBy(m);
   axis2.transformBy(m);
   axis3.transformBy(m);
+}
+
+// A mirror keeps the block's size, so the axes are carried over unscaled.
+ZaGeEntity3dImpl& ZaGeBoundBlock3dImpl::mirror(const ZaGePlane& plane) {
+  transformU(ZaGeMatrix3d::mirroring(plane));
+  return *this;
 }
 
 ZaGeEntity3dImpl& ZaGeBoundBlock3dImpl::rotateBy(double angle, const ZaGeVector3d& axis,

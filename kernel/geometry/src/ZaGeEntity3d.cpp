@@ -1,6 +1,8 @@
 // The 3D entity handle and the defaults of its implementation root.
 #include "ZaGeEntity3d.h"
 
+#include "ZaGePlane.h"
+
 #include "ZaGeEntity3dImpl.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
@@ -108,11 +110,8 @@ ZaGeEntity3dImpl& ZaGeEntity3dImpl::rotateBy(double angle, const ZaGeVector3d& a
   return transformBy(ZaGeMatrix3d::rotation(angle, axis, center));
 }
 
-// Minimal version: the mirroring matrix of a plane arrives with the plane
-// class; until then mirroring reports itself as missing.
-ZaGeEntity3dImpl& ZaGeEntity3dImpl::mirror(const ZaGePlane&) {
-  notImplemented("mirror");
-  return *this;
+ZaGeEntity3dImpl& ZaGeEntity3dImpl::mirror(const ZaGePlane& plane) {
+  return transformBy(ZaGeMatrix3d::mirroring(plane));
 }
 
 ZaGeEntity3dImpl& ZaGeEntity3dImpl::scaleBy(double factor, const ZaGePoint3d& center) {

@@ -9,6 +9,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
+#include "ZaGePlane.h"
 
 namespace {
 
@@ -118,6 +119,14 @@ TEST(ZaGeBoundBlock3d, TransformAndRotate) {
   ZaGeBoundBlock3d moved(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1));
   moved.translateBy(ZaGeVector3d(1, 2, 3));
   expectCorners(moved, ZaGePoint3d(1, 2, 3), ZaGePoint3d(2, 3, 4));
+}
+
+// Catches mirroring that is missing or moves the block to the wrong side of
+// the plane: the box (0,0,0)-(1,2,3) mirrored in x = 2 spans x 3..4.
+TEST(ZaGeBoundBlock3d, MirrorInPlane) {
+  ZaGeBoundBlock3d b(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 3));
+  b.mirror(ZaGePlane(ZaGePoint3d(2, 0, 0), ZaGeVector3d::kXAxis));
+  expectCorners(b, ZaGePoint3d(3, 0, 0), ZaGePoint3d(4, 2, 3));
 }
 
 // Catches a singular matrix turning the block into NaNs instead of
