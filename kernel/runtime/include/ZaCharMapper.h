@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ZaArray.h"
+#include "ZaBasicArrays.h"
 #include "ZaCodePageId.h"
 #include "ZaResult.h"
 #include "ZaString.h"
@@ -20,6 +22,24 @@
 //
 // Id 46 (CP_CNT) stands for the system code page; 22, 24, 25, 26 and 31 are
 // aliases of 38, 41, 40, 42 and 39 for every conversion.
+class ZaFont;
+
+// Reads a big-font list one byte at a time: lines "name;index", '#' starts a
+// comment up to the line end, a line without ';' or without a line end is
+// dropped. Each complete entry goes to ZaCharMapper::addBigFontWithIndex.
+class ZaBigFontListReader {
+ public:
+  void feed(unsigned char byte);
+
+ private:
+  void endLine();
+
+  std::wstring m_name;
+  std::wstring m_index;
+  bool m_inIndex = false;
+  bool m_inComment = false;
+};
+
 class ZaCharMapper {
  public:
   ZaCharMapper() = delete;
@@ -82,7 +102,60 @@ class ZaCharMapper {
   static ZaCodePageId getCodepageByCharset(std::uint16_t charset);
   // 177 (Hebrew) or 178 (Arabic) for characters of those blocks, else 0.
   static std::uint16_t getReorderCharsetByChar(wchar_t ch);
+
+  // Big fonts. A file name is normalised first: the part after the last '\'
+  // or '/', with ".shx" appended when it has no '.'; names match in any case.
+  // The code page a big font implies (38, 41, 40, 42 or 39), or 0.
+  static ZaCodePageId getCpByBigFont(const ZaString& fileName);
+  // The big-font index 1..5 of a name, or -1.
+  static int getCpIndexByBigFont(const ZaString& fileName);
+  // Registers a big font: eInvalidInput for an index outside 1..5,
+  // eNotApplicable for a name already known; nothing is added then.
+  static ZaResult addBigFontWithIndex(const ZaString& fileName, int index);
+  // As addBigFontWithIndex with the index of a double-byte code page (or its
+  // alias); eInvalidInput for any other code page.
+  static ZaResult addBigFontWithCodepage(const ZaString& fileName, ZaCodePageId id);
+  // Registers every "name;index" line of a byte stream read to its end
+  // (`isEof`, `getByte`). Always eOk; errors of the stream pass through.
+  template <class Stream>
+  static ZaResult addBigFonts(Stream& stream) {
+    ZaBigFontListReader reader;
+    while (!stream.isEof()) {
+      reader.feed(static_cast<unsigned char>(stream.getByte()));
+    }
+    return eOk;
+  }
+
+  // The text with its "\U+XXXX" and "\M+nXXXX" escapes decoded; escapes
+  // that are cut short or have no character stay as they are.
+  static ZaString convertCIFcoding(const ZaString& text);
+  // Full-width forms U+FF01..U+FF5E to ASCII.
+  static ZaString convertAlphaNumJapanese(const ZaString& text);
+  // TODO-INTEGRATION: convertAlphaNumJapanese(const ZaAnsiString&) and
+  // getCheckSumAnsi arrive with the narrow string.
+
+  // Replaces the %% control codes and escapes of drawing text in place and
+  // appends (position, flags) toggle pairs to `ranges` (bit 0 underline,
+  // bit 1 overline, bit 2 strike-through). `font` (may be null) decides the
+  // diameter sign. Returns true, leaving the rest of the text unchanged,
+  // at the first "\M+" escape whose code has no character; else false.
+  // May throw ZaError(eEndOfFile) from a cut-short code-page data file.
+  static bool containsSpecialSequence(ZaString& text, const ZaFont* font, ZaInt32Array& ranges);
+  // The text with "%%k", "%%o" and "%%u" put back where the toggle flags
+  // change; the text after the last pair's position is dropped. With empty
+  // ranges a copy, the out-parameters untouched; either may be null.
+  static ZaString embedTextRawData(const ZaString& text, const ZaInt32Array& ranges, int* length,
+                                   bool* flag);
+
+  // Sum of i * (character i as a signed 32-bit value), i from 1, each
+  // product wrapping in 32 bits; 0 for an empty text.
+  static double getCheckSumUnicode(const ZaString& text);
 };
+
+// Records that the toggles `flags` switch at `position` inside the wide
+// buffer `text`: starts the list with (0, 0), then merges into the last pair
+// when it has the same position, else appends (position, flags XOR last).
+void updateULRange(const wchar_t* text, const wchar_t* position, ZaInt32Array& ranges, int flags);
 
 // Builds the code-page table if it was released; called at runtime start-up.
 void zaInitCodepageMapper();

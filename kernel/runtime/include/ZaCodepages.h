@@ -12,8 +12,22 @@
 #include "ZaString.h"
 
 class ZaCodepageStream;
-struct ZaBuiltInBigFont;
-struct ZaUserBigFontMap;
+
+// One row of the built-in big-font table: a file name and its big-font
+// index (1 = 932, 2 = 950, 3 = 949, 4 = 1361, 5 = 936).
+struct ZaBuiltInBigFont {
+  const wchar_t* fileName;
+  std::int32_t index;
+};
+
+// One big font registered at run time.
+struct ZaUserBigFontMap {
+  ZaString fileName;
+  std::int32_t index;
+};
+
+// The ten built-in big fonts, searched in this order.
+extern const ZaBuiltInBigFont zevuBigFontMap[10];
 
 // One inclusive range of lead bytes.
 struct ZaLeaderBytes {
@@ -61,8 +75,8 @@ class ZaCodepageMapper {
 // shut-down and rebuilt by `init`.
 class ZaCodepages {
  public:
-  const ZaBuiltInBigFont* builtInBigFonts = nullptr;  // big fonts come with the text routines
-  ZaArray<ZaUserBigFontMap>* userBigFonts = nullptr;  // big fonts come with the text routines
+  const ZaBuiltInBigFont* builtInBigFonts = nullptr;  // zevuBigFontMap while built
+  ZaArray<ZaUserBigFontMap>* userBigFonts = nullptr;  // run-time big fonts while built
   ZaCodepageMapper* mappers[CP_CNT] = {};
   ZaMutex mutex;  // guards `mappers` and the offset table
 
@@ -85,7 +99,13 @@ class ZaCodepages {
   // Builds the mappers if the table was released.
   void init();
   void initCodepages();
-  // Frees every mapper and leaves the slots empty.
+  // The big-font index of a normalised file name (any case): the run-time
+  // list first, then the built-in table; -1 when neither has it.
+  int findCodepageByBigfont(const ZaString& name) const;
+  // Registers a normalised name with an index 1..5: eNotApplicable when the
+  // name is already known, eNotInitializedYet while the table is released.
+  ZaResult addBigFont(const ZaString& name, int index);
+  // Frees every mapper and the run-time big fonts, leaving the slots empty.
   void release();
   void releaseCodepages();
 };

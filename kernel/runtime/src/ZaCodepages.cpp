@@ -199,7 +199,8 @@ void ZaCodepages::initCodepages() {
   for (int id = 0; id < CP_CNT; ++id) {
     mappers[id] = newMapper(id);
   }
-  // builtInBigFonts and userBigFonts stay null until the big-font routines exist.
+  builtInBigFonts = zevuBigFontMap;
+  userBigFonts = new ZaArray<ZaUserBigFontMap>;
 }
 
 void ZaCodepages::release() {
@@ -212,6 +213,9 @@ void ZaCodepages::releaseCodepages() {
     delete m;
     m = nullptr;
   }
+  delete userBigFonts;
+  userBigFonts = nullptr;
+  builtInBigFonts = nullptr;
 }
 
 ZaCodepages& theCodePages() {
