@@ -3,7 +3,7 @@
 #include "RxClassImpl.h"
 
 #include "RxDictionary.h"
-#include "RxModuleStandIn.h"
+#include "RxDynamicLinker.h"
 #include "ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaRxClass, ZaRxObject)
@@ -213,9 +213,8 @@ void zarxSetMemberConstructor(ZaRxClass* cls, ZaRxMemberCollectionConstructorPtr
 }
 
 ZaString zadiagDumpLockers() {
-  // Minimal: the loaded-module dump arrives with the dynamic linker. Until
-  // then it is empty, and an empty dump gives an empty answer.
-  return ZaString();
+  const ZaString dump = zarxDumpLoadedModules();
+  return dump.isEmpty() ? dump : ZaString(L"Locked modules:\n") + dump;
 }
 
 ZaRxDictionary* zarxClassDictionaryPointer() { return g_pClassDictionary; }

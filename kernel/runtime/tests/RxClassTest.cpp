@@ -5,7 +5,7 @@
 #include "RxClassImpl.h"
 #include "RxDictionary.h"
 #include "RxMember.h"
-#include "RxModuleStandIn.h"
+#include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
@@ -28,7 +28,14 @@ class Ext : public ZaRxObject {
   ZA_DECLARE_MEMBERS(Ext);
   int tag = 0;
 };
-class Module : public ZaRxModule {};
+class Module : public ZaRxModule {
+ public:
+  void* sysData() override { return nullptr; }
+  void deleteModule() override {}
+  void initApp() override {}
+  void uninitApp() override {}
+  ZaString moduleName() const override { return ZaString(); }
+};
 
 ZA_CONS_DEFINE_MEMBERS(Base, ZaRxObject)
 ZA_CONS_DEFINE_MEMBERS(Derived, Base)

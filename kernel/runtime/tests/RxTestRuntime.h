@@ -4,7 +4,7 @@
 
 #include "RxClass.h"
 #include "RxDictionary.h"
-#include "RxModuleStandIn.h"
+#include "RxDynamicLinker.h"
 
 /// The root classes registered and a case-insensitive class dictionary in
 /// place while the object lives.

@@ -1,0 +1,273 @@
+// Runtime start-up and shut-down: the root classes in their fixed order,
+// the dynamic linker, the system registry and its dictionaries.
+#include "RxInit.h"
+
+#include <cwchar>
+
+#include "RxDynamicLinker.h"
+#include "RxOverrule.h"
+#include "RxProtocolReactor.h"
+#include "RxRootInterfaces.h"
+#include "ZaCharMapper.h"
+#include "ZaError.h"
+
+ZaString strFONTSERV;
+
+namespace {
+ZaRxDynamicLinker* g_pDynamicLinker = nullptr;
+
+/// Registration hooks of one run-time class.
+struct ClassHooks {
+  const wchar_t* name;
+  void (*init)();
+  void (*uninit)();
+};
+
+#define ZA_CLASS_HOOKS(C) {ZA_RX_WIDEN(#C), [] { C::rxInit(); }, [] { C::rxUninit(); }}
+
+// The classes of the start-up lists below that exist in this library.
+// TODO-INTEGRATION: the classes of the subsystems still to come (editor,
+// geometry interface, streams, variants, units formatter, selection sets,
+// raster services, properties) join this catalogue as they land; until
+// then the lists skip them.
+const ClassHooks kCatalogue[] = {
+    ZA_CLASS_HOOKS(ZaRxObject),
+    ZA_CLASS_HOOKS(ZaRxClass),
+    ZA_CLASS_HOOKS(ZaRxIterator),
+    ZA_CLASS_HOOKS(ZaRxDictionaryIterator),
+    ZA_CLASS_HOOKS(ZaRxDictionary),
+    ZA_CLASS_HOOKS(ZaRxModule),
+    ZA_CLASS_HOOKS(ZaRxDLinkerReactor),
+    ZA_CLASS_HOOKS(ZaRxDynamicLinker),
+    ZA_CLASS_HOOKS(ZaCryptoServices),
+    ZA_CLASS_HOOKS(ZaCryptoServicesImpl),
+    ZA_CLASS_HOOKS(ZaPointCloudDatabaseReceiver),
+    ZA_CLASS_HOOKS(ZaAsyncIOResponseReceiver),
+    ZA_CLASS_HOOKS(ZaAsyncIORequestHandler),
+    ZA_CLASS_HOOKS(ZaAsyncIOService),
+    ZA_CLASS_HOOKS(ZaAsyncIOServiceImpl),
+    ZA_CLASS_HOOKS(ZaGsDevice),
+    ZA_CLASS_HOOKS(ZaGsView),
+    ZA_CLASS_HOOKS(ZaGsModel),
+    ZA_CLASS_HOOKS(ZaGsCache),
+    ZA_CLASS_HOOKS(ZaGsSimpleParam),
+    ZA_CLASS_HOOKS(ZaFont),
+    ZA_CLASS_HOOKS(ZaGsLight),
+    ZA_CLASS_HOOKS(ZaGsModule),
+    ZA_CLASS_HOOKS(ZaPsPlotStyleServices),
+    ZA_CLASS_HOOKS(ZaPsPlotStyleTable),
+    ZA_CLASS_HOOKS(ZaPsPlotStyle),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactor),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactorIterator),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactorList),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactorListIterator),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactorManager),
+    ZA_CLASS_HOOKS(ZaRxProtocolReactorManagerFactory),
+    ZA_CLASS_HOOKS(ZaRxPdfToRasterServices),
+    ZA_CLASS_HOOKS(ZaPdf2ImageConverter),
+    ZA_CLASS_HOOKS(ZaRxOverrule),
+    ZA_CLASS_HOOKS(ZaRxThreadPoolService),
+    ZA_CLASS_HOOKS(ZaFontServices),
+};
+
+const ClassHooks* findHooks(const wchar_t* name) {
+  for (const ClassHooks& h : kCatalogue) {
+    if (std::wcscmp(h.name, name) == 0) return &h;
+  }
+  return nullptr;
+}
+
+template <std::size_t N>
+void registerClasses(const wchar_t* const (&names)[N]) {
+  for (const wchar_t* name : names) {
+    if (const ClassHooks* h = findHooks(name)) h->init();
+  }
+}
+
+template <std::size_t N>
+void unregisterClasses(const wchar_t* const (&names)[N]) {
+  for (const wchar_t* name : names) {
+    if (const ClassHooks* h = findHooks(name)) h->uninit();
+  }
+}
+
+// ----- start-up lists, in registration order -----
+
+const wchar_t* const kRootClasses[] = {L"ZaRxObject",         L"ZaRxClass",  L"ZaRxIterator",
+                                       L"ZaRxDictionaryIterator", L"ZaRxDictionary", L"ZaRxModule",
+                                       L"ZaRxDLinkerReactor", L"ZaRxDynamicLinker"};
+const wchar_t* const kCryptoClasses[] = {L"ZaCryptoServices", L"ZaCryptoServicesImpl"};
+const wchar_t* const kAsyncClasses[] = {L"ZaPointCloudDatabaseReceiver", L"ZaAsyncIOResponseReceiver",
+                                        L"ZaAsyncIORequestHandler", L"ZaAsyncIOService",
+                                        L"ZaAsyncIOServiceImpl"};
+const wchar_t* const kEditorClasses[] = {
+    L"ZaEdCommandContext", L"ZaEdCommand",          L"ZaEdCommandStackReactor", L"GroupHolder",
+    L"ZaEdCommandStack",   L"ZaEdUserIO",           L"ZaEdBaseUserIO",          L"ZaEdInputTracker",
+    L"ZaEdIntegerTracker", L"ZaEdRealTracker",      L"ZaEdStringTracker",       L"ZaEdPointTracker",
+    L"ZaEdPointDefTracker", L"ZaEdColorTracker",    L"ZaSSetTracker"};
+const wchar_t* const kGraphicsClasses[] = {
+    L"ZaGiContext", L"ZaGiMetafile", L"ZaGiRasterImage", L"ZaGiRasterImageParam", L"ZaRasterConvertPE",
+    L"ZaRasterProcessingServices", L"ZaGiLayerOverrides", L"ZaGiAuxiliaryData", L"ZaGiCommonDraw",
+    L"ZaGiWorldDraw", L"ZaGiViewportDraw", L"ZaGiGeometry", L"ZaGiViewportGeometry", L"ZaGiWorldGeometry",
+    L"ZaGiDrawable", L"ZaGiDrawableSelectPE", L"ZaGiDrawableTraits", L"ZaGiSubEntityTraits",
+    L"ZaGiMaterialTraits", L"ZaGiLayerTraits", L"ZaGiLinetypeTraits", L"ZaGiTextStyleTraits",
+    L"ZaGiLightTraits", L"ZaGiViewportTraits", L"ZaGiVisualStyleTraits", L"ZaGiStandardLightTraits",
+    L"ZaGiPointLightTraits", L"ZaGiSpotLightTraits", L"ZaGiDistantLightTraits", L"ZaGiWebLightTraits",
+    L"ZaGiRenderEnvironmentTraits", L"ZaGiRenderSettingsTraits", L"ZaGiMentalRayRenderSettingsTraits",
+    L"ZaGiRapidRTRenderSettingsTraits", L"ZaGiPrismexRTRenderSettingsTraits", L"ZaGiSolidBackgroundTraits",
+    L"ZaGiGradientBackgroundTraits", L"ZaGiImageBackgroundTraits", L"ZaGiGroundPlaneBackgroundTraits",
+    L"ZaGiSkyBackgroundTraits", L"ZaGiIBLBackgroundTraits", L"ZaGiEnvironmentBackgroundTraits",
+    L"ZaGiCustomBackgroundTraits", L"ZaGiViewport", L"ZaGsDevice", L"ZaGsView", L"ZaGsModel", L"ZaGsCache",
+    L"ZaGsSimpleParam", L"ZaGiSelfGdiDrawable", L"ZaStreamBuf", L"ZaMemoryStream", L"ZaFlatMemStream",
+    L"ZaFont", L"ZaGiMaterialTexture", L"ZaGiImageTexture", L"ZaGiImageFileTexture",
+    L"ZaGiRasterImageTexture", L"ZaGiRasterImageFileTexture", L"ZaGiProceduralTexture", L"ZaGiWoodTexture",
+    L"ZaGiMarbleTexture", L"ZaGiVariant", L"ZaGiGenericTexture", L"ZaGiSceneTexture", L"ZaGiFaceStyle",
+    L"ZaGiEdgeStyle", L"ZaGiDisplayStyle", L"ZaGiVisualStyle", L"ZaGiToneOperatorParameters",
+    L"ZaGiPhotographicExposureParameters", L"ZaGiFill", L"ZaGiHatchPattern", L"ZaGiFillHatch", L"ZaGsLight",
+    L"ZaGsModule", L"ZaPsPlotStyleServices", L"ZaPsPlotStyleTable", L"ZaPsPlotStyle",
+    L"ZaEdLispEngineReactor", L"ZaEdLispEngine", L"ZaEdLispModule"};
+const wchar_t* const kReactorClasses[] = {L"ZaRxProtocolReactor",           L"ZaRxProtocolReactorIterator",
+                                          L"ZaRxProtocolReactorList",       L"ZaRxProtocolReactorListIterator",
+                                          L"ZaRxProtocolReactorManager", L"ZaRxProtocolReactorManagerFactory"};
+const wchar_t* const kLateClasses[] = {
+    L"ZaRxRasterServices", L"ZaRxPdfToRasterServices", L"ZaPdf2ImageConverter", L"ZaRxOverrule",
+    L"ZaGiDrawableOverrule", L"ZaRxThreadPoolService", L"ZaRxVariant", L"ZaSelectionSetIterator",
+    L"ZaSelectionSet", L"ZaFontServices", L"ZaUnitsFormatter", L"ZaGiLightTraitsVpDep",
+    L"ZaGiPointCloudReceiver", L"ZaDbSelectionMethod", L"ZaDbVisualSelection"};
+
+// ----- shut-down lists, in unregistration order -----
+
+const wchar_t* const kLateClassesDown[] = {
+    L"ZaDbVisualSelection", L"ZaDbSelectionMethod", L"ZaUnitsFormatter", L"ZaFontServices",
+    L"ZaSelectionSet", L"ZaSelectionSetIterator", L"ZaGiDrawableOverrule", L"ZaRxOverrule",
+    L"ZaRxThreadPoolService", L"ZaRxRasterServices", L"ZaPdf2ImageConverter", L"ZaRxPdfToRasterServices"};
+const wchar_t* const kEditorClassesDown[] = {
+    L"ZaEdCommandContext", L"ZaEdCommand",         L"ZaEdCommandStackReactor", L"GroupHolder",
+    L"ZaEdCommandStack",   L"ZaSSetTracker",       L"ZaEdIntegerTracker",      L"ZaEdRealTracker",
+    L"ZaEdStringTracker",  L"ZaEdPointTracker",    L"ZaEdPointDefTracker",     L"ZaEdColorTracker",
+    L"ZaEdInputTracker",   L"ZaEdBaseUserIO",      L"ZaEdUserIO"};
+// The graphics classes go in start-up order, with the two late light
+// traits among the light traits and the variant after the graphics module.
+const wchar_t* const kGraphicsExtrasDown[] = {L"ZaGiLightTraitsVpDep", L"ZaGiPointCloudReceiver",
+                                              L"ZaRxVariant"};
+const wchar_t* const kAsyncClassesDown[] = {L"ZaAsyncIOServiceImpl", L"ZaAsyncIOService",
+                                            L"ZaAsyncIORequestHandler", L"ZaAsyncIOResponseReceiver",
+                                            L"ZaPointCloudDatabaseReceiver"};
+const wchar_t* const kCryptoClassesDown[] = {L"ZaCryptoServicesImpl", L"ZaCryptoServices"};
+const wchar_t* const kRootClassesDown[] = {L"ZaRxModule",         L"ZaRxDLinkerReactor", L"ZaRxDynamicLinker",
+                                           L"ZaRxDictionary",     L"ZaRxDictionaryIterator", L"ZaRxIterator",
+                                           L"ZaRxClass",          L"ZaRxObject"};
+
+// ----- steps -----
+
+void createRegistryDictionaries() {
+  ZaRxDictionary* registry = zarxSysRegistry();
+  registry->putAt(L"ClassDictionary", zarxCreateSyncRxDictionary());
+  registry->putAt(L"ServiceDictionary", zarxCreateSyncRxDictionary());
+  // The registry keeps the reference.
+  zarxSetClassDictionaryPointer(zarxClassDictionary());
+}
+
+void registerRuntimeClasses() {
+  registerClasses(kCryptoClasses);
+  zarxServiceDictionary()->putAt(L"ZaCryptoServices", ZaCryptoServicesImpl::desc());
+  registerClasses(kAsyncClasses);
+  registerClasses(kEditorClasses);
+  // TODO-INTEGRATION: put ZaEdCommandStack::createObject() into the registry
+  // under "ZARX_REGISTERED_COMMANDS" once the command stack lands.
+  registerClasses(kGraphicsClasses);
+  registerClasses(kReactorClasses);
+  zarxServiceDictionary()->putAt(
+      L"ProtocolReactorManager",
+      ZaRxObjectImpl<ZaRxProtocolReactorManagerFactoryImpl, ZaRxProtocolReactorManagerFactory>::createObject());
+  registerClasses(kLateClasses);
+}
+
+void unregisterRuntimeClasses() {
+  unregisterClasses(kLateClassesDown);
+  zarxServiceDictionary()->remove(L"ProtocolReactorManager");
+  unregisterClasses(kReactorClasses);
+  zarxSysRegistry()->remove(L"ZARX_REGISTERED_COMMANDS");
+  unregisterClasses(kEditorClassesDown);
+  unregisterClasses(kGraphicsClasses);
+  unregisterClasses(kGraphicsExtrasDown);
+  unregisterClasses(kAsyncClassesDown);
+  zarxServiceDictionary()->remove(L"ZaCryptoServices");
+  unregisterClasses(kCryptoClassesDown);
+}
+
+void releaseRegistry() {
+  zarxSetClassDictionaryPointer(nullptr);
+  zarxSysRegistry()->remove(L"ServiceDictionary");
+  zarxSysRegistry()->remove(L"ClassDictionary");
+  std::exchange(g_pDynamicLinker, nullptr)->release();
+}
+
+ZaRxDictionaryPtr registryDictionary(const wchar_t* key) {
+  ZaRxDictionary* registry = zarxSysRegistry();
+  if (!registry) return ZaRxDictionaryPtr();
+  ZaRxObjectPtr entry = registry->getAt(key);
+  if (entry.isNull()) return ZaRxDictionaryPtr();
+  return ZaRxDictionaryPtr(static_cast<ZaRxDictionary*>(entry->queryX(ZaRxDictionary::desc())), kZaRxObjAttach);
+}
+}  // namespace
+
+bool zarxInitialize(ZaRxSystemServices* services) {
+  if (g_pDynamicLinker) {
+    g_pDynamicLinker->addRef();
+    return false;
+  }
+  // TODO-INTEGRATION: initMemberQueryEngine and the number conversions'
+  // power-of-five table join here when their libraries land.
+  zaInitCodepageMapper();
+  zarxSetClassDictionaryPointer(nullptr);
+  strFONTSERV = ZaString(L"ZaDbFontServices");
+  registerClasses(kRootClasses);
+  g_pDynamicLinker = zarxCreateDynamicLinker(services).detach();
+  createRegistryDictionaries();
+  registerRuntimeClasses();
+  // TODO-INTEGRATION: zarxPropertiesInitialize.
+  return true;
+}
+
+void zarxUninitialize() {
+  if (!g_pDynamicLinker) throw ZaError(eNotInitializedYet);
+  if (g_pDynamicLinker->numRefs() != 1) {
+    g_pDynamicLinker->release();
+    return;
+  }
+  ZaRxOverruleInternals::clear();
+  if (!g_pDynamicLinker->unloadUnreferenced()) {
+    throw ZaError(ZaString(L"Can't unload locked modules\n") + zadiagDumpLockers());
+  }
+  // TODO-INTEGRATION: zarxPropertiesUninitialize.
+  unregisterRuntimeClasses();
+  releaseRegistry();
+  unregisterClasses(kRootClassesDown);
+  strFONTSERV = ZaString();
+  // TODO-INTEGRATION: zaCleanupThreadsCounter and uninitMemberQueryEngine.
+  zaCleanupCodepageMapper();
+}
+
+ZaRxDynamicLinker* zarxDynamicLinker() { return g_pDynamicLinker; }
+
+ZaRxDictionary* zarxSysRegistry() {
+  return g_pDynamicLinker ? g_pDynamicLinker->sysRegistry().get() : nullptr;
+}
+
+ZaRxSystemServices* zarxSystemServices() {
+  return g_pDynamicLinker ? g_pDynamicLinker->sysServices().get() : nullptr;
+}
+
+ZaRxDictionaryPtr zarxClassDictionary() { return registryDictionary(L"ClassDictionary"); }
+
+ZaRxDictionaryPtr zarxServiceDictionary() { return registryDictionary(L"ServiceDictionary"); }
+
+ZaRxObjectPtr zarxCreateObject(const ZaString& className) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (classes.isNull()) return ZaRxObjectPtr();
+  ZaRxObjectPtr entry = classes->getAt(className);
+  if (entry.isNull()) return ZaRxObjectPtr();
+  ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(entry);
+  return cls.isNull() ? ZaRxObjectPtr() : cls->create();
+}
