@@ -7,6 +7,7 @@
 #include "RxDynamicLinker.h"
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
+#include "GiFill.h"
 #include "RxRootInterfaces.h"
 #include "ZaCharMapper.h"
 #include "ZaError.h"
@@ -68,6 +69,11 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxOverrule),
     ZA_CLASS_HOOKS(ZaRxThreadPoolService),
     ZA_CLASS_HOOKS(ZaFontServices),
+    // Geometry-interface values: fills, variants, textures, visual styles,
+    // raster images.
+    ZA_CLASS_HOOKS(ZaGiFill),
+    ZA_CLASS_HOOKS(ZaGiHatchPattern),
+    ZA_CLASS_HOOKS(ZaGiFillHatch),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {
