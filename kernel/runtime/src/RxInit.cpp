@@ -8,6 +8,7 @@
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
 #include "GiFill.h"
+#include "GiVariant.h"
 #include "RxRootInterfaces.h"
 #include "ZaCharMapper.h"
 #include "ZaError.h"
@@ -74,6 +75,7 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiFill),
     ZA_CLASS_HOOKS(ZaGiHatchPattern),
     ZA_CLASS_HOOKS(ZaGiFillHatch),
+    ZA_CLASS_HOOKS(ZaGiVariant),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {
