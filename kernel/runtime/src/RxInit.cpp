@@ -8,6 +8,7 @@
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
 #include "GiFill.h"
+#include "GiRasterImage.h"
 #include "GiVariant.h"
 #include "RxRootInterfaces.h"
 #include "ZaCharMapper.h"
@@ -76,6 +77,11 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiHatchPattern),
     ZA_CLASS_HOOKS(ZaGiFillHatch),
     ZA_CLASS_HOOKS(ZaGiVariant),
+    ZA_CLASS_HOOKS(ZaGiMetafile),
+    ZA_CLASS_HOOKS(ZaGiRasterImage),
+    ZA_CLASS_HOOKS(ZaGiRasterImageParam),
+    ZA_CLASS_HOOKS(ZaRasterConvertPE),
+    ZA_CLASS_HOOKS(ZaRasterProcessingServices),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {
