@@ -8,6 +8,8 @@
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
 #include "GiFill.h"
+#include "GiMaterialTexture.h"
+#include "GiToneOperatorParameters.h"
 #include "GiRasterImage.h"
 #include "GiVariant.h"
 #include "RxRootInterfaces.h"
@@ -82,6 +84,18 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiRasterImageParam),
     ZA_CLASS_HOOKS(ZaRasterConvertPE),
     ZA_CLASS_HOOKS(ZaRasterProcessingServices),
+    ZA_CLASS_HOOKS(ZaGiMaterialTexture),
+    ZA_CLASS_HOOKS(ZaGiImageTexture),
+    ZA_CLASS_HOOKS(ZaGiImageFileTexture),
+    ZA_CLASS_HOOKS(ZaGiRasterImageTexture),
+    ZA_CLASS_HOOKS(ZaGiRasterImageFileTexture),
+    ZA_CLASS_HOOKS(ZaGiProceduralTexture),
+    ZA_CLASS_HOOKS(ZaGiWoodTexture),
+    ZA_CLASS_HOOKS(ZaGiMarbleTexture),
+    ZA_CLASS_HOOKS(ZaGiGenericTexture),
+    ZA_CLASS_HOOKS(ZaGiSceneTexture),
+    ZA_CLASS_HOOKS(ZaGiToneOperatorParameters),
+    ZA_CLASS_HOOKS(ZaGiPhotographicExposureParameters),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {
