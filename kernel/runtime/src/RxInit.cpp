@@ -8,6 +8,7 @@
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
 #include "GiFill.h"
+#include "GiVisualStyle.h"
 #include "GiMaterialTexture.h"
 #include "GiToneOperatorParameters.h"
 #include "GiRasterImage.h"
@@ -96,6 +97,10 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiSceneTexture),
     ZA_CLASS_HOOKS(ZaGiToneOperatorParameters),
     ZA_CLASS_HOOKS(ZaGiPhotographicExposureParameters),
+    ZA_CLASS_HOOKS(ZaGiFaceStyle),
+    ZA_CLASS_HOOKS(ZaGiEdgeStyle),
+    ZA_CLASS_HOOKS(ZaGiDisplayStyle),
+    ZA_CLASS_HOOKS(ZaGiVisualStyle),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {
