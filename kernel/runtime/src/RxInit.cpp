@@ -85,6 +85,7 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiRasterImageParam),
     ZA_CLASS_HOOKS(ZaRasterConvertPE),
     ZA_CLASS_HOOKS(ZaRasterProcessingServices),
+    ZA_CLASS_HOOKS(ZaRxRasterServices),
     ZA_CLASS_HOOKS(ZaGiMaterialTexture),
     ZA_CLASS_HOOKS(ZaGiImageTexture),
     ZA_CLASS_HOOKS(ZaGiImageFileTexture),
