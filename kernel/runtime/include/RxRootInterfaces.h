@@ -14,10 +14,31 @@
     ZA_DECLARE_MEMBERS(Name);           \
   }
 
+class ZaGiTextStyle;
+
 /// A loaded font.
-ZA_ROOT_INTERFACE(ZaFont, ZaRxObject);
-/// The font services, found in the system registry under strFONTSERV.
-ZA_ROOT_INTERFACE(ZaFontServices, ZaRxObject);
+class ZaFont : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaFont);
+  /// Whether this is an SHX shape font: true here, TrueType fonts answer false.
+  virtual bool isShxFont() const;
+};
+
+/// The font services, found in the system registry under strFONTSERV. The
+/// font library implements them; text styles load their fonts through them.
+class ZaFontServices : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaFontServices);
+  /// The default font with a reference; null when there is none.
+  virtual ZaSmartPtr<ZaFont> defaultFont() const = 0;
+  /// Loads the style's font and big font and leaves them in the style
+  /// (through its font caches); `pDb` is the database drawn.
+  virtual void loadStyleRec(const ZaGiTextStyle& style, ZaRxObject* pDb) const = 0;
+  /// The resolved path of the style's font file.
+  virtual ZaString getFontFilePath(const ZaGiTextStyle& style, ZaRxObject* pDb) const = 0;
+  /// The resolved path of the style's big font file.
+  virtual ZaString getBigFontFilePath(const ZaGiTextStyle& style, ZaRxObject* pDb) const = 0;
+};
 /// Graphics-system objects.
 ZA_ROOT_INTERFACE(ZaGsModel, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsCache, ZaRxObject);

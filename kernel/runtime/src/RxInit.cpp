@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "GiContext.h"
 #include "RxDynamicLinker.h"
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
@@ -74,6 +75,21 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxOverrule),
     ZA_CLASS_HOOKS(ZaRxThreadPoolService),
     ZA_CLASS_HOOKS(ZaFontServices),
+    ZA_CLASS_HOOKS(ZaGiContext),
+    ZA_CLASS_HOOKS(ZaGiCommonDraw),
+    ZA_CLASS_HOOKS(ZaGiWorldDraw),
+    ZA_CLASS_HOOKS(ZaGiViewportDraw),
+    ZA_CLASS_HOOKS(ZaGiGeometry),
+    ZA_CLASS_HOOKS(ZaGiViewportGeometry),
+    ZA_CLASS_HOOKS(ZaGiWorldGeometry),
+    ZA_CLASS_HOOKS(ZaGiDrawable),
+    ZA_CLASS_HOOKS(ZaGiDrawableSelectPE),
+    ZA_CLASS_HOOKS(ZaGiDrawableTraits),
+    ZA_CLASS_HOOKS(ZaGiSubEntityTraits),
+    ZA_CLASS_HOOKS(ZaGiViewport),
+    ZA_CLASS_HOOKS(ZaGiSelfGdiDrawable),
+    ZA_CLASS_HOOKS(ZaGiDrawableOverrule),
+    ZA_CLASS_HOOKS(ZaGiPointCloudReceiver),
     // Geometry-interface values: fills, variants, textures, visual styles,
     // raster images.
     ZA_CLASS_HOOKS(ZaGiFill),

@@ -1,0 +1,78 @@
+#include "GiSubEntityTraits.h"
+
+#include <gtest/gtest.h>
+
+#include "GiTestGeometry.h"
+
+namespace {
+// Implements only what the base leaves abstract.
+class MinimalTraits : public ZaStaticRxObject<ZaGiSubEntityTraits> {
+ public:
+  void setColor(std::uint16_t) override {}
+  void setTrueColor(const ZaCmEntityColor&) override {}
+  void setLayer(ZaDbStub*) override {}
+  void setLineType(ZaDbStub*) override {}
+  void setSelectionMarker(std::int64_t) override {}
+  void setFillType(ZaGiFillType) override {}
+  void setLineWeight(ZaDb::LineWeight) override {}
+  void setLineTypeScale(double) override {}
+  void setThickness(double) override {}
+  void setPlotStyleName(ZaDb::PlotStyleNameType, ZaDbStub*) override {}
+  void setMaterial(ZaDbStub*) override {}
+  void setMapper(const ZaGiMapper*) override {}
+  std::uint16_t color() const override { return 0; }
+  ZaCmEntityColor trueColor() const override { return {}; }
+  ZaDbStub* layer() const override { return nullptr; }
+  ZaDbStub* lineType() const override { return nullptr; }
+  ZaGiFillType fillType() const override { return kZaGiFillNever; }
+  ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(0); }
+  double lineTypeScale() const override { return 1; }
+  double thickness() const override { return 0; }
+  ZaDb::PlotStyleNameType plotStyleNameType() const override { return ZaDb::PlotStyleNameType(0); }
+  ZaDbStub* plotStyleNameId() const override { return nullptr; }
+  ZaDbStub* material() const override { return nullptr; }
+  const ZaGiMapper* mapper() const override { return nullptr; }
+};
+}  // namespace
+
+// Catches a defaulted setter that is not ignored by the getters or a
+// default getter that answers other than the neutral value.
+TEST(GiSubEntityTraits, DefaultsIgnoreSettersAndAnswerNeutralValues) {
+  MinimalTraits t;
+  ZaDbStub* someId = reinterpret_cast<ZaDbStub*>(0x40);
+  const ZaGeVector3d up{0, 0, 1};
+  t.setFillPlane(&up);
+  t.setVisualStyle(someId);
+  t.setTransparency(ZaCmTransparency(std::uint8_t(7)));
+  t.setDrawFlags(5);
+  t.setLockFlags(6);
+  t.setSelectionGeom(true);
+  t.setShadowFlags(ZaGiSubEntityTraits::kShadowsIgnore);
+  t.setSectionable(true);
+  t.setSelectionFlags(ZaGiSubEntityTraits::kSelectionIgnore);
+  t.setSecondaryTrueColor(ZaCmEntityColor(1, 2, 3));
+  t.setLineStyleModifiers(reinterpret_cast<const ZaGiDgLinetypeModifiers*>(0x50));
+  t.setFill(reinterpret_cast<const ZaGiFill*>(0x60));
+  t.addLight(someId);
+  t.popLineweightOverride();
+  t.popPaletteOverride();
+
+  ZaGeVector3d normal{4, 5, 6};
+  EXPECT_FALSE(t.fillPlane(normal));
+  EXPECT_EQ(normal.x, 4);
+  EXPECT_EQ(t.visualStyle(), nullptr);
+  EXPECT_EQ(t.transparency().serializeOut(), 0u);
+  EXPECT_EQ(t.drawFlags(), 0u);
+  EXPECT_EQ(t.lockFlags(), 0u);
+  EXPECT_FALSE(t.selectionGeom());
+  EXPECT_EQ(t.shadowFlags(), 0u);
+  EXPECT_FALSE(t.sectionable());
+  EXPECT_EQ(t.selectionFlags(), 0u);
+  EXPECT_EQ(t.secondaryTrueColor().color(), 0xC2000000u);
+  EXPECT_EQ(t.lineStyleModifiers(), nullptr);
+  EXPECT_EQ(t.fill(), nullptr);
+  EXPECT_TRUE(t.auxData().isNull());
+  EXPECT_FALSE(t.pushLineweightOverride(nullptr));
+  EXPECT_FALSE(t.pushPaletteOverride(nullptr));
+  EXPECT_EQ(t.setupForEntity(), 3u);
+}
