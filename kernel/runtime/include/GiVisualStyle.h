@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "GiSubEntityTraits.h"
 #include "GiVariant.h"
 #include "RxClass.h"
 #include "ZaCmColorBase.h"
@@ -355,4 +356,13 @@ class ZaGiVisualStyle : public ZaRxObject {
   void applySettings(const Settings& s, bool wireframe2d);
   void setAllOperations(Operation op);
   void setOperations(int first, int last, Operation op);
+};
+
+/// The traits through which a drawable that is a visual style reports
+/// itself from its attribute setting.
+class ZaGiVisualStyleTraits : public ZaGiDrawableTraits {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGiVisualStyleTraits);
+  virtual void setZaGiVisualStyle(const ZaGiVisualStyle& style) = 0;
+  virtual const ZaGiVisualStyle& zagiVisualStyle() const = 0;
 };

@@ -10,6 +10,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaGiFaceStyle, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiEdgeStyle, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiDisplayStyle, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGiVisualStyle, ZaRxObject)
+ZA_NO_CONS_DEFINE_MEMBERS(ZaGiVisualStyleTraits, ZaGiDrawableTraits)
 
 namespace {
 using VT = ZaGiVariant::VariantType;

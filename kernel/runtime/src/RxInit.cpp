@@ -118,6 +118,7 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiEdgeStyle),
     ZA_CLASS_HOOKS(ZaGiDisplayStyle),
     ZA_CLASS_HOOKS(ZaGiVisualStyle),
+    ZA_CLASS_HOOKS(ZaGiVisualStyleTraits),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {

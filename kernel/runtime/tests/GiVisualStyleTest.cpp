@@ -8,7 +8,11 @@
 #include <map>
 #include <variant>
 
+#include "GiFill.h"
 #include "GiVisualStyleTestImpl.h"
+#include "RxInit.h"
+#include "RxRuntimeTestServices.h"
+#include "ZaCharMapper.h"
 #include "RxTestRuntime.h"
 
 namespace {
@@ -266,4 +270,19 @@ TEST(GiVisualStyleConfigure, CustomChangesNothingAndRepeatsAgree) {
   a.configureForType(ZaGiVisualStyle::kHidden);
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.operation(P(54)), kDisable);
+}
+
+// Start-up registering the style classes out of order or under other names.
+TEST(GiVisualStyle, StartUpRegistersTheStyleClasses) {
+  StaticRecordingServices services;
+  zarxInitialize(&services);
+  for (const wchar_t* name : {L"ZaGiFaceStyle", L"ZaGiEdgeStyle", L"ZaGiDisplayStyle", L"ZaGiVisualStyle",
+                              L"ZaGiVisualStyleTraits", L"ZaGiVariant", L"ZaGiFillHatch", L"ZaGiWoodTexture",
+                              L"ZaGiRasterImageParam", L"ZaGiPhotographicExposureParameters"})
+    EXPECT_FALSE(zarxClassDictionary()->getAt(name).isNull()) << name;
+  EXPECT_EQ(ZaGiVisualStyleTraits::desc()->myParent(), ZaGiDrawableTraits::desc());
+  EXPECT_TRUE(zarxCreateObject(L"ZaGiFillHatch")->isKindOf(ZaGiHatchPattern::desc()));
+  zarxUninitialize();
+  zaInitCodepageMapper();  // other suites of this binary convert text
+  EXPECT_EQ(ZaGiVisualStyle::desc(), nullptr);
 }
