@@ -334,26 +334,39 @@ void ZaGiVisualStyle::configureForByBlock() { configureForByViewport(); }
 void ZaGiVisualStyle::configureForEmptyStyle() { setAllOperations(kInherit); }
 
 void ZaGiVisualStyle::configureForType(Type type) {
-  using Fn = void (ZaGiVisualStyle::*)();
-  static constexpr Fn kConfigure[] = {
-      &ZaGiVisualStyle::configureForFlat,           &ZaGiVisualStyle::configureForFlatWithEdges,
-      &ZaGiVisualStyle::configureForGouraud,        &ZaGiVisualStyle::configureForGouraudWithEdges,
-      &ZaGiVisualStyle::configureFor2DWireframe,    &ZaGiVisualStyle::configureFor3DWireframe,
-      &ZaGiVisualStyle::configureForHidden,         &ZaGiVisualStyle::configureForBasic,
-      &ZaGiVisualStyle::configureForRealistic,      &ZaGiVisualStyle::configureForConceptual,
-      nullptr,                                      &ZaGiVisualStyle::configureForDim,
-      &ZaGiVisualStyle::configureForBrighten,       &ZaGiVisualStyle::configureForThicken,
-      &ZaGiVisualStyle::configureForLinePattern,    &ZaGiVisualStyle::configureForFacePattern,
-      &ZaGiVisualStyle::configureForColorChange,    &ZaGiVisualStyle::configureForFaceOnly,
-      &ZaGiVisualStyle::configureForEdgeOnly,       &ZaGiVisualStyle::configureForDisplayOnly,
-      &ZaGiVisualStyle::configureForJitterOff,      &ZaGiVisualStyle::configureForOverhangOff,
-      &ZaGiVisualStyle::configureForEdgeColorOff,   &ZaGiVisualStyle::configureForShadesOfGray,
-      &ZaGiVisualStyle::configureForSketchy,        &ZaGiVisualStyle::configureForXRay,
-      &ZaGiVisualStyle::configureForShadedWithEdges, &ZaGiVisualStyle::configureForShaded,
-      &ZaGiVisualStyle::configureForByViewport,     &ZaGiVisualStyle::configureForByViewport,
-      &ZaGiVisualStyle::configureForByViewport,     &ZaGiVisualStyle::configureForEmptyStyle};
-  static_assert(std::size(kConfigure) == kEmptyStyle + 1);
   // kCustom and values outside the enumeration change nothing.
-  if (type < 0 || type > kEmptyStyle || !kConfigure[type]) return;
-  (this->*kConfigure[type])();
+  switch (type) {
+    case kFlat: return configureForFlat();
+    case kFlatWithEdges: return configureForFlatWithEdges();
+    case kGouraud: return configureForGouraud();
+    case kGouraudWithEdges: return configureForGouraudWithEdges();
+    case k2DWireframe: return configureFor2DWireframe();
+    case k3DWireframe: return configureFor3DWireframe();
+    case kHidden: return configureForHidden();
+    case kBasic: return configureForBasic();
+    case kRealistic: return configureForRealistic();
+    case kConceptual: return configureForConceptual();
+    case kDim: return configureForDim();
+    case kBrighten: return configureForBrighten();
+    case kThicken: return configureForThicken();
+    case kLinePattern: return configureForLinePattern();
+    case kFacePattern: return configureForFacePattern();
+    case kColorChange: return configureForColorChange();
+    case kFaceOnly: return configureForFaceOnly();
+    case kEdgeOnly: return configureForEdgeOnly();
+    case kDisplayOnly: return configureForDisplayOnly();
+    case kJitterOff: return configureForJitterOff();
+    case kOverhangOff: return configureForOverhangOff();
+    case kEdgeColorOff: return configureForEdgeColorOff();
+    case kShadesOfGray: return configureForShadesOfGray();
+    case kSketchy: return configureForSketchy();
+    case kXRay: return configureForXRay();
+    case kShadedWithEdges: return configureForShadedWithEdges();
+    case kShaded: return configureForShaded();
+    case kByViewport:
+    case kByLayer:
+    case kByBlock: return configureForByViewport();
+    case kEmptyStyle: return configureForEmptyStyle();
+    default: return;
+  }
 }
