@@ -7,12 +7,15 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
+namespace gi_variant_test {
 /// A class derived from the variant, for the exact-class rule of copyFrom.
 class DerivedVariant : public ZaGiVariant {
  public:
   ZA_DECLARE_MEMBERS(DerivedVariant);
 };
 ZA_CONS_DEFINE_MEMBERS(DerivedVariant, ZaGiVariant)
+}  // namespace gi_variant_test
+using gi_variant_test::DerivedVariant;
 
 namespace {
 

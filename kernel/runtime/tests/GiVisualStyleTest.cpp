@@ -15,6 +15,8 @@
 #include "ZaCharMapper.h"
 #include "RxTestRuntime.h"
 
+using gi_style_test::TestVisualStyle;
+
 namespace {
 using namespace ZaGiVisualStyleOperations;
 using P = ZaGiVisualStyle::Property;

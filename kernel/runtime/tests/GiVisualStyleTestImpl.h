@@ -5,6 +5,8 @@
 #include "GiVisualStyle.h"
 #include "ZaError.h"
 
+namespace gi_style_test {
+
 class TestVisualStyle;
 
 /// Shared access of the three style views to the property store.
@@ -202,3 +204,5 @@ class TestVisualStyle : public ZaGiVisualStyle {
 
 inline const ZaGiVariant& StoreView::v(int p) const { return *m_owner->m_values[p]; }
 inline ZaGiVariant& StoreView::v(int p) { return *m_owner->m_values[p]; }
+
+}  // namespace gi_style_test
