@@ -240,6 +240,9 @@ TEST(GiFill, PatternCopyIsDeepAndChecksKind) {
   EXPECT_EQ(dst->transparency(), 0x02000040u);
   src->copyFrom(src);  // from itself: unchanged
   EXPECT_TRUE(*dst == *src);
+  ZaSmartPtr<ZaGiHatchPattern> cloned(src->clone());
+  EXPECT_TRUE(*cloned == *src);
+  EXPECT_NE(cloned->nextPattern(), src->nextPattern());
 
   ZaSmartPtr<ZaGiFill> fill = ZaGiFill::createObject();
   EXPECT_ZA_ERROR(dst->copyFrom(fill), eNotApplicable);
