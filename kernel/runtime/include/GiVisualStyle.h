@@ -234,7 +234,9 @@ class ZaGiDisplayStyle : public ZaRxObject {
 /// Implementations store one value and one operation per property and must
 /// refuse (return false, change nothing) a property outside 0 to 57, a null
 /// value, or a value whose type code is not `propertyType` of the property.
-/// Their `setType` runs `configureForType` and then stores the type.
+/// Their `setType` runs `configureForType` and then stores the type. An
+/// implementation that overrides the primitive `setTrait` keeps the typed
+/// overloads visible with `using ZaGiVisualStyle::setTrait;`.
 class ZaGiVisualStyle : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaGiVisualStyle);
