@@ -2,6 +2,8 @@
 // and end points, evaluation, membership, shape tests, extents and sampling.
 #include "ZaGeCurve3dImpl.h"
 
+#include "ZaError.h"
+
 #include <algorithm>
 
 #include "ZaGeBoundBlock3d.h"

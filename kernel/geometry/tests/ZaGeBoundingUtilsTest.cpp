@@ -7,6 +7,7 @@
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGePlane.h"
+#include "ZaError.h"
 
 using BU = ZaGeBoundingUtils;
 

@@ -9,6 +9,12 @@
 #include "RxDynamicLinker.h"
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
+#include "GiFill.h"
+#include "GiVisualStyle.h"
+#include "GiMaterialTexture.h"
+#include "GiToneOperatorParameters.h"
+#include "GiRasterImage.h"
+#include "GiVariant.h"
 #include "RxRootInterfaces.h"
 #include "RxVariant.h"
 #include "ThreadsCounter.h"
@@ -119,6 +125,35 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiEnvironmentBackgroundTraits),
     ZA_CLASS_HOOKS(ZaGiCustomBackgroundTraits),
     ZA_CLASS_HOOKS(ZaGiLightTraitsVpDep),
+    // Geometry-interface values: fills, variants, textures, visual styles,
+    // raster images.
+    ZA_CLASS_HOOKS(ZaGiFill),
+    ZA_CLASS_HOOKS(ZaGiHatchPattern),
+    ZA_CLASS_HOOKS(ZaGiFillHatch),
+    ZA_CLASS_HOOKS(ZaGiVariant),
+    ZA_CLASS_HOOKS(ZaGiMetafile),
+    ZA_CLASS_HOOKS(ZaGiRasterImage),
+    ZA_CLASS_HOOKS(ZaGiRasterImageParam),
+    ZA_CLASS_HOOKS(ZaRasterConvertPE),
+    ZA_CLASS_HOOKS(ZaRasterProcessingServices),
+    ZA_CLASS_HOOKS(ZaRxRasterServices),
+    ZA_CLASS_HOOKS(ZaGiMaterialTexture),
+    ZA_CLASS_HOOKS(ZaGiImageTexture),
+    ZA_CLASS_HOOKS(ZaGiImageFileTexture),
+    ZA_CLASS_HOOKS(ZaGiRasterImageTexture),
+    ZA_CLASS_HOOKS(ZaGiRasterImageFileTexture),
+    ZA_CLASS_HOOKS(ZaGiProceduralTexture),
+    ZA_CLASS_HOOKS(ZaGiWoodTexture),
+    ZA_CLASS_HOOKS(ZaGiMarbleTexture),
+    ZA_CLASS_HOOKS(ZaGiGenericTexture),
+    ZA_CLASS_HOOKS(ZaGiSceneTexture),
+    ZA_CLASS_HOOKS(ZaGiToneOperatorParameters),
+    ZA_CLASS_HOOKS(ZaGiPhotographicExposureParameters),
+    ZA_CLASS_HOOKS(ZaGiFaceStyle),
+    ZA_CLASS_HOOKS(ZaGiEdgeStyle),
+    ZA_CLASS_HOOKS(ZaGiDisplayStyle),
+    ZA_CLASS_HOOKS(ZaGiVisualStyle),
+    ZA_CLASS_HOOKS(ZaGiVisualStyleTraits),
 };
 
 const ClassHooks* findHooks(const wchar_t* name) {

@@ -30,14 +30,21 @@ class ScopedRxRuntime {
   StaticRecordingServices m_services;
 };
 
-/// Registers class C for one scope.
+/// Registers class C for one scope, unless start-up has registered it.
 template <class C>
 class ScopedRxClass {
  public:
-  ScopedRxClass() { C::rxInit(); }
-  ~ScopedRxClass() { C::rxUninit(); }
+  ScopedRxClass() : m_owned(C::desc() == nullptr) {
+    if (m_owned) C::rxInit();
+  }
+  ~ScopedRxClass() {
+    if (m_owned) C::rxUninit();
+  }
   ScopedRxClass(const ScopedRxClass&) = delete;
   ScopedRxClass& operator=(const ScopedRxClass&) = delete;
+
+ private:
+  bool m_owned;
 };
 
 /// Expects `expr` to throw a ZaError (or derived) with result `code`.
