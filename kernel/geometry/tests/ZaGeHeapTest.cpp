@@ -85,6 +85,7 @@ TEST(GeHeap, CleanupReleasesOnlyFreeBlocks) {
 // Catches a block lost when the implementation's constructor throws.
 TEST(GeHeap, ThrowingConstructorReturnsBlock) {
   PoolMode mode(0);
+  zageHeapCleanup();  // earlier tests may have left free blocks
   GeHeap* heap = GeHeapWrap<PooledImpl>::geHeap();
   const int used = heap->usedCount(), free = heap->freeCount();
   EXPECT_THROW(createImpl(true), std::runtime_error);
@@ -97,6 +98,7 @@ TEST(GeHeap, ThrowingConstructorReturnsBlock) {
 TEST(GeHeap, OutOfMemoryLeavesPoolUnchanged) {
   for (int disabled : {0, 1}) {
     PoolMode mode(disabled);
+    zageHeapCleanup();  // a free block would satisfy any request
     GeHeap* heap = GeHeapWrap<PooledImpl>::geHeap();
     const int used = heap->usedCount();
     try {
