@@ -29,7 +29,7 @@ scripts/build.sh default
 ctest --preset default -j "$jobs"
 echo "== each test binary whole, in one process (tests must not depend on order)"
 for t in build/default/*/*/*_tests build/default/*/*_tests; do
-  [ -x "$t" ] && "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed=1 >/dev/null
+  [ -x "$t" ] && "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed=1
 done
 echo "== geometry tests again with the implementation-object pools switched off"
 ZA_GEHEAP_DISABLE=1 ctest --preset default -j "$jobs" -L '^za_geometry$'
