@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 
 #include "ZaInterlocked.h"
 #include "ZaMutex.h"
@@ -157,3 +159,23 @@ class GeHeapWrap {
   /// Gives the memory of a T at `p` back to T's pool.
   static void Free(void* p) { geHeap()->Free(p); }
 };
+
+/// Creates a T in a block of T's pool with `args`; when the constructor
+/// throws, the block goes back to the pool and the exception passes on.
+/// Throws ZaError(eOutOfMemory) when no block can be had.
+template <class T, class... Args>
+T* geHeapNew(Args&&... args) {
+  GeHeap* heap = GeHeapWrap<T>::geHeap();
+  void* mem = heap->Allocate(sizeof(T));
+  try {
+    return ::new (mem) T(std::forward<Args>(args)...);
+  } catch (...) {
+    heap->Free(mem);
+    throw;
+  }
+}
+
+/// Declares, inside pooled implementation class T, the operator delete that
+/// returns T's blocks to T's pool.
+#define ZA_GEHEAP_OPERATORS(T) \
+  static void operator delete(void* p) { GeHeapWrap<T>::Free(p); }

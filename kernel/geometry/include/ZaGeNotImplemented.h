@@ -3,27 +3,32 @@
 #pragma once
 
 #include "ZaError.h"
+#include "ZaGe.h"
 #include "ZaString.h"
 
-/// A ZaError with code eNotImplementedYet whose description names the method
-/// and the entity kind. The stored text is a pattern with one "%s", which the
-/// description replaces by the message of code eNotImplementedYet.
-///
-/// Minimal version: the error keeps its text itself until error contexts
-/// exist in the runtime; the public names stay the same.
-class ZaError_GeNotImplemted : public ZaError {
+/// Error context of a missing operation: holds a text with one "%s", which
+/// the description replaces by the message of eNotImplementedYet.
+class ZaGeNotImplementedAtErrorContext : public ZaErrorContext {
  public:
-  explicit ZaError_GeNotImplemted(const ZaString& text);
-  /// The stored text with its first "%s" replaced by "Not implemented yet".
-  ZaString description() const;
+  explicit ZaGeNotImplementedAtErrorContext(const ZaString& text);
+  ZaString description() const override;
+  ZaResult code() const override { return eNotImplementedYet; }
 
  private:
   ZaString m_text;
 };
 
+/// A ZaError with code eNotImplementedYet whose description names the method
+/// and the entity kind, e.g. "Not implemented yet method copy for Ge type
+/// kEntity2d".
+class ZaError_GeNotImplemted : public ZaError {
+ public:
+  explicit ZaError_GeNotImplemted(const ZaString& text);
+};
+
 /// Runs the error hook with eNotImplementedYet. When the hook throws a ZaError
-/// with that code, throws ZaError_GeNotImplemted for `methodName` and the
-/// entity kind text `kindName` instead; other exceptions pass on unchanged.
-/// Returns normally only when the hook returns; the caller then answers its
-/// neutral value.
-void geNotImplemented(const char* methodName, const wchar_t* kindName);
+/// with that code, throws ZaError_GeNotImplemted naming `methodName` and the
+/// text of `kind` instead; other exceptions pass on unchanged. Returns
+/// normally only when the hook returns; the caller then answers its neutral
+/// value.
+void geNotImplemented(const char* methodName, ZaGe::EntityId kind);

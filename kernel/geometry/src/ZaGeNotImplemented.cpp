@@ -4,15 +4,12 @@
 #include <string>
 
 #include "ZaGeContext.h"
+#include "ZaMessages.h"
 
 namespace {
 
-// Message of eNotImplementedYet. Minimal version until the system services'
-// message formatter exists.
-const wchar_t* const kNotImplementedMessage = L"Not implemented yet";
-
 // Replaces the first "%s" of `pattern` by `arg`. Done by hand rather than with
-// a printf-style format so a '%' in a method or kind name cannot be read as a
+// a printf-style format so a '%' in a method name cannot be read as a
 // conversion.
 std::wstring substituteFirst(const std::wstring& pattern, const std::wstring& arg) {
   std::wstring out = pattern;
@@ -23,14 +20,18 @@ std::wstring substituteFirst(const std::wstring& pattern, const std::wstring& ar
 
 }  // namespace
 
-ZaError_GeNotImplemted::ZaError_GeNotImplemted(const ZaString& text)
-    : ZaError(eNotImplementedYet), m_text(text) {}
+ZaGeNotImplementedAtErrorContext::ZaGeNotImplementedAtErrorContext(const ZaString& text)
+    : m_text(text) {}
 
-ZaString ZaError_GeNotImplemted::description() const {
-  return ZaString(substituteFirst(m_text.c_str(), kNotImplementedMessage).c_str());
+ZaString ZaGeNotImplementedAtErrorContext::description() const {
+  const wchar_t* message = zarxMessageText(eNotImplementedYet);
+  return ZaString(substituteFirst(m_text.c_str(), message ? message : L"").c_str());
 }
 
-void geNotImplemented(const char* methodName, const wchar_t* kindName) {
+ZaError_GeNotImplemted::ZaError_GeNotImplemted(const ZaString& text)
+    : ZaError(new ZaGeNotImplementedAtErrorContext(text)) {}
+
+void geNotImplemented(const char* methodName, ZaGe::EntityId kind) {
   try {
     ZaGeContext::gErrorFunc(eNotImplementedYet);
   } catch (const ZaError& e) {
@@ -38,7 +39,7 @@ void geNotImplemented(const char* methodName, const wchar_t* kindName) {
     ZaString text(L"%s method ");
     text += ZaString(methodName);
     text += L" for Ge type ";
-    text += kindName;
+    text += geToString(kind);
     throw ZaError_GeNotImplemted(text);
   }
 }

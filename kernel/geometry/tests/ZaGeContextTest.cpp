@@ -77,7 +77,7 @@ TEST(ZaGeContext, SlowLengths) {
 // Catches a wrong description or code of the not-implemented error.
 TEST(ZaGeNotImplemented, DescribesMethodAndKind) {
   try {
-    geNotImplemented("copy", L"kEntity2d");
+    geNotImplemented("copy", ZaGe::kEntity2d);
     ADD_FAILURE() << "no error";
   } catch (const ZaError_GeNotImplemted& e) {
     EXPECT_EQ(e.code(), eNotImplementedYet);
@@ -88,10 +88,10 @@ TEST(ZaGeNotImplemented, DescribesMethodAndKind) {
 // Catches a '%' in a name being read as a format conversion.
 TEST(ZaGeNotImplemented, PercentInNamesIsText) {
   try {
-    geNotImplemented("co%spy%n", L"k%d");
+    geNotImplemented("co%spy%n", ZaGe::kPlane);
     ADD_FAILURE() << "no error";
   } catch (const ZaError_GeNotImplemted& e) {
-    EXPECT_STREQ(e.description().c_str(), L"Not implemented yet method co%spy%n for Ge type k%d");
+    EXPECT_STREQ(e.description().c_str(), L"Not implemented yet method co%spy%n for Ge type kPlane");
   }
 }
 
@@ -104,14 +104,14 @@ void throwInvalidInput(ZaResult) { throw ZaError(eInvalidInput); }
 TEST(ZaGeNotImplemented, HostHookPaths) {
   {
     RecordingHook hook;
-    EXPECT_NO_THROW(geNotImplemented("isOn", L"kEntity3d"));
+    EXPECT_NO_THROW(geNotImplemented("isOn", ZaGe::kEntity3d));
     ASSERT_EQ(RecordingHook::codes().size(), 1u);
     EXPECT_EQ(RecordingHook::codes()[0], eNotImplementedYet);
   }
   void (*saved)(ZaResult) = ZaGeContext::gErrorFunc;
   ZaGeContext::gErrorFunc = &throwInvalidInput;
   try {
-    geNotImplemented("copy", L"kEntity2d");
+    geNotImplemented("copy", ZaGe::kEntity2d);
     ADD_FAILURE() << "no error";
   } catch (const ZaError_GeNotImplemted&) {
     ADD_FAILURE() << "error rewritten";

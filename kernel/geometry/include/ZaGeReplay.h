@@ -1,0 +1,79 @@
+// The geometry replay recorder as seen by the curve and surface queries that
+// record themselves: "closestpoint", "Findboundingbox" and "ProjectPoint".
+//
+// MINIMAL VERSION: recording is not built yet. isOperatorEnabled answers
+// false at once and inline, so a recorded query costs nothing over a plain
+// forward; the operator classes accept their inputs and outputs and keep
+// nothing. The recorder proper replaces this header with the same names.
+#pragma once
+
+#include "ZaGePoint2d.h"
+#include "ZaMemory.h"
+
+/// One recorded call: its inputs at creation, its outputs before stop.
+class ZaReplayOperator {
+ public:
+  ZA_HEAP_OPERATORS()
+  virtual ~ZaReplayOperator() = default;
+};
+
+/// The process-wide switchboard of the recorder.
+class ZaReplayManager {
+ public:
+  /// Whether a call of operator `name` (with `secondName`, may be null) is to
+  /// be recorded now. Never fails.
+  static constexpr bool isOperatorEnabled(const char* /*name*/, const char* /*secondName*/) {
+    return false;
+  }
+  /// Opens the recording of `op` with its inputs.
+  static void startOperator(ZaReplayOperator* /*op*/) {}
+  /// Closes the recording of `op` with the outputs given since the start.
+  static void stopOperator(ZaReplayOperator* /*op*/) {}
+};
+
+/// The "closestpoint" operator.
+class ZaGeReplayClosestPointTo : public ZaReplayOperator {
+ public:
+  /// Any of the creation forms: the curve or surface, the query, tolerance
+  /// and the flag telling whether results are points on curves.
+  template <class... Inputs>
+  static ZaGeReplayClosestPointTo* create(const Inputs&...) {
+    return new ZaGeReplayClosestPointTo;
+  }
+  template <class P>
+  void setPoint(const P&) {}
+  template <class P>
+  void setPoints(const P&, const P&) {}
+  void setParam(double) {}
+  void setParams(double, double) {}
+};
+
+/// The "Findboundingbox" operator.
+class ZaGeReplayFindBoundingBox : public ZaReplayOperator {
+ public:
+  /// (curve, range, box flag, owns-curve flag).
+  template <class... Inputs>
+  static ZaGeReplayFindBoundingBox* create(const Inputs&...) {
+    return new ZaGeReplayFindBoundingBox;
+  }
+  template <class Block>
+  void setBlock(const Block&) {}
+};
+
+/// The "ProjectPoint" operator.
+class ZaGeReplayProjectPoint : public ZaReplayOperator {
+ public:
+  /// (curve or surface, point, tolerance value, flag).
+  template <class... Inputs>
+  static ZaGeReplayProjectPoint* create(const Inputs&...) {
+    return new ZaGeReplayProjectPoint;
+  }
+  /// Appends a query point to the "projection" list.
+  template <class P>
+  void appendProjection(const P&) {}
+  /// The result as a 2D point ("point2d"), held by the operator.
+  void setPoint2d(const ZaGePoint2d&) {}
+  void setHasPoint(bool) {}
+  void setCoords(int) {}
+  void setOutputPresent() {}
+};
