@@ -53,10 +53,11 @@ class ZaGeEntity3d {
   /// A new heap handle (free it with delete) over a copy of the
   /// implementation object; its kind is that of this entity. Throws
   /// std::bad_alloc when the handle cannot be allocated; a kind without copy
-  /// raises the not-implemented error.
+  /// raises the not-implemented error (null when a host hook returns).
   ZaGeEntity3d* copy() const;
   /// Replaces the implementation object by a copy of `other`'s, so this
-  /// handle takes `other`'s kind whatever its public class.
+  /// handle takes `other`'s kind whatever its public class. Unchanged when
+  /// the copy fails and a host hook returns.
   ZaGeEntity3d& operator=(const ZaGeEntity3d& other);
 
  protected:

@@ -53,8 +53,11 @@ bool ZaGeEntity2d::isOn(const ZaGePoint2d& p, const ZaGeTol& tol) const {
   return m_pImpl->isOn(*this, p, tol);
 }
 
+// A kind whose copy fails under a returning hook gives no handle rather than
+// one without an implementation object.
 ZaGeEntity2d* ZaGeEntity2d::copy() const {
   ZaGeEntity2dImpl* implCopy = m_pImpl->copy();
+  if (!implCopy) return nullptr;
   try {
     return new ZaGeEntity2d(implCopy);
   } catch (...) {
@@ -63,8 +66,11 @@ ZaGeEntity2d* ZaGeEntity2d::copy() const {
   }
 }
 
+// When the copy fails under a returning hook the handle keeps its own
+// implementation object.
 ZaGeEntity2d& ZaGeEntity2d::operator=(const ZaGeEntity2d& other) {
-  if (this != &other) connectTo(other.m_pImpl->copy());
+  if (this == &other) return *this;
+  if (ZaGeEntity2dImpl* implCopy = other.m_pImpl->copy()) connectTo(implCopy);
   return *this;
 }
 

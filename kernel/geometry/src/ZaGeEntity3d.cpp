@@ -53,8 +53,11 @@ bool ZaGeEntity3d::isOn(const ZaGePoint3d& p, const ZaGeTol& tol) const {
   return m_pImpl->isOn(*this, p, tol);
 }
 
+// A kind whose copy fails under a returning hook gives no handle rather than
+// one without an implementation object.
 ZaGeEntity3d* ZaGeEntity3d::copy() const {
   ZaGeEntity3dImpl* implCopy = m_pImpl->copy();
+  if (!implCopy) return nullptr;
   try {
     return new ZaGeEntity3d(implCopy);
   } catch (...) {
@@ -63,8 +66,11 @@ ZaGeEntity3d* ZaGeEntity3d::copy() const {
   }
 }
 
+// When the copy fails under a returning hook the handle keeps its own
+// implementation object.
 ZaGeEntity3d& ZaGeEntity3d::operator=(const ZaGeEntity3d& other) {
-  if (this != &other) connectTo(other.m_pImpl->copy());
+  if (this == &other) return *this;
+  if (ZaGeEntity3dImpl* implCopy = other.m_pImpl->copy()) connectTo(implCopy);
   return *this;
 }
 
