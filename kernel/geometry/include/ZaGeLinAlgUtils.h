@@ -1,0 +1,64 @@
+// Small dense linear algebra of the geometry library: determinants,
+// pseudo-inverses, fixed-size solvers, definiteness tests, eigen
+// decompositions and the principal axes of point sets.
+#pragma once
+
+#include "ZaGeArrayView.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector2d.h"
+#include "ZaGeVector3d.h"
+
+/// Stateless functions over matrices stored row by row in plain arrays. No
+/// function reports errors: degenerate input has a defined answer (rank 0,
+/// zero solutions, diagonal eigenvalues, axis eigenvectors, false for empty
+/// point sets).
+class ZaGeLinAlgUtils {
+ public:
+  static double det(const double A[2][2]);
+  static double det(const double A[3][3]);
+
+  /// Rows of the pseudo-inverse of the matrix with columns u and v; returns
+  /// the numerical rank. Outputs must not alias inputs.
+  static int PseudoInverse3x2(const ZaGeVector3d& u, const ZaGeVector3d& v, ZaGeVector3d& row0,
+                              ZaGeVector3d& row1, double zeroTol, double rankTol);
+  static int PseudoInverse2x2(const ZaGeVector2d& u, const ZaGeVector2d& v, ZaGeVector2d& row0,
+                              ZaGeVector2d& row1, double zeroTol, double rankTol);
+  static int PseudoInverse3x1(const ZaGeVector3d& u, ZaGeVector3d& row, double zeroTol);
+  static int PseudoInverse2x1(const ZaGeVector2d& u, ZaGeVector2d& row, double zeroTol);
+
+  /// Solves A x = b for N unknowns and M equations (A has M rows of N
+  /// doubles); singular systems give zero unknowns. Instances: <1,1>, <1,3>,
+  /// <2,2>, <2,3>, <2,6>, <3,3>, <4,4>, <6,6>.
+  template <int N, int M>
+  struct PseudoSolveNxM_FullRank {
+    static void run(const double A[M][N], const double b[M], double x[N]);
+  };
+
+  /// Strict Sylvester test for N = 1 and 2.
+  template <int N>
+  struct checkMatrixDefinitess {
+    static bool isPositiveDefinite(const double A[N][N]);
+  };
+
+  /// Eigenvalues in non-increasing order: a general 2x2 matrix (complex
+  /// pairs give their real part twice) or a symmetric 3x3 matrix.
+  template <int N>
+  static void findEigenValues(const double (&A)[N][N], double (&eigenvalues)[N]);
+  /// Unit eigenvector of eigenvalue i of the array findEigenValues produced.
+  template <int N, class V>
+  static V findEigenVector(const double (&A)[N][N], const double (&eigenvalues)[N], int i);
+
+  /// Scatter matrix (sums, not averages) about the centroid, which is
+  /// accumulated onto `origin`. False, with nothing written, for no points.
+  template <int N, class P, class V>
+  static bool findCovariationMatrixWithOrigin(ZaGeArrayView<const P> points, double (&C)[N][N],
+                                              P& origin);
+  /// Principal axes in order of decreasing spread; false, with the axes
+  /// untouched, for no points.
+  template <int N, class P, class V>
+  static bool findMainComponents(ZaGeArrayView<const P> points, V (&axes)[N]);
+
+  static bool findMainComponents2d(ZaGeArrayView<const ZaGePoint2d> points, ZaGeVector2d (&axes)[2]);
+  static bool findMainComponents3d(ZaGeArrayView<const ZaGePoint3d> points, ZaGeVector3d (&axes)[3]);
+};
