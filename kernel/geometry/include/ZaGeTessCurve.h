@@ -6,6 +6,7 @@
 
 #include "ZaArray.h"
 #include "ZaGeContext.h"
+#include "ZaGeDoubleArray.h"
 #include "ZaGePoint3d.h"
 
 class ZaGeCurve3dImpl;
@@ -112,3 +113,8 @@ void tesselateCurve3dGeneric(const Curve* curve, double fromParam, double toPara
   points.append(end);
   if (params != nullptr) params->append(toParam);
 }
+
+/// tesselateCurve3dGeneric over a curve implementation, evaluated through its
+/// evalPoint; the generic sampler behind ZaGeCurve3dImpl::appendSamplePoints.
+void tesselateCurve3d(const ZaGeCurve3dImpl* curve, double fromParam, double toParam,
+                      double approxEps, ZaGePoint3dArray& points, ZaGeDoubleArray* params);

@@ -6,6 +6,7 @@
 
 #include "GeTestSupport.h"
 #include "ZaError.h"
+#include "ZaGeCurve3dImpl.h"
 #include "ZaGeTessCurve.h"
 
 namespace {
@@ -133,4 +134,29 @@ TEST(ZaGeTessCurve, NonFiniteThrowsByDefault) {
   ZaGePoint3dArray pts;
   EXPECT_THROW(sample(bad, 0, 1, 1e-3, pts, nullptr), ZaError);
   EXPECT_EQ(pts.length(), 0u);
+}
+
+namespace {
+
+// A curve implementation that only knows its points, as the helix does.
+class CircleImpl : public ZaGeCurve3dImpl {
+ public:
+  using ZaGeCurve3dImpl::evalPoint;
+  ZaGePoint3d evalPoint(double t) const override { return ZaGePoint3d(std::cos(t), std::sin(t), 0); }
+};
+
+}  // namespace
+
+// Catches a base curve whose sampler is not the bisection (or that keeps old
+// output in getSamplePoints).
+TEST(ZaGeTessCurve, BaseCurveSamplesByBisection) {
+  const CircleImpl circle;
+  ZaGePoint3dArray pts;
+  ZaGeDoubleArray params;
+  pts.append(ZaGePoint3d(7, 7, 7));
+  circle.appendSamplePoints(0, kPi / 2, 0.01, pts, &params);
+  EXPECT_EQ(pts.length(), 10u);
+  circle.getSamplePoints(0, kPi / 2, 0.1, pts, &params);
+  ASSERT_EQ(pts.length(), 3u);
+  EXPECT_NEAR(params[1], kPi / 4, 1e-15);
 }
