@@ -11,6 +11,8 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGeBoundedPlane.h"
+#include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGeRay3d.h"
 
@@ -303,4 +305,62 @@ TEST(ZaGeLinearEnt3d, BoundBlocks) {
   const ZaGeBoundBlock3d block = seg.boundBlock();
   EXPECT_TRUE(block.contains(ZaGePoint3d(2.5, 4, 3)));
   EXPECT_FALSE(block.contains(ZaGePoint3d(2.5, 4, 3.001)));
+}
+
+// Catches a plane crossing reported for a segment that stops short of the
+// plane, for a line lying in it, or outside a bounded plane.
+TEST(ZaGeLinearEnt3d, IntersectPlaneTable) {
+  using P = ZaGePoint3d;
+  const ZaGePlane tilted(P(0, 0, 1), ZaGeVector3d(0, 1, 1));
+  const ZaGeBoundedPlane square(P(0, 0, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0));
+  struct Case {
+    std::unique_ptr<ZaGeLinearEnt3d> line;
+    const ZaGePlanarEnt& plane;
+    bool found;
+    P point;
+  };
+  Case cases[] = {
+      {std::make_unique<ZaGeLineSeg3d>(P(2, 0, -1), P(2, 0, 3)), tilted, true, P(2, 0, 1)},
+      {std::make_unique<ZaGeLineSeg3d>(P(2, 0, 2), P(2, 0, 3)), tilted, false, P(2, 0, 1)},
+      {std::make_unique<ZaGeLine3d>(P(0, 0, 1), ZaGeVector3d(1, 0, 0)), tilted, false, kUntouched},
+      {std::make_unique<ZaGeRay3d>(P(0.5, 0.5, 2), ZaGeVector3d(0, 0, -1)), square, true, P(0.5, 0.5, 0)},
+      {std::make_unique<ZaGeLine3d>(P(1.5, 0.5, 2), ZaGeVector3d(0, 0, 1)), square, false, P(1.5, 0.5, 0)},
+  };
+  for (const Case& c : cases) {
+    P p = kUntouched;
+    EXPECT_EQ(c.line->intersectWith(c.plane, p), c.found);
+    expectNear(p, c.point, 1e-12);
+  }
+}
+
+// Catches plane relations that look at the wrong vector, and a line counted
+// on a plane whose bounds it leaves.
+TEST(ZaGeLinearEnt3d, PlaneRelations) {
+  using P = ZaGePoint3d;
+  const ZaGeLine3d xLine(P(1, 1, 0), ZaGeVector3d(3, 0, 0));
+  const ZaGePlane& xy = ZaGePlane::kXYPlane;
+  EXPECT_TRUE(xLine.isParallelTo(xy));
+  EXPECT_FALSE(xLine.isPerpendicularTo(xy));
+  EXPECT_TRUE(ZaGeLine3d::kZAxis.isPerpendicularTo(xy));
+  EXPECT_TRUE(xLine.isOn(xy));
+  EXPECT_FALSE(ZaGeLine3d(P(1, 1, 1), ZaGeVector3d(1, 0, 0)).isOn(xy));
+
+  ZaGePlane boundedInU(P(0, 0, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0));
+  boundedInU.setEnvelope(ZaGeInterval(true, 0.0), ZaGeInterval());
+  EXPECT_FALSE(xLine.isOn(boundedInU));  // leaves the u bound
+  EXPECT_TRUE(ZaGeLine3d(P(1, 1, 0), ZaGeVector3d(0, 1, 0)).isOn(boundedInU));
+  EXPECT_TRUE(ZaGeRay3d(P(1, 1, 0), ZaGeVector3d(1, 0, 0)).isOn(boundedInU));
+  EXPECT_FALSE(ZaGeRay3d(P(1, 1, 0), ZaGeVector3d(-1, 0, 0)).isOn(boundedInU));
+  EXPECT_TRUE(ZaGeLineSeg3d(P(1, 1, 0), P(5, 2, 0)).isOn(boundedInU));
+
+  ZaGePlane perp;
+  xLine.getPerpPlane(P(4, 0, 0), perp);
+  expectNear(perp.pointOnPlane(), P(4, 0, 0));
+  expectNear(perp.normal(), ZaGeVector3d(1, 0, 0));
+  ZaGePlane holder;
+  EXPECT_TRUE(xLine.isPlanar(holder));
+  EXPECT_TRUE(holder.isOn(P(7, 1, 0)));
+  ZaGeLine3d carrier;
+  EXPECT_TRUE(ZaGeLineSeg3d(P(0, 0, 0), P(2, 0, 0)).isLinear(carrier));
+  expectNear(carrier.evalPoint(1), P(2, 0, 0));  // the segment's own parameterisation
 }
