@@ -11,6 +11,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePlane.h"
+#include "ZaGePointOnCurve3d.h"
 #include "ZaGeRay3d.h"
 
 using P = ZaGePoint3d;
@@ -228,4 +229,45 @@ TEST(ZaGeLine3d, MirroringMatrix) {
   expectNear(m * P(3, 0, 5), P(-1, 0, 5));
   expectNear(m * P(1, 2, 0), P(1, -2, 0));
   expectNear(m * P(1, 0, 7), P(1, 0, 7));
+}
+
+// Catches a projected ray that loses its bound or orientation, a projected
+// line of the wrong kind, and a bisector plane off the segment's middle.
+TEST(ZaGeRay3d, ProjectKeepsBoundAndOrientation) {
+  ZaGeRay3d ray(P(0, 0, 3), V(1, 0, 1));
+  ray.setInterval(ZaGeInterval(false, 2.0));  // the points with t <= 2
+  std::unique_ptr<ZaGeEntity3d> image(ray.project(ZaGePlane::kXYPlane, V(0, 0, 1)));
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->type(), ZaGe::kRay3d);
+  const auto& r = static_cast<const ZaGeCurve3d&>(*image);
+  P end;
+  EXPECT_FALSE(r.hasStartPoint(end));
+  ASSERT_TRUE(r.hasEndPoint(end));
+  expectNear(end, P(2, 0, 0));
+  EXPECT_TRUE(r.isOn(P(-5, 0, 0)));
+  EXPECT_FALSE(r.isOn(P(3, 0, 0)));
+
+  std::unique_ptr<ZaGeEntity3d> line(ZaGeLine3d(P(1, 2, 3), V(0, 1, 1)).project(ZaGePlane::kXYPlane, V(0, 0, 1)));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->type(), ZaGe::kLine3d);
+  EXPECT_TRUE(line->isOn(P(1, 7, 0)));
+
+  ZaGeLineSeg3d seg(P(0, 0, 0), P(10, 0, 0));
+  seg.setInterval(ZaGeInterval(0, 0.5));
+  ZaGePlane bisector;
+  seg.getBisector(bisector);
+  expectNear(bisector.pointOnPlane(), P(2.5, 0, 0));
+  expectNear(bisector.normal(), V(1, 0, 0));
+}
+
+// Catches a normal point reported outside a segment's bounds.
+TEST(ZaGeLineSeg3d, NormalPoint) {
+  const ZaGeLineSeg3d seg(P(0, 0, 0), P(10, 0, 0));
+  ZaGePointOnCurve3d onCurve;
+  onCurve.setCurve(seg);
+  EXPECT_TRUE(seg.getNormalPoint(P(3, 4, 0), onCurve));
+  EXPECT_DOUBLE_EQ(onCurve.parameter(), 0.3);
+  onCurve.setParameter(0.7);
+  EXPECT_FALSE(seg.getNormalPoint(P(13, 4, 0), onCurve));
+  EXPECT_EQ(onCurve.parameter(), 0.7);
 }
