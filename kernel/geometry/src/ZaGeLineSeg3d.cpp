@@ -1,8 +1,11 @@
 // The public 3D line segment.
 #include "ZaGeLineSeg3d.h"
 
+#include <memory>
+
 #include "ZaGeLineSeg3dImpl.h"
 #include "ZaGeLinearHandles.h"
+#include "ZaGeReplay.h"
 
 using namespace ZaGeLinearHandles;
 
@@ -68,6 +71,15 @@ double ZaGeLineSeg3d::getDistanceToVector(const ZaGePoint3d& point, const ZaGeTo
 }
 
 ZaGeLineSeg3d& ZaGeLineSeg3d::joinWith(const ZaGeLineSeg3d& segment, const ZaGeTol& tol) {
+  if (!ZaReplayManager::isOperatorEnabled(ZaGeReplayJoinWith::StaticName, nullptr)) {
+    seg(*this).joinWith(seg(segment), tol);
+    return *this;
+  }
+  // Recorded: the operator sees the inputs before and this segment after.
+  std::unique_ptr<ZaGeReplayJoinWith> op(ZaGeReplayJoinWith::create(this, &segment, tol));
+  ZaReplayManager::startOperator(op.get());
   seg(*this).joinWith(seg(segment), tol);
+  op->setResult(this, 0x1002, false);
+  ZaReplayManager::stopOperator(op.get());
   return *this;
 }
