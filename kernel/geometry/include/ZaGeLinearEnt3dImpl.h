@@ -53,6 +53,9 @@ class ZaGeLinearEnt3dImpl : public ZaGeCurve3dImpl {
                                    const ZaGeInterval& range) const override;
   ZaGeExtents3d getGeomExtents(const ZaGeInterval& range,
                                const ZaGeMatrix3d* coordSystem) const override;
+  /// Not implemented at this level (false if the error hook returns); each
+  /// kind tests its own interval.
+  bool isOn(double param, const ZaGeTol& tol) const override;
   bool isOn(const ZaGeCurve3d& curve, const ZaGePoint3d& point, const ZaGeTol& tol) const override;
   bool isOn(const ZaGeCurve3d& curve, const ZaGePoint3d& point, double& param,
             const ZaGeTol& tol) const override;

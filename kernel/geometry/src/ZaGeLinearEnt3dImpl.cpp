@@ -113,6 +113,11 @@ bool ZaGeLinearEnt3dImpl::isOn(const ZaGePoint3d& point, const ZaGeTol& tol) con
   return isOnCarrier(point, tol);
 }
 
+bool ZaGeLinearEnt3dImpl::isOn(double, const ZaGeTol&) const {
+  notImplemented("isOn");
+  return false;
+}
+
 bool ZaGeLinearEnt3dImpl::isOn(const ZaGeCurve3d&, const ZaGePoint3d& point, const ZaGeTol& tol) const {
   return isOn(point, tol);
 }

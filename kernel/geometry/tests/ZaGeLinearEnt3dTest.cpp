@@ -305,6 +305,10 @@ TEST(ZaGeLinearEnt3d, BoundBlocks) {
   const ZaGeBoundBlock3d block = seg.boundBlock();
   EXPECT_TRUE(block.contains(ZaGePoint3d(2.5, 4, 3)));
   EXPECT_FALSE(block.contains(ZaGePoint3d(2.5, 4, 3.001)));
+  // A zero-length span: a tiny block around its point, never NaN corners.
+  const ZaGeBoundBlock3d dot = ZaGeLineSeg3d(ZaGePoint3d(1, 1, 1), ZaGePoint3d(1, 1, 1)).boundBlock();
+  EXPECT_TRUE(dot.contains(ZaGePoint3d(1, 1, 1), ZaGeContext::gZeroTol));
+  EXPECT_FALSE(dot.contains(ZaGePoint3d(1, 1, 1 + 1e-7), ZaGeContext::gZeroTol));
 }
 
 // Catches a plane crossing reported for a segment that stops short of the
