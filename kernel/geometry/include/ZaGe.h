@@ -22,7 +22,7 @@ enum ErrorCondition {
 
 /// The kind of a geometry entity, as its implementation object reports it
 /// through `type`. Values 82 to 85 have no text of their own.
-enum EntityId {
+enum EntityId : int {
   kEntity2d = 0,
   kEntity3d = 1,
   kPointEnt2d = 2,

@@ -14,6 +14,9 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeUvBox.h"
 
+class ZaGeCurve3d;
+class ZaGeCurve3dImpl;
+class ZaGePlanarEnt;
 class ZaGeSurface;
 class ZaGeSurfaceImpl;
 
@@ -77,6 +80,18 @@ class ZaGeBoundingUtils {
   static ZaGeInterval clampInterval(const ZaGeInterval& interval, const ZaGeInterval& limits);
   static ZaGeUvBox clampUvBox(const ZaGeUvBox& box, const ZaGeUvBox& limits);
 
+  /// Extents of the curve's samples (deviation 1e-5) over the request cut
+  /// by the curve's interval (a periodic request is first moved by whole
+  /// periods next to the interval's middle), in the frame when given. A
+  /// request that misses the interval throws ZaError(eInvalidInput).
+  static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeCurve3dImpl& curve, const ZaGeInterval& range,
+                                             const ZaGeMatrix3d* frame = nullptr);
+  static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeCurve3d& curve, const ZaGeInterval& range,
+                                             const ZaGeMatrix3d* frame = nullptr);
+  /// The parameter box that the 12 edges of `box` cut out of the plane; false,
+  /// with `result` untouched, when the plane misses the box.
+  static bool estimateUvBox(const ZaGePlanarEnt& plane, const ZaGeExtents3d& box, ZaGeUvBox& result,
+                            const ZaGeTol& tol);
   /// Extents of the surface sampled on an 11 x 11 grid over the envelope cut
   /// by a bounded request, in the frame when given. A request that misses
   /// the envelope throws ZaError(eInvalidInput).

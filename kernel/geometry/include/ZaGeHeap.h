@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "ZaInterlocked.h"
@@ -162,9 +163,13 @@ class GeHeapWrap {
 
 /// Creates a T in a block of T's pool with `args`; when the constructor
 /// throws, the block goes back to the pool and the exception passes on.
-/// Throws ZaError(eOutOfMemory) when no block can be had.
+/// Throws ZaError(eOutOfMemory) when no block can be had. T must declare
+/// ZA_GEHEAP_OPERATORS(T) itself: one inherited from a pooled base would
+/// return T's block to the base's pool of another block size.
 template <class T, class... Args>
 T* geHeapNew(Args&&... args) {
+  static_assert(std::is_same_v<typename T::ZaGeHeapOwner, T>,
+                "a pooled class declares ZA_GEHEAP_OPERATORS of its own");
   GeHeap* heap = GeHeapWrap<T>::geHeap();
   void* mem = heap->Allocate(sizeof(T));
   try {
@@ -176,6 +181,9 @@ T* geHeapNew(Args&&... args) {
 }
 
 /// Declares, inside pooled implementation class T, the operator delete that
-/// returns T's blocks to T's pool.
+/// returns T's blocks to T's pool. Every pooled class, also one derived from
+/// another pooled class, declares it for itself; a class derived from a
+/// pooled one that is not pooled declares ZA_HEAP_OPERATORS() instead.
 #define ZA_GEHEAP_OPERATORS(T) \
+  using ZaGeHeapOwner = T;     \
   static void operator delete(void* p) { GeHeapWrap<T>::Free(p); }

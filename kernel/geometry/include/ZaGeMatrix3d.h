@@ -9,6 +9,7 @@
 class ZaGeLine3d;
 class ZaGeMatrix2d;
 class ZaGeScale3d;
+class ZaGePlane;
 
 /// A 4 x 4 matrix, entry[row][column], acting on column vectors from the
 /// left. Columns 0 to 2 of the upper 3 x 3 block are the images of the axes,
@@ -75,6 +76,20 @@ class ZaGeMatrix3d {
   /// the perpendicular vector, eDegenerateGeometry from the inverse).
   ZaGeMatrix3d& setToMirroring(const ZaGeLine3d& line);
   static ZaGeMatrix3d mirroring(const ZaGeLine3d& line);
+  /// Reflection in the plane; the three global planes take exact matrices.
+  ZaGeMatrix3d& setToMirroring(const ZaGePlane& plane);
+  static ZaGeMatrix3d mirroring(const ZaGePlane& plane);
+  /// Parallel projection onto the plane along `direction`. A direction
+  /// parallel to the plane (or non-finite input) calls the hook with
+  /// eInvalidInput and leaves the matrix unchanged.
+  ZaGeMatrix3d& setToProjection(const ZaGePlane& plane, const ZaGeVector3d& direction);
+  static ZaGeMatrix3d projection(const ZaGePlane& plane, const ZaGeVector3d& direction);
+  /// The plane's coordinate system (origin, unit axes, normal) and its
+  /// inverse; a zero axis calls the hook with eInvalidInput.
+  ZaGeMatrix3d& setToPlaneToWorld(const ZaGePlane& plane);
+  static ZaGeMatrix3d planeToWorld(const ZaGePlane& plane);
+  ZaGeMatrix3d& setToWorldToPlane(const ZaGePlane& plane);
+  static ZaGeMatrix3d worldToPlane(const ZaGePlane& plane);
   /// The arbitrary-axis coordinate system of a plane with `normal`; a zero
   /// normal calls the hook with eInvalidInput (identity).
   ZaGeMatrix3d& setToPlaneToWorld(const ZaGeVector3d& normal);

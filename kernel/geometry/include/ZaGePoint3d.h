@@ -11,6 +11,8 @@
 
 class ZaGeMatrix3d;
 class ZaGePoint2d;
+class ZaGePlanarEnt;
+class ZaGePlane;
 
 /// A 3D point of three doubles, copied by value. A point takes the full
 /// matrix when transformed (translation and projective row); a vector only
@@ -38,6 +40,19 @@ class ZaGePoint3d {
 
   ZaGeVector3d asVector() const { return {x, y, z}; }
   ZaGePoint2d convert2d() const;
+  /// o + u * a1 + v * a2 with the plane's origin and axes as stored.
+  ZaGePoint3d(const ZaGePlanarEnt& plane, const ZaGePoint2d& uv);
+  ZaGePoint3d& set(const ZaGePlanarEnt& plane, const ZaGePoint2d& uv);
+  /// ((p - o) . a1, (p - o) . a2) with the plane's axes as stored.
+  ZaGePoint2d convert2d(const ZaGePlanarEnt& plane) const;
+  /// The point moved along `direction` onto the plane. A direction parallel
+  /// to the plane calls the hook with eInvalidAxis; the answer is then the
+  /// origin.
+  ZaGePoint3d project(const ZaGePlanarEnt& plane, const ZaGeVector3d& direction) const;
+  /// The plane's orthogonal projection of this point.
+  ZaGePoint3d orthoProject(const ZaGePlane& plane) const;
+  /// Reflection in the plane.
+  ZaGePoint3d& mirror(const ZaGePlane& plane);
   double distanceTo(const ZaGePoint3d& p) const { return (*this - p).length(); }
   ZaGePoint3d& setToSum(const ZaGePoint3d& p, const ZaGeVector3d& v) { return *this = p + v; }
   void swapWithPoint(ZaGePoint3d& p) { const ZaGePoint3d t = p; p = *this; *this = t; }

@@ -13,6 +13,7 @@
 class ZaGeMatrix3d;
 class ZaGePoint3d;
 class ZaGeVector2d;
+class ZaGePlanarEnt;
 
 /// A 3D vector of three doubles, copied by value. Operations that cannot
 /// proceed call the error hook (ZaGeContext::gErrorFunc) or, in their forms
@@ -46,6 +47,14 @@ class ZaGeVector3d {
 
   ZaGePoint3d asPoint() const;
   ZaGeVector2d convert2d() const;
+  /// u * a1 + v * a2 with the plane's axes as stored (`get`).
+  ZaGeVector3d(const ZaGePlanarEnt& plane, const ZaGeVector2d& uv);
+  ZaGeVector3d& set(const ZaGePlanarEnt& plane, const ZaGeVector2d& uv);
+  /// (v . a1, v . a2) with the plane's normalised axes; a zero axis calls
+  /// the hook with eInvalidInput.
+  ZaGeVector2d convert2d(const ZaGePlanarEnt& plane) const;
+  /// The angle in [0, 2pi) of convert2d(plane).
+  double angleOnPlane(const ZaGePlanarEnt& plane) const;
   /// The translation matrix by this vector.
   operator ZaGeMatrix3d() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "ZaError.h"
 
@@ -40,9 +41,8 @@ ZaGeExtents3d ZaGeBoundingUtils::boundingBoxOfPoints(ZaGeArrayView<const ZaGePoi
 ZaGeExtents3d ZaGeBoundingUtils::boundingBoxOfPoints(ZaGeArrayView<const ZaGePoint3d> points, int start,
                                                      int count, const ZaGeMatrix3d* frame) {
   PointBox box;
-  for (int i = std::max(start, 0); i < start + count && unsigned(i) < points.count; ++i) {
-    box.add(localOf(points[unsigned(i)], frame));
-  }
+  const std::int64_t end = std::min<std::int64_t>(std::int64_t(start) + count, points.count);
+  for (std::int64_t i = std::max(start, 0); i < end; ++i) box.add(localOf(points[unsigned(i)], frame));
   return box.extents();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "ZaGeContext.h"
 
@@ -315,7 +314,13 @@ void ZaGeLinAlgUtils::findEigenValues<3>(const double (&A)[3][3], double (&ev)[3
     depressedCubicRoots(-det(B) / (p * p * p), t);
     for (int k = 0; k < 3; ++k) out[k] = p * t[k] + q;
   }
-  std::sort(out, out + 3, std::greater<double>());
+  // A fixed three-element exchange sort: defined for any input, NaN included.
+  auto order = [&](int a, int b) {
+    if (out[a] < out[b]) std::swap(out[a], out[b]);
+  };
+  order(0, 1);
+  order(1, 2);
+  order(0, 1);
   std::copy(out, out + 3, ev);
 }
 

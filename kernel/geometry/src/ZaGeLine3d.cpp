@@ -1,32 +1,22 @@
 // The public infinite 3D line and the static coordinate axes.
 #include "ZaGeLine3d.h"
 
-#include <new>
-
 #include "ZaGeLine3dImpl.h"
 #include "ZaGeLinearHandles.h"
+#include "ZaGeStaticImpl.h"
 
 using namespace ZaGeLinearHandles;
 
 namespace {
 
-/// An implementation object living in static storage: deleting it (as the
-/// public axis handles do at exit) runs its destructor but returns nothing
-/// to a pool or the heap.
-template <class Impl>
-class ZaGeStaticImpl : public Impl {
- public:
-  explicit ZaGeStaticImpl(const Impl& src) : Impl(src) {}
-  static void operator delete(void*) {}
-};
-
 // The storage of an axis implementation. It is built in place and destroyed
-// only by the handle that owns it, so no static destructor runs twice.
+// only by the public axis that owns it, so no static destructor runs twice
+// and nothing returns to a pool.
 template <int Axis>
 ZaGeEntity3dImpl* staticAxisImpl(const ZaGeLine3dImpl& axis) {
-  alignas(ZaGeStaticImpl<ZaGeLine3dImpl>) static unsigned char
-      storage[sizeof(ZaGeStaticImpl<ZaGeLine3dImpl>)];
-  return ::new (storage) ZaGeStaticImpl<ZaGeLine3dImpl>(axis);
+  using StaticLineImpl = ZaGeStaticImpl<ZaGeLine3dImpl>;
+  alignas(StaticLineImpl) static unsigned char storage[sizeof(StaticLineImpl)];
+  return new (storage) StaticLineImpl(axis);
 }
 
 }  // namespace

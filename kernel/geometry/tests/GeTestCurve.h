@@ -7,6 +7,7 @@
 
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurve3dImpl.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeHeap.h"
 #include "ZaGeNotImplemented.h"
 
@@ -33,6 +34,13 @@ class TestCurveImpl : public ZaGeCurve3dImpl {
     if (periodic == TestPeriodic::kUnknown) return ZaGeCurve3dImpl::isPeriodic(period);
     period = 2 * std::acos(-1.0);
     return periodic == TestPeriodic::kYes;
+  }
+  // Extents of the end points of the asked range (exact for the line).
+  ZaGeExtents3d getGeomExtents(const ZaGeInterval& r, const ZaGeMatrix3d*) const override {
+    lastExtentsRange = r;
+    ZaGeExtents3d ext;
+    ext.comparingSet(evalPoint(r.lowerBound()), evalPoint(r.upperBound()));
+    return ext;
   }
   void evaluate(double t, int order, ZaGeVector3d* v) const override {
     ++evaluations;
@@ -66,6 +74,7 @@ class TestCurveImpl : public ZaGeCurve3dImpl {
   ZaGeInterval range;
   TestPeriodic periodic;
   mutable int evaluations = 0;
+  mutable ZaGeInterval lastExtentsRange;
 };
 
 /// The public handle of a TestCurveImpl.

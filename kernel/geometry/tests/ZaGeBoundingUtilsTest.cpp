@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 #include "GeTestSupport.h"
 #include "ZaGeBoundingUtils.h"
+#include "ZaGeCurve3dImpl.h"
+#include "ZaGePlane.h"
 
 using BU = ZaGeBoundingUtils;
 
@@ -117,4 +120,74 @@ TEST(ZaGeBoundingUtils, IntervalOperations) {
                                                  ZaGeUvBox(dom, dom), {1, 2});
   check(t.u, 4.5, 5.5);
   check(t.v, 0, 2);
+}
+
+namespace {
+
+// A unit circle (periodic, interval [0, 2pi]) or the segment (0,0,0)-(1,2,0)
+// over [0, 1].
+class SampleCurveImpl : public ZaGeCurve3dImpl {
+ public:
+  ZA_GEHEAP_OPERATORS(SampleCurveImpl)
+  explicit SampleCurveImpl(bool circle) : circle(circle) {}
+  ZaGeEntity3dImpl* copy() const override { return geHeapNew<SampleCurveImpl>(*this); }
+  void getInterval(ZaGeInterval& r) const override { r = circle ? ZaGeInterval(0, 2 * M_PI) : ZaGeInterval(0, 1); }
+  bool isClosed(const ZaGeTol&) const override { return circle; }
+  bool isPeriodic(double& period) const override {
+    period = 2 * M_PI;
+    return circle;
+  }
+  void evaluate(double t, int order, ZaGeVector3d* v) const override {
+    v[0] = circle ? ZaGeVector3d(std::cos(t), std::sin(t), 0) : ZaGeVector3d(t, 2 * t, 0);
+    if (order >= 1) v[1] = circle ? ZaGeVector3d(-std::sin(t), std::cos(t), 0) : ZaGeVector3d(1, 2, 0);
+    if (order >= 2) v[2] = circle ? ZaGeVector3d(-std::cos(t), -std::sin(t), 0) : ZaGeVector3d();
+  }
+  // Uniform samples stand in for the tessellator: the test is about which
+  // interval gets sampled.
+  void appendSamplePoints(double from, double to, double, ZaGePoint3dArray& pts,
+                          ZaGeDoubleArray* params) const override {
+    for (int i = 0; i <= 2000; ++i) {
+      const double t = from + (to - from) * i / 2000.0;
+      pts.append(evalPoint(t));
+      if (params) params->append(t);
+    }
+  }
+  bool circle;
+};
+
+}  // namespace
+
+// Catches periodic requests not moved into the curve's interval and misses
+// that are not reported.
+TEST(ZaGeBoundingUtils, CurveExtents) {
+  const SampleCurveImpl circle(true);
+  const ZaGeExtents3d upper = BU::getGeomExtentsGeneric(circle, ZaGeInterval(2 * M_PI, 3 * M_PI));
+  EXPECT_NEAR(upper.minPoint().x, -1, 1e-9);
+  EXPECT_NEAR(upper.maxPoint().x, 1, 1e-9);
+  EXPECT_NEAR(upper.minPoint().y, 0, 1e-9);
+  EXPECT_NEAR(upper.maxPoint().y, 1, 1e-9);
+  const SampleCurveImpl seg(false);
+  const ZaGeExtents3d all = BU::getGeomExtentsGeneric(seg, ZaGeInterval());
+  expectNear(all.minPoint(), {0, 0, 0});
+  expectNear(all.maxPoint(), {1, 2, 0});
+  EXPECT_THROW(BU::getGeomExtentsGeneric(seg, ZaGeInterval(5, 6)), ZaError);
+}
+
+// Catches a plane that misses the box reported as a box, and wrong face boxes.
+TEST(ZaGeBoundingUtils, EstimateUvBox) {
+  const ZaGeExtents3d box({0, 0, 0}, {1, 2, 3});
+  ZaGeUvBox uv(ZaGeInterval(7, 8), ZaGeInterval(7, 8));
+  EXPECT_FALSE(BU::estimateUvBox(ZaGePlane(ZaGePoint3d(0, 0, 5), ZaGeVector3d(0, 0, 1)), box, uv, ZaGeContext::gTol));
+  EXPECT_EQ(uv.u.lowerBound(), 7.0);
+  ASSERT_TRUE(BU::estimateUvBox(ZaGePlane(ZaGePoint3d(0, 0, 3), ZaGeVector3d(0, 0, 1)), box, uv, ZaGeContext::gTol));
+  EXPECT_NEAR(uv.u.lowerBound(), 0, 1e-12);
+  EXPECT_NEAR(uv.u.upperBound(), 1, 1e-12);
+  EXPECT_NEAR(uv.v.lowerBound(), 0, 1e-12);
+  EXPECT_NEAR(uv.v.upperBound(), 2, 1e-12);
+  // The plane x + z = 1 through the box: u along the plane's x axis.
+  const ZaGePlane tilted(ZaGePoint3d(0, 0, 1), ZaGeVector3d(1, 0, 0) - ZaGeVector3d(0, 0, 1), ZaGeVector3d(0, 1, 0));
+  ASSERT_TRUE(BU::estimateUvBox(tilted, box, uv, ZaGeContext::gTol));
+  EXPECT_NEAR(uv.u.lowerBound(), 0, 1e-12);
+  EXPECT_NEAR(uv.u.upperBound(), 1, 1e-12);
+  EXPECT_NEAR(uv.v.upperBound(), 2, 1e-12);
 }

@@ -188,7 +188,7 @@ TEST(ZaGeCurve3d, NotImplementedPaths) {
       {[&] { line.closestPointTo(ZaGePoint3d()); }, L"Not implemented yet method closestPointTo for Ge type kExternalCurve3d"},
       {[&] { line.paramOf(ZaGePoint3d()); }, L"Not implemented yet method paramOf for Ge type kExternalCurve3d"},
       {[&] { line.isOn(ZaGePoint3d()); }, L"Not implemented yet method paramOf for Ge type kExternalCurve3d"},
-      {[&] { line.boundBlock(); }, L"Not implemented yet method getGeomExtents for Ge type kExternalCurve3d"},
+      {[&] { plain.boundBlock(); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
       {[&] { line.length(); }, L"Not implemented yet method length for Ge type kExternalCurve3d"},
       {[&] { line.transformBy(ZaGeMatrix3d()); }, L"Not implemented yet method transformBy for Ge type kExternalCurve3d"},
   };
@@ -249,4 +249,19 @@ TEST(ZaGeCurve3d, PointOnCurveResultsAreBound) {
   expectCode([&] { a.getLocalClosestPoints(ZaGePoint3d(), start); }, eNotImplementedYet);
   EXPECT_EQ(start.curve(), &a);
   EXPECT_EQ(start.parameter(), 0.5);
+}
+
+// Catches bound blocks built from the wrong range, without the swell, or in
+// the wrong form.
+TEST(ZaGeCurve3d, BoundBlocksFromExtents) {
+  TestCurve line(TestShape::kLine, ZaGeInterval(0, 2));
+  const ZaGeBoundBlock3d ortho = line.orthoBoundBlock();
+  EXPECT_TRUE(ortho.isBox());
+  EXPECT_EQ(line.testImpl()->lastExtentsRange, ZaGeInterval(0, 2));
+  expectNear(ortho.minPoint(), ZaGePoint3d(-1e-8, -1e-8, -1e-8), 1e-20);
+  expectNear(ortho.maxPoint(), ZaGePoint3d(2 + 1e-8, 4 + 1e-8, 1e-8), 1e-15);
+  const ZaGeBoundBlock3d block = line.boundBlock(ZaGeInterval(0.5, 1));
+  EXPECT_FALSE(block.isBox());
+  EXPECT_EQ(line.testImpl()->lastExtentsRange, ZaGeInterval(0.5, 1));
+  expectNear(block.center(), ZaGePoint3d(0.75, 1.5, 0), 1e-15);
 }
