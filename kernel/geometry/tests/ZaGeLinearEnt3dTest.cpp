@@ -75,6 +75,8 @@ TEST(ZaGeLinearEnt3d, IntersectTable) {
   const ZaGeLineSeg3d s21(P(2, 0, 0), P(1, 0, 0));
   const ZaGeLineSeg3d sHalf(P(0.5, 0, 0), P(1, 0, 0));
   const ZaGeRay3d ray(P(5, 0, 0), ZaGeVector3d(1, 0, 0));
+  const ZaGeLineSeg3d crossing(P(3, -1, 0), P(3, 1, 0));
+  const ZaGeRay3d upward(P(4, 1, 0), ZaGeVector3d(0, 2, 0));  // its carrier meets x at (4,0,0)
   struct Case {
     const ZaGeLinearEnt3d& a;
     const ZaGeLinearEnt3d& b;
@@ -88,6 +90,9 @@ TEST(ZaGeLinearEnt3d, IntersectTable) {
       {s01, s21, true, P(1, 0, 0)},          // end meets end, opposite directions
       {s01, sHalf, false, kUntouched},       // overlapping though the ends coincide
       {xAxis, ray, false, kUntouched},       // colinear with a ray: never one point
+      {crossing, xAxis, true, P(3, 0, 0)},
+      {crossing, upward, false, kUntouched},  // parallel
+      {upward, xAxis, false, P(4, 0, 0)},     // behind the ray's start
   };
   for (const Case& c : cases) {
     ZaGePoint3d p = kUntouched;
