@@ -43,6 +43,14 @@ class ZaGeLinearEnt3dImpl : public ZaGeCurve3dImpl {
   ZaGeCurve3dImpl& reverseParam() override;
   ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point, double& param,
                              const ZaGeInterval* interval, const ZaGeTol& tol) const override;
+  // The point forms below answer exactly (the projection clamped to the own
+  // interval) where a general curve needs a numeric search.
+  ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point,
+                             const ZaGeTol& tol) const override;
+  void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point,
+                         ZaGePointOnCurve3d& pntOnCurve, const ZaGeTol& tol) const override;
+  double distanceTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point,
+                    const ZaGeTol& tol) const override;
   void getClosestPointTo(const ZaGeCurve3d& thisCurve, const ZaGeCurve3d& otherCurve,
                          ZaGePointOnCurve3d& pntOnThis, ZaGePointOnCurve3d& pntOnOther,
                          const ZaGeTol& tol) const override;

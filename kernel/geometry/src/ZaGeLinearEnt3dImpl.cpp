@@ -172,6 +172,25 @@ ZaGePoint3d ZaGeLinearEnt3dImpl::closestPointTo(const ZaGeCurve3d&, const ZaGePo
   return closestPointTo(point, param, interval, tol);
 }
 
+ZaGePoint3d ZaGeLinearEnt3dImpl::closestPointTo(const ZaGeCurve3d&, const ZaGePoint3d& point,
+                                                const ZaGeTol& tol) const {
+  double param = 0.0;
+  return closestPointTo(point, param, nullptr, tol);
+}
+
+void ZaGeLinearEnt3dImpl::getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point,
+                                            ZaGePointOnCurve3d& pntOnCurve, const ZaGeTol& tol) const {
+  double param = 0.0;
+  closestPointTo(point, param, nullptr, tol);
+  pntOnCurve.setCurve(curve);
+  pntOnCurve.setParameter(param);
+}
+
+double ZaGeLinearEnt3dImpl::distanceTo(const ZaGeCurve3d& curve, const ZaGePoint3d& point,
+                                       const ZaGeTol& tol) const {
+  return point.distanceTo(closestPointTo(curve, point, tol));
+}
+
 bool ZaGeLinearEnt3dImpl::getNormalPoint(const ZaGePoint3d& point, ZaGePointOnCurve3d& pntOnCurve,
                                          const ZaGeTol& tol) const {
   const double t = paramOf(point, tol);

@@ -223,6 +223,32 @@ TEST(ZaGeLinearEnt3d, ClosestPointsBetweenLines) {
   EXPECT_DOUBLE_EQ(onOther.parameter(), 0.0);
 }
 
+// Catches parallel curves sent to a search that cannot answer them: the end
+// points decide, and two parallel lines take this line's origin.
+TEST(ZaGeLinearEnt3d, ClosestPointsOfParallels) {
+  using P = ZaGePoint3d;
+  ZaGePointOnCurve3d onThis, onOther;
+  const ZaGeLineSeg3d a(P(0, 0, 0), P(10, 0, 0));
+  const ZaGeLineSeg3d b(P(12, 1, 0), P(20, 1, 0));
+  a.getClosestPointTo(b, onThis, onOther);
+  EXPECT_DOUBLE_EQ(onThis.parameter(), 1.0);
+  EXPECT_DOUBLE_EQ(onOther.parameter(), 0.0);
+
+  const ZaGeLine3d l1(P(0, 0, 0), ZaGeVector3d(1, 0, 0));
+  const ZaGeLine3d l2(P(3, 2, 0), ZaGeVector3d(2, 0, 0));
+  ZaGePoint3d p1, p2;
+  double t1 = 7, t2 = 7;
+  EXPECT_FALSE(ZaGeCurve3dImpl::boundaryClosestPoints(l1, l2, p1, p2, t1, t2, ZaGeContext::gTol));
+  EXPECT_EQ(t1, 7.0);
+  l1.getClosestPointTo(l2, onThis, onOther);
+  EXPECT_DOUBLE_EQ(onThis.parameter(), 0.0);
+  EXPECT_DOUBLE_EQ(onOther.parameter(), -1.5);
+
+  const ZaGeRay3d ray(P(0, 0, 0), ZaGeVector3d(1, 0, 0));
+  EXPECT_DOUBLE_EQ(ray.distanceTo(P(-3, 4, 0)), 5.0);
+  EXPECT_DOUBLE_EQ(l1.distanceTo(P(-3, 4, 0)), 4.0);
+}
+
 // Catches an offset to the wrong side and a lost copy when the plane normal
 // is parallel to the line.
 TEST(ZaGeLinearEnt3d, TrimmedOffset) {
