@@ -97,6 +97,11 @@ TEST(ZaGeTessCurve, AppendsAndTolerances) {
   const FnCurve line{[](double t) { return ZaGePoint3d(t, 0, 0); }};
   sample(line, 0, 1, 0.0, pts, nullptr);
   EXPECT_EQ(pts.length(), 2u);
+
+  pts.clear();
+  sample(kUnitCircle, 1, 1, 0.01, pts, nullptr);  // an empty span: its point twice
+  ASSERT_EQ(pts.length(), 2u);
+  expectNear(pts[0], pts[1], 0.0);
 }
 
 // Catches an unbounded recursion: an unreachable tolerance stops at depth 20
