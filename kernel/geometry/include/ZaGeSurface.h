@@ -35,6 +35,10 @@ class ZaGeSurface : public ZaGeEntity3d {
                              const ZaGeTol& tol = ZaGeContext::gTol) const;
   /// Recorded for replay as "closestpoint" when the recorder asks for it.
   ZaGePoint3d closestPointTo(const ZaGePoint3d& p, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// Sets `result`'s surface to this one and its parameter to the closest
+  /// point's; recorded for replay as "closestpoint".
+  void getClosestPointTo(const ZaGePoint3d& p, ZaGePointOnSurface& result,
+                         const ZaGeTol& tol = ZaGeContext::gTol) const;
   double distanceTo(const ZaGePoint3d& p, const ZaGeTol& tol = ZaGeContext::gTol) const {
     return impl().distanceTo(*this, p, tol);
   }

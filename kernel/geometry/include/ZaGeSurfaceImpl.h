@@ -14,6 +14,7 @@
 #include "ZaGeUvBox.h"
 
 class ZaGeSurface;
+class ZaGePointOnSurface;
 
 
 /// Base of surface implementation objects. Defaults built on other slots:
@@ -56,6 +57,9 @@ class ZaGeSurfaceImpl : public ZaGeEntity3dImpl {
   virtual ZaGePoint3d closestPointTo(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePoint2d& param,
                                      const ZaGeUvBox* box, const ZaGeTol& tol) const;
   virtual ZaGePoint3d closestPointTo(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const;
+  /// The box-free closestPointTo; stores the parameter in `result`.
+  virtual void getClosestPointTo(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePointOnSurface& result,
+                                 const ZaGeTol& tol) const;
   virtual double distanceTo(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const;
   virtual bool isNormalReversed() const;
   virtual ZaGeSurfaceImpl& reverseNormal();

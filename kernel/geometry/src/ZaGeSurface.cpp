@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ZaGePointOnSurface.h"
 #include "ZaGeReplay.h"
 
 ZaGeSurface& ZaGeSurface::operator=(const ZaGeSurface& other) {
@@ -42,4 +43,17 @@ ZaGePoint3d ZaGeSurface::closestPointTo(const ZaGePoint3d& p, const ZaGeTol& tol
   op->setPoint(result);
   ZaReplayManager::stopOperator(op.get());
   return result;
+}
+
+void ZaGeSurface::getClosestPointTo(const ZaGePoint3d& p, ZaGePointOnSurface& result, const ZaGeTol& tol) const {
+  result.setSurface(*this);
+  if (!ZaReplayManager::isOperatorEnabled("closestpoint", nullptr)) {
+    impl().getClosestPointTo(*this, p, result, tol);
+    return;
+  }
+  std::unique_ptr<ZaGeReplayClosestPointTo> op(ZaGeReplayClosestPointTo::create(*this, p, tol, true));
+  ZaReplayManager::startOperator(op.get());
+  impl().getClosestPointTo(*this, p, result, tol);
+  op->setParams(result.parameter().x, result.parameter().y);
+  ZaReplayManager::stopOperator(op.get());
 }

@@ -5,6 +5,7 @@
 
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeLinAlgUtils.h"
+#include "ZaGePointOnSurface.h"
 #include "ZaGeSurface.h"
 
 ZaGeSurfaceImpl::~ZaGeSurfaceImpl() = default;
@@ -143,6 +144,13 @@ ZaGePoint3d ZaGeSurfaceImpl::closestPointTo(const ZaGeSurface& surf, const ZaGeP
                                             const ZaGeTol& tol) const {
   ZaGePoint2d scratch(0, 0);
   return closestPointTo(surf, p, scratch, nullptr, tol);
+}
+
+void ZaGeSurfaceImpl::getClosestPointTo(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePointOnSurface& result,
+                                        const ZaGeTol& tol) const {
+  ZaGePoint2d uv(0, 0);
+  closestPointTo(surf, p, uv, nullptr, tol);
+  result.setParameter(uv);
 }
 
 double ZaGeSurfaceImpl::distanceTo(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const {

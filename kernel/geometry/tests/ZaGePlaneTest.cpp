@@ -10,6 +10,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePlane.h"
+#include "ZaGePointOnSurface.h"
 
 namespace {
 
@@ -235,4 +236,23 @@ TEST(ZaGePlane, PlanarEntCopyNotImplemented) {
     EXPECT_STREQ(e.description().c_str(), L"Not implemented yet method copy for Ge type kPlanarEnt");
   }
   delete impl;
+}
+
+// Catches a closest point on a bounded plane that ignores its envelope or
+// a result that does not name its surface.
+TEST(ZaGePlane, GetClosestPointTo) {
+  const ZaGeBoundedPlane b(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0));
+  ZaGePointOnSurface pos;
+  b.getClosestPointTo({5, 0.5, 2}, pos);
+  EXPECT_EQ(pos.surface(), &b);
+  expectNear(pos.parameter(), {1, 0.5});
+  expectNear(pos.point(), {1, 0.5, 0});
+  EXPECT_EQ(b.distanceTo({5, 0.5, 2}), 2.0);
+  ZaGePointOnSurface copy(pos);
+  EXPECT_TRUE(copy.isEqualTo(pos));
+  copy.setParameter({0, 0});
+  EXPECT_FALSE(copy.isEqualTo(pos));
+  const ZaGePointOnSurface none;
+  EXPECT_EQ(codeOf([&] { (void)none.point(); }), eNotInitializedYet);
+  EXPECT_EQ(none.type(), ZaGe::kPointOnSurface);
 }
