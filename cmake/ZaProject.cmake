@@ -38,6 +38,9 @@ function(za_add_tests lib)
   endif()
   add_executable(${lib}_tests ${tsrcs})
   target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
+  # Helpers every test suite may use: thrown-error codes, a runtime brought
+  # up for one test, recording system services.
+  target_include_directories(${lib}_tests PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
   target_compile_definitions(${lib}_tests PRIVATE ZA_CORPUS_DIR="${ZA_CORPUS_DIR}")
   gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${lib})
 endfunction()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -24,15 +26,6 @@ std::vector<double> knotsOf(const ZaGeKnotVector& k) {
 }
 
 using Knots = std::vector<double>;
-
-ZaResult codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
-}
 
 }  // namespace
 
@@ -81,8 +74,8 @@ TEST(ZaGeKnotVector, OneAndNoKnots) {
   ZaGeKnotVector empty;
   EXPECT_EQ(empty.numIntervals(), 0);
   EXPECT_EQ(empty.multiplicityAt(0.0), 0);
-  EXPECT_EQ(codeOf([&] { (void)empty.startParam(); }), eInvalidIndex);
-  EXPECT_EQ(codeOf([&] { (void)empty.endParam(); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { (void)empty.startParam(); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { (void)empty.endParam(); }), eInvalidIndex);
   ZaArray<double> d;
   d.append(7.0);
   ZaArray<int> m;
@@ -132,7 +125,7 @@ TEST(ZaGeKnotVector, ReverseAndSetRange) {
   EXPECT_EQ(knotsOf(s), Knots({0, 0, 1, 2, 2}));
   s.setRange(10, 20);
   EXPECT_EQ(knotsOf(s), Knots({10, 10, 15, 20, 20}));
-  EXPECT_EQ(codeOf([] { ZaGeKnotVector().setRange(0, 1); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([] { ZaGeKnotVector().setRange(0, 1); }), eInvalidIndex);
 }
 
 // Catches a division by zero when all knots are equal: reported, unchanged.
@@ -188,8 +181,8 @@ TEST(ZaGeKnotVector, CopyOnWrite) {
   ZaGeKnotVector c(2, a);
   EXPECT_EQ(knotsOf(c), Knots({0, 0, 1, 1, 2, 2}));
   EXPECT_EQ(ZaGeKnotVector(0, a).length(), 0);
-  EXPECT_EQ(codeOf([&] { (void)a[-1]; }), eInvalidIndex);
-  EXPECT_EQ(codeOf([&] { (void)a[3]; }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { (void)a[-1]; }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { (void)a[3]; }), eInvalidIndex);
 }
 
 // Catches equality that applies the tolerance or ignores it.
@@ -215,11 +208,11 @@ TEST(ZaGeKnotVector, Editing) {
   EXPECT_EQ(knotsOf(k), Knots({0, 0.5, 0.5, 1, 2, 3}));
   k.insertAt(6, 4.0, 0);
   EXPECT_EQ(k.length(), 6);
-  EXPECT_EQ(codeOf([&] { k.insertAt(7, 1.0); }), eInvalidIndex);
-  EXPECT_EQ(codeOf([&] { k.insertAt(-1, 1.0); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { k.insertAt(7, 1.0); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { k.insertAt(-1, 1.0); }), eInvalidIndex);
   k.removeAt(9).removeAt(-1).removeSubVector(2, 9);
   EXPECT_EQ(k.length(), 6);
-  EXPECT_EQ(codeOf([&] { k.removeSubVector(3, 1); }), eInvalidIndex);
+  EXPECT_EQ(thrownCode([&] { k.removeSubVector(3, 1); }), eInvalidIndex);
   k.removeSubVector(1, 3);
   EXPECT_EQ(knotsOf(k), Knots({0, 2, 3}));
 }
@@ -228,13 +221,13 @@ TEST(ZaGeKnotVector, Editing) {
 TEST(ZaGeKnotVector, NegativeSizesAreRefused) {
   ZaGeKnotVector k = kv({0, 1}, 1e-6);
   const double src[] = {1.0};
-  EXPECT_EQ(codeOf([&] { k.set(-1, src, 0.5); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { k.set(-1, src, 0.5); }), eInvalidInput);
   EXPECT_TRUE(k.isEmpty());
   EXPECT_EQ(k.tolerance(), 1e-6);
-  EXPECT_EQ(codeOf([&] { k.setLogicalLength(-2); }), eInvalidInput);
-  EXPECT_EQ(codeOf([&] { k.setPhysicalLength(-2); }), eInvalidInput);
-  EXPECT_EQ(codeOf([&] { ZaGeKnotVector(-1, 8, 1e-9); }), eInvalidInput);
-  EXPECT_EQ(codeOf([&] { ZaGeKnotVector(-1, k); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { k.setLogicalLength(-2); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { k.setPhysicalLength(-2); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { ZaGeKnotVector(-1, 8, 1e-9); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { ZaGeKnotVector(-1, k); }), eInvalidInput);
   k.setPhysicalLength(5);
   EXPECT_EQ(k.physicalLength(), 5);
   k.setPhysicalLength(0);

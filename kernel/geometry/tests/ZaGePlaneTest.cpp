@@ -1,6 +1,8 @@
 // Tests of the planar entity, the plane and the bounded plane.
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -23,15 +25,6 @@ void expectFrame(const ZaGePlanarEnt& p, const ZaGePoint3d& o, const ZaGeVector3
   expectNear(pu, u);
   expectNear(pv, v);
   expectNear(p.normal(), n);
-}
-
-ZaResult codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ TEST(ZaGePlane, Definitions) {
 
 // Catches degenerate definitions that divide by zero instead of reporting.
 TEST(ZaGePlane, DegenerateInput) {
-  EXPECT_EQ(codeOf([] { ZaGePlane(0, 0, 0, 1); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([] { ZaGePlane(0, 0, 0, 1); }), eInvalidInput);
   RecordingHook hook;
   ZaGePlane p;
   p.set(0, 0, 1e-30, 1);
@@ -192,7 +185,7 @@ TEST(ZaGePlane, GeomExtents) {
   frame.setToTranslation({10, 0, 0});
   const ZaGeExtents3d f = b.getGeomExtents(ZaGeUvBox(), &frame);
   expectNear(f.minPoint(), {-10, 0, 0});
-  EXPECT_EQ(codeOf([] { ZaGePlane().getGeomExtents(ZaGeUvBox()); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([] { ZaGePlane().getGeomExtents(ZaGeUvBox()); }), eInvalidInput);
   const ZaGeExtents3d g = ZaGePlane().getGeomExtents(ZaGeUvBox(ZaGeInterval(-1, 2), ZaGeInterval(0, 3)));
   expectNear(g.maxPoint(), {2, 3, 0});
 }
@@ -253,6 +246,6 @@ TEST(ZaGePlane, GetClosestPointTo) {
   copy.setParameter({0, 0});
   EXPECT_FALSE(copy.isEqualTo(pos));
   const ZaGePointOnSurface none;
-  EXPECT_EQ(codeOf([&] { (void)none.point(); }), eNotInitializedYet);
+  EXPECT_EQ(thrownCode([&] { (void)none.point(); }), eNotInitializedYet);
   EXPECT_EQ(none.type(), ZaGe::kPointOnSurface);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
+
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -49,15 +51,6 @@ struct Fragile {
 };
 int Fragile::budget = 1000;
 int Fragile::live = 0;
-
-ZaResult codeOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ZaError& e) {
-    return e.code();
-  }
-  return eOk;
-}
 
 IntArray make(std::initializer_list<int> values) {
   IntArray a;
@@ -170,7 +163,7 @@ TEST(ZaArray, IndexErrors) {
       {eInvalidInput, [&] { a.insert(p, p + 2, p + 1); }},
       {eInvalidInput, [&] { a.insert(p + 4, 0); }},
   };
-  for (const auto& [code, f] : cases) EXPECT_EQ(codeOf(f), code);
+  for (const auto& [code, f] : cases) EXPECT_EQ(thrownCode(f), code);
   EXPECT_THROW((void)ca.at(7), ZaError_InvalidIndex);
   EXPECT_EQ(items(a), (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(empty.contains(1, 5));
@@ -244,7 +237,7 @@ TEST(ZaArray, FailedElementCopyLeavesArraysIntact) {
     ZaArray<Fragile> b = a;
     const int before = Fragile::live;
     Fragile::budget = 1;  // the second element's copy fails
-    EXPECT_EQ(codeOf([&] { b[0].v = 5; }), eOutOfMemory);
+    EXPECT_EQ(thrownCode([&] { b[0].v = 5; }), eOutOfMemory);
     Fragile::budget = 1000;
     EXPECT_EQ(Fragile::live, before);
     EXPECT_EQ(a.getPtr(), b.getPtr());
@@ -286,13 +279,13 @@ TEST(ZaArray, SizeOverflowIsOutOfMemory) {
     char bytes[std::size_t(1) << 33];
   };
   ZaArray<Huge, ZaMemoryAllocator<Huge>> wraps;  // 2^31 * 2^33 bytes wraps to 0
-  EXPECT_EQ(codeOf([&] { wraps.resize(1u << 31); }), eOutOfMemory);
+  EXPECT_EQ(thrownCode([&] { wraps.resize(1u << 31); }), eOutOfMemory);
   EXPECT_TRUE(wraps.isEmpty());
   struct Big {
     char bytes[1 << 24];
   };
   ZaArray<Big, ZaMemoryAllocator<Big>> tooBig;  // 2^48 bytes: beyond any heap
-  EXPECT_EQ(codeOf([&] { tooBig.setPhysicalLength(1u << 24); }), eOutOfMemory);
+  EXPECT_EQ(thrownCode([&] { tooBig.setPhysicalLength(1u << 24); }), eOutOfMemory);
   EXPECT_EQ(tooBig.physicalLength(), 0u);
 }
 
