@@ -73,6 +73,10 @@ class ThreadsCounter : public ZaNonCopyable {
   /// Whether `nThreadId` is registered; its mask (0 when not) goes to `pMask`.
   bool hasThreadProc(unsigned int nThreadId, unsigned int* pMask = nullptr) const;
 
+ private:
+  struct ThreadNotice;
+  bool collectThreadNotice(ThreadNotice& notice);
+
  protected:
   ThreadsCounter();
   ~ThreadsCounter() = default;

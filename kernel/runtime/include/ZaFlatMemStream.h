@@ -19,19 +19,7 @@ class ZaStreamPosImpl : public TBase {
   /// ZaError(eEndOfFile) for a target before 0 or beyond the end; the
   /// position then stays.
   std::uint64_t seek(std::int64_t offset, ZaDb::FilerSeekType seekType) {
-    std::int64_t base = 0;
-    switch (seekType) {
-      case ZaDb::kSeekFromStart: break;
-      case ZaDb::kSeekFromCurrent: base = static_cast<std::int64_t>(m_nCurPos); break;
-      case ZaDb::kSeekFromEnd: base = static_cast<std::int64_t>(m_nEndPos); break;
-      default: throw ZaError(eInvalidInput);
-    }
-    std::int64_t target = 0;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0 ||
-        static_cast<std::uint64_t>(target) > m_nEndPos) {
-      throw ZaError(eEndOfFile);
-    }
-    return m_nCurPos = static_cast<std::uint64_t>(target);
+    return m_nCurPos = zaSeekTarget(m_nCurPos, m_nEndPos, offset, seekType);
   }
 
  protected:

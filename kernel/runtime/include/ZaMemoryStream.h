@@ -175,19 +175,7 @@ class ZaMemoryStreamImpl : public TBase {
   }
 
   std::uint64_t seekTarget(std::int64_t offset, ZaDb::FilerSeekType seekType) const {
-    std::int64_t base = 0;
-    switch (seekType) {
-      case ZaDb::kSeekFromStart: break;
-      case ZaDb::kSeekFromCurrent: base = static_cast<std::int64_t>(m_nCurPos); break;
-      case ZaDb::kSeekFromEnd: base = static_cast<std::int64_t>(m_nEndPos); break;
-      default: throw ZaError(eInvalidInput);
-    }
-    std::int64_t target = 0;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0 ||
-        static_cast<std::uint64_t>(target) > m_nEndPos) {
-      throw ZaError(eEndOfFile);
-    }
-    return static_cast<std::uint64_t>(target);
+    return zaSeekTarget(m_nCurPos, m_nEndPos, offset, seekType);
   }
 
   // Walks from whichever known page (first, current, last) starts nearest

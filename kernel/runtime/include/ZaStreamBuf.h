@@ -12,6 +12,13 @@ namespace ZaDb {
 enum FilerSeekType { kSeekFromStart = 0, kSeekFromCurrent = 1, kSeekFromEnd = 2 };
 }  // namespace ZaDb
 
+/// The absolute position that a seek by `offset` from `seekType` reaches in
+/// a stream at `current` whose last position is `end`. Throws
+/// ZaError(eInvalidInput) for an unknown type and ZaError(eEndOfFile) for a
+/// target before 0 or beyond the end.
+std::uint64_t zaSeekTarget(std::uint64_t current, std::uint64_t end, std::int64_t offset,
+                           ZaDb::FilerSeekType seekType);
+
 /// An abstract byte stream with 64-bit positions. Every operation has a
 /// default: the position ones go through `seek`, the single-byte ones through
 /// the block ones, and what a stream cannot do throws ZaError(eNotApplicable).

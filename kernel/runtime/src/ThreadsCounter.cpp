@@ -99,41 +99,35 @@ void ThreadsCounter::decreaseProc(unsigned int nThreads, const unsigned int* aTh
   for (const ThreadsCounterReactorPtr& r : reactors) r->decrease(nThreads, aThreads, mask);
 }
 
-namespace {
-
 // The calling thread's key and mask plus a snapshot of the reactors; empty
 // when no reactor is listed.
-struct ThreadNotice {
+struct ThreadsCounter::ThreadNotice {
   unsigned int id = 0;
   unsigned int mask = 0;
   ThreadsCounterReactorArray reactors;
 };
 
-}  // namespace
+// What a worker thread's start or stop tells the reactors: its key, its
+// registered mask and the reactors listed now. False when none is listed.
+bool ThreadsCounter::collectThreadNotice(ThreadNotice& notice) {
+  notice.id = currentThreadKey();
+  ZaMutexAutoLock lock(m_mutex);
+  if (m_pReactors == nullptr) return false;
+  if (m_pThreadMap == nullptr) throw ZaError(eNullPtr);
+  hasThreadProc(notice.id, &notice.mask);
+  static_cast<ThreadsCounterImpl&>(*this).getReactors(notice.reactors);
+  return true;
+}
 
 void ThreadsCounter::startThreadProc() {
   ThreadNotice notice;
-  notice.id = currentThreadKey();
-  {
-    ZaMutexAutoLock lock(m_mutex);
-    if (m_pReactors == nullptr) return;
-    if (m_pThreadMap == nullptr) throw ZaError(eNullPtr);
-    hasThreadProc(notice.id, &notice.mask);
-    static_cast<ThreadsCounterImpl&>(*this).getReactors(notice.reactors);
-  }
+  if (!collectThreadNotice(notice)) return;
   for (const ThreadsCounterReactorPtr& r : notice.reactors) r->startThread(notice.id, notice.mask);
 }
 
 void ThreadsCounter::stopThreadProc() {
   ThreadNotice notice;
-  notice.id = currentThreadKey();
-  {
-    ZaMutexAutoLock lock(m_mutex);
-    if (m_pReactors == nullptr) return;
-    if (m_pThreadMap == nullptr) throw ZaError(eNullPtr);
-    hasThreadProc(notice.id, &notice.mask);
-    static_cast<ThreadsCounterImpl&>(*this).getReactors(notice.reactors);
-  }
+  if (!collectThreadNotice(notice)) return;
   for (const ThreadsCounterReactorPtr& r : notice.reactors) r->stopThread(notice.id, notice.mask);
 }
 

@@ -59,3 +59,19 @@ void ZaStreamBuf::copyDataTo(ZaStreamBuf* dest, std::uint64_t sourceStart, std::
 std::uint32_t ZaStreamBuf::getShareMode() { return 0; }
 
 std::uint32_t ZaStreamBuf::getShareMode() const { return const_cast<ZaStreamBuf*>(this)->getShareMode(); }
+
+std::uint64_t zaSeekTarget(std::uint64_t current, std::uint64_t end, std::int64_t offset,
+                           ZaDb::FilerSeekType seekType) {
+  std::int64_t base = 0;
+  switch (seekType) {
+    case ZaDb::kSeekFromStart: break;
+    case ZaDb::kSeekFromCurrent: base = static_cast<std::int64_t>(current); break;
+    case ZaDb::kSeekFromEnd: base = static_cast<std::int64_t>(end); break;
+    default: throw ZaError(eInvalidInput);
+  }
+  std::int64_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0 || static_cast<std::uint64_t>(target) > end) {
+    throw ZaError(eEndOfFile);
+  }
+  return static_cast<std::uint64_t>(target);
+}
