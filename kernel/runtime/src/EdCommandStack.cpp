@@ -247,7 +247,11 @@ void ZaEdCommandStackImpl::removeCmd(const ZaString& groupName, const ZaString& 
 
 void ZaEdCommandStackImpl::removeCmd(ZaEdCommand* command) { removeCmd(command->groupName(), command->globalName()); }
 
-void ZaEdCommandStackImpl::removeGroup(const ZaString& groupName) { removeGroup(m_groups.idAt(groupName)); }
+void ZaEdCommandStackImpl::removeGroup(const ZaString& groupName) {
+  // Held from the lookup on, so the id still names that group when it is removed.
+  ZaMutexAutoLock lock(m_mutex);
+  removeGroup(m_groups.idAt(groupName));
+}
 
 void ZaEdCommandStackImpl::removeGroup(std::uint32_t id) {
   if (id == ZaRxDictionary::kNoId) return;
