@@ -42,7 +42,11 @@ if [ "$sanitize" != "none" ]; then
   else
     IFS=',' read -r -a libs <<<"$sanitize"
     targets=()
-    for l in "${libs[@]}"; do targets+=("${l}_tests"); done
+    for l in "${libs[@]}"; do
+      targets+=("${l}_tests")
+      # The runtime's smoke program runs under the za_runtime label too.
+      if [ "$l" = "za_runtime" ]; then targets+=(rxsmoke); fi
+    done
     scripts/build.sh asan "${targets[@]}"
     ctest --preset asan -j "$jobs" -L "^($(IFS='|'; echo "${libs[*]}"))\$"
   fi

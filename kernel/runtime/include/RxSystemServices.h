@@ -75,5 +75,6 @@ class ZaRxSystemServices : public ZaRxObject {
 ZaRxSystemServices* zarxSystemServices();
 
 /// The installed services' getTempFileName, or a fresh GUID name when no
-/// services are installed.
+/// services are installed. A name only: zaCreateTempFile (ZaTempFile.h)
+/// creates the file itself safely.
 ZaString zaTempFileName();

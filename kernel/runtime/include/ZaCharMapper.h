@@ -24,22 +24,7 @@
 // Id 46 (CP_CNT) stands for the system code page; 22, 24, 25, 26 and 31 are
 // aliases of 38, 41, 40, 42 and 39 for every conversion.
 class ZaFont;
-
-// Reads a big-font list one byte at a time: lines "name;index", '#' starts a
-// comment up to the line end, a line without ';' or without a line end is
-// dropped. Each complete entry goes to ZaCharMapper::addBigFontWithIndex.
-class ZaBigFontListReader {
- public:
-  void feed(unsigned char byte);
-
- private:
-  void endLine();
-
-  std::wstring m_name;
-  std::wstring m_index;
-  bool m_inIndex = false;
-  bool m_inComment = false;
-};
+class ZaStreamBuf;
 
 class ZaCharMapper {
  public:
@@ -116,16 +101,10 @@ class ZaCharMapper {
   // As addBigFontWithIndex with the index of a double-byte code page (or its
   // alias); eInvalidInput for any other code page.
   static ZaResult addBigFontWithCodepage(const ZaString& fileName, ZaCodePageId id);
-  // Registers every "name;index" line of a byte stream read to its end
-  // (`isEof`, `getByte`). Always eOk; errors of the stream pass through.
-  template <class Stream>
-  static ZaResult addBigFonts(Stream& stream) {
-    ZaBigFontListReader reader;
-    while (!stream.isEof()) {
-      reader.feed(static_cast<unsigned char>(stream.getByte()));
-    }
-    return eOk;
-  }
+  // Registers every "name;index" line of a stream read to its end: '#'
+  // starts a comment up to the line end, a line without ';' or without a
+  // line end is dropped. Always eOk; errors of the stream pass through.
+  static ZaResult addBigFonts(ZaStreamBuf& stream);
 
   // The text with its "\U+XXXX" and "\M+nXXXX" escapes decoded; escapes
   // that are cut short or have no character stay as they are.

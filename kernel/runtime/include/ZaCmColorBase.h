@@ -1,14 +1,21 @@
 // The abstract colour interface that the colour value classes implement.
-// Minimal version: the drawing object model owns the full interface (colour
-// names and book names); the runtime only reads the packed colour.
+// Minimal version: the drawing object model owns the colour value classes;
+// the runtime only passes colours on and reads them through this interface.
 #pragma once
 
 #include <cstdint>
 
-/// A colour value as the runtime reads it: its packed 32-bit colour, the
-/// method in the top byte (see ZaCmEntityColor).
+#include "ZaCmEntityColor.h"
+#include "ZaString.h"
+
+/// The abstract colour of the colour value classes: method, value, colour
+/// name and colour book name.
 class ZaCmColorBase {
  public:
   virtual ~ZaCmColorBase() = default;
+  virtual ZaCmEntityColor::ColorMethod colorMethod() const = 0;
+  /// The packed colour word (see ZaCmEntityColor).
   virtual std::uint32_t color() const = 0;
+  virtual ZaString colorName() const = 0;
+  virtual ZaString bookName() const = 0;
 };

@@ -23,12 +23,18 @@ class ZaBaseFileBuf : public ZaRxObjectImpl<ZaStreamBuf> {
   ZaBaseFileBuf(const ZaBaseFileBuf&) = delete;
   ZaBaseFileBuf& operator=(const ZaBaseFileBuf&) = delete;
 
-  /// Closes, then opens `path`. Throws ZaError(eNoFileName) for an empty
-  /// path, eCantOpenFile (with the path) for a folder, an existing file with
-  /// kCreateNew, a missing or write-less kTruncateExisting, or a refused
-  /// open, and ZaError(eNotApplicable) for an unknown disposition.
+  /// Closes, then opens `path`. kCreateNew creates the file exclusively: a
+  /// name that exists, also as a symbolic link, is refused. Throws
+  /// ZaError(eNoFileName) for an empty path, eCantOpenFile (with the path)
+  /// for a folder, an existing file with kCreateNew, a missing or
+  /// write-less kTruncateExisting, or a refused open, and
+  /// ZaError(eNotApplicable) for an unknown disposition.
   virtual void open(const ZaString& path, Zav::FileShareMode shareMode, Zav::FileAccessMode accessMode,
                     Zav::FileCreationDisposition disposition);
+  /// Closes, then takes over `fd`, a descriptor of the file just created at
+  /// `path` with the access of `accessMode`; the buffer closes it from now
+  /// on, also when this throws eCantOpenFile (with the path).
+  void attachCreatedFile(int fd, const ZaString& path, Zav::FileAccessMode accessMode);
   /// Flushes and closes the file, if any; never throws.
   virtual void close();
   /// The access given to the last open; 0 after close.
@@ -66,6 +72,8 @@ class ZaBaseFileBuf : public ZaRxObjectImpl<ZaStreamBuf> {
   void prepareWrite();
   void prepareRead();
   void openPlatformFile(std::uint32_t accessMode);
+  void createNew(const ZaString& path, const std::string& native, Zav::FileAccessMode accessMode);
+  void adopt(int fd, const ZaString& path, const std::string& native, Zav::FileAccessMode accessMode);
 
   std::string m_nativePath;
   std::unique_ptr<char[]> m_pPlatformBuffer;

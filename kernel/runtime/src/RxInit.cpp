@@ -6,6 +6,8 @@
 
 #include "GiContext.h"
 #include "GiTraits.h"
+#include "EdCommandStackImpl.h"
+#include "EdUserIO.h"
 #include "RxDynamicLinker.h"
 #include "RxOverrule.h"
 #include "RxProtocolReactor.h"
@@ -23,6 +25,7 @@
 #include "ZaFlatMemStream.h"
 #include "ZaGdtoa.h"
 #include "ZaMemoryStream.h"
+#include "ZaSelectionSet.h"
 #include "ZaStreamBuf.h"
 
 ZaString strFONTSERV;
@@ -40,8 +43,8 @@ struct ClassHooks {
 #define ZA_CLASS_HOOKS(C) {ZA_RX_WIDEN(#C), [] { C::rxInit(); }, [] { C::rxUninit(); }}
 
 // The classes of the start-up lists below that exist in this library.
-// The classes of the subsystems still to come (editor, geometry interface,
-// units formatter, selection sets, raster services, properties) join this
+// The classes of the subsystems still to come (geometry interface, units
+// formatter, raster services, properties) join this
 // catalogue as they land; until then the lists skip them.
 const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxObject),
@@ -59,6 +62,26 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaAsyncIORequestHandler),
     ZA_CLASS_HOOKS(ZaAsyncIOService),
     ZA_CLASS_HOOKS(ZaAsyncIOServiceImpl),
+    // Commands, user input and selection sets.
+    ZA_CLASS_HOOKS(ZaEdCommandContext),
+    ZA_CLASS_HOOKS(ZaEdCommand),
+    ZA_CLASS_HOOKS(ZaEdCommandStackReactor),
+    ZA_CLASS_HOOKS(GroupHolder),
+    ZA_CLASS_HOOKS(ZaEdCommandStack),
+    ZA_CLASS_HOOKS(ZaEdUserIO),
+    ZA_CLASS_HOOKS(ZaEdBaseUserIO),
+    ZA_CLASS_HOOKS(ZaEdInputTracker),
+    ZA_CLASS_HOOKS(ZaEdIntegerTracker),
+    ZA_CLASS_HOOKS(ZaEdRealTracker),
+    ZA_CLASS_HOOKS(ZaEdStringTracker),
+    ZA_CLASS_HOOKS(ZaEdPointTracker),
+    ZA_CLASS_HOOKS(ZaEdPointDefTracker),
+    ZA_CLASS_HOOKS(ZaEdColorTracker),
+    ZA_CLASS_HOOKS(ZaSSetTracker),
+    ZA_CLASS_HOOKS(ZaSelectionSetIterator),
+    ZA_CLASS_HOOKS(ZaSelectionSet),
+    ZA_CLASS_HOOKS(ZaDbSelectionMethod),
+    ZA_CLASS_HOOKS(ZaDbVisualSelection),
     ZA_CLASS_HOOKS(ZaGsDevice),
     ZA_CLASS_HOOKS(ZaGsView),
     ZA_CLASS_HOOKS(ZaGsModel),
@@ -259,8 +282,7 @@ void registerRuntimeClasses() {
   zarxServiceDictionary()->putAt(L"ZaCryptoServices", ZaCryptoServicesImpl::desc());
   registerClasses(kAsyncClasses);
   registerClasses(kEditorClasses);
-  // TODO-INTEGRATION: put ZaEdCommandStack::createObject() into the registry
-  // under "ZARX_REGISTERED_COMMANDS" once the command stack lands.
+  zarxSysRegistry()->putAt(L"ZARX_REGISTERED_COMMANDS", ZaEdCommandStack::createObject());
   registerClasses(kGraphicsClasses);
   registerClasses(kReactorClasses);
   zarxServiceDictionary()->putAt(

@@ -10,6 +10,7 @@
 
 #include "ZaCharMapper.h"
 #include "ZaCodepages.h"
+#include "ZaStreamBuf.h"
 
 const ZaBuiltInBigFont zevuBigFontMap[10] = {
     {L"@extfont2.shx", 1}, {L"bigfont.shx", 1}, {L"chineset.shx", 2}, {L"extfont.shx", 1},
@@ -104,6 +105,29 @@ ZaResult ZaCharMapper::addBigFontWithIndex(const ZaString& fileName, int index) 
 ZaResult ZaCharMapper::addBigFontWithCodepage(const ZaString& fileName, ZaCodePageId id) {
   const int index = indexOfCodepage(id);
   return index == -1 ? eInvalidInput : addBigFontWithIndex(fileName, index);
+}
+
+namespace {
+// Reads a big-font list one byte at a time; each complete entry goes to
+// ZaCharMapper::addBigFontWithIndex.
+class ZaBigFontListReader {
+ public:
+  void feed(unsigned char byte);
+
+ private:
+  void endLine();
+
+  std::wstring m_name;
+  std::wstring m_index;
+  bool m_inIndex = false;
+  bool m_inComment = false;
+};
+}  // namespace
+
+ZaResult ZaCharMapper::addBigFonts(ZaStreamBuf& stream) {
+  ZaBigFontListReader reader;
+  while (!stream.isEof()) reader.feed(stream.getByte());
+  return eOk;
 }
 
 void ZaBigFontListReader::feed(unsigned char byte) {

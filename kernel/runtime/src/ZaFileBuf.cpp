@@ -1,6 +1,7 @@
 // The base file buffer: opening, positioned reads and writes, truncation.
 #include "ZaFileBuf.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +42,6 @@ const char* openMode(const std::string& path, std::uint32_t access, std::uint32_
   const char* create = read ? "w+b" : "wb";
   const char* existing = !write && share == Zav::kShareDenyNo ? "rb" : "r+b";
   switch (disposition) {
-    case Zav::kCreateNew: return accessible ? nullptr : create;
     case Zav::kCreateAlways: return create;
     case Zav::kOpenExisting: return existing;
     case Zav::kOpenAlways: return accessible ? existing : create;
@@ -68,10 +68,36 @@ void ZaBaseFileBuf::open(const ZaString& path, Zav::FileShareMode shareMode, Zav
   if (path.isEmpty()) throw ZaError(eNoFileName);
   const std::string native = toUtf8(path);
   if (::access(native.c_str(), accessBits(accessMode)) == 0 && isFolder(native)) zaThrowCantOpenFile(path);
+  if (disposition == Zav::kCreateNew) return createNew(path, native, accessMode);
   const char* mode = openMode(native, accessMode, shareMode, disposition);
   if (!mode) zaThrowCantOpenFile(path);
   m_pFile = std::fopen(native.c_str(), mode);
   if (!m_pFile) zaThrowCantOpenFile(path);
+  m_nativePath = native;
+  openPlatformFile(accessMode);
+  m_fileName = path;
+}
+
+// One atomic step: testing for the name first and creating it afterwards
+// would let a file or link made in between be opened instead.
+void ZaBaseFileBuf::createNew(const ZaString& path, const std::string& native, Zav::FileAccessMode accessMode) {
+  const int flags = (accessMode & Zav::kFileRead) ? O_RDWR : O_WRONLY;
+  const int fd = ::open(native.c_str(), O_CREAT | O_EXCL | O_CLOEXEC | flags, 0666);
+  if (fd < 0) zaThrowCantOpenFile(path);
+  adopt(fd, path, native, accessMode);
+}
+
+void ZaBaseFileBuf::attachCreatedFile(int fd, const ZaString& path, Zav::FileAccessMode accessMode) {
+  close();
+  adopt(fd, path, toUtf8(path), accessMode);
+}
+
+void ZaBaseFileBuf::adopt(int fd, const ZaString& path, const std::string& native, Zav::FileAccessMode accessMode) {
+  m_pFile = ::fdopen(fd, (accessMode & Zav::kFileRead) ? "w+b" : "wb");
+  if (!m_pFile) {
+    ::close(fd);
+    zaThrowCantOpenFile(path);
+  }
   m_nativePath = native;
   openPlatformFile(accessMode);
   m_fileName = path;

@@ -117,7 +117,10 @@ TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
   EXPECT_TRUE(style.setTrait(P(54), L"pattern", kSet));
   EXPECT_EQ(style.trait(P(54))->asString(), ZaString(L"pattern"));
   struct Base : ZaCmColorBase {
+    ZaCmEntityColor::ColorMethod colorMethod() const override { return ZaCmEntityColor::kByACI; }
     std::uint32_t color() const override { return 0xC3000005; }
+    ZaString colorName() const override { return ZaString(); }
+    ZaString bookName() const override { return ZaString(); }
   } base;
   EXPECT_TRUE(style.setTrait(ZaGiVisualStyleProperties::kEdgeColor, base, kSet));
   EXPECT_EQ(style.edgeStyle().edgeColor().color(), 0xC3000005u);

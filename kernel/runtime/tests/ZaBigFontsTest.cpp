@@ -6,20 +6,9 @@
 
 #include "ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
+#include "ZaFlatMemStream.h"
 
 namespace {
-
-// A byte stream over a string, with the two operations the reader uses.
-class StringStream {
- public:
-  explicit StringStream(std::string bytes) : m_bytes(std::move(bytes)) {}
-  bool isEof() const { return m_pos >= m_bytes.size(); }
-  unsigned char getByte() { return static_cast<unsigned char>(m_bytes.at(m_pos++)); }
-
- private:
-  std::string m_bytes;
-  std::size_t m_pos = 0;
-};
 
 using ZaBigFonts = ZaCharMapperFresh;
 
@@ -65,9 +54,9 @@ TEST_F(ZaBigFonts, Registration) {
 // Catches comment, line-end and unterminated-line handling of the list reader,
 // and indexes that wrap into range.
 TEST_F(ZaBigFonts, ListFile) {
-  StringStream stream(
-      "myfont;2\n# note\n#hidden;1\nspaced; 3 # why\r\n-neg;-1\nhuge;4294967297\nnoindex\n;5\nx;3");
-  EXPECT_EQ(ZaCharMapper::addBigFonts(stream), eOk);
+  std::string list = "myfont;2\n# note\n#hidden;1\nspaced; 3 # why\r\n-neg;-1\nhuge;4294967297\nnoindex\n;5\nx;3";
+  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(list.data(), list.size());
+  EXPECT_EQ(ZaCharMapper::addBigFonts(*stream), eOk);
   EXPECT_EQ(ZaCharMapper::getCpIndexByBigFont(ZaString(L"myfont.shx")), 2);
   EXPECT_EQ(ZaCharMapper::getCpIndexByBigFont(ZaString(L"spaced")), 3);
   EXPECT_EQ(ZaCharMapper::getCpIndexByBigFont(ZaString(L".shx")), 5);

@@ -1,13 +1,87 @@
-// Smoke program of the runtime core: brings up the pieces that exist and
-// prints what it checked. Used until the converter's driver exists.
+// Smoke program of the runtime: starts it the way the converter's main does
+// (a static module map of stub modules, the POSIX system services), loads a
+// module by name, asks for one that does not exist, unloads, and shuts
+// down. Prints every step; exits with 1 when any step fails.
 #include <cstdio>
 
-#include "ZaMemory.h"
-#include "ZaResult.h"
+#include "DbLib.h"
+#include "EdCommandStack.h"
+#include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "RxSystemServicesImpl.h"
+#include "ZaError.h"
+
+namespace {
+int g_inits = 0;
+int g_uninits = 0;
+int g_failures = 0;
+
+// A stub module that only counts its start-ups and shut-downs.
+class SmokeModule : public ZaRxModule {
+ public:
+  void initApp() override { ++g_inits; }
+  void uninitApp() override { ++g_uninits; }
+};
+ZA_DEFINE_STATIC_MODULE_ENTRY(SmokeModule)
+
+const STATIC_MODULE_DESC kStaticModules[] = {
+    {L"SmokeModule", zarxCreateModuleObject_For_SmokeModule},
+    {nullptr, nullptr},
+};
+
+void check(bool ok, const char* what) {
+  std::printf("%-6s %s\n", ok ? "ok" : "FAILED", what);
+  if (!ok) ++g_failures;
+}
+
+void startUp(ZaRxSystemServices* services) {
+  zarxInitStaticModuleMap(kStaticModules);
+  zaInitialize(services);
+  check(zarxDynamicLinker() != nullptr, "runtime started with the POSIX system services");
+  check(!zaedRegCmds().isNull(), "command stack in the system registry");
+  check(zarxAppIsLoaded(L"KV_DbCore.dll") && zarxAppIsLoaded(L"KV_Db.dll"), "drawing database modules loaded");
+}
+
+void loadAndUnload() {
+  ZaRxModulePtr module = zarxSafeLoadApp(L"SmokeModule");
+  check(!module.isNull() && g_inits == 1, "SmokeModule loaded by name from the static module map");
+  check(zarxDynamicLinker()->loadModule(L"SmokeModule", false).get() == module.get() && g_inits == 1,
+        "a second load finds the same module");
+  std::printf("loaded modules:\n%ls", zarxDumpLoadedModules().c_str());
+  check(!zarxDynamicLinker()->unloadModule(L"SmokeModule"), "a module in use stays loaded");
+  module.release();
+  check(zarxDynamicLinker()->unloadModule(L"SmokeModule") && g_uninits == 1, "SmokeModule unloaded");
+}
+
+void loadMissing() {
+  check(zarxLoadApp(L"NoSuchModule").isNull(), "silent load of a missing module gives null");
+  try {
+    zarxSafeLoadApp(L"NoSuchModule");
+    check(false, "loud load of a missing module throws");
+  } catch (const ZaError_FileNotFound& e) {
+    std::printf("caught: %ls\n", e.description().c_str());
+    check(e.code() == eFileNotFound, "loud load of a missing module throws ZaError_FileNotFound");
+  }
+}
+
+void shutDown() {
+  zaUninitialize();
+  check(zarxDynamicLinker() == nullptr, "runtime shut down");
+  zarxInitStaticModuleMap(nullptr);
+}
+}  // namespace
 
 int main() {
-  void* p = zarxAlloc(64);
-  std::printf("runtime smoke: heap block %s, %d result codes\n", p ? "ok" : "FAILED", kZaResultCount);
-  zarxFree(p);
-  return p ? 0 : 1;
+  ZaStaticRxObject<RxSystemServicesImpl> services;
+  try {
+    startUp(&services);
+    loadAndUnload();
+    loadMissing();
+    shutDown();
+  } catch (const ZaError& e) {
+    std::printf("FAILED unexpected error: %ls\n", e.description().c_str());
+    return 1;
+  }
+  std::printf("runtime smoke: %s\n", g_failures == 0 ? "all steps passed" : "some steps FAILED");
+  return g_failures == 0 ? 0 : 1;
 }
