@@ -48,7 +48,7 @@ struct PDFEllipArc2d {
   static PDFEllipArc2d circle(const PDFPoint2d& center, double radius, double start, double end);
   /// The point at an angle.
   PDFPoint2d evalPoint(double angle) const;
-  /// A full ellipse: start and end points coincide and the sweep is not 0.
+  /// A full ellipse: start and end points coincide after a whole turn.
   bool isClosed(double tol = kPdfGeomTol) const;
   /// Points from the start to the end angle whose polyline stays within
   /// `deviation` of the arc (at least the two end points; at most 100001).

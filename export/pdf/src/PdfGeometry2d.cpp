@@ -33,7 +33,8 @@ PDFPoint2d PDFEllipArc2d::evalPoint(double angle) const {
 }
 
 bool PDFEllipArc2d::isClosed(double tol) const {
-  return endAng != startAng && evalPoint(startAng).isEqualTo(evalPoint(endAng), tol);
+  // A tiny sweep also has coinciding end points; only a whole turn is closed.
+  return std::fabs(endAng - startAng) > 3.141592653589793 && evalPoint(startAng).isEqualTo(evalPoint(endAng), tol);
 }
 
 ZaArray<PDFPoint2d> PDFEllipArc2d::getSamplePoints(double deviation) const {
