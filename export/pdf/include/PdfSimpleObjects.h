@@ -153,6 +153,8 @@ class PDFTextString : public PDFObject, public PDFUnicodeTextHelper {
   PDFTextString& set(const ZaAnsiString& text);
   void clear();
   static bool isAscii(const wchar_t* text);
+  /// The text as wide text: the wide form, else the byte form widened.
+  ZaString wideText() const;
 
   bool m_Literal = true;
 

@@ -208,6 +208,16 @@ bool PDFTextString::isAscii(const wchar_t* text) {
   return true;
 }
 
+ZaString PDFTextString::wideText() const {
+  if (m_Wide.getLength() != 0) return m_Wide;
+  ZaString wide;
+  for (int i = 0; i < m_Bytes.getLength(); ++i) {
+    wchar_t ch[2] = {static_cast<wchar_t>(static_cast<std::uint8_t>(m_Bytes.getAt(i))), 0};
+    wide += ch;
+  }
+  return wide;
+}
+
 bool PDFTextString::Export(PDFIStream* out, const PDFVersion&) {
   if (m_Wide.getLength() != 0) {
     out->putByte('(');
