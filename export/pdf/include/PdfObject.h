@@ -51,6 +51,7 @@ enum PDFTypeId : std::int32_t {
   kPDFLiteralString = 58,
   kPDFIStream = 59,
   kPDFNullObject = 60,
+  kPDFDate = 67,
   kPDFFlateDecodeFilter = 70,
   kPDFFlateDecodeParameters = 71,
   kPDFOCGroupDictionary = 75,

@@ -7,6 +7,7 @@
 #include "PdfObject.h"
 #include "ZaAnsiString.h"
 #include "ZaString.h"
+#include "ZaTimeStamp.h"
 
 namespace ZaPDF {
 /// The PDF versions the writer knows; 0 is "none".
@@ -161,6 +162,29 @@ class PDFTextString : public PDFObject, public PDFUnicodeTextHelper {
  private:
   ZaString m_Wide;
   ZaAnsiString m_Bytes;
+};
+
+/// A date: "(D:YYYYMMDDHHmmSS" and the offset from universal time ("Z",
+/// "+05'30'" or nothing when unknown) ")".
+class PDFDate : public PDFObject {
+  PDF_DECLARE_TYPE(PDFObject, kPDFDate)
+  PDF_DECLARE_CREATE(PDFDate)
+ public:
+  static constexpr std::int8_t kUnknownOffset = 100;
+  bool Export(PDFIStream* out, const PDFVersion& version) override;
+  /// Stores the time; an invalid offset pair is stored as unknown. True.
+  virtual bool set(const ZaTimeStamp& time, std::int8_t hourOffset, std::int8_t minuteOffset);
+  virtual void get(ZaTimeStamp& time, std::int8_t& hourOffset, std::int8_t& minuteOffset) const;
+  virtual bool isOffset2LocalDateValid() const { return isOffsetValid(m_HourOffset, m_MinuteOffset); }
+  virtual void setOffset2Unknown();
+  virtual ZaAnsiString toString(bool withOffset) const;
+  /// Hours in -23..23, minutes in -59..59, not of opposite signs.
+  static bool isOffsetValid(int hourOffset, int minuteOffset);
+
+ private:
+  ZaTimeStamp m_Time;
+  std::int8_t m_HourOffset = kUnknownOffset;
+  std::int8_t m_MinuteOffset = kUnknownOffset;
 };
 
 /// The PDF null: "null".

@@ -123,12 +123,9 @@ bool PDFTempFileStream::createEmptyFile(const ZaString& path) {
 void PDFTempFileStream::switchToFileBuffer() {
   m_Switched = true;
   m_TempPath = ZaString();
-  ZaString candidate;
+  const ZaString candidate = m_Document->getUniqueTempPath();
   bool created = false;
-  for (int attempt = 0; attempt < 1000 && !created; ++attempt) {
-    candidate = m_Document->getUniqueTempPath();
-    created = createEmptyFile(candidate);
-  }
+  for (int attempt = 0; attempt < 1000 && !created; ++attempt) created = createEmptyFile(candidate);
   if (!created) return;
   try {
     m_TempPath = candidate;

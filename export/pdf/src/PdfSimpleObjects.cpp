@@ -236,6 +236,58 @@ bool PDFTextString::Export(PDFIStream* out, const PDFVersion&) {
   return true;
 }
 
+bool PDFDate::set(const ZaTimeStamp& time, std::int8_t hourOffset, std::int8_t minuteOffset) {
+  m_Time = time;
+  if (isOffsetValid(hourOffset, minuteOffset)) {
+    m_HourOffset = hourOffset;
+    m_MinuteOffset = minuteOffset;
+  } else {
+    setOffset2Unknown();
+  }
+  return true;
+}
+
+void PDFDate::get(ZaTimeStamp& time, std::int8_t& hourOffset, std::int8_t& minuteOffset) const {
+  time = m_Time;
+  hourOffset = m_HourOffset;
+  minuteOffset = m_MinuteOffset;
+}
+
+void PDFDate::setOffset2Unknown() {
+  m_HourOffset = kUnknownOffset;
+  m_MinuteOffset = kUnknownOffset;
+}
+
+bool PDFDate::isOffsetValid(int hourOffset, int minuteOffset) {
+  return hourOffset >= -23 && hourOffset <= 23 && minuteOffset >= -59 && minuteOffset <= 59 &&
+         hourOffset * minuteOffset >= 0;
+}
+
+ZaAnsiString PDFDate::toString(bool withOffset) const {
+  char text[64];
+  std::snprintf(text, sizeof(text), "D:%04.0f%02.0f%02.0f%02.0f%02.0f%02.0f", double(m_Time.year()),
+                double(m_Time.month()), double(m_Time.day()), double(m_Time.hour()), double(m_Time.minute()),
+                double(m_Time.second()));
+  ZaAnsiString result(text);
+  if (!withOffset || !isOffset2LocalDateValid()) return result;
+  if (m_HourOffset == 0 && m_MinuteOffset == 0) {
+    result += "Z";
+    return result;
+  }
+  char sign = m_HourOffset > 0 ? '+' : (m_MinuteOffset <= 0 ? '-' : '+');
+  std::snprintf(text, sizeof(text), "%c%02.0f'%02.0f'", sign, double(m_HourOffset < 0 ? -m_HourOffset : m_HourOffset),
+                double(m_MinuteOffset < 0 ? -m_MinuteOffset : m_MinuteOffset));
+  result += text;
+  return result;
+}
+
+bool PDFDate::Export(PDFIStream* out, const PDFVersion&) {
+  out->putByte('(');
+  out->putString(toString(true).c_str());
+  out->putByte(')');
+  return true;
+}
+
 bool PDFNullObject::Export(PDFIStream* out, const PDFVersion&) {
   out->putString("null");
   return true;

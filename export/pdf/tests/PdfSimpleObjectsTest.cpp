@@ -85,3 +85,23 @@ TEST(PdfSimpleObjects, VersionTextAndParsing) {
   EXPECT_TRUE(v.FromString(L"1.45"));
   EXPECT_EQ(v.Version(), ZaPDF::kPDFv1_4);
 }
+
+// Catches offsets with the wrong sign or an invalid pair written anyway.
+TEST(PdfSimpleObjects, DateOffsetTable) {
+  pdftest::ScopedDocument d;
+  ZaTimeStamp t;
+  t.setDate(3, 9, 2024);
+  t.setTime(14, 5, 7, 0);
+  const struct {
+    int hours, minutes;
+    const char* text;
+  } cases[] = {{0, 30, "(D:20240309140507+00'30')"}, {0, -30, "(D:20240309140507-00'30')"},
+               {-5, 0, "(D:20240309140507-05'00')"}, {5, -30, "(D:20240309140507)"},
+               {0, 0, "(D:20240309140507Z)"},        {1, 0, "(D:20240309140507+01'00')"}};
+  for (const auto& c : cases) {
+    auto date = PDFDate::createObject(d.doc, false);
+    date->set(t, static_cast<std::int8_t>(c.hours), static_cast<std::int8_t>(c.minutes));
+    EXPECT_EQ(exported(date.get()), c.text) << c.hours << " " << c.minutes;
+  }
+  EXPECT_FALSE(PDFDate::isOffsetValid(24, 0));
+}
