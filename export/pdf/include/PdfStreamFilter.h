@@ -63,11 +63,13 @@ class PDFFlateDecodeFilter : public PDFStreamFilter {
   /// False on a zlib failure (the stream is then empty).
   bool EncodeStream(PDFIStream* stream, const PDFSmartPtr<PDFDecodeParametersDictionary>& params) override;
 
+  /// The low-memory path of `EncodeStream`: the data are parked in the
+  /// scratch buffer and compressed from there piece by piece. Throws
+  /// ZaError(eOutOfMemory) without a scratch buffer.
+  bool encodeInScratch(PDFIStream* stream, std::uint32_t length);
+
   /// The scratch buffer, not owned.
   ZaStreamBuf* m_TmpStream = nullptr;
-
- private:
-  bool encodeInScratch(PDFIStream* stream, std::uint32_t length);
 };
 
 /// The "TmpAlreadyEncoded" rule: true (and the entry removed) when the

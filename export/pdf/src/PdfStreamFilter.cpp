@@ -105,8 +105,7 @@ bool PDFFlateDecodeFilter::EncodeStream(PDFIStream* stream, const PDFSmartPtr<PD
 }
 
 bool PDFFlateDecodeFilter::encodeInScratch(PDFIStream* stream, std::uint32_t length) {
-  // Without memory for the working buffers the data are parked in the
-  // document's scratch buffer and compressed from there in small pieces.
+  // Without memory for whole-stream buffers only two small ones are used.
   if (m_TmpStream == nullptr) throw ZaError(eOutOfMemory);
   PDFSmartPtr<PDFTmpStream> parked = PDFTmpStream::createObject();
   parked->setStreamBuf(ZaSmartPtr<ZaStreamBuf>(m_TmpStream));

@@ -102,3 +102,30 @@ TEST(PdfStreamFilter, AsciiHexOddDigitCount) {
     EXPECT_EQ(e.code(), eInvalidIndex);
   }
 }
+
+// Catches the low-memory path losing data between scratch buffer and stream,
+// leaving the scratch buffer grown, or running without a scratch buffer.
+TEST(PdfStreamFilter, FlateThroughTheScratchBuffer) {
+  std::string data;
+  for (int i = 0; i < 50000; ++i) data += static_cast<char>((i * 31) % 97);
+  auto scratch = memoryOut();
+  scratch->putBytes("keep", 4);
+  auto flate = PDFFlateDecodeFilter::createObject();
+  auto s = bytes(data);
+  try {
+    flate->encodeInScratch(s.get(), static_cast<std::uint32_t>(data.size()));
+    ADD_FAILURE() << "no ZaError";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eOutOfMemory);
+  }
+  flate->m_TmpStream = scratch->getStreamBuf().get();
+  ASSERT_TRUE(flate->encodeInScratch(s.get(), static_cast<std::uint32_t>(data.size())));
+  EXPECT_EQ(contents(scratch.get()), "keep");
+  std::string zipped = contents(s.get());
+  std::string plain(data.size(), '\0');
+  uLongf length = static_cast<uLongf>(plain.size());
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &length,
+                       reinterpret_cast<const Bytef*>(zipped.data()), static_cast<uLong>(zipped.size())),
+            Z_OK);
+  EXPECT_EQ(plain, data);
+}
