@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "PdfContentStream.h"
@@ -192,4 +193,18 @@ TEST(PdfContentStream, FormTracksWidestLine) {
   EXPECT_EQ(form->maxLineWidth(), 2);
   form->setTraits(5, 0, 0, 0, 0, kButtCap, kMiterJoin);
   EXPECT_EQ(form->maxLineWidth(), 5);
+}
+
+// Catches numbers that follow the process locale's decimal comma.
+TEST(PdfContentStream, NumbersIgnoreTheLocale) {
+  std::string old = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) GTEST_SKIP() << "no comma locale installed";
+  Fixture f;
+  f.cs->w(0.25);
+  f.cs->m(1.5, -2.75, kRealCoords);
+  auto out = pdftest::memoryOut();
+  out->putDouble(1.5);
+  std::setlocale(LC_NUMERIC, old.c_str());
+  EXPECT_EQ(f.text(), "0.25 w\r\n1.5 -2.75 m\r\n");
+  EXPECT_EQ(contents(out.get()), "1.500000");
 }
