@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "PdfContentStream.h"
+#include "PdfTestSupport.h"
+#include "ZaError.h"
+
+using namespace KV_PDF;
+using pdftest::contents;
+
+namespace {
+/// A content stream without filters, so its data read back as text.
+struct Fixture {
+  pdftest::ScopedDocument d;
+  PDFSmartPtr<PDFContentStream> cs;
+  Fixture() {
+    d.doc.flateEncode = false;
+    d.doc.asciiHexEncode = false;
+    cs = PDFContentStream::createObject(d.doc, true);
+  }
+  std::string text() { return contents(cs->getStreamData().get()); }
+};
+}  // namespace
+
+// Catches number text with exponents, trailing zeros or a locale's comma.
+TEST(PdfContentStream, NumberTextTable) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{12.0, "12"},         {-3.0, "-3"},        {-0.0, "0"},          {0.5, "0.5"},
+               {1.0 / 3, "0.333333"}, {2.0000001, "2"},   {1e-7, "0"},          {-1e-7, "-0"},
+               {100.25, "100.25"},   {3000000000.5, "3000000000.5"}, {3000000000.0, "3000000000."}};
+  char buffer[512];
+  for (const auto& c : cases) {
+    std::size_t n = PDFContentStream::format(buffer, sizeof(buffer), c.value, 6);
+    EXPECT_EQ(std::string(buffer, n), c.text) << c.value;
+  }
+  EXPECT_EQ(PDFContentStream::format(nullptr, 10, 1.5, 6), 0u);
+  std::size_t n = PDFContentStream::format(buffer, sizeof(buffer), {1.5, 2.0, -0.25}, 6);
+  EXPECT_EQ(std::string(buffer, n), "1.5 2 -0.25");
+  char tiny[4];
+  EXPECT_EQ(PDFContentStream::format(tiny, sizeof(tiny), 1e300, 6), 0u);
+}
+
+// Catches state written before it is needed, or not at all, or in the wrong order.
+TEST(PdfContentStream, PendingStateIsFlushedBeforeAPath) {
+  Fixture f;
+  f.cs->m(10, 20, kRealCoords);
+  EXPECT_EQ(f.text(), "10 20 m\r\n");
+  Fixture g;
+  g.cs->w(0.5);
+  g.cs->rg(255u);
+  g.cs->m(0, 0, kIntegerCoords);
+  EXPECT_EQ(g.text(), "0.5 w\r\n1 1 1 RG\r\n1 0 0 rg\r\n0 0 m\r\n");
+}
+
+// Catches colours rounded instead of truncated and components not clamped.
+TEST(PdfContentStream, RealColoursAreClampedAndTruncated) {
+  Fixture f;
+  f.cs->RG(0.5, 0.5, 0.5);
+  f.cs->re(0, 0, 1, 1);
+  f.cs->RG(2, -1, 0.25);
+  f.cs->SC(3);
+  f.cs->J(kRoundCap);
+  f.cs->j(kBevelJoin);
+  f.cs->BT();
+  EXPECT_EQ(f.text(),
+            "0.498039 0.498039 0.498039 RG\r\n1 1 1 rg\r\n0 0 1 1 re\r\n"
+            "1 0 0.247059 RG\r\n1 1 1 rg\r\n3 SC\r\n0 sc\r\n1 J\r\n2 j\r\nBT\r\n");
+}
+
+// Catches coordinates written in the wrong mode or integer control points.
+TEST(PdfContentStream, CoordinateModes) {
+  Fixture f;
+  f.cs->l(3.7, -3.7, kIntegerCoords);
+  f.cs->c(0.5, 0.5, 1.5, 1.5, 2.5, 2.5, kIntegerCoords);
+  f.cs->l(0.05, 0.15, kTenthCoords);
+  f.cs->l(12.34, -12.35, kTenthCoords);
+  f.cs->v(1, 2, 3, 4);
+  f.cs->y(1, 2, 3, 4.5);
+  EXPECT_EQ(f.text(), "3 -3 l\r\n0.5 0.5 1.5 1.5 2 2 c\r\n0.1 0.2 l\r\n12.3 -12.4 l\r\n1 2 3 4 v\r\n1 2 3 4.5 y\r\n");
+  try {
+    f.cs->l(1e18, 0, kTenthCoords);
+    ADD_FAILURE() << "no ZaError";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eArithmeticOverflow);
+  }
+  EXPECT_EQ(f.text().find("1e"), std::string::npos);
+}
+
+// Catches an unmatched Q written, and pending changes that survive a restore.
+TEST(PdfContentStream, SaveAndRestore) {
+  Fixture f;
+  f.cs->Q();
+  EXPECT_EQ(f.text(), "");
+  f.cs->q();
+  f.cs->w(2);
+  f.cs->Q();
+  f.cs->m(1, 1, kRealCoords);
+  EXPECT_EQ(f.text(), "q\r\nQ\r\n1 1 m\r\n");
+  f.cs->w(3);
+  f.cs->q();
+  f.cs->w(4);
+  f.cs->m(0, 0, kRealCoords);
+  double width;
+  std::uint32_t s, fill;
+  std::uint16_t si, fi;
+  PDFLineCap cap;
+  PDFLineJoin join;
+  f.cs->getTraits(width, s, fill, si, fi, cap, join);
+  EXPECT_EQ(width, 4);
+  f.cs->Q();
+  f.cs->getTraits(width, s, fill, si, fi, cap, join);
+  EXPECT_EQ(width, 3);
+}
+
+// Catches operand objects written as references or with wrong spacing.
+TEST(PdfContentStream, ObjectOperands) {
+  Fixture f;
+  PDFDocument& doc = f.d.doc;
+  auto dash = PDFArray::createObject(doc, false);
+  dash->push_int(3);
+  dash->push_int(2);
+  f.cs->gs(PDFName::createObject(doc, "GS1", false));
+  f.cs->Tf(PDFName::createObject(doc, "F1", false), 12);
+  f.cs->d(dash, 0);
+  f.cs->g(1.5);
+  f.cs->G(-0.2);
+  f.cs->Tr(3);
+  f.cs->Tj(PDFTextString::createObject(doc, ZaAnsiString("Hi"), false));
+  f.cs->BDC(PDFName::createObject(doc, "OC", false), PDFName::createObject(doc, "oc1", false));
+  f.cs->EMC();
+  f.cs->cm(1, 0, 0, 1, 10.5, 20);
+  EXPECT_EQ(f.text(),
+            "/GS1 gs\r\n/F1 12 Tf\r\n[3 2 ] 0 d\r\n1 g\r\n0 G\r\n3 Tr\r\n(Hi) Tj\r\n/OC /oc1 BDC\r\nEMC\r\n"
+            "1 0 0 1 10.5 20 cm\r\n");
+}
+
+// Catches points and polylines that give nothing drawable, and silent empty input.
+TEST(PdfContentStream, PointsAndPolylines) {
+  Fixture f;
+  PDFIContentCommands::drawPoint(f.cs.get(), {1, 1}, kRealCoords);
+  PDFPoint2d one[] = {{5, 5}};
+  PDFIContentCommands::drawPolyline(f.cs.get(), 1, one, kRealCoords);
+  EXPECT_EQ(f.text(), "1 1 m\r\n1 1.0001 l\r\n5 5 m\r\n5 5 l\r\n");
+  try {
+    PDFIContentCommands::drawPolyline(f.cs.get(), 0, one, kRealCoords);
+    ADD_FAILURE() << "no PdfException";
+  } catch (const PdfException& e) {
+    EXPECT_EQ(e.code(), 2);
+  }
+}
+
+// Catches a circle drawn with extra moves, and tiny arcs that draw nothing.
+TEST(PdfContentStream, EllipsesAsCurves) {
+  Fixture f;
+  PDFIContentCommands::drawEllipse(f.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, 2 * M_PI), false, 0.01,
+                                   kRealCoords);
+  std::string text = f.text();
+  EXPECT_EQ(text.rfind("1 0 m\r\n", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'm'), 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 4);
+  Fixture g;
+  PDFIContentCommands::drawEllipse(g.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, 1e-7), false, 0.01, kRealCoords);
+  EXPECT_EQ(g.text(), "1 0 m\r\n1 0 l\r\n");
+  Fixture h;
+  PDFIContentCommands::drawEllipse(h.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, M_PI / 2), true, 0.01,
+                                   kRealCoords);
+  EXPECT_EQ(h.text().find(" m\r\n"), std::string::npos);
+}
+
+// Catches filters missing from content streams and forms, or in the wrong order.
+TEST(PdfContentStream, FiltersFollowTheDocumentOptions) {
+  pdftest::ScopedDocument d;
+  auto cs = PDFContentStream::createObject(d.doc, true);
+  EXPECT_NE(pdftest::exported(cs->getDictionary().get()).find("/Filter [/ASCIIHexDecode /FlateDecode ]"),
+            std::string::npos);
+  auto form = PDFXObjectForm::createObject(d.doc, true);
+  EXPECT_EQ(pdftest::exported(form->dictionary().get()),
+            "<<\r\n/Type /XObject\r\n/Length 0\r\n/Subtype /Form\r\n/Filter [/ASCIIHexDecode /FlateDecode ]\r\n>>");
+  Fixture plain;
+  EXPECT_FALSE(plain.cs->getDictionary()->HasItem("Filter"));
+}
+
+// Catches a form that lowers its widest line width or counts unset widths.
+TEST(PdfContentStream, FormTracksWidestLine) {
+  pdftest::ScopedDocument d;
+  auto form = PDFXObjectForm::createObject(d.doc, true);
+  EXPECT_EQ(form->maxLineWidth(), 0);
+  for (double w : {0.5, 2.0, 1.0, -3.0}) form->w(w);
+  EXPECT_EQ(form->maxLineWidth(), 2);
+  form->setTraits(5, 0, 0, 0, 0, kButtCap, kMiterJoin);
+  EXPECT_EQ(form->maxLineWidth(), 5);
+}
+
+// Catches numbers that follow the process locale's decimal comma.
+TEST(PdfContentStream, NumbersIgnoreTheLocale) {
+  std::string old = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) GTEST_SKIP() << "no comma locale installed";
+  Fixture f;
+  f.cs->w(0.25);
+  f.cs->m(1.5, -2.75, kRealCoords);
+  auto out = pdftest::memoryOut();
+  out->putDouble(1.5);
+  std::setlocale(LC_NUMERIC, old.c_str());
+  EXPECT_EQ(f.text(), "0.25 w\r\n1.5 -2.75 m\r\n");
+  EXPECT_EQ(contents(out.get()), "1.500000");
+}

@@ -1,0 +1,19 @@
+// Brings the runtime (system services, GUIDs, files) up once for all PDF tests.
+#include <gtest/gtest.h>
+
+#include "RxInit.h"
+#include "RxObject.h"
+#include "RxSystemServicesImpl.h"
+
+namespace {
+class RuntimeEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { zarxInitialize(&m_services); }
+  void TearDown() override { zarxUninitialize(); }
+
+ private:
+  ZaStaticRxObject<RxSystemServicesImpl> m_services;
+};
+
+const auto* const g_runtime = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+}  // namespace
