@@ -96,17 +96,18 @@ inline Bytes cmapTable(std::uint16_t platform, std::uint16_t encoding, const Byt
 
 /// A font of the given glyph bodies with a short loca, glyf, and the required
 /// tables; `extra` adds or replaces tables.
-inline Bytes fontOfGlyphs(const std::vector<Bytes>& glyphs, const std::map<std::uint32_t, Bytes>& extra = {}) {
+inline Bytes fontOfGlyphs(const std::vector<Bytes>& glyphs, const std::map<std::uint32_t, Bytes>& extra = {},
+                          bool longLoca = false) {
   Bytes glyf, loca;
   for (const Bytes& g : glyphs) {
-    be16(loca, std::uint32_t(glyf.size() / 2));
+    longLoca ? be32(loca, std::uint32_t(glyf.size())) : be16(loca, std::uint32_t(glyf.size() / 2));
     glyf.insert(glyf.end(), g.begin(), g.end());
-    if (glyf.size() % 2) glyf.push_back(0);
+    if (!longLoca && glyf.size() % 2) glyf.push_back(0);
   }
-  be16(loca, std::uint32_t(glyf.size() / 2));
+  longLoca ? be32(loca, std::uint32_t(glyf.size())) : be16(loca, std::uint32_t(glyf.size() / 2));
   Bytes format6;
   for (std::uint32_t v : {6u, 10u, 0u, 0u, 0u}) be16(format6, v);
-  std::map<std::uint32_t, Bytes> t = {{tag("head"), headTable(1000, 0)},
+  std::map<std::uint32_t, Bytes> t = {{tag("head"), headTable(1000, longLoca ? 1 : 0)},
                                       {tag("maxp"), maxpTable(std::uint32_t(glyphs.size()))},
                                       {tag("loca"), loca},
                                       {tag("glyf"), glyf},
