@@ -124,6 +124,22 @@ TEST(TrueTypeKern, MetricsTables) {
   std::free(s);
   EXPECT_EQ(GetTTSimpleGlyphMetrics(f.font, glyphs, 0, 0), nullptr);
 
+  // Given tables scale to thousandths of an em; a bearing index reaching the
+  // glyph count (here 4 - 2 >= 2) takes the last long entry's bearing.
+  TTFullSimpleGlyphMetrics full{};
+  ReadSingleGlyphMetrics(hmtx.data(), std::uint32_t(hmtx.size()), nullptr, 0, 2, 0, 2, 2000, 4, &full);
+  EXPECT_EQ(full.aw, 250);
+  EXPECT_EQ(full.lsb, 1);
+  ReadSingleGlyphMetrics(hmtx.data(), std::uint32_t(hmtx.size()), nullptr, 0, 2, 0, 4, 2000, 2, &full);
+  EXPECT_EQ(full.lsb, 15);
+  TTFullSimpleGlyphMetrics* arr = ReadGlyphMetrics(hmtx.data(), std::uint32_t(hmtx.size()), vmtx.data(),
+                                                   std::uint32_t(vmtx.size()), 2, 1, 4, 1000, glyphs, 2);
+  ASSERT_NE(arr, nullptr);
+  EXPECT_EQ(arr[0].aw, 400);
+  EXPECT_EQ(arr[1].ah, 900);
+  EXPECT_EQ(arr[1].tsb, 2);
+  std::free(arr);
+
   Font bare(fontOfGlyphs(four, {{tag("vmtx"), vmtx}, {tag("vhea"), vhea}}));
   GetMetrics(bare.font, 0, &m);
   EXPECT_EQ(m.aw + m.ah, 0);

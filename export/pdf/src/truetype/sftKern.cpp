@@ -56,8 +56,8 @@ bool readMetric(const std::uint8_t* table, std::uint32_t len, std::uint32_t nLon
   std::uint64_t sbAt = advAt + 2;
   if (gid >= nLong) {
     std::uint64_t k = gid - nLong;
-    // Past the glyph count the last long entry's bearing stands in.
-    sbAt = (nGlyphs && k + nLong >= nGlyphs) ? 4 * std::uint64_t(nLong - 1) + 2 : 4 * std::uint64_t(nLong) + 2 * k;
+    // A bearing index reaching the glyph count takes the last long entry's bearing.
+    sbAt = (nGlyphs && k >= nGlyphs) ? 4 * std::uint64_t(nLong - 1) + 2 : 4 * std::uint64_t(nLong) + 2 * k;
   }
   if (advAt + 4 > len || sbAt + 2 > len) return false;
   *adv = GetUInt16(table, advAt, 1);
