@@ -230,6 +230,24 @@ TEST(TrueTypeCreator, LongLocaFormat) {
   TrueTypeCreatorDispose(c);
 }
 
+// A glyph longer than its 16-bit byte count can hold is not taken; catches a
+// silently truncated glyph copy.
+TEST(TrueTypeCreator, OversizedGlyphNotTaken) {
+  Bytes huge = simpleGlyph({{1, 1}});
+  huge.resize(70000, 0);
+  Font f(fontOfGlyphs({simpleGlyph({{2, 2}}), huge}, {}, true));
+  EXPECT_EQ(GetTTRawGlyphData(f.font, 1), nullptr);
+  GlyphPoint* p = nullptr;
+  EXPECT_EQ(GetTTGlyphPoints(f.font, 1, &p), 1);
+  std::free(p);
+  std::uint16_t glyphs[] = {0, 1}, codes[] = {65, 66};
+  std::uint8_t* image = nullptr;
+  std::uint32_t size = 0;
+  ASSERT_EQ(CreateTTFromTTGlyphs(f.font, &image, &size, glyphs, codes, 2, 0, nullptr, 0), 0);
+  EXPECT_EQ(glyphs[1], 0xFFFF);
+  std::free(image);
+}
+
 // Catches component indices left at their source values, and components
 // added twice.
 TEST(TrueTypeCreator, ComponentRenumbering) {
