@@ -1,0 +1,49 @@
+// Truncation of an embedded TrueType program to the used glyphs.
+#include "truetype/TTFontTruncation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "ZaAnsiString.h"
+#include "ZaError.h"
+#include "truetype/sft.h"
+
+namespace KV_PDF {
+
+using namespace TrueType;
+
+namespace {
+
+std::uint16_t swapBytes(std::uint16_t g) { return static_cast<std::uint16_t>((g >> 8) | ((g & 0xFF) << 8)); }
+
+}  // namespace
+
+int optimizeTTFontData(const ZaString& fileName, ZaUInt8Array& program, const ZaUInt16Array& codes,
+                       ZaUInt16Array& glyphs) {
+  ZaAnsiString name;
+  name = fileName;
+  name.replace('\\', '/');
+  TTFont* font = nullptr;
+  if (int r = OpenTTFont(name.c_str(), program.getPtr(), program.length(), 0, &font)) return r;
+  unsigned n = codes.length();
+  if (glyphs.length() < n) {
+    CloseTTFont(font);
+    throw ZaError_InvalidIndex();
+  }
+  std::vector<std::uint16_t> codeList(codes.getPtr(), codes.getPtr() + n);
+  std::vector<std::uint16_t> glyphList(n);
+  for (unsigned i = 0; i < n; ++i) glyphList[i] = swapBytes(glyphs.getPtr()[i]);
+  std::uint8_t* image = nullptr;
+  std::uint32_t size = 0;
+  int r = CreateTTFromTTGlyphs(font, &image, &size, glyphList.data(), codeList.data(), int(n), 0, nullptr, 0);
+  CloseTTFont(font);
+  if (r != 0) return r;
+  for (unsigned i = 0; i < n; ++i) glyphs[i] = glyphList[i];
+  program.resize(size);
+  std::copy(image, image + size, program.asArrayPtr());
+  std::free(image);
+  return 0;
+}
+
+}  // namespace KV_PDF

@@ -1,0 +1,115 @@
+// Subset builder: a new TrueType font holding listed glyphs of an open font.
+#include <cstdlib>
+#include <cstring>
+
+#include "truetype/sft.h"
+#include "truetype/ttcr.h"
+
+namespace KV_PDF::TrueType {
+
+namespace {
+
+TrueTypeTable* subsetName(const TTFont* font, int nNameRecs, const NameRecord* nr, std::uint32_t flags) {
+  if (flags & 1) {
+    static const char kName[] = "TrueTypeSubset";
+    std::uint8_t wide[28];
+    for (int i = 0; i < 14; ++i) {
+      wide[2 * i] = 0;
+      wide[2 * i + 1] = static_cast<std::uint8_t>(kName[i]);
+    }
+    NameRecord recs[2] = {{1, 0, 0, 6, 14, reinterpret_cast<std::uint8_t*>(const_cast<char*>(kName))},
+                          {3, 1, 0x409, 6, 28, wide}};
+    return TrueTypeTableNew_name(2, recs);
+  }
+  if (nNameRecs > 0) return TrueTypeTableNew_name(nNameRecs, nr);
+  NameRecord* names = nullptr;
+  int n = GetTTNameRecords(font, &names);
+  TrueTypeTable* t = TrueTypeTableNew_name(n, names);
+  DisposeNameRecords(names, n);
+  return t;
+}
+
+TrueTypeTable* subsetHhea(const TTFont* font) {
+  const std::uint8_t* p = getTable(font, O_hhea);
+  if (!p) return TrueTypeTableNew_hhea(0, 0, 0, 0, 0);
+  return TrueTypeTableNew_hhea(GetInt16(p, 4, 1), GetInt16(p, 6, 1), GetInt16(p, 8, 1), GetInt16(p, 18, 1),
+                               GetInt16(p, 20, 1));
+}
+
+TrueTypeTable* subsetHead(const TTFont* font) {
+  const std::uint8_t* p = getTable(font, O_head);
+  return TrueTypeTableNew_head(GetUInt32(p, 4, 1), GetUInt16(p, 16, 1), GetUInt16(p, 18, 1), p + 20,
+                               GetUInt16(p, 44, 1), GetUInt16(p, 46, 1), GetInt16(p, 48, 1));
+}
+
+TrueTypeTable* subsetPost(const TTFont* font) {
+  const std::uint8_t* p = getTable(font, O_post);
+  if (!p || getTableSize(font, O_post) < 16) return TrueTypeTableNew_post(0x00030000, 0, 0, 0, 0);
+  return TrueTypeTableNew_post(0x00030000, GetUInt32(p, 4, 1), GetInt16(p, 8, 1), GetInt16(p, 10, 1),
+                               GetUInt32(p, 12, 1));
+}
+
+TrueTypeTable* copyOf(const TTFont* font, int ord, std::uint32_t tag) {
+  const std::uint8_t* p = getTable(font, ord);
+  std::uint32_t len = getTableSize(font, ord);
+  return (p && len) ? TrueTypeTableNew(tag, len, p) : nullptr;
+}
+
+// Fills glyf; returns whether any entry was taken.
+bool addGlyphs(const TTFont* font, TrueTypeTable* glyf, std::uint16_t* glyphArray, int n) {
+  bool any = false;
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t id = glyfAdd(glyf, GetTTRawGlyphData(font, glyphArray[i]), font);
+    any = any || id != std::uint32_t(-1);
+    glyphArray[i] = static_cast<std::uint16_t>(id);
+  }
+  return any;
+}
+
+}  // namespace
+
+int CreateTTFromTTGlyphs(const TTFont* font, std::uint8_t** ptr, std::uint32_t* length, std::uint16_t* glyphArray,
+                         const std::uint16_t* encoding, int nGlyphs, int nNameRecs, const NameRecord* nr,
+                         std::uint32_t flags) {
+  TrueTypeCreator* creator = nullptr;
+  TrueTypeCreatorNewEmpty(0x00010000, &creator);
+  TrueTypeTable* glyf = TrueTypeTableNew_glyf();
+  if (!creator || !glyf) {
+    TrueTypeCreatorDispose(creator);
+    TrueTypeTableDispose(glyf);
+    return 4;
+  }
+  if (!addGlyphs(font, glyf, glyphArray, nGlyphs)) {
+    TrueTypeTableDispose(glyf);
+    TrueTypeCreatorDispose(creator);
+    return 4;
+  }
+  TrueTypeTable* cmap = TrueTypeTableNew_cmap();
+  for (int i = 0; cmap && i < nGlyphs; ++i) {
+    std::uint32_t g = glyphArray[i] == 0xFFFF ? std::uint32_t(-1) : glyphArray[i];
+    cmapAdd(cmap, 0x0301, encoding[i], g);
+  }
+  TrueTypeTable* tables[] = {subsetName(font, nNameRecs, nr, flags),
+                             TrueTypeTableNew_maxp(getTable(font, O_maxp), int(getTableSize(font, O_maxp))),
+                             subsetHhea(font),
+                             subsetHead(font),
+                             glyf,
+                             cmap,
+                             copyOf(font, O_cvt, T_cvt),
+                             copyOf(font, O_prep, T_prep),
+                             copyOf(font, O_fpgm, T_fpgm),
+                             subsetPost(font),
+                             (flags & 2) ? copyOf(font, O_OS2, T_OS2) : nullptr};
+  for (TrueTypeTable* t : tables) AddTable(creator, t);
+  std::uint8_t* image = nullptr;
+  std::uint32_t size = 0;
+  int r = StreamToFile(creator, &image, &size);
+  TrueTypeCreatorDispose(creator);
+  if (r == 0) {
+    *ptr = image;
+    *length = size;
+  }
+  return r;
+}
+
+}  // namespace KV_PDF::TrueType
