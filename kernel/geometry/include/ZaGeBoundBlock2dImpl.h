@@ -13,7 +13,9 @@
 /// arguments. A zero-length edge of a general block is measured along the
 /// perpendicular of the other edge (or along the coordinate axis when both
 /// are zero) by `swell` and `contains`, so they never divide by zero.
-/// Pooled.
+/// `contains` of a parallelogram with skew edges measures the distances
+/// perpendicular to its sides, so it answers for the parallelogram itself
+/// rather than for the projections onto its edges. Pooled.
 class ZaGeBoundBlock2dImpl : public ZaGeEntity2dImpl {
  public:
   ZA_GEHEAP_OPERATORS(ZaGeBoundBlock2dImpl)

@@ -21,6 +21,16 @@ ZaGeVector2d unitEdge(const ZaGeVector2d& edge, const ZaGeVector2d& other, const
   return w.normalizeGetLength(1e-300) > 0.0 ? w : axis;
 }
 
+// Whether d lies within t of the strip between the line along `along`
+// through the base and its copy moved by `across`, measured perpendicular
+// to the strip.
+bool withinSlab(const ZaGeVector2d& d, const ZaGeVector2d& across, const ZaGeVector2d& along, double t) {
+  ZaGeVector2d n = along.perpVector();
+  if (n.dotProduct(across) < 0.0) n.negate();
+  const double h = d.dotProduct(n);
+  return -t <= h && h <= across.dotProduct(n) + t;
+}
+
 // |v . l| for the separating-axis test.
 double reach(const ZaGeVector2d& v, const ZaGeVector2d& l) { return std::fabs(v.dotProduct(l)); }
 
@@ -167,8 +177,10 @@ bool ZaGeBoundBlock2dImpl::contains(const ZaGePoint2d& p, const ZaGeTol& tol) co
   }
   const ZaGeVector2d d = p - minOrBase;
   double len1 = 0.0, len2 = 0.0;
-  const double s1 = d.dotProduct(unitEdge(edge1, edge2, ZaGeVector2d::kXAxis, len1));
-  const double s2 = d.dotProduct(unitEdge(edge2, edge1, ZaGeVector2d::kYAxis, len2));
+  const ZaGeVector2d u1 = unitEdge(edge1, edge2, ZaGeVector2d::kXAxis, len1);
+  const ZaGeVector2d u2 = unitEdge(edge2, edge1, ZaGeVector2d::kYAxis, len2);
+  if (std::fabs(u1.crossProduct(u2)) > 1e-10) return withinSlab(d, edge2, u1, t) && withinSlab(d, edge1, u2, t);
+  const double s1 = d.dotProduct(u1), s2 = d.dotProduct(u2);
   return -t <= s1 && s1 <= len1 + t && -t <= s2 && s2 <= len2 + t;
 }
 
