@@ -16,7 +16,7 @@ bool crossCarriers(const ZaGePoint2d& p, const ZaGeVector2d& u, const ZaGePoint2
   coincident = false;
   const double cross = u.crossProduct(w);
   const ZaGeVector2d pr = r - p;
-  if (std::fabs(cross) > tol.equalVector()) {
+  if (std::fabs(cross) > tol.equalVector() && cross != 0.0) {
     point = p + u * (pr.crossProduct(w) / cross);
     return true;
   }
