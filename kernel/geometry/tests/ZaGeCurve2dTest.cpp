@@ -228,3 +228,18 @@ TEST(ZaGeCurve2d, ConvertTo3dTarget) {
                        L"Not implemented yet method convertTo3d for Ge type kCurve2d");
   expectCode([&] { ZaGeLine2d().convertTo3d(target); }, eNotThatKindOfClass);
 }
+
+// Catches non-finite parameters or directions that make sampling grow past
+// the asked count or an intersection divide by a zero cross product.
+TEST(ZaGeCurve2d, NonFiniteInput) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const TestCurve2d line(TestShape2d::kLine, ZaGeInterval(nan, inf));
+  ZaGePoint2dArray points;
+  line.getSamplePoints(4, points);
+  EXPECT_LE(points.length(), 4u);
+  const ZaGeLine2d good;
+  ZaGePoint2d p(7, 7);
+  EXPECT_FALSE(ZaGeLine2d(pt(0, 0), ZaGeVector2d(0, 0)).intersectWith(good, p, ZaGeTol(0.0, -1.0)));
+  EXPECT_EQ(p, pt(7, 7));
+}
