@@ -6,6 +6,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
 
+class ZaGeLine2d;
 class ZaGeScale2d;
 
 /// A 3 x 3 matrix, entry[row][column], acting on 2D column vectors from the
@@ -60,6 +61,10 @@ class ZaGeMatrix2d {
   /// Point reflection through `p`.
   ZaGeMatrix2d& setToMirroring(const ZaGePoint2d& p);
   static ZaGeMatrix2d mirroring(const ZaGePoint2d& p);
+  /// Reflection in `line`. A line without direction calls the hook with
+  /// eInvalidInput and answers the identity if the hook returns.
+  ZaGeMatrix2d& setToMirroring(const ZaGeLine2d& line);
+  static ZaGeMatrix2d mirroring(const ZaGeLine2d& line);
   /// CS(to) * CS(from)^-1; a singular source calls the hook with eInvalidInput.
   ZaGeMatrix2d& setToAlignCoordSys(const ZaGePoint2d& fromOrigin, const ZaGeVector2d& fromXAxis,
                                    const ZaGeVector2d& fromYAxis, const ZaGePoint2d& toOrigin,

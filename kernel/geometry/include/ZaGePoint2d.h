@@ -8,6 +8,7 @@
 #include "ZaGeContext.h"
 #include "ZaGeVector2d.h"
 
+class ZaGeLine2d;
 class ZaGeMatrix2d;
 
 /// A 2D point of two doubles, copied by value.
@@ -49,6 +50,9 @@ class ZaGePoint2d {
   /// Counter-clockwise rotation about `base`, no checks.
   ZaGePoint2d& rotateBy(double angle, const ZaGePoint2d& base = kOrigin);
   ZaGePoint2d& scaleBy(double factor, const ZaGePoint2d& base = kOrigin);
+  /// Reflection in `line`. A line without direction calls the hook with
+  /// eInvalidInput and leaves the point unchanged if the hook returns.
+  ZaGePoint2d& mirror(const ZaGeLine2d& line);
 
   double x = 0.0;
   double y = 0.0;

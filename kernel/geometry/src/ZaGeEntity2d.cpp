@@ -107,11 +107,8 @@ ZaGeEntity2dImpl& ZaGeEntity2dImpl::rotateBy(double angle, const ZaGePoint2d& ce
   return transformBy(ZaGeMatrix2d::rotation(angle, center));
 }
 
-// Minimal version: the mirroring matrix of a line arrives with the 2D line
-// class; until then mirroring reports itself as missing.
-ZaGeEntity2dImpl& ZaGeEntity2dImpl::mirror(const ZaGeLine2d&) {
-  notImplemented("mirror");
-  return *this;
+ZaGeEntity2dImpl& ZaGeEntity2dImpl::mirror(const ZaGeLine2d& line) {
+  return transformBy(ZaGeMatrix2d::mirroring(line));
 }
 
 ZaGeEntity2dImpl& ZaGeEntity2dImpl::scaleBy(double factor, const ZaGePoint2d& center) {
