@@ -9,6 +9,7 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePointOnCurve2d.h"
+#include "ZaError.h"
 
 ZaGeCurve2dImpl::~ZaGeCurve2dImpl() = default;
 

@@ -10,6 +10,7 @@
 // reversal) to the target's set.
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGeLine2dImpl.h"
+#include "ZaError.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeMatrix2d.h"
+#include "ZaError.h"
 
 namespace {
 
