@@ -35,7 +35,7 @@ using ZaGeCurve3dPtrArray = ZaArray<ZaSharedPtr<ZaGeCurve3d>>;
 /// ZaError_GeNotImplemted naming the method and the kind); with a host hook
 /// that returns, the operation leaves its outputs untouched and answers
 /// false or null. Generic algorithms that belong to later parts of the
-/// library (lengths, polyline approximation, planes, curve projection,
+/// library (polyline approximation, planes, curve projection,
 /// NURBS conversion, offsets) report the same way under their own method
 /// name until those parts are present.
 ///

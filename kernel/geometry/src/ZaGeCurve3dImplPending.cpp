@@ -1,7 +1,7 @@
 // Operations of the 3D curve implementation base whose generic algorithms
 // belong to other parts of the geometry library: projection of points and
-// extents (wired to ZaGeProjectionUtils and ZaGeBoundingUtils), lengths,
-// polyline approximation, planes, NURBS conversion and offsets.
+// extents and lengths (wired to ZaGeProjectionUtils, ZaGeBoundingUtils and
+// ZaGeCurveLengthUtils), polyline approximation, planes, NURBS conversion and offsets.
 //
 // MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
@@ -10,6 +10,7 @@
 #include "ZaGeCurve3dImpl.h"
 
 #include "ZaGeBoundingUtils.h"
+#include "ZaGeCurveLengthUtils.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeProjectionUtils.h"
 
@@ -39,14 +40,13 @@ bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d&, ZaGePlane&, const ZaGeT
   return false;
 }
 
-double ZaGeCurve3dImpl::length(double, double, double) const {
-  notImplemented("length");
-  return 0.0;
+double ZaGeCurve3dImpl::length(double fromParam, double toParam, double tol) const {
+  bool converged = false;
+  return ZaGeCurveLengthUtils::length(*this, fromParam, toParam, tol, true, converged);
 }
 
-double ZaGeCurve3dImpl::paramAtLength(double datumParam, double, bool, double) const {
-  notImplemented("paramAtLength");
-  return datumParam;
+double ZaGeCurve3dImpl::paramAtLength(double datumParam, double length, bool forward, double tol) const {
+  return ZaGeCurveLengthUtils::paramAtLength(*this, datumParam, length, forward, tol);
 }
 
 bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double, double, double&, const ZaGeTol&) const {

@@ -188,7 +188,8 @@ TEST(ZaGeCurve3d, NotImplementedPaths) {
       {[&] { plain.closestPointTo(ZaGePoint3d()); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
       {[&] { plain.isOn(ZaGePoint3d()); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
       {[&] { plain.boundBlock(); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
-      {[&] { line.length(); }, L"Not implemented yet method length for Ge type kExternalCurve3d"},
+      {[&] { TestCurve(TestShape::kLine, ZaGeInterval()).length(); },
+       L"Not implemented yet method length for Ge type kExternalCurve3d"},
       {[&] { line.transformBy(ZaGeMatrix3d()); }, L"Not implemented yet method transformBy for Ge type kExternalCurve3d"},
   };
   for (const auto& c : cases) expectNotImplemented(c.call, c.text);
