@@ -59,6 +59,9 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   bool isOn(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
   bool project(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePoint3d& projected,
                const ZaGeTol& tol) const override;
+  /// A segment over a bounded range, else an infinite line, along V through
+  /// O + param * U (byU) or along U through O + param * V.
+  ZaGeCurve3d* makeIsoparamCurve(bool byU, double param, const ZaGeInterval& range) const override;
   /// Stores the intervals; a bounded reversed one is stored swapped.
   bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange) override;
   /// A plane has no poles: false, nothing written.
@@ -113,6 +116,11 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   /// Otherwise `pointOnLine` is the bounded end of `line` nearer the plane
   /// (the line's own point when it has no bounded end) and its projection
   /// onto the infinite plane is returned. Envelopes play no part then.
+  /// The straight isoline of `surface` (whose isolines are straight): a
+  /// segment over a range bounded on both sides, else a line. `origin` is
+  /// not used.
+  static ZaGeCurve3d* makeIsoparamCurve(const ZaGeSurfaceImpl& surface, bool byU, double param,
+                                        const ZaGeInterval& range, const ZaGePoint3d& origin);
   static ZaGePoint3d closestPointToLinearEnt(const ZaGePlanarEnt& plane, const ZaGeLinearEnt3d& line,
                                              ZaGePoint3d& pointOnLine, const ZaGeTol& tol);
 

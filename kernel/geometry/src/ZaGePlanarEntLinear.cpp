@@ -1,8 +1,9 @@
 // The planar entities against straight curves and against each other: the
 // line relations, the line crossing, the closest point to a line and the
-// common line of two planes.
+// common line of two planes, and their straight isoparametric lines.
 #include <cmath>
 
+#include "ZaGeAnalyticalUtils.h"
 #include "ZaGeBoundedPlane.h"
 #include "ZaGeIntersectionUtils.h"
 #include "ZaGeLine3d.h"
@@ -162,4 +163,16 @@ bool ZaGeBoundedPlane::intersectWith(const ZaGePlane& plane, ZaGeLineSeg3d& segm
 bool ZaGeBoundedPlane::intersectWith(const ZaGeBoundedPlane& plane, ZaGeLineSeg3d& segment,
                                      const ZaGeTol& tol) const {
   return commonSegment(pimpl(), planarImpl(plane), segment, tol);
+}
+
+// ---- isoparametric lines --------------------------------------------------------------
+
+ZaGeCurve3d* ZaGePlanarEntImpl::makeIsoparamCurve(bool byU, double param, const ZaGeInterval& range) const {
+  return makeIsoparamCurve(*this, byU, param, range, m_origin);
+}
+
+ZaGeCurve3d* ZaGePlanarEntImpl::makeIsoparamCurve(const ZaGeSurfaceImpl& surface, bool byU, double param,
+                                                  const ZaGeInterval& range, const ZaGePoint3d&) {
+  if (range.isBounded()) return ZaGeAnalyticalUtils::createIsoparamLineseg(surface, byU, param, range);
+  return ZaGeAnalyticalUtils::createIsoparamLine(surface, byU, param);
 }

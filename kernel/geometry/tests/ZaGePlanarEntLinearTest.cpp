@@ -141,3 +141,31 @@ TEST(ZaGePlanarEntLinear, SegmentsWithBoundedPlanes) {
   EXPECT_FALSE(xy.intersectWith(unbounded, seg));
   EXPECT_TRUE(seg.isEqualTo(before));
 }
+
+// Catches isolines through the wrong point or along the wrong axis, a
+// segment whose parameter is not the surface's free parameter, and a line
+// where a bounded envelope asks for a segment.
+TEST(ZaGePlanarEntLinear, IsoparamCurves) {
+  const ZaGePoint3d o(1, 2, 3);
+  const ZaGeVector3d u(2, 0, 0), v(0, 3, 0);
+  const ZaGePlane plane(o, u, v);
+  std::unique_ptr<ZaGeCurve3d> line(plane.makeIsoparamCurve(true, 0.5));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->type(), ZaGe::kLine3d);
+  expectNear(line->evalPoint(1.0), ZaGePoint3d(2, 5, 3));
+  const ZaGeBoundedPlane square(o, u, v);
+  std::unique_ptr<ZaGeCurve3d> seg(square.makeIsoparamCurve(true, 0.5));
+  ASSERT_TRUE(seg);
+  EXPECT_EQ(seg->type(), ZaGe::kLineSeg3d);
+  ZaGePoint3d start, end;
+  ZaGeInterval range;
+  seg->getInterval(range, start, end);
+  expectNear(start, ZaGePoint3d(2, 2, 3));
+  expectNear(end, ZaGePoint3d(2, 5, 3));
+  std::unique_ptr<ZaGeCurve3d> along(plane.makeIsoparamCurve(false, 0.25, ZaGeInterval(-1, 2)));
+  ASSERT_TRUE(along);
+  along->getInterval(range, start, end);
+  expectNear(start, ZaGePoint3d(-1, 2.75, 3));
+  expectNear(end, ZaGePoint3d(5, 2.75, 3));
+  expectNear(along->evalPoint(0.5), ZaGePoint3d(2, 2.75, 3));
+}
