@@ -1,7 +1,7 @@
 // Operations of the 3D curve implementation base whose generic algorithms
 // belong to other parts of the geometry library: projection of points and
 // extents and lengths (wired to ZaGeProjectionUtils, ZaGeBoundingUtils and
-// ZaGeCurveLengthUtils), polyline approximation, planes, NURBS conversion and offsets.
+// ZaGeCurveLengthUtils), coplanarity (from isPlanar), polyline approximation, planes, NURBS conversion and offsets.
 //
 // MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
@@ -11,7 +11,9 @@
 
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCurveLengthUtils.h"
+#include "ZaGeCurve3d.h"
 #include "ZaGeExtents3d.h"
+#include "ZaGePlane.h"
 #include "ZaGeProjectionUtils.h"
 
 double ZaGeCurve3dImpl::paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeInterval* range,
@@ -35,9 +37,11 @@ bool ZaGeCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const {
   return false;
 }
 
-bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d&, ZaGePlane&, const ZaGeTol&) const {
-  notImplemented("isCoplanarWith");
-  return false;
+bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d& other, ZaGePlane& plane, const ZaGeTol& tol) const {
+  ZaGePlane own, others;
+  if (!isPlanar(own, tol) || !other.isPlanar(others, tol) || !own.isCoplanarTo(others, tol)) return false;
+  plane = own;
+  return true;
 }
 
 double ZaGeCurve3dImpl::length(double fromParam, double toParam, double tol) const {

@@ -10,6 +10,7 @@
 #include "GeTestSupport.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeLineSeg3d.h"
+#include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 
 namespace {
@@ -121,4 +122,23 @@ TEST(ZaGeCurve3dClosest, ZeroProjectionDirectionReported) {
   ASSERT_EQ(RecordingHook::codes().size(), 1u);
   EXPECT_EQ(RecordingHook::codes()[0], eInvalidInput);
   EXPECT_EQ(poc.parameter(), 0.5);
+}
+
+// Catches coplanarity not built from both curves' planes, or the output
+// plane written when the test fails.
+TEST(ZaGeCurve3dClosest, CoplanarWithFromPlanes) {
+  const ZaGeLineSeg3d first(ZaGePoint3d(0, 0, 2), ZaGePoint3d(1, 0, 2));
+  const ZaGeLineSeg3d colinear(ZaGePoint3d(5, 0, 2), ZaGePoint3d(7, 0, 2));
+  ZaGePlane ownPlane;
+  ASSERT_TRUE(first.isPlanar(ownPlane));
+  ZaGePlane plane;
+  ASSERT_TRUE(first.isCoplanarWith(colinear, plane));
+  EXPECT_TRUE(plane.isOn(ZaGePoint3d(7, 0, 2)));
+  EXPECT_TRUE(plane.isCoplanarTo(ownPlane));
+  ZaGeLineSeg3d lifted = colinear;
+  lifted.translateBy(ownPlane.normal());
+  const ZaGePlane before(ZaGePoint3d(9, 9, 9), ZaGeVector3d(1, 0, 0));
+  plane = before;
+  EXPECT_FALSE(first.isCoplanarWith(lifted, plane));
+  EXPECT_TRUE(plane.isEqualTo(before));
 }
