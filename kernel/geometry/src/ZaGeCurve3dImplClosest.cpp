@@ -76,6 +76,34 @@ Shortcut straightShortcut(const ZaGeCurve3d& line, const ZaGeCurve3d& other, Spa
   return Shortcut::kDone;
 }
 
+// The coarse grid: 22 parameters per curve, each the previous plus the step
+// (the unclamped values place the refinement windows).
+struct Samples {
+  double params[2][kSamples];
+  double unclamped[2][kSamples];
+
+  void fill(int k, const Span& span) {
+    double t = span.lo;
+    for (int i = 0; i < kSamples; ++i, t += span.step()) {
+      unclamped[k][i] = t;
+      params[k][i] = std::min(t, span.hi);
+    }
+  }
+  // The strictly closest pair; the other curve's points are taken once.
+  void closestPair(const ZaGeCurve3dImpl& first, const ZaGeCurve3d& second, int (&best)[2]) const {
+    ZaGePoint3d points[kSamples];
+    for (int j = 0; j < kSamples; ++j) points[j] = second.evalPoint(params[1][j]);
+    double bestDist = std::numeric_limits<double>::max();
+    for (int i = 0; i < kSamples; ++i) {
+      const ZaGePoint3d p = first.evalPoint(params[0][i]);
+      for (int j = 0; j < kSamples; ++j) {
+        const double d = (p - points[j]).lengthSqrd();
+        if (d < bestDist) bestDist = d, best[0] = i, best[1] = j;
+      }
+    }
+  }
+};
+
 // The window of the local refinement around the best sample `g`.
 void setWindow(const ZaGeCurve3d& curve, Span& span, double g) {
   const double step = span.step();
@@ -201,33 +229,17 @@ void ZaGeCurve3dImpl::getClosestPointTo(const ZaGeCurve3d& curve, const ZaGeCurv
                                     *results[line], *results[1 - line]) == Shortcut::kDone)
     return;
 
-  // Coarse search; the other curve's samples are taken once.
-  double samples[2][kSamples], unclamped[2][kSamples];
-  ZaGePoint3d otherPoints[kSamples];
-  for (int k = 0; k < 2; ++k) {
-    double t = spans[k].lo;
-    for (int i = 0; i < kSamples; ++i, t += spans[k].step()) {
-      unclamped[k][i] = t;
-      samples[k][i] = std::min(t, spans[k].hi);
-    }
-  }
-  for (int j = 0; j < kSamples; ++j) otherPoints[j] = other.evalPoint(samples[1][j]);
+  Samples samples;
+  for (int k = 0; k < 2; ++k) samples.fill(k, spans[k]);
   int best[2] = {0, 0};
-  double bestDist = std::numeric_limits<double>::max();
-  for (int i = 0; i < kSamples; ++i) {
-    const ZaGePoint3d p = evalPoint(samples[0][i]);
-    for (int j = 0; j < kSamples; ++j) {
-      const double d = (p - otherPoints[j]).lengthSqrd();
-      if (d < bestDist) bestDist = d, best[0] = i, best[1] = j;
-    }
-  }
+  samples.closestPair(*this, other, best);
   for (int k = 0; k < 2; ++k) {
-    results[k]->setParameter(samples[k][best[k]]);
-    setWindow(*curves[k], spans[k], unclamped[k][best[k]]);
+    results[k]->setParameter(samples.params[k][best[k]]);
+    setWindow(*curves[k], spans[k], samples.unclamped[k][best[k]]);
   }
   getLocalClosestPoints(other, resultThis, resultOther, &spans[0].interval, &spans[1].interval, tol);
-  fixWindowEnd(resultThis, samples[0][best[0]], spans[0].interval, other, resultOther, tol);
-  fixWindowEnd(resultOther, samples[1][best[1]], spans[1].interval, curve, resultThis, tol);
+  fixWindowEnd(resultThis, samples.params[0][best[0]], spans[0].interval, other, resultOther, tol);
+  fixWindowEnd(resultOther, samples.params[1][best[1]], spans[1].interval, curve, resultThis, tol);
 }
 
 // ---- local refinement -------------------------------------------------------------
