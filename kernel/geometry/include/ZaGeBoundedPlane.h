@@ -4,6 +4,9 @@
 
 #include "ZaGePlanarEnt.h"
 
+class ZaGeLineSeg3d;
+class ZaGePlane;
+
 /// Implementation of ZaGeBoundedPlane; adds no data to the planar entity.
 class ZaGeBoundedPlaneImpl : public ZaGePlanarEntImpl {
  public:
@@ -34,4 +37,13 @@ class ZaGeBoundedPlane : public ZaGePlanarEnt {
   /// Redefine the frame; the envelope stays as it was.
   ZaGeBoundedPlane& set(const ZaGePoint3d& origin, const ZaGeVector3d& uAxis, const ZaGeVector3d& vAxis);
   ZaGeBoundedPlane& set(const ZaGePoint3d& uPnt, const ZaGePoint3d& origin, const ZaGePoint3d& vPnt);
+
+  /// ZaGePlane::intersectWith(bounded plane) with `plane` first.
+  bool intersectWith(const ZaGePlane& plane, ZaGeLineSeg3d& segment,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The piece of the common line inside both parallelograms; false, with
+  /// `segment` unchanged, when there is none.
+  bool intersectWith(const ZaGeBoundedPlane& plane, ZaGeLineSeg3d& segment,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  using ZaGePlanarEnt::intersectWith;
 };

@@ -35,9 +35,17 @@ using ZaGeCurve3dPtrArray = ZaArray<ZaSharedPtr<ZaGeCurve3d>>;
 /// ZaError_GeNotImplemted naming the method and the kind); with a host hook
 /// that returns, the operation leaves its outputs untouched and answers
 /// false or null. Generic algorithms that belong to later parts of the
-/// library (closest points, projection of points, lengths, extents,
-/// polyline approximation, NURBS conversion, offsets) report the same way
-/// under their own method name until those parts are present.
+/// library (polyline approximation, planes, curve projection,
+/// NURBS conversion, offsets) report the same way under their own method
+/// name until those parts are present.
+///
+/// Closest points: a point goes through ZaGeProjectionUtils; two curves are
+/// sampled 22 x 22 (a straight curve first narrows its own range to the
+/// part facing the other's extents) and refined by at most 44 Newton steps;
+/// closest points along a direction work on the curves' orthoProject and
+/// throw ZaError(eGeneralModelingFailure) when a projection is missing or
+/// its point cannot be carried back; a zero direction reports
+/// eInvalidInput through the error hook.
 class ZaGeCurve3dImpl : public ZaGeEntity3dImpl {
  public:
   ZA_GEHEAP_OPERATORS(ZaGeCurve3dImpl)

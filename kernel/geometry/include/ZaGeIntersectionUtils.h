@@ -48,6 +48,16 @@ class ZaGeIntersectionUtils {
                                  const ZaGeVector3d& lineDir, bool& lineInPlane,
                                  ZaGePoint3d& result, const ZaGeTol& tol = ZaGeContext::gTol);
 
+  /// The common line of two planes (point and normal each): true with a
+  /// point of it (the midpoint of the feet of both plane points) and its unit
+  /// direction n1 x n2 normalised. Parallel planes (|n1 x n2| within
+  /// equalVector) give the coincident flag as the result (the second point
+  /// within equalPoint of the first plane) and leave the outputs untouched.
+  static bool intersectPlanes(const ZaGePoint3d& point1, const ZaGeVector3d& normal1,
+                              const ZaGePoint3d& point2, const ZaGeVector3d& normal2,
+                              bool& coincident, ZaGePoint3d& linePoint, ZaGeVector3d& lineDir,
+                              const ZaGeTol& tol = ZaGeContext::gTol);
+
   /// The crossings of a 2D line (unit direction) with a circle: true with
   /// count 2, the points in the order of the line's direction (a tangent
   /// line gives two nearly equal points). When `tangentPoint` is given, the

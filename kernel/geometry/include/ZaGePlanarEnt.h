@@ -4,6 +4,8 @@
 #include "ZaGePlanarEntImpl.h"
 #include "ZaGeSurface.h"
 
+class ZaGeLinearEnt3d;
+
 /// Handle over a ZaGePlanarEntImpl; attaches no implementation itself (the
 /// derived classes do). Operations forward to the implementation object and
 /// fail as it does.
@@ -13,9 +15,13 @@ class ZaGePlanarEnt : public ZaGeSurface {
   /// of the other's implementation object.
   ZaGePlanarEnt& operator=(const ZaGePlanarEnt& other);
 
+  /// The line's direction lies in the plane's directions.
+  bool isParallelTo(const ZaGeLinearEnt3d& line, const ZaGeTol& tol = ZaGeContext::gTol) const;
   bool isParallelTo(const ZaGePlanarEnt& other, const ZaGeTol& tol = ZaGeContext::gTol) const {
     return pimpl().isParallelTo(other.pimpl(), tol);
   }
+  /// The line runs along the normal.
+  bool isPerpendicularTo(const ZaGeLinearEnt3d& line, const ZaGeTol& tol = ZaGeContext::gTol) const;
   bool isPerpendicularTo(const ZaGePlanarEnt& other, const ZaGeTol& tol = ZaGeContext::gTol) const {
     return pimpl().isPerpendicularTo(other.pimpl(), tol);
   }
@@ -40,6 +46,14 @@ class ZaGePlanarEnt : public ZaGeSurface {
   bool isOnPlane(const ZaGePoint3d& p, const ZaGeTol& tol = ZaGeContext::gTol) const {
     return pimpl().isOnPlane(p, tol);
   }
+  /// The crossing with a line, ray or segment within the envelope; false
+  /// when it misses, or lies in the plane.
+  bool intersectWith(const ZaGeLinearEnt3d& line, ZaGePoint3d& point,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The crossing when there is one, else the projection of the line's point
+  /// nearest the plane (see ZaGePlanarEntImpl::closestPointToLinearEnt).
+  ZaGePoint3d closestPointToLinearEnt(const ZaGeLinearEnt3d& line, ZaGePoint3d& pointOnLine,
+                                      const ZaGeTol& tol = ZaGeContext::gTol) const;
   ZaGePoint3d closestPointToPlanarEnt(const ZaGePlanarEnt& other, ZaGePoint3d& pointOnOther,
                                       const ZaGeTol& tol = ZaGeContext::gTol) const {
     return pimpl().closestPointToPlanarEnt(other.pimpl(), pointOnOther, tol);

@@ -4,6 +4,8 @@
 
 #include "ZaGeSurfaceImpl.h"
 
+class ZaGeLinearEnt3d;
+class ZaGeLinearEnt3dImpl;
 class ZaGePlanarEnt;
 
 /// Holds the whole state of the planar kinds and nearly all their
@@ -57,6 +59,9 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   bool isOn(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
   bool project(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePoint3d& projected,
                const ZaGeTol& tol) const override;
+  /// A segment over a bounded range, else an infinite line, along V through
+  /// O + param * U (byU) or along U through O + param * V.
+  ZaGeCurve3d* makeIsoparamCurve(bool byU, double param, const ZaGeInterval& range) const override;
   /// Stores the intervals; a bounded reversed one is stored swapped.
   bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange) override;
   /// A plane has no poles: false, nothing written.
@@ -69,7 +74,11 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   /// Closest point on this entity to the other; envelopes are ignored.
   virtual ZaGePoint3d closestPointToPlanarEnt(const ZaGePlanarEntImpl& other, ZaGePoint3d& pointOnOther,
                                               const ZaGeTol& tol) const;
+  /// The line's direction is perpendicular to N.
+  virtual bool isParallelTo(const ZaGeLinearEnt3dImpl& line, const ZaGeTol& tol) const;
   virtual bool isParallelTo(const ZaGePlanarEntImpl& other, const ZaGeTol& tol) const;
+  /// The line's direction is parallel to N (either sense).
+  virtual bool isPerpendicularTo(const ZaGeLinearEnt3d& line, const ZaGeTol& tol) const;
   virtual bool isPerpendicularTo(const ZaGePlanarEntImpl& other, const ZaGeTol& tol) const;
   virtual bool isCoplanarTo(const ZaGePlanarEntImpl& other, const ZaGeTol& tol) const;
   virtual void get(ZaGePoint3d& origin, ZaGeVector3d& uAxis, ZaGeVector3d& vAxis) const;
@@ -97,6 +106,23 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   /// reports eInvalidAxis and answers (0, 0) when the hook returns.
   ZaGePoint2d paramOf(const ZaGePoint3d& p, const ZaGeTol& tol) const;
   bool project(const ZaGePoint3d& p, ZaGePoint3d& result, const ZaGeTol& tol) const;
+
+  /// The crossing of `line` with `plane` (ZaGeLinearEnt3dImpl::intersectWith):
+  /// false when the line misses the plane, its bounds or the envelope, or
+  /// lies in the plane.
+  static bool intersectWith(const ZaGePlanarEnt& plane, const ZaGeLinearEnt3d& line, ZaGePoint3d& point,
+                            const ZaGeTol& tol);
+  /// The crossing, written to `pointOnLine` and returned, when there is one.
+  /// Otherwise `pointOnLine` is the bounded end of `line` nearer the plane
+  /// (the line's own point when it has no bounded end) and its projection
+  /// onto the infinite plane is returned. Envelopes play no part then.
+  /// The straight isoline of `surface` (whose isolines are straight): a
+  /// segment over a range bounded on both sides, else a line. `origin` is
+  /// not used.
+  static ZaGeCurve3d* makeIsoparamCurve(const ZaGeSurfaceImpl& surface, bool byU, double param,
+                                        const ZaGeInterval& range, const ZaGePoint3d& origin);
+  static ZaGePoint3d closestPointToLinearEnt(const ZaGePlanarEnt& plane, const ZaGeLinearEnt3d& line,
+                                             ZaGePoint3d& pointOnLine, const ZaGeTol& tol);
 
  protected:
   ZaGePoint3d m_origin;

@@ -3,6 +3,10 @@
 
 #include "ZaGePlanarEnt.h"
 
+class ZaGeBoundedPlane;
+class ZaGeLine3d;
+class ZaGeLineSeg3d;
+
 /// Implementation of ZaGePlane: the planar entity with its four
 /// definitions as virtual operations. The default is the XY plane.
 class ZaGePlaneImpl : public ZaGePlanarEntImpl {
@@ -55,6 +59,16 @@ class ZaGePlane : public ZaGePlanarEnt {
   ZaGePlane& set(const ZaGePoint3d& origin, const ZaGeVector3d& uAxis, const ZaGeVector3d& vAxis);
   /// (p - O) . N
   double signedDistanceTo(const ZaGePoint3d& p) const { return pimpl().signedDistanceTo(p); }
+  /// The common line of the two planes. False, with `line` unchanged, for
+  /// parallel or coincident planes and for envelopes that do not share a
+  /// piece of the common line.
+  bool intersectWith(const ZaGePlane& plane, ZaGeLine3d& line, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The piece of the common line inside both envelopes. False, with
+  /// `segment` unchanged, when there is none or it is not bounded at both
+  /// ends (an unbounded bounded plane).
+  bool intersectWith(const ZaGeBoundedPlane& plane, ZaGeLineSeg3d& segment,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  using ZaGePlanarEnt::intersectWith;
 
   static const ZaGePlane kXYPlane;
   static const ZaGePlane kYZPlane;

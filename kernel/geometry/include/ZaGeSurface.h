@@ -68,6 +68,12 @@ class ZaGeSurface : public ZaGeEntity3d {
   bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange) {
     return impl().setEnvelope(uRange, vRange);
   }
+  /// The isoline at `param` over the envelope's interval of the other
+  /// parameter (or over `range`); a new curve owned by the caller, or null.
+  ZaGeCurve3d* makeIsoparamCurve(bool byU, double param) const;
+  ZaGeCurve3d* makeIsoparamCurve(bool byU, double param, const ZaGeInterval& range) const {
+    return impl().makeIsoparamCurve(byU, param, range);
+  }
   bool getPoles(ZaGeDoubleArray* uParams, ZaGeDoubleArray* vParams, ZaGePoint3dArray* uPoints,
                 ZaGePoint3dArray* vPoints, double tol) const {
     return impl().getPoles(*this, uParams, vParams, uPoints, vPoints, tol);

@@ -13,6 +13,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeUvBox.h"
 
+class ZaGeCurve3d;
 class ZaGeSurface;
 class ZaGePointOnSurface;
 
@@ -82,6 +83,13 @@ class ZaGeSurfaceImpl : public ZaGeEntity3dImpl {
   virtual bool project(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePoint3d& projected,
                        const ZaGeTol& tol) const;
   virtual bool setEnvelope(const ZaGeInterval& uRange, const ZaGeInterval& vRange);
+  /// A new curve owned by the caller: the line of constant u (`byU`) or of
+  /// constant v at `param` over `range` of the other parameter; null for a
+  /// range not bounded on both sides. MINIMAL VERSION: the generic curve on
+  /// the surface needs the 2D-to-3D surface curves, not built yet, so the
+  /// base then reports not-implemented; surfaces with straight isolines
+  /// override it.
+  virtual ZaGeCurve3d* makeIsoparamCurve(bool byU, double param, const ZaGeInterval& range) const;
   /// Poles of a surface. MINIMAL VERSION: the generic pole detector is not
   /// built yet; the base reports the operation as not implemented and
   /// surfaces that know their poles override it.

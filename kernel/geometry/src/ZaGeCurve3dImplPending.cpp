@@ -1,20 +1,24 @@
 // Operations of the 3D curve implementation base whose generic algorithms
-// belong to other parts of the geometry library: projection of points,
-// lengths, extents, polyline approximation, planes, NURBS
-// conversion and offsets.
+// belong to other parts of the geometry library: projection of points and
+// extents and lengths (wired to ZaGeProjectionUtils, ZaGeBoundingUtils and
+// ZaGeCurveLengthUtils), coplanarity (from isPlanar), polyline approximation, planes, NURBS conversion and offsets.
 //
-// MINIMAL VERSION: until those parts are present each operation reports
+// MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
 // returning hook: outputs untouched, false, null or 0). A concrete curve that
 // overrides an operation is not affected.
 #include "ZaGeCurve3dImpl.h"
 
+#include "ZaGeBoundingUtils.h"
+#include "ZaGeCurveLengthUtils.h"
+#include "ZaGeCurve3d.h"
 #include "ZaGeExtents3d.h"
+#include "ZaGePlane.h"
+#include "ZaGeProjectionUtils.h"
 
-double ZaGeCurve3dImpl::paramOf(const ZaGeCurve3d&, const ZaGePoint3d&, const ZaGeInterval*,
-                                const ZaGeTol&) const {
-  notImplemented("paramOf");
-  return 0.0;
+double ZaGeCurve3dImpl::paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeInterval* range,
+                                const ZaGeTol& tol) const {
+  return ZaGeProjectionUtils::paramOfGeneric(curve, p, range, tol);
 }
 
 ZaResult ZaGeCurve3dImpl::getTrimmedOffset(const ZaGeCurve3d&, double, const ZaGeVector3d&, ZaGeCurve3dPtrArray&,
@@ -33,19 +37,20 @@ bool ZaGeCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const {
   return false;
 }
 
-bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d&, ZaGePlane&, const ZaGeTol&) const {
-  notImplemented("isCoplanarWith");
-  return false;
+bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d& other, ZaGePlane& plane, const ZaGeTol& tol) const {
+  ZaGePlane own, others;
+  if (!isPlanar(own, tol) || !other.isPlanar(others, tol) || !own.isCoplanarTo(others, tol)) return false;
+  plane = own;
+  return true;
 }
 
-double ZaGeCurve3dImpl::length(double, double, double) const {
-  notImplemented("length");
-  return 0.0;
+double ZaGeCurve3dImpl::length(double fromParam, double toParam, double tol) const {
+  bool converged = false;
+  return ZaGeCurveLengthUtils::length(*this, fromParam, toParam, tol, true, converged);
 }
 
-double ZaGeCurve3dImpl::paramAtLength(double datumParam, double, bool, double) const {
-  notImplemented("paramAtLength");
-  return datumParam;
+double ZaGeCurve3dImpl::paramAtLength(double datumParam, double length, bool forward, double tol) const {
+  return ZaGeCurveLengthUtils::paramAtLength(*this, datumParam, length, forward, tol);
 }
 
 bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double, double, double&, const ZaGeTol&) const {
@@ -53,9 +58,8 @@ bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double, double, double&, const Za
   return false;
 }
 
-ZaGeExtents3d ZaGeCurve3dImpl::getGeomExtents(const ZaGeInterval&, const ZaGeMatrix3d*) const {
-  notImplemented("getGeomExtents");
-  return ZaGeExtents3d();
+ZaGeExtents3d ZaGeCurve3dImpl::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix3d* transform) const {
+  return ZaGeBoundingUtils::getGeomExtentsGeneric(*this, range, transform);
 }
 
 ZaGeEntity3d* ZaGeCurve3dImpl::project(const ZaGePlane&, const ZaGeVector3d&, const ZaGeTol&) const {

@@ -91,6 +91,26 @@ bool ZaGeIntersectionUtils::intersectLinePlane(const ZaGePoint3d& planePoint,
                             lineInPlane, result, tol);
 }
 
+bool ZaGeIntersectionUtils::intersectPlanes(const ZaGePoint3d& point1, const ZaGeVector3d& normal1,
+                                            const ZaGePoint3d& point2, const ZaGeVector3d& normal2,
+                                            bool& coincident, ZaGePoint3d& linePoint,
+                                            ZaGeVector3d& lineDir, const ZaGeTol& tol) {
+  coincident = false;
+  const ZaGeVector3d l = normal1.crossProduct(normal2);
+  const double l2 = l.lengthSqrd();
+  const ZaGeVector3d d = point1 - point2;
+  if (!(l2 > tol.equalVector() * tol.equalVector())) {
+    coincident = std::fabs(d.dotProduct(normal1)) <= tol.equalPoint();
+    return coincident;
+  }
+  // Each plane point walks inside its own plane to the common line.
+  const ZaGePoint3d foot1 = point1 + normal1.crossProduct(l) * (normal2.dotProduct(d) / l2);
+  const ZaGePoint3d foot2 = point2 + normal2.crossProduct(l) * (normal1.dotProduct(d) / l2);
+  linePoint = foot1 + (foot2 - foot1) * 0.5;
+  lineDir = l / std::sqrt(l2);
+  return true;
+}
+
 bool ZaGeIntersectionUtils::intersectLineCircle2d(const ZaGePoint2d& p, const ZaGeVector2d& d,
                                                   const ZaGePoint2d& centre, double radius,
                                                   ZaGePoint2d* tangentPoint, bool& tangent,

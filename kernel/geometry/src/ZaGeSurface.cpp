@@ -57,3 +57,9 @@ void ZaGeSurface::getClosestPointTo(const ZaGePoint3d& p, ZaGePointOnSurface& re
   op->setParams(result.parameter().x, result.parameter().y);
   ZaReplayManager::stopOperator(op.get());
 }
+
+ZaGeCurve3d* ZaGeSurface::makeIsoparamCurve(bool byU, double param) const {
+  ZaGeInterval u, v;
+  getEnvelope(u, v);
+  return impl().makeIsoparamCurve(byU, param, byU ? v : u);
+}

@@ -243,6 +243,12 @@ bool ZaGeSurfaceImpl::setEnvelope(const ZaGeInterval&, const ZaGeInterval&) {
   return false;
 }
 
+ZaGeCurve3d* ZaGeSurfaceImpl::makeIsoparamCurve(bool, double, const ZaGeInterval& range) const {
+  if (!range.isBounded()) return nullptr;
+  notImplemented("makeIsoparamCurve");
+  return nullptr;
+}
+
 bool ZaGeSurfaceImpl::getPoles(const ZaGeSurface&, ZaGeDoubleArray*, ZaGeDoubleArray*, ZaGePoint3dArray*,
                                ZaGePoint3dArray*, double) const {
   notImplemented("getPoles");

@@ -185,11 +185,11 @@ TEST(ZaGeCurve3d, NotImplementedPaths) {
       {[&] { plain.isPeriodic(period); }, L"Not implemented yet method isPeriodic for Ge type kCurve3d"},
       {[&] { plain.reverseParam(); }, L"Not implemented yet method reverseParam for Ge type kCurve3d"},
       {[&] { plain.getNormalPoint(ZaGePoint3d(), poc); }, L"Not implemented yet method getNormalPoint for Ge type kCurve3d"},
-      {[&] { line.closestPointTo(ZaGePoint3d()); }, L"Not implemented yet method closestPointTo for Ge type kExternalCurve3d"},
-      {[&] { line.paramOf(ZaGePoint3d()); }, L"Not implemented yet method paramOf for Ge type kExternalCurve3d"},
-      {[&] { line.isOn(ZaGePoint3d()); }, L"Not implemented yet method paramOf for Ge type kExternalCurve3d"},
+      {[&] { plain.closestPointTo(ZaGePoint3d()); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
+      {[&] { plain.isOn(ZaGePoint3d()); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
       {[&] { plain.boundBlock(); }, L"Not implemented yet method getInterval for Ge type kCurve3d"},
-      {[&] { line.length(); }, L"Not implemented yet method length for Ge type kExternalCurve3d"},
+      {[&] { TestCurve(TestShape::kLine, ZaGeInterval()).length(); },
+       L"Not implemented yet method length for Ge type kExternalCurve3d"},
       {[&] { line.transformBy(ZaGeMatrix3d()); }, L"Not implemented yet method transformBy for Ge type kExternalCurve3d"},
   };
   for (const auto& c : cases) expectNotImplemented(c.call, c.text);
@@ -239,11 +239,12 @@ TEST(ZaGeCurve3d, Assignment) {
 // other curve before the call (they stay bound when the call fails).
 TEST(ZaGeCurve3d, PointOnCurveResultsAreBound) {
   TestCurve a(TestShape::kLine, ZaGeInterval(0, 2)), b(TestShape::kCircle, ZaGeInterval(0, 1));
+  PlainCurve c;
   ZaGePointOnCurve3d ra(b, 0.25), rb(a, 0.75);
-  expectNotImplemented([&] { a.getClosestPointTo(b, ra, rb); },
-                       L"Not implemented yet method getClosestPointTo for Ge type kExternalCurve3d");
+  expectNotImplemented([&] { a.getClosestPointTo(c, ra, rb); },
+                       L"Not implemented yet method getInterval for Ge type kCurve3d");
   EXPECT_EQ(ra.curve(), &a);
-  EXPECT_EQ(rb.curve(), &b);
+  EXPECT_EQ(rb.curve(), &c);
   EXPECT_EQ(ra.parameter(), 0.25);
   ZaGePointOnCurve3d start(b, 0.5), other;
   expectCode([&] { a.getLocalClosestPoints(ZaGePoint3d(), start); }, eNotImplementedYet);

@@ -143,3 +143,22 @@ TEST(ZaGeIntersectionUtils, LineCircle2dTangentNeedsOutput) {
   EXPECT_FALSE(tangent);
   EXPECT_EQ(count, 0);
 }
+
+// Catches a common line off either plane, feet not reached within their own
+// planes (the point is the midpoint of (1, 3, 0) and (0, 3, 0)), and the
+// coincident flag mixed up for parallel planes.
+TEST(ZaGeIntersectionUtils, PlanesTable) {
+  bool coincident = true;
+  ZaGePoint3d point = kUntouched3d;
+  ZaGeVector3d dir;
+  ASSERT_TRUE(IU::intersectPlanes({1, 0, 0}, {0, 0, 1}, {0, 2, 1}, {0, 1, 1}, coincident, point, dir));
+  EXPECT_FALSE(coincident);
+  expectNear(point, ZaGePoint3d(0.5, 3, 0));
+  expectNear(dir, ZaGeVector3d(-1, 0, 0));
+  point = kUntouched3d;
+  EXPECT_FALSE(IU::intersectPlanes({0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, -2}, coincident, point, dir));
+  EXPECT_FALSE(coincident);
+  EXPECT_TRUE(IU::intersectPlanes({0, 0, 0}, {0, 0, 1}, {4, 5, 0}, {0, 0, 3}, coincident, point, dir));
+  EXPECT_TRUE(coincident);
+  expectNear(point, kUntouched3d);
+}
