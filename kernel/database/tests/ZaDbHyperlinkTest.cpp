@@ -30,8 +30,8 @@ TEST(ZaDbHyperlink, DisplayString) {
   link.setName(L"plan.pdf");
   link.setSubLocation(L"Page 3");
   EXPECT_EQ(std::wstring(link.getDisplayString().c_str()), L"plan.pdf - Page 3");
-  link.setDescription(L"Spec");
-  EXPECT_EQ(std::wstring(link.getDisplayString().c_str()), L"Spec");
+  link.setDescription(L"Site plan");
+  EXPECT_EQ(std::wstring(link.getDisplayString().c_str()), L"Site plan");
   link.setDescription(L"");
   link.setSubLocation(L"");
   EXPECT_EQ(std::wstring(link.getDisplayString().c_str()), L"plan.pdf");
