@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZaCmColorStub.h"
+
 #include <map>
 #include <variant>
 
@@ -116,12 +118,7 @@ TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
   EXPECT_EQ(style.trait(ZaGiVisualStyleProperties::kFaceMonoColor)->asColor().color(), 0xC2FF0080u);
   EXPECT_TRUE(style.setTrait(P(54), L"pattern", kSet));
   EXPECT_EQ(style.trait(P(54))->asString(), ZaString(L"pattern"));
-  struct Base : ZaCmColorBase {
-    ZaCmEntityColor::ColorMethod colorMethod() const override { return ZaCmEntityColor::kByACI; }
-    std::uint32_t color() const override { return 0xC3000005; }
-    ZaString colorName() const override { return ZaString(); }
-    ZaString bookName() const override { return ZaString(); }
-  } base;
+  ZaCmColorStub base(0xC3000005);
   EXPECT_TRUE(style.setTrait(ZaGiVisualStyleProperties::kEdgeColor, base, kSet));
   EXPECT_EQ(style.edgeStyle().edgeColor().color(), 0xC3000005u);
 }
