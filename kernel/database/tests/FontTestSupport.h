@@ -43,10 +43,13 @@ inline void putU32(Bytes& b, std::uint32_t v) {
 
 inline void putText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 
-/// A header text followed by CR LF and the end byte 0x1A.
+/// A header text followed by CR LF and the end byte 0x1A, padded with
+/// blanks so that the end byte is byte 22 or later, as in real files.
 inline Bytes header(const std::string& text) {
   Bytes b;
-  putText(b, text + "\r\n");
+  std::string padded = text + "\r\n";
+  if (padded.size() < 22) padded.insert(text.size(), 22 - padded.size(), ' ');
+  putText(b, padded);
   b.push_back(0x1A);
   return b;
 }
