@@ -146,11 +146,13 @@ TEST(FontShxFile, InconsistentIndexGivesNoFont) {
   EXPECT_FALSE(loadFont(header("TEST no signature")));
 }
 
-// Loads the bytes and draws every code of the font; only ZaError may leave.
-void loadAndDrawSurvives(const Bytes& bytes) {
+// Loads the bytes and draws every code of the font; only ZaError may
+// leave. Returns the number of characters drawn.
+int loadAndDrawSurvives(const Bytes& bytes) {
+  int drawnCount = 0;
   try {
     ZaSmartPtr<ZaShxFont> font = loadFont(bytes);
-    if (!font) return;
+    if (!font) return 0;
     ZaShxFont::CodeArray codes;
     font->getAvailableChars(codes);
     for (wchar_t ch : codes) {
@@ -158,13 +160,14 @@ void loadAndDrawSurvives(const Bytes& bytes) {
         ZaGePoint2d advance;
         ZaTextProperties props;
         RecordingConveyor sink;
-        font->drawCharacter(ch, advance, &sink, props);
+        if (font->drawCharacter(ch, advance, &sink, props) == eOk) ++drawnCount;
         font->shapeNameByIndex(std::uint16_t(ch));
       } catch (const ZaError&) {
       }
     }
   } catch (const ZaError&) {
   }
+  return drawnCount;
 }
 
 std::vector<Bytes> hostileFixtures() {
@@ -177,6 +180,7 @@ std::vector<Bytes> hostileFixtures() {
 TEST(FontShxFile, TruncatedFilesFailCleanly) {
   FontRuntime rt;
   for (const Bytes& full : hostileFixtures()) {
+    ASSERT_GE(loadAndDrawSurvives(full), 2);  // the intact fixture draws
     for (std::size_t n = 0; n <= full.size(); ++n) loadAndDrawSurvives(Bytes(full.begin(), full.begin() + std::ptrdiff_t(n)));
   }
 }
@@ -191,6 +195,20 @@ TEST(FontShxFile, MutatedFilesFailCleanly) {
         mutated[i] = v;
         loadAndDrawSurvives(mutated);
       }
+    }
+  }
+}
+
+// Catches crashes and hangs on files with several random bytes changed.
+TEST(FontShxFile, RandomlyDamagedFilesFailCleanly) {
+  FontRuntime rt;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Bytes& full : hostileFixtures()) {
+    for (int round = 0; round < 3000; ++round) {
+      Bytes damaged = full;
+      for (int k = 0; k < 4; ++k) damaged[next() % damaged.size()] = std::uint8_t(next() >> 24);
+      loadAndDrawSurvives(damaged);
     }
   }
 }
