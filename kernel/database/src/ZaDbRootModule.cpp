@@ -1,5 +1,11 @@
 #include "ZaDbRootModule.h"
 
+#include "ZaGeHeap.h"
+#include "fonts/ZaFontTable.h"
+#include "fonts/ZaShxBigFont.h"
+#include "fonts/ZaShxFont.h"
+#include "fonts/ZaTrueTypeEngine.h"
+
 #include <memory>
 
 #include "RxInit.h"
@@ -34,9 +40,17 @@ constexpr ClassEntry entry() {
   return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
 }
 
-// The classes in registration order; removal runs backwards.
-constexpr ClassEntry kClasses[] = {
+// The classes registered before the font table exists, in order; removal
+// runs backwards after the table is gone.
+constexpr ClassEntry kFontClasses[] = {
     entry<ZaNqObjectPE>(),
+    entry<ZaShxFont>(),
+    entry<ZaShxBigFont>(),
+    entry<ZaTrueTypeEngine>(),
+};
+
+// The classes registered once the font table exists; removal runs backwards.
+constexpr ClassEntry kClasses[] = {
     entry<ZaGiDefaultContext>(),
     entry<ZaDbUndoControllerRecord>(),
     entry<ZaDbUndoController>(),
@@ -79,6 +93,8 @@ ZaRxModule* loadRootModule() {
 void ZaDbRootModuleObject::initApp() {
   g_pDbRootModule = this;
   delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
+  for (const ClassEntry& c : kFontClasses) c.init();
+  ZaFontTable::init();
   for (const ClassEntry& c : kClasses) c.init();
 }
 
@@ -88,6 +104,9 @@ void ZaDbRootModuleObject::uninitApp() {
     delete std::exchange(properties, nullptr);
   }
   for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it) it->uninit();
+  ZaFontTable::uninit();
+  for (auto it = std::rbegin(kFontClasses); it != std::rend(kFontClasses); ++it) it->uninit();
+  zageHeapCleanup();
   g_pDbRootModule = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include "RxTestRuntime.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseUnitsFormatter.h"
+#include "fonts/ZaFontTable.h"
+#include "fonts/ZaShxFont.h"
 
 // Catches wrong reference counting of the shared module and a missing
 // error when it is released once too often.
@@ -37,4 +39,17 @@ TEST(ZaDbRootModule, UnitsFormatterHasPseudoConstructor) {
   EXPECT_EQ(made->numRefs(), 1);
   made.release();
   zaDbRootUninitialize();
+}
+
+// Catches a root module that leaves the fonts out: loading it registers the
+// shape-font classes and builds the font table with its built-in fonts;
+// unloading takes both away again.
+TEST(ZaDbRootModule, BringsUpTheFontTable) {
+  ScopedRxRuntime rt;
+  zaDbRootInitialize();
+  EXPECT_NE(ZaShxFont::desc(), nullptr);
+  ASSERT_NE(ZaFontTable::fontTable(), nullptr);
+  zaDbRootUninitialize();
+  EXPECT_EQ(ZaFontTable::fontTable(), nullptr);
+  EXPECT_EQ(ZaShxFont::desc(), nullptr);
 }

@@ -35,6 +35,9 @@ class ZaTtfDescriptor {
   void setTtfFlags(std::uint32_t flags) { m_flags = flags; }
   void setTtfFlags(bool bold, bool italic, int charSet, int pitchAndFamily);
   std::uint32_t getTtfFlags() const { return m_flags; }
+  /// The TrueType rendering mode (a TextRenderingMode value), 0 by default.
+  std::uint32_t renderingMode() const { return m_renderingMode; }
+  void setRenderingMode(std::uint32_t mode) { m_renderingMode = mode; }
   void getTtfFlags(bool& bold, bool& italic, int& charSet, int& pitchAndFamily) const;
 
  private:
@@ -44,8 +47,8 @@ class ZaTtfDescriptor {
   std::uint32_t m_flags = 0;
   ZaString m_fileName;
   ZaString m_typeface;
+  std::uint32_t m_renderingMode = 0;
   // Copied with the descriptor; not read here.
-  [[maybe_unused]] std::int32_t m_reserved1 = 0;
   [[maybe_unused]] std::int16_t m_reserved2 = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "RxDynamicLinker.h"
 #include "ZaCmEntityColor.h"
+#include "ZaFont.h"
 
 /// A device rectangle in whole pixels: minimum x and y, maximum x and y.
 struct ZaGsDCRect {
@@ -54,14 +55,6 @@ struct ZaPsPlotStyleData {
   }
 
 class ZaGiTextStyle;
-
-/// A loaded font.
-class ZaFont : public ZaRxObject {
- public:
-  ZA_DECLARE_MEMBERS(ZaFont);
-  /// Whether this is an SHX shape font: true here, TrueType fonts answer false.
-  virtual bool isShxFont() const;
-};
 
 /// The font services, found in the system registry under strFONTSERV. The
 /// font library implements them; text styles load their fonts through them.

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-ZA_NO_CONS_DEFINE_MEMBERS(ZaFont, ZaRxObject)
-bool ZaFont::isShxFont() const { return true; }
 ZA_NO_CONS_DEFINE_MEMBERS(ZaFontServices, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsModel, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsCache, ZaRxObject)

@@ -11,10 +11,11 @@
 #include "RxTestRuntime.h"
 #include "ZaCharMapper.h"
 #include "ZaError.h"
+#include "ZaFontTestStub.h"
 
 namespace {
 // A font that says whether it is a shape font.
-class FakeFont : public ZaFont {
+class FakeFont : public ZaFontTestStub {
  public:
   explicit FakeFont(bool shx) : m_shx(shx) {}
   bool isShxFont() const override { return m_shx; }

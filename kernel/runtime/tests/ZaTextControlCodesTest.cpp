@@ -8,12 +8,12 @@
 
 #include "ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
-#include "ZaFont.h"
+#include "ZaFontTestStub.h"
 
 namespace {
 
 // A font that has the diameter sign U+2205 or not.
-class TestFont : public ZaFont {
+class TestFont : public ZaFontTestStub {
  public:
   explicit TestFont(bool hasDiameter) : m_hasDiameter(hasDiameter) {}
   bool hasCharacter(wchar_t ch) const override { return m_hasDiameter && ch == L'\u2205'; }
