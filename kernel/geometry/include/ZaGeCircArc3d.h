@@ -1,0 +1,68 @@
+// The 3D circle and circular arc of the geometry library.
+#pragma once
+
+#include "ZaGeCurve3d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+
+class ZaGeCircArc3dImpl;
+class ZaGeExtents3d;
+class ZaGePlane;
+
+/// A circle or circular arc: centre, normal, reference vector (angle 0),
+/// radius and the angles of its ends measured from the reference vector.
+/// A handle over a pooled ZaGeCircArc3dImpl; copies copy the data.
+/// Evaluation, ranges, bounding and sampling are those of the arc core
+/// (ZaGeEllipImpl.h). A negative radius given to a public setter is stored
+/// as its magnitude with both axes reversed.
+class ZaGeCircArc3d : public ZaGeCurve3d {
+ public:
+  /// The unit circle in the XY plane, full range.
+  ZaGeCircArc3d();
+  ZaGeCircArc3d(const ZaGePoint3d& center, const ZaGeVector3d& normal, double radius);
+  ZaGeCircArc3d(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaGeVector3d& refVec, double radius,
+                double startAngle, double endAngle);
+  /// The arc from p1 through p2 to p3. Never fails: collinear points give
+  /// the half circle over p1 and p3 (or p1 and p2), coinciding ones the
+  /// unit circle.
+  ZaGeCircArc3d(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3);
+  ZaGeCircArc3d(const ZaGeCircArc3d& src);
+  ZaGeCircArc3d& operator=(const ZaGeCircArc3d& other);
+  /// A handle that owns `impl` (null gives a default circle).
+  static ZaGeCircArc3d* adopt(ZaGeCircArc3dImpl* impl);
+
+  ZaGePoint3d center() const;
+  ZaGeVector3d normal() const;
+  ZaGeVector3d refVec() const;
+  double radius() const;
+  double startAng() const;
+  double endAng() const;
+  ZaGePoint3d startPoint() const;
+  ZaGePoint3d endPoint() const;
+  void getPlane(ZaGePlane& plane) const;
+  /// The distance from the centre is below radius + tol.equalPoint.
+  bool isInside(const ZaGePoint3d& p, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// Adds the arc's extreme points to `ext` (the centre for a radius of at
+  /// most 1e-10).
+  void getGeomExtents(ZaGeExtents3d& ext) const;
+
+  ZaGeCircArc3d& setCenter(const ZaGePoint3d& center);
+  ZaGeCircArc3d& setRadius(double radius);
+  /// An end below the start is raised by whole turns.
+  ZaGeCircArc3d& setAngles(double startAngle, double endAngle);
+  ZaGeCircArc3d& setAxes(const ZaGeVector3d& normal, const ZaGeVector3d& refVec);
+  ZaGeCircArc3d& set(const ZaGePoint3d& center, const ZaGeVector3d& normal, double radius);
+  ZaGeCircArc3d& set(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaGeVector3d& refVec,
+                     double radius, double startAngle, double endAngle);
+  /// Collinear or coinciding points report eInvalidInput through the
+  /// error hook and leave the arc unchanged.
+  ZaGeCircArc3d& set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3);
+  /// Collinear or coinciding points: condition 8, the arc unchanged.
+  ZaGeCircArc3d& set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
+                     ZaGe::ErrorCondition& condition);
+  /// Appends `other`, which continues this arc on the same circle; a
+  /// refusal reports eInvalidInput and leaves the arc unchanged.
+  ZaGeCircArc3d& joinWith(const ZaGeCircArc3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+
+  ZaGeCircArc3dImpl* circImpl() const;
+};
