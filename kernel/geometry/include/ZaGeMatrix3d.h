@@ -6,6 +6,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
+class ZaGeLine3d;
 class ZaGeMatrix2d;
 class ZaGeScale3d;
 class ZaGePlane;
@@ -70,6 +71,11 @@ class ZaGeMatrix3d {
   /// Point reflection through `p`.
   ZaGeMatrix3d& setToMirroring(const ZaGePoint3d& p);
   static ZaGeMatrix3d mirroring(const ZaGePoint3d& p);
+  /// The half turn about `line` (reflection in the line). A zero line
+  /// direction has no frame: the error hook is called (eInvalidInput from
+  /// the perpendicular vector, eDegenerateGeometry from the inverse).
+  ZaGeMatrix3d& setToMirroring(const ZaGeLine3d& line);
+  static ZaGeMatrix3d mirroring(const ZaGeLine3d& line);
   /// Reflection in the plane; the three global planes take exact matrices.
   ZaGeMatrix3d& setToMirroring(const ZaGePlane& plane);
   static ZaGeMatrix3d mirroring(const ZaGePlane& plane);

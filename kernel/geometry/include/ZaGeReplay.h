@@ -77,3 +77,18 @@ class ZaGeReplayProjectPoint : public ZaReplayOperator {
   void setCoords(int) {}
   void setOutputPresent() {}
 };
+
+/// The "joinwith" operator: a join of two curves.
+class ZaGeReplayJoinWith : public ZaReplayOperator {
+ public:
+  static constexpr const char* StaticName = "joinwith";
+  /// (curve, other curve, tolerance).
+  template <class... Inputs>
+  static ZaGeReplayJoinWith* create(const Inputs&...) {
+    return new ZaGeReplayJoinWith;
+  }
+  /// The joined curve (kind code 0x1002 for a 3D entity), held by the
+  /// operator only when `owns`.
+  template <class Entity>
+  void setResult(const Entity*, int /*kindCode*/, bool /*owns*/) {}
+};

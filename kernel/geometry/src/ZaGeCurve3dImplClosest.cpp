@@ -72,10 +72,3 @@ void ZaGeCurve3dImpl::getLocalClosestPoints(const ZaGeCurve3d&, ZaGePointOnCurve
                                             const ZaGeInterval*, const ZaGeInterval*, const ZaGeTol&) const {
   notImplemented("getLocalClosestPoints");
 }
-
-// A static operation has no kind of its own; it reports as the curve base.
-bool ZaGeCurve3dImpl::boundaryClosestPoints(const ZaGeCurve3d&, const ZaGeCurve3d&, ZaGePoint3d&, ZaGePoint3d&,
-                                            double&, double&, const ZaGeTol&) {
-  geNotImplemented("boundaryClosestPoints", ZaGe::kCurve3d);
-  return false;
-}

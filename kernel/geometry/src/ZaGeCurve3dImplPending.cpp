@@ -1,6 +1,6 @@
 // Operations of the 3D curve implementation base whose generic algorithms
 // belong to other parts of the geometry library: projection of points,
-// lengths, extents, tessellation, polyline approximation, planes, NURBS
+// lengths, extents, polyline approximation, planes, NURBS
 // conversion and offsets.
 //
 // MINIMAL VERSION: until those parts are present each operation reports
@@ -66,10 +66,6 @@ ZaGeEntity3d* ZaGeCurve3dImpl::project(const ZaGePlane&, const ZaGeVector3d&, co
 ZaGeEntity3d* ZaGeCurve3dImpl::orthoProject(const ZaGePlane&, const ZaGeTol&) const {
   notImplemented("orthoProject");
   return nullptr;
-}
-
-void ZaGeCurve3dImpl::appendSamplePoints(double, double, double, ZaGePoint3dArray&, ZaGeDoubleArray*) const {
-  notImplemented("appendSamplePoints");
 }
 
 ZaGeEntity2dImpl* ZaGeCurve3dImpl::convertTo2d(const ZaGeCurve3d&, bool, const ZaGeTol&) const {
