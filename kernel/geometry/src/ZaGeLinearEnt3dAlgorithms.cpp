@@ -33,7 +33,7 @@ class CodedMessageContext : public ZaErrorContext {
 };
 
 [[noreturn]] void throwCoded(ZaResult code, const wchar_t* text) {
-  throw ZaError(new CodedMessageContext(code, text));
+  throw ZaError(zaNewErrorContext<CodedMessageContext>(code, text).get());
 }
 
 [[noreturn]] void throwInfinite() { throwCoded(eInfinite, L"Infinite / unbounded object"); }
