@@ -7,6 +7,9 @@
 
 class ZaGeCircArc3dImpl;
 class ZaGeExtents3d;
+class ZaGeLine3d;
+class ZaGeLinearEnt3d;
+class ZaGePlanarEnt;
 class ZaGePlane;
 
 /// A circle or circular arc: centre, normal, reference vector (angle 0),
@@ -63,6 +66,24 @@ class ZaGeCircArc3d : public ZaGeCurve3d {
   /// Appends `other`, which continues this arc on the same circle; a
   /// refusal reports eInvalidInput and leaves the arc unchanged.
   ZaGeCircArc3d& joinWith(const ZaGeCircArc3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+
+  /// The line tangent to the circle at `point`, which must lie on the
+  /// circle within tol.equalPoint; false otherwise (line unchanged).
+  bool tangent(const ZaGePoint3d& point, ZaGeLine3d& line, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// As above; condition 10 when made, 9 for a point outside the circle,
+  /// 11 for one inside.
+  bool tangent(const ZaGePoint3d& point, ZaGeLine3d& line, const ZaGeTol& tol,
+               ZaGe::ErrorCondition& condition) const;
+  /// Points common to the arc and the line; false with numInt 0 when none.
+  bool intersectWith(const ZaGeLinearEnt3d& line, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// Points common to the arc and the plane; false with numInt 0 when none
+  /// (also for an arc lying in the plane).
+  bool intersectWith(const ZaGePlanarEnt& plane, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The arc point nearest to the plane; `pointOnPlane` gets its partner.
+  ZaGePoint3d closestPointToPlane(const ZaGePlanarEnt& plane, ZaGePoint3d& pointOnPlane,
+                                  const ZaGeTol& tol = ZaGeContext::gTol) const;
 
   ZaGeCircArc3dImpl* circImpl() const;
 };

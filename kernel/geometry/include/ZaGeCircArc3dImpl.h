@@ -36,6 +36,8 @@ class ZaGeCircArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
   double length(double fromParam, double toParam, double tol) const override;
   /// A zero radius reports eDegenerateGeometry and answers datumParam.
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;
+  /// projectImpl of the arc core.
+  ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
   using EllipImpl::closestPointTo;
   using EllipImpl::getClosestPointTo;
   using EllipImpl::length;

@@ -9,6 +9,7 @@
 class ZaGeCircArc3d;
 class ZaGeEllipArc3dImpl;
 class ZaGeExtents3d;
+class ZaGeLinearEnt3d;
 class ZaGePlanarEnt;
 class ZaGePlane;
 
@@ -73,6 +74,19 @@ class ZaGeEllipArc3d : public ZaGeCurve3d {
   /// Appends `other`, which continues this arc on the same ellipse; a
   /// refusal reports eInvalidInput and leaves the arc unchanged.
   ZaGeEllipArc3d& joinWith(const ZaGeEllipArc3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+
+  /// Points common to the arc and the line; false with numInt 0 when none.
+  bool intersectWith(const ZaGeLinearEnt3d& line, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// Points common to the arc and the plane; false with numInt 0 when none.
+  bool intersectWith(const ZaGePlanarEnt& plane, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The arc point nearest to the plane; `pointOnPlane` gets its partner.
+  /// A plane through the centre of a proper ellipse reports eInvalidInput
+  /// through the error hook; if the hook returns, the answer is the centre
+  /// and its foot on the plane.
+  ZaGePoint3d closestPointToPlane(const ZaGePlanarEnt& plane, ZaGePoint3d& pointOnPlane,
+                                  const ZaGeTol& tol = ZaGeContext::gTol) const;
 
   ZaGeEllipArc3dImpl* ellipImpl() const;
 };

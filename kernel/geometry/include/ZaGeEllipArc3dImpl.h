@@ -36,6 +36,8 @@ class ZaGeEllipArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
                          const ZaGeTol& tol) const override;
   /// Exact for a circle; the numeric search of the curve base otherwise.
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;
+  /// projectImpl of the arc core.
+  ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
   using EllipImpl::closestPointTo;
   using EllipImpl::getClosestPointTo;
   using EllipImpl::isOn;

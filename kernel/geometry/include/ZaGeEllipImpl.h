@@ -103,6 +103,12 @@ class EllipImpl : public Traits::CurveImpl {
   /// without moving any parameter's point; condition 13 (nothing changed)
   /// for degenerate axes, else 0.
   void orthogonalizeAxes(const ZaGeTol& tol, ZaGe::ErrorCondition& condition);
+  /// The image of the arc projected onto `plane` along `dir`: a circular
+  /// arc when the arc lies parallel to the plane (circle instance), a line
+  /// segment when `dir` lies in the arc's plane or the image is degenerate,
+  /// else an elliptical arc; every parameter keeps the image of its point.
+  /// A new entity owned by the caller.
+  ZaGeEntity3d* projectImpl(const ZaGePlane& plane, const Vector& dir, const ZaGeTol& tol) const;
   Vector normal() const { return m_majorAxis.crossProduct(m_minorAxis); }
   Point pointAt(double t) const;
   /// An angle moved into [t0, t1] by whole turns when a representative
@@ -131,6 +137,8 @@ class EllipImpl : public Traits::CurveImpl {
   ZaGeBoundBlock3d circleBoundBlock(double w, const Point& p0, const Point& p1) const;
   ZaGeBoundBlock3d ellipseBoundBlock(double lo, double hi, const Point& p0, const Point& p1) const;
   double ellipseLength(double lo, double hi, double tol) const;
+  ZaGeEntity3d* projectToArc(const ZaGePlane& plane, const Vector& dir, const ZaGeTol& tol) const;
+  ZaGeEntity3d* projectToSegment(const ZaGePlane& plane, const Vector& dir) const;
 };
 
 /// Step angle of sampling a circle of relative chord deviation q.
