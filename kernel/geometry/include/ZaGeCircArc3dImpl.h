@@ -33,6 +33,9 @@ class ZaGeCircArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
                              const ZaGeInterval* range, const ZaGeTol& tol) const override;
   void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, ZaGePointOnCurve3d& result,
                          const ZaGeTol& tol) const override;
+  /// Answered on elliptical arcs equal to the circles.
+  void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGeCurve3d& other, ZaGePointOnCurve3d& result,
+                         ZaGePointOnCurve3d& resultOther, const ZaGeTol& tol) const override;
   double length(double fromParam, double toParam, double tol) const override;
   /// A zero radius reports eDegenerateGeometry and answers datumParam.
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;

@@ -5,8 +5,11 @@
 #include "ZaGeEllipImpl.h"
 #include "ZaGeHeap.h"
 
+class ZaGeCircArc3d;
 class ZaGeCircArc3dImpl;
+class ZaGeEllipArc3d;
 class ZaGeExtents3d;
+class ZaGeLinearEnt3d;
 
 /// An elliptical arc: the arc core with the major radius in a field of its
 /// own. Setters store both radii non-negative (a negative one flips its
@@ -34,6 +37,17 @@ class ZaGeEllipArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
                              const ZaGeInterval* range, const ZaGeTol& tol) const override;
   void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, ZaGePointOnCurve3d& result,
                          const ZaGeTol& tol) const override;
+  /// Lines and coplanar circles are answered in closed form; other pairs
+  /// go to the curve base's search. Absence is never reported: the points
+  /// on curves always get parameters.
+  void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGeCurve3d& other, ZaGePointOnCurve3d& result,
+                         ZaGePointOnCurve3d& resultOther, const ZaGeTol& tol) const override;
+  void getClosestPointToLine(const ZaGeEllipArc3d& arc, const ZaGeLinearEnt3d& line, ZaGePointOnCurve3d& onArc,
+                             ZaGePointOnCurve3d& onLine, const ZaGeTol& tol) const;
+  void getClosestPointToArc(const ZaGeEllipArc3d& arc, const ZaGeEllipArc3d& other, ZaGePointOnCurve3d& onArc,
+                            ZaGePointOnCurve3d& onOther, const ZaGeTol& tol) const;
+  void getClosestPointToArc(const ZaGeEllipArc3d& arc, const ZaGeCircArc3d& other, ZaGePointOnCurve3d& onArc,
+                            ZaGePointOnCurve3d& onOther, const ZaGeTol& tol) const;
   /// Exact for a circle; the numeric search of the curve base otherwise.
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;
   /// projectImpl of the arc core.

@@ -37,7 +37,7 @@ int arcLineCandidates(const ZaGeEllipImpl3d& arc, const ZaGePoint3d& linePoint, 
   const double len = std::hypot(d2.x, d2.y);
   if (!(len > 0)) return 0;
   d2 = ZaGeVector2d(d2.x / len, d2.y / len);
-  const ZaGeTol scaled(tol.equalVector(), tol.equalPoint() / std::max(R, r));
+  const ZaGeTol scaled(tol.equalPoint() / std::max(R, r), tol.equalVector());
   ZaGePoint2d tangentPoint, found[2];
   bool tangent = false;
   int count = 0;

@@ -223,7 +223,7 @@ template <class T>
 bool EllipImpl<T>::isOn(const Point& p, double& param, const ZaGeTol& tol) const {
   param = paramOf(p, tol);
   if (param >= m_startParam - 1e-12 && param <= m_endParam + 1e-12) {
-    const ZaGeTol fine(tol.equalVector(), std::max(tol.equalPoint(), 8.881784197001252e-16 * m_minorRadius));
+    const ZaGeTol fine(std::max(tol.equalPoint(), 8.881784197001252e-16 * m_minorRadius), tol.equalVector());
     return pointAt(param).isEqualTo(p, fine);
   }
   return p.distanceTo(pointAt(m_startParam)) < tol.equalPoint() ||

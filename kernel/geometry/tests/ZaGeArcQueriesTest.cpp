@@ -10,6 +10,7 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGePlane.h"
+#include "ZaGePointOnCurve3d.h"
 
 namespace {
 
@@ -123,4 +124,31 @@ TEST(ZaGeArcQueries, ProjectionKeepsParameters) {
   ASSERT_EQ(edge->type(), ZaGe::kLineSeg3d);
   const auto& seg = static_cast<const ZaGeLineSeg3d&>(*edge);
   EXPECT_NEAR(seg.startPoint().distanceTo(seg.endPoint()), 4, 1e-12);
+}
+
+// Catches a wrong tangent point for a line that misses the ellipse, the
+// wrong crossing for one that cuts it, and circle pairs answered on the
+// wrong side of their centres.
+TEST(ZaGeArcQueries, ClosestPointsToLinesAndArcs) {
+  const ZaGeEllipArc3d e = ellipse21();
+  ZaGePointOnCurve3d onArc, onLine;
+  const ZaGeLine3d miss(ZaGePoint3d(-7, 3, 0), ZaGeVector3d::kXAxis);
+  e.getClosestPointTo(miss, onArc, onLine);
+  expectNear(onArc.point(), ZaGePoint3d(0, 1, 0), 1e-12);
+  expectNear(onLine.point(), ZaGePoint3d(0, 3, 0), 1e-12);
+  const ZaGeLine3d cut(ZaGePoint3d(-7, 0.5, 0), ZaGeVector3d::kXAxis);
+  e.getClosestPointTo(cut, onArc, onLine);
+  expectNear(onArc.point(), ZaGePoint3d(-std::sqrt(3.0), 0.5, 0), 1e-12);
+  EXPECT_NEAR(onLine.parameter(), 7 - std::sqrt(3.0), 1e-12);
+
+  const ZaGeCircArc3d c1(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, 1), c2({5, 0, 0}, ZaGeVector3d::kZAxis, 1);
+  ZaGePointOnCurve3d p1, p2;
+  c1.getClosestPointTo(c2, p1, p2);
+  expectNear(p1.point(), ZaGePoint3d(1, 0, 0), 1e-12);
+  expectNear(p2.point(), ZaGePoint3d(4, 0, 0), 1e-12);
+  EXPECT_EQ(p1.curve()->type(), ZaGe::kCircArc3d);
+  const ZaGeCircArc3d big(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, 5), small({1, 0, 0}, ZaGeVector3d::kZAxis, 1);
+  big.getClosestPointTo(small, p1, p2);
+  expectNear(p1.point(), ZaGePoint3d(5, 0, 0), 1e-12);
+  expectNear(p2.point(), ZaGePoint3d(2, 0, 0), 1e-12);
 }
