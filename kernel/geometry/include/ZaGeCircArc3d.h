@@ -81,6 +81,12 @@ class ZaGeCircArc3d : public ZaGeCurve3d {
   /// (also for an arc lying in the plane).
   bool intersectWith(const ZaGePlanarEnt& plane, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
                      const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// The meeting points of the arc and the line as seen along `projDir`:
+  /// pairs of an arc point and a line point; false with numInt 0 (all
+  /// points at the origin) when there is none.
+  bool projIntersectWith(const ZaGeLinearEnt3d& line, const ZaGeVector3d& projDir, int& numInt,
+                         ZaGePoint3d& pntOnArc1, ZaGePoint3d& pntOnArc2, ZaGePoint3d& pntOnLine1,
+                         ZaGePoint3d& pntOnLine2, const ZaGeTol& tol = ZaGeContext::gTol) const;
   /// The arc point nearest to the plane; `pointOnPlane` gets its partner.
   ZaGePoint3d closestPointToPlane(const ZaGePlanarEnt& plane, ZaGePoint3d& pointOnPlane,
                                   const ZaGeTol& tol = ZaGeContext::gTol) const;

@@ -152,3 +152,26 @@ TEST(ZaGeArcQueries, ClosestPointsToLinesAndArcs) {
   expectNear(p1.point(), ZaGePoint3d(5, 0, 0), 1e-12);
   expectNear(p2.point(), ZaGePoint3d(2, 0, 0), 1e-12);
 }
+
+// Catches pairs taken from the wrong side of the projection, kept off the
+// arc, or outputs left stale when nothing is found.
+TEST(ZaGeArcQueries, ProjectedIntersections) {
+  const ZaGeLine3d above(ZaGePoint3d(-7, 0, 5), ZaGeVector3d::kXAxis);
+  int n = -1;
+  ZaGePoint3d a1, a2, l1, l2;
+  EXPECT_TRUE(ellipse21().projIntersectWith(above, ZaGeVector3d::kZAxis, n, a1, a2, l1, l2));
+  ASSERT_EQ(n, 2);
+  EXPECT_NEAR(std::fabs(a1.x), 2, 1e-9);
+  EXPECT_NEAR(a1.z, 0, 1e-12);
+  expectNear(l1, a1 + ZaGeVector3d(0, 0, 5), 1e-9);
+  const ZaGeCircArc3d quarter(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 1, 0, kPi / 2);
+  EXPECT_TRUE(quarter.projIntersectWith(above, ZaGeVector3d(0, 0, -1), n, a1, a2, l1, l2));
+  ASSERT_EQ(n, 1);
+  expectNear(a1, ZaGePoint3d(1, 0, 0), 1e-9);
+  expectNear(l1, ZaGePoint3d(1, 0, 5), 1e-9);
+  expectNear(a2, ZaGePoint3d::kOrigin);
+  const ZaGeLine3d away(ZaGePoint3d(-7, 3, 5), ZaGeVector3d::kXAxis);
+  EXPECT_FALSE(quarter.projIntersectWith(away, ZaGeVector3d::kZAxis, n, a1, a2, l1, l2));
+  EXPECT_EQ(n, 0);
+  expectNear(a1, ZaGePoint3d::kOrigin);
+}
