@@ -77,6 +77,10 @@ class ZaGeCircArc3d : public ZaGeCurve3d {
   /// Points common to the arc and the line; false with numInt 0 when none.
   bool intersectWith(const ZaGeLinearEnt3d& line, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
                      const ZaGeTol& tol = ZaGeContext::gTol) const;
+  /// Points common to both arcs; false with numInt 0 when none (also for
+  /// arcs of one circle, whose overlap is not reported as points).
+  bool intersectWith(const ZaGeCircArc3d& arc, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                     const ZaGeTol& tol = ZaGeContext::gTol) const;
   /// Points common to the arc and the plane; false with numInt 0 when none
   /// (also for an arc lying in the plane).
   bool intersectWith(const ZaGePlanarEnt& plane, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,

@@ -1,4 +1,5 @@
 // Tangents, intersections and the closest point to a plane of circular arcs.
+#include <algorithm>
 #include <cmath>
 
 #include "ZaGeArcAlgorithms.h"
@@ -8,6 +9,7 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeLinearEnt3d.h"
 #include "ZaGePlanarEnt.h"
+#include "ZaGePlane.h"
 
 namespace {
 
@@ -46,6 +48,53 @@ bool ZaGeCircArc3d::intersectWith(const ZaGeLinearEnt3d& line, int& numInt, ZaGe
   const int count = arcLineCandidates(*circImpl(), line.pointOnLine(), line.direction(), candidates, tol);
   numInt = keepOnCurves(*circImpl(), &line, candidates, count, p1, p2, tol);
   return numInt > 0;
+}
+
+namespace {
+
+// The points common to two full circles: in one plane the crossings of the
+// two circles, else the points of the first on the second's plane that lie
+// on the second.
+int circleCandidates(const ZaGeCircArc3dImpl& a, const ZaGeCircArc3dImpl& b, ZaGePoint3d (&points)[2],
+                     const ZaGeTol& tol) {
+  ZaGeVector3d nb = b.normal();
+  nb.normalizeGetLength(1e-300);
+  ZaGeArcPlane planeB(ZaGePlane(b.m_center, nb));
+  const bool coplanar = a.normal().isParallelTo(nb, tol) && std::fabs(planeB.signedDistance(a.m_center)) <= tol.equalPoint();
+  if (coplanar) {
+    const ZaGeVector3d d = b.m_center - a.m_center;
+    const double len = d.length(), r1 = a.m_minorRadius, r2 = b.m_minorRadius;
+    if (!(len > tol.equalPoint()) || len > r1 + r2 + tol.equalPoint() || len < std::fabs(r1 - r2) - tol.equalPoint())
+      return 0;
+    const double x = (len * len + r1 * r1 - r2 * r2) / (2 * len);
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - x * x));
+    const ZaGeVector3d ex = d / len, ey = nb.crossProduct(ex);
+    points[0] = a.m_center + ex * x + ey * h;
+    points[1] = a.m_center + ex * x - ey * h;
+    return h <= tol.equalPoint() ? 1 : 2;
+  }
+  ZaGePoint3d onPlane[2];
+  const int n = arcPlaneCandidates(a, planeB, onPlane);
+  int kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(onPlane[i].distanceTo(b.m_center) - b.m_minorRadius) <= tol.equalPoint()) points[kept++] = onPlane[i];
+  return kept;
+}
+
+}  // namespace
+
+bool ZaGeCircArc3d::intersectWith(const ZaGeCircArc3d& arc, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,
+                                  const ZaGeTol& tol) const {
+  ZaGePoint3d candidates[2];
+  const int count = circleCandidates(*circImpl(), *arc.circImpl(), candidates, tol);
+  ZaGePoint3d kept[2];
+  int n = 0;
+  for (int i = 0; i < count; ++i)
+    if (circImpl()->isOn(candidates[i], tol) && arc.circImpl()->isOn(candidates[i], tol)) kept[n++] = candidates[i];
+  numInt = n;
+  if (n > 0) p1 = kept[0];
+  if (n > 1) p2 = kept[1];
+  return n > 0;
 }
 
 bool ZaGeCircArc3d::intersectWith(const ZaGePlanarEnt& plane, int& numInt, ZaGePoint3d& p1, ZaGePoint3d& p2,

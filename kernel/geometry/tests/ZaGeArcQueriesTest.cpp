@@ -175,3 +175,24 @@ TEST(ZaGeArcQueries, ProjectedIntersections) {
   EXPECT_EQ(n, 0);
   expectNear(a1, ZaGePoint3d::kOrigin);
 }
+
+// Catches circle crossings on the wrong side, crossings kept outside an
+// arc, and skew circles that are not met through the other's plane.
+TEST(ZaGeArcQueries, CircleCircleIntersections) {
+  const ZaGeCircArc3d a(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, 1);
+  int n = -1;
+  ZaGePoint3d p1, p2;
+  EXPECT_TRUE(a.intersectWith(ZaGeCircArc3d({1, 0, 0}, ZaGeVector3d::kZAxis, 1), n, p1, p2));
+  ASSERT_EQ(n, 2);
+  EXPECT_NEAR(p1.x, 0.5, 1e-12);
+  EXPECT_NEAR(std::fabs(p1.y), std::sqrt(0.75), 1e-12);
+  const ZaGeCircArc3d upper({1, 0, 0}, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 1, 0, kPi);
+  EXPECT_TRUE(a.intersectWith(upper, n, p1, p2));
+  EXPECT_EQ(n, 1);
+  EXPECT_GT(p1.y, 0);
+  EXPECT_FALSE(a.intersectWith(ZaGeCircArc3d({5, 0, 0}, ZaGeVector3d::kZAxis, 1), n, p1, p2));
+  // A circle in the XZ plane through (1, 0, 0) and (-1, 0, 0).
+  EXPECT_TRUE(a.intersectWith(ZaGeCircArc3d(ZaGePoint3d::kOrigin, ZaGeVector3d::kYAxis, 1), n, p1, p2));
+  EXPECT_EQ(n, 2);
+  EXPECT_NEAR(std::fabs(p1.x), 1, 1e-12);
+}
