@@ -1,11 +1,13 @@
 #include "ZaGeCircArc3d.h"
 
 #include <cmath>
+#include <memory>
 
 #include "ZaGeCircArc3dImpl.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeHeap.h"
 #include "ZaGePlane.h"
+#include "ZaGeReplay.h"
 
 ZaGeCircArc3d::ZaGeCircArc3d() { connectTo(geHeapNew<ZaGeCircArc3dImpl>()); }
 
@@ -121,6 +123,15 @@ ZaGeCircArc3d& ZaGeCircArc3d::set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, 
 }
 
 ZaGeCircArc3d& ZaGeCircArc3d::joinWith(const ZaGeCircArc3d& other, const ZaGeTol& tol) {
+  if (!ZaReplayManager::isOperatorEnabled(ZaGeReplayJoinWith::StaticName, nullptr)) {
+    circImpl()->joinWith(*other.circImpl(), tol);
+    return *this;
+  }
+  // Recorded: the operator sees the inputs before and this arc after.
+  std::unique_ptr<ZaGeReplayJoinWith> op(ZaGeReplayJoinWith::create(this, &other, tol));
+  ZaReplayManager::startOperator(op.get());
   circImpl()->joinWith(*other.circImpl(), tol);
+  op->setResult(this, 0x1002, false);
+  ZaReplayManager::stopOperator(op.get());
   return *this;
 }

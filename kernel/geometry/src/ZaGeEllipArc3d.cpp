@@ -1,6 +1,7 @@
 #include "ZaGeEllipArc3d.h"
 
 #include <cmath>
+#include <memory>
 
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCircArc3dImpl.h"
@@ -8,6 +9,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeHeap.h"
 #include "ZaGePlane.h"
+#include "ZaGeReplay.h"
 
 ZaGeEllipArc3d::ZaGeEllipArc3d() { connectTo(geHeapNew<ZaGeEllipArc3dImpl>()); }
 
@@ -141,6 +143,15 @@ ZaGeEllipArc3d& ZaGeEllipArc3d::set(const ZaGeCircArc3d& circle) {
 }
 
 ZaGeEllipArc3d& ZaGeEllipArc3d::joinWith(const ZaGeEllipArc3d& other, const ZaGeTol& tol) {
+  if (!ZaReplayManager::isOperatorEnabled(ZaGeReplayJoinWith::StaticName, nullptr)) {
+    ellipImpl()->joinWith(*other.ellipImpl(), tol);
+    return *this;
+  }
+  // Recorded: the operator sees the inputs before and this arc after.
+  std::unique_ptr<ZaGeReplayJoinWith> op(ZaGeReplayJoinWith::create(this, &other, tol));
+  ZaReplayManager::startOperator(op.get());
   ellipImpl()->joinWith(*other.ellipImpl(), tol);
+  op->setResult(this, 0x1002, false);
+  ZaReplayManager::stopOperator(op.get());
   return *this;
 }
