@@ -408,7 +408,13 @@ ZaGeBoundBlock3d EllipImpl<T>::boundBlock(const Curve& curve, const ZaGeInterval
     tmp->m_angleOffset = m_angleOffset;
     ZaGe::ErrorCondition cond = ZaGe::kConditionOk;
     tmp->orthogonalizeAxes(ZaGeContext::gTol, cond);
-    if (cond != ZaGe::kConditionOk) GE_ERROR(eDegenerateGeometry);
+    if (cond != ZaGe::kConditionOk) {
+      // Still skewed: asking the temporary again would never end, so the
+      // arc gets its axis-aligned box instead.
+      delete tmp;
+      GE_ERROR(eDegenerateGeometry);
+      return orthoBoundBlock(curve, range);
+    }
     ZaGeBoundBlock3d block = tmp->boundBlock(curve, range);
     delete tmp;
     return block;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GeTestSupport.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3dImpl.h"
 #include "ZaGeExtents3d.h"
@@ -215,4 +216,17 @@ TEST(ZaGeEllipArc3d, JoinWith) {
   a.joinWith(ZaGeEllipArc3d({1, 0, 0}, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 2, 1, kPi, 2 * kPi));
   EXPECT_NEAR(a.endAng(), kPi, 1e-12);
   EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eInvalidInput});
+}
+
+// Catches an endless retry when skewed axes cannot be made principal, and
+// oriented boxes of skewed arcs that miss the arc.
+TEST(ZaGeEllipArc3d, BoundBlockOfSkewedAxes) {
+  const ZaGeEllipArc3d skew(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, {kS2, kS2, 0}, 2, 1, 0.2, 2.5);
+  const ZaGeBoundBlock3d block = skew.boundBlock();
+  for (double t : {0.2, 0.9, 1.6, 2.5}) EXPECT_TRUE(block.contains(skew.evalPoint(t), ZaGeTol(1e-9)));
+  RecordingHook hook;
+  const ZaGeEllipArc3d flat(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kXAxis, 2, 1, 0, 1);
+  const ZaGeBoundBlock3d box = flat.boundBlock();
+  EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eDegenerateGeometry});
+  EXPECT_TRUE(box.contains(flat.evalPoint(0.5), ZaGeTol(1e-9)));
 }
