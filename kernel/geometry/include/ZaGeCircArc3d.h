@@ -63,6 +63,9 @@ class ZaGeCircArc3d : public ZaGeCurve3d {
   /// Collinear or coinciding points: condition 8, the arc unchanged.
   ZaGeCircArc3d& set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
                      ZaGe::ErrorCondition& condition);
+  /// Does nothing: the arc and every output stay as they are.
+  ZaGeCircArc3d& set(const ZaGeCurve3d& curve1, const ZaGeCurve3d& curve2, const ZaGeCurve3d& curve3,
+                     double& param1, double& param2, double& param3, bool& success);
   /// Appends `other`, which continues this arc on the same circle; a
   /// refusal reports eInvalidInput and leaves the arc unchanged.
   ZaGeCircArc3d& joinWith(const ZaGeCircArc3d& other, const ZaGeTol& tol = ZaGeContext::gTol);

@@ -122,6 +122,11 @@ ZaGeCircArc3d& ZaGeCircArc3d::set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, 
   return *this;
 }
 
+ZaGeCircArc3d& ZaGeCircArc3d::set(const ZaGeCurve3d&, const ZaGeCurve3d&, const ZaGeCurve3d&, double&, double&,
+                                  double&, bool&) {
+  return *this;
+}
+
 ZaGeCircArc3d& ZaGeCircArc3d::joinWith(const ZaGeCircArc3d& other, const ZaGeTol& tol) {
   if (!ZaReplayManager::isOperatorEnabled(ZaGeReplayJoinWith::StaticName, nullptr)) {
     circImpl()->joinWith(*other.circImpl(), tol);
