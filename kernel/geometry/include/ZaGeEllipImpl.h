@@ -134,6 +134,8 @@ class EllipImpl : public Traits::CurveImpl {
 
  private:
   void reducedRange(const ZaGeInterval& range, double& lo, double& hi) const;
+  ZaGeBoundBlock3d skewedBoundBlock(const Curve& curve, const ZaGeInterval& range) const;
+  void rebaseOffset(const Point& start, const ZaGeTol& tol);
   ZaGeBoundBlock3d circleBoundBlock(double w, const Point& p0, const Point& p1) const;
   ZaGeBoundBlock3d ellipseBoundBlock(double lo, double hi, const Point& p0, const Point& p1) const;
   double ellipseLength(double lo, double hi, double tol) const;

@@ -396,29 +396,7 @@ template <class T>
 ZaGeBoundBlock3d EllipImpl<T>::boundBlock(const Curve& curve, const ZaGeInterval& range) const {
   if (!range.isBounded()) throw ZaError(eInfinite);
   const double R = getMjrRadius(), r = m_minorRadius;
-  if (!m_majorAxis.isPerpendicularTo(m_minorAxis, ZaGeContext::gTol)) {
-    EllipImpl* tmp = newSameKind();
-    tmp->m_center = m_center;
-    tmp->m_majorAxis = m_majorAxis;
-    tmp->m_minorAxis = m_minorAxis;
-    tmp->m_minorRadius = std::fabs(r);
-    tmp->setMjrRadius(std::fabs(R));
-    tmp->m_startParam = range.lowerBound();
-    tmp->m_endParam = range.upperBound();
-    tmp->m_angleOffset = m_angleOffset;
-    ZaGe::ErrorCondition cond = ZaGe::kConditionOk;
-    tmp->orthogonalizeAxes(ZaGeContext::gTol, cond);
-    if (cond != ZaGe::kConditionOk) {
-      // Still skewed: asking the temporary again would never end, so the
-      // arc gets its axis-aligned box instead.
-      delete tmp;
-      GE_ERROR(eDegenerateGeometry);
-      return orthoBoundBlock(curve, range);
-    }
-    ZaGeBoundBlock3d block = tmp->boundBlock(curve, range);
-    delete tmp;
-    return block;
-  }
+  if (!m_majorAxis.isPerpendicularTo(m_minorAxis, ZaGeContext::gTol)) return skewedBoundBlock(curve, range);
   const Vector n = normal();
   if (range.upperBound() - range.lowerBound() >= 6.283185307079586) {
     const Point base = m_center - m_majorAxis * R - m_minorAxis * r - (m_majorAxis + m_minorAxis + n) * kSwell;
@@ -430,6 +408,31 @@ ZaGeBoundBlock3d EllipImpl<T>::boundBlock(const Curve& curve, const ZaGeInterval
   const Point p0 = pointAt(lo - m_angleOffset), p1 = pointAt(hi - m_angleOffset);
   if (R != r) return ellipseBoundBlock(lo, hi, p0, p1);
   return circleBoundBlock(range.upperBound() - range.lowerBound(), p0, p1);
+}
+
+template <class T>
+ZaGeBoundBlock3d EllipImpl<T>::skewedBoundBlock(const Curve& curve, const ZaGeInterval& range) const {
+  EllipImpl* tmp = newSameKind();
+  tmp->m_center = m_center;
+  tmp->m_majorAxis = m_majorAxis;
+  tmp->m_minorAxis = m_minorAxis;
+  tmp->m_minorRadius = std::fabs(m_minorRadius);
+  tmp->setMjrRadius(std::fabs(getMjrRadius()));
+  tmp->m_startParam = range.lowerBound();
+  tmp->m_endParam = range.upperBound();
+  tmp->m_angleOffset = m_angleOffset;
+  ZaGe::ErrorCondition cond = ZaGe::kConditionOk;
+  tmp->orthogonalizeAxes(ZaGeContext::gTol, cond);
+  if (cond != ZaGe::kConditionOk) {
+    // Still skewed: asking the temporary again would never end, so the
+    // arc gets its axis-aligned box instead.
+    delete tmp;
+    GE_ERROR(eDegenerateGeometry);
+    return orthoBoundBlock(curve, range);
+  }
+  ZaGeBoundBlock3d block = tmp->boundBlock(curve, range);
+  delete tmp;
+  return block;
 }
 
 template <class T>
@@ -476,52 +479,68 @@ ZaGeBoundBlock3d EllipImpl<T>::circleBoundBlock(double w, const Point& p0, const
   return ZaGeBoundBlock3d(base, e1 + x * (2 * kSwell), e2 + y * (2 * kSwell), n * (-2 * kSwell));
 }
 
+namespace {
+
+// Rotates the conjugate semi-diameters a, b (a . b = d) in their parameter
+// plane onto the principal axes; by 45 degrees for equal lengths.
+void rotateToPrincipal(ZaGeVector3d& a, ZaGeVector3d& b, double d, double R, double r, double e) {
+  const double A = a.dotProduct(a), B = b.dotProduct(b);
+  ZaGeVector3d a2, b2;
+  if (std::fabs(R - r) > e) {
+    const double q = 2 * d / (A - B), root = std::sqrt(q * q + 1);
+    const double c = std::sqrt(0.5 + 0.5 / root);
+    const double s = (q < 0 ? -1 : 1) * std::sqrt(0.5 - 0.5 / root);
+    a2 = a * c + b * s;
+    b2 = b * c - a * s;
+  } else {
+    a2 = (a + b) / std::sqrt(2.0);
+    b2 = (b - a) / std::sqrt(2.0);
+  }
+  a = a2;
+  b = b2;
+}
+
+bool degeneratePair(const ZaGeVector3d& a, const ZaGeVector3d& b, double e) {
+  const double A = a.dotProduct(a), B = b.dotProduct(b);
+  return a.crossProduct(b).lengthSqrd() <= A * e * e * B || A <= e * e || B <= e * e;
+}
+
+}  // namespace
+
 template <class T>
 void EllipImpl<T>::orthogonalizeAxes(const ZaGeTol& tol, ZaGe::ErrorCondition& condition) {
   const double e = tol.equalPoint(), R = getMjrRadius(), r = m_minorRadius;
   const Point start = pointAt(m_startParam);
   Vector a = m_majorAxis * R, b = m_minorAxis * r;
   const Vector axb = a.crossProduct(b);
-  const double L = axb.length(), A = a.dotProduct(a), B = b.dotProduct(b);
+  const double L = axb.length();
   condition = static_cast<ZaGe::ErrorCondition>(13);
-  if (L <= A * e * e * B || A <= e * e || B <= e * e) return;
-  const Vector nHat = axb / L;
+  if (L <= a.dotProduct(a) * e * e * b.dotProduct(b) || a.dotProduct(a) <= e * e || b.dotProduct(b) <= e * e) return;
   const double d = a.dotProduct(b), h = R * e * r;
   if (std::fabs(d) <= h && R >= r - 1e-10) {
     condition = ZaGe::kConditionOk;
     return;
   }
-  if (std::fabs(d) > h) {
-    Vector a2, b2;
-    if (std::fabs(R - r) > e) {
-      const double q = 2 * d / (A - B), root = std::sqrt(q * q + 1);
-      const double c = std::sqrt(0.5 + 0.5 / root);
-      const double s = (q < 0 ? -1 : 1) * std::sqrt(0.5 - 0.5 / root);
-      a2 = a * c + b * s;
-      b2 = b * c - a * s;
-    } else {
-      a2 = (a + b) / std::sqrt(2.0);
-      b2 = (b - a) / std::sqrt(2.0);
-    }
-    a = a2;
-    b = b2;
-  }
+  if (std::fabs(d) > h) rotateToPrincipal(a, b, d, R, r, e);
   if (a.dotProduct(a) < b.dotProduct(b)) std::swap(a, b);
-  const double A2 = a.dotProduct(a), B2 = b.dotProduct(b), C2 = a.crossProduct(b).lengthSqrd();
-  if (C2 <= A2 * e * e * B2 || A2 <= e * e || B2 <= e * e) return;
+  if (degeneratePair(a, b, e)) return;
   m_majorAxis = a;
   setMjrRadius(m_majorAxis.normalizeGetLength(e));
   m_minorRadius = b.length();
-  m_minorAxis = nHat.crossProduct(m_majorAxis);
-  const double p = paramOf(start, tol);
-  double phi = m_angleOffset + p - m_startParam;
+  m_minorAxis = (axb / L).crossProduct(m_majorAxis);
+  rebaseOffset(start, tol);
+  condition = ZaGe::kConditionOk;
+}
+
+template <class T>
+void EllipImpl<T>::rebaseOffset(const Point& start, const ZaGeTol& tol) {
+  double phi = m_angleOffset + paramOf(start, tol) - m_startParam;
   if (std::isfinite(m_startParam + phi)) {
     phi = std::fmod(m_startParam + phi, k2Pi);
     if (phi < 0) phi += k2Pi;
     phi -= m_startParam;
   }
   m_angleOffset = phi;
-  condition = ZaGe::kConditionOk;
 }
 
 template <class T>
