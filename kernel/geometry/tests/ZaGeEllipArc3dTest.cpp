@@ -184,6 +184,8 @@ TEST(ZaGeEllipArc3d, ParamOfAndIsOn) {
   EXPECT_FALSE(e.isOn(e.evalPoint(3.0)));
   EXPECT_FALSE(e.isOn(ZaGePoint3d(0, 1, 0.1)));
   EXPECT_NEAR(e.paramOf(e.evalPoint(1.7)), 1.7, 1e-12);
+  const ZaGeEllipArc3d skew(ZaGePoint3d(1, 2, 3), ZaGeVector3d::kXAxis, {1, 1, 1}, 3, 2, 0.5, 5.0);
+  for (double t : {0.5, 2.0, 4.9}) EXPECT_NEAR(skew.paramOf(skew.evalPoint(t)), t, 1e-12);
   EXPECT_FALSE(e.isInside(ZaGePoint3d(0, 1.5, 0)));
   EXPECT_TRUE(e.isInside(ZaGePoint3d(1.5, 0, 0)));
   RecordingHook hook;
