@@ -232,3 +232,23 @@ TEST(ZaGeEllipArc3d, BoundBlockOfSkewedAxes) {
   EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eDegenerateGeometry});
   EXPECT_TRUE(box.contains(flat.evalPoint(0.5), ZaGeTol(1e-9)));
 }
+
+// Catches oriented boxes of elliptical arcs that cut off part of the arc
+// or lie in the wrong frame, and degenerate kinds reported wrongly.
+TEST(ZaGeEllipArc3d, OrientedBoxAndDegenerateKinds) {
+  const ZaGeEllipArc3d arc = tilted(0.3, 2.2);
+  const ZaGeBoundBlock3d block = arc.boundBlock();
+  ZaGePoint3dArray pts;
+  arc.appendSamplePoints(0.3, 2.2, 1e-4, pts);
+  for (const ZaGePoint3d& p : pts) EXPECT_TRUE(block.contains(p, ZaGeTol(1e-9)));
+  ZaGePoint3d base;
+  ZaGeVector3d e1, e2, e3;
+  block.get(base, e1, e2, e3);
+  EXPECT_NEAR(e1.normal().dotProduct((arc.endPoint() - arc.startPoint()).normal()), 1, 1e-12);
+  EXPECT_NEAR(e3.length(), 2e-8, 1e-15);
+  ZaGe::EntityId kind = ZaGe::kEntity3d;
+  const ZaGeEllipArc3d segment(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 2, 0, 0, 1);
+  EXPECT_TRUE(segment.isDegenerate(kind));
+  EXPECT_EQ(kind, ZaGe::kLineSeg3d);
+  EXPECT_FALSE(arc.isDegenerate(kind));
+}
