@@ -4,6 +4,7 @@
 
 #include "ZaGeContext.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeVector2d.h"
 
 class ZaGeCurve3d;
 class ZaGeInterval;
@@ -30,4 +31,9 @@ class ZaGeProjectionUtils {
   /// equalPoint of `point`.
   static bool isOnGeneric(const ZaGeCurve3d& curve, const ZaGePoint3d& point, double& param,
                           const ZaGeInterval* range, const ZaGeTol& tol);
+  /// The angle in [start, end] of the point of the ellipse
+  /// (axes.x cos t, axes.y sin t) nearest to `point`. Stateless; no failure
+  /// is reported (a zero semi-axis is the caller's to avoid).
+  static double findEllipseClosestPoint(const ZaGeVector2d& axes, const ZaGeVector2d& point, double start,
+                                        double end);
 };
