@@ -57,8 +57,10 @@ class PDFToUnicodeCMap : public PDFCMap {
   PDF_DECLARE_CREATE(PDFToUnicodeCMap)
  public:
   /// Replaces the stream's data by the CMap program of the pairs; returns
-  /// `isValid4ToUnicodeCMap`, and for anything but 0 writes nothing.
-  virtual int fillStream(const PDFCharPairArray& pairs);
+  /// `isValid4ToUnicodeCMap`, and for anything but 0 writes nothing. With
+  /// `twoByteCodes` (the codes of an Identity-H composite font) every code
+  /// takes four digits and the code space is <0000> <FFFF>.
+  virtual int fillStream(const PDFCharPairArray& pairs, bool twoByteCodes = false);
 };
 
 /// The "CIDToGIDMap" stream: two bytes per CID from 0, high byte first. In

@@ -45,21 +45,26 @@ const char* const kTail[] = {"endbfchar", "endcmap", "CMapName currentdict /CMap
                              "end "};
 }  // namespace
 
-int PDFToUnicodeCMap::fillStream(const PDFCharPairArray& pairs) {
+int PDFToUnicodeCMap::fillStream(const PDFCharPairArray& pairs, bool twoByteCodes) {
   if (int r = pairs.isValid4ToUnicodeCMap()) return r;
   PDFSmartPtr<PDFIStream> data = getStreamData();
   data->rewind();
   data->truncate();
   char buffer[64];
   for (const char* text : kHead) line(data.get(), text);
-  std::snprintf(buffer, sizeof buffer, "<%02X> <%02X>", unsigned(pairs.first().charCode),
-                unsigned(pairs.last().charCode));
+  if (twoByteCodes) {
+    std::snprintf(buffer, sizeof buffer, "<0000> <FFFF>");
+  } else {
+    std::snprintf(buffer, sizeof buffer, "<%02X> <%02X>", unsigned(pairs.first().charCode),
+                  unsigned(pairs.last().charCode));
+  }
   line(data.get(), buffer);
   line(data.get(), "endcodespacerange");
   std::snprintf(buffer, sizeof buffer, "%d beginbfchar", int(pairs.length()));
   line(data.get(), buffer);
+  const char* pairFormat = twoByteCodes ? "<%04X> <%04X>" : "<%02X> <%04X>";
   for (const PDFCharPair& pair : pairs) {
-    std::snprintf(buffer, sizeof buffer, "<%02X> <%04X>", unsigned(pair.charCode), unsigned(pair.unicode));
+    std::snprintf(buffer, sizeof buffer, pairFormat, unsigned(pair.charCode), unsigned(pair.unicode));
     line(data.get(), buffer);
   }
   for (const char* text : kTail) line(data.get(), text);
