@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +31,13 @@ inline KV_PDF::PDFSmartPtr<KV_PDF::PDFType0Font> type0FontOf(KV_PDF::PDFDocument
   for (std::uint32_t c = 0; c < 65536 && tt->mapper; ++c) glyphs[c] = tt->mapper(tt->cmap, tt->cmapLength, std::uint16_t(c));
   ZaInt16Array widths;
   widths.resize(65536, 0);
-  TrueType::TTSimpleGlyphMetrics* m = TrueType::GetTTSimpleGlyphMetrics(tt, glyphs.getPtr(), 65536, 0);
-  for (std::uint32_t c = 0; c < 65536; ++c) widths[c] = std::int16_t(m[c].adv);
-  std::free(m);
+  // Advance widths in thousandths of the em, rounded half up.
+  const std::uint8_t* hmtx = TrueType::getTable(tt, TrueType::O_hmtx);
+  for (std::uint32_t c = 0; c < 65536 && hmtx; ++c) {
+    std::uint32_t g = std::min<std::uint32_t>(glyphs[c], tt->numberOfHMetrics - 1);
+    std::uint32_t advance = tttest::get16(hmtx, 4 * g);
+    widths[c] = std::int16_t((advance * 2000 / tt->unitsPerEm + 1) / 2);
+  }
   std::string name = tt->psname ? tt->psname : "Font";
   TrueType::CloseTTFont(tt);
   ZaUInt16Array map;
