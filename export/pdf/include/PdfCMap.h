@@ -61,6 +61,10 @@ class PDFToUnicodeCMap : public PDFCMap {
   /// `twoByteCodes` (the codes of an Identity-H composite font) every code
   /// takes four digits and the code space is <0000> <FFFF>.
   virtual int fillStream(const PDFCharPairArray& pairs, bool twoByteCodes = false);
+  /// Replaces the data by a program mapping every two-byte code to the equal
+  /// Unicode value (surrogate codes excepted): the map of a composite font
+  /// whose codes are Unicode values.
+  void fillIdentity();
 };
 
 /// The "CIDToGIDMap" stream: two bytes per CID from 0, high byte first. In

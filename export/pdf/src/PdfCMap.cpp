@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "PdfDocument.h"
 
@@ -69,6 +71,31 @@ int PDFToUnicodeCMap::fillStream(const PDFCharPairArray& pairs, bool twoByteCode
   }
   for (const char* text : kTail) line(data.get(), text);
   return 0;
+}
+
+void PDFToUnicodeCMap::fillIdentity() {
+  PDFSmartPtr<PDFIStream> data = getStreamData();
+  data->rewind();
+  data->truncate();
+  for (const char* text : kHead) line(data.get(), text);
+  line(data.get(), "<0000> <FFFF>");
+  line(data.get(), "endcodespacerange");
+  std::vector<unsigned> highBytes;
+  for (unsigned hi = 0; hi < 256; ++hi) {
+    if (hi < 0xD8 || hi > 0xDF) highBytes.push_back(hi);
+  }
+  char buffer[64];
+  for (std::size_t i = 0; i < highBytes.size(); i += 100) {
+    std::size_t n = std::min<std::size_t>(100, highBytes.size() - i);
+    std::snprintf(buffer, sizeof buffer, "%d beginbfrange", int(n));
+    line(data.get(), buffer);
+    for (std::size_t k = i; k < i + n; ++k) {
+      std::snprintf(buffer, sizeof buffer, "<%02X00> <%02XFF> <%02X00>", highBytes[k], highBytes[k], highBytes[k]);
+      line(data.get(), buffer);
+    }
+    line(data.get(), "endbfrange");
+  }
+  for (std::size_t k = 1; k < std::size(kTail); ++k) line(data.get(), kTail[k]);
 }
 
 void PDFCID2GIDStream::InitObject() {
