@@ -42,36 +42,6 @@ void fillDescriptor(PDFDocument& doc, PDFTTFontData& data, PDFFontDescriptor& de
   descriptor.AddItem("StemV", number(doc, data.stemV));
 }
 
-/// The "Font" dictionary of the page tree's "Resources", made on first use.
-PDFSmartPtr<PDFFontSubDictionary> documentFonts(PDFDocument& doc) {
-  PDFSmartPtr<PDFCatalogDictionary> catalog = doc.Root();
-  PDFSmartPtr<PDFObject> pages = catalog ? catalog->Find("Pages") : PDFSmartPtr<PDFObject>();
-  if (pages.isNull()) throw PdfException(6);
-  auto& tree = static_cast<PDFDictionary&>(*pages);
-  PDFSmartPtr<PDFObject> resources = tree.Find("Resources");
-  if (resources.isNull()) {
-    resources = PDFDictionary::createObject(doc, false);
-    tree.AddItemNoSearch("Resources", resources);
-  }
-  auto& dict = static_cast<PDFDictionary&>(*resources);
-  PDFSmartPtr<PDFObject> fonts = dict.Find("Font");
-  if (fonts.isNull()) {
-    fonts = PDFFontSubDictionary::createObject(doc, false);
-    dict.AddItemNoSearch("Font", fonts);
-  }
-  return PDFSmartPtr<PDFFontSubDictionary>(fonts);
-}
-
-/// Adds the font to the page's "Font" resources under the name when missing.
-ZaAnsiString addToPage(const PDFSmartPtr<PDFResourceDictionary>& page, const ZaAnsiString& key,
-                       const PDFSmartPtr<PDFFont>& font) {
-  if (page) {
-    auto fonts = page->getSub<PDFFontSubDictionary>("Font");
-    if (!fonts->HasItem(key.c_str())) fonts->AddItem(key.c_str(), font);
-  }
-  return key;
-}
-
 /// Removes an empty document font dictionary from the page tree's "Resources".
 void removeEmptyFonts(PDFDocument& doc, const PDFFontSubDictionary& fonts) {
   if (!fonts.isEmpty()) return;
@@ -96,6 +66,36 @@ void embedProgram(PDFDocument& doc, const ZaGiTextStyle& style, PDFStyleFontProv
   font.setPseudoItalic(fonts.synthesizesItalic(style));
 }
 }  // namespace
+
+/// The "Font" dictionary of the page tree's "Resources", made on first use.
+PDFSmartPtr<PDFFontSubDictionary> documentFontDictionary(PDFDocument& doc) {
+  PDFSmartPtr<PDFCatalogDictionary> catalog = doc.Root();
+  PDFSmartPtr<PDFObject> pages = catalog ? catalog->Find("Pages") : PDFSmartPtr<PDFObject>();
+  if (pages.isNull()) throw PdfException(6);
+  auto& tree = static_cast<PDFDictionary&>(*pages);
+  PDFSmartPtr<PDFObject> resources = tree.Find("Resources");
+  if (resources.isNull()) {
+    resources = PDFDictionary::createObject(doc, false);
+    tree.AddItemNoSearch("Resources", resources);
+  }
+  auto& dict = static_cast<PDFDictionary&>(*resources);
+  PDFSmartPtr<PDFObject> fonts = dict.Find("Font");
+  if (fonts.isNull()) {
+    fonts = PDFFontSubDictionary::createObject(doc, false);
+    dict.AddItemNoSearch("Font", fonts);
+  }
+  return PDFSmartPtr<PDFFontSubDictionary>(fonts);
+}
+
+/// Adds the font to the page's "Font" resources under the name when missing.
+ZaAnsiString addFontToPage(const PDFSmartPtr<PDFResourceDictionary>& page, const ZaAnsiString& key,
+                           const PDFSmartPtr<PDFObject>& font) {
+  if (page) {
+    auto fonts = page->getSub<PDFFontSubDictionary>("Font");
+    if (!fonts->HasItem(key.c_str())) fonts->AddItem(key.c_str(), font);
+  }
+  return key;
+}
 
 int FillFontDescriptor(PDFDocument& document, PDFTTFontData& fontData, const PDFSmartPtr<PDFTrueTypeFont>& font,
                        const PDFSmartPtr<PDFFontDescriptor>& descriptor) {
@@ -195,11 +195,11 @@ ZaAnsiString addType0Font(PDFDocument& document, const ZaGiTextStyle& textStyle,
   if (textStyle.isShxFont() || source == nullptr) return ZaAnsiString();
   PDFTTFontData data;
   data.init(source, &textStyle);
-  PDFSmartPtr<PDFFontSubDictionary> documentFontDict = documentFonts(document);
+  PDFSmartPtr<PDFFontSubDictionary> documentFontDict = documentFontDictionary(document);
   const ZaAnsiString baseName = generatePDFTTFName(data, textStyle.ttfdescriptor());
   PDFSmartPtr<PDFName> key;
   font = PDFSmartPtr<PDFFont>(documentFontDict->hasFont(baseName.c_str(), &key, ZaAnsiString("Type0")));
-  if (font) return addToPage(pageResources, key->str(), font);
+  if (font) return addFontToPage(pageResources, key->str(), font);
   if (data.set(source, &textStyle) != eOk) return ZaAnsiString();
   const bool embedded = embeds(data, embed, subset, editableEmbedding);
   ZaInt16Array widths;
@@ -211,7 +211,7 @@ ZaAnsiString addType0Font(PDFDocument& document, const ZaGiTextStyle& textStyle,
   if (embedded) embedProgram(document, textStyle, *fonts, data, *descriptor, *made);
   font = made;
   documentFontDict->AddItem(resourceName.c_str(), font);
-  return addToPage(pageResources, resourceName, font);
+  return addFontToPage(pageResources, resourceName, font);
 }
 
 ZaAnsiString addTrueTypeFont(PDFDocument& document, const ZaGiTextStyle& textStyle, bool embed, bool subset,
@@ -221,11 +221,11 @@ ZaAnsiString addTrueTypeFont(PDFDocument& document, const ZaGiTextStyle& textSty
   if (source == nullptr) return ZaAnsiString();
   PDFTTFontData data;
   data.init(source, &textStyle);
-  PDFSmartPtr<PDFFontSubDictionary> documentFontDict = documentFonts(document);
+  PDFSmartPtr<PDFFontSubDictionary> documentFontDict = documentFontDictionary(document);
   const ZaAnsiString baseName = generatePDFTTFName(data, textStyle.ttfdescriptor());
   PDFSmartPtr<PDFName> key;
   font = PDFSmartPtr<PDFFont>(documentFontDict->hasFont(baseName.c_str(), &key, ZaAnsiString("TrueType")));
-  if (font) return addToPage(pageResources, key->str(), font);
+  if (font) return addFontToPage(pageResources, key->str(), font);
   if (data.set(source, &textStyle) != eOk) return ZaAnsiString();
   const bool embedded = embeds(data, embed, subset, editableEmbedding);
   const ZaAnsiString resourceName = documentFontDict->getUniqueName("TrueType")->str();
@@ -250,7 +250,7 @@ ZaAnsiString addTrueTypeFont(PDFDocument& document, const ZaGiTextStyle& textSty
   made->AddItem("FontDescriptor", descriptor);
   font = made;
   documentFontDict->AddItem(resourceName.c_str(), font);
-  return addToPage(pageResources, resourceName, font);
+  return addFontToPage(pageResources, resourceName, font);
 }
 
 }  // namespace KV_PDF::KV_PDF_HELPER_FUNCS
