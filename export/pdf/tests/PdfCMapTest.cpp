@@ -119,3 +119,19 @@ TEST(PdfCMap, CidToGidMapFilters) {
     else EXPECT_EQ(dict.find("Filter"), std::string::npos) << dict;
   }
 }
+
+// Catches an identity map with ranges that cross a high byte, cover the
+// surrogate codes, or exceed 100 ranges a block.
+TEST(PdfCMap, IdentityMapOfCompositeFonts) {
+  pdftest::ScopedDocument d;
+  auto map = PDFToUnicodeCMap::createObject(d.doc, true);
+  map->fillIdentity();
+  std::string text = pdftest::contents(map->getStreamData().get());
+  EXPECT_EQ(text.find(kHead), 0u);
+  EXPECT_NE(text.find("<0000> <FFFF>\nendcodespacerange\n100 beginbfrange\n<0000> <00FF> <0000>\n"), std::string::npos);
+  EXPECT_NE(text.find("<D700> <D7FF> <D700>\n<E000> <E0FF> <E000>\n"), std::string::npos);
+  EXPECT_EQ(text.find("<D800>"), std::string::npos);
+  EXPECT_NE(text.find("48 beginbfrange\n"), std::string::npos);
+  EXPECT_NE(text.find("<FF00> <FFFF> <FF00>\nendbfrange\nendcmap\n"), std::string::npos);
+  EXPECT_EQ(text.find("bfchar"), std::string::npos);
+}
