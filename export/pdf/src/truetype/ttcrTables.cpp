@@ -345,9 +345,11 @@ std::uint16_t floorLog2(std::uint32_t v) {
 }
 
 // A format 4 subtable with one segment per pair; each segment maps its code
-// to the pair's glyph through idDelta.
+// to the pair's glyph through idDelta. Its length is a 16-bit field, so more
+// than 6551 pairs cannot be packed: null then.
 std::uint8_t* PackCmapType4(const CmapSubTable* s, std::uint32_t* length) {
   std::uint32_t p = s->n, segs = p + 1;
+  if (10ull * p + 24 > 0xFFFF) return nullptr;
   *length = 10 * p + 24;
   std::uint8_t* b = ttmalloc(*length);
   if (!b) return nullptr;
