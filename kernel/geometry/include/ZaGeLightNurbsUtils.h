@@ -18,7 +18,9 @@
 /// non-rational curve. Surface grids are row-major with rows along u.
 ///
 /// The evaluation routines check nothing (validate first). Validation throws
-/// ZaError(eInvalidInput) with a message naming the first offending element.
+/// the message error of ZaErrorByCodeAndMessageFormat with eInvalidInput
+/// (code eExtendedError, previous error eInvalidInput) naming the first
+/// offending element.
 /// Knot operations report bad ranges by false and leave their inputs
 /// unchanged; array indices out of range throw ZaError_InvalidIndex.
 class ZaGeLightNurbsUtils {
