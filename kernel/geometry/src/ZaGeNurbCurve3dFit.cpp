@@ -85,7 +85,7 @@ void ZaGeNurbCurve3dImpl::interpolateFitData() {
   chooseFitKnots(K);
   const bool startTg = m_implFlags.implFlagStartTgDefined, endTg = m_implFlags.implFlagEndTgDefined;
   ZaGeLinearEqSysSolver::PointArray B, Q;
-  B.resize(unsigned(n + 2));
+  B.resize(unsigned(n + 2), ZaGePoint3d(0, 0, 0));
   Q.resize(unsigned(n + 2));
   B[0] = m_fitPoints[0];
   for (int i = 1; i <= n - 2; ++i) B[unsigned(i + 1)] = m_fitPoints[unsigned(i)];
