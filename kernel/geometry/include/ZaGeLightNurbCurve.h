@@ -3,6 +3,8 @@
 // allocator; evaluation, bounds, validation, splitting and cutting.
 #pragma once
 
+#include <utility>
+
 #include "ZaGeAllocator.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeExtents2d.h"
@@ -29,6 +31,8 @@ class ZaGeLightNurbCurve {
 
   ZaGeLightNurbCurve() = default;
   ZaGeLightNurbCurve(const ZaGeLightNurbCurve&) = delete;
+  /// Takes the source's views and ownership; the source keeps borrowing views.
+  ZaGeLightNurbCurve(ZaGeLightNurbCurve&& source) noexcept { *this = std::move(source); }
   ZaGeLightNurbCurve& operator=(const ZaGeLightNurbCurve&) = delete;
   /// Takes the source's views and ownership; the source keeps borrowing views.
   /// Whatever this curve owned is not released.
