@@ -164,6 +164,14 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   double length(double fromParam, double toParam, double tol) const override;
   using ZaGeCurve3dImpl::length;
 
+ public:
+  /// The NURBS arrays of a set before they are stored.
+  struct NurbsInput {
+    ZaGeKnotVector knots;
+    ZaGePoint3dArray points;
+    ZaGeDoubleArray weights;
+  };
+
  private:
   friend class ZaGeNurbCurve3d;
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
@@ -171,8 +179,8 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   void borrowInto(ZaGeLightNurbCurve& light) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;
-  bool storeRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
-                    const double* weights, bool periodic);
+  bool prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
+                      const double* weights, bool periodic, bool reportDiscontinuities, NurbsInput& in) const;
   void clampIfNeeded();
   void interpolateFitData();
   void interpolateFitParts();

@@ -11,6 +11,8 @@
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaGeNotImplemented.h"
 
+using NurbsInput = ZaGeNurbCurve3dImpl::NurbsInput;
+
 namespace {
 
 using Utils = ZaGeLightNurbsUtils;
@@ -19,12 +21,6 @@ constexpr int kDefaultValidation = int(0xFFF9FF9F);
 
 bool isZeroVector(const ZaGeVector3d& v) { return v.isZeroLength(ZaGeContext::gTol); }
 
-// The NURBS arrays of a set before they are stored.
-struct NurbsInput {
-  ZaGeKnotVector knots;
-  ZaGePoint3dArray points;
-  ZaGeDoubleArray weights;
-};
 
 // Unwraps a closed periodic description (one knot more than points).
 void unwrapPeriodic(int p, const double* K, int n, const ZaGePoint3d* P, const double* W, NurbsInput& in) {
@@ -281,46 +277,68 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::set(int degree, const ZaGeKnotVector& 
              weights.isEmpty() ? nullptr : weights.getPtr(), periodic, true, reportDiscontinuities);
 }
 
+namespace {
+
+// Builds the stored form of the raw input: unwrapped, expanded or as given.
+// False (nothing reported yet) when the knot count fits none of the forms.
+bool buildInput(int p, const double* knots, int numKnots, const ZaGePoint3d* points, int n, const double* weights,
+                bool periodic, NurbsInput& in) {
+  if (periodic && numKnots == n + 1) {
+    unwrapPeriodic(p, knots, n, points, weights, in);
+    return true;
+  }
+  if (numKnots == n) {
+    expandPerPoint(p, knots, n, in);
+  } else if (numKnots == n + p + 1) {
+    in.knots.set(numKnots, knots, in.knots.tolerance());
+  } else {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) in.points.append(points[i]);
+  if (weights != nullptr) {
+    for (int i = 0; i < n; ++i) in.weights.append(weights[i]);
+  }
+  return true;
+}
+
+bool knotsDecrease(const double* knots, int numKnots) {
+  return numKnots > 1 &&
+         std::adjacent_find(knots, knots + numKnots, std::greater<double>()) != knots + numKnots;
+}
+
+}  // namespace
+
+// Every check runs on copies before anything of this curve changes: a bad
+// spline fails alone and leaves the curve as it was.
+bool ZaGeNurbCurve3dImpl::prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points,
+                                         int numPoints, const double* weights, bool periodic,
+                                         bool reportDiscontinuities, NurbsInput& in) const {
+  if (degree < 0 || (numPoints == 0 && numKnots > 0) || knotsDecrease(knots, numKnots)) {
+    GE_ERROR(eInvalidInput);
+    return false;
+  }
+  if (numPoints == 0) return true;
+  if (!buildInput(degree, knots, numKnots, points, numPoints, weights, periodic, in) ||
+      degree >= int(in.points.length())) {
+    GE_ERROR(eInvalidInput);
+    return false;
+  }
+  checkValues(in, degree);
+  Utils::fixOverMultipleKnots(degree, in.knots, in.points, in.weights, reportDiscontinuities,
+                              m_fitKnotParametrization);
+  if (in.knots.isEmpty()) {
+    GE_ERROR(eGeneralModelingFailure);
+    return false;
+  }
+  return true;
+}
+
 ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::set(int degree, const double* knots, int numKnots, double knotTolerance,
                                               const ZaGePoint3d* points, int numPoints, const double* weights,
                                               bool periodic, bool purgeFitData, bool reportDiscontinuities) {
-  const bool decreasing = numKnots > 1 && std::adjacent_find(knots, knots + numKnots, std::greater<double>()) !=
-                                              knots + numKnots;
-  if (degree < 0 || (numPoints == 0 && numKnots > 0) || decreasing) {
-    GE_ERROR(eInvalidInput);
-    return *this;
-  }
   NurbsInput in{ZaGeKnotVector(knotTolerance), {}, {}};
-  const int p = degree, n = numPoints;
-  if (n > 0 && periodic && numKnots == n + 1) {
-    unwrapPeriodic(p, knots, n, points, weights, in);
-  } else if (n > 0) {
-    if (numKnots == n) {
-      expandPerPoint(p, knots, n, in);
-    } else if (numKnots == n + p + 1) {
-      in.knots.set(numKnots, knots, knotTolerance);
-    } else {
-      GE_ERROR(eInvalidInput);
-      return *this;
-    }
-    for (int i = 0; i < n; ++i) in.points.append(points[i]);
-    if (weights != nullptr) {
-      for (int i = 0; i < n; ++i) in.weights.append(weights[i]);
-    }
-  }
-  if (n > 0 && p >= int(in.points.length())) {
-    GE_ERROR(eInvalidInput);
+  if (!prepareRawData(degree, knots, numKnots, points, numPoints, weights, periodic, reportDiscontinuities, in)) {
     return *this;
-  }
-  if (n > 0) {
-    checkValues(in, p);
-    // The repair may report through the hook; it works on the copies so that a
-    // throwing hook leaves this curve as it was.
-    Utils::fixOverMultipleKnots(p, in.knots, in.points, in.weights, reportDiscontinuities, m_fitKnotParametrization);
-    if (in.knots.isEmpty()) {
-      GE_ERROR(eGeneralModelingFailure);
-      return *this;
-    }
   }
   if (purgeFitData) {
     m_lazyFitData = false;
@@ -329,9 +347,9 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::set(int degree, const double* knots, i
     m_lazyFitData = m_lazyFitData || hasFitData();
   }
   m_validationFlags = 0;
-  m_degree = p;
+  m_degree = degree;
   m_interval = ZaGeInterval();
-  if (n == 0) {
+  if (numPoints == 0) {
     m_knots.setTolerance(knotTolerance);
     purgeNurbsData();
     return *this;
