@@ -120,6 +120,22 @@ class ZaGeLightNurbsUtils {
                              double from, double to, bool unused = false);
   /// cutNurbCurve3d over the whole domain.
   static bool clampCurve3d(int degree, ZaGeKnotVector& knots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights);
+  /// Knot insertion into the u (inU) or v direction of a row-major grid; the
+  /// count of that direction is updated. False, nothing changed, when the two
+  /// value arrays differ in length.
+  static bool insertMultipleKnotsSurface(int degreeU, int degreeV, ZaGeDoubleArray& uKnots, ZaGeDoubleArray& vKnots,
+                                         ZaGePoint3dArray& points, ZaGeDoubleArray& weights,
+                                         const ZaGeDoubleArray& values, const ZaGeIntArray& multiplicities,
+                                         int& numU, int& numV, bool inU, double tol);
+  /// The patch over [uStart, uEnd] x [vStart, vEnd]. False, nothing changed,
+  /// for reversed ranges or ranges outside a domain beyond its tolerance.
+  static bool cutNurbSurface(int degreeU, int degreeV, int& numU, int& numV, ZaGeKnotVector& uKnots,
+                             ZaGeKnotVector& vKnots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights,
+                             double uStart, double uEnd, double vStart, double vEnd, bool unused1 = false,
+                             bool unused2 = false);
+  /// cutNurbSurface over the whole domain.
+  static bool clampSurface(int degreeU, int degreeV, int& numU, int& numV, ZaGeKnotVector& uKnots,
+                           ZaGeKnotVector& vKnots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights);
 
   // ---- repair of over-multiple knots ----
   /// Removes surplus copies of interior knots of multiplicity above the
@@ -131,6 +147,10 @@ class ZaGeLightNurbsUtils {
   /// fixOrderMultKnots. Never shrinks below one Bezier segment.
   static void fixOverMultipleKnots(int degree, ZaGeKnotVector& knots, ZaGePoint3dArray& points,
                                    ZaGeDoubleArray& weights, bool reportErrors, ZaGe::ZaGeKnotParameterization param);
+  /// Surface form: surplus start knots lose their rows (u) or columns (v); an
+  /// over-multiple group ends the surface after its first degree + 1 knots.
+  static void fixOverMultipleKnots(int degreeU, int degreeV, int& numU, int& numV, ZaGeKnotVector& uKnots,
+                                   ZaGeKnotVector& vKnots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights);
 };
 
 /// Throws ZaError(eInvalidInput) on the first NaN, infinite or huge point.
