@@ -8,6 +8,7 @@
 #include "ZaGeKnotParameterization.h"
 #include "ZaGeKnotVector.h"
 
+class ZaGeEllipArc3d;
 class ZaGeLineSeg3d;
 class ZaGeNurbCurve3dImpl;
 
@@ -38,6 +39,10 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d(const ZaGePoint3dArray& fitPoints, const ZaGeVector3dArray& tangents, const ZaGeTol& tol,
                   bool unused);
   explicit ZaGeNurbCurve3d(const ZaGeLineSeg3d& segment);
+  /// The exact rational form of the arc with at least `segments` rational
+  /// pieces (more for sweeps above a quarter turn each); its parameter range
+  /// is the arc's angle range.
+  ZaGeNurbCurve3d(const ZaGeEllipArc3d& arc, int segments = 1);
   ZaGeNurbCurve3d(const ZaGePoint3dArray& fitPoints, const ZaGeVector3d& startTangent,
                   const ZaGeVector3d& endTangent, bool startTangentDefined, bool endTangentDefined,
                   ZaGe::ZaGeKnotParameterization knotParam, const ZaGeTol& fitTolerance);

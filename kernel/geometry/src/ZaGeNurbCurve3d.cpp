@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZaError.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeMatrix3d.h"
@@ -225,6 +226,21 @@ ZaGeNurbCurve3d::ZaGeNurbCurve3d(const ZaGeLineSeg3d& segment) : ZaGeNurbCurve3d
   ZaGeNurbsBuilder::createLineSegment3d(segment.startPoint(), segment.endPoint(), result);
   std::unique_ptr<ZaGeNurbCurve3d> owner(result);
   nurbImpl().copyFrom(result->nurbImpl(), true);
+}
+
+// Minimal form of setting a curve from an arc: the builder's rational arc.
+ZaGeNurbCurve3d::ZaGeNurbCurve3d(const ZaGeEllipArc3d& arc, int segments) : ZaGeNurbCurve3d() {
+  int degree = 0;
+  bool closed = false;
+  ZaGeDoubleArray knots, weights;
+  ZaGePoint3dArray points;
+  if (!ZaGeNurbsBuilder::createEllipticalArc3d(arc.center(), arc.majorAxis() * arc.majorRadius(),
+                                               arc.minorAxis() * arc.minorRadius(), arc.startAng(), arc.endAng(),
+                                               degree, knots, points, weights, closed, ZaGeContext::gTol,
+                                               segments)) {
+    return;
+  }
+  nurbImpl().set(degree, ZaGeKnotVector(knots, ZaGeKnotVector::globalKnotTolerance), points, weights, false, true);
 }
 
 ZaGeNurbCurve3d::ZaGeNurbCurve3d(const ZaGePoint3dArray& fitPoints, const ZaGeVector3d& startTangent,

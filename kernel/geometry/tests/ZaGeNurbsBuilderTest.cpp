@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GeTestSupport.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeInterval.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbsBuilder.h"
@@ -134,4 +135,21 @@ TEST(ZaGeNurbsBuilder, CubicBezierSpan) {
   ZaGeNurbsBuilder::createCubicBezierCurve(ZaGePoint3d(0, 0, 0), ZaGePoint3d(3, 0, 0), ZaGeVector3d(0, 3, 0),
                                            ZaGeVector3d(0, 3, 0), ZaGeInterval(), k2, points);
   expectNear(points[1], ZaGePoint3d(0, -1, 0));
+}
+
+// Catches a NURBS arc whose ends or radius differ from the source arc.
+TEST(ZaGeNurbsBuilder, CurveFromArc) {
+  const ZaGeEllipArc3d arc(ZaGePoint3d(1, 2, 3), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), 3.0, 1.5, 0.5, 5.0);
+  const ZaGeNurbCurve3d n(arc, 2);
+  EXPECT_EQ(n.degree(), 2);
+  EXPECT_EQ(n.numControlPoints(), 7);  // a sweep of 4.5 needs three quadratic spans
+  expectNear(n.startPoint(), arc.evalPoint(0.5), 1e-14);
+  expectNear(n.endPoint(), arc.evalPoint(5.0), 1e-14);
+  EXPECT_EQ(n.startParam(), 0.5);
+  EXPECT_EQ(n.endParam(), 5.0);
+  for (double t = 0.5; t <= 5.0; t += 0.3) {
+    const ZaGePoint3d p = n.evalPoint(t);
+    EXPECT_NEAR((p.x - 1) * (p.x - 1) / 9 + (p.y - 2) * (p.y - 2) / 2.25, 1.0, 1e-14);
+    EXPECT_NEAR(p.z, 3.0, 1e-15);
+  }
 }
