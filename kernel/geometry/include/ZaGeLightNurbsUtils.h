@@ -77,6 +77,15 @@ class ZaGeLightNurbsUtils {
   /// opening points.
   static void curveSplitEvalDeBoor(int order, int levels, double u, const double* knots, ZaGePoint3d* points,
                                    double* weights, ZaGePoint3d* rightPoints, double* rightWeights);
+  /// curveSplitEvalDeBoor on `rowCount` rows of a grid at once: strides count
+  /// elements and are shared by points and weights (weights may be null).
+  /// Left receives the left piece's closing points, right the right piece's
+  /// opening points, row by row.
+  static void surfaceSplitEvalDeBoor(int order, int levels, double u, const double* knots, int rowCount,
+                                     const ZaGePoint3d* srcPoints, const double* srcWeights, int srcStride,
+                                     int srcRowStride, ZaGePoint3d* leftPoints, double* leftWeights, int leftStride,
+                                     int leftRowStride, ZaGePoint3d* rightPoints, double* rightWeights,
+                                     int rightStride, int rightRowStride);
   static bool isKnotsLeftClamped(KnotsView knots, int degree, double tol);
   static bool isKnotsRightClamped(KnotsView knots, int degree, double tol);
   static bool isKnotsClamped(KnotsView knots, int degree, double tol);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ZaError.h"
 
@@ -190,6 +191,52 @@ void ZaGeLightNurbsUtils::curveSplitEvalDeBoor(int order, int levels, double u, 
     }
     rightPoints[levels - r] = points[levels];
     if (weights != nullptr) rightWeights[levels - r] = weights[levels];
+  }
+}
+
+void ZaGeLightNurbsUtils::surfaceSplitEvalDeBoor(int order, int levels, double u, const double* knots, int rowCount,
+                                                 const ZaGePoint3d* srcPoints, const double* srcWeights,
+                                                 int srcStride, int srcRowStride, ZaGePoint3d* leftPoints,
+                                                 double* leftWeights, int leftStride, int leftRowStride,
+                                                 ZaGePoint3d* rightPoints, double* rightWeights, int rightStride,
+                                                 int rightRowStride) {
+  std::vector<double> alpha(std::size_t(std::max(levels, 0) * (levels + 1)));
+  for (int r = 1; r <= levels; ++r) {
+    for (int j = r; j <= levels; ++j) {
+      alpha[std::size_t((r - 1) * (levels + 1) + j)] = (u - knots[j]) / (knots[j + order - r] - knots[j]);
+    }
+  }
+  std::vector<ZaGePoint3d> work(std::size_t(levels + 1));
+  std::vector<double> w(std::size_t(levels + 1), 1.0);
+  for (int row = 0; row < rowCount; ++row) {
+    const bool rational = srcWeights != nullptr;
+    for (int i = 0; i <= levels; ++i) {
+      work[std::size_t(i)] = srcPoints[row * srcRowStride + i * srcStride];
+      if (rational) w[std::size_t(i)] = srcWeights[row * srcRowStride + i * srcStride];
+    }
+    ZaGePoint3d* left = leftPoints + row * leftRowStride;
+    ZaGePoint3d* right = rightPoints + row * rightRowStride;
+    left[0] = work[0];
+    right[levels * rightStride] = work[std::size_t(levels)];
+    if (rational) {
+      leftWeights[row * leftRowStride] = w[0];
+      rightWeights[row * rightRowStride + levels * rightStride] = w[std::size_t(levels)];
+    }
+    for (int r = 1; r <= levels; ++r) {
+      for (int j = levels; j >= r; --j) {
+        const double a = alpha[std::size_t((r - 1) * (levels + 1) + j)];
+        const double wa = rational ? a * w[std::size_t(j)] : a, wb = rational ? (1 - a) * w[std::size_t(j - 1)] : 1 - a;
+        work[std::size_t(j)] = ((work[std::size_t(j)].asVector() * wa + work[std::size_t(j - 1)].asVector() * wb) /
+                                (wa + wb)).asPoint();
+        if (rational) w[std::size_t(j)] = wa + wb;
+      }
+      left[r * leftStride] = work[std::size_t(r)];
+      right[(levels - r) * rightStride] = work[std::size_t(levels)];
+      if (rational) {
+        leftWeights[row * leftRowStride + r * leftStride] = w[std::size_t(r)];
+        rightWeights[row * rightRowStride + (levels - r) * rightStride] = w[std::size_t(levels)];
+      }
+    }
   }
 }
 

@@ -111,3 +111,26 @@ TEST(ZaGeLightNurbsSurface, RepairOverMultipleKnots) {
   EXPECT_EQ(p[2].x, 4.0);
   EXPECT_EQ(w[3], 6.0);
 }
+
+// Catches a grid split whose strides or alpha table disagree with the curve
+// split of each row.
+TEST(ZaGeLightNurbsSurface, GridSplitMatchesCurveSplit) {
+  const double knots[] = {0, 0, 0, 1, 2, 2};  // t_(span - degree) .. for a quadratic at u = 0.7
+  const ZaGePoint3d src[6] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {0, 5, 0}, {2, 2, 2}, {4, 0, 1}};
+  const double srcW[6] = {1, 2, 1, 1, 0.5, 3};
+  ZaGePoint3d left[6], right[6];
+  double leftW[6], rightW[6];
+  // Rows of three points; points along a row one element apart.
+  Utils::surfaceSplitEvalDeBoor(3, 2, 0.7, knots, 2, src, srcW, 1, 3, left, leftW, 1, 3, right, rightW, 1, 3);
+  for (int row = 0; row < 2; ++row) {
+    ZaGePoint3d p[3] = {src[row * 3], src[row * 3 + 1], src[row * 3 + 2]}, r[3];
+    double w[3] = {srcW[row * 3], srcW[row * 3 + 1], srcW[row * 3 + 2]}, rw[3];
+    Utils::curveSplitEvalDeBoor(3, 2, 0.7, knots, p, w, r, rw);
+    for (int i = 0; i < 3; ++i) {
+      expectNear(left[row * 3 + i], p[i], 1e-14);
+      expectNear(right[row * 3 + i], r[i], 1e-14);
+      EXPECT_NEAR(leftW[row * 3 + i], w[i], 1e-14);
+      EXPECT_NEAR(rightW[row * 3 + i], rw[i], 1e-14);
+    }
+  }
+}

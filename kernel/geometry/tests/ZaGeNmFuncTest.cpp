@@ -59,3 +59,22 @@ TEST(ZaGeNmFunc, VaryingSpeedMatchesQuad) {
   EXPECT_TRUE(done);
   EXPECT_NEAR(len, 0.611855480188376, 1e-9);
 }
+
+// Catches a refinement that goes on after the right half failed, and a
+// refine-all integration that runs without any bound.
+TEST(ZaGeNmFunc, RightHalfFailureAndRefineAllCap) {
+  TestCurve loop(TestShape::kLoop, ZaGeInterval(0, 1));
+  GeGaussData d = dataFor(0, 1, 1e-15, false);
+  d.maxEvaluations = 24;
+  double coarse = 0.0;
+  EXPECT_FALSE(gauss(loop.testImpl(), 0, 0.5, 1, coarse, d));
+  // Top call, right half, right quarter: the quarter ran out of budget and
+  // no left half was refined after it.
+  EXPECT_EQ(d.evaluations, 24u);
+  GeGaussData all = dataFor(0, 1, 0.0, true);
+  all.maxEvaluations = 800;
+  coarse = 0.0;
+  EXPECT_FALSE(gauss(loop.testImpl(), 0, 0.5, 1, coarse, all));
+  EXPECT_LE(all.evaluations, 800u * kGaussRefineAllBudgetFactor + 8u * kGaussMaxDepth);
+  EXPECT_NEAR(all.sum + all.correctionSum, 0.611855480188376, 1e-9);
+}
