@@ -68,6 +68,21 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   void updateNurbsData() const;
   bool rational() const;
   int validationFlags() const { return m_validationFlags; }
+  /// Read-only pointers to the stored fields, nothing made current (for
+  /// serialization).
+  void getPropertiesAsIs(const ZaGeKnotVector*& knots, const ZaGeInterval*& interval, bool& periodic,
+                         const ImplFlags*& flags, const int*& degree, const ZaGePoint3dArray*& controlPoints,
+                         const ZaGeDoubleArray*& weights, const ZaGePoint3dArray*& fitPoints,
+                         const ZaGeVector3d*& startTangent, const ZaGeVector3d*& endTangent,
+                         const ZaGeTol*& fitTolerance, ZaGe::ZaGeKnotParameterization& knotParam, bool& lazyFitData,
+                         const int*& validationFlags, const ZaArray<GeFitData>** fitPart) const;
+  /// Stores the fields as given, without any check.
+  void setPropertiesAsIs(const ZaGeKnotVector* knots, const ZaGeInterval* interval, bool periodic,
+                         const ImplFlags* flags, const int* degree, const ZaGePoint3dArray* controlPoints,
+                         const ZaGeDoubleArray* weights, const ZaGePoint3dArray* fitPoints,
+                         const ZaGeVector3d* startTangent, const ZaGeVector3d* endTangent,
+                         const ZaGeTol* fitTolerance, ZaGe::ZaGeKnotParameterization knotParam, bool lazyFitData,
+                         const int* validationFlags, const ZaArray<GeFitData>* fitPart);
 
   // ---- fit data ----
   int numFitPoints() const { return int(m_fitPoints.length()); }

@@ -472,3 +472,51 @@ void ZaGeNurbCurve3dImpl::setKnotTolerance(double tol) {
   current();
   m_knots.setTolerance(tol);
 }
+
+void ZaGeNurbCurve3dImpl::getPropertiesAsIs(const ZaGeKnotVector*& knots, const ZaGeInterval*& interval,
+                                            bool& periodic, const ImplFlags*& flags, const int*& degree,
+                                            const ZaGePoint3dArray*& controlPoints, const ZaGeDoubleArray*& weights,
+                                            const ZaGePoint3dArray*& fitPoints, const ZaGeVector3d*& startTangent,
+                                            const ZaGeVector3d*& endTangent, const ZaGeTol*& fitTolerance,
+                                            ZaGe::ZaGeKnotParameterization& knotParam, bool& lazyFitData,
+                                            const int*& validationFlags, const ZaArray<GeFitData>** fitPart) const {
+  knots = &m_knots;
+  interval = &m_interval;
+  periodic = m_periodic;
+  flags = &m_implFlags;
+  degree = &m_degree;
+  controlPoints = &m_controlPoints;
+  weights = &m_weights;
+  fitPoints = &m_fitPoints;
+  startTangent = &m_startTangent;
+  endTangent = &m_endTangent;
+  fitTolerance = &m_fitTolerance;
+  knotParam = m_fitKnotParametrization;
+  lazyFitData = m_lazyFitData;
+  validationFlags = &m_validationFlags;
+  if (fitPart != nullptr) *fitPart = &m_fitPart;
+}
+
+void ZaGeNurbCurve3dImpl::setPropertiesAsIs(const ZaGeKnotVector* knots, const ZaGeInterval* interval,
+                                            bool periodic, const ImplFlags* flags, const int* degree,
+                                            const ZaGePoint3dArray* controlPoints, const ZaGeDoubleArray* weights,
+                                            const ZaGePoint3dArray* fitPoints, const ZaGeVector3d* startTangent,
+                                            const ZaGeVector3d* endTangent, const ZaGeTol* fitTolerance,
+                                            ZaGe::ZaGeKnotParameterization knotParam, bool lazyFitData,
+                                            const int* validationFlags, const ZaArray<GeFitData>* fitPart) {
+  m_knots = *knots;
+  m_interval = *interval;
+  m_periodic = periodic;
+  m_implFlags = *flags;
+  m_degree = *degree;
+  m_controlPoints = *controlPoints;
+  m_weights = *weights;
+  m_fitPoints = *fitPoints;
+  m_startTangent = *startTangent;
+  m_endTangent = *endTangent;
+  m_fitTolerance = *fitTolerance;
+  m_fitKnotParametrization = ZaGe::ZaGeKnotParameterization(int(knotParam) & 0x3F);
+  m_lazyFitData = lazyFitData;
+  m_validationFlags = *validationFlags;
+  m_fitPart = *fitPart;
+}

@@ -324,3 +324,31 @@ TEST(ZaGeNurbCurve3d, SplitAndExtents) {
   for (double t = 1.0; t <= 2.0; t += 0.125) EXPECT_TRUE(box.contains(c.evalPoint(t)));
   EXPECT_LT(box.maxPoint().x, 7.0);
 }
+
+// Catches a raw property copy that makes data current, drops a field or
+// changes the pending validation.
+TEST(ZaGeNurbCurve3d, PropertiesAsIsRoundTrip) {
+  ZaGeNurbCurve3d fit(kFit, ZaGeVector3d(1, 0, 0), ZaGeVector3d(), true, false);
+  const ZaGeKnotVector* k;
+  const ZaGeInterval* iv;
+  bool periodic, lazy;
+  const ZaGeNurbCurve3dImpl::ImplFlags* flags;
+  const int *degree, *validation;
+  const ZaGePoint3dArray *cps, *fps;
+  const ZaGeDoubleArray* w;
+  const ZaGeVector3d *st, *en;
+  const ZaGeTol* tol;
+  ZaGe::ZaGeKnotParameterization param;
+  const ZaArray<GeFitData>* parts = nullptr;
+  fit.nurbImpl().getPropertiesAsIs(k, iv, periodic, flags, degree, cps, w, fps, st, en, tol, param, lazy, validation,
+                                   &parts);
+  EXPECT_TRUE(cps->isEmpty());
+  EXPECT_EQ(fps->length(), 5u);
+  EXPECT_TRUE(flags->implFlagStartTgDefined);
+  ZaGeNurbCurve3d copy;
+  copy.nurbImpl().setPropertiesAsIs(k, iv, periodic, flags, degree, cps, w, fps, st, en, tol, param, lazy,
+                                    validation, parts);
+  EXPECT_FALSE(copy.nurbImpl().hasNurbsData());
+  EXPECT_TRUE(copy.isEqualTo(fit));
+  expectNear(copy.evalPoint(3.0), fit.evalPoint(3.0), 1e-15);
+}
