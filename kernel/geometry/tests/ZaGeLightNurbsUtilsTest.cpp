@@ -349,3 +349,28 @@ TEST(ZaGeLightNurbsUtils, RepairPointToleranceOfSqrtChord) {
     EXPECT_EQ(!RecordingHook::codes().empty(), reported) << gap;
   }
 }
+
+// Catches snapping beyond the relative tolerance, guesses that come closer
+// than 1% to a domain end, and a first-of-equals rule that is not kept.
+TEST(ZaGeLightNurbsUtils, SnapsGuessesAndPolygonLengths) {
+  const Knots k = {0, 0, 0, 0, 1, 2, 4, 4, 4, 4};
+  EXPECT_EQ(Utils::stabilizeParam(view(k), 1.0 + 1e-12, 1e-12), 1.0);
+  EXPECT_EQ(Utils::stabilizeParam(view(k), 2.0 - 3e-12, 1e-12), 2.0);
+  EXPECT_EQ(Utils::stabilizeParam(view(k), 1.0 + 1e-10, 1e-12), 1.0 + 1e-10);
+  EXPECT_EQ(Utils::stabilizeParam(view(k), 1.5, 0.0), 1.5);
+  const Points two = {{1, 0, 0}, {-1, 0, 0}};
+  EXPECT_EQ(Utils::findClosestPoint(view(two), ZaGePoint3d(0, 0, 0)), 0);
+  EXPECT_EQ(Utils::findClosestPoint(view(Points{}), ZaGePoint3d(0, 0, 0)), -1);
+  const Points six = pointsOf(6);
+  EXPECT_EQ(Utils::guessClosestParamCurve(view(six), view(k), ZaGePoint3d(2, 4, 0)), 1.0);  // t_(i+2) for a cubic
+  EXPECT_NEAR(Utils::guessClosestParamCurve(view(six), view(k), ZaGePoint3d(0, 0, 0)), 0.04, 1e-15);
+  EXPECT_NE(invalidInputMessage([&] { Utils::guessClosestParamCurve(view(Points{}), view(k), {}); }), "");
+  EXPECT_EQ(Utils::approximateCurveLength(view(Points{{0, 0, 0}, {3, 4, 0}, {3, 4, 2}})), 7.0);
+  const Points grid = {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {0, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+  EXPECT_EQ(Utils::approximateSurfaceLength(true, {grid.data(), 2, 3}), 3.0);
+  EXPECT_EQ(Utils::approximateSurfaceLength(false, {grid.data(), 2, 3}), std::sqrt(2.0));
+  EXPECT_EQ(Utils::approximateSurfaceLength(false, {grid.data(), 1, 6}), 0.0);
+  EXPECT_EQ(Utils::getBinomialCoefficient(6, 3), 20.0);
+  EXPECT_EQ(Utils::getBinomialCoefficient(10, 4), 210.0);
+  EXPECT_EQ(Utils::getBinomialCoefficient(9, 0), 1.0);
+}

@@ -289,8 +289,10 @@ TEST(ZaGeNurbCurve3d, SamplingDeviationRules) {
   RecordingHook hook;
   ZaGePoint3dArray none;
   cubic().nurbImpl().appendSamplePoints(std::numeric_limits<double>::quiet_NaN(), 4, 0.01, none, nullptr);
+  cubic().nurbImpl().appendSamplePoints(0, 4, std::numeric_limits<double>::quiet_NaN(), none, nullptr);
+  cubic().nurbImpl().appendSamplePoints(0, std::numeric_limits<double>::infinity(), 0.01, none, nullptr);
   EXPECT_TRUE(none.isEmpty());
-  ASSERT_EQ(RecordingHook::codes().size(), 1u);
+  ASSERT_EQ(RecordingHook::codes().size(), 3u);
 }
 
 // Catches lengths that disagree with scipy.integrate.quad of the speed.
