@@ -118,6 +118,52 @@ void ZaGeLightNurbCurve::validate(int flags, double tol) const {
   Utils::validateCurve(points, weights, knots, tol, flags);
 }
 
+namespace {
+
+// The two halves of a split under construction.
+struct SplitParts {
+  ZaGeArrayView<double> lk, lw, rk, rw;
+  ZaGeArrayView<ZaGePoint3d> lp, rp;
+};
+
+// The points, weights and knots of both halves that the split does not change.
+void copyUnchangedParts(const ZaGeLightNurbCurve& c, double t, int k, int s, SplitParts& out) {
+  const int p = c.degree(), order = p + 1, m = int(c.points.count), nl = k - s + 1;
+  const bool rational = c.weights.count > 0;
+  for (int i = 0; i <= k - p - 1; ++i) {
+    out.lp[unsigned(i)] = c.points[unsigned(i)];
+    if (rational) out.lw[unsigned(i)] = c.weights[unsigned(i)];
+  }
+  for (int i = k - s + 1; i < m; ++i) {
+    out.rp[unsigned(i - k + p)] = c.points[unsigned(i)];
+    if (rational) out.rw[unsigned(i - k + p)] = c.weights[unsigned(i)];
+  }
+  for (int i = 0; i <= k - s; ++i) out.lk[unsigned(i)] = c.knots[unsigned(i)];
+  for (int i = 0; i < order; ++i) out.lk[unsigned(nl + i)] = out.rk[unsigned(i)] = t;
+  for (int i = k + 1; i <= m + p; ++i) out.rk[unsigned(order + i - k - 1)] = c.knots[unsigned(i)];
+}
+
+// Inserts t p - s times into the points P(k - p) .. P(k - s).
+void insertAtSplit(const ZaGeLightNurbCurve& c, double t, int k, int s, SplitParts& out) {
+  const int p = c.degree(), r = p - s;
+  const bool rational = c.weights.count > 0;
+  std::vector<ZaGePoint3d> scratch(c.points.ptr + (k - p), c.points.ptr + (k - s) + 1), right(std::size_t(r + 1));
+  std::vector<double> wScratch, wRight(std::size_t(r + 1));
+  if (rational) wScratch.assign(c.weights.ptr + (k - p), c.weights.ptr + (k - s) + 1);
+  Utils::curveSplitEvalDeBoor(p + 1, r, t, c.knots.ptr + (k - p), scratch.data(),
+                              rational ? wScratch.data() : nullptr, right.data(), wRight.data());
+  for (int i = 0; i <= r; ++i) {
+    out.lp[unsigned(k - p + i)] = scratch[std::size_t(i)];
+    out.rp[unsigned(i)] = right[std::size_t(i)];
+    if (rational) {
+      out.lw[unsigned(k - p + i)] = wScratch[std::size_t(i)];
+      out.rw[unsigned(i)] = wRight[std::size_t(i)];
+    }
+  }
+}
+
+}  // namespace
+
 bool ZaGeLightNurbCurve::splitAt(double t, ZaGeArrayView<double>& leftKnots, ZaGeArrayView<ZaGePoint3d>& leftPoints,
                                  ZaGeArrayView<double>& leftWeights, ZaGeArrayView<double>& rightKnots,
                                  ZaGeArrayView<ZaGePoint3d>& rightPoints, ZaGeArrayView<double>& rightWeights,
@@ -130,38 +176,22 @@ bool ZaGeLightNurbCurve::splitAt(double t, ZaGeArrayView<double>& leftKnots, ZaG
   const int nl = k - s + 1, nr = m + p - k;
   const bool rational = weights.count > 0;
   PendingBlocks blocks{alloc, {}};
-  leftPoints = blocks.make<ZaGePoint3d>(nl);
-  rightPoints = blocks.make<ZaGePoint3d>(nr);
-  leftWeights = rational ? blocks.make<double>(nl) : ZaGeArrayView<double>();
-  rightWeights = rational ? blocks.make<double>(nr) : ZaGeArrayView<double>();
-  leftKnots = blocks.make<double>(nl + order);
-  rightKnots = blocks.make<double>(nr + order);
-  blocks.committed = true;
-  for (int i = 0; i <= k - p - 1; ++i) leftPoints[unsigned(i)] = points[unsigned(i)];
-  for (int i = k - s + 1; i < m; ++i) rightPoints[unsigned(i - k + p)] = points[unsigned(i)];
+  SplitParts parts;
+  parts.lp = blocks.make<ZaGePoint3d>(nl);
+  parts.rp = blocks.make<ZaGePoint3d>(nr);
   if (rational) {
-    for (int i = 0; i <= k - p - 1; ++i) leftWeights[unsigned(i)] = weights[unsigned(i)];
-    for (int i = k - s + 1; i < m; ++i) rightWeights[unsigned(i - k + p)] = weights[unsigned(i)];
+    parts.lw = blocks.make<double>(nl);
+    parts.rw = blocks.make<double>(nr);
   }
-  for (int i = 0; i <= k - s; ++i) leftKnots[unsigned(i)] = knots[unsigned(i)];
-  for (int i = 0; i < order; ++i) leftKnots[unsigned(nl + i)] = rightKnots[unsigned(i)] = t;
-  for (int i = k + 1; i <= m + p; ++i) rightKnots[unsigned(order + i - k - 1)] = knots[unsigned(i)];
-  const int r = p - s;
-  std::vector<ZaGePoint3d> scratch(points.ptr + (k - p), points.ptr + (k - s) + 1), right(std::size_t(r + 1));
-  std::vector<double> wScratch, wRight(std::size_t(r + 1));
-  if (rational) wScratch.assign(weights.ptr + (k - p), weights.ptr + (k - s) + 1);
-  Utils::curveSplitEvalDeBoor(order, r, t, knots.ptr + (k - p), scratch.data(), rational ? wScratch.data() : nullptr,
-                              right.data(), wRight.data());
-  for (int i = 0; i <= r; ++i) {
-    leftPoints[unsigned(k - p + i)] = scratch[std::size_t(i)];
-    rightPoints[unsigned(i)] = right[std::size_t(i)];
-    if (rational) {
-      leftWeights[unsigned(k - p + i)] = wScratch[std::size_t(i)];
-      rightWeights[unsigned(i)] = wRight[std::size_t(i)];
-    }
-  }
-  snapKnots(leftKnots, t, tol);
-  snapKnots(rightKnots, t, tol);
+  parts.lk = blocks.make<double>(nl + order);
+  parts.rk = blocks.make<double>(nr + order);
+  blocks.committed = true;
+  copyUnchangedParts(*this, t, k, s, parts);
+  insertAtSplit(*this, t, k, s, parts);
+  snapKnots(parts.lk, t, tol);
+  snapKnots(parts.rk, t, tol);
+  leftKnots = parts.lk, leftPoints = parts.lp, leftWeights = parts.lw;
+  rightKnots = parts.rk, rightPoints = parts.rp, rightWeights = parts.rw;
   return true;
 }
 

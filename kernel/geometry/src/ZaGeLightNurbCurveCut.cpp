@@ -35,6 +35,25 @@ CutArrays allocate(ZaGeAllocator& alloc, int count, int order, bool rational) {
   return a;
 }
 
+// Lower end: the right-hand result of inserting a gives the first points.
+void cutLowerEnd(const ZaGeLightNurbCurve& c, double a, int s1, int m1, CutArrays& out) {
+  const int order = c.degree() + 1;
+  const bool rational = c.weights.count > 0;
+  std::vector<ZaGePoint3d> scratch(c.points.ptr + (s1 - order), c.points.ptr + (s1 - m1));
+  std::vector<double> wScratch(static_cast<std::size_t>(order), 1.0);
+  if (rational) std::copy(c.weights.ptr + (s1 - order), c.weights.ptr + (s1 - m1), wScratch.begin());
+  Utils::curveSplitEvalDeBoor(order, order - m1 - 1, a, c.knots.ptr + (s1 - order), scratch.data(),
+                              rational ? wScratch.data() : nullptr, out.points.ptr, out.weights.ptr);
+}
+
+// Upper end: b inserted in place from index `first`; the right-hand result is dropped.
+void cutUpperEnd(int order, double b, int first, int m2, bool rational, CutArrays& out) {
+  std::vector<ZaGePoint3d> dropped(static_cast<std::size_t>(order));
+  std::vector<double> wDropped(static_cast<std::size_t>(order));
+  Utils::curveSplitEvalDeBoor(order, order - m2 - 1, b, out.knots.ptr + first, out.points.ptr + first,
+                              rational ? out.weights.ptr + first : nullptr, dropped.data(), wDropped.data());
+}
+
 }  // namespace
 
 bool ZaGeLightNurbCurve::cutInterval(const ZaGeRange& range, ZaGeArrayView<double>& outKnots,
@@ -57,13 +76,7 @@ bool ZaGeLightNurbCurve::cutInterval(const ZaGeRange& range, ZaGeArrayView<doubl
   const int count = order + s2 - m2 - s1;
   const bool rational = weights.count > 0;
   CutArrays out = allocate(alloc, count, order, rational);
-  // Lower end: the right-hand result of inserting a gives the first points.
-  const int lowLevels = order - m1 - 1;
-  std::vector<ZaGePoint3d> scratch(points.ptr + (s1 - order), points.ptr + (s1 - order) + (order - m1));
-  std::vector<double> wScratch(std::size_t(order), 1.0);
-  if (rational) std::copy(weights.ptr + (s1 - order), weights.ptr + (s1 - m1), wScratch.begin());
-  Utils::curveSplitEvalDeBoor(order, lowLevels, a, knots.ptr + (s1 - order), scratch.data(),
-                              rational ? wScratch.data() : nullptr, out.points.ptr, out.weights.ptr);
+  cutLowerEnd(*this, a, s1, m1, out);
   const int n = s2 + m1 - m2 - s1;
   for (int i = 0; i < n; ++i) {
     out.points[unsigned(order - m1 + i)] = points[unsigned(s1 - m1 + i)];
@@ -71,12 +84,7 @@ bool ZaGeLightNurbCurve::cutInterval(const ZaGeRange& range, ZaGeArrayView<doubl
   }
   for (int i = 0; i < order + n; ++i) out.knots[unsigned(order - m1 + i)] = knots[unsigned(s1 - m1 + i)];
   for (int i = 0; i < order; ++i) out.knots[unsigned(i)] = a;
-  // Upper end: insert b in place; the right-hand result is dropped.
-  const int first = s2 - s1;
-  std::vector<ZaGePoint3d> dropped(static_cast<std::size_t>(order));
-  std::vector<double> wDropped(static_cast<std::size_t>(order));
-  Utils::curveSplitEvalDeBoor(order, order - m2 - 1, b, out.knots.ptr + first, out.points.ptr + first,
-                              rational ? out.weights.ptr + first : nullptr, dropped.data(), wDropped.data());
+  cutUpperEnd(order, b, s2 - s1, m2, rational, out);
   for (int i = 0; i < order; ++i) out.knots[unsigned(count + i)] = b;
   outKnots = out.knots;
   outPoints = out.points;
