@@ -169,6 +169,15 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool isDegenerate(ZaGeEntity3d*& degenerateEntity, const ZaGeTol& tol) const override;
   void getSplitCurves(double param, ZaGeCurve3d*& piece1, ZaGeCurve3d*& piece2) const override;
   ZaGeExtents3d getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix3d* transform) const override;
+  /// The generic closest point searched over the knot range.
+  ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
+  ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param,
+                             const ZaGeInterval* range, const ZaGeTol& tol) const override;
+  using ZaGeCurve3dImpl::closestPointTo;
+  /// As closestPointTo over the knot range; only the parameter of `result` is set.
+  void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, ZaGePointOnCurve3d& result,
+                         const ZaGeTol& tol) const override;
+  using ZaGeCurve3dImpl::getClosestPointTo;
   ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
   void evaluate(double param, int order, ZaGeVector3d* values) const override;
   ZaGePoint3d evalPoint(double param) const override;

@@ -2,6 +2,7 @@
 // wrapping, evaluation, closure, splitting, extents, sampling and length.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ZaError.h"
 #include "ZaGeBoundingUtils.h"
@@ -15,6 +16,7 @@
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
 #include "ZaGePointEnt3d.h"
+#include "ZaGePointOnCurve3d.h"
 
 int ZaGeNurbCurve3dImpl::degree() const {
   current();
@@ -262,6 +264,30 @@ ZaGeExtents3d ZaGeNurbCurve3dImpl::getGeomExtents(const ZaGeInterval& range, con
   ZaGePoint3dArray copies;
   for (const ZaGePoint3d& p : pts) copies.append(inv * p);
   return ZaGeBoundingUtils::boundingBoxOfPoints(geConstView(copies));
+}
+
+ZaGePoint3d ZaGeNurbCurve3dImpl::closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p,
+                                                const ZaGeTol& tol) const {
+  current();
+  const ZaGeInterval range(startKnotParam(), endKnotParam());
+  double param = 0.0;
+  return ZaGeCurve3dImpl::closestPointTo(curve, p, param, &range, tol);
+}
+
+ZaGePoint3d ZaGeNurbCurve3dImpl::closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param,
+                                                const ZaGeInterval* range, const ZaGeTol& tol) const {
+  current();
+  return ZaGeCurve3dImpl::closestPointTo(curve, p, param, range, tol);
+}
+
+void ZaGeNurbCurve3dImpl::getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p,
+                                            ZaGePointOnCurve3d& result, const ZaGeTol& tol) const {
+  current();
+  const ZaGeInterval range(startKnotParam(), endKnotParam());
+  // A search that is not available (a hook that returns) leaves the NaN.
+  double param = std::numeric_limits<double>::quiet_NaN();
+  ZaGeCurve3dImpl::closestPointTo(curve, p, param, &range, tol);
+  if (!std::isnan(param)) result.setParameter(param);
 }
 
 void ZaGeNurbCurve3dImpl::appendSamplePoints(double fromParam, double toParam, double approxEps,
