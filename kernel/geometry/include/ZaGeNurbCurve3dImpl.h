@@ -209,6 +209,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   void interpolateFitData();
   void interpolateFitParts();
   void approximateWithinTolerance();
+  ZaGePoint3dArray pointsNearBezier(const ZaGeNurbCurve3dImpl& bezier) const;
   bool chooseFitKnots(ZaGeKnotVector& k) const;
   double lengthOverPeriods(double from, double to, double tol) const;
   double lengthInRange(double from, double to, double tol) const;

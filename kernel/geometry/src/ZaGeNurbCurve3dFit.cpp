@@ -1,6 +1,7 @@
 // Cubic interpolation of the fit data of a NURBS curve: chord, square-root
 // chord, uniform or custom knots, optional end tangents, and the smoothing
 // within a fit tolerance larger than the global one.
+#include <algorithm>
 #include <cmath>
 
 #include "ZaError.h"
@@ -117,9 +118,23 @@ void ZaGeNurbCurve3dImpl::approximateWithinTolerance() {
   const ZaGePoint3d bezierPoints[4] = {first, first + t0 * h, last - t1 * h, last};
   ZaGeNurbCurve3dImpl bezier(3);
   bezier.set(3, bezierKnots, 8, 1e-10, bezierPoints, 4, nullptr, false, true, true);
+  ZaGeNurbCurve3dImpl smooth(3);
+  smooth.setFitData(pointsNearBezier(bezier), t0, t1, m_fitKnotParametrization, ZaGeContext::gTol);
+  smooth.current();
+  const ZaGeKnotVector& k = smooth.m_knots;
+  set(smooth.m_degree, k.getPtr(), k.length(), k.tolerance(), smooth.m_controlPoints.getPtr(),
+      int(smooth.m_controlPoints.length()), nullptr, m_periodic, false, true);
+}
+
+// The fit points moved towards the Bezier, each by at most the fit tolerance
+// (0.9 of the largest distance from the first point on a closed curve).
+ZaGePoint3dArray ZaGeNurbCurve3dImpl::pointsNearBezier(const ZaGeNurbCurve3dImpl& bezier) const {
+  const int n = numFitPoints();
+  const double s = startKnotParam(), e = endKnotParam();
   const double c = (bezier.endKnotParam() - bezier.startKnotParam()) / (e - s);
+  const ZaGePoint3d first = m_fitPoints[0];
   double m = m_fitTolerance.equalPoint();
-  if (first.isEqualTo(last, ZaGeContext::gTol)) {
+  if (first.isEqualTo(m_fitPoints[unsigned(n - 1)], ZaGeContext::gTol)) {
     double far = 0.0;
     for (int i = 1; i < n; ++i) far = std::max(far, first.distanceTo(m_fitPoints[unsigned(i)]));
     m = std::min(m, 0.9 * far);
@@ -131,12 +146,7 @@ void ZaGeNurbCurve3dImpl::approximateWithinTolerance() {
     const ZaGeVector3d d = b - p;
     R[unsigned(i)] = d.length() > m ? p + d * (m / d.length()) : b;
   }
-  ZaGeNurbCurve3dImpl smooth(3);
-  smooth.setFitData(R, t0, t1, m_fitKnotParametrization, ZaGeContext::gTol);
-  smooth.current();
-  const ZaGeKnotVector& k = smooth.m_knots;
-  set(smooth.m_degree, k.getPtr(), k.length(), k.tolerance(), smooth.m_controlPoints.getPtr(),
-      int(smooth.m_controlPoints.length()), nullptr, m_periodic, false, true);
+  return R;
 }
 
 void ZaGeNurbCurve3dImpl::interpolateFitParts() {
