@@ -354,3 +354,16 @@ TEST(ZaGeNurbCurve3d, PropertiesAsIsRoundTrip) {
   EXPECT_TRUE(copy.isEqualTo(fit));
   expectNear(copy.evalPoint(3.0), fit.evalPoint(3.0), 1e-15);
 }
+
+// Catches a fit-data curve with a non-finite fit point that produces NaN
+// control points instead of failing with an error of its own.
+TEST(ZaGeNurbCurve3d, NonFiniteFitPointFailsAlone) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const ZaGeNurbCurve3d bad(pts({{0, 0, 0}, {1, nan, 0}, {2, 0, 0}}));
+  ZaGePoint3dArray samples;
+  EXPECT_THROW(bad.nurbImpl().appendSamplePoints(0, 1, 0.01, samples, nullptr), ZaError);
+  EXPECT_TRUE(samples.isEmpty());
+  EXPECT_FALSE(bad.nurbImpl().hasNurbsData());
+  const ZaGeNurbCurve3d good(kFit);
+  expectNear(good.evalPoint(good.knotAt(5)), kFit[2], 1e-12);
+}
