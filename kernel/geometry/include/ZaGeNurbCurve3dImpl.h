@@ -114,6 +114,12 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
                            bool purgeFitData, bool reportDiscontinuities);
   ZaGeNurbCurve3dImpl& set(int degree, const ZaGeKnotVector& knots, const ZaGePoint3dArray& points,
                            const ZaGeDoubleArray& weights, bool periodic, bool reportDiscontinuities);
+  /// The cubic Hermite spline through the points with these tangents at
+  /// these parameters (double interior knots); fit data are dropped. False,
+  /// nothing changed, unless there are at least 2 points and as many
+  /// tangents and parameters.
+  bool set(const ZaGePoint3dArray& points, const ZaGeVector3dArray& tangents, const ZaGeDoubleArray& params,
+           double knotTolerance);
   ZaGeNurbCurve3dImpl& setData(int degree, const ZaGePoint3dArray& controlPoints, const ZaGeKnotVector& knots,
                                const ZaGeDoubleArray& weights, const ZaGePoint3dArray& fitPoints,
                                const ZaGeVector3d& start, const ZaGeVector3d& end, bool startDefined,

@@ -363,6 +363,33 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::set(int degree, const double* knots, i
   return *this;
 }
 
+bool ZaGeNurbCurve3dImpl::set(const ZaGePoint3dArray& points, const ZaGeVector3dArray& tangents,
+                              const ZaGeDoubleArray& params, double knotTolerance) {
+  const unsigned n = points.length();
+  if (n < 2 || tangents.length() != n || params.length() != n) return false;
+  ZaGeKnotVector k(knotTolerance);
+  ZaGePoint3dArray q;
+  for (int i = 0; i < 4; ++i) k.append(params[0]);
+  for (unsigned i = 1; i + 1 < n; ++i) k.append(params[i]), k.append(params[i]);
+  for (int i = 0; i < 4; ++i) k.append(params[n - 1]);
+  for (unsigned i = 0; i < n; ++i) {
+    if (i > 0) q.append(points[i] - tangents[i] * ((params[i] - params[i - 1]) / 3));
+    q.append(points[i]);
+    if (i + 1 < n) q.append(points[i] + tangents[i] * ((params[i + 1] - params[i]) / 3));
+  }
+  // The Hermite spline has one point per knot span end and one on each side
+  // of it; the interior points themselves are not control points.
+  ZaGePoint3dArray cps;
+  for (unsigned i = 0; i < q.length(); ++i) {
+    const bool interiorPoint = i % 3 == 0 && i != 0 && i + 1 != q.length();
+    if (!interiorPoint) cps.append(q[i]);
+  }
+  ZaGeNurbCurve3dImpl temp(3);
+  temp.set(3, k, cps, ZaGeDoubleArray(), false, true);
+  *this = temp;
+  return true;
+}
+
 void ZaGeNurbCurve3dImpl::clampIfNeeded() {
   const int count = m_knots.length(), p = m_degree;
   if (int(m_controlPoints.length()) == count) return;

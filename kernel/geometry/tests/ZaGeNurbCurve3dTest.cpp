@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
+#include "ZaGePlane.h"
 
 namespace {
 
@@ -366,4 +368,48 @@ TEST(ZaGeNurbCurve3d, NonFiniteFitPointFailsAlone) {
   EXPECT_FALSE(bad.nurbImpl().hasNurbsData());
   const ZaGeNurbCurve3d good(kFit);
   expectNear(good.evalPoint(good.knotAt(5)), kFit[2], 1e-12);
+}
+
+// Catches a points-and-tangents set that builds another spline than the
+// Hermite constructor, or changes the curve on bad counts.
+TEST(ZaGeNurbCurve3d, HermiteSetWithParameters) {
+  ZaGeVector3dArray tangents;
+  tangents.append(ZaGeVector3d(1, 0, 0));
+  tangents.append(ZaGeVector3d(0, 1, 0));
+  tangents.append(ZaGeVector3d(0, 1, 0));
+  const ZaGePoint3dArray p = pts({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
+  ZaGeNurbCurve3d c(kFit);
+  ASSERT_TRUE(c.nurbImpl().set(p, tangents, dbl({0, 3, 7}), 1e-9));
+  EXPECT_EQ(c.numFitPoints(), 0);
+  EXPECT_TRUE(c.isEqualTo(ZaGeNurbCurve3d(p, tangents, ZaGeContext::gTol, false)));
+  ZaGeVector3dArray two;
+  two.append(ZaGeVector3d(1, 0, 0));
+  two.append(ZaGeVector3d(1, 0, 0));
+  EXPECT_FALSE(c.nurbImpl().set(p, two, dbl({0, 3, 7}), 1e-9));
+  EXPECT_FALSE(c.nurbImpl().set(pts({{0, 0, 0}}), two, dbl({0}), 1e-9));
+  EXPECT_EQ(c.numControlPoints(), 6);
+}
+
+// Catches equality that ignores the evaluation mode, a projection that drops
+// weights or interval, and an open curve that loses points.
+TEST(ZaGeNurbCurve3d, EqualityProjectionAndOpening) {
+  const ZaGeNurbCurve3d arc(2, kv({0, 0, 0, 1, 1, 1}), pts({{1, 0, 2}, {1, 1, 3}, {0, 1, 4}}),
+                            dbl({1, std::sqrt(0.5), 1}));
+  ZaGeNurbCurve3d other(arc);
+  EXPECT_TRUE(other.isEqualTo(arc));
+  other.setEvalMode(true);
+  EXPECT_FALSE(other.isEqualTo(arc));
+  ZaGeEntity3d* flat = arc.nurbImpl().project(ZaGePlane::kXYPlane, ZaGeVector3d(0, 0, 1), ZaGeContext::gTol);
+  std::unique_ptr<ZaGeEntity3d> owner(flat);
+  auto* flatCurve = static_cast<ZaGeNurbCurve3d*>(flat);
+  EXPECT_TRUE(flatCurve->isRational());
+  expectNear(flatCurve->evalPoint(0.5), ZaGePoint3d(std::sqrt(0.5), std::sqrt(0.5), 0), 1e-15);
+  EXPECT_EQ(flatCurve->endParam(), 1.0);
+  ZaGeNurbCurve3d open = cubic();
+  open.makeOpen();
+  EXPECT_EQ(open.numControlPoints(), 6);
+  ZaGeNurbCurve3d loop(2, kv({0, 0, 0, 1, 2, 3, 3, 3}), pts({{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 3, 0}, {0, 0, 0}}));
+  loop.makeOpen();
+  EXPECT_EQ(loop.numControlPoints(), 4);
+  EXPECT_EQ(loop.numKnots(), 7);
 }
