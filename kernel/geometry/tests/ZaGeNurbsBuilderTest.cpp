@@ -153,3 +153,13 @@ TEST(ZaGeNurbsBuilder, CurveFromArc) {
     EXPECT_NEAR(p.z, 3.0, 1e-15);
   }
 }
+
+// Catches lengths of a closed curve that do not wrap whole periods.
+TEST(ZaGeNurbsBuilder, ClosedCurveLengthOverPeriods) {
+  ZaGeNurbCurve3d* circle = nullptr;
+  ZaGeNurbsBuilder::createCircle3d(ZaGePoint3d(0, 0, 0), ZaGeVector3d(0, 0, 1), 1.0, circle, ZaGeContext::gTol);
+  std::unique_ptr<ZaGeNurbCurve3d> owner(circle);
+  EXPECT_NEAR(circle->length(0, 2 * kPi), 2 * kPi, 1e-8);
+  EXPECT_NEAR(circle->length(-kPi / 2, kPi), 1.5 * kPi, 1e-8);
+  EXPECT_NEAR(circle->length(0, 4 * kPi), 4 * kPi, 1e-8);
+}
