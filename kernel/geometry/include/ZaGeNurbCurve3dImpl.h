@@ -1,0 +1,235 @@
+// The implementation object of the 3D NURBS curve: NURBS data (degree,
+// knots, control points, weights) and fit data (points to interpolate, end
+// tangents, fit tolerance, knot parameterization) side by side, with the
+// NURBS form computed from the fit data on demand.
+#pragma once
+
+#include "ZaGeKnotParameterization.h"
+#include "ZaGeSplineEnt3dImpl.h"
+#include "ZaGeTol.h"
+
+class ZaGeLightNurbCurve;
+class ZaGePlane;
+
+/// One piece of a fit-data curve split at kinks.
+struct GeFitData {
+  ZaGePoint3dArray partFitPoints;
+  ZaGeVector3d partStartTangent;
+  ZaGeVector3d partEndTangent;
+  ZaGeTol partFitTolerance{1e-10, 1e-10};
+  bool partTgExist = false;
+  ZaGeKnotVector partKnots;
+};
+
+/// A NURBS curve of kind kNurbCurve3d. The NURBS arrays are present when
+/// there are control points; fit data are present when there are fit points.
+/// With fit data only, the first operation that needs the NURBS form
+/// interpolates the fit points (a cache written from const operations, so a
+/// curve is used from one thread at a time).
+///
+/// Errors: bad NURBS input to `set` goes to the error hook with
+/// eInvalidInput (the knot-vector form checks before it changes anything);
+/// validation throws ZaError(eInvalidInput) with a message naming the first
+/// bad knot, weight or point; index errors throw ZaError_InvalidIndex.
+class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
+ public:
+  ZA_GEHEAP_OPERATORS(ZaGeNurbCurve3dImpl)
+
+  struct ImplFlags {
+    bool implFlagIs3d : 1;
+    bool implFlagStartTgDefined : 1;
+    bool implFlagEndTgDefined : 1;
+    bool implFlagEvalMode : 1;
+  };
+
+  /// An empty curve of dimension 2 or 3 (otherwise ZaError(eGeneralModelingFailure)).
+  explicit ZaGeNurbCurve3dImpl(int dimension = 3);
+  ZaGeNurbCurve3dImpl(const ZaGeNurbCurve3dImpl& source);
+  ZaGeNurbCurve3dImpl& operator=(const ZaGeNurbCurve3dImpl& other);
+  ~ZaGeNurbCurve3dImpl() override;
+
+  // ---- state ----
+  void constructorInit(int dimension);
+  bool hasNurbsData() const { return !m_controlPoints.isEmpty(); }
+  bool hasFitData() const { return !m_fitPoints.isEmpty(); }
+  const ZaGeKnotVector& fitKnots() const { return m_knots; }
+  double startKnotParam() const;
+  double endKnotParam() const;
+  /// Largest side of the control points' box; -2e20 without control points.
+  double getExtentsSize() const;
+  bool isValid() const { return !m_knots.isEmpty(); }
+  void validate(int flags) const;
+  void validate() const;
+  /// Runs the pending validation, then clears it (a throw leaves it pending).
+  void lazyValidation() const;
+  void purgeNurbsData();
+  void purgeFitData();
+  /// Interpolates the fit data into the NURBS form (no-op with < 2 fit points).
+  void updateNurbsData() const;
+  bool rational() const;
+  int validationFlags() const { return m_validationFlags; }
+  /// Read-only pointers to the stored fields, nothing made current (for
+  /// serialization).
+  void getPropertiesAsIs(const ZaGeKnotVector*& knots, const ZaGeInterval*& interval, bool& periodic,
+                         const ImplFlags*& flags, const int*& degree, const ZaGePoint3dArray*& controlPoints,
+                         const ZaGeDoubleArray*& weights, const ZaGePoint3dArray*& fitPoints,
+                         const ZaGeVector3d*& startTangent, const ZaGeVector3d*& endTangent,
+                         const ZaGeTol*& fitTolerance, ZaGe::ZaGeKnotParameterization& knotParam, bool& lazyFitData,
+                         const int*& validationFlags, const ZaArray<GeFitData>** fitPart) const;
+  /// Stores the fields as given, without any check.
+  void setPropertiesAsIs(const ZaGeKnotVector* knots, const ZaGeInterval* interval, bool periodic,
+                         const ImplFlags* flags, const int* degree, const ZaGePoint3dArray* controlPoints,
+                         const ZaGeDoubleArray* weights, const ZaGePoint3dArray* fitPoints,
+                         const ZaGeVector3d* startTangent, const ZaGeVector3d* endTangent,
+                         const ZaGeTol* fitTolerance, ZaGe::ZaGeKnotParameterization knotParam, bool lazyFitData,
+                         const int* validationFlags, const ZaArray<GeFitData>* fitPart);
+
+  // ---- fit data ----
+  int numFitPoints() const { return int(m_fitPoints.length()); }
+  bool getFitPointAt(int i, ZaGePoint3d& p) const;
+  bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& out) const;
+  bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end) const;
+  bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end, bool& startDefined, bool& endDefined) const;
+  bool getFitTolerance(ZaGeTol& tol) const;
+  void setFitPoints(const ZaGePoint3dArray& points);
+  ZaGeNurbCurve3dImpl& setFitData(const ZaGePoint3dArray& points, const ZaGeVector3d& start,
+                                  const ZaGeVector3d& end, const ZaGeTol& tol);
+  ZaGeNurbCurve3dImpl& setFitData(const ZaGeKnotVector& knots, const ZaGePoint3dArray& points,
+                                  const ZaGeVector3d& start, const ZaGeVector3d& end, const ZaGeTol& tol,
+                                  bool periodic);
+  ZaGeNurbCurve3dImpl& setFitData(int degree, const ZaGePoint3dArray& points, const ZaGeTol& tol);
+  ZaGeNurbCurve3dImpl& setFitData(const ZaGePoint3dArray& points, const ZaGeVector3d& start,
+                                  const ZaGeVector3d& end, ZaGe::ZaGeKnotParameterization param,
+                                  const ZaGeTol& tol);
+  bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization param);
+  bool setFitTangents(const ZaGeVector3d& start, const ZaGeVector3d& end);
+  bool setFitTangents(const ZaGeVector3d& start, const ZaGeVector3d& end, bool startDefined, bool endDefined);
+  void setFitTolerance(const ZaGeTol& tol) { m_fitTolerance = tol; }
+  void setFitTangentFlags(bool startDefined, bool endDefined);
+  bool hasFitKinks() const { return !m_fitPart.isEmpty(); }
+
+  // ---- NURBS data ----
+  ZaGeNurbCurve3dImpl& set(int degree, const double* knots, int numKnots, double knotTolerance,
+                           const ZaGePoint3d* points, int numPoints, const double* weights, bool periodic,
+                           bool purgeFitData, bool reportDiscontinuities);
+  ZaGeNurbCurve3dImpl& set(int degree, const ZaGeKnotVector& knots, const ZaGePoint3dArray& points,
+                           const ZaGeDoubleArray& weights, bool periodic, bool reportDiscontinuities);
+  /// The cubic Hermite spline through the points with these tangents at
+  /// these parameters (double interior knots); fit data are dropped. False,
+  /// nothing changed, unless there are at least 2 points and as many
+  /// tangents and parameters.
+  bool set(const ZaGePoint3dArray& points, const ZaGeVector3dArray& tangents, const ZaGeDoubleArray& params,
+           double knotTolerance);
+  ZaGeNurbCurve3dImpl& setData(int degree, const ZaGePoint3dArray& controlPoints, const ZaGeKnotVector& knots,
+                               const ZaGeDoubleArray& weights, const ZaGePoint3dArray& fitPoints,
+                               const ZaGeVector3d& start, const ZaGeVector3d& end, bool startDefined,
+                               bool endDefined, bool periodic, const ZaGeTol& fitTolerance);
+  ZaGeNurbCurve3dImpl& copyFrom(const ZaGeNurbCurve3dImpl& other, bool withFitData);
+  void getDefinitionData(int& degree, bool& rational, bool& periodic, ZaGeKnotVector& knots,
+                         ZaGePoint3dArray& controlPoints, ZaGeDoubleArray& weights) const;
+  int numWeights() const;
+  /// Throws ZaError_InvalidIndex on a non-rational curve or an index out of range.
+  double weightAt(int i) const;
+  bool evalMode() const { return m_implFlags.implFlagEvalMode; }
+  ZaGeNurbCurve3dImpl& setEvalMode(bool on);
+  ZaGeNurbCurve3dImpl& makeOpen();
+  void setKnotTolerance(double tol);
+
+  // ---- queries ----
+  int degree() const;
+  int order() const { return degree() + 1; }
+  int numKnots() const;
+  const ZaGeKnotVector& knots() const;
+  const ZaGePoint3dArray& points() const;
+  const ZaGeDoubleArray& weights() const;
+  int numControlPoints() const;
+  bool isRational() const { return rational(); }
+  double knotAt(int i) const;
+  ZaGePoint3d controlPointAt(int i) const;
+  double startKnotParamChecked() const;
+  double endKnotParamChecked() const;
+  double startParam() const;
+  double endParam() const;
+  ZaGePoint3d startPoint() const;
+  ZaGePoint3d endPoint() const;
+  double getClosedParam(double t) const;
+  double putParamInBounds(double t) const;
+  bool isClosedInGeneral(const ZaGeTol& tol) const;
+
+  // ---- entity and curve slots ----
+  bool isKindOf(ZaGe::EntityId kind) const override;
+  ZaGe::EntityId type() const override;
+  ZaGeEntity3dImpl* copy() const override;
+  bool isEqualTo(const ZaGeEntity3dImpl& other, const ZaGeTol& tol) const override;
+  ZaGeEntity3dImpl& transformBy(const ZaGeMatrix3d& m) override;
+  void getInterval(ZaGeInterval& range) const override;
+  void getInterval(ZaGeInterval& range, ZaGePoint3d& start, ZaGePoint3d& end) const override;
+  ZaGeCurve3dImpl& setInterval() override;
+  bool setInterval(const ZaGeInterval& range) override;
+  bool isPeriodic(double& period) const override;
+  bool hasStartPoint(ZaGePoint3d& p) const override;
+  bool hasEndPoint(ZaGePoint3d& p) const override;
+  bool isClosed(const ZaGeTol& tol) const override;
+  bool isPlanar(ZaGePlane& plane, const ZaGeTol& tol) const override;
+  bool isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const override;
+  bool isDegenerate(ZaGeEntity3d*& degenerateEntity, const ZaGeTol& tol) const override;
+  void getSplitCurves(double param, ZaGeCurve3d*& piece1, ZaGeCurve3d*& piece2) const override;
+  ZaGeExtents3d getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix3d* transform) const override;
+  /// The generic closest point searched over the knot range.
+  ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
+  ZaGePoint3d closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param,
+                             const ZaGeInterval* range, const ZaGeTol& tol) const override;
+  using ZaGeCurve3dImpl::closestPointTo;
+  /// As closestPointTo over the knot range; only the parameter of `result` is set.
+  void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, ZaGePointOnCurve3d& result,
+                         const ZaGeTol& tol) const override;
+  using ZaGeCurve3dImpl::getClosestPointTo;
+  ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
+  void evaluate(double param, int order, ZaGeVector3d* values) const override;
+  ZaGePoint3d evalPoint(double param) const override;
+  ZaGePoint3d evalPoint(double param, int order, ZaGeVector3dArray& derivs) const override;
+  void appendSamplePoints(double fromParam, double toParam, double approxEps, ZaGePoint3dArray& points,
+                          ZaGeDoubleArray* params) const override;
+  using ZaGeCurve3dImpl::appendSamplePoints;
+  double length(double fromParam, double toParam, double tol) const override;
+  using ZaGeCurve3dImpl::length;
+
+ public:
+  /// The NURBS arrays of a set before they are stored.
+  struct NurbsInput {
+    ZaGeKnotVector knots;
+    ZaGePoint3dArray points;
+    ZaGeDoubleArray weights;
+  };
+
+ private:
+  friend class ZaGeNurbCurve3d;
+  ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
+  void current() const;
+  void borrowInto(ZaGeLightNurbCurve& light) const;
+  bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
+                          const ZaGeDoubleArray& weights, bool periodic) const;
+  bool prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
+                      const double* weights, bool periodic, bool reportDiscontinuities, NurbsInput& in) const;
+  void clampIfNeeded();
+  void interpolateFitData();
+  void interpolateFitParts();
+  void approximateWithinTolerance();
+  ZaGePoint3dArray pointsNearBezier(const ZaGeNurbCurve3dImpl& bezier) const;
+  bool chooseFitKnots(ZaGeKnotVector& k) const;
+  double lengthOverPeriods(double from, double to, double tol) const;
+  double lengthInRange(double from, double to, double tol) const;
+
+  ImplFlags m_implFlags{};
+  ZaGe::ZaGeKnotParameterization m_fitKnotParametrization = ZaGe::kChord;
+  bool m_lazyFitData = false;
+  int m_validationFlags = 0;
+  int m_degree = 0;
+  ZaGePoint3dArray m_controlPoints;
+  ZaGeDoubleArray m_weights;
+  ZaGePoint3dArray m_fitPoints;
+  ZaGeVector3d m_startTangent;
+  ZaGeVector3d m_endTangent;
+  ZaGeTol m_fitTolerance{1e-10, 1e-10};
+  ZaArray<GeFitData> m_fitPart;
+};
