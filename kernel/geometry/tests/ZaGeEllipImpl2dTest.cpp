@@ -17,6 +17,7 @@
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeEllipArc2dImpl.h"
 #include "ZaGeEllipArc3dImpl.h"
+#include "ZaGeLine2d.h"
 #include "ZaGeMatrix2d.h"
 
 namespace {
@@ -238,4 +239,26 @@ TEST(ZaGeEllipImpl2d, ConvertTo3d) {
   const ZaGeEllipArc2d e;
   ZaGeCircArc3dImpl wrong;
   EXPECT_THROW(ellip(e).convertTo3d(wrong), ZaError);
+}
+
+// Catches hangs or unbounded work on absurd ranges, and divisions by a zero
+// radius that are not reported.
+TEST(ZaGeEllipImpl2d, AbsurdInputAndZeroRadius) {
+  const ZaGeCircArc2d unit;
+  const ZaGeExtents2d box = circ(unit).getGeomExtents(ZaGeInterval(0.0, 1e300), nullptr);
+  expectNear(box.minPoint(), pt(-1, -1), 1e-12);
+  expectNear(box.maxPoint(), pt(1, 1), 1e-12);
+  EXPECT_FALSE(unit.isOn(std::numeric_limits<double>::quiet_NaN()));
+  ZaGeCurve2d *a = nullptr, *b = nullptr;
+  unit.getSplitCurves(std::numeric_limits<double>::infinity(), a, b);
+  EXPECT_EQ(a, nullptr);
+
+  RecordingHook hook;
+  const ZaGeCircArc2d dot(pt(1, 1), 0);
+  EXPECT_EQ(circ(dot).paramOf(pt(2, 1), ZaGeContext::gTol), 0.0);
+  const ZaGeEllipArc2d flat(pt(0, 0), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 2, 0);
+  int count = 0;
+  ZaGePoint2d p1, p2;
+  EXPECT_FALSE(flat.intersectWith(ZaGeLine2d::kYAxis, count, p1, p2));
+  EXPECT_EQ(RecordingHook::codes(), std::vector<ZaResult>(2, eDegenerateGeometry));
 }
