@@ -7,6 +7,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
+class ZaGeCurve3d;
 class ZaGeMatrix3d;
 
 /// Static functions only; none reports errors: too little room in a view
@@ -32,6 +33,11 @@ class ZaGeAnalyticalUtils {
   static bool getArbitraryEllipArcControlPoints(const ZaGeRange& range, const ZaGePoint3d& center,
                                                 const ZaGeVector3d& x, const ZaGeVector3d& y,
                                                 ZaGeArrayView<ZaGePoint3d>& points);
+  /// Bounding points of the piece [range.lower, range.upper] of a line,
+  /// ray, segment (its two end points) or circular or elliptical arc (as
+  /// getArbitraryEllipArcControlPoints). Minimal version: the points go
+  /// into the caller's view (room for 9), and other kinds give false.
+  static bool getControlPoints(const ZaGeCurve3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points);
   /// The three bounding points of an arc of at most 0.55*pi; false for a
   /// longer arc or a view of at most two places.
   static bool getEllipArcControlPoints(const ZaGeRange& range, const ZaGePoint3d& center, const ZaGeVector3d& x,

@@ -4,9 +4,14 @@
 
 #include "ZaGeArrayView.h"
 #include "ZaGeInterval.h"
+#include "ZaGeTol.h"
 
 class ZaGeCurve3d;
 class ZaGeCurve3dImpl;
+class ZaGeSurface;
+class ZaGeSurfaceImpl;
+class ZaGeUvBox;
+class ZaGePoint2d;
 
 /// Static functions only. The window of a target c and a period P is
 /// [c - P/2, c + P/2). Every function that needs a period throws
@@ -32,6 +37,27 @@ class ZaGePeriodUtils {
   static double getClosestToPointOnCurve(double value, double target, const ZaGeCurve3d& curve, double tol);
   /// `value` in the window of the middle of the curve's interval.
   static double getCanonicalOnCurve(double value, const ZaGeCurve3d& curve, double tol);
+
+  /// Periodicity of a surface in u (`inU`) or v: spheres, cylinders and
+  /// cones are periodic in v (2*pi), planes nowhere, other surfaces where
+  /// they are closed (period: the envelope's length, -1 when unbounded).
+  /// Tori, offset and ruled surfaces report through the not-implemented
+  /// error until their classes answer the questions they need.
+  static bool isSurfacePeriodic(bool inU, const ZaGeSurfaceImpl* surface, double tol, double* period = nullptr);
+  static bool isSurfacePeriodic(bool inU, const ZaGeSurface* surface, double tol, double* period = nullptr);
+  static bool isSurfaceClosed(bool inU, const ZaGeSurfaceImpl* surface, const ZaGeTol& tol);
+  /// Each periodic direction of `uv` moved into the window of `target`.
+  static ZaGePoint2d getClosestToPointOnSurface(const ZaGePoint2d& uv, const ZaGePoint2d& target,
+                                                const ZaGeSurface& surface, double tol);
+  /// `uv` moved into the windows of the middle of the surface's envelope.
+  static ZaGePoint2d getCanonicalOnSurface(const ZaGePoint2d& uv, const ZaGeSurface& surface, double tol);
+  /// The box of the surface's envelope that `box` (all of it when
+  /// unbounded) covers, v taken modulo `vPeriod`; ZaError(eInvalidInput)
+  /// when they do not meet.
+  static ZaGeUvBox prepareDomVPeriodic(const ZaGeSurfaceImpl* surface, const ZaGeUvBox& box, double vPeriod);
+  /// As prepareDomVPeriodic with u taken modulo `uPeriod` too.
+  static ZaGeUvBox prepareDomUVPeriodic(const ZaGeSurfaceImpl* surface, const ZaGeUvBox& box, double uPeriod,
+                                        double vPeriod);
 
   /// True when A meets B or a whole-period shift of B; `result` gets the
   /// common part (at most one period long).

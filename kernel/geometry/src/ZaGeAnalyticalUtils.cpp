@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZaGeCircArc3d.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace {
@@ -121,4 +123,32 @@ bool ZaGeAnalyticalUtils::getEllipArcControlPoints(const ZaGeRange& range, const
   points[1] = tangentCorner(c, x, y, range.lower, range.upper);
   points[2] = circlePoint(c, x, y, range.upper);
   return true;
+}
+
+bool ZaGeAnalyticalUtils::getControlPoints(const ZaGeCurve3d& curve, const ZaGeRange& range,
+                                           ZaGeArrayView<ZaGePoint3d>& points) {
+  const ZaGe::EntityId kind = curve.type();
+  if (kind == ZaGe::kLine3d || kind == ZaGe::kLineSeg3d || kind == ZaGe::kRay3d) {
+    if (points.count < 2) return false;
+    points[0] = curve.evalPoint(range.lower);
+    points[1] = curve.evalPoint(range.upper);
+    points.count = 2;
+    return true;
+  }
+  ZaGeInterval interval;
+  curve.getInterval(interval);
+  if (kind == ZaGe::kCircArc3d) {
+    const auto& arc = static_cast<const ZaGeCircArc3d&>(curve);
+    const ZaGeVector3d x = arc.refVec() * arc.radius(), y = arc.normal().crossProduct(x);
+    const double shift = arc.startAng() - interval.lowerBound();
+    return getArbitraryEllipArcControlPoints({range.lower + shift, range.upper + shift}, arc.center(), x, y, points);
+  }
+  if (kind == ZaGe::kEllipArc3d) {
+    const auto& arc = static_cast<const ZaGeEllipArc3d&>(curve);
+    const double shift = arc.startAng() - interval.lowerBound();
+    return getArbitraryEllipArcControlPoints({range.lower + shift, range.upper + shift}, arc.center(),
+                                             arc.majorAxis() * arc.majorRadius(),
+                                             arc.minorAxis() * arc.minorRadius(), points);
+  }
+  return false;
 }

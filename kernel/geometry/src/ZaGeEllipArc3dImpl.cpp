@@ -81,6 +81,10 @@ bool ZaGeEllipArc3dImpl::isOn(const ZaGePoint3d& p, const ZaGeTol& tol) const {
     if (std::fabs(g1) > 1e-10 && std::fabs(g2) > 1e-10)
       t = std::atan2(W2.dotProduct(D) / g2, W1.dotProduct(D) / g1) - m_angleOffset;
   } else {
+    if (R == 0 || r == 0) {
+      GE_ERROR(eDegenerateGeometry);
+      return false;
+    }
     t = std::atan2(m_minorAxis.dotProduct(D) / r, m_majorAxis.dotProduct(D) / R) - m_angleOffset;
   }
   if (!std::isfinite(t) || !pointAt(t).isEqualTo(p, tol)) return false;

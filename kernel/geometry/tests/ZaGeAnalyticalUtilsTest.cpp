@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "GeTestSupport.h"
+#include "ZaGeCircArc3d.h"
+#include "ZaGeLineSeg3d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace {
@@ -72,4 +74,24 @@ TEST(ZaGeAnalyticalUtils, ArcControlPoints) {
   expectNear(pts[1], ZaGePoint3d(1, 1, 0));
   EXPECT_FALSE(ZaGeAnalyticalUtils::getEllipArcControlPoints({0, deg100}, ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis,
                                                              ZaGeVector3d::kYAxis, view));
+}
+
+// Catches control polygons built without the arc's angular offset or for
+// kinds that have none.
+TEST(ZaGeAnalyticalUtils, CurveControlPoints) {
+  ZaGeCircArc3d arc(ZaGePoint3d(1, 0, 0), ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 2, 0.2, 1.5);
+  arc.reverseParam();  // gives the arc a non-zero angular offset
+  ZaGeInterval range;
+  arc.getInterval(range);
+  ZaGePoint3d pts[9];
+  ZaGeArrayView<ZaGePoint3d> view(pts, 9);
+  ASSERT_TRUE(ZaGeAnalyticalUtils::getControlPoints(arc, {range.lowerBound(), range.upperBound()}, view));
+  EXPECT_EQ(view.count, 3u);
+  expectNear(pts[0], arc.evalPoint(range.lowerBound()), 1e-12);
+  expectNear(pts[2], arc.evalPoint(range.upperBound()), 1e-12);
+  const ZaGeLineSeg3d seg(ZaGePoint3d::kOrigin, ZaGePoint3d(2, 0, 0));
+  view.count = 9;
+  ASSERT_TRUE(ZaGeAnalyticalUtils::getControlPoints(seg, {0.25, 0.5}, view));
+  EXPECT_EQ(view.count, 2u);
+  expectNear(pts[1], ZaGePoint3d(1, 0, 0));
 }

@@ -184,6 +184,8 @@ TEST(ZaGeEllipArc3d, ParamOfAndIsOn) {
   EXPECT_FALSE(e.isOn(e.evalPoint(3.0)));
   EXPECT_FALSE(e.isOn(ZaGePoint3d(0, 1, 0.1)));
   EXPECT_NEAR(e.paramOf(e.evalPoint(1.7)), 1.7, 1e-12);
+  const ZaGeEllipArc3d skew(ZaGePoint3d(1, 2, 3), ZaGeVector3d::kXAxis, {1, 1, 1}, 3, 2, 0.5, 5.0);
+  for (double t : {0.5, 2.0, 4.9}) EXPECT_NEAR(skew.paramOf(skew.evalPoint(t)), t, 1e-12);
   EXPECT_FALSE(e.isInside(ZaGePoint3d(0, 1.5, 0)));
   EXPECT_TRUE(e.isInside(ZaGePoint3d(1.5, 0, 0)));
   RecordingHook hook;
@@ -229,4 +231,24 @@ TEST(ZaGeEllipArc3d, BoundBlockOfSkewedAxes) {
   const ZaGeBoundBlock3d box = flat.boundBlock();
   EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eDegenerateGeometry});
   EXPECT_TRUE(box.contains(flat.evalPoint(0.5), ZaGeTol(1e-9)));
+}
+
+// Catches oriented boxes of elliptical arcs that cut off part of the arc
+// or lie in the wrong frame, and degenerate kinds reported wrongly.
+TEST(ZaGeEllipArc3d, OrientedBoxAndDegenerateKinds) {
+  const ZaGeEllipArc3d arc = tilted(0.3, 2.2);
+  const ZaGeBoundBlock3d block = arc.boundBlock();
+  ZaGePoint3dArray pts;
+  arc.appendSamplePoints(0.3, 2.2, 1e-4, pts);
+  for (const ZaGePoint3d& p : pts) EXPECT_TRUE(block.contains(p, ZaGeTol(1e-9)));
+  ZaGePoint3d base;
+  ZaGeVector3d e1, e2, e3;
+  block.get(base, e1, e2, e3);
+  EXPECT_NEAR(e1.normal().dotProduct((arc.endPoint() - arc.startPoint()).normal()), 1, 1e-12);
+  EXPECT_NEAR(e3.length(), 2e-8, 1e-15);
+  ZaGe::EntityId kind = ZaGe::kEntity3d;
+  const ZaGeEllipArc3d segment(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 2, 0, 0, 1);
+  EXPECT_TRUE(segment.isDegenerate(kind));
+  EXPECT_EQ(kind, ZaGe::kLineSeg3d);
+  EXPECT_FALSE(arc.isDegenerate(kind));
 }
