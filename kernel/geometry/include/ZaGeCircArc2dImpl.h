@@ -23,6 +23,11 @@ class ZaGeCircArc2dImpl : public ZaGeEllipImpl2d {
   ZaGeCircArc2dImpl& operator=(const ZaGeCircArc2dImpl&) = default;
   /// Stores both unchanged (no sign handling) over [0, 2pi].
   ZaGeCircArc2dImpl(const ZaGePoint2d& center, double radius);
+  /// These run the set of the same arguments.
+  ZaGeCircArc2dImpl(const ZaGePoint2d& center, double radius, double startAng, double endAng,
+                    const ZaGeVector2d& refVec, bool isClockWise);
+  ZaGeCircArc2dImpl(const ZaGePoint2d& p1, const ZaGePoint2d& p2, const ZaGePoint2d& p3);
+  ZaGeCircArc2dImpl(const ZaGePoint2d& startPoint, const ZaGePoint2d& endPoint, double value, bool isHeight);
   ~ZaGeCircArc2dImpl() override;
 
   bool isKindOf(ZaGe::EntityId kind) const override;

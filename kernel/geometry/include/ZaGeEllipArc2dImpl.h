@@ -18,6 +18,12 @@ class ZaGeEllipArc2dImpl : public ZaGeEllipImpl2d {
   ZaGeEllipArc2dImpl() = default;
   ZaGeEllipArc2dImpl(const ZaGeEllipArc2dImpl&) = default;
   ZaGeEllipArc2dImpl& operator=(const ZaGeEllipArc2dImpl&) = default;
+  /// These run the set of the same arguments.
+  ZaGeEllipArc2dImpl(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis, const ZaGeVector2d& minorAxis,
+                     double majorRadius, double minorRadius);
+  ZaGeEllipArc2dImpl(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis, const ZaGeVector2d& minorAxis,
+                     double majorRadius, double minorRadius, double startAng, double endAng);
+  explicit ZaGeEllipArc2dImpl(const ZaGeCircArc2dImpl& circle);
   ~ZaGeEllipArc2dImpl() override;
 
   bool isKindOf(ZaGe::EntityId kind) const override;

@@ -27,6 +27,20 @@ ZaGeCircArc2dImpl::ZaGeCircArc2dImpl(const ZaGePoint2d& center, double radius) {
   m_minorRadius = radius;
 }
 
+ZaGeCircArc2dImpl::ZaGeCircArc2dImpl(const ZaGePoint2d& center, double radius, double startAng, double endAng,
+                                     const ZaGeVector2d& refVec, bool isClockWise) {
+  set(center, radius, startAng, endAng, refVec, isClockWise);
+}
+
+ZaGeCircArc2dImpl::ZaGeCircArc2dImpl(const ZaGePoint2d& p1, const ZaGePoint2d& p2, const ZaGePoint2d& p3) {
+  set(p1, p2, p3);
+}
+
+ZaGeCircArc2dImpl::ZaGeCircArc2dImpl(const ZaGePoint2d& startPoint, const ZaGePoint2d& endPoint, double value,
+                                     bool isHeight) {
+  set(startPoint, endPoint, value, isHeight);
+}
+
 ZaGeCircArc2dImpl::~ZaGeCircArc2dImpl() = default;
 
 bool ZaGeCircArc2dImpl::isKindOf(ZaGe::EntityId kind) const {

@@ -19,6 +19,19 @@ constexpr double k2Pi = 6.283185307179586;
 
 }  // namespace
 
+ZaGeEllipArc2dImpl::ZaGeEllipArc2dImpl(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
+                                       const ZaGeVector2d& minorAxis, double majorRadius, double minorRadius) {
+  set(center, majorAxis, minorAxis, majorRadius, minorRadius);
+}
+
+ZaGeEllipArc2dImpl::ZaGeEllipArc2dImpl(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
+                                       const ZaGeVector2d& minorAxis, double majorRadius, double minorRadius,
+                                       double startAng, double endAng) {
+  set(center, majorAxis, minorAxis, majorRadius, minorRadius, startAng, endAng);
+}
+
+ZaGeEllipArc2dImpl::ZaGeEllipArc2dImpl(const ZaGeCircArc2dImpl& circle) { set(circle); }
+
 ZaGeEllipArc2dImpl::~ZaGeEllipArc2dImpl() = default;
 
 bool ZaGeEllipArc2dImpl::isKindOf(ZaGe::EntityId kind) const {

@@ -176,6 +176,12 @@ TEST(ZaGeEllipImpl2d, BoundBlocks) {
   EXPECT_NEAR(side1.dotProduct(side2), 0.0, 1e-12);
   for (double t = 0; t < k2Pi; t += 0.1) EXPECT_TRUE(sheared.boundBlock().contains(sheared.evalPoint(t)));
 
+  ZaGeEllipArc2d shearedPart(pt(0, 0), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 2, 1, 0.5, 2.5);
+  shearedPart.transformBy(shear);
+  const ZaGeBoundBlock2d partBlock = shearedPart.boundBlock();
+  for (double t = 0.5; t <= 2.5; t += 0.05) EXPECT_TRUE(partBlock.contains(shearedPart.evalPoint(t)));
+  EXPECT_FALSE(partBlock.contains(shearedPart.evalPoint(4.5)));
+
   const ZaGeEllipArc2d partial(pt(1, 0), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 3, 1, 0.5, 2.5);
   const ZaGeBoundBlock2d block = partial.boundBlock();
   for (double t = 0.5; t <= 2.5; t += 0.05) EXPECT_TRUE(block.contains(partial.evalPoint(t)));
