@@ -31,7 +31,8 @@ class ZaGeEllipArc2dImpl : public ZaGeEllipImpl2d {
   ZaGeEntity2dImpl* copy() const override;
   /// The nearest point within the own interval (axes taken as perpendicular).
   ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeTol& tol) const override;
-  /// The nearest point within `range` (the own interval when null).
+  /// The nearest point within `range` (the own interval when null). A zero
+  /// radius reports eDegenerateGeometry and answers the window's start.
   ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,
                              const ZaGeInterval* range, const ZaGeTol& tol) const override;
   double getMjrRadius() const override { return m_majorRadius; }

@@ -125,6 +125,11 @@ ZaGePoint2d ZaGeEllipArc2dImpl::closestPointTo(const ZaGeCurve2d&, const ZaGePoi
   ZaGeInterval own;
   getInterval(own);
   const ZaGeInterval& w = range != nullptr ? *range : own;
+  if (getMjrRadius() == 0 || m_minorRadius == 0) {
+    GE_ERROR(eDegenerateGeometry);
+    param = w.isBoundedBelow() ? w.lowerBound() : m_startParam;
+    return pointAt(param);
+  }
   const ZaGeVector2d d = p - m_center;
   const ZaGeVector2d local(d.dotProduct(m_majorAxis), d.dotProduct(m_minorAxis));
   double t = ZaGeProjectionUtils::findEllipseClosestPoint(ZaGeVector2d(getMjrRadius(), m_minorRadius), local,

@@ -266,5 +266,6 @@ TEST(ZaGeEllipImpl2d, AbsurdInputAndZeroRadius) {
   int count = 0;
   ZaGePoint2d p1, p2;
   EXPECT_FALSE(flat.intersectWith(ZaGeLine2d::kYAxis, count, p1, p2));
-  EXPECT_EQ(RecordingHook::codes(), std::vector<ZaResult>(2, eDegenerateGeometry));
+  expectNear(flat.closestPointTo(pt(1, 1)), pt(2, 0));
+  EXPECT_EQ(RecordingHook::codes(), std::vector<ZaResult>(3, eDegenerateGeometry));
 }
