@@ -8,8 +8,9 @@ class ZaString;
 namespace ZaGe {
 
 /// Condition codes that operations with an ErrorCondition output report
-/// instead of calling the error hook. Curve and surface classes add more.
-enum ErrorCondition {
+/// instead of calling the error hook. Curve and surface classes add more
+/// (the arcs' 465 for an unbounded range), so every int value is valid.
+enum ErrorCondition : int {
   kConditionOk = 0,
   kZeroLengthThis = 1,
   kZeroLengthArg1 = 2,

@@ -72,4 +72,23 @@ class ZaGeIntersectionUtils {
                                     ZaGePoint2d* tangentPoint, bool& tangent,
                                     ZaGePoint2d (&points)[2], int& count,
                                     const ZaGeTol& tol = ZaGeContext::gTol);
+
+  /// The crossings of two full circles: count 0, 1 (touching within
+  /// equalPoint) or 2. Circles with equal centres and radii set `coincident`
+  /// and give count 0. False with count 0 when they do not meet.
+  static bool intersectCircles(const ZaGePoint2d& center1, double radius1, const ZaGePoint2d& center2,
+                               double radius2, ZaGePoint2d (&points)[2], int& count, bool& coincident,
+                               const ZaGeTol& tol = ZaGeContext::gTol);
+
+  /// The crossings of a 2D line (unit direction) with the full ellipse of
+  /// centre, perpendicular unit axes, major radius and ratio major/minor:
+  /// count 0, 1 (touching within equalPoint; written to `tangentPoint` when
+  /// given, with `tangent` set) or 2, in the order of the line's direction.
+  /// A zero radius or a non-finite ratio calls the error hook with
+  /// eDegenerateGeometry and gives count 0.
+  static bool intersectLineEllipse2d(const ZaGePoint2d& linePoint, const ZaGeVector2d& lineDir,
+                                     const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
+                                     const ZaGeVector2d& minorAxis, double majorRadius, double ratio,
+                                     ZaGePoint2d* tangentPoint, bool& tangent, ZaGePoint2d (&points)[2],
+                                     int& count, const ZaGeTol& tol = ZaGeContext::gTol);
 };

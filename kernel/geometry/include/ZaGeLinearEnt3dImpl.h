@@ -86,6 +86,11 @@ class ZaGeLinearEnt3dImpl : public ZaGeCurve3dImpl {
   void evaluate(double param, int numDeriv, ZaGeVector3d* derivs) const override;
   void appendSamplePoints(double fromParam, double toParam, double approxEps,
                           ZaGePoint3dArray& points, ZaGeDoubleArray* params) const override;
+  /// The image in the XY plane (z dropped) with the same parameters: a 2D
+  /// segment over a bounded interval (and for a zero 2D direction), a ray
+  /// over a half-bounded one, a line otherwise. New, owned by the caller.
+  ZaGeEntity2dImpl* convertTo2d(const ZaGeCurve3d& curve, bool keepParam,
+                                const ZaGeTol& tol) const override;
 
   using ZaGeCurve3dImpl::isOn;
   using ZaGeCurve3dImpl::paramOf;

@@ -32,7 +32,7 @@ bool ZaGeIntersectionUtils::intersectLines(const ZaGePoint2d& p1, const ZaGeVect
   coincident = false;
   const double c = d1.crossProduct(d2);
   const ZaGeVector2d w = p2 - p1;
-  if (c > tol.equalVector() || c < -tol.equalVector()) {
+  if ((c > tol.equalVector() || c < -tol.equalVector()) && c != 0.0) {  // never divides by zero
     result = p1 + d1 * (w.crossProduct(d2) / c);
     return true;
   }

@@ -1,29 +1,12 @@
 // Intersection and overlap of two straight 2D curves.
-#include <cmath>
 
+#include "ZaGeIntersectionUtils.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeLinearEnt2dImpl.h"
 #include "ZaGeRay2d.h"
 
 namespace {
-
-// The crossing of the lines p + s * u and r + s * w (unit directions). True
-// with `point` written when they cross; otherwise `point` is untouched and
-// `coincident` tells whether r lies on the first line.
-bool crossCarriers(const ZaGePoint2d& p, const ZaGeVector2d& u, const ZaGePoint2d& r, const ZaGeVector2d& w,
-                   bool& coincident, ZaGePoint2d& point, const ZaGeTol& tol) {
-  coincident = false;
-  const double cross = u.crossProduct(w);
-  const ZaGeVector2d pr = r - p;
-  if (std::fabs(cross) > tol.equalVector() && cross != 0.0) {
-    point = p + u * (pr.crossProduct(w) / cross);
-    return true;
-  }
-  const double eps = tol.equalPoint();
-  coincident = (pr - u * pr.dotProduct(u)).lengthSqrd() <= eps * eps;
-  return false;
-}
 
 // Two bounded entities on one carrier that touch end to end, running apart.
 bool touchEndToEnd(const ZaGeLinearEnt2dImpl& a, const ZaGeLinearEnt2dImpl& b, ZaGePoint2d& point,
@@ -59,7 +42,9 @@ bool holdsPoint(const ZaGeLinearEnt2dImpl& e, const ZaGePoint2d& point, const Za
 bool ZaGeLinearEnt2dImpl::intersectWith(const ZaGeLinearEnt2dImpl& other, ZaGePoint2d& point,
                                         const ZaGeTol& tol) const {
   bool coincident = false;
-  if (crossCarriers(pointOnLine(), direction(), other.pointOnLine(), other.direction(), coincident, point, tol))
+  if (ZaGeIntersectionUtils::intersectLines(pointOnLine(), direction(), other.pointOnLine(), other.direction(),
+                                            coincident, point, tol) &&
+      !coincident)
     return holdsPoint(*this, point, tol) && holdsPoint(other, point, tol);
   if (!coincident) return false;
   return touchEndToEnd(*this, other, point, tol);

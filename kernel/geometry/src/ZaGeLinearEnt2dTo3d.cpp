@@ -1,51 +1,65 @@
 // Conversion of the 2D line, segment and ray to their 3D twins in the plane
 // z = 0.
-//
-// MINIMAL VERSION: the 3D straight curves are not part of this library yet.
-// The target kind is checked (a wrong kind throws
-// ZaError(eNotThatKindOfClass)); filling a target of the right kind, and
-// making a new 3D twin, report themselves through the not-implemented error
-// ("convertTo3d") until the 3D lines are present, when this file passes
-// point and direction (and the segment's interval, the reversed ray's
-// reversal) to the target's set.
-#include "ZaGeCurve3dImpl.h"
-#include "ZaGeLine2dImpl.h"
 #include "ZaError.h"
+#include "ZaGeHeap.h"
+#include "ZaGeLine2dImpl.h"
+#include "ZaGeLine3dImpl.h"
+#include "ZaGeLineSeg3dImpl.h"
+#include "ZaGeRay3dImpl.h"
 
 namespace {
 
-void requireKind(const ZaGeCurve3dImpl& target, ZaGe::EntityId kind) {
+// The target of the conversion, of the 3D twin's kind; any other kind throws.
+template <class Twin>
+Twin& twinOf(ZaGeCurve3dImpl& target, ZaGe::EntityId kind) {
   if (target.type() != kind) throw ZaError(eNotThatKindOfClass);
+  return static_cast<Twin&>(target);
+}
+
+ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
+
+ZaGeVector3d lift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
+
+// A new twin from its pool, filled by the target form of the conversion.
+template <class Twin, class Source>
+ZaGeEntity3dImpl* newTwin(const Source& source) {
+  Twin* twin = geHeapNew<Twin>();
+  try {
+    source.convertTo3d(*twin);
+  } catch (...) {
+    delete twin;
+    throw;
+  }
+  return twin;
 }
 
 }  // namespace
 
-ZaGeEntity3dImpl* ZaGeLine2dImpl::convertTo3d() const {
-  notImplemented("convertTo3d");
-  return nullptr;
-}
+ZaGeEntity3dImpl* ZaGeLine2dImpl::convertTo3d() const { return newTwin<ZaGeLine3dImpl>(*this); }
 
 void ZaGeLine2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
-  requireKind(target, ZaGe::kLine3d);
-  notImplemented("convertTo3d");
+  twinOf<ZaGeLine3dImpl>(target, ZaGe::kLine3d).set(lift(m_point), lift(m_vector));
 }
 
-ZaGeEntity3dImpl* ZaGeLineSeg2dImpl::convertTo3d() const {
-  notImplemented("convertTo3d");
-  return nullptr;
-}
+ZaGeEntity3dImpl* ZaGeLineSeg2dImpl::convertTo3d() const { return newTwin<ZaGeLineSeg3dImpl>(*this); }
 
+// The 3D segment keeps the parameterisation: same point, vector and interval.
 void ZaGeLineSeg2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
-  requireKind(target, ZaGe::kLineSeg3d);
-  notImplemented("convertTo3d");
+  ZaGeLineSeg3dImpl& twin = twinOf<ZaGeLineSeg3dImpl>(target, ZaGe::kLineSeg3d);
+  twin.set(lift(m_point), lift(m_vector));
+  ZaGeInterval range;
+  getInterval(range);
+  twin.setInterval(range);
 }
 
-ZaGeEntity3dImpl* ZaGeRay2dImpl::convertTo3d() const {
-  notImplemented("convertTo3d");
-  return nullptr;
-}
+ZaGeEntity3dImpl* ZaGeRay2dImpl::convertTo3d() const { return newTwin<ZaGeRay3dImpl>(*this); }
 
+// A reversed ray is set up along the opposite direction and reversed. The
+// bound is then handed on, so the 3D ray covers the same points with the
+// same parameters also when it is not at 0.
 void ZaGeRay2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
-  requireKind(target, ZaGe::kRay3d);
-  notImplemented("convertTo3d");
+  ZaGeRay3dImpl& twin = twinOf<ZaGeRay3dImpl>(target, ZaGe::kRay3d);
+  twin.set(lift(m_point), m_reversed ? -lift(m_vector) : lift(m_vector));
+  if (m_reversed) twin.reverseParam();
+  twin.setBound(m_bound, m_reversed);
 }
