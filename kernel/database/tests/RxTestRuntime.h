@@ -9,6 +9,7 @@
 #include "RxInit.h"
 #include "RxRuntimeTestServices.h"
 #include "ZaCharMapper.h"
+#include "ZaError.h"
 
 /// The runtime up while the object lives.
 class ScopedRxRuntime {
