@@ -7,6 +7,15 @@
 
 using Node = ZaStubBTree::Node;
 
+namespace {
+// The error of a handle added twice.
+class DuplicateHandleContext : public ZaErrorContext {
+ public:
+  ZaString description() const override { return ZaString(L"Handle already exists"); }
+  ZaResult code() const override { return eDuplicateHandle; }
+};
+}  // namespace
+
 int ZaStubBTree::position(const Node* node, const ZaDbHandle& handle) {
   const int n = node->count;
   if (n == 0) return 0;
@@ -131,7 +140,7 @@ ZaDbStub* ZaHandleTree::addObject(ZaRxObject* database, const ZaDbHandle& handle
   }
   if (!inserted) {
     delete stub;
-    throw ZaError(eDuplicateHandle);
+    throw ZaError(zaNewErrorContext<DuplicateHandleContext>().get());
   }
   ++m_size;
   if (!(handle < m_nextAvailable)) m_nextAvailable = handle + 1;

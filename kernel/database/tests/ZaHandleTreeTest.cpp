@@ -137,9 +137,14 @@ TEST(ZaHandleTree, NextHandleAndDuplicates) {
   f.tree.addObject(nullptr, ZaDbHandle(0x10u));
   EXPECT_EQ(std::uint64_t(f.tree.getNextAvailableHandle()), 0x30u);
   EXPECT_ZA_ERROR(f.tree.addObject(nullptr, ZaDbHandle(0x2Fu)), eDuplicateHandle);
+  try {
+    f.tree.addObject(nullptr, ZaDbHandle(0x2Fu));
+  } catch (const ZaError& e) {
+    EXPECT_EQ(std::wstring(e.description().c_str()), L"Handle already exists");
+  }
   EXPECT_EQ(f.tree.size(), 3);
   EXPECT_EQ(std::uint64_t(f.tree.getNextAvailableHandle()), 0x30u);
-  EXPECT_EQ(f.factory->created, 4);
+  EXPECT_EQ(f.factory->created, 5);
 }
 
 // Catches stubs leaking or freed twice when the tree goes.
