@@ -116,11 +116,31 @@ TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
   EXPECT_EQ(style.trait(ZaGiVisualStyleProperties::kFaceMonoColor)->asColor().color(), 0xC2FF0080u);
   EXPECT_TRUE(style.setTrait(P(54), L"pattern", kSet));
   EXPECT_EQ(style.trait(P(54))->asString(), ZaString(L"pattern"));
+  // Answers only what a visual style reads of a colour.
   struct Base : ZaCmColorBase {
     ZaCmEntityColor::ColorMethod colorMethod() const override { return ZaCmEntityColor::kByACI; }
+    void setColorMethod(ZaCmEntityColor::ColorMethod) override {}
+    bool isByColor() const override { return false; }
+    bool isByLayer() const override { return false; }
+    bool isByBlock() const override { return false; }
+    bool isByACI() const override { return true; }
+    bool isForeground() const override { return false; }
+    bool isByDgnIndex() const override { return false; }
     std::uint32_t color() const override { return 0xC3000005; }
+    void setColor(std::uint32_t) override {}
+    void setRGB(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+    void setRed(std::uint8_t) override {}
+    void setGreen(std::uint8_t) override {}
+    void setBlue(std::uint8_t) override {}
+    std::uint8_t red() const override { return 0; }
+    std::uint8_t green() const override { return 0; }
+    std::uint8_t blue() const override { return 0; }
+    std::int16_t colorIndex() const override { return 5; }
+    void setColorIndex(std::uint16_t) override {}
+    bool setNames(const ZaString&, const ZaString&) override { return true; }
     ZaString colorName() const override { return ZaString(); }
     ZaString bookName() const override { return ZaString(); }
+    ZaString colorNameForDisplay() const override { return ZaString(); }
   } base;
   EXPECT_TRUE(style.setTrait(ZaGiVisualStyleProperties::kEdgeColor, base, kSet));
   EXPECT_EQ(style.edgeStyle().edgeColor().color(), 0xC3000005u);

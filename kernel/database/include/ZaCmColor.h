@@ -1,0 +1,90 @@
+// The full colour value of drawing objects: a packed colour word with an
+// optional colour name and colour-book name, and its DWG and DXF forms.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaCmColorBase.h"
+#include "ZaCmEntityColor.h"
+#include "ZaResult.h"
+#include "ZaString.h"
+
+class ZaDbDwgFiler;
+class ZaDbDxfFiler;
+class ZaAuditInfo;
+
+/// A colour as layers and entities store it: the packed word of
+/// ZaCmEntityColor (method in the top byte), the colour name and the name of
+/// the colour book it comes from. The default is by layer, unnamed.
+///
+/// Names travel in DXF as one dictionary key: book "B1" and colour "C7" give
+/// "B1$C7"; a colour without a book gives "UNNAMED$C7".
+class ZaCmColor : public ZaCmColorBase {
+ public:
+  /// The largest colour index: 257, none.
+  static constexpr std::int16_t MaxColorIndex = 257;
+
+  ZaCmColor() = default;
+  /// Word 0, then setColorMethod(method); throws as that does.
+  explicit ZaCmColor(ZaCmEntityColor::ColorMethod method);
+  ZaCmColor(const ZaCmColor&) = default;
+  ZaCmColor& operator=(const ZaCmColor&) = default;
+  /// Takes word and names through the other colour's virtual operations.
+  ZaCmColor(const ZaCmColorBase& other);
+  ZaCmColor& operator=(const ZaCmColorBase& other);
+
+  ZaCmEntityColor::ColorMethod colorMethod() const override { return ZaCmEntityColor::colorMethod(&m_RGBM); }
+  void setColorMethod(ZaCmEntityColor::ColorMethod method) override { ZaCmEntityColor::setColorMethod(&m_RGBM, method); }
+  bool isByColor() const override { return ZaCmEntityColor::isByColor(&m_RGBM); }
+  bool isByLayer() const override { return ZaCmEntityColor::isByLayer(&m_RGBM); }
+  bool isByBlock() const override { return ZaCmEntityColor::isByBlock(&m_RGBM); }
+  bool isByACI() const override { return ZaCmEntityColor::isByACI(&m_RGBM); }
+  bool isForeground() const override { return ZaCmEntityColor::isForeground(&m_RGBM); }
+  /// Always false: this colour class does not answer for DGN indexes.
+  bool isByDgnIndex() const override { return false; }
+  bool isNone() const { return ZaCmEntityColor::isNone(&m_RGBM); }
+  std::uint32_t color() const override { return ZaCmEntityColor::color(&m_RGBM); }
+  void setColor(std::uint32_t color) override { ZaCmEntityColor::setColor(&m_RGBM, color); }
+  void setRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override { ZaCmEntityColor::setRGB(&m_RGBM, red, green, blue); }
+  void setRed(std::uint8_t red) override;
+  void setGreen(std::uint8_t green) override;
+  void setBlue(std::uint8_t blue) override;
+  /// The channel of a true colour, of the palette entry of an index colour,
+  /// 0 for any other method.
+  std::uint8_t red() const override;
+  std::uint8_t green() const override;
+  std::uint8_t blue() const override;
+  std::int16_t colorIndex() const override { return ZaCmEntityColor::colorIndex(&m_RGBM); }
+  void setColorIndex(std::uint16_t index) override { ZaCmEntityColor::setColorIndex(&m_RGBM, std::int16_t(index)); }
+  /// Stores the colour name; an empty one also clears the book name and the
+  /// result says whether `bookName` was empty.
+  bool setNames(const ZaString& colorName, const ZaString& bookName = ZaString()) override;
+  ZaString colorName() const override { return m_colorName; }
+  ZaString bookName() const override { return m_bookName; }
+  /// The colour name, or a text for the method: "BYLAYER", "BYBLOCK",
+  /// "r,g,b", "red".."white" for indexes 1..7, the index number, "None".
+  ZaString colorNameForDisplay() const override;
+
+  /// The word normalised through ZaCmEntityColor::setColor.
+  ZaCmEntityColor entityColor() const;
+  /// "book$colour" ("UNNAMED" for no book); empty for an unnamed colour.
+  ZaString getDictionaryKey() const;
+  /// Splits a key at its first "$" and stores the names; false, and no
+  /// change, for a key without "$".
+  bool setNamesFromDictionaryKey(const ZaString& key);
+  ZaString getDescription() const { return ZaString(); }
+  ZaString getExplanation() const { return ZaString(); }
+  void audit(ZaAuditInfo*) {}
+
+  /// Words and both names equal (names compared exactly).
+  bool operator==(const ZaCmColor& other) const;
+  bool operator!=(const ZaCmColor& other) const { return !(*this == other); }
+  bool operator==(const ZaCmColorBase& other) const { return *this == ZaCmColor(other); }
+  bool operator!=(const ZaCmColorBase& other) const { return !(*this == other); }
+
+ private:
+  // The packed word, worked on by the static operations of ZaCmEntityColor.
+  std::uint32_t m_RGBM = std::uint32_t(ZaCmEntityColor::kByLayer) << 24;
+  ZaString m_colorName;
+  ZaString m_bookName;
+};
