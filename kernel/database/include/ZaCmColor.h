@@ -12,6 +12,19 @@
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaAuditInfo;
+class ZaDbFiler;
+class ZaDbObject;
+class ZaDbBaseHostAppServices;
+
+/// Leaves 0..257 alone; repairs any other index read from a file to 256 (by
+/// layer) with one report through the filer's audit or, without one, one
+/// warning to the host services of the filer's database.
+void fixColorIndex(std::int16_t& index, ZaDbFiler* filer, ZaDbObject* obj);
+/// True for 0..256; otherwise counts the error, reports it when `services`
+/// is given, repairs the index to 256 when the audit fixes errors, and
+/// returns false.
+bool zaDbAuditColorIndex(std::int16_t& index, ZaAuditInfo* info, ZaDbBaseHostAppServices* services,
+                         ZaDbObject* obj = nullptr, unsigned msgId = 0, unsigned msgArg = 0);
 
 /// A colour as layers and entities store it: the packed word of
 /// ZaCmEntityColor (method in the top byte), the colour name and the name of
@@ -76,6 +89,30 @@ class ZaCmColor : public ZaCmColorBase {
   ZaString getExplanation() const { return ZaString(); }
   void audit(ZaAuditInfo*) {}
 
+  /// Before R2004 the index alone; from R2004 on the true-colour form.
+  /// Throws what the filer throws.
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  /// Index 0, the whole word, a flags byte (bit 0 colour name, bit 1 book
+  /// name; names only for true colours) and the names.
+  void dwgOutAsTrueColor(ZaDbDwgFiler* filer) const;
+  /// Reads the form of the filer's version; a bad index read from a file is
+  /// repaired to by layer (fixColorIndex). Throws what the filer throws.
+  void dwgIn(ZaDbDwgFiler* filer);
+  /// Takes the word as stored, without checks, then the names.
+  void dwgInAsTrueColor(ZaDbDwgFiler* filer);
+  /// Groups 62 + o, and from R2004 on for true colours 420 + o and 430 + o.
+  void dxfOut(ZaDbDxfFiler* filer, int groupOffset = 0) const;
+  /// Reads whichever of 62 + o, 420 + o and 430 + o follow, in that order;
+  /// other groups are pushed back. `forceTrueColor` makes a 420 value a
+  /// true colour whatever its top byte.
+  void dxfIn(ZaDbDxfFiler* filer, int groupOffset = 0) { dxfIn(filer, groupOffset, true); }
+  void dxfIn(ZaDbDxfFiler* filer, int groupOffset, bool forceTrueColor);
+  /// The xrecord form: 62 + o, 420 + o, then 430 + o or 291 + 2o.
+  void dxfOutXRec(ZaDbDxfFiler* filer, int groupOffset = 0) const;
+  /// False when the groups do not follow the xrecord form; the items read
+  /// so far stay consumed.
+  bool dxfInXRec(ZaDbDxfFiler* filer, int groupOffset = 0);
+
   /// Words and both names equal (names compared exactly).
   bool operator==(const ZaCmColor& other) const;
   bool operator!=(const ZaCmColor& other) const { return !(*this == other); }
@@ -88,3 +125,8 @@ class ZaCmColor : public ZaCmColorBase {
   ZaString m_colorName;
   ZaString m_bookName;
 };
+
+/// True unless an index colour fails zaDbAuditColorIndex; a fixing audit
+/// then makes the colour by layer.
+bool zaDbAuditColor(ZaCmColor& color, ZaAuditInfo* info, ZaDbBaseHostAppServices* services,
+                    ZaDbObject* obj = nullptr, unsigned msgId = 0, unsigned msgArg = 0);

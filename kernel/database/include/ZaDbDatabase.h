@@ -6,6 +6,8 @@
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
+class ZaDbBaseHostAppServices;
+
 // TODO-INTEGRATION: MINIMAL VERSION. The database core replaces this class
 // with the full database; until then the value layer reaches a database only
 // through these operations, which a test or a host derives from.
@@ -26,4 +28,7 @@ class ZaDbDatabase : public ZaRxObject {
   /// excluded; the null id when there is none. Throws what opening the
   /// layer table throws.
   virtual ZaDbObjectId layerIdOf(const ZaString& name) = 0;
+  /// The host services of the database, which receive warnings; null when
+  /// it has none.
+  virtual ZaDbBaseHostAppServices* appServices() const { return nullptr; }
 };
