@@ -28,6 +28,14 @@ class ZaDbDatabase : public ZaRxObject {
   /// excluded; the null id when there is none. Throws what opening the
   /// layer table throws.
   virtual ZaDbObjectId layerIdOf(const ZaString& name) = 0;
+  /// The name of the symbol-table record of `id`; empty when it is none.
+  virtual ZaString symbolNameOf(const ZaDbObjectId& id) = 0;
+  /// The registered application of that name (case-insensitive); the null
+  /// id when it is not registered.
+  virtual ZaDbObjectId regAppIdOf(const ZaString& name) = 0;
+  /// Registers an application of that name and returns its id. Throws what
+  /// opening the registered-application table for write throws.
+  virtual ZaDbObjectId addRegApp(const ZaString& name) = 0;
   /// The host services of the database, which receive warnings; null when
   /// it has none.
   virtual ZaDbBaseHostAppServices* appServices() const { return nullptr; }

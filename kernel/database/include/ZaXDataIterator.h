@@ -49,7 +49,9 @@ class ZaXDataIteratorImpl {
   ZaDxfCode::Type type();
   /// The address of the current item's data; checked by `need`.
   const std::uint8_t* data() const;
-  /// The data of the current item when `count` bytes of it remain in the buffer.
+  /// The data of the current item when `count` bytes of it remain before
+  /// the end of the buffer and of the application; else throws
+  /// ZaError(eInvalidGroupCode).
   const std::uint8_t* need(unsigned count) const;
 
   ZaBinaryData* buffer() const { return m_pData; }

@@ -1,10 +1,10 @@
 // Item layouts of extended data: sizes, codes, texts and handles, each read
 // checked against the bytes left in the buffer.
+#include <algorithm>
 #include <cstring>
 
-#include "RxSystemServices.h"
 #include "ZaAnsiString.h"
-#include "ZaCharMapper.h"
+#include "ZaDbCodePage.h"
 #include "ZaError.h"
 #include "ZaPlatformStreamer.h"
 #include "ZaXDataIterator.h"
@@ -18,10 +18,6 @@ void writeLE16(std::uint8_t* p, unsigned v) {
   p[1] = std::uint8_t(v >> 8);
 }
 
-ZaCodePageId systemCodePage() {
-  ZaRxSystemServices* services = zarxSystemServices();
-  return services ? services->systemCodePage() : ZaCharMapper::systemCodePage();
-}
 
 [[noreturn]] void badItem() { throw ZaError(eInvalidGroupCode); }
 void checkTextLength(unsigned length) {
@@ -67,7 +63,9 @@ const std::uint8_t* ZaXDataIteratorImpl::data() const { return m_pData->getPtr()
 
 const std::uint8_t* ZaXDataIteratorImpl::need(unsigned count) const {
   std::uint64_t endOfData = std::uint64_t(m_position) + unsigned(restypeSize()) + count;
-  if (!m_pData || endOfData > m_pData->size()) badItem();
+  // An application's values never reach into the bytes after its end.
+  std::uint64_t limit = m_pData ? std::min<std::uint64_t>(m_pData->size(), m_end) : 0;
+  if (endOfData > limit) badItem();
   return data();
 }
 
@@ -136,7 +134,7 @@ void ZaXDataIteratorImpl::setString(int code, const ZaString& text) {
     m_pData->at(m_position + 1) = text.getLength() > 0 && text.c_str()[0] == L'}' ? 1 : 0;
     return;
   }
-  ZaCodePageId codepage = systemCodePage();
+  ZaCodePageId codepage = zaDbSystemCodePage();
   ZaAnsiString narrow(text, codepage);
   unsigned n = unsigned(narrow.getLength());
   checkTextLength(n);

@@ -26,6 +26,22 @@ class TestDatabaseBase : public ZaDbDatabase {
     auto it = m_layers.find(id);
     return it == m_layers.end() ? ZaString() : it->second;
   }
+  ZaDbObjectId addRegApp(const ZaString& name) override {
+    ZaDbObjectId id = add(m_nextHandle++);
+    m_regApps[id] = name;
+    return id;
+  }
+  ZaString symbolNameOf(const ZaDbObjectId& id) override {
+    auto it = m_regApps.find(id);
+    return it != m_regApps.end() ? it->second : layerNameOf(id);
+  }
+  ZaDbObjectId regAppIdOf(const ZaString& name) override {
+    for (auto& [stub, app] : m_regApps)
+      if (app.iCompare(name) == 0) return stub;
+    return ZaDbObjectId();
+  }
+  ZaDbBaseHostAppServices* services = nullptr;
+  ZaDbBaseHostAppServices* appServices() const override { return services; }
   ZaDbObjectId layerIdOf(const ZaString& name) override {
     for (auto& [stub, layer] : m_layers)
       if (layer.iCompare(name) == 0) return stub;
@@ -35,6 +51,8 @@ class TestDatabaseBase : public ZaDbDatabase {
  private:
   std::map<std::uint64_t, ZaDbStub*> m_stubs;
   std::map<ZaDbStub*, ZaString> m_layers;
+  std::map<ZaDbStub*, ZaString> m_regApps;
+  std::uint64_t m_nextHandle = 0x1000;
 };
 
 using TestDatabase = ZaStaticRxObject<TestDatabaseBase>;

@@ -38,7 +38,7 @@ class TestDxfFilerBase : public ZaDbDxfFiler {
   bool includesDefaultValues() const override { return defaults; }
   bool atEOF() override { return pos >= items.size(); }
   bool atEndOfObject() override { return pos >= items.size(); }
-  bool atExtendedData() override { return pos < items.size() && items[pos]->restype() >= 1000; }
+  bool atExtendedData() override { return pos < items.size() && items[pos]->restype() == 1001; }
   int nextItem() override {
     if (pos >= items.size()) throw ZaError(eEndOfFile);
     cur = pos++;
