@@ -110,7 +110,8 @@ TEST(ZaXDataIterator, TruncatedBuffersAreRefused) {
   for (bool r21 : {false, true}) {
     ZaBinaryData full;
     ZaSmartPtr<ZaXDataIterator> out = iteratorOver(full, r21);
-    for (ZaResBuf* rb = everyKind(); rb; rb = rb->next()) out->writeItem(rb, nullptr);
+    ZaSmartPtr<ZaResBuf> chain = everyKind();
+    for (ZaResBuf* rb = chain; rb; rb = rb->next()) out->writeItem(rb, nullptr);
     Bytes bytes = bytesOf(full);
     for (size_t cut = 1; cut < bytes.size(); ++cut) {
       ZaBinaryData data = dataOf(Bytes(bytes.begin(), bytes.begin() + cut));
