@@ -8,9 +8,10 @@
 #include "ZaString.h"
 
 /// A 64-bit handle value; 0 is the null handle. Copied by value. Text is
-/// written by ascii and read back by the text assignments, which accept
-/// leading blanks and tabs and either letter case; any other character
-/// makes the whole handle 0.
+/// written by ascii and read back by the text assignments, which trim
+/// blanks and tabs around the digits and accept either letter case; any
+/// other character makes the whole handle 0. Of more than 16 digits the
+/// last 16 count.
 class ZaDbHandle {
  public:
   ZaDbHandle() = default;

@@ -7,15 +7,23 @@ bool isHexDigit(unsigned c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Shared by both text widths; Ch is read as an unsigned code.
+bool isBlank(unsigned c) { return c == ' ' || c == '\t'; }
+
+// Shared by both text widths; Ch is read as an unsigned code. Blanks and
+// tabs around the digits are trimmed: a trailing blank must not turn a
+// valid handle into the null handle.
 template <class Ch>
 std::uint64_t parseHandle(const Ch* text) {
   if (!text) return 0;
-  while (*text == Ch(' ') || *text == Ch('\t')) ++text;
+  auto code = [](Ch c) { return unsigned(std::make_unsigned_t<Ch>(c)); };
+  while (isBlank(code(*text))) ++text;
+  const Ch* end = text;
+  while (*end) ++end;
+  while (end > text && isBlank(code(end[-1]))) --end;
   std::uint64_t value = 0;
-  for (; *text; ++text) {
-    const unsigned c = unsigned(std::make_unsigned_t<Ch>(*text));
-    // Trailing blanks, signs, prefixes and codes above 127 all void the handle.
+  for (; text < end; ++text) {
+    const unsigned c = code(*text);
+    // Inner blanks, signs, prefixes and codes above 127 void the handle.
     if (!isHexDigit(c)) return 0;
     value = (value << 4) | unsigned(getHexValue(int(c)));
   }

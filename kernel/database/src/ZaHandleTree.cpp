@@ -54,7 +54,7 @@ void ZaStubBTree::split(Node* node, int pos, ZaDbStub* key, Node* right, Carry& 
   constexpr int kHalf = kMaxKeys / 2;
   for (int i = 0; i < kHalf; ++i) node->keys[i] = keys[i];
   for (int i = 0; i <= kHalf; ++i) node->children[i] = children[i];
-  for (int i = kHalf + 1; i <= kMaxKeys + 1; ++i) node->children[i] = nullptr;
+  for (int i = kHalf + 1; i <= kMaxKeys; ++i) node->children[i] = nullptr;
   node->count = kHalf;
   for (int i = 0; i < kHalf; ++i) fresh->keys[i] = keys[kHalf + 1 + i];
   for (int i = 0; i <= kHalf; ++i) fresh->children[i] = children[kHalf + 1 + i];

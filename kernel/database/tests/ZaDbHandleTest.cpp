@@ -32,12 +32,16 @@ TEST(ZaDbHandle, FormatsUpperHexWithoutLeadingZeros) {
   }
 }
 
-// Catches lenient parsing: trailing blanks, prefixes and signs must void the handle.
+// Catches lenient parsing (prefixes, signs and inner blanks must void the
+// handle) and a trailing blank turning a valid handle into the null handle.
 TEST(ZaDbHandle, ParsesOnlyWhatTheFormatterWrites) {
   const ParseCase cases[] = {
       {L" \t1a", 0x1A},
-      {L"1A ", 0},
-      {L"1A\t", 0},
+      {L"1A ", 0x1A},
+      {L"1A\t", 0x1A},
+      {L" 2F  ", 0x2F},
+      {L"1 A", 0},
+      {L"1A\n", 0},
       {L"0x1A", 0},
       {L"-1", 0},
       {L"+1", 0},
@@ -67,6 +71,8 @@ TEST(ZaDbHandle, ParsesNarrowText) {
   h = " \t2f";
   EXPECT_EQ(std::uint64_t(h), 0x2Fu);
   h = "2F ";
+  EXPECT_EQ(std::uint64_t(h), 0x2Fu);
+  h = "2 F";
   EXPECT_TRUE(h.isNull());
   h = "\xC4" "1";
   EXPECT_TRUE(h.isNull());

@@ -1,0 +1,44 @@
+// The database-root module "KV_DbRoot.dll": it registers the classes of the
+// root services that the drawing and DGN databases share, and is loaded by
+// whichever of them starts first and unloaded when the last one leaves.
+#pragma once
+
+#include "RxDynamicLinker.h"
+#include "RxMember.h"
+
+/// The module class. initApp registers the root classes; uninitApp deletes
+/// the collected member descriptions and unregisters the classes in reverse.
+///
+/// TODO-INTEGRATION: the font classes and services, OLE item handling, the
+/// abstract-view extensions and the root value types join the registration
+/// when their libraries land.
+class ZaDbRootModuleObject : public ZaRxModule {
+ public:
+  /// Throws ZaError(eExtendedError) when a class is registered already.
+  void initApp() override;
+  /// Throws ZaError(eNotInitializedYet) when a class is not registered.
+  void uninitApp() override;
+
+  /// Every member description the module's member builders create; null
+  /// while the module is not loaded.
+  static ZaArray<ZaRxMemberPtr>* properties;
+};
+
+/// A service interface registered by the module; nothing implements it.
+class ZaRxBooksMapServices : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaRxBooksMapServices);
+  /// The colour-book file that holds the named book; empty when unknown.
+  virtual ZaString bookFileName(const ZaString& bookName) const = 0;
+};
+
+/// The loaded module, or null.
+extern ZaRxModule* g_pDbRootModule;
+
+/// Loads the module on the first call and adds one reference.
+void zaDbRootInitialize();
+/// Drops one reference; the last unloads the module. Throws
+/// ZaError(eNotInitializedYet) when it is not loaded.
+void zaDbRootUninitialize();
+/// The module's entry function.
+ZaRxModule* zarxCreateModuleObject_For_ZaDbRootModuleObject(const ZaString& moduleName);

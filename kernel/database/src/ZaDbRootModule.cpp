@@ -1,0 +1,105 @@
+#include "ZaDbRootModule.h"
+
+#include <memory>
+
+#include "RxInit.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbBasePEs.h"
+#include "ZaDbBaseUnitsFormatter.h"
+#include "ZaDbHyperlink.h"
+#include "ZaError.h"
+#include "ZaGiDefaultContext.h"
+
+ZA_NO_CONS_DEFINE_MEMBERS(ZaRxBooksMapServices, ZaRxObject)
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbRootModuleObject)
+
+ZaRxModule* g_pDbRootModule = nullptr;
+ZaArray<ZaRxMemberPtr>* ZaDbRootModuleObject::properties = nullptr;
+
+namespace {
+// Releases the member array if it is still there at process exit.
+struct PropertiesGuard {
+  ~PropertiesGuard() { delete std::exchange(ZaDbRootModuleObject::properties, nullptr); }
+} g_propertiesGuard;
+
+// Registration and removal of one class.
+struct ClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+
+template <class C>
+constexpr ClassEntry entry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// The classes in registration order; removal runs backwards.
+constexpr ClassEntry kClasses[] = {
+    entry<ZaNqObjectPE>(),
+    entry<ZaGiDefaultContext>(),
+    entry<ZaDbUndoControllerRecord>(),
+    entry<ZaDbUndoController>(),
+    entry<ZaDbBaseDatabasePE>(),
+    entry<ZaDbBaseHostAppServices>(),
+    entry<ZaDbBaseLayerPE>(),
+    entry<ZaDbBaseVisualStylePE>(),
+    entry<ZaDbBaseMaterialPE>(),
+    entry<ZaDbBaseLinetypePE>(),
+    entry<ZaDbBaseAnnotationScalePE>(),
+    entry<ZaDbBaseLayoutPE>(),
+    entry<ZaDbSetBasePlotSettingsPE>(),
+    entry<ZaBaseDatabasePEImpl>(),
+    entry<ZaBaseLayerPEImpl>(),
+    entry<ZaBaseVisualStylePEImpl>(),
+    entry<ZaBaseMaterialPEImpl>(),
+    entry<ZaBaseLinetypePEImpl>(),
+    entry<ZaBaseLayoutPEImpl>(),
+    entry<ZaDbBaseGeoDataExportPE>(),
+    entry<ZaSetBasePlotSettingsPEImpl>(),
+    entry<ZaDbBaseBlockPE>(),
+    entry<ZaDbBaseBlockRefPE>(),
+    entry<ZaDbBaseSortEntsPE>(),
+    entry<ZaDbBaseLongTransactionPE>(),
+    entry<ZaDbBaseHatchPE>(),
+    // TODO-INTEGRATION: the units formatter interface belongs to the runtime;
+    // registered here until the runtime registers it.
+    entry<ZaUnitsFormatter>(),
+    entry<ZaDbEntityHyperlinkPE>(),
+    entry<ZaDbBaseUnitsFormatter>(),
+    entry<ZaDbUnderlayItem>(),
+    entry<ZaRxBooksMapServices>(),
+};
+
+ZaRxModule* loadRootModule() {
+  return zarxLoadModuleInternal(L"KV_DbRoot.dll", zarxCreateModuleObject_For_ZaDbRootModuleObject);
+}
+}  // namespace
+
+void ZaDbRootModuleObject::initApp() {
+  g_pDbRootModule = this;
+  delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
+  for (const ClassEntry& c : kClasses) c.init();
+}
+
+void ZaDbRootModuleObject::uninitApp() {
+  if (properties) {
+    for (unsigned i = 0; i < properties->size(); ++i) ZaRxMember::deleteMember(properties->getAt(i));
+    delete std::exchange(properties, nullptr);
+  }
+  for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it) it->uninit();
+  g_pDbRootModule = nullptr;
+}
+
+void zaDbRootInitialize() {
+  if (!g_pDbRootModule) g_pDbRootModule = loadRootModule();
+  if (g_pDbRootModule) g_pDbRootModule->addRef();
+}
+
+void zaDbRootUninitialize() {
+  ZaRxModule* module = g_pDbRootModule;
+  if (!module) throw ZaError(eNotInitializedYet);
+  module->release();
+  if (module->numRefs() != 0) return;
+  zarxDynamicLinker()->unloadModule(module->moduleName());
+}
