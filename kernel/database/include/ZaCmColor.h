@@ -68,15 +68,15 @@ class ZaCmColor : public ZaCmColorBase {
   std::uint8_t green() const override;
   std::uint8_t blue() const override;
   std::int16_t colorIndex() const override { return ZaCmEntityColor::colorIndex(&m_RGBM); }
-  void setColorIndex(std::uint16_t index) override { ZaCmEntityColor::setColorIndex(&m_RGBM, std::int16_t(index)); }
+  void setColorIndex(std::int16_t index) override { ZaCmEntityColor::setColorIndex(&m_RGBM, index); }
   /// Stores the colour name; an empty one also clears the book name and the
   /// result says whether `bookName` was empty.
-  bool setNames(const ZaString& colorName, const ZaString& bookName = ZaString()) override;
+  bool setNames(const ZaString& colorName, const ZaString& bookName = ZaString::kEmpty) override;
   ZaString colorName() const override { return m_colorName; }
   ZaString bookName() const override { return m_bookName; }
   /// The colour name, or a text for the method: "BYLAYER", "BYBLOCK",
   /// "r,g,b", "red".."white" for indexes 1..7, the index number, "None".
-  ZaString colorNameForDisplay() const override;
+  ZaString colorNameForDisplay() override;
 
   /// The word normalised through ZaCmEntityColor::setColor.
   ZaCmEntityColor entityColor() const;

@@ -3,7 +3,7 @@
 // "RGB:255,128,0" or "RED".
 #pragma once
 
-#include "ZaCmColorBase.h"
+#include "ZaCmColorBaseImpl.h"
 #include "ZaUnitsFormatter.h"
 
 /// Database-independent units formatter; the drawing database's formatter

@@ -71,7 +71,7 @@ bool ZaCmColor::setNames(const ZaString& colorName, const ZaString& bookName) {
   return true;
 }
 
-ZaString ZaCmColor::colorNameForDisplay() const {
+ZaString ZaCmColor::colorNameForDisplay() {
   if (!m_colorName.isEmpty()) return m_colorName;
   switch (colorMethod()) {
     case ZaCmEntityColor::kByLayer:

@@ -1,4 +1,4 @@
-#include "ZaCmColorBase.h"
+#include "ZaCmColorBaseImpl.h"
 
 #include "ZaError.h"
 

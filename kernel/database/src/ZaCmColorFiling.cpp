@@ -97,13 +97,13 @@ void ZaCmColor::dwgIn(ZaDbDwgFiler* filer) {
   if (filer->dwgVersion() < ZaDb::kDHL_1800a) {
     std::int16_t index = filer->rdInt16();
     if (isFileFiler(filer)) fixColorIndex(index, filer, nullptr);
-    return setColorIndex(std::uint16_t(index));
+    return setColorIndex(index);
   }
   dwgInAsTrueColor(filer);
   if (isFileFiler(filer) && !filer->getAuditInfo() && colorMethod() == ZaCmEntityColor::kByACI) {
     std::int16_t index = colorIndex();
     fixColorIndex(index, filer, nullptr);
-    setColorIndex(std::uint16_t(index));
+    setColorIndex(index);
   }
 }
 
@@ -128,7 +128,7 @@ void ZaCmColor::dxfIn(ZaDbDxfFiler* filer, int o, bool forceTrueColor) {
   if (filer->nextItem() == 62 + o) {
     std::int16_t index = filer->rdInt16();
     fixColorIndex(index, filer, nullptr);
-    setColorIndex(std::uint16_t(index));
+    setColorIndex(index);
   } else {
     filer->pushBackItem();
   }
@@ -175,7 +175,7 @@ bool ZaCmColor::dxfInXRec(ZaDbDxfFiler* filer, int o) {
   } else if (index == ZaCmColor::MaxColorIndex) {
     m_RGBM = std::uint32_t(ZaCmEntityColor::kNone) << 24;
   } else if (std::uint16_t(index) <= 256) {
-    setColorIndex(std::uint16_t(index));
+    setColorIndex(index);
   }
   if (!key.isEmpty()) setNamesFromDictionaryKey(key);
   return true;

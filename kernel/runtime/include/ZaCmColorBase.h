@@ -37,11 +37,12 @@ class ZaCmColorBase {
   virtual std::uint8_t green() const = 0;
   virtual std::uint8_t blue() const = 0;
   virtual std::int16_t colorIndex() const = 0;
-  /// Throws ZaError(eInvalidInput) for an index above 257.
-  virtual void setColorIndex(std::uint16_t index) = 0;
+  /// Throws ZaError(eInvalidInput) for an index that, taken as unsigned,
+  /// is above 257.
+  virtual void setColorIndex(std::int16_t index) = 0;
   /// Stores the names; false when a book name is given without a colour name.
-  virtual bool setNames(const ZaString& colorName, const ZaString& bookName = ZaString()) = 0;
+  virtual bool setNames(const ZaString& colorName, const ZaString& bookName = ZaString::kEmpty) = 0;
   virtual ZaString colorName() const = 0;
   virtual ZaString bookName() const = 0;
-  virtual ZaString colorNameForDisplay() const = 0;
+  virtual ZaString colorNameForDisplay() = 0;
 };

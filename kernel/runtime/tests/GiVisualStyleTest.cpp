@@ -136,11 +136,11 @@ TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
     std::uint8_t green() const override { return 0; }
     std::uint8_t blue() const override { return 0; }
     std::int16_t colorIndex() const override { return 5; }
-    void setColorIndex(std::uint16_t) override {}
+    void setColorIndex(std::int16_t) override {}
     bool setNames(const ZaString&, const ZaString&) override { return true; }
     ZaString colorName() const override { return ZaString(); }
     ZaString bookName() const override { return ZaString(); }
-    ZaString colorNameForDisplay() const override { return ZaString(); }
+    ZaString colorNameForDisplay() override { return ZaString(); }
   } base;
   EXPECT_TRUE(style.setTrait(ZaGiVisualStyleProperties::kEdgeColor, base, kSet));
   EXPECT_EQ(style.edgeStyle().edgeColor().color(), 0xC3000005u);
