@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "ZaCmColorBase.h"
 #include "ZaCmEntityColor.h"
 #include "ZaResult.h"
+#include "ZaSharedPtr.h"
 #include "ZaString.h"
 
 class ZaDbDwgFiler;
@@ -15,6 +18,31 @@ class ZaAuditInfo;
 class ZaDbFiler;
 class ZaDbObject;
 class ZaDbBaseHostAppServices;
+
+/// Colour books as the lookups see them: books of pages of named colours.
+namespace ZaColorBook {
+/// A named colour of a book: its packed word and its name.
+struct ColorRGB8 {
+  std::uint32_t color = 0;
+  ZaString name;
+};
+/// One page of a book, its colours in order.
+struct ZaColorPageRGB8 {
+  std::vector<ColorRGB8> colors;
+};
+/// A book, its pages in order.
+struct ZaColorBookRGB8 {
+  std::vector<ZaColorPageRGB8> pages;
+};
+}  // namespace ZaColorBook
+
+/// Books by name, ordered without regard to case.
+using ZaColorBooksMap = std::map<ZaString, ZaSharedPtr<ZaColorBook::ZaColorBookRGB8>, ZaString::lessnocase>;
+
+/// Copies the first colour of the pages (in order) whose name equals
+/// `colorName` ignoring case to `out`; false, and `out` untouched, when none.
+bool findColor(ZaCmEntityColor& out, const std::vector<ZaColorBook::ZaColorPageRGB8>& pages,
+               const ZaString& colorName);
 
 /// Leaves 0..257 alone; repairs any other index read from a file to 256 (by
 /// layer) with one report through the filer's audit or, without one, one
@@ -113,6 +141,16 @@ class ZaCmColor : public ZaCmColorBase {
   /// so far stay consumed.
   bool dxfInXRec(ZaDbDxfFiler* filer, int groupOffset = 0);
 
+  /// Sets `color` to the named colour of the named book of `books`:
+  /// eInvalidInput for a null map or an empty name, eKeyNotFound for an
+  /// unknown book, eBadColor for a colour the book lacks. Never throws.
+  static ZaResult zacmGetColorFromColorBookName(ZaCmColor& color, const ZaColorBooksMap* books,
+                                                const ZaString& bookName, const ZaString& colorName);
+  /// The same through the host's colour-books service
+  /// "ZARX_COLOR_BOOKS_CACHE"; eQxError (450) when no host registered one.
+  static ZaResult zacmGetColorFromColorBookName(ZaCmColor& color, const ZaString& bookName,
+                                                const ZaString& colorName);
+
   /// Words and both names equal (names compared exactly).
   bool operator==(const ZaCmColor& other) const;
   bool operator!=(const ZaCmColor& other) const { return !(*this == other); }
@@ -124,6 +162,8 @@ class ZaCmColor : public ZaCmColorBase {
   std::uint32_t m_RGBM = std::uint32_t(ZaCmEntityColor::kByLayer) << 24;
   ZaString m_colorName;
   ZaString m_bookName;
+
+  void setFromBook(std::uint32_t word, const ZaString& bookName, const ZaString& colorName);
 };
 
 /// True unless an index colour fails zaDbAuditColorIndex; a fixing audit
