@@ -10,6 +10,7 @@
 #include "ZaXDataIterator.h"
 
 class ZaDbDatabase;
+class ZaGeMatrix3d;
 
 /// How a holder names its applications: registered-application records,
 /// reached through the database of the id or the one given.
@@ -131,3 +132,10 @@ ZaSmartPtr<ZaResBuf> zaXDataRead(ZaXData* holder, const ZaString& appName, bool 
 /// with an application. False for a null chain (nothing changed).
 bool zaXDataStore(ZaXData& holder, const ZaResBuf* chain, bool treatLayerNamesAsHandles,
                   std::uint16_t maxBlockBytes, bool appAsId, bool throwOnOverflow, ZaDbDatabase* db);
+
+/// Moves the geometric values of every block with the object: 1011
+/// positions by `m`, 1012 displacements as vectors, 1013 directions as
+/// vectors only when `m` turns the axes, 1041 distances and 1042 scale
+/// factors by the cube root of the axis lengths' product (negative for a
+/// mirroring `m`). Each block stops at its first value without a kind.
+void zaXDataTransformBy(ZaXData* holder, const ZaGeMatrix3d& m);

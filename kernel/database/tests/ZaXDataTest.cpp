@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "RxTestRuntime.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
+#include "ZaGeMatrix3d.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 #include "ZaXDataFiling.h"
@@ -203,4 +205,63 @@ TEST(ZaXDataFiling, DxfBlocks) {
   TestDxfFiler out;
   zaXDataDxfOut(x.get(), &out);
   EXPECT_EQ(out.codes(), (std::vector<int>{1001, 1070, 1001, 1000}));
+}
+
+namespace {
+/// A holder with one block: 1011, 1012, 1013 at (1, 0, 0), 1041 = 1, 1042 = 1.
+ZaXData geometricBlock() {
+  ZaSmartPtr<ZaResBuf> chain = chainOf({{1001, L"GEO", 0}});
+  ZaResBuf* last = chain;
+  for (int code : {1011, 1012, 1013}) {
+    last = last->setNext(ZaResBuf::newRb(code));
+    last->setPoint3d(ZaGePoint3d(1, 0, 0));
+  }
+  for (int code : {1041, 1042}) {
+    last = last->setNext(ZaResBuf::newRb(code));
+    last->setDouble(1.0);
+  }
+  ZaXData x;
+  store(x, chain);
+  return x;
+}
+
+/// The block's values after the transform: three points then two reals.
+struct Moved {
+  ZaGePoint3d pos, disp, dir;
+  double dist, scale;
+};
+Moved transformed(const ZaGeMatrix3d& m) {
+  ZaXData x = geometricBlock();
+  zaXDataTransformBy(&x, m);
+  ZaSmartPtr<ZaResBuf> chain = zaXDataRead(&x, L"GEO", false, nullptr);
+  ZaResBuf* rb = chain->next();
+  Moved out;
+  out.pos = rb->getPoint3d();
+  out.disp = (rb = rb->next())->getPoint3d();
+  out.dir = (rb = rb->next())->getPoint3d();
+  out.dist = (rb = rb->next())->getDouble();
+  out.scale = rb->next()->getDouble();
+  return out;
+}
+}  // namespace
+
+// Each kind of geometric value moved by the wrong part of the transform.
+TEST(ZaXData, TransformGeometricValues) {
+  XDataRuntime rt;
+  Moved t = transformed(ZaGeMatrix3d::translation(ZaGeVector3d(5, 0, 0)));
+  EXPECT_EQ(t.pos, ZaGePoint3d(6, 0, 0));
+  EXPECT_EQ(t.disp, ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(t.dir, ZaGePoint3d(1, 0, 0));
+  EXPECT_DOUBLE_EQ(t.dist, 1.0);
+  Moved s = transformed(ZaGeMatrix3d::scaling(2.0));
+  EXPECT_EQ(s.disp, ZaGePoint3d(2, 0, 0));
+  EXPECT_EQ(s.dir, ZaGePoint3d(1, 0, 0));
+  EXPECT_DOUBLE_EQ(s.dist, 2.0);
+  EXPECT_DOUBLE_EQ(s.scale, 2.0);
+  Moved r = transformed(ZaGeMatrix3d::rotation(M_PI / 2, ZaGeVector3d::kZAxis));
+  EXPECT_EQ(r.disp, ZaGePoint3d(0, 1, 0));
+  EXPECT_EQ(r.dir, ZaGePoint3d(0, 1, 0));
+  ZaGeMatrix3d mirror;
+  mirror.setToMirroring(ZaGePoint3d());
+  EXPECT_DOUBLE_EQ(transformed(mirror).dist, -1.0);
 }
