@@ -13,6 +13,7 @@
 class ZaDbDatabase;
 class ZaDbBaseHostAppServices;
 class ZaResBuf;
+class ZaDbDxfFiler;
 
 /// A database object. All state lives in its implementation record
 /// (ZaDbObjectImpl); the reference count is the record's. A new object is
@@ -125,3 +126,6 @@ ZaString zaDbGetPrefix(ZaDbBaseHostAppServices* services);
 ZaString zaDbGenerateName(const ZaDbObjectId& id, ZaDbBaseHostAppServices* services);
 /// The prefix, "_" and the number.
 ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* services);
+
+/// Checks read access on `object` and writes its extended data to DXF.
+void zadbDxfOutXData(ZaDbDxfFiler* filer, const ZaDbObject* object);

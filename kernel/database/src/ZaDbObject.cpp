@@ -186,3 +186,8 @@ ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* service
   ZaString name;
   return name.format(L"%ls_%d", zaDbGetPrefix(services).c_str(), int(number));
 }
+
+void zadbDxfOutXData(ZaDbDxfFiler* filer, const ZaDbObject* object) {
+  object->assertReadEnabled();
+  ZaDbSystemInternals::getImpl(object)->dxfOutXData(filer);
+}

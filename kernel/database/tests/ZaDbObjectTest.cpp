@@ -4,6 +4,7 @@
 
 #include "RxTestRuntime.h"
 #include "ZaDbTestDatabase.h"
+#include "ZaDbTestFilers.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
@@ -123,6 +124,9 @@ TEST(ZaDbObject, ExtendedData) {
   EXPECT_TRUE(obj->hasXData(L"app"));
   EXPECT_TRUE(obj->hasXData(ZaString()));
   EXPECT_TRUE(zadbCompareRbChains(obj->xData(L"APP"), chain));
+  TestDxfFiler out;
+  zadbDxfOutXData(&out, obj);
+  EXPECT_EQ(out.codes(), (std::vector<int>{1001, 1070}));
   obj->release();
 }
 
