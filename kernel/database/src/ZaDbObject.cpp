@@ -7,8 +7,37 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
-ZA_DEFINE_RX_MEMBERS(ZaDbObject, ZaGiDrawable, ZaDbFileLiterals::kObjectClassName, nullptr)
+// The class boilerplate written out: the class record carries DWG version
+// 19 (R13), which the boilerplate macros do not pass.
+namespace {
+ZaRxClass* g_pZaDbObjectDesc = nullptr;
+}  // namespace
+
+ZaRxClass* ZaDbObject::desc() { return g_pZaDbObjectDesc; }
+ZaRxClass* ZaDbObject::isA() const { return g_pZaDbObjectDesc; }
+
+ZaRxObject* ZaDbObject::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbObjectDesc)) return found;
+  return ZaGiDrawable::queryX(c);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbObject::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbObject>();
+  return ZaSmartPtr<ZaDbObject>(static_cast<ZaDbObject*>(object->queryX(desc())), kZaRxObjAttach);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbObject::createObject() { return ZaSmartPtr<ZaDbObject>(::zaRxCreateFrom(desc())); }
 ZaRxObjectPtr ZaDbObject::pseudoConstructor() { return ZaRxObjectPtr(); }
+void ZaDbObject::rxInit() { rxInit(nullptr); }
+
+void ZaDbObject::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (g_pZaDbObjectDesc) throw ZaError(eExtendedError);
+  g_pZaDbObjectDesc = newZaRxClass(ZaDbFileLiterals::kObjectClassName, ZaGiDrawable::desc(), nullptr,
+                                   ZaDb::kDHL_1012, 0, 0, ZaString::kEmpty, ZaString::kEmpty, appNameChangeFunc);
+}
+
+void ZaDbObject::rxUninit() { ::zaRxUninitClass(g_pZaDbObjectDesc); }
 
 ZaDbObject::ZaDbObject() : m_pImpl(new ZaDbObjectImpl) {}
 

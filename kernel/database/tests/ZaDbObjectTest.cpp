@@ -143,3 +143,20 @@ TEST(ZaDbObject, Names) {
   obj->release();
   obj->release();
 }
+
+// The save-version override ignored, or applied to newer files.
+TEST(ZaDbObject, SaveVersionOverride) {
+  ObjectRuntime rt;
+  TestObject* obj = new TestObject;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1009;
+  TestDxfFiler r12;
+  r12.ctrl = &ctrl;
+  EXPECT_EQ(obj->getObjectSaveVersion(&r12), ZaDb::kDHL_1009);
+  ZaDbSystemInternals::getImpl(obj)->setFlag(ZaDbObjectImpl::kSaveVersionOverride, true);
+  EXPECT_EQ(obj->getObjectSaveVersion(&r12), ZaDb::kDHL_1012);
+  ctrl.version = ZaDb::kDHL_1015;
+  EXPECT_EQ(obj->getObjectSaveVersion(&r12), ZaDb::kDHL_1015);
+  EXPECT_EQ(thrownCode([] { ZaDbObject::rxInit(); }), eExtendedError);
+  obj->release();
+}
