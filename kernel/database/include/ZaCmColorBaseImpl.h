@@ -1,5 +1,6 @@
-// The stand-alone colour that needs no database: a packed entity colour with
-// an optional colour name and colour-book name.
+// The stand-alone colour that needs no database: a packed entity colour
+// with an optional colour name and colour-book name, on the runtime's
+// abstract colour interface.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include "ZaCmEntityColor.h"
 #include "ZaSharedPtr.h"
 #include "ZaString.h"
-
 
 /// The stand-alone colour; new ones are true colour black without names.
 class ZaCmColorBaseImpl : public ZaCmColorBase {

@@ -30,6 +30,9 @@ class ZaRxBooksMapServices : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaRxBooksMapServices);
   /// The colour-book file that holds the named book; empty when unknown.
   virtual ZaString bookFileName(const ZaString& bookName) const = 0;
+  /// The packed colour word of the named colour of the named book: eOk with
+  /// `color` filled, or the result that says why not.
+  virtual ZaResult lookupColor(std::uint32_t& color, const ZaString& bookName, const ZaString& colorName) const = 0;
 };
 
 /// The loaded module, or null.

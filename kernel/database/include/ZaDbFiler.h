@@ -1,0 +1,89 @@
+// The root of every filer of drawing objects: status, database, target file
+// version and the controller of the load or save, with the filer types and
+// file version codes that objects test while filing.
+#pragma once
+
+#include <cstdint>
+
+#include "RxClass.h"
+#include "ZaResult.h"
+#include "ZaStreamBuf.h"
+
+class ZaDbDatabase;
+class ZaAuditInfo;
+class ZaDbFilerController;
+
+namespace ZaDb {
+/// What a filer is used for; every type but kFileFiler files in memory.
+enum FilerType {
+  kFileFiler = 0,
+  kCopyFiler = 1,
+  kUndoFiler = 2,
+  kBagFiler = 3,
+  kIdXlateFiler = 4,
+  kPageFiler = 5,
+  kDeepCloneFiler = 6,
+  kIdFiler = 7,
+  kPurgeFiler = 8,
+  kWblockCloneFiler = 9,
+};
+
+/// File versions, compared by their codes.
+enum DwgVersion {
+  kDHL_1006 = 13,
+  kDHL_1009 = 16,
+  kDHL_1012 = 19,
+  kDHL_1014 = 21,
+  kDHL_1015 = 23,
+  kDHL_1800a = 24,
+  kDHL_1800 = 25,
+  kDHL_1021 = 27,
+  kDHL_1024 = 29,
+  kDHL_1027 = 31,
+  kDHL_1032 = 33,
+  kDHL_CURRENT = kDHL_1032,
+};
+
+/// The maintenance release of a file version.
+enum MaintReleaseVer : int { kMReleaseCurrent = 55 };
+}  // namespace ZaDb
+
+// TODO-INTEGRATION: MINIMAL VERSION of the controller of a load or save,
+// reduced to what the filer bases ask of it. DWG loading and saving
+// replaces it.
+/// The load or save a filer works for: its database, audit and file version.
+class ZaDbFilerController {
+ public:
+  virtual ~ZaDbFilerController() = default;
+  virtual ZaDbDatabase* database() const = 0;
+  /// The audit report of the load, or null.
+  virtual ZaAuditInfo* getAuditInfo() const = 0;
+  /// The file version; sets the maintenance release when `maint` is given.
+  virtual ZaDb::DwgVersion getDwgVer(ZaDb::MaintReleaseVer* maint) const = 0;
+};
+
+/// Base of all filers. It keeps no data; a concrete filer answers for its
+/// type, and the operations it does not replace fail with
+/// ZaError(eNotApplicable) or answer from the controller.
+class ZaDbFiler : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbFiler);
+
+  /// Throws ZaError(eNotApplicable) unless replaced.
+  virtual ZaResult filerStatus() const;
+  /// Throws ZaError(eNotApplicable) unless replaced.
+  virtual void resetFilerStatus();
+  virtual ZaDb::FilerType filerType() const = 0;
+  /// The controller's database; null without a controller.
+  virtual ZaDbDatabase* database() const;
+  /// The controller's version; without one the current version (33) with
+  /// maintenance release 55.
+  virtual ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  /// Throws ZaError(eNotApplicable) unless replaced.
+  virtual void setController(ZaDbFilerController* controller);
+  /// Null unless replaced.
+  virtual ZaDbFilerController* controller() const;
+
+  /// The controller's audit report; null without a controller.
+  ZaAuditInfo* getAuditInfo() const;
+};

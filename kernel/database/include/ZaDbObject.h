@@ -1,0 +1,131 @@
+// The base of every object a drawing database holds: identity, ownership,
+// the open state with its access checks, closing, erasing, extended data
+// and the helpers that name objects in messages.
+#pragma once
+
+#include <cstdint>
+
+#include "GiDrawable.h"
+#include "ZaDbObjectId.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaString.h"
+
+class ZaDbDatabase;
+class ZaDbBaseHostAppServices;
+class ZaResBuf;
+class ZaDbDxfFiler;
+
+/// A database object. All state lives in its implementation record
+/// (ZaDbObjectImpl); the reference count is the record's. A new object is
+/// open for write; every reading accessor checks read access and every
+/// setter write access, throwing ZaError(eNotOpenForRead) or
+/// ZaError_WithId(eNotOpenForWrite) otherwise.
+class ZaDbObject : public ZaGiDrawable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbObject);
+
+  /// With a new record of its own.
+  ZaDbObject();
+  /// With a record made by a derived class; owns it.
+  explicit ZaDbObject(ZaDbObjectImpl* impl);
+  ~ZaDbObject() override;
+  ZaDbObject(const ZaDbObject&) = delete;
+  ZaDbObject& operator=(const ZaDbObject&) = delete;
+
+  void addRef() override;
+  /// The close: the last opener's release closes the object (downgradeOpen,
+  /// then not open); the last reference deletes it.
+  void release() override;
+  int numRefs() const override;
+
+  bool isPersistent() const override;
+  ZaDbStub* id() const override;
+  void setGsNode(ZaGsCache* gsNode) override;
+  ZaGsCache* gsNode() const override;
+
+  ZaDbObjectId objectId() const;
+  ZaDbHandle getDbHandle() const;
+  ZaDbDatabase* database() const;
+  bool isDBRO() const;
+  ZaDbObjectId ownerId() const;
+  /// Throws ZaError(eNotInDatabase) for an object without an id; keeps the
+  /// graphics-modified flag as it was.
+  virtual void setOwnerId(const ZaDbObjectId& owner);
+  bool isErased() const;
+  bool isEraseStatusToggled() const;
+
+  bool isNewObject() const { return m_pImpl->isNewObject(); }
+  bool isModified() const { return m_pImpl->isModified(); }
+  bool isReadEnabled() const { return m_pImpl->isReadEnabled(); }
+  bool isWriteEnabled() const { return m_pImpl->isWriteEnabled(); }
+  bool isNotifyEnabled() const { return m_pImpl->isNotifyEnabled(); }
+  bool isModifiedXData() const { return m_pImpl->isModifiedXData(); }
+  bool isReallyClosing() const { return m_pImpl->isReallyClosing(); }
+  void disableUndoRecording(bool disable) { m_pImpl->disableUndoRecording(disable); }
+
+  /// Throws ZaError(eNotOpenForRead) when not open for read. (A null object
+  /// cannot be reached through a member call; callers check pointers.)
+  void assertReadEnabled() const;
+  /// Throws ZaError(eInvalidOpenState) without the notify flag.
+  void assertNotifyEnabled() const;
+  /// Throws ZaError_WithId(eNotOpenForWrite) when not open for write; marks a
+  /// database-resident object modified when `recordModified`.
+  void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+  /// From write back to read: subClose, then the write flag is cleared.
+  void downgradeOpen();
+  /// eNoDatabase without an id; eOk without change when already in that
+  /// state; the result of subErase when it refuses.
+  ZaResult erase(bool erasing = true);
+
+  /// The extended data of one application, or of all for an empty name.
+  ZaSmartPtr<ZaResBuf> xData(const ZaString& appName = ZaString()) const;
+  /// Replaces the blocks of the applications the chain names; a block of
+  /// 16384 bytes or more throws ZaError(eXdataSizeExceeded).
+  virtual void setXData(const ZaResBuf* chain);
+  bool hasXData(const ZaString& appName) const;
+  /// Moves the geometric values of the extended data with the object.
+  void xDataTransformBy(const ZaGeMatrix3d& m);
+
+  /// The automation class id; no class of this system provides one, so
+  /// eNotImplementedYet with `out` untouched.
+  ZaResult getClassID(void* out) const { return subGetClassID(out); }
+  virtual ZaResult subGetClassID(void* out) const;
+  /// The class's version when its save-version override applies, else the
+  /// filer's.
+  virtual ZaDb::DwgVersion getObjectSaveVersion(const ZaDbFiler* filer, ZaDb::MaintReleaseVer* maint = nullptr) const;
+
+  virtual ZaResult subOpen(ZaDb::OpenMode) { return eOk; }
+  virtual void subClose() {}
+  virtual ZaResult subErase(bool) { return eOk; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 0; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+
+ private:
+  friend class ZaDbSystemInternals;
+  ZaDbObjectImpl* m_pImpl;
+};
+
+/// Reaches the implementation record of any object.
+class ZaDbSystemInternals {
+ public:
+  static ZaDbObjectImpl* getImpl(const ZaDbObject* object) { return object->m_pImpl; }
+};
+
+/// "(" + the handle in hexadecimal + ")".
+ZaString zaDbGetHandleName(const ZaDbHandle& handle);
+/// "(0)" for a null id, else the handle name.
+ZaString zaDbGetObjectIdName(const ZaDbObjectId& id);
+/// The class name and the id name; "Null" for a null object.
+ZaString zaDbGetObjectName(const ZaDbObject* object);
+/// Message 549 of the host services ("$KV_AUDIT_GENERATED" by default).
+ZaString zaDbGetPrefix(ZaDbBaseHostAppServices* services);
+/// The prefix, "_" and the id name.
+ZaString zaDbGenerateName(const ZaDbObjectId& id, ZaDbBaseHostAppServices* services);
+/// The prefix, "_" and the number.
+ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* services);
+
+/// Checks read access on `object` and writes its extended data to DXF.
+void zadbDxfOutXData(ZaDbDxfFiler* filer, const ZaDbObject* object);

@@ -1,0 +1,168 @@
+// The implementation record behind every database object: reference count,
+// id and database, transaction numbers, undo-disable counter, status flags,
+// extension dictionary slot, reactors, extended data and graphics node.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "RxObject.h"
+#include "ZaArray.h"
+#include "ZaDbFiler.h"
+#include "ZaDbObjectId.h"
+#include "ZaXData.h"
+
+class ZaDbDatabase;
+class ZaDbDwgFiler;
+class ZaDbDxfFiler;
+class ZaGsCache;
+class ZaResBuf;
+
+namespace ZaDb {
+/// How an object is open.
+enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
+}  // namespace ZaDb
+
+/// All state of a database object; records of derived classes derive from
+/// it. A new record is open for write, new and modified (flags 0x25208).
+/// Bits 7 to 18 of the flags belong to one opening and are cleared when the
+/// object is closed (setOpenMode(kNotOpen)).
+class ZaDbObjectImpl {
+ public:
+  ZA_HEAP_OPERATORS()
+
+  /// Status flag bits.
+  enum Flags : std::uint32_t {
+    kProxy = 0x1,
+    kIdsInFlux = 0x2,
+    kDiffUndoEnabled = 0x8,
+    kDiffUndoSaved = 0x10,
+    kHasDsData = 0x20,
+    kSaveVersionOverride = 0x40,
+    kModifiedGraphics = 0x80,
+    kModifiedXData = 0x100,
+    kNewObject = 0x200,
+    kNotifyEnabled = 0x400,
+    kNotifying = 0x800,
+    kReadEnabled = 0x1000,
+    kUndoing = 0x2000,
+    kWriteEnabled = 0x4000,
+    kErasedAtOpening = 0x8000,
+    kTransactionResident = 0x10000,
+    kModifiedItself = 0x20000,
+    kUndoAppend = 0x40000,
+  };
+  static constexpr std::uint32_t kDefaultFlags = 0x25208;
+  static constexpr std::uint32_t kPerOpeningFlags = 0x7FF80;
+  /// The erased flag on an id's stub.
+  static constexpr std::uint32_t kStubErased = 0x2;
+
+  ZaDbObjectImpl() = default;
+  /// Forgets the graphics node and frees the extended data and reactors.
+  virtual ~ZaDbObjectImpl();
+  ZaDbObjectImpl(const ZaDbObjectImpl&) = delete;
+  ZaDbObjectImpl& operator=(const ZaDbObjectImpl&) = delete;
+
+  /// True sets the modified-itself bit; false clears it and the
+  /// extended-data-modified bit.
+  virtual void setModified(bool value);
+  /// Writes the extended data as 1001 groups and values.
+  virtual void dxfOutXData(ZaDbDxfFiler* filer);
+  /// True when there is extended data and the version is after AC1006.
+  virtual bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType filerType) const;
+  virtual bool subErasePermanently() { return true; }
+  virtual ZaRxClass* saveAsClass(ZaRxClass* cls) const { return cls; }
+  /// The extended data of one application (empty name: all) as a chain.
+  virtual ZaSmartPtr<ZaResBuf> xData(const ZaString& appName, bool treatLayerNamesAsHandles) const;
+  /// Stores the blocks of a chain; see zaXDataStore. Marks the extended
+  /// data and the object modified unless the chain is null.
+  virtual void setXData(const ZaResBuf* chain, bool treatLayerNamesAsHandles, std::uint16_t maxBlockBytes,
+                        bool appAsId, bool throwOnOverflow);
+  virtual void convertToSysCodePage() {}
+  virtual bool isEntity() const { return false; }
+  virtual bool isAnnotative() const { return false; }
+
+  /// The extended data in the DWG block of its filer.
+  void dwgOutXData(ZaDbDwgFiler* filer);
+  /// Reads the DWG block; throws what the filer throws.
+  void dwgInXData(ZaDbDwgFiler* filer);
+  /// Reads the DXF groups of the extended data (see zaXDataDxfIn) and marks
+  /// the extended data and the object modified.
+  void dxfInXData(ZaDbDxfFiler* filer, bool reset);
+
+  bool hasFlag(std::uint32_t flag) const { return (m_flags & flag) != 0; }
+  void setFlag(std::uint32_t flag, bool value) { m_flags = value ? m_flags | flag : m_flags & ~flag; }
+  /// Sets the masked bits to those of `values`.
+  void setFlags(std::uint32_t mask, std::uint32_t values) { m_flags = (m_flags & ~mask) | (values & mask); }
+  std::uint32_t flags() const { return m_flags; }
+  bool isModified() const { return hasFlag(kModifiedItself) || hasFlag(kModifiedGraphics); }
+  bool isNewObject() const { return hasFlag(kNewObject); }
+  bool isReadEnabled() const { return hasFlag(kReadEnabled); }
+  bool isWriteEnabled() const { return hasFlag(kWriteEnabled); }
+  bool isNotifyEnabled() const { return hasFlag(kNotifyEnabled); }
+  bool isModifiedXData() const { return hasFlag(kModifiedXData); }
+  void setModifiedXData(bool value) { setFlag(kModifiedXData, value); }
+
+  const ZaDbObjectId& objectId() const { return m_id; }
+  void setObjectId(const ZaDbObjectId& id) { m_id = id; }
+  bool isDBRO() const { return !m_id.isNull(); }
+  ZaDbDatabase* database() const { return m_pDatabase; }
+  void setDatabase(ZaDbDatabase* database) { m_pDatabase = database; }
+  /// The object in memory behind the id; null for a null id.
+  ZaRxObject* getObject() const { return m_id.isNull() ? nullptr : static_cast<ZaDbStub*>(m_id)->object(); }
+  /// The owner kept on the id's stub; null outside a database.
+  ZaDbObjectId ownerId() const;
+  /// Throws ZaError(eNotInDatabase) for an object without an id.
+  void setOwnerId(const ZaDbObjectId& owner);
+  /// Sets or clears the erased flag of the id's stub.
+  void setErased(bool erased);
+  bool isErased() const;
+  bool isEraseStatusToggled() const { return isErased() != hasFlag(kErasedAtOpening); }
+
+  /// Notify sets notify, write and read; write sets write and read; read
+  /// sets read; not open clears the per-opening bits, sets both
+  /// transaction numbers to -1 and the undo-disable counter to 0.
+  void setOpenMode(ZaDb::OpenMode mode);
+  ZaDb::OpenMode getOpenMode() const;
+
+  int transSavedIn() const { return m_transSavedIn; }
+  void setTransSavedIn(int n) { m_transSavedIn = n; }
+  int transModifiedIn() const { return m_transModifiedIn; }
+  void setTransModifiedIn(int n) { m_transModifiedIn = n; }
+  bool isUndoRecordingDisabled() const { return hasFlag(kIdsInFlux) || m_undoDisable.load() != 0; }
+  /// Counts nested disables; an enable while recording is on does nothing.
+  void disableUndoRecording(bool disable);
+  int undoDisableCount() const { return m_undoDisable.load(); }
+
+  int refCount() const { return m_refCount.load(); }
+  int addRef() { return ++m_refCount; }
+  int decRef() { return --m_refCount; }
+  /// The count is 2 for a database-resident object, 1 for another.
+  bool isReallyClosing() const { return refCount() == (isDBRO() ? 2 : 1); }
+
+  std::uint64_t getStreamOffset() const { return m_streamOffset; }
+  void setStreamOffset(std::uint64_t offset) { m_streamOffset = offset; }
+  std::uint64_t getStreamSize() const { return m_streamSize; }
+  void setStreamSize(std::uint64_t size) { m_streamSize = size; }
+
+  ZaXData* xDataHolder() const { return m_pXData.get(); }
+  ZaGsCache* gsNode() const { return m_pGsNode; }
+  void setGsNode(ZaGsCache* node) { m_pGsNode = node; }
+
+ private:
+  std::atomic<int> m_refCount{1};
+  std::uint64_t m_streamOffset = 0;
+  std::uint64_t m_streamSize = 0;
+  ZaDbObjectId m_id;
+  ZaDbDatabase* m_pDatabase = nullptr;
+  int m_transSavedIn = 0;
+  int m_transModifiedIn = 0;
+  std::atomic<int> m_undoDisable{0};
+  std::uint32_t m_flags = kDefaultFlags;
+  ZaRxObjectPtr m_extDictionary;
+  ZaArray<ZaDbObjectId> m_persistentReactors;
+  ZaArray<ZaRxObjectPtr> m_transientReactors;
+  std::unique_ptr<ZaXData> m_pXData;
+  ZaGsCache* m_pGsNode = nullptr;
+};

@@ -1,0 +1,222 @@
+// The database object base: class registration, identity, access checks,
+// closing and erasing.
+#include "ZaDbObject.h"
+
+#include "ZaBaseDatabaseBy.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+// The class boilerplate written out: the class record carries DWG version
+// 19 (R13), which the boilerplate macros do not pass.
+namespace {
+ZaRxClass* g_pZaDbObjectDesc = nullptr;
+}  // namespace
+
+ZaRxClass* ZaDbObject::desc() { return g_pZaDbObjectDesc; }
+ZaRxClass* ZaDbObject::isA() const { return g_pZaDbObjectDesc; }
+
+ZaRxObject* ZaDbObject::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbObjectDesc)) return found;
+  return ZaGiDrawable::queryX(c);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbObject::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbObject>();
+  return ZaSmartPtr<ZaDbObject>(static_cast<ZaDbObject*>(object->queryX(desc())), kZaRxObjAttach);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbObject::createObject() { return ZaSmartPtr<ZaDbObject>(::zaRxCreateFrom(desc())); }
+ZaRxObjectPtr ZaDbObject::pseudoConstructor() { return ZaRxObjectPtr(); }
+void ZaDbObject::rxInit() { rxInit(nullptr); }
+
+void ZaDbObject::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (g_pZaDbObjectDesc) throw ZaError(eExtendedError);
+  g_pZaDbObjectDesc = newZaRxClass(ZaDbFileLiterals::kObjectClassName, ZaGiDrawable::desc(), nullptr,
+                                   ZaDb::kDHL_1012, 0, 0, ZaString::kEmpty, ZaString::kEmpty, appNameChangeFunc);
+}
+
+void ZaDbObject::rxUninit() { ::zaRxUninitClass(g_pZaDbObjectDesc); }
+
+ZaDbObject::ZaDbObject() : m_pImpl(new ZaDbObjectImpl) {}
+
+ZaDbObject::ZaDbObject(ZaDbObjectImpl* impl) : m_pImpl(impl) {}
+
+ZaDbObject::~ZaDbObject() { delete m_pImpl; }
+
+void ZaDbObject::addRef() { m_pImpl->addRef(); }
+
+int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
+
+// TODO-INTEGRATION: the multi-threaded close modes, the paging queue and
+// the goodbye notification of the last release (skipped for paged stubs,
+// flag 0x80000000) join when the database core and reactors land.
+void ZaDbObject::release() {
+  int count = m_pImpl->refCount();
+  if (count == 2 && isDBRO()) {
+    try {
+      downgradeOpen();
+    } catch (const ZaError&) {
+      // A failing close hook does not stop the close.
+    }
+    m_pImpl->setFlag(ZaDbObjectImpl::kNewObject, false);
+    if (m_pImpl->isReallyClosing()) m_pImpl->setOpenMode(ZaDb::kNotOpen);
+  } else if (count == 1) {
+    m_pImpl->setOpenMode(ZaDb::kNotOpen);
+    delete this;
+    return;
+  }
+  m_pImpl->decRef();
+}
+
+bool ZaDbObject::isPersistent() const { return id() != nullptr; }
+
+ZaDbStub* ZaDbObject::id() const { return m_pImpl->objectId(); }
+
+void ZaDbObject::setGsNode(ZaGsCache* gsNode) {
+  assertReadEnabled();
+  m_pImpl->setGsNode(gsNode);
+}
+
+ZaGsCache* ZaDbObject::gsNode() const {
+  assertReadEnabled();
+  return m_pImpl->gsNode();
+}
+
+ZaDbObjectId ZaDbObject::objectId() const {
+  assertReadEnabled();
+  return m_pImpl->objectId();
+}
+
+ZaDbHandle ZaDbObject::getDbHandle() const { return objectId().getHandle(); }
+
+ZaDbDatabase* ZaDbObject::database() const {
+  assertReadEnabled();
+  return m_pImpl->database();
+}
+
+bool ZaDbObject::isDBRO() const { return m_pImpl->isDBRO(); }
+
+ZaDbObjectId ZaDbObject::ownerId() const {
+  assertReadEnabled();
+  return m_pImpl->ownerId();
+}
+
+void ZaDbObject::setOwnerId(const ZaDbObjectId& owner) {
+  bool graphics = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
+  assertWriteEnabled(true, true);
+  m_pImpl->setOwnerId(owner);
+  m_pImpl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+}
+
+bool ZaDbObject::isErased() const {
+  assertReadEnabled();
+  return m_pImpl->isErased();
+}
+
+bool ZaDbObject::isEraseStatusToggled() const {
+  assertReadEnabled();
+  return m_pImpl->isEraseStatusToggled();
+}
+
+void ZaDbObject::assertReadEnabled() const {
+  if (!m_pImpl->isReadEnabled()) throw ZaError(eNotOpenForRead);
+}
+
+void ZaDbObject::assertNotifyEnabled() const {
+  if (!m_pImpl->isNotifyEnabled()) throw ZaError(eInvalidOpenState);
+}
+
+// TODO-INTEGRATION: transactions, reactors and undo records of a write
+// access join when the database core lands; until then a database-resident
+// object is only marked modified.
+void ZaDbObject::assertWriteEnabled(bool, bool recordModified) {
+  if (!m_pImpl->isWriteEnabled()) throw ZaError_WithId(eNotOpenForWrite, id(), isA() ? isA()->name() : ZaString());
+  if (!isDBRO()) return;
+  if (recordModified) m_pImpl->setModified(true);
+}
+
+void ZaDbObject::downgradeOpen() {
+  assertReadEnabled();
+  if (!isDBRO()) return;
+  subClose();
+  if (m_pImpl->isWriteEnabled()) m_pImpl->setFlag(ZaDbObjectImpl::kWriteEnabled, false);
+}
+
+ZaResult ZaDbObject::erase(bool erasing) {
+  if (!isDBRO()) return eNoDatabase;
+  if (erasing == m_pImpl->isErased()) return eOk;
+  ZaResult result = subErase(erasing);
+  if (result != eOk) return result;
+  assertWriteEnabled(false, true);
+  m_pImpl->setErased(erasing);
+  return eOk;
+}
+
+ZaSmartPtr<ZaResBuf> ZaDbObject::xData(const ZaString& appName) const {
+  assertReadEnabled();
+  return m_pImpl->xData(appName, false);
+}
+
+void ZaDbObject::setXData(const ZaResBuf* chain) {
+  assertWriteEnabled(false, true);
+  m_pImpl->setXData(chain, false, 0x4000, false, true);
+}
+
+bool ZaDbObject::hasXData(const ZaString& appName) const {
+  assertReadEnabled();
+  ZaXData* holder = m_pImpl->xDataHolder();
+  if (!holder) return false;
+  if (appName.isEmpty()) return !holder->bytes().isEmpty();
+  ZaXData::Item item;
+  return holder->find(appName, item);
+}
+
+void ZaDbObject::xDataTransformBy(const ZaGeMatrix3d& m) {
+  assertReadEnabled();
+  if (!m_pImpl->xDataHolder()) return;
+  assertWriteEnabled();
+  zaXDataTransformBy(m_pImpl->xDataHolder(), m);
+}
+
+ZaResult ZaDbObject::subGetClassID(void*) const { return eNotImplementedYet; }
+
+ZaDb::DwgVersion ZaDbObject::getObjectSaveVersion(const ZaDbFiler* filer, ZaDb::MaintReleaseVer* maint) const {
+  if (m_pImpl->hasFlag(ZaDbObjectImpl::kSaveVersionOverride) && isA()) {
+    int classVersion = isA()->getClassVersion();
+    if (filer->dwgVersion() < classVersion) return ZaDb::DwgVersion(classVersion);
+  }
+  return filer->dwgVersion(maint);
+}
+
+ZaString zaDbGetHandleName(const ZaDbHandle& handle) { return ZaString(L"(") + handle.ascii() + L")"; }
+
+ZaString zaDbGetObjectIdName(const ZaDbObjectId& id) {
+  return id.isNull() ? ZaString(L"(0)") : zaDbGetHandleName(id.getHandle());
+}
+
+ZaString zaDbGetObjectName(const ZaDbObject* object) {
+  if (!object) return L"Null";
+  ZaString name = object->isA() ? object->isA()->name() : ZaString();
+  return name + zaDbGetObjectIdName(ZaDbObjectId(object->id()));
+}
+
+ZaString zaDbGetPrefix(ZaDbBaseHostAppServices* services) {
+  ZaString prefix = services ? services->formatMessage(549) : ZaString();
+  return prefix.isEmpty() ? ZaString(ZaDbFileLiterals::kAuditGeneratedPrefix) : prefix;
+}
+
+ZaString zaDbGenerateName(const ZaDbObjectId& id, ZaDbBaseHostAppServices* services) {
+  return zaDbGetPrefix(services) + L"_" + zaDbGetObjectIdName(id);
+}
+
+ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* services) {
+  ZaString name;
+  return name.format(L"%ls_%d", zaDbGetPrefix(services).c_str(), int(number));
+}
+
+void zadbDxfOutXData(ZaDbDxfFiler* filer, const ZaDbObject* object) {
+  object->assertReadEnabled();
+  ZaDbSystemInternals::getImpl(object)->dxfOutXData(filer);
+}

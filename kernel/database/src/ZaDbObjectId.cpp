@@ -1,0 +1,4 @@
+// The null object id.
+#include "ZaDbObjectId.h"
+
+const ZaDbObjectId ZaDbObjectId::kNull;
