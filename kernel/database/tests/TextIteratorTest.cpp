@@ -119,6 +119,7 @@ TEST(TextIterator, LastCharAndEnd) {
 
   ZaTextIterator asIs(L"%%d", 2, false, CP_ANSI_1252, nullptr, nullptr);
   EXPECT_EQ(asIs.nextCharAsIs(), '%');
+  EXPECT_EQ(asIs.nextCharAsIs(), '%');
   const wchar_t* end = asIs.currPos();
   EXPECT_EQ(asIs.nextCharAsIs(), 0);
   EXPECT_EQ(asIs.currPos(), end);
