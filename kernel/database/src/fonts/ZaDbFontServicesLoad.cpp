@@ -149,6 +149,13 @@ struct StyleLoader {
     return services.useFontResourse(path, d) ? table._getFont(d, path) : ZaSmartPtr<ZaFont>();
   }
   void cacheMain() { table.addFont(key, font, style.getFontFilePath(db)); }
+  bool isBuiltin(ZaFont* f) {
+    return f == table.defaultFont().get() || f == table.defaultGdtFont().get() || f == table.defaultShapeFont().get();
+  }
+  // The shared built-in fonts keep their own names.
+  void nameLoaded(ZaFont* f, const ZaString& fontName) {
+    if (!isBuiltin(f)) nameFont(f, fontName);
+  }
   void builtin(bool gdt) {
     font = gdt ? table.defaultGdtFont() : table.defaultFont();
     nameFont(font, gdt ? ZaString(L"buildin_gdt") : ZaString(L"buildin_simple"));
@@ -180,10 +187,12 @@ void StyleLoader::loadWithoutDatabase(ZaSmartPtr<ZaFont> cached, const ZaString&
     name = fileName();
     if (!typeface().isEmpty()) font = table._getFont(descriptor(), name);
     else if (!name.isEmpty()) font = hasEnding(name, L".shx") ? table._getFont(name) : table._getFont(descriptor(), name);
+    // An unreadable ".shx" file opens as the default font: that is no font of the name.
+    if (isBuiltin(font)) font.release();
     if (!font) font = notInstalled(name);
     if (font && !name.isEmpty()) {
       table.addFont(key, font, name);
-      nameFont(font, typeface().isEmpty() ? name : typeface());
+      nameLoaded(font, typeface().isEmpty() ? name : typeface());
     } else {
       builtin(isGdtName(name, false));
     }
@@ -211,7 +220,7 @@ void StyleLoader::loadShapeStyle() {
   }
   style.setPreLoaded(true);
   table.addFont(key, font, cachedName);
-  nameFont(font, path);
+  nameLoaded(font, path);
 }
 
 bool StyleLoader::tryPreferable() {
@@ -243,7 +252,7 @@ bool StyleLoader::tryFileName(bool& done) {
       // The file name named a big font: it serves the default text font.
       big = opened;
       style.setBigFontFilePath(found);
-      nameFont(big, name);
+      nameLoaded(big, name);
       font = table.defaultFont();
       cacheMain();
       done = true;
@@ -345,7 +354,7 @@ void StyleLoader::useBuiltinAndWarn() {
 
 void StyleLoader::finish() {
   cacheMain();
-  nameFont(font, name);
+  nameLoaded(font, name);
 }
 
 void StyleLoader::loadTextStyle() {
@@ -408,7 +417,7 @@ void StyleLoader::loadBigFont() {
     }
   }
   if (big && isBigFont(last)) {
-    nameFont(big, bigName);
+    nameLoaded(big, bigName);
     if (ZaShxFont* base = asShx(font)) asShx(big)->setBaseFont(base);
   }
 }
