@@ -175,3 +175,32 @@ TEST_F(FontServices, RegisteredAndSwitches) {
   EXPECT_TRUE(zaIsTrueTypeFileName(L"A.TTC"));
   EXPECT_FALSE(zaIsTrueTypeFileName(L"a.shx"));
 }
+
+// Catches a root module that leaves the font services out of the registry,
+// keeps them after unloading, or keeps the reported names across a restart.
+TEST(FontServicesModule, RegisteredWhileTheRootModuleIsLoaded) {
+  ScopedRxRuntime rt;
+  StaticMapHost host;
+  for (int round = 0; round < 2; ++round) {
+    zaDbRootInitialize();
+    ZaSmartPtr<ZaDbFontServices> services = ZaDbFontServices::cast(zarxSysRegistry()->getAt(L"ZaDbFontServices").get());
+    ASSERT_FALSE(services.isNull());
+    ZaGiTextStyle style;
+    EXPECT_EQ(style.getFont(), services->defaultFont().get());
+    ZaSmartPtr<HostDatabasePE> pe = ZaRxObjectImpl<HostDatabasePE>::createObject();
+    pe->host = &host;
+    {
+      ScopedRxClass<FakeDb> fakeDb;
+      FakeDb::desc()->addX(ZaDbBaseDatabasePE::desc(), pe.get());
+      ZaSmartPtr<FakeDb> db = ZaRxObjectImpl<FakeDb>::createObject();
+      style.setFileName(L"missing.shx");
+      style.loadStyleRec(db.get());
+      FakeDb::desc()->delX(ZaDbBaseDatabasePE::desc());
+    }
+    services.release();
+    zaDbRootUninitialize();
+    EXPECT_TRUE(zarxSysRegistry()->getAt(L"ZaDbFontServices").isNull());
+    EXPECT_EQ(ZaDbFontServices::desc(), nullptr);
+  }
+  EXPECT_EQ(host.warnings.size(), 2u);  // once per name and module lifetime
+}

@@ -4,6 +4,7 @@
 // TrueType descriptors) and loads the fonts of a text style.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <set>
@@ -87,7 +88,7 @@ class ZaDbFontServices : public ZaFontServices {
 
   mutable ZaMutex m_indexLock;
   std::deque<ZaTtfDescriptor> m_index;  // newest first
-  bool m_systemFoldersIndexed = false;
+  std::atomic<bool> m_systemFoldersIndexed{false};
   bool m_useNotInstalled = false;
   std::set<ZaString> m_indexedFolders;
   ZaMutex m_listingLock;
