@@ -225,3 +225,35 @@ TEST_F(FontServicesLoad, TypefaceFromTheDrawingFolder) {
   EXPECT_TRUE(services->ttfFileNameByDescriptor(d, name, &host));
   EXPECT_EQ(str(name), str(fam));
 }
+
+// Catches a big font path that is not searched as a compiled shape file, a
+// preferable big-font answer that is no big font taken as main font, and a
+// big font name that resolves to a text font that does not replace the
+// main font.
+TEST_F(FontServicesLoad, BigFontSearchSteps) {
+  const ZaString shx = dir.write("myfont.shx", shapeFile());
+  const ZaString big = dir.write("mybig.shx", bigFile());
+  const ZaString text = dir.write("text.shx", regularFile({infoRecord(8, 2), shape('B', {0x84, 0})}));
+  host.files[L"myfont.shx"] = shx;
+  host.files[L"mybig.shx"] = big;
+  host.files[L"text.shx"] = text;
+  host.preferred[L"mybig.shx"] = L"text.shx";
+  ZaGiTextStyle style;
+  style.setFileName(L"myfont.shx");
+  style.setBigFontFileName(L" mybig.shx");
+  EXPECT_EQ(str(services->getBigFontFilePath(style, db.get())), str(text));
+  style.loadStyleRec(db.get());
+  EXPECT_TRUE(style.getFont()->hasCharacter(L'A'));
+  ASSERT_TRUE(isBig(style.getBigFont()));
+  EXPECT_EQ(str(style.getBigFontFilePath(db.get())), str(big));
+
+  host.preferred.clear();
+  host.files[L"textbig.shx"] = text;
+  ZaGiTextStyle replaced;
+  replaced.setFileName(L"myfont.shx");
+  replaced.setBigFontFileName(L"textbig");
+  replaced.loadStyleRec(db.get());
+  EXPECT_EQ(replaced.getBigFont(), nullptr);
+  ASSERT_NE(replaced.getFont(), nullptr);
+  EXPECT_TRUE(replaced.getFont()->hasCharacter(L'B'));
+}

@@ -98,5 +98,10 @@ class ZaDbFontServices : public ZaFontServices {
 /// True for names ending in ".ttf", ".ttc" or ".otf" (any case).
 bool zaIsTrueTypeFileName(const ZaString& name);
 
+/// Reports the substitution of `name` by `substitute` (found at `path`) to
+/// the host as two "FNTSUBST" warnings, once per name and process; an empty
+/// name or no host reports nothing.
+void checkWarnSubstitutedFont(ZaDbBaseHostAppServices* host, const ZaString& name, const ZaString& substitute,
+                              const ZaString& path);
 /// Empties the set of font names already reported as substituted.
 void zadbrSubstitutedFontWarnCacheClear();
