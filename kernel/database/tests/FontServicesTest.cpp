@@ -136,6 +136,7 @@ TEST_F(FontServices, DescriptorIndexPassesAndScansOnce) {
   fonts.write("arial.ttf", simpleFont(L"Arial", L"Regular"));
   fonts.write("odd.otf", trueTypeFont({wide(1, L"B"), wide(1, L"B Two"), wide(2, L"Regular")}));
   fonts.write("notafont.ttf", {1, 2, 3});
+  std::filesystem::create_directory(fonts.path() + "/folder.ttf");
   host.overrideSystemFolders = true;
   host.systemFolders = {empty.zpath()};
 

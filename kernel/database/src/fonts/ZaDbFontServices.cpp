@@ -353,7 +353,11 @@ bool ZaDbFontServices::indexFile(const ZaTtfDescriptor& descriptor, const ZaStri
     if (path.isEmpty()) return false;
   }
   ZaTtfDescriptor copy(descriptor);
-  if (!getTTFParamFromFile(path, copy)) return false;
+  try {
+    if (!getTTFParamFromFile(path, copy)) return false;
+  } catch (const ZaError&) {
+    return false;  // a listed entry that cannot be opened (a folder, say) indexes nothing
+  }
   copy.setFileName(path);
   m_index.push_front(copy);
   return true;
