@@ -9,9 +9,8 @@
 /// The module class. initApp registers the root classes; uninitApp deletes
 /// the collected member descriptions and unregisters the classes in reverse.
 ///
-/// TODO-INTEGRATION: the font classes and services, OLE item handling, the
-/// abstract-view extensions and the root value types join the registration
-/// when their libraries land.
+/// TODO-INTEGRATION: OLE item handling, the abstract-view extensions and the
+/// root value types join the registration when their libraries land.
 class ZaDbRootModuleObject : public ZaRxModule {
  public:
   /// Throws ZaError(eExtendedError) when a class is registered already.

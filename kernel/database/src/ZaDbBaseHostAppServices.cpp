@@ -7,6 +7,7 @@
 #include "ThreadsCounter.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
+#include "fonts/ZaDbFontServices.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseHostAppServices, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUndoController, ZaRxObject)
@@ -19,12 +20,12 @@ constexpr int kReleaseMajor = 26;
 constexpr int kReleaseMinor = 4;
 
 // The registry's font services, checked for their class; null when absent.
-ZaSmartPtr<ZaFontServices> registryFontServices() {
+ZaSmartPtr<ZaDbFontServices> registryFontServices() {
   ZaRxDictionary* registry = zarxSysRegistry();
   if (!registry) return {};
   ZaRxObjectPtr entry = registry->getAt(strFONTSERV);
   if (!entry) return {};
-  return ZaSmartPtr<ZaFontServices>(entry.get());
+  return ZaSmartPtr<ZaDbFontServices>(entry.get());
 }
 }  // namespace
 
@@ -63,22 +64,21 @@ ZaSmartPtr<ZaDbUndoController> ZaDbBaseHostAppServices::newUndoController() { re
 ZaSmartPtr<ZaStreamBuf> ZaDbBaseHostAppServices::newUndoStream() { return {}; }
 void ZaDbBaseHostAppServices::auditPrintReport(ZaAuditInfo*, const ZaString&, int) {}
 
-// TODO-INTEGRATION: the font services interface does not yet offer the
-// three file-search operations; until the font library adds them these
-// check the registry entry and report nothing found.
-// The entry's class is still checked, so a wrong entry throws as it will then.
-bool ZaDbBaseHostAppServices::ttfFileNameByDescriptor(const ZaTtfDescriptor&, ZaString&) {
-  registryFontServices();
-  return false;
+bool ZaDbBaseHostAppServices::ttfFileNameByDescriptor(const ZaTtfDescriptor& description, ZaString& fileName) {
+  ZaSmartPtr<ZaDbFontServices> services = registryFontServices();
+  return services && services->ttfFileNameByDescriptor(description, fileName, this);
 }
 
-bool ZaDbBaseHostAppServices::getSystemFontFolders(ZaArray<ZaString>&) {
-  registryFontServices();
-  return false;
+bool ZaDbBaseHostAppServices::getSystemFontFolders(ZaArray<ZaString>& folders) {
+  ZaSmartPtr<ZaDbFontServices> services = registryFontServices();
+  return services && services->getSystemFontFolders(folders, this);
 }
 
-void ZaDbBaseHostAppServices::collectFilePathsInDirectory(ZaArray<ZaString>&, const ZaString&, const ZaString&) {
-  registryFontServices();
+void ZaDbBaseHostAppServices::collectFilePathsInDirectory(ZaArray<ZaString>& paths, const ZaString& folder,
+                                                          const ZaString& pattern) {
+  if (ZaSmartPtr<ZaDbFontServices> services = registryFontServices()) {
+    services->collectFilePathsInDirectory(paths, folder, pattern);
+  }
 }
 
 ZaString ZaDbBaseHostAppServices::getSubstituteFontByChar(const ZaFont&, wchar_t, ZaRxObject*) { return {}; }

@@ -1,6 +1,8 @@
 #include "ZaDbRootModule.h"
 
 #include "ZaGeHeap.h"
+#include "fonts/ZaDbFontServices.h"
+#include "fonts/ZaFontMapper.h"
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"
@@ -95,6 +97,8 @@ void ZaDbRootModuleObject::initApp() {
   delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
   for (const ClassEntry& c : kFontClasses) c.init();
   ZaFontTable::init();
+  ZaDbFontServices::rxInit();
+  zarxSysRegistry()->putAt(L"ZaDbFontServices", ZaDbFontServices::createObject().get());
   for (const ClassEntry& c : kClasses) c.init();
 }
 
@@ -104,8 +108,12 @@ void ZaDbRootModuleObject::uninitApp() {
     delete std::exchange(properties, nullptr);
   }
   for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it) it->uninit();
+  zarxSysRegistry()->remove(L"ZaDbFontServices");
+  ZaDbFontServices::rxUninit();
   ZaFontTable::uninit();
   for (auto it = std::rbegin(kFontClasses); it != std::rend(kFontClasses); ++it) it->uninit();
+  ZaFontMapper::uninit();
+  zadbrSubstitutedFontWarnCacheClear();
   zageHeapCleanup();
   g_pDbRootModule = nullptr;
 }

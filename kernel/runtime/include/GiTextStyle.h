@@ -102,6 +102,9 @@ class ZaGiTextStyle {
            bool isOverlined, bool isUnderlined);
   /// Fills the font caches; the font services call it while loading.
   void setFontObjects(ZaFont* pFont, ZaFont* pBigFont) const;
+  /// Fill the cached font paths; the font services call them while loading.
+  void setFontFilePath(const ZaString& path) const { m_fontFilePath = path; }
+  void setBigFontFilePath(const ZaString& path) const { m_bigFontFilePath = path; }
 
   /// Loads the fonts through the font services unless preloaded, then marks
   /// the style preloaded. Throws ZaError_NotThatKindOfClass when the
@@ -126,6 +129,8 @@ class ZaGiTextStyle {
   bool isBackward() const { return flag(kBackward); }
   bool isShapeLoaded() const { return flag(kShapeLoaded); }
   bool isStriked() const { return flag(kStriked); }
+  /// The font loading skips the host's preferable font.
+  bool isNoPreferableFont() const { return flag(kNoPreferableFont); }
   void setIsShape(bool on) { setFlag(kShape, on); }
   void setUpsideDown(bool on) { setFlag(kUpsideDown, on); }
   void setVertical(bool on) { setFlag(kVertical, on); }
@@ -136,6 +141,7 @@ class ZaGiTextStyle {
   void setBackward(bool on) { setFlag(kBackward, on); }
   void setShapeLoaded(bool on) const { setFlag(kShapeLoaded, on); }
   void setStriked(bool on) { setFlag(kStriked, on); }
+  void setNoPreferableFont(bool on) { setFlag(kNoPreferableFont, on); }
 
  private:
   enum : std::uint16_t {
@@ -148,7 +154,8 @@ class ZaGiTextStyle {
     kPreLoaded = 0x040,
     kBackward = 0x080,
     kShapeLoaded = 0x100,
-    kStriked = 0x200
+    kStriked = 0x200,
+    kNoPreferableFont = 0x1000
   };
   bool flag(std::uint16_t bit) const { return (m_flags & bit) != 0; }
   void setFlag(std::uint16_t bit, bool on) const { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
