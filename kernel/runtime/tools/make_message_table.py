@@ -98,6 +98,10 @@ MESSAGES = {
     878: "Reference to Block %ls is cyclic",
     884: "Command canceled.",
     885: "*Cancel*",
+    906: "Substituting font \"%ls\" by font \"%ls\"",
+    907: "  (font path: \"%ls\")",
+    908: "Substituting font \"%ls\" by default font.",
+    909: "Substituting font \"%ls\" by default gdt font.",
 }
 
 
