@@ -122,7 +122,8 @@ TEST(PdfFontHelpers, Type0FontMadeOnce) {
   EXPECT_STREQ(first.c_str(), "Type0TTF0");
   ASSERT_TRUE(font);
   EXPECT_TRUE(editable);
-  EXPECT_STREQ(static_cast<PDFName*>(font->Find("BaseFont").get())->str().c_str(), "AAAAAA+DejaVuSans");
+  // No subset tag until the optimizer has really cut the program down.
+  EXPECT_STREQ(static_cast<PDFName*>(font->Find("BaseFont").get())->str().c_str(), "DejaVuSans");
   const std::uint32_t objects = d.doc.body().length();
   auto otherPage = PDFResourceDictionary::createObject(d.doc, false);
   PDFSmartPtr<PDFFont> again;
@@ -135,6 +136,56 @@ TEST(PdfFontHelpers, Type0FontMadeOnce) {
   EXPECT_STREQ(second.c_str(), "TrueType1");
   EXPECT_STREQ(static_cast<PDFName*>(simple->Find("BaseFont").get())->str().c_str(), "DejaVuSans");
   EXPECT_FALSE(PDFSmartPtr<PDFDictionary>(simple->Find("FontDescriptor"))->HasItem("FontFile2"));
+}
+
+namespace {
+/// BaseFont of the font, of its descendant and FontName of the descriptor ("" when absent).
+std::string fontNames(PDFFont& font) {
+  auto text = [](const PDFSmartPtr<PDFObject>& o) {
+    return o ? std::string(static_cast<PDFName*>(o.get())->str().c_str()) : std::string();
+  };
+  PDFSmartPtr<PDFDictionary> cid(&font);
+  if (font.HasItem("DescendantFonts")) cid = PDFSmartPtr<PDFArray>(font.Find("DescendantFonts"))->first();
+  PDFSmartPtr<PDFDictionary> descriptor(cid->Find("FontDescriptor"));
+  return text(font.Find("BaseFont")) + " " + text(cid->Find("BaseFont")) + " " + text(descriptor->Find("FontName"));
+}
+}  // namespace
+
+// Catches a subset tag on a program embedded whole: an unsubset embedding, a
+// subset that fell back to truncation (too many codes), a simple TrueType
+// font (never subset); and a missing tag on a real subset.
+TEST(PdfFontHelpers, SubsetTagOnlyOnSubsetPrograms) {
+  if (!haveDejaVu()) GTEST_SKIP() << "DejaVuSans is not installed";
+  struct Case {
+    bool type0, subset;
+    std::uint32_t codes;
+    const char* names;
+  };
+  const Case cases[] = {{true, true, 20, "AAAAAA+DejaVuSans AAAAAA+DejaVuSans AAAAAA+DejaVuSans"},
+                        {true, true, 7000, "DejaVuSans DejaVuSans DejaVuSans"},
+                        {true, false, 20, "DejaVuSans DejaVuSans DejaVuSans"},
+                        {false, true, 20, "DejaVuSans DejaVuSans DejaVuSans"}};
+  for (const Case& c : cases) {
+    Doc d;
+    FileFontProvider provider(tttest::kDejaVuSans);
+    PDFSmartPtr<PDFFont> font;
+    PDFSmartPtr<PDFResourceDictionary> none;
+    bool editable = false;
+    auto make = c.type0 ? addType0Font : addTrueTypeFont;
+    ASSERT_FALSE(make(d.doc, style(L"DejaVu Sans"), true, c.subset, font, none, editable, &provider).isEmpty());
+    ZaArray<std::uint16_t> codes;
+    for (std::uint32_t k = 0; k < c.codes; ++k) codes.push_back(std::uint16_t(0x20 + k));
+    PDFFontOptimizer optimizer;
+    optimizer.clear(c.subset, true);
+    optimizer.addUnicodeText(font, codes);
+    optimizer.Optimize();
+    EXPECT_EQ(fontNames(*font), c.names) << c.type0 << c.subset << c.codes;
+    auto descriptor = PDFSmartPtr<PDFDictionary>(
+        c.type0 ? PDFSmartPtr<PDFDictionary>(PDFSmartPtr<PDFArray>(font->Find("DescendantFonts"))->first())
+                      ->Find("FontDescriptor")
+                : font->Find("FontDescriptor"));
+    EXPECT_TRUE(descriptor->HasItem("FontFile2"));
+  }
 }
 
 // Catches a shape font or a style without a font touching the document.

@@ -2,6 +2,10 @@
 // renumbering them from 0, for the truncation of composite fonts.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "ZaBasicArrays.h"
 #include "ZaString.h"
 
@@ -20,5 +24,14 @@ namespace KV_PDF {
 /// ZaError_InvalidIndex, changing nothing, when glyphs is shorter than codes.
 int optimizeTTFontData(const ZaString& fileName, ZaUInt8Array& program, const ZaUInt16Array& codes,
                        ZaUInt16Array& glyphs);
+
+/// One table of a font: its tag as written in the file (big-endian, "glyf"
+/// is 0x676C7966) and its bytes.
+using TTRawTable = std::pair<std::uint32_t, std::vector<std::uint8_t>>;
+
+/// Lays the tables out as one standalone TrueType font (version 1.0, table
+/// directory, checksums) in `font`. Returns 0; otherwise the creator's code
+/// (6 without tables, 2 when the image cannot be made) with `font` unchanged.
+int buildTTFontFromTables(const std::vector<TTRawTable>& tables, std::vector<std::uint8_t>& font);
 
 }  // namespace KV_PDF

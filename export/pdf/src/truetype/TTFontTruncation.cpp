@@ -8,6 +8,7 @@
 #include "ZaAnsiString.h"
 #include "ZaError.h"
 #include "truetype/sft.h"
+#include "truetype/ttcr.h"
 
 namespace KV_PDF {
 
@@ -42,6 +43,27 @@ int optimizeTTFontData(const ZaString& fileName, ZaUInt8Array& program, const Za
   for (unsigned i = 0; i < n; ++i) glyphs[i] = glyphList[i];
   program.resize(size);
   std::copy(image, image + size, program.asArrayPtr());
+  std::free(image);
+  return 0;
+}
+
+int buildTTFontFromTables(const std::vector<TTRawTable>& tables, std::vector<std::uint8_t>& font) {
+  TrueTypeCreator* creator = nullptr;
+  TrueTypeCreatorNewEmpty(0x00010000, &creator);
+  if (creator == nullptr) return TTCR_UNKNOWN;
+  int r = TTCR_OK;
+  for (const TTRawTable& t : tables) {
+    if (t.second.empty()) continue;
+    TrueTypeTable* table = TrueTypeTableNew(t.first, std::uint32_t(t.second.size()), t.second.data());
+    if (table == nullptr) r = TTCR_UNKNOWN;
+    AddTable(creator, table);
+  }
+  std::uint8_t* image = nullptr;
+  std::uint32_t size = 0;
+  if (r == TTCR_OK) r = StreamToMemory(creator, &image, &size);
+  TrueTypeCreatorDispose(creator);
+  if (r != TTCR_OK) return r;
+  font.assign(image, image + size);
   std::free(image);
   return 0;
 }
