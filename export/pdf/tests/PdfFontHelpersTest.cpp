@@ -44,6 +44,8 @@ ZaGiTextStyle style(const wchar_t* typeface, bool bold = false, bool italic = fa
   return s;
 }
 
+constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 bool haveDejaVu() { return !tttest::readFile(tttest::kDejaVuSans).empty(); }
 }  // namespace
 
@@ -106,6 +108,31 @@ TEST(PdfFontHelpers, FillFontFileStream) {
   fillFontFileStream(stream, &source, ZaString(L"/f/x.ttf"));
   EXPECT_EQ(stream->getLength(), bytes.size());
   EXPECT_TRUE(stream->getFontFileName() == ZaString(L"/f/x.ttf"));
+}
+
+// Catches a whole collection embedded (readers take only single fonts) or the
+// wrong face taken from it. Names and glyph count read with fontTools.
+TEST(PdfFontHelpers, CollectionFaceEmbeddedAlone) {
+  tttest::Bytes file = tttest::readFile(kCollection);
+  if (file.empty()) GTEST_SKIP() << "no collection font installed";
+  Doc d;
+  for (auto [face, psName] : {std::pair{0u, "WenQuanYiMicroHei"}, {1u, "WenQuanYiMicroHeiMono"}}) {
+    PDFMemoryFontDataSource source(file, face);
+    auto stream = PDFFontFileStream::createObject(d.doc, true);
+    ASSERT_TRUE(fillFontFileStream(stream, &source, ZaString(kCollection)));
+    tttest::Bytes program(stream->getLength());
+    stream->getData(program.data(), std::uint32_t(program.size()));
+    ASSERT_GE(program.size(), 4u);
+    EXPECT_EQ(tttest::get32(program.data(), 0), 0x00010000u);
+    EXPECT_LT(program.size(), file.size());
+    TrueType::TTFont* tt = nullptr;
+    ASSERT_EQ(TrueType::OpenTTFont("x.ttf", program.data(), std::uint32_t(program.size()), 0, &tt), 0);
+    EXPECT_STREQ(tt->psname, psName);
+    EXPECT_EQ(tt->nglyphs, 49531u);
+    TrueType::CloseTTFont(tt);
+  }
+  PDFMemoryFontDataSource missing(file, 2);
+  EXPECT_FALSE(fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &missing, ZaString(kCollection)));
 }
 
 // Catches a second font made for the same style, a font missing from page
