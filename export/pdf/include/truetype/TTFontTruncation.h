@@ -12,7 +12,8 @@
 namespace KV_PDF {
 
 /// Replaces `program` (a TrueType font or collection) by a new single font
-/// holding only the glyphs of `codes`. On entry glyphs[i] holds the glyph of
+/// holding the source's glyph 0 (.notdef, always first) and the glyphs of
+/// `codes`. On entry glyphs[i] holds the glyph of
 /// codes[i] with its two bytes exchanged (as a CID-to-glyph map stores it);
 /// on success it holds the glyph's index in the new program as a plain
 /// number, or 0xFFFF for an entry that could not be taken. `fileName` only
