@@ -53,13 +53,16 @@ constexpr const char* kFaceTables[] = {"OS/2", "PCLT", "cmap", "cvt ", "fpgm", "
 bool standaloneFace(const PDFFontDataSource& font, std::vector<std::uint8_t>& bytes) {
   std::vector<TTRawTable> tables;
   for (const char* name : kFaceTables) {
-    std::uint32_t tag = 0;
-    for (int i = 3; i >= 0; --i) tag = tag << 8 | std::uint8_t(name[i]);
+    std::uint32_t tag = 0, fileTag = 0;  // first letter lowest, and as written in the file
+    for (int i = 0; i < 4; ++i) {
+      tag |= std::uint32_t(std::uint8_t(name[i])) << (8 * i);
+      fileTag = fileTag << 8 | std::uint8_t(name[i]);
+    }
     std::uint32_t size = font.getFontData(tag, 0, nullptr, 0);
     if (size == 0xFFFFFFFFu || size == 0) continue;
     std::vector<std::uint8_t> table(size);
     font.getFontData(tag, 0, table.data(), size);
-    tables.emplace_back(__builtin_bswap32(tag), std::move(table));
+    tables.emplace_back(fileTag, std::move(table));
   }
   auto has = [&](std::uint32_t t) {
     return std::any_of(tables.begin(), tables.end(), [t](const TTRawTable& e) { return e.first == t; });
