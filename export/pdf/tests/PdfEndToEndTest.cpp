@@ -148,7 +148,7 @@ struct EndToEndFile {
 
 EndToEndFile makeFile() {
   EndToEndFile result;
-  result.fonts.push_back({tttest::kDejaVuSans, 0, kLatinText});
+  if (!tttest::readFile(tttest::kDejaVuSans).empty()) result.fonts.push_back({tttest::kDejaVuSans, 0, kLatinText});
   if (!tttest::readFile(kCollection).empty()) result.fonts.push_back({kCollection, 1, kFaceText});
   pdftest::ScopedDocument d;
   PDFDocument& doc = d.doc;
