@@ -8,7 +8,9 @@
 #include <tuple>
 
 #include "GiTextStyle.h"
+#include "PdfFontHelpers.h"
 #include "PdfTTFontData.h"
+#include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
 
@@ -422,7 +424,10 @@ Bytes fuzzSeed() {
        {tag("cmap"), cmap({{3, 1, format4({{0x41, 0x5A, 0xFFC1}, {0xF020, 0xF030, 0x1000}})},
                            {3, 10, format12({{0x20, 0x7E, 1}, {0x10000, 0x10010, 2}})},
                            {1, 0, format0(2)}})},
-       {tag("name"), names({{3, 1, 0x409, 6, utf16({'F', 'u', 'z', 'z'})}, {1, 0, 0, 4, "Fuzz Mac"}})}});
+       {tag("name"), names({{3, 1, 0x409, 6, utf16({'F', 'u', 'z', 'z'})}, {1, 0, 0, 4, "Fuzz Mac"}})},
+       {tag("glyf"), Bytes(12, 0)},
+       {tag("loca"), Bytes{0, 0, 0, 6}},
+       {tag("maxp"), Bytes(32, 0)}});
 }
 }  // namespace
 
@@ -455,9 +460,19 @@ TEST(PdfTTFontData, MutatedFontsReadSafely) {
   };
   readEverything(PDFMemoryFontDataSource(seed));
   readEverything(PDFMemoryFontDataSource(collection));
+  {
+    pdftest::ScopedDocument d;
+    PDFMemoryFontDataSource face(collection);
+    ASSERT_TRUE(KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face,
+                                                        ZaString(L"f.ttc")));
+  }
   for (unsigned round = 0; round < 1200; ++round) {
     readEverything(PDFMemoryFontDataSource(mutate(seed)));
-    readEverything(PDFMemoryFontDataSource(mutate(collection), rng() % 3));
+    PDFMemoryFontDataSource face(mutate(collection), rng() % 3);
+    readEverything(face);
+    // A collection face is rebuilt as a standalone font before embedding.
+    pdftest::ScopedDocument d;
+    KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face, ZaString(L"f.ttc"));
   }
 }
 
