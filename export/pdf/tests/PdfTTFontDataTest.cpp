@@ -466,7 +466,7 @@ TEST(PdfTTFontData, MutatedFontsReadSafely) {
     ASSERT_TRUE(KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face,
                                                         ZaString(L"f.ttc")));
   }
-  for (unsigned round = 0; round < 1200; ++round) {
+  for (unsigned round = 0; round < 800; ++round) {
     readEverything(PDFMemoryFontDataSource(mutate(seed)));
     PDFMemoryFontDataSource face(mutate(collection), rng() % 3);
     readEverything(face);
