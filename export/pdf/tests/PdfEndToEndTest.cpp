@@ -50,12 +50,12 @@ class PathFontProvider : public PDFStyleFontProvider {
   const PDFFontDataSource* fontData(const ZaGiTextStyle& style) override {
     ZaAnsiString key;
     key = style.ttfdescriptor().typeface();
-    std::string spec = key.c_str();
-    auto& source = m_Sources[spec];
+    std::string named = key.c_str();
+    auto& source = m_Sources[named];
     if (!source) {
-      std::size_t hash = spec.find('#');
-      source = std::make_unique<PDFMemoryFontDataSource>(tttest::readFile(spec.substr(0, hash).c_str()),
-                                                         std::uint32_t(std::stoul(spec.substr(hash + 1))));
+      std::size_t hash = named.find('#');
+      source = std::make_unique<PDFMemoryFontDataSource>(tttest::readFile(named.substr(0, hash).c_str()),
+                                                         std::uint32_t(std::stoul(named.substr(hash + 1))));
     }
     return source.get();
   }
