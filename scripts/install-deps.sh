@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
   zlib1g-dev python3-numpy
-  qpdf poppler-utils fonts-dejavu-core fonts-liberation2 libfreetype-dev
+  qpdf poppler-utils mupdf-tools python3-fonttools
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei libfreetype-dev
 )
 
 missing=()

@@ -42,14 +42,14 @@ class PDFCrossTable {
   /// One entry: the indirect object and the offset of its "obj" line.
   struct XREFDATA {
     PDFSmartPtr<PDFObject> m_Object;
-    std::uint32_t m_Offset = 0;
+    std::uint64_t m_Offset = 0;
     bool Export(PDFIStream* out, const PDFVersion& version) const;
   };
 
   virtual ~PDFCrossTable() = default;
   virtual bool Export(PDFIStream* out, const PDFVersion& version);
   void StartCrossTable() { m_Entries.clear(); }
-  void AddIndirectObjectOffset(const PDFSmartPtr<PDFObject>& obj, std::uint32_t offset);
+  void AddIndirectObjectOffset(const PDFSmartPtr<PDFObject>& obj, std::uint64_t offset);
   /// Sorts the entries by object number.
   void EndCrossTable();
   const ZaArray<XREFDATA>& entries() const { return m_Entries; }
@@ -64,7 +64,8 @@ class PDFBody : public PDFArray {
   PDF_DECLARE_TYPE(PDFArray, kPDFBody)
  public:
   explicit PDFBody(PDFCrossTable* table) : m_CrossTable(table) {}
-  /// Throws ZaError(eOutOfRange) when an offset would pass 2 GiB.
+  /// Throws ZaError(eOutOfRange) when an offset passes 9,999,999,999, the
+  /// most a ten-digit table entry holds.
   bool Export(PDFIStream* out, const PDFVersion& version) override;
 
  private:
@@ -76,14 +77,14 @@ class PDFTrailerDictionary : public PDFDictionary {
   PDF_DECLARE_TYPE(PDFDictionary, kPDFTrailerDictionary)
  public:
   bool Export(PDFIStream* out, const PDFVersion& version) override;
-  void setLastXREFOffset(std::uint32_t offset) { m_LastXREFOffset = offset; }
+  void setLastXREFOffset(std::uint64_t offset) { m_LastXREFOffset = offset; }
   void setPdfA(bool on) { m_PdfA = on; }
   bool isPdfA() const { return m_PdfA; }
   void setUseQPDF(bool on) { m_UseQPDF = on; }
   bool useQPDF() const { return m_UseQPDF; }
 
  private:
-  std::uint32_t m_LastXREFOffset = 0;
+  std::uint64_t m_LastXREFOffset = 0;
   bool m_PdfA = false;
   bool m_UseQPDF = false;
 };
@@ -99,7 +100,9 @@ class PDFDocument {
   PDFDocument& operator=(const PDFDocument&) = delete;
 
   /// Writes header, body, cross-reference table and trailer; false, nothing
-  /// written, for a null stream or version 0. Stream errors pass through.
+  /// written, for a null stream or version 0. Stream errors pass through;
+  /// ZaError(eOutOfRange), before any table line is written, when an object
+  /// or the table starts beyond offset 9,999,999,999.
   virtual bool Export(PDFIStream* out, const PDFVersion& version);
 
   bool AddObject(const PDFSmartPtr<PDFObject>& obj);

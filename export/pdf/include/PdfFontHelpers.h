@@ -47,9 +47,11 @@ int FillFontDescriptor(PDFDocument& document, PDFTTFontData& fontData, const PDF
 /// The base-font name: the font's own name (else the typeface), spaces
 /// removed, the style suffix appended, repaired by fixPDFName.
 ZaAnsiString generatePDFTTFName(const PDFTTFontData& fontData, const ZaTtfDescriptor& ttfDescriptor);
-/// Copies the whole font file (the whole collection for a collection font)
-/// into the stream; nothing for a null font or one without data.
-void fillFontFileStream(const PDFSmartPtr<PDFFontFileStream>& stream, const PDFFontDataSource* font,
+/// Copies the font file into the stream; for a font of a collection, the
+/// tables of the face in use rebuilt as one standalone font. False, stream
+/// untouched, for a null font or stream, a font without data, or a face that
+/// cannot be rebuilt.
+bool fillFontFileStream(const PDFSmartPtr<PDFFontFileStream>& stream, const PDFFontDataSource* font,
                         const ZaString& fileName);
 /// The "Font" dictionary of the page tree's "Resources", made (with
 /// "Resources") on first use. PdfException 6 when the catalog has no "Pages".

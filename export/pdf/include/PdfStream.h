@@ -61,6 +61,8 @@ class PDFStream : public PDFObject {
   /// ZaError(eSecErrorEncryptingData).
   bool Export(PDFIStream* out, const PDFVersion& version) override;
 
+  /// Sets "Length" to the data's size and returns it; ZaError(eOutOfRange)
+  /// for data beyond 2^31 - 1 bytes, the most a "Length" integer holds.
   virtual std::uint32_t updateLength();
   virtual bool ExportDictionary(PDFIStream* out, const PDFVersion& version);
   virtual bool ExportStreamData(PDFIStream* out, const PDFVersion& version);

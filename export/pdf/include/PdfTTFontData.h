@@ -26,16 +26,22 @@ class PDFFontDataSource {
                                     std::uint32_t size) const = 0;
 };
 
-/// Table access over font file bytes (the first font of a collection).
-/// Bytes asked for beyond the end of the file read as 0.
+/// Table access over font file bytes; for a collection, the tables of face
+/// `face` (none when the collection has no such face). A table whose
+/// directory entry reaches past the end of the file is absent; bytes asked
+/// for beyond a table's end read as 0.
 class PDFMemoryFontDataSource : public PDFFontDataSource {
  public:
-  explicit PDFMemoryFontDataSource(std::vector<std::uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+  explicit PDFMemoryFontDataSource(std::vector<std::uint8_t> bytes, std::uint32_t face = 0)
+      : m_Bytes(std::move(bytes)), m_Face(face) {}
   std::uint32_t getFontData(std::uint32_t tag, std::uint32_t offset, void* buffer, std::uint32_t size) const override;
 
  private:
   bool findTable(std::uint32_t tag, std::uint32_t& start, std::uint32_t& length) const;
+  /// Offset of the face's table directory; false for a missing face.
+  bool faceDirectory(std::size_t& at) const;
   std::vector<std::uint8_t> m_Bytes;
+  std::uint32_t m_Face = 0;
 };
 
 struct pdf_tt_head {

@@ -12,7 +12,8 @@
 namespace KV_PDF {
 
 namespace {
-constexpr std::uint64_t kMaxOffset = 0x7FFFFFFFu;
+// The largest offset the ten digits of a cross-reference entry can hold.
+constexpr std::uint64_t kMaxOffset = 9999999999u;
 
 ZaRxSystemServices* services() {
   ZaRxSystemServices* s = zarxSystemServices();
@@ -20,11 +21,11 @@ ZaRxSystemServices* services() {
   return s;
 }
 
-std::uint32_t offsetOf(PDFIStream* out) {
+std::uint64_t offsetOf(PDFIStream* out) {
   std::uint64_t pos = out->tell();
-  // Offsets are written with ten signed digits: past 2 GiB they would be wrong.
+  // A longer number would break the fixed 20-byte lines of the table.
   if (pos > kMaxOffset) throw ZaError(eOutOfRange);
-  return static_cast<std::uint32_t>(pos);
+  return pos;
 }
 }  // namespace
 
@@ -60,14 +61,14 @@ bool PDFCrossTable::XREFDATA::Export(PDFIStream* out, const PDFVersion&) const {
   if (m_Object.isNull()) {
     std::snprintf(line, sizeof(line), "0000000000 65535 f");
   } else {
-    std::snprintf(line, sizeof(line), "%010d %05d n", static_cast<int>(m_Offset), 0);
+    std::snprintf(line, sizeof(line), "%010llu %05d n", static_cast<unsigned long long>(m_Offset), 0);
   }
   out->putString(line);
   out->putEOL();
   return true;
 }
 
-void PDFCrossTable::AddIndirectObjectOffset(const PDFSmartPtr<PDFObject>& obj, std::uint32_t offset) {
+void PDFCrossTable::AddIndirectObjectOffset(const PDFSmartPtr<PDFObject>& obj, std::uint64_t offset) {
   XREFDATA entry;
   entry.m_Object = obj;
   entry.m_Offset = offset;
@@ -131,7 +132,9 @@ bool PDFTrailerDictionary::Export(PDFIStream* out, const PDFVersion& version) {
   out->putEOL();
   out->putString("startxref");
   out->putEOL();
-  out->putInt32(static_cast<std::int32_t>(m_LastXREFOffset));
+  char offset[24];
+  std::snprintf(offset, sizeof(offset), "%llu", static_cast<unsigned long long>(m_LastXREFOffset));
+  out->putString(offset);
   out->putEOL();
   out->putString("%%EOF");
   out->putEOL();

@@ -1,16 +1,17 @@
 #include "PdfFontHelpers.h"
 
+#include <algorithm>
+
 #include "GiTextStyle.h"
 #include "PdfDocument.h"
 #include "PdfFontSubDictionary.h"
 #include "PdfPages.h"
 #include "ZaError.h"
+#include "truetype/TTFontTruncation.h"
 
 namespace KV_PDF::KV_PDF_HELPER_FUNCS {
 
 namespace {
-const char kSubsetTag[] = "AAAAAA+";
-
 PDFSmartPtr<PDFNumber> number(PDFDocument& doc, double value) { return PDFNumber::createObject(doc, value, false); }
 
 PDFSmartPtr<PDFName> name(PDFDocument& doc, const ZaAnsiString& text) {
@@ -42,6 +43,34 @@ void fillDescriptor(PDFDocument& doc, PDFTTFontData& data, PDFFontDescriptor& de
   descriptor.AddItem("StemV", number(doc, data.stemV));
 }
 
+/// The tables a TrueType program in a PDF file can use, as written in the file.
+constexpr const char* kFaceTables[] = {"OS/2", "PCLT", "cmap", "cvt ", "fpgm", "gasp", "glyf", "hdmx", "head",
+                                       "hhea", "hmtx", "kern", "loca", "maxp", "name", "post", "prep", "vhea",
+                                       "vmtx"};
+
+/// The tables of the source's face rebuilt as one standalone font; false
+/// when the face lacks a glyph table or the font cannot be built.
+bool standaloneFace(const PDFFontDataSource& font, std::vector<std::uint8_t>& bytes) {
+  std::vector<TTRawTable> tables;
+  for (const char* name : kFaceTables) {
+    std::uint32_t tag = 0, fileTag = 0;  // first letter lowest, and as written in the file
+    for (int i = 0; i < 4; ++i) {
+      tag |= std::uint32_t(std::uint8_t(name[i])) << (8 * i);
+      fileTag = fileTag << 8 | std::uint8_t(name[i]);
+    }
+    std::uint32_t size = font.getFontData(tag, 0, nullptr, 0);
+    if (size == 0xFFFFFFFFu || size == 0) continue;
+    std::vector<std::uint8_t> table(size);
+    font.getFontData(tag, 0, table.data(), size);
+    tables.emplace_back(fileTag, std::move(table));
+  }
+  auto has = [&](std::uint32_t t) {
+    return std::any_of(tables.begin(), tables.end(), [t](const TTRawTable& e) { return e.first == t; });
+  };
+  if (!has(0x676C7966u) || !has(0x6C6F6361u) || !has(0x68656164u)) return false;
+  return buildTTFontFromTables(tables, bytes) == 0;
+}
+
 /// Removes an empty document font dictionary from the page tree's "Resources".
 void removeEmptyFonts(PDFDocument& doc, const PDFFontSubDictionary& fonts) {
   if (!fonts.isEmpty()) return;
@@ -60,8 +89,11 @@ bool embeds(const PDFTTFontData& data, bool embed, bool subset, bool& editable) 
 void embedProgram(PDFDocument& doc, const ZaGiTextStyle& style, PDFStyleFontProvider& fonts, PDFTTFontData& data,
                   PDFDictionary& descriptor, PDFFont& font) {
   auto program = PDFFontFileStream::createObject(doc, true);
-  fillFontFileStream(program, data.font, fonts.fontFilePath(style));
-  descriptor.AddItem("FontFile2", program);
+  if (fillFontFileStream(program, data.font, fonts.fontFilePath(style))) {
+    descriptor.AddItem("FontFile2", program);
+  } else {
+    doc.RemoveObject(program);
+  }
   font.setPseudoBold(style.ttfdescriptor().isBold() && !data.isBold());
   font.setPseudoItalic(fonts.synthesizesItalic(style));
 }
@@ -123,18 +155,23 @@ ZaAnsiString generatePDFTTFName(const PDFTTFontData& fontData, const ZaTtfDescri
   return result;
 }
 
-void fillFontFileStream(const PDFSmartPtr<PDFFontFileStream>& stream, const PDFFontDataSource* font,
+bool fillFontFileStream(const PDFSmartPtr<PDFFontFileStream>& stream, const PDFFontDataSource* font,
                         const ZaString& fileName) {
-  if (font == nullptr || stream.isNull()) return;
+  if (font == nullptr || stream.isNull()) return false;
   const std::uint32_t ttcf = 't' | 't' << 8 | 'c' << 16 | std::uint32_t('f') << 24;
-  std::uint32_t tag = ttcf;
-  std::uint32_t size = font->getFontData(tag, 0, nullptr, 0);
-  if (size == 0xFFFFFFFFu) size = font->getFontData(tag = 0, 0, nullptr, 0);
-  if (size == 0xFFFFFFFFu) return;
-  std::vector<std::uint8_t> bytes(size);
-  if (size) font->getFontData(tag, 0, bytes.data(), size);
-  stream->putData(bytes.data(), size);
+  std::vector<std::uint8_t> bytes;
+  if (font->getFontData(ttcf, 0, nullptr, 0) != 0xFFFFFFFFu) {
+    // A collection is never embedded whole: the face in use becomes one font.
+    if (!standaloneFace(*font, bytes)) return false;
+  } else {
+    std::uint32_t size = font->getFontData(0, 0, nullptr, 0);
+    if (size == 0xFFFFFFFFu || size == 0) return false;
+    bytes.resize(size);
+    font->getFontData(0, 0, bytes.data(), size);
+  }
+  stream->putData(bytes.data(), std::uint32_t(bytes.size()));
   stream->setFontFileName(fileName);
+  return true;
 }
 
 void fixPDFName(ZaAnsiString& text) {
@@ -180,12 +217,6 @@ PDFSmartPtr<PDFType0Font> makeType0(PDFDocument& doc, const ZaGiTextStyle& style
   font->AddItem("DescendantFonts", descendants);
   return font;
 }
-
-ZaAnsiString tagged(bool tag, const ZaAnsiString& base) {
-  ZaAnsiString text(tag ? kSubsetTag : "");
-  text += base;
-  return text;
-}
 }  // namespace
 
 ZaAnsiString addType0Font(PDFDocument& document, const ZaGiTextStyle& textStyle, bool embed, bool subset,
@@ -207,7 +238,7 @@ ZaAnsiString addType0Font(PDFDocument& document, const ZaGiTextStyle& textStyle,
   if (!data.getCID2W(0xFFFF, widths) || !data.getCID2GIDMap(0xFFFF, map, true)) return ZaAnsiString();
   const ZaAnsiString resourceName = documentFontDict->getUniqueName("Type0TTF")->str();
   PDFSmartPtr<PDFFontDescriptor4CIDFont> descriptor;
-  auto made = makeType0(document, textStyle, data, tagged(embedded && subset, baseName), widths, map, descriptor);
+  auto made = makeType0(document, textStyle, data, baseName, widths, map, descriptor);
   if (embedded) embedProgram(document, textStyle, *fonts, data, *descriptor, *made);
   font = made;
   documentFontDict->AddItem(resourceName.c_str(), font);
@@ -229,7 +260,8 @@ ZaAnsiString addTrueTypeFont(PDFDocument& document, const ZaGiTextStyle& textSty
   if (data.set(source, &textStyle) != eOk) return ZaAnsiString();
   const bool embedded = embeds(data, embed, subset, editableEmbedding);
   const ZaAnsiString resourceName = documentFontDict->getUniqueName("TrueType")->str();
-  const ZaAnsiString fontName = tagged(embedded && subset, baseName);
+  // Simple TrueType fonts embed the whole program: their name has no subset tag.
+  const ZaAnsiString& fontName = baseName;
   auto made = PDFTrueTypeFont::createObject(document, true);
   made->AddItem("Name", name(document, resourceName));
   made->AddItem("BaseFont", name(document, fontName));

@@ -165,7 +165,10 @@ void PDFStream::clearDecodeParamsIfEmpty() {
 
 std::uint32_t PDFStream::updateLength() {
   if (m_Dictionary.isNull() || m_StreamData.isNull()) return 0;
-  auto length = static_cast<std::uint32_t>(m_StreamData->length());
+  const std::uint64_t bytes = m_StreamData->length();
+  // "Length" is a 32-bit integer: a longer stream cannot be described.
+  if (bytes > 0x7FFFFFFFu) throw ZaError(eOutOfRange);
+  auto length = static_cast<std::uint32_t>(bytes);
   m_Dictionary->AddInt32("Length", static_cast<std::int32_t>(length));
   return length;
 }

@@ -56,20 +56,30 @@ const std::uint32_t PDFTTFontData::nGLYF = memoryTag("glyf");
 
 // --- memory table access ----------------------------------------------------------
 
+bool PDFMemoryFontDataSource::faceDirectory(std::size_t& at) const {
+  at = 0;
+  if (be32(m_Bytes, 0) != 0x74746366u) return m_Face == 0;
+  if (m_Face >= be32(m_Bytes, 8)) return false;
+  at = be32(m_Bytes, 12 + 4 * std::size_t(m_Face));
+  return at < m_Bytes.size();
+}
+
 bool PDFMemoryFontDataSource::findTable(std::uint32_t tag, std::uint32_t& start, std::uint32_t& length) const {
-  std::uint32_t face = be32(m_Bytes, 0) == 0x74746366u ? be32(m_Bytes, 12) : 0;
+  const bool collection = be32(m_Bytes, 0) == 0x74746366u;
   if (tag == 0 || tag == memoryTag("ttcf")) {
     start = 0;
     length = std::uint32_t(m_Bytes.size());
-    return tag == 0 || face != 0;
+    return tag == 0 || collection;
   }
-  std::uint32_t count = be16(m_Bytes, std::size_t(face) + 4);
+  std::size_t face = 0;
+  if (!faceDirectory(face)) return false;
+  std::uint32_t count = be16(m_Bytes, face + 4);
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::size_t entry = std::size_t(face) + 12 + 16 * i;
+    std::size_t entry = face + 12 + 16 * std::size_t(i);
     if (be32(m_Bytes, entry) != swap32(tag)) continue;
     start = be32(m_Bytes, entry + 8);
     length = be32(m_Bytes, entry + 12);
-    return true;
+    return std::uint64_t(start) + length <= m_Bytes.size();
   }
   return false;
 }

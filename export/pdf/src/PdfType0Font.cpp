@@ -1,6 +1,7 @@
 #include "PdfType0Font.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "PdfDocument.h"
 #include "ZaError.h"
@@ -9,6 +10,8 @@
 namespace KV_PDF {
 
 namespace {
+const char kSubsetTag[] = "AAAAAA+";
+
 PDFSmartPtr<PDFObject> required(PDFDictionary& dict, const char* key) {
   PDFSmartPtr<PDFObject> value = dict.Find(key);
   if (value.isNull()) throw PdfException(6);
@@ -19,6 +22,15 @@ ZaUInt16Array sortedCopy(const ZaUInt16Array& used) {
   ZaUInt16Array sorted(used);
   if (!sorted.isEmpty()) std::qsort(sorted.asArrayPtr(), sorted.length(), sizeof(std::uint16_t), compare);
   return sorted;
+}
+
+/// Puts the subset tag before the name under `key` unless it is there.
+void tagSubset(PDFDictionary& dict, const char* key) {
+  PDFSmartPtr<PDFObject> value = dict.Find(key);
+  if (value.isNull() || value->type() != kPDFName) return;
+  std::string text = static_cast<PDFName&>(*value).str().c_str();
+  if (text.rfind(kSubsetTag, 0) == 0) return;
+  dict.AddItem(key, PDFName::createObject(*dict.document(), (kSubsetTag + text).c_str(), false));
 }
 
 /// Reads the map, keeps CIDs 0..last and hands it back.
@@ -70,6 +82,10 @@ bool PDFType0Font::subsetProgram(PDFDictionary& cidFontDict, std::uint16_t first
   for (std::uint16_t cid : sorted) glyphs.push_back(full.getAt(cid));
   ZaUInt16Array table = cutMap(*map, last);
   if (optimizeTTFont(program, sorted, glyphs) != 0) return truncateFont(first, last);
+  // Only a program really cut down carries the subset tag.
+  tagSubset(*this, "BaseFont");
+  tagSubset(cidFont, "BaseFont");
+  tagSubset(*descriptor, "FontName");
   cidFont.truncateFont(first, last, sorted, true);
   for (std::uint16_t& entry : table) entry = 0;
   for (std::uint32_t i = 0; i < sorted.length(); ++i) {

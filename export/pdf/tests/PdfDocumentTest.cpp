@@ -4,6 +4,7 @@
 
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
+#include "ZaError.h"
 
 using namespace KV_PDF;
 using pdftest::contents;
@@ -138,4 +139,54 @@ TEST(PdfDocument, RemoveObjectByIdentity) {
   d.doc.RemoveObject(a);
   ASSERT_EQ(d.doc.body().length(), 1u);
   EXPECT_EQ(d.doc.body()[0].get(), b.get());
+}
+
+namespace {
+/// A memory stream that reports its position `bias` bytes further on, as if
+/// that much had been written before.
+class FarStream : public PDFMemoryStream {
+ public:
+  explicit FarStream(std::uint64_t bias) : m_Bias(bias) {}
+  std::uint64_t tell() override { return PDFMemoryStream::tell() + m_Bias; }
+
+ private:
+  std::uint64_t m_Bias;
+};
+
+/// A document of two indirect objects written into a FarStream.
+std::string writeFar(std::uint64_t bias) {
+  pdftest::ScopedDocument d;
+  PDFDictionary::createObject(d.doc, true);
+  PDFDictionary::createObject(d.doc, true);
+  PDFSmartPtr<PDFIStream> out(new FarStream(bias));
+  d.doc.Export(out.get(), PDFVersion(ZaPDF::kPDFv1_7));
+  return contents(out.get());
+}
+}  // namespace
+
+// Catches offsets past 2 GiB refused although ten digits hold them, a table
+// line that grows past 20 bytes, and a startxref cut to 32 bits.
+TEST(PdfDocument, OffsetsBeyondFourGiBStayInTheTable) {
+  const std::uint64_t bias = 9999999000u;
+  std::string file = writeFar(bias);
+  std::size_t table = file.find("0000000000 65535 f\r\n");
+  ASSERT_NE(table, std::string::npos);
+  // The first object follows "%PDF-1.7\r\n" at bias + 10.
+  EXPECT_EQ(file.substr(table + 20, 20), "9999999010 00000 n\r\n");
+  EXPECT_EQ(file.substr(table + 40, 20), std::to_string(bias + file.find("2 0 obj")) + " 00000 n\r\n");
+  std::size_t xref = file.find("\r\nxref\r\n") + 2;
+  EXPECT_NE(file.find("startxref\r\n" + std::to_string(bias + xref) + "\r\n"), std::string::npos);
+}
+
+// Catches an offset beyond ten digits written into the table (a corrupt file)
+// instead of a clean failure.
+TEST(PdfDocument, OffsetBeyondTenDigitsFailsCleanly) {
+  for (std::uint64_t bias : {9999999990ull, 10000000000ull, 1ull << 40}) {
+    try {
+      std::string file = writeFar(bias);
+      ADD_FAILURE() << "no error at bias " << bias;
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eOutOfRange);
+    }
+  }
 }

@@ -44,6 +44,8 @@ ZaGiTextStyle style(const wchar_t* typeface, bool bold = false, bool italic = fa
   return s;
 }
 
+constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 bool haveDejaVu() { return !tttest::readFile(tttest::kDejaVuSans).empty(); }
 }  // namespace
 
@@ -108,6 +110,31 @@ TEST(PdfFontHelpers, FillFontFileStream) {
   EXPECT_TRUE(stream->getFontFileName() == ZaString(L"/f/x.ttf"));
 }
 
+// Catches a whole collection embedded (readers take only single fonts) or the
+// wrong face taken from it. Names and glyph count read with fontTools.
+TEST(PdfFontHelpers, CollectionFaceEmbeddedAlone) {
+  tttest::Bytes file = tttest::readFile(kCollection);
+  if (file.empty()) GTEST_SKIP() << "no collection font installed";
+  Doc d;
+  for (auto [face, psName] : {std::pair{0u, "WenQuanYiMicroHei"}, {1u, "WenQuanYiMicroHeiMono"}}) {
+    PDFMemoryFontDataSource source(file, face);
+    auto stream = PDFFontFileStream::createObject(d.doc, true);
+    ASSERT_TRUE(fillFontFileStream(stream, &source, ZaString(kCollection)));
+    tttest::Bytes program(stream->getLength());
+    stream->getData(program.data(), std::uint32_t(program.size()));
+    ASSERT_GE(program.size(), 4u);
+    EXPECT_EQ(tttest::get32(program.data(), 0), 0x00010000u);
+    EXPECT_LT(program.size(), file.size());
+    TrueType::TTFont* tt = nullptr;
+    ASSERT_EQ(TrueType::OpenTTFont("x.ttf", program.data(), std::uint32_t(program.size()), 0, &tt), 0);
+    EXPECT_STREQ(tt->psname, psName);
+    EXPECT_EQ(tt->nglyphs, 49531u);
+    TrueType::CloseTTFont(tt);
+  }
+  PDFMemoryFontDataSource missing(file, 2);
+  EXPECT_FALSE(fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &missing, ZaString(kCollection)));
+}
+
 // Catches a second font made for the same style, a font missing from page
 // resources, a subset tag on an unembedded font, and a wrong resource name.
 TEST(PdfFontHelpers, Type0FontMadeOnce) {
@@ -122,7 +149,8 @@ TEST(PdfFontHelpers, Type0FontMadeOnce) {
   EXPECT_STREQ(first.c_str(), "Type0TTF0");
   ASSERT_TRUE(font);
   EXPECT_TRUE(editable);
-  EXPECT_STREQ(static_cast<PDFName*>(font->Find("BaseFont").get())->str().c_str(), "AAAAAA+DejaVuSans");
+  // No subset tag until the optimizer has really cut the program down.
+  EXPECT_STREQ(static_cast<PDFName*>(font->Find("BaseFont").get())->str().c_str(), "DejaVuSans");
   const std::uint32_t objects = d.doc.body().length();
   auto otherPage = PDFResourceDictionary::createObject(d.doc, false);
   PDFSmartPtr<PDFFont> again;
@@ -135,6 +163,56 @@ TEST(PdfFontHelpers, Type0FontMadeOnce) {
   EXPECT_STREQ(second.c_str(), "TrueType1");
   EXPECT_STREQ(static_cast<PDFName*>(simple->Find("BaseFont").get())->str().c_str(), "DejaVuSans");
   EXPECT_FALSE(PDFSmartPtr<PDFDictionary>(simple->Find("FontDescriptor"))->HasItem("FontFile2"));
+}
+
+namespace {
+/// BaseFont of the font, of its descendant and FontName of the descriptor ("" when absent).
+std::string fontNames(PDFFont& font) {
+  auto text = [](const PDFSmartPtr<PDFObject>& o) {
+    return o ? std::string(static_cast<PDFName*>(o.get())->str().c_str()) : std::string();
+  };
+  PDFSmartPtr<PDFDictionary> cid(&font);
+  if (font.HasItem("DescendantFonts")) cid = PDFSmartPtr<PDFArray>(font.Find("DescendantFonts"))->first();
+  PDFSmartPtr<PDFDictionary> descriptor(cid->Find("FontDescriptor"));
+  return text(font.Find("BaseFont")) + " " + text(cid->Find("BaseFont")) + " " + text(descriptor->Find("FontName"));
+}
+}  // namespace
+
+// Catches a subset tag on a program embedded whole: an unsubset embedding, a
+// subset that fell back to truncation (too many codes), a simple TrueType
+// font (never subset); and a missing tag on a real subset.
+TEST(PdfFontHelpers, SubsetTagOnlyOnSubsetPrograms) {
+  if (!haveDejaVu()) GTEST_SKIP() << "DejaVuSans is not installed";
+  struct Case {
+    bool type0, subset;
+    std::uint32_t codes;
+    const char* names;
+  };
+  const Case cases[] = {{true, true, 20, "AAAAAA+DejaVuSans AAAAAA+DejaVuSans AAAAAA+DejaVuSans"},
+                        {true, true, 7000, "DejaVuSans DejaVuSans DejaVuSans"},
+                        {true, false, 20, "DejaVuSans DejaVuSans DejaVuSans"},
+                        {false, true, 20, "DejaVuSans DejaVuSans DejaVuSans"}};
+  for (const Case& c : cases) {
+    Doc d;
+    FileFontProvider provider(tttest::kDejaVuSans);
+    PDFSmartPtr<PDFFont> font;
+    PDFSmartPtr<PDFResourceDictionary> none;
+    bool editable = false;
+    auto make = c.type0 ? addType0Font : addTrueTypeFont;
+    ASSERT_FALSE(make(d.doc, style(L"DejaVu Sans"), true, c.subset, font, none, editable, &provider).isEmpty());
+    ZaArray<std::uint16_t> codes;
+    for (std::uint32_t k = 0; k < c.codes; ++k) codes.push_back(std::uint16_t(0x20 + k));
+    PDFFontOptimizer optimizer;
+    optimizer.clear(c.subset, true);
+    optimizer.addUnicodeText(font, codes);
+    optimizer.Optimize();
+    EXPECT_EQ(fontNames(*font), c.names) << c.type0 << c.subset << c.codes;
+    auto descriptor = PDFSmartPtr<PDFDictionary>(
+        c.type0 ? PDFSmartPtr<PDFDictionary>(PDFSmartPtr<PDFArray>(font->Find("DescendantFonts"))->first())
+                      ->Find("FontDescriptor")
+                : font->Find("FontDescriptor"));
+    EXPECT_TRUE(descriptor->HasItem("FontFile2"));
+  }
 }
 
 // Catches a shape font or a style without a font touching the document.

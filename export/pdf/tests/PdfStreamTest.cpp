@@ -3,6 +3,7 @@
 
 #include "PdfStream.h"
 #include "PdfTestSupport.h"
+#include "ZaError.h"
 
 using namespace KV_PDF;
 using pdftest::contents;
@@ -132,4 +133,21 @@ TEST(PdfStream, StreamDictionaryFamily) {
   EXPECT_EQ(exported(form.get()), "<<\r\n/Type /XObject\r\n/Length 0\r\n/Subtype /Form\r\n>>");
   EXPECT_TRUE(form->isKindOf(kPDFXObjectDictionary) && form->isKindOf(kPDFStreamDictionary));
   EXPECT_EQ(form->getResources().get(), form->getResources().get());
+}
+
+// Catches a stream past 2 GiB written with a negative or cut "Length"
+// instead of refused (the data length is faked, no gigabytes are written).
+TEST(PdfStream, LengthBeyondThirtyOneBitsRefused) {
+  struct HugeStream : PDFMemoryStream {
+    std::uint64_t length() override { return 0x80000000u; }
+  };
+  pdftest::ScopedDocument d;
+  auto stream = PDFStream::createObject(d.doc, true);
+  stream->setStreamData(PDFSmartPtr<PDFIStream>(new HugeStream()));
+  try {
+    stream->updateLength();
+    ADD_FAILURE() << "no error";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eOutOfRange);
+  }
 }

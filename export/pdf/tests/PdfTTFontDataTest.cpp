@@ -4,10 +4,13 @@
 
 #include <array>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include "GiTextStyle.h"
+#include "PdfFontHelpers.h"
 #include "PdfTTFontData.h"
+#include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
 
@@ -383,4 +386,104 @@ TEST(PdfTTFontData, RealFont) {
   EXPECT_EQ(widths[0x12C], 295);
   EXPECT_EQ(source.getFontData(0, 0, nullptr, 0), file.size());
   EXPECT_EQ(source.getFontData(0x66637474u, 0, nullptr, 0), 0xFFFFFFFFu);
+}
+
+namespace {
+/// Every read the PDF font code makes of a font, over the source.
+void readEverything(const PDFFontDataSource& source) {
+  ZaGiTextStyle style;
+  PDFTTFontData data;
+  try {
+    if (data.set(&source, &style) != 0) return;
+    ZaInt16Array widths;
+    ZaUInt16Array map;
+    ZaInt32Array simple;
+    ZaAnsiString name;
+    bool editable = false;
+    int flags = 0;
+    data.getCID2W(0xFFFF, widths);
+    data.getCID2GIDMap(0xFFFF, map, true);
+    data.getWidthsByCharSet(simple, 0, 255);
+    data.getFontName(name);
+    data.fontCanBeEmbedded(editable);
+    data.FontDescriptorFlags(flags);
+    data.getFontStretch();
+  } catch (const ZaError&) {
+    // A clean refusal (box out of range, unreadable name) is fine.
+  }
+}
+
+/// A font with every table the reader uses and all three map formats.
+Bytes fuzzSeed() {
+  return tttest::buildFont(
+      {{tag("head"), head(2048, -100, -200, 1800, 1900)},
+       {tag("hhea"), hhea(1854, -434, 3)},
+       {tag("hmtx"), hmtx({500, 600, 700})},
+       {tag("post"), post(0x000C0000)},
+       {tag("OS/2"), os2(700, 5, 8, 1)},
+       {tag("cmap"), cmap({{3, 1, format4({{0x41, 0x5A, 0xFFC1}, {0xF020, 0xF030, 0x1000}})},
+                           {3, 10, format12({{0x20, 0x7E, 1}, {0x10000, 0x10010, 2}})},
+                           {1, 0, format0(2)}})},
+       {tag("name"), names({{3, 1, 0x409, 6, utf16({'F', 'u', 'z', 'z'})}, {1, 0, 0, 4, "Fuzz Mac"}})},
+       {tag("glyf"), Bytes(12, 0)},
+       {tag("loca"), Bytes{0, 0, 0, 6}},
+       {tag("maxp"), Bytes(32, 0)}});
+}
+}  // namespace
+
+// Catches reads outside the font bytes (seen under the address sanitizer),
+// runaway allocations and hangs when offsets, counts, lengths and glyph
+// numbers of an untrusted font are damaged, alone and inside a collection.
+TEST(PdfTTFontData, MutatedFontsReadSafely) {
+  const Bytes seed = fuzzSeed();
+  // The same font as the only face of a collection: header, then the font with offsets moved by 16.
+  Bytes collection;
+  for (std::uint32_t v : {tag("ttcf"), 0x00010000u, 1u, 16u}) tttest::be32(collection, v);
+  collection.insert(collection.end(), seed.begin(), seed.end());
+  for (std::uint32_t i = 0; i < tttest::get16(seed.data(), 4); ++i) {
+    std::size_t at = 16 + 12 + 16 * std::size_t(i) + 8;
+    std::uint32_t offset = tttest::get32(collection.data(), at) + 16;
+    put16(collection, at, offset >> 16);
+    put16(collection, at + 2, offset & 0xFFFF);
+  }
+  std::mt19937 rng(20261217);
+  const std::uint16_t interesting[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE};
+  auto mutate = [&](Bytes d) {
+    for (unsigned e = 1 + rng() % 6; e > 0; --e) {
+      // Most damage goes to the headers, where offsets and counts live.
+      std::size_t at = rng() % 2 ? rng() % std::min<std::size_t>(d.size(), 220) : rng() % d.size();
+      if (rng() % 3 == 0 && at + 1 < d.size()) put16(d, at, interesting[rng() % 6]);
+      else d[at] = std::uint8_t(rng());
+    }
+    if (rng() % 10 == 0) d.resize(1 + rng() % d.size());
+    return d;
+  };
+  readEverything(PDFMemoryFontDataSource(seed));
+  readEverything(PDFMemoryFontDataSource(collection));
+  {
+    pdftest::ScopedDocument d;
+    PDFMemoryFontDataSource face(collection);
+    ASSERT_TRUE(KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face,
+                                                        ZaString(L"f.ttc")));
+  }
+  for (unsigned round = 0; round < 800; ++round) {
+    readEverything(PDFMemoryFontDataSource(mutate(seed)));
+    PDFMemoryFontDataSource face(mutate(collection), rng() % 3);
+    readEverything(face);
+    // A collection face is rebuilt as a standalone font before embedding.
+    pdftest::ScopedDocument d;
+    KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face, ZaString(L"f.ttc"));
+  }
+}
+
+// Catches a directory entry reaching past the end of the file being served
+// (a caller would allocate and read its claimed length).
+TEST(PdfTTFontData, TableBeyondTheFileIsAbsent) {
+  Bytes font = tttest::buildFont({{tag("head"), head(1000, 0, 0, 1, 1)}, {tag("hhea"), hhea(1, 1, 1)}});
+  PDFMemoryFontDataSource whole(font);
+  EXPECT_EQ(whole.getFontData(PDFTTFontData::nHHEA, 0, nullptr, 0), 36u);
+  // The hhea entry is the second of the directory (tags sorted); its length is at 12 + 16 + 12.
+  Bytes lying = font;
+  put16(lying, 12 + 16 + 12, 0x7FFF);
+  EXPECT_EQ(PDFMemoryFontDataSource(lying).getFontData(PDFTTFontData::nHHEA, 0, nullptr, 0), 0xFFFFFFFFu);
 }

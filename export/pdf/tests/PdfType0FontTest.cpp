@@ -137,7 +137,8 @@ TEST(PdfType0Font, FailedSubsetFallsBack) {
 }
 
 // Catches a subset whose glyph map, widths or program disagree: used CIDs map
-// to the new glyphs, others to 0, and the new program's own cmap agrees.
+// to the new glyphs, others to 0 (.notdef, which no used glyph may take), and
+// the new program's own cmap agrees.
 TEST(PdfType0Font, SubsetRenumbersGlyphs) {
   tttest::Bytes file = tttest::readFile(tttest::kDejaVuSans);
   if (file.empty()) GTEST_SKIP() << "DejaVuSans is not installed";
@@ -152,14 +153,15 @@ TEST(PdfType0Font, SubsetRenumbersGlyphs) {
       EXPECT_EQ(map[c], 0) << c;
     }
   }
-  EXPECT_EQ(map[65], 0);
-  EXPECT_EQ(map[66], 1);
-  EXPECT_GE(map[300], 2);
+  // Glyph 0 stays .notdef: the first used glyph is 1.
+  EXPECT_EQ(map[65], 1);
+  EXPECT_EQ(map[66], 2);
+  EXPECT_GE(map[300], 3);
   tttest::Bytes subset = programBytes(programOf(font));
   EXPECT_LT(subset.size(), file.size() / 20);
   TrueType::TTFont* tt = nullptr;
   ASSERT_EQ(TrueType::OpenTTFont("sub", subset.data(), std::uint32_t(subset.size()), 0, &tt), 0);
-  EXPECT_EQ(tt->mapper(tt->cmap, tt->cmapLength, 66), 1);
+  EXPECT_EQ(tt->mapper(tt->cmap, tt->cmapLength, 66), 2);
   EXPECT_EQ(tt->mapper(tt->cmap, tt->cmapLength, 300), map[300]);
   TrueType::CloseTTFont(tt);
   // DejaVuSans advances (its hmtx, read with python): A 1401, B 1405, U+012C 604 at 2048 per em.
@@ -233,6 +235,6 @@ TEST(PdfType0Font, OptimizeFailures) {
   glyphs.push_back(0x2500);
   EXPECT_EQ(optimizeTTFont(empty, codes, glyphs), 1);
   ASSERT_EQ(optimizeTTFont(stream, codes, glyphs), 0);
-  EXPECT_EQ(glyphs[0], 0);
-  EXPECT_EQ(glyphs[1], 1);
+  EXPECT_EQ(glyphs[0], 1);
+  EXPECT_EQ(glyphs[1], 2);
 }

@@ -144,7 +144,8 @@ TEST(TrueTypeSubset, NamesPostAndHhea) {
 }
 
 // Catches truncation that misreads the swapped glyph list, changes the
-// program on failure, or keeps a collection header.
+// program on failure, keeps a collection header, or puts a used glyph on
+// glyph 0 (read as .notdef, never drawn).
 TEST(TrueTypeTruncation, OptimizeProgram) {
   Bytes source = realFont(kDejaVuSans);
   if (source.empty()) GTEST_SKIP() << "font not installed";
@@ -162,11 +163,13 @@ TEST(TrueTypeTruncation, OptimizeProgram) {
   glyphs.push_back(0x2600);
   glyphs.push_back(0x1234);  // beyond the codes: untouched
   ASSERT_EQ(KV_PDF::optimizeTTFontData(ZaString(L"x.ttf"), program, codes, glyphs), 0);
-  const std::uint16_t expect[] = {0, 3, 4, 0x1234};
+  // .notdef first, then Aacute (131) with its components A (36) and Acute
+  // (5923), then B and C (glyph order read with fontTools).
+  const std::uint16_t expect[] = {1, 4, 5, 0x1234};
   for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(glyphs[i], expect[i]) << i;
   Font out(Bytes(program.getPtr(), program.getPtr() + program.length()));
   ASSERT_EQ(out.result, 0);
-  EXPECT_EQ(out.font->nglyphs, 5u);
+  EXPECT_EQ(out.font->nglyphs, 6u);
 
   // The small program wrapped as a one-member collection comes back single.
   Bytes single(program.getPtr(), program.getPtr() + program.length());
@@ -186,5 +189,5 @@ TEST(TrueTypeTruncation, OptimizeProgram) {
   oneGlyph.push_back(0x0100);
   ASSERT_EQ(KV_PDF::optimizeTTFontData(ZaString(L"c.ttc"), collection, oneCode, oneGlyph), 0);
   EXPECT_EQ(get32(collection.getPtr(), 0), 0x00010000u);
-  EXPECT_EQ(oneGlyph[0], 0);
+  EXPECT_EQ(oneGlyph[0], 1);
 }
