@@ -15,6 +15,7 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
+#include "ZaGePointOnCurve3d.h"
 
 namespace {
 
@@ -428,6 +429,10 @@ TEST(ZaGeNurbCurve3d, PointQueries) {
   const ZaGePoint3d q(3.0, 1.0, 2.5);
   EXPECT_FALSE(c.isOn(q, t));
   EXPECT_NEAR(t, 1.960041078414275, 1e-7);
+  expectNear(c.closestPointTo(q), ZaGePoint3d(3.65387187545869, 1.3796489758804524, 1.408486549764339), 1e-9);
+  ZaGePointOnCurve3d poc;
+  c.getClosestPointTo(q, poc);
+  EXPECT_NEAR(poc.parameter(), 1.960041078414275, 1e-7);
   const ZaGeInterval late(2.0, 4.0);
   EXPECT_FALSE(c.nurbImpl().isOn(c, c.evalPoint(1.7), t, &late, ZaGeContext::gTol));
   EXPECT_NEAR(c.paramOf(c.evalPoint(1.7), &late), 2.0, 1e-9);
@@ -479,4 +484,11 @@ TEST(ZaGeNurbCurve3d, OrthoBoundBlockIsTight) {
     expectNear(hi, k.hi, 1e-9);
   }
   EXPECT_THROW(c.orthoBoundBlock(ZaGeInterval(true, 1.0)), ZaGe::ErrorCondition);
+  // A NaN bound ends the searches (no hang, no stray index).
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ZaGePoint3d lo, hi;
+  c.orthoBoundBlock(ZaGeInterval(nan, 1.0)).getMinMaxPoints(lo, hi);
+  double t = 0.0;
+  const ZaGeInterval nanRange(nan, nan);
+  EXPECT_FALSE(c.nurbImpl().isOn(c, ZaGePoint3d(50, 50, 50), t, &nanRange, ZaGeContext::gTol));
 }
