@@ -7,10 +7,13 @@
 #include "ZaGe.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeInterval.h"
+#include "ZaGeSplineEnt3d.h"
 
 namespace {
 
 constexpr int kSteps = 256;
+constexpr int kStepsPerSpan = 4;     // a spline's knot span is sampled this finely
+constexpr int kMaxSplineKnots = 65536;
 constexpr int kMaxIterations = 100;
 const double kGolden = (std::sqrt(5.0) - 1.0) / 2.0;
 
@@ -57,14 +60,31 @@ double minimum(const Coordinate& f, const std::vector<double>& ts, double tol) {
   return best;
 }
 
+// The sample parameters: equal steps over [lo, hi] and, for a spline, its
+// knots within the range with each span cut into equal steps too, so that a
+// feature of one short span is not lost between the equal steps.
+std::vector<double> sampleParams(const ZaGeCurve3d& curve, double lo, double hi) {
+  std::vector<double> ts;
+  for (int i = 0; i <= kSteps; ++i) ts.push_back(i == kSteps ? hi : lo + (hi - lo) * i / kSteps);
+  // Non-finite bounds keep the equal steps only (nothing to sort).
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !curve.isKindOf(ZaGe::kSplineEnt3d)) return ts;
+  const auto& spline = static_cast<const ZaGeSplineEnt3d&>(curve);
+  const int n = spline.numKnots();
+  for (int i = 0; i + 1 < n && n <= kMaxSplineKnots; ++i) {
+    const double a = std::max(spline.knotAt(i), lo), b = std::min(spline.knotAt(i + 1), hi);
+    for (int k = 0; k < kStepsPerSpan && a < b; ++k) ts.push_back(a + (b - a) * k / kStepsPerSpan);
+  }
+  std::sort(ts.begin(), ts.end());
+  ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
+  return ts;
+}
+
 }  // namespace
 
 void ZaGeExtremaUtils::findOrthoBoundingBox(const ZaGeCurve3d& curve, const ZaGeInterval& range, double tol,
                                             ZaGePoint3d& minPoint, ZaGePoint3d& maxPoint) {
   if (!range.isBounded()) throw static_cast<ZaGe::ErrorCondition>(465);
-  const double lo = range.lowerBound(), hi = range.upperBound();
-  std::vector<double> ts;
-  for (int i = 0; i <= kSteps; ++i) ts.push_back(i == kSteps ? hi : lo + (hi - lo) * i / kSteps);
+  const std::vector<double> ts = sampleParams(curve, range.lowerBound(), range.upperBound());
   for (int axis = 0; axis < 3; ++axis) {
     minPoint[axis] = minimum(Coordinate{curve, axis, 1.0}, ts, tol);
     maxPoint[axis] = -minimum(Coordinate{curve, axis, -1.0}, ts, tol);

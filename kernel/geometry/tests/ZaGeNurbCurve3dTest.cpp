@@ -484,6 +484,14 @@ TEST(ZaGeNurbCurve3d, OrthoBoundBlockIsTight) {
     expectNear(hi, k.hi, 1e-9);
   }
   EXPECT_THROW(c.orthoBoundBlock(ZaGeInterval(true, 1.0)), ZaGe::ErrorCondition);
+  // A spike of one short span between two of the equal steps: the linear
+  // spline through z = 0 except z = 5 at knot 501 of 0..1000.
+  std::vector<double> knots{0};
+  ZaGePoint3dArray spiky;
+  for (int i = 0; i <= 1000; ++i) knots.push_back(i), spiky.append(ZaGePoint3d(i, 0, i == 501 ? 5 : 0));
+  knots.push_back(1000);
+  const ZaGeNurbCurve3d spike(1, ZaGeKnotVector(int(knots.size()), knots.data()), spiky);
+  EXPECT_NEAR(spike.orthoBoundBlock(ZaGeInterval(0, 1000)).maxPoint().z, 5.0, 1e-9);
   // A NaN bound ends the searches (no hang, no stray index).
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ZaGePoint3d lo, hi;
