@@ -41,6 +41,9 @@ class ZaGeCircArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;
   /// projectImpl of the arc core.
   ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
+  /// A 2D circular arc when the normal is parallel to Z, else the image of
+  /// the equal elliptical arc (a 2D elliptic arc or segment).
+  ZaGeEntity2dImpl* convertTo2d(const ZaGeCurve3d& curve, bool keepParam, const ZaGeTol& tol) const override;
   using EllipImpl::closestPointTo;
   using EllipImpl::getClosestPointTo;
   using EllipImpl::length;

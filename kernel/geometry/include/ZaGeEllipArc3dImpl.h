@@ -52,6 +52,10 @@ class ZaGeEllipArc3dImpl : public EllipImpl<ZaGeEllip3dTraits> {
   double paramAtLength(double datumParam, double length, bool forward, double tol) const override;
   /// projectImpl of the arc core.
   ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
+  /// The image in the XY plane: a 2D segment for an arc seen edge-on, else
+  /// a 2D elliptic arc with the same parameters; null when the projection
+  /// gives neither.
+  ZaGeEntity2dImpl* convertTo2d(const ZaGeCurve3d& curve, bool keepParam, const ZaGeTol& tol) const override;
   using EllipImpl::closestPointTo;
   using EllipImpl::getClosestPointTo;
   using EllipImpl::isOn;

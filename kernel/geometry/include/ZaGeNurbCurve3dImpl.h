@@ -184,6 +184,26 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   void getClosestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, ZaGePointOnCurve3d& result,
                          const ZaGeTol& tol) const override;
   using ZaGeCurve3dImpl::getClosestPointTo;
+  /// Whether the point lies on the curve within `range` (the knot range
+  /// when null), its parameter written to `param`. A closed curve is
+  /// searched across its seam and the parameter moved by whole periods
+  /// towards the range. A range not bounded on both sides reports
+  /// eInvalidInput through the error hook and answers false.
+  virtual bool isOn(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param, const ZaGeInterval* range,
+                    const ZaGeTol& tol) const;
+  /// The range form over the curve's interval.
+  bool isOn(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param, const ZaGeTol& tol) const override;
+  using ZaGeCurve3dImpl::isOn;
+  /// The parameter the range form of isOn writes, with no range.
+  double paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
+  /// The same over `range`, or over the curve's interval when null.
+  double paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeInterval* range,
+                 const ZaGeTol& tol) const override;
+  /// The tight box of the curve over the range (ZaGeExtremaUtils, to
+  /// 1e-10); a range not bounded on both sides throws the
+  /// ZaGe::ErrorCondition 465 (eInfinite).
+  ZaGeBoundBlock3d orthoBoundBlock(const ZaGeCurve3d& curve, const ZaGeInterval& range) const override;
+  using ZaGeCurve3dImpl::orthoBoundBlock;
   ZaGeEntity3d* project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol& tol) const override;
   void evaluate(double param, int order, ZaGeVector3d* values) const override;
   ZaGePoint3d evalPoint(double param) const override;
@@ -219,6 +239,8 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool chooseFitKnots(ZaGeKnotVector& k) const;
   double lengthOverPeriods(double from, double to, double tol) const;
   double lengthInRange(double from, double to, double tol) const;
+  bool isOnAcrossSeam(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param, const ZaGeInterval& range,
+                      double lower, double upper, const ZaGeTol& tol) const;
 
   ImplFlags m_implFlags{};
   ZaGe::ZaGeKnotParameterization m_fitKnotParametrization = ZaGe::kChord;

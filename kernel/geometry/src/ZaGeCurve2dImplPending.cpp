@@ -2,32 +2,93 @@
 // belong to other parts of the geometry library: projection of points onto
 // the curve's 3D form, lengths by quadrature, polyline approximation, chain
 // offsets, extents, splitting, conversion to a surface curve and the
-// recovery of parameter-space curves.
+// recovery of parameter-space curves. Points, closest points of two curves
+// and splitting are wired through the 3D form (the curve's convertTo3d); a
+// curve without one reports under the operation's own name.
 //
-// MINIMAL VERSION: until those parts are present each operation reports
+// MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
 // returning hook: outputs untouched, false, null or 0). A concrete curve that
 // overrides an operation is not affected.
 #include "ZaGeCurve2dImpl.h"
 
+#include <memory>
+
+#include "ZaGeCurve2d.h"
+#include "ZaGeCurve3d.h"
+#include "ZaGeEntity2d.h"
+#include "ZaGeEntity3d.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeNotImplemented.h"
+#include "ZaGePointOnCurve2d.h"
+#include "ZaGePointOnCurve3d.h"
+#include "ZaGeProjectionUtils.h"
 
-double ZaGeCurve2dImpl::paramOf(const ZaGeCurve2d&, const ZaGePoint2d&, const ZaGeInterval*,
-                                const ZaGeTol&) const {
-  notImplemented("paramOf");
-  return 0.0;
+namespace {
+
+// A 3D form handed out by convertTo3d; null when there is none or it is no
+// curve.
+std::unique_ptr<ZaGeCurve3d> asCurve(ZaGeEntity3d* form) {
+  if (form != nullptr && !form->isKindOf(ZaGe::kCurve3d)) {
+    delete form;
+    return nullptr;
+  }
+  return std::unique_ptr<ZaGeCurve3d>(static_cast<ZaGeCurve3d*>(form));
 }
 
-ZaGePoint2d ZaGeCurve2dImpl::closestPointTo(const ZaGeCurve2d&, const ZaGePoint2d&, double&, const ZaGeInterval*,
-                                            const ZaGeTol&) const {
-  notImplemented("closestPointTo");
-  return ZaGePoint2d::kOrigin;
+// The curve placed in the XY plane. A kind without its own conversion has
+// none: its missing convertTo3d is reported, but the caller reports again
+// under the name of the operation that was asked for.
+std::unique_ptr<ZaGeCurve3d> form3d(const ZaGeCurve2d& curve) {
+  try {
+    return asCurve(curve.convertTo3d());
+  } catch (const ZaError_GeNotImplemted&) {
+    return nullptr;
+  }
 }
 
-void ZaGeCurve2dImpl::getClosestPointTo(const ZaGeCurve2d&, const ZaGeCurve2d&, ZaGePointOnCurve2d&,
-                                        ZaGePointOnCurve2d&, const ZaGeTol&) const {
-  notImplemented("getClosestPointTo");
+ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
+
+// A 3D piece of a split turned back into a new 2D curve (null for none).
+ZaGeCurve2d* flatten(const ZaGeCurve3d* piece) {
+  if (piece == nullptr) return nullptr;
+  return static_cast<ZaGeCurve2d*>(piece->convertTo2d(false, ZaGeContext::gTol));
+}
+
+}  // namespace
+
+double ZaGeCurve2dImpl::paramOf(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeInterval* range,
+                                const ZaGeTol& tol) const {
+  const std::unique_ptr<ZaGeCurve3d> form = form3d(curve);
+  if (!form) {
+    notImplemented("paramOf");
+    return 0.0;
+  }
+  return ZaGeProjectionUtils::paramOfGeneric(*form, lift(p), range, tol);
+}
+
+ZaGePoint2d ZaGeCurve2dImpl::closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,
+                                            const ZaGeInterval* range, const ZaGeTol& tol) const {
+  const std::unique_ptr<ZaGeCurve3d> form = form3d(curve);
+  if (!form) {
+    notImplemented("closestPointTo");
+    return ZaGePoint2d::kOrigin;
+  }
+  return ZaGeProjectionUtils::closestPointToGeneric(*form, lift(p), param, range, false, tol).convert2d();
+}
+
+void ZaGeCurve2dImpl::getClosestPointTo(const ZaGeCurve2d& curve, const ZaGeCurve2d& other,
+                                        ZaGePointOnCurve2d& resultThis, ZaGePointOnCurve2d& resultOther,
+                                        const ZaGeTol& tol) const {
+  const std::unique_ptr<ZaGeCurve3d> form = form3d(curve), otherForm = form3d(other);
+  if (!form || !otherForm) {
+    notImplemented("getClosestPointTo");
+    return;
+  }
+  ZaGePointOnCurve3d onThis, onOther;
+  form->getClosestPointTo(*otherForm, onThis, onOther, tol);
+  resultThis.setCurve(curve).setParameter(onThis.parameter());
+  resultOther.setCurve(other).setParameter(onOther.parameter());
 }
 
 ZaResult ZaGeCurve2dImpl::getTrimmedOffset(const ZaGeCurve2d&, double, ZaGeCurve2dPtrArray&,
@@ -61,8 +122,20 @@ ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval&, const ZaGeMat
   return ZaGeExtents2d();
 }
 
-void ZaGeCurve2dImpl::getSplitCurves(double, ZaGeCurve2d*&, ZaGeCurve2d*&) const {
-  notImplemented("getSplitCurves");
+void ZaGeCurve2dImpl::getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const {
+  std::unique_ptr<ZaGeEntity2dImpl> dup(copy());
+  if (!dup) return;
+  const ZaGeCurve2d handle(static_cast<ZaGeCurve2dImpl*>(dup.release()));
+  const std::unique_ptr<ZaGeCurve3d> form = form3d(handle);
+  if (!form) {
+    notImplemented("getSplitCurves");
+    return;
+  }
+  ZaGeCurve3d *first = nullptr, *second = nullptr;
+  form->getSplitCurves(param, first, second);
+  const std::unique_ptr<ZaGeCurve3d> owner1(first), owner2(second);
+  piece1 = flatten(first);
+  piece2 = flatten(second);
 }
 
 ZaGeEntity3dImpl* ZaGeCurve2dImpl::convertTo3d() const {

@@ -1,7 +1,9 @@
 // Operations of the 3D curve implementation base whose generic algorithms
 // belong to other parts of the geometry library: projection of points and
 // extents and lengths (wired to ZaGeProjectionUtils, ZaGeBoundingUtils and
-// ZaGeCurveLengthUtils), coplanarity (from isPlanar), polyline approximation, planes, NURBS conversion and offsets.
+// ZaGeCurveLengthUtils), coplanarity (from isPlanar), orthogonal projection
+// (from project), polyline approximation, planes, NURBS conversion and
+// offsets.
 //
 // MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
@@ -67,9 +69,8 @@ ZaGeEntity3d* ZaGeCurve3dImpl::project(const ZaGePlane&, const ZaGeVector3d&, co
   return nullptr;
 }
 
-ZaGeEntity3d* ZaGeCurve3dImpl::orthoProject(const ZaGePlane&, const ZaGeTol&) const {
-  notImplemented("orthoProject");
-  return nullptr;
+ZaGeEntity3d* ZaGeCurve3dImpl::orthoProject(const ZaGePlane& plane, const ZaGeTol& tol) const {
+  return project(plane, plane.normal(), tol);
 }
 
 ZaGeEntity2dImpl* ZaGeCurve3dImpl::convertTo2d(const ZaGeCurve3d&, bool, const ZaGeTol&) const {

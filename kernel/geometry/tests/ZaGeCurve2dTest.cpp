@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "GeTestCurve.h"
 #include "GeTestCurve2d.h"
 #include "GeTestSupport.h"
 #include "ZaGeBoundBlock2d.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGeEntity3d.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
@@ -163,7 +165,8 @@ TEST(ZaGeCurve2d, NotImplementedDefaults) {
   EXPECT_EQ(line.convertTo3d(), nullptr);
   EXPECT_FALSE(line.isPeriodic(period));
   EXPECT_EQ(line.paramOf(pt(0, 0)), 0.0);
-  EXPECT_EQ(hook.codes().size(), 3u);
+  // The search reports the missing 3D form, then itself.
+  EXPECT_EQ(hook.codes().size(), 4u);
 }
 
 // Catches assignment that keeps a plain base implementation when a segment
@@ -181,12 +184,14 @@ TEST(ZaGeCurve2d, Assignment) {
 // Catches results of a curve-curve query left without their curves when the
 // query fails.
 TEST(ZaGeCurve2d, PointOnCurvePreparation) {
-  const ZaGeLineSeg2d a(pt(0, 0), pt(1, 0)), b(pt(0, 1), pt(1, 2));
+  const ZaGeLineSeg2d a(pt(0, 0), pt(1, 0));
+  // Curves without a 3D form: the curve-curve search fails.
+  const TestCurve2d ta(TestShape2d::kLine, ZaGeInterval(0.0, 1.0)), tb(TestShape2d::kCircle, ZaGeInterval(0.0, 1.0));
   const ZaGeLine2d other;
   ZaGePointOnCurve2d ra(other, 0.5), rb;
-  EXPECT_THROW(a.getClosestPointTo(b, ra, rb), ZaError_GeNotImplemted);
-  EXPECT_EQ(ra.curve(), &a);
-  EXPECT_EQ(rb.curve(), &b);
+  EXPECT_THROW(ta.getClosestPointTo(tb, ra, rb), ZaError_GeNotImplemted);
+  EXPECT_EQ(ra.curve(), &ta);
+  EXPECT_EQ(rb.curve(), &tb);
   EXPECT_EQ(ra.parameter(), 0.5);
   ZaGePointOnCurve2d approx(other, 0.25);
   EXPECT_THROW(a.getLocalClosestPoints(pt(0, 0), approx), ZaError_GeNotImplemted);
@@ -242,4 +247,34 @@ TEST(ZaGeCurve2d, NonFiniteInput) {
   ZaGePoint2d p(7, 7);
   EXPECT_FALSE(ZaGeLine2d(pt(0, 0), ZaGeVector2d(0, 0)).intersectWith(good, p, ZaGeTol(0.0, -1.0)));
   EXPECT_EQ(p, pt(7, 7));
+}
+
+// Catches curve-curve closest points and splits of curves that have a 3D
+// form but no search of their own: circle r = 1 against the segment x = 2
+// meets at (1,0)/(2,0); two skew segments at their starts; a segment split
+// at 0.25 of (0,0)-(4,0) ends at (1,0).
+TEST(ZaGeCurve2d, ThroughThe3dForm) {
+  const ZaGeCircArc2d circle(pt(0, 0), 1.0);
+  const ZaGeLineSeg2d upright(pt(2, -1), pt(2, 1)), a(pt(0, 0), pt(1, 0)), b(pt(0, 1), pt(1, 2));
+  const struct {
+    const ZaGeCurve2d *first, *second;
+    ZaGePoint2d p1, p2;
+  } cases[] = {{&circle, &upright, pt(1, 0), pt(2, 0)}, {&a, &b, pt(0, 0), pt(0, 1)}};
+  for (const auto& k : cases) {
+    ZaGePointOnCurve2d r1, r2;
+    k.first->getClosestPointTo(*k.second, r1, r2);
+    expectNear(r1.point(), k.p1, 1e-9);
+    expectNear(r2.point(), k.p2, 1e-9);
+  }
+  ZaGeCurve2d *left = nullptr, *right = nullptr;
+  ZaGeLineSeg2d(pt(0, 0), pt(4, 0)).getSplitCurves(0.25, left, right);
+  const std::unique_ptr<ZaGeCurve2d> own1(left), own2(right);
+  ASSERT_TRUE(left && right);
+  ZaGePoint2d s, e;
+  ASSERT_TRUE(left->hasStartPoint(s) && left->hasEndPoint(e));
+  expectNear(s, pt(0, 0), 1e-12);
+  expectNear(e, pt(1, 0), 1e-12);
+  ASSERT_TRUE(right->hasStartPoint(s) && right->hasEndPoint(e));
+  expectNear(s, pt(1, 0), 1e-12);
+  expectNear(e, pt(4, 0), 1e-12);
 }

@@ -9,11 +9,13 @@
 
 #include "GeTestSupport.h"
 #include "ZaError.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
+#include "ZaGePointOnCurve3d.h"
 
 namespace {
 
@@ -412,4 +414,89 @@ TEST(ZaGeNurbCurve3d, EqualityProjectionAndOpening) {
   loop.makeOpen();
   EXPECT_EQ(loop.numControlPoints(), 4);
   EXPECT_EQ(loop.numKnots(), 7);
+}
+
+// Catches an on-curve test that ignores its range, a parameter of a point
+// off the curve that is not the closest one (scipy: t = 1.960041078414275),
+// and a search that hangs or answers true on a NaN point.
+TEST(ZaGeNurbCurve3d, PointQueries) {
+  RecordingHook hook;
+  const ZaGeNurbCurve3d c = cubic();
+  double t = -1.0;
+  EXPECT_TRUE(c.isOn(c.evalPoint(1.7), t));
+  EXPECT_NEAR(t, 1.7, 1e-9);
+  EXPECT_NEAR(c.paramOf(c.evalPoint(3.25)), 3.25, 1e-9);
+  const ZaGePoint3d q(3.0, 1.0, 2.5);
+  EXPECT_FALSE(c.isOn(q, t));
+  EXPECT_NEAR(t, 1.960041078414275, 1e-7);
+  expectNear(c.closestPointTo(q), ZaGePoint3d(3.65387187545869, 1.3796489758804524, 1.408486549764339), 1e-9);
+  ZaGePointOnCurve3d poc;
+  c.getClosestPointTo(q, poc);
+  EXPECT_NEAR(poc.parameter(), 1.960041078414275, 1e-7);
+  const ZaGeInterval late(2.0, 4.0);
+  EXPECT_FALSE(c.nurbImpl().isOn(c, c.evalPoint(1.7), t, &late, ZaGeContext::gTol));
+  EXPECT_NEAR(c.paramOf(c.evalPoint(1.7), &late), 2.0, 1e-9);
+  const ZaGeInterval halfOpen(true, 1.0);
+  EXPECT_FALSE(c.nurbImpl().isOn(c, c.evalPoint(1.7), t, &halfOpen, ZaGeContext::gTol));
+  ASSERT_EQ(hook.codes().size(), 1u);
+  EXPECT_EQ(hook.codes()[0], eInvalidInput);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(c.isOn(ZaGePoint3d(nan, 0, 0), t));
+}
+
+// Catches a seam-crossing range on a closed curve that is searched as one
+// piece, and parameters that are not moved towards the caller's range.
+TEST(ZaGeNurbCurve3d, ClosedCurveOnTestAcrossSeam) {
+  const ZaGeNurbCurve3d loop(2, kv({0, 0, 0, 1, 2, 3, 3, 3}),
+                             pts({{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 3, 0}, {0, 0, 0}}));
+  const ZaGeInterval seam(2.5, 3.5);
+  const struct {
+    double at;
+    bool on;
+    double param;
+  } cases[] = {{0.2, true, 3.2}, {2.8, true, 2.8}, {1.5, false, -1.0}};
+  for (const auto& k : cases) {
+    double t = -1.0;
+    EXPECT_EQ(loop.nurbImpl().isOn(loop, loop.evalPoint(k.at), t, &seam, ZaGeContext::gTol), k.on) << k.at;
+    if (k.on) {
+      EXPECT_NEAR(t, k.param, 1e-9) << k.at;
+    }
+  }
+  EXPECT_NEAR(loop.paramOf(loop.evalPoint(0.2)), 0.2, 1e-9);
+}
+
+// Catches an ortho box that is the control-polygon box instead of the
+// curve's own (scipy: the z maximum 1.4266162756801855 lies inside the
+// curve, the polygon reaches 2) and an unbounded range that does not throw.
+TEST(ZaGeNurbCurve3d, OrthoBoundBlockIsTight) {
+  const ZaGeNurbCurve3d c = cubic();
+  const struct {
+    double from, to;
+    ZaGePoint3d lo, hi;
+  } cases[] = {
+      {0, 4, {0, 0, 0}, {7, 3, 1.4266162756801855}},
+      {1, 2, {2.38, 1.3274074074074074, 0.74}, {3.699259259259259, 2.34, 1.4162962962962962}},
+  };
+  for (const auto& k : cases) {
+    ZaGePoint3d lo, hi;
+    c.orthoBoundBlock(ZaGeInterval(k.from, k.to)).getMinMaxPoints(lo, hi);
+    expectNear(lo, k.lo, 1e-9);
+    expectNear(hi, k.hi, 1e-9);
+  }
+  EXPECT_THROW(c.orthoBoundBlock(ZaGeInterval(true, 1.0)), ZaGe::ErrorCondition);
+  // A spike of one short span between two of the equal steps: the linear
+  // spline through z = 0 except z = 5 at knot 501 of 0..1000.
+  std::vector<double> knots{0};
+  ZaGePoint3dArray spiky;
+  for (int i = 0; i <= 1000; ++i) knots.push_back(i), spiky.append(ZaGePoint3d(i, 0, i == 501 ? 5 : 0));
+  knots.push_back(1000);
+  const ZaGeNurbCurve3d spike(1, ZaGeKnotVector(int(knots.size()), knots.data()), spiky);
+  EXPECT_NEAR(spike.orthoBoundBlock(ZaGeInterval(0, 1000)).maxPoint().z, 5.0, 1e-9);
+  // A NaN bound ends the searches (no hang, no stray index).
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ZaGePoint3d lo, hi;
+  c.orthoBoundBlock(ZaGeInterval(nan, 1.0)).getMinMaxPoints(lo, hi);
+  double t = 0.0;
+  const ZaGeInterval nanRange(nan, nan);
+  EXPECT_FALSE(c.nurbImpl().isOn(c, ZaGePoint3d(50, 50, 50), t, &nanRange, ZaGeContext::gTol));
 }
