@@ -5,6 +5,7 @@
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"
 #include "fonts/ZaTrueTypeEngine.h"
+#include "fonts/ZaTrueTypeFont.h"
 
 #include <memory>
 
@@ -46,8 +47,15 @@ constexpr ClassEntry kFontClasses[] = {
     entry<ZaNqObjectPE>(),
     entry<ZaShxFont>(),
     entry<ZaShxBigFont>(),
+    entry<ZaTrueTypeFontBase>(),
+    entry<ZaTrueTypeFont>(),
     entry<ZaTrueTypeEngine>(),
+    entry<ZaTrueTypeEngineFT>(),
+    entry<ZaTrueTypeFontFT>(),
 };
+
+// The FreeType engine that the font table asks for TrueType files.
+ZaStaticRxObject<ZaTrueTypeEngineFT> g_ttEngine;
 
 // The classes registered once the font table exists; removal runs backwards.
 constexpr ClassEntry kClasses[] = {
@@ -94,6 +102,7 @@ void ZaDbRootModuleObject::initApp() {
   g_pDbRootModule = this;
   delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
   for (const ClassEntry& c : kFontClasses) c.init();
+  zarxSysRegistry()->putAt(ZaString(L"TT_FONT_ENGINE"), &g_ttEngine);
   ZaFontTable::init();
   for (const ClassEntry& c : kClasses) c.init();
 }
@@ -105,6 +114,7 @@ void ZaDbRootModuleObject::uninitApp() {
   }
   for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it) it->uninit();
   ZaFontTable::uninit();
+  zarxSysRegistry()->remove(ZaString(L"TT_FONT_ENGINE"));
   for (auto it = std::rbegin(kFontClasses); it != std::rend(kFontClasses); ++it) it->uninit();
   zageHeapCleanup();
   g_pDbRootModule = nullptr;
