@@ -111,8 +111,11 @@ void outlinePairs(const std::vector<ZaGePoint3d>& p, int s, int e, std::set<std:
   for (int i = s; i < last;) {
     int j = i + 1;
     while (j < e && p[std::size_t(j)].isEqualTo(p[std::size_t(i)])) ++j;
-    for (int k = i + 1; k < j; ++k)
+    // Either index of a run may reach either neighbour.
+    for (int k = i + 1; k < j; ++k) {
       if (i > 0) add(i - 1, k);
+      if (j < e) add(k, j);
+    }
     add(i, j);
     i = j;
   }
