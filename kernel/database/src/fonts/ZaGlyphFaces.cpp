@@ -138,6 +138,41 @@ bool isPointInContour(int n, const ZaGePoint3d* points, const ZaGePoint3d& p) {
   return inside;
 }
 
+namespace {
+
+// Records of the contours with area, sorted by decreasing area; zero-area
+// contours mark the glyph. Returns the number of points walked.
+int collectRecords(ZaTtfInfo& info, std::vector<ZaContourData>& recs) {
+  const ZaPolyPolygon3d& poly = info.polygon;
+  int first = 0;
+  for (std::int32_t count : poly.counts) {
+    if (count < 0 || std::size_t(first) + std::size_t(count) > poly.vertices.size()) break;
+    const double a = twiceArea(poly.vertices.data() + first, count);
+    if (std::fabs(a) > kAreaTolerance) {
+      const ZaContourData rec{std::fabs(a), a < 0.0, count, first, -1};
+      auto at = std::find_if(recs.begin(), recs.end(), [&](const ZaContourData& r) { return r.area < rec.area; });
+      recs.insert(at, rec);
+    } else {
+      const ZaGeBoundBlock3d seen = extentsOf(poly.vertices, std::size_t(first + count));
+      if (!seen.minPoint().isEqualTo(seen.maxPoint())) info.degenerateContour = true;
+    }
+    first += count;
+  }
+  return first;
+}
+
+// Outer loops, each followed by its holes.
+void writeFaces(const std::vector<ZaContourData>& recs, std::vector<std::int32_t>& faces) {
+  for (std::size_t o = 0; o < recs.size(); ++o) {
+    if (recs[o].flag) continue;
+    appendLoop(faces, recs[o], 1);
+    for (std::size_t h = o + 1; h < recs.size(); ++h)
+      if (recs[h].flag && recs[h].parent == int(o)) appendLoop(faces, recs[h], -1);
+  }
+}
+
+}  // namespace
+
 void ZaTrueTypeFont::processContour(ZaTtfInfo& info) const {
   ZaPolyPolygon3d& poly = info.polygon;
   if (poly.counts.empty() || !info.faceList.empty()) return;
@@ -158,21 +193,7 @@ void ZaTrueTypeFont::processContour(ZaTtfInfo& info) const {
     return;
   }
   std::vector<ZaContourData> recs;
-  int first = 0;
-  for (std::int32_t count : poly.counts) {
-    if (count < 0 || std::size_t(first) + std::size_t(count) > poly.vertices.size()) break;
-    const double a = twiceArea(poly.vertices.data() + first, count);
-    if (std::fabs(a) > kAreaTolerance) {
-      const ZaContourData rec{std::fabs(a), a < 0.0, count, first, -1};
-      auto at = std::find_if(recs.begin(), recs.end(), [&](const ZaContourData& r) { return r.area < rec.area; });
-      recs.insert(at, rec);
-    } else {
-      const ZaGeBoundBlock3d seen = extentsOf(poly.vertices, std::size_t(first + count));
-      if (!seen.minPoint().isEqualTo(seen.maxPoint())) info.degenerateContour = true;
-    }
-    first += count;
-  }
-  info.vertexCount = first;
+  info.vertexCount = collectRecords(info, recs);
   if (recs.empty()) return;
   if (m_nonTrueTypeOutline) info.box = extentsOf(poly.vertices, poly.vertices.size());
   if (recs.front().flag)
@@ -181,12 +202,7 @@ void ZaTrueTypeFont::processContour(ZaTtfInfo& info) const {
   else nestByOrientation(poly.vertices, recs);
   for (ZaContourData& r : recs)
     if (r.parent < 0 || recs[std::size_t(r.parent)].flag) r.flag = false;
-  for (std::size_t o = 0; o < recs.size(); ++o) {
-    if (recs[o].flag) continue;
-    appendLoop(info.faceList, recs[o], 1);
-    for (std::size_t h = o + 1; h < recs.size(); ++h)
-      if (recs[h].flag && recs[h].parent == int(o)) appendLoop(info.faceList, recs[h], -1);
-  }
+  writeFaces(recs, info.faceList);
   fillTriangleCache(info);
 }
 

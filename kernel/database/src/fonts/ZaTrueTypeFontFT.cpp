@@ -248,6 +248,7 @@ int ZaTrueTypeFontFT::getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar
 
 unsigned ZaTrueTypeFontFT::getFontData(unsigned table, unsigned offset, void* buffer, unsigned length) const {
   if (!m_pData || !m_pData->face) return 0xFFFFFFFFu;
+  ZaMutexAutoLock lock(m_cacheLock);  // the stream is shared with glyph loading
   const FT_ULong tag = ((table & 0xFFu) << 24) | ((table & 0xFF00u) << 8) | ((table >> 8) & 0xFF00u) | (table >> 24);
   FT_ULong size = 0;
   if (FT_Load_Sfnt_Table(m_pData->face, tag, 0, nullptr, &size)) return 0xFFFFFFFFu;
