@@ -235,6 +235,24 @@ TEST(FontTrueTypeGlyph, NestedContoursAndDegenerateOnes) {
               1e-6);
 }
 
+// Catches bridges laid along hole edges: a frame with five stacked stripes
+// of one width (the glyph U+25A4 of DejaVu Serif Bold, points from fontTools)
+// is triangulated over the frame minus the stripes only.
+TEST(FontTrueTypeGlyph, StackedHolesTriangulate) {
+  TrueTypeRuntime rt;
+  auto font = ZaTrueTypeFontFT::createObject();
+  std::vector<std::vector<std::pair<double, double>>> contours = {
+      {{186, -252}, {186, 1316}, {1749, 1316}, {1749, -252}, {186, -252}}};
+  const double stripes[][2] = {{-138, 38}, {152, 330}, {444, 620}, {734, 912}, {1026, 1202}};
+  for (const auto& s : stripes)
+    contours.push_back({{300, s[0]}, {1635, s[0]}, {1635, s[1]}, {300, s[1]}, {300, s[0]}});
+  ZaTtfInfo info;
+  info.polygon = polygonOf(contours);
+  font->processContour(info);
+  EXPECT_EQ(faceShape(info.faceList), "+-----");
+  EXPECT_NEAR(triangleArea(info), 1563.0 * 1568.0 - 1335.0 * (176 + 178 + 176 + 178 + 176), 1e-6);
+}
+
 // Catches the orientation test for many contours treated like the
 // geometric one: with nine contours, inner ones of the outer's orientation
 // stay outer loops.
