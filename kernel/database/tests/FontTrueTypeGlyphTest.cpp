@@ -249,8 +249,16 @@ TEST(FontTrueTypeGlyph, StackedHolesTriangulate) {
   ZaTtfInfo info;
   info.polygon = polygonOf(contours);
   font->processContour(info);
+  const double area = 1563.0 * 1568.0 - 1335.0 * (176 + 178 + 176 + 178 + 176);
   EXPECT_EQ(faceShape(info.faceList), "+-----");
-  EXPECT_NEAR(triangleArea(info), 1563.0 * 1568.0 - 1335.0 * (176 + 178 + 176 + 178 + 176), 1e-6);
+  EXPECT_NEAR(triangleArea(info), area, 1e-6);
+  // The glyph itself, through the zero-width stroke and both builders
+  // (scale 1611 / 2406 from its OS/2 and "A" heights).
+  if (!fileExists(kDejaVuSerifBold)) return;
+  auto serif = rt.open(kDejaVuSerifBold);
+  ASSERT_TRUE(serif);
+  const double scale = 1611.0 / 2406.0;
+  EXPECT_NEAR(triangleArea(*glyphOf(*serif, 0x25A4, 50)), area * scale * scale, 1e-6);
 }
 
 // Catches the orientation test for many contours treated like the
