@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,10 +34,23 @@ inline Bytes readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+/// The temporary files written, removed when the test binary ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) std::remove(p.c_str());
+  }
+};
+inline TempFiles g_tempFiles;
+
+/// Writes the bytes to a temporary file of this process and test.
 inline std::string writeTemp(const std::string& name, const Bytes& bytes) {
-  const std::string path = testing::TempDir() + name;
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = testing::TempDir() + std::to_string(getpid()) + "-" +
+                           (test ? std::string(test->name()) + "-" : std::string()) + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  g_tempFiles.paths.push_back(path);
   return path;
 }
 
