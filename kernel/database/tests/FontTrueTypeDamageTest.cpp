@@ -1,6 +1,7 @@
 // Damaged TrueType files: truncated and byte-mutated copies of an installed
 // font must give no font or a usable one, never a crash (run under asan).
 #include "FontTrueTypeSupport.h"
+#include "FontTrueTypeTinyFont.h"
 
 #include <random>
 
@@ -64,4 +65,24 @@ TEST(FontTrueTypeDamage, MutatedBytes) {
     opened += exercise(rt, bytes, "mutated.ttf") ? 1 : 0;
   }
   EXPECT_GT(opened, 0);  // the damage reaches the drawing code too
+}
+
+// Catches unchecked fields of the small tables (cmap, loca, glyf, OS/2,
+// hhea, maxp): in a tiny font almost every mutated byte lands in one.
+TEST(FontTrueTypeDamage, MutatedTinyFont) {
+  TinyFontSpec spec;
+  spec.vertical = true;
+  spec.codes = {0x41, 0x42, 0x3042};
+  const Bytes whole = tinyFont(spec);
+  TrueTypeRuntime rt;
+  int opened = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    Bytes bytes = whole;
+    std::uniform_int_distribution<std::size_t> anywhere(0, bytes.size() - 1);
+    std::uniform_int_distribution<int> value(0, 255);
+    for (int k = 0; k < 3; ++k) bytes[anywhere(random)] = std::uint8_t(value(random));
+    opened += exercise(rt, bytes, "tiny-mutated.ttf") ? 1 : 0;
+  }
+  EXPECT_GT(opened, 0);
 }
