@@ -95,6 +95,8 @@ TEST(FontTrueType, UnusableFilesGiveNoFont) {
   EXPECT_FALSE(rt.open(text));
   auto font = ZaTrueTypeFontFT::createObject();
   EXPECT_EQ(font->initialize(ZaString(text.c_str()), ZaTtfDescriptor()), eInternalFreetypeError);
+  auto missing = ZaTrueTypeFontFT::createObject();
+  EXPECT_EQ(missing->initialize(ZaString(L"/nowhere/none.ttf"), ZaTtfDescriptor()), eInternalFreetypeError);
   auto bare = ZaTrueTypeFontFT::createObject();
   Bytes none(16, 0);
   EXPECT_EQ(bare->initialize(streamOf(none).get()), eInternalFreetypeError);  // no engine record

@@ -101,7 +101,12 @@ ZaResult ZaTrueTypeFontFT::initialize(const ZaString& path, const ZaTtfDescripto
   m_pData->syntheticStyle = descriptor.syntheticStyle();
   ZaRxSystemServices* services = zarxSystemServices();
   if (!services) return eInternalFreetypeError;
-  ZaSmartPtr<ZaStreamBuf> stream = services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  ZaSmartPtr<ZaStreamBuf> stream;
+  try {
+    stream = services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  } catch (const ZaError&) {
+    return eInternalFreetypeError;  // the file went away or cannot be opened
+  }
   const ZaResult result = initialize(stream.get());
   if (result != eOk) return result;
   if (descriptor.isItalic() && !(m_pData->face->style_flags & FT_STYLE_FLAG_ITALIC)) m_syntheticItalic = true;
