@@ -19,6 +19,7 @@ struct TinyFontSpec {
   int glyphTop = 1466;               // yMax of the four-point glyph (x 100..900, y 0..top)
   std::vector<std::uint16_t> codes = {0x41};  // codes of the four-point glyph
   bool vertical = false;             // add vhea and vmtx
+  bool nonUnicodeMaps = false;       // a Macintosh map without codes, then a symbol map
   bool brokenGlyph = false;          // the four-point glyph claims more points than its data holds
 };
 
@@ -74,6 +75,20 @@ inline Bytes cmap(const std::map<std::uint16_t, std::uint16_t>& codes) {
   return t;
 }
 
+// An empty Macintosh map (1, 0) followed by a symbol map (3, 0) of `codes`.
+inline Bytes nonUnicodeCmap(const std::map<std::uint16_t, std::uint16_t>& codes) {
+  const Bytes empty = cmap({});
+  const Bytes full = cmap(codes);
+  const Bytes emptySub(empty.begin() + 12, empty.end()), fullSub(full.begin() + 12, full.end());
+  Bytes t;
+  be16(t, 0), be16(t, 2);
+  be16(t, 1), be16(t, 0), be32(t, 20);
+  be16(t, 3), be16(t, 0), be32(t, std::uint32_t(20 + emptySub.size()));
+  t.insert(t.end(), emptySub.begin(), emptySub.end());
+  t.insert(t.end(), fullSub.begin(), fullSub.end());
+  return t;
+}
+
 inline Bytes name(const std::string& family) {
   Bytes t;
   be16(t, 0), be16(t, 1), be16(t, 18);
@@ -125,7 +140,7 @@ inline Bytes tinyFont(const TinyFontSpec& spec) {
   be16(os2, unsigned(spec.winAscent)), be16(os2, unsigned(spec.winDescent));
   Bytes& hmtx = tables["hmtx"];
   for (auto [adv, lsb] : {std::pair{600, 50}, {1000, 100}, {500, 0}}) be16(hmtx, unsigned(adv)), be16(hmtx, unsigned(lsb));
-  tables["cmap"] = cmap(codes);
+  tables["cmap"] = spec.nonUnicodeMaps ? nonUnicodeCmap(codes) : cmap(codes);
   tables["glyf"] = glyf;
   tables["loca"] = loca;
   tables["name"] = name("Tiny");

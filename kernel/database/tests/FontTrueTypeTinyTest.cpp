@@ -112,3 +112,17 @@ TEST(FontTrueTypeTiny, GlyphsThatCannotBeLoaded) {
   EXPECT_EQ(font->drawCharacter(L'B', advance, static_cast<ZaGiCommonDraw*>(&draw), props), eCharacterNotFound);
   EXPECT_NEAR(advance.x, 1 + 0.5 * avg, 1e-9);
 }
+
+// Catches a face left on a character map without codes: with no Unicode
+// map and a first map that defines nothing, the second map is used.
+TEST(FontTrueTypeTiny, EmptyFirstMapFallsToTheSecond) {
+  TrueTypeRuntime rt;
+  TinyFontSpec spec;
+  spec.nonUnicodeMaps = true;
+  auto font = openTiny(rt, spec);
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(font->hasCharacter(L'A'));
+  ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>> codes;
+  EXPECT_EQ(font->getAvailableChars(codes), 2);  // space and "A"
+  EXPECT_NEAR(font->getHeight(), 1560, 1e-9);   // the capital was measured
+}
