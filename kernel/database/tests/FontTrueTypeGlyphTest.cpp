@@ -320,8 +320,19 @@ TEST(FontTrueTypeGlyph, SelfCrossingContoursAreSplit) {
       longBow.push_back({x0 + (x1 - x0) * k / 30.0, y0 + (y1 - y0) * k / 30.0});
     }
   check(polygonOf({longBow}), 2);
-  // A square touching itself at a vertex without crossing stays whole.
-  check(polygonOf({{{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}}), 1);
+  // A contour whose vertex (5, 0) touches its first side without crossing
+  // stays whole; with 25 points per side (125 in all) the long-contour
+  // search counts the vertex inside a segment as a crossing and cuts there.
+  const std::vector<std::pair<double, double>> touching = {{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}};
+  check(polygonOf({touching}), 1);
+  std::vector<std::pair<double, double>> longTouching;
+  for (std::size_t s = 0; s < touching.size(); ++s)
+    for (int k = 0; k < 25; ++k) {
+      const auto [x0, y0] = touching[s];
+      const auto [x1, y1] = touching[(s + 1) % touching.size()];
+      longTouching.push_back({x0 + (x1 - x0) * k / 25.0, y0 + (y1 - y0) * k / 25.0});
+    }
+  check(polygonOf({longTouching}), 2);
   // Flat: all points on one line.
   check(polygonOf({{{0, 0}, {5, 0}, {10, 0}, {3, 0}}}), 1);
 }

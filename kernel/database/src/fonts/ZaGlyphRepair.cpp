@@ -117,6 +117,25 @@ class SegIntersectionFinder {
   IntMap m_map;
 };
 
+// The distinct points of a loop, sorted.
+std::vector<ZaGePoint2d> pointSet(std::vector<ZaGePoint2d> a) {
+  std::sort(a.begin(), a.end(), [](const ZaGePoint2d& p, const ZaGePoint2d& q) {
+    return p.x < q.x || (p.x == q.x && p.y < q.y);
+  });
+  a.erase(std::unique(a.begin(), a.end(), [](const ZaGePoint2d& p, const ZaGePoint2d& q) { return p.isEqualTo(q); }),
+          a.end());
+  return a;
+}
+
+// Whether two loops pass through the same points (in any order or start).
+bool sameLoop(const std::vector<ZaGePoint2d>& a, const std::vector<ZaGePoint2d>& b) {
+  const std::vector<ZaGePoint2d> pa = pointSet(a), pb = pointSet(b);
+  if (pa.size() != pb.size()) return false;
+  for (std::size_t i = 0; i < pa.size(); ++i)
+    if (!pa[i].isEqualTo(pb[i])) return false;
+  return true;
+}
+
 void markVisited(IntMap& map, unsigned segment, unsigned id) {
   auto it = map.find(segment);
   if (it == map.end()) return;
@@ -174,7 +193,10 @@ bool splitContourIntersections(const std::vector<ZaGePoint2d>& contour,
       point = getNextPoint(contour, map, branches, branch.id, branch.segment);
       if (seen.count(branch.id)) break;
     }
-    pieces.push_back(std::move(piece));
+    // Two crossings at one point of a segment (a vertex touching it) can
+    // lead round the same loop twice; a copy would later cancel its fill.
+    const bool copy = std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) { return sameLoop(p, piece); });
+    if (!copy) pieces.push_back(std::move(piece));
   }
   return true;
 }
