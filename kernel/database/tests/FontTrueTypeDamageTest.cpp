@@ -70,10 +70,10 @@ TEST(FontTrueTypeDamage, MutatedBytes) {
 // Catches unchecked fields of the small tables (cmap, loca, glyf, OS/2,
 // hhea, maxp): in a tiny font almost every mutated byte lands in one.
 TEST(FontTrueTypeDamage, MutatedTinyFont) {
-  TinyFontSpec spec;
-  spec.vertical = true;
-  spec.codes = {0x41, 0x42, 0x3042};
-  const Bytes whole = tinyFont(spec);
+  TinyFontOptions options;
+  options.vertical = true;
+  options.codes = {0x41, 0x42, 0x3042};
+  const Bytes whole = tinyFont(options);
   TrueTypeRuntime rt;
   int opened = 0;
   for (unsigned seed = 1; seed <= 300; ++seed) {

@@ -11,7 +11,7 @@
 
 #include "FontTestSupport.h"
 
-struct TinyFontSpec {
+struct TinyFontOptions {
   int unitsPerEm = 2048;
   int winAscent = 1854;
   int winDescent = 434;
@@ -99,29 +99,29 @@ inline Bytes name(const std::string& family) {
 
 }  // namespace tinyfont
 
-/// The font file of `spec`, family name "Tiny".
-inline Bytes tinyFont(const TinyFontSpec& spec) {
+/// The font file of `options`, family name "Tiny".
+inline Bytes tinyFont(const TinyFontOptions& options) {
   using namespace tinyfont;
-  const int top = spec.glyphTop;
+  const int top = options.glyphTop;
   const Bytes notdef = glyph({{50, 0}, {50, 700}, {550, 700}, {550, 0}});
   Bytes shape = glyph({{100, 0}, {100, top}, {900, top}, {900, 0}});
-  if (spec.brokenGlyph) shape[11] = 0xF0;  // last point index 240
+  if (options.brokenGlyph) shape[11] = 0xF0;  // last point index 240
   Bytes glyf = notdef;
   glyf.insert(glyf.end(), shape.begin(), shape.end());
   Bytes loca;  // short offsets: notdef, shape, space (empty), end
   const unsigned shapeAt = unsigned(notdef.size() / 2);
   for (unsigned v : {0u, shapeAt, unsigned(glyf.size() / 2), unsigned(glyf.size() / 2)}) be16(loca, v);
   std::map<std::uint16_t, std::uint16_t> codes = {{0x20, 2}};
-  for (std::uint16_t c : spec.codes) codes[c] = 1;
+  for (std::uint16_t c : options.codes) codes[c] = 1;
   std::map<std::string, Bytes> tables;
   Bytes& head = tables["head"];
   be32(head, 0x00010000), be32(head, 0x00010000), be32(head, 0), be32(head, 0x5F0F3CF5);
-  be16(head, 0x000B), be16(head, unsigned(spec.unitsPerEm));
+  be16(head, 0x000B), be16(head, unsigned(options.unitsPerEm));
   for (int i = 0; i < 4; ++i) be32(head, 0);
   be16(head, 50), be16(head, 0), be16(head, 900), be16(head, unsigned(top));
   be16(head, 0), be16(head, 8), be16(head, 2), be16(head, 0), be16(head, 0);
   Bytes& hhea = tables["hhea"];
-  be32(hhea, 0x00010000), be16(hhea, unsigned(spec.winAscent)), be16(hhea, unsigned(-spec.winDescent) & 0xFFFF);
+  be32(hhea, 0x00010000), be16(hhea, unsigned(options.winAscent)), be16(hhea, unsigned(-options.winDescent) & 0xFFFF);
   be16(hhea, 0), be16(hhea, 1000);
   for (int i = 0; i < 11; ++i) be16(hhea, i == 3 ? 1 : 0);  // caret slope rise 1
   be16(hhea, 3);
@@ -130,24 +130,24 @@ inline Bytes tinyFont(const TinyFontSpec& spec) {
   for (int i = 0; i < 10; ++i) be16(maxp, i == 2 ? 2 : 0);
   be16(maxp, 0);
   Bytes& os2 = tables["OS/2"];
-  be16(os2, 0), be16(os2, unsigned(spec.averageWidth)), be16(os2, 400), be16(os2, 5), be16(os2, 0);
+  be16(os2, 0), be16(os2, unsigned(options.averageWidth)), be16(os2, 400), be16(os2, 5), be16(os2, 0);
   for (int i = 0; i < 11; ++i) be16(os2, 0);
   for (int i = 0; i < 10; ++i) os2.push_back(0);
   for (int i = 0; i < 4; ++i) be32(os2, 0);
   for (char c : std::string("TEST")) os2.push_back(std::uint8_t(c));
   be16(os2, 0x40), be16(os2, 0x20), be16(os2, 0xFFFF);
-  be16(os2, unsigned(spec.winAscent)), be16(os2, unsigned(-spec.winDescent) & 0xFFFF), be16(os2, 0);
-  be16(os2, unsigned(spec.winAscent)), be16(os2, unsigned(spec.winDescent));
+  be16(os2, unsigned(options.winAscent)), be16(os2, unsigned(-options.winDescent) & 0xFFFF), be16(os2, 0);
+  be16(os2, unsigned(options.winAscent)), be16(os2, unsigned(options.winDescent));
   Bytes& hmtx = tables["hmtx"];
   for (auto [adv, lsb] : {std::pair{600, 50}, {1000, 100}, {500, 0}}) be16(hmtx, unsigned(adv)), be16(hmtx, unsigned(lsb));
-  tables["cmap"] = spec.nonUnicodeMaps ? nonUnicodeCmap(codes) : cmap(codes);
+  tables["cmap"] = options.nonUnicodeMaps ? nonUnicodeCmap(codes) : cmap(codes);
   tables["glyf"] = glyf;
   tables["loca"] = loca;
   tables["name"] = name("Tiny");
   Bytes& post = tables["post"];
   be32(post, 0x00030000);
   for (int i = 0; i < 7; ++i) be32(post, 0);
-  if (spec.vertical) {
+  if (options.vertical) {
     Bytes& vhea = tables["vhea"];
     be32(vhea, 0x00010000), be16(vhea, 500), be16(vhea, unsigned(-500) & 0xFFFF), be16(vhea, 0), be16(vhea, 1000);
     for (int i = 0; i < 11; ++i) be16(vhea, 0);

@@ -6,8 +6,8 @@
 
 namespace {
 
-ZaSmartPtr<ZaTrueTypeFontFT> openTiny(TrueTypeRuntime& rt, const TinyFontSpec& spec, const wchar_t* typeface = L"") {
-  return rt.open(writeTemp("tiny.ttf", tinyFont(spec)), typeface);
+ZaSmartPtr<ZaTrueTypeFontFT> openTiny(TrueTypeRuntime& rt, const TinyFontOptions& options, const wchar_t* typeface = L"") {
+  return rt.open(writeTemp("tiny.ttf", tinyFont(options)), typeface);
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ ZaSmartPtr<ZaTrueTypeFontFT> openTiny(TrueTypeRuntime& rt, const TinyFontSpec& s
 // these metrics.
 TEST(FontTrueTypeTiny, MetricFormula) {
   TrueTypeRuntime rt;
-  auto font = openTiny(rt, TinyFontSpec());
+  auto font = openTiny(rt, TinyFontOptions());
   ASSERT_TRUE(font);
   EXPECT_NEAR(font->getHeight(), 1560, 1e-9);
   EXPECT_NEAR(font->getBelow(), -295.909, 1e-3);
@@ -35,9 +35,9 @@ TEST(FontTrueTypeTiny, MetricFormula) {
 // answers "A" with the glyph of U+F041.
 TEST(FontTrueTypeTiny, SymbolRangeLetters) {
   TrueTypeRuntime rt;
-  TinyFontSpec spec;
-  spec.codes = {0xF041};
-  auto font = openTiny(rt, spec);
+  TinyFontOptions options;
+  options.codes = {0xF041};
+  auto font = openTiny(rt, options);
   ASSERT_TRUE(font);
   EXPECT_TRUE(font->hasCharacter(L'A'));
   ZaGeBoundBlock3d box;
@@ -55,9 +55,9 @@ TEST(FontTrueTypeTiny, SymbolRangeLetters) {
 // centre; "A" does not, and without "@" nothing turns.
 TEST(FontTrueTypeTiny, VerticalFacesTurnWideCharacters) {
   TrueTypeRuntime rt;
-  TinyFontSpec spec;
-  spec.vertical = true;
-  spec.codes = {0x41, 0x3042};
+  TinyFontOptions options;
+  options.vertical = true;
+  options.codes = {0x41, 0x3042};
   const double s = 1560.0 / 2288.0;
   // The glyph box is x 100..900, y 0..1466; turned a quarter about its
   // centre (500, 733) it spans x -233..1233 and y 333..1133.
@@ -69,7 +69,7 @@ TEST(FontTrueTypeTiny, VerticalFacesTurnWideCharacters) {
                {L"@Tiny", L'A', 100, 0, 900, 1466},
                {L"Tiny", 0x3042, 100, 0, 900, 1466}};
   for (const auto& c : cases) {
-    auto font = openTiny(rt, spec, c.typeface);
+    auto font = openTiny(rt, options, c.typeface);
     ASSERT_TRUE(font);
     ZaGeBoundBlock3d box;
     ZaGePoint2d advance;
@@ -84,10 +84,10 @@ TEST(FontTrueTypeTiny, VerticalFacesTurnWideCharacters) {
 // strike-through; the draw-context form reports the character missing.
 TEST(FontTrueTypeTiny, GlyphsThatCannotBeLoaded) {
   TrueTypeRuntime rt;
-  TinyFontSpec spec;
-  spec.brokenGlyph = true;
-  spec.codes = {0x41, 0x42};
-  auto font = openTiny(rt, spec);
+  TinyFontOptions options;
+  options.brokenGlyph = true;
+  options.codes = {0x41, 0x42};
+  auto font = openTiny(rt, options);
   ASSERT_TRUE(font);
   // The capital cannot be loaded: its height counts as 1000 units, so the
   // scale is trunc(1000 * 2288 / 1000) / 2288 = 1, and above stays 1000.
@@ -117,9 +117,9 @@ TEST(FontTrueTypeTiny, GlyphsThatCannotBeLoaded) {
 // map and a first map that defines nothing, the second map is used.
 TEST(FontTrueTypeTiny, EmptyFirstMapFallsToTheSecond) {
   TrueTypeRuntime rt;
-  TinyFontSpec spec;
-  spec.nonUnicodeMaps = true;
-  auto font = openTiny(rt, spec);
+  TinyFontOptions options;
+  options.nonUnicodeMaps = true;
+  auto font = openTiny(rt, options);
   ASSERT_TRUE(font);
   EXPECT_TRUE(font->hasCharacter(L'A'));
   ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>> codes;
