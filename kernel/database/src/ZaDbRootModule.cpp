@@ -7,6 +7,7 @@
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"
 #include "fonts/ZaTrueTypeEngine.h"
+#include "fonts/ZaTrueTypeFont.h"
 
 #include <memory>
 
@@ -48,8 +49,15 @@ constexpr ClassEntry kFontClasses[] = {
     entry<ZaNqObjectPE>(),
     entry<ZaShxFont>(),
     entry<ZaShxBigFont>(),
+    entry<ZaTrueTypeFontBase>(),
+    entry<ZaTrueTypeFont>(),
     entry<ZaTrueTypeEngine>(),
+    entry<ZaTrueTypeEngineFT>(),
+    entry<ZaTrueTypeFontFT>(),
 };
+
+// The FreeType engine that the font table asks for TrueType files.
+ZaStaticRxObject<ZaTrueTypeEngineFT> g_ttEngine;
 
 // The classes registered once the font table exists; removal runs backwards.
 constexpr ClassEntry kClasses[] = {
@@ -96,6 +104,7 @@ void ZaDbRootModuleObject::initApp() {
   g_pDbRootModule = this;
   delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
   for (const ClassEntry& c : kFontClasses) c.init();
+  zarxSysRegistry()->putAt(ZaString(L"TT_FONT_ENGINE"), &g_ttEngine);
   ZaFontTable::init();
   ZaDbFontServices::rxInit();
   zarxSysRegistry()->putAt(L"ZaDbFontServices", ZaDbFontServices::createObject().get());
@@ -111,6 +120,7 @@ void ZaDbRootModuleObject::uninitApp() {
   zarxSysRegistry()->remove(L"ZaDbFontServices");
   ZaDbFontServices::rxUninit();
   ZaFontTable::uninit();
+  zarxSysRegistry()->remove(ZaString(L"TT_FONT_ENGINE"));
   for (auto it = std::rbegin(kFontClasses); it != std::rend(kFontClasses); ++it) it->uninit();
   ZaFontMapper::uninit();
   zadbrSubstitutedFontWarnCacheClear();

@@ -1,5 +1,5 @@
-// MINIMAL VERSION of the conveyor geometry: only the three receivers that
-// the fonts send their strokes to. The vectorizer core completes the class.
+// MINIMAL VERSION of the conveyor geometry: only the receivers that the
+// fonts send their strokes and filled glyphs to. The vectorizer core completes the class.
 #pragma once
 
 #include <cstdint>
@@ -21,4 +21,10 @@ class ZaGiConveyorGeometry {
   /// The arc from `start` through `point` to `end`.
   virtual void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
                                ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) = 0;
+  /// A shell: `faceList` holds, per face, a vertex count (negative for a
+  /// hole of the face before) and the vertex indices. Ignored by default.
+  virtual void shellProc(std::int32_t /*numVertices*/, const ZaGePoint3d* /*vertexList*/,
+                         std::int32_t /*faceListSize*/, const std::int32_t* /*faceList*/,
+                         const ZaGiEdgeData* /*pEdgeData*/ = nullptr, const ZaGiFaceData* /*pFaceData*/ = nullptr,
+                         const ZaGiVertexData* /*pVertexData*/ = nullptr) {}
 };

@@ -39,6 +39,10 @@ class ZaTtfDescriptor {
   std::uint32_t renderingMode() const { return m_renderingMode; }
   void setRenderingMode(std::uint32_t mode) { m_renderingMode = mode; }
   void getTtfFlags(bool& bold, bool& italic, int& charSet, int& pitchAndFamily) const;
+  /// The synthetic-style word a TrueType font fills: bit 0 synthetic
+  /// italic, bit 1 synthetic bold.
+  std::uint16_t syntheticStyle() const { return std::uint16_t(m_reserved2); }
+  void setSyntheticStyle(std::uint16_t style) { m_reserved2 = std::int16_t(style); }
 
  private:
   static constexpr std::uint32_t kItalic = 1u << 24;
@@ -48,8 +52,8 @@ class ZaTtfDescriptor {
   ZaString m_fileName;
   ZaString m_typeface;
   std::uint32_t m_renderingMode = 0;
-  // Copied with the descriptor; not read here.
-  [[maybe_unused]] std::int16_t m_reserved2 = 0;
+  // The synthetic-style word, copied with the descriptor.
+  std::int16_t m_reserved2 = 0;
 };
 
 /// A text style value. It does not load fonts itself: it asks the font

@@ -1,17 +1,28 @@
-// MINIMAL VERSION of the TrueType engine interface: only the font creation
-// that the font table calls. The TrueType work completes it.
+// The TrueType engine: the object registered under "TT_FONT_ENGINE" through
+// which the font table opens TrueType and OpenType files, and its FreeType
+// implementation.
 #pragma once
 
-#include "RxObject.h"
 #include "RxClass.h"
+#include "RxObject.h"
 #include "ZaFont.h"
 
 class ZaTtfDescriptor;
+class ZaTrueTypeFont;
 
-/// The engine registered under "TT_FONT_ENGINE" that opens TrueType files.
+/// The engine interface that opens TrueType files. Stateless.
 class ZaTrueTypeEngine : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaTrueTypeEngine);
-  /// The font of the file, or null when it cannot be opened.
-  virtual ZaSmartPtr<ZaFont> createFont(const ZaString& path, const ZaTtfDescriptor& descriptor) = 0;
+  /// The font of the file, or null when it cannot be read or opened.
+  virtual ZaSmartPtr<ZaTrueTypeFont> createFont(const ZaString& path, const ZaTtfDescriptor& descriptor) = 0;
+};
+
+/// The FreeType engine. The root module registers one static instance.
+class ZaTrueTypeEngineFT : public ZaTrueTypeEngine {
+ public:
+  ZA_DECLARE_MEMBERS(ZaTrueTypeEngineFT);
+  /// Null when the file is not readable or the font cannot be initialised
+  /// (a damaged or truncated file); never throws for a bad file.
+  ZaSmartPtr<ZaTrueTypeFont> createFont(const ZaString& path, const ZaTtfDescriptor& descriptor) override;
 };
