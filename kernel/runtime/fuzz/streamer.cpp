@@ -27,7 +27,8 @@ void step(ZaStreamBuf& s, std::uint8_t op) {
 
 // Text from a buffer: a counted run within it and a zero-ended one.
 void unicodeText(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> buffer(data, data + size);
+  // Whole units only, so the zero unit appended is where the reader looks.
+  std::vector<std::uint8_t> buffer(data, data + (size & ~std::size_t(1)));
   buffer.push_back(0);
   buffer.push_back(0);
   const std::uint8_t* cursor = buffer.data();
