@@ -58,12 +58,16 @@ SEEDS = {
         "utf8": bytes([45]) + "h\u00e9llo \u20ac \U0001F600".encode("utf-8") + b"\xff\xc0\x80",
         "cp1252_escape": bytes([30]) + b"\x80\\M+182A0\\U+20AC",
         "system": bytes([46]) + b"plain text",
+        "cp936": bytes([39]) + "\u4f60\u597d".encode("gbk") + b"\x81",
+        "cp949": bytes([40]) + "\ud55c\uad6d".encode("cp949") + b"\xfe\x01",
+        "cp950": bytes([41]) + "\u4e2d\u6587".encode("cp950"),
     },
     "text_codes": {
         "percent_codes": b"%%c1%%d%%p %%uunder%%u %%oover%%o %%kstrike%%k %%%%%%123%%",
         "escapes": b"\\U+20AC\\M+182A0\\U+D83D\\u+\\M+9",
         "fullwidth_utf16": utf16("\uff21\uff42\uff13 %%u\u2205"),
         "sjis": b"\x82\x4f\x82\x60\x82\x9a",
+        "double_byte_escapes": b"\\M+5C4E3\\M+2A4A4\\M+3B0A1\\M+4B0A1 %%u\\M+182A0%%u",
     },
     "strtod": {
         "plain": b"  -12.5e1x",

@@ -8,6 +8,14 @@
 
 namespace {
 
+// The generated data file, so the double-byte code pages convert too.
+void dataFileLoaded() {
+#ifdef ZA_VORUVO_DAT
+  static const ZaResult loaded = ZaCharMapper::initialize(ZaString(ZA_VORUVO_DAT));
+  (void)loaded;
+#endif
+}
+
 // Checks the documented shape of a conversion result: one zero at the end.
 void checkTerminated(const ZaArray<wchar_t>& out) {
   zafuzz::check(out.length() >= 1 && out[out.length() - 1] == L'\0', "result not zero-terminated");
@@ -16,6 +24,7 @@ void checkTerminated(const ZaArray<wchar_t>& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  dataFileLoaded();
   if (size < 1) return 0;
   // The first byte picks the code page (0..46, 46 the system one).
   const auto cp = static_cast<ZaCodePageId>(data[0] % (CP_CNT + 1));

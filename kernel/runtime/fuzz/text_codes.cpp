@@ -23,6 +23,14 @@ class DiameterFont : public ZaFont {
   void release() override {}
 };
 
+// The generated data file, so the double-byte code pages convert too.
+void dataFileLoaded() {
+#ifdef ZA_VORUVO_DAT
+  static const ZaResult loaded = ZaCharMapper::initialize(ZaString(ZA_VORUVO_DAT));
+  (void)loaded;
+#endif
+}
+
 void controlCodes(const std::wstring& source, const ZaFont* font) {
   ZaString text(source.c_str(), static_cast<int>(source.size()));
   ZaInt32Array ranges;
@@ -36,6 +44,7 @@ void controlCodes(const std::wstring& source, const ZaFont* font) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  dataFileLoaded();
   // Bytes as ASCII-heavy wide text (each byte one character), and the same
   // bytes as 16-bit units, so both the codes and any character are reached.
   const std::wstring bytes(data, data + size);
