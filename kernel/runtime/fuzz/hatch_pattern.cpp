@@ -1,5 +1,6 @@
 // Fuzz target of the fill byte records: a plain fill and a chain of hatch
 // patterns read from arbitrary bytes; what reads must write and read again.
+#include <algorithm>
 #include <cstdint>
 
 #include "GiFill.h"
@@ -36,6 +37,11 @@ void roundTrip(const Fill& fill) {
     zafuzz::fail("a written record does not read back");
   }
   zafuzz::check(cursor == end, "a written record reads back short");
+  ZaUInt8Array again2;
+  again->saveBytes(again2);
+  zafuzz::check(again2.length() == bytes.length() &&
+                    std::equal(bytes.begin(), bytes.end(), again2.begin()),
+                "a record read back writes differently");
 }
 
 }  // namespace

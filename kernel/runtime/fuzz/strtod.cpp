@@ -1,6 +1,8 @@
 // Fuzz target of locale-free number reading on arbitrary narrow and wide text.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ZaAnsiString.h"
@@ -16,6 +18,18 @@ void checkEnd(const Char* text, std::size_t length, const Char* end, double valu
   if (end == text) zafuzz::check(value == 0.0 && !std::signbit(value), "no number but not +0");
 }
 
+// The C library (classic locale, correctly rounded) reads the same prefix
+// to the same value; only decimal syntax is compared, as it also reads hex,
+// "inf" and "nan".
+void checkAgainstLibc(const char* text, const char* end, double value) {
+  const std::string used(text, end);
+  if (used.empty() || used.find_first_not_of("0123456789.eE+- \t\n\v\f\r") != std::string::npos) return;
+  char* libcEnd = nullptr;
+  const double expected = std::strtod(used.c_str(), &libcEnd);
+  zafuzz::check(libcEnd == used.c_str() + used.size(), "C library reads a different prefix");
+  zafuzz::check(std::memcmp(&expected, &value, sizeof value) == 0, "value differs from the C library");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* nend = nullptr;
   const double n = zaStrToD(narrow.c_str(), &nend);
   checkEnd(narrow.c_str(), narrow.size(), nend, n);
+  checkAgainstLibc(narrow.c_str(), nend, n);
 
   const std::wstring wide = zafuzz::units16(data, size);
   const wchar_t* wend = nullptr;
