@@ -9,18 +9,19 @@ endif()
 
 add_library(za_options INTERFACE)
 target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
-if(ZA_SANITIZE)
-  target_compile_options(za_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(za_options INTERFACE -fsanitize=address,undefined)
-endif()
 # Real fuzzers need clang; every library is then built with coverage
-# instrumentation so the fuzzer sees the paths its inputs reach.
+# instrumentation so the fuzzer sees the paths its inputs reach, and with the
+# sanitizers, which also supply the coverage hooks of the replay runners.
 set(ZA_FUZZ_ACTIVE OFF)
 if(ZA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ZA_FUZZ_ACTIVE ON)
   target_compile_options(za_options INTERFACE -fsanitize=fuzzer-no-link)
 elseif(ZA_FUZZ)
   message(WARNING "ZA_FUZZ needs clang; only the seed replay runners are built")
+endif()
+if(ZA_SANITIZE OR ZA_FUZZ_ACTIVE)
+  target_compile_options(za_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(za_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 # za_add_library(<name> [DEPS <libs...>])

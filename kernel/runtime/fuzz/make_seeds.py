@@ -90,6 +90,11 @@ SEEDS = {
         "v3_two_lines": hatch(3, [(0, 0, 0, 0, 1, []), (1.5, 0, 0, 1, 0, [2, -1, 0])]),
         "plain_fill": struct.pack("<Bd", 0, 0.25),
     },
+    "bigfont_map": {
+        "lines": b"# big fonts\r\nwhgtxt.shx;1\nchineset;5 # note\nC:\\fonts\\extfont2.shx;3\n"
+                 b"bad;9\nnoindex\nwhgtxt.shx;2\nlast;4",
+        "paths": b"/usr/share/x/BIGFONT.SHX;2\r\n;1\n;;\n#;3\n",
+    },
     "streamer": {
         "every_read": bytes([8, 0, 1, 2, 3, 4, 5, 6 + 8 * 16, 7]) + bytes(range(64)),
         "doubles": bytes([3, 3, 3, 3]) + struct.pack("<ddd", 1.0, float("inf"), 5e-324),
