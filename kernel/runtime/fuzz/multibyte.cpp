@@ -2,6 +2,7 @@
 // UTF-8; the wide result must convert back without failing.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "ZaCharMapper.h"
 #include "ZaFuzzSupport.h"
@@ -43,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkTerminated(fromUtf8);
     ZaArray<char> utf8;
     ZaCharMapper::unicodeToUtf8(fromUtf8.asArrayPtr(), static_cast<int>(fromUtf8.length()) - 1, utf8);
+  }
+  // The same bytes as 16-bit text (lone surrogates included) to narrow text.
+  const std::wstring units = zafuzz::units16(data + 1, size - 1);
+  ZaArray<char> narrow;
+  ZaCharMapper::wideCharToMultiByte(cp, units.c_str(), static_cast<int>(units.size()), narrow);
+  zafuzz::check(narrow.length() >= 1 && narrow[narrow.length() - 1] == '\0', "narrow not zero-terminated");
+  if (!units.empty()) {
+    ZaArray<char> utf8;
+    ZaCharMapper::unicodeToUtf8(units.c_str(), static_cast<int>(units.size()), utf8);
   }
   return 0;
 }
