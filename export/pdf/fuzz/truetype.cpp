@@ -57,8 +57,10 @@ void subset(const TTFont* t, std::vector<std::uint16_t>& ids) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
+  // A collection's second face, so member selection is reached too.
+  const bool collection = size >= 4 && data[0] == 't' && data[1] == 't' && data[2] == 'c' && data[3] == 'f';
   TTFont* t = nullptr;
-  const int r = OpenTTFont("fuzz.ttf", data, std::uint32_t(size), 0, &t);
+  const int r = OpenTTFont("fuzz.ttf", data, std::uint32_t(size), collection ? 1 : 0, &t);
   zafuzz::check(r == kTTOk || r == kTTNoData || r == kTTNotTrueType || r == kTTNoSuchFace, "open result");
   zafuzz::check((r == kTTOk) == (t != nullptr), "font given with a failure");
   if (!t) return 0;
