@@ -41,11 +41,15 @@ if [ "$sanitize" != "none" ]; then
     ctest --preset asan -j "$jobs"
   else
     IFS=',' read -r -a libs <<<"$sanitize"
+    # The fuzz seed replay runners run under their library's label too.
+    cmake --preset asan >/dev/null
+    all_targets="$(cmake --build --preset asan --target help | sed -n 's/^\([A-Za-z0-9_]*\):.*/\1/p')"
     targets=()
     for l in "${libs[@]}"; do
       targets+=("${l}_tests")
       # The runtime's smoke program runs under the za_runtime label too.
       if [ "$l" = "za_runtime" ]; then targets+=(rxsmoke); fi
+      while read -r t; do targets+=("$t"); done < <(grep -E "^${l}_fuzz_.*_replay\$" <<<"$all_targets" || true)
     done
     scripts/build.sh asan "${targets[@]}"
     ctest --preset asan -j "$jobs" -L "^($(IFS='|'; echo "${libs[*]}"))\$"

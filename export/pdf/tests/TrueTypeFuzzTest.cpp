@@ -36,7 +36,9 @@ void exercise(const TTFont* t) {
   TTGlobalFontInfo info;
   GetTTGlobalFontInfo(t, &info);
   NameRecord* nr = nullptr;
-  DisposeNameRecords(nr, GetTTNameRecords(t, &nr));
+  // The count first: arguments may be read in either order.
+  const int count = GetTTNameRecords(t, &nr);
+  DisposeNameRecords(nr, count);
   std::free(GetTTGlyphBoundingBoxes(t));
   std::free(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 0));
   std::free(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 1));

@@ -56,6 +56,8 @@ class ZaGePlanarEntImpl : public ZaGeSurfaceImpl {
   /// Box of the four corners; missing bounds come from the envelope. No
   /// finite range throws ZaError(eInvalidInput).
   ZaGeExtents3d getGeomExtents(const ZaGeUvBox& box, const ZaGeMatrix3d* frame) const override;
+  // The other forms stay visible beside the plane's own isOn below.
+  using ZaGeSurfaceImpl::isOn;
   bool isOn(const ZaGeSurface& surf, const ZaGePoint3d& p, const ZaGeTol& tol) const override;
   bool project(const ZaGeSurface& surf, const ZaGePoint3d& p, ZaGePoint3d& projected,
                const ZaGeTol& tol) const override;

@@ -1,5 +1,4 @@
-// ZaGUID from a narrow string; built once the narrow string class exists.
-#if __has_include("ZaAnsiString.h")
+// ZaGUID from a narrow string.
 #include "ZaGUID.h"
 
 #include "ZaAnsiString.h"
@@ -12,4 +11,3 @@ ZaGUID& ZaGUID::operator=(const ZaAnsiString& text) {
 }
 
 void ZaGUID::init(const ZaAnsiString& text) { init(static_cast<const char*>(text)); }
-#endif

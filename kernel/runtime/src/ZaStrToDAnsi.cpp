@@ -1,8 +1,6 @@
-// zaStrToD over a narrow string; built once the narrow string class exists.
-#if __has_include("ZaAnsiString.h")
+// zaStrToD over a narrow string.
 #include "ZaStrToD.h"
 
 #include "ZaAnsiString.h"
 
 double zaStrToD(const ZaAnsiString& text) { return zaStrToD(static_cast<const char*>(text)); }
-#endif

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the starting seeds of the database library's fuzz targets into
+seeds/<name>/. Seeds that reproduce a fixed fault are added by hand beside
+these (named crash-*) and are never rewritten here.
+
+    usage: make_seeds.py
+"""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def header(text):
+    """Header text, CR LF padded so the end byte 0x1A is byte 22 or later."""
+    padded = text + "\r\n"
+    if len(padded) < 22:
+        padded = text + " " * (22 - len(padded)) + "\r\n"
+    return padded.encode("ascii") + b"\x1a"
+
+
+def shape(code, program, name=b""):
+    return code, name + b"\0" + bytes(program)
+
+
+def info(above, below, modes=0):
+    return shape(0, [above, below, modes], b"seed font")
+
+
+def regular(shapes, head="SEED shapes 1.0"):
+    b = header(head) + struct.pack("<HHH", 0, 0, len(shapes))
+    b += b"".join(struct.pack("<HH", c, len(d)) for c, d in shapes)
+    return b + b"".join(d for _, d in shapes)
+
+
+def unicode(info_rec, shapes):
+    b = header("SEED unifont 1.0") + struct.pack("<IH", len(shapes) + 1, len(info_rec[1])) + info_rec[1]
+    for c, d in shapes:
+        b += struct.pack("<HH", c, len(d)) + d
+    return b
+
+
+def bigfont(ranges, height, below, width, shapes):
+    b = header("SEED bigfont 1.0") + struct.pack("<HHH", 0, len(shapes), len(ranges))
+    b += b"".join(struct.pack("<HH", s, e) for s, e in ranges)
+    rec = bytes([ord("b"), ord("i"), ord("g"), 0, height, below, 0, width, 0])
+    at = len(b) + 8 * len(shapes) + len(rec)
+    for c, d in shapes:
+        b += struct.pack("<HHI", c, len(d), at)
+        at += len(d)
+    return b + rec + b"".join(d for _, d in shapes)
+
+
+# Programs touching each kind of code: vectors, pen up/down, scale, push/pop,
+# offsets, octant arcs, bulge arcs, subshapes and vertical-only parts.
+PROGRAMS = [
+    [0x84, 0x80, 0],                                # up 8, right 8
+    [2, 0x14, 1, 0x30, 0],                          # pen up, move, pen down
+    [3, 2, 0x84, 4, 2, 0x40, 0],                    # scale down, up
+    [5, 0x44, 6, 8, 3, 0xFD, 0],                    # push, pop, offset
+    [9, 2, 0xFE, 0, 0, 0, 0],                       # offsets until (0,0)
+    [10, 3, 0x12, 11, 1, 2, 0, 3, 0x21, 0],         # octant and fractional arcs
+    [12, 4, 4, 50, 13, 4, 0, 127, 0, 0, 0],         # bulge arcs
+    [7, 65, 14, 0x40, 0],                           # subshape, vertical-only
+]
+
+SEEDS = {
+    "shx_font": {
+        "regular": regular([info(10, 2)] + [shape(65 + i, p, bytes([65 + i])) for i, p in enumerate(PROGRAMS)]),
+        "unicode": unicode(info(10, 2), [shape(0x41 + i, p) for i, p in enumerate(PROGRAMS)]
+                           + [shape(0x3042, [0x84, 0])]),
+        "bigfont": bigfont([(0x81, 0x9F)], 8, 2, 8, [shape(0x8140, [0x84, 0x80, 0]),
+                                                      shape(0x8141, [2, 0x14, 1, 7, 0x81, 0x40, 0])]),
+        "no_signature": header("SEED nothing 1.0") + b"\0" * 8,
+    },
+    "convert_utf": {
+        "utf8_lenient": bytes([1 | 40]) + "a\u00e9\u20ac\U0001F600".encode("utf-8") + b"\xc0\x80\xed\xa0\x80",
+        "utf16_strict": bytes([0 | 6]) + "x\u20ac".encode("utf-16-le") + b"\x00\xd8\x41\x00",
+        "utf32": bytes([1]) + struct.pack("<4I", 0x41, 0x10FFFF, 0x110000, 0xDC00),
+    },
+    "wildcard": {
+        "star_class": b"*[a-c]#@.?\0abc1x.y",
+        "alternatives": b"~a*,b*,`*\0b123\0X*",
+        "many_stars": b"a*a*a*a*a*a*a*b\0" + b"a" * 200,
+        "spaces": b"a  b\0a    b",
+        "negated_class": b"[~0-9]*\0Zoo",
+    },
+    "handle": {
+        "hex": b"1F2e",
+        "blanks": b" \t 00AbC \t",
+        "long": b"123456789ABCDEF0123",
+        "bad": b"12G",
+        "wide": "  7fffffffffffffff".encode("utf-16-le"),
+    },
+}
+
+if __name__ == "__main__":
+    for target, seeds in SEEDS.items():
+        folder = os.path.join(HERE, "seeds", target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds.items():
+            assert len(data) < 4096, name
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
