@@ -10,6 +10,7 @@
 // overrides an operation is not affected.
 #include "ZaGeCurve2dImpl.h"
 
+#include "ZaGeBoundingUtils.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeNotImplemented.h"
 
@@ -56,9 +57,8 @@ bool ZaGeCurve2dImpl::area(const ZaGeCurve2d&, double, double, double&, const Za
   return false;
 }
 
-ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval&, const ZaGeMatrix2d*) const {
-  notImplemented("getGeomExtents");
-  return ZaGeExtents2d();
+ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix2d* transform) const {
+  return ZaGeBoundingUtils::getGeomExtentsGeneric(*this, range, transform);
 }
 
 void ZaGeCurve2dImpl::getSplitCurves(double, ZaGeCurve2d*&, ZaGeCurve2d*&) const {
