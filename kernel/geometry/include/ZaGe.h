@@ -115,6 +115,29 @@ enum EntityId : int {
 /// Extension of offset curves across the gaps between neighbouring pieces.
 enum OffsetCrvExtType { kFillet = 0, kChamfer = 1, kExtend = 2 };
 
+/// Property bits of a surface in one parameter direction: exactly one of
+/// open or closed (closed possibly periodic), optionally rational, and
+/// exactly one of the four pole bits. The analysis utilities spell the same
+/// bits kSurf...
+enum NurbSurfaceProperties : int {
+  kPropOpen = 0x01,
+  kPropClosed = 0x02,
+  kPropPeriodic = 0x04,
+  kPropRational = 0x08,
+  kPropNoPoles = 0x10,
+  kPropPoleAtMin = 0x20,
+  kPropPoleAtMax = 0x40,
+  kPropPoleAtBoth = 0x80,
+  kSurfOpen = kPropOpen,
+  kSurfClosed = kPropClosed,
+  kSurfPeriodic = kPropPeriodic,
+  kSurfRational = kPropRational,
+  kSurfNoPoles = kPropNoPoles,
+  kSurfPoleAtMin = kPropPoleAtMin,
+  kSurfPoleAtMax = kPropPoleAtMax,
+  kSurfPoleAtBoth = kPropPoleAtBoth
+};
+
 }  // namespace ZaGe
 
 /// The name of `kind`, spelled like its enumerator ("kPlane" for 25), for

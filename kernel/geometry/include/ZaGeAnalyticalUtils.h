@@ -1,10 +1,12 @@
 // Closed-form extents and bounding control points of circular and
-// elliptical arcs.
+// elliptical arcs, and the open, closed and pole properties of surfaces.
 #pragma once
 
+#include "ZaGe.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeTol.h"
 #include "ZaGeVector3d.h"
 
 class ZaGeInterval;
@@ -53,4 +55,13 @@ class ZaGeAnalyticalUtils {
   /// `range`, so that its parameter is the surface's free parameter.
   static ZaGeLineSeg3d* createIsoparamLineseg(const ZaGeSurfaceImpl& surface, bool isConstU, double param,
                                               const ZaGeInterval& range);
+  /// The properties of the surface in u (`propsU`) and v (`propsV`), judged
+  /// from six samples along each boundary: open or closed (periodic when
+  /// the derivatives across the seam agree) under tol, and the boundaries
+  /// that collapse into a point under 1e-10. False, the outputs untouched,
+  /// for a null surface or an envelope not bounded on all four sides.
+  /// MINIMAL VERSION: the rational bit waits for the NURBS surface class
+  /// and is never set.
+  static bool calculateGeSurfaceProp(const ZaGeSurfaceImpl* surface, ZaGe::NurbSurfaceProperties& propsU,
+                                     ZaGe::NurbSurfaceProperties& propsV, const ZaGeTol& tol);
 };

@@ -1,7 +1,7 @@
 // Bounding questions of the geometry library: boxes of point sets, ranges
 // along directions, separation, cull bytes, polygon areas and small
-// operations on parameter intervals and boxes; generic surface extents and
-// handedness by sampling.
+// operations on parameter intervals and boxes; generic curve and surface
+// extents and handedness by sampling.
 #pragma once
 
 #include "ZaArray.h"
@@ -9,11 +9,14 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeInterval.h"
+#include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeUvBox.h"
 
+class ZaGeCurve2d;
+class ZaGeCurve2dImpl;
 class ZaGeCurve3d;
 class ZaGeCurve3dImpl;
 class ZaGePlanarEnt;
@@ -81,20 +84,30 @@ class ZaGeBoundingUtils {
   static ZaGeUvBox clampUvBox(const ZaGeUvBox& box, const ZaGeUvBox& limits);
 
   /// Extents of the curve's samples (deviation 1e-5) over the request cut
-  /// by the curve's interval (a periodic request is first moved by whole
-  /// periods next to the interval's middle), in the frame when given. A
-  /// request that misses the interval throws ZaError(eInvalidInput).
+  /// by the curve's interval, in the frame when given. On a periodic curve
+  /// (ZaGePeriodUtils::isCurvePeriodic: arcs with 2*pi) a bounded request is
+  /// first moved by whole periods next to the interval's middle. A request
+  /// that misses the interval throws ZaError(eInvalidInput); a periodic
+  /// curve whose period is not positive throws ZaError
+  /// (eGeneralModelingFailure).
   static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeCurve3dImpl& curve, const ZaGeInterval& range,
                                              const ZaGeMatrix3d* frame = nullptr);
   static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeCurve3d& curve, const ZaGeInterval& range,
                                              const ZaGeMatrix3d* frame = nullptr);
+  /// The 2D forms, with a 2D frame.
+  static ZaGeExtents2d getGeomExtentsGeneric(const ZaGeCurve2dImpl& curve, const ZaGeInterval& range,
+                                             const ZaGeMatrix2d* frame = nullptr);
+  static ZaGeExtents2d getGeomExtentsGeneric(const ZaGeCurve2d& curve, const ZaGeInterval& range,
+                                             const ZaGeMatrix2d* frame = nullptr);
   /// The parameter box that the 12 edges of `box` cut out of the plane; false,
   /// with `result` untouched, when the plane misses the box.
   static bool estimateUvBox(const ZaGePlanarEnt& plane, const ZaGeExtents3d& box, ZaGeUvBox& result,
                             const ZaGeTol& tol);
   /// Extents of the surface sampled on an 11 x 11 grid over the envelope cut
-  /// by a bounded request, in the frame when given. A request that misses
-  /// the envelope throws ZaError(eInvalidInput).
+  /// by a bounded request, in the frame when given. In a periodic direction
+  /// (ZaGePeriodUtils::isSurfacePeriodic with a positive period) the
+  /// request may meet the envelope after a shift by whole periods. A request
+  /// that misses the envelope throws ZaError(eInvalidInput).
   static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeSurfaceImpl& surface, const ZaGeUvBox& box,
                                              const ZaGeMatrix3d* frame = nullptr);
   static ZaGeExtents3d getGeomExtentsGeneric(const ZaGeSurface& surface, const ZaGeUvBox& box,

@@ -1,5 +1,6 @@
 // Free functions that find the plane of points or curves, the normal of a
-// point loop, polygon areas and the volume of triangle sets.
+// point loop, polygon areas, the volume of triangle sets and the open,
+// closed and pole properties of surfaces.
 #pragma once
 
 #include "ZaArray.h"
@@ -11,6 +12,7 @@
 
 class ZaGeCurve3d;
 class ZaGePlane;
+class ZaGeSurface;
 
 /// Plane through points: the widest axis gives two extreme points B and C,
 /// the point farthest from line BC the normal, their midpoint the origin.
@@ -103,3 +105,9 @@ class geLoop2dOrientation {
  private:
   const ArrayT& m_points;
 };
+
+/// The properties of the surface in u and v, as
+/// ZaGeAnalyticalUtils::calculateGeSurfaceProp gives them; false, the
+/// outputs untouched, for an envelope not bounded on all four sides.
+bool geSurfaceProp(const ZaGeSurface& surface, ZaGe::NurbSurfaceProperties& propsU,
+                   ZaGe::NurbSurfaceProperties& propsV, const ZaGeTol& tol);

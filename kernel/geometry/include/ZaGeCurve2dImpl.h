@@ -120,6 +120,7 @@ class ZaGeCurve2dImpl : public ZaGeEntity2dImpl {
   virtual ZaGeBoundBlock2d orthoBoundBlock(const ZaGeCurve2d& curve) const;
   /// The extents over the range swollen by 1e-8.
   virtual ZaGeBoundBlock2d orthoBoundBlock(const ZaGeCurve2d& curve, const ZaGeInterval& range) const;
+  /// Generic default: the sampled extents of ZaGeBoundingUtils.
   virtual ZaGeExtents2d getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix2d* transform) const;
 
   // ---- end points and evaluation ----

@@ -6,6 +6,8 @@
 #include "ZaGeInterval.h"
 #include "ZaGeTol.h"
 
+class ZaGeCurve2d;
+class ZaGeCurve2dImpl;
 class ZaGeCurve3d;
 class ZaGeCurve3dImpl;
 class ZaGeSurface;
@@ -33,6 +35,8 @@ class ZaGePeriodUtils {
   /// The period is written only when the answer says so.
   static bool isCurvePeriodic(const ZaGeCurve3dImpl* curve, double* period = nullptr);
   static bool isCurvePeriodic(const ZaGeCurve3d* curve, double* period = nullptr);
+  static bool isCurvePeriodic(const ZaGeCurve2dImpl* curve, double* period = nullptr);
+  static bool isCurvePeriodic(const ZaGeCurve2d* curve, double* period = nullptr);
   /// `value` in the window of `target` when the curve is periodic.
   static double getClosestToPointOnCurve(double value, double target, const ZaGeCurve3d& curve, double tol);
   /// `value` in the window of the middle of the curve's interval.

@@ -3,46 +3,72 @@
 
 #include "ZaError.h"
 #include "ZaGeBoundingUtils.h"
+#include "ZaGeCurve2d.h"
+#include "ZaGeCurve2dImpl.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurve3dImpl.h"
+#include "ZaGePeriodUtils.h"
 #include "ZaGePlanarEnt.h"
 
 namespace {
 
 // The request moved by whole periods so that its middle lies next to the
-// middle of `domain`; a period that is not positive is refused.
+// middle of `domain`.
 ZaGeInterval movedByPeriods(const ZaGeInterval& request, const ZaGeInterval& domain, double period) {
-  if (!(period > 0.0) || !std::isfinite(period)) throw ZaError(eInvalidInput);
   const double half = request.length() / 2.0;
-  const double mid = request.middle();
-  const double centre = mid + std::round((domain.middle() - mid) / period) * period;
+  const double centre = ZaGePeriodUtils::getClosestToPoint(request.middle(), domain.middle(), period);
   return ZaGeInterval(centre - half, centre + half);
+}
+
+// The part of the curve's interval that a bounded request covers.
+template <class Impl>
+ZaGeInterval sampledDomain(const Impl& curve, const ZaGeInterval& range) {
+  ZaGeInterval domain;
+  curve.getInterval(domain);
+  if (!range.isBounded()) return domain;
+  double period = 0.0;
+  const bool periodic = ZaGePeriodUtils::isCurvePeriodic(&curve, &period);
+  const ZaGeInterval request = periodic ? movedByPeriods(range, domain, period) : range;
+  ZaGeInterval cut;
+  if (!domain.finiteIntersectWith(request, cut)) throw ZaError(eInvalidInput);
+  return cut;
+}
+
+// Box of the curve's samples over the covered domain, each sample taken
+// into the frame by its inverse.
+template <class Impl, class Extents, class Points, class Matrix>
+Extents sampledExtents(const Impl& curve, const ZaGeInterval& range, const Matrix* frame, Extents ext) {
+  const ZaGeInterval domain = sampledDomain(curve, range);
+  Points samples;
+  curve.appendSamplePoints(domain.lowerBound(), domain.upperBound(), 1e-5, samples, nullptr);
+  const Matrix inverse = frame ? frame->inverse() : Matrix();
+  for (auto p : samples) ext.addPoint(frame ? p.transformBy(inverse) : p);
+  return ext;
 }
 
 }  // namespace
 
 ZaGeExtents3d ZaGeBoundingUtils::getGeomExtentsGeneric(const ZaGeCurve3dImpl& curve, const ZaGeInterval& range,
                                                        const ZaGeMatrix3d* frame) {
-  ZaGeExtents3d ext(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
-  ZaGeInterval domain;
-  curve.getInterval(domain);
-  if (range.isBounded()) {
-    double period = 0.0;
-    const ZaGeInterval request = curve.isPeriodic(period) ? movedByPeriods(range, domain, period) : range;
-    ZaGeInterval cut;
-    if (!domain.finiteIntersectWith(request, cut)) throw ZaError(eInvalidInput);
-    domain = cut;
-  }
-  ZaGePoint3dArray samples;
-  curve.appendSamplePoints(domain.lowerBound(), domain.upperBound(), 1e-5, samples, nullptr);
-  const ZaGeMatrix3d inverse = frame ? frame->inverse() : ZaGeMatrix3d();
-  for (ZaGePoint3d p : samples) ext.addPoint(frame ? p.transformBy(inverse) : p);
-  return ext;
+  const ZaGeExtents3d empty(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  return sampledExtents<ZaGeCurve3dImpl, ZaGeExtents3d, ZaGePoint3dArray>(curve, range, frame, empty);
 }
 
 ZaGeExtents3d ZaGeBoundingUtils::getGeomExtentsGeneric(const ZaGeCurve3d& curve, const ZaGeInterval& range,
                                                        const ZaGeMatrix3d* frame) {
   return getGeomExtentsGeneric(*static_cast<const ZaGeCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&curve)), range,
+                               frame);
+}
+
+ZaGeExtents2d ZaGeBoundingUtils::getGeomExtentsGeneric(const ZaGeCurve2dImpl& curve, const ZaGeInterval& range,
+                                                       const ZaGeMatrix2d* frame) {
+  const ZaGeExtents2d empty(ZaGePoint2d(1e20, 1e20), ZaGePoint2d(-1e20, -1e20));
+  return sampledExtents<ZaGeCurve2dImpl, ZaGeExtents2d, ZaGePoint2dArray>(curve, range, frame, empty);
+}
+
+ZaGeExtents2d ZaGeBoundingUtils::getGeomExtentsGeneric(const ZaGeCurve2d& curve, const ZaGeInterval& range,
+                                                       const ZaGeMatrix2d* frame) {
+  return getGeomExtentsGeneric(*static_cast<const ZaGeCurve2dImpl*>(ZaGeEntity2dImpl::getImpl(&curve)), range,
                                frame);
 }
 

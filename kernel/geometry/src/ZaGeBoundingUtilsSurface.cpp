@@ -3,6 +3,7 @@
 
 #include "ZaError.h"
 #include "ZaGeBoundingUtils.h"
+#include "ZaGePeriodUtils.h"
 #include "ZaGeSurface.h"
 
 namespace {
@@ -22,19 +23,32 @@ double gridValue(const ZaGeInterval& i, int k) {
   return (1.0 - k / 10.0) * i.lowerBound() + (k / 10.0) * i.upperBound();
 }
 
+
+// The envelope's interval in one direction cut by the request; a periodic
+// direction lets the request meet it after a shift by whole periods. A
+// closed direction over an unbounded envelope has no usable period
+// (reported as -1) and is cut like any other.
+ZaGeInterval cutDirection(const ZaGeSurfaceImpl& surface, bool inU, const ZaGeInterval& env,
+                          const ZaGeInterval& request) {
+  double period = 0.0;
+  const bool periodic = ZaGePeriodUtils::isSurfacePeriodic(inU, &surface, 1e-12, &period) && period > 0.0;
+  ZaGeInterval cut;
+  const bool met = periodic ? ZaGePeriodUtils::intersectIntervals(env, period, request, cut)
+                            : env.finiteIntersectWith(request, cut);
+  if (!met) throw ZaError(eInvalidInput);
+  return cut;
+}
+
 }  // namespace
 
-// Periodic directions are intersected like the others: the period-aware
-// shift of a request waits for the period utilities.
 ZaGeExtents3d ZaGeBoundingUtils::getGeomExtentsGeneric(const ZaGeSurfaceImpl& surface, const ZaGeUvBox& box,
                                                        const ZaGeMatrix3d* frame) {
   ZaGeExtents3d ext(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
   ZaGeUvBox env;
   surface.getEnvelope(env);
   if (box.isBounded()) {
-    ZaGeUvBox cut;
-    if (!env.finiteIntersectWith(box, cut)) throw ZaError(eInvalidInput);
-    env = cut;
+    env.u = cutDirection(surface, true, env.u, box.u);
+    env.v = cutDirection(surface, false, env.v, box.v);
   }
   const ZaGeMatrix3d inverse = frame ? frame->inverse() : ZaGeMatrix3d();
   for (int i = 0; i <= 10; ++i) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "ZaGeBoundingUtils.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeEntity2d.h"
@@ -117,9 +118,8 @@ bool ZaGeCurve2dImpl::area(const ZaGeCurve2d&, double, double, double&, const Za
   return false;
 }
 
-ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval&, const ZaGeMatrix2d*) const {
-  notImplemented("getGeomExtents");
-  return ZaGeExtents2d();
+ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix2d* transform) const {
+  return ZaGeBoundingUtils::getGeomExtentsGeneric(*this, range, transform);
 }
 
 void ZaGeCurve2dImpl::getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const {

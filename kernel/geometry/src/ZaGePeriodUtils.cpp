@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "ZaError.h"
+#include "ZaGeCurve2d.h"
+#include "ZaGeCurve2dImpl.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurve3dImpl.h"
 
@@ -61,7 +63,12 @@ void ZaGePeriodUtils::getClosestToInterval(double& start, double& end, double lo
   end += d;
 }
 
-bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve3dImpl* curve, double* period) {
+namespace {
+
+// Arcs by their kind, lines never, other curves by their own answer; the 2D
+// and 3D implementation roots share the rule.
+template <class Impl>
+bool periodicByKind(const Impl* curve, double* period) {
   if (curve == nullptr) return false;
   const ZaGe::EntityId kind = curve->type();
   if (isArcKind(kind)) {
@@ -75,8 +82,23 @@ bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve3dImpl* curve, double* peri
   return periodic;
 }
 
+}  // namespace
+
+bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve3dImpl* curve, double* period) {
+  return periodicByKind(curve, period);
+}
+
 bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve3d* curve, double* period) {
   return isCurvePeriodic(curve == nullptr ? nullptr : static_cast<const ZaGeCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(curve)), period);
+}
+
+bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve2dImpl* curve, double* period) {
+  return periodicByKind(curve, period);
+}
+
+bool ZaGePeriodUtils::isCurvePeriodic(const ZaGeCurve2d* curve, double* period) {
+  return isCurvePeriodic(
+      curve == nullptr ? nullptr : static_cast<const ZaGeCurve2dImpl*>(ZaGeEntity2dImpl::getImpl(curve)), period);
 }
 
 double ZaGePeriodUtils::getClosestToPointOnCurve(double value, double target, const ZaGeCurve3d& curve, double) {

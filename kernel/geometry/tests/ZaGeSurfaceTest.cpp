@@ -20,6 +20,9 @@ class ParaboloidImpl : public ZaGeSurfaceImpl {
     u = m_env.u;
     v = m_env.v;
   }
+  // Asked by the period-aware extents.
+  bool isClosedInU(const ZaGeTol&) const override { return false; }
+  bool isClosedInV(const ZaGeTol&) const override { return false; }
   void evaluate(const ZaGePoint2d& p, int n, ZaGeVector3d* d, ZaGeVector3d* normal) const override {
     const double u = p.x, v = p.y;
     if (normal) *normal = ZaGeVector3d(-2 * u, -2 * v, 1) * (m_flip ? -1.0 : 1.0);
