@@ -12,16 +12,6 @@ using namespace tttest;
 
 namespace {
 
-struct Font {
-  Bytes data;
-  TTFont* font = nullptr;
-  explicit Font(Bytes d) : data(std::move(d)) {
-    int r = OpenTTFont("t.ttf", data.data(), std::uint32_t(data.size()), 0, &font);
-    EXPECT_EQ(r, 0);
-  }
-  ~Font() { CloseTTFont(font); }
-};
-
 struct Points {
   GlyphPoint* p = nullptr;
   int n = 0;
@@ -47,7 +37,7 @@ TEST(TrueTypeGlyph, SimpleOutlines) {
   Bytes twoContours = rawSimple({3, 7}, {0x3F, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 1, 1, 1, 1, 1, 1, 1, 1});
   Bytes repeat = rawSimple({2}, {0x09, 2}, {0, 10, 0, 20, 0, 30, 0, 1, 0, 1, 0, 1});
   Bytes overrun = rawSimple({2}, {0x09, 3}, {0, 10, 0, 20, 0, 30, 0, 1, 0, 1, 0, 1});
-  Font f(fontOfGlyphs({twoContours, repeat, overrun}));
+  OpenedFont f(fontOfGlyphs({twoContours, repeat, overrun}));
   Points a;
   a.n = GetTTGlyphPoints(f.font, 0, &a.p);
   ASSERT_EQ(a.n, 8);
@@ -71,7 +61,7 @@ TEST(TrueTypeGlyph, SimpleOutlines) {
 TEST(TrueTypeGlyph, CompositeTransforms) {
   Bytes unsignedArgs = compositeGlyph({0x0000, 2, 0xC864});
   Bytes halfScale = compositeGlyph({0x0009, 3, 100, 0, 0x2000});
-  Font f(fontOfGlyphs({unsignedArgs, halfScale, simpleGlyph({{10, 20}}), simpleGlyph({{200, 0}})}));
+  OpenedFont f(fontOfGlyphs({unsignedArgs, halfScale, simpleGlyph({{10, 20}}), simpleGlyph({{200, 0}})}));
   Points a;
   ASSERT_EQ(a.n = GetTTGlyphPoints(f.font, 0, &a.p), 1);
   EXPECT_EQ(a.p[0].x, 210);
@@ -86,7 +76,7 @@ TEST(TrueTypeGlyph, CompositeTransforms) {
 TEST(TrueTypeGlyph, ComponentClosureOrder) {
   Bytes a = compositeGlyph({0x0020, 1, 0, 0x0000, 2, 0});
   Bytes b = compositeGlyph({0x0000, 3, 0});
-  Font f(fontOfGlyphs({a, b, simpleGlyph({{1, 1}}), simpleGlyph({{2, 2}})}));
+  OpenedFont f(fontOfGlyphs({a, b, simpleGlyph({{1, 1}}), simpleGlyph({{2, 2}})}));
   list* l = listNewEmpty();
   EXPECT_EQ(GetTTGlyphComponents(f.font, 0, l), 4);
   void** v = listToArray(l);
@@ -102,7 +92,7 @@ TEST(TrueTypeGlyph, CyclesAndFanOutStop) {
   std::vector<Bytes> glyphs = {compositeGlyph({0x0020, 1, 0, 0x0000, 0, 0}), compositeGlyph({0x0000, 0, 0})};
   for (std::uint32_t k = 2; k < 40; ++k) glyphs.push_back(compositeGlyph({0x0020, k + 1, 0, 0x0000, k + 1, 0}));
   glyphs.push_back(simpleGlyph({{1, 1}}));
-  Font f(fontOfGlyphs(glyphs));
+  OpenedFont f(fontOfGlyphs(glyphs));
   Points p;
   EXPECT_EQ(GetTTGlyphPoints(f.font, 0, &p.p), 0);
   list* l = listNewEmpty();
@@ -129,7 +119,7 @@ TEST(TrueTypeGlyph, RawGlyphData) {
   be16(hmtx, std::uint32_t(-7) & 0xFFFF);
   Bytes hhea(36, 0);
   put16(hhea, 34, 2);
-  Font f(fontOfGlyphs({odd, {}}, {{tag("hmtx"), hmtx}, {tag("hhea"), hhea}}, true));
+  OpenedFont f(fontOfGlyphs({odd, {}}, {{tag("hmtx"), hmtx}, {tag("hhea"), hhea}}, true));
   GlyphData* g = GetTTRawGlyphData(f.font, 0);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->nbytes, 38);
@@ -155,7 +145,7 @@ TEST(TrueTypeGlyph, RawGlyphData) {
 TEST(TrueTypeGlyph, RealCompositeGlyph) {
   Bytes data = readFile(kDejaVuSans);
   if (data.empty()) GTEST_SKIP() << "font not installed";
-  Font f(std::move(data));
+  OpenedFont f(std::move(data));
   Points a;
   TTGlyphMetrics m{};
   a.n = GetTTGlyphOutline(f.font, 36, &a.p, &m, nullptr);

@@ -12,15 +12,6 @@ using namespace tttest;
 
 namespace {
 
-struct Font {
-  Bytes data;
-  TTFont* font = nullptr;
-  explicit Font(Bytes d) : data(std::move(d)) {
-    EXPECT_EQ(OpenTTFont("k.ttf", data.data(), std::uint32_t(data.size()), 0, &font), 0);
-  }
-  ~Font() { CloseTTFont(font); }
-};
-
 // A Microsoft kern table of subtables, each a coverage and (left, right, value) pairs.
 Bytes kernTable(const std::vector<std::pair<std::uint16_t, std::vector<std::array<int, 3>>>>& subs) {
   Bytes k;
@@ -46,7 +37,7 @@ Bytes headOf(std::uint32_t upem) { return headTable(upem, 0); }
 // coverage tests, a wrong winner among subtables and a wrong unit scaling.
 TEST(TrueTypeKern, MicrosoftPairs) {
   Bytes horizontal = kernTable({{1, {{{36, 55, -80}}}}});
-  Font f(fontOfGlyphs({}, {{tag("kern"), horizontal}, {tag("head"), headOf(2048)}}));
+  OpenedFont f(fontOfGlyphs({}, {{tag("kern"), horizontal}, {tag("head"), headOf(2048)}}));
   ASSERT_EQ(f.font->kerntype, 2);
   const std::uint16_t glyphs[] = {36, 55, 36};
   KernAdjust adj[2] = {{9, 9}, {9, 9}};
@@ -63,7 +54,7 @@ TEST(TrueTypeKern, MicrosoftPairs) {
   EXPECT_EQ(y, 0);
 
   Bytes two = kernTable({{1, {{{36, 55, -80}}}}, {1, {{{36, 55, -160}}}}, {3, {{{36, 55, 500}}}}});
-  Font g(fontOfGlyphs({}, {{tag("kern"), two}, {tag("head"), headOf(2048)}}));
+  OpenedFont g(fontOfGlyphs({}, {{tag("kern"), two}, {tag("head"), headOf(2048)}}));
   KernGlyphs(g.font, glyphs, 2, 0, adj);
   EXPECT_EQ(adj[0].x, -78);
 }
@@ -72,7 +63,7 @@ TEST(TrueTypeKern, MicrosoftPairs) {
 TEST(TrueTypeKern, RealFontPair) {
   Bytes data = readFile(kDejaVuSans);
   if (data.empty()) GTEST_SKIP() << "font not installed";
-  Font f(std::move(data));
+  OpenedFont f(std::move(data));
   int x = 0, y = 0;
   KernGlyphPair(f.font->kerntype, f.font->nkern, f.font->kerntables, 2048, 0, 36, 55, &x, &y);
   EXPECT_EQ(x, -159 * 1000 / 2048);
@@ -108,7 +99,7 @@ TEST(TrueTypeKern, MetricsTables) {
   Bytes vhea(36, 0);
   put16(vhea, 34, 1);
   std::vector<Bytes> four(4, simpleGlyph({{0, 0}}));
-  Font f(fontOfGlyphs(four, {{tag("hmtx"), hmtx}, {tag("hhea"), hhea}, {tag("vmtx"), vmtx}, {tag("vhea"), vhea}}));
+  OpenedFont f(fontOfGlyphs(four, {{tag("hmtx"), hmtx}, {tag("hhea"), hhea}, {tag("vmtx"), vmtx}, {tag("vhea"), vhea}}));
   TTGlyphMetrics m{};
   GetMetrics(f.font, 3, &m);
   EXPECT_EQ(m.aw, 500);
@@ -140,7 +131,7 @@ TEST(TrueTypeKern, MetricsTables) {
   EXPECT_EQ(arr[1].tsb, 2);
   std::free(arr);
 
-  Font bare(fontOfGlyphs(four, {{tag("vmtx"), vmtx}, {tag("vhea"), vhea}}));
+  OpenedFont bare(fontOfGlyphs(four, {{tag("vmtx"), vmtx}, {tag("vhea"), vhea}}));
   GetMetrics(bare.font, 0, &m);
   EXPECT_EQ(m.aw + m.ah, 0);
   TTGlobalFontInfo info;
@@ -154,7 +145,7 @@ TEST(TrueTypeKern, ShortOS2) {
   put16(os2, 4, 700);
   put16(os2, 8, 4);
   os2[33] = 1;
-  Font f(fontOfGlyphs({}, {{tag("OS/2"), os2}}));
+  OpenedFont f(fontOfGlyphs({}, {{tag("OS/2"), os2}}));
   TTGlobalFontInfo info;
   GetTTGlobalFontInfo(f.font, &info);
   EXPECT_EQ(info.weight, 700u);

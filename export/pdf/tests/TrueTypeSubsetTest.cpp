@@ -15,16 +15,6 @@ using namespace tttest;
 
 namespace {
 
-struct Font {
-  Bytes data;
-  TTFont* font = nullptr;
-  int result = -1;
-  explicit Font(Bytes d) : data(std::move(d)) {
-    result = OpenTTFont("s.ttf", data.data(), std::uint32_t(data.size()), 0, &font);
-  }
-  ~Font() { CloseTTFont(font); }
-};
-
 struct Subset {
   int result = -1;
   std::vector<std::uint16_t> glyphs;
@@ -52,12 +42,12 @@ Bytes realFont(const char* path) { return readFile(path); }
 // Catches subsets that do not read back: glyph count, outlines, metrics,
 // character map and kept names of a real font's subset.
 TEST(TrueTypeSubset, RealFontRoundTrip) {
-  Font src(realFont(kDejaVuSans));
+  OpenedFont src(realFont(kDejaVuSans), false);
   if (src.data.empty()) GTEST_SKIP() << "font not installed";
   Subset s(src.font, {36, 37}, {65, 66});
   ASSERT_EQ(s.result, 0);
   EXPECT_EQ(s.glyphs, (std::vector<std::uint16_t>{0, 1}));
-  Font out(s.image);
+  OpenedFont out(s.image, false);
   ASSERT_EQ(out.result, 0);
   EXPECT_EQ(out.font->nglyphs, 2u);
   EXPECT_EQ(get16(getTable(out.font, O_maxp), 4), 2);
@@ -80,11 +70,11 @@ TEST(TrueTypeSubset, RealFontRoundTrip) {
 
 // Catches wrong numbering of repeated entries, composites and bad entries.
 TEST(TrueTypeSubset, EntryNumbering) {
-  Font src(realFont(kDejaVuSans));
+  OpenedFont src(realFont(kDejaVuSans), false);
   if (src.data.empty()) GTEST_SKIP() << "font not installed";
   Subset twice(src.font, {36, 36}, codesFor(2));
   EXPECT_EQ(twice.glyphs, (std::vector<std::uint16_t>{0, 1}));
-  Font t(twice.image);
+  OpenedFont t(twice.image, false);
   ASSERT_EQ(t.result, 0);
   EXPECT_EQ(t.font->goffsets[1], t.font->goffsets[2] - t.font->goffsets[1]);
 
@@ -95,7 +85,7 @@ TEST(TrueTypeSubset, EntryNumbering) {
   // Aacute (131) pulls in A (36) and Acute (5923); the later entry A is added again.
   Subset comp(src.font, {131, 36}, codesFor(2));
   EXPECT_EQ(comp.glyphs, (std::vector<std::uint16_t>{0, 3}));
-  Font c(comp.image);
+  OpenedFont c(comp.image, false);
   ASSERT_EQ(c.result, 0);
   EXPECT_EQ(c.font->nglyphs, 4u);
   GlyphPoint* p = nullptr;
@@ -114,11 +104,11 @@ TEST(TrueTypeSubset, EntryNumbering) {
 // Catches a wrong name table for flags 1, lost post values and an hhea
 // invented for a source without one.
 TEST(TrueTypeSubset, NamesPostAndHhea) {
-  Font mono(realFont(kDejaVuSansMono));
+  OpenedFont mono(realFont(kDejaVuSansMono), false);
   if (mono.data.empty()) GTEST_SKIP() << "font not installed";
   Subset named(mono.font, {36}, {65}, 1 | 2);
   ASSERT_EQ(named.result, 0);
-  Font n(named.image);
+  OpenedFont n(named.image, false);
   ASSERT_EQ(n.result, 0);
   NameRecord* recs = nullptr;
   int count = GetTTNameRecords(n.font, &recs);
@@ -132,10 +122,10 @@ TEST(TrueTypeSubset, NamesPostAndHhea) {
   EXPECT_EQ(get32(getTable(n.font, O_post), 12), 1u);  // isFixedPitch of the source
   EXPECT_NE(getTable(n.font, O_OS2), nullptr);
 
-  Font bare(fontOfGlyphs({simpleGlyph({{1, 1}})}));
+  OpenedFont bare(fontOfGlyphs({simpleGlyph({{1, 1}})}), false);
   Subset s(bare.font, {0}, {65});
   ASSERT_EQ(s.result, 0);
-  Font out(s.image);
+  OpenedFont out(s.image, false);
   ASSERT_EQ(out.result, 0);
   const std::uint8_t* hhea = getTable(out.font, O_hhea);
   ASSERT_NE(hhea, nullptr);
@@ -167,7 +157,7 @@ TEST(TrueTypeTruncation, OptimizeProgram) {
   // (5923), then B and C (glyph order read with fontTools).
   const std::uint16_t expect[] = {1, 4, 5, 0x1234};
   for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(glyphs[i], expect[i]) << i;
-  Font out(Bytes(program.getPtr(), program.getPtr() + program.length()));
+  OpenedFont out(Bytes(program.getPtr(), program.getPtr() + program.length()), false);
   ASSERT_EQ(out.result, 0);
   EXPECT_EQ(out.font->nglyphs, 6u);
 

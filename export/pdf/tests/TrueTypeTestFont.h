@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "truetype/sft.h"
 
 namespace tttest {
 
@@ -153,5 +158,22 @@ inline Bytes readFile(const char* path) {
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+/// A font opened from bytes it keeps alive; `result` is OpenTTFont's code,
+/// expected to be 0 unless the test says otherwise.
+struct OpenedFont {
+  Bytes data;
+  KV_PDF::TrueType::TTFont* font = nullptr;
+  int result = -1;
+  explicit OpenedFont(Bytes d, bool mustOpen = true) : data(std::move(d)) {
+    result = KV_PDF::TrueType::OpenTTFont("t.ttf", data.data(), std::uint32_t(data.size()), 0, &font);
+    if (mustOpen) {
+      EXPECT_EQ(result, 0);
+    }
+  }
+  ~OpenedFont() { KV_PDF::TrueType::CloseTTFont(font); }
+  OpenedFont(const OpenedFont&) = delete;
+  OpenedFont& operator=(const OpenedFont&) = delete;
+};
 
 }  // namespace tttest
