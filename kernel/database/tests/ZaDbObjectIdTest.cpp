@@ -7,27 +7,17 @@
 #include "RxTestRuntime.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbStubExt.h"
 #include "ZaTestSupport.h"
 
 namespace {
-/// Can refuse opening.
-class OpenObject : public ZaDbObject {
- public:
-  ZaResult openAnswer = eOk;
-  ZaResult subOpen(ZaDb::OpenMode) override { return openAnswer; }
-};
-
-struct IdRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-};
+using IdRuntime = CoreRuntime;
 
 /// A new database and one closed object resident in it.
 struct DbWithObject {
   ZaSmartPtr<ZaDbDatabase> db{new ZaDbDatabaseHelper, kZaRxObjAttach};
-  OpenObject* obj = new OpenObject;
+  CoreTestObject* obj = new CoreTestObject;
   ZaDbObjectId id;
   DbWithObject() {
     id = db->addZaDbObject(obj);
