@@ -153,3 +153,28 @@ TEST(ZaDbStubExt, DetachOnlyWhenHeldElsewhere) {
   EXPECT_FALSE(f.obj->isDBRO());
   EXPECT_TRUE(f.id.isErased());
 }
+
+// Catches multi-threaded opens that ignore objects still on disk while
+// loading, or that do not pin read objects and unpin them for write.
+TEST(ZaDbObjectId, MultiThreadedModes) {
+  IdRuntime rt;
+  DbWithObject f;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  impl->setMultiThreadedMode(ZaDb::kMTLoading);
+  impl->setMultiThreadedLoading(true);
+  f.id->setFlag(ZaDbStub::kStubLoading, true);
+  ZaSmartPtr<ZaDbObject> out;
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForRead), eWrongObjectType);
+  f.id->setFlag(ZaDbStub::kStubLoading, false);
+  impl->setMultiThreadedLoading(false);
+  impl->setMultiThreadedMode(ZaDb::kMTRendering);
+  const int before = f.obj->numRefs();
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForRead), eOk);
+  EXPECT_TRUE(f.id->isObjectLocked());
+  EXPECT_EQ(f.obj->numRefs(), before + 2);  // the pin and `out`
+  out.release();
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForWrite), eOk);
+  EXPECT_FALSE(f.id->isObjectLocked());
+  out.release();
+  EXPECT_EQ(f.obj->numRefs(), before);
+}
