@@ -178,3 +178,22 @@ TEST(ZaDbObjectId, MultiThreadedModes) {
   out.release();
   EXPECT_EQ(f.obj->numRefs(), before);
 }
+
+// Catches an erased owner that does not make its objects effectively
+// erased, an ownership cycle that never ends, and a wrong object class.
+TEST(ZaDbObjectId, EffectivelyErasedThroughOwners) {
+  IdRuntime rt;
+  DbWithObject f;
+  CoreTestObject* child = new CoreTestObject;
+  ZaDbObjectId childId = f.db->addZaDbObject(child, f.id);
+  child->release();
+  EXPECT_EQ(childId.objectClass(), CoreTestObject::desc());
+  EXPECT_FALSE(childId.isEffectivelyErased());
+  f.id->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_TRUE(childId.isEffectivelyErased());
+  EXPECT_FALSE(childId.isErased());
+  f.id->setFlag(ZaDbStub::kStubErased, false);
+  f.id->setOwner(childId);  // a cycle in damaged data
+  EXPECT_FALSE(childId.isEffectivelyErased());
+  EXPECT_FALSE(static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(childId))->isObjectEffectivelyErased());
+}
