@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "ZaDbFiler.h"
 #include "ZaDbHandle.h"
@@ -88,7 +89,16 @@ class ZaDbDwgFiler : public ZaDbFiler {
   virtual void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type);
   /// False unless replaced.
   virtual bool isPersistentMode() const { return false; }
+  /// The bytes left to read, for checking counts before anything is
+  /// allocated; filers that cannot tell answer the largest value.
+  virtual std::uint64_t bytesLeft() const { return std::numeric_limits<std::uint64_t>::max(); }
 };
+
+/// Checks a count read from `filer` before anything is sized by it: each
+/// element takes at least `minBytes` bytes. Throws
+/// ZaError_DwgObjectImproperlyRead for a negative count or one that the
+/// bytes left cannot hold (a truncated stream).
+void zadbCheckCount(const ZaDbDwgFiler* filer, std::int64_t count, std::uint32_t minBytes);
 
 /// A DWG stream that does not hold what its object expects (for example a
 /// negative text length): error eDwgObjectImproperlyRead.

@@ -29,6 +29,8 @@ class ZaFlatFiler : public ZaDbDwgFiler {
   ZaDbFilerController* controller() const override;
   void seek(std::int64_t offset, ZaDb::FilerSeekType from) override;
   std::int64_t tell() const override;
+  /// What the stream holds after its position.
+  std::uint64_t bytesLeft() const override;
 
   bool rdBool() override;
   ZaString rdString() override;

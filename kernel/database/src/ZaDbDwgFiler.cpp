@@ -34,6 +34,12 @@ void ZaDbDwgFiler::addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type
   if (ZaDbFilerController* c = controller()) c->addReference(id, type);
 }
 
+void zadbCheckCount(const ZaDbDwgFiler* filer, std::int64_t count, std::uint32_t minBytes) {
+  if (count < 0) throw ZaError_DwgObjectImproperlyRead();
+  std::uint64_t left = filer->bytesLeft();
+  if (minBytes != 0 && std::uint64_t(count) > left / minBytes) throw ZaError_DwgObjectImproperlyRead();
+}
+
 void ZaCmTransparency::dwgIn(ZaDbDwgFiler* filer) { serializeIn(std::uint32_t(filer->rdInt32())); }
 
 void ZaCmTransparency::dwgOut(ZaDbDwgFiler* filer) const { filer->wrInt32(std::int32_t(serializeOut())); }

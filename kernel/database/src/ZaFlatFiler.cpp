@@ -22,10 +22,14 @@ ZaStreamBuf& ZaFlatFiler::stream() const {
   return *m_pStream;
 }
 
-void ZaFlatFiler::needBytes(std::uint64_t count) const {
+std::uint64_t ZaFlatFiler::bytesLeft() const {
   ZaStreamBuf& s = stream();
   std::uint64_t pos = s.tell(), end = s.length();
-  if (pos > end || end - pos < count) throw ZaError_DwgObjectImproperlyRead();
+  return pos > end ? 0 : end - pos;
+}
+
+void ZaFlatFiler::needBytes(std::uint64_t count) const {
+  if (bytesLeft() < count) throw ZaError_DwgObjectImproperlyRead();
 }
 
 ZaDbFilerController* ZaFlatFiler::controller() const { notApplicable(); }

@@ -45,6 +45,12 @@ class TestDxfFilerBase : public ZaDbDxfFiler {
     return items[cur]->restype();
   }
   void pushBackItem() override { pos = cur; }
+  /// Takes a group 100 naming `className` when it comes next.
+  bool atSubclassData(const ZaString& className) override {
+    if (pos >= items.size() || items[pos]->restype() != 100 || items[pos]->getString() != className) return false;
+    ++pos;
+    return true;
+  }
 
   ZaResBuf& item() { return *items[cur]; }
   void rdString(ZaString& value) override { value = item().getString(); }
@@ -129,6 +135,7 @@ class TestDwgFilerBase : public ZaDbDwgFiler {
   }
 
   std::int64_t tell() const override { return std::int64_t(pos); }
+  std::uint64_t bytesLeft() const override { return bytes.size() - pos; }
   ZaGePoint2d rdPoint2d() override {
     double x = rdDouble();
     return ZaGePoint2d(x, rdDouble());
