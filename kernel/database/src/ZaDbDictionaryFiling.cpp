@@ -115,8 +115,10 @@ ZaResult ZaDbDictionary::dxfInFields(ZaDbDxfFiler* filer) {
   impl->m_anonymousCounter = 0;
   impl->clear();
   ZaString name;
+  // The dictionary's data ends with the object's or at the next subclass.
   while (!filer->atEOF()) {
     switch (filer->nextItem()) {
+      case 100: filer->pushBackItem(); return eOk;
       case 3: name = impl->checkAnonym(filer->rdString()); break;
       case 280: impl->setTreatElementsAsHard(filer->rdInt8() != 0); break;
       case 281: impl->m_mergeStyle = filer->rdUInt8(); break;

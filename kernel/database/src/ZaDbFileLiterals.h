@@ -24,3 +24,14 @@ inline constexpr const wchar_t* kXrecordDxfName = L"XRECORD";
 /// Application name of classes listed in the classes section.
 inline constexpr const wchar_t* kObjectDbxClasses = L"ObjectDBX Classes";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary with a default entry, place holder and colour object: class
+/// names (also their DXF subclass markers) and DXF names.
+inline constexpr const wchar_t* kDictWithDefaultClassName = L"AcDbDictionaryWithDefault";
+inline constexpr const wchar_t* kDictWithDefaultDxfName = L"ACDBDICTIONARYWDFLT";
+inline constexpr const wchar_t* kPlaceHolderClassName = L"AcDbPlaceHolder";
+inline constexpr const wchar_t* kPlaceHolderDxfName = L"ACDBPLACEHOLDER";
+inline constexpr const wchar_t* kColorClassName = L"AcDbColor";
+inline constexpr const wchar_t* kColorDxfName = L"DBCOLOR";
+}  // namespace ZaDbFileLiterals
