@@ -127,8 +127,7 @@ ZaResult ZaDbXrecord::appendRbChain(const ZaResBuf* chain, ZaDbDatabase*) {
 
 ZaSmartPtr<ZaDbXrecordIterator> ZaDbXrecord::newIterator(ZaDbDatabase*) const {
   assertReadEnabled();
-  auto* it = new ZaRxObjectImpl<ZaDbXrecordIterator>(xrecImpl()->newIteratorImpl());
-  return ZaSmartPtr<ZaDbXrecordIterator>(it, kZaRxObjAttach);
+  return ZaRxObjectImpl<ZaDbXrecordIterator>::createObject(xrecImpl()->newIteratorImpl());
 }
 
 ZaDb::DuplicateRecordCloning ZaDbXrecord::mergeStyle() const {
