@@ -35,3 +35,10 @@ inline constexpr const wchar_t* kPlaceHolderDxfName = L"ACDBPLACEHOLDER";
 inline constexpr const wchar_t* kColorClassName = L"AcDbColor";
 inline constexpr const wchar_t* kColorDxfName = L"DBCOLOR";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The registered application of the drawing program's own round-trip data.
+inline constexpr const wchar_t* kRegAppAcad = L"ACAD";
+/// Marks the hard-owner flag of a dictionary saved to R13 and older.
+inline constexpr const wchar_t* kTreatAsHard = L"TREAT_AS_HARD";
+}  // namespace ZaDbFileLiterals
