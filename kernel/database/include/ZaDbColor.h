@@ -4,12 +4,27 @@
 #pragma once
 
 #include "ZaCmColor.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
+
+class ZaDbColor;
 
 /// Record of a colour object; a new one holds "by layer" with no names.
 class ZaDbColorImpl : public ZaDbObjectImpl {
  public:
   ZaCmColor m_color;
+
+  // TODO-INTEGRATION: these become the overrides of the object record's
+  // conversion steps when common conversion lands.
+  /// Before a DWG save to AC1015 or older, whose colour field holds only an
+  /// index: the full colour goes into the "ACAD" extended data as the
+  /// section 1000 "DBColXD", 1070 nearest index, 1071 packed colour, 1000
+  /// dictionary key, right after the application name.
+  void decomposeForSave(ZaDbColor* object, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  /// After loading: takes the section out again and restores the colour
+  /// and its names. A section cut short or of other group types is left
+  /// as it is, with the colour unchanged.
+  void composeForLoad(ZaDbColor* object, ZaDb::SaveType type, ZaDb::DwgVersion version);
 };
 
 /// Holds one colour. Reading needs read access, setting write access

@@ -42,3 +42,8 @@ inline constexpr const wchar_t* kRegAppAcad = L"ACAD";
 /// Marks the hard-owner flag of a dictionary saved to R13 and older.
 inline constexpr const wchar_t* kTreatAsHard = L"TREAT_AS_HARD";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Marks the full colour of a colour object saved to AC1015 and older.
+inline constexpr const wchar_t* kColorXDataMarker = L"DBColXD";
+}  // namespace ZaDbFileLiterals

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RxTestRuntime.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
 
@@ -15,6 +16,7 @@ struct ColorRuntime {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaDbDatabase> database;
 };
 
 ZaCmColor orange() {
@@ -70,4 +72,34 @@ TEST(ZaDbColor, DxfGroupsByVersion) {
   empty.items = old.items;
   ASSERT_EQ(copy->dxfInFields(&empty), eOk);
   EXPECT_EQ(copy->cmColor().colorMethod(), ZaCmEntityColor::kByLayer);
+}
+
+// The full colour lost through an AC1015 save, the section left in the
+// extended data after loading, or extended data added for a DXF save.
+TEST(ZaDbColor, FullColourSurvivesAnOldSave) {
+  ColorRuntime rt;
+  TestDatabase db;
+  db.addRegApp(L"ACAD");
+  ZaDbColor* c = new ZaDbColor;
+  ZaDbColorImpl* impl = static_cast<ZaDbColorImpl*>(ZaDbSystemInternals::getImpl(c));
+  impl->setObjectId(db.add(0x30));
+  impl->setDatabase(&db);
+  ZaRxObjectPtr hold(c, kZaRxObjAttach);
+  for (const wchar_t* book : {L"Corporate", L""}) {
+    ZaCmColor color = orange();
+    color.setNames(L"Orange", book);
+    c->setColor(color);
+    impl->decomposeForSave(c, ZaDb::kDxf, ZaDb::kDHL_1015);
+    EXPECT_FALSE(c->xData(L"ACAD"));
+    impl->decomposeForSave(c, ZaDb::kDwg, ZaDb::kDHL_1015);
+    ZaSmartPtr<ZaResBuf> chain = c->xData(L"ACAD");
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->next()->getString(), ZaString(L"DBColXD"));
+    ZaString key = chain->next()->next()->next()->next()->getString();
+    EXPECT_EQ(key, ZaString(*book ? L"Corporate$Orange" : L"UNNAMED$Orange"));
+    impl->m_color = ZaCmColor();  // what the index-only colour field gives back
+    impl->composeForLoad(c, ZaDb::kDwg, ZaDb::kDHL_1015);
+    EXPECT_TRUE(c->cmColor() == color);
+    EXPECT_FALSE(c->xData(L"ACAD"));
+  }
 }
