@@ -132,3 +132,9 @@ class ZaDbXrecord : public ZaDbObject {
 
   ZaDbXrecordImpl* xrecImpl() const { return static_cast<ZaDbXrecordImpl*>(ZaDbSystemInternals::getImpl(this)); }
 };
+
+/// Whether every item of `xrecord` may be saved in `version`: R14 and
+/// older refuse codes 160-169, 290-299 and 370-998, AC1015 refuses 160-169
+/// and 420-998, the others 160-169. A damaged array answers false; never
+/// throws.
+bool verifyGroupcodes(const ZaDbXrecord* xrecord, ZaDb::DwgVersion version);

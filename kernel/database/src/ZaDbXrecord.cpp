@@ -264,3 +264,24 @@ ZaResult ZaDbXrecord::dxfInFields(ZaDbDxfFiler* filer) {
   }
   return eOk;
 }
+
+namespace {
+/// Whether `code` is outside what `version` can hold.
+bool refusedIn(int code, ZaDb::DwgVersion version) {
+  if (code >= 160 && code <= 169) return true;
+  if (version <= ZaDb::kDHL_1014) return (code >= 290 && code <= 299) || (code >= 370 && code <= 998);
+  if (version == ZaDb::kDHL_1015) return code >= 420 && code <= 998;
+  return false;
+}
+}  // namespace
+
+bool verifyGroupcodes(const ZaDbXrecord* xrecord, ZaDb::DwgVersion version) {
+  try {
+    LocalIterator it(xrecord->xrecImpl()->newIteratorImpl());
+    for (; !it.done(); it.next())
+      if (refusedIn(it.curRestype(), version)) return false;
+  } catch (const ZaError&) {
+    return false;
+  }
+  return true;
+}

@@ -192,3 +192,27 @@ TEST(ZaDbXrecord, DxfGroups) {
   x->dxfOutFields(&old);
   EXPECT_EQ(old.codes()[1], 1);
 }
+
+// Codes an old version cannot hold let through, or allowed ones refused.
+TEST(ZaDbXrecord, VerifyGroupcodes) {
+  XrecRuntime rt;
+  struct Case {
+    int code;
+    ZaDb::DwgVersion version;
+    bool ok;
+  };
+  const Case cases[] = {
+      {290, ZaDb::kDHL_1014, false}, {290, ZaDb::kDHL_1015, true},  {420, ZaDb::kDHL_1015, false},
+      {420, ZaDb::DwgVersion(22), true},  {160, ZaDb::kDHL_1032, false}, {370, ZaDb::kDHL_1014, false},
+      {280, ZaDb::kDHL_1014, true},
+  };
+  for (const Case& c : cases) {
+    auto rb = ZaResBuf::newRb(c.code);
+    if (c.code == 290) rb->setBool(true);
+    auto x = xrecordWith(rb.get());
+    EXPECT_EQ(verifyGroupcodes(x.get(), c.version), c.ok) << c.code << " " << c.version;
+  }
+  auto damaged = ZaDbXrecord::createObject();
+  for (std::uint8_t b : {0x50, 0x00, 0x01}) damaged->xrecImpl()->m_items.append(b);
+  EXPECT_FALSE(verifyGroupcodes(damaged.get(), ZaDb::kDHL_1032));
+}
