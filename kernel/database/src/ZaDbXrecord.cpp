@@ -2,6 +2,7 @@
 // merge style, and its DWG and DXF forms.
 #include "ZaDbXrecord.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ZaDbDatabase.h"
@@ -74,6 +75,20 @@ void collectReferences(ZaDbXrecordImpl* impl, ZaDbDwgFiler* filer) {
   } catch (const ZaError&) {
     // A damaged item ends the walk; the items before it are reported.
   }
+}
+
+/// Reads `size` bytes in blocks, so that a stream that cannot tell its
+/// bytes left fails at its end before a claimed size is allocated whole.
+ZaBinaryData readItems(ZaDbDwgFiler* filer, std::uint32_t size) {
+  constexpr std::uint32_t kBlock = 0x10000;
+  ZaBinaryData items;
+  for (std::uint32_t done = 0; done < size;) {
+    std::uint32_t count = std::min(kBlock, size - done);
+    items.resize(done + count);
+    filer->rdBytes(items.asArrayPtr() + done, count);
+    done += count;
+  }
+  return items;
 }
 
 /// A text item written to a file in groups of at most 255 characters.
@@ -190,10 +205,7 @@ ZaResult ZaDbXrecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDb::DwgVersion version = getObjectSaveVersion(filer);
   std::int32_t size = filer->rdInt32();
   zadbCheckCount(filer, size, 1);
-  ZaBinaryData items;
-  items.resize(std::uint32_t(size));
-  if (size > 0) filer->rdBytes(items.asArrayPtr(), std::uint32_t(size));
-  impl->m_items = items;
+  impl->m_items = readItems(filer, std::uint32_t(size));
   impl->m_r15Layout = version <= ZaDb::kDHL_1800;
   if (filer->filerType() == ZaDb::kFileFiler) {
     if (impl->m_r15Layout) {

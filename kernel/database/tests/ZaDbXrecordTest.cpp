@@ -25,6 +25,13 @@ struct XrecRuntime {
   ScopedRxClass<ZaFlatFiler> flatFiler;
 };
 
+/// A stream that cannot tell how many bytes it has left.
+class BlindDwgFilerBase : public TestDwgFilerBase {
+ public:
+  std::uint64_t bytesLeft() const override { return ZaDbDwgFiler::bytesLeft(); }
+};
+using BlindDwgFiler = ZaStaticRxObject<BlindDwgFilerBase>;
+
 /// The chain 1 "text", 70 7, 5000 (skipped), 330 handle 2A.
 ZaSmartPtr<ZaResBuf> sampleChain() {
   auto head = ZaResBuf::newRb(1);
@@ -134,6 +141,9 @@ TEST(ZaDbXrecord, TruncatedStreamsFail) {
   huge.wrInt32(0x7FFFFFF0);  // size
   ZaSmartPtr<ZaDbXrecord> copy = ZaDbXrecord::createObject();
   EXPECT_EQ(thrownCode([&] { copy->dwgInFields(&huge); }), eDwgObjectImproperlyRead);
+  BlindDwgFiler blind;  // fails at the end of its data, not by a 2 GB allocation
+  blind.bytes = huge.bytes;
+  EXPECT_EQ(thrownCode([&] { copy->dwgInFields(&blind); }), eEndOfFile);
 }
 
 // R15 data of an old file left in that layout, or its text garbled.
