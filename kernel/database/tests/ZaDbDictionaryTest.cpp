@@ -371,3 +371,13 @@ TEST(ZaDbDictionary, R13SaveCarriesTheHardOwnerFlag) {
   EXPECT_TRUE(d->isTreatElementsAsHard());
   EXPECT_FALSE(d->xData(L"ACAD"));
 }
+
+// Class names that real files do not carry, or a second registration taken.
+TEST(ZaDbDictionary, Registration) {
+  DictRuntime rt;
+  EXPECT_EQ(ZaDbDictionary::desc()->name(), ZaString(L"AcDbDictionary"));
+  EXPECT_EQ(ZaDbDictionary::desc()->dxfName(), ZaString(L"DICTIONARY"));
+  EXPECT_EQ(ZaDbDictionary::desc()->getClassVersion(), ZaDb::kDHL_1012);
+  EXPECT_TRUE(ZaDbDictionary::createObject()->isKindOf(ZaDbObject::desc()));
+  EXPECT_EQ(thrownCode([] { ZaDbDictionary::rxInit(); }), eExtendedError);
+}

@@ -226,3 +226,12 @@ TEST(ZaDbXrecord, VerifyGroupcodes) {
   for (std::uint8_t b : {0x50, 0x00, 0x01}) damaged->xrecImpl()->m_items.append(b);
   EXPECT_FALSE(verifyGroupcodes(damaged.get(), ZaDb::kDHL_1032));
 }
+
+// Class names that real files do not carry.
+TEST(ZaDbXrecord, Registration) {
+  XrecRuntime rt;
+  EXPECT_EQ(ZaDbXrecord::desc()->name(), ZaString(L"AcDbXrecord"));
+  EXPECT_EQ(ZaDbXrecord::desc()->dxfName(), ZaString(L"XRECORD"));
+  EXPECT_EQ(ZaDbXrecord::desc()->appName(), ZaString(L"ObjectDBX Classes"));
+  EXPECT_EQ(ZaDbXrecord::desc()->getClassVersion(), ZaDb::kDHL_1014);
+}
