@@ -11,3 +11,39 @@ namespace ZaDbFileLiterals {
 /// Prefix of names that audits generate (message 549's default text).
 inline constexpr const wchar_t* kAuditGeneratedPrefix = L"$KV_AUDIT_GENERATED";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary: run-time class name (also its DXF subclass marker) and DXF name.
+inline constexpr const wchar_t* kDictionaryClassName = L"AcDbDictionary";
+inline constexpr const wchar_t* kDictionaryDxfName = L"DICTIONARY";
+/// Entries that DXF files always carry as hard owners (case-sensitive).
+inline constexpr const wchar_t* kDictHardOwnedEntries[] = {L"ACAD_SORTENTS", L"SPATIAL", L"ACAD_FILTER"};
+/// Xrecord: run-time class name (also its DXF subclass marker) and DXF name.
+inline constexpr const wchar_t* kXrecordClassName = L"AcDbXrecord";
+inline constexpr const wchar_t* kXrecordDxfName = L"XRECORD";
+/// Application name of classes listed in the classes section.
+inline constexpr const wchar_t* kObjectDbxClasses = L"ObjectDBX Classes";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary with a default entry, place holder and colour object: class
+/// names (also their DXF subclass markers) and DXF names.
+inline constexpr const wchar_t* kDictWithDefaultClassName = L"AcDbDictionaryWithDefault";
+inline constexpr const wchar_t* kDictWithDefaultDxfName = L"ACDBDICTIONARYWDFLT";
+inline constexpr const wchar_t* kPlaceHolderClassName = L"AcDbPlaceHolder";
+inline constexpr const wchar_t* kPlaceHolderDxfName = L"ACDBPLACEHOLDER";
+inline constexpr const wchar_t* kColorClassName = L"AcDbColor";
+inline constexpr const wchar_t* kColorDxfName = L"DBCOLOR";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The registered application of the drawing program's own round-trip data.
+inline constexpr const wchar_t* kRegAppAcad = L"ACAD";
+/// Marks the hard-owner flag of a dictionary saved to R13 and older.
+inline constexpr const wchar_t* kTreatAsHard = L"TREAT_AS_HARD";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Marks the full colour of a colour object saved to AC1015 and older.
+inline constexpr const wchar_t* kColorXDataMarker = L"DBColXD";
+}  // namespace ZaDbFileLiterals
