@@ -27,7 +27,9 @@ class ZaGiContext : public ZaRxObject {
   /// Leaves `textStyle` unchanged by default.
   virtual void getDefaultTextStyle(ZaGiTextStyle& textStyle);
 
-  // Shape and text drawing: nothing is drawn by default.
+  // Shape and text drawing: nothing is drawn by default. The common-draw
+  // forms of drawShape and the styled drawText write the pen's end point
+  // into `position`.
   virtual void drawShape(ZaGiCommonDraw* pDraw, ZaGePoint3d& position, std::int32_t shapeNumber,
                          const ZaGiTextStyle* pTextStyle);
   virtual void drawShape(ZaGiConveyorGeometry* pDest, const ZaGePoint3d& position, const ZaGeVector3d& u,
