@@ -208,3 +208,67 @@ TEST(ZaGiDefaultContextText, BuiltinFontThroughConveyor) {
   }
   ZaFontTable::uninit();
 }
+
+namespace {
+// A font that is no shape font: every character is a stroke of 4 along x
+// with advance 4; above 10.
+class FakeTrueTypeFont : public ZaFont {
+ public:
+  FakeTrueTypeFont() { m_flags = kTrueTypeFont; }
+  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& advance, ZaGiCommonDraw*, ZaTextProperties&) override {
+    advance.set(4, 0);
+    return eOk;
+  }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& advance, ZaGiConveyorGeometry* pGeom, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 0, 0)};
+    pGeom->polylineProc(2, stroke, nullptr, nullptr, -1);
+    advance.set(4, 0);
+    return eOk;
+  }
+  void getScore(wchar_t, ZaGePoint2d& advance, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties&) override {
+    advance.set(4, 0);
+  }
+  double getAbove() const override { return 10; }
+  double getBelow() const override { return 0; }
+  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
+  bool hasCharacter(wchar_t) const override { return true; }
+  bool isShxFont() const override { return false; }
+};
+
+class VerticalContext : public TextContext {
+ public:
+  bool supportVerticalTTFText() override { return true; }
+};
+}  // namespace
+
+// Catches vertical TrueType text not centred in its column or not moving
+// one up-vector length down per character.
+TEST(ZaGiDefaultContextText, VerticalTrueTypeColumns) {
+  FontRuntime rt;
+  ZaStaticRxObject<FakeTrueTypeFont> font;
+  ZaGiTextStyle style = styleOf(&font, false);
+  style.setVertical(true);
+  ZaStaticRxObject<VerticalContext> ctx;
+  RecordingConveyor sink;
+  ctx.drawText(&sink, ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, L"ab", -1, false, &style,
+               nullptr);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"polyline (0.3,-1) (0.7,-1)", "polyline (0.3,-2) (0.7,-2)"}));
+}
+
+// Catches big-font characters drawn with the main font's matrix, and moves
+// of one matrix not carried over to the other in its own units.
+TEST(ZaGiDefaultContextText, BigFontCharactersUseTheirOwnMatrix) {
+  FontRuntime rt;
+  auto font = strokeFont();
+  auto big = loadFont(bigFontFile({{0x81, 0x81}}, 20, 0, 20, {shape(0x8140, {0x80, 0})}));
+  ASSERT_TRUE(big);
+  ASSERT_EQ(big->getAbove(), 20.0);
+  ZaGiTextStyle style;
+  style.setFontObjects(font.get(), big.get());
+  style.setShxFont(true);
+  EXPECT_EQ(throughConveyor(L"\\M+08140B", -1, false, style),
+            (std::vector<std::string>{"polyline (0,0) (0.4,0)", "polyline (0.4,0) (0.8,0)"}));
+  EXPECT_EQ(throughConveyor(L"B\\M+08140", -1, false, style),
+            (std::vector<std::string>{"polyline (0,0) (0.4,0)", "polyline (0.4,0) (0.8,0)"}));
+}
