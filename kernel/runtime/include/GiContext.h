@@ -27,13 +27,15 @@ class ZaGiContext : public ZaRxObject {
   /// Leaves `textStyle` unchanged by default.
   virtual void getDefaultTextStyle(ZaGiTextStyle& textStyle);
 
-  // Shape and text drawing: nothing is drawn by default.
-  virtual void drawShape(ZaGiCommonDraw* pDraw, const ZaGePoint3d& position, std::int32_t shapeNumber,
+  // Shape and text drawing: nothing is drawn by default. The common-draw
+  // forms of drawShape and the styled drawText write the pen's end point
+  // into `position`.
+  virtual void drawShape(ZaGiCommonDraw* pDraw, ZaGePoint3d& position, std::int32_t shapeNumber,
                          const ZaGiTextStyle* pTextStyle);
   virtual void drawShape(ZaGiConveyorGeometry* pDest, const ZaGePoint3d& position, const ZaGeVector3d& u,
                          const ZaGeVector3d& v, std::int32_t shapeNumber, const ZaGiTextStyle* pTextStyle,
                          const ZaGeVector3d* pExtrusion);
-  virtual void drawText(ZaGiCommonDraw* pDraw, const ZaGePoint3d& position, const wchar_t* msg,
+  virtual void drawText(ZaGiCommonDraw* pDraw, ZaGePoint3d& position, const wchar_t* msg,
                         std::int32_t length, const ZaGiTextStyle* pTextStyle, std::uint32_t flags = 0);
   virtual void drawText(ZaGiCommonDraw* pDraw, const ZaGePoint3d& position, double height, double width,
                         double oblique, const ZaString& msg);

@@ -1,5 +1,6 @@
-// MINIMAL VERSION of the conveyor geometry: only the receivers that the
-// fonts send their strokes and filled glyphs to. The vectorizer core completes the class.
+// MINIMAL VERSION of the conveyor geometry: the receivers that the fonts
+// send their strokes and filled glyphs to and that the text conveyor
+// forwards. The vectorizer core completes the class.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,16 @@ class ZaGiConveyorGeometry {
   /// A full circle.
   virtual void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                           const ZaGeVector3d* pExtrusion) = 0;
+  /// The circle through three points. Ignored by default.
+  virtual void circleProc(const ZaGePoint3d& /*firstPoint*/, const ZaGePoint3d& /*secondPoint*/,
+                          const ZaGePoint3d& /*thirdPoint*/, const ZaGeVector3d* /*pExtrusion*/) {}
+  /// The arc about `center` from `startVector` over `sweepAngle`. Ignored by default.
+  virtual void circularArcProc(const ZaGePoint3d& /*center*/, double /*radius*/, const ZaGeVector3d& /*normal*/,
+                               const ZaGeVector3d& /*startVector*/, double /*sweepAngle*/, ZaGiArcType /*arcType*/,
+                               const ZaGeVector3d* /*pExtrusion*/) {}
+  /// An elliptic arc; `endPointOverrides` may be null. Ignored by default.
+  virtual void ellipArcProc(const ZaGeEllipArc3d& /*ellipArc*/, const ZaGePoint3d* /*endPointOverrides*/,
+                            ZaGiArcType /*arcType*/, const ZaGeVector3d* /*pExtrusion*/) {}
   /// The arc from `start` through `point` to `end`.
   virtual void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
                                ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) = 0;

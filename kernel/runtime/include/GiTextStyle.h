@@ -135,6 +135,10 @@ class ZaGiTextStyle {
   bool isStriked() const { return flag(kStriked); }
   /// The font loading skips the host's preferable font.
   bool isNoPreferableFont() const { return flag(kNoPreferableFont); }
+  /// The intercharacter spacing sets the spacing (the tracking then counts as 1).
+  bool isUseIntercharSpacing() const { return flag(kUseIntercharSpacing); }
+  /// The intercharacter spacing replaces each character's own advance.
+  bool isFixedIntercharSpacing() const { return flag(kFixedIntercharSpacing); }
   void setIsShape(bool on) { setFlag(kShape, on); }
   void setUpsideDown(bool on) { setFlag(kUpsideDown, on); }
   void setVertical(bool on) { setFlag(kVertical, on); }
@@ -146,6 +150,8 @@ class ZaGiTextStyle {
   void setShapeLoaded(bool on) const { setFlag(kShapeLoaded, on); }
   void setStriked(bool on) { setFlag(kStriked, on); }
   void setNoPreferableFont(bool on) { setFlag(kNoPreferableFont, on); }
+  void setUseIntercharSpacing(bool on) { setFlag(kUseIntercharSpacing, on); }
+  void setFixedIntercharSpacing(bool on) { setFlag(kFixedIntercharSpacing, on); }
 
  private:
   enum : std::uint16_t {
@@ -159,6 +165,8 @@ class ZaGiTextStyle {
     kBackward = 0x080,
     kShapeLoaded = 0x100,
     kStriked = 0x200,
+    kUseIntercharSpacing = 0x400,
+    kFixedIntercharSpacing = 0x800,
     kNoPreferableFont = 0x1000
   };
   bool flag(std::uint16_t bit) const { return (m_flags & bit) != 0; }

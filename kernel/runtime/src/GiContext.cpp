@@ -23,10 +23,10 @@ ZaDb::LineWeight ZaGiContext::defaultLineWeight() const { return ZaDb::LineWeigh
 double ZaGiContext::commonLinetypeScale() const { return 1.0; }
 void ZaGiContext::getDefaultTextStyle(ZaGiTextStyle&) {}
 
-void ZaGiContext::drawShape(ZaGiCommonDraw*, const ZaGePoint3d&, std::int32_t, const ZaGiTextStyle*) {}
+void ZaGiContext::drawShape(ZaGiCommonDraw*, ZaGePoint3d&, std::int32_t, const ZaGiTextStyle*) {}
 void ZaGiContext::drawShape(ZaGiConveyorGeometry*, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
                             std::int32_t, const ZaGiTextStyle*, const ZaGeVector3d*) {}
-void ZaGiContext::drawText(ZaGiCommonDraw*, const ZaGePoint3d&, const wchar_t*, std::int32_t, const ZaGiTextStyle*,
+void ZaGiContext::drawText(ZaGiCommonDraw*, ZaGePoint3d&, const wchar_t*, std::int32_t, const ZaGiTextStyle*,
                            std::uint32_t) {}
 void ZaGiContext::drawText(ZaGiCommonDraw*, const ZaGePoint3d&, double, double, double, const ZaString&) {}
 void ZaGiContext::drawText(ZaGiConveyorGeometry*, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,

@@ -49,6 +49,8 @@ class ZaTextIterator {
   const wchar_t* currPos() const { return m_pos; }
   const ZaTextCharProperties& currProperties() const { return m_props; }
   void setProcessToleranceDivider(bool on) { m_processToleranceDivider = on; }
+  /// Off: the \U+XXXX and \M+NXXXX escapes are read as plain characters.
+  void setProcessEscapes(bool on) { m_processEscapes = on; }
   /// The read last met a tolerance divider ("%%v" with the option on).
   bool toleranceDividerMet() const { return m_toleranceDividerMet; }
   int appendDigits(int count, bool hex);
@@ -94,6 +96,7 @@ class ZaTextIterator {
   const wchar_t* m_pos;
   bool m_doParsePercentPercent;
   bool m_processToleranceDivider = false;
+  bool m_processEscapes = true;
 };
 
 /// The codes at which a font draws the degree, plus-minus and diameter

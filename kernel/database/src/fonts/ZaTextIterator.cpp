@@ -225,7 +225,7 @@ int ZaTextIterator::nextChar() {
     m_curChar = 0;
     m_props.valid = true;
     m_props.inBigFont = false;
-    if (readEscapeM() || readEscapeU()) break;
+    if (m_processEscapes && (readEscapeM() || readEscapeU())) break;
     if (m_pos[0] == L'%' && inText(m_pos + 1) && m_pos[1] == L'%') {
       if (readPercentCode() == Step::kAgain) continue;
       break;
