@@ -258,10 +258,13 @@ TEST(ZaUnitsFormatter, HugeAndTruncatedTexts) {
   EXPECT_EQ(ZaUnitsFormatter::unformatL((L"1e" + std::wstring(100000, L'0') + L"2").c_str()), 100);
   EXPECT_EQ(ZaUnitsFormatter::unformatL((L"1/" + ones).c_str()), 0.0);
   EXPECT_EQ(thrownCode([&] { ZaUnitsFormatter::unformatL((ones + L"/" + ones).c_str()); }), eInvalidInput);
-  const std::wstring full = L"1'-6 1/2\"";
-  for (std::size_t n = 0; n < full.size(); ++n) {
-    const ZaResult code = thrownCode([&] { ZaUnitsFormatter::unformatL(full.substr(0, n).c_str()); });
-    EXPECT_TRUE(code == eOk || code == eInvalidInput) << n;
+  for (const std::wstring full : {L"-1'-6 1/2\"", L"N 45d30'15.5\" E", L"1.5e+2 3/4"}) {
+    for (std::size_t n = 0; n <= full.size(); ++n) {
+      const ZaString text = full.substr(0, n).c_str();
+      for (ZaResult code : {thrownCode([&] { ZaUnitsFormatter::unformatL(text); }),
+                            thrownCode([&] { ZaUnitsFormatter::unformatA(text); })})
+        EXPECT_TRUE(code == eOk || code == eInvalidInput) << str(text);
+    }
   }
   for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300})
     for (int units = 1; units <= 5; ++units) {
