@@ -86,9 +86,6 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBaseSortEntsPE>(),
     entry<ZaDbBaseLongTransactionPE>(),
     entry<ZaDbBaseHatchPE>(),
-    // TODO-INTEGRATION: the units formatter interface belongs to the runtime;
-    // registered here until the runtime registers it.
-    entry<ZaUnitsFormatter>(),
     entry<ZaDbEntityHyperlinkPE>(),
     entry<ZaDbBaseUnitsFormatter>(),
     entry<ZaDbUnderlayItem>(),

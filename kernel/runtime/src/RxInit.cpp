@@ -27,6 +27,7 @@
 #include "ZaMemoryStream.h"
 #include "ZaSelectionSet.h"
 #include "ZaStreamBuf.h"
+#include "ZaUnitsFormatter.h"
 
 ZaString strFONTSERV;
 
@@ -43,8 +44,8 @@ struct ClassHooks {
 #define ZA_CLASS_HOOKS(C) {ZA_RX_WIDEN(#C), [] { C::rxInit(); }, [] { C::rxUninit(); }}
 
 // The classes of the start-up lists below that exist in this library.
-// The classes of the subsystems still to come (geometry interface, units
-// formatter, raster services, properties) join this
+// The classes of the subsystems still to come (geometry interface, raster
+// services, properties) join this
 // catalogue as they land; until then the lists skip them.
 const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxObject),
@@ -108,6 +109,7 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaRxThreadPoolService),
     ZA_CLASS_HOOKS(ZaRxVariant),
     ZA_CLASS_HOOKS(ZaFontServices),
+    ZA_CLASS_HOOKS(ZaUnitsFormatter),
     ZA_CLASS_HOOKS(ZaGiContext),
     ZA_CLASS_HOOKS(ZaGiCommonDraw),
     ZA_CLASS_HOOKS(ZaGiWorldDraw),
