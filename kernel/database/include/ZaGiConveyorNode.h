@@ -52,6 +52,9 @@ class ZaGiConveyorEntryPoint : public ZaGiConveyorOutput, public ZaGiConveyorGeo
                        const ZaGeVector3d* pExtrusion) override;
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
+                 const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override;
 };
 
 /// A conveyor node: sources feed it, it feeds its destination.
@@ -111,6 +114,9 @@ class ZaGiXform : public ZaGiConveyorNodeImpl<ZaGiConveyorNode>, public ZaGiConv
                        const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
                        const ZaGeVector3d* pExtrusion) override;
 
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData = nullptr,
+                 const ZaGiFaceData* pFaceData = nullptr, const ZaGiVertexData* pVertexData = nullptr) override;
  protected:
   ZaGiConveyorGeometry& inputGeometry() override { return *this; }
 

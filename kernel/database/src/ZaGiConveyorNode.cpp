@@ -1,8 +1,10 @@
 #include "ZaGiConveyorNode.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "GiShellData.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -138,4 +140,47 @@ void ZaGiXform::sendArc(const ZaGePoint3d& center, double radius, const ZaGeVect
     points.push_back(arcPoint(center, radius, normal, startVector, sweepAngle * i / steps));
   }
   polylineProc(std::int32_t(points.size()), points.data(), &normal, pExtrusion, -1);
+}
+
+void ZaGiConveyorEntryPoint::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                       std::int32_t faceListSize, const std::int32_t* faceList,
+                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                       const ZaGiVertexData* pVertexData) {
+  m_pDest->shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+}
+
+namespace {
+
+// The number of faces of a face list: each entry is a loop size followed by
+// that many vertex indexes; a negative size is a hole of the face before it.
+std::int32_t faceCount(std::int32_t faceListSize, const std::int32_t* faceList) {
+  std::int32_t faces = 0;
+  for (std::int32_t pos = 0; pos < faceListSize;) {
+    const std::int32_t n = faceList[pos];
+    if (n == std::numeric_limits<std::int32_t>::min()) break;
+    if (n > 0) ++faces;
+    pos += 1 + (n < 0 ? -n : n);
+  }
+  return faces;
+}
+
+}  // namespace
+
+// Vertices move with the matrix; face normals turn with it and stay unit.
+void ZaGiXform::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                          const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData,
+                          const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) {
+  std::vector<ZaGePoint3d> points(vertexList, vertexList + std::max(numVertices, 0));
+  for (ZaGePoint3d& p : points) p.transformBy(m_xfm);
+  ZaGiFaceData faceData;
+  std::vector<ZaGeVector3d> normals;
+  if (pFaceData != nullptr && pFaceData->normals() != nullptr) {
+    const ZaGeVector3d* in = pFaceData->normals();
+    normals.assign(in, in + faceCount(faceListSize, faceList));
+    for (ZaGeVector3d& n : normals) mapVector(&n, n, true);
+    faceData = *pFaceData;
+    faceData.setNormals(normals.data());
+    pFaceData = &faceData;
+  }
+  m_pDest->shellProc(numVertices, points.data(), faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
 }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "AddExtrusion.h"
+#include "GiShellData.h"
+#include "ZaGeMatrix3d.h"
+
+#include <cmath>
 #include "FontTestSupport.h"
 
 namespace {
@@ -66,4 +70,44 @@ TEST(ZaGiConveyorNode, ExtrusionNodeEnabledOnlyWithAVector) {
     node.removeSourceNode(entry);
     EXPECT_EQ(&entry.destGeometry(), &ZaGiEmptyGeometry::kVoid());
   }
+}
+
+namespace {
+// Records the vertices and face normals of the last shell.
+class ShellRecorder : public RecordingConveyor {
+ public:
+  void shellProc(std::int32_t n, const ZaGePoint3d* p, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
+                 const ZaGiFaceData* faces, const ZaGiVertexData*) override {
+    points.assign(p, p + n);
+    normals.clear();
+    if (faces != nullptr && faces->normals() != nullptr) normals.assign(faces->normals(), faces->normals() + 2);
+  }
+  std::vector<ZaGePoint3d> points;
+  std::vector<ZaGeVector3d> normals;
+};
+}  // namespace
+
+// Catches filled glyphs dropped by the conveyor: a shell passes the entry
+// point and the transform node with its vertices moved and its face normals
+// (one per face, holes excluded) turned.
+TEST(ZaGiConveyorNode, ShellsPassTheTransform) {
+  ShellRecorder sink;
+  ZaGiConveyorEntryPoint entry;
+  ZaGiXform xform;
+  xform.addSourceNode(entry);
+  xform.setDestGeometry(sink);
+  xform.setTransform(ZaGeMatrix3d::rotation(std::acos(-1.0) / 2, ZaGeVector3d::kXAxis));
+  const ZaGePoint3d pts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  // Face of 3, a hole of 3 in it, then a second face of 3.
+  const std::int32_t faces[] = {3, 0, 1, 2, -3, 0, 2, 3, 3, 1, 2, 3};
+  const ZaGeVector3d normals[2] = {ZaGeVector3d::kZAxis, ZaGeVector3d::kYAxis};
+  ZaGiFaceData faceData;
+  faceData.setNormals(normals);
+  entry.shellProc(4, pts, 12, faces, nullptr, &faceData);
+  ASSERT_EQ(sink.points.size(), 4u);
+  EXPECT_NEAR(sink.points[2].y, 0.0, 1e-12);
+  EXPECT_NEAR(sink.points[2].z, 1.0, 1e-12);
+  ASSERT_EQ(sink.normals.size(), 2u);
+  EXPECT_TRUE(sink.normals[0].isEqualTo(-ZaGeVector3d::kYAxis));
+  EXPECT_TRUE(sink.normals[1].isEqualTo(ZaGeVector3d::kZAxis));
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "Gi.h"
-#include "ZaGeVector3d.h"
+
+class ZaGeVector3d;
 
 /// Per-edge data of a shell: one visibility byte per edge (1 visible,
 /// 0 hidden), in face-list order; null when not given.
