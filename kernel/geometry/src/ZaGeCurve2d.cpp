@@ -2,10 +2,9 @@
 // recording of queries with the replay recorder.
 #include "ZaGeCurve2d.h"
 
-#include <memory>
-
 #include "ZaGeBoundBlock2d.h"
 #include "ZaGeCurve2dImpl.h"
+#include "ZaGeCurveRecording.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGeEntity3d.h"
@@ -16,28 +15,9 @@
 #include "ZaGePointOnCurve2d.h"
 #include "ZaGeReplay.h"
 
-namespace {
-
-// Runs `run` inside the recording of `op` and hands its result to `out`
-// before the recording is closed. A throw from `run` destroys the operator
-// without stopping it and passes on.
-template <class Op, class Run, class Out>
-auto recorded(Op* op, Run run, Out out) {
-  std::unique_ptr<Op> holder(op);
-  ZaReplayManager::startOperator(op);
-  auto result = run();
-  out(*op, result);
-  ZaReplayManager::stopOperator(op);
-  return result;
-}
-
-bool closestPointRecording() { return ZaReplayManager::isOperatorEnabled("closestpoint", nullptr); }
-bool boundingBoxRecording() { return ZaReplayManager::isOperatorEnabled("Findboundingbox", nullptr); }
-
-// The whole parameter line, recorded by the bound-block forms without a range.
-const ZaGeInterval kUnboundedRange;
-
-}  // namespace
+using ZaGeCurveRecording::closestPointRecording;
+using ZaGeCurveRecording::kUnboundedRange;
+using ZaGeCurveRecording::recorded;
 
 ZaGeCurve2d::ZaGeCurve2d(ZaGeCurve2dImpl* impl) : ZaGeEntity2d(impl) {}
 
@@ -251,34 +231,19 @@ bool ZaGeCurve2d::area(double startParam, double endParam, double& value, const 
 // ---- extents ------------------------------------------------------------------------------
 
 ZaGeBoundBlock2d ZaGeCurve2d::boundBlock() const {
-  if (!boundingBoxRecording()) return impl()->boundBlock(*this);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, kUnboundedRange, true, false), [&] { return impl()->boundBlock(*this); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock2d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, kUnboundedRange, true, [&] { return impl()->boundBlock(*this); });
 }
 
 ZaGeBoundBlock2d ZaGeCurve2d::boundBlock(const ZaGeInterval& range) const {
-  if (!boundingBoxRecording()) return impl()->boundBlock(*this, range);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, range, true, false),
-      [&] { return impl()->boundBlock(*this, range); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock2d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, range, true, [&] { return impl()->boundBlock(*this, range); });
 }
 
 ZaGeBoundBlock2d ZaGeCurve2d::orthoBoundBlock() const {
-  if (!boundingBoxRecording()) return impl()->orthoBoundBlock(*this);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, kUnboundedRange, false, false),
-      [&] { return impl()->orthoBoundBlock(*this); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock2d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, kUnboundedRange, false, [&] { return impl()->orthoBoundBlock(*this); });
 }
 
 ZaGeBoundBlock2d ZaGeCurve2d::orthoBoundBlock(const ZaGeInterval& range) const {
-  if (!boundingBoxRecording()) return impl()->orthoBoundBlock(*this, range);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, range, false, false),
-      [&] { return impl()->orthoBoundBlock(*this, range); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock2d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, range, false, [&] { return impl()->orthoBoundBlock(*this, range); });
 }
 
 ZaGeExtents2d ZaGeCurve2d::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix2d* transform) const {

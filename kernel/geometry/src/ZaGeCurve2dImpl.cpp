@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ZaGeBoundBlock2d.h"
+#include "ZaGeCurveImplCommon.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePointOnCurve2d.h"
@@ -107,71 +108,30 @@ void ZaGeCurve2dImpl::convertTo3d(ZaGeCurve3dImpl&) const { notImplemented("conv
 // ---- interval, end points and evaluation ----------------------------------------
 
 void ZaGeCurve2dImpl::getInterval(ZaGeInterval& range, ZaGePoint2d& start, ZaGePoint2d& end) const {
-  getInterval(range);
-  hasStartPoint(start);
-  hasEndPoint(end);
+  ZaGeCurveImplCommon::getInterval(*this, range, start, end);
 }
 
-bool ZaGeCurve2dImpl::hasStartPoint(ZaGePoint2d& p) const {
-  ZaGeInterval range;
-  getInterval(range);
-  if (range.isBoundedBelow()) p = evalPoint(range.lowerBound());
-  return range.isBoundedBelow();
-}
+bool ZaGeCurve2dImpl::hasStartPoint(ZaGePoint2d& p) const { return ZaGeCurveImplCommon::hasStartPoint(*this, p); }
+bool ZaGeCurve2dImpl::hasEndPoint(ZaGePoint2d& p) const { return ZaGeCurveImplCommon::hasEndPoint(*this, p); }
 
-bool ZaGeCurve2dImpl::hasEndPoint(ZaGePoint2d& p) const {
-  ZaGeInterval range;
-  getInterval(range);
-  if (range.isBoundedAbove()) p = evalPoint(range.upperBound());
-  return range.isBoundedAbove();
-}
-
-// A fraction that is not a number counts as outside [0, 1].
 bool ZaGeCurve2dImpl::hasMidPoint(ZaGePoint2d& p, double fraction) const {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) return false;
-  ZaGeInterval range;
-  getInterval(range);
-  if (!range.isBounded()) return false;
-  p = evalPoint(fraction * range.upperBound() + (1.0 - fraction) * range.lowerBound());
-  return true;
+  return ZaGeCurveImplCommon::hasMidPoint(*this, p, fraction);
 }
 
-ZaGePoint2d ZaGeCurve2dImpl::midPoint(double fraction) const {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throw ZaError(eNotApplicable);
-  ZaGeInterval range;
-  getInterval(range);
-  if (!range.isBounded()) throw ZaError(eCurveEndsMissed);
-  return evalPoint(fraction * range.upperBound() + (1.0 - fraction) * range.lowerBound());
-}
+ZaGePoint2d ZaGeCurve2dImpl::midPoint(double fraction) const { return ZaGeCurveImplCommon::midPoint(*this, fraction); }
 
 ZaGePoint2d ZaGeCurve2dImpl::evalPoint(double param) const {
-  ZaGeVector2d value[1];
-  evaluate(param, 0, value);
-  return ZaGePoint2d::kOrigin + value[0];
+  return ZaGeCurveImplCommon::evalPoint<ZaGePoint2d, ZaGeVector2d>(*this, param);
 }
 
 ZaGePoint2d ZaGeCurve2dImpl::evalPoint(double param, int numDeriv, ZaGeVector2dArray& derivs) const {
-  derivs.clear();
-  const int n = std::clamp(numDeriv, 0, 3);
-  ZaGeVector2d values[4];
-  evaluate(param, n, values);
-  for (int i = 1; i <= n; ++i) derivs.append(values[i]);
-  return ZaGePoint2d::kOrigin + values[0];
+  return ZaGeCurveImplCommon::evalPoint<ZaGePoint2d, ZaGeVector2d>(*this, param, numDeriv, derivs);
 }
 
 // ---- membership and closest points ---------------------------------------------------
 
 bool ZaGeCurve2dImpl::isOn(double param, const ZaGeTol& tol) const {
-  ZaGeInterval range;
-  getInterval(range);
-  const bool aboveLower = !range.isBoundedBelow() || param >= range.lowerBound() - range.tolerance();
-  const bool belowUpper = !range.isBoundedAbove() || param <= range.upperBound() + range.tolerance();
-  if (aboveLower && belowUpper) return true;
-  const ZaGePoint2d p = evalPoint(param);
-  ZaGePoint2d end;
-  if (hasStartPoint(end) && end.isEqualTo(p, tol)) return true;
-  if (hasEndPoint(end)) return end.isEqualTo(p, tol);
-  return false;
+  return ZaGeCurveImplCommon::isOnParam(*this, param, tol);
 }
 
 bool ZaGeCurve2dImpl::isOn(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,

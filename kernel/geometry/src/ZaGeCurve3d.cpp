@@ -2,35 +2,18 @@
 // recording of queries with the replay recorder.
 #include "ZaGeCurve3d.h"
 
-#include <memory>
-
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeCurve3dImpl.h"
+#include "ZaGeCurveRecording.h"
 #include "ZaGeEntity2d.h"
 #include "ZaGeEntity2dImpl.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGeReplay.h"
 
-namespace {
-
-// Runs `run` inside the recording of `op` and hands its result to `out`
-// before the recording is closed. A throw from `run` destroys the operator
-// without stopping it and passes on.
-template <class Op, class Run, class Out>
-auto recorded(Op* op, Run run, Out out) {
-  std::unique_ptr<Op> holder(op);
-  ZaReplayManager::startOperator(op);
-  auto result = run();
-  out(*op, result);
-  ZaReplayManager::stopOperator(op);
-  return result;
-}
-
-bool closestPointRecording() { return ZaReplayManager::isOperatorEnabled("closestpoint", nullptr); }
-bool boundingBoxRecording() { return ZaReplayManager::isOperatorEnabled("Findboundingbox", nullptr); }
-
-}  // namespace
+using ZaGeCurveRecording::closestPointRecording;
+using ZaGeCurveRecording::kUnboundedRange;
+using ZaGeCurveRecording::recorded;
 
 ZaGeCurve3dImpl* ZaGeCurve3d::impl() const { return static_cast<ZaGeCurve3dImpl*>(m_pImpl); }
 
@@ -278,42 +261,20 @@ bool ZaGeCurve3d::area(double startParam, double endParam, double& value, const 
 
 // ---- extents ------------------------------------------------------------------------------
 
-namespace {
-
-// The whole parameter line, recorded by the forms without a range.
-const ZaGeInterval kUnboundedRange;
-
-}  // namespace
-
 ZaGeBoundBlock3d ZaGeCurve3d::boundBlock() const {
-  if (!boundingBoxRecording()) return impl()->boundBlock(*this);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, kUnboundedRange, true, false), [&] { return impl()->boundBlock(*this); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock3d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, kUnboundedRange, true, [&] { return impl()->boundBlock(*this); });
 }
 
 ZaGeBoundBlock3d ZaGeCurve3d::boundBlock(const ZaGeInterval& range) const {
-  if (!boundingBoxRecording()) return impl()->boundBlock(*this, range);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, range, true, false),
-      [&] { return impl()->boundBlock(*this, range); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock3d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, range, true, [&] { return impl()->boundBlock(*this, range); });
 }
 
 ZaGeBoundBlock3d ZaGeCurve3d::orthoBoundBlock() const {
-  if (!boundingBoxRecording()) return impl()->orthoBoundBlock(*this);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, kUnboundedRange, false, false),
-      [&] { return impl()->orthoBoundBlock(*this); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock3d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, kUnboundedRange, false, [&] { return impl()->orthoBoundBlock(*this); });
 }
 
 ZaGeBoundBlock3d ZaGeCurve3d::orthoBoundBlock(const ZaGeInterval& range) const {
-  if (!boundingBoxRecording()) return impl()->orthoBoundBlock(*this, range);
-  return recorded(
-      ZaGeReplayFindBoundingBox::create(*this, range, false, false),
-      [&] { return impl()->orthoBoundBlock(*this, range); },
-      [](ZaGeReplayFindBoundingBox& op, const ZaGeBoundBlock3d& b) { op.setBlock(b); });
+  return ZaGeCurveRecording::boundBlock(*this, range, false, [&] { return impl()->orthoBoundBlock(*this, range); });
 }
 
 ZaGeExtents3d ZaGeCurve3d::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix3d* transform) const {

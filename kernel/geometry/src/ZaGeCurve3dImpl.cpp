@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ZaGeBoundBlock3d.h"
+#include "ZaGeCurveImplCommon.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -90,71 +91,30 @@ void ZaGeCurve3dImpl::getLocalClosestPoints(const ZaGePoint3d&, ZaGePointOnCurve
 // ---- interval, end points and evaluation ----------------------------------------
 
 void ZaGeCurve3dImpl::getInterval(ZaGeInterval& range, ZaGePoint3d& start, ZaGePoint3d& end) const {
-  getInterval(range);
-  hasStartPoint(start);
-  hasEndPoint(end);
+  ZaGeCurveImplCommon::getInterval(*this, range, start, end);
 }
 
-bool ZaGeCurve3dImpl::hasStartPoint(ZaGePoint3d& p) const {
-  ZaGeInterval range;
-  getInterval(range);
-  if (range.isBoundedBelow()) p = evalPoint(range.lowerBound());
-  return range.isBoundedBelow();
-}
+bool ZaGeCurve3dImpl::hasStartPoint(ZaGePoint3d& p) const { return ZaGeCurveImplCommon::hasStartPoint(*this, p); }
+bool ZaGeCurve3dImpl::hasEndPoint(ZaGePoint3d& p) const { return ZaGeCurveImplCommon::hasEndPoint(*this, p); }
 
-bool ZaGeCurve3dImpl::hasEndPoint(ZaGePoint3d& p) const {
-  ZaGeInterval range;
-  getInterval(range);
-  if (range.isBoundedAbove()) p = evalPoint(range.upperBound());
-  return range.isBoundedAbove();
-}
-
-// A fraction that is not a number counts as outside [0, 1].
 bool ZaGeCurve3dImpl::hasMidPoint(ZaGePoint3d& p, double fraction) const {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) return false;
-  ZaGeInterval range;
-  getInterval(range);
-  if (!range.isBounded()) return false;
-  p = evalPoint(fraction * range.upperBound() + (1.0 - fraction) * range.lowerBound());
-  return true;
+  return ZaGeCurveImplCommon::hasMidPoint(*this, p, fraction);
 }
 
-ZaGePoint3d ZaGeCurve3dImpl::midPoint(double fraction) const {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throw ZaError(eNotApplicable);
-  ZaGeInterval range;
-  getInterval(range);
-  if (!range.isBounded()) throw ZaError(eCurveEndsMissed);
-  return evalPoint(fraction * range.upperBound() + (1.0 - fraction) * range.lowerBound());
-}
+ZaGePoint3d ZaGeCurve3dImpl::midPoint(double fraction) const { return ZaGeCurveImplCommon::midPoint(*this, fraction); }
 
 ZaGePoint3d ZaGeCurve3dImpl::evalPoint(double param) const {
-  ZaGeVector3d value[1];
-  evaluate(param, 0, value);
-  return ZaGePoint3d::kOrigin + value[0];
+  return ZaGeCurveImplCommon::evalPoint<ZaGePoint3d, ZaGeVector3d>(*this, param);
 }
 
 ZaGePoint3d ZaGeCurve3dImpl::evalPoint(double param, int order, ZaGeVector3dArray& derivs) const {
-  derivs.clear();
-  const int n = std::clamp(order, 0, 3);
-  ZaGeVector3d values[4];
-  evaluate(param, n, values);
-  for (int i = 1; i <= n; ++i) derivs.append(values[i]);
-  return ZaGePoint3d::kOrigin + values[0];
+  return ZaGeCurveImplCommon::evalPoint<ZaGePoint3d, ZaGeVector3d>(*this, param, order, derivs);
 }
 
 // ---- membership --------------------------------------------------------------------
 
 bool ZaGeCurve3dImpl::isOn(double param, const ZaGeTol& tol) const {
-  ZaGeInterval range;
-  getInterval(range);
-  const bool aboveLower = !range.isBoundedBelow() || param >= range.lowerBound() - range.tolerance();
-  const bool belowUpper = !range.isBoundedAbove() || param <= range.upperBound() + range.tolerance();
-  if (aboveLower && belowUpper) return true;
-  const ZaGePoint3d p = evalPoint(param);
-  ZaGePoint3d end;
-  if (hasStartPoint(end) && end.isEqualTo(p, tol)) return true;
-  if (hasEndPoint(end)) return end.isEqualTo(p, tol);
-  return false;
+  return ZaGeCurveImplCommon::isOnParam(*this, param, tol);
 }
 
 // The parameter is found under the global tolerance, the tests use the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ZaGeExtentsCommon.h"
 #include "ZaGeMatrix2d.h"
 
 ZaGeExtents2d& ZaGeExtents2d::set(const ZaGePoint2d& minPt, const ZaGePoint2d& maxPt) {
@@ -42,51 +43,24 @@ ZaGeExtents2d& ZaGeExtents2d::expandBy(const ZaGeVector2d& v) {
 }
 
 bool ZaGeExtents2d::contains(const ZaGePoint2d& p, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 2; ++i)
-    if (!(m_min[i] - t <= p[i] && p[i] <= m_max[i] + t)) return false;
-  return true;
+  return ZaGeExtentsCommon::containsPoint<2>(*this, p, tol);
 }
 
 bool ZaGeExtents2d::contains(const ZaGeExtents2d& other, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 2; ++i)
-    if (!(m_min[i] <= other.m_min[i] + t && m_max[i] >= other.m_max[i] - t)) return false;
-  return true;
+  return ZaGeExtentsCommon::containsBox<2>(*this, other, tol);
 }
 
 bool ZaGeExtents2d::isDisjoint(const ZaGeExtents2d& other, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 2; ++i)
-    if (other.m_min[i] - t > m_max[i] || m_min[i] > other.m_max[i] + t) return true;
-  return false;
+  return ZaGeExtentsCommon::isDisjoint<2>(*this, other, tol);
 }
 
 ZaGeExtents2d::ExtentsOverlap ZaGeExtents2d::intersectWith(const ZaGeExtents2d& other,
                                                            ZaGeExtents2d* result) const {
-  if (result) {
-    ZaGeExtents2d r;
-    for (unsigned i = 0; i < 2; ++i) {
-      r.m_min[i] = std::max(m_min[i], other.m_min[i]);
-      r.m_max[i] = std::min(m_max[i], other.m_max[i]);
-    }
-    *result = r;
-    return r.isValidExtents() ? kOverlapPartial : kOverlapEmpty;
-  }
-  const double t = ZaGeContext::gTol.equalPoint();
-  bool contains = true, inside = true;
-  for (unsigned i = 0; i < 2; ++i) {
-    if (m_max[i] < other.m_min[i] - t || m_min[i] > other.m_max[i] + t) return kOverlapDisjoint;
-    contains = contains && m_min[i] <= other.m_min[i] + t && m_max[i] >= other.m_max[i] - t;
-    inside = inside && other.m_min[i] <= m_min[i] + t && other.m_max[i] >= m_max[i] - t;
-  }
-  return contains ? kOverlapContainsOther : (inside ? kOverlapInsideOther : kOverlapPartial);
+  return ZaGeExtentsCommon::intersectWith<2>(*this, other, result);
 }
 
 bool ZaGeExtents2d::isEqualTo(const ZaGeExtents2d& other, const ZaGeTol& tol) const {
-  const bool valid = isValidExtents();
-  if (valid != other.isValidExtents()) return false;
-  return !valid || (m_min.isEqualTo(other.m_min, tol) && m_max.isEqualTo(other.m_max, tol));
+  return ZaGeExtentsCommon::isEqualTo(*this, other, tol);
 }
 
 ZaGeExtents2d& ZaGeExtents2d::transformBy(const ZaGeMatrix2d& m) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ZaGeExtents2d.h"
+#include "ZaGeExtentsCommon.h"
 #include "ZaGeMatrix3d.h"
 
 ZaGeExtents3d& ZaGeExtents3d::set(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) {
@@ -66,24 +67,15 @@ ZaGeExtents3d& ZaGeExtents3d::expandBy(const ZaGeVector3d& v) {
 }
 
 bool ZaGeExtents3d::contains(const ZaGePoint3d& p, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 3; ++i)
-    if (!(m_min[i] - t <= p[i] && p[i] <= m_max[i] + t)) return false;
-  return true;
+  return ZaGeExtentsCommon::containsPoint<3>(*this, p, tol);
 }
 
 bool ZaGeExtents3d::contains(const ZaGeExtents3d& other, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 3; ++i)
-    if (!(m_min[i] <= other.m_min[i] + t && m_max[i] >= other.m_max[i] - t)) return false;
-  return true;
+  return ZaGeExtentsCommon::containsBox<3>(*this, other, tol);
 }
 
 bool ZaGeExtents3d::isDisjoint(const ZaGeExtents3d& other, const ZaGeTol& tol) const {
-  const double t = tol.equalPoint();
-  for (unsigned i = 0; i < 3; ++i)
-    if (other.m_min[i] - t > m_max[i] || m_min[i] > other.m_max[i] + t) return true;
-  return false;
+  return ZaGeExtentsCommon::isDisjoint<3>(*this, other, tol);
 }
 
 bool ZaGeExtents3d::isDisjointEuclidean(const ZaGeExtents3d& other, const ZaGeTol& tol) const {
@@ -122,29 +114,11 @@ double ZaGeExtents3d::distanceTo(const ZaGeExtents3d& other) const {
 
 ZaGeExtents3d::ExtentsOverlap ZaGeExtents3d::intersectWith(const ZaGeExtents3d& other,
                                                            ZaGeExtents3d* result) const {
-  if (result) {
-    ZaGeExtents3d r;
-    for (unsigned i = 0; i < 3; ++i) {
-      r.m_min[i] = std::max(m_min[i], other.m_min[i]);
-      r.m_max[i] = std::min(m_max[i], other.m_max[i]);
-    }
-    *result = r;
-    return r.isValidExtents() ? kOverlapPartial : kOverlapEmpty;
-  }
-  const double t = ZaGeContext::gTol.equalPoint();
-  bool contains = true, inside = true;
-  for (unsigned i = 0; i < 3; ++i) {
-    if (m_max[i] < other.m_min[i] - t || m_min[i] > other.m_max[i] + t) return kOverlapDisjoint;
-    contains = contains && m_min[i] <= other.m_min[i] + t && m_max[i] >= other.m_max[i] - t;
-    inside = inside && other.m_min[i] <= m_min[i] + t && other.m_max[i] >= m_max[i] - t;
-  }
-  return contains ? kOverlapContainsOther : (inside ? kOverlapInsideOther : kOverlapPartial);
+  return ZaGeExtentsCommon::intersectWith<3>(*this, other, result);
 }
 
 bool ZaGeExtents3d::isEqualTo(const ZaGeExtents3d& other, const ZaGeTol& tol) const {
-  const bool valid = isValidExtents();
-  if (valid != other.isValidExtents()) return false;
-  return !valid || (m_min.isEqualTo(other.m_min, tol) && m_max.isEqualTo(other.m_max, tol));
+  return ZaGeExtentsCommon::isEqualTo(*this, other, tol);
 }
 
 ZaGeExtents3d& ZaGeExtents3d::transformBy(const ZaGeMatrix3d& m) {
