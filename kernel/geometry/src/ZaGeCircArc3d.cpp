@@ -44,8 +44,15 @@ ZaGeCircArc3d& ZaGeCircArc3d::operator=(const ZaGeCircArc3d& other) {
   return *this;
 }
 
+// The implementation object is freed when the handle cannot be made.
 ZaGeCircArc3d* ZaGeCircArc3d::adopt(ZaGeCircArc3dImpl* impl) {
-  auto* arc = new ZaGeCircArc3d();
+  ZaGeCircArc3d* arc = nullptr;
+  try {
+    arc = new ZaGeCircArc3d();
+  } catch (...) {
+    delete impl;
+    throw;
+  }
   if (impl != nullptr) arc->connectTo(impl);
   return arc;
 }

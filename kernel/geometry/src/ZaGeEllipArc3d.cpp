@@ -40,8 +40,15 @@ ZaGeEllipArc3d& ZaGeEllipArc3d::operator=(const ZaGeEllipArc3d& other) {
   return *this;
 }
 
+// The implementation object is freed when the handle cannot be made.
 ZaGeEllipArc3d* ZaGeEllipArc3d::adopt(ZaGeEllipArc3dImpl* impl) {
-  auto* arc = new ZaGeEllipArc3d();
+  ZaGeEllipArc3d* arc = nullptr;
+  try {
+    arc = new ZaGeEllipArc3d();
+  } catch (...) {
+    delete impl;
+    throw;
+  }
   if (impl != nullptr) arc->connectTo(impl);
   return arc;
 }
