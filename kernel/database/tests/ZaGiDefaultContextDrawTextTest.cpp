@@ -2,6 +2,8 @@
 // matrix, the pen's end point, the traits and the model transforms.
 #include <gtest/gtest.h>
 
+#include "GiNeutralTraits.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -21,36 +23,16 @@ class TextContext : public ZaGiDefaultContext {
 using Context = ZaStaticRxObject<TextContext>;
 
 // Traits that keep the linetype and log every thickness set.
-class LoggingTraits : public ZaStaticRxObject<ZaGiSubEntityTraits> {
+class LoggingTraits : public GiNeutralTraits {
  public:
   ZaDbStub* lineTypeId = reinterpret_cast<ZaDbStub*>(0x40);
   double thick = 0.0;
   std::vector<double> thicknessLog;
   std::vector<ZaDbStub*> lineTypeLog;
-  void setColor(std::uint16_t) override {}
-  void setTrueColor(const ZaCmEntityColor&) override {}
-  void setLayer(ZaDbStub*) override {}
   void setLineType(ZaDbStub* id) override { lineTypeLog.push_back(lineTypeId = id); }
-  void setSelectionMarker(std::int64_t) override {}
-  void setFillType(ZaGiFillType) override {}
-  void setLineWeight(ZaDb::LineWeight) override {}
-  void setLineTypeScale(double) override {}
   void setThickness(double t) override { thicknessLog.push_back(thick = t); }
-  void setPlotStyleName(ZaDb::PlotStyleNameType, ZaDbStub*) override {}
-  void setMaterial(ZaDbStub*) override {}
-  void setMapper(const ZaGiMapper*) override {}
-  std::uint16_t color() const override { return 0; }
-  ZaCmEntityColor trueColor() const override { return {}; }
-  ZaDbStub* layer() const override { return nullptr; }
   ZaDbStub* lineType() const override { return lineTypeId; }
-  ZaGiFillType fillType() const override { return kZaGiFillNever; }
-  ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(0); }
-  double lineTypeScale() const override { return 1; }
   double thickness() const override { return thick; }
-  ZaDb::PlotStyleNameType plotStyleNameType() const override { return ZaDb::PlotStyleNameType(0); }
-  ZaDbStub* plotStyleNameId() const override { return nullptr; }
-  ZaDbStub* material() const override { return nullptr; }
-  const ZaGiMapper* mapper() const override { return nullptr; }
 };
 
 // Raw geometry with a model-transform stack: polylines are logged in world

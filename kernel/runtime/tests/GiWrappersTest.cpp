@@ -3,44 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "GiNeutralTraits.h"
+
 #include "GiRecordingGeometry.h"
 
 namespace {
 using Lines = std::vector<std::string>;
 
 // Traits that record the calls the wrappers must forward.
-class RecordingTraits : public ZaStaticRxObject<ZaGiSubEntityTraits> {
+class RecordingTraits : public GiNeutralTraits {
  public:
   std::uint16_t m_color = 0;
   std::int64_t m_marker = -1;
   void setColor(std::uint16_t c) override { m_color = c; }
-  void setTrueColor(const ZaCmEntityColor&) override {}
-  void setLayer(ZaDbStub*) override {}
-  void setLineType(ZaDbStub*) override {}
   void setSelectionMarker(std::int64_t m) override { m_marker = m; }
-  void setFillType(ZaGiFillType) override {}
-  void setLineWeight(ZaDb::LineWeight) override {}
-  void setLineTypeScale(double) override {}
-  void setThickness(double) override {}
-  void setPlotStyleName(ZaDb::PlotStyleNameType, ZaDbStub*) override {}
-  void setMaterial(ZaDbStub*) override {}
-  void setMapper(const ZaGiMapper*) override {}
   std::uint16_t color() const override { return m_color; }
-  ZaCmEntityColor trueColor() const override { return {}; }
-  ZaDbStub* layer() const override { return nullptr; }
-  ZaDbStub* lineType() const override { return nullptr; }
-  ZaGiFillType fillType() const override { return kZaGiFillNever; }
   bool fillPlane(ZaGeVector3d& n) override {
     n.z = 1;
     return true;
   }
-  ZaDb::LineWeight lineWeight() const override { return ZaDb::LineWeight(0); }
-  double lineTypeScale() const override { return 1; }
-  double thickness() const override { return 0; }
-  ZaDb::PlotStyleNameType plotStyleNameType() const override { return ZaDb::PlotStyleNameType(0); }
-  ZaDbStub* plotStyleNameId() const override { return nullptr; }
-  ZaDbStub* material() const override { return nullptr; }
-  const ZaGiMapper* mapper() const override { return nullptr; }
 };
 
 // A world draw context over a recording sink and recording traits.
