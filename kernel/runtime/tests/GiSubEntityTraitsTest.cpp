@@ -8,9 +8,7 @@
 
 namespace {
 // Implements only what the base leaves abstract.
-class MinimalTraits : public GiNeutralTraits {
- public:
-};
+using MinimalTraits = GiNeutralTraits;
 }  // namespace
 
 // Catches a defaulted setter that is not ignored by the getters or a
