@@ -1,42 +1,104 @@
-// The drawing database as the value layer sees it: handle-to-id lookup and
-// the layer names that extended data stores as layer handles.
+// The drawing database: a reference-counted drawing object of its own that
+// owns every object of a drawing through id stubs in its handle tree, gives
+// out handles and finds objects again by handle.
 #pragma once
 
 #include "RxClass.h"
+#include "ZaDbFiler.h"
+#include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
 class ZaDbBaseHostAppServices;
+class ZaDbDatabaseImpl;
 
-// TODO-INTEGRATION: MINIMAL VERSION. The database core replaces this class
-// with the full database; until then the value layer reaches a database only
-// through these operations, which a test or a host derives from.
-
-/// The drawing database: run-time class "ZaDbDatabase", abstract here.
-class ZaDbDatabase : public ZaRxObject {
+/// The drawing database, registered as "ZaDbDatabase" (parent ZaDbObject);
+/// its pseudo-constructor makes a ZaDbDatabaseHelper. All state lives in
+/// ZaDbDatabaseImpl, which also holds the reference count: a new database
+/// has the count 2 (its maker's reference and its own stub's), and the
+/// release that leaves only the stub's reference tears it down.
+class ZaDbDatabase : public ZaDbObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabase);
 
-  /// The id registered for the handle; with `createIfNotFound` false an
-  /// unknown or null handle gives the null id.
+  /// An empty database: no objects, handle seed 0. Throws std::bad_alloc
+  /// when the heap is exhausted.
+  ZaDbDatabase();
+  /// Deletes the implementation record, which frees every object.
+  ~ZaDbDatabase() override;
+
+  void addRef() override;
+  /// The release that leaves only the own stub's reference sends the
+  /// to-be-destroyed notices (errors of reactors are dropped) and deletes
+  /// the database.
+  void release() override;
+
+  /// Makes `object` resident under `handle` (the next available handle when
+  /// null) with `owner`; returns its new id. The null id for a null object
+  /// or one resident here already. Throws ZaError(eWrongDatabase) for an
+  /// object of another database, ZaError(eDuplicateHandle) for a handle in
+  /// use and the write-access error of an object not open for write; the
+  /// database is then unchanged.
+  ZaDbObjectId addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner = ZaDbObjectId::kNull,
+                             ZaDbHandle handle = ZaDbHandle());
+  /// The id registered for `handle`. An unknown handle gives the null id,
+  /// or with `createIfNotFound` a new empty stub; the null handle gives the
+  /// null id, or with `createIfNotFound` throws ZaError(eInvalidInput).
   virtual ZaDbObjectId getZaDbObjectId(const ZaDbHandle& handle, bool createIfNotFound = false,
-                                       unsigned reserved = 0) = 0;
-  /// The name of the layer record of `id` (not erased); empty when `id` is
-  /// not a layer record. Stands in for opening the record.
-  virtual ZaString layerNameOf(const ZaDbObjectId& id) = 0;
-  /// The id of the layer of that name in the layer table, erased records
-  /// excluded; the null id when there is none. Throws what opening the
-  /// layer table throws.
-  virtual ZaDbObjectId layerIdOf(const ZaString& name) = 0;
+                                       unsigned reserved = 0);
+  /// The handle the next new object gets: the larger of the handle seed and
+  /// the handle tree's next free handle.
+  ZaDbHandle handseed() const;
+  /// The DWG version code of the file read; 33 (maintenance 55) until then.
+  ZaDb::DwgVersion originalFileVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  /// The version that saved the file read; 0 (maintenance 0) until then.
+  ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
+  bool isDatabaseLoading() const;
+
+  /// The host services that created the database; null when none.
+  virtual ZaDbBaseHostAppServices* appServices() const;
+
+  // TODO-INTEGRATION: MINIMAL VERSIONS of what the value layer asks of the
+  // symbol tables until they land; the defaults know no record.
+  /// The name of the layer record of `id`; empty when it is none.
+  virtual ZaString layerNameOf(const ZaDbObjectId& id);
+  /// The layer of that name (erased records excluded); the null id when none.
+  virtual ZaDbObjectId layerIdOf(const ZaString& name);
   /// The name of the symbol-table record of `id`; empty when it is none.
-  virtual ZaString symbolNameOf(const ZaDbObjectId& id) = 0;
-  /// The registered application of that name (case-insensitive); the null
-  /// id when it is not registered.
-  virtual ZaDbObjectId regAppIdOf(const ZaString& name) = 0;
-  /// Registers an application of that name and returns its id. Throws what
-  /// opening the registered-application table for write throws.
-  virtual ZaDbObjectId addRegApp(const ZaString& name) = 0;
-  /// The host services of the database, which receive warnings; null when
-  /// it has none.
-  virtual ZaDbBaseHostAppServices* appServices() const { return nullptr; }
+  virtual ZaString symbolNameOf(const ZaDbObjectId& id);
+  /// The registered application of that name; the null id when none.
+  virtual ZaDbObjectId regAppIdOf(const ZaString& name);
+  /// Registers an application; throws ZaError(eNotImplementedYet) until the
+  /// registered-application table exists.
+  virtual ZaDbObjectId addRegApp(const ZaString& name);
+
+ private:
+  friend class ZaDbDatabaseImpl;
+  ZaDbDatabaseImpl* m_pImpl;
 };
+
+/// The class every database is made as.
+class ZaDbDatabaseHelper : public ZaDbDatabase {};
+
+/// Observer of one database; every notice does nothing by default.
+///
+/// TODO-INTEGRATION: the per-variable header notices join with the header
+/// variables.
+class ZaDbDatabaseReactor : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDatabaseReactor);
+  virtual void objectAppended(const ZaDbDatabase*, const ZaDbObject*) {}
+  virtual void objectUnAppended(const ZaDbDatabase*, const ZaDbObject*) {}
+  virtual void objectReAppended(const ZaDbDatabase*, const ZaDbObject*) {}
+  virtual void objectOpenedForModify(const ZaDbDatabase*, const ZaDbObject*) {}
+  virtual void objectModified(const ZaDbDatabase*, const ZaDbObject*) {}
+  virtual void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool) {}
+  virtual void headerSysVarWillChange(const ZaDbDatabase*, const ZaString&) {}
+  virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
+  virtual void goodbye(const ZaDbDatabase*) {}
+};
+
+/// Binds `object` to `handle` (the next available handle when null; the
+/// variable is updated), making the stub when needed. No owner, class or
+/// undo: readers use it for objects whose handles they read.
+void zaDbMakeDBR(ZaDbDatabase* db, ZaDbObject* object, ZaDbHandle& handle);

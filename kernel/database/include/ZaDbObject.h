@@ -112,6 +112,8 @@ class ZaDbObject : public ZaGiDrawable {
 class ZaDbSystemInternals {
  public:
   static ZaDbObjectImpl* getImpl(const ZaDbObject* object) { return object->m_pImpl; }
+  /// Forgets the record without deleting it (its owner deleted it).
+  static void forgetImpl(ZaDbObject* object) { object->m_pImpl = nullptr; }
 };
 
 /// "(" + the handle in hexadecimal + ")".

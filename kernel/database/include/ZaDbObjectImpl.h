@@ -19,11 +19,6 @@ class ZaDbDxfFiler;
 class ZaGsCache;
 class ZaResBuf;
 
-namespace ZaDb {
-/// How an object is open.
-enum OpenMode { kNotOpen = -1, kForRead = 0, kForWrite = 1, kForNotify = 2 };
-}  // namespace ZaDb
-
 /// All state of a database object; records of derived classes derive from
 /// it. A new record is open for write, new and modified (flags 0x25208).
 /// Bits 7 to 18 of the flags belong to one opening and are cleared when the

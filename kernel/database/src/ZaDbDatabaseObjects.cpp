@@ -1,0 +1,42 @@
+// Objects of a database: making them resident under a handle and binding
+// objects read from a file to their handles.
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbStubExt.h"
+#include "ZaError.h"
+
+namespace {
+// Objects added while an R12 or older file loads keep their conversion.
+bool needsConversion(const ZaDbDatabase& db) {
+  return db.isDatabaseLoading() && db.originalFileVersion() <= ZaDb::kDHL_1009;
+}
+}  // namespace
+
+// TODO-INTEGRATION: the class list, the residency of entity containers and
+// field dictionaries and the undo record of the append join with their parts.
+ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner, ZaDbHandle handle) {
+  if (!object) return ZaDbObjectId::kNull;
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
+  if (impl->database() && impl->database() != this) throw ZaError(eWrongDatabase);
+  if (impl->isDBRO()) return ZaDbObjectId::kNull;
+  // Checked first, so that a refused object leaves the database unchanged.
+  object->assertWriteEnabled(false, true);
+  if (handle.isNull()) handle = m_pImpl->getNextAvailableHandle();
+  ZaDbStub* stub = m_pImpl->handleTree().addObject(this, handle);
+  impl->setDatabase(this);
+  stub->setObject(object);
+  impl->setObjectId(stub);
+  stub->setOwner(owner);
+  if (!needsConversion(*this)) stub->setFlag(ZaDbStub::kStubComposed, true);
+  m_pImpl->forceUndoOutput(true);
+  object->assertWriteEnabled(false, true);
+  impl->setTransSavedIn(m_pImpl->transactionDepth());
+  object->setOwnerId(owner);
+  return stub;
+}
+
+void zaDbMakeDBR(ZaDbDatabase* db, ZaDbObject* object, ZaDbHandle& handle) {
+  if (handle.isNull()) handle = db->handseed();
+  ZaDbStub* stub = db->getZaDbObjectId(handle, true);
+  static_cast<ZaDbStubExt*>(stub)->bindObject(object);
+}
