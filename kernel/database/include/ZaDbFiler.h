@@ -12,6 +12,7 @@
 class ZaDbDatabase;
 class ZaAuditInfo;
 class ZaDbFilerController;
+class ZaDbObjectId;
 
 namespace ZaDb {
 /// What a filer is used for; every type but kFileFiler files in memory.
@@ -85,6 +86,9 @@ enum DwgVersion {
   vAC32 = kDHL_1032,
 };
 
+/// Kinds of references a DWG filer reports to its controller.
+enum ReferenceType { kSoftPointerRef = 0, kHardPointerRef = 1, kSoftOwnershipRef = 2, kHardOwnershipRef = 3 };
+
 /// The maintenance release of a file version.
 enum MaintReleaseVer : int { kMReleaseCurrent = 55 };
 }  // namespace ZaDb
@@ -101,6 +105,8 @@ class ZaDbFilerController {
   virtual ZaAuditInfo* getAuditInfo() const = 0;
   /// The file version; sets the maintenance release when `maint` is given.
   virtual ZaDb::DwgVersion getDwgVer(ZaDb::MaintReleaseVer* maint) const = 0;
+  /// Takes note of a reference an object filed; ignored unless replaced.
+  virtual void addReference(const ZaDbObjectId& /*id*/, ZaDb::ReferenceType /*type*/) {}
 };
 
 /// Base of all filers. It keeps no data; a concrete filer answers for its

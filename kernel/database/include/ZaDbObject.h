@@ -14,6 +14,19 @@ class ZaDbDatabase;
 class ZaDbBaseHostAppServices;
 class ZaResBuf;
 class ZaDbDxfFiler;
+class ZaDbDwgFiler;
+
+namespace ZaDb {
+/// What cloning does with a record whose name is already taken.
+enum DuplicateRecordCloning {
+  kDrcNotApplicable = 0,
+  kDrcIgnore = 1,
+  kDrcReplace = 2,
+  kDrcXrefMangleName = 3,
+  kDrcMangleName = 4,
+  kDrcUnmangleName = 5,
+};
+}  // namespace ZaDb
 
 /// A database object. All state lives in its implementation record
 /// (ZaDbObjectImpl); the reference count is the record's. A new object is
@@ -93,6 +106,20 @@ class ZaDbObject : public ZaGiDrawable {
   /// The class's version when its save-version override applies, else the
   /// filer's.
   virtual ZaDb::DwgVersion getObjectSaveVersion(const ZaDbFiler* filer, ZaDb::MaintReleaseVer* maint = nullptr) const;
+
+  // TODO-INTEGRATION: MINIMAL common object data until common object
+  // filing lands: DWG carries the owner (soft pointer; hard for wblock
+  // clones; nothing for copy filers); DXF writes group 5 (handle) and 330
+  // (owner) for an object with an id and reads by skipping to the first
+  // subclass marker. Reactors and extension dictionaries join later.
+  /// Reads the common data; checks write access first.
+  virtual ZaResult dwgInFields(ZaDbDwgFiler* filer);
+  /// Writes the common data; checks read access first.
+  virtual ZaResult dwgOutFields(ZaDbDwgFiler* filer) const;
+  virtual ZaResult dxfInFields(ZaDbDxfFiler* filer);
+  virtual ZaResult dxfOutFields(ZaDbDxfFiler* filer) const;
+  /// kDrcIgnore unless replaced.
+  virtual ZaDb::DuplicateRecordCloning mergeStyle() const { return ZaDb::kDrcIgnore; }
 
   virtual ZaResult subOpen(ZaDb::OpenMode) { return eOk; }
   virtual void subClose() {}

@@ -100,7 +100,7 @@ TEST(ZaDbDxfFiler, BaseAnswers) {
   TestDxfFiler f;
   EXPECT_EQ(thrownCode([&] { f.filerStatus(); }), eNotApplicable);
   EXPECT_EQ(thrownCode([&] { f.tell(); }), eNotApplicable);
-  EXPECT_EQ(thrownCode([&] { f.atSubclassData(L"X"); }), eNotApplicable);
+  EXPECT_EQ(thrownCode([&] { f.ZaDbDxfFiler::atSubclassData(L"X"); }), eNotApplicable);
   ZaDb::MaintReleaseVer maint{};
   EXPECT_EQ(f.dwgVersion(&maint), 33);
   EXPECT_EQ(int(maint), 55);

@@ -45,6 +45,12 @@ class TestDxfFilerBase : public ZaDbDxfFiler {
     return items[cur]->restype();
   }
   void pushBackItem() override { pos = cur; }
+  /// Takes a group 100 naming `className` when it comes next.
+  bool atSubclassData(const ZaString& className) override {
+    if (pos >= items.size() || items[pos]->restype() != 100 || items[pos]->getString() != className) return false;
+    ++pos;
+    return true;
+  }
 
   ZaResBuf& item() { return *items[cur]; }
   void rdString(ZaString& value) override { value = item().getString(); }
@@ -127,6 +133,35 @@ class TestDwgFilerBase : public ZaDbDwgFiler {
     // File filers count in bits.
     pos += size_t(type == ZaDb::kFileFiler ? offset / 8 : offset);
   }
+
+  std::int64_t tell() const override { return std::int64_t(pos); }
+  std::uint64_t bytesLeft() const override { return bytes.size() - pos; }
+  ZaGePoint2d rdPoint2d() override {
+    double x = rdDouble();
+    return ZaGePoint2d(x, rdDouble());
+  }
+  ZaGePoint3d rdPoint3d() override {
+    double x = rdDouble(), y = rdDouble();
+    return ZaGePoint3d(x, y, rdDouble());
+  }
+  ZaGeVector2d rdVector2d() override { return rdPoint2d().asVector(); }
+  ZaGeVector3d rdVector3d() override { return rdPoint3d().asVector(); }
+  ZaGeScale3d rdScale3d() override {
+    ZaGePoint3d p = rdPoint3d();
+    return ZaGeScale3d(p.x, p.y, p.z);
+  }
+  void wrPoint2d(const ZaGePoint2d& v) override {
+    wrDouble(v.x);
+    wrDouble(v.y);
+  }
+  void wrPoint3d(const ZaGePoint3d& v) override {
+    wrDouble(v.x);
+    wrDouble(v.y);
+    wrDouble(v.z);
+  }
+  void wrVector2d(const ZaGeVector2d& v) override { wrPoint2d(ZaGePoint2d(v.x, v.y)); }
+  void wrVector3d(const ZaGeVector3d& v) override { wrPoint3d(ZaGePoint3d(v.x, v.y, v.z)); }
+  void wrScale3d(const ZaGeScale3d& v) override { wrPoint3d(ZaGePoint3d(v.sx, v.sy, v.sz)); }
 
   void rdBytes(void* out, std::uint32_t count) override {
     if (bytes.size() - pos < count) throw ZaError(eEndOfFile);
