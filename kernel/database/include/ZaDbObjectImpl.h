@@ -11,9 +11,11 @@
 #include "ZaArray.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaXData.h"
 
 class ZaDbDatabase;
+class ZaDbObject;
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaGsCache;
@@ -75,6 +77,9 @@ class ZaDbObjectImpl {
   virtual void setXData(const ZaResBuf* chain, bool treatLayerNamesAsHandles, std::uint16_t maxBlockBytes,
                         bool appAsId, bool throwOnOverflow);
   virtual void convertToSysCodePage() {}
+  /// DXF groups the common reader does not know; ignored here.
+  virtual ZaResult dxfReadData(ZaDbDxfFiler*, int /*groupCode*/) { return eOk; }
+  virtual void adjustProxyForSave(ZaDbDxfFiler*) {}
   virtual bool isEntity() const { return false; }
   virtual bool isAnnotative() const { return false; }
 
@@ -145,6 +150,55 @@ class ZaDbObjectImpl {
   ZaGsCache* gsNode() const { return m_pGsNode; }
   void setGsNode(ZaGsCache* node) { m_pGsNode = node; }
 
+  // ----- Reactors and notifications -----
+  ZaArray<ZaDbObjectId>& persistentReactors() { return m_persistentReactors; }
+  ZaArray<ZaSmartPtr<ZaDbObjectReactor>>& transientReactors() { return m_transientReactors; }
+  /// Changes of a sub-object reach its owner here; nothing in the base.
+  virtual void recvPropagateModify(ZaDbObject*, const ZaDbObject* /*subObject*/) {}
+  /// Each tells the transient reactors (a snapshot, skipping those removed
+  /// meanwhile), then every persistent reactor but the object itself,
+  /// opened for notify; reactors that do not open are skipped. Exceptions of
+  /// reactors pass to the caller.
+  void fire_copied(const ZaDbObject* object, const ZaDbObject* newObject);
+  void fire_erased(const ZaDbObject* object, bool erasing);
+  /// Transient reactors only.
+  void fire_goodbye(const ZaDbObject* object);
+  void fire_openedForModify(const ZaDbObject* object);
+  void fire_modified(const ZaDbObject* object);
+  void fire_modifiedGraphics(const ZaDbObject* object);
+  void fire_subObjModified(const ZaDbObject* object, const ZaDbObject* subObject);
+  void fire_modifyUndone(const ZaDbObject* object);
+  void fire_modifiedXData(const ZaDbObject* object);
+  void fire_unappended(const ZaDbObject* object);
+  void fire_reappended(const ZaDbObject* object);
+  void fire_objectClosed(const ZaDbObjectId& id);
+  /// Forward to the watcher's ZaDbEvalWatcherPE when its class has one.
+  static void modified(ZaDbObject* watcher, const ZaDbObject* subject);
+  static void openedForModify(ZaDbObject* watcher, const ZaDbObject* subject);
+
+  // ----- Extension dictionary -----
+  /// The extension dictionary's id of a database-resident object.
+  const ZaDbObjectId& extDictionaryId() const { return m_extDictionaryId; }
+  void setExtDictionaryId(const ZaDbObjectId& id) { m_extDictionaryId = id; }
+
+  // ----- Partial undo records (see ZaDbObjectUndo.cpp) -----
+  /// Code 0 when erasing, else 1; then int32 -1. A null filer writes nothing.
+  void wrEraseUndo(ZaDbDwgFiler* filer, bool erasing);
+  /// Code 2 when appended, else 3.
+  void wrAppendUndo(ZaDbDwgFiler* filer, bool appended);
+  /// Code 11.
+  void wrSubObjModifiedUndo(ZaDbDwgFiler* filer);
+  /// Code 12 and the extended data in DWG form.
+  void wrXDataUndo(ZaDbDwgFiler* filer);
+  /// Gives the identity of `oldObject` to `newObject` (see
+  /// ZaDbObject::handOverTo). Throws ZaError(eIllegalReplacement) unless the
+  /// old object is database-resident and the new one is not.
+  static void handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict,
+                         bool updateSubObjectIds);
+  /// Takes id, database, transaction numbers and the new, undoing and
+  /// erased-at-opening flags; `from` is left outside the database as new.
+  void moveIdentityFrom(ZaDbObjectImpl& from);
+
  private:
   std::atomic<int> m_refCount{1};
   std::uint64_t m_streamOffset = 0;
@@ -156,8 +210,9 @@ class ZaDbObjectImpl {
   std::atomic<int> m_undoDisable{0};
   std::uint32_t m_flags = kDefaultFlags;
   ZaRxObjectPtr m_extDictionary;
+  ZaDbObjectId m_extDictionaryId;
   ZaArray<ZaDbObjectId> m_persistentReactors;
-  ZaArray<ZaRxObjectPtr> m_transientReactors;
+  ZaArray<ZaSmartPtr<ZaDbObjectReactor>> m_transientReactors;
   std::unique_ptr<ZaXData> m_pXData;
   ZaGsCache* m_pGsNode = nullptr;
 };

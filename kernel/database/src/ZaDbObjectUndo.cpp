@@ -1,0 +1,132 @@
+// Partial undo records of the object base, their playback, and the hand-over
+// of an object's identity to a replacement.
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbObject.h"
+#include "ZaDbStubExt.h"
+#include "ZaError.h"
+
+void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) { filer->wrString(cls->name()); }
+
+ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (classes.isNull()) return nullptr;
+  return ZaRxClass::cast(classes->getAt(filer->rdString())).get();
+}
+
+namespace {
+void startRecord(ZaDbDwgFiler* filer, std::int16_t code) {
+  zaDbWrUndoClass(filer, ZaDbObject::desc());
+  filer->wrInt16(code);
+}
+}  // namespace
+
+void ZaDbObjectImpl::wrEraseUndo(ZaDbDwgFiler* filer, bool erasing) {
+  if (!filer) return;
+  startRecord(filer, erasing ? 0 : 1);
+  filer->wrInt32(-1);
+}
+
+void ZaDbObjectImpl::wrAppendUndo(ZaDbDwgFiler* filer, bool appended) {
+  if (filer) startRecord(filer, appended ? 2 : 3);
+}
+
+void ZaDbObjectImpl::wrSubObjModifiedUndo(ZaDbDwgFiler* filer) {
+  if (filer) startRecord(filer, 11);
+}
+
+void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
+  if (!filer) return;
+  startRecord(filer, 12);
+  dwgOutXData(filer);
+}
+
+// TODO-INTEGRATION: codes 0 with a position (the owner's entity
+// container), 4 (restoring a handed-over object), 5-8 (id swaps), 9
+// (transaction context), 10 (id translation) and 15 (annotative state) join
+// with entity containers, the undo filer, transactions and annotation
+// scaling; until then such records are read past only where their data is
+// known.
+void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
+  if (cls != desc()) throw ZaError(eNotThatKindOfClass);
+  std::int16_t code = filer->rdInt16();
+  switch (code) {
+    case 0:
+    case 1:
+      erase(code == 1);
+      if (filer->rdInt32() != -1) filer->rdHardPointerId();
+      break;
+    case 2:
+    case 3:
+      m_pImpl->setFlag(ZaDbObjectImpl::kUndoAppend, true);
+      erase(code == 2);
+      break;
+    case 11:
+      assertWriteEnabled(false, true);
+      m_pImpl->wrSubObjModifiedUndo(undoFiler());
+      break;
+    case 12:
+      assertWriteEnabled(false, true);
+      m_pImpl->wrXDataUndo(undoFiler());
+      m_pImpl->dwgInXData(filer);
+      break;
+    case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
+    case 14: addPersistentReactor(filer->rdSoftPointerId()); break;
+    default: break;
+  }
+}
+
+void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict) {
+  ZaDbObjectImpl::handOverTo(this, newObject, exchangeXData, exchangeExtDict, true);
+  // TODO-INTEGRATION: the graphics-cache node moves with its model's
+  // onModified once the cache interface offers it.
+  if (m_pImpl->gsNode()) {
+    newObject->m_pImpl->setGsNode(m_pImpl->gsNode());
+    m_pImpl->setGsNode(nullptr);
+  }
+}
+
+// TODO-INTEGRATION: the undo record (code 4), the database's class
+// tracking, entity containers, sub-object owner updates and context data
+// join with the undo filer and the classes that own sub-objects.
+void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
+                                bool exchangeExtDict, bool) {
+  ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
+  ZaDbObjectImpl* to = newObject ? ZaDbSystemInternals::getImpl(newObject) : nullptr;
+  if (!to || !from->isDBRO() || to->isDBRO()) throw ZaError(eIllegalReplacement);
+  oldObject->assertWriteEnabled(false, true);
+  oldObject->subHandOverTo(newObject);
+  if (exchangeXData) to->m_pXData = std::move(from->m_pXData);
+  ZaDbObjectId extDict = from->m_extDictionaryId;
+  from->m_extDictionaryId.setNull();
+  to->m_persistentReactors = std::move(from->m_persistentReactors);
+  to->m_transientReactors = std::move(from->m_transientReactors);
+  from->m_persistentReactors.clear();
+  from->m_transientReactors.clear();
+  ZaDbStub* stub = from->m_id;
+  to->moveIdentityFrom(*from);
+  // The stub's reference moves from the old object to the new one.
+  stub->setObject(newObject);
+  newObject->assertWriteEnabled(false, true);
+  if (exchangeExtDict) {
+    to->m_extDictionary = ZaRxObjectPtr();
+    to->m_extDictionaryId = extDict;
+  }
+}
+
+void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
+  m_id = from.m_id;
+  m_pDatabase = from.m_pDatabase;
+  from.m_id.setNull();
+  from.m_pDatabase = nullptr;
+  constexpr std::uint32_t kTaken = kNewObject | kUndoing | kErasedAtOpening;
+  setFlags(kTaken, from.m_flags);
+  m_transSavedIn = from.m_transSavedIn;
+  m_transModifiedIn = from.m_transModifiedIn;
+  from.m_transSavedIn = 0;
+  from.m_transModifiedIn = 0;
+  from.setFlag(kNewObject, true);
+  from.setFlag(kTransactionResident, false);
+}
