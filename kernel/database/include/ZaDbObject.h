@@ -17,8 +17,12 @@ class ZaResBuf;
 class ZaDbDxfFiler;
 class ZaDbDwgFiler;
 class ZaDbObjectReactor;
+class ZaAuditInfo;
 
 namespace ZaDb {
+/// The file format of a save.
+enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
+
 /// What cloning does with a record whose name is already taken.
 enum DuplicateRecordCloning {
   kDrcNotApplicable = 0,
@@ -204,6 +208,18 @@ class ZaDbObject : public ZaGiDrawable {
   /// True when there is none (or after erasing an empty one); false when it
   /// still has entries.
   bool releaseExtensionDictionary();
+
+  // ----- Conversion between file versions (ZaDbObjectConvert.cpp) -----
+  /// An object that replaces this one in a file of `version`; null (and a
+  /// null `replaceId`) when the object saves as itself.
+  virtual ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                                  bool& exchangeXData);
+  virtual ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                  ZaDbObjectId& replaceId, bool& exchangeXData);
+  /// Converts the object (and what replaces it) once per save pass.
+  void convertForSave(ZaDb::DwgVersion version, ZaDb::SaveType saveType = ZaDb::kDwg);
+  /// Converts the object back after loading, at most once (stub flag 0x800).
+  virtual void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo);
 
   virtual ZaResult subOpen(ZaDb::OpenMode) { return eOk; }
   virtual void subClose() {}

@@ -16,6 +16,7 @@
 
 class ZaDbDatabase;
 class ZaDbObject;
+class ZaAuditInfo;
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaGsCache;
@@ -180,6 +181,21 @@ class ZaDbObjectImpl {
   /// The extension dictionary's id of a database-resident object.
   const ZaDbObjectId& extDictionaryId() const { return m_extDictionaryId; }
   void setExtDictionaryId(const ZaDbObjectId& id) { m_extDictionaryId = id; }
+
+  // ----- Conversion between file versions -----
+  /// The object part of converting for an older file, once per save pass.
+  virtual void decomposeForSave(ZaDbObject* object, int saveType, ZaDb::DwgVersion version);
+  /// Checks the extension dictionary link after loading; a link to a
+  /// missing object or a non-dictionary is cleared.
+  virtual void composeForLoad(ZaDbObject* object, int saveType, ZaDb::DwgVersion version);
+  /// Calls the three-argument form; the audit is not passed on.
+  virtual void composeForLoad(ZaDbObject* object, int saveType, ZaDb::DwgVersion version, ZaAuditInfo*) {
+    composeForLoad(object, saveType, version);
+  }
+  /// Whether the extended data of "AcadAnnotative" (else of
+  /// "AcadAnnotativeDecomposition") marks the object annotative.
+  bool isAnnotativeByXdata() const;
+  void decomposeExtensionDictionary(int saveType, ZaDb::DwgVersion version);
 
   // ----- Partial undo records (see ZaDbObjectUndo.cpp) -----
   /// Code 0 when erasing, else 1; then int32 -1. A null filer writes nothing.
