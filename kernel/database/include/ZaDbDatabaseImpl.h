@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ZaArray.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaHandleTree.h"
@@ -43,6 +44,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   static ZaDbDatabaseImpl* getImpl(const ZaDbDatabase* db) { return db->m_pImpl; }
 
   ZaHandleTree& handleTree() { return *m_pHandleTree; }
+  ZaDbClassList& classList() { return m_classes; }
   const ZaDbHandle& handleSeed() const { return m_handseed; }
   /// Raises the seed; a lower value leaves it unchanged.
   void raiseHandleSeed(const ZaDbHandle& seed);
@@ -81,6 +83,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   void fireGoodbye(const ZaDbDatabase* db);
 
  private:
+  ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
   ZaDbBaseHostAppServices* m_pAppServices = nullptr;
   ZaArray<ZaDbDatabaseReactor*> m_reactors;

@@ -1,5 +1,6 @@
 // Objects of a database: making them resident under a handle and binding
 // objects read from a file to their handles.
+#include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
@@ -12,7 +13,7 @@ bool needsConversion(const ZaDbDatabase& db) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: the class list, the residency of entity containers and
+// TODO-INTEGRATION: the residency of entity containers and
 // field dictionaries and the undo record of the append join with their parts.
 ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner, ZaDbHandle handle) {
   if (!object) return ZaDbObjectId::kNull;
@@ -21,12 +22,14 @@ ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId&
   if (impl->isDBRO()) return ZaDbObjectId::kNull;
   // Checked first, so that a refused object leaves the database unchanged.
   object->assertWriteEnabled(false, true);
+  if (!object->isA() || object->isA() == ZaDbObject::desc()) throw ZaError(eNoClassId);
   if (handle.isNull()) handle = m_pImpl->getNextAvailableHandle();
   ZaDbStub* stub = m_pImpl->handleTree().addObject(this, handle);
   impl->setDatabase(this);
   stub->setObject(object);
   impl->setObjectId(stub);
   stub->setOwner(owner);
+  zaDbTrackClass(this, object);
   if (!needsConversion(*this)) stub->setFlag(ZaDbStub::kStubComposed, true);
   m_pImpl->forceUndoOutput(true);
   object->assertWriteEnabled(false, true);

@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "RxTestRuntime.h"
+#include "ZaDbClassList.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
 #include "ZaTestSupport.h"
 
 namespace {
-struct DbRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-  ScopedRxClass<ZaDbDatabaseReactor> reactor;
-};
+using DbRuntime = CoreRuntime;
 
 ZaSmartPtr<ZaDbDatabase> newDatabase() {
   return ZaDbDatabase::createObject();
@@ -35,7 +32,7 @@ class GoodbyeReactor : public ZaStaticRxObject<ZaDbDatabaseReactor> {
 /// A new object added to `db` under `handle`; the caller's reference is
 /// dropped, so the stub holds the only one.
 ZaDbObjectId addNew(ZaDbDatabase& db, std::uint64_t handle = 0) {
-  ZaDbObject* obj = new ZaDbObject;
+  ZaDbObject* obj = new CoreTestObject;
   ZaDbObjectId id = db.addZaDbObject(obj, ZaDbObjectId::kNull, ZaDbHandle(handle));
   obj->release();
   return id;
@@ -87,7 +84,7 @@ TEST(ZaDbDatabase, AddAndFindByHandle) {
   DbRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDatabase();
   ZaDbObjectId owner = addNew(*db);
-  ZaDbObject* obj = new ZaDbObject;
+  ZaDbObject* obj = new CoreTestObject;
   ZaDbObjectId id = db->addZaDbObject(obj, owner);
   EXPECT_EQ(id.getHandle(), ZaDbHandle(2u));
   EXPECT_EQ(db->getZaDbObjectId(ZaDbHandle(2u)), id);
@@ -121,7 +118,7 @@ TEST(ZaDbDatabase, AddRefusals) {
   ZaSmartPtr<ZaDbDatabase> db = newDatabase();
   ZaSmartPtr<ZaDbDatabase> other = newDatabase();
   addNew(*db, 5);
-  ZaSmartPtr<ZaDbObject> obj(new ZaDbObject, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> obj(new CoreTestObject, kZaRxObjAttach);
   EXPECT_EQ(thrownCode([&] { db->addZaDbObject(obj.get(), ZaDbObjectId::kNull, ZaDbHandle(5u)); }),
             eDuplicateHandle);
   EXPECT_FALSE(obj->isDBRO());
@@ -150,7 +147,7 @@ TEST(ZaDbDatabase, GetIdByHandle) {
 TEST(ZaDbDatabase, MakeDbrBindsToHandle) {
   DbRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDatabase();
-  ZaSmartPtr<ZaDbObject> obj(new ZaDbObject, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> obj(new CoreTestObject, kZaRxObjAttach);
   ZaDbHandle handle;
   zaDbMakeDBR(db.get(), obj.get(), handle);
   EXPECT_EQ(handle, ZaDbHandle(1u));
@@ -159,4 +156,58 @@ TEST(ZaDbDatabase, MakeDbrBindsToHandle) {
   EXPECT_EQ(obj->objectId(), id);
   EXPECT_EQ(obj->database(), db.get());
   EXPECT_TRUE(obj->ownerId().isNull());
+}
+
+// Catches an object of the abstract base that is added, or a refused one
+// that leaves a stub behind.
+TEST(ZaDbDatabase, BaseClassObjectsAreRefused) {
+  DbRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDatabase();
+  ZaSmartPtr<ZaDbObject> obj(new ZaDbObject, kZaRxObjAttach);
+  EXPECT_EQ(thrownCode([&] { db->addZaDbObject(obj.get()); }), eNoClassId);
+  EXPECT_EQ(db->handseed(), ZaDbHandle(1u));
+  EXPECT_FALSE(obj->isDBRO());
+}
+
+// Catches a class entered twice, or custom classes not numbered from 500.
+TEST(ZaDbClassList, AddingObjectsTracksTheirClassOnce) {
+  DbRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDatabase();
+  ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db.get())->classList();
+  addNew(*db);
+  addNew(*db);
+  ZaDbObject* other = new CoreOtherObject;
+  db->addZaDbObject(other);
+  other->release();
+  EXPECT_EQ(list.numEntries(), 2u);
+  EXPECT_EQ(list.classNumber(L"coretestobject"), 500);
+  EXPECT_EQ(list.classNumber(L"CoreOtherObject"), 501);
+  EXPECT_EQ(list.classNumber(L"Absent"), 0);
+  EXPECT_EQ(zaDbGetClassAt(db.get(), L"COREOTHEROBJECT").get(), CoreOtherObject::desc());
+}
+
+// Catches readers' gaps that shift later numbers, and a repeated name that
+// does not move to the new number.
+TEST(ZaDbClassList, ReaderNumbersAndMoves) {
+  DbRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDatabase();
+  ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db.get())->classList();
+  zaDbAppendClass(db.get(), 500, CoreTestObject::desc());
+  zaDbAppendClass(db.get(), 503, CoreOtherObject::desc());
+  EXPECT_EQ(list.numEntries(), 4u);
+  EXPECT_EQ(list.getAt(1u).get(), CoreTestObject::desc());  // fillers copy number 500
+  EXPECT_EQ(list.getAt(2u).get(), CoreTestObject::desc());
+  EXPECT_EQ(list.classNumber(L"CoreOtherObject"), 503);
+  EXPECT_EQ(list.classNumber(L"CoreTestObject"), 500);
+  zaDbAppendClass(db.get(), CoreTestObject::desc(), false);
+  EXPECT_EQ(list.numEntries(), 4u);
+  zaDbAppendClass(db.get(), CoreTestObject::desc(), true);
+  EXPECT_EQ(list.numEntries(), 5u);
+  EXPECT_EQ(list.classNumber(L"CoreTestObject"), 504);
+  EXPECT_EQ(list.remove(L"CoreOtherObject").get(), CoreOtherObject::desc());
+  EXPECT_EQ(list.numEntries(), 5u);  // not the last position: kept empty
+  EXPECT_TRUE(list.getAt(3u).isNull());
+  zaDbRemoveAllClasses(db.get());
+  EXPECT_EQ(list.numEntries(), 0u);
+  EXPECT_TRUE(zaDbGetClassAt(db.get(), L"CoreTestObject").isNull());
 }

@@ -7,27 +7,17 @@
 #include "RxTestRuntime.h"
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbStubExt.h"
 #include "ZaTestSupport.h"
 
 namespace {
-/// Can refuse opening.
-class OpenObject : public ZaDbObject {
- public:
-  ZaResult openAnswer = eOk;
-  ZaResult subOpen(ZaDb::OpenMode) override { return openAnswer; }
-};
-
-struct IdRuntime {
-  ScopedRxRuntime runtime;
-  ScopedRxClass<ZaDbObject> object;
-  ScopedRxClass<ZaDbDatabase> database;
-};
+using IdRuntime = CoreRuntime;
 
 /// A new database and one closed object resident in it.
 struct DbWithObject {
   ZaSmartPtr<ZaDbDatabase> db{new ZaDbDatabaseHelper, kZaRxObjAttach};
-  OpenObject* obj = new OpenObject;
+  CoreTestObject* obj = new CoreTestObject;
   ZaDbObjectId id;
   DbWithObject() {
     id = db->addZaDbObject(obj);
@@ -162,4 +152,48 @@ TEST(ZaDbStubExt, DetachOnlyWhenHeldElsewhere) {
   EXPECT_TRUE(stub->hasFlag(ZaDbStub::kStubPermanentlyErased));
   EXPECT_FALSE(f.obj->isDBRO());
   EXPECT_TRUE(f.id.isErased());
+}
+
+// Catches multi-threaded opens that ignore objects still on disk while
+// loading, or that do not pin read objects and unpin them for write.
+TEST(ZaDbObjectId, MultiThreadedModes) {
+  IdRuntime rt;
+  DbWithObject f;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(f.db.get());
+  impl->setMultiThreadedMode(ZaDb::kMTLoading);
+  impl->setMultiThreadedLoading(true);
+  f.id->setFlag(ZaDbStub::kStubLoading, true);
+  ZaSmartPtr<ZaDbObject> out;
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForRead), eWrongObjectType);
+  f.id->setFlag(ZaDbStub::kStubLoading, false);
+  impl->setMultiThreadedLoading(false);
+  impl->setMultiThreadedMode(ZaDb::kMTRendering);
+  const int before = f.obj->numRefs();
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForRead), eOk);
+  EXPECT_TRUE(f.id->isObjectLocked());
+  EXPECT_EQ(f.obj->numRefs(), before + 2);  // the pin and `out`
+  out.release();
+  EXPECT_EQ(f.id.openObject(out, ZaDb::kForWrite), eOk);
+  EXPECT_FALSE(f.id->isObjectLocked());
+  out.release();
+  EXPECT_EQ(f.obj->numRefs(), before);
+}
+
+// Catches an erased owner that does not make its objects effectively
+// erased, an ownership cycle that never ends, and a wrong object class.
+TEST(ZaDbObjectId, EffectivelyErasedThroughOwners) {
+  IdRuntime rt;
+  DbWithObject f;
+  CoreTestObject* child = new CoreTestObject;
+  ZaDbObjectId childId = f.db->addZaDbObject(child, f.id);
+  child->release();
+  EXPECT_EQ(childId.objectClass(), CoreTestObject::desc());
+  EXPECT_FALSE(childId.isEffectivelyErased());
+  f.id->setFlag(ZaDbStub::kStubErased, true);
+  EXPECT_TRUE(childId.isEffectivelyErased());
+  EXPECT_FALSE(childId.isErased());
+  f.id->setFlag(ZaDbStub::kStubErased, false);
+  f.id->setOwner(childId);  // a cycle in damaged data
+  EXPECT_FALSE(childId.isEffectivelyErased());
+  EXPECT_FALSE(static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(childId))->isObjectEffectivelyErased());
 }

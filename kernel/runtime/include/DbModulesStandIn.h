@@ -2,6 +2,12 @@
 // and the entry functions of the modules that make up the drawing database,
 // kept only until their libraries land. Each module does nothing in initApp
 // and uninitApp.
+//
+// The core module itself is the drawing library's (za_database,
+// ZaDbCoreModule.h), which the runtime cannot link. The runtime reaches it by
+// name: a host that lists "KV_DbCore.dll" in its static module map with
+// zarxCreateModuleObject_For_ZaDbCoreModule gets the real core module; without
+// that row an empty stand-in module is loaded under the name.
 #pragma once
 
 #include "RxDynamicLinker.h"
@@ -14,7 +20,10 @@ void zaInitializeDbCore(ZaRxSystemServices* services);
 /// ZaError(eNotInitializedYet) when the core module is not held.
 void zaUninitializeDbCore();
 
-ZaRxModule* zarxCreateModuleObject_For_ZaDbCoreModule(const ZaString& moduleName);
+/// The module loaded as "KV_DbCore.dll": found among the loaded modules or
+/// in the static module map, else the empty stand-in; null while the runtime
+/// is down. Throws what loading throws.
+ZaRxModule* zarxLoadDbCoreModuleByName();
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);

@@ -37,7 +37,7 @@ ZaDwgModule::~ZaDwgModule() {
 
 void ZaDwgModule::initApp() {
   // The core is loaded already; this finds it.
-  zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule);
+  zarxLoadDbCoreModuleByName();
   for (int i = 0; i < kModuleCount; ++i) {
     m_modules[i] = zarxLoadModuleInternal(kModules[i].name, kModules[i].entry);
   }

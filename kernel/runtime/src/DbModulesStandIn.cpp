@@ -13,7 +13,7 @@ namespace {
     void uninitApp() override {}       \
   };
 
-ZA_EMPTY_MODULE(ZaDbCoreModule)
+ZA_EMPTY_MODULE(DbCoreModuleStandIn)
 ZA_EMPTY_MODULE(ZaDbEntitiesModule)
 ZA_EMPTY_MODULE(SCENEOEModule)
 ZA_EMPTY_MODULE(CameraModule)
@@ -24,12 +24,14 @@ ZA_EMPTY_MODULE(RTextModule)
 ZA_EMPTY_MODULE(ATEXTModule)
 ZA_EMPTY_MODULE(MPolygonModule)
 
-ZaRxModule* loadCoreModule() {
-  return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule);
-}
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbCoreModuleStandIn)
+
+ZaRxModule* loadCoreModule() { return zarxLoadDbCoreModuleByName(); }
 }  // namespace
 
-ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbCoreModule)
+ZaRxModule* zarxLoadDbCoreModuleByName() {
+  return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_DbCoreModuleStandIn);
+}
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(SCENEOEModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(CameraModule)

@@ -1,0 +1,78 @@
+// The core module: start and stop of the drawing library's classes.
+#include "ZaDbCoreModule.h"
+
+#include <iterator>
+
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFiler.h"
+#include "ZaDbObject.h"
+#include "ZaDbRootModule.h"
+#include "ZaResBuf.h"
+#include "ZaXDataIterator.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbCoreModule)
+
+namespace {
+// Registration and removal of one class.
+struct ClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+
+template <class C>
+constexpr ClassEntry entry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// The classes of the module in registration order; removal runs backwards.
+// The DXF filer base registers beside the DWG filer it stands with.
+constexpr ClassEntry kClasses[] = {
+    entry<ZaDbObject>(),       entry<ZaDbFiler>(),          entry<ZaDbDwgFiler>(),
+    entry<ZaDbDxfFiler>(),     entry<ZaDbDatabase>(),       entry<ZaDbDatabaseReactor>(),
+    entry<ZaXDataIterator>(),  entry<ZaResBuf>(),
+};
+}  // namespace
+
+// A failing registration takes back the classes registered before it and
+// the root services, so that a later start can succeed; then it rethrows.
+void ZaDbCoreModule::initApp() {
+  zaDbRootInitialize();
+  std::size_t done = 0;
+  try {
+    for (; done < std::size(kClasses); ++done) kClasses[done].init();
+  } catch (...) {
+    while (done-- > 0) kClasses[done].uninit();
+    zaDbRootUninitialize();
+    throw;
+  }
+}
+
+void ZaDbCoreModule::uninitApp() {
+  for (auto c = std::rbegin(kClasses); c != std::rend(kClasses); ++c) c->uninit();
+  zaDbRootUninitialize();
+}
+
+ZaRxModule* zarxLoadDbCoreModuleInternal() {
+  return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule);
+}
+
+ZaRxSystemServices* zaSystemServices() { return zarxSystemServices(); }
+
+int zaDbCoreModuleClassCount() { return int(std::size(kClasses)); }
+
+const ZaString& ZaDbLibraryInfo::getLibVersion() {
+  if (m_version.isEmpty()) m_version.format(L"%d.%2.2d", 26, 4);
+  return m_version;
+}
+
+ZaString ZaDbLibraryInfo::getCopyright() const {
+  return L"Copyright (C) Sarvon Consortium. All rights reserved.";
+}
+
+ZaDbLibraryInfo* zadbGetLibraryInfo() {
+  static ZaDbLibraryInfo info;
+  return &info;
+}
