@@ -11,6 +11,8 @@
 #include "ZaDbObject.h"
 #include "ZaError.h"
 
+class ZaDbDictionary;
+
 /// The erase test of a dictionary entry's id: null, no object behind the
 /// stub, or the stub marked erased.
 // TODO-INTEGRATION: MINIMAL stand-in for ZaDbObjectId::isErased until the
@@ -192,6 +194,22 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   bool isSeparatedPartialUndo() const { return (m_dictFlags & 2) != 0; }
   void setSeparatedPartialUndo() { m_dictFlags |= 2; }
   void convertToSysCodePage() override {}
+
+  // TODO-INTEGRATION: these become the overrides of the object record's
+  // conversion steps when common conversion lands; the round-trip xrecord
+  // of shortened names joins with extension dictionaries.
+  /// Before a save to an older version: R14 and older get storable names
+  /// (at most 31 characters, upper case, "_" for spaces, made unique by
+  /// digits over their end); R13 gets the hard-owner flag in "ACAD"
+  /// extended data. Throws what renaming and storing extended data throw.
+  void decomposeForSave(ZaDbDictionary* dict, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  /// After loading an R13 file: takes the hard-owner flag back out of the
+  /// extended data. A marker not followed by group 1070 throws
+  /// ZaError_InvalidResBuf and changes nothing.
+  void composeForLoad(ZaDbDictionary* dict, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  /// The object part (once per save pass), then the dictionary's own.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
 
   std::int32_t m_mergeStyle = ZaDb::kDrcIgnore;
   std::uint32_t m_anonymousCounter = 0;

@@ -20,9 +20,6 @@ class ZaDbObjectReactor;
 class ZaAuditInfo;
 
 namespace ZaDb {
-/// The file format of a save.
-enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
-
 /// What cloning does with a record whose name is already taken.
 enum DuplicateRecordCloning {
   kDrcNotApplicable = 0,

@@ -17,6 +17,11 @@
 class ZaDbDatabase;
 class ZaDbObject;
 class ZaAuditInfo;
+
+namespace ZaDb {
+/// The kind of file a save writes.
+enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
+}  // namespace ZaDb
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaGsCache;
@@ -184,18 +189,18 @@ class ZaDbObjectImpl {
 
   // ----- Conversion between file versions -----
   /// The object part of converting for an older file, once per save pass.
-  virtual void decomposeForSave(ZaDbObject* object, int saveType, ZaDb::DwgVersion version);
+  virtual void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   /// Checks the extension dictionary link after loading; a link to a
   /// missing object or a non-dictionary is cleared.
-  virtual void composeForLoad(ZaDbObject* object, int saveType, ZaDb::DwgVersion version);
+  virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
   /// Calls the three-argument form; the audit is not passed on.
-  virtual void composeForLoad(ZaDbObject* object, int saveType, ZaDb::DwgVersion version, ZaAuditInfo*) {
+  virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo*) {
     composeForLoad(object, saveType, version);
   }
   /// Whether the extended data of "AcadAnnotative" (else of
   /// "AcadAnnotativeDecomposition") marks the object annotative.
   bool isAnnotativeByXdata() const;
-  void decomposeExtensionDictionary(int saveType, ZaDb::DwgVersion version);
+  void decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb::DwgVersion version);
 
   // ----- Partial undo records (see ZaDbObjectUndo.cpp) -----
   /// Code 0 when erasing, else 1; then int32 -1. A null filer writes nothing.

@@ -66,5 +66,5 @@ class ZaDbCopyFiler : public ZaFlatFiler {
 }  // namespace
 
 ZaSmartPtr<ZaDbDwgFiler> zadbCreateCopyFiler(ZaDbDatabase* database, std::uint32_t) {
-  return ZaSmartPtr<ZaDbDwgFiler>(new ZaRxObjectImpl<ZaDbCopyFiler>(database), kZaRxObjAttach);
+  return ZaRxObjectImpl<ZaDbCopyFiler, ZaDbDwgFiler>::createObject(database);
 }

@@ -22,6 +22,8 @@ bool isHardOwnedName(const ZaString& name) {
 
 /// Smallest stream form of one entry: an empty name and a null id.
 constexpr std::uint32_t kMinEntryBytes = 2;
+/// Entries reserved ahead at most, whatever count a stream claims.
+constexpr std::int32_t kMaxReserve = 4096;
 
 void writeEntries(ZaDbDwgFiler* filer, const ZaDbDictionaryImpl* impl, bool hard) {
   bool undo = filer->filerType() == ZaDb::kUndoFiler;
@@ -70,7 +72,8 @@ ZaResult ZaDbDictionary::dwgInFields(ZaDbDwgFiler* filer) {
   if (version > ZaDb::kDHL_1012 && !(version == 20 && int(maint) <= 4))
     impl->setTreatElementsAsHard(filer->rdUInt8() != 0);
   impl->clear();
-  impl->reserve(std::uint32_t(count));
+  // Filers that cannot tell their bytes left give no bound: grow from there.
+  impl->reserve(std::uint32_t(std::min<std::int32_t>(count, kMaxReserve)));
   bool file = filer->filerType() == ZaDb::kFileFiler;
   impl->m_anonymousCounter = file ? 0 : std::uint32_t(filer->rdInt32());
   bool hard = hardEntries(filer, impl);
@@ -115,8 +118,10 @@ ZaResult ZaDbDictionary::dxfInFields(ZaDbDxfFiler* filer) {
   impl->m_anonymousCounter = 0;
   impl->clear();
   ZaString name;
+  // The dictionary's data ends with the object's or at the next subclass.
   while (!filer->atEOF()) {
     switch (filer->nextItem()) {
+      case 100: filer->pushBackItem(); return eOk;
       case 3: name = impl->checkAnonym(filer->rdString()); break;
       case 280: impl->setTreatElementsAsHard(filer->rdInt8() != 0); break;
       case 281: impl->m_mergeStyle = filer->rdUInt8(); break;

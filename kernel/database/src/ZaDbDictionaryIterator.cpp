@@ -67,6 +67,6 @@ ZaSmartPtr<ZaDbDictionaryIterator> ZaDbDictionary::newIterator(ZaRx::DictIterTyp
   const ZaDbDictionaryImpl& dict = *dictImpl();
   if (type == ZaRx::kDictKeyOrder) dict.sort();
   if (type < ZaRx::kDictKeyOrder || type > ZaRx::kDictReverseIdOrder) return ZaSmartPtr<ZaDbDictionaryIterator>();
-  auto* it = new ZaRxObjectImpl<DictIteratorImpl>(dict, type == ZaRx::kDictKeyOrder, type == ZaRx::kDictReverseIdOrder);
-  return ZaSmartPtr<ZaDbDictionaryIterator>(it, kZaRxObjAttach);
+  return ZaRxObjectImpl<DictIteratorImpl, ZaDbDictionaryIterator>::createObject(dict, type == ZaRx::kDictKeyOrder,
+                                                                               type == ZaRx::kDictReverseIdOrder);
 }

@@ -38,3 +38,26 @@ inline constexpr const wchar_t* kFieldDictionaryKey = L"ACAD_FIELD";
 inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary with a default entry, place holder and colour object: class
+/// names (also their DXF subclass markers) and DXF names.
+inline constexpr const wchar_t* kDictWithDefaultClassName = L"AcDbDictionaryWithDefault";
+inline constexpr const wchar_t* kDictWithDefaultDxfName = L"ACDBDICTIONARYWDFLT";
+inline constexpr const wchar_t* kPlaceHolderClassName = L"AcDbPlaceHolder";
+inline constexpr const wchar_t* kPlaceHolderDxfName = L"ACDBPLACEHOLDER";
+inline constexpr const wchar_t* kColorClassName = L"AcDbColor";
+inline constexpr const wchar_t* kColorDxfName = L"DBCOLOR";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The registered application of the drawing program's own round-trip data.
+inline constexpr const wchar_t* kRegAppAcad = L"ACAD";
+/// Marks the hard-owner flag of a dictionary saved to R13 and older.
+inline constexpr const wchar_t* kTreatAsHard = L"TREAT_AS_HARD";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Marks the full colour of a colour object saved to AC1015 and older.
+inline constexpr const wchar_t* kColorXDataMarker = L"DBColXD";
+}  // namespace ZaDbFileLiterals

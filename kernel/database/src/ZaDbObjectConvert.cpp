@@ -32,7 +32,7 @@ void ZaDbObject::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion versio
 // TODO-INTEGRATION: the SAVEROUNDTRIP setting of the host services (on by
 // default, which keeps the field dictionary) and the conversion progress
 // meter join with the host services and DWG saving.
-void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, int saveType, ZaDb::DwgVersion version) {
+void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbStub* stub = m_id;
   if (stub) {
     if (stub->hasFlag(ZaDbStub::kStubSaveReached)) return;
@@ -41,7 +41,7 @@ void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, int saveType, ZaDb::Dw
   bool exchangeXData = true;
   ZaDbObjectId replaceId;
   ZaSmartPtr<ZaDbObject> replacement =
-      object->decomposeForSave(ZaDb::SaveType(saveType), version, replaceId, exchangeXData);
+      object->decomposeForSave(saveType, version, replaceId, exchangeXData);
   if (!replacement.isNull()) object->handOverTo(replacement.get(), exchangeXData, false);
   if (!replaceId.isNull()) {
     // Only objects outside a database can take an identity over, so a
@@ -57,7 +57,7 @@ void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, int saveType, ZaDb::Dw
   if (m_pXData && version <= ZaDb::kDHL_1014) m_pXData->convertToFormat(true, m_pDatabase);
 }
 
-void ZaDbObjectImpl::decomposeExtensionDictionary(int saveType, ZaDb::DwgVersion version) {
+void ZaDbObjectImpl::decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (m_extDictionaryId.isErased()) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m_extDictionaryId.openObject(ZaDb::kForWrite).get());
   if (dict.isNull()) return;
@@ -66,14 +66,14 @@ void ZaDbObjectImpl::decomposeExtensionDictionary(int saveType, ZaDb::DwgVersion
 
 // TODO-INTEGRATION: per-object conversion of the database and its recovery
 // audit join with the database core.
-void ZaDbObjectImpl::composeForLoad(ZaDbObject*, int saveType, ZaDb::DwgVersion version) {
+void ZaDbObjectImpl::composeForLoad(ZaDbObject*, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1009 || m_extDictionaryId.isNull()) return;
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(m_extDictionaryId.openObject(ZaDb::kForWrite).get());
   if (dict.isNull()) {
     m_extDictionaryId.setNull();
     return;
   }
-  dict->composeForLoad(ZaDb::SaveType(saveType), version, nullptr);
+  dict->composeForLoad(saveType, version, nullptr);
 }
 
 bool ZaDbObjectImpl::isAnnotativeByXdata() const {

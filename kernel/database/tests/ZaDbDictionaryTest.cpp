@@ -345,3 +345,50 @@ TEST(ZaDbDictionary, DxfGroups) {
   EXPECT_EQ(copy->getAt(L"acad_sortents"), d->getAt(L"ACAD_SORTENTS"));
   EXPECT_EQ(copy->numEntries(), 2u);
 }
+
+// Names too long or irregular for R14 files saved as they are, or made
+// unique in a way that clobbers another entry.
+TEST(ZaDbDictionary, R14SaveShortensNames) {
+  DictFixture f;
+  ZaDbDictionary* d = f.dict();
+  std::wstring common(26, L'n');
+  d->setAt((common + L"a234567890123x").c_str(), f.resident(0x10));
+  d->setAt((common + L"b234567890123x").c_str(), f.resident(0x11));
+  d->setAt(L"my layout", f.resident(0x12));
+  d->setAt(L"MY_LAYOUT", f.resident(0x13));
+  d->setAt(L"Short", f.resident(0x14));
+  d->dictImpl()->decomposeForSave(d, ZaDb::kDwg, ZaDb::kDHL_1014);
+  std::wstring upper(26, L'N');
+  EXPECT_EQ(f.names(ZaRx::kDictIdOrder),
+            (std::vector<std::wstring>{upper, upper.substr(0, 25) + L"0", L"my layout", L"MY_LAYOU0", L"SHORT"}));
+}
+
+// The hard-owner flag lost on an R13 round trip, or its marker left behind.
+TEST(ZaDbDictionary, R13SaveCarriesTheHardOwnerFlag) {
+  DictFixture f;
+  f.db.addRegApp(L"ACAD");
+  ZaDbDictionary* d = f.dict();
+  d->setTreatElementsAsHard(true);
+  d->dictImpl()->decomposeForSave(d, ZaDb::kDwg, ZaDb::kDHL_1012);
+  d->dictImpl()->decomposeForSave(d, ZaDb::kDwg, ZaDb::kDHL_1012);  // added once only
+  ZaSmartPtr<ZaResBuf> chain = d->xData(L"ACAD");
+  ASSERT_TRUE(chain);
+  std::vector<int> codes;
+  for (ZaSmartPtr<ZaResBuf> rb = chain; rb; rb = rb->next()) codes.push_back(rb->restype());
+  EXPECT_EQ(codes, (std::vector<int>{1001, 1000, 1070}));
+  EXPECT_EQ(chain->next()->getString(), ZaString(L"TREAT_AS_HARD"));
+  d->setTreatElementsAsHard(false);
+  d->dictImpl()->composeForLoad(d, ZaDb::kDwg, ZaDb::kDHL_1012);
+  EXPECT_TRUE(d->isTreatElementsAsHard());
+  EXPECT_FALSE(d->xData(L"ACAD"));
+}
+
+// Class names that real files do not carry, or a second registration taken.
+TEST(ZaDbDictionary, Registration) {
+  DictRuntime rt;
+  EXPECT_EQ(ZaDbDictionary::desc()->name(), ZaString(L"AcDbDictionary"));
+  EXPECT_EQ(ZaDbDictionary::desc()->dxfName(), ZaString(L"DICTIONARY"));
+  EXPECT_EQ(ZaDbDictionary::desc()->getClassVersion(), ZaDb::kDHL_1012);
+  EXPECT_TRUE(ZaDbDictionary::createObject()->isKindOf(ZaDbObject::desc()));
+  EXPECT_EQ(thrownCode([] { ZaDbDictionary::rxInit(); }), eExtendedError);
+}

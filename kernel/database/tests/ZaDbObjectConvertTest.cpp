@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RxTestRuntime.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
@@ -13,6 +14,7 @@ namespace {
 struct ConvertRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<CoreTestObject> testObject;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbObjectReactor> reactor;
   ScopedRxClass<ZaDbDictionary> dictionary;
@@ -20,7 +22,7 @@ struct ConvertRuntime {
 };
 
 /// Saves as a plain replacement object for files before R2000.
-class NewStyleObject : public ZaDbObject {
+class NewStyleObject : public CoreTestObject {
  public:
   static int decompositions;
   using ZaDbObject::decomposeForSave;
@@ -28,7 +30,7 @@ class NewStyleObject : public ZaDbObject {
     ++decompositions;
     replaceId.setNull();
     if (version >= ZaDb::kDHL_1015) return ZaSmartPtr<ZaDbObject>();
-    return ZaSmartPtr<ZaDbObject>(new ZaDbObject, kZaRxObjAttach);
+    return ZaSmartPtr<ZaDbObject>(new CoreTestObject, kZaRxObjAttach);
   }
 };
 int NewStyleObject::decompositions = 0;
@@ -66,7 +68,7 @@ TEST(ZaDbObjectConvert, AnnotativeByExtendedData) {
       {L"OTHER", {{1000, 0}, {1002, 1}, {1070, 1}, {1070, 1}}, false},
   };
   for (const Case& c : cases) {
-    ZaSmartPtr<ZaDbObject> obj(new ZaDbObject, kZaRxObjAttach);
+    ZaSmartPtr<ZaDbObject> obj(new CoreTestObject, kZaRxObjAttach);
     EXPECT_FALSE(ZaDbSystemInternals::getImpl(obj.get())->isAnnotativeByXdata());
     obj->setXData(chainOf(c.groups, c.app));
     EXPECT_EQ(ZaDbSystemInternals::getImpl(obj.get())->isAnnotativeByXdata(), c.annotative) << c.app;
@@ -97,10 +99,10 @@ TEST(ZaDbObjectConvert, DecomposeForSaveHandsOverOncePerPass) {
 TEST(ZaDbObjectConvert, ComposeForLoadChecksTheDictionaryLinkOnce) {
   ConvertRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  auto* plain = new ZaDbObject;
+  auto* plain = new CoreTestObject;
   ZaDbObjectId notADictionary = db->addZaDbObject(plain);
   plain->release();
-  auto* obj = new ZaDbObject;
+  auto* obj = new CoreTestObject;
   db->addZaDbObject(obj);
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(obj);
   impl->setExtDictionaryId(notADictionary);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RxTestRuntime.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
@@ -17,6 +18,7 @@ namespace {
 struct FilingRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<CoreTestObject> testObject;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbObjectReactor> reactor;
   ScopedRxClass<ZaDbDictionary> dictionary;
@@ -34,7 +36,7 @@ struct Fixture {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   TestController ctrl;
   Fixture() { ctrl.db = db.get(); }
-  ZaDbObjectId add(ZaDbObject* obj = new ZaDbObject) {
+  ZaDbObjectId add(ZaDbObject* obj = new CoreTestObject) {
     ZaDbObjectId id = db->addZaDbObject(obj);
     obj->release();
     return id;
@@ -94,7 +96,7 @@ TEST(ZaDbObjectFiling, DwgCommonDataByVersion) {
 TEST(ZaDbObjectFiling, DxfCommonGroups) {
   Fixture f;
   TestDxfFiler none;
-  auto* outside = new ZaDbObject;
+  auto* outside = new CoreTestObject;
   outside->dxfOutFields(&none);
   outside->release();
   EXPECT_TRUE(none.items.empty());
@@ -203,7 +205,7 @@ TEST(ZaDbObjectFiling, HandOverTo) {
   old->addPersistentReactor(reactor);
   ZaSmartPtr<ZaDbObject> other = f.write(f.add());
   EXPECT_EQ(thrownCode([&] { old->handOverTo(other.get()); }), eIllegalReplacement);
-  ZaSmartPtr<ZaDbObject> fresh(new ZaDbObject, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> fresh(new CoreTestObject, kZaRxObjAttach);
   fresh->setXData(xdataChain(L"NEW", 2));
   old->handOverTo(fresh.get(), false, false);
   EXPECT_TRUE(old->objectId().isNull());
@@ -219,7 +221,7 @@ TEST(ZaDbObjectFiling, HandOverTo) {
 // dictionary reported, or a dictionary with entries released.
 TEST(ZaDbObjectFiling, ExtensionDictionary) {
   Fixture f;
-  auto* outside = new ZaDbObject;
+  auto* outside = new CoreTestObject;
   bool threwResult = false;
   try {
     outside->createExtensionDictionary();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RxTestRuntime.h"
+#include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
@@ -21,6 +22,7 @@ using Log = std::vector<std::string>;
 struct NotifyRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<CoreTestObject> testObject;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbDatabaseReactor> dbReactor;
   ScopedRxClass<ZaDbObjectReactor> reactor;
@@ -63,7 +65,7 @@ class LogDbReactor : public ZaStaticRxObject<ZaDbDatabaseReactor> {
 
 /// A database object that logs the notices it gets as a persistent reactor
 /// ("p:") and the changes its sub-objects report ("owner:").
-class Watcher : public ZaDbObject {
+class Watcher : public CoreTestObject {
  public:
   static Log* log;
   void openedForModify(const ZaDbObject*) override { log->push_back("p:openedForModify"); }
@@ -99,7 +101,7 @@ TEST(ZaDbObjectNotify, CloseOfANewObjectAnnouncesInOrder) {
   LogReactor reactor(f.log);
   LogDbReactor dbReactor(f.log);
   ZaDbDatabaseImpl::getImpl(f.db.get())->addReactor(&dbReactor);
-  auto* obj = new ZaDbObject;
+  auto* obj = new CoreTestObject;
   ZaDbObjectId id = f.db->addZaDbObject(obj, owner);
   obj->addReactor(&reactor);
   obj->addPersistentReactor(watcher);
@@ -122,7 +124,7 @@ TEST(ZaDbObjectNotify, CloseOfANewObjectAnnouncesInOrder) {
 // database reactors told while suppressed.
 TEST(ZaDbObjectNotify, FirstWriteOfAnOpening) {
   DbFixture f;
-  ZaDbObjectId id = f.add(new ZaDbObject);
+  ZaDbObjectId id = f.add(new CoreTestObject);
   LogReactor reactor(f.log);
   LogDbReactor dbReactor(f.log);
   ZaDbDatabaseImpl::getImpl(f.db.get())->addReactor(&dbReactor);
@@ -171,7 +173,7 @@ class CountingReactor : public ZaStaticRxObject<ZaDbObjectReactor> {
 // Reactors removed during a notice still called from a stale list.
 TEST(ZaDbObjectNotify, ReactorsRemovedDuringANotice) {
   NotifyRuntime rt;
-  auto* obj = new ZaDbObject;
+  auto* obj = new CoreTestObject;
   RemovingReactor first;
   CountingReactor second;
   first.target = obj;
@@ -199,8 +201,8 @@ ZA_NO_CONS_DEFINE_MEMBERS(NotifyTestDerivedReactor, ZaDbObjectReactor)
 TEST(ZaDbObjectNotify, FindReactorAndRepeatedPersistentReactor) {
   DbFixture f;
   ScopedRxClass<NotifyTestDerivedReactor> derived;
-  ZaDbObjectId id = f.add(new ZaDbObject);
-  ZaDbObjectId other = f.add(new ZaDbObject);
+  ZaDbObjectId id = f.add(new CoreTestObject);
+  ZaDbObjectId other = f.add(new CoreTestObject);
   ZaSmartPtr<ZaDbObject> obj = id.openObject(ZaDb::kForWrite);
   ZaStaticRxObject<NotifyTestDerivedReactor> reactor;
   obj->addReactor(&reactor);
@@ -250,7 +252,7 @@ class TestPropertiesOverrule : public ZaStaticRxObject<ZaDbPropertiesOverrule> {
 // still changes the erased state.
 TEST(ZaDbObjectNotify, ObjectAndPropertiesOverrules) {
   DbFixture f;
-  ZaDbObjectId id = f.add(new ZaDbObject);
+  ZaDbObjectId id = f.add(new CoreTestObject);
   TestObjectOverrule overrule;
   TestPropertiesOverrule properties;
   ASSERT_EQ(ZaRxOverrule::addOverrule(ZaDbObject::desc(), &overrule), eOk);
@@ -292,7 +294,7 @@ class ThrowingGoodbye : public ZaStaticRxObject<ZaDbObjectReactor> {
 // or letting a reactor's exception escape.
 TEST(ZaDbObjectNotify, GoodbyeOfTheLastRelease) {
   NotifyRuntime rt;
-  auto* obj = new ZaDbObject;
+  auto* obj = new CoreTestObject;
   ThrowingGoodbye reactor;
   obj->addReactor(&reactor);
   EXPECT_NO_THROW(obj->release());
