@@ -18,6 +18,7 @@ class ZaDbDxfFiler;
 class ZaDbDwgFiler;
 class ZaDbObjectReactor;
 class ZaAuditInfo;
+class ZaDbXrecord;
 
 namespace ZaDb {
 /// What cloning does with a record whose name is already taken.
@@ -205,6 +206,11 @@ class ZaDbObject : public ZaGiDrawable {
   /// True when there is none (or after erasing an empty one); false when it
   /// still has entries.
   bool releaseExtensionDictionary();
+  /// The xrecord under `name` in the extension dictionary (made when
+  /// missing), open for write: a new one keeps its default merge style, an
+  /// existing one takes `style`. Throws what creating or opening the
+  /// dictionary throws.
+  ZaSmartPtr<ZaDbXrecord> createXrecord(const ZaString& name, ZaDb::DuplicateRecordCloning style = ZaDb::kDrcIgnore);
 
   // ----- Conversion between file versions (ZaDbObjectConvert.cpp) -----
   /// An object that replaces this one in a file of `version`; null (and a

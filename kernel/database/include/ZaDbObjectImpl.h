@@ -186,6 +186,10 @@ class ZaDbObjectImpl {
   /// The extension dictionary's id of a database-resident object.
   const ZaDbObjectId& extDictionaryId() const { return m_extDictionaryId; }
   void setExtDictionaryId(const ZaDbObjectId& id) { m_extDictionaryId = id; }
+  /// The extension dictionary open for write, or null. A dictionary owned by
+  /// another object is given back to this one, reported through `audit`
+  /// (one error found and fixed) or, without one, as a host warning.
+  ZaSmartPtr<ZaDbObject> safeXDictionary(ZaAuditInfo* audit);
 
   // ----- Conversion between file versions -----
   /// The object part of converting for an older file, once per save pass.

@@ -6,10 +6,12 @@
 
 #include "RxTestRuntime.h"
 #include "ZaDbCoreTestObjects.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
 #include "ZaDbTestFilers.h"
+#include "ZaDbXrecord.h"
 #include "ZaFlatFiler.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
@@ -255,4 +257,37 @@ TEST(ZaDbObjectFiling, ExtensionDictionary) {
   EXPECT_EQ(ZaDbDictionary::cast(dict.safeOpenObject().get())->numEntries(), 0u);
   EXPECT_TRUE(obj->releaseExtensionDictionary());
   EXPECT_TRUE(dict.isErased());
+}
+
+namespace {
+/// Counts the lines printed.
+class CountingAudit : public ZaAuditInfo {
+ public:
+  int lines = 0;
+  void printError(const ZaString&, const ZaString&, const ZaString&, const ZaString&) override { ++lines; }
+};
+}  // namespace
+
+// A second xrecord made under the same name, the merge style of a new one
+// overwritten, or a dictionary of another owner left as it was.
+TEST(ZaDbObjectFiling, XrecordsAndTheOwnerOfTheDictionary) {
+  Fixture f;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ZaDbObjectId id = f.add();
+  ZaSmartPtr<ZaDbObject> obj = f.write(id);
+  ZaDbObjectId first = obj->createXrecord(L"DATA", ZaDb::kDrcReplace)->objectId();
+  EXPECT_EQ(ZaDbXrecord::cast(first.safeOpenObject().get())->mergeStyle(), ZaDb::kDrcIgnore);
+  ZaSmartPtr<ZaDbXrecord> again = obj->createXrecord(L"data", ZaDb::kDrcReplace);
+  EXPECT_EQ(again->objectId(), first);
+  EXPECT_EQ(again->mergeStyle(), ZaDb::kDrcReplace);
+  again.release();
+  ZaDbObjectId dict = obj->extensionDictionary();
+  f.write(dict)->setOwnerId(f.add());
+  CountingAudit audit;
+  ZaSmartPtr<ZaDbObject> repaired = Fixture::impl(obj)->safeXDictionary(&audit);
+  ASSERT_FALSE(repaired.isNull());
+  EXPECT_EQ(repaired->ownerId(), id);
+  EXPECT_EQ(audit.lines, 1);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_EQ(audit.numFixes(), 1);
 }
