@@ -193,6 +193,11 @@ class ZaDbObject : public ZaGiDrawable {
   /// and extension dictionary to `newObject`, which must not be in a
   /// database; ZaError(eIllegalReplacement) otherwise.
   void handOverTo(ZaDbObject* newObject, bool exchangeXData = true, bool exchangeExtDict = true);
+  /// Exchanges the ids of this object and the object of `otherId` (and,
+  /// when asked, their extended data and extension dictionaries). Throws
+  /// ZaError(eNoDatabase) when the other does not open for write or either
+  /// is outside a database, ZaError(eWrongDatabase) across databases.
+  void swapIdWith(const ZaDbObjectId& otherId, bool swapXData = false, bool swapExtDict = false);
   virtual void subHandOverTo(ZaDbObject*) {}
   virtual void subSwapIdWith(const ZaDbObjectId&, bool, bool) {}
 

@@ -223,6 +223,9 @@ class ZaDbObjectImpl {
   /// Takes id, database, transaction numbers and the new, undoing and
   /// erased-at-opening flags; `from` is left outside the database as new.
   void moveIdentityFrom(ZaDbObjectImpl& from);
+  /// Exchanges the ids, and when asked the extended data and the extension
+  /// dictionary ids, of two records.
+  void swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict);
 
  private:
   std::atomic<int> m_refCount{1};

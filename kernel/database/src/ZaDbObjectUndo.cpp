@@ -1,5 +1,7 @@
 // Partial undo records of the object base, their playback, and the hand-over
 // of an object's identity to a replacement.
+#include <utility>
+
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
@@ -129,4 +131,40 @@ void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
   from.m_transModifiedIn = 0;
   from.setFlag(kNewObject, true);
   from.setFlag(kTransactionResident, false);
+}
+
+// TODO-INTEGRATION: differential undo, owner updates of sub-objects, the
+// draw-order table of blocks, the graphics cache and the transaction
+// reactors' notice join with their parts.
+void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
+  ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
+  if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
+  if (other->m_pImpl->database() != m_pImpl->database()) throw ZaError(eWrongDatabase);
+  assertWriteEnabled(false, false);
+  subSwapIdWith(otherId, swapXData, swapExtDict);
+  assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = undoFiler()) {
+    zaDbWrUndoClass(undo, desc());
+    undo->wrInt16(std::int16_t(5 + (swapXData ? 1 : 0) + (swapExtDict ? 2 : 0)));
+    undo->wrSoftPointerId(otherId);
+  }
+  other->assertWriteEnabled(false, false);
+  other->m_pImpl->setModified(true);
+  ZaDbStub* mine = m_pImpl->objectId();
+  ZaDbStub* theirs = otherId;
+  m_pImpl->swapWith(*other->m_pImpl, swapXData, swapExtDict);
+  // Each stub keeps one reference; the extra ones keep the objects alive
+  // (and away from the closing release) while the stubs change hands.
+  m_pImpl->addRef();
+  other->m_pImpl->addRef();
+  mine->setObject(other.get());
+  theirs->setObject(this);
+  m_pImpl->decRef();
+  other->m_pImpl->decRef();
+}
+
+void ZaDbObjectImpl::swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict) {
+  if (swapXData) m_pXData.swap(other.m_pXData);
+  if (swapExtDict) std::swap(m_extDictionaryId, other.m_extDictionaryId);
+  std::swap(m_id, other.m_id);
 }

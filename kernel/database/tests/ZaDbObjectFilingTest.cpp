@@ -291,3 +291,33 @@ TEST(ZaDbObjectFiling, XrecordsAndTheOwnerOfTheDictionary) {
   EXPECT_EQ(audit.numErrors(), 1);
   EXPECT_EQ(audit.numFixes(), 1);
 }
+
+// Swapped ids not reaching the stubs, data moved that was to stay, a second
+// swap not restoring the first, or objects of two databases swapped.
+TEST(ZaDbObjectFiling, SwapIdWith) {
+  Fixture f;
+  ZaDbObjectId a = f.add(), b = f.add(), dictA = f.add(), dictB = f.add();
+  ZaSmartPtr<ZaDbObject> objA = f.write(a);
+  ZaDbObject* first = objA.get();
+  Fixture::impl(objA)->setExtDictionaryId(dictA);
+  Fixture::impl(f.write(b))->setExtDictionaryId(dictB);
+  ZaDbObject* second = static_cast<ZaDbObject*>(static_cast<ZaDbStub*>(b)->getObject());
+  objA->swapIdWith(b);
+  EXPECT_EQ(static_cast<ZaDbStub*>(a)->getObject(), second);
+  EXPECT_EQ(static_cast<ZaDbStub*>(b)->getObject(), first);
+  EXPECT_EQ(objA->objectId(), b);
+  EXPECT_EQ(Fixture::impl(objA)->extDictionaryId(), dictA);
+  objA->swapIdWith(a, false, true);
+  EXPECT_EQ(objA->objectId(), a);
+  EXPECT_EQ(Fixture::impl(objA)->extDictionaryId(), dictB);
+  objA->swapIdWith(b, false, true);
+  objA->swapIdWith(a, false, true);
+  EXPECT_EQ(Fixture::impl(objA)->extDictionaryId(), dictB);
+  EXPECT_EQ(static_cast<ZaDbStub*>(a)->getObject(), first);
+  ZaSmartPtr<ZaDbDatabase> otherDb = ZaDbDatabase::createObject();
+  auto* stranger = new CoreTestObject;
+  ZaDbObjectId strangerId = otherDb->addZaDbObject(stranger);
+  stranger->release();
+  EXPECT_EQ(thrownCode([&] { objA->swapIdWith(strangerId); }), eWrongDatabase);
+  EXPECT_EQ(thrownCode([&] { objA->swapIdWith(ZaDbObjectId()); }), eNoDatabase);
+}
