@@ -276,6 +276,14 @@ ZaString zaDbGenerateName(const ZaDbObjectId& id, ZaDbBaseHostAppServices* servi
 /// The prefix, "_" and the number.
 ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* services);
 
+/// Opens the object of `id` for write (as a result code, no throw); a proxy
+/// is handed to the "KV_DbIO" module to become an object of its class again
+/// when that module is there. The open's result otherwise.
+ZaResult zadbResurrectMeNow(const ZaDbObjectId& id);
+/// Drops the differential undo data of `object`; nothing while differential
+/// undo is off.
+void zadbDiscardChanges(ZaDbObject* object);
+
 /// Starts a partial undo record of `cls`.
 /// TODO-INTEGRATION: the undo filer's own class writer replaces this (the
 /// class's name as a string) when the undo filer lands.
