@@ -3,6 +3,7 @@
 // release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,52 @@ TEST(ZaDbObjectNotify, FirstWriteOfAnOpening) {
   EXPECT_EQ(f.log, (Log{"t:openedForModify", "t:modified", "t:objectClosed"}));
   ZaDbDatabaseImpl::getImpl(f.db.get())->removeReactor(&dbReactor);
   f.db = ZaSmartPtr<ZaDbDatabase>();  // goodbyes while the reactors live
+}
+
+// Each opening announced in the wrong order, twice, or when nothing changed:
+// reading, upgrading, downgrading, erasing and un-erasing.
+TEST(ZaDbObjectNotify, OpeningsAndTheirNotices) {
+  struct Case {
+    const char* name;
+    bool startErased;
+    void (*run)(const ZaDbObjectId& id);
+    Log expected;
+  };
+  const Case cases[] = {
+      {"read", false, [](const ZaDbObjectId& id) { id.openObject(ZaDb::kForRead); }, {}},
+      {"upgrade, write, downgrade", false,
+       [](const ZaDbObjectId& id) {
+         ZaSmartPtr<ZaDbObject> obj = id.openObject(ZaDb::kForRead);
+         obj->upgradeOpen();
+         obj->assertWriteEnabled();
+         obj->downgradeOpen();
+         EXPECT_FALSE(obj->isWriteEnabled());
+       },
+       {"t:openedForModify", "db:openedForModify", "t:modified", "db:modified", "t:objectClosed"}},
+      {"erase", false, [](const ZaDbObjectId& id) { EXPECT_EQ(id.openObject(ZaDb::kForWrite)->erase(), eOk); },
+       {"t:openedForModify", "db:openedForModify", "t:erased", "t:modified", "db:erased", "t:objectClosed"}},
+      {"unerase", true,
+       [](const ZaDbObjectId& id) { EXPECT_EQ(id.openObject(ZaDb::kForWrite, true)->erase(false), eOk); },
+       {"t:openedForModify", "db:openedForModify", "t:unerased", "t:modified", "db:erased", "t:objectClosed"}},
+      {"erase an erased object", true,
+       [](const ZaDbObjectId& id) { EXPECT_EQ(id.openObject(ZaDb::kForWrite, true)->erase(true), eOk); }, {}},
+  };
+  for (const Case& c : cases) {
+    DbFixture f;
+    ZaDbObjectId id = f.add(new CoreTestObject);
+    if (c.startErased) id.openObject(ZaDb::kForWrite)->erase();
+    LogReactor reactor(f.log);
+    LogDbReactor dbReactor(f.log);
+    id.openObject(ZaDb::kForRead, true)->addReactor(&reactor);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->addReactor(&dbReactor);
+    f.log.clear();
+    c.run(id);
+    EXPECT_EQ(f.log, c.expected) << c.name;
+    bool toggled = std::find(c.expected.begin(), c.expected.end(), "db:erased") != c.expected.end();
+    EXPECT_EQ(id.isErased(), c.startErased != toggled) << c.name;
+    ZaDbDatabaseImpl::getImpl(f.db.get())->removeReactor(&dbReactor);
+    f.db = ZaSmartPtr<ZaDbDatabase>();
+  }
 }
 
 namespace {
