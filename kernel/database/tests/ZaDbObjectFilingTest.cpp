@@ -321,3 +321,34 @@ TEST(ZaDbObjectFiling, SwapIdWith) {
   EXPECT_EQ(thrownCode([&] { objA->swapIdWith(strangerId); }), eWrongDatabase);
   EXPECT_EQ(thrownCode([&] { objA->swapIdWith(ZaDbObjectId()); }), eNoDatabase);
 }
+
+/// Stands for the block-begin marker, which a DXF pass may write only once.
+class FilingTestBlockBegin : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(FilingTestBlockBegin);
+};
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(FilingTestBlockBegin, ZaDbObject, L"AcDbBlockBegin")
+
+// A DXF save of an object still open for write, a second write of an object
+// in one pass, or a block marker written twice without an error.
+TEST(ZaDbObjectFiling, DxfOutOncePerPass) {
+  Fixture f;
+  ScopedRxClass<FilingTestBlockBegin> blockBegin;
+  ZaDbObjectId id = f.add();
+  TestDxfFiler out;
+  out.ctrl = &f.ctrl;
+  EXPECT_EQ(thrownCode([&] { f.write(id)->dxfOut(&out); }), eOk);  // not modified yet: written
+  ZaSmartPtr<ZaDbObject> writing = f.write(id);
+  writing->assertWriteEnabled();
+  EXPECT_EQ(thrownCode([&] { writing->dxfOut(&out); }), eWasOpenForWrite);
+  writing.release();
+  std::size_t before = out.items.size();
+  id.safeOpenObject()->dxfOut(&out);
+  EXPECT_EQ(out.items.size(), before);  // once per pass
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubSaveReached, false);
+  id.safeOpenObject()->dxfOut(&out);
+  EXPECT_EQ(out.codes().size(), before + 3);  // 0, 5, 330
+  ZaDbObjectId marker = f.add(new FilingTestBlockBegin);
+  marker.safeOpenObject()->dxfOut(&out);
+  EXPECT_EQ(thrownCode([&] { marker.safeOpenObject()->dxfOut(&out); }), eDwgNeedsRecovery);
+}
