@@ -252,6 +252,7 @@ class ZaDbObject : public ZaGiDrawable {
   bool checkWrittenOnce() const;
   void warnDuplicate() const;
   void copyHelper(const ZaDbObject* source);
+  void translateIdsBack(ZaDbDwgFiler* filer);
   ZaDbObjectImpl* m_pImpl;
 };
 
@@ -288,6 +289,9 @@ void zadbDiscardChanges(ZaDbObject* object);
 /// TODO-INTEGRATION: the undo filer's own class writer replaces this (the
 /// class's name as a string) when the undo filer lands.
 void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls);
+/// Starts a partial undo record of id translation (code 10); the caller
+/// appends the (from, to) pairs and a null id.
+void wrObjectXlateUndo(ZaDbDwgFiler* filer);
 /// Reads what zaDbWrUndoClass wrote; null for an unknown class.
 ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer);
 

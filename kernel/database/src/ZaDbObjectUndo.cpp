@@ -8,6 +8,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbStubExt.h"
+#include "ZaDbUndoXlateFiler.h"
 #include "ZaError.h"
 
 void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) { filer->wrString(cls->name()); }
@@ -47,7 +48,7 @@ void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
 
 // TODO-INTEGRATION: codes 0 with a position (the owner's entity
 // container), 4 (restoring a handed-over object), 5-8 (id swaps), 9
-// (transaction context), 10 (id translation) and 15 (annotative state) join
+// (transaction context) and 15 (annotative state) join
 // with entity containers, the undo filer, transactions and annotation
 // scaling; until then such records are read past only where their data is
 // known.
@@ -74,10 +75,32 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       m_pImpl->wrXDataUndo(undoFiler());
       m_pImpl->dwgInXData(filer);
       break;
+    case 10: translateIdsBack(filer); break;
     case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
     case 14: addPersistentReactor(filer->rdSoftPointerId()); break;
     default: break;
   }
+}
+
+void wrObjectXlateUndo(ZaDbDwgFiler* filer) { startRecord(filer, 10); }
+
+// TODO-INTEGRATION: the forced undo output joins with the undo filer.
+void ZaDbObject::translateIdsBack(ZaDbDwgFiler* filer) {
+  // One filer per playback: a shared one would carry the map of one
+  // record into the next.
+  ZaStaticRxObject<ZaDbUndoXlateFiler> xlate(m_pImpl->database());
+  for (ZaDbObjectId from = filer->rdSoftPointerId(); !from.isNull(); from = filer->rdSoftPointerId())
+    xlate.idMap()[from] = filer->rdSoftPointerId();
+  assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = undoFiler()) {
+    wrObjectXlateUndo(undo);
+    for (const auto& [from, to] : xlate.idMap()) {
+      undo->wrSoftPointerId(to);
+      undo->wrSoftPointerId(from);
+    }
+    undo->wrSoftPointerId(ZaDbObjectId());
+  }
+  xlate.translateObjectIds(this);
 }
 
 void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict) {

@@ -352,3 +352,21 @@ TEST(ZaDbObjectFiling, DxfOutOncePerPass) {
   marker.safeOpenObject()->dxfOut(&out);
   EXPECT_EQ(thrownCode([&] { marker.safeOpenObject()->dxfOut(&out); }), eDwgNeedsRecovery);
 }
+
+// Id translation played back without passing the object's references
+// through the map, or changing ids the map does not name.
+TEST(ZaDbObjectFiling, IdTranslationUndo) {
+  Fixture f;
+  ZaDbObjectId a = f.add(), b = f.add(), kept = f.add(), owner = f.add(), newOwner = f.add();
+  ZaSmartPtr<ZaDbObject> obj = f.write(f.add());
+  obj->setOwnerId(owner);
+  obj->addPersistentReactor(a);
+  obj->addPersistentReactor(kept);
+  ZaSmartPtr<ZaDbDwgFiler> record = zadbCreateCopyFiler(f.db.get());
+  wrObjectXlateUndo(record.get());
+  for (const ZaDbObjectId& id : {a, b, owner, newOwner, ZaDbObjectId()}) record->wrSoftPointerId(id);
+  record->seek(0, ZaDb::kSeekFromStart);
+  obj->applyPartialUndo(record.get(), zaDbRdUndoClass(record.get()));
+  EXPECT_EQ(reactorsOf(obj), (Ids{b, kept}));
+  EXPECT_EQ(obj->ownerId(), newOwner);
+}
