@@ -370,3 +370,17 @@ TEST(ZaDbObjectFiling, IdTranslationUndo) {
   EXPECT_EQ(reactorsOf(obj), (Ids{b, kept}));
   EXPECT_EQ(obj->ownerId(), newOwner);
 }
+
+// A class of the database answering an automation class id, or writing
+// through the pointer while it has none.
+TEST(ZaDbObjectFiling, NoClassProvidesAnAutomationClassId) {
+  Fixture f;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ZaSmartPtr<ZaDbObject> objects[] = {f.write(f.add()), ZaDbDictionary::createObject(), ZaDbXrecord::createObject(),
+                                      f.db};
+  for (const auto& object : objects) {
+    unsigned char clsid[16] = {7};
+    EXPECT_EQ(object->getClassID(clsid), eNotImplementedYet) << object->isA()->name().c_str();
+    EXPECT_EQ(clsid[0], 7);
+  }
+}
