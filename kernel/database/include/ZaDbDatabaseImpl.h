@@ -77,6 +77,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   /// Appends a reactor (not counted) unless it is there already.
   void addReactor(ZaDbDatabaseReactor* reactor);
   void removeReactor(ZaDbDatabaseReactor* reactor);
+  const ZaArray<ZaDbDatabaseReactor*>& reactors() const { return m_reactors; }
   /// Tells every reactor goodbye, from a copy of the list, skipping those
   /// removed meanwhile; errors pass to the caller.
   void fireGoodbye(const ZaDbDatabase* db);

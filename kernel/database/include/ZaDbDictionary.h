@@ -13,11 +13,6 @@
 
 class ZaDbDictionary;
 
-namespace ZaDb {
-/// The kind of file a save writes.
-enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
-}  // namespace ZaDb
-
 /// The erase test of a dictionary entry's id: null, no object behind the
 /// stub, or the stub marked erased.
 // TODO-INTEGRATION: MINIMAL stand-in for ZaDbObjectId::isErased until the
@@ -212,6 +207,9 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   /// extended data. A marker not followed by group 1070 throws
   /// ZaError_InvalidResBuf and changes nothing.
   void composeForLoad(ZaDbDictionary* dict, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  /// The object part (once per save pass), then the dictionary's own.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
 
   std::int32_t m_mergeStyle = ZaDb::kDrcIgnore;
   std::uint32_t m_anonymousCounter = 0;

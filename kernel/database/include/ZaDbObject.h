@@ -7,6 +7,7 @@
 
 #include "GiDrawable.h"
 #include "ZaDbObjectId.h"
+#include "ZaArray.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaString.h"
 
@@ -15,6 +16,9 @@ class ZaDbBaseHostAppServices;
 class ZaResBuf;
 class ZaDbDxfFiler;
 class ZaDbDwgFiler;
+class ZaDbObjectReactor;
+class ZaAuditInfo;
+class ZaDbXrecord;
 
 namespace ZaDb {
 /// What cloning does with a record whose name is already taken.
@@ -99,9 +103,10 @@ class ZaDbObject : public ZaGiDrawable {
   /// Moves the geometric values of the extended data with the object.
   void xDataTransformBy(const ZaGeMatrix3d& m);
 
-  /// The automation class id; no class of this system provides one, so
+  /// The automation class id: the first applicable properties overrule
+  /// answers, else subGetClassID; no class of this system provides one, so
   /// eNotImplementedYet with `out` untouched.
-  ZaResult getClassID(void* out) const { return subGetClassID(out); }
+  ZaResult getClassID(void* out) const;
   virtual ZaResult subGetClassID(void* out) const;
   /// The class's version when its save-version override applies, else the
   /// filer's.
@@ -121,6 +126,109 @@ class ZaDbObject : public ZaGiDrawable {
   /// kDrcIgnore unless replaced.
   virtual ZaDb::DuplicateRecordCloning mergeStyle() const { return ZaDb::kDrcIgnore; }
 
+  // ----- Reactors and notifications -----
+  /// Adds a transient reactor unless listed; throws ZaError(eNotOpenForRead)
+  /// when not open for read (as do the getters below).
+  void addReactor(ZaDbObjectReactor* reactor) const;
+  void removeReactor(ZaDbObjectReactor* reactor) const;
+  ZaArray<ZaSmartPtr<ZaDbObjectReactor>> getTransientReactors() const;
+  ZaArray<ZaDbObjectId> getPersistentReactors() const;
+  bool hasPersistentReactor(const ZaDbObjectId& id) const;
+  /// Adds the id unless listed (then the object is not marked modified);
+  /// keeps the graphics-modified flag; writes undo code 13.
+  virtual void addPersistentReactor(const ZaDbObjectId& id);
+  /// Removes the id when listed; writes undo code 14.
+  virtual void removePersistentReactor(const ZaDbObjectId& id);
+  /// Announces the changes of this opening, in their fixed order (run by
+  /// downgradeOpen while still open for write).
+  virtual void xmitPropagateModify() const;
+  virtual void recvPropagateModify(const ZaDbObject* subObject);
+  /// Notices this object gets as a persistent reactor of others; empty.
+  virtual void copied(const ZaDbObject*, const ZaDbObject*) {}
+  virtual void erased(const ZaDbObject*, bool) {}
+  virtual void goodbye(const ZaDbObject*) {}
+  virtual void openedForModify(const ZaDbObject*) {}
+  virtual void modified(const ZaDbObject*) {}
+  virtual void subObjModified(const ZaDbObject*, const ZaDbObject*) {}
+  virtual void modifyUndone(const ZaDbObject*) {}
+  virtual void modifiedXData(const ZaDbObject*) {}
+  virtual void unappended(const ZaDbObject*) {}
+  virtual void reappended(const ZaDbObject*) {}
+  virtual void objectClosed(const ZaDbObjectId&) {}
+  virtual void modifiedGraphics(const ZaDbObject*) {}
+  /// Opens the object again for write through its id (erased allowed);
+  /// throws ZaError(eNotOpenForRead) when not open, or the open's error.
+  void upgradeOpen();
+  /// The filer receiving this object's undo records: null outside a
+  /// database or while its undo recording is off. Throws
+  /// ZaError(eNotOpenForWrite) when not open for write.
+  ZaDbDwgFiler* undoFiler();
+  /// Null for a plain object.
+  virtual ZaGiDrawable* drawable() { return nullptr; }
+
+  // ----- Filing and copying (ZaDbObjectFiling.cpp) -----
+  /// The object with its extended data.
+  void dwgOut(ZaDbDwgFiler* filer) const;
+  void dwgIn(ZaDbDwgFiler* filer);
+  /// One whole DXF record. Throws ZaError_WithId(eWasOpenForWrite) for a
+  /// file save of an object still modified, and eDwgNeedsRecovery for a
+  /// block begin, block end or sequence end written twice in one pass.
+  virtual void dxfOut(ZaDbDxfFiler* filer) const;
+  /// A result other than eOk of the field readers is returned and the
+  /// extended data is not read.
+  virtual ZaResult dxfIn(ZaDbDxfFiler* filer);
+  virtual void dxfOutFields_R12(ZaDbDxfFiler*) const {}
+  virtual ZaResult dxfInFields_R12(ZaDbDxfFiler*) { return eNotApplicable; }
+  /// Copies an object of exactly this class; ZaError(eWrongObjectType)
+  /// otherwise, eNullObjectPointer for null, eWrongDatabase across databases.
+  void copyFrom(const ZaRxObject* source) override;
+  /// As copyFrom, for a source of this class or a derived one.
+  virtual void copyMeFrom(const ZaDbObject* source);
+
+  // ----- Undo and identity (ZaDbObjectUndo.cpp) -----
+  /// Plays one partial record back. Throws ZaError(eNotThatKindOfClass) for
+  /// a class other than ZaDbObject's; codes above 15 are ignored.
+  virtual void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls);
+  /// Gives this object's id, handle, reactors and (when asked) extended data
+  /// and extension dictionary to `newObject`, which must not be in a
+  /// database; ZaError(eIllegalReplacement) otherwise.
+  void handOverTo(ZaDbObject* newObject, bool exchangeXData = true, bool exchangeExtDict = true);
+  /// Exchanges the ids of this object and the object of `otherId` (and,
+  /// when asked, their extended data and extension dictionaries). Throws
+  /// ZaError(eNoDatabase) when the other does not open for write or either
+  /// is outside a database, ZaError(eWrongDatabase) across databases.
+  void swapIdWith(const ZaDbObjectId& otherId, bool swapXData = false, bool swapExtDict = false);
+  virtual void subHandOverTo(ZaDbObject*) {}
+  virtual void subSwapIdWith(const ZaDbObjectId&, bool, bool) {}
+
+  // ----- Extension dictionary (ZaDbObjectExtDict.cpp) -----
+  /// Creates (or revives and empties an erased) extension dictionary. Throws
+  /// the bare ZaResult eNoDatabase outside a database, ZaError
+  /// (eNotOpenForWrite) when one must be made and the object is read-only.
+  void createExtensionDictionary();
+  /// Null outside a database or when the dictionary is erased.
+  ZaDbObjectId extensionDictionary() const;
+  /// True when there is none (or after erasing an empty one); false when it
+  /// still has entries.
+  bool releaseExtensionDictionary();
+  /// The xrecord under `name` in the extension dictionary (made when
+  /// missing), open for write: a new one keeps its default merge style, an
+  /// existing one takes `style`. Throws what creating or opening the
+  /// dictionary throws.
+  ZaSmartPtr<ZaDbXrecord> createXrecord(const ZaString& name, ZaDb::DuplicateRecordCloning style = ZaDb::kDrcIgnore);
+
+  // ----- Conversion between file versions (ZaDbObjectConvert.cpp) -----
+  /// An object that replaces this one in a file of `version`; null (and a
+  /// null `replaceId`) when the object saves as itself.
+  virtual ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                                  bool& exchangeXData);
+  virtual ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                  ZaDbObjectId& replaceId, bool& exchangeXData);
+  /// Converts the object (and what replaces it) once per save pass.
+  void convertForSave(ZaDb::DwgVersion version, ZaDb::SaveType saveType = ZaDb::kDwg);
+  /// Converts the object back after loading, at most once (stub flag 0x800).
+  virtual void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo);
+
   virtual ZaResult subOpen(ZaDb::OpenMode) { return eOk; }
   virtual void subClose() {}
   virtual ZaResult subErase(bool) { return eOk; }
@@ -132,6 +240,19 @@ class ZaDbObject : public ZaGiDrawable {
 
  private:
   friend class ZaDbSystemInternals;
+  void sayGoodbye();
+  bool isDatabaseItself() const;
+  void clearSameOnDiskUpwards();
+  void announceUndo(bool erasedNow) const;
+  void tellOwner() const;
+  void endAnnouncement(ZaDb::OpenMode mode) const;
+  void readOwnerFromDwg(ZaDbDwgFiler* filer);
+  void readBraceGroup(ZaDbDxfFiler* filer, int idCode);
+  void readBraceId(ZaDbDxfFiler* filer, int idCode, const ZaDbObjectId& id);
+  bool checkWrittenOnce() const;
+  void warnDuplicate() const;
+  void copyHelper(const ZaDbObject* source);
+  void translateIdsBack(ZaDbDwgFiler* filer);
   ZaDbObjectImpl* m_pImpl;
 };
 
@@ -155,6 +276,24 @@ ZaString zaDbGetPrefix(ZaDbBaseHostAppServices* services);
 ZaString zaDbGenerateName(const ZaDbObjectId& id, ZaDbBaseHostAppServices* services);
 /// The prefix, "_" and the number.
 ZaString zaDbGenerateName(std::uint32_t number, ZaDbBaseHostAppServices* services);
+
+/// Opens the object of `id` for write (as a result code, no throw); a proxy
+/// is handed to the "KV_DbIO" module to become an object of its class again
+/// when that module is there. The open's result otherwise.
+ZaResult zadbResurrectMeNow(const ZaDbObjectId& id);
+/// Drops the differential undo data of `object`; nothing while differential
+/// undo is off.
+void zadbDiscardChanges(ZaDbObject* object);
+
+/// Starts a partial undo record of `cls`.
+/// TODO-INTEGRATION: the undo filer's own class writer replaces this (the
+/// class's name as a string) when the undo filer lands.
+void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls);
+/// Starts a partial undo record of id translation (code 10); the caller
+/// appends the (from, to) pairs and a null id.
+void wrObjectXlateUndo(ZaDbDwgFiler* filer);
+/// Reads what zaDbWrUndoClass wrote; null for an unknown class.
+ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer);
 
 /// Checks read access on `object` and writes its extended data to DXF.
 void zadbDxfOutXData(ZaDbDxfFiler* filer, const ZaDbObject* object);

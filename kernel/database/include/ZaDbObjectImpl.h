@@ -11,9 +11,17 @@
 #include "ZaArray.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaXData.h"
 
 class ZaDbDatabase;
+class ZaDbObject;
+class ZaAuditInfo;
+
+namespace ZaDb {
+/// The kind of file a save writes.
+enum SaveType { kDwg = 0, kDxf = 1, kDxb = 2 };
+}  // namespace ZaDb
 class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaGsCache;
@@ -75,6 +83,9 @@ class ZaDbObjectImpl {
   virtual void setXData(const ZaResBuf* chain, bool treatLayerNamesAsHandles, std::uint16_t maxBlockBytes,
                         bool appAsId, bool throwOnOverflow);
   virtual void convertToSysCodePage() {}
+  /// DXF groups the common reader does not know; ignored here.
+  virtual ZaResult dxfReadData(ZaDbDxfFiler*, int /*groupCode*/) { return eOk; }
+  virtual void adjustProxyForSave(ZaDbDxfFiler*) {}
   virtual bool isEntity() const { return false; }
   virtual bool isAnnotative() const { return false; }
 
@@ -145,6 +156,77 @@ class ZaDbObjectImpl {
   ZaGsCache* gsNode() const { return m_pGsNode; }
   void setGsNode(ZaGsCache* node) { m_pGsNode = node; }
 
+  // ----- Reactors and notifications -----
+  ZaArray<ZaDbObjectId>& persistentReactors() { return m_persistentReactors; }
+  ZaArray<ZaSmartPtr<ZaDbObjectReactor>>& transientReactors() { return m_transientReactors; }
+  /// Changes of a sub-object reach its owner here; nothing in the base.
+  virtual void recvPropagateModify(ZaDbObject*, const ZaDbObject* /*subObject*/) {}
+  /// Each tells the transient reactors (a snapshot, skipping those removed
+  /// meanwhile), then every persistent reactor but the object itself,
+  /// opened for notify; reactors that do not open are skipped. Exceptions of
+  /// reactors pass to the caller.
+  void fire_copied(const ZaDbObject* object, const ZaDbObject* newObject);
+  void fire_erased(const ZaDbObject* object, bool erasing);
+  /// Transient reactors only.
+  void fire_goodbye(const ZaDbObject* object);
+  void fire_openedForModify(const ZaDbObject* object);
+  void fire_modified(const ZaDbObject* object);
+  void fire_modifiedGraphics(const ZaDbObject* object);
+  void fire_subObjModified(const ZaDbObject* object, const ZaDbObject* subObject);
+  void fire_modifyUndone(const ZaDbObject* object);
+  void fire_modifiedXData(const ZaDbObject* object);
+  void fire_unappended(const ZaDbObject* object);
+  void fire_reappended(const ZaDbObject* object);
+  void fire_objectClosed(const ZaDbObjectId& id);
+  /// Forward to the watcher's ZaDbEvalWatcherPE when its class has one.
+  static void modified(ZaDbObject* watcher, const ZaDbObject* subject);
+  static void openedForModify(ZaDbObject* watcher, const ZaDbObject* subject);
+
+  // ----- Extension dictionary -----
+  /// The extension dictionary's id of a database-resident object.
+  const ZaDbObjectId& extDictionaryId() const { return m_extDictionaryId; }
+  void setExtDictionaryId(const ZaDbObjectId& id) { m_extDictionaryId = id; }
+  /// The extension dictionary open for write, or null. A dictionary owned by
+  /// another object is given back to this one, reported through `audit`
+  /// (one error found and fixed) or, without one, as a host warning.
+  ZaSmartPtr<ZaDbObject> safeXDictionary(ZaAuditInfo* audit);
+
+  // ----- Conversion between file versions -----
+  /// The object part of converting for an older file, once per save pass.
+  virtual void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// Checks the extension dictionary link after loading; a link to a
+  /// missing object or a non-dictionary is cleared.
+  virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// Calls the three-argument form; the audit is not passed on.
+  virtual void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo*) {
+    composeForLoad(object, saveType, version);
+  }
+  /// Whether the extended data of "AcadAnnotative" (else of
+  /// "AcadAnnotativeDecomposition") marks the object annotative.
+  bool isAnnotativeByXdata() const;
+  void decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+
+  // ----- Partial undo records (see ZaDbObjectUndo.cpp) -----
+  /// Code 0 when erasing, else 1; then int32 -1. A null filer writes nothing.
+  void wrEraseUndo(ZaDbDwgFiler* filer, bool erasing);
+  /// Code 2 when appended, else 3.
+  void wrAppendUndo(ZaDbDwgFiler* filer, bool appended);
+  /// Code 11.
+  void wrSubObjModifiedUndo(ZaDbDwgFiler* filer);
+  /// Code 12 and the extended data in DWG form.
+  void wrXDataUndo(ZaDbDwgFiler* filer);
+  /// Gives the identity of `oldObject` to `newObject` (see
+  /// ZaDbObject::handOverTo). Throws ZaError(eIllegalReplacement) unless the
+  /// old object is database-resident and the new one is not.
+  static void handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict,
+                         bool updateSubObjectIds);
+  /// Takes id, database, transaction numbers and the new, undoing and
+  /// erased-at-opening flags; `from` is left outside the database as new.
+  void moveIdentityFrom(ZaDbObjectImpl& from);
+  /// Exchanges the ids, and when asked the extended data and the extension
+  /// dictionary ids, of two records.
+  void swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict);
+
  private:
   std::atomic<int> m_refCount{1};
   std::uint64_t m_streamOffset = 0;
@@ -156,8 +238,9 @@ class ZaDbObjectImpl {
   std::atomic<int> m_undoDisable{0};
   std::uint32_t m_flags = kDefaultFlags;
   ZaRxObjectPtr m_extDictionary;
+  ZaDbObjectId m_extDictionaryId;
   ZaArray<ZaDbObjectId> m_persistentReactors;
-  ZaArray<ZaRxObjectPtr> m_transientReactors;
+  ZaArray<ZaSmartPtr<ZaDbObjectReactor>> m_transientReactors;
   std::unique_ptr<ZaXData> m_pXData;
   ZaGsCache* m_pGsNode = nullptr;
 };

@@ -48,3 +48,15 @@ void ZaDbColorImpl::composeForLoad(ZaDbColor* object, ZaDb::SaveType, ZaDb::DwgV
     return;
   }
 }
+
+void ZaDbColorImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbStub* stub = objectId();
+  bool converted = stub && stub->hasFlag(ZaDbStub::kStubSaveReached);
+  ZaDbObjectImpl::decomposeForSave(object, type, version);
+  if (!converted) decomposeForSave(static_cast<ZaDbColor*>(object), type, version);
+}
+
+void ZaDbColorImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbObjectImpl::composeForLoad(object, type, version);
+  composeForLoad(static_cast<ZaDbColor*>(object), type, version);
+}

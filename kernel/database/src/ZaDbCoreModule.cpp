@@ -9,6 +9,8 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
 #include "ZaDbObject.h"
+#include "ZaDbObjectOverrule.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
@@ -33,6 +35,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObject>(),       entry<ZaDbFiler>(),          entry<ZaDbDwgFiler>(),
     entry<ZaDbDxfFiler>(),     entry<ZaDbDatabase>(),       entry<ZaDbDatabaseReactor>(),
     entry<ZaXDataIterator>(),  entry<ZaResBuf>(),
+    // Object notices and overrules.
+    entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
+    entry<ZaDbPropertiesOverrule>(),
 };
 }  // namespace
 

@@ -89,3 +89,15 @@ void ZaDbDictionaryImpl::composeForLoad(ZaDbDictionary* dict, ZaDb::SaveType, Za
     return;
   }
 }
+
+void ZaDbDictionaryImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbStub* stub = objectId();
+  bool converted = stub && stub->hasFlag(ZaDbStub::kStubSaveReached);
+  ZaDbObjectImpl::decomposeForSave(object, type, version);
+  if (!converted) decomposeForSave(static_cast<ZaDbDictionary*>(object), type, version);
+}
+
+void ZaDbDictionaryImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbObjectImpl::composeForLoad(object, type, version);
+  composeForLoad(static_cast<ZaDbDictionary*>(object), type, version);
+}

@@ -26,6 +26,20 @@ inline constexpr const wchar_t* kObjectDbxClasses = L"ObjectDBX Classes";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// Brace groups of the common object data in DXF.
+inline constexpr const wchar_t* kReactorsGroup = L"{ACAD_REACTORS";
+inline constexpr const wchar_t* kXDictionaryGroup = L"{ACAD_XDICTIONARY";
+/// Classes the common DXF writer treats specially, by run-time class name.
+inline constexpr const wchar_t* kDimStyleRecordClassName = L"AcDbDimStyleTableRecord";
+inline constexpr const wchar_t* kOnceOnlyClassNames[] = {L"AcDbBlockBegin", L"AcDbBlockEnd", L"AcDbSequenceEnd"};
+/// The field dictionary's entry in an extension dictionary.
+inline constexpr const wchar_t* kFieldDictionaryKey = L"ACAD_FIELD";
+/// Applications whose extended data marks an object annotative.
+inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
+inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Dictionary with a default entry, place holder and colour object: class
 /// names (also their DXF subclass markers) and DXF names.
 inline constexpr const wchar_t* kDictWithDefaultClassName = L"AcDbDictionaryWithDefault";

@@ -4,6 +4,9 @@
 
 #include "ZaBaseDatabaseBy.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbObjectOverrule.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -49,9 +52,8 @@ void ZaDbObject::addRef() { m_pImpl->addRef(); }
 
 int ZaDbObject::numRefs() const { return m_pImpl->refCount(); }
 
-// TODO-INTEGRATION: the multi-threaded close modes, the paging queue and
-// the goodbye notification of the last release (skipped for paged stubs,
-// flag 0x80000000) join when the database core and reactors land.
+// TODO-INTEGRATION: the multi-threaded close modes and the paging queue
+// join when the database offers them.
 void ZaDbObject::release() {
   int count = m_pImpl->refCount();
   if (count == 2 && isDBRO()) {
@@ -63,9 +65,23 @@ void ZaDbObject::release() {
     m_pImpl->setFlag(ZaDbObjectImpl::kNewObject, false);
     if (m_pImpl->isReallyClosing()) m_pImpl->setOpenMode(ZaDb::kNotOpen);
   } else if (count == 1) {
+    sayGoodbye();
     m_pImpl->setOpenMode(ZaDb::kNotOpen);
     delete this;
     return;
+  }
+  m_pImpl->decRef();
+}
+
+void ZaDbObject::sayGoodbye() {
+  ZaDbStub* stub = id();
+  if (stub && stub->hasFlag(ZaDbStub::kStubPagedOut)) return;
+  m_pImpl->setOpenMode(ZaDb::kForRead);
+  m_pImpl->addRef();
+  try {
+    m_pImpl->fire_goodbye(this);
+  } catch (const ZaError&) {
+    // The object goes whatever its reactors throw.
   }
   m_pImpl->decRef();
 }
@@ -128,30 +144,79 @@ void ZaDbObject::assertNotifyEnabled() const {
   if (!m_pImpl->isNotifyEnabled()) throw ZaError(eInvalidOpenState);
 }
 
-// TODO-INTEGRATION: transactions, reactors and undo records of a write
-// access join when the database core lands; until then a database-resident
-// object is only marked modified.
+// TODO-INTEGRATION: transactions and the automatic undo record of the
+// first write join when the database offers transactions and an undo filer.
 void ZaDbObject::assertWriteEnabled(bool, bool recordModified) {
   if (!m_pImpl->isWriteEnabled()) throw ZaError_WithId(eNotOpenForWrite, id(), isA() ? isA()->name() : ZaString());
-  if (!isDBRO()) return;
-  if (recordModified) m_pImpl->setModified(true);
+  if (!isDBRO() || !recordModified) return;
+  bool wasModified = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself);
+  m_pImpl->setModified(true);
+  if (wasModified) return;
+  m_pImpl->fire_openedForModify(this);
+  ZaDbDatabaseEvents::fire_objectOpenedForModify(m_pImpl->database(), this);
+}
+
+bool ZaDbObject::isDatabaseItself() const {
+  ZaDbStub* stub = id();
+  return stub && stub->hasFlag(ZaDbStub::kStubDatabase);
 }
 
 void ZaDbObject::downgradeOpen() {
   assertReadEnabled();
-  if (!isDBRO()) return;
-  subClose();
-  if (m_pImpl->isWriteEnabled()) m_pImpl->setFlag(ZaDbObjectImpl::kWriteEnabled, false);
+  if (!isDBRO() || isDatabaseItself()) return;
+  if (ZaDbObjectOverrule* overrule = zaDbObjectOverruleOf(this))
+    overrule->close(this);
+  else
+    subClose();
+  if (!m_pImpl->isWriteEnabled()) return;
+  ZaDbDatabase* db = m_pImpl->database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseDestroying()) return;
+  xmitPropagateModify();
+  m_pImpl->setFlag(ZaDbObjectImpl::kWriteEnabled, false);
 }
 
+void ZaDbObject::upgradeOpen() {
+  assertReadEnabled();
+  if (m_pImpl->isWriteEnabled()) return;
+  // The returned reference goes at once; the write flag stays.
+  objectId().safeOpenObject(ZaDb::kForWrite, true);
+}
+
+ZaDbDwgFiler* ZaDbObject::undoFiler() {
+  if (!m_pImpl->isWriteEnabled()) throw ZaError(eNotOpenForWrite);
+  if (!m_pImpl->database() || m_pImpl->isUndoRecordingDisabled()) return nullptr;
+  // TODO-INTEGRATION: the database's undo filer, once undo recording lands.
+  return nullptr;
+}
+
+// TODO-INTEGRATION: permanent erase (when the database holds no undo filer
+// at all) joins with the undo filer: until then nothing could bring an
+// erased object back, so erasing only sets the stub's flag.
 ZaResult ZaDbObject::erase(bool erasing) {
   if (!isDBRO()) return eNoDatabase;
   if (erasing == m_pImpl->isErased()) return eOk;
-  ZaResult result = subErase(erasing);
+  ZaDbObjectOverrule* overrule = isDatabaseItself() ? nullptr : zaDbObjectOverruleOf(this);
+  ZaResult result = overrule ? overrule->erase(this, erasing) : subErase(erasing);
   if (result != eOk) return result;
   assertWriteEnabled(false, true);
+  ZaDbDwgFiler* undo = undoFiler();
   m_pImpl->setErased(erasing);
+  clearSameOnDiskUpwards();
+  if (!undo) return eOk;
+  if (m_pImpl->hasFlag(ZaDbObjectImpl::kUndoAppend))
+    m_pImpl->wrAppendUndo(undo, !erasing);
+  else
+    m_pImpl->wrEraseUndo(undo, erasing);
   return eOk;
+}
+
+void ZaDbObject::clearSameOnDiskUpwards() {
+  // A cycle of owners in damaged data ends when the flags are gone.
+  for (ZaDbStub* stub = m_pImpl->ownerId(); stub && !ZaDbObjectId(stub).isErased();
+       stub = stub->owner()) {
+    if (!stub->hasFlag(ZaDbStub::kStubSameOnDisk)) break;
+    stub->setFlag(ZaDbStub::kStubSameOnDisk, false);
+  }
 }
 
 ZaSmartPtr<ZaResBuf> ZaDbObject::xData(const ZaString& appName) const {
@@ -181,6 +246,7 @@ void ZaDbObject::xDataTransformBy(const ZaGeMatrix3d& m) {
 }
 
 ZaResult ZaDbObject::subGetClassID(void*) const { return eNotImplementedYet; }
+
 
 ZaDb::DwgVersion ZaDbObject::getObjectSaveVersion(const ZaDbFiler* filer, ZaDb::MaintReleaseVer* maint) const {
   if (m_pImpl->hasFlag(ZaDbObjectImpl::kSaveVersionOverride) && isA()) {

@@ -249,7 +249,7 @@ TEST(ZaDbDictionary, FileFieldsByVersion) {
   d->remove(L"gone");
   struct Case {
     ZaDb::DwgVersion version;
-    std::size_t headerBytes;  // after the 8-byte owner
+    std::size_t headerBytes;  // after the common data: owner, no reactors, extension dictionary
   };
   for (Case c : {Case{ZaDb::kDHL_1015, 4 + 2 + 1}, Case{ZaDb::kDHL_1014, 4 + 1}, Case{ZaDb::kDHL_1012, 4}}) {
     TestController ctrl;
@@ -259,7 +259,7 @@ TEST(ZaDbDictionary, FileFieldsByVersion) {
     out.ctrl = &ctrl;
     d->dwgOutFields(&out);
     // Two entries: "*A1" (2 + 6 bytes, 8-byte id) and a hole (2 bytes, null id).
-    EXPECT_EQ(out.bytes.size(), 8 + c.headerBytes + 16 + 10) << c.version;
+    EXPECT_EQ(out.bytes.size(), 8 + 4 + 8 + c.headerBytes + 16 + 10) << c.version;
     TestDwgFiler in;
     in.ctrl = &ctrl;
     in.bytes = out.bytes;
@@ -269,6 +269,17 @@ TEST(ZaDbDictionary, FileFieldsByVersion) {
     EXPECT_TRUE(copy->has(L"*A1"));
   }
 }
+
+namespace {
+/// The common object data of the current version: owner, no persistent
+/// reactors, no extension dictionary, no data-storage data.
+void writeCommonData(TestDwgFiler& filer) {
+  filer.wrInt64(0);
+  filer.wrInt32(0);
+  filer.wrBool(true);
+  filer.wrBool(false);
+}
+}  // namespace
 
 // Counts trusted before the data is there: a truncated stream must fail
 // cleanly instead of allocating or reading past the end.
@@ -290,7 +301,7 @@ TEST(ZaDbDictionary, TruncatedStreamsFail) {
   }
   TestDwgFiler huge;
   huge.ctrl = &ctrl;
-  huge.wrInt64(0);                // owner
+  writeCommonData(huge);
   huge.wrInt32(0x7FFFFFFF);       // count
   huge.wrInt16(1);
   huge.wrUInt8(0);
@@ -298,7 +309,7 @@ TEST(ZaDbDictionary, TruncatedStreamsFail) {
   EXPECT_EQ(thrownCode([&] { copy->dwgInFields(&huge); }), eDwgObjectImproperlyRead);
   TestDwgFiler negative;
   negative.ctrl = &ctrl;
-  negative.wrInt64(0);
+  writeCommonData(negative);
   negative.wrInt32(-1);
   EXPECT_EQ(thrownCode([&] { copy->dwgInFields(&negative); }), eDwgObjectImproperlyRead);
 }

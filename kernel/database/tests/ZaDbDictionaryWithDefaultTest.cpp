@@ -50,8 +50,9 @@ TEST(ZaDbDictionaryWithDefault, DwgFieldsKeepStyleAndDefault) {
   TestDwgFiler out;
   out.ctrl = &ctrl;
   ASSERT_EQ(d->dwgOutFields(&out), eOk);
-  // owner 8, count 4, merge style 2, flag 1, default 8
-  EXPECT_EQ(out.bytes.size(), 23u);
+  // owner 8, no reactors 4, extension dictionary 8, count 4, merge style 2,
+  // flag 1, default 8
+  EXPECT_EQ(out.bytes.size(), 35u);
   TestDwgFiler in;
   in.ctrl = &ctrl;
   in.bytes = out.bytes;

@@ -101,7 +101,9 @@ TEST(ZaDbXrecord, DwgRoundTripsThroughCopyFilers) {
   ZaSmartPtr<ZaDbXrecord> fresh = ZaDbXrecord::createObject();
   TestDwgFiler file;
   fresh->dwgOutFields(&file);
-  EXPECT_EQ(file.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));  // owner, size, style
+  // owner, no reactors, no extension dictionary, no data-storage data, size, style
+  EXPECT_EQ(file.bytes,
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
 
   ZaSmartPtr<ZaDbXrecord> x = xrecordWith(sampleChain().get());
   x->setMergeStyle(ZaDb::kDrcReplace);
@@ -138,6 +140,9 @@ TEST(ZaDbXrecord, TruncatedStreamsFail) {
   }
   TestDwgFiler huge;
   huge.wrInt64(0);           // owner
+  huge.wrInt32(0);           // no reactors
+  huge.wrBool(true);         // no extension dictionary
+  huge.wrBool(false);        // no data-storage data
   huge.wrInt32(0x7FFFFFF0);  // size
   ZaSmartPtr<ZaDbXrecord> copy = ZaDbXrecord::createObject();
   EXPECT_EQ(thrownCode([&] { copy->dwgInFields(&huge); }), eDwgObjectImproperlyRead);
@@ -163,7 +168,9 @@ TEST(ZaDbXrecord, OldFileDataBecomesR21) {
   ASSERT_EQ(copy->dwgInFields(&in), eOk);
   EXPECT_FALSE(copy->xrecImpl()->m_r15Layout);
   EXPECT_EQ(copy->xrecImpl()->m_items, x->xrecImpl()->m_items);
-  EXPECT_EQ(r15Size, 8u + 4u + (x->xrecImpl()->m_items.size() - 3u) + 2u);  // text: 7 bytes instead of 10
+  // owner 8, no reactors 4, no extension dictionary 1, size 4, items, style 2;
+  // the text takes 7 bytes instead of 10
+  EXPECT_EQ(r15Size, 8u + 4u + 1u + 4u + (x->xrecImpl()->m_items.size() - 3u) + 2u);
 }
 
 // DXF groups in the wrong form: merge style, long text, dangling owners.

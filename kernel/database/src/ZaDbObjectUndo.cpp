@@ -1,0 +1,193 @@
+// Partial undo records of the object base, their playback, and the hand-over
+// of an object's identity to a replacement.
+#include <utility>
+
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbObject.h"
+#include "ZaDbStubExt.h"
+#include "ZaDbUndoXlateFiler.h"
+#include "ZaError.h"
+
+void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) { filer->wrString(cls->name()); }
+
+ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (classes.isNull()) return nullptr;
+  return ZaRxClass::cast(classes->getAt(filer->rdString())).get();
+}
+
+namespace {
+void startRecord(ZaDbDwgFiler* filer, std::int16_t code) {
+  zaDbWrUndoClass(filer, ZaDbObject::desc());
+  filer->wrInt16(code);
+}
+}  // namespace
+
+void ZaDbObjectImpl::wrEraseUndo(ZaDbDwgFiler* filer, bool erasing) {
+  if (!filer) return;
+  startRecord(filer, erasing ? 0 : 1);
+  filer->wrInt32(-1);
+}
+
+void ZaDbObjectImpl::wrAppendUndo(ZaDbDwgFiler* filer, bool appended) {
+  if (filer) startRecord(filer, appended ? 2 : 3);
+}
+
+void ZaDbObjectImpl::wrSubObjModifiedUndo(ZaDbDwgFiler* filer) {
+  if (filer) startRecord(filer, 11);
+}
+
+void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
+  if (!filer) return;
+  startRecord(filer, 12);
+  dwgOutXData(filer);
+}
+
+// TODO-INTEGRATION: codes 0 with a position (the owner's entity
+// container), 4 (restoring a handed-over object), 5-8 (id swaps), 9
+// (transaction context) and 15 (annotative state) join
+// with entity containers, the undo filer, transactions and annotation
+// scaling; until then such records are read past only where their data is
+// known.
+void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
+  if (cls != desc()) throw ZaError(eNotThatKindOfClass);
+  std::int16_t code = filer->rdInt16();
+  switch (code) {
+    case 0:
+    case 1:
+      erase(code == 1);
+      if (filer->rdInt32() != -1) filer->rdHardPointerId();
+      break;
+    case 2:
+    case 3:
+      m_pImpl->setFlag(ZaDbObjectImpl::kUndoAppend, true);
+      erase(code == 2);
+      break;
+    case 11:
+      assertWriteEnabled(false, true);
+      m_pImpl->wrSubObjModifiedUndo(undoFiler());
+      break;
+    case 12:
+      assertWriteEnabled(false, true);
+      m_pImpl->wrXDataUndo(undoFiler());
+      m_pImpl->dwgInXData(filer);
+      break;
+    case 10: translateIdsBack(filer); break;
+    case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
+    case 14: addPersistentReactor(filer->rdSoftPointerId()); break;
+    default: break;
+  }
+}
+
+void wrObjectXlateUndo(ZaDbDwgFiler* filer) { startRecord(filer, 10); }
+
+// TODO-INTEGRATION: the forced undo output joins with the undo filer.
+void ZaDbObject::translateIdsBack(ZaDbDwgFiler* filer) {
+  // One filer per playback: a shared one would carry the map of one
+  // record into the next.
+  ZaStaticRxObject<ZaDbUndoXlateFiler> xlate(m_pImpl->database());
+  for (ZaDbObjectId from = filer->rdSoftPointerId(); !from.isNull(); from = filer->rdSoftPointerId())
+    xlate.idMap()[from] = filer->rdSoftPointerId();
+  assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = undoFiler()) {
+    wrObjectXlateUndo(undo);
+    for (const auto& [from, to] : xlate.idMap()) {
+      undo->wrSoftPointerId(to);
+      undo->wrSoftPointerId(from);
+    }
+    undo->wrSoftPointerId(ZaDbObjectId());
+  }
+  xlate.translateObjectIds(this);
+}
+
+void ZaDbObject::handOverTo(ZaDbObject* newObject, bool exchangeXData, bool exchangeExtDict) {
+  ZaDbObjectImpl::handOverTo(this, newObject, exchangeXData, exchangeExtDict, true);
+  // TODO-INTEGRATION: the graphics-cache node moves with its model's
+  // onModified once the cache interface offers it.
+  if (m_pImpl->gsNode()) {
+    newObject->m_pImpl->setGsNode(m_pImpl->gsNode());
+    m_pImpl->setGsNode(nullptr);
+  }
+}
+
+// TODO-INTEGRATION: the undo record (code 4), the database's class
+// tracking, entity containers, sub-object owner updates and context data
+// join with the undo filer and the classes that own sub-objects.
+void ZaDbObjectImpl::handOverTo(ZaDbObject* oldObject, ZaDbObject* newObject, bool exchangeXData,
+                                bool exchangeExtDict, bool) {
+  ZaDbObjectImpl* from = ZaDbSystemInternals::getImpl(oldObject);
+  ZaDbObjectImpl* to = newObject ? ZaDbSystemInternals::getImpl(newObject) : nullptr;
+  if (!to || !from->isDBRO() || to->isDBRO()) throw ZaError(eIllegalReplacement);
+  oldObject->assertWriteEnabled(false, true);
+  oldObject->subHandOverTo(newObject);
+  if (exchangeXData) to->m_pXData = std::move(from->m_pXData);
+  ZaDbObjectId extDict = from->m_extDictionaryId;
+  from->m_extDictionaryId.setNull();
+  to->m_persistentReactors = std::move(from->m_persistentReactors);
+  to->m_transientReactors = std::move(from->m_transientReactors);
+  from->m_persistentReactors.clear();
+  from->m_transientReactors.clear();
+  ZaDbStub* stub = from->m_id;
+  to->moveIdentityFrom(*from);
+  // The stub's reference moves from the old object to the new one.
+  stub->setObject(newObject);
+  newObject->assertWriteEnabled(false, true);
+  if (exchangeExtDict) {
+    to->m_extDictionary = ZaRxObjectPtr();
+    to->m_extDictionaryId = extDict;
+  }
+}
+
+void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
+  m_id = from.m_id;
+  m_pDatabase = from.m_pDatabase;
+  from.m_id.setNull();
+  from.m_pDatabase = nullptr;
+  constexpr std::uint32_t kTaken = kNewObject | kUndoing | kErasedAtOpening;
+  setFlags(kTaken, from.m_flags);
+  m_transSavedIn = from.m_transSavedIn;
+  m_transModifiedIn = from.m_transModifiedIn;
+  from.m_transSavedIn = 0;
+  from.m_transModifiedIn = 0;
+  from.setFlag(kNewObject, true);
+  from.setFlag(kTransactionResident, false);
+}
+
+// TODO-INTEGRATION: differential undo, owner updates of sub-objects, the
+// draw-order table of blocks, the graphics cache and the transaction
+// reactors' notice join with their parts.
+void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
+  ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForWrite, true);
+  if (other.isNull() || !isDBRO() || !other->isDBRO()) throw ZaError(eNoDatabase);
+  if (other->m_pImpl->database() != m_pImpl->database()) throw ZaError(eWrongDatabase);
+  assertWriteEnabled(false, false);
+  subSwapIdWith(otherId, swapXData, swapExtDict);
+  assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = undoFiler()) {
+    zaDbWrUndoClass(undo, desc());
+    undo->wrInt16(std::int16_t(5 + (swapXData ? 1 : 0) + (swapExtDict ? 2 : 0)));
+    undo->wrSoftPointerId(otherId);
+  }
+  other->assertWriteEnabled(false, false);
+  other->m_pImpl->setModified(true);
+  ZaDbStub* mine = m_pImpl->objectId();
+  ZaDbStub* theirs = otherId;
+  m_pImpl->swapWith(*other->m_pImpl, swapXData, swapExtDict);
+  // Each stub keeps one reference; the extra ones keep the objects alive
+  // (and away from the closing release) while the stubs change hands.
+  m_pImpl->addRef();
+  other->m_pImpl->addRef();
+  mine->setObject(other.get());
+  theirs->setObject(this);
+  m_pImpl->decRef();
+  other->m_pImpl->decRef();
+}
+
+void ZaDbObjectImpl::swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict) {
+  if (swapXData) m_pXData.swap(other.m_pXData);
+  if (swapExtDict) std::swap(m_extDictionaryId, other.m_extDictionaryId);
+  std::swap(m_id, other.m_id);
+}

@@ -1,0 +1,23 @@
+// The id-translating undo filer: an in-memory copy filer whose id reads pass
+// through a map, used to translate an object's references back on undo.
+#include "ZaDbUndoXlateFiler.h"
+
+#include "ZaDbObject.h"
+#include "ZaFlatFiler.h"
+
+ZaDbUndoXlateFiler::ZaDbUndoXlateFiler(ZaDbDatabase* database) : m_pInner(zadbCreateCopyFiler(database)) {}
+
+ZaDbObjectId ZaDbUndoXlateFiler::translate(const ZaDbObjectId& id) const {
+  auto found = m_map.find(id);
+  return found == m_map.end() ? id : found->second;
+}
+
+void ZaDbUndoXlateFiler::translateObjectIds(ZaDbObject* object) {
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
+  bool graphics = impl->hasFlag(ZaDbObjectImpl::kModifiedGraphics);
+  seek(0, ZaDb::kSeekFromStart);
+  object->dwgOut(this);
+  seek(0, ZaDb::kSeekFromStart);
+  object->dwgIn(this);
+  impl->setFlag(ZaDbObjectImpl::kModifiedGraphics, graphics);
+}
