@@ -2,6 +2,8 @@
 // and comparison.
 #include "ZaDbObjectId.h"
 
+#include "ZaDbObjectOverrule.h"
+
 #include <unordered_set>
 
 #include "ZaBaseDatabaseBy.h"
@@ -156,8 +158,15 @@ std::uintptr_t ZaDbObjectId::compareKey(const ZaDbObjectId& other) const {
   return reinterpret_cast<std::uintptr_t>(id.m_Id);
 }
 
-// TODO-INTEGRATION: object overrules are consulted before subOpen once the
-// object overrule class exists.
+namespace {
+// The object's open goes through the first applicable object overrule, whose
+// chain ends in the object's own subOpen.
+ZaResult openThroughOverrules(ZaDbObject* object, ZaDb::OpenMode mode) {
+  if (ZaDbObjectOverrule* overrule = zaDbObjectOverruleOf(object)) return overrule->open(object, mode);
+  return object->subOpen(mode);
+}
+}  // namespace
+
 ZaResult zaOpenObject(ZaDbStub* stub, ZaSmartPtr<ZaDbObject>& object, ZaDb::OpenMode mode, bool openErased,
                       ZaDb::OpenMode* previous) {
   object = ZaDbObject::cast(stub->getObject());
@@ -175,7 +184,7 @@ ZaResult zaOpenObject(ZaDbStub* stub, ZaSmartPtr<ZaDbObject>& object, ZaDb::Open
     return refusal;
   }
   impl->setOpenMode(mode);
-  if (const ZaResult result = object->subOpen(mode); result != eOk) {
+  if (const ZaResult result = openThroughOverrules(object.get(), mode); result != eOk) {
     clearEnable(impl, mode);
     if (before != ZaDb::kNotOpen) impl->setOpenMode(before);
     object.release();

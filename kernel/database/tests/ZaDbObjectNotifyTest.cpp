@@ -272,10 +272,14 @@ namespace {
 /// Counts its calls; may refuse erasing and may apply to nothing.
 class TestObjectOverrule : public ZaStaticRxObject<ZaDbObjectOverrule> {
  public:
-  int closes = 0;
-  ZaResult eraseAnswer = eOk;
+  int closes = 0, opens = 0;
+  ZaResult eraseAnswer = eOk, openAnswer = eOk;
   bool applies = true;
   bool isApplicable(const ZaRxObject*) const override { return applies; }
+  ZaResult open(ZaDbObject* subject, ZaDb::OpenMode mode) override {
+    ++opens;
+    return openAnswer != eOk ? openAnswer : ZaDbObjectOverrule::open(subject, mode);
+  }
   ZaResult close(ZaDbObject* subject) override {
     ++closes;
     return ZaDbObjectOverrule::close(subject);
@@ -312,6 +316,13 @@ TEST(ZaDbObjectNotify, ObjectAndPropertiesOverrules) {
   EXPECT_EQ(id.openObject(ZaDb::kForRead)->getClassID(&clsid), eOk);
   EXPECT_EQ(clsid, 7);
   EXPECT_EQ(overrule.closes, 1);
+  EXPECT_EQ(overrule.opens, 1);
+  // An open the overrule refuses leaves the object closed.
+  overrule.openAnswer = eWasOpenForWrite;
+  ZaSmartPtr<ZaDbObject> refused;
+  EXPECT_EQ(id.openObject(refused, ZaDb::kForRead), eWasOpenForWrite);
+  EXPECT_TRUE(refused.isNull());
+  overrule.openAnswer = eOk;
   overrule.eraseAnswer = eCannotBeErasedByCaller;
   EXPECT_EQ(id.openObject(ZaDb::kForWrite)->erase(), eCannotBeErasedByCaller);
   EXPECT_FALSE(id.isErased());
