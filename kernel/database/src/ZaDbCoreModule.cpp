@@ -1,6 +1,8 @@
 // The core module: start and stop of the drawing library's classes.
 #include "ZaDbCoreModule.h"
 
+#include "ZaDbClassEntries.h"
+
 #include <iterator>
 
 #include "RxInit.h"
@@ -18,16 +20,8 @@
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbCoreModule)
 
 namespace {
-// Registration and removal of one class.
-struct ClassEntry {
-  void (*init)();
-  void (*uninit)();
-};
-
-template <class C>
-constexpr ClassEntry entry() {
-  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
-}
+using zadb::ClassEntry;
+using zadb::entry;
 
 // The classes of the module in registration order; removal runs backwards.
 // The DXF filer base registers beside the DWG filer it stands with.
@@ -56,7 +50,7 @@ void ZaDbCoreModule::initApp() {
 }
 
 void ZaDbCoreModule::uninitApp() {
-  for (auto c = std::rbegin(kClasses); c != std::rend(kClasses); ++c) c->uninit();
+  zadb::unregisterAll(kClasses);
   zaDbRootUninitialize();
 }
 

@@ -1,5 +1,7 @@
 #include "ZaDbRootModule.h"
 
+#include "ZaDbClassEntries.h"
+
 #include "ZaGeHeap.h"
 #include "fonts/ZaDbFontServices.h"
 #include "fonts/ZaFontMapper.h"
@@ -32,16 +34,8 @@ struct PropertiesGuard {
   ~PropertiesGuard() { delete std::exchange(ZaDbRootModuleObject::properties, nullptr); }
 } g_propertiesGuard;
 
-// Registration and removal of one class.
-struct ClassEntry {
-  void (*init)();
-  void (*uninit)();
-};
-
-template <class C>
-constexpr ClassEntry entry() {
-  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
-}
+using zadb::ClassEntry;
+using zadb::entry;
 
 // The classes registered before the font table exists, in order; removal
 // runs backwards after the table is gone.
@@ -100,12 +94,12 @@ ZaRxModule* loadRootModule() {
 void ZaDbRootModuleObject::initApp() {
   g_pDbRootModule = this;
   delete std::exchange(properties, new ZaArray<ZaRxMemberPtr>());
-  for (const ClassEntry& c : kFontClasses) c.init();
+  zadb::registerAll(kFontClasses);
   zarxSysRegistry()->putAt(ZaString(L"TT_FONT_ENGINE"), &g_ttEngine);
   ZaFontTable::init();
   ZaDbFontServices::rxInit();
   zarxSysRegistry()->putAt(L"ZaDbFontServices", ZaDbFontServices::createObject().get());
-  for (const ClassEntry& c : kClasses) c.init();
+  zadb::registerAll(kClasses);
 }
 
 void ZaDbRootModuleObject::uninitApp() {
@@ -113,12 +107,12 @@ void ZaDbRootModuleObject::uninitApp() {
     for (unsigned i = 0; i < properties->size(); ++i) ZaRxMember::deleteMember(properties->getAt(i));
     delete std::exchange(properties, nullptr);
   }
-  for (auto it = std::rbegin(kClasses); it != std::rend(kClasses); ++it) it->uninit();
+  zadb::unregisterAll(kClasses);
   zarxSysRegistry()->remove(L"ZaDbFontServices");
   ZaDbFontServices::rxUninit();
   ZaFontTable::uninit();
   zarxSysRegistry()->remove(ZaString(L"TT_FONT_ENGINE"));
-  for (auto it = std::rbegin(kFontClasses); it != std::rend(kFontClasses); ++it) it->uninit();
+  zadb::unregisterAll(kFontClasses);
   ZaFontMapper::uninit();
   zadbrSubstitutedFontWarnCacheClear();
   zageHeapCleanup();

@@ -8,19 +8,11 @@
 #include <numbers>
 
 #include "FontTestSupport.h"
+#include "GiTextTestContext.h"
 #include "GiTextStyle.h"
 #include "ZaGiDefaultContext.h"
 
 namespace {
-class TextContext : public ZaGiDefaultContext {
- public:
-  ZaRxObject* database() const override { return nullptr; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
-  std::uint32_t paletteBackground() const override { return 0; }
-  void setPlotGeneration(bool) override {}
-  void setPaletteBackground(std::uint32_t) override {}
-};
-using Context = ZaStaticRxObject<TextContext>;
 
 // Traits that keep the linetype and log every thickness set.
 class LoggingTraits : public GiNeutralTraits {

@@ -7,20 +7,12 @@
 #include <numbers>
 
 #include "FontTestSupport.h"
+#include "GiTextTestContext.h"
 #include "GiTextStyle.h"
 #include "ZaGiDefaultContext.h"
 #include "fonts/ZaFontTable.h"
 
 namespace {
-class TextContext : public ZaGiDefaultContext {
- public:
-  ZaRxObject* database() const override { return nullptr; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
-  std::uint32_t paletteBackground() const override { return 0; }
-  void setPlotGeneration(bool) override {}
-  void setPaletteBackground(std::uint32_t) override {}
-};
-using Context = ZaStaticRxObject<TextContext>;
 
 // Glyphs with known strokes, above 10: 'A' up 8, right 8, down 8 (advance
 // 8); 'B' right 4; '?' (the missing-glyph marker) up 4, right 4, down 4.
