@@ -1,6 +1,7 @@
 #include "ZaDbRootModule.h"
 
 #include "ZaDbClassEntries.h"
+#include "GiGeometry.h"
 
 #include "ZaGeHeap.h"
 #include "fonts/ZaDbFontServices.h"
@@ -84,6 +85,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBaseUnitsFormatter>(),
     entry<ZaDbUnderlayItem>(),
     entry<ZaRxBooksMapServices>(),
+    entry<ZaGiSelfGiDrawablePE>(),
 };
 
 ZaRxModule* loadRootModule() {

@@ -5,6 +5,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBaseUnitsFormatter.h"
+#include "GiGeometry.h"
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxFont.h"
 
@@ -48,8 +49,10 @@ TEST(ZaDbRootModule, BringsUpTheFontTable) {
   ScopedRxRuntime rt;
   zaDbRootInitialize();
   EXPECT_NE(ZaShxFont::desc(), nullptr);
+  EXPECT_NE(ZaGiSelfGiDrawablePE::desc(), nullptr);
   ASSERT_NE(ZaFontTable::fontTable(), nullptr);
   zaDbRootUninitialize();
   EXPECT_EQ(ZaFontTable::fontTable(), nullptr);
   EXPECT_EQ(ZaShxFont::desc(), nullptr);
+  EXPECT_EQ(ZaGiSelfGiDrawablePE::desc(), nullptr);
 }
