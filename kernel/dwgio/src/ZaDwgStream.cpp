@@ -19,7 +19,7 @@ ZaDb::DwgVersion ZaDwgStream::dwgVersion(ZaDb::MaintReleaseVer* maint) const {
 
 void ZaDwgStream::openW(ZaBinaryData& buffer) {
   if (buffer.isEmpty()) {
-    buffer.resize(kFirstWriteBytes);
+    buffer.resize(kFirstWriteBytes, std::uint8_t(0));
     buffer.setGrowLength(kDoubling);
   }
   m_pBuffer = &buffer;
@@ -66,7 +66,8 @@ void ZaDwgStream::need(std::uint64_t bits) const {
 void ZaDwgStream::grow(std::uint64_t bytes) {
   if (!m_writeMode || !m_pBuffer) throw ZaError(eNotApplicable);
   if (bytes > 0xFFFFFFFFu) throw ZaError(eOutOfMemory);
-  if (m_pBuffer->length() < bytes) m_pBuffer->resize(ZaBinaryData::size_type(bytes));
+  // New bytes start cleared so no stale memory reaches a file.
+  if (m_pBuffer->length() < bytes) m_pBuffer->resize(ZaBinaryData::size_type(bytes), std::uint8_t(0));
 }
 
 void ZaDwgStream::advance(std::uint64_t bits) {
