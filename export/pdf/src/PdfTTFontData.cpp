@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GiTextStyle.h"
+#include "ZaByteReader.h"
 #include "ZaError.h"
 
 namespace KV_PDF {
@@ -16,13 +17,8 @@ constexpr std::uint32_t memoryTag(const char (&t)[5]) {
          std::uint32_t(std::uint8_t(t[2])) << 16 | std::uint32_t(std::uint8_t(t[3])) << 24;
 }
 
-std::uint16_t be16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return at + 1 < b.size() ? std::uint16_t(b[at] << 8 | b[at + 1]) : 0;
-}
-
-std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return std::uint32_t(be16(b, at)) << 16 | be16(b, at + 2);
-}
+// A bounded reader of font bytes; values outside read as 0.
+ZaByteReader ttfReader(const std::vector<std::uint8_t>& b) { return ZaByteReader(b.data(), b.size()); }
 
 std::uint32_t swap32(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
@@ -58,14 +54,16 @@ const std::uint32_t PDFTTFontData::nGLYF = memoryTag("glyf");
 
 bool PDFMemoryFontDataSource::faceDirectory(std::size_t& at) const {
   at = 0;
-  if (be32(m_Bytes, 0) != 0x74746366u) return m_Face == 0;
-  if (m_Face >= be32(m_Bytes, 8)) return false;
-  at = be32(m_Bytes, 12 + 4 * std::size_t(m_Face));
+  ZaByteReader r = ttfReader(m_Bytes);
+  if (r.u32beAt(0) != 0x74746366u) return m_Face == 0;
+  if (m_Face >= r.u32beAt(8)) return false;
+  at = r.u32beAt(12 + 4 * std::size_t(m_Face));
   return at < m_Bytes.size();
 }
 
 bool PDFMemoryFontDataSource::findTable(std::uint32_t tag, std::uint32_t& start, std::uint32_t& length) const {
-  const bool collection = be32(m_Bytes, 0) == 0x74746366u;
+  ZaByteReader r = ttfReader(m_Bytes);
+  const bool collection = r.u32beAt(0) == 0x74746366u;
   if (tag == 0 || tag == memoryTag("ttcf")) {
     start = 0;
     length = std::uint32_t(m_Bytes.size());
@@ -73,12 +71,13 @@ bool PDFMemoryFontDataSource::findTable(std::uint32_t tag, std::uint32_t& start,
   }
   std::size_t face = 0;
   if (!faceDirectory(face)) return false;
-  std::uint32_t count = be16(m_Bytes, face + 4);
-  for (std::uint32_t i = 0; i < count; ++i) {
+  std::uint32_t count = r.u16beAt(face + 4);
+  for (std::uint32_t i = 0; i < count && r.ok(); ++i) {
     std::size_t entry = face + 12 + 16 * std::size_t(i);
-    if (be32(m_Bytes, entry) != swap32(tag)) continue;
-    start = be32(m_Bytes, entry + 8);
-    length = be32(m_Bytes, entry + 12);
+    if (r.u32beAt(entry) != swap32(tag)) continue;
+    start = r.u32beAt(entry + 8);
+    length = r.u32beAt(entry + 12);
+    if (r.failed()) return false;
     return std::uint64_t(start) + length <= m_Bytes.size();
   }
   return false;
@@ -133,44 +132,50 @@ int PDFTTFontData::set(const PDFFontDataSource* f, const ZaGiTextStyle* style) {
 bool PDFTTFontData::getHEAD(pdf_tt_head& out) const {
   std::vector<std::uint8_t> b;
   if (!read(nHEAD, 0, b, 56)) return false;
-  out = {be16(b, 18), std::int16_t(be16(b, 36)), std::int16_t(be16(b, 38)), std::int16_t(be16(b, 40)),
-         std::int16_t(be16(b, 42))};
+  ZaByteReader r = ttfReader(b);
+  out = {r.u16beAt(18), r.i16beAt(36), r.i16beAt(38), r.i16beAt(40),
+         r.i16beAt(42)};
   return true;
 }
 
 bool PDFTTFontData::getHHEA(pdf_tt_hhea& out) const {
   std::vector<std::uint8_t> b;
   if (!read(nHHEA, 0, b, 36)) return false;
-  out = {std::int16_t(be16(b, 4)), std::int16_t(be16(b, 6)), be16(b, 34)};
+  ZaByteReader r = ttfReader(b);
+  out = {r.i16beAt(4), r.i16beAt(6), r.u16beAt(34)};
   return true;
 }
 
 bool PDFTTFontData::getHMTX(pdf_tt_hmtx_elem*& out, std::uint16_t count) const {
   std::vector<std::uint8_t> b;
   if (!read(nHMTX, 0, b, 4u * count)) return false;
+  ZaByteReader r = ttfReader(b);
   out = new pdf_tt_hmtx_elem[count ? count : 1];
-  for (std::uint32_t i = 0; i < count; ++i) out[i] = {be16(b, 4 * i), std::int16_t(be16(b, 4 * i + 2))};
+  for (std::uint32_t i = 0; i < count; ++i) out[i] = {r.u16beAt(4 * i), r.i16beAt(4 * i + 2)};
   return true;
 }
 
 bool PDFTTFontData::getPOST(pdf_tt_post& out) const {
   std::vector<std::uint8_t> b;
   if (!read(nPOST, 0, b, 32)) return false;
-  out = {be32(b, 4)};
+  ZaByteReader r = ttfReader(b);
+  out = {r.u32beAt(4)};
   return true;
 }
 
 bool PDFTTFontData::getPCLT(pdf_tt_pclt& out) const {
   std::vector<std::uint8_t> b;
   if (!read(nPCLT, 0, b, 56)) return false;
-  out = {be16(b, 10), be16(b, 16)};
+  ZaByteReader r = ttfReader(b);
+  out = {r.u16beAt(10), r.u16beAt(16)};
   return true;
 }
 
 bool PDFTTFontData::getOS2(pdf_tt_os2& out) const {
   std::vector<std::uint8_t> b;
   if (!read(nOS2, 0, b, 88)) return false;
-  out = {be16(b, 4), be16(b, 6), std::int16_t(be16(b, 8)), b[33]};
+  ZaByteReader r = ttfReader(b);
+  out = {r.u16beAt(4), r.u16beAt(6), r.i16beAt(8), r.u8At(33)};
   return true;
 }
 

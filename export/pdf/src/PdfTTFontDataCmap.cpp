@@ -3,17 +3,15 @@
 
 #include "GiTextStyle.h"
 #include "PdfTTFontData.h"
+#include "ZaByteReader.h"
 #include "ZaError.h"
 
 namespace KV_PDF {
 
 namespace {
-std::uint16_t be16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return at + 1 < b.size() ? std::uint16_t(b[at] << 8 | b[at + 1]) : 0;
-}
-std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return std::uint32_t(be16(b, at)) << 16 | be16(b, at + 2);
-}
+// A bounded reader of table bytes that are re-read in place; values
+// outside read as 0.
+ZaByteReader cmapBytes(const std::vector<std::uint8_t>& b) { return ZaByteReader(b.data(), b.size()); }
 bool isWin30(const pdf_tt_cmap_sub& r) { return r.platformID == 3 && r.encodingID == 0; }
 bool isUnicode0(const pdf_tt_cmap_sub& r) {
   return r.platformID == 0 && (r.encodingID <= 1 || r.encodingID == 3 || r.encodingID == 4);
@@ -22,18 +20,24 @@ bool isWin310(const pdf_tt_cmap_sub& r) { return r.platformID == 3 && r.encoding
 bool isWansung(const pdf_tt_cmap_sub& r) { return r.platformID == 3 && r.encodingID == 5; }
 }  // namespace
 
-std::uint16_t PDFTTFontData::sub16(std::uint32_t offset) const { return be16(cmapSubTable, offset); }
-std::uint32_t PDFTTFontData::sub32(std::uint32_t offset) const { return be32(cmapSubTable, offset); }
+std::uint16_t PDFTTFontData::sub16(std::uint32_t offset) const { return cmapBytes(cmapSubTable).u16beAt(offset); }
+std::uint32_t PDFTTFontData::sub32(std::uint32_t offset) const { return cmapBytes(cmapSubTable).u32beAt(offset); }
 
 int PDFTTFontData::getEncodingByCharSet() const { return charSet == 2 ? 0 : (charSet == 128 ? 2 : 1); }
 
 bool PDFTTFontData::getCMAP(pdf_tt_cmap& header, pdf_tt_cmap_sub*& records) const {
   std::vector<std::uint8_t> b;
   if (!read(nCMAP, 0, b, 4)) return false;
-  header = {be16(b, 0), be16(b, 2)};
+  ZaByteReader h = cmapBytes(b);
+  header.version = h.u16be();
+  header.numTables = h.u16be();
   read(nCMAP, 4, b, 8u * header.numTables);
   records = new pdf_tt_cmap_sub[header.numTables ? header.numTables : 1];
-  for (std::uint32_t i = 0; i < header.numTables; ++i) records[i] = {be16(b, 8 * i), be16(b, 8 * i + 2), be32(b, 8 * i + 4)};
+  ZaByteReader r = cmapBytes(b);
+  for (std::uint32_t i = 0; i < header.numTables; ++i) {
+    const std::uint16_t platform = r.u16be(), encoding = r.u16be();
+    records[i] = {platform, encoding, r.u32be()};
+  }
   return true;
 }
 
@@ -74,17 +78,18 @@ bool PDFTTFontData::parseCmapSubTable(const pdf_tt_cmap_sub* records, std::uint3
   const std::uint32_t tableSize = font ? font->getFontData(nCMAP, 0, nullptr, 0) : 0;
   std::vector<std::uint8_t> b;
   if (!read(nCMAP, at, b, 16)) return false;
-  const std::uint16_t format = be16(b, 0);
-  std::uint32_t length = format == 0 ? 262 : (format == 4 ? be16(b, 2) : be32(b, 4));
+  ZaByteReader h = cmapBytes(b);
+  const std::uint16_t format = h.u16beAt(0);
+  std::uint32_t length = format == 0 ? 262 : (format == 4 ? h.u16beAt(2) : h.u32beAt(4));
   if (format != 0 && format != 4 && format != 12) {
     cmapFormat = format;
     return false;
   }
   // A subtable must lie within the cmap table and hold the arrays it declares.
-  const std::uint32_t segCount = be16(b, 6) / 2;
+  const std::uint32_t segCount = h.u16beAt(6) / 2;
   bool fits = std::uint64_t(at) + length <= tableSize;
   if (format == 4) fits = fits && segCount > 0 && length >= 16 + 8 * segCount;
-  if (format == 12) fits = fits && length >= 16 && (length - 16) / 12 >= be32(b, 12);
+  if (format == 12) fits = fits && length >= 16 && (length - 16) / 12 >= h.u32beAt(12);
   if (!fits || !read(nCMAP, at, b, length)) return false;
   cmapSubTable.swap(b);
   cmapFormat = format;
@@ -222,12 +227,16 @@ bool PDFTTFontData::fontNameFromRecord(ZaAnsiString& name, const pdf_tt_name& he
 bool PDFTTFontData::getFontNameFromNameTable(ZaAnsiString& name, std::uint16_t nameID) const {
   std::vector<std::uint8_t> b;
   if (!read(nNAME, 0, b, 6)) return false;
-  const pdf_tt_name header{be16(b, 0), be16(b, 2), be16(b, 4)};
+  ZaByteReader h = cmapBytes(b);
+  const std::uint16_t format = h.u16be(), count = h.u16be();
+  const pdf_tt_name header{format, count, h.u16be()};
   if (!read(nNAME, 6, b, 12u * header.count)) return false;
+  ZaByteReader r = cmapBytes(b);
   std::vector<pdf_tt_nameRecord> records;
   for (std::uint32_t i = 0; i < header.count; ++i) {
-    records.push_back({be16(b, 12 * i), be16(b, 12 * i + 2), be16(b, 12 * i + 4), be16(b, 12 * i + 6),
-                       be16(b, 12 * i + 8), be16(b, 12 * i + 10)});
+    std::uint16_t v[6];
+    for (std::uint16_t& field : v) field = r.u16be();
+    records.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
   }
   const std::uint16_t e = std::uint16_t(getEncodingByCharSet());
   auto tryAll = [&](auto pick) {

@@ -11,6 +11,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaString.h"
 
+class ZaByteReader;
 class ZaResBuf;
 class ZaDbDxfFiler;
 class ZaXDataIterator;
@@ -53,6 +54,8 @@ class ZaXDataIteratorImpl {
   /// the end of the buffer and of the application; else throws
   /// ZaError(eInvalidGroupCode).
   const std::uint8_t* need(unsigned count) const;
+  /// A bounded reader of the first `count` data bytes, checked by `need`.
+  ZaByteReader itemBytes(unsigned count) const;
 
   ZaBinaryData* buffer() const { return m_pData; }
   unsigned position() const { return m_position; }
@@ -179,6 +182,4 @@ class ZaXDataIterator : public ZaRxObject {
   friend class ZaXDataIteratorImpl;
   template <class T>
   void setRaw(int code, T value);
-  template <class T>
-  T getRaw() const;
 };

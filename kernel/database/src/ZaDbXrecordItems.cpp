@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ZaAnsiString.h"
+#include "ZaByteReader.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbXrecord.h"
 #include "ZaError.h"
@@ -11,7 +12,6 @@
 namespace {
 using K = ZaDxfCode;
 
-std::uint16_t readLE16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 void writeLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
@@ -102,35 +102,34 @@ bool writeItem(ZaDbXrecordIteratorImpl& it, const ZaResBuf* rb, int code, K::Typ
   }
 }
 
+/// Reads a double of an item; one that is not a valid, non-zero IEEE value reads as 0.
+double xrecordDouble(ZaByteReader& r) {
+  const std::span<const std::uint8_t> raw = r.bytes(8);
+  if (raw.empty()) return 0.0;
+  const std::uint8_t* p = raw.data();
+  return getValidDouble(p);
+}
+
 /// Decodes a value of a non-text, non-reference kind into `rb`.
 void readValue(ZaDbXrecordIteratorImpl& it, ZaResBuf& rb, K::Type kind) {
-  const std::uint8_t* p = it.need(it.dataSize());
+  ZaByteReader r = it.itemBytes(it.dataSize());
   switch (kind) {
-    case K::kKindBool: rb.setBool(*p != 0); break;
-    case K::kKindInt8: rb.setInt8(std::int8_t(*p)); break;
-    case K::kKindInt16: rb.setInt16(std::int16_t(readLE16(p))); break;
-    case K::kKindInt32: {
-      std::int32_t v;
-      std::memcpy(&v, p, 4);
-      rb.setInt32(v);
-      break;
-    }
-    case K::kKindInt64: {
-      std::int64_t v;
-      std::memcpy(&v, p, 8);
-      rb.setInt64(v);
-      break;
-    }
+    case K::kKindBool: rb.setBool(r.u8() != 0); break;
+    case K::kKindInt8: rb.setInt8(r.i8()); break;
+    case K::kKindInt16: rb.setInt16(r.i16le()); break;
+    case K::kKindInt32: rb.setInt32(r.i32le()); break;
+    case K::kKindInt64: rb.setInt64(r.i64le()); break;
     case K::kKindReal:
-    case K::kKindAngle: rb.setDouble(getValidDouble(p)); break;
+    case K::kKindAngle: rb.setDouble(xrecordDouble(r)); break;
     case K::kKindPoint: {
-      double x = getValidDouble(p), y = getValidDouble(p);
-      rb.setPoint3d(ZaGePoint3d(x, y, getValidDouble(p)));
+      const double x = xrecordDouble(r), y = xrecordDouble(r);
+      rb.setPoint3d(ZaGePoint3d(x, y, xrecordDouble(r)));
       break;
     }
     case K::kKindBinaryChunk: {
+      const std::span<const std::uint8_t> chunk = r.bytes(r.u8());
       ZaBinaryData bytes;
-      for (unsigned i = 0; i < p[0]; ++i) bytes.append(p[1 + i]);
+      for (std::uint8_t b : chunk) bytes.append(b);
       rb.setBinaryChunk(bytes);
       break;
     }
@@ -140,7 +139,7 @@ void readValue(ZaDbXrecordIteratorImpl& it, ZaResBuf& rb, K::Type kind) {
 }  // namespace
 
 unsigned ZaDbXrecordIteratorImpl::storedTextCount(unsigned headerBytes, unsigned unitBytes) {
-  unsigned n = readLE16(need(headerBytes));
+  unsigned n = itemBytes(headerBytes).u16le();
   unsigned available = bufferSize() - position() - 2 - headerBytes;
   return n * unitBytes > available ? available / unitBytes : n;
 }
@@ -151,7 +150,7 @@ unsigned ZaDbXrecordIteratorImpl::dataSize() {
   unsigned size = fixedSize(kind);
   if (kind == K::kKindNone) badItem();
   if (K::isTextKind(kind)) size = 3 + storedTextCount(3, 1);
-  if (kind == K::kKindBinaryChunk) size = 1u + *need(1);
+  if (kind == K::kKindBinaryChunk) size = 1u + itemBytes(1).u8();
   need(size);
   m_sizeCache = int(size);
   return size;
@@ -165,7 +164,7 @@ unsigned ZaDbXrecordR21IteratorImpl::dataSize() {
 
 int ZaDbXrecordIteratorImpl::curRestype() const {
   if (!m_pData || std::uint64_t(m_position) + 2 > m_pData->size()) throw ZaError_InvalidIndex();
-  return readLE16(m_pData->getPtr() + m_position);
+  return ZaByteReader(m_pData->getPtr(), m_pData->size()).u16leAt(m_position);
 }
 
 void ZaDbXrecordIteratorImpl::setRestype(int code) {
@@ -175,9 +174,12 @@ void ZaDbXrecordIteratorImpl::setRestype(int code) {
 }
 
 ZaString ZaDbXrecordIteratorImpl::getString() {
-  unsigned n = storedTextCount(3, 1);
-  const std::uint8_t* p = need(3 + n);
-  return ZaString(reinterpret_cast<const char*>(p + 3), int(n), ZaCodePageId(p[2]));
+  const unsigned n = storedTextCount(3, 1);
+  ZaByteReader r = itemBytes(3 + n);
+  r.skip(2);
+  const auto codepage = ZaCodePageId(r.u8());
+  const std::string_view text = r.chars(n);
+  return ZaString(text.data(), int(text.size()), codepage);
 }
 
 void ZaDbXrecordIteratorImpl::setString(int code, const ZaString& text) {
@@ -209,10 +211,7 @@ void ZaDbXrecordR21IteratorImpl::setString(int code, const ZaString& text) {
 }
 
 ZaDbHandle ZaDbXrecordIteratorImpl::getHandle() {
-  const std::uint8_t* p = need(8);
-  std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
-  return ZaDbHandle(value);
+  return ZaDbHandle(itemBytes(8).u64le());
 }
 
 void ZaDbXrecordIteratorImpl::setHandle(int code, const ZaDbHandle& handle) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ZaByteReader.h"
 #include "ZaDbCodePage.h"
 #include "ZaDbDatabase.h"
 #include "ZaError.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr unsigned kIdKeySize = 8;
 constexpr unsigned kMaxRecord = 0xFFFF;
 
-unsigned readLE16(const std::uint8_t* p) { return unsigned(p[0] | (p[1] << 8)); }
 void writeLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
@@ -89,17 +89,16 @@ ZaSmartPtr<ZaXDataIterator> ZaXDataBase<R>::Item::getWriteIterator(ZaBinaryData*
 template <class R>
 unsigned ZaXDataBase<R>::headerSize(unsigned pos) const {
   if (m_bAppAsId) return kIdKeySize + 2;
-  return 2 + readLE16(m_bytes.getPtr() + pos) + 2;
+  return 2 + ZaByteReader(m_bytes.getPtr(), m_bytes.size()).u16leAt(pos) + 2;
 }
 
 template <class R>
 unsigned ZaXDataBase<R>::itemSize(unsigned pos) const {
-  unsigned size = unsigned(m_bytes.size());
-  unsigned head = m_bAppAsId ? kIdKeySize + 2 : 2;
-  if (pos >= size || size - pos < head) return 0;
-  head = headerSize(pos);
-  if (size - pos < head) return 0;
-  return head + readLE16(m_bytes.getPtr() + pos + head - 2);
+  // The key (an id or a counted name), then the count of the data bytes.
+  ZaByteReader r(m_bytes.getPtr(), m_bytes.size());
+  if (!r.seek(pos) || !r.skip(m_bAppAsId ? kIdKeySize : r.u16le())) return 0;
+  const unsigned dataBytes = r.u16le();
+  return r.ok() ? unsigned(r.position() - pos) + dataBytes : 0;
 }
 
 template <class R>
@@ -107,14 +106,13 @@ bool ZaXDataBase<R>::nextItem(unsigned& pos, Item& item) {
   unsigned record = itemSize(pos);
   // A record that would run past the array ends the walk.
   if (record == 0 || record > m_bytes.size() - pos) return false;
-  const std::uint8_t* p = m_bytes.getPtr() + pos;
+  ZaByteReader r(m_bytes.getPtr() + pos, record);
   item = Item();
   if (m_bAppAsId) {
-    std::uint64_t key;
-    std::memcpy(&key, p, kIdKeySize);
-    item.m_appId = ZaDbObjectId(reinterpret_cast<ZaDbStub*>(std::uintptr_t(key)));
+    item.m_appId = ZaDbObjectId(reinterpret_cast<ZaDbStub*>(std::uintptr_t(r.u64le())));
   } else {
-    item.m_appName = ZaString(reinterpret_cast<const char*>(p + 2), int(readLE16(p)), zaDbSystemCodePage());
+    const std::string_view name = r.chars(r.u16le());
+    item.m_appName = ZaString(name.data(), int(name.size()), zaDbSystemCodePage());
   }
   unsigned head = headerSize(pos);
   item.m_pHolder = this;

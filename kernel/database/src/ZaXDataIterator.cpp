@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "ZaByteReader.h"
 #include "ZaError.h"
 
 namespace {
@@ -53,14 +54,6 @@ void ZaXDataIterator::cut(unsigned keepUpTo, unsigned resumeAt) {
 }
 
 template <class T>
-T ZaXDataIterator::getRaw() const {
-  const std::uint8_t* p = m_pImpl->need(sizeof(T));
-  T value = 0;
-  for (unsigned i = 0; i < sizeof(T); ++i) value = T(value | T(T(p[i]) << (8 * i)));
-  return value;
-}
-
-template <class T>
 void ZaXDataIterator::setRaw(int code, T value) {
   checkCode(code);
   m_pImpl->beforeWriteItem(sizeof(T));
@@ -70,11 +63,11 @@ void ZaXDataIterator::setRaw(int code, T value) {
   for (unsigned i = 0; i < sizeof(T); ++i) p[i] = std::uint8_t(bits >> (8 * i));
 }
 
-bool ZaXDataIterator::getBool() const { return *m_pImpl->need(1) != 0; }
-std::int8_t ZaXDataIterator::getInt8() const { return std::int8_t(*m_pImpl->need(1)); }
-std::int16_t ZaXDataIterator::getInt16() const { return std::int16_t(getRaw<std::uint16_t>()); }
-std::int32_t ZaXDataIterator::getInt32() const { return std::int32_t(getRaw<std::uint32_t>()); }
-std::int64_t ZaXDataIterator::getInt64() const { return std::int64_t(getRaw<std::uint64_t>()); }
+bool ZaXDataIterator::getBool() const { return m_pImpl->itemBytes(1).u8() != 0; }
+std::int8_t ZaXDataIterator::getInt8() const { return m_pImpl->itemBytes(1).i8(); }
+std::int16_t ZaXDataIterator::getInt16() const { return m_pImpl->itemBytes(2).i16le(); }
+std::int32_t ZaXDataIterator::getInt32() const { return m_pImpl->itemBytes(4).i32le(); }
+std::int64_t ZaXDataIterator::getInt64() const { return m_pImpl->itemBytes(8).i64le(); }
 
 double ZaXDataIterator::getDouble() const {
   const std::uint8_t* p = m_pImpl->need(8);
@@ -89,10 +82,10 @@ void ZaXDataIterator::getPoint3d(ZaGePoint3d& point) const {
 }
 
 void ZaXDataIterator::getBinaryChunk(ZaBinaryData& bytes) const {
-  unsigned n = *m_pImpl->need(1);
-  const std::uint8_t* p = m_pImpl->need(1 + n) + 1;
+  ZaByteReader r = m_pImpl->itemBytes(1u + m_pImpl->itemBytes(1).u8());
+  const std::span<const std::uint8_t> chunk = r.bytes(r.u8());
   bytes.setLogicalLength(0);
-  for (unsigned i = 0; i < n; ++i) bytes.append(p[i]);
+  for (std::uint8_t b : chunk) bytes.append(b);
 }
 
 void ZaXDataIterator::setInt8(int code, std::int8_t value) { setRaw(code, value); }

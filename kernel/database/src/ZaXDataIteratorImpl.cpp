@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZaAnsiString.h"
+#include "ZaByteReader.h"
 #include "ZaDbCodePage.h"
 #include "ZaError.h"
 #include "ZaPlatformStreamer.h"
@@ -12,7 +13,6 @@
 namespace {
 constexpr std::uint8_t kFiller = 0xCD;
 
-std::uint16_t readLE16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 void writeLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
@@ -81,7 +81,7 @@ unsigned ZaXDataIteratorImpl::dataSize() {
     case ZaDxfCode::kKindInt16: size = 2; break;
     case ZaDxfCode::kKindInt32: size = 4; break;
     case ZaDxfCode::kKindPoint: size = 24; break;
-    case ZaDxfCode::kKindBinaryChunk: size = 1u + *need(1); break;
+    case ZaDxfCode::kKindBinaryChunk: size = 1u + itemBytes(1).u8(); break;
     default: break;
   }
   need(size);  // a truncated item is refused before anyone steps over it
@@ -89,7 +89,9 @@ unsigned ZaXDataIteratorImpl::dataSize() {
   return size;
 }
 
-unsigned ZaXDataIteratorImpl::textDataSize() { return 3u + readLE16(need(3)); }
+ZaByteReader ZaXDataIteratorImpl::itemBytes(unsigned count) const { return ZaByteReader(need(count), count); }
+
+unsigned ZaXDataIteratorImpl::textDataSize() { return 3u + itemBytes(3).u16le(); }
 
 int ZaXDataIteratorImpl::curRestype() const {
   if (!m_pData || m_position >= m_pData->size()) throw ZaError_InvalidIndex();
@@ -120,10 +122,12 @@ std::uint8_t* ZaXDataIteratorImpl::beforeWriteItem(unsigned newDataSize) {
 }
 
 ZaString ZaXDataIteratorImpl::getString() {
-  if (curRestype() == 1002) return *need(1) ? L"}" : L"{";
-  unsigned n = readLE16(need(3));
-  const std::uint8_t* p = need(3 + n);
-  return ZaString(reinterpret_cast<const char*>(p + 3), int(n), ZaCodePageId(p[2]));
+  if (curRestype() == 1002) return itemBytes(1).u8() ? L"}" : L"{";
+  ZaByteReader r = itemBytes(3 + itemBytes(3).u16le());
+  const std::uint16_t n = r.u16le();
+  const auto codepage = ZaCodePageId(r.u8());
+  const std::string_view text = r.chars(n);
+  return ZaString(text.data(), int(text.size()), codepage);
 }
 
 void ZaXDataIteratorImpl::setString(int code, const ZaString& text) {
@@ -147,10 +151,7 @@ void ZaXDataIteratorImpl::setString(int code, const ZaString& text) {
 }
 
 ZaDbHandle ZaXDataIteratorImpl::getHandle() {
-  const std::uint8_t* p = need(8);
-  std::uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value = (value << 8) | p[i];
-  return ZaDbHandle(value);
+  return ZaDbHandle(itemBytes(8).u64be());
 }
 
 void ZaXDataIteratorImpl::setHandle(int code, const ZaDbHandle& handle) {
@@ -162,16 +163,18 @@ void ZaXDataIteratorImpl::setHandle(int code, const ZaDbHandle& handle) {
   for (int i = 7; i >= 0; --i, value >>= 8) p[i] = std::uint8_t(value);
 }
 
-unsigned ZaXDataR21IteratorImpl::textDataSize() { return 2u + 2u * readLE16(need(2)); }
+unsigned ZaXDataR21IteratorImpl::textDataSize() { return 2u + 2u * itemBytes(2).u16le(); }
 
 ZaString ZaXDataR21IteratorImpl::getString() {
-  if (curRestype() == 1002) return *need(1) ? L"}" : L"{";
-  unsigned n = readLE16(need(2));
-  const std::uint8_t* p = need(2 + 2 * n) + 2;
+  if (curRestype() == 1002) return itemBytes(1).u8() ? L"}" : L"{";
+  const unsigned n = itemBytes(2).u16le();
+  ZaByteReader r = itemBytes(2 + 2 * n);
+  r.skip(2);
+  const std::uint8_t* units = r.data() + 2;
   // The value ends at its first zero unit, if it holds one.
   unsigned length = 0;
-  while (length < n && readLE16(p + 2 * length) != 0) ++length;
-  return ZaPlatformStreamer::getUnicodeStrFromBuffer(p, int(length));
+  while (length < n && r.u16le() != 0) ++length;
+  return ZaPlatformStreamer::getUnicodeStrFromBuffer(units, int(length));
 }
 
 void ZaXDataR21IteratorImpl::setString(int code, const ZaString& text) {

@@ -13,6 +13,7 @@
 #include "ZaResult.h"
 #include "ZaSharedPtr.h"
 
+class ZaByteReader;
 class ZaGeShellData;  // geometry library; held only through a shared pointer
 
 /// One family of parallel pattern lines: angle, base point, offset between
@@ -50,20 +51,18 @@ class ZaGiFill : public ZaRxObject {
   virtual void saveBytes(ZaUInt8Array& bytes) const;
   /// Reads a record at `cursor` (never past `end`) and leaves the cursor
   /// behind it. Throws ZaError(eInvalidInput) for a damaged record and
-  /// ZaError(eEndOfFile) for one cut short; fields read before the failure
-  /// keep their new values.
+  /// ZaError(eEndOfFile) for one cut short; fields of the record may have
+  /// changed then.
   virtual void loadBytes(const std::uint8_t*& cursor, const std::uint8_t* end);
 
  protected:
   static void pushDbl(ZaUInt8Array& bytes, double value);
   static void pushInt(ZaUInt8Array& bytes, std::uint32_t value);
   static void pushByte(ZaUInt8Array& bytes, std::uint8_t value);
-  // Each pop throws ZaError(eEndOfFile), without advancing, when fewer bytes remain.
-  static void popDbl(const std::uint8_t*& cursor, const std::uint8_t* end, double& value);
-  static void popInt(const std::uint8_t*& cursor, const std::uint8_t* end, std::uint32_t& value);
-  static void popByte(const std::uint8_t*& cursor, const std::uint8_t* end, std::uint8_t& value);
+  /// Throws ZaError(eEndOfFile) when a read of `reader` ran past the end.
+  static void requireRead(const ZaByteReader& reader);
   /// The marker byte and deviation; a marker other than 0 throws eInvalidInput.
-  void loadFillRecord(const std::uint8_t*& cursor, const std::uint8_t* end);
+  void loadFillRecord(ZaByteReader& reader);
   void saveFillRecord(ZaUInt8Array& bytes) const;
   bool fillEqual(const ZaGiFill& other) const;
 
@@ -122,8 +121,9 @@ class ZaGiHatchPattern : public ZaGiFill {
   void copyOwnFrom(const ZaGiHatchPattern& source);
   bool ownEqual(const ZaGiHatchPattern& other) const;
   void saveOwnRecord(ZaUInt8Array& bytes) const;
-  bool loadOwnRecord(const std::uint8_t*& cursor, const std::uint8_t* end, Pending& pending);
-  void loadLines(const std::uint8_t*& cursor, const std::uint8_t* end);
+  bool loadOwnRecord(ZaByteReader& reader, Pending& pending);
+  void loadLines(ZaByteReader& reader);
+  void loadChain(ZaByteReader& reader);
 
   ZaHatchPattern m_aPatternLines;
   double m_dPatternScale = 1.0;

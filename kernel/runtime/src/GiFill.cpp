@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ZaByteReader.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaGiFill, ZaRxObject)
@@ -20,10 +21,6 @@ constexpr std::size_t kMinLineBytes = 5 * 8 + 4;
 
 bool near(double a, double b) { return std::fabs(a - b) <= kFillTol; }
 
-void requireBytes(const std::uint8_t* cursor, const std::uint8_t* end, std::size_t n) {
-  if (cursor > end || std::size_t(end - cursor) < n) throw ZaError(eEndOfFile);
-}
-
 template <class T>
 void pushRaw(ZaUInt8Array& bytes, T value) {
   std::uint8_t raw[sizeof(T)];
@@ -31,11 +28,17 @@ void pushRaw(ZaUInt8Array& bytes, T value) {
   for (std::uint8_t b : raw) bytes.append(b);
 }
 
-template <class T>
-void popRaw(const std::uint8_t*& cursor, const std::uint8_t* end, T& value) {
-  requireBytes(cursor, end, sizeof(T));
-  std::memcpy(&value, cursor, sizeof(T));
-  cursor += sizeof(T);
+// Reads one record through a bounded reader and moves the caller's cursor
+// behind what was read, also when the read fails.
+template <class Load>
+void fillLoadAt(const std::uint8_t*& cursor, const std::uint8_t* end, Load load) {
+  ZaByteReader reader(cursor, cursor < end ? std::size_t(end - cursor) : 0);
+  struct Advance {
+    const std::uint8_t*& cursor;
+    const ZaByteReader& reader;
+    ~Advance() { cursor += reader.position(); }
+  } advance{cursor, reader};
+  load(reader);
 }
 
 bool linesEqual(const ZaHatchPatternLine& a, const ZaHatchPatternLine& b) {
@@ -60,9 +63,9 @@ const ZaGiHatchPattern* hatchPatternOf(const ZaRxObject* other) {
 void ZaGiFill::pushDbl(ZaUInt8Array& bytes, double value) { pushRaw(bytes, value); }
 void ZaGiFill::pushInt(ZaUInt8Array& bytes, std::uint32_t value) { pushRaw(bytes, value); }
 void ZaGiFill::pushByte(ZaUInt8Array& bytes, std::uint8_t value) { bytes.append(value); }
-void ZaGiFill::popDbl(const std::uint8_t*& c, const std::uint8_t* end, double& v) { popRaw(c, end, v); }
-void ZaGiFill::popInt(const std::uint8_t*& c, const std::uint8_t* end, std::uint32_t& v) { popRaw(c, end, v); }
-void ZaGiFill::popByte(const std::uint8_t*& c, const std::uint8_t* end, std::uint8_t& v) { popRaw(c, end, v); }
+void ZaGiFill::requireRead(const ZaByteReader& reader) {
+  if (reader.failed()) throw ZaError(eEndOfFile);
+}
 
 void ZaGiFill::copyFrom(const ZaRxObject* other) {
   ZaRxObjectPtr fill(other ? other->queryX(ZaGiFill::desc()) : nullptr, kZaRxObjAttach);
@@ -81,17 +84,18 @@ void ZaGiFill::saveFillRecord(ZaUInt8Array& bytes) const {
   pushDbl(bytes, m_dDeviation);
 }
 
-void ZaGiFill::loadFillRecord(const std::uint8_t*& cursor, const std::uint8_t* end) {
-  std::uint8_t marker = 0;
-  popByte(cursor, end, marker);
+void ZaGiFill::loadFillRecord(ZaByteReader& reader) {
+  const std::uint8_t marker = reader.u8();
+  requireRead(reader);
   if (marker != 0) throw ZaError(eInvalidInput);
-  popDbl(cursor, end, m_dDeviation);
+  m_dDeviation = reader.f64le();
+  requireRead(reader);
 }
 
 void ZaGiFill::saveBytes(ZaUInt8Array& bytes) const { saveFillRecord(bytes); }
 
 void ZaGiFill::loadBytes(const std::uint8_t*& cursor, const std::uint8_t* end) {
-  loadFillRecord(cursor, end);
+  fillLoadAt(cursor, end, [this](ZaByteReader& reader) { loadFillRecord(reader); });
 }
 
 // ZaGiHatchPattern
@@ -199,53 +203,56 @@ void ZaGiHatchPattern::saveBytes(ZaUInt8Array& bytes) const {
   for (const ZaGiHatchPattern* p = this; p; p = p->nextPattern()) p->saveOwnRecord(bytes);
 }
 
-void ZaGiHatchPattern::loadLines(const std::uint8_t*& cursor, const std::uint8_t* end) {
-  std::uint32_t count = 0;
-  popInt(cursor, end, count);
+void ZaGiHatchPattern::loadLines(ZaByteReader& reader) {
+  const std::uint32_t count = reader.u32le();
+  requireRead(reader);
   // A count the remaining bytes cannot carry is refused before allocating.
-  if (std::size_t(count) > std::size_t(end - cursor) / kMinLineBytes) throw ZaError(eEndOfFile);
+  if (std::size_t(count) > reader.remaining() / kMinLineBytes) throw ZaError(eEndOfFile);
   m_aPatternLines.resize(count);
   for (ZaHatchPatternLine& line : m_aPatternLines) {
     for (double* v : {&line.m_dLineAngle, &line.m_basePoint.x, &line.m_basePoint.y,
                       &line.m_patternOffset.x, &line.m_patternOffset.y})
-      popDbl(cursor, end, *v);
-    std::uint32_t dashes = 0;
-    popInt(cursor, end, dashes);
-    if (std::size_t(dashes) > std::size_t(end - cursor) / 8) throw ZaError(eEndOfFile);
+      *v = reader.f64le();
+    const std::uint32_t dashes = reader.u32le();
+    requireRead(reader);
+    if (std::size_t(dashes) > reader.remaining() / 8) throw ZaError(eEndOfFile);
     line.m_dashes.resize(dashes);
-    for (double& dash : line.m_dashes) popDbl(cursor, end, dash);
+    for (double& dash : line.m_dashes) dash = reader.f64le();
   }
+  requireRead(reader);
 }
 
-bool ZaGiHatchPattern::loadOwnRecord(const std::uint8_t*& cursor, const std::uint8_t* end,
-                                     Pending& pending) {
-  popByte(cursor, end, pending.version);
+bool ZaGiHatchPattern::loadOwnRecord(ZaByteReader& reader, Pending& pending) {
+  pending.version = reader.u8();
+  requireRead(reader);
   if (pending.version < 1 || pending.version > 4) throw ZaError(eInvalidInput);
-  popInt(cursor, end, m_nFlags);
-  popDbl(cursor, end, m_dPatternScale);
-  std::uint32_t word = 0;
+  m_nFlags = reader.u32le();
+  m_dPatternScale = reader.f64le();
   if (pending.version >= 2) {
-    popInt(cursor, end, word);
-    pending.lineWeight = std::int32_t(word);
-    popInt(cursor, end, pending.color);
+    pending.lineWeight = reader.i32le();
+    pending.color = reader.u32le();
   }
-  if (pending.version >= 3) popInt(cursor, end, pending.alpha);
-  std::uint8_t hasNext = 0;
-  if (pending.version >= 4) popByte(cursor, end, hasNext);
-  loadLines(cursor, end);
-  loadFillRecord(cursor, end);
+  if (pending.version >= 3) pending.alpha = reader.u32le();
+  const std::uint8_t hasNext = pending.version >= 4 ? reader.u8() : 0;
+  requireRead(reader);
+  loadLines(reader);
+  loadFillRecord(reader);
   pending.target = this;
   return hasNext == 1;
 }
 
 void ZaGiHatchPattern::loadBytes(const std::uint8_t*& cursor, const std::uint8_t* end) {
+  fillLoadAt(cursor, end, [this](ZaByteReader& reader) { loadChain(reader); });
+}
+
+void ZaGiHatchPattern::loadChain(ZaByteReader& reader) {
   // The chain is read link by link; lineweight, colour and transparency of
   // every link are stored once the whole chain has been read.
   std::vector<Pending> pending;
   ZaGiHatchPattern* p = this;
   for (;;) {
     pending.emplace_back();
-    if (!p->loadOwnRecord(cursor, end, pending.back())) break;
+    if (!p->loadOwnRecord(reader, pending.back())) break;
     ZaSmartPtr<ZaGiHatchPattern> next = ZaGiHatchPattern::createObject();
     p->m_pNextPattern = next;
     p = next.get();

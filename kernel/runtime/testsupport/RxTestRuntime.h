@@ -10,6 +10,7 @@
 #include "RxRuntimeTestServices.h"
 #include "ZaCharMapper.h"
 #include "ZaError.h"
+#include "ZaTestSupport.h"
 
 /// The runtime up while the object lives.
 class ScopedRxRuntime {
@@ -48,13 +49,3 @@ class ScopedRxClass {
   bool m_owned;
 };
 
-/// Expects `expr` to throw a ZaError (or derived) with result `code`.
-#define EXPECT_ZA_ERROR(expr, expectedCode)                   \
-  do {                                                        \
-    try {                                                     \
-      (void)(expr);                                           \
-      ADD_FAILURE() << "no ZaError thrown by " #expr;         \
-    } catch (const ZaError& e) {                              \
-      EXPECT_EQ(e.code(), expectedCode) << #expr;             \
-    }                                                         \
-  } while (0)

@@ -14,6 +14,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaMutex.h"
 
+class ZaByteReader;
 class ZaShxVectorizer;
 class ZaGiGeometry;
 
@@ -208,6 +209,13 @@ class ZaShxFont : public ZaFont, public ZaMutex {
   std::uint8_t fontWidth() const { return m_width; }
 
  protected:
+  /// The bytes of the stream from its position to its end.
+  static std::uint64_t streamRemaining(ZaStreamBuf* pStream);
+  /// Reads `count` bytes, or fewer when the stream ends first; an index read
+  /// from them fails where the stream would have ended.
+  static std::vector<std::uint8_t> readUpTo(ZaStreamBuf* pStream, std::uint64_t count);
+  /// Throws ZaError(eEndOfFile) when a read of `reader` ran past its bytes.
+  static void requireStreamBytes(const ZaByteReader& reader);
   bool readRegularBody(ZaShxVectorizer& reader, std::int64_t& infoOffset);
   bool readUnicodeBody(ZaShxVectorizer& reader, std::int64_t& infoOffset);
   void readMetrics(std::int64_t infoOffset);

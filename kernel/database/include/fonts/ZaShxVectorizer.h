@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "ZaByteReader.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
@@ -26,6 +27,11 @@ class ZaShxVectorizer {
   static constexpr std::uint32_t kCommandBudget = 1u << 20;
 
   ZaShxVectorizer(const std::vector<std::uint8_t>& data, bool includePenUps);
+
+  /// The offset of the next byte read in the font's bytes.
+  std::uint32_t readPos() const { return std::uint32_t(m_reader.position()); }
+  /// Moves to `offset`; the next read there throws when it lies outside.
+  void setReadPos(std::uint32_t offset);
 
   // Byte reads, little-endian; ZaError_InvalidIndex beyond the data.
   std::uint8_t getChar();
@@ -66,7 +72,6 @@ class ZaShxVectorizer {
   ZaGePoint2d m_boxMin;
   ZaGePoint2d m_boxMax;
   ZaTextProperties m_props;
-  std::uint32_t m_readPos = 0;
   std::uint32_t m_fontFlags = 0;
   _TypeShapeInfo* m_pRecord = nullptr;
 
@@ -78,8 +83,10 @@ class ZaShxVectorizer {
   ZaResult runInBaseFont(ZaShxFont* pBig, std::uint16_t number, bool skipVertical);
   void extendBox(const ZaGePoint2d& p);
   void skipPairs(bool withBulge);
+  void checkRead() const;
 
   const std::vector<std::uint8_t>& m_data;
+  ZaByteReader m_reader;
   std::deque<ZaGePoint2d> m_ownPositions;
   std::vector<std::uint32_t> m_returnStack;
   std::vector<ZaGePoint3d> m_buffer;

@@ -10,6 +10,7 @@
 
 #include "RxInit.h"
 #include "RxSystemServices.h"
+#include "ZaByteReader.h"
 #include "ZaCharMapper.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
@@ -69,22 +70,11 @@ ZaString endingPattern(const ZaString& namePart) {
   return dot < 0 ? ZaString() : ZaString(L"*") + namePart.mid(dot);
 }
 
-std::uint32_t beU32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-std::uint16_t beU16(const std::uint8_t* p) { return std::uint16_t((p[0] << 8) | p[1]); }
-
-std::uint16_t readU16(ZaStreamBuf* s) {
-  std::uint8_t b[2];
-  s->getBytes(b, 2);
-  return beU16(b);
-}
-
-std::uint32_t readU32(ZaStreamBuf* s) {
-  std::uint8_t b[4];
-  s->getBytes(b, 4);
-  return beU32(b);
+// Reads `n` bytes of the stream (throwing what its reads throw) into
+// `buffer` and returns a reader over them; the font's values are big-endian.
+ZaByteReader fontServicesBlock(ZaStreamBuf* s, std::uint8_t* buffer, std::uint32_t n) {
+  if (n) s->getBytes(buffer, n);
+  return ZaByteReader(buffer, n);
 }
 
 // Seeks when the stream reaches `pos`; false (position unchanged) otherwise.
@@ -97,17 +87,15 @@ bool seekWithin(ZaStreamBuf* s, std::uint64_t pos) {
 // UTF-16 big-endian text of `length` bytes up to the first zero unit.
 ZaString readUtf16(ZaStreamBuf* s, unsigned length) {
   std::vector<std::uint8_t> b(length);
-  if (length) s->getBytes(b.data(), length);
+  ZaByteReader r = fontServicesBlock(s, b.data(), length);
   ZaString text;
-  for (unsigned i = 0; i + 1 < length; i += 2) {
-    std::uint32_t u = beU16(&b[i]);
+  while (r.remaining() >= 2) {
+    std::uint32_t u = r.u16be();
     if (u == 0) break;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < length) {
-      const std::uint32_t low = beU16(&b[i + 2]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
+    const std::uint32_t low = r.remaining() >= 2 ? r.u16beAt(r.position()) : 0;
+    if (u >= 0xD800 && u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+      r.skip(2);
     }
     text += wchar_t(u);
   }
@@ -162,15 +150,17 @@ bool readNameRecord(ZaStreamBuf* s, std::uint64_t textAt, std::uint16_t encoding
 }
 
 void scanNameTable(ZaStreamBuf* s, std::uint64_t tableAt, NameScan& scan) {
-  readU16(s);  // format
-  const std::uint16_t count = readU16(s);
-  const std::uint16_t stringOffset = readU16(s);
+  std::uint8_t head[6];
+  ZaByteReader h = fontServicesBlock(s, head, 6);
+  h.skip(2);  // format
+  const std::uint16_t count = h.u16be();
+  const std::uint16_t stringOffset = h.u16be();
   for (unsigned i = 0; i < count; ++i) {
-    std::uint8_t r[12];
-    s->getBytes(r, 12);
-    const std::uint16_t encoding = beU16(r + 2), nameId = beU16(r + 6), length = beU16(r + 8);
+    std::uint8_t raw[12];
+    ZaByteReader r = fontServicesBlock(s, raw, 12);
+    const std::uint16_t encoding = r.u16beAt(2), nameId = r.u16beAt(6), length = r.u16beAt(8);
     if (nameId != 1 && nameId != 2) continue;
-    const std::uint64_t textAt = tableAt + stringOffset + beU16(r + 10);
+    const std::uint64_t textAt = tableAt + stringOffset + r.u16beAt(10);
     if (!readNameRecord(s, textAt, encoding, nameId, length, scan)) return;
   }
 }
@@ -178,16 +168,16 @@ void scanNameTable(ZaStreamBuf* s, std::uint64_t tableAt, NameScan& scan) {
 // Finds the "name" table record; its offset, or false.
 bool findNameTable(ZaStreamBuf* s, std::uint64_t& offset) {
   std::uint8_t head[12];
-  s->getBytes(head, 12);
+  ZaByteReader h = fontServicesBlock(s, head, 12);
   const ZaString tag = lowered(ZaString(reinterpret_cast<const char*>(head), 4, CP_ASCII));
-  if (tag != L"otto" && tag != L"true" && beU32(head) != 0x00010000) return false;
-  const std::uint16_t tables = beU16(head + 4);
+  if (tag != L"otto" && tag != L"true" && h.u32beAt(0) != 0x00010000) return false;
+  const std::uint16_t tables = h.u16beAt(4);
   for (unsigned i = 0; i < tables; ++i) {
     std::uint8_t rec[16];
-    s->getBytes(rec, 16);
-    if (beU32(rec) == 0) return false;
+    ZaByteReader r = fontServicesBlock(s, rec, 16);
+    if (r.u32beAt(0) == 0) return false;
     if (lowered(ZaString(reinterpret_cast<const char*>(rec), 4, CP_ASCII)) == L"name") {
-      offset = beU32(rec + 8);
+      offset = r.u32beAt(8);
       return true;
     }
   }
@@ -196,13 +186,15 @@ bool findNameTable(ZaStreamBuf* s, std::uint64_t& offset) {
 
 bool readCollection(ZaStreamBuf* s, NameScan& total) {
   std::uint8_t head[12];
-  s->getBytes(head, 12);
-  const std::uint16_t major = beU16(head + 4), minor = beU16(head + 6);
+  ZaByteReader h = fontServicesBlock(s, head, 12);
+  const std::uint16_t major = h.u16beAt(4), minor = h.u16beAt(6);
   if ((major != 1 && major != 2) || minor != 0) return false;
-  const std::uint32_t fonts = beU32(head + 8);
+  const std::uint32_t fonts = h.u32beAt(8);
   if (std::uint64_t(fonts) * 4 > s->length() - s->tell()) return false;
+  std::vector<std::uint8_t> table(std::size_t(fonts) * 4);
+  ZaByteReader t = fontServicesBlock(s, table.data(), std::uint32_t(table.size()));
   std::vector<std::uint32_t> offsets(fonts);
-  for (std::uint32_t& o : offsets) o = readU32(s);
+  for (std::uint32_t& o : offsets) o = t.u32be();
   for (std::uint32_t o : offsets) {
     ZaString names;
     bool bold = false, italic = false;

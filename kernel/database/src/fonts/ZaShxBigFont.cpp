@@ -2,23 +2,11 @@
 // font record.
 #include "fonts/ZaShxBigFont.h"
 
+#include "ZaByteReader.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaShxBigFont, ZaShxFont)
-
-namespace {
-std::uint16_t readU16(ZaStreamBuf* s) {
-  std::uint8_t b[2];
-  s->getBytes(b, 2);
-  return std::uint16_t(b[0] | (b[1] << 8));
-}
-
-std::uint32_t readU32(ZaStreamBuf* s) {
-  const std::uint32_t low = readU16(s);
-  return low | (std::uint32_t(readU16(s)) << 16);
-}
-}  // namespace
 
 ZaResult ZaShxBigFont::initialize(ZaStreamBuf* pStream) {
   m_flags = std::uint32_t(readFontFlags(pStream));
@@ -28,13 +16,20 @@ ZaResult ZaShxBigFont::initialize(ZaStreamBuf* pStream) {
 }
 
 void ZaShxBigFont::readBigFontHeaderInfo(ZaStreamBuf* pStream) {
-  m_headerWord = readU16(pStream);
-  m_shapeCount = std::int16_t(readU16(pStream));
-  const std::uint16_t rangeCount = readU16(pStream);
+  const std::vector<std::uint8_t> head = readUpTo(pStream, 6);
+  ZaByteReader h(head.data(), head.size());
+  m_headerWord = h.u16le();
+  m_shapeCount = h.i16le();
+  const std::uint16_t rangeCount = h.u16le();
+  requireStreamBytes(h);
+  const std::vector<std::uint8_t> ranges = readUpTo(pStream, 4 * std::uint64_t(rangeCount));
+  ZaByteReader r(ranges.data(), ranges.size());
   m_ranges.clear();
   for (std::uint16_t i = 0; i < rangeCount; ++i) {
-    const std::uint16_t start = readU16(pStream);
-    m_ranges.emplace_back(start, readU16(pStream));
+    const std::uint16_t start = r.u16le();
+    const std::uint16_t end = r.u16le();
+    requireStreamBytes(r);
+    m_ranges.emplace_back(start, end);
   }
 }
 
@@ -43,10 +38,13 @@ void ZaShxBigFont::createBigIndex(ZaStreamBuf* pStream) {
   // A negative count reads no entry, and the definitions start at the index.
   const std::int64_t dataStart = std::int64_t(m_indexStart) + 8 * std::int64_t(m_shapeCount < 0 ? 0 : m_shapeCount);
   m_dataStart = std::uint32_t(dataStart);
+  const std::vector<std::uint8_t> index = readUpTo(pStream, std::uint64_t(dataStart) - m_indexStart);
+  ZaByteReader r(index.data(), index.size());
   for (std::int32_t i = 0; i < m_shapeCount; ++i) {
-    const std::uint16_t code = readU16(pStream);
-    readU16(pStream);
-    const std::int64_t offset = std::int64_t(readU32(pStream)) - dataStart;
+    const std::uint16_t code = r.u16le();
+    r.skip(2);
+    const std::int64_t offset = std::int64_t(r.u32le()) - dataStart;
+    requireStreamBytes(r);
     // An offset before the definitions stays outside the bytes: running
     // it fails with an index error instead of reading another shape.
     if (!m_table.count(code)) m_table[code].offset = std::uint32_t(offset < 0 ? 0xFFFFFFFFu : offset);
@@ -56,14 +54,15 @@ void ZaShxBigFont::createBigIndex(ZaStreamBuf* pStream) {
   m_data.assign(std::size_t(length - dataStart), 0);
   pStream->seek(dataStart, ZaDb::kSeekFromStart);
   pStream->getBytes(m_data.data(), std::uint32_t(m_data.size()));
-  const std::uint32_t p = nameEnd(0);
-  if (std::uint64_t(p) + 5 > m_data.size()) throw ZaError_InvalidIndex();
-  const std::uint8_t* b = m_data.data() + p;
-  m_height = b[0] == 0 ? 8 : b[0];
-  m_width = b[1] != 0 ? m_height : b[3];
-  m_modes = b[2];
+  // The font record after its name: height, below, modes, width, unused.
+  ZaByteReader record = ZaByteReader(m_data.data(), m_data.size()).sub(nameEnd(0), 5);
+  if (record.failed()) throw ZaError_InvalidIndex();
+  const std::uint8_t height = record.u8(), below = record.u8(), modes = record.u8(), width = record.u8();
+  m_height = height == 0 ? 8 : height;
+  m_width = below != 0 ? m_height : width;
+  m_modes = modes;
   m_above = m_height;
-  m_below = b[1];
+  m_below = below;
 }
 
 bool ZaShxBigFont::isValidLeadByte(std::uint16_t byte) const {

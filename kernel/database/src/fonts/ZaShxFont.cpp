@@ -3,12 +3,14 @@
 // look-ups by code and by name.
 #include "fonts/ZaShxFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "GiTextStyle.h"
+#include "ZaByteReader.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 #include "fonts/ZaShxBigFont.h"
@@ -36,18 +38,6 @@ int flagsOfHeader(const std::string& bytes, bool endFound) {
   return 0;
 }
 
-std::uint16_t readU16(ZaStreamBuf* s) {
-  std::uint8_t b[2];
-  s->getBytes(b, 2);
-  return std::uint16_t(b[0] | (b[1] << 8));
-}
-
-std::uint32_t readU32(ZaStreamBuf* s) {
-  std::uint8_t b[4];
-  s->getBytes(b, 4);
-  return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
-}
-
 // Sizes a byte block; an allocation failure is the runtime's out-of-memory error.
 void resizeData(std::vector<std::uint8_t>& data, std::uint64_t size) {
   try {
@@ -57,6 +47,22 @@ void resizeData(std::vector<std::uint8_t>& data, std::uint64_t size) {
   }
 }
 }  // namespace
+
+std::uint64_t ZaShxFont::streamRemaining(ZaStreamBuf* pStream) {
+  const std::uint64_t length = pStream->length(), at = pStream->tell();
+  return at < length ? length - at : 0;
+}
+
+std::vector<std::uint8_t> ZaShxFont::readUpTo(ZaStreamBuf* pStream, std::uint64_t count) {
+  std::vector<std::uint8_t> bytes;
+  resizeData(bytes, std::min({count, streamRemaining(pStream), std::uint64_t(0xFFFFFFFFu)}));
+  if (!bytes.empty()) pStream->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+void ZaShxFont::requireStreamBytes(const ZaByteReader& reader) {
+  if (reader.failed()) throw ZaError(eEndOfFile);
+}
 
 ZaShxFont::ZaShxFont() = default;
 ZaShxFont::~ZaShxFont() = default;
@@ -99,7 +105,7 @@ ZaResult ZaShxFont::initialize(ZaStreamBuf* pStream) {
   pStream->seek(0, ZaDb::kSeekFromStart);
   if (length > 0) pStream->getBytes(m_data.data(), std::uint32_t(length));
   ZaShxVectorizer reader(m_data, false);
-  reader.m_readPos = std::uint32_t(body);
+  reader.setReadPos(std::uint32_t(body));
   return createSmallIndex(reader) ? eOk : eFileInternalErr;
 }
 
@@ -127,7 +133,7 @@ bool ZaShxFont::readRegularBody(ZaShxVectorizer& reader, std::int64_t& infoOffse
     running += length;
   }
   if (running > std::int64_t(m_data.size())) return false;
-  const std::int64_t body = reader.m_readPos;
+  const std::int64_t body = reader.readPos();
   const auto size = std::int64_t(m_data.size());
   for (const auto& [code, offset] : entries) {
     // An offset outside the bytes is kept outside, so that running it
@@ -145,12 +151,12 @@ bool ZaShxFont::readUnicodeBody(ZaShxVectorizer& reader, std::int64_t& infoOffse
   for (std::uint16_t i = 0; i < count; ++i) {
     const std::uint16_t code = reader.getShort();
     const auto length = std::int16_t(reader.getShort());
-    const std::int64_t next = std::int64_t(reader.m_readPos) + length;
+    const std::int64_t next = std::int64_t(reader.readPos()) + length;
     // A record that runs backwards or past the end makes the index unusable.
     if (length < 0 || next > std::int64_t(m_data.size())) return false;
-    if (!m_table.count(code)) m_table[code].offset = reader.m_readPos;
-    if (i == 0 && code == 0) infoOffset = reader.m_readPos;
-    reader.m_readPos = std::uint32_t(next);
+    if (!m_table.count(code)) m_table[code].offset = reader.readPos();
+    if (i == 0 && code == 0) infoOffset = reader.readPos();
+    reader.setReadPos(std::uint32_t(next));
   }
   return true;
 }
@@ -192,11 +198,15 @@ void ZaShxFont::measureAbove() {
 ZaResult ZaShxFont::loadFromInitFile(ZaStreamBuf* pStream, std::int32_t count, std::int32_t dataSize,
                                      std::int32_t above, std::int32_t below, std::int32_t modes,
                                      std::int32_t flags) {
+  const std::vector<std::uint8_t> index = readUpTo(pStream, 6 * std::uint64_t(count < 0 ? 0 : count));
+  ZaByteReader r(index.data(), index.size());
   for (std::int32_t i = 0; i < count; ++i) {
-    const auto code = std::uint16_t(readU16(pStream));
-    const std::uint32_t offset = readU32(pStream);
+    const std::uint16_t code = r.u16le();
+    const std::uint32_t offset = r.u32le();
+    requireStreamBytes(r);
     if (!m_table.count(code)) m_table[code].offset = offset;
   }
+  if (dataSize > 0 && std::uint64_t(dataSize) > streamRemaining(pStream)) throw ZaError(eEndOfFile);
   resizeData(m_data, dataSize > 0 ? std::uint64_t(dataSize) : 0);
   if (dataSize > 0) pStream->getBytes(m_data.data(), std::uint32_t(dataSize));
   m_above = above;

@@ -67,30 +67,35 @@ class PenDownScope {
 }  // namespace
 
 ZaShxVectorizer::ZaShxVectorizer(const std::vector<std::uint8_t>& data, bool includePenUps)
-    : m_pPositions(&m_ownPositions), m_includePenUps(includePenUps), m_data(data) {
+    : m_pPositions(&m_ownPositions), m_includePenUps(includePenUps), m_data(data), m_reader(data.data(), data.size()) {
   m_buffer.reserve(10);
 }
 
+void ZaShxVectorizer::setReadPos(std::uint32_t offset) {
+  // A fresh reader over the bytes as they are now clears an earlier failure.
+  m_reader = ZaByteReader(m_data.data(), m_data.size());
+  m_reader.seek(offset);
+}
+
+void ZaShxVectorizer::checkRead() const {
+  if (m_reader.failed()) throw ZaError_InvalidIndex();
+}
+
 std::uint8_t ZaShxVectorizer::getChar() {
-  if (m_readPos >= m_data.size()) {
-    ++m_readPos;
-    throw ZaError_InvalidIndex();
-  }
-  return m_data[m_readPos++];
+  const std::uint8_t v = m_reader.u8();
+  checkRead();
+  return v;
 }
 
 std::uint16_t ZaShxVectorizer::getShort() {
-  if (std::uint64_t(m_readPos) + 2 > m_data.size()) throw ZaError_InvalidIndex();
-  const std::uint16_t v = std::uint16_t(m_data[m_readPos] | (m_data[m_readPos + 1] << 8));
-  m_readPos += 2;
+  const std::uint16_t v = m_reader.u16le();
+  checkRead();
   return v;
 }
 
 std::uint32_t ZaShxVectorizer::getLong() {
-  if (std::uint64_t(m_readPos) + 4 > m_data.size()) throw ZaError_InvalidIndex();
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | m_data[m_readPos + std::uint32_t(i)];
-  m_readPos += 4;
+  const std::uint32_t v = m_reader.u32le();
+  checkRead();
   return v;
 }
 
@@ -100,7 +105,7 @@ ZaResult ZaShxVectorizer::drawAux(ZaShxFont* pFont, std::uint16_t code, ZaGePoin
   if (it == pFont->tableEnd() || m_depth > kMaxDepth) return eKeyNotFound;
   ++m_depth;
   m_penDown = true;
-  m_readPos = it->second.offset;
+  setReadPos(it->second.offset);
   while (getChar() != 0) {
   }
   std::size_t remembered = 0;
@@ -287,10 +292,10 @@ ZaResult ZaShxVectorizer::processSubShape(ZaShxFont* pFont) {
   if (m_fontFlags & ZaFont::kBigFont) return processBigSubShape(pFont);
   std::uint16_t number = getChar();
   if (m_fontFlags & ZaFont::kUnicodeFont) number = std::uint16_t((number << 8) | getChar());
-  m_returnStack.push_back(m_readPos);
+  m_returnStack.push_back(readPos());
   ZaGePoint2d end;
   const ZaResult res = drawAux(pFont, number, end, true);
-  m_readPos = m_returnStack.back();
+  setReadPos(m_returnStack.back());
   m_returnStack.pop_back();
   return res;
 }
@@ -310,11 +315,11 @@ ZaResult ZaShxVectorizer::processBigSubShape(ZaShxFont* pFont) {
     if (pFont->fontWidth() != 0) m_scaleX = width * m_scaleX / pFont->fontWidth();
     if (pFont->fontHeight() != 0) m_scaleY = m_scaleY * height / pFont->fontHeight();
   }
-  m_returnStack.push_back(m_readPos);
+  m_returnStack.push_back(readPos());
   ZaGePoint2d end;
   ZaResult res = drawAux(pFont, number, end, extended);
   if (res != eOk && pFont->baseFont() != nullptr) res = runInBaseFont(pFont, number, extended);
-  m_readPos = m_returnStack.back();
+  setReadPos(m_returnStack.back());
   m_returnStack.pop_back();
   if (extended) {
     m_scaleX = savedX, m_scaleY = savedY;
