@@ -72,6 +72,18 @@ TEST(TrueTypeGlyph, CompositeTransforms) {
   EXPECT_EQ(b.p[0].y, 0);
 }
 
+// Catches a component without a scale of its own drawn with the scale of the
+// component before it: an absent scale is the identity.
+TEST(TrueTypeGlyph, ComponentScaleDoesNotCarryOver) {
+  Bytes scaledThenPlain = compositeGlyph({0x0029, 2, 100, 0, 0x2000, 0x0001, 1, 0, 0});
+  OpenedFont f(fontOfGlyphs({scaledThenPlain, simpleGlyph({{10, 20}}), simpleGlyph({{200, 0}})}));
+  Points a;
+  ASSERT_EQ(a.n = GetTTGlyphPoints(f.font, 0, &a.p), 2);
+  EXPECT_EQ(a.p[0].x, 150);
+  EXPECT_EQ(a.p[1].x, 10);
+  EXPECT_EQ(a.p[1].y, 20);
+}
+
 // Catches a wrong depth-first order of the component closure.
 TEST(TrueTypeGlyph, ComponentClosureOrder) {
   Bytes a = compositeGlyph({0x0020, 1, 0, 0x0000, 2, 0});

@@ -220,10 +220,6 @@ TEST(TrueTypeReader, FixedPointAndUnits) {
   EXPECT_EQ(fixedMul(-0x18000, 0x20000), -0x30000);
   EXPECT_EQ(fixedDiv(0x30000, 0), 0);
   EXPECT_EQ(Int16FromMOTA(0x1234), 0x3412);
-  const std::uint8_t b[] = {0x12, 0x34, 0x56, 0x78};
-  EXPECT_EQ(GetUInt32(b, 0, 1), 0x12345678u);
-  EXPECT_EQ(GetUInt32(b, 0, 0), 0x78563412u);
-  EXPECT_EQ(GetInt16(b, 2, 1), 0x5678);
   EXPECT_EQ(tagToOrd(T_cvt), 13);
   EXPECT_EQ(tagToOrd(tag("gasp")), -1);
 }

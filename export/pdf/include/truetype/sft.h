@@ -8,6 +8,8 @@
 
 #include "truetype/list.h"
 
+class ZaByteReader;
+
 namespace KV_PDF::TrueType {
 
 /// Results of `OpenTTFont`.
@@ -142,11 +144,11 @@ struct TTGlobalFontInfo {
 };
 
 // ---- byte readers and arithmetic ----------------------------------------
-// The readers do no range check: callers check offsets first.
-std::int16_t GetInt16(const std::uint8_t* ptr, std::uint64_t offset, int bigendian);
-std::uint16_t GetUInt16(const std::uint8_t* ptr, std::uint64_t offset, int bigendian);
-std::int32_t GetInt32(const std::uint8_t* ptr, std::uint64_t offset, int bigendian);
-std::uint32_t GetUInt32(const std::uint8_t* ptr, std::uint64_t offset, int bigendian);
+/// Bounded readers (big-endian, as the font stores its values) of the font
+/// bytes and of a table slot; an absent table gives an empty reader, so
+/// every value read from it is 0.
+ZaByteReader fontBytes(const TTFont* font);
+ZaByteReader tableBytes(const TTFont* font, std::uint32_t ord);
 std::uint16_t Int16FromMOTA(std::uint16_t a);
 std::int32_t fixedMul(std::int32_t a, std::int32_t b);
 /// 16.16 division; a divisor of 0 gives 0.

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "ZaByteReader.h"
+#include "truetype/TTHandles.h"
+
 namespace KV_PDF::TrueType {
 
 namespace {
@@ -40,24 +43,10 @@ char* copyString(const char* s) {
 
 }  // namespace
 
-std::int16_t GetInt16(const std::uint8_t* ptr, std::uint64_t offset, int bigendian) {
-  return static_cast<std::int16_t>(GetUInt16(ptr, offset, bigendian));
-}
+ZaByteReader fontBytes(const TTFont* font) { return ZaByteReader(font->ptr, std::size_t(font->fsize)); }
 
-std::uint16_t GetUInt16(const std::uint8_t* ptr, std::uint64_t offset, int bigendian) {
-  const std::uint8_t* p = ptr + offset;
-  return bigendian ? std::uint16_t((p[0] << 8) | p[1]) : std::uint16_t((p[1] << 8) | p[0]);
-}
-
-std::int32_t GetInt32(const std::uint8_t* ptr, std::uint64_t offset, int bigendian) {
-  return static_cast<std::int32_t>(GetUInt32(ptr, offset, bigendian));
-}
-
-std::uint32_t GetUInt32(const std::uint8_t* ptr, std::uint64_t offset, int bigendian) {
-  const std::uint8_t* p = ptr + offset;
-  if (bigendian)
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-  return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+ZaByteReader tableBytes(const TTFont* font, std::uint32_t ord) {
+  return ord < NUM_TAGS ? ZaByteReader(font->tables[ord], font->tlens[ord]) : ZaByteReader();
 }
 
 std::uint16_t Int16FromMOTA(std::uint16_t a) { return std::uint16_t((a << 8) | (a >> 8)); }
@@ -118,31 +107,31 @@ namespace {
 
 // Finds the directory offset of face `facenum`; 0 or an error code.
 int findDirectory(TTFont* t, std::uint32_t facenum) {
-  std::uint32_t version = GetUInt32(t->ptr, 0, 1);
+  ZaByteReader f = fontBytes(t);
+  std::uint32_t version = f.u32beAt(0);
   if (version == 0x00010000 || version == T_true) {
     t->tdoffset = 0;
     return 0;
   }
   if (version != T_ttcf || t->fsize < 16) return kTTNotTrueType;
-  std::uint32_t cversion = GetUInt32(t->ptr, 4, 1);
+  std::uint32_t cversion = f.u32beAt(4);
   if (cversion != 0x00010000 && cversion != 0x00020000) return kTTNotTrueType;
-  if (facenum >= GetUInt32(t->ptr, 8, 1)) return kTTNoSuchFace;
-  if (!fits(12 + 4 * std::uint64_t(facenum), 4, t->fsize)) return kTTNotTrueType;
-  t->tdoffset = GetUInt32(t->ptr, 12 + 4 * std::uint64_t(facenum), 1);
-  return 0;
+  if (facenum >= f.u32beAt(8)) return kTTNoSuchFace;
+  t->tdoffset = f.u32beAt(12 + 4 * std::size_t(facenum));
+  return f.ok() ? 0 : kTTNotTrueType;
 }
 
 int readDirectory(TTFont* t) {
-  if (!fits(t->tdoffset, 12, t->fsize)) return kTTNotTrueType;
-  t->ntables = GetUInt16(t->ptr, t->tdoffset + 4, 1);
-  if (!fits(t->tdoffset + 12, 16 * std::uint64_t(t->ntables), t->fsize)) return kTTNotTrueType;
+  ZaByteReader dir = fontBytes(t).from(t->tdoffset);
+  t->ntables = dir.u16beAt(4);
+  if (!dir.need(12 + 16 * std::size_t(t->ntables))) return kTTNotTrueType;
   t->tables = static_cast<const std::uint8_t**>(scalloc(NUM_TAGS, sizeof(std::uint8_t*)));
   t->tlens = static_cast<std::uint32_t*>(scalloc(NUM_TAGS, sizeof(std::uint32_t)));
   if (!t->tables || !t->tlens) return kTTNotTrueType;
   for (std::uint32_t i = 0; i < t->ntables; ++i) {
-    std::uint64_t rec = t->tdoffset + 12 + 16 * std::uint64_t(i);
-    int ord = tagToOrd(GetUInt32(t->ptr, rec, 1));
-    std::uint32_t offset = GetUInt32(t->ptr, rec + 8, 1), length = GetUInt32(t->ptr, rec + 12, 1);
+    const std::size_t rec = 12 + 16 * std::size_t(i);
+    int ord = tagToOrd(dir.u32beAt(rec));
+    std::uint32_t offset = dir.u32beAt(rec + 8), length = dir.u32beAt(rec + 12);
     if (ord < 0) continue;
     bool usable = fits(offset, length, t->fsize) && length >= minTableLength(ord);
     t->tables[ord] = usable ? t->ptr + offset : nullptr;
@@ -152,18 +141,18 @@ int readDirectory(TTFont* t) {
 }
 
 int readGlyphOffsets(TTFont* t) {
-  int indexToLocFormat = GetInt16(t->tables[O_head], 50, 1);
+  int indexToLocFormat = tableBytes(t, O_head).i16beAt(50);
   if (indexToLocFormat != 0 && indexToLocFormat != 1) return kTTNotTrueType;
   std::uint32_t entrySize = indexToLocFormat ? 4 : 2;
   std::uint32_t entries = t->tlens[O_loca] / entrySize;
-  t->nglyphs = GetUInt16(t->tables[O_maxp], 4, 1);
+  t->nglyphs = tableBytes(t, O_maxp).u16beAt(4);
   if (entries < t->nglyphs + 1) t->nglyphs = entries ? entries - 1 : 0;
   t->goffsets = static_cast<std::uint32_t*>(scalloc(t->nglyphs + 1, sizeof(std::uint32_t)));
   if (!t->goffsets) return kTTNotTrueType;
   if (entries == 0) return 0;
+  ZaByteReader loca = tableBytes(t, O_loca);
   for (std::uint32_t i = 0; i <= t->nglyphs; ++i)
-    t->goffsets[i] = indexToLocFormat ? GetUInt32(t->tables[O_loca], 4 * std::uint64_t(i), 1)
-                                      : std::uint32_t(GetUInt16(t->tables[O_loca], 2 * std::uint64_t(i), 1)) << 1;
+    t->goffsets[i] = indexToLocFormat ? loca.u32be() : std::uint32_t(loca.u16be()) << 1;
   return 0;
 }
 
@@ -174,10 +163,10 @@ int openPrim(TTFont* t, std::uint32_t facenum) {
   if (int r = readDirectory(t)) return r;
   for (int ord : {O_maxp, O_head, O_glyf, O_loca, O_name, O_cmap})
     if (!t->tables[ord]) return kTTNotTrueType;
-  t->unitsPerEm = GetUInt16(t->tables[O_head], 18, 1);
+  t->unitsPerEm = tableBytes(t, O_head).u16beAt(18);
   if (int r = readGlyphOffsets(t)) return r;
-  t->numberOfHMetrics = t->tables[O_hhea] ? GetUInt16(t->tables[O_hhea], 34, 1) : 0;
-  t->numOfLongVerMetrics = t->tables[O_vhea] ? GetUInt16(t->tables[O_vhea], 34, 1) : 0;
+  t->numberOfHMetrics = tableBytes(t, O_hhea).u16beAt(34);
+  t->numOfLongVerMetrics = tableBytes(t, O_vhea).u16beAt(34);
   GetNames(t);
   FindCmap(t);
   GetKern(t);
@@ -223,10 +212,11 @@ void CloseTTFont(TTFont* t) {
 namespace {
 // The directory record of an unknown tag: its data and length, or false.
 bool findInDirectory(const TTFont* t, std::uint32_t tag, const std::uint8_t** p, std::uint32_t* len) {
+  ZaByteReader dir = fontBytes(t).from(t->tdoffset);
   for (std::uint32_t i = 0; i < t->ntables; ++i) {
-    std::uint64_t rec = t->tdoffset + 12 + 16 * std::uint64_t(i);
-    if (GetUInt32(t->ptr, rec, 1) != tag) continue;
-    std::uint32_t offset = GetUInt32(t->ptr, rec + 8, 1), length = GetUInt32(t->ptr, rec + 12, 1);
+    const std::size_t rec = 12 + 16 * std::size_t(i);
+    if (dir.u32beAt(rec) != tag) continue;
+    std::uint32_t offset = dir.u32beAt(rec + 8), length = dir.u32beAt(rec + 12);
     if (!fits(offset, length, t->fsize)) return false;
     *p = t->ptr + offset;
     *len = length;
@@ -269,17 +259,18 @@ namespace {
 std::uint16_t nameRecordCount(const TTFont* t) {
   std::uint32_t len = t->tlens[O_name];
   if (len < 6) return 0;
-  std::uint32_t n = GetUInt16(t->tables[O_name], 2, 1);
+  std::uint32_t n = tableBytes(t, O_name).u16beAt(2);
   std::uint32_t room = (len - 6) / 12;
   return static_cast<std::uint16_t>(n < room ? n : room);
 }
 
 // Bytes of record n's string, or false when they lie outside the table.
 bool nameBytes(const std::uint8_t* name, std::uint32_t nameLen, int n, std::uint64_t* start, std::uint16_t* len) {
-  std::uint64_t rec = 6 + 12 * std::uint64_t(n);
-  *len = GetUInt16(name, rec + 8, 1);
-  *start = std::uint64_t(GetUInt16(name, 4, 1)) + GetUInt16(name, rec + 10, 1);
-  return fits(*start, *len, nameLen);
+  ZaByteReader r(name, nameLen);
+  const std::size_t rec = 6 + 12 * std::size_t(n);
+  *len = r.u16beAt(rec + 8);
+  *start = std::uint64_t(r.u16beAt(4)) + r.u16beAt(rec + 10);
+  return r.ok() && fits(*start, *len, nameLen);
 }
 }  // namespace
 
@@ -288,10 +279,11 @@ int findname(const std::uint8_t* name, std::uint16_t n, std::uint16_t platformID
   if (n == 0) return -1;
   std::uint32_t k1 = (std::uint32_t(platformID) << 16) | encodingID;
   std::uint32_t k2 = (std::uint32_t(languageID) << 16) | nameID;
+  ZaByteReader r(name, 6 + 12 * std::size_t(n));
   int lo = 0, hi = n - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    std::uint32_t m1 = GetUInt32(name, 6 + 12 * mid, 1), m2 = GetUInt32(name, 6 + 12 * mid + 4, 1);
+    std::uint32_t m1 = r.u32beAt(6 + 12 * std::size_t(mid)), m2 = r.u32beAt(6 + 12 * std::size_t(mid) + 4);
     if (m1 == k1 && m2 == k2) return mid;
     if (m1 < k1 || (m1 == k1 && m2 < k2)) lo = mid + 1;
     else hi = mid - 1;
@@ -304,22 +296,22 @@ char* nameExtract(const std::uint8_t* name, std::uint32_t nameLen, int n, int db
   std::uint64_t start = 0;
   std::uint16_t len = 0;
   if (!nameBytes(name, nameLen, n, &start, &len)) return nullptr;
-  const std::uint8_t* s = name + start;
+  const ZaByteReader text = ZaByteReader(name, nameLen).sub(std::size_t(start), len);
   std::uint32_t chars = dbFlag ? len / 2u : len;
-  auto* res = static_cast<char*>(smalloc(chars + 1));
+  MallocPtr<char> res(static_cast<char*>(smalloc(chars + 1)));
   if (!res) return nullptr;
-  for (std::uint32_t i = 0; i < chars; ++i) res[i] = static_cast<char>(dbFlag ? s[2 * i + 1] : s[i]);
-  res[chars] = 0;
-  if (!dbFlag || !ucs2result) return res;
+  ZaByteReader r = text;
+  // Two-byte text is narrowed to the low byte of each unit.
+  for (std::uint32_t i = 0; i < chars; ++i) res.get()[i] = static_cast<char>(dbFlag ? r.u16be() & 0xFF : r.u8());
+  res.get()[chars] = 0;
+  if (!dbFlag || !ucs2result) return res.release();
   auto* u = static_cast<std::uint16_t*>(smalloc((chars + 1) * sizeof(std::uint16_t)));
-  if (!u) {
-    std::free(res);
-    return nullptr;
-  }
-  for (std::uint32_t i = 0; i < chars; ++i) u[i] = GetUInt16(s, 2 * i, 1);
+  if (!u) return nullptr;
+  r = text;
+  for (std::uint32_t i = 0; i < chars; ++i) u[i] = r.u16be();
   u[chars] = 0;
   *ucs2result = u;
-  return res;
+  return res.release();
 }
 
 int GetTTNameRecords(const TTFont* font, NameRecord** nr) {
@@ -329,12 +321,14 @@ int GetTTNameRecords(const TTFont* font, NameRecord** nr) {
   auto* rec = static_cast<NameRecord*>(scalloc(n, sizeof(NameRecord)));
   if (!rec) return 0;
   const std::uint8_t* name = font->tables[O_name];
+  ZaByteReader records = tableBytes(font, O_name);
+  records.skip(6);
   for (int i = 0; i < n; ++i) {
-    std::uint64_t r = 6 + 12 * std::uint64_t(i);
-    rec[i].platformID = GetUInt16(name, r, 1);
-    rec[i].encodingID = GetUInt16(name, r + 2, 1);
-    rec[i].languageID = GetUInt16(name, r + 4, 1);
-    rec[i].nameID = GetUInt16(name, r + 6, 1);
+    rec[i].platformID = records.u16be();
+    rec[i].encodingID = records.u16be();
+    rec[i].languageID = records.u16be();
+    rec[i].nameID = records.u16be();
+    records.skip(4);
     std::uint64_t start = 0;
     std::uint16_t len = 0;
     // A string outside the table is carried as an empty one.
@@ -406,57 +400,56 @@ void GetNames(TTFont* t) {
 
 std::uint16_t GEbinsearch(const std::uint8_t* ar, std::uint32_t n, std::uint16_t toSearch) {
   if (n == 0 || n == 0xFFFF) return 0xFFFF;
+  ZaByteReader r(ar, 2 * std::size_t(n));
   std::uint32_t lo = 0, hi = n;
   while (lo < hi) {
     std::uint32_t mid = (lo + hi) / 2;
-    if (GetUInt16(ar, 2 * mid, 1) < toSearch) lo = mid + 1;
+    if (r.u16beAt(2 * std::size_t(mid)) < toSearch) lo = mid + 1;
     else hi = mid;
   }
   return lo < n ? static_cast<std::uint16_t>(lo) : 0xFFFF;
 }
 
 std::uint16_t getGlyph0(const std::uint8_t* cmap, std::uint32_t avail, std::uint16_t c) {
-  if (c > 255 || avail < 6u + c + 1) return 0;
-  return cmap[6 + c];
+  return c > 255 ? 0 : ZaByteReader(cmap, avail).u8At(6 + std::size_t(c));
 }
 
 std::uint16_t getGlyph2(const std::uint8_t* cmap, std::uint32_t avail, std::uint16_t c) {
   if (avail < 518) return 0;
-  std::uint32_t k = GetUInt16(cmap, 6 + 2 * (c >> 8), 1) / 8;
-  std::uint64_t sh = 518 + 8 * std::uint64_t(k);
-  if (!fits(sh, 8, avail)) return 0;
-  std::uint32_t low = c & 0xFF, first = GetUInt16(cmap, sh, 1), count = GetUInt16(cmap, sh + 2, 1);
-  if (low < first || low >= first + count) return 0;
-  std::uint64_t at = sh + 6 + GetUInt16(cmap, sh + 6, 1) + 2 * std::uint64_t(low - first);
-  if (!fits(at, 2, avail)) return 0;
-  std::uint16_t g = GetUInt16(cmap, at, 1);
-  return g == 0 ? 0 : static_cast<std::uint16_t>(g + GetUInt16(cmap, sh + 4, 1));
+  ZaByteReader r(cmap, avail);
+  // The sub-header of the high byte: first code, count, delta, range offset.
+  const std::size_t sh = 518 + 8 * std::size_t(r.u16beAt(6 + 2 * (c >> 8)) / 8);
+  ZaByteReader sub = r.sub(sh, 8);
+  std::uint32_t low = c & 0xFF, first = sub.u16be(), count = sub.u16be();
+  const std::uint16_t delta = sub.u16be(), rangeOffset = sub.u16be();
+  if (sub.failed() || low < first || low >= first + count) return 0;
+  std::uint16_t g = r.u16beAt(sh + 6 + rangeOffset + 2 * std::size_t(low - first));
+  return (g == 0 || r.failed()) ? 0 : static_cast<std::uint16_t>(g + delta);
 }
 
 std::uint16_t getGlyph4(const std::uint8_t* cmap, std::uint32_t avail, std::uint16_t c) {
   if (avail < 14) return 0;
-  std::uint32_t segs = GetUInt16(cmap, 6, 1) / 2;
-  if (!fits(16, 8 * std::uint64_t(segs), avail)) return 0;
+  ZaByteReader r(cmap, avail);
+  std::uint32_t segs = r.u16beAt(6) / 2;
+  // End codes, a pad word, start codes, deltas and range offsets.
+  if (!r.at(16, 8 * std::size_t(segs))) return 0;
   std::uint16_t i = GEbinsearch(cmap + 14, segs, c);
   if (i == 0xFFFF) return 0;
-  std::uint16_t start = GetUInt16(cmap, 16 + 2 * segs + 2 * i, 1);
+  std::uint16_t start = r.u16beAt(16 + 2 * std::size_t(segs) + 2 * i);
   if (c < start) return 0;
-  std::uint16_t delta = GetUInt16(cmap, 16 + 4 * segs + 2 * i, 1);
-  std::uint64_t rangeField = 16 + 6 * std::uint64_t(segs) + 2 * i;
-  std::uint16_t rangeOffset = GetUInt16(cmap, rangeField, 1);
+  std::uint16_t delta = r.u16beAt(16 + 4 * std::size_t(segs) + 2 * i);
+  const std::size_t rangeField = 16 + 6 * std::size_t(segs) + 2 * i;
+  std::uint16_t rangeOffset = r.u16beAt(rangeField);
   if (rangeOffset == 0) return static_cast<std::uint16_t>(c + delta);
-  std::uint64_t at = rangeField + rangeOffset + 2 * std::uint64_t(c - start);
-  if (!fits(at, 2, avail)) return 0;
-  std::uint16_t g = GetUInt16(cmap, at, 1);
-  return g == 0 ? 0 : static_cast<std::uint16_t>(g + delta);
+  std::uint16_t g = r.u16beAt(rangeField + rangeOffset + 2 * std::size_t(c - start));
+  return (g == 0 || r.failed()) ? 0 : static_cast<std::uint16_t>(g + delta);
 }
 
 std::uint16_t getGlyph6(const std::uint8_t* cmap, std::uint32_t avail, std::uint16_t c) {
-  if (avail < 10) return 0;
-  std::uint32_t first = GetUInt16(cmap, 6, 1), count = GetUInt16(cmap, 8, 1);
-  if (c < first || c >= first + count) return 0;
-  std::uint64_t at = 10 + 2 * std::uint64_t(c - first);
-  return fits(at, 2, avail) ? GetUInt16(cmap, at, 1) : 0;
+  ZaByteReader r(cmap, avail);
+  std::uint32_t first = r.u16beAt(6), count = r.u16beAt(8);
+  if (r.failed() || c < first || c >= first + count) return 0;
+  return r.u16beAt(10 + 2 * std::size_t(c - first));
 }
 
 void FindCmap(TTFont* t) {
@@ -467,11 +460,14 @@ void FindCmap(TTFont* t) {
   t->mapper = nullptr;
   if (len < 4) return;
   std::uint32_t offsets[7] = {};
-  std::uint32_t n = GetUInt16(table, 2, 1);
-  for (std::uint32_t i = 0; i < n && fits(4 + 8 * std::uint64_t(i), 8, len); ++i) {
-    std::uint64_t rec = 4 + 8 * std::uint64_t(i);
-    std::uint16_t platform = GetUInt16(table, rec, 1), encoding = GetUInt16(table, rec + 2, 1);
-    if (platform == 3 && encoding <= 6) offsets[encoding] = GetUInt32(table, rec + 4, 1);
+  ZaByteReader r = tableBytes(t, O_cmap);
+  r.skip(2);
+  std::uint32_t n = r.u16be();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint16_t platform = r.u16be(), encoding = r.u16be();
+    const std::uint32_t offset = r.u32be();
+    if (r.failed()) break;
+    if (platform == 3 && encoding <= 6) offsets[encoding] = offset;
   }
   static const int order[7] = {1, 2, 3, 4, 5, 6, 0};
   for (int e : order) {
@@ -479,7 +475,7 @@ void FindCmap(TTFont* t) {
     if (off == 0) continue;
     if (!fits(off, 2, len)) return;
     static const TTCmapLookup lookups[7] = {getGlyph0, nullptr, getGlyph2, nullptr, getGlyph4, nullptr, getGlyph6};
-    std::uint16_t format = GetUInt16(table, off, 1);
+    std::uint16_t format = tableBytes(t, O_cmap).u16beAt(off);
     if (format > 6 || !lookups[format]) return;
     t->cmap = table + off;
     t->cmapLength = len - off;
@@ -497,26 +493,28 @@ void GetKern(TTFont* t) {
   t->nkern = 0;
   t->kerntables = nullptr;
   if (!kern || t->tlens[O_kern] < 32) return;
-  bool ms = GetUInt16(kern, 0, 1) == 0;
-  if (!ms && GetUInt32(kern, 0, 1) != 0x00010000) return;
-  std::uint32_t count = ms ? GetUInt16(kern, 2, 1) : GetUInt32(kern, 4, 1);
+  ZaByteReader header = tableBytes(t, O_kern);
+  bool ms = header.u16beAt(0) == 0;
+  if (!ms && header.u32beAt(0) != 0x00010000) return;
+  std::uint32_t count = ms ? header.u16beAt(2) : header.u32beAt(4);
   std::uint64_t headerSize = ms ? 6 : 8;
   // Each subtable needs its header within the data: larger counts are broken.
   if (count == 0 || count > t->fsize / headerSize) return;
-  auto* subs = static_cast<const std::uint8_t**>(scalloc(count, sizeof(std::uint8_t*)));
+  MallocPtr<const std::uint8_t*> subs(static_cast<const std::uint8_t**>(scalloc(count, sizeof(std::uint8_t*))));
   if (!subs) return;
-  const std::uint8_t* end = t->ptr + t->fsize;
-  const std::uint8_t* p = kern + (ms ? 4 : 8);
+  // Subtables follow one another to the end of the font bytes.
+  ZaByteReader rest = fontBytes(t);
+  rest.seek(std::size_t(kern - t->ptr) + (ms ? 4 : 8));
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (std::uint64_t(end - p) < headerSize) return std::free(subs);
-    std::uint64_t len = ms ? GetUInt16(p, 2, 1) : GetUInt32(p, 0, 1);
-    if (len > std::uint64_t(end - p)) return std::free(subs);
-    subs[i] = p;
-    p += len;
+    const std::size_t at = rest.position();
+    ZaByteReader sub = rest.sub(at, std::size_t(headerSize));
+    const std::uint64_t len = ms ? sub.u16beAt(2) : sub.u32beAt(0);
+    if (sub.failed() || !rest.skip(std::size_t(len))) return;
+    subs.get()[i] = t->ptr + at;
   }
   t->kerntype = ms ? 2 : 1;
   t->nkern = count;
-  t->kerntables = subs;
+  t->kerntables = subs.release();
 }
 
 }  // namespace KV_PDF::TrueType

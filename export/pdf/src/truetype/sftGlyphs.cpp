@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZaByteReader.h"
+#include "truetype/TTHandles.h"
 #include "truetype/sft.h"
 
 namespace KV_PDF::TrueType {
@@ -28,31 +30,32 @@ bool glyphBytes(const TTFont* t, std::uint32_t gid, const std::uint8_t** p, std:
   return true;
 }
 
-void boxFromHeader(const std::uint8_t* g, TTGlyphMetrics* m) {
-  m->xMin = GetInt16(g, 2, 1);
-  m->yMin = GetInt16(g, 4, 1);
-  m->xMax = GetInt16(g, 6, 1);
-  m->yMax = GetInt16(g, 8, 1);
+// The glyph's bytes as a bounded reader.
+ZaByteReader glyphReader(const std::uint8_t* g, std::uint32_t len) { return ZaByteReader(g, len); }
+
+void boxFromHeader(ZaByteReader g, TTGlyphMetrics* m) {
+  g.skip(2);
+  m->xMin = g.i16be();
+  m->yMin = g.i16be();
+  m->xMax = g.i16be();
+  m->yMax = g.i16be();
 }
 
 void* chainValue(std::uint32_t gid) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(gid)); }
 
 // Reads one coordinate array; false when it runs past the glyph.
-bool readCoordinates(const std::uint8_t* g, std::uint32_t len, std::uint32_t* pos, GlyphPoint* pts, int np,
-                     bool isX) {
+bool readCoordinates(ZaByteReader& g, GlyphPoint* pts, int np, bool isX) {
   std::uint32_t shortBit = isX ? 2 : 4, sameBit = isX ? 16 : 32;
   std::int32_t v = 0;
   for (int i = 0; i < np; ++i) {
     std::uint32_t f = pts[i].flags;
     if (f & shortBit) {
-      if (*pos + 1 > len) return false;
-      std::int32_t d = g[(*pos)++];
+      std::int32_t d = g.u8();
       v += (f & sameBit) ? d : -d;
     } else if (!(f & sameBit)) {
-      if (*pos + 2 > len) return false;
-      v += GetInt16(g, *pos, 1);
-      *pos += 2;
+      v += g.i16be();
     }
+    if (g.failed()) return false;
     (isX ? pts[i].x : pts[i].y) = static_cast<std::int16_t>(v);
   }
   return true;
@@ -60,36 +63,33 @@ bool readCoordinates(const std::uint8_t* g, std::uint32_t len, std::uint32_t* po
 
 // Reads the flag bytes with their repeats; false when they run past the glyph
 // or a repeat passes the last point.
-bool readFlags(const std::uint8_t* g, std::uint32_t len, std::uint32_t* pos, GlyphPoint* pts, int np) {
+bool readFlags(ZaByteReader& g, GlyphPoint* pts, int np) {
   for (int i = 0; i < np; ++i) {
-    if (*pos >= len) return false;
-    std::uint8_t f = g[(*pos)++];
+    std::uint8_t f = g.u8();
     pts[i].flags = f;
-    if (!(f & 8)) continue;
-    if (*pos >= len) return false;
-    int r = g[(*pos)++];
-    if (i + r >= np) return false;
+    int r = (f & 8) ? g.u8() : 0;
+    if (g.failed() || i + r >= np) return false;
     while (r-- > 0) pts[++i].flags = f;
   }
   return true;
 }
 
-int simpleOutline(const std::uint8_t* g, std::uint32_t len, GlyphPoint** out) {
-  int nc = GetInt16(g, 0, 1);
-  if (nc <= 0 || 12 + 2 * std::uint32_t(nc) > len) return 0;
+int simpleOutline(const ZaByteReader& glyph, GlyphPoint** out) {
+  ZaByteReader g = glyph;
+  int nc = g.i16beAt(0);
+  if (nc <= 0 || !g.at(0, 12 + 2 * std::size_t(nc))) return 0;
   int last = 0;
-  for (int k = 0; k < nc; ++k) last = std::max<int>(last, GetUInt16(g, 10 + 2 * k, 1));
+  for (int k = 0; k < nc; ++k) last = std::max<int>(last, g.u16beAt(10 + 2 * std::size_t(k)));
   int np = last + 1;
-  std::uint32_t pos = 12 + 2 * nc + GetUInt16(g, 10 + 2 * nc, 1);
-  auto* pts = static_cast<GlyphPoint*>(scalloc(np, sizeof(GlyphPoint)));
+  MallocPtr<GlyphPoint> pts(static_cast<GlyphPoint*>(scalloc(np, sizeof(GlyphPoint))));
   if (!pts) return 0;
-  if (!readFlags(g, len, &pos, pts, np) || !readCoordinates(g, len, &pos, pts, np, true) ||
-      !readCoordinates(g, len, &pos, pts, np, false)) {
-    std::free(pts);
+  // The flags follow the contour ends and the instructions.
+  g.seek(12 + 2 * std::size_t(nc) + g.u16beAt(10 + 2 * std::size_t(nc)));
+  if (!readFlags(g, pts.get(), np) || !readCoordinates(g, pts.get(), np, true) ||
+      !readCoordinates(g, pts.get(), np, false))
     return 0;
-  }
-  for (int k = 0; k < nc; ++k) pts[GetUInt16(g, 10 + 2 * k, 1)].flags |= 0x8000;
-  *out = pts;
+  for (int k = 0; k < nc; ++k) pts.get()[g.u16beAt(10 + 2 * std::size_t(k))].flags |= 0x8000;
+  *out = pts.release();
   return np;
 }
 
@@ -103,39 +103,38 @@ struct Component {
   std::uint32_t size = 0;
 };
 
-std::int32_t f2dot14(const std::uint8_t* g, std::uint32_t at) { return std::int32_t(GetInt16(g, at, 1)) * 4; }
+std::int32_t f2dot14(ZaByteReader& r) { return std::int32_t(r.i16be()) * 4; }
 
 // Parses the component record at `pos`; false when it runs past the glyph.
-bool readComponent(const std::uint8_t* g, std::uint32_t len, std::uint32_t pos, Component* c) {
-  if (pos + 4 > len) return false;
-  c->flags = GetUInt16(g, pos, 1);
-  c->index = GetUInt16(g, pos + 2, 1);
+bool readComponent(const ZaByteReader& g, std::uint32_t pos, Component* c) {
+  ZaByteReader r = g.from(pos);
+  *c = Component();
+  c->flags = r.u16be();
+  c->index = r.u16be();
   std::uint32_t args = (c->flags & 1) ? 4 : 2;
   std::uint32_t xf = (c->flags & 8) ? 2 : (c->flags & 0x40) ? 4 : (c->flags & 0x80) ? 8 : 0;
   c->size = 4 + args + xf;
-  if (pos + c->size > len) return false;
-  std::uint32_t at = pos + 4;
+  if (!r.need(args + xf)) return false;
   if (c->flags & 1) {
-    c->e = GetInt16(g, at, 1);
-    c->f = GetInt16(g, at + 2, 1);
+    c->e = r.i16be();
+    c->f = r.i16be();
   } else if (c->flags & 2) {
-    c->e = static_cast<std::int8_t>(g[at]);
-    c->f = static_cast<std::int8_t>(g[at + 1]);
+    c->e = r.i8();
+    c->f = r.i8();
   } else {
-    c->e = g[at];
-    c->f = g[at + 1];
+    c->e = r.u8();
+    c->f = r.u8();
   }
-  at += args;
   if (c->flags & 8) {
-    c->a = c->d = f2dot14(g, at);
+    c->a = c->d = f2dot14(r);
   } else if (c->flags & 0x40) {
-    c->a = f2dot14(g, at);
-    c->d = f2dot14(g, at + 2);
+    c->a = f2dot14(r);
+    c->d = f2dot14(r);
   } else if (c->flags & 0x80) {
-    c->a = f2dot14(g, at);
-    c->b = f2dot14(g, at + 2);
-    c->c = f2dot14(g, at + 4);
-    c->d = f2dot14(g, at + 6);
+    c->a = f2dot14(r);
+    c->b = f2dot14(r);
+    c->c = f2dot14(r);
+    c->d = f2dot14(r);
   }
   return true;
 }
@@ -174,13 +173,14 @@ int componentPoints(const TTFont* t, std::uint16_t index, GlyphPoint** pts, list
   return np > 0 ? np : 0;
 }
 
-bool appendPoints(GlyphPoint** all, int* total, const GlyphPoint* pts, int np) {
+bool appendPoints(MallocPtr<GlyphPoint>& all, int* total, const GlyphPoint* pts, int np) {
   if (np == 0) return true;
   if (*total + np > kMaxOutlinePoints) return false;
-  auto* grown = static_cast<GlyphPoint*>(std::realloc(*all, sizeof(GlyphPoint) * std::size_t(*total + np)));
+  auto* grown = static_cast<GlyphPoint*>(std::realloc(all.get(), sizeof(GlyphPoint) * std::size_t(*total + np)));
   if (!grown) return false;
+  (void)all.release();  // realloc took the old block over
+  all.reset(grown);
   std::memcpy(grown + *total, pts, sizeof(GlyphPoint) * std::size_t(np));
-  *all = grown;
   *total += np;
   return true;
 }
@@ -190,28 +190,24 @@ int compoundPrim(const TTFont* t, std::uint32_t gid, GlyphPoint** out, TTGlyphMe
   *out = nullptr;
   const std::uint8_t* g = nullptr;
   std::uint32_t len = 0;
-  if (!glyphBytes(t, gid, &g, &len) || len < 10 || GetInt16(g, 0, 1) != -1) return 0;
+  if (!glyphBytes(t, gid, &g, &len) || len < 10 || glyphReader(g, len).i16beAt(0) != -1) return 0;
   if (m) {
-    boxFromHeader(g, m);
+    boxFromHeader(glyphReader(g, len), m);
     GetMetrics(t, gid, m);
   }
-  GlyphPoint* all = nullptr;
+  MallocPtr<GlyphPoint> all;
   int total = 0;
   Component k;
-  for (std::uint32_t pos = 10; readComponent(g, len, pos, &k); pos += k.size) {
-    GlyphPoint* pts = nullptr;
-    int np = componentPoints(t, k.index, &pts, chain, ex);
+  for (std::uint32_t pos = 10; readComponent(glyphReader(g, len), pos, &k); pos += k.size) {
+    GlyphPoint* raw = nullptr;
+    int np = componentPoints(t, k.index, &raw, chain, ex);
+    MallocPtr<GlyphPoint> pts(raw);
     if ((k.flags & 0x200) && m) GetMetrics(t, k.index, m);
-    for (int i = 0; i < np; ++i) transform(k, &pts[i]);
-    bool ok = appendPoints(&all, &total, pts, np);
-    std::free(pts);
-    if (!ok) {
-      std::free(all);
-      return 0;
-    }
+    for (int i = 0; i < np; ++i) transform(k, &pts.get()[i]);
+    if (!appendPoints(all, &total, pts.get(), np)) return 0;
     if (!(k.flags & 0x20)) break;
   }
-  *out = all;
+  *out = all.release();
   return total;
 }
 
@@ -228,7 +224,7 @@ int outlinePrim(const TTFont* t, std::uint32_t gid, GlyphPoint** out, TTGlyphMet
     return 0;
   }
   if (len < 10) return 0;
-  if (!(GetUInt16(g, 0, 1) & 0x8000)) return GetSimpleTTOutline(t, gid, out, m);
+  if (!(glyphReader(g, len).u16beAt(0) & 0x8000)) return GetSimpleTTOutline(t, gid, out, m);
   if (chain) return compoundPrim(t, gid, out, m, chain, ex);
   list* own = listNewEmpty();
   if (!own) return 0;
@@ -252,11 +248,11 @@ int componentsPrim(const TTFont* t, std::uint32_t gid, list* out, ComponentWalk&
   --w.left;
   const std::uint8_t* g = nullptr;
   std::uint32_t len = 0;
-  if (!glyphBytes(t, gid, &g, &len) || len < 10 || GetInt16(g, 0, 1) != -1) return 1;
+  if (!glyphBytes(t, gid, &g, &len) || len < 10 || glyphReader(g, len).i16beAt(0) != -1) return 1;
   w.path[w.depth++] = gid;
   int n = 1;
   Component k;
-  for (std::uint32_t pos = 10; readComponent(g, len, pos, &k); pos += k.size) {
+  for (std::uint32_t pos = 10; readComponent(glyphReader(g, len), pos, &k); pos += k.size) {
     n += componentsPrim(t, k.index, out, w);
     if (!(k.flags & 0x20)) break;
   }
@@ -280,12 +276,12 @@ int GetSimpleTTOutline(const TTFont* font, std::uint32_t glyphID, GlyphPoint** p
   *pointArray = nullptr;
   const std::uint8_t* g = nullptr;
   std::uint32_t len = 0;
-  if (!glyphBytes(font, glyphID, &g, &len) || len < 10 || GetInt16(g, 0, 1) <= 0) return 0;
+  if (!glyphBytes(font, glyphID, &g, &len) || len < 10 || glyphReader(g, len).i16beAt(0) <= 0) return 0;
   if (metrics) {
-    boxFromHeader(g, metrics);
+    boxFromHeader(glyphReader(g, len), metrics);
     GetMetrics(font, glyphID, metrics);
   }
-  return simpleOutline(g, len, pointArray);
+  return simpleOutline(glyphReader(g, len), pointArray);
 }
 
 int GetCompoundTTOutline(const TTFont* font, std::uint32_t glyphID, GlyphPoint** pointArray,
@@ -306,29 +302,29 @@ GlyphData* GetTTRawGlyphData(const TTFont* font, std::uint32_t glyphID) {
   std::uint32_t len = 0;
   // nbytes is 16 bits wide: longer glyphs cannot be carried.
   if (!glyphBytes(font, glyphID, &g, &len) || len > 0xFFFE) return nullptr;
-  auto* d = static_cast<GlyphData*>(scalloc(1, sizeof(GlyphData)));
+  GlyphDataPtr d(static_cast<GlyphData*>(scalloc(1, sizeof(GlyphData))));
   if (!d) return nullptr;
   d->glyphID = glyphID;
   d->nbytes = static_cast<std::uint16_t>((len + 1) & ~1u);
   if (len) {
     d->ptr = static_cast<std::uint8_t*>(scalloc(d->nbytes, 1));
-    if (!d->ptr) return std::free(d), nullptr;
+    if (!d->ptr) return nullptr;
     std::memcpy(d->ptr, g, len);
   }
-  d->compflag = (len >= 2 && GetInt16(g, 0, 1) < 0) ? 1 : 0;
-  GlyphPoint* pts = nullptr;
-  int np = GetTTGlyphPoints(font, glyphID, &pts);
+  d->compflag = glyphReader(g, len).i16beAt(0) < 0 ? 1 : 0;
+  GlyphPoint* raw = nullptr;
+  const int np = GetTTGlyphPoints(font, glyphID, &raw);
+  const MallocPtr<GlyphPoint> pts(raw);
   if (np > 0) {
     d->npoints = static_cast<std::uint16_t>(np);
     for (int i = 0; i < np; ++i)
-      if (pts[i].flags & 0x8000) ++d->ncontours;
+      if (pts.get()[i].flags & 0x8000) ++d->ncontours;
   }
-  std::free(pts);
   TTGlyphMetrics m{};
   GetMetrics(font, glyphID, &m);
   d->aw = m.aw;
   d->lsb = m.lsb;
-  return d;
+  return d.release();
 }
 
 std::int16_t* GetTTGlyphBoundingBoxes(const TTFont* font) {
@@ -339,7 +335,9 @@ std::int16_t* GetTTGlyphBoundingBoxes(const TTFont* font) {
     const std::uint8_t* g = nullptr;
     std::uint32_t len = 0;
     if (!glyphBytes(font, i, &g, &len) || len < 10) continue;
-    for (int k = 0; k < 4; ++k) boxes[4 * i + k] = static_cast<std::int16_t>(XUnits(upem, GetInt16(g, 2 + 2 * k, 1)));
+    ZaByteReader box = glyphReader(g, len);
+    box.skip(2);
+    for (int k = 0; k < 4; ++k) boxes[4 * i + k] = static_cast<std::int16_t>(XUnits(upem, box.i16be()));
   }
   return boxes;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZaByteReader.h"
 #include "truetype/sft.h"
 
 namespace KV_PDF::TrueType {
@@ -16,17 +17,19 @@ const char kMacKernMessage[] = "MacOS kerning tables have not been implemented y
 bool msPairValue(const std::uint8_t* sub, int wmode, std::uint32_t key, std::int16_t* value) {
   std::uint32_t len = GetKernSubtableLength(sub);
   if (len < 14) return false;
-  std::uint16_t coverage = GetUInt16(sub, 4, 1);
+  // The stated length was checked against the font bytes when the font opened.
+  ZaByteReader r(sub, len);
+  std::uint16_t coverage = r.u16beAt(4);
   if (coverage != (wmode ? 0 : 1)) return false;
-  std::uint32_t n = GetUInt16(sub, 6, 1);
+  std::uint32_t n = r.u16beAt(6);
   std::uint32_t room = (len - 14) / 6;
   if (n > room) n = room;
   std::uint32_t lo = 0, hi = n;
   while (lo < hi) {
     std::uint32_t mid = (lo + hi) / 2;
-    std::uint32_t k = GetUInt32(sub, 14 + 6 * mid, 1);
+    std::uint32_t k = r.u32beAt(14 + 6 * std::size_t(mid));
     if (k == key) {
-      *value = GetInt16(sub, 14 + 6 * mid + 4, 1);
+      *value = r.i16beAt(14 + 6 * std::size_t(mid) + 4);
       return true;
     }
     if (k < key) lo = mid + 1;
@@ -59,15 +62,21 @@ bool readMetric(const std::uint8_t* table, std::uint32_t len, std::uint32_t nLon
     // A bearing index reaching the glyph count takes the last long entry's bearing.
     sbAt = (nGlyphs && k >= nGlyphs) ? 4 * std::uint64_t(nLong - 1) + 2 : 4 * std::uint64_t(nLong) + 2 * k;
   }
-  if (advAt + 4 > len || sbAt + 2 > len) return false;
-  *adv = GetUInt16(table, advAt, 1);
-  *sb = GetInt16(table, sbAt, 1);
+  ZaByteReader r(table, len);
+  const std::uint16_t advance = r.u16beAt(std::size_t(advAt));
+  const std::int16_t bearing = r.i16beAt(std::size_t(sbAt));
+  if (r.failed() || advAt + 4 > len) return false;
+  *adv = advance;
+  *sb = bearing;
   return true;
 }
 
 }  // namespace
 
-std::uint32_t GetKernSubtableLength(const std::uint8_t* kern) { return kern ? GetUInt16(kern, 2, 1) : 0; }
+std::uint32_t GetKernSubtableLength(const std::uint8_t* kern) {
+  // A subtable's header lies within the font (checked when it opened).
+  return kern ? ZaByteReader(kern, 6).u16beAt(2) : 0;
+}
 
 void KernGlyphPair(int kerntype, std::uint32_t nkern, const std::uint8_t** kerntables, int unitsPerEm, int wmode,
                    std::uint32_t a, std::uint32_t b, int* x, int* y) {
@@ -154,23 +163,25 @@ void fillFromOS2(const TTFont* t, TTGlobalFontInfo* info) {
   std::uint32_t len = t->tlens[O_OS2];
   if (!os2 || len < 62 + 2) return;  // fsSelection is the last field read here
   int upem = int(t->unitsPerEm);
-  info->weight = GetUInt16(os2, 4, 1);
-  info->width = GetUInt16(os2, 6, 1);
-  info->typeFlags = GetUInt16(os2, 8, 1);
-  info->fsSelection = GetUInt16(os2, 62, 1);
-  std::memcpy(info->panose, os2 + 32, 10);
+  ZaByteReader r = tableBytes(t, O_OS2);
+  info->weight = r.u16beAt(4);
+  info->width = r.u16beAt(6);
+  info->typeFlags = r.u16beAt(8);
+  info->fsSelection = r.u16beAt(62);
+  r.seek(32);
+  r.copyTo(info->panose, 10);
   if (t->cmapType == 11) {
-    info->ur1 = GetUInt32(os2, 42, 1);
-    info->ur2 = GetUInt32(os2, 46, 1);
-    info->ur3 = GetUInt32(os2, 50, 1);
-    info->ur4 = GetUInt32(os2, 54, 1);
+    info->ur1 = r.u32beAt(42);
+    info->ur2 = r.u32beAt(46);
+    info->ur3 = r.u32beAt(50);
+    info->ur4 = r.u32beAt(54);
   }
   if (len < 78) return;  // the typographic and Windows values end at 78
-  info->typoAscender = XUnits(upem, GetInt16(os2, 68, 1));
-  info->typoDescender = XUnits(upem, GetInt16(os2, 70, 1));
-  info->typoLineGap = XUnits(upem, GetInt16(os2, 72, 1));
-  info->winAscent = XUnits(upem, GetUInt16(os2, 74, 1));
-  info->winDescent = XUnits(upem, GetUInt16(os2, 76, 1));
+  info->typoAscender = XUnits(upem, r.i16beAt(68));
+  info->typoDescender = XUnits(upem, r.i16beAt(70));
+  info->typoLineGap = XUnits(upem, r.i16beAt(72));
+  info->winAscent = XUnits(upem, r.u16beAt(74));
+  info->winDescent = XUnits(upem, r.u16beAt(76));
 }
 
 }  // namespace
@@ -184,24 +195,22 @@ void GetTTGlobalFontInfo(const TTFont* t, TTGlobalFontInfo* info) {
   info->psname = t->psname;
   info->symbolEncoded = t->cmapType == 10 ? 1 : 0;
   info->rangeFlag = t->cmapType == 11 ? 1 : 0;
-  const std::uint8_t* head = t->tables[O_head];
-  info->xMin = XUnits(upem, GetInt16(head, 36, 1));
-  info->yMin = XUnits(upem, GetInt16(head, 38, 1));
-  info->xMax = XUnits(upem, GetInt16(head, 40, 1));
-  info->yMax = XUnits(upem, GetInt16(head, 42, 1));
-  if (const std::uint8_t* post = t->tables[O_post]; post && t->tlens[O_post] >= 16) {
-    info->pitch = GetUInt32(post, 12, 1);
-    info->italicAngle = GetInt32(post, 4, 1);
+  ZaByteReader head = tableBytes(t, O_head);
+  info->xMin = XUnits(upem, head.i16beAt(36));
+  info->yMin = XUnits(upem, head.i16beAt(38));
+  info->xMax = XUnits(upem, head.i16beAt(40));
+  info->yMax = XUnits(upem, head.i16beAt(42));
+  if (ZaByteReader post = tableBytes(t, O_post); post.size() >= 16) {
+    info->pitch = post.u32beAt(12);
+    info->italicAngle = post.i32beAt(4);
   }
-  if (const std::uint8_t* hhea = t->tables[O_hhea]) {
-    info->ascender = XUnits(upem, GetInt16(hhea, 4, 1));
-    info->descender = XUnits(upem, GetInt16(hhea, 6, 1));
-    info->linegap = XUnits(upem, GetInt16(hhea, 8, 1));
-  }
-  if (const std::uint8_t* vhea = t->tables[O_vhea]) {
-    info->vascent = XUnits(upem, GetInt16(vhea, 4, 1));
-    info->vdescent = XUnits(upem, GetInt16(vhea, 6, 1));
-  }
+  // An absent table reads as zeros.
+  ZaByteReader hhea = tableBytes(t, O_hhea), vhea = tableBytes(t, O_vhea);
+  info->ascender = XUnits(upem, hhea.i16beAt(4));
+  info->descender = XUnits(upem, hhea.i16beAt(6));
+  info->linegap = XUnits(upem, hhea.i16beAt(8));
+  info->vascent = XUnits(upem, vhea.i16beAt(4));
+  info->vdescent = XUnits(upem, vhea.i16beAt(6));
   fillFromOS2(t, info);
 }
 

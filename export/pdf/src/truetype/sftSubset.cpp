@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZaByteReader.h"
+#include "truetype/TTHandles.h"
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
@@ -30,23 +32,24 @@ TrueTypeTable* subsetName(const TTFont* font, int nNameRecs, const NameRecord* n
 }
 
 TrueTypeTable* subsetHhea(const TTFont* font) {
-  const std::uint8_t* p = getTable(font, O_hhea);
-  if (!p) return TrueTypeTableNew_hhea(0, 0, 0, 0, 0);
-  return TrueTypeTableNew_hhea(GetInt16(p, 4, 1), GetInt16(p, 6, 1), GetInt16(p, 8, 1), GetInt16(p, 18, 1),
-                               GetInt16(p, 20, 1));
+  // An absent table gives zeros.
+  ZaByteReader p = tableBytes(font, O_hhea);
+  return TrueTypeTableNew_hhea(p.i16beAt(4), p.i16beAt(6), p.i16beAt(8), p.i16beAt(18), p.i16beAt(20));
 }
 
 TrueTypeTable* subsetHead(const TTFont* font) {
-  const std::uint8_t* p = getTable(font, O_head);
-  return TrueTypeTableNew_head(GetUInt32(p, 4, 1), GetUInt16(p, 16, 1), GetUInt16(p, 18, 1), p + 20,
-                               GetUInt16(p, 44, 1), GetUInt16(p, 46, 1), GetInt16(p, 48, 1));
+  ZaByteReader p = tableBytes(font, O_head);
+  const std::uint32_t revision = p.u32beAt(4);
+  const std::uint16_t flags = p.u16beAt(16), unitsPerEm = p.u16beAt(18);
+  // The creation date is copied as it stands.
+  const std::uint8_t* dates = p.at(20, 8) ? p.data() + 20 : nullptr;
+  return TrueTypeTableNew_head(revision, flags, unitsPerEm, dates, p.u16beAt(44), p.u16beAt(46), p.i16beAt(48));
 }
 
 TrueTypeTable* subsetPost(const TTFont* font) {
-  const std::uint8_t* p = getTable(font, O_post);
-  if (!p || getTableSize(font, O_post) < 16) return TrueTypeTableNew_post(0x00030000, 0, 0, 0, 0);
-  return TrueTypeTableNew_post(0x00030000, GetUInt32(p, 4, 1), GetInt16(p, 8, 1), GetInt16(p, 10, 1),
-                               GetUInt32(p, 12, 1));
+  ZaByteReader p = tableBytes(font, O_post);
+  if (p.size() < 16) return TrueTypeTableNew_post(0x00030000, 0, 0, 0, 0);
+  return TrueTypeTableNew_post(0x00030000, p.u32beAt(4), p.i16beAt(8), p.i16beAt(10), p.u32beAt(12));
 }
 
 TrueTypeTable* copyOf(const TTFont* font, int ord, std::uint32_t tag) {

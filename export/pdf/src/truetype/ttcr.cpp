@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ZaByteReader.h"
 #include "ttcrData.h"
 
 namespace KV_PDF::TrueType {
@@ -30,10 +31,12 @@ struct GlyphTotals {
 
 void addToTotals(const GlyphData* gd, GlyphTotals* s) {
   if (gd->ptr && gd->nbytes >= 10) {
-    s->xMin = std::min(s->xMin, GetInt16(gd->ptr, 2, 1));
-    s->yMin = std::min(s->yMin, GetInt16(gd->ptr, 4, 1));
-    s->xMax = std::max(s->xMax, GetInt16(gd->ptr, 6, 1));
-    s->yMax = std::max(s->yMax, GetInt16(gd->ptr, 8, 1));
+    ZaByteReader box(gd->ptr, gd->nbytes);
+    box.skip(2);
+    s->xMin = std::min(s->xMin, box.i16be());
+    s->yMin = std::min(s->yMin, box.i16be());
+    s->xMax = std::max(s->xMax, box.i16be());
+    s->yMax = std::max(s->yMax, box.i16be());
   }
   std::uint16_t& points = gd->compflag ? s->maxCompositePoints : s->maxPoints;
   std::uint16_t& contours = gd->compflag ? s->maxCompositeContours : s->maxContours;
@@ -47,10 +50,11 @@ void addToTotals(const GlyphData* gd, GlyphTotals* s) {
 // in the new font; `firstAt` maps a source index to its first position.
 void renumberComponents(GlyphData* gd, const std::vector<std::uint32_t>& firstAt, std::uint32_t count) {
   if (!gd->compflag || !gd->ptr) return;
+  ZaByteReader glyph(gd->ptr, gd->nbytes);
   std::uint32_t pos = 10;
   while (pos + 4 <= gd->nbytes) {
-    std::uint16_t flags = GetUInt16(gd->ptr, pos, 1);
-    std::uint32_t at = firstAt[GetUInt16(gd->ptr, pos + 2, 1)];
+    std::uint16_t flags = glyph.u16beAt(pos);
+    std::uint32_t at = firstAt[glyph.u16beAt(pos + 2)];
     PutUInt16(static_cast<std::uint16_t>(at == 0xFFFFFFFFu ? count : at), gd->ptr, pos + 2, 1);
     if (!(flags & 0x20)) break;
     pos += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
