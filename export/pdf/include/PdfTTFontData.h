@@ -124,7 +124,10 @@ class PDFTTFontData {
   int getEncodingByCharSet() const;
   /// Header and a new array of records (delete[] it); false without cmap.
   bool getCMAP(pdf_tt_cmap& header, pdf_tt_cmap_sub*& records) const;
-  /// Selects and loads a subtable: 0, or 3 when none could be loaded.
+  /// Results of `getCmapSubTable`.
+  enum CmapResult { kCmapLoaded = 0, kCmapMissing = 3 };
+  /// Selects and loads a subtable: kCmapLoaded, or kCmapMissing when none
+  /// could be loaded.
   int getCmapSubTable();
   bool parseCmapSubTable(const pdf_tt_cmap_sub* records, std::uint32_t index);
   bool isUnicodeTable() const { return !nonUnicodeTable; }

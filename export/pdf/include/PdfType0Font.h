@@ -108,8 +108,8 @@ constexpr std::uint32_t kMaxSubsetCodes = 6551;
 
 /// Replaces the stream's program by a subset of the glyphs of `codes` (see
 /// `optimizeTTFontData`). Returns 0 on success; otherwise the reader's or the
-/// subset builder's code, or 9 for more than kMaxSubsetCodes codes, with the
-/// stream and `glyphs` unchanged. Throws ZaError_InvalidIndex when `glyphs`
+/// subset builder's code, or TrueType::kTTSubsetTooManyCodes for more than
+/// kMaxSubsetCodes codes, with the stream and `glyphs` unchanged. Throws ZaError_InvalidIndex when `glyphs`
 /// is shorter than `codes`.
 int optimizeTTFont(const PDFSmartPtr<PDFFontFileStream>& stream, const ZaUInt16Array& codes, ZaUInt16Array& glyphs);
 

@@ -1,5 +1,6 @@
 // Character maps, widths and names of PDFTTFontData.
 #include <cmath>
+#include <memory>
 
 #include "GiTextStyle.h"
 #include "PdfTTFontData.h"
@@ -51,8 +52,10 @@ bool PDFTTFontData::parseRecordsIf(const pdf_tt_cmap_sub* records, std::uint16_t
 
 int PDFTTFontData::getCmapSubTable() {
   pdf_tt_cmap header{};
-  pdf_tt_cmap_sub* records = nullptr;
-  if (!getCMAP(header, records)) return 3;
+  pdf_tt_cmap_sub* made = nullptr;
+  if (!getCMAP(header, made)) return kCmapMissing;
+  const std::unique_ptr<pdf_tt_cmap_sub[]> owned(made);
+  const pdf_tt_cmap_sub* records = made;
   const std::uint16_t e = std::uint16_t(getEncodingByCharSet());
   bool seen30 = false, seen0 = false, seen310 = false, done = false;
   for (std::uint16_t i = 0; i < header.numTables && !done; ++i) {
@@ -69,8 +72,7 @@ int PDFTTFontData::getCmapSubTable() {
   done = done || (seen0 && parseRecordsIf(records, header.numTables, isUnicode0));
   done = done || (seen310 && parseRecordsIf(records, header.numTables, isWin310));
   if (!done && parseRecordsIf(records, header.numTables, isWansung)) done = nonUnicodeTable = true;
-  delete[] records;
-  return done ? 0 : 3;
+  return done ? kCmapLoaded : kCmapMissing;
 }
 
 bool PDFTTFontData::parseCmapSubTable(const pdf_tt_cmap_sub* records, std::uint32_t index) {
@@ -135,7 +137,7 @@ bool PDFTTFontData::CID2GIDMap4(std::uint16_t maxCode, ZaUInt16Array& map, bool 
 }
 
 void PDFTTFontData::moveSymbolPage(ZaUInt16Array& map, bool) {
-  if (getCmapSubTable() != 0) return;
+  if (getCmapSubTable() != kCmapLoaded) return;
   for (std::uint32_t c = 0xF020; c <= 0xF0FE; ++c) {
     map.at(c - 0xF000) = map.getAt(c);
     map.at(c) = 0;
@@ -160,8 +162,8 @@ bool PDFTTFontData::readMetrics(std::vector<pdf_tt_hmtx_elem>& metrics) const {
   pdf_tt_hhea hhea{};
   pdf_tt_hmtx_elem* elems = nullptr;
   if (!getHHEA(hhea) || !getHMTX(elems, hhea.numberOfHMetrics)) return false;
+  const std::unique_ptr<pdf_tt_hmtx_elem[]> owned(elems);
   metrics.assign(elems, elems + hhea.numberOfHMetrics);
-  delete[] elems;
   return true;
 }
 
@@ -176,7 +178,7 @@ std::int16_t PDFTTFontData::scaledWidth(const pdf_tt_hmtx_elem* metrics, std::ui
 
 bool PDFTTFontData::getCID2W(std::uint16_t maxCode, ZaInt16Array& widths) {
   charSet = 1;
-  if (getCmapSubTable() != 0) return false;
+  if (getCmapSubTable() != kCmapLoaded) return false;
   charSet = std::int32_t((textStyle ? textStyle->ttfdescriptor().getTtfFlags() : 0) >> 8 & 0xFF);
   ZaUInt16Array map;
   std::vector<pdf_tt_hmtx_elem> metrics;
@@ -188,7 +190,7 @@ bool PDFTTFontData::getCID2W(std::uint16_t maxCode, ZaInt16Array& widths) {
 }
 
 bool PDFTTFontData::getWidthsByCharSet(ZaInt32Array& widths, std::uint8_t first, std::uint8_t last) {
-  if (textStyle == nullptr || getCmapSubTable() != 0 || first > last) return false;
+  if (textStyle == nullptr || getCmapSubTable() != kCmapLoaded || first > last) return false;
   ZaUInt16Array map;
   if (cmapFormat == 4) getCID2GIDMap(0xFFFF, map, false);
   std::vector<pdf_tt_hmtx_elem> metrics;

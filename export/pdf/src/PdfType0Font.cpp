@@ -6,6 +6,7 @@
 #include "PdfDocument.h"
 #include "ZaError.h"
 #include "truetype/TTFontTruncation.h"
+#include "truetype/sft.h"
 
 namespace KV_PDF {
 
@@ -135,12 +136,12 @@ bool PDFCIDFont2::truncateFont(std::uint16_t, std::uint16_t last, const ZaUInt16
 
 int optimizeTTFont(const PDFSmartPtr<PDFFontFileStream>& stream, const ZaUInt16Array& codes, ZaUInt16Array& glyphs) {
   if (glyphs.length() < codes.length()) throw ZaError_InvalidIndex();
-  if (codes.length() > kMaxSubsetCodes) return 9;
+  if (codes.length() > kMaxSubsetCodes) return TrueType::kTTSubsetTooManyCodes;
   ZaUInt8Array program;
   program.resize(stream->getLength(), 0);
   if (!program.isEmpty()) stream->getData(program.asArrayPtr(), program.length());
   int r = optimizeTTFontData(stream->getFontFileName(), program, codes, glyphs);
-  if (r == 0) stream->putData(program.getPtr(), program.length());
+  if (r == TrueType::kTTSubsetOk) stream->putData(program.getPtr(), program.length());
   return r;
 }
 

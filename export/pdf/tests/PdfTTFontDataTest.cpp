@@ -266,7 +266,7 @@ TEST(PdfTTFontData, GlyphMaps) {
   Tables t = basic();
   t[tag("cmap")] = cmap({{3, 0, format4({{0xF020, 0xF0FF, 0x10000 - 0xF000}})}});
   Reader symbol(t, 0x0200);
-  ASSERT_EQ(symbol.data.getCmapSubTable(), 0);
+  ASSERT_EQ(symbol.data.getCmapSubTable(), PDFTTFontData::kCmapLoaded);
   ZaUInt16Array map;
   ASSERT_TRUE(symbol.data.getCID2GIDMap(0xFFFF, map, false));
   EXPECT_EQ(map[0x41], 0x41);
@@ -277,14 +277,14 @@ TEST(PdfTTFontData, GlyphMaps) {
 
   t[tag("cmap")] = cmap({{3, 1, format4({{0x41, 0x41, 0x102 - 0x41}, {0xFFF0, 0xFFFF, 5}})}});
   Reader r(t);
-  ASSERT_EQ(r.data.getCmapSubTable(), 0);
+  ASSERT_EQ(r.data.getCmapSubTable(), PDFTTFontData::kCmapLoaded);
   ASSERT_TRUE(r.data.getCID2GIDMap(0xFFFF, map, true));
   EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&map[0x41])[0], 0x01);
   EXPECT_EQ(map[0xFFF5], 0);
 
   t[tag("cmap")] = cmap({{3, 10, format12({{0x40, 0x50, 3}, {0x100, 0x10000, 20}, {0x20, 0x21, 9}})}});
   Reader wide(t);
-  ASSERT_EQ(wide.data.getCmapSubTable(), 0);
+  ASSERT_EQ(wide.data.getCmapSubTable(), PDFTTFontData::kCmapLoaded);
   ASSERT_TRUE(wide.data.getCID2GIDMap(0x120, map, false));
   EXPECT_EQ(map[0x41], 4);
   EXPECT_EQ(map[0x120], 20 + 0x20);
@@ -330,12 +330,12 @@ TEST(PdfTTFontData, MalformedSubtableRefused) {
   put16(sub, 2, 4000);
   t[tag("cmap")] = cmap({{3, 1, sub}});
   Reader r(t);
-  EXPECT_EQ(r.data.getCmapSubTable(), 3);
+  EXPECT_EQ(r.data.getCmapSubTable(), PDFTTFontData::kCmapMissing);
   Bytes groups = format12({{0x41, 0x41, 1}});
   put16(groups, 14, 0x7FFF);
   t[tag("cmap")] = cmap({{3, 10, groups}});
   Reader wide(t);
-  EXPECT_EQ(wide.data.getCmapSubTable(), 3);
+  EXPECT_EQ(wide.data.getCmapSubTable(), PDFTTFontData::kCmapMissing);
 }
 
 // Catches the wrong name record preferred, wide characters accepted, and a

@@ -227,13 +227,13 @@ TEST(PdfType0Font, OptimizeFailures) {
   auto stream = PDFFontFileStream::createObject(d.doc, true);
   stream->putData(file.data(), std::uint32_t(file.size()));
   ZaUInt16Array none;
-  EXPECT_EQ(optimizeTTFont(stream, none, none), 4);
+  EXPECT_EQ(optimizeTTFont(stream, none, none), TrueType::kTTSubsetNothingTaken);
   ZaUInt16Array codes = cids({65, 66}), glyphs = cids({0x2400});
   EXPECT_THROW(optimizeTTFont(stream, codes, glyphs), ZaError);
   EXPECT_EQ(programBytes(stream), file);
   auto empty = PDFFontFileStream::createObject(d.doc, true);
   glyphs.push_back(0x2500);
-  EXPECT_EQ(optimizeTTFont(empty, codes, glyphs), 1);
+  EXPECT_EQ(optimizeTTFont(empty, codes, glyphs), TrueType::kTTNoData);
   ASSERT_EQ(optimizeTTFont(stream, codes, glyphs), 0);
   EXPECT_EQ(glyphs[0], 1);
   EXPECT_EQ(glyphs[1], 2);

@@ -132,7 +132,7 @@ TEST(TrueTypeFuzz, HostileDirectory) {
   Bytes shortFile(base.begin(), base.begin() + 40);
   for (const Bytes& d : {manyTables, farTable, shortFile}) {
     TTFont* t = nullptr;
-    EXPECT_EQ(OpenTTFont("h", d.data(), std::uint32_t(d.size()), 0, &t), 6);
+    EXPECT_EQ(OpenTTFont("h", d.data(), std::uint32_t(d.size()), 0, &t), kTTNotTrueType);
     EXPECT_EQ(t, nullptr);
   }
 }

@@ -81,7 +81,7 @@ TEST(TrueTypeReader, RealFontAgainstFontTools) {
 // Catches wrong result codes for empty data, bad versions and collections.
 TEST(TrueTypeReader, OpenResultCodes) {
   TTFont* out = reinterpret_cast<TTFont*>(1);
-  EXPECT_EQ(OpenTTFont("x", nullptr, 0, 0, &out), 1);
+  EXPECT_EQ(OpenTTFont("x", nullptr, 0, 0, &out), kTTNoData);
   EXPECT_EQ(out, nullptr);
   Bytes single = fontOfGlyphs({simpleGlyph({{0, 0}, {10, 0}, {10, 10}})});
   Bytes trueFont = single;

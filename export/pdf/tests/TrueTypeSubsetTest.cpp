@@ -143,7 +143,7 @@ TEST(TrueTypeTruncation, OptimizeProgram) {
   program.resize(unsigned(source.size()));
   std::memcpy(program.asArrayPtr(), source.data(), source.size());
   ZaUInt16Array codes, glyphs;
-  EXPECT_EQ(KV_PDF::optimizeTTFontData(ZaString(L"C:\\fonts\\x.ttf"), program, codes, glyphs), 4);
+  EXPECT_EQ(KV_PDF::optimizeTTFontData(ZaString(L"C:\\fonts\\x.ttf"), program, codes, glyphs), KV_PDF::TrueType::kTTSubsetNothingTaken);
   EXPECT_EQ(program.length(), source.size());
 
   for (std::uint16_t c : {65, 66, 67}) codes.push_back(c);

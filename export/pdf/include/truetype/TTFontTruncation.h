@@ -19,9 +19,9 @@ namespace KV_PDF {
 /// number, or 0xFFFF for an entry that could not be taken. `fileName` only
 /// gives the fallback PostScript name (backslashes read as slashes).
 ///
-/// Returns 0 on success; otherwise the reader's code (1 empty, 6 not a
-/// TrueType font, 8 no such collection member) or the subset builder's (4: no
-/// entry could be taken), with `program` and `glyphs` unchanged. Throws
+/// Returns 0 on success; otherwise the reader's `TTFontResult` (kTTNoData,
+/// kTTNotTrueType, kTTNoSuchFace) or the subset builder's code
+/// (kTTSubsetNothingTaken), with `program` and `glyphs` unchanged. Throws
 /// ZaError_InvalidIndex, changing nothing, when glyphs is shorter than codes.
 int optimizeTTFontData(const ZaString& fileName, ZaUInt8Array& program, const ZaUInt16Array& codes,
                        ZaUInt16Array& glyphs);

@@ -20,6 +20,14 @@ enum TTFontResult {
   kTTNoSuchFace = 8,     // the requested collection member does not exist
 };
 
+/// Results of `CreateTTFromTTGlyphs` besides the creator's `TTCRResult`s,
+/// and of cutting an embedded program down to the used glyphs.
+enum TTSubsetResult {
+  kTTSubsetOk = 0,
+  kTTSubsetNothingTaken = 4,  // no listed glyph could be taken, or no code was listed
+  kTTSubsetTooManyCodes = 9,  // more codes than one subset may carry
+};
+
 /// Fixed slots of the tables the reader knows (`tagToOrd`).
 enum TTTableOrdinal {
   O_maxp = 0, O_glyf, O_head, O_loca, O_name, O_hhea, O_hmtx, O_cmap, O_vhea,
@@ -247,9 +255,10 @@ constexpr int kMaxOutlinePoints = 0xFFFF;
 constexpr int kMaxComponentEntries = 0xFFFF;
 
 // ---- subset builder ---------------------------------------------------------
-/// Builds a font of the listed glyphs (see the .cpp). Returns 0 and a new
-/// image (std::free it) in *ptr/*length, or 4 when no entry could be taken,
-/// or the creator's failure code; the outs are then not set.
+/// Builds a font of the listed glyphs (see the .cpp). Returns kTTSubsetOk
+/// and a new image (std::free it) in *ptr/*length, kTTSubsetNothingTaken
+/// when no entry could be taken, or the creator's failure code; the outs
+/// are then not set.
 int CreateTTFromTTGlyphs(const TTFont* font, std::uint8_t** ptr, std::uint32_t* length, std::uint16_t* glyphArray,
                          const std::uint16_t* encoding, int nGlyphs, int nNameRecs, const NameRecord* nr,
                          std::uint32_t flags);

@@ -74,40 +74,32 @@ bool addGlyphs(const TTFont* font, TrueTypeTable* glyf, std::uint16_t* glyphArra
 int CreateTTFromTTGlyphs(const TTFont* font, std::uint8_t** ptr, std::uint32_t* length, std::uint16_t* glyphArray,
                          const std::uint16_t* encoding, int nGlyphs, int nNameRecs, const NameRecord* nr,
                          std::uint32_t flags) {
-  TrueTypeCreator* creator = nullptr;
-  TrueTypeCreatorNewEmpty(0x00010000, &creator);
-  TrueTypeTable* glyf = TrueTypeTableNew_glyf();
-  if (!creator || !glyf) {
-    TrueTypeCreatorDispose(creator);
-    TrueTypeTableDispose(glyf);
-    return 4;
-  }
-  if (!addGlyphs(font, glyf, glyphArray, nGlyphs)) {
-    TrueTypeTableDispose(glyf);
-    TrueTypeCreatorDispose(creator);
-    return 4;
-  }
+  TrueTypeCreator* made = nullptr;
+  TrueTypeCreatorNewEmpty(0x00010000, &made);
+  const TrueTypeCreatorPtr creator(made);
+  TrueTypeTablePtr glyf(TrueTypeTableNew_glyf());
+  if (!creator || !glyf || !addGlyphs(font, glyf.get(), glyphArray, nGlyphs)) return kTTSubsetNothingTaken;
   TrueTypeTable* cmap = TrueTypeTableNew_cmap();
   for (int i = 0; cmap && i < nGlyphs; ++i) {
     std::uint32_t g = glyphArray[i] == 0xFFFF ? std::uint32_t(-1) : glyphArray[i];
     cmapAdd(cmap, 0x0301, encoding[i], g);
   }
+  // The creator owns every table added to it.
   TrueTypeTable* tables[] = {subsetName(font, nNameRecs, nr, flags),
                              TrueTypeTableNew_maxp(getTable(font, O_maxp), int(getTableSize(font, O_maxp))),
                              subsetHhea(font),
                              subsetHead(font),
-                             glyf,
+                             glyf.release(),
                              cmap,
                              copyOf(font, O_cvt, T_cvt),
                              copyOf(font, O_prep, T_prep),
                              copyOf(font, O_fpgm, T_fpgm),
                              subsetPost(font),
                              (flags & 2) ? copyOf(font, O_OS2, T_OS2) : nullptr};
-  for (TrueTypeTable* t : tables) AddTable(creator, t);
+  for (TrueTypeTable* t : tables) AddTable(creator.get(), t);
   std::uint8_t* image = nullptr;
   std::uint32_t size = 0;
-  int r = StreamToFile(creator, &image, &size);
-  TrueTypeCreatorDispose(creator);
+  int r = StreamToFile(creator.get(), &image, &size);
   if (r == 0) {
     *ptr = image;
     *length = size;
