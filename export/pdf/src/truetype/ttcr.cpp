@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZaByteReader.h"
+#include "truetype/TTHandles.h"
 #include "ttcrData.h"
 
 namespace KV_PDF::TrueType {
@@ -192,15 +193,11 @@ int ProcessTables(TrueTypeCreator* creator) {
   for (ListNode* n = glyphs->head; n; n = n->next)
     renumberComponents(static_cast<GlyphData*>(n->value), firstAt, totals.count);
   std::uint32_t nhm = 0;
-  TrueTypeTable* loca = makeLoca(glyphs, longFormat, totals.bytes, totals.count);
-  TrueTypeTable* hmtx = makeHmtx(glyphs, totals.count, &nhm);
-  if (!loca || !hmtx) {
-    TrueTypeTableDispose(loca);
-    TrueTypeTableDispose(hmtx);
-    return TTCR_ZEROGLYPHS;
-  }
-  AddTable(creator, loca);
-  AddTable(creator, hmtx);
+  TrueTypeTablePtr loca(makeLoca(glyphs, longFormat, totals.bytes, totals.count));
+  TrueTypeTablePtr hmtx(makeHmtx(glyphs, totals.count, &nhm));
+  if (!loca || !hmtx) return TTCR_ZEROGLYPHS;
+  AddTable(creator, loca.release());
+  AddTable(creator, hmtx.release());
   writeHead(head, totals, longFormat);
   writeMaxp(maxp, totals);
   PutUInt16(static_cast<std::uint16_t>(nhm), tableImage(hhea), 34, 1);

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "truetype/TTHandles.h"
 #include "ttcrData.h"
 
 namespace KV_PDF::TrueType {
@@ -20,25 +22,25 @@ TrueTypeTable* newTable(std::uint32_t kind, void* data) {
 
 // A new image table of `size` bytes, or null.
 TrueTypeTable* newImageTable(std::uint32_t kind, std::uint32_t size) {
-  std::uint8_t* image = ttmalloc(size);
-  TrueTypeTable* t = newTable(kind, image);
-  if (!t) std::free(image);
+  MallocPtr<std::uint8_t> image(ttmalloc(size));
+  TrueTypeTable* t = newTable(kind, image.get());
+  if (t) (void)image.release();  // the table owns it now
   return t;
 }
 
 NameRecord* NameRecordNewCopy(const NameRecord* nr) {
-  auto* c = static_cast<NameRecord*>(smalloc(sizeof(NameRecord)));
+  MallocPtr<NameRecord> c(static_cast<NameRecord*>(smalloc(sizeof(NameRecord))));
   if (!c) return nullptr;
   *c = *nr;
   c->sptr = nullptr;
   if (nr->slen == 0 || !nr->sptr) {
     c->slen = 0;
-    return c;
+    return c.release();
   }
   c->sptr = static_cast<std::uint8_t*>(smalloc(nr->slen));
-  if (!c->sptr) return std::free(c), nullptr;
+  if (!c->sptr) return nullptr;
   std::memcpy(c->sptr, nr->sptr, nr->slen);
-  return c;
+  return c.release();
 }
 
 void DisposeNameRecord(void* p) {
@@ -92,20 +94,19 @@ int NameRecordCompareF(const void* l, const void* r) {
 // ---- constructors -------------------------------------------------------------
 
 TrueTypeTable* TrueTypeTableNew(std::uint32_t tag, std::uint32_t nbytes, const std::uint8_t* ptr) {
-  auto* d = static_cast<tdata_generic*>(scalloc(1, sizeof(tdata_generic)));
+  MallocPtr<tdata_generic> d(static_cast<tdata_generic*>(scalloc(1, sizeof(tdata_generic))));
   if (!d) return nullptr;
   d->tag = tag;
+  MallocPtr<std::uint8_t> bytes;
   if (nbytes && ptr) {
-    d->ptr = ttmalloc(nbytes);
-    if (!d->ptr) return std::free(d), nullptr;
-    std::memcpy(d->ptr, ptr, nbytes);
+    bytes.reset(ttmalloc(nbytes));
+    if (!bytes) return nullptr;
+    std::memcpy(bytes.get(), ptr, nbytes);
+    d->ptr = bytes.get();
     d->nbytes = nbytes;
   }
-  TrueTypeTable* t = newTable(0, d);
-  if (!t) {
-    std::free(d->ptr);
-    std::free(d);
-  }
+  TrueTypeTable* t = newTable(0, d.get());
+  if (t) (void)d.release(), (void)bytes.release();  // the table owns them now
   return t;
 }
 
@@ -159,15 +160,13 @@ TrueTypeTable* TrueTypeTableNew_glyf() {
 }
 
 TrueTypeTable* TrueTypeTableNew_cmap() {
-  auto* c = static_cast<table_cmap*>(scalloc(1, sizeof(table_cmap)));
+  MallocPtr<table_cmap> c(static_cast<table_cmap*>(scalloc(1, sizeof(table_cmap))));
   if (!c) return nullptr;
   c->m = 10;
-  c->s = static_cast<CmapSubTable*>(scalloc(c->m, sizeof(CmapSubTable)));
-  TrueTypeTable* t = c->s ? newTable(T_cmap, c) : nullptr;
-  if (!t) {
-    std::free(c->s);
-    std::free(c);
-  }
+  MallocPtr<CmapSubTable> subtables(static_cast<CmapSubTable*>(scalloc(c->m, sizeof(CmapSubTable))));
+  c->s = subtables.get();
+  TrueTypeTable* t = c->s ? newTable(T_cmap, c.get()) : nullptr;
+  if (t) (void)c.release(), (void)subtables.release();  // the table owns them now
   return t;
 }
 
@@ -208,12 +207,10 @@ CmapSubTable* cmapSubtable(table_cmap* c, std::uint32_t id) {
     c->s = grown;
     c->m += 10;
   }
-  CmapSubTable fresh{id, 0, 500, static_cast<std::uint32_t*>(scalloc(500, 4)), static_cast<std::uint32_t*>(scalloc(500, 4))};
-  if (!fresh.xc || !fresh.xg) {
-    std::free(fresh.xc);
-    std::free(fresh.xg);
-    return nullptr;
-  }
+  MallocPtr<std::uint32_t> codes(static_cast<std::uint32_t*>(scalloc(500, 4)));
+  MallocPtr<std::uint32_t> glyphs(static_cast<std::uint32_t*>(scalloc(500, 4)));
+  if (!codes || !glyphs) return nullptr;
+  CmapSubTable fresh{id, 0, 500, codes.release(), glyphs.release()};
   std::memmove(&c->s[i + 1], &c->s[i], sizeof(CmapSubTable) * (c->n - i));
   c->s[i] = fresh;
   ++c->n;
@@ -376,12 +373,12 @@ std::uint8_t* PackCmap(const CmapSubTable* s, std::uint32_t* length) { return Pa
 
 int GetRawData_cmap(TrueTypeTable* t, std::uint8_t** ptr, std::uint32_t* len, std::uint32_t* tag) {
   auto* c = static_cast<table_cmap*>(t->data);
-  auto** subs = static_cast<std::uint8_t**>(scalloc(c->n, sizeof(std::uint8_t*)));
-  auto* sizes = static_cast<std::uint32_t*>(scalloc(c->n, sizeof(std::uint32_t)));
+  std::vector<MallocPtr<std::uint8_t>> subs(c->n);
+  std::vector<std::uint32_t> sizes(c->n, 0);
   std::uint64_t total = 4 + 8 * std::uint64_t(c->n);
-  bool ok = subs && sizes;
+  bool ok = true;
   for (std::uint32_t i = 0; ok && i < c->n; ++i) {
-    subs[i] = PackCmap(&c->s[i], &sizes[i]);
+    subs[i].reset(PackCmap(&c->s[i], &sizes[i]));
     ok = subs[i] != nullptr;
     total += sizes[i];
   }
@@ -394,16 +391,13 @@ int GetRawData_cmap(TrueTypeTable* t, std::uint8_t** ptr, std::uint32_t* len, st
       PutUInt16(3, b, 4 + 8 * i, 1);
       PutUInt16(1, b, 6 + 8 * i, 1);
       PutUInt32(offset, b, 8 + 8 * i, 1);
-      std::memcpy(b + offset, subs[i], sizes[i]);
+      std::memcpy(b + offset, subs[i].get(), sizes[i]);
       offset += sizes[i];
     }
     *ptr = b;
     *len = static_cast<std::uint32_t>(total);
     *tag = T_cmap;
   }
-  for (std::uint32_t i = 0; subs && i < c->n; ++i) std::free(subs[i]);
-  std::free(subs);
-  std::free(sizes);
   return t->rawdata ? TTCR_OK : TTCR_UNKNOWN;
 }
 
@@ -411,18 +405,18 @@ int GetRawData_name(TrueTypeTable* t, std::uint8_t** ptr, std::uint32_t* len, st
   list* l = glyphList(t);
   auto n = static_cast<std::uint32_t>(listCount(l));
   if (n == 0) return TTCR_NONAMES;
-  auto* recs = static_cast<NameRecord*>(scalloc(n, sizeof(NameRecord)));
-  if (!recs) return TTCR_NONAMES;
+  // Shallow copies: the strings stay with the table's records.
+  std::vector<NameRecord> recs(n);
   std::uint32_t i = 0, strings = 0;
   for (ListNode* node = l->head; node; node = node->next, ++i) {
     recs[i] = *static_cast<NameRecord*>(node->value);
     strings += recs[i].slen;
   }
-  if (strings > 0xFFFF || n > 0xFFFF) return std::free(recs), TTCR_NAMETOOLONG;
-  std::qsort(recs, n, sizeof(NameRecord), NameRecordCompareF);
+  if (strings > 0xFFFF || n > 0xFFFF) return TTCR_NAMETOOLONG;
+  std::qsort(recs.data(), n, sizeof(NameRecord), NameRecordCompareF);
   std::uint32_t stringOffset = 6 + 12 * n;
   t->rawdata = ttmalloc(stringOffset + strings);
-  if (!t->rawdata) return std::free(recs), TTCR_NAMETOOLONG;
+  if (!t->rawdata) return TTCR_NAMETOOLONG;
   std::uint8_t* b = t->rawdata;
   PutUInt16(static_cast<std::uint16_t>(n), b, 2, 1);
   PutUInt16(static_cast<std::uint16_t>(stringOffset), b, 4, 1);
@@ -434,7 +428,6 @@ int GetRawData_name(TrueTypeTable* t, std::uint8_t** ptr, std::uint32_t* len, st
     if (recs[i].slen) std::memcpy(b + stringOffset + at, recs[i].sptr, recs[i].slen);
     at += recs[i].slen;
   }
-  std::free(recs);
   *ptr = b;
   *len = stringOffset + strings;
   *tag = T_name;
