@@ -4,7 +4,6 @@
 
 #include <array>
 #include <map>
-#include <random>
 #include <tuple>
 
 #include "GiTextStyle.h"
@@ -13,6 +12,7 @@
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
+#include "ZaTestSupport.h"
 
 using namespace KV_PDF;
 using tttest::be16;
@@ -446,18 +446,15 @@ TEST(PdfTTFontData, MutatedFontsReadSafely) {
     put16(collection, at, offset >> 16);
     put16(collection, at + 2, offset & 0xFFFF);
   }
-  std::mt19937 rng(20261217);
-  const std::uint16_t interesting[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE};
-  auto mutate = [&](Bytes d) {
-    for (unsigned e = 1 + rng() % 6; e > 0; --e) {
-      // Most damage goes to the headers, where offsets and counts live.
-      std::size_t at = rng() % 2 ? rng() % std::min<std::size_t>(d.size(), 220) : rng() % d.size();
-      if (rng() % 3 == 0 && at + 1 < d.size()) put16(d, at, interesting[rng() % 6]);
-      else d[at] = std::uint8_t(rng());
-    }
-    if (rng() % 10 == 0) d.resize(1 + rng() % d.size());
-    return d;
-  };
+  // Most damage goes to the headers, where offsets and counts live.
+  zatest::Mutation m;
+  m.rounds = 800;
+  m.sanitizedRounds = 150;
+  m.seed = 20261217;
+  m.maxEdits = 6;
+  m.headBytes = 220;
+  m.wordOneIn = 3;
+  m.cutOneIn = 10;
   readEverything(PDFMemoryFontDataSource(seed));
   readEverything(PDFMemoryFontDataSource(collection));
   {
@@ -466,14 +463,20 @@ TEST(PdfTTFontData, MutatedFontsReadSafely) {
     ASSERT_TRUE(KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face,
                                                         ZaString(L"f.ttc")));
   }
-  for (unsigned round = 0; round < 800; ++round) {
-    readEverything(PDFMemoryFontDataSource(mutate(seed)));
-    PDFMemoryFontDataSource face(mutate(collection), rng() % 3);
+  zatest::mutateAndCheck(seed, m, [](const Bytes& d) {
+    readEverything(PDFMemoryFontDataSource(d));
+    return true;
+  });
+  m.seed += 1;
+  std::uint32_t faceNumber = 0;
+  zatest::mutateAndCheck(collection, m, [&](const Bytes& d) {
+    PDFMemoryFontDataSource face(d, faceNumber++ % 3);
     readEverything(face);
     // A collection face is rebuilt as a standalone font before embedding.
-    pdftest::ScopedDocument d;
-    KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(d.doc, true), &face, ZaString(L"f.ttc"));
-  }
+    pdftest::ScopedDocument doc;
+    KV_PDF_HELPER_FUNCS::fillFontFileStream(PDFFontFileStream::createObject(doc.doc, true), &face, ZaString(L"f.ttc"));
+    return true;
+  });
 }
 
 // Catches a directory entry reaching past the end of the file being served

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "TrueTypeTestFont.h"
+#include "ZaTestSupport.h"
+#include "truetype/TTHandles.h"
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
@@ -53,27 +54,29 @@ void exercise(const TTFont* t) {
   }
 }
 
+// Damage that mostly reaches the directory and table headers, where the
+// offsets live; the breadth beyond these rounds is in the fuzz target's seeds.
+zatest::Mutation headerDamage(unsigned rounds, unsigned seed) {
+  zatest::Mutation m;
+  m.rounds = rounds;
+  m.sanitizedRounds = 300;
+  m.seed = seed;
+  m.maxEdits = 8;
+  m.headBytes = 256;
+  m.wordOneIn = 3;
+  m.cutOneIn = 8;
+  return m;
+}
+
 // Returns how many damaged copies still opened (and were exercised).
-unsigned runMutations(const Bytes& seed, unsigned rounds, unsigned rngSeed) {
-  std::mt19937 rng(rngSeed);
-  unsigned opened = 0;
-  const std::uint16_t interesting[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE};
-  for (unsigned r = 0; r < rounds; ++r) {
-    Bytes d = seed;
-    unsigned edits = 1 + rng() % 8;
-    for (unsigned e = 0; e < edits; ++e) {
-      std::size_t at = rng() % d.size();
-      // Most damage goes to the directory and table headers, where offsets live.
-      if (rng() % 2) at = rng() % std::min<std::size_t>(d.size(), 256);
-      if (rng() % 3 == 0 && at + 1 < d.size()) put16(d, at, interesting[rng() % 6]);
-      else d[at] = std::uint8_t(rng());
-    }
-    if (rng() % 8 == 0) d.resize(1 + rng() % d.size());
-    TTFont* t = nullptr;
-    if (OpenTTFont("fuzz.ttf", d.data(), std::uint32_t(d.size()), 0, &t) == 0) exercise(t), ++opened;
-    CloseTTFont(t);
-  }
-  return opened;
+unsigned runMutations(const Bytes& seed, const zatest::Mutation& m) {
+  return zatest::mutateAndCheck(seed, m, [](const Bytes& d) {
+    TTFont* opened = nullptr;
+    const bool ok = OpenTTFont("fuzz.ttf", d.data(), std::uint32_t(d.size()), 0, &opened) == kTTOk;
+    const TTFontPtr t(opened);
+    if (ok) exercise(t.get());
+    return ok;
+  });
 }
 
 // A small font with composites, kerning, metrics and a format 4 map.
@@ -103,7 +106,8 @@ TEST(TrueTypeFuzz, MutatedSyntheticFont) {
   ASSERT_EQ(OpenTTFont("seed", seed.data(), std::uint32_t(seed.size()), 0, &t), 0);
   exercise(t);
   CloseTTFont(t);
-  EXPECT_GT(runMutations(seed, 4000, 1), 400u);  // the damage must reach the deep paths
+  const zatest::Mutation m = headerDamage(4000, 1);
+  EXPECT_GT(runMutations(seed, m), m.roundsHere() / 10);  // the damage must reach the deep paths
 }
 
 // Catches out-of-bounds reads and hangs on damaged copies of a real font's subset.
@@ -119,7 +123,8 @@ TEST(TrueTypeFuzz, MutatedRealSubset) {
   CloseTTFont(t);
   Bytes seed(image, image + size);
   std::free(image);
-  EXPECT_GT(runMutations(seed, 3000, 2), 300u);
+  const zatest::Mutation m = headerDamage(3000, 2);
+  EXPECT_GT(runMutations(seed, m), m.roundsHere() / 10);
 }
 
 // Catches directory counts and offsets trusted beyond the data.

@@ -11,11 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ZaTestSupport.h"
 #include "truetype/sft.h"
 
 namespace tttest {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = zatest::Bytes;
 
 inline void be16(Bytes& b, std::uint32_t v) {
   b.push_back(std::uint8_t(v >> 8));

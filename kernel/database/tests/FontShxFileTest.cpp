@@ -199,17 +199,20 @@ TEST(FontShxFile, MutatedFilesFailCleanly) {
   }
 }
 
-// Catches crashes and hangs on files with several random bytes changed.
+// Catches crashes and hangs on files with several random bytes changed; the
+// breadth beyond these rounds is in the shape-font fuzz target's seeds.
 TEST(FontShxFile, RandomlyDamagedFilesFailCleanly) {
   FontRuntime rt;
-  std::uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  zatest::Mutation m;
+  m.rounds = 3000;
+  m.sanitizedRounds = 300;
+  m.seed = 12345;
+  m.maxEdits = 4;
   for (const Bytes& full : hostileFixtures()) {
-    for (int round = 0; round < 3000; ++round) {
-      Bytes damaged = full;
-      for (int k = 0; k < 4; ++k) damaged[next() % damaged.size()] = std::uint8_t(next() >> 24);
+    zatest::mutateAndCheck(full, m, [](const Bytes& damaged) {
       loadAndDrawSurvives(damaged);
-    }
+      return true;
+    });
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RxTestRuntime.h"
+#include "ZaTestSupport.h"
 #include "GiCommonDraw.h"
 #include "GiConveyorGeometry.h"
 #include "GiGeometry.h"
@@ -21,7 +22,7 @@
 #include "fonts/ZaShxBigFont.h"
 #include "fonts/ZaShxFont.h"
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = zatest::Bytes;
 
 /// The runtime with the shape-font classes registered.
 class FontRuntime {

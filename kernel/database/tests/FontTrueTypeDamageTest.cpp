@@ -3,8 +3,6 @@
 #include "FontTrueTypeSupport.h"
 #include "FontTrueTypeTinyFont.h"
 
-#include <random>
-
 namespace {
 
 // Opens the bytes as a font and, when that works, draws and queries it.
@@ -54,17 +52,16 @@ TEST(FontTrueTypeDamage, MutatedBytes) {
   SKIP_WITHOUT(kLiberationSans);
   const Bytes whole = readFile(kLiberationSans);
   TrueTypeRuntime rt;
-  int opened = 0;
-  for (unsigned seed = 1; seed <= 24; ++seed) {
-    std::mt19937 random(seed);
-    Bytes bytes = whole;
-    std::uniform_int_distribution<std::size_t> head(0, 1023), anywhere(0, bytes.size() - 1);
-    std::uniform_int_distribution<int> value(0, 255);
-    for (int k = 0; k < 8; ++k) bytes[head(random)] = std::uint8_t(value(random));
-    for (int k = 0; k < 200; ++k) bytes[anywhere(random)] = std::uint8_t(value(random));
-    opened += exercise(rt, bytes, "mutated.ttf") ? 1 : 0;
-  }
-  EXPECT_GT(opened, 0);  // the damage reaches the drawing code too
+  // Heavy damage: up to 208 bytes a copy, half of them in the header and
+  // table directory.
+  zatest::Mutation m;
+  m.rounds = 24;
+  m.sanitizedRounds = 8;
+  m.maxEdits = 208;
+  m.headBytes = 1024;
+  const unsigned opened =
+      zatest::mutateAndCheck(whole, m, [&rt](const Bytes& bytes) { return exercise(rt, bytes, "mutated.ttf"); });
+  EXPECT_GT(opened, 0u);  // the damage reaches the drawing code too
 }
 
 // Catches unchecked fields of the small tables (cmap, loca, glyf, OS/2,
@@ -75,14 +72,11 @@ TEST(FontTrueTypeDamage, MutatedTinyFont) {
   options.codes = {0x41, 0x42, 0x3042};
   const Bytes whole = tinyFont(options);
   TrueTypeRuntime rt;
-  int opened = 0;
-  for (unsigned seed = 1; seed <= 300; ++seed) {
-    std::mt19937 random(seed);
-    Bytes bytes = whole;
-    std::uniform_int_distribution<std::size_t> anywhere(0, bytes.size() - 1);
-    std::uniform_int_distribution<int> value(0, 255);
-    for (int k = 0; k < 3; ++k) bytes[anywhere(random)] = std::uint8_t(value(random));
-    opened += exercise(rt, bytes, "tiny-mutated.ttf") ? 1 : 0;
-  }
-  EXPECT_GT(opened, 0);
+  zatest::Mutation m;
+  m.rounds = 300;
+  m.sanitizedRounds = 60;
+  m.maxEdits = 3;
+  const unsigned opened =
+      zatest::mutateAndCheck(whole, m, [&rt](const Bytes& bytes) { return exercise(rt, bytes, "tiny-mutated.ttf"); });
+  EXPECT_GT(opened, 0u);
 }

@@ -9,13 +9,13 @@
 #include "ZaTestSupport.h"
 
 namespace {
+using zatest::bytesOf;
 struct ItemRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbXrecordIterator> iterator;
 };
 
-std::vector<std::uint8_t> bytesOf(const ZaBinaryData& data) { return {data.begin(), data.end()}; }
 
 ZaSmartPtr<ZaResBuf> textRb(int code, const ZaString& text) {
   auto rb = ZaResBuf::newRb(code);

@@ -13,7 +13,8 @@
 #include "ZaTestSupport.h"
 
 namespace {
-using Bytes = std::vector<std::uint8_t>;
+using zatest::Bytes;
+using zatest::bytesOf;
 
 struct XDataRuntime {
   ScopedRxRuntime runtime;
@@ -30,7 +31,6 @@ ZaSmartPtr<ZaXDataIterator> iteratorOver(ZaBinaryData& data, bool r21) {
   return it;
 }
 
-Bytes bytesOf(const ZaBinaryData& data) { return Bytes(data.begin(), data.end()); }
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;

@@ -14,7 +14,7 @@
 #include "ZaXDataFiling.h"
 
 namespace {
-using Bytes = std::vector<std::uint8_t>;
+using zatest::Bytes;
 
 struct XDataRuntime {
   ScopedRxRuntime runtime;

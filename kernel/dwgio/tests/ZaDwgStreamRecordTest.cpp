@@ -12,7 +12,8 @@
 #include "ZaTestSupport.h"
 
 namespace {
-using Bytes = std::vector<std::uint8_t>;
+using zatest::Bytes;
+using zatest::bytesOf;
 
 /// A stream that reports another file version.
 class VersionStream : public ZaDwgStream {
@@ -24,7 +25,6 @@ class VersionStream : public ZaDwgStream {
   ZaDb::DwgVersion m_version;
 };
 
-Bytes bytesOf(const ZaBinaryData& data) { return Bytes(data.asArrayPtr(), data.asArrayPtr() + data.length()); }
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;

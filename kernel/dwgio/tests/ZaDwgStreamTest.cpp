@@ -14,11 +14,11 @@
 #include "ZaTestSupport.h"
 
 namespace {
-using Bytes = std::vector<std::uint8_t>;
+using zatest::Bytes;
+using zatest::bytesOf;
 using Writer = std::function<void(ZaDwgStream&)>;
 using Reader = std::function<void(ZaDwgStream&)>;
 
-Bytes bytesOf(const ZaBinaryData& data) { return Bytes(data.asArrayPtr(), data.asArrayPtr() + data.length()); }
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "ZaError.h"
+#include "ZaTestSupport.h"
 
 namespace {
 
@@ -75,14 +75,6 @@ class ZaCharMapperFile : public ZaCharMapperFresh {
     return ZaString(path.wstring().c_str());
   }
   ZaResult initializeWith(const std::string& bytes) { return ZaCharMapper::initialize(write(bytes)); }
-  static ZaResult thrownBy(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ZaError& e) {
-      return e.code();
-    }
-    return eOk;
-  }
   fs::path m_dir;
 };
 
@@ -132,7 +124,7 @@ TEST_F(ZaCharMapperFile, BadFilesAreRejected) {
   };
   for (const BadInit& c : cases) {
     ZaResult result = eOk;
-    EXPECT_EQ(thrownBy([&] { result = initializeWith(c.bytes); }), c.thrown) << c.what;
+    EXPECT_EQ(thrownCode([&] { result = initializeWith(c.bytes); }), c.thrown) << c.what;
     if (c.thrown == eOk) {
       EXPECT_EQ(result, c.result) << c.what;
     }
@@ -157,14 +149,14 @@ TEST_F(ZaCharMapperFile, BadBlocksAreNotLoaded) {
   std::string cut = makeFile({{38, kSmall932}});
   cut.resize(cut.size() - 2);
   ASSERT_EQ(initializeWith(cut), eOk);
-  EXPECT_EQ(thrownBy([] { toWide(CP_ANSI_932, "\x82\xA0"); }), eEndOfFile);
-  EXPECT_EQ(thrownBy([] { ZaCharMapper::isConversionSupported(CP_ANSI_932); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([] { toWide(CP_ANSI_932, "\x82\xA0"); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([] { ZaCharMapper::isConversionSupported(CP_ANSI_932); }), eEndOfFile);
 
   std::string huge = makeFile({{38, kSmall932}});
   huge[7 + 4 * 38 + 256] = '\xFF';  // count 0xFFFF
   huge[7 + 4 * 38 + 257] = '\xFF';
   ASSERT_EQ(initializeWith(huge), eOk);
-  EXPECT_EQ(thrownBy([] { toWide(CP_ANSI_932, "\x82\xA0"); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([] { toWide(CP_ANSI_932, "\x82\xA0"); }), eEndOfFile);
 
   ASSERT_EQ(initializeWith(makeFile({{38, {{0x82A0, 0x3042}, {0x8140, 0x3000}}}})), eOk);
   EXPECT_FALSE(ZaCharMapper::isConversionSupported(CP_ANSI_932));
@@ -177,29 +169,30 @@ TEST_F(ZaCharMapperFile, BadBlocksAreNotLoaded) {
 // Catches crashes, hangs and undocumented errors on damaged files.
 TEST_F(ZaCharMapperFile, MutatedFilesNeverCrash) {
   const std::string seed = makeFile({{38, kSmall932}, {39, {{0xC4E3, 0x4F60}}}, {41, {{0xA4A4, 0x4E2D}}}});
-  std::mt19937 rng(20260);
-  for (int round = 0; round < 400; ++round) {
-    std::string bytes = seed;
-    const int edits = 1 + static_cast<int>(rng() % 6);
-    for (int e = 0; e < edits; ++e) {
-      bytes[rng() % bytes.size()] = static_cast<char>(rng() & 0xFF);
-    }
-    if (rng() % 4 == 0) {
-      bytes.resize(rng() % bytes.size());
-    }
+  zatest::Mutation m;
+  m.rounds = 400;
+  m.sanitizedRounds = 100;
+  m.seed = 20260;
+  m.maxEdits = 6;
+  m.cutOneIn = 4;
+  unsigned round = 0;
+  zatest::mutateAndCheck(zatest::bytesOf(seed), m, [&](const zatest::Bytes& damaged) {
+    SCOPED_TRACE(round++);
+    const std::string bytes(damaged.begin(), damaged.end());
     ZaCharMapperFresh::reset();
     ZaResult result = eOk;
-    const ZaResult thrown = thrownBy([&] { result = initializeWith(bytes); });
-    ASSERT_TRUE(thrown == eOk || thrown == eEndOfFile) << round;
-    ASSERT_TRUE(result == eOk || result == eIncorrectInitFileVersion) << round;
+    const ZaResult thrown = thrownCode([&] { result = initializeWith(bytes); });
+    EXPECT_TRUE(thrown == eOk || thrown == eEndOfFile);
+    EXPECT_TRUE(result == eOk || result == eIncorrectInitFileVersion);
     for (ZaCodePageId cp : {CP_ANSI_932, CP_ANSI_936, CP_ANSI_949, CP_ANSI_950}) {
-      const ZaResult t = thrownBy([&] {
+      const ZaResult t = thrownCode([&] {
         toWide(cp, "\x82\xA0\xC4\xE3\xA4\xA4");
         toNarrow(cp, L"\x3042\x4F60\x4E2D");
       });
-      ASSERT_TRUE(t == eOk || t == eEndOfFile) << round;
+      EXPECT_TRUE(t == eOk || t == eEndOfFile);
     }
-  }
+    return true;
+  });
 }
 
 #ifdef ZA_VORUVO_DAT
