@@ -2,6 +2,7 @@
 #include "ZaCodepageStream.h"
 
 #include "RxSystemServices.h"
+#include "ZaByteReader.h"
 #include "ZaError.h"
 #include "ZaFileBuf.h"
 
@@ -63,12 +64,11 @@ ZaCodePageId sysCodePage() {
 std::uint16_t getUShort(ZaCodepageStream& stream) {
   std::uint8_t b[2];
   stream.getBytes(b, 2);
-  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+  return ZaByteReader(b, 2).u16le();
 }
 
 std::uint32_t getUInt32(ZaCodepageStream& stream) {
   std::uint8_t b[4];
   stream.getBytes(b, 4);
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-         std::uint32_t(b[3]) << 24;
+  return ZaByteReader(b, 4).u32le();
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "ZaByteReader.h"
 #include "ZaCodepageStream.h"
 #include "ZaCodepageTables.h"
 #include "ZaError.h"
@@ -90,10 +91,9 @@ std::vector<std::uint16_t> readUShorts(ZaCodepageStream& stream, std::uint32_t c
   if (count != 0) {
     stream.getBytes(bytes.data(), 2 * count);
   }
+  ZaByteReader r(bytes.data(), bytes.size());
   std::vector<std::uint16_t> values(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    values[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  }
+  for (std::uint16_t& v : values) v = r.u16le();
   return values;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ZaByteReader.h"
 #include "ZaError.h"
 
 const ZaGUID ZaGUID::kNull("00000000-0000-0000-0000-000000000000");
@@ -126,11 +127,9 @@ void ZaGUID::setGUIDdata(std::uint32_t data1, std::uint16_t data2, std::uint16_t
 
 // ---- reading
 
-std::uint32_t ZaGUID::data1() const {
-  return m_data[0] | m_data[1] << 8 | m_data[2] << 16 | std::uint32_t(m_data[3]) << 24;
-}
-std::uint16_t ZaGUID::data2() const { return static_cast<std::uint16_t>(m_data[4] | m_data[5] << 8); }
-std::uint16_t ZaGUID::data3() const { return static_cast<std::uint16_t>(m_data[6] | m_data[7] << 8); }
+std::uint32_t ZaGUID::data1() const { return ZaByteReader(m_data, sizeof m_data).u32leAt(0); }
+std::uint16_t ZaGUID::data2() const { return ZaByteReader(m_data, sizeof m_data).u16leAt(4); }
+std::uint16_t ZaGUID::data3() const { return ZaByteReader(m_data, sizeof m_data).u16leAt(6); }
 
 ZaString ZaGUID::toString(StringFormat::Enum format) const {
   static const char* const kForms[] = {
