@@ -217,3 +217,26 @@ TEST(FontShxFile, RandomlyDamagedFilesFailCleanly) {
 }
 
 }  // namespace
+
+// Catches a pre-indexed block whose stated count or data size passes the end
+// of the stream: it must fail as cut short, before allocating the size.
+TEST(FontShxFile, PreIndexedBlockPastTheEnd) {
+  FontRuntime rt;
+  Bytes block;
+  putU16(block, 65);
+  putU32(block, 0);
+  block.insert(block.end(), {0, 0x84, 0});
+  struct Row {
+    std::int32_t count, dataSize;
+    ZaResult expected;
+  };
+  const Row rows[] = {{1, 3, eOk}, {2, 3, eEndOfFile}, {1, 4, eEndOfFile}, {1, 0x7FFFFFFF, eEndOfFile},
+                      {0x7FFFFFFF, 0, eEndOfFile}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.count << " entries, " << row.dataSize << " bytes");
+    ZaSmartPtr<ZaShxFont> font = ZaShxFont::createObject();
+    auto stream = streamOf(block);
+    EXPECT_EQ(thrownCode([&] { font->loadFromInitFile(stream.get(), row.count, row.dataSize, 10, 0, 0, 0); }),
+              row.expected);
+  }
+}
