@@ -12,12 +12,12 @@
 namespace {
 using K = ZaDxfCode;
 
-void writeLE16(std::uint8_t* p, unsigned v) {
+void xrecordWriteLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
 }
 
-[[noreturn]] void badItem() { throw ZaError(eInvalidGroupCode); }
+[[noreturn]] void xrecordBadItem() { throw ZaError(eInvalidGroupCode); }
 
 /// Data bytes of the fixed-size kinds; 0 for text, binary and no kind.
 unsigned fixedSize(K::Type kind) {
@@ -148,7 +148,7 @@ unsigned ZaDbXrecordIteratorImpl::dataSize() {
   if (m_sizeCache) return unsigned(m_sizeCache);
   K::Type kind = type();
   unsigned size = fixedSize(kind);
-  if (kind == K::kKindNone) badItem();
+  if (kind == K::kKindNone) xrecordBadItem();
   if (K::isTextKind(kind)) size = 3 + storedTextCount(3, 1);
   if (kind == K::kKindBinaryChunk) size = 1u + itemBytes(1).u8();
   need(size);
@@ -169,7 +169,7 @@ int ZaDbXrecordIteratorImpl::curRestype() const {
 
 void ZaDbXrecordIteratorImpl::setRestype(int code) {
   if (!m_pData || std::uint64_t(m_position) + 2 > m_pData->size()) throw ZaError_InvalidIndex();
-  writeLE16(m_pData->asArrayPtr() + m_position, unsigned(code) & 0xFFFF);
+  xrecordWriteLE16(m_pData->asArrayPtr() + m_position, unsigned(code) & 0xFFFF);
   m_typeCache = 0;
 }
 
@@ -189,7 +189,7 @@ void ZaDbXrecordIteratorImpl::setString(int code, const ZaString& text) {
   if (n > 0xFFFF) throw ZaError(eInvalidInput);
   std::uint8_t* p = beforeWriteItem(3 + n);
   setRestype(code);
-  writeLE16(p, n);
+  xrecordWriteLE16(p, n);
   p[2] = std::uint8_t(codepage);
   if (n) std::memcpy(p + 3, narrow.c_str(), n);
 }
@@ -205,7 +205,7 @@ void ZaDbXrecordR21IteratorImpl::setString(int code, const ZaString& text) {
   if (n > 0xFFFF) throw ZaError(eInvalidInput);
   std::uint8_t* p = beforeWriteItem(2 + 2 * n);
   setRestype(code);
-  writeLE16(p, n);
+  xrecordWriteLE16(p, n);
   p += 2;
   ZaPlatformStreamer::putUnicodeStrToBuffer(text, p);
 }

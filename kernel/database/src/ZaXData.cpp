@@ -15,7 +15,7 @@ namespace {
 constexpr unsigned kIdKeySize = 8;
 constexpr unsigned kMaxRecord = 0xFFFF;
 
-void writeLE16(std::uint8_t* p, unsigned v) {
+void xdataWriteLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
 }
@@ -158,13 +158,13 @@ void ZaXDataBase<R>::writeKey(unsigned pos, Item& item, const ZaAnsiString& narr
   if (m_bAppAsId) {
     std::uint64_t key = std::uintptr_t(static_cast<ZaDbStub*>(item.m_appId));
     std::memcpy(p, &key, kIdKeySize);
-    writeLE16(p + kIdKeySize, item.m_dataSize);
+    xdataWriteLE16(p + kIdKeySize, item.m_dataSize);
     return;
   }
   unsigned n = unsigned(narrowName.getLength());
-  writeLE16(p, n);
+  xdataWriteLE16(p, n);
   if (n) std::memcpy(p + 2, narrowName.c_str(), n);
-  writeLE16(p + 2 + n, item.m_dataSize);
+  xdataWriteLE16(p + 2 + n, item.m_dataSize);
 }
 
 template <class R>

@@ -13,7 +13,7 @@
 namespace {
 constexpr std::uint8_t kFiller = 0xCD;
 
-void writeLE16(std::uint8_t* p, unsigned v) {
+void itemWriteLE16(std::uint8_t* p, unsigned v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
 }
@@ -145,7 +145,7 @@ void ZaXDataIteratorImpl::setString(int code, const ZaString& text) {
   beforeWriteItem(3 + n);
   setRestype(code);
   std::uint8_t* p = m_pData->asArrayPtr() + m_position + 1;
-  writeLE16(p, n);
+  itemWriteLE16(p, n);
   p[2] = std::uint8_t(codepage);
   if (n) std::memcpy(p + 3, narrow.c_str(), n);
 }
@@ -184,7 +184,7 @@ void ZaXDataR21IteratorImpl::setString(int code, const ZaString& text) {
   beforeWriteItem(2 + 2 * m);
   setRestype(code);
   std::uint8_t* p = m_pData->asArrayPtr() + m_position + 1;
-  writeLE16(p, m);
+  itemWriteLE16(p, m);
   p += 2;
   ZaPlatformStreamer::putUnicodeStrToBuffer(text, p);
 }
