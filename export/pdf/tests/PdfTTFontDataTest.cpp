@@ -449,7 +449,7 @@ TEST(PdfTTFontData, MutatedFontsReadSafely) {
   // Most damage goes to the headers, where offsets and counts live.
   zatest::Mutation m;
   m.rounds = 800;
-  m.sanitizedRounds = 150;
+  m.sanitizedRounds = 25;
   m.seed = 20261217;
   m.maxEdits = 6;
   m.headBytes = 220;

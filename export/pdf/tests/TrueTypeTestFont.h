@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ZaByteReader.h"
 #include "ZaTestSupport.h"
 #include "truetype/sft.h"
 
@@ -30,10 +31,9 @@ inline void put16(Bytes& b, std::size_t at, std::uint32_t v) {
   b[at] = std::uint8_t(v >> 8);
   b[at + 1] = std::uint8_t(v);
 }
-inline std::uint16_t get16(const std::uint8_t* p, std::size_t at) { return std::uint16_t((p[at] << 8) | p[at + 1]); }
-inline std::uint32_t get32(const std::uint8_t* p, std::size_t at) {
-  return (std::uint32_t(get16(p, at)) << 16) | get16(p, at + 2);
-}
+/// Big-endian values of bytes the caller knows to be there.
+inline std::uint16_t get16(const std::uint8_t* p, std::size_t at) { return ZaByteReader(p, at + 2).u16beAt(at); }
+inline std::uint32_t get32(const std::uint8_t* p, std::size_t at) { return ZaByteReader(p, at + 4).u32beAt(at); }
 
 inline std::uint32_t tag(const char* t) {
   return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |

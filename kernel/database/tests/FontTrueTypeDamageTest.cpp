@@ -56,7 +56,7 @@ TEST(FontTrueTypeDamage, MutatedBytes) {
   // table directory.
   zatest::Mutation m;
   m.rounds = 24;
-  m.sanitizedRounds = 8;
+  m.sanitizedRounds = 24;  // about 40 ms a copy even under the sanitizer
   m.maxEdits = 208;
   m.headBytes = 1024;
   const unsigned opened =
