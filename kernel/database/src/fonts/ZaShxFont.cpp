@@ -173,11 +173,12 @@ void ZaShxFont::readMetrics(std::int64_t infoOffset) {
   m_below = 0.0;
   if (infoOffset < 0) return;
   if (infoOffset >= std::int64_t(m_data.size())) throw ZaError_InvalidIndex();
-  const std::uint32_t p = nameEnd(std::uint32_t(infoOffset));
-  if (std::uint64_t(p) + 3 > m_data.size()) throw ZaError_InvalidIndex();
-  m_above = m_data[p];
-  m_below = m_data[p + 1];
-  m_modes = m_data[p + 2];
+  // The information record after its name: above, below, modes.
+  ZaByteReader record = ZaByteReader(m_data.data(), m_data.size()).sub(nameEnd(std::uint32_t(infoOffset)), 3);
+  if (record.failed()) throw ZaError_InvalidIndex();
+  m_above = record.u8();
+  m_below = record.u8();
+  m_modes = record.u8();
   if (std::fabs(m_above) < 1e-10) {
     m_above = 1.0;
     m_below = 0.0;
