@@ -17,6 +17,12 @@ struct MallocFree {
 template <class T>
 using MallocPtr = std::unique_ptr<T, MallocFree>;
 
+struct ListDisposer {
+  void operator()(list* l) const { listDispose(l); }
+};
+/// A list with its element destructor.
+using ListPtr = std::unique_ptr<list, ListDisposer>;
+
 struct TTFontCloser {
   void operator()(TTFont* font) const { CloseTTFont(font); }
 };

@@ -179,20 +179,17 @@ int OpenTTFont(const char* fname, const std::uint8_t* data, std::uint32_t size, 
                TTFont** out) {
   *out = nullptr;
   if (!data || size == 0) return kTTNoData;
-  auto* t = static_cast<TTFont*>(scalloc(1, sizeof(TTFont)));
+  TTFontPtr t(static_cast<TTFont*>(scalloc(1, sizeof(TTFont))));
   if (!t) return kTTNotTrueType;
+  t->tag = kOpenTag;  // closing releases whatever opening has made so far
   t->fname = copyString(fname ? fname : "");
   t->fsize = size;
   t->ptr = data;
   t->cmapType = -1;
-  int r = t->fname ? openPrim(t, facenum) : kTTNotTrueType;
-  if (r != 0) {
-    t->tag = kOpenTag;
-    CloseTTFont(t);
-    return r;
-  }
-  *out = t;
-  return 0;
+  int r = t->fname ? openPrim(t.get(), facenum) : kTTNotTrueType;
+  if (r != 0) return r;
+  *out = t.release();
+  return kTTOk;
 }
 
 void CloseTTFont(TTFont* t) {

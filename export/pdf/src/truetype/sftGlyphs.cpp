@@ -226,12 +226,10 @@ int outlinePrim(const TTFont* t, std::uint32_t gid, GlyphPoint** out, TTGlyphMet
   if (len < 10) return 0;
   if (!(glyphReader(g, len).u16beAt(0) & 0x8000)) return GetSimpleTTOutline(t, gid, out, m);
   if (chain) return compoundPrim(t, gid, out, m, chain, ex);
-  list* own = listNewEmpty();
+  const ListPtr own(listNewEmpty());
   if (!own) return 0;
-  listAppend(own, chainValue(gid));
-  int np = compoundPrim(t, gid, out, m, own, ex);
-  listDispose(own);
-  return np;
+  listAppend(own.get(), chainValue(gid));
+  return compoundPrim(t, gid, out, m, own.get(), ex);
 }
 
 struct ComponentWalk {

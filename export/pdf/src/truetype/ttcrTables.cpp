@@ -151,11 +151,11 @@ TrueTypeTable* TrueTypeTableNew_maxp(const std::uint8_t* maxp, int size) {
 }
 
 TrueTypeTable* TrueTypeTableNew_glyf() {
-  list* l = listNewEmpty();
+  ListPtr l(listNewEmpty());
   if (!l) return nullptr;
-  listSetElementDtor(l, freeGlyph);
-  TrueTypeTable* t = newTable(T_glyf, l);
-  if (!t) listDispose(l);
+  listSetElementDtor(l.get(), freeGlyph);
+  TrueTypeTable* t = newTable(T_glyf, l.get());
+  if (t) (void)l.release();  // the table owns it now
   return t;
 }
 
@@ -171,13 +171,13 @@ TrueTypeTable* TrueTypeTableNew_cmap() {
 }
 
 TrueTypeTable* TrueTypeTableNew_name(int n, const NameRecord* nr) {
-  list* l = listNewEmpty();
+  ListPtr l(listNewEmpty());
   if (!l) return nullptr;
-  listSetElementDtor(l, DisposeNameRecord);
+  listSetElementDtor(l.get(), DisposeNameRecord);
   for (int i = 0; nr && i < n; ++i)
-    if (NameRecord* c = NameRecordNewCopy(&nr[i])) listAppend(l, c);
-  TrueTypeTable* t = newTable(T_name, l);
-  if (!t) listDispose(l);
+    if (NameRecord* c = NameRecordNewCopy(&nr[i])) listAppend(l.get(), c);
+  TrueTypeTable* t = newTable(T_name, l.get());
+  if (t) (void)l.release();  // the table owns it now
   return t;
 }
 
@@ -252,8 +252,8 @@ void cmapAdd(TrueTypeTable* table, std::uint32_t id, std::uint32_t c, std::uint3
 std::uint32_t glyfAdd(TrueTypeTable* table, GlyphData* glyphdata, const TTFont* fnt) {
   if (!glyphdata) return std::uint32_t(-1);
   list* glyphs = glyphList(table);
-  list* comps = listNewEmpty();
-  int n = comps ? GetTTGlyphComponents(fnt, glyphdata->glyphID, comps) : 0;
+  const ListPtr comps(listNewEmpty());
+  int n = comps ? GetTTGlyphComponents(fnt, glyphdata->glyphID, comps.get()) : 0;
   std::uint32_t newIndex = nextNewIndex(glyphs);
   glyphdata->newID = newIndex;
   listAppend(glyphs, glyphdata);
@@ -265,7 +265,6 @@ std::uint32_t glyfAdd(TrueTypeTable* table, GlyphData* glyphdata, const TTFont* 
     gd->newID = nextNewIndex(glyphs);
     listAppend(glyphs, gd);
   }
-  listDispose(comps);
   return newIndex;
 }
 
