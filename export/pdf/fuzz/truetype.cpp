@@ -3,12 +3,10 @@
 // kerning, names, global info) and build a subset, which must open again.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "ZaFuzzSupport.h"
-#include "truetype/sft.h"
-#include "truetype/ttcr.h"
+#include "truetype/TTHandles.h"
 
 using namespace KV_PDF::TrueType;
 
@@ -18,11 +16,10 @@ void glyphQueries(const TTFont* t, std::uint32_t g) {
   GlyphPoint* points = nullptr;
   TTGlyphMetrics metrics{};
   GetTTGlyphOutline(t, g, &points, &metrics, nullptr);
-  std::free(points);
-  list* components = listNewEmpty();
-  GetTTGlyphComponents(t, g, components);
-  listDispose(components);
-  FreeGlyphData(GetTTRawGlyphData(t, g));
+  const MallocPtr<GlyphPoint> ownedPoints(points);
+  const ListPtr components(listNewEmpty());
+  GetTTGlyphComponents(t, g, components.get());
+  const GlyphDataPtr raw(GetTTRawGlyphData(t, g));
 }
 
 void fontQueries(const TTFont* t, std::vector<std::uint16_t>& ids) {
@@ -36,9 +33,9 @@ void fontQueries(const TTFont* t, std::vector<std::uint16_t>& ids) {
   // The count first: arguments may be read in either order.
   const int count = GetTTNameRecords(t, &names);
   DisposeNameRecords(names, count);
-  std::free(GetTTGlyphBoundingBoxes(t));
-  std::free(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 0));
-  std::free(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 1));
+  const MallocPtr<std::int16_t> boxes(GetTTGlyphBoundingBoxes(t));
+  const MallocPtr<TTSimpleGlyphMetrics> horizontal(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 0));
+  const MallocPtr<TTSimpleGlyphMetrics> vertical(GetTTSimpleGlyphMetrics(t, ids.data(), int(ids.size()), 1));
 }
 
 void subset(const TTFont* t, std::vector<std::uint16_t>& ids) {
@@ -46,11 +43,12 @@ void subset(const TTFont* t, std::vector<std::uint16_t>& ids) {
   for (std::size_t i = 0; i < ids.size(); ++i) codes[i] = std::uint16_t(0x41 + i);
   std::uint8_t* image = nullptr;
   std::uint32_t size = 0;
-  if (CreateTTFromTTGlyphs(t, &image, &size, ids.data(), codes.data(), int(ids.size()), 0, nullptr, 2) != 0) return;
+  if (CreateTTFromTTGlyphs(t, &image, &size, ids.data(), codes.data(), int(ids.size()), 0, nullptr, 2) != kTTSubsetOk)
+    return;
+  const MallocPtr<std::uint8_t> owned(image);
   TTFont* again = nullptr;
   zafuzz::check(OpenTTFont("subset", image, size, 0, &again) == kTTOk, "a built subset does not open");
-  CloseTTFont(again);
-  std::free(image);
+  const TTFontPtr reopened(again);
 }
 
 }  // namespace
@@ -59,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0xFFFFFFFFu) return 0;
   // A collection's second face, so member selection is reached too.
   const bool collection = size >= 4 && data[0] == 't' && data[1] == 't' && data[2] == 'c' && data[3] == 'f';
-  TTFont* t = nullptr;
-  const int r = OpenTTFont("fuzz.ttf", data, std::uint32_t(size), collection ? 1 : 0, &t);
+  TTFont* opened = nullptr;
+  const int r = OpenTTFont("fuzz.ttf", data, std::uint32_t(size), collection ? 1 : 0, &opened);
+  const TTFontPtr font(opened);
   zafuzz::check(r == kTTOk || r == kTTNoData || r == kTTNotTrueType || r == kTTNoSuchFace, "open result");
-  zafuzz::check((r == kTTOk) == (t != nullptr), "font given with a failure");
-  if (!t) return 0;
+  zafuzz::check((r == kTTOk) == (font != nullptr), "font given with a failure");
+  if (!font) return 0;
+  const TTFont* t = font.get();
   // The first glyphs and one past the last, as a caller with stale ids would.
   std::vector<std::uint16_t> ids;
   for (std::uint32_t g = 0; g <= std::min<std::uint32_t>(t->nglyphs, 48); ++g) {
@@ -72,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fontQueries(t, ids);
   subset(t, ids);
-  CloseTTFont(t);
   return 0;
 }
