@@ -63,12 +63,12 @@ void renumberComponents(GlyphData* gd, const std::vector<std::uint32_t>& firstAt
 }
 
 TrueTypeTable* makeLoca(list* glyphs, bool longFormat, std::uint64_t totalBytes, std::uint32_t count) {
-  TrueTypeTable* loca = TrueTypeTableNew_loca();
+  TrueTypeTablePtr loca(TrueTypeTableNew_loca());
   if (!loca) return nullptr;
   auto* d = static_cast<tdata_loca*>(loca->data);
   d->nbytes = (count + 1) * (longFormat ? 4 : 2);
   d->ptr = ttmalloc(d->nbytes);
-  if (!d->ptr) return TrueTypeTableDispose(loca), nullptr;
+  if (!d->ptr) return nullptr;
   std::uint32_t i = 0, offset = 0;
   auto put = [&](std::uint32_t value) {
     if (longFormat) PutUInt32(value, d->ptr, 4 * i, 1);
@@ -80,7 +80,7 @@ TrueTypeTable* makeLoca(list* glyphs, bool longFormat, std::uint64_t totalBytes,
     offset += static_cast<GlyphData*>(n->value)->nbytes;
   }
   put(static_cast<std::uint32_t>(totalBytes));
-  return loca;
+  return loca.release();
 }
 
 // hmtx with the trailing run of equal advances stored as bearings only.
@@ -133,13 +133,13 @@ std::uint32_t paddedLength(std::uint32_t len) { return (len + 3) & ~3u; }
 
 void TrueTypeCreatorNewEmpty(std::uint32_t tag, TrueTypeCreator** out) {
   *out = nullptr;
-  auto* c = static_cast<TrueTypeCreator*>(scalloc(1, sizeof(TrueTypeCreator)));
+  TrueTypeCreatorPtr c(static_cast<TrueTypeCreator*>(scalloc(1, sizeof(TrueTypeCreator))));
   if (!c) return;
   c->tag = tag;
   c->tables = listNewEmpty();
-  if (!c->tables) return std::free(c);
+  if (!c->tables) return;
   listSetElementDtor(c->tables, disposeTable);
-  *out = c;
+  *out = c.release();
 }
 
 void TrueTypeCreatorDispose(TrueTypeCreator* creator) {

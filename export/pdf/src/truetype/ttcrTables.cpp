@@ -183,11 +183,11 @@ TrueTypeTable* TrueTypeTableNew_name(int n, const NameRecord* nr) {
 
 TrueTypeTable* TrueTypeTableNew_post(std::uint32_t format, std::uint32_t italicAngle, std::int16_t underlinePosition,
                                      std::int16_t underlineThickness, std::uint32_t isFixedPitch) {
-  auto* d = static_cast<tdata_post*>(scalloc(1, sizeof(tdata_post)));
+  MallocPtr<tdata_post> d(static_cast<tdata_post*>(scalloc(1, sizeof(tdata_post))));
   if (!d) return nullptr;
   *d = tdata_post{format, italicAngle, underlinePosition, underlineThickness, isFixedPitch};
-  TrueTypeTable* t = newTable(T_post, d);
-  if (!t) std::free(d);
+  TrueTypeTable* t = newTable(T_post, d.get());
+  if (t) (void)d.release();  // the table owns it now
   return t;
 }
 
