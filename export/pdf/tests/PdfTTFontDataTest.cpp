@@ -12,6 +12,7 @@
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
+#include "ZaMutation.h"
 #include "ZaTestSupport.h"
 
 using namespace KV_PDF;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "TrueTypeTestFont.h"
+#include "ZaMutation.h"
 #include "ZaTestSupport.h"
 #include "truetype/TTHandles.h"
 #include "truetype/sft.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FontTestSupport.h"
+#include "ZaMutation.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // font must give no font or a usable one, never a crash (run under asan).
 #include "FontTrueTypeSupport.h"
 #include "FontTrueTypeTinyFont.h"
+#include "ZaMutation.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "ZaError.h"
+#include "ZaMutation.h"
 #include "ZaTestSupport.h"
 
 namespace {
