@@ -491,3 +491,11 @@ TEST(PdfTTFontData, TableBeyondTheFileIsAbsent) {
   put16(lying, 12 + 16 + 12, 0x7FFF);
   EXPECT_EQ(PDFMemoryFontDataSource(lying).getFontData(PDFTTFontData::nHHEA, 0, nullptr, 0), 0xFFFFFFFFu);
 }
+
+// Catches a directory cut inside an entry read as a present, empty table at
+// offset 0: the tag matches, but its offset and length are not in the file.
+TEST(PdfTTFontData, EntryCutShortIsAbsent) {
+  Bytes font = tttest::buildFont({{tag("head"), head(1000, 0, 0, 1, 1)}, {tag("hhea"), hhea(1, 1, 1)}});
+  const Bytes cut(font.begin(), font.begin() + 12 + 16 + 8);  // the hhea entry's tag and checksum
+  EXPECT_EQ(PDFMemoryFontDataSource(cut).getFontData(PDFTTFontData::nHHEA, 0, nullptr, 0), 0xFFFFFFFFu);
+}
