@@ -123,6 +123,12 @@ class ZaGeLightNurbsUtils {
   static bool insertMultipleKnotsCurve3d(int degree, ZaGeDoubleArray& knots, ZaGePoint3dArray& points,
                                          ZaGeDoubleArray& weights, const ZaGeDoubleArray& values,
                                          const ZaGeIntArray& multiplicities, double tol);
+  /// Raises the degree of a clamped curve by t without changing its shape
+  /// (knot values within `tol` count as one; 0 compares exactly). False,
+  /// nothing changed, when t < 1; arrays that do not fit the degree throw
+  /// ZaError(eInvalidIndex). A curve without weights stays without them.
+  static bool elevateDegreeCurve3d(int& degree, ZaGeDoubleArray& knots, ZaGePoint3dArray& points,
+                                   ZaGeDoubleArray& weights, int t, double tol = 0.0);
   /// The piece over [from, to], clamped. False, nothing changed, for a range
   /// shorter than the knot tolerance, reversed or outside the domain.
   static bool cutNurbCurve3d(int degree, ZaGeKnotVector& knots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights,

@@ -135,6 +135,27 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& makeOpen();
   void setKnotTolerance(double tol);
 
+  // ---- shape operations ----
+  /// Inserts t once without changing the shape; t within the knot
+  /// tolerance of an end, or a knot already of multiplicity degree, changes
+  /// nothing. A value near an interior knot is inserted as that knot.
+  ZaGeNurbCurve3dImpl& insertKnot(double t);
+  /// insertKnot unless t already is a knot (within the knot tolerance).
+  ZaGeNurbCurve3dImpl& addKnot(double t);
+  /// Raises the degree by t (t < 1: no change) keeping the shape; the knot
+  /// tolerance becomes 1e-9, the fit data stay.
+  ZaGeNurbCurve3dImpl& elevateDegree(int t);
+  /// Runs the curve the other way over the same interval.
+  ZaGeNurbCurve3dImpl& reverseParam();
+  /// Cuts the NURBS data down to [t0, t1] (moved by whole periods towards
+  /// the domain on a periodic curve); t1 <= t0 or a failed cut reports
+  /// eInvalidInput through the error hook and changes nothing.
+  ZaGeNurbCurve3dImpl& hardTrimByParams(double t0, double t1);
+  /// Appends `other`, whose start must meet this curve's end within tol, by
+  /// a C0 joint. A closed input or ends that do not meet report
+  /// eInvalidInput through the error hook, nothing changed.
+  ZaGeNurbCurve3dImpl& joinWith(const ZaGeNurbCurve3dImpl& other, const ZaGeTol& tol);
+
   // ---- queries ----
   int degree() const;
   int order() const { return degree() + 1; }
@@ -232,6 +253,9 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
                       const double* weights, bool periodic, bool reportDiscontinuities, NurbsInput& in) const;
   void clampIfNeeded();
+  void reverseKnotsOverInterval();
+  void assembleJoin(const ZaGeNurbCurve3dImpl& A, const ZaGeNurbCurve3dImpl& B, const ZaGeDoubleArray& ka,
+                    const ZaGeDoubleArray& kb);
   void interpolateFitData();
   void interpolateFitParts();
   void approximateWithinTolerance();
