@@ -146,8 +146,16 @@ TEST(Polyline3d, SplitAndSample) {
     ZaGeCurve3d *a = nullptr, *b = nullptr;
     p.getSplitCurves(r.at, a, b);
     std::unique_ptr<ZaGeCurve3d> ha(a), hb(b);
-    if (r.first.empty()) EXPECT_EQ(a, nullptr); else expectVertices(a, r.first);
-    if (r.second.empty()) EXPECT_EQ(b, nullptr); else expectVertices(b, r.second);
+    if (r.first.empty()) {
+      EXPECT_EQ(a, nullptr);
+    } else {
+      expectVertices(a, r.first);
+    }
+    if (r.second.empty()) {
+      EXPECT_EQ(b, nullptr);
+    } else {
+      expectVertices(b, r.second);
+    }
   }
   ZaGePoint3dArray pts;
   ZaGeDoubleArray params;

@@ -1,0 +1,114 @@
+// The working records of the scan-beam polygon clipper, shared by the
+// polygon and the triangle-strip outputs: edges, local minima, the active
+// edge table and its intersections, and a per-call arena that releases
+// every record when the call ends, also when an allocation fails.
+#pragma once
+
+#include <cstddef>
+
+#include "ZaGePolygonClipper.h"
+
+namespace za_gpc_detail {
+
+using AllocFn = void* (*)(std::size_t);
+/// The allocation function of all clipper memory (zarxAlloc unless a test
+/// replaces it); returns the previous one.
+AllocFn setClipperAlloc(AllocFn fn);
+/// A block from the clipper's allocation function; ZaError(eOutOfMemory)
+/// when it has none.
+void* clipperAlloc(std::size_t bytes);
+
+/// Zero-filled records of one clip call, all released by the destructor.
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena();
+  void* raw(std::size_t bytes);
+  template <class T>
+  T* make(std::size_t count = 1) {
+    return static_cast<T*>(raw(sizeof(T) * count));
+  }
+
+ private:
+  struct alignas(16) Block {
+    Block* next;
+  };
+  Block* m_head = nullptr;
+};
+
+enum { kAbove = 0, kBelow = 1 };
+enum { kClip = 0, kSubject = 1 };
+enum { kUnbundled = 0, kBundleHead = 1, kBundleTail = 2 };
+
+struct PolygonNode;
+
+struct EdgeNode {
+  gpc_vertex scratch_vertex;
+  gpc_vertex bottom;
+  gpc_vertex top;
+  double x_at_bottom;
+  double x_at_top;
+  double dx_per_dy;
+  int owner;
+  int contributes[2][2];
+  int bundle_side[2];
+  int bundle_state[2];
+  PolygonNode* output[2];
+  EdgeNode* aet_prev;
+  EdgeNode* aet_next;
+  EdgeNode* bound_pred;
+  EdgeNode* bound_succ;
+  EdgeNode* next_bound;
+};
+
+struct LmtNode {
+  double y;
+  EdgeNode* first_bound;
+  LmtNode* next;
+};
+
+struct ItNode {
+  EdgeNode* edge[2];
+  gpc_vertex point;
+  ItNode* next;
+};
+
+struct StNode {
+  EdgeNode* edge;
+  double x_at_bottom;
+  double x_at_top;
+  double dx_per_dy;
+  StNode* deeper;
+};
+
+/// The tables both outputs scan: local minima, scanbeams and the active
+/// edges, built from the subject and the clip of one call.
+struct ScanTables {
+  LmtNode* lmt = nullptr;
+  double* scanbeams = nullptr;
+  int scanbeamCount = 0;
+};
+
+/// Builds the local minima and scanbeam tables of both polygons;
+/// `skipSubject` / `skipClip` (may be null) mark contours left out.
+void buildTables(Arena& arena, gpc_clip_op op, const gpc_polygon* subject, const bool* skipSubject,
+                 const gpc_polygon* clip, const bool* skipClip, ScanTables& tables);
+/// Inserts an edge into the active edge table by x at the bottom, then slope.
+void addEdgeToAet(EdgeNode*& aet, EdgeNode* edge);
+/// Marks which polygons each active edge carries above the boundary yb and
+/// bundles coincident edges.
+void bundleEdges(EdgeNode* aet, double yb);
+/// Unlinks the edges that end at yb and moves the others' x to yt.
+void endEdges(EdgeNode*& aet, double yb, double yt);
+/// The crossings of active edges inside the scanbeam of height dy, lowest first.
+ItNode* buildIntersectionTable(Arena& arena, EdgeNode* aet, double dy);
+/// Flips the bundle sides of a crossing pair and exchanges them in the AET.
+void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1);
+/// Moves every edge that ends at yt to its successor for the next scanbeam.
+void prepareNextScanbeam(EdgeNode*& aet, double yt);
+/// Combines the clip and subject parts of a class bit by the operation.
+int combine(gpc_clip_op op, int clipBit, int subjectBit);
+
+}  // namespace za_gpc_detail
