@@ -26,10 +26,6 @@ struct PolygonNode {
   PolygonNode* holder;
 };
 
-// The next horizontal state from the current one (row) and the column
-// 2 * (exists - 1) + parity.
-constexpr int kNextHState[3][6] = {{1, 2, 2, 1, 0, 0}, {0, 0, 0, 0, 2, 2}, {0, 0, 0, 0, 1, 1}};
-
 // The output contours under construction, newest first.
 class PolygonOutput {
  public:
@@ -118,31 +114,15 @@ void PolygonOutput::copyInto(gpc_polygon& out) const {
   }
 }
 
-// Per-polygon values of the class of a boundary or a crossing.
-struct ClassBits {
-  int clip;
-  int subject;
-};
-
-int classOf(gpc_clip_op op, ClassBits tr, ClassBits tl, ClassBits br, ClassBits bl) {
-  return combine(op, tr.clip, tr.subject) + 2 * combine(op, tl.clip, tl.subject) +
-         4 * combine(op, br.clip, br.subject) + 8 * combine(op, bl.clip, bl.subject);
-}
-
 // One scan of a clip call with polygon output.
 class PolygonScan {
  public:
-  PolygonScan(Arena& arena, gpc_clip_op op) : m_arena(arena), m_op(op), m_out(arena) {
-    m_parity[kClip] = op == GPC_CLIP_DIFF ? 1 : 0;
-    m_parity[kSubject] = 0;
-  }
+  PolygonScan(Arena& arena, gpc_clip_op op) : m_arena(arena), m_op(op), m_classifier(op), m_out(arena) {}
   void run(const ScanTables& t);
   PolygonOutput& output() { return m_out; }
   bool foundIntersections() const { return m_foundIntersections; }
 
  private:
-  bool contributing(const int exists[2]) const;
-  void classifyBoundary(EdgeNode* e, double yb);
   void applyBoundaryRule(int cls, EdgeNode* e, double yb);
   void applyCrossingRule(const ItNode* node, double yb);
   void newX(double xb, double yb, bool left) {
@@ -153,49 +133,13 @@ class PolygonScan {
 
   Arena& m_arena;
   gpc_clip_op m_op;
+  BoundaryClassifier m_classifier;
   PolygonOutput m_out;
   EdgeNode* m_aet = nullptr;
   PolygonNode* m_cf = nullptr;
-  int m_parity[2];
-  int m_hstate[2] = {0, 0};
   double m_px = -DBL_MAX;
   bool m_foundIntersections = false;
 };
-
-bool PolygonScan::contributing(const int exists[2]) const {
-  const int pc = m_parity[kClip], ps = m_parity[kSubject], hc = m_hstate[kClip], hs = m_hstate[kSubject];
-  const bool both = exists[kClip] && exists[kSubject] && pc == ps;
-  switch (m_op) {
-    case GPC_CLIP_XOR:
-      return true;
-    case GPC_CLIP_UNION:
-      return (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) || both;
-    default:
-      return (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) || both;
-  }
-}
-
-void PolygonScan::classifyBoundary(EdgeNode* e, double yb) {
-  int exists[2];
-  for (int k : {kClip, kSubject}) exists[k] = e->contributes[kAbove][k] + 2 * e->contributes[kBelow][k];
-  if (!exists[kClip] && !exists[kSubject]) return;
-  ClassBits W{}, X{}, Y{}, Z{};
-  int* bits[4][2] = {{&W.clip, &W.subject}, {&X.clip, &X.subject}, {&Y.clip, &Y.subject}, {&Z.clip, &Z.subject}};
-  for (int k : {kClip, kSubject}) {
-    e->bundle_side[k] = m_parity[k];
-    const int p = m_parity[k], h = m_hstate[k] != 0;
-    *bits[0][k] = p;
-    *bits[1][k] = p ^ e->contributes[kAbove][k];
-    *bits[2][k] = p ^ h;
-    *bits[3][k] = p ^ h ^ e->contributes[kBelow][k];
-  }
-  const bool contributes = contributing(exists);
-  for (int k : {kClip, kSubject}) m_parity[k] ^= e->contributes[kAbove][k];
-  for (int k : {kClip, kSubject}) {
-    if (exists[k]) m_hstate[k] = kNextHState[m_hstate[k]][2 * (exists[k] - 1) + m_parity[k]];
-  }
-  if (contributes) applyBoundaryRule(classOf(m_op, Y, Z, W, X), e, yb);
-}
 
 void PolygonScan::applyBoundaryRule(int cls, EdgeNode* e, double yb) {
   const double xb = e->x_at_bottom;
@@ -263,17 +207,7 @@ void PolygonScan::applyCrossingRule(const ItNode* node, double yb) {
   EdgeNode *e0 = node->edge[0], *e1 = node->edge[1];
   PolygonNode *p = e0->output[kAbove], *q = e1->output[kAbove];
   const double x = node->point.x, y = node->point.y + yb;
-  ClassBits in{}, tl{}, br{}, bl{};
-  for (int k : {kClip, kSubject}) {
-    const int a0 = e0->contributes[kAbove][k], a1 = e1->contributes[kAbove][k];
-    const int s0 = e0->bundle_side[k], s1 = e1->bundle_side[k];
-    const int v = (a0 && !s0) || (a1 && s1) || (!a0 && !a1 && s0 && s1);
-    (k == kClip ? in.clip : in.subject) = v;
-    (k == kClip ? tl.clip : tl.subject) = v ^ a1;
-    (k == kClip ? br.clip : br.subject) = v ^ a0;
-    (k == kClip ? bl.clip : bl.subject) = v ^ a1 ^ a0;
-  }
-  switch (classOf(m_op, in, tl, br, bl)) {
+  switch (crossingClass(m_op, node)) {
     case 7:
     case 8:
       m_out.addLocalMin(e0, x, y);
@@ -326,16 +260,17 @@ void PolygonScan::run(const ScanTables& t) {
     }
     m_px = -DBL_MAX;
     bundleEdges(m_aet, yb);
-    m_hstate[kClip] = m_hstate[kSubject] = 0;
-    for (EdgeNode* e = m_aet; e; e = e->aet_next) classifyBoundary(e, yb);
+    m_classifier.startBoundary();
+    for (EdgeNode* e = m_aet; e; e = e->aet_next) {
+      const int cls = m_classifier.classify(e);
+      if (cls >= 0) applyBoundaryRule(cls, e, yb);
+    }
     endEdges(m_aet, yb, yt);
     if (s + 1 >= t.scanbeamCount) break;
     const ItNode* it = buildIntersectionTable(m_arena, m_aet, dy);
     m_foundIntersections = m_foundIntersections || it != nullptr;
     for (; it; it = it->next) {
-      const bool e0c = it->edge[0]->contributes[kAbove][kClip] || it->edge[0]->contributes[kAbove][kSubject];
-      const bool e1c = it->edge[1]->contributes[kAbove][kClip] || it->edge[1]->contributes[kAbove][kSubject];
-      if (e0c && e1c) applyCrossingRule(it, yb);
+      if (crossingContributes(it)) applyCrossingRule(it, yb);
       swapCrossingEdges(m_aet, it->edge[0], it->edge[1]);
     }
     prepareNextScanbeam(m_aet, yt);

@@ -274,7 +274,7 @@ ItNode* buildIntersectionTable(Arena& arena, EdgeNode* aet, double dy) {
   return it;
 }
 
-void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1) {
+void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1, bool stripMode) {
   for (int k : {kClip, kSubject}) {
     if (e0->contributes[kAbove][k]) e1->bundle_side[k] = !e1->bundle_side[k];
     if (e1->contributes[kAbove][k]) e0->bundle_side[k] = !e0->bundle_side[k];
@@ -282,7 +282,12 @@ void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1) {
   EdgeNode *prev = e0->aet_prev, *next = e1->aet_next;
   if (next) next->aet_prev = e0;
   if (e0->bundle_state[kAbove] == kBundleHead) {
-    while (prev && prev->bundle_state[kAbove] == kBundleTail) prev = prev->aet_prev;
+    auto passes = [stripMode](const EdgeNode* e) {
+      return stripMode ? !e->contributes[kAbove][kClip] && !e->contributes[kAbove][kSubject] &&
+                             e->bundle_state[kAbove] != kBundleHead
+                       : e->bundle_state[kAbove] == kBundleTail;
+    };
+    while (prev && passes(prev)) prev = prev->aet_prev;
   }
   EdgeNode* s = prev ? prev->aet_next : aet;
   s->aet_prev = e1;
@@ -325,6 +330,81 @@ int combine(gpc_clip_op op, int clipBit, int subjectBit) {
     default:
       return clipBit && subjectBit;
   }
+}
+
+// ---- classes -----------------------------------------------------------------------
+
+namespace {
+
+// The next horizontal state from the current one (row) and the column
+// 2 * (exists - 1) + parity.
+constexpr int kNextHState[3][6] = {{1, 2, 2, 1, 0, 0}, {0, 0, 0, 0, 2, 2}, {0, 0, 0, 0, 1, 1}};
+
+// Four bits per polygon, combined by the operation into a class.
+int gpcClassOf(gpc_clip_op op, const int tr[2], const int tl[2], const int br[2], const int bl[2]) {
+  return combine(op, tr[kClip], tr[kSubject]) + 2 * combine(op, tl[kClip], tl[kSubject]) +
+         4 * combine(op, br[kClip], br[kSubject]) + 8 * combine(op, bl[kClip], bl[kSubject]);
+}
+
+}  // namespace
+
+BoundaryClassifier::BoundaryClassifier(gpc_clip_op op) : m_op(op) {
+  m_parity[kClip] = op == GPC_CLIP_DIFF ? 1 : 0;
+  m_parity[kSubject] = 0;
+}
+
+bool BoundaryClassifier::contributing(const int exists[2]) const {
+  const int pc = m_parity[kClip], ps = m_parity[kSubject], hc = m_hstate[kClip], hs = m_hstate[kSubject];
+  const bool both = exists[kClip] && exists[kSubject] && pc == ps;
+  switch (m_op) {
+    case GPC_CLIP_XOR:
+      return true;
+    case GPC_CLIP_UNION:
+      return (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) || both;
+    default:
+      return (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) || both;
+  }
+}
+
+int BoundaryClassifier::classify(EdgeNode* e) {
+  int exists[2];
+  for (int k : {kClip, kSubject}) exists[k] = e->contributes[kAbove][k] + 2 * e->contributes[kBelow][k];
+  if (!exists[kClip] && !exists[kSubject]) return -1;
+  int br[2], bl[2], tr[2], tl[2];
+  for (int k : {kClip, kSubject}) {
+    e->bundle_side[k] = m_parity[k];
+    const int p = m_parity[k], h = m_hstate[k] != 0;
+    br[k] = p;
+    bl[k] = p ^ e->contributes[kAbove][k];
+    tr[k] = p ^ h;
+    tl[k] = p ^ h ^ e->contributes[kBelow][k];
+  }
+  const bool contributes = contributing(exists);
+  for (int k : {kClip, kSubject}) m_parity[k] ^= e->contributes[kAbove][k];
+  for (int k : {kClip, kSubject}) {
+    if (exists[k]) m_hstate[k] = kNextHState[m_hstate[k]][2 * (exists[k] - 1) + m_parity[k]];
+  }
+  return contributes ? gpcClassOf(m_op, tr, tl, br, bl) : -1;
+}
+
+bool crossingContributes(const ItNode* node) {
+  const EdgeNode *e0 = node->edge[0], *e1 = node->edge[1];
+  return (e0->contributes[kAbove][kClip] || e0->contributes[kAbove][kSubject]) &&
+         (e1->contributes[kAbove][kClip] || e1->contributes[kAbove][kSubject]);
+}
+
+int crossingClass(gpc_clip_op op, const ItNode* node) {
+  const EdgeNode *e0 = node->edge[0], *e1 = node->edge[1];
+  int in[2], tl[2], br[2], bl[2];
+  for (int k : {kClip, kSubject}) {
+    const int a0 = e0->contributes[kAbove][k], a1 = e1->contributes[kAbove][k];
+    const int s0 = e0->bundle_side[k], s1 = e1->bundle_side[k];
+    in[k] = (a0 && !s0) || (a1 && s1) || (!a0 && !a1 && s0 && s1);
+    tl[k] = in[k] ^ a1;
+    br[k] = in[k] ^ a0;
+    bl[k] = in[k] ^ a1 ^ a0;
+  }
+  return gpcClassOf(op, in, tl, br, bl);
 }
 
 }  // namespace za_gpc_detail

@@ -105,10 +105,34 @@ void endEdges(EdgeNode*& aet, double yb, double yt);
 /// The crossings of active edges inside the scanbeam of height dy, lowest first.
 ItNode* buildIntersectionTable(Arena& arena, EdgeNode* aet, double dy);
 /// Flips the bundle sides of a crossing pair and exchanges them in the AET.
-void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1);
+/// `stripMode` chooses how far a bundle head takes the edges before it.
+void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1, bool stripMode = false);
 /// Moves every edge that ends at yt to its successor for the next scanbeam.
 void prepareNextScanbeam(EdgeNode*& aet, double yt);
 /// Combines the clip and subject parts of a class bit by the operation.
 int combine(gpc_clip_op op, int clipBit, int subjectBit);
+
+/// The parities and horizontal states of one sweep across a scanbeam
+/// boundary, carried from boundary to boundary.
+class BoundaryClassifier {
+ public:
+  explicit BoundaryClassifier(gpc_clip_op op);
+  void startBoundary() { m_hstate[kClip] = m_hstate[kSubject] = 0; }
+  /// The class (0..15) of the edge at the boundary, or -1 when the edge
+  /// does not contribute; updates the parities and states either way.
+  int classify(EdgeNode* e);
+
+ private:
+  bool contributing(const int exists[2]) const;
+
+  gpc_clip_op m_op;
+  int m_parity[2];
+  int m_hstate[2] = {0, 0};
+};
+
+/// Whether both edges of a crossing carry a polygon above the boundary.
+bool crossingContributes(const ItNode* node);
+/// The class (0..15) of a contributing crossing.
+int crossingClass(gpc_clip_op op, const ItNode* node);
 
 }  // namespace za_gpc_detail
