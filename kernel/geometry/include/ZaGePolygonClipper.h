@@ -56,6 +56,22 @@ void gpc_add_contour(gpc_polygon* polygon, gpc_vertex_list* contour, int hole);
 /// contours read whole; negative counts read as 0. Null arguments: nothing.
 void gpc_read_polygon(std::FILE* file, int with_hole_flags, gpc_polygon* polygon);
 void gpc_write_polygon(std::FILE* file, int with_hole_flags, gpc_polygon* polygon);
+/// Triangle strips: every three consecutive vertices of a strip form a
+/// triangle. An empty set has count 0 and a null array.
+struct gpc_tristrip {
+  int num_strips;
+  gpc_vertex_list* strip;
+};
+
+/// The area of subject `op` clip as triangle strips (result must not be an
+/// input and must be empty). Null arguments do nothing. An allocation
+/// failure throws ZaError(eOutOfMemory) with everything of the call released.
+void gpc_tristrip_clip(gpc_clip_op op, gpc_polygon* subject, gpc_polygon* clip, gpc_tristrip* result);
+/// The polygon's even-odd area as triangle strips.
+void gpc_polygon_to_tristrip(gpc_polygon* polygon, gpc_tristrip* result);
+/// Releases the strips and empties the set. Null: nothing.
+void gpc_free_tristrip(gpc_tristrip* strips);
+
 /// 1 when the points are closer than 1e-8, else 0.
 int zaIsEqualTo(const gpc_vertex* a, const gpc_vertex* b);
 /// 1 when b holds a's vertices in a's cyclic order (reversed = 0) or the

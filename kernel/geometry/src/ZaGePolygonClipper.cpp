@@ -11,21 +11,6 @@
 
 namespace za_gpc_detail {
 
-struct VertexNode {
-  double x;
-  double y;
-  VertexNode* next;
-};
-
-struct PolygonNode {
-  int live;
-  int is_hole;
-  VertexNode* left_end;
-  VertexNode* right_end;
-  PolygonNode* next;
-  PolygonNode* holder;
-};
-
 // The output contours under construction, newest first.
 class PolygonOutput {
  public:
@@ -34,7 +19,7 @@ class PolygonOutput {
   void addLocalMin(EdgeNode* e, double x, double y) {
     auto* p = m_arena.make<PolygonNode>();
     VertexNode* v = vertex(x, y);
-    *p = PolygonNode{1, 0, v, v, m_list, p};
+    *p = PolygonNode{1, 0, v, v, m_list, p, nullptr, nullptr};
     m_list = p;
     e->output[kAbove] = p;
   }
@@ -117,14 +102,19 @@ void PolygonOutput::copyInto(gpc_polygon& out) const {
 // One scan of a clip call with polygon output.
 class PolygonScan {
  public:
-  PolygonScan(Arena& arena, gpc_clip_op op) : m_arena(arena), m_op(op), m_classifier(op), m_out(arena) {}
+  PolygonScan(Arena& arena, gpc_clip_op op) : m_arena(arena), m_op(op), m_out(arena) {}
   void run(const ScanTables& t);
   PolygonOutput& output() { return m_out; }
   bool foundIntersections() const { return m_foundIntersections; }
 
- private:
+  // The scan's callbacks.
+  void startBoundary() { m_px = -DBL_MAX; }
   void applyBoundaryRule(int cls, EdgeNode* e, double yb);
   void applyCrossingRule(const ItNode* node, double yb);
+  void sawIntersections() { m_foundIntersections = true; }
+  EdgeNode*& aet() { return m_aet; }
+
+ private:
   void newX(double xb, double yb, bool left) {
     if (xb == m_px) return;
     left ? m_out.addLeft(m_cf, xb, yb) : m_out.addRight(m_cf, xb, yb);
@@ -133,7 +123,6 @@ class PolygonScan {
 
   Arena& m_arena;
   gpc_clip_op m_op;
-  BoundaryClassifier m_classifier;
   PolygonOutput m_out;
   EdgeNode* m_aet = nullptr;
   PolygonNode* m_cf = nullptr;
@@ -248,34 +237,7 @@ void PolygonScan::applyCrossingRule(const ItNode* node, double yb) {
   }
 }
 
-void PolygonScan::run(const ScanTables& t) {
-  const LmtNode* localMin = t.lmt;
-  double yt = 0.0, dy = 0.0;
-  for (int s = 0; s < t.scanbeamCount; ++s) {
-    const double yb = t.scanbeams[s];
-    if (s + 1 < t.scanbeamCount) yt = t.scanbeams[s + 1], dy = yt - yb;
-    if (localMin && localMin->y == yb) {
-      for (EdgeNode* e = localMin->first_bound; e; e = e->next_bound) addEdgeToAet(m_aet, e);
-      localMin = localMin->next;
-    }
-    m_px = -DBL_MAX;
-    bundleEdges(m_aet, yb);
-    m_classifier.startBoundary();
-    for (EdgeNode* e = m_aet; e; e = e->aet_next) {
-      const int cls = m_classifier.classify(e);
-      if (cls >= 0) applyBoundaryRule(cls, e, yb);
-    }
-    endEdges(m_aet, yb, yt);
-    if (s + 1 >= t.scanbeamCount) break;
-    const ItNode* it = buildIntersectionTable(m_arena, m_aet, dy);
-    m_foundIntersections = m_foundIntersections || it != nullptr;
-    for (; it; it = it->next) {
-      if (crossingContributes(it)) applyCrossingRule(it, yb);
-      swapCrossingEdges(m_aet, it->edge[0], it->edge[1]);
-    }
-    prepareNextScanbeam(m_aet, yt);
-  }
-}
+void PolygonScan::run(const ScanTables& t) { runScan(m_arena, t, *this, m_op, false); }
 
 }  // namespace za_gpc_detail
 
@@ -305,7 +267,7 @@ bool gpcBoxesOverlap(const ContourBox& s, const ContourBox& c) {
 
 // Contours whose box meets no box of the other polygon cannot contribute to
 // a difference (clip contours) or an intersection (both).
-void gpcMinimaxTest(Arena& arena, gpc_clip_op op, const gpc_polygon* subject, const gpc_polygon* clip,
+void pruneContours(Arena& arena, gpc_clip_op op, const gpc_polygon* subject, const gpc_polygon* clip,
                     bool*& skipSubject, bool*& skipClip) {
   const ContourBox* sb = gpcContourBoxes(arena, subject);
   const ContourBox* cb = gpcContourBoxes(arena, clip);
@@ -385,7 +347,7 @@ int gpc_polygon_clip_impl(gpc_clip_op op, gpc_polygon* subject, gpc_polygon* cli
   Arena arena;
   bool *skipSubject = nullptr, *skipClip = nullptr;
   if ((op == GPC_CLIP_INT || op == GPC_CLIP_DIFF) && ns > 0 && nc > 0) {
-    gpcMinimaxTest(arena, op, subject, clip, skipSubject, skipClip);
+    pruneContours(arena, op, subject, clip, skipSubject, skipClip);
   }
   ScanTables tables;
   buildTables(arena, op, ns ? subject : nullptr, skipSubject, nc ? clip : nullptr, skipClip, tables);

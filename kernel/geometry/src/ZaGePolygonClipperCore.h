@@ -42,7 +42,24 @@ enum { kAbove = 0, kBelow = 1 };
 enum { kClip = 0, kSubject = 1 };
 enum { kUnbundled = 0, kBundleHead = 1, kBundleTail = 2 };
 
-struct PolygonNode;
+struct VertexNode {
+  double x;
+  double y;
+  VertexNode* next;
+};
+
+/// An output contour under construction (the polygon output), or a strip
+/// with its left and right vertex lists (the strip output).
+struct PolygonNode {
+  int live;
+  int is_hole;
+  VertexNode* left_end;
+  VertexNode* right_end;
+  PolygonNode* next;
+  PolygonNode* holder;
+  VertexNode* left_tail;
+  VertexNode* right_tail;
+};
 
 struct EdgeNode {
   gpc_vertex scratch_vertex;
@@ -95,6 +112,10 @@ struct ScanTables {
 /// `skipSubject` / `skipClip` (may be null) mark contours left out.
 void buildTables(Arena& arena, gpc_clip_op op, const gpc_polygon* subject, const bool* skipSubject,
                  const gpc_polygon* clip, const bool* skipClip, ScanTables& tables);
+/// Marks the contours that cannot contribute to a difference (clip
+/// contours whose box meets no subject box) or an intersection (either).
+void pruneContours(Arena& arena, gpc_clip_op op, const gpc_polygon* subject, const gpc_polygon* clip,
+                   bool*& skipSubject, bool*& skipClip);
 /// Inserts an edge into the active edge table by x at the bottom, then slope.
 void addEdgeToAet(EdgeNode*& aet, EdgeNode* edge);
 /// Marks which polygons each active edge carries above the boundary yb and
@@ -134,5 +155,40 @@ class BoundaryClassifier {
 bool crossingContributes(const ItNode* node);
 /// The class (0..15) of a contributing crossing.
 int crossingClass(gpc_clip_op op, const ItNode* node);
+
+/// The scan over all scanbeams. `Rules` supplies startBoundary,
+/// applyBoundaryRule(class, edge, yb), applyCrossingRule(node, yb),
+/// sawIntersections and aet.
+template <class Rules>
+void runScan(Arena& arena, const ScanTables& t, Rules& rules, gpc_clip_op op, bool stripMode) {
+  BoundaryClassifier classifier(op);
+  EdgeNode*& aet = rules.aet();
+  const LmtNode* localMin = t.lmt;
+  double yt = 0.0, dy = 0.0;
+  for (int s = 0; s < t.scanbeamCount; ++s) {
+    const double yb = t.scanbeams[s];
+    if (s + 1 < t.scanbeamCount) yt = t.scanbeams[s + 1], dy = yt - yb;
+    if (localMin && localMin->y == yb) {
+      for (EdgeNode* e = localMin->first_bound; e; e = e->next_bound) addEdgeToAet(aet, e);
+      localMin = localMin->next;
+    }
+    rules.startBoundary();
+    bundleEdges(aet, yb);
+    classifier.startBoundary();
+    for (EdgeNode* e = aet; e; e = e->aet_next) {
+      const int cls = classifier.classify(e);
+      if (cls >= 0) rules.applyBoundaryRule(cls, e, yb);
+    }
+    endEdges(aet, yb, yt);
+    if (s + 1 >= t.scanbeamCount) break;
+    const ItNode* it = buildIntersectionTable(arena, aet, dy);
+    if (it) rules.sawIntersections();
+    for (; it; it = it->next) {
+      if (crossingContributes(it)) rules.applyCrossingRule(it, yb);
+      swapCrossingEdges(aet, it->edge[0], it->edge[1], stripMode);
+    }
+    prepareNextScanbeam(aet, yt);
+  }
+}
 
 }  // namespace za_gpc_detail

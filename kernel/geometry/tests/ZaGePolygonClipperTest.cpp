@@ -220,3 +220,85 @@ TEST(PolygonClipper, TextFormRoundTrip) {
   EXPECT_EQ(t.p.num_contours, 0);
   std::fclose(f);
 }
+
+namespace {
+
+struct Strips {
+  gpc_tristrip t{0, nullptr};
+  Strips() = default;
+  Strips(const Strips&) = delete;
+  ~Strips() { gpc_free_tristrip(&t); }
+};
+
+double triangleArea(const gpc_vertex& a, const gpc_vertex& b, const gpc_vertex& c) {
+  return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+double stripArea(const gpc_tristrip& t) {
+  double a = 0;
+  for (int s = 0; s < t.num_strips; ++s) {
+    const gpc_vertex_list& l = t.strip[s];
+    for (int i = 0; i + 2 < l.num_vertices; ++i) a += triangleArea(l.vertex[i], l.vertex[i + 1], l.vertex[i + 2]);
+  }
+  return a;
+}
+
+}  // namespace
+
+// Catches strips that miss, repeat or overlap parts of the clipped area:
+// their triangles must add up to the reference areas.
+TEST(TriStripClipper, TriangleAreasSumToReference) {
+  const gpc_clip_op ops[] = {GPC_CLIP_DIFF, GPC_CLIP_INT, GPC_CLIP_XOR, GPC_CLIP_UNION};
+  for (const AreaCase& c : kAreaCases) {
+    const double want[] = {c.diff, c.inter, c.exor, c.uni};
+    for (int o = 0; o < 4; ++o) {
+      SCOPED_TRACE(testing::Message() << c.name << " op " << o);
+      Poly s(c.subject), k(c.clip);
+      Strips r;
+      gpc_tristrip_clip(ops[o], &s.p, &k.p, &r.t);
+      EXPECT_NEAR(stripArea(r.t), want[o], 1e-9);
+      for (int i = 0; i < r.t.num_strips; ++i) EXPECT_GE(r.t.strip[i].num_vertices, 3);
+    }
+  }
+}
+
+// Catches a wrong strip order of the simplest polygon and strips made
+// from nothing.
+TEST(TriStripClipper, SquareAndEmptyInputs) {
+  Poly square({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}), empty;
+  Strips r;
+  gpc_polygon_to_tristrip(&square.p, &r.t);
+  ASSERT_EQ(r.t.num_strips, 1);
+  const Ring want{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  ASSERT_EQ(r.t.strip[0].num_vertices, 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(r.t.strip[0].vertex[i].x, want[std::size_t(i)].x);
+    EXPECT_EQ(r.t.strip[0].vertex[i].y, want[std::size_t(i)].y);
+  }
+  Strips none, bowtie;
+  gpc_tristrip_clip(GPC_CLIP_INT, &empty.p, &square.p, &none.t);
+  EXPECT_EQ(none.t.num_strips, 0);
+  Poly b({{{0, 0}, {10, 10}, {10, 0}, {0, 10}}});
+  gpc_tristrip_clip(GPC_CLIP_XOR, &empty.p, &b.p, &bowtie.t);
+  EXPECT_NEAR(stripArea(bowtie.t), 50.0, 1e-9);
+}
+
+// Catches strip output that ends the process or leaks when memory runs out.
+TEST(TriStripClipper, AllocationFailureThrowsOutOfMemory) {
+  const AreaCase& c = kAreaCases[2];
+  Poly s(c.subject), k(c.clip);
+  bool succeeded = false;
+  for (int n = 0; n < 10000 && !succeeded; ++n) {
+    Strips r;
+    g_allocsLeft = n;
+    const auto old = za_gpc_detail::setClipperAlloc(&failingAlloc);
+    try {
+      gpc_tristrip_clip(GPC_CLIP_UNION, &s.p, &k.p, &r.t);
+      succeeded = true;
+    } catch (const ZaError& e) {
+      EXPECT_EQ(e.code(), eOutOfMemory);
+    }
+    za_gpc_detail::setClipperAlloc(old);
+  }
+  EXPECT_TRUE(succeeded);
+}
