@@ -76,6 +76,17 @@ bool clipSimplePolygonByHalfSpace(const Point3dArray& polygon, PolyPolygon3d& re
 bool clipSimplePolyPolygonByHalfSpace(const PolyPolygon3d& polygons, PolyPolygon3d& result,
                                       const ZaGePoint3d& planePoint, const ZaGeVector3d& normal, const ZaGeTol& tol);
 
+/// The section of the prism over the boundary (extruded along local Z) by
+/// the plane, seen through m. Two boundary points are the corners of a
+/// rectangle and give four points.
+void getPrismSection(const ZaGePoint2d* boundary, unsigned count, Point2dArray& out, const ZaGePlane& plane,
+                     const ZaGeMatrix3d& m);
+/// The section limited to front <= z <= back along the prism axis (each
+/// side only when given); empty when the plane lies outside the band.
+void getTruncatedPrismSection(const ZaGePoint2d* boundary, unsigned count, Point2dArray& out, const ZaGePlane& plane,
+                              const ZaGeMatrix3d& m, bool hasFront, double front, bool hasBack, double back,
+                              const ZaGeTol& tol);
+
 // ---- segments ----
 
 /// Orders points by their distance from the segment's start.

@@ -8,6 +8,7 @@
 #include "ZaGeClipUtils.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
 
 using namespace ZaGeClipUtils;
 
@@ -126,4 +127,108 @@ TEST(ClipUtils, IntersectionOfSimplePolygons) {
   Point2dArray untouched = poly2({{9, 9}});
   EXPECT_FALSE(clipClosedPolylineBySimplePolygon(a.data(), a.length(), far.data(), far.length(), untouched));
   EXPECT_EQ(untouched.length(), 1u);
+}
+
+namespace {
+
+double ringArea(const Point2dArray& r) {
+  double a = 0;
+  for (unsigned i = 0; i < r.length(); ++i) {
+    const ZaGePoint2d &p = r[i], &q = r[(i + 1) % r.length()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2;
+}
+
+}  // namespace
+
+// Catches segment clips that move kept segments, keep the wrong end or
+// leave removed segments in place.
+TEST(ClipUtils, SegmentByHalfSpace) {
+  const ZaGePoint3d origin(0, 0, 0);
+  const ZaGeVector3d up(0, 0, 1);
+  ZaGePoint3d a(1, 2, 1), b(3, 4, 5);
+  EXPECT_FALSE(clipLineSeg(a, b, origin, up, kTol));
+  expectNear(a, ZaGePoint3d(1, 2, 1));
+  a.set(1, 2, -1), b.set(3, 4, -5);
+  EXPECT_TRUE(clipLineSeg(a, b, origin, up, kTol));
+  expectNear(a, ZaGePoint3d::kOrigin);
+  expectNear(b, ZaGePoint3d::kOrigin);
+  a.set(0, 0, -1), b.set(2, 0, 1);
+  EXPECT_TRUE(clipLineSeg(a, b, origin, up, kTol));
+  expectNear(a, ZaGePoint3d(1, 0, 0));
+  expectNear(b, ZaGePoint3d(2, 0, 1));
+}
+
+// Catches convex clips that repeat the cut points, close the outline or
+// drop a vertex lying on the boundary.
+TEST(ClipUtils, ConvexByHalfPlaneAndSpace) {
+  const Point2dArray square = poly2({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+  Point2dArray out;
+  clipConvexPolygonByHalfPlane(square.data(), square.length(), out, ZaGePoint2d(0, 0), ZaGeVector2d(1, 0), kTol);
+  ASSERT_EQ(out.length(), 4u);
+  EXPECT_NEAR(ringArea(out), 2.0, 1e-12);
+  clipConvexPolygonByHalfPlane(square.data(), square.length(), out, ZaGePoint2d(5, 0), ZaGeVector2d(1, 0), kTol);
+  EXPECT_TRUE(out.isEmpty());
+  const Point2dArray corner = poly2({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+  clipConvexPolygonByHalfPlane(corner.data(), corner.length(), out, ZaGePoint2d(0, 0), ZaGeVector2d(1, 1), kTol);
+  EXPECT_EQ(out.length(), 4u);
+  const Point3dArray sq3 = poly3({{-1, -1, 0}, {1, -1, 0}, {1, 1, 2}, {-1, 1, 2}});
+  Point3dArray out3;
+  clipConvexPolygonByHalfSpace(sq3, out3, ZaGePoint3d(0, 0, 1), ZaGeVector3d(0, 0, 1), kTol);
+  ASSERT_EQ(out3.length(), 4u);
+  for (const ZaGePoint3d& p : out3) EXPECT_GE(p.z, 1.0 - 1e-12);
+}
+
+// Catches a walk that splits or joins the pieces of a non-convex polygon
+// wrongly.
+TEST(ClipUtils, SimpleByHalfPlane) {
+  const Point2dArray u = poly2({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
+  PolyPolygon2d up, down, whole, none;
+  EXPECT_TRUE(clipSimplePolygonByHalfPlane(u, up, ZaGePoint2d(0, 2), ZaGeVector2d(0, 1), kTol));
+  ASSERT_EQ(up.length(), 2u);
+  for (const Point2dArray& piece : up) EXPECT_NEAR(std::fabs(ringArea(piece)), 1.0, 1e-12);
+  EXPECT_TRUE(clipSimplePolygonByHalfPlane(u, down, ZaGePoint2d(0, 2), ZaGeVector2d(0, -1), kTol));
+  ASSERT_EQ(down.length(), 1u);
+  EXPECT_NEAR(std::fabs(ringArea(down[0])), 5.0, 1e-12);
+  EXPECT_FALSE(clipSimplePolygonByHalfPlane(u, whole, ZaGePoint2d(0, -1), ZaGeVector2d(0, 1), kTol));
+  ASSERT_EQ(whole.length(), 1u);
+  EXPECT_EQ(whole[0].length(), u.length());
+  EXPECT_TRUE(clipSimplePolygonByHalfPlane(u, none, ZaGePoint2d(0, 5), ZaGeVector2d(0, 1), kTol));
+  EXPECT_TRUE(none.isEmpty());
+  PolyPolygon2d both, result;
+  both.append(u);
+  both.append(u);
+  EXPECT_TRUE(clipSimplePolyPolygonByHalfPlane(both, result, ZaGePoint2d(0, 2), ZaGeVector2d(0, 1), kTol));
+  EXPECT_EQ(result.length(), 4u);
+  Point3dArray u3;
+  for (const ZaGePoint2d& p : u) u3.append(ZaGePoint3d(p.x, 0, p.y));
+  PolyPolygon3d up3;
+  EXPECT_TRUE(clipSimplePolygonByHalfSpace(u3, up3, ZaGePoint3d(0, 0, 2), ZaGeVector3d(0, 0, 1), kTol));
+  EXPECT_EQ(up3.length(), 2u);
+}
+
+// Catches a rectangle section in the wrong corner order and a truncated
+// section that keeps a plane outside its band.
+TEST(ClipUtils, PrismSections) {
+  const ZaGePoint2d corners[] = {{0, 0}, {2, 3}};
+  const ZaGePlane flat(ZaGePoint3d(0, 0, 1), ZaGeVector3d::kZAxis);
+  Point2dArray out;
+  getPrismSection(corners, 2, out, flat, ZaGeMatrix3d::kIdentity);
+  ASSERT_EQ(out.length(), 4u);
+  const ZaGePoint2d want[] = {{0, 0}, {0, 3}, {2, 3}, {2, 0}};
+  for (unsigned i = 0; i < 4; ++i) expectNear(out[i], want[i]);
+  getTruncatedPrismSection(corners, 2, out, flat, ZaGeMatrix3d::kIdentity, true, 0.0, true, 2.0, kTol);
+  EXPECT_EQ(out.length(), 4u);
+  getTruncatedPrismSection(corners, 2, out, flat, ZaGeMatrix3d::kIdentity, true, 1.5, true, 2.0, kTol);
+  EXPECT_TRUE(out.isEmpty());
+  // The plane z = x in its own frame (u along (1, 0, 1)): the band
+  // 0.5 <= z <= 1.5 keeps 0.5 <= u / sqrt(2) <= 1.5.
+  const ZaGeVector3d u = ZaGeVector3d(1, 0, 1).normal(), n = ZaGeVector3d(-1, 0, 1).normal();
+  const ZaGePlane slant(ZaGePoint3d(0, 0, 0), n);
+  const ZaGeMatrix3d inPlane =
+      ZaGeMatrix3d().setCoordSystem(ZaGePoint3d::kOrigin, u, ZaGeVector3d::kYAxis, n).inverse();
+  getTruncatedPrismSection(corners, 2, out, slant, inPlane, true, 0.5, true, 1.5, kTol);
+  ASSERT_EQ(out.length(), 4u);
+  for (const ZaGePoint2d& p : out) EXPECT_TRUE(p.x / std::sqrt(2.0) >= 0.5 - 1e-9 && p.x / std::sqrt(2.0) <= 1.5 + 1e-9);
 }
