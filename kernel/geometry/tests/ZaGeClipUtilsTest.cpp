@@ -232,3 +232,45 @@ TEST(ClipUtils, PrismSections) {
   ASSERT_EQ(out.length(), 4u);
   for (const ZaGePoint2d& p : out) EXPECT_TRUE(p.x / std::sqrt(2.0) >= 0.5 - 1e-9 && p.x / std::sqrt(2.0) <= 1.5 + 1e-9);
 }
+
+// Catches pieces outside the polygon, pieces lost at touching vertices and
+// holes not cut out of a face.
+TEST(ClipUtils, SegmentByPolygonAndFace) {
+  const Point2dArray square = poly2({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  const Point2dArray notch = poly2({{0, 0}, {6, 0}, {6, 4}, {4, 4}, {3, 2}, {2, 4}, {0, 4}});
+  struct Row {
+    const char* name;
+    const Point2dArray* poly;
+    ZaGePoint2d s, e;
+    bool answer;
+    std::vector<std::pair<ZaGePoint2d, ZaGePoint2d>> pieces;
+  } const rows[] = {
+      {"across", &square, {-1, 2}, {5, 2}, true, {{{0, 2}, {4, 2}}}},
+      {"inside", &square, {1, 1}, {3, 3}, false, {{{1, 1}, {3, 3}}}},
+      {"outside", &square, {10, 10}, {12, 12}, true, {}},
+      {"through the notch", &notch, {-1, 3}, {7, 3}, true, {{{0, 3}, {2.5, 3}}, {{3.5, 3}, {6, 3}}}},
+      {"touching the notch tip", &notch, {-1, 2}, {7, 2}, true, {{{0, 2}, {6, 2}}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ZaArray<ZaGeLineSeg2d> out;
+    EXPECT_EQ(clipLineSegByPolygon(ZaGeLineSeg2d(r.s, r.e), *r.poly, out, kTol), r.answer);
+    ASSERT_EQ(out.length(), r.pieces.size());
+    for (unsigned i = 0; i < out.length(); ++i) {
+      expectNear(out[i].startPoint(), r.pieces[i].first, 1e-9);
+      expectNear(out[i].endPoint(), r.pieces[i].second, 1e-9);
+    }
+  }
+  PolyPolygon2d face;
+  face.append(poly2({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  face.append(poly2({{4, 4}, {6, 4}, {6, 6}, {4, 6}}));
+  ZaArray<ZaGeLineSeg2d> out;
+  clipLineSegByFace(ZaGeLineSeg2d(ZaGePoint2d(-1, 5), ZaGePoint2d(11, 5)), face, out, kTol);
+  ASSERT_EQ(out.length(), 2u);
+  expectNear(out[0].startPoint(), ZaGePoint2d(0, 5));
+  expectNear(out[0].endPoint(), ZaGePoint2d(4, 5));
+  expectNear(out[1].startPoint(), ZaGePoint2d(6, 5));
+  expectNear(out[1].endPoint(), ZaGePoint2d(10, 5));
+  clipLineSegByFace(ZaGeLineSeg2d(ZaGePoint2d(-1, 4), ZaGePoint2d(11, 4)), face, out, kTol);
+  EXPECT_EQ(out.length(), 1u);
+}
