@@ -138,8 +138,18 @@ struct BoundBuilder {
   }
 };
 
+// A contour with a non-finite coordinate has no area to clip; leaving it
+// out also keeps NaN out of the orderings of the scan.
+bool gpcFinite(const gpc_vertex_list& l) {
+  for (int i = 0; i < l.num_vertices; ++i) {
+    if (!std::isfinite(l.vertex[i].x) || !std::isfinite(l.vertex[i].y)) return false;
+  }
+  return true;
+}
+
 bool gpcUsed(const gpc_polygon* p, const bool* skip, int c) {
-  return p->contour[c].num_vertices > 0 && p->contour[c].vertex != nullptr && !(skip && skip[c]);
+  const gpc_vertex_list& l = p->contour[c];
+  return l.num_vertices > 0 && l.vertex != nullptr && !(skip && skip[c]) && gpcFinite(l);
 }
 
 std::size_t gpcPolygonVertices(const gpc_polygon* p, const bool* skip) {
