@@ -23,6 +23,7 @@ class ZaGeCachingCurve3dImpl : public ZaGeCurve3dImpl {
 
   const ZaGeCurve3d* sourceCurve() const { return m_pSourceCurve; }
   virtual bool isOn(double* param, const ZaGePoint3d& point, const ZaGeTol& tol) const;
+  using ZaGeCurve3dImpl::isOn;
 
   bool isKindOf(ZaGe::EntityId kind) const override;
   ZaGe::EntityId type() const override;
@@ -74,6 +75,7 @@ class ZaGeLengthScaledCurve3dImpl : public ZaGeCurve3dImpl {
   ~ZaGeLengthScaledCurve3dImpl() override = default;
 
   virtual bool isOn(double* param, const ZaGePoint3d& point, const ZaGeTol& tol) const;
+  using ZaGeCurve3dImpl::isOn;
 
   ZaGeEntity3dImpl* copy() const override;
   bool isEqualTo(const ZaGeEntity3dImpl& other, const ZaGeTol& tol) const override;
