@@ -245,6 +245,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
 
  private:
   friend class ZaGeNurbCurve3d;
+  friend class ZaGeNurbCurve2dImpl;
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
   void borrowInto(ZaGeLightNurbCurve& light) const;
