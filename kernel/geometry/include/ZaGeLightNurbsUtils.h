@@ -132,6 +132,11 @@ class ZaGeLightNurbsUtils {
   /// ZaError(eInvalidIndex). A curve without weights stays without them.
   static bool elevateDegreeCurve3d(int& degree, ZaGeDoubleArray& knots, ZaGePoint3dArray& points,
                                    ZaGeDoubleArray& weights, int t, double tol = 0.0);
+  /// elevateDegreeCurve3d on every column (inU: rows run along u) or row
+  /// of a row-major grid with `otherCount` points in the other direction;
+  /// the knots of the elevated direction are replaced. False when t < 1.
+  static bool elevateDegreeSurface(bool inU, int t, int& degree, int otherCount, ZaGePoint3dArray& points,
+                                   ZaGeDoubleArray& weights, ZaGeDoubleArray& knots);
   /// The length of a chain of Bezier pieces (every interior knot of
   /// multiplicity degree) by subdivision until chord and control polygon
   /// agree within relTol; a piece that cannot be split further (50 halvings

@@ -172,3 +172,55 @@ bool ZaGeLightNurbsUtils::elevateDegreeCurve3d(int& degree, ZaGeDoubleArray& kno
   weights = newWeights;
   return true;
 }
+
+namespace za_ge_degree_detail {
+
+// Point k of line `line` of the grid along the elevated direction.
+unsigned gridIndex(bool inU, unsigned line, unsigned k, unsigned lineCount, unsigned along) {
+  return inU ? k * lineCount + line : line * along + k;
+}
+
+}  // namespace za_ge_degree_detail
+
+bool ZaGeLightNurbsUtils::elevateDegreeSurface(bool inU, int t, int& degree, int otherCount,
+                                               ZaGePoint3dArray& points, ZaGeDoubleArray& weights,
+                                               ZaGeDoubleArray& knots) {
+  using namespace za_ge_degree_detail;
+  if (t < 1) return false;
+  if (otherCount < 1 || points.length() % unsigned(otherCount) != 0) throw ZaError(eInvalidIndex);
+  const unsigned lines = unsigned(otherCount), along = points.length() / lines;
+  const bool rational = !weights.isEmpty();
+  ZaArray<ZaGePoint3dArray> newPoints;
+  ZaArray<ZaGeDoubleArray> newWeights;
+  ZaGeDoubleArray newKnots;
+  int newDegree = degree;
+  for (unsigned l = 0; l < lines; ++l) {
+    ZaGePoint3dArray p;
+    ZaGeDoubleArray w, k = knots;
+    for (unsigned i = 0; i < along; ++i) {
+      p.append(points.at(gridIndex(inU, l, i, lines, along)));
+      if (rational) w.append(weights.at(gridIndex(inU, l, i, lines, along)));
+    }
+    newDegree = degree;
+    elevateDegreeCurve3d(newDegree, k, p, w, t);
+    newPoints.append(p);
+    newWeights.append(w);
+    newKnots = k;
+  }
+  const unsigned newAlong = newPoints.isEmpty() ? 0 : newPoints[0].length();
+  ZaGePoint3dArray grid;
+  ZaGeDoubleArray gridWeights;
+  grid.resize(newAlong * lines);
+  if (rational) gridWeights.resize(newAlong * lines);
+  for (unsigned l = 0; l < lines; ++l) {
+    for (unsigned i = 0; i < newAlong; ++i) {
+      grid[gridIndex(inU, l, i, lines, newAlong)] = newPoints[l][i];
+      if (rational) gridWeights[gridIndex(inU, l, i, lines, newAlong)] = newWeights[l][i];
+    }
+  }
+  points = grid;
+  weights = gridWeights;
+  knots = newKnots;
+  degree = newDegree;
+  return true;
+}

@@ -225,3 +225,28 @@ TEST(NurbShape, JoinWith) {
   EXPECT_EQ(far.numControlPoints(), 4);
   EXPECT_EQ(closed.numControlPoints(), 4);
 }
+
+// Catches a surface elevation that mixes up rows and columns or moves the
+// grid: every line along the elevated direction is a line of the result.
+TEST(NurbShape, SurfaceElevationPerLine) {
+  // 3 points along u (quadratic Bezier) times 2 along v; rows run along u.
+  ZaGePoint3dArray grid;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 1, 0), ZaGePoint3d(3, 0, 3), ZaGePoint3d(3, 1, 3),
+                               ZaGePoint3d(6, 0, 0), ZaGePoint3d(6, 1, 0)}) {
+    grid.append(p);
+  }
+  ZaGeDoubleArray weights, knots;
+  for (double k : {0, 0, 0, 1, 1, 1}) knots.append(k);
+  int degree = 2;
+  ASSERT_TRUE(ZaGeLightNurbsUtils::elevateDegreeSurface(true, 1, degree, 2, grid, weights, knots));
+  EXPECT_EQ(degree, 3);
+  EXPECT_EQ(knots.length(), 8u);
+  ASSERT_EQ(grid.length(), 8u);
+  // Row-major with rows along u: row i holds the two v columns.
+  expectNear(grid[2], ZaGePoint3d(2, 0, 2));
+  expectNear(grid[3], ZaGePoint3d(2, 1, 2));
+  expectNear(grid[4], ZaGePoint3d(4, 0, 2));
+  expectNear(grid[7], ZaGePoint3d(6, 1, 0));
+  EXPECT_TRUE(weights.isEmpty());
+  EXPECT_FALSE(ZaGeLightNurbsUtils::elevateDegreeSurface(false, 0, degree, 4, grid, weights, knots));
+}
