@@ -94,6 +94,7 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d& reverseParam();
   ZaGeNurbCurve3d& hardTrimByParams(double t0, double t1);
   ZaGeNurbCurve3d& joinWith(const ZaGeNurbCurve3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve3d& makeClosed();
   using ZaGeCurve3d::evalPoint;
   /// The point at t; the int is not used.
   ZaGePoint3d evalPoint(double t, int unused) const;

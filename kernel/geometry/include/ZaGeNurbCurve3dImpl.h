@@ -155,6 +155,12 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// a C0 joint. A closed input or ends that do not meet report
   /// eInvalidInput through the error hook, nothing changed.
   ZaGeNurbCurve3dImpl& joinWith(const ZaGeNurbCurve3dImpl& other, const ZaGeTol& tol);
+  /// Marks a closed curve periodic; otherwise appends one span (cubic,
+  /// after raising the degree to 3) from the end back to the start, leaving
+  /// along the end tangent and arriving along the start tangent, of
+  /// parameter length the distance of the end control points. Fit data are
+  /// dropped first (the span is built on the NURBS form).
+  ZaGeNurbCurve3dImpl& makeClosed();
 
   // ---- queries ----
   int degree() const override;

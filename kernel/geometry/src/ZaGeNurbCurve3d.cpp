@@ -362,6 +362,10 @@ ZaGeNurbCurve3d& ZaGeNurbCurve3d::hardTrimByParams(double t0, double t1) {
   nurbImpl().hardTrimByParams(t0, t1);
   return *this;
 }
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeClosed() {
+  nurbImpl().makeClosed();
+  return *this;
+}
 ZaGeNurbCurve3d& ZaGeNurbCurve3d::joinWith(const ZaGeNurbCurve3d& other, const ZaGeTol& tol) {
   nurbImpl().joinWith(other.nurbImpl(), tol);
   return *this;

@@ -251,3 +251,68 @@ void ZaGeNurbCurve3dImpl::assembleJoin(const ZaGeNurbCurve3dImpl& A, const ZaGeN
   m_degree = d;
   m_interval = ZaGeInterval(startKnotParam(), endKnotParam());
 }
+
+namespace za_ge_nurb_shape_detail {
+
+// Parameters a, b of the closest points of the lines p + a u and q + b v
+// (both 0 for parallel lines).
+void closestLineParams(const ZaGePoint3d& p, const ZaGeVector3d& u, const ZaGePoint3d& q, const ZaGeVector3d& v,
+                       double& a, double& b) {
+  const ZaGeVector3d w = p - q;
+  const double uu = u.dotProduct(u), uv = u.dotProduct(v), vv = v.dotProduct(v);
+  const double uw = u.dotProduct(w), vw = v.dotProduct(w), den = uu * vv - uv * uv;
+  a = b = 0.0;
+  if (!(std::fabs(den) > 1e-20 * std::max(1.0, uu * vv))) return;
+  a = (uv * vw - vv * uw) / den;
+  b = (uu * vw - uv * uw) / den;
+}
+
+// The length factor of the closing span's handles.
+double handleFactor(double a, double b) {
+  if (a == 0.0 && b == 0.0) return 0.0;
+  double x = 0.0;
+  if (a >= 0 && b >= 0) x = std::min(a, b);
+  else if (a >= 0) x = std::min(a, 1.0);
+  else if (b >= 0) x = b;
+  else return 4.0;
+  return x > 0 ? 0.64 * x : 4.0;
+}
+
+}  // namespace za_ge_nurb_shape_detail
+
+ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
+  if (isClosed(ZaGeTol(1e-10, 1e-10))) {
+    m_periodic = true;
+    return *this;
+  }
+  current();
+  if (!isValid() || m_controlPoints.length() < 2) return *this;
+  // The closing span is built on the NURBS form; fit data would describe
+  // the open curve.
+  purgeFitData();
+  if (m_degree < 3) elevateDegree(3 - m_degree);
+  ZaGeVector3d d0[2], d1[2];
+  evaluate(startKnotParam(), 1, d0);
+  evaluate(endKnotParam(), 1, d1);
+  const ZaGePoint3d first = m_controlPoints.first(), last = m_controlPoints.last();
+  double a = 0.0, b = 0.0;
+  closestLineParams(first, -d0[1], last, d1[1], a, b);
+  const double h = handleFactor(a, b), dist = first.distanceTo(last);
+  ZaGePoint3dArray points = m_controlPoints;
+  points.append(last + d1[1] * h);
+  points.append(first - d0[1] * h);
+  points.append(first);
+  ZaGeDoubleArray weights = m_weights;
+  if (!weights.isEmpty()) {
+    const double w = weights.last();
+    for (int i = 0; i < 3; ++i) weights.append(w);
+    weights[0] = w;
+  }
+  ZaGeDoubleArray knots = m_knots.getArray();
+  const double E = knots.last();
+  for (int i = 0; i < 3; ++i) knots.append(E);
+  for (unsigned i = knots.length() - unsigned(m_degree) - 1; i < knots.length(); ++i) knots[i] = E + dist;
+  set(m_degree, ZaGeKnotVector(knots, m_knots.tolerance()), points, weights, false, true);
+  m_periodic = true;
+  return *this;
+}

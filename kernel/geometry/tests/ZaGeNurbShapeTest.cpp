@@ -250,3 +250,22 @@ TEST(NurbShape, SurfaceElevationPerLine) {
   EXPECT_TRUE(weights.isEmpty());
   EXPECT_FALSE(ZaGeLightNurbsUtils::elevateDegreeSurface(false, 0, degree, 4, grid, weights, knots));
 }
+
+// Catches a closing span of the wrong length or end, or a closed curve
+// that gets a span anyway.
+TEST(NurbShape, MakeClosedAddsOneSpan) {
+  ZaGeNurbCurve3d c(3, knotsOf({0, 0, 0, 0, 1, 1, 1, 1}), pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}));
+  const ZaGeNurbCurve3d open(c);
+  c.makeClosed();
+  EXPECT_EQ(c.numControlPoints(), 7);
+  EXPECT_EQ(c.knotAt(c.numKnots() - 1), 1.0 + 4.0);
+  EXPECT_EQ(c.knotAt(c.numKnots() - 5), 1.0);
+  expectNear(c.endPoint(), c.startPoint());
+  double period = 0;
+  EXPECT_TRUE(c.isPeriodic(period));
+  for (int i = 0; i <= 50; ++i) expectNear(c.evalPoint(i / 50.0), open.evalPoint(i / 50.0), 1e-12);
+  ZaGeNurbCurve3d closed(2, knotsOf({0, 0, 0, 1, 2, 2, 2}), pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {0, 0, 0}}));
+  closed.makeClosed();
+  EXPECT_EQ(closed.numControlPoints(), 4);
+  EXPECT_TRUE(closed.isPeriodic(period));
+}
