@@ -25,7 +25,7 @@ unsigned getFirstNum(unsigned n, const double* t, double x) {
   return lo;
 }
 
-[[noreturn]] void refuse() { throw ZaError(eNotImplementedYet); }
+[[noreturn]] void cachingRefuse() { throw ZaError(eNotImplementedYet); }
 
 }  // namespace za_ge_caching_detail
 
@@ -162,18 +162,18 @@ double ZaGeCachingCurve3dImpl::paramAtLength(double datum, double len, bool forw
   }
 }
 
-bool ZaGeCachingCurve3dImpl::isOn(double*, const ZaGePoint3d&, const ZaGeTol&) const { refuse(); }
-ZaGeEntity3dImpl& ZaGeCachingCurve3dImpl::transformBy(const ZaGeMatrix3d&) { refuse(); }
-ZaGeCurve3dImpl& ZaGeCachingCurve3dImpl::setInterval() { refuse(); }
-bool ZaGeCachingCurve3dImpl::setInterval(const ZaGeInterval&) { refuse(); }
-ZaGeCurve3dImpl& ZaGeCachingCurve3dImpl::reverseParam() { refuse(); }
-double ZaGeCachingCurve3dImpl::paramOf(const ZaGeCurve3d&, const ZaGePoint3d&, const ZaGeTol&) const { refuse(); }
-bool ZaGeCachingCurve3dImpl::isPlanar(ZaGePlane&, const ZaGeTol&) const { refuse(); }
-bool ZaGeCachingCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const { refuse(); }
-bool ZaGeCachingCurve3dImpl::isPeriodic(double&) const { refuse(); }
-void ZaGeCachingCurve3dImpl::getSplitCurves(double, ZaGeCurve3d*&, ZaGeCurve3d*&) const { refuse(); }
+bool ZaGeCachingCurve3dImpl::isOn(double*, const ZaGePoint3d&, const ZaGeTol&) const { cachingRefuse(); }
+ZaGeEntity3dImpl& ZaGeCachingCurve3dImpl::transformBy(const ZaGeMatrix3d&) { cachingRefuse(); }
+ZaGeCurve3dImpl& ZaGeCachingCurve3dImpl::setInterval() { cachingRefuse(); }
+bool ZaGeCachingCurve3dImpl::setInterval(const ZaGeInterval&) { cachingRefuse(); }
+ZaGeCurve3dImpl& ZaGeCachingCurve3dImpl::reverseParam() { cachingRefuse(); }
+double ZaGeCachingCurve3dImpl::paramOf(const ZaGeCurve3d&, const ZaGePoint3d&, const ZaGeTol&) const { cachingRefuse(); }
+bool ZaGeCachingCurve3dImpl::isPlanar(ZaGePlane&, const ZaGeTol&) const { cachingRefuse(); }
+bool ZaGeCachingCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const { cachingRefuse(); }
+bool ZaGeCachingCurve3dImpl::isPeriodic(double&) const { cachingRefuse(); }
+void ZaGeCachingCurve3dImpl::getSplitCurves(double, ZaGeCurve3d*&, ZaGeCurve3d*&) const { cachingRefuse(); }
 void ZaGeCachingCurve3dImpl::appendSamplePoints(double, double, double, ZaGePoint3dArray&, ZaGeDoubleArray*) const {
-  refuse();
+  cachingRefuse();
 }
 
 ZaGeEntity3d* ZaGeCachingCurve3dImpl::project(const ZaGePlane&, const ZaGeVector3d&, const ZaGeTol&) const {
@@ -201,25 +201,25 @@ double ZaGeLengthScaledCurve3dImpl::paramAtLength(double datum, double len, bool
   return m_pCurve->paramAtLength(datum, len / m_scale, forward, tol);
 }
 
-bool ZaGeLengthScaledCurve3dImpl::isOn(double*, const ZaGePoint3d&, const ZaGeTol&) const { refuse(); }
-ZaGeEntity3dImpl& ZaGeLengthScaledCurve3dImpl::transformBy(const ZaGeMatrix3d&) { refuse(); }
-ZaGeCurve3dImpl& ZaGeLengthScaledCurve3dImpl::setInterval() { refuse(); }
-bool ZaGeLengthScaledCurve3dImpl::setInterval(const ZaGeInterval&) { refuse(); }
-ZaGeCurve3dImpl& ZaGeLengthScaledCurve3dImpl::reverseParam() { refuse(); }
+bool ZaGeLengthScaledCurve3dImpl::isOn(double*, const ZaGePoint3d&, const ZaGeTol&) const { cachingRefuse(); }
+ZaGeEntity3dImpl& ZaGeLengthScaledCurve3dImpl::transformBy(const ZaGeMatrix3d&) { cachingRefuse(); }
+ZaGeCurve3dImpl& ZaGeLengthScaledCurve3dImpl::setInterval() { cachingRefuse(); }
+bool ZaGeLengthScaledCurve3dImpl::setInterval(const ZaGeInterval&) { cachingRefuse(); }
+ZaGeCurve3dImpl& ZaGeLengthScaledCurve3dImpl::reverseParam() { cachingRefuse(); }
 double ZaGeLengthScaledCurve3dImpl::paramOf(const ZaGeCurve3d&, const ZaGePoint3d&, const ZaGeTol&) const {
-  refuse();
+  cachingRefuse();
 }
-bool ZaGeLengthScaledCurve3dImpl::isPlanar(ZaGePlane&, const ZaGeTol&) const { refuse(); }
-bool ZaGeLengthScaledCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const { refuse(); }
-bool ZaGeLengthScaledCurve3dImpl::isPeriodic(double&) const { refuse(); }
-void ZaGeLengthScaledCurve3dImpl::getSplitCurves(double, ZaGeCurve3d*&, ZaGeCurve3d*&) const { refuse(); }
-bool ZaGeLengthScaledCurve3dImpl::hasStartPoint(ZaGePoint3d&) const { refuse(); }
-bool ZaGeLengthScaledCurve3dImpl::hasEndPoint(ZaGePoint3d&) const { refuse(); }
-ZaGePoint3d ZaGeLengthScaledCurve3dImpl::evalPoint(double) const { refuse(); }
-ZaGePoint3d ZaGeLengthScaledCurve3dImpl::evalPoint(double, int, ZaGeVector3dArray&) const { refuse(); }
+bool ZaGeLengthScaledCurve3dImpl::isPlanar(ZaGePlane&, const ZaGeTol&) const { cachingRefuse(); }
+bool ZaGeLengthScaledCurve3dImpl::isLinear(ZaGeLine3dImpl&, const ZaGeTol&) const { cachingRefuse(); }
+bool ZaGeLengthScaledCurve3dImpl::isPeriodic(double&) const { cachingRefuse(); }
+void ZaGeLengthScaledCurve3dImpl::getSplitCurves(double, ZaGeCurve3d*&, ZaGeCurve3d*&) const { cachingRefuse(); }
+bool ZaGeLengthScaledCurve3dImpl::hasStartPoint(ZaGePoint3d&) const { cachingRefuse(); }
+bool ZaGeLengthScaledCurve3dImpl::hasEndPoint(ZaGePoint3d&) const { cachingRefuse(); }
+ZaGePoint3d ZaGeLengthScaledCurve3dImpl::evalPoint(double) const { cachingRefuse(); }
+ZaGePoint3d ZaGeLengthScaledCurve3dImpl::evalPoint(double, int, ZaGeVector3dArray&) const { cachingRefuse(); }
 void ZaGeLengthScaledCurve3dImpl::appendSamplePoints(double, double, double, ZaGePoint3dArray&,
                                                      ZaGeDoubleArray*) const {
-  refuse();
+  cachingRefuse();
 }
 
 ZaGeEntity3d* ZaGeLengthScaledCurve3dImpl::project(const ZaGePlane&, const ZaGeVector3d&, const ZaGeTol&) const {

@@ -12,7 +12,7 @@
 namespace ZaGeClipUtils {
 namespace clip_segment_detail {
 
-bool onSegment(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d& p, const ZaGeTol& tol) {
+bool segClipOnSegment(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d& p, const ZaGeTol& tol) {
   const ZaGeVector2d d = b - a;
   const double len2 = d.lengthSqrd();
   double t = 0.0;
@@ -54,10 +54,10 @@ Point2dArray gatherCandidates(const ZaGePoint2d& s, const ZaGePoint2d& e, const 
       continue;
     }
     for (const ZaGePoint2d& p : {a, b}) {
-      if (onSegment(s, e, p, tol)) c.append(p), answer = true;
+      if (segClipOnSegment(s, e, p, tol)) c.append(p), answer = true;
     }
     for (const ZaGePoint2d& p : {s, e}) {
-      if (onSegment(a, b, p, tol)) c.append(p), answer = true;
+      if (segClipOnSegment(a, b, p, tol)) c.append(p), answer = true;
     }
   }
   c.append(s);
@@ -135,7 +135,7 @@ bool alongHoleEdge(const Point2dArray& hole, const ZaGePoint2d& hs, const ZaGePo
   for (unsigned k = 0; k < n; ++k) {
     const ZaGePoint2d &a = hole[k], &b = hole[(k + 1) % n];
     if (a.isEqualTo(b, ZaGeContext::gTol)) continue;
-    if (onSegment(a, b, hs, tol) && onSegment(a, b, he, tol)) return true;
+    if (segClipOnSegment(a, b, hs, tol) && segClipOnSegment(a, b, he, tol)) return true;
   }
   return false;
 }

@@ -13,7 +13,7 @@
 
 namespace za_ge_gauss_detail {
 
-const double kPi = 3.14159265358979323846;
+const double kGaussPi = 3.14159265358979323846;
 
 // P_n(x) and P_(n-1)(x) by the three-term recurrence.
 void legendre(int n, double x, double& pn, double& pn1) {
@@ -79,7 +79,7 @@ void calculateTable(int n, double* nodes, double* weights, double tol) {
   const int m = (n + 1) / 2;
   for (int k = 1; k <= m; ++k) {
     const double guess =
-        std::cos(kPi * (4.0 * k - 1.0) / (4.0 * n + 2.0)) * (1.0 - (1.0 - 1.0 / n) / (8.0 * n * n));
+        std::cos(kGaussPi * (4.0 * k - 1.0) / (4.0 * n + 2.0)) * (1.0 - (1.0 - 1.0 / n) / (8.0 * n * n));
     double root = 0.0, weight = 0.0;
     newtonRoot(n, guess, tol, root, weight);
     nodes[m - k] = std::fabs(root) < 1e-300 ? 0.0 : root;

@@ -16,7 +16,7 @@ struct WPoint {
   double w = 0.0;
 };
 
-WPoint blend(double a, const WPoint& p, const WPoint& q) { return WPoint{p.v * a + q.v * (1.0 - a), a * p.w + (1.0 - a) * q.w}; }
+WPoint homogeneousBlend(double a, const WPoint& p, const WPoint& q) { return WPoint{p.v * a + q.v * (1.0 - a), a * p.w + (1.0 - a) * q.w}; }
 
 WPoint& addScaled(WPoint& acc, double f, const WPoint& p) {
   acc.v += p.v * f;
@@ -82,7 +82,7 @@ struct Elevator {
     for (int k = p; k > mul; --k) alfs[std::size_t(k - mul - 1)] = numer / (U[std::size_t(a + k)] - ua);
     for (int j = 1; j <= r; ++j) {
       const int save = r - j, s = mul + j;
-      for (int k = p; k >= s; --k) bpts[std::size_t(k)] = blend(alfs[std::size_t(k - s)], bpts[std::size_t(k)], bpts[std::size_t(k - 1)]);
+      for (int k = p; k >= s; --k) bpts[std::size_t(k)] = homogeneousBlend(alfs[std::size_t(k - s)], bpts[std::size_t(k)], bpts[std::size_t(k - 1)]);
       nextbpts[std::size_t(save)] = bpts[std::size_t(p)];
     }
   }
@@ -102,11 +102,11 @@ struct Elevator {
       while (j - i > tr) {
         if (i < cind) {
           const double alf = (ub - Uh[std::size_t(i)]) / (ua - Uh[std::size_t(i)]);
-          Qw[std::size_t(i)] = blend(alf, Qw[std::size_t(i)], Qw[std::size_t(i - 1)]);
+          Qw[std::size_t(i)] = homogeneousBlend(alf, Qw[std::size_t(i)], Qw[std::size_t(i - 1)]);
         }
         if (j >= lbz) {
           const double f = (j - tr <= kind - ph + oldr) ? (ub - Uh[std::size_t(j - tr)]) / den : bet;
-          ebpts[std::size_t(kj)] = blend(f, ebpts[std::size_t(kj)], ebpts[std::size_t(kj + 1)]);
+          ebpts[std::size_t(kj)] = homogeneousBlend(f, ebpts[std::size_t(kj)], ebpts[std::size_t(kj + 1)]);
         }
         ++i, --j, --kj;
       }

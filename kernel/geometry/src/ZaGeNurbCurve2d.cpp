@@ -10,18 +10,18 @@
 
 namespace za_ge_nurb2d_detail {
 
-ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
-ZaGePoint2d drop(const ZaGePoint3d& p) { return ZaGePoint2d(p.x, p.y); }
+ZaGePoint3d nurb2dLift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
+ZaGePoint2d nurb2dDrop(const ZaGePoint3d& p) { return ZaGePoint2d(p.x, p.y); }
 
-ZaGePoint3dArray liftAll(const ZaGePoint2dArray& points) {
+ZaGePoint3dArray nurb2dLiftAll(const ZaGePoint2dArray& points) {
   ZaGePoint3dArray out;
   out.reserve(points.length());
-  for (const ZaGePoint2d& p : points) out.append(lift(p));
+  for (const ZaGePoint2d& p : points) out.append(nurb2dLift(p));
   return out;
 }
 
 // The 2D matrix acting on the plane z = 0 of 3D space.
-ZaGeMatrix3d liftMatrix(const ZaGeMatrix2d& m) {
+ZaGeMatrix3d nurb2dLiftMatrix(const ZaGeMatrix2d& m) {
   ZaGeMatrix3d r;
   for (unsigned i = 0; i < 2; ++i) {
     r.entry[i][0] = m[i][0], r.entry[i][1] = m[i][1], r.entry[i][3] = m[i][2];
@@ -47,7 +47,7 @@ ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(int degree, const ZaGeKnotVector& knots
 ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol)
     : ZaGeNurbCurve2dImpl() {
   impl3d().m_fitTolerance = tol;
-  impl3d().setFitPoints(liftAll(fitPoints));
+  impl3d().setFitPoints(nurb2dLiftAll(fitPoints));
 }
 
 ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::operator=(const ZaGeNurbCurve2dImpl& other) {
@@ -59,7 +59,7 @@ ZaGeNurbCurve2dImpl::~ZaGeNurbCurve2dImpl() = default;
 
 ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::set(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
                                               const ZaGeDoubleArray& weights, bool periodic) {
-  impl3d().set(degree, knots, liftAll(points), weights, periodic, true);
+  impl3d().set(degree, knots, nurb2dLiftAll(points), weights, periodic, true);
   return *this;
 }
 
@@ -68,7 +68,7 @@ ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setData(int degree, const ZaGeKnotVect
                                                   bool periodic, const ZaGePoint2dArray& fitPoints,
                                                   const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent) {
   set(degree, knots, points, weights, periodic);
-  impl3d().m_fitPoints = liftAll(fitPoints);
+  impl3d().m_fitPoints = nurb2dLiftAll(fitPoints);
   impl3d().m_startTangent = ZaGeVector3d(startTangent.x, startTangent.y, 0.0);
   impl3d().m_endTangent = ZaGeVector3d(endTangent.x, endTangent.y, 0.0);
   return *this;
@@ -79,7 +79,7 @@ void ZaGeNurbCurve2dImpl::getDefinitionData(int& degree, bool& rational, bool& p
   ZaGePoint3dArray pts;
   impl3d().getDefinitionData(degree, rational, periodic, knots, pts, weights);
   points.setLogicalLength(0);
-  for (const ZaGePoint3d& p : pts) points.append(drop(p));
+  for (const ZaGePoint3d& p : pts) points.append(nurb2dDrop(p));
 }
 
 int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().numFitPoints(); }
@@ -87,7 +87,7 @@ int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().numFitPoints(); 
 bool ZaGeNurbCurve2dImpl::getFitPointAt(int index, ZaGePoint2d& point) const {
   ZaGePoint3d p;
   if (!impl3d().getFitPointAt(index, p)) return false;
-  point = drop(p);
+  point = nurb2dDrop(p);
   return true;
 }
 
@@ -130,7 +130,7 @@ bool ZaGeNurbCurve2dImpl::isEqualTo(const ZaGeEntity2dImpl& other, const ZaGeTol
 }
 
 ZaGeEntity2dImpl& ZaGeNurbCurve2dImpl::transformBy(const ZaGeMatrix2d& m) {
-  impl3d().transformBy(liftMatrix(m));
+  impl3d().transformBy(nurb2dLiftMatrix(m));
   return *this;
 }
 
@@ -152,14 +152,14 @@ double ZaGeNurbCurve2dImpl::length(double fromParam, double toParam, double tol)
 bool ZaGeNurbCurve2dImpl::hasStartPoint(ZaGePoint2d& p) const {
   ZaGePoint3d q;
   if (!impl3d().hasStartPoint(q)) return false;
-  p = drop(q);
+  p = nurb2dDrop(q);
   return true;
 }
 
 bool ZaGeNurbCurve2dImpl::hasEndPoint(ZaGePoint2d& p) const {
   ZaGePoint3d q;
   if (!impl3d().hasEndPoint(q)) return false;
-  p = drop(q);
+  p = nurb2dDrop(q);
   return true;
 }
 
@@ -174,7 +174,7 @@ void ZaGeNurbCurve2dImpl::appendSamplePoints(double fromParam, double toParam, d
                                              ZaGePoint2dArray& points, ZaGeDoubleArray* params) const {
   ZaGePoint3dArray pts;
   impl3d().appendSamplePoints(fromParam, toParam, approxEps, pts, params);
-  for (const ZaGePoint3d& p : pts) points.append(drop(p));
+  for (const ZaGePoint3d& p : pts) points.append(nurb2dDrop(p));
 }
 
 bool ZaGeNurbCurve2dImpl::isRational() const { return impl3d().isRational(); }
@@ -185,11 +185,11 @@ const ZaGeKnotVector& ZaGeNurbCurve2dImpl::knots() const { return impl3d().knots
 int ZaGeNurbCurve2dImpl::numControlPoints() const { return impl3d().numControlPoints(); }
 double ZaGeNurbCurve2dImpl::startParam() const { return impl3d().startParam(); }
 double ZaGeNurbCurve2dImpl::endParam() const { return impl3d().endParam(); }
-ZaGePoint2d ZaGeNurbCurve2dImpl::startPoint() const { return drop(impl3d().startPoint()); }
-ZaGePoint2d ZaGeNurbCurve2dImpl::endPoint() const { return drop(impl3d().endPoint()); }
+ZaGePoint2d ZaGeNurbCurve2dImpl::startPoint() const { return nurb2dDrop(impl3d().startPoint()); }
+ZaGePoint2d ZaGeNurbCurve2dImpl::endPoint() const { return nurb2dDrop(impl3d().endPoint()); }
 bool ZaGeNurbCurve2dImpl::hasFitData() const { return impl3d().hasFitData(); }
 double ZaGeNurbCurve2dImpl::knotAt(int index) const { return impl3d().knotAt(index); }
-ZaGePoint2d ZaGeNurbCurve2dImpl::controlPointAt(int index) const { return drop(impl3d().controlPointAt(index)); }
+ZaGePoint2d ZaGeNurbCurve2dImpl::controlPointAt(int index) const { return nurb2dDrop(impl3d().controlPointAt(index)); }
 
 // ---- public handle ---------------------------------------------------------------------
 

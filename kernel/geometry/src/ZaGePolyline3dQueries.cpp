@@ -35,7 +35,7 @@ double calculateArea(const ZaGePoint3dArray& points) {
   return 0.5 * s.length();
 }
 
-ZaGePolyline3d* piece(const ZaGePoint3dArray& points) {
+ZaGePolyline3d* polylinePiece(const ZaGePoint3dArray& points) {
   return points.length() > 1 ? new ZaGePolyline3d(points) : nullptr;
 }
 
@@ -228,8 +228,8 @@ void ZaGePolyline3dImpl::getSplitCurves(double a, ZaGeCurve3d*& piece1, ZaGeCurv
       for (int j = (std::fabs(o - span) <= 1e-10 && std::fabs(o) > 1e-10) ? i + 1 : i; j < n; ++j) {
         second.append(m_points[unsigned(j)]);
       }
-      piece1 = piece(first);
-      piece2 = piece(second);
+      piece1 = polylinePiece(first);
+      piece2 = polylinePiece(second);
       return;
     }
     first.append(m_points[unsigned(i)]);
