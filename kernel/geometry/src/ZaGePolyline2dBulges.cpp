@@ -6,35 +6,12 @@
 
 #include "ZaError.h"
 #include "ZaGeContext.h"
+#include "ZaGeBulgeArc.h"
 #include "ZaGePolyline2dImpl.h"
 
 namespace za_ge_bulge_detail {
 
-// The circle of one bulged segment.
-struct BulgeArc {
-  ZaGePoint2d center;
-  double radius;
-  double startAngle;
-  double sweep;  // absolute
-  double sign;   // +1 counter-clockwise
-
-  BulgeArc(const ZaGePoint2d& a, const ZaGePoint2d& b, double bulge) {
-    const ZaGeVector2d u = b - a, n(-u.y, u.x);
-    const double c = u.length();
-    if (c <= ZaGeContext::gTol.equalPoint()) GE_ERROR(eInvalidInput);
-    sign = bulge < 0 ? -1.0 : 1.0;
-    sweep = 4.0 * std::atan(std::fabs(bulge));
-    radius = c / (2.0 * std::sin(sweep / 2.0));
-    center = a + u / 2.0 + n * ((1.0 - bulge * bulge) / (4.0 * bulge));
-    startAngle = std::atan2(a.y - center.y, a.x - center.x);
-  }
-  double length() const { return radius * sweep; }
-  double segmentArea() const { return (sweep - std::sin(sweep)) * radius * radius / 2.0; }
-  ZaGePoint2d at(double s) const {
-    const double a = startAngle + sign * s;
-    return ZaGePoint2d(center.x + radius * std::cos(a), center.y + radius * std::sin(a));
-  }
-};
+using za_ge_bulge::BulgeArc;
 
 bool isArc(const ZaGeDoubleArray& bulges, unsigned k) { return k < bulges.length() && bulges[k] != 0.0; }
 
