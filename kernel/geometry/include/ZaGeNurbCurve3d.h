@@ -95,6 +95,8 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d& hardTrimByParams(double t0, double t1);
   ZaGeNurbCurve3d& joinWith(const ZaGeNurbCurve3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
   ZaGeNurbCurve3d& makeClosed();
+  /// makeClosed2013 of the implementation.
+  ZaGeNurbCurve3d& makeClosedFit();
   using ZaGeCurve3d::evalPoint;
   /// The point at t; the int is not used.
   ZaGePoint3d evalPoint(double t, int unused) const;

@@ -161,6 +161,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// parameter length the distance of the end control points. Fit data are
   /// dropped first (the span is built on the NURBS form).
   ZaGeNurbCurve3dImpl& makeClosed();
+  /// Rebuilds an open curve as the uniform periodic curve of its control
+  /// points. Curves with fit data report not-implemented (closing through
+  /// the fit points is not available).
+  ZaGeNurbCurve3dImpl& makeClosed2013();
 
   // ---- queries ----
   int degree() const override;

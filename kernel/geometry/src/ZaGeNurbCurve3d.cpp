@@ -362,6 +362,10 @@ ZaGeNurbCurve3d& ZaGeNurbCurve3d::hardTrimByParams(double t0, double t1) {
   nurbImpl().hardTrimByParams(t0, t1);
   return *this;
 }
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeClosedFit() {
+  nurbImpl().makeClosed2013();
+  return *this;
+}
 ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeClosed() {
   nurbImpl().makeClosed();
   return *this;

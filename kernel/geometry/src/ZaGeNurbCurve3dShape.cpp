@@ -316,3 +316,23 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
   m_periodic = true;
   return *this;
 }
+
+ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed2013() {
+  if (hasFitData()) {
+    // Closing through the fit points is not available yet.
+    notImplemented("makeClosed2013");
+    return *this;
+  }
+  current();
+  if (!isValid() || m_controlPoints.isEmpty() || isClosed(ZaGeContext::gTol)) return *this;
+  int degree = 0;
+  bool rational = false, periodic = false;
+  ZaGeKnotVector knots;
+  ZaGePoint3dArray points;
+  ZaGeDoubleArray weights;
+  getDefinitionData(degree, rational, periodic, knots, points, weights);
+  ZaGeDoubleArray uniform;
+  for (unsigned i = 0; i <= points.length(); ++i) uniform.append(double(i));
+  set(degree, ZaGeKnotVector(uniform, knots.tolerance()), points, weights, true, true);
+  return makeClosed();
+}

@@ -269,3 +269,18 @@ TEST(NurbShape, MakeClosedAddsOneSpan) {
   EXPECT_EQ(closed.numControlPoints(), 4);
   EXPECT_TRUE(closed.isPeriodic(period));
 }
+
+// Catches a periodic rebuild that leaves the curve open.
+TEST(NurbShape, MakeClosedFitRebuildsPeriodic) {
+  ZaGeNurbCurve3d c(3, knotsOf({0, 0, 0, 0, 1, 2, 2, 2, 2}),
+                    pointsOf({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}, {2, -2, 0}}));
+  c.makeClosedFit();
+  EXPECT_TRUE(c.isClosed());
+  double period = 0;
+  EXPECT_TRUE(c.isPeriodic(period));
+  RecordingHook hook;
+  ZaGePoint3dArray fit = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+  ZaGeNurbCurve3d f(fit);
+  f.makeClosedFit();
+  EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eNotImplementedYet});
+}
