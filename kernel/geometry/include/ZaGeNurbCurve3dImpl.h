@@ -8,6 +8,7 @@
 #include "ZaGeSplineEnt3dImpl.h"
 #include "ZaGeTol.h"
 
+class ZaGeEllipArc3d;
 class ZaGeLightNurbCurve;
 class ZaGePlane;
 
@@ -165,6 +166,9 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// points. Curves with fit data report not-implemented (closing through
   /// the fit points is not available).
   ZaGeNurbCurve3dImpl& makeClosed2013();
+  /// The rational quadratic form of the arc (numSpans 0: one span a
+  /// quarter turn at most) over [start angle, end angle]; fit data dropped.
+  ZaGeNurbCurve3dImpl& set(const ZaGeEllipArc3d& arc, int numSpans);
 
   // ---- queries ----
   int degree() const override;

@@ -5,8 +5,10 @@
 
 #include "ZaError.h"
 #include "ZaGeContext.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaGeNurbCurve3dImpl.h"
+#include "ZaGeNurbsBuilder.h"
 
 namespace za_ge_nurb_shape_detail {
 
@@ -335,4 +337,23 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed2013() {
   for (unsigned i = 0; i <= points.length(); ++i) uniform.append(double(i));
   set(degree, ZaGeKnotVector(uniform, knots.tolerance()), points, weights, true, true);
   return makeClosed();
+}
+
+ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::set(const ZaGeEllipArc3d& arc, int numSpans) {
+  purgeFitData();
+  m_periodic = false;
+  int degree = 0;
+  bool closed = false;
+  ZaGeDoubleArray knots, weights;
+  ZaGePoint3dArray points;
+  ZaGeNurbsBuilder::createEllipticalArc3d(arc.center(), arc.majorAxis() * arc.majorRadius(),
+                                          arc.minorAxis() * arc.minorRadius(), arc.startAng(), arc.endAng(), degree,
+                                          knots, points, weights, closed, ZaGeContext::gTol, numSpans);
+  m_degree = degree;
+  m_knots = ZaGeKnotVector(knots, ZaGeKnotVector::globalKnotTolerance);
+  m_controlPoints = points;
+  m_weights = weights;
+  m_interval = ZaGeInterval(arc.startAng(), arc.endAng());
+  m_validationFlags = 0;
+  return *this;
 }

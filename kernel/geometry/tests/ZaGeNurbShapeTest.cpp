@@ -284,3 +284,14 @@ TEST(NurbShape, MakeClosedFitRebuildsPeriodic) {
   f.makeClosedFit();
   EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eNotImplementedYet});
 }
+
+// Catches an elliptical arc form with the wrong span count or interval.
+TEST(NurbShape, SetFromFullEllipse) {
+  const ZaGeEllipArc3d full(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 3.0, 1.0);
+  ZaGeNurbCurve3d c;
+  c.nurbImpl().set(full, 0);
+  EXPECT_EQ(c.degree(), 2);
+  EXPECT_EQ(c.numControlPoints(), 9);
+  EXPECT_NEAR(c.endParam(), 2 * std::acos(-1.0), 1e-12);
+  expectNear(c.evalPoint(std::acos(-1.0) / 2), ZaGePoint3d(0, 1, 0), 1e-9);
+}
