@@ -300,12 +300,20 @@ void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1, bool stripMod
     while (prev && passes(prev)) prev = prev->aet_prev;
   }
   EdgeNode* s = prev ? prev->aet_next : aet;
+  if (!s) return;
   s->aet_prev = e1;
   e1->aet_next = s;
   (prev ? prev->aet_next : aet) = e0->aet_next;
   if (e0->aet_next) e0->aet_next->aet_prev = prev;
   if (e1->aet_next) e1->aet_next->aet_prev = e1;
   e0->aet_next = next;
+}
+
+bool edgeFollows(const EdgeNode* e0, const EdgeNode* e1) {
+  for (const EdgeNode* e = e0->aet_next; e; e = e->aet_next) {
+    if (e == e1) return true;
+  }
+  return false;
 }
 
 void prepareNextScanbeam(EdgeNode*& aet, double yt) {

@@ -128,6 +128,8 @@ ItNode* buildIntersectionTable(Arena& arena, EdgeNode* aet, double dy);
 /// Flips the bundle sides of a crossing pair and exchanges them in the AET.
 /// `stripMode` chooses how far a bundle head takes the edges before it.
 void swapCrossingEdges(EdgeNode*& aet, EdgeNode* e0, EdgeNode* e1, bool stripMode = false);
+/// Whether `e1` lies to the right of `e0` in the active edge table.
+bool edgeFollows(const EdgeNode* e0, const EdgeNode* e1);
 /// Moves every edge that ends at yt to its successor for the next scanbeam.
 void prepareNextScanbeam(EdgeNode*& aet, double yt);
 /// Combines the clip and subject parts of a class bit by the operation.
@@ -184,6 +186,9 @@ void runScan(Arena& arena, const ScanTables& t, Rules& rules, gpc_clip_op op, bo
     const ItNode* it = buildIntersectionTable(arena, aet, dy);
     if (it) rules.sawIntersections();
     for (; it; it = it->next) {
+      // Degenerate input can leave a recorded pair no longer in order in
+      // the active edge table; exchanging it then would break the table.
+      if (!edgeFollows(it->edge[0], it->edge[1])) continue;
       if (crossingContributes(it)) rules.applyCrossingRule(it, yb);
       swapCrossingEdges(aet, it->edge[0], it->edge[1], stripMode);
     }
