@@ -1,6 +1,7 @@
 // Fuzz target of the clipper's polygon text form: any bytes are read as a
 // polygon (with and without hole flags), which is then clipped with itself
-// into triangle strips and into a polygon that is written back; reading must stay bounded by the bytes given.
+// into triangle strips and into a polygon that is written back; reading
+// must stay bounded by the bytes given.
 #include <cstdint>
 #include <cstdio>
 
