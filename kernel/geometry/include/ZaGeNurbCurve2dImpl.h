@@ -74,6 +74,17 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   bool hasFitData() const override;
   double knotAt(int index) const override;
   ZaGePoint2d controlPointAt(int index) const override;
+  double paramOf(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeTol& tol) const override;
+  double paramOf(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeInterval* range,
+                 const ZaGeTol& tol) const override;
+  ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeTol& tol) const override;
+  ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,
+                             const ZaGeInterval* range, const ZaGeTol& tol) const override;
+  using ZaGeSplineEnt2dImpl::closestPointTo;
+  /// A copy of the embedded curve as a 3D NURBS curve (the caller owns it).
+  ZaGeEntity3dImpl* convertTo3d() const override;
+  /// ZaError(eNotThatKindOfClass) unless `target` is a 3D NURBS curve.
+  void convertTo3d(ZaGeCurve3dImpl& target) const override;
 
  private:
   ZaGeNurbCurve3dImpl& impl3d() const { return m_curve.nurbImpl(); }

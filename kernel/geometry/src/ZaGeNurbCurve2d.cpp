@@ -191,6 +191,42 @@ bool ZaGeNurbCurve2dImpl::hasFitData() const { return impl3d().hasFitData(); }
 double ZaGeNurbCurve2dImpl::knotAt(int index) const { return impl3d().knotAt(index); }
 ZaGePoint2d ZaGeNurbCurve2dImpl::controlPointAt(int index) const { return nurb2dDrop(impl3d().controlPointAt(index)); }
 
+double ZaGeNurbCurve2dImpl::paramOf(const ZaGeCurve2d&, const ZaGePoint2d& p, const ZaGeTol& tol) const {
+  return impl3d().paramOf(m_curve, nurb2dLift(p), tol);
+}
+
+double ZaGeNurbCurve2dImpl::paramOf(const ZaGeCurve2d&, const ZaGePoint2d& p, const ZaGeInterval* range,
+                                    const ZaGeTol& tol) const {
+  return impl3d().paramOf(m_curve, nurb2dLift(p), range, tol);
+}
+
+ZaGePoint2d ZaGeNurbCurve2dImpl::closestPointTo(const ZaGeCurve2d&, const ZaGePoint2d& p, const ZaGeTol& tol) const {
+  return nurb2dDrop(impl3d().closestPointTo(m_curve, nurb2dLift(p), tol));
+}
+
+ZaGePoint2d ZaGeNurbCurve2dImpl::closestPointTo(const ZaGeCurve2d&, const ZaGePoint2d& p, double& param,
+                                                const ZaGeInterval* range, const ZaGeTol& tol) const {
+  return nurb2dDrop(impl3d().closestPointTo(m_curve, nurb2dLift(p), param, range, tol));
+}
+
+void ZaGeNurbCurve2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
+  if (target.type() != ZaGe::kNurbCurve3d) throw ZaError(eNotThatKindOfClass);
+  auto& nurb = static_cast<ZaGeNurbCurve3dImpl&>(target);
+  nurb = impl3d();
+  nurb.m_implFlags.implFlagIs3d = true;
+}
+
+ZaGeEntity3dImpl* ZaGeNurbCurve2dImpl::convertTo3d() const {
+  auto* target = geHeapNew<ZaGeNurbCurve3dImpl>(3);
+  try {
+    convertTo3d(*target);
+  } catch (...) {
+    delete target;
+    throw;
+  }
+  return target;
+}
+
 // ---- public handle ---------------------------------------------------------------------
 
 ZaGeNurbCurve2dImpl& ZaGeNurbCurve2d::nurbImpl() const { return *static_cast<ZaGeNurbCurve2dImpl*>(m_pImpl); }

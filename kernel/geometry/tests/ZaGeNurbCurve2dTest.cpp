@@ -69,6 +69,10 @@ TEST(NurbCurve2d, FitPointsAndSetData) {
     }
     EXPECT_LT(nearest, 1e-3);
   }
+  EXPECT_NEAR(c.evalPoint(c.paramOf(fit[1])).distanceTo(fit[1]), 0.0, 1e-9);
+  const ZaGeNurbCurve2d q = quarter();
+  EXPECT_NEAR(q.paramOf(ZaGePoint2d(std::sqrt(0.5), std::sqrt(0.5))), 0.5, 1e-9);
+  expectNear(q.closestPointTo(ZaGePoint2d(2, 2)), ZaGePoint2d(std::sqrt(0.5), std::sqrt(0.5)), 1e-9);
   ZaGeNurbCurve2d d;
   d.setData(1, knotsOf({0, 0, 1, 1}), pts2({{0, 0}, {2, 0}}), ZaGeDoubleArray(), false, fit, ZaGeVector2d(1, 0),
             ZaGeVector2d(0, 1));
