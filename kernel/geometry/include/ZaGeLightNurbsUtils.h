@@ -12,6 +12,9 @@
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 
+class ZaGeAllocator;
+class ZaGeLightNurbCurve;
+
 /// Static functions over NURBS data. With n knots and m control points the
 /// degree is p = n - m - 1 and the domain [t_p, t_(n-p-1)]; weights are kept
 /// apart from the Cartesian points and an empty weight array or view means a
@@ -123,6 +126,28 @@ class ZaGeLightNurbsUtils {
   static bool insertMultipleKnotsCurve3d(int degree, ZaGeDoubleArray& knots, ZaGePoint3dArray& points,
                                          ZaGeDoubleArray& weights, const ZaGeDoubleArray& values,
                                          const ZaGeIntArray& multiplicities, double tol);
+  /// Raises the degree of a clamped curve by t without changing its shape
+  /// (knot values within `tol` count as one; 0 compares exactly). False,
+  /// nothing changed, when t < 1; arrays that do not fit the degree throw
+  /// ZaError(eInvalidIndex). A curve without weights stays without them.
+  static bool elevateDegreeCurve3d(int& degree, ZaGeDoubleArray& knots, ZaGePoint3dArray& points,
+                                   ZaGeDoubleArray& weights, int t, double tol = 0.0);
+  /// elevateDegreeCurve3d on every column (inU: rows run along u) or row
+  /// of a row-major grid with `otherCount` points in the other direction;
+  /// the knots of the elevated direction are replaced. False when t < 1.
+  static bool elevateDegreeSurface(bool inU, int t, int& degree, int otherCount, ZaGePoint3dArray& points,
+                                   ZaGeDoubleArray& weights, ZaGeDoubleArray& knots);
+  /// The length of a chain of Bezier pieces (every interior knot of
+  /// multiplicity degree) by subdivision until chord and control polygon
+  /// agree within relTol; a piece that cannot be split further (50 halvings
+  /// deep, or a failed split) counts as the mean of the two.
+  static double calcLengthBezier(int degree, const ZaGeLightNurbCurve& curve, ZaGeAllocator& alloc, double relTol,
+                                 double knotTol);
+  /// The length over [from, to] of a curve in arrays: clamped first, a
+  /// polyline for degree 1, Gauss passes otherwise. 0 for a degree below 1
+  /// or a failed clamp or cut.
+  static double calculateCurveLength(double from, double to, const ZaGeKnotVector& knots,
+                                     const ZaGePoint3dArray& points, const ZaGeDoubleArray& weights, double tol);
   /// The piece over [from, to], clamped. False, nothing changed, for a range
   /// shorter than the knot tolerance, reversed or outside the domain.
   static bool cutNurbCurve3d(int degree, ZaGeKnotVector& knots, ZaGePoint3dArray& points, ZaGeDoubleArray& weights,

@@ -8,6 +8,7 @@
 
 #include "ZaGeVector3d.h"
 
+class ZaGeCurve2dImpl;
 class ZaGeCurve3dImpl;
 
 namespace ZaGeNmFunc {
@@ -82,6 +83,9 @@ bool gaussTemplate(const Curve* curve, double a, double b, double c, double& coa
 
 /// gaussTemplate over a 3D curve implementation.
 bool gauss(const ZaGeCurve3dImpl* curve, double a, double b, double c, double& coarse, GeGaussData& data);
+
+/// gaussTemplate over a 2D curve implementation.
+bool gauss(const ZaGeCurve2dImpl* curve, double a, double b, double c, double& coarse, GeGaussData& data);
 
 /// The arc length of `curve` over [from, to] with relative tolerance `tol`:
 /// sets up the data record, runs gauss and writes whether it converged.

@@ -86,6 +86,17 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   bool evalMode() const;
   ZaGeNurbCurve3d& setEvalMode(bool on);
   ZaGeNurbCurve3d& makeOpen();
+  /// Knot insertion, degree elevation, reversal, hard trim and joining as
+  /// ZaGeNurbCurve3dImpl describes them (errors through the error hook).
+  ZaGeNurbCurve3d& insertKnot(double t);
+  ZaGeNurbCurve3d& addKnot(double t);
+  ZaGeNurbCurve3d& elevateDegree(int t);
+  ZaGeNurbCurve3d& reverseParam();
+  ZaGeNurbCurve3d& hardTrimByParams(double t0, double t1);
+  ZaGeNurbCurve3d& joinWith(const ZaGeNurbCurve3d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve3d& makeClosed();
+  /// makeClosed2013 of the implementation.
+  ZaGeNurbCurve3d& makeClosedFit();
   using ZaGeCurve3d::evalPoint;
   /// The point at t; the int is not used.
   ZaGePoint3d evalPoint(double t, int unused) const;

@@ -8,6 +8,7 @@
 #include "ZaGeSplineEnt3dImpl.h"
 #include "ZaGeTol.h"
 
+class ZaGeEllipArc3d;
 class ZaGeLightNurbCurve;
 class ZaGePlane;
 
@@ -51,7 +52,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   // ---- state ----
   void constructorInit(int dimension);
   bool hasNurbsData() const { return !m_controlPoints.isEmpty(); }
-  bool hasFitData() const { return !m_fitPoints.isEmpty(); }
+  bool hasFitData() const override { return !m_fitPoints.isEmpty(); }
   const ZaGeKnotVector& fitKnots() const { return m_knots; }
   double startKnotParam() const;
   double endKnotParam() const;
@@ -135,23 +136,57 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& makeOpen();
   void setKnotTolerance(double tol);
 
+  // ---- shape operations ----
+  /// Inserts t once without changing the shape; t within the knot
+  /// tolerance of an end, or a knot already of multiplicity degree, changes
+  /// nothing. A value near an interior knot is inserted as that knot.
+  ZaGeNurbCurve3dImpl& insertKnot(double t);
+  /// insertKnot unless t already is a knot (within the knot tolerance).
+  ZaGeNurbCurve3dImpl& addKnot(double t);
+  /// Raises the degree by t (t < 1: no change) keeping the shape; the knot
+  /// tolerance becomes 1e-9, the fit data stay.
+  ZaGeNurbCurve3dImpl& elevateDegree(int t);
+  /// Runs the curve the other way over the same interval.
+  ZaGeNurbCurve3dImpl& reverseParam() override;
+  /// Cuts the NURBS data down to [t0, t1] (moved by whole periods towards
+  /// the domain on a periodic curve); t1 <= t0 or a failed cut reports
+  /// eInvalidInput through the error hook and changes nothing.
+  ZaGeNurbCurve3dImpl& hardTrimByParams(double t0, double t1);
+  /// Appends `other`, whose start must meet this curve's end within tol, by
+  /// a C0 joint. A closed input or ends that do not meet report
+  /// eInvalidInput through the error hook, nothing changed.
+  ZaGeNurbCurve3dImpl& joinWith(const ZaGeNurbCurve3dImpl& other, const ZaGeTol& tol);
+  /// Marks a closed curve periodic; otherwise appends one span (cubic,
+  /// after raising the degree to 3) from the end back to the start, leaving
+  /// along the end tangent and arriving along the start tangent, of
+  /// parameter length the distance of the end control points. Fit data are
+  /// dropped first (the span is built on the NURBS form).
+  ZaGeNurbCurve3dImpl& makeClosed();
+  /// Rebuilds an open curve as the uniform periodic curve of its control
+  /// points. Curves with fit data report not-implemented (closing through
+  /// the fit points is not available).
+  ZaGeNurbCurve3dImpl& makeClosed2013();
+  /// The rational quadratic form of the arc (numSpans 0: one span a
+  /// quarter turn at most) over [start angle, end angle]; fit data dropped.
+  ZaGeNurbCurve3dImpl& set(const ZaGeEllipArc3d& arc, int numSpans);
+
   // ---- queries ----
-  int degree() const;
-  int order() const { return degree() + 1; }
-  int numKnots() const;
-  const ZaGeKnotVector& knots() const;
+  int degree() const override;
+  int order() const override { return degree() + 1; }
+  int numKnots() const override;
+  const ZaGeKnotVector& knots() const override;
   const ZaGePoint3dArray& points() const;
   const ZaGeDoubleArray& weights() const;
-  int numControlPoints() const;
-  bool isRational() const { return rational(); }
-  double knotAt(int i) const;
-  ZaGePoint3d controlPointAt(int i) const;
+  int numControlPoints() const override;
+  bool isRational() const override { return rational(); }
+  double knotAt(int i) const override;
+  ZaGePoint3d controlPointAt(int i) const override;
   double startKnotParamChecked() const;
   double endKnotParamChecked() const;
-  double startParam() const;
-  double endParam() const;
-  ZaGePoint3d startPoint() const;
-  ZaGePoint3d endPoint() const;
+  double startParam() const override;
+  double endParam() const override;
+  ZaGePoint3d startPoint() const override;
+  ZaGePoint3d endPoint() const override;
   double getClosedParam(double t) const;
   double putParamInBounds(double t) const;
   bool isClosedInGeneral(const ZaGeTol& tol) const;
@@ -224,6 +259,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
 
  private:
   friend class ZaGeNurbCurve3d;
+  friend class ZaGeNurbCurve2dImpl;
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
   void borrowInto(ZaGeLightNurbCurve& light) const;
@@ -232,6 +268,9 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool prepareRawData(int degree, const double* knots, int numKnots, const ZaGePoint3d* points, int numPoints,
                       const double* weights, bool periodic, bool reportDiscontinuities, NurbsInput& in) const;
   void clampIfNeeded();
+  void reverseKnotsOverInterval();
+  void assembleJoin(const ZaGeNurbCurve3dImpl& A, const ZaGeNurbCurve3dImpl& B, const ZaGeDoubleArray& ka,
+                    const ZaGeDoubleArray& kb);
   void interpolateFitData();
   void interpolateFitParts();
   void approximateWithinTolerance();

@@ -1,4 +1,5 @@
 #include "ZaGeAnalyticalUtils.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
 double coord(const ZaGeVector3d& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 

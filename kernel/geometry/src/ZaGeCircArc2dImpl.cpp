@@ -1,5 +1,6 @@
 // The 2D circle's kind, accessors, constructions and closed-form measures.
 #include "ZaGeCircArc2dImpl.h"
+#include "ZaGeAngleConstants.h"
 
 #include <cmath>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 const auto kNoCircle = static_cast<ZaGe::ErrorCondition>(8);
 
 ZaGeVector2d turned(const ZaGeVector2d& v, bool left) { return left ? ZaGeVector2d(-v.y, v.x) : ZaGeVector2d(v.y, -v.x); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ZaGeCircArc2d.h"
+#include "ZaGeAngleConstants.h"
 #include "ZaGeCircArc2dImpl.h"
 #include "ZaGeIntersectionUtils.h"
 #include "ZaGeLine2d.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::k2Pi;
 const auto kOutside = static_cast<ZaGe::ErrorCondition>(9);
 const auto kTangentMade = static_cast<ZaGe::ErrorCondition>(10);
 const auto kInside = static_cast<ZaGe::ErrorCondition>(11);

@@ -1,4 +1,5 @@
 #include "ZaGeCircArc3dImpl.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,17 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::k2Pi;
 constexpr int kMaxSampleSegments = 1500;
 const auto kCollinear = static_cast<ZaGe::ErrorCondition>(8);
 
-ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
+ZaGeVector3d circArcUnit(const ZaGeVector3d& v, double tol) {
   ZaGeVector3d u = v;
   u.normalizeGetLength(tol);
   return u;
 }
 
-double raisedEnd(double start, double end) {
+double circArcRaisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
   return end + k2Pi * std::ceil((start - end) / k2Pi);
 }
@@ -64,8 +65,8 @@ double ZaGeCircArc3dImpl::paramOf(const ZaGePoint3d& p, const ZaGeTol& tol) cons
 }
 
 void ZaGeCircArc3dImpl::setAxes(const ZaGeVector3d& normal, const ZaGeVector3d& ref) {
-  m_majorAxis = unit(ref, 1e-12);
-  m_minorAxis = unit(normal.crossProduct(ref), 1e-12);
+  m_majorAxis = circArcUnit(ref, 1e-12);
+  m_minorAxis = circArcUnit(normal.crossProduct(ref), 1e-12);
 }
 
 ZaGePoint3d ZaGeCircArc3dImpl::closestPointTo(const ZaGeCurve3d& curve, const ZaGePoint3d& p, double& param,
@@ -101,7 +102,7 @@ double ZaGeCircArc3dImpl::paramAtLength(double datum, double len, bool forward, 
 void ZaGeCircArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& normal, double radius, bool keepSign) {
   m_center = center;
   if (normal.length() > 1e-12) {
-    const ZaGeVector3d n = unit(normal, 1e-300);
+    const ZaGeVector3d n = circArcUnit(normal, 1e-300);
     ZaGeContext::gOrthoVector(n, m_majorAxis);
     m_minorAxis = n.crossProduct(m_majorAxis);
   } else {
@@ -118,14 +119,14 @@ void ZaGeCircArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& norma
   m_center = center;
   const ZaGeVector3d w = normal.crossProduct(ref);
   const bool flip = radius < 0 && !keepSign;
-  m_majorAxis = unit(flip ? -ref : ref, 1e-12);
-  m_minorAxis = unit(flip ? -w : w, 1e-12);
+  m_majorAxis = circArcUnit(flip ? -ref : ref, 1e-12);
+  m_minorAxis = circArcUnit(flip ? -w : w, 1e-12);
   const double r = keepSign ? radius : std::fabs(radius);
   m_minorRadius = r;
   setMjrRadius(r);
   m_angleOffset = 0;
   m_startParam = start;
-  m_endParam = raisedEnd(start, end);
+  m_endParam = circArcRaisedEnd(start, end);
 }
 
 void ZaGeCircArc3dImpl::set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
@@ -146,7 +147,7 @@ void ZaGeCircArc3dImpl::set(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const 
   const ZaGeVector3d toA = a - center, toC = c - center;
   const double radius = toA.length();
   m_center = M * center;
-  m_majorAxis = unit(M * toA, 1e-300);
+  m_majorAxis = circArcUnit(M * toA, 1e-300);
   m_minorAxis = (n / len).crossProduct(m_majorAxis);
   m_minorRadius = radius;
   m_angleOffset = 0;
@@ -190,6 +191,6 @@ void ZaGeCircArc3dImpl::joinWith(const ZaGeCircArc3dImpl& other, const ZaGeTol& 
   const double a0 = m_angleOffset + m_startParam;
   double a1 = m_angleOffset + m_endParam + (other.m_endParam - other.m_startParam);
   if (a1 - a0 > tol.equalVector() + k2Pi) a1 = a0 + k2Pi;
-  a1 = raisedEnd(a0, a1);
+  a1 = circArcRaisedEnd(a0, a1);
   m_endParam = a1 - m_angleOffset;
 }

@@ -17,6 +17,7 @@
 #include "ZaGeBoundingUtils.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurve3d.h"
+#include "ZaGeCurveLengthUtils.h"
 #include "ZaGeEntity2d.h"
 #include "ZaGeEntity3d.h"
 #include "ZaGeExtents2d.h"
@@ -103,14 +104,13 @@ bool ZaGeCurve2dImpl::isLinear(ZaGeLine2dImpl&, const ZaGeTol&) const {
   return false;
 }
 
-double ZaGeCurve2dImpl::length(double, double, double) const {
-  notImplemented("length");
-  return 0.0;
+double ZaGeCurve2dImpl::length(double fromParam, double toParam, double tol) const {
+  bool converged = false;
+  return ZaGeCurveLengthUtils::length(this, fromParam, toParam, tol, true, converged);
 }
 
-double ZaGeCurve2dImpl::paramAtLength(double datumParam, double, bool, double) const {
-  notImplemented("paramAtLength");
-  return datumParam;
+double ZaGeCurve2dImpl::paramAtLength(double datumParam, double length, bool forward, double tol) const {
+  return ZaGeCurveLengthUtils::paramAtLength(this, datumParam, length, forward, tol);
 }
 
 bool ZaGeCurve2dImpl::area(const ZaGeCurve2d&, double, double, double&, const ZaGeTol&) const {

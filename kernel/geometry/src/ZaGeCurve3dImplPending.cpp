@@ -48,11 +48,11 @@ bool ZaGeCurve3dImpl::isCoplanarWith(const ZaGeCurve3d& other, ZaGePlane& plane,
 
 double ZaGeCurve3dImpl::length(double fromParam, double toParam, double tol) const {
   bool converged = false;
-  return ZaGeCurveLengthUtils::length(*this, fromParam, toParam, tol, true, converged);
+  return ZaGeCurveLengthUtils::length(this, fromParam, toParam, tol, true, converged);
 }
 
 double ZaGeCurve3dImpl::paramAtLength(double datumParam, double length, bool forward, double tol) const {
-  return ZaGeCurveLengthUtils::paramAtLength(*this, datumParam, length, forward, tol);
+  return ZaGeCurveLengthUtils::paramAtLength(this, datumParam, length, forward, tol);
 }
 
 bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double, double, double&, const ZaGeTol&) const {

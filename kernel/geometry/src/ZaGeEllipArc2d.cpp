@@ -1,5 +1,6 @@
 // The public 2D ellipse: constructors and forwarding to the implementation.
 #include "ZaGeEllipArc2d.h"
+#include "ZaGeAngleConstants.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::k2Pi;
 
 const ZaGeCircArc2dImpl& circleOf(const ZaGeCircArc2d& arc) {
   return *static_cast<const ZaGeCircArc2dImpl*>(ZaGeEntity2dImpl::getImpl(&arc));

@@ -1,6 +1,7 @@
 // The 2D ellipse's kind, constructions, line crossings, closest points and
 // tangent-direction parameters.
 #include "ZaGeEllipArc2dImpl.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
 }  // namespace
 

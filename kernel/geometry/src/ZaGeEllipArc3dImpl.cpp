@@ -1,4 +1,5 @@
 #include "ZaGeEllipArc3dImpl.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,16 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
-ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
+ZaGeVector3d ellipArcUnit(const ZaGeVector3d& v, double tol) {
   ZaGeVector3d u = v;
   u.normalizeGetLength(tol);
   return u;
 }
 
-double raisedEnd(double start, double end) {
+double ellipArcRaisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
   return end + k2Pi * std::ceil((start - end) / k2Pi);
 }
@@ -137,8 +138,8 @@ double ZaGeEllipArc3dImpl::paramAtLength(double datum, double len, bool forward,
 void ZaGeEllipArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& majorAxis, const ZaGeVector3d& minorAxis,
                              double R, double r) {
   m_center = center;
-  m_majorAxis = unit(R < 0 ? -majorAxis : majorAxis, ZaGeContext::gTol.equalVector());
-  m_minorAxis = unit(r < 0 ? -minorAxis : minorAxis, ZaGeContext::gTol.equalVector());
+  m_majorAxis = ellipArcUnit(R < 0 ? -majorAxis : majorAxis, ZaGeContext::gTol.equalVector());
+  m_minorAxis = ellipArcUnit(r < 0 ? -minorAxis : minorAxis, ZaGeContext::gTol.equalVector());
   m_minorRadius = std::fabs(r);
   setMjrRadius(std::fabs(R));
   m_angleOffset = 0;
@@ -149,13 +150,13 @@ void ZaGeEllipArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& majo
 void ZaGeEllipArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& majorAxis, const ZaGeVector3d& minorAxis,
                              double R, double r, double startAngle, double endAngle) {
   m_center = center;
-  m_majorAxis = unit(R < 0 ? -majorAxis : majorAxis, 1e-12);
-  m_minorAxis = unit(r < 0 ? -minorAxis : minorAxis, 1e-12);
+  m_majorAxis = ellipArcUnit(R < 0 ? -majorAxis : majorAxis, 1e-12);
+  m_minorAxis = ellipArcUnit(r < 0 ? -minorAxis : minorAxis, 1e-12);
   m_minorRadius = std::fabs(r);
   setMjrRadius(std::fabs(R));
   m_angleOffset = 0;
   m_startParam = startAngle;
-  m_endParam = raisedEnd(startAngle, endAngle);
+  m_endParam = ellipArcRaisedEnd(startAngle, endAngle);
 }
 
 void ZaGeEllipArc3dImpl::set(const ZaGeCircArc3dImpl& c) {
@@ -277,6 +278,6 @@ void ZaGeEllipArc3dImpl::joinWith(const ZaGeEllipArc3dImpl& other, const ZaGeTol
   if (!circle && std::fabs(alpha) > eps && std::fabs(alpha - kPi) > eps && std::fabs(alpha - k2Pi) > eps)
     return refuse();
   const double startAng = m_startParam + m_angleOffset;
-  const double endAng = raisedEnd(startAng, m_endParam + m_angleOffset + (other.m_endParam - other.m_startParam));
+  const double endAng = ellipArcRaisedEnd(startAng, m_endParam + m_angleOffset + (other.m_endParam - other.m_startParam));
   m_endParam = endAng - m_angleOffset;
 }

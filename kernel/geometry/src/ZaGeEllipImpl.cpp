@@ -1,4 +1,5 @@
 #include "ZaGeEllipImpl.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,12 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 constexpr double kSwell = 1e-8;
 constexpr int kMaxSampleSegments = 1500;
 
-ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
+ZaGeVector3d ellipUnit(const ZaGeVector3d& v, double tol) {
   ZaGeVector3d u = v;
   u.normalizeGetLength(tol);
   return u;
@@ -118,7 +119,7 @@ namespace {
 
 // An end below the start is raised by whole turns; an exact multiple of a
 // turn adds nothing more. A non-finite pair is left as it is.
-double raisedEnd(double start, double end) {
+double ellipRaisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
   return end + k2Pi * std::ceil((start - end) / k2Pi);
 }
@@ -136,7 +137,7 @@ template <class T>
 bool EllipImpl<T>::setInterval(const ZaGeInterval& range) {
   if (!range.isBounded()) return false;
   m_startParam = range.lowerBound();
-  m_endParam = raisedEnd(m_startParam, range.upperBound());
+  m_endParam = ellipRaisedEnd(m_startParam, range.upperBound());
   return true;
 }
 
@@ -178,8 +179,8 @@ ZaGeEntity3dImpl& EllipImpl<T>::transformBy(const ZaGeMatrix3d& m) {
 
 template <class T>
 void EllipImpl<T>::setAxes(const Vector& major, const Vector& minor) {
-  m_majorAxis = unit(major, 1e-12);
-  m_minorAxis = unit(minor, 1e-12);
+  m_majorAxis = ellipUnit(major, 1e-12);
+  m_minorAxis = ellipUnit(minor, 1e-12);
 }
 
 template <class T>
@@ -438,8 +439,8 @@ ZaGeBoundBlock3d EllipImpl<T>::skewedBoundBlock(const Curve& curve, const ZaGeIn
 template <class T>
 ZaGeBoundBlock3d EllipImpl<T>::ellipseBoundBlock(double lo, double hi, const Point& p0, const Point& p1) const {
   const Vector n = normal(), k = p1 - p0;
-  const Vector x = unit(k, ZaGeContext::gTol.equalVector());
-  const Vector y = unit(k.crossProduct(n), ZaGeContext::gTol.equalVector());
+  const Vector x = ellipUnit(k, ZaGeContext::gTol.equalVector());
+  const Vector y = ellipUnit(k.crossProduct(n), ZaGeContext::gTol.equalVector());
   ZaGeMatrix3d frame;
   frame.setCoordSystem(p0, x, y, -n);
   const ZaGeMatrix3d inv = frame.inverse();
@@ -454,7 +455,7 @@ template <class T>
 ZaGeBoundBlock3d EllipImpl<T>::circleBoundBlock(double w, const Point& p0, const Point& p1) const {
   const double r = m_minorRadius;
   const Vector n = normal(), k = p1 - p0;
-  const Vector x = unit(k, ZaGeContext::gTol.equalVector());
+  const Vector x = ellipUnit(k, ZaGeContext::gTol.equalVector());
   Point base = p0;
   Vector e1 = k, e2;
   if (std::fabs(w - kPi) <= 1e-10) {
@@ -474,7 +475,7 @@ ZaGeBoundBlock3d EllipImpl<T>::circleBoundBlock(double w, const Point& p0, const
       e2 = out * (r - d);
     }
   }
-  const Vector y = unit(e2, 1e-300);
+  const Vector y = ellipUnit(e2, 1e-300);
   base = base - x * kSwell - y * kSwell + n * kSwell;
   return ZaGeBoundBlock3d(base, e1 + x * (2 * kSwell), e2 + y * (2 * kSwell), n * (-2 * kSwell));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ZaError.h"
+#include "ZaGeAngleConstants.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3dImpl.h"
 #include "ZaGeEllipImpl2d.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
 }  // namespace
 

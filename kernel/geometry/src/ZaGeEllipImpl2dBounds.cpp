@@ -4,14 +4,15 @@
 #include <memory>
 
 #include "ZaGeAnalyticalUtils.h"
+#include "ZaGeAngleConstants.h"
 #include "ZaGeEllipImpl2d.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 constexpr double kSwell = 1e-8;
 constexpr int kMaxSampleSegments = 1500;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ZaGeCircArc3d.h"
+#include "ZaGeAngleConstants.h"
 #include "ZaGeCircArc3dImpl.h"
 #include "ZaGeContext.h"
 #include "ZaGeEllipArc3d.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
 double intoTurn(double x) {
   if (!std::isfinite(x)) return x;

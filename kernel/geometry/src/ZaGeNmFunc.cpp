@@ -1,11 +1,16 @@
 #include "ZaGeNmFunc.h"
 
+#include "ZaGeCurve2dImpl.h"
 #include "ZaGeCurve3dImpl.h"
 
 namespace ZaGeNmFunc {
 
 bool gauss(const ZaGeCurve3dImpl* curve, double a, double b, double c, double& coarse, GeGaussData& data) {
   return gaussTemplate<ZaGeCurve3dImpl, ZaGeVector3dArray>(curve, a, b, c, coarse, data);
+}
+
+bool gauss(const ZaGeCurve2dImpl* curve, double a, double b, double c, double& coarse, GeGaussData& data) {
+  return gaussTemplate<ZaGeCurve2dImpl, ZaGeVector2dArray>(curve, a, b, c, coarse, data);
 }
 
 double gaussLength(const ZaGeCurve3dImpl* curve, double from, double to, double tol, bool refineAll, bool& done) {

@@ -342,6 +342,38 @@ ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeOpen() {
   nurbImpl().makeOpen();
   return *this;
 }
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::insertKnot(double t) {
+  nurbImpl().insertKnot(t);
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::addKnot(double t) {
+  nurbImpl().addKnot(t);
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::elevateDegree(int t) {
+  nurbImpl().elevateDegree(t);
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::reverseParam() {
+  nurbImpl().reverseParam();
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::hardTrimByParams(double t0, double t1) {
+  nurbImpl().hardTrimByParams(t0, t1);
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeClosedFit() {
+  nurbImpl().makeClosed2013();
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::makeClosed() {
+  nurbImpl().makeClosed();
+  return *this;
+}
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::joinWith(const ZaGeNurbCurve3d& other, const ZaGeTol& tol) {
+  nurbImpl().joinWith(other.nurbImpl(), tol);
+  return *this;
+}
 ZaGePoint3d ZaGeNurbCurve3d::evalPoint(double t, int) const { return nurbImpl().evalPoint(t); }
 double ZaGeNurbCurve3d::evalPointDivider(double t, ZaGePoint3d&, double&, int) const { return t; }
 int ZaGeNurbCurve3d::degree() const { return nurbImpl().degree(); }

@@ -1,4 +1,5 @@
 #include "ZaGeNurbsBuilder.h"
+#include "ZaGeAngleConstants.h"
 
 #include <cmath>
 #include <memory>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using za_ge_angles::kPi;
 
 ZaGePoint3d ellipsePoint(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t) {
   return c + a * std::cos(t) + b * std::sin(t);

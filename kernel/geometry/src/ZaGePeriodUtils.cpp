@@ -1,4 +1,5 @@
 #include "ZaGePeriodUtils.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::k2Pi;
 
 /// A result code with a text of its own.
 class PeriodErrorContext : public ZaErrorContext {

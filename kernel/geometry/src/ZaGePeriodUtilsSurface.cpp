@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ZaError.h"
+#include "ZaGeAngleConstants.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePeriodUtils.h"
 #include "ZaGePoint2d.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::k2Pi;
 
 bool closedWithEnvelope(bool inU, const ZaGeSurfaceImpl& s, double tol, double* period) {
   const ZaGeTol t(tol, 1e-10);

@@ -1,4 +1,5 @@
 #include "ZaGeProjectionUtils.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +8,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using za_ge_angles::kPi;
+using za_ge_angles::k2Pi;
 
 double dist2(double a, double b, double t, const ZaGeVector2d& p) {
   const double dx = a * std::cos(t) - p.x, dy = b * std::sin(t) - p.y;

@@ -1,5 +1,6 @@
 // Quaternions: conversion from a rotation matrix, products and slerp.
 #include "ZaGeQuaternion.h"
+#include "ZaGeAngleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@
 #include "ZaGeMatrix3d.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+using za_ge_angles::kPi;
 }  // namespace
 
 ZaGeQuaternion& ZaGeQuaternion::set(double ww, double xx, double yy, double zz) {

@@ -1,6 +1,7 @@
 // Decisions of the 2D vector: normalisation, tolerance tests, angles and
 // transformation.
 #include "ZaGeVector2d.h"
+#include "ZaGeAngleConstants.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@
 #include "ZaGePoint2d.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using za_ge_angles::kTwoPi;
 }  // namespace
 
 ZaGePoint2d ZaGeVector2d::asPoint() const { return ZaGePoint2d(x, y); }

@@ -1,6 +1,7 @@
 // Decisions of the 3D vector: normalisation, tolerance tests, angles,
 // rotation, projection and transformation.
 #include "ZaGeVector3d.h"
+#include "ZaGeAngleConstants.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using za_ge_angles::kTwoPi;
 constexpr double kMinAngle = 2.220446049250313e-16;
 
 // Shared procedure of the parallel and codirectional tests, on copies.

@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "GeTestCurve.h"
+#include "GeTestCurve2d.h"
+#include "GeTestSupport.h"
+#include "ZaGeCurveLengthUtils.h"
 #include "ZaGeNmFunc.h"
 
 namespace {
@@ -63,4 +66,74 @@ TEST(ZaGeCurveLength, BudgetBoundsRefinement) {
   EXPECT_EQ(data.divisions, 1u);
   const TestCurve seg(TestShape::kLine, ZaGeInterval(0, 2));
   EXPECT_TRUE(std::isnan(seg.length(0.0, std::numeric_limits<double>::quiet_NaN())));
+}
+
+namespace {
+
+// A curve of speed 1 + t on [0, 2] (arc length from a to b is
+// b - a + (b^2 - a^2) / 2), or a NaN-measuring one; counts its integrals.
+class SpeedEvaluator : public IntegralEvaluator {
+ public:
+  explicit SpeedEvaluator(bool nan = false) : m_nan(nan) {}
+  void getInterval(ZaGeInterval& range) const override { range = ZaGeInterval(0.0, 2.0); }
+  double evaluateFunction(double t) const override { return m_nan ? std::nan("") : 1.0 + t; }
+  double evaluateIntegral(double a, double b, double) const override {
+    ++calls;
+    return m_nan ? std::nan("") : b - a + (b * b - a * a) / 2;
+  }
+  mutable int calls = 0;
+
+ private:
+  bool m_nan;
+};
+
+}  // namespace
+
+// Catches a search that walks the wrong way, stops short, clips at the end
+// of the interval or ignores the tolerance floor. Expected parameters solve
+// t + t^2 / 2 = length + s + s^2 / 2 by hand.
+TEST(ZaGeCurveLength, ParamAtLengthSearch) {
+  struct Row {
+    double start, length;
+    bool forward;
+    double want;
+  } const rows[] = {
+      {0.0, 1.5, true, std::sqrt(4.0) - 1.0},  // t = -1 + sqrt(1 + 2 L)
+      {1.0, 1.5, false, 0.0},
+      {0.5, -1.0, false, -1.0 + std::sqrt(1.0 + 2.0 * (0.625 + 1.0))},
+      {0.0, 4.0, true, 2.0},                    // the whole curve
+      {0.0, 7.5, true, 3.0},                    // beyond the end
+      {0.0, 0.0, true, 0.0},
+      {0.7, 1e-17, true, 0.7},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.start << " " << r.length << " " << r.forward);
+    const SpeedEvaluator e;
+    EXPECT_NEAR(ZaGeCurveLengthUtils::paramAtLength(e, r.start, r.length, r.forward, 1e-20), r.want, 1e-12);
+  }
+  const SpeedEvaluator whole;
+  EXPECT_EQ(ZaGeCurveLengthUtils::paramAtLength(whole, 0.0, 4.0, true, 1e-9), 2.0);
+  EXPECT_EQ(whole.calls, 1);
+}
+
+// Catches 2D curves without lengths, and a search that hangs or reports
+// nothing on non-finite input.
+TEST(ZaGeCurveLength, ParamAtLength2dAndBadInput) {
+  const TestCurve2d circle(TestShape2d::kCircle, ZaGeInterval(0, 2 * kPi));
+  EXPECT_NEAR(circle.length(0.0, 1.0), 1.0, 1e-12);
+  EXPECT_NEAR(circle.paramAtLength(0.3, 2.0, true), 2.3, 1e-9);
+  const TestCurve2d line(TestShape2d::kLine, ZaGeInterval(0, 1));
+  EXPECT_NEAR(line.paramAtLength(0.0, std::sqrt(5.0) * 3, true), 3.0, 1e-9);
+  const TestCurve2d dot(TestShape2d::kPoint, ZaGeInterval(0, 1));
+  EXPECT_TRUE(std::isfinite(dot.paramAtLength(0.5, 1.0, true)));
+
+  RecordingHook hook;
+  const SpeedEvaluator e;
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(ZaGeCurveLengthUtils::paramAtLength(e, 0.25, std::nan(""), true, 1e-9), 0.25);
+  EXPECT_EQ(ZaGeCurveLengthUtils::paramAtLength(e, 0.25, inf, true, 1e-9), 0.25);
+  EXPECT_EQ(hook.codes(), (std::vector<ZaResult>{eInvalidInput, eInvalidInput}));
+  const SpeedEvaluator nan(true);
+  ZaGeCurveLengthUtils::paramAtLength(nan, 0.0, 1.0, true, 1e-9);
+  EXPECT_LT(nan.calls, 100);
 }

@@ -1,0 +1,37 @@
+// The public 2D NURBS curve.
+#pragma once
+
+#include "ZaGeDoubleArray.h"
+#include "ZaGeSplineEnt2d.h"
+
+class ZaGeNurbCurve2dImpl;
+
+/// Handle over a ZaGeNurbCurve2dImpl from its pool; every operation
+/// forwards to it, see there for failures.
+class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
+ public:
+  ZaGeNurbCurve2d();
+  ZaGeNurbCurve2d(const ZaGeNurbCurve2d& other);
+  ZaGeNurbCurve2d(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points, bool periodic = false);
+  ZaGeNurbCurve2d(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                  const ZaGeDoubleArray& weights, bool periodic = false);
+  ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve2d& operator=(const ZaGeNurbCurve2d& other);
+
+  void getDefinitionData(int& degree, bool& rational, bool& periodic, ZaGeKnotVector& knots,
+                         ZaGePoint2dArray& points, ZaGeDoubleArray& weights) const;
+  int numFitPoints() const;
+  bool getFitPointAt(int index, ZaGePoint2d& point) const;
+  int numWeights() const;
+  double weightAt(int index) const;
+  ZaGeNurbCurve2d& set(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                       const ZaGeDoubleArray& weights, bool periodic = false);
+  ZaGeNurbCurve2d& setData(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                           const ZaGeDoubleArray& weights, bool periodic, const ZaGePoint2dArray& fitPoints,
+                           const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent);
+  ZaGeNurbCurve2d& insertKnot(double t);
+  ZaGeNurbCurve2d& addKnot(double t);
+  ZaGeNurbCurve2d& elevateDegree(int t);
+  ZaGeNurbCurve2d& hardTrimByParams(double t0, double t1);
+  ZaGeNurbCurve2dImpl& nurbImpl() const;
+};

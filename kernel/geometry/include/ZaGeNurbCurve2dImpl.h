@@ -1,0 +1,93 @@
+// The implementation object of the 2D NURBS curve: a 3D NURBS curve of
+// dimension 2 in the plane z = 0 does the B-spline work; this object lifts
+// 2D arguments into that plane and drops z from the results.
+#pragma once
+
+#include "ZaGeDoubleArray.h"
+#include "ZaGeNurbCurve3d.h"
+#include "ZaGeSplineEnt2dImpl.h"
+
+/// A curve of kind kNurbCurve2d. Definition data, fit data, knot
+/// insertion, degree elevation, trimming, reversal, lengths and their
+/// failures are those of the embedded 3D curve (ZaGeNurbCurve3dImpl).
+class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
+ public:
+  ZA_GEHEAP_OPERATORS(ZaGeNurbCurve2dImpl)
+
+  ZaGeNurbCurve2dImpl();
+  ZaGeNurbCurve2dImpl(const ZaGeNurbCurve2dImpl& other);
+  ZaGeNurbCurve2dImpl(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                      const ZaGeDoubleArray& weights, bool periodic);
+  /// Fit points interpolated on first use, within `tol`.
+  ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& operator=(const ZaGeNurbCurve2dImpl& other);
+  ~ZaGeNurbCurve2dImpl() override;
+
+  ZaGeNurbCurve2dImpl& set(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                           const ZaGeDoubleArray& weights, bool periodic);
+  /// set with the first five, then the fit points as passed and the tangents.
+  ZaGeNurbCurve2dImpl& setData(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                               const ZaGeDoubleArray& weights, bool periodic, const ZaGePoint2dArray& fitPoints,
+                               const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent);
+  void getDefinitionData(int& degree, bool& rational, bool& periodic, ZaGeKnotVector& knots,
+                         ZaGePoint2dArray& points, ZaGeDoubleArray& weights) const;
+  int numFitPoints() const;
+  bool getFitPointAt(int index, ZaGePoint2d& point) const;
+  int numWeights() const;
+  double weightAt(int index) const;
+  ZaGeNurbCurve2dImpl& insertKnot(double t);
+  ZaGeNurbCurve2dImpl& addKnot(double t);
+  ZaGeNurbCurve2dImpl& elevateDegree(int t);
+  ZaGeNurbCurve2dImpl& hardTrimByParams(double t0, double t1);
+  const ZaGeNurbCurve3d& curve3d() const { return m_curve; }
+
+  bool isKindOf(ZaGe::EntityId kind) const override;
+  ZaGe::EntityId type() const override;
+  ZaGeEntity2dImpl* copy() const override;
+  bool isEqualTo(const ZaGeEntity2dImpl& other, const ZaGeTol& tol) const override;
+  ZaGeEntity2dImpl& transformBy(const ZaGeMatrix2d& m) override;
+  void getInterval(ZaGeInterval& range) const override;
+  using ZaGeSplineEnt2dImpl::getInterval;
+  ZaGeCurve2dImpl& reverseParam() override;
+  bool setInterval(const ZaGeInterval& range) override;
+  using ZaGeSplineEnt2dImpl::setInterval;
+  bool isClosed(const ZaGeTol& tol) const override;
+  bool isPeriodic(double& period) const override;
+  double length(double fromParam, double toParam, double tol) const override;
+  using ZaGeSplineEnt2dImpl::length;
+  bool hasStartPoint(ZaGePoint2d& p) const override;
+  bool hasEndPoint(ZaGePoint2d& p) const override;
+  void evaluate(double param, int numDeriv, ZaGeVector2d* values) const override;
+  void appendSamplePoints(double fromParam, double toParam, double approxEps, ZaGePoint2dArray& points,
+                          ZaGeDoubleArray* params) const override;
+  using ZaGeSplineEnt2dImpl::appendSamplePoints;
+  bool isRational() const override;
+  int degree() const override;
+  int order() const override;
+  int numKnots() const override;
+  const ZaGeKnotVector& knots() const override;
+  int numControlPoints() const override;
+  double startParam() const override;
+  double endParam() const override;
+  ZaGePoint2d startPoint() const override;
+  ZaGePoint2d endPoint() const override;
+  bool hasFitData() const override;
+  double knotAt(int index) const override;
+  ZaGePoint2d controlPointAt(int index) const override;
+  double paramOf(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeTol& tol) const override;
+  double paramOf(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeInterval* range,
+                 const ZaGeTol& tol) const override;
+  ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, const ZaGeTol& tol) const override;
+  ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,
+                             const ZaGeInterval* range, const ZaGeTol& tol) const override;
+  using ZaGeSplineEnt2dImpl::closestPointTo;
+  /// A copy of the embedded curve as a 3D NURBS curve (the caller owns it).
+  ZaGeEntity3dImpl* convertTo3d() const override;
+  /// ZaError(eNotThatKindOfClass) unless `target` is a 3D NURBS curve.
+  void convertTo3d(ZaGeCurve3dImpl& target) const override;
+
+ private:
+  ZaGeNurbCurve3dImpl& impl3d() const { return m_curve.nurbImpl(); }
+
+  ZaGeNurbCurve3d m_curve;
+};
