@@ -3,6 +3,7 @@
 // them, and a conveyor context over those traits.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,10 +25,11 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
-/// Short text of a number: up to 6 significant digits, -0 written as 0.
+/// Short text of a number: up to 6 significant digits; rounding noise
+/// below 1e-12 and -0 are written as 0.
 inline std::string giNum(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v == 0.0 ? 0.0 : v);
+  std::snprintf(buf, sizeof buf, "%.6g", std::fabs(v) < 1e-12 ? 0.0 : v);
   return buf;
 }
 inline std::string giPt(const ZaGePoint3d& p) { return "(" + giNum(p.x) + "," + giNum(p.y) + "," + giNum(p.z) + ")"; }
