@@ -2,6 +2,7 @@
 // matrix and the call handed to the destination.
 #include <numbers>
 
+#include "GiFaceList.h"
 #include "GiXformImpl.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeExtents3d.h"
@@ -10,16 +11,6 @@
 namespace {
 constexpr double kZaGiXformTwoPi = 2.0 * std::numbers::pi;
 
-// The number of loops of a face list that start a face (positive counts).
-std::uint32_t zaGiXformFaceCount(std::int32_t faceListSize, const std::int32_t* faceList) {
-  std::uint32_t faces = 0;
-  for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t count = faceList[i];
-    if (count > 0) ++faces;
-    i += (count < 0 ? -count : count) + 1;
-  }
-  return faces;
-}
 }  // namespace
 
 void ZaGiXformImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
@@ -76,7 +67,7 @@ void ZaGiXformImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* verte
                               const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData,
                               const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) {
   if (faceListSize == 0) return;
-  const ZaGiFaceData* faces = xformFaceData(pFaceData, zaGiXformFaceCount(faceListSize, faceList));
+  const ZaGiFaceData* faces = xformFaceData(pFaceData, zagiFaceListFaceCount(faceListSize, faceList));
   if (m_mirror) {
     reverseFaceList(faceListSize, faceList);
     reverseEdgeData(faceListSize, faceList, pEdgeData);
@@ -89,7 +80,7 @@ void ZaGiXformImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* verte
 void ZaGiXformImpl::ttfPolyDrawProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                                     std::int32_t faceListSize, const std::int32_t* faceList,
                                     const std::uint8_t* pBezierTypes, const ZaGiFaceData* pFaceData) {
-  const ZaGiFaceData* faces = xformFaceData(pFaceData, zaGiXformFaceCount(faceListSize, faceList));
+  const ZaGiFaceData* faces = xformFaceData(pFaceData, zagiFaceListFaceCount(faceListSize, faceList));
   if (m_mirror) reverseFaceList(faceListSize, faceList);
   const std::uint32_t n = numVertices > 0 ? std::uint32_t(numVertices) : 0;
   m_pDestGeom->ttfPolyDrawProc(numVertices, xformPoints(n, vertexList), faceListSize, faceList, pBezierTypes, faces);
