@@ -127,6 +127,11 @@ class GiCallLog : public ZaGiConveyorGeometry {
     add("text " + giPt(pos) + giVec(dir) + giVec(up) + " " + std::to_string(len) + (raw ? " raw" : "") + " e" +
         giOptVec(ext));
   }
+  void textProc2(const ZaGePoint3d& pos, const ZaGeVector3d& dir, const ZaGeVector3d& up, const wchar_t*,
+                 std::int32_t len, bool, const ZaGiTextStyle*, const ZaGeVector3d*, const ZaGeExtents3d* box) override {
+    add("text2 " + giPt(pos) + " " + std::to_string(len) + " box" +
+        (box ? giPt(box->minPoint()) + giPt(box->maxPoint()) : "-") + giVec(dir) + giVec(up));
+  }
   void shapeProc(const ZaGePoint3d& pos, const ZaGeVector3d& dir, const ZaGeVector3d& up, std::int32_t num,
                  const ZaGiTextStyle*, const ZaGeVector3d*) override {
     add("shape " + giPt(pos) + giVec(dir) + giVec(up) + " " + std::to_string(num));
