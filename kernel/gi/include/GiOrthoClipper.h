@@ -82,6 +82,11 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
                              const ZaGePoint2d* points, std::uint32_t flags, CountsClassify classify,
                              const ZaGeMatrix3d* pXform, std::uint32_t nPlanes, const ZaGePoint3d* planeOrigins,
                              const ZaGeVector3d* planeNormals) = 0;
+  /// Pushes a stage from a drawing clip boundary: its points as one
+  /// contour (two points: a rectangle), its back and front clipping as
+  /// planes. The abstract boundary is not read yet.
+  virtual void pushClipStage(const ZaGiClipBoundary* pBoundary, const ZaGiAbstractClipBoundary* pClipInfo,
+                             const ZaGeMatrix3d* pXform) = 0;
   /// False when there is no stage.
   virtual bool popClipStage() = 0;
   virtual void clearClipping(bool bClearAll = false) = 0;

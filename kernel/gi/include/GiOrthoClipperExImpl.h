@@ -81,6 +81,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                      const ZaGePoint2d* points, std::uint32_t flags, CountsClassify classify,
                      const ZaGeMatrix3d* pXform, std::uint32_t nPlanes, const ZaGePoint3d* planeOrigins,
                      const ZaGeVector3d* planeNormals) override;
+  void pushClipStage(const ZaGiClipBoundary* pBoundary, const ZaGiAbstractClipBoundary* pClipInfo,
+                     const ZaGeMatrix3d* pXform) override;
   bool popClipStage() override;
   void clearClipping(bool bClearAll = false) override;
   std::uint32_t numClipStages() const override;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "GiClipBoundary.h"
 #include "GiClipSpace.h"
 #include "GiConveyorContext.h"
 #include "GiOrthoClipperExImpl.h"
@@ -139,6 +140,29 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
     stage.contours[i].hole = zaGiClipIsHole(stage.contours, i, signs[i], classify);
   stage.inverted = (flags & kCSInverted) != 0;
   pushStage(std::move(stage), flags);
+}
+
+void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
+                                           const ZaGiAbstractClipBoundary* /*pClipInfo*/, const ZaGeMatrix3d* pXform) {
+  const ZaGePoint2d first = pBoundary->m_Points.isEmpty() ? ZaGePoint2d(0, 0) : pBoundary->m_Points.first();
+  ZaGePoint3d origins[2];
+  ZaGeVector3d normals[2];
+  std::int32_t marks[2] = {0, 0};
+  std::uint32_t nPlanes = 0;
+  if (pBoundary->m_bClippingBack) {
+    origins[nPlanes] = {first.x, first.y, pBoundary->m_dBackClipZ};
+    normals[nPlanes] = {0, 0, 1};
+    marks[nPlanes++] = 1;
+  }
+  if (pBoundary->m_bClippingFront) {
+    origins[nPlanes] = {first.x, first.y, pBoundary->m_dFrontClipZ};
+    normals[nPlanes] = {0, 0, -1};
+    marks[nPlanes++] = 2;
+  }
+  const std::int32_t count = std::int32_t(pBoundary->m_Points.length());
+  pushClipStage(count ? 1 : 0, &count, std::uint32_t(count), pBoundary->m_Points.asArrayPtr(), 0, kCCDontClassify,
+                pXform, nPlanes, origins, normals);
+  for (std::uint32_t i = 0; i < nPlanes; ++i) m_stages->back().planes[i].mark = marks[i];
 }
 
 void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags) {
