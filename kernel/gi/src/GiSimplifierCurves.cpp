@@ -296,3 +296,5 @@ void ZaGiGeometrySimplifier::outputPrism(std::int32_t n, const ZaGePoint3d* vert
   edges.setVisibility(visible.data());
   shellProc(2 * n, points.asArrayPtr(), std::int32_t(faces.size()), faces.data(), &edges, nullptr, nullptr);
 }
+
+#undef ZA_GI_SIMPLIFIER_FILL_OVERRIDE
