@@ -9,6 +9,7 @@
 #include "ZaArray.h"
 #include "ZaGeDoubleArray.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
 
 class ZaGiDeviation;
 class ZaGiSubEntityTraits;
@@ -169,6 +170,30 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
 
   std::unique_ptr<ZaGeCircArc3d> m_pTmpCircArc3d;
   std::unique_ptr<ZaGeEllipArc3d> m_pTmpEllipArc3d;
+};
+
+/// A scoped saver of the lineweight, fill type and fill plane of some
+/// traits: the constructor takes their current values (the given ones only
+/// stand in when there are no traits), `set` changes them and tells the
+/// context when something changed, the destructor sets the saved values
+/// back the same way. Only whether a fill plane is present is compared.
+class ZaGiFillData {
+ public:
+  ZaGiFillData(ZaGiConveyorContext* pDrawContext, ZaGiSubEntityTraits* pTraits, ZaDb::LineWeight lineWeight,
+               ZaGiFillType fillType);
+  ~ZaGiFillData();
+  ZaGiFillData(const ZaGiFillData&) = delete;
+  ZaGiFillData& operator=(const ZaGiFillData&) = delete;
+
+  void set(ZaDb::LineWeight lineWeight, ZaGiFillType fillType, const ZaGeVector3d* pFillPlane = nullptr);
+
+ private:
+  ZaDb::LineWeight m_lineWeight;
+  ZaGiFillType m_fillType;
+  ZaGeVector3d m_fillPlane;
+  const ZaGeVector3d* m_pFillPlane = nullptr;
+  ZaGiSubEntityTraits* m_pTraits;
+  ZaGiConveyorContext* m_pDrawContext;
 };
 
 /// A scoped change of the draw flags of some traits: new flags are

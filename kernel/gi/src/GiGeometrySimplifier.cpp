@@ -211,3 +211,34 @@ ZaGiDrawFlagsHelper::ZaGiDrawFlagsHelper(ZaGiSubEntityTraits* pTraits, std::uint
 ZaGiDrawFlagsHelper::~ZaGiDrawFlagsHelper() {
   if (m_pTraits) m_pTraits->setDrawFlags(m_oldFlags);
 }
+
+ZaGiFillData::ZaGiFillData(ZaGiConveyorContext* pDrawContext, ZaGiSubEntityTraits* pTraits,
+                           ZaDb::LineWeight lineWeight, ZaGiFillType fillType)
+    : m_lineWeight(lineWeight), m_fillType(fillType), m_pTraits(pTraits), m_pDrawContext(pDrawContext) {
+  if (!pTraits) return;
+  if (pTraits->fillPlane(m_fillPlane)) m_pFillPlane = &m_fillPlane;
+  m_lineWeight = pTraits->lineWeight();
+  m_fillType = pTraits->fillType();
+}
+
+ZaGiFillData::~ZaGiFillData() { set(m_lineWeight, m_fillType, m_pFillPlane); }
+
+void ZaGiFillData::set(ZaDb::LineWeight lineWeight, ZaGiFillType fillType, const ZaGeVector3d* pFillPlane) {
+  if (!m_pTraits) return;
+  bool changed = false;
+  if (m_pTraits->lineWeight() != lineWeight) {
+    m_pTraits->setLineWeight(lineWeight);
+    changed = true;
+  }
+  ZaGeVector3d current;
+  const bool planeDiffers = m_pTraits->fillPlane(current) != (pFillPlane != nullptr);
+  if (m_pTraits->fillType() != fillType) {
+    m_pTraits->setFillType(fillType);
+    changed = true;
+  }
+  if (planeDiffers) {
+    m_pTraits->setFillPlane(pFillPlane);
+    changed = true;
+  }
+  if (changed && m_pDrawContext) m_pDrawContext->onTraitsModified();
+}

@@ -344,3 +344,24 @@ TEST(GiGeometrySimplifier, SecondaryColourFillThenOutline) {
     EXPECT_EQ(rig.ctx.traits.color_.red(), 10);
   }
 }
+
+// Catches a fill saver that leaves traits changed or notifies needlessly.
+TEST(GiGeometrySimplifier, FillDataRestoresTraits) {
+  GiTestContext ctx;
+  ctx.traits.fillType_ = kZaGiFillNever;
+  ctx.traits.lineWeight_ = ZaDb::LineWeight(25);
+  {
+    ZaGiFillData saver(&ctx, &ctx.traits, ZaDb::LineWeight(0), kZaGiFillAlways);
+    saver.set(ZaDb::LineWeight(25), kZaGiFillNever);  // nothing changes
+    EXPECT_EQ(ctx.modified, 0);
+    saver.set(ZaDb::LineWeight(0), kZaGiFillAlways);
+    EXPECT_EQ(ctx.modified, 1);
+    EXPECT_EQ(ctx.traits.fillType_, kZaGiFillAlways);
+  }
+  EXPECT_EQ(ctx.modified, 2);
+  EXPECT_EQ(ctx.traits.fillType_, kZaGiFillNever);
+  EXPECT_EQ(ctx.traits.lineWeight_, 25);
+  ZaGiFillData none(&ctx, nullptr, ZaDb::LineWeight(0), kZaGiFillAlways);
+  none.set(ZaDb::LineWeight(9), kZaGiFillAlways);
+  EXPECT_EQ(ctx.modified, 2);
+}

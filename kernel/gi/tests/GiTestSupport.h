@@ -206,6 +206,12 @@ class GiKeepingTraits : public GiNeutralTraits {
     log.push_back("flags " + std::to_string(f));
   }
   std::uint32_t drawFlags() const override { return drawFlags_; }
+  ZaDb::LineWeight lineWeight_ = ZaDb::LineWeight(0);
+  void setLineWeight(ZaDb::LineWeight w) override {
+    lineWeight_ = w;
+    log.push_back("lineweight " + std::to_string(w));
+  }
+  ZaDb::LineWeight lineWeight() const override { return lineWeight_; }
 };
 
 /// A fixed deviation for every kind and point.
