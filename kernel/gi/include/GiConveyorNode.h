@@ -106,13 +106,37 @@ struct ZaGiConveyorUpdateGeometry {
   void operator()(ZaGiConveyorOutput* output) const { output->setDestGeometry(*geometry); }
 };
 
+/// The draw-context slot of the node template: it implements the node
+/// interface's `setDrawContext` when the interface declares one, and adds
+/// it otherwise.
+template <class Interface, bool = requires(Interface& i, ZaGiConveyorContext* c) { i.setDrawContext(c); }>
+class ZaGiConveyorNodeDrawContext : public Interface {
+ public:
+  /// Stores the pointer; no link changes.
+  virtual void setDrawContext(ZaGiConveyorContext* pDrawContext) { m_pDrawContext = pDrawContext; }
+
+ protected:
+  ZaGiConveyorContext* m_pDrawContext = nullptr;
+};
+
+template <class Interface>
+class ZaGiConveyorNodeDrawContext<Interface, true> : public Interface {
+ public:
+  void setDrawContext(ZaGiConveyorContext* pDrawContext) override { m_pDrawContext = pDrawContext; }
+
+ protected:
+  ZaGiConveyorContext* m_pDrawContext = nullptr;
+};
+
 /// The implementation template of every node. `Impl` is the concrete node
 /// and supplies `optionalGeometry()`: the geometry through which the node
 /// processes what its sources send, or null while the node would pass
 /// everything unchanged, so that its sources send straight to its
 /// destination.
 template <class Impl, class Interface>
-class ZaGiConveyorNodeImpl : public Interface, public ZaGiConveyorInput, public ZaGiConveyorOutput {
+class ZaGiConveyorNodeImpl : public ZaGiConveyorNodeDrawContext<Interface>,
+                             public ZaGiConveyorInput,
+                             public ZaGiConveyorOutput {
  public:
   ZaGiConveyorNodeImpl() { m_sources.setGrowLength(1); }
   /// Points every source at `kVoid`; the output leaves the inputs that list it.
@@ -141,9 +165,6 @@ class ZaGiConveyorNodeImpl : public Interface, public ZaGiConveyorInput, public 
   ZaGiConveyorGeometry& destGeometry() const override { return *m_pDestGeom; }
   /// Stores the destination only; sources keep theirs until `updateLink`.
   virtual void setDestGeometryNoUpdate(ZaGiConveyorGeometry& destGeometry) { m_pDestGeom = &destGeometry; }
-  /// Stores the pointer; no link changes.
-  virtual void setDrawContext(ZaGiConveyorContext* pDrawContext) { m_pDrawContext = pDrawContext; }
-
   ZaGiConveyorInput* feedingInput() const override { return const_cast<ZaGiConveyorNodeImpl*>(this); }
 
   ZaGiConveyorGeometry* conveyorGeometry() { return static_cast<Impl*>(this)->optionalGeometry(); }
@@ -164,7 +185,6 @@ class ZaGiConveyorNodeImpl : public Interface, public ZaGiConveyorInput, public 
   void forgetSource(ZaGiConveyorOutput& sourceNode) override { eraseAll(m_sources, &sourceNode); }
 
   ZaGiConveyorOutputPtrArray m_sources;
-  ZaGiConveyorContext* m_pDrawContext = nullptr;
   ZaGiConveyorGeometry* m_pDestGeom = &ZaGiEmptyGeometry::kVoid;
 };
 
