@@ -230,6 +230,13 @@ TEST(GiGeometrySimplifier, DegenerateDeviationsStayBounded) {
     EXPECT_LE(rig.s.out.lastPoints.size(), 1501u);
     rig.s.circularArcProc({0, 0, 0}, 1e300, {0, 0, 1}, {1, 0, 0}, 1.0, kZaGiArcSimple, nullptr);
     EXPECT_LE(rig.s.out.lastPoints.size(), 1501u);
+    for (std::int32_t mode : {0, 1}) {
+      rig.s.setRenderMode(mode);
+      rig.s.out.lastPoints.clear();
+      rig.s.nurbsProc(ZaGeNurbCurve3d(ZaGeEllipArc3d(ZaGeCircArc3d({0, 0, 0}, {0, 0, 1}, 1e12))));
+      EXPECT_GE(rig.s.out.lastPoints.size(), 2u);
+      EXPECT_LE(rig.s.out.lastPoints.size(), 100000u);
+    }
   }
 }
 
