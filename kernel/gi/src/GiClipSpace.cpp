@@ -92,27 +92,65 @@ std::vector<ZaGePoint3d> cutByConvex(std::vector<ZaGePoint3d> poly, const std::v
   return poly;
 }
 
-bool regionHasHoles(const Stage& st) {
-  return std::any_of(st.contours.begin(), st.contours.end(), [](const Contour& c) { return c.hole; });
+// The convex pieces of a contour, counter-clockwise: the contour itself
+// when it is convex, else its triangles.
+std::vector<std::vector<ZaGePoint2d>> convexPieces(const Contour& c) {
+  std::vector<ZaGePoint2d> ccw = c.points;
+  if (signedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
+  Stage probe;
+  probe.contours.push_back({ccw, false});
+  if (probe.convexRegion()) return {ccw};
+  return triangulate(ccw);
 }
 
-ZaGePoint3d centroid(const std::vector<ZaGePoint3d>& poly) {
-  ZaGeVector3d sum;
-  for (const ZaGePoint3d& p : poly) sum += p.asVector();
-  return (sum / double(poly.size())).asPoint();
+// `poly` minus a counter-clockwise convex piece, as disjoint parts: the
+// part outside each edge that lies inside all edges before it.
+std::vector<std::vector<ZaGePoint3d>> subtractConvex(const std::vector<ZaGePoint3d>& poly,
+                                                     const std::vector<ZaGePoint2d>& convex) {
+  std::vector<std::vector<ZaGePoint3d>> parts;
+  std::vector<ZaGePoint3d> rest = poly;
+  for (std::size_t i = 0; i < convex.size() && rest.size() >= 3; ++i) {
+    const ZaGePoint2d& a = convex[i];
+    const ZaGePoint2d& b = convex[(i + 1) % convex.size()];
+    auto inside = [&](const ZaGePoint3d& p) { return cross2(a, b, ZaGePoint2d(p.x, p.y)); };
+    std::vector<ZaGePoint3d> outside = cutBy(rest, [&](const ZaGePoint3d& p) { return -inside(p); });
+    if (outside.size() >= 3) parts.push_back(std::move(outside));
+    rest = cutBy(rest, inside);
+  }
+  return parts;
 }
 
-// The convex pieces of a stage's region: the outer contour itself when it
-// is convex, else its triangles.
-std::vector<std::vector<ZaGePoint2d>> regionPieces(const Stage& st) {
+// `pieces` minus every convex piece of `contour`.
+std::vector<std::vector<ZaGePoint3d>> subtractContour(std::vector<std::vector<ZaGePoint3d>> pieces,
+                                                      const Contour& contour) {
+  for (const auto& convex : convexPieces(contour)) {
+    std::vector<std::vector<ZaGePoint3d>> next;
+    for (const auto& piece : pieces)
+      for (auto& part : subtractConvex(piece, convex)) next.push_back(std::move(part));
+    pieces = std::move(next);
+  }
+  return pieces;
+}
+
+// The parts of a polygon inside the XY region of a stage.
+std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>& poly, const Stage& st) {
+  std::vector<std::vector<ZaGePoint3d>> pieces;
+  if (st.inverted) {
+    pieces.push_back(poly);
+    for (const Contour& c : st.contours)
+      if (!c.hole) pieces = subtractContour(std::move(pieces), c);
+    return pieces;
+  }
   for (const Contour& c : st.contours) {
     if (c.hole) continue;
-    std::vector<ZaGePoint2d> ccw = c.points;
-    if (signedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
-    if (st.convexRegion()) return {ccw};
-    return triangulate(ccw);
+    for (const auto& convex : convexPieces(c)) {
+      std::vector<ZaGePoint3d> cut = cutByConvex(poly, convex);
+      if (cut.size() >= 3) pieces.push_back(std::move(cut));
+    }
   }
-  return {};
+  for (const Contour& c : st.contours)
+    if (c.hole) pieces = subtractContour(std::move(pieces), c);
+  return pieces;
 }
 }  // namespace
 
@@ -240,7 +278,6 @@ std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stag
   for (const Stage& st : stages) {
     if (!st.enabled) continue;
     std::vector<std::vector<ZaGePoint3d>> next;
-    const auto region = regionPieces(st);
     for (const auto& piece : pieces) {
       const std::vector<ZaGePoint3d> planar = cutByPlanes(piece, st.planes);
       if (planar.size() < 3) continue;
@@ -248,16 +285,7 @@ std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stag
         next.push_back(planar);
         continue;
       }
-      if (st.inverted || regionHasHoles(st)) {
-        // Not cut along such regions: a piece stays whole when its centre
-        // lies in the region.
-        if (st.inRegion(centroid(planar).x, centroid(planar).y)) next.push_back(planar);
-        continue;
-      }
-      for (const auto& convex : region) {
-        std::vector<ZaGePoint3d> cut = cutByConvex(planar, convex);
-        if (cut.size() >= 3) next.push_back(std::move(cut));
-      }
+      for (auto& part : cutByRegion(planar, st)) next.push_back(std::move(part));
     }
     pieces = std::move(next);
   }

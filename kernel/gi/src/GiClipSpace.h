@@ -57,10 +57,9 @@ BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box);
 std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,
                                                    std::int32_t count);
 
-/// The visible parts of a planar polygon as polygons. Non-convex regions
-/// are split into triangles of their outer contour first. Regions with
-/// holes or inverted ones do not cut polygons: a polygon cut by the planes
-/// stays whole when its centre lies in the region, else it goes.
+/// The visible parts of a planar polygon as disjoint polygons. Non-convex
+/// contours are split into triangles first; holes and inverted regions are
+/// subtracted piece by piece.
 std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
                                                   std::int32_t count);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 
@@ -49,6 +50,22 @@ double area(const std::vector<ZaGePoint3d>& poly) {
     a += p.x * q.y - q.x * p.y;
   }
   return std::fabs(a) / 2;
+}
+
+// The summed area of the polygons in a call log.
+double loggedArea(const GiCallLog& log) {
+  double total = 0;
+  for (const std::string& call : log.calls) {
+    std::vector<ZaGePoint3d> poly;
+    double x = 0, y = 0, z = 0;
+    const char* s = call.c_str() + call.find('(');
+    while (std::sscanf(s, "(%lf,%lf,%lf)", &x, &y, &z) == 3) {
+      poly.emplace_back(x, y, z);
+      s = std::strchr(s, ')') + 1;
+    }
+    total += area(poly);
+  }
+  return total;
 }
 }  // namespace
 
@@ -136,29 +153,55 @@ TEST_F(GiOrthoClipperTest, ZLimitsCut) {
   EXPECT_EQ(pts.length(), 4u);
 }
 
-// Catches a non-convex boundary that cuts polygons as if it were convex.
-TEST_F(GiOrthoClipperTest, NonConvexBoundaryKeepsTheExactArea) {
-  const ZaGePoint2d ell[] = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
-  clip->set(6, ell, false, 0, false, 0);
-  const ZaGePoint3d square[] = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}};
-  sink.calls.clear();
-  double total = 0;
-  GiCallLog pieces;
-  clip->output().setDestGeometry(pieces);
-  in().polygonProc(4, square, nullptr, nullptr);
-  ASSERT_FALSE(pieces.calls.empty());
-  // Each piece arrives as its own polygon; sum their areas from the log.
-  for (const std::string& call : pieces.calls) {
-    std::vector<ZaGePoint3d> poly;
-    double x = 0, y = 0, z = 0;
-    const char* s = call.c_str() + call.find('(');
-    while (std::sscanf(s, "(%lf,%lf,%lf)", &x, &y, &z) == 3) {
-      poly.emplace_back(x, y, z);
-      s = std::strchr(s, ')') + 1;
-    }
-    total += area(poly);
+// Catches regions that are not convex, have holes or are inverted cutting
+// polygons to the wrong area (expected areas worked out by hand).
+TEST_F(GiOrthoClipperTest, PolygonAreasAcrossRegionKinds) {
+  struct Row {
+    const char* name;
+    std::function<void(ZaGiOrthoClipperEx&)> setUp;
+    ZaGePoint3d lo, hi;
+    double area;
+  };
+  const Row rows[] = {
+      {"L-shape",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d ell[] = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+         c.set(6, ell, false, 0, false, 0);
+       },
+       {2, 2, 0}, {8, 8, 0}, 27.0},
+      {"inverted box",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+         c.set(true, 2, box, false, 0, false, 0);
+       },
+       {5, 5, 0}, {15, 15, 0}, 75.0},
+      {"box with a hole",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+         const std::int32_t counts[] = {2, -2};
+         c.pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+       },
+       {1, 1, 0}, {9, 9, 0}, 60.0},
+      {"nested squares by inclusion",
+       [](ZaGiOrthoClipperEx& c) {
+         const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+         const std::int32_t counts[] = {2, 2};
+         c.pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyByInclusion, nullptr, 0, nullptr,
+                         nullptr);
+       },
+       {1, 1, 0}, {9, 9, 0}, 60.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clip->clearClipping(true);
+    r.setUp(*clip);
+    GiCallLog pieces;
+    clip->output().setDestGeometry(pieces);
+    const ZaGePoint3d square[] = {r.lo, {r.hi.x, r.lo.y, 0}, r.hi, {r.lo.x, r.hi.y, 0}};
+    in().polygonProc(4, square, nullptr, nullptr);
+    EXPECT_NEAR(loggedArea(pieces), r.area, 1e-9);
+    clip->output().setDestGeometry(sink);
   }
-  EXPECT_NEAR(total, 27.0, 1e-9);
 }
 
 // Catches stage bookkeeping that loses the single-stage, empty-set or
