@@ -5,6 +5,7 @@
 #include "GiClipBoundary.h"
 #include "GiModelToViewProcImpl.h"
 #include "GiTestSupport.h"
+#include "GiXYProjectorImpl.h"
 #include "RxTestRuntime.h"
 
 namespace {
@@ -93,4 +94,29 @@ TEST_F(GiModelToViewProcTest, DeviationsFollowTheModelScale) {
   EXPECT_DOUBLE_EQ(mtv->modelDeviation().deviation(kZaGiMaxDevForCircle, {0, 0, 0}), 2.0);
   EXPECT_DOUBLE_EQ(mtv->eyeDeviation().deviation(kZaGiMaxDevForCircle, {0, 0, 0}), 0.5);
   EXPECT_ZA_ERROR(mtv->eyeDeviation().deviation(ZaGiDeviationType(9), {0, 0, 0}), eInvalidIndex);
+}
+
+// Catches a chain that loses the exact shape of a circle seen at an angle:
+// a world circle under a tilted view, flattened by the XY projector, must
+// be the ellipse with radii 1 and cos(tilt).
+TEST_F(GiModelToViewProcTest, TiltedViewGivesTheExactEllipseThroughTheChain) {
+  ZaStaticRxObject<ZaGiXYProjectorImpl> flat;
+  mtv->output().setDestGeometry(flat);
+  flat.output().setDestGeometry(sink);
+  flat.enable();
+  const double tilt = 0.7;
+  mtv->setWorldToEyeTransform(ZaGeMatrix3d::rotation(tilt, {1, 0, 0}));
+  mtv->setEyeToOutputTransform(ZaGeMatrix3d::translation({3, 4, 0}));
+  in().circleProc({0, 0, 0}, 1, {0, 0, 1}, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0].rfind("ellipse (3,4,0)", 0), 0u) << sink.calls[0];
+  const ZaGeEllipArc3d& e = sink.lastEllipse;
+  EXPECT_NEAR(e.majorRadius(), 1.0, 1e-9);
+  EXPECT_NEAR(e.minorRadius(), std::cos(tilt), 1e-9);
+  for (int k = 0; k <= 32; ++k) {
+    const ZaGePoint3d p = e.evalPoint(e.startAng() + (e.endAng() - e.startAng()) * k / 32);
+    const double u = p.x - 3, v = (p.y - 4) / std::cos(tilt);
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
+  }
+  mtv->output().setDestGeometry(sink);
 }
