@@ -373,9 +373,9 @@ TEST(ZaGiDefaultContextText, UniformTextKeepsCircles) {
 namespace {
 // A filled font: every character is a unit square as a one-face shell,
 // advance 1; above 1.
-class ShellFont : public ZaFont {
+class SquareShellFont : public ZaFont {
  public:
-  ShellFont() { m_flags = kTrueTypeFont; }
+  SquareShellFont() { m_flags = kTrueTypeFont; }
   ZaResult initialize(ZaStreamBuf*) override { return eOk; }
   ZaResult drawCharacter(wchar_t, ZaGePoint2d& advance, ZaGiCommonDraw*, ZaTextProperties&) override {
     advance.set(1, 0);
@@ -399,7 +399,7 @@ class ShellFont : public ZaFont {
 };
 
 // Keeps the vertices of every shell.
-class ShellConveyor : public RecordingConveyor {
+class GlyphShellConveyor : public RecordingConveyor {
  public:
   std::vector<std::string> shells;
   void shellProc(std::int32_t n, const ZaGePoint3d* p, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
@@ -414,10 +414,10 @@ class ShellConveyor : public RecordingConveyor {
 // moved by the glyph matrices: stretched, translated and identity.
 TEST(ZaGiDefaultContextText, ShellsReachTheDestination) {
   TextRuntime rt;
-  ZaStaticRxObject<ShellFont> font;
+  ZaStaticRxObject<SquareShellFont> font;
   const ZaGiTextStyle style = styleOf(&font, false);
   Context ctx;
-  ShellConveyor sink;
+  GlyphShellConveyor sink;
   ctx.drawText(&sink, ZaGePoint3d::kOrigin, ZaGeVector3d(2, 0, 0), ZaGeVector3d::kYAxis, L"ab", -1, true, &style,
                nullptr);
   ctx.drawText(&sink, ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, L"ab", -1, true, &style,
