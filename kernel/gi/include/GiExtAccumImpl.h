@@ -11,6 +11,7 @@
 /// font metrics of the drawing context; images by their frame. Infinite
 /// lines and metafiles add nothing. NURBS curves and start-vector circles
 /// are sampled by the simplifier part, whose samples come back here.
+/// Lightweight polylines: see `plineProc`.
 class ZaGiExtAccumImpl : public ZaGiConveyorNodeImpl<ZaGiExtAccumImpl, ZaGiExtAccum>, public ZaGiGeometrySimplifier {
  public:
   /// Bit of the simplifier flags: a polyline with arc segments was met.
@@ -34,6 +35,11 @@ class ZaGiExtAccumImpl : public ZaGiConveyorNodeImpl<ZaGiExtAccumImpl, ZaGiExtAc
   void addExtents(const ZaGeExtents3d& extents) override;
   bool plineContainBulges() const override { return (m_simplifierFlags & kPlineContainsBulges) != 0; }
 
+  /// Thin polylines by their segments' exact geometry, wide ones by their
+  /// outlines (wide arcs sampled at the circle deviation); with a
+  /// thickness the box is extruded.
+  void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                 std::uint32_t numSegs) override;
   void polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
                     const ZaGeVector3d* pExtrusion, std::int64_t baseSubEntMarker) override;
   void polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,

@@ -5,13 +5,17 @@
 #include <numbers>
 
 #include "GiExtAccumImpl.h"
+#include "GiPolyline.h"
 #include "GiRasterImage.h"
 #include "GiTestSupport.h"
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeNurbCurve3d.h"
+#include "ZaGeCircArc2d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGePoint2d.h"
+#include "ZaGeVector2d.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -180,4 +184,140 @@ TEST_F(GiExtAccumTest, ContextWrapperMasksFlags) {
   EXPECT_EQ(&wrapper.subEntityTraits(), &ctx.subEntityTraits());
   wrapper.onTraitsModified();
   EXPECT_EQ(ctx.modified, 1);
+}
+
+namespace {
+// A lightweight polyline held in memory: points with bulges and widths.
+class TestPolyline : public ZaStaticRxObject<ZaGiPolyline> {
+ public:
+  struct Vertex {
+    double x, y, bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
+  };
+  std::vector<Vertex> vertices;
+  bool closed = false;
+  ZaGeVector3d plineNormal = ZaGeVector3d::kZAxis;
+  double plineThickness = 0.0, constantWidth = 0.0, plineElevation = 0.0;
+  bool widths = false;
+
+  unsigned int numVerts() const override { return unsigned(vertices.size()); }
+  bool isClosed() const override { return closed; }
+  ZaGeVector3d normal() const override { return plineNormal; }
+  double thickness() const override { return plineThickness; }
+  double getConstantWidth() const override { return constantWidth; }
+  bool hasWidth() const override { return widths; }
+  bool hasPlinegen() const override { return false; }
+  double elevation() const override { return plineElevation; }
+  SegType segType(unsigned int i) const override {
+    if (i >= vertices.size()) return kEmpty;
+    if (!closed && i + 1 == vertices.size()) return kPoint;
+    if (start(i).isEqualTo(end(i))) return kCoincident;
+    return vertices[i].bulge != 0.0 ? kArc : kLine;
+  }
+  void getLineSegAt(unsigned int i, ZaGeLineSeg2d& ln) const override { ln.set(start(i), end(i)); }
+  void getLineSegAt(unsigned int, ZaGeLineSeg3d&) const override { ADD_FAILURE() << "3D line asked"; }
+  void getArcSegAt(unsigned int i, ZaGeCircArc2d& arc) const override {
+    arc.set(start(i), end(i), vertices.at(i).bulge, false);
+  }
+  // Through start, bulge point and end in the plane at the elevation (normal +Z only).
+  void getArcSegAt(unsigned int i, ZaGeCircArc3d& arc) const override {
+    const ZaGePoint2d s = start(i), e = end(i);
+    const ZaGeVector2d chord = e - s;
+    const ZaGeVector2d right(chord.y, -chord.x);
+    const ZaGePoint2d m = s + chord / 2.0 + right * (vertices.at(i).bulge / 2.0);
+    arc.set(ZaGePoint3d(s.x, s.y, plineElevation), ZaGePoint3d(m.x, m.y, plineElevation),
+            ZaGePoint3d(e.x, e.y, plineElevation));
+  }
+  void getPointAt(unsigned int i, ZaGePoint2d& pt) const override { pt = start(i); }
+  double getBulgeAt(unsigned int i) const override { return vertices.at(i).bulge; }
+  void getWidthsAt(unsigned int i, double& s, double& e) const override {
+    s = vertices.at(i).startWidth;
+    e = vertices.at(i).endWidth;
+  }
+  ZaRxObjectPtr getDbPolyline() const override { return {}; }
+
+ private:
+  ZaGePoint2d start(unsigned int i) const { return {vertices.at(i).x, vertices.at(i).y}; }
+  ZaGePoint2d end(unsigned int i) const { return start((i + 1) % unsigned(vertices.size())); }
+};
+}  // namespace
+
+// Catches thin segments, arcs, closing segments, widths, thickness and the
+// given matrix measured wrongly, and the arc flag set or missed. Expected
+// boxes are worked out by hand from the vertices.
+TEST_F(GiExtAccumTest, LightweightPolylines) {
+  ZaGeDoubleArray deviations;
+  deviations.resize(5, 1e-4);
+  accum->setDeviation(deviations);
+  struct Row {
+    const char* name;
+    std::function<void(TestPolyline&)> setUp;
+    const char* expected;
+    bool bulges;
+    ZaGeMatrix3d xfm = ZaGeMatrix3d();
+    bool useXfm = false;
+  };
+  auto line = [](TestPolyline& p) { p.vertices = {{0, 0}, {1, 0}}; };
+  auto halfCircle = [](TestPolyline& p) { p.vertices = {{0, 0, 1}, {2, 0}}; };
+  auto triangle = [](TestPolyline& p) { p.vertices = {{0, 0}, {4, 0}, {4, 3, 1}}; };
+  const Row rows[] = {
+      {"thin line at elevation", [&](TestPolyline& p) { line(p); p.plineElevation = 2; }, "(0,0,2)(1,0,2)", false},
+      {"thickness", [&](TestPolyline& p) { line(p); p.plineElevation = 2; p.plineThickness = 3; },
+       "(0,0,2)(1,0,5)", false},
+      {"one vertex, thick", [](TestPolyline& p) { p.vertices = {{3, 4}}; p.plineThickness = 2; },
+       "(3,4,0)(3,4,2)", false},
+      {"half circle", halfCircle, "(0,-1,0)(2,0,0)", true},
+      {"open triangle skips the closing arc", triangle, "(0,0,0)(4,3,0)", false},
+      {"closed triangle with a closing half circle", [&](TestPolyline& p) { triangle(p); p.closed = true; },
+       "(-0.5,0,0)(4,4,0)", true},
+      {"constant width", [](TestPolyline& p) { p.vertices = {{0, 0}, {10, 0}}; p.constantWidth = 0.5; },
+       "(0,-0.25,0)(10,0.25,0)", false},
+      {"negative width: lines wide, arcs thin",
+       [&](TestPolyline& p) { p.vertices = {{0, 0}, {10, 0}, {12, 0, 1}, {14, 0}}; p.constantWidth = -0.5; },
+       "(0,-1,0)(14,0.25,0)", true},
+      {"tapered", [](TestPolyline& p) { p.vertices = {{0, 0, 0, 1, 3}, {10, 0}}; p.widths = true; },
+       "(0,-1.5,0)(10,1.5,0)", false},
+      {"scaled and thick", [&](TestPolyline& p) { line(p); p.plineElevation = 2; p.plineThickness = 3; },
+       "(0,0,4)(2,0,10)", false, ZaGeMatrix3d::scaling(2.0), true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    restart();
+    TestPolyline pline;
+    row.setUp(pline);
+    g().plineProc(pline, row.useXfm ? &row.xfm : nullptr, 0, 0);
+    EXPECT_EQ(box(), row.expected);
+    EXPECT_EQ(accum->plineContainBulges(), row.bulges);
+  }
+}
+
+// Catches a wide arc not bounded by its widened band, or widths beyond the
+// diameter not limited to it; and segment ranges that visit too much.
+TEST_F(GiExtAccumTest, WideArcsAndSegmentRanges) {
+  ZaGeDoubleArray deviations;
+  deviations.resize(5, 1e-6);
+  accum->setDeviation(deviations);
+  TestPolyline pline;
+  pline.vertices = {{0, 0, 1, 1, 1}, {2, 0}};  // lower half circle about (1,0), radius 1
+  pline.widths = true;
+  g().plineProc(pline, nullptr, 0, 0);
+  ZaGeExtents3d e;
+  ASSERT_TRUE(accum->getExtents(e));
+  EXPECT_NEAR(e.minPoint().x, -0.5, 1e-12);
+  EXPECT_NEAR(e.maxPoint().x, 2.5, 1e-12);
+  EXPECT_NEAR(e.minPoint().y, -1.5, 1e-5);
+  EXPECT_NEAR(e.maxPoint().y, 0.0, 1e-12);
+  restart();
+  pline.vertices[0].startWidth = pline.vertices[0].endWidth = 5;  // limited to 2: radius 2 outside, 0 inside
+  g().plineProc(pline, nullptr, 0, 0);
+  ASSERT_TRUE(accum->getExtents(e));
+  EXPECT_NEAR(e.minPoint().x, -1.0, 1e-12);
+  EXPECT_NEAR(e.maxPoint().x, 3.0, 1e-12);
+  EXPECT_NEAR(e.minPoint().y, -2.0, 1e-5);
+  restart();
+  TestPolyline lines;
+  lines.vertices = {{0, 0}, {1, 0}, {1, 5}};
+  g().plineProc(lines, nullptr, 1, 1);  // first index at the bound
+  EXPECT_EQ(box(), "none");
+  g().plineProc(lines, nullptr, 1, 2);
+  EXPECT_EQ(box(), "(1,0,0)(1,5,0)");
 }
