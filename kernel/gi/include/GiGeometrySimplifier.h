@@ -12,6 +12,8 @@
 #include "ZaGeVector3d.h"
 
 class ZaGiDeviation;
+class ZaGiPolyline;
+class ZaGeCircArc2d;
 class ZaGiSubEntityTraits;
 class ZaGeCircArc3d;
 class ZaGeEllipArc3d;
@@ -126,6 +128,20 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   /// The vertex list index-based output refers to.
   void setVertexData(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                      const ZaGiVertexData* pVertexData = nullptr);
+
+  // Joints of wide lightweight-polyline segments, in plane coordinates at
+  // the polyline's elevation. Each returns false, leaving the plain
+  // outline, when no mitre can be computed.
+  /// Fills `points` with the quad of line segment `s`, its end corners
+  /// (points 2 left, 3 right) mitred to the start of line segment `t`.
+  bool jointLineWithLine(const ZaGiPolyline& polyline, unsigned int s, unsigned int t, ZaGePoint3dArray& points);
+  /// The same for line segment `s` followed by arc segment `t`: the end
+  /// corners move onto the arc's radial line.
+  bool jointLineWithArc(const ZaGiPolyline& polyline, unsigned int s, unsigned int t, ZaGePoint3dArray& points);
+  /// The start corners of line segment `t` after arc segment `s` (its 2D
+  /// arc `arc`), on the arc's radial line at its end.
+  bool jointArcWithLine(const ZaGiPolyline& polyline, const ZaGeCircArc2d& arc, unsigned int s, unsigned int t,
+                        ZaGePoint3d& right, ZaGePoint3d& left);
 
   /// Arc type 0 open, 1 sector (centre appended), 2 chord; other types
   /// draw nothing. `points` may grow.

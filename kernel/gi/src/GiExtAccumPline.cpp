@@ -137,35 +137,97 @@ void addWideArc(Gather& g, std::uint32_t i, const ZaGeMatrix3d* pXfm, const ZaGi
   g.box.addPoints(points);
 }
 
-/// A wide line: the four corners of its outline.
-void addWideLine(Gather& g, std::uint32_t i, ZaGePoint3dArray& corners) {
-  double ws = 0.0, we = 0.0;
-  segmentWidths(g.polyline, i, ws, we);
-  if (std::fabs(ws) <= 1e-10 && std::fabs(we) <= 1e-10) return g.addLine(i);
-  ZaGeLineSeg2d segment;
-  g.polyline.getLineSegAt(i, segment);
-  getPlineSegmentPoints(segment, ws, we, g.frame.elevation, corners);
-  for (unsigned k = 0; k < 4; ++k) {
-    ZaGePoint3d& corner = corners[k];  // throws eInvalidIndex past the list
-    if (g.frame.transform) corner.transformBy(g.frame.plane);
-    g.box.addPoint(corner);
-  }
-}
+/// The walk over wide segments: line segments take the mitred corners the
+/// joints give, carried from one segment to the next.
+struct WideWalk {
+  WideWalk(Gather& gather, ZaGiGeometrySimplifier& simp, std::uint32_t from, std::uint32_t to)
+      : g(gather), simplifier(simp), first(from), end(to) {}
 
-// The mitred joints of wide segments are not computed: each line segment
-// adds its plain quadrilateral.
-void wideSegments(Gather& g, const ZaGeMatrix3d* pXfm, const ZaGiGeometrySimplifier& simplifier,
-                  std::uint32_t fromIndex, std::uint32_t end) {
+  Gather& g;
+  ZaGiGeometrySimplifier& simplifier;
+  std::uint32_t first, end;
   ZaGePoint3dArray corners;
-  for (std::uint32_t i = fromIndex; i < end; ++i) {
-    switch (g.polyline.segType(i)) {
-      case ZaGiPolyline::kLine: addWideLine(g, i, corners); break;
-      case ZaGiPolyline::kArc: addWideArc(g, i, pXfm, simplifier); break;
-      case ZaGiPolyline::kCoincident: g.addVertex(i); break;
-      default: break;
+  ZaGePoint3d joint[2];  // right and left start corners of the next line
+  bool jointValid = false;
+
+  ZaGiPolyline::SegType typeOf(std::uint32_t i) const { return g.polyline.segType(i); }
+
+  /// The closing joint of a closed polyline, from its last segment into
+  /// the first visited line segment.
+  void closingJoint() {
+    if (!g.polyline.isClosed() || first >= end || typeOf(first) != ZaGiPolyline::kLine) return;
+    const std::uint32_t last = end - 1;
+    if (typeOf(last) == ZaGiPolyline::kArc) {
+      ZaGeCircArc2d arc;
+      g.polyline.getArcSegAt(last, arc);
+      jointValid = simplifier.jointArcWithLine(g.polyline, arc, last, first, joint[0], joint[1]);
+    } else if (typeOf(last) == ZaGiPolyline::kLine) {
+      jointValid = simplifier.jointLineWithLine(g.polyline, last, first, corners);
+      if (jointValid) joint[0] = corners[3], joint[1] = corners[2];
     }
   }
-}
+
+  void afterArc(std::uint32_t i) {
+    jointValid = false;
+    if (i + 1 >= end || typeOf(i + 1) != ZaGiPolyline::kLine) return;
+    ZaGeCircArc2d arc;
+    g.polyline.getArcSegAt(i, arc);
+    jointValid = simplifier.jointArcWithLine(g.polyline, arc, i, i + 1, joint[0], joint[1]);
+  }
+
+  /// Fills the corners of line i toward its next segment; true when the
+  /// end corners are a joint the next line starts from.
+  bool lineCorners(std::uint32_t i, double ws, double we) {
+    std::uint32_t next = i + 1;
+    if (next >= end) {
+      if (!g.polyline.isClosed()) return plainQuad(i, ws, we);
+      next = first;
+    }
+    switch (typeOf(next)) {
+      case ZaGiPolyline::kArc: simplifier.jointLineWithArc(g.polyline, i, next, corners); return false;
+      case ZaGiPolyline::kLine: return simplifier.jointLineWithLine(g.polyline, i, next, corners);
+      default: return plainQuad(i, ws, we);
+    }
+  }
+
+  bool plainQuad(std::uint32_t i, double ws, double we) {
+    ZaGeLineSeg2d segment;
+    g.polyline.getLineSegAt(i, segment);
+    getPlineSegmentPoints(segment, ws, we, g.frame.elevation, corners);
+    return false;
+  }
+
+  void line(std::uint32_t i) {
+    double ws = 0.0, we = 0.0;
+    segmentWidths(g.polyline, i, ws, we);
+    if (std::fabs(ws) <= 1e-10 && std::fabs(we) <= 1e-10) {
+      g.addLine(i);
+      jointValid = false;
+      return;
+    }
+    const bool joined = lineCorners(i, ws, we);
+    if (jointValid) corners[0] = joint[0], corners[1] = joint[1];  // throws eInvalidIndex past the list
+    jointValid = joined;
+    if (jointValid) joint[0] = corners[3], joint[1] = corners[2];
+    for (unsigned k = 0; k < 4; ++k) {
+      ZaGePoint3d& corner = corners[k];
+      if (g.frame.transform) corner.transformBy(g.frame.plane);
+      g.box.addPoint(corner);
+    }
+  }
+
+  void run(const ZaGeMatrix3d* pXfm) {
+    closingJoint();
+    for (std::uint32_t i = first; i < end; ++i) {
+      switch (typeOf(i)) {
+        case ZaGiPolyline::kLine: line(i); break;
+        case ZaGiPolyline::kArc: addWideArc(g, i, pXfm, simplifier), afterArc(i); break;
+        case ZaGiPolyline::kCoincident: g.addVertex(i); break;
+        default: break;
+      }
+    }
+  }
+};
 }  // namespace zagi_extaccum_pline
 
 using namespace zagi_extaccum_pline;
@@ -189,7 +251,7 @@ void ZaGiExtAccumImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3
   }
   Gather g{polyline, f, tmpEllipArc3d()};
   const double width = polyline.getConstantWidth();
-  if (width > 1e-10 || width < -1e-10 || polyline.hasWidth()) wideSegments(g, pXfm, *this, fromIndex, end);
+  if (width > 1e-10 || width < -1e-10 || polyline.hasWidth()) WideWalk(g, *this, fromIndex, end).run(pXfm);
   else thinSegments(g, fromIndex, end);
   if (g.bulges) m_simplifierFlags |= kPlineContainsBulges;
   if (f.extruded && g.box.isValidExtents()) g.box.expandBy(f.extrusion);

@@ -321,3 +321,62 @@ TEST_F(GiExtAccumTest, WideArcsAndSegmentRanges) {
   g().plineProc(lines, nullptr, 1, 2);
   EXPECT_EQ(box(), "(1,0,0)(1,5,0)");
 }
+
+// Catches wide line joints not mitred (the outer corner of a 135-degree
+// turn reaches 1 + sqrt 2 past the vertex for a width of 2), mitred when
+// the turn is too sharp (the mitre would reach 20 units out), and a line
+// whose end corners do not move onto the radial line of the arc after it
+// (the arc about (12,2) from (10,0) cuts the sides at x = 9.5 and 10.5).
+TEST_F(GiExtAccumTest, WideJoints) {
+  ZaGeDoubleArray deviations;
+  deviations.resize(5, 1e-6);
+  accum->setDeviation(deviations);
+  struct Row {
+    const char* name;
+    std::vector<TestPolyline::Vertex> vertices;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"135-degree turn", {{0, 0}, {10, 0}, {0, 10}}, "(-0.707107,-1,0)(12.4142,10.7071,0)"},
+      {"too sharp to mitre", {{0, 0}, {10, 0}, {0, 1}}, "(-0.0995037,-1,0)(10.0995,1.99504,0)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    restart();
+    TestPolyline pline;
+    pline.vertices = row.vertices;
+    pline.constantWidth = 2;
+    g().plineProc(pline, nullptr, 0, 0);
+    EXPECT_EQ(box(), row.expected);
+  }
+  restart();
+  TestPolyline lineArc;
+  lineArc.vertices = {{0, 0}, {10, 0, -std::tan(kPi / 8)}, {10, 4}};
+  lineArc.constantWidth = 1;
+  g().plineProc(lineArc, nullptr, 0, 0);
+  ZaGeExtents3d e;
+  ASSERT_TRUE(accum->getExtents(e));
+  EXPECT_NEAR(e.maxPoint().x, 10.5, 1e-9);
+  EXPECT_NEAR(e.minPoint().y, -0.5, 1e-9);
+  EXPECT_NEAR(e.maxPoint().y, 2 + (std::sqrt(8.0) + 0.5) * std::sqrt(0.5), 1e-9);
+}
+
+// Catches outline corners on the wrong sides or ends, a zero-width quad
+// that overwrites the caller's points, and a band whose inner side is not
+// reversed or whose width does not grow linearly along the samples.
+TEST(GiPolylineOutline, QuadsAndArcBands) {
+  ZaGePoint3dArray quad;
+  quad.append(ZaGePoint3d(7, 7, 7));
+  getPlineSegmentPoints(ZaGeLineSeg2d(ZaGePoint2d(0, 0), ZaGePoint2d(10, 0)), 0.0, 0.0, 2.0, quad);
+  ASSERT_EQ(quad.length(), 4u);
+  EXPECT_EQ(giPt(quad[0]), "(7,7,7)");
+  getPlineSegmentPoints(ZaGeLineSeg2d(ZaGePoint2d(0, 0), ZaGePoint2d(10, 0)), 1.0, 3.0, 2.0, quad);
+  ASSERT_EQ(quad.length(), 5u);
+  EXPECT_EQ(giPts(4, quad.asArrayPtr()), "(0,-0.5,2)(0,0.5,2)(10,1.5,2)(10,-1.5,2)");
+  ZaGePoint3dArray band;
+  band.append(ZaGePoint3d(1, 0, 0));
+  band.append(ZaGePoint3d(0, 1, 0));
+  band.append(ZaGePoint3d(-1, 0, 0));
+  extendPlineArcSegmentWidth(band, 0.0, 2.0, 1.0, ZaGePoint3d::kOrigin);
+  EXPECT_EQ(giPts(6, band.asArrayPtr()), "(1,0,0)(0,1.5,0)(-2,0,0)(0,0,0)(0,0.5,0)(1,0,0)");
+}
