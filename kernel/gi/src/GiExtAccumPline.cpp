@@ -56,9 +56,9 @@ void setPlaneEllipse(const ZaGeCircArc2d& arc, double elevation, ZaGeEllipArc3d&
   const ZaGeVector3d major = ZaGeVector3d(arc.refVec().x, arc.refVec().y, 0.0).normal();
   const ZaGeVector3d minor = arc.isClockWise() ? major.crossProduct(ZaGeVector3d::kZAxis).normal()
                                                : ZaGeVector3d::kZAxis.crossProduct(major).normal();
-  ellipse.set(ZaGePoint3d(c.x, c.y, elevation), major, minor, arc.radius(), arc.radius(), arc.startAng(),
-              arc.endAng());
+  ellipse.set(ZaGePoint3d(c.x, c.y, elevation), major, minor, arc.radius(), arc.radius(), arc.startAng(), arc.endAng());
 }
+
 /// What one call gathers: the local box, and whether an arc was met.
 struct Gather {
   const ZaGiPolyline& polyline;
@@ -96,10 +96,17 @@ struct Gather {
 void thinSegments(Gather& g, std::uint32_t fromIndex, std::uint32_t end) {
   for (std::uint32_t i = fromIndex; i < end; ++i) {
     switch (g.polyline.segType(i)) {
-      case ZaGiPolyline::kLine: g.addLine(i); break;
-      case ZaGiPolyline::kArc: g.addThinArc(i); break;
-      case ZaGiPolyline::kCoincident: g.addVertex(i); break;
-      default: break;
+      case ZaGiPolyline::kLine:
+        g.addLine(i);
+        break;
+      case ZaGiPolyline::kArc:
+        g.addThinArc(i);
+        break;
+      case ZaGiPolyline::kCoincident:
+        g.addVertex(i);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -132,8 +139,7 @@ void addWideArc(Gather& g, std::uint32_t i, const ZaGeMatrix3d* pXfm, const ZaGi
   ZaGePoint3dArray points;
   g.ellipse.getSamplePoints(range.lowerBound(), range.upperBound(), deviation >= 0.0 ? deviation : 0.0, points,
                             nullptr);
-  extendPlineArcSegmentWidth(points, std::min(ws, diameter), std::min(we, diameter), arc.radius(),
-                             g.ellipse.center());
+  extendPlineArcSegmentWidth(points, std::min(ws, diameter), std::min(we, diameter), arc.radius(), g.ellipse.center());
   g.box.addPoints(points);
 }
 
@@ -184,9 +190,13 @@ struct WideWalk {
       next = first;
     }
     switch (typeOf(next)) {
-      case ZaGiPolyline::kArc: simplifier.jointLineWithArc(g.polyline, i, next, corners); return false;
-      case ZaGiPolyline::kLine: return simplifier.jointLineWithLine(g.polyline, i, next, corners);
-      default: return plainQuad(i, ws, we);
+      case ZaGiPolyline::kArc:
+        simplifier.jointLineWithArc(g.polyline, i, next, corners);
+        return false;
+      case ZaGiPolyline::kLine:
+        return simplifier.jointLineWithLine(g.polyline, i, next, corners);
+      default:
+        return plainQuad(i, ws, we);
     }
   }
 
@@ -220,17 +230,23 @@ struct WideWalk {
     closingJoint();
     for (std::uint32_t i = first; i < end; ++i) {
       switch (typeOf(i)) {
-        case ZaGiPolyline::kLine: line(i); break;
-        case ZaGiPolyline::kArc: addWideArc(g, i, pXfm, simplifier), afterArc(i); break;
-        case ZaGiPolyline::kCoincident: g.addVertex(i); break;
-        default: break;
+        case ZaGiPolyline::kLine:
+          line(i);
+          break;
+        case ZaGiPolyline::kArc:
+          addWideArc(g, i, pXfm, simplifier);
+          afterArc(i);
+          break;
+        case ZaGiPolyline::kCoincident:
+          g.addVertex(i);
+          break;
+        default:
+          break;
       }
     }
   }
 };
 }  // namespace zagi_extaccum_pline
-
-using namespace zagi_extaccum_pline;
 
 void ZaGiExtAccumImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
                                  std::uint32_t numSegs) {
@@ -242,17 +258,19 @@ void ZaGiExtAccumImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3
     end = polyline.isClosed() ? n : n - 1;
     single = n == 1;
   }
-  const Frame f = frameOf(polyline, pXfm);
+  const zagi_extaccum_pline::Frame f = zagi_extaccum_pline::frameOf(polyline, pXfm);
   if (single) {
     ZaGePoint2d p;
     polyline.getPointAt(0, p);
     const ZaGePoint3d q = ZaGePoint3d(p.x, p.y, f.elevation).transformBy(f.plane);
     return polylineProc(1, &q, &f.normal, f.extruded ? &f.extrusion : nullptr, -1);
   }
-  Gather g{polyline, f, tmpEllipArc3d()};
+  zagi_extaccum_pline::Gather g{polyline, f, tmpEllipArc3d()};
   const double width = polyline.getConstantWidth();
-  if (width > 1e-10 || width < -1e-10 || polyline.hasWidth()) WideWalk(g, *this, fromIndex, end).run(pXfm);
-  else thinSegments(g, fromIndex, end);
+  if (width > 1e-10 || width < -1e-10 || polyline.hasWidth())
+    zagi_extaccum_pline::WideWalk(g, *this, fromIndex, end).run(pXfm);
+  else
+    zagi_extaccum_pline::thinSegments(g, fromIndex, end);
   if (g.bulges) m_simplifierFlags |= kPlineContainsBulges;
   if (f.extruded && g.box.isValidExtents()) g.box.expandBy(f.extrusion);
   merge(g.box);

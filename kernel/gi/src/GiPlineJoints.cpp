@@ -48,8 +48,7 @@ void quadOf(const ZaGiPolyline& polyline, unsigned i, double w0, double w1, ZaGe
 
 /// Where the infinite lines a0-a1 and b0-b1 meet; false for parallel or
 /// degenerate lines (global tolerance).
-bool meet(const ZaGePoint2d& a0, const ZaGePoint2d& a1, const ZaGePoint2d& b0, const ZaGePoint2d& b1,
-          ZaGePoint2d& at) {
+bool meet(const ZaGePoint2d& a0, const ZaGePoint2d& a1, const ZaGePoint2d& b0, const ZaGePoint2d& b1, ZaGePoint2d& at) {
   const ZaGeVector2d da = a1 - a0, db = b1 - b0;
   const double la = da.length(), lb = db.length();
   if (la <= ZaGeContext::gTol.equalPoint() || lb <= ZaGeContext::gTol.equalPoint()) return false;
@@ -110,15 +109,13 @@ void writeEnd(ZaGePoint3dArray& points, const ZaGePoint2d& left, const ZaGePoint
 }
 }  // namespace zagi_pline_joints
 
-using namespace zagi_pline_joints;
-
 bool ZaGiGeometrySimplifier::jointLineWithLine(const ZaGiPolyline& polyline, unsigned int s, unsigned int t,
                                                ZaGePoint3dArray& points) {
-  const Widths w = widthsOf(polyline, s, t, false, false);
+  const zagi_pline_joints::Widths w = zagi_pline_joints::widthsOf(polyline, s, t, false, false);
   ZaGePoint3dArray tQuad;
   ZaGePoint2d sFrom, end, tFrom, tTo;
-  quadOf(polyline, t, w.t0, w.t1, tQuad, tFrom, tTo);
-  quadOf(polyline, s, w.s0, w.s1, points, sFrom, end);
+  zagi_pline_joints::quadOf(polyline, t, w.t0, w.t1, tQuad, tFrom, tTo);
+  zagi_pline_joints::quadOf(polyline, s, w.s0, w.s1, points, sFrom, end);
   ZaGeVector2d sDir = end - sFrom, tDir = tTo - tFrom;
   if (!(std::fabs(w.s0) > 1e-10 || std::fabs(w.s1) > 1e-10) || !(std::fabs(w.t0) > 1e-10)) return false;
   if (sDir.isZeroLength() || tDir.isZeroLength()) return false;
@@ -128,37 +125,39 @@ bool ZaGiGeometrySimplifier::jointLineWithLine(const ZaGiPolyline& polyline, uns
   if (std::fabs(angle - std::numbers::pi) <= 0.01) return false;
   ZaGePoint2d right, left;
   if (w.constant) {
-    if (!constantMitre(sDir, tDir, angle, w.t0, end, right, left)) return false;
-  } else if (!(angle > 1e-10) || !sideMitre(points, tQuad, std::max(w.s1, w.t0), end, right, left)) {
+    if (!zagi_pline_joints::constantMitre(sDir, tDir, angle, w.t0, end, right, left)) return false;
+  } else if (!(angle > 1e-10) || !zagi_pline_joints::sideMitre(points, tQuad, std::max(w.s1, w.t0), end, right, left)) {
     return false;
   }
-  writeEnd(points, left, right, polyline.elevation());
+  zagi_pline_joints::writeEnd(points, left, right, polyline.elevation());
   return true;
 }
 
 bool ZaGiGeometrySimplifier::jointLineWithArc(const ZaGiPolyline& polyline, unsigned int s, unsigned int t,
                                               ZaGePoint3dArray& points) {
-  const Widths w = widthsOf(polyline, s, t, false, true);
+  const zagi_pline_joints::Widths w = zagi_pline_joints::widthsOf(polyline, s, t, false, true);
   ZaGePoint2d from, end;
-  quadOf(polyline, s, w.s0, w.s1, points, from, end);
+  zagi_pline_joints::quadOf(polyline, s, w.s0, w.s1, points, from, end);
   ZaGeCircArc2d arc;
   polyline.getArcSegAt(t, arc);
   if (std::fabs(w.s1) <= 1e-10) return false;
   ZaGePoint2d right, left;
-  if (!radialCorners(arc.center(), arc.startPoint(), points, end, std::max(w.s1, w.t0), right, left)) return false;
-  writeEnd(points, left, right, polyline.elevation());
+  if (!zagi_pline_joints::radialCorners(arc.center(), arc.startPoint(), points, end, std::max(w.s1, w.t0), right, left))
+    return false;
+  zagi_pline_joints::writeEnd(points, left, right, polyline.elevation());
   return true;
 }
 
-bool ZaGiGeometrySimplifier::jointArcWithLine(const ZaGiPolyline& polyline, const ZaGeCircArc2d& arc,
-                                              unsigned int s, unsigned int t, ZaGePoint3d& right, ZaGePoint3d& left) {
-  const Widths w = widthsOf(polyline, s, t, true, false);
+bool ZaGiGeometrySimplifier::jointArcWithLine(const ZaGiPolyline& polyline, const ZaGeCircArc2d& arc, unsigned int s,
+                                              unsigned int t, ZaGePoint3d& right, ZaGePoint3d& left) {
+  const zagi_pline_joints::Widths w = zagi_pline_joints::widthsOf(polyline, s, t, true, false);
   if (!(std::fabs(w.t0) > 1e-10) || std::fabs(w.t0 - w.t1) > 1e-10 || std::fabs(w.s0 - w.s1) > 1e-10) return false;
   ZaGePoint3dArray quad;
   ZaGePoint2d start, to;
-  quadOf(polyline, t, w.t0, w.t1, quad, start, to);
+  zagi_pline_joints::quadOf(polyline, t, w.t0, w.t1, quad, start, to);
   ZaGePoint2d r, l;
-  if (!radialCorners(arc.center(), arc.endPoint(), quad, start, std::max(w.s1, w.t0), r, l)) return false;
+  if (!zagi_pline_joints::radialCorners(arc.center(), arc.endPoint(), quad, start, std::max(w.s1, w.t0), r, l))
+    return false;
   right.set(r.x, r.y, polyline.elevation());
   left.set(l.x, l.y, polyline.elevation());
   return true;
