@@ -4,13 +4,13 @@
 #   scripts/test.sh [--sanitize=LIBS|all|none] [--no-install]
 #
 # After the normal build and test run, the libraries named by --sanitize
-# (comma-separated CTest labels; default za_runtime,za_geometry,za_database,za_dwgio,za_pdf) are
+# (comma-separated CTest labels; default za_runtime,za_geometry,za_gi,za_database,za_dwgio,za_pdf) are
 # rebuilt with address and undefined-behaviour sanitizers and their tests run
 # again. "all" sanitizes every library, "none" skips that stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitize="za_runtime,za_geometry,za_database,za_dwgio,za_pdf"
+sanitize="za_runtime,za_geometry,za_gi,za_database,za_dwgio,za_pdf"
 install=1
 for arg in "$@"; do
   case "$arg" in

@@ -2,16 +2,22 @@
 // curves on with its own extrusion vector and drops everything else.
 #pragma once
 
-#include "ZaGiConveyorNode.h"
+#include "GiConveyorNode.h"
 
 /// Enabled exactly when it holds an extrusion: an enabled node takes its
 /// sources' geometry, a disabled one lets it pass untouched to the
 /// destination. As a sink it forwards circles, circular arcs, elliptic
 /// arcs and polylines with the extrusion replaced by its own vector.
-class AddExtrusion : public ZaGiConveyorNodeImpl<ZaGiConveyorNode>, public ZaGiConveyorGeometry {
+///
+/// A run-time object without a registered class of its own: embed it as
+/// `ZaStaticRxObject<AddExtrusion>`.
+class AddExtrusion : public ZaGiConveyorNodeImpl<AddExtrusion, ZaGiConveyorNode>, public ZaGiConveyorGeometry {
  public:
   /// `pExtrusion` (kept by pointer, may be null) must outlive the node.
   explicit AddExtrusion(const ZaGeVector3d* pExtrusion = nullptr) : m_pExtrusion(pExtrusion) {}
+
+  /// The node itself while it holds an extrusion, else null (transparent).
+  ZaGiConveyorGeometry* optionalGeometry() { return m_pExtrusion ? this : nullptr; }
 
   void polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
                     const ZaGeVector3d* pExtrusion, std::int64_t baseSubEntMarker) override;
@@ -26,10 +32,6 @@ class AddExtrusion : public ZaGiConveyorNodeImpl<ZaGiConveyorNode>, public ZaGiC
                        const ZaGeVector3d* pExtrusion) override;
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
-
- protected:
-  bool enabled() const override { return m_pExtrusion != nullptr; }
-  ZaGiConveyorGeometry& inputGeometry() override { return *this; }
 
  private:
   const ZaGeVector3d* m_pExtrusion;

@@ -1,7 +1,10 @@
 // The drawing context the text-drawing tests draw through: the default
-// context with no database and neutral answers.
+// context with no database and neutral answers; and the run-time classes
+// the text conveyor needs.
 #pragma once
 
+#include "FontTestSupport.h"
+#include "GiXform.h"
 #include "ZaGiDefaultContext.h"
 
 class TextContext : public ZaGiDefaultContext {
@@ -13,3 +16,12 @@ class TextContext : public ZaGiDefaultContext {
   void setPaletteBackground(std::uint32_t) override {}
 };
 using Context = ZaStaticRxObject<TextContext>;
+
+/// The font classes and the conveyor node classes: the text conveyor's
+/// transform node creates its translation node through the class registry.
+struct TextRuntime : FontRuntime {
+  ScopedRxClass<ZaGiConveyorNode> node;
+  ScopedRxClass<ZaGiXform> xform;
+  ScopedRxClass<ZaGiXformOptimizer> optimizer;
+  ScopedRxClass<ZaGiTranslationXform> translation;
+};

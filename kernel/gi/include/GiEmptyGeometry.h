@@ -1,0 +1,27 @@
+// The do-nothing geometry sink: the destination of every unconnected output
+// and the base of sinks that take only a few primitives.
+#pragma once
+
+#include "GiConveyorGeometry.h"
+
+/// Drops every primitive. The interface's forwarding defaults stay, so
+/// `xlineProc2` still reaches the (empty) `xlineProc`.
+///
+/// `kVoid` is the one shared instance. Conveyor code compares destination
+/// addresses with it to learn whether an output is connected, so it must be
+/// the same object everywhere; it is constant-initialised and usable during
+/// all static initialisation and shutdown.
+class ZaGiEmptyGeometry : public ZaGiConveyorGeometry {
+ public:
+  constexpr ZaGiEmptyGeometry() = default;
+
+  void polylineProc(std::int32_t, const ZaGePoint3d*, const ZaGeVector3d*, const ZaGeVector3d*,
+                    std::int64_t) override {}
+  void circleProc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d*) override {}
+  void circularArcProc(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType,
+                       const ZaGeVector3d*) override {}
+  using ZaGiConveyorGeometry::circleProc;
+  using ZaGiConveyorGeometry::circularArcProc;
+
+  static ZaGiEmptyGeometry& kVoid;
+};

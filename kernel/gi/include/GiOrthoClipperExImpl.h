@@ -1,0 +1,172 @@
+// The staged clipper as the model-to-view processor and views embed it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "GiExtAccum.h"
+#include "GiGeometrySimplifier.h"
+#include "GiOrthoClipper.h"
+#include "ZaGePoint2d.h"
+
+namespace ZaGiClipSpace {
+struct Stage;
+}
+
+/// Every primitive is first measured by an embedded extents accumulator and
+/// its box classified against the enabled stages: wholly inside it passes
+/// unchanged, wholly outside it is dropped, across a boundary it is cut.
+/// Polylines and polygons are cut exactly at the boundaries; curves are
+/// tessellated by the simplifier base and their pieces cut as polylines and
+/// polygons; shells and meshes are cut face by face. Texts, images and
+/// point sets that cross a boundary pass whole.
+///
+/// The node is out of the chain while it has no stage, no active shape or
+/// is disabled; with stages that let nothing through its sources feed the
+/// empty geometry.
+class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImpl, ZaGiOrthoClipperEx>,
+                               public ZaGiGeometrySimplifier {
+ public:
+  enum Flags : std::uint32_t {
+    kHasStages = 0x1,
+    kEmptyClipSet = 0x2,
+    kAnalyticCurves = 0x4,
+    kSingleStage = 0x8,
+    kStatusOutside = 0x40,
+    kStatusInside = 0x80,
+    kStatusCrossing = 0x100,
+    kSuppressUpdate = 0x200,
+    kSkipExtents = 0x400,
+    kDisabled = 0x800,
+    kTextsNoClip = 0x2000,
+  };
+
+  /// Throws ZaError(eNotInitializedYet) when "ZaGiExtAccum" is not registered.
+  ZaGiOrthoClipperExImpl();
+  ~ZaGiOrthoClipperExImpl() override;
+
+  using ZaGiOrthoClipperEx::get;
+  using ZaGiOrthoClipperEx::set;
+  ZaGiConveyorGeometry* optionalGeometry();
+  ZaGiConveyorGeometry* linkGeometry();
+  void setDestGeometry(ZaGiConveyorGeometry& destGeometry) override;
+  void addSourceNode(ZaGiConveyorOutput& sourceNode) override;
+
+  void set(std::uint32_t nPoints, const ZaGePoint2d* points, bool bClipLowerZ, double dLowerZ, bool bClipUpperZ,
+           double dUpperZ) override;
+  void set(const ZaGePoint2dArray& points, bool bClipLowerZ, double dLowerZ, bool bClipUpperZ,
+           double dUpperZ) override;
+  void get(ZaGePoint2dArray& points, bool& bClipLowerZ, double& dLowerZ, bool& bClipUpperZ,
+           double& dUpperZ) const override;
+  void setDeviation(const ZaGeDoubleArray& deviations) override;
+  void setDeviation(const ZaGiDeviation* pDeviation) override;
+  void setDrawContext(ZaGiConveyorContext* pDrawContext) override;
+  void set(bool bInverted, std::uint32_t nPoints, const ZaGePoint2d* points, bool bClipLowerZ, double dLowerZ,
+           bool bClipUpperZ, double dUpperZ) override;
+  void get(bool& bInverted, ZaGePoint2dArray& points, bool& bClipLowerZ, double& dLowerZ, bool& bClipUpperZ,
+           double& dUpperZ) const override;
+  bool isEmpty() const override { return !(m_flags & kHasStages); }
+  bool isInverted() const override;
+  bool isSingleClipStage() const override { return (m_flags & kSingleStage) != 0; }
+  bool isEmptyClipSet() const override { return (m_flags & kEmptyClipSet) != 0; }
+  void enableAnalyticCurvesClipping(bool bEnable) override { setFlag(kAnalyticCurves, bEnable); }
+  bool isAnalyticCurvesClippingEnabled() const override { return (m_flags & kAnalyticCurves) != 0; }
+  void enable() override;
+  void disable() override;
+  bool enabled() const override { return !(m_flags & kDisabled); }
+  void setLimit(ClipLimit clipLimit, std::uint32_t nLimit) override;
+  std::uint32_t getLimit(ClipLimit clipLimit) const override;
+  void pushClipStage(std::uint32_t nCounts, const std::int32_t* counts, std::uint32_t nPoints,
+                     const ZaGePoint2d* points, std::uint32_t flags, CountsClassify classify,
+                     const ZaGeMatrix3d* pXform, std::uint32_t nPlanes, const ZaGePoint3d* planeOrigins,
+                     const ZaGeVector3d* planeNormals) override;
+  void pushClipStage(const ZaGiClipBoundary* pBoundary, const ZaGiAbstractClipBoundary* pClipInfo,
+                     const ZaGeMatrix3d* pXform) override;
+  bool popClipStage() override;
+  void clearClipping(bool bClearAll = false) override;
+  std::uint32_t numClipStages() const override;
+  void enableClipStage(std::uint32_t nStage, bool bEnable) override;
+  bool isClipStageEnabled(std::uint32_t nStage) const override;
+  std::uint32_t clipStatus() const override;
+  void clearClipStatus() override { m_flags &= ~std::uint32_t(kStatusOutside | kStatusInside | kStatusCrossing); }
+  int checkPointVisibility(const ZaGePoint3d& pt) const override;
+  int checkExtentsVisibility(const ZaGeExtents3d& extents) const override;
+  void setSkipExtentsCheck(bool bSet) override { setFlag(kSkipExtents, bSet); }
+  void setTextsNoClip(bool bSet) override { setFlag(kTextsNoClip, bSet); }
+
+  // Geometry.
+  void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  using ZaGiGeometrySimplifier::polylineOut;
+  void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                 std::uint32_t numSegs) override;
+  void polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
+                    const ZaGeVector3d* pExtrusion, std::int64_t baseSubEntMarker) override;
+  void polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal,
+                   const ZaGeVector3d* pExtrusion) override;
+  void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
+                const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                 const ZaGiVertexData* pVertexData) override;
+  void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                  const ZaGeVector3d* pExtrusion) override;
+  void circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                   const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) override;
+  void circleProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
+                  const ZaGeVector3d* pExtrusion) override;
+  void circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                       const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
+                       const ZaGeVector3d* pExtrusion) override;
+  void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
+                       ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) override;
+  void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
+                    const ZaGeVector3d* pExtrusion) override;
+  using ZaGiGeometrySimplifier::ellipArcProc;
+  void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
+  void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                const ZaGeVector3d* pExtrusion) override;
+  void textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                 const ZaGeVector3d* pExtrusion, const ZaGeExtents3d* extentsBox) override;
+  void shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 std::int32_t shapeNumber, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) override;
+  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                       bool transparency, double brightness, double contrast, double fade) override;
+  void metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                    const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping) override;
+  void setExtentsProc(const ZaGePoint3d* points, bool transform) override;
+  void conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) override;
+  void polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaCmEntityColor* pColors,
+                     const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals,
+                     const ZaGeVector3d* pExtrusions, const std::int64_t* pSubEntMarkers,
+                     std::int32_t pointSize) override;
+  void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
+                     const ZaGeVector3d& dirToNextPoint) override;
+
+ private:
+  /// Re-issues one geometry call on any sink.
+  using Replay = std::function<void(ZaGiConveyorGeometry&)>;
+  /// What happens to a primitive: passed whole or dropped (false), or to
+  /// be cut (true).
+  bool mustClip(const Replay& replay);
+  void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  void updateLink();
+  void setFlag(std::uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+  bool hasActiveShape() const;
+  ZaGiClipSpace::Stage& stageAt(std::uint32_t nStage) const;
+  void emitPolyline(const std::vector<ZaGePoint3d>& points, const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
+                    std::int64_t marker);
+  void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
+
+  ZaSmartPtr<ZaGiExtAccum> m_pExtAccum;
+  ZaGiConveyorConnector m_extAccumConnector;
+  std::uint32_t m_flags = 0;
+  std::uint32_t m_vertsLimit = 436906;
+  std::unique_ptr<std::vector<ZaGiClipSpace::Stage>> m_stages;
+};

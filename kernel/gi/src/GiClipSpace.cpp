@@ -1,0 +1,326 @@
+#include "GiClipSpace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZaGiClipSpace {
+namespace {
+constexpr double kTol = 1e-10;
+
+double cross2(const ZaGePoint2d& o, const ZaGePoint2d& a, const ZaGePoint2d& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double signedArea(const std::vector<ZaGePoint2d>& c) {
+  double a = 0.0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const ZaGePoint2d& p = c[i];
+    const ZaGePoint2d& q = c[(i + 1) % c.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2;
+}
+
+// Parameter along p0-p1 (3D, measured in XY) where it crosses edge a-b, or
+// nothing when it does not cross it within the segment.
+bool crossEdge(const ZaGePoint3d& p0, const ZaGePoint3d& p1, const ZaGePoint2d& a, const ZaGePoint2d& b, double& t) {
+  const double dx = p1.x - p0.x, dy = p1.y - p0.y, ex = b.x - a.x, ey = b.y - a.y;
+  const double den = dx * ey - dy * ex;
+  if (std::fabs(den) < 1e-300) return false;
+  t = ((a.x - p0.x) * ey - (a.y - p0.y) * ex) / den;
+  const double s = ((a.x - p0.x) * dy - (a.y - p0.y) * dx) / den;
+  return t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0;
+}
+
+// Every parameter in (0, 1) at which segment p0-p1 meets a boundary.
+std::vector<double> splitParams(const std::vector<Stage>& stages, const ZaGePoint3d& p0, const ZaGePoint3d& p1) {
+  std::vector<double> ts{0.0, 1.0};
+  for (const Stage& st : stages) {
+    if (!st.enabled) continue;
+    for (const Plane& pl : st.planes) {
+      const double d0 = pl.signedDistance(p0), d1 = pl.signedDistance(p1);
+      if ((d0 < 0) != (d1 < 0) && d0 != d1) ts.push_back(d0 / (d0 - d1));
+    }
+    for (const Contour& c : st.contours)
+      for (std::size_t i = 0; i < c.points.size(); ++i) {
+        double t = 0;
+        if (crossEdge(p0, p1, c.points[i], c.points[(i + 1) % c.points.size()], t)) ts.push_back(t);
+      }
+  }
+  std::sort(ts.begin(), ts.end());
+  ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
+  return ts;
+}
+
+bool allContain(const std::vector<Stage>& stages, const ZaGePoint3d& p) {
+  for (const Stage& st : stages)
+    if (st.enabled && !st.contains(p)) return false;
+  return true;
+}
+
+ZaGePoint3d lerp(const ZaGePoint3d& a, const ZaGePoint3d& b, double t) { return a + (b - a) * t; }
+
+// Sutherland-Hodgman step: the part of `poly` where dist(p) >= 0.
+template <class Dist>
+std::vector<ZaGePoint3d> cutBy(const std::vector<ZaGePoint3d>& poly, const Dist& dist) {
+  std::vector<ZaGePoint3d> out;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const ZaGePoint3d& a = poly[i];
+    const ZaGePoint3d& b = poly[(i + 1) % poly.size()];
+    const double da = dist(a), db = dist(b);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) out.push_back(lerp(a, b, da / (da - db)));
+  }
+  return out;
+}
+
+std::vector<ZaGePoint3d> cutByPlanes(std::vector<ZaGePoint3d> poly, const std::vector<Plane>& planes) {
+  for (const Plane& pl : planes) {
+    if (poly.size() < 3) break;
+    poly = cutBy(poly, [&](const ZaGePoint3d& p) { return pl.signedDistance(p); });
+  }
+  return poly;
+}
+
+// The part of `poly` inside a counter-clockwise convex contour.
+std::vector<ZaGePoint3d> cutByConvex(std::vector<ZaGePoint3d> poly, const std::vector<ZaGePoint2d>& convex) {
+  for (std::size_t i = 0; i < convex.size() && poly.size() >= 3; ++i) {
+    const ZaGePoint2d& a = convex[i];
+    const ZaGePoint2d& b = convex[(i + 1) % convex.size()];
+    poly = cutBy(poly, [&](const ZaGePoint3d& p) { return cross2(a, b, ZaGePoint2d(p.x, p.y)); });
+  }
+  return poly;
+}
+
+// The convex pieces of a contour, counter-clockwise: the contour itself
+// when it is convex, else its triangles.
+std::vector<std::vector<ZaGePoint2d>> convexPieces(const Contour& c) {
+  std::vector<ZaGePoint2d> ccw = c.points;
+  if (signedArea(ccw) < 0) std::reverse(ccw.begin(), ccw.end());
+  Stage probe;
+  probe.contours.push_back({ccw, false});
+  if (probe.convexRegion()) return {ccw};
+  return triangulate(ccw);
+}
+
+// `poly` minus a counter-clockwise convex piece, as disjoint parts: the
+// part outside each edge that lies inside all edges before it.
+std::vector<std::vector<ZaGePoint3d>> subtractConvex(const std::vector<ZaGePoint3d>& poly,
+                                                     const std::vector<ZaGePoint2d>& convex) {
+  std::vector<std::vector<ZaGePoint3d>> parts;
+  std::vector<ZaGePoint3d> rest = poly;
+  for (std::size_t i = 0; i < convex.size() && rest.size() >= 3; ++i) {
+    const ZaGePoint2d& a = convex[i];
+    const ZaGePoint2d& b = convex[(i + 1) % convex.size()];
+    auto inside = [&](const ZaGePoint3d& p) { return cross2(a, b, ZaGePoint2d(p.x, p.y)); };
+    std::vector<ZaGePoint3d> outside = cutBy(rest, [&](const ZaGePoint3d& p) { return -inside(p); });
+    if (outside.size() >= 3) parts.push_back(std::move(outside));
+    rest = cutBy(rest, inside);
+  }
+  return parts;
+}
+
+// `pieces` minus every convex piece of `contour`.
+std::vector<std::vector<ZaGePoint3d>> subtractContour(std::vector<std::vector<ZaGePoint3d>> pieces,
+                                                      const Contour& contour) {
+  for (const auto& convex : convexPieces(contour)) {
+    std::vector<std::vector<ZaGePoint3d>> next;
+    for (const auto& piece : pieces)
+      for (auto& part : subtractConvex(piece, convex)) next.push_back(std::move(part));
+    pieces = std::move(next);
+  }
+  return pieces;
+}
+
+// The parts of a polygon inside the XY region of a stage.
+std::vector<std::vector<ZaGePoint3d>> cutByRegion(const std::vector<ZaGePoint3d>& poly, const Stage& st) {
+  std::vector<std::vector<ZaGePoint3d>> pieces;
+  if (st.inverted) {
+    pieces.push_back(poly);
+    for (const Contour& c : st.contours)
+      if (!c.hole) pieces = subtractContour(std::move(pieces), c);
+    return pieces;
+  }
+  for (const Contour& c : st.contours) {
+    if (c.hole) continue;
+    for (const auto& convex : convexPieces(c)) {
+      std::vector<ZaGePoint3d> cut = cutByConvex(poly, convex);
+      if (cut.size() >= 3) pieces.push_back(std::move(cut));
+    }
+  }
+  for (const Contour& c : st.contours)
+    if (c.hole) pieces = subtractContour(std::move(pieces), c);
+  return pieces;
+}
+}  // namespace
+
+bool Contour::contains(double x, double y) const {
+  bool in = false;
+  for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    const ZaGePoint2d& a = points[i];
+    const ZaGePoint2d& b = points[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+bool Stage::inRegion(double x, double y) const {
+  if (contours.empty()) return true;
+  bool inOuter = false, inHole = false;
+  for (const Contour& c : contours) {
+    if (!c.contains(x, y)) continue;
+    (c.hole ? inHole : inOuter) = true;
+  }
+  return (inOuter && !inHole) != inverted;
+}
+
+bool Stage::contains(const ZaGePoint3d& p) const {
+  for (const Plane& pl : planes)
+    if (pl.signedDistance(p) < -kTol) return false;
+  return inRegion(p.x, p.y);
+}
+
+bool Stage::convexRegion() const {
+  if (contours.size() != 1 || contours[0].hole || inverted) return false;
+  const std::vector<ZaGePoint2d>& c = contours[0].points;
+  const double sign = signedArea(c) < 0 ? -1.0 : 1.0;
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (sign * cross2(c[i], c[(i + 1) % c.size()], c[(i + 2) % c.size()]) < -kTol) return false;
+  return true;
+}
+
+namespace {
+// How a box lies against the planes of one stage.
+BoxClass classifyByPlanes(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
+  BoxClass result = BoxClass::kInside;
+  for (const Plane& pl : st.planes) {
+    int kept = 0;
+    for (int k = 0; k < 8; ++k) {
+      const ZaGePoint3d corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+      kept += pl.signedDistance(corner) >= -kTol ? 1 : 0;
+    }
+    if (kept == 0) return BoxClass::kOutside;
+    if (kept < 8) result = BoxClass::kCrossing;
+  }
+  return result;
+}
+
+// Whether a boundary edge or vertex lies within the box's XY rectangle.
+bool boundaryTouches(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
+  const ZaGePoint2d rect[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  for (const Contour& c : st.contours)
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const ZaGePoint2d& a = c.points[i];
+      if (a.x > lo.x && a.x < hi.x && a.y > lo.y && a.y < hi.y) return true;
+      const ZaGePoint3d p0(a.x, a.y, 0), p1(c.points[(i + 1) % c.points.size()].x,
+                                              c.points[(i + 1) % c.points.size()].y, 0);
+      for (int e = 0; e < 4; ++e) {
+        double t = 0;
+        if (crossEdge(p0, p1, rect[e], rect[(e + 1) % 4], t)) return true;
+      }
+    }
+  return false;
+}
+
+// How a box lies against the XY region of one stage.
+BoxClass classifyByRegion(const Stage& st, const ZaGePoint3d& lo, const ZaGePoint3d& hi) {
+  if (st.contours.empty()) return BoxClass::kInside;
+  int inside = 0;
+  for (int k = 0; k < 4; ++k) inside += st.inRegion(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y) ? 1 : 0;
+  const bool touched = boundaryTouches(st, lo, hi);
+  if (inside == 0 && !touched) return BoxClass::kOutside;
+  return inside == 4 && !touched ? BoxClass::kInside : BoxClass::kCrossing;
+}
+}  // namespace
+
+BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box) {
+  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  BoxClass result = BoxClass::kInside;
+  for (const Stage& st : stages) {
+    if (!st.enabled) continue;
+    const BoxClass byPlanes = classifyByPlanes(st, lo, hi), byRegion = classifyByRegion(st, lo, hi);
+    if (byPlanes == BoxClass::kOutside || byRegion == BoxClass::kOutside) return BoxClass::kOutside;
+    if (byPlanes == BoxClass::kCrossing || byRegion == BoxClass::kCrossing) result = BoxClass::kCrossing;
+  }
+  return result;
+}
+
+std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,
+                                                   std::int32_t count) {
+  std::vector<std::vector<ZaGePoint3d>> runs;
+  std::vector<ZaGePoint3d> run;
+  auto flush = [&] {
+    if (run.size() >= 2) runs.push_back(run);
+    run.clear();
+  };
+  for (std::int32_t i = 0; i + 1 < count; ++i) {
+    const ZaGePoint3d &p0 = points[i], &p1 = points[i + 1];
+    const std::vector<double> ts = splitParams(stages, p0, p1);
+    for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
+      if (!allContain(stages, lerp(p0, p1, (ts[k] + ts[k + 1]) / 2))) {
+        flush();
+        continue;
+      }
+      const ZaGePoint3d a = ts[k] == 0.0 ? p0 : lerp(p0, p1, ts[k]);
+      const ZaGePoint3d b = ts[k + 1] == 1.0 ? p1 : lerp(p0, p1, ts[k + 1]);
+      if (run.empty()) run.push_back(a);
+      run.push_back(b);
+    }
+  }
+  flush();
+  if (count == 1 && allContain(stages, points[0])) runs.push_back({points[0]});
+  return runs;
+}
+
+std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
+                                                  std::int32_t count) {
+  std::vector<std::vector<ZaGePoint3d>> pieces{std::vector<ZaGePoint3d>(points, points + count)};
+  for (const Stage& st : stages) {
+    if (!st.enabled) continue;
+    std::vector<std::vector<ZaGePoint3d>> next;
+    for (const auto& piece : pieces) {
+      const std::vector<ZaGePoint3d> planar = cutByPlanes(piece, st.planes);
+      if (planar.size() < 3) continue;
+      if (st.contours.empty()) {
+        next.push_back(planar);
+        continue;
+      }
+      for (auto& part : cutByRegion(planar, st)) next.push_back(std::move(part));
+    }
+    pieces = std::move(next);
+  }
+  return pieces;
+}
+
+std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour) {
+  std::vector<std::vector<ZaGePoint2d>> tris;
+  std::vector<ZaGePoint2d> poly = contour;
+  if (signedArea(poly) < 0) std::reverse(poly.begin(), poly.end());
+  // Each pass removes one ear; a pass without an ear (degenerate input)
+  // ends the loop, so it always terminates.
+  while (poly.size() >= 3) {
+    bool cut = false;
+    for (std::size_t i = 0; i < poly.size() && !cut; ++i) {
+      const std::size_t n = poly.size();
+      const ZaGePoint2d &a = poly[(i + n - 1) % n], &b = poly[i], &c = poly[(i + 1) % n];
+      if (cross2(a, b, c) <= kTol) continue;
+      bool empty = true;
+      for (std::size_t k = 0; k < n && empty; ++k) {
+        const ZaGePoint2d& p = poly[k];
+        if (k == i || k == (i + 1) % n || k == (i + n - 1) % n) continue;
+        if ((p.x == a.x && p.y == a.y) || (p.x == c.x && p.y == c.y)) continue;
+        // A vertex on the ear's edge blocks it too: the diagonal would
+        // pass through a reflex corner.
+        empty = !(cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0);
+      }
+      if (!empty) continue;
+      tris.push_back({a, b, c});
+      poly.erase(poly.begin() + std::ptrdiff_t(i));
+      cut = true;
+    }
+    if (!cut) break;
+  }
+  return tris;
+}
+
+}  // namespace ZaGiClipSpace

@@ -1,0 +1,70 @@
+// The clip space of the staged clipper: clip stages made of half-spaces and
+// XY boundary contours extruded along Z, the classification of boxes
+// against them and the cutting of polylines and polygons.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaGeExtents3d.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+
+namespace ZaGiClipSpace {
+
+/// A half-space: points on the side the normal points to are kept.
+struct Plane {
+  ZaGePoint3d origin;
+  ZaGeVector3d normal;
+  std::int32_t mark = 0;  // 1 lower-Z plane, 2 upper-Z plane of a 2D boundary
+  double signedDistance(const ZaGePoint3d& p) const { return (p - origin).dotProduct(normal); }
+};
+
+/// One closed contour of a boundary, in XY.
+struct Contour {
+  std::vector<ZaGePoint2d> points;
+  bool hole = false;
+  bool contains(double x, double y) const;
+};
+
+/// One clip stage: visible is what lies on the kept side of every plane and
+/// inside the region of the contours (inside an outer contour and no hole;
+/// the other way round when inverted). A stage without contours has no
+/// region limit.
+struct Stage {
+  std::vector<Plane> planes;
+  std::vector<Contour> contours;
+  bool inverted = false;
+  bool enabled = true;
+
+  bool hasShapes() const { return !planes.empty() || !contours.empty(); }
+  bool inRegion(double x, double y) const;
+  bool contains(const ZaGePoint3d& p) const;
+  /// The single outer contour, convex and counter-clockwise, with nothing
+  /// else in the region: polygons can be cut against its edges directly.
+  bool convexRegion() const;
+};
+
+/// Where a box lies: wholly visible, wholly removed, or across a boundary.
+enum class BoxClass { kInside, kOutside, kCrossing };
+
+/// Classifies a box against the enabled stages of `stages`.
+BoxClass classify(const std::vector<Stage>& stages, const ZaGeExtents3d& box);
+
+/// The visible runs of a polyline, each as its own point list; the ends of
+/// a run are the exact crossings with the boundaries.
+std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& stages, const ZaGePoint3d* points,
+                                                   std::int32_t count);
+
+/// The visible parts of a planar polygon as disjoint polygons. Non-convex
+/// contours are split into triangles first; holes and inverted regions are
+/// subtracted piece by piece.
+std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
+                                                  std::int32_t count);
+
+/// Counter-clockwise triangles covering a simple contour (ear clipping);
+/// empty for fewer than three points.
+std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
+
+}  // namespace ZaGiClipSpace

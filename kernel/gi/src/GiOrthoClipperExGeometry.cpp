@@ -1,0 +1,317 @@
+// The staged clipper's geometry calls: measure, classify, then pass whole,
+// drop, or cut.
+#include "GiClipSpace.h"
+#include "GiOrthoClipperExImpl.h"
+#include "ZaCmEntityColor.h"
+#include "ZaCmTransparency.h"
+#include "ZaGeBoundBlock3d.h"
+#include "ZaGeEllipArc3d.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGeNurbCurve3d.h"
+
+namespace {
+ZaGeExtents3d zaGiClipEmptyBox() { return {ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)}; }
+
+// The box of the XY regions of the enabled stages; empty when none has one.
+ZaGeExtents3d zaGiClipRegionBox(const std::vector<ZaGiClipSpace::Stage>& stages) {
+  ZaGeExtents3d box = zaGiClipEmptyBox();
+  for (const ZaGiClipSpace::Stage& s : stages)
+    if (s.enabled && !s.inverted)
+      for (const ZaGiClipSpace::Contour& c : s.contours)
+        for (const ZaGePoint2d& p : c.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0));
+  return box;
+}
+}  // namespace
+
+bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
+  const bool active = (m_flags & kHasStages) && ((m_flags & kEmptyClipSet) || (!(m_flags & kDisabled) && hasActiveShape()));
+  if (!active) {
+    m_flags |= kStatusInside;
+    replay(*m_pDestGeom);
+    return false;
+  }
+  if (m_flags & kEmptyClipSet) {
+    m_flags |= kStatusOutside;
+    return false;
+  }
+  if (m_flags & kSkipExtents) return true;
+  m_pExtAccum->resetExtents(zaGiClipEmptyBox());
+  replay(m_extAccumConnector.destGeometry());
+  ZaGeExtents3d box;
+  if (!m_pExtAccum->getExtents(box)) return true;
+  switch (ZaGiClipSpace::classify(*m_stages, box)) {
+    case ZaGiClipSpace::BoxClass::kInside:
+      m_flags |= kStatusInside;
+      replay(*m_pDestGeom);
+      return false;
+    case ZaGiClipSpace::BoxClass::kOutside:
+      m_flags |= kStatusOutside;
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ZaGiOrthoClipperExImpl::emitPolyline(const std::vector<ZaGePoint3d>& points, const ZaGeVector3d* pNormal,
+                                          const ZaGeVector3d* pExtrusion, std::int64_t marker) {
+  m_pDestGeom->polylineProc(std::int32_t(points.size()), points.data(), pNormal, pExtrusion, marker);
+}
+
+void ZaGiOrthoClipperExImpl::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  polylineProc(numPoints, vertexList, nullptr, nullptr, -1);
+}
+
+void ZaGiOrthoClipperExImpl::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList,
+                                        const ZaGeVector3d* pNormal) {
+  polygonProc(numPoints, vertexList, pNormal, nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
+                                          const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
+                                          std::int64_t baseSubEntMarker) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, vertexList, numPoints))
+    emitPolyline(run, pNormal, pExtrusion, baseSubEntMarker);
+}
+
+void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
+                                         const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(numPoints, vertexList, pNormal, pExtrusion); })) return;
+  m_flags |= kStatusCrossing;
+  if (numPoints < 3) {
+    for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, vertexList, numPoints))
+      emitPolyline(run, pNormal, pExtrusion, -1);
+    return;
+  }
+  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
+    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
+  for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
+    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                       std::int32_t faceListSize, const std::int32_t* faceList,
+                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                       const ZaGiVertexData* pVertexData) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  // Face by face; the holes of a face are not cut out of it.
+  std::vector<ZaGePoint3d> face;
+  for (std::int32_t i = 0; i < faceListSize;) {
+    const std::int32_t count = faceList[i];
+    const std::int32_t k = count < 0 ? -count : count;
+    if (count > 0 && i + k < faceListSize) {
+      face.clear();
+      for (std::int32_t j = 1; j <= k; ++j) {
+        const std::int32_t v = faceList[i + j];
+        if (v >= 0 && v < numVertices) face.push_back(vertexList[v]);
+      }
+      clipFace(std::int32_t(face.size()), face.data(), nullptr);
+    }
+    i += k + 1;
+  }
+}
+
+void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                                      const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                      const ZaGiVertexData* pVertexData) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  for (std::int32_t r = 0; r + 1 < rows; ++r)
+    for (std::int32_t c = 0; c + 1 < columns; ++c) {
+      const ZaGePoint3d cell[4] = {vertexList[r * columns + c], vertexList[r * columns + c + 1],
+                                   vertexList[(r + 1) * columns + c + 1], vertexList[(r + 1) * columns + c]};
+      clipFace(4, cell, nullptr);
+    }
+}
+
+void ZaGiOrthoClipperExImpl::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
+  // An infinite line is cut to a segment long enough to span the regions.
+  const ZaGeExtents3d region = zaGiClipRegionBox(*m_stages);
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.xlineProc(p1, p2); })) return;
+  if (!region.isValidExtents()) return m_pDestGeom->xlineProc(p1, p2);
+  m_flags |= kStatusCrossing;
+  const ZaGeVector3d dir = (p2 - p1).normal();
+  const double reach = region.diagonal().length() + (region.center() - p1).length() + 1.0;
+  const ZaGePoint3d span[2] = {p1 - dir * reach, p1 + dir * reach};
+  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, span, 2)) emitPolyline(run, nullptr, nullptr, -1);
+}
+
+void ZaGiOrthoClipperExImpl::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
+  const ZaGeExtents3d region = zaGiClipRegionBox(*m_stages);
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.rayProc(p1, p2); })) return;
+  if (!region.isValidExtents()) return m_pDestGeom->rayProc(p1, p2);
+  m_flags |= kStatusCrossing;
+  const ZaGeVector3d dir = (p2 - p1).normal();
+  const double reach = region.diagonal().length() + (region.center() - p1).length() + 1.0;
+  const ZaGePoint3d span[2] = {p1, p1 + dir * reach};
+  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, span, 2)) emitPolyline(run, nullptr, nullptr, -1);
+}
+
+void ZaGiOrthoClipperExImpl::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                        const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc(center, radius, normal, pExtrusion); })) return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::circleProc(center, radius, normal, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                         const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc2(center, radius, normal, startVector, pExtrusion); }))
+    return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::circleProc2(center, radius, normal, startVector, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::circleProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
+                                        const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc(p1, p2, p3, pExtrusion); })) return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::circleProc(p1, p2, p3, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                             const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
+                                             const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point,
+                                             const ZaGePoint3d& end, ZaGiArcType arcType,
+                                             const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circularArcProc(start, point, end, arcType, pExtrusion); })) return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::circularArcProc(start, point, end, arcType, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
+                                          ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion); }))
+    return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
+  // The control polygon's box holds the curve: measuring it is enough.
+  const bool measured = mustClip([&](ZaGiConveyorGeometry& g) {
+    if (&g != &m_extAccumConnector.destGeometry()) return g.nurbsProc(nurbsCurve);
+    ZaGePoint3dArray control;
+    for (int i = 0; i < nurbsCurve.numControlPoints(); ++i) control.append(nurbsCurve.controlPointAt(i));
+    if (!control.isEmpty()) g.polylineProc(std::int32_t(control.length()), control.asArrayPtr(), nullptr, nullptr, -1);
+  });
+  if (!measured) return;
+  m_flags |= kStatusCrossing;
+  ZaGiGeometrySimplifier::nurbsProc(nurbsCurve);
+}
+
+void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm,
+                                       std::uint32_t fromIndex, std::uint32_t numSegs) {
+  // Lightweight polylines are not broken down yet: a crossing one passes whole.
+  if (mustClip([&](ZaGiConveyorGeometry& g) { g.plineProc(polyline, pXfm, fromIndex, numSegs); }))
+    m_pDestGeom->plineProc(polyline, pXfm, fromIndex, numSegs);
+}
+
+void ZaGiOrthoClipperExImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                      const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
+                                      const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
+  // Text is not broken down yet: a partly visible text passes whole.
+  auto replay = [&](ZaGiConveyorGeometry& g) {
+    g.textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
+  };
+  if (mustClip(replay)) replay(*m_pDestGeom);
+}
+
+void ZaGiOrthoClipperExImpl::textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                       const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length,
+                                       bool raw, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion,
+                                       const ZaGeExtents3d* extentsBox) {
+  auto replay = [&](ZaGiConveyorGeometry& g) {
+    g.textProc2(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion, extentsBox);
+  };
+  if (mustClip(replay)) replay(*m_pDestGeom);
+}
+
+void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                       const ZaGeVector3d& upVector, std::int32_t shapeNumber,
+                                       const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
+  auto replay = [&](ZaGiConveyorGeometry& g) {
+    g.shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);
+  };
+  if (mustClip(replay)) replay(*m_pDestGeom);
+}
+
+void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                             const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
+                                             std::uint32_t numBoundPts, bool transparency, double brightness,
+                                             double contrast, double fade) {
+  auto replay = [&](ZaGiConveyorGeometry& g) {
+    g.rasterImageProc(origin, u, v, pImage, uvBoundary, numBoundPts, transparency, brightness, contrast, fade);
+  };
+  if (mustClip(replay)) replay(*m_pDestGeom);
+}
+
+void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                          const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping) {
+  m_pDestGeom->metafileProc(origin, u, v, pMetafile, dcAligned, allowClipping);
+}
+
+void ZaGiOrthoClipperExImpl::setExtentsProc(const ZaGePoint3d* points, bool transform) {
+  m_pDestGeom->setExtentsProc(points, transform);
+}
+
+void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) {
+  ZaGeExtents3d box = zaGiClipEmptyBox();
+  box.addPoint(boundBlock.minPoint());
+  box.addPoint(boundBlock.maxPoint());
+  const int visibility = checkExtentsVisibility(box);
+  if (visibility == 0) outputFlags |= 8;
+  if (visibility < 0) outputFlags |= 16;
+  m_pDestGeom->conveyorBoundaryInfoProc(boundBlock, outputFlags);
+}
+
+void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
+                                           const ZaCmEntityColor* pColors, const ZaCmTransparency* pTransparency,
+                                           const ZaGeVector3d* pNormals, const ZaGeVector3d* pExtrusions,
+                                           const std::int64_t* pSubEntMarkers, std::int32_t pointSize) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers,
+                        pointSize);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  for (std::int32_t i = 0; i < numPoints; ++i)
+    if (checkPointVisibility(vertexList[i]) > 0)
+      m_pDestGeom->polypointProc(1, vertexList + i, pColors ? pColors + i : nullptr,
+                                 pTransparency ? pTransparency + i : nullptr, pNormals ? pNormals + i : nullptr,
+                                 pExtrusions ? pExtrusions + i : nullptr, pSubEntMarkers ? pSubEntMarkers + i : nullptr,
+                                 pointSize);
+}
+
+void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
+                                           const ZaGeVector3d& dirToNextPoint) {
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(numPoints, startPoint, dirToNextPoint); })) return;
+  m_flags |= kStatusCrossing;
+  for (std::int32_t i = 0; i < numPoints; ++i) {
+    const ZaGePoint3d dot = startPoint + dirToNextPoint * double(i);
+    if (checkPointVisibility(dot) > 0) m_pDestGeom->rowOfDotsProc(1, dot, dirToNextPoint);
+  }
+}

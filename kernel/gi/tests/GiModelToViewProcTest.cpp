@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "GiClipBoundary.h"
+#include "GiModelToViewProcImpl.h"
+#include "GiTestSupport.h"
+#include "GiXYProjectorImpl.h"
+#include "RxTestRuntime.h"
+
+namespace {
+// A processor with every node class registered, wired between an entry
+// point on its model input and a call log.
+class GiModelToViewProcTest : public testing::Test {
+ protected:
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaGiConveyorNode> node;
+  ScopedRxClass<ZaGiXform> xform;
+  ScopedRxClass<ZaGiXformOptimizer> optimizer;
+  ScopedRxClass<ZaGiTranslationXform> translationClass;
+  ScopedRxClass<ZaGiExtAccum> accum;
+  ScopedRxClass<ZaGiOrthoClipper> clipper;
+  ScopedRxClass<ZaGiOrthoClipperEx> clipperEx;
+  ScopedRxClass<ZaGiModelToViewProc> proc;
+  std::unique_ptr<ZaStaticRxObject<ZaGiModelToViewProcImpl>> mtv;
+  ZaGiConveyorEntryPoint model;
+  GiCallLog sink;
+
+  void SetUp() override {
+    mtv = std::make_unique<ZaStaticRxObject<ZaGiModelToViewProcImpl>>();
+    mtv->modelInput().addSourceNode(model);
+    mtv->output().setDestGeometry(sink);
+  }
+  void TearDown() override {
+    mtv->modelInput().removeSourceNode(model);
+    mtv.reset();
+  }
+  ZaGiConveyorGeometry& in() { return model.destGeometry(); }
+};
+
+ZaGeMatrix3d translation(double x, double y, double z) { return ZaGeMatrix3d::translation({x, y, z}); }
+}  // namespace
+
+// Catches a fresh processor that changes geometry, or a model stack that
+// does not accumulate.
+TEST_F(GiModelToViewProcTest, TransformsAndModelStack) {
+  EXPECT_EQ(&in(), &sink);  // identity all the way: nothing in between
+  EXPECT_EQ(mtv->worldDeviation().deviation(kZaGiMaxDevForCurve, {0, 0, 0}), 0.0);
+  mtv->pushModelTransform(translation(1, 0, 0));
+  mtv->pushModelTransform(ZaGeMatrix3d::scaling(2.0));
+  EXPECT_TRUE(mtv->modelToWorldTransform().isEqualTo(translation(1, 0, 0) * ZaGeMatrix3d::scaling(2.0)));
+  in().circleProc({1, 1, 0}, 1, {0, 0, 1}, nullptr);
+  mtv->popModelTransform();
+  EXPECT_TRUE(mtv->modelToWorldTransform().isEqualTo(translation(1, 0, 0)));
+  mtv->popModelTransform();
+  EXPECT_TRUE(mtv->modelToWorldTransform().isEqualTo(ZaGeMatrix3d()));
+  EXPECT_ZA_ERROR(mtv->popModelTransform(), eInvalidIndex);
+  const ZaGeMatrix3d view = ZaGeMatrix3d::rotation(std::numbers::pi / 2, {0, 0, 1});
+  mtv->setWorldToEyeTransform(view);
+  EXPECT_TRUE(mtv->eyeToModelTransform().isEqualTo(view.inverse()));
+  mtv->setEyeToOutputTransform(translation(0, 0, 5));
+  in().circleProc({1, 0, 0}, 1, {0, 0, 1}, nullptr);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"circle2 (3,2,0) r2 n(0,0,1) s(1,0,0) e-",
+                                                  "circle2 (0,1,5) r1 n(0,0,1) s(0,1,0) e-"}));
+}
+
+// Catches clip boundaries that do not link the clipper in and out.
+TEST_F(GiModelToViewProcTest, ClipBoundariesLinkTheClipper) {
+  ZaGiClipBoundary boundary;
+  boundary.m_Points.append(ZaGePoint2d(0, 0));
+  boundary.m_Points.append(ZaGePoint2d(10, 10));
+  mtv->pushClipBoundary(&boundary);
+  EXPECT_TRUE(mtv->isClipping());
+  EXPECT_FALSE(mtv->isEmptyClipSet());
+  const ZaGePoint3d line[] = {{-5, 5, 0}, {5, 5, 0}};
+  mtv->initGeometryClipStatus();
+  in().polylineProc(2, line, nullptr, nullptr, -1);
+  EXPECT_EQ(mtv->getGeometryClipStatus(false, true), 1u);
+  mtv->popClipBoundary();
+  EXPECT_FALSE(mtv->isClipping());
+  EXPECT_EQ(&in(), &sink);
+  in().polylineProc(2, line, nullptr, nullptr, -1);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,5,0)(5,5,0) n- e- m-1",
+                                                  "polyline 2 (-5,5,0)(5,5,0) n- e- m-1"}));
+  EXPECT_ZA_ERROR(mtv->popClipBoundary(), eNotApplicable);
+}
+
+// Catches model deviations that ignore the scale of the model transform.
+TEST_F(GiModelToViewProcTest, DeviationsFollowTheModelScale) {
+  ZaGeDoubleArray values;
+  values.resize(5, 0.5);
+  mtv->setWorldDeviation(values);
+  mtv->pushModelTransform(ZaGeMatrix3d::scaling(4.0));
+  EXPECT_DOUBLE_EQ(mtv->modelDeviation().deviation(kZaGiMaxDevForCircle, {0, 0, 0}), 2.0);
+  EXPECT_DOUBLE_EQ(mtv->eyeDeviation().deviation(kZaGiMaxDevForCircle, {0, 0, 0}), 0.5);
+  EXPECT_ZA_ERROR(mtv->eyeDeviation().deviation(ZaGiDeviationType(9), {0, 0, 0}), eInvalidIndex);
+}
+
+// Catches a chain that loses the exact shape of a circle seen at an angle:
+// a world circle under a tilted view, flattened by the XY projector, must
+// be the ellipse with radii 1 and cos(tilt).
+TEST_F(GiModelToViewProcTest, TiltedViewGivesTheExactEllipseThroughTheChain) {
+  ZaStaticRxObject<ZaGiXYProjectorImpl> flat;
+  mtv->output().setDestGeometry(flat);
+  flat.output().setDestGeometry(sink);
+  flat.enable();
+  const double tilt = 0.7;
+  mtv->setWorldToEyeTransform(ZaGeMatrix3d::rotation(tilt, {1, 0, 0}));
+  mtv->setEyeToOutputTransform(ZaGeMatrix3d::translation({3, 4, 0}));
+  in().circleProc({0, 0, 0}, 1, {0, 0, 1}, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0].rfind("ellipse (3,4,0)", 0), 0u) << sink.calls[0];
+  const ZaGeEllipArc3d& e = sink.lastEllipse;
+  EXPECT_NEAR(e.majorRadius(), 1.0, 1e-9);
+  EXPECT_NEAR(e.minorRadius(), std::cos(tilt), 1e-9);
+  for (int k = 0; k <= 32; ++k) {
+    const ZaGePoint3d p = e.evalPoint(e.startAng() + (e.endAng() - e.startAng()) * k / 32);
+    const double u = p.x - 3, v = (p.y - 4) / std::cos(tilt);
+    EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
+  }
+  mtv->output().setDestGeometry(sink);
+}
