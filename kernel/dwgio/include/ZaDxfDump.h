@@ -1,0 +1,17 @@
+// The text dump of a DXF file read: one line per header variable and per
+// record, for tests and the dump tool.
+#pragma once
+
+#include <ostream>
+
+class ZaDbDxfContents;
+
+/// Writes one line per header variable ("$NAME = v1 v2") and one per
+/// record, in file order:
+///
+///     2F LINE owner=1F layer=0 | 100=AcDbEntity 8=0 100=AcDbLine 10=1.5 ...
+///
+/// with the record's handle in the database, its record name, its owner's
+/// handle (0 when none), its layer and every item but the handle as the
+/// file has it. Two reads of the same drawing give the same dump.
+void zadbDumpDxf(const ZaDbDxfContents& contents, std::ostream& out);
