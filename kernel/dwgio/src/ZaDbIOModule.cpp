@@ -44,7 +44,7 @@ constexpr IOClassEntry kIOClasses[] = {
 
 /// The loader class of a DWG version and the recover flag.
 const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
-  if (version > ZaDb::kDHL_1027) return "ZaDwgR24FileLoader";
+  if (version > ZaDb::kDHL_1021) return "ZaDwgR24FileLoader";
   if (version >= ZaDb::kDHL_2100a) return "ZaDwgR21FileLoader";
   if (version >= ZaDb::kDHL_1800a) return "ZaDwgR18FileLoader";
   if (version >= ZaDb::kDHL_1010) return recover ? "ZaDwgRecover" : "ZaDwgFileLoader";
