@@ -12,6 +12,7 @@ class ZaDbDxfContents;
 ///     2F LINE owner=1F layer=0 | 100=AcDbEntity 8=0 100=AcDbLine 10=1.5 ...
 ///
 /// with the record's handle in the database, its record name, its owner's
-/// handle (0 when none), its layer and every item but the handle as the
-/// file has it. Two reads of the same drawing give the same dump.
+/// handle (0 when none), its layer and every item but the handle (texts
+/// as the file has them; numbers and handles as read, so that a text and a
+/// binary file of the same drawing dump the same). Two reads of the same drawing give the same dump.
 void zadbDumpDxf(const ZaDbDxfContents& contents, std::ostream& out);

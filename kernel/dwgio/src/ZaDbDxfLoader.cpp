@@ -199,7 +199,7 @@ void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
 void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString&) {
   // TODO-INTEGRATION: records of registered classes (the class map of DXF
   // names) are made by their classes once entities and tables land.
-  ZaSmartPtr<ZaDbDxfStandIn> record(new ZaRxObjectImpl<ZaDbDxfStandIn>, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbDxfStandIn> record(new ZaDbDxfStandIn, kZaRxObjAttach);
   record->setRecordName(itemText(m_filer.get()));
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);

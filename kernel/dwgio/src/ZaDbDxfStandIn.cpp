@@ -2,7 +2,12 @@
 
 #include "ZaDxfFileLiterals.h"
 
-ZA_CONS_DEFINE_MEMBERS(ZaDbDxfStandIn, ZaDbObject)
+namespace zadxf_standin {
+// Database objects count their references in their implementation record.
+ZaRxObjectPtr newStandIn() { return ZaRxObjectPtr(new ZaDbDxfStandIn, kZaRxObjAttach); }
+}  // namespace zadxf_standin
+
+ZA_DEFINE_MEMBERS_EX(ZaDbDxfStandIn, ZaDbObject, L"ZaDbDxfStandIn", zadxf_standin::newStandIn)
 
 const ZaDxfRawItem* ZaDbDxfStandIn::firstItem(int code) const {
   for (const ZaDxfRawItem& item : m_items)

@@ -3,14 +3,38 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
+#include "ZaDxfCode.h"
 #include "ZaDxfTextCodec.h"
+#include "ZaStrToD.h"
 
 namespace zadxf_dump {
+
+/// The value as the reader takes it, so that text and binary files of the
+/// same drawing dump the same: numbers parsed, handles without zeros.
+std::string normalized(const ZaDxfRawItem& item) {
+  ZaDxfCode::Type kind = ZaDxfCode::_getType(item.code == 1003 ? 1001 : item.code);
+  switch (kind) {
+    case ZaDxfCode::kKindBool:
+    case ZaDxfCode::kKindInt8:
+    case ZaDxfCode::kKindInt16:
+    case ZaDxfCode::kKindInt32:
+    case ZaDxfCode::kKindInt64:
+      return std::to_string(zadxf::parseInt64(item.value.c_str()));
+    case ZaDxfCode::kKindReal:
+    case ZaDxfCode::kKindAngle:
+    case ZaDxfCode::kKindPoint:
+      return zadxf::exactDouble(zaStrToD(item.value.c_str()));
+    default:
+      break;
+  }
+  if (ZaDxfCode::isObjectIdKind(kind)) return zadxf::handleText(std::uint64_t(ZaDbHandle(item.value.c_str())));
+  return item.value;
+}
 
 void dumpItems(const ZaDxfRawItems& items, std::ostream& out, bool skipHandle) {
   for (const ZaDxfRawItem& item : items) {
     if (skipHandle && (item.code == 5 || item.code == 105)) continue;
-    out << ' ' << item.code << '=' << item.value;
+    out << ' ' << item.code << '=' << normalized(item);
   }
 }
 

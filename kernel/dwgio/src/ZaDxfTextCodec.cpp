@@ -1,10 +1,10 @@
 #include "ZaDxfTextCodec.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
 
-#include "ZaDToStr.h"
 #include "ZaDbHandle.h"
 
 namespace zadxf {
@@ -86,9 +86,9 @@ std::string handleText(std::uint64_t handle) {
 }
 
 std::string exactDouble(double value) {
-  char buffer[zaFltToEGBufferSize(17) + 8];
-  zaFltToG(buffer, value, 17, 'E', 0);
-  return buffer;
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace zadxf

@@ -23,7 +23,7 @@ std::string hexEncode(const std::uint8_t* bytes, std::size_t count);
 std::int64_t parseInt64(const char* text);
 /// The handle in upper-case hexadecimal without leading zeros.
 std::string handleText(std::uint64_t handle);
-/// A double written so that parsing gives the same value back.
+/// The shortest text that parses back to the same double.
 std::string exactDouble(double value);
 
 }  // namespace zadxf

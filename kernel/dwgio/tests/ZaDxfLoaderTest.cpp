@@ -1,0 +1,148 @@
+// The DXF reader: sections, stand-in records, handles and owners, damaged
+// input, and the writer's reproduction of what was read.
+#include <gtest/gtest.h>
+
+#include "DxfTestSupport.h"
+
+namespace {
+/// A small R2000 drawing: header, classes, a table, a block with one
+/// entity, two entities (one in paper space) and a dictionary.
+const char* kDrawing =
+    "999\nmade by hand\n"
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n80\n"
+    "  9\n$EXTMIN\n 10\n-1.5\n 20\n2.25\n 30\n0.0\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nLAYOUT\n  2\nAcDbLayout\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n  2\nWalls\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n330\n1F\n  8\n0\n  2\nDoor\n"
+    "  0\nARC\n  5\n21\n330\n1F\n  8\nWalls\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.5\n 50\n0.0\n 51\n90.0\n"
+    "  0\nENDBLK\n  5\n22\n330\n1F\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n30\n102\n{ACAD_REACTORS\n330\n40\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nWalls\n"
+    " 10\n0.1\n 20\n0.2\n 30\n0.0\n 11\n1e3\n 21\n-4\n 31\n0\n"
+    "  0\nTEXT\n  5\n31\n330\n1F\n 67\n1\n  8\n0\n  1\nA^JB\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n40\n330\n0\n100\nAcDbDictionary\n  3\nK\n350\n30\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+}  // namespace
+
+// Records lost, misplaced in their containers, or given other handles and
+// owners than the file states.
+TEST(DxfLoader, SectionsRecordsHandlesOwners) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), kDrawing);
+  const ZaDbDxfContents& c = loader->contents();
+  EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1015);
+  EXPECT_EQ(db->originalFileVersion(), ZaDb::kDHL_1015);
+  EXPECT_TRUE(loader->warnings().empty());
+  ASSERT_EQ(c.sections.size(), 6u);
+  EXPECT_EQ(c.headerText("$EXTMIN", 1), "2.25");
+  EXPECT_TRUE(c.sections[1].keptRaw);
+  EXPECT_EQ(c.sections[2].records.size(), 3u);  // TABLE, LAYER, ENDTAB
+  std::map<std::pair<std::string, std::string>, int> expected = {
+      {{"Door", "ARC"}, 1}, {{"*Model_Space", "LINE"}, 1}, {{"*Paper_Space", "TEXT"}, 1}};
+  EXPECT_EQ(c.entityCounts(), expected);
+  ZaDbObjectId line = db->getZaDbObjectId(ZaDbHandle(0x30u));
+  ASSERT_FALSE(line.isNull());
+  EXPECT_EQ(ZaDbObjectId(line->owner()), db->getZaDbObjectId(ZaDbHandle(0x1Fu)));
+  EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x10u))->owner()), db->getZaDbObjectId(ZaDbHandle(2u)));
+  // A record without a handle gets one above the file's handle seed.
+  ZaDbObjectId endtab = c.sections[2].records[2];
+  EXPECT_GE(std::uint64_t(endtab->handle()), 0x80u);
+}
+
+// Read, write and read again changing any record, handle, owner or value,
+// in text and in binary DXF.
+TEST(DxfLoader, WriteBackKeepsEverything) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> first = readDrawing(db.get(), kDrawing);
+  std::string dump = dumpOf(*first);
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
+    SCOPED_TRACE(int(type));
+    std::string written = writeBack(db.get(), *first, type);
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> second = readDrawing(db2.get(), written);
+    EXPECT_EQ(dumpOf(*second), dump);
+    EXPECT_TRUE(second->warnings().empty());
+  }
+  std::string text = writeBack(db.get(), *first, ZaDb::kDxf);
+  EXPECT_NE(text.find("  0\r\nLINE\r\n  5\r\n30\r\n102\r\n{ACAD_REACTORS\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  1\r\nA^JB\r\n"), std::string::npos);
+}
+
+// Damage that must be passed over with a warning, not fail the drawing or
+// lose the records before it.
+TEST(DxfLoader, RecoverableDamage) {
+  DxfRuntime rt;
+  std::string drawing = kDrawing;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t entities;  // records of the ENTITIES section kept
+  } cases[] = {
+      {"stray group code", replaced(drawing, "  2\nENTITIES\n", "  2\nENTITIES\n 62\n5\n"), 2},
+      {"missing ENDSEC", replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n", "  0\nSECTION\n  2\nOBJECTS\n"),
+       2},
+      {"truncated in a record", drawing.substr(0, drawing.find("  0\nTEXT\n") + 20), 1},
+      {"duplicate handle", replaced(drawing, "  5\n31\n", "  5\n30\n"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), c.bytes);
+    EXPECT_EQ(loader->warnings().size(), 1u);
+    const ZaDbDxfContents::Section* entities = nullptr;
+    for (const auto& s : loader->contents().sections)
+      if (s.name == "ENTITIES") entities = &s;
+    ASSERT_NE(entities, nullptr);
+    EXPECT_EQ(entities->records.size(), c.entities);
+  }
+}
+
+// Damage that must fail the read with its own error, and an endless run of
+// damage that must not collect warnings without bound.
+TEST(DxfLoader, Errors) {
+  DxfRuntime rt;
+  std::string drawing = kDrawing;
+  std::string stray;
+  for (std::size_t i = 0; i <= ZaDbFilerControllerImpl::kMaxWarnings; ++i) stray += " 62\n5\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ZaResult code;
+  } cases[] = {
+      {"unknown version", replaced(drawing, "AC1015", "AC1099"), eInvalidFileVersion},
+      {"section without name", replaced(drawing, "  2\nCLASSES\n", "  3\nCLASSES\n"), eBadDxfSequence},
+      {"broken group code", replaced(drawing, " 40\n2.5\n", "X40\n2.5\n"), eInvalidGroupCode},
+      {"endless stray codes", replaced(drawing, "  2\nENTITIES\n", "  2\nENTITIES\n" + stray), eBadDxfFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    EXPECT_ZA_ERROR(readDrawing(db.get(), c.bytes), c.code);
+  }
+}
+
+// Files of R12 and earlier (no handles, no owners) read as another version.
+TEST(DxfLoader, R12WithoutHandles) {
+  DxfRuntime rt;
+  std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n"
+      "  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), r12);
+  EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1009);
+  EXPECT_EQ(loader->contents().sections.back().records.size(), 3u);
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
+  EXPECT_EQ(dumpOf(*again), dumpOf(*loader));
+}
