@@ -23,7 +23,8 @@ std::string normalized(const ZaDxfRawItem& item) {
     case ZaDxfCode::kKindReal:
     case ZaDxfCode::kKindAngle:
     case ZaDxfCode::kKindPoint:
-      return zadxf::exactDouble(zaStrToD(item.value.c_str()));
+      // Binary files keep no negative zero.
+      return zadxf::exactDouble(zaStrToD(item.value.c_str()) + 0.0);
     default:
       break;
   }
