@@ -15,7 +15,6 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbAsciiDxfFilerImpl, ZaDbCommonDxfFilerImpl)
 namespace zadxf_ascii_read {
 
 constexpr std::size_t kCodeLineMax = 256;
-constexpr double kPi = 3.14159265358979323846;
 
 /// One line into `line`, without its end (CR LF, LF CR, CR or LF); stops
 /// after `maxLength` bytes without consuming the rest of the line.
@@ -60,7 +59,7 @@ bool gcAtoi(const std::string& text, std::int16_t& code) {
   return true;
 }
 
-double degreesToRadians(double degrees) { return degrees * kPi / 180.0; }
+double degreesToRadians(double degrees) { return degrees * zadxf::kPi / 180.0; }
 
 }  // namespace zadxf_ascii_read
 

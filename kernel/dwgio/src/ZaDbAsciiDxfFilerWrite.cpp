@@ -17,8 +17,6 @@
 
 namespace zadxf_ascii_write {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxStringLength = 2049;
 constexpr double kPowers[14] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
 
 /// 0.5 × 10^-p: magnitudes below it are written as zero.
@@ -167,11 +165,11 @@ void ZaDbAsciiDxfFilerImpl::writeDoubleItem(int code, double value, int precisio
 }
 
 void ZaDbAsciiDxfFilerImpl::wrAngle(int code, double value, int precision) {
-  writeDoubleItem(code, value / kPi * 180.0, precision);
+  writeDoubleItem(code, value / zadxf::kPi * 180.0, precision);
 }
 
 void ZaDbAsciiDxfFilerImpl::wrDouble(int code, double value, int precision) {
-  if (ZaDxfCode::_getType(code) == ZaDxfCode::kKindAngle) value = value / kPi * 180.0;
+  if (ZaDxfCode::_getType(code) == ZaDxfCode::kKindAngle) value = value / zadxf::kPi * 180.0;
   writeDoubleItem(code, value, precision);
 }
 
@@ -213,7 +211,7 @@ std::string ZaDbAsciiDxfFilerImpl::escapedText(const ZaString& value) const {
 }
 
 void ZaDbAsciiDxfFilerImpl::wrString(int code, const ZaString& value) {
-  ZaString text = value.getLength() > kMaxStringLength ? value.left(kMaxStringLength) : value;
+  ZaString text = value.getLength() > zadxf::kMaxStringLength ? value.left(zadxf::kMaxStringLength) : value;
   if (code != 0 && code != 100) return writeItem(code, escapedText(text));
   ZaAnsiString narrow(text, CP_CNT);
   writeItem(code, std::string(narrow.c_str()));

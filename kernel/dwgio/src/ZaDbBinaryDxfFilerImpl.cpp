@@ -13,8 +13,6 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBinaryDxfFilerImpl, ZaDbCommonDxfFilerImpl)
 
 namespace zadxf_binary {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxStringLength = 2049;
 
 ZaDxfCode::Type kindOf(int code) { return ZaDxfCode::_getType(code == 1003 ? 1001 : code); }
 
@@ -200,7 +198,7 @@ ZaDbHandle ZaDbBinaryDxfFilerImpl::rdHandle() { return ZaDbHandle(m_text.c_str()
 ZaDbObjectId ZaDbBinaryDxfFilerImpl::rdObjectId() { return idForHandle(rdHandle(), m_code); }
 
 double ZaDbBinaryDxfFilerImpl::rdDouble() {
-  return kindOf(m_code) == ZaDxfCode::kKindAngle ? m_xyz[0] * kPi / 180.0 : m_xyz[0];
+  return kindOf(m_code) == ZaDxfCode::kKindAngle ? m_xyz[0] * zadxf::kPi / 180.0 : m_xyz[0];
 }
 
 double ZaDbBinaryDxfFilerImpl::rdAngle() { return rdDouble(); }

@@ -11,8 +11,6 @@
 
 namespace zadxf_binary_write {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxStringLength = 2049;
 
 void littleEndian(std::uint8_t* out, std::uint64_t value, int count) {
   for (int i = 0; i < count; ++i) out[i] = std::uint8_t(value >> (8 * i));
@@ -86,10 +84,10 @@ void ZaDbBinaryDxfFilerImpl::wrObjectId(int code, const ZaDbObjectId& value) {
   writeText(code, zadxf::handleText(handle));
 }
 
-void ZaDbBinaryDxfFilerImpl::wrAngle(int code, double value, int) { writeRealItem(code, value / kPi * 180.0); }
+void ZaDbBinaryDxfFilerImpl::wrAngle(int code, double value, int) { writeRealItem(code, value / zadxf::kPi * 180.0); }
 
 void ZaDbBinaryDxfFilerImpl::wrDouble(int code, double value, int) {
-  if (ZaDxfCode::_getType(code) == ZaDxfCode::kKindAngle) value = value / kPi * 180.0;
+  if (ZaDxfCode::_getType(code) == ZaDxfCode::kKindAngle) value = value / zadxf::kPi * 180.0;
   writeRealItem(code, value);
 }
 
@@ -122,7 +120,7 @@ void ZaDbBinaryDxfFilerImpl::wrScale3d(int code, const ZaGeScale3d& value, int) 
 }
 
 void ZaDbBinaryDxfFilerImpl::wrString(int code, const ZaString& value) {
-  writeText(code, encodeText(value.getLength() > kMaxStringLength ? value.left(kMaxStringLength) : value));
+  writeText(code, encodeText(value.getLength() > zadxf::kMaxStringLength ? value.left(zadxf::kMaxStringLength) : value));
 }
 
 void ZaDbBinaryDxfFilerImpl::wrName(int code, const ZaString& value) { writeText(code, encodeText(value)); }

@@ -8,6 +8,10 @@
 
 namespace zadxf {
 
+inline constexpr double kPi = 3.14159265358979323846;
+/// Longest text wrString writes; longer texts are cut.
+inline constexpr int kMaxStringLength = 2049;
+
 /// Undoes caret escapes: "^J" is LF, "^ " is a caret; a final caret stays.
 void caretDecode(std::string& text);
 /// Writes every byte below 32 as a caret and the byte + 64, a caret as

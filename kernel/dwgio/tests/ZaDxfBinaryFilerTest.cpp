@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 #include "DxfTestSupport.h"
 
 using namespace std::string_literals;
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
+namespace dxf_binaryfiler_test {
 
 std::string le16(int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string doubleBytes(double v) {
@@ -23,7 +23,8 @@ std::string rawDouble(std::uint64_t bits) {
   std::memcpy(s.data(), &bits, 8);
   return s;
 }
-}  // namespace
+}  // namespace dxf_binaryfiler_test
+using namespace dxf_binaryfiler_test;
 
 // Codes of the one-byte form misread, or points that swallow the next item.
 TEST(DxfBinaryFiler, CodesAndPoints) {
@@ -57,8 +58,8 @@ TEST(DxfBinaryFiler, Reals) {
     EXPECT_EQ(r.filer->rdDouble(), 0.0) << i;
   }
   r.filer->nextItem();
-  EXPECT_DOUBLE_EQ(r.filer->rdDouble(), kPi);
-  EXPECT_DOUBLE_EQ(r.filer->rdAngle(), kPi);
+  EXPECT_DOUBLE_EQ(r.filer->rdDouble(), std::numbers::pi);
+  EXPECT_DOUBLE_EQ(r.filer->rdAngle(), std::numbers::pi);
 }
 
 // Written bytes that differ from the binary form of each kind.
@@ -68,7 +69,7 @@ TEST(DxfBinaryFiler, WrittenBytes) {
   ZaDbDxfFiler& f = *w.filer;
   f.wrInt8(280, -2);
   f.wrUInt8(281, 254);
-  f.wrDouble(50, kPi);
+  f.wrDouble(50, std::numbers::pi);
   w.bin().wrGroupCode(1001);
   EXPECT_EQ(w.bytes(), le16(280) + "\xFE\xFF"s + le16(281) + "\xFE\x00"s + le16(50) + doubleBytes(180.0) + "\xE9\x03"s);
 
@@ -100,7 +101,7 @@ TEST(DxfBinaryFiler, RoundTripOfEveryKind) {
   f.wrInt32(90, -70000);
   f.wrInt64(160, std::int64_t(1) << 40);
   f.wrDouble(40, 0.1);
-  f.wrAngle(50, kPi / 3);
+  f.wrAngle(50, std::numbers::pi / 3);
   f.wrPoint3d(10, ZaGePoint3d(1, 2, 3));
   f.wrHandle(5, ZaDbHandle(0xABCu));
   std::uint8_t chunk[] = {1, 2, 3};
@@ -123,7 +124,7 @@ TEST(DxfBinaryFiler, RoundTripOfEveryKind) {
   g.nextItem();
   EXPECT_EQ(g.rdDouble(), 0.1);
   g.nextItem();
-  EXPECT_NEAR(g.rdAngle(), kPi / 3, 1e-15);
+  EXPECT_NEAR(g.rdAngle(), std::numbers::pi / 3, 1e-15);
   ZaGePoint3d p;
   g.nextItem();
   g.rdPoint3d(p);

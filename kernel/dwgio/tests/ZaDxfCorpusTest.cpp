@@ -13,7 +13,7 @@
 #include "ZaDbDwgVersion.h"
 #include "ZaStrToD.h"
 
-namespace {
+namespace dxf_corpus_test {
 namespace fs = std::filesystem;
 using Pairs = std::vector<std::pair<int, std::string>>;
 using Counts = std::map<std::pair<std::string, std::string>, int>;
@@ -127,7 +127,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 
 #define SKIP_WITHOUT_CORPUS(files) \
   if (files.empty()) GTEST_SKIP() << "no DXF files in " ZA_CORPUS_DIR
-}  // namespace
+}  // namespace dxf_corpus_test
+using namespace dxf_corpus_test;
 
 // A file the filers cannot walk to its end, text or (after a binary write)
 // binary.

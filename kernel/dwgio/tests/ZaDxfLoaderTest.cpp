@@ -4,7 +4,7 @@
 
 #include "DxfTestSupport.h"
 
-namespace {
+namespace dxf_loader_test {
 /// A small R2000 drawing: header, classes, a table, a block with one
 /// entity, two entities (one in paper space) and a dictionary.
 const char* kDrawing =
@@ -30,7 +30,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
-}  // namespace
+}  // namespace dxf_loader_test
+using namespace dxf_loader_test;
 
 // Records lost, misplaced in their containers, or given other handles and
 // owners than the file states.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 #include "DxfTestSupport.h"
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
+namespace dxf_textfiler_test {
 using Items = std::vector<std::pair<int, std::string>>;
 
 Items readItems(ZaDbCommonDxfFilerImpl& f, int count) {
@@ -21,7 +21,8 @@ Items readItems(ZaDbCommonDxfFilerImpl& f, int count) {
   }
   return items;
 }
-}  // namespace
+}  // namespace dxf_textfiler_test
+using namespace dxf_textfiler_test;
 
 // Line ends of other systems splitting or merging items.
 TEST(DxfTextFiler, LineEndings) {
@@ -94,14 +95,14 @@ TEST(DxfTextFiler, NumberReaders) {
   DxfReader r(" 50\n90\n 40\n90\n 50\n450\n 70\n70000\n 90\n-1\n 40\n1.5e3xyz\n", ZaDb::kDHL_1015);
   ZaDbDxfFiler& f = *r.filer;
   f.nextItem();
-  EXPECT_DOUBLE_EQ(f.rdDouble(), kPi / 2);
+  EXPECT_DOUBLE_EQ(f.rdDouble(), std::numbers::pi / 2);
   f.nextItem();
   EXPECT_DOUBLE_EQ(f.rdDouble(), 90.0);
-  EXPECT_DOUBLE_EQ(f.rdAngle(), kPi / 2);
+  EXPECT_DOUBLE_EQ(f.rdAngle(), std::numbers::pi / 2);
   f.nextItem();
-  EXPECT_DOUBLE_EQ(f.rdAngle(), 5 * kPi / 2);
+  EXPECT_DOUBLE_EQ(f.rdAngle(), 5 * std::numbers::pi / 2);
   r.loader->setDwgVer(ZaDb::kDHL_1009, ZaDb::MaintReleaseVer(0));
-  EXPECT_DOUBLE_EQ(f.rdAngle(), kPi / 2);
+  EXPECT_DOUBLE_EQ(f.rdAngle(), std::numbers::pi / 2);
   f.nextItem();
   EXPECT_EQ(f.rdInt16(), 4464);
   EXPECT_EQ(f.rdInt32(), 70000);
@@ -207,7 +208,7 @@ TEST(DxfTextFiler, RealFormats) {
       {1e16, -1, "1.000000000000000E+16"},
       {1e200, -1, "1.000000000000000E+99"},
       {std::numeric_limits<double>::infinity(), -1, "1.797693134862316E+99"},
-      {kPi / 2, -1, "1.570796326794897"},
+      {std::numbers::pi / 2, -1, "1.570796326794897"},
       {1.0005, 3, "1.001"},
       {0.0005, 3, "0.001"},
       {0.0004, 3, "0.0"},
@@ -244,8 +245,8 @@ TEST(DxfTextFiler, WrittenLines) {
   f.wrInt16(70, 1);
   f.wrInt32(90, -1);
   f.wrUInt32(90, 4294967295u);
-  f.wrDouble(50, kPi / 2);
-  f.wrAngle(40, kPi / 2);
+  f.wrDouble(50, std::numbers::pi / 2);
+  f.wrAngle(40, std::numbers::pi / 2);
   f.wrVector3d(210, ZaGeVector3d(0, 0, 1));
   f.wrHandle(5, ZaDbHandle(0x2Fu));
   f.wrObjectId(330, ZaDbObjectId());
