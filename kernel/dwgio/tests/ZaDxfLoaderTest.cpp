@@ -147,3 +147,26 @@ TEST(DxfLoader, R12WithoutHandles) {
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
   EXPECT_EQ(dumpOf(*again), dumpOf(*loader));
 }
+
+// Input that must load as it is: a handle with a trailing blank (read
+// without the blank, not as 0) and a proxy record whose counts claim more
+// data than the file has (kept as items, nothing sized by them).
+TEST(DxfLoader, BlankHandlesAndHugeCounts) {
+  DxfRuntime rt;
+  std::string drawing = replaced(kDrawing, "  5\n30\n", "  5\n30 \n");
+  drawing = replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n",
+                     "  0\nACAD_PROXY_ENTITY\n  5\n50\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbProxyEntity\n"
+                     " 90\n498\n 91\n2147483647\n 92\n2147483647\n310\n0102\n 93\n-1\n 94\n0\n"
+                     "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n");
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
+  EXPECT_TRUE(loader->warnings().empty());
+  EXPECT_FALSE(db->getZaDbObjectId(ZaDbHandle(0x30u)).isNull());
+  ZaDbObjectId proxy = db->getZaDbObjectId(ZaDbHandle(0x50u));
+  ASSERT_FALSE(proxy.isNull());
+  auto* record = dynamic_cast<ZaDbDxfStandIn*>(proxy->getObject());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->firstItem(92)->value, "2147483647");
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+}
