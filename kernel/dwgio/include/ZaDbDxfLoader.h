@@ -46,6 +46,20 @@ class ZaDbDxfContents {
   std::map<std::pair<std::string, std::string>, int> entityCounts() const;
 };
 
+/// A task queued while a DXF file is read and run after its sections,
+/// most recently queued first (a dimension linked to its block by name, a
+/// header value naming a record read later).
+class DxfLoadResolver : public ZaRxObject {
+ public:
+  ZaDbCommonDxfFilerImpl* filer() const { return m_filer; }
+  virtual void resolve() = 0;
+
+ private:
+  friend class ZaDbDxfLoader;
+  ZaSmartPtr<DxfLoadResolver> m_next;
+  ZaDbCommonDxfFilerImpl* m_filer = nullptr;
+};
+
 /// Reads one DXF file. The read entry attaches a filer (setFiler), opens
 /// the stream (openR), binds the database (startDbLoading) and closes the
 /// input, which runs the read. Damage the reader can pass over (a stray
@@ -57,7 +71,14 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfLoader);
 
+  /// Attaches the filer (null detaches it) and drops queued resolvers
+  /// without running them.
   void setFiler(ZaDbCommonDxfFilerImpl* filer);
+  /// Queues a resolver with the attached filer; it runs after the sections.
+  void addResolver(DxfLoadResolver* resolver);
+  /// Runs and drops the queued resolvers, most recently queued first;
+  /// errors of a resolver pass through and leave the rest queued.
+  void processResolvers();
   ZaDbCommonDxfFilerImpl* filer() const { return m_filer.get(); }
   void endDbLoading() override;
   bool supportsPartialLoading() const override { return false; }
@@ -79,6 +100,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
 
  private:
   void loadDrawing();
+  void loadSections();
   void applyFileInfo(const FileInfo& info);
   bool findSectionStart(std::string& name);
   void loadContents();
@@ -91,8 +113,13 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   void loadRecord(ZaDbDxfContents::Section& section, const ZaString& name);
   ZaDbObjectId bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner);
   void warnAt(const char* what);
+  void meterStart();
+  void meterStep();
 
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> m_filer;
   ZaDbObjectId m_loadingId;
   ZaDbDxfContents m_contents;
+  ZaSmartPtr<DxfLoadResolver> m_resolvers;
+  int m_meterPos = 0;
+  std::uint64_t m_meterStep = 1;
 };

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "ZaCharMapper.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
@@ -44,9 +45,46 @@ bool isRecordSection(const std::string& name) {
 using namespace zadxf_loader;
 
 void ZaDbDxfLoader::setFiler(ZaDbCommonDxfFilerImpl* filer) {
+  m_resolvers = nullptr;
+  m_meterPos = 0;
+  m_meterStep = 1;
   if (m_filer.get()) m_filer->setController(nullptr);
   m_filer = filer;
   if (filer) filer->setController(this);
+}
+
+void ZaDbDxfLoader::addResolver(DxfLoadResolver* resolver) {
+  if (!resolver) return;
+  resolver->m_filer = m_filer.get();
+  resolver->m_next = m_resolvers;
+  m_resolvers = resolver;
+}
+
+void ZaDbDxfLoader::processResolvers() {
+  while (m_resolvers.get()) {
+    ZaSmartPtr<DxfLoadResolver> head = m_resolvers;
+    head->resolve();
+    m_resolvers = head->m_next;
+    head->m_next = nullptr;
+  }
+}
+
+// The meter counts 100 steps over the stream's length.
+void ZaDbDxfLoader::meterStart() {
+  m_meterPos = 0;
+  std::uint64_t length = stream()->length();
+  m_meterStep = length < 100 ? 1 : length / 100;
+  if (ZaDbHostAppProgressMeter* meter = progressMeter()) {
+    meter->start(ZaString(L"Loading .dxf file..."));
+    meter->setLimit(100);
+  }
+}
+
+void ZaDbDxfLoader::meterStep() {
+  ZaDbHostAppProgressMeter* meter = progressMeter();
+  if (!meter) return;
+  std::uint64_t reached = std::uint64_t(m_filer->tell()) / m_meterStep;
+  for (; m_meterPos < 100 && std::uint64_t(m_meterPos) < reached; ++m_meterPos) meter->meterProgress();
 }
 
 void ZaDbDxfLoader::warnAt(const char* what) {
@@ -102,6 +140,18 @@ void ZaDbDxfLoader::endDbLoading() {
 }
 
 void ZaDbDxfLoader::loadDrawing() {
+  meterStart();
+  try {
+    loadSections();
+  } catch (...) {
+    if (progressMeter()) progressMeter()->stop();
+    throw;
+  }
+  processResolvers();
+  if (progressMeter()) progressMeter()->stop();
+}
+
+void ZaDbDxfLoader::loadSections() {
   std::int64_t start = m_filer->tell();
   std::uint64_t line = m_filer->currentLine();
   FileInfo info;
@@ -193,6 +243,7 @@ void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
       continue;
     }
     loadRecord(section, ZaString(itemText(m_filer.get()).c_str()));
+    meterStep();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
+#include "ZaDbBaseHostAppServices.h"
 
 namespace dxf_loader_test {
 /// A small R2000 drawing: header, classes, a table, a block with one
@@ -169,4 +170,43 @@ TEST(DxfLoader, BlankHandlesAndHugeCounts) {
   EXPECT_EQ(record->firstItem(92)->value, "2147483647");
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+}
+
+namespace dxf_loader_test {
+struct OrderResolver : DxfLoadResolver {
+  std::vector<int>* log = nullptr;
+  int number = 0;
+  void resolve() override { log->push_back(number); }
+};
+
+struct CountingMeter : ZaDbHostAppProgressMeter {
+  int starts = 0, stops = 0, steps = 0, limit = 0;
+  void start(const ZaString&) override { ++starts; }
+  void stop() override { ++stops; }
+  void meterProgress() override { ++steps; }
+  void setLimit(int max) override { limit = max; }
+};
+}  // namespace dxf_loader_test
+
+// Deferred tasks run in the wrong order or not at all; a meter that is
+// not started, overrun or left running.
+TEST(DxfLoader, ResolversAndMeter) {
+  DxfRuntime rt;
+  DxfReader r(kDrawing, ZaDb::kDHL_1015);
+  std::vector<int> log;
+  for (int n : {1, 2}) {
+    auto resolver = ZaRxObjectImpl<OrderResolver>::createObject();
+    resolver->log = &log;
+    resolver->number = n;
+    r.loader->addResolver(resolver.get());
+  }
+  CountingMeter meter;
+  r.loader->startDbLoading(r.db.get(), &meter);
+  r.loader->closeInput();
+  EXPECT_EQ(log, (std::vector<int>{2, 1}));
+  EXPECT_EQ(meter.starts, 1);
+  EXPECT_EQ(meter.stops, 1);
+  EXPECT_EQ(meter.limit, 100);
+  EXPECT_GT(meter.steps, 50);
+  EXPECT_LE(meter.steps, 100);
 }
