@@ -33,7 +33,10 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbDatabaseReactor>();
     registerOnce<ZaDbObjectReactor>();
     registerOnce<ZaResBuf>();
-    zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO")->initApp();
+    // The classes stay registered; the module object itself is not needed.
+    ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
+    module->initApp();
+    module->deleteModule();
     return true;
   }();
   (void)up;
