@@ -24,5 +24,9 @@ inline constexpr const char* kXDictionaryGroup = "{ACAD_XDICTIONARY";
 inline constexpr const char* kModelSpace = "*Model_Space";
 inline constexpr const char* kPaperSpace = "*Paper_Space";
 inline constexpr const char* kBinarySentinel = "AutoCAD Binary DXF";
+/// The sentinel with the four bytes after it (CR, LF, SUB and the zero
+/// that ends the text).
+inline constexpr const char* kBinarySentinelFull = "AutoCAD Binary DXF\r\n\x1a";
+inline constexpr const wchar_t* kEmbeddedObject = L"Embedded Object";
 
 }  // namespace ZaDxfFileLiterals
