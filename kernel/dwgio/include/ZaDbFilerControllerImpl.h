@@ -4,15 +4,33 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "RxObject.h"
 #include "ZaDbFiler.h"
+#include "ZaDbObjectId.h"
 #include "ZaString.h"
 
 class ZaStreamBuf;
 class ZaDbHostAppProgressMeter;
 class ZaDbDxfLoader;
+
+/// The ids met as ownership references while reading (or the objects
+/// still to write while saving), first in, first out.
+class ZaDbObjectIdRefList {
+ public:
+  using Reference = std::pair<ZaDbObjectId, ZaDb::ReferenceType>;
+  void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) { m_items.emplace_back(id, type); }
+  /// The oldest pair, removed; (null id, 0) when the list is empty.
+  Reference getNextReference();
+  void clear() { m_items.clear(); }
+  bool isEmpty() const { return m_items.empty(); }
+
+ private:
+  std::deque<Reference> m_items;
+};
 
 // TODO-INTEGRATION: the database's ZaDbFilerController is a minimal version
 // without stream, class table or reference list; when DWG loading replaces
@@ -61,6 +79,18 @@ class ZaDbFilerControllerImpl : public ZaRxObject, public ZaDbFilerController {
   void warning(const ZaString& text);
   const std::vector<ZaString>& warnings() const { return m_warnings; }
 
+  /// Notes a reference read or written. Null ids and ids of other
+  /// databases are ignored; a hard pointer marks its stub hard-referenced;
+  /// the first ownership reference to an object not erased joins the
+  /// reference list and marks the stub; soft pointers do nothing.
+  void addReference(const ZaDbObjectId& id, ZaDb::ReferenceType type) override;
+  ZaDbObjectIdRefList& getIdList() { return m_refs; }
+  /// Walks the reference list, reading objects still on disk, until `id`
+  /// has an owner or the list is empty.
+  void findOwner(const ZaDbObjectId& id);
+  /// Clears the ownership-check marks of every stub of `db` (none: nothing).
+  static void clearOwnershipCheckFlags(ZaDbDatabase* db);
+
  protected:
   ZaDbFilerControllerImpl() = default;
 
@@ -72,5 +102,6 @@ class ZaDbFilerControllerImpl : public ZaRxObject, public ZaDbFilerController {
   ZaAuditInfo* m_pAuditInfo = nullptr;
   ZaDbHostAppProgressMeter* m_pMeter = nullptr;
   std::vector<ZaString> m_warnings;
+  ZaDbObjectIdRefList m_refs;
   bool m_inputClosed = false;
 };

@@ -4,6 +4,7 @@
 
 #include "DxfTestSupport.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbStub.h"
 
 namespace dxf_loader_test {
 /// A small R2000 drawing: header, classes, a table, a block with one
@@ -209,4 +210,33 @@ TEST(DxfLoader, ResolversAndMeter) {
   EXPECT_EQ(meter.limit, 100);
   EXPECT_GT(meter.steps, 50);
   EXPECT_LE(meter.steps, 100);
+}
+
+// References queued twice, pointers queued, or marks left on the stubs
+// after the controller is gone.
+TEST(FilerController, ReferenceList) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId ids[3];
+  for (ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> object(new ZaDbDxfStandIn, kZaRxObjAttach);
+    ZaDbHandle handle;
+    zaDbMakeDBR(db.get(), object.get(), handle);
+    id = object->objectId();
+  }
+  {
+    ZaSmartPtr<ZaDbDxfLoader> controller = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
+    controller->startDbLoading(db.get(), nullptr);
+    controller->addReference(ids[0], ZaDb::kHardOwnershipRef);
+    controller->addReference(ids[0], ZaDb::kSoftOwnershipRef);
+    controller->addReference(ids[1], ZaDb::kSoftPointerRef);
+    controller->addReference(ids[2], ZaDb::kHardPointerRef);
+    controller->addReference(ZaDbObjectId(), ZaDb::kHardOwnershipRef);
+    EXPECT_TRUE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
+    ZaDbObjectIdRefList& list = controller->getIdList();
+    EXPECT_EQ(list.getNextReference(), ZaDbObjectIdRefList::Reference(ids[0], ZaDb::kHardOwnershipRef));
+    EXPECT_TRUE(list.getNextReference().first.isNull());
+  }
+  EXPECT_FALSE(ids[0]->hasFlag(ZaDbStub::kStubSaveReached));
+  EXPECT_FALSE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
 }
