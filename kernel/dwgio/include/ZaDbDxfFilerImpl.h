@@ -292,3 +292,14 @@ class ZaDbBinaryDxfFilerImpl : public ZaDbCommonDxfFilerImpl {
   int m_components = 0;
   std::vector<std::uint8_t> m_chunk;
 };
+
+/// The text filer of multiline-style files: texts lose their leading
+/// blanks, and the end of the stream counts as the end of the data instead
+/// of an error.
+class ZaDbMlnDxfFilerImpl : public ZaDbAsciiDxfFilerImpl {
+ public:
+  using ZaDbDxfFiler::rdString;
+  void rdString(ZaString& value) override;
+  /// True at the end of the stream; other errors pass through.
+  bool atEOF() override;
+};

@@ -24,6 +24,8 @@ class ZaDbIOModule : public ZaRxModule {
   void uninitApp() override;
 
   ZaSmartPtr<ZaDbFilerControllerImpl> CreateInputController(ZaStreamBuf* stream, bool recover);
+  /// A text filer for multiline-style files, without controller or stream.
+  ZaSmartPtr<ZaDbDxfFiler> createMlineStyleFiler();
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                 const ZaString& password, bool allowCPConversion);
 };

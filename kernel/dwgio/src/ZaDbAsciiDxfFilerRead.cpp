@@ -225,3 +225,17 @@ void ZaDbAsciiDxfFilerImpl::rdBinaryChunk(ZaBinaryData& value) {
   value.setLogicalLength(0);
   for (std::uint8_t b : bytes) value.append(b);
 }
+
+void ZaDbMlnDxfFilerImpl::rdString(ZaString& value) {
+  ZaDbAsciiDxfFilerImpl::rdString(value);
+  value.trimLeft(L' ');
+}
+
+bool ZaDbMlnDxfFilerImpl::atEOF() {
+  try {
+    return ZaDbAsciiDxfFilerImpl::atEOF();
+  } catch (const ZaError& e) {
+    if (e.code() != eEndOfFile) throw;
+    return true;
+  }
+}

@@ -96,6 +96,10 @@ ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModule::CreateInputController(ZaStream
   return zadbCreateInputController(stream, recover);
 }
 
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createMlineStyleFiler() {
+  return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<ZaDbMlnDxfFilerImpl>::createObject().get());
+}
+
 void ZaDbIOModule::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,
                             bool) {
   zadbReadDrawing(db, stream, audit);

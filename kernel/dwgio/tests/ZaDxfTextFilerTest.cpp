@@ -295,3 +295,16 @@ TEST(DxfTextFiler, PendingOwnedObjects) {
   EXPECT_EQ(w.writer->pending(), std::vector<ZaDbObjectId>{id});
   EXPECT_EQ(w.bytes(), "330\r\n40\r\n360\r\n40\r\n");
 }
+
+// Multiline-style files: leading blanks kept, or a file without its end
+// marker failing.
+TEST(DxfTextFiler, MultilineStyleFiler) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbMlnDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbMlnDxfFilerImpl>::createObject();
+  DxfReader r("  2\n   STANDARD\n", ZaDb::kDHL_1015);
+  r.loader->setFiler(filer.get());
+  EXPECT_FALSE(filer->atEOF());
+  filer->nextItem();
+  EXPECT_EQ(filer->rdString(), ZaString(L"STANDARD"));
+  EXPECT_TRUE(filer->atEOF());
+}
