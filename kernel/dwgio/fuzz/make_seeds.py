@@ -70,3 +70,5 @@ write("dxf_binary", "drawing.dxb", dxb[22:])
 write("dxf_binary", "truncated.dxb", dxb[22:200])
 write("dxf_file", "drawing.dxb", dxb)
 write("dxf_file", "dwg_header.dwg", b"AC1015" + bytes(40))
+# last_handle.dxb (a record with the handle FFFFFFFFFFFFFFFF) was found by
+# the fuzzer and is kept as it was found.

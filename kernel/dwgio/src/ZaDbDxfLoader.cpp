@@ -36,6 +36,8 @@ std::string trimmedRight(std::string text) {
   return text;
 }
 
+constexpr std::uint64_t kLastHandle = ~std::uint64_t(0);
+
 bool isRecordSection(const std::string& name) {
   return name == L::kTables || name == L::kBlocks || name == L::kEntities || name == L::kObjects;
 }
@@ -265,6 +267,14 @@ ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, co
     warnAt("Duplicate handle; the record gets a new one");
     handle = ZaDbHandle();
   }
+  // The last handle would leave no next one: new handles would wrap to 0
+  // and then land on records already read.
+  if (std::uint64_t(handle) == kLastHandle) {
+    warnAt("Handle out of range; the record gets a new one");
+    handle = ZaDbHandle();
+  }
+  if (handle.isNull()) handle = db->handseed();
+  if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
   zaDbMakeDBR(db, record, handle);
   ZaDbObjectId id = db->getZaDbObjectId(handle);
   if (!owner.isNull() && owner != handle) id->setOwner(db->getZaDbObjectId(owner, true));

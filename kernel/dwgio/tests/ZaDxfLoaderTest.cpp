@@ -96,6 +96,7 @@ TEST(DxfLoader, RecoverableDamage) {
        2},
       {"truncated in a record", drawing.substr(0, drawing.find("  0\nTEXT\n") + 20), 1},
       {"duplicate handle", replaced(drawing, "  5\n31\n", "  5\n30\n"), 2},
+      {"last handle", replaced(drawing, "  5\n31\n", "  5\nFFFFFFFFFFFFFFFF\n"), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
