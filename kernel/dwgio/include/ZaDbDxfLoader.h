@@ -46,6 +46,20 @@ class ZaDbDxfContents {
   std::map<std::pair<std::string, std::string>, int> entityCounts() const;
 };
 
+// TODO-INTEGRATION: the header variables (with their declaration table)
+// and the symbol and block tables take what the reader reads through this
+// interface once they land.
+/// What the reader hands on while it reads: every header variable and
+/// every record bound to the database.
+class ZaDbDxfLoadSink {
+ public:
+  virtual ~ZaDbDxfLoadSink() = default;
+  /// A HEADER variable with its items as read.
+  virtual void headerVariable(const std::string& name, const ZaDxfRawItems& items) = 0;
+  /// A record bound to the database, with the name of its section.
+  virtual void recordLoaded(const std::string& section, const ZaDbObjectId& id) = 0;
+};
+
 /// A task queued while a DXF file is read and run after its sections,
 /// most recently queued first (a dimension linked to its block by name, a
 /// header value naming a record read later).
@@ -89,6 +103,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   const ZaDbObjectId& loadingId() const { return m_loadingId; }
   /// The layout read; filled by endDbLoading.
   const ZaDbDxfContents& contents() const { return m_contents; }
+  /// Also hands header variables and records to `sink` (not owned; null
+  /// for none).
+  void setLoadSink(ZaDbDxfLoadSink* sink) { m_sink = sink; }
 
   /// The pre-scan of the HEADER: version, handle seed and code page.
   struct FileInfo {
@@ -120,6 +137,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId m_loadingId;
   ZaDbDxfContents m_contents;
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
+  ZaDbDxfLoadSink* m_sink = nullptr;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;
 };

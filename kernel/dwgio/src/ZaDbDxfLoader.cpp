@@ -228,6 +228,8 @@ void ZaDbDxfLoader::loadHeader(ZaDbDxfContents::Section& section) {
       m_filer->rdRawItems(vars.back().items);
     }
   }
+  if (m_sink)
+    for (const ZaDbDxfContents::HeaderVar& var : vars) m_sink->headerVariable(var.name, var.items);
 }
 
 void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
@@ -257,6 +259,7 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);
   section.records.push_back(bindRecord(record.get(), record->fileHandle(), record->fileOwner()));
+  if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
 }
 
 ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {

@@ -181,6 +181,16 @@ struct OrderResolver : DxfLoadResolver {
   void resolve() override { log->push_back(number); }
 };
 
+struct RecordingSink : ZaDbDxfLoadSink {
+  std::vector<std::string> events;
+  void headerVariable(const std::string& name, const ZaDxfRawItems& items) override {
+    events.push_back(name + "/" + std::to_string(items.size()));
+  }
+  void recordLoaded(const std::string& section, const ZaDbObjectId& id) override {
+    events.push_back(section + "/" + std::to_string(std::uint64_t(id->handle())));
+  }
+};
+
 struct CountingMeter : ZaDbHostAppProgressMeter {
   int starts = 0, stops = 0, steps = 0, limit = 0;
   void start(const ZaString&) override { ++starts; }
@@ -191,7 +201,7 @@ struct CountingMeter : ZaDbHostAppProgressMeter {
 }  // namespace dxf_loader_test
 
 // Deferred tasks run in the wrong order or not at all; a meter that is
-// not started, overrun or left running.
+// not started, overrun or left running; variables or records not handed on.
 TEST(DxfLoader, ResolversAndMeter) {
   DxfRuntime rt;
   DxfReader r(kDrawing, ZaDb::kDHL_1015);
@@ -203,9 +213,16 @@ TEST(DxfLoader, ResolversAndMeter) {
     r.loader->addResolver(resolver.get());
   }
   CountingMeter meter;
+  RecordingSink sink;
+  r.loader->setLoadSink(&sink);
   r.loader->startDbLoading(r.db.get(), &meter);
   r.loader->closeInput();
   EXPECT_EQ(log, (std::vector<int>{2, 1}));
+  ASSERT_EQ(sink.events.size(), 4u + 3 + 3 + 2 + 1);
+  EXPECT_EQ(sink.events[1], "$HANDSEED/1");
+  EXPECT_EQ(sink.events[2], "$EXTMIN/3");
+  EXPECT_EQ(sink.events[4], "TABLES/2");
+  EXPECT_EQ(sink.events.back(), "OBJECTS/64");
   EXPECT_EQ(meter.starts, 1);
   EXPECT_EQ(meter.stops, 1);
   EXPECT_EQ(meter.limit, 100);
