@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DxfTestSupport.h"
+#include "ZaDwgStream.h"
 
 using namespace std::string_literals;
 
@@ -180,4 +181,25 @@ TEST(FormatDetection, FirstBytes) {
   std::string shortFile = "  0\nEOF\n  ";
   s = ZaFlatMemStream::createNew(shortFile.data(), shortFile.size());
   EXPECT_ZA_ERROR(zadbCreateInputController(s.get(), false), eEndOfFile);
+}
+
+// Classes of the I/O module left registered, or a second start that
+// disturbs the first.
+TEST(DbIOModule, RegistersAndRemovesClasses) {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
+  module->initApp();
+  EXPECT_NE(ZaDbDxfLoader::desc(), nullptr);
+  EXPECT_NE(ZaDbBinaryDxfFilerImpl::desc(), nullptr);
+  EXPECT_ZA_ERROR(module->initApp(), eExtendedError);
+  EXPECT_NE(ZaDbDxfStandIn::desc(), nullptr);
+  module->uninitApp();
+  EXPECT_EQ(ZaDbDxfLoader::desc(), nullptr);
+  EXPECT_EQ(ZaDwgStream::desc(), nullptr);
+  EXPECT_ZA_ERROR(module->uninitApp(), eNotInitializedYet);
+  module->deleteModule();
 }
