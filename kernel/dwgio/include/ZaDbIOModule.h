@@ -26,6 +26,12 @@ class ZaDbIOModule : public ZaRxModule {
   ZaSmartPtr<ZaDbFilerControllerImpl> CreateInputController(ZaStreamBuf* stream, bool recover);
   /// A text filer for multiline-style files, without controller or stream.
   ZaSmartPtr<ZaDbDxfFiler> createMlineStyleFiler();
+  /// Text filers of layer-state files over `stream` for `db`, with a
+  /// controller of file version R2004 of their own. They carry names, not
+  /// references: ids read are null and ids are not written; reading ends
+  /// at the end of the stream.
+  ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
+  ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
                 const ZaString& password, bool allowCPConversion);
 };

@@ -25,6 +25,32 @@ void ZaDwgPendingLoader::endDbLoading() {
 
 namespace zadbio_module {
 
+/// The text filer of layer-state files; it keeps its controller alive.
+class LayerStateFiler : public ZaDbAsciiDxfFilerImpl {
+ public:
+  explicit LayerStateFiler(ZaDbFilerControllerImpl* controller) : m_owned(controller) { setController(controller); }
+  ZaDb::FilerType filerType() const override { return ZaDb::FilerType(-1); }
+  ZaDbObjectId rdObjectId() override { return ZaDbObjectId(); }
+  void wrObjectId(int, const ZaDbObjectId&) override {}
+  bool atEOF() override { return m_owned->stream()->isEof() || ZaDbAsciiDxfFilerImpl::atEOF(); }
+
+ private:
+  ZaSmartPtr<ZaDbFilerControllerImpl> m_owned;
+};
+
+ZaSmartPtr<ZaDbDxfFiler> layerStateFiler(ZaDbFilerControllerImpl* controller, ZaDbDatabase* db,
+                                         ZaStreamBuf* stream, bool write) {
+  controller->setDwgVer(ZaDb::kDHL_1800, ZaDb::MaintReleaseVer(0));
+  if (write) {
+    controller->openW(stream);
+    controller->startDbSaving(db);
+  } else {
+    controller->openR(stream);
+    controller->startDbLoading(db, nullptr);
+  }
+  return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<LayerStateFiler>::createObject(controller).get());
+}
+
 struct IOClassEntry {
   void (*init)();
   void (*uninit)();
@@ -98,6 +124,14 @@ ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModule::CreateInputController(ZaStream
 
 ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createMlineStyleFiler() {
   return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<ZaDbMlnDxfFilerImpl>::createObject().get());
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+  return layerStateFiler(ZaRxObjectImpl<ZaDbDxfLoader>::createObject().get(), db, stream, false);
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+  return layerStateFiler(ZaRxObjectImpl<ZaDbDxfWriter>::createObject().get(), db, stream, true);
 }
 
 void ZaDbIOModule::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,

@@ -308,3 +308,27 @@ TEST(DxfTextFiler, MultilineStyleFiler) {
   EXPECT_EQ(filer->rdString(), ZaString(L"STANDARD"));
   EXPECT_TRUE(filer->atEOF());
 }
+
+// Layer-state files: references written or resolved, or a file without
+// its end marker failing.
+TEST(DxfTextFiler, LayerStateFilers) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
+  auto* io = static_cast<ZaDbIOModule*>(module);
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(4096);
+  {
+    ZaSmartPtr<ZaDbDxfFiler> w = io->createLSFileWriteFiler(db.get(), out.get());
+    EXPECT_EQ(int(w->filerType()), -1);
+    w->wrString(0, ZaString(L"LAYERSTATE"));
+    w->wrObjectId(330, db->getZaDbObjectId(ZaDbHandle(0x20u), true));
+    w->wrString(1, ZaString(L"Walls"));
+  }
+  out->seek(0, ZaDb::kSeekFromStart);
+  ZaSmartPtr<ZaDbDxfFiler> r = io->createLSFileReadFiler(db.get(), out.get());
+  EXPECT_EQ(r->nextItem(), 0);
+  EXPECT_EQ(r->nextItem(), 1);
+  EXPECT_EQ(r->rdString(), ZaString(L"Walls"));
+  EXPECT_TRUE(r->atEOF());
+  module->deleteModule();
+}
