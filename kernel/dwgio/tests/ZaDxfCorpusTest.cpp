@@ -18,17 +18,19 @@ namespace fs = std::filesystem;
 using Pairs = std::vector<std::pair<int, std::string>>;
 using Counts = std::map<std::pair<std::string, std::string>, int>;
 
-std::vector<std::string> corpusDxfFiles() {
+std::vector<std::string> corpusFiles(const char* lower, const char* upper) {
   std::vector<std::string> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     std::string ext = it->path().extension().string();
-    if (ext == ".dxf" || ext == ".DXF") files.push_back(it->path().string());
+    if (ext == lower || ext == upper) files.push_back(it->path().string());
   }
   std::sort(files.begin(), files.end());
   return files;
 }
+
+std::vector<std::string> corpusDxfFiles() { return corpusFiles(".dxf", ".DXF"); }
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -238,5 +240,22 @@ TEST(DxfCorpusMutated, TruncatedAndFlipped) {
             << int(e.code());
       }
     }
+  }
+}
+
+// DWG files of a version the detection does not know, or given to a DXF
+// reader.
+TEST(DxfCorpus, DwgFilesDetected) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusFiles(".dwg", ".DWG");
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::string bytes = fileBytes(path);
+    if (bytes.size() < 24 || bytes.compare(0, 2, "AC") != 0) continue;
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
+    EXPECT_NE(dynamic_cast<ZaDwgPendingLoader*>(ctrl.get()), nullptr);
+    EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
   }
 }
