@@ -7,7 +7,7 @@ A seed is the control byte (low three bits: bits cut from the end; bit 3:
 R2007 texts; high four bits: the coding read first) and the data, written
 here coding by coding in the target's order.
 
-    usage: make_seeds.py
+    usage: make_dwg_stream_seeds.py
 """
 import os
 import struct

@@ -1,0 +1,46 @@
+// Benchmark: loads a DXF file (by default the largest of the corpus) a few
+// times and prints the best time and the process's peak memory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../fuzz/ZaDxfToolRuntime.h"
+
+namespace {
+std::string largestCorpusDxf(const char* dir) {
+  std::string best;
+  std::uintmax_t bestSize = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    if (ext != ".dxf" && ext != ".DXF") continue;
+    if (it->file_size() > bestSize) bestSize = it->file_size(), best = it->path().string();
+  }
+  return best;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = argc > 1 ? argv[1] : largestCorpusDxf(argc > 2 ? argv[2] : "/work/shared/corpus");
+  if (path.empty()) {
+    std::printf("no DXF file found\n");
+    return 0;
+  }
+  zadxftool::drawingRuntimeUp();
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    zadbReadDrawing(db.get(), zadxftool::openForRead(path.c_str()).get(), nullptr);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds < best) best = seconds;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%s: best of 5 loads %.1f ms, peak memory %ld KiB\n", path.c_str(), best * 1000, usage.ru_maxrss);
+  return 0;
+}

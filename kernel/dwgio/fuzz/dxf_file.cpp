@@ -1,0 +1,21 @@
+// Fuzz target of a whole drawing file read: detection, the section loop
+// and the records. Every input loads or fails with a documented error.
+#include <cstdint>
+
+#include "ZaDbDxfLoader.h"
+#include "ZaDxfToolRuntime.h"
+#include "ZaFlatMemStream.h"
+#include "ZaFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zadxftool::drawingRuntimeUp();
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> stream = ZaFlatMemStream::createNew(const_cast<std::uint8_t*>(data), size);
+  try {
+    zadbReadDrawing(db.get(), stream.get(), nullptr);
+  } catch (const ZaError& e) {
+    zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfSequence, eInvalidFileVersion, eBadDxfFile,
+                           eNotImplementedYet});
+  }
+  return 0;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the DXF fuzz targets: small text and binary
+drawings and damaged forms of them."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+PAIRS = [
+    (0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "80"),
+    (9, "$EXTMIN"), (10, 1.5), (20, -2.0), (30, 0.0), (0, "ENDSEC"),
+    (0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (5, "2"), (330, "0"), (100, "AcDbSymbolTable"),
+    (70, 1), (0, "LAYER"), (5, "10"), (330, "2"), (2, "Walls"), (70, 0), (0, "ENDTAB"), (0, "ENDSEC"),
+    (0, "SECTION"), (2, "ENTITIES"), (0, "LINE"), (5, "30"), (102, "{ACAD_REACTORS"), (330, "40"), (102, "}"),
+    (330, "1F"), (100, "AcDbEntity"), (8, "Walls"), (10, 0.1), (20, 0.2), (30, 0.0), (11, 3.0), (21, 4.0),
+    (31, 0.0), (50, 90.0), (310, "0A0BFF"), (1001, "ACAD"), (1000, "x"), (1070, 3), (0, "ENDSEC"),
+    (0, "SECTION"), (2, "OBJECTS"), (0, "DICTIONARY"), (5, "40"), (330, "0"), (100, "AcDbDictionary"),
+    (3, "K"), (350, "30"), (0, "ENDSEC"), (0, "EOF"),
+]
+
+def text(pairs, end="\r\n"):
+    out = []
+    for code, value in pairs:
+        out.append("%3d" % code)
+        out.append(repr(value) if isinstance(value, float) else str(value))
+    return (end.join(out) + end).encode()
+
+def binary(pairs):
+    out = bytearray(b"AutoCAD Binary DXF\r\n\x1a\x00")
+    skip = set()
+    for i, (code, value) in enumerate(pairs):
+        if i in skip:
+            continue
+        out += struct.pack("<h", code)
+        if isinstance(value, float):
+            if code in (10, 11):  # a point: x, the y code, y, the z code, z
+                out += struct.pack("<d", value)
+                out += struct.pack("<h", pairs[i + 1][0]) + struct.pack("<d", pairs[i + 1][1])
+                out += struct.pack("<h", pairs[i + 2][0]) + struct.pack("<d", pairs[i + 2][1])
+                skip.update({i + 1, i + 2})
+            else:
+                out += struct.pack("<d", value)
+        elif isinstance(value, int):
+            out += struct.pack("<h", value)
+        elif code == 310:
+            data = bytes.fromhex(value)
+            out += bytes([len(data)]) + data
+        else:
+            out += value.encode() + b"\0"
+    return bytes(out)
+
+def write(folder, name, data):
+    path = os.path.join(HERE, "seeds", folder)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name), "wb") as f:
+        f.write(data)
+
+drawing = text(PAIRS)
+r12 = text([(0, "SECTION"), (2, "ENTITIES"), (0, "POLYLINE"), (8, "0"), (66, 1), (0, "VERTEX"), (10, 1.0),
+            (20, 2.0), (1011, 1.0), (1021, 2.0), (1031, 3.0), (1021, 2.0), (1031, 3.0), (0, "SEQEND"),
+            (0, "ENDSEC"), (0, "EOF")], "\n")
+dxb = binary(PAIRS)
+for folder in ("dxf_text", "dxf_file"):
+    write(folder, "drawing.dxf", drawing)
+    write(folder, "r12.dxf", r12)
+    write(folder, "truncated.dxf", drawing[: len(drawing) // 2])
+    write(folder, "no_endsec.dxf", drawing.replace(b"  0\r\nENDSEC\r\n", b"", 1))
+    write(folder, "comments_cr.dxf", b"999\rnote\r" + drawing.replace(b"\r\n", b"\r"))
+write("dxf_binary", "drawing.dxb", dxb[22:])
+write("dxf_binary", "truncated.dxb", dxb[22:200])
+write("dxf_file", "drawing.dxb", dxb)
+write("dxf_file", "dwg_header.dwg", b"AC1015" + bytes(40))
+# last_handle.dxb (a record with the handle FFFFFFFFFFFFFFFF) was found by
+# the fuzzer and is kept as it was found.

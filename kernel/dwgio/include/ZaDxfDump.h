@@ -1,0 +1,18 @@
+// The text dump of a DXF file read: one line per header variable and per
+// record, for tests and the dump tool.
+#pragma once
+
+#include <ostream>
+
+class ZaDbDxfContents;
+
+/// Writes one line per header variable ("$NAME = v1 v2") and one per
+/// record, in file order:
+///
+///     2F LINE owner=1F layer=0 | 100=AcDbEntity 8=0 100=AcDbLine 10=1.5 ...
+///
+/// with the record's handle in the database, its record name, its owner's
+/// handle (0 when none), its layer and every item but the handle (texts
+/// as the file has them; numbers and handles as read, so that a text and a
+/// binary file of the same drawing dump the same). Two reads of the same drawing give the same dump.
+void zadbDumpDxf(const ZaDbDxfContents& contents, std::ostream& out);

@@ -1,0 +1,59 @@
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "ZaDbDxfLoader.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbStub.h"
+#include "ZaDxfFileLiterals.h"
+
+namespace L = ZaDxfFileLiterals;
+
+const ZaDbDxfContents::HeaderVar* ZaDbDxfContents::headerVar(const char* name) const {
+  for (const HeaderVar& var : header)
+    if (::strcasecmp(var.name.c_str(), name) == 0) return &var;
+  return nullptr;
+}
+
+std::string ZaDbDxfContents::headerText(const char* name, std::size_t index) const {
+  const HeaderVar* var = headerVar(name);
+  return var && index < var->items.size() ? var->items[index].value : std::string();
+}
+
+namespace zadxf_contents {
+
+const ZaDbDxfStandIn* standInOf(const ZaDbObjectId& id) {
+  return id.isNull() ? nullptr : dynamic_cast<const ZaDbDxfStandIn*>(id->getObject());
+}
+
+std::string spaceOf(const ZaDbDxfStandIn& record) {
+  const ZaDxfRawItem* item = record.firstItem(67);
+  bool paper = item && std::atoi(item->value.c_str()) == 1;
+  return paper ? L::kPaperSpace : L::kModelSpace;
+}
+
+}  // namespace zadxf_contents
+
+std::map<std::pair<std::string, std::string>, int> ZaDbDxfContents::entityCounts() const {
+  using namespace zadxf_contents;
+  std::map<std::pair<std::string, std::string>, int> counts;
+  for (const Section& section : sections) {
+    bool blocks = section.name == L::kBlocks;
+    if (!blocks && section.name != L::kEntities) continue;
+    std::string block;
+    for (const ZaDbObjectId& id : section.records) {
+      const ZaDbDxfStandIn* record = standInOf(id);
+      if (!record) continue;
+      const std::string& name = record->recordName();
+      if (blocks && name == L::kBlockBegin) {
+        const ZaDxfRawItem* blockName = record->firstItem(2);
+        block = blockName ? blockName->value : std::string();
+      } else if (blocks && name == L::kBlockEnd) {
+        block.clear();
+      } else {
+        ++counts[{blocks ? block : spaceOf(*record), name}];
+      }
+    }
+  }
+  return counts;
+}

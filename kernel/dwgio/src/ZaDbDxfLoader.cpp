@@ -1,0 +1,285 @@
+// The DXF reader: the pre-scan of the header, the section loop and the
+// records of each section.
+#include "ZaDbDxfLoader.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "ZaCharMapper.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgVersion.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbStub.h"
+#include "ZaDxfFileLiterals.h"
+#include "ZaError.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDbDxfLoader, ZaDbFilerControllerImpl)
+
+namespace L = ZaDxfFileLiterals;
+
+namespace zadxf_loader {
+
+bool sameNoCase(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+/// The narrow value of the current item (record and section names are
+/// plain ASCII).
+std::string itemText(ZaDbCommonDxfFilerImpl* filer) {
+  ZaDxfRawItems items;
+  filer->rdRawItems(items);
+  return items.empty() ? std::string() : items.front().value;
+}
+
+std::string trimmedRight(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+constexpr std::uint64_t kLastHandle = ~std::uint64_t(0);
+
+bool isRecordSection(const std::string& name) {
+  return name == L::kTables || name == L::kBlocks || name == L::kEntities || name == L::kObjects;
+}
+
+}  // namespace zadxf_loader
+
+using namespace zadxf_loader;
+
+void ZaDbDxfLoader::setFiler(ZaDbCommonDxfFilerImpl* filer) {
+  m_resolvers = nullptr;
+  m_meterPos = 0;
+  m_meterStep = 1;
+  if (m_filer.get()) m_filer->setController(nullptr);
+  m_filer = filer;
+  if (filer) filer->setController(this);
+}
+
+void ZaDbDxfLoader::addResolver(DxfLoadResolver* resolver) {
+  if (!resolver) return;
+  resolver->m_filer = m_filer.get();
+  resolver->m_next = m_resolvers;
+  m_resolvers = resolver;
+}
+
+void ZaDbDxfLoader::processResolvers() {
+  while (m_resolvers.get()) {
+    ZaSmartPtr<DxfLoadResolver> head = m_resolvers;
+    head->resolve();
+    m_resolvers = head->m_next;
+    head->m_next = nullptr;
+  }
+}
+
+// The meter counts 100 steps over the stream's length.
+void ZaDbDxfLoader::meterStart() {
+  m_meterPos = 0;
+  std::uint64_t length = stream()->length();
+  m_meterStep = length < 100 ? 1 : length / 100;
+  if (ZaDbHostAppProgressMeter* meter = progressMeter()) {
+    meter->start(ZaString(L"Loading .dxf file..."));
+    meter->setLimit(100);
+  }
+}
+
+void ZaDbDxfLoader::meterStep() {
+  ZaDbHostAppProgressMeter* meter = progressMeter();
+  if (!meter) return;
+  std::uint64_t reached = std::uint64_t(m_filer->tell()) / m_meterStep;
+  for (; m_meterPos < 100 && std::uint64_t(m_meterPos) < reached; ++m_meterPos) meter->meterProgress();
+}
+
+void ZaDbDxfLoader::warnAt(const char* what) {
+  std::string text = std::string(what) + " (line/offset " +
+                     std::to_string(m_filer->currentLine() ? m_filer->currentLine() : std::uint64_t(m_filer->tell())) +
+                     ")";
+  warning(ZaString(text.c_str()));
+}
+
+ZaDbDxfLoader::FileInfo ZaDbDxfLoader::getFileInfo() {
+  FileInfo info;
+  ZaDbCommonDxfFilerImpl* f = m_filer.get();
+  for (;;) {
+    int code = f->nextItem();
+    if (code == 0) {
+      if (!sameNoCase(itemText(f), L::kSection) || f->nextItem() != 2 || !sameNoCase(itemText(f), L::kHeader))
+        return info;
+    } else if (code == 9) {
+      std::string name = trimmedRight(itemText(f));
+      f->nextItem();
+      if (sameNoCase(name, L::kVersionVar)) info.version = ZaDb::DwgVersionFromStr(itemText(f).c_str());
+      if (sameNoCase(name, L::kHandleSeedVar)) info.handseed = f->rdHandle();
+      if (sameNoCase(name, L::kCodePageVar)) info.codePage = itemText(f);
+    }
+  }
+}
+
+void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
+  if (info.version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
+  setDwgVer(info.version, ZaDb::MaintReleaseVer(0));
+  ZaCodePageId cp = CP_UNDEFINED;
+  if (!info.codePage.empty() && ZaCharMapper::codepageDescToId(ZaString(info.codePage.c_str()), cp) == eOk)
+    m_filer->setDrawingCodePage(cp);
+  ZaDbDatabase* db = database();
+  if (!db) return;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->setOriginalFileVersion(info.version, ZaDb::MaintReleaseVer(0));
+  // New handles (for records that have none) then never meet the file's.
+  if (!info.handseed.isNull()) impl->raiseHandleSeed(info.handseed);
+}
+
+void ZaDbDxfLoader::endDbLoading() {
+  if (!m_filer.get() || !stream()) throw ZaError(eNotApplicable);
+  ZaDbDatabaseImpl* impl = database() ? ZaDbDatabaseImpl::getImpl(database()) : nullptr;
+  if (impl) impl->setDatabaseLoading(true);
+  try {
+    loadDrawing();
+  } catch (...) {
+    if (impl) impl->setDatabaseLoading(false);
+    throw;
+  }
+  if (impl) impl->setDatabaseLoading(false);
+}
+
+void ZaDbDxfLoader::loadDrawing() {
+  meterStart();
+  try {
+    loadSections();
+  } catch (...) {
+    if (progressMeter()) progressMeter()->stop();
+    throw;
+  }
+  processResolvers();
+  if (progressMeter()) progressMeter()->stop();
+}
+
+void ZaDbDxfLoader::loadSections() {
+  std::int64_t start = m_filer->tell();
+  std::uint64_t line = m_filer->currentLine();
+  FileInfo info;
+  try {
+    info = getFileInfo();
+  } catch (const ZaError& e) {
+    // A file that ends inside the header still has its version read so far.
+    if (e.code() != eEndOfFile) throw;
+  }
+  m_filer->seek(start, ZaDb::kSeekFromStart);
+  m_filer->setCurrentLine(line);
+  applyFileInfo(info);
+  try {
+    loadContents();
+  } catch (const ZaError& e) {
+    if (e.code() != eEndOfFile) throw;
+    warnAt("Unexpected end of file; the records read so far are kept");
+  }
+}
+
+bool ZaDbDxfLoader::findSectionStart(std::string& name) {
+  for (;;) {
+    if (m_filer->nextItem() != 0) continue;
+    std::string record = itemText(m_filer.get());
+    if (sameNoCase(record, L::kEndOfFile)) return false;
+    if (!sameNoCase(record, L::kSection)) continue;
+    if (m_filer->nextItem() != 2) throw ZaError(eBadDxfSequence);
+    name = itemText(m_filer.get());
+    return true;
+  }
+}
+
+void ZaDbDxfLoader::loadContents() {
+  std::string name;
+  while (findSectionStart(name)) {
+    m_contents.sections.push_back({});
+    ZaDbDxfContents::Section& section = m_contents.sections.back();
+    section.name = name;
+    if (name == L::kHeader)
+      loadHeader(section);
+    else if (isRecordSection(name))
+      loadRecords(section);
+    else
+      loadRawSection(section);
+  }
+}
+
+bool ZaDbDxfLoader::atSectionEnd() {
+  if (m_filer->currentGroupCode() != 0) return false;
+  m_filer->nextItem();
+  std::string record = itemText(m_filer.get());
+  if (sameNoCase(record, L::kEndSection)) return true;
+  if (sameNoCase(record, L::kSection) || sameNoCase(record, L::kEndOfFile)) {
+    warnAt("Section without ENDSEC");
+    m_filer->pushBackItem();
+    return true;
+  }
+  m_filer->pushBackItem();
+  return false;
+}
+
+void ZaDbDxfLoader::loadHeader(ZaDbDxfContents::Section& section) {
+  section.keptRaw = false;
+  std::vector<ZaDbDxfContents::HeaderVar>& vars = m_contents.header;
+  while (!atSectionEnd()) {
+    int code = m_filer->nextItem();
+    if (code == 9) {
+      vars.push_back({itemText(m_filer.get()), {}});
+    } else if (vars.empty()) {
+      warnAt("Header value without a variable name skipped");
+    } else {
+      m_filer->rdRawItems(vars.back().items);
+    }
+  }
+  if (m_sink)
+    for (const ZaDbDxfContents::HeaderVar& var : vars) m_sink->headerVariable(var.name, var.items);
+}
+
+void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
+  section.keptRaw = true;
+  while (!atSectionEnd()) {
+    m_filer->nextItem();
+    m_filer->rdRawItems(section.items);
+  }
+}
+
+void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
+  while (!atSectionEnd()) {
+    if (m_filer->nextItem() != 0) {
+      warnAt("Group code between records skipped");
+      continue;
+    }
+    loadRecord(section, ZaString(itemText(m_filer.get()).c_str()));
+    meterStep();
+  }
+}
+
+void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString&) {
+  // TODO-INTEGRATION: records of registered classes (the class map of DXF
+  // names) are made by their classes once entities and tables land.
+  ZaSmartPtr<ZaDbDxfStandIn> record(new ZaDbDxfStandIn, kZaRxObjAttach);
+  record->setRecordName(itemText(m_filer.get()));
+  ZaResult result = record->dxfIn(m_filer.get());
+  if (result != eOk) throw ZaError(result);
+  section.records.push_back(bindRecord(record.get(), record->fileHandle(), record->fileOwner()));
+  if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
+}
+
+ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {
+  ZaDbDatabase* db = database();
+  if (!db) throw ZaError(eNoDatabase);
+  ZaDbObjectId existing = handle.isNull() ? ZaDbObjectId() : db->getZaDbObjectId(handle);
+  if (!existing.isNull() && existing->getObject()) {
+    warnAt("Duplicate handle; the record gets a new one");
+    handle = ZaDbHandle();
+  }
+  // The last handle would leave no next one: new handles would wrap to 0
+  // and then land on records already read.
+  if (std::uint64_t(handle) == kLastHandle) {
+    warnAt("Handle out of range; the record gets a new one");
+    handle = ZaDbHandle();
+  }
+  if (handle.isNull()) handle = db->handseed();
+  if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
+  zaDbMakeDBR(db, record, handle);
+  ZaDbObjectId id = db->getZaDbObjectId(handle);
+  if (!owner.isNull() && owner != handle) id->setOwner(db->getZaDbObjectId(owner, true));
+  return id;
+}

@@ -1,0 +1,54 @@
+#include "ZaDbDxfStandIn.h"
+
+#include "ZaDxfFileLiterals.h"
+
+namespace zadxf_standin {
+// Database objects count their references in their implementation record.
+ZaRxObjectPtr newStandIn() { return ZaRxObjectPtr(new ZaDbDxfStandIn, kZaRxObjAttach); }
+}  // namespace zadxf_standin
+
+ZA_DEFINE_MEMBERS_EX(ZaDbDxfStandIn, ZaDbObject, L"ZaDbDxfStandIn", zadxf_standin::newStandIn)
+
+const ZaDxfRawItem* ZaDbDxfStandIn::firstItem(int code) const {
+  for (const ZaDxfRawItem& item : m_items)
+    if (item.code == code) return &item;
+  return nullptr;
+}
+
+ZaDbHandle ZaDbDxfStandIn::fileHandle() const {
+  const ZaDxfRawItem* item = firstItem(m_name == ZaDxfFileLiterals::kDimStyle ? 105 : 5);
+  return item ? ZaDbHandle(item->value.c_str()) : ZaDbHandle();
+}
+
+ZaDbHandle ZaDbDxfStandIn::fileOwner() const {
+  int depth = 0;
+  for (const ZaDxfRawItem& item : m_items) {
+    if (item.code == 100) break;
+    if (item.code == 102 && !item.value.empty()) depth += item.value[0] == '{' ? 1 : (item.value[0] == '}' ? -1 : 0);
+    if (item.code == 330 && depth <= 0) return ZaDbHandle(item.value.c_str());
+  }
+  return ZaDbHandle();
+}
+
+std::string ZaDbDxfStandIn::layerText() const {
+  const ZaDxfRawItem* item = firstItem(8);
+  return item ? item->value : std::string();
+}
+
+ZaResult ZaDbDxfStandIn::dxfIn(ZaDbDxfFiler* filer) {
+  auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
+  if (!dxf) return eNotApplicable;
+  m_items.clear();
+  while (dxf->currentGroupCode() != 0) {
+    dxf->nextItem();
+    dxf->rdRawItems(m_items);
+  }
+  return eOk;
+}
+
+void ZaDbDxfStandIn::dxfOut(ZaDbDxfFiler* filer) const {
+  auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
+  if (!dxf) return;
+  dxf->wrRawItem({0, m_name});
+  for (const ZaDxfRawItem& item : m_items) dxf->wrRawItem(item);
+}

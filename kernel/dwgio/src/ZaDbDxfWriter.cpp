@@ -1,0 +1,45 @@
+#include "ZaDbDxfWriter.h"
+
+#include "ZaDbDxfLoader.h"
+#include "ZaDbObject.h"
+#include "ZaDxfFileLiterals.h"
+#include "ZaError.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDbDxfWriter, ZaDbFilerControllerImpl)
+
+namespace L = ZaDxfFileLiterals;
+
+void ZaDbDxfWriter::setFiler(ZaDbCommonDxfFilerImpl* filer) {
+  if (m_filer.get()) m_filer->setController(nullptr);
+  m_filer = filer;
+  if (filer) filer->setController(this);
+}
+
+void ZaDbDxfWriter::writeSectionStart(const std::string& name) {
+  m_filer->wrRawItem({0, L::kSection});
+  m_filer->wrRawItem({2, name});
+}
+
+void ZaDbDxfWriter::writeRecords(const std::vector<ZaDbObjectId>& records) {
+  for (const ZaDbObjectId& id : records) {
+    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+    if (object.get()) object->dxfOut(m_filer.get());
+  }
+}
+
+void ZaDbDxfWriter::writeDrawing(const ZaDbDxfContents& contents) {
+  if (!m_filer.get() || !stream()) throw ZaError(eNotApplicable);
+  for (const ZaDbDxfContents::Section& section : contents.sections) {
+    writeSectionStart(section.name);
+    if (section.name == L::kHeader) {
+      for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
+        m_filer->wrRawItem({9, var.name});
+        for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
+      }
+    }
+    for (const ZaDxfRawItem& item : section.items) m_filer->wrRawItem(item);
+    writeRecords(section.records);
+    m_filer->wrRawItem({0, L::kEndSection});
+  }
+  m_filer->wrRawItem({0, L::kEndOfFile});
+}

@@ -1,0 +1,190 @@
+// The I/O module: class registration, format detection and the read and
+// write entries.
+#include "ZaDbIOModule.h"
+
+#include <iterator>
+#include <strings.h>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgVersion.h"
+#include "ZaDbDxfFilerImpl.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbDxfWriter.h"
+#include "ZaDwgStream.h"
+#include "ZaDxfFileLiterals.h"
+#include "ZaError.h"
+#include "ZaStreamBuf.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModule)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgPendingLoader, ZaDbFilerControllerImpl)
+
+void ZaDwgPendingLoader::endDbLoading() {
+  throw ZaError(eNotImplementedYet);
+}
+
+namespace zadbio_module {
+
+/// The text filer of layer-state files; it keeps its controller alive.
+class LayerStateFiler : public ZaDbAsciiDxfFilerImpl {
+ public:
+  explicit LayerStateFiler(ZaDbFilerControllerImpl* controller) : m_owned(controller) { setController(controller); }
+  ZaDb::FilerType filerType() const override { return ZaDb::FilerType(-1); }
+  ZaDbObjectId rdObjectId() override { return ZaDbObjectId(); }
+  void wrObjectId(int, const ZaDbObjectId&) override {}
+  bool atEOF() override { return m_owned->stream()->isEof() || ZaDbAsciiDxfFilerImpl::atEOF(); }
+
+ private:
+  ZaSmartPtr<ZaDbFilerControllerImpl> m_owned;
+};
+
+ZaSmartPtr<ZaDbDxfFiler> layerStateFiler(ZaDbFilerControllerImpl* controller, ZaDbDatabase* db,
+                                         ZaStreamBuf* stream, bool write) {
+  controller->setDwgVer(ZaDb::kDHL_1800, ZaDb::MaintReleaseVer(0));
+  if (write) {
+    controller->openW(stream);
+    controller->startDbSaving(db);
+  } else {
+    controller->openR(stream);
+    controller->startDbLoading(db, nullptr);
+  }
+  return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<LayerStateFiler>::createObject(controller).get());
+}
+
+struct IOClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+
+template <class C>
+constexpr IOClassEntry ioEntry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// Registration order; removal runs backwards.
+constexpr IOClassEntry kIOClasses[] = {
+    ioEntry<ZaDbDxfStandIn>(),          ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
+    ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
+    ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
+};
+
+/// The loader class of a DWG version and the recover flag.
+const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
+  if (version > ZaDb::kDHL_1021) return "ZaDwgR24FileLoader";
+  if (version >= ZaDb::kDHL_2100a) return "ZaDwgR21FileLoader";
+  if (version >= ZaDb::kDHL_1800a) return "ZaDwgR18FileLoader";
+  if (version >= ZaDb::kDHL_1010) return recover ? "ZaDwgRecover" : "ZaDwgFileLoader";
+  return recover ? "ZaDwgR12Recover" : "ZaDwgR12Loader";
+}
+
+ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
+  ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
+  if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
+  ZaSmartPtr<ZaDwgPendingLoader> loader = ZaRxObjectImpl<ZaDwgPendingLoader>::createObject();
+  loader->setLoaderName(dwgLoaderName(version, recover));
+  loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+}
+
+ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std::uint8_t* head) {
+  ZaSmartPtr<ZaDbDxfLoader> loader = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
+  if (::strncasecmp(reinterpret_cast<const char*>(head), ZaDxfFileLiterals::kBinarySentinel, 18) == 0) {
+    ZaSmartPtr<ZaDbBinaryDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbBinaryDxfFilerImpl>::createObject();
+    // A two-byte group code 0 starts the items, or a one-byte 0 and "SECTION".
+    filer->setGroupCodeWidth(head[22] == 0 && head[23] == 0 ? 2 : 1);
+    loader->setFiler(filer.get());
+    stream->seek(ZaDbBinaryDxfFilerImpl::kSentinelLength, ZaDb::kSeekFromStart);
+  } else {
+    loader->setFiler(ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get());
+  }
+  return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+}
+
+}  // namespace zadbio_module
+
+using namespace zadbio_module;
+
+void ZaDbIOModule::initApp() {
+  std::size_t done = 0;
+  try {
+    for (; done < std::size(kIOClasses); ++done) kIOClasses[done].init();
+  } catch (...) {
+    while (done-- > 0) kIOClasses[done].uninit();
+    throw;
+  }
+}
+
+void ZaDbIOModule::uninitApp() {
+  for (auto c = std::rbegin(kIOClasses); c != std::rend(kIOClasses); ++c) c->uninit();
+}
+
+ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModule::CreateInputController(ZaStreamBuf* stream, bool recover) {
+  return zadbCreateInputController(stream, recover);
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createMlineStyleFiler() {
+  return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<ZaDbMlnDxfFilerImpl>::createObject().get());
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+  return layerStateFiler(ZaRxObjectImpl<ZaDbDxfLoader>::createObject().get(), db, stream, false);
+}
+
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+  return layerStateFiler(ZaRxObjectImpl<ZaDbDxfWriter>::createObject().get(), db, stream, true);
+}
+
+void ZaDbIOModule::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,
+                            bool) {
+  zadbReadDrawing(db, stream, audit);
+}
+
+ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
+  if (!stream) throw ZaError(eNullObjectPointer);
+  std::uint8_t head[25] = {};
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (stream->length() < 24) throw ZaError(eEndOfFile);
+  stream->getBytes(head, 24);
+  stream->seek(0, ZaDb::kSeekFromStart);
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
+  if (head[0] == 'A' && head[1] == 'C') {
+    char version[7] = {};
+    for (int i = 0; i < 6; ++i) version[i] = char(head[i]);
+    controller = dwgController(version, recover);
+  } else {
+    controller = dxfController(stream, head);
+  }
+  if (!controller.get()) throw ZaError(eUnknownFileType);
+  controller->openR(stream);
+  return controller;
+}
+
+ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit) {
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
+  controller->setAuditInfo(audit);
+  // TODO-INTEGRATION: the host's progress meter, version conversion and
+  // the completion of default objects join with the database core.
+  controller->startDbLoading(db, nullptr);
+  controller->closeInput();
+  return controller;
+}
+
+void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
+                  ZaDb::DwgVersion version, int precision) {
+  if (type == ZaDb::kDwg) throw ZaError(eNotImplementedYet);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
+  if (type == ZaDb::kDxb) {
+    filer = ZaRxObjectImpl<ZaDbBinaryDxfFilerImpl>::createObject().get();
+    stream->putBytes(ZaDbBinaryDxfFilerImpl::sentinel(), ZaDbBinaryDxfFilerImpl::kSentinelLength);
+  } else {
+    filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+    filer->setPrecision(precision);
+  }
+  writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  writer->openW(stream);
+  writer->startDbSaving(db);
+  writer->setFiler(filer.get());
+  writer->writeDrawing(contents);
+  writer->setFiler(nullptr);
+}

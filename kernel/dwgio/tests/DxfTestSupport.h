@@ -1,0 +1,122 @@
+// Helpers of the DXF tests: the runtime with the classes a read needs, a
+// reader over bytes in memory and a writer into memory.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "RxTestRuntime.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFilerImpl.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbDxfWriter.h"
+#include "ZaDbIOModule.h"
+#include "ZaDbObjectReactor.h"
+#include "ZaDxfDump.h"
+#include "ZaFlatMemStream.h"
+#include "ZaMemoryStream.h"
+#include "ZaResBuf.h"
+
+struct DxfRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> dbReactor;
+  ScopedRxClass<ZaDbObjectReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbDxfStandIn> standIn;
+  ScopedRxClass<ZaDbFilerControllerImpl> controller;
+  ScopedRxClass<ZaDbDxfLoader> loader;
+  ScopedRxClass<ZaDbDxfWriter> writer;
+  ScopedRxClass<ZaDbCommonDxfFilerImpl> common;
+  ScopedRxClass<ZaDbAsciiDxfFilerImpl> ascii;
+  ScopedRxClass<ZaDbBinaryDxfFilerImpl> binary;
+  ScopedRxClass<ZaDwgPendingLoader> pending;
+};
+
+/// A filer reading `bytes` for a loader of `version` with a database.
+struct DxfReader {
+  std::string bytes;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> stream;
+  ZaSmartPtr<ZaDbDxfLoader> loader = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
+
+  DxfReader(std::string data, ZaDb::DwgVersion version, bool binary = false, int width = 2) : bytes(std::move(data)) {
+    stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    if (binary) {
+      auto f = ZaRxObjectImpl<ZaDbBinaryDxfFilerImpl>::createObject();
+      f->setGroupCodeWidth(width);
+      filer = f.get();
+    } else {
+      filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+    }
+    loader->setFiler(filer.get());
+    loader->openR(stream.get());
+    loader->startDbLoading(db.get(), nullptr);
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  }
+  ~DxfReader() { loader->setFiler(nullptr); }
+  ZaDbAsciiDxfFilerImpl& text() { return static_cast<ZaDbAsciiDxfFilerImpl&>(*filer.get()); }
+  ZaDbBinaryDxfFilerImpl& bin() { return static_cast<ZaDbBinaryDxfFilerImpl&>(*filer.get()); }
+};
+
+/// A writer of `version` into memory; `bytes` gives what was written.
+struct DxfWriterFixture {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
+
+  explicit DxfWriterFixture(ZaDb::DwgVersion version, bool binary = false) {
+    if (binary)
+      filer = ZaRxObjectImpl<ZaDbBinaryDxfFilerImpl>::createObject().get();
+    else
+      filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+    writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    writer->openW(stream.get());
+    writer->startDbSaving(db.get());
+    writer->setFiler(filer.get());
+  }
+  ~DxfWriterFixture() { writer->setFiler(nullptr); }
+  ZaDbAsciiDxfFilerImpl& text() { return static_cast<ZaDbAsciiDxfFilerImpl&>(*filer.get()); }
+  ZaDbBinaryDxfFilerImpl& bin() { return static_cast<ZaDbBinaryDxfFilerImpl&>(*filer.get()); }
+  std::string bytes() {
+    std::string out(stream->length(), '\0');
+    stream->seek(0, ZaDb::kSeekFromStart);
+    if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
+    stream->seek(0, ZaDb::kSeekFromEnd);
+    return out;
+  }
+};
+
+/// Reads a whole drawing from bytes; the loader is returned for its
+/// contents and warnings.
+inline ZaSmartPtr<ZaDbDxfLoader> readDrawing(ZaDbDatabase* db, const std::string& bytes) {
+  ZaSmartPtr<ZaFlatMemStream> stream =
+      ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream.get(), nullptr);
+  return ZaSmartPtr<ZaDbDxfLoader>(controller->castToDxfLoader());
+}
+
+/// The dump of a read drawing.
+inline std::string dumpOf(const ZaDbDxfLoader& loader) {
+  std::ostringstream out;
+  zadbDumpDxf(loader.contents(), out);
+  return out.str();
+}
+
+/// Writes what `loader` read as text or binary DXF of its version.
+inline std::string writeBack(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::SaveType type) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, loader.contents(), out.get(), type, loader.getDwgVer(nullptr), 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}

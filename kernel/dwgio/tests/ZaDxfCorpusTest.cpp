@@ -1,0 +1,261 @@
+// Real drawings of other programs: every DXF file of the corpus tokenises to
+// its end, loads, keeps its entities and header values as an independent
+// scan of its group codes finds them, writes back without change, and
+// survives truncation and flipped bytes. Skipped when the corpus is absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "DxfTestSupport.h"
+#include "ZaDbDwgVersion.h"
+#include "ZaStrToD.h"
+
+namespace dxf_corpus_test {
+namespace fs = std::filesystem;
+using Pairs = std::vector<std::pair<int, std::string>>;
+using Counts = std::map<std::pair<std::string, std::string>, int>;
+
+std::vector<std::string> corpusFiles(const char* lower, const char* upper) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::string ext = it->path().extension().string();
+    if (ext == lower || ext == upper) files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> corpusDxfFiles() { return corpusFiles(".dxf", ".DXF"); }
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string trim(const std::string& s) {
+  std::size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+/// The group-code pairs of a text DXF file, read with the standard library
+/// only; false when a code line is not a number.
+bool scanPairs(const std::string& bytes, Pairs& pairs) {
+  std::istringstream in(bytes);
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    std::string c = trim(code);
+    if (c.empty() || c.find_first_not_of("-0123456789") != std::string::npos) return false;
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    pairs.emplace_back(std::stoi(c), value);
+  }
+  return !pairs.empty();
+}
+
+/// Entities per container, counted from the pairs.
+Counts scanEntityCounts(const Pairs& pairs) {
+  Counts counts;
+  std::string section, block, record;
+  bool paper = false, wantSectionName = false, wantBlockName = false;
+  auto flush = [&] {
+    if (!record.empty() && section == "ENTITIES") ++counts[{paper ? "*Paper_Space" : "*Model_Space", record}];
+    record.clear();
+  };
+  for (const auto& [code, value] : pairs) {
+    if (code == 0) {
+      flush();
+      paper = false;
+      if (value == "SECTION") wantSectionName = true;
+      if (value == "ENDSEC") section.clear();
+      if (value == "SECTION" || value == "ENDSEC" || value == "EOF") continue;
+      if (section == "BLOCKS") {
+        if (value == "BLOCK") wantBlockName = true;
+        else if (value == "ENDBLK") block.clear();
+        else ++counts[{block, value}];
+      } else if (section == "ENTITIES") {
+        record = value;
+      }
+    } else if (code == 2 && wantSectionName) {
+      section = value;
+      wantSectionName = false;
+    } else if (code == 2 && wantBlockName) {
+      block = value;
+      wantBlockName = false;
+    } else if (code == 67) {
+      paper = std::atoi(value.c_str()) == 1;
+    }
+  }
+  flush();
+  return counts;
+}
+
+/// The values of a header variable, from the pairs.
+std::vector<std::string> scanHeaderVar(const Pairs& pairs, const std::string& name) {
+  std::vector<std::string> values;
+  bool in = false;
+  for (const auto& [code, value] : pairs) {
+    if (code == 0 && in) break;
+    if (code == 9) {
+      if (in) break;
+      in = trim(value) == name;
+    } else if (in) {
+      values.push_back(trim(value));
+    }
+  }
+  return values;
+}
+
+/// Reads items until (0, "EOF"); the number of items.
+std::size_t tokenise(DxfReader& r) {
+  for (std::size_t n = 1;; ++n) {
+    if (r.filer->nextItem() == 0 && r.filer->rdString() == ZaString(L"EOF")) return n;
+  }
+}
+
+/// The first line where two dumps differ, both forms; empty when equal.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string l, m;
+  while (true) {
+    bool more1 = bool(std::getline(x, l)), more2 = bool(std::getline(y, m));
+    if (!more1 && !more2) return std::string();
+    if (!more1 || !more2 || l != m) return l.substr(0, 300) + "\n  vs\n" + m.substr(0, 300);
+  }
+}
+
+#define SKIP_WITHOUT_CORPUS(files) \
+  if (files.empty()) GTEST_SKIP() << "no DXF files in " ZA_CORPUS_DIR
+}  // namespace dxf_corpus_test
+using namespace dxf_corpus_test;
+
+// A file the filers cannot walk to its end, text or (after a binary write)
+// binary.
+TEST(DxfCorpus, TokenisesToEnd) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;  // not a DXF file (an R1 drawing-interchange text)
+    DxfReader text(bytes, ZaDb::kDHL_1015);
+    EXPECT_EQ(tokenise(text), pairs.size() - std::count_if(pairs.begin(), pairs.end(),
+                                                           [](const auto& p) { return p.first == 999; }));
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    std::string binary = writeBack(db.get(), *loader, ZaDb::kDxb);
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(binary.data(), binary.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
+    ZaDbCommonDxfFilerImpl* filer = ctrl->castToDxfLoader()->filer();
+    ctrl->setDwgVer(loader->getDwgVer(nullptr), ZaDb::MaintReleaseVer(0));
+    std::size_t n = 1;
+    while (filer->nextItem() != 0 || filer->rdString() != ZaString(L"EOF")) ++n;
+    EXPECT_GT(n, 1u);
+  }
+}
+
+// Loads that fail, lose or misplace entities, or change header values.
+TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    if (!scanPairs(bytes, pairs)) {
+      EXPECT_ZA_ERROR(readDrawing(db.get(), bytes), eInvalidGroupCode);
+      continue;
+    }
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    EXPECT_TRUE(loader->warnings().empty());
+    EXPECT_EQ(loader->contents().entityCounts(), scanEntityCounts(pairs));
+    for (const char* var : {"$ACADVER", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$INSUNITS", "$LTSCALE", "$DWGCODEPAGE"}) {
+      SCOPED_TRACE(var);
+      std::vector<std::string> expected = scanHeaderVar(pairs, var);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::string read = trim(loader->contents().headerText(var, i));
+        EXPECT_EQ(read, expected[i]);
+        EXPECT_EQ(zaStrToD(read.c_str()), std::strtod(expected[i].c_str(), nullptr));
+      }
+    }
+    if (!scanHeaderVar(pairs, "$ACADVER").empty()) {
+      EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::DwgVersionFromStr(scanHeaderVar(pairs, "$ACADVER")[0].c_str()));
+    }
+  }
+}
+
+// Read, write and read again changing any record, handle, owner or value.
+TEST(DxfCorpus, WriteBackKeepsEveryObject) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    std::string dump = dumpOf(*loader);
+    for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
+      ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+      ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
+      EXPECT_EQ(firstDifference(dumpOf(*again), dump), "") << "save type " << int(type);
+    }
+  }
+}
+
+// Truncated files and flipped bytes that crash, hang or fail with an
+// undocumented error. Run under the sanitizers with a memory cap by CI.
+TEST(DxfCorpusMutated, TruncatedAndFlipped) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  std::mt19937 random(20261217);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::string bytes = fileBytes(path);
+    if (bytes.size() > 400000) continue;  // the small files reach every section often enough
+    std::vector<std::string> variants;
+    for (int i = 1; i <= 8; ++i) variants.push_back(bytes.substr(0, bytes.size() * std::size_t(i) / 9));
+    for (int i = 0; i < 8; ++i) {
+      std::string flipped = bytes;
+      for (int k = 0; k < 16; ++k) flipped[random() % flipped.size()] = char(random());
+      variants.push_back(flipped);
+    }
+    for (const std::string& v : variants) {
+      ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+      try {
+        readDrawing(db.get(), v);
+      } catch (const ZaError& e) {
+        EXPECT_TRUE(e.code() == eEndOfFile || e.code() == eInvalidGroupCode || e.code() == eBadDxfSequence ||
+                    e.code() == eInvalidFileVersion || e.code() == eBadDxfFile || e.code() == eNotImplementedYet)
+            << int(e.code());
+      }
+    }
+  }
+}
+
+// DWG files of a version the detection does not know, or given to a DXF
+// reader.
+TEST(DxfCorpus, DwgFilesDetected) {
+  DxfRuntime rt;
+  std::vector<std::string> files = corpusFiles(".dwg", ".DWG");
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::string bytes = fileBytes(path);
+    if (bytes.size() < 24 || bytes.compare(0, 2, "AC") != 0) continue;
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
+    EXPECT_NE(dynamic_cast<ZaDwgPendingLoader*>(ctrl.get()), nullptr);
+    EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
+  }
+}

@@ -1,0 +1,260 @@
+// The DXF reader: sections, stand-in records, handles and owners, damaged
+// input, and the writer's reproduction of what was read.
+#include <gtest/gtest.h>
+
+#include "DxfTestSupport.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbStub.h"
+
+namespace dxf_loader_test {
+/// A small R2000 drawing: header, classes, a table, a block with one
+/// entity, two entities (one in paper space) and a dictionary.
+const char* kDrawing =
+    "999\nmade by hand\n"
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n80\n"
+    "  9\n$EXTMIN\n 10\n-1.5\n 20\n2.25\n 30\n0.0\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nLAYOUT\n  2\nAcDbLayout\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n  2\nWalls\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n330\n1F\n  8\n0\n  2\nDoor\n"
+    "  0\nARC\n  5\n21\n330\n1F\n  8\nWalls\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n0.5\n 50\n0.0\n 51\n90.0\n"
+    "  0\nENDBLK\n  5\n22\n330\n1F\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n30\n102\n{ACAD_REACTORS\n330\n40\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nWalls\n"
+    " 10\n0.1\n 20\n0.2\n 30\n0.0\n 11\n1e3\n 21\n-4\n 31\n0\n"
+    "  0\nTEXT\n  5\n31\n330\n1F\n 67\n1\n  8\n0\n  1\nA^JB\n 10\n0\n 20\n0\n 30\n0\n 40\n2.5\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n40\n330\n0\n100\nAcDbDictionary\n  3\nK\n350\n30\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+}  // namespace dxf_loader_test
+using namespace dxf_loader_test;
+
+// Records lost, misplaced in their containers, or given other handles and
+// owners than the file states.
+TEST(DxfLoader, SectionsRecordsHandlesOwners) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), kDrawing);
+  const ZaDbDxfContents& c = loader->contents();
+  EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1015);
+  EXPECT_EQ(db->originalFileVersion(), ZaDb::kDHL_1015);
+  EXPECT_TRUE(loader->warnings().empty());
+  ASSERT_EQ(c.sections.size(), 6u);
+  EXPECT_EQ(c.headerText("$EXTMIN", 1), "2.25");
+  EXPECT_TRUE(c.sections[1].keptRaw);
+  EXPECT_EQ(c.sections[2].records.size(), 3u);  // TABLE, LAYER, ENDTAB
+  std::map<std::pair<std::string, std::string>, int> expected = {
+      {{"Door", "ARC"}, 1}, {{"*Model_Space", "LINE"}, 1}, {{"*Paper_Space", "TEXT"}, 1}};
+  EXPECT_EQ(c.entityCounts(), expected);
+  ZaDbObjectId line = db->getZaDbObjectId(ZaDbHandle(0x30u));
+  ASSERT_FALSE(line.isNull());
+  EXPECT_EQ(ZaDbObjectId(line->owner()), db->getZaDbObjectId(ZaDbHandle(0x1Fu)));
+  EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x10u))->owner()), db->getZaDbObjectId(ZaDbHandle(2u)));
+  // A record without a handle gets one above the file's handle seed.
+  ZaDbObjectId endtab = c.sections[2].records[2];
+  EXPECT_GE(std::uint64_t(endtab->handle()), 0x80u);
+}
+
+// Read, write and read again changing any record, handle, owner or value,
+// in text and in binary DXF.
+TEST(DxfLoader, WriteBackKeepsEverything) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> first = readDrawing(db.get(), kDrawing);
+  std::string dump = dumpOf(*first);
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
+    SCOPED_TRACE(int(type));
+    std::string written = writeBack(db.get(), *first, type);
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> second = readDrawing(db2.get(), written);
+    EXPECT_EQ(dumpOf(*second), dump);
+    EXPECT_TRUE(second->warnings().empty());
+  }
+  std::string text = writeBack(db.get(), *first, ZaDb::kDxf);
+  EXPECT_NE(text.find("  0\r\nLINE\r\n  5\r\n30\r\n102\r\n{ACAD_REACTORS\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  1\r\nA^JB\r\n"), std::string::npos);
+}
+
+// Damage that must be passed over with a warning, not fail the drawing or
+// lose the records before it.
+TEST(DxfLoader, RecoverableDamage) {
+  DxfRuntime rt;
+  std::string drawing = kDrawing;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t entities;  // records of the ENTITIES section kept
+  } cases[] = {
+      {"stray group code", replaced(drawing, "  2\nENTITIES\n", "  2\nENTITIES\n 62\n5\n"), 2},
+      {"missing ENDSEC", replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n", "  0\nSECTION\n  2\nOBJECTS\n"),
+       2},
+      {"truncated in a record", drawing.substr(0, drawing.find("  0\nTEXT\n") + 20), 1},
+      {"duplicate handle", replaced(drawing, "  5\n31\n", "  5\n30\n"), 2},
+      {"last handle", replaced(drawing, "  5\n31\n", "  5\nFFFFFFFFFFFFFFFF\n"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), c.bytes);
+    EXPECT_EQ(loader->warnings().size(), 1u);
+    const ZaDbDxfContents::Section* entities = nullptr;
+    for (const auto& s : loader->contents().sections)
+      if (s.name == "ENTITIES") entities = &s;
+    ASSERT_NE(entities, nullptr);
+    EXPECT_EQ(entities->records.size(), c.entities);
+  }
+}
+
+// Damage that must fail the read with its own error, and an endless run of
+// damage that must not collect warnings without bound.
+TEST(DxfLoader, Errors) {
+  DxfRuntime rt;
+  std::string drawing = kDrawing;
+  std::string stray;
+  for (std::size_t i = 0; i <= ZaDbFilerControllerImpl::kMaxWarnings; ++i) stray += " 62\n5\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ZaResult code;
+  } cases[] = {
+      {"unknown version", replaced(drawing, "AC1015", "AC1099"), eInvalidFileVersion},
+      {"section without name", replaced(drawing, "  2\nCLASSES\n", "  3\nCLASSES\n"), eBadDxfSequence},
+      {"broken group code", replaced(drawing, " 40\n2.5\n", "X40\n2.5\n"), eInvalidGroupCode},
+      {"endless stray codes", replaced(drawing, "  2\nENTITIES\n", "  2\nENTITIES\n" + stray), eBadDxfFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    EXPECT_ZA_ERROR(readDrawing(db.get(), c.bytes), c.code);
+  }
+}
+
+// Files of R12 and earlier (no handles, no owners) read as another version.
+TEST(DxfLoader, R12WithoutHandles) {
+  DxfRuntime rt;
+  std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n"
+      "  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), r12);
+  EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1009);
+  EXPECT_EQ(loader->contents().sections.back().records.size(), 3u);
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
+  EXPECT_EQ(dumpOf(*again), dumpOf(*loader));
+}
+
+// Input that must load as it is: a handle with a trailing blank (read
+// without the blank, not as 0) and a proxy record whose counts claim more
+// data than the file has (kept as items, nothing sized by them).
+TEST(DxfLoader, BlankHandlesAndHugeCounts) {
+  DxfRuntime rt;
+  std::string drawing = replaced(kDrawing, "  5\n30\n", "  5\n30 \n");
+  drawing = replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n",
+                     "  0\nACAD_PROXY_ENTITY\n  5\n50\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbProxyEntity\n"
+                     " 90\n498\n 91\n2147483647\n 92\n2147483647\n310\n0102\n 93\n-1\n 94\n0\n"
+                     "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n");
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
+  EXPECT_TRUE(loader->warnings().empty());
+  EXPECT_FALSE(db->getZaDbObjectId(ZaDbHandle(0x30u)).isNull());
+  ZaDbObjectId proxy = db->getZaDbObjectId(ZaDbHandle(0x50u));
+  ASSERT_FALSE(proxy.isNull());
+  auto* record = dynamic_cast<ZaDbDxfStandIn*>(proxy->getObject());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->firstItem(92)->value, "2147483647");
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+}
+
+namespace dxf_loader_test {
+struct OrderResolver : DxfLoadResolver {
+  std::vector<int>* log = nullptr;
+  int number = 0;
+  void resolve() override { log->push_back(number); }
+};
+
+struct RecordingSink : ZaDbDxfLoadSink {
+  std::vector<std::string> events;
+  void headerVariable(const std::string& name, const ZaDxfRawItems& items) override {
+    events.push_back(name + "/" + std::to_string(items.size()));
+  }
+  void recordLoaded(const std::string& section, const ZaDbObjectId& id) override {
+    events.push_back(section + "/" + std::to_string(std::uint64_t(id->handle())));
+  }
+};
+
+struct CountingMeter : ZaDbHostAppProgressMeter {
+  int starts = 0, stops = 0, steps = 0, limit = 0;
+  void start(const ZaString&) override { ++starts; }
+  void stop() override { ++stops; }
+  void meterProgress() override { ++steps; }
+  void setLimit(int max) override { limit = max; }
+};
+}  // namespace dxf_loader_test
+
+// Deferred tasks run in the wrong order or not at all; a meter that is
+// not started, overrun or left running; variables or records not handed on.
+TEST(DxfLoader, ResolversAndMeter) {
+  DxfRuntime rt;
+  DxfReader r(kDrawing, ZaDb::kDHL_1015);
+  std::vector<int> log;
+  for (int n : {1, 2}) {
+    auto resolver = ZaRxObjectImpl<OrderResolver>::createObject();
+    resolver->log = &log;
+    resolver->number = n;
+    r.loader->addResolver(resolver.get());
+  }
+  CountingMeter meter;
+  RecordingSink sink;
+  r.loader->setLoadSink(&sink);
+  r.loader->startDbLoading(r.db.get(), &meter);
+  r.loader->closeInput();
+  EXPECT_EQ(log, (std::vector<int>{2, 1}));
+  ASSERT_EQ(sink.events.size(), 4u + 3 + 3 + 2 + 1);
+  EXPECT_EQ(sink.events[1], "$HANDSEED/1");
+  EXPECT_EQ(sink.events[2], "$EXTMIN/3");
+  EXPECT_EQ(sink.events[4], "TABLES/2");
+  EXPECT_EQ(sink.events.back(), "OBJECTS/64");
+  EXPECT_EQ(meter.starts, 1);
+  EXPECT_EQ(meter.stops, 1);
+  EXPECT_EQ(meter.limit, 100);
+  EXPECT_GT(meter.steps, 50);
+  EXPECT_LE(meter.steps, 100);
+}
+
+// References queued twice, pointers queued, or marks left on the stubs
+// after the controller is gone.
+TEST(FilerController, ReferenceList) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId ids[3];
+  for (ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> object(new ZaDbDxfStandIn, kZaRxObjAttach);
+    ZaDbHandle handle;
+    zaDbMakeDBR(db.get(), object.get(), handle);
+    id = object->objectId();
+  }
+  {
+    ZaSmartPtr<ZaDbDxfLoader> controller = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
+    controller->startDbLoading(db.get(), nullptr);
+    controller->addReference(ids[0], ZaDb::kHardOwnershipRef);
+    controller->addReference(ids[0], ZaDb::kSoftOwnershipRef);
+    controller->addReference(ids[1], ZaDb::kSoftPointerRef);
+    controller->addReference(ids[2], ZaDb::kHardPointerRef);
+    controller->addReference(ZaDbObjectId(), ZaDb::kHardOwnershipRef);
+    EXPECT_TRUE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
+    ZaDbObjectIdRefList& list = controller->getIdList();
+    EXPECT_EQ(list.getNextReference(), ZaDbObjectIdRefList::Reference(ids[0], ZaDb::kHardOwnershipRef));
+    EXPECT_TRUE(list.getNextReference().first.isNull());
+  }
+  EXPECT_FALSE(ids[0]->hasFlag(ZaDbStub::kStubSaveReached));
+  EXPECT_FALSE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
+}
