@@ -130,7 +130,7 @@ void ZaGiLinetyperImpl::text(double param, const ZaGiLinetypeDash& dash) {
   f.point = m_pCurrentCurve->evalPoint(param);
   ZaGeVector3dArray derivs;
   m_pCurrentCurve->evalPoint(param, 1, derivs);
-  f.dir = derivs.size() > 1 ? derivs[1].normal() : ZaGeVector3d(1, 0, 0);
+  f.dir = derivs.isEmpty() ? ZaGeVector3d(1, 0, 0) : derivs[0].normal();
   const ZaGeVector3d normal = textNormal(f.dir);
   f.side = normal.crossProduct(f.dir);
   ZaGeVector3d offset = f.dir * dash.shapeOffset.x + f.side * dash.shapeOffset.y;

@@ -68,3 +68,11 @@ double ZaGiPolylineCurve3dImpl::paramAtLength(double datumParam, double length, 
   if (!(segLen > 0.0)) return double(s + 1);
   return s + (target - m_cumulative[s]) / segLen;
 }
+
+#include "GiLengthScaledCurve3d.h"
+
+void ZaGiLengthScaledCurve3dImpl::evaluate(double param, int order, ZaGeVector3d* values) const {
+  ZaGeVector3dArray derivs;
+  values[0] = m_pCurve->evalPoint(param, order, derivs).asVector();
+  for (int i = 1; i <= order; ++i) values[i] = std::uint32_t(i) <= derivs.size() ? derivs[i - 1] : ZaGeVector3d();
+}
