@@ -17,6 +17,9 @@
 class ZaGeCurve3d;
 class ZaGeLineSeg3d;
 class ZaGiPolylineCurve3d;
+class ZaGiLengthScaledCurve3d;
+class LinetypeWidthEvaluator;
+class ThinPolygonRanges;
 
 /// Curves are cut by the applier, whose callbacks (`dash`, `dot`, `text`)
 /// draw pieces of the current curve with the curve's own kind. Circles and
@@ -194,8 +197,25 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
                         std::int64_t marker);
   void linetypeCircle(const ZaGeCircArc3d& circle, const ZaGePoint3d& deviationAt);
   void dashOnArc(double from, double to, const ZaGeCircArc3d& arc);
+  void arcPiece(double from, double to, const ZaGeCircArc3d& arc);
+  void dashOnLine(double from, double to, const ZaGeCurve3d& line);
   void dashOnPolyline(double from, double to, const ZaGiPolylineCurve3d& polyline);
+  void widePolylineRun(std::uint32_t first, std::uint32_t count);
+  void sendOutlinePieces(std::uint32_t n);
+  /// Fill off for the scope when there are traits and either no extrusion
+  /// or a render mode of at most 1.
+  bool fillOffUnlessShaded() const { return m_pTraits && (!m_pExtrusion || m_renderMode <= 1); }
+  // Lightweight polylines.
+  struct PlineSetup;
+  void plineSinglePath(const ZaGiPolyline& pl, const PlineSetup& s);
+  void plinePerSegmentPath(const ZaGiPolyline& pl, const PlineSetup& s);
+  void plineArcSegment(const ZaGiPolyline& pl, const PlineSetup& s, std::uint32_t j, double sw, double ew, bool wide);
+  void plineLineSegment(const ZaGiPolyline& pl, const PlineSetup& s, std::uint32_t j, double sw, double ew,
+                        bool wide, bool atLastVertex);
+  ZaGePoint3d plinePoint(const ZaGiPolyline& pl, std::uint32_t i) const;
   ZaGeVector3d textNormal(const ZaGeVector3d& dir) const;
+  ZaGeVector3d polylineSegmentDir(const ZaGiPolylineCurve3d& polyline, std::uint32_t s) const;
+  void textFrame(double param, ZaGePoint3d& point, ZaGeVector3d& dir, ZaGeVector3d& side, ZaGeVector3d& normal);
   void keepUpright(const ZaGiLinetypeDash& dash, const ZaGeVector3d& along, const ZaGeVector3d& normal,
                    ZaGePoint3d& point, ZaGeVector3d& offset, ZaGeVector3d& x, ZaGeVector3d& y);
   void measureEmbedded(const ZaGiLinetypeDash& dash, ZaGePoint3d& mn, ZaGePoint3d& mx, ZaGePoint3d& endPos);
@@ -217,6 +237,8 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   ZaGeVector3d m_normal;
   ZaGePoint3dArray m_points;
   ZaGeDoubleArray m_params;
+  ZaGeVector3dArray m_vectors;
+  ZaGeVector3d m_segDir, m_segSide, m_segNormal;
   std::int32_t m_lastSegIndex = -1;
   std::uint32_t m_state = kContinuous;
   bool m_analyticCircles = false;
@@ -228,6 +250,15 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   double m_startWidth = 0.0;
   double m_endWidth = 0.0;
   bool m_thin = true;
+  bool m_equalWidths = false;
+  const LinetypeWidthEvaluator* m_pWidthEval = nullptr;
+  std::unique_ptr<ThinPolygonRanges> m_pThinRanges;
+  std::unique_ptr<ZaGiLengthScaledCurve3d> m_pScaledCurve;
+  std::unique_ptr<ZaGeCircArc3d> m_pPlineArc;
+  ZaGePoint3dArray m_plinePoints;
+  ZaGeDoubleArray m_plineWidths;
+  ZaGePoint3dArray m_piecePoints;
+  ZaGeDoubleArray m_pieceParams;
   std::map<ZaDbStub*, LTData> m_cache;
   std::unique_ptr<ZaGeLineSeg3d> m_pTmpLineSeg;
   std::unique_ptr<ZaGiPolylineCurve3d> m_pTmpPolyline;

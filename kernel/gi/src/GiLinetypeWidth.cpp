@@ -12,8 +12,8 @@ ZaGeVector3d LineSegWidthEvaluator::halfWidthAt(double t, const ZaGePoint3d&) co
 }
 
 CircArcWidthEvaluator::CircArcWidthEvaluator(double startWidth, double endWidth, const ZaGeCircArc3d* pArc,
-                                             const ZaGeMatrix3d* pXfm, double length)
-    : m_startWidth(startWidth), m_endWidth(endWidth), m_pArc(pArc), m_pXfm(pXfm), m_length(length) {
+                                             const ZaGeMatrix3d* pXfm, double lower, double upper)
+    : m_startWidth(startWidth), m_endWidth(endWidth), m_pArc(pArc), m_pXfm(pXfm), m_lower(lower), m_upper(upper) {
   if (m_pXfm) m_inverse = m_pXfm->inverse();
 }
 
@@ -22,7 +22,8 @@ ZaGeVector3d CircArcWidthEvaluator::halfWidthAt(double t, const ZaGePoint3d& poi
   if (m_pXfm) p.transformBy(m_inverse);
   ZaGeVector3d radial = (p - m_pArc->center()) / m_pArc->radius() / 2.0;
   if (m_pXfm) radial.transformBy(*m_pXfm);
-  const double f = m_length != 0.0 ? t / m_length : 0.0;
+  const double span = m_upper - m_lower;
+  const double f = span != 0.0 ? (t - m_lower) / span : 0.0;
   return radial * ((1.0 - f) * m_startWidth + f * m_endWidth);
 }
 

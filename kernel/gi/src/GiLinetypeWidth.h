@@ -37,11 +37,13 @@ class LineSegWidthEvaluator : public LinetypeWidthEvaluator {
   const ZaGeLineSeg3d* m_pSeg;
 };
 
-/// An arc tapering linearly along its parameter range [0, length].
+/// An arc tapering linearly along a parameter range.
 class CircArcWidthEvaluator : public LinetypeWidthEvaluator {
  public:
+  /// The width runs from `startWidth` at parameter `lower` to `endWidth`
+  /// at `upper`.
   CircArcWidthEvaluator(double startWidth, double endWidth, const ZaGeCircArc3d* pArc, const ZaGeMatrix3d* pXfm,
-                        double length);
+                        double lower, double upper);
   ZaGeVector3d halfWidthAt(double t, const ZaGePoint3d& point) const override;
 
  private:
@@ -49,7 +51,8 @@ class CircArcWidthEvaluator : public LinetypeWidthEvaluator {
   double m_endWidth;
   const ZaGeCircArc3d* m_pArc;
   const ZaGeMatrix3d* m_pXfm;
-  double m_length;
+  double m_lower;
+  double m_upper;
   ZaGeMatrix3d m_inverse;
 };
 

@@ -7,7 +7,10 @@
 #include "GiConveyorContext.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiLengthScaledCurve3d.h"
+#include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"
+#include "ZaGeCircArc3d.h"
 #include "ZaError.h"
 #include "ZaGeLineSeg3d.h"
 
@@ -26,6 +29,7 @@ ZaGiLinetyperImpl::ZaGiLinetyperImpl() {
   if (!cls) throw ZaError(eNotInitializedYet);
   m_pApplier = ZaGiLinetypeApplier::cast(cls->create().get());
   if (m_pApplier.isNull()) throw ZaError(eNotThatKindOfClass);
+  m_pThinRanges = std::make_unique<ThinPolygonRanges>();
 }
 
 ZaGiLinetyperImpl::~ZaGiLinetyperImpl() = default;

@@ -304,13 +304,6 @@ void ZaGiLinetyperImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   applyCurrent(wholeCurveMode());
 }
 
-// TODO-INTEGRATION: lightweight polylines are linetyped once the polyline
-// breakdown lands in the simplifier; until then they pass unchanged.
-void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
-                                  std::uint32_t numSegs) {
-  m_pDestGeom->plineProc(polyline, pXfm, fromIndex, numSegs);
-}
-
 // Mesh and shell wires come back linetyped once the simplifier generates
 // them; until then faces and edges pass unchanged.
 void ZaGiLinetyperImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,

@@ -9,6 +9,7 @@
 #include "GiGeometry.h"
 #include "ZaGeMatrix3d.h"
 #include "GiLinetyperImpl.h"
+#include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"
 #include "GiSubEntityTraits.h"
 #include "ZaGeCircArc3d.h"
@@ -19,17 +20,56 @@
 namespace {
 constexpr double kZaGiLtoZero = 1e-10;
 
-// The frame of embedded text at one curve parameter.
-struct ZaGiLtoFrame {
-  ZaGePoint3d point;
-  ZaGeVector3d dir;
-  ZaGeVector3d side;
+}  // namespace
+
+namespace {
+// A scoped fill change: fill off when `off`, else nothing.
+class ZaGiLtoFillOff {
+ public:
+  ZaGiLtoFillOff(ZaGiConveyorContext* ctx, ZaGiSubEntityTraits* traits, bool off)
+      : m_fill(ctx, off ? traits : nullptr, ZaDb::LineWeight(0), kZaGiFillNever) {
+    if (off) m_fill.set(traits->lineWeight(), kZaGiFillNever);
+  }
+
+ private:
+  ZaGiFillData m_fill;
 };
+
+// Where segments a0-a1 and b0-b1 cross, when they do.
+bool zaGiLtoCross(const ZaGePoint3d& a0, const ZaGePoint3d& a1, const ZaGePoint3d& b0, const ZaGePoint3d& b1,
+                  ZaGePoint3d& x) {
+  const ZaGeVector3d u = a1 - a0, v = b1 - b0, w = a0 - b0;
+  const double a = u.dotProduct(u), b = u.dotProduct(v), c = v.dotProduct(v);
+  const double d = u.dotProduct(w), e = v.dotProduct(w);
+  const double den = a * c - b * b;
+  if (std::fabs(den) <= 1e-20) return false;
+  const double s = (b * e - c * d) / den, t = (a * e - b * d) / den;
+  if (s < 0.0 || s > 1.0 || t < 0.0 || t > 1.0) return false;
+  x = a0 + u * s;
+  return x.isEqualTo(b0 + v * t);
+}
 }  // namespace
 
 void ZaGiLinetyperImpl::dot_internal(double param, const ZaGeCurve3d& curve) {
   const ZaGePoint3d p = curve.evalPoint(param);
-  m_pDestGeom->polylineProc(1, &p, &m_normal, m_pExtrusion, -1);
+  if (m_thin) {
+    m_pDestGeom->polylineProc(1, &p, &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  if (!m_pWidthEval) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+    m_pDestGeom->polylineProc(1, &p, &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  // A dot on a wide polyline is a stroke across the width.
+  ZaGiFillData fill(m_pDrawCtx, m_pTraits, ZaDb::LineWeight(0), kZaGiFillNever);
+  if (m_pTraits && m_renderMode == 0 && fillMode()) fill.set(ZaDb::LineWeight(0), m_pTraits->fillType());
+  m_points.setLogicalLength(0);
+  m_points.append(p);
+  m_params.setLogicalLength(0);
+  m_params.append(param);
+  extendWidth(m_points, m_params, *m_pWidthEval, nullptr);
+  m_pDestGeom->polylineProc(2, m_points.asArrayPtr(), &m_normal, m_pExtrusion, -1);
 }
 
 void ZaGiLinetyperImpl::dash_internal(double from, double to, const ZaGeCurve3d& curve) {
@@ -41,10 +81,8 @@ void ZaGiLinetyperImpl::dash_internal(double from, double to, const ZaGeCurve3d&
       piece.setInterval(ZaGeInterval(from, to));
       return m_pDestGeom->ellipArcProc(piece, nullptr, kZaGiArcSimple, m_pExtrusion);
     }
-    case ZaGe::kLineSeg3d: {
-      const ZaGePoint3d pts[2] = {curve.evalPoint(from), curve.evalPoint(to)};
-      return m_pDestGeom->polylineProc(2, pts, &m_normal, m_pExtrusion, -1);
-    }
+    case ZaGe::kLineSeg3d:
+      return dashOnLine(from, to, curve);
     case ZaGe::kPolyline3d:
       return dashOnPolyline(from, to, static_cast<const ZaGiPolylineCurve3d&>(curve));
     case ZaGe::kNurbCurve3d: {
@@ -58,7 +96,7 @@ void ZaGiLinetyperImpl::dash_internal(double from, double to, const ZaGeCurve3d&
 }
 
 // A dash over the whole circle closes it; anything shorter is an arc.
-void ZaGiLinetyperImpl::dashOnArc(double from, double to, const ZaGeCircArc3d& arc) {
+void ZaGiLinetyperImpl::arcPiece(double from, double to, const ZaGeCircArc3d& arc) {
   const double sweep = to - from;
   if (std::fabs(sweep - 2.0 * std::numbers::pi) > kZaGiLtoZero) {
     const ZaGeVector3d start = arc.evalPoint(from) - arc.center();
@@ -69,15 +107,149 @@ void ZaGiLinetyperImpl::dashOnArc(double from, double to, const ZaGeCircArc3d& a
   }
 }
 
-// The piece keeps the polyline's inner vertices.
-void ZaGiLinetyperImpl::dashOnPolyline(double from, double to, const ZaGiPolylineCurve3d& polyline) {
+// TODO-INTEGRATION: a wide arc without an evaluator goes out as a plain arc
+// piece until the polyline view of one arc reaches the devices.
+void ZaGiLinetyperImpl::dashOnArc(double from, double to, const ZaGeCircArc3d& arc) {
+  if (m_thin) return arcPiece(from, to, arc);
+  if (!m_pWidthEval) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+    return arcPiece(from, to, arc);
+  }
   m_points.setLogicalLength(0);
-  m_points.append(polyline.evalPoint(from));
+  m_params.setLogicalLength(0);
+  arc.getSamplePoints(from, to, deviation(kZaGiMaxDevForCircle, arc.center()), m_points, m_params);
+  const std::uint32_t n = m_points.size();
+  ThinPolygonRanges& thin = *m_pThinRanges;
+  thin.clear();
+  extendWidth(m_points, m_params, *m_pWidthEval, &thin);
+  if (thin.result(n) == 1) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+    m_pDestGeom->polylineProc(std::int32_t(n), m_points.asArrayPtr(), &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  const ZaGeVector3d normal = arc.normal();
+  m_pDestGeom->polygonProc(std::int32_t(2 * n), m_points.asArrayPtr(), &normal, m_pExtrusion);
+}
+
+// A wide piece whose width changes side along it is two triangles meeting
+// where the sides cross.
+void ZaGiLinetyperImpl::dashOnLine(double from, double to, const ZaGeCurve3d& line) {
+  const ZaGePoint3d a = line.evalPoint(from), b = line.evalPoint(to);
+  if (m_thin || !m_pWidthEval) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, !m_thin && fillOffUnlessShaded());
+    const ZaGePoint3d pts[2] = {a, b};
+    m_pDestGeom->polylineProc(2, pts, &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  m_points.setLogicalLength(0);
+  m_points.append(a);
+  m_points.append(b);
+  m_params.setLogicalLength(0);
+  m_params.append(from);
+  m_params.append(to);
+  ThinPolygonRanges& thin = *m_pThinRanges;
+  thin.clear();
+  extendWidth(m_points, m_params, *m_pWidthEval, &thin);
+  if (thin.result(2) == 1) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+    const ZaGePoint3d pts[2] = {a, b};
+    m_pDestGeom->polylineProc(2, pts, &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  const ZaGePoint3d* q = m_points.asArrayPtr();
+  ZaGePoint3d x;
+  if ((q[2] - q[1]).dotProduct(q[3] - q[0]) < 0.0 && zaGiLtoCross(q[0], q[1], q[3], q[2], x)) {
+    const ZaGePoint3d t1[3] = {q[0], x, q[3]}, t2[3] = {x, q[2], q[1]};
+    m_pDestGeom->polygonProc(3, t1, &m_normal, m_pExtrusion);
+    m_pDestGeom->polygonProc(3, t2, &m_normal, m_pExtrusion);
+    return;
+  }
+  m_pDestGeom->polygonProc(4, q, &m_normal, m_pExtrusion);
+}
+
+// The piece keeps the polyline's inner vertices. Wide pieces are split
+// where the width jumps (zero-length steps).
+void ZaGiLinetyperImpl::dashOnPolyline(double from, double to, const ZaGiPolylineCurve3d& polyline) {
+  m_piecePoints.setLogicalLength(0);
+  m_pieceParams.setLogicalLength(0);
+  m_piecePoints.append(polyline.evalPoint(from));
+  m_pieceParams.append(from);
   const ZaGePoint3dArray& v = polyline.points();
-  for (std::uint32_t i = std::uint32_t(std::floor(from)) + 1; i < v.size() && double(i) < to; ++i)
-    if (double(i) > from) m_points.append(v[i]);
-  m_points.append(polyline.evalPoint(to));
-  m_pDestGeom->polylineProc(std::int32_t(m_points.size()), m_points.asArrayPtr(), &m_normal, m_pExtrusion, -1);
+  for (std::uint32_t i = std::uint32_t(std::floor(from)) + 1; i < v.size() && double(i) < to; ++i) {
+    if (double(i) <= from) continue;
+    m_piecePoints.append(v[i]);
+    m_pieceParams.append(double(i));
+  }
+  m_piecePoints.append(polyline.evalPoint(to));
+  m_pieceParams.append(to);
+  const std::uint32_t n = m_piecePoints.size();
+  if (m_thin || !m_pWidthEval) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, !m_thin && fillOffUnlessShaded());
+    m_pDestGeom->polylineProc(std::int32_t(n), m_piecePoints.asArrayPtr(), &m_normal, m_pExtrusion, -1);
+    return;
+  }
+  if (!(to - from > 0.0)) return;
+  const double tol = ZaGeContext::gTol.equalPoint();
+  std::uint32_t first = 0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const bool last = i + 1 == n;
+    if (!last && !(m_pieceParams[i + 1] - m_pieceParams[i] <= tol)) continue;
+    widePolylineRun(first, i - first + 1);
+    first = i + 1;
+  }
+}
+
+// Vertices first..first+count-1 of the collected piece: inner parameters
+// as they are (nudged forward past a jump for equal widths), the run's
+// last one nudged back before the jump.
+void ZaGiLinetyperImpl::widePolylineRun(std::uint32_t first, std::uint32_t count) {
+  const double tol = ZaGeContext::gTol.equalPoint();
+  m_points.setLogicalLength(0);
+  m_params.setLogicalLength(0);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    double t = m_pieceParams[first + k];
+    if (k + 1 == count)
+      t -= tol;
+    else if (k > 0 && m_equalWidths)
+      t += tol;
+    m_points.append(m_piecePoints[first + k]);
+    m_params.append(t);
+  }
+  ThinPolygonRanges& thin = *m_pThinRanges;
+  thin.clear();
+  extendWidth(m_points, m_params, *m_pWidthEval, &thin);
+  const int kind = thin.result(count);
+  if (kind == 0) {
+    m_pDestGeom->polygonProc(std::int32_t(2 * count), m_points.asArrayPtr(), &m_normal, m_pExtrusion);
+  } else if (kind == 1) {
+    ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+    m_pDestGeom->polylineProc(std::int32_t(count), m_points.asArrayPtr(), &m_normal, m_pExtrusion, -1);
+  } else {
+    sendOutlinePieces(count);
+  }
+}
+
+// Wide stretches as polygons, then thin ranges as polylines.
+void ZaGiLinetyperImpl::sendOutlinePieces(std::uint32_t n) {
+  ZaArray<ThinPolygonRanges::Range> ranges;
+  m_pThinRanges->ranges(ranges);
+  ZaGePoint3dArray piece;
+  std::uint32_t from = 0;
+  const ZaGePoint3d* q = m_points.asArrayPtr();
+  auto wide = [&](std::uint32_t f, std::uint32_t e) {
+    piece.setLogicalLength(0);
+    for (std::uint32_t i = f; i <= e; ++i) piece.append(q[i]);
+    for (std::uint32_t i = e + 1; i-- > f;) piece.append(q[2 * n - 1 - i]);
+    m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.asArrayPtr(), &m_normal, m_pExtrusion);
+  };
+  for (const ThinPolygonRanges::Range& r : ranges) {
+    if (r.start > 0) wide(from, r.start);
+    from = r.end;
+  }
+  if (from < n - 1) wide(from, n - 1);
+  ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
+  for (const ThinPolygonRanges::Range& r : ranges)
+    m_pDestGeom->polylineProc(std::int32_t(r.end - r.start + 1), q + r.start, &m_normal, m_pExtrusion, -1);
 }
 
 bool ZaGiLinetyperImpl::setTextStyle(ZaDbStub* id) {
@@ -125,26 +297,57 @@ ZaGeVector3d ZaGiLinetyperImpl::textNormal(const ZaGeVector3d& dir) const {
   return dir.crossProduct(dir.perpVector()).normal();
 }
 
+// The direction of polyline segment `s`: towards the first later vertex
+// that differs from its start, else from the last earlier one.
+ZaGeVector3d ZaGiLinetyperImpl::polylineSegmentDir(const ZaGiPolylineCurve3d& polyline, std::uint32_t s) const {
+  const ZaGePoint3dArray& v = polyline.points();
+  for (std::uint32_t i = s + 1; i < v.size(); ++i)
+    if (!v[i].isEqualTo(v[s])) return (v[i] - v[s]).normal();
+  for (std::uint32_t i = s; i-- > 0;)
+    if (!v[i].isEqualTo(v[s])) return (v[s] - v[i]).normal();
+  return ZaGeVector3d(1, 0, 0);
+}
+
+void ZaGiLinetyperImpl::textFrame(double param, ZaGePoint3d& point, ZaGeVector3d& dir, ZaGeVector3d& side,
+                                  ZaGeVector3d& normal) {
+  if (m_pCurrentCurve->type() == ZaGe::kPolyline3d) {
+    const auto& polyline = static_cast<const ZaGiPolylineCurve3d&>(*m_pCurrentCurve);
+    point = polyline.evalPoint(param);
+    const std::uint32_t s = polyline.segmentAt(param);
+    if (std::int32_t(s) != m_lastSegIndex) {
+      m_segDir = polylineSegmentDir(polyline, s);
+      m_segNormal = textNormal(m_segDir);
+      m_segSide = m_segNormal.crossProduct(m_segDir);
+      m_lastSegIndex = std::int32_t(s);
+    }
+    dir = m_segDir;
+    side = m_segSide;
+    normal = m_segNormal;
+    return;
+  }
+  ZaGeVector3dArray& derivs = m_vectors;
+  point = m_pCurrentCurve->evalPoint(param, 1, derivs);
+  dir = derivs.isEmpty() || derivs[0].isZeroLength() ? ZaGeVector3d(1, 0, 0) : derivs[0].normal();
+  normal = textNormal(dir);
+  side = normal.crossProduct(dir);
+}
+
 void ZaGiLinetyperImpl::text(double param, const ZaGiLinetypeDash& dash) {
-  ZaGiLtoFrame f;
-  f.point = m_pCurrentCurve->evalPoint(param);
-  ZaGeVector3dArray derivs;
-  m_pCurrentCurve->evalPoint(param, 1, derivs);
-  f.dir = derivs.isEmpty() ? ZaGeVector3d(1, 0, 0) : derivs[0].normal();
-  const ZaGeVector3d normal = textNormal(f.dir);
-  f.side = normal.crossProduct(f.dir);
-  ZaGeVector3d offset = f.dir * dash.shapeOffset.x + f.side * dash.shapeOffset.y;
-  ZaGeVector3d direction = dash.isRotationAbsolute() ? ZaGeVector3d(1, 0, 0) : f.dir;
+  ZaGePoint3d point;
+  ZaGeVector3d dir, side, normal;
+  textFrame(param, point, dir, side, normal);
+  ZaGeVector3d offset = dir * dash.shapeOffset.x + side * dash.shapeOffset.y;
+  ZaGeVector3d direction = dash.isRotationAbsolute() ? ZaGeVector3d(1, 0, 0) : dir;
   const ZaGeVector3d along = direction;
   if (!dash.isRotationUpright()) direction.rotateBy(dash.shapeRotation, normal);
   if (!setTextStyle(dash.styleId)) {
-    m_pDestGeom->polylineProc(1, &f.point, &m_normal, m_pExtrusion, -1);
+    m_pDestGeom->polylineProc(1, &point, &m_normal, m_pExtrusion, -1);
     return;
   }
   ZaGeVector3d x, y;
   formTextBasis(x, y, direction, dash.shapeScale);
-  if (dash.isRotationUpright()) keepUpright(dash, along, normal, f.point, offset, x, y);
-  sendEmbedded(dash, f.point + offset, x, y);
+  if (dash.isRotationUpright()) keepUpright(dash, along, normal, point, offset, x, y);
+  sendEmbedded(dash, point + offset, x, y);
 }
 
 // Turns an element that would read right to left by pi about its stretch,
