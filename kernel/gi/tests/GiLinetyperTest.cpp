@@ -6,6 +6,7 @@
 
 #include "GiDrawable.h"
 #include "GiLinetyperImpl.h"
+#include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 
@@ -300,4 +301,56 @@ TEST_F(LinetyperFixture, TextBasisScalesAndFlips) {
   EXPECT_EQ(giVec(x), "(-1,0,0)");
   EXPECT_NEAR(y.length(), 1.0, 1e-12);
   EXPECT_NEAR(y.dotProduct(x), 0.0, 1e-12);
+}
+
+// Catches the choice between one pattern over all vertices and one per
+// segment, widths drawn as outlines (including a width that changes side
+// and dots across the width), and polylines of points only.
+TEST_F(LinetyperFixture, LightweightPolylines) {
+  using V = GiTestPolyline::V;
+  struct Row {
+    const char* name;
+    std::uintptr_t linetype;
+    std::vector<V> verts;
+    bool plinegen;
+    const char* expected;
+  };
+  // Segments meet in a zero-length step on the one-pattern path, so a dash
+  // over a corner repeats the corner point.
+  const Row rows[] = {
+      {"one pattern across the corner", 1, {{0, 0}, {4, 0}, {4, 4}}, true,
+       "polyline 2 (0,0,0)(0.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (1.5,0,0)(2.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 4 (3.5,0,0)(4,0,0)(4,0,0)(4,0.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,1.5,0)(4,2.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,3.5,0)(4,4,0) n(0,0,1) e- m-1\n"},
+      {"pattern restarts per segment", 1, {{0, 0}, {4, 0}, {4, 4}}, false,
+       "polyline 2 (0,0,0)(0.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (1.5,0,0)(2.5,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (3.5,0,0)(4,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,0,0)(4,0.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,1.5,0)(4,2.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,3.5,0)(4,4,0) n(0,0,1) e- m-1\n"},
+      {"width changing side gives two triangles", 1, {{0, 0, 0, 2, -2}, {4, 0}}, false,
+       "polygon 4 (0,1,0)(0.5,0.75,0)(0.5,-0.75,0)(0,-1,0) n(0,0,1) e-\n"
+       "polygon 3 (1.5,0.25,0)(2,0,0)(1.5,-0.25,0) n(0,0,1) e-\n"
+       "polygon 3 (2,0,0)(2.5,0.25,0)(2.5,-0.25,0) n(0,0,1) e-\n"
+       "polygon 4 (3.5,-0.75,0)(4,-1,0)(4,1,0)(3.5,0.75,0) n(0,0,1) e-\n"},
+      {"dots across a wide segment", 3, {{0, 0, 0, 1, 1}, {2, 0}}, false,
+       "polyline 2 (0,0.5,0)(0,-0.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (1,0.5,0)(1,-0.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (2,0.5,0)(2,-0.5,0) n(0,0,1) e- m-1\n"},
+      {"points only: dots at the last vertex", 3, {{1, 1}, {1, 1}}, false,
+       "polyline 1 (1,1,0) n(0,0,1) e- m-1\npolyline 1 (1,1,0) n(0,0,1) e- m-1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sink.calls.clear();
+    node.setLinetype(ltId(row.linetype), 1.0, 0.0, 1.0);
+    GiTestPolyline pl;
+    pl.verts = row.verts;
+    pl.plinegen_ = row.plinegen;
+    in().plineProc(pl, nullptr, 0, 0);
+    EXPECT_EQ(calls(), row.expected);
+  }
 }
