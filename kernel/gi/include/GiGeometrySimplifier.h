@@ -14,6 +14,7 @@
 class ZaGiDeviation;
 class ZaGiSubEntityTraits;
 class ZaGeCircArc3d;
+class ZaGeCircArc2d;
 class ZaGeEllipArc3d;
 
 /// A conveyor geometry that samples circles, arcs, elliptical arcs and
@@ -70,6 +71,20 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
+  /// Thin segments as polylines, wide ones as filled outlines with mitred
+  /// corners, thickness as extrusion (GiSimplifierPline.cpp).
+  void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                 std::uint32_t numSegs) override;
+  // Corners where wide segments meet (GiPlineOutline.cpp): true when a
+  // corner was computed, false when the plain outline stays.
+  /// The end corners of line `s` meeting line `t`, as points 2 (left) and
+  /// 3 (right) of `s`'s outline in `points`.
+  bool jointLineWithLine(const ZaGiPolyline& pl, std::uint32_t s, std::uint32_t t, ZaGePoint3dArray& points);
+  /// The end corners of line `s` on the radial line of arc `t`'s start.
+  bool jointLineWithArc(const ZaGiPolyline& pl, std::uint32_t s, std::uint32_t t, ZaGePoint3dArray& points);
+  /// The start corners of line `t` after arc `s` (2D form `arc`).
+  bool jointArcWithLine(const ZaGiPolyline& pl, const ZaGeCircArc2d& arc, std::uint32_t s, std::uint32_t t,
+                        ZaGePoint3d& right, ZaGePoint3d& left);
   void metafileProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
                     bool) override {}
   /// Through `polypointProc2` with the draw context.
