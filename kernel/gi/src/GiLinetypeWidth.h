@@ -29,6 +29,7 @@ class LineSegWidthEvaluator : public LinetypeWidthEvaluator {
   LineSegWidthEvaluator(double startWidth, double endWidth, const ZaGeVector3d& side, const ZaGeLineSeg3d* pSeg)
       : m_startWidth(startWidth), m_endWidth(endWidth), m_side(side), m_pSeg(pSeg) {}
   ZaGeVector3d halfWidthAt(double t, const ZaGePoint3d& point) const override;
+  const ZaGeLineSeg3d* segment() const { return m_pSeg; }
 
  private:
   double m_startWidth;

@@ -34,6 +34,7 @@ struct ZaGiLinetyperImpl::PlineSetup {
   std::uint32_t end = 0;
   bool closedWhole = false;
   std::uint32_t ctxFlags = 0;
+  bool rotateClosed = false;
 };
 
 ZaGePoint3d ZaGiLinetyperImpl::plinePoint(const ZaGiPolyline& pl, std::uint32_t i) const {
@@ -95,7 +96,10 @@ void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix
   if (m_thin && fillOffUnlessShaded()) fillOff.set(m_pTraits->lineWeight(), kZaGiFillNever);
   if (!polyline.hasPlinegen()) return plinePerSegmentPath(polyline, s);
   // TODO-INTEGRATION: one pattern over exact arcs needs composite curves in
-  // the geometry library; until then arcs are sampled on this path too.
+  // the geometry library; until then arcs are sampled on this path too. A
+  // closed thin polyline starts its pattern at vertex 1, as the composite
+  // would.
+  s.rotateClosed = m_thin && (s.identity || s.uniform) && s.closedWhole;
   plineSinglePath(polyline, s);
 }
 
@@ -109,7 +113,8 @@ void ZaGiLinetyperImpl::plineSinglePath(const ZaGiPolyline& pl, const PlineSetup
     m_plinePoints.append(p);
     m_plineWidths.append(w);
   };
-  for (std::uint32_t i = s.first; i < s.end; ++i) {
+  for (std::uint32_t k = s.first; k < s.end; ++k) {
+    const std::uint32_t i = s.rotateClosed ? (k + 1 < s.end ? k + 1 : s.first) : k;
     double sw = 0.0, ew = 0.0;
     if (s.hasWidth) pl.getWidthsAt(i, sw, ew);
     const ZaGiPolyline::SegType type = pl.segType(i);

@@ -353,4 +353,15 @@ TEST_F(LinetyperFixture, LightweightPolylines) {
     in().plineProc(pl, nullptr, 0, 0);
     EXPECT_EQ(calls(), row.expected);
   }
+  // A closed polyline along one pattern starts it at vertex 1, fitted.
+  sink.calls.clear();
+  GiTestPolyline square;
+  square.verts = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  square.closed_ = true;
+  square.plinegen_ = true;
+  node.setLinetype(ltId(1), 1.0, 0.0, 1.0);
+  in().plineProc(square, nullptr, 0, 0);
+  ASSERT_EQ(sink.calls.size(), 8u) << calls();
+  EXPECT_EQ(sink.calls[0], "polyline 2 (4,0,0)(4,1,0) n(0,0,1) e- m-1");
+  EXPECT_EQ(sink.calls[7], "polyline 2 (2,0,0)(3,0,0) n(0,0,1) e- m-1");
 }
