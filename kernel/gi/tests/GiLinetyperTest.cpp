@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -19,7 +20,9 @@ class LtRecord : public ZaStaticRxObject<ZaGiDrawable> {
   double stated = 0.0;
   double ownScale = 0.0;
   std::uint32_t flags = 0;
-  ZaDbStub* textStyleId = nullptr;  // set: the gaps carry text "A"
+  ZaDbStub* textStyleId = nullptr;  // set: the gaps carry text "AB"
+  std::uint16_t textFlags = ZaGiLinetypeDash::kEmbeddedText;
+  ZaGeVector2d textOffset{0.0, 0.0};
   mutable int opened = 0;
   ZaGiTextStyle style;
 
@@ -41,9 +44,11 @@ class LtRecord : public ZaStaticRxObject<ZaGiDrawable> {
       ZaGiLinetypeDash d;
       d.length = l;
       if (textStyleId && l < 0) {
-        d.flags = ZaGiLinetypeDash::kEmbeddedText;
-        d.textString = L"A";
+        d.flags = textFlags;
+        d.textString = L"AB";
         d.styleId = textStyleId;
+        d.shapeScale = 1.0;
+        d.shapeOffset = textOffset;
       }
       a.append(d);
     }
@@ -61,6 +66,15 @@ class LtGiContext : public GiTestGiContext {
  public:
   std::map<ZaDbStub*, LtRecord*> records;
   std::map<ZaDbStub*, int> opens;
+  double textWidth = 0.0;
+  int measured = 0;
+  void textExtentsBox(const ZaGiTextStyle&, const wchar_t*, std::int32_t, std::uint32_t, ZaGePoint3d& mn,
+                      ZaGePoint3d& mx, ZaGePoint3d* end) override {
+    ++measured;
+    mn = ZaGePoint3d(0, 0, 0);
+    mx = ZaGePoint3d(textWidth, 1, 0);
+    if (end) *end = ZaGePoint3d(textWidth, 0, 0);
+  }
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
     ++opens[id];
     auto it = records.find(id);
@@ -364,4 +378,65 @@ TEST_F(LinetyperFixture, LightweightPolylines) {
   ASSERT_EQ(sink.calls.size(), 8u) << calls();
   EXPECT_EQ(sink.calls[0], "polyline 2 (4,0,0)(4,1,0) n(0,0,1) e- m-1");
   EXPECT_EQ(sink.calls[7], "polyline 2 (2,0,0)(3,0,0) n(0,0,1) e- m-1");
+}
+
+// Catches upright text left reading right to left on a reversed line (it
+// turns by pi over the same stretch, its offset moves across), and an
+// upright element on a left-to-right line that is measured needlessly.
+TEST_F(LinetyperFixture, UprightTextReadsLeftToRight) {
+  LtRecord style;
+  style.style.setTextSize(1.0);
+  ctx.ltGi.records[ltId(60)] = &style;
+  ctx.ltGi.textWidth = 2.0;
+  dashed.textStyleId = ltId(60);
+  dashed.textFlags = ZaGiLinetypeDash::kEmbeddedText | ZaGiLinetypeDash::kUprightRotation;
+  dashed.textOffset = ZaGeVector2d(0.0, 0.5);
+  node.setLinetype(ltId(1), 1.0, 0.0, 1.0);
+  const ZaGeVector3d z(0, 0, 1);
+  struct Row {
+    const char* name;
+    ZaGePoint3d from, to;
+    int measured;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"left to right", {0, 0, 0}, {4, 0, 0}, 0,
+       "text (1.5,0.5,0)(1,0,0)(0,1,0) 2 e-\ntext (3.5,0.5,0)(1,0,0)(0,1,0) 2 e-\n"},
+      {"right to left", {4, 0, 0}, {0, 0, 0}, 2,
+       "text (0.5,0.5,0)(1,0,0)(0,1,0) 2 e-\ntext (-1.5,0.5,0)(1,0,0)(0,1,0) 2 e-\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    sink.calls.clear();
+    ctx.ltGi.measured = 0;
+    const ZaGePoint3d p[2] = {row.from, row.to};
+    in().polylineProc(2, p, &z, nullptr, -1);
+    std::string texts;
+    for (const std::string& c : sink.calls)
+      if (c.rfind("text ", 0) == 0) texts += c + "\n";
+    EXPECT_EQ(texts, row.expected);
+    EXPECT_EQ(ctx.ltGi.measured, row.measured);
+  }
+}
+
+// Catches wide arcs of a polyline without outlines, and dashes of an arc
+// measured on the centre line instead of the widened radius.
+TEST_F(LinetyperFixture, WideArcSegmentsGiveBands) {
+  GiFixedDeviation dev(0.01);
+  node.setDeviation(&dev);
+  node.setAnalyticLinetypingCircles(true);
+  node.setLinetype(ltId(1), 1.0, 0.0, 1.0);
+  GiTestPolyline pl;
+  pl.verts = {{2, 0, 1.0, 0.4, 0.4}, {-2, 0}};  // half circle of radius 2
+  in().plineProc(pl, nullptr, 0, 0);
+  ASSERT_FALSE(sink.calls.empty());
+  for (const std::string& c : sink.calls) EXPECT_EQ(c.rfind("polygon ", 0), 0u) << c;
+  // Length pi * 2 * (2 + 0.1) / 2 = 6.597 on the widened radius: three whole
+  // repetitions and two end pieces.
+  EXPECT_EQ(sink.calls.size(), 4u) << calls();
+  for (const ZaGePoint3d& p : sink.lastPoints) {
+    const double r = ZaGeVector3d(p.x, p.y, 0).length();
+    // Per-vertex widths keep the arc sampled: chords sag by the deviation.
+    EXPECT_TRUE(std::fabs(r - 2.2) < 0.011 || std::fabs(r - 1.8) < 0.011) << giPt(p);
+  }
 }
