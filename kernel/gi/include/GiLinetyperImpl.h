@@ -207,6 +207,10 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   bool fillOffUnlessShaded() const { return m_pTraits && (!m_pExtrusion || m_renderMode <= 1); }
   // Lightweight polylines.
   struct PlineSetup;
+  PlineSetup plineSetup(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                        std::uint32_t numSegs) const;
+  void plineNodeState(const ZaGiPolyline& polyline, const PlineSetup& s);
+  bool plineWidthsAllEqual(const ZaGiPolyline& polyline, const PlineSetup& s) const;
   void plineSinglePath(const ZaGiPolyline& pl, const PlineSetup& s);
   void plinePerSegmentPath(const ZaGiPolyline& pl, const PlineSetup& s);
   void plineArcSegment(const ZaGiPolyline& pl, const PlineSetup& s, std::uint32_t j, double sw, double ew, bool wide);

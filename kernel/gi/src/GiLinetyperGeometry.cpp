@@ -119,9 +119,13 @@ void ZaGiLinetyperImpl::linetypePolyline(std::int32_t n, const ZaGePoint3d* p, c
   if (!m_pTmpPolyline) m_pTmpPolyline = std::make_unique<ZaGiPolylineCurve3d>();
   m_pTmpPolyline->set(std::uint32_t(n), p);
   m_pCurrentCurve = m_pTmpPolyline.get();
+  // Without a normal: the view's, when there is a context (the held one
+  // stays when there is no viewport), else one computed from the points.
   if (pNormal)
     setNormalFrom(pNormal);
-  else if (!m_keepNormal && !(m_pDrawCtx && normalFromView()) && !m_pDrawCtx)
+  else if (!m_keepNormal && m_pDrawCtx)
+    normalFromView();
+  else if (!m_keepNormal)
     normalFromPoints(n, p);
   m_lastSegIndex = -1;
   if (applyCurrent(polylineMode())) return;

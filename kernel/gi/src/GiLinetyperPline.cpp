@@ -46,9 +46,8 @@ ZaGePoint3d ZaGiLinetyperImpl::plinePoint(const ZaGiPolyline& pl, std::uint32_t 
   return p;
 }
 
-void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
-                                  std::uint32_t numSegs) {
-  if (bypassing()) return m_pDestGeom->plineProc(polyline, pXfm, fromIndex, numSegs);
+ZaGiLinetyperImpl::PlineSetup ZaGiLinetyperImpl::plineSetup(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm,
+                                                            std::uint32_t fromIndex, std::uint32_t numSegs) const {
   const std::uint32_t n = polyline.numVerts();
   const bool closed = polyline.isClosed();
   PlineSetup s;
@@ -62,9 +61,13 @@ void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix
   s.closedWhole = closed && fromIndex == 0 && numSegs == n;
   s.end = std::min(s.closedWhole ? n : (n ? n - 1 : 0), fromIndex + numSegs);
   s.ctxFlags = m_pDrawCtx ? m_pDrawCtx->drawContextFlags() : 0;
+  return s;
+}
 
+// Normal, widths of the thin flag and extrusion of the polyline.
+void ZaGiLinetyperImpl::plineNodeState(const ZaGiPolyline& polyline, const PlineSetup& s) {
   ZaGeVector3d normal = polyline.normal();
-  if (!s.identity) normal.transformBy(*pXfm);
+  if (!s.identity) normal.transformBy(*s.pXfm);
   m_normal = normal.isZeroLength() ? normal : normal.normal();
   m_normalIsZero = false;
   if (s.constantWidth != 0.0) {
@@ -77,23 +80,33 @@ void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix
   const double t = polyline.thickness();
   m_pExtrusion = nullptr;
   if (zaGiLtpNonZero(t)) {
-    m_extrusion = m_normal * t;
+    m_extrusion = normal * t;
     m_pExtrusion = &m_extrusion;
   }
+}
+
+bool ZaGiLinetyperImpl::plineWidthsAllEqual(const ZaGiPolyline& polyline, const PlineSetup& s) const {
+  for (std::uint32_t i = s.first; i < s.end; ++i) {
+    double sw = 0.0, ew = 0.0;
+    polyline.getWidthsAt(i, sw, ew);
+    if (std::fabs(sw - ew) > kZaGiLtpZero) return false;
+  }
+  return true;
+}
+
+void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                                  std::uint32_t numSegs) {
+  if (bypassing()) return m_pDestGeom->plineProc(polyline, pXfm, fromIndex, numSegs);
+  PlineSetup s = plineSetup(polyline, pXfm, fromIndex, numSegs);
+  plineNodeState(polyline, s);
   m_equalWidths = false;
   if (s.hasWidth && polyline.hasPlinegen()) {
-    m_equalWidths = true;
-    for (std::uint32_t i = s.first; i < s.end && m_equalWidths; ++i) {
-      double sw = 0.0, ew = 0.0;
-      polyline.getWidthsAt(i, sw, ew);
-      m_equalWidths = !(std::fabs(sw - ew) > kZaGiLtpZero);
-    }
+    m_equalWidths = plineWidthsAllEqual(polyline, s);
     return m_equalWidths ? plineSinglePath(polyline, s) : plinePerSegmentPath(polyline, s);
   }
-  ZaGiFillData fill(m_pDrawCtx, nullptr, ZaDb::LineWeight(0), kZaGiFillNever);
-  ZaGiFillData fillOff(m_pDrawCtx, m_thin && fillOffUnlessShaded() ? m_pTraits : nullptr, ZaDb::LineWeight(0),
-                       kZaGiFillNever);
-  if (m_thin && fillOffUnlessShaded()) fillOff.set(m_pTraits->lineWeight(), kZaGiFillNever);
+  const bool fillOffNow = m_thin && fillOffUnlessShaded();
+  ZaGiFillData fillOff(m_pDrawCtx, fillOffNow ? m_pTraits : nullptr, ZaDb::LineWeight(0), kZaGiFillNever);
+  if (fillOffNow) fillOff.set(m_pTraits->lineWeight(), kZaGiFillNever);
   if (!polyline.hasPlinegen()) return plinePerSegmentPath(polyline, s);
   // TODO-INTEGRATION: one pattern over exact arcs needs composite curves in
   // the geometry library; until then arcs are sampled on this path too. A
