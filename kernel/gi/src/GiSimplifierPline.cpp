@@ -45,6 +45,7 @@ struct ZaGiSimplifierPline {
   const ZaGeVector3d* pExtrusion = nullptr;
   ZaGePoint3dArray thin;
   ZaGePoint3dArray quad;
+  ZaGePoint3dArray samples;
   bool jointPending = false;
   ZaGePoint3d jointRight, jointLeft;
   std::int64_t markerBase = 0;
@@ -215,6 +216,47 @@ bool zaGiSpArcAsWhole(ZaGiSimplifierPline& s, const ZaGeEllipArc3d& e, double wi
   return s.g.ellipArcProc(e, width * x.length());
 }
 
+// A wide arc: offered whole to the width hook, else a band of quadrilaterals.
+bool zaGiSpWideArc(ZaGiSimplifierPline& s, ZaGiFillData& fill, std::uint32_t i, const ZaGeEllipArc3d& e,
+                   double radius, double w0, double w1, ZaGePoint3dArray& samples) {
+  if (!s.perSegment) {
+    s.flushThin(s.markerBase);
+    s.markerBase = std::int64_t(i) + 2;
+    if (s.aborted()) return false;
+  }
+  s.fillFilled(fill);
+  w0 = std::min(w0, 2.0 * radius);
+  w1 = std::min(w1, 2.0 * radius);
+  if (s.g.plineArcSegmentsAsArcProc(s.ctxFlags) && std::fabs(w0 - w1) <= kZaGiSpZero) {
+    s.flushThin(s.markerBase);
+    if (zaGiSpArcAsWhole(s, e, w0)) return true;
+  }
+  const std::uint32_t n = samples.size();
+  if (n < 2) return true;
+  extendPlineArcSegmentWidth(samples, w0, w1, radius, e.center());
+  for (std::uint32_t k = 0; k + 1 < n; ++k) {
+    const ZaGePoint3d q[4] = {samples[k], samples[k + 1], samples[2 * n - 2 - k], samples[2 * n - 1 - k]};
+    s.g.polygonProc(4, q, s.pNormal, s.pExtrusion);
+  }
+  return true;
+}
+
+// A thin arc: an arc call of its own, or samples joining the thin run.
+void zaGiSpThinArc(ZaGiSimplifierPline& s, ZaGiFillData& fill, const ZaGeEllipArc3d& e,
+                   const ZaGePoint3dArray& samples) {
+  s.fillThin(fill);
+  if (!s.g.plineArcSegmentsAsArcProc(s.ctxFlags)) {
+    for (const ZaGePoint3d& p : samples) s.thin.append(p);
+    return;
+  }
+  s.flushThin(s.markerBase);
+  if (e.isCircular())
+    s.g.circularArcProc(e.center(), e.majorRadius(), e.normal(), e.startPoint() - e.center(), zaGiSpSweep(e),
+                        kZaGiArcSimple, s.pExtrusion);
+  else
+    s.g.ellipArcProc(e, nullptr, kZaGiArcSimple, s.pExtrusion);
+}
+
 bool zaGiSpArc(ZaGiSimplifierPline& s, ZaGiFillData& fill, std::uint32_t i, std::uint32_t end) {
   if (s.perSegment) {
     if (s.thick) {
@@ -232,49 +274,16 @@ bool zaGiSpArc(ZaGiSimplifierPline& s, ZaGiFillData& fill, std::uint32_t i, std:
   e.set(arc);
   if (s.pXfm) e.transformBy(*s.pXfm);
   const double dev = s.g.deviation(kZaGiMaxDevForCircle, e.center());
-  ZaGePoint3dArray samples;
+  ZaGePoint3dArray& samples = s.samples;
   e.getSamplePoints(nullptr, dev >= 0.0 ? dev : 0.0, samples, nullptr);
   double w0 = 0.0, w1 = 0.0;
   s.widths(i, w0, w1);
   w0 = w0 > 0.0 ? w0 : 0.0;
   w1 = w1 > 0.0 ? w1 : 0.0;
-  const bool asArcs = s.g.plineArcSegmentsAsArcProc(s.ctxFlags);
   if (zaGiSpNonZero(w0) || zaGiSpNonZero(w1)) {
-    if (!s.perSegment) {
-      s.flushThin(s.markerBase);
-      s.markerBase = std::int64_t(i) + 2;
-      if (s.aborted()) return false;
-    }
-    s.fillFilled(fill);
-    const double r = arc.radius();
-    w0 = std::min(w0, 2.0 * r);
-    w1 = std::min(w1, 2.0 * r);
-    bool whole = false;
-    if (asArcs && std::fabs(w0 - w1) <= kZaGiSpZero) {
-      s.flushThin(s.markerBase);
-      whole = zaGiSpArcAsWhole(s, e, w0);
-    }
-    if (!whole && samples.size() > 1) {
-      const std::uint32_t n = samples.size();
-      extendPlineArcSegmentWidth(samples, w0, w1, r, e.center());
-      for (std::uint32_t k = 0; k + 1 < n; ++k) {
-        const ZaGePoint3d q[4] = {samples[k], samples[k + 1], samples[2 * n - 2 - k], samples[2 * n - 1 - k]};
-        s.g.polygonProc(4, q, s.pNormal, s.pExtrusion);
-      }
-    }
+    if (!zaGiSpWideArc(s, fill, i, e, arc.radius(), w0, w1, samples)) return false;
   } else {
-    s.fillThin(fill);
-    if (asArcs) {
-      s.flushThin(s.markerBase);
-      if (e.isCircular()) {
-        s.g.circularArcProc(e.center(), e.majorRadius(), e.normal(), e.startPoint() - e.center(), zaGiSpSweep(e),
-                            kZaGiArcSimple, s.pExtrusion);
-      } else {
-        s.g.ellipArcProc(e, nullptr, kZaGiArcSimple, s.pExtrusion);
-      }
-    } else {
-      for (const ZaGePoint3d& p : samples) s.thin.append(p);
-    }
+    zaGiSpThinArc(s, fill, e, samples);
   }
   s.jointPending = false;
   if (i + 1 < end && s.pl.segType(i + 1) == ZaGiPolyline::kLine) {
@@ -282,11 +291,9 @@ bool zaGiSpArc(ZaGiSimplifierPline& s, ZaGiFillData& fill, std::uint32_t i, std:
     s.pl.getArcSegAt(i, a2);
     s.jointPending = s.g.jointArcWithLine(s.pl, a2, i, i + 1, s.jointRight, s.jointLeft);
   }
-  if (s.thick) {
-    s.flushThin(-1);
-    if (s.aborted()) return false;
-  }
-  return true;
+  if (!s.thick) return true;
+  s.flushThin(-1);
+  return !s.aborted();
 }
 
 bool zaGiSpCoincident(ZaGiSimplifierPline& s, std::uint32_t i) {

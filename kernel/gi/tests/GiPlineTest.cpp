@@ -122,3 +122,33 @@ TEST(GiPlineDrawing, ThinAndWideSegments) {
     }
   }
 }
+
+// Catches wide arc segments drawn off their radius or without a band, and
+// thin arcs lost from the thin run.
+TEST(GiPlineDrawing, ArcSegments) {
+  GiFixedDeviation dev(0.01);
+  for (double width : {0.4, 0.0}) {
+    SCOPED_TRACE(width);
+    PlineLog sink;
+    GiTestContext ctx;
+    sink.setDrawContext(&ctx);
+    sink.setDeviation(&dev);
+    GiTestPolyline pl;
+    pl.verts = {{2, 0, 1.0}, {-2, 0}};  // a half circle of radius 2 about the origin
+    pl.constantWidth_ = width;
+    sink.plineProc(pl, nullptr, 0, 0);
+    ASSERT_FALSE(sink.log.calls.empty());
+    if (width == 0.0) {
+      ASSERT_EQ(sink.log.calls.size(), 1u);
+      EXPECT_EQ(sink.log.calls[0].rfind("polyline ", 0), 0u);
+      EXPECT_EQ(giPt(sink.log.lastPoints.front()) + giPt(sink.log.lastPoints.back()), "(2,0,0)(-2,0,0)");
+      continue;
+    }
+    EXPECT_GT(sink.log.calls.size(), 4u);
+    for (const std::string& c : sink.log.calls) EXPECT_EQ(c.rfind("polygon 4 ", 0), 0u) << c;
+    const std::vector<ZaGePoint3d>& q = sink.log.lastPoints;
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_NEAR(ZaGeVector3d(q[0].x, q[0].y, 0).length(), 2.2, 1e-9);
+    EXPECT_NEAR(ZaGeVector3d(q[3].x, q[3].y, 0).length(), 1.8, 1e-9);
+  }
+}
