@@ -10,6 +10,7 @@
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
+#include "ZaError.h"
 
 namespace {
 // A linetype record: hands its pattern (and an optional own scale and
@@ -439,4 +440,11 @@ TEST_F(LinetyperFixture, WideArcSegmentsGiveBands) {
     // Per-vertex widths keep the arc sampled: chords sag by the deviation.
     EXPECT_TRUE(std::fabs(r - 2.2) < 0.011 || std::fabs(r - 1.8) < 0.011) << giPt(p);
   }
+}
+
+// Catches a linetyper built without its applier class, which would draw
+// nothing instead of failing.
+TEST(GiLinetyper, NeedsTheApplierClass) {
+  ScopedRxRuntime runtime;
+  EXPECT_THROW(ZaStaticRxObject<ZaGiLinetyperImpl> node, ZaError);
 }
