@@ -29,8 +29,8 @@ class ZaGeEllipArc3d;
 /// geometry. Fill decisions need an attached context.
 ///
 /// Infinite lines, rays and metafiles are ignored: they are bounded before
-/// they reach the simplifier. Shells, meshes, text and lightweight polylines
-/// arrive through the interface defaults until their breakdown lands.
+/// they reach the simplifier. Shells, meshes and text arrive through the
+/// interface defaults until their breakdown lands.
 class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
  public:
   /// Bits of the flag word.
