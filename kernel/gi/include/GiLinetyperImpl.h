@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "GiConveyorContext.h"
@@ -18,6 +19,7 @@ class ZaGeCurve3d;
 class ZaGeLineSeg3d;
 class ZaGiPolylineCurve3d;
 class ZaGiLengthScaledCurve3d;
+class ZaGiCompositeCurve3d;
 class LinetypeWidthEvaluator;
 class ThinPolygonRanges;
 
@@ -201,6 +203,8 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   void dashOnLine(double from, double to, const ZaGeCurve3d& line);
   void dashOnPolyline(double from, double to, const ZaGiPolylineCurve3d& polyline);
   void widePolylineRun(std::uint32_t first, std::uint32_t count);
+  void markComponent(std::uint32_t k, std::uint32_t count);
+  void dashOnComposite(double from, double to, const ZaGiCompositeCurve3d& curve);
   void sendOutlinePieces(std::uint32_t n);
   /// Fill off for the scope when there are traits and either no extrusion
   /// or a render mode of at most 1.
@@ -212,6 +216,7 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   void plineNodeState(const ZaGiPolyline& polyline, const PlineSetup& s);
   bool plineWidthsAllEqual(const ZaGiPolyline& polyline, const PlineSetup& s) const;
   void plineSinglePath(const ZaGiPolyline& pl, const PlineSetup& s);
+  void plineCompositePath(const ZaGiPolyline& pl, const PlineSetup& s);
   void plinePerSegmentPath(const ZaGiPolyline& pl, const PlineSetup& s);
   void plineArcSegment(const ZaGiPolyline& pl, const PlineSetup& s, std::uint32_t j, double sw, double ew, bool wide);
   void plineLineSegment(const ZaGiPolyline& pl, const PlineSetup& s, std::uint32_t j, double sw, double ew,
@@ -259,6 +264,8 @@ class ZaGiLinetyperImpl : public ZaGiConveyorNodeImpl<ZaGiLinetyperImpl, ZaGiLin
   std::unique_ptr<ThinPolygonRanges> m_pThinRanges;
   std::unique_ptr<ZaGiLengthScaledCurve3d> m_pScaledCurve;
   std::unique_ptr<ZaGeCircArc3d> m_pPlineArc;
+  std::unique_ptr<ZaGiCompositeCurve3d> m_pComposite;
+  std::vector<std::unique_ptr<ZaGeCurve3d>> m_components;
   ZaGePoint3dArray m_plinePoints;
   ZaGeDoubleArray m_plineWidths;
   ZaGePoint3dArray m_piecePoints;

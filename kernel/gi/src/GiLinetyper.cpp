@@ -7,6 +7,7 @@
 #include "GiConveyorContext.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiCompositeCurve3d.h"
 #include "GiLengthScaledCurve3d.h"
 #include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"

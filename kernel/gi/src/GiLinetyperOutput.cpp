@@ -9,6 +9,7 @@
 #include "GiGeometry.h"
 #include "ZaGeMatrix3d.h"
 #include "GiLinetyperImpl.h"
+#include "GiCompositeCurve3d.h"
 #include "GiLinetypeWidth.h"
 #include "GiPolylineCurve3d.h"
 #include "GiSubEntityTraits.h"
@@ -50,7 +51,48 @@ bool zaGiLtoCross(const ZaGePoint3d& a0, const ZaGePoint3d& a1, const ZaGePoint3
 }
 }  // namespace
 
+// Per-segment selection markers of composite pieces, when the context asks.
+void ZaGiLinetyperImpl::markComponent(std::uint32_t k, std::uint32_t count) {
+  if (!m_pDrawCtx || !(m_pDrawCtx->drawContextFlags() & 0x40) || count == 0) return;
+  const std::int64_t marker = (std::int64_t(k) + m_lastSegIndex) % std::int64_t(count) + 1;
+  m_pDrawCtx->subEntityTraits().setSelectionMarker(marker);
+  if (m_pDrawCtx->drawContextFlags() & 0x80) m_pDrawCtx->onTraitsModified();
+}
+
+// Pieces per component; a dash that wraps over the end of a closed chain
+// keeps the marker of its first piece.
+void ZaGiLinetyperImpl::dashOnComposite(double from, double to, const ZaGiCompositeCurve3d& curve) {
+  const ZaGiCompositeCurve3dImpl& c = curve.chain();
+  const std::uint32_t n = c.numCurves();
+  double a = 0.0, b = 0.0;
+  const std::uint32_t i = c.localParam(from, a);
+  const std::uint32_t j = c.localParam(to, b, true);
+  auto piece = [&](std::uint32_t k, const double* pFrom, const double* pTo, bool mark) {
+    ZaGeInterval range;
+    c.curveAt(k).getInterval(range);
+    if (mark) markComponent(k, n);
+    dash_internal(pFrom ? *pFrom : range.lowerBound(), pTo ? *pTo : range.upperBound(), c.curveAt(k));
+  };
+  if (i < j || (i == j && a <= b)) {
+    if (i == j) return piece(i, &a, &b, true);
+    piece(i, &a, nullptr, true);
+    for (std::uint32_t k = i + 1; k < j; ++k) piece(k, nullptr, nullptr, true);
+    return piece(j, nullptr, &b, true);
+  }
+  piece(i, &a, nullptr, true);
+  for (std::uint32_t k = i + 1; k < n; ++k) piece(k, nullptr, nullptr, false);
+  for (std::uint32_t k = 0; k < j; ++k) piece(k, nullptr, nullptr, false);
+  piece(j, nullptr, &b, false);
+}
+
 void ZaGiLinetyperImpl::dot_internal(double param, const ZaGeCurve3d& curve) {
+  if (curve.type() == ZaGe::kCompositeCrv3d) {
+    const ZaGiCompositeCurve3dImpl& c = static_cast<const ZaGiCompositeCurve3d&>(curve).chain();
+    double local = 0.0;
+    const std::uint32_t k = c.localParam(param, local);
+    markComponent(k, c.numCurves());
+    return dot_internal(local, c.curveAt(k));
+  }
   const ZaGePoint3d p = curve.evalPoint(param);
   if (m_thin) {
     m_pDestGeom->polylineProc(1, &p, &m_normal, m_pExtrusion, -1);
@@ -90,6 +132,8 @@ void ZaGiLinetyperImpl::dash_internal(double from, double to, const ZaGeCurve3d&
       piece.setInterval(ZaGeInterval(from, to));
       return m_pDestGeom->nurbsProc(piece);
     }
+    case ZaGe::kCompositeCrv3d:
+      return dashOnComposite(from, to, static_cast<const ZaGiCompositeCurve3d&>(curve));
     default:
       return;
   }

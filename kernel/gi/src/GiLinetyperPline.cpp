@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "GiConveyorContext.h"
+#include "GiCompositeCurve3d.h"
 #include "GiLengthScaledCurve3d.h"
 #include "GiLinetypeWidth.h"
 #include "GiLinetyperImpl.h"
@@ -108,12 +109,41 @@ void ZaGiLinetyperImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix
   ZaGiFillData fillOff(m_pDrawCtx, fillOffNow ? m_pTraits : nullptr, ZaDb::LineWeight(0), kZaGiFillNever);
   if (fillOffNow) fillOff.set(m_pTraits->lineWeight(), kZaGiFillNever);
   if (!polyline.hasPlinegen()) return plinePerSegmentPath(polyline, s);
-  // TODO-INTEGRATION: one pattern over exact arcs needs composite curves in
-  // the geometry library; until then arcs are sampled on this path too. A
-  // closed thin polyline starts its pattern at vertex 1, as the composite
-  // would.
-  s.rotateClosed = m_thin && (s.identity || s.uniform) && s.closedWhole;
+  if (m_thin && (s.identity || s.uniform)) return plineCompositePath(polyline, s);
   plineSinglePath(polyline, s);
+}
+
+// One pattern over the segments as they are: lines and exact arcs. A
+// closed polyline starts at vertex 1, so that markers count from 1 in
+// polyline order.
+void ZaGiLinetyperImpl::plineCompositePath(const ZaGiPolyline& pl, const PlineSetup& s) {
+  if (!m_pComposite) m_pComposite = std::make_unique<ZaGiCompositeCurve3d>();
+  ZaGiCompositeCurve3dImpl& chain = m_pComposite->chain();
+  chain.clear();
+  m_components.clear();
+  for (std::uint32_t k = s.first; k < s.end; ++k) {
+    const std::uint32_t i = s.closedWhole ? (k + 1 < s.end ? k + 1 : s.first) : k;
+    std::unique_ptr<ZaGeCurve3d> piece;
+    if (pl.segType(i) == ZaGiPolyline::kArc) {
+      auto arc = std::make_unique<ZaGeCircArc3d>();
+      pl.getArcSegAt(i, *arc);
+      piece = std::move(arc);
+    } else {
+      auto line = std::make_unique<ZaGeLineSeg3d>();
+      if (pl.segType(i) == ZaGiPolyline::kLine)
+        pl.getLineSegAt(i, *line);
+      else
+        line->set(plinePoint(pl, i), plinePoint(pl, i));
+      piece = std::move(line);
+    }
+    if (!s.identity) piece->transformBy(*s.pXfm);
+    chain.append(piece.get());
+    m_components.push_back(std::move(piece));
+  }
+  if (m_components.empty()) return;
+  m_pCurrentCurve = m_pComposite.get();
+  m_lastSegIndex = s.closedWhole ? 1 : 0;
+  applyCurrent(wholeCurveMode());
 }
 
 // One pattern along one point list; widths ride along per point.

@@ -76,3 +76,44 @@ void ZaGiLengthScaledCurve3dImpl::evaluate(double param, int order, ZaGeVector3d
   values[0] = m_pCurve->evalPoint(param, order, derivs).asVector();
   for (int i = 1; i <= order; ++i) values[i] = std::uint32_t(i) <= derivs.size() ? derivs[i - 1] : ZaGeVector3d();
 }
+
+#include "GiCompositeCurve3d.h"
+#include "ZaError.h"
+
+void ZaGiCompositeCurve3dImpl::clear() {
+  m_curves.clear();
+  m_cumulative.clear();
+}
+
+void ZaGiCompositeCurve3dImpl::append(const ZaGeCurve3d* pCurve) {
+  const double before = m_cumulative.empty() ? 0.0 : m_cumulative.back();
+  m_curves.push_back(pCurve);
+  m_cumulative.push_back(before + pCurve->length());
+}
+
+const ZaGeCurve3d& ZaGiCompositeCurve3dImpl::curveAt(std::uint32_t i) const {
+  if (i >= m_curves.size()) throw ZaError(eInvalidIndex);
+  return *m_curves[i];
+}
+
+std::uint32_t ZaGiCompositeCurve3dImpl::localParam(double param, double& local, bool preferEarlier) const {
+  if (m_curves.empty()) throw ZaError(eInvalidIndex);
+  std::uint32_t i = 0;
+  const std::uint32_t last = std::uint32_t(m_curves.size() - 1);
+  while (i < last && (preferEarlier ? param > m_cumulative[i] : param >= m_cumulative[i])) ++i;
+  const double start = i ? m_cumulative[i - 1] : 0.0;
+  ZaGeInterval range;
+  m_curves[i]->getInterval(range);
+  local = m_curves[i]->paramAtLength(range.lowerBound(), param - start, true, ZaGeContext::gTol.equalPoint());
+  return i;
+}
+
+void ZaGiCompositeCurve3dImpl::getInterval(ZaGeInterval& range) const { range.set(0.0, length(0.0)); }
+
+void ZaGiCompositeCurve3dImpl::evaluate(double param, int order, ZaGeVector3d* values) const {
+  double local = 0.0;
+  const std::uint32_t i = localParam(param, local);
+  ZaGeVector3dArray derivs;
+  values[0] = m_curves[i]->evalPoint(local, order, derivs).asVector();
+  for (int k = 1; k <= order; ++k) values[k] = std::uint32_t(k) <= derivs.size() ? derivs[k - 1] : ZaGeVector3d();
+}

@@ -330,13 +330,14 @@ TEST_F(LinetyperFixture, LightweightPolylines) {
     bool plinegen;
     const char* expected;
   };
-  // Segments meet in a zero-length step on the one-pattern path, so a dash
-  // over a corner repeats the corner point.
+  // On the one-pattern path a dash over a corner goes out one piece per
+  // segment.
   const Row rows[] = {
       {"one pattern across the corner", 1, {{0, 0}, {4, 0}, {4, 4}}, true,
        "polyline 2 (0,0,0)(0.5,0,0) n(0,0,1) e- m-1\n"
        "polyline 2 (1.5,0,0)(2.5,0,0) n(0,0,1) e- m-1\n"
-       "polyline 4 (3.5,0,0)(4,0,0)(4,0,0)(4,0.5,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (3.5,0,0)(4,0,0) n(0,0,1) e- m-1\n"
+       "polyline 2 (4,0,0)(4,0.5,0) n(0,0,1) e- m-1\n"
        "polyline 2 (4,1.5,0)(4,2.5,0) n(0,0,1) e- m-1\n"
        "polyline 2 (4,3.5,0)(4,4,0) n(0,0,1) e- m-1\n"},
       {"pattern restarts per segment", 1, {{0, 0}, {4, 0}, {4, 4}}, false,
@@ -368,6 +369,17 @@ TEST_F(LinetyperFixture, LightweightPolylines) {
     in().plineProc(pl, nullptr, 0, 0);
     EXPECT_EQ(calls(), row.expected);
   }
+  // Arcs stay exact along one pattern: half a circle of radius 2 (length
+  // 2 pi) takes three repetitions of 2 and two end pieces of 0.64.
+  sink.calls.clear();
+  GiTestPolyline half;
+  half.verts = {{2, 0, 1.0}, {-2, 0}};
+  half.plinegen_ = true;
+  node.setLinetype(ltId(1), 1.0, 0.0, 1.0);
+  in().plineProc(half, nullptr, 0, 0);
+  ASSERT_EQ(sink.calls.size(), 4u) << calls();
+  for (const std::string& c : sink.calls) EXPECT_EQ(c.rfind("arc (0,0,0) r2 n(0,0,1) ", 0), 0u) << c;
+  EXPECT_NE(sink.calls[1].find(" w0.5 "), std::string::npos) << sink.calls[1];
   // A closed polyline along one pattern starts it at vertex 1, fitted.
   sink.calls.clear();
   GiTestPolyline square;
@@ -447,4 +459,25 @@ TEST_F(LinetyperFixture, WideArcSegmentsGiveBands) {
 TEST(GiLinetyper, NeedsTheApplierClass) {
   ScopedRxRuntime runtime;
   EXPECT_THROW(ZaStaticRxObject<ZaGiLinetyperImpl> node, ZaError);
+}
+
+// Catches per-segment markers off by one or not set for every piece of a
+// dash that spans several segments of a polyline along one pattern.
+TEST_F(LinetyperFixture, MarkersPerSegmentOnOnePattern) {
+  LtRecord longDash;
+  longDash.lengths = {2.5, -0.5};
+  ctx.ltGi.records[ltId(7)] = &longDash;
+  ctx.flags = 0x40;
+  node.setLinetype(ltId(7), 1.0, 0.0, 1.0);
+  GiTestPolyline pl;
+  for (int i = 0; i <= 6; ++i) pl.verts.push_back({double(i), 0});
+  pl.plinegen_ = true;
+  ctx.traits.log.clear();
+  in().plineProc(pl, nullptr, 0, 0);
+  std::string markers;
+  for (const std::string& l : ctx.traits.log)
+    if (l.rfind("marker ", 0) == 0) markers += l.substr(7) + " ";
+  // Dashes [0,1.25], [1.75,4.25] and [4.75,6] over segments of length 1.
+  EXPECT_EQ(markers, "1 2 2 3 4 5 5 6 ");
+  EXPECT_EQ(sink.calls.size(), 8u);
 }
