@@ -16,6 +16,7 @@ class ZaGiPolyline;
 class ZaGeCircArc2d;
 class ZaGiSubEntityTraits;
 class ZaGeCircArc3d;
+class ZaGeCircArc2d;
 class ZaGeEllipArc3d;
 
 /// A conveyor geometry that samples circles, arcs, elliptical arcs and
@@ -30,8 +31,8 @@ class ZaGeEllipArc3d;
 /// geometry. Fill decisions need an attached context.
 ///
 /// Infinite lines, rays and metafiles are ignored: they are bounded before
-/// they reach the simplifier. Shells, meshes, text and lightweight polylines
-/// arrive through the interface defaults until their breakdown lands.
+/// they reach the simplifier. Shells, meshes and text arrive through the
+/// interface defaults until their breakdown lands.
 class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
  public:
   /// Bits of the flag word.
@@ -72,6 +73,20 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   void nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) override;
+  /// Thin segments as polylines, wide ones as filled outlines with mitred
+  /// corners, thickness as extrusion (GiSimplifierPline.cpp).
+  void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
+                 std::uint32_t numSegs) override;
+  // Corners where wide segments meet (GiPlineOutline.cpp): true when a
+  // corner was computed, false when the plain outline stays.
+  /// The end corners of line `s` meeting line `t`, as points 2 (left) and
+  /// 3 (right) of `s`'s outline in `points`.
+  bool jointLineWithLine(const ZaGiPolyline& pl, std::uint32_t s, std::uint32_t t, ZaGePoint3dArray& points);
+  /// The end corners of line `s` on the radial line of arc `t`'s start.
+  bool jointLineWithArc(const ZaGiPolyline& pl, std::uint32_t s, std::uint32_t t, ZaGePoint3dArray& points);
+  /// The start corners of line `t` after arc `s` (2D form `arc`).
+  bool jointArcWithLine(const ZaGiPolyline& pl, const ZaGeCircArc2d& arc, std::uint32_t s, std::uint32_t t,
+                        ZaGePoint3d& right, ZaGePoint3d& left);
   void metafileProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
                     bool) override {}
   /// Through `polypointProc2` with the draw context.
@@ -128,20 +143,6 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   /// The vertex list index-based output refers to.
   void setVertexData(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                      const ZaGiVertexData* pVertexData = nullptr);
-
-  // Joints of wide lightweight-polyline segments, in plane coordinates at
-  // the polyline's elevation. Each returns false, leaving the plain
-  // outline, when no mitre can be computed.
-  /// Fills `points` with the quad of line segment `s`, its end corners
-  /// (points 2 left, 3 right) mitred to the start of line segment `t`.
-  bool jointLineWithLine(const ZaGiPolyline& polyline, unsigned int s, unsigned int t, ZaGePoint3dArray& points);
-  /// The same for line segment `s` followed by arc segment `t`: the end
-  /// corners move onto the arc's radial line.
-  bool jointLineWithArc(const ZaGiPolyline& polyline, unsigned int s, unsigned int t, ZaGePoint3dArray& points);
-  /// The start corners of line segment `t` after arc segment `s` (its 2D
-  /// arc `arc`), on the arc's radial line at its end.
-  bool jointArcWithLine(const ZaGiPolyline& polyline, const ZaGeCircArc2d& arc, unsigned int s, unsigned int t,
-                        ZaGePoint3d& right, ZaGePoint3d& left);
 
   /// Arc type 0 open, 1 sector (centre appended), 2 chord; other types
   /// draw nothing. `points` may grow.

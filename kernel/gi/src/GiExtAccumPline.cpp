@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GiExtAccumImpl.h"
+#include "GiPlineOutline.h"
 #include "GiPolyline.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"

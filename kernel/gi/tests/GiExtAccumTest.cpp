@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "GiExtAccumImpl.h"
+#include "GiPlineOutline.h"
 #include "GiPolyline.h"
 #include "GiRasterImage.h"
 #include "GiTestSupport.h"
