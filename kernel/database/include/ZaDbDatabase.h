@@ -71,6 +71,14 @@ class ZaDbDatabase : public ZaDbObject {
   /// Registers an application; throws ZaError(eNotImplementedYet) until the
   /// registered-application table exists.
   virtual ZaDbObjectId addRegApp(const ZaString& name);
+  /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
+  /// the null id when none.
+  virtual ZaDbObjectId linetypeIdOf(const ZaString& name);
+  /// The block record of that name; the null id when none.
+  virtual ZaDbObjectId blockIdOf(const ZaString& name);
+  /// The model-space and paper-space block records; null when none.
+  virtual ZaDbObjectId modelSpaceId();
+  virtual ZaDbObjectId paperSpaceId();
 
  private:
   friend class ZaDbDatabaseImpl;

@@ -1,6 +1,10 @@
 // The core module: start and stop of the drawing library's classes.
 #include "ZaDbCoreModule.h"
 
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbObjectIteratorImpl.h"
+
 #include "ZaDbClassEntries.h"
 
 #include <iterator>
@@ -32,6 +36,9 @@ constexpr ClassEntry kClasses[] = {
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
+    // Entities, their containers and iterators.
+    entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbBlockTableRecord>(),
 };
 }  // namespace
 

@@ -1,0 +1,61 @@
+// The block record as far as block references and entity containers need
+// it: base point, external-reference status, uniform-scaling demand and
+// the owned entities, which it draws in block coordinates.
+//
+// TODO-INTEGRATION: MINIMAL VERSION until the symbol tables land; they
+// bring the name in its table, the reference list, layouts, draw order,
+// filing and the rest of the record.
+#pragma once
+
+#include "ZaDbEntityContainer.h"
+#include "ZaDbObject.h"
+#include "ZaGePoint3d.h"
+
+/// Record of a block: the entity list and the block's settings.
+class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer {
+ public:
+  ZaDbBlockTableRecordImpl() : ZaEntityContainer(16) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockTableRecordImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  /// Every entity may be owned by a block.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+
+  ZaString m_name;
+  ZaGePoint3d m_origin;
+  int m_xrefStatus = 0;
+  std::uint8_t m_blockScaling = 0;
+  bool m_fromExternalReference = false;
+  /// Set while the block is being drawn or measured further up the call
+  /// chain; a block that contains itself stops there.
+  mutable bool m_inUse = false;
+};
+
+/// A block definition: a named list of entities around a base point.
+class ZaDbBlockTableRecord : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBlockTableRecord);
+  ZaDbBlockTableRecord();
+
+  ZaString getName() const;
+  void setName(const ZaString& name);
+  ZaGePoint3d origin() const;
+  void setOrigin(const ZaGePoint3d& origin);
+  /// 0 not an external reference, 1 resolved, above 3 not usable.
+  int xrefStatus() const;
+  void setXrefStatus(int status);
+  bool isFromExternalReference() const;
+  /// Non-zero: references must scale uniformly.
+  std::uint8_t blockScaling() const;
+  void setBlockScaling(std::uint8_t scaling);
+  /// Appends `entity` (which must not be in another list) and returns its
+  /// id (null while the block is outside any database).
+  ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  ZaDbBlockTableRecordImpl* blockImpl() const {
+    return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  /// Draws every live entity through the geometry's nested draw.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+};
