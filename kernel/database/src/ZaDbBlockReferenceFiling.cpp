@@ -89,6 +89,10 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
   r->m_scale = ZaGeScale3d::kIdentity;
   while (!filer->atEOF()) {
     int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
     ZaDbDxfInVisitor v(filer, code);
     ZaDbBlockPlacement::placementFields(static_cast<ZaDbBlockPlacement&>(*r), v);
     if (v.found) continue;

@@ -126,7 +126,15 @@ ZaResult ZaDbEntity::dxfInFields(ZaDbDxfFiler* filer) {
     resolveOwnerSpace(filer, 0);
   }
   ZaBinaryData graphics;
-  while (!filer->atEOF()) r->dxfReadData(filer, filer->nextItem(), &graphics);
+  while (!filer->atEOF()) {
+    int code = filer->nextItem();
+    if (code == 100) {
+      // The next class's subclass data begins.
+      filer->pushBackItem();
+      break;
+    }
+    r->dxfReadData(filer, code, &graphics);
+  }
   if (!graphics.isEmpty()) r->m_grData = graphics;
   return eOk;
 }

@@ -1,0 +1,370 @@
+// Block references: placement and block transform, filing of the declared
+// placement fields, drawing through the recording draw context (nested
+// blocks with by-block traits, attributes, cycles in damaged data).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DbEntityTestSupport.h"
+#include "ZaDbTestFilers.h"
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+/// A reference in model space to `block`, open for write.
+ZaSmartPtr<ZaDbBlockReference> reference(EntityFixture& f, const ZaDbObjectId& block,
+                                         const ZaDbObjectId& owner = ZaDbObjectId()) {
+  ZaDbBlockReference* ref = new ZaDbBlockReference;
+  ref->setBlockTableRecord(block);
+  ZaDbObjectId id = f.db->append(owner.isNull() ? f.db->modelSpaceId() : owner, ref);
+  return f.write<ZaDbBlockReference>(id);
+}
+
+void expectPoint(const ZaGePoint3d& got, double x, double y, double z) {
+  EXPECT_NEAR(got.x, x, 1e-9);
+  EXPECT_NEAR(got.y, y, 1e-9);
+  EXPECT_NEAR(got.z, z, 1e-9);
+}
+}  // namespace
+
+// A new reference: origin, unit scale, no rotation, normal +Z, identity
+// transform when its block's base point is the origin.
+TEST(ZaDbBlockReference, Defaults) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(L"B"));
+  EXPECT_EQ(ref->position(), ZaGePoint3d::kOrigin);
+  EXPECT_EQ(ref->scaleFactors(), ZaGeScale3d::kIdentity);
+  EXPECT_EQ(ref->rotation(), 0.0);
+  EXPECT_EQ(ref->normal(), ZaGeVector3d::kZAxis);
+  EXPECT_TRUE(ref->blockTransform().isEqualTo(ZaGeMatrix3d()));
+}
+
+// The block transform T(p) R(rot, n) P(n) S(s) T(-b) applied to a point,
+// against values computed once with numpy (arbitrary-axis plane for P).
+TEST(ZaDbBlockReference, BlockTransformTable) {
+  struct Row {
+    ZaGePoint3d position;
+    ZaGeScale3d scale;
+    double rotation;
+    ZaGeVector3d normal;
+    ZaGePoint3d base, in, out;
+  };
+  const Row rows[] = {
+      {{0, 0, 0}, {1, 1, 1}, 0.0, {0, 0, 1}, {10, 0, 0}, {10, 0, 0}, {0, 0, 0}},
+      {{5, 6, 7}, {2, 3, 4}, kPi / 6, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, {5.23205080756888, 9.59807621135332, 11.0}},
+      {{1, 2, 3}, {1, 1, 1}, 0.0, {0, 0, -1}, {0, 0, 0}, {1, 0, 0}, {0.0, 2.0, 3.0}},
+      {{1, 2, 3}, {2, 2, 2}, kPi / 2, {1, 1, 1}, {0, 0, 0}, {1, 0, 0},
+       {0.183503419072274, 1.18350341907227, 4.63299316185545}},
+      {{0, 0, 0}, {-1, 1, 1}, kPi, {0, 0, 1}, {1, 1, 0}, {2, 1, 0}, {1.0, 0.0, 0.0}},
+      {{3, -4, 0.5}, {1, 0.5, 2}, 1.0, {0.6, 0, 0.8}, {1, 2, 3}, {0, 0, 0},
+       {0.505418632540829, -3.69883132106024, -5.12906397440562}},
+  };
+  EntityFixture f;
+  int i = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(i);
+    ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(ZaString().format(L"B%d", i++), r.base));
+    ref->setNormal(r.normal);
+    ref->setPosition(r.position);
+    ref->setScaleFactors(r.scale);
+    ref->setRotation(r.rotation);
+    expectPoint(ref->blockTransform() * r.in, r.out.x, r.out.y, r.out.z);
+  }
+}
+
+// Rotations are kept in [0, 2pi]; scales must lie strictly between 1e-15
+// and 1e99 in magnitude.
+TEST(ZaDbBlockReference, RotationAndScaleValidation) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(L"B"));
+  struct Rot {
+    double in, stored;
+  };
+  for (Rot r : {Rot{-kPi / 2, 3 * kPi / 2}, Rot{7.0, 7.0 - 2 * kPi}, Rot{2 * kPi, 2 * kPi}, Rot{1e16, 0.0},
+                Rot{-4 * kPi, 2 * kPi}}) {
+    SCOPED_TRACE(r.in);
+    ref->setRotation(r.in);
+    EXPECT_NEAR(ref->rotation(), r.stored, 1e-12);
+  }
+  EXPECT_ZA_ERROR(ref->setScaleFactors(ZaGeScale3d(0, 1, 1)), eInvalidInput);
+  EXPECT_ZA_ERROR(ref->setScaleFactors(ZaGeScale3d(1e99, 1, 1)), eInvalidInput);
+  EXPECT_ZA_ERROR(ref->setScaleFactors(ZaGeScale3d(1e-15, 1, 1)), eInvalidInput);
+  ref->setScaleFactors(ZaGeScale3d(2e-15, 1, 1));
+  EXPECT_EQ(ref->scaleFactors().sx, 2e-15);
+  // A block that demands uniform scaling refuses a non-uniform scale.
+  ZaDbObjectId uniform = f.db->addBlock(L"U");
+  f.write<ZaDbBlockTableRecord>(uniform)->setBlockScaling(1);
+  ZaSmartPtr<ZaDbBlockReference> u = reference(f, uniform);
+  EXPECT_ZA_ERROR(u->setScaleFactors(ZaGeScale3d(1, 2, 1)), eCannotScaleNonUniformly);
+  EXPECT_EQ(u->setBlockTransform(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1))), eCannotScaleNonUniformly);
+}
+
+// setNormal keeps the object coordinates of the insertion point; a shear
+// is no block transform; a transform splits back into the same placement.
+TEST(ZaDbBlockReference, NormalAndTransformDecomposition) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(L"B", ZaGePoint3d(1, 2, 0)));
+  ref->setPosition(ZaGePoint3d(3, -4, 0.5));
+  ref->setNormal(ZaGeVector3d(0.6, 0, 0.8));
+  // (3, -4, 0.5) read as object coordinates of the new normal.
+  expectPoint(ZaGeMatrix3d::worldToPlane(ref->normal()) * ref->position(), 3, -4, 0.5);
+
+  ZaGeMatrix3d shear;
+  shear[0][1] = 0.5;
+  ZaGeMatrix3d before = ref->blockTransform();
+  EXPECT_EQ(ref->setBlockTransform(shear), eInvalidInput);
+  EXPECT_TRUE(ref->blockTransform().isEqualTo(before));
+
+  ref->setScaleFactors(ZaGeScale3d(2, -3, 4));
+  ref->setRotation(kPi / 6);
+  ZaGeMatrix3d m = ref->blockTransform();
+  ZaSmartPtr<ZaDbBlockReference> other = reference(f, ref->blockTableRecord());
+  ASSERT_EQ(other->setBlockTransform(m), eOk);
+  EXPECT_TRUE(other->blockTransform().isEqualTo(m, ZaGeTol(1e-9)));
+  EXPECT_TRUE(other->position().isEqualTo(ref->position(), ZaGeTol(1e-9)));
+  EXPECT_TRUE(other->normal().isEqualTo(ref->normal(), ZaGeTol(1e-9)));
+}
+
+// DXF out: a default placement leaves out 41-43, 50 and 210; the bag
+// filer writes them all with the array groups; the insertion point goes
+// out in object coordinates.
+TEST(ZaDbBlockReference, DxfPlacementGroups) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(L"Door"));
+  auto tail = [](const TestDxfFiler& out) {
+    std::vector<int> codes = out.codes();
+    auto marker = std::find(codes.begin(), codes.end(), 66) != codes.end() ? 66 : 2;
+    return std::vector<int>(std::find(codes.begin(), codes.end(), marker), codes.end());
+  };
+  TestDxfFiler plain;
+  plain.type = ZaDb::kCopyFiler;
+  ref->dxfOutFields(&plain);
+  EXPECT_EQ(tail(plain), (std::vector<int>{2, 10}));
+  EXPECT_EQ(plain.items[plain.items.size() - 2]->getString(), ZaString(L"Door"));
+  TestDxfFiler bag;
+  bag.type = ZaDb::kBagFiler;
+  ref->dxfOutFields(&bag);
+  EXPECT_EQ(tail(bag), (std::vector<int>{2, 10, 41, 42, 43, 50, 70, 71, 44, 45, 210}));
+
+  ref->setPosition(ZaGePoint3d(3, -4, 0.5));
+  ref->setNormal(ZaGeVector3d(0.6, 0, 0.8));
+  ref->setPosition(ZaGePoint3d(3, -4, 0.5));
+  ref->setScaleFactors(ZaGeScale3d(2, 1, 1));
+  TestDxfFiler moved;
+  moved.type = ZaDb::kCopyFiler;
+  ref->dxfOutFields(&moved);
+  EXPECT_EQ(tail(moved), (std::vector<int>{2, 10, 41, 210}));
+  // (3, -4, 0.5) in the object coordinates of (0.6, 0, 0.8), from numpy.
+  ZaGePoint3d ocs = moved.items[moved.items.size() - 3]->getPoint3d();
+  expectPoint(ocs, -4.0, -2.1, 2.2);
+}
+
+// DXF in reads what DXF out wrote; the placement comes back in world
+// coordinates and the block by name. An empty block name cannot go to a
+// DXF file.
+TEST(ZaDbBlockReference, DxfRoundTripAndEmptyName) {
+  EntityFixture f;
+  ZaDbObjectId door = f.db->addBlock(L"Door");
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, door);
+  ref->setNormal(ZaGeVector3d(0.6, 0, 0.8));
+  ref->setPosition(ZaGePoint3d(3, -4, 0.5));
+  ref->setScaleFactors(ZaGeScale3d(2, 3, 4));
+  ref->setRotation(1.25);
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  TestDxfFiler out;
+  out.type = ZaDb::kCopyFiler;
+  out.ctrl = &ctrl;
+  ref->dxfOutFields(&out);
+  std::vector<ZaSmartPtr<ZaResBuf>> items(std::find_if(out.items.begin(), out.items.end(),
+                                                       [](const ZaSmartPtr<ZaResBuf>& rb) {
+                                                         return rb->restype() == 100 &&
+                                                                rb->getString() == ZaString(L"AcDbEntity");
+                                                       }),
+                                          out.items.end());
+  ZaSmartPtr<ZaDbBlockReference> back = reference(f, ZaDbObjectId());
+  TestDxfFiler in;
+  in.type = ZaDb::kCopyFiler;
+  in.ctrl = &ctrl;
+  in.items = items;
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->blockTableRecord(), door);
+  EXPECT_TRUE(back->position().isEqualTo(ref->position(), ZaGeTol(1e-9)));
+  EXPECT_TRUE(back->blockTransform().isEqualTo(ref->blockTransform(), ZaGeTol(1e-9)));
+
+  ZaSmartPtr<ZaDbBlockReference> nameless = reference(f, ZaDbObjectId());
+  TestDxfFiler file;
+  file.ctrl = &ctrl;
+  EXPECT_ZA_ERROR(nameless->dxfOutFields(&file), eEmptyRecordName);
+}
+
+// The in-memory DWG form carries the declared placement fields, the block
+// and the attribute list with its sequence end; a normal (0, 0, -5) is
+// read as (0, 0, -1).
+TEST(ZaDbBlockReference, DwgMemoryRoundTrip) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"B");
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
+  ref->setPosition(ZaGePoint3d(1, 2, 3));
+  ref->setScaleFactors(ZaGeScale3d(2, 2, 5));
+  ref->setRotation(0.75);
+  EntTestAttribute* attribute = new EntTestAttribute;
+  ZaDbObjectId attributeId = ref->appendAttribute(attribute);
+  attribute->release();
+  auto* impl = static_cast<ZaDbBlockReferenceImpl*>(
+      static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(ref.get())));
+  impl->addSeqEndIfNotPresent();
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  TestDwgFiler out;
+  out.type = ZaDb::kDeepCloneFiler;
+  out.ctrl = &ctrl;
+  ref->dwgOutFields(&out);
+
+  ZaSmartPtr<ZaDbBlockReference> back = reference(f, ZaDbObjectId());
+  TestDwgFiler in;
+  in.type = ZaDb::kDeepCloneFiler;
+  in.ctrl = &ctrl;
+  in.bytes = out.bytes;
+  back->dwgInFields(&in);
+  EXPECT_EQ(in.pos, in.bytes.size());
+  auto* backImpl = static_cast<ZaDbBlockReferenceImpl*>(
+      static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(back.get())));
+  auto fields = [](const ZaDbBlockPlacement& p, ZaDbFieldDumper& d) { ZaDbBlockPlacement::placementFields(p, d); };
+  EXPECT_TRUE(zaDbFieldDifferences<ZaDbBlockPlacement>(*impl, *backImpl, fields).empty());
+  EXPECT_EQ(back->blockTableRecord(), block);
+  EXPECT_EQ(backImpl->firstSubEntId(), attributeId);
+  EXPECT_EQ(backImpl->getSeqEndId(), impl->getSeqEndId());
+
+  TestDwgFiler flipped;
+  flipped.wrVector3d(ZaGeVector3d(0, 0, -5));
+  EXPECT_EQ(ZaDb::rdR13Extrusion(&flipped), ZaGeVector3d(0, 0, -1));
+}
+
+// A reference draws its block's entities transformed; by-block colour,
+// linetype and lineweight take the values of the reference that draws
+// them, through two levels of nesting; a sibling with its own values does
+// not inherit, and nothing leaks to the next sibling.
+TEST(ZaDbBlockReference, DrawsNestedBlocksWithByBlockTraits) {
+  EntityFixture f;
+  ZaDbObjectId dashed = f.db->addLinetype(L"Dashed");
+  ZaDbObjectId inner = f.db->addBlock(L"Inner");
+  EntTestLine* byBlock = new EntTestLine;
+  byBlock->setColorIndex(0);
+  byBlock->setLinetype(f.db->linetypeIdOf(L"ByBlock"));
+  byBlock->setLineWeight(ZaDb::kLnWtByBlock);
+  f.db->append(inner, byBlock);
+  EntTestLine* own = new EntTestLine;
+  own->start = ZaGePoint3d(0, 1, 0);
+  own->end = ZaGePoint3d(0, 2, 0);
+  own->setColorIndex(5);
+  f.db->append(inner, own);
+
+  ZaDbObjectId outer = f.db->addBlock(L"Outer");
+  ZaSmartPtr<ZaDbBlockReference> nested = reference(f, inner, outer);
+  nested->setPosition(ZaGePoint3d(10, 0, 0));
+  nested->setColorIndex(0);  // by block again: takes the outer reference's
+  nested->setLinetype(f.db->linetypeIdOf(L"ByBlock"));
+  nested->setLineWeight(ZaDb::kLnWtByBlock);
+  nested = nullptr;
+
+  ZaSmartPtr<ZaDbBlockReference> top = reference(f, outer);
+  top->setPosition(ZaGePoint3d(0, 100, 0));
+  top->setScaleFactors(ZaGeScale3d(2, 2, 2));
+  top->setColorIndex(1);
+  top->setLinetype(dashed);
+  top->setLineWeight(ZaDb::kLnWt050);
+  ZaSmartPtr<EntTestLine> sibling = f.write<EntTestLine>(f.db->append(f.db->modelSpaceId(), new EntTestLine));
+  top->downgradeOpen();
+  sibling->downgradeOpen();
+
+  RecordingDraw rec;
+  f.name(rec);
+  rec.drawTop(top.get());
+  rec.drawTop(sibling.get());
+  std::vector<std::string> expected = {
+      "polyline (20,100,0) (22,100,0) {c=1 l=0 lt=Dashed lw=50 ts=1 tr=0}",
+      "polyline (20,102,0) (20,104,0) {c=5 l=0 lt=ByLayer lw=-1 ts=1 tr=0}",
+      "polyline (0,0,0) (1,0,0) {c=ByLayer l=0 lt=ByLayer lw=-1 ts=1 tr=0}",
+  };
+  EXPECT_EQ(rec.geometryLines(), expected);
+  EXPECT_EQ(rec.log.front(), "draw AcDbBlockReference");
+}
+
+// Attributes are drawn after the block, in world coordinates, behind the
+// attribute segment; an explode pass leaves them out; draw flags report
+// the compound object and its attributes.
+TEST(ZaDbBlockReference, AttributesAndDrawFlags) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"Tag");
+  f.db->append(block, new EntTestLine);
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
+  ref->setPosition(ZaGePoint3d(5, 0, 0));
+  GiRecordingTraits traits;
+  EXPECT_EQ(ref->setAttributes(&traits), 0x05u);
+  EntTestAttribute* attribute = new EntTestAttribute;
+  attribute->at = ZaGePoint3d(7, 7, 0);
+  ref->appendAttribute(attribute);
+  attribute->release();
+  EXPECT_EQ(ref->setAttributes(&traits), 0x25u);
+  EXPECT_ZA_ERROR(ref->appendAttribute(new EntTestLine), eIllegalEntityType);
+
+  RecordingDraw rec;
+  f.name(rec);
+  rec.drawTop(ref.get());
+  std::vector<std::string> expected = {
+      "polyline (5,0,0) (6,0,0) {c=ByLayer l=0 lt=ByLayer lw=-1 ts=1 tr=0}",
+      "startAttributesSegment",
+      "text (7,7,0) h=1 \"A\" {c=ByLayer l=0 lt=ByLayer lw=-1 ts=1 tr=0}",
+  };
+  EXPECT_EQ(rec.geometryLines(), expected);
+  RecordingDraw explode;
+  f.name(explode);
+  explode.regenType = kZaGiForExplode;
+  explode.drawTop(ref.get());
+  EXPECT_EQ(explode.geometryLines().size(), 1u);
+}
+
+// Damaged data: a block that holds a reference to itself, directly or
+// through another block, is drawn once along each path and the draw ends.
+TEST(ZaDbBlockReference, SelfReferencingBlocksEndTheDraw) {
+  EntityFixture f;
+  ZaDbObjectId a = f.db->addBlock(L"A");
+  ZaDbObjectId b = f.db->addBlock(L"B");
+  f.db->append(a, new EntTestLine);
+  reference(f, b, a) = nullptr;
+  reference(f, a, b) = nullptr;
+  reference(f, a, a) = nullptr;
+  ZaSmartPtr<ZaDbBlockReference> top = reference(f, a);
+  RecordingDraw rec;
+  f.name(rec);
+  rec.drawTop(top.get());
+  EXPECT_EQ(rec.geometryLines().size(), 1u);
+}
+
+// A block whose external reference could not be loaded shows its first
+// entity in display passes only.
+TEST(ZaDbBlockReference, UnresolvedExternalReference) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"X");
+  f.db->append(block, new EntTestLine);
+  EntTestLine* second = new EntTestLine;
+  second->start = ZaGePoint3d(0, 3, 0);
+  f.db->append(block, second);
+  f.write<ZaDbBlockTableRecord>(block)->setXrefStatus(5);
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
+  GiRecordingTraits traits;
+  EXPECT_EQ(ref->setAttributes(&traits) & 0x2000u, 0x2000u);
+  struct Pass {
+    ZaGiRegenType type;
+    std::size_t lines;
+  };
+  for (Pass p : {Pass{kZaGiStandardDisplay, 1}, Pass{kZaGiForExtents, 1}, Pass{kZaGiForExplode, 0},
+                 Pass{kZaGiSaveWorldDrawForProxy, 0}}) {
+    SCOPED_TRACE(p.type);
+    RecordingDraw rec;
+    rec.regenType = p.type;
+    rec.drawTop(ref.get());
+    EXPECT_EQ(rec.geometryLines().size(), p.lines);
+  }
+}
