@@ -12,6 +12,8 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbObjectIteratorImpl.h"
