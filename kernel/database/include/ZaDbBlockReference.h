@@ -102,6 +102,8 @@ class ZaDbBlockReference : public ZaDbEntity {
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The record, then each attribute's record and the sequence end's.
+  void dxfOut(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;

@@ -202,6 +202,9 @@ class ZaDbEntity : public ZaDbObject {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   /// A file filer's entity lands in model space first (group 67 moves it).
   ZaResult dxfIn(ZaDbDxfFiler* filer) override;
+  /// Writes nothing to R12 and older for a class without a DWG type number
+  /// from 1 to 37 (a class those files cannot hold).
+  void dxfOut(ZaDbDxfFiler* filer) const override;
 
   // ----- Drawing and default behaviour (ZaDbEntityDraw.cpp) -----
   ZaDb::Visibility visibility() const;

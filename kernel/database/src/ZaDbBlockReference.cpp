@@ -7,19 +7,19 @@
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
 namespace {
-ZaRxClass* g_pZaDbBlockReferenceDesc = nullptr;
 constexpr double kBlkRefTwoPi = 6.283185307179586;
 }  // namespace
 
-ZaRxClass* ZaDbBlockReference::desc() { return g_pZaDbBlockReferenceDesc; }
-ZaRxClass* ZaDbBlockReference::isA() const { return g_pZaDbBlockReferenceDesc; }
+ZaRxClass* ZaDbBlockReference::desc() { return g_zaDbRegistredDwgClasses[7]; }
+ZaRxClass* ZaDbBlockReference::isA() const { return g_zaDbRegistredDwgClasses[7]; }
 ZaRxObject* ZaDbBlockReference::queryX(const ZaRxClass* c) const {
   if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbBlockReferenceDesc)) return found;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[7])) return found;
   return ZaDbEntity::queryX(c);
 }
 ZaSmartPtr<ZaDbBlockReference> ZaDbBlockReference::cast(const ZaRxObject* object) {
@@ -33,12 +33,9 @@ ZaRxObjectPtr ZaDbBlockReference::pseudoConstructor() {
   return ZaRxObjectPtr(new ZaDbBlockReference, kZaRxObjAttach);
 }
 void ZaDbBlockReference::rxInit() { rxInit(nullptr); }
-void ZaDbBlockReference::rxUninit() { ::zaRxUninitClass(g_pZaDbBlockReferenceDesc); }
-void ZaDbBlockReference::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  if (g_pZaDbBlockReferenceDesc) throw ZaError(eExtendedError);
-  g_pZaDbBlockReferenceDesc =
-      newZaRxClass(ZaDbFileLiterals::kBlockReferenceClassName, ZaDbEntity::desc(), &pseudoConstructor,
-                   ZaDb::kDHL_1012, 0, 0, ZaDbFileLiterals::kBlockReferenceDxfName, ZaString(), appNameChangeFunc, 0x183);
+void ZaDbBlockReference::rxUninit() { zaDbDwgClassMap()->uninitEntry(7); }
+void ZaDbBlockReference::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(7, ZaDbEntity::desc(), &pseudoConstructor);
 }
 
 ZaDbBlockReference::ZaDbBlockReference() : ZaDbEntity(new ZaDbBlockReferenceImpl) {}

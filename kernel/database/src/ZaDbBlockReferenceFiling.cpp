@@ -52,6 +52,11 @@ void ZaDbBlockReference::storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjec
   }
 }
 
+void ZaDbBlockReference::dxfOut(ZaDbDxfFiler* filer) const {
+  ZaDbEntity::dxfOut(filer);
+  refImpl()->ZaEntitySeqEndContainer::dxfOut(filer);
+}
+
 ZaResult ZaDbBlockReference::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;

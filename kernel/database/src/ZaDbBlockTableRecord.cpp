@@ -1,18 +1,16 @@
 // The block record stand-in: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
-namespace {
-ZaRxClass* g_pZaDbBlockTableRecordDesc = nullptr;
-}  // namespace
 
-ZaRxClass* ZaDbBlockTableRecord::desc() { return g_pZaDbBlockTableRecordDesc; }
-ZaRxClass* ZaDbBlockTableRecord::isA() const { return g_pZaDbBlockTableRecordDesc; }
+ZaRxClass* ZaDbBlockTableRecord::desc() { return g_zaDbRegistredDwgClasses[49]; }
+ZaRxClass* ZaDbBlockTableRecord::isA() const { return g_zaDbRegistredDwgClasses[49]; }
 ZaRxObject* ZaDbBlockTableRecord::queryX(const ZaRxClass* c) const {
   if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbBlockTableRecordDesc)) return found;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[49])) return found;
   return ZaDbObject::queryX(c);
 }
 ZaSmartPtr<ZaDbBlockTableRecord> ZaDbBlockTableRecord::cast(const ZaRxObject* object) {
@@ -27,13 +25,9 @@ ZaRxObjectPtr ZaDbBlockTableRecord::pseudoConstructor() {
   return ZaRxObjectPtr(new ZaDbBlockTableRecord, kZaRxObjAttach);
 }
 void ZaDbBlockTableRecord::rxInit() { rxInit(nullptr); }
-void ZaDbBlockTableRecord::rxUninit() { ::zaRxUninitClass(g_pZaDbBlockTableRecordDesc); }
-void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  if (g_pZaDbBlockTableRecordDesc) throw ZaError(eExtendedError);
-  g_pZaDbBlockTableRecordDesc =
-      newZaRxClass(ZaDbFileLiterals::kBlockTableRecordClassName, ZaDbObject::desc(), &pseudoConstructor,
-                   ZaDb::kDHL_1012, 0, 0, ZaDbFileLiterals::kBlockTableRecordDxfName, ZaString(), appNameChangeFunc,
-                   0x183);
+void ZaDbBlockTableRecord::rxUninit() { zaDbDwgClassMap()->uninitEntry(49); }
+void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(49, ZaDbObject::desc(), &pseudoConstructor);
 }
 
 bool ZaDbBlockTableRecordImpl::isValidSubentityClass(ZaRxClass* cls) const {

@@ -3,6 +3,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaError.h"
@@ -142,15 +143,12 @@ void ZaEntitySeqEndContainer::setSubentsDatabaseDefaults(ZaDbDatabase* db) {
 }
 
 // ----- The sequence-end entity -----
-namespace {
-ZaRxClass* g_pZaDbSequenceEndDesc = nullptr;
-}  // namespace
 
-ZaRxClass* ZaDbSequenceEnd::desc() { return g_pZaDbSequenceEndDesc; }
-ZaRxClass* ZaDbSequenceEnd::isA() const { return g_pZaDbSequenceEndDesc; }
+ZaRxClass* ZaDbSequenceEnd::desc() { return g_zaDbRegistredDwgClasses[6]; }
+ZaRxClass* ZaDbSequenceEnd::isA() const { return g_zaDbRegistredDwgClasses[6]; }
 ZaRxObject* ZaDbSequenceEnd::queryX(const ZaRxClass* c) const {
   if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbSequenceEndDesc)) return found;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[6])) return found;
   return ZaDbEntity::queryX(c);
 }
 ZaSmartPtr<ZaDbSequenceEnd> ZaDbSequenceEnd::cast(const ZaRxObject* object) {
@@ -162,12 +160,9 @@ ZaSmartPtr<ZaDbSequenceEnd> ZaDbSequenceEnd::createObject() {
 }
 ZaRxObjectPtr ZaDbSequenceEnd::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbSequenceEnd, kZaRxObjAttach); }
 void ZaDbSequenceEnd::rxInit() { rxInit(nullptr); }
-void ZaDbSequenceEnd::rxUninit() { ::zaRxUninitClass(g_pZaDbSequenceEndDesc); }
-void ZaDbSequenceEnd::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  if (g_pZaDbSequenceEndDesc) throw ZaError(eExtendedError);
-  g_pZaDbSequenceEndDesc =
-      newZaRxClass(ZaDbFileLiterals::kSequenceEndClassName, ZaDbEntity::desc(), &pseudoConstructor, ZaDb::kDHL_1012,
-                   0, 0, ZaDbFileLiterals::kSequenceEndDxfName, ZaString(), appNameChangeFunc, 0x183);
+void ZaDbSequenceEnd::rxUninit() { zaDbDwgClassMap()->uninitEntry(6); }
+void ZaDbSequenceEnd::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(6, ZaDbEntity::desc(), &pseudoConstructor);
 }
 
 ZaResult ZaDbSequenceEnd::subErase(bool erasing) { return erasing ? eCannotBeErasedByCaller : ZaDbEntity::subErase(false); }

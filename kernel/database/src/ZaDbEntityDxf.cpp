@@ -2,6 +2,7 @@
 // 380/390, 284, 347, 348 and 67, for current DXF and for R12.
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
@@ -105,6 +106,14 @@ void ZaDbEntity::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   filer->wrString(8, layer.database() ? layer.database()->symbolNameOf(layer) : ZaString());
   dxfOutLinetype(filer, true);
   if (!r->m_color.isByLayer()) filer->wrInt16(62, r->m_color.colorIndex());
+}
+
+void ZaDbEntity::dxfOut(ZaDbDxfFiler* filer) const {
+  if (filer->dwgVersion() <= ZaDb::kDHL_1009) {
+    std::uint16_t type = zaDbDwgClassMap()->dwgType(entityImpl()->saveAsClass(isA()));
+    if (type < 1 || type > 37) return;
+  }
+  ZaDbObject::dxfOut(filer);
 }
 
 // ----- Reading -----
