@@ -3,9 +3,9 @@
 
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
-#include "ZaDbObjectIteratorImpl.h"
-
 #include "ZaDbClassEntries.h"
+#include "ZaDbIdMapping.h"
+#include "ZaDbObjectIteratorImpl.h"
 
 #include <iterator>
 
@@ -39,6 +39,7 @@ constexpr ClassEntry kClasses[] = {
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbBlockTableRecord>(),
+    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
 };
 }  // namespace
 
