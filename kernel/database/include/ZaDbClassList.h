@@ -50,9 +50,10 @@ class ZaDbClassList {
 /// Records the class of `object` in the class list when it is not there.
 /// Throws ZaError(eNoClassId) for the object base class itself.
 ///
-/// TODO-INTEGRATION: built-in classes of the DWG class map are skipped and
-/// proxies give their original class once those exist; classes are kept
-/// as their run-time class records until proxy class records exist.
+/// Classes with a type number of the DWG class map are not listed.
+/// TODO-INTEGRATION: proxies give their original class once those exist;
+/// classes are kept as their run-time class records until proxy class
+/// records exist.
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object);
 /// Puts a class read from a file's class section at `classNumber` (500 or
 /// more), filling skipped positions with copies of the first entry.

@@ -3,6 +3,7 @@
 #include "ZaDbClassList.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaError.h"
 
@@ -55,6 +56,8 @@ ZaDbClassList& classesOf(ZaDbDatabase* db) { return ZaDbDatabaseImpl::getImpl(db
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object) {
   ZaRxClass* cls = object->isA();
   if (!cls || cls == ZaDbObject::desc()) throw ZaError(eNoClassId);
+  // Built-in classes have fixed numbers of their own.
+  if (zaDbDwgClassMap()->dwgType(cls) != 0) return;
   ZaDbClassList& list = classesOf(db);
   if (!list.has(cls->name())) list.append(cls->name(), cls);
 }
