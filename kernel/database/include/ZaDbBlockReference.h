@@ -93,7 +93,7 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// eCannotScaleNonUniformly for a non-uniform one on a uniform-scaling
   /// block; nothing changes then.
   virtual ZaResult setBlockTransform(const ZaGeMatrix3d& m);
-  ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const;
+  ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const override;
 
   /// Appends an attribute (any entity whose class the list accepts).
   ZaDbObjectId appendAttribute(ZaDbEntity* attribute);

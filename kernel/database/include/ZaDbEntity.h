@@ -12,6 +12,7 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbFields.h"
 #include "ZaDbObject.h"
+#include "ZaGePoint3d.h"
 
 class ZaEntityContainer;
 class ZaGeExtents3d;
@@ -205,6 +206,36 @@ class ZaDbEntity : public ZaDbObject {
   /// Writes nothing to R12 and older for a class without a DWG type number
   /// from 1 to 37 (a class those files cannot hold).
   void dxfOut(ZaDbDxfFiler* filer) const override;
+
+  // ----- Overrulable operations (ZaDbEntityOverrule.cpp) -----
+  // Each entry point hands the call to the first applicable overrule of its
+  // kind, and without one runs the sub operation.
+  ZaResult getGripPoints(ZaGePoint3dArray& points) const;
+  ZaResult moveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  ZaResult getStretchPoints(ZaGePoint3dArray& points) const;
+  ZaResult moveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  ZaResult getCompoundObjectTransform(ZaGeMatrix3d& m) const;
+  bool cloneMeForDragging();
+  bool hideMeForDragging() const;
+  bool isContentSnappable() const;
+  ZaResult highlight(bool doIt = true) const;
+  /// The grip-points extension's, else eNotImplementedYet.
+  virtual ZaResult subGetGripPoints(ZaGePoint3dArray& points) const;
+  /// The extension's, else eInvalidInput for no indices and a move by the
+  /// offset otherwise.
+  virtual ZaResult subMoveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  virtual ZaResult subGetStretchPoints(ZaGePoint3dArray& points) const;
+  /// The extension's, else eInvalidInput for no indices, eNotImplementedYet
+  /// otherwise.
+  virtual ZaResult subMoveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  /// Identity and eNotApplicable.
+  virtual ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const;
+  virtual bool subCloneMeForDragging() { return true; }
+  virtual bool subHideMeForDragging() const { return false; }
+  virtual bool subIsContentSnappable() const { return true; }
+  // TODO-INTEGRATION: highlighting through the graphics-cache model once
+  // graphics caches land; nothing is highlighted until then.
+  virtual ZaResult subHighlight(bool) const { return eOk; }
 
   // ----- Drawing and default behaviour (ZaDbEntityDraw.cpp) -----
   ZaDb::Visibility visibility() const;

@@ -4,6 +4,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbClassEntries.h"
+#include "ZaDbEntityOverrule.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectIteratorImpl.h"
 
@@ -40,6 +41,10 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbBlockTableRecord>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    // Entity overrules and extensions.
+    entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
+    entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
+    entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(),
 };
 }  // namespace
 

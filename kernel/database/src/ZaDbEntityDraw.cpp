@@ -59,10 +59,6 @@ bool ZaDbEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
 }
 
 // ----- Visibility -----
-ZaDb::Visibility ZaDbEntity::visibility() const { return subVisibility(); }
-
-ZaResult ZaDbEntity::setVisibility(ZaDb::Visibility value, bool doSubents) { return subSetVisibility(value, doSubents); }
-
 ZaDb::Visibility ZaDbEntity::subVisibility() const {
   assertReadEnabled();
   ZaDbEntityImpl* r = entityImpl();
@@ -116,16 +112,8 @@ void ZaDbEntity::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
 }
 
 // ----- Geometry defaults -----
-// TODO-INTEGRATION: transformBy, getTransformedCopy, explode and the
-// extents ask the entity overrules first once entity overrules land.
-ZaResult ZaDbEntity::transformBy(const ZaGeMatrix3d& m) { return subTransformBy(m); }
-
 ZaResult ZaDbEntity::subTransformBy(const ZaGeMatrix3d& m) {
   return m.isUniScaledOrtho() ? eNotApplicable : eCannotScaleNonUniformly;
-}
-
-ZaResult ZaDbEntity::getTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
-  return subGetTransformedCopy(m, copy);
 }
 
 ZaResult ZaDbEntity::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
@@ -135,10 +123,6 @@ ZaResult ZaDbEntity::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaD
   if (result != eOk) copy = nullptr;
   return result;
 }
-
-ZaResult ZaDbEntity::explode(ZaArray<ZaRxObjectPtr>& pieces) const { return subExplode(pieces); }
-
-ZaResult ZaDbEntity::getGeomExtents(ZaGeExtents3d& extents) const { return subGetGeomExtents(extents); }
 
 // TODO-INTEGRATION: extents drawn through the fast extents calculator once
 // the geometry interface's extents accumulator lands.
