@@ -94,6 +94,14 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// block; nothing changes then.
   virtual ZaResult setBlockTransform(const ZaGeMatrix3d& m);
   ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const override;
+  /// Uniform scales, rotations, moves and mirrors change the placement (a
+  /// mirror becomes a negative X scale) and move the attributes; other
+  /// matrices give eCannotScaleNonUniformly and change nothing.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// A clone with the product transform; eInvalidInput for a matrix that
+  /// is not scaled-orthogonal, eCannotScaleNonUniformly for a non-uniform
+  /// one (no copy then).
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
 
   /// Appends an attribute (any entity whose class the list accepts).
   ZaDbObjectId appendAttribute(ZaDbEntity* attribute);

@@ -368,3 +368,54 @@ TEST(ZaDbBlockReference, UnresolvedExternalReference) {
     EXPECT_EQ(rec.geometryLines().size(), p.lines);
   }
 }
+
+// Transforming a reference changes its placement: mirrors become a
+// negative X scale (rotation 0 about the YZ plane, pi about the XZ plane),
+// a uniform scale multiplies the scale, and a non-uniform one is refused
+// without change. The transformed copy has the product transform.
+TEST(ZaDbBlockReference, TransformChangesThePlacement) {
+  EntityFixture f;
+  struct Row {
+    const char* name;
+    ZaGeMatrix3d m;
+    ZaGeScale3d scale;
+    double rotation;
+    ZaGePoint3d position;
+  };
+  ZaGeMatrix3d mirrorYZ, mirrorXZ;
+  mirrorYZ[0][0] = -1;
+  mirrorXZ[1][1] = -1;
+  const Row rows[] = {
+      {"mirror YZ", mirrorYZ, {-1, 1, 1}, 0.0, {-1, 2, 0}},
+      {"mirror XZ", mirrorXZ, {-1, 1, 1}, kPi, {1, -2, 0}},
+      {"scale 2", ZaGeMatrix3d::scaling(2.0), {2, 2, 2}, 0.0, {2, 4, 0}},
+      {"rotate", ZaGeMatrix3d::rotation(kPi / 2, ZaGeVector3d::kZAxis), {1, 1, 1}, kPi / 2, {-2, 1, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(ZaString(r.name)));
+    ref->setPosition(ZaGePoint3d(1, 2, 0));
+    ZaGeMatrix3d expected = r.m * ref->blockTransform();
+    ASSERT_EQ(ref->transformBy(r.m), eOk);
+    EXPECT_TRUE(ref->scaleFactors().isEqualTo(r.scale));
+    EXPECT_NEAR(ref->rotation(), r.rotation, 1e-12);
+    expectPoint(ref->position(), r.position.x, r.position.y, r.position.z);
+    EXPECT_TRUE(ref->normal().isEqualTo(ZaGeVector3d::kZAxis));
+    EXPECT_TRUE(ref->blockTransform().isEqualTo(expected, ZaGeTol(1e-9)));
+  }
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, f.db->addBlock(L"N"));
+  ZaGeMatrix3d stretch = ZaGeMatrix3d::scaling(ZaGeScale3d(2, 3, 1));
+  EXPECT_EQ(ref->transformBy(stretch), eCannotScaleNonUniformly);
+  EXPECT_EQ(ref->scaleFactors(), ZaGeScale3d::kIdentity);
+  ZaSmartPtr<ZaDbEntity> copy;
+  EXPECT_EQ(ref->getTransformedCopy(stretch, copy), eCannotScaleNonUniformly);
+  EXPECT_FALSE(copy);
+  ZaGeMatrix3d shear;
+  shear[0][1] = 1;
+  EXPECT_EQ(ref->getTransformedCopy(shear, copy), eInvalidInput);
+  ASSERT_EQ(ref->getTransformedCopy(mirrorYZ, copy), eOk);
+  ZaSmartPtr<ZaDbBlockReference> mirrored = ZaDbBlockReference::cast(copy.get());
+  ASSERT_TRUE(mirrored);
+  EXPECT_TRUE(mirrored->blockTransform().isEqualTo(mirrorYZ * ref->blockTransform(), ZaGeTol(1e-9)));
+  EXPECT_EQ(mirrored->blockTableRecord(), ref->blockTableRecord());
+}
