@@ -12,6 +12,12 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 
+namespace ZaDb {
+/// Multi-threaded use of a database: none, loading with several threads,
+/// use with several threads after loading.
+enum MultiThreadedMode { kSTMode = 0, kMTLoading = 1, kMTRendering = 2 };
+}  // namespace ZaDb
+
 /// The drawing database, registered as "ZaDbDatabase" (parent ZaDbObject);
 /// its pseudo-constructor makes a ZaDbDatabaseHelper. All state lives in
 /// ZaDbDatabaseImpl, which also holds the reference count: a new database
@@ -54,6 +60,13 @@ class ZaDbDatabase : public ZaDbObject {
   /// The version that saved the file read; 0 (maintenance 0) until then.
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
   bool isDatabaseLoading() const;
+
+  ZaDb::MultiThreadedMode multiThreadedMode() const;
+  bool isMultiThreadedMode() const { return multiThreadedMode() != ZaDb::kSTMode; }
+  /// Modes 1 and 2 prepare the lock pool; mode 2 is held while more
+  /// callers asked for it than asked to leave it; leaving it for mode 0
+  /// empties the pool.
+  void setMultiThreadedMode(ZaDb::MultiThreadedMode mode);
 
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
