@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "GiRecordingDraw.h"
+#include "GiDrawRecorder.h"
 #include "RxTestRuntime.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -119,7 +119,7 @@ struct EntityFixture {
     return T::cast(id.safeOpenObject(ZaDb::kForRead, true).get());
   }
   /// A recorder that names records through the database.
-  void name(RecordingDraw& rec) {
+  void name(GiDrawRecorder& rec) {
     rec.names = [this](ZaDbStub* id) { return db->nameOf(id); };
     rec.byBlockLinetype = db->linetypeIdOf(L"ByBlock");
   }

@@ -278,7 +278,7 @@ TEST(ZaDbBlockReference, DrawsNestedBlocksWithByBlockTraits) {
   top->downgradeOpen();
   sibling->downgradeOpen();
 
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   f.name(rec);
   rec.drawTop(top.get());
   rec.drawTop(sibling.get());
@@ -300,16 +300,17 @@ TEST(ZaDbBlockReference, AttributesAndDrawFlags) {
   f.db->append(block, new EntTestLine);
   ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
   ref->setPosition(ZaGePoint3d(5, 0, 0));
-  GiRecordingTraits traits;
+  GiRecorderTraits traits;
   EXPECT_EQ(ref->setAttributes(&traits), 0x05u);
   EntTestAttribute* attribute = new EntTestAttribute;
   attribute->at = ZaGePoint3d(7, 7, 0);
   ref->appendAttribute(attribute);
   attribute->release();
   EXPECT_EQ(ref->setAttributes(&traits), 0x25u);
-  EXPECT_ZA_ERROR(ref->appendAttribute(new EntTestLine), eIllegalEntityType);
+  ZaSmartPtr<EntTestLine> notAnAttribute(new EntTestLine, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(ref->appendAttribute(notAnAttribute.get()), eIllegalEntityType);
 
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   f.name(rec);
   rec.drawTop(ref.get());
   std::vector<std::string> expected = {
@@ -318,7 +319,7 @@ TEST(ZaDbBlockReference, AttributesAndDrawFlags) {
       "text (7,7,0) h=1 \"A\" {c=ByLayer l=0 lt=ByLayer lw=-1 ts=1 tr=0}",
   };
   EXPECT_EQ(rec.geometryLines(), expected);
-  RecordingDraw explode;
+  GiDrawRecorder explode;
   f.name(explode);
   explode.regenType = kZaGiForExplode;
   explode.drawTop(ref.get());
@@ -336,7 +337,7 @@ TEST(ZaDbBlockReference, SelfReferencingBlocksEndTheDraw) {
   reference(f, a, b) = nullptr;
   reference(f, a, a) = nullptr;
   ZaSmartPtr<ZaDbBlockReference> top = reference(f, a);
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   f.name(rec);
   rec.drawTop(top.get());
   EXPECT_EQ(rec.geometryLines().size(), 1u);
@@ -353,7 +354,7 @@ TEST(ZaDbBlockReference, UnresolvedExternalReference) {
   f.db->append(block, second);
   f.write<ZaDbBlockTableRecord>(block)->setXrefStatus(5);
   ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
-  GiRecordingTraits traits;
+  GiRecorderTraits traits;
   EXPECT_EQ(ref->setAttributes(&traits) & 0x2000u, 0x2000u);
   struct Pass {
     ZaGiRegenType type;
@@ -362,7 +363,7 @@ TEST(ZaDbBlockReference, UnresolvedExternalReference) {
   for (Pass p : {Pass{kZaGiStandardDisplay, 1}, Pass{kZaGiForExtents, 1}, Pass{kZaGiForExplode, 0},
                  Pass{kZaGiSaveWorldDrawForProxy, 0}}) {
     SCOPED_TRACE(p.type);
-    RecordingDraw rec;
+    GiDrawRecorder rec;
     rec.regenType = p.type;
     rec.drawTop(ref.get());
     EXPECT_EQ(rec.geometryLines().size(), p.lines);

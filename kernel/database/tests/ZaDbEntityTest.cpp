@@ -408,7 +408,7 @@ TEST(ZaDbEntity, TraitsAndTemporaryInvisibility) {
   ZaSmartPtr<EntTestLine> line = residentLine(f);
   line->setColorIndex(3);
   line->setLineWeight(ZaDb::kLnWt030);
-  GiRecordingTraits traits;
+  GiRecorderTraits traits;
   std::uint32_t flags = line->setAttributes(&traits);
   EXPECT_EQ(flags, 0x01u);
   EXPECT_EQ(traits.v.color.colorIndex(), 3);

@@ -1,5 +1,5 @@
 // The recording draw contexts.
-#include "GiRecordingDraw.h"
+#include "GiDrawRecorder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -62,7 +62,7 @@ class GiRecViewport : public ZaStaticRxObject<ZaGiViewport> {
 template <class Base>
 class GiRecCommon : public ZaStaticRxObject<Base> {
  public:
-  explicit GiRecCommon(RecordingDraw& rec) : m_rec(rec) {}
+  explicit GiRecCommon(GiDrawRecorder& rec) : m_rec(rec) {}
   ZaGiRegenType regenType() const override { return m_rec.regenType; }
   bool regenAbort() const override { return false; }
   ZaGiSubEntityTraits& subEntityTraits() const override { return m_rec.traits; }
@@ -72,22 +72,22 @@ class GiRecCommon : public ZaStaticRxObject<Base> {
   ZaGiContext* context() const override { return nullptr; }
 
  protected:
-  RecordingDraw& m_rec;
+  GiDrawRecorder& m_rec;
 };
 
 class GiRecWorldDraw : public GiRecCommon<ZaGiWorldDraw> {
  public:
-  explicit GiRecWorldDraw(RecordingDraw& rec) : GiRecCommon(rec), m_geom(rec) {}
+  explicit GiRecWorldDraw(GiDrawRecorder& rec) : GiRecCommon(rec), m_geom(rec) {}
   ZaGiGeometry& rawGeometry() const override { return m_geom; }
   ZaGiWorldGeometry& geometry() const override { return m_geom; }
 
  private:
-  mutable GiRecordingWorldGeometry m_geom;
+  mutable GiRecorderWorldGeometry m_geom;
 };
 
 class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
  public:
-  explicit GiRecViewportDraw(RecordingDraw& rec) : GiRecCommon(rec), m_geom(rec) {}
+  explicit GiRecViewportDraw(GiDrawRecorder& rec) : GiRecCommon(rec), m_geom(rec) {}
   ZaGiGeometry& rawGeometry() const override { return m_geom; }
   ZaGiViewportGeometry& geometry() const override { return m_geom; }
   ZaGiViewport& viewport() const override { return m_viewport; }
@@ -96,45 +96,45 @@ class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
   ZaDbStub* viewportObjectId() const override { return nullptr; }
 
  private:
-  mutable GiRecordingViewportGeometry m_geom;
+  mutable GiRecorderViewportGeometry m_geom;
   mutable GiRecViewport m_viewport;
 };
 }  // namespace
 
-struct RecordingDraw::Contexts {
-  explicit Contexts(RecordingDraw& rec) : world(rec), viewport(rec) {}
+struct GiDrawRecorder::Contexts {
+  explicit Contexts(GiDrawRecorder& rec) : world(rec), viewport(rec) {}
   GiRecWorldDraw world;
   GiRecViewportDraw viewport;
 };
 
-RecordingDraw::RecordingDraw() : m_ctx(std::make_unique<Contexts>(*this)) {}
-RecordingDraw::~RecordingDraw() = default;
+GiDrawRecorder::GiDrawRecorder() : m_ctx(std::make_unique<Contexts>(*this)) {}
+GiDrawRecorder::~GiDrawRecorder() = default;
 
-ZaGiWorldDraw& RecordingDraw::worldDraw() { return m_ctx->world; }
-ZaGiViewportDraw& RecordingDraw::viewportDraw() { return m_ctx->viewport; }
+ZaGiWorldDraw& GiDrawRecorder::worldDraw() { return m_ctx->world; }
+ZaGiViewportDraw& GiDrawRecorder::viewportDraw() { return m_ctx->viewport; }
 
-std::string RecordingDraw::point(const ZaGePoint3d& p) const {
+std::string GiDrawRecorder::point(const ZaGePoint3d& p) const {
   ZaGePoint3d w = transforms.back() * p;
   return "(" + giRecNumber(w.x) + "," + giRecNumber(w.y) + "," + giRecNumber(w.z) + ")";
 }
 
-std::string RecordingDraw::traitsText() const {
+std::string GiDrawRecorder::traitsText() const {
   auto name = [&](ZaDbStub* id) -> std::string {
     if (!id) return "null";
     if (names) return names(id);
     return "h" + giRecText(id->handle().ascii());
   };
-  const GiRecordedTraits& v = traits.v;
+  const GiRecorderValues& v = traits.v;
   return "{c=" + giRecColor(v.color) + " l=" + name(v.layer) + " lt=" + name(v.linetype) +
          " lw=" + std::to_string(v.lineWeight) + " ts=" + giRecNumber(v.linetypeScale) +
          " tr=" + std::to_string(v.transparency.serializeOut()) + "}";
 }
 
-void RecordingDraw::add(const std::string& line, bool withTraits) {
+void GiDrawRecorder::add(const std::string& line, bool withTraits) {
   log.push_back(std::string(std::size_t(depth) * 2, ' ') + line + (withTraits ? " " + traitsText() : ""));
 }
 
-std::vector<std::string> RecordingDraw::geometryLines() const {
+std::vector<std::string> GiDrawRecorder::geometryLines() const {
   std::vector<std::string> out;
   for (const std::string& l : log) {
     std::string t = l.substr(l.find_first_not_of(' '));
@@ -143,11 +143,11 @@ std::vector<std::string> RecordingDraw::geometryLines() const {
   return out;
 }
 
-void RecordingDraw::drawNested(const ZaGiDrawable* d) {
+void GiDrawRecorder::drawNested(const ZaGiDrawable* d) {
   if (!d) return;
   ZaRxClass* cls = d->isA();
   add("draw " + (cls ? giRecText(cls->name()) : std::string("?")), false);
-  GiRecordedTraits saved = traits.v;
+  GiRecorderValues saved = traits.v;
   std::uint32_t flags = d->setAttributes(&traits);
   // By-block values take those of the drawable that drew this one.
   if (traits.v.color.isByBlock() && !saved.color.isByLayer()) traits.v.color = saved.color;
@@ -167,13 +167,13 @@ void RecordingDraw::drawNested(const ZaGiDrawable* d) {
   traits.v = saved;
 }
 
-void RecordingDraw::drawTop(const ZaGiDrawable* d) {
-  traits.v = GiRecordedTraits();
+void GiDrawRecorder::drawTop(const ZaGiDrawable* d) {
+  traits.v = GiRecorderValues();
   drawNested(d);
 }
 
-void RecordingDraw::drawViewport(const ZaGiDrawable* d) {
-  traits.v = GiRecordedTraits();
+void GiDrawRecorder::drawViewport(const ZaGiDrawable* d) {
+  traits.v = GiRecorderValues();
   inViewport = true;
   drawNested(d);
   inViewport = false;
@@ -181,150 +181,150 @@ void RecordingDraw::drawViewport(const ZaGiDrawable* d) {
 
 // ----- Geometry -----
 template <class B>
-ZaGeMatrix3d GiRecordingGeometry<B>::getModelToWorldTransform() const {
+ZaGeMatrix3d GiRecorderGeometry<B>::getModelToWorldTransform() const {
   return m_rec.transforms.back();
 }
 template <class B>
-ZaGeMatrix3d GiRecordingGeometry<B>::getWorldToModelTransform() const {
+ZaGeMatrix3d GiRecorderGeometry<B>::getWorldToModelTransform() const {
   return m_rec.transforms.back().inverse();
 }
 template <class B>
-void GiRecordingGeometry<B>::pushModelTransform(const ZaGeVector3d& normal) {
+void GiRecorderGeometry<B>::pushModelTransform(const ZaGeVector3d& normal) {
   pushModelTransform(ZaGeMatrix3d::planeToWorld(normal));
 }
 template <class B>
-void GiRecordingGeometry<B>::pushModelTransform(const ZaGeMatrix3d& xfm) {
+void GiRecorderGeometry<B>::pushModelTransform(const ZaGeMatrix3d& xfm) {
   m_rec.transforms.push_back(m_rec.transforms.back() * xfm);
 }
 template <class B>
-void GiRecordingGeometry<B>::popModelTransform() {
+void GiRecorderGeometry<B>::popModelTransform() {
   if (m_rec.transforms.size() > 1) m_rec.transforms.pop_back();
   else m_rec.add("unbalanced popModelTransform", false);
 }
 template <class B>
-void GiRecordingGeometry<B>::circle(const ZaGePoint3d& c, double r, const ZaGeVector3d&) {
+void GiRecorderGeometry<B>::circle(const ZaGePoint3d& c, double r, const ZaGeVector3d&) {
   m_rec.add("circle " + m_rec.point(c) + " r=" + giRecNumber(r * m_rec.transforms.back().scale()));
 }
 template <class B>
-void GiRecordingGeometry<B>::circle(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c) {
+void GiRecorderGeometry<B>::circle(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c) {
   m_rec.add("circle3 " + m_rec.point(a) + " " + m_rec.point(b) + " " + m_rec.point(c));
 }
 template <class B>
-void GiRecordingGeometry<B>::circularArc(const ZaGePoint3d& c, double r, const ZaGeVector3d&, const ZaGeVector3d&,
+void GiRecorderGeometry<B>::circularArc(const ZaGePoint3d& c, double r, const ZaGeVector3d&, const ZaGeVector3d&,
                                          double sweep, ZaGiArcType) {
   m_rec.add("arc " + m_rec.point(c) + " r=" + giRecNumber(r * m_rec.transforms.back().scale()) +
             " sweep=" + giRecNumber(sweep));
 }
 template <class B>
-void GiRecordingGeometry<B>::circularArc(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c,
+void GiRecorderGeometry<B>::circularArc(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& c,
                                          ZaGiArcType) {
   m_rec.add("arc3 " + m_rec.point(a) + " " + m_rec.point(b) + " " + m_rec.point(c));
 }
 template <class B>
-void GiRecordingGeometry<B>::polyline(std::int32_t n, const ZaGePoint3d* pts, const ZaGeVector3d*, std::int64_t) {
+void GiRecorderGeometry<B>::polyline(std::int32_t n, const ZaGePoint3d* pts, const ZaGeVector3d*, std::int64_t) {
   std::string line = "polyline";
   for (std::int32_t i = 0; i < n; ++i) line += " " + m_rec.point(pts[i]);
   m_rec.add(line);
 }
 template <class B>
-void GiRecordingGeometry<B>::polygon(std::int32_t n, const ZaGePoint3d* pts) {
+void GiRecorderGeometry<B>::polygon(std::int32_t n, const ZaGePoint3d* pts) {
   std::string line = "polygon";
   for (std::int32_t i = 0; i < n; ++i) line += " " + m_rec.point(pts[i]);
   m_rec.add(line);
 }
 template <class B>
-void GiRecordingGeometry<B>::pline(const ZaGiPolyline&, std::uint32_t from, std::uint32_t n) {
+void GiRecorderGeometry<B>::pline(const ZaGiPolyline&, std::uint32_t from, std::uint32_t n) {
   m_rec.add("pline from=" + std::to_string(from) + " n=" + std::to_string(n));
 }
 template <class B>
-void GiRecordingGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData*,
+void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData*,
                                   const ZaGiFaceData*, const ZaGiVertexData*) {
   m_rec.add("mesh " + std::to_string(rows) + "x" + std::to_string(cols));
 }
 template <class B>
-void GiRecordingGeometry<B>::shell(std::int32_t n, const ZaGePoint3d*, std::int32_t faces, const std::int32_t*,
+void GiRecorderGeometry<B>::shell(std::int32_t n, const ZaGePoint3d*, std::int32_t faces, const std::int32_t*,
                                    const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*) {
   m_rec.add("shell vertices=" + std::to_string(n) + " faceList=" + std::to_string(faces));
 }
 template <class B>
-void GiRecordingGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, double h, double,
+void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, double h, double,
                                   double, const ZaString& msg) {
   m_rec.add("text " + m_rec.point(p) + " h=" + giRecNumber(h) + " \"" + giRecText(msg) + "\"");
 }
 template <class B>
-void GiRecordingGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
+void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
                                   std::int32_t length, bool, const ZaGiTextStyle*) {
   ZaString s = length < 0 ? ZaString(msg) : ZaString(msg, length);
   m_rec.add("text " + m_rec.point(p) + " \"" + giRecText(s) + "\"");
 }
 template <class B>
-void GiRecordingGeometry<B>::xline(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+void GiRecorderGeometry<B>::xline(const ZaGePoint3d& a, const ZaGePoint3d& b) {
   m_rec.add("xline " + m_rec.point(a) + " " + m_rec.point(b));
 }
 template <class B>
-void GiRecordingGeometry<B>::ray(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+void GiRecorderGeometry<B>::ray(const ZaGePoint3d& a, const ZaGePoint3d& b) {
   m_rec.add("ray " + m_rec.point(a) + " " + m_rec.point(b));
 }
 template <class B>
-void GiRecordingGeometry<B>::nurbs(const ZaGeNurbCurve3d&) {
+void GiRecorderGeometry<B>::nurbs(const ZaGeNurbCurve3d&) {
   m_rec.add("nurbs");
 }
 template <class B>
-void GiRecordingGeometry<B>::ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) {
+void GiRecorderGeometry<B>::ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) {
   m_rec.add("ellipArc");
 }
 template <class B>
-void GiRecordingGeometry<B>::draw(const ZaGiDrawable* drawable) {
+void GiRecorderGeometry<B>::draw(const ZaGiDrawable* drawable) {
   m_rec.drawNested(drawable);
 }
 template <class B>
-void GiRecordingGeometry<B>::pushClipBoundary(ZaGiClipBoundary*) {
+void GiRecorderGeometry<B>::pushClipBoundary(ZaGiClipBoundary*) {
   m_rec.add("pushClipBoundary", false);
 }
 template <class B>
-void GiRecordingGeometry<B>::popClipBoundary() {
+void GiRecorderGeometry<B>::popClipBoundary() {
   m_rec.add("popClipBoundary", false);
 }
 template <class B>
-void GiRecordingGeometry<B>::worldLine(const ZaGePoint3d points[2]) {
+void GiRecorderGeometry<B>::worldLine(const ZaGePoint3d points[2]) {
   m_rec.add("worldLine " + m_rec.point(points[0]) + " " + m_rec.point(points[1]));
 }
 template <class B>
-void GiRecordingGeometry<B>::image(const ZaGiImageBGRA32&, const ZaGePoint3d& origin, const ZaGeVector3d&,
+void GiRecorderGeometry<B>::image(const ZaGiImageBGRA32&, const ZaGePoint3d& origin, const ZaGeVector3d&,
                                    const ZaGeVector3d&, std::int32_t) {
   m_rec.add("image " + m_rec.point(origin));
 }
 template <class B>
-void GiRecordingGeometry<B>::edge(const ZaArray<ZaGeCurve2d*>& edges) {
+void GiRecorderGeometry<B>::edge(const ZaArray<ZaGeCurve2d*>& edges) {
   m_rec.add("edge n=" + std::to_string(edges.length()));
 }
 
-template class GiRecordingGeometry<ZaGiWorldGeometry>;
-template class GiRecordingGeometry<ZaGiViewportGeometry>;
+template class GiRecorderGeometry<ZaGiWorldGeometry>;
+template class GiRecorderGeometry<ZaGiViewportGeometry>;
 
-void GiRecordingWorldGeometry::setExtents(const ZaGePoint3d* e) {
+void GiRecorderWorldGeometry::setExtents(const ZaGePoint3d* e) {
   m_rec.add("setExtents " + m_rec.point(e[0]) + " " + m_rec.point(e[1]), false);
 }
-void GiRecordingWorldGeometry::startAttributesSegment() { m_rec.add("startAttributesSegment", false); }
+void GiRecorderWorldGeometry::startAttributesSegment() { m_rec.add("startAttributesSegment", false); }
 
-void GiRecordingViewportGeometry::polylineEye(std::uint32_t n, const ZaGePoint3d*) {
+void GiRecorderViewportGeometry::polylineEye(std::uint32_t n, const ZaGePoint3d*) {
   m_rec.add("polylineEye n=" + std::to_string(n));
 }
-void GiRecordingViewportGeometry::polygonEye(std::uint32_t n, const ZaGePoint3d*) {
+void GiRecorderViewportGeometry::polygonEye(std::uint32_t n, const ZaGePoint3d*) {
   m_rec.add("polygonEye n=" + std::to_string(n));
 }
-void GiRecordingViewportGeometry::polylineDc(std::uint32_t n, const ZaGePoint3d*) {
+void GiRecorderViewportGeometry::polylineDc(std::uint32_t n, const ZaGePoint3d*) {
   m_rec.add("polylineDc n=" + std::to_string(n));
 }
-void GiRecordingViewportGeometry::polygonDc(std::uint32_t n, const ZaGePoint3d*) {
+void GiRecorderViewportGeometry::polygonDc(std::uint32_t n, const ZaGePoint3d*) {
   m_rec.add("polygonDc n=" + std::to_string(n));
 }
-void GiRecordingViewportGeometry::rasterImageDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
+void GiRecorderViewportGeometry::rasterImageDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
                                                 const ZaGiRasterImage*, const ZaGePoint2d*, std::uint32_t, bool,
                                                 double, double, double) {
   m_rec.add("rasterImageDc " + m_rec.point(o));
 }
-void GiRecordingViewportGeometry::metafileDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
+void GiRecorderViewportGeometry::metafileDc(const ZaGePoint3d& o, const ZaGeVector3d&, const ZaGeVector3d&,
                                              const ZaGiMetafile*, bool, bool) {
   m_rec.add("metafileDc " + m_rec.point(o));
 }

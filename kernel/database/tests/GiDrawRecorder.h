@@ -6,7 +6,7 @@
 // colour, linetype and lineweight resolved against them; its traits end
 // with it, so nothing leaks to the next sibling.
 //
-//   RecordingDraw rec;
+//   GiDrawRecorder rec;
 //   rec.names = [&](ZaDbStub* id) { return db.nameOf(id); };
 //   rec.drawTop(ref.get());
 //   // rec.log: "draw AcDbBlockReference",
@@ -28,7 +28,7 @@
 #include "ZaGeMatrix3d.h"
 
 /// The traits a drawable set, as values.
-struct GiRecordedTraits {
+struct GiRecorderValues {
   ZaCmEntityColor color{ZaCmEntityColor::kByLayer};
   ZaDbStub* layer = nullptr;
   ZaDbStub* linetype = nullptr;
@@ -44,9 +44,9 @@ struct GiRecordedTraits {
 };
 
 /// Sub-entity traits that keep what they are given.
-class GiRecordingTraits : public GiNeutralTraits {
+class GiRecorderTraits : public GiNeutralTraits {
  public:
-  GiRecordedTraits v;
+  GiRecorderValues v;
   void setColor(std::uint16_t index) override { v.color.setColorIndex(std::int16_t(index)); }
   void setTrueColor(const ZaCmEntityColor& c) override { v.color = c; }
   void setLayer(ZaDbStub* id) override { v.layer = id; }
@@ -71,13 +71,13 @@ class GiRecordingTraits : public GiNeutralTraits {
   ZaCmTransparency transparency() const override { return v.transparency; }
 };
 
-class RecordingDraw;
+class GiDrawRecorder;
 
 /// The logging geometry over either geometry interface.
 template <class Base>
-class GiRecordingGeometry : public ZaStaticRxObject<Base> {
+class GiRecorderGeometry : public ZaStaticRxObject<Base> {
  public:
-  explicit GiRecordingGeometry(RecordingDraw& rec) : m_rec(rec) {}
+  explicit GiRecorderGeometry(GiDrawRecorder& rec) : m_rec(rec) {}
   ZaGeMatrix3d getModelToWorldTransform() const override;
   ZaGeMatrix3d getWorldToModelTransform() const override;
   void pushModelTransform(const ZaGeVector3d& normal) override;
@@ -113,19 +113,19 @@ class GiRecordingGeometry : public ZaStaticRxObject<Base> {
   void edge(const ZaArray<ZaGeCurve2d*>&) override;
 
  protected:
-  RecordingDraw& m_rec;
+  GiDrawRecorder& m_rec;
 };
 
-class GiRecordingWorldGeometry : public GiRecordingGeometry<ZaGiWorldGeometry> {
+class GiRecorderWorldGeometry : public GiRecorderGeometry<ZaGiWorldGeometry> {
  public:
-  using GiRecordingGeometry::GiRecordingGeometry;
+  using GiRecorderGeometry::GiRecorderGeometry;
   void setExtents(const ZaGePoint3d* extents) override;
   void startAttributesSegment() override;
 };
 
-class GiRecordingViewportGeometry : public GiRecordingGeometry<ZaGiViewportGeometry> {
+class GiRecorderViewportGeometry : public GiRecorderGeometry<ZaGiViewportGeometry> {
  public:
-  using GiRecordingGeometry::GiRecordingGeometry;
+  using GiRecorderGeometry::GiRecorderGeometry;
   void polylineEye(std::uint32_t n, const ZaGePoint3d* pts) override;
   void polygonEye(std::uint32_t n, const ZaGePoint3d* pts) override;
   void polylineDc(std::uint32_t n, const ZaGePoint3d* pts) override;
@@ -137,10 +137,10 @@ class GiRecordingViewportGeometry : public GiRecordingGeometry<ZaGiViewportGeome
 };
 
 /// The recorder with its world and viewport draw contexts.
-class RecordingDraw {
+class GiDrawRecorder {
  public:
-  RecordingDraw();
-  ~RecordingDraw();
+  GiDrawRecorder();
+  ~GiDrawRecorder();
 
   /// Names ids in the log; the default prints the handle.
   std::function<std::string(ZaDbStub*)> names;
@@ -166,7 +166,7 @@ class RecordingDraw {
   std::string point(const ZaGePoint3d& p) const;
   std::string traitsText() const;
   std::vector<ZaGeMatrix3d> transforms{ZaGeMatrix3d()};
-  GiRecordingTraits traits;
+  GiRecorderTraits traits;
   int depth = 0;
   bool inViewport = false;
 
