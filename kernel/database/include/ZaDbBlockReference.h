@@ -37,10 +37,34 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   /// Attributes only.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
   bool seqendShouldPresent() const override { return !firstSubEntId().isNull(); }
+  /// Only a reference with attributes gets a sequence end.
+  void addSeqEndIfNotPresent() override {
+    if (!firstSubEntId().isNull()) ZaEntitySeqEndContainer::addSeqEndIfNotPresent();
+  }
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode, ZaBinaryData* graphics) override {
     return ZaDbEntityImpl::dxfReadData(filer, groupCode, graphics);
   }
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode) override { return dxfReadData(filer, groupCode, nullptr); }
+
+  /// Moves the reference from the old block's list to the new one's.
+  void setBlockRecordId(ZaDbObject* self, const ZaDbObjectId& id);
+
+  // The reference passes property changes to its sequence end only; its
+  // attributes keep their own properties.
+  void setSubentsColorIndex(std::uint16_t) override {}
+  void setSubentsColor(const ZaCmColor&) override {}
+  void setSubentsTransparency(const ZaCmTransparency&) override {}
+  void setSubentsLinetypeScale(double) override {}
+  void setSubentsVisibility(ZaDb::Visibility) override {}
+  void setSubentsLineWeight(ZaDb::LineWeight) override {}
+  void setSubentsColorId(const ZaDbObjectId& id) override;
+  void setSubentsLayer(const ZaDbObjectId& id) override;
+  void setSubentsLinetype(const ZaDbObjectId& id) override;
+  void setSubentsMaterial(const ZaDbObjectId& id) override;
+  void setSubentsVisualStyle(const ZaDbObjectId& id, ZaDbEntity::VisualStyleType type) override;
+  void setSubentsPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id) override;
+  void setSubentsPropertiesFrom(const ZaDbEntity* source) override;
+  void setSubentsDatabaseDefaults(ZaDbDatabase* db) override;
 
   /// The block record opened for read (not erased); null when it does not
   /// open or is no block record.
@@ -107,6 +131,17 @@ class ZaDbBlockReference : public ZaDbEntity {
   ZaDbObjectId appendAttribute(ZaDbEntity* attribute);
   ZaSmartPtr<ZaDbObjectIterator> attributeIterator() const;
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+
+  /// A modified reference gets its sequence end when it has attributes,
+  /// and joins its block's list of references.
+  void subClose() override;
+  /// The list entry passes to a block reference that takes the id over;
+  /// for any other object it is removed.
+  void subHandOverTo(ZaDbObject* newObject) override;
+  /// Same class: the whole copy; another block reference class: the
+  /// block-reference fields and extended data, keeping this reference's
+  /// persistent reactors; anything else ZaError(eWrongObjectType).
+  void copyFrom(const ZaRxObject* source) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -7,6 +7,8 @@
 // filing and the rest of the record.
 #pragma once
 
+#include <vector>
+
 #include "ZaDbEntityContainer.h"
 #include "ZaDbObject.h"
 #include "ZaGePoint3d.h"
@@ -20,7 +22,15 @@ class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer
   /// Every entity may be owned by a block.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
 
+  /// Adds a reference's id to the record's list once; false for a null
+  /// record or id.
+  static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
+  /// Opens the record (erased allowed) and takes the id off its list.
+  static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
+
   ZaString m_name;
+  /// The block references that insert this block.
+  std::vector<ZaDbObjectId> m_references;
   ZaGePoint3d m_origin;
   int m_xrefStatus = 0;
   std::uint8_t m_blockScaling = 0;
@@ -51,6 +61,8 @@ class ZaDbBlockTableRecord : public ZaDbObject {
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
   ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// The ids of the references that insert the block.
+  std::vector<ZaDbObjectId> getBlockReferenceIds() const;
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

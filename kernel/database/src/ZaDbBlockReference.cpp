@@ -115,13 +115,6 @@ ZaDbObjectId ZaDbBlockReference::blockTableRecord() const {
   return refImpl()->m_blockRecordId;
 }
 
-// TODO-INTEGRATION: the block record's list of references follows the
-// record id once the symbol tables keep it.
-void ZaDbBlockReference::setBlockTableRecord(const ZaDbObjectId& id) {
-  assertWriteEnabled();
-  refImpl()->m_blockRecordId = id;
-}
-
 ZaGePoint3d ZaDbBlockReference::position() const {
   assertReadEnabled();
   return refImpl()->m_position;

@@ -1,6 +1,8 @@
 // The block record stand-in: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
+#include <algorithm>
+
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -80,4 +82,25 @@ ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
 ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
   assertReadEnabled();
   return blockImpl()->newIterator(atBeginning, skipErased);
+}
+
+std::vector<ZaDbObjectId> ZaDbBlockTableRecord::getBlockReferenceIds() const {
+  assertReadEnabled();
+  return blockImpl()->m_references;
+}
+
+bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
+  if (!record || refId.isNull()) return false;
+  auto& list = record->m_references;
+  if (std::find(list.begin(), list.end(), refId) == list.end()) list.push_back(refId);
+  return true;
+}
+
+void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
+  if (!record) return;
+  auto& list = record->blockImpl()->m_references;
+  list.erase(std::remove(list.begin(), list.end(), refId), list.end());
 }

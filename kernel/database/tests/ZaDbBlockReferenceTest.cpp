@@ -420,3 +420,37 @@ TEST(ZaDbBlockReference, TransformChangesThePlacement) {
   EXPECT_TRUE(mirrored->blockTransform().isEqualTo(mirrorYZ * ref->blockTransform(), ZaGeTol(1e-9)));
   EXPECT_EQ(mirrored->blockTableRecord(), ref->blockTableRecord());
 }
+
+// The reference is in its block's list of references once; changing the
+// block moves it; a block that does not open leaves it out of every list.
+TEST(ZaDbBlockReference, BlockReferenceLists) {
+  EntityFixture f;
+  ZaDbObjectId a = f.db->addBlock(L"A"), b = f.db->addBlock(L"B");
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, a);
+  ZaDbObjectId refId = ref->objectId();
+  ref = nullptr;
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(a)->getBlockReferenceIds(), std::vector<ZaDbObjectId>{refId});
+  f.write<ZaDbBlockReference>(refId)->setRotation(1.0);  // closing again adds nothing
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(a)->getBlockReferenceIds().size(), 1u);
+  f.write<ZaDbBlockReference>(refId)->setBlockTableRecord(b);
+  EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(a)->getBlockReferenceIds().empty());
+  EXPECT_EQ(f.read<ZaDbBlockTableRecord>(b)->getBlockReferenceIds(), std::vector<ZaDbObjectId>{refId});
+  f.write<ZaDbBlockReference>(refId)->setBlockTableRecord(f.db->layerIdOf(L"0"));
+  EXPECT_TRUE(f.read<ZaDbBlockTableRecord>(b)->getBlockReferenceIds().empty());
+}
+
+// Copying between references of one class copies everything; from
+// another class it throws.
+TEST(ZaDbBlockReference, CopyFrom) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> source = reference(f, f.db->addBlock(L"S"));
+  source->setPosition(ZaGePoint3d(4, 5, 6));
+  source->setColorIndex(3);
+  ZaSmartPtr<ZaDbBlockReference> target(new ZaDbBlockReference, kZaRxObjAttach);
+  target->copyFrom(source.get());
+  EXPECT_EQ(target->position(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(target->colorIndex(), 3);
+  EXPECT_EQ(target->blockTableRecord(), source->blockTableRecord());
+  ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(target->copyFrom(line.get()), eWrongObjectType);
+}

@@ -109,8 +109,8 @@ TEST(ZaEntityContainer, IteratorEdges) {
 }
 
 // The walk over a block reference yields its live attributes, then the
-// sequence end, then nothing; propagation reaches erased attributes and
-// the sequence end.
+// sequence end, then nothing. A reference passes property changes to its
+// sequence end only: its attributes keep their own.
 TEST(ZaEntityContainer, WalkAndPropagationWithSequenceEnd) {
   EntityFixture f;
   ZaDbBlockReference* raw = new ZaDbBlockReference;
@@ -132,10 +132,21 @@ TEST(ZaEntityContainer, WalkAndPropagationWithSequenceEnd) {
 
   ZaDbObjectId walls = f.db->addLayer(L"Walls");
   ref->setLayer(walls);
-  for (ZaDbObjectId id : {attributes[0], attributes[1], attributes[2], end})
-    EXPECT_EQ(ZaDbEntity::cast(id.safeOpenObject(ZaDb::kForRead, true).get())->layerId(), walls);
+  EXPECT_EQ(f.read<ZaDbSequenceEnd>(end)->layerId(), walls);
+  EXPECT_EQ(f.read<EntTestAttribute>(attributes[0])->layer(), ZaString(L"0"));
   ref->setVisibility(ZaDb::kInvisible);
-  EXPECT_EQ(f.read<EntTestAttribute>(attributes[0])->visibility(), ZaDb::kInvisible);
+  EXPECT_EQ(f.read<EntTestAttribute>(attributes[0])->visibility(), ZaDb::kVisible);
+
+  // A block record passes every change to all its entities, erased ones
+  // included.
+  ZaDbObjectId block = f.db->addBlock(L"B");
+  ZaDbObjectId live = f.db->append(block, new EntTestLine);
+  ZaDbObjectId erased = f.db->append(block, new EntTestLine);
+  f.write<EntTestLine>(erased)->erase();
+  ZaSmartPtr<ZaDbBlockTableRecord> record = f.write<ZaDbBlockTableRecord>(block);
+  record->blockImpl()->setSubentsLayer(walls);
+  EXPECT_EQ(f.read<EntTestLine>(live)->layerId(), walls);
+  EXPECT_EQ(ZaDbEntity::cast(erased.safeOpenObject(ZaDb::kForRead, true).get())->layerId(), walls);
 }
 
 // A linked list of entities in damaged data that comes back to an entity
