@@ -19,6 +19,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer
   ZaDbBlockTableRecordImpl() : ZaEntityContainer(16) {}
   ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockTableRecordImpl*>(this); }
   ZaObjectContainer* objectContainer() override { return this; }
+  /// Leaves the list pending until its first use; the loader reads the
+  /// chain from the first entity on.
+  void loadAc15Content(ZaDbDwgFiler* filer) override;
   /// Every entity may be owned by a block.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
 

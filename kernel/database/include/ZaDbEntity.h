@@ -13,8 +13,10 @@
 #include "ZaDbFields.h"
 #include "ZaDbObject.h"
 #include "ZaGePoint3d.h"
+#include "ZaSharedPtr.h"
 
 class ZaEntityContainer;
+class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
 
@@ -43,6 +45,13 @@ std::uint8_t lineWeightIndex(ZaDb::LineWeight weight);
 /// The weight of an index; an unknown index reads as by layer.
 ZaDb::LineWeight lineWeightByIndex(std::uint8_t index);
 }  // namespace ZaDbUtils
+
+/// The previous and next entity of an owner's list in the R2000-and-earlier
+/// file form, carried by each entity of the list while it is filed.
+struct ZaEntityStub {
+  ZaDbObjectId prev;
+  ZaDbObjectId next;
+};
 
 /// The record of an entity: the common properties. A new record is by
 /// layer in everything, linetype scale 1, visible, with no property marked
@@ -100,6 +109,17 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDb::PlotStyleNameType plotStyleNameType() const {
     return ZaDb::PlotStyleNameType(m_plotStyleType < 0 ? 0 : m_plotStyleType);
   }
+  /// Stores both ids in the stub (made when missing); two null ids drop it.
+  void attachEntityStub(const ZaDbObjectId& prev, const ZaDbObjectId& next);
+  void attachEntityStub(const ZaSharedPtr<ZaEntityStub>& stub) { m_stub = stub; }
+  /// The stub, which the record no longer holds.
+  ZaSharedPtr<ZaEntityStub> detachEntityStub();
+  bool hasEntityStub() const { return !m_stub.isNull(); }
+  /// The ids of the entity's stub; null without entity or stub.
+  static ZaDbObjectId getNextEntId(const ZaDbEntity* entity);
+  static ZaDbObjectId getPrevEntId(const ZaDbEntity* entity);
+  /// An entity that still carries list links is not erased for good.
+  bool subErasePermanently() override { return !hasEntityStub(); }
   /// Resizes the graphics data to `size` bytes; null for 0.
   std::uint8_t* getGrDataBuffer(std::uint32_t size);
   const ZaBinaryData& grData() const { return m_grData; }
@@ -123,6 +143,7 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDbObjectId m_plotStyleId;
   ZaDbObjectId m_visualStyleIds[3];
   ZaBinaryData m_grData;
+  ZaSharedPtr<ZaEntityStub> m_stub;
 };
 
 /// The base of every entity. Reading accessors need read access and
@@ -131,6 +152,7 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
 class ZaDbEntity : public ZaDbObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbEntity);
+  friend class ZaDbEntityImpl;
   enum VisualStyleType { kFullVisualStyle = 0, kFaceVisualStyle = 1, kEdgeVisualStyle = 2 };
 
   ZaDbEntity();
@@ -278,6 +300,8 @@ class ZaDbEntity : public ZaDbObject {
   void dwgInFileColor(ZaDbDwgFiler* filer);
   void dwgOutFileColor(ZaDbDwgFiler* filer) const;
   void dwgOutMemoryExtras(ZaDbDwgFiler* filer) const;
+  void dwgOutListLinks(ZaDbDwgFiler* filer) const;
+  void dwgInListLinks(ZaDbDwgFiler* filer, ZaDbDatabase* db);
   void dwgInMemoryExtras(ZaDbDwgFiler* filer);
   void dxfOutSpace(ZaDbDxfFiler* filer) const;
   void dxfOutLinetype(ZaDbDxfFiler* filer, bool upperCase) const;

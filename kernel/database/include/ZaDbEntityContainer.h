@@ -124,6 +124,22 @@ class ZaEntityContainer : public ZaObjectContainer {
   /// Writes the record of every live entry (file filers only).
   virtual void dxfOutFields(ZaDbDxfFiler* filer) const;
   void clearAc15List();
+  /// Converts a pending R2000 list into entries (closeInput).
+  void verifyContent(ZaAuditInfo* audit = nullptr);
+  /// Walks the pending list from its first entity through the entities'
+  /// next links into the entries, taking the links off. A chain that comes
+  /// back to an entity already taken (damaged data) stops there. A walk
+  /// that does not end at the recorded last entity is reported: with an
+  /// audit it is repaired from the last entity backwards (message 760),
+  /// without one as a host warning (eInvalidInput).
+  void closeInput(ZaAuditInfo* audit = nullptr);
+  /// The first and last pending ids as read; then loadAc15Content.
+  void loadAc15List(ZaDbDwgFiler* filer);
+  /// Converts at once (block records leave it to the first use).
+  virtual void loadAc15Content(ZaDbDwgFiler* filer);
+  /// The R2000 form: first and last live entry, and links put on each
+  /// entity for its own record to write.
+  void saveAc15List(ZaDbDwgFiler* filer) const;
 
   virtual void setSubentsColorIndex(std::uint16_t index);
   virtual void setSubentsColor(const ZaCmColor& color);
@@ -147,6 +163,7 @@ class ZaEntityContainer : public ZaObjectContainer {
   void checkAppendState() const;
   ZaDbObjectId idOf(const ZaDbContainerEntry& entry) const;
   std::size_t positionAfter(const ZaDbEntity* after) const;
+  void repairAc15List(ZaAuditInfo* audit, const ZaDbObjectId& foundLast);
 };
 
 /// A container closed by a sequence-end entity.

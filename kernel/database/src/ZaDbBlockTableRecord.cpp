@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbDwgFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -103,4 +104,8 @@ void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, c
   if (!record) return;
   auto& list = record->blockImpl()->m_references;
   list.erase(std::remove(list.begin(), list.end(), refId), list.end());
+}
+
+void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
+  if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
 }

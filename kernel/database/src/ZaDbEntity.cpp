@@ -88,6 +88,32 @@ void ZaDbEntityImpl::setPropertiesFrom(const ZaDbEntityImpl* src, bool takeDatab
   setThickness(src->thickness());
 }
 
+void ZaDbEntityImpl::attachEntityStub(const ZaDbObjectId& prev, const ZaDbObjectId& next) {
+  if (prev.isNull() && next.isNull()) {
+    m_stub = nullptr;
+    return;
+  }
+  if (m_stub.isNull()) m_stub = ZaSharedPtr<ZaEntityStub>(new ZaEntityStub);
+  m_stub->prev = prev;
+  m_stub->next = next;
+}
+
+ZaSharedPtr<ZaEntityStub> ZaDbEntityImpl::detachEntityStub() {
+  ZaSharedPtr<ZaEntityStub> out = m_stub;
+  m_stub = nullptr;
+  return out;
+}
+
+ZaDbObjectId ZaDbEntityImpl::getNextEntId(const ZaDbEntity* entity) {
+  ZaDbEntityImpl* r = entity ? entity->entityImpl() : nullptr;
+  return r && r->hasEntityStub() ? r->m_stub->next : ZaDbObjectId();
+}
+
+ZaDbObjectId ZaDbEntityImpl::getPrevEntId(const ZaDbEntity* entity) {
+  ZaDbEntityImpl* r = entity ? entity->entityImpl() : nullptr;
+  return r && r->hasEntityStub() ? r->m_stub->prev : ZaDbObjectId();
+}
+
 // ----- Entity -----
 ZaDbEntity::ZaDbEntity() : ZaDbObject(new ZaDbEntityImpl) {}
 ZaDbEntity::ZaDbEntity(ZaDbEntityImpl* impl) : ZaDbObject(impl) {}

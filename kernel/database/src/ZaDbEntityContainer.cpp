@@ -9,6 +9,19 @@
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaError.h"
 
+namespace {
+/// The list links an entity carries; false when it does not open.
+bool zaDbEntityLinks(const ZaDbObjectId& id, ZaDbObjectId& prev, ZaDbObjectId& next) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead, true) != eOk) return false;
+  ZaSmartPtr<ZaDbEntity> e = ZaDbEntity::cast(obj.get());
+  if (!e) return false;
+  prev = ZaDbEntityImpl::getPrevEntId(e.get());
+  next = ZaDbEntityImpl::getNextEntId(e.get());
+  return true;
+}
+}  // namespace
+
 // ----- ZaObjectContainer -----
 ZaObjectContainer::ZaObjectContainer(unsigned pageSize) {
   if (pageSize == 0) throw ZaError(eInvalidInput);
@@ -98,7 +111,7 @@ ZaDbContainerEntry ZaEntityContainer::appendEntity(ZaDbEntity* entity) {
 
 ZaSmartPtr<ZaDbObjectIterator> ZaEntityContainer::newIterator(bool atBeginning, bool skipErased) const {
   ZaSmartPtr<ZaDbObjectIterator> it;
-  if (!isFullyLoaded()) it = ZaDbAc15ListObjectIteratorImpl::make(m_firstPending, m_lastPending);
+  if (!isFullyLoaded()) it = ZaDbAc15ListObjectIteratorImpl::make(m_firstPending, m_lastPending, &zaDbEntityLinks);
   else it = ZaDbObjectIteratorImpl::make(&m_entries, !m_dbroContent);
   it->start(atBeginning, skipErased);
   return it;
@@ -113,6 +126,7 @@ ZaDbObjectId ZaEntityContainer::idOf(const ZaDbContainerEntry& entry) const {
 }
 
 ZaDbObjectId ZaEntityContainer::append(ZaDbEntity* entity) {
+  verifyContent();
   checkAppendState();
   ZaDbContainerEntry e = appendEntity(entity);
   m_entries.push_back(e);
@@ -130,6 +144,7 @@ std::size_t ZaEntityContainer::positionAfter(const ZaDbEntity* after) const {
 }
 
 ZaDbObjectId ZaEntityContainer::insertAt(const ZaDbEntity* after, ZaDbEntity* entity) {
+  verifyContent();
   checkAppendState();
   std::size_t pos = positionAfter(after);
   ZaDbContainerEntry e = appendEntity(entity);
@@ -207,7 +222,9 @@ void ZaEntityContainer::insertEntityAt(int position, const ZaDbObjectId& id) {
 
 void ZaEntityContainer::copyFrom(const ZaEntityContainer* other) {
   if (!other) return;
+  clearAc15List();
   clearEntityList();
+  const_cast<ZaEntityContainer*>(other)->verifyContent();
   for (auto it = other->newIterator(true, true); !it->done(); it->step(true, true)) {
     ZaSmartPtr<ZaDbEntity> source = it->entity(ZaDb::kForRead);
     ZaSmartPtr<ZaDbEntity> copy = source ? ZaDbEntity::cast(source->clone().get()) : ZaSmartPtr<ZaDbEntity>();
@@ -217,7 +234,9 @@ void ZaEntityContainer::copyFrom(const ZaEntityContainer* other) {
 
 void ZaEntityContainer::setIdsFrom(const ZaEntityContainer* other) {
   if (!other) return;
+  clearAc15List();
   clearEntityList();
+  const_cast<ZaEntityContainer*>(other)->verifyContent();
   for (const ZaDbContainerEntry& e : other->m_entries)
     if (e.id && !isDeleted(e)) m_entries.push_back({e.id, nullptr});
 }

@@ -72,13 +72,11 @@ ZaResult ZaDbEntity::dwgInFields(ZaDbDwgFiler* filer) {
   return eOk;
 }
 
-// TODO-INTEGRATION: the previous and next entity of the R2000-and-earlier
-// list form are null here until entity stubs land with owned-entity filing.
 void ZaDbEntity::dwgOutMemoryExtras(ZaDbDwgFiler* filer) const {
   ZaDb::FilerType type = filer->filerType();
   if (type == ZaDb::kPageFiler) {
-    filer->wrSoftPointerId(ZaDbObjectId());
-    filer->wrSoftPointerId(ZaDbObjectId());
+    filer->wrSoftPointerId(ZaDbEntityImpl::getPrevEntId(this));
+    filer->wrSoftPointerId(ZaDbEntityImpl::getNextEntId(this));
   }
   if (zaDbEntFilesGraphics(type)) {
     const ZaBinaryData& data = entityImpl()->grData();
@@ -91,8 +89,9 @@ void ZaDbEntity::dwgOutMemoryExtras(ZaDbDwgFiler* filer) const {
 void ZaDbEntity::dwgInMemoryExtras(ZaDbDwgFiler* filer) {
   ZaDb::FilerType type = filer->filerType();
   if (type == ZaDb::kPageFiler) {
-    filer->rdSoftPointerId();
-    filer->rdSoftPointerId();
+    ZaDbObjectId prev = filer->rdSoftPointerId();
+    ZaDbObjectId next = filer->rdSoftPointerId();
+    if (!prev.isNull() || !next.isNull()) entityImpl()->attachEntityStub(prev, next);
   }
   if (zaDbEntFilesGraphics(type)) {
     std::int32_t size = filer->rdInt32();
@@ -132,9 +131,7 @@ void ZaDbEntity::dwgOutFileFields(ZaDbDwgFiler* filer) const {
       filer->wrInt32(0);
       filer->wrInt32(0);
     } else {
-      filer->wrBool(false);  // links follow: none without entity stubs
-      filer->wrSoftPointerId(ZaDbObjectId());
-      filer->wrSoftPointerId(ZaDbObjectId());
+      dwgOutListLinks(filer);
     }
   }
   dwgOutFileColor(filer);
@@ -164,6 +161,36 @@ void ZaDbEntity::dwgOutFileFields(ZaDbDwgFiler* filer) const {
   }
   filer->wrInt16(r->isInvisible() ? 1 : 0);
   filer->wrInt8(std::int8_t(r->m_lineWeightIndex));
+}
+
+/// The links are taken off the entity as they are written; neighbours at
+/// handles h - 1 and h + 1 need no ids.
+void ZaDbEntity::dwgOutListLinks(ZaDbDwgFiler* filer) const {
+  ZaSharedPtr<ZaEntityStub> stub = entityImpl()->detachEntityStub();
+  ZaDbObjectId prev = stub.isNull() ? ZaDbObjectId() : stub->prev;
+  ZaDbObjectId next = stub.isNull() ? ZaDbObjectId() : stub->next;
+  std::uint64_t h = std::uint64_t(getDbHandle());
+  bool noLinks = std::uint64_t(prev.getHandle()) == h - 1 && std::uint64_t(next.getHandle()) == h + 1;
+  filer->wrBool(noLinks);
+  if (noLinks) return;
+  // TODO-INTEGRATION: the DWG file stream writes the two as relative soft
+  // pointers (wrRelativeSoftPointerId) once the bit stream is a filer.
+  filer->wrSoftPointerId(prev);
+  filer->wrSoftPointerId(next);
+}
+
+void ZaDbEntity::dwgInListLinks(ZaDbDwgFiler* filer, ZaDbDatabase* db) {
+  ZaDbObjectId prev, next;
+  if (!filer->rdBool()) {
+    prev = filer->rdSoftPointerId();
+    next = filer->rdSoftPointerId();
+  } else if (db) {
+    std::uint64_t h = std::uint64_t(getDbHandle());
+    prev = db->getZaDbObjectId(ZaDbHandle(h - 1), false);
+    next = db->getZaDbObjectId(ZaDbHandle(h + 1), false);
+  }
+  entityImpl()->attachEntityStub(prev, next);
+  if (!next.isNull()) filer->addReference(next, ZaDb::kSoftOwnershipRef);
 }
 
 void ZaDbEntity::dwgOutFileColor(ZaDbDwgFiler* filer) const {
@@ -207,9 +234,8 @@ void ZaDbEntity::dwgInFileFields(ZaDbDwgFiler* filer) {
     if (!isDBRO()) {
       filer->rdInt32();
       filer->rdInt32();
-    } else if (!filer->rdBool()) {
-      filer->rdSoftPointerId();
-      filer->rdSoftPointerId();
+    } else {
+      dwgInListLinks(filer, db);
     }
   }
   dwgInFileColor(filer);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "DbEntityTestSupport.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbTestFilers.h"
 
 namespace {
 ZaDbBlockTableRecordImpl* blockImpl(const ZaSmartPtr<ZaDbBlockTableRecord>& b) { return b->blockImpl(); }
@@ -191,4 +193,79 @@ TEST(ZaEntityContainer, BlockIdThroughOwners) {
   static_cast<ZaDbStub*>(refId)->setOwner(attribute);
   ZaDbObjectId found = f.read<EntTestAttribute>(attribute)->blockId();
   EXPECT_TRUE(found == refId || found == attribute);
+}
+
+// The R2000 list form: a block writes its first and last entity and puts
+// the links on its entities; each entity writes its links (none needed for
+// neighbouring handles) and takes them off; reading back, the pending
+// list is walked through the links and converted into the same entries.
+TEST(ZaEntityContainer, R2000ListRoundTrip) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"B");
+  std::vector<ZaDbObjectId> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(f.db->append(block, new EntTestLine));
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDwgFiler list;
+  list.ctrl = &ctrl;
+  f.read<ZaDbBlockTableRecord>(block)->blockImpl()->dwgOutFields(&list);
+  std::vector<TestDwgFiler> records(3);
+  for (int i = 0; i < 3; ++i) {
+    records[i].ctrl = &ctrl;
+    f.read<EntTestLine>(ids[i])->dwgOutFields(&records[i]);
+    EXPECT_FALSE(ZaDbEntityImpl::getNextEntId(f.read<EntTestLine>(ids[i]).get()).isValid());
+  }
+  for (int i = 0; i < 3; ++i) {
+    records[i].pos = 0;
+    f.write<EntTestLine>(ids[i])->dwgInFields(&records[i]);
+  }
+  EXPECT_EQ(ZaDbEntityImpl::getNextEntId(f.read<EntTestLine>(ids[0]).get()), ids[1]);
+
+  ZaDbObjectId copy = f.db->addBlock(L"C");
+  ZaSmartPtr<ZaDbBlockTableRecord> record = f.write<ZaDbBlockTableRecord>(copy);
+  list.pos = 0;
+  record->blockImpl()->dwgInFields(&list);
+  EXPECT_FALSE(record->blockImpl()->isFullyLoaded());
+  std::vector<ZaDbObjectId> walked;
+  for (auto it = record->newIterator(); !it->done(); it->step()) walked.push_back(it->objectId());
+  EXPECT_EQ(walked, ids);
+  record->blockImpl()->verifyContent();
+  EXPECT_TRUE(record->blockImpl()->isFullyLoaded());
+  EXPECT_EQ(walk(*record->blockImpl()), ids);
+  EXPECT_FALSE(ZaDbEntityImpl::getNextEntId(f.read<EntTestLine>(ids[0]).get()).isValid());
+}
+
+// Damaged links that come back to an entity stop the conversion there;
+// with an audit the list is repaired from the recorded last entity
+// backwards, each entity taken once.
+TEST(ZaEntityContainer, CyclicR2000LinksAreRepairedOnce) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"B");
+  std::vector<ZaDbObjectId> ids;
+  for (int i = 0; i < 3; ++i) ids.push_back(f.db->append(block, new EntTestLine));
+  auto link = [&](int i, int prev, int next) {
+    ZaSmartPtr<EntTestLine> e = f.write<EntTestLine>(ids[i]);
+    static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(e.get()))
+        ->attachEntityStub(prev < 0 ? ZaDbObjectId() : ids[prev], next < 0 ? ZaDbObjectId() : ids[next]);
+  };
+  link(0, -1, 1);
+  link(1, 0, 0);  // back to the first: a cycle
+  link(2, 1, -1);
+  ZaDbObjectId target = f.db->addBlock(L"T");
+  ZaSmartPtr<ZaDbBlockTableRecord> record = f.write<ZaDbBlockTableRecord>(target);
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDwgFiler pending;
+  pending.ctrl = &ctrl;
+  pending.wrSoftPointerId(ids[0]);
+  pending.wrSoftPointerId(ids[2]);
+  pending.pos = 0;
+  record->blockImpl()->dwgInFields(&pending);
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  record->blockImpl()->verifyContent(&audit);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_EQ(walk(*record->blockImpl()), ids);
 }
