@@ -264,8 +264,28 @@ class ZaDbEntity : public ZaDbObject {
   ZaResult setVisibility(ZaDb::Visibility value, bool doSubents = true);
   virtual ZaDb::Visibility subVisibility() const;
   virtual ZaResult subSetVisibility(ZaDb::Visibility value, bool doSubents);
-  /// In memory only: never filed.
+  /// In memory only: never filed. A resident entity records the change
+  /// for undo.
   void setTempVisibility(ZaDb::Visibility value);
+  ZaDb::Visibility tempVisibility() const;
+  /// Sets the graphics-modified flag to `value`.
+  /// TODO-INTEGRATION: tells the graphics cache model first once graphics
+  /// caches land.
+  void recordGraphicsModified(bool value = true);
+  /// The entity stub passes to the new entity (ZaError_NotThatKindOfClass
+  /// for another kind of object).
+  void subHandOverTo(ZaDbObject* newObject) override;
+  /// Exchanges the entity stubs with the other entity.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
+  /// The object's copy, then the source's owned entities.
+  void copyFrom(const ZaRxObject* source) override;
+
+  // ----- Defaults that entity classes override -----
+  virtual bool isPlanar() const { return false; }
+  virtual ZaGeMatrix3d getEcs() const;
+  virtual int collisionType() const { return 1; }
+  /// Draws with `wd`; the version is not used.
+  virtual void saveAs(ZaGiWorldDraw* wd, ZaDb::DwgVersion version) const;
   void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
   ZaResult transformBy(const ZaGeMatrix3d& m);
   /// eNotApplicable for a uniformly scaled orthogonal matrix, else
@@ -345,6 +365,10 @@ void ZaDbEntityImpl::memoryFields(Self& r, V& v) {
   v.u8(kLineWeightIndex, r.m_lineWeightIndex);
   v.u8(kPropertySet, r.m_propertySet);
 }
+
+/// eNotAnEntity when `id` does not open as an entity; eOk otherwise (the
+/// graphics system is told of the change).
+ZaResult zadbEntUpd(const ZaDbObjectId& id);
 
 /// Writes the stored graphics of entities whose class carries it; the
 /// graphics library registers one.

@@ -84,9 +84,16 @@ ZaResult ZaDbEntity::subSetVisibility(ZaDb::Visibility value, bool doSubents) {
   return eOk;
 }
 
+ZaDb::Visibility ZaDbEntity::tempVisibility() const {
+  assertReadEnabled();
+  return entityImpl()->propertySet(ZaDbEntityImpl::kTempInvisible) ? ZaDb::kInvisible : ZaDb::kVisible;
+}
+
 void ZaDbEntity::setTempVisibility(ZaDb::Visibility value) {
+  assertReadEnabled();
   ZaDbEntityImpl* r = entityImpl();
-  if (isDBRO() && isWriteEnabled()) {
+  if (isDBRO()) {
+    assertWriteEnabled(false, true);
     if (ZaDbDwgFiler* undo = undoFiler()) {
       zaDbWrUndoClass(undo, ZaDbEntity::desc());
       undo->wrInt16(kEntUndoTempVisibility);
@@ -148,4 +155,42 @@ ZaDbObjectId ZaDbEntity::blockId() const {
     id = static_cast<ZaDbStub*>(id)->owner();
   }
   return id;
+}
+
+// ----- Graphics, identity and defaults -----
+void ZaDbEntity::recordGraphicsModified(bool value) { entityImpl()->setFlag(ZaDbObjectImpl::kModifiedGraphics, value); }
+
+void ZaDbEntity::subHandOverTo(ZaDbObject* newObject) {
+  ZaSmartPtr<ZaDbEntity> other = newObject;  // throws for another kind of object
+  other->entityImpl()->attachEntityStub(entityImpl()->detachEntityStub());
+  if (ZaEntityContainer* c = entityImpl()->entContainer()) c->verifyContent();
+}
+
+void ZaDbEntity::subSwapIdWith(const ZaDbObjectId& otherId, bool, bool) {
+  assertWriteEnabled();
+  ZaSmartPtr<ZaDbEntity> other = otherId.safeOpenObject(ZaDb::kForWrite, true);
+  ZaSharedPtr<ZaEntityStub> mine = entityImpl()->detachEntityStub();
+  entityImpl()->attachEntityStub(other->entityImpl()->detachEntityStub());
+  other->entityImpl()->attachEntityStub(mine);
+  if (ZaEntityContainer* c = entityImpl()->entContainer()) c->verifyContent();
+  if (ZaEntityContainer* c = other->entityImpl()->entContainer()) c->verifyContent();
+}
+
+void ZaDbEntity::copyFrom(const ZaRxObject* source) {
+  ZaDbObject::copyFrom(source);
+  ZaEntityContainer* mine = entityImpl()->entContainer();
+  const ZaDbEntity* from = static_cast<const ZaDbEntity*>(source);
+  if (mine) mine->copyFrom(from->entityImpl()->entContainer());
+}
+
+ZaGeMatrix3d ZaDbEntity::getEcs() const { return ZaGeMatrix3d(); }
+
+void ZaDbEntity::saveAs(ZaGiWorldDraw* wd, ZaDb::DwgVersion) const { worldDraw(wd); }
+
+ZaResult zadbEntUpd(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk || !ZaDbEntity::cast(obj.get())) return eNotAnEntity;
+  // TODO-INTEGRATION: a drawn entity tells its graphics cache model once
+  // graphics caches land; an entity never drawn needs nothing.
+  return eOk;
 }

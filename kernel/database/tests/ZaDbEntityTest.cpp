@@ -439,3 +439,26 @@ TEST(ZaDbEntity, DefaultTransformBehaviour) {
   ASSERT_TRUE(copy);
   EXPECT_EQ(static_cast<EntTestLine*>(copy.get())->start, ZaGePoint3d(0, 5, 0));
 }
+
+// Identity hand-over moves the entity's list links to its replacement;
+// entity updates refuse objects that are not entities; the base defaults.
+TEST(ZaDbEntity, HandOverAndDefaults) {
+  EntityFixture f;
+  ZaSmartPtr<EntTestLine> line = residentLine(f);
+  ZaDbObjectId neighbour = f.db->layerIdOf(L"0");
+  static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(line.get()))->attachEntityStub(ZaDbObjectId(), neighbour);
+  ZaSmartPtr<EntTestLine> replacement(new EntTestLine, kZaRxObjAttach);
+  ZaDbObjectId id = line->objectId();
+  line->handOverTo(replacement.get());
+  EXPECT_EQ(replacement->objectId(), id);
+  EXPECT_EQ(ZaDbEntityImpl::getNextEntId(replacement.get()), neighbour);
+  EXPECT_TRUE(ZaDbEntityImpl::getNextEntId(line.get()).isNull());
+
+  EXPECT_EQ(zadbEntUpd(f.db->layerIdOf(L"0")), eNotAnEntity);
+  EXPECT_EQ(zadbEntUpd(id), eOk);
+  EXPECT_FALSE(replacement->isPlanar());
+  EXPECT_EQ(replacement->collisionType(), 1);
+  EXPECT_TRUE(replacement->getEcs().isEqualTo(ZaGeMatrix3d()));
+  replacement->recordGraphicsModified(false);
+  EXPECT_FALSE(ZaDbSystemInternals::getImpl(replacement.get())->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+}
