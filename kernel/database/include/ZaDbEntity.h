@@ -12,6 +12,7 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbFields.h"
 #include "ZaDbObject.h"
+#include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
 #include "ZaSharedPtr.h"
 
@@ -20,31 +21,7 @@ class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
 
-namespace ZaDb {
-enum Visibility { kVisible = 0, kInvisible = 1 };
-/// Hundredths of a millimetre; files store the index in the standard table.
-enum LineWeight : std::int32_t {
-  kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18,
-  kLnWt020 = 20, kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50,
-  kLnWt053 = 53, kLnWt060 = 60, kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100,
-  kLnWt106 = 106, kLnWt120 = 120, kLnWt140 = 140, kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211,
-  kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3,
-};
-enum PlotStyleNameType : std::int32_t {
-  kPlotStyleNameByLayer = 0,
-  kPlotStyleNameByBlock = 1,
-  kPlotStyleNameIsDictDefault = 2,
-  kPlotStyleNameById = 3,
-};
-}  // namespace ZaDb
 
-namespace ZaDbUtils {
-/// Index of `weight` in the standard table (0..23), 29 by layer, 30 by
-/// block, 31 default; 0xFF for a value not in the table.
-std::uint8_t lineWeightIndex(ZaDb::LineWeight weight);
-/// The weight of an index; an unknown index reads as by layer.
-ZaDb::LineWeight lineWeightByIndex(std::uint8_t index);
-}  // namespace ZaDbUtils
 
 /// The previous and next entity of an owner's list in the R2000-and-earlier
 /// file form, carried by each entity of the list while it is filed.

@@ -13,28 +13,7 @@
 namespace {
 ZaRxClass* g_pZaDbEntityDesc = nullptr;
 
-constexpr std::array<ZaDb::LineWeight, 24> kZaDbEntityLineWeights = {
-    ZaDb::kLnWt000, ZaDb::kLnWt005, ZaDb::kLnWt009, ZaDb::kLnWt013, ZaDb::kLnWt015, ZaDb::kLnWt018,
-    ZaDb::kLnWt020, ZaDb::kLnWt025, ZaDb::kLnWt030, ZaDb::kLnWt035, ZaDb::kLnWt040, ZaDb::kLnWt050,
-    ZaDb::kLnWt053, ZaDb::kLnWt060, ZaDb::kLnWt070, ZaDb::kLnWt080, ZaDb::kLnWt090, ZaDb::kLnWt100,
-    ZaDb::kLnWt106, ZaDb::kLnWt120, ZaDb::kLnWt140, ZaDb::kLnWt158, ZaDb::kLnWt200, ZaDb::kLnWt211};
 }  // namespace
-
-std::uint8_t ZaDbUtils::lineWeightIndex(ZaDb::LineWeight weight) {
-  if (weight == ZaDb::kLnWtByLayer) return 29;
-  if (weight == ZaDb::kLnWtByBlock) return 30;
-  if (weight == ZaDb::kLnWtByLwDefault) return 31;
-  for (std::size_t i = 0; i < kZaDbEntityLineWeights.size(); ++i)
-    if (kZaDbEntityLineWeights[i] == weight) return std::uint8_t(i);
-  return 0xFF;
-}
-
-ZaDb::LineWeight ZaDbUtils::lineWeightByIndex(std::uint8_t index) {
-  if (index < kZaDbEntityLineWeights.size()) return kZaDbEntityLineWeights[index];
-  if (index == 30) return ZaDb::kLnWtByBlock;
-  if (index == 31) return ZaDb::kLnWtByLwDefault;
-  return ZaDb::kLnWtByLayer;
-}
 
 // ----- Registration -----
 ZaRxClass* ZaDbEntity::desc() { return g_pZaDbEntityDesc; }

@@ -38,7 +38,7 @@ std::uint32_t ZaDbEntity::subSetAttributes(ZaGiDrawableTraits* traits) const {
       std::uint32_t shadows = ((r->m_entityFlags & 0x02) >> 1) | ((r->m_entityFlags & 0x01) << 1);
       t->setShadowFlags(ZaGiSubEntityTraits::ShadowFlags(shadows));
     }
-    t->setLineWeight(ZaDbUtils::lineWeightByIndex(r->m_lineWeightIndex));
+    t->setLineWeight(ZaDbUtils::lineWeightByIndex(std::int8_t(r->m_lineWeightIndex)));
     t->setThickness(r->thickness());
     t->setTransparency(r->m_transparency);
     if (setup & 0x01) {

@@ -86,7 +86,7 @@ void ZaDbEntity::dxfOutR2000(ZaDbDxfFiler* filer) const {
   ZaDbEntityImpl* r = entityImpl();
   bool defaults = filer->includesDefaultValues();
   if (r->m_lineWeightIndex != ZaDbEntityImpl::kLineWeightByLayerIndex || defaults)
-    filer->wrInt16(370, std::int16_t(ZaDbUtils::lineWeightByIndex(r->m_lineWeightIndex)));
+    filer->wrInt16(370, std::int16_t(ZaDbUtils::lineWeightByIndex(std::int8_t(r->m_lineWeightIndex))));
   ZaDb::PlotStyleNameType ps = r->plotStyleNameType();
   if (ps == ZaDb::kPlotStyleNameById) filer->wrObjectId(390, r->m_plotStyleId);
   else if (ps != ZaDb::kPlotStyleNameByLayer) filer->wrInt16(380, std::int16_t(ps));
@@ -213,7 +213,7 @@ ZaResult ZaDbEntityImpl::dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData
       setMaterialFlags(m_materialId.isNull() ? 0 : 3);
       break;
     case 348: m_visualStyleIds[0] = filer->rdObjectId(); break;
-    case 370: m_lineWeightIndex = ZaDbUtils::lineWeightIndex(ZaDb::LineWeight(filer->rdInt16())); break;
+    case 370: m_lineWeightIndex = std::uint8_t(ZaDbUtils::lineWeightIndex(ZaDb::LineWeight(filer->rdInt16()))); break;
     case 380: setPlotStyleNameType(ZaDb::PlotStyleNameType(filer->rdInt16())); break;
     case 390:
       setPlotStyleNameType(ZaDb::kPlotStyleNameById);

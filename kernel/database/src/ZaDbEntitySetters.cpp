@@ -117,7 +117,7 @@ ZaResult ZaDbEntity::setLinetypeScale(double scale, bool doSubents) {
 
 ZaResult ZaDbEntity::setLineWeight(ZaDb::LineWeight weight, bool doSubents) {
   assertWriteEnabled();
-  entityImpl()->m_lineWeightIndex = ZaDbUtils::lineWeightIndex(weight);
+  entityImpl()->m_lineWeightIndex = std::uint8_t(ZaDbUtils::lineWeightIndex(weight));
   entityImpl()->markSet(ZaDbEntityImpl::kLineWeightSet);
   if (ZaEntityContainer* c = subents(doSubents)) c->setSubentsLineWeight(weight);
   return eOk;
@@ -190,7 +190,7 @@ void ZaDbEntity::setDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
   if (r->m_materialId.isNull()) r->m_materialId = v.material;
   if (!r->propertySet(ZaDbEntityImpl::kColorSet)) setColor(v.color, false);
   if (!r->propertySet(ZaDbEntityImpl::kLinetypeScaleSet)) r->m_linetypeScale = v.linetypeScale;
-  if (!r->propertySet(ZaDbEntityImpl::kLineWeightSet)) r->m_lineWeightIndex = ZaDbUtils::lineWeightIndex(v.lineWeight);
+  if (!r->propertySet(ZaDbEntityImpl::kLineWeightSet)) r->m_lineWeightIndex = std::uint8_t(ZaDbUtils::lineWeightIndex(v.lineWeight));
   if (!r->propertySet(ZaDbEntityImpl::kPlotStyleSet)) r->setPlotStyleNameType(v.plotStyleType);
   if (r->m_plotStyleId.isNull()) r->m_plotStyleId = v.plotStyle;
   r->setInvisible(false);

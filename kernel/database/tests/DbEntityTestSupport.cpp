@@ -80,7 +80,7 @@ ZaDbObjectId EntityTestDb::append(const ZaDbObjectId& block, ZaDbEntity* entity)
 }
 
 ZaString EntityTestDb::symbolNameOf(const ZaDbObjectId& id) {
-  for (const Names* names : {&m_layers, &m_linetypes, &m_blocks})
+  for (const Names* names : {&m_layers, &m_linetypes, &m_blocks, &m_regApps})
     for (const auto& [key, value] : *names)
       if (value == id) return ZaString(key.c_str());
   return ZaString();

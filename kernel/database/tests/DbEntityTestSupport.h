@@ -88,6 +88,8 @@ class EntityTestDb : public ZaDbDatabase {
   ZaDbObjectId append(const ZaDbObjectId& block, ZaDbEntity* entity);
 
   ZaDbObjectId layerIdOf(const ZaString& name) override { return find(m_layers, name); }
+  ZaDbObjectId regAppIdOf(const ZaString& name) override { return find(m_regApps, name); }
+  ZaDbObjectId addRegApp(const ZaString& name) override { return addRecord(m_regApps, name); }
   ZaDbObjectId linetypeIdOf(const ZaString& name) override { return find(m_linetypes, name); }
   ZaDbObjectId blockIdOf(const ZaString& name) override { return find(m_blocks, name); }
   ZaString symbolNameOf(const ZaDbObjectId& id) override;
@@ -101,7 +103,7 @@ class EntityTestDb : public ZaDbDatabase {
   using Names = std::map<std::wstring, ZaDbObjectId>;
   static ZaDbObjectId find(const Names& names, const ZaString& name);
   ZaDbObjectId addRecord(Names& names, const ZaString& name);
-  Names m_layers, m_linetypes, m_blocks;
+  Names m_layers, m_linetypes, m_blocks, m_regApps;
   ZaDbObjectId m_model, m_paper;
 };
 

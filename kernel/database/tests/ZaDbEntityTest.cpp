@@ -75,24 +75,52 @@ TEST(ZaDbEntity, ColorIndexMarksAndLimits) {
   EXPECT_EQ(line->colorIndex(), 5);
 }
 
-// The standard lineweights map to their indexes and back; a value outside
-// the table reads back as by layer.
+// The file lineweight table both ways: indexes 24 to 27 read as 0, 28 and
+// 29 as by layer, anything outside as by layer; by layer is written as 29
+// and a weight outside the table has no index.
 TEST(ZaDbEntity, LineWeightTable) {
-  struct Row {
-    int weight;
-    int index;
+  struct ByIndex {
+    int index, weight;
   };
-  for (Row r : {Row{0, 0}, Row{5, 1}, Row{25, 7}, Row{53, 12}, Row{106, 18}, Row{211, 23}, Row{-1, 29}, Row{-2, 30},
-                Row{-3, 31}, Row{7, 0xFF}, Row{300, 0xFF}}) {
+  for (ByIndex r : {ByIndex{0, 0}, ByIndex{7, 25}, ByIndex{23, 211}, ByIndex{25, 0}, ByIndex{28, -1},
+                    ByIndex{29, -1}, ByIndex{30, -2}, ByIndex{31, -3}, ByIndex{32, -1}, ByIndex{-1, -1}}) {
+    SCOPED_TRACE(r.index);
+    EXPECT_EQ(ZaDbUtils::lineWeightByIndex(std::int8_t(r.index)), r.weight);
+  }
+  struct ToIndex {
+    int weight, index;
+  };
+  for (ToIndex r : {ToIndex{211, 23}, ToIndex{0, 0}, ToIndex{-1, 29}, ToIndex{-2, 30}, ToIndex{-3, 31},
+                    ToIndex{53, 12}, ToIndex{7, 0xFFFF}}) {
     SCOPED_TRACE(r.weight);
     EXPECT_EQ(ZaDbUtils::lineWeightIndex(ZaDb::LineWeight(r.weight)), r.index);
-    int back = r.index == 0xFF ? -1 : r.weight;
-    EXPECT_EQ(ZaDbUtils::lineWeightByIndex(std::uint8_t(r.index)), back);
   }
   EntityFixture f;
   ZaSmartPtr<EntTestLine> line = residentLine(f);
   line->setLineWeight(ZaDb::LineWeight(7));
   EXPECT_EQ(line->lineWeight(), ZaDb::kLnWtByLayer);
+}
+
+// Appending to the "ACAD" extended data starts the block when there is
+// none and adds after its last item otherwise.
+TEST(ZaDbEntity, AppendAcadXData) {
+  EntityFixture f;
+  f.db->addRegApp(L"ACAD");
+  ZaSmartPtr<EntTestLine> line = residentLine(f);
+  ZaSmartPtr<ZaResBuf> one = ZaResBuf::newRb(1070);
+  one->setInt16(1);
+  ZaDbUtils::appendZevuXData(line.get(), one.get());
+  ZaSmartPtr<ZaResBuf> two = ZaResBuf::newRb(1000);
+  two->setString(L"two");
+  ZaDbUtils::appendZevuXData(line.get(), two.get());
+  ZaSmartPtr<ZaResBuf> data = line->xData(L"ACAD");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->restype(), 1001);
+  EXPECT_EQ(data->getString(), ZaString(L"ACAD"));
+  ASSERT_TRUE(data->next() && data->next()->next());
+  EXPECT_EQ(data->next()->getInt16(), 1);
+  EXPECT_EQ(data->next()->next()->getString(), ZaString(L"two"));
+  EXPECT_TRUE(ZaDbUtils::objectIdsArrayToStubPtrArray(ZaArray<ZaDbObjectId>()).isEmpty());
 }
 
 // Database defaults: a wrong or missing database is refused before any
