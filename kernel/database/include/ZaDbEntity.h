@@ -14,12 +14,14 @@
 #include "ZaDbObject.h"
 #include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
 #include "ZaSharedPtr.h"
 
 class ZaEntityContainer;
 class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
+class ZaAuditInfo;
 
 
 
@@ -86,6 +88,12 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDb::PlotStyleNameType plotStyleNameType() const {
     return ZaDb::PlotStyleNameType(m_plotStyleType < 0 ? 0 : m_plotStyleType);
   }
+  /// Checks the colour index, linetype scale, linetype, layer and material;
+  /// reports each broken one and, when the audit fixes, resets it.
+  virtual void audit(ZaAuditInfo* info);
+  /// The linetype of that name, or by layer (reported to `info` when
+  /// given). Throws ZaError(eNoDatabase) without database.
+  void setLinetypeWithCheck(const ZaString& name, ZaAuditInfo* info);
   /// Stores both ids in the stub (made when missing); two null ids drop it.
   void attachEntityStub(const ZaDbObjectId& prev, const ZaDbObjectId& next);
   void attachEntityStub(const ZaSharedPtr<ZaEntityStub>& stub) { m_stub = stub; }
@@ -342,6 +350,12 @@ void ZaDbEntityImpl::memoryFields(Self& r, V& v) {
   v.u8(kLineWeightIndex, r.m_lineWeightIndex);
   v.u8(kPropertySet, r.m_propertySet);
 }
+
+/// The unit normal of `normal`: accepted as it is when it is one,
+/// divided by its length otherwise, (0, 0, 1) when it has no usable
+/// length. A correction is reported through `info`, else as a host
+/// warning, when the database of `id` has host services.
+ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const ZaDbObjectId& id);
 
 /// eNotAnEntity when `id` does not open as an entity; eOk otherwise (the
 /// graphics system is told of the change).

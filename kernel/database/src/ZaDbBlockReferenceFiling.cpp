@@ -108,10 +108,9 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
       r->dxfReadData(filer, code, nullptr);
     }
   }
-  // TODO-INTEGRATION: the normal goes through checkNormal and scales
-  // through fixScale (with their reports) with the entity audit.
-  if (r->m_normal.isZeroLength()) r->m_normal = ZaGeVector3d::kZAxis;
-  r->m_normal.normalize();
+  r->m_normal = checkNormal(r->m_normal, filer->getAuditInfo(), objectId());
+  // TODO-INTEGRATION: invalid scales are repaired with their report
+  // (fixScale) with the block reference audit.
   if (!is_valid_scale(r->m_scale)) r->m_scale = ZaGeScale3d::kIdentity;
   validate_rotation(r->m_rotation);
   r->toWcsPosition();
@@ -153,7 +152,7 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
       default: r->dxfReadData(filer, code, nullptr); break;
     }
   }
-  if (!normal.isZeroLength()) r->m_normal = normal.normal();
+  if (!normal.isZeroLength()) r->m_normal = checkNormal(normal, filer->getAuditInfo(), objectId());
   if (std::abs(elevation) > 1e-10 && !zRead) r->m_position.z = elevation;
   if (!is_valid_scale(r->m_scale)) r->m_scale = ZaGeScale3d::kIdentity;
   validate_rotation(r->m_rotation);

@@ -177,9 +177,9 @@ ZaResult ZaDbEntityImpl::dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData
       break;
     }
     case 6: {
-      ZaDbDatabase* db = zaDbEntDxfDatabase(this, filer);
-      ZaDbObjectId id = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
-      m_linetypeId = !id.isNull() || !db ? id : db->linetypeIdOf(ZaDbFileLiterals::kLinetypeByLayer);
+      ZaString name = filer->rdString();
+      if (!database() && zaDbEntDxfDatabase(this, filer)) setDatabase(zaDbEntDxfDatabase(this, filer));
+      if (database()) setLinetypeWithCheck(name, filer->getAuditInfo());
       break;
     }
     case 39: setThickness(filer->rdDouble()); break;

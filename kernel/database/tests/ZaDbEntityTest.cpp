@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DbEntityTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
 #include "ZaGeMatrix3d.h"
 
@@ -489,4 +490,50 @@ TEST(ZaDbEntity, HandOverAndDefaults) {
   EXPECT_TRUE(replacement->getEcs().isEqualTo(ZaGeMatrix3d()));
   replacement->recordGraphicsModified(false);
   EXPECT_FALSE(ZaDbSystemInternals::getImpl(replacement.get())->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+}
+
+// Normals: a unit normal passes (also one just above 1 by rounding, which
+// comes back pre-scaled), a long one is divided by its length, one too
+// short to use becomes +Z, huge components do not overflow.
+TEST(ZaDbEntity, CheckNormal) {
+  struct Row {
+    ZaGeVector3d in, out;
+  };
+  const Row rows[] = {
+      {{0, 0, 3}, {0, 0, 1}},          {{0, 0, 1e-9}, {0, 0, 1}},    {{0.6, 0.8, 0}, {0.6, 0.8, 0}},
+      {{0, 0, 1 + 5e-9}, {0, 0, 1}},   {{1e300, 0, 0}, {1, 0, 0}},   {{0, -2, 0}, {0, -1, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.in.z);
+    ZaGeVector3d n = checkNormal(r.in, nullptr, ZaDbObjectId());
+    EXPECT_NEAR(n.x, r.out.x, 1e-15);
+    EXPECT_NEAR(n.y, r.out.y, 1e-15);
+    EXPECT_NEAR(n.z, r.out.z, 1e-15);
+  }
+}
+
+// The entity audit counts every broken check once at its end and, when
+// fixing, resets the linetype scale and a layer that does not open.
+TEST(ZaDbEntity, AuditRepairsCommonData) {
+  EntityFixture f;
+  ZaSmartPtr<EntTestLine> line = residentLine(f);
+  ZaDbObjectId gone = f.db->addLayer(L"Gone");
+  line->setLayer(gone);
+  f.write<EntTestRecord>(gone)->erase();
+  auto* r = static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(line.get()));
+  r->m_linetypeScale = -2.0;
+  ZaAuditInfo keep;
+  r->audit(&keep);
+  EXPECT_EQ(keep.numErrors(), 2);
+  EXPECT_EQ(r->m_linetypeScale, -2.0);
+  ZaAuditInfo fix;
+  fix.setFixErrors(true);
+  r->audit(&fix);
+  EXPECT_EQ(fix.numFixes(), 2);
+  EXPECT_EQ(r->m_linetypeScale, 1.0);
+  EXPECT_EQ(line->layerId(), f.db->layerIdOf(L"0"));
+  r->m_linetypeScale = 0.0;
+  ZaAuditInfo clean;
+  r->audit(&clean);
+  EXPECT_EQ(clean.numErrors(), 0);
 }
