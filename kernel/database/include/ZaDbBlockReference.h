@@ -66,6 +66,13 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   void setSubentsPropertiesFrom(const ZaDbEntity* source) override;
   void setSubentsDatabaseDefaults(ZaDbDatabase* db) override;
 
+  /// Components outside (1e-15, 1e99) become 1.0, reported through `info`
+  /// or else as a host warning.
+  void fixScale(ZaAuditInfo* info);
+  /// The entity audit, the scale, and a block record that does not open
+  /// (an erased one is unerased when fixing).
+  void audit(ZaAuditInfo* info) override;
+
   /// The block record opened for read (not erased); null when it does not
   /// open or is no block record.
   ZaSmartPtr<ZaDbBlockTableRecord> getBlock() const;

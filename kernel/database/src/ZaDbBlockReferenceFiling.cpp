@@ -27,9 +27,7 @@ ZaResult ZaDbBlockReference::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbBlockReferenceImpl* r = refImpl();
   ZaDbDwgInVisitor v(filer);
   ZaDbBlockPlacement::placementFields(static_cast<ZaDbBlockPlacement&>(*r), v);
-  // TODO-INTEGRATION: invalid scales are repaired and reported (fixScale)
-  // with the block reference audit.
-  if (!is_valid_scale(r->m_scale)) r->m_scale = ZaGeScale3d::kIdentity;
+  r->fixScale(filer->getAuditInfo());
   validate_rotation(r->m_rotation);
   storeBlockRecordId(filer, filer->rdHardPointerId());
   if (filer->rdBool()) r->ZaEntitySeqEndContainer::dwgInFields(filer);
@@ -109,9 +107,7 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
     }
   }
   r->m_normal = checkNormal(r->m_normal, filer->getAuditInfo(), objectId());
-  // TODO-INTEGRATION: invalid scales are repaired with their report
-  // (fixScale) with the block reference audit.
-  if (!is_valid_scale(r->m_scale)) r->m_scale = ZaGeScale3d::kIdentity;
+  r->fixScale(filer->getAuditInfo());
   validate_rotation(r->m_rotation);
   r->toWcsPosition();
   return eOk;
@@ -154,7 +150,7 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
   }
   if (!normal.isZeroLength()) r->m_normal = checkNormal(normal, filer->getAuditInfo(), objectId());
   if (std::abs(elevation) > 1e-10 && !zRead) r->m_position.z = elevation;
-  if (!is_valid_scale(r->m_scale)) r->m_scale = ZaGeScale3d::kIdentity;
+  r->fixScale(filer->getAuditInfo());
   validate_rotation(r->m_rotation);
   r->toWcsPosition();
   return eOk;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "DbEntityTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
 
 namespace {
@@ -453,4 +454,41 @@ TEST(ZaDbBlockReference, CopyFrom) {
   EXPECT_EQ(target->blockTableRecord(), source->blockTableRecord());
   ZaSmartPtr<EntTestLine> line(new EntTestLine, kZaRxObjAttach);
   EXPECT_ZA_ERROR(target->copyFrom(line.get()), eWrongObjectType);
+}
+
+// Reading repairs unusable scale components to 1 with one report; the
+// audit unerases an erased block record when fixing.
+TEST(ZaDbBlockReference, ScaleRepairAndAudit) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"B");
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  ZaAuditInfo info;
+  ctrl.audit = &info;
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.add(100).setString(L"AcDbEntity");
+  in.add(100).setString(L"AcDbBlockReference");
+  in.add(41).setDouble(0.0);
+  in.add(42).setDouble(2.0);
+  in.add(43).setDouble(1e100);
+  ASSERT_EQ(ref->dxfInFields(&in), eOk);
+  EXPECT_EQ(ref->scaleFactors(), ZaGeScale3d(1, 2, 1));
+  EXPECT_EQ(info.numErrors(), 1);
+
+  ZaDbObjectId refId = ref->objectId();
+  ref = nullptr;
+  f.write<ZaDbBlockTableRecord>(block)->erase();
+  ZaSmartPtr<ZaDbBlockReference> open = f.write<ZaDbBlockReference>(refId);
+  auto* impl = static_cast<ZaDbBlockReferenceImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(open.get())));
+  ZaAuditInfo keep;
+  impl->audit(&keep);
+  EXPECT_EQ(keep.numErrors(), 1);
+  EXPECT_TRUE(block.isErased());
+  ZaAuditInfo fix;
+  fix.setFixErrors(true);
+  impl->audit(&fix);
+  EXPECT_FALSE(block.isErased());
+  EXPECT_EQ(fix.numFixes(), 1);
 }
