@@ -7,6 +7,7 @@
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectIteratorImpl.h"
+#include "ZaDbParentTransformOfChildPE.h"
 
 #include <iterator>
 
@@ -44,7 +45,7 @@ constexpr ClassEntry kClasses[] = {
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
-    entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(),
+    entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
 };
 }  // namespace
 
