@@ -5,6 +5,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbEntityOverrule.h"
+#include "ZaDbEvalVariant.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbParentTransformOfChildPE.h"
@@ -46,6 +47,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
     entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
+    entry<ZaDbEvalVariant>(),
 };
 }  // namespace
 
