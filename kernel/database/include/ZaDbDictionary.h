@@ -192,7 +192,7 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   /// Reports (and, when the audit fixes, repairs) a merge style outside 0
   /// to 5, later entries naming an object already named, and entries whose
   /// objects do not open. No undo is recorded.
-  void audit(ZaAuditInfo* info);
+  void audit(ZaAuditInfo* info) override;
 
   bool isTreatElementsAsHard() const { return (m_dictFlags & 1) != 0; }
   void setTreatElementsAsHard(bool hard) { m_dictFlags = std::uint8_t(hard ? m_dictFlags | 1 : m_dictFlags & ~1); }

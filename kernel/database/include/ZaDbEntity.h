@@ -90,7 +90,7 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   }
   /// Checks the colour index, linetype scale, linetype, layer and material;
   /// reports each broken one and, when the audit fixes, resets it.
-  virtual void audit(ZaAuditInfo* info);
+  void audit(ZaAuditInfo* info) override;
   /// The linetype of that name, or by layer (reported to `info` when
   /// given). Throws ZaError(eNoDatabase) without database.
   void setLinetypeWithCheck(const ZaString& name, ZaAuditInfo* info);

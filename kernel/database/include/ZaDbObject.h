@@ -218,6 +218,10 @@ class ZaDbObject : public ZaGiDrawable {
   /// dictionary throws.
   ZaSmartPtr<ZaDbXrecord> createXrecord(const ZaString& name, ZaDb::DuplicateRecordCloning style = ZaDb::kDrcIgnore);
 
+  /// Runs the record's audit: open for write when the audit fixes (the
+  /// modified mark is taken back when nothing needed fixing), else read.
+  void audit(ZaAuditInfo* info);
+
   // ----- Binary data under names (ZaDbObjectBinaryData.cpp) -----
   /// Stores the bytes as an xrecord of 310 chunks (127 bytes each, the last
   /// holding the rest) under `key` in the extension dictionary.

@@ -88,6 +88,10 @@ class ZaDbObjectImpl {
   virtual ZaResult dxfReadData(ZaDbDxfFiler*, int /*groupCode*/) { return eOk; }
   virtual void adjustProxyForSave(ZaDbDxfFiler*) {}
   virtual bool isEntity() const { return false; }
+  /// Reports (and, when the audit fixes, repairs) an extension dictionary
+  /// that does not open as a dictionary and persistent reactors that do
+  /// not open at all. Never throws on bad data.
+  virtual void audit(ZaAuditInfo* info);
   /// The list of owned objects the record keeps; null for most.
   virtual ZaObjectContainer* objectContainer() { return nullptr; }
   virtual bool isAnnotative() const { return false; }

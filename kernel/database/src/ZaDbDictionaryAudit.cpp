@@ -43,6 +43,7 @@ bool zaDbDictAuditOpens(const ZaDbObjectId& id) {
 void ZaDbDictionaryImpl::audit(ZaAuditInfo* info) {
   ZaDbObject* self = static_cast<ZaDbObject*>(getObject());
   ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
+  ZaDbObjectImpl::audit(info);
   bool fix = info->fixErrors();
   int errors = 0;
   auto report = [&](const ZaString& value, const ZaString& validation, const ZaString& fixText) {

@@ -43,6 +43,7 @@ bool zaDbEntAuditOpens(const ZaDbObjectId& id) {
 void ZaDbEntityImpl::audit(ZaAuditInfo* info) {
   ZaDbObject* object = static_cast<ZaDbObject*>(getObject());
   ZaDbBaseHostAppServices* services = zaDbEntAuditServices(this);
+  ZaDbObjectImpl::audit(info);
   bool fix = info->fixErrors();
   int errors = 0;
   auto report = [&](const ZaString& value, unsigned validation, const ZaString& fixText) {

@@ -537,3 +537,24 @@ TEST(ZaDbEntity, AuditRepairsCommonData) {
   r->audit(&clean);
   EXPECT_EQ(clean.numErrors(), 0);
 }
+
+// The object part of every audit: a persistent reactor that opens to
+// nothing is reported and removed when fixing, an erased one is kept; an
+// extension dictionary that is no dictionary is cleared.
+TEST(ZaDbEntity, ObjectAuditOfReactorsAndExtensionDictionary) {
+  EntityFixture f;
+  ZaSmartPtr<EntTestLine> line = residentLine(f);
+  ZaDbObjectId erased = f.db->addLayer(L"Erased");
+  f.write<EntTestRecord>(erased)->erase();
+  ZaDbObjectId dangling = f.db->getZaDbObjectId(ZaDbHandle(0x7777), true);
+  line->addPersistentReactor(erased);
+  line->addPersistentReactor(dangling);
+  ZaDbSystemInternals::getImpl(line.get())->setExtDictionaryId(f.db->layerIdOf(L"0"));
+  ZaAuditInfo info;
+  info.setFixErrors(true);
+  line->audit(&info);
+  EXPECT_EQ(info.numErrors(), 2);
+  EXPECT_EQ(line->getPersistentReactors().size(), 1u);
+  EXPECT_TRUE(line->hasPersistentReactor(erased));
+  EXPECT_TRUE(ZaDbSystemInternals::getImpl(line.get())->extDictionaryId().isNull());
+}
