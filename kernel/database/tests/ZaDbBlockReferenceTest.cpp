@@ -492,3 +492,19 @@ TEST(ZaDbBlockReference, ScaleRepairAndAudit) {
   EXPECT_FALSE(block.isErased());
   EXPECT_EQ(fix.numFixes(), 1);
 }
+
+// Damaged data may nest blocks without end: drawing stops at 256 levels,
+// so a chain of 300 distinct blocks draws only the lines within reach.
+TEST(ZaDbBlockReference, NestingIsBounded) {
+  EntityFixture f;
+  std::vector<ZaDbObjectId> blocks;
+  for (int i = 0; i < 300; ++i) blocks.push_back(f.db->addBlock(ZaString().format(L"N%d", i)));
+  for (int i = 0; i < 300; ++i) {
+    f.db->append(blocks[std::size_t(i)], new EntTestLine);
+    if (i + 1 < 300) reference(f, blocks[std::size_t(i) + 1], blocks[std::size_t(i)]) = nullptr;
+  }
+  ZaSmartPtr<ZaDbBlockReference> top = reference(f, blocks[0]);
+  GiDrawRecorder rec;
+  rec.drawTop(top.get());
+  EXPECT_EQ(rec.geometryLines().size(), 256u);
+}
