@@ -65,3 +65,15 @@ void zaDbAppendClass(ZaDbDatabase* db, ZaRxClass* cls, bool moveToEnd);
 ZaSmartPtr<ZaRxClass> zaDbGetClassAt(ZaDbDatabase* db, const ZaString& name);
 /// Empties the class list.
 void zaDbRemoveAllClasses(ZaDbDatabase* db);
+
+/// The class of a drawing class number (500 and up); null below 500, past
+/// the last entry or for a removed class.
+ZaSmartPtr<ZaRxClass> zaDbClassAt(ZaDbDatabase* db, int classNumber);
+/// The entries of the class list, removed ones included.
+std::uint32_t zaDbClassCount(ZaDbDatabase* db);
+/// True when no loaded application defines a class of that name.
+bool wasAProxy(const ZaRxClass* cls);
+/// 498 (0x1F2) for an entity class, 499 (0x1F3) for any other.
+/// TODO-INTEGRATION: a proxy class gives the item class id it carries once
+/// proxy class records exist.
+std::uint16_t getItemClassId(const ZaRxClass* cls);

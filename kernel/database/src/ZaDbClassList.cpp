@@ -4,6 +4,9 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbEntity.h"
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaError.h"
 
@@ -85,3 +88,20 @@ ZaSmartPtr<ZaRxClass> zaDbGetClassAt(ZaDbDatabase* db, const ZaString& name) {
 }
 
 void zaDbRemoveAllClasses(ZaDbDatabase* db) { classesOf(db).clear(); }
+
+ZaSmartPtr<ZaRxClass> zaDbClassAt(ZaDbDatabase* db, int classNumber) {
+  if (classNumber < ZaDbClassList::kFirstClassNumber) return {};
+  ZaRxObjectPtr record = classesOf(db).getAt(std::uint32_t(classNumber - ZaDbClassList::kFirstClassNumber));
+  return ZaRxClass::cast(record.get());
+}
+
+std::uint32_t zaDbClassCount(ZaDbDatabase* db) { return classesOf(db).numEntries(); }
+
+bool wasAProxy(const ZaRxClass* cls) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  return !cls || !classes || classes->getAt(cls->name()).isNull();
+}
+
+std::uint16_t getItemClassId(const ZaRxClass* cls) {
+  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc()) ? 0x1F2 : 0x1F3;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbEntityTestSupport.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbTestFilers.h"
 
@@ -99,4 +100,20 @@ TEST(ZaDbDwgClassMap, R12DxfSkipsClassesItCannotHold) {
   EXPECT_TRUE(out.items.empty());
   open->dxfOut(&out);
   EXPECT_FALSE(out.items.empty());
+}
+
+// Drawing class numbers start at 500; a removed class in the middle keeps
+// the numbers after it; item class ids tell entities from objects.
+TEST(ZaDbDwgClassMap, DrawingClassNumbers) {
+  EntityFixture f;
+  ZaDbDatabase* db = f.db.get();
+  std::uint32_t before = zaDbClassCount(db);
+  EXPECT_FALSE(zaDbClassAt(db, 499));
+  EXPECT_FALSE(zaDbClassAt(db, 500 + int(before)));
+  EXPECT_EQ(getItemClassId(EntTestLine::desc()), 0x1F2);
+  EXPECT_EQ(getItemClassId(EntTestRecord::desc()), 0x1F3);
+  EXPECT_FALSE(wasAProxy(EntTestLine::desc()));
+  // Classes of the DWG class map take no drawing class number.
+  f.db->append(f.db->modelSpaceId(), new ZaDbBlockReference);
+  EXPECT_EQ(zaDbClassCount(db), before);
 }
