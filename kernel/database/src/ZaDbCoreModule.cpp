@@ -4,6 +4,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbClassEntries.h"
+#include "ZaDbCompoundObjectId.h"
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbEvalVariant.h"
 #include "ZaDbIdMapping.h"
@@ -47,7 +48,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
     entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
-    entry<ZaDbEvalVariant>(),
+    entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
+    entry<ZaDbImpBlockRefPathObjectId>(),
 };
 }  // namespace
 

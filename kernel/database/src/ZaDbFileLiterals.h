@@ -86,3 +86,9 @@ inline constexpr const wchar_t* kBlockTableRecordClassName = L"AcDbBlockTableRec
 inline constexpr const wchar_t* kBlockTableRecordDxfName = L"BLOCK_RECORD";
 inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Compound object ids: the implementation classes as files name them.
+inline constexpr const wchar_t* kCompoundIdImplClassName = L"AcDbImpCompoundObjectId";
+inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPathObjectId";
+}  // namespace ZaDbFileLiterals
