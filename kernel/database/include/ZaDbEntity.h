@@ -61,6 +61,9 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDbEntityImpl();
 
   bool isEntity() const override { return true; }
+  /// Also the graphics-modified flag; marking modified drops the cached
+  /// material mapper and DGN line-style state (entity flags 0xE0).
+  void setModified(bool value) override;
   /// The owned sub-entities; null for an entity without any.
   virtual ZaEntityContainer* entContainer() { return nullptr; }
   virtual double thickness() const { return 0.0; }

@@ -45,6 +45,12 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbEntityWithGrDataPE, ZaRxObject)
 // ----- Record -----
 ZaDbEntityImpl::ZaDbEntityImpl() { setFlag(kModifiedGraphics, true); }
 
+void ZaDbEntityImpl::setModified(bool value) {
+  ZaDbObjectImpl::setModified(value);
+  setFlag(kModifiedGraphics, value);
+  if (value) m_entityFlags &= kPersistentFlags;
+}
+
 std::uint8_t* ZaDbEntityImpl::getGrDataBuffer(std::uint32_t size) {
   m_grData.resize(size);
   return size ? m_grData.asArrayPtr() : nullptr;

@@ -558,3 +558,17 @@ TEST(ZaDbEntity, ObjectAuditOfReactorsAndExtensionDictionary) {
   EXPECT_TRUE(line->hasPersistentReactor(erased));
   EXPECT_TRUE(ZaDbSystemInternals::getImpl(line.get())->extDictionaryId().isNull());
 }
+
+// Marking an entity modified drops its cached state (entity flags 0xE0)
+// and marks its graphics modified.
+TEST(ZaDbEntity, ModifiedDropsCaches) {
+  EntityFixture f;
+  ZaSmartPtr<EntTestLine> line = residentLine(f);
+  auto* r = static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(line.get()));
+  r->m_entityFlags = 0xE0 | ZaDbEntityImpl::kInvisible;
+  r->setModified(false);
+  EXPECT_FALSE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+  r->setModified(true);
+  EXPECT_EQ(r->m_entityFlags, ZaDbEntityImpl::kInvisible);
+  EXPECT_TRUE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
+}
