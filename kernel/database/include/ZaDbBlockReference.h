@@ -129,6 +129,10 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// mirror becomes a negative X scale) and move the attributes; other
   /// matrices give eCannotScaleNonUniformly and change nothing.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The block's extents under the block transform, with the visible
+  /// attributes'; an unloadable external reference falls back to the
+  /// entity's generic extents.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   /// A clone with the product transform; eInvalidInput for a matrix that
   /// is not scaled-orthogonal, eCannotScaleNonUniformly for a non-uniform
   /// one (no copy then).

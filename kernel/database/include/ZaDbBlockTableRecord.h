@@ -64,6 +64,9 @@ class ZaDbBlockTableRecord : public ZaDbObject {
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
   ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// The union of the live entities' extents; eInvalidExtents when none
+  /// has any.
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// The ids of the references that insert the block.
   std::vector<ZaDbObjectId> getBlockReferenceIds() const;
   ZaDbBlockTableRecordImpl* blockImpl() const {

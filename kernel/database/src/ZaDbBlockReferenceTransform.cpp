@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaGeExtents3d.h"
 #include "ZaError.h"
 
 namespace {
@@ -58,4 +60,29 @@ ZaResult ZaDbBlockReference::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmar
   c->xDataTransformBy(m);
   copy = c;
   return eOk;
+}
+
+ZaResult ZaDbBlockReference::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaResult result = eInvalidExtents;
+  ZaDbBlockReferenceImpl* r = refImpl();
+  if (ZaSmartPtr<ZaDbBlockTableRecord> block = r->getBlock()) {
+    if (block->xrefStatus() > 3) return ZaDbEntity::subGetGeomExtents(extents);
+    ZaGeExtents3d inner;
+    if (block->getGeomExtents(inner) == eOk) {
+      // The record's extents are in block coordinates: the block transform
+      // (base point included) maps them as it maps the drawing.
+      inner.transformBy(r->blockTransform());
+      extents.addExt(inner);
+      result = eOk;
+    }
+  }
+  for (auto it = r->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> attribute = it->entity(ZaDb::kForRead, false);
+    ZaGeExtents3d one;
+    if (!attribute || attribute->visibility() != ZaDb::kVisible || attribute->getGeomExtents(one) != eOk) continue;
+    extents.addExt(one);
+    result = eOk;
+  }
+  return result;
 }

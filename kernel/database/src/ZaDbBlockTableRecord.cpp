@@ -5,6 +5,7 @@
 
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -108,4 +109,17 @@ void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, c
 
 void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
   if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
+}
+
+ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaResult result = eInvalidExtents;
+  for (auto it = newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    ZaGeExtents3d one;
+    if (!e || e->getGeomExtents(one) != eOk) continue;
+    extents.addExt(one);
+    result = eOk;
+  }
+  return result;
 }

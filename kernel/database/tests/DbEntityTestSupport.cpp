@@ -1,6 +1,8 @@
 // The entity test classes and database.
 #include "DbEntityTestSupport.h"
 
+#include "ZaGeExtents3d.h"
+
 namespace {
 ZaRxObjectPtr makeEntTestLine() { return ZaRxObjectPtr(new EntTestLine, kZaRxObjAttach); }
 ZaRxObjectPtr makeEntTestAttribute() { return ZaRxObjectPtr(new EntTestAttribute, kZaRxObjAttach); }
@@ -30,6 +32,12 @@ void EntTestLine::copyMeFrom(const ZaDbObject* source) {
     start = line->start;
     end = line->end;
   }
+}
+
+ZaResult EntTestLine::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  extents.addPoint(start);
+  extents.addPoint(end);
+  return eOk;
 }
 
 bool EntTestAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {

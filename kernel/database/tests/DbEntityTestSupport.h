@@ -28,6 +28,7 @@ class EntTestLine : public ZaDbEntity {
   /// Moves the points, so transformBy succeeds for every matrix.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   void copyMeFrom(const ZaDbObject* source) override;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

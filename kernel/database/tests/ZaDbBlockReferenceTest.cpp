@@ -8,6 +8,7 @@
 #include "DbEntityTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
+#include "ZaGeExtents3d.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -507,4 +508,25 @@ TEST(ZaDbBlockReference, NestingIsBounded) {
   GiDrawRecorder rec;
   rec.drawTop(top.get());
   EXPECT_EQ(rec.geometryLines().size(), 256u);
+}
+
+// Extents: the block's entities under the block transform (base point
+// included); a block without extents gives none.
+TEST(ZaDbBlockReference, Extents) {
+  EntityFixture f;
+  ZaDbObjectId block = f.db->addBlock(L"B", ZaGePoint3d(10, 0, 0));
+  EntTestLine* line = new EntTestLine;
+  line->start = ZaGePoint3d(10, 0, 0);
+  line->end = ZaGePoint3d(11, 1, 0);
+  f.db->append(block, line);
+  ZaSmartPtr<ZaDbBlockReference> ref = reference(f, block);
+  ref->setPosition(ZaGePoint3d(0, 5, 0));
+  ref->setScaleFactors(ZaGeScale3d(2.0));
+  ZaGeExtents3d ext;
+  ASSERT_EQ(ref->getGeomExtents(ext), eOk);
+  EXPECT_TRUE(ext.minPoint().isEqualTo(ZaGePoint3d(0, 5, 0)));
+  EXPECT_TRUE(ext.maxPoint().isEqualTo(ZaGePoint3d(2, 7, 0)));
+  ZaSmartPtr<ZaDbBlockReference> bare = reference(f, f.db->addBlock(L"Empty"));
+  ZaGeExtents3d none;
+  EXPECT_EQ(bare->getGeomExtents(none), eInvalidExtents);
 }
