@@ -306,7 +306,9 @@ class ZaDbEntity : public ZaDbObject {
   void dwgOutFileFields(ZaDbDwgFiler* filer) const;
   void dwgInFileFields(ZaDbDwgFiler* filer);
   void dwgInFileColor(ZaDbDwgFiler* filer);
+  void dwgInFileR2000(ZaDbDwgFiler* filer, ZaDbDatabase* db, ZaDbObjectId& layer, ZaDbObjectId& linetype);
   void dwgOutFileColor(ZaDbDwgFiler* filer) const;
+  void dwgOutFileR2000(ZaDbDwgFiler* filer) const;
   void dwgOutMemoryExtras(ZaDbDwgFiler* filer) const;
   void dwgOutListLinks(ZaDbDwgFiler* filer) const;
   void dwgInListLinks(ZaDbDwgFiler* filer, ZaDbDatabase* db);

@@ -140,6 +140,15 @@ void ZaDbEntity::dwgOutFileFields(ZaDbDwgFiler* filer) const {
     filer->wrInt16(r->isInvisible() ? 1 : 0);
     return;
   }
+  dwgOutFileR2000(filer);
+}
+
+/// From R2000 on: layer, linetype, material, shadows, plot style, visual
+/// styles, invisibility and lineweight.
+void ZaDbEntity::dwgOutFileR2000(ZaDbDwgFiler* filer) const {
+  ZaDbEntityImpl* r = entityImpl();
+  ZaDbDatabase* db = database();
+  int version = filer->dwgVersion();
   filer->wrHardPointerId(layerId());
   int mode = zaDbEntLinetypeMode(db, linetypeId());
   zaDbEntWrPair(filer, mode >> 1, mode & 1);
@@ -243,30 +252,39 @@ void ZaDbEntity::dwgInFileFields(ZaDbDwgFiler* filer) {
   if (version < kEntR2000) {
     r->setInvisible((filer->rdInt16() & 1) != 0);
   } else {
-    layer = filer->rdHardPointerId();
-    int lt = filer->rdBool() * 2;
-    lt += filer->rdBool();
-    const wchar_t* names[] = {ZaDbFileLiterals::kLinetypeByLayer, ZaDbFileLiterals::kLinetypeByBlock,
-                              ZaDbFileLiterals::kLinetypeContinuous};
-    linetype = lt == 3 ? filer->rdHardPointerId() : (db ? db->linetypeIdOf(names[lt]) : ZaDbObjectId());
-    if (version > ZaDb::kDHL_1800) {
-      int m = filer->rdBool() * 2;
-      m += filer->rdBool();
-      r->m_materialId = m == 3 ? filer->rdHardPointerId() : ZaDbObjectId();
-      r->setMaterialFlags(std::uint8_t(m));
-      r->m_entityFlags = std::uint8_t((r->m_entityFlags & ~3) | (filer->rdInt8() & 3));
-    }
-    int ps = filer->rdBool();
-    ps += 2 * filer->rdBool();
-    r->setPlotStyleNameType(ZaDb::PlotStyleNameType(ps));
-    r->m_plotStyleId = ps == 3 ? filer->rdHardPointerId() : ZaDbObjectId();
-    if (version > ZaDb::kDHL_1021)
-      for (ZaDbObjectId& vs : r->m_visualStyleIds) vs = filer->rdBool() ? filer->rdHardPointerId() : ZaDbObjectId();
-    r->setInvisible((filer->rdInt16() & 1) != 0);
-    r->m_lineWeightIndex = std::uint8_t(filer->rdInt8());
+    dwgInFileR2000(filer, db, layer, linetype);
   }
   applyReadLayer(filer, layer);
   applyReadLinetype(filer, linetype);
+}
+
+/// From R2000 on: layer, linetype, material, shadows, plot style, visual
+/// styles, invisibility and lineweight.
+void ZaDbEntity::dwgInFileR2000(ZaDbDwgFiler* filer, ZaDbDatabase* db, ZaDbObjectId& layer,
+                                ZaDbObjectId& linetype) {
+  ZaDbEntityImpl* r = entityImpl();
+  int version = filer->dwgVersion();
+  layer = filer->rdHardPointerId();
+  int lt = filer->rdBool() * 2;
+  lt += filer->rdBool();
+  const wchar_t* names[] = {ZaDbFileLiterals::kLinetypeByLayer, ZaDbFileLiterals::kLinetypeByBlock,
+                            ZaDbFileLiterals::kLinetypeContinuous};
+  linetype = lt == 3 ? filer->rdHardPointerId() : (db ? db->linetypeIdOf(names[lt]) : ZaDbObjectId());
+  if (version > ZaDb::kDHL_1800) {
+    int m = filer->rdBool() * 2;
+    m += filer->rdBool();
+    r->m_materialId = m == 3 ? filer->rdHardPointerId() : ZaDbObjectId();
+    r->setMaterialFlags(std::uint8_t(m));
+    r->m_entityFlags = std::uint8_t((r->m_entityFlags & ~3) | (filer->rdInt8() & 3));
+  }
+  int ps = filer->rdBool();
+  ps += 2 * filer->rdBool();
+  r->setPlotStyleNameType(ZaDb::PlotStyleNameType(ps));
+  r->m_plotStyleId = ps == 3 ? filer->rdHardPointerId() : ZaDbObjectId();
+  if (version > ZaDb::kDHL_1021)
+    for (ZaDbObjectId& vs : r->m_visualStyleIds) vs = filer->rdBool() ? filer->rdHardPointerId() : ZaDbObjectId();
+  r->setInvisible((filer->rdInt16() & 1) != 0);
+  r->m_lineWeightIndex = std::uint8_t(filer->rdInt8());
 }
 
 void ZaDbEntity::dwgInFileColor(ZaDbDwgFiler* filer) {
