@@ -50,9 +50,10 @@ class ZaDbClassList {
 /// Records the class of `object` in the class list when it is not there.
 /// Throws ZaError(eNoClassId) for the object base class itself.
 ///
-/// TODO-INTEGRATION: built-in classes of the DWG class map are skipped and
-/// proxies give their original class once those exist; classes are kept
-/// as their run-time class records until proxy class records exist.
+/// Classes with a type number of the DWG class map are not listed.
+/// TODO-INTEGRATION: proxies give their original class once those exist;
+/// classes are kept as their run-time class records until proxy class
+/// records exist.
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object);
 /// Puts a class read from a file's class section at `classNumber` (500 or
 /// more), filling skipped positions with copies of the first entry.
@@ -64,3 +65,15 @@ void zaDbAppendClass(ZaDbDatabase* db, ZaRxClass* cls, bool moveToEnd);
 ZaSmartPtr<ZaRxClass> zaDbGetClassAt(ZaDbDatabase* db, const ZaString& name);
 /// Empties the class list.
 void zaDbRemoveAllClasses(ZaDbDatabase* db);
+
+/// The class of a drawing class number (500 and up); null below 500, past
+/// the last entry or for a removed class.
+ZaSmartPtr<ZaRxClass> zaDbClassAt(ZaDbDatabase* db, int classNumber);
+/// The entries of the class list, removed ones included.
+std::uint32_t zaDbClassCount(ZaDbDatabase* db);
+/// True when no loaded application defines a class of that name.
+bool wasAProxy(const ZaRxClass* cls);
+/// 498 (0x1F2) for an entity class, 499 (0x1F3) for any other.
+/// TODO-INTEGRATION: a proxy class gives the item class id it carries once
+/// proxy class records exist.
+std::uint16_t getItemClassId(const ZaRxClass* cls);

@@ -12,6 +12,12 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 
+namespace ZaDb {
+/// Multi-threaded use of a database: none, loading with several threads,
+/// use with several threads after loading.
+enum MultiThreadedMode { kSTMode = 0, kMTLoading = 1, kMTRendering = 2 };
+}  // namespace ZaDb
+
 /// The drawing database, registered as "ZaDbDatabase" (parent ZaDbObject);
 /// its pseudo-constructor makes a ZaDbDatabaseHelper. All state lives in
 /// ZaDbDatabaseImpl, which also holds the reference count: a new database
@@ -55,6 +61,13 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
   bool isDatabaseLoading() const;
 
+  ZaDb::MultiThreadedMode multiThreadedMode() const;
+  bool isMultiThreadedMode() const { return multiThreadedMode() != ZaDb::kSTMode; }
+  /// Modes 1 and 2 prepare the lock pool; mode 2 is held while more
+  /// callers asked for it than asked to leave it; leaving it for mode 0
+  /// empties the pool.
+  void setMultiThreadedMode(ZaDb::MultiThreadedMode mode);
+
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
 
@@ -71,6 +84,14 @@ class ZaDbDatabase : public ZaDbObject {
   /// Registers an application; throws ZaError(eNotImplementedYet) until the
   /// registered-application table exists.
   virtual ZaDbObjectId addRegApp(const ZaString& name);
+  /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
+  /// the null id when none.
+  virtual ZaDbObjectId linetypeIdOf(const ZaString& name);
+  /// The block record of that name; the null id when none.
+  virtual ZaDbObjectId blockIdOf(const ZaString& name);
+  /// The model-space and paper-space block records; null when none.
+  virtual ZaDbObjectId modelSpaceId();
+  virtual ZaDbObjectId paperSpaceId();
 
  private:
   friend class ZaDbDatabaseImpl;

@@ -10,14 +10,10 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaHandleTree.h"
+#include "ZaMutexPool.h"
 
 class ZaDbDatabaseReactor;
 
-namespace ZaDb {
-/// Multi-threaded use of a database: none, loading with several threads,
-/// use with several threads after loading.
-enum MultiThreadedMode { kSTMode = 0, kMTLoading = 1, kMTRendering = 2 };
-}  // namespace ZaDb
 
 /// All state of a database. The reference count is that of the object part.
 ///
@@ -64,6 +60,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   bool isMultiThreadedLoading() const { return m_mtLoading; }
   void setMultiThreadedLoading(bool on) { m_mtLoading = on; }
   int transactionDepth() const { return m_transactionDepth; }
+  ZaMutexPool& mutexPool() { return m_mutexPool; }
+  /// How many callers asked for multi-threaded mode 2.
+  int& renderingRequests() { return m_renderingRequests; }
 
   ZaDbBaseHostAppServices* appServices() const { return m_pAppServices; }
   void setAppServices(ZaDbBaseHostAppServices* services) { m_pAppServices = services; }
@@ -98,4 +97,6 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   bool m_destroying = false;
   ZaDb::MultiThreadedMode m_mtMode = ZaDb::kSTMode;
   bool m_mtLoading = false;
+  ZaMutexPool m_mutexPool;
+  int m_renderingRequests = 0;
 };

@@ -12,6 +12,7 @@
 #include "ZaError.h"
 
 class ZaDbDictionary;
+class ZaAuditInfo;
 
 /// The erase test of a dictionary entry's id: null, no object behind the
 /// stub, or the stub marked erased.
@@ -188,6 +189,10 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   void removeEntry(std::uint32_t indexPos);
   /// Drops every erased entry (last index element first); records no undo.
   void cleanErasedItems();
+  /// Reports (and, when the audit fixes, repairs) a merge style outside 0
+  /// to 5, later entries naming an object already named, and entries whose
+  /// objects do not open. No undo is recorded.
+  void audit(ZaAuditInfo* info) override;
 
   bool isTreatElementsAsHard() const { return (m_dictFlags & 1) != 0; }
   void setTreatElementsAsHard(bool hard) { m_dictFlags = std::uint8_t(hard ? m_dictFlags | 1 : m_dictFlags & ~1); }

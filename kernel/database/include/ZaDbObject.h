@@ -8,6 +8,7 @@
 #include "GiDrawable.h"
 #include "ZaDbObjectId.h"
 #include "ZaArray.h"
+#include "ZaBinaryData.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaString.h"
 
@@ -216,6 +217,19 @@ class ZaDbObject : public ZaGiDrawable {
   /// existing one takes `style`. Throws what creating or opening the
   /// dictionary throws.
   ZaSmartPtr<ZaDbXrecord> createXrecord(const ZaString& name, ZaDb::DuplicateRecordCloning style = ZaDb::kDrcIgnore);
+
+  /// Runs the record's audit: open for write when the audit fixes (the
+  /// modified mark is taken back when nothing needed fixing), else read.
+  void audit(ZaAuditInfo* info);
+
+  // ----- Binary data under names (ZaDbObjectBinaryData.cpp) -----
+  /// Stores the bytes as an xrecord of 310 chunks (127 bytes each, the last
+  /// holding the rest) under `key` in the extension dictionary.
+  /// eInvalidInput for an empty key, eNoDatabase outside a database.
+  ZaResult setBinaryData(const ZaString& key, const ZaBinaryData& bytes);
+  /// The bytes under `key`; eOk and none when there are none.
+  /// eInvalidInput for an empty key; errors met while reading are returned.
+  ZaResult getBinaryData(const ZaString& key, ZaBinaryData& bytes) const;
 
   // ----- Conversion between file versions (ZaDbObjectConvert.cpp) -----
   /// An object that replaces this one in a file of `version`; null (and a

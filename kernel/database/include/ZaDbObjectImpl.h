@@ -26,6 +26,7 @@ class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 class ZaGsCache;
 class ZaResBuf;
+class ZaObjectContainer;
 
 /// All state of a database object; records of derived classes derive from
 /// it. A new record is open for write, new and modified (flags 0x25208).
@@ -87,8 +88,18 @@ class ZaDbObjectImpl {
   virtual ZaResult dxfReadData(ZaDbDxfFiler*, int /*groupCode*/) { return eOk; }
   virtual void adjustProxyForSave(ZaDbDxfFiler*) {}
   virtual bool isEntity() const { return false; }
+  /// Reports (and, when the audit fixes, repairs) an extension dictionary
+  /// that does not open as a dictionary and persistent reactors that do
+  /// not open at all. Never throws on bad data.
+  virtual void audit(ZaAuditInfo* info);
+  /// The list of owned objects the record keeps; null for most.
+  virtual ZaObjectContainer* objectContainer() { return nullptr; }
   virtual bool isAnnotative() const { return false; }
 
+  /// The common object data after the owner: persistent reactors, the
+  /// extension dictionary and the data-storage flag.
+  void dwgOutRefs(ZaDbDwgFiler* filer);
+  void dwgInRefs(ZaDbDwgFiler* filer);
   /// The extended data in the DWG block of its filer.
   void dwgOutXData(ZaDbDwgFiler* filer);
   /// Reads the DWG block; throws what the filer throws.

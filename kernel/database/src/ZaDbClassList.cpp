@@ -3,6 +3,10 @@
 #include "ZaDbClassList.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbEntity.h"
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaError.h"
 
@@ -55,6 +59,8 @@ ZaDbClassList& classesOf(ZaDbDatabase* db) { return ZaDbDatabaseImpl::getImpl(db
 void zaDbTrackClass(ZaDbDatabase* db, const ZaDbObject* object) {
   ZaRxClass* cls = object->isA();
   if (!cls || cls == ZaDbObject::desc()) throw ZaError(eNoClassId);
+  // Built-in classes have fixed numbers of their own.
+  if (zaDbDwgClassMap()->dwgType(cls) != 0) return;
   ZaDbClassList& list = classesOf(db);
   if (!list.has(cls->name())) list.append(cls->name(), cls);
 }
@@ -82,3 +88,20 @@ ZaSmartPtr<ZaRxClass> zaDbGetClassAt(ZaDbDatabase* db, const ZaString& name) {
 }
 
 void zaDbRemoveAllClasses(ZaDbDatabase* db) { classesOf(db).clear(); }
+
+ZaSmartPtr<ZaRxClass> zaDbClassAt(ZaDbDatabase* db, int classNumber) {
+  if (classNumber < ZaDbClassList::kFirstClassNumber) return {};
+  ZaRxObjectPtr record = classesOf(db).getAt(std::uint32_t(classNumber - ZaDbClassList::kFirstClassNumber));
+  return ZaRxClass::cast(record.get());
+}
+
+std::uint32_t zaDbClassCount(ZaDbDatabase* db) { return classesOf(db).numEntries(); }
+
+bool wasAProxy(const ZaRxClass* cls) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  return !cls || !classes || classes->getAt(cls->name()).isNull();
+}
+
+std::uint16_t getItemClassId(const ZaRxClass* cls) {
+  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc()) ? 0x1F2 : 0x1F3;
+}

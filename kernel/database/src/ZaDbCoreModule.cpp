@@ -1,7 +1,15 @@
 // The core module: start and stop of the drawing library's classes.
 #include "ZaDbCoreModule.h"
 
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbClassEntries.h"
+#include "ZaDbCompoundObjectId.h"
+#include "ZaDbEntityOverrule.h"
+#include "ZaDbEvalVariant.h"
+#include "ZaDbIdMapping.h"
+#include "ZaDbObjectIteratorImpl.h"
+#include "ZaDbParentTransformOfChildPE.h"
 
 #include <iterator>
 
@@ -32,6 +40,16 @@ constexpr ClassEntry kClasses[] = {
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
+    // Entities, their containers and iterators.
+    entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbBlockTableRecord>(),
+    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    // Entity overrules and extensions.
+    entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
+    entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
+    entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
+    entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
+    entry<ZaDbImpBlockRefPathObjectId>(),
 };
 }  // namespace
 

@@ -77,4 +77,8 @@ ZaString ZaDbDatabase::layerNameOf(const ZaDbObjectId&) { return ZaString(); }
 ZaDbObjectId ZaDbDatabase::layerIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
 ZaString ZaDbDatabase::symbolNameOf(const ZaDbObjectId&) { return ZaString(); }
 ZaDbObjectId ZaDbDatabase::regAppIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
+ZaDbObjectId ZaDbDatabase::linetypeIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
+ZaDbObjectId ZaDbDatabase::blockIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
+ZaDbObjectId ZaDbDatabase::modelSpaceId() { return ZaDbObjectId::kNull; }
+ZaDbObjectId ZaDbDatabase::paperSpaceId() { return ZaDbObjectId::kNull; }
 ZaDbObjectId ZaDbDatabase::addRegApp(const ZaString&) { throw ZaError(eNotImplementedYet); }

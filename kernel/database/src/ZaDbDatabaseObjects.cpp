@@ -2,6 +2,7 @@
 // objects read from a file to their handles.
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStubExt.h"
 #include "ZaError.h"
@@ -35,6 +36,7 @@ ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId&
   object->assertWriteEnabled(false, true);
   impl->setTransSavedIn(m_pImpl->transactionDepth());
   object->setOwnerId(owner);
+  if (ZaObjectContainer* owned = impl->objectContainer()) owned->makeDBROList();
   return stub;
 }
 

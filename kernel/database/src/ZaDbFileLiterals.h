@@ -61,3 +61,34 @@ namespace ZaDbFileLiterals {
 /// Marks the full colour of a colour object saved to AC1015 and older.
 inline constexpr const wchar_t* kColorXDataMarker = L"DBColXD";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Entity base, block reference and sequence end: run-time class names
+/// (also their DXF subclass markers) and DXF names.
+inline constexpr const wchar_t* kEntityClassName = L"AcDbEntity";
+inline constexpr const wchar_t* kBlockReferenceClassName = L"AcDbBlockReference";
+inline constexpr const wchar_t* kBlockReferenceDxfName = L"INSERT";
+inline constexpr const wchar_t* kSequenceEndClassName = L"AcDbSequenceEnd";
+inline constexpr const wchar_t* kSequenceEndDxfName = L"SEQEND";
+/// Names of the standard layer and linetypes.
+inline constexpr const wchar_t* kLayerZero = L"0";
+inline constexpr const wchar_t* kLinetypeByLayer = L"ByLayer";
+inline constexpr const wchar_t* kLinetypeByBlock = L"ByBlock";
+inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
+/// The upper-case forms that files before R2000 carry.
+inline constexpr const wchar_t* kLinetypeByBlockUpper = L"BYBLOCK";
+inline constexpr const wchar_t* kLinetypeContinuousUpper = L"CONTINUOUS";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Block record and attribute: run-time class names and DXF names.
+inline constexpr const wchar_t* kBlockTableRecordClassName = L"AcDbBlockTableRecord";
+inline constexpr const wchar_t* kBlockTableRecordDxfName = L"BLOCK_RECORD";
+inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Compound object ids: the implementation classes as files name them.
+inline constexpr const wchar_t* kCompoundIdImplClassName = L"AcDbImpCompoundObjectId";
+inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPathObjectId";
+}  // namespace ZaDbFileLiterals

@@ -51,14 +51,18 @@ ZaArray<ZaDbObjectId> readReactorIds(ZaDbDwgFiler* filer) {
 ZaResult ZaDbObject::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled(true, true);
   readOwnerFromDwg(filer);
-  m_pImpl->persistentReactors() = readReactorIds(filer);
+  m_pImpl->dwgInRefs(filer);
+  return eOk;
+}
+
+void ZaDbObjectImpl::dwgInRefs(ZaDbDwgFiler* filer) {
+  persistentReactors() = readReactorIds(filer);
   int version = filer->dwgVersion();
   if (version <= kVersion2000 || !filer->rdBool()) {
     ZaDbObjectId dict = filer->rdHardOwnershipId();
-    m_pImpl->setExtDictionaryId(isDBRO() ? dict : ZaDbObjectId());
+    setExtDictionaryId(isDBRO() ? dict : ZaDbObjectId());
   }
-  if (version > kDataStorageAfter) m_pImpl->setFlag(ZaDbObjectImpl::kHasDsData, filer->rdBool());
-  return eOk;
+  if (version > kDataStorageAfter) setFlag(kHasDsData, filer->rdBool());
 }
 
 void ZaDbObject::readOwnerFromDwg(ZaDbDwgFiler* filer) {
@@ -91,14 +95,18 @@ ZaResult ZaDbObject::dwgOutFields(ZaDbDwgFiler* filer) const {
     filer->wrHardPointerId(m_pImpl->ownerId());
   else if (type != ZaDb::kCopyFiler)
     filer->wrSoftPointerId(m_pImpl->ownerId());
-  writeReactorIds(filer, m_pImpl->persistentReactors());
-  ZaDbObjectId dict = isDBRO() ? m_pImpl->extDictionaryId() : ZaDbObjectId();
+  m_pImpl->dwgOutRefs(filer);
+  return eOk;
+}
+
+void ZaDbObjectImpl::dwgOutRefs(ZaDbDwgFiler* filer) {
+  writeReactorIds(filer, persistentReactors());
+  ZaDbObjectId dict = isDBRO() ? extDictionaryId() : ZaDbObjectId();
   int version = filer->dwgVersion();
   bool none = dict.isErased();
   if (version > kVersion2000) filer->wrBool(none);
   if (version <= kVersion2000 || !none) filer->wrHardOwnershipId(dict);
-  if (version > kDataStorageAfter) filer->wrBool(m_pImpl->hasFlag(ZaDbObjectImpl::kHasDsData));
-  return eOk;
+  if (version > kDataStorageAfter) filer->wrBool(hasFlag(kHasDsData));
 }
 
 // TODO-INTEGRATION: the id filer (extended data as result buffers), and the

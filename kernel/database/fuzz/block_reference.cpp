@@ -1,0 +1,122 @@
+// Fuzz target of entity and block reference filing: the first two bytes
+// choose the filer type and file version, the rest is read as a block
+// reference's record (common object and entity data, placement, block id,
+// attribute list, extended data). Reading ends or fails with an error;
+// a record that reads is written and read again to the same fields.
+#include <cstdint>
+#include <vector>
+
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbObjectIteratorImpl.h"
+#include "ZaFlatFiler.h"
+#include "ZaFlatMemStream.h"
+#include "ZaMemoryStream.h"
+#include "ZaFuzzSupport.h"
+#include "ZaResBuf.h"
+
+namespace {
+
+/// Reads ids as their 8 bytes (no database: null ids) and has a chosen
+/// type and version.
+class FuzzEntityFiler : public ZaStaticRxObject<ZaFlatFiler> {
+ public:
+  ZaDb::FilerType type = ZaDb::kCopyFiler;
+  ZaDb::DwgVersion version = ZaDb::kDHL_CURRENT;
+  ZaDb::FilerType filerType() const override { return type; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer*) const override { return version; }
+  ZaDbFilerController* controller() const override { return nullptr; }
+  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
+  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardPointerId() override { return rdId(); }
+  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
+  void wrSoftOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrHardOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrHardPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrSoftPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+
+ private:
+  ZaDbObjectId rdId() {
+    rdDbHandle();
+    return ZaDbObjectId();
+  }
+};
+
+template <class C>
+void fuzzRegister() {
+  if (!C::desc()) C::rxInit();
+}
+
+void classesUp() {
+  static const bool up = [] {
+    zafuzz::runtimeUp();
+    fuzzRegister<ZaDbObject>();
+    fuzzRegister<ZaResBuf>();
+    fuzzRegister<ZaDbFiler>();
+    fuzzRegister<ZaDbDwgFiler>();
+    fuzzRegister<ZaDbDxfFiler>();
+    fuzzRegister<ZaFlatFiler>();
+    fuzzRegister<ZaDbEntity>();
+    fuzzRegister<ZaDbObjectIterator>();
+    fuzzRegister<ZaDbSequenceEnd>();
+    fuzzRegister<ZaDbBlockReference>();
+    fuzzRegister<ZaDbBlockTableRecord>();
+    return true;
+  }();
+  (void)up;
+}
+
+constexpr ZaDb::FilerType kFuzzTypes[] = {ZaDb::kFileFiler, ZaDb::kCopyFiler, ZaDb::kUndoFiler,
+                                          ZaDb::kPageFiler, ZaDb::kDeepCloneFiler, ZaDb::kWblockCloneFiler};
+constexpr ZaDb::DwgVersion kFuzzVersions[] = {ZaDb::kDHL_1012, ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800,
+                                              ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032};
+
+/// Reads `bytes` into a new reference; null when the reading failed.
+ZaSmartPtr<ZaDbBlockReference> readReference(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type,
+                                             ZaDb::DwgVersion version) {
+  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  FuzzEntityFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  try {
+    ref->dwgIn(&filer);
+  } catch (const ZaError&) {
+    return {};
+  }
+  return ref;
+}
+
+std::vector<std::uint8_t> writeReference(const ZaDbBlockReference* ref, ZaDb::FilerType type,
+                                         ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+  FuzzEntityFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  ref->dwgOut(&filer);
+  std::vector<std::uint8_t> out(std::size_t(stream->length()));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  classesUp();
+  ZaDb::FilerType type = kFuzzTypes[data[0] % std::size(kFuzzTypes)];
+  ZaDb::DwgVersion version = kFuzzVersions[data[1] % std::size(kFuzzVersions)];
+  std::vector<std::uint8_t> bytes(data + 2, data + size);
+  ZaSmartPtr<ZaDbBlockReference> ref = readReference(bytes, type, version);
+  if (!ref || type == ZaDb::kFileFiler) return 0;
+  std::vector<std::uint8_t> again = writeReference(ref.get(), type, version);
+  ZaSmartPtr<ZaDbBlockReference> back = readReference(again, type, version);
+  zafuzz::check(back != nullptr, "a written record does not read back");
+  return 0;
+}

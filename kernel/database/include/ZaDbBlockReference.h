@@ -1,0 +1,207 @@
+// The entity that places a block into a space or another block ("INSERT"):
+// block record, insertion point, scale, rotation and normal, the block
+// transform built from them, its filing and drawing, and the attributes it
+// owns up to their sequence end.
+#pragma once
+
+#include "ZaDbEntityContainer.h"
+#include "ZaDbFields.h"
+#include "ZaGeMatrix3d.h"
+
+class ZaDbBlockTableRecord;
+class ZaGiCommonDraw;
+class ZaGiGeometry;
+
+/// Where a block lands: insertion point (world coordinates in memory, the
+/// normal's object coordinates in files), scale, rotation about the normal
+/// (radians) and the unit normal.
+struct ZaDbBlockPlacement {
+  ZaGePoint3d m_position;
+  ZaGeScale3d m_scale;
+  double m_rotation = 0.0;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+
+  /// The placement's fields, in DWG and DXF order.
+  template <class Self, class V>
+  static void placementFields(Self& r, V& v);
+};
+
+/// Record of a block reference: the attribute list first, then the entity
+/// data, then the placement.
+class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl, public ZaDbBlockPlacement {
+ public:
+  ZaDbBlockReferenceImpl() : ZaEntitySeqEndContainer(8) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockReferenceImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  ZaEntityContainer* entContainer() override { return this; }
+  /// Attributes only.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+  bool seqendShouldPresent() const override { return !firstSubEntId().isNull(); }
+  /// Only a reference with attributes gets a sequence end.
+  void addSeqEndIfNotPresent() override {
+    if (!firstSubEntId().isNull()) ZaEntitySeqEndContainer::addSeqEndIfNotPresent();
+  }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode, ZaBinaryData* graphics) override {
+    return ZaDbEntityImpl::dxfReadData(filer, groupCode, graphics);
+  }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode) override { return dxfReadData(filer, groupCode, nullptr); }
+
+  /// Moves the reference from the old block's list to the new one's.
+  void setBlockRecordId(ZaDbObject* self, const ZaDbObjectId& id);
+
+  // The reference passes property changes to its sequence end only; its
+  // attributes keep their own properties.
+  void setSubentsColorIndex(std::uint16_t) override {}
+  void setSubentsColor(const ZaCmColor&) override {}
+  void setSubentsTransparency(const ZaCmTransparency&) override {}
+  void setSubentsLinetypeScale(double) override {}
+  void setSubentsVisibility(ZaDb::Visibility) override {}
+  void setSubentsLineWeight(ZaDb::LineWeight) override {}
+  void setSubentsColorId(const ZaDbObjectId& id) override;
+  void setSubentsLayer(const ZaDbObjectId& id) override;
+  void setSubentsLinetype(const ZaDbObjectId& id) override;
+  void setSubentsMaterial(const ZaDbObjectId& id) override;
+  void setSubentsVisualStyle(const ZaDbObjectId& id, ZaDbEntity::VisualStyleType type) override;
+  void setSubentsPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id) override;
+  void setSubentsPropertiesFrom(const ZaDbEntity* source) override;
+  void setSubentsDatabaseDefaults(ZaDbDatabase* db) override;
+
+  /// Components outside (1e-15, 1e99) become 1.0, reported through `info`
+  /// or else as a host warning.
+  void fixScale(ZaAuditInfo* info);
+  /// The entity audit, the scale, and a block record that does not open
+  /// (an erased one is unerased when fixing).
+  void audit(ZaAuditInfo* info) override;
+
+  /// The block record opened for read (not erased); null when it does not
+  /// open or is no block record.
+  ZaSmartPtr<ZaDbBlockTableRecord> getBlock() const;
+  /// T(position) R(rotation, normal) P(normal) S(scale) T(-base point).
+  ZaGeMatrix3d blockTransform() const;
+  ZaGePoint3d ocsPosition() const;
+  void toWcsPosition();
+  bool getAttribsFollow() const { return !firstSubEntId().isNull() || !getSeqEndId().isNull(); }
+  /// Draws the block under the block transform, then the attributes.
+  void draw(ZaGiCommonDraw* cd, ZaGiGeometry& geom) const;
+
+  /// The placement as files carry it (insertion point in object
+  /// coordinates).
+  ZaDbBlockPlacement filedPlacement() const {
+    ZaDbBlockPlacement p = *this;
+    p.m_position = ocsPosition();
+    return p;
+  }
+
+  ZaDbObjectId m_blockRecordId;
+  bool m_inBlockReferenceList = false;
+};
+
+/// A block reference. Reading accessors need read access, setters write
+/// access (the object base's errors otherwise).
+class ZaDbBlockReference : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBlockReference);
+  ZaDbBlockReference();
+  explicit ZaDbBlockReference(ZaDbBlockReferenceImpl* impl);
+
+  ZaDbObjectId blockTableRecord() const;
+  virtual void setBlockTableRecord(const ZaDbObjectId& id);
+  virtual ZaGePoint3d position() const;
+  virtual void setPosition(const ZaGePoint3d& position);
+  ZaGeScale3d scaleFactors() const;
+  /// A component outside (1e-15, 1e99) in magnitude throws
+  /// ZaError(eInvalidInput); a non-uniform scale of a block that demands
+  /// uniform scaling ZaError(eCannotScaleNonUniformly). Nothing changes then.
+  virtual void setScaleFactors(const ZaGeScale3d& scale);
+  double rotation() const;
+  /// Kept in [0, 2pi]; a magnitude beyond 1e15 becomes 0.
+  virtual void setRotation(double rotation);
+  ZaGeVector3d normal() const;
+  /// Keeps the insertion point's object coordinates.
+  virtual void setNormal(const ZaGeVector3d& normal);
+  ZaGeMatrix3d blockTransform() const;
+  /// eInvalidInput for a matrix that is not scaled-orthogonal,
+  /// eCannotScaleNonUniformly for a non-uniform one on a uniform-scaling
+  /// block; nothing changes then.
+  virtual ZaResult setBlockTransform(const ZaGeMatrix3d& m);
+  ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const override;
+  /// Uniform scales, rotations, moves and mirrors change the placement (a
+  /// mirror becomes a negative X scale) and move the attributes; other
+  /// matrices give eCannotScaleNonUniformly and change nothing.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The block's extents under the block transform, with the visible
+  /// attributes'; an unloadable external reference falls back to the
+  /// entity's generic extents.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// A clone with the product transform; eInvalidInput for a matrix that
+  /// is not scaled-orthogonal, eCannotScaleNonUniformly for a non-uniform
+  /// one (no copy then).
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+
+  /// Appends an attribute (any entity whose class the list accepts).
+  ZaDbObjectId appendAttribute(ZaDbEntity* attribute);
+  ZaSmartPtr<ZaDbObjectIterator> attributeIterator() const;
+  ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+
+  /// A modified reference gets its sequence end when it has attributes,
+  /// and joins its block's list of references.
+  void subClose() override;
+  /// The list entry passes to a block reference that takes the id over;
+  /// for any other object it is removed.
+  void subHandOverTo(ZaDbObject* newObject) override;
+  /// Same class: the whole copy; another block reference class: the
+  /// block-reference fields and extended data, keeping this reference's
+  /// persistent reactors; anything else ZaError(eWrongObjectType).
+  void copyFrom(const ZaRxObject* source) override;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The record, then each attribute's record and the sequence end's.
+  void dxfOut(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDbBlockReferenceImpl* refImpl() const {
+    return static_cast<ZaDbBlockReferenceImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));
+  }
+
+ private:
+  void storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void dxfOutArrayGroups(ZaDbDxfFiler* filer) const;
+};
+
+namespace ZaDbBlockReferenceFields {
+inline constexpr ZaDbField kPosition{"position", 10};
+inline constexpr ZaDbField kScale{"scale", 41, 1.0};
+inline constexpr ZaDbField kRotation{"rotation", 50, 0.0};
+/// Where the bag filer puts the array groups 70, 71, 44 and 45.
+inline constexpr ZaDbField kArrayGroups{"arrayGroups"};
+inline constexpr ZaDbField kNormal{"normal", 210};
+inline constexpr ZaDbField kBlockRecord{"blockRecord"};
+}  // namespace ZaDbBlockReferenceFields
+
+template <class Self, class V>
+void ZaDbBlockPlacement::placementFields(Self& r, V& v) {
+  using namespace ZaDbBlockReferenceFields;
+  v.point(kPosition, r.m_position);
+  v.scale(kScale, r.m_scale);
+  v.angle(kRotation, r.m_rotation);
+  v.hook(kArrayGroups);
+  v.extrusion(kNormal, r.m_normal);
+}
+
+/// True when 1e-15 < |v| < 1e99.
+bool is_valid_scale_component(double v);
+bool is_valid_scale(const ZaGeScale3d& s);
+/// Brings r into [0, 2pi] (2pi stays); beyond 1e15 in magnitude r becomes
+/// 0 and the result is false.
+bool validate_rotation(double& r);
+/// Splits a block transform into normal, position, scale and rotation
+/// (with the block's base point put back when a block is given).
+void decompTransform(ZaGeVector3d& normal, ZaGePoint3d& position, ZaGeScale3d& scale, double& rotation,
+                     const ZaGeMatrix3d& m, const ZaDbBlockTableRecord* block);

@@ -1,0 +1,79 @@
+// The block record as far as block references and entity containers need
+// it: base point, external-reference status, uniform-scaling demand and
+// the owned entities, which it draws in block coordinates.
+//
+// TODO-INTEGRATION: MINIMAL VERSION until the symbol tables land; they
+// bring the name in its table, the reference list, layouts, draw order,
+// filing and the rest of the record.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbEntityContainer.h"
+#include "ZaDbObject.h"
+#include "ZaGePoint3d.h"
+
+/// Record of a block: the entity list and the block's settings.
+class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer {
+ public:
+  ZaDbBlockTableRecordImpl() : ZaEntityContainer(16) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockTableRecordImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  /// Leaves the list pending until its first use; the loader reads the
+  /// chain from the first entity on.
+  void loadAc15Content(ZaDbDwgFiler* filer) override;
+  /// Every entity may be owned by a block.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+
+  /// Adds a reference's id to the record's list once; false for a null
+  /// record or id.
+  static bool addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId);
+  /// Opens the record (erased allowed) and takes the id off its list.
+  static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
+
+  ZaString m_name;
+  /// The block references that insert this block.
+  std::vector<ZaDbObjectId> m_references;
+  ZaGePoint3d m_origin;
+  int m_xrefStatus = 0;
+  std::uint8_t m_blockScaling = 0;
+  bool m_fromExternalReference = false;
+  /// Set while the block is being drawn or measured further up the call
+  /// chain; a block that contains itself stops there.
+  mutable bool m_inUse = false;
+};
+
+/// A block definition: a named list of entities around a base point.
+class ZaDbBlockTableRecord : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbBlockTableRecord);
+  ZaDbBlockTableRecord();
+
+  ZaString getName() const;
+  void setName(const ZaString& name);
+  ZaGePoint3d origin() const;
+  void setOrigin(const ZaGePoint3d& origin);
+  /// 0 not an external reference, 1 resolved, above 3 not usable.
+  int xrefStatus() const;
+  void setXrefStatus(int status);
+  bool isFromExternalReference() const;
+  /// Non-zero: references must scale uniformly.
+  std::uint8_t blockScaling() const;
+  void setBlockScaling(std::uint8_t scaling);
+  /// Appends `entity` (which must not be in another list) and returns its
+  /// id (null while the block is outside any database).
+  ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
+  ZaSmartPtr<ZaDbObjectIterator> newIterator(bool atBeginning = true, bool skipErased = true) const;
+  /// The union of the live entities' extents; eInvalidExtents when none
+  /// has any.
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The ids of the references that insert the block.
+  std::vector<ZaDbObjectId> getBlockReferenceIds() const;
+  ZaDbBlockTableRecordImpl* blockImpl() const {
+    return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  /// Draws every live entity through the geometry's nested draw.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+};

@@ -1,0 +1,375 @@
+// The base of every graphical object of a drawing database: colour, layer,
+// linetype and scale, lineweight, plot style, material, transparency,
+// visibility, shadows and visual styles, their filing and the drawing
+// traits they give the graphics system.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaBinaryData.h"
+#include "ZaCmColor.h"
+#include "ZaCmEntityColor.h"
+#include "ZaCmTransparency.h"
+#include "ZaDbFields.h"
+#include "ZaDbObject.h"
+#include "ZaDbUtils.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+#include "ZaSharedPtr.h"
+
+class ZaEntityContainer;
+class ZaDbEntity;
+class ZaGeExtents3d;
+class ZaGeMatrix3d;
+class ZaAuditInfo;
+
+
+
+/// The previous and next entity of an owner's list in the R2000-and-earlier
+/// file form, carried by each entity of the list while it is filed.
+struct ZaEntityStub {
+  ZaDbObjectId prev;
+  ZaDbObjectId next;
+};
+
+/// The record of an entity: the common properties. A new record is by
+/// layer in everything, linetype scale 1, visible, with no property marked
+/// as set.
+class ZaDbEntityImpl : public ZaDbObjectImpl {
+ public:
+  /// Entity flags.
+  enum EntityFlags : std::uint8_t {
+    kNoReceiveShadows = 0x01,
+    kNoCastShadows = 0x02,
+    kInvisible = 0x04,
+    kMaterialFlags = 0x18,
+    kPersistentFlags = 0x1F,
+  };
+  /// Property-set marks (bit 0x01 is the temporary invisibility).
+  enum PropertySet : std::uint8_t {
+    kTempInvisible = 0x01,
+    kLinetypeScaleSet = 0x02,
+    kColorSet = 0x04,
+    kTransparencySet = 0x08,
+    kLineWeightSet = 0x10,
+    kPlotStyleSet = 0x20,
+    kThicknessSet = 0x40,
+    kAllFromFile = 0x7E,
+  };
+  static constexpr std::uint8_t kLineWeightByLayerIndex = 29;
+
+  ZaDbEntityImpl();
+
+  bool isEntity() const override { return true; }
+  /// Also the graphics-modified flag; marking modified drops the cached
+  /// material mapper and DGN line-style state (entity flags 0xE0).
+  void setModified(bool value) override;
+  /// The owned sub-entities; null for an entity without any.
+  virtual ZaEntityContainer* entContainer() { return nullptr; }
+  virtual double thickness() const { return 0.0; }
+  virtual void setThickness(double) {}
+  /// Copies the common properties (see ZaDbEntity::setPropertiesFrom).
+  virtual void setPropertiesFrom(const ZaDbEntityImpl* src, bool takeDatabase);
+  /// One DXF group of the common entity data; unknown groups are skipped.
+  virtual ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode, ZaBinaryData* graphics);
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int groupCode) override { return dxfReadData(filer, groupCode, nullptr); }
+
+  /// The fields of the in-memory DWG form, in filing order.
+  template <class Self, class V>
+  static void memoryFields(Self& r, V& v);
+
+  bool propertySet(std::uint8_t mark) const { return (m_propertySet & mark) != 0; }
+  void markSet(std::uint8_t mark) { m_propertySet |= mark; }
+  bool isInvisible() const { return (m_entityFlags & kInvisible) != 0; }
+  void setInvisible(bool value) { setBits(m_entityFlags, kInvisible, value); }
+  std::uint8_t materialFlags() const { return std::uint8_t((m_entityFlags & kMaterialFlags) >> 3); }
+  void setMaterialFlags(std::uint8_t mode) { m_entityFlags = std::uint8_t((m_entityFlags & ~kMaterialFlags) | ((mode & 3) << 3)); }
+  void setPlotStyleNameType(ZaDb::PlotStyleNameType type) {
+    m_plotStyleType = std::int8_t(type);
+    markSet(kPlotStyleSet);
+  }
+  ZaDb::PlotStyleNameType plotStyleNameType() const {
+    return ZaDb::PlotStyleNameType(m_plotStyleType < 0 ? 0 : m_plotStyleType);
+  }
+  /// Checks the colour index, linetype scale, linetype, layer and material;
+  /// reports each broken one and, when the audit fixes, resets it.
+  void audit(ZaAuditInfo* info) override;
+  /// The linetype of that name, or by layer (reported to `info` when
+  /// given). Throws ZaError(eNoDatabase) without database.
+  void setLinetypeWithCheck(const ZaString& name, ZaAuditInfo* info);
+  /// Stores both ids in the stub (made when missing); two null ids drop it.
+  void attachEntityStub(const ZaDbObjectId& prev, const ZaDbObjectId& next);
+  void attachEntityStub(const ZaSharedPtr<ZaEntityStub>& stub) { m_stub = stub; }
+  /// The stub, which the record no longer holds.
+  ZaSharedPtr<ZaEntityStub> detachEntityStub();
+  bool hasEntityStub() const { return !m_stub.isNull(); }
+  /// The ids of the entity's stub; null without entity or stub.
+  static ZaDbObjectId getNextEntId(const ZaDbEntity* entity);
+  static ZaDbObjectId getPrevEntId(const ZaDbEntity* entity);
+  /// An entity that still carries list links is not erased for good.
+  bool subErasePermanently() override { return !hasEntityStub(); }
+  /// Resizes the graphics data to `size` bytes; null for 0.
+  std::uint8_t* getGrDataBuffer(std::uint32_t size);
+  const ZaBinaryData& grData() const { return m_grData; }
+
+  static void setBits(std::uint8_t& word, std::uint8_t bits, bool value) {
+    word = std::uint8_t(value ? word | bits : word & ~bits);
+  }
+
+  double m_linetypeScale = 1.0;
+  ZaCmEntityColor m_color{ZaCmEntityColor::kByLayer};
+  ZaDbObjectId m_colorId;
+  ZaCmTransparency m_transparency;
+  std::uint8_t m_lineWeightIndex = kLineWeightByLayerIndex;
+  std::int8_t m_plotStyleType = 0;
+  std::uint8_t m_entityFlags = 0;
+  std::uint8_t m_propertySet = 0;
+  // Ids that read with a fallback store it back (layer "0", by layer).
+  mutable ZaDbObjectId m_layerId;
+  mutable ZaDbObjectId m_linetypeId;
+  mutable ZaDbObjectId m_materialId;
+  ZaDbObjectId m_plotStyleId;
+  ZaDbObjectId m_visualStyleIds[3];
+  ZaBinaryData m_grData;
+  ZaSharedPtr<ZaEntityStub> m_stub;
+};
+
+/// The base of every entity. Reading accessors need read access and
+/// setters write access (the object base's errors otherwise); the trailing
+/// `doSubents` passes the same change to the owned sub-entities.
+class ZaDbEntity : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbEntity);
+  friend class ZaDbEntityImpl;
+  enum VisualStyleType { kFullVisualStyle = 0, kFaceVisualStyle = 1, kEdgeVisualStyle = 2 };
+
+  ZaDbEntity();
+  /// With a record of a derived class (a ZaDbEntityImpl); owns it.
+  explicit ZaDbEntity(ZaDbEntityImpl* impl);
+
+  // ----- Properties (ZaDbEntity.cpp) -----
+  /// The colour object's colour when the colour id opens as one, else the
+  /// stored word without names.
+  ZaCmColor color() const;
+  ZaCmEntityColor entityColor() const;
+  std::uint16_t colorIndex() const;
+  ZaDbObjectId colorId() const;
+  ZaCmTransparency transparency() const;
+  /// Null without database; else layer "0" of the database when unset.
+  ZaDbObjectId layerId() const;
+  ZaString layer() const;
+  /// The by-layer linetype of the database when unset.
+  ZaDbObjectId linetypeId() const;
+  ZaString linetype() const;
+  double linetypeScale() const;
+  ZaDb::LineWeight lineWeight() const;
+  ZaDbObjectId materialId() const;
+  /// Throws ZaError_InvalidIndex for a type above 2.
+  ZaDbObjectId visualStyleId(VisualStyleType type) const;
+  ZaDb::PlotStyleNameType getPlotStyleNameId(ZaDbObjectId& id) const;
+  bool castShadows() const;
+  bool receiveShadows() const;
+
+  virtual ZaResult setColor(const ZaCmColor& color, bool doSubents = true);
+  /// Index above 257 throws ZaError(eInvalidInput); 257 (none) is not
+  /// marked as set.
+  virtual ZaResult setColorIndex(std::uint16_t index, bool doSubents = true);
+  /// A non-null id must open as a ZaDbColor (ZaError_NotThatKindOfClass).
+  virtual ZaResult setColorId(const ZaDbObjectId& id, bool doSubents = true);
+  virtual ZaResult setTransparency(const ZaCmTransparency& value, bool doSubents = true);
+  /// eNoDatabase without database, eKeyNotFound for an unknown layer.
+  virtual ZaResult setLayer(const ZaString& name, bool doSubents = true, bool allowHidden = false);
+  virtual ZaResult setLayer(const ZaDbObjectId& id, bool doSubents = true, bool allowHidden = false);
+  /// Throws ZaError(eNoDatabase) / ZaError(eInvalidSymbolTableName).
+  virtual ZaResult setLinetype(const ZaString& name, bool doSubents = true);
+  virtual ZaResult setLinetype(const ZaDbObjectId& id, bool doSubents = true);
+  virtual ZaResult setMaterial(const ZaDbObjectId& id, bool doSubents = true);
+  /// eInvalidIndex for a type above 2.
+  virtual ZaResult setVisualStyle(const ZaDbObjectId& id, VisualStyleType type = kFullVisualStyle,
+                                  bool doSubents = true);
+  virtual ZaResult setLinetypeScale(double scale, bool doSubents = true);
+  virtual ZaResult setLineWeight(ZaDb::LineWeight weight, bool doSubents = true);
+  /// Type 3 stores the id; the other types keep the stored id.
+  virtual ZaResult setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id = ZaDbObjectId(),
+                                    bool doSubents = true);
+  virtual void setCastShadows(bool value);
+  virtual void setReceiveShadows(bool value);
+  /// Copies the common properties of `source` (marks included; visual
+  /// styles, extended data and caches not).
+  void setPropertiesFrom(const ZaDbEntity* source, bool doSubents = true);
+  /// Fills what is not marked as set (and null ids) from the database's
+  /// current values; always visible, shadows from the database. Throws
+  /// ZaError(eWrongDatabase) for a db other than the own one,
+  /// ZaError(eNoDatabase) when neither is there.
+  void setDatabaseDefaults(ZaDbDatabase* db = nullptr, bool doSubents = true);
+  virtual void subSetDatabaseDefaults(ZaDbDatabase*, bool) {}
+
+  // ----- Filing (ZaDbEntityFiling.cpp) -----
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  /// A file filer's entity lands in model space first (group 67 moves it).
+  ZaResult dxfIn(ZaDbDxfFiler* filer) override;
+  /// Writes nothing to R12 and older for a class without a DWG type number
+  /// from 1 to 37 (a class those files cannot hold).
+  void dxfOut(ZaDbDxfFiler* filer) const override;
+
+  // ----- Overrulable operations (ZaDbEntityOverrule.cpp) -----
+  // Each entry point hands the call to the first applicable overrule of its
+  // kind, and without one runs the sub operation.
+  ZaResult getGripPoints(ZaGePoint3dArray& points) const;
+  ZaResult moveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  ZaResult getStretchPoints(ZaGePoint3dArray& points) const;
+  ZaResult moveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  ZaResult getCompoundObjectTransform(ZaGeMatrix3d& m) const;
+  bool cloneMeForDragging();
+  bool hideMeForDragging() const;
+  bool isContentSnappable() const;
+  ZaResult highlight(bool doIt = true) const;
+  /// The grip-points extension's, else eNotImplementedYet.
+  virtual ZaResult subGetGripPoints(ZaGePoint3dArray& points) const;
+  /// The extension's, else eInvalidInput for no indices and a move by the
+  /// offset otherwise.
+  virtual ZaResult subMoveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  virtual ZaResult subGetStretchPoints(ZaGePoint3dArray& points) const;
+  /// The extension's, else eInvalidInput for no indices, eNotImplementedYet
+  /// otherwise.
+  virtual ZaResult subMoveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
+  /// Identity and eNotApplicable.
+  virtual ZaResult subGetCompoundObjectTransform(ZaGeMatrix3d& m) const;
+  virtual bool subCloneMeForDragging() { return true; }
+  virtual bool subHideMeForDragging() const { return false; }
+  virtual bool subIsContentSnappable() const { return true; }
+  // TODO-INTEGRATION: highlighting through the graphics-cache model once
+  // graphics caches land; nothing is highlighted until then.
+  virtual ZaResult subHighlight(bool) const { return eOk; }
+
+  // ----- Drawing and default behaviour (ZaDbEntityDraw.cpp) -----
+  ZaDb::Visibility visibility() const;
+  ZaResult setVisibility(ZaDb::Visibility value, bool doSubents = true);
+  virtual ZaDb::Visibility subVisibility() const;
+  virtual ZaResult subSetVisibility(ZaDb::Visibility value, bool doSubents);
+  /// In memory only: never filed. A resident entity records the change
+  /// for undo.
+  void setTempVisibility(ZaDb::Visibility value);
+  ZaDb::Visibility tempVisibility() const;
+  /// Sets the graphics-modified flag to `value`.
+  /// TODO-INTEGRATION: tells the graphics cache model first once graphics
+  /// caches land.
+  void recordGraphicsModified(bool value = true);
+  /// The entity stub passes to the new entity (ZaError_NotThatKindOfClass
+  /// for another kind of object).
+  void subHandOverTo(ZaDbObject* newObject) override;
+  /// Exchanges the entity stubs with the other entity.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
+  /// The object's copy, then the source's owned entities.
+  void copyFrom(const ZaRxObject* source) override;
+
+  // ----- Defaults that entity classes override -----
+  virtual bool isPlanar() const { return false; }
+  virtual ZaGeMatrix3d getEcs() const;
+  virtual int collisionType() const { return 1; }
+  /// Draws with `wd`; the version is not used.
+  virtual void saveAs(ZaGiWorldDraw* wd, ZaDb::DwgVersion version) const;
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
+  ZaResult transformBy(const ZaGeMatrix3d& m);
+  /// eNotApplicable for a uniformly scaled orthogonal matrix, else
+  /// eCannotScaleNonUniformly; nothing changes.
+  virtual ZaResult subTransformBy(const ZaGeMatrix3d& m);
+  ZaResult getTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const;
+  /// A clone transformed; on failure the copy is released (null).
+  virtual ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const;
+  ZaResult explode(ZaArray<ZaRxObjectPtr>& pieces) const;
+  virtual ZaResult subExplode(ZaArray<ZaRxObjectPtr>&) const { return eNotApplicable; }
+  /// eOk with extents drawn from the entity, eNullExtents otherwise.
+  virtual ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const;
+  ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The block record that holds the entity, found through the owners.
+  ZaDbObjectId blockId() const;
+  ZaResult subOpen(ZaDb::OpenMode mode) override;
+  ZaGiDrawable* drawable() override { return this; }
+  /// DXF group 67: a non-zero space moves a model-space owner to paper
+  /// space, zero a paper-space owner to model space.
+  void resolveOwnerSpace(ZaDbDxfFiler* filer, int space);
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+  ZaDbEntityImpl* entityImpl() const { return static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)); }
+
+ private:
+  ZaEntityContainer* subents(bool doSubents) const;
+  void dwgOutFileFields(ZaDbDwgFiler* filer) const;
+  void dwgInFileFields(ZaDbDwgFiler* filer);
+  void dwgInFileColor(ZaDbDwgFiler* filer);
+  void dwgInFileR2000(ZaDbDwgFiler* filer, ZaDbDatabase* db, ZaDbObjectId& layer, ZaDbObjectId& linetype);
+  void dwgOutFileColor(ZaDbDwgFiler* filer) const;
+  void dwgOutFileR2000(ZaDbDwgFiler* filer) const;
+  void dwgOutMemoryExtras(ZaDbDwgFiler* filer) const;
+  void dwgOutListLinks(ZaDbDwgFiler* filer) const;
+  void dwgInListLinks(ZaDbDwgFiler* filer, ZaDbDatabase* db);
+  void dwgInMemoryExtras(ZaDbDwgFiler* filer);
+  void dxfOutSpace(ZaDbDxfFiler* filer) const;
+  void dxfOutLinetype(ZaDbDxfFiler* filer, bool upperCase) const;
+  void dxfOutColor(ZaDbDxfFiler* filer) const;
+  void dxfOutR2000(ZaDbDxfFiler* filer) const;
+  void applyReadLayer(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void applyReadLinetype(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+};
+
+// ----- The declared fields -----
+namespace ZaDbEntityFields {
+inline constexpr ZaDbField kColorId{"colorId"};
+inline constexpr ZaDbField kColor{"color"};
+inline constexpr ZaDbField kTransparency{"transparency"};
+inline constexpr ZaDbField kLinetypeScale{"linetypeScale", 48, 1.0};
+inline constexpr ZaDbField kLayer{"layer"};
+inline constexpr ZaDbField kLinetype{"linetype"};
+inline constexpr ZaDbField kPlotStyleType{"plotStyleType"};
+inline constexpr ZaDbField kPlotStyle{"plotStyle"};
+inline constexpr ZaDbField kVisualStyles[3] = {{"fullVisualStyle"}, {"faceVisualStyle"}, {"edgeVisualStyle"}};
+inline constexpr ZaDbField kMaterial{"material"};
+inline constexpr ZaDbField kEntityFlags{"entityFlags"};
+inline constexpr ZaDbField kLineWeightIndex{"lineWeightIndex"};
+inline constexpr ZaDbField kPropertySet{"propertySet"};
+}  // namespace ZaDbEntityFields
+
+template <class Self, class V>
+void ZaDbEntityImpl::memoryFields(Self& r, V& v) {
+  using namespace ZaDbEntityFields;
+  v.hardPointer(kColorId, r.m_colorId);
+  v.entityColor(kColor, r.m_color);
+  v.transparency(kTransparency, r.m_transparency);
+  v.real(kLinetypeScale, r.m_linetypeScale);
+  v.hardPointer(kLayer, r.m_layerId);
+  v.hardPointer(kLinetype, r.m_linetypeId);
+  v.i8(kPlotStyleType, r.m_plotStyleType);
+  v.hardPointer(kPlotStyle, r.m_plotStyleId);
+  for (int i = 0; i < 3; ++i) v.hardPointer(kVisualStyles[i], r.m_visualStyleIds[i]);
+  v.hardPointer(kMaterial, r.m_materialId);
+  v.flags16(kEntityFlags, r.m_entityFlags, kPersistentFlags);
+  v.u8(kLineWeightIndex, r.m_lineWeightIndex);
+  v.u8(kPropertySet, r.m_propertySet);
+}
+
+/// The unit normal of `normal`: accepted as it is when it is one,
+/// divided by its length otherwise, (0, 0, 1) when it has no usable
+/// length. A correction is reported through `info`, else as a host
+/// warning, when the database of `id` has host services.
+ZaGeVector3d checkNormal(const ZaGeVector3d& normal, ZaAuditInfo* info, const ZaDbObjectId& id);
+
+/// eNotAnEntity when `id` does not open as an entity; eOk otherwise (the
+/// graphics system is told of the change).
+ZaResult zadbEntUpd(const ZaDbObjectId& id);
+
+/// Writes the stored graphics of entities whose class carries it; the
+/// graphics library registers one.
+class ZaDbEntityWithGrDataPE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbEntityWithGrDataPE);
+  virtual bool worldDraw(const ZaDbEntity* entity, ZaGiWorldDraw* wd) = 0;
+};

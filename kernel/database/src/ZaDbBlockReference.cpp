@@ -1,0 +1,201 @@
+// Block reference: registration, placement accessors and the block
+// transform in both directions.
+#include "ZaDbBlockReference.h"
+
+#include <cmath>
+
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+namespace {
+constexpr double kBlkRefTwoPi = 6.283185307179586;
+}  // namespace
+
+ZaRxClass* ZaDbBlockReference::desc() { return g_zaDbRegistredDwgClasses[7]; }
+ZaRxClass* ZaDbBlockReference::isA() const { return g_zaDbRegistredDwgClasses[7]; }
+ZaRxObject* ZaDbBlockReference::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[7])) return found;
+  return ZaDbEntity::queryX(c);
+}
+ZaSmartPtr<ZaDbBlockReference> ZaDbBlockReference::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbBlockReference>();
+  return ZaSmartPtr<ZaDbBlockReference>(static_cast<ZaDbBlockReference*>(object->queryX(desc())), kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbBlockReference> ZaDbBlockReference::createObject() {
+  return ZaSmartPtr<ZaDbBlockReference>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbBlockReference::pseudoConstructor() {
+  return ZaRxObjectPtr(new ZaDbBlockReference, kZaRxObjAttach);
+}
+void ZaDbBlockReference::rxInit() { rxInit(nullptr); }
+void ZaDbBlockReference::rxUninit() { zaDbDwgClassMap()->uninitEntry(7); }
+void ZaDbBlockReference::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(7, ZaDbEntity::desc(), &pseudoConstructor);
+}
+
+ZaDbBlockReference::ZaDbBlockReference() : ZaDbEntity(new ZaDbBlockReferenceImpl) {}
+ZaDbBlockReference::ZaDbBlockReference(ZaDbBlockReferenceImpl* impl) : ZaDbEntity(impl) {}
+
+// ----- Free helpers -----
+bool is_valid_scale_component(double v) {
+  double a = std::fabs(v);
+  return a > 1e-15 && a < 1e99;
+}
+
+bool is_valid_scale(const ZaGeScale3d& s) {
+  return is_valid_scale_component(s.sx) && is_valid_scale_component(s.sy) && is_valid_scale_component(s.sz);
+}
+
+bool validate_rotation(double& r) {
+  if (std::fabs(r) > 1e15) {
+    r = 0.0;
+    return false;
+  }
+  if (r > kBlkRefTwoPi) r = std::fmod(r, kBlkRefTwoPi);
+  else if (r < 0.0) r = kBlkRefTwoPi + std::fmod(r, kBlkRefTwoPi);
+  return true;
+}
+
+void decompTransform(ZaGeVector3d& normal, ZaGePoint3d& position, ZaGeScale3d& scale, double& rotation,
+                     const ZaGeMatrix3d& m, const ZaDbBlockTableRecord* block) {
+  ZaGeMatrix3d work = m;
+  if (block && !block->origin().isEqualTo(ZaGePoint3d::kOrigin))
+    work.postMultBy(ZaGeMatrix3d::translation(block->origin().asVector()));
+  scale.removeScale(work, true);
+  ZaGeVector3d x, y;
+  work.getCoordSystem(position, x, y, normal);
+  ZaGeVector3d xPlane = ZaGeMatrix3d::worldToPlane(normal) * x;
+  rotation = std::atan2(xPlane.y, xPlane.x);
+  if (rotation < 0.0) rotation += kBlkRefTwoPi;
+}
+
+// ----- Record -----
+bool ZaDbBlockReferenceImpl::isValidSubentityClass(ZaRxClass* cls) const {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* attribute = classes ? static_cast<ZaRxClass*>(classes->getAt(ZaDbFileLiterals::kAttributeClassName).get())
+                                 : nullptr;
+  return cls && attribute && cls->isDerivedFrom(attribute);
+}
+
+ZaSmartPtr<ZaDbBlockTableRecord> ZaDbBlockReferenceImpl::getBlock() const {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (m_blockRecordId.isNull() || m_blockRecordId.openObject(obj, ZaDb::kForRead) != eOk) return {};
+  return ZaDbBlockTableRecord::cast(obj.get());
+}
+
+ZaGeMatrix3d ZaDbBlockReferenceImpl::blockTransform() const {
+  ZaGeMatrix3d m = ZaGeMatrix3d::planeToWorld(m_normal) * ZaGeMatrix3d(m_scale);
+  m.preMultBy(ZaGeMatrix3d::rotation(m_rotation, m_normal, ZaGePoint3d::kOrigin));
+  m.setTranslation(m_position.asVector());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = getBlock();
+  if (block && !block->origin().isEqualTo(ZaGePoint3d::kOrigin))
+    m.postMultBy(ZaGeMatrix3d::translation(-block->origin().asVector()));
+  return m;
+}
+
+ZaGePoint3d ZaDbBlockReferenceImpl::ocsPosition() const {
+  if (m_normal.isEqualTo(ZaGeVector3d::kZAxis)) return m_position;
+  return ZaGeMatrix3d::worldToPlane(m_normal) * m_position;
+}
+
+void ZaDbBlockReferenceImpl::toWcsPosition() {
+  if (!m_normal.isEqualTo(ZaGeVector3d::kZAxis)) m_position = ZaGeMatrix3d::planeToWorld(m_normal) * m_position;
+}
+
+// ----- Accessors -----
+// TODO-INTEGRATION: annotative references read and write the placement of
+// the current annotation scale once context data lands.
+ZaDbObjectId ZaDbBlockReference::blockTableRecord() const {
+  assertReadEnabled();
+  return refImpl()->m_blockRecordId;
+}
+
+ZaGePoint3d ZaDbBlockReference::position() const {
+  assertReadEnabled();
+  return refImpl()->m_position;
+}
+
+void ZaDbBlockReference::setPosition(const ZaGePoint3d& position) {
+  assertWriteEnabled();
+  refImpl()->m_position = position;
+}
+
+ZaGeScale3d ZaDbBlockReference::scaleFactors() const {
+  assertReadEnabled();
+  return refImpl()->m_scale;
+}
+
+void ZaDbBlockReference::setScaleFactors(const ZaGeScale3d& scale) {
+  assertWriteEnabled();
+  if (!is_valid_scale(scale)) throw ZaError(eInvalidInput);
+  ZaSmartPtr<ZaDbBlockTableRecord> block = refImpl()->getBlock();
+  if (block && block->blockScaling() != 0 && !scale.isProportional()) throw ZaError(eCannotScaleNonUniformly);
+  refImpl()->m_scale = scale;
+}
+
+double ZaDbBlockReference::rotation() const {
+  assertReadEnabled();
+  return refImpl()->m_rotation;
+}
+
+void ZaDbBlockReference::setRotation(double rotation) {
+  validate_rotation(rotation);
+  assertWriteEnabled();
+  refImpl()->m_rotation = rotation;
+}
+
+ZaGeVector3d ZaDbBlockReference::normal() const {
+  assertReadEnabled();
+  return refImpl()->m_normal;
+}
+
+void ZaDbBlockReference::setNormal(const ZaGeVector3d& normal) {
+  assertWriteEnabled();
+  ZaDbBlockReferenceImpl* r = refImpl();
+  r->m_position = r->ocsPosition();
+  r->m_normal = normal;
+  r->m_normal.normalize();
+  r->toWcsPosition();
+}
+
+ZaGeMatrix3d ZaDbBlockReference::blockTransform() const {
+  assertReadEnabled();
+  // TODO-INTEGRATION: blocks oriented to the paper get their correction
+  // once layouts and viewports land.
+  return refImpl()->blockTransform();
+}
+
+ZaResult ZaDbBlockReference::setBlockTransform(const ZaGeMatrix3d& m) {
+  if (!m.isScaledOrtho()) return eInvalidInput;
+  assertWriteEnabled();
+  ZaDbBlockReferenceImpl* r = refImpl();
+  ZaSmartPtr<ZaDbBlockTableRecord> block = r->getBlock();
+  if (block && block->blockScaling() != 0 && !m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  decompTransform(r->m_normal, r->m_position, r->m_scale, r->m_rotation, m, block.get());
+  return eOk;
+}
+
+ZaResult ZaDbBlockReference::subGetCompoundObjectTransform(ZaGeMatrix3d& m) const {
+  assertReadEnabled();
+  m = refImpl()->blockTransform();
+  return eOk;
+}
+
+ZaDbObjectId ZaDbBlockReference::appendAttribute(ZaDbEntity* attribute) {
+  assertWriteEnabled();
+  return refImpl()->append(attribute);
+}
+
+ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockReference::attributeIterator() const {
+  assertReadEnabled();
+  return refImpl()->newIterator(true, true);
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDbBlockReference::openSequenceEnd(ZaDb::OpenMode mode) const {
+  return refImpl()->openSequenceEnd(mode);
+}

@@ -1,0 +1,168 @@
+// Block reference filing: the placement walks one declared field list for
+// DWG and DXF; the block record, the attribute flag and the attribute list
+// are the record's own steps around it.
+#include "ZaBaseDatabaseBy.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+ZaResult ZaDbBlockReference::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaDbEntity::dwgOutFields(filer);
+  ZaDbBlockReferenceImpl* r = refImpl();
+  const ZaDbBlockPlacement filed = r->filedPlacement();
+  ZaDbDwgOutVisitor v(filer);
+  ZaDbBlockPlacement::placementFields(filed, v);
+  filer->wrHardPointerId(r->m_blockRecordId);
+  bool follow = r->getAttribsFollow();
+  filer->wrBool(follow);
+  if (follow) r->ZaEntitySeqEndContainer::dwgOutFields(filer);
+  return eOk;
+}
+
+ZaResult ZaDbBlockReference::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbEntity::dwgInFields(filer);
+  ZaDbBlockReferenceImpl* r = refImpl();
+  ZaDbDwgInVisitor v(filer);
+  ZaDbBlockPlacement::placementFields(static_cast<ZaDbBlockPlacement&>(*r), v);
+  r->fixScale(filer->getAuditInfo());
+  validate_rotation(r->m_rotation);
+  storeBlockRecordId(filer, filer->rdHardPointerId());
+  if (filer->rdBool()) r->ZaEntitySeqEndContainer::dwgInFields(filer);
+  r->toWcsPosition();
+  return eOk;
+}
+
+void ZaDbBlockReference::storeBlockRecordId(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
+  ZaDbBlockReferenceImpl* r = refImpl();
+  if (id == r->m_blockRecordId) return;
+  r->m_blockRecordId = id;
+  switch (filer->filerType()) {
+    case ZaDb::kFileFiler:
+    case ZaDb::kIdFiler:
+    case ZaDb::kPurgeFiler: break;
+    case ZaDb::kCopyFiler:
+    case ZaDb::kDeepCloneFiler:
+    case ZaDb::kIdXlateFiler: r->m_inBlockReferenceList = false; break;
+    default: r->m_inBlockReferenceList = isDBRO(); break;
+  }
+}
+
+void ZaDbBlockReference::dxfOut(ZaDbDxfFiler* filer) const {
+  ZaDbEntity::dxfOut(filer);
+  refImpl()->ZaEntitySeqEndContainer::dxfOut(filer);
+}
+
+ZaResult ZaDbBlockReference::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbEntity::dxfOutFields(filer);
+  if (result != eOk) return result;
+  ZaDbBlockReferenceImpl* r = refImpl();
+  filer->wrSubclassMarker(ZaDbFileLiterals::kBlockReferenceClassName);
+  if (r->getAttribsFollow()) filer->wrInt16(66, 1);
+  ZaDbDatabase* db = r->m_blockRecordId.database();
+  ZaString name = db ? db->symbolNameOf(r->m_blockRecordId) : ZaString();
+  if (name.isEmpty() && filer->filerType() == ZaDb::kFileFiler)
+    throw ZaError_WithId(eEmptyRecordName, objectId(), ZaDbFileLiterals::kBlockReferenceClassName);
+  filer->wrName(2, name);
+  bool bag = filer->filerType() == ZaDb::kBagFiler;
+  const ZaDbBlockPlacement filed = r->filedPlacement();
+  ZaDbDxfOutVisitor v(filer, bag);
+  v.onHook = [&](const ZaDbField&) {
+    if (bag) dxfOutArrayGroups(filer);
+  };
+  ZaDbBlockPlacement::placementFields(filed, v);
+  return eOk;
+}
+
+void ZaDbBlockReference::dxfOutArrayGroups(ZaDbDxfFiler* filer) const {
+  filer->wrInt16(70, 1);
+  filer->wrInt16(71, 1);
+  filer->wrDouble(44, 0.0);
+  filer->wrDouble(45, 0.0);
+}
+
+ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbEntity::dxfInFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kBlockReferenceClassName)) return eOk;
+  ZaDbBlockReferenceImpl* r = refImpl();
+  r->m_scale = ZaGeScale3d::kIdentity;
+  while (!filer->atEOF()) {
+    int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    ZaDbDxfInVisitor v(filer, code);
+    ZaDbBlockPlacement::placementFields(static_cast<ZaDbBlockPlacement&>(*r), v);
+    if (v.found) continue;
+    if (code == 2) {
+      ZaDbDatabase* db = filer->database() ? filer->database() : database();
+      r->m_blockRecordId = db ? db->blockIdOf(filer->rdString()) : ZaDbObjectId();
+    } else if (code != 44 && code != 45 && code != 66 && code != 70 && code != 71) {
+      r->dxfReadData(filer, code, nullptr);
+    }
+  }
+  r->m_normal = checkNormal(r->m_normal, filer->getAuditInfo(), objectId());
+  r->fixScale(filer->getAuditInfo());
+  validate_rotation(r->m_rotation);
+  r->toWcsPosition();
+  return eOk;
+}
+
+ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbBlockReferenceImpl* r = refImpl();
+  ZaGeVector3d normal(0, 0, 0);
+  double elevation = 0.0;
+  bool zRead = false;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    int code = filer->nextItem();
+    switch (code) {
+      case 2: {
+        // TODO-INTEGRATION: a block defined later is resolved by a queued
+        // block-name resolver of the DXF loader.
+        ZaDbDatabase* db = filer->database() ? filer->database() : database();
+        ZaDbObjectId id = db ? db->blockIdOf(filer->rdString()) : ZaDbObjectId();
+        if (!id.isNull()) r->m_blockRecordId = id;
+        break;
+      }
+      case 10: r->m_position.x = filer->rdDouble(); break;
+      case 20: r->m_position.y = filer->rdDouble(); break;
+      case 30:
+        r->m_position.z = filer->rdDouble();
+        zRead = true;
+        break;
+      case 38: elevation = filer->rdDouble(); break;
+      case 41: r->m_scale.sx = filer->rdDouble(); break;
+      case 42: r->m_scale.sy = filer->rdDouble(); break;
+      case 43: r->m_scale.sz = filer->rdDouble(); break;
+      case 50: r->m_rotation = filer->rdAngle(); break;
+      case 210: normal.x = filer->rdDouble(); break;
+      case 220: normal.y = filer->rdDouble(); break;
+      case 230: normal.z = filer->rdDouble(); break;
+      case 44: case 45: case 70: case 71: filer->rdDouble(); break;
+      default: r->dxfReadData(filer, code, nullptr); break;
+    }
+  }
+  if (!normal.isZeroLength()) r->m_normal = checkNormal(normal, filer->getAuditInfo(), objectId());
+  if (std::abs(elevation) > 1e-10 && !zRead) r->m_position.z = elevation;
+  r->fixScale(filer->getAuditInfo());
+  validate_rotation(r->m_rotation);
+  r->toWcsPosition();
+  return eOk;
+}
+
+void ZaDbBlockReference::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbEntity::dxfOutFields_R12(filer);
+  ZaDbBlockReferenceImpl* r = refImpl();
+  if (r->getAttribsFollow()) filer->wrInt16(66, 1);
+  ZaDbDatabase* db = r->m_blockRecordId.database();
+  filer->wrName(2, db ? db->symbolNameOf(r->m_blockRecordId) : ZaString());
+  const ZaDbBlockPlacement filed = r->filedPlacement();
+  ZaDbDxfOutVisitor v(filer, false);
+  ZaDbBlockPlacement::placementFields(filed, v);
+}

@@ -1,0 +1,125 @@
+// The block record stand-in: settings and the entity list.
+#include "ZaDbBlockTableRecord.h"
+
+#include <algorithm>
+
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaGeExtents3d.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+
+ZaRxClass* ZaDbBlockTableRecord::desc() { return g_zaDbRegistredDwgClasses[49]; }
+ZaRxClass* ZaDbBlockTableRecord::isA() const { return g_zaDbRegistredDwgClasses[49]; }
+ZaRxObject* ZaDbBlockTableRecord::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[49])) return found;
+  return ZaDbObject::queryX(c);
+}
+ZaSmartPtr<ZaDbBlockTableRecord> ZaDbBlockTableRecord::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbBlockTableRecord>();
+  return ZaSmartPtr<ZaDbBlockTableRecord>(static_cast<ZaDbBlockTableRecord*>(object->queryX(desc())),
+                                          kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbBlockTableRecord> ZaDbBlockTableRecord::createObject() {
+  return ZaSmartPtr<ZaDbBlockTableRecord>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbBlockTableRecord::pseudoConstructor() {
+  return ZaRxObjectPtr(new ZaDbBlockTableRecord, kZaRxObjAttach);
+}
+void ZaDbBlockTableRecord::rxInit() { rxInit(nullptr); }
+void ZaDbBlockTableRecord::rxUninit() { zaDbDwgClassMap()->uninitEntry(49); }
+void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(49, ZaDbObject::desc(), &pseudoConstructor);
+}
+
+bool ZaDbBlockTableRecordImpl::isValidSubentityClass(ZaRxClass* cls) const {
+  return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc());
+}
+
+ZaDbBlockTableRecord::ZaDbBlockTableRecord() : ZaDbObject(new ZaDbBlockTableRecordImpl) {}
+
+ZaString ZaDbBlockTableRecord::getName() const {
+  assertReadEnabled();
+  return blockImpl()->m_name;
+}
+void ZaDbBlockTableRecord::setName(const ZaString& name) {
+  assertWriteEnabled();
+  blockImpl()->m_name = name;
+}
+ZaGePoint3d ZaDbBlockTableRecord::origin() const {
+  assertReadEnabled();
+  return blockImpl()->m_origin;
+}
+void ZaDbBlockTableRecord::setOrigin(const ZaGePoint3d& origin) {
+  assertWriteEnabled();
+  blockImpl()->m_origin = origin;
+}
+int ZaDbBlockTableRecord::xrefStatus() const {
+  assertReadEnabled();
+  return blockImpl()->m_xrefStatus;
+}
+void ZaDbBlockTableRecord::setXrefStatus(int status) {
+  assertWriteEnabled();
+  blockImpl()->m_xrefStatus = status;
+  blockImpl()->m_fromExternalReference = status != 0;
+}
+bool ZaDbBlockTableRecord::isFromExternalReference() const {
+  assertReadEnabled();
+  return blockImpl()->m_fromExternalReference;
+}
+std::uint8_t ZaDbBlockTableRecord::blockScaling() const {
+  assertReadEnabled();
+  return blockImpl()->m_blockScaling;
+}
+void ZaDbBlockTableRecord::setBlockScaling(std::uint8_t scaling) {
+  assertWriteEnabled();
+  blockImpl()->m_blockScaling = scaling;
+}
+ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
+  assertWriteEnabled();
+  return blockImpl()->append(entity);
+}
+ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
+  assertReadEnabled();
+  return blockImpl()->newIterator(atBeginning, skipErased);
+}
+
+std::vector<ZaDbObjectId> ZaDbBlockTableRecord::getBlockReferenceIds() const {
+  assertReadEnabled();
+  return blockImpl()->m_references;
+}
+
+bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, const ZaDbObjectId& refId) {
+  if (!record || refId.isNull()) return false;
+  auto& list = record->m_references;
+  if (std::find(list.begin(), list.end(), refId) == list.end()) list.push_back(refId);
+  return true;
+}
+
+void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
+  if (!record) return;
+  auto& list = record->blockImpl()->m_references;
+  list.erase(std::remove(list.begin(), list.end(), refId), list.end());
+}
+
+void ZaDbBlockTableRecordImpl::loadAc15Content(ZaDbDwgFiler* filer) {
+  if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
+}
+
+ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaResult result = eInvalidExtents;
+  for (auto it = newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    ZaGeExtents3d one;
+    if (!e || e->getGeomExtents(one) != eOk) continue;
+    extents.addExt(one);
+    result = eOk;
+  }
+  return result;
+}

@@ -1,0 +1,46 @@
+// The database's multi-threaded modes.
+#include <vector>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbStub.h"
+
+namespace {
+/// Lets go of the objects held locked while several threads drew.
+void zaDbUnlockHeldObjects(ZaHandleTree& tree) {
+  std::vector<ZaDbStub*> held;
+  for (ZaHandleTreeIterator it(tree); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId(); stub && stub->isObjectLocked()) held.push_back(stub);
+  // Unlocking may free objects; the walk is done first.
+  for (ZaDbStub* stub : held) {
+    stub->unlockObject();
+    stub->setFlag(0x200, false);
+  }
+}
+}  // namespace
+
+ZaDb::MultiThreadedMode ZaDbDatabase::multiThreadedMode() const { return m_pImpl->multiThreadedMode(); }
+
+// TODO-INTEGRATION: entering mode 2 closes the database's input, and the
+// external-reference databases of the block table follow modes 0 and 2,
+// once file loading and the block table land.
+void ZaDbDatabase::setMultiThreadedMode(ZaDb::MultiThreadedMode mode) {
+  ZaDbDatabaseImpl* r = m_pImpl;
+  ZaDb::MultiThreadedMode current = r->multiThreadedMode();
+  if (mode == current) {
+    if (mode == ZaDb::kMTRendering) ++r->renderingRequests();
+    return;
+  }
+  if (current == ZaDb::kMTRendering && mode == ZaDb::kSTMode && r->renderingRequests() > 1) {
+    --r->renderingRequests();
+    return;
+  }
+  r->setMultiThreadedMode(mode);
+  if (mode != ZaDb::kSTMode) r->mutexPool().initialize();
+  if (mode == ZaDb::kMTRendering) ++r->renderingRequests();
+  if (mode == ZaDb::kSTMode && current == ZaDb::kMTRendering) {
+    --r->renderingRequests();
+    r->mutexPool().clear();
+    zaDbUnlockHeldObjects(r->handleTree());
+  }
+}

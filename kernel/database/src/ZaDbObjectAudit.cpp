@@ -1,0 +1,81 @@
+// The audit of what every object has: its extension dictionary reference
+// and its persistent reactors.
+#include <cstdarg>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbObject.h"
+#include "ZaError.h"
+
+namespace {
+ZaString zaDbObjAuditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString text = services->formatMessage(number, &args);
+  va_end(args);
+  return text;
+}
+
+ZaSmartPtr<ZaDbObject> zaDbObjAuditOpen(const ZaDbObjectId& id, bool openErased) {
+  ZaSmartPtr<ZaDbObject> obj;
+  try {
+    if (id.isNull() || id.openObject(obj, ZaDb::kForRead, openErased) != eOk) return {};
+  } catch (const ZaError&) {
+    return {};
+  }
+  return obj;
+}
+}  // namespace
+
+// TODO-INTEGRATION: the named-objects dictionary is refused as extension
+// dictionary, and the extended-data pass (registered applications, codes,
+// huge values, handles, braces) runs, once the named-objects dictionary
+// and the registered-application table land.
+void ZaDbObjectImpl::audit(ZaAuditInfo* info) {
+  ZaDbObject* self = static_cast<ZaDbObject*>(getObject());
+  ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
+  bool fix = info->fixErrors();
+  int errors = 0;
+  ZaDbObjectId dict = extDictionaryId();
+  if (!dict.isNull() && !dict.isErased()) {
+    ZaSmartPtr<ZaDbObject> opened = zaDbObjAuditOpen(dict, false);
+    if (!opened || !ZaDbDictionary::cast(opened.get())) {
+      ++errors;
+      ZaString name = opened ? zaDbGetObjectName(opened.get()) : zaDbGetObjectIdName(dict);
+      info->printError(self, zaDbObjAuditText(services, 603, name.c_str()), zaDbObjAuditText(services, 563),
+                       zaDbObjAuditText(services, 579));
+      if (fix) setExtDictionaryId(ZaDbObjectId());
+    }
+  }
+  ZaArray<ZaDbObjectId>& reactors = persistentReactors();
+  for (std::uint32_t i = 0; i < reactors.size();) {
+    const ZaDbObjectId id = reactors[i];
+    if (id.isNull() || zaDbObjAuditOpen(id, true)) {
+      ++i;
+      continue;
+    }
+    ++errors;
+    info->printError(self, zaDbObjAuditText(services, 602, zaDbGetObjectIdName(id).c_str()),
+                     zaDbObjAuditText(services, 563), zaDbObjAuditText(services, 582));
+    if (fix) reactors.removeAt(i);
+    else ++i;
+  }
+  if (errors == 0) return;
+  info->errorsFound(errors);
+  if (fix) info->errorsFixed(errors);
+}
+
+void ZaDbObject::audit(ZaAuditInfo* info) {
+  if (!info->fixErrors()) {
+    assertReadEnabled();
+    m_pImpl->audit(info);
+    return;
+  }
+  assertWriteEnabled();
+  int unfixed = info->numErrors() - info->numFixes();
+  m_pImpl->audit(info);
+  if (unfixed == info->numErrors() - info->numFixes() && !isNewObject()) m_pImpl->setModified(false);
+}
