@@ -27,3 +27,8 @@ inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
 /// Class flags every built-in entity of this library registers with.
 inline constexpr unsigned kCustomFlags = 387;
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kPolylineClassName = L"AcDbPolyline";
+inline constexpr const wchar_t* kPolylineDxfName = L"LWPOLYLINE";
+}  // namespace ZaDbEntLiterals

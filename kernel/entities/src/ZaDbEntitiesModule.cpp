@@ -9,6 +9,7 @@
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
 #include "ZaDbLine.h"
+#include "ZaDbPolyline.h"
 #include "ZaDbTrace.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
@@ -25,11 +26,12 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 
 // Abstract bases first, then the built-in entities in ascending order of
 // their DWG class numbers (arc 17, circle 18, line 19, face 28, solid 31,
-// trace 32, ellipse 35), then the curve extension.
+// trace 32, ellipse 35, lightweight polyline 77), then the curve extension.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
-    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbCurvePE>(),
+    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbCurvePE>(),
 };
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
 #include "ZaDbLine.h"
+#include "ZaDbPolyline.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTrace.h"
 #include "ZaDwgStream.h"
@@ -25,6 +26,7 @@ struct CurveFixture : EntityFixture {
   ScopedRxClass<ZaDbSolid> solid;
   ScopedRxClass<ZaDbTrace> trace;
   ScopedRxClass<ZaDbEllipse> ellipse;
+  ScopedRxClass<ZaDbPolyline> polyline;
   ScopedRxClass<ZaDbCurvePE> curvePE;
 };
 
