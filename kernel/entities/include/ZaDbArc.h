@@ -11,6 +11,9 @@ class ZaDbArcImpl : public ZaDbCircleImpl {
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
   /// End parameter: the end angle less the whole turns past the start.
   double endParam() const;
+  /// The arc's own DWG fields (circle fields, then the two angles).
+  void dwgOutArc(ZaDbDwgFiler* filer) const;
+  void dwgInArc(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
 
   double m_startAngle = 0.0;
   double m_endAngle = 0.0;

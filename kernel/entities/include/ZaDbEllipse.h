@@ -22,6 +22,11 @@ class ZaDbEllipseImpl : public ZaDbCurveImpl {
   /// ratio and parameters.
   void setFromAxis(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& normal, double ratio,
                    double startParam, double endParam);
+  /// The ellipse's own DWG fields. Reading answers false (nothing set) for
+  /// a ratio out of range without an audit; a zero major axis throws
+  /// ZaError(eInvalidInput).
+  void dwgOutEllipse(ZaDbDwgFiler* filer) const;
+  bool dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object);
   /// Reports a normal not perpendicular to the major axis through `audit`.
   static void reportNotPerpendicular(ZaAuditInfo* audit, const ZaDbObject* object, const ZaGeVector3d& normal);
 

@@ -14,6 +14,9 @@ class ZaDbFaceImpl : public ZaDbEntityImpl {
   std::array<std::uint8_t, 4> meshEdgeVisibility() const;
   /// Plane of the corners and its planarity (kLinear leaves `plane` unset).
   void planeOf(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  /// The face's own DWG fields (the compact form for R2000 and later files).
+  void dwgOutFace(ZaDbDwgFiler* filer) const;
+  void dwgInFace(ZaDbDwgFiler* filer);
 
   ZaGePoint3d m_corners[4];
   std::uint8_t m_invisibleEdges = 0;

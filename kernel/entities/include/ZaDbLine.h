@@ -12,6 +12,9 @@ class ZaDbLineImpl : public ZaDbCurveImpl, public ZaDb2dEntityImpl {
   void setThickness(double t) override { m_thickness = t; }
   /// Both points, then the normal and thickness; every matrix is accepted.
   ZaResult transformBy(const ZaGeMatrix3d& m) override;
+  /// The line's own DWG fields (after the common entity data).
+  void dwgOutLine(ZaDbDwgFiler* filer) const;
+  void dwgInLine(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
 
   ZaGePoint3d m_start;
   ZaGePoint3d m_end;

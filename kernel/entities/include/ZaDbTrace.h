@@ -28,6 +28,9 @@ class ZaDbTraceImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   void toWcsPoints();
   /// The outline: corners 0, 1, 3, 2, or 0, 1, 2 when corner 3 is corner 0.
   std::vector<ZaGePoint3d> outline() const;
+  /// The own DWG fields: thickness, elevation, 2D corners, normal.
+  void dwgOutTrace(ZaDbDwgFiler* filer) const;
+  void dwgInTrace(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   /// The shells for the current geometry.
   ZaDbTraceShells shells() const;
 

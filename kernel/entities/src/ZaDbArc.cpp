@@ -120,21 +120,25 @@ ZaResult ZaDbArc::getEcs(ZaGeMatrix3d& ecs) const {
 }
 
 // ----- Filing -----
+void ZaDbArcImpl::dwgOutArc(ZaDbDwgFiler* filer) const {
+  dwgOutCircle(filer);
+  filer->wrDouble(m_startAngle);
+  filer->wrDouble(m_endAngle);
+}
+void ZaDbArcImpl::dwgInArc(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
+  dwgInCircle(filer, id);
+  m_startAngle = filer->rdDouble();
+  m_endAngle = filer->rdDouble();
+  m_center = toWcs(m_center);
+}
 ZaResult ZaDbArc::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);
-  const ZaDbArcImpl* r = arcImpl();
-  r->dwgOutCircle(filer);
-  filer->wrDouble(r->m_startAngle);
-  filer->wrDouble(r->m_endAngle);
+  arcImpl()->dwgOutArc(filer);
   return eOk;
 }
 ZaResult ZaDbArc::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbEntity::dwgInFields(filer);
-  ZaDbArcImpl* r = arcImpl();
-  r->dwgInCircle(filer, objectId());
-  r->m_startAngle = filer->rdDouble();
-  r->m_endAngle = filer->rdDouble();
-  r->m_center = r->toWcs(r->m_center);
+  arcImpl()->dwgInArc(filer, objectId());
   return eOk;
 }
 ZaResult ZaDbArc::dxfOutFields(ZaDbDxfFiler* filer) const {

@@ -14,36 +14,42 @@ namespace {
 bool zaEllFileRatioOk(double r) { return r >= ZaDbEllipse::kRatioMin && r <= ZaDbEllipse::kRatioMax; }
 }  // namespace
 
-ZaResult ZaDbEllipse::dwgOutFields(ZaDbDwgFiler* filer) const {
-  ZaDbEntity::dwgOutFields(filer);
-  const ZaDbEllipseImpl* r = ellipseImpl();
-  filer->wrPoint3d(r->arc().center());
-  filer->wrVector3d(r->majorAxisInt());
-  ZaDb::wrR13Extrusion(filer, r->arc().normal());
-  filer->wrDouble(r->ratio());
-  filer->wrDouble(r->arc().startAng());
-  filer->wrDouble(r->arc().endAng());
-  return eOk;
+void ZaDbEllipseImpl::dwgOutEllipse(ZaDbDwgFiler* filer) const {
+  filer->wrPoint3d(m_arc->center());
+  filer->wrVector3d(majorAxisInt());
+  ZaDb::wrR13Extrusion(filer, m_arc->normal());
+  filer->wrDouble(ratio());
+  filer->wrDouble(m_arc->startAng());
+  filer->wrDouble(m_arc->endAng());
 }
 
-ZaResult ZaDbEllipse::dwgInFields(ZaDbDwgFiler* filer) {
-  ZaDbEntity::dwgInFields(filer);
+bool ZaDbEllipseImpl::dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object) {
   ZaGePoint3d c = filer->rdPoint3d();
   ZaGeVector3d major = filer->rdVector3d();
   ZaGeVector3d n = ZaDb::rdR13Extrusion(filer);
   double ratio = filer->rdDouble();
   double s = filer->rdDouble(), e = filer->rdDouble();
   ZaAuditInfo* audit = filer->getAuditInfo();
-  if (!audit && !zaEllFileRatioOk(ratio)) {
-    ZaDbDatabase* db = database() ? database() : filer->database();
-    if (ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr) host->warning(eDwgObjectImproperlyRead);
-    if (isDBRO()) erase();
-    return eDwgObjectImproperlyRead;
-  }
+  if (!audit && !zaEllFileRatioOk(ratio)) return false;
   if (major.lengthSqrd() == 0.0) throw ZaError(eInvalidInput);
-  ellipseImpl()->setFromAxis(c, major, n, ratio, s, e);
-  if (audit && !n.isPerpendicularTo(major)) ZaDbEllipseImpl::reportNotPerpendicular(audit, this, n);
+  setFromAxis(c, major, n, ratio, s, e);
+  if (audit && !n.isPerpendicularTo(major)) reportNotPerpendicular(audit, object, n);
+  return true;
+}
+
+ZaResult ZaDbEllipse::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaDbEntity::dwgOutFields(filer);
+  ellipseImpl()->dwgOutEllipse(filer);
   return eOk;
+}
+
+ZaResult ZaDbEllipse::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbEntity::dwgInFields(filer);
+  if (ellipseImpl()->dwgInEllipse(filer, this)) return eOk;
+  ZaDbDatabase* db = database() ? database() : filer->database();
+  if (ZaDbBaseHostAppServices* host = db ? db->appServices() : nullptr) host->warning(eDwgObjectImproperlyRead);
+  if (isDBRO()) erase();
+  return eDwgObjectImproperlyRead;
 }
 
 ZaResult ZaDbEllipse::dxfOutFields(ZaDbDxfFiler* filer) const {

@@ -6,13 +6,24 @@
 
 ZaResult ZaDbFace::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);
-  const ZaDbFaceImpl* r = faceImpl();
+  faceImpl()->dwgOutFace(filer);
+  return eOk;
+}
+
+ZaResult ZaDbFace::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbEntity::dwgInFields(filer);
+  faceImpl()->dwgInFace(filer);
+  return eOk;
+}
+
+void ZaDbFaceImpl::dwgOutFace(ZaDbDwgFiler* filer) const {
+  const ZaDbFaceImpl* r = this;
   const ZaGePoint3d* c = r->m_corners;
   ZaDwgStream* s = ZaDbEntFiling::compactStream(filer);
   if (!s) {
     for (int i = 0; i < 4; ++i) filer->wrPoint3d(c[i]);
     filer->wrInt16(r->m_invisibleEdges);
-    return eOk;
+    return;
   }
   const bool noFlags = r->m_invisibleEdges == 0, zZero = c[0].z == 0.0;
   s->wrBool(noFlags);
@@ -21,25 +32,22 @@ ZaResult ZaDbFace::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (!zZero) s->wrRawDouble(c[0].z);
   for (int i = 1; i < 4; ++i) s->wrPointWithDefault(c[i], c[i - 1]);
   if (!noFlags) s->wrInt16(r->m_invisibleEdges);
-  return eOk;
 }
 
-ZaResult ZaDbFace::dwgInFields(ZaDbDwgFiler* filer) {
-  ZaDbEntity::dwgInFields(filer);
-  ZaDbFaceImpl* r = faceImpl();
+void ZaDbFaceImpl::dwgInFace(ZaDbDwgFiler* filer) {
+  ZaDbFaceImpl* r = this;
   ZaGePoint3d* c = r->m_corners;
   ZaDwgStream* s = ZaDbEntFiling::compactStream(filer);
   if (!s) {
     for (int i = 0; i < 4; ++i) c[i] = filer->rdPoint3d();
     r->m_invisibleEdges = std::uint8_t(filer->rdInt16());
-    return eOk;
+    return;
   }
   const bool noFlags = s->rdBool(), zZero = s->rdBool();
   ZaGePoint2d p = s->rdPoint2d();
   c[0].set(p.x, p.y, zZero ? 0.0 : s->rdRawDouble());
   for (int i = 1; i < 4; ++i) c[i] = s->rdPointWithDefault(c[i - 1]);
   if (!noFlags) r->m_invisibleEdges = std::uint8_t(s->rdInt16());
-  return eOk;
 }
 
 ZaResult ZaDbFace::dxfOutFields(ZaDbDxfFiler* filer) const {

@@ -4,23 +4,18 @@
 #include "ZaDbEntLiterals.h"
 #include "ZaDbLine.h"
 
-ZaResult ZaDbLine::dwgOutFields(ZaDbDwgFiler* filer) const {
-  ZaDbEntity::dwgOutFields(filer);
-  const ZaDbLineImpl* r = lineImpl();
+void ZaDbLineImpl::dwgOutLine(ZaDbDwgFiler* filer) const {
   if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) {
-    stream->wrPoint3PairWDef(r->m_start, r->m_end);
+    stream->wrPoint3PairWDef(m_start, m_end);
   } else {
-    filer->wrPoint3d(r->m_start);
-    filer->wrPoint3d(r->m_end);
+    filer->wrPoint3d(m_start);
+    filer->wrPoint3d(m_end);
   }
-  ZaDb::wrThickness(filer, r->m_thickness);
-  ZaDb::wrExtrusion(filer, r->m_normal);
-  return eOk;
+  ZaDb::wrThickness(filer, m_thickness);
+  ZaDb::wrExtrusion(filer, m_normal);
 }
 
-ZaResult ZaDbLine::dwgInFields(ZaDbDwgFiler* filer) {
-  ZaDbEntity::dwgInFields(filer);
-  ZaDbLineImpl* r = lineImpl();
+void ZaDbLineImpl::dwgInLine(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   ZaGePoint3d start, end;
   if (ZaDwgStream* stream = ZaDbEntFiling::compactStream(filer)) {
     stream->rdPoint3PairWDef(start, end);
@@ -28,12 +23,23 @@ ZaResult ZaDbLine::dwgInFields(ZaDbDwgFiler* filer) {
     start = filer->rdPoint3d();
     end = filer->rdPoint3d();
   }
-  r->m_thickness = ZaDb::rdThickness(filer);
+  m_thickness = ZaDb::rdThickness(filer);
   ZaGeVector3d normal;
   ZaDb::rdExtrusion(filer, normal);
-  r->setNormalWithCheck(normal, filer->getAuditInfo(), objectId());
-  r->m_start = start;
-  r->m_end = end;
+  setNormalWithCheck(normal, filer->getAuditInfo(), id);
+  m_start = start;
+  m_end = end;
+}
+
+ZaResult ZaDbLine::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaDbEntity::dwgOutFields(filer);
+  lineImpl()->dwgOutLine(filer);
+  return eOk;
+}
+
+ZaResult ZaDbLine::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbEntity::dwgInFields(filer);
+  lineImpl()->dwgInLine(filer, objectId());
   return eOk;
 }
 

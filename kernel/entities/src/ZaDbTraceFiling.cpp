@@ -8,25 +8,33 @@
 
 ZaResult ZaDbTraceBase::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);
-  const ZaDbTraceImpl* r = traceImpl();
-  ZaDb::wrThickness(filer, r->m_thickness);
-  filer->wrDouble(r->ocsPoint(0).z);
-  for (std::uint16_t i = 0; i < 4; ++i) filer->wrPoint2d(r->ocsPoint(i).convert2d());
-  ZaDb::wrExtrusion(filer, r->m_normal);
+  traceImpl()->dwgOutTrace(filer);
   return eOk;
 }
 
 ZaResult ZaDbTraceBase::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbEntity::dwgInFields(filer);
-  ZaDbTraceImpl* r = traceImpl();
+  traceImpl()->dwgInTrace(filer, objectId());
+  return eOk;
+}
+
+void ZaDbTraceImpl::dwgOutTrace(ZaDbDwgFiler* filer) const {
+  const ZaDbTraceImpl* r = this;
+  ZaDb::wrThickness(filer, r->m_thickness);
+  filer->wrDouble(r->ocsPoint(0).z);
+  for (std::uint16_t i = 0; i < 4; ++i) filer->wrPoint2d(r->ocsPoint(i).convert2d());
+  ZaDb::wrExtrusion(filer, r->m_normal);
+}
+
+void ZaDbTraceImpl::dwgInTrace(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
+  ZaDbTraceImpl* r = this;
   r->setThickness(ZaDb::rdThickness(filer));
   double elevation = filer->rdDouble();
   for (ZaGePoint3d& p : r->m_corners) p.set(filer->rdPoint2d(), elevation);
   ZaGeVector3d n;
   ZaDb::rdExtrusion(filer, n);
-  r->setNormalWithCheck(n, filer->getAuditInfo(), objectId());
+  r->setNormalWithCheck(n, filer->getAuditInfo(), id);
   r->toWcsPoints();
-  return eOk;
 }
 
 ZaResult ZaDbTraceBase::dxfOutFields(ZaDbDxfFiler* filer) const {
