@@ -171,6 +171,9 @@ class ZaDbPolyline : public ZaDbCurve {
   /// The enclosed area, an open polyline closed by a chord; arcs signed.
   ZaResult getArea(double& area) const override;
   ZaResult reverseCurve() override;
+  /// The geometry of the drawing (also drawn for a 2D polyline through its
+  /// lightweight form); the traits are the caller's.
+  void drawGeometry(ZaGiWorldDraw* wd) const;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

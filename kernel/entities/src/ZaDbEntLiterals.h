@@ -32,3 +32,11 @@ namespace ZaDbEntLiterals {
 inline constexpr const wchar_t* kPolylineClassName = L"AcDbPolyline";
 inline constexpr const wchar_t* kPolylineDxfName = L"LWPOLYLINE";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kVertexClassName = L"AcDbVertex";
+inline constexpr const wchar_t* k2dVertexClassName = L"AcDb2dVertex";
+inline constexpr const wchar_t* k2dVertexDxfName = L"VERTEX";
+inline constexpr const wchar_t* k2dPolylineClassName = L"AcDb2dPolyline";
+inline constexpr const wchar_t* k2dPolylineDxfName = L"POLYLINE";
+}  // namespace ZaDbEntLiterals

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "ZaDb2dPolyline.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCurve.h"
@@ -25,10 +26,11 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 }
 
 // Abstract bases first, then the built-in entities in ascending order of
-// their DWG class numbers (arc 17, circle 18, line 19, face 28, solid 31,
+// their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, face 28, solid 31,
 // trace 32, ellipse 35, lightweight polyline 77), then the curve extension.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
-    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
+    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(),
+    zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbCurvePE>(),

@@ -75,23 +75,27 @@ void zaPlDrawSegment(const ZaDbPolylineImpl& r, unsigned i, ZaGiWorldGeometry& g
 
 bool ZaDbPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  const ZaDbPolylineImpl* r = plImpl();
   // TODO-INTEGRATION: FILLMODE of the context's database; it reads as on.
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  drawGeometry(wd);
+  return true;
+}
+
+void ZaDbPolyline::drawGeometry(ZaGiWorldDraw* wd) const {
+  const ZaDbPolylineImpl* r = plImpl();
   const unsigned n = r->numVerts();
-  if (n == 0) return true;
+  if (n == 0) return;
   const unsigned segs = n == 1 ? 0 : (r->m_closed ? n : n - 1);
   if (segs == 0) {
     ZaGePoint3d p[2] = {r->toWorld(r->m_points[0]), r->toWorld(r->m_points[0])};
     wd->geometry().polyline(2, p, &r->m_normal, 1);
-    return true;
+    return;
   }
   if (r->m_plinegen && !r->hasWidth()) {
     std::vector<ZaGePoint3d> pts{r->toWorld(r->m_points[0])};
     for (unsigned i = 0; i < segs; ++i) zaPlSegmentPoints(*r, i, pts);
     wd->geometry().polyline(std::int32_t(pts.size()), pts.data(), &r->m_normal, -1);
-    return true;
+    return;
   }
   for (unsigned i = 0; i < segs; ++i) zaPlDrawSegment(*r, i, wd->geometry());
-  return true;
 }

@@ -1,6 +1,7 @@
-// Real drawings: every LINE, ARC, CIRCLE, ELLIPSE, 3DFACE, SOLID, TRACE and
-// LWPOLYLINE record of the corpus DXF files reads into its entity (the R13
-// form behind subclass markers, else the R12 form) and draws. The records
+// Real drawings: every LINE, ARC, CIRCLE, ELLIPSE, 3DFACE, SOLID, TRACE,
+// LWPOLYLINE and 2D POLYLINE record (with its VERTEX records up to SEQEND)
+// of the corpus DXF files reads into its entity (the R13 form behind
+// subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
 // DXF loader: groups become items of the test filer, whole points where the
 // file filer gives whole points, angles in radians.
@@ -103,11 +104,25 @@ void corpusCheckRoundTrip(const ZaDbEntity* ent, const TestDxfFiler& in) {
   }
 }
 
+/// A 2D polyline whose vertices have all been read: defaults applied, drawn.
+void corpusFinish2d(ZaSmartPtr<ZaDb2dPolyline>& p, std::map<std::string, int>& counts) {
+  p->postProcessVertices();
+  RecordingDraw rec;
+  rec.drawTop(p.get());
+  double length = 0, end = 0;
+  if (p->getEndParam(end) == eOk) {
+    EXPECT_EQ(p->getDistAtParam(end, length), eOk);
+  }
+  ++counts["POLYLINE"];
+  p = nullptr;
+}
+
 ZaSmartPtr<ZaDbEntity> corpusEntityFor(const std::string& name) {
   static const std::map<std::string, ZaRxClass* (*)()> classes = {
       {"LINE", &ZaDbLine::desc},       {"ARC", &ZaDbArc::desc},     {"CIRCLE", &ZaDbCircle::desc},
       {"ELLIPSE", &ZaDbEllipse::desc}, {"3DFACE", &ZaDbFace::desc}, {"SOLID", &ZaDbSolid::desc},
-      {"TRACE", &ZaDbTrace::desc},     {"LWPOLYLINE", &ZaDbPolyline::desc}};
+      {"TRACE", &ZaDbTrace::desc},     {"LWPOLYLINE", &ZaDbPolyline::desc}, {"POLYLINE", &ZaDb2dPolyline::desc},
+      {"VERTEX", &ZaDb2dVertex::desc}};
   auto it = classes.find(name);
   if (it == classes.end()) return {};
   return ZaDbEntity::cast(it->second()->create().get());
@@ -122,19 +137,31 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;
     const std::vector<CorpusGroup> g = corpusGroups(entry.path());
+    ZaSmartPtr<ZaDb2dPolyline> open2d;
     for (std::size_t i = 0; i < g.size(); ++i) {
       if (g[i].code != 0) continue;
+      if (open2d && g[i].value == "SEQEND") corpusFinish2d(open2d, counts);
       ZaSmartPtr<ZaDbEntity> ent = corpusEntityFor(g[i].value);
       if (!ent) continue;
       std::size_t end = i + 1;
-      bool markers = false;
-      for (; end < g.size() && g[end].code != 0; ++end) markers |= g[end].code == 100;
+      bool markers = false, solo = true;
+      for (; end < g.size() && g[end].code != 0; ++end) {
+        markers |= g[end].code == 100;
+        if (g[end].code == 70 && g[i].value == "POLYLINE") solo = (std::stoi(g[end].value) & (8 | 16 | 64)) == 0;
+      }
+      if (g[i].value == "VERTEX" && !open2d) continue;
+      if (g[i].value == "POLYLINE" && !solo) continue;
       SCOPED_TRACE(entry.path().filename().string() + " group " + std::to_string(i) + " " + g[i].value);
       TestDxfFiler filer;
       for (std::size_t k = i + 1; k < end;) k += std::max<std::size_t>(1, corpusAddItem(filer, g, k, end, markers));
       try {
         EXPECT_EQ(markers ? ent->dxfInFields(&filer) : ent->dxfInFields_R12(&filer), eOk);
         if (markers) corpusCheckRoundTrip(ent.get(), filer);
+        if (ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(ent.get())) {
+          open2d->appendVertex(v.get());
+          continue;
+        }
+        if ((open2d = ZaDb2dPolyline::cast(ent.get()))) continue;
         RecordingDraw rec;
         rec.drawTop(ent.get());
         rec.drawViewport(ent.get());
@@ -146,5 +173,6 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   }
   EXPECT_GT(counts["LINE"], 0);
   EXPECT_GT(counts["LWPOLYLINE"], 0);
+  EXPECT_GT(counts["POLYLINE"], 0);
   for (const auto& [name, n] : counts) RecordProperty(name, n);
 }

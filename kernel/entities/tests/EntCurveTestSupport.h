@@ -6,6 +6,7 @@
 
 #include "DbEntityTestSupport.h"
 #include "ZaAuditInfo.h"
+#include "ZaDb2dPolyline.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbEllipse.h"
@@ -19,6 +20,9 @@
 /// The entity fixture with this library's classes.
 struct CurveFixture : EntityFixture {
   ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbVertex> vertex;
+  ScopedRxClass<ZaDb2dVertex> vertex2d;
+  ScopedRxClass<ZaDb2dPolyline> polyline2d;
   ScopedRxClass<ZaDbArc> arc;
   ScopedRxClass<ZaDbCircle> circle;
   ScopedRxClass<ZaDbLine> line;

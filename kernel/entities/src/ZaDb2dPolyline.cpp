@@ -1,0 +1,226 @@
+// The 2D polyline: registration, accessors, vertex management, drawing and
+// the curve queries, which go through its lightweight form.
+#include "ZaDb2dPolyline.h"
+
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "RxDictionary.h"
+#include "ZaDbEntRx.h"
+#include "ZaDbPolyline.h"
+#include "ZaGePlane.h"
+
+ZA_DBENT_DEFINE_MEMBERS(ZaDb2dPolyline, ZaDbCurve, ZaDbEntLiterals::k2dPolylineClassName,
+                        ZaDbEntLiterals::k2dPolylineDxfName)
+
+// ----- Record -----
+bool ZaDb2dPolylineImpl::isValidSubentityClass(ZaRxClass* cls) const {
+  return cls && ZaDb2dVertex::desc() && cls->isDerivedFrom(ZaDb2dVertex::desc());
+}
+
+ZaDb::Poly2dType ZaDb2dPolylineImpl::polyType() const {
+  if (m_flags & kCurveFitAdded) return ZaDb::k2dFitCurvePoly;
+  if (!(m_flags & kSplineFitAdded)) return ZaDb::k2dSimplePoly;
+  return m_curveType == 5 ? ZaDb::k2dQuadSplinePoly : ZaDb::k2dCubicSplinePoly;
+}
+
+void ZaDb2dPolylineImpl::setPolyType(ZaDb::Poly2dType type) {
+  const std::int16_t fit = kCurveFitAdded | kSplineFitAdded;
+  switch (type) {
+    case ZaDb::k2dSimplePoly: m_flags = std::int16_t(m_flags & ~fit); break;
+    case ZaDb::k2dFitCurvePoly: m_flags = std::int16_t((m_flags & ~fit) | kCurveFitAdded); break;
+    case ZaDb::k2dQuadSplinePoly:
+    case ZaDb::k2dCubicSplinePoly:
+      m_flags = std::int16_t((m_flags & ~fit) | kSplineFitAdded);
+      m_curveType = type == ZaDb::k2dQuadSplinePoly ? 5 : 6;
+      break;
+  }
+}
+
+// ----- Accessors -----
+ZaDb2dPolyline::ZaDb2dPolyline() : ZaDbCurve(new ZaDb2dPolylineImpl) {}
+
+ZaDb::Poly2dType ZaDb2dPolyline::polyType() const {
+  assertReadEnabled();
+  return polyImpl()->polyType();
+}
+void ZaDb2dPolyline::setPolyType(ZaDb::Poly2dType type) {
+  assertWriteEnabled();
+  polyImpl()->setPolyType(type);
+}
+bool ZaDb2dPolyline::isClosed() const {
+  assertReadEnabled();
+  return (polyImpl()->m_flags & ZaDb2dPolylineImpl::kClosed) != 0;
+}
+void ZaDb2dPolyline::makeClosed() {
+  assertWriteEnabled();
+  polyImpl()->m_flags |= ZaDb2dPolylineImpl::kClosed;
+}
+void ZaDb2dPolyline::makeOpen() {
+  assertWriteEnabled();
+  polyImpl()->m_flags &= std::int16_t(~ZaDb2dPolylineImpl::kClosed);
+}
+bool ZaDb2dPolyline::isLinetypeGenerationOn() const {
+  assertReadEnabled();
+  return (polyImpl()->m_flags & ZaDb2dPolylineImpl::kPlinegen) != 0;
+}
+void ZaDb2dPolyline::setLinetypeGenerationOn() {
+  assertWriteEnabled();
+  polyImpl()->m_flags |= ZaDb2dPolylineImpl::kPlinegen;
+}
+void ZaDb2dPolyline::setLinetypeGenerationOff() {
+  assertWriteEnabled();
+  polyImpl()->m_flags &= std::int16_t(~ZaDb2dPolylineImpl::kPlinegen);
+}
+double ZaDb2dPolyline::defaultStartWidth() const {
+  assertReadEnabled();
+  return polyImpl()->m_defaultStartWidth;
+}
+void ZaDb2dPolyline::setDefaultStartWidth(double w) {
+  assertWriteEnabled();
+  polyImpl()->m_defaultStartWidth = w;
+}
+double ZaDb2dPolyline::defaultEndWidth() const {
+  assertReadEnabled();
+  return polyImpl()->m_defaultEndWidth;
+}
+void ZaDb2dPolyline::setDefaultEndWidth(double w) {
+  assertWriteEnabled();
+  polyImpl()->m_defaultEndWidth = w;
+}
+double ZaDb2dPolyline::elevation() const {
+  assertReadEnabled();
+  return polyImpl()->m_elevation;
+}
+void ZaDb2dPolyline::setElevation(double e) {
+  assertWriteEnabled();
+  polyImpl()->m_elevation = e;
+}
+double ZaDb2dPolyline::thickness() const {
+  assertReadEnabled();
+  return polyImpl()->m_thickness;
+}
+void ZaDb2dPolyline::setThickness(double t) {
+  assertWriteEnabled();
+  polyImpl()->m_thickness = t;
+}
+ZaGeVector3d ZaDb2dPolyline::normal() const {
+  assertReadEnabled();
+  return polyImpl()->m_normal;
+}
+void ZaDb2dPolyline::setNormal(const ZaGeVector3d& n) {
+  assertWriteEnabled();
+  polyImpl()->setNormal(n);
+}
+
+// ----- Vertices -----
+ZaDbObjectId ZaDb2dPolyline::appendVertex(ZaDb2dVertex* vertex) {
+  assertWriteEnabled();
+  return polyImpl()->append(vertex);
+}
+
+ZaDbObjectId ZaDb2dPolyline::insertVertexAt(const ZaDb2dVertex* index, ZaDb2dVertex* vertex) {
+  assertWriteEnabled();
+  if (!vertex) throw ZaError(eInvalidInput);
+  ZaDb2dPolylineImpl* r = polyImpl();
+  if (vertex->startWidth() < 0.0) vertex->setStartWidth(r->m_defaultStartWidth);
+  if (vertex->endWidth() < 0.0) vertex->setEndWidth(r->m_defaultEndWidth);
+  vertex->setPropertiesFrom(this, false);
+  return r->insertAt(index, vertex);
+}
+
+ZaSmartPtr<ZaDbObjectIterator> ZaDb2dPolyline::vertexIterator() const {
+  assertReadEnabled();
+  return polyImpl()->newIterator();
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDb2dPolyline::openSequenceEnd(ZaDb::OpenMode mode) const {
+  assertReadEnabled();
+  return polyImpl()->openSequenceEnd(mode);
+}
+
+ZaGePoint3d ZaDb2dPolyline::vertexPosition(const ZaDb2dVertex& vertex) const {
+  assertReadEnabled();
+  ZaGePoint3d p = vertex.position();
+  p.z = polyImpl()->m_elevation;
+  return polyImpl()->ecs() * p;
+}
+
+void ZaDb2dPolyline::postProcessVertices() {
+  ZaDb2dPolylineImpl* r = polyImpl();
+  for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity(ZaDb::kForWrite).get());
+    if (!v) continue;
+    if (v->startWidth() < 0.0) v->setStartWidth(r->m_defaultStartWidth);
+    if (v->endWidth() < 0.0) v->setEndWidth(r->m_defaultEndWidth);
+  }
+}
+
+ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target) const {
+  assertReadEnabled();
+  const ZaDb2dPolylineImpl* r = polyImpl();
+  target.setClosed(isClosed());
+  target.setPlinegen(isLinetypeGenerationOn());
+  target.setElevation(r->m_elevation);
+  target.setThickness(r->m_thickness);
+  target.setNormal(r->m_normal);
+  unsigned n = 0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity().get());
+    if (!v || v->vertexType() == ZaDb::k2dSplineCtlVertex) continue;
+    ZaGePoint3d p = v->position();
+    target.addVertexAt(n++, ZaGePoint2d(p.x, p.y), v->bulge(), v->startWidth(), v->endWidth(),
+                       v->vertexIdentifier());
+  }
+  return eOk;
+}
+
+ZaSmartPtr<ZaDbPolyline> ZaDb2dPolyline::lightweight() const {
+  ZaSmartPtr<ZaDbPolyline> p(new ZaDbPolyline, kZaRxObjAttach);
+  fillLightweight(*p);
+  return p;
+}
+
+bool ZaDb2dPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  // TODO-INTEGRATION: FILLMODE of the context's database; it reads as on.
+  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  lightweight()->drawGeometry(wd);
+  return true;
+}
+
+// ----- Plane and curve queries -----
+ZaResult ZaDb2dPolyline::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  plane.set(polyImpl()->ecs() * ZaGePoint3d(0, 0, polyImpl()->m_elevation), polyImpl()->m_normal);
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}
+ZaResult ZaDb2dPolyline::getEcs(ZaGeMatrix3d& ecs) const {
+  assertReadEnabled();
+  ecs = polyImpl()->ecs();
+  return eOk;
+}
+
+// TODO-INTEGRATION: the segment cache answers these once it lands; until
+// then each query goes through the lightweight form of the vertices.
+ZaResult ZaDb2dPolyline::getStartParam(double& param) const { return lightweight()->getStartParam(param); }
+ZaResult ZaDb2dPolyline::getEndParam(double& param) const { return lightweight()->getEndParam(param); }
+ZaResult ZaDb2dPolyline::getStartPoint(ZaGePoint3d& point) const { return lightweight()->getStartPoint(point); }
+ZaResult ZaDb2dPolyline::getEndPoint(ZaGePoint3d& point) const { return lightweight()->getEndPoint(point); }
+ZaResult ZaDb2dPolyline::getPointAtParam(double param, ZaGePoint3d& point) const {
+  return lightweight()->getPointAtParam(param, point);
+}
+ZaResult ZaDb2dPolyline::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
+  return lightweight()->getParamAtPoint(point, param);
+}
+ZaResult ZaDb2dPolyline::getDistAtParam(double param, double& dist) const {
+  return lightweight()->getDistAtParam(param, dist);
+}
+ZaResult ZaDb2dPolyline::getParamAtDist(double dist, double& param) const {
+  return lightweight()->getParamAtDist(dist, param);
+}
+ZaResult ZaDb2dPolyline::getFirstDeriv(double param, ZaGeVector3d& deriv) const {
+  return lightweight()->getFirstDeriv(param, deriv);
+}
+ZaResult ZaDb2dPolyline::getArea(double& area) const { return lightweight()->getArea(area); }

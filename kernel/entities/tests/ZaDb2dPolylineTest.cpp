@@ -1,0 +1,138 @@
+// The 2D polyline: poly types from flags, vertex insertion and default
+// widths, DXF groups in both forms, and drawing and queries through the
+// lightweight form with spline control vertices skipped.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+
+namespace {
+ZaSmartPtr<ZaDb2dVertex> vertex(double x, double y, ZaDb::Vertex2dType type = ZaDb::k2dVertex, double bulge = 0) {
+  ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(x, y, 0), bulge), kZaRxObjAttach);
+  v->setVertexType(type);
+  return v;
+}
+}  // namespace
+
+TEST(ZaDb2dPolyline, PolyTypeFromFlags) {
+  CurveFixture f;
+  struct Row {
+    std::int16_t flags, curveType;
+    ZaDb::Poly2dType type;
+  } rows[] = {{0, 0, ZaDb::k2dSimplePoly}, {2, 0, ZaDb::k2dFitCurvePoly}, {6, 5, ZaDb::k2dFitCurvePoly},
+              {4, 5, ZaDb::k2dQuadSplinePoly}, {4, 6, ZaDb::k2dCubicSplinePoly}, {4, 9, ZaDb::k2dCubicSplinePoly}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flags * 100 + row.curveType);
+    ZaDb2dPolylineImpl r;
+    r.m_flags = row.flags;
+    r.m_curveType = row.curveType;
+    EXPECT_EQ(r.polyType(), row.type);
+  }
+  ZaDb2dPolylineImpl r;
+  r.setPolyType(ZaDb::k2dQuadSplinePoly);
+  r.setPolyType(ZaDb::k2dSimplePoly);
+  EXPECT_EQ(r.m_curveType, 5);
+  EXPECT_EQ(r.m_flags, 0);
+  ZaSmartPtr<ZaDb2dVertex> v = makeEnt<ZaDb2dVertex>();
+  EXPECT_ZA_ERROR(v->setVertexType(ZaDb::Vertex2dType(4)), eInvalidInput);
+}
+
+// Appended vertices keep negative widths; inserted ones and those a DXF
+// read leaves without 40 and 41 take the defaults.
+TEST(ZaDb2dPolyline, DefaultWidths) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setDefaultStartWidth(2);
+  p->setDefaultEndWidth(3);
+  ZaSmartPtr<ZaDb2dVertex> a(new ZaDb2dVertex(ZaGePoint3d(0, 0, 0), 0, -1, -1), kZaRxObjAttach);
+  ZaSmartPtr<ZaDb2dVertex> b(new ZaDb2dVertex(ZaGePoint3d(1, 0, 0), 0, -1, -1), kZaRxObjAttach);
+  p->appendVertex(a.get());
+  EXPECT_EQ(a->startWidth(), -1.0);
+  p->insertVertexAt(a.get(), b.get());
+  EXPECT_EQ(b->startWidth(), 2.0);
+  EXPECT_EQ(b->endWidth(), 3.0);
+  p->postProcessVertices();
+  EXPECT_EQ(a->endWidth(), 3.0);
+  EXPECT_ZA_ERROR(p->insertVertexAt(nullptr, nullptr), eInvalidInput);
+
+  TestDxfFiler in;
+  in.add(100).setString(L"AcDbVertex");
+  in.add(100).setString(L"AcDb2dVertex");
+  in.add(10).setPoint3d(ZaGePoint3d(1, 2, 0));
+  in.add(41).setDouble(0);
+  ZaSmartPtr<ZaDb2dVertex> read = makeEnt<ZaDb2dVertex>();
+  ASSERT_EQ(read->dxfInFields(&in), eOk);
+  EXPECT_EQ(read->startWidth(), -1.0);
+  EXPECT_EQ(read->endWidth(), 0.0);
+}
+
+TEST(ZaDb2dPolyline, DxfGroups) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  TestDxfFiler bag;
+  bag.type = ZaDb::kBagFiler;
+  ASSERT_EQ(p->dxfOutFields(&bag), eOk);
+  for (int code : {66, 10, 70, 40, 41, 71, 72, 73, 74, 210, 75}) EXPECT_NE(groupOf(bag, code), nullptr) << code;
+  TestDxfFiler file;
+  ASSERT_EQ(p->dxfOutFields(&file), eOk);
+  for (int code : {70, 40, 71, 210, 75}) EXPECT_EQ(groupOf(file, code), nullptr) << code;
+
+  TestDxfFiler in;
+  in.add(100).setString(L"AcDb2dPolyline");
+  in.add(66).setInt16(1);
+  in.add(10).setPoint3d(ZaGePoint3d(5, 6, 7));
+  in.add(70).setInt16(4);
+  in.add(75).setInt16(5);
+  ZaSmartPtr<ZaDb2dPolyline> back = makeEnt<ZaDb2dPolyline>();
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->elevation(), 7.0);
+  EXPECT_EQ(back->polyType(), ZaDb::k2dQuadSplinePoly);
+
+  struct Row {
+    bool with30;
+    double elevation;
+  } rows[] = {{false, 4}, {true, 9}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.with30);
+    TestDxfFiler r12;
+    r12.add(38).setDouble(4);
+    if (row.with30) r12.add(30).setDouble(9);
+    ZaSmartPtr<ZaDb2dPolyline> q = makeEnt<ZaDb2dPolyline>();
+    ASSERT_EQ(q->dxfInFields_R12(&r12), eOk);
+    EXPECT_EQ(q->elevation(), row.elevation);
+  }
+}
+
+// A spline-fit polyline draws its fit vertices; its frame is not drawn.
+TEST(ZaDb2dPolyline, DrawsFitVerticesOnly) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setPolyType(ZaDb::k2dCubicSplinePoly);
+  p->setElevation(1);
+  const struct {
+    double x, y;
+    ZaDb::Vertex2dType type;
+  } verts[] = {{0, 0, ZaDb::k2dSplineCtlVertex},
+               {0, 0, ZaDb::k2dSplineFitVertex},
+               {5, 9, ZaDb::k2dSplineCtlVertex},
+               {2, 1, ZaDb::k2dSplineFitVertex},
+               {4, 0, ZaDb::k2dSplineFitVertex},
+               {4, 0, ZaDb::k2dSplineCtlVertex}};
+  for (const auto& v : verts) p->appendVertex(vertex(v.x, v.y, v.type).get());
+  RecordingDraw rec;
+  rec.drawTop(p.get());
+  std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("polyline (0,0,1) (2,1,1)", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("polyline (2,1,1) (4,0,1)", 0), 0u) << lines[1];
+  double end = 0;
+  ASSERT_EQ(p->getEndParam(end), eOk);
+  EXPECT_EQ(end, 2.0);
+
+  // A bulged simple polyline measures as the lightweight polyline does.
+  ZaSmartPtr<ZaDb2dPolyline> half = makeEnt<ZaDb2dPolyline>();
+  half->appendVertex(vertex(0, 0, ZaDb::k2dVertex, 1).get());
+  half->appendVertex(vertex(2, 0).get());
+  double d = 0;
+  ASSERT_EQ(half->getDistAtParam(1, d), eOk);
+  EXPECT_NEAR(d, kTestPi, 1e-12);
+}
