@@ -171,6 +171,13 @@ class ZaDbPolyline : public ZaDbCurve {
   /// The enclosed area, an open polyline closed by a chord; arcs signed.
   ZaResult getArea(double& area) const override;
   ZaResult reverseCurve() override;
+  /// Pieces that are lightweight polylines with this one's properties;
+  /// partial arcs get their own bulge, widths are interpolated. A closed
+  /// polyline's last piece runs over the closing segment to vertex 0.
+  ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// True with the parameter when `p` (plane coordinates) lies on segment i.
+  virtual bool onSegAt(unsigned i, const ZaGePoint2d& p, double& param) const;
   /// The geometry of the drawing (also drawn for a 2D polyline through its
   /// lightweight form); the traits are the caller's.
   void drawGeometry(ZaGiWorldDraw* wd) const;
@@ -183,8 +190,23 @@ class ZaDbPolyline : public ZaDbCurve {
   void checkIndex(unsigned i) const;
   ZaResult checkParam(double param, double& end) const;
   ZaResult derivative(double param, int order, ZaGeVector3d& deriv) const;
+  struct SplitEntry {
+    ZaGePoint2d point;
+    std::int32_t id;
+    double bulge;
+    double startWidth, endWidth;
+  };
+  ZaResult paramAsPoint(double t, ZaGePoint2d& p) const;
+  ZaResult segmentData(double s, const ZaGePoint2d& sp, double e, const ZaGePoint2d& ep,
+                       std::vector<SplitEntry>& out) const;
+  ZaResult assemblePieces(const std::vector<ZaGePoint2d>& pts, const std::vector<double>& params,
+                          ZaArray<ZaRxObjectPtr>& curves) const;
 };
 
 /// The area between the arc of a segment p-q with bulge b and its chord,
 /// negative for a clockwise arc; 0 for a zero bulge.
 double zadbSignedArcArea(const ZaGePoint2d& p, const ZaGePoint2d& q, double bulge);
+/// The bulge of the arc from `p` to `q` about `center` with `radius`,
+/// counter-clockwise when `ccw`.
+double zadbBulgeFromPoint(const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& center, double radius,
+                          bool ccw);

@@ -315,3 +315,48 @@ TEST(ZaDbPolyline, DrawLogs) {
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(row.starts[i], 0), 0u) << lines[i];
   }
 }
+
+TEST(ZaDbPolyline, SplitPieces) {
+  CurveFixture f;
+  auto vertsOf = [](const ZaRxObjectPtr& o) {
+    ZaSmartPtr<ZaDbPolyline> p = ZaDbPolyline::cast(o.get());
+    std::vector<ZaGePoint2d> out;
+    for (unsigned i = 0; i < p->numVerts(); ++i) {
+      ZaGePoint2d v;
+      p->getPointAt(i, v);
+      out.push_back(v);
+    }
+    return out;
+  };
+  ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  ZaArray<ZaRxObjectPtr> out;
+  ASSERT_EQ(p->getSplitCurves(arrayOf<double>({1.5}), out), eOk);
+  ASSERT_EQ(out.length(), 2u);
+  EXPECT_EQ(vertsOf(out[0]), (std::vector<ZaGePoint2d>{{0, 0}, {1, 0}, {1.5, 0}}));
+  EXPECT_EQ(vertsOf(out[1]), (std::vector<ZaGePoint2d>{{1.5, 0}, {2, 0}, {3, 0}}));
+  for (double at : {0.0, 3.0}) {
+    SCOPED_TRACE(at);
+    out.setLogicalLength(0);
+    ASSERT_EQ(p->getSplitCurves(arrayOf<double>({at}), out), eOk);
+    EXPECT_EQ(out.length(), 1u);
+  }
+  out.setLogicalLength(0);
+  EXPECT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(1, 1, 0)}), out), eInvalidInput);
+  EXPECT_EQ(out.length(), 0u);
+
+  // A half circle split in its middle: two quarter arcs; widths 0 to 2
+  // split into 0 to 1 and 1 to 2.
+  ZaSmartPtr<ZaDbPolyline> half = pline({{0, 0}, {2, 0}}, {1});
+  half->setWidthsAt(0, 0, 2);
+  ASSERT_EQ(half->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(1, -1, 0)}), out), eOk);
+  ASSERT_EQ(out.length(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    ZaSmartPtr<ZaDbPolyline> q = ZaDbPolyline::cast(out[unsigned(k)].get());
+    EXPECT_NEAR(q->getBulgeAt(0), 0.41421356237309503, 1e-12);
+    double s = 0, e = 0;
+    q->getWidthsAt(0, s, e);
+    EXPECT_NEAR(s, k, 1e-12);
+    EXPECT_NEAR(e, k + 1, 1e-12);
+  }
+}
