@@ -387,3 +387,71 @@ TEST(ZaDbEntitiesModule, RegistersAndRemovesClasses) {
   EXPECT_EQ(ZaDbCurve::desc(), nullptr);
   module->deleteModule();
 }
+
+// Golden draw logs: the face as a 2 x 2 mesh; a solid seen along its normal
+// is filled, so a thick one sends its filled base before the prism; seen
+// from the side only the prism; a crossed outline draws as two triangles.
+TEST(ZaDbTrace, DrawLogs) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
+  RecordingDraw faceRec;
+  faceRec.drawTop(face.get());
+  EXPECT_EQ(faceRec.geometryLines(), std::vector<std::string>{"mesh 2x2 {c=ByLayer l=null lt=null lw=-1 ts=1 tr=0}"});
+  RecordingDraw extents;
+  extents.regenType = kZaGiForExtents;
+  face->setVertexAt(2, ZaGePoint3d(1, 2, 3));
+  extents.drawTop(face.get());
+  ASSERT_EQ(extents.geometryLines().size(), 1u);
+  EXPECT_EQ(extents.geometryLines()[0], "setExtents (0,0,0) (1,2,3)");
+
+  struct Row {
+    const char* name;
+    ZaGeVector3d normal;
+    double thickness;
+    ZaGePoint3d corners[4];
+    std::vector<std::string> shells;
+  } rows[] = {
+      {"thick along the view", ZaGeVector3d::kZAxis, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+       {"shell vertices=8 faceList=5", "shell vertices=8 faceList=30"}},
+      {"thick from the side", ZaGeVector3d::kXAxis, 2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+       {"shell vertices=8 faceList=30"}},
+      {"crossed", ZaGeVector3d::kZAxis, 0, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       {"shell vertices=5 faceList=8"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbSolid> solid = makeEnt<ZaDbSolid>();
+    solid->setNormal(row.normal);
+    solid->setThickness(row.thickness);
+    for (int i = 0; i < 4; ++i) solid->setPointAt(i, row.corners[i]);
+    RecordingDraw rec;
+    rec.drawViewport(solid.get());
+    std::vector<std::string> lines = rec.geometryLines();
+    ASSERT_EQ(lines.size(), row.shells.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(row.shells[i], 0), 0u) << lines[i];
+  }
+}
+
+TEST(ZaDbArc, TiltedParametersRoundTrip) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbArc> a(new ZaDbArc(ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 1, 1), 2, 0.5, 2.5), kZaRxObjAttach);
+  for (double t : {0.5, 1.0, 2.5}) {
+    SCOPED_TRACE(t);
+    ZaGePoint3d p;
+    ASSERT_EQ(a->getPointAtParam(t, p), eOk);
+    double back = 0;
+    ASSERT_EQ(a->getParamAtPoint(p, back), eOk);
+    EXPECT_NEAR(back, t, 1e-9);
+  }
+  ZaSmartPtr<ZaDbEllipse> e = makeEnt<ZaDbEllipse>();
+  e->set(ZaGePoint3d(1, 1, 1), ZaGeVector3d(0, 0, 1), ZaGeVector3d(2, 0, 0), 0.5, 0.0, 2.0);
+  double s = 0, t = 0;
+  e->getStartParam(s);
+  e->getEndParam(t);
+  ZaGePoint3d mid;
+  e->getPointAtParam((s + t) / 2, mid);
+  double back = 0;
+  ASSERT_EQ(e->getParamAtPoint(mid, back), eOk);
+  EXPECT_NEAR(back, (s + t) / 2, 1e-9);
+  EXPECT_EQ(e->getParamAtPoint(ZaGePoint3d(1, 1, 2), back), eInvalidInput);
+}
