@@ -136,3 +136,20 @@ TEST(ZaDb2dPolyline, DrawsFitVerticesOnly) {
   ASSERT_EQ(half->getDistAtParam(1, d), eOk);
   EXPECT_NEAR(d, kTestPi, 1e-12);
 }
+
+// A copy (through the in-memory copy filer) carries the fields; the
+// vertices of a polyline outside a database stay with their owner.
+TEST(ZaDb2dPolyline, CopyKeepsFields) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setPolyType(ZaDb::k2dQuadSplinePoly);
+  p->setDefaultStartWidth(1.5);
+  p->setElevation(2);
+  p->setNormal(ZaGeVector3d(0, 1, 1));
+  ZaSmartPtr<ZaDb2dPolyline> copy = ZaDb2dPolyline::cast(p->clone().get());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->polyType(), ZaDb::k2dQuadSplinePoly);
+  EXPECT_EQ(copy->defaultStartWidth(), 1.5);
+  EXPECT_EQ(copy->elevation(), 2.0);
+  EXPECT_PT_NEAR(copy->normal(), p->normal(), 1e-15);
+}
