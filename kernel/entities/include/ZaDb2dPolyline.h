@@ -27,6 +27,10 @@ class ZaDb2dVertexImpl : public ZaDbEntityImpl {
  public:
   enum Flags : std::uint8_t { kCurveFit = 1, kTangentUsed = 2, kSplineFit = 8, kSplineCtl = 16 };
   ZaDb::Vertex2dType vertexType() const;
+  /// Position by `m` (entity coordinates of the old plane to those of the
+  /// new one), widths times `scale`, bulge negated when mirroring, a used
+  /// tangent's direction mapped.
+  void transformBy(const ZaGeMatrix3d& m, double scale, bool mirror);
 
   ZaGePoint3d m_position;
   double m_startWidth = 0.0;
@@ -71,6 +75,7 @@ class ZaDb2dVertex : public ZaDbVertex {
 
  protected:
   ZaDb2dVertexImpl* vertexImpl() const { return static_cast<ZaDb2dVertexImpl*>(entityImpl()); }
+  friend class ZaDb2dPolyline;
 };
 
 class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl, public ZaDb2dEntityImpl {
@@ -147,6 +152,12 @@ class ZaDb2dPolyline : public ZaDbCurve {
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
   ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  /// Uniform scaling with rotation, translation and mirroring only
+  /// (eCannotScaleNonUniformly otherwise); the vertices follow.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// Lines and arcs of the drawable vertices with the polyline's
+  /// properties; eDegenerateGeometry without any.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
   bool isPeriodic() const override { return false; }
   ZaResult getStartParam(double& param) const override;

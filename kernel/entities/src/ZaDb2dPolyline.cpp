@@ -159,6 +159,7 @@ void ZaDb2dPolyline::postProcessVertices() {
 ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target) const {
   assertReadEnabled();
   const ZaDb2dPolylineImpl* r = polyImpl();
+  target.setPropertiesFrom(this, true);
   target.setClosed(isClosed());
   target.setPlinegen(isLinetypeGenerationOn());
   target.setElevation(r->m_elevation);
@@ -224,3 +225,34 @@ ZaResult ZaDb2dPolyline::getFirstDeriv(double param, ZaGeVector3d& deriv) const 
   return lightweight()->getFirstDeriv(param, deriv);
 }
 ZaResult ZaDb2dPolyline::getArea(double& area) const { return lightweight()->getArea(area); }
+
+// ----- Transformation and explode -----
+ZaResult ZaDb2dPolyline::subTransformBy(const ZaGeMatrix3d& m) {
+  if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  ZaDb2dPolylineImpl* r = polyImpl();
+  const double s = m.scale();
+  r->m_defaultStartWidth *= s;
+  r->m_defaultEndWidth *= s;
+  const ZaGeMatrix3d p = r->ecs();
+  r->ZaDb2dEntityImpl::transformBy(m);
+  const ZaGeMatrix3d local = ZaGeMatrix3d::worldToPlane(r->m_normal) * m * p;
+  r->m_elevation = (local * ZaGePoint3d(0, 0, r->m_elevation)).z;
+  const bool mirror = m.det() < 0.0;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity(ZaDb::kForWrite).get());
+    if (!v) continue;
+    v->assertWriteEnabled();
+    v->vertexImpl()->transformBy(local, s, mirror);
+    v->xDataTransformBy(m);
+  }
+  xDataTransformBy(m);
+  return eOk;
+}
+
+ZaResult ZaDb2dPolyline::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbPolyline> flat = lightweight();
+  if (flat->numVerts() == 0) return eDegenerateGeometry;
+  return flat->explode(pieces);
+}

@@ -1,5 +1,8 @@
 // The 2D vertex: registration, accessors and filing.
 #include "ZaDb2dPolyline.h"
+
+#include <cmath>
+
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 
@@ -12,6 +15,17 @@ ZaDb::Vertex2dType ZaDb2dVertexImpl::vertexType() const {
   if (m_flags & kSplineFit) return ZaDb::k2dSplineFitVertex;
   if (m_flags & kCurveFit) return ZaDb::k2dCurveFitVertex;
   return ZaDb::k2dVertex;
+}
+
+void ZaDb2dVertexImpl::transformBy(const ZaGeMatrix3d& m, double scale, bool mirror) {
+  m_position.transformBy(m);
+  m_startWidth *= scale;
+  m_endWidth *= scale;
+  if (mirror) m_bulge = -m_bulge;
+  if (m_flags & kTangentUsed) {
+    ZaGeVector3d d = m * ZaGeVector3d(std::cos(m_tangent), std::sin(m_tangent), 0.0);
+    m_tangent = std::atan2(d.y, d.x);
+  }
 }
 
 ZaDb2dVertex::ZaDb2dVertex() : ZaDbVertex(new ZaDb2dVertexImpl) {}

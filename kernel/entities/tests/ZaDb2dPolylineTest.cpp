@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
+#include "ZaGeScale3d.h"
 
 namespace {
 ZaSmartPtr<ZaDb2dVertex> vertex(double x, double y, ZaDb::Vertex2dType type = ZaDb::k2dVertex, double bulge = 0) {
@@ -152,4 +155,33 @@ TEST(ZaDb2dPolyline, CopyKeepsFields) {
   EXPECT_EQ(copy->defaultStartWidth(), 1.5);
   EXPECT_EQ(copy->elevation(), 2.0);
   EXPECT_PT_NEAR(copy->normal(), p->normal(), 1e-15);
+}
+
+TEST(ZaDb2dPolyline, TransformAndExplode) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setColorIndex(5);
+  p->setElevation(1);
+  ZaSmartPtr<ZaDb2dVertex> a(new ZaDb2dVertex(ZaGePoint3d(0, 0, 0), 1, 1, 1), kZaRxObjAttach);
+  ZaSmartPtr<ZaDb2dVertex> b(new ZaDb2dVertex(ZaGePoint3d(2, 0, 0)), kZaRxObjAttach);
+  p->appendVertex(a.get());
+  p->appendVertex(b.get());
+  EXPECT_EQ(p->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1))), eCannotScaleNonUniformly);
+  ASSERT_EQ(p->transformBy(ZaGeMatrix3d::scaling(2)), eOk);
+  EXPECT_EQ(p->elevation(), 2.0);
+  EXPECT_EQ(a->startWidth(), 2.0);
+  EXPECT_EQ(b->position(), ZaGePoint3d(4, 0, 0));
+  ASSERT_EQ(p->transformBy(ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis))), eOk);
+  EXPECT_EQ(a->bulge(), -1.0);
+  EXPECT_EQ(p->normal(), ZaGeVector3d::kZAxis);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(p->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 1u);
+  ZaSmartPtr<ZaDbArc> arc = ZaDbArc::cast(pieces[0].get());
+  ASSERT_TRUE(arc);
+  EXPECT_NEAR(arc->radius(), 2.0, 1e-12);
+  EXPECT_EQ(arc->colorIndex(), 5);
+  EXPECT_PT_NEAR(arc->center(), ZaGePoint3d(-2, 0, 2), 1e-12);
+  ZaSmartPtr<ZaDb2dPolyline> empty = makeEnt<ZaDb2dPolyline>();
+  EXPECT_EQ(empty->explode(pieces), eDegenerateGeometry);
 }
