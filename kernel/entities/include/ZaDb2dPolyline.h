@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbCurve.h"
@@ -136,6 +137,20 @@ class ZaDb2dPolyline : public ZaDbCurve {
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
   /// The vertex's x and y at the elevation, in world coordinates.
   ZaGePoint3d vertexPosition(const ZaDb2dVertex& vertex) const;
+  // ----- Fitting (ZaDb2dPolylineFit.cpp) -----
+  /// Drops the generated vertices (their end widths go to the vertex
+  /// before them), clears the bulges and makes the polyline simple.
+  void straighten();
+  /// A biarc between every two vertices; always eOk.
+  ZaResult curveFit();
+  /// Samples a quadratic or cubic B-spline on the vertices (the frame)
+  /// into `segments` fit vertices per span; a negative count curve-fits
+  /// the samples too. eInvalidInput for another type, eNotApplicable (the
+  /// polyline straightened) with fewer than three control points.
+  ZaResult splineFit(ZaDb::Poly2dType type, std::int16_t segments);
+  /// Throws ZaError(eInvalidInput) for an unknown type.
+  ZaResult convertToPolyType(ZaDb::Poly2dType type);
+
   /// Negative widths of the vertices take the defaults (after DXF input).
   void postProcessVertices();
   /// A lightweight polyline of the vertices, control vertices skipped (the
@@ -180,4 +195,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
  private:
   /// The lightweight form for a query; null when it cannot be made.
   ZaSmartPtr<ZaDbPolyline> lightweight() const;
+  std::vector<ZaSmartPtr<ZaDb2dVertex>> openVertices(ZaDb::OpenMode mode) const;
+  void dropVertex(ZaDb2dVertex* v);
+  void straightenImpl(bool clearBulges);
+  ZaResult curveFitImpl(bool splineFitOnly);
 };

@@ -185,3 +185,94 @@ TEST(ZaDb2dPolyline, TransformAndExplode) {
   ZaSmartPtr<ZaDb2dPolyline> empty = makeEnt<ZaDb2dPolyline>();
   EXPECT_EQ(empty->explode(pieces), eDegenerateGeometry);
 }
+
+namespace {
+ZaSmartPtr<ZaDb2dPolyline> poly2d(std::initializer_list<ZaGePoint2d> pts, bool closed = false) {
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  for (const ZaGePoint2d& v : pts) p->appendVertex(vertex(v.x, v.y).get());
+  if (closed) p->makeClosed();
+  return p;
+}
+
+std::vector<ZaSmartPtr<ZaDb2dVertex>> verticesOf(const ZaDb2dPolyline* p) {
+  std::vector<ZaSmartPtr<ZaDb2dVertex>> out;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = p->vertexIterator(); !it->done(); it->step())
+    out.push_back(ZaDb2dVertex::cast(it->entity().get()));
+  return out;
+}
+}  // namespace
+
+// The closed unit square curve-fits into its circumscribed circle.
+TEST(ZaDb2dPolyline, CurveFit) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> sq = poly2d({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+  ASSERT_EQ(sq->curveFit(), eOk);
+  EXPECT_EQ(sq->polyType(), ZaDb::k2dFitCurvePoly);
+  auto v = verticesOf(sq.get());
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(v[1]->vertexType(), ZaDb::k2dCurveFitVertex);
+  EXPECT_PT_NEAR(v[1]->position(), ZaGePoint3d(0.5, -0.20710678118654757, 0), 1e-9);
+  for (const auto& x : v) EXPECT_NEAR(x->bulge(), 0.198912367379658, 1e-9);
+  double area = 0;
+  ASSERT_EQ(sq->getArea(area), eOk);
+  EXPECT_NEAR(area, kTestPi / 2, 1e-9);
+
+  ZaSmartPtr<ZaDb2dPolyline> line = poly2d({{0, 0}, {1, 0}, {2, 0}});
+  ASSERT_EQ(line->curveFit(), eOk);
+  EXPECT_EQ(line->polyType(), ZaDb::k2dFitCurvePoly);
+  EXPECT_EQ(verticesOf(line.get()).size(), 3u);
+
+  // Straightening gives each control vertex its generated vertex's end width.
+  ZaSmartPtr<ZaDb2dPolyline> wide = poly2d({{0, 0}, {1, 1}, {2, 0}, {3, 1}});
+  verticesOf(wide.get())[0]->setEndWidth(2);
+  ASSERT_EQ(wide->curveFit(), eOk);
+  EXPECT_EQ(verticesOf(wide.get()).size(), 7u);
+  wide->straighten();
+  auto kept = verticesOf(wide.get());
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[0]->endWidth(), 2.0);
+  EXPECT_EQ(kept[0]->bulge(), 0.0);
+  EXPECT_EQ(wide->polyType(), ZaDb::k2dSimplePoly);
+}
+
+TEST(ZaDb2dPolyline, SplineFitCounts) {
+  CurveFixture f;
+  struct Row {
+    const char* name;
+    std::vector<ZaGePoint2d> pts;
+    bool closed;
+    ZaDb::Poly2dType type;
+    std::int16_t segments;
+    std::size_t fitVertices;
+  } rows[] = {
+      {"open quadratic", {{0, 0}, {1, 2}, {3, 2}, {4, 0}}, false, ZaDb::k2dQuadSplinePoly, 3, 7},
+      {"cubic of three", {{0, 0}, {1, 2}, {3, 0}}, false, ZaDb::k2dCubicSplinePoly, 4, 5},
+      {"closed quadratic", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, true, ZaDb::k2dQuadSplinePoly, 2, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+    for (const ZaGePoint2d& v : row.pts) p->appendVertex(vertex(v.x, v.y).get());
+    if (row.closed) p->makeClosed();
+    ASSERT_EQ(p->splineFit(row.type, row.segments), eOk);
+    EXPECT_EQ(p->polyType(), row.type);
+    auto v = verticesOf(p.get());
+    std::size_t fit = 0, ctl = 0;
+    for (const auto& x : v) (x->vertexType() == ZaDb::k2dSplineFitVertex ? fit : ctl) += 1;
+    EXPECT_EQ(fit, row.fitVertices);
+    EXPECT_EQ(ctl, row.pts.size());
+    EXPECT_EQ(v[1]->vertexType(), ZaDb::k2dSplineFitVertex);
+    if (!row.closed) {
+      EXPECT_PT_NEAR(v[1]->position(), ZaGePoint3d(row.pts.front().x, row.pts.front().y, 0), 1e-12);
+      EXPECT_PT_NEAR(v[fit]->position(), ZaGePoint3d(row.pts.back().x, row.pts.back().y, 0), 1e-12);
+    }
+  }
+  ZaSmartPtr<ZaDb2dPolyline> two = poly2d({{0, 0}, {1, 0}});
+  EXPECT_EQ(two->splineFit(ZaDb::k2dCubicSplinePoly, 8), eNotApplicable);
+  EXPECT_EQ(two->polyType(), ZaDb::k2dSimplePoly);
+  EXPECT_EQ(two->splineFit(ZaDb::k2dFitCurvePoly, 8), eInvalidInput);
+  ZaSmartPtr<ZaDb2dPolyline> both = poly2d({{0, 0}, {1, 2}, {3, 2}, {4, 0}});
+  ASSERT_EQ(both->splineFit(ZaDb::k2dCubicSplinePoly, -4), eOk);
+  EXPECT_EQ(both->polyType(), ZaDb::k2dFitCurvePoly);
+  EXPECT_ZA_ERROR(both->convertToPolyType(ZaDb::Poly2dType(7)), eInvalidInput);
+}
