@@ -98,6 +98,7 @@ class ZaDbEllipse : public ZaDbCurve {
   ZaResult getArea(double& area) const override;
   ZaResult getOffsetCurves(double distance, ZaArray<ZaRxObjectPtr>& curves) const override;
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
   ZaResult reverseCurve() override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,

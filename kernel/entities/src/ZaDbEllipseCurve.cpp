@@ -153,6 +153,50 @@ ZaResult ZaDbEllipse::getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRx
   return flush(eOk);
 }
 
+ZaResult ZaDbEllipse::getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const {
+  assertReadEnabled();
+  const ZaGeEllipArc3d& a = ellipseImpl()->arc();
+  const bool closed = a.endAng() - a.startAng() >= kEllCrvTwoPi - 1e-10;
+  const int n = int(points.length());
+  if ((n < 2 && closed) || (n == 0 && !closed)) return eGeneralModelingFailure;
+  ZaGePoint3d ref = closed ? (n == 2 ? points[0] : points[n - 1]) : a.startPoint();
+  double cur = 0.0;
+  if (getParamAtPoint(ref, cur) != eOk) return eGeneralModelingFailure;
+  std::vector<ZaRxObjectPtr> pieces;
+  std::vector<double> used;
+  auto flush = [&](ZaResult r) {
+    for (auto& p : pieces) curves.append(p);
+    return r;
+  };
+  for (int i = 0; i < n; ++i) {
+    if (points[i].isEqualTo(ref)) continue;
+    double p = 0.0;
+    if (getParamAtPoint(points[i], p) != eOk) {
+      if (!pieces.empty()) pieces.pop_back();
+      return flush(eGeneralModelingFailure);
+    }
+    if (p < cur && i > 0) {
+      if (std::find(used.begin(), used.end(), p) != used.end()) {
+        pieces.pop_back();
+      } else {
+        while (pieces.size() > 1) pieces.pop_back();
+      }
+      return flush(eGeneralModelingFailure);
+    }
+    pieces.push_back(piece(cur, p));
+    used.push_back(p);
+    cur = p;
+    ref = points[i];
+  }
+  if (pieces.empty() && !closed) pieces.push_back(ZaRxObjectPtr(clone().get()));
+  if (n == 2 && closed && !points[0].isEqualTo(ref)) {
+    double p0 = 0.0;
+    getParamAtPoint(points[0], p0);
+    pieces.push_back(piece(cur, p0));
+  }
+  return flush(eOk);
+}
+
 // ----- Reverse and geometry curves -----
 ZaResult ZaDbEllipse::reverseCurve() {
   assertWriteEnabled();

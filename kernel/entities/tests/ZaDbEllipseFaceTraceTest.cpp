@@ -455,3 +455,24 @@ TEST(ZaDbArc, TiltedParametersRoundTrip) {
   EXPECT_NEAR(back, (s + t) / 2, 1e-9);
   EXPECT_EQ(e->getParamAtPoint(ZaGePoint3d(1, 1, 2), back), eInvalidInput);
 }
+
+TEST(ZaDbEllipse, SplitByPoints) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbEllipse> closed = ellipse(0.5);
+  ZaGePoint3d a, b;
+  closed->getPointAtParam(1, a);
+  closed->getPointAtParam(2, b);
+  ZaArray<ZaRxObjectPtr> out;
+  EXPECT_EQ(closed->getSplitCurves(arrayOf<ZaGePoint3d>({a}), out), eGeneralModelingFailure);
+  ASSERT_EQ(closed->getSplitCurves(arrayOf<ZaGePoint3d>({a, b}), out), eOk);
+  ASSERT_EQ(out.length(), 2u);
+  double s = 0, t = 0;
+  ZaDbEllipse::cast(out[1].get())->getStartParam(s);
+  ZaDbEllipse::cast(out[1].get())->getEndParam(t);
+  EXPECT_NEAR(s, 2, 1e-9);
+  EXPECT_NEAR(t, 1 + kTestTwoPi, 1e-9);
+  ZaSmartPtr<ZaDbEllipse> open = ellipse(0.5, 0.0, kTestPi);
+  out.setLogicalLength(0);
+  EXPECT_EQ(open->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(0, 5, 0)}), out), eGeneralModelingFailure);
+  EXPECT_EQ(out.length(), 0u);
+}
