@@ -185,6 +185,15 @@ class ZaDb2dPolyline : public ZaDbCurve {
   ZaResult getParamAtDist(double dist, double& param) const override;
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getArea(double& area) const override;
+  /// Each vertex class (ordinary and curve-fit, frame, spline-fit) is
+  /// reversed among its own positions; tangents and identifiers stay.
+  ZaResult reverseCurve() override;
+  /// Pieces that are open chains of straight segments through the path
+  /// vertices, cut at the parameters (meant increasing).
+  ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// The position of `vertex` in the list (every vertex counted); 0 when
+  /// it is not there.
+  int findVertexIndex(const ZaDbVertex* vertex) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

@@ -276,3 +276,24 @@ TEST(ZaDb2dPolyline, SplineFitCounts) {
   EXPECT_EQ(both->polyType(), ZaDb::k2dFitCurvePoly);
   EXPECT_ZA_ERROR(both->convertToPolyType(ZaDb::Poly2dType(7)), eInvalidInput);
 }
+
+TEST(ZaDb2dPolyline, ReverseAndSplit) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = poly2d({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  auto v = verticesOf(p.get());
+  v[0]->setBulge(0.5);
+  v[0]->setStartWidth(1);
+  EXPECT_EQ(p->findVertexIndex(v[2].get()), 2);
+  ZaArray<ZaRxObjectPtr> out;
+  ASSERT_EQ(p->getSplitCurves(arrayOf<double>({0.5, 2}), out), eOk);
+  ASSERT_EQ(out.length(), 3u);
+  const std::vector<std::size_t> counts{2, 3, 2};
+  for (unsigned k = 0; k < 3; ++k)
+    EXPECT_EQ(verticesOf(ZaDb2dPolyline::cast(out[k].get()).get()).size(), counts[k]) << k;
+  ASSERT_EQ(p->reverseCurve(), eOk);
+  auto r = verticesOf(p.get());
+  EXPECT_EQ(r[0]->position(), ZaGePoint3d(0, 10, 0));
+  EXPECT_EQ(r[2]->bulge(), -0.5);
+  EXPECT_EQ(r[2]->endWidth(), 1.0);
+  EXPECT_EQ(r[0]->bulge(), 0.0);
+}
