@@ -154,8 +154,10 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// Negative widths of the vertices take the defaults (after DXF input).
   void postProcessVertices();
   /// A lightweight polyline of the vertices, control vertices skipped (the
-  /// drawing and the curve queries go through it).
-  ZaResult fillLightweight(ZaDbPolyline& target) const;
+  /// drawing and the curve queries go through it). Without `drawingUse` a
+  /// vertex with extended data stops it with eNotApplicable and the result
+  /// gets two vertices at least.
+  ZaResult fillLightweight(ZaDbPolyline& target, bool drawingUse = true) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

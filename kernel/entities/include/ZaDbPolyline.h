@@ -10,6 +10,7 @@
 #include "ZaDbCurve.h"
 #include "ZaGePoint2d.h"
 
+class ZaDb2dPolyline;
 class ZaGeCircArc3d;
 class ZaGeLineSeg2d;
 class ZaGeLineSeg3d;
@@ -134,6 +135,16 @@ class ZaDbPolyline : public ZaDbCurve {
   bool hasWidth() const;
   bool hasVertexIdentifiers() const;
   bool isOnlyLines() const;
+  /// Takes the vertices of a simple or curve-fit 2D polyline: eAlreadyInDb
+  /// with `transferId` for a resident polyline, eIllegalEntityType for
+  /// another entity, eNotApplicable for a spline-fit one or a vertex with
+  /// extended data. With `transferId` the 2D polyline hands its identity
+  /// over (the caller deletes it).
+  ZaResult convertFrom(ZaDbEntity* entity, bool transferId = true);
+  /// Fills `target` with simple vertices; eIllegalReplacement with
+  /// `transferId` for a polyline outside a database, else with it
+  /// eObjectToBeDeleted (this polyline's identity went to `target`).
+  ZaResult convertTo(ZaDb2dPolyline& target, bool transferId = true);
   SegType segType(unsigned i) const;
   /// Segment geometry; ZaError_InvalidIndex for the last vertex of an open
   /// polyline, ZaError(eInvalidInput) for an arc of a straight segment.

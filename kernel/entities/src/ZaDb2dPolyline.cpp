@@ -9,6 +9,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
 #include "ZaGePlane.h"
+#include "ZaResBuf.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDb2dPolyline, ZaDbCurve, ZaDbEntLiterals::k2dPolylineClassName,
                         ZaDbEntLiterals::k2dPolylineDxfName)
@@ -156,7 +157,7 @@ void ZaDb2dPolyline::postProcessVertices() {
   }
 }
 
-ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target) const {
+ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) const {
   assertReadEnabled();
   const ZaDb2dPolylineImpl* r = polyImpl();
   target.setPropertiesFrom(this, true);
@@ -165,13 +166,36 @@ ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target) const {
   target.setElevation(r->m_elevation);
   target.setThickness(r->m_thickness);
   target.setNormal(r->m_normal);
-  unsigned n = 0;
+  std::vector<ZaSmartPtr<ZaDb2dVertex>> verts;
   for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity().get());
     if (!v || v->vertexType() == ZaDb::k2dSplineCtlVertex) continue;
+    if (!drawingUse && v->xData().get()) return eNotApplicable;
+    verts.push_back(v);
+  }
+  // One width for every vertex becomes the constant width.
+  bool uniform = true;
+  double width = -1.0;
+  for (const auto& v : verts) {
+    if (std::fabs(v->startWidth() - v->endWidth()) > 1e-10) uniform = false;
+    else if (width < 0.0) width = v->startWidth();
+    else if (std::fabs(v->startWidth() - width) > 1e-10) uniform = false;
+    if (!uniform) break;
+  }
+  if (uniform && width >= 0.0) target.setConstantWidth(width);
+  unsigned n = 0;
+  for (const auto& v : verts) {
     ZaGePoint3d p = v->position();
-    target.addVertexAt(n++, ZaGePoint2d(p.x, p.y), v->bulge(), v->startWidth(), v->endWidth(),
-                       v->vertexIdentifier());
+    const bool own = !uniform || width < 0.0;
+    target.addVertexAt(n++, ZaGePoint2d(p.x, p.y), v->bulge(), own ? v->startWidth() : -1.0,
+                       own ? v->endWidth() : -1.0, v->vertexIdentifier());
+  }
+  if (!drawingUse) {
+    while (target.numVerts() < 2) {
+      ZaGePoint2d p0(0, 0);
+      if (target.numVerts()) target.getPointAt(0, p0);
+      target.addVertexAt(target.numVerts(), p0, 0.0, 0.0, 0.0);
+    }
   }
   return eOk;
 }
@@ -255,4 +279,59 @@ ZaResult ZaDb2dPolyline::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   ZaSmartPtr<ZaDbPolyline> flat = lightweight();
   if (flat->numVerts() == 0) return eDegenerateGeometry;
   return flat->explode(pieces);
+}
+
+// ----- Conversion with the lightweight polyline -----
+ZaResult ZaDbPolyline::convertFrom(ZaDbEntity* entity, bool transferId) {
+  if (transferId && !objectId().isNull()) return eAlreadyInDb;
+  ZaSmartPtr<ZaDb2dPolyline> source = ZaDb2dPolyline::cast(entity);
+  if (!source) return eIllegalEntityType;
+  const ZaDb::Poly2dType type = source->polyType();
+  if (type != ZaDb::k2dSimplePoly && type != ZaDb::k2dFitCurvePoly) return eNotApplicable;
+  assertWriteEnabled();
+  plImpl()->reset(false, 0);
+  plImpl()->m_widths.clear();
+  ZaResult r = source->fillLightweight(*this, false);
+  if (r == eOk && transferId) source->handOverTo(this);
+  return r;
+}
+
+ZaResult ZaDbPolyline::convertTo(ZaDb2dPolyline& target, bool transferId) {
+  assertReadEnabled();
+  if (transferId && !isDBRO()) return eIllegalReplacement;
+  const ZaDbPolylineImpl* r = plImpl();
+  target.setPropertiesFrom(this, true);
+  target.setPolyType(ZaDb::k2dSimplePoly);
+  if (r->m_closed) target.makeClosed();
+  else target.makeOpen();
+  if (r->m_plinegen) target.setLinetypeGenerationOn();
+  else target.setLinetypeGenerationOff();
+  if (!r->hasWidth() || r->m_widths.empty()) {
+    target.setDefaultStartWidth(r->m_constWidth);
+    target.setDefaultEndWidth(r->m_constWidth);
+  }
+  target.setThickness(r->m_thickness);
+  target.setNormal(r->m_normal);
+  target.setElevation(r->m_elevation);
+  // TODO-INTEGRATION: the target's existing vertices are dropped by the
+  // container once it offers clearing a resident list; a new target has
+  // none.
+  ZaResult result = eOk;
+  if (transferId) {
+    handOverTo(&target);
+    result = eObjectToBeDeleted;
+  }
+  for (unsigned i = 0; i < r->numVerts(); ++i) {
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(r->m_points[i].x, r->m_points[i].y, 0.0),
+                                                r->getBulgeAt(i)),
+                               kZaRxObjAttach);
+    double s = 0, e = 0;
+    r->getWidthsAt(i, s, e);
+    v->setStartWidth(s);
+    v->setEndWidth(e);
+    v->setColorIndex(colorIndex());
+    v->setVertexIdentifier(r->getVertexIdentifierAt(i));
+    target.appendVertex(v.get());
+  }
+  return result;
 }

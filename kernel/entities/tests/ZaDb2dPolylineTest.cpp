@@ -297,3 +297,35 @@ TEST(ZaDb2dPolyline, ReverseAndSplit) {
   EXPECT_EQ(r[2]->endWidth(), 1.0);
   EXPECT_EQ(r[0]->bulge(), 0.0);
 }
+
+TEST(ZaDb2dPolyline, ConversionWithLightweight) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = poly2d({{0, 0}, {1, 0}, {1, 1}}, true);
+  for (auto& v : verticesOf(p.get())) {
+    v->setStartWidth(0.5);
+    v->setEndWidth(0.5);
+  }
+  verticesOf(p.get())[1]->setBulge(0.25);
+  ZaSmartPtr<ZaDbPolyline> lw = makeEnt<ZaDbPolyline>();
+  ASSERT_EQ(lw->convertFrom(p.get(), false), eOk);
+  EXPECT_EQ(lw->numVerts(), 3u);
+  EXPECT_EQ(lw->getConstantWidth(), 0.5);
+  EXPECT_FALSE(lw->isOnlyLines());
+  EXPECT_TRUE(lw->isClosed());
+  EXPECT_EQ(lw->getBulgeAt(1), 0.25);
+  ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
+  EXPECT_EQ(lw->convertFrom(line.get(), false), eIllegalEntityType);
+  ZaSmartPtr<ZaDb2dPolyline> spline = poly2d({{0, 0}, {1, 2}, {3, 0}});
+  ASSERT_EQ(spline->splineFit(ZaDb::k2dQuadSplinePoly, 4), eOk);
+  EXPECT_EQ(lw->convertFrom(spline.get(), false), eNotApplicable);
+
+  ZaSmartPtr<ZaDb2dPolyline> back = makeEnt<ZaDb2dPolyline>();
+  EXPECT_EQ(lw->convertTo(*back, true), eIllegalReplacement);
+  ASSERT_EQ(lw->convertTo(*back, false), eOk);
+  auto v = verticesOf(back.get());
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[1]->bulge(), 0.25);
+  EXPECT_EQ(v[2]->startWidth(), 0.5);
+  EXPECT_TRUE(back->isClosed());
+  EXPECT_EQ(back->defaultStartWidth(), 0.5);
+}
