@@ -11,6 +11,7 @@
 #include "ZaGePoint2d.h"
 
 class ZaDb2dPolyline;
+class ZaResBuf;
 class ZaGeCircArc3d;
 class ZaGeLineSeg2d;
 class ZaGeLineSeg3d;
@@ -43,6 +44,11 @@ class ZaDbPolylineImpl : public ZaDbCurveImpl, public ZaDb2dEntityImpl {
 
   double thickness() const override { return m_thickness; }
   void setThickness(double t) override { m_thickness = t; }
+  /// Files of R14 to R2007 keep the vertex identifiers in a round-trip
+  /// xrecord of the extension dictionary.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Takes the identifiers back from the round-trip xrecord and removes it.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
   unsigned numVerts() const { return unsigned(m_points.size()); }
   double getBulgeAt(unsigned i) const { return i < m_bulges.size() ? m_bulges[i] : 0.0; }
@@ -217,6 +223,14 @@ class ZaDbPolyline : public ZaDbCurve {
 /// The area between the arc of a segment p-q with bulge b and its chord,
 /// negative for a clockwise arc; 0 for a zero bulge.
 double zadbSignedArcArea(const ZaGePoint2d& p, const ZaGePoint2d& q, double bulge);
+/// The round-trip data of vertex identifiers: 102 "VERTEXIDENTIFIER", then
+/// 310 chunks of at most 127 bytes holding the count plus one and the
+/// identifiers (32-bit little-endian).
+ZaSmartPtr<ZaResBuf> zadbPlineIdsRoundTrip(const std::vector<std::int32_t>& ids);
+/// Reads such data for `numVerts` vertices into `ids` (sized to the
+/// vertices); false, `ids` untouched, for data that is not consistent.
+bool zadbPlineIdsFromRoundTrip(const ZaResBuf* chain, unsigned numVerts, std::vector<std::int32_t>& ids);
+
 /// The bulge of the arc from `p` to `q` about `center` with `radius`,
 /// counter-clockwise when `ccw`.
 double zadbBulgeFromPoint(const ZaGePoint2d& p, const ZaGePoint2d& q, const ZaGePoint2d& center, double radius,

@@ -40,3 +40,10 @@ inline constexpr const wchar_t* k2dVertexDxfName = L"VERTEX";
 inline constexpr const wchar_t* k2dPolylineClassName = L"AcDb2dPolyline";
 inline constexpr const wchar_t* k2dPolylineDxfName = L"POLYLINE";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+/// The round-trip xrecord of data an older file version cannot hold, and
+/// the marker of the vertex identifiers in it.
+inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
+}  // namespace ZaDbEntLiterals

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
@@ -358,5 +360,58 @@ TEST(ZaDbPolyline, SplitPieces) {
     q->getWidthsAt(0, s, e);
     EXPECT_NEAR(s, k, 1e-12);
     EXPECT_NEAR(e, k + 1, 1e-12);
+  }
+}
+
+// The identifiers' round-trip data is cut into 127-byte chunks; a rest of
+// no bytes still gets its (empty) chunk.
+TEST(ZaDbPolyline, IdentifierRoundTripData) {
+  CurveFixture f;
+  struct Row {
+    std::size_t ids;
+    std::vector<std::size_t> chunks;
+  } rows[] = {{3, {16}}, {126, {127, 127, 127, 127, 0}}, {300, {127, 127, 127, 127, 127, 127, 127, 127, 127, 61}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ids);
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < row.ids; ++i) ids.push_back(std::int32_t(i * 7 - 50));
+    ZaSmartPtr<ZaResBuf> chain = zadbPlineIdsRoundTrip(ids);
+    EXPECT_EQ(chain->getString(), ZaString(L"VERTEXIDENTIFIER"));
+    std::vector<std::size_t> sizes;
+    for (ZaSmartPtr<ZaResBuf> rb = chain->next(); rb; rb = rb->next()) sizes.push_back(rb->getBinaryChunk().length());
+    EXPECT_EQ(sizes, row.chunks);
+    std::vector<std::int32_t> back;
+    ASSERT_TRUE(zadbPlineIdsFromRoundTrip(chain.get(), unsigned(row.ids), back));
+    EXPECT_EQ(back, ids);
+    // Fewer vertices than identifiers: zeros, then what fits.
+    ASSERT_TRUE(zadbPlineIdsFromRoundTrip(chain.get(), 2, back));
+    EXPECT_EQ(back, (std::vector<std::int32_t>{ids[0], ids[1]}));
+  }
+  ZaSmartPtr<ZaResBuf> bad = zadbPlineIdsRoundTrip({1, 2});
+  ZaBinaryData wrong = bad->next()->getBinaryChunk();
+  wrong[0] = 9;
+  bad->next()->setBinaryChunk(wrong);
+  std::vector<std::int32_t> untouched{4};
+  EXPECT_FALSE(zadbPlineIdsFromRoundTrip(bad.get(), 2, untouched));
+  EXPECT_EQ(untouched, std::vector<std::int32_t>{4});
+}
+
+TEST(ZaDbPolyline, IdentifiersSurviveAnOlderFile) {
+  CurveFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  auto* p = new ZaDbPolyline;
+  for (unsigned i = 0; i < 3; ++i) p->addVertexAt(i, ZaGePoint2d(i, 0));
+  p->setVertexIdentifierAt(1, 42);
+  ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p);
+  {
+    ZaSmartPtr<ZaDbPolyline> w = f.write<ZaDbPolyline>(id);
+    w->convertForSave(ZaDb::kDHL_1015);
+    EXPECT_FALSE(w->extensionDictionary().isNull());
+    implOf(w.get()).m_ids.clear();
+    // The stub already counts as composed, so the record's step runs here.
+    implOf(w.get()).composeForLoad(w.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+    EXPECT_EQ(w->getVertexIdentifierAt(1), 42);
+    EXPECT_TRUE(w->extensionDictionary().isNull());
   }
 }
