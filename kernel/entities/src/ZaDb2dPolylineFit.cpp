@@ -167,7 +167,8 @@ std::vector<ZaSmartPtr<ZaDb2dVertex>> ZaDb2dPolyline::openVertices(ZaDb::OpenMod
 
 void ZaDb2dPolyline::dropVertex(ZaDb2dVertex* v) {
   if (v->isDBRO()) v->erase();
-  else polyImpl()->remove(v);
+  // The list hands its reference over with the entry.
+  else if (polyImpl()->remove(v)) v->release();
 }
 
 // ----- Straightening -----
