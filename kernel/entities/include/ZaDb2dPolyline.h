@@ -96,6 +96,13 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
   ZaDb::Poly2dType polyType() const;
   void setPolyType(ZaDb::Poly2dType type);
+  /// After loading: the sequence end when missing, then the vertex-count
+  /// check (fixed also without an audit).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
+    composeForLoad(object, saveType, version, nullptr);
+  }
 
   std::int16_t m_flags = 0;
   std::int16_t m_curveType = 0;
@@ -150,6 +157,11 @@ class ZaDb2dPolyline : public ZaDbCurve {
   ZaResult splineFit(ZaDb::Poly2dType type, std::int16_t segments);
   /// Throws ZaError(eInvalidInput) for an unknown type.
   ZaResult convertToPolyType(ZaDb::Poly2dType type);
+
+  /// Fewer than two vertices are reported (through `audit`, else as a host
+  /// warning) and, without an audit or when it fixes, completed with
+  /// copies of the first vertex (or vertices at the origin).
+  void checkVertsNumber(ZaAuditInfo* audit);
 
   /// Negative widths of the vertices take the defaults (after DXF input).
   void postProcessVertices();

@@ -329,3 +329,24 @@ TEST(ZaDb2dPolyline, ConversionWithLightweight) {
   EXPECT_TRUE(back->isClosed());
   EXPECT_EQ(back->defaultStartWidth(), 0.5);
 }
+
+TEST(ZaDb2dPolyline, VertexCountCheck) {
+  CurveFixture f;
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    ZaSmartPtr<ZaDb2dPolyline> p = poly2d({{3, 4}});
+    ZaAuditInfo audit;
+    audit.setFixErrors(fix);
+    p->checkVertsNumber(&audit);
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), fix ? 1 : 0);
+    auto v = verticesOf(p.get());
+    ASSERT_EQ(v.size(), fix ? 2u : 1u);
+    EXPECT_EQ(v.back()->position(), ZaGePoint3d(3, 4, 0));
+  }
+  ZaSmartPtr<ZaDb2dPolyline> none = makeEnt<ZaDb2dPolyline>();
+  none->checkVertsNumber(nullptr);
+  auto v = verticesOf(none.get());
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0]->position(), ZaGePoint3d::kOrigin);
+}
