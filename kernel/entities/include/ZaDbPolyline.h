@@ -68,6 +68,9 @@ class ZaDbPolylineImpl : public ZaDbCurveImpl, public ZaDb2dEntityImpl {
   void minimizeMemory();
   void maximizeMemory();
   void reset(bool reuse, unsigned n);
+  /// Fewer than two vertices, or more bulges, widths or identifiers than
+  /// vertices: reported and, when fixing, repaired.
+  void audit(const ZaDbObject* object, ZaAuditInfo* audit);
   /// Two vertices at least after a file read: (0,0) for none, a copy of
   /// vertex 0 for one.
   void adjustVertices();

@@ -476,3 +476,18 @@ TEST(ZaDbEllipse, SplitByPoints) {
   EXPECT_EQ(open->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(0, 5, 0)}), out), eGeneralModelingFailure);
   EXPECT_EQ(out.length(), 0u);
 }
+
+TEST(ZaDbEllipse, Audit) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbEllipse> e = ellipse(0.5);
+  auto& r = *static_cast<ZaDbEllipseImpl*>(ZaDbSystemInternals::getImpl(e.get()));
+  r.arc().setMinorRadius(6);
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  r.audit(e.get(), &audit);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_NEAR(e->radiusRatio(), 1.0, 1e-15);
+  r.arc().setAngles(1.0, 1.0);
+  r.audit(e.get(), &audit);
+  EXPECT_EQ(audit.numErrors(), 2);
+}

@@ -415,3 +415,23 @@ TEST(ZaDbPolyline, IdentifiersSurviveAnOlderFile) {
     EXPECT_TRUE(w->extensionDictionary().isNull());
   }
 }
+
+TEST(ZaDbPolyline, Audit) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbPolyline> one = pline({{1, 2}});
+  ZaAuditInfo fixing;
+  fixing.setFixErrors(true);
+  implOf(one.get()).audit(one.get(), &fixing);
+  EXPECT_EQ(implOf(one.get()).m_points, (std::vector<ZaGePoint2d>{{1, 2}, {1, 2}}));
+  ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {1, 0}, {2, 0}});
+  implOf(p.get()).m_bulges = {0, 0, 0, 0.5, 1};
+  implOf(p.get()).m_ids = {1, 2, 3, 4};
+  ZaAuditInfo reporting;
+  implOf(p.get()).audit(p.get(), &reporting);
+  EXPECT_EQ(reporting.numErrors(), 2);
+  EXPECT_EQ(implOf(p.get()).m_bulges.size(), 5u);
+  implOf(p.get()).audit(p.get(), &fixing);
+  EXPECT_EQ(fixing.numFixes(), 3);
+  EXPECT_EQ(implOf(p.get()).m_bulges.size(), 3u);
+  EXPECT_EQ(implOf(p.get()).m_ids.size(), 3u);
+}
