@@ -144,7 +144,12 @@ ZaResult ZaDbCurve::getOffsetCurvesGivenPlaneNormal(const ZaGeVector3d& normal, 
   if (r != eOk) return r;
   std::unique_ptr<ZaGeCurve3d> geom(raw);
   ZaArray<ZaSharedPtr<ZaGeCurve3d>> pieces;
-  r = geom->getTrimmedOffset(distance, normal, pieces, ZaGe::OffsetCrvExtType(2), ZaGeTol(1e-6));
+  try {
+    r = geom->getTrimmedOffset(distance, normal, pieces, ZaGe::OffsetCrvExtType(2), ZaGeTol(1e-6));
+  } catch (const ZaError& e) {
+    // The geometry library reports what it cannot do through its error hook.
+    return e.code();
+  }
   if (r != eOk) return r;
   const auto before = curves.length();
   curves.reserve(before + pieces.length());

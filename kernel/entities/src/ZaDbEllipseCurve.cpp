@@ -48,7 +48,12 @@ ZaResult ZaDbEllipse::getParamAtPoint(const ZaGePoint3d& point, double& param) c
   assertReadEnabled();
   const ZaGeEllipArc3d& a = ellipseImpl()->arc();
   double s = a.startAng(), e = a.endAng();
-  double t = a.paramOf(point);
+  double t = 0.0;
+  try {
+    t = a.paramOf(point);
+  } catch (const ZaError&) {
+    return eInvalidInput;
+  }
   if (t < s - 1e-10) t += kEllCrvTwoPi;
   if (t > e + 1e-10) t -= kEllCrvTwoPi;
   param = t;
@@ -62,7 +67,11 @@ ZaResult ZaDbEllipse::getDistAtParam(double param, double& dist) const {
   assertReadEnabled();
   const ZaGeEllipArc3d& a = ellipseImpl()->arc();
   double t = std::clamp(param, a.startAng(), a.endAng());
-  dist = a.length(a.startAng(), t);
+  try {
+    dist = a.length(a.startAng(), t);
+  } catch (const ZaError& e) {
+    return e.code();
+  }
   return eOk;
 }
 ZaResult ZaDbEllipse::getParamAtDist(double dist, double& param) const {
@@ -95,7 +104,11 @@ ZaResult ZaDbEllipse::getArea(double& area) const {
     area = kEllCrvTwoPi / 2 * a.majorRadius() * a.minorRadius();
     return eOk;
   }
-  return a.area(a.startAng(), a.endAng(), area) ? eOk : eNotApplicable;
+  try {
+    return a.area(a.startAng(), a.endAng(), area) ? eOk : eNotApplicable;
+  } catch (const ZaError&) {
+    return eNotApplicable;
+  }
 }
 
 ZaResult ZaDbEllipse::getOffsetCurves(double distance, ZaArray<ZaRxObjectPtr>& curves) const {

@@ -491,3 +491,16 @@ TEST(ZaDbEllipse, Audit) {
   r.audit(e.get(), &audit);
   EXPECT_EQ(audit.numErrors(), 2);
 }
+
+// A geometry-library failure of the offset is the answer, and the output
+// stays as it was.
+TEST(ZaDbCurve, OffsetFailureLeavesOutput) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbEllipse> e = ellipse(0.5);
+  ZaArray<ZaRxObjectPtr> out;
+  out.append(ZaRxObjectPtr(makeEnt<ZaDbLine>().get()));
+  EXPECT_NE(e->getOffsetCurves(0.5, out), eOk);
+  EXPECT_EQ(out.length(), 1u);
+  ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
+  EXPECT_FALSE(ZaDbCurve::cast(face.get()));
+}
