@@ -9,7 +9,6 @@
 #include "ZaError.h"
 
 namespace {
-using ZaPlImpl = ZaDbPolylineImpl;
 
 /// Reads `count` elements with `read`, reserving at most 65535 ahead.
 template <class T, class Read>
