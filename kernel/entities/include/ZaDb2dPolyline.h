@@ -205,6 +205,9 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// Pieces that are open chains of straight segments through the path
   /// vertices, cut at the parameters (meant increasing).
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// The same at points on the chords between the path vertices, in the
+  /// polyline's direction.
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
   /// The position of `vertex` in the list (every vertex counted); 0 when
   /// it is not there.
   int findVertexIndex(const ZaDbVertex* vertex) const override;
@@ -222,4 +225,6 @@ class ZaDb2dPolyline : public ZaDbCurve {
   void dropVertex(ZaDb2dVertex* v);
   void straightenImpl(bool clearBulges);
   ZaResult curveFitImpl(bool splineFitOnly);
+  std::vector<ZaGePoint3d> pathPoints() const;
+  void appendChainPieces(const std::vector<std::vector<ZaGePoint3d>>& pieces, ZaArray<ZaRxObjectPtr>& curves) const;
 };

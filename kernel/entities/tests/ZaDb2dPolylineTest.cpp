@@ -350,3 +350,21 @@ TEST(ZaDb2dPolyline, VertexCountCheck) {
   ASSERT_EQ(v.size(), 2u);
   EXPECT_EQ(v[0]->position(), ZaGePoint3d::kOrigin);
 }
+
+TEST(ZaDb2dPolyline, SplitByPoints) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = poly2d({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ZaArray<ZaRxObjectPtr> out;
+  ASSERT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(5, 0, 0), ZaGePoint3d(10, 10, 0)}), out), eOk);
+  ASSERT_EQ(out.length(), 3u);
+  const std::vector<std::vector<ZaGePoint3d>> expected{
+      {{0, 0, 0}, {5, 0, 0}}, {{5, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {{10, 10, 0}, {0, 10, 0}}};
+  for (unsigned k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    auto v = verticesOf(ZaDb2dPolyline::cast(out[k].get()).get());
+    ASSERT_EQ(v.size(), expected[k].size());
+    for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i]->position(), expected[k][i]);
+  }
+  out.setLogicalLength(0);
+  EXPECT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(5, 5, 0)}), out), eInvalidInput);
+}
