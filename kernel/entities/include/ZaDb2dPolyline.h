@@ -1,0 +1,230 @@
+// The old-style 2D polyline: flags, curve type, default widths, elevation
+// and the planar base, owning a list of 2D vertex entities that ends with a
+// sequence end.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaDb2dEntityImpl.h"
+#include "ZaDbCurve.h"
+#include "ZaDbEntityContainer.h"
+
+class ZaDbPolyline;
+
+namespace ZaDb {
+enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2, k2dCubicSplinePoly = 3 };
+enum Vertex2dType { k2dVertex = 0, k2dSplineCtlVertex = 1, k2dSplineFitVertex = 2, k2dCurveFitVertex = 3 };
+}  // namespace ZaDb
+
+/// The abstract vertex.
+class ZaDbVertex : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbVertex);
+  explicit ZaDbVertex(ZaDbEntityImpl* impl) : ZaDbEntity(impl) {}
+};
+
+class ZaDb2dVertexImpl : public ZaDbEntityImpl {
+ public:
+  enum Flags : std::uint8_t { kCurveFit = 1, kTangentUsed = 2, kSplineFit = 8, kSplineCtl = 16 };
+  ZaDb::Vertex2dType vertexType() const;
+  /// Position by `m` (entity coordinates of the old plane to those of the
+  /// new one), widths times `scale`, bulge negated when mirroring, a used
+  /// tangent's direction mapped.
+  void transformBy(const ZaGeMatrix3d& m, double scale, bool mirror);
+
+  ZaGePoint3d m_position;
+  double m_startWidth = 0.0;
+  double m_endWidth = 0.0;
+  double m_bulge = 0.0;
+  double m_tangent = 0.0;
+  std::int32_t m_id = 0;
+  std::uint8_t m_flags = 0;
+};
+
+/// A vertex of a 2D polyline; its position is in the polyline's entity
+/// coordinates.
+class ZaDb2dVertex : public ZaDbVertex {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDb2dVertex);
+  ZaDb2dVertex();
+  ZaDb2dVertex(const ZaGePoint3d& position, double bulge = 0.0, double startWidth = 0.0, double endWidth = 0.0);
+
+  ZaGePoint3d position() const;
+  void setPosition(const ZaGePoint3d& p);
+  double bulge() const;
+  void setBulge(double b);
+  double startWidth() const;
+  void setStartWidth(double w);
+  double endWidth() const;
+  void setEndWidth(double w);
+  double tangent() const;
+  void setTangent(double t);
+  bool isTangentUsed() const;
+  std::int32_t vertexIdentifier() const;
+  void setVertexIdentifier(std::int32_t id);
+  ZaDb::Vertex2dType vertexType() const;
+  /// Throws ZaError(eInvalidInput) for a value outside the enumeration.
+  void setVertexType(ZaDb::Vertex2dType type);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Both widths read as -1 unless groups 40 and 41 give them.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+
+ protected:
+  ZaDb2dVertexImpl* vertexImpl() const { return static_cast<ZaDb2dVertexImpl*>(entityImpl()); }
+  friend class ZaDb2dPolyline;
+};
+
+class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl, public ZaDb2dEntityImpl {
+ public:
+  enum Flags : std::int16_t { kClosed = 1, kCurveFitAdded = 2, kSplineFitAdded = 4, kPlinegen = 128 };
+  ZaDb2dPolylineImpl() : ZaEntitySeqEndContainer(8) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDb2dPolylineImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  ZaEntityContainer* entContainer() override { return this; }
+  /// 2D vertices only.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+  double thickness() const override { return m_thickness; }
+  void setThickness(double t) override { m_thickness = t; }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
+    return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
+  }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
+  ZaDb::Poly2dType polyType() const;
+  void setPolyType(ZaDb::Poly2dType type);
+  /// After loading: the sequence end when missing, then the vertex-count
+  /// check (fixed also without an audit).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
+    composeForLoad(object, saveType, version, nullptr);
+  }
+
+  std::int16_t m_flags = 0;
+  std::int16_t m_curveType = 0;
+  double m_defaultStartWidth = 0.0;
+  double m_defaultEndWidth = 0.0;
+  double m_elevation = 0.0;
+};
+
+class ZaDb2dPolyline : public ZaDbCurve {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDb2dPolyline);
+  ZaDb2dPolyline();
+
+  ZaDb::Poly2dType polyType() const;
+  void setPolyType(ZaDb::Poly2dType type);
+  bool isClosed() const override;
+  void makeClosed();
+  void makeOpen();
+  bool isLinetypeGenerationOn() const;
+  void setLinetypeGenerationOn();
+  void setLinetypeGenerationOff();
+  double defaultStartWidth() const;
+  void setDefaultStartWidth(double w);
+  double defaultEndWidth() const;
+  void setDefaultEndWidth(double w);
+  double elevation() const;
+  void setElevation(double e);
+  double thickness() const;
+  void setThickness(double t);
+  ZaGeVector3d normal() const;
+  void setNormal(const ZaGeVector3d& n);
+
+  /// Takes the vertex as it is.
+  ZaDbObjectId appendVertex(ZaDb2dVertex* vertex);
+  /// After `index` (first for null); negative widths take the defaults and
+  /// the vertex takes the polyline's properties.
+  ZaDbObjectId insertVertexAt(const ZaDb2dVertex* index, ZaDb2dVertex* vertex);
+  ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
+  ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+  /// The vertex's x and y at the elevation, in world coordinates.
+  ZaGePoint3d vertexPosition(const ZaDb2dVertex& vertex) const;
+  // ----- Fitting (ZaDb2dPolylineFit.cpp) -----
+  /// Drops the generated vertices (their end widths go to the vertex
+  /// before them), clears the bulges and makes the polyline simple.
+  void straighten();
+  /// A biarc between every two vertices; always eOk.
+  ZaResult curveFit();
+  /// Samples a quadratic or cubic B-spline on the vertices (the frame)
+  /// into `segments` fit vertices per span; a negative count curve-fits
+  /// the samples too. eInvalidInput for another type, eNotApplicable (the
+  /// polyline straightened) with fewer than three control points.
+  ZaResult splineFit(ZaDb::Poly2dType type, std::int16_t segments);
+  /// Throws ZaError(eInvalidInput) for an unknown type.
+  ZaResult convertToPolyType(ZaDb::Poly2dType type);
+
+  /// Fewer than two vertices are reported (through `audit`, else as a host
+  /// warning) and, without an audit or when it fixes, completed with
+  /// copies of the first vertex (or vertices at the origin).
+  void checkVertsNumber(ZaAuditInfo* audit);
+
+  /// Negative widths of the vertices take the defaults (after DXF input).
+  void postProcessVertices();
+  /// A lightweight polyline of the vertices, control vertices skipped (the
+  /// drawing and the curve queries go through it). Without `drawingUse` a
+  /// vertex with extended data stops it with eNotApplicable and the result
+  /// gets two vertices at least.
+  ZaResult fillLightweight(ZaDbPolyline& target, bool drawingUse = true) const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+  bool isPlanar() const override { return true; }
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
+  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  /// Uniform scaling with rotation, translation and mirroring only
+  /// (eCannotScaleNonUniformly otherwise); the vertices follow.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// Lines and arcs of the drawable vertices with the polyline's
+  /// properties; eDegenerateGeometry without any.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+
+  bool isPeriodic() const override { return false; }
+  ZaResult getStartParam(double& param) const override;
+  ZaResult getEndParam(double& param) const override;
+  ZaResult getStartPoint(ZaGePoint3d& point) const override;
+  ZaResult getEndPoint(ZaGePoint3d& point) const override;
+  ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  ZaResult getDistAtParam(double param, double& dist) const override;
+  ZaResult getParamAtDist(double dist, double& param) const override;
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getArea(double& area) const override;
+  /// Each vertex class (ordinary and curve-fit, frame, spline-fit) is
+  /// reversed among its own positions; tangents and identifiers stay.
+  ZaResult reverseCurve() override;
+  /// Pieces that are open chains of straight segments through the path
+  /// vertices, cut at the parameters (meant increasing).
+  ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// The same at points on the chords between the path vertices, in the
+  /// polyline's direction.
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// The position of `vertex` in the list (every vertex counted); 0 when
+  /// it is not there.
+  int findVertexIndex(const ZaDbVertex* vertex) const override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDb2dPolylineImpl* polyImpl() const {
+    return static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));
+  }
+
+ private:
+  /// The lightweight form for a query; null when it cannot be made.
+  ZaSmartPtr<ZaDbPolyline> lightweight() const;
+  std::vector<ZaSmartPtr<ZaDb2dVertex>> openVertices(ZaDb::OpenMode mode) const;
+  void dropVertex(ZaDb2dVertex* v);
+  void straightenImpl(bool clearBulges);
+  ZaResult curveFitImpl(bool splineFitOnly);
+  std::vector<ZaGePoint3d> pathPoints() const;
+  void appendChainPieces(const std::vector<std::vector<ZaGePoint3d>>& pieces, ZaArray<ZaRxObjectPtr>& curves) const;
+};

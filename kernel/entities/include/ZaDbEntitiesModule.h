@@ -1,0 +1,22 @@
+// The entities module, "KV_DbEntities.qx": it registers the curve base,
+// the curve extension class and the curve, face, solid and trace entities,
+// and removes them again in reverse order.
+#pragma once
+
+#include "RxDynamicLinker.h"
+#include "ZaString.h"
+
+/// TODO-INTEGRATION: the other entities and objects of the module, the DWG
+/// class map bindings, the protocol extensions it attaches, its services
+/// and the thread-counter reactor join when their parts land.
+class ZaDbEntitiesModule : public ZaRxModule {
+ public:
+  /// Registers the classes in order; a failure takes back those registered
+  /// before it and rethrows.
+  void initApp() override;
+  void uninitApp() override;
+};
+
+ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);
+/// Loads (or finds) "KV_DbEntities.qx" with this module's entry function.
+ZaRxModule* zarxLoadDbEntitiesModuleInternal();

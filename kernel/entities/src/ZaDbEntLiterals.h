@@ -1,0 +1,49 @@
+// Texts that drawing files store for the curve entities, in the form real
+// files carry them: run-time class names (also the DXF subclass markers)
+// and DXF names. Every such literal of this library is kept here.
+#pragma once
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kCurveClassName = L"AcDbCurve";
+inline constexpr const wchar_t* kCurvePEClassName = L"ZaDbCurvePE";
+inline constexpr const wchar_t* kLineClassName = L"AcDbLine";
+inline constexpr const wchar_t* kLineDxfName = L"LINE";
+inline constexpr const wchar_t* kCircleClassName = L"AcDbCircle";
+inline constexpr const wchar_t* kCircleDxfName = L"CIRCLE";
+inline constexpr const wchar_t* kArcClassName = L"AcDbArc";
+inline constexpr const wchar_t* kArcDxfName = L"ARC";
+inline constexpr const wchar_t* kEllipseClassName = L"AcDbEllipse";
+inline constexpr const wchar_t* kEllipseDxfName = L"ELLIPSE";
+inline constexpr const wchar_t* kFaceClassName = L"AcDbFace";
+inline constexpr const wchar_t* kFaceDxfName = L"3DFACE";
+inline constexpr const wchar_t* kTraceClassName = L"AcDbTrace";
+inline constexpr const wchar_t* kTraceDxfName = L"TRACE";
+inline constexpr const wchar_t* kSolidClassName = L"AcDbSolid";
+inline constexpr const wchar_t* kSolidDxfName = L"SOLID";
+/// Names of dimension blocks begin with this (case-sensitive).
+inline constexpr const wchar_t* kDimBlockPrefix = L"*D";
+/// The standard continuous linetype.
+inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
+/// Class flags every built-in entity of this library registers with.
+inline constexpr unsigned kCustomFlags = 387;
+}  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kPolylineClassName = L"AcDbPolyline";
+inline constexpr const wchar_t* kPolylineDxfName = L"LWPOLYLINE";
+}  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kVertexClassName = L"AcDbVertex";
+inline constexpr const wchar_t* k2dVertexClassName = L"AcDb2dVertex";
+inline constexpr const wchar_t* k2dVertexDxfName = L"VERTEX";
+inline constexpr const wchar_t* k2dPolylineClassName = L"AcDb2dPolyline";
+inline constexpr const wchar_t* k2dPolylineDxfName = L"POLYLINE";
+}  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+/// The round-trip xrecord of data an older file version cannot hold, and
+/// the marker of the vertex identifiers in it.
+inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
+}  // namespace ZaDbEntLiterals

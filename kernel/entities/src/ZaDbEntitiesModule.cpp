@@ -1,0 +1,56 @@
+// The entities module: registration of the classes of this library.
+#include "ZaDbEntitiesModule.h"
+
+#include <iterator>
+
+#include "ZaDb2dPolyline.h"
+#include "ZaDbArc.h"
+#include "ZaDbCircle.h"
+#include "ZaDbCurve.h"
+#include "ZaDbEllipse.h"
+#include "ZaDbFace.h"
+#include "ZaDbLine.h"
+#include "ZaDbPolyline.h"
+#include "ZaDbTrace.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
+
+namespace {
+struct ZaEntModClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+template <class C>
+constexpr ZaEntModClassEntry zaEntModEntry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// Abstract bases first, then the built-in entities in ascending order of
+// their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, face 28, solid 31,
+// trace 32, ellipse 35, lightweight polyline 77), then the curve extension.
+constexpr ZaEntModClassEntry kZaEntModClasses[] = {
+    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(),
+    zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
+    zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
+    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbCurvePE>(),
+};
+}  // namespace
+
+void ZaDbEntitiesModule::initApp() {
+  std::size_t done = 0;
+  try {
+    for (; done < std::size(kZaEntModClasses); ++done) kZaEntModClasses[done].init();
+  } catch (...) {
+    while (done-- > 0) kZaEntModClasses[done].uninit();
+    throw;
+  }
+}
+
+void ZaDbEntitiesModule::uninitApp() {
+  for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
+}
+
+ZaRxModule* zarxLoadDbEntitiesModuleInternal() {
+  return zarxLoadModuleInternal(L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule);
+}

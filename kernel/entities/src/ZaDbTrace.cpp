@@ -1,0 +1,144 @@
+// Trace and solid: registration, corners, transformation, drawing.
+#include "ZaDbTrace.h"
+
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "GiShellData.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbEntRx.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGePlane.h"
+
+ZA_DBENT_DEFINE_MEMBERS(ZaDbTrace, ZaDbEntity, ZaDbEntLiterals::kTraceClassName, ZaDbEntLiterals::kTraceDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbSolid, ZaDbEntity, ZaDbEntLiterals::kSolidClassName, ZaDbEntLiterals::kSolidDxfName)
+
+ZaDbTrace::ZaDbTrace() : ZaDbTraceBase(new ZaDbTraceImpl) {}
+ZaDbSolid::ZaDbSolid() : ZaDbTraceBase(new ZaDbSolidImpl) {}
+
+// ----- Record -----
+ZaResult ZaDbTraceImpl::transformBy(const ZaGeMatrix3d& m) {
+  ZaDb2dEntityImpl::transformBy(m);
+  for (ZaGePoint3d& p : m_corners) p.transformBy(m);
+  return eOk;
+}
+
+ZaGePoint3d ZaDbTraceImpl::ocsPoint(std::uint16_t index) const {
+  if (index > 3) throw ZaError_InvalidIndex();
+  return toOcs(m_corners[index]);
+}
+
+void ZaDbTraceImpl::toWcsPoints() {
+  for (ZaGePoint3d& p : m_corners) p = toWcs(p);
+}
+
+std::vector<ZaGePoint3d> ZaDbTraceImpl::outline() const {
+  const ZaGePoint3d* c = m_corners;
+  if (c[3].isEqualTo(c[0])) return {c[0], c[1], c[2]};
+  return {c[0], c[1], c[3], c[2]};
+}
+
+bool zaDbTraceFilled(bool fillMode, bool inDimensionBlock, const ZaGeVector3d& normal, const ZaGeVector3d& viewDir) {
+  if (!fillMode) return false;
+  return inDimensionBlock || normal.isParallelTo(viewDir, ZaGeTol(1e-8));
+}
+
+// ----- Accessors -----
+ZaGePoint3d ZaDbTraceBase::getPointAt(int index) const {
+  assertReadEnabled();
+  if (unsigned(index) > 3) throw ZaError_InvalidIndex();
+  return traceImpl()->m_corners[index];
+}
+void ZaDbTraceBase::setPointAt(int index, const ZaGePoint3d& point) {
+  assertWriteEnabled();
+  if (unsigned(index) > 3) throw ZaError_InvalidIndex();
+  traceImpl()->m_corners[index] = point;
+}
+double ZaDbTraceBase::thickness() const {
+  assertReadEnabled();
+  return traceImpl()->m_thickness;
+}
+void ZaDbTraceBase::setThickness(double t) {
+  assertWriteEnabled();
+  traceImpl()->m_thickness = t;
+}
+ZaGeVector3d ZaDbTraceBase::normal() const {
+  assertReadEnabled();
+  return traceImpl()->m_normal;
+}
+void ZaDbTraceBase::setNormal(const ZaGeVector3d& v) {
+  assertWriteEnabled();
+  traceImpl()->setNormal(v);
+}
+ZaResult ZaDbTraceBase::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  plane.set(traceImpl()->m_corners[0], traceImpl()->m_normal);
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}
+ZaResult ZaDbTraceBase::getEcs(ZaGeMatrix3d& ecs) const {
+  assertReadEnabled();
+  ecs = traceImpl()->ecs();
+  return eOk;
+}
+ZaResult ZaDbTraceBase::subTransformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled();
+  ZaResult r = traceImpl()->transformBy(m);
+  if (r == eOk) xDataTransformBy(m);
+  return r;
+}
+
+// ----- Drawing -----
+bool ZaDbTraceBase::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  if (wd->regenType() != kZaGiForExtents) return false;
+  const ZaDbTraceImpl* r = traceImpl();
+  ZaGeExtents3d box;
+  ZaGeVector3d h = r->m_normal * r->m_thickness;
+  for (const ZaGePoint3d& p : r->m_corners) {
+    box.addPoint(p);
+    if (std::fabs(r->m_thickness) > 1e-10) box.addPoint(p + h);
+  }
+  ZaGePoint3d ext[2] = {box.minPoint(), box.maxPoint()};
+  wd->geometry().setExtents(ext);
+  return true;
+}
+
+bool ZaDbTraceBase::inDimensionBlock() const {
+  ZaSmartPtr<ZaDbObject> owner;
+  if (ownerId().isNull() || ownerId().openObject(owner, ZaDb::kForRead, false) != eOk) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.get());
+  if (!block) return false;
+  ZaString name = block->getName();
+  return name.find(ZaDbEntLiterals::kDimBlockPrefix) == 0;
+}
+
+void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  const ZaDbTraceImpl* r = traceImpl();
+  ZaDbDatabase* db = database();
+  if (db) vd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbEntLiterals::kLinetypeContinuous));
+  // TODO-INTEGRATION: FILLMODE from the header, the draw context's database
+  // and the owning block from the draw path once they land; FILLMODE reads
+  // as on and the block is the owner.
+  const bool fillMode = true;
+  const bool inDim = fillMode && inDimensionBlock();
+  const bool filled = zaDbTraceFilled(fillMode, inDim, r->m_normal, vd->viewport().viewDir());
+  ZaGiSubEntityTraits& traits = vd->subEntityTraits();
+  traits.setFillType(filled ? kZaGiFillAlways : kZaGiFillNever);
+  const std::uint32_t kept = traits.drawFlags();
+  if (filled) traits.setDrawFlags(kept | (inDim ? 0x100010u : 0x10u));
+  ZaDbTraceShells s = r->shells();
+  ZaGiEdgeData edges;
+  edges.setVisibility(s.visibility.data());
+  const bool thick = std::fabs(r->m_thickness) > 1e-10;
+  if (thick && filled) {
+    vd->geometry().shell(std::int32_t(s.vertices.size()), s.vertices.data(), std::int32_t(s.baseEntries),
+                         s.faces.data(), &edges, nullptr, nullptr);
+    traits.setFillType(kZaGiFillNever);
+  }
+  vd->geometry().shell(std::int32_t(s.vertices.size()), s.vertices.data(), std::int32_t(s.faces.size()),
+                       s.faces.data(), &edges, nullptr, nullptr);
+  if (filled) traits.setDrawFlags(kept);
+}

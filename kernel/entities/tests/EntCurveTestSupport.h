@@ -1,0 +1,92 @@
+// A runtime with the curve entities registered, filers for their round
+// trips and small helpers for the curve entity tests.
+#pragma once
+
+#include <cmath>
+
+#include "DbEntityTestSupport.h"
+#include "ZaAuditInfo.h"
+#include "ZaDb2dPolyline.h"
+#include "ZaDbArc.h"
+#include "ZaDbCircle.h"
+#include "ZaDbEllipse.h"
+#include "ZaDbFace.h"
+#include "ZaDbLine.h"
+#include "ZaDbPolyline.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDbTrace.h"
+#include "ZaDwgStream.h"
+
+/// The entity fixture with this library's classes.
+struct CurveFixture : EntityFixture {
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbVertex> vertex;
+  ScopedRxClass<ZaDb2dVertex> vertex2d;
+  ScopedRxClass<ZaDb2dPolyline> polyline2d;
+  ScopedRxClass<ZaDbArc> arc;
+  ScopedRxClass<ZaDbCircle> circle;
+  ScopedRxClass<ZaDbLine> line;
+  ScopedRxClass<ZaDbFace> face;
+  ScopedRxClass<ZaDbSolid> solid;
+  ScopedRxClass<ZaDbTrace> trace;
+  ScopedRxClass<ZaDbEllipse> ellipse;
+  ScopedRxClass<ZaDbPolyline> polyline;
+  ScopedRxClass<ZaDbCurvePE> curvePE;
+};
+
+/// The DWG bit stream as a file filer of `version`.
+class FileStreamBase : public ZaDwgStream {
+ public:
+  ZaDb::DwgVersion version = ZaDb::kDHL_1015;
+  ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
+};
+using FileStream = ZaStaticRxObject<FileStreamBase>;
+
+/// Writes `from` with dwgOutFields and reads it into `to` over `filer`
+/// kinds: the bit stream as a file, or the test byte filer.
+template <class T>
+void streamRoundTrip(const T* from, T* to, ZaDb::DwgVersion version, ZaBinaryData* bytes = nullptr) {
+  ZaBinaryData data;
+  FileStream w;
+  w.version = version;
+  w.openW(data);
+  from->dwgOutFields(&w);
+  w.close();
+  FileStream r;
+  r.version = version;
+  r.openR(&data);
+  to->dwgInFields(&r);
+  if (bytes) *bytes = data;
+}
+
+template <class T>
+ZaSmartPtr<T> makeEnt() {
+  return ZaSmartPtr<T>(new T, kZaRxObjAttach);
+}
+
+inline const ZaResBuf* groupOf(const TestDxfFiler& filer, int code) {
+  for (const auto& rb : filer.items)
+    if (rb->restype() == code) return rb.get();
+  return nullptr;
+}
+
+/// A DXF filer positioned at the start of `items` written by another filer.
+inline void rewind(TestDxfFiler& filer) { filer.pos = 0; }
+
+constexpr double kTestPi = 3.141592653589793;
+constexpr double kTestTwoPi = 6.283185307179586;
+
+#define EXPECT_PT_NEAR(a, b, tol)   \
+  do {                              \
+    EXPECT_NEAR((a).x, (b).x, tol); \
+    EXPECT_NEAR((a).y, (b).y, tol); \
+    EXPECT_NEAR((a).z, (b).z, tol); \
+  } while (0)
+
+template <class T>
+ZaArray<T> arrayOf(std::initializer_list<T> values) {
+  ZaArray<T> out;
+  for (const T& v : values) out.append(v);
+  return out;
+}
