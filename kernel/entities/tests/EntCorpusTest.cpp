@@ -107,7 +107,7 @@ void corpusCheckRoundTrip(const ZaDbEntity* ent, const TestDxfFiler& in) {
 /// A 2D polyline whose vertices have all been read: defaults applied, drawn.
 void corpusFinish2d(ZaSmartPtr<ZaDb2dPolyline>& p, std::map<std::string, int>& counts) {
   p->postProcessVertices();
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   rec.drawTop(p.get());
   double length = 0, end = 0;
   if (p->getEndParam(end) == eOk) {
@@ -162,7 +162,7 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
           continue;
         }
         if ((open2d = ZaDb2dPolyline::cast(ent.get()))) continue;
-        RecordingDraw rec;
+        GiDrawRecorder rec;
         rec.drawTop(ent.get());
         rec.drawViewport(ent.get());
         ++counts[g[i].value];

@@ -121,7 +121,7 @@ TEST(ZaDb2dPolyline, DrawsFitVerticesOnly) {
                {4, 0, ZaDb::k2dSplineFitVertex},
                {4, 0, ZaDb::k2dSplineCtlVertex}};
   for (const auto& v : verts) p->appendVertex(vertex(v.x, v.y, v.type).get());
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   rec.drawTop(p.get());
   std::vector<std::string> lines = rec.geometryLines();
   ASSERT_EQ(lines.size(), 2u);

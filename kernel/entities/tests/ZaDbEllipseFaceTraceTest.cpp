@@ -155,7 +155,7 @@ TEST(ZaDbEllipse, DxfAndDwgForms) {
   streamRoundTrip(e.get(), back.get(), ZaDb::kDHL_1015);
   EXPECT_PT_NEAR(back->majorAxis(), ZaGeVector3d(4, 0, 0), 1e-15);
   EXPECT_PT_NEAR(back->center(), ZaGeVector3d(1, 2, 3).asPoint(), 1e-15);
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   rec.drawTop(back.get());
   EXPECT_EQ(rec.geometryLines().size(), 1u);
 }
@@ -394,10 +394,10 @@ TEST(ZaDbEntitiesModule, RegistersAndRemovesClasses) {
 TEST(ZaDbTrace, DrawLogs) {
   CurveFixture f;
   ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
-  RecordingDraw faceRec;
+  GiDrawRecorder faceRec;
   faceRec.drawTop(face.get());
   EXPECT_EQ(faceRec.geometryLines(), std::vector<std::string>{"mesh 2x2 {c=ByLayer l=null lt=null lw=-1 ts=1 tr=0}"});
-  RecordingDraw extents;
+  GiDrawRecorder extents;
   extents.regenType = kZaGiForExtents;
   face->setVertexAt(2, ZaGePoint3d(1, 2, 3));
   extents.drawTop(face.get());
@@ -424,7 +424,7 @@ TEST(ZaDbTrace, DrawLogs) {
     solid->setNormal(row.normal);
     solid->setThickness(row.thickness);
     for (int i = 0; i < 4; ++i) solid->setPointAt(i, row.corners[i]);
-    RecordingDraw rec;
+    GiDrawRecorder rec;
     rec.drawViewport(solid.get());
     std::vector<std::string> lines = rec.geometryLines();
     ASSERT_EQ(lines.size(), row.shells.size());

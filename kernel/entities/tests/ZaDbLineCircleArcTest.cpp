@@ -166,7 +166,7 @@ TEST(ZaDbLine, DrawsTwoPointPolyline) {
   CurveFixture f;
   ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0)), kZaRxObjAttach);
   line->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(2, 1, 1)));
-  RecordingDraw rec;
+  GiDrawRecorder rec;
   rec.drawTop(line.get());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
   EXPECT_EQ(rec.geometryLines()[0].rfind("polyline (0,0,0) (20,0,0)", 0), 0u) << rec.geometryLines()[0];
@@ -309,7 +309,7 @@ TEST(ZaDbArc, DrawSweepAndFiling) {
     SCOPED_TRACE(row.sweep);
     ZaSmartPtr<ZaDbArc> a(new ZaDbArc(ZaGePoint3d(0, 0, 1), ZaGeVector3d(0, 0, -1), 2, row.sa, row.ea),
                           kZaRxObjAttach);
-    RecordingDraw rec;
+    GiDrawRecorder rec;
     rec.drawTop(a.get());
     ASSERT_EQ(rec.geometryLines().size(), 1u);
     EXPECT_NE(rec.geometryLines()[0].find(row.sweep), std::string::npos) << rec.geometryLines()[0];

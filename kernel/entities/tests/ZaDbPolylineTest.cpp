@@ -310,7 +310,7 @@ TEST(ZaDbPolyline, DrawLogs) {
     ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {4, 0}, {4, 3}}, {0.5}, row.closed);
     p->setPlinegen(row.plinegen);
     if (row.width) p->setConstantWidth(row.width);
-    RecordingDraw rec;
+    GiDrawRecorder rec;
     rec.drawTop(p.get());
     std::vector<std::string> lines = rec.geometryLines();
     ASSERT_EQ(lines.size(), row.starts.size());
