@@ -55,6 +55,14 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint = nullptr) const;
   bool isDatabaseLoading() const;
 
+  /// The header section: every filer kind files the header variables, ids
+  /// and kept values (ZaDbHeaderSection.cpp).
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+
+  /// The path of the file the database was read from or last saved to.
+  ZaString getFilename() const;
+
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
 

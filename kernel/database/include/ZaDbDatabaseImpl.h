@@ -7,8 +7,10 @@
 
 #include "ZaArray.h"
 #include "ZaDbClassList.h"
+#include "ZaDbDatabaseHeader.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDimensionInfo.h"
 #include "ZaHandleTree.h"
 
 class ZaDbDatabaseReactor;
@@ -24,7 +26,7 @@ enum MultiThreadedMode { kSTMode = 0, kMTLoading = 1, kMTRendering = 2 };
 /// TODO-INTEGRATION: the tables, dictionaries, standard records, header
 /// variables, transactions, paging and the per-database managers join with
 /// their own parts.
-class ZaDbDatabaseImpl : public ZaDbObjectImpl {
+class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public ZaDbDatabaseHeader {
  public:
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
@@ -32,6 +34,11 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
     kUndoFilerEnabled = 0x2,
     kUndoOutputForced = 0x4,
     kUndoBlockStarted = 0x8,
+    kRetainOriginalThumbnail = 0x10,
+    kUndoToMark = 0x20,
+    kDwgCheckPassed = 0x40,
+    kUndoingBlock = 0x80,
+    kAssocNotificationDisabled = 0x100,
   };
 
   /// A record with an empty handle tree whose stubs come from the process's
@@ -82,6 +89,42 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   /// removed meanwhile; errors pass to the caller.
   void fireGoodbye(const ZaDbDatabase* db);
 
+  // ----- Header variables (ZaDbDatabaseHeader.cpp, ZaDbHeaderSection.cpp) -----
+  /// Every header and dimension variable at its default: imperial for
+  /// kEnglish, metric for any other value. Handle seed, kept header values
+  /// and the ids of tables, dictionaries and records are not touched.
+  void setDefaultVar(ZaDb::MeasurementValue measurement);
+  /// TDUCREATE and TDUUPDATE in local time; the universal value when the
+  /// conversion is out of range.
+  ZaDbDate getTDCREATE() const;
+  ZaDbDate getTDUPDATE() const;
+  /// Settings the host keeps, not the drawing (the defaults without
+  /// drawing host services).
+  bool getATTREQ() const;
+  bool getATTDIA() const;
+  bool getBLIPMODE() const;
+  bool getDELOBJ() const;
+  std::int16_t getCOORDS() const;
+  std::int16_t getDRAGMODE() const;
+  std::int16_t getOSMODE() const;
+  std::int16_t getPICKSTYLE() const;
+  void setRetainOriginalThumbnailBitmap(bool retain) { setDbFlag(kRetainOriginalThumbnail, retain); }
+  bool retainOriginalThumbnailBitmap() const { return hasDbFlag(kRetainOriginalThumbnail); }
+  bool isIncrementalSaving() const { return m_incrementalSaving; }
+  void setIncrementalSaving(bool on) { m_incrementalSaving = on; }
+  void setHandseed(const ZaDbHandle& seed) { m_handseed = seed; }
+  const ZaString& fileName() const { return m_fileName; }
+  void setFileName(const ZaString& name) { m_fileName = name; }
+
+  /// Reads the header section fields; R14 dimension block names go to
+  /// `info`. Errors of the filer pass to the caller.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer, ZaDbHeaderLoadInfo& info);
+  /// Writes the header section fields of `db` (this record's database).
+  void dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db) const;
+  /// The words after the header fields; reading drops a truncated trailer.
+  void dwgInChecksum(ZaDbDwgFiler* filer);
+  void dwgOutChecksum(ZaDbDwgFiler* filer) const;
+
  private:
   ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
@@ -98,4 +141,6 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   bool m_destroying = false;
   ZaDb::MultiThreadedMode m_mtMode = ZaDb::kSTMode;
   bool m_mtLoading = false;
+  bool m_incrementalSaving = false;
+  ZaString m_fileName;
 };

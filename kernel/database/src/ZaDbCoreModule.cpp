@@ -10,6 +10,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
@@ -32,6 +33,7 @@ constexpr ClassEntry kClasses[] = {
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
+    entry<ZaDbHostAppServices>(),
 };
 }  // namespace
 
