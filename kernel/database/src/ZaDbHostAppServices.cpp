@@ -1,6 +1,9 @@
 #include "ZaDbHostAppServices.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cstdlib>
 
 #include "RxSystemServices.h"
 #include "ZaDbCoreModule.h"
@@ -48,7 +51,11 @@ bool tryIn(const ZaString& folder, const ZaString& name, ZaString& found) {
 ZaString programFolder() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&programFolder), &info) || !info.dli_fname) return ZaString();
-  return folderOf(ZaString(info.dli_fname));
+  char* absolute = ::realpath(info.dli_fname, nullptr);
+  if (!absolute) return ZaString();
+  ZaString folder = folderOf(ZaString(absolute));
+  std::free(absolute);
+  return folder;
 }
 
 bool usesDatabaseFolderOnly(int hint) { return hint == 0 || hint == 4 || hint == 5 || (hint >= 9 && hint <= 11); }
@@ -65,8 +72,9 @@ bool findInDatabaseFolder(const ZaString& dbFolder, const ZaString& full, const 
   return false;
 }
 
-// The folders of "ZEVU", then (not for TrueType) the drawing's folder.
-bool findFont(ZaDbHostAppServices& host, const ZaString& dbFolder, ZaString bare, int hint, ZaString& found) {
+// The folders of "ZEVU", then (not for TrueType) the drawing's folder;
+// `bare` gets the extension of a font file that has none.
+bool findFont(ZaDbHostAppServices& host, const ZaString& dbFolder, ZaString& bare, int hint, ZaString& found) {
   ZaString ext = bare.right(4);
   ext.makeUpper();
   if (ext != L".SHX" && ext != L".PAT" && ext != L".LIN") {
@@ -104,7 +112,8 @@ ZaString ZaDbHostAppServices::findFile(const ZaString& fileName, ZaRxObject* pDb
   }
   if (name.getLength() > 1 && name.getAt(1) == L':') name = name.mid(2);
   if (readable(name)) return name;
-  const ZaString full = name, bare = bareNameOf(name);
+  const ZaString full = name;
+  ZaString bare = bareNameOf(name);
   if (readable(bare)) return bare;
   // TODO-INTEGRATION: the drawing's folder comes from the database's file
   // name once the file entry points keep it.
