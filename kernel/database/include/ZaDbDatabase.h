@@ -11,6 +11,7 @@
 
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
+class ZaDbTransactionReactor;
 
 /// The drawing database, registered as "ZaDbDatabase" (parent ZaDbObject);
 /// its pseudo-constructor makes a ZaDbDatabaseHelper. All state lives in
@@ -60,6 +61,45 @@ class ZaDbDatabase : public ZaDbObject {
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
 
+  // ----- Transactions and undo (ZaDbTransactions.cpp) -----
+  /// Opens a transaction level (nested in any open one).
+  virtual void startTransaction();
+  /// Ends the innermost level; the outermost end closes every object that
+  /// joined. Nothing without an open transaction.
+  virtual void endTransaction();
+  /// Rolls the innermost level back through the undo filer; the outermost
+  /// abort closes every object that joined.
+  virtual void abortTransaction();
+  virtual int numActiveTransactions();
+  virtual void addTransactionReactor(ZaDbTransactionReactor* reactor);
+  virtual void removeTransactionReactor(ZaDbTransactionReactor* reactor);
+  /// Sends the modifications of the objects in the transaction out now.
+  virtual bool flushAllTransactedChanges();
+  void enableGraphicsFlush(bool enable);
+  void flushGraphics();
+  /// Starts a new undo step (not inside a transaction).
+  void startUndoRecord();
+  /// Undoes the last step; ZaError(eUndoOperationNotAvailable) without one.
+  void undo();
+  /// Redoes the last undone step; nothing without one.
+  void redo();
+  /// Undoes steps back to the last undo mark.
+  void undoBack();
+  bool hasUndo() const;
+  bool hasRedo() const;
+  void clearUndo();
+  void setUndoMark();
+  bool hasUndoMark() const;
+  int getUNDOMARKS() const;
+  /// Begins (true) or ends (false) an undo group, undone as one step.
+  void blockUndoRecording(bool begin);
+  bool isUndoBlockStarted() const;
+  /// The undo filer objects write their own undo data to, or null.
+  ZaDbDwgFiler* undoFiler();
+  /// Replays the database's own undo records (history kinds); records of
+  /// other classes go to the object base.
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
+
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;
 
@@ -105,6 +145,9 @@ class ZaDbDatabaseReactor : public ZaRxObject {
   virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
   virtual void goodbye(const ZaDbDatabase*) {}
 };
+
+/// Starts an undo step holding an undo mark.
+void zadbWriteUndoMark(ZaDbDatabase* db);
 
 /// Binds `object` to `handle` (the next available handle when null; the
 /// variable is updated), making the stub when needed. No owner, class or

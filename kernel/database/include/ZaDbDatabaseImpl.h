@@ -10,6 +10,7 @@
 #include "ZaDbDatabaseHeader.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbTransactionState.h"
 #include "ZaDimensionInfo.h"
 #include "ZaHandleTree.h"
 
@@ -125,6 +126,18 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void dwgInChecksum(ZaDbDwgFiler* filer);
   void dwgOutChecksum(ZaDbDwgFiler* filer) const;
 
+  // ----- Transactions and undo (ZaDbTransactions.cpp) -----
+  ZaDbTransactionState& transactions() { return m_transactions; }
+  /// The undo filer, made when `create` and undo recording is on for the
+  /// database; none while recording is off.
+  ZaDbUndoFilerImpl* getDbUndoFiler(ZaDbDatabase* db, bool create);
+  void setPerformingDbUndo(bool on) { setDbFlag(kPerformingDatabaseUndo, on); }
+  void setUndoFilerEnabled(bool on) { setDbFlag(kUndoFilerEnabled, on); }
+  bool isUndoOutputForced() const { return hasDbFlag(kUndoOutputForced); }
+  bool isUndoBlockStarted() const { return hasDbFlag(kUndoBlockStarted); }
+  bool undoToMark() const { return hasDbFlag(kUndoToMark); }
+  void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+
  private:
   ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
@@ -142,5 +155,6 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::MultiThreadedMode m_mtMode = ZaDb::kSTMode;
   bool m_mtLoading = false;
   bool m_incrementalSaving = false;
+  ZaDbTransactionState m_transactions;
   ZaString m_fileName;
 };

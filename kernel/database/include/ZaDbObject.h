@@ -247,6 +247,7 @@ class ZaDbObject : public ZaGiDrawable {
   void tellOwner() const;
   void endAnnouncement(ZaDb::OpenMode mode) const;
   void readOwnerFromDwg(ZaDbDwgFiler* filer);
+  void restoreTransactionContext(ZaDbDwgFiler* filer);
   void readBraceGroup(ZaDbDxfFiler* filer, int idCode);
   void readBraceId(ZaDbDxfFiler* filer, int idCode, const ZaDbObjectId& id);
   bool checkWrittenOnce() const;
@@ -292,6 +293,12 @@ void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls);
 /// Starts a partial undo record of id translation (code 10); the caller
 /// appends the (from, to) pairs and a null id.
 void wrObjectXlateUndo(ZaDbDwgFiler* filer);
+/// The transaction and undo bookkeeping of a write access to a
+/// database-resident object: joining the open transaction, the automatic
+/// undo record and the undo-filer-enabled state (ZaDbTransactions.cpp).
+void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModified);
+/// Records the object's transaction numbers in the undo filer (code 9).
+void zaDbSaveTransactionContext(ZaDbObject* object);
 /// Reads what zaDbWrUndoClass wrote; null for an unknown class.
 ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer);
 

@@ -11,6 +11,8 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbTransactionReactor.h"
+#include "ZaDbUndoFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
@@ -33,7 +35,7 @@ constexpr ClassEntry kClasses[] = {
     // Object notices and overrules.
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
-    entry<ZaDbHostAppServices>(),
+    entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
 };
 }  // namespace
 

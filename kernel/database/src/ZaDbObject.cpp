@@ -144,16 +144,20 @@ void ZaDbObject::assertNotifyEnabled() const {
   if (!m_pImpl->isNotifyEnabled()) throw ZaError(eInvalidOpenState);
 }
 
-// TODO-INTEGRATION: transactions and the automatic undo record of the
-// first write join when the database offers transactions and an undo filer.
-void ZaDbObject::assertWriteEnabled(bool, bool recordModified) {
+// The transaction bookkeeping and the automatic undo record of a write
+// access are the database's (zaDbRecordWriteAccess, ZaDbTransactions.cpp).
+void ZaDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   if (!m_pImpl->isWriteEnabled()) throw ZaError_WithId(eNotOpenForWrite, id(), isA() ? isA()->name() : ZaString());
-  if (!isDBRO() || !recordModified) return;
-  bool wasModified = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself);
-  m_pImpl->setModified(true);
-  if (wasModified) return;
-  m_pImpl->fire_openedForModify(this);
-  ZaDbDatabaseEvents::fire_objectOpenedForModify(m_pImpl->database(), this);
+  if (!isDBRO()) return;
+  if (recordModified) {
+    bool wasModified = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself);
+    m_pImpl->setModified(true);
+    if (!wasModified) {
+      m_pImpl->fire_openedForModify(this);
+      ZaDbDatabaseEvents::fire_objectOpenedForModify(m_pImpl->database(), this);
+    }
+  }
+  zaDbRecordWriteAccess(this, autoUndo, recordModified);
 }
 
 bool ZaDbObject::isDatabaseItself() const {
@@ -185,19 +189,19 @@ void ZaDbObject::upgradeOpen() {
 ZaDbDwgFiler* ZaDbObject::undoFiler() {
   if (!m_pImpl->isWriteEnabled()) throw ZaError(eNotOpenForWrite);
   if (!m_pImpl->database() || m_pImpl->isUndoRecordingDisabled()) return nullptr;
-  // TODO-INTEGRATION: the database's undo filer, once undo recording lands.
-  return nullptr;
+  return m_pImpl->database()->undoFiler();
 }
 
 // TODO-INTEGRATION: permanent erase (when the database holds no undo filer
-// at all) joins with the undo filer: until then nothing could bring an
-// erased object back, so erasing only sets the stub's flag.
+// at all) joins with the entity containers that give erased objects up.
 ZaResult ZaDbObject::erase(bool erasing) {
   if (!isDBRO()) return eNoDatabase;
   if (erasing == m_pImpl->isErased()) return eOk;
   ZaDbObjectOverrule* overrule = isDatabaseItself() ? nullptr : zaDbObjectOverruleOf(this);
   ZaResult result = overrule ? overrule->erase(this, erasing) : subErase(erasing);
   if (result != eOk) return result;
+  ZaDbDatabase* db = m_pImpl->database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   assertWriteEnabled(false, true);
   ZaDbDwgFiler* undo = undoFiler();
   m_pImpl->setErased(erasing);
