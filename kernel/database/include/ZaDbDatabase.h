@@ -5,6 +5,7 @@
 
 #include "RxClass.h"
 #include "ZaDbFiler.h"
+#include "ZaDbHeaderTypes.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
@@ -99,6 +100,39 @@ class ZaDbDatabase : public ZaDbObject {
   /// Replays the database's own undo records (history kinds); records of
   /// other classes go to the object base.
   void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
+
+  // ----- Standard objects (ZaDbStandardObjects.cpp) -----
+  /// Fills a new database with its standard objects and the header
+  /// defaults of the measurement; readers call it while loading.
+  void initialize(ZaDb::MeasurementValue measurement = ZaDb::kEnglish);
+  ZaDbObjectId getBlockTableId() const;
+  ZaDbObjectId getLayerTableId() const;
+  ZaDbObjectId getTextStyleTableId() const;
+  ZaDbObjectId getLinetypeTableId() const;
+  ZaDbObjectId getViewTableId() const;
+  ZaDbObjectId getUCSTableId() const;
+  ZaDbObjectId getViewportTableId() const;
+  ZaDbObjectId getRegAppTableId() const;
+  ZaDbObjectId getDimStyleTableId() const;
+  ZaDbObjectId getNamedObjectsDictionaryId() const;
+  /// The dictionaries of the named-objects dictionary: the cached id, looked
+  /// up again when it is erased; with `create`, a missing one is made.
+  ZaDbObjectId getGroupDictionaryId(bool create = true);
+  ZaDbObjectId getMLStyleDictionaryId(bool create = true);
+  ZaDbObjectId getLayoutDictionaryId(bool create = true);
+  ZaDbObjectId getPlotSettingsDictionaryId(bool create = true);
+  ZaDbObjectId getColorDictionaryId(bool create = true);
+  /// These four are made only when their entry is absent (an erased one is
+  /// answered as it is).
+  ZaDbObjectId getTableStyleDictionaryId(bool create = true);
+  ZaDbObjectId getMLeaderStyleDictionaryId(bool create = true);
+  ZaDbObjectId getDetailViewStyleDictionaryId(bool create = true);
+  ZaDbObjectId getSectionViewStyleDictionaryId(bool create = true);
+  /// A dictionary with the place holder "Normal" as its default.
+  ZaDbObjectId getPlotStyleNameDictionaryId(bool create = true);
+  /// Replaced also when it is empty or not a dictionary.
+  ZaDbObjectId getScaleListDictionaryId(bool create = true);
+  ZaDbObjectId getPointCloudDictionaryId();
 
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;

@@ -8,6 +8,8 @@
 #include "ZaDbHeaderTypes.h"
 #include "ZaString.h"
 
+class ZaDbDatabase;
+
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
 #define ZA_DB_HOST_VIRTUAL_SETTINGS(X)                           \
@@ -161,6 +163,14 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   ZaString getSubstituteFont(const ZaString& fontName, ZaFontType fontType) override;
   ZaString fileDialog(int flags, const ZaString& dialogCaption, const ZaString& defExt,
                       const ZaString& defFilename, const ZaString& filter) override;
+
+  /// The class databases are made as: ZaDbDatabase's.
+  virtual ZaRxClass* databaseClass() const;
+  /// A new database of databaseClass() that knows these services; with
+  /// `defaultContents` initialized for `measurement`, else only given the
+  /// system code page.
+  virtual ZaSmartPtr<ZaDbDatabase> createDatabase(bool defaultContents = true,
+                                                  ZaDb::MeasurementValue measurement = ZaDb::kEnglish);
 
   /// True: DWG loaders verify checksums.
   virtual bool doFullCRCCheck() { return true; }

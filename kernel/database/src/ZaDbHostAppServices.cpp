@@ -8,6 +8,8 @@
 #include "RxSystemServices.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaError.h"
 #include "ZaFileModes.h"
 #include "ZaFilePath.h"
 #include "fonts/ZaFontMapper.h"
@@ -148,6 +150,25 @@ ZaString ZaDbHostAppServices::getSubstituteFont(const ZaString& fontName, ZaFont
 
 ZaString ZaDbHostAppServices::fileDialog(int, const ZaString&, const ZaString&, const ZaString&, const ZaString&) {
   return ZaString(L"*unsupported*");
+}
+
+ZaRxClass* ZaDbHostAppServices::databaseClass() const { return ZaDbDatabase::desc(); }
+
+// TODO-INTEGRATION: the educational stamp of the database and the
+// databaseConstructed notice join with the database's flags and the editor
+// event object.
+ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContents,
+                                                             ZaDb::MeasurementValue measurement) {
+  ZaRxClass* cls = databaseClass();
+  ZaSmartPtr<ZaDbDatabase> db = cls ? ZaDbDatabase::cast(cls->create().get()) : ZaSmartPtr<ZaDbDatabase>();
+  if (db.isNull()) throw ZaError(eNotThatKindOfClass);
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(this);
+  if (defaultContents) {
+    db->initialize(measurement);
+  } else if (ZaRxSystemServices* services = zaSystemServices()) {
+    ZaDbDatabaseImpl::getImpl(db.get())->setDWGCODEPAGE(std::int32_t(services->systemCodePage()));
+  }
+  return db;
 }
 
 bool ZaDbHostAppServices::getPassword(const ZaString&, bool, ZaString&) { return false; }
