@@ -5,13 +5,17 @@
 
 #include "RxClass.h"
 #include "ZaDbFiler.h"
+#include "ZaCodePageId.h"
 #include "ZaDbHeaderTypes.h"
+#include "ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
+class ZaDbDate;
+class ZaGeVector3d;
 class ZaDbTransactionReactor;
 
 /// The drawing database, registered as "ZaDbDatabase" (parent ZaDbObject);
@@ -134,8 +138,33 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDbObjectId getScaleListDictionaryId(bool create = true);
   ZaDbObjectId getPointCloudDictionaryId();
 
+  // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.
   ZaString getFilename() const;
+  /// Sets the current file name only.
+  void setFilename(const ZaString& name);
+  /// The name of the file the database was read from.
+  ZaString originalFilename() const;
+  /// False: the whole library serves this database.
+  virtual bool usingCoreOnly() const { return false; }
+  /// The model-space origin of orthographic view 1 to 6 (top, bottom,
+  /// front, back, left, right); ZaError(eInvalidInput) for other views.
+  ZaGePoint3d getUCSBASEORG(ZaDb::OrthographicView view) const;
+  void setUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin);
+  /// The same for paper space.
+  ZaGePoint3d getPUCSBASEORG(ZaDb::OrthographicView view) const;
+  void setPUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin);
+  ZaDbObjectId detailViewStyle() const;
+  void setDetailViewStyle(const ZaDbObjectId& id);
+  ZaDbObjectId sectionViewStyle() const;
+  void setSectionViewStyle(const ZaDbObjectId& id);
+  /// The code page of the drawing's 8-bit texts: DWGCODEPAGE when it names
+  /// a code page of the table, else CP_UNDEFINED (the value comes from files).
+  ZaCodePageId dwgCodePage() const;
+  /// The valid lineweight nearest to `weight` (0 below, 211 above).
+  static ZaDb::LineWeight getNearestLineWeight(int weight);
+  /// True for the 24 widths and the three special values.
+  static bool isValidLineWeight(int weight);
 
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
@@ -179,6 +208,20 @@ class ZaDbDatabaseReactor : public ZaRxObject {
   virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
   virtual void goodbye(const ZaDbDatabase*) {}
 };
+
+/// Raw stores of header values: no undo record, notice or check.
+void zaDbSetDWGCODEPAGE(ZaDbDatabase* db, ZaCodePageId codePage);
+void zaDbSetTDUCREATE(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDUUPDATE(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDINDWG(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDUSRTIMER(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetPSTYLEMODE(ZaDbDatabase* db, bool mode);
+void zaDbSetUCSORG(ZaDbDatabase* db, const ZaGePoint3d& origin);
+void zaDbSetPUCSORG(ZaDbDatabase* db, const ZaGePoint3d& origin);
+void zaDbSetUCSXDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetPUCSXDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetPUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
 
 /// Starts an undo step holding an undo mark.
 void zadbWriteUndoMark(ZaDbDatabase* db);

@@ -116,6 +116,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void setHandseed(const ZaDbHandle& seed) { m_handseed = seed; }
   const ZaString& fileName() const { return m_fileName; }
   void setFileName(const ZaString& name) { m_fileName = name; }
+  const ZaString& originalFileName() const { return m_originalFileName; }
+  void setOriginalFileName(const ZaString& name) { m_originalFileName = name; }
 
   /// Reads the header section fields; R14 dimension block names go to
   /// `info`. Errors of the filer pass to the caller.
@@ -157,4 +159,5 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool m_incrementalSaving = false;
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;
+  ZaString m_originalFileName;
 };

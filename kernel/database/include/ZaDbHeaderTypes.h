@@ -57,6 +57,17 @@ enum UnitsValue : std::int32_t {
 enum EndCaps : std::int32_t { kEndCapNone = 0, kEndCapRound = 1, kEndCapAngle = 2, kEndCapSquare = 3 };
 enum JoinStyle : std::int32_t { kJnStylNone = 0, kJnStylRound = 1, kJnStylAngle = 2, kJnStylFlat = 3 };
 
+/// The six orthographic user coordinate systems.
+enum OrthographicView : std::int32_t {
+  kNonOrthoView = 0,
+  kTopView = 1,
+  kBottomView = 2,
+  kFrontView = 3,
+  kBackView = 4,
+  kLeftView = 5,
+  kRightView = 6
+};
+
 /// How proxy entities are shown.
 enum ProxyImage : std::int32_t { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
 }  // namespace ZaDb

@@ -52,4 +52,3 @@ std::int16_t ZaDbDatabaseImpl::getDRAGMODE() const { return zaDbHdrHostOrDefault
 std::int16_t ZaDbDatabaseImpl::getOSMODE() const { return zaDbHdrHostOrDefault(this).getOSMODE(); }
 std::int16_t ZaDbDatabaseImpl::getPICKSTYLE() const { return zaDbHdrHostOrDefault(this).getPICKSTYLE(); }
 
-ZaString ZaDbDatabase::getFilename() const { return m_pImpl->fileName(); }

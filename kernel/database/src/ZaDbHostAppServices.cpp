@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "RxSystemServices.h"
+#include "ZaDbCodePage.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -165,8 +166,8 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContent
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(this);
   if (defaultContents) {
     db->initialize(measurement);
-  } else if (ZaRxSystemServices* services = zaSystemServices()) {
-    ZaDbDatabaseImpl::getImpl(db.get())->setDWGCODEPAGE(std::int32_t(services->systemCodePage()));
+  } else {
+    ZaDbDatabaseImpl::getImpl(db.get())->setDWGCODEPAGE(std::int32_t(zaDbSystemCodePage()));
   }
   return db;
 }

@@ -1,7 +1,6 @@
 // The standard dictionaries of a database: cached ids refreshed when stale,
 // created on request; and the initialization of a new database.
-#include "RxSystemServices.h"
-#include "ZaDbCoreModule.h"
+#include "ZaDbCodePage.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -183,8 +182,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   } else {
     impl->setINSUNITS(ZaDb::kUnitsUndefined);
   }
-  ZaRxSystemServices* services = zaSystemServices();
-  if (services) impl->setDWGCODEPAGE(std::int32_t(services->systemCodePage()));
+  impl->setDWGCODEPAGE(std::int32_t(zaDbSystemCodePage()));
   zadb_std::skipTo(impl, 0xC);
   ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::createObject();
   ids.namedObjectsDict = addZaDbObject(nod.get());
