@@ -85,6 +85,14 @@ SEEDS = {
         "spaces": b"a  b\0a    b",
         "negated_class": b"[~0-9]*\0Zoo",
     },
+    "dwg_header": {
+        "r14_file_zeros": bytes([21, 0]) + bytes(1500),
+        "r2000_file_zeros": bytes([23, 0]) + bytes(1500),
+        "r2018_file_zeros": bytes([33, 0]) + bytes(2000),
+        "r2018_undo_ones": bytes([33, 2]) + bytes([1]) * 2000,
+        "truncated": bytes([27, 0]) + bytes(300),
+        "long_text": bytes([23, 0]) + bytes(32) + b"\xff\xff" + bytes(40),
+    },
     "handle": {
         "hex": b"1F2e",
         "blanks": b" \t 00AbC \t",
