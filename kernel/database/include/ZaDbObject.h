@@ -243,6 +243,8 @@ class ZaDbObject : public ZaGiDrawable {
   void sayGoodbye();
   bool isDatabaseItself() const;
   void clearSameOnDiskUpwards();
+  bool mayEraseForGood() const;
+  void eraseForGood();
   void announceUndo(bool erasedNow) const;
   void tellOwner() const;
   void endAnnouncement(ZaDb::OpenMode mode) const;

@@ -192,8 +192,6 @@ ZaDbDwgFiler* ZaDbObject::undoFiler() {
   return m_pImpl->database()->undoFiler();
 }
 
-// TODO-INTEGRATION: permanent erase (when the database holds no undo filer
-// at all) joins with the entity containers that give erased objects up.
 ZaResult ZaDbObject::erase(bool erasing) {
   if (!isDBRO()) return eNoDatabase;
   if (erasing == m_pImpl->isErased()) return eOk;
@@ -206,12 +204,39 @@ ZaResult ZaDbObject::erase(bool erasing) {
   ZaDbDwgFiler* undo = undoFiler();
   m_pImpl->setErased(erasing);
   clearSameOnDiskUpwards();
-  if (!undo) return eOk;
+  if (!undo) {
+    if (erasing && mayEraseForGood()) eraseForGood();
+    return eOk;
+  }
   if (m_pImpl->hasFlag(ZaDbObjectImpl::kUndoAppend))
     m_pImpl->wrAppendUndo(undo, !erasing);
   else
     m_pImpl->wrEraseUndo(undo, erasing);
   return eOk;
+}
+
+// Nothing could bring the object back: the database never made an undo
+// filer and no transaction holds it.
+bool ZaDbObject::mayEraseForGood() const {
+  ZaDbDatabase* db = m_pImpl->database();
+  if (!db || isDatabaseItself() || m_pImpl->hasFlag(ZaDbObjectImpl::kTransactionResident)) return false;
+  return ZaDbDatabaseImpl::getImpl(db)->transactions().undoFiler.isNull() && m_pImpl->subErasePermanently();
+}
+
+// The object leaves its id: the stub keeps only the permanently erased
+// state, and the object goes with its last opener.
+void ZaDbObject::eraseForGood() {
+  downgradeOpen();
+  m_pImpl->setTransModifiedIn(0);
+  m_pImpl->setTransSavedIn(0);
+  while (m_pImpl->undoDisableCount() > 0) m_pImpl->disableUndoRecording(false);
+  m_pImpl->setFlags(0x7FFFF, ZaDbObjectImpl::kDefaultFlags);
+  ZaDbStub* stub = m_pImpl->objectId();
+  m_pImpl->setObjectId(ZaDbObjectId());
+  m_pImpl->setExtDictionaryId(ZaDbObjectId());
+  stub->setFlag(ZaDbStub::kStubPermanentlyErased, true);
+  stub->setFlag(ZaDbStub::kStubSameOnDisk, false);
+  stub->setObject(nullptr);
 }
 
 void ZaDbObject::clearSameOnDiskUpwards() {

@@ -345,3 +345,29 @@ TEST(ZaDbUndoFiler, ValuesAndTruncatedReads) {
   filer->seek(0, ZaDb::kSeekFromStart);
   EXPECT_EQ(thrownCode([&] { filer->rdString(); }), eEndOfFile);
 }
+
+// Erasing is for good only when nothing could bring the object back: no
+// undo filer was ever made and no transaction holds the object.
+TEST(ZaDbTransaction, EraseIsPermanentOnlyWithoutUndo) {
+  UndoRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId gone = addValue(*db, 1);
+  eraseId(gone);
+  EXPECT_TRUE(static_cast<ZaDbStub*>(gone)->hasFlag(ZaDbStub::kStubPermanentlyErased));
+  EXPECT_EQ(static_cast<ZaDbStub*>(gone)->getObject(), nullptr);
+  EXPECT_TRUE(gone.isErased());
+
+  ZaDbObjectId held = addValue(*db, 2);
+  db->startTransaction();
+  eraseId(held);
+  db->endTransaction();
+  EXPECT_NE(static_cast<ZaDbStub*>(held)->getObject(), nullptr);
+
+  ZaSmartPtr<ZaDbDatabase> recorded = undoDatabase();
+  ZaDbObjectId kept = addValue(*recorded, 3);
+  recorded->startUndoRecord();
+  eraseId(kept);
+  EXPECT_NE(static_cast<ZaDbStub*>(kept)->getObject(), nullptr);
+  recorded->undo();
+  EXPECT_FALSE(kept.isErased());
+}
