@@ -93,6 +93,16 @@ SEEDS = {
         "truncated": bytes([27, 0]) + bytes(300),
         "long_text": bytes([23, 0]) + bytes(32) + b"\xff\xff" + bytes(40),
     },
+    "dwg_resbuf": {
+        "int32_1071": struct.pack("<hi", 1071, 7),
+        "text_1000": struct.pack("<hH", 1000, 2) + "ab".encode("utf-16-le"),
+        "binary_310": struct.pack("<hi", 310, 3) + b"xyz",
+        "binary_too_long": struct.pack("<hi", 310, 0x7FFFFFFF) + b"xyz",
+        "point_10": struct.pack("<hddd", 10, 1.0, 2.0, 3.0),
+        "refs": struct.pack("<hQhQhQ", 330, 1, 320, 2, 5, 3),
+        "no_value": struct.pack("<hh", -3, 85),
+        "colour_5011": struct.pack("<hhiB", 5011, 0, -1056964608, 0),
+    },
     "handle": {
         "hex": b"1F2e",
         "blanks": b" \t 00AbC \t",
