@@ -14,6 +14,7 @@
 #include "ZaDimensionInfo.h"
 #include "ZaHandleTree.h"
 
+class ZaAuditInfo;
 class ZaDbDatabaseReactor;
 
 namespace ZaDb {
@@ -127,6 +128,14 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// The words after the header fields; reading drops a truncated trailer.
   void dwgInChecksum(ZaDbDwgFiler* filer);
   void dwgOutChecksum(ZaDbDwgFiler* filer) const;
+
+  // ----- Required objects (ZaDbRequiredObjects.cpp) -----
+  /// The check of the objects every drawing holds; missing ones are made
+  /// when fixing (the report's own switch decides when there is one).
+  /// ZaError(eMissingSymbolTable) without a block table.
+  void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// The named-objects dictionary and its standard dictionaries.
+  void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
 
   // ----- Transactions and undo (ZaDbTransactions.cpp) -----
   ZaDbTransactionState& transactions() { return m_transactions; }

@@ -2,6 +2,7 @@
 // accessors that refresh and create, and a database without contents.
 #include <gtest/gtest.h>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -103,4 +104,26 @@ TEST(ZaDbStandardObjects, GroupDictionaryCreationIsUndone) {
   EXPECT_TRUE(group.isErased());
   EXPECT_FALSE(layout.isErased());
   EXPECT_EQ(openDict(nodId)->getAt(L"ACAD_LAYOUT"), layout);
+}
+
+// A drawing that lost its named-objects dictionary gets a new one with the
+// standard dictionaries when fixing; a report without fixing counts the
+// problem and makes nothing.
+TEST(ZaDbStandardObjects, RequiredDictionariesAreRepaired) {
+  StdRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(thrownCode([&] { impl->auditDefaultObjects(db.get(), nullptr, true); }), eMissingSymbolTable);
+  impl->dbIds() = ZaDbDatabaseIds();
+  ZaAuditInfo audit;
+  audit.setFixErrors(false);
+  EXPECT_NE(thrownCode([&] { impl->auditDefaultDictionaries(db.get(), &audit, true); }), eOk);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_TRUE(db->getNamedObjectsDictionaryId().isNull());
+
+  impl->auditDefaultDictionaries(db.get(), nullptr, true);
+  ZaSmartPtr<ZaDbDictionary> nod = openDict(db->getNamedObjectsDictionaryId());
+  for (const wchar_t* key : {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSETTINGS", L"ACAD_PLOTSTYLENAME"})
+    EXPECT_TRUE(nod->has(key)) << std::wstring(key);
+  EXPECT_EQ(db->getGroupDictionaryId(false), nod->getAt(L"ACAD_GROUP"));
 }
