@@ -223,6 +223,15 @@ void zaDbSetUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
 void zaDbSetPUCSXDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
 void zaDbSetPUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
 
+/// Records the present value of a header or dimension variable (by name,
+/// case ignored) as a database undo record, before its setter changes it;
+/// false when the name has no undo kind or no undo is recorded.
+bool zaDbWriteHeaderVarUndo(ZaDbDatabase* db, const char* name);
+/// Replays a header or dimension variable record of `kind`: records the
+/// present value (the redo) and stores the recorded one. False for a kind
+/// that is no variable's.
+bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer);
+
 /// Starts an undo step holding an undo mark.
 void zadbWriteUndoMark(ZaDbDatabase* db);
 

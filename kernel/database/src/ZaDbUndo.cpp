@@ -151,8 +151,9 @@ void zadbWriteUndoMark(ZaDbDatabase* db) {
   if (zadb_undo::writeDbRecord(db, -3)) zadb_undo::setBlocking(ZaDbDatabaseImpl::getImpl(db), 3);
 }
 
-// TODO-INTEGRATION: the layout, external-reference, ownership and drawing
-// property kinds join with layouts, cross-references and block records.
+// TODO-INTEGRATION: the layout, external-reference, ownership, version,
+// long-transaction, UCS, quick-variable and drawing property kinds join
+// with their parts.
 void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
   const std::int16_t kind = filer->rdInt16();
@@ -178,6 +179,6 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       if (undoingBlock) break;
       if (auto* undo = dynamic_cast<ZaDbUndoFilerImpl*>(filer)) undo->recordUndone(std::uint32_t(filer->rdInt32()));
       break;
-    default: break;
+    default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
   }
 }

@@ -13,7 +13,7 @@ ZaDimensionInfo::ZaDimensionInfo() = default;
 
 void ZaDimensionInfo::setDefaultVar(ZaDb::MeasurementValue measurement) {
   const bool metric = measurement != ZaDb::kEnglish;
-#define ZA_DB_DIM_DEFAULT(T, get, Set, imp, met) m_##get = metric ? T(met) : T(imp);
+#define ZA_DB_DIM_DEFAULT(T, get, Set, imp, met, kind, F) m_##get = metric ? T(met) : T(imp);
   ZA_DB_DIMENSION_VARS(ZA_DB_DIM_DEFAULT)
 #undef ZA_DB_DIM_DEFAULT
 }

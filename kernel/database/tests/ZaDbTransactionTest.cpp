@@ -371,3 +371,32 @@ TEST(ZaDbTransaction, EraseIsPermanentOnlyWithoutUndo) {
   recorded->undo();
   EXPECT_FALSE(kept.isErased());
 }
+
+// Header and dimension variables recorded before a change come back with
+// undo and go again with redo; the record kinds come from the table.
+TEST(ZaDbTransaction, HeaderVariableUndoRecords) {
+  UndoRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = undoDatabase();
+  ZaDbDatabaseImpl* h = ZaDbDatabaseImpl::getImpl(db.get());
+  db->startUndoRecord();
+  ASSERT_TRUE(zaDbWriteHeaderVarUndo(db.get(), "LTSCALE"));
+  h->setLTSCALE(3.0);
+  ASSERT_TRUE(zaDbWriteHeaderVarUndo(db.get(), "DIMASZ"));
+  h->setDimasz(7.0);
+  ASSERT_TRUE(zaDbWriteHeaderVarUndo(db.get(), "measurement"));
+  h->setMEASUREMENT(ZaDb::kMetric);
+  ASSERT_TRUE(zaDbWriteHeaderVarUndo(db.get(), "CECOLOR"));
+  h->setCECOLOR(ZaCmColor(ZaCmEntityColor::kByBlock));
+  EXPECT_FALSE(zaDbWriteHeaderVarUndo(db.get(), "TDUCREATE"));
+  EXPECT_FALSE(zaDbWriteHeaderVarUndo(db.get(), "NOSUCHVAR"));
+  db->undo();
+  EXPECT_EQ(h->getLTSCALE(), 1.0);
+  EXPECT_EQ(h->dimasz(), 0.18);
+  EXPECT_EQ(h->getMEASUREMENT(), ZaDb::kEnglish);
+  EXPECT_EQ(h->getCECOLOR().colorMethod(), ZaCmEntityColor::kByLayer);
+  db->redo();
+  EXPECT_EQ(h->getLTSCALE(), 3.0);
+  EXPECT_EQ(h->dimasz(), 7.0);
+  EXPECT_EQ(h->getMEASUREMENT(), ZaDb::kMetric);
+  EXPECT_EQ(h->getCECOLOR().colorMethod(), ZaCmEntityColor::kByBlock);
+}
