@@ -7,6 +7,7 @@
 
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabasePE.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
@@ -36,6 +37,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObjectReactor>(), entry<ZaDbEvalWatcherPE>(), entry<ZaDbObjectOverrule>(),
     entry<ZaDbPropertiesOverrule>(),
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
+    // The database's protocol extension, on the database class.
+    ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
 };
 }  // namespace
 
