@@ -299,6 +299,8 @@ void wrObjectXlateUndo(ZaDbDwgFiler* filer);
 /// database-resident object: joining the open transaction, the automatic
 /// undo record and the undo-filer-enabled state (ZaDbTransactions.cpp).
 void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModified);
+/// Tells the database's transaction reactors that two objects swapped ids.
+void zaDbFireObjectIdSwapped(ZaDbDatabase* db, const ZaDbObject* object, const ZaDbObject* other);
 /// Records the object's transaction numbers in the undo filer (code 9).
 void zaDbSaveTransactionContext(ZaDbObject* object);
 /// Reads what zaDbWrUndoClass wrote; null for an unknown class.

@@ -54,7 +54,7 @@ void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
 }
 
 // TODO-INTEGRATION: codes 0 with a position (the owner's entity
-// container), 4 (restoring a handed-over object), 5-8 (id swaps) and 15 (annotative state) join
+// container), 4 (restoring a handed-over object) and 15 (annotative state) join
 // with entity containers, the undo filer, transactions and annotation
 // scaling; until then such records are read past only where their data is
 // known.
@@ -81,6 +81,14 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       m_pImpl->wrXDataUndo(undoFiler());
       m_pImpl->dwgInXData(filer);
       break;
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+      const int choices = code - 5;
+      swapIdWith(filer->rdSoftPointerId(), (choices & 1) != 0, (choices & 2) != 0);
+      break;
+    }
     case 9: restoreTransactionContext(filer); break;
     case 10: translateIdsBack(filer); break;
     case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
@@ -211,6 +219,7 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
   theirs->setObject(this);
   m_pImpl->decRef();
   other->m_pImpl->decRef();
+  zaDbFireObjectIdSwapped(m_pImpl->database(), this, other.get());
 }
 
 void ZaDbObjectImpl::swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict) {

@@ -104,6 +104,14 @@ void closeAll(ZaDbTransactionState& state, bool apply) {
 
 }  // namespace zadb_trans
 
+void zaDbFireObjectIdSwapped(ZaDbDatabase* db, const ZaDbObject* object, const ZaDbObject* other) {
+  if (!db) return;
+  std::vector<ZaDbTransactionReactor*>& live = ZaDbDatabaseImpl::getImpl(db)->transactions().reactors;
+  const std::vector<ZaDbTransactionReactor*> copy = live;
+  for (ZaDbTransactionReactor* reactor : copy)
+    if (std::find(live.begin(), live.end(), reactor) != live.end()) reactor->objectIdSwapped(object, other, db);
+}
+
 ZaDbUndoFilerImpl* ZaDbDatabaseImpl::getDbUndoFiler(ZaDbDatabase* db, bool create) {
   ZaSmartPtr<ZaDbUndoFilerImpl>& filer = m_transactions.undoFiler;
   if (isUndoRecordingDisabled()) return nullptr;

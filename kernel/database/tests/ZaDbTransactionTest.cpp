@@ -400,3 +400,25 @@ TEST(ZaDbTransaction, HeaderVariableUndoRecords) {
   EXPECT_EQ(h->getMEASUREMENT(), ZaDb::kMetric);
   EXPECT_EQ(h->getCECOLOR().colorMethod(), ZaCmEntityColor::kByBlock);
 }
+
+// Two objects that swapped ids swap back with undo; the transaction
+// reactors hear of the swap.
+TEST(ZaDbTransaction, IdSwapIsUndone) {
+  UndoRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = undoDatabase();
+  ZaDbObjectId a = addValue(*db, 1), b = addValue(*db, 2);
+  struct SwapReactor : ZaStaticRxObject<ZaDbTransactionReactor> {
+    int swaps = 0;
+    void objectIdSwapped(const ZaDbObject*, const ZaDbObject*, ZaDbDatabase*) override { ++swaps; }
+  } reactor;
+  db->addTransactionReactor(&reactor);
+  db->startUndoRecord();
+  a.safeOpenObject(ZaDb::kForWrite)->swapIdWith(b, false, false);
+  EXPECT_EQ(valueOf(a), 2);
+  EXPECT_EQ(valueOf(b), 1);
+  EXPECT_EQ(reactor.swaps, 1);
+  db->undo();
+  EXPECT_EQ(valueOf(a), 1);
+  EXPECT_EQ(valueOf(b), 2);
+  db->removeTransactionReactor(&reactor);
+}
