@@ -9,6 +9,8 @@
 #include "ZaString.h"
 
 class ZaDbDatabase;
+class ZaDbObjectId;
+class ZaError;
 
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
@@ -171,6 +173,19 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// system code page.
   virtual ZaSmartPtr<ZaDbDatabase> createDatabase(bool defaultContents = true,
                                                   ZaDb::MeasurementValue measurement = ZaDb::kEnglish);
+
+  /// The error's text, then (for a non-null id) a line feed and the name of
+  /// the object: class and handle, or the handle alone when it does not
+  /// open; to the base warning with the group.
+  using ZaDbBaseHostAppServices::warning;
+  virtual void warning(ZaResult code, const ZaDbObjectId& id);
+  virtual void warning(const char* warnVisGroup, ZaResult code, const ZaDbObjectId& id);
+  /// The error's description text to the base warning.
+  virtual void warning(const ZaError& error);
+  virtual void warning(const char* warnVisGroup, const ZaError& error);
+  /// A generated name for a repaired record: the audit prefix, "_" and
+  /// the record's handle in parentheses.
+  virtual ZaString fixName(const ZaDbObjectId& recordId);
 
   /// True: DWG loaders verify checksums.
   virtual bool doFullCRCCheck() { return true; }

@@ -10,6 +10,7 @@
 #include "ZaDbCoreModule.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbObject.h"
 #include "ZaError.h"
 #include "ZaFileModes.h"
 #include "ZaFilePath.h"
@@ -179,3 +180,24 @@ void ZaDbHostAppServices::getThumbSize(std::uint32_t& width, std::uint32_t& heig
   if (index > 8) index = 8;
   width = height = zadb_hostfind::kThumbSizes[index];
 }
+
+void ZaDbHostAppServices::warning(ZaResult code, const ZaDbObjectId& id) { warning(nullptr, code, id); }
+
+void ZaDbHostAppServices::warning(const char* warnVisGroup, ZaResult code, const ZaDbObjectId& id) {
+  ZaString text = getErrorDescription(code);
+  if (!id.isNull()) {
+    ZaSmartPtr<ZaDbObject> object;
+    const bool opened = id.openObject(object, ZaDb::kForRead, true) == eOk && object;
+    text += L"\n";
+    text += opened ? zaDbGetObjectName(object.get()) : zaDbGetObjectIdName(id);
+  }
+  ZaDbBaseHostAppServices::warning(warnVisGroup, text);
+}
+
+void ZaDbHostAppServices::warning(const ZaError& error) { warning(nullptr, error); }
+
+void ZaDbHostAppServices::warning(const char* warnVisGroup, const ZaError& error) {
+  ZaDbBaseHostAppServices::warning(warnVisGroup, error.description());
+}
+
+ZaString ZaDbHostAppServices::fixName(const ZaDbObjectId& recordId) { return zaDbGenerateName(recordId, this); }

@@ -158,3 +158,24 @@ TEST(ZaDbHostAppServices, FindFileFindsFilesNotFolders) {
             scratch.dwgFolder() + L"hatch.pat");
   EXPECT_TRUE(rt.host.findFile(L"sub.shx", db.get(), FindFileHint(2)).isEmpty());
 }
+
+// A warning about an object names it by class and handle, or by handle
+// alone when it does not open; repaired records get generated names.
+TEST(ZaDbHostAppServices, WarningsAndRepairedNames) {
+  ScopedRxRuntime rt;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<CoreTestObject> testObject;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  auto* obj = new CoreTestObject;
+  const ZaDbObjectId id = db->addZaDbObject(obj, ZaDbObjectId::kNull, ZaDbHandle(0x1Au));
+  obj->release();
+  const ZaDbObjectId dangling = db->getZaDbObjectId(ZaDbHandle(0x2Bu), true);
+  host.warning(eInvalidInput, id);
+  host.warning("group", eInvalidInput, dangling);
+  const std::wstring& text = rt.services().warnings;
+  EXPECT_NE(text.find(L"\nCoreTestObject(1A)"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"\n(2B)"), std::wstring::npos) << text;
+  EXPECT_EQ(std::wstring(host.fixName(id).c_str()), L"$KV_AUDIT_GENERATED_(1A)");
+}
