@@ -15,6 +15,8 @@
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
 class ZaDbDate;
+class ZaAuditInfo;
+class ZaStreamBuf;
 class ZaGeVector3d;
 class ZaDbTransactionReactor;
 
@@ -137,6 +139,18 @@ class ZaDbDatabase : public ZaDbObject {
   /// Replaced also when it is empty or not a dictionary.
   ZaDbObjectId getScaleListDictionaryId(bool create = true);
   ZaDbObjectId getPointCloudDictionaryId();
+
+  // ----- Whole files (ZaDbFileEntry.cpp) -----
+  /// Loads the I/O module "KV_DbIO" and has it read the stream into this
+  /// database (a given audit makes it a recovering read); the file names
+  /// become the stream's. The linker's error when the module cannot be
+  /// loaded, ZaError(eNotThatKindOfClass) for a module of another kind.
+  void readFile(ZaStreamBuf* stream, bool partialLoad = false, ZaAuditInfo* audit = nullptr,
+                const ZaString& password = ZaString(), bool allowCPConversion = false);
+  /// Has the I/O module write this database: save type 0 DWG, 1 ASCII
+  /// DXF, 2 binary DXF.
+  void writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview = false,
+                 int dxfPrecision = 16);
 
   // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
   /// The path of the file the database was read from or last saved to.

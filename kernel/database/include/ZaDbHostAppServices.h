@@ -8,7 +8,9 @@
 #include "ZaDbHeaderTypes.h"
 #include "ZaString.h"
 
+class ZaAuditInfo;
 class ZaDbDatabase;
+class ZaStreamBuf;
 class ZaDbObjectId;
 class ZaError;
 
@@ -186,6 +188,19 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// A generated name for a repaired record: the audit prefix, "_" and
   /// the record's handle in parentheses.
   virtual ZaString fixName(const ZaDbObjectId& recordId);
+
+  /// A database made without contents that reads the stream through the
+  /// I/O module; on failure it is released and the error passes on.
+  virtual ZaSmartPtr<ZaDbDatabase> readFile(ZaStreamBuf* stream, bool allowCPConversion = false,
+                                            bool partialLoad = false, const ZaString& password = ZaString());
+  /// The same as a recovering read that reports to `audit`.
+  virtual ZaSmartPtr<ZaDbDatabase> recoverFile(ZaStreamBuf* stream, ZaAuditInfo* audit,
+                                               const ZaString& password = ZaString());
+  /// Opens an existing file for read and reads it as above; ZaError
+  /// (eNoFileName) for an empty path.
+  virtual ZaSmartPtr<ZaDbDatabase> readFile(const ZaString& path, bool allowCPConversion = false,
+                                            bool partialLoad = false, std::uint32_t shareMode = 0x40,
+                                            const ZaString& password = ZaString());
 
   /// True: DWG loaders verify checksums.
   virtual bool doFullCRCCheck() { return true; }
