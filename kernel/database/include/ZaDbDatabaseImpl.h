@@ -83,8 +83,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::DwgVersion originalFileVersion(ZaDb::MaintReleaseVer* maint) const;
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint) const;
 
-  /// Appends a reactor (not counted) unless it is there already.
+  /// Appends a reactor (not counted); one added twice is told twice.
   void addReactor(ZaDbDatabaseReactor* reactor);
+  /// Removes the first registration of the reactor, if any.
   void removeReactor(ZaDbDatabaseReactor* reactor);
   const ZaArray<ZaDbDatabaseReactor*>& reactors() const { return m_reactors; }
   /// Tells every reactor goodbye, from a copy of the list, skipping those

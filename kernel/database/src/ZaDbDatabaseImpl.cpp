@@ -52,7 +52,7 @@ ZaDb::DwgVersion ZaDbDatabaseImpl::originalFileSavedByVersion(ZaDb::MaintRelease
 }
 
 void ZaDbDatabaseImpl::addReactor(ZaDbDatabaseReactor* reactor) {
-  if (reactor && !m_reactors.contains(reactor)) m_reactors.append(reactor);
+  if (reactor) m_reactors.append(reactor);
 }
 
 void ZaDbDatabaseImpl::removeReactor(ZaDbDatabaseReactor* reactor) {

@@ -127,3 +127,18 @@ TEST(ZaDbStandardObjects, RequiredDictionariesAreRepaired) {
     EXPECT_TRUE(nod->has(key)) << std::wstring(key);
   EXPECT_EQ(db->getGroupDictionaryId(false), nod->getAt(L"ACAD_GROUP"));
 }
+
+// A database reactor can be added twice; one removal leaves one.
+TEST(ZaDbStandardObjects, ReactorAddedTwice) {
+  StdRuntime rt;
+  ZaStaticRxObject<ZaDbDatabaseReactor> reactor;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  impl->addReactor(&reactor);
+  impl->addReactor(&reactor);
+  impl->removeReactor(&reactor);
+  EXPECT_EQ(impl->reactors().length(), 1u);
+  impl->removeReactor(&reactor);
+  impl->removeReactor(&reactor);
+  EXPECT_TRUE(impl->reactors().isEmpty());
+}
