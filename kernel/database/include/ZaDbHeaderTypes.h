@@ -68,6 +68,17 @@ enum OrthographicView : std::int32_t {
   kRightView = 6
 };
 
+/// How a viewport renders.
+enum RenderMode : std::int32_t {
+  k2DOptimized = 0,
+  kWireframe = 1,
+  kHiddenLine = 2,
+  kFlatShaded = 3,
+  kGouraudShaded = 4,
+  kFlatShadedWithWireframe = 5,
+  kGouraudShadedWithWireframe = 6
+};
+
 /// How proxy entities are shown.
 enum ProxyImage : std::int32_t { kProxyNotShow = 0, kProxyShow = 1, kProxyBoundingBox = 2 };
 }  // namespace ZaDb
