@@ -17,6 +17,8 @@ class ZaDbTransChangesFlusher;
 struct ZaDbTransactionState {
   ZaDbTransactionState();
   ~ZaDbTransactionState();
+  /// Drops the flusher and the transacted objects (the database goes).
+  void letGo();
   std::deque<ZaSmartPtr<ZaDbObject>> queue;
   std::vector<ZaDbTransactionReactor*> reactors;
   ZaSmartPtr<ZaDbUndoFilerImpl> undoFiler;

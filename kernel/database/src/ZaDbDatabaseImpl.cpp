@@ -14,6 +14,8 @@ ZaDbDatabaseImpl::ZaDbDatabaseImpl()
 // filer controller are released here once they exist.
 ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   m_destroying = true;
+  // Objects still held by an open transaction let go while their stubs live.
+  m_transactions.letGo();
   m_pHandleTree.reset();
   ZaDbStub* own = objectId();
   setObjectId(ZaDbObjectId::kNull);

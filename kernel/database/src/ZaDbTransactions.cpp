@@ -53,6 +53,11 @@ class ZaDbTransChangesFlusher : public ZaStaticRxObject<ZaDbDatabaseReactor> {
 ZaDbTransactionState::ZaDbTransactionState() = default;
 ZaDbTransactionState::~ZaDbTransactionState() = default;
 
+void ZaDbTransactionState::letGo() {
+  flusher.reset();
+  queue.clear();
+}
+
 namespace zadb_trans {
 
 using Notice = void (ZaDbTransactionReactor::*)(ZaDbDatabase*);

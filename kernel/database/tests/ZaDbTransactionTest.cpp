@@ -422,3 +422,15 @@ TEST(ZaDbTransaction, IdSwapIsUndone) {
   EXPECT_EQ(valueOf(b), 2);
   db->removeTransactionReactor(&reactor);
 }
+
+// A database released with a transaction still open and a flusher attached
+// goes without touching freed objects (checked by the sanitizer build).
+TEST(ZaDbTransaction, DatabaseReleasedInsideTransaction) {
+  UndoRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = undoDatabase();
+  ZaDbObjectId x = addValue(*db, 1);
+  db->startTransaction();
+  setValue(x, 2);
+  EXPECT_TRUE(db->flushAllTransactedChanges());
+  db.release();
+}
