@@ -17,6 +17,7 @@ class ZaDbDatabaseImpl;
 class ZaDbDate;
 class ZaAuditInfo;
 class ZaStreamBuf;
+struct ZaSecurityParams;
 class ZaGeVector3d;
 class ZaDbTransactionReactor;
 
@@ -161,6 +162,11 @@ class ZaDbDatabase : public ZaDbObject {
   ZaString originalFilename() const;
   /// False: the whole library serves this database.
   virtual bool usingCoreOnly() const { return false; }
+  /// Stores a copy of the parameters; the second argument is not used.
+  void setSecurityParams(const ZaSecurityParams& params, bool setDbMod = true);
+  /// Copies the stored parameters out; true when their flags are set and
+  /// the password is not empty.
+  bool securityParams(ZaSecurityParams& params) const;
   /// The model-space origin of orthographic view 1 to 6 (top, bottom,
   /// front, back, left, right); ZaError(eInvalidInput) for other views.
   ZaGePoint3d getUCSBASEORG(ZaDb::OrthographicView view) const;

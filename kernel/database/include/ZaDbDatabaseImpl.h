@@ -8,6 +8,7 @@
 #include "ZaArray.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabaseHeader.h"
+#include "ZaDbSecurityParams.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbTransactionState.h"
@@ -119,6 +120,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   const ZaString& fileName() const { return m_fileName; }
   void setFileName(const ZaString& name) { m_fileName = name; }
   const ZaString& originalFileName() const { return m_originalFileName; }
+  ZaSecurityParams& security() { return m_security; }
   void setOriginalFileName(const ZaString& name) { m_originalFileName = name; }
 
   /// Reads the header section fields; R14 dimension block names go to
@@ -170,4 +172,5 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDbTransactionState m_transactions;
   ZaString m_fileName;
   ZaString m_originalFileName;
+  ZaSecurityParams m_security;
 };

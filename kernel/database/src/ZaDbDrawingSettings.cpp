@@ -43,6 +43,13 @@ ZaString ZaDbDatabase::getFilename() const { return m_pImpl->fileName(); }
 void ZaDbDatabase::setFilename(const ZaString& name) { m_pImpl->setFileName(name); }
 ZaString ZaDbDatabase::originalFilename() const { return m_pImpl->originalFileName(); }
 
+void ZaDbDatabase::setSecurityParams(const ZaSecurityParams& params, bool) { m_pImpl->security() = params; }
+
+bool ZaDbDatabase::securityParams(ZaSecurityParams& params) const {
+  params = m_pImpl->security();
+  return params.nFlags != 0 && !params.password.isEmpty();
+}
+
 ZaGePoint3d ZaDbDatabase::getUCSBASEORG(ZaDb::OrthographicView view) const {
   return (m_pImpl->*zaDbOrthoOrigin(kZaDbMsOrigins, view).get)();
 }

@@ -17,6 +17,7 @@ TEST(ZaDbDrawingSettings, NearestAndValidLineWeights) {
 
 // Each view reaches its own variable; view 0 and 7 are refused. A code
 // page read from a file that names no table entry reads as undefined.
+// Security parameters count only with flags and a password.
 TEST(ZaDbDrawingSettings, OrthoOriginsCodePageAndNames) {
   CoreRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -37,6 +38,16 @@ TEST(ZaDbDrawingSettings, OrthoOriginsCodePageAndNames) {
     h->setDWGCODEPAGE(page);
     EXPECT_EQ(db->dwgCodePage(), CP_UNDEFINED) << page;
   }
+  ZaSecurityParams params, out;
+  EXPECT_FALSE(db->securityParams(out));
+  EXPECT_EQ(out.nAlgId, 0x6801u);
+  params.nFlags = 1;
+  db->setSecurityParams(params);
+  EXPECT_FALSE(db->securityParams(out));  // no password
+  params.password = L"pw";
+  db->setSecurityParams(params);
+  EXPECT_TRUE(db->securityParams(out));
+  EXPECT_EQ(out.password, ZaString(L"pw"));
   h->setOriginalFileName(L"/d/a.dwg");
   h->setFileName(L"/d/a.dwg");
   db->setFilename(L"/d/b.dwg");
