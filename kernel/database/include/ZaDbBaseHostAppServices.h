@@ -15,6 +15,7 @@ class ZaGsDevice;
 class ZaStreamBuf;
 class ZaTtfDescriptor;
 class ZaFont;
+class ZaRxIterator;
 
 /// Reports the progress of a long operation. No data.
 class ZaDbHostAppProgressMeter {
@@ -36,29 +37,31 @@ class DefProgressMeter : public ZaDbHostAppProgressMeter {
   void setLimit(int) override {}
 };
 
-/// An undo controller; no class of the system implements it, and the base
-/// services hand out none.
+/// The host's store of finished undo records; no class of the system
+/// implements it, and the base services hand out none.
 class ZaDbUndoController : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbUndoController);
-  /// Opens a new undo step of the named command.
-  virtual void beginStep(const ZaString& name) = 0;
-  /// Closes the open undo step.
-  virtual void endStep() = 0;
-  /// Appends recorded data to the open step.
-  virtual void pushData(ZaStreamBuf* data) = 0;
-  /// True when there is a step to undo.
-  virtual bool hasData() const = 0;
-  /// Drops every recorded step.
-  virtual void clearData() = 0;
+  /// Keeps a copy of the first `size` bytes of `stream` (positioned at 0)
+  /// with `blockingOption` as the newest record.
+  virtual void pushRecord(ZaStreamBuf* stream, std::uint32_t size, std::uint32_t blockingOption) = 0;
+  /// True while a record is kept.
+  virtual bool hasRecords() const = 0;
+  /// Writes the newest record into `stream` at its position, leaving the
+  /// position after it, removes it and answers its blocking option.
+  virtual std::uint32_t popRecord(ZaStreamBuf* stream) = 0;
+  /// The kept records, newest first, each a ZaDbUndoControllerRecord.
+  virtual ZaSmartPtr<ZaRxIterator> newRecordsIterator() = 0;
+  /// Drops every kept record.
+  virtual void clearRecords() = 0;
 };
 
 /// One record of an undo controller; no class of the system implements it.
 class ZaDbUndoControllerRecord : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbUndoControllerRecord);
-  /// Applies the record in reverse.
-  virtual void undo() = 0;
+  /// The option kept with the record: 1 group begin, 2 group end, 3 mark.
+  virtual std::uint32_t blockingOption() const = 0;
 };
 
 /// What a file is looked for as (passed through to the host).

@@ -5,12 +5,21 @@
 
 #include "RxClass.h"
 #include "ZaDbFiler.h"
+#include "ZaCodePageId.h"
+#include "ZaDbHeaderTypes.h"
+#include "ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
 class ZaDbBaseHostAppServices;
 class ZaDbDatabaseImpl;
+class ZaDbDate;
+class ZaAuditInfo;
+class ZaStreamBuf;
+struct ZaSecurityParams;
+class ZaGeVector3d;
+class ZaDbTransactionReactor;
 
 namespace ZaDb {
 /// Multi-threaded use of a database: none, loading with several threads,
@@ -67,6 +76,127 @@ class ZaDbDatabase : public ZaDbObject {
   /// callers asked for it than asked to leave it; leaving it for mode 0
   /// empties the pool.
   void setMultiThreadedMode(ZaDb::MultiThreadedMode mode);
+  /// The header section: every filer kind files the header variables, ids
+  /// and kept values (ZaDbHeaderSection.cpp).
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+
+  // ----- Transactions and undo (ZaDbTransactions.cpp) -----
+  /// Opens a transaction level (nested in any open one).
+  virtual void startTransaction();
+  /// Ends the innermost level; the outermost end closes every object that
+  /// joined. Nothing without an open transaction.
+  virtual void endTransaction();
+  /// Rolls the innermost level back through the undo filer; the outermost
+  /// abort closes every object that joined.
+  virtual void abortTransaction();
+  virtual int numActiveTransactions();
+  virtual void addTransactionReactor(ZaDbTransactionReactor* reactor);
+  virtual void removeTransactionReactor(ZaDbTransactionReactor* reactor);
+  /// Sends the modifications of the objects in the transaction out now.
+  virtual bool flushAllTransactedChanges();
+  void enableGraphicsFlush(bool enable);
+  void flushGraphics();
+  /// Starts a new undo step (not inside a transaction).
+  void startUndoRecord();
+  /// Undoes the last step; ZaError(eUndoOperationNotAvailable) without one.
+  void undo();
+  /// Redoes the last undone step; nothing without one.
+  void redo();
+  /// Undoes steps back to the last undo mark.
+  void undoBack();
+  bool hasUndo() const;
+  bool hasRedo() const;
+  void clearUndo();
+  void setUndoMark();
+  bool hasUndoMark() const;
+  int getUNDOMARKS() const;
+  /// Begins (true) or ends (false) an undo group, undone as one step.
+  void blockUndoRecording(bool begin);
+  bool isUndoBlockStarted() const;
+  /// The undo filer objects write their own undo data to, or null.
+  ZaDbDwgFiler* undoFiler();
+  /// Replays the database's own undo records (history kinds); records of
+  /// other classes go to the object base.
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
+
+  // ----- Standard objects (ZaDbStandardObjects.cpp) -----
+  /// Fills a new database with its standard objects and the header
+  /// defaults of the measurement; readers call it while loading.
+  void initialize(ZaDb::MeasurementValue measurement = ZaDb::kEnglish);
+  ZaDbObjectId getBlockTableId() const;
+  ZaDbObjectId getLayerTableId() const;
+  ZaDbObjectId getTextStyleTableId() const;
+  ZaDbObjectId getLinetypeTableId() const;
+  ZaDbObjectId getViewTableId() const;
+  ZaDbObjectId getUCSTableId() const;
+  ZaDbObjectId getViewportTableId() const;
+  ZaDbObjectId getRegAppTableId() const;
+  ZaDbObjectId getDimStyleTableId() const;
+  ZaDbObjectId getNamedObjectsDictionaryId() const;
+  /// The dictionaries of the named-objects dictionary: the cached id, looked
+  /// up again when it is erased; with `create`, a missing one is made.
+  ZaDbObjectId getGroupDictionaryId(bool create = true);
+  ZaDbObjectId getMLStyleDictionaryId(bool create = true);
+  ZaDbObjectId getLayoutDictionaryId(bool create = true);
+  ZaDbObjectId getPlotSettingsDictionaryId(bool create = true);
+  ZaDbObjectId getColorDictionaryId(bool create = true);
+  /// These four are made only when their entry is absent (an erased one is
+  /// answered as it is).
+  ZaDbObjectId getTableStyleDictionaryId(bool create = true);
+  ZaDbObjectId getMLeaderStyleDictionaryId(bool create = true);
+  ZaDbObjectId getDetailViewStyleDictionaryId(bool create = true);
+  ZaDbObjectId getSectionViewStyleDictionaryId(bool create = true);
+  /// A dictionary with the place holder "Normal" as its default.
+  ZaDbObjectId getPlotStyleNameDictionaryId(bool create = true);
+  /// Replaced also when it is empty or not a dictionary.
+  ZaDbObjectId getScaleListDictionaryId(bool create = true);
+  ZaDbObjectId getPointCloudDictionaryId();
+
+  // ----- Whole files (ZaDbFileEntry.cpp) -----
+  /// Loads the I/O module "KV_DbIO" and has it read the stream into this
+  /// database (a given audit makes it a recovering read); the file names
+  /// become the stream's. The linker's error when the module cannot be
+  /// loaded, ZaError(eNotThatKindOfClass) for a module of another kind.
+  void readFile(ZaStreamBuf* stream, bool partialLoad = false, ZaAuditInfo* audit = nullptr,
+                const ZaString& password = ZaString(), bool allowCPConversion = false);
+  /// Has the I/O module write this database: save type 0 DWG, 1 ASCII
+  /// DXF, 2 binary DXF.
+  void writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview = false,
+                 int dxfPrecision = 16);
+
+  // ----- Drawing-wide settings (ZaDbDrawingSettings.cpp) -----
+  /// The path of the file the database was read from or last saved to.
+  ZaString getFilename() const;
+  /// Sets the current file name only.
+  void setFilename(const ZaString& name);
+  /// The name of the file the database was read from.
+  ZaString originalFilename() const;
+  /// False: the whole library serves this database.
+  virtual bool usingCoreOnly() const { return false; }
+  /// Stores a copy of the parameters; the second argument is not used.
+  void setSecurityParams(const ZaSecurityParams& params, bool setDbMod = true);
+  /// Copies the stored parameters out; true when their flags are set and
+  /// the password is not empty.
+  bool securityParams(ZaSecurityParams& params) const;
+  /// The model-space origin of orthographic view 1 to 6 (top, bottom,
+  /// front, back, left, right); ZaError(eInvalidInput) for other views.
+  ZaGePoint3d getUCSBASEORG(ZaDb::OrthographicView view) const;
+  void setUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin);
+  /// The same for paper space.
+  ZaGePoint3d getPUCSBASEORG(ZaDb::OrthographicView view) const;
+  void setPUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin);
+  ZaDbObjectId detailViewStyle() const;
+  void setDetailViewStyle(const ZaDbObjectId& id);
+  ZaDbObjectId sectionViewStyle() const;
+  void setSectionViewStyle(const ZaDbObjectId& id);
+  /// The code page of the drawing's 8-bit texts: DWGCODEPAGE when it names
+  /// a code page of the table, else CP_UNDEFINED (the value comes from files).
+  ZaCodePageId dwgCodePage() const;
+  /// The valid lineweight nearest to `weight` (0 below, 211 above).
+  static ZaDb::LineWeight getNearestLineWeight(int weight);
+  /// True for the 24 widths and the three special values.
+  static bool isValidLineWeight(int weight);
 
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
@@ -118,6 +248,32 @@ class ZaDbDatabaseReactor : public ZaRxObject {
   virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
   virtual void goodbye(const ZaDbDatabase*) {}
 };
+
+/// Raw stores of header values: no undo record, notice or check.
+void zaDbSetDWGCODEPAGE(ZaDbDatabase* db, ZaCodePageId codePage);
+void zaDbSetTDUCREATE(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDUUPDATE(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDINDWG(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetTDUSRTIMER(ZaDbDatabase* db, const ZaDbDate& date);
+void zaDbSetPSTYLEMODE(ZaDbDatabase* db, bool mode);
+void zaDbSetUCSORG(ZaDbDatabase* db, const ZaGePoint3d& origin);
+void zaDbSetPUCSORG(ZaDbDatabase* db, const ZaGePoint3d& origin);
+void zaDbSetUCSXDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetPUCSXDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+void zaDbSetPUCSYDIR(ZaDbDatabase* db, const ZaGeVector3d& dir);
+
+/// Records the present value of a header or dimension variable (by name,
+/// case ignored) as a database undo record, before its setter changes it;
+/// false when the name has no undo kind or no undo is recorded.
+bool zaDbWriteHeaderVarUndo(ZaDbDatabase* db, const char* name);
+/// Replays a header or dimension variable record of `kind`: records the
+/// present value (the redo) and stores the recorded one. False for a kind
+/// that is no variable's.
+bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer);
+
+/// Starts an undo step holding an undo mark.
+void zadbWriteUndoMark(ZaDbDatabase* db);
 
 /// Binds `object` to `handle` (the next available handle when null; the
 /// variable is updated), making the stub when needed. No owner, class or

@@ -7,11 +7,16 @@
 
 #include "ZaArray.h"
 #include "ZaDbClassList.h"
+#include "ZaDbDatabaseHeader.h"
+#include "ZaDbSecurityParams.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbTransactionState.h"
+#include "ZaDimensionInfo.h"
 #include "ZaHandleTree.h"
 #include "ZaMutexPool.h"
 
+class ZaAuditInfo;
 class ZaDbDatabaseReactor;
 
 
@@ -20,7 +25,7 @@ class ZaDbDatabaseReactor;
 /// TODO-INTEGRATION: the tables, dictionaries, standard records, header
 /// variables, transactions, paging and the per-database managers join with
 /// their own parts.
-class ZaDbDatabaseImpl : public ZaDbObjectImpl {
+class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public ZaDbDatabaseHeader {
  public:
   /// Flag bits of the database's own flag word.
   enum DbFlags : std::uint32_t {
@@ -28,6 +33,11 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
     kUndoFilerEnabled = 0x2,
     kUndoOutputForced = 0x4,
     kUndoBlockStarted = 0x8,
+    kRetainOriginalThumbnail = 0x10,
+    kUndoToMark = 0x20,
+    kDwgCheckPassed = 0x40,
+    kUndoingBlock = 0x80,
+    kAssocNotificationDisabled = 0x100,
   };
 
   /// A record with an empty handle tree whose stubs come from the process's
@@ -73,13 +83,73 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   ZaDb::DwgVersion originalFileVersion(ZaDb::MaintReleaseVer* maint) const;
   ZaDb::DwgVersion originalFileSavedByVersion(ZaDb::MaintReleaseVer* maint) const;
 
-  /// Appends a reactor (not counted) unless it is there already.
+  /// Appends a reactor (not counted); one added twice is told twice.
   void addReactor(ZaDbDatabaseReactor* reactor);
+  /// Removes the first registration of the reactor, if any.
   void removeReactor(ZaDbDatabaseReactor* reactor);
   const ZaArray<ZaDbDatabaseReactor*>& reactors() const { return m_reactors; }
   /// Tells every reactor goodbye, from a copy of the list, skipping those
   /// removed meanwhile; errors pass to the caller.
   void fireGoodbye(const ZaDbDatabase* db);
+
+  // ----- Header variables (ZaDbDatabaseHeader.cpp, ZaDbHeaderSection.cpp) -----
+  /// Every header and dimension variable at its default: imperial for
+  /// kEnglish, metric for any other value. Handle seed, kept header values
+  /// and the ids of tables, dictionaries and records are not touched.
+  void setDefaultVar(ZaDb::MeasurementValue measurement);
+  /// TDUCREATE and TDUUPDATE in local time; the universal value when the
+  /// conversion is out of range.
+  ZaDbDate getTDCREATE() const;
+  ZaDbDate getTDUPDATE() const;
+  /// Settings the host keeps, not the drawing (the defaults without
+  /// drawing host services).
+  bool getATTREQ() const;
+  bool getATTDIA() const;
+  bool getBLIPMODE() const;
+  bool getDELOBJ() const;
+  std::int16_t getCOORDS() const;
+  std::int16_t getDRAGMODE() const;
+  std::int16_t getOSMODE() const;
+  std::int16_t getPICKSTYLE() const;
+  void setRetainOriginalThumbnailBitmap(bool retain) { setDbFlag(kRetainOriginalThumbnail, retain); }
+  bool retainOriginalThumbnailBitmap() const { return hasDbFlag(kRetainOriginalThumbnail); }
+  bool isIncrementalSaving() const { return m_incrementalSaving; }
+  void setIncrementalSaving(bool on) { m_incrementalSaving = on; }
+  void setHandseed(const ZaDbHandle& seed) { m_handseed = seed; }
+  const ZaString& fileName() const { return m_fileName; }
+  void setFileName(const ZaString& name) { m_fileName = name; }
+  const ZaString& originalFileName() const { return m_originalFileName; }
+  ZaSecurityParams& security() { return m_security; }
+  void setOriginalFileName(const ZaString& name) { m_originalFileName = name; }
+
+  /// Reads the header section fields; R14 dimension block names go to
+  /// `info`. Errors of the filer pass to the caller.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer, ZaDbHeaderLoadInfo& info);
+  /// Writes the header section fields of `db` (this record's database).
+  void dwgOutFields(ZaDbDwgFiler* filer, const ZaDbDatabase* db) const;
+  /// The words after the header fields; reading drops a truncated trailer.
+  void dwgInChecksum(ZaDbDwgFiler* filer);
+  void dwgOutChecksum(ZaDbDwgFiler* filer) const;
+
+  // ----- Required objects (ZaDbRequiredObjects.cpp) -----
+  /// The check of the objects every drawing holds; missing ones are made
+  /// when fixing (the report's own switch decides when there is one).
+  /// ZaError(eMissingSymbolTable) without a block table.
+  void auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+  /// The named-objects dictionary and its standard dictionaries.
+  void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
+
+  // ----- Transactions and undo (ZaDbTransactions.cpp) -----
+  ZaDbTransactionState& transactions() { return m_transactions; }
+  /// The undo filer, made when `create` and undo recording is on for the
+  /// database; none while recording is off.
+  ZaDbUndoFilerImpl* getDbUndoFiler(ZaDbDatabase* db, bool create);
+  void setPerformingDbUndo(bool on) { setDbFlag(kPerformingDatabaseUndo, on); }
+  void setUndoFilerEnabled(bool on) { setDbFlag(kUndoFilerEnabled, on); }
+  bool isUndoOutputForced() const { return hasDbFlag(kUndoOutputForced); }
+  bool isUndoBlockStarted() const { return hasDbFlag(kUndoBlockStarted); }
+  bool undoToMark() const { return hasDbFlag(kUndoToMark); }
+  void setTransactionDepth(int depth) { m_transactionDepth = depth; }
 
  private:
   ZaDbClassList m_classes;
@@ -99,4 +169,9 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl {
   bool m_mtLoading = false;
   ZaMutexPool m_mutexPool;
   int m_renderingRequests = 0;
+  bool m_incrementalSaving = false;
+  ZaDbTransactionState m_transactions;
+  ZaString m_fileName;
+  ZaString m_originalFileName;
+  ZaSecurityParams m_security;
 };

@@ -257,10 +257,13 @@ class ZaDbObject : public ZaGiDrawable {
   void sayGoodbye();
   bool isDatabaseItself() const;
   void clearSameOnDiskUpwards();
+  bool mayEraseForGood() const;
+  void eraseForGood();
   void announceUndo(bool erasedNow) const;
   void tellOwner() const;
   void endAnnouncement(ZaDb::OpenMode mode) const;
   void readOwnerFromDwg(ZaDbDwgFiler* filer);
+  void restoreTransactionContext(ZaDbDwgFiler* filer);
   void readBraceGroup(ZaDbDxfFiler* filer, int idCode);
   void readBraceId(ZaDbDxfFiler* filer, int idCode, const ZaDbObjectId& id);
   bool checkWrittenOnce() const;
@@ -306,6 +309,14 @@ void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls);
 /// Starts a partial undo record of id translation (code 10); the caller
 /// appends the (from, to) pairs and a null id.
 void wrObjectXlateUndo(ZaDbDwgFiler* filer);
+/// The transaction and undo bookkeeping of a write access to a
+/// database-resident object: joining the open transaction, the automatic
+/// undo record and the undo-filer-enabled state (ZaDbTransactions.cpp).
+void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModified);
+/// Tells the database's transaction reactors that two objects swapped ids.
+void zaDbFireObjectIdSwapped(ZaDbDatabase* db, const ZaDbObject* object, const ZaDbObject* other);
+/// Records the object's transaction numbers in the undo filer (code 9).
+void zaDbSaveTransactionContext(ZaDbObject* object);
 /// Reads what zaDbWrUndoClass wrote; null for an unknown class.
 ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer);
 

@@ -15,9 +15,13 @@
 
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabasePE.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTransactionReactor.h"
+#include "ZaDbUndoFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
@@ -50,6 +54,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
     entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
     entry<ZaDbImpBlockRefPathObjectId>(),
+    entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
+    // The database's protocol extension, on the database class.
+    ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
 };
 }  // namespace
 

@@ -14,6 +14,8 @@ ZaDbDatabaseImpl::ZaDbDatabaseImpl()
 // filer controller are released here once they exist.
 ZaDbDatabaseImpl::~ZaDbDatabaseImpl() {
   m_destroying = true;
+  // Objects still held by an open transaction let go while their stubs live.
+  m_transactions.letGo();
   m_pHandleTree.reset();
   ZaDbStub* own = objectId();
   setObjectId(ZaDbObjectId::kNull);
@@ -52,7 +54,7 @@ ZaDb::DwgVersion ZaDbDatabaseImpl::originalFileSavedByVersion(ZaDb::MaintRelease
 }
 
 void ZaDbDatabaseImpl::addReactor(ZaDbDatabaseReactor* reactor) {
-  if (reactor && !m_reactors.contains(reactor)) m_reactors.append(reactor);
+  if (reactor) m_reactors.append(reactor);
 }
 
 void ZaDbDatabaseImpl::removeReactor(ZaDbDatabaseReactor* reactor) {

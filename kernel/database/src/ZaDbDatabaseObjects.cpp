@@ -14,8 +14,8 @@ bool needsConversion(const ZaDbDatabase& db) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: the residency of entity containers and
-// field dictionaries and the undo record of the append join with their parts.
+// TODO-INTEGRATION: the residency of entity containers and field
+// dictionaries joins with their parts.
 ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId& owner, ZaDbHandle handle) {
   if (!object) return ZaDbObjectId::kNull;
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
@@ -34,6 +34,7 @@ ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId&
   if (!needsConversion(*this)) stub->setFlag(ZaDbStub::kStubComposed, true);
   m_pImpl->forceUndoOutput(true);
   object->assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = object->undoFiler()) impl->wrAppendUndo(undo, true);
   impl->setTransSavedIn(m_pImpl->transactionDepth());
   object->setOwnerId(owner);
   if (ZaObjectContainer* owned = impl->objectContainer()) owned->makeDBROList();

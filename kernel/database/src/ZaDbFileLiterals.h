@@ -92,3 +92,21 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kCompoundIdImplClassName = L"AcDbImpCompoundObjectId";
 inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPathObjectId";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Keys of the named-objects dictionary.
+inline constexpr const wchar_t* kDictGroup = L"ACAD_GROUP";
+inline constexpr const wchar_t* kDictMlineStyle = L"ACAD_MLINESTYLE";
+inline constexpr const wchar_t* kDictLayout = L"ACAD_LAYOUT";
+inline constexpr const wchar_t* kDictPlotSettings = L"ACAD_PLOTSETTINGS";
+inline constexpr const wchar_t* kDictPlotStyleName = L"ACAD_PLOTSTYLENAME";
+inline constexpr const wchar_t* kDictMaterial = L"ACAD_MATERIAL";
+inline constexpr const wchar_t* kDictColor = L"ACAD_COLOR";
+inline constexpr const wchar_t* kDictVisualStyle = L"ACAD_VISUALSTYLE";
+inline constexpr const wchar_t* kDictTableStyle = L"ACAD_TABLESTYLE";
+inline constexpr const wchar_t* kDictMleaderStyle = L"ACAD_MLEADERSTYLE";
+inline constexpr const wchar_t* kDictScaleList = L"ACAD_SCALELIST";
+inline constexpr const wchar_t* kDictDetailViewStyle = L"ACAD_DETAILVIEWSTYLE";
+inline constexpr const wchar_t* kDictSectionViewStyle = L"ACAD_SECTIONVIEWSTYLE";
+inline constexpr const wchar_t* kDictPointCloud = L"ACAD_POINTCLOUD_DICT";
+}  // namespace ZaDbFileLiterals

@@ -144,16 +144,20 @@ void ZaDbObject::assertNotifyEnabled() const {
   if (!m_pImpl->isNotifyEnabled()) throw ZaError(eInvalidOpenState);
 }
 
-// TODO-INTEGRATION: transactions and the automatic undo record of the
-// first write join when the database offers transactions and an undo filer.
-void ZaDbObject::assertWriteEnabled(bool, bool recordModified) {
+// The transaction bookkeeping and the automatic undo record of a write
+// access are the database's (zaDbRecordWriteAccess, ZaDbTransactions.cpp).
+void ZaDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   if (!m_pImpl->isWriteEnabled()) throw ZaError_WithId(eNotOpenForWrite, id(), isA() ? isA()->name() : ZaString());
-  if (!isDBRO() || !recordModified) return;
-  bool wasModified = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself);
-  m_pImpl->setModified(true);
-  if (wasModified) return;
-  m_pImpl->fire_openedForModify(this);
-  ZaDbDatabaseEvents::fire_objectOpenedForModify(m_pImpl->database(), this);
+  if (!isDBRO()) return;
+  if (recordModified) {
+    bool wasModified = m_pImpl->hasFlag(ZaDbObjectImpl::kModifiedItself);
+    m_pImpl->setModified(true);
+    if (!wasModified) {
+      m_pImpl->fire_openedForModify(this);
+      ZaDbDatabaseEvents::fire_objectOpenedForModify(m_pImpl->database(), this);
+    }
+  }
+  zaDbRecordWriteAccess(this, autoUndo, recordModified);
 }
 
 bool ZaDbObject::isDatabaseItself() const {
@@ -185,29 +189,54 @@ void ZaDbObject::upgradeOpen() {
 ZaDbDwgFiler* ZaDbObject::undoFiler() {
   if (!m_pImpl->isWriteEnabled()) throw ZaError(eNotOpenForWrite);
   if (!m_pImpl->database() || m_pImpl->isUndoRecordingDisabled()) return nullptr;
-  // TODO-INTEGRATION: the database's undo filer, once undo recording lands.
-  return nullptr;
+  return m_pImpl->database()->undoFiler();
 }
 
-// TODO-INTEGRATION: permanent erase (when the database holds no undo filer
-// at all) joins with the undo filer: until then nothing could bring an
-// erased object back, so erasing only sets the stub's flag.
 ZaResult ZaDbObject::erase(bool erasing) {
   if (!isDBRO()) return eNoDatabase;
   if (erasing == m_pImpl->isErased()) return eOk;
   ZaDbObjectOverrule* overrule = isDatabaseItself() ? nullptr : zaDbObjectOverruleOf(this);
   ZaResult result = overrule ? overrule->erase(this, erasing) : subErase(erasing);
   if (result != eOk) return result;
+  ZaDbDatabase* db = m_pImpl->database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo()) ZaDbDatabaseImpl::getImpl(db)->forceUndoOutput(true);
   assertWriteEnabled(false, true);
   ZaDbDwgFiler* undo = undoFiler();
   m_pImpl->setErased(erasing);
   clearSameOnDiskUpwards();
-  if (!undo) return eOk;
+  if (!undo) {
+    if (erasing && mayEraseForGood()) eraseForGood();
+    return eOk;
+  }
   if (m_pImpl->hasFlag(ZaDbObjectImpl::kUndoAppend))
     m_pImpl->wrAppendUndo(undo, !erasing);
   else
     m_pImpl->wrEraseUndo(undo, erasing);
   return eOk;
+}
+
+// Nothing could bring the object back: the database never made an undo
+// filer and no transaction holds it.
+bool ZaDbObject::mayEraseForGood() const {
+  ZaDbDatabase* db = m_pImpl->database();
+  if (!db || isDatabaseItself() || m_pImpl->hasFlag(ZaDbObjectImpl::kTransactionResident)) return false;
+  return ZaDbDatabaseImpl::getImpl(db)->transactions().undoFiler.isNull() && m_pImpl->subErasePermanently();
+}
+
+// The object leaves its id: the stub keeps only the permanently erased
+// state, and the object goes with its last opener.
+void ZaDbObject::eraseForGood() {
+  downgradeOpen();
+  m_pImpl->setTransModifiedIn(0);
+  m_pImpl->setTransSavedIn(0);
+  while (m_pImpl->undoDisableCount() > 0) m_pImpl->disableUndoRecording(false);
+  m_pImpl->setFlags(0x7FFFF, ZaDbObjectImpl::kDefaultFlags);
+  ZaDbStub* stub = m_pImpl->objectId();
+  m_pImpl->setObjectId(ZaDbObjectId());
+  m_pImpl->setExtDictionaryId(ZaDbObjectId());
+  stub->setFlag(ZaDbStub::kStubPermanentlyErased, true);
+  stub->setFlag(ZaDbStub::kStubSameOnDisk, false);
+  stub->setObject(nullptr);
 }
 
 void ZaDbObject::clearSameOnDiskUpwards() {

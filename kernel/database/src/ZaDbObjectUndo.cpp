@@ -8,12 +8,19 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbObject.h"
 #include "ZaDbStubExt.h"
+#include "ZaDbUndoFiler.h"
 #include "ZaDbUndoXlateFiler.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaError.h"
 
-void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) { filer->wrString(cls->name()); }
+// The undo filer files classes as pointers; other filers by name.
+void zaDbWrUndoClass(ZaDbDwgFiler* filer, const ZaRxClass* cls) {
+  if (auto* undo = dynamic_cast<ZaDbUndoFiler*>(filer)) return undo->wrClass(const_cast<ZaRxClass*>(cls));
+  filer->wrString(cls->name());
+}
 
 ZaRxClass* zaDbRdUndoClass(ZaDbDwgFiler* filer) {
+  if (auto* undo = dynamic_cast<ZaDbUndoFiler*>(filer)) return undo->rdClass();
   ZaRxDictionaryPtr classes = zarxClassDictionary();
   if (classes.isNull()) return nullptr;
   return ZaRxClass::cast(classes->getAt(filer->rdString())).get();
@@ -47,8 +54,7 @@ void ZaDbObjectImpl::wrXDataUndo(ZaDbDwgFiler* filer) {
 }
 
 // TODO-INTEGRATION: codes 0 with a position (the owner's entity
-// container), 4 (restoring a handed-over object), 5-8 (id swaps), 9
-// (transaction context) and 15 (annotative state) join
+// container), 4 (restoring a handed-over object) and 15 (annotative state) join
 // with entity containers, the undo filer, transactions and annotation
 // scaling; until then such records are read past only where their data is
 // known.
@@ -75,6 +81,15 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       m_pImpl->wrXDataUndo(undoFiler());
       m_pImpl->dwgInXData(filer);
       break;
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+      const int choices = code - 5;
+      swapIdWith(filer->rdSoftPointerId(), (choices & 1) != 0, (choices & 2) != 0);
+      break;
+    }
+    case 9: restoreTransactionContext(filer); break;
     case 10: translateIdsBack(filer); break;
     case 13: removePersistentReactor(filer->rdSoftPointerId()); break;
     case 14: addPersistentReactor(filer->rdSoftPointerId()); break;
@@ -83,6 +98,26 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
 }
 
 void wrObjectXlateUndo(ZaDbDwgFiler* filer) { startRecord(filer, 10); }
+
+void zaDbSaveTransactionContext(ZaDbObject* object) {
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
+  ZaDbDatabase* db = impl->database();
+  ZaDbUndoFilerImpl* filer = db ? ZaDbDatabaseImpl::getImpl(db)->getDbUndoFiler(db, true) : nullptr;
+  if (!filer) return;
+  filer->writeObjectUndo(object, false);
+  startRecord(filer, 9);
+  filer->wrInt32(impl->transModifiedIn());
+  filer->wrInt32(impl->transSavedIn());
+}
+
+void ZaDbObject::restoreTransactionContext(ZaDbDwgFiler* filer) {
+  const std::int32_t modifiedIn = filer->rdInt32(), savedIn = filer->rdInt32();
+  ZaDbDatabase* db = m_pImpl->database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->isPerformingDatabaseUndo()) return;
+  m_pImpl->setTransModifiedIn(modifiedIn);
+  m_pImpl->setTransSavedIn(savedIn);
+  m_pImpl->setFlag(ZaDbObjectImpl::kUndoing, false);
+}
 
 // TODO-INTEGRATION: the forced undo output joins with the undo filer.
 void ZaDbObject::translateIdsBack(ZaDbDwgFiler* filer) {
@@ -184,6 +219,7 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
   theirs->setObject(this);
   m_pImpl->decRef();
   other->m_pImpl->decRef();
+  zaDbFireObjectIdSwapped(m_pImpl->database(), this, other.get());
 }
 
 void ZaDbObjectImpl::swapWith(ZaDbObjectImpl& other, bool swapXData, bool swapExtDict) {

@@ -16,6 +16,7 @@
 
 #include "RxInit.h"
 #include "ZaDbBaseDatabasePE.h"
+#include "ZaAbstractViewPE.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBasePEs.h"
 #include "ZaDbBaseUnitsFormatter.h"
@@ -86,6 +87,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbUnderlayItem>(),
     entry<ZaRxBooksMapServices>(),
     entry<ZaGiSelfGiDrawablePE>(),
+    entry<ZaAbstractViewPE>(),
 };
 
 ZaRxModule* loadRootModule() {

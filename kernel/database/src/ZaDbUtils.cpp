@@ -16,7 +16,7 @@ constexpr std::int16_t kZaDbUtilsLineWeightsOut[32] = {0,   5,   9,   13,  15,  
                                                        200, 211, 0,   0,   0,   0,   0,   -1, -2, -3};
 }  // namespace
 
-ZaDb::LineWeight ZaDbUtils::lineWeightByIndex(std::int8_t index) {
+ZaDb::LineWeight ZaDbUtils::lineWeightByIndex(std::int32_t index) {
   if (index < 0 || index > 31) return ZaDb::kLnWtByLayer;
   return ZaDb::LineWeight(kZaDbUtilsLineWeights[index]);
 }

@@ -1,6 +1,8 @@
 // The entity test classes and database.
 #include "DbEntityTestSupport.h"
 
+#include "ZaDbTestDatabase.h"
+
 #include "ZaGeExtents3d.h"
 
 namespace {
@@ -46,6 +48,8 @@ bool EntTestAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
 }
 
 EntityTestDb::EntityTestDb() {
+  // Tests look at erased objects: keep them, as a database with undo does.
+  zaTestKeepErasedObjects(this);
   addLayer(L"0");
   for (const wchar_t* lt : {L"ByLayer", L"ByBlock", L"Continuous"}) addLinetype(lt);
   m_model = addBlock(L"*Model_Space");

@@ -8,6 +8,7 @@
 #include "ZaDbCoreTestObjects.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbObject.h"
 #include "ZaDbTestFilers.h"
@@ -37,7 +38,10 @@ struct Fixture {
   FilingRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   TestController ctrl;
-  Fixture() { ctrl.db = db.get(); }
+  Fixture() {
+    zaTestKeepErasedObjects(db.get());  // erased objects stay for the checks
+    ctrl.db = db.get();
+  }
   ZaDbObjectId add(ZaDbObject* obj = new CoreTestObject) {
     ZaDbObjectId id = db->addZaDbObject(obj);
     obj->release();

@@ -10,6 +10,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectOverrule.h"
@@ -83,7 +84,10 @@ struct DbFixture {
   NotifyRuntime rt;
   Log log;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  DbFixture() { Watcher::log = &log; }
+  DbFixture() {
+    zaTestKeepErasedObjects(db.get());  // erased objects stay for the checks
+    Watcher::log = &log;
+  }
   ZaDbObjectId add(ZaDbObject* obj, const ZaDbObjectId& owner = ZaDbObjectId::kNull) {
     ZaDbObjectId id = db->addZaDbObject(obj, owner);
     obj->release();

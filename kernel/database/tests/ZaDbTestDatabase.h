@@ -4,11 +4,20 @@
 #include <map>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbUndoFiler.h"
+
+/// Gives `db` an undo filer object, so that erasing keeps objects (a
+/// database that never had one erases them for good).
+inline void zaTestKeepErasedObjects(ZaDbDatabase* db) {
+  ZaDbDatabaseImpl::getImpl(db)->transactions().undoFiler = ZaDbUndoFilerImpl::createObject(db);
+}
 
 /// Knows the stubs it was given; layers are stubs with a name. Lives on the
 /// stack (no counting).
 class TestDatabaseBase : public ZaDbDatabase {
  public:
+  TestDatabaseBase() { zaTestKeepErasedObjects(this); }
   ZaDbObjectId add(std::uint64_t handle, const ZaString& layerName = ZaString()) {
     ZaDbStub* stub = new ZaDbStub(this, ZaDbHandle(handle));
     m_stubs[handle] = stub;

@@ -1,0 +1,69 @@
+// The protocol extension through which graphics, plotting and the export
+// reach a drawing database without naming its classes.
+#pragma once
+
+#include "ZaDbBaseDatabasePE.h"
+
+/// Registered on ZaDbDatabase's class as its ZaDbBaseDatabasePE (one static
+/// instance, see zaDbRegisterDatabasePE). Operations take the database as
+/// a run-time object; one of another class throws
+/// ZaError(eNotThatKindOfClass).
+///
+/// TODO-INTEGRATION: layouts, layers, visual styles, drawing contexts,
+/// text iterators, external references, annotation scales, long
+/// transactions, geographic data and the view set-up throw
+/// ZaError(eNotImplementedYet) until their parts exist.
+class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDatabasePE);
+
+  ZaDbBaseHostAppServices* appServices(ZaRxObject* db) const override;
+  ZaString getFilename(ZaRxObject* db) const override;
+  void startTransaction(ZaRxObject* db) override;
+  void abortTransaction(ZaRxObject* db) override;
+  ZaResult startUndoRecord(ZaRxObject* db) override;
+  ZaResult undo(ZaRxObject* db) override;
+  ZaSmartPtr<ZaGiDefaultContext> createGiContext(ZaRxObject* db) const override;
+  ZaSmartPtr<ZaGsDevice> setupActiveLayoutViews(ZaGsDevice* device, ZaGiDefaultContext* context) override;
+  ZaRxIteratorPtr layers(ZaRxObject* db) const override;
+  using ZaBaseDatabasePEImpl::layers;
+  /// The visual style of that name in the visual style dictionary, which
+  /// is not made when missing; null when there is none.
+  ZaDbStub* getVisualStyleId(ZaRxObject* db, const ZaString& name) const override;
+  void setCurrentLayout(ZaRxObject* db, const ZaString& name) override;
+  ZaRxIteratorPtr layouts(ZaRxObject* db) const override;
+  ZaDbStub* findLayoutIdByViewport(ZaRxObject* db, ZaDbStub* viewportId) override;
+  ZaDbStub* getFirstLayoutId(ZaRxObject* db) override;
+  /// TDCREATE and TDUPDATE (local time).
+  ZaTimeStamp getCreationTime(ZaRxObject* db) override;
+  ZaTimeStamp getUpdateTime(ZaRxObject* db) override;
+  ZaString getFingerPrintGuid(ZaRxObject* db) override;
+  ZaString getVersionGuid(ZaRxObject* db) override;
+  int getUnits(ZaRxObject* db) override;
+  int getMeasurement(ZaRxObject* db) override;
+  /// DWGCODEPAGE as a code-page id of the table (undefined when it names none).
+  int getCodePage(ZaRxObject* db) override;
+  ZaDbStub* getId(const ZaRxObject* object) const override;
+  ZaDbStub* getObject(ZaRxObject* db, std::uint64_t handle) override;
+  ZaDbStub* getModelBlockId(ZaRxObject* db) override;
+  ZaDbStub* getPaperBlockId(ZaRxObject* db) override;
+  ZaDbStub* currentLayoutId(ZaRxObject* db) override;
+  ZaDbStub* xrefBlockId(ZaRxObject* db) override;
+  /// Multi-threaded mode 2 when on, else 0.
+  void setMultiThreadedRender(ZaRxObject* db, bool on) override;
+  /// An object's own proxy flag; false for other run-time objects.
+  bool isAProxy(ZaRxObject* object) override;
+  /// The object for read (erased ones not opened); null when it does not open.
+  ZaRxObjectPtr openObject(ZaDbStub* id) override;
+  using ZaBaseDatabasePEImpl::openObject;
+  bool upgradeOpen(ZaRxObject* object) override;
+  void downgradeOpen(ZaRxObject* object) override;
+  /// OBSCUREDCOLOR into `obscuredColor` and OBSCUREDLTYPE; 0 for an object
+  /// that is no database.
+  int getObscuredLtype(ZaRxObject* db, std::int16_t& obscuredColor) const override;
+};
+
+/// Registers the class and puts its static instance on ZaDbDatabase's class
+/// as the database extension; the second removes both again.
+void zaDbRegisterDatabasePE();
+void zaDbUnregisterDatabasePE();

@@ -1,0 +1,21 @@
+// The interface of the I/O module ("KV_DbIO") through which a database
+// reads and writes whole files.
+#pragma once
+
+#include "RxDynamicLinker.h"
+#include "ZaDbFiler.h"
+
+class ZaAuditInfo;
+class ZaDbDatabase;
+class ZaStreamBuf;
+
+/// Implemented by the module loaded as "KV_DbIO".
+class ZaDbIOModule : public ZaRxModule {
+ public:
+  /// Reads the whole stream into `db`; a given audit makes it a recovering read.
+  virtual void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
+                        const ZaString& password, bool allowCPConversion) = 0;
+  /// Writes `db`: save type 0 DWG, 1 ASCII DXF, 2 binary DXF.
+  virtual void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
+                         bool savePreview, int dxfPrecision) = 0;
+};

@@ -1,0 +1,107 @@
+// Drawing-wide settings of a database beyond the plain header variables:
+// file names, orthographic UCS origins, current view styles, the checked
+// code page, lineweight rules and the raw header stores.
+#include <iterator>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaError.h"
+
+namespace {
+constexpr int kZaDbValidLineWeights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
+                                         53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+using ZaDbOrgGetter = ZaGePoint3d (ZaDbHeaderVariables::*)() const;
+using ZaDbOrgSetter = void (ZaDbHeaderVariables::*)(const ZaGePoint3d&);
+struct ZaDbOrthoOrigin {
+  ZaDbOrgGetter get;
+  ZaDbOrgSetter set;
+};
+// Views 1 to 6: top, bottom, front, back, left, right.
+const ZaDbOrthoOrigin kZaDbMsOrigins[] = {
+    {&ZaDbHeaderVariables::getUCSORGTOP, &ZaDbHeaderVariables::setUCSORGTOP},
+    {&ZaDbHeaderVariables::getUCSORGBOTTOM, &ZaDbHeaderVariables::setUCSORGBOTTOM},
+    {&ZaDbHeaderVariables::getUCSORGFRONT, &ZaDbHeaderVariables::setUCSORGFRONT},
+    {&ZaDbHeaderVariables::getUCSORGBACK, &ZaDbHeaderVariables::setUCSORGBACK},
+    {&ZaDbHeaderVariables::getUCSORGLEFT, &ZaDbHeaderVariables::setUCSORGLEFT},
+    {&ZaDbHeaderVariables::getUCSORGRIGHT, &ZaDbHeaderVariables::setUCSORGRIGHT}};
+const ZaDbOrthoOrigin kZaDbPsOrigins[] = {
+    {&ZaDbHeaderVariables::getPUCSORGTOP, &ZaDbHeaderVariables::setPUCSORGTOP},
+    {&ZaDbHeaderVariables::getPUCSORGBOTTOM, &ZaDbHeaderVariables::setPUCSORGBOTTOM},
+    {&ZaDbHeaderVariables::getPUCSORGFRONT, &ZaDbHeaderVariables::setPUCSORGFRONT},
+    {&ZaDbHeaderVariables::getPUCSORGBACK, &ZaDbHeaderVariables::setPUCSORGBACK},
+    {&ZaDbHeaderVariables::getPUCSORGLEFT, &ZaDbHeaderVariables::setPUCSORGLEFT},
+    {&ZaDbHeaderVariables::getPUCSORGRIGHT, &ZaDbHeaderVariables::setPUCSORGRIGHT}};
+
+const ZaDbOrthoOrigin& zaDbOrthoOrigin(const ZaDbOrthoOrigin (&table)[6], ZaDb::OrthographicView view) {
+  if (view < ZaDb::kTopView || view > ZaDb::kRightView) throw ZaError(eInvalidInput);
+  return table[view - 1];
+}
+}  // namespace
+
+ZaString ZaDbDatabase::getFilename() const { return m_pImpl->fileName(); }
+void ZaDbDatabase::setFilename(const ZaString& name) { m_pImpl->setFileName(name); }
+ZaString ZaDbDatabase::originalFilename() const { return m_pImpl->originalFileName(); }
+
+void ZaDbDatabase::setSecurityParams(const ZaSecurityParams& params, bool) { m_pImpl->security() = params; }
+
+bool ZaDbDatabase::securityParams(ZaSecurityParams& params) const {
+  params = m_pImpl->security();
+  return params.nFlags != 0 && !params.password.isEmpty();
+}
+
+ZaGePoint3d ZaDbDatabase::getUCSBASEORG(ZaDb::OrthographicView view) const {
+  return (m_pImpl->*zaDbOrthoOrigin(kZaDbMsOrigins, view).get)();
+}
+void ZaDbDatabase::setUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin) {
+  (m_pImpl->*zaDbOrthoOrigin(kZaDbMsOrigins, view).set)(origin);
+}
+ZaGePoint3d ZaDbDatabase::getPUCSBASEORG(ZaDb::OrthographicView view) const {
+  return (m_pImpl->*zaDbOrthoOrigin(kZaDbPsOrigins, view).get)();
+}
+void ZaDbDatabase::setPUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin) {
+  (m_pImpl->*zaDbOrthoOrigin(kZaDbPsOrigins, view).set)(origin);
+}
+
+ZaDbObjectId ZaDbDatabase::detailViewStyle() const { return m_pImpl->getCVIEWDETAILSTYLE(); }
+void ZaDbDatabase::setDetailViewStyle(const ZaDbObjectId& id) { m_pImpl->setCVIEWDETAILSTYLE(id); }
+ZaDbObjectId ZaDbDatabase::sectionViewStyle() const { return m_pImpl->getCVIEWSECTIONSTYLE(); }
+void ZaDbDatabase::setSectionViewStyle(const ZaDbObjectId& id) { m_pImpl->setCVIEWSECTIONSTYLE(id); }
+
+ZaCodePageId ZaDbDatabase::dwgCodePage() const {
+  const std::int32_t page = m_pImpl->getDWGCODEPAGE();
+  return page >= 0 && page < CP_CNT ? ZaCodePageId(page) : CP_UNDEFINED;
+}
+
+ZaDb::LineWeight ZaDbDatabase::getNearestLineWeight(int weight) {
+  if (weight <= 0) return ZaDb::kLnWt000;
+  if (weight >= 211) return ZaDb::kLnWt211;
+  std::size_t i = 1;
+  while (weight > kZaDbValidLineWeights[i]) ++i;
+  const int below = kZaDbValidLineWeights[i - 1], above = kZaDbValidLineWeights[i];
+  return ZaDb::LineWeight(weight < (below + above + 1) / 2 ? below : above);
+}
+
+bool ZaDbDatabase::isValidLineWeight(int weight) {
+  if (weight >= -3 && weight <= -1) return true;
+  return getNearestLineWeight(weight) == weight;
+}
+
+#define ZA_DB_RAW_SETTER(NAME, TYPE) \
+  void zaDbSet##NAME(ZaDbDatabase* db, TYPE value) { ZaDbDatabaseImpl::getImpl(db)->set##NAME(value); }
+ZA_DB_RAW_SETTER(TDUCREATE, const ZaDbDate&)
+ZA_DB_RAW_SETTER(TDUUPDATE, const ZaDbDate&)
+ZA_DB_RAW_SETTER(TDINDWG, const ZaDbDate&)
+ZA_DB_RAW_SETTER(TDUSRTIMER, const ZaDbDate&)
+ZA_DB_RAW_SETTER(PSTYLEMODE, bool)
+ZA_DB_RAW_SETTER(UCSORG, const ZaGePoint3d&)
+ZA_DB_RAW_SETTER(PUCSORG, const ZaGePoint3d&)
+ZA_DB_RAW_SETTER(UCSXDIR, const ZaGeVector3d&)
+ZA_DB_RAW_SETTER(UCSYDIR, const ZaGeVector3d&)
+ZA_DB_RAW_SETTER(PUCSXDIR, const ZaGeVector3d&)
+ZA_DB_RAW_SETTER(PUCSYDIR, const ZaGeVector3d&)
+#undef ZA_DB_RAW_SETTER
+
+void zaDbSetDWGCODEPAGE(ZaDbDatabase* db, ZaCodePageId codePage) {
+  ZaDbDatabaseImpl::getImpl(db)->setDWGCODEPAGE(std::int32_t(codePage));
+}

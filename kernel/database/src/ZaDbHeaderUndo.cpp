@@ -1,0 +1,131 @@
+// Database undo records of header and dimension variables: the previous
+// value under the variable's undo kind, and its replay, both driven by the
+// declaration tables of the variables.
+#include <strings.h>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+
+namespace zadb_hdrundo {
+
+// How a value is filed in an undo record, by the field letter of the table.
+template <class T>
+struct FieldB {
+  static T rd(ZaDbDwgFiler* f) { return T(f->rdBool()); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrBool(bool(v)); }
+};
+template <class T>
+struct FieldI8 {
+  static T rd(ZaDbDwgFiler* f) { return T(f->rdInt8()); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrInt8(std::int8_t(v)); }
+};
+template <class T>
+struct FieldI16 {
+  static T rd(ZaDbDwgFiler* f) { return T(f->rdInt16()); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrInt16(std::int16_t(v)); }
+};
+template <class T>
+struct FieldD {
+  static T rd(ZaDbDwgFiler* f) { return f->rdDouble(); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrDouble(v); }
+};
+template <class T>
+struct FieldP2 {
+  static T rd(ZaDbDwgFiler* f) { return f->rdPoint2d(); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrPoint2d(v); }
+};
+template <class T>
+struct FieldP3 {
+  static T rd(ZaDbDwgFiler* f) { return f->rdPoint3d(); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrPoint3d(v); }
+};
+template <class T>
+struct FieldS {
+  static T rd(ZaDbDwgFiler* f) { return f->rdString(); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrString(v); }
+};
+template <class T>
+struct FieldID {
+  static T rd(ZaDbDwgFiler* f) { return f->rdHardPointerId(); }
+  static void wr(ZaDbDwgFiler* f, const T& v) { f->wrHardPointerId(v); }
+};
+template <class T>
+struct FieldC {
+  static T rd(ZaDbDwgFiler* f) {
+    T value;
+    value.dwgIn(f);
+    return value;
+  }
+  static void wr(ZaDbDwgFiler* f, const T& v) { v.dwgOut(f); }
+};
+template <class T>
+struct FieldT : FieldC<T> {};
+template <class T>
+struct FieldN {
+  static T rd(ZaDbDwgFiler*) { return T(); }
+  static void wr(ZaDbDwgFiler*, const T&) {}
+};
+
+struct Entry {
+  const char* name;
+  int kind;
+  void (*write)(const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f);
+  // Reads the recorded value, records the present one and stores it.
+  void (*apply)(ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f);
+};
+
+#define ZA_DB_HDRUNDO_ROW(T, N, imp, met, kind, F)                                    \
+  {#N, kind, [](const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) { Field##F<T>::wr(f, h.get##N()); }, \
+   [](ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) {                       \
+     const T value = Field##F<T>::rd(f);                                              \
+     zaDbWriteHeaderVarUndo(db, #N);                                                  \
+     h.set##N(value);                                                                 \
+   }},
+#define ZA_DB_HDRUNDO_DIM(T, get, Set, imp, met, kind, F)                                 \
+  {#get, kind, [](const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) { Field##F<T>::wr(f, h.get()); }, \
+   [](ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) {                         \
+     const T value = Field##F<T>::rd(f);                                                \
+     zaDbWriteHeaderVarUndo(db, #get);                                        \
+     h.set##Set(value);                                                                 \
+   }},
+const Entry kEntries[] = {ZA_DB_HEADER_VARS(ZA_DB_HDRUNDO_ROW) ZA_DB_DIMENSION_VARS(ZA_DB_HDRUNDO_DIM)};
+#undef ZA_DB_HDRUNDO_ROW
+#undef ZA_DB_HDRUNDO_DIM
+
+}  // namespace zadb_hdrundo
+
+namespace zadb_hdrundo {
+
+const Entry* byName(const char* name) {
+  for (const Entry& e : kEntries)
+    if (e.kind != 0 && ::strcasecmp(e.name, name) == 0) return &e;
+  return nullptr;
+}
+
+const Entry* byKind(int kind) {
+  for (const Entry& e : kEntries)
+    if (e.kind == kind) return &e;
+  return nullptr;
+}
+
+}  // namespace zadb_hdrundo
+
+bool zaDbWriteHeaderVarUndo(ZaDbDatabase* db, const char* name) {
+  const zadb_hdrundo::Entry* entry = name ? zadb_hdrundo::byName(name) : nullptr;
+  if (!entry) return false;
+  db->assertWriteEnabled(false, true);
+  ZaDbDwgFiler* filer = db->undoFiler();
+  if (!filer) return false;
+  zaDbWrUndoClass(filer, ZaDbDatabase::desc());
+  filer->wrInt16(std::int16_t(entry->kind));
+  entry->write(*ZaDbDatabaseImpl::getImpl(db), filer);
+  return true;
+}
+
+bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer) {
+  const zadb_hdrundo::Entry* entry = kind > 0 ? zadb_hdrundo::byKind(kind) : nullptr;
+  if (!entry) return false;
+  entry->apply(db, *ZaDbDatabaseImpl::getImpl(db), filer);
+  return true;
+}

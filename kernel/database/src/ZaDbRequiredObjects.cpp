@@ -1,0 +1,56 @@
+// The pass that checks the objects every drawing must hold and makes the
+// missing ones: the named-objects dictionary and its standard dictionaries.
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaError.h"
+
+namespace zadb_required {
+
+constexpr unsigned kMsgDatabase = 516;
+constexpr unsigned kMsgNamedObjectsMissing = 537;
+constexpr unsigned kMsgCreated = 581;
+
+ZaString message(ZaDbDatabase* db, unsigned id) {
+  ZaDbBaseHostAppServices* host = db->appServices();
+  return host ? host->formatMessage(id) : ZaString();
+}
+
+// Counts and prints one problem of the database when there is a report.
+void report(ZaDbDatabase* db, ZaAuditInfo* audit, unsigned value) {
+  if (!audit) return;
+  audit->errorsFound(1);
+  audit->printError(message(db, kMsgDatabase), message(db, value), ZaString(), message(db, kMsgCreated));
+}
+
+void auditNamedObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
+  ZaDbObjectId& nod = ZaDbDatabaseImpl::getImpl(db)->dbIds().namedObjectsDict;
+  if (nod.isValid()) return;
+  report(db, audit, kMsgNamedObjectsMissing);
+  if (!fix) return;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::createObject();
+  nod = db->addZaDbObject(dict.get());
+  if (audit) audit->errorsFixed(1);
+}
+
+}  // namespace zadb_required
+
+// TODO-INTEGRATION: the symbol tables and their standard records (the
+// linetypes, text and dimension styles, viewport "*Active", layer "0",
+// "ZEVU") join with the symbol tables; the check of the multiline style
+// "Standard" with multiline styles.
+void ZaDbDatabaseImpl::auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
+  if (dbIds().blockTable.isNull()) throw ZaError(eMissingSymbolTable);
+  auditDefaultDictionaries(db, audit, fix);
+}
+
+void ZaDbDatabaseImpl::auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
+  if (audit) fix = audit->fixErrors();
+  zadb_required::auditNamedObjects(db, audit, fix);
+  db->getGroupDictionaryId(true);
+  if (!db->usingCoreOnly()) db->getMLStyleDictionaryId(true);
+  db->getPlotSettingsDictionaryId(true);
+  db->getPlotStyleNameDictionaryId(true);
+}

@@ -1,0 +1,200 @@
+// The standard dictionaries of a database: cached ids refreshed when stale,
+// created on request; and the initialization of a new database.
+#include "ZaDbCodePage.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+namespace zadb_std {
+
+namespace L = ZaDbFileLiterals;
+
+// What makes a found entry of the named-objects dictionary count as missing.
+enum CreationTest { kErasedOrAbsent, kAbsentOnly, kEmptyOrNotDictionary };
+
+struct DictionarySpec {
+  const wchar_t* key;
+  ZaDbObjectId ZaDbDatabaseIds::*slot;
+  CreationTest test;
+  bool recordUndo;
+  bool quietOpen;  // a named-objects dictionary that does not open gives null
+  bool withDefault;  // a dictionary with a default entry "Normal"
+};
+
+const DictionarySpec kGroup{L::kDictGroup, &ZaDbDatabaseIds::groupDict, kErasedOrAbsent, true, false, false};
+const DictionarySpec kMlineStyle{L::kDictMlineStyle, &ZaDbDatabaseIds::mlineStyleDict, kErasedOrAbsent, true, false,
+                                 false};
+const DictionarySpec kLayout{L::kDictLayout, &ZaDbDatabaseIds::layoutDict, kErasedOrAbsent, false, false, false};
+const DictionarySpec kPlotSettings{L::kDictPlotSettings, &ZaDbDatabaseIds::plotSettingsDict, kErasedOrAbsent, false,
+                                   false, false};
+const DictionarySpec kColor{L::kDictColor, &ZaDbDatabaseIds::colorDict, kErasedOrAbsent, false, false, false};
+const DictionarySpec kTableStyle{L::kDictTableStyle, &ZaDbDatabaseIds::tableStyleDict, kAbsentOnly, false, false,
+                                 false};
+const DictionarySpec kMleaderStyle{L::kDictMleaderStyle, &ZaDbDatabaseIds::mleaderStyleDict, kAbsentOnly, false,
+                                   false, false};
+const DictionarySpec kDetailViewStyle{L::kDictDetailViewStyle, &ZaDbDatabaseIds::detailViewStyleDict, kAbsentOnly,
+                                      false, false, false};
+const DictionarySpec kSectionViewStyle{L::kDictSectionViewStyle, &ZaDbDatabaseIds::sectionViewStyleDict, kAbsentOnly,
+                                       false, false, false};
+const DictionarySpec kPlotStyleName{L::kDictPlotStyleName, &ZaDbDatabaseIds::plotStyleNameDict, kErasedOrAbsent,
+                                    false, true, true};
+const DictionarySpec kScaleList{L::kDictScaleList, &ZaDbDatabaseIds::scaleListDict, kEmptyOrNotDictionary, false, false, false};
+const DictionarySpec kPointCloud{L::kDictPointCloud, &ZaDbDatabaseIds::pointCloudDict, kErasedOrAbsent, false, true,
+                                 false};
+
+bool isMissing(const ZaDbObjectId& id, CreationTest test) {
+  if (test == kAbsentOnly) return id.isNull();
+  if (test == kErasedOrAbsent) return id.isErased();
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForRead);
+  ZaDbDictionary* dict = object ? ZaDbDictionary::cast(object.get()).get() : nullptr;
+  return !dict || dict->numEntries() == 0;
+}
+
+// A new resident dictionary owned by `owner`; with `withDefault` it holds
+// a place holder "Normal" that is also its default.
+ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, const ZaDbObjectId& owner, bool withDefault) {
+  ZaSmartPtr<ZaDbDictionary> dict = withDefault ? ZaSmartPtr<ZaDbDictionary>(ZaDbDictionaryWithDefault::createObject())
+                                                : ZaDbDictionary::createObject();
+  db->addZaDbObject(dict.get(), owner);
+  if (!withDefault) return dict;
+  ZaSmartPtr<ZaDbPlaceHolder> normal = ZaDbPlaceHolder::createObject();
+  db->addZaDbObject(normal.get(), dict->objectId());
+  static_cast<ZaDbDictionaryWithDefault*>(dict.get())->setDefaultId(dict->setAt(L"Normal", normal.get()));
+  return dict;
+}
+
+void create(ZaDbDatabase* db, ZaDbDictionary* nod, const DictionarySpec& spec, ZaDbObjectId& cached) {
+  if (!spec.recordUndo) db->disableUndoRecording(true);
+  try {
+    nod->upgradeOpen();
+    ZaSmartPtr<ZaDbDictionary> dict = newDictionary(db, nod->objectId(), spec.withDefault);
+    cached = nod->setAt(spec.key, dict.get());
+    // TODO-INTEGRATION: the default multiline style "Standard" and the
+    // standard annotation scales join with multiline styles and scales.
+  } catch (...) {
+    if (!spec.recordUndo) db->disableUndoRecording(false);
+    throw;
+  }
+  if (!spec.recordUndo) db->disableUndoRecording(false);
+}
+
+ZaDbObjectId dictionaryId(ZaDbDatabase* db, const DictionarySpec& spec, bool createIt) {
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  ZaDbObjectId& cached = ids.*spec.slot;
+  if (!cached.isErased() && spec.test != kEmptyOrNotDictionary) return cached;
+  ZaSmartPtr<ZaDbObject> object;
+  if (spec.quietOpen) {
+    if (ids.namedObjectsDict.isNull() || ids.namedObjectsDict.openObject(object, ZaDb::kForRead) != eOk) return {};
+  } else {
+    object = ids.namedObjectsDict.safeOpenObject(ZaDb::kForRead);
+  }
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
+  if (nod.isNull()) throw ZaError(eNotThatKindOfClass);
+  cached = nod->getAt(spec.key);
+  if (createIt && isMissing(cached, spec.test)) create(db, nod.get(), spec, cached);
+  return cached;
+}
+
+}  // namespace zadb_std
+
+ZaDbObjectId ZaDbDatabase::getBlockTableId() const { return m_pImpl->dbIds().blockTable; }
+ZaDbObjectId ZaDbDatabase::getLayerTableId() const { return m_pImpl->dbIds().layerTable; }
+ZaDbObjectId ZaDbDatabase::getTextStyleTableId() const { return m_pImpl->dbIds().textStyleTable; }
+ZaDbObjectId ZaDbDatabase::getLinetypeTableId() const { return m_pImpl->dbIds().linetypeTable; }
+ZaDbObjectId ZaDbDatabase::getViewTableId() const { return m_pImpl->dbIds().viewTable; }
+ZaDbObjectId ZaDbDatabase::getUCSTableId() const { return m_pImpl->dbIds().ucsTable; }
+ZaDbObjectId ZaDbDatabase::getViewportTableId() const { return m_pImpl->dbIds().viewportTable; }
+ZaDbObjectId ZaDbDatabase::getRegAppTableId() const { return m_pImpl->dbIds().regAppTable; }
+ZaDbObjectId ZaDbDatabase::getDimStyleTableId() const { return m_pImpl->dbIds().dimStyleTable; }
+ZaDbObjectId ZaDbDatabase::getNamedObjectsDictionaryId() const { return m_pImpl->dbIds().namedObjectsDict; }
+
+ZaDbObjectId ZaDbDatabase::getGroupDictionaryId(bool create) { return zadb_std::dictionaryId(this, zadb_std::kGroup, create); }
+ZaDbObjectId ZaDbDatabase::getMLStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kMlineStyle, create);
+}
+ZaDbObjectId ZaDbDatabase::getLayoutDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kLayout, create);
+}
+ZaDbObjectId ZaDbDatabase::getPlotSettingsDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kPlotSettings, create);
+}
+ZaDbObjectId ZaDbDatabase::getColorDictionaryId(bool create) { return zadb_std::dictionaryId(this, zadb_std::kColor, create); }
+ZaDbObjectId ZaDbDatabase::getTableStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kTableStyle, create);
+}
+ZaDbObjectId ZaDbDatabase::getMLeaderStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kMleaderStyle, create);
+}
+ZaDbObjectId ZaDbDatabase::getDetailViewStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kDetailViewStyle, create);
+}
+ZaDbObjectId ZaDbDatabase::getSectionViewStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kSectionViewStyle, create);
+}
+ZaDbObjectId ZaDbDatabase::getPlotStyleNameDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kPlotStyleName, create);
+}
+ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kScaleList, create);
+}
+ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictionaryId(this, zadb_std::kPointCloud, true); }
+
+namespace zadb_std {
+
+// The handles that the tables and standard records take in a new drawing,
+// kept free until they are made here.
+// TODO-INTEGRATION: the ten tables (handles 1 to B), layer "0", text style
+// "Standard", application "ZEVU", the three linetypes (10 to 16) and the
+// multiline style "Standard" (18) join with the symbol tables and
+// multiline styles; the spaces, layouts, dimension style, viewport
+// "*Active", visual styles, materials, scale list and default table and
+// multileader styles join with their own parts.
+void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
+
+void resetTimes(ZaDbDatabaseImpl* impl) {
+  ZaDbDate created(ZaDbDate::kInitUniversalTime);
+  impl->setTDUCREATE(created);
+  ZaTimeStamp updated = created.timeStamp(), oneMsec;
+  oneMsec.setJulianDate(0, 1);
+  updated += oneMsec;
+  impl->setTDUUPDATE(ZaDbDate(updated));
+  impl->setTDINDWG(ZaDbDate(oneMsec));
+  impl->setTDUSRTIMER(ZaDbDate(oneMsec));
+}
+
+ZaDbObjectId addDictionary(ZaDbDatabase* db, ZaDbDictionary* nod, const wchar_t* key, bool withDefault) {
+  ZaSmartPtr<ZaDbDictionary> dict = newDictionary(db, nod->objectId(), withDefault);
+  return nod->setAt(key, dict.get());
+}
+
+}  // namespace zadb_std
+
+void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
+  ZaDbDatabaseImpl* impl = m_pImpl;
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  const bool loading = impl->isDatabaseLoading();
+  if (!loading) {
+    impl->setDefaultVar(measurement);
+    impl->setFileName(ZaString());
+  } else {
+    impl->setINSUNITS(ZaDb::kUnitsUndefined);
+  }
+  impl->setDWGCODEPAGE(std::int32_t(zaDbSystemCodePage()));
+  zadb_std::skipTo(impl, 0xC);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::createObject();
+  ids.namedObjectsDict = addZaDbObject(nod.get());
+  ids.groupDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictGroup, false);
+  ids.plotStyleNameDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotStyleName, true);
+  zadb_std::skipTo(impl, 0x17);
+  ids.mlineStyleDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictMlineStyle, false);
+  zadb_std::skipTo(impl, 0x19);
+  ids.plotSettingsDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotSettings, false);
+  ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);
+  nod.release();
+  impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
+  zadb_std::resetTimes(impl);
+  disableUndoRecording(false);
+}

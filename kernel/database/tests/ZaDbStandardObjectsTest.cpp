@@ -1,0 +1,144 @@
+// A new database: the handles of its standard dictionaries, the dictionary
+// accessors that refresh and create, and a database without contents.
+#include <gtest/gtest.h>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTransactionReactor.h"
+#include "ZaDbUndoFiler.h"
+#include "ZaTestSupport.h"
+
+namespace {
+struct StdRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaSmartPtr<ZaDbDictionary> openDict(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+  return ZaDbDictionary::cast(id.safeOpenObject(mode, true).get());
+}
+}  // namespace
+
+// Catches a dictionary made at another handle than a new drawing gives it,
+// a handle of the reserved gaps in use, or a plot style name dictionary
+// without its default.
+TEST(ZaDbStandardObjects, NewDatabaseHandlesAndDictionaries) {
+  StdRuntime rt;
+  for (ZaDb::MeasurementValue m : {ZaDb::kEnglish, ZaDb::kMetric}) {
+    SCOPED_TRACE(int(m));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, m);
+    EXPECT_EQ(db->appServices(), &rt.host);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getMEASUREMENT(), m);
+    const std::pair<std::uint64_t, ZaDbObjectId> rows[] = {
+        {0xC, db->getNamedObjectsDictionaryId()},  {0xD, db->getGroupDictionaryId(false)},
+        {0xE, db->getPlotStyleNameDictionaryId(false)}, {0x17, db->getMLStyleDictionaryId(false)},
+        {0x19, db->getPlotSettingsDictionaryId(false)}, {0x1A, db->getLayoutDictionaryId(false)},
+    };
+    for (auto& [handle, id] : rows) EXPECT_EQ(std::uint64_t(id.getHandle()), handle);
+    EXPECT_TRUE(db->getZaDbObjectId(ZaDbHandle(4)).isNull());
+    EXPECT_TRUE(db->getZaDbObjectId(ZaDbHandle(0x13)).isNull());
+    ZaSmartPtr<ZaDbObject> styles = db->getPlotStyleNameDictionaryId(false).safeOpenObject();
+    auto* withDefault = static_cast<ZaDbDictionaryWithDefault*>(styles.get());
+    EXPECT_EQ(std::uint64_t(withDefault->defaultId().getHandle()), 0xFu);
+    EXPECT_EQ(withDefault->getAt(L"Normal"), withDefault->defaultId());
+    EXPECT_TRUE(openDict(db->getNamedObjectsDictionaryId())->has(L"ACAD_LAYOUT"));
+    // The header's creation time is set; undo recording is on.
+    EXPECT_NE(ZaDbDatabaseImpl::getImpl(db.get())->getTDUCREATE().timeStamp().julianDay(), 0u);
+    EXPECT_FALSE(ZaDbSystemInternals::getImpl(db.get())->isUndoRecordingDisabled());
+  }
+  ZaSmartPtr<ZaDbDatabase> empty = rt.host.createDatabase(false);
+  EXPECT_TRUE(empty->getNamedObjectsDictionaryId().isNull());
+  EXPECT_NE(ZaDbDatabaseImpl::getImpl(empty.get())->getDWGCODEPAGE(), 0);
+}
+
+// Erased entries: most dictionaries are made again on request; the style
+// dictionaries only when absent; without `create` the found id comes back.
+TEST(ZaDbStandardObjects, AccessorsRefreshAndCreate) {
+  StdRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId layout = db->getLayoutDictionaryId();
+  layout.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_EQ(db->getLayoutDictionaryId(false), layout);
+  const ZaDbObjectId fresh = db->getLayoutDictionaryId(true);
+  EXPECT_NE(fresh, layout);
+  EXPECT_FALSE(fresh.isErased());
+  EXPECT_EQ(openDict(db->getNamedObjectsDictionaryId())->getAt(L"ACAD_LAYOUT"), fresh);
+
+  EXPECT_TRUE(db->getTableStyleDictionaryId(false).isNull());
+  const ZaDbObjectId tables = db->getTableStyleDictionaryId(true);
+  ASSERT_FALSE(tables.isNull());
+  tables.safeOpenObject(ZaDb::kForWrite)->erase();
+  EXPECT_EQ(db->getTableStyleDictionaryId(true), tables);
+
+  // Without a named-objects dictionary the plot style names answer null.
+  ZaSmartPtr<ZaDbDatabase> empty = rt.host.createDatabase(false);
+  EXPECT_TRUE(empty->getPlotStyleNameDictionaryId(true).isNull());
+  EXPECT_NE(thrownCode([&] { empty->getLayoutDictionaryId(true); }), eOk);
+}
+
+// Making the group dictionary is recorded for undo; making the layout
+// dictionary is not.
+TEST(ZaDbStandardObjects, GroupDictionaryCreationIsUndone) {
+  StdRuntime rt;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId nodId = db->getNamedObjectsDictionaryId();
+  // The dictionary's own entry changes keep no undo records yet; the new
+  // objects do.
+  const ZaDbObjectId oldGroup = db->getGroupDictionaryId(), oldLayout = db->getLayoutDictionaryId();
+  oldGroup.safeOpenObject(ZaDb::kForWrite)->erase();
+  oldLayout.safeOpenObject(ZaDb::kForWrite)->erase();
+  db->startUndoRecord();
+  const ZaDbObjectId layout = db->getLayoutDictionaryId(true);
+  const ZaDbObjectId group = db->getGroupDictionaryId(true);
+  ASSERT_NE(group, oldGroup);
+  db->undo();
+  EXPECT_TRUE(group.isErased());
+  EXPECT_FALSE(layout.isErased());
+  EXPECT_EQ(openDict(nodId)->getAt(L"ACAD_LAYOUT"), layout);
+}
+
+// A drawing that lost its named-objects dictionary gets a new one with the
+// standard dictionaries when fixing; a report without fixing counts the
+// problem and makes nothing.
+TEST(ZaDbStandardObjects, RequiredDictionariesAreRepaired) {
+  StdRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(thrownCode([&] { impl->auditDefaultObjects(db.get(), nullptr, true); }), eMissingSymbolTable);
+  impl->dbIds() = ZaDbDatabaseIds();
+  ZaAuditInfo audit;
+  audit.setFixErrors(false);
+  EXPECT_NE(thrownCode([&] { impl->auditDefaultDictionaries(db.get(), &audit, true); }), eOk);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_TRUE(db->getNamedObjectsDictionaryId().isNull());
+
+  impl->auditDefaultDictionaries(db.get(), nullptr, true);
+  ZaSmartPtr<ZaDbDictionary> nod = openDict(db->getNamedObjectsDictionaryId());
+  for (const wchar_t* key : {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSETTINGS", L"ACAD_PLOTSTYLENAME"})
+    EXPECT_TRUE(nod->has(key)) << std::wstring(key);
+  EXPECT_EQ(db->getGroupDictionaryId(false), nod->getAt(L"ACAD_GROUP"));
+}
+
+// A database reactor can be added twice; one removal leaves one.
+TEST(ZaDbStandardObjects, ReactorAddedTwice) {
+  StdRuntime rt;
+  ZaStaticRxObject<ZaDbDatabaseReactor> reactor;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  impl->addReactor(&reactor);
+  impl->addReactor(&reactor);
+  impl->removeReactor(&reactor);
+  EXPECT_EQ(impl->reactors().length(), 1u);
+  impl->removeReactor(&reactor);
+  impl->removeReactor(&reactor);
+  EXPECT_TRUE(impl->reactors().isEmpty());
+}
