@@ -5,7 +5,7 @@
 #include "ZaAnsiString.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDxfCode.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
 #include "ZaError.h"
 #include "ZaStrToD.h"
@@ -125,7 +125,7 @@ bool ZaDbAsciiDxfFilerImpl::atEmbeddedObjectStart() {
   if (currentGroupCode() != 101) return false;
   ZaString text;
   rdString(text);
-  if (text != ZaDxfFileLiterals::kEmbeddedObject) return false;
+  if (text != ZaDbFileLiterals::Dxf::kEmbeddedObject) return false;
   m_pending = false;
   return true;
 }

@@ -5,7 +5,7 @@
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbObjectId.h"
 #include "ZaDxfCode.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDxfTextCodec.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
@@ -61,7 +61,7 @@ std::int64_t signExtend(std::uint64_t value, int bytes) {
 
 using namespace zadxf_binary;
 
-const char* ZaDbBinaryDxfFilerImpl::sentinel() { return ZaDxfFileLiterals::kBinarySentinelFull; }
+const char* ZaDbBinaryDxfFilerImpl::sentinel() { return ZaDbFileLiterals::Dxf::kBinarySentinelFull; }
 
 std::int16_t ZaDbBinaryDxfFilerImpl::rdGroupCode() {
   ZaStreamBuf* s = stream();
@@ -162,7 +162,7 @@ bool ZaDbBinaryDxfFilerImpl::atSubclassData(const ZaString& className) {
 }
 
 bool ZaDbBinaryDxfFilerImpl::atEmbeddedObjectStart() {
-  if (nextItem() == 101 && rdString() == ZaString(ZaDxfFileLiterals::kEmbeddedObject)) return true;
+  if (nextItem() == 101 && rdString() == ZaString(ZaDbFileLiterals::Dxf::kEmbeddedObject)) return true;
   pushBackItem();
   return false;
 }

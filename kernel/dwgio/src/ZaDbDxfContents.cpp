@@ -5,9 +5,9 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 
-namespace L = ZaDxfFileLiterals;
+namespace L = ZaDbFileLiterals::Dxf;
 
 const ZaDbDxfContents::HeaderVar* ZaDbDxfContents::headerVar(const char* name) const {
   for (const HeaderVar& var : header)

@@ -12,12 +12,12 @@
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfLoader, ZaDbFilerControllerImpl)
 
-namespace L = ZaDxfFileLiterals;
+namespace L = ZaDbFileLiterals::Dxf;
 
 namespace zadxf_loader {
 

@@ -1,6 +1,6 @@
 #include "ZaDbDxfStandIn.h"
 
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 
 namespace zadxf_standin {
 // Database objects count their references in their implementation record.
@@ -16,7 +16,7 @@ const ZaDxfRawItem* ZaDbDxfStandIn::firstItem(int code) const {
 }
 
 ZaDbHandle ZaDbDxfStandIn::fileHandle() const {
-  const ZaDxfRawItem* item = firstItem(m_name == ZaDxfFileLiterals::kDimStyle ? 105 : 5);
+  const ZaDxfRawItem* item = firstItem(m_name == ZaDbFileLiterals::Dxf::kDimStyle ? 105 : 5);
   return item ? ZaDbHandle(item->value.c_str()) : ZaDbHandle();
 }
 

@@ -2,12 +2,12 @@
 
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfWriter, ZaDbFilerControllerImpl)
 
-namespace L = ZaDxfFileLiterals;
+namespace L = ZaDbFileLiterals::Dxf;
 
 void ZaDbDxfWriter::setFiler(ZaDbCommonDxfFilerImpl* filer) {
   if (m_filer.get()) m_filer->setController(nullptr);

@@ -12,7 +12,7 @@
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDwgStream.h"
-#include "ZaDxfFileLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
@@ -88,7 +88,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool 
 
 ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std::uint8_t* head) {
   ZaSmartPtr<ZaDbDxfLoader> loader = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
-  if (::strncasecmp(reinterpret_cast<const char*>(head), ZaDxfFileLiterals::kBinarySentinel, 18) == 0) {
+  if (::strncasecmp(reinterpret_cast<const char*>(head), ZaDbFileLiterals::Dxf::kBinarySentinel, 18) == 0) {
     ZaSmartPtr<ZaDbBinaryDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbBinaryDxfFilerImpl>::createObject();
     // A two-byte group code 0 starts the items, or a one-byte 0 and "SECTION".
     filer->setGroupCodeWidth(head[22] == 0 && head[23] == 0 ? 2 : 1);

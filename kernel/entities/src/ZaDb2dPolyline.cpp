@@ -11,8 +11,8 @@
 #include "ZaGePlane.h"
 #include "ZaResBuf.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDb2dPolyline, ZaDbCurve, ZaDbEntLiterals::k2dPolylineClassName,
-                        ZaDbEntLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDb2dPolyline, ZaDbCurve, ZaDbFileLiterals::k2dPolylineClassName,
+                        ZaDbFileLiterals::k2dPolylineDxfName)
 
 // ----- Record -----
 bool ZaDb2dPolylineImpl::isValidSubentityClass(ZaRxClass* cls) const {

@@ -4,7 +4,7 @@
 
 #include "ZaDb2dPolyline.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 
 ZaResult ZaDb2dPolyline::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbEntity::dwgOutFields(filer);
@@ -41,7 +41,7 @@ ZaResult ZaDb2dPolyline::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (result != eOk) return result;
   const ZaDb2dPolylineImpl* r = polyImpl();
   const bool bag = ZaDbEntFiling::isBag(filer), all = bag || ZaDbEntFiling::writesDefaults(filer);
-  filer->wrSubclassMarker(ZaDbEntLiterals::k2dPolylineClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::k2dPolylineClassName);
   filer->wrInt16(66, 1);
   filer->wrPoint3d(10, ZaGePoint3d(0, 0, r->m_elevation));
   if (r->m_thickness != 0.0 || ZaDbEntFiling::writesDefaults(filer)) filer->wrDouble(39, r->m_thickness);
@@ -59,7 +59,7 @@ ZaResult ZaDb2dPolyline::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbEntLiterals::k2dPolylineClassName)) return eOk;
+  if (!filer->atSubclassData(ZaDbFileLiterals::k2dPolylineClassName)) return eOk;
   ZaDb2dPolylineImpl* r = polyImpl();
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
     switch (code) {

@@ -6,9 +6,9 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 
-ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbVertex, ZaDbEntity, ZaDbEntLiterals::kVertexClassName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDb2dVertex, ZaDbVertex, ZaDbEntLiterals::k2dVertexClassName,
-                        ZaDbEntLiterals::k2dVertexDxfName)
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbVertex, ZaDbEntity, ZaDbFileLiterals::kVertexClassName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDb2dVertex, ZaDbVertex, ZaDbFileLiterals::k2dVertexClassName,
+                        ZaDbFileLiterals::k2dVertexDxfName)
 
 ZaDb::Vertex2dType ZaDb2dVertexImpl::vertexType() const {
   if (m_flags & kSplineCtl) return ZaDb::k2dSplineCtlVertex;
@@ -136,8 +136,8 @@ ZaResult ZaDb2dVertex::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
   const ZaDb2dVertexImpl* r = vertexImpl();
-  filer->wrSubclassMarker(ZaDbEntLiterals::kVertexClassName);
-  filer->wrSubclassMarker(ZaDbEntLiterals::k2dVertexClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kVertexClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::k2dVertexClassName);
   filer->wrPoint3d(10, r->m_position);
   if (r->m_startWidth != 0.0) filer->wrDouble(40, r->m_startWidth);
   if (r->m_endWidth != 0.0) filer->wrDouble(41, r->m_endWidth);
@@ -154,8 +154,8 @@ ZaResult ZaDb2dVertex::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   ZaDb2dVertexImpl* r = vertexImpl();
   if (filer->filerType() == ZaDb::kFileFiler) r->m_startWidth = r->m_endWidth = -1.0;
-  filer->atSubclassData(ZaDbEntLiterals::kVertexClassName);
-  if (!filer->atSubclassData(ZaDbEntLiterals::k2dVertexClassName)) return eOk;
+  filer->atSubclassData(ZaDbFileLiterals::kVertexClassName);
+  if (!filer->atSubclassData(ZaDbFileLiterals::k2dVertexClassName)) return eOk;
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
     switch (code) {
       case 10: filer->rdPoint3d(r->m_position); return true;

@@ -9,7 +9,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbArc, ZaDbCurve, ZaDbEntLiterals::kArcClassName, ZaDbEntLiterals::kArcDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbArc, ZaDbCurve, ZaDbFileLiterals::kArcClassName, ZaDbFileLiterals::kArcDxfName)
 
 namespace {
 constexpr double kArcTwoPi = 6.283185307179586;
@@ -146,7 +146,7 @@ ZaResult ZaDbArc::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (result != eOk) return result;
   const ZaDbArcImpl* r = arcImpl();
   r->dxfOutCircle(filer);
-  filer->wrSubclassMarker(ZaDbEntLiterals::kArcClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kArcClassName);
   filer->wrAngle(50, r->m_startAngle);
   filer->wrAngle(51, r->m_endAngle);
   return eOk;
@@ -156,8 +156,8 @@ ZaResult ZaDbArc::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
   ZaDbArcImpl* r = arcImpl();
-  if (filer->atSubclassData(ZaDbEntLiterals::kCircleClassName)) r->dxfInCircle(filer, objectId());
-  if (!filer->atSubclassData(ZaDbEntLiterals::kArcClassName)) return eOk;
+  if (filer->atSubclassData(ZaDbFileLiterals::kCircleClassName)) r->dxfInCircle(filer, objectId());
+  if (!filer->atSubclassData(ZaDbFileLiterals::kArcClassName)) return eOk;
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
     if (code == 50) r->m_startAngle = filer->rdAngle();
     else if (code == 51) r->m_endAngle = filer->rdAngle();

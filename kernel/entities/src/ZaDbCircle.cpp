@@ -11,7 +11,7 @@
 #include "ZaGePlane.h"
 #include "ZaResBuf.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbCircle, ZaDbCurve, ZaDbEntLiterals::kCircleClassName, ZaDbEntLiterals::kCircleDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbCircle, ZaDbCurve, ZaDbFileLiterals::kCircleClassName, ZaDbFileLiterals::kCircleDxfName)
 
 ZaDbCircle::ZaDbCircle() : ZaDbCurve(new ZaDbCircleImpl) {}
 ZaDbCircle::ZaDbCircle(const ZaGePoint3d& center, const ZaGeVector3d& normal, double radius) : ZaDbCircle() {
@@ -88,7 +88,7 @@ ZaResult ZaDbCircle::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (filer->atSubclassData(ZaDbEntLiterals::kCircleClassName)) circleImpl()->dxfInCircle(filer, objectId());
+  if (filer->atSubclassData(ZaDbFileLiterals::kCircleClassName)) circleImpl()->dxfInCircle(filer, objectId());
   return eOk;
 }
 void ZaDbCircle::dxfOutFields_R12(ZaDbDxfFiler* filer) const {

@@ -4,7 +4,7 @@
 
 #include "ZaDbCircle.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaGeTol.h"
 
 ZaGeVector3d ZaDbCircleImpl::radiusAt(double a) const {
@@ -43,7 +43,7 @@ void ZaDbCircleImpl::dwgInCircle(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
 }
 
 void ZaDbCircleImpl::dxfOutCircle(ZaDbDxfFiler* filer) const {
-  filer->wrSubclassMarker(ZaDbEntLiterals::kCircleClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kCircleClassName);
   if (m_thickness != 0.0 || ZaDbEntFiling::writesDefaults(filer)) filer->wrDouble(39, m_thickness);
   filer->wrPoint3d(10, toOcs(m_center));
   filer->wrDouble(40, m_radius, 16);

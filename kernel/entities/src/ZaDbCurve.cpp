@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "RxInit.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbEllipse.h"
@@ -16,8 +16,8 @@
 #include "ZaGeCurve3d.h"
 #include "ZaGePlane.h"
 
-ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurve, ZaDbEntity, ZaDbEntLiterals::kCurveClassName)
-ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurvePE, ZaRxObject, ZaDbEntLiterals::kCurvePEClassName)
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurve, ZaDbEntity, ZaDbFileLiterals::kCurveClassName)
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbCurvePE, ZaRxObject, ZaDbFileLiterals::kCurvePEClassName)
 
 ZaDbCurve::ZaDbCurve() : ZaDbEntity(new ZaDbCurveImpl) {}
 ZaDbCurve::ZaDbCurve(ZaDbCurveImpl* impl) : ZaDbEntity(impl) {}

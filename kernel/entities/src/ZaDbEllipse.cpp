@@ -10,8 +10,8 @@
 #include "ZaGeEllipArc3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbEllipse, ZaDbCurve, ZaDbEntLiterals::kEllipseClassName,
-                        ZaDbEntLiterals::kEllipseDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbEllipse, ZaDbCurve, ZaDbFileLiterals::kEllipseClassName,
+                        ZaDbFileLiterals::kEllipseDxfName)
 
 namespace {
 constexpr double kEllTwoPi = 6.283185307179586;

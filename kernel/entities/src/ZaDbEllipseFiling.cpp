@@ -7,7 +7,7 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaGeEllipArc3d.h"
 
 namespace {
@@ -56,7 +56,7 @@ ZaResult ZaDbEllipse::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk || filer->dwgVersion() <= ZaDb::kDHL_1009) return result;
   const ZaDbEllipseImpl* r = ellipseImpl();
-  filer->wrSubclassMarker(ZaDbEntLiterals::kEllipseClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kEllipseClassName);
   filer->wrPoint3d(10, r->arc().center());
   filer->wrVector3d(11, r->majorAxisInt(), 16);
   filer->wrVector3d(210, r->arc().normal(), 16);
@@ -70,7 +70,7 @@ ZaResult ZaDbEllipse::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbEntLiterals::kEllipseClassName)) return eOk;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kEllipseClassName)) return eOk;
   ZaGePoint3d c;
   ZaGeVector3d major(0, 0, 0), n = ZaGeVector3d::kZAxis;
   double ratio = 0.0, s = 0.0, e = 6.283185307179586;

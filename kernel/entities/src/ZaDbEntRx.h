@@ -3,7 +3,7 @@
 #pragma once
 
 #include "RxInit.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
 #include "ZaError.h"
 
@@ -32,5 +32,5 @@
     if (g_p##ClassName##Desc) throw ZaError(eExtendedError);                                                 \
     g_p##ClassName##Desc = newZaRxClass(RegName, ParentName::desc(), &pseudoConstructor, ZaDb::kDHL_1012, 0, \
                                         0, DxfName, ZaString(), appNameChangeFunc,                           \
-                                        int(ZaDbEntLiterals::kCustomFlags));                                 \
+                                        int(ZaDbFileLiterals::kCustomFlags));                                 \
   }

@@ -9,7 +9,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbFace, ZaDbEntity, ZaDbEntLiterals::kFaceClassName, ZaDbEntLiterals::kFaceDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbFace, ZaDbEntity, ZaDbFileLiterals::kFaceClassName, ZaDbFileLiterals::kFaceDxfName)
 
 namespace {
 void zaFaceCheckIndex(unsigned index) {
@@ -107,7 +107,7 @@ bool ZaDbFace::subWorldDraw(ZaGiWorldDraw* wd) const {
   ZaDbDatabase* db = database();
   // TODO-INTEGRATION: the draw context's database and the SPLFRAME header
   // variable once the context and the header land; SPLFRAME reads as off.
-  if (db) wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbEntLiterals::kLinetypeContinuous));
+  if (db) wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   const bool splFrame = false;
   std::array<std::uint8_t, 4> visibility = r->meshEdgeVisibility();
   ZaGiEdgeData edges;

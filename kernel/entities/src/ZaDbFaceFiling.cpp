@@ -1,7 +1,7 @@
 // 3D face filing: the compact DWG form of R2000 and later files, the plain
 // form elsewhere, and DXF in the R13 and R12 forms.
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbFace.h"
 
 ZaResult ZaDbFace::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -54,7 +54,7 @@ ZaResult ZaDbFace::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
   const ZaDbFaceImpl* r = faceImpl();
-  filer->wrSubclassMarker(ZaDbEntLiterals::kFaceClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kFaceClassName);
   for (int i = 0; i < 4; ++i) filer->wrPoint3d(10 + i, r->m_corners[i]);
   if (r->m_invisibleEdges != 0 || ZaDbEntFiling::isBag(filer)) filer->wrInt16(70, r->m_invisibleEdges);
   return eOk;
@@ -64,7 +64,7 @@ ZaResult ZaDbFace::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbEntLiterals::kFaceClassName)) return eOk;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kFaceClassName)) return eOk;
   ZaDbFaceImpl* r = faceImpl();
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
     if (code >= 10 && code <= 13) filer->rdPoint3d(r->m_corners[code - 10]);

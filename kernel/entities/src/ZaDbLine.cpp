@@ -6,7 +6,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbLine, ZaDbCurve, ZaDbEntLiterals::kLineClassName, ZaDbEntLiterals::kLineDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbLine, ZaDbCurve, ZaDbFileLiterals::kLineClassName, ZaDbFileLiterals::kLineDxfName)
 
 ZaResult ZaDbLineImpl::transformBy(const ZaGeMatrix3d& m) {
   m_start.transformBy(m);

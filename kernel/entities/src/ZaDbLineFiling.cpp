@@ -1,7 +1,7 @@
 // Line filing: DWG (with the point-pair form of R2000 and later files) and
 // DXF in the R13 and R12 forms.
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbLine.h"
 
 void ZaDbLineImpl::dwgOutLine(ZaDbDwgFiler* filer) const {
@@ -47,7 +47,7 @@ ZaResult ZaDbLine::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
   const ZaDbLineImpl* r = lineImpl();
-  filer->wrSubclassMarker(ZaDbEntLiterals::kLineClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kLineClassName);
   if (r->m_thickness != 0.0 || ZaDbEntFiling::writesDefaults(filer)) filer->wrDouble(39, r->m_thickness);
   filer->wrPoint3d(10, r->m_start);
   filer->wrPoint3d(11, r->m_end);
@@ -60,7 +60,7 @@ ZaResult ZaDbLine::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbEntLiterals::kLineClassName)) return eOk;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kLineClassName)) return eOk;
   ZaDbLineImpl* r = lineImpl();
   ZaGePoint3d start, end;
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {

@@ -12,8 +12,8 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyline, ZaDbCurve, ZaDbEntLiterals::kPolylineClassName,
-                        ZaDbEntLiterals::kPolylineDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyline, ZaDbCurve, ZaDbFileLiterals::kPolylineClassName,
+                        ZaDbFileLiterals::kPolylineDxfName)
 
 ZaDbPolyline::ZaDbPolyline() : ZaDbCurve(new ZaDbPolylineImpl) {}
 
@@ -192,7 +192,7 @@ ZaResult ZaDbPolyline::dwgInFields(ZaDbDwgFiler* filer) {
 ZaResult ZaDbPolyline::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
-  filer->wrSubclassMarker(ZaDbEntLiterals::kPolylineClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kPolylineClassName);
   plImpl()->dxfOutFields(filer);
   return eOk;
 }
@@ -200,7 +200,7 @@ ZaResult ZaDbPolyline::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (filer->atSubclassData(ZaDbEntLiterals::kPolylineClassName)) plImpl()->dxfInFields(filer, objectId());
+  if (filer->atSubclassData(ZaDbFileLiterals::kPolylineClassName)) plImpl()->dxfInFields(filer, objectId());
   return eOk;
 }
 ZaResult ZaDbPolyline::dxfInFields_R12(ZaDbDxfFiler* filer) {

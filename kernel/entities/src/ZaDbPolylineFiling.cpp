@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
 #include "ZaError.h"
 

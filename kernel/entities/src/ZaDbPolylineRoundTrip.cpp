@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ZaDbDictionary.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbXrecord.h"
 #include "ZaError.h"
@@ -33,7 +33,7 @@ ZaSmartPtr<ZaResBuf> zadbPlineIdsRoundTrip(const std::vector<std::int32_t>& ids)
   zaPlRtAppendWord(bytes, std::int32_t(ids.size() + 1));
   for (std::int32_t id : ids) zaPlRtAppendWord(bytes, id);
   ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(102);
-  head->setString(ZaDbEntLiterals::kVertexIdentifierMarker);
+  head->setString(ZaDbFileLiterals::kVertexIdentifierMarker);
   ZaSmartPtr<ZaResBuf> tail = head;
   std::size_t at = 0, left = bytes.length();
   if (left <= 127) {
@@ -50,7 +50,7 @@ ZaSmartPtr<ZaResBuf> zadbPlineIdsRoundTrip(const std::vector<std::int32_t>& ids)
 }
 
 bool zadbPlineIdsFromRoundTrip(const ZaResBuf* chain, unsigned numVerts, std::vector<std::int32_t>& ids) {
-  if (!chain || chain->restype() != 102 || chain->getString() != ZaString(ZaDbEntLiterals::kVertexIdentifierMarker))
+  if (!chain || chain->restype() != 102 || chain->getString() != ZaString(ZaDbFileLiterals::kVertexIdentifierMarker))
     return false;
   ZaBinaryData bytes;
   for (ZaSmartPtr<ZaResBuf> rb = chain->next(); rb && rb->restype() == 310; rb = rb->next()) bytes.append(rb->getBinaryChunk());
@@ -72,7 +72,7 @@ bool zadbPlineIdsFromRoundTrip(const ZaResBuf* chain, unsigned numVerts, std::ve
 void ZaDbPolylineImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbCurveImpl::decomposeForSave(object, saveType, version);
   if (version <= ZaDb::kDHL_1012 || version > ZaDb::kDHL_1021 || m_ids.empty()) return;
-  ZaSmartPtr<ZaDbXrecord> xrec = object->createXrecord(ZaDbEntLiterals::kRoundTripXrecord, ZaDb::kDrcIgnore);
+  ZaSmartPtr<ZaDbXrecord> xrec = object->createXrecord(ZaDbFileLiterals::kRoundTripXrecord, ZaDb::kDrcIgnore);
   xrec->setFromRbChain(zadbPlineIdsRoundTrip(m_ids).get());
 }
 
@@ -85,7 +85,7 @@ void ZaDbPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveTyp
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictObj.get());
   if (!dict) return;
   ZaSmartPtr<ZaDbObject> entry;
-  ZaDbObjectId xrecId = dict->getAt(ZaDbEntLiterals::kRoundTripXrecord);
+  ZaDbObjectId xrecId = dict->getAt(ZaDbFileLiterals::kRoundTripXrecord);
   if (xrecId.isNull() || xrecId.openObject(entry, ZaDb::kForWrite, false) != eOk) return;
   ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(entry.get());
   if (!xrec) return;

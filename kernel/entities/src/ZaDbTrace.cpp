@@ -11,8 +11,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbTrace, ZaDbEntity, ZaDbEntLiterals::kTraceClassName, ZaDbEntLiterals::kTraceDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbSolid, ZaDbEntity, ZaDbEntLiterals::kSolidClassName, ZaDbEntLiterals::kSolidDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbTrace, ZaDbEntity, ZaDbFileLiterals::kTraceClassName, ZaDbFileLiterals::kTraceDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbSolid, ZaDbEntity, ZaDbFileLiterals::kSolidClassName, ZaDbFileLiterals::kSolidDxfName)
 
 ZaDbTrace::ZaDbTrace() : ZaDbTraceBase(new ZaDbTraceImpl) {}
 ZaDbSolid::ZaDbSolid() : ZaDbTraceBase(new ZaDbSolidImpl) {}
@@ -111,14 +111,14 @@ bool ZaDbTraceBase::inDimensionBlock() const {
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.get());
   if (!block) return false;
   ZaString name = block->getName();
-  return name.find(ZaDbEntLiterals::kDimBlockPrefix) == 0;
+  return name.find(ZaDbFileLiterals::kDimBlockPrefix) == 0;
 }
 
 void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   const ZaDbTraceImpl* r = traceImpl();
   ZaDbDatabase* db = database();
-  if (db) vd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbEntLiterals::kLinetypeContinuous));
+  if (db) vd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   // TODO-INTEGRATION: FILLMODE from the header, the draw context's database
   // and the owning block from the draw path once they land; FILLMODE reads
   // as on and the block is the owner.

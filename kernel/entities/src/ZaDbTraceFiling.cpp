@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ZaDbEntFiling.h"
-#include "ZaDbEntLiterals.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbTrace.h"
 
 ZaResult ZaDbTraceBase::dwgOutFields(ZaDbDwgFiler* filer) const {
@@ -41,7 +41,7 @@ ZaResult ZaDbTraceBase::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbEntity::dxfOutFields(filer);
   if (result != eOk) return result;
   const ZaDbTraceImpl* r = traceImpl();
-  filer->wrSubclassMarker(ZaDbEntLiterals::kTraceClassName);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kTraceClassName);
   for (std::uint16_t i = 0; i < 4; ++i) filer->wrPoint3d(10 + i, r->ocsPoint(i));
   const bool bag = ZaDbEntFiling::isBag(filer);
   if (bag || r->m_thickness != 0.0) filer->wrDouble(39, r->m_thickness);
@@ -53,7 +53,7 @@ ZaResult ZaDbTraceBase::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(ZaDbEntLiterals::kTraceClassName)) return eOk;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kTraceClassName)) return eOk;
   ZaDbTraceImpl* r = traceImpl();
   ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
     if (code >= 10 && code <= 13) {

@@ -1,5 +1,6 @@
 // Texts that drawing files store, in the form real files carry them. Every
-// such literal of the object model is kept in this one table.
+// such literal of the kernel (object model, entities, the DXF layout) is
+// kept in this one table.
 #pragma once
 
 namespace ZaDbFileLiterals {
@@ -110,3 +111,78 @@ inline constexpr const wchar_t* kDictDetailViewStyle = L"ACAD_DETAILVIEWSTYLE";
 inline constexpr const wchar_t* kDictSectionViewStyle = L"ACAD_SECTIONVIEWSTYLE";
 inline constexpr const wchar_t* kDictPointCloud = L"ACAD_POINTCLOUD_DICT";
 }  // namespace ZaDbFileLiterals
+
+// Curve and polyline entities.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kCurveClassName = L"AcDbCurve";
+inline constexpr const wchar_t* kCurvePEClassName = L"ZaDbCurvePE";
+inline constexpr const wchar_t* kLineClassName = L"AcDbLine";
+inline constexpr const wchar_t* kLineDxfName = L"LINE";
+inline constexpr const wchar_t* kCircleClassName = L"AcDbCircle";
+inline constexpr const wchar_t* kCircleDxfName = L"CIRCLE";
+inline constexpr const wchar_t* kArcClassName = L"AcDbArc";
+inline constexpr const wchar_t* kArcDxfName = L"ARC";
+inline constexpr const wchar_t* kEllipseClassName = L"AcDbEllipse";
+inline constexpr const wchar_t* kEllipseDxfName = L"ELLIPSE";
+inline constexpr const wchar_t* kFaceClassName = L"AcDbFace";
+inline constexpr const wchar_t* kFaceDxfName = L"3DFACE";
+inline constexpr const wchar_t* kTraceClassName = L"AcDbTrace";
+inline constexpr const wchar_t* kTraceDxfName = L"TRACE";
+inline constexpr const wchar_t* kSolidClassName = L"AcDbSolid";
+inline constexpr const wchar_t* kSolidDxfName = L"SOLID";
+/// Names of dimension blocks begin with this (case-sensitive).
+inline constexpr const wchar_t* kDimBlockPrefix = L"*D";
+/// Class flags every built-in entity of this library registers with.
+inline constexpr unsigned kCustomFlags = 387;
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kPolylineClassName = L"AcDbPolyline";
+inline constexpr const wchar_t* kPolylineDxfName = L"LWPOLYLINE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kVertexClassName = L"AcDbVertex";
+inline constexpr const wchar_t* k2dVertexClassName = L"AcDb2dVertex";
+inline constexpr const wchar_t* k2dVertexDxfName = L"VERTEX";
+inline constexpr const wchar_t* k2dPolylineClassName = L"AcDb2dPolyline";
+inline constexpr const wchar_t* k2dPolylineDxfName = L"POLYLINE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The round-trip xrecord of data an older file version cannot hold, and
+/// the marker of the vertex identifiers in it.
+inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
+inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
+}  // namespace ZaDbFileLiterals
+
+/// The words of the DXF file layout, as the byte-level reader and writer
+/// compare and write them.
+namespace ZaDbFileLiterals::Dxf {
+
+inline constexpr const char* kSection = "SECTION";
+inline constexpr const char* kEndSection = "ENDSEC";
+inline constexpr const char* kEndOfFile = "EOF";
+inline constexpr const char* kHeader = "HEADER";
+inline constexpr const char* kClasses = "CLASSES";
+inline constexpr const char* kTables = "TABLES";
+inline constexpr const char* kBlocks = "BLOCKS";
+inline constexpr const char* kEntities = "ENTITIES";
+inline constexpr const char* kObjects = "OBJECTS";
+inline constexpr const char* kBlockBegin = "BLOCK";
+inline constexpr const char* kBlockEnd = "ENDBLK";
+inline constexpr const char* kDimStyle = "DIMSTYLE";
+inline constexpr const char* kVersionVar = "$ACADVER";
+inline constexpr const char* kHandleSeedVar = "$HANDSEED";
+inline constexpr const char* kCodePageVar = "$DWGCODEPAGE";
+inline constexpr const char* kReactorsGroup = "{ACAD_REACTORS";
+inline constexpr const char* kXDictionaryGroup = "{ACAD_XDICTIONARY";
+inline constexpr const char* kModelSpace = "*Model_Space";
+inline constexpr const char* kPaperSpace = "*Paper_Space";
+inline constexpr const char* kBinarySentinel = "AutoCAD Binary DXF";
+/// The sentinel with the four bytes after it (CR, LF, SUB and the zero
+/// that ends the text).
+inline constexpr const char* kBinarySentinelFull = "AutoCAD Binary DXF\r\n\x1a";
+inline constexpr const wchar_t* kEmbeddedObject = L"Embedded Object";
+
+}  // namespace ZaDbFileLiterals::Dxf
