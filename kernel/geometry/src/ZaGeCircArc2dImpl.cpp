@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kCircArc2dImplPi = 3.141592653589793;
+constexpr double kCircArc2dImpl2Pi = 6.283185307179586;
 const auto kNoCircle = static_cast<ZaGe::ErrorCondition>(8);
 
 ZaGeVector2d turned(const ZaGeVector2d& v, bool left) { return left ? ZaGeVector2d(-v.y, v.x) : ZaGeVector2d(v.y, -v.x); }
@@ -63,9 +63,9 @@ ZaGeCurve3dImpl* ZaGeCircArc2dImpl::newTwin3d() const { return geHeapNew<ZaGeCir
 
 double ZaGeCircArc2dImpl::startAngFromXAxis() const {
   double a = m_majorAxis.angle();
-  if (isClockWise()) a = k2Pi - a;
+  if (isClockWise()) a = kCircArc2dImpl2Pi - a;
   a += m_angleOffset + m_startParam;
-  return a - k2Pi * std::floor(a / k2Pi);
+  return a - kCircArc2dImpl2Pi * std::floor(a / kCircArc2dImpl2Pi);
 }
 
 void ZaGeCircArc2dImpl::setRadius(double v) {
@@ -96,7 +96,7 @@ ZaGeCircArc2dImpl& ZaGeCircArc2dImpl::set(const ZaGePoint2d& center, double radi
   m_minorAxis = unit(ZaGeVector2d(0, f), 1e-12);
   m_minorRadius = std::fabs(radius);
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kCircArc2dImpl2Pi;
   m_angleOffset = 0;
   return *this;
 }
@@ -137,7 +137,7 @@ ZaGeCircArc2dImpl& ZaGeCircArc2dImpl::set(const ZaGePoint2d& p1, const ZaGePoint
   const ZaGeVector2d w = p3 - c;
   const double cross = m_majorAxis.crossProduct(w);
   const double alpha = std::fabs(std::atan2(std::fabs(cross), m_majorAxis.dotProduct(w)));
-  m_endParam = cross * sigma < 0 ? k2Pi - alpha : alpha;
+  m_endParam = cross * sigma < 0 ? kCircArc2dImpl2Pi - alpha : alpha;
   m_angleOffset = 0;
   condition = ZaGe::kConditionOk;
   return *this;
@@ -150,7 +150,7 @@ ZaGeCircArc2dImpl& ZaGeCircArc2dImpl::set(const ZaGePoint2d& p1, const ZaGePoint
   const bool closedPair = (p1 - p3).isZeroLength(ZaGeContext::gTol);
   if (closedPair && (p1 - p2).isZeroLength(ZaGeContext::gTol)) return set(ZaGePoint2d::kOrigin, 1.0);
   const ZaGePoint2d q = closedPair ? p2 : p3;
-  return set(p1 + (q - p1) * 0.5, (p1 - q).length() / 2, 0.0, kPi, (p1 - q) / 2, false);
+  return set(p1 + (q - p1) * 0.5, (p1 - q).length() / 2, 0.0, kCircArc2dImplPi, (p1 - q) / 2, false);
 }
 
 // Parameter 0 lies at the start point; the bulge is tan(theta / 4).

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kCircArc2dQueries2Pi = 6.283185307179586;
 const auto kOutside = static_cast<ZaGe::ErrorCondition>(9);
 const auto kTangentMade = static_cast<ZaGe::ErrorCondition>(10);
 const auto kInside = static_cast<ZaGe::ErrorCondition>(11);
@@ -93,7 +93,7 @@ ZaGeCircArc2dImpl& ZaGeCircArc2dImpl::setToComplement() {
   m_majorAxis.normalize(ZaGeContext::gTol);
   m_minorAxis = ZaGeVector2d(m_majorAxis.y, -m_majorAxis.x) * c;
   m_minorAxis.normalize(ZaGeContext::gTol);
-  m_startParam = k2Pi - m_startParam;
-  m_endParam = zaGeRaisedEndAngle(m_startParam, k2Pi - m_endParam);
+  m_startParam = kCircArc2dQueries2Pi - m_startParam;
+  m_endParam = zaGeRaisedEndAngle(m_startParam, kCircArc2dQueries2Pi - m_endParam);
   return *this;
 }

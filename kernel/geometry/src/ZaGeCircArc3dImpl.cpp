@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kCircArc3dImpl2Pi = 6.283185307179586;
 constexpr int kMaxSampleSegments = 1500;
 const auto kCollinear = static_cast<ZaGe::ErrorCondition>(8);
 
@@ -26,7 +26,7 @@ ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
 
 double raisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
-  return end + k2Pi * std::ceil((start - end) / k2Pi);
+  return end + kCircArc3dImpl2Pi * std::ceil((start - end) / kCircArc3dImpl2Pi);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void ZaGeCircArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& norma
   m_minorRadius = keepSign ? radius : std::fabs(radius);
   m_angleOffset = 0;
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kCircArc3dImpl2Pi;
 }
 
 void ZaGeCircArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& normal, const ZaGeVector3d& ref,
@@ -189,7 +189,7 @@ void ZaGeCircArc3dImpl::joinWith(const ZaGeCircArc3dImpl& other, const ZaGeTol& 
   }
   const double a0 = m_angleOffset + m_startParam;
   double a1 = m_angleOffset + m_endParam + (other.m_endParam - other.m_startParam);
-  if (a1 - a0 > tol.equalVector() + k2Pi) a1 = a0 + k2Pi;
+  if (a1 - a0 > tol.equalVector() + kCircArc3dImpl2Pi) a1 = a0 + kCircArc3dImpl2Pi;
   a1 = raisedEnd(a0, a1);
   m_endParam = a1 - m_angleOffset;
 }

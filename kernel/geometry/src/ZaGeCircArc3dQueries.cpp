@@ -13,9 +13,9 @@
 
 namespace {
 
-const auto kOutside = static_cast<ZaGe::ErrorCondition>(9);
-const auto kTangentMade = static_cast<ZaGe::ErrorCondition>(10);
-const auto kInside = static_cast<ZaGe::ErrorCondition>(11);
+const auto kCircArc3dQueriesOutside = static_cast<ZaGe::ErrorCondition>(9);
+const auto kCircArc3dQueriesTangentMade = static_cast<ZaGe::ErrorCondition>(10);
+const auto kCircArc3dQueriesInside = static_cast<ZaGe::ErrorCondition>(11);
 
 }  // namespace
 
@@ -27,13 +27,13 @@ bool ZaGeCircArc3d::tangent(const ZaGePoint3d& point, ZaGeLine3d& line, const Za
                             ZaGe::ErrorCondition& condition) const {
   const double d = point.distanceTo(center()), r = radius();
   if (!(std::fabs(d - r) <= tol.equalPoint())) {
-    condition = d < r ? kInside : kOutside;
+    condition = d < r ? kCircArc3dQueriesInside : kCircArc3dQueriesOutside;
     return false;
   }
   ZaGeVector3d n = normal();
   n.normalizeGetLength(1e-300);
   line.set(point, n.crossProduct(point - center()));
-  condition = kTangentMade;
+  condition = kCircArc3dQueriesTangentMade;
   return true;
 }
 

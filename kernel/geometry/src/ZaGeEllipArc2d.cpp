@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipArc2d2Pi = 6.283185307179586;
 
 const ZaGeCircArc2dImpl& circleOf(const ZaGeCircArc2d& arc) {
   return *static_cast<const ZaGeCircArc2dImpl*>(ZaGeEntity2dImpl::getImpl(&arc));
@@ -41,7 +41,7 @@ ZaGeEllipArc2d::ZaGeEllipArc2d(const ZaGeCircArc2d& arc) {
 
 ZaGeEllipArc2d::ZaGeEllipArc2d(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
                                const ZaGeVector2d& minorAxis, double majorRadius, double minorRadius) {
-  build([&](ZaGeEllipArc2dImpl& e) { e.set(center, majorAxis, minorAxis, majorRadius, minorRadius, 0.0, k2Pi); });
+  build([&](ZaGeEllipArc2dImpl& e) { e.set(center, majorAxis, minorAxis, majorRadius, minorRadius, 0.0, kEllipArc2d2Pi); });
 }
 
 ZaGeEllipArc2d::ZaGeEllipArc2d(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
@@ -110,7 +110,7 @@ ZaGeEllipArc2d& ZaGeEllipArc2d::setAngles(double startAng, double endAng) {
 
 ZaGeEllipArc2d& ZaGeEllipArc2d::set(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,
                                     const ZaGeVector2d& minorAxis, double majorRadius, double minorRadius) {
-  return set(center, majorAxis, minorAxis, majorRadius, minorRadius, 0.0, k2Pi);
+  return set(center, majorAxis, minorAxis, majorRadius, minorRadius, 0.0, kEllipArc2d2Pi);
 }
 
 ZaGeEllipArc2d& ZaGeEllipArc2d::set(const ZaGePoint2d& center, const ZaGeVector2d& majorAxis,

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipArc2dImplPi = 3.141592653589793;
+constexpr double kEllipArc2dImpl2Pi = 6.283185307179586;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ ZaGeEllipArc2dImpl& ZaGeEllipArc2dImpl::set(const ZaGePoint2d& center, const ZaG
                                             const ZaGeVector2d& minorAxis, double majorRadius, double minorRadius) {
   setAll(center, majorAxis, minorAxis, majorRadius, minorRadius, ZaGeContext::gTol.equalVector());
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kEllipArc2dImpl2Pi;
   return *this;
 }
 
@@ -153,7 +153,7 @@ void ZaGeEllipArc2dImpl::inverseTangent(const ZaGeVector2d& v, ZaGeDoubleArray& 
   const ZaGeVector2d& X = m_majorAxis;
   const ZaGeVector2d& Y = m_minorAxis;
   const double A = getMjrRadius() * (X.y * v.x - X.x * v.y), B = m_minorRadius * (Y.x * v.y - Y.y * v.x);
-  double theta[2] = {0.0, kPi};
+  double theta[2] = {0.0, kEllipArc2dImplPi};
   if (std::fabs(B) > 1e-10) {
     const double root = std::sqrt(A * A + B * B);
     theta[0] = 2 * std::atan2(A + root, B);
@@ -163,7 +163,7 @@ void ZaGeEllipArc2dImpl::inverseTangent(const ZaGeVector2d& v, ZaGeDoubleArray& 
   for (double t : theta) {
     double delta = t - m_startParam;
     if (span < 0) delta = -delta;
-    if (delta < 0) delta += k2Pi * std::ceil(-delta / k2Pi);
+    if (delta < 0) delta += kEllipArc2dImpl2Pi * std::ceil(-delta / kEllipArc2dImpl2Pi);
     if (delta <= std::fabs(span)) params.append(delta);
   }
 }

@@ -15,24 +15,24 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipArc3dImplPi = 3.141592653589793;
+constexpr double kEllipArc3dImpl2Pi = 6.283185307179586;
 
-ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
+ZaGeVector3d ellipArc3dImplUnit(const ZaGeVector3d& v, double tol) {
   ZaGeVector3d u = v;
   u.normalizeGetLength(tol);
   return u;
 }
 
-double raisedEnd(double start, double end) {
+double ellipArc3dImplRaisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
-  return end + k2Pi * std::ceil((start - end) / k2Pi);
+  return end + kEllipArc3dImpl2Pi * std::ceil((start - end) / kEllipArc3dImpl2Pi);
 }
 
 // Into [0, 2pi] by whole turns; non-finite values stay.
 double intoTurn(double x) {
   if (!std::isfinite(x)) return x;
-  if (x < 0 || x > k2Pi) x -= k2Pi * std::floor(x / k2Pi);
+  if (x < 0 || x > kEllipArc3dImpl2Pi) x -= kEllipArc3dImpl2Pi * std::floor(x / kEllipArc3dImpl2Pi);
   return x;
 }
 
@@ -88,8 +88,8 @@ bool ZaGeEllipArc3dImpl::isOn(const ZaGePoint3d& p, const ZaGeTol& tol) const {
     t = std::atan2(m_minorAxis.dotProduct(D) / r, m_majorAxis.dotProduct(D) / R) - m_angleOffset;
   }
   if (!std::isfinite(t) || !pointAt(t).isEqualTo(p, tol)) return false;
-  if (t < m_startParam) t += k2Pi * std::ceil((m_startParam - t) / k2Pi);
-  if (t > m_endParam) t -= k2Pi * std::ceil((t - m_endParam) / k2Pi);
+  if (t < m_startParam) t += kEllipArc3dImpl2Pi * std::ceil((m_startParam - t) / kEllipArc3dImpl2Pi);
+  if (t > m_endParam) t -= kEllipArc3dImpl2Pi * std::ceil((t - m_endParam) / kEllipArc3dImpl2Pi);
   return t >= m_startParam;
 }
 
@@ -137,25 +137,25 @@ double ZaGeEllipArc3dImpl::paramAtLength(double datum, double len, bool forward,
 void ZaGeEllipArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& majorAxis, const ZaGeVector3d& minorAxis,
                              double R, double r) {
   m_center = center;
-  m_majorAxis = unit(R < 0 ? -majorAxis : majorAxis, ZaGeContext::gTol.equalVector());
-  m_minorAxis = unit(r < 0 ? -minorAxis : minorAxis, ZaGeContext::gTol.equalVector());
+  m_majorAxis = ellipArc3dImplUnit(R < 0 ? -majorAxis : majorAxis, ZaGeContext::gTol.equalVector());
+  m_minorAxis = ellipArc3dImplUnit(r < 0 ? -minorAxis : minorAxis, ZaGeContext::gTol.equalVector());
   m_minorRadius = std::fabs(r);
   setMjrRadius(std::fabs(R));
   m_angleOffset = 0;
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kEllipArc3dImpl2Pi;
 }
 
 void ZaGeEllipArc3dImpl::set(const ZaGePoint3d& center, const ZaGeVector3d& majorAxis, const ZaGeVector3d& minorAxis,
                              double R, double r, double startAngle, double endAngle) {
   m_center = center;
-  m_majorAxis = unit(R < 0 ? -majorAxis : majorAxis, 1e-12);
-  m_minorAxis = unit(r < 0 ? -minorAxis : minorAxis, 1e-12);
+  m_majorAxis = ellipArc3dImplUnit(R < 0 ? -majorAxis : majorAxis, 1e-12);
+  m_minorAxis = ellipArc3dImplUnit(r < 0 ? -minorAxis : minorAxis, 1e-12);
   m_minorRadius = std::fabs(r);
   setMjrRadius(std::fabs(R));
   m_angleOffset = 0;
   m_startParam = startAngle;
-  m_endParam = raisedEnd(startAngle, endAngle);
+  m_endParam = ellipArc3dImplRaisedEnd(startAngle, endAngle);
 }
 
 void ZaGeEllipArc3dImpl::set(const ZaGeCircArc3dImpl& c) {
@@ -183,7 +183,7 @@ bool ZaGeEllipArc3dImpl::isInside(const ZaGePoint3d& p, const ZaGeTol& tol) cons
   double theta = 0;
   if (alpha != 0) {
     theta = std::atan2(std::sin(alpha), (r / R) * std::cos(alpha));
-    theta -= k2Pi * std::floor((theta - alpha) / k2Pi + 0.5);
+    theta -= kEllipArc3dImpl2Pi * std::floor((theta - alpha) / kEllipArc3dImpl2Pi + 0.5);
   }
   return rho < (m_majorAxis * (R * std::cos(theta)) + m_minorAxis * (r * std::sin(theta))).length() + eps;
 }
@@ -205,7 +205,7 @@ ZaResult ZaGeEllipArc3dImpl::inverseTangent(const ZaGeVector3d& dir, ZaGeDoubleA
     if (w >= 0 && w <= sweep) params.append(t);
   };
   appendIfOn(t1);
-  appendIfOn(t1 + kPi - k2Pi * std::floor((t1 + kPi) / k2Pi));
+  appendIfOn(t1 + kEllipArc3dImplPi - kEllipArc3dImpl2Pi * std::floor((t1 + kEllipArc3dImplPi) / kEllipArc3dImpl2Pi));
   return eOk;
 }
 
@@ -218,9 +218,9 @@ ZaResult ZaGeEllipArc3dImpl::inverseTangentPlane(const ZaGePlanarEnt& plane, ZaG
 void ZaGeEllipArc3dImpl::addDegenerateExtents(ZaGeExtents3d& ext, bool majorDeg, bool minorDeg) const {
   // The ellipse is a segment: its two ends and, for the arc, its own ends.
   double t[2] = {std::atan2(m_minorRadius, m_majorRadius), 0};
-  if (majorDeg) t[0] = kPi / 2;
+  if (majorDeg) t[0] = kEllipArc3dImplPi / 2;
   if (minorDeg) t[0] = 0;
-  t[1] = t[0] + kPi;
+  t[1] = t[0] + kEllipArc3dImplPi;
   for (double a : t) {
     const double local = intoInterval(a - m_angleOffset);
     if (local >= m_startParam && local <= m_endParam) ext.addPoint(pointAt(local));
@@ -245,7 +245,7 @@ void ZaGeEllipArc3dImpl::getGeomExtents(ZaGeExtents3d& ext) const {
   inverseTangentPlane(ZaGePlane::kXYPlane, params);
   inverseTangentPlane(ZaGePlane::kYZPlane, params);
   inverseTangentPlane(ZaGePlane::kZXPlane, params);
-  if (std::fabs(m_endParam - m_startParam) < k2Pi) {
+  if (std::fabs(m_endParam - m_startParam) < kEllipArc3dImpl2Pi) {
     params.append(m_startParam);
     params.append(m_endParam);
   }
@@ -274,9 +274,9 @@ void ZaGeEllipArc3dImpl::joinWith(const ZaGeEllipArc3dImpl& other, const ZaGeTol
   else
     return refuse();
   const bool circle = std::fabs(m_majorAxis.dotProduct(m_minorAxis)) <= eps && std::fabs(R1 - r1) <= tol.equalPoint();
-  if (!circle && std::fabs(alpha) > eps && std::fabs(alpha - kPi) > eps && std::fabs(alpha - k2Pi) > eps)
+  if (!circle && std::fabs(alpha) > eps && std::fabs(alpha - kEllipArc3dImplPi) > eps && std::fabs(alpha - kEllipArc3dImpl2Pi) > eps)
     return refuse();
   const double startAng = m_startParam + m_angleOffset;
-  const double endAng = raisedEnd(startAng, m_endParam + m_angleOffset + (other.m_endParam - other.m_startParam));
+  const double endAng = ellipArc3dImplRaisedEnd(startAng, m_endParam + m_angleOffset + (other.m_endParam - other.m_startParam));
   m_endParam = endAng - m_angleOffset;
 }

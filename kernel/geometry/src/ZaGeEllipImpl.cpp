@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipImplPi = 3.141592653589793;
+constexpr double kEllipImpl2Pi = 6.283185307179586;
 constexpr double kSwell = 1e-8;
-constexpr int kMaxSampleSegments = 1500;
+constexpr int kEllipImplMaxSampleSegments = 1500;
 
-ZaGeVector3d unit(const ZaGeVector3d& v, double tol) {
+ZaGeVector3d ellipImplUnit(const ZaGeVector3d& v, double tol) {
   ZaGeVector3d u = v;
   u.normalizeGetLength(tol);
   return u;
@@ -51,10 +51,10 @@ double adaptiveGauss(const F& f, double a, double b, double whole, double tol, l
 }  // namespace
 
 double maxArcStepAngle(double q) {
-  if (q <= 0) return kPi / 16;
-  if (q < 5e-6) return k2Pi / 1000;
-  if (1 - q <= -1) return kPi / 2;
-  return std::min(2 * std::acos(1 - q), kPi / 4);
+  if (q <= 0) return kEllipImplPi / 16;
+  if (q < 5e-6) return kEllipImpl2Pi / 1000;
+  if (1 - q <= -1) return kEllipImplPi / 2;
+  return std::min(2 * std::acos(1 - q), kEllipImplPi / 4);
 }
 
 template <class T>
@@ -91,14 +91,14 @@ template <class T>
 double EllipImpl<T>::intoInterval(double x) const {
   const double t0 = m_startParam, t1 = m_endParam;
   if (x < t0) {
-    x = t0 - std::fmod(t0 - x, k2Pi);
-    if (x < t0) x += k2Pi;
+    x = t0 - std::fmod(t0 - x, kEllipImpl2Pi);
+    if (x < t0) x += kEllipImpl2Pi;
   }
   if (x > t1) {
-    x = t1 + std::fmod(x - t1, k2Pi);
-    if (x > t1) x -= k2Pi;
+    x = t1 + std::fmod(x - t1, kEllipImpl2Pi);
+    if (x > t1) x -= kEllipImpl2Pi;
   }
-  if (x < t0 && t0 - x > std::fabs(t1 - x - k2Pi)) x += k2Pi;
+  if (x < t0 && t0 - x > std::fabs(t1 - x - kEllipImpl2Pi)) x += kEllipImpl2Pi;
   return x;
 }
 
@@ -118,9 +118,9 @@ namespace {
 
 // An end below the start is raised by whole turns; an exact multiple of a
 // turn adds nothing more. A non-finite pair is left as it is.
-double raisedEnd(double start, double end) {
+double ellipImplRaisedEnd(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
-  return end + k2Pi * std::ceil((start - end) / k2Pi);
+  return end + kEllipImpl2Pi * std::ceil((start - end) / kEllipImpl2Pi);
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ double raisedEnd(double start, double end) {
 template <class T>
 ZaGeCurve3dImpl& EllipImpl<T>::setInterval() {
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kEllipImpl2Pi;
   return *this;
 }
 
@@ -136,17 +136,17 @@ template <class T>
 bool EllipImpl<T>::setInterval(const ZaGeInterval& range) {
   if (!range.isBounded()) return false;
   m_startParam = range.lowerBound();
-  m_endParam = raisedEnd(m_startParam, range.upperBound());
+  m_endParam = ellipImplRaisedEnd(m_startParam, range.upperBound());
   return true;
 }
 
 template <class T>
 ZaGeCurve3dImpl& EllipImpl<T>::reverseParam() {
   m_majorAxis = -m_majorAxis;
-  double phi = kPi - m_startParam - m_endParam - m_angleOffset;
-  if (std::fabs(phi) > 64 * kPi) phi = std::remainder(phi, k2Pi);
-  while (phi > kPi) phi -= k2Pi;
-  while (phi < -kPi) phi += k2Pi;
+  double phi = kEllipImplPi - m_startParam - m_endParam - m_angleOffset;
+  if (std::fabs(phi) > 64 * kEllipImplPi) phi = std::remainder(phi, kEllipImpl2Pi);
+  while (phi > kEllipImplPi) phi -= kEllipImpl2Pi;
+  while (phi < -kEllipImplPi) phi += kEllipImpl2Pi;
   m_angleOffset = phi;
   return *this;
 }
@@ -178,8 +178,8 @@ ZaGeEntity3dImpl& EllipImpl<T>::transformBy(const ZaGeMatrix3d& m) {
 
 template <class T>
 void EllipImpl<T>::setAxes(const Vector& major, const Vector& minor) {
-  m_majorAxis = unit(major, 1e-12);
-  m_minorAxis = unit(minor, 1e-12);
+  m_majorAxis = ellipImplUnit(major, 1e-12);
+  m_minorAxis = ellipImplUnit(minor, 1e-12);
 }
 
 template <class T>
@@ -207,7 +207,7 @@ double EllipImpl<T>::paramOf(const Curve& curve, const Point& p, const ZaGeInter
   getInterval(own);
   const ZaGeInterval& r = range != nullptr ? *range : own;
   const double mid = r.isBounded() ? (r.lowerBound() + r.upperBound()) / 2 : r.element();
-  double t = ZaGePeriodUtils::getClosestToPoint(paramOf(curve, p, tol), mid, k2Pi);
+  double t = ZaGePeriodUtils::getClosestToPoint(paramOf(curve, p, tol), mid, kEllipImpl2Pi);
   if (r.isBoundedAbove() && t >= r.upperBound()) t = r.upperBound();
   if (r.isBoundedBelow() && t < r.lowerBound()) t = r.lowerBound();
   return t;
@@ -238,10 +238,10 @@ bool EllipImpl<T>::isOn(const Curve&, const Point& p, double& param, const ZaGeT
 template <class T>
 bool EllipImpl<T>::isOn(double param, const ZaGeTol& tol) const {
   const double t0 = m_startParam, t1 = m_endParam;
-  double t = ZaGePeriodUtils::getClosestToInterval(param, t0, t1, k2Pi);
-  if (t < t0) t += k2Pi * std::ceil((t0 - t) / k2Pi);
+  double t = ZaGePeriodUtils::getClosestToInterval(param, t0, t1, kEllipImpl2Pi);
+  if (t < t0) t += kEllipImpl2Pi * std::ceil((t0 - t) / kEllipImpl2Pi);
   if (t > t1) {
-    const double below = t - k2Pi * std::ceil((t - t1) / k2Pi);
+    const double below = t - kEllipImpl2Pi * std::ceil((t - t1) / kEllipImpl2Pi);
     if (below >= t0) {
       t = below;
     } else if (t0 - below <= t - t1) {
@@ -253,12 +253,12 @@ bool EllipImpl<T>::isOn(double param, const ZaGeTol& tol) const {
 
 template <class T>
 bool EllipImpl<T>::isClosed(const ZaGeTol& tol) const {
-  return m_endParam - m_startParam >= k2Pi - tol.equalPoint();
+  return m_endParam - m_startParam >= kEllipImpl2Pi - tol.equalPoint();
 }
 
 template <class T>
 bool EllipImpl<T>::isPeriodic(double& period) const {
-  period = k2Pi;
+  period = kEllipImpl2Pi;
   return isClosed(ZaGeContext::gTol);
 }
 
@@ -306,7 +306,7 @@ double EllipImpl<T>::length(double from, double to, double tol) const {
 template <class T>
 bool EllipImpl<T>::area(const Curve&, double from, double to, double& value, const ZaGeTol&) const {
   const double d = to - from;
-  if (!(std::fabs(d) <= k2Pi)) return false;
+  if (!(std::fabs(d) <= kEllipImpl2Pi)) return false;
   value = (d - std::sin(d)) * 0.5 * getMjrRadius() * m_minorRadius;
   return true;
 }
@@ -345,11 +345,11 @@ void EllipImpl<T>::getSplitCurves(double param, Curve*& piece1, Curve*& piece2) 
   piece1 = piece2 = nullptr;
   const double t0 = m_startParam, t1 = m_endParam;
   if (!std::isfinite(param) || std::fabs(param - t0) <= 1e-10 || std::fabs(param - t1) <= 1e-10) return;
-  if (param < t0) param += k2Pi * std::ceil((t0 - param) / k2Pi);
+  if (param < t0) param += kEllipImpl2Pi * std::ceil((t0 - param) / kEllipImpl2Pi);
   if (param > t1) {
-    const double q = (param - t1) / k2Pi;
+    const double q = (param - t1) / kEllipImpl2Pi;
     const double k = std::floor(q);
-    param -= k2Pi * (q - k <= 1e-10 ? k : k + 1);
+    param -= kEllipImpl2Pi * (q - k <= 1e-10 ? k : k + 1);
   }
   if (!(param > std::min(t0, t1) && param < std::max(t0, t1))) return;
   auto* first = static_cast<EllipImpl*>(this->copy());
@@ -370,7 +370,7 @@ void EllipImpl<T>::reducedRange(const ZaGeInterval& range, double& lo, double& h
   }
   const double span = hi - lo;
   lo = intoInterval(lo);
-  if (std::fabs(lo - m_endParam) < 1e-13 && std::fabs(span) > 1e-13) lo -= k2Pi;
+  if (std::fabs(lo - m_endParam) < 1e-13 && std::fabs(span) > 1e-13) lo -= kEllipImpl2Pi;
   hi = lo + span;
 }
 
@@ -438,8 +438,8 @@ ZaGeBoundBlock3d EllipImpl<T>::skewedBoundBlock(const Curve& curve, const ZaGeIn
 template <class T>
 ZaGeBoundBlock3d EllipImpl<T>::ellipseBoundBlock(double lo, double hi, const Point& p0, const Point& p1) const {
   const Vector n = normal(), k = p1 - p0;
-  const Vector x = unit(k, ZaGeContext::gTol.equalVector());
-  const Vector y = unit(k.crossProduct(n), ZaGeContext::gTol.equalVector());
+  const Vector x = ellipImplUnit(k, ZaGeContext::gTol.equalVector());
+  const Vector y = ellipImplUnit(k.crossProduct(n), ZaGeContext::gTol.equalVector());
   ZaGeMatrix3d frame;
   frame.setCoordSystem(p0, x, y, -n);
   const ZaGeMatrix3d inv = frame.inverse();
@@ -454,15 +454,15 @@ template <class T>
 ZaGeBoundBlock3d EllipImpl<T>::circleBoundBlock(double w, const Point& p0, const Point& p1) const {
   const double r = m_minorRadius;
   const Vector n = normal(), k = p1 - p0;
-  const Vector x = unit(k, ZaGeContext::gTol.equalVector());
+  const Vector x = ellipImplUnit(k, ZaGeContext::gTol.equalVector());
   Point base = p0;
   Vector e1 = k, e2;
-  if (std::fabs(w - kPi) <= 1e-10) {
+  if (std::fabs(w - kEllipImplPi) <= 1e-10) {
     e2 = (p1 - m_center).crossProduct(n);
   } else {
     const Point mid = p0 + k * 0.5;
     Vector toC = m_center - mid;
-    if (w >= kPi) {
+    if (w >= kEllipImplPi) {
       const double h = r - k.length() / 2;
       base = p0 - x * h;
       e1 = k + x * (2 * h);
@@ -474,7 +474,7 @@ ZaGeBoundBlock3d EllipImpl<T>::circleBoundBlock(double w, const Point& p0, const
       e2 = out * (r - d);
     }
   }
-  const Vector y = unit(e2, 1e-300);
+  const Vector y = ellipImplUnit(e2, 1e-300);
   base = base - x * kSwell - y * kSwell + n * kSwell;
   return ZaGeBoundBlock3d(base, e1 + x * (2 * kSwell), e2 + y * (2 * kSwell), n * (-2 * kSwell));
 }
@@ -536,8 +536,8 @@ template <class T>
 void EllipImpl<T>::rebaseOffset(const Point& start, const ZaGeTol& tol) {
   double phi = m_angleOffset + paramOf(start, tol) - m_startParam;
   if (std::isfinite(m_startParam + phi)) {
-    phi = std::fmod(m_startParam + phi, k2Pi);
-    if (phi < 0) phi += k2Pi;
+    phi = std::fmod(m_startParam + phi, kEllipImpl2Pi);
+    if (phi < 0) phi += kEllipImpl2Pi;
     phi -= m_startParam;
   }
   m_angleOffset = phi;
@@ -551,7 +551,7 @@ int EllipImpl<T>::sampleSegments(double w, double deviation) const {
   const double step = maxArcStepAngle(deviation / g);
   if (!(step > 1e-10)) return 32;
   const double k = std::floor(std::fabs(w) / step);
-  return int(std::min(k + 1, double(kMaxSampleSegments)));
+  return int(std::min(k + 1, double(kEllipImplMaxSampleSegments)));
 }
 
 template <class T>

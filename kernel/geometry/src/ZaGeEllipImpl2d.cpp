@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipImpl2dPi = 3.141592653589793;
+constexpr double kEllipImpl2d2Pi = 6.283185307179586;
 
 }  // namespace
 
 double zaGeRaisedEndAngle(double start, double end) {
   if (!(end < start) || !std::isfinite(start - end)) return end;
-  return end + k2Pi * std::ceil((start - end) / k2Pi);
+  return end + kEllipImpl2d2Pi * std::ceil((start - end) / kEllipImpl2d2Pi);
 }
 
 ZaGeEllipImpl2d& ZaGeEllipImpl2d::operator=(const EllipImpl& o) {
@@ -55,14 +55,14 @@ void ZaGeEllipImpl2d::evaluate(double t, int n, ZaGeVector2d* v) const {
 double ZaGeEllipImpl2d::intoInterval(double a) const {
   const double lo = m_startParam, hi = m_endParam;
   if (a < lo) {
-    a = lo - std::fmod(lo - a, k2Pi);
-    if (a < lo) a += k2Pi;
+    a = lo - std::fmod(lo - a, kEllipImpl2d2Pi);
+    if (a < lo) a += kEllipImpl2d2Pi;
   }
   if (a > hi) {
-    a = hi + std::fmod(a - hi, k2Pi);
-    if (a > hi) a -= k2Pi;
+    a = hi + std::fmod(a - hi, kEllipImpl2d2Pi);
+    if (a > hi) a -= kEllipImpl2d2Pi;
   }
-  if (a < lo && lo - a > std::fabs(hi - a - k2Pi)) a += k2Pi;
+  if (a < lo && lo - a > std::fabs(hi - a - kEllipImpl2d2Pi)) a += kEllipImpl2d2Pi;
   return a;
 }
 
@@ -78,7 +78,7 @@ void ZaGeEllipImpl2d::getInterval(ZaGeInterval& range, ZaGePoint2d& start, ZaGeP
 
 ZaGeCurve2dImpl& ZaGeEllipImpl2d::setInterval() {
   m_startParam = 0;
-  m_endParam = k2Pi;
+  m_endParam = kEllipImpl2d2Pi;
   return *this;
 }
 
@@ -92,10 +92,10 @@ bool ZaGeEllipImpl2d::setInterval(const ZaGeInterval& range) {
 // X flips and the offset makes P'(t) = P(s + e - t).
 ZaGeCurve2dImpl& ZaGeEllipImpl2d::reverseParam() {
   m_majorAxis = -m_majorAxis;
-  double phi = kPi - m_startParam - m_endParam - m_angleOffset;
-  if (std::fabs(phi) > 64 * kPi) phi = std::remainder(phi, k2Pi);
-  while (phi > kPi) phi -= k2Pi;
-  while (phi < -kPi) phi += k2Pi;
+  double phi = kEllipImpl2dPi - m_startParam - m_endParam - m_angleOffset;
+  if (std::fabs(phi) > 64 * kEllipImpl2dPi) phi = std::remainder(phi, kEllipImpl2d2Pi);
+  while (phi > kEllipImpl2dPi) phi -= kEllipImpl2d2Pi;
+  while (phi < -kEllipImpl2dPi) phi += kEllipImpl2d2Pi;
   m_angleOffset = phi;
   return *this;
 }
@@ -163,7 +163,7 @@ double ZaGeEllipImpl2d::paramOf(const ZaGeCurve2d&, const ZaGePoint2d& p, const 
   getInterval(own);
   const ZaGeInterval& w = range != nullptr ? *range : own;
   const double m = w.isBounded() ? (w.lowerBound() + w.upperBound()) / 2 : w.element();
-  double t = ZaGePeriodUtils::getClosestToPoint(paramOf(p, tol), m, k2Pi);
+  double t = ZaGePeriodUtils::getClosestToPoint(paramOf(p, tol), m, kEllipImpl2d2Pi);
   if (w.isBoundedAbove()) t = std::min(t, w.upperBound());
   if (w.isBoundedBelow()) t = std::max(w.lowerBound(), t);
   return t;
@@ -193,19 +193,19 @@ bool ZaGeEllipImpl2d::isOn(const ZaGeCurve2d&, const ZaGePoint2d& p, double& par
 // The representative of the parameter nearest to the range decides.
 bool ZaGeEllipImpl2d::isOn(double param, const ZaGeTol& tol) const {
   const double s = m_startParam, e = m_endParam;
-  double a = ZaGePeriodUtils::getClosestToInterval(param, s, e, k2Pi);
-  if (a < s) a += k2Pi * std::ceil((s - a) / k2Pi);
+  double a = ZaGePeriodUtils::getClosestToInterval(param, s, e, kEllipImpl2d2Pi);
+  if (a < s) a += kEllipImpl2d2Pi * std::ceil((s - a) / kEllipImpl2d2Pi);
   double b = a;
-  if (b > e) b -= k2Pi * std::ceil((b - e) / k2Pi);
+  if (b > e) b -= kEllipImpl2d2Pi * std::ceil((b - e) / kEllipImpl2d2Pi);
   double t = a > e ? b : a;
   if (b < s && a > e) t = a - e >= s - b ? b : a;
   return ZaGeCurve2dImpl::isOn(t, tol);
 }
 
-bool ZaGeEllipImpl2d::isClosed(const ZaGeTol& tol) const { return m_endParam - m_startParam >= k2Pi - tol.equalPoint(); }
+bool ZaGeEllipImpl2d::isClosed(const ZaGeTol& tol) const { return m_endParam - m_startParam >= kEllipImpl2d2Pi - tol.equalPoint(); }
 
 bool ZaGeEllipImpl2d::isPeriodic(double& period) const {
-  period = k2Pi;
+  period = kEllipImpl2d2Pi;
   return isClosed(ZaGeContext::gTol);
 }
 
@@ -229,7 +229,7 @@ double ZaGeEllipImpl2d::length(double from, double to, double tol) const {
 
 bool ZaGeEllipImpl2d::area(const ZaGeCurve2d&, double from, double to, double& value, const ZaGeTol&) const {
   const double d = to - from;
-  if (!(std::fabs(d) <= k2Pi)) return false;
+  if (!(std::fabs(d) <= kEllipImpl2d2Pi)) return false;
   value = (d - std::sin(d)) / 2 * getMjrRadius() * m_minorRadius;
   return true;
 }
@@ -251,10 +251,10 @@ void ZaGeEllipImpl2d::getSplitCurves(double t, ZaGeCurve2d*& piece1, ZaGeCurve2d
   piece1 = piece2 = nullptr;
   const double lo = m_startParam, hi = m_endParam;
   if (!std::isfinite(t) || std::fabs(t - lo) <= 1e-10 || std::fabs(t - hi) <= 1e-10) return;
-  if (lo > t) t += k2Pi * std::ceil((lo - t) / k2Pi);
+  if (lo > t) t += kEllipImpl2d2Pi * std::ceil((lo - t) / kEllipImpl2d2Pi);
   if (t > hi) {
-    const double q = (t - hi) / k2Pi, k = std::floor(q);
-    t -= k2Pi * (std::fabs(q - k) > 1e-10 ? k + 1 : k);
+    const double q = (t - hi) / kEllipImpl2d2Pi, k = std::floor(q);
+    t -= kEllipImpl2d2Pi * (std::fabs(q - k) > 1e-10 ? k + 1 : k);
   }
   if (!(t > std::min(lo, hi) && t < std::max(lo, hi))) return;
   std::unique_ptr<ZaGeCurve2d> first(newHandle(static_cast<EllipImpl*>(copy())));
@@ -296,7 +296,7 @@ bool ZaGeEllipImpl2d::isInside(const ZaGePoint2d& p, const ZaGeTol& tol) const {
   if (len >= R + eps) return false;
   const double a = d.angleTo(m_majorAxis);
   double t = std::atan2(std::sin(a), (r / R) * std::cos(a));
-  t = ZaGePeriodUtils::getClosestToPoint(t, a, k2Pi);
+  t = ZaGePeriodUtils::getClosestToPoint(t, a, kEllipImpl2d2Pi);
   const ZaGeVector2d q = m_majorAxis * (R * std::cos(t)) + m_minorAxis * (r * std::sin(t));
   return q.length() + eps > len;
 }

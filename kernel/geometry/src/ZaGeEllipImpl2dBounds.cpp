@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
-constexpr double kSwell = 1e-8;
-constexpr int kMaxSampleSegments = 1500;
+constexpr double kEllipImpl2dBoundsPi = 3.141592653589793;
+constexpr double kEllipImpl2dBounds2Pi = 6.283185307179586;
+constexpr double kEllipImpl2dBoundsSwell = 1e-8;
+constexpr int kEllipImpl2dBoundsMaxSampleSegments = 1500;
 
-ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
-ZaGeVector3d lift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
+ZaGePoint3d ellipImpl2dBoundsLift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
+ZaGeVector3d ellipImpl2dBoundsLift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
 
 // The 2D affine map acting on the plane z = 0.
-ZaGeMatrix3d lift(const ZaGeMatrix2d& m) {
+ZaGeMatrix3d ellipImpl2dBoundsLift(const ZaGeMatrix2d& m) {
   ZaGeMatrix3d r;
   for (unsigned i = 0; i < 2; ++i) {
     r[i][0] = m[i][0];
@@ -32,15 +32,15 @@ ZaGeMatrix3d lift(const ZaGeMatrix2d& m) {
 // C + R cos(t) X + r sin(t) Y between the angles a and b, after `inverse`.
 ZaGeExtents2d ellipseExtents(const ZaGePoint2d& c, const ZaGeVector2d& x, const ZaGeVector2d& y, double R,
                              double r, double a, double b, const ZaGeMatrix2d* inverse) {
-  const ZaGeMatrix3d m = inverse != nullptr ? lift(*inverse) : ZaGeMatrix3d();
-  const ZaGeExtents3d box = ZaGeAnalyticalUtils::getEllipseGeomExtents(lift(c), lift(x), lift(y), R, r, a, b,
+  const ZaGeMatrix3d m = inverse != nullptr ? ellipImpl2dBoundsLift(*inverse) : ZaGeMatrix3d();
+  const ZaGeExtents3d box = ZaGeAnalyticalUtils::getEllipseGeomExtents(ellipImpl2dBoundsLift(c), ellipImpl2dBoundsLift(x), ellipImpl2dBoundsLift(y), R, r, a, b,
                                                                        inverse != nullptr ? &m : nullptr);
   return ZaGeExtents2d(ZaGePoint2d(box.minPoint().x, box.minPoint().y),
                        ZaGePoint2d(box.maxPoint().x, box.maxPoint().y));
 }
 
-// v turned by +pi/2 (left) or -pi/2 (right).
-ZaGeVector2d turned(const ZaGeVector2d& v, bool left) { return left ? ZaGeVector2d(-v.y, v.x) : ZaGeVector2d(v.y, -v.x); }
+// v ellipImpl2dBoundsTurned by +pi/2 (left) or -pi/2 (right).
+ZaGeVector2d ellipImpl2dBoundsTurned(const ZaGeVector2d& v, bool left) { return left ? ZaGeVector2d(-v.y, v.x) : ZaGeVector2d(v.y, -v.x); }
 
 double sign(double v) { return v < 0 ? -1.0 : 1.0; }
 
@@ -63,7 +63,7 @@ void principalAxes(ZaGeVector2d& a, ZaGeVector2d& b, double R, double r, double 
 
 ZaGeBoundBlock2d swollenBox(const ZaGeExtents2d& box) {
   ZaGeBoundBlock2d block(box.minPoint(), box.maxPoint());
-  block.swell(kSwell);
+  block.swell(kEllipImpl2dBoundsSwell);
   return block;
 }
 
@@ -82,7 +82,7 @@ void ZaGeEllipImpl2d::reducedRange(const ZaGeInterval& range, double& lo, double
   }
   const double span = hi - lo;
   lo = intoInterval(lo);
-  if (std::fabs(lo - m_endParam) < 1e-13 && std::fabs(span) > 1e-13) lo -= k2Pi;
+  if (std::fabs(lo - m_endParam) < 1e-13 && std::fabs(span) > 1e-13) lo -= kEllipImpl2dBounds2Pi;
   hi = lo + span;
 }
 
@@ -132,10 +132,10 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::skewedBoundBlock(const ZaGeInterval& range) co
   tmp->setMjrRadius(a.length());
   tmp->m_minorRadius = b.length();
   tmp->m_majorAxis = a / a.length();
-  tmp->m_minorAxis = turned(tmp->m_majorAxis, !isClockWise());
+  tmp->m_minorAxis = ellipImpl2dBoundsTurned(tmp->m_majorAxis, !isClockWise());
   const double s = tmp->m_startParam;
   double phi = m_angleOffset + (tmp->paramOf(p0, ZaGeContext::gTol) - s);
-  if (std::isfinite(s + phi)) phi += k2Pi * -std::floor((s + phi) / k2Pi);
+  if (std::isfinite(s + phi)) phi += kEllipImpl2dBounds2Pi * -std::floor((s + phi) / kEllipImpl2dBounds2Pi);
   tmp->m_angleOffset = phi;
   return tmp->alignedBoundBlock(range);
 }
@@ -143,8 +143,8 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::skewedBoundBlock(const ZaGeInterval& range) co
 ZaGeBoundBlock2d ZaGeEllipImpl2d::alignedBoundBlock(const ZaGeInterval& range) const {
   const double R = getMjrRadius(), r = m_minorRadius;
   if (range.upperBound() - range.lowerBound() >= 6.283185307079586) {
-    const ZaGePoint2d base = m_center - m_majorAxis * (R + kSwell) - m_minorAxis * (r + kSwell);
-    return ZaGeBoundBlock2d(base, m_majorAxis * (2 * (R + kSwell)), m_minorAxis * (2 * (r + kSwell)));
+    const ZaGePoint2d base = m_center - m_majorAxis * (R + kEllipImpl2dBoundsSwell) - m_minorAxis * (r + kEllipImpl2dBoundsSwell);
+    return ZaGeBoundBlock2d(base, m_majorAxis * (2 * (R + kEllipImpl2dBoundsSwell)), m_minorAxis * (2 * (r + kEllipImpl2dBoundsSwell)));
   }
   double lo = range.lowerBound() + m_angleOffset, hi = range.upperBound() + m_angleOffset;
   if (lo > hi) std::swap(lo, hi);
@@ -157,15 +157,15 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::alignedBoundBlock(const ZaGeInterval& range) c
 ZaGeBoundBlock2d ZaGeEllipImpl2d::ellipseBoundBlock(double lo, double hi, const ZaGePoint2d& p0,
                                                     const ZaGePoint2d& p1) const {
   const ZaGeVector2d v = p1 - p0, n = v.normal(ZaGeContext::gTol);
-  const ZaGeVector2d u = turned(v, isClockWise()).normal(ZaGeContext::gTol);
+  const ZaGeVector2d u = ellipImpl2dBoundsTurned(v, isClockWise()).normal(ZaGeContext::gTol);
   ZaGeMatrix2d frame;
   frame.setCoordSystem(p0, n, u);
   const ZaGeMatrix2d inv = frame.inverse();
   const ZaGeExtents2d box =
       ellipseExtents(m_center, m_majorAxis, m_minorAxis, getMjrRadius(), m_minorRadius, lo, hi, &inv);
   const ZaGePoint2d mn = box.minPoint(), mx = box.maxPoint();
-  const ZaGePoint2d base = p0 + n * (mn.x - kSwell) + u * (mn.y - kSwell);
-  return ZaGeBoundBlock2d(base, n * (mx.x - mn.x + 2 * kSwell), u * (mx.y - mn.y + 2 * kSwell));
+  const ZaGePoint2d base = p0 + n * (mn.x - kEllipImpl2dBoundsSwell) + u * (mn.y - kEllipImpl2dBoundsSwell);
+  return ZaGeBoundBlock2d(base, n * (mx.x - mn.x + 2 * kEllipImpl2dBoundsSwell), u * (mx.y - mn.y + 2 * kEllipImpl2dBoundsSwell));
 }
 
 // Half, minor and major circular arcs: the chord and the sagitta, or the
@@ -176,10 +176,10 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::circleBoundBlock(double sweep, const ZaGePoint
   const ZaGePoint2d mid = p0 + v * 0.5;
   ZaGePoint2d base = p0;
   ZaGeVector2d side1 = v, side2, u;
-  if (std::fabs(sweep - kPi) <= 1e-10) {
-    side2 = turned(p1 - m_center, isClockWise());
+  if (std::fabs(sweep - kEllipImpl2dBoundsPi) <= 1e-10) {
+    side2 = ellipImpl2dBoundsTurned(p1 - m_center, isClockWise());
     u = side2.normal(ZaGeContext::gTol);
-  } else if (sweep < kPi) {
+  } else if (sweep < kEllipImpl2dBoundsPi) {
     u = mid - m_center;
     const double g = u.normalizeGetLength(1e-300);
     side2 = u * (r - g);
@@ -191,7 +191,7 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::circleBoundBlock(double sweep, const ZaGePoint
     const double g = u.normalizeGetLength(1e-300);
     side2 = u * (g + r);
   }
-  return ZaGeBoundBlock2d(base - (n + u) * kSwell, side1 + n * (2 * kSwell), side2 + u * (2 * kSwell));
+  return ZaGeBoundBlock2d(base - (n + u) * kEllipImpl2dBoundsSwell, side1 + n * (2 * kEllipImpl2dBoundsSwell), side2 + u * (2 * kEllipImpl2dBoundsSwell));
 }
 
 int ZaGeEllipImpl2d::sampleSegments(double sweep, double deviation) const {
@@ -200,7 +200,7 @@ int ZaGeEllipImpl2d::sampleSegments(double sweep, double deviation) const {
   if (std::fabs(E) <= 1e-10) return 32;
   const double theta = maxArcStepAngle(deviation / E);
   if (!(theta > 1e-10)) return 32;
-  return int(std::min(std::floor(std::fabs(sweep) / theta) + 1, double(kMaxSampleSegments)));
+  return int(std::min(std::floor(std::fabs(sweep) / theta) + 1, double(kEllipImpl2dBoundsMaxSampleSegments)));
 }
 
 // A rotation recurrence: two sine-cosine pairs per call, each array grows

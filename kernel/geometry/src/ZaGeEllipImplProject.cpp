@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kEllipImplProjectPi = 3.141592653589793;
+constexpr double kEllipImplProject2Pi = 6.283185307179586;
 
-double intoTurn(double x) {
+double ellipImplProjectIntoTurn(double x) {
   if (!std::isfinite(x)) return x;
-  if (x < 0 || x > k2Pi) x -= k2Pi * std::floor(x / k2Pi);
+  if (x < 0 || x > kEllipImplProject2Pi) x -= kEllipImplProject2Pi * std::floor(x / kEllipImplProject2Pi);
   return x;
 }
 
@@ -62,7 +62,7 @@ ZaGeEntity3d* EllipImpl<T>::projectToArc(const ZaGePlane& plane, const Vector& d
 
 template <class T>
 ZaGeEntity3d* EllipImpl<T>::projectToSegment(const ZaGePlane& plane, const Vector& dir) const {
-  const double R = getMjrRadius(), r = m_minorRadius, s = intoTurn(m_startParam);
+  const double R = getMjrRadius(), r = m_minorRadius, s = ellipImplProjectIntoTurn(m_startParam);
   ZaGeMatrix3d frame;
   frame.setCoordSystem(Point::kOrigin, m_minorAxis * r, m_majorAxis * (-R), -normal());
   ZaGeMatrix3d inv;
@@ -74,9 +74,9 @@ ZaGeEntity3d* EllipImpl<T>::projectToSegment(const ZaGePlane& plane, const Vecto
     d = Vector(d.x * g, d.y * g, 0);
     if (!d.isZeroLength(ZaGeContext::gTol)) {
       const double c1 = Vector::kXAxis.angleTo(d, Vector::kZAxis) - m_angleOffset;
-      const double c2 = c1 + kPi - k2Pi * std::floor((c1 + kPi) / k2Pi);
+      const double c2 = c1 + kEllipImplProjectPi - kEllipImplProject2Pi * std::floor((c1 + kEllipImplProjectPi) / kEllipImplProject2Pi);
       for (double c : {c1, c2}) {
-        const double w = intoTurn(c - s - k2Pi * std::floor(c / k2Pi));
+        const double w = ellipImplProjectIntoTurn(c - s - kEllipImplProject2Pi * std::floor(c / kEllipImplProject2Pi));
         if (w >= 0 && w <= m_endParam - m_startParam) cand[count++] = c;
       }
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kNurbsBuilderPi = 3.14159265358979323846;
 
 ZaGePoint3d ellipsePoint(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t) {
   return c + a * std::cos(t) + b * std::sin(t);
@@ -20,9 +20,9 @@ ZaGeVector3d ellipseTangent(const ZaGeVector3d& a, const ZaGeVector3d& b, double
 }
 
 int autoSpans(double sweep) {
-  if (sweep <= kPi / 2) return 1;
-  if (sweep <= kPi) return 2;
-  if (sweep <= 3 * kPi / 2) return 3;
+  if (sweep <= kNurbsBuilderPi / 2) return 1;
+  if (sweep <= kNurbsBuilderPi) return 2;
+  if (sweep <= 3 * kNurbsBuilderPi / 2) return 3;
   return 4;
 }
 
@@ -100,7 +100,7 @@ bool ZaGeNurbsBuilder::createEllipticalArc3d(const ZaGePoint3d& center, const Za
     knots[unsigned(j + 1)] = knots[unsigned(j)] + h;
     knots[unsigned(j + 2)] = knots[unsigned(j + 1)];
   }
-  closed = sweep > 2 * kPi - tol.equalVector();
+  closed = sweep > 2 * kNurbsBuilderPi - tol.equalVector();
   degree = 2;
   return true;
 }
@@ -128,7 +128,7 @@ bool ZaGeNurbsBuilder::createEllipticalArc3d(const ZaGePoint3d& center, const Za
 
 bool ZaGeNurbsBuilder::createEllipse3d(const ZaGePoint3d& center, const ZaGeVector3d& major,
                                        const ZaGeVector3d& minor, ZaGeNurbCurve3d*& out, const ZaGeTol&) {
-  const double k[12] = {0, 0, 0, kPi / 2, kPi / 2, kPi, kPi, 3 * kPi / 2, 3 * kPi / 2, 2 * kPi, 2 * kPi, 2 * kPi};
+  const double k[12] = {0, 0, 0, kNurbsBuilderPi / 2, kNurbsBuilderPi / 2, kNurbsBuilderPi, kNurbsBuilderPi, 3 * kNurbsBuilderPi / 2, 3 * kNurbsBuilderPi / 2, 2 * kNurbsBuilderPi, 2 * kNurbsBuilderPi, 2 * kNurbsBuilderPi};
   ZaGePoint3dArray p;
   p.resize(9);
   p[0] = center + major;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kPeriodUtils2Pi = 6.283185307179586;
 
 /// A result code with a text of its own.
 class PeriodErrorContext : public ZaErrorContext {
@@ -72,7 +72,7 @@ bool periodicByKind(const Impl* curve, double* period) {
   if (curve == nullptr) return false;
   const ZaGe::EntityId kind = curve->type();
   if (isArcKind(kind)) {
-    if (period != nullptr) *period = k2Pi;
+    if (period != nullptr) *period = kPeriodUtils2Pi;
     return true;
   }
   if (isLineKind(kind)) return false;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kPeriodUtilsSurface2Pi = 6.283185307179586;
 
 bool closedWithEnvelope(bool inU, const ZaGeSurfaceImpl& s, double tol, double* period) {
   const ZaGeTol t(tol, 1e-10);
@@ -39,7 +39,7 @@ bool ZaGePeriodUtils::isSurfacePeriodic(bool inU, const ZaGeSurfaceImpl* s, doub
       return false;
     case ZaGe::kSphere: case ZaGe::kCylinder: case ZaGe::kCone: case ZaGe::kEllipCone: case ZaGe::kEllipCylinder:
       if (inU) return false;
-      if (period != nullptr) *period = k2Pi;
+      if (period != nullptr) *period = kPeriodUtilsSurface2Pi;
       return true;
     case ZaGe::kTorus: case ZaGe::kOffsetSurface: case ZaGe::kRuled:
       // Their radii, construction surface or closedness are not reachable yet.

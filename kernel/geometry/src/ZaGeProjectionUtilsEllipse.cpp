@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+constexpr double kProjectionUtilsEllipsePi = 3.141592653589793;
+constexpr double kProjectionUtilsEllipse2Pi = 6.283185307179586;
 
 double dist2(double a, double b, double t, const ZaGeVector2d& p) {
   const double dx = a * std::cos(t) - p.x, dy = b * std::sin(t) - p.y;
@@ -58,7 +58,7 @@ double secondNormalTangent(double a, double b, const ZaGeVector2d& p, double lo)
 
 bool tryCandidate(double t, double a, double b, const ZaGeVector2d& p, double start, double end, double& best,
                   double& result) {
-  t = ZaGePeriodUtils::getClosestToInterval(t, start, end, k2Pi);
+  t = ZaGePeriodUtils::getClosestToInterval(t, start, end, kProjectionUtilsEllipse2Pi);
   if (t < start || t > end) return false;
   const double d = dist2(a, b, t, p);
   if (d >= best) return false;
@@ -68,7 +68,7 @@ bool tryCandidate(double t, double a, double b, const ZaGeVector2d& p, double st
 }
 
 double restricted(double a, double b, const ZaGeVector2d& p, double start, double end) {
-  const double thc = ZaGePeriodUtils::getClosestToInterval(unrestrictedAngle(a, b, p), start, end, k2Pi);
+  const double thc = ZaGePeriodUtils::getClosestToInterval(unrestrictedAngle(a, b, p), start, end, kProjectionUtilsEllipse2Pi);
   if (start <= thc && thc <= end) return thc;
   const double ds = dist2(a, b, start, p), de = dist2(a, b, end, p);
   double result = ds > de ? end : start;
@@ -90,7 +90,7 @@ double ZaGeProjectionUtils::findEllipseClosestPoint(const ZaGeVector2d& axes, co
                                                     double end) {
   const double a = axes.x, b = axes.y;
   if (p.y < 0) return -findEllipseClosestPoint(axes, {p.x, -p.y}, -end, -start);
-  if (p.x < 0) return kPi - findEllipseClosestPoint(axes, {-p.x, p.y}, kPi - end, kPi - start);
-  if (a < b) return kPi / 2 - findEllipseClosestPoint({b, a}, {p.y, p.x}, kPi / 2 - end, kPi / 2 - start);
+  if (p.x < 0) return kProjectionUtilsEllipsePi - findEllipseClosestPoint(axes, {-p.x, p.y}, kProjectionUtilsEllipsePi - end, kProjectionUtilsEllipsePi - start);
+  if (a < b) return kProjectionUtilsEllipsePi / 2 - findEllipseClosestPoint({b, a}, {p.y, p.x}, kProjectionUtilsEllipsePi / 2 - end, kProjectionUtilsEllipsePi / 2 - start);
   return restricted(a, b, p, start, end);
 }

@@ -7,7 +7,7 @@
 #include "ZaGeMatrix3d.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+constexpr double kQuaternionPi = 3.141592653589793;
 }  // namespace
 
 ZaGeQuaternion& ZaGeQuaternion::set(double ww, double xx, double yy, double zz) {
@@ -85,7 +85,7 @@ ZaGeQuaternion ZaGeQuaternion::slerp(ZaGeQuaternion& other, double t, bool short
   }
   ZaGeQuaternion r;
   if (c + 1.0 < 1e-6) {
-    const double a = std::sin((1.0 - t) * kPi / 2.0), b = std::sin(t * kPi / 2.0);
+    const double a = std::sin((1.0 - t) * kQuaternionPi / 2.0), b = std::sin(t * kQuaternionPi / 2.0);
     r.set(w * a + z * b, x * a - y * b, y * a + x * b, z * a - w * b);
   } else if (1.0 - c < 1e-6) {
     r = blend(*this, 1.0 - t, other, t);

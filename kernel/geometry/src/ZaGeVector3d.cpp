@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMinAngle = 2.220446049250313e-16;
+constexpr double kVector3dTwoPi = 6.283185307179586;
+constexpr double kVector3dMinAngle = 2.220446049250313e-16;
 
 // Shared procedure of the parallel and codirectional tests, on copies.
 bool testParallelCoDir(ZaGeVector3d a, ZaGeVector3d b, const ZaGeTol& tol, bool parallel,
@@ -146,11 +146,11 @@ double ZaGeVector3d::angleTo(const ZaGeVector3d& v) const {
 
 double ZaGeVector3d::angleTo(const ZaGeVector3d& v, const ZaGeVector3d& reference) const {
   const double a = angleTo(v);
-  return crossProduct(v).dotProduct(reference) < -1e-10 ? kTwoPi - a : a;
+  return crossProduct(v).dotProduct(reference) < -1e-10 ? kVector3dTwoPi - a : a;
 }
 
 ZaGeVector3d& ZaGeVector3d::rotateBy(double angle, const ZaGeVector3d& axis) {
-  if (std::fabs(angle) < kMinAngle) return *this;
+  if (std::fabs(angle) < kVector3dMinAngle) return *this;
   if (!(std::fabs(angle) <= 1e10)) {
     GE_ERROR(eInvalidInput);
     return *this;
