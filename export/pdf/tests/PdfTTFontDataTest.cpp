@@ -13,6 +13,7 @@
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 using namespace KV_PDF;
 using tttest::be16;
@@ -354,6 +355,7 @@ TEST(PdfTTFontData, Names) {
       {{{3, 0, 0x409, 6, utf16({'S', 'y'})}}, "Sy"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     Tables t = basic();
     t[tag("name")] = names(c.records);
     Reader r(t);

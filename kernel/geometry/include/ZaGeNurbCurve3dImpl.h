@@ -51,7 +51,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   // ---- state ----
   void constructorInit(int dimension);
   bool hasNurbsData() const { return !m_controlPoints.isEmpty(); }
-  bool hasFitData() const { return !m_fitPoints.isEmpty(); }
+  bool hasFitData() const override { return !m_fitPoints.isEmpty(); }
   const ZaGeKnotVector& fitKnots() const { return m_knots; }
   double startKnotParam() const;
   double endKnotParam() const;
@@ -136,22 +136,22 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   void setKnotTolerance(double tol);
 
   // ---- queries ----
-  int degree() const;
-  int order() const { return degree() + 1; }
-  int numKnots() const;
-  const ZaGeKnotVector& knots() const;
+  int degree() const override;
+  int order() const override { return degree() + 1; }
+  int numKnots() const override;
+  const ZaGeKnotVector& knots() const override;
   const ZaGePoint3dArray& points() const;
   const ZaGeDoubleArray& weights() const;
-  int numControlPoints() const;
-  bool isRational() const { return rational(); }
-  double knotAt(int i) const;
-  ZaGePoint3d controlPointAt(int i) const;
+  int numControlPoints() const override;
+  bool isRational() const override { return rational(); }
+  double knotAt(int i) const override;
+  ZaGePoint3d controlPointAt(int i) const override;
   double startKnotParamChecked() const;
   double endKnotParamChecked() const;
-  double startParam() const;
-  double endParam() const;
-  ZaGePoint3d startPoint() const;
-  ZaGePoint3d endPoint() const;
+  double startParam() const override;
+  double endParam() const override;
+  ZaGePoint3d startPoint() const override;
+  ZaGePoint3d endPoint() const override;
   double getClosedParam(double t) const;
   double putParamInBounds(double t) const;
   bool isClosedInGeneral(const ZaGeTol& tol) const;

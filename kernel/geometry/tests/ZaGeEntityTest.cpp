@@ -13,6 +13,7 @@
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ TEST(ZaGeEntity, NotImplementedDefaultsName) {
       {[&] { root2.isOn(ZaGePoint2d()); }, L"Not implemented yet method isOn for Ge type kEntity2d"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     try {
       c.call();
       ADD_FAILURE() << "no error for " << testing::PrintToString(std::wstring(c.text));

@@ -13,6 +13,7 @@
 #include "RxDictionaryImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 namespace rxdictionary_test {
 class Value : public ZaRxObject {
@@ -79,6 +80,7 @@ TEST_F(RxDictionary, CaseRulesOfBothKinds) {
       {zarxCreateRxDictionary(), true, 2, L"KEY1Key0"},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaRxObjectPtr first = make(), second = make();
     EXPECT_TRUE(c.dict->putAt(L"Key", first).isNull());
     ZaRxObjectPtr previous = c.dict->putAt(L"KEY", second);
