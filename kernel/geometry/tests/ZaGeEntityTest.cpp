@@ -125,7 +125,8 @@ TEST(ZaGeEntity, CopyAssignDeleteOverPooledImpls) {
     ZaGeEntity3dImpl* held = ZaGeEntity3dImpl::getImpl(&a);
     a.connectTo(held);  // the same object again: kept intact
     EXPECT_EQ(a.pt(), ZaGePoint3d(1, 2, 3));
-    a = a;
+    const Handle3d& self = a;
+    a = self;
     EXPECT_EQ(ZaGeEntity3dImpl::getImpl(&a), held);
     if (GeHeap::g_GeHeapDisabled == 0) {
       EXPECT_EQ(heap->usedCount(), used + 2);

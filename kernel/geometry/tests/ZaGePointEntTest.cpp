@@ -63,7 +63,7 @@ TEST(ZaGePosition3d, NotImplemented) {
   expectNotImplemented([&] { p.isOn(ZaGePoint3d()); }, L"Not implemented yet method isOn for Ge type kPosition3d");
   ZaGePointEnt3dImpl bare;
   expectNotImplemented([&] { bare.point3d(); }, L"Not implemented yet method point3d for Ge type kPointEnt3d");
-  expectNotImplemented([&] { static_cast<ZaGePoint3d>(bare); }, L"Not implemented yet method point3d for Ge type kPointEnt3d");
+  expectNotImplemented([&] { (void)static_cast<ZaGePoint3d>(bare); }, L"Not implemented yet method point3d for Ge type kPointEnt3d");
   expectNotImplemented([&] { delete bare.copy(); }, L"Not implemented yet method copy for Ge type kPointEnt3d");
   RecordingHook hook;
   EXPECT_EQ(bare.point3d(), ZaGePoint3d::kOrigin);
