@@ -30,22 +30,30 @@ done
 [ "$install" -eq 1 ] && scripts/install-deps.sh
 jobs="$(nproc)"
 
-echo "== build and test (default preset)"
+# Prints a stage's heading with the seconds the previous stage took.
+stage_start=$SECONDS
+stage() {
+  echo "   (previous stage: $((SECONDS - stage_start)) s)"
+  stage_start=$SECONDS
+  echo "== $*"
+}
+
+stage "build and test (default preset)"
 scripts/build.sh default
 ctest --preset default -j "$jobs"
 
 seed="${ZA_TEST_SEED:-$(( (RANDOM % 99999) + 1 ))}"
-echo "== each test binary whole, in one process, shuffled with seed $seed (replay: ZA_TEST_SEED=$seed)"
+stage "each test binary whole, in one process, shuffled with seed $seed (replay: ZA_TEST_SEED=$seed)"
 for t in build/default/*/*/*_tests build/default/*/*_tests; do
   [ -x "$t" ] && "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"
 done
-echo "== geometry tests again with the implementation-object pools switched off"
+stage "geometry tests again with the implementation-object pools switched off"
 ZA_GEHEAP_DISABLE=1 ctest --preset default -j "$jobs" -L '^za_geometry$'
 
 if [ "$sanitize" != "none" ]; then
   cmake --preset asan >/dev/null
   if [ "$sanitize" = "all" ]; then
-    echo "== build and test with sanitizers (every library)"
+    stage "build and test with sanitizers (every library)"
     scripts/build.sh asan
     ctest --preset asan -j "$jobs"
   else
@@ -64,11 +72,12 @@ if [ "$sanitize" != "none" ]; then
         while read -r t; do targets+=("$t"); done < <(grep -E "^${l}_fuzz_.*_replay\$" <<<"$all_targets" || true)
       done
     fi
-    echo "== build and test with sanitizers (${libs[*]})"
+    stage "build and test with sanitizers (${libs[*]})"
     scripts/build.sh asan "${targets[@]}"
     ctest --preset asan -j "$jobs" -L "^($(IFS='|'; echo "${libs[*]}"))\$"
   fi
 fi
 
-echo "== compile the fuzz targets with clang (preset fuzz)"
+stage "compile the fuzz targets with clang (preset fuzz)"
 scripts/build-fuzz.sh
+stage "done in $SECONDS s"
