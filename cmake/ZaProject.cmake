@@ -58,6 +58,10 @@ function(za_pch_stub target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
+# Test code is compiled without optimisation: optimising it costs more than
+# it saves at run time, and the libraries it checks keep their own flags.
+set(ZA_TEST_COMPILE_OPTIONS -O0)
+
 if(ZA_PCH)
   za_pch_stub(za_lib_pch)
   target_link_libraries(za_lib_pch PRIVATE za_options)
@@ -66,6 +70,7 @@ if(ZA_PCH)
   if(ZA_BUILD_TESTS)
     za_pch_stub(za_test_pch)
     target_link_libraries(za_test_pch PRIVATE za_options GTest::gtest)
+    target_compile_options(za_test_pch PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
     target_include_directories(za_test_pch PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/include"
                                                    "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
     target_precompile_headers(za_test_pch PRIVATE <gtest/gtest.h> ${ZA_STD_PCH_HEADERS}
@@ -161,6 +166,7 @@ function(za_add_tests lib)
   # header carries most of their cost instead.
   set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
+  target_compile_options(${lib}_tests PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
   # Helpers every test suite may use: thrown-error codes, a runtime brought
   # up for one test, recording system services.
   target_include_directories(${lib}_tests PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
@@ -180,7 +186,11 @@ endfunction()
 function(za_add_fuzzer lib name source)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
   set(replay ${lib}_fuzz_${name}_replay)
-  add_executable(${replay} "${src}" "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+  if(NOT TARGET za_fuzz_replay_main)
+    add_library(za_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+    target_link_libraries(za_fuzz_replay_main PRIVATE za_options)
+  endif()
+  add_executable(${replay} "${src}" $<TARGET_OBJECTS:za_fuzz_replay_main>)
   set_target_properties(${replay} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${replay} PRIVATE ${lib})
   za_mark_input_reader(${lib})
