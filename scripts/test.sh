@@ -8,8 +8,9 @@
 # run again ("readers", the default: every library declared READS_INPUT or
 # with a fuzz target, listed by the build in build/asan/input-readers.txt).
 # LIBS names CTest labels instead (comma-separated), "all" sanitizes every
-# library, "none" skips that stage. Then the fuzz targets are compiled with
-# clang (preset "fuzz"), so the fuzzing command of the README keeps building.
+# library, "none" skips that stage. Before it the fuzz targets are compiled
+# with clang (preset "fuzz"), so the fuzzing command of the README keeps
+# building.
 #
 # The whole-binary shuffled pass takes its seed from ZA_TEST_SEED, else a
 # new one each run; the seed is printed so a failing order can be replayed.
@@ -44,11 +45,21 @@ ctest --preset default -j "$jobs"
 
 seed="${ZA_TEST_SEED:-$(( (RANDOM % 99999) + 1 ))}"
 stage "each test binary whole, in one process, shuffled with seed $seed (replay: ZA_TEST_SEED=$seed)"
+# The binaries run side by side; each prints only its failures.
+pids=()
 for t in build/default/*/*/*_tests build/default/*/*_tests; do
-  [ -x "$t" ] && "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"
+  [ -x "$t" ] || continue
+  "$t" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed" &
+  pids+=($!)
 done
+failed=0
+for p in "${pids[@]}"; do wait "$p" || failed=1; done
+[ "$failed" -eq 0 ] || { echo "test.sh: a shuffled pass failed (seed $seed)" >&2; exit 1; }
 stage "geometry tests again with the implementation-object pools switched off"
 ZA_GEHEAP_DISABLE=1 ctest --preset default -j "$jobs" -L '^za_geometry$'
+
+stage "compile the fuzz targets with clang (preset fuzz)"
+scripts/build-fuzz.sh
 
 if [ "$sanitize" != "none" ]; then
   cmake --preset asan >/dev/null
@@ -78,6 +89,4 @@ if [ "$sanitize" != "none" ]; then
   fi
 fi
 
-stage "compile the fuzz targets with clang (preset fuzz)"
-scripts/build-fuzz.sh
 stage "done in $SECONDS s"
