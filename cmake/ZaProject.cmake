@@ -136,16 +136,35 @@ endfunction()
 
 # za_define_where_used(<target> <macro> <value> <sources...>)
 # Defines <macro> as the string <value> only in those of <sources> that name
-# it. Values such as absolute paths would otherwise differ between two clones
-# and keep the compiler cache from reusing any object of the target.
+# it (all of them when a header beside them does). Values such as absolute
+# paths would otherwise differ between two clones and keep the compiler
+# cache from reusing any object of the target.
 function(za_define_where_used target macro value)
+  set(users "")
+  set(dirs "")
   foreach(src IN LISTS ARGN)
+    get_filename_component(dir "${src}" DIRECTORY)
+    list(APPEND dirs "${dir}")
     file(READ "${src}" text)
     string(FIND "${text}" "${macro}" at)
     if(NOT at EQUAL -1)
-      set_property(SOURCE "${src}" TARGET_DIRECTORY ${target} APPEND PROPERTY
-                   COMPILE_DEFINITIONS "${macro}=\"${value}\"")
+      list(APPEND users "${src}")
     endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB headers "${dir}/*.h")
+    foreach(h IN LISTS headers)
+      file(READ "${h}" text)
+      string(FIND "${text}" "${macro}" at)
+      if(NOT at EQUAL -1)
+        set(users ${ARGN})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(src IN LISTS users)
+    set_property(SOURCE "${src}" TARGET_DIRECTORY ${target} APPEND PROPERTY
+                 COMPILE_DEFINITIONS "${macro}=\"${value}\"")
   endforeach()
 endfunction()
 
