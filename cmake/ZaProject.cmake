@@ -1,11 +1,27 @@
-# Shared settings of every library of the project: warnings, sanitizers, ccache
-# and the helpers that declare a library with its tests and fuzz targets.
+# Shared settings of every library of the project: warnings, sanitizers, the
+# compiler cache, precompiled headers, unity builds and the helpers that
+# declare a library with its tests and fuzz targets.
 
+# The compiler cache keys each compilation by paths relative to the source
+# folder, so a fresh clone of the same commit on this machine (a CI run after
+# a developer's build) reuses the objects built before. The precompiled
+# headers need the sloppiness below: their files are newer than the build's
+# start and their macros are not seen by the cache.
 find_program(ZA_CCACHE ccache)
-if(ZA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${ZA_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${ZA_CCACHE}")
+if(ZA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(za_launcher env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${ZA_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${za_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${za_launcher})
 endif()
+
+# Unity (jumbo) builds: each library compiles its sources in batches, so the
+# headers they share are parsed once per batch. File-local helpers therefore
+# carry names of their own file.
+option(ZA_UNITY "Compile sources in unity batches" ON)
+set(ZA_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity batch")
+set(CMAKE_UNITY_BUILD ${ZA_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZA_UNITY_BATCH_SIZE})
 
 add_library(za_options INTERFACE)
 target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
@@ -24,20 +40,137 @@ if(ZA_SANITIZE OR ZA_FUZZ_ACTIVE)
   target_link_options(za_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# za_add_library(<name> [DEPS <libs...>])
+option(ZA_PCH "Precompile the headers shared by the libraries and by the tests" ON)
+
+# Headers nearly every source parses: the standard containers and the
+# runtime's core. Libraries and test binaries reuse one precompiled copy each
+# (za_lib_pch, za_test_pch); the stub sources are empty.
+set(ZA_STD_PCH_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+    <utility> <vector>)
+set(ZA_RUNTIME_PCH_HEADERS <RxObject.h> <ZaError.h> <ZaString.h>)
+
+function(za_pch_stub target)
+  set(stub "${CMAKE_BINARY_DIR}/pch/${target}.cpp")
+  if(NOT EXISTS "${stub}")
+    file(WRITE "${stub}" "// Holds the precompiled headers of ${target}.\n")
+  endif()
+  add_library(${target} OBJECT "${stub}")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# Test code is compiled without optimisation: optimising it costs more than
+# it saves at run time, and the libraries it checks keep their own flags.
+set(ZA_TEST_COMPILE_OPTIONS -O0)
+
+if(ZA_PCH)
+  za_pch_stub(za_lib_pch)
+  target_link_libraries(za_lib_pch PRIVATE za_options)
+  target_include_directories(za_lib_pch PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/include")
+  target_precompile_headers(za_lib_pch PRIVATE ${ZA_STD_PCH_HEADERS} ${ZA_RUNTIME_PCH_HEADERS})
+  if(ZA_BUILD_TESTS)
+    za_pch_stub(za_test_pch)
+    target_link_libraries(za_test_pch PRIVATE za_options GTest::gtest)
+    target_compile_options(za_test_pch PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
+    target_include_directories(za_test_pch PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/include"
+                                                   "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
+    target_precompile_headers(za_test_pch PRIVATE <gtest/gtest.h> ${ZA_STD_PCH_HEADERS}
+                              ${ZA_RUNTIME_PCH_HEADERS} <RxTestRuntime.h> <ZaTestSupport.h>)
+  endif()
+endif()
+
+# za_add_library(<name> [READS_INPUT] [DEPS <libs...>])
 # Builds every src/*.cpp of the current folder into one static library whose
-# public headers live in include/.
+# public headers live in include/. READS_INPUT marks a library that reads
+# outside input (as does each fuzz target it declares): the sanitizer stage
+# of scripts/test.sh covers exactly these libraries.
 function(za_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "READS_INPUT" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
                                      PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC za_options ${ARG_DEPS})
+  if(ZA_PCH)
+    target_precompile_headers(${name} REUSE_FROM za_lib_pch)
+  endif()
+  if(ARG_READS_INPUT)
+    za_mark_input_reader(${name})
+  endif()
+endfunction()
+
+# The libraries that read outside input, with the programs whose CTest tests
+# carry their label; za_finish_input_readers turns them into one target.
+function(za_mark_input_reader lib)
+  get_property(readers GLOBAL PROPERTY ZA_INPUT_READERS)
+  if(NOT lib IN_LIST readers)
+    set_property(GLOBAL APPEND PROPERTY ZA_INPUT_READERS ${lib})
+  endif()
+endfunction()
+
+# za_add_check_program(<library> <target>): a program run by a CTest test
+# labelled <library>, built with the library's tests.
+function(za_add_check_program lib target)
+  set_property(GLOBAL APPEND PROPERTY ZA_CHECK_PROGRAMS_${lib} ${target})
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt: the target
+# za_input_reader_checks builds the tests and check programs of every input
+# reader, and <build>/input-readers.txt names them, one CTest label a line.
+function(za_finish_input_readers)
+  get_property(readers GLOBAL PROPERTY ZA_INPUT_READERS)
+  set(deps "")
+  foreach(lib IN LISTS readers)
+    if(TARGET ${lib}_tests)
+      list(APPEND deps ${lib}_tests)
+    endif()
+    get_property(programs GLOBAL PROPERTY ZA_CHECK_PROGRAMS_${lib})
+    list(APPEND deps ${lib} ${programs})
+  endforeach()
+  add_custom_target(za_input_reader_checks)
+  if(deps)
+    add_dependencies(za_input_reader_checks ${deps})
+  endif()
+  list(JOIN readers "\n" text)
+  file(WRITE "${CMAKE_BINARY_DIR}/input-readers.txt" "${text}\n")
+endfunction()
+
+# za_define_where_used(<target> <macro> <value> <sources...>)
+# Defines <macro> as the string <value> only in those of <sources> that name
+# it (all of them when a header beside them does). Values such as absolute
+# paths would otherwise differ between two clones and keep the compiler
+# cache from reusing any object of the target.
+function(za_define_where_used target macro value)
+  set(users "")
+  set(dirs "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(dir "${src}" DIRECTORY)
+    list(APPEND dirs "${dir}")
+    file(READ "${src}" text)
+    string(FIND "${text}" "${macro}" at)
+    if(NOT at EQUAL -1)
+      list(APPEND users "${src}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    file(GLOB headers "${dir}/*.h")
+    foreach(h IN LISTS headers)
+      file(READ "${h}" text)
+      string(FIND "${text}" "${macro}" at)
+      if(NOT at EQUAL -1)
+        set(users ${ARGN})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(src IN LISTS users)
+    set_property(SOURCE "${src}" TARGET_DIRECTORY ${target} APPEND PROPERTY
+                 COMPILE_DEFINITIONS "${macro}=\"${value}\"")
+  endforeach()
 endfunction()
 
 # za_add_tests(<library>)
-# One GoogleTest binary per library from tests/*.cpp, registered with CTest.
+# One GoogleTest binary per library from tests/*.cpp, registered with CTest
+# under the library's label.
 function(za_add_tests lib)
   if(NOT ZA_BUILD_TESTS)
     return()
@@ -47,11 +180,19 @@ function(za_add_tests lib)
     return()
   endif()
   add_executable(${lib}_tests ${tsrcs})
+  # Test files keep their fixtures in anonymous namespaces, which a unity
+  # batch would turn into header-defined types; the shared precompiled
+  # header carries most of their cost instead.
+  set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
+  target_compile_options(${lib}_tests PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
   # Helpers every test suite may use: thrown-error codes, a runtime brought
   # up for one test, recording system services.
   target_include_directories(${lib}_tests PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
-  target_compile_definitions(${lib}_tests PRIVATE ZA_CORPUS_DIR="${ZA_CORPUS_DIR}")
+  za_define_where_used(${lib}_tests ZA_CORPUS_DIR "${ZA_CORPUS_DIR}" ${tsrcs})
+  if(ZA_PCH)
+    target_precompile_headers(${lib}_tests REUSE_FROM za_test_pch)
+  endif()
   gtest_discover_tests(${lib}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${lib})
 endfunction()
 
@@ -64,8 +205,15 @@ endfunction()
 function(za_add_fuzzer lib name source)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
   set(replay ${lib}_fuzz_${name}_replay)
-  add_executable(${replay} "${src}" "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+  if(NOT TARGET za_fuzz_replay_main)
+    add_library(za_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+    target_link_libraries(za_fuzz_replay_main PRIVATE za_options)
+  endif()
+  add_executable(${replay} "${src}" $<TARGET_OBJECTS:za_fuzz_replay_main>)
+  set_target_properties(${replay} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${replay} PRIVATE ${lib})
+  za_mark_input_reader(${lib})
+  za_add_check_program(${lib} ${replay})
   target_include_directories(${replay} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
   if(ZA_BUILD_TESTS)
     add_test(NAME ${lib}_fuzz_${name} COMMAND ${replay} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${name}")
@@ -73,6 +221,7 @@ function(za_add_fuzzer lib name source)
   endif()
   if(ZA_FUZZ_ACTIVE)
     add_executable(${lib}_fuzz_${name} "${src}")
+    set_target_properties(${lib}_fuzz_${name} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${lib}_fuzz_${name} PRIVATE ${lib})
     target_include_directories(${lib}_fuzz_${name} PRIVATE "${CMAKE_SOURCE_DIR}/kernel/runtime/testsupport")
     target_compile_options(${lib}_fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -22,10 +22,7 @@ for arg in "$@"; do
   esac
 done
 
-if ! command -v clang++ >/dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "fuzz.sh: clang is missing; run as root to install it" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends clang
-fi
+scripts/install-deps.sh
 
 cmake --preset fuzz >/dev/null
 if [ ${#targets[@]} -eq 0 ]; then

@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev python3-numpy
   qpdf poppler-utils mupdf-tools python3-fonttools
   fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei libfreetype-dev
+  clang libclang-rt-dev
 )
 
 missing=()

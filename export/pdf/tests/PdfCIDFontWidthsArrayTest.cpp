@@ -5,6 +5,7 @@
 #include "PdfTestSupport.h"
 #include "PdfType0Font.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 using namespace KV_PDF;
 
@@ -64,6 +65,7 @@ TEST(PdfCIDFontWidthsArray, Compression) {
       {{1, 2, 3, 4, 5, 6}, "[4 6 600 ]", 250},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     pdftest::ScopedDocument d;
     auto w = PDFCIDFontWidthsArray::createObject(d.doc, true);
     w->FillWidthsArray(exampleWidths());
@@ -99,6 +101,7 @@ TEST(PdfCIDFontWidthsArray, RangeTruncation) {
                         {5, 4, false, "[0 [0 250 250 250 600 600 600 700 0 700 400 520 520 ] ]"},
                         {3, 13, false, "[0 [0 250 250 250 600 600 600 700 0 700 400 520 520 ] ]"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     pdftest::ScopedDocument d;
     auto w = PDFCIDFontWidthsArray::createObject(d.doc, true);
     w->FillWidthsArray(exampleWidths());

@@ -6,6 +6,7 @@
 
 #include "PdfCMap.h"
 #include "PdfTestSupport.h"
+#include "ZaTestTable.h"
 
 using namespace KV_PDF;
 
@@ -30,7 +31,10 @@ TEST(PdfCMap, PairValidity) {
   };
   const Case cases[] = {{{}, 2}, {{{0, 0x41}}, 0}, {{{5, 1}, {3, 1}}, 3}, {{{3, 1}, {3, 2}}, 4},
                         {{{3, 1}, {5, 1}, {5, 1}}, 4}, {{{3, 1}, {5, 1}, {4, 1}}, 3}, {{{3, 1}, {5, 1}}, 0}};
-  for (const Case& c : cases) EXPECT_EQ(pairsOf(c.pairs).isValid4ToUnicodeCMap(), c.expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(pairsOf(c.pairs).isValid4ToUnicodeCMap(), c.expected);
+  }
 }
 
 // Catches a sort that separates Unicode values from their codes.

@@ -4,6 +4,7 @@
 #include "PdfStreamFilter.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 using namespace KV_PDF;
 using pdftest::contents;
@@ -81,6 +82,7 @@ TEST(PdfStreamFilter, AsciiHexTable) {
     std::string encoded;
   } cases[] = {{"", ">"}, {std::string("\x00\xAB\xFF", 3), "00ABFF>"}, {"Az", "417A>"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     auto s = bytes(c.plain);
     ASSERT_TRUE(hex->EncodeStream(s.get(), kNoParams));
     EXPECT_EQ(contents(s.get()), c.encoded);

@@ -14,6 +14,7 @@
 #include "ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 using namespace KV_PDF;
 using tttest::be16;
@@ -355,6 +356,7 @@ TEST(PdfTTFontData, Names) {
       {{{3, 0, 0x409, 6, utf16({'S', 'y'})}}, "Sy"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     Tables t = basic();
     t[tag("name")] = names(c.records);
     Reader r(t);

@@ -25,6 +25,7 @@ class ZaDbColorImpl : public ZaDbObjectImpl {
   /// and its names. A section cut short or of other group types is left
   /// as it is, with the colour unchanged.
   void composeForLoad(ZaDbColor* object, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  using ZaDbObjectImpl::composeForLoad;
   /// The object part (once per save pass), then the colour's own.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;

@@ -212,6 +212,7 @@ class ZaDbDictionaryImpl : public ZaDbDictionaryCore, public ZaDbObjectImpl {
   /// extended data. A marker not followed by group 1070 throws
   /// ZaError_InvalidResBuf and changes nothing.
   void composeForLoad(ZaDbDictionary* dict, ZaDb::SaveType type, ZaDb::DwgVersion version);
+  using ZaDbObjectImpl::composeForLoad;
   /// The object part (once per save pass), then the dictionary's own.
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) override;
@@ -278,7 +279,7 @@ class ZaDbDictionary : public ZaDbObject {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   /// Removes an erased entry's object from the dictionary (not on un-erase).
-  void erased(const ZaDbObject* object, bool erasing);
+  void erased(const ZaDbObject* object, bool erasing) override;
 
   ZaDbDictionaryImpl* dictImpl() const;
 

@@ -23,7 +23,7 @@ ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseHatchPE, ZaRxObject)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbBaseGeoDataExportPE, ZaRxObject)
 
 namespace {
-[[noreturn]] void notImplemented() { throw ZaError(eNotImplementedYet); }
+[[noreturn]] void basePEsNotImplemented() { throw ZaError(eNotImplementedYet); }
 
 // Runs a value getter and stores its answer, turning a thrown ZaError into
 // its code with the output untouched.
@@ -40,53 +40,53 @@ ZaResult storeOrCode(T& out, Get get) {
 
 ZaString ZaDbBaseLayerPE::name(const ZaRxObject* object, ZaGiAuxiliaryData*) const { return name(object); }
 
-ZaString ZaBaseLayerPEImpl::name(const ZaRxObject*) const { notImplemented(); }
+ZaString ZaBaseLayerPEImpl::name(const ZaRxObject*) const { basePEsNotImplemented(); }
 bool ZaBaseLayerPEImpl::isOff(const ZaRxObject*) const { return false; }
 bool ZaBaseLayerPEImpl::isFrozen(const ZaRxObject*) const { return false; }
-void ZaBaseLayerPEImpl::setIsOff(ZaRxObject*, bool) const { notImplemented(); }
+void ZaBaseLayerPEImpl::setIsOff(ZaRxObject*, bool) const { basePEsNotImplemented(); }
 void ZaBaseLayerPEImpl::setIsFrozen(ZaRxObject*, bool) const {}
-void ZaBaseLayerPEImpl::getLineType(ZaRxObject*, ZaGiLinetype&) const { notImplemented(); }
+void ZaBaseLayerPEImpl::getLineType(ZaRxObject*, ZaGiLinetype&) const { basePEsNotImplemented(); }
 
-ZaString ZaBaseVisualStylePEImpl::name(const ZaRxObject*) const { notImplemented(); }
-bool ZaBaseVisualStylePEImpl::isInternal(const ZaRxObject*) const { notImplemented(); }
-ZaString ZaBaseMaterialPEImpl::name(const ZaRxObject*) const { notImplemented(); }
-bool ZaBaseMaterialPEImpl::isDefault(const ZaRxObject*) const { notImplemented(); }
-ZaString ZaBaseLinetypePEImpl::name(const ZaRxObject*) const { notImplemented(); }
+ZaString ZaBaseVisualStylePEImpl::name(const ZaRxObject*) const { basePEsNotImplemented(); }
+bool ZaBaseVisualStylePEImpl::isInternal(const ZaRxObject*) const { basePEsNotImplemented(); }
+ZaString ZaBaseMaterialPEImpl::name(const ZaRxObject*) const { basePEsNotImplemented(); }
+bool ZaBaseMaterialPEImpl::isDefault(const ZaRxObject*) const { basePEsNotImplemented(); }
+ZaString ZaBaseLinetypePEImpl::name(const ZaRxObject*) const { basePEsNotImplemented(); }
 
-bool ZaBaseLayoutPEImpl::printLineweights(const ZaRxObject*) { notImplemented(); }
-bool ZaBaseLayoutPEImpl::showPlotStyles(const ZaRxObject*) { notImplemented(); }
-ZaString ZaBaseLayoutPEImpl::paperName(const ZaRxObject*) { notImplemented(); }
-void ZaBaseLayoutPEImpl::getPaperSize(const ZaRxObject*, double&, double&) const { notImplemented(); }
-ZaDbBaseLayoutPE::PlotRotation ZaBaseLayoutPEImpl::plotRotation(const ZaRxObject*) { notImplemented(); }
-double ZaBaseLayoutPEImpl::getTopMargin(const ZaRxObject*) { notImplemented(); }
-double ZaBaseLayoutPEImpl::getRightMargin(const ZaRxObject*) { notImplemented(); }
-double ZaBaseLayoutPEImpl::getBottomMargin(const ZaRxObject*) { notImplemented(); }
-double ZaBaseLayoutPEImpl::getLeftMargin(const ZaRxObject*) { notImplemented(); }
-bool ZaBaseLayoutPEImpl::isOverallVPortErased(const ZaRxObject*) { notImplemented(); }
-void ZaBaseLayoutPEImpl::getGeomExtents(const ZaRxObject*, ZaGeExtents3d&) { notImplemented(); }
-bool ZaBaseLayoutPEImpl::useStandardScale(const ZaRxObject*) { notImplemented(); }
-void ZaBaseLayoutPEImpl::getStdScale(const ZaRxObject*, double&) { notImplemented(); }
-void ZaBaseLayoutPEImpl::getCustomPrintScale(const ZaRxObject*, double&, double&) { notImplemented(); }
-ZaDbBaseLayoutPE::PlotType ZaBaseLayoutPEImpl::plotType(const ZaRxObject*) { notImplemented(); }
+bool ZaBaseLayoutPEImpl::printLineweights(const ZaRxObject*) { basePEsNotImplemented(); }
+bool ZaBaseLayoutPEImpl::showPlotStyles(const ZaRxObject*) { basePEsNotImplemented(); }
+ZaString ZaBaseLayoutPEImpl::paperName(const ZaRxObject*) { basePEsNotImplemented(); }
+void ZaBaseLayoutPEImpl::getPaperSize(const ZaRxObject*, double&, double&) const { basePEsNotImplemented(); }
+ZaDbBaseLayoutPE::PlotRotation ZaBaseLayoutPEImpl::plotRotation(const ZaRxObject*) { basePEsNotImplemented(); }
+double ZaBaseLayoutPEImpl::getTopMargin(const ZaRxObject*) { basePEsNotImplemented(); }
+double ZaBaseLayoutPEImpl::getRightMargin(const ZaRxObject*) { basePEsNotImplemented(); }
+double ZaBaseLayoutPEImpl::getBottomMargin(const ZaRxObject*) { basePEsNotImplemented(); }
+double ZaBaseLayoutPEImpl::getLeftMargin(const ZaRxObject*) { basePEsNotImplemented(); }
+bool ZaBaseLayoutPEImpl::isOverallVPortErased(const ZaRxObject*) { basePEsNotImplemented(); }
+void ZaBaseLayoutPEImpl::getGeomExtents(const ZaRxObject*, ZaGeExtents3d&) { basePEsNotImplemented(); }
+bool ZaBaseLayoutPEImpl::useStandardScale(const ZaRxObject*) { basePEsNotImplemented(); }
+void ZaBaseLayoutPEImpl::getStdScale(const ZaRxObject*, double&) { basePEsNotImplemented(); }
+void ZaBaseLayoutPEImpl::getCustomPrintScale(const ZaRxObject*, double&, double&) { basePEsNotImplemented(); }
+ZaDbBaseLayoutPE::PlotType ZaBaseLayoutPEImpl::plotType(const ZaRxObject*) { basePEsNotImplemented(); }
 
 ZaResult ZaBaseLayoutPEImpl::getPlotType(const ZaRxObject* layout, PlotType& type) {
   return storeOrCode(type, [&] { return plotType(layout); });
 }
 
-ZaString ZaBaseLayoutPEImpl::getPlotViewName(const ZaRxObject*) { notImplemented(); }
+ZaString ZaBaseLayoutPEImpl::getPlotViewName(const ZaRxObject*) { basePEsNotImplemented(); }
 void ZaBaseLayoutPEImpl::getPlotWindowArea(const ZaRxObject*, double&, double&, double&, double&) {
-  notImplemented();
+  basePEsNotImplemented();
 }
-void ZaBaseLayoutPEImpl::getPlotOrigin(const ZaRxObject*, double&, double&) { notImplemented(); }
-void ZaBaseLayoutPEImpl::getPlotPaperSize(const ZaRxObject*, double&, double&) { notImplemented(); }
-ZaDbBaseLayoutPE::PlotPaperUnits ZaBaseLayoutPEImpl::plotPaperUnits(const ZaRxObject*) { notImplemented(); }
+void ZaBaseLayoutPEImpl::getPlotOrigin(const ZaRxObject*, double&, double&) { basePEsNotImplemented(); }
+void ZaBaseLayoutPEImpl::getPlotPaperSize(const ZaRxObject*, double&, double&) { basePEsNotImplemented(); }
+ZaDbBaseLayoutPE::PlotPaperUnits ZaBaseLayoutPEImpl::plotPaperUnits(const ZaRxObject*) { basePEsNotImplemented(); }
 
 ZaResult ZaBaseLayoutPEImpl::getPlotPaperUnits(const ZaRxObject* layout, PlotPaperUnits& units) {
   return storeOrCode(units, [&] { return plotPaperUnits(layout); });
 }
 
-bool ZaBaseLayoutPEImpl::scalePSLinetypes(const ZaRxObject*) { notImplemented(); }
-bool ZaBaseLayoutPEImpl::getApproxExtents(const ZaRxObject*, ZaGePoint3d&, ZaGePoint3d&) { notImplemented(); }
+bool ZaBaseLayoutPEImpl::scalePSLinetypes(const ZaRxObject*) { basePEsNotImplemented(); }
+bool ZaBaseLayoutPEImpl::getApproxExtents(const ZaRxObject*, ZaGePoint3d&, ZaGePoint3d&) { basePEsNotImplemented(); }
 ZaResult ZaBaseLayoutPEImpl::getStdScaleType(const ZaRxObject*, StdScaleType&) { return eNotImplementedYet; }
 bool ZaBaseLayoutPEImpl::scaleLineweights(const ZaRxObject*) { return false; }
 

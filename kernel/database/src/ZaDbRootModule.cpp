@@ -56,7 +56,7 @@ constexpr ClassEntry kFontClasses[] = {
 ZaStaticRxObject<ZaTrueTypeEngineFT> g_ttEngine;
 
 // The classes registered once the font table exists; removal runs backwards.
-constexpr ClassEntry kClasses[] = {
+constexpr ClassEntry kRootModuleClasses[] = {
     entry<ZaGiDefaultContext>(),
     entry<ZaDbUndoControllerRecord>(),
     entry<ZaDbUndoController>(),
@@ -103,7 +103,7 @@ void ZaDbRootModuleObject::initApp() {
   ZaFontTable::init();
   ZaDbFontServices::rxInit();
   zarxSysRegistry()->putAt(L"ZaDbFontServices", ZaDbFontServices::createObject().get());
-  zadb::registerAll(kClasses);
+  zadb::registerAll(kRootModuleClasses);
 }
 
 void ZaDbRootModuleObject::uninitApp() {
@@ -111,7 +111,7 @@ void ZaDbRootModuleObject::uninitApp() {
     for (unsigned i = 0; i < properties->size(); ++i) ZaRxMember::deleteMember(properties->getAt(i));
     delete std::exchange(properties, nullptr);
   }
-  zadb::unregisterAll(kClasses);
+  zadb::unregisterAll(kRootModuleClasses);
   zarxSysRegistry()->remove(L"ZaDbFontServices");
   ZaDbFontServices::rxUninit();
   ZaFontTable::uninit();

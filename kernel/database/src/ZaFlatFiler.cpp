@@ -9,7 +9,7 @@
 namespace PS = ZaPlatformStreamer;
 
 namespace {
-[[noreturn]] void notApplicable() { throw ZaError(eNotApplicable); }
+[[noreturn]] void flatFilerNotApplicable() { throw ZaError(eNotApplicable); }
 
 /// Longest text whose byte count reads back as a non-negative 16-bit value.
 constexpr int kMaxFlatText = 0x7FFF;
@@ -32,7 +32,7 @@ void ZaFlatFiler::needBytes(std::uint64_t count) const {
   if (bytesLeft() < count) throw ZaError_DwgObjectImproperlyRead();
 }
 
-ZaDbFilerController* ZaFlatFiler::controller() const { notApplicable(); }
+ZaDbFilerController* ZaFlatFiler::controller() const { flatFilerNotApplicable(); }
 void ZaFlatFiler::seek(std::int64_t offset, ZaDb::FilerSeekType from) { stream().seek(offset, from); }
 std::int64_t ZaFlatFiler::tell() const { return std::int64_t(stream().tell()); }
 
@@ -57,10 +57,10 @@ ZaString ZaFlatFiler::rdString() {
   return text;
 }
 
-ZaDbObjectId ZaFlatFiler::rdSoftOwnershipId() { notApplicable(); }
-ZaDbObjectId ZaFlatFiler::rdHardOwnershipId() { notApplicable(); }
-ZaDbObjectId ZaFlatFiler::rdHardPointerId() { notApplicable(); }
-ZaDbObjectId ZaFlatFiler::rdSoftPointerId() { notApplicable(); }
+ZaDbObjectId ZaFlatFiler::rdSoftOwnershipId() { flatFilerNotApplicable(); }
+ZaDbObjectId ZaFlatFiler::rdHardOwnershipId() { flatFilerNotApplicable(); }
+ZaDbObjectId ZaFlatFiler::rdHardPointerId() { flatFilerNotApplicable(); }
+ZaDbObjectId ZaFlatFiler::rdSoftPointerId() { flatFilerNotApplicable(); }
 
 ZaGePoint2d ZaFlatFiler::rdPoint2d() {
   double v[2];
@@ -107,10 +107,10 @@ void ZaFlatFiler::wrString(const ZaString& value) {
   stream().putBytes(narrow, std::uint32_t(length));
 }
 
-void ZaFlatFiler::wrSoftOwnershipId(const ZaDbObjectId&) { notApplicable(); }
-void ZaFlatFiler::wrHardOwnershipId(const ZaDbObjectId&) { notApplicable(); }
-void ZaFlatFiler::wrSoftPointerId(const ZaDbObjectId&) { notApplicable(); }
-void ZaFlatFiler::wrHardPointerId(const ZaDbObjectId&) { notApplicable(); }
+void ZaFlatFiler::wrSoftOwnershipId(const ZaDbObjectId&) { flatFilerNotApplicable(); }
+void ZaFlatFiler::wrHardOwnershipId(const ZaDbObjectId&) { flatFilerNotApplicable(); }
+void ZaFlatFiler::wrSoftPointerId(const ZaDbObjectId&) { flatFilerNotApplicable(); }
+void ZaFlatFiler::wrHardPointerId(const ZaDbObjectId&) { flatFilerNotApplicable(); }
 
 void ZaFlatFiler::wrPoint2d(const ZaGePoint2d& value) {
   const double v[2] = {value.x, value.y};

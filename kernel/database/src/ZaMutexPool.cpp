@@ -6,13 +6,17 @@
 
 namespace {
 constexpr std::size_t kZaMutexPoolBuckets = 97;
+}  // namespace
 
+// Named (not anonymous): a member of the pool's bucket is of this type.
+namespace za_mutex_pool_detail {
 struct ZaMutexPoolEntry {
   const void* key = nullptr;
   std::unique_ptr<ZaMutex> mutex;
   int count = 0;
 };
-}  // namespace
+}  // namespace za_mutex_pool_detail
+using za_mutex_pool_detail::ZaMutexPoolEntry;
 
 /// The built-in slot and the further entries of one bucket, newest first.
 struct ZaMutexPool::Bucket {

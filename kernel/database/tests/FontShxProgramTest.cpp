@@ -4,6 +4,7 @@
 
 #include "FontTestSupport.h"
 #include "fonts/ZaShxVectorizer.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ TEST(FontShxProgram, ReadsPastTheEndThrow) {
   FontRuntime rt;
   const Bytes truncated[] = {{0x84}, {9, 1, 1}, {10, 2}, {11, 0, 0, 0}, {12, 8, 0}, {7}, {14}, {14, 9, 1, 1}, {3}};
   for (const Bytes& p : truncated) {
+    SCOPED_TRACE(tableRow(truncated, p));
     ZaSmartPtr<ZaShxFont> font = programFont({{65, p}});
     EXPECT_ZA_ERROR(run(font.get()), eInvalidIndex);
   }

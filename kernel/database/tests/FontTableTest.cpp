@@ -10,6 +10,7 @@
 #include "../src/fonts/ZaBuiltinFonts.h"
 #include "FontTestSupport.h"
 #include "fonts/ZaFontTable.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST(FontTable, BuiltinFonts) {
       {table->defaultShapeFont(), kShapeFont, 0x100, {32}, L""},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
     ASSERT_TRUE(r.font);
     EXPECT_EQ(r.font->getFlags(), r.flags);
     EXPECT_EQ(r.font->getAbove(), 21.0);

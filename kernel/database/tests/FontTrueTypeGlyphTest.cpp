@@ -1,6 +1,7 @@
 // Glyph records of TrueType characters: outlines of DejaVu Sans glyphs,
 // the face list with holes, the triangle cache and the builders' choice.
 #include "FontTrueTypeSupport.h"
+#include "ZaTestTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,7 @@ TEST(FontTrueTypeGlyph, StraightGlyphsOfDejaVuSans) {
                 201, 0, 1339, 1493, 1540, 727952},
                {L'l', {{193, 1556}, {377, 1556}, {377, 0}, {193, 0}}, 193, 0, 377, 1556, 569, 286304}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     const ZaTtfInfo* g = f.glyph(c.ch, 50);
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->polygon.counts.size(), 1u);

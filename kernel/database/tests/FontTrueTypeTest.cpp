@@ -3,6 +3,7 @@
 #include "FontTrueTypeSupport.h"
 #include "ZaDbRootModule.h"
 #include "fonts/ZaFontTable.h"
+#include "ZaTestTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -113,6 +114,7 @@ TEST(FontTrueType, SyntheticStylesOnlyWhenTheFaceLacksThem) {
     bool bold, italic, syntheticBold, syntheticItalic, faceBold;
   } cases[] = {{kDejaVuSans, true, true, true, true, false}, {kDejaVuSerifBold, true, false, false, false, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     auto font = rt.open(c.path, L"", c.bold, c.italic);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->isSyntheticBold(), c.syntheticBold);

@@ -8,6 +8,7 @@
 #include "TextIteratorTestSupport.h"
 #include "fonts/ZaAnsiTextIterator.h"
 #include "fonts/ZaTextIterator.h"
+#include "ZaTestTable.h"
 
 namespace {
 // Every (piece length, group code) of a text cut by breakSafely, up to the 0.
@@ -98,6 +99,7 @@ TEST(TextIteratorPieces, ConvertToCodePage) {
       {L"\\M+18140", CP_ANSI_1252, CP_ANSI_1252, "\\M+18140"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaTextIterator it(c.text, -1, false, c.textCp, nullptr, nullptr);
     EXPECT_EQ(bytes(it.convertToCodePage(c.target, CP_UNDEFINED)), c.expected);
     EXPECT_EQ(*it.currPos(), 0);
@@ -121,6 +123,7 @@ TEST(TextIteratorPieces, ConvertToEastAsianCodePage) {
       {L"\u3042", CP_DOS932, "\x82\xA0"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaTextIterator it(c.text, -1, false, c.textCp, nullptr, nullptr);
     EXPECT_EQ(bytes(it.convertToCodePage(CP_ANSI_932, CP_UNDEFINED)), c.expected);
   }

@@ -11,6 +11,7 @@
 #include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace {
 struct FilerRuntime {
@@ -131,6 +132,7 @@ TEST(ZaFlatFiler, DamagedInputFails) {
       {{0x01}, eEndOfFile},                                    // length cut short
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     auto filer = ZaFlatFiler::createObject();
     std::vector<std::uint8_t> bytes = c.bytes;
     filer->setStreamBuf(ZaFlatMemStream::createNew(bytes.data(), bytes.size()).get());

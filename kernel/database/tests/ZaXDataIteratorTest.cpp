@@ -11,6 +11,7 @@
 #include "ZaDbTestFilers.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace {
 using zatest::Bytes;
@@ -79,6 +80,7 @@ TEST(ZaXDataIterator, ItemBytes) {
       {false, [](ZaXDataIterator& it) { it.setDouble(1040, 0.5); }, {0x28, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaBinaryData data;
     ZaSmartPtr<ZaXDataIterator> it = iteratorOver(data, c.r21);
     c.write(*it);

@@ -7,7 +7,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
-#include "ZaDbIOModule.h"
+#include "ZaDbIOModuleImpl.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaFileBuf.h"
 #include "ZaResBuf.h"
@@ -34,7 +34,7 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbObjectReactor>();
     registerOnce<ZaResBuf>();
     // The classes stay registered; the module object itself is not needed.
-    ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
+    ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
     module->initApp();
     module->deleteModule();
     return true;

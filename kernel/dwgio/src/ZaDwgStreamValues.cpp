@@ -11,7 +11,7 @@ namespace {
 /// Thickness and extrusion get their one-bit short forms from this version.
 constexpr int kFirstShortFormVersion = 22;
 constexpr double kMaxCoordinate = 1e100;
-constexpr std::uint16_t kMaxTextCount = 0xFFFF;
+constexpr std::uint16_t kStreamValuesMaxTextCount = 0xFFFF;
 
 /// True for a pattern that is zero, subnormal, infinite or NaN.
 bool exponentIsEdge(std::uint64_t bits) {
@@ -310,7 +310,7 @@ ZaString ZaDwgStream::rdString() {
 
 void ZaDwgStream::wrString(const ZaString& value) {
   int length = value.getLengthA();
-  if (length > kMaxTextCount) throw ZaError(eStringTooLong);
+  if (length > kStreamValuesMaxTextCount) throw ZaError(eStringTooLong);
   wrInt16(std::int16_t(std::uint16_t(length)));
   wrBytes(static_cast<const char*>(value), std::uint32_t(length));
 }

@@ -12,7 +12,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
-#include "ZaDbIOModule.h"
+#include "ZaDbIOModuleImpl.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDxfDump.h"
 #include "ZaFlatMemStream.h"

@@ -10,6 +10,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDwgStream.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace {
 using zatest::Bytes;
@@ -170,6 +171,7 @@ TEST_F(RecordTest, ThicknessAndExtrusionByVersion) {
   EXPECT_EQ(bits, 71u);
   const double zs[][2] = {{0.5, 1.0}, {-3.0, -1.0}};
   for (const auto& z : zs) {
+    SCOPED_TRACE(tableRow(zs, z));
     Bytes raw = written(r14, [&](ZaDwgStream& w) { w.wrVector3d(ZaGeVector3d(0, 0, z[0])); });
     ZaBinaryData data = dataOf(raw);
     r14.openR(&data);

@@ -12,6 +12,7 @@
 #include "RxTestRuntime.h"
 #include "ZaDwgStream.h"
 #include "ZaTestSupport.h"
+#include "ZaTestTable.h"
 
 namespace {
 using zatest::Bytes;
@@ -155,6 +156,7 @@ TEST_F(StreamTest, DoublesAndDefaults) {
 TEST_F(StreamTest, InvalidDoublesAndClamping) {
   const std::uint64_t patterns[] = {0x0000000000000001ull, 0x7FF0000000000000ull, 0x7FF8000000000000ull};
   for (std::uint64_t p : patterns) {
+    SCOPED_TRACE(tableRow(patterns, p));
     Bytes bytes = written(s, [p](ZaDwgStream& w) { w.wrBool(false); w.wrBool(false); w.wrRawUInt32(std::uint32_t(p)); w.wrRawUInt32(std::uint32_t(p >> 32)); });
     ZaBinaryData data = dataOf(bytes);
     s.openR(&data);

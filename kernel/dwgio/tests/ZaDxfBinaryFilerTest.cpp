@@ -191,7 +191,7 @@ TEST(DbIOModule, RegistersAndRemovesClasses) {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
-  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
   module->initApp();
   EXPECT_NE(ZaDbDxfLoader::desc(), nullptr);
   EXPECT_NE(ZaDbBinaryDxfFilerImpl::desc(), nullptr);

@@ -314,8 +314,8 @@ TEST(DxfTextFiler, MultilineStyleFiler) {
 TEST(DxfTextFiler, LayerStateFilers) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModule(L"KV_DbIO");
-  auto* io = static_cast<ZaDbIOModule*>(module);
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
+  auto* io = static_cast<ZaDbIOModuleImpl*>(module);
   ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(4096);
   {
     ZaSmartPtr<ZaDbDxfFiler> w = io->createLSFileWriteFiler(db.get(), out.get());

@@ -62,3 +62,35 @@ class ZaGeLinAlgUtils {
   static bool findMainComponents2d(ZaGeArrayView<const ZaGePoint2d> points, ZaGeVector2d (&axes)[2]);
   static bool findMainComponents3d(ZaGeArrayView<const ZaGePoint3d> points, ZaGeVector3d (&axes)[3]);
 };
+
+// The solvers, definiteness tests and eigen decompositions exist for these
+// sizes only; every source sees that they are specialised.
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<1, 1>::run(const double A[1][1], const double b[1], double x[1]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<1, 3>::run(const double A[3][1], const double b[3], double x[1]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<2, 2>::run(const double A[2][2], const double b[2], double x[2]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<2, 3>::run(const double A[3][2], const double b[3], double x[2]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<2, 6>::run(const double A[6][2], const double b[6], double x[2]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<3, 3>::run(const double A[3][3], const double b[3], double x[3]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<4, 4>::run(const double A[4][4], const double b[4], double x[4]);
+template <>
+void ZaGeLinAlgUtils::PseudoSolveNxM_FullRank<6, 6>::run(const double A[6][6], const double b[6], double x[6]);
+template <>
+bool ZaGeLinAlgUtils::checkMatrixDefinitess<1>::isPositiveDefinite(const double A[1][1]);
+template <>
+bool ZaGeLinAlgUtils::checkMatrixDefinitess<2>::isPositiveDefinite(const double A[2][2]);
+template <>
+void ZaGeLinAlgUtils::findEigenValues<2>(const double (&A)[2][2], double (&ev)[2]);
+template <>
+void ZaGeLinAlgUtils::findEigenValues<3>(const double (&A)[3][3], double (&ev)[3]);
+template <>
+ZaGeVector2d ZaGeLinAlgUtils::findEigenVector<2, ZaGeVector2d>(const double (&A)[2][2], const double (&ev)[2], int i);
+template <>
+ZaGeVector3d ZaGeLinAlgUtils::findEigenVector<3, ZaGeVector3d>(const double (&A)[3][3], const double (&ev)[3], int i);
+

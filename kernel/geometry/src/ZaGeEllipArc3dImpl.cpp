@@ -30,12 +30,7 @@ double ellipArcRaisedEnd(double start, double end) {
   return end + k2Pi * std::ceil((start - end) / k2Pi);
 }
 
-// Into [0, 2pi] by whole turns; non-finite values stay.
-double intoTurn(double x) {
-  if (!std::isfinite(x)) return x;
-  if (x < 0 || x > k2Pi) x -= k2Pi * std::floor(x / k2Pi);
-  return x;
-}
+using za_ge_angles::intoTurn;
 
 }  // namespace
 

@@ -13,8 +13,8 @@ namespace {
 
 using za_ge_angles::kPi;
 using za_ge_angles::k2Pi;
-constexpr double kSwell = 1e-8;
-constexpr int kMaxSampleSegments = 1500;
+constexpr double kEllip2dSwell = 1e-8;
+constexpr int kEllip2dMaxSampleSegments = 1500;
 
 ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
 ZaGeVector3d lift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
@@ -64,7 +64,7 @@ void principalAxes(ZaGeVector2d& a, ZaGeVector2d& b, double R, double r, double 
 
 ZaGeBoundBlock2d swollenBox(const ZaGeExtents2d& box) {
   ZaGeBoundBlock2d block(box.minPoint(), box.maxPoint());
-  block.swell(kSwell);
+  block.swell(kEllip2dSwell);
   return block;
 }
 
@@ -144,8 +144,8 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::skewedBoundBlock(const ZaGeInterval& range) co
 ZaGeBoundBlock2d ZaGeEllipImpl2d::alignedBoundBlock(const ZaGeInterval& range) const {
   const double R = getMjrRadius(), r = m_minorRadius;
   if (range.upperBound() - range.lowerBound() >= 6.283185307079586) {
-    const ZaGePoint2d base = m_center - m_majorAxis * (R + kSwell) - m_minorAxis * (r + kSwell);
-    return ZaGeBoundBlock2d(base, m_majorAxis * (2 * (R + kSwell)), m_minorAxis * (2 * (r + kSwell)));
+    const ZaGePoint2d base = m_center - m_majorAxis * (R + kEllip2dSwell) - m_minorAxis * (r + kEllip2dSwell);
+    return ZaGeBoundBlock2d(base, m_majorAxis * (2 * (R + kEllip2dSwell)), m_minorAxis * (2 * (r + kEllip2dSwell)));
   }
   double lo = range.lowerBound() + m_angleOffset, hi = range.upperBound() + m_angleOffset;
   if (lo > hi) std::swap(lo, hi);
@@ -165,8 +165,8 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::ellipseBoundBlock(double lo, double hi, const 
   const ZaGeExtents2d box =
       ellipseExtents(m_center, m_majorAxis, m_minorAxis, getMjrRadius(), m_minorRadius, lo, hi, &inv);
   const ZaGePoint2d mn = box.minPoint(), mx = box.maxPoint();
-  const ZaGePoint2d base = p0 + n * (mn.x - kSwell) + u * (mn.y - kSwell);
-  return ZaGeBoundBlock2d(base, n * (mx.x - mn.x + 2 * kSwell), u * (mx.y - mn.y + 2 * kSwell));
+  const ZaGePoint2d base = p0 + n * (mn.x - kEllip2dSwell) + u * (mn.y - kEllip2dSwell);
+  return ZaGeBoundBlock2d(base, n * (mx.x - mn.x + 2 * kEllip2dSwell), u * (mx.y - mn.y + 2 * kEllip2dSwell));
 }
 
 // Half, minor and major circular arcs: the chord and the sagitta, or the
@@ -192,7 +192,7 @@ ZaGeBoundBlock2d ZaGeEllipImpl2d::circleBoundBlock(double sweep, const ZaGePoint
     const double g = u.normalizeGetLength(1e-300);
     side2 = u * (g + r);
   }
-  return ZaGeBoundBlock2d(base - (n + u) * kSwell, side1 + n * (2 * kSwell), side2 + u * (2 * kSwell));
+  return ZaGeBoundBlock2d(base - (n + u) * kEllip2dSwell, side1 + n * (2 * kEllip2dSwell), side2 + u * (2 * kEllip2dSwell));
 }
 
 int ZaGeEllipImpl2d::sampleSegments(double sweep, double deviation) const {
@@ -201,7 +201,7 @@ int ZaGeEllipImpl2d::sampleSegments(double sweep, double deviation) const {
   if (std::fabs(E) <= 1e-10) return 32;
   const double theta = maxArcStepAngle(deviation / E);
   if (!(theta > 1e-10)) return 32;
-  return int(std::min(std::floor(std::fabs(sweep) / theta) + 1, double(kMaxSampleSegments)));
+  return int(std::min(std::floor(std::fabs(sweep) / theta) + 1, double(kEllip2dMaxSampleSegments)));
 }
 
 // A rotation recurrence: two sine-cosine pairs per call, each array grows

@@ -18,11 +18,7 @@ namespace {
 using za_ge_angles::kPi;
 using za_ge_angles::k2Pi;
 
-double intoTurn(double x) {
-  if (!std::isfinite(x)) return x;
-  if (x < 0 || x > k2Pi) x -= k2Pi * std::floor(x / k2Pi);
-  return x;
-}
+using za_ge_angles::intoTurn;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ using namespace ZaGeLinearHandles;
 
 namespace {
 
-ZaGeLineSeg3dImpl& seg(const ZaGeLineSeg3d& s) { return implOf<ZaGeLineSeg3dImpl>(s); }
+ZaGeLineSeg3dImpl& seg(const ZaGeLineSeg3d& s) { return ZaGeLinearHandles::implOf<ZaGeLineSeg3dImpl>(s); }
 
 }  // namespace
 

@@ -16,9 +16,9 @@ Twin& twinOf(ZaGeCurve3dImpl& target, ZaGe::EntityId kind) {
   return static_cast<Twin&>(target);
 }
 
-ZaGePoint3d lift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
+ZaGePoint3d linearEnt2dTo3dLift(const ZaGePoint2d& p) { return ZaGePoint3d(p.x, p.y, 0.0); }
 
-ZaGeVector3d lift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
+ZaGeVector3d linearEnt2dTo3dLift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
 
 // A new twin from its pool, filled by the target form of the conversion.
 template <class Twin, class Source>
@@ -38,7 +38,7 @@ ZaGeEntity3dImpl* newTwin(const Source& source) {
 ZaGeEntity3dImpl* ZaGeLine2dImpl::convertTo3d() const { return newTwin<ZaGeLine3dImpl>(*this); }
 
 void ZaGeLine2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
-  twinOf<ZaGeLine3dImpl>(target, ZaGe::kLine3d).set(lift(m_point), lift(m_vector));
+  twinOf<ZaGeLine3dImpl>(target, ZaGe::kLine3d).set(linearEnt2dTo3dLift(m_point), linearEnt2dTo3dLift(m_vector));
 }
 
 ZaGeEntity3dImpl* ZaGeLineSeg2dImpl::convertTo3d() const { return newTwin<ZaGeLineSeg3dImpl>(*this); }
@@ -46,7 +46,7 @@ ZaGeEntity3dImpl* ZaGeLineSeg2dImpl::convertTo3d() const { return newTwin<ZaGeLi
 // The 3D segment keeps the parameterisation: same point, vector and interval.
 void ZaGeLineSeg2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
   ZaGeLineSeg3dImpl& twin = twinOf<ZaGeLineSeg3dImpl>(target, ZaGe::kLineSeg3d);
-  twin.set(lift(m_point), lift(m_vector));
+  twin.set(linearEnt2dTo3dLift(m_point), linearEnt2dTo3dLift(m_vector));
   ZaGeInterval range;
   getInterval(range);
   twin.setInterval(range);
@@ -59,7 +59,7 @@ ZaGeEntity3dImpl* ZaGeRay2dImpl::convertTo3d() const { return newTwin<ZaGeRay3dI
 // same parameters also when it is not at 0.
 void ZaGeRay2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {
   ZaGeRay3dImpl& twin = twinOf<ZaGeRay3dImpl>(target, ZaGe::kRay3d);
-  twin.set(lift(m_point), m_reversed ? -lift(m_vector) : lift(m_vector));
+  twin.set(linearEnt2dTo3dLift(m_point), m_reversed ? -linearEnt2dTo3dLift(m_vector) : linearEnt2dTo3dLift(m_vector));
   if (m_reversed) twin.reverseParam();
   twin.setBound(m_bound, m_reversed);
 }

@@ -11,9 +11,9 @@
 namespace {
 
 constexpr double kOpen = 1e100;        // an open side of the searched range
-constexpr int kSteps = 64;             // equal steps over a finite window
+constexpr int kProjectionUtilsSteps = 64;             // equal steps over a finite window
 constexpr int kMinExp = -6, kMaxExp = 60;  // reach of the samples on an open side
-constexpr int kMaxIterations = 100;
+constexpr int kProjectionUtilsMaxIterations = 100;
 
 // The searched range and the curve's evaluator.
 struct Problem {
@@ -26,7 +26,7 @@ struct Problem {
 
 // Parameters in increasing order that cover the range at every scale the
 // curve may have.
-std::vector<double> sampleParams(const ZaGeCurve3d& curve, double lo, double hi) {
+std::vector<double> projectionUtilsSampleParams(const ZaGeCurve3d& curve, double lo, double hi) {
   std::vector<double> ts;
   double period = 0.0;
   const bool loOpen = !(lo > -kOpen), hiOpen = !(hi < kOpen);
@@ -45,14 +45,14 @@ std::vector<double> sampleParams(const ZaGeCurve3d& curve, double lo, double hi)
     std::sort(ts.begin(), ts.end());
     return ts;
   }
-  for (int i = 0; i <= kSteps; ++i) ts.push_back(i == kSteps ? hi : lo + (hi - lo) * i / kSteps);
+  for (int i = 0; i <= kProjectionUtilsSteps; ++i) ts.push_back(i == kProjectionUtilsSteps ? hi : lo + (hi - lo) * i / kProjectionUtilsSteps);
   return ts;
 }
 
 // Newton's method on (C - P) . C' = 0, kept inside [a, b] by bisection.
 double refine(const Problem& pr, double a, double b, double t, const ZaGeTol& tol) {
   const double e = tol.equalPoint() * 1e-3;
-  for (int i = 0; i < kMaxIterations; ++i) {
+  for (int i = 0; i < kProjectionUtilsMaxIterations; ++i) {
     ZaGeVector3d v[3];
     pr.impl.evaluate(t, 2, v);
     const ZaGeVector3d d = v[0] - pr.target.asVector();
@@ -79,7 +79,7 @@ ZaGePoint3d ZaGeProjectionUtils::closestPointToGeneric(const ZaGeCurve3d& curve,
   const ZaGeInterval& r = range ? *range : own;
   const Problem pr{*static_cast<const ZaGeCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&curve)), point,
                    r.isBoundedBelow() ? r.lowerBound() : -kOpen, r.isBoundedAbove() ? r.upperBound() : kOpen};
-  const std::vector<double> ts = sampleParams(curve, pr.lo, pr.hi);
+  const std::vector<double> ts = projectionUtilsSampleParams(curve, pr.lo, pr.hi);
   std::size_t best = 0;
   double bestDist = pr.distSqrd(ts[0]);
   for (std::size_t i = 1; i < ts.size(); ++i) {

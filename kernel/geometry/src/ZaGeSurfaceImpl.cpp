@@ -40,7 +40,7 @@ void samplingWindow(const ZaGeInterval& i, double& lo, double& hi) {
   hi = i.isBoundedAbove() ? i.upperBound() : lo + (i.isBoundedBelow() ? 1.0 : 2.0);
 }
 
-double clampTo(const ZaGeInterval& i, double x) {
+double surfaceImplClampTo(const ZaGeInterval& i, double x) {
   if (i.isBoundedAbove()) x = std::min(x, i.upperBound());
   if (i.isBoundedBelow()) x = std::max(x, i.lowerBound());
   return x;
@@ -82,7 +82,7 @@ ZaGePoint2d projectionStep(const ZaGeSurfaceImpl& s, const ZaGePoint3d& p, const
   const ZaGeVector3d diff = d[0] - p.asVector();
   const double u = uv.x - r0.dotProduct(diff);
   const double v = uv.y - r1.dotProduct(diff);
-  const ZaGePoint2d next(clampTo(range.u, u), clampTo(range.v, v));
+  const ZaGePoint2d next(surfaceImplClampTo(range.u, u), surfaceImplClampTo(range.v, v));
   const bool uHeld = next.x != u;
   if (uHeld == (next.y != v)) return next;
   const ZaGePoint2d held = uHeld ? ZaGePoint2d(next.x, uv.y) : ZaGePoint2d(uv.x, next.y);
@@ -91,7 +91,7 @@ ZaGePoint2d projectionStep(const ZaGeSurfaceImpl& s, const ZaGePoint3d& p, const
   ZaGeVector3d row;
   ZaGeLinAlgUtils::PseudoInverse3x1(free, row, 0.0);
   const double t = -row.dotProduct(d[0] - p.asVector());
-  return uHeld ? ZaGePoint2d(held.x, clampTo(range.v, held.y + t)) : ZaGePoint2d(clampTo(range.u, held.x + t), held.y);
+  return uHeld ? ZaGePoint2d(held.x, surfaceImplClampTo(range.v, held.y + t)) : ZaGePoint2d(surfaceImplClampTo(range.u, held.x + t), held.y);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ ZaGePoint2d ZaGeSurfaceImpl::paramOf(const ZaGeSurface&, const ZaGePoint3d& p, c
 bool ZaGeSurfaceImpl::isWithinEnvelope(const ZaGePoint2d& param, const ZaGeTol& tol) const {
   ZaGeUvBox env;
   getEnvelope(env);
-  const ZaGePoint2d clamped(clampTo(env.u, param.x), clampTo(env.v, param.y));
+  const ZaGePoint2d clamped(surfaceImplClampTo(env.u, param.x), surfaceImplClampTo(env.v, param.y));
   if (clamped.x == param.x && clamped.y == param.y) return true;
   return evalPoint(param).isEqualTo(evalPoint(clamped), tol);
 }

@@ -9,6 +9,7 @@
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeEllipArc3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST(ZaGeArcConvertTo2d, EdgeOnArcBecomesSegment) {
     ZaGePoint2d a, b;
   } cases[] = {{2 * kPi, {-1, 1}, {3, 1}}, {kPi / 2, {1, 1}, {3, 1}}};
   for (const auto& k : cases) {
+    SCOPED_TRACE(tableRow(cases, k));
     const ZaGeEllipArc3d arc(ZaGePoint3d(1, 1, 1), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 0, 1), 2, 1, 0, k.end);
     const Flat flat = flatten(arc);
     ASSERT_TRUE(flat.entity);

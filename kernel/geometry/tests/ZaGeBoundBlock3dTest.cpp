@@ -10,6 +10,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePlane.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST(ZaGeBoundBlock3d, InvalidEdges) {
   const ZaGeVector3d bad[][3] = {{x, x * 2, z}, {x, y, x + y}, {x, ZaGeVector3d(), x * -3}};
   ZaGeBoundBlock3d b(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1));
   for (const auto& e : bad) {
+    SCOPED_TRACE(tableRow(bad, e));
     try {
       b.set(ZaGePoint3d(), e[0], e[1], e[2]);
       ADD_FAILURE() << "accepted";

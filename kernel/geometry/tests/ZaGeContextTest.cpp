@@ -9,6 +9,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaGeVector2d.h"
 #include "ZaGeVector3d.h"
+#include "ZaTestTable.h"
 
 // Catches the two-argument tolerance taking its values in storage order and
 // wrong process-wide defaults.
@@ -45,6 +46,7 @@ TEST(ZaGeContext, OrthoVectorBranches) {
       {{0, 0, -7}, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGeVector3d out;
     ortho_vector(c.in, out);
     expectNear(out, c.out);

@@ -12,6 +12,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST(ZaGeEllipArc3d, ClosestPointsMatchDenseSearch) {
       {{0, -1, 4}, 3.5161185461211915, 1.6336488550607504},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     double param = 0;
     const ZaGePoint3d q = arc.closestPointTo(c.p, param);
     EXPECT_NEAR(q.distanceTo(c.p), c.dist, 1e-9);
@@ -240,7 +242,10 @@ TEST(ZaGeEllipArc3d, OrientedBoxAndDegenerateKinds) {
   const ZaGeBoundBlock3d block = arc.boundBlock();
   ZaGePoint3dArray pts;
   arc.appendSamplePoints(0.3, 2.2, 1e-4, pts);
-  for (const ZaGePoint3d& p : pts) EXPECT_TRUE(block.contains(p, ZaGeTol(1e-9)));
+  for (const ZaGePoint3d& p : pts) {
+    SCOPED_TRACE(tableRow(pts, p));
+    EXPECT_TRUE(block.contains(p, ZaGeTol(1e-9)));
+  }
   ZaGePoint3d base;
   ZaGeVector3d e1, e2, e3;
   block.get(base, e1, e2, e3);

@@ -13,6 +13,7 @@
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNotImplemented.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(ZaGeEntity, CopyAssignDeleteOverPooledImpls) {
     ZaGeEntity3dImpl* held = ZaGeEntity3dImpl::getImpl(&a);
     a.connectTo(held);  // the same object again: kept intact
     EXPECT_EQ(a.pt(), ZaGePoint3d(1, 2, 3));
-    Handle3d& self = a;
+    const Handle3d& self = a;
     a = self;
     EXPECT_EQ(ZaGeEntity3dImpl::getImpl(&a), held);
     if (GeHeap::g_GeHeapDisabled == 0) {
@@ -179,6 +180,7 @@ TEST(ZaGeEntity, NotImplementedDefaultsName) {
       {[&] { root2.isOn(ZaGePoint2d()); }, L"Not implemented yet method isOn for Ge type kEntity2d"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     try {
       c.call();
       ADD_FAILURE() << "no error for " << testing::PrintToString(std::wstring(c.text));

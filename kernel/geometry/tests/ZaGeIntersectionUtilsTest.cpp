@@ -2,6 +2,7 @@
 
 #include "GeTestSupport.h"
 #include "ZaGeIntersectionUtils.h"
+#include "ZaTestTable.h"
 
 using IU = ZaGeIntersectionUtils;
 
@@ -27,6 +28,7 @@ TEST(ZaGeIntersectionUtils, Lines2dTable) {
       {{0, 0}, {1, 0}, {5, 0.5e-10}, {1, 0}, true, true, kUntouched2d}, // within equalPoint
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint2d result = kUntouched2d;
     bool coincident = !c.coincident;
     EXPECT_EQ(IU::intersectLines(c.p1, c.d1, c.p2, c.d2, coincident, result), c.found);
@@ -61,6 +63,7 @@ TEST(ZaGeIntersectionUtils, Lines3dTable) {
       {{0, 0, 0}, {1, 0, 0}, {7, 0, 0}, {-1, 0, 0}, true, true, kUntouched3d},   // coincident
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint3d result = kUntouched3d;
     bool coincident = !c.coincident;
     EXPECT_EQ(IU::intersectLines(c.p1, c.d1, c.p2, c.d2, coincident, result), c.found);
@@ -86,6 +89,7 @@ TEST(ZaGeIntersectionUtils, LinePlane) {
       {{0, 0, 0}, {0, s, -s}, false, false, kUntouched3d}, // parallel, off the plane
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint3d result = kUntouched3d;
     bool inPlane = !c.inPlane;
     EXPECT_EQ(IU::intersectLinePlane(pp, n, c.lp, c.ld, inPlane, result), c.found);
@@ -119,6 +123,7 @@ TEST(ZaGeIntersectionUtils, LineCircle2dTable) {
       {{0, 0}, {0, 0}, false, false, 0, kUntouched2d, kUntouched2d, kUntouched2d},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint2d points[2] = {kUntouched2d, kUntouched2d};
     ZaGePoint2d tangentPoint = kUntouched2d;
     bool tangent = false;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ZaGeInterval.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST(ZaGeInterval, Contains) {
       {ZaGeInterval(0, 1), above(0.5), false},
       {above(0), ZaGeInterval(0.5, 9), true},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.a.contains(c.b), c.result);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(c.a.contains(c.b), c.result);
+  }
 }
 
 // Catches wrong pieces, counts or order of the subtraction.

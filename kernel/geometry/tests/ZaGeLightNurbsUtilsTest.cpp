@@ -10,6 +10,7 @@
 #include "ZaError.h"
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLightNurbsUtils.h"
+#include "ZaTestTable.h"
 
 using Utils = ZaGeLightNurbsUtils;
 
@@ -168,6 +169,7 @@ TEST(ZaGeLightNurbsUtils, ValidationMessages) {
       {{0, 0, 0, 0, 1, 1, 1, 1}, 4, {}, 0x40000, "Weights are not present"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     const Points pts = pointsOf(c.points);
     const std::string got = invalidInputMessage([&] {
       Utils::validateCurve(view(pts), {c.weights.data(), unsigned(c.weights.size())}, view(c.knots), 1e-9, c.flags);

@@ -13,6 +13,7 @@
 #include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGeRay3d.h"
+#include "ZaTestTable.h"
 
 using P = ZaGePoint3d;
 using V = ZaGeVector3d;
@@ -97,6 +98,7 @@ TEST(ZaGeLineSeg3d, JoinWithTable) {
       {{1, 0, 1}, {2, 0, 1}, {1, 0, 0}},    // parallel but apart
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGeLineSeg3d seg(P(0, 0, 0), P(1, 0, 0));
     seg.joinWith(ZaGeLineSeg3d(c.s, c.e));
     expectNear(seg.startPoint(), P(0, 0, 0));

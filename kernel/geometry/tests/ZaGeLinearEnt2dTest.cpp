@@ -18,6 +18,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaGePointOnCurve2d.h"
 #include "ZaGeRay2d.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST(ZaGeLinearEnt2d, ClosestPoints) {
                {pt(5, 5), 1.0, pt(4, 2), 3.1622776601683795},
                {pt(-2, 1), 0.0, pt(0, 0), 2.23606797749979}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     double param = -1;
     expectNear(seg.closestPointTo(c.q, param), c.foot);
     EXPECT_DOUBLE_EQ(param, c.param);

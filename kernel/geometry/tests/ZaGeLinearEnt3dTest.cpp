@@ -15,6 +15,7 @@
 #include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGeRay3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 const ZaGePoint3d kUntouched(-99, -99, -99);
@@ -95,6 +96,7 @@ TEST(ZaGeLinearEnt3d, IntersectTable) {
       {upward, xAxis, false, P(4, 0, 0)},     // behind the ray's start
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint3d p = kUntouched;
     EXPECT_EQ(c.a.intersectWith(c.b, p), c.found);
     expectNear(p, c.point, 1e-15);
@@ -187,6 +189,7 @@ TEST(ZaGeLinearEnt3d, OverlapTable) {
       {xAxis, std::make_unique<ZaGeRay3d>(P(3, 0, 0), ZaGeVector3d(-1, 0, 0)), ZaGe::kRay3d, P(3, 0, 0), {-1, 0, 0}},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGeLineSeg3d sentinel;
     ZaGeLinearEnt3d* result = &sentinel;  // must be reset to null on failure
     const bool found = c.first.overlap(*c.second, result);
@@ -362,6 +365,7 @@ TEST(ZaGeLinearEnt3d, IntersectPlaneTable) {
       {std::make_unique<ZaGeLine3d>(P(1.5, 0.5, 2), ZaGeVector3d(0, 0, 1)), square, false, P(1.5, 0.5, 0)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     P p = kUntouched;
     EXPECT_EQ(c.line->intersectWith(c.plane, p), c.found);
     expectNear(p, c.point, 1e-12);

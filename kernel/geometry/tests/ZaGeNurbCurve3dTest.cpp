@@ -16,6 +16,7 @@
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST(ZaGeNurbCurve3d, BadInputLeavesCurveUnchanged) {
       {3, kv({0, 0, 0, 0, 1, 1, 1, inf}), four, {}, "Knot 7 is infinite"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGeNurbCurve3d curve = cubic();
     RecordingHook hook;
     const std::string msg = messageOf([&] { curve.set(c.degree, c.knots, c.points, c.weights); });

@@ -8,6 +8,7 @@
 #include "ZaGeInterval.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbsBuilder.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(ZaGeNurbsBuilder, ArcSpanTable) {
       {0, 3 * kPi, 1, 9, true},       {0, kPi / 3, 3, 7, false},        {1, 1, 1, 3, false},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
     ArcForm f;
     ASSERT_TRUE(arc(r.start, r.end, f, r.minSpans));
     EXPECT_EQ(f.degree, 2);

@@ -4,6 +4,7 @@
 
 #include "ZaError.h"
 #include "ZaGeNurbsUtils.h"
+#include "ZaTestTable.h"
 
 using namespace ZaGeNurbsUtils;
 
@@ -67,6 +68,7 @@ TEST(ZaGeNurbsUtils, DeBoorMatchesScipy) {
 TEST(ZaGeNurbsUtils, SpanBasisAndDerivativesMatchScipy) {
   const ZaGeKnotVector k = knotsOf({0, 0, 0, 0, 1, 2, 3, 3, 3, 3});
   for (const BasisRow& row : kCubicBasis) {
+    SCOPED_TRACE(tableRow(kCubicBasis, row));
     double** ders = nullptr;
     const int span = dersBasisFunctions(k, 3, row.u, 2, ders);
     ASSERT_GE(span, 3);

@@ -10,6 +10,7 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeRay3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST(ZaGePlanarEntLinear, IntersectWithLinearEntities) {
       {std::make_unique<ZaGeLine3d>(ZaGePoint3d(0.5, 0.5, 0), ZaGeVector3d(1, 0, 0)), false, false, {}},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(tableRow(rows, r));
     ZaGePoint3d p;
     EXPECT_EQ(plane.intersectWith(*r.line, p), r.onPlane);
     if (r.onPlane) expectNear(p, r.expected);

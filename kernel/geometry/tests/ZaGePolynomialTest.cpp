@@ -1,4 +1,5 @@
 #include "ZaGePolynomial.h"
+#include "ZaTestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(ZaGePolynomial, RootsInDocumentedOrder) {
       {{1, 1, 1, 1, 1, 1}, false, {}},
   };
   for (const RootCase& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     const std::vector<double> got = roots(poly(c.coeffs), c.keepMultiple);
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9);
@@ -67,6 +69,7 @@ TEST(ZaGePolynomial, RootsAgreeWithNumpy) {
       {{2, -4, -1, 1}, {-1.813606502648331, 0.4706834198711606, 2.34292308277717}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     std::vector<double> got = roots(poly(c.coeffs), false);
     std::sort(got.begin(), got.end());
     ASSERT_EQ(got.size(), c.sorted.size());

@@ -1,4 +1,5 @@
 #include "ZaGeProjectionUtils.h"
+#include "ZaTestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ TEST(ZaGeProjectionUtils, EllipseClosestPointMatchesDenseSearch) {
       {5, 1, 2, 0.3, 1.0, 2.5, 0.6141032248517702},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     const double t = ZaGeProjectionUtils::findEllipseClosestPoint({c.a, c.b}, {c.px, c.py}, c.start, c.end);
     EXPECT_GE(t, c.start - 1e-12);
     EXPECT_LE(t, c.end + 1e-12);

@@ -8,6 +8,7 @@
 #include "ZaError.h"
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGeTessCurve.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST(ZaGeTessCurve, QuarterCircleCounts) {
     unsigned count;
   } cases[] = {{0.01, 9}, {0.001, 33}, {0.1, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGePoint3dArray pts;
     DoubleArray params;
     sample(kUnitCircle, 0, kPi / 2, c.eps, pts, &params);

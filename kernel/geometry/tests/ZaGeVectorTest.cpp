@@ -9,6 +9,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeVector2d.h"
 #include "ZaGeVector3d.h"
+#include "ZaTestTable.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -84,6 +85,7 @@ TEST(ZaGeVector3d, ParallelCodirectionalPerpendicular) {
       {{1, 0, 0}, {0, 0, 0}, false, false, true, ZaGe::kZeroLengthArg1, ZaGe::kZeroLengthArg1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGe::ErrorCondition flag;
     EXPECT_EQ(c.a.isParallelTo(c.b, ZaGeContext::gTol, flag), c.parallel);
     EXPECT_EQ(flag, c.flag);
@@ -167,6 +169,7 @@ TEST(ZaGeVector3d, ProjectAlongDirection) {
       {{0, 0, 1}, {1, 0, 0}, ZaGe::kArgsPerpendicular},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaGe::ErrorCondition flag;
     EXPECT_TRUE(v.project(c.normal, c.dir, ZaGeContext::gTol, flag).isZeroLength());
     EXPECT_EQ(flag, c.flag);
@@ -190,7 +193,10 @@ TEST(ZaGeVector, LargestElement) {
   struct Case { ZaGeVector3d v; unsigned index; } cases[] = {
       {{1, 1, 1}, 2}, {{2, 2, 1}, 1}, {{3, -1, 2}, 0}, {{1, -3, 2}, 1}, {{1, 2, -3}, 2}, {{2, 1, 2}, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.v.largestElement(), c.index);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(c.v.largestElement(), c.index);
+  }
   EXPECT_EQ(ZaGeVector2d(1, 1).largestElement(), 1u);
   EXPECT_EQ(ZaGeVector2d(-2, 1).largestElement(), 0u);
 }

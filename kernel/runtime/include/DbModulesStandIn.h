@@ -7,7 +7,12 @@
 // ZaDbCoreModule.h), which the runtime cannot link. The runtime reaches it by
 // name: a host that lists "KV_DbCore.dll" in its static module map with
 // zarxCreateModuleObject_For_ZaDbCoreModule gets the real core module; without
-// that row an empty stand-in module is loaded under the name.
+// that row an empty stand-in module is loaded under the name. The same holds
+// for the modules below: the I/O module (za_dwgio, "KV_DbIO.qx" with
+// zarxCreateModuleObject_For_ZaDbIOModuleImpl) and the entities module
+// (za_entities, "KV_DbEntities.qx" with
+// zarxCreateModuleObject_For_ZaDbEntitiesModule) are real once the host's
+// static module map lists them.
 #pragma once
 
 #include "RxDynamicLinker.h"
@@ -24,10 +29,10 @@ void zaUninitializeDbCore();
 /// in the static module map, else the empty stand-in; null while the runtime
 /// is down. Throws what loading throws.
 ZaRxModule* zarxLoadDbCoreModuleByName();
-ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);
+ZaRxModule* zarxCreateModuleObject_For_DbEntitiesModuleStandIn(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_SCENEOEModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_CameraModule(const ZaString& moduleName);
-ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModule(const ZaString& moduleName);
+ZaRxModule* zarxCreateModuleObject_For_DbIOModuleStandIn(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_ISMModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_WipeOutModule(const ZaString& moduleName);
 ZaRxModule* zarxCreateModuleObject_For_RTextModule(const ZaString& moduleName);

@@ -17,10 +17,10 @@ struct ModuleSlot {
 };
 
 const ModuleSlot kModules[ZaDwgModule::kModuleCount] = {
-    {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+    {L"KV_DbEntities.qx", zarxCreateModuleObject_For_DbEntitiesModuleStandIn},
     {L"SCENEOE.qx", zarxCreateModuleObject_For_SCENEOEModule},
     {L"DEVOVOVO.qx", zarxCreateModuleObject_For_CameraModule},
-    {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModule},
+    {L"KV_DbIO.qx", zarxCreateModuleObject_For_DbIOModuleStandIn},
     {L"ISM.qx", zarxCreateModuleObject_For_ISMModule},
     {L"WipeOut.qx", zarxCreateModuleObject_For_WipeOutModule},
     {L"RText.qx", zarxCreateModuleObject_For_RTextModule},

@@ -14,10 +14,10 @@ namespace {
   };
 
 ZA_EMPTY_MODULE(DbCoreModuleStandIn)
-ZA_EMPTY_MODULE(ZaDbEntitiesModule)
+ZA_EMPTY_MODULE(DbEntitiesModuleStandIn)
 ZA_EMPTY_MODULE(SCENEOEModule)
 ZA_EMPTY_MODULE(CameraModule)
-ZA_EMPTY_MODULE(ZaDbIOModule)
+ZA_EMPTY_MODULE(DbIOModuleStandIn)
 ZA_EMPTY_MODULE(ISMModule)
 ZA_EMPTY_MODULE(WipeOutModule)
 ZA_EMPTY_MODULE(RTextModule)
@@ -32,10 +32,10 @@ ZaRxModule* loadCoreModule() { return zarxLoadDbCoreModuleByName(); }
 ZaRxModule* zarxLoadDbCoreModuleByName() {
   return zarxLoadModuleInternal(L"KV_DbCore.dll", zarxCreateModuleObject_For_DbCoreModuleStandIn);
 }
-ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbEntitiesModuleStandIn)
 ZA_DEFINE_STATIC_MODULE_ENTRY(SCENEOEModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(CameraModule)
-ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(DbIOModuleStandIn)
 ZA_DEFINE_STATIC_MODULE_ENTRY(ISMModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(WipeOutModule)
 ZA_DEFINE_STATIC_MODULE_ENTRY(RTextModule)

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr std::size_t kHeader = 8;  // every block starts with its page address
+constexpr std::size_t kEnhHeader = 8;  // every block starts with its page address
 
 EnhAllocator::Page*& pageSlot(char* header) { return *reinterpret_cast<EnhAllocator::Page**>(header); }
 // A free block's first payload bytes: the next free block, or null when the
 // next never-used block follows directly.
-char*& linkOf(char* header) { return *reinterpret_cast<char**>(header + kHeader); }
+char*& linkOf(char* header) { return *reinterpret_cast<char**>(header + kEnhHeader); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void EnhAllocator::pushFront(Page*& head, Page* p) {
 // free-list link, so a request of 0 bytes gets an 8-byte payload.
 EnhAllocator::Page* EnhAllocator::newPage(ChunkList& list, std::size_t size) {
   const std::size_t payload = size == 0 ? 8 : (size + 7) & ~std::size_t(7);
-  const auto blockSize = static_cast<std::uint32_t>(payload + kHeader);
+  const auto blockSize = static_cast<std::uint32_t>(payload + kEnhHeader);
   const std::uint32_t dataSize = blockSize > kPageDataSize - 1 ? blockSize : kPageDataSize;
   auto* p = static_cast<Page*>(zarxAlloc(sizeof(Page) + dataSize));
   if (p == nullptr) throw ZaError(eOutOfMemory);
@@ -72,15 +72,15 @@ void* EnhAllocator::alloc(std::size_t size) {
     unlink(list.freePages, p);
     pushFront(list.fullPages, p);
   }
-  return block + kHeader;
+  return block + kEnhHeader;
 }
 
 EnhAllocator* EnhAllocator::heapOf(void* block) {
-  return pageSlot(static_cast<char*>(block) - kHeader)->owner->owner;
+  return pageSlot(static_cast<char*>(block) - kEnhHeader)->owner->owner;
 }
 
 void EnhAllocator::release(void* block) {
-  char* header = static_cast<char*>(block) - kHeader;
+  char* header = static_cast<char*>(block) - kEnhHeader;
   Page* p = pageSlot(header);
   ChunkList& list = *p->owner;
   const bool wasFull = p->nextFree == nullptr;

@@ -24,7 +24,7 @@ struct ZaCodepageRow {
   const std::uint16_t* table;
 };
 
-const ZaCodepageRow kRows[CP_CNT] = {
+const ZaCodepageRow kCodepagesRows[CP_CNT] = {
     {L"undefined", 0, undefined_table},   {L"ascii", 20127, empty_table},
     {L"iso8859_1", 28591, iso8859_1_table}, {L"iso8859_2", 28592, iso8859_2_table},
     {L"iso8859_3", 28593, iso8859_3_table}, {L"iso8859_4", 28594, iso8859_4_table},
@@ -72,10 +72,10 @@ bool startsUnloaded(int id) {
 
 ZaCodepageMapper* newMapper(int id) {
   auto* m = new ZaCodepageMapper;
-  m->singleByteTable = kRows[id].table;
+  m->singleByteTable = kCodepagesRows[id].table;
   m->id = id == CP_UNDEFINED_43 ? CP_UNDEFINED : static_cast<ZaCodePageId>(id);
-  m->description = ZaString(kRows[id].name);
-  m->ansiCodePage = kRows[id].ansiCodePage;
+  m->description = ZaString(kCodepagesRows[id].name);
+  m->ansiCodePage = kCodepagesRows[id].ansiCodePage;
   m->loaded.store(!startsUnloaded(id), std::memory_order_release);
   if (id == CP_ANSI_932) {
     m->leadBytes.append(ZaLeaderBytes{0x81, 0x9F});

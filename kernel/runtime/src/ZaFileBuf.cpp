@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kPlatformBuffer = 512 * 1024;
 constexpr std::size_t kLargePlatformBuffer = 8 * 1024 * 1024;
 
-std::string toUtf8(const ZaString& path) {
+std::string fileBufToUtf8(const ZaString& path) {
   ZaArray<char> bytes;
   ZaCharMapper::unicodeToUtf8(path.c_str(), path.getLength(), bytes);
   return std::string(bytes.asArrayPtr());
@@ -66,7 +66,7 @@ void ZaBaseFileBuf::open(const ZaString& path, Zav::FileShareMode shareMode, Zav
                          Zav::FileCreationDisposition disposition) {
   close();
   if (path.isEmpty()) throw ZaError(eNoFileName);
-  const std::string native = toUtf8(path);
+  const std::string native = fileBufToUtf8(path);
   if (::access(native.c_str(), accessBits(accessMode)) == 0 && isFolder(native)) zaThrowCantOpenFile(path);
   if (disposition == Zav::kCreateNew) return createNew(path, native, accessMode);
   const char* mode = openMode(native, accessMode, shareMode, disposition);
@@ -89,7 +89,7 @@ void ZaBaseFileBuf::createNew(const ZaString& path, const std::string& native, Z
 
 void ZaBaseFileBuf::attachCreatedFile(int fd, const ZaString& path, Zav::FileAccessMode accessMode) {
   close();
-  adopt(fd, path, toUtf8(path), accessMode);
+  adopt(fd, path, fileBufToUtf8(path), accessMode);
 }
 
 void ZaBaseFileBuf::adopt(int fd, const ZaString& path, const std::string& native, Zav::FileAccessMode accessMode) {

@@ -70,7 +70,7 @@ void parseInto(std::uint8_t (&data)[16], const C* text) {
   }
 }
 
-ZaString widen(const char* text) {
+ZaString guidWiden(const char* text) {
   wchar_t wide[64];
   int n = 0;
   for (; text[n]; ++n) wide[n] = static_cast<unsigned char>(text[n]);
@@ -148,7 +148,7 @@ ZaString ZaGUID::toString(StringFormat::Enum format) const {
   } else {
     throw ZaError(eNotHandled);
   }
-  return widen(text);
+  return guidWiden(text);
 }
 
 void ZaGUID::cv_to_64(std::uint32_t number, char* out, int length) {

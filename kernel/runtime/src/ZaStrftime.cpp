@@ -13,12 +13,12 @@ const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The output cursor: `room` counts the bytes left, terminator included.
-struct Out {
+struct StrftimeOut {
   char* p;
   std::size_t room;
 };
 
-bool za_add(const char* text, Out& out) {
+bool za_add(const char* text, StrftimeOut& out) {
   for (; *text; ++text) {
     if (out.room <= 1) return false;
     *out.p++ = *text;
@@ -29,7 +29,7 @@ bool za_add(const char* text, Out& out) {
 
 // Writes `n` in decimal in `digits` places padded with `pad`; a value that is
 // 0 or negative gives no digits. Unpadded writes only the digits.
-bool za_conv(int n, int digits, char pad, bool unpadded, Out& out) {
+bool za_conv(int n, int digits, char pad, bool unpadded, StrftimeOut& out) {
   char buf[16];
   char* end = buf + sizeof buf - 1;
   char* s = end;
@@ -40,18 +40,18 @@ bool za_conv(int n, int digits, char pad, bool unpadded, Out& out) {
   return za_add(s, out);
 }
 
-bool za_fmt(const char* format, const std::tm& t, Out& out);
+bool za_fmt(const char* format, const std::tm& t, StrftimeOut& out);
 
 int hour12(const std::tm& t) {
   int h = t.tm_hour % 12;
   return h == 0 ? 12 : h;
 }
 
-bool nameOf(const char* const* names, int count, int index, Out& out) {
+bool nameOf(const char* const* names, int count, int index, StrftimeOut& out) {
   return index >= 0 && index < count && za_add(names[index], out);
 }
 
-bool secondsSinceEpoch(const std::tm& t, Out& out) {
+bool secondsSinceEpoch(const std::tm& t, StrftimeOut& out) {
   std::tm copy = t;
   long long s = static_cast<long long>(std::mktime(&copy));
   if (s <= 0) return true;
@@ -65,7 +65,7 @@ bool secondsSinceEpoch(const std::tm& t, Out& out) {
 int weekMonday(const std::tm& t) { return (t.tm_yday + 7 - (t.tm_wday == 0 ? 6 : t.tm_wday - 1)) / 7; }
 
 // One conversion; `conv` is the character after "%" (and "#").
-bool convert(char conv, bool np, const std::tm& t, Out& out) {
+bool convert(char conv, bool np, const std::tm& t, StrftimeOut& out) {
   switch (conv) {
     case 'A': return nameOf(kDays, 7, t.tm_wday, out);
     case 'a': return nameOf(kDaysShort, 7, t.tm_wday, out);
@@ -105,7 +105,7 @@ bool convert(char conv, bool np, const std::tm& t, Out& out) {
   }
 }
 
-bool za_fmt(const char* format, const std::tm& t, Out& out) {
+bool za_fmt(const char* format, const std::tm& t, StrftimeOut& out) {
   for (const char* f = format; *f; ++f) {
     if (*f != '%' || f[1] == 0) {
       const char one[2] = {*f, 0};
@@ -124,7 +124,7 @@ bool za_fmt(const char* format, const std::tm& t, Out& out) {
 
 std::size_t za_strftime(char* out, std::size_t size, const char* format, const std::tm* time) {
   if (size == 0) return 0;
-  Out o{out, size};
+  StrftimeOut o{out, size};
   if (!za_fmt(format, *time, o)) return 0;
   *o.p = 0;
   return size - o.room;

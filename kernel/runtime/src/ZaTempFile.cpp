@@ -17,7 +17,7 @@
 namespace {
 constexpr int kNameAttempts = 16;
 
-std::string toUtf8(const ZaString& text) {
+std::string tempFileToUtf8(const ZaString& text) {
   ZaArray<char> bytes;
   ZaCharMapper::unicodeToUtf8(text.c_str(), text.getLength(), bytes);
   return std::string(bytes.asArrayPtr());
@@ -77,9 +77,9 @@ ZaTempFile zaCreateFileInFolder(const ZaString& folder, const ZaString& name, Za
   if (folder.isEmpty() || name.isEmpty()) throw ZaError(eNoFileName);
   const ZaString path = joinPath(folder, name);
   if (!isPlainName(name)) throw ZaError_FileException(eFileAccessErr, path, L"The name is not a plain file name.");
-  const ScopedFd folderFd(::open(toUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const ScopedFd folderFd(::open(tempFileToUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.get() < 0) zaThrowCantOpenFile(folder);
-  const std::string native = toUtf8(name);
+  const std::string native = tempFileToUtf8(name);
   const int access = (accessMode & Zav::kFileRead) ? O_RDWR : O_WRONLY;
   // O_EXCL refuses every existing name, a symbolic link included, so the
   // file opened is always the one created here.

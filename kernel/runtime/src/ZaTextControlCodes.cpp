@@ -16,7 +16,7 @@
 namespace {
 
 // Code pages of the "\M+" digits 1..5.
-constexpr ZaCodePageId kEscapeCodepages[] = {CP_ANSI_932, CP_ANSI_950, CP_ANSI_949, CP_ANSI_1361,
+constexpr ZaCodePageId kTextControlCodesEscapeCodepages[] = {CP_ANSI_932, CP_ANSI_950, CP_ANSI_949, CP_ANSI_1361,
                                              CP_ANSI_936};
 
 enum class EscapeKind { kNone, kDecoded, kUndecodable };
@@ -59,7 +59,7 @@ Escape readEscape(const wchar_t* p, std::size_t avail) {
     return e;
   }
   wchar_t ch = 0;
-  const ZaResult r = ZaCharMapper::codepageToUnicode(code, kEscapeCodepages[p[3] - L'1'], ch);
+  const ZaResult r = ZaCharMapper::codepageToUnicode(code, kTextControlCodesEscapeCodepages[p[3] - L'1'], ch);
   // A code without a character would put a zero into the text: not decoded.
   if (r != eOk || ch == 0) return Escape{EscapeKind::kUndecodable, 0, 0};
   return Escape{EscapeKind::kDecoded, ch, 8};

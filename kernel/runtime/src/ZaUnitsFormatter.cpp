@@ -15,7 +15,7 @@ std::atomic<UnitsProcessingHelper::FeetInchesProcessing> UnitsProcessingHelper::
     UnitsProcessingHelper::kTwoBitCode};
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kUnitsFormatterTwoPi = 6.283185307179586;
 constexpr wchar_t kInch = L'"';
 // Every double at or above this is a whole number.
 constexpr double kWholeFromHere = 9007199254740992.0;
@@ -245,14 +245,14 @@ ZaString ZaUnitsFormatter::_formatL(double value, bool area, int units, int prec
 ZaString ZaUnitsFormatter::formatA(double value, int units, int precision, int zeroFlags, int inputForm,
                                    const wchar_t* decSep) {
   double whole = 0;
-  double turns = std::modf(value / kTwoPi, &whole);
+  double turns = std::modf(value / kUnitsFormatterTwoPi, &whole);
   if (turns < 0) turns += 1;
   return _formatA(turns, units, precision, zeroFlags, inputForm, decSep);
 }
 
 ZaString ZaUnitsFormatter::formatA_unnorm(double value, int units, int precision, int zeroFlags, int inputForm,
                                           const wchar_t* decSep) {
-  return _formatA(value / kTwoPi, units, precision, zeroFlags, inputForm, decSep);
+  return _formatA(value / kUnitsFormatterTwoPi, units, precision, zeroFlags, inputForm, decSep);
 }
 
 ZaString ZaUnitsFormatter::_formatA(double turns, int units, int precision, int zeroFlags, int inputForm,
@@ -262,7 +262,7 @@ ZaString ZaUnitsFormatter::_formatA(double turns, int units, int precision, int 
   switch (units) {
     case kDegMinSec: return dms(360.0 * turns, std::min(precision, 18));
     case kGrads: return decimalAngle(400.0 * turns, precision, flags, decSep) + L"g";
-    case kRadians: return decimalAngle(kTwoPi * turns, precision, flags, decSep) + L"r";
+    case kRadians: return decimalAngle(kUnitsFormatterTwoPi * turns, precision, flags, decSep) + L"r";
     case kSurveyors: return surveyor(turns, precision, inputForm);
     default: return decimalAngle(360.0 * turns, precision, flags, decSep);
   }

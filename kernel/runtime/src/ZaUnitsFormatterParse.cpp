@@ -9,8 +9,8 @@
 
 namespace {
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr wchar_t kInch = L'"';
+constexpr double kParseTwoPi = 6.283185307179586;
+constexpr wchar_t kParseInch = L'"';
 
 [[noreturn]] void reject() { throw ZaError(eInvalidInput); }
 
@@ -71,7 +71,7 @@ LengthParts inchesAfterFeet(const wchar_t*& p) {
     if (!isWhole(in.whole)) reject();
   }
   if (in.whole >= 12) reject();
-  skipOne(p, kInch);
+  skipOne(p, kParseInch);
   return in;
 }
 
@@ -99,7 +99,7 @@ LengthParts unsignedLength(const wchar_t*& p) {
     parts.numerator = ZaUnitsFormatterTool::integer(p);
     parts.denominator = fractionAfter(p, parts.numerator, false);
   }
-  skipOne(p, kInch);
+  skipOne(p, kParseInch);
   return parts;
 }
 
@@ -132,7 +132,7 @@ void readAngleParts(const wchar_t*& p, AnglePart& d, AnglePart& m, AnglePart& s,
     } else if (*p == L'\'') {
       if (s.given) reject();
       setPart(m, v, point);
-    } else if (*p == kInch) {
+    } else if (*p == kParseInch) {
       setPart(s, v, point);
     } else {
       bare = {v, true, point};
@@ -218,10 +218,10 @@ double ZaUnitsFormatter::unformatL(const ZaString& string) {
 
 double ZaUnitsFormatter::unformatA(const ZaString& string) {
   double whole = 0;
-  double radians = std::modf(unformatA_unnorm(string, false) / kTwoPi, &whole) * kTwoPi;
-  if (radians < 0) radians += kTwoPi;
+  double radians = std::modf(unformatA_unnorm(string, false) / kParseTwoPi, &whole) * kParseTwoPi;
+  if (radians < 0) radians += kParseTwoPi;
   // A tiny negative angle lands on 2π itself, which is the start of the turn.
-  return radians >= kTwoPi ? 0.0 : radians;
+  return radians >= kParseTwoPi ? 0.0 : radians;
 }
 
 double ZaUnitsFormatter::unformatA_unnorm(const ZaString& string, bool strict) {

@@ -4,6 +4,7 @@
 
 #include "EdException.h"
 #include "RxTestRuntime.h"
+#include "ZaTestTable.h"
 
 namespace eduserio_test {
 /// Answers every string request with `answer` and keeps the prompt.
@@ -50,6 +51,7 @@ TEST(EdUserIO, GetFilePathPromptsAndAddsTheExtension) {
       {L"Which file?", 1, L"", L"out", L"x", L"Which file?", L"x"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaStaticRxObject<ScriptedIO> io;
     io.answer = c.answer;
     EXPECT_EQ(io.getFilePath(c.prompt, c.flags, L"caption", c.ext, c.name, L"*.*", L"", nullptr),

@@ -7,6 +7,7 @@
 
 #include "GiTestGeometry.h"
 #include "RxTestRuntime.h"
+#include "ZaTestTable.h"
 
 namespace gidrawable_test {
 using Log = std::string;
@@ -141,6 +142,7 @@ const OrderCase kOrderCases[] = {
 // that continues past an overrule that stops it.
 TEST_F(GiDrawable, OverrulesRunInListOrderForEveryCall) {
   for (const OrderCase& c : kOrderCases) {
+    SCOPED_TRACE(tableRow(kOrderCases, c));
     a.applies = c.aApplies;
     b.applies = c.bApplies;
     a.passOn = c.aPasses;

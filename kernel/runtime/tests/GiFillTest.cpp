@@ -12,6 +12,10 @@
 
 namespace {
 
+// The right operand as the base the comparison is declared for, so a
+// comparison of two fills of one kind is not ambiguous in C++20.
+const ZaGiFill& asFill(const ZaGiFill& value) { return value; }
+
 struct FillClasses {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaGiFill> fill;
@@ -87,7 +91,7 @@ TEST(GiFill, DefaultPatternRoundTripTakes39Bytes) {
   std::size_t used = 0;
   load(*b, bytes, &used);
   EXPECT_EQ(used, 39u);
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asFill(*b));
 }
 
 // A field lost or mangled on the way through the record, chain included.
@@ -102,7 +106,7 @@ TEST(GiFill, FullPatternWithChainRoundTrips) {
   std::size_t used = 0;
   load(*b, bytes, &used);
   EXPECT_EQ(used, bytes.size());
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asFill(*b));
   ASSERT_NE(b->nextPattern(), nullptr);
   EXPECT_EQ(b->nextPattern()->patternScale(), 7.0);
   EXPECT_EQ(b->lineWeight(), 35);
@@ -202,7 +206,7 @@ TEST(GiFill, LongChainLoadsAndReleasesWithoutRecursion) {
   std::size_t used = 0;
   load(*p, r.v, &used);
   EXPECT_EQ(used, r.v.size());
-  EXPECT_TRUE(*p == *p);
+  EXPECT_TRUE(*p == asFill(*p));
 }
 
 // Transparency taking part in equality, or tolerances off by a factor.
@@ -211,18 +215,18 @@ TEST(GiFill, PatternEqualityFollowsTolerancesAndChain) {
   ZaSmartPtr<ZaGiHatchPattern> a = samplePattern();
   ZaSmartPtr<ZaGiHatchPattern> b = samplePattern();
   b->setTransparency(0x02000001);
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asFill(*b));
   for (auto [delta, equal] : {std::pair{2e-10, false}, std::pair{5e-11, true}}) {
     ZaSmartPtr<ZaGiHatchPattern> c = samplePattern();
     ZaHatchPattern lines = c->hatchPatternLines();
     lines[0].m_dashes[1] += delta;
     c->setHatchPatternLines(lines);
-    EXPECT_EQ(*a == *c, equal) << delta;
-    EXPECT_EQ(*a != *c, !equal) << delta;
+    EXPECT_EQ(*a == asFill(*c), equal) << delta;
+    EXPECT_EQ(*a != asFill(*c), !equal) << delta;
   }
   ZaSmartPtr<ZaGiHatchPattern> chained = samplePattern();
   chained->setNextPattern(ZaGiHatchPattern::createObject());
-  EXPECT_TRUE(*a != *chained);
+  EXPECT_TRUE(*a != asFill(*chained));
   ZaSmartPtr<ZaGiFill> plain = ZaGiFill::createObject();
   plain->setDeviation(0.75);
   EXPECT_FALSE(plain->operator==(*a));
@@ -235,19 +239,19 @@ TEST(GiFill, PatternCopyIsDeepAndChecksKind) {
   src->setNextPattern(samplePattern());
   ZaSmartPtr<ZaGiHatchPattern> dst = ZaGiHatchPattern::createObject();
   dst->copyFrom(src);
-  EXPECT_TRUE(*dst == *src);
+  EXPECT_TRUE(*dst == asFill(*src));
   EXPECT_NE(dst->nextPattern(), src->nextPattern());
   EXPECT_EQ(dst->transparency(), 0x02000040u);
   src->copyFrom(src);  // from itself: unchanged
-  EXPECT_TRUE(*dst == *src);
+  EXPECT_TRUE(*dst == asFill(*src));
   ZaSmartPtr<ZaGiHatchPattern> cloned(src->clone());
-  EXPECT_TRUE(*cloned == *src);
+  EXPECT_TRUE(*cloned == asFill(*src));
   EXPECT_NE(cloned->nextPattern(), src->nextPattern());
 
   ZaSmartPtr<ZaGiFill> fill = ZaGiFill::createObject();
   EXPECT_ZA_ERROR(dst->copyFrom(fill), eNotApplicable);
   EXPECT_ZA_ERROR(dst->copyFrom(nullptr), eNotApplicable);
-  EXPECT_TRUE(*dst == *src);
+  EXPECT_TRUE(*dst == asFill(*src));
 }
 
 // Defaults of a new fill hatch, and a cache reported without its data.
@@ -289,7 +293,7 @@ TEST(GiFillHatch, EqualityIgnoresFieldsAndCopySkipsCache) {
   b->setResult(eOk);
   b->setEvaluateData(ZaGiFillHatch::EvaluateEnum(2));
   b->setPatternScale(9.0);
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asFill(*b));
   EXPECT_FALSE(a->operator==(*samplePattern()));
 
   a->copyFrom(b);

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The right operand as the base the comparison is declared for, so a
+// comparison of two textures of one kind is not ambiguous in C++20.
+const ZaGiMaterialTexture& asTexture(const ZaGiMaterialTexture& value) { return value; }
+
 struct TextureClasses {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaGiVariant> variant;
@@ -65,11 +69,11 @@ TEST(GiMaterialTexture, WoodDefaultsAndMemberEquality) {
   EXPECT_EQ(a->color2().color().color(), 0xC2000000u);
   EXPECT_EQ(a->type(), ZaGiProceduralTexture::kWood);
   ZaSmartPtr<ZaGiWoodTexture> b = ZaGiWoodTexture::createObject();
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asTexture(*b));
   b->setGrainThickness(0.5);
-  EXPECT_FALSE(*a == *b);
+  EXPECT_FALSE(*a == asTexture(*b));
   a->setRadialNoise(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_FALSE(*a == *a);  // NaN is never equal
+  EXPECT_FALSE(*a == asTexture(*a));  // NaN is never equal
   ZaSmartPtr<ZaGiMarbleTexture> m = ZaGiMarbleTexture::createObject();
   ZaSmartPtr<ZaGiWoodTexture> w = ZaGiWoodTexture::createObject();
   EXPECT_FALSE(w->operator==(*m));
@@ -83,7 +87,7 @@ TEST(GiMaterialTexture, CopiesThroughSettersAndChecksClass) {
   src->setVeinWidth(3.0);
   ZaSmartPtr<ZaGiMarbleTexture> dst = ZaGiMarbleTexture::createObject();
   dst->copyFrom(src);
-  EXPECT_TRUE(*dst == *src);
+  EXPECT_TRUE(*dst == asTexture(*src));
   EXPECT_EQ(dst->stoneColor(), materialColor(2, 0.5, 9));
   ZaSmartPtr<ZaGiWoodTexture> wood = ZaGiWoodTexture::createObject();
   EXPECT_ZA_ERROR(wood->copyFrom(src), eNotApplicable);
@@ -92,9 +96,9 @@ TEST(GiMaterialTexture, CopiesThroughSettersAndChecksClass) {
   ZaSmartPtr<ZaGiSceneTexture> s1 = ZaGiSceneTexture::createObject();
   ZaSmartPtr<ZaGiSceneTexture> s2 = ZaGiSceneTexture::createObject();
   s1->setFlag(true);
-  EXPECT_FALSE(*s1 == *s2);
+  EXPECT_FALSE(*s1 == asTexture(*s2));
   s2->copyFrom(s1);
-  EXPECT_TRUE(*s1 == *s2);
+  EXPECT_TRUE(*s1 == asTexture(*s2));
 }
 
 // The file texture sharing the source's raster image texture, or losing the name.
@@ -110,11 +114,11 @@ TEST(GiMaterialTexture, RasterFileTextureKeepsItsOwnImageTexture) {
 
   ZaSmartPtr<ZaGiRasterImageFileTexture> dst = ZaGiRasterImageFileTexture::createObject();
   dst->copyFrom(src);
-  EXPECT_TRUE(*dst == *src);
+  EXPECT_TRUE(*dst == asTexture(*src));
   EXPECT_NE(dst->rasterImageTexture(), src->rasterImageTexture());
   EXPECT_EQ(img->numRefs(), 3);
   dst->setSourceFileName(L"Wood.png");
-  EXPECT_FALSE(*dst == *src);
+  EXPECT_FALSE(*dst == asTexture(*src));
   dst->setRasterImage(nullptr);
   EXPECT_EQ(dst->rasterImageTexture(), nullptr);
   EXPECT_EQ(img->numRefs(), 2);
@@ -125,9 +129,9 @@ TEST(GiMaterialTexture, GenericDefinitionIsAssignedInPlace) {
   TextureClasses classes;
   ZaSmartPtr<ZaGiGenericTexture> a = ZaGiGenericTexture::createObject();
   ZaSmartPtr<ZaGiGenericTexture> b = ZaGiGenericTexture::createObject();
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asTexture(*b));
   a->setDefinition(*ZaGiVariant::createObject(1));
-  EXPECT_FALSE(*a == *b);
+  EXPECT_FALSE(*a == asTexture(*b));
   ZaSmartPtr<ZaGiVariant> held = a->definition();
   a->setDefinition(*ZaGiVariant::createObject(L"two"));
   EXPECT_EQ(a->definition().get(), held.get());
@@ -139,7 +143,7 @@ TEST(GiMaterialTexture, GenericDefinitionIsAssignedInPlace) {
   b->definition(copy);
   EXPECT_EQ(copy->type(), ZaGiVariant::kUndefined);
   b->copyFrom(a);
-  EXPECT_TRUE(*a == *b);
+  EXPECT_TRUE(*a == asTexture(*b));
   EXPECT_NE(b->definition().get(), held.get());
 }
 

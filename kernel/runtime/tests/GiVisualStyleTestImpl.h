@@ -146,6 +146,7 @@ class TestVisualStyle : public ZaGiVisualStyle {
     }
   }
   TestVisualStyle(const TestVisualStyle&) = delete;
+  TestVisualStyle& operator=(const TestVisualStyle&) = default;
 
   ZaGiFaceStyle& faceStyle() override { return m_face; }
   ZaGiEdgeStyle& edgeStyle() override { return m_edge; }

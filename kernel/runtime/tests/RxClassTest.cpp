@@ -8,6 +8,7 @@
 #include "RxDynamicLinker.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 namespace rxclass_test {
 // Base <- Derived, an unrelated Other, an abstract extension class Ext.
@@ -105,7 +106,10 @@ TEST_F(RxClass, DerivationFollowsTheParentChain) {
       {Derived::desc(), ZaRxObject::desc(), true}, {Base::desc(), Derived::desc(), false},
       {Derived::desc(), Other::desc(), false}, {Derived::desc(), nullptr, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.cls->isDerivedFrom(c.of), c.expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
+    EXPECT_EQ(c.cls->isDerivedFrom(c.of), c.expected);
+  }
   ZaSmartPtr<Derived> d = Derived::createObject();
   EXPECT_TRUE(d->isKindOf(Base::desc()));
   EXPECT_FALSE(d->isKindOf(Other::desc()));

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "RxDictionaryImpl.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 namespace rxdictionary_test {
 class Value : public ZaRxObject {
@@ -18,6 +21,32 @@ class Value : public ZaRxObject {
   ZA_DECLARE_MEMBERS(Value);
 };
 ZA_CONS_DEFINE_MEMBERS(Value, ZaRxObject)
+
+// A recursive mutex that tells when another thread has to wait for it.
+class ProbeMutex {
+ public:
+  void lock() {
+    if (m_mutex.try_lock()) return;
+    {
+      std::lock_guard<std::mutex> guard(m_stateMutex);
+      m_blocked = true;
+    }
+    m_blockedChanged.notify_all();
+    m_mutex.lock();
+  }
+  void unlock() { m_mutex.unlock(); }
+  // Whether a thread blocked on the mutex within a generous limit.
+  bool waitForBlockedThread() {
+    std::unique_lock<std::mutex> guard(m_stateMutex);
+    return m_blockedChanged.wait_for(guard, std::chrono::seconds(30), [this] { return m_blocked; });
+  }
+
+ private:
+  std::recursive_mutex m_mutex;
+  std::mutex m_stateMutex;
+  std::condition_variable m_blockedChanged;
+  bool m_blocked = false;
+};
 
 class RxDictionary : public ::testing::Test {
  protected:
@@ -51,6 +80,7 @@ TEST_F(RxDictionary, CaseRulesOfBothKinds) {
       {zarxCreateRxDictionary(), true, 2, L"KEY1Key0"},
   };
   for (Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaRxObjectPtr first = make(), second = make();
     EXPECT_TRUE(c.dict->putAt(L"Key", first).isNull());
     ZaRxObjectPtr previous = c.dict->putAt(L"KEY", second);
@@ -193,9 +223,12 @@ TEST(RxDictionaryFactories, PlainNeedsRegistrationSyncDoesNot) {
 }
 
 // Catches an iterator that does not keep the dictionary locked against
-// other threads until it is destroyed.
+// other threads until it is destroyed. The dictionary's mutex reports when
+// the writer has to wait for it, so no timing is guessed.
 TEST_F(RxDictionary, IteratorBlocksWritersOnOtherThreads) {
-  ZaRxDictionaryPtr dict = zarxCreateSyncRxDictionary();
+  using ProbeDictionary = ZaRxDictionaryImpl<ZaString::lessnocase, ProbeMutex>;
+  ZaRxDictionaryPtr dict = ZaRxObjectImpl<ProbeDictionary, ZaRxDictionary>::createObject();
+  ProbeMutex& mutex = *static_cast<ProbeDictionary*>(dict.get());
   std::atomic<bool> written{false};
   ZaRxObjectPtr object = make();
   ZaRxDictionaryIteratorPtr it = dict->newIterator();
@@ -203,7 +236,7 @@ TEST_F(RxDictionary, IteratorBlocksWritersOnOtherThreads) {
     dict->putAt(L"k", object);
     written = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(mutex.waitForBlockedThread());
   EXPECT_FALSE(written.load());
   it.release();
   writer.join();

@@ -8,6 +8,7 @@
 
 #include "ThreadsCounter.h"
 #include "ZaError.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(ThreadsCounterTest, ExecuteMainThreadAction) {
       {2, false, false, false, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     g_runs = g_executed = 0;
     if (c.count == 2) counter.incrementCount();
     auto previous = counter.setMainThreadExecutor(c.withExecutor ? executor : nullptr);

@@ -106,7 +106,8 @@ TEST(ZaArray, CopiesShareAndWritesUnshare) {
     EXPECT_EQ(refsOf(a.getPtr()), 1);
     ZaArray<Counted> c = std::move(b);
     EXPECT_TRUE(b.isEmpty());
-    a = a;  // self-assignment keeps the buffer alive
+    const ZaArray<Counted>& self = a;
+  a = self;  // self-assignment keeps the buffer alive
     EXPECT_EQ(a[1].v, 2);
     a = c;
     EXPECT_EQ(Counted::live, 2);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZaCharMapperTestUtil.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ TEST(ZaCharMapperUtf8, Decode) {
       {std::string("a\0b", 3), L"a", true},
   };
   for (const Utf8Case& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     ZaArray<wchar_t> out;
     EXPECT_EQ(ZaCharMapper::utf8ToUnicode(c.bytes.data(), static_cast<int>(c.bytes.size()), out), c.ok);
     ASSERT_GE(out.length(), 1u);

@@ -108,7 +108,7 @@ TEST(ZaStrToD, HardCasesRoundCorrectly) {
       {halfSubnormalThen(""), 0.0, 1077},
       {halfSubnormalThen("1"), std::bit_cast<double>(1ull), 1078},
       {halfSubnormalThen(std::string(100, '0')), 0.0, 1177},
-      {halfSubnormalThen(std::string(100, '0') + "1"), std::bit_cast<double>(1ull), 1178},
+      {halfSubnormalThen(std::string(100, '0').append("1")), std::bit_cast<double>(1ull), 1178},
       {"0." + std::string(1000, '0') + "1e1001", 1.0, 1008},
       {"1" + std::string(400, '0'), HUGE_VAL, 401},
   };

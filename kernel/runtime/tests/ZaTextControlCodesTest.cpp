@@ -9,6 +9,7 @@
 #include "ZaCharMapper.h"
 #include "ZaCharMapperTestUtil.h"
 #include "ZaFontTestStub.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST_F(ZaTextCodes, ConvertCIFcoding) {
       {std::wstring(L"\\U+0041\0\\U+0042", 15), L"A"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(tableRow(cases, c));
     EXPECT_EQ(str(ZaCharMapper::convertCIFcoding(ZaString(c.in.c_str(), int(c.in.size())))), c.out);
   }
 }
@@ -167,6 +169,7 @@ TEST(ZaTextConversion, AlphaNumJapanese) {
       {std::string("\x82\x60\0\x82\x60", 5), "A"},
   };
   for (const auto& c : narrow) {
+    SCOPED_TRACE(tableRow(narrow, c));
     const ZaAnsiString in(c.in.data(), static_cast<int>(c.in.size()));
     EXPECT_EQ(std::string(ZaCharMapper::convertAlphaNumJapanese(in).c_str()), c.out);
   }

@@ -10,6 +10,7 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 #include "ZaTimeStamp.h"
+#include "ZaTestTable.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST(ZaTimeStamp, DateFallbacksAndOverflow) {
   } bad[] = {{13, 1, 2000}, {0, 1, 2000}, {1, 32, 2000}, {1, 0, 2000}, {1, 1, 0}, {1, 1, -5}};
   t = dateOf(5, 6, 2007);
   for (const auto& b : bad) {
+    SCOPED_TRACE(tableRow(bad, b));
     EXPECT_EQ(t.setDate(b.month, b.day, b.year), eOutOfRange);
     EXPECT_EQ(t.julianDay(), dateOf(5, 6, 2007).julianDay());
   }

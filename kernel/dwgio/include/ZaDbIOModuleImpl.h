@@ -4,6 +4,7 @@
 
 #include "RxDynamicLinker.h"
 #include "ZaDbFiler.h"
+#include "ZaDbIOModule.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectImpl.h"
 
@@ -13,9 +14,10 @@ class ZaAuditInfo;
 class ZaDbDxfContents;
 
 
-/// The I/O module. Hosts list it in their static module map under
-/// "KV_DbIO" with zarxCreateModuleObject_For_ZaDbIOModule.
-class ZaDbIOModule : public ZaRxModule {
+/// The I/O module behind the database's `ZaDbIOModule` interface. Hosts
+/// list it in their static module map under "KV_DbIO" with
+/// zarxCreateModuleObject_For_ZaDbIOModuleImpl.
+class ZaDbIOModuleImpl : public ZaDbIOModule {
  public:
   /// Registers the file I/O classes; a class registered already throws
   /// ZaError(eExtendedError) after the classes of this call are removed.
@@ -33,10 +35,14 @@ class ZaDbIOModule : public ZaRxModule {
   ZaSmartPtr<ZaDbDxfFiler> createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
   ZaSmartPtr<ZaDbDxfFiler> createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream);
   void ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* audit,
-                const ZaString& password, bool allowCPConversion);
+                const ZaString& password, bool allowCPConversion) override;
+  // TODO-INTEGRATION: writes the database once its tables and header
+  // filing land; until then ZaError(eNotImplementedYet).
+  void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
+                 bool savePreview, int dxfPrecision) override;
 };
 
-ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModule(const ZaString& moduleName);
+ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);
 
 /// The controller for a stream, chosen by its first 24 bytes and opened on
 /// it: "AC" and a version string select a DWG loader (which answers

@@ -1,6 +1,6 @@
 // The I/O module: class registration, format detection and the read and
 // write entries.
-#include "ZaDbIOModule.h"
+#include "ZaDbIOModuleImpl.h"
 
 #include <iterator>
 #include <strings.h>
@@ -16,7 +16,7 @@
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
-ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModule)
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbIOModuleImpl)
 ZA_CONS_DEFINE_MEMBERS(ZaDwgPendingLoader, ZaDbFilerControllerImpl)
 
 void ZaDwgPendingLoader::endDbLoading() {
@@ -104,7 +104,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std
 
 using namespace zadbio_module;
 
-void ZaDbIOModule::initApp() {
+void ZaDbIOModuleImpl::initApp() {
   std::size_t done = 0;
   try {
     for (; done < std::size(kIOClasses); ++done) kIOClasses[done].init();
@@ -114,29 +114,33 @@ void ZaDbIOModule::initApp() {
   }
 }
 
-void ZaDbIOModule::uninitApp() {
+void ZaDbIOModuleImpl::uninitApp() {
   for (auto c = std::rbegin(kIOClasses); c != std::rend(kIOClasses); ++c) c->uninit();
 }
 
-ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModule::CreateInputController(ZaStreamBuf* stream, bool recover) {
+ZaSmartPtr<ZaDbFilerControllerImpl> ZaDbIOModuleImpl::CreateInputController(ZaStreamBuf* stream, bool recover) {
   return zadbCreateInputController(stream, recover);
 }
 
-ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createMlineStyleFiler() {
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createMlineStyleFiler() {
   return ZaSmartPtr<ZaDbDxfFiler>(ZaRxObjectImpl<ZaDbMlnDxfFilerImpl>::createObject().get());
 }
 
-ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileReadFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
   return layerStateFiler(ZaRxObjectImpl<ZaDbDxfLoader>::createObject().get(), db, stream, false);
 }
 
-ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModule::createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
+ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* db, ZaStreamBuf* stream) {
   return layerStateFiler(ZaRxObjectImpl<ZaDbDxfWriter>::createObject().get(), db, stream, true);
 }
 
-void ZaDbIOModule::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,
+void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,
                             bool) {
   zadbReadDrawing(db, stream, audit);
+}
+
+void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) {
+  throw ZaError(eNotImplementedYet);
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
