@@ -180,7 +180,7 @@ class ZaDb2dPolyline : public ZaDbCurve {
 
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  ZaGeMatrix3d getEcs() const override;
   /// Uniform scaling with rotation, translation and mirroring only
   /// (eCannotScaleNonUniformly otherwise); the vertices follow.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;

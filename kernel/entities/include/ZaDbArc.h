@@ -50,7 +50,7 @@ class ZaDbArc : public ZaDbCurve {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  ZaGeMatrix3d getEcs() const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
 

@@ -62,7 +62,7 @@ class ZaDbCircle : public ZaDbCurve {
 
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  ZaGeMatrix3d getEcs() const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   /// An ellipse when the matrix scales the plane unevenly.
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;

@@ -26,10 +26,8 @@ class ZaDbCurve : public ZaDbEntity {
   ZaDbCurve();
   explicit ZaDbCurve(ZaDbCurveImpl* impl);
 
-  // Planarity (the entity's; here until the entity base offers it).
-  virtual bool isPlanar() const { return false; }
+  /// The plane of a planar curve (the entity base has `isPlanar` and `getEcs`).
   virtual ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
-  virtual ZaResult getEcs(ZaGeMatrix3d& ecs) const;
 
   /// Start and end point equal within the global tolerance.
   virtual bool isClosed() const;

@@ -29,6 +29,9 @@ class ZaDbEllipseImpl : public ZaDbCurveImpl {
   bool dwgInEllipse(ZaDbDwgFiler* filer, const ZaDbObject* object);
   /// Zero major radius or equal parameters: reported, the ellipse erased
   /// when fixing (if resident); a ratio out of range: set to 1 or 1e-6.
+  // TODO-INTEGRATION: the object audit slot calls this once the database
+  // audit pass lands; the slot keeps its own form meanwhile.
+  using ZaDbCurveImpl::audit;
   void audit(ZaDbObject* object, ZaAuditInfo* audit);
   /// Reports a normal not perpendicular to the major axis through `audit`.
   static void reportNotPerpendicular(ZaAuditInfo* audit, const ZaDbObject* object, const ZaGeVector3d& normal);

@@ -45,7 +45,7 @@ class ZaDbLine : public ZaDbCurve {
 
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  ZaGeMatrix3d getEcs() const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 

@@ -70,6 +70,9 @@ class ZaDbPolylineImpl : public ZaDbCurveImpl, public ZaDb2dEntityImpl {
   void reset(bool reuse, unsigned n);
   /// Fewer than two vertices, or more bulges, widths or identifiers than
   /// vertices: reported and, when fixing, repaired.
+  // TODO-INTEGRATION: the object audit slot calls this once the database
+  // audit pass lands; the slot keeps its own form meanwhile.
+  using ZaDbCurveImpl::audit;
   void audit(const ZaDbObject* object, ZaAuditInfo* audit);
   /// Two vertices at least after a file read: (0,0) for none, a copy of
   /// vertex 0 for one.
@@ -168,7 +171,7 @@ class ZaDbPolyline : public ZaDbCurve {
 
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const override;
+  ZaGeMatrix3d getEcs() const override;
   /// eCannotScaleNonUniformly unless the matrix is uniformly scaled and
   /// orthogonal; a mirror negates the bulges.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;

@@ -55,7 +55,7 @@ class ZaDbTraceBase : public ZaDbEntity {
   ZaGeVector3d normal() const;
   void setNormal(const ZaGeVector3d& v);
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
-  ZaResult getEcs(ZaGeMatrix3d& ecs) const;
+  ZaGeMatrix3d getEcs() const override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -78,12 +78,12 @@ class ZaDbTrace : public ZaDbTraceBase {
  public:
   ZA_DECLARE_MEMBERS(ZaDbTrace);
   ZaDbTrace();
-  bool isPlanar() const { return true; }
+  bool isPlanar() const override { return true; }
 };
 
 class ZaDbSolid : public ZaDbTraceBase {
  public:
   ZA_DECLARE_MEMBERS(ZaDbSolid);
   ZaDbSolid();
-  bool isPlanar() const { return false; }
+  bool isPlanar() const override { return false; }
 };

@@ -221,10 +221,9 @@ ZaResult ZaDb2dPolyline::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) 
   planarity = ZaDb::kPlanar;
   return eOk;
 }
-ZaResult ZaDb2dPolyline::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDb2dPolyline::getEcs() const {
   assertReadEnabled();
-  ecs = polyImpl()->ecs();
-  return eOk;
+  return polyImpl()->ecs();
 }
 
 // TODO-INTEGRATION: the segment cache answers these once it lands; until

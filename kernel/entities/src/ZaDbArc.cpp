@@ -113,10 +113,9 @@ ZaResult ZaDbArc::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
   planarity = ZaDb::kPlanar;
   return eOk;
 }
-ZaResult ZaDbArc::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDbArc::getEcs() const {
   assertReadEnabled();
-  ecs = arcImpl()->ecs();
-  return eOk;
+  return arcImpl()->ecs();
 }
 
 // ----- Filing -----

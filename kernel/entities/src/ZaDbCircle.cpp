@@ -59,10 +59,9 @@ ZaResult ZaDbCircle::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) cons
   planarity = ZaDb::kPlanar;
   return eOk;
 }
-ZaResult ZaDbCircle::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDbCircle::getEcs() const {
   assertReadEnabled();
-  ecs = circleImpl()->ecs();
-  return eOk;
+  return circleImpl()->ecs();
 }
 
 // ----- Filing -----

@@ -30,11 +30,6 @@ const ZaDbCurvePE* zaCurvePEOf(const ZaDbCurve* curve) {
 }  // namespace
 
 ZaResult ZaDbCurve::getPlane(ZaGePlane&, ZaDb::Planarity&) const { return eNotApplicable; }
-ZaResult ZaDbCurve::getEcs(ZaGeMatrix3d& ecs) const {
-  ecs = ZaGeMatrix3d::kIdentity;
-  return eOk;
-}
-
 bool ZaDbCurve::isClosed() const {
   ZaGePoint3d a, b;
   if (getStartPoint(a) != eOk || getEndPoint(b) != eOk) return false;

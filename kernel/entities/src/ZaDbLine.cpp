@@ -60,10 +60,9 @@ ZaResult ZaDbLine::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const 
   return eOk;
 }
 
-ZaResult ZaDbLine::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDbLine::getEcs() const {
   assertReadEnabled();
-  ecs = lineImpl()->ecs();
-  return eOk;
+  return lineImpl()->ecs();
 }
 
 ZaResult ZaDbLine::subTransformBy(const ZaGeMatrix3d& m) {

@@ -218,10 +218,9 @@ ZaResult ZaDbPolyline::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) co
   planarity = ZaDb::kPlanar;
   return eOk;
 }
-ZaResult ZaDbPolyline::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDbPolyline::getEcs() const {
   assertReadEnabled();
-  ecs = plImpl()->ecs();
-  return eOk;
+  return plImpl()->ecs();
 }
 
 ZaResult ZaDbPolyline::subTransformBy(const ZaGeMatrix3d& m) {

@@ -77,10 +77,9 @@ ZaResult ZaDbTraceBase::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) c
   planarity = ZaDb::kPlanar;
   return eOk;
 }
-ZaResult ZaDbTraceBase::getEcs(ZaGeMatrix3d& ecs) const {
+ZaGeMatrix3d ZaDbTraceBase::getEcs() const {
   assertReadEnabled();
-  ecs = traceImpl()->ecs();
-  return eOk;
+  return traceImpl()->ecs();
 }
 ZaResult ZaDbTraceBase::subTransformBy(const ZaGeMatrix3d& m) {
   assertWriteEnabled();
