@@ -40,3 +40,10 @@ inline constexpr const wchar_t* k2dVertexDxfName = L"VERTEX";
 inline constexpr const wchar_t* k2dPolylineClassName = L"AcDb2dPolyline";
 inline constexpr const wchar_t* k2dPolylineDxfName = L"POLYLINE";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kSplineClassName = L"AcDbSpline";
+inline constexpr const wchar_t* kSplineDxfName = L"SPLINE";
+inline constexpr const wchar_t* kSplineXDataApp = L"ACAD_SPLINE_DATA";
+inline constexpr const wchar_t* kSplineXDataApp2 = L"ACAD_SPLINE_DATA2";
+}  // namespace ZaDbEntLiterals
