@@ -47,3 +47,9 @@ inline constexpr const wchar_t* kSplineDxfName = L"SPLINE";
 inline constexpr const wchar_t* kSplineXDataApp = L"ACAD_SPLINE_DATA";
 inline constexpr const wchar_t* kSplineXDataApp2 = L"ACAD_SPLINE_DATA2";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kPointClassName = L"AcDbPoint";
+inline constexpr const wchar_t* kPointDxfName = L"POINT";
+inline constexpr const wchar_t* kJoinEntityPEClassName = L"ZaDbJoinEntityPE";
+}  // namespace ZaDbEntLiterals

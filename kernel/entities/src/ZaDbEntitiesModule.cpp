@@ -10,6 +10,7 @@
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
 #include "ZaDbLine.h"
+#include "ZaDbPoint.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbSpline.h"
 #include "ZaDbTrace.h"
@@ -27,14 +28,14 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 }
 
 // Abstract bases first, then the built-in entities in ascending order of
-// their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, face 28, solid 31,
-// trace 32, ellipse 35, spline 36, lightweight polyline 77), then the curve extension.
+// their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, point 27, face 28, solid 31,
+// trace 32, ellipse 35, spline 36, lightweight polyline 77), then the curve and join extensions.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(),
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
-    zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
+    zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbPolyline>(),
-    zaEntModEntry<ZaDbCurvePE>(),
+    zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
 };
 }  // namespace
 
