@@ -53,3 +53,10 @@ inline constexpr const wchar_t* kPointClassName = L"AcDbPoint";
 inline constexpr const wchar_t* kPointDxfName = L"POINT";
 inline constexpr const wchar_t* kJoinEntityPEClassName = L"ZaDbJoinEntityPE";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kRayClassName = L"AcDbRay";
+inline constexpr const wchar_t* kRayDxfName = L"RAY";
+inline constexpr const wchar_t* kXlineClassName = L"AcDbXline";
+inline constexpr const wchar_t* kXlineDxfName = L"XLINE";
+}  // namespace ZaDbEntLiterals

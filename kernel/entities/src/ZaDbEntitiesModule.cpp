@@ -12,6 +12,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbPoint.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaDbTrace.h"
 
@@ -29,12 +30,12 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 
 // Abstract bases first, then the built-in entities in ascending order of
 // their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, point 27, face 28, solid 31,
-// trace 32, ellipse 35, spline 36, lightweight polyline 77), then the curve and join extensions.
+// trace 32, ellipse 35, spline 36, ray 40, xline 41, lightweight polyline 77), then the curve and join extensions.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(),
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
-    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
 };
 }  // namespace
