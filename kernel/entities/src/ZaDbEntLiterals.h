@@ -60,3 +60,8 @@ inline constexpr const wchar_t* kRayDxfName = L"RAY";
 inline constexpr const wchar_t* kXlineClassName = L"AcDbXline";
 inline constexpr const wchar_t* kXlineDxfName = L"XLINE";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* k3dVertexClassName = L"AcDb3dPolylineVertex";
+inline constexpr const wchar_t* k3dPolylineClassName = L"AcDb3dPolyline";
+}  // namespace ZaDbEntLiterals

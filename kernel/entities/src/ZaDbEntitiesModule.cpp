@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ZaDb2dPolyline.h"
+#include "ZaDb3dPolyline.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCurve.h"
@@ -29,11 +30,11 @@ constexpr ZaEntModClassEntry zaEntModEntry() {
 }
 
 // Abstract bases first, then the built-in entities in ascending order of
-// their DWG class numbers (2D vertex 10, 2D polyline 15, arc 17, circle 18, line 19, point 27, face 28, solid 31,
+// their DWG class numbers (2D vertex 10, 3D vertex 11, 2D polyline 15, 3D polyline 16, arc 17, circle 18, line 19, point 27, face 28, solid 31,
 // trace 32, ellipse 35, spline 36, ray 40, xline 41, lightweight polyline 77), then the curve and join extensions.
 constexpr ZaEntModClassEntry kZaEntModClasses[] = {
-    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(),
-    zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
+    zaEntModEntry<ZaDbCurve>(),   zaEntModEntry<ZaDbVertex>(),  zaEntModEntry<ZaDb2dVertex>(), zaEntModEntry<ZaDb3dPolylineVertex>(),
+    zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbPolyline>(),
     zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
