@@ -20,6 +20,12 @@ class ZaDb3dPolylineVertexImpl : public ZaDbEntityImpl {
   /// Clears the control and fit bits and sets the one of `type`; throws
   /// ZaError(eInvalidInput) for a value outside the enumeration.
   void setVertexType(ZaDb::Vertex3dType type);
+  /// The DXF groups after the common entity groups, under `className`.
+  void dxfOutVertex(ZaDbDxfFiler* filer, const wchar_t* className) const;
+  void dxfInVertex(ZaDbDxfFiler* filer, const wchar_t* className);
+  /// The R12 groups; 10 is a 2D point below version 12 when `flat`.
+  void dxfOutVertexR12(ZaDbDxfFiler* filer, bool flat) const;
+  void dxfInVertexR12(ZaDbDxfFiler* filer);
 
   ZaGePoint3d m_position;
   std::uint8_t m_vertexFlags = k3dPolyline;

@@ -73,54 +73,41 @@ ZaResult ZaDb3dPolylineVertex::dwgInFields(ZaDbDwgFiler* filer) {
   return eOk;
 }
 
-ZaResult ZaDb3dPolylineVertex::dxfOutFields(ZaDbDxfFiler* filer) const {
-  assertReadEnabled();
-  ZaResult result = ZaDbEntity::dxfOutFields(filer);
-  if (result != eOk) return result;
-  const ZaDb3dPolylineVertexImpl* r = vertexImpl();
+void ZaDb3dPolylineVertexImpl::dxfOutVertex(ZaDbDxfFiler* filer, const wchar_t* className) const {
   const bool bag = ZaDbEntFiling::isBag(filer);
   filer->wrSubclassMarker(ZaDbEntLiterals::kVertexClassName);
-  filer->wrSubclassMarker(ZaDbEntLiterals::k3dVertexClassName);
-  filer->wrPoint3d(10, r->m_position);
+  filer->wrSubclassMarker(className);
+  filer->wrPoint3d(10, m_position);
   if (bag)
     for (int code = 40; code <= 42; ++code) filer->wrDouble(code, 0.0);
-  filer->wrInt16Opt(70, r->m_vertexFlags, 0);
-  if (!bag) return eOk;
+  filer->wrInt16Opt(70, m_vertexFlags, 0);
+  if (!bag) return;
   filer->wrDouble(50, 0.0);
   for (int code = 71; code <= 74; ++code) filer->wrInt16(code, 0);
-  return eOk;
 }
 
-ZaResult ZaDb3dPolylineVertex::dxfInFields(ZaDbDxfFiler* filer) {
-  assertWriteEnabled();
-  ZaResult result = ZaDbEntity::dxfInFields(filer);
-  if (result != eOk) return result;
+void ZaDb3dPolylineVertexImpl::dxfInVertex(ZaDbDxfFiler* filer, const wchar_t* className) {
   filer->atSubclassData(ZaDbEntLiterals::kVertexClassName);
-  if (!filer->atSubclassData(ZaDbEntLiterals::k3dVertexClassName)) return eOk;
-  ZaDb3dPolylineVertexImpl* r = vertexImpl();
-  ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
-    if (code == 10) filer->rdPoint3d(r->m_position);
-    if (code == 70) r->m_vertexFlags = std::uint8_t(filer->rdInt16() & 0xFF);
+  if (!filer->atSubclassData(className)) return;
+  ZaDbEntFiling::readSubclass(filer, this, [&](int code) {
+    if (code == 10) filer->rdPoint3d(m_position);
+    if (code == 70) m_vertexFlags = std::uint8_t(filer->rdInt16() & 0xFF);
     return true;
   });
-  return eOk;
 }
 
-void ZaDb3dPolylineVertex::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
-  assertReadEnabled();
-  ZaDbEntity::dxfOutFields_R12(filer);
-  filer->wrPoint3d(10, vertexImpl()->m_position);
-  filer->wrInt16Opt(70, vertexImpl()->m_vertexFlags, 0);
+void ZaDb3dPolylineVertexImpl::dxfOutVertexR12(ZaDbDxfFiler* filer, bool flat) const {
+  if (flat && filer->dwgVersion() < ZaDb::kDHL_1005) filer->wrPoint2d(10, m_position.convert2d());
+  else filer->wrPoint3d(10, m_position);
+  filer->wrInt16Opt(70, m_vertexFlags, 0);
 }
 
-ZaResult ZaDb3dPolylineVertex::dxfInFields_R12(ZaDbDxfFiler* filer) {
-  assertWriteEnabled();
-  ZaDb3dPolylineVertexImpl* r = vertexImpl();
-  ZaGePoint3d p = r->m_position;
+void ZaDb3dPolylineVertexImpl::dxfInVertexR12(ZaDbDxfFiler* filer) {
+  ZaGePoint3d p = m_position;
   double elevation = 0.0;
   bool zRead = false;
   const bool bag = ZaDbEntFiling::isBag(filer);
-  ZaDbEntFiling::readR12(filer, r, [&](int code) {
+  ZaDbEntFiling::readR12(filer, this, [&](int code) {
     switch (code) {
       case 10:
         if (bag) filer->rdPoint3d(p);
@@ -130,11 +117,36 @@ ZaResult ZaDb3dPolylineVertex::dxfInFields_R12(ZaDbDxfFiler* filer) {
       case 30: p.z = filer->rdDouble(), zRead = true; return true;
       case 38: elevation = filer->rdDouble(); return true;
       case 67: filer->rdInt16(); return true;
-      case 70: r->m_vertexFlags = std::uint8_t(filer->rdInt16() & 0xFF); return true;
+      case 70: m_vertexFlags = std::uint8_t(filer->rdInt16() & 0xFF); return true;
       default: return false;
     }
   });
   if (!zRead && std::fabs(elevation) > 1e-10) p.z = elevation;
-  r->m_position = p;
+  m_position = p;
+}
+
+ZaResult ZaDb3dPolylineVertex::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbEntity::dxfOutFields(filer);
+  if (result == eOk) vertexImpl()->dxfOutVertex(filer, ZaDbEntLiterals::k3dVertexClassName);
+  return result;
+}
+
+ZaResult ZaDb3dPolylineVertex::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbEntity::dxfInFields(filer);
+  if (result == eOk) vertexImpl()->dxfInVertex(filer, ZaDbEntLiterals::k3dVertexClassName);
+  return result;
+}
+
+void ZaDb3dPolylineVertex::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaDbEntity::dxfOutFields_R12(filer);
+  vertexImpl()->dxfOutVertexR12(filer, false);
+}
+
+ZaResult ZaDb3dPolylineVertex::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  vertexImpl()->dxfInVertexR12(filer);
   return eOk;
 }
