@@ -65,3 +65,9 @@ namespace ZaDbEntLiterals {
 inline constexpr const wchar_t* k3dVertexClassName = L"AcDb3dPolylineVertex";
 inline constexpr const wchar_t* k3dPolylineClassName = L"AcDb3dPolyline";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kPolyFaceMeshVertexClassName = L"AcDbPolyFaceMeshVertex";
+inline constexpr const wchar_t* kFaceRecordClassName = L"AcDbFaceRecord";
+inline constexpr const wchar_t* kPolyFaceMeshClassName = L"AcDbPolyFaceMesh";
+}  // namespace ZaDbEntLiterals
