@@ -71,3 +71,8 @@ inline constexpr const wchar_t* kPolyFaceMeshVertexClassName = L"AcDbPolyFaceMes
 inline constexpr const wchar_t* kFaceRecordClassName = L"AcDbFaceRecord";
 inline constexpr const wchar_t* kPolyFaceMeshClassName = L"AcDbPolyFaceMesh";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kPolygonMeshVertexClassName = L"AcDbPolygonMeshVertex";
+inline constexpr const wchar_t* kPolygonMeshClassName = L"AcDbPolygonMesh";
+}  // namespace ZaDbEntLiterals
