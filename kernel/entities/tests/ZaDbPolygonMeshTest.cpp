@@ -24,7 +24,7 @@ ZaSmartPtr<ZaDbPolygonMesh> meshOf(std::int16_t m, std::int16_t n, int vertices,
   return mesh;
 }
 
-const ZaDbPolygonMeshImpl* implOf(const ZaDbPolygonMesh* m) {
+const ZaDbPolygonMeshImpl* polygonMeshImplOf(const ZaDbPolygonMesh* m) {
   return static_cast<const ZaDbPolygonMeshImpl*>(ZaDbSystemInternals::getImpl(m));
 }
 }  // namespace
@@ -54,12 +54,12 @@ TEST(ZaDbPolygonMesh, GridAssembly) {
     SCOPED_TRACE(row.name);
     auto mesh = meshOf(row.m, row.n, row.vertices, row.mClosed, row.nClosed);
     ZaDbMeshGrid grid;
-    ASSERT_EQ(implOf(mesh.get())->prepareVertices(grid), row.result);
+    ASSERT_EQ(polygonMeshImplOf(mesh.get())->prepareVertices(grid), row.result);
     EXPECT_EQ(grid.rows, row.rows);
     EXPECT_EQ(grid.cols, row.cols);
     EXPECT_EQ(grid.missing, row.missing);
     EXPECT_EQ(grid.points.size(), std::size_t(row.rows) * row.cols);
-    EXPECT_EQ(implOf(mesh.get())->faceVisibility(grid), row.visibility);
+    EXPECT_EQ(polygonMeshImplOf(mesh.get())->faceVisibility(grid), row.visibility);
     ZaArray<ZaRxObjectPtr> pieces;
     EXPECT_EQ(mesh->explode(pieces), row.result);
     EXPECT_EQ(pieces.length(), row.faces);
@@ -76,7 +76,7 @@ TEST(ZaDbPolygonMesh, GridAssembly) {
   // The closed column repeats the row's first point.
   auto closed = meshOf(2, 3, 6, false, true);
   ZaDbMeshGrid grid;
-  implOf(closed.get())->prepareVertices(grid);
+  polygonMeshImplOf(closed.get())->prepareVertices(grid);
   EXPECT_EQ(grid.points[3], grid.points[0]);
   EXPECT_EQ(grid.points[7], ZaGePoint3d(1, 2, 0));
 }

@@ -34,8 +34,8 @@ TEST(ZaDbRay, DefaultsAndParameters) {
   fresh->setUnitDir(ZaGeVector3d(0, 3, 4));
   EXPECT_PT_NEAR(fresh->unitDir(), ZaGeVector3d(0, 0.6, 0.8), 1e-15);
 
-  auto ray = along<ZaDbRay>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0));
-  auto xl = along<ZaDbXline>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0));
+  auto ray = rayAlong<ZaDbRay>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0));
+  auto xl = rayAlong<ZaDbXline>(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0));
   ZaGePoint3d p;
   EXPECT_EQ(ray->getPointAtParam(-1e-11, p), eOk);
   EXPECT_EQ(ray->getPointAtParam(-1e-9, p), eInvalidInput);
@@ -49,7 +49,7 @@ TEST(ZaDbRay, DefaultsAndParameters) {
   EXPECT_EQ(t, 0.0);
   EXPECT_EQ(xl->getStartParam(t), eNotApplicable);
   EXPECT_EQ(ray->getEndParam(t), eNotApplicable);
-  auto up = along<ZaDbXline>(ZaGePoint3d(0, 0, 1), ZaGeVector3d(0, 0, 2));
+  auto up = rayAlong<ZaDbXline>(ZaGePoint3d(0, 0, 1), ZaGeVector3d(0, 0, 2));
   EXPECT_EQ(up->getParamAtPoint(ZaGePoint3d(0, 0, 4), t), eOk);
   EXPECT_EQ(t, 3.0);
   ZaGeExtents3d box;
@@ -61,7 +61,7 @@ TEST(ZaDbRay, DefaultsAndParameters) {
 
 TEST(ZaDbRay, Splitting) {
   RayFixture f;
-  auto ray = along<ZaDbRay>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0));
+  auto ray = rayAlong<ZaDbRay>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0));
   ZaArray<ZaRxObjectPtr> out;
   ASSERT_EQ(ray->getSplitCurves(arrayOf<ZaGePoint3d>({{0, 0, 0}}), out), eOk);
   ASSERT_EQ(out.length(), 1u);
@@ -76,7 +76,7 @@ TEST(ZaDbRay, Splitting) {
   EXPECT_EQ(ray->getSplitCurves(arrayOf<ZaGePoint3d>({{2, 0, 0}, {3, 1, 0}}), out), eInvalidInput);
   EXPECT_EQ(out.length(), 4u);
 
-  auto xl = along<ZaDbXline>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0));
+  auto xl = rayAlong<ZaDbXline>(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0));
   ZaArray<ZaRxObjectPtr> pieces;
   ASSERT_EQ(xl->getSplitCurves(arrayOf<ZaGePoint3d>({{3, 0, 0}}), pieces), eOk);
   ASSERT_EQ(pieces.length(), 2u);
@@ -90,7 +90,7 @@ TEST(ZaDbRay, Splitting) {
 
 TEST(ZaDbRay, FilingDrawingAndTransform) {
   RayFixture f;
-  auto xl = along<ZaDbXline>(ZaGePoint3d(1, 2, 3), ZaGeVector3d(1, 0, 0));
+  auto xl = rayAlong<ZaDbXline>(ZaGePoint3d(1, 2, 3), ZaGeVector3d(1, 0, 0));
   TestDxfFiler out;
   ASSERT_EQ(xl->dxfOutFields(&out), eOk);
   EXPECT_EQ(groupOf(out, 10)->getPoint3d(), ZaGePoint3d(1, 2, 3));
