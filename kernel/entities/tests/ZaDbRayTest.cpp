@@ -18,7 +18,7 @@ struct RayFixture : CurveFixture {
 };
 
 template <class T>
-ZaSmartPtr<T> along(const ZaGePoint3d& base, const ZaGeVector3d& dir) {
+ZaSmartPtr<T> rayAlong(const ZaGePoint3d& base, const ZaGeVector3d& dir) {
   auto e = makeEnt<T>();
   e->setBasePoint(base);
   e->setUnitDir(dir);
