@@ -1,10 +1,14 @@
 // Fuzz target of the DWG readers of geometry records: the first byte picks
 // the file version, the second the record (the tagged optional curve, the
-// matrix, a line); the rest is the record as the DWG bit stream of a file
+// matrix, a line, the hatch edges); the rest is the record as the DWG bit stream of a file
 // carries it.
 #include <cstdint>
 
+#include "ZaDbGeEdgesDwgIO.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGeDwgIO.h"
+#include "ZaGeEllipArc2d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeLine3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeCurve3d.h"
@@ -20,7 +24,7 @@ class GeFuzzStreamBase : public ZaDwgStream {
 };
 
 void geFuzzRead(std::uint8_t which, ZaDbDwgFiler* f) {
-  switch (which % 3) {
+  switch (which % 6) {
     case 0: {
       ZaSharedPtr<ZaGeCurve3d> curve;
       ZaGeDwgIO::loadGeCurve3d(f, curve);
@@ -31,9 +35,24 @@ void geFuzzRead(std::uint8_t which, ZaDbDwgFiler* f) {
       ZaGeDwgIO::inFields(f, m);
       break;
     }
-    default: {
+    case 2: {
       ZaGeLine3d line;
       ZaGeDwgIO::inFields(f, line);
+      break;
+    }
+    case 3: {
+      ZaGeLineSeg2d segment;
+      ZaDbGeEdgesDwgIO::inFields(f, segment);
+      break;
+    }
+    case 4: {
+      ZaGeCircArc2d arc;
+      ZaDbGeEdgesDwgIO::inFields(f, arc);
+      break;
+    }
+    default: {
+      ZaGeEllipArc2d arc;
+      ZaDbGeEdgesDwgIO::inFields(f, arc);
       break;
     }
   }
