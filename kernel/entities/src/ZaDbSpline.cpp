@@ -9,6 +9,7 @@
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeContext.h"
 #include "ZaGePlane.h"
+#include "ZaMutexPool.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbSpline, ZaDbCurve, ZaDbEntLiterals::kSplineClassName, ZaDbEntLiterals::kSplineDxfName)
 
@@ -231,8 +232,7 @@ ZaResult ZaDbSpline::subTransformBy(const ZaGeMatrix3d& m) {
 
 bool ZaDbSpline::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  // TODO-INTEGRATION: the per-object lock joins once the thread-pool mode
-  // exists; the converter draws on one thread.
+  ZaMutexAutoLockPtr lock(splineImpl(), database());
   wd->geometry().nurbs(splineImpl()->m_curve);
   splineImpl()->drawFrame(this, wd);
   return true;
