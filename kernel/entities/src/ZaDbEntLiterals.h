@@ -76,3 +76,9 @@ namespace ZaDbEntLiterals {
 inline constexpr const wchar_t* kPolygonMeshVertexClassName = L"AcDbPolygonMeshVertex";
 inline constexpr const wchar_t* kPolygonMeshClassName = L"AcDbPolygonMesh";
 }  // namespace ZaDbEntLiterals
+
+namespace ZaDbEntLiterals {
+inline constexpr const wchar_t* kHelixClassName = L"AcDbHelix";
+inline constexpr const wchar_t* kHelixDxfName = L"HELIX";
+inline constexpr const wchar_t* kHelixAppName = L"ObjectDBX Classes";
+}  // namespace ZaDbEntLiterals
