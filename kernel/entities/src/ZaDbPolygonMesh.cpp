@@ -132,9 +132,9 @@ ZaResult ZaDbPolygonMeshImpl::gridOf(ZaDbMeshGrid& grid, bool simple) const {
 }
 
 std::vector<std::uint8_t> ZaDbPolygonMeshImpl::faceVisibility(const ZaDbMeshGrid& grid) const {
-  const std::int64_t faces = std::int64_t(grid.rows - 1) * (grid.cols - 1), missing = grid.missing;
   std::vector<std::uint8_t> bytes;
-  if (missing == 0 || faces <= 0) return bytes;
+  if (grid.rows < 2 || grid.cols < 2 || grid.missing == 0) return bytes;
+  const std::int64_t faces = std::int64_t(grid.rows - 1) * std::int64_t(grid.cols - 1), missing = grid.missing;
   auto add = [&](std::int64_t count, std::uint8_t value) {
     bytes.insert(bytes.end(), std::size_t(std::max<std::int64_t>(count, 0)), value);
   };
