@@ -4,6 +4,8 @@
 // frame.
 #pragma once
 
+#include <vector>
+
 #include "ZaDbCurve.h"
 #include "ZaGeKnotParameterization.h"
 #include "ZaGeNurbCurve3d.h"
@@ -114,6 +116,13 @@ class ZaDbSpline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Pieces at increasing parameters inside the curve's range; a parameter
+  /// below the range, or out of order, gives eGeneralModelingFailure.
+  ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// As by parameters, each point taken to its parameter on the curve; a
+  /// point off the curve gives eGeneralModelingFailure.
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  ZaResult reverseCurve() override;
 
   ZaDbSplineImpl* splineImpl() const { return static_cast<ZaDbSplineImpl*>(entityImpl()); }
 
@@ -125,4 +134,7 @@ class ZaDbSpline : public ZaDbCurve {
   /// Refits the curve through `points`, keeping tangents and tolerance.
   void refit(const ZaGePoint3dArray& points);
   bool paramInRange(double param) const;
+  /// A new spline of `curve` with this spline's properties and type.
+  ZaRxObjectPtr pieceOf(const ZaGeNurbCurve3d& curve) const;
+  ZaResult splitAt(const std::vector<double>& params, ZaArray<ZaRxObjectPtr>& curves) const;
 };

@@ -406,3 +406,58 @@ TEST(ZaDbSpline, DxfReadingPeriodicAndFitPoints) {
   auto fit = readBack({}, {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}});
   EXPECT_EQ(fit->numFitPoints(), 3);
 }
+
+// ----- Splitting and reversal -----
+TEST(ZaDbSpline, SplitByParametersAndPoints) {
+  SplineFixture f;
+  auto s = corpusSpline();
+  s->setColorIndex(4);
+  struct Row {
+    const char* name;
+    std::vector<double> params;
+    ZaResult result;
+    unsigned pieces;
+  } rows[] = {
+      {"two cuts", {500, 1000}, eOk, 3},
+      {"repeated cut", {500, 500}, eOk, 2},
+      {"cut at the start", {0, 1000}, eOk, 2},
+      {"below the range", {-5, 1000}, eGeneralModelingFailure, 0},
+      {"out of order", {1000, 500}, eGeneralModelingFailure, 0},
+      {"above the range", {500, 2000}, eGeneralModelingFailure, 1},
+      {"none", {}, eGeneralModelingFailure, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaArray<double> params;
+    for (double t : row.params) params.append(t);
+    ZaArray<ZaRxObjectPtr> out;
+    EXPECT_EQ(s->getSplitCurves(params, out), row.result);
+    ASSERT_EQ(out.length(), row.pieces);
+    if (row.result != eOk) continue;
+    ZaGePoint3d end, next;
+    for (unsigned i = 0; i + 1 < out.length(); ++i) {
+      auto a = ZaDbSpline::cast(out[i].get()), b = ZaDbSpline::cast(out[i + 1].get());
+      a->getEndPoint(end);
+      b->getStartPoint(next);
+      EXPECT_PT_NEAR(end, next, 1e-8);
+      EXPECT_EQ(a->colorIndex(), 4);
+    }
+  }
+  ZaGePoint3d at;
+  s->getPointAtParam(1000, at);
+  ZaArray<ZaRxObjectPtr> out;
+  ASSERT_EQ(s->getSplitCurves(arrayOf<ZaGePoint3d>({at}), out), eOk);
+  ASSERT_EQ(out.length(), 2u);
+  ZaGePoint3d end;
+  ZaDbSpline::cast(out[0].get())->getEndPoint(end);
+  EXPECT_PT_NEAR(end, at, 1e-8);
+  EXPECT_EQ(s->getSplitCurves(arrayOf<ZaGePoint3d>({{0, 0, 0}}), out), eGeneralModelingFailure);
+
+  ZaGePoint3d start, before, after;
+  s->getPointAtParam(300, before);
+  ASSERT_EQ(s->reverseCurve(), eOk);
+  s->getStartPoint(start);
+  EXPECT_PT_NEAR(start, kCorpusPoints[6], 1e-9);
+  s->getPointAtParam(1784.22183706974 - 300, after);
+  EXPECT_PT_NEAR(after, before, 1e-8);
+}
