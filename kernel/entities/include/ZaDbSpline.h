@@ -123,6 +123,9 @@ class ZaDbSpline : public ZaDbCurve {
   /// point off the curve gives eGeneralModelingFailure.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
   ZaResult reverseCurve() override;
+  /// The pieces between its corners (knots of full multiplicity where the
+  /// control polygon turns); eNotApplicable without a corner.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
   ZaDbSplineImpl* splineImpl() const { return static_cast<ZaDbSplineImpl*>(entityImpl()); }
 

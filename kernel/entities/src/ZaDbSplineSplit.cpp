@@ -100,3 +100,30 @@ ZaResult ZaDbSpline::reverseCurve() {
   splineImpl()->invalidate();
   return eOk;
 }
+
+ZaResult ZaDbSpline::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  const ZaGeNurbCurve3d& c = splineImpl()->m_curve;
+  const ZaGeKnotVector& knots = c.knots();
+  const int p = c.degree(), n = c.numControlPoints();
+  std::vector<double> corners;
+  int index = 0;
+  while (index < knots.length()) {
+    const int m = knots.multiplicityAt(index);
+    const int last = index + m - 1;
+    if (index > 0 && last < knots.length() - 1 && m >= p) {
+      const int at = last - p;
+      if (at >= 0 && at + 1 < n) {
+        const ZaGePoint3d P = c.controlPointAt(at);
+        int a = at - 1;
+        while (a > 0 && c.controlPointAt(a).isEqualTo(P)) --a;
+        const ZaGePoint3d A = c.controlPointAt(std::max(a, 0)), B = c.controlPointAt(at + 1);
+        if (!(B - A).isParallelTo(P - A)) corners.push_back(knots[index]);
+      }
+    }
+    index = last + 1;
+  }
+  if (corners.empty()) return eNotApplicable;
+  splitAt(corners, pieces);
+  return eOk;
+}

@@ -461,3 +461,31 @@ TEST(ZaDbSpline, SplitByParametersAndPoints) {
   s->getPointAtParam(1784.22183706974 - 300, after);
   EXPECT_PT_NEAR(after, before, 1e-8);
 }
+
+// A degree-2 spline with a double knot at 1 passes through its middle
+// control point; where the polygon turns there it explodes into two.
+TEST(ZaDbSpline, ExplodeAtCorners) {
+  SplineFixture f;
+  struct Row {
+    const char* name;
+    ZaGePoint3dArray points;
+    ZaResult result;
+    unsigned pieces;
+  } rows[] = {
+      {"corner", pointsOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}}), eOk, 2},
+      {"straight through", pointsOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}), eNotApplicable, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto s = makeEnt<ZaDbSpline>();
+    s->setNurbsData(2, false, false, false, row.points, knotsOf({0, 0, 0, 1, 1, 2, 2, 2}), ZaGeDoubleArray(), 1e-10);
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(s->explode(pieces), row.result);
+    ASSERT_EQ(pieces.length(), row.pieces);
+    if (row.pieces == 2) {
+      ZaGePoint3d end;
+      ZaDbSpline::cast(pieces[0].get())->getEndPoint(end);
+      EXPECT_PT_NEAR(end, ZaGePoint3d(2, 0, 0), 1e-9);
+    }
+  }
+}
