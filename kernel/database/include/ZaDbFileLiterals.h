@@ -156,6 +156,49 @@ inline constexpr const wchar_t* kRoundTripXrecord = L"ACAD_XREC_ROUNDTRIP";
 inline constexpr const wchar_t* kVertexIdentifierMarker = L"VERTEXIDENTIFIER";
 }  // namespace ZaDbFileLiterals
 
+// Splines, points, rays, 3D polylines, meshes and helixes.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kSplineClassName = L"AcDbSpline";
+inline constexpr const wchar_t* kSplineDxfName = L"SPLINE";
+inline constexpr const wchar_t* kSplineXDataApp = L"ACAD_SPLINE_DATA";
+inline constexpr const wchar_t* kSplineXDataApp2 = L"ACAD_SPLINE_DATA2";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kPointClassName = L"AcDbPoint";
+inline constexpr const wchar_t* kPointDxfName = L"POINT";
+inline constexpr const wchar_t* kJoinEntityPEClassName = L"ZaDbJoinEntityPE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRayClassName = L"AcDbRay";
+inline constexpr const wchar_t* kRayDxfName = L"RAY";
+inline constexpr const wchar_t* kXlineClassName = L"AcDbXline";
+inline constexpr const wchar_t* kXlineDxfName = L"XLINE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* k3dVertexClassName = L"AcDb3dPolylineVertex";
+inline constexpr const wchar_t* k3dPolylineClassName = L"AcDb3dPolyline";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kPolyFaceMeshVertexClassName = L"AcDbPolyFaceMeshVertex";
+inline constexpr const wchar_t* kFaceRecordClassName = L"AcDbFaceRecord";
+inline constexpr const wchar_t* kPolyFaceMeshClassName = L"AcDbPolyFaceMesh";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kPolygonMeshVertexClassName = L"AcDbPolygonMeshVertex";
+inline constexpr const wchar_t* kPolygonMeshClassName = L"AcDbPolygonMesh";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kHelixClassName = L"AcDbHelix";
+inline constexpr const wchar_t* kHelixDxfName = L"HELIX";
+inline constexpr const wchar_t* kHelixAppName = kObjectDbxClasses;
+}  // namespace ZaDbFileLiterals
+
 /// The words of the DXF file layout, as the byte-level reader and writer
 /// compare and write them.
 namespace ZaDbFileLiterals::Dxf {

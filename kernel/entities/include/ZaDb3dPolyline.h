@@ -1,0 +1,136 @@
+// The 3D polyline: an old-style polyline whose vertex entities are full 3D
+// points in world coordinates, simple or spline-fit (the chain then holds
+// the control frame and the fit curve), and its vertex entity.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaDb2dPolyline.h"
+
+namespace ZaDb {
+enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
+enum Vertex3dType { k3dSimpleVertex = 0, k3dControlVertex = 1, k3dFitVertex = 2 };
+}  // namespace ZaDb
+
+class ZaDb3dPolylineVertexImpl : public ZaDbEntityImpl {
+ public:
+  enum Flags : std::uint8_t { kFit = 8, kControl = 16, k3dPolyline = 32 };
+  ZaDb::Vertex3dType vertexType() const;
+  /// Clears the control and fit bits and sets the one of `type`; throws
+  /// ZaError(eInvalidInput) for a value outside the enumeration.
+  void setVertexType(ZaDb::Vertex3dType type);
+  /// The DXF groups after the common entity groups, under `className`.
+  void dxfOutVertex(ZaDbDxfFiler* filer, const wchar_t* className) const;
+  void dxfInVertex(ZaDbDxfFiler* filer, const wchar_t* className);
+  /// The R12 groups; 10 is a 2D point below version 12 when `flat`.
+  void dxfOutVertexR12(ZaDbDxfFiler* filer, bool flat) const;
+  void dxfInVertexR12(ZaDbDxfFiler* filer);
+
+  ZaGePoint3d m_position;
+  std::uint8_t m_vertexFlags = k3dPolyline;
+};
+
+class ZaDb3dPolylineVertex : public ZaDbVertex {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDb3dPolylineVertex);
+  ZaDb3dPolylineVertex();
+  explicit ZaDb3dPolylineVertex(const ZaGePoint3d& position);
+
+  ZaGePoint3d position() const;
+  void setPosition(const ZaGePoint3d& p);
+  ZaDb::Vertex3dType vertexType() const;
+  void setVertexType(ZaDb::Vertex3dType type);
+  std::uint8_t vertexFlags() const;
+  void setVertexFlags(std::uint8_t flags);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+
+ protected:
+  ZaDb3dPolylineVertexImpl* vertexImpl() const { return static_cast<ZaDb3dPolylineVertexImpl*>(entityImpl()); }
+};
+
+class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl {
+ public:
+  enum Flags : std::int16_t { kClosed = 1, kCurveFit = 2, kSplineFit = 4, k3dMark = 8 };
+  ZaDb3dPolylineImpl() : ZaEntitySeqEndContainer(8) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDb3dPolylineImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  ZaEntityContainer* entContainer() override { return this; }
+  /// 3D polyline vertices only.
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
+    return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
+  }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
+  bool closed() const { return (m_polyFlags & kClosed) != 0; }
+  /// Positions of the curve (non-control) and frame (control) vertices in
+  /// chain order, erased vertices skipped.
+  void collect(std::vector<ZaGePoint3d>* curve, std::vector<ZaGePoint3d>* frame) const;
+
+  std::int16_t m_polyFlags = 0;
+  std::int16_t m_smoothType = 0;
+};
+
+class ZaDb3dPolyline : public ZaDbCurve {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDb3dPolyline);
+  ZaDb3dPolyline();
+
+  ZaDb::Poly3dType polyType() const;
+  /// Changes no vertex; throws ZaError(eInvalidInput) for an unknown type.
+  void setPolyType(ZaDb::Poly3dType type);
+  bool isClosed() const override;
+  void makeClosed();
+  void makeOpen();
+
+  ZaDbObjectId appendVertex(ZaDb3dPolylineVertex* vertex);
+  /// After `after` (first for null).
+  ZaDbObjectId insertVertexAt(const ZaDb3dPolylineVertex* after, ZaDb3dPolylineVertex* vertex);
+  ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
+  ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+  /// Linear chains count as planar.
+  bool isPlanar() const override;
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// One line per curve segment (and the closing one); eDegenerateGeometry
+  /// without a curve vertex.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+
+  // Curve queries: one unit of parameter per straight segment through the
+  // curve vertices; control vertices never count.
+  bool isPeriodic() const override { return false; }
+  ZaResult getStartParam(double& param) const override;
+  ZaResult getEndParam(double& param) const override;
+  ZaResult getStartPoint(ZaGePoint3d& point) const override;
+  ZaResult getEndPoint(ZaGePoint3d& point) const override;
+  ZaResult getPointAtParam(double param, ZaGePoint3d& point) const override;
+  ZaResult getParamAtPoint(const ZaGePoint3d& point, double& param) const override;
+  ZaResult getDistAtParam(double param, double& dist) const override;
+  ZaResult getParamAtDist(double dist, double& param) const override;
+  ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
+  ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
+
+ protected:
+  /// The curve, then the frame when shown (only when there is no curve,
+  /// until the frame setting exists), markers numbering the segments.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDb3dPolylineImpl* polyImpl() const { return static_cast<ZaDb3dPolylineImpl*>(entityImpl()); }
+
+ private:
+  std::vector<ZaGePoint3d> curvePoints() const;
+};

@@ -1,0 +1,71 @@
+// The helix: a spline whose curve is generated from an axis, a start point
+// on the base circle, a top radius, turns, a turn height and a handedness.
+#pragma once
+
+#include "ZaDbSpline.h"
+
+class ZaDbHelixImpl : public ZaDbSplineImpl {
+ public:
+  enum HelixFlags : std::int32_t { kTwist = 1, kDefined = 2 };
+  /// Regenerates the curve from the parameters (nothing while undefined):
+  /// 8 points per turn interpolated with both end tangents, the turning
+  /// angle as parameter.
+  void updateNurbsData();
+  double baseRadius() const { return m_axisPoint.distanceTo(m_startPoint); }
+  /// `startPoint` taken along the axis into the base plane.
+  void projectStart();
+
+  std::int32_t m_majorRelease = 27;
+  std::int32_t m_maintenanceRelease = 1;
+  ZaGePoint3d m_axisPoint;
+  ZaGePoint3d m_startPoint;
+  ZaGeVector3d m_axisVector = ZaGeVector3d::kZAxis;
+  double m_topRadius = 1.0;
+  double m_turns = 1.0;
+  double m_turnHeight = 1.0;
+  std::int32_t m_constrain = 0;
+  std::int32_t m_helixFlags = kTwist;
+};
+
+class ZaDbHelix : public ZaDbSpline {
+ public:
+  enum ConstrainType { kTurnHeight = 0, kTurns = 1, kHeight = 2 };
+
+  ZA_DECLARE_MEMBERS(ZaDbHelix);
+  ZaDbHelix();
+
+  void createHelix();
+  ZaGePoint3d axisPoint() const;
+  ZaGePoint3d startPoint() const;
+  ZaGeVector3d axisVector() const;
+  double topRadius() const;
+  double turns() const;
+  double turnHeight() const;
+  ConstrainType constrain() const;
+  bool twist() const;
+  double baseRadius() const;
+  double height() const;
+  double turnSlope() const;
+
+  void setAxisPoint(const ZaGePoint3d& point, bool moveStart = true);
+  void setStartPoint(const ZaGePoint3d& point);
+  /// Throws ZaError(eInvalidInput) for a vector of zero length.
+  void setAxisVector(const ZaGeVector3d& vector);
+  void setBaseRadius(double radius);
+  void setTopRadius(double radius);
+  void setTwist(bool counterClockwise);
+  void setConstrain(ConstrainType type);
+  /// A negative height reverses the axis first; a zero divisor throws
+  /// ZaError(eNotApplicable).
+  void setHeight(double height);
+  void setTurns(double turns);
+  void setTurnHeight(double turnHeight);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  ZaDbHelixImpl* helixImpl() const { return static_cast<ZaDbHelixImpl*>(entityImpl()); }
+};

@@ -1,0 +1,135 @@
+// The polygon mesh: an old-style polyline whose chain holds an M × N grid
+// of vertices in row order (and, when smoothed, a generated surface grid),
+// each direction open or closed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaDb3dPolyline.h"
+
+namespace ZaDb {
+enum PolyMeshType { kSimpleMesh = 0, kQuadSurfaceMesh = 5, kCubicSurfaceMesh = 6, kBezierSurfaceMesh = 8 };
+}  // namespace ZaDb
+
+class ZaDbPolygonMeshVertexImpl : public ZaDb3dPolylineVertexImpl {
+ public:
+  ZaDbPolygonMeshVertexImpl() { m_vertexFlags = 64; }
+};
+
+class ZaDbPolygonMeshVertex : public ZaDbVertex {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbPolygonMeshVertex);
+  ZaDbPolygonMeshVertex();
+  explicit ZaDbPolygonMeshVertex(const ZaGePoint3d& position);
+
+  ZaGePoint3d position() const;
+  void setPosition(const ZaGePoint3d& p);
+  ZaDb::Vertex3dType vertexType() const;
+  std::uint8_t vertexFlags() const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+
+ protected:
+  /// Only surface-fit vertices may be erased or unerased.
+  ZaResult subErase(bool erasing) override;
+  ZaDbPolygonMeshVertexImpl* vertexImpl() const { return static_cast<ZaDbPolygonMeshVertexImpl*>(entityImpl()); }
+  friend class ZaDbPolygonMesh;
+};
+
+/// The grid a polygon mesh draws and explodes: rows × cols points in row
+/// order, the last `missing` points of the last real row filled at the
+/// origin.
+struct ZaDbMeshGrid {
+  std::uint32_t rows = 0;
+  std::uint32_t cols = 0;
+  std::vector<ZaGePoint3d> points;
+  std::uint32_t missing = 0;
+};
+
+class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl {
+ public:
+  enum Flags : std::int16_t { kMClosed = 1, kFitted = 4, kPolygonMesh = 0x10, kNClosed = 0x20 };
+  ZaDbPolygonMeshImpl() : ZaEntitySeqEndContainer(8) {}
+  ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbPolygonMeshImpl*>(this); }
+  ZaObjectContainer* objectContainer() override { return this; }
+  ZaEntityContainer* entContainer() override { return this; }
+  bool isValidSubentityClass(ZaRxClass* cls) const override;
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
+    return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
+  }
+  ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
+  /// The grid of the stored type, else of the simple vertices;
+  /// eDegenerateGeometry without two rows and two columns. Counts are
+  /// taken as unsigned, so negative ones count as too few.
+  ZaResult prepareVertices(ZaDbMeshGrid& grid) const;
+  /// One byte per face in row order, 0 for the faces touching a filler
+  /// point; empty when the grid has none.
+  std::vector<std::uint8_t> faceVisibility(const ZaDbMeshGrid& grid) const;
+  bool mClosed() const { return (m_polyFlags & kMClosed) != 0; }
+  bool nClosed() const { return (m_polyFlags & kNClosed) != 0; }
+
+  std::int16_t m_polyFlags = kPolygonMesh;
+  std::int16_t m_smoothType = 0;
+  std::int16_t m_mSize = 0;
+  std::int16_t m_nSize = 0;
+  std::int16_t m_mDensity = 0;
+  std::int16_t m_nDensity = 0;
+
+ private:
+  ZaResult gridOf(ZaDbMeshGrid& grid, bool simple) const;
+};
+
+class ZaDbPolygonMesh : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbPolygonMesh);
+  ZaDbPolygonMesh();
+  ZaDbPolygonMesh(ZaDb::PolyMeshType type, std::int16_t mSize, std::int16_t nSize, bool mClosed, bool nClosed);
+
+  ZaDb::PolyMeshType polyMeshType() const;
+  void setPolyMeshType(ZaDb::PolyMeshType type);
+  std::int16_t mSize() const;
+  void setMSize(std::int16_t m);
+  std::int16_t nSize() const;
+  void setNSize(std::int16_t n);
+  std::int16_t mSurfaceDensity() const;
+  void setMSurfaceDensity(std::int16_t m);
+  std::int16_t nSurfaceDensity() const;
+  void setNSurfaceDensity(std::int16_t n);
+  bool isMClosed() const;
+  void makeMClosed();
+  void makeMOpen();
+  bool isNClosed() const;
+  void makeNClosed();
+  void makeNOpen();
+
+  /// Sets the vertex's type first (ZaError(eInvalidInput) for an unknown
+  /// one); a fit vertex marks the mesh as fitted.
+  ZaDbObjectId appendVertex(ZaDbPolygonMeshVertex* vertex, ZaDb::Vertex3dType type = ZaDb::k3dSimpleVertex);
+  ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
+  ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+  bool isPlanar() const override { return false; }
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// 3D faces with the mesh's properties, the faces touching a filler
+  /// point left out; the grid's error when it cannot be formed.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+
+ protected:
+  /// One mesh call of the grid; nothing when it cannot be formed.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDbPolygonMeshImpl* meshImpl() const { return static_cast<ZaDbPolygonMeshImpl*>(entityImpl()); }
+};

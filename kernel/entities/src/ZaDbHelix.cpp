@@ -1,0 +1,281 @@
+// The helix: registration, parameters with their regeneration of the
+// curve, and filing after the spline's record.
+#include "ZaDbHelix.h"
+
+#include <cmath>
+
+#include "RxInit.h"
+#include "ZaDbEntFiling.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+#include "ZaGeContext.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGeNurbCurve3dImpl.h"
+
+namespace {
+ZaRxClass* g_pZaDbHelixDesc = nullptr;
+}  // namespace
+ZaRxClass* ZaDbHelix::desc() { return g_pZaDbHelixDesc; }
+ZaRxClass* ZaDbHelix::isA() const { return g_pZaDbHelixDesc; }
+ZaRxObject* ZaDbHelix::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbHelixDesc)) return found;
+  return ZaDbSpline::queryX(c);
+}
+ZaSmartPtr<ZaDbHelix> ZaDbHelix::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbHelix>();
+  return ZaSmartPtr<ZaDbHelix>(static_cast<ZaDbHelix*>(object->queryX(desc())), kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbHelix> ZaDbHelix::createObject() { return ZaSmartPtr<ZaDbHelix>(::zaRxCreateFrom(g_pZaDbHelixDesc)); }
+ZaRxObjectPtr ZaDbHelix::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbHelix, kZaRxObjAttach); }
+void ZaDbHelix::rxInit() { rxInit(nullptr); }
+void ZaDbHelix::rxUninit() {
+  if (!g_pZaDbHelixDesc) throw ZaError(eNotInitializedYet);
+  ::zaRxUninitClass(g_pZaDbHelixDesc);
+}
+void ZaDbHelix::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (g_pZaDbHelixDesc) throw ZaError(eExtendedError);
+  g_pZaDbHelixDesc = newZaRxClass(ZaDbFileLiterals::kHelixClassName, ZaDbSpline::desc(), &pseudoConstructor,
+                                  ZaDb::kDHL_1021, 1, 0xFFF, ZaDbFileLiterals::kHelixDxfName,
+                                  ZaDbFileLiterals::kHelixAppName, appNameChangeFunc,
+                                  int(ZaDbFileLiterals::kCustomFlags));
+}
+
+// ----- Curve construction -----
+void ZaDbHelixImpl::projectStart() {
+  const ZaGeVector3d d = m_startPoint - m_axisPoint;
+  m_startPoint -= m_axisVector * d.dotProduct(m_axisVector);
+}
+
+void ZaDbHelixImpl::updateNurbsData() {
+  if (!(m_helixFlags & kDefined)) return;
+  const ZaGeMatrix3d toWorld = ZaGeMatrix3d::planeToWorld(m_axisVector);
+  const ZaGeMatrix3d toPlane = toWorld.inverse();
+  const int n = std::max(2, int(std::lround(1 + 8 * m_turns)));
+  const ZaGePoint3d s = toPlane * m_startPoint, a = toPlane * m_axisPoint;
+  const double dir = (m_helixFlags & kTwist) ? 1.0 : -1.0;
+  const double theta0 = std::atan2((s.y - a.y) * dir, s.x - a.x);
+  const double r0 = std::hypot(s.x - a.x, s.y - a.y);
+  const double twoPi = 2 * 3.141592653589793;
+  const double step = m_turns * twoPi / (n - 1);
+  const double dr = (m_topRadius - r0) / (twoPi * m_turns), dz = m_turnHeight / twoPi;
+  ZaGePoint3dArray points;
+  ZaGeKnotVector knots(1e-9);
+  ZaGeVector3d tangents[2];
+  for (int i = 0; i < n; ++i) {
+    const double t = i * step, theta = theta0 + t, r = r0 + t * dr;
+    points.append(toWorld * ZaGePoint3d(a.x + r * std::cos(theta), a.y + r * std::sin(theta) * dir, a.z + t * dz));
+    knots.append(t);
+    if (i != 0 && i != n - 1) continue;
+    const double R = i == 0 ? r0 : m_topRadius;
+    ZaGeVector3d tangent(dr * std::cos(theta) - R * std::sin(theta), (R * std::cos(theta) + dr * std::sin(theta)) * dir,
+                         dz);
+    tangents[i == 0 ? 0 : 1] = tangent.transformBy(toWorld);
+    for (int k = 0; k < 3; ++k) knots.append(t);
+  }
+  m_curve.setFitData(knots, points, tangents[0], tangents[1], ZaGeContext::gTol, false);
+  m_curve.nurbImpl().updateNurbsData();
+  m_curve.nurbImpl().purgeFitData();
+  invalidate();
+}
+
+// ----- Parameters -----
+ZaDbHelix::ZaDbHelix() : ZaDbSpline(new ZaDbHelixImpl) {}
+
+void ZaDbHelix::createHelix() {
+  helixImpl()->m_helixFlags |= ZaDbHelixImpl::kDefined;
+  helixImpl()->updateNurbsData();
+}
+ZaGePoint3d ZaDbHelix::axisPoint() const {
+  assertReadEnabled();
+  return helixImpl()->m_axisPoint;
+}
+ZaGePoint3d ZaDbHelix::startPoint() const {
+  assertReadEnabled();
+  return helixImpl()->m_startPoint;
+}
+ZaGeVector3d ZaDbHelix::axisVector() const {
+  assertReadEnabled();
+  return helixImpl()->m_axisVector;
+}
+double ZaDbHelix::topRadius() const {
+  assertReadEnabled();
+  return helixImpl()->m_topRadius;
+}
+double ZaDbHelix::turns() const {
+  assertReadEnabled();
+  return helixImpl()->m_turns;
+}
+double ZaDbHelix::turnHeight() const {
+  assertReadEnabled();
+  return helixImpl()->m_turnHeight;
+}
+ZaDbHelix::ConstrainType ZaDbHelix::constrain() const {
+  assertReadEnabled();
+  return ConstrainType(helixImpl()->m_constrain);
+}
+bool ZaDbHelix::twist() const {
+  assertReadEnabled();
+  return (helixImpl()->m_helixFlags & ZaDbHelixImpl::kTwist) != 0;
+}
+double ZaDbHelix::baseRadius() const {
+  assertReadEnabled();
+  return helixImpl()->baseRadius();
+}
+double ZaDbHelix::height() const {
+  assertReadEnabled();
+  return helixImpl()->m_turns * helixImpl()->m_turnHeight;
+}
+double ZaDbHelix::turnSlope() const { return std::atan2(topRadius() - baseRadius(), height()); }
+
+void ZaDbHelix::setAxisPoint(const ZaGePoint3d& point, bool moveStart) {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  if (moveStart) r->m_startPoint += point - r->m_axisPoint;
+  r->m_axisPoint = point;
+  r->updateNurbsData();
+}
+void ZaDbHelix::setStartPoint(const ZaGePoint3d& point) {
+  assertWriteEnabled();
+  helixImpl()->m_startPoint = point;
+  helixImpl()->projectStart();
+  helixImpl()->updateNurbsData();
+}
+void ZaDbHelix::setAxisVector(const ZaGeVector3d& vector) {
+  if (vector.isZeroLength(ZaGeContext::gTol)) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  helixImpl()->m_axisVector = vector.normal();
+  helixImpl()->projectStart();
+  helixImpl()->updateNurbsData();
+}
+void ZaDbHelix::setBaseRadius(double radius) {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  ZaGeVector3d d = r->m_startPoint - r->m_axisPoint;
+  if (d.isZeroLength(ZaGeContext::gTol)) d = r->m_axisVector.perpVector();
+  r->m_startPoint = r->m_axisPoint + d.normal() * radius;
+  r->updateNurbsData();
+}
+void ZaDbHelix::setTopRadius(double radius) {
+  assertWriteEnabled();
+  helixImpl()->m_topRadius = radius;
+  helixImpl()->updateNurbsData();
+}
+void ZaDbHelix::setTwist(bool counterClockwise) {
+  assertWriteEnabled();
+  std::int32_t& f = helixImpl()->m_helixFlags;
+  f = counterClockwise ? (f | ZaDbHelixImpl::kTwist) : (f & ~ZaDbHelixImpl::kTwist);
+  helixImpl()->updateNurbsData();
+}
+void ZaDbHelix::setConstrain(ConstrainType type) {
+  assertWriteEnabled();
+  helixImpl()->m_constrain = type;
+}
+void ZaDbHelix::setHeight(double h) {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  if (h < 0) {
+    r->m_axisVector = -r->m_axisVector;
+    h = -h;
+  }
+  const bool keepTurnHeight = r->m_constrain == kTurnHeight;
+  const double divisor = keepTurnHeight ? r->m_turnHeight : r->m_turns;
+  if (std::fabs(divisor) <= 1e-10) throw ZaError(eNotApplicable);
+  (keepTurnHeight ? r->m_turns : r->m_turnHeight) = h / divisor;
+  r->updateNurbsData();
+}
+void ZaDbHelix::setTurns(double t) {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  if (r->m_constrain != kTurnHeight) r->m_turnHeight = r->m_turns * r->m_turnHeight / t;
+  r->m_turns = t;
+  r->updateNurbsData();
+}
+void ZaDbHelix::setTurnHeight(double h) {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  if (r->m_constrain != kTurns) r->m_turns = r->m_turns * r->m_turnHeight / h;
+  r->m_turnHeight = h;
+  r->updateNurbsData();
+}
+
+// ----- Filing -----
+ZaResult ZaDbHelix::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaDbSpline::dwgOutFields(filer);
+  const ZaDbHelixImpl* r = helixImpl();
+  filer->wrInt32(r->m_majorRelease);
+  filer->wrInt32(r->m_maintenanceRelease);
+  filer->wrPoint3d(r->m_axisPoint);
+  filer->wrPoint3d(r->m_startPoint);
+  filer->wrVector3d(r->m_axisVector);
+  filer->wrDouble(r->m_topRadius);
+  filer->wrDouble(r->m_turns);
+  filer->wrDouble(r->m_turnHeight);
+  filer->wrBool((r->m_helixFlags & ZaDbHelixImpl::kTwist) != 0);
+  filer->wrUInt8(std::uint8_t(r->m_constrain));
+  return eOk;
+}
+
+ZaResult ZaDbHelix::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbSpline::dwgInFields(filer);
+  ZaDbHelixImpl* r = helixImpl();
+  r->m_majorRelease = filer->rdInt32();
+  r->m_maintenanceRelease = filer->rdInt32();
+  r->m_axisPoint = filer->rdPoint3d();
+  r->m_startPoint = filer->rdPoint3d();
+  r->m_axisVector = filer->rdVector3d();
+  r->m_topRadius = filer->rdDouble();
+  r->m_turns = filer->rdDouble();
+  r->m_turnHeight = filer->rdDouble();
+  r->m_helixFlags = (filer->rdBool() ? ZaDbHelixImpl::kTwist : 0) | ZaDbHelixImpl::kDefined;
+  r->m_constrain = filer->rdUInt8();
+  // TODO-INTEGRATION: regeneration and re-parametrisation of a helix read
+  // from a file; the curve of the spline record is drawn as it is.
+  return eOk;
+}
+
+ZaResult ZaDbHelix::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSpline::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbHelixImpl* r = helixImpl();
+  filer->wrSubclassMarker(ZaDbFileLiterals::kHelixClassName);
+  filer->wrInt32(90, r->m_majorRelease);
+  filer->wrInt32(91, r->m_maintenanceRelease);
+  filer->wrPoint3d(10, r->m_axisPoint);
+  filer->wrPoint3d(11, r->m_startPoint);
+  filer->wrVector3d(12, r->m_axisVector);
+  filer->wrDouble(40, r->m_topRadius);
+  filer->wrDouble(41, r->m_turns);
+  filer->wrDouble(42, r->m_turnHeight);
+  filer->wrBool(290, (r->m_helixFlags & ZaDbHelixImpl::kTwist) != 0);
+  filer->wrInt8(280, std::int8_t(r->m_constrain));
+  return eOk;
+}
+
+ZaResult ZaDbHelix::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSpline::dxfInFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kHelixClassName)) return eOk;
+  ZaDbHelixImpl* r = helixImpl();
+  ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
+    switch (code) {
+      case 10: filer->rdPoint3d(r->m_axisPoint); break;
+      case 11: filer->rdPoint3d(r->m_startPoint); break;
+      case 12: filer->rdVector3d(r->m_axisVector); break;
+      case 40: r->m_topRadius = filer->rdDouble(); break;
+      case 41: r->m_turns = filer->rdDouble(); break;
+      case 42: r->m_turnHeight = filer->rdDouble(); break;
+      case 90: r->m_majorRelease = filer->rdInt32(); break;
+      case 91: r->m_maintenanceRelease = filer->rdInt32(); break;
+      case 280: r->m_constrain = filer->rdInt8(); break;
+      case 290:
+        r->m_helixFlags = filer->rdBool() ? (r->m_helixFlags | ZaDbHelixImpl::kTwist)
+                                          : (r->m_helixFlags & ~ZaDbHelixImpl::kTwist);
+        break;
+      default: break;
+    }
+    return true;
+  });
+  r->m_helixFlags |= ZaDbHelixImpl::kDefined;
+  return eOk;
+}

@@ -1,0 +1,171 @@
+// The point: registration, accessors, transformation, drawing of the dot and
+// the point figure; the join protocol extension's one defined operation.
+#include "ZaDbPoint.h"
+
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "GiContext.h"
+#include "GiGeometry.h"
+#include "GiSubEntityTraits.h"
+#include "ZaDbCurve.h"
+#include "ZaDbEntRx.h"
+#include "ZaGePlane.h"
+#include "ZaGePoint2d.h"
+
+ZA_DBENT_DEFINE_MEMBERS(ZaDbPoint, ZaDbEntity, ZaDbFileLiterals::kPointClassName, ZaDbFileLiterals::kPointDxfName)
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbJoinEntityPE, ZaRxObject, ZaDbFileLiterals::kJoinEntityPEClassName)
+
+namespace ZaDbPointDetail {
+/// Display mode and size of the point figure.
+/// TODO-INTEGRATION: PDMODE and PDSIZE come from the database's header
+/// variables once they exist; until then their defaults, 0 and 0.
+void displaySettings(const ZaGiCommonDraw* draw, int& mode, double& size) {
+  (void)draw;
+  mode = 0;
+  size = 0.0;
+}
+void segment(ZaGiGeometry& g, double x0, double y0, double x1, double y1) {
+  ZaGePoint3d pts[2] = {ZaGePoint3d(x0, y0, 0), ZaGePoint3d(x1, y1, 0)};
+  g.polyline(2, pts, &ZaGeVector3d::kZAxis, -1);
+}
+}  // namespace ZaDbPointDetail
+
+// ----- Implementation record -----
+
+ZaGeMatrix3d ZaDbPointImpl::figureFrame() const {
+  const ZaGePoint3d p = ZaGeMatrix3d::worldToPlane(m_normal) * m_position;
+  return ZaGeMatrix3d::planeToWorld(m_normal) * ZaGeMatrix3d::translation(p.asVector()) *
+         ZaGeMatrix3d::rotation(-m_ecsRotation, ZaGeVector3d::kZAxis);
+}
+
+void ZaDbPointImpl::drawPoint(ZaGiGeometry& g, double s, int m) const {
+  using ZaDbPointDetail::segment;
+  g.pushModelTransform(figureFrame());
+  if (m > 63) {
+    const double h = s / 2;
+    ZaGePoint3d square[5] = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}, {-h, -h, 0}};
+    g.polyline(5, square, &ZaGeVector3d::kZAxis, -1);
+    m -= 64;
+  }
+  if (m > 31) {
+    g.circle(ZaGePoint3d::kOrigin, s / 2, ZaGeVector3d::kZAxis);
+    m -= 32;
+  }
+  const double k = s * std::sqrt(2.0) / 2;
+  switch (m) {
+    case 0: segment(g, 0, 0, 0, 0); break;
+    case 2: segment(g, -s, 0, s, 0), segment(g, 0, -s, 0, s); break;
+    case 3: segment(g, -k, -k, k, k), segment(g, -k, k, k, -k); break;
+    case 4: segment(g, 0, 0, 0, s / 2); break;
+    default: break;
+  }
+  g.popModelTransform();
+}
+
+// ----- Entity -----
+
+ZaDbPoint::ZaDbPoint() : ZaDbEntity(new ZaDbPointImpl) {}
+ZaDbPoint::ZaDbPoint(const ZaGePoint3d& position) : ZaDbPoint() { pointImpl()->m_position = position; }
+
+ZaGePoint3d ZaDbPoint::position() const {
+  assertReadEnabled();
+  return pointImpl()->m_position;
+}
+void ZaDbPoint::setPosition(const ZaGePoint3d& p) {
+  assertWriteEnabled();
+  pointImpl()->m_position = p;
+}
+double ZaDbPoint::thickness() const {
+  assertReadEnabled();
+  return pointImpl()->m_thickness;
+}
+void ZaDbPoint::setThickness(double t) {
+  assertWriteEnabled();
+  pointImpl()->m_thickness = t;
+}
+ZaGeVector3d ZaDbPoint::normal() const {
+  assertReadEnabled();
+  return pointImpl()->m_normal;
+}
+void ZaDbPoint::setNormal(const ZaGeVector3d& v) {
+  assertWriteEnabled();
+  pointImpl()->setNormal(v);
+}
+double ZaDbPoint::ecsRotation() const {
+  assertReadEnabled();
+  return pointImpl()->m_ecsRotation;
+}
+void ZaDbPoint::setEcsRotation(double angle) {
+  assertWriteEnabled();
+  pointImpl()->m_ecsRotation = angle;
+}
+
+ZaResult ZaDbPoint::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  plane.set(pointImpl()->m_position, pointImpl()->m_normal);
+  planarity = ZaDb::kLinear;
+  return eOk;
+}
+
+ZaResult ZaDbPoint::subTransformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled();
+  ZaDbPointImpl* r = pointImpl();
+  r->m_position.transformBy(m);
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  x.rotateBy(r->m_ecsRotation, ZaGeVector3d::kZAxis);
+  x.transformBy(ZaGeMatrix3d::planeToWorld(r->m_normal));
+  r->ZaDb2dEntityImpl::transformBy(m);
+  x.transformBy(m);
+  x.transformBy(ZaGeMatrix3d::worldToPlane(r->m_normal));
+  r->m_ecsRotation = ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
+  xDataTransformBy(m);
+  return eOk;
+}
+
+bool ZaDbPoint::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  const ZaDbPointImpl* r = pointImpl();
+  int mode = 0;
+  double size = 0.0;
+  ZaDbPointDetail::displaySettings(wd, mode, size);
+  wd->subEntityTraits().setLineWeight(ZaDb::kLnWt000);
+  ZaGePoint3d dot[2] = {r->m_position, r->m_position};
+  switch (wd->regenType()) {
+    case kZaGiStandardDisplay:
+    case kZaGiHideOrShadeCommand:
+    case kZaGiRenderCommand:
+      if (mode == 0) wd->geometry().polyline(2, dot, &r->m_normal, -1);
+      return mode <= 1;
+    case kZaGiSaveWorldDrawForProxy:
+      if (size > 0) r->drawPoint(wd->geometry(), size, mode);
+      else wd->geometry().polyline(2, dot, &r->m_normal, -1);
+      return true;
+    case kZaGiForExtents: wd->geometry().polyline(2, dot, &r->m_normal, -1); return true;
+    default: return true;
+  }
+}
+
+void ZaDbPoint::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  int mode = 0;
+  double size = 0.0;
+  ZaDbPointDetail::displaySettings(vd, mode, size);
+  if (size == 0.0) size = -5.0;
+  if (size < 0.0) {
+    ZaGePoint2d lowerLeft, upperRight;
+    vd->viewport().getViewportDcCorners(lowerLeft, upperRight);
+    ZaGeVector3d h(0, upperRight.y - lowerLeft.y, 0);
+    h.transformBy(vd->viewport().getEyeToModelTransform());
+    size = std::fabs(size) * h.length() / 100.0 / 2.0;
+  }
+  vd->subEntityTraits().setLineType(nullptr);
+  pointImpl()->drawPoint(vd->geometry(), size, mode);
+}
+
+ZaResult ZaDbJoinEntityPE::joinEntity(ZaDbEntity* primary, ZaDbEntity* secondary) const {
+  ZaArray<ZaDbEntity*> others;
+  others.append(secondary);
+  ZaArray<std::int32_t> joined;
+  return joinEntityArray(primary, others, joined);
+}
