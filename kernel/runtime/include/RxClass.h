@@ -41,10 +41,11 @@ using ZaRxMemberCollectionConstructorPtr = void (*)(ZaRxMemberCollectionBuilder&
 #define ZA_RX_WIDEN2(text) L##text
 #define ZA_RX_WIDEN(text) ZA_RX_WIDEN2(text)
 
-// Defines every boilerplate member except pseudoConstructor. RegName is the
-// registered (wide) name; RegCons the pseudo-constructor given to the class
-// description (null for abstract classes).
-#define ZA_DEFINE_RX_MEMBERS(ClassName, ParentName, RegName, RegCons)                        \
+// Defines the boilerplate members that every registration shares: the
+// class description and its queries, cast, createObject, rxInit() and
+// rxUninit. The class still defines pseudoConstructor and
+// rxInit(AppNameChangeFuncPtr), which registers g_p<ClassName>Desc.
+#define ZA_DEFINE_RX_COMMON_MEMBERS(ClassName, ParentName)                                   \
   namespace {                                                                                \
   ZaRxClass* g_p##ClassName##Desc = nullptr;                                                 \
   }                                                                                          \
@@ -64,11 +65,17 @@ using ZaRxMemberCollectionConstructorPtr = void (*)(ZaRxMemberCollectionBuilder&
     return ZaSmartPtr<ClassName>(::zaRxCreateFrom(g_p##ClassName##Desc));                    \
   }                                                                                          \
   void ClassName::rxInit() { rxInit(nullptr); }                                              \
+  void ClassName::rxUninit() { ::zaRxUninitClass(g_p##ClassName##Desc); }
+
+// Defines every boilerplate member except pseudoConstructor. RegName is the
+// registered (wide) name; RegCons the pseudo-constructor given to the class
+// description (null for abstract classes).
+#define ZA_DEFINE_RX_MEMBERS(ClassName, ParentName, RegName, RegCons)                        \
+  ZA_DEFINE_RX_COMMON_MEMBERS(ClassName, ParentName)                                         \
   void ClassName::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {                           \
     ::zaRxInitClass(g_p##ClassName##Desc, RegName, ParentName::desc(), RegCons,              \
                     appNameChangeFunc);                                                      \
-  }                                                                                          \
-  void ClassName::rxUninit() { ::zaRxUninitClass(g_p##ClassName##Desc); }
+  }
 
 // A concrete class registered under RegName whose pseudo-constructor
 // returns MakeFn().
