@@ -1,0 +1,184 @@
+// The concrete base of every view of a vectorize device: camera, viewport
+// rectangle, the world-to-device matrices, pixel sizes, deviations,
+// lineweight conversion and the layers frozen in this view.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "RxRootInterfaces.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+
+class ZaDbStub;
+class ZaGiContext;
+
+/// A point in whole device pixels.
+struct ZaGsDCPoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+/// Rounds to the nearest integer, halves away from zero, saturating at the
+/// limits of a signed 64-bit integer.
+std::int64_t zaGsRoundToDc(double v);
+
+class ZaGsViewImpl : public ZaGsView {
+ public:
+  enum Projection { kParallel = 0, kPerspective = 1 };
+  /// Projection flags: scene depth, front/back clipping, perspective,
+  /// viewport rotation.
+  enum ProjectionFlags : std::uint32_t { kUseSceneDepth = 1, kUseClipping = 2, kUsePerspective = 4, kUseRotation = 8, kAll = 15 };
+  enum ViewFlags : std::uint32_t {
+    kInvalid = 0x1,
+    kDrawablesInvalid = 0x2,
+    kFrontClip = 0x8,
+    kBackClip = 0x10,
+    kPerspectiveBit = 0x20,
+    kEyeToWorldValid = 0x200,
+    kWorldToEyeValid = 0x400,
+  };
+
+  ZaGsViewImpl();
+
+  // Drawing context, used for circle zoom and plot generation.
+  ZaGiContext* userGiContext() const { return m_context; }
+  void setUserGiContext(ZaGiContext* context) { m_context = context; }
+  /// Whether the view is in a device that rounds with half-pixel care.
+  void setAttachedToDevice(bool attached) { m_attached = attached; }
+  std::uint32_t viewFlags() const { return m_viewFlags; }
+  bool isValid() const { return (m_viewFlags & (kInvalid | kDrawablesInvalid)) == 0; }
+  virtual void invalidate();
+  /// Marks the view valid after an update that was not aborted.
+  void setValid() { m_viewFlags &= ~std::uint32_t(kInvalid | kDrawablesInvalid); }
+
+  // Camera.
+  virtual void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
+                       double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  const ZaGePoint3d& position() const { return m_position; }
+  const ZaGePoint3d& target() const { return m_target; }
+  const ZaGeVector3d& upVector() const { return m_upVector; }
+  const ZaGeVector3d& eyeVector() const { return m_eyeVector; }
+  const ZaGeVector3d& xVector() const { return m_xVector; }
+  virtual bool isPerspective() const { return (m_viewFlags & kPerspectiveBit) != 0; }
+  double lensLength() const { return m_lensLength; }
+  void setLensLength(double lens);
+  const ZaGePoint2d& center() const { return m_center; }
+  void setCenter(const ZaGePoint2d& c) { m_center = c; }
+  void setInversion(bool invertX, bool invertY);
+  bool isFrontClipped() const { return (m_viewFlags & kFrontClip) != 0; }
+  bool isBackClipped() const { return (m_viewFlags & kBackClip) != 0; }
+  double frontClip() const { return m_frontClip; }
+  double backClip() const { return m_backClip; }
+  void setFrontClip(double d);
+  void setBackClip(double d);
+  void setEnableFrontClip(bool on);
+  void setEnableBackClip(bool on);
+
+  // Viewport rectangle.
+  void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
+  void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void setViewport(const ZaGsDCRect& screenRect) override;
+  void setViewport(const ZaGsDCRectDouble& screenRect) override;
+  void getViewport(ZaGsDCRect& screenRect) const override;
+  void getViewport(ZaGsDCRectDouble& screenRect) const override;
+
+  // Field, aspect, rotation and lens.
+  std::uint16_t viewportRotation() const;
+  const ZaGeMatrix3d& rotationMatrix() const;
+  double windowAspect() const;
+  void getUnrotatedFieldSize(double& w, double& h) const;
+  double unrotatedFieldWidth() const;
+  double unrotatedFieldHeight() const;
+  double fieldWidth() const;
+  double fieldHeight() const;
+  double focalLength() const;
+  static double lensLengthToFOV(double lens);
+  static double lensLengthFromFOV(double fov);
+
+  // Matrices.
+  ZaGeMatrix3d viewingMatrix() const;
+  const ZaGeMatrix3d& eyeToWorldMatrix() const;
+  /// Depth range of a depth-buffered device; none in this base class.
+  virtual bool usesDept(double* minDepth, double* maxDepth) const;
+  void getClippingPlanes(double& front, double& back) const;
+  ZaGeMatrix3d projectionMatrix(double front, double back, std::uint32_t flags) const;
+  ZaGeMatrix3d projectionMatrix() const;
+  ZaGeMatrix3d perspectiveMatrix() const;
+  ZaGeMatrix3d screenMatrix() const;
+  ZaGeMatrix3d eyeToScreenMatrix() const;
+  ZaGeMatrix3d worldToDeviceMatrix() const;
+  bool doPerspectivePt(ZaGePoint3d& p) const;
+  bool doInversePerspectivePt(ZaGePoint3d& p) const;
+
+  // Screen rectangles, pixel sizes and deviations.
+  void screenRect(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void screenRect(ZaGsDCPoint& lowerLeft, ZaGsDCPoint& upperRight) const;
+  void screenRectNorm(ZaGsDCRect& rect) const;
+  void getNumPixelsInUnitSquare(const ZaGePoint3d& p, ZaGePoint2d& pixels, bool usePerspective) const;
+  /// Deviation types: 0 circles, 1..3 curves and surfaces, 4 fine.
+  double calcDeviation(int type, const ZaGePoint3d& p) const;
+  void initDeviation();
+  double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const;
+  double getLinetypeGenerationCriteria() const;
+
+  // Lineweights.
+  double lineweightToDcScale() const { return m_lineweightToDcScale; }
+  void setLineweightToDcScale(double scale);
+  void setLineweightEnum(int n, const std::uint8_t* table8, const std::uint16_t* table16);
+  std::int64_t lineweightToPixels(int lineweight) const;
+  double lineweightToPixels(double mm) const;
+
+  // Layers frozen in this view.
+  bool isLayerVisible(ZaDbStub* layer) const;
+  void freezeLayer(ZaDbStub* layer);
+  void thawLayer(ZaDbStub* layer);
+  void clearFrozenLayers();
+  const std::vector<ZaDbStub*>& frozenLayers() const { return m_frozenLayers; }
+
+  /// The viewport object this view shows (null for none).
+  ZaDbStub* viewportObjectId() const { return m_viewportObjectId; }
+  void setViewportObjectId(ZaDbStub* id) { m_viewportObjectId = id; }
+
+ protected:
+  virtual void onWorldToEyeChanged();
+
+ private:
+  void ensureEyeMatrices() const;
+  double deviceWidth() const { return m_dcRect.m_maxX - m_dcRect.m_minX; }
+  double deviceHeight() const { return m_dcRect.m_maxY - m_dcRect.m_minY; }
+  bool sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up, double w,
+                  double h, Projection projection) const;
+
+  ZaGiContext* m_context = nullptr;
+  ZaDbStub* m_viewportObjectId = nullptr;
+  bool m_attached = false;
+  std::uint32_t m_viewFlags = kInvalid;
+  double m_frontClip = 1.0;
+  double m_backClip = 0.0;
+  bool m_invertX = false;
+  bool m_invertY = true;
+  ZaGsDCRectDouble m_dcRect{0.0, 0.0, 1.0, 1.0};
+  ZaGePoint2d m_viewportLowerLeft{0.0, 0.0};
+  ZaGePoint2d m_viewportUpperRight{1.0, 1.0};
+  double m_fieldWidth = 1.0;
+  double m_fieldHeight = 1.0;
+  double m_lensLength = 50.0;
+  double m_eyeDistance = 1.0;
+  ZaGePoint3d m_position{0.0, 0.0, 1.0};
+  ZaGePoint3d m_target{0.0, 0.0, 0.0};
+  ZaGeVector3d m_upVector{0.0, 1.0, 0.0};
+  ZaGeVector3d m_eyeVector{0.0, 0.0, 1.0};
+  ZaGeVector3d m_xVector{1.0, 0.0, 0.0};
+  ZaGePoint2d m_center{0.0, 0.0};
+  mutable ZaGeMatrix3d m_eyeToWorld;
+  mutable ZaGeMatrix3d m_worldToEye;
+  mutable std::uint32_t m_eyeFlags = 0;
+  double m_lineweightToDcScale = 1.0;
+  std::vector<std::uint8_t> m_lineweightPixels8;
+  std::vector<std::uint16_t> m_lineweightPixels16;
+  double m_deviations[5] = {0, 0, 0, 0, 0};
+  std::vector<ZaDbStub*> m_frozenLayers;
+};

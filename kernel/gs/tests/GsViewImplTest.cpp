@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "GiContext.h"
+#include "GiDrawable.h"
+#include "GsViewImpl.h"
+#include "ZaError.h"
+
+namespace zatest_gsviewimpltest {
+
+using View = ZaStaticRxObject<ZaGsViewImpl>;
+
+// A drawing context answering only the circle zoom and plot generation.
+class ZoomContext : public ZaStaticRxObject<ZaGiContext> {
+ public:
+  std::uint32_t zoom = 100;
+  bool plotting = false;
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  std::uint32_t circleZoomPercent(ZaDbStub*) const override { return zoom; }
+  bool isPlotGeneration() const override { return plotting; }
+};
+
+// Top view of the square (0,0)-(10,10) onto a device rectangle.
+void topView(ZaGsViewImpl& v, const ZaGsDCRect& rect, bool invertY) {
+  v.setInversion(false, invertY);
+  v.setViewport(rect);
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+}
+
+ZaDbStub* layerId(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
+
+void expectMatrix(const ZaGeMatrix3d& m, const double (&expected)[3][4]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(m[r][c], expected[r][c], 1e-12) << "row " << r << " col " << c;
+  EXPECT_NEAR(m[3][3], 1.0, 1e-12);
+}
+
+}  // namespace zatest_gsviewimpltest
+using namespace zatest_gsviewimpltest;
+
+TEST(GsViewImplMatrices, WorldToDeviceOfFixedCameraAndRectangle) {
+  {
+    SCOPED_TRACE("square device, y running down");
+    View v;
+    topView(v, {0, 100, 100, 0}, true);
+    EXPECT_EQ(v.viewportRotation(), 0);
+    // x' = 10x, y' = 100 - 10y, depth 1 at ten units below the target.
+    const double expected[3][4] = {{10, 0, 0, 0}, {0, -10, 0, 100}, {0, 0, -10, 0}};
+    expectMatrix(v.worldToDeviceMatrix(), expected);
+  }
+  {
+    SCOPED_TRACE("wide device widens the field");
+    View v;
+    topView(v, {0, 0, 200, 100}, false);
+    EXPECT_DOUBLE_EQ(v.fieldWidth(), 20.0);
+    EXPECT_DOUBLE_EQ(v.fieldHeight(), 10.0);
+    const double expected[3][4] = {{10, 0, 0, 50}, {0, 10, 0, 0}, {0, 0, -10, 0}};
+    expectMatrix(v.worldToDeviceMatrix(), expected);
+  }
+}
+
+TEST(GsViewImplMatrices, RotationFollowsAxisDirections) {
+  View v;  // y inverted on a rectangle whose y grows upward
+  EXPECT_EQ(v.viewportRotation(), 270);
+  v.setViewport(ZaGsDCRect{0, 1, 1, 0});
+  EXPECT_EQ(v.viewportRotation(), 0);
+  v.setInversion(true, true);
+  EXPECT_EQ(v.viewportRotation(), 90);
+  v.setInversion(true, false);
+  EXPECT_EQ(v.viewportRotation(), 180);
+  // The 180-degree matrix turns x around.
+  const ZaGePoint3d p = v.rotationMatrix() * ZaGePoint3d(1, 0, 0);
+  EXPECT_NEAR(p.x, -1.0, 1e-15);  // 180 degrees
+}
+
+TEST(GsViewImplMatrices, LensAndPerspective) {
+  View v;
+  v.setViewport(ZaGsDCRect{0, 1, 1, 0});
+  EXPECT_DOUBLE_EQ(v.focalLength(), 50.0 / 42.0 * std::numbers::sqrt2);
+  for (double fov : {0.1, 0.7, 1.5, 2.5}) EXPECT_NEAR(ZaGsViewImpl::lensLengthToFOV(ZaGsViewImpl::lensLengthFromFOV(fov)), fov, 1e-14);
+
+  ZaGePoint3d p(1, 2, 3);
+  EXPECT_FALSE(v.doPerspectivePt(p));  // parallel view
+  v.setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 1, 1, ZaGsViewImpl::kPerspective);
+  ASSERT_TRUE(v.isPerspective());
+  const double f = v.focalLength();
+  ZaGePoint3d atCamera(1, 2, f);
+  EXPECT_FALSE(v.doPerspectivePt(atCamera));
+  EXPECT_EQ(atCamera.x, 1.0);
+  ZaGePoint3d q(1, 2, -f);  // twice as far as the camera: half size
+  ASSERT_TRUE(v.doPerspectivePt(q));
+  EXPECT_DOUBLE_EQ(q.x, 0.5);
+  ASSERT_TRUE(v.doInversePerspectivePt(q));
+  EXPECT_NEAR(q.x, 1.0, 1e-12);
+  EXPECT_NEAR(q.z, -f, 1e-12);
+}
+
+TEST(GsViewImplMatrices, ParallelDepthsAndCentre) {
+  View v;
+  v.setViewport(ZaGsDCRect{0, 1, 1, 0});
+  double front = 1, back = 1;
+  v.getClippingPlanes(front, back);
+  EXPECT_EQ(front, 0.0);
+  const ZaGeMatrix3d m = v.projectionMatrix(2.0, -3.0, ZaGsViewImpl::kAll);
+  EXPECT_NEAR((m * ZaGePoint3d(0, 0, 2)).z, 0.0, 1e-15);
+  EXPECT_NEAR((m * ZaGePoint3d(0, 0, -3)).z, 1.0, 1e-15);
+  v.setCenter({0.25, 0.0});
+  const ZaGeMatrix3d moved = v.projectionMatrix(2.0, -3.0, ZaGsViewImpl::kAll);
+  EXPECT_TRUE(moved.isEqualTo(m));  // the centre moves perspective views only
+  v.setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 1, 1, ZaGsViewImpl::kPerspective);
+  EXPECT_NE(v.projectionMatrix(2.0, -3.0, ZaGsViewImpl::kAll)[0][3], 0.5);
+
+  View flat;
+  flat.setViewport(ZaGePoint2d(0, 0.5), ZaGePoint2d(1, 0.5));
+  flat.getClippingPlanes(front, back);
+  EXPECT_EQ(back, -1.0);
+}
+
+TEST(GsViewImplCamera, DegenerateOrRepeatedSetViewChangesNothing) {
+  View v;
+  topView(v, {0, 100, 100, 0}, true);
+  v.setValid();
+  const ZaGeMatrix3d before = v.worldToDeviceMatrix();
+  v.setView({5, 5, 0}, {5, 5, 0}, {0, 1, 0}, 10, 10);   // position on the target
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 0, 1}, 10, 10);  // up along the eye
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, -1, 10);  // negative field
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 0, 0);    // empty field
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);  // same camera
+  EXPECT_TRUE(v.isValid());
+  EXPECT_TRUE(v.worldToDeviceMatrix().isEqualTo(before));
+  v.setView({5, 5, 20}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+  EXPECT_FALSE(v.isValid());
+}
+
+TEST(GsViewImplPixels, DeviationIsHalfAPixel) {
+  View v;
+  ZoomContext ctx;
+  v.setUserGiContext(&ctx);
+  topView(v, {0, 100, 100, 0}, true);  // ten pixels per unit
+  const ZaGePoint3d origin(0, 0, 0);
+  EXPECT_DOUBLE_EQ(v.calcDeviation(1, origin), 0.05);
+  struct Row {
+    std::uint32_t zoom;
+    double deviation;
+  };
+  for (const Row& row : {Row{100, 0.05}, Row{200, 0.025}, Row{0, 0.05}, Row{20001, 0.05}, Row{20000, 0.00025}}) {
+    SCOPED_TRACE(row.zoom);
+    ctx.zoom = row.zoom;
+    EXPECT_DOUBLE_EQ(v.calcDeviation(0, origin), row.deviation);
+  }
+  ctx.zoom = 100;
+  v.initDeviation();
+  EXPECT_DOUBLE_EQ(v.getDeviation(0, origin, false), 0.03125);  // rounded down to a power of two
+  EXPECT_DOUBLE_EQ(v.getDeviation(4, origin, false), 0.05);
+  EXPECT_DOUBLE_EQ(v.getLinetypeGenerationCriteria(), 0.03);
+  ctx.plotting = true;
+  EXPECT_DOUBLE_EQ(v.getLinetypeGenerationCriteria(), 0.25);
+
+  v.setViewport(ZaGsDCRect{0, 0, 0, 100});
+  EXPECT_EQ(v.calcDeviation(1, origin), 1e100);
+}
+
+TEST(GsViewImplPixels, ScreenRectangles) {
+  View v;
+  v.setInversion(false, false);
+  v.setViewport(ZaGsDCRectDouble{0.5, 0.0, 10.2, 4.0});
+  ZaGsDCRect r;
+  v.screenRectNorm(r);
+  EXPECT_EQ(r.m_minX, 0);
+  EXPECT_EQ(r.m_maxX, 11);
+  EXPECT_EQ(r.m_maxY, 4);
+  v.getViewport(r);
+  EXPECT_EQ(r.m_minX, 1);  // 0.5 rounds away from zero
+  EXPECT_EQ(r.m_maxX, 10);
+
+  v.setInversion(false, true);
+  ZaGePoint2d ll, ur;
+  v.screenRect(ll, ur);
+  EXPECT_GE(ll.y, ur.y);
+  EXPECT_LE(ll.x, ur.x);
+}
+
+TEST(GsViewImplLineweights, ScaleAndTables) {
+  View v;
+  EXPECT_EQ(v.lineweightToPixels(25), 25);
+  v.setLineweightToDcScale(0.5);
+  EXPECT_EQ(v.lineweightToPixels(13), 7);  // 6.5 away from zero
+  EXPECT_DOUBLE_EQ(v.lineweightToPixels(0.25), 12.5);
+
+  std::uint8_t table8[24];
+  for (int i = 0; i < 24; ++i) table8[i] = std::uint8_t(100 + i);
+  v.setLineweightEnum(24, table8, nullptr);
+  struct Row {
+    int lineweight;
+    std::int64_t pixels;
+  };
+  for (const Row& row : {Row{211, 123}, Row{7, 100}, Row{0, 100}, Row{50, 111}, Row{-3, 100}}) {
+    SCOPED_TRACE(row.lineweight);
+    EXPECT_EQ(v.lineweightToPixels(row.lineweight), row.pixels);
+  }
+  const std::uint16_t table16[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 900};
+  v.setLineweightEnum(10, table8, table16);  // the 16-bit table wins
+  EXPECT_EQ(v.lineweightToPixels(9), 900);
+  EXPECT_THROW(v.lineweightToPixels(10), ZaError_InvalidIndex);
+  EXPECT_THROW(v.lineweightToPixels(-1), ZaError_InvalidIndex);
+  v.setLineweightToDcScale(0.5);  // the same scale still drops the tables
+  EXPECT_EQ(v.lineweightToPixels(9), 5);
+}
+
+TEST(GsViewImplLayers, FrozenOnlyInItsView) {
+  View a, b;
+  a.setValid();
+  a.freezeLayer(layerId(3));
+  a.freezeLayer(layerId(1));
+  a.freezeLayer(layerId(3));
+  a.freezeLayer(nullptr);
+  EXPECT_EQ(a.frozenLayers(), (std::vector<ZaDbStub*>{layerId(1), layerId(3)}));
+  EXPECT_FALSE(a.isValid());
+  EXPECT_FALSE(a.isLayerVisible(layerId(3)));
+  EXPECT_TRUE(a.isLayerVisible(layerId(2)));
+  EXPECT_TRUE(a.isLayerVisible(nullptr));
+  EXPECT_TRUE(b.isLayerVisible(layerId(3)));
+  a.thawLayer(layerId(3));
+  EXPECT_TRUE(a.isLayerVisible(layerId(3)));
+  a.setValid();
+  a.thawLayer(layerId(3));
+  EXPECT_TRUE(a.isValid());
+  a.clearFrozenLayers();
+  EXPECT_TRUE(a.frozenLayers().empty());
+  EXPECT_FALSE(a.isValid());
+}
