@@ -1,0 +1,63 @@
+// The vectorize device: an ordered list of views over one output rectangle,
+// the invalid rectangles they record, and the update cycle that redraws the
+// invalid views.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "RxRootInterfaces.h"
+
+class ZaGiContext;
+class ZaDbBaseHostAppServices;
+class ZaGsBaseVectorizeView;
+
+class ZaGsBaseVectorizeDevice : public ZaGsDevice {
+ public:
+  ZaGsBaseVectorizeDevice();
+  ~ZaGsBaseVectorizeDevice() override;
+
+  void onSize(const ZaGsDCRect& outputRect) override;
+  void getSize(ZaGsDCRect& outputRect) const override;
+  using ZaGsDevice::getSize;
+  using ZaGsDevice::onSize;
+
+  ZaGiContext* userGiContext() const { return m_context; }
+  void setUserGiContext(ZaGiContext* context);
+  /// Where the errors of single drawables are reported.
+  ZaDbBaseHostAppServices* hostServices() const { return m_host; }
+  void setHostServices(ZaDbBaseHostAppServices* host) { m_host = host; }
+
+  /// Appends a view (it takes the device's context and is invalidated).
+  void addView(ZaGsBaseVectorizeView* view);
+  bool eraseView(ZaGsBaseVectorizeView* view);
+  int numViews() const { return int(m_views.size()); }
+  ZaGsBaseVectorizeView* viewAt(int i) const;
+
+  /// The whole device and every view become invalid.
+  void invalidate();
+  /// Records a rectangle to redraw.
+  void invalidate(const ZaGsDCRect& rect);
+  bool isValid() const { return m_valid; }
+
+  /// Redraws the invalid, visible views on screen. The updated rectangle is
+  /// the union of the invalid rectangles, or the normalised output rectangle
+  /// when none was recorded. An error leaves the device marked valid, except
+  /// an allocation failure, which is passed on. A regeneration abort leaves
+  /// the device invalid for the next update.
+  virtual void update(ZaGsDCRect* updatedRect = nullptr);
+
+ protected:
+  virtual void updateViews();
+
+ private:
+  void gatherInvalidRects(ZaGsDCRect* updatedRect) const;
+  bool regenAbort() const;
+
+  std::vector<ZaGsBaseVectorizeView*> m_views;
+  std::vector<ZaGsDCRect> m_invalidRects;
+  ZaGsDCRect m_outputRect;
+  ZaGiContext* m_context = nullptr;
+  ZaDbBaseHostAppServices* m_host = nullptr;
+  bool m_valid = false;
+};

@@ -1,0 +1,100 @@
+#include "GsBaseVectorizeDevice.h"
+
+#include <algorithm>
+#include <new>
+
+#include "GiContext.h"
+#include "GsBaseVectorizeView.h"
+#include "ZaError.h"
+
+ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() = default;
+
+ZaGsBaseVectorizeDevice::~ZaGsBaseVectorizeDevice() {
+  for (ZaGsBaseVectorizeView* view : m_views) view->setDevice(nullptr);
+}
+
+void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
+  m_outputRect = outputRect;
+  invalidate();
+}
+
+void ZaGsBaseVectorizeDevice::getSize(ZaGsDCRect& outputRect) const { outputRect = m_outputRect; }
+
+void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
+  m_context = context;
+  for (ZaGsBaseVectorizeView* view : m_views) view->setUserGiContext(context);
+}
+
+void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
+  if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+  view->setDevice(this);
+  view->setAttachedToDevice(true);
+  view->setUserGiContext(m_context);
+  view->invalidate();
+  m_views.push_back(view);
+  m_valid = false;
+}
+
+bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
+  auto it = std::find(m_views.begin(), m_views.end(), view);
+  if (it == m_views.end()) return false;
+  view->setDevice(nullptr);
+  m_views.erase(it);
+  invalidate();
+  return true;
+}
+
+ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::viewAt(int i) const {
+  if (i < 0 || i >= numViews()) throw ZaError_InvalidIndex();
+  return m_views[std::size_t(i)];
+}
+
+void ZaGsBaseVectorizeDevice::invalidate() {
+  m_valid = false;
+  m_invalidRects.clear();
+  for (ZaGsBaseVectorizeView* view : m_views) view->invalidate();
+}
+
+void ZaGsBaseVectorizeDevice::invalidate(const ZaGsDCRect& rect) {
+  m_invalidRects.push_back(rect);
+  m_valid = false;
+}
+
+bool ZaGsBaseVectorizeDevice::regenAbort() const { return m_context && m_context->regenAbort(); }
+
+void ZaGsBaseVectorizeDevice::updateViews() {
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    if (regenAbort()) return;
+    if (view->isVisible() && view->isViewportOnScreen() && !view->isValid()) view->update();
+  }
+}
+
+void ZaGsBaseVectorizeDevice::gatherInvalidRects(ZaGsDCRect* updatedRect) const {
+  if (!updatedRect) return;
+  if (m_invalidRects.empty()) {
+    *updatedRect = {std::min(m_outputRect.m_minX, m_outputRect.m_maxX), std::min(m_outputRect.m_minY, m_outputRect.m_maxY),
+                    std::max(m_outputRect.m_minX, m_outputRect.m_maxX), std::max(m_outputRect.m_minY, m_outputRect.m_maxY)};
+    return;
+  }
+  ZaGsDCRect u = m_invalidRects.front();
+  for (const ZaGsDCRect& r : m_invalidRects) {
+    u.m_minX = std::min(u.m_minX, r.m_minX), u.m_minY = std::min(u.m_minY, r.m_minY);
+    u.m_maxX = std::max(u.m_maxX, r.m_maxX), u.m_maxY = std::max(u.m_maxY, r.m_maxY);
+  }
+  *updatedRect = u;
+}
+
+void ZaGsBaseVectorizeDevice::update(ZaGsDCRect* updatedRect) {
+  try {
+    updateViews();
+    if (regenAbort()) return;
+    gatherInvalidRects(updatedRect);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const ZaError& e) {
+    if (e.code() == eOutOfMemory) throw;
+  } catch (const std::exception&) {
+  }
+  m_invalidRects.clear();
+  m_valid = true;
+}
