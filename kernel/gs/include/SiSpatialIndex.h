@@ -2,6 +2,7 @@
 // halves one root box, and queries that visit the items a shape touches.
 #pragma once
 
+#include "RxClass.h"
 #include "RxObject.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeTol.h"
