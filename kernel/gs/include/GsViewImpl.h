@@ -13,6 +13,7 @@
 #include "ZaGeVector3d.h"
 
 class ZaDbStub;
+class ZaGeExtents3d;
 class ZaGiContext;
 
 /// A point in whole device pixels.
@@ -123,6 +124,13 @@ class ZaGsViewImpl : public ZaGsView {
   void initDeviation();
   double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const;
   double getLinetypeGenerationCriteria() const;
+
+  /// The device rectangle covered by a world box drawn with a lineweight,
+  /// widened by a pixel; the overlay of the box, or 0xFFFFFFFF when the box
+  /// lies too near the camera of a perspective view (rect untouched).
+  std::uint32_t extentsToPixels(ZaGsDCRect& rect, const ZaGeExtents3d& box, int lineweight) const;
+  /// Pixels by which every invalidated rectangle is widened; none here.
+  virtual double partialUpdateExtentsEnlargement() const { return 0.0; }
 
   // Lineweights.
   double lineweightToDcScale() const { return m_lineweightToDcScale; }

@@ -1,8 +1,10 @@
 // The world-to-eye, projection and screen matrices of a view, with the
 // field, aspect, rotation and lens rules they rest on.
+#include <algorithm>
 #include <cmath>
 
 #include "GsViewImpl.h"
+#include "ZaGeExtents3d.h"
 
 namespace zags_viewmatrices {
 
@@ -206,4 +208,46 @@ bool ZaGsViewImpl::doInversePerspectivePt(ZaGePoint3d& p) const {
   const double s = f / c;
   p.x *= s, p.y *= s, p.z *= s;
   return true;
+}
+
+namespace zags_viewmatrices {
+
+// Bounds the eight corners (x, y from the box, z from the two values) under m.
+ZaGeExtents3d boundCorners(const ZaGeExtents3d& box, double z0, double z1, const ZaGeMatrix3d& m) {
+  ZaGeExtents3d out;
+  for (int i = 0; i < 8; ++i) {
+    const ZaGePoint3d c((i & 1) ? box.maxPoint().x : box.minPoint().x, (i & 2) ? box.maxPoint().y : box.minPoint().y,
+                        (i & 4) ? z1 : z0);
+    out.addPoint(m * c);
+  }
+  return out;
+}
+
+double clampToDc(double v) { return std::clamp(v, -65533.0, 65533.0); }
+
+}  // namespace zags_viewmatrices
+
+std::uint32_t ZaGsViewImpl::extentsToPixels(ZaGsDCRect& rect, const ZaGeExtents3d& box, int lineweight) const {
+  // TODO-INTEGRATION: the box of a cache model is transformed by the model
+  // and mapped to its overlay once the graphics cache lands; overlay 0 here.
+  ZaGeExtents3d device;
+  if (!isPerspective()) {
+    device = box;
+    device.transformBy(worldToDeviceMatrix());
+  } else {
+    ZaGeExtents3d eye = box;
+    eye.transformBy(viewingMatrix());
+    const double nearZ = focalLength() * 0.96;
+    if (eye.minPoint().z > nearZ) return 0xFFFFFFFFu;
+    if (eye.maxPoint().z > nearZ)
+      device = boundCorners(eye, eye.minPoint().z, nearZ, eyeToScreenMatrix());
+    else
+      device = boundCorners(box, box.minPoint().z, box.maxPoint().z, worldToDeviceMatrix());
+  }
+  const double half = std::max(2.0 * partialUpdateExtentsEnlargement(), double(lineweightToPixels(lineweight))) * 0.5;
+  rect.m_minX = std::int64_t(std::floor(clampToDc(device.minPoint().x) - half)) - 1;
+  rect.m_minY = std::int64_t(std::floor(clampToDc(device.minPoint().y) - half)) - 1;
+  rect.m_maxX = std::int64_t(std::ceil(clampToDc(device.maxPoint().x) + half)) + 1;
+  rect.m_maxY = std::int64_t(std::ceil(clampToDc(device.maxPoint().y) + half)) + 1;
+  return 0;
 }

@@ -7,6 +7,7 @@
 #include "GiDrawable.h"
 #include "GsViewImpl.h"
 #include "ZaError.h"
+#include "ZaGeExtents3d.h"
 
 namespace zatest_gsviewimpltest {
 
@@ -231,4 +232,36 @@ TEST(GsViewImplLayers, FrozenOnlyInItsView) {
   a.clearFrozenLayers();
   EXPECT_TRUE(a.frozenLayers().empty());
   EXPECT_FALSE(a.isValid());
+}
+
+TEST(GsViewImplPixels, ExtentsToPixels) {
+  View v;
+  topView(v, {0, 100, 100, 0}, true);  // x' = 10x, y' = 100 - 10y
+  const ZaGeExtents3d box({1, 1, 0}, {2, 3, 0});
+  struct Row {
+    int lineweight;
+    ZaGsDCRect rect;
+  };
+  for (const Row& row : {Row{0, {9, 69, 21, 91}}, Row{25, {-4, 56, 34, 104}}}) {
+    SCOPED_TRACE(row.lineweight);
+    ZaGsDCRect r;
+    EXPECT_EQ(v.extentsToPixels(r, box, row.lineweight), 0u);
+    EXPECT_EQ(r.m_minX, row.rect.m_minX);
+    EXPECT_EQ(r.m_minY, row.rect.m_minY);
+    EXPECT_EQ(r.m_maxX, row.rect.m_maxX);
+    EXPECT_EQ(r.m_maxY, row.rect.m_maxY);
+  }
+  ZaGsDCRect wide;
+  v.extentsToPixels(wide, ZaGeExtents3d({0, 0, 0}, {1e5, 1, 0}), 0);
+  EXPECT_EQ(wide.m_maxX, 65534);  // clamped to 65533 before the margin
+
+  v.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10, ZaGsViewImpl::kPerspective);
+  const double f = v.focalLength();
+  ZaGsDCRect untouched{7, 7, 7, 7};
+  EXPECT_EQ(v.extentsToPixels(untouched, ZaGeExtents3d({4, 4, 0.97 * f}, {6, 6, 2 * f}), 0), 0xFFFFFFFFu);
+  EXPECT_EQ(untouched.m_minX, 7);
+  ZaGsDCRect centred;
+  EXPECT_EQ(v.extentsToPixels(centred, ZaGeExtents3d({5, 5, 0}, {5, 5, 0}), 0), 0u);
+  EXPECT_EQ(centred.m_minX, 49);  // the target lands in the middle
+  EXPECT_EQ(centred.m_maxX, 51);
 }
