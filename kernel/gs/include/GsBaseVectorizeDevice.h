@@ -11,6 +11,7 @@
 class ZaGiContext;
 class ZaDbBaseHostAppServices;
 class ZaGsBaseVectorizeView;
+class ZaGsBaseModule;
 
 class ZaGsBaseVectorizeDevice : public ZaGsDevice {
  public:
@@ -21,6 +22,12 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void getSize(ZaGsDCRect& outputRect) const override;
   using ZaGsDevice::getSize;
   using ZaGsDevice::onSize;
+
+  ZaGsBaseModule* module() const { return m_module; }
+  void setModule(ZaGsBaseModule* module);
+  /// A view made by the device's module and appended to its views;
+  /// eNullObjectPointer without a module.
+  ZaSmartPtr<ZaGsView> createView();
 
   ZaGiContext* userGiContext() const { return m_context; }
   void setUserGiContext(ZaGiContext* context);
@@ -54,6 +61,8 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void gatherInvalidRects(ZaGsDCRect* updatedRect) const;
   bool regenAbort() const;
 
+  ZaRxObjectPtr m_moduleRef;
+  ZaGsBaseModule* m_module = nullptr;
   std::vector<ZaGsBaseVectorizeView*> m_views;
   std::vector<ZaGsDCRect> m_invalidRects;
   ZaGsDCRect m_outputRect;

@@ -15,6 +15,7 @@
 class ZaDbStub;
 class ZaGeExtents3d;
 class ZaGiContext;
+class ZaGsBaseModule;
 
 /// A point in whole device pixels.
 struct ZaGsDCPoint {
@@ -43,6 +44,12 @@ class ZaGsViewImpl : public ZaGsView {
   };
 
   ZaGsViewImpl();
+  /// Tells its module's reactors that it goes.
+  ~ZaGsViewImpl() override;
+
+  /// The module that made the view; told before and after camera changes.
+  ZaGsBaseModule* module() const { return m_module; }
+  void setModule(ZaGsBaseModule* module);
 
   // Drawing context, used for circle zoom and plot generation.
   ZaGiContext* userGiContext() const { return m_context; }
@@ -160,6 +167,8 @@ class ZaGsViewImpl : public ZaGsView {
   bool sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up, double w,
                   double h, Projection projection) const;
 
+  ZaRxObjectPtr m_moduleRef;
+  ZaGsBaseModule* m_module = nullptr;
   ZaGiContext* m_context = nullptr;
   ZaDbStub* m_viewportObjectId = nullptr;
   bool m_attached = false;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "GiContext.h"
+#include "GsBaseModule.h"
 #include "GsBaseVectorizeView.h"
 #include "ZaError.h"
 
@@ -11,6 +12,19 @@ ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() = default;
 
 ZaGsBaseVectorizeDevice::~ZaGsBaseVectorizeDevice() {
   for (ZaGsBaseVectorizeView* view : m_views) view->setDevice(nullptr);
+}
+
+void ZaGsBaseVectorizeDevice::setModule(ZaGsBaseModule* module) {
+  if (module == m_module) return;
+  m_moduleRef = ZaRxObjectPtr(module);
+  m_module = module;
+}
+
+ZaSmartPtr<ZaGsView> ZaGsBaseVectorizeDevice::createView() {
+  if (!m_module) throw ZaError(eNullObjectPointer);
+  ZaSmartPtr<ZaGsView> view = m_module->createView();
+  if (auto* vectorize = dynamic_cast<ZaGsBaseVectorizeView*>(view.get())) addView(vectorize);
+  return view;
 }
 
 void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GiContext.h"
+#include "GsBaseModule.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
@@ -50,6 +51,16 @@ std::int64_t zaGsRoundToDc(double v) { return saturate(std::round(v)); }
 
 ZaGsViewImpl::ZaGsViewImpl() = default;
 
+ZaGsViewImpl::~ZaGsViewImpl() {
+  if (m_module) m_module->fire_viewToBeDestroyed(this);
+}
+
+void ZaGsViewImpl::setModule(ZaGsBaseModule* module) {
+  if (module == m_module) return;
+  m_moduleRef = ZaRxObjectPtr(module);
+  m_module = module;
+}
+
 void ZaGsViewImpl::invalidate() { m_viewFlags |= kInvalid; }
 
 bool ZaGsViewImpl::sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up,
@@ -67,6 +78,7 @@ void ZaGsViewImpl::setView(const ZaGePoint3d& position, const ZaGePoint3d& targe
   if (!(eye.length() > 1e-12) || !(upVector.length() > 1e-12)) return;
   if (eye.isParallelTo(upVector, ZaGeTol(1e-12))) return;
   if (fieldWidth < 0.0 || fieldHeight < 0.0 || (fieldWidth <= 1e-12 && fieldHeight <= 1e-12)) return;
+  if (m_module) m_module->fire_viewToBeUpdated(this, 1);
   m_position = position;
   m_target = target;
   m_upVector = upVector;
@@ -80,6 +92,7 @@ void ZaGsViewImpl::setView(const ZaGePoint3d& position, const ZaGePoint3d& targe
   else
     m_viewFlags &= ~std::uint32_t(kPerspectiveBit);
   onWorldToEyeChanged();
+  if (m_module) m_module->fire_viewWasUpdated(this, 1);
 }
 
 void ZaGsViewImpl::onWorldToEyeChanged() {
