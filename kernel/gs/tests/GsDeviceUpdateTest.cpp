@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
@@ -84,6 +85,14 @@ class WarningHost : public ZaStaticRxObject<ZaDbBaseHostAppServices> {
   void warning(const ZaString&) override { ++warnings; }
 };
 
+// The lines of a golden log kept with the tests.
+Log readGolden(const char* name) {
+  std::ifstream in(std::string(ZA_GS_TEST_DATA) + "/" + name);
+  Log lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 ZaDbStub* layer(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
 
 // Two side-by-side views of the square (0,0)-(10,10) on a 200 x 100 device
@@ -123,11 +132,8 @@ TEST(GsDeviceUpdate, DrawsEveryViewAndIsolatesFailingDrawables) {
   s.right.freezeLayer(layer(2));
   ZaGsDCRect updated{-1, -1, -1, -1};
   s.device.update(&updated);
-  const Log golden = {
-      "left frame (0,100) (100,100) (100,0)",
-      "left dot (50,50)",
-      "right frame (100,100) (200,100) (200,0)",
-  };
+  const Log golden = readGolden("two-views-update.log");
+  ASSERT_FALSE(golden.empty());
   EXPECT_EQ(s.log, golden);
   EXPECT_EQ(s.host.warnings, 2);  // once per view
   EXPECT_TRUE(s.device.isValid());
