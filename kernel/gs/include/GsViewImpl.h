@@ -93,6 +93,16 @@ class ZaGsViewImpl : public ZaGsView {
   void getViewport(ZaGsDCRect& screenRect) const override;
   void getViewport(ZaGsDCRectDouble& screenRect) const override;
 
+  // Viewport clip region: polygons in device coordinates.
+  virtual void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points);
+  void setViewportClipRegion(int contours, const int* counts, const ZaGsDCPoint* points);
+  void viewportClipRegion(std::vector<int>& counts, std::vector<ZaGePoint2d>& points) const;
+  /// Rounded to whole pixels; eArithmeticOverflow beyond the 64-bit range.
+  void viewportClipRegion(std::vector<int>& counts, std::vector<ZaGsDCPoint>& points) const;
+  /// Inside the clip region (odd crossings over all polygons), or without
+  /// one inside the view's screen rectangle, edges included.
+  bool pointInViewport(const ZaGePoint2d& p) const;
+
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
   const ZaGeMatrix3d& rotationMatrix() const;
@@ -193,6 +203,8 @@ class ZaGsViewImpl : public ZaGsView {
   mutable ZaGeMatrix3d m_eyeToWorld;
   mutable ZaGeMatrix3d m_worldToEye;
   mutable std::uint32_t m_eyeFlags = 0;
+  std::vector<int> m_clipCounts;
+  std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
   std::vector<std::uint8_t> m_lineweightPixels8;
   std::vector<std::uint16_t> m_lineweightPixels16;

@@ -265,3 +265,44 @@ TEST(GsViewImplPixels, ExtentsToPixels) {
   EXPECT_EQ(centred.m_minX, 49);  // the target lands in the middle
   EXPECT_EQ(centred.m_maxX, 51);
 }
+
+TEST(GsViewImplClip, ClipRegionAndPointsInViewport) {
+  View v;
+  v.setInversion(false, false);
+  v.setViewport(ZaGsDCRect{0, 0, 100, 100});
+  v.setValid();
+  v.setViewportClipRegion(0, nullptr, static_cast<const ZaGePoint2d*>(nullptr));
+  EXPECT_TRUE(v.isValid());  // no region before, none after
+  EXPECT_TRUE(v.pointInViewport({100, 50}));  // the rectangle's edge
+  EXPECT_FALSE(v.pointInViewport({100.5, 50}));
+
+  // An outer square with a hole.
+  const int counts[2] = {4, 4};
+  const ZaGsDCPoint square[8] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}, {40, 40}, {60, 40}, {60, 60}, {40, 60}};
+  v.setViewportClipRegion(2, counts, square);
+  EXPECT_FALSE(v.isValid());
+  struct Row {
+    ZaGePoint2d p;
+    bool inside;
+  };
+  for (const Row& row : {Row{{20, 25}, true}, Row{{50, 55}, false}, Row{{5, 25}, false}, Row{{95, 25}, false},
+                         Row{{30, 50}, true}}) {
+    SCOPED_TRACE(testing::Message() << row.p.x << "," << row.p.y);
+    EXPECT_EQ(v.pointInViewport(row.p), row.inside);
+  }
+  std::vector<int> c;
+  std::vector<ZaGsDCPoint> pts;
+  v.viewportClipRegion(c, pts);
+  EXPECT_EQ(c, (std::vector<int>{4, 4}));
+  EXPECT_EQ(pts[5].x, 60);
+
+  v.setValid();
+  v.setViewportClipRegion(2, counts, square);  // the same region
+  EXPECT_TRUE(v.isValid());
+  const int one = 1;
+  const ZaGePoint2d huge(1e30, 0);
+  v.setViewportClipRegion(1, &one, &huge);
+  EXPECT_THROW(v.viewportClipRegion(c, pts), ZaError);
+  v.setViewportClipRegion(0, nullptr, static_cast<const ZaGePoint2d*>(nullptr));
+  EXPECT_FALSE(v.isValid());
+}
