@@ -128,6 +128,10 @@ class ZaGsViewImpl : public ZaGsView {
   ZaGeMatrix3d screenMatrix() const;
   ZaGeMatrix3d eyeToScreenMatrix() const;
   ZaGeMatrix3d worldToDeviceMatrix() const;
+  /// Whether a world point, or some of a world box, lies in the view
+  /// volume (front and back clipping and the field, or the frustum).
+  bool pointInView(const ZaGePoint3d& p) const;
+  bool extentsInView(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) const;
   bool doPerspectivePt(ZaGePoint3d& p) const;
   bool doInversePerspectivePt(ZaGePoint3d& p) const;
 

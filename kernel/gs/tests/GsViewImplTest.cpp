@@ -306,3 +306,34 @@ TEST(GsViewImplClip, ClipRegionAndPointsInViewport) {
   v.setViewportClipRegion(0, nullptr, static_cast<const ZaGePoint2d*>(nullptr));
   EXPECT_FALSE(v.isValid());
 }
+
+TEST(GsViewImplVolume, PointsAndBoxesInView) {
+  View v;
+  topView(v, {0, 100, 100, 0}, true);  // field x and y from 0 to 10
+  struct Row {
+    ZaGePoint3d p;
+    bool inside;
+  };
+  for (const Row& row : {Row{{10, 10, -50}, true}, Row{{10.1, 5, 0}, false}, Row{{5, -0.1, 0}, false}}) {
+    SCOPED_TRACE(testing::Message() << row.p.x << "," << row.p.y << "," << row.p.z);
+    EXPECT_EQ(v.pointInView(row.p), row.inside);
+  }
+  EXPECT_TRUE(v.extentsInView({-5, -5, 0}, {0, 0, 0}));  // touches a corner
+  EXPECT_FALSE(v.extentsInView({11, 0, 0}, {12, 1, 0}));
+  v.setFrontClip(1.0);
+  v.setEnableFrontClip(true);
+  EXPECT_FALSE(v.pointInView({5, 5, 2}));  // eye z 2 is in front of the front plane
+  EXPECT_TRUE(v.extentsInView({5, 5, 0}, {5, 5, 2}));
+
+  // Perspective: the half field at the target widens with distance.
+  View p;
+  p.setViewport(ZaGsDCRect{0, 1, 1, 0});
+  p.setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 2, 2, ZaGsViewImpl::kPerspective);
+  const double f = p.focalLength();
+  EXPECT_TRUE(p.pointInView({0.99, 0, 0}));
+  EXPECT_FALSE(p.pointInView({1.01, 0, 0}));
+  EXPECT_TRUE(p.pointInView({1.9, 0, -f}));  // twice as far from the camera
+  EXPECT_FALSE(p.pointInView({0, 2.1, -f}));
+  EXPECT_TRUE(p.extentsInView({1.5, 1.5, -f}, {3, 3, -f}));
+  EXPECT_FALSE(p.extentsInView({2.1, 0, -f}, {3, 1, -f}));
+}
