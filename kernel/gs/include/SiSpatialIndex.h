@@ -57,6 +57,26 @@ bool properExtents(const ZaGeExtents3d& box);
 
 }  // namespace ZaSi
 
+/// The side of a plane its normal points to.
+class ZaSiHalfSpace : public ZaSiShape {
+ public:
+  ZaSiHalfSpace(const ZaGePoint3d& point, const ZaGeVector3d& normal) : m_point(point), m_normal(normal) {}
+  /// Every corner of the box is inside.
+  bool contains(const ZaGeExtents3d& box, bool planar, const ZaGeTol& tol) const override;
+  /// Some corner of the box is inside.
+  bool intersects(const ZaGeExtents3d& box, bool planar, const ZaGeTol& tol) const override;
+  /// Always true; `allInside` tells whether the parallelogram at origin
+  /// spanned by u and v (moved along w when w is not zero) lies inside.
+  bool intersects(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v, const ZaGeVector3d& w,
+                  const ZaGeTol& tol, bool& allInside) const;
+  ZaSiShape* clone() const override { return new ZaSiHalfSpace(*this); }
+
+ private:
+  double distance(const ZaGePoint3d& p) const { return (p - m_point).dotProduct(m_normal); }
+  ZaGePoint3d m_point;
+  ZaGeVector3d m_normal;
+};
+
 /// The index. Creation flags: 1 planar (never split along z), 2 writers
 /// lock, 4 readers lock (only while several threads run).
 class ZaSiSpatialIndex : public ZaRxObject {

@@ -320,3 +320,27 @@ ZaSmartPtr<ZaSiSpatialIndex> ZaSiSpatialIndex::createObject(unsigned flags, unsi
   return ZaRxObjectImpl<ZaSi::IndexImpl, ZaSiSpatialIndex>::createObject(flags, cacheSize, maxDepth, maxNodeSize,
                                                                         tolerance);
 }
+
+bool ZaSiHalfSpace::contains(const ZaGeExtents3d& box, bool, const ZaGeTol& tol) const {
+  const ZaGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
+  const ZaGePoint3d nearest(m_normal.x >= 0 ? lo.x : hi.x, m_normal.y >= 0 ? lo.y : hi.y, m_normal.z >= 0 ? lo.z : hi.z);
+  return distance(nearest) >= -tol.equalPoint();
+}
+
+bool ZaSiHalfSpace::intersects(const ZaGeExtents3d& box, bool, const ZaGeTol& tol) const {
+  const ZaGePoint3d &lo = box.minPoint(), &hi = box.maxPoint();
+  const ZaGePoint3d farthest(m_normal.x >= 0 ? hi.x : lo.x, m_normal.y >= 0 ? hi.y : lo.y, m_normal.z >= 0 ? hi.z : lo.z);
+  return distance(farthest) >= -tol.equalPoint();
+}
+
+bool ZaSiHalfSpace::intersects(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                               const ZaGeVector3d& w, const ZaGeTol& tol, bool& allInside) const {
+  const ZaGePoint3d base[4] = {origin, origin + u, origin + u + v, origin + v};
+  const bool deep = std::fabs(w.length()) > 1e-10;
+  allInside = true;
+  for (const ZaGePoint3d& c : base) {
+    if (distance(c) < -tol.equalPoint()) allInside = false;
+    if (deep && distance(c + w) < -tol.equalPoint()) allInside = false;
+  }
+  return true;
+}

@@ -186,3 +186,27 @@ TEST(SiSpatialIndex, PlanarIndexIgnoresDepthWhenFitting) {
   index->query(ZaSi::Extent3d(ZaGeExtents3d({0.1, 0.1, -1}, {0.4, 0.4, -1})), all);
   EXPECT_EQ(all.count.size(), 2u);
 }
+
+TEST(SiSpatialIndex, HalfSpaceQueries) {
+  const ZaSiHalfSpace above({0, 0, 0}, {0, 0, 1});
+  const ZaGeTol tol(1e-10);
+  EXPECT_TRUE(above.contains(ZaGeExtents3d({0, 0, 0}, {1, 1, 1}), false, tol));
+  EXPECT_FALSE(above.contains(ZaGeExtents3d({0, 0, -1}, {1, 1, 1}), false, tol));
+  EXPECT_TRUE(above.intersects(ZaGeExtents3d({0, 0, -1}, {1, 1, 1}), false, tol));
+  EXPECT_FALSE(above.intersects(ZaGeExtents3d({0, 0, -2}, {1, 1, -1}), false, tol));
+
+  bool allInside = false;
+  EXPECT_TRUE(above.intersects({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, tol, allInside));
+  EXPECT_TRUE(allInside);
+  EXPECT_TRUE(above.intersects({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, -2}, tol, allInside));
+  EXPECT_FALSE(allInside);  // the far face dips below the plane
+
+  // Through an index: only boxes reaching above z = 0.
+  auto index = makeIndex();
+  Box low({0, 0, -3}, {1, 1, -2}), high({0, 0, 2}, {1, 1, 3});
+  index->insert(&low);
+  index->insert(&high);
+  Collect got;
+  index->query(above, got);
+  EXPECT_EQ(got.count, (std::map<ZaSiEntity*, int>{{&high, 1}}));
+}
