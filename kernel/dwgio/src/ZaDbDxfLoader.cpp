@@ -1,6 +1,7 @@
 // The DXF reader: the pre-scan of the header, the section loop and the
 // records of each section.
 #include "ZaDbDxfLoader.h"
+#include "ZaDbDxfHeaderIn.h"
 
 #include <cstring>
 #include <strings.h>
@@ -230,6 +231,7 @@ void ZaDbDxfLoader::loadHeader(ZaDbDxfContents::Section& section) {
   }
   if (m_sink)
     for (const ZaDbDxfContents::HeaderVar& var : vars) m_sink->headerVariable(var.name, var.items);
+  if (database()) zadbDxfApplyHeader(*ZaDbDatabaseImpl::getImpl(database()), m_contents, *m_filer);
 }
 
 void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
