@@ -231,7 +231,7 @@ void ZaDbDxfLoader::loadHeader(ZaDbDxfContents::Section& section) {
   }
   if (m_sink)
     for (const ZaDbDxfContents::HeaderVar& var : vars) m_sink->headerVariable(var.name, var.items);
-  if (database()) zadbDxfApplyHeader(*ZaDbDatabaseImpl::getImpl(database()), m_contents, *m_filer);
+  zadbDxfApplyHeader(*this);
 }
 
 void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
