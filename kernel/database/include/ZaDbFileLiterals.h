@@ -262,3 +262,12 @@ inline constexpr const char* kLocalCreate = "TDCREATE";
 inline constexpr const char* kLocalUpdate = "TDUPDATE";
 
 }  // namespace ZaDbFileLiterals::DxfHeader
+
+/// DXF record names that the DXF reader reads through their own registered
+/// classes; records of every other name stay stand-ins.
+// TODO-INTEGRATION: entities, INSERT and SEQEND, and the symbol-table
+// records join once the symbol tables land: their records name layers,
+// linetypes, styles and blocks by name, which only the tables resolve.
+namespace ZaDbFileLiterals::DxfReal {
+inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+}  // namespace ZaDbFileLiterals::DxfReal

@@ -254,13 +254,13 @@ void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
 }
 
 void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString&) {
-  // TODO-INTEGRATION: records of registered classes (the class map of DXF
-  // names) are made by their classes once entities and tables land.
   ZaSmartPtr<ZaDbDxfStandIn> record(new ZaDbDxfStandIn, kZaRxObjAttach);
   record->setRecordName(itemText(m_filer.get()));
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);
-  section.records.push_back(bindRecord(record.get(), record->fileHandle(), record->fileOwner()));
+  ZaDbObjectId id = loadRealRecord(*record);
+  if (id.isNull()) id = bindRecord(record.get(), record->fileHandle(), record->fileOwner());
+  section.records.push_back(id);
   if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
 }
 
