@@ -45,13 +45,15 @@ ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& name) {
 namespace zadxf_real {
 
 /// Whether the class can take the record as read: extended data waits for
-/// the registered-application table, and a value with a line break (of a
-/// binary file) has no text form to hand on.
+/// the registered-application table, and a value with a line break has no
+/// text form to hand on, nor has a caret of a binary file (in a text file
+/// it starts an escape).
 // TODO-INTEGRATION: records with extended data join once the symbol
 // tables (registered applications) land.
-bool replayable(const ZaDxfRawItems& items) {
-  return std::none_of(items.begin(), items.end(), [](const ZaDxfRawItem& item) {
-    return item.code == 1001 || item.value.find_first_of("\r\n") != std::string::npos;
+bool replayable(const ZaDxfRawItems& items, bool binary) {
+  const char* unsafe = binary ? "\r\n^" : "\r\n";
+  return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
+    return item.code == 1001 || item.value.find_first_of(unsafe) != std::string::npos;
   });
 }
 
@@ -84,7 +86,7 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
 
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = realClassOf(read.recordName());
-  if (!cls || !zadxf_real::replayable(read.items())) return ZaDbObjectId();
+  if (!cls || !zadxf_real::replayable(read.items(), dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr)) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
