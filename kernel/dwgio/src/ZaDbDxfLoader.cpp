@@ -1,7 +1,7 @@
 // The DXF reader: the pre-scan of the header, the section loop and the
 // records of each section.
 #include "ZaDbDxfLoader.h"
-#include "ZaDbDxfHeaderIn.h"
+#include "ZaDbDxfHeaderVars.h"
 
 #include <cstring>
 #include <strings.h>

@@ -6,7 +6,7 @@
 #include "DxfTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
 
-namespace dxf_header_in_test {
+namespace dxf_header_vars_test {
 
 std::string drawingWithHeader(const std::string& variables, const std::string& objects = "") {
   return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n" + variables +
@@ -22,10 +22,10 @@ std::vector<std::string> warningsOf(const ZaDbDxfLoader& loader) {
   return out;
 }
 
-}  // namespace dxf_header_in_test
-using namespace dxf_header_in_test;
+}  // namespace dxf_header_vars_test
+using namespace dxf_header_vars_test;
 
-TEST(DxfHeaderIn, ValuesByDeclaredType) {
+TEST(DxfHeaderVars, ValuesByDeclaredType) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   auto loader = readDrawing(db.get(), drawingWithHeader("9\n$LTSCALE\n40\n2.5\n"
@@ -69,7 +69,7 @@ TEST(DxfHeaderIn, ValuesByDeclaredType) {
 // coordinate or an unknown variable leaves the variable as it was, with a
 // warning naming it; the next variable is still read. MEASUREMENT 2 is
 // passed over without a note.
-TEST(DxfHeaderIn, UnfitValuesKeepTheVariable) {
+TEST(DxfHeaderVars, UnfitValuesKeepTheVariable) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaDbHeaderVariables before;
@@ -103,7 +103,7 @@ TEST(DxfHeaderIn, UnfitValuesKeepTheVariable) {
 // A variable holding a record by handle is set to that record when the
 // load ends, also when the record comes later in the file; a handle that
 // names nothing leaves it null.
-TEST(DxfHeaderIn, HandleVariablesResolveAfterTheLoad) {
+TEST(DxfHeaderVars, HandleVariablesResolveAfterTheLoad) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   readDrawing(db.get(), drawingWithHeader("9\n$CEPSNID\n390\n2A\n9\n$CMATERIAL\n347\n77\n9\n$CLAYER\n8\nWalls\n",
@@ -112,4 +112,35 @@ TEST(DxfHeaderIn, HandleVariablesResolveAfterTheLoad) {
   ASSERT_FALSE(h.getCEPSNID().isNull());
   EXPECT_EQ(std::uint64_t(h.getCEPSNID().getHandle()), 0x2Au);
   EXPECT_TRUE(h.getCMATERIAL().isNull());
+}
+
+// Values changed in the database after the read are written back in the
+// file's group codes; untouched ones (also one the database never took)
+// are written as the file has them.
+TEST(DxfHeaderVars, ChangedValuesWrittenFromTheDatabase) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  auto loader = readDrawing(db.get(), drawingWithHeader("9\n$LTSCALE\n40\n2.50\n"
+                                                        "9\n$EXTMIN\n10\n1\n20\n2\n"
+                                                        "9\n$MEASUREMENT\n70\n2\n"
+                                                        "9\n$ORTHOMODE\n70\n0\n"
+                                                        "9\n$DIMSCALE\n40\n1.0\n"));
+  ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+  h.setEXTMIN(ZaGePoint3d(-3, 4.5, 0));
+  h.setORTHOMODE(true);
+  h.setDimscale(0.25);
+  std::string text = writeBack(db.get(), *loader, ZaDb::kDxf);
+  for (const char* expected : {"  9\r\n$LTSCALE\r\n 40\r\n2.50\r\n", "  9\r\n$EXTMIN\r\n 10\r\n-3.0\r\n 20\r\n4.5\r\n  9\r\n",
+                               "  9\r\n$MEASUREMENT\r\n 70\r\n2\r\n", "  9\r\n$ORTHOMODE\r\n 70\r\n     1\r\n",
+                               "  9\r\n$DIMSCALE\r\n 40\r\n0.25\r\n"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(text.find(expected), std::string::npos) << text.substr(0, 600);
+  }
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
+  const ZaDbDatabaseImpl& h2 = *ZaDbDatabaseImpl::getImpl(db2.get());
+  EXPECT_EQ(h2.getEXTMIN(), ZaGePoint3d(-3, 4.5, 0));
+  EXPECT_TRUE(h2.getORTHOMODE());
+  EXPECT_EQ(h2.dimscale(), 0.25);
+  EXPECT_EQ(h2.getLTSCALE(), 2.5);
 }
