@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "DxfTestSupport.h"
+#include "ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaStrToD.h"
@@ -140,6 +141,11 @@ void expectHeaderFields(const ZaDbHeaderVariables& h, const Pairs& pairs) {
   }
   if (auto v = number("$INSUNITS", 0)) {
     EXPECT_EQ(double(h.getINSUNITS()), *v);
+  }
+  std::vector<std::string> codePage = scanHeaderVar(pairs, "$DWGCODEPAGE");
+  ZaCodePageId cp = CP_UNDEFINED;
+  if (!codePage.empty() && ZaCharMapper::codepageDescToId(ZaString(codePage[0].c_str()), cp) == eOk && int(cp) >= 2) {
+    EXPECT_EQ(h.getDWGCODEPAGE(), std::int32_t(cp));
   }
   for (std::size_t i = 0; i < 3; ++i) {
     if (auto v = number("$EXTMIN", i)) {
