@@ -229,3 +229,45 @@ inline constexpr const char* kBinarySentinelFull = "AutoCAD Binary DXF\r\n\x1a";
 inline constexpr const wchar_t* kEmbeddedObject = L"Embedded Object";
 
 }  // namespace ZaDbFileLiterals::Dxf
+
+/// HEADER variables (names without the "$") that the DXF reader treats
+/// apart from the declaration tables of the database.
+namespace ZaDbFileLiterals::DxfHeader {
+
+/// Accepted and not read: the pre-scan has used them, or they are obsolete
+/// or per-user values of the host.
+inline constexpr const char* kIgnored[] = {"ACADVER", "HANDSEED",  "FLATLAND", "ATTDIA",   "ATTREQ",
+                                           "AXISMODE", "BLIPMODE", "COORDS",   "DELOBJ",   "DRAGMODE",
+                                           "HANDLING", "OSMODE",   "PICKSTYLE", "SAVEIMAGES", "AXISUNIT",
+                                           "ACADMAINTVER"};
+/// Accepted and kept as read for the active viewport, the summary
+/// information and the records named by name.
+inline constexpr const char* kKept[] = {
+    "VIEWCTR",  "VIEWSIZE",  "VIEWDIR",     "SNAPMODE",     "SNAPUNIT",    "SNAPBASE",          "SNAPANG",
+    "SNAPSTYLE", "SNAPISOPAIR", "GRIDMODE", "GRIDUNIT",     "FASTZOOM",    "TITLE",             "SUBJECT",
+    "AUTHOR",   "KEYWORDS",  "COMMENTS",    "LASTSAVEDBY",  "REVISIONNUMBER", "CUSTOMPROPERTYTAG", "CUSTOMPROPERTY",
+    "UCSORTHOREF", "PUCSORTHOREF"};
+/// File names of variables the database keeps under another name.
+inline constexpr const char* kAliases[][2] = {
+    {"MENU", "MENUNAME"}, {"OBSCOLOR", "OBSCUREDCOLOR"}, {"OBSLTYPE", "OBSCUREDLTYPE"},
+    {"TDCREATE", "TDUCREATE"}, {"TDUPDATE", "TDUUPDATE"}, {"UCSXORI", "UCSXDIR"}, {"UCSYORI", "UCSYDIR"}};
+inline constexpr const char* kCurrentColor = "CECOLOR";
+inline constexpr const char* kInterferenceColor = "INTERFERECOLOR";
+inline constexpr const char* kMeasurement = "MEASUREMENT";
+inline constexpr const char* kCodePage = "DWGCODEPAGE";
+inline constexpr const char* kDimFit = "DIMFIT";
+inline constexpr const char* kDimUnit = "DIMUNIT";
+/// Local-time stamps, converted to universal time.
+inline constexpr const char* kLocalCreate = "TDCREATE";
+inline constexpr const char* kLocalUpdate = "TDUPDATE";
+
+}  // namespace ZaDbFileLiterals::DxfHeader
+
+/// DXF record names that the DXF reader reads through their own registered
+/// classes; records of every other name stay stand-ins.
+// TODO-INTEGRATION: entities, INSERT and SEQEND, and the symbol-table
+// records join once the symbol tables land: their records name layers,
+// linetypes, styles and blocks by name, which only the tables resolve.
+namespace ZaDbFileLiterals::DxfReal {
+inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+}  // namespace ZaDbFileLiterals::DxfReal

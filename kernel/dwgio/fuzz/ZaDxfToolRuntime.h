@@ -5,6 +5,9 @@
 #include "RxInit.h"
 #include "RxSystemServicesImpl.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbIOModuleImpl.h"
@@ -33,6 +36,10 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbDatabaseReactor>();
     registerOnce<ZaDbObjectReactor>();
     registerOnce<ZaResBuf>();
+    registerOnce<ZaDbDictionary>();
+    registerOnce<ZaDbDictionaryWithDefault>();
+    registerOnce<ZaDbPlaceHolder>();
+    registerOnce<ZaDbXrecord>();
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
     module->initApp();

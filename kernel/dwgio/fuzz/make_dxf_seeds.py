@@ -70,5 +70,17 @@ write("dxf_binary", "drawing.dxb", dxb[22:])
 write("dxf_binary", "truncated.dxb", dxb[22:200])
 write("dxf_file", "drawing.dxb", dxb)
 write("dxf_file", "dwg_header.dwg", b"AC1015" + bytes(40))
+# Header variables of each kind and records read by their own classes.
+objects = [
+    (0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1018"), (9, "$LTSCALE"), (40, 2.5),
+    (9, "$CECOLOR"), (62, 300), (9, "$TDCREATE"), (40, 2451545.5), (9, "$CEPSNID"), (390, "2A"),
+    (9, "$DWGCODEPAGE"), (3, "ANSI_1252"), (9, "$INSBASE"), (10, 420.0), (20, 297.0), (30, 0.0), (9, "$MENU"), (1, "acad"),
+    (0, "ENDSEC"), (0, "SECTION"), (2, "OBJECTS"),
+    (0, "DICTIONARY"), (5, "C"), (330, "0"), (100, "AcDbDictionary"), (281, 1), (3, "X"), (360, "2A"),
+    (0, "XRECORD"), (5, "2A"), (330, "C"), (100, "AcDbXrecord"), (280, 1), (1, "text"), (40, 1.25), (70, 3),
+    (0, "ENDSEC"), (0, "EOF"),
+]
+write("dxf_file", "objects.dxf", text(objects))
+write("dxf_file", "objects.dxb", binary(objects))
 # last_handle.dxb (a record with the handle FFFFFFFFFFFFFFFF) was found by
 # the fuzzer and is kept as it was found.

@@ -61,6 +61,11 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   /// loaded for ownership codes.
   ZaDbObjectId idForHandle(const ZaDbHandle& handle, int code);
 
+  /// Decodes a value of a version's encoding: UTF-8 for R2007 and later
+  /// (invalid bytes are kept in the system code page, with a warning),
+  /// else the drawing code page.
+  ZaString decodeText(const char* bytes, int length) const;
+
  protected:
   ZaStreamBuf* stream() const;
   ZaDbFilerControllerImpl* controllerImpl() const;
@@ -68,10 +73,6 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   void notePendingWrite(int code, const ZaDbObjectId& id);
   /// Hands a recovery note to the controller (which counts and caps them).
   void warn(const ZaString& text) const;
-  /// Decodes a value of a version's encoding: UTF-8 for R2007 and later
-  /// (invalid bytes are kept in the system code page, with a warning),
-  /// else the drawing code page.
-  ZaString decodeText(const char* bytes, int length) const;
   /// The bytes of a text in the version's encoding.
   std::string encodeText(const ZaString& text) const;
 

@@ -11,6 +11,8 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
 
+class ZaDbDxfStandIn;
+
 // TODO-INTEGRATION: until the header variables (with their declaration
 // table), the symbol tables, the block table and the class list land, the
 // reader keeps the file's layout here: header variables as read, the
@@ -128,6 +130,15 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// pending with a warning.
   bool atSectionEnd();
   void loadRecord(ZaDbDxfContents::Section& section, const ZaString& name);
+  /// The registered class that reads records of this name, or null for a
+  /// stand-in.
+  ZaRxClass* realClassOf(const std::string& name);
+  /// For a record `read` of a class that reads its own records: a new
+  /// object of the class bound with the record's handle and filled from
+  /// its items (a record the class fails to read keeps what was read,
+  /// with a warning). The null id when the record stays a stand-in.
+  ZaDbObjectId loadRealRecord(const ZaDbDxfStandIn& read);
+  bool readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items);
   ZaDbObjectId bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner);
   void warnAt(const char* what);
   void meterStart();
@@ -138,6 +149,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbDxfContents m_contents;
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
+  std::map<std::string, ZaRxClass*> m_realClasses;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;
 };

@@ -1,6 +1,7 @@
 // The DXF reader: the pre-scan of the header, the section loop and the
 // records of each section.
 #include "ZaDbDxfLoader.h"
+#include "ZaDbDxfHeaderVars.h"
 
 #include <cstring>
 #include <strings.h>
@@ -230,6 +231,7 @@ void ZaDbDxfLoader::loadHeader(ZaDbDxfContents::Section& section) {
   }
   if (m_sink)
     for (const ZaDbDxfContents::HeaderVar& var : vars) m_sink->headerVariable(var.name, var.items);
+  zadbDxfApplyHeader(*this);
 }
 
 void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
@@ -252,13 +254,13 @@ void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
 }
 
 void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString&) {
-  // TODO-INTEGRATION: records of registered classes (the class map of DXF
-  // names) are made by their classes once entities and tables land.
   ZaSmartPtr<ZaDbDxfStandIn> record(new ZaDbDxfStandIn, kZaRxObjAttach);
   record->setRecordName(itemText(m_filer.get()));
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);
-  section.records.push_back(bindRecord(record.get(), record->fileHandle(), record->fileOwner()));
+  ZaDbObjectId id = loadRealRecord(*record);
+  if (id.isNull()) id = bindRecord(record.get(), record->fileHandle(), record->fileOwner());
+  section.records.push_back(id);
   if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
 }
 

@@ -1,5 +1,6 @@
 #include "ZaDbDxfWriter.h"
 
+#include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
 #include "ZaDbFileLiterals.h"
@@ -34,6 +35,7 @@ void ZaDbDxfWriter::writeDrawing(const ZaDbDxfContents& contents) {
     if (section.name == L::kHeader) {
       for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
         m_filer->wrRawItem({9, var.name});
+        if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
         for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
       }
     }

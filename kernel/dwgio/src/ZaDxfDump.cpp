@@ -1,6 +1,11 @@
 #include "ZaDxfDump.h"
 
+#include <sstream>
+
+#include "ZaDbDatabase.h"
 #include "ZaDbDxfLoader.h"
+#include "ZaDbDxfWriter.h"
+#include "ZaMemoryStream.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbStub.h"
 #include "ZaDxfCode.h"
@@ -39,14 +44,47 @@ void dumpItems(const ZaDxfRawItems& items, std::ostream& out, bool skipHandle) {
   }
 }
 
+/// The items a record of its own class writes, in the version of the
+/// drawing read, after its record name.
+ZaDxfRawItems writtenItems(const ZaDbObject& object) {
+  ZaDbDatabase* db = object.database();
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+  writer->setDwgVer(db ? db->originalFileVersion() : ZaDb::kDHL_CURRENT, ZaDb::MaintReleaseVer(0));
+  writer->openW(stream.get());
+  writer->startDbSaving(db);
+  writer->setFiler(filer.get());
+  object.dxfOut(filer.get());
+  writer->setFiler(nullptr);
+  std::string text(stream->length(), '\0');
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!text.empty()) stream->getBytes(text.data(), std::uint32_t(text.size()));
+  ZaDxfRawItems items;
+  std::istringstream lines(text);
+  std::string code, value;
+  while (std::getline(lines, code) && std::getline(lines, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    items.push_back({std::int16_t(std::atoi(code.c_str())), value});
+  }
+  if (!items.empty() && items.front().code == 0) items.erase(items.begin());
+  return items;
+}
+
 void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
-  const auto* record = dynamic_cast<const ZaDbDxfStandIn*>(id->getObject());
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const auto* record = dynamic_cast<const ZaDbDxfStandIn*>(object);
   ZaDbStub* owner = id->owner();
-  out << zadxf::handleText(std::uint64_t(id->handle())) << ' ' << (record ? record->recordName() : "?")
+  std::string name = record ? record->recordName() : object ? std::string((const char*)object->isA()->dxfName()) : "?";
+  out << zadxf::handleText(std::uint64_t(id->handle())) << ' ' << name
       << " owner=" << zadxf::handleText(owner ? std::uint64_t(owner->handle()) : 0);
   if (record) {
     out << " layer=" << record->layerText() << " |";
     dumpItems(record->items(), out, true);
+  } else if (object) {
+    out << " |";
+    ZaSmartPtr<ZaDbObject> opened = ZaDbObjectId(id).openObject(ZaDb::kForRead, true);
+    if (opened.get()) dumpItems(writtenItems(*opened), out, true);
   }
   out << '\n';
 }

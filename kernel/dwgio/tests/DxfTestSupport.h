@@ -7,6 +7,9 @@
 
 #include "RxTestRuntime.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
@@ -30,6 +33,10 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbObjectReactor> reactor;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbDxfStandIn> standIn;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> dictionaryWithDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbFilerControllerImpl> controller;
   ScopedRxClass<ZaDbDxfLoader> loader;
   ScopedRxClass<ZaDbDxfWriter> writer;

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "DxfTestSupport.h"
+#include "ZaCharMapper.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaStrToD.h"
 
@@ -127,6 +130,33 @@ std::string firstDifference(const std::string& a, const std::string& b) {
   }
 }
 
+/// The header fields of the database hold the values the file gives.
+void expectHeaderFields(const ZaDbHeaderVariables& h, const Pairs& pairs) {
+  auto number = [&](const char* var, std::size_t i) {
+    std::vector<std::string> values = scanHeaderVar(pairs, var);
+    return i < values.size() ? std::optional<double>(std::strtod(values[i].c_str(), nullptr)) : std::nullopt;
+  };
+  if (auto v = number("$LTSCALE", 0)) {
+    EXPECT_EQ(h.getLTSCALE(), *v);
+  }
+  if (auto v = number("$INSUNITS", 0)) {
+    EXPECT_EQ(double(h.getINSUNITS()), *v);
+  }
+  std::vector<std::string> codePage = scanHeaderVar(pairs, "$DWGCODEPAGE");
+  ZaCodePageId cp = CP_UNDEFINED;
+  if (!codePage.empty() && ZaCharMapper::codepageDescToId(ZaString(codePage[0].c_str()), cp) == eOk && int(cp) >= 2) {
+    EXPECT_EQ(h.getDWGCODEPAGE(), std::int32_t(cp));
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (auto v = number("$EXTMIN", i)) {
+      EXPECT_EQ(h.getEXTMIN()[int(i)], *v) << "$EXTMIN " << i;
+    }
+    if (auto v = number("$EXTMAX", i)) {
+      EXPECT_EQ(h.getEXTMAX()[int(i)], *v) << "$EXTMAX " << i;
+    }
+  }
+}
+
 #define SKIP_WITHOUT_CORPUS(files) \
   if (files.empty()) GTEST_SKIP() << "no DXF files in " ZA_CORPUS_DIR
 }  // namespace dxf_corpus_test
@@ -185,6 +215,7 @@ TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
         EXPECT_EQ(zaStrToD(read.c_str()), std::strtod(expected[i].c_str(), nullptr));
       }
     }
+    expectHeaderFields(*ZaDbDatabaseImpl::getImpl(db.get()), pairs);
     if (!scanHeaderVar(pairs, "$ACADVER").empty()) {
       EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::DwgVersionFromStr(scanHeaderVar(pairs, "$ACADVER")[0].c_str()));
     }

@@ -258,3 +258,52 @@ TEST(FilerController, ReferenceList) {
   EXPECT_FALSE(ids[0]->hasFlag(ZaDbStub::kStubSaveReached));
   EXPECT_FALSE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
 }
+
+namespace dxf_loader_test {
+/// Objects of classes that read their own records: a dictionary owning an
+/// xrecord and a dictionary given after it, and a dictionary with extended
+/// data (which stays a stand-in until registered applications exist).
+const char* kObjects =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1018\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nOBJECTS\n"
+    "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n281\n1\n  3\nB_XREC\n360\n2A\n  3\nA_SUB\n350\n2B\n"
+    "  0\nXRECORD\n  5\n2A\n102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\nC\n100\nAcDbXrecord\n280\n1\n"
+    "  1\nhello\n 40\n2.5\n 70\n7\n"
+    "  0\nDICTIONARY\n  5\n2B\n330\nC\n100\nAcDbDictionary\n281\n1\n"
+    "  0\nDICTIONARY\n  5\n2C\n330\nC\n100\nAcDbDictionary\n1001\nACAD\n1070\n1\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+}  // namespace dxf_loader_test
+
+// Dictionaries and xrecords made as stand-ins or other classes, entries or
+// owners lost, values changed on the way back out.
+TEST(DxfLoader, RecordsOfTheirOwnClasses) {
+  DxfRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), kObjects);
+  EXPECT_TRUE(loader->warnings().empty());
+  auto objectOf = [&](std::uint64_t handle) { return db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead); };
+  ZaSmartPtr<ZaDbDictionary> root = ZaDbDictionary::cast(objectOf(0xC).get());
+  ASSERT_TRUE(root.get());
+  EXPECT_EQ(root->getAt(ZaString(L"B_XREC")), db->getZaDbObjectId(ZaDbHandle(0x2Au)));
+  EXPECT_EQ(root->getAt(ZaString(L"A_SUB")), db->getZaDbObjectId(ZaDbHandle(0x2Bu)));
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(objectOf(0x2A).get());
+  ASSERT_TRUE(xrec.get());
+  EXPECT_EQ(xrec->ownerId(), root->objectId());
+  EXPECT_TRUE(ZaDbDictionary::cast(objectOf(0x2B).get()).get());
+  EXPECT_TRUE(ZaDbDxfStandIn::cast(objectOf(0x2C).get()).get());
+  std::string dump = dumpOf(*loader);
+  EXPECT_NE(dump.find("2A XRECORD owner=C | 102={ACAD_REACTORS 330=C 102=} 330=C 100=AcDbXrecord 280=1 1=hello "
+                      "40=2.5 70=7\n"),
+            std::string::npos)
+      << dump;
+  // Entries come back in key order.
+  EXPECT_NE(dump.find("C DICTIONARY owner=0 | 330=0 100=AcDbDictionary 281=1 3=A_SUB 350=2B 3=B_XREC "),
+            std::string::npos)
+      << dump;
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
+    SCOPED_TRACE(int(type));
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> second = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
+    EXPECT_EQ(dumpOf(*second), dump);
+  }
+}

@@ -1,0 +1,98 @@
+// Records read by their own registered classes instead of stand-ins.
+#include <strings.h>
+
+#include <algorithm>
+
+#include "RxClass.h"
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObject.h"
+#include "ZaError.h"
+#include "ZaFlatMemStream.h"
+
+namespace zadxf_real {
+
+bool isRealRecordName(const std::string& name) {
+  const auto& names = ZaDbFileLiterals::DxfReal::kRecordNames;
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
+}
+
+/// The registered database class of that DXF name, or null.
+ZaRxClass* registeredClass(const std::string& name) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!classes.get()) return nullptr;
+  ZaString wanted(name.c_str());
+  for (ZaRxDictionaryIteratorPtr it = classes->newIterator(); !it->done(); it->next()) {
+    ZaRxClass* cls = ZaRxClass::cast(it->object().get()).get();
+    if (cls && cls->dxfName().iCompare(wanted) == 0 && cls->isDerivedFrom(ZaDbObject::desc())) return cls;
+  }
+  return nullptr;
+}
+
+}  // namespace zadxf_real
+
+ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& name) {
+  if (!zadxf_real::isRealRecordName(name)) return nullptr;
+  auto found = m_realClasses.find(name);
+  if (found == m_realClasses.end()) found = m_realClasses.emplace(name, zadxf_real::registeredClass(name)).first;
+  return found->second;
+}
+
+namespace zadxf_real {
+
+/// Whether the class can take the record as read: extended data waits for
+/// the registered-application table, and a value with a line break has no
+/// text form to hand on, nor has a caret of a binary file (in a text file
+/// it starts an escape).
+// TODO-INTEGRATION: records with extended data join once the symbol
+// tables (registered applications) land.
+bool replayable(const ZaDxfRawItems& items, bool binary) {
+  const char* unsafe = binary ? "\r\n^" : "\r\n";
+  return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
+    return item.code == 1001 || item.value.find_first_of(unsafe) != std::string::npos;
+  });
+}
+
+std::string textOf(const ZaDxfRawItems& items) {
+  std::string text;
+  for (const ZaDxfRawItem& item : items) text += std::to_string(item.code) + '\n' + item.value + '\n';
+  return text + "0\nEOF\n";
+}
+
+}  // namespace zadxf_real
+
+bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items) {
+  std::string text = zadxf_real::textOf(items);
+  ZaSmartPtr<ZaFlatMemStream> replay = ZaFlatMemStream::createNew(text.data(), text.size());
+  ZaSmartPtr<ZaStreamBuf> file(stream());
+  ZaSmartPtr<ZaDbAsciiDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject();
+  filer->setDrawingCodePage(m_filer->drawingCodePage());
+  filer->setController(this);
+  openR(replay.get());
+  ZaResult result = eOk;
+  try {
+    result = record->dxfIn(filer.get());
+  } catch (const ZaError& e) {
+    result = e.code();
+  }
+  filer->setController(nullptr);
+  openR(file.get());
+  return result == eOk;
+}
+
+ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
+  ZaRxClass* cls = realClassOf(read.recordName());
+  if (!cls || !zadxf_real::replayable(read.items(), dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr)) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
+  if (!record.get()) throw ZaError(eWrongObjectType);
+  ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
+  m_loadingId = id;
+  bool done = readRealRecord(record.get(), read.items());
+  m_loadingId = ZaDbObjectId();
+  if (!done) warnAt("Record its class could not read in full");
+  return id;
+}
