@@ -316,7 +316,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void drawPlain(ZaGiDrawableDesc& desc, const ZaGiDrawable* pDrawable);
   void drawByBlock(ZaGiDrawableDesc& desc, const ZaGiDrawable* pDrawable);
 
-  ZaSmartPtr<ZaGiModelToViewProc> m_pModelToView;
+  ZaRxObjectPtr m_modelToViewRef;
+  ZaGiModelToViewProc* m_pModelToView = nullptr;
   ZaGiConveyorConnector m_modelEntry;
   ZaGiConveyorConnector m_eyeEntry;
   ZaGiConveyorConnector m_outputConnector;

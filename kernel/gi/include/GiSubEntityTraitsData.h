@@ -68,7 +68,7 @@ class ZaGiSubEntityTraitsData {
   const ZaGiFill* fill() const { return m_fill; }
   void setFill(const ZaGiFill* fill) { m_fill = fill; }
 
-  /// The default colour: method kForeground with value 0.
+  /// The default colour: the foreground colour.
   static ZaCmEntityColor foregroundColor();
 
  private:

@@ -97,8 +97,10 @@ void za_gi_base_vectorizer_detail::DrawExitSaver::restoreInheritable() {
 
 ZaGiBaseVectorizer::ZaGiBaseVectorizer()
     : m_pContext(&za_gi_base_vectorizer_detail::g_dummyContext), m_pCurrentDestination(&m_modelEntry) {
-  m_pModelToView = ZaGiModelToViewProc::createObject();
-  if (m_pModelToView.isNull()) throw ZaError(eNotInitializedYet);
+  ZaSmartPtr<ZaGiModelToViewProc> modelToView = ZaGiModelToViewProc::createObject();
+  if (modelToView.isNull()) throw ZaError(eNotInitializedYet);
+  m_pModelToView = modelToView.get();
+  m_modelToViewRef = modelToView;
   m_layerTaker.refVectorizer = this;
   connectModelToView(true);
 }

@@ -23,9 +23,7 @@ bool isByLayer(const ZaCmEntityColor& c) {
 }  // namespace za_gi_vect_traits_detail
 
 ZaCmEntityColor ZaGiSubEntityTraitsData::foregroundColor() {
-  ZaCmEntityColor c;
-  c.setColor(std::uint32_t(ZaCmEntityColor::kForeground) << 24);
-  return c;
+  return ZaCmEntityColor(ZaCmEntityColor::kForeground);
 }
 
 ZaGiSubEntityTraitsData::ZaGiSubEntityTraitsData()
