@@ -161,6 +161,10 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// contents) and the layer of `traits`.
   virtual void affectTraits(const ZaGiSubEntityTraitsData* pByBlock, ZaGiSubEntityTraitsData& traits);
   virtual void selectionMarkerOnChange(std::int64_t marker);
+  /// Classifies a material id: 0x20000 the by-block pseudo-material,
+  /// 0x40000 the by-layer one, else 0 (see materialAttributes).
+  void actualizeMaterialAttributes(ZaDbStub* materialId);
+  std::uint32_t materialAttributes() const { return m_materialAttributes; }
   const ZaGiSubEntityTraitsData& entityTraits() const { return m_entityTraits; }
 
   // ----- common draw -----
@@ -325,6 +329,10 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   ZaGiLayerTraitsTaker m_layerTaker;
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;
+  ZaDbStub* m_lastMaterial = nullptr;
+  ZaDbStub* m_byLayerMaterial = nullptr;
+  ZaDbStub* m_byBlockMaterial = nullptr;
+  std::uint32_t m_materialAttributes = 0;
   ZaDbStub* m_layerDrawableId = nullptr;
   ZaGiDrawableDesc* m_pCurrentDrawableDesc = nullptr;
   std::int64_t m_selectionMarker = 0;

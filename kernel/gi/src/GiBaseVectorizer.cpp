@@ -152,6 +152,10 @@ void ZaGiBaseVectorizer::beginViewVectorization() {
   m_pCurrentDrawableDesc = nullptr;
   m_pByBlock = nullptr;
   m_drawContextFlags |= 0xF;
+  // TODO-INTEGRATION: the material traits cache (per-view material
+  // records) joins with the material and texture records.
+  m_lastMaterial = m_byLayerMaterial = m_byBlockMaterial = nullptr;
+  m_materialAttributes = 0;
   resetEntityTraits();
   m_effectiveTraits = m_entityTraits;
 }

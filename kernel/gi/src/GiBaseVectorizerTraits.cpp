@@ -11,6 +11,8 @@ constexpr std::uint32_t kQuietDrawFlags = 0x20090000;
 constexpr std::uint32_t kInheritableDrawFlags = 0x302F00A5;
 constexpr std::uint32_t kInheritableLockFlags = 0x5F;
 constexpr std::uint32_t kSecondaryColorActive = 0x8000;
+constexpr std::uint32_t kMaterialByBlock = 0x20000;
+constexpr std::uint32_t kMaterialByLayer = 0x40000;
 
 bool isByBlock(const ZaCmEntityColor& c) {
   return c.colorMethod() == ZaCmEntityColor::kByBlock ||
@@ -234,9 +236,8 @@ void ZaGiBaseVectorizer::setEffectiveTraits(const ZaGiSubEntityTraitsData& t, co
 }
 
 void ZaGiBaseVectorizer::affectTraits(const ZaGiSubEntityTraitsData* pByBlock, ZaGiSubEntityTraitsData& traits) {
-  // TODO-INTEGRATION: material actualisation (by-block and by-layer
-  // pseudo-materials) joins with the material records.
   updateLayerTraits(traits);
+  actualizeMaterialAttributes(traits.material());
   resolveByBlock(pByBlock, traits);
   resolveByLayer(traits);
 }
@@ -269,6 +270,10 @@ void ZaGiBaseVectorizer::resolveByBlock(const ZaGiSubEntityTraitsData* pB, ZaGiS
     if (useB) t.setPlotStyleName(pB->plotStyleNameType(), pB->plotStyleNameId());
     else t.setPlotStyleName(ZaDb::PlotStyleNameType(2), nullptr);
   }
+  if ((m_materialAttributes & kMaterialByBlock) && useB) {
+    t.setMaterial(pB->material());
+    actualizeMaterialAttributes(t.material());
+  }
   if (useB && !t.mapper() && pB->mapper()) t.setMapper(pB->mapper());
   if (t.transparency().isByBlock()) t.setTransparency(useB ? pB->transparency() : ZaCmTransparency(std::uint8_t(255)));
 }
@@ -286,6 +291,7 @@ void ZaGiBaseVectorizer::resolveByLayer(ZaGiSubEntityTraitsData& t) {
   if (t.plotStyleNameType() == 0 || xref) t.setPlotStyleName(L.plotStyleNameType, L.plotStyleNameId);
   if (!(t.flags() & kZaGiLayerFrozen) && !layerVisible(m_layerDrawableId))
     t.setFlags(std::uint16_t(t.flags() | kZaGiLayerFrozen));
+  if (m_materialAttributes & kMaterialByLayer) t.setMaterial(L.material);
   if (t.transparency().isByLayer() || xref)
     t.setTransparency(L.transparency.isByLayer() ? ZaCmTransparency(std::uint8_t(255)) : L.transparency);
 }
@@ -325,4 +331,27 @@ ZaDbStub* ZaGiBaseVectorizer::switchLayer(ZaDbStub* layerId) {
   entry.traits = m_layerTaker.data;
   entry.id = layer->id();
   return entry.id;
+}
+
+void ZaGiBaseVectorizer::actualizeMaterialAttributes(ZaDbStub* id) {
+  using namespace za_gi_vect_traits_detail;
+  if (id == m_lastMaterial) return;
+  m_lastMaterial = id;
+  m_materialAttributes = 0;
+  if (!id) return;
+  if (m_byBlockMaterial && m_byLayerMaterial) {
+    ZaRxObject* db = m_pContext->getDatabaseByStub(id);
+    if (db == m_pContext->getDatabaseByStub(m_byBlockMaterial) && db == m_pContext->getDatabaseByStub(m_byLayerMaterial)) {
+      m_materialAttributes = id == m_byBlockMaterial ? kMaterialByBlock : id == m_byLayerMaterial ? kMaterialByLayer : 0;
+      return;
+    }
+  }
+  if (id == m_byBlockMaterial) m_materialAttributes = kMaterialByBlock;
+  else if (id == m_byLayerMaterial) m_materialAttributes = kMaterialByLayer;
+  if (m_materialAttributes) return;
+  ZaSmartPtr<ZaGiDrawable> material = m_pContext->openDrawable(id);
+  if (material.isNull()) return;
+  m_materialAttributes = material->setAttributes(nullptr) & (kMaterialByBlock | kMaterialByLayer);
+  if (!m_byLayerMaterial && (m_materialAttributes & kMaterialByLayer)) m_byLayerMaterial = id;
+  if (!m_byBlockMaterial && (m_materialAttributes & kMaterialByBlock)) m_byBlockMaterial = id;
 }

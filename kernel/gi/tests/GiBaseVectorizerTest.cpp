@@ -53,6 +53,7 @@ class GiTestLayer : public GiTestDrawableBase {
  public:
   GiTestLayer(ZaDbStub* id, ZaCmEntityColor color, std::uint32_t flags) : m_color(color), m_flags(flags) { m_id = id; }
   mutable int opened = 0;
+  ZaDbStub* material = nullptr;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
@@ -60,6 +61,7 @@ class GiTestLayer : public GiTestDrawableBase {
     ZaSmartPtr<ZaGiLayerTraits> layer = ZaGiLayerTraits::cast(traits);
     layer->setColor(m_color);
     layer->setLineweight(ZaDb::LineWeight(50));
+    layer->setMaterial(material);
     return m_flags;
   }
   bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
@@ -81,6 +83,8 @@ class GiTestEntity : public GiTestDrawableBase {
   ZaCmEntityColor color;
   std::uint32_t flags;
   double thickness = 0.0;
+  ZaDbStub* material = nullptr;
+  mutable std::vector<ZaDbStub*> drawnMaterials;
   ZaDb::LineWeight lineWeight = ZaDb::LineWeight(-1);
   std::vector<const GiTestEntity*> children;
 
@@ -91,11 +95,13 @@ class GiTestEntity : public GiTestDrawableBase {
     t->setLayer(layer);
     t->setLineWeight(lineWeight);
     t->setThickness(thickness);
+    t->setMaterial(material);
     return flags;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
     const ZaGePoint3d p(tag, 0, 0);
     wd->geometry().polyline(1, &p);
+    if (auto* v = dynamic_cast<ZaGiConveyorContext*>(wd)) drawnMaterials.push_back(v->effectiveTraits().material());
     for (const GiTestEntity* child : children) wd->geometry().draw(child);
     return true;
   }
@@ -103,7 +109,7 @@ class GiTestEntity : public GiTestDrawableBase {
 
 class GiLayerContext : public GiTestGiContext {
  public:
-  std::map<ZaDbStub*, GiTestLayer*> layers;
+  std::map<ZaDbStub*, ZaGiDrawable*> layers;
   bool plotting = false;
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
     auto it = layers.find(id);
@@ -364,4 +370,51 @@ TEST_F(GiBaseVectorizerTest, LayerTakerDefaultsAndUnknownLayer) {
   vect->setContext(none);
   EXPECT_NE(vect->context(), nullptr);
   EXPECT_EQ(vect->context()->openDrawable(kLayerRed).get(), nullptr);
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// A material record: answers with its pseudo-material bits.
+class GiTestMaterial : public GiTestDrawableBase {
+ public:
+  explicit GiTestMaterial(std::uint32_t flags) : m_flags(flags) {}
+  mutable int opened = 0;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override {
+    ++opened;
+    return m_flags;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+
+ private:
+  std::uint32_t m_flags;
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches pseudo-materials left unresolved, and a pseudo-material opened
+// again once known.
+TEST_F(GiBaseVectorizerTest, ByLayerAndByBlockMaterials) {
+  ZaDbStub* const byLayerMat = stub(0x810);
+  ZaDbStub* const byBlockMat = stub(0x820);
+  ZaDbStub* const steel = stub(0x830);
+  GiTestMaterial byLayerRecord(0x40000), byBlockRecord(0x20000), steelRecord(0);
+  ctx.layers[byLayerMat] = &byLayerRecord;
+  ctx.layers[byBlockMat] = &byBlockRecord;
+  ctx.layers[steel] = &steelRecord;
+  red.material = steel;
+  GiTestEntity block(1, kLayerGreen, aci(1), 0x5);
+  block.material = steel;
+  GiTestEntity inside(2, kLayerGreen, aci(1));
+  inside.material = byBlockMat;
+  block.children = {&inside};
+  GiTestEntity onRed(3, kLayerRed, aci(1));
+  onRed.material = byLayerMat;
+  GiTestEntity topByBlock(4, kLayerRed, aci(1));
+  topByBlock.material = byBlockMat;
+  for (const GiTestEntity* e : {&block, &onRed, &topByBlock, &onRed}) vect->draw(e);
+  EXPECT_EQ(inside.drawnMaterials, std::vector<ZaDbStub*>{steel});
+  EXPECT_EQ(onRed.drawnMaterials, (std::vector<ZaDbStub*>{steel, steel}));
+  EXPECT_EQ(topByBlock.drawnMaterials, std::vector<ZaDbStub*>{byBlockMat});  // no block: stays
+  EXPECT_EQ(byLayerRecord.opened, 1);
+  EXPECT_EQ(byBlockRecord.opened, 1);
 }
