@@ -164,7 +164,7 @@ void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstr
   const bool wasEmpty = m_pModelToView->isEmptyClipSet();
   if (pClipInfo) m_pModelToView->pushClipBoundary(pBoundary, pClipInfo);
   else m_pModelToView->pushClipBoundary(pBoundary);
-  if (wasEmpty == m_pModelToView->isEmptyClipSet()) return;
+  if (wasEmpty || !m_pModelToView->isEmptyClipSet()) return;
   connectModelToView(false);
   if (drawFlags() & 0x40000) setDrawFlags(drawFlags() | 0x80000);
 }
@@ -172,7 +172,7 @@ void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstr
 void ZaGiBaseVectorizer::popClipBoundary() {
   const bool wasEmpty = m_pModelToView->isEmptyClipSet();
   m_pModelToView->popClipBoundary();
-  if (wasEmpty == m_pModelToView->isEmptyClipSet()) return;
+  if (!wasEmpty || m_pModelToView->isEmptyClipSet()) return;
   if (drawFlags() & 0x20000) setDrawFlags(drawFlags() & ~std::uint32_t(0x40000 | 0x80000));
   connectModelToView(true);
 }

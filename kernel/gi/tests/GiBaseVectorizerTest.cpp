@@ -117,6 +117,8 @@ class GiLayerContext : public GiTestGiContext {
   }
   ZaDb::LineWeight defaultLineWeight() const override { return ZaDb::LineWeight(25); }
   bool isPlotGeneration() const override { return plotting; }
+  bool xrefOverride = false;
+  bool xrefPropertiesOverride() const override { return xrefOverride; }
 };
 
 /// Logs, before each primitive, the effective colour, layer, lineweight
@@ -417,4 +419,24 @@ TEST_F(GiBaseVectorizerTest, ByLayerAndByBlockMaterials) {
   EXPECT_EQ(topByBlock.drawnMaterials, std::vector<ZaDbStub*>{byBlockMat});  // no block: stays
   EXPECT_EQ(byLayerRecord.opened, 1);
   EXPECT_EQ(byBlockRecord.opened, 1);
+}
+
+// Catches the xref override not applied inside the reference, or left on
+// for the drawables after it.
+TEST_F(GiBaseVectorizerTest, XrefPropertiesOverrideStaysInsideTheReference) {
+  ctx.xrefOverride = true;
+  GiTestEntity xref(1, kLayerGreen, aci(5), 0x2005);
+  GiTestEntity inside(2, kLayerRed, aci(5));
+  xref.children = {&inside};
+  GiTestEntity after(3, kLayerRed, aci(5));
+  vect->draw(&xref);
+  vect->draw(&after);
+  expectLog({
+      "traits cC3000003 Lgreen lw50 f0",  // explicit blue replaced by the layer's green
+      "polyline 1 (1,0,0) n- e- m-1",
+      "traits cC3000001 Lred lw50 f0",
+      "polyline 1 (2,0,0) n- e- m-1",
+      "traits cC3000005 Lred lw50 f0",  // after the reference its own colour again
+      "polyline 1 (3,0,0) n- e- m-1",
+  });
 }
