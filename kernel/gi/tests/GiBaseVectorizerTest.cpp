@@ -440,3 +440,56 @@ TEST_F(GiBaseVectorizerTest, XrefPropertiesOverrideStaysInsideTheReference) {
       "polyline 1 (3,0,0) n- e- m-1",
   });
 }
+
+// Catches a wrong mask in the layer-off rule of compound drawables.
+TEST_F(GiBaseVectorizerTest, NeedDrawOnAnOffLayer) {
+  struct Row {
+    std::uint32_t vectorizerFlags, attributeFlags;
+    bool drawn;
+  };
+  const Row rows[] = {
+      {0, 0x1, false},    {0, 0x2, true},   {0, 0x5, true},
+      {0x4, 0x1, true},   {0x20, 0x85, false}, {0x20, 0x87, true},
+      {0, 0x85, true},
+  };
+  vect->setLayer(kLayerOff);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << std::hex << row.vectorizerFlags << " " << row.attributeFlags);
+    vect->setVectorizerFlags(0x24, false);
+    vect->setVectorizerFlags(row.vectorizerFlags, true);
+    EXPECT_EQ(vect->needDraw(row.attributeFlags), row.drawn);
+  }
+}
+
+// Catches per-drawable flags that carry over to the next drawable, and
+// inheritable flags a nested drawable changes for its parent.
+TEST_F(GiBaseVectorizerTest, PreparationClearsPerDrawableFlags) {
+  struct Flagger : GiTestEntity {
+    using GiTestEntity::GiTestEntity;
+    std::uint32_t drawFlags = 0;
+    mutable std::vector<std::uint32_t> seen;
+    std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+      ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+      seen.push_back(t->drawFlags());
+      if (drawFlags) t->setDrawFlags(drawFlags);
+      t->setSelectionGeom(true);
+      return GiTestEntity::subSetAttributes(traits);
+    }
+  };
+  Flagger first(1, kLayerRed, aci(1));
+  first.drawFlags = 0x1 | 0x2;  // 0x1 inheritable, 0x2 not
+  Flagger second(2, kLayerRed, aci(1));
+  Flagger parent(3, kLayerRed, aci(1), 0x3);  // nesting, not compound
+  Flagger child(4, kLayerRed, aci(1));
+  child.drawFlags = 0x21 | 0x4;  // the child changes an inheritable bit
+  parent.children = {&child};
+  vect->draw(&first);
+  vect->draw(&second);
+  // The inheritable bit goes back on leaving the first drawable, the other
+  // one at the next preparation: siblings do not inherit.
+  EXPECT_EQ(second.seen, std::vector<std::uint32_t>{0x0});
+  vect->setDrawFlags(0x20);  // inheritable
+  vect->draw(&parent);
+  EXPECT_EQ(child.seen, std::vector<std::uint32_t>{0x20});  // nested drawables do
+  EXPECT_EQ(vect->drawFlags() & 0x302F00A5u, 0x20u);
+}
