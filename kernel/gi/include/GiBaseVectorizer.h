@@ -70,6 +70,26 @@ class ZaGiLayerTraitsTaker : public ZaGiLayerTraits, public ZaGiWorldDraw {
   std::unique_ptr<Geometry> m_pGeometry;
 };
 
+/// Entering the contents of a block reference: the current entity traits
+/// become the by-block traits of the contents (resolved against the
+/// enclosing ones); entity traits, effective traits and the by-block link
+/// are put back when the state goes away. Lives on the stack of draw, or
+/// on the heap through ZaGiBaseVectorizer::saveByBlockTraits.
+class ZaGiByBlockSaveState {
+ public:
+  explicit ZaGiByBlockSaveState(ZaGiBaseVectorizer& vectorizer);
+  ~ZaGiByBlockSaveState();
+  ZaGiByBlockSaveState(const ZaGiByBlockSaveState&) = delete;
+  ZaGiByBlockSaveState& operator=(const ZaGiByBlockSaveState&) = delete;
+
+ private:
+  ZaGiBaseVectorizer& m_vectorizer;
+  ZaGiSubEntityTraitsData m_byBlock;
+  ZaGiSubEntityTraitsData m_savedEntity;
+  ZaGiSubEntityTraitsData m_savedEffective;
+  const ZaGiSubEntityTraitsData* m_pPrevious;
+};
+
 /// The vectorizer core. Geometry enters at the model entry, passes the
 /// model-to-view node and leaves through `output()`. Reference counting is
 /// the concrete class's.
@@ -166,6 +186,9 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void actualizeMaterialAttributes(ZaDbStub* materialId);
   std::uint32_t materialAttributes() const { return m_materialAttributes; }
   const ZaGiSubEntityTraitsData& entityTraits() const { return m_entityTraits; }
+  /// Installs a by-block save state for the current entity traits; the
+  /// release of the last reference restores what it saved.
+  ZaRxObjectPtr saveByBlockTraits();
 
   // ----- common draw -----
   ZaGiRegenType regenType() const override;
@@ -305,6 +328,7 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
 
  private:
   friend class ZaGiBaseVectorizerDrawCycle;
+  friend class ZaGiByBlockSaveState;
   struct LayerTraitsCache {
     ZaGiLayerTraitsData traits;
     ZaDbStub* id = nullptr;

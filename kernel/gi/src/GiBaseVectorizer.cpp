@@ -244,20 +244,7 @@ void ZaGiBaseVectorizer::drawPlain(ZaGiDrawableDesc& desc, const ZaGiDrawable* p
 
 void ZaGiBaseVectorizer::drawByBlock(ZaGiDrawableDesc& desc, const ZaGiDrawable* pDrawable) {
   using namespace za_gi_base_vectorizer_detail;
-  // The save state: the block reference's traits become the by-block traits
-  // of its contents, and everything is put back on every exit.
-  struct ByBlockState {
-    ZaGiBaseVectorizer& v;
-    ZaGiSubEntityTraitsData byBlock, savedEntity, savedEffective;
-    const ZaGiSubEntityTraitsData* previous;
-    ~ByBlockState() {
-      v.m_pByBlock = previous;
-      v.m_entityTraits = savedEntity;
-      v.m_effectiveTraits = savedEffective;
-    }
-  } state{*this, m_entityTraits, m_entityTraits, m_effectiveTraits, m_pByBlock};
-  m_pByBlock = &state.byBlock;
-  affectTraits(state.previous, state.byBlock);
+  ZaGiByBlockSaveState state(*this);
   const std::uint32_t flags = desc.flags = m_lastAttributeFlags = setAttributes(pDrawable);
   if (needDraw(flags)) {
     const bool nested = (desc.parent->flags & kNestedCompoundParent) == kNestedCompoundParent;
@@ -296,4 +283,33 @@ bool ZaGiBaseVectorizer::effectivelyVisible() const {
   if (m_vectorizerFlags & kDrawNonPlottable) return true;
   if (!(t & kZaGiLayerNotPlottable)) return true;
   return !m_pContext->isPlotGeneration();
+}
+
+ZaGiByBlockSaveState::ZaGiByBlockSaveState(ZaGiBaseVectorizer& v)
+    : m_vectorizer(v), m_byBlock(v.m_entityTraits), m_savedEntity(v.m_entityTraits),
+      m_savedEffective(v.m_effectiveTraits), m_pPrevious(v.m_pByBlock) {
+  v.m_pByBlock = &m_byBlock;
+  v.affectTraits(m_pPrevious, m_byBlock);
+}
+
+ZaGiByBlockSaveState::~ZaGiByBlockSaveState() {
+  m_vectorizer.m_pByBlock = m_pPrevious;
+  m_vectorizer.m_entityTraits = m_savedEntity;
+  m_vectorizer.m_effectiveTraits = m_savedEffective;
+}
+
+namespace za_gi_base_vectorizer_detail {
+/// The heap form of the by-block save state.
+class ByBlockStateObject : public ZaRxObject {
+ public:
+  explicit ByBlockStateObject(ZaGiBaseVectorizer& v) : m_state(v) {}
+
+ private:
+  ZaGiByBlockSaveState m_state;
+};
+}  // namespace za_gi_base_vectorizer_detail
+
+ZaRxObjectPtr ZaGiBaseVectorizer::saveByBlockTraits() {
+  using namespace za_gi_base_vectorizer_detail;
+  return ZaRxObjectImpl<ByBlockStateObject, ZaRxObject>::createObject(*this);
 }

@@ -493,3 +493,21 @@ TEST_F(GiBaseVectorizerTest, PreparationClearsPerDrawableFlags) {
   EXPECT_EQ(child.seen, std::vector<std::uint32_t>{0x20});  // nested drawables do
   EXPECT_EQ(vect->drawFlags() & 0x302F00A5u, 0x20u);
 }
+
+// Catches a heap save state that does not resolve by block or does not
+// restore when its last reference goes.
+TEST_F(GiBaseVectorizerTest, HeapByBlockSaveStateRestoresOnRelease) {
+  vect->setLayer(kLayerGreen);
+  vect->setTrueColor(aci(1));
+  {
+    ZaRxObjectPtr state = vect->saveByBlockTraits();
+    vect->setTrueColor(aci(0));
+    vect->setLayer(kLayer0);
+    EXPECT_EQ(vect->effectiveTraits().trueColor().color(), aci(1).color());
+    EXPECT_EQ(vect->effectiveTraits().layer(), kLayerGreen);  // layer 0 takes the block's layer
+  }
+  EXPECT_EQ(vect->trueColor().color(), aci(1).color());
+  EXPECT_EQ(vect->layer(), kLayerGreen);
+  vect->setEntityTraitsDataChanged();
+  EXPECT_EQ(vect->effectiveTraits().trueColor().color(), aci(1).color());
+}
