@@ -511,3 +511,27 @@ TEST_F(GiBaseVectorizerTest, HeapByBlockSaveStateRestoresOnRelease) {
   vect->setEntityTraitsDataChanged();
   EXPECT_EQ(vect->effectiveTraits().trueColor().color(), aci(1).color());
 }
+
+// Catches state left behind when a drawable inside a block throws.
+TEST_F(GiBaseVectorizerTest, ThrowingDrawableLeavesNothingBehind) {
+  struct Thrower : GiTestEntity {
+    using GiTestEntity::GiTestEntity;
+    bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+      wd->subEntityTraits().setDrawFlags(0x1);
+      throw ZaError(eInvalidInput);
+    }
+  };
+  GiTestEntity block(1, kLayerGreen, aci(1), 0x5);
+  Thrower inner(2, kLayerRed, aci(5));
+  block.children = {&inner};
+  vect->startAttributesSegment();
+  const std::int64_t marker = vect->selectionMarker();
+  EXPECT_ZA_ERROR(vect->draw(&block), eInvalidInput);
+  EXPECT_EQ(vect->currentDrawableDesc(), nullptr);
+  EXPECT_EQ(vect->drawFlags() & 0x302F00A5u, 0u);
+  EXPECT_EQ(vect->selectionMarker(), marker + 1);  // one marker per drawable started
+  log().clear();
+  GiTestEntity next(3, kLayerRed, aci(256));
+  vect->draw(&next);
+  expectLog({"traits cC3000001 Lred lw50 f0", "polyline 1 (3,0,0) n- e- m-1"});
+}
