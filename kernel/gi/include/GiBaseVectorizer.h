@@ -18,6 +18,7 @@
 #include "ZaGeVector3d.h"
 
 class ZaGiModelToViewProc;
+class ZaGiXform;
 class ZaGiBaseVectorizer;
 
 /// Takes a layer's traits while the layer draws itself: colour, lineweight,
@@ -157,6 +158,21 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   std::uint32_t vectorizerFlags() const { return m_vectorizerFlags; }
   void setVectorizerFlags(std::uint32_t flags, bool set);
   void setDrawContextFlags(std::uint32_t flags, bool set);
+
+  // ----- coordinate systems: 0 world, 1 eye, 2 normalized device, 3 screen -----
+  /// Sets the eye-to-output transform of the eye node and of the model-to-view node.
+  void setEyeToOutputTransform(const ZaGeMatrix3d& xfm);
+  const ZaGeMatrix3d& eyeToOutputTransform() const;
+  /// Brings the transform of coordinate system `cs` up to date from the
+  /// view (nothing is computed without one); returns `cs`.
+  int updateDcXform(int cs);
+  bool isClipping() const;
+  /// Geometry in eye coordinates (or the context's replacement system).
+  void polylineEye(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
+  void polygonEye(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
+  /// Geometry in normalized device coordinates (or the context's replacement system).
+  void polylineDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
+  void polygonDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
 
   // ----- the draw cycle -----
   void draw(const ZaGiDrawable* pDrawable) override;
@@ -334,6 +350,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
     ZaDbStub* id = nullptr;
   };
   void connectModelToView(bool connect);
+  void buildCoordinateXforms();
+  void sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon);
   void resetEntityTraits();
   void prepareTraits();
   void updateLayerTraits(ZaGiSubEntityTraitsData& traits);
@@ -350,6 +368,10 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   ZaGiConveyorConnector m_eyeEntry;
   ZaGiConveyorConnector m_outputConnector;
   ZaGiConveyorConnector* m_pCurrentDestination;
+  ZaRxObjectPtr m_xformRefs[4];
+  ZaGiXform* m_pXforms[4] = {};
+  ZaGiConveyorEntryPoint m_entryPoints[4];
+  bool m_xformValid[4] = {};
   ZaGiLayerTraitsTaker m_layerTaker;
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;

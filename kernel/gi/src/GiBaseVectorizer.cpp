@@ -5,6 +5,7 @@
 #include "GiDrawable.h"
 #include "GiDrawableDesc.h"
 #include "GiModelToViewProc.h"
+#include "GiXform.h"
 #include "ZaError.h"
 
 namespace za_gi_base_vectorizer_detail {
@@ -103,9 +104,43 @@ ZaGiBaseVectorizer::ZaGiBaseVectorizer()
   m_modelToViewRef = modelToView;
   m_layerTaker.refVectorizer = this;
   connectModelToView(true);
+  buildCoordinateXforms();
 }
 
-ZaGiBaseVectorizer::~ZaGiBaseVectorizer() { m_pModelToView->setDrawContext(nullptr); }
+void ZaGiBaseVectorizer::buildCoordinateXforms() {
+  for (int i = 0; i < 4; ++i) {
+    ZaSmartPtr<ZaGiXform> xform = ZaGiXform::createObject();
+    if (xform.isNull()) throw ZaError(eNotInitializedYet);
+    m_pXforms[i] = xform.get();
+    m_xformRefs[i] = xform;
+    m_pXforms[i]->input().addSourceNode(m_entryPoints[i]);
+  }
+  m_pXforms[2]->input().addSourceNode(m_pXforms[3]->output());
+  m_pXforms[1]->input().addSourceNode(m_pXforms[2]->output());
+  m_pXforms[1]->input().addSourceNode(m_pXforms[0]->output());
+  m_outputConnector.addSourceNode(m_pXforms[1]->output());
+}
+
+void ZaGiBaseVectorizer::setEyeToOutputTransform(const ZaGeMatrix3d& xfm) {
+  m_pXforms[1]->setTransform(xfm);
+  m_pModelToView->setEyeToOutputTransform(xfm);
+}
+
+const ZaGeMatrix3d& ZaGiBaseVectorizer::eyeToOutputTransform() const { return m_pModelToView->eyeToOutputTransform(); }
+
+int ZaGiBaseVectorizer::updateDcXform(int cs) {
+  // TODO-INTEGRATION: the viewing, field and screen matrices come from the
+  // graphics view; the base vectorizer has none, so nothing is computed.
+  if (cs < 0 || cs > 3 || m_xformValid[cs] || gsView() == nullptr) return cs;
+  m_xformValid[cs] = true;
+  return cs;
+}
+
+bool ZaGiBaseVectorizer::isClipping() const { return m_pModelToView->isClipping(); }
+
+ZaGiBaseVectorizer::~ZaGiBaseVectorizer() {
+  m_pModelToView->setDrawContext(nullptr);
+}
 
 void ZaGiBaseVectorizer::connectModelToView(bool connect) {
   if (connect) {
@@ -152,6 +187,7 @@ void ZaGiBaseVectorizer::beginViewVectorization() {
   m_pCurrentDrawableDesc = nullptr;
   m_pByBlock = nullptr;
   m_drawContextFlags |= 0xF;
+  for (bool& valid : m_xformValid) valid = false;
   // TODO-INTEGRATION: the material traits cache (per-view material
   // records) joins with the material and texture records.
   m_lastMaterial = m_byLayerMaterial = m_byBlockMaterial = nullptr;

@@ -176,3 +176,26 @@ void ZaGiBaseVectorizer::popClipBoundary() {
   if (drawFlags() & 0x20000) setDrawFlags(drawFlags() & ~std::uint32_t(0x40000 | 0x80000));
   connectModelToView(true);
 }
+
+void ZaGiBaseVectorizer::sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon) {
+  if (!effectivelyVisible() || regenAbort() || n == 0 || !points) return;
+  cs = updateDcXform(int(m_pContext->customViewportGeometryCS(ZaGiContext::CoordinatesSystem(cs))));
+  if (cs < 0 || cs > 3) return;
+  onTraitsModified();
+  ZaGiConveyorGeometry& dest = m_entryPoints[cs].destGeometry();
+  if (polygon) dest.polygonProc(std::int32_t(n), points, nullptr, nullptr);
+  else dest.polylineProc(std::int32_t(n), points, nullptr, nullptr, -1);
+}
+
+void ZaGiBaseVectorizer::polylineEye(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(1, n, points, false);
+}
+void ZaGiBaseVectorizer::polygonEye(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(1, n, points, true);
+}
+void ZaGiBaseVectorizer::polylineDc(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(2, n, points, false);
+}
+void ZaGiBaseVectorizer::polygonDc(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(2, n, points, true);
+}

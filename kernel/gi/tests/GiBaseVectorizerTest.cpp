@@ -535,3 +535,15 @@ TEST_F(GiBaseVectorizerTest, ThrowingDrawableLeavesNothingBehind) {
   vect->draw(&next);
   expectLog({"traits cC3000001 Lred lw50 f0", "polyline 1 (3,0,0) n- e- m-1"});
 }
+
+// Catches eye and device geometry that misses the eye-to-output transform
+// or reaches the output twice.
+TEST_F(GiBaseVectorizerTest, EyeAndDeviceGeometryPassTheEyeTransform) {
+  vect->setEyeToOutputTransform(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)));
+  const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 2, 0}};
+  vect->polylineEye(2, pts);
+  vect->polygonDc(2, pts);
+  vect->polylineEye(0, pts);
+  expectLog({"traits cC3000007 - lw0 f0", "polyline 2 (10,0,0)(11,2,0) n- e- m-1", "traits cC3000007 - lw0 f0",
+             "polygon 2 (10,0,0)(11,2,0) n- e-"});
+}
