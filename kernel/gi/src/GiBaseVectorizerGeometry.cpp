@@ -1,0 +1,201 @@
+// The base vectorizer's geometry calls: the common prologue, the extrusion
+// from the thickness trait, per-segment selection markers and text bases.
+#include <cmath>
+
+#include "GiBaseVectorizer.h"
+#include "GiContext.h"
+#include "GiConveyorGeometry.h"
+#include "GiModelToViewProc.h"
+#include "GiTextBasis.h"
+#include "ZaGeMatrix3d.h"
+
+bool ZaGiBaseVectorizer::beginGeometry() {
+  if (!effectivelyVisible() || regenAbort()) return false;
+  onTraitsModified();
+  return true;
+}
+
+const ZaGeVector3d* ZaGiBaseVectorizer::extrusion(const ZaGeVector3d& normal) {
+  const double t = effectiveTraits().thickness();
+  if (std::fabs(t) <= 1e-10 || normal.isZeroLength()) return nullptr;
+  m_extrusionVector = normal.normal() * t;
+  return &m_extrusionVector;
+}
+
+const ZaGeVector3d* ZaGiBaseVectorizer::extrusion(const ZaGePoint3d& p1, const ZaGePoint3d& p2,
+                                                  const ZaGePoint3d& p3) {
+  return extrusion((p2 - p1).crossProduct(p3 - p1));
+}
+
+void ZaGiBaseVectorizer::pushModelTransform(const ZaGeVector3d& normal) {
+  m_pModelToView->pushModelTransform(ZaGeMatrix3d::planeToWorld(normal));
+}
+void ZaGiBaseVectorizer::pushModelTransform(const ZaGeMatrix3d& xfm) { m_pModelToView->pushModelTransform(xfm); }
+void ZaGiBaseVectorizer::popModelTransform() { m_pModelToView->popModelTransform(); }
+
+void ZaGiBaseVectorizer::circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) {
+  if (beginGeometry()) destination().circleProc(center, radius, normal, extrusion(normal));
+}
+
+void ZaGiBaseVectorizer::circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) {
+  if (beginGeometry()) destination().circleProc(p1, p2, p3, extrusion(p1, p2, p3));
+}
+
+void ZaGiBaseVectorizer::circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                     const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType) {
+  if (beginGeometry())
+    destination().circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, extrusion(normal));
+}
+
+void ZaGiBaseVectorizer::circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
+                                     ZaGiArcType arcType) {
+  if (beginGeometry()) destination().circularArcProc(start, point, end, arcType, extrusion(start, point, end));
+}
+
+void ZaGiBaseVectorizer::polyline(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                                  std::int64_t marker) {
+  if (!beginGeometry() || n <= 0 || !points) return;
+  const ZaGeVector3d* ext = pNormal ? extrusion(*pNormal) : nullptr;
+  if (marker < 1 || !(m_drawContextFlags & 0x100)) {
+    destination().polylineProc(n, points, pNormal, ext, marker);
+    return;
+  }
+  if (n == 1) {
+    setSelectionMarker(marker);
+    destination().polylineProc(n, points, pNormal, ext, -1);
+    return;
+  }
+  for (std::int32_t i = 0; i + 1 < n; ++i) {
+    setSelectionMarker(marker + i);
+    destination().polylineProc(2, points + i, pNormal, ext, -1);
+  }
+}
+
+void ZaGiBaseVectorizer::polygon(std::int32_t n, const ZaGePoint3d* points) {
+  if (beginGeometry() && n > 0 && points) destination().polygonProc(n, points, nullptr, nullptr);
+}
+
+void ZaGiBaseVectorizer::polygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
+  if (beginGeometry() && n > 0 && points) destination().polygonProc(n, points, pNormal, nullptr);
+}
+
+void ZaGiBaseVectorizer::pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) {
+  if (beginGeometry()) destination().plineProc(polyline, nullptr, fromIndex, numSegs);
+}
+
+void ZaGiBaseVectorizer::mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* points,
+                              const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                              const ZaGiVertexData* pVertexData) {
+  if (rows < 1 || columns < 1) return;
+  if (beginGeometry()) destination().meshProc(rows, columns, points, pEdgeData, pFaceData, pVertexData);
+}
+
+void ZaGiBaseVectorizer::shell(std::int32_t numVertices, const ZaGePoint3d* points, std::int32_t faceListSize,
+                               const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData,
+                               const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) {
+  if (beginGeometry())
+    destination().shellProc(numVertices, points, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+}
+
+void ZaGiBaseVectorizer::text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                              double height, double width, double oblique, const ZaString& msg) {
+  if (!beginGeometry()) return;
+  m_pContext->getDefaultTextStyle(m_textStyle);
+  ZaGeVector3d u, v;
+  zagiCalculateTextBasis(u, v, normal, direction, height, width, oblique, m_textStyle.isBackward(),
+                         m_textStyle.isUpsideDown());
+  m_textStyle.setTextSize(1.0);
+  onTextProcessing(position, u, v);
+  modelDestination().textProc(position, u, v, msg.c_str(), std::int32_t(msg.getLength()), true, &m_textStyle,
+                              extrusion(normal));
+}
+
+void ZaGiBaseVectorizer::text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                              const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pStyle) {
+  if (!beginGeometry() || !pStyle) return;
+  ZaGeVector3d u, v;
+  zagiCalculateTextBasis(u, v, normal, direction, pStyle->textSize(), pStyle->xScale(), pStyle->obliquingAngle(),
+                         pStyle->isBackward(), pStyle->isUpsideDown());
+  onTextProcessing(position, u, v);
+  zagiPrepareTextStyle(*pStyle, m_textStyle);
+  modelDestination().textProc(position, u, v, msg, length, raw, &m_textStyle, extrusion(normal));
+}
+
+void ZaGiBaseVectorizer::xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
+  if (beginGeometry()) modelDestination().xlineProc2(p1, p2 - p1);
+}
+
+void ZaGiBaseVectorizer::ray(const ZaGePoint3d& base, const ZaGePoint3d& through) {
+  if (beginGeometry()) modelDestination().rayProc2(base, through - base);
+}
+
+void ZaGiBaseVectorizer::nurbs(const ZaGeNurbCurve3d& curve) {
+  if (beginGeometry()) destination().nurbsProc(curve);
+}
+
+void ZaGiBaseVectorizer::ellipArc(const ZaGeEllipArc3d& arc, const ZaGePoint3d* endPoints, ZaGiArcType arcType) {
+  if (beginGeometry()) destination().ellipArcProc(arc, endPoints, arcType, nullptr);
+}
+
+void ZaGiBaseVectorizer::worldLine(const ZaGePoint3d points[2]) {
+  if (!beginGeometry()) return;
+  const ZaGeMatrix3d toModel = getWorldToModelTransform();
+  const ZaGePoint3d line[2] = {toModel * points[0], toModel * points[1]};
+  destination().polylineProc(2, line, nullptr, nullptr, -1);
+}
+
+void ZaGiBaseVectorizer::image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
+                               std::int32_t) {
+  // TODO-INTEGRATION: images reach the conveyor once the raster image
+  // interface lands.
+}
+
+void ZaGiBaseVectorizer::edge(const ZaArray<ZaGeCurve2d*>& edges) {
+  if (!edges.isEmpty() && beginGeometry()) destination().edgeProc(edges, nullptr);
+}
+
+void ZaGiBaseVectorizer::setExtents(const ZaGePoint3d*) {}
+
+void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary) { pushClipBoundary(pBoundary, nullptr); }
+
+void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo) {
+  // TODO-INTEGRATION: the outline of boundaries marked for drawing joins
+  // with the full clip boundary record.
+  const bool wasEmpty = m_pModelToView->isEmptyClipSet();
+  if (pClipInfo) m_pModelToView->pushClipBoundary(pBoundary, pClipInfo);
+  else m_pModelToView->pushClipBoundary(pBoundary);
+  if (wasEmpty || !m_pModelToView->isEmptyClipSet()) return;
+  connectModelToView(false);
+  if (drawFlags() & 0x40000) setDrawFlags(drawFlags() | 0x80000);
+}
+
+void ZaGiBaseVectorizer::popClipBoundary() {
+  const bool wasEmpty = m_pModelToView->isEmptyClipSet();
+  m_pModelToView->popClipBoundary();
+  if (!wasEmpty || m_pModelToView->isEmptyClipSet()) return;
+  if (drawFlags() & 0x20000) setDrawFlags(drawFlags() & ~std::uint32_t(0x40000 | 0x80000));
+  connectModelToView(true);
+}
+
+void ZaGiBaseVectorizer::sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon) {
+  if (!effectivelyVisible() || regenAbort() || n == 0 || !points) return;
+  cs = updateDcXform(int(m_pContext->customViewportGeometryCS(ZaGiContext::CoordinatesSystem(cs))));
+  if (cs < 0 || cs > 3) return;
+  onTraitsModified();
+  ZaGiConveyorGeometry& dest = m_entryPoints[cs].destGeometry();
+  if (polygon) dest.polygonProc(std::int32_t(n), points, nullptr, nullptr);
+  else dest.polylineProc(std::int32_t(n), points, nullptr, nullptr, -1);
+}
+
+void ZaGiBaseVectorizer::polylineEye(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(1, n, points, false);
+}
+void ZaGiBaseVectorizer::polygonEye(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(1, n, points, true);
+}
+void ZaGiBaseVectorizer::polylineDc(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(2, n, points, false);
+}
+void ZaGiBaseVectorizer::polygonDc(std::uint32_t n, const ZaGePoint3d* points) {
+  sendToCoordinateSystem(2, n, points, true);
+}

@@ -1,0 +1,116 @@
+// The geometry-interface module: registration of the classes of this library.
+#include "GiModule.h"
+
+#include <iterator>
+
+#include "GiClipBoundary.h"
+#include "GiClippedGeometryConnector.h"
+#include "GiClippedGeometryOutput.h"
+#include "GiConveyorEmbranchment.h"
+#include "GiConveyorNode.h"
+#include "GiExtAccum.h"
+#include "GiLinetypeApplier.h"
+#include "GiLinetypeRedir.h"
+#include "GiLinetyper.h"
+#include "GiModelToViewProc.h"
+#include "GiOrthoClipper.h"
+#include "GiPolyline.h"
+#include "GiPostTransform.h"
+#include "GiXYProjector.h"
+#include "GiXform.h"
+#include "RxInit.h"
+#include "ZaError.h"
+#include "ZaGeClipUtils.h"
+#include "ZaGeContext.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaGiModuleObject)
+
+namespace za_gi_module_detail {
+struct ClassEntry {
+  void (*init)();
+  void (*uninit)();
+};
+template <class C>
+constexpr ClassEntry entry() {
+  return {[] { C::rxInit(); }, [] { C::rxUninit(); }};
+}
+
+// Registration order; a class comes after its parent and after the classes
+// its constructor creates through the registry.
+constexpr ClassEntry kClasses[] = {
+    entry<ZaGiConveyorNode>(),           entry<ZaGiLinetypeApplier>(),     entry<ZaGiConveyorEmbranchment>(),
+    entry<ZaGiExtAccum>(),               entry<ZaGiLinetyper>(),           entry<ZaGiModelToViewProc>(),
+    entry<ZaGiOrthoClipper>(),           entry<ZaGiOrthoClipperEx>(),      entry<ZaGiSectionGeometryOutput>(),
+    entry<ZaGiCuttedGeometryOutput>(),   entry<ZaGiClippedGeometryConnector>(), entry<ZaGiXform>(),
+    entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
+    entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
+};
+
+// Unregistration order: derived classes before their parents.
+constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiPostTransform>(),          entry<ZaGiLinetypeRedir>(),       entry<ZaGiTranslationXform>(),
+    entry<ZaGiXformOptimizer>(),         entry<ZaGiXYProjector>(),         entry<ZaGiLinetypeApplier>(),
+    entry<ZaGiConveyorEmbranchment>(),   entry<ZaGiExtAccum>(),            entry<ZaGiLinetyper>(),
+    entry<ZaGiModelToViewProc>(),        entry<ZaGiClippedGeometryConnector>(), entry<ZaGiCuttedGeometryOutput>(),
+    entry<ZaGiSectionGeometryOutput>(),  entry<ZaGiOrthoClipperEx>(),      entry<ZaGiOrthoClipper>(),
+    entry<ZaGiXform>(),                  entry<ZaGiConveyorNode>(),        entry<ZaGiPolyline>(),
+};
+
+ZaRxModule* g_module = nullptr;
+}  // namespace za_gi_module_detail
+
+void ZaGiModuleObject::initApp() {
+  using namespace za_gi_module_detail;
+  std::size_t done = 0;
+  try {
+    for (; done < std::size(kClasses); ++done) kClasses[done].init();
+  } catch (...) {
+    while (done-- > 0) kClasses[done].uninit();
+    throw;
+  }
+  if (ZaGiLinetypeApplierImpl::const_dashes == nullptr) ZaGiLinetypeApplierImpl::createConstDashes();
+  g_module = this;
+}
+
+void ZaGiModuleObject::uninitApp() {
+  using namespace za_gi_module_detail;
+  ZaGiLinetypeApplierImpl::releaseConstDashes();
+  for (const ClassEntry& c : kUninitOrder) c.uninit();
+  g_module = nullptr;
+}
+
+ZaRxModule* zagiModule() { return za_gi_module_detail::g_module; }
+
+void zagiInitialize() {
+  ZaRxModule* module = za_gi_module_detail::g_module;
+  if (module == nullptr) module = zarxLoadModuleInternal(L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject);
+  if (module != nullptr) module->addRef();
+}
+
+void zagiUninitialize() {
+  ZaRxModule* module = za_gi_module_detail::g_module;
+  if (module == nullptr) throw ZaError(eNotInitializedYet);
+  module->release();
+  if (module->numRefs() == 0) {
+    const ZaString name = module->moduleName();
+    zarxDynamicLinker()->unloadModule(name);
+  }
+}
+
+bool zagiIsValidClipBoundary(const ZaGePoint2dArray& points) {
+  unsigned count = points.size();
+  if (count == 0) return false;
+  if (points[count - 1].isEqualTo(points[0])) --count;
+  if (count <= 2) return false;
+  return !ZaGeClipUtils::isPolygonSelfItersections(points.getPtr(), count, ZaGeContext::gTol);
+}
+
+void zagiEmptyClipBoundary(ZaGiClipBoundary& boundary) {
+  boundary.m_Points.clear();
+  boundary.m_xToClipSpace.setToIdentity();
+  boundary.m_xInverseBlockRefXForm.setToIdentity();
+  boundary.m_bClippingFront = false;
+  boundary.m_bClippingBack = false;
+  boundary.m_dFrontClipZ = 0.0;
+  boundary.m_dBackClipZ = 0.0;
+}
