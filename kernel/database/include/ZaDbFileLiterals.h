@@ -229,3 +229,9 @@ inline constexpr const char* kBinarySentinelFull = "AutoCAD Binary DXF\r\n\x1a";
 inline constexpr const wchar_t* kEmbeddedObject = L"Embedded Object";
 
 }  // namespace ZaDbFileLiterals::Dxf
+
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kTextClassName = L"AcDbText";
+inline constexpr const wchar_t* kTextDxfName = L"TEXT";
+inline constexpr const wchar_t* kTextFieldName = L"TEXT";
+}  // namespace ZaDbFileLiterals

@@ -1,0 +1,136 @@
+// The single-line text entity: one line of text in a text style with its
+// height, width factor, oblique angle, rotation, mirroring, justification,
+// insertion and alignment points in the object coordinate system, filed in
+// DWG (plain and data-flags forms) and DXF (R13 and R12 forms).
+#pragma once
+
+#include "ZaDb2dEntityImpl.h"
+#include "ZaDbCurve.h"
+#include "ZaGePoint2d.h"
+
+class ZaGePlane;
+class ZaDbText;
+class ZaDwgStream;
+
+namespace ZaDb {
+enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
+enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
+}  // namespace ZaDb
+
+class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
+ public:
+  static ZaDbTextImpl* getImpl(const ZaDbText* text);
+
+  double thickness() const override { return m_thickness; }
+  void setThickness(double t) override { m_thickness = t; }
+
+  virtual const ZaString& getString() const { return m_text; }
+  virtual ZaString getTextString() const { return m_text; }
+  virtual void setTextString(const ZaString& text) { m_text = text; }
+  virtual bool bIsMLineAttribute() const { return false; }
+
+  ZaGePoint3d ocsPosition() const { return ZaGePoint3d(m_position.x, m_position.y, m_elevation); }
+  ZaGePoint3d ocsAlignmentPoint() const { return ZaGePoint3d(m_alignmentPoint.x, m_alignmentPoint.y, m_elevation); }
+  void setOcsPosition(const ZaGePoint3d& p);
+  void setOcsAlignmentPoint(const ZaGePoint3d& p);
+  /// World-coordinate accessors of the two points.
+  ZaGePoint3d position() const { return toWcs(ocsPosition()); }
+  ZaGePoint3d alignmentPoint() const { return toWcs(ocsAlignmentPoint()); }
+
+  /// True for left/baseline text, and for middle text at any vertical mode.
+  bool isDefaultAlignment() const;
+  std::uint8_t getGenerationFlags() const { return m_generationFlags & 6; }
+  bool isMirroredInX() const { return (m_generationFlags & 2) != 0; }
+  bool isMirroredInY() const { return (m_generationFlags & 4) != 0; }
+  void mirrorInX(bool on);
+  void mirrorInY(bool on);
+  /// Stores the angle, or 0 for one above 1e16.
+  void setRotation(double angle) { m_rotation = angle > 1e16 ? 0.0 : angle; }
+
+  /// The DWG record after the entity base's fields.
+  void dwgOutTextFields(ZaDbDwgFiler* filer) const;
+  void dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  /// The first subclass block of the DXF record (groups 100 to 210).
+  void dxfOutTextFieldsData(ZaDbDxfFiler* filer) const;
+  /// The text as the filer's version stores it.
+  ZaString textForFiler(const ZaDbFiler* filer) const;
+
+  ZaDbObjectId m_textStyle;
+  double m_elevation = 0.0;
+  double m_height = 0.0;
+  double m_rotation = 0.0;
+  double m_widthFactor = 1.0;
+  double m_oblique = 0.0;
+  ZaGePoint2d m_position;
+  ZaGePoint2d m_alignmentPoint;
+  ZaString m_text;
+  std::int32_t m_styleStamp = 0;
+  std::uint8_t m_generationFlags = 0;
+  std::uint8_t m_horizontalMode = 0;
+  std::uint8_t m_verticalMode = 0;
+
+ private:
+  void dwgOutFlagged(ZaDwgStream* stream) const;
+  void dwgInFlagged(ZaDwgStream* stream, const ZaDbObjectId& id);
+};
+
+class ZaDbText : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbText);
+  ZaDbText();
+
+  ZaGePoint3d position() const;
+  void setPosition(const ZaGePoint3d& p);
+  ZaGePoint3d alignmentPoint() const;
+  void setAlignmentPoint(const ZaGePoint3d& p);
+  bool isDefaultAlignment() const;
+  ZaGeVector3d normal() const;
+  /// Throws ZaError(eInvalidInput) for a vector of length 1e-10 or less.
+  void setNormal(const ZaGeVector3d& v);
+  double thickness() const;
+  void setThickness(double t);
+  double oblique() const;
+  /// Stores the angle brought into [-pi, pi); throws ZaError(eInvalidInput)
+  /// beyond 85 degrees either way, leaving the angle as it was.
+  void setOblique(double angle);
+  double rotation() const;
+  void setRotation(double angle);
+  double height() const;
+  /// Throws ZaError(eInvalidInput) for a height of 0 or less.
+  virtual void setHeight(double height);
+  double widthFactor() const;
+  void setWidthFactor(double factor);
+  bool isMirroredInX() const;
+  void mirrorInX(bool on);
+  bool isMirroredInY() const;
+  void mirrorInY(bool on);
+  ZaString textString() const;
+  virtual void setTextString(const ZaString& text);
+  ZaDbObjectId textStyle() const;
+  virtual void setTextStyle(ZaDbObjectId id);
+  ZaDb::TextHorzMode horizontalMode() const;
+  void setHorizontalMode(ZaDb::TextHorzMode mode);
+  ZaDb::TextVertMode verticalMode() const;
+  void setVerticalMode(ZaDb::TextVertMode mode);
+  /// Throws ZaError(eNotImplementedYet).
+  void correctSpelling();
+
+  bool isPlanar() const override { return true; }
+  /// The plane through the position with the normal, reported as planar.
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  explicit ZaDbText(ZaDbTextImpl* impl);
+  ZaDbTextImpl* textImpl() const { return static_cast<ZaDbTextImpl*>(entityImpl()); }
+  friend class ZaDbTextImpl;
+
+ private:
+  void dxfInTextBlock(ZaDbDxfFiler* filer);
+};
