@@ -11,6 +11,8 @@
 class ZaGePlane;
 class ZaDbText;
 class ZaDwgStream;
+class ZaGiContext;
+class ZaGiTextStyle;
 
 namespace ZaDb {
 enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
@@ -114,6 +116,16 @@ class ZaDbText : public ZaDbEntity {
   void setVerticalMode(ZaDb::TextVertMode mode);
   /// Throws ZaError(eNotImplementedYet).
   void correctSpelling();
+
+  /// Places the text by its alignment point: derives the insertion point,
+  /// or for aligned and fit text the rotation and the height or the width
+  /// factor, from the text measured in its style. A null database means the
+  /// text's own; without either, ZaError(eNoDatabase).
+  virtual void adjustAlignment(ZaDbDatabase* db = nullptr);
+  /// adjustAlignment measuring through `measure` with `style`, the text
+  /// style record's drawing style; `defaultSize` stands in for a height of
+  /// 0 or less.
+  void adjustAlignmentWith(ZaGiContext& measure, ZaGiTextStyle style, double defaultSize);
 
   bool isPlanar() const override { return true; }
   /// The plane through the position with the normal, reported as planar.
