@@ -13,6 +13,8 @@ class ZaDbText;
 class ZaDwgStream;
 class ZaGiContext;
 class ZaGiTextStyle;
+class ZaGiGeometry;
+class ZaGiCommonDraw;
 
 namespace ZaDb {
 enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
@@ -48,6 +50,15 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   void mirrorInY(bool on);
   /// Stores the angle, or 0 for one above 1e16.
   void setRotation(double angle) { m_rotation = angle > 1e16 ? 0.0 : angle; }
+
+  /// The drawing style: `style` (the text style record's) with this text's
+  /// size (TEXTSIZE `defaultSize` for a height of exactly 0), x scale,
+  /// obliquing and mirroring; a negative width factor flips backward.
+  void prepareDrawStyle(ZaGiTextStyle& style, double defaultSize) const;
+  /// The baseline direction in world coordinates.
+  ZaGeVector3d drawDirection() const;
+  /// Draws `shown` at the insertion point through one text call.
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const;
 
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;
@@ -139,6 +150,8 @@ class ZaDbText : public ZaDbEntity {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
 
  protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   explicit ZaDbText(ZaDbTextImpl* impl);
   ZaDbTextImpl* textImpl() const { return static_cast<ZaDbTextImpl*>(entityImpl()); }
   friend class ZaDbTextImpl;
