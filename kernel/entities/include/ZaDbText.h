@@ -60,6 +60,23 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// Draws `shown` at the insertion point through one text call.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const;
 
+  /// The text's box in its own frame (x along the baseline, y up, origin at
+  /// the insertion point, before rotation), measured at `scale`; box sizes
+  /// and corners flip for mirrored text; the descent comes from the font.
+  struct RawExts {
+    ZaGePoint3d min, max;
+    double boxHeight = 0.0, boxWidth = 0.0, descent = 0.0;
+  };
+  RawExts getRawExts(ZaGiContext& measure, ZaGiTextStyle style, double scale) const;
+  /// Transforms the own fields by `m`; a mirroring matrix toggles a mirror
+  /// flag with `mirrorText` (upside down with `upsideDown`), else keeps the
+  /// text readable, measured through `measure` with `style`.
+  ZaResult transformText(const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown, bool noVerticalTies,
+                         ZaGiContext& measure, const ZaGiTextStyle& style);
+  /// The four corners, top left, top right, bottom left, bottom right, in
+  /// world coordinates.
+  void getBoundingPoints(ZaGiContext& measure, const ZaGiTextStyle& style, ZaGePoint3d corners[4]) const;
+
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;
   void dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
@@ -148,6 +165,12 @@ class ZaDbText : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and
+  /// orthogonal; mirroring follows the drawing's MIRRTEXT.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// Any matrix; a mirroring one turns the copy upside down.
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

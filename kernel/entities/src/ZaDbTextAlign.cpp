@@ -9,7 +9,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "ZaFont.h"
-#include "ZaGiDefaultContext.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbTextAlignDetail {
 constexpr double kPi = 3.141592653589793;
@@ -54,34 +54,14 @@ double bottomOffset(const ZaGiTextStyle& style) {
   return o;
 }
 
-/// TODO-INTEGRATION: the text style record fills the drawing style
-/// (giFromDbTextStyle) once the text style table lands; until then the
-/// runtime's default style stands for every record.
-void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) { (void)id, (void)style; }
-
-/// TODO-INTEGRATION: the measuring context of a database (the database's
-/// drawing context) once it exists; this one measures through the default
-/// context's text extents.
-class MeasureContext : public ZaGiDefaultContext {
- public:
-  explicit MeasureContext(ZaDbDatabase* db) : m_db(db) {}
-  ZaRxObject* database() const override { return m_db; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
-  std::uint32_t paletteBackground() const override { return 0; }
-  void setPlotGeneration(bool) override {}
-  void setPaletteBackground(std::uint32_t) override {}
-
- private:
-  ZaDbDatabase* m_db;
-};
 }  // namespace ZaDbTextAlignDetail
 
 void ZaDbText::adjustAlignment(ZaDbDatabase* db) {
   if (!db) db = database();
   if (!db) throw ZaError(eNoDatabase);
   ZaGiTextStyle style;
-  ZaDbTextAlignDetail::styleFromRecord(textImpl()->m_textStyle, style);
-  ZaStaticRxObject<ZaDbTextAlignDetail::MeasureContext> ctx(db);
+  ZaDbTextMeasure::styleFromRecord(textImpl()->m_textStyle, style);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
   adjustAlignmentWith(ctx, style, ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE());
 }
 

@@ -10,12 +10,9 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbTextDrawDetail {
-/// TODO-INTEGRATION: the text style record gives the drawing style
-/// (giTextStyleFromDb) once the text style table lands; until then the
-/// runtime's default style is drawn.
-void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) { (void)id, (void)style; }
 ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {
   if (ZaGiContext* ctx = draw->context())
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) return db;
@@ -41,7 +38,7 @@ ZaGeVector3d ZaDbTextImpl::drawDirection() const {
 
 void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const {
   ZaGiTextStyle style;
-  ZaDbTextDrawDetail::styleFromRecord(m_textStyle, style);
+  ZaDbTextMeasure::styleFromRecord(m_textStyle, style);
   if ((draw->subEntityTraits().setupForEntity() & 1) == 0) {
     if (shown.isEmpty()) return;
     ZaString rest = shown;
