@@ -234,4 +234,5 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kTextClassName = L"AcDbText";
 inline constexpr const wchar_t* kTextDxfName = L"TEXT";
 inline constexpr const wchar_t* kTextFieldName = L"TEXT";
+inline constexpr const wchar_t* kAttributeDxfName = L"ATTRIB";
 }  // namespace ZaDbFileLiterals

@@ -176,6 +176,9 @@ class ZaDbText : public ZaDbEntity {
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   explicit ZaDbText(ZaDbTextImpl* impl);
+  /// A group of the R12 record that a derived class reads itself; false
+  /// leaves it to the text.
+  virtual bool dxfInR12Group(ZaDbDxfFiler* filer, int code);
   ZaDbTextImpl* textImpl() const { return static_cast<ZaDbTextImpl*>(entityImpl()); }
   friend class ZaDbTextImpl;
 

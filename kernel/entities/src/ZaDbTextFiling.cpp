@@ -255,6 +255,8 @@ ZaResult ZaDbText::dxfInFields(ZaDbDxfFiler* filer) {
 
 // ----- DXF, R12 and older -----
 
+bool ZaDbText::dxfInR12Group(ZaDbDxfFiler*, int) { return false; }
+
 void ZaDbText::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
   assertReadEnabled();
   ZaDbEntity::dxfOutFields_R12(filer);
@@ -293,6 +295,7 @@ ZaResult ZaDbText::dxfInFields_R12(ZaDbDxfFiler* filer) {
   bool zRead = false;
   const bool bag = ZaDbEntFiling::isBag(filer);
   ZaDbEntFiling::readR12(filer, r, [&](int code) {
+    if (dxfInR12Group(filer, code)) return true;
     switch (code) {
       case 10:
         if (bag) filer->rdPoint3d(position);

@@ -1,5 +1,5 @@
 // Real drawings: every LINE, ARC, CIRCLE, ELLIPSE, 3DFACE, SOLID, TRACE,
-// LWPOLYLINE, TEXT and 2D POLYLINE record (with its VERTEX records up to SEQEND)
+// LWPOLYLINE, TEXT, ATTRIB and 2D POLYLINE record (with its VERTEX records up to SEQEND)
 // of the corpus DXF files reads into its entity (the R13 form behind
 // subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbAttribute.h"
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
@@ -123,7 +124,7 @@ ZaSmartPtr<ZaDbEntity> corpusEntityFor(const std::string& name) {
       {"LINE", &ZaDbLine::desc},       {"ARC", &ZaDbArc::desc},     {"CIRCLE", &ZaDbCircle::desc},
       {"ELLIPSE", &ZaDbEllipse::desc}, {"3DFACE", &ZaDbFace::desc}, {"SOLID", &ZaDbSolid::desc},
       {"TRACE", &ZaDbTrace::desc},     {"LWPOLYLINE", &ZaDbPolyline::desc}, {"POLYLINE", &ZaDb2dPolyline::desc},
-      {"VERTEX", &ZaDb2dVertex::desc}, {"TEXT", &ZaDbText::desc}};
+      {"VERTEX", &ZaDb2dVertex::desc}, {"TEXT", &ZaDbText::desc}, {"ATTRIB", &ZaDbAttribute::desc}};
   auto it = classes.find(name);
   if (it == classes.end()) return {};
   return ZaDbEntity::cast(it->second()->create().get());
@@ -135,6 +136,7 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   if (!fs::exists(root)) GTEST_SKIP() << "no corpus at " << root;
   CurveFixture f;
   ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
   std::map<std::string, int> counts;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;

@@ -1,0 +1,107 @@
+// The attribute: flags, its fields in DWG and DXF after the text's, and
+// drawing of invisible attributes.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbFileLiterals.h"
+
+namespace zatest_ZaDbAttributeTest {
+struct AttributeFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+};
+
+ZaSmartPtr<ZaDbAttribute> sample() {
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTextString(L"42");
+  a->setHeight(2);
+  a->setTag(L"PART");
+  a->setFieldLength(7);
+  a->setLockPositionInBlock(true);
+  a->setVerticalMode(ZaDb::kTextTop);
+  ZaDbAttributeImpl::getImpl(a.get())->disassembleFlags(0x0F | 0xF0);
+  return a;
+}
+}  // namespace zatest_ZaDbAttributeTest
+using namespace zatest_ZaDbAttributeTest;
+
+TEST(ZaDbAttribute, FlagsAssembleWithoutTheLock) {
+  AttributeFixture f;
+  auto a = sample();
+  EXPECT_TRUE(a->isInvisible() && a->isConstant() && a->isVerifiable() && a->isPreset());
+  EXPECT_TRUE(a->lockPositionInBlock());
+  EXPECT_EQ(ZaDbAttributeImpl::getImpl(a.get())->assembleFlags(), 0x0F);
+  a->setInvisible(false);
+  EXPECT_EQ(ZaDbAttributeImpl::getImpl(a.get())->assembleFlags(), 0x0E);
+}
+
+TEST(ZaDbAttribute, DwgRoundTrip) {
+  AttributeFixture f;
+  auto a = sample();
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1012, ZaDb::kDHL_1015, ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    auto back = makeEnt<ZaDbAttribute>();
+    streamRoundTrip(a.get(), back.get(), v);
+    EXPECT_EQ(back->tag(), ZaString(L"PART"));
+    EXPECT_EQ(back->textString(), ZaString(L"42"));
+    EXPECT_EQ(back->fieldLength(), 7);
+    EXPECT_TRUE(back->isPreset());
+    EXPECT_EQ(back->lockPositionInBlock(), int(v) > 25);  // filed from R2007 on
+    EXPECT_EQ(back->verticalMode(), ZaDb::kTextTop);
+  }
+}
+
+TEST(ZaDbAttribute, DxfForms) {
+  AttributeFixture f;
+  auto a = sample();
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1021;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(a->dxfOutFields(&out), eOk);
+  EXPECT_EQ(groupOf(out, 73), nullptr);  // the field length goes to lists only
+  rewind(out);
+  auto back = makeEnt<ZaDbAttribute>();
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->tag(), ZaString(L"PART"));
+  EXPECT_EQ(back->verticalMode(), ZaDb::kTextTop);
+  EXPECT_TRUE(back->lockPositionInBlock());
+  EXPECT_TRUE(back->isVerifiable());
+
+  // R12: group 73 is the field length and 74 the vertical mode.
+  TestDxfFiler r12;
+  r12.type = ZaDb::kBagFiler;
+  r12.add(10).setPoint3d(ZaGePoint3d(1, 2, 0));
+  r12.add(40).setDouble(1.5);
+  r12.add(1).setString(L"v");
+  r12.add(2).setString(L"T");
+  r12.add(70).setInt16(1);
+  r12.add(73).setInt16(12);
+  r12.add(74).setInt16(2);
+  auto old = makeEnt<ZaDbAttribute>();
+  old->setLockPositionInBlock(true);
+  ASSERT_EQ(old->dxfInFields_R12(&r12), eOk);
+  EXPECT_EQ(old->tag(), ZaString(L"T"));
+  EXPECT_EQ(old->fieldLength(), 12);
+  EXPECT_EQ(old->verticalMode(), ZaDb::kTextVertMid);
+  EXPECT_TRUE(old->isInvisible());
+  EXPECT_FALSE(old->lockPositionInBlock());
+}
+
+// Without a drawing database ATTMODE reads 1: invisible attributes are
+// hidden, the others drawn as text.
+TEST(ZaDbAttribute, InvisibleHiddenUnderDefaultAttmode) {
+  AttributeFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTextString(L"v");
+  a->setHeight(1);
+  for (bool invisible : {false, true}) {
+    SCOPED_TRACE(invisible);
+    a->setInvisible(invisible);
+    GiDrawRecorder rec;
+    EXPECT_TRUE(a->worldDraw(&rec.worldDraw()));
+    EXPECT_EQ(rec.geometryLines().size(), invisible ? 0u : 1u);
+  }
+}
