@@ -235,4 +235,6 @@ inline constexpr const wchar_t* kTextClassName = L"AcDbText";
 inline constexpr const wchar_t* kTextDxfName = L"TEXT";
 inline constexpr const wchar_t* kTextFieldName = L"TEXT";
 inline constexpr const wchar_t* kAttributeDxfName = L"ATTRIB";
+inline constexpr const wchar_t* kAttributeDefinitionClassName = L"AcDbAttributeDefinition";
+inline constexpr const wchar_t* kAttributeDefinitionDxfName = L"ATTDEF";
 }  // namespace ZaDbFileLiterals

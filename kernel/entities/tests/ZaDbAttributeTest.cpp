@@ -5,6 +5,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
 #include "ZaDbFileLiterals.h"
 
 namespace zatest_ZaDbAttributeTest {
@@ -104,4 +105,46 @@ TEST(ZaDbAttribute, InvisibleHiddenUnderDefaultAttmode) {
     EXPECT_TRUE(a->worldDraw(&rec.worldDraw()));
     EXPECT_EQ(rec.geometryLines().size(), invisible ? 0u : 1u);
   }
+}
+
+TEST(ZaDbAttributeDefinition, FilingAndTagShown) {
+  AttributeFixture f;
+  ScopedRxClass<ZaDbAttributeDefinition> attdef;
+  auto d = makeEnt<ZaDbAttributeDefinition>();
+  d->setTag(L"PART");
+  d->setPrompt(L"Part number?");
+  d->setTextString(L"0");
+  d->setHeight(1);
+  d->setFieldLength(3);
+  d->setPreset(true);
+  d->setLockPositionInBlock(true);
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1015, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    auto back = makeEnt<ZaDbAttributeDefinition>();
+    streamRoundTrip(d.get(), back.get(), v);
+    EXPECT_EQ(back->prompt(), ZaString(L"Part number?"));
+    EXPECT_EQ(back->tag(), ZaString(L"PART"));
+    EXPECT_EQ(back->fieldLength(), 3);
+    EXPECT_TRUE(back->isPreset());
+    EXPECT_EQ(back->lockPositionInBlock(), int(v) > 25);
+  }
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1021;
+  TestDxfFiler bag;
+  bag.type = ZaDb::kBagFiler;
+  bag.ctrl = &ctrl;
+  ASSERT_EQ(d->dxfOutFields(&bag), eOk);
+  ASSERT_NE(groupOf(bag, 73), nullptr);
+  rewind(bag);
+  auto back = makeEnt<ZaDbAttributeDefinition>();
+  ASSERT_EQ(back->dxfInFields(&bag), eOk);
+  EXPECT_EQ(back->prompt(), ZaString(L"Part number?"));
+  EXPECT_EQ(back->fieldLength(), 3);
+  EXPECT_TRUE(back->lockPositionInBlock());
+
+  // Outside a database the definition shows its tag.
+  GiDrawRecorder rec;
+  d->worldDraw(&rec.worldDraw());
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_NE(rec.geometryLines()[0].find("\"PART\""), std::string::npos);
 }
