@@ -15,6 +15,7 @@ class ZaGiContext;
 class ZaGiTextStyle;
 class ZaGiGeometry;
 class ZaGiCommonDraw;
+class ZaAuditInfo;
 
 namespace ZaDb {
 enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
@@ -76,6 +77,11 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// The four corners, top left, top right, bottom left, bottom right, in
   /// world coordinates.
   void getBoundingPoints(ZaGiContext& measure, const ZaGiTextStyle& style, ZaGePoint3d corners[4]) const;
+
+  /// Checks height, width factor, oblique angle, modes and mirroring flags,
+  /// reports each finding and repairs it when the audit fixes errors;
+  /// `textSize` is the drawing's TEXTSIZE.
+  void audit(const ZaDbObject* object, ZaAuditInfo* audit, double textSize);
 
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;

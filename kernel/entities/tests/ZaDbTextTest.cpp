@@ -271,3 +271,33 @@ TEST(ZaDbText, DxfReadR12Elevation) {
     EXPECT_EQ(t->height(), 1.5);
   }
 }
+
+// Six checks fail at once; a reporting audit leaves the values, a fixing
+// one repairs them all.
+TEST(ZaDbText, AuditFindsAndFixes) {
+  TextFixture f;
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    auto t = makeEnt<ZaDbText>();
+    ZaDbTextImpl* r = ZaDbTextImpl::getImpl(t.get());
+    r->m_height = 0, r->m_widthFactor = 0, r->m_oblique = 1.5;
+    r->m_horizontalMode = 7, r->m_verticalMode = 9, r->m_generationFlags = 0x0F;
+    ZaAuditInfo audit;
+    audit.setFixErrors(fix);
+    r->audit(t.get(), &audit, 0.2);
+    EXPECT_EQ(audit.numErrors(), 6);
+    EXPECT_EQ(audit.numFixes(), fix ? 6 : 0);
+    EXPECT_EQ(r->m_height, fix ? 0.2 : 0.0);
+    EXPECT_EQ(r->m_widthFactor, fix ? 1.0 : 0.0);
+    EXPECT_EQ(r->m_oblique, fix ? 0.0 : 1.5);
+    EXPECT_EQ(r->m_horizontalMode, fix ? 0 : 7);
+    EXPECT_EQ(r->m_verticalMode, fix ? 0 : 9);
+    EXPECT_EQ(r->m_generationFlags, fix ? 0 : 0x0F);
+  }
+  auto good = makeEnt<ZaDbText>();
+  good->setHeight(1);
+  good->setOblique(-1.4);
+  ZaAuditInfo audit;
+  ZaDbTextImpl::getImpl(good.get())->audit(good.get(), &audit, 0.2);
+  EXPECT_EQ(audit.numErrors(), 0);
+}
