@@ -237,4 +237,6 @@ inline constexpr const wchar_t* kTextFieldName = L"TEXT";
 inline constexpr const wchar_t* kAttributeDxfName = L"ATTRIB";
 inline constexpr const wchar_t* kAttributeDefinitionClassName = L"AcDbAttributeDefinition";
 inline constexpr const wchar_t* kAttributeDefinitionDxfName = L"ATTDEF";
+inline constexpr const wchar_t* kMTextClassName = L"AcDbMText";
+inline constexpr const wchar_t* kMTextDxfName = L"MTEXT";
 }  // namespace ZaDbFileLiterals

@@ -1,5 +1,5 @@
 // Real drawings: every LINE, ARC, CIRCLE, ELLIPSE, 3DFACE, SOLID, TRACE,
-// LWPOLYLINE, TEXT, ATTRIB, ATTDEF and 2D POLYLINE record (with its VERTEX records up to SEQEND)
+// LWPOLYLINE, TEXT, ATTRIB, ATTDEF, MTEXT and 2D POLYLINE record (with its VERTEX records up to SEQEND)
 // of the corpus DXF files reads into its entity (the R13 form behind
 // subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
@@ -17,6 +17,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
+#include "ZaDbMText.h"
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
@@ -126,7 +127,7 @@ ZaSmartPtr<ZaDbEntity> corpusEntityFor(const std::string& name) {
       {"ELLIPSE", &ZaDbEllipse::desc}, {"3DFACE", &ZaDbFace::desc}, {"SOLID", &ZaDbSolid::desc},
       {"TRACE", &ZaDbTrace::desc},     {"LWPOLYLINE", &ZaDbPolyline::desc}, {"POLYLINE", &ZaDb2dPolyline::desc},
       {"VERTEX", &ZaDb2dVertex::desc}, {"TEXT", &ZaDbText::desc}, {"ATTRIB", &ZaDbAttribute::desc},
-      {"ATTDEF", &ZaDbAttributeDefinition::desc}};
+      {"ATTDEF", &ZaDbAttributeDefinition::desc}, {"MTEXT", &ZaDbMText::desc}};
   auto it = classes.find(name);
   if (it == classes.end()) return {};
   return ZaDbEntity::cast(it->second()->create().get());
@@ -140,6 +141,7 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   ScopedRxClass<ZaDbText> text;
   ScopedRxClass<ZaDbAttribute> attribute;
   ScopedRxClass<ZaDbAttributeDefinition> attdef;
+  ScopedRxClass<ZaDbMText> mtext;
   std::map<std::string, int> counts;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;
