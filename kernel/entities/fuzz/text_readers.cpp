@@ -1,12 +1,13 @@
 // Fuzz target of the text readers: the first byte picks the reader. 0..2:
 // the single-line text's DWG fields over the bit stream of a file of one of
-// three versions; 3..5: the MText format-code parser over the rest as UTF-16
+// three versions; 6..8: the MText's DWG fields likewise; 3..5: the MText format-code parser over the rest as UTF-16
 // contents, in the full grammar, with fields, and in plain mode. A read
 // either succeeds or ends in a ZaError; the parser reads nothing past the
 // contents and always ends with one final run.
 #include <cstdint>
 #include <string>
 
+#include "ZaDbMText.h"
 #include "ZaDbText.h"
 #include "ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
@@ -25,10 +26,11 @@ void textFuzzDwg(int which, const std::uint8_t* data, std::size_t size) {
   ZaBinaryData bytes;
   for (std::size_t i = 0; i < size; ++i) bytes.append(data[i]);
   ZaStaticRxObject<TextFuzzStreamBase> stream;
-  stream.version = versions[which];
+  stream.version = versions[which % 3];
   stream.openR(&bytes);
   try {
-    ZaDbTextImpl().dwgInTextFields(&stream, ZaDbObjectId());
+    if (which < 3) ZaDbTextImpl().dwgInTextFields(&stream, ZaDbObjectId());
+    else ZaDbMTextImpl().dwgInFields(&stream, ZaDbObjectId());
   } catch (const ZaError&) {
   }
 }
@@ -56,8 +58,8 @@ void textFuzzMText(int which, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();
   if (size < 1) return 0;
-  const int which = data[0] % 6;
-  if (which < 3) textFuzzDwg(which, data + 1, size - 1);
+  const int which = data[0] % 9;
+  if (which < 3 || which > 5) textFuzzDwg(which, data + 1, size - 1);
   else textFuzzMText(which, data + 1, size - 1);
   return 0;
 }
