@@ -81,7 +81,7 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// Checks height, width factor, oblique angle, modes and mirroring flags,
   /// reports each finding and repairs it when the audit fixes errors;
   /// `textSize` is the drawing's TEXTSIZE.
-  void audit(const ZaDbObject* object, ZaAuditInfo* audit, double textSize);
+  void auditValues(const ZaDbObject* object, ZaAuditInfo* audit, double textSize);
 
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;

@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaError.h"
 #include "fonts/ZaTextIterator.h"

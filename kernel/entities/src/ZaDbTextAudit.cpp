@@ -16,7 +16,7 @@ struct Finding {
 
 // TODO-INTEGRATION: the text style check (a record that does not open or
 // is a shape file) waits for the text style table.
-void ZaDbTextImpl::audit(const ZaDbObject* object, ZaAuditInfo* audit, double textSize) {
+void ZaDbTextImpl::auditValues(const ZaDbObject* object, ZaAuditInfo* audit, double textSize) {
   using ZaDbTextAuditDetail::Finding;
   std::vector<std::pair<Finding, void (*)(ZaDbTextImpl*, double)>> found;
   auto add = [&](void (*fix)(ZaDbTextImpl*, double)) -> Finding& {

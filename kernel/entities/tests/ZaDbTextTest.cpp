@@ -284,7 +284,7 @@ TEST(ZaDbText, AuditFindsAndFixes) {
     r->m_horizontalMode = 7, r->m_verticalMode = 9, r->m_generationFlags = 0x0F;
     ZaAuditInfo audit;
     audit.setFixErrors(fix);
-    r->audit(t.get(), &audit, 0.2);
+    r->auditValues(t.get(), &audit, 0.2);
     EXPECT_EQ(audit.numErrors(), 6);
     EXPECT_EQ(audit.numFixes(), fix ? 6 : 0);
     EXPECT_EQ(r->m_height, fix ? 0.2 : 0.0);
@@ -298,6 +298,6 @@ TEST(ZaDbText, AuditFindsAndFixes) {
   good->setHeight(1);
   good->setOblique(-1.4);
   ZaAuditInfo audit;
-  ZaDbTextImpl::getImpl(good.get())->audit(good.get(), &audit, 0.2);
+  ZaDbTextImpl::getImpl(good.get())->auditValues(good.get(), &audit, 0.2);
   EXPECT_EQ(audit.numErrors(), 0);
 }
