@@ -85,5 +85,4 @@ class ZaMTextIterator : public ZaTextIterator {
   const wchar_t* m_last = nullptr;  ///< where the character read last starts
   bool m_processField = false, m_processAsian = true, m_handleTtfSwitches = true;
   double m_baseHeight = 0.0;
-  friend struct ZaMTextParseDetail;
 };
