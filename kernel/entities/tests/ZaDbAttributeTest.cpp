@@ -6,12 +6,32 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
+#include "GiWrappers.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbAttributeTest {
 struct AttributeFixture : CurveFixture {
   ScopedRxClass<ZaDbText> text;
   ScopedRxClass<ZaDbAttribute> attribute;
+};
+
+/// A drawing context of one database.
+class DbContext : public ZaGiDefaultContext {
+ public:
+  ZaDbDatabase* db = nullptr;
+  ZaRxObject* database() const override { return db; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  std::uint32_t paletteBackground() const override { return 0; }
+  void setPlotGeneration(bool) override {}
+  void setPaletteBackground(std::uint32_t) override {}
+};
+/// The recorder's world draw with that context.
+class DbWorldDraw : public ZaGiWrapperWorldDraw<ZaGiWorldDraw> {
+ public:
+  ZaGiContext* ctx = nullptr;
+  ZaGiContext* context() const override { return ctx; }
 };
 
 ZaSmartPtr<ZaDbAttribute> sample() {
@@ -147,4 +167,30 @@ TEST(ZaDbAttributeDefinition, FilingAndTagShown) {
   d->worldDraw(&rec.worldDraw());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
   EXPECT_NE(rec.geometryLines()[0].find("\"PART\""), std::string::npos);
+}
+
+// ATTMODE 0 hides every attribute, 1 the invisible ones, 2 none.
+TEST(ZaDbAttribute, DrawingByAttmode) {
+  AttributeFixture f;
+  ZaStaticRxObject<DbContext> ctx;
+  ctx.db = f.db.get();
+  struct Row {
+    std::int16_t mode;
+    bool invisible;
+    bool drawn;
+  } rows[] = {{0, false, false}, {0, true, false}, {1, false, true}, {1, true, false}, {2, false, true}, {2, true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode * 10 + row.invisible);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setATTMODE(row.mode);
+    auto a = makeEnt<ZaDbAttribute>();
+    a->setTextString(L"v");
+    a->setHeight(1);
+    a->setInvisible(row.invisible);
+    GiDrawRecorder rec;
+    ZaStaticRxObject<DbWorldDraw> wd;
+    wd.setDraw(&rec.worldDraw());
+    wd.ctx = &ctx;
+    EXPECT_TRUE(a->worldDraw(&wd));
+    EXPECT_EQ(rec.geometryLines().size(), row.drawn ? 1u : 0u);
+  }
 }
