@@ -271,3 +271,15 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
 }  // namespace ZaDbFileLiterals::DxfReal
+
+// Text, attributes and MText.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kTextClassName = L"AcDbText";
+inline constexpr const wchar_t* kTextDxfName = L"TEXT";
+inline constexpr const wchar_t* kTextFieldName = L"TEXT";
+inline constexpr const wchar_t* kAttributeDxfName = L"ATTRIB";
+inline constexpr const wchar_t* kAttributeDefinitionClassName = L"AcDbAttributeDefinition";
+inline constexpr const wchar_t* kAttributeDefinitionDxfName = L"ATTDEF";
+inline constexpr const wchar_t* kMTextClassName = L"AcDbMText";
+inline constexpr const wchar_t* kMTextDxfName = L"MTEXT";
+}  // namespace ZaDbFileLiterals

@@ -1,5 +1,5 @@
 // Real drawings: every LINE, ARC, CIRCLE, ELLIPSE, 3DFACE, SOLID, TRACE,
-// LWPOLYLINE and 2D POLYLINE record (with its VERTEX records up to SEQEND)
+// LWPOLYLINE, TEXT, ATTRIB, ATTDEF, MTEXT and 2D POLYLINE record (with its VERTEX records up to SEQEND)
 // of the corpus DXF files reads into its entity (the R13 form behind
 // subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbMText.h"
+#include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
 namespace {
@@ -122,7 +126,8 @@ ZaSmartPtr<ZaDbEntity> corpusEntityFor(const std::string& name) {
       {"LINE", &ZaDbLine::desc},       {"ARC", &ZaDbArc::desc},     {"CIRCLE", &ZaDbCircle::desc},
       {"ELLIPSE", &ZaDbEllipse::desc}, {"3DFACE", &ZaDbFace::desc}, {"SOLID", &ZaDbSolid::desc},
       {"TRACE", &ZaDbTrace::desc},     {"LWPOLYLINE", &ZaDbPolyline::desc}, {"POLYLINE", &ZaDb2dPolyline::desc},
-      {"VERTEX", &ZaDb2dVertex::desc}};
+      {"VERTEX", &ZaDb2dVertex::desc}, {"TEXT", &ZaDbText::desc}, {"ATTRIB", &ZaDbAttribute::desc},
+      {"ATTDEF", &ZaDbAttributeDefinition::desc}, {"MTEXT", &ZaDbMText::desc}};
   auto it = classes.find(name);
   if (it == classes.end()) return {};
   return ZaDbEntity::cast(it->second()->create().get());
@@ -133,6 +138,10 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   const fs::path root(ZA_CORPUS_DIR);
   if (!fs::exists(root)) GTEST_SKIP() << "no corpus at " << root;
   CurveFixture f;
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> attdef;
+  ScopedRxClass<ZaDbMText> mtext;
   std::map<std::string, int> counts;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;

@@ -1,0 +1,62 @@
+// The attribute: the value of an attribute of a block reference, a
+// single-line text with a tag, a field length and flags (invisible,
+// constant, verifiable, preset, position locked in the block).
+#pragma once
+
+#include "ZaDbText.h"
+
+class ZaDbAttributeImpl : public ZaDbTextImpl {
+ public:
+  enum Flags : std::uint8_t { kInvisible = 1, kConstant = 2, kVerifiable = 4, kPreset = 8, kLockPosition = 16 };
+  static ZaDbAttributeImpl* getImpl(const ZaDbText* attribute) {
+    return static_cast<ZaDbAttributeImpl*>(ZaDbTextImpl::getImpl(attribute));
+  }
+  /// The four flags invisible, constant, verifiable and preset as one byte.
+  virtual std::uint8_t assembleFlags() const { return m_flags & 0x0F; }
+  /// Sets those four flags from the byte; the lock flag stays.
+  virtual void disassembleFlags(std::uint8_t flags) { m_flags = std::uint8_t((m_flags & ~0x0F) | (flags & 0x0F)); }
+  /// 1 for a single-line attribute.
+  virtual int getTypeAtrribute() const { return 1; }
+  bool flag(std::uint8_t f) const { return (m_flags & f) != 0; }
+  void setFlag(std::uint8_t f, bool on) { m_flags = std::uint8_t(on ? (m_flags | f) : (m_flags & ~f)); }
+
+  /// The attribute's own DWG fields after the text's.
+  void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
+  void dwgInAttributeFields(ZaDbDwgFiler* filer);
+
+  ZaString m_tag;
+  std::uint16_t m_fieldLength = 0;
+  std::uint8_t m_classVersion = 0;
+  std::uint8_t m_flags = 0;
+};
+
+class ZaDbAttribute : public ZaDbText {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAttribute);
+  ZaDbAttribute();
+
+  ZaString tag() const;
+  void setTag(const ZaString& tag);
+  virtual bool isInvisible() const;
+  void setInvisible(bool on);
+  bool isConstant() const;
+  bool isVerifiable() const;
+  bool isPreset() const;
+  bool lockPositionInBlock() const;
+  void setLockPositionInBlock(bool on);
+  std::uint16_t fieldLength() const;
+  void setFieldLength(std::uint16_t length);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// Hidden by ATTMODE 0, or by ATTMODE 1 when invisible: nothing drawn.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDbAttributeImpl* attributeImpl() const { return ZaDbAttributeImpl::getImpl(this); }
+};

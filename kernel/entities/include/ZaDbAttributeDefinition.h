@@ -1,0 +1,57 @@
+// The attribute definition: the attribute template of a block definition,
+// a single-line text with a tag, a prompt, flags and a field length.
+#pragma once
+
+#include "ZaDbAttribute.h"
+
+class ZaDbAttributeDefinitionImpl : public ZaDbAttributeImpl {
+ public:
+  static ZaDbAttributeDefinitionImpl* getImpl(const ZaDbText* definition) {
+    return static_cast<ZaDbAttributeDefinitionImpl*>(ZaDbTextImpl::getImpl(definition));
+  }
+  /// The tag outside a database or directly in a drawing's space; the
+  /// default value inside a block definition.
+  const ZaString& getString() const override;
+  int getTypeAtrribute() const override { return 1; }
+
+  ZaString m_prompt;
+  std::uint8_t m_definitionVersion = 0;
+};
+
+class ZaDbAttributeDefinition : public ZaDbText {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAttributeDefinition);
+  ZaDbAttributeDefinition();
+
+  ZaString prompt() const;
+  void setPrompt(const ZaString& prompt);
+  ZaString tag() const;
+  void setTag(const ZaString& tag);
+  bool isInvisible() const;
+  void setInvisible(bool on);
+  virtual bool isConstant() const;
+  void setConstant(bool on);
+  bool isVerifiable() const;
+  void setVerifiable(bool on);
+  bool isPreset() const;
+  void setPreset(bool on);
+  bool lockPositionInBlock() const;
+  void setLockPositionInBlock(bool on);
+  std::uint16_t fieldLength() const;
+  void setFieldLength(std::uint16_t length);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  ZaDbAttributeDefinitionImpl* definitionImpl() const { return ZaDbAttributeDefinitionImpl::getImpl(this); }
+
+ private:
+  bool flag(std::uint8_t f) const;
+  void setFlag(std::uint8_t f, bool on);
+};

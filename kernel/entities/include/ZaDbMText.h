@@ -1,0 +1,107 @@
+// The MText entity: text with inline format codes placed at a location
+// with an attachment, a reference width and height, line spacing, a
+// background fill and column settings; filed in DWG and DXF.
+#pragma once
+
+#include "ZaCmColor.h"
+#include "ZaCmTransparency.h"
+#include "ZaDbEntity.h"
+
+/// Placement, text and laid-out sizes.
+struct ZaMTextRendererData {
+  double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
+  double actualHeight = 0.0, actualWidth = 0.0;
+  ZaGePoint3d location;
+  ZaGeVector3d direction = ZaGeVector3d::kXAxis;
+  ZaGeVector3d normal = ZaGeVector3d::kZAxis;
+  ZaString contents;
+  std::int16_t lineSpacingStyle = 1;
+  std::uint8_t attachment = 1;
+  std::uint8_t flowDirection = 1;
+};
+
+/// Background fill and text frame.
+struct ZaBackgroundData {
+  double scaleFactor = 1.5;
+  ZaCmColor color{ZaCmEntityColor::kNone};
+  ZaCmTransparency transparency;
+  std::uint8_t flags = 0;  ///< 0x01 fill, 0x02 drawing background colour, 0x10 frame
+};
+
+/// Column settings.
+struct ZaColumnsData {
+  double gutter = 0.0, width = 0.0;
+  ZaArray<double> heights;
+  std::int32_t count = 0;
+  std::int32_t type = 0;  ///< 0 none, 1 static, 2 dynamic
+  bool autoHeight = false, flowReversed = false;
+};
+
+class ZaDbMTextImpl : public ZaDbEntityImpl {
+ public:
+  void dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void dwgOutFields(ZaDbDwgFiler* filer) const;
+  void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
+  void dxfOutFields(ZaDbDxfFiler* filer) const;
+  void dxfInEmbObject(ZaDbDxfFiler* filer);
+  void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
+
+  ZaMTextRendererData renderData;
+  ZaBackgroundData background;
+  ZaColumnsData columns;
+  ZaDbObjectId m_textStyle;
+  ZaDbObjectId scaleId;
+  std::int16_t dataVersion = 4;
+  bool defaultFlag = true;
+
+ private:
+  void dwgOutRedundant(ZaDbDwgFiler* filer) const;
+  void dwgInRedundant(ZaDbDwgFiler* filer);
+  bool writesBackground(const ZaDbDxfFiler* filer) const;
+  void writeContents(ZaDbDxfFiler* filer) const;
+};
+
+class ZaDbMText : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbMText);
+  ZaDbMText();
+
+  enum AttachmentPoint { kTopLeft = 1, kTopCenter, kTopRight, kMiddleLeft, kMiddleCenter, kMiddleRight, kBottomLeft,
+                         kBottomCenter, kBottomRight };
+  enum FlowDirection { kLtoR = 1, kRtoL = 2, kTtoB = 3, kBtoT = 4, kByStyle = 5 };
+
+  ZaGePoint3d location() const;
+  void setLocation(const ZaGePoint3d& p);
+  ZaGeVector3d normal() const;
+  /// Throws ZaError(eInvalidInput) for a zero vector.
+  void setNormal(const ZaGeVector3d& v);
+  ZaGeVector3d direction() const;
+  void setDirection(const ZaGeVector3d& v);
+  ZaString contents() const;
+  void setContents(const ZaString& text);
+  double textHeight() const;
+  /// Throws ZaError(eInvalidInput) for a height of 0 or less.
+  void setTextHeight(double h);
+  double width() const;
+  void setWidth(double w);
+  double height() const;
+  void setHeight(double h);
+  AttachmentPoint attachment() const;
+  /// Throws ZaError(eInvalidInput) outside 1 to 9.
+  void setAttachment(AttachmentPoint a);
+  FlowDirection flowDirection() const;
+  /// Accepts left to right, top to bottom and by style; throws otherwise.
+  void setFlowDirection(FlowDirection f);
+  ZaDbObjectId textStyle() const;
+  void setTextStyle(const ZaDbObjectId& id);
+  double lineSpacingFactor() const;
+  std::int32_t columnType() const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }
+};

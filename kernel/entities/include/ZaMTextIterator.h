@@ -1,0 +1,88 @@
+// The MText format-code parser: reads MText contents once and turns them
+// into a list of runs, each holding its own text with the formatting in
+// force for it and the marks of line, tab, paragraph and column breaks,
+// stacked text and field text; and one paragraph-settings record per
+// paragraph from the \p codes.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "GiTextStyle.h"
+#include "ZaCmEntityColor.h"
+#include "ZaString.h"
+#include "fonts/ZaTextIterator.h"
+
+class ZaDbDatabase;
+
+/// One tab stop of a paragraph.
+struct ZaTabulation {
+  enum TabulationTypes { kLeft = 0, kCenter = 1, kRight = 2, kDecimalPoint = 3, kComma = 4, kSpace = 5 };
+  double position = 0.0;
+  int type = kLeft;
+  bool fromList = true;
+};
+
+/// The settings of one paragraph.
+struct ZaTextIndent {
+  double firstLineIndentation = 0.0, paragraphIndentation = 0.0, paragraphRightIndentation = 0.0;
+  double tabStep = 0.0;
+  std::vector<ZaTabulation> tabulations;
+  bool relativeUnits = false;
+  int alignment = 0;  ///< 1 left, 2 centre, 3 right, 4 justified, 5 distributed
+  double spaceBefore = 0.0, spaceAfter = 0.0;
+  int lineSpacingType = 0;  ///< 1 exactly, 2 at least, 3 multiple
+  double lineSpacing = 0.0;
+  bool alignmentSet = false, spaceBeforeSet = false, spaceAfterSet = false, lineSpacingSet = false;
+  bool indentsGiven = false, useIndentation = true;
+};
+
+/// The parts of a stacked text.
+struct StackedText {
+  ZaString top, bottom;
+  wchar_t kind = 0;       ///< '/', '#' or '^'
+  wchar_t alignChar = 0;  ///< 0 when none
+};
+
+/// One run: its own text and the complete formatting state for it.
+struct TextProps {
+  ZaGiTextStyle style;
+  ZaCmEntityColor color;
+  int alignment = 0;  ///< \A: 0 base line, 1 centre, 2 top
+  ZaString text;
+  int sourceStart = 0, sourceLength = 0;  ///< the stretch of the contents the run stands for
+  bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false;
+  bool fieldText = false, stacked = false, divider = false, formatBreak = false, asianWord = false;
+  StackedText stack;
+};
+
+class ZaMTextIterator : public ZaTextIterator {
+ public:
+  ZaMTextIterator(ZaDbDatabase* db, const wchar_t* contents, ZaCodePageId codePage, ZaFont* font, ZaFont* bigFont);
+
+  void setProcessField(bool on) { m_processField = on; }
+  void setDoParsePercentPercent(bool on) { ZaTextIterator::setDoParsePercentPercent(on); }
+  void setProcessAsian(bool on) { m_processAsian = on; }
+  void setHandleSingleTTFSwitches(bool on) { m_handleTtfSwitches = on; }
+  /// Fonts are not loaded and \p codes become runs of their own.
+  bool m_conversionMode = false;
+
+  int nextCharAsIs() override;
+  /// Parses the whole contents from the state on top of `stack` (which the
+  /// caller fills with one record); appends runs and paragraph records.
+  /// True when a tolerance divider was met. Never reads past the contents'
+  /// terminating zero.
+  bool process(std::list<TextProps>& runs, std::vector<TextProps>& stack, std::vector<ZaTextIndent>& paragraphs,
+               bool plain = false);
+
+  /// True when the contents use a code that files before R2007 lack (\K, \k).
+  bool isR27String() const;
+
+ private:
+  struct Parse;
+  const wchar_t* m_contents;
+  ZaDbDatabase* m_db;
+  const wchar_t* m_last = nullptr;  ///< where the character read last starts
+  bool m_processField = false, m_processAsian = true, m_handleTtfSwitches = true;
+  double m_baseHeight = 0.0;
+};

@@ -1,0 +1,198 @@
+// The attribute: registration, accessors, DWG and DXF filing of its own
+// fields after the text's, and drawing under ATTMODE.
+#include "ZaDbAttribute.h"
+
+#include "GiCommonDraw.h"
+#include "GiContext.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbEntFiling.h"
+#include "ZaDbEntRx.h"
+
+ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbAttribute, ZaDbText)
+ZaRxObjectPtr ZaDbAttribute::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbAttribute, kZaRxObjAttach); }
+void ZaDbAttribute::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (g_pZaDbAttributeDesc) throw ZaError(eExtendedError);
+  g_pZaDbAttributeDesc = newZaRxClass(ZaDbFileLiterals::kAttributeClassName, ZaDbText::desc(), &pseudoConstructor,
+                                      ZaDb::kDHL_1012, 0, 0, ZaDbFileLiterals::kAttributeDxfName, ZaString(),
+                                      appNameChangeFunc, int(ZaDbFileLiterals::kCustomFlags));
+}
+
+ZaDbAttribute::ZaDbAttribute() : ZaDbText(new ZaDbAttributeImpl) {}
+
+ZaString ZaDbAttribute::tag() const {
+  assertReadEnabled();
+  return attributeImpl()->m_tag;
+}
+void ZaDbAttribute::setTag(const ZaString& tag) {
+  assertWriteEnabled();
+  attributeImpl()->m_tag = tag;
+}
+bool ZaDbAttribute::isInvisible() const {
+  assertReadEnabled();
+  return attributeImpl()->flag(ZaDbAttributeImpl::kInvisible);
+}
+void ZaDbAttribute::setInvisible(bool on) {
+  assertWriteEnabled();
+  attributeImpl()->setFlag(ZaDbAttributeImpl::kInvisible, on);
+}
+bool ZaDbAttribute::isConstant() const {
+  assertReadEnabled();
+  return attributeImpl()->flag(ZaDbAttributeImpl::kConstant);
+}
+bool ZaDbAttribute::isVerifiable() const {
+  assertReadEnabled();
+  return attributeImpl()->flag(ZaDbAttributeImpl::kVerifiable);
+}
+bool ZaDbAttribute::isPreset() const {
+  assertReadEnabled();
+  return attributeImpl()->flag(ZaDbAttributeImpl::kPreset);
+}
+bool ZaDbAttribute::lockPositionInBlock() const {
+  assertReadEnabled();
+  return attributeImpl()->flag(ZaDbAttributeImpl::kLockPosition);
+}
+void ZaDbAttribute::setLockPositionInBlock(bool on) {
+  assertWriteEnabled();
+  attributeImpl()->setFlag(ZaDbAttributeImpl::kLockPosition, on);
+}
+std::uint16_t ZaDbAttribute::fieldLength() const {
+  assertReadEnabled();
+  return attributeImpl()->m_fieldLength;
+}
+void ZaDbAttribute::setFieldLength(std::uint16_t length) {
+  assertWriteEnabled();
+  attributeImpl()->m_fieldLength = length;
+}
+
+// ----- DWG -----
+
+// TODO-INTEGRATION: multiline attributes (an embedded MText) of R2018 and
+// later files wait for the MText entity; such a record is refused.
+void ZaDbAttributeImpl::dwgOutAttributeFields(ZaDbDwgFiler* filer) const {
+  const int version = int(filer->dwgVersion());
+  if (version > 27) filer->wrUInt8(m_classVersion);
+  if (version > 31) filer->wrUInt8(1);
+  filer->wrString(m_tag);
+  filer->wrInt16(std::int16_t(m_fieldLength));
+  filer->wrUInt8(assembleFlags());
+  if (version > 25) filer->wrBool(flag(kLockPosition));
+}
+
+void ZaDbAttributeImpl::dwgInAttributeFields(ZaDbDwgFiler* filer) {
+  const int version = int(filer->dwgVersion());
+  if (version > 27) m_classVersion = filer->rdUInt8();
+  if (version > 31 && filer->rdUInt8() != 1) throw ZaError(eNotImplementedYet);
+  m_tag = filer->rdString();
+  m_fieldLength = std::uint16_t(filer->rdInt16());
+  disassembleFlags(filer->rdUInt8());
+  if (version > 25) setFlag(kLockPosition, filer->rdBool());
+}
+
+ZaResult ZaDbAttribute::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaResult result = ZaDbText::dwgOutFields(filer);
+  if (result == eOk) attributeImpl()->dwgOutAttributeFields(filer);
+  return result;
+}
+
+ZaResult ZaDbAttribute::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaResult result = ZaDbText::dwgInFields(filer);
+  if (result == eOk) attributeImpl()->dwgInAttributeFields(filer);
+  return result;
+}
+
+// ----- DXF -----
+
+ZaResult ZaDbAttribute::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbEntity::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbAttributeImpl* r = attributeImpl();
+  r->dxfOutTextFieldsData(filer);
+  filer->wrSubclassMarker(ZaDbFileLiterals::kAttributeClassName);
+  filer->wrString(2, r->m_tag);
+  filer->wrInt16(70, r->assembleFlags());
+  if (ZaDbEntFiling::isBag(filer)) filer->wrInt16(73, std::int16_t(r->m_fieldLength));
+  filer->wrInt16Opt(74, r->m_verticalMode, 0);
+  const int version = int(filer->dwgVersion());
+  if (version > 25) filer->wrUInt8(280, r->flag(ZaDbAttributeImpl::kLockPosition) ? 1 : 0);
+  if (filer->filerType() == ZaDb::kFileFiler && version > 31) {
+    filer->wrInt16(71, std::int16_t(r->getTypeAtrribute()));
+    filer->wrInt16(72, 0);
+    filer->wrPoint3d(11, r->alignmentPoint());
+  }
+  return eOk;
+}
+
+ZaResult ZaDbAttribute::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbText::dxfInFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kAttributeClassName)) return eOk;
+  ZaDbAttributeImpl* r = attributeImpl();
+  const bool late = int(filer->dwgVersion()) > 31;
+  ZaDbEntFiling::readSubclass(filer, r, [&](int code) {
+    switch (code) {
+      case 2: filer->rdString(r->m_tag); return true;
+      case 41: r->m_widthFactor = filer->rdDouble(); return true;
+      case 50: r->m_rotation = filer->rdAngle(); return true;
+      case 51: r->m_oblique = filer->rdAngle(); return true;
+      case 70: r->disassembleFlags(std::uint8_t(filer->rdInt16() & 0xFF)); return true;
+      case 71:
+        if (late) filer->rdInt16();
+        else r->m_generationFlags = std::uint8_t(filer->rdInt16() & 0xFF);
+        return true;
+      case 72:
+        if (late) filer->rdInt16();
+        else r->m_horizontalMode = std::uint8_t(filer->rdInt16() & 0xFF);
+        return true;
+      case 73: r->m_fieldLength = std::uint16_t(filer->rdInt16()); return true;
+      case 74: r->m_verticalMode = std::uint8_t(filer->rdInt16() & 0xFF); return true;
+      case 11: {
+        ZaGePoint3d dropped;
+        filer->rdPoint3d(dropped);
+        return true;
+      }
+      case 280: r->setFlag(ZaDbAttributeImpl::kLockPosition, filer->rdInt8() != 0); return true;
+      case 210:
+      case 101: return true;
+      default: return false;
+    }
+  });
+  return eOk;
+}
+
+void ZaDbAttribute::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbText::dxfOutFields_R12(filer);
+  const ZaDbAttributeImpl* r = attributeImpl();
+  filer->wrString(2, r->m_tag);
+  filer->wrInt16(70, r->assembleFlags());
+  if (int(filer->dwgVersion()) > 11) filer->wrInt16Opt(74, r->m_verticalMode, 0);
+}
+
+bool ZaDbAttribute::dxfInR12Group(ZaDbDxfFiler* filer, int code) {
+  ZaDbAttributeImpl* r = attributeImpl();
+  switch (code) {
+    case 2: filer->rdString(r->m_tag); return true;
+    case 67: filer->rdInt16(); return true;
+    case 70: r->disassembleFlags(std::uint8_t(filer->rdInt16() & 0xFF)); return true;
+    case 73: r->m_fieldLength = std::uint16_t(filer->rdInt16()); return true;
+    case 74: r->m_verticalMode = std::uint8_t(filer->rdInt16() & 0xFF); return true;
+    default: return false;
+  }
+}
+
+ZaResult ZaDbAttribute::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  attributeImpl()->setFlag(ZaDbAttributeImpl::kLockPosition, false);
+  return ZaDbText::dxfInFields_R12(filer);
+}
+
+// ----- Drawing -----
+
+bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  int mode = 1;
+  if (ZaGiContext* ctx = wd->context())
+    if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
+  if (mode == 0 || (mode == 1 && attributeImpl()->flag(ZaDbAttributeImpl::kInvisible))) return true;
+  return ZaDbText::subWorldDraw(wd);
+}

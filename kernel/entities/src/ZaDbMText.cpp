@@ -1,0 +1,102 @@
+// The MText entity: registration and accessors.
+#include "ZaDbMText.h"
+
+#include "ZaDbEntRx.h"
+
+ZA_DBENT_DEFINE_MEMBERS(ZaDbMText, ZaDbEntity, ZaDbFileLiterals::kMTextClassName, ZaDbFileLiterals::kMTextDxfName)
+
+ZaDbMText::ZaDbMText() : ZaDbEntity(new ZaDbMTextImpl) {}
+
+ZaGePoint3d ZaDbMText::location() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.location;
+}
+void ZaDbMText::setLocation(const ZaGePoint3d& p) {
+  assertWriteEnabled();
+  mtextImpl()->renderData.location = p;
+}
+ZaGeVector3d ZaDbMText::normal() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.normal;
+}
+void ZaDbMText::setNormal(const ZaGeVector3d& v) {
+  if (v.isZeroLength()) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  mtextImpl()->renderData.normal = v / v.length();
+}
+ZaGeVector3d ZaDbMText::direction() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.direction;
+}
+void ZaDbMText::setDirection(const ZaGeVector3d& v) {
+  if (v.isZeroLength()) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  mtextImpl()->renderData.direction = v / v.length();
+}
+ZaString ZaDbMText::contents() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.contents;
+}
+void ZaDbMText::setContents(const ZaString& text) {
+  assertWriteEnabled();
+  mtextImpl()->renderData.contents = text;
+}
+double ZaDbMText::textHeight() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.textHeight;
+}
+void ZaDbMText::setTextHeight(double h) {
+  if (h <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  mtextImpl()->renderData.textHeight = h;
+}
+double ZaDbMText::width() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.definedWidth;
+}
+void ZaDbMText::setWidth(double w) {
+  assertWriteEnabled();
+  mtextImpl()->renderData.definedWidth = w;
+}
+double ZaDbMText::height() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.definedHeight;
+}
+void ZaDbMText::setHeight(double h) {
+  assertWriteEnabled();
+  mtextImpl()->renderData.definedHeight = h;
+}
+ZaDbMText::AttachmentPoint ZaDbMText::attachment() const {
+  assertReadEnabled();
+  return AttachmentPoint(mtextImpl()->renderData.attachment);
+}
+void ZaDbMText::setAttachment(AttachmentPoint a) {
+  if (a < kTopLeft || a > kBottomRight) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  mtextImpl()->renderData.attachment = std::uint8_t(a);
+}
+ZaDbMText::FlowDirection ZaDbMText::flowDirection() const {
+  assertReadEnabled();
+  return FlowDirection(mtextImpl()->renderData.flowDirection);
+}
+void ZaDbMText::setFlowDirection(FlowDirection f) {
+  if (f != kLtoR && f != kTtoB && f != kByStyle) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  mtextImpl()->renderData.flowDirection = std::uint8_t(f);
+}
+ZaDbObjectId ZaDbMText::textStyle() const {
+  assertReadEnabled();
+  return mtextImpl()->m_textStyle;
+}
+void ZaDbMText::setTextStyle(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  mtextImpl()->m_textStyle = id;
+}
+double ZaDbMText::lineSpacingFactor() const {
+  assertReadEnabled();
+  return mtextImpl()->renderData.lineSpacingFactor;
+}
+std::int32_t ZaDbMText::columnType() const {
+  assertReadEnabled();
+  return mtextImpl()->columns.type;
+}

@@ -1,0 +1,180 @@
+// The single-line text: registration and accessors.
+#include "ZaDbText.h"
+
+#include <cmath>
+
+#include "ZaDbEntRx.h"
+#include "ZaGePlane.h"
+
+ZA_DBENT_DEFINE_MEMBERS(ZaDbText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, ZaDbFileLiterals::kTextDxfName)
+
+namespace ZaDbTextDetail {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
+/// 85 degrees, the largest oblique angle either way.
+constexpr double kMaxOblique = 1.4835298641951802;
+double normalizedOblique(double angle) {
+  double a = angle - std::floor(angle / kTwoPi) * kTwoPi;
+  return a >= kPi ? a - kTwoPi : a;
+}
+}  // namespace ZaDbTextDetail
+
+// ----- Implementation record -----
+
+ZaDbTextImpl* ZaDbTextImpl::getImpl(const ZaDbText* text) { return text->textImpl(); }
+
+void ZaDbTextImpl::setOcsPosition(const ZaGePoint3d& p) {
+  m_position.set(p.x, p.y);
+  m_elevation = p.z;
+}
+void ZaDbTextImpl::setOcsAlignmentPoint(const ZaGePoint3d& p) {
+  m_alignmentPoint.set(p.x, p.y);
+  m_elevation = p.z;
+}
+bool ZaDbTextImpl::isDefaultAlignment() const {
+  return (m_horizontalMode == ZaDb::kTextLeft && m_verticalMode == ZaDb::kTextBase) ||
+         m_horizontalMode == ZaDb::kTextMid;
+}
+void ZaDbTextImpl::mirrorInX(bool on) {
+  m_generationFlags = std::uint8_t(on ? (m_generationFlags | 2) : (m_generationFlags & ~2));
+}
+void ZaDbTextImpl::mirrorInY(bool on) {
+  m_generationFlags = std::uint8_t(on ? (m_generationFlags | 4) : (m_generationFlags & ~4));
+}
+
+// ----- Entity -----
+
+ZaDbText::ZaDbText() : ZaDbEntity(new ZaDbTextImpl) {}
+ZaDbText::ZaDbText(ZaDbTextImpl* impl) : ZaDbEntity(impl) {}
+
+ZaGePoint3d ZaDbText::position() const {
+  assertReadEnabled();
+  return textImpl()->position();
+}
+void ZaDbText::setPosition(const ZaGePoint3d& p) {
+  assertWriteEnabled();
+  textImpl()->setOcsPosition(textImpl()->toOcs(p));
+}
+ZaGePoint3d ZaDbText::alignmentPoint() const {
+  assertReadEnabled();
+  return textImpl()->alignmentPoint();
+}
+void ZaDbText::setAlignmentPoint(const ZaGePoint3d& p) {
+  assertWriteEnabled();
+  textImpl()->setOcsAlignmentPoint(textImpl()->toOcs(p));
+}
+bool ZaDbText::isDefaultAlignment() const {
+  assertReadEnabled();
+  return textImpl()->isDefaultAlignment();
+}
+ZaGeVector3d ZaDbText::normal() const {
+  assertReadEnabled();
+  return textImpl()->m_normal;
+}
+void ZaDbText::setNormal(const ZaGeVector3d& v) {
+  assertWriteEnabled();
+  textImpl()->setNormal(v);
+}
+double ZaDbText::thickness() const {
+  assertReadEnabled();
+  return textImpl()->m_thickness;
+}
+void ZaDbText::setThickness(double t) {
+  assertWriteEnabled();
+  textImpl()->m_thickness = t;
+}
+double ZaDbText::oblique() const {
+  assertReadEnabled();
+  return textImpl()->m_oblique;
+}
+void ZaDbText::setOblique(double angle) {
+  const double a = ZaDbTextDetail::normalizedOblique(angle);
+  if (std::fabs(a) > ZaDbTextDetail::kMaxOblique) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  textImpl()->m_oblique = a;
+}
+double ZaDbText::rotation() const {
+  assertReadEnabled();
+  return textImpl()->m_rotation;
+}
+void ZaDbText::setRotation(double angle) {
+  assertWriteEnabled();
+  textImpl()->setRotation(angle);
+}
+// TODO-INTEGRATION: annotative text keeps its placement per annotation
+// scale; until the per-scale context data exists the height is the own one.
+double ZaDbText::height() const {
+  assertReadEnabled();
+  return textImpl()->m_height;
+}
+void ZaDbText::setHeight(double height) {
+  if (height <= 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  textImpl()->m_height = height;
+}
+double ZaDbText::widthFactor() const {
+  assertReadEnabled();
+  return textImpl()->m_widthFactor;
+}
+void ZaDbText::setWidthFactor(double factor) {
+  assertWriteEnabled();
+  textImpl()->m_widthFactor = factor;
+}
+bool ZaDbText::isMirroredInX() const {
+  assertReadEnabled();
+  return textImpl()->isMirroredInX();
+}
+void ZaDbText::mirrorInX(bool on) {
+  assertWriteEnabled();
+  textImpl()->mirrorInX(on);
+}
+bool ZaDbText::isMirroredInY() const {
+  assertReadEnabled();
+  return textImpl()->isMirroredInY();
+}
+void ZaDbText::mirrorInY(bool on) {
+  assertWriteEnabled();
+  textImpl()->mirrorInY(on);
+}
+ZaString ZaDbText::textString() const {
+  assertReadEnabled();
+  return textImpl()->getTextString();
+}
+void ZaDbText::setTextString(const ZaString& text) {
+  assertWriteEnabled();
+  textImpl()->setTextString(text);
+}
+ZaDbObjectId ZaDbText::textStyle() const {
+  assertReadEnabled();
+  return textImpl()->m_textStyle;
+}
+void ZaDbText::setTextStyle(ZaDbObjectId id) {
+  assertWriteEnabled();
+  textImpl()->m_textStyle = id;
+}
+ZaDb::TextHorzMode ZaDbText::horizontalMode() const {
+  assertReadEnabled();
+  return ZaDb::TextHorzMode(textImpl()->m_horizontalMode);
+}
+void ZaDbText::setHorizontalMode(ZaDb::TextHorzMode mode) {
+  assertWriteEnabled();
+  textImpl()->m_horizontalMode = std::uint8_t(mode);
+}
+ZaDb::TextVertMode ZaDbText::verticalMode() const {
+  assertReadEnabled();
+  return ZaDb::TextVertMode(textImpl()->m_verticalMode);
+}
+void ZaDbText::setVerticalMode(ZaDb::TextVertMode mode) {
+  assertWriteEnabled();
+  textImpl()->m_verticalMode = std::uint8_t(mode);
+}
+void ZaDbText::correctSpelling() {
+  assertWriteEnabled();
+  throw ZaError(eNotImplementedYet);
+}
+ZaResult ZaDbText::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  plane.set(textImpl()->position(), textImpl()->m_normal);
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}

@@ -1,0 +1,67 @@
+// Single-line text drawing: the drawing style from the text style and the
+// text's own values, and one text call of the geometry.
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "GiContext.h"
+#include "GiGeometry.h"
+#include "GiSubEntityTraits.h"
+#include "GiTextStyle.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbText.h"
+#include "ZaDbTextMeasure.h"
+
+namespace ZaDbTextDrawDetail {
+ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {
+  if (ZaGiContext* ctx = draw->context())
+    if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) return db;
+  return r->database();
+}
+}  // namespace ZaDbTextDrawDetail
+
+void ZaDbTextImpl::prepareDrawStyle(ZaGiTextStyle& style, double defaultSize) const {
+  style.setTextSize(m_height == 0.0 ? defaultSize : std::fabs(m_height));
+  style.setXScale(std::fabs(m_widthFactor));
+  style.setObliquingAngle(m_oblique);
+  style.setUpsideDown(isMirroredInY() || style.isUpsideDown());
+  bool backward = isMirroredInX() || style.isBackward();
+  if (m_widthFactor < -1e-10) backward = !backward;
+  style.setBackward(backward);
+}
+
+ZaGeVector3d ZaDbTextImpl::drawDirection() const {
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  if (std::fabs(m_rotation) < 1e16) x.rotateBy(m_rotation, ZaGeVector3d::kZAxis);
+  return x.transformBy(ecs());
+}
+
+void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const {
+  ZaGiTextStyle style;
+  ZaDbTextMeasure::styleFromRecord(m_textStyle, style);
+  if ((draw->subEntityTraits().setupForEntity() & 1) == 0) {
+    if (shown.isEmpty()) return;
+    ZaString rest = shown;
+    if (rest.trimLeft().isEmpty()) {
+      if (auto* world = dynamic_cast<ZaGiWorldGeometry*>(&geometry)) {
+        const ZaGePoint3d ext[2] = {position(), position()};
+        world->setExtents(ext);
+      }
+      return;
+    }
+  }
+  ZaDbDatabase* db = ZaDbTextDrawDetail::drawDatabase(draw, this);
+  if (db && style.isShape()) style = ZaGiTextStyle();  // TODO-INTEGRATION: the standard style
+  prepareDrawStyle(style, db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0);
+  geometry.text(position(), m_normal, drawDirection(), shown.c_str(), shown.getLength(), false, &style);
+}
+
+bool ZaDbText::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  const ZaDbTextImpl* r = textImpl();
+  if (r->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
+  r->draw(wd->geometry(), wd, r->getString());
+  return true;
+}
+
+void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const { textImpl()->draw(vd->geometry(), vd, textImpl()->getString()); }

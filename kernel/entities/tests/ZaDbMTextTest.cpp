@@ -1,0 +1,145 @@
+// The MText entity: checked setters, the DWG record by version and the DXF
+// record with contents in chunks and columns in the embedded object.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbMText.h"
+
+namespace zatest_ZaDbMTextTest {
+struct MTextFixture : CurveFixture {
+  ScopedRxClass<ZaDbMText> mtext;
+};
+
+/// The test filer with the embedded-object start of DXF files: group 101
+/// ends the record's groups and opens the embedded object.
+class EmbeddingFilerBase : public TestDxfFilerBase {
+ public:
+  bool atEOF() override { return pos >= items.size() || items[pos]->restype() == 101; }
+  bool atEmbeddedObjectStart() override {
+    if (pos >= items.size() || items[pos]->restype() != 101) return false;
+    ++pos;
+    return true;
+  }
+};
+using EmbeddingFiler = ZaStaticRxObject<EmbeddingFilerBase>;
+
+ZaSmartPtr<ZaDbMText> sample() {
+  auto m = makeEnt<ZaDbMText>();
+  m->setLocation(ZaGePoint3d(1, 2, 3));
+  m->setContents(L"{\\H2x;A}\\PB");
+  m->setTextHeight(2.5);
+  m->setWidth(10);
+  m->setHeight(4);
+  m->setAttachment(ZaDbMText::kMiddleCenter);
+  m->setDirection(ZaGeVector3d(0, 2, 0));
+  ZaDbMTextImpl* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m.get()));
+  r->background.flags = 1;
+  r->background.scaleFactor = 1.25;
+  r->columns.type = 2;
+  r->columns.width = 3;
+  r->columns.gutter = 0.5;
+  r->columns.heights.append(4), r->columns.heights.append(5), r->columns.heights.append(6);
+  return m;
+}
+ZaDbMTextImpl* impl(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
+}  // namespace zatest_ZaDbMTextTest
+using namespace zatest_ZaDbMTextTest;
+
+TEST(ZaDbMText, SetterChecks) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  EXPECT_ZA_ERROR(m->setAttachment(ZaDbMText::AttachmentPoint(10)), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setFlowDirection(ZaDbMText::kRtoL), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setTextHeight(0), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setNormal(ZaGeVector3d(0, 0, 0)), eInvalidInput);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopLeft);
+  EXPECT_EQ(m->lineSpacingFactor(), 1.0);
+}
+
+// R2000 carries no reference height, background or columns; R2018 carries
+// all, with the dynamic column heights.
+TEST(ZaDbMText, DwgByVersion) {
+  MTextFixture f;
+  auto m = sample();
+  struct Row {
+    ZaDb::DwgVersion version;
+    double height;
+    std::uint8_t flags;
+    std::int32_t columnType;
+    unsigned heights;
+  } rows[] = {{ZaDb::kDHL_1015, 0, 0, 0, 0}, {ZaDb::kDHL_1021, 4, 1, 0, 0}, {ZaDb::kDHL_1032, 4, 1, 2, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    auto back = makeEnt<ZaDbMText>();
+    streamRoundTrip(m.get(), back.get(), row.version);
+    EXPECT_EQ(back->location(), ZaGePoint3d(1, 2, 3));
+    EXPECT_EQ(back->contents(), m->contents());
+    EXPECT_EQ(back->textHeight(), 2.5);
+    EXPECT_EQ(back->width(), 10);
+    EXPECT_EQ(back->height(), row.height);
+    EXPECT_EQ(back->attachment(), ZaDbMText::kMiddleCenter);
+    EXPECT_PT_NEAR(back->direction(), ZaGeVector3d::kYAxis, 1e-12);
+    EXPECT_EQ(impl(back.get())->background.flags, row.flags);
+    EXPECT_EQ(back->columnType(), row.columnType);
+    EXPECT_EQ(impl(back.get())->columns.heights.length(), row.heights);
+  }
+}
+
+TEST(ZaDbMText, DxfContentsInChunks) {
+  MTextFixture f;
+  struct Row {
+    int length;
+    std::vector<int> codes;
+  } rows[] = {{249, {1}}, {600, {3, 3, 1}}, {500, {3, 1}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.length);
+    auto m = makeEnt<ZaDbMText>();
+    m->setTextHeight(1);
+    m->setContents(ZaString(L'a', row.length));
+    TestDxfFiler out;
+    ASSERT_EQ(m->dxfOutFields(&out), eOk);
+    std::vector<int> codes;
+    for (const auto& rb : out.items)
+      if (rb->restype() == 1 || rb->restype() == 3) codes.push_back(rb->restype());
+    EXPECT_EQ(codes, row.codes);
+    rewind(out);
+    auto back = makeEnt<ZaDbMText>();
+    ASSERT_EQ(back->dxfInFields(&out), eOk);
+    EXPECT_EQ(back->contents().getLength(), row.length);
+  }
+}
+
+TEST(ZaDbMText, DxfRoundTripAndRepairs) {
+  MTextFixture f;
+  auto m = sample();
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1032;
+  ctrl.db = f.db.get();
+  EmbeddingFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(m->dxfOutFields(&out), eOk);
+  out.pos = 0;
+  auto back = makeEnt<ZaDbMText>();
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->contents(), m->contents());
+  EXPECT_EQ(back->height(), 4);
+  EXPECT_PT_NEAR(back->direction(), ZaGeVector3d::kYAxis, 1e-12);
+  EXPECT_EQ(impl(back.get())->background.scaleFactor, 1.25);
+  EXPECT_EQ(back->columnType(), 2);
+  EXPECT_EQ(impl(back.get())->columns.heights.length(), 3u);
+
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+  in.add(40).setDouble(0);
+  in.add(71).setInt16(12);
+  in.add(72).setInt16(0);
+  in.add(1).setString(L"x");
+  auto odd = makeEnt<ZaDbMText>();
+  ASSERT_EQ(odd->dxfInFields(&in), eOk);
+  EXPECT_EQ(odd->attachment(), ZaDbMText::kTopLeft);
+  EXPECT_EQ(odd->flowDirection(), ZaDbMText::kByStyle);
+  EXPECT_EQ(odd->textHeight(), ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSIZE());
+}
