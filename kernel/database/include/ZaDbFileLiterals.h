@@ -229,3 +229,20 @@ inline constexpr const char* kBinarySentinelFull = "AutoCAD Binary DXF\r\n\x1a";
 inline constexpr const wchar_t* kEmbeddedObject = L"Embedded Object";
 
 }  // namespace ZaDbFileLiterals::Dxf
+
+namespace ZaDbFileLiterals {
+/// Symbol tables and their records: class names (also DXF subclass
+/// markers), DXF names and the names of the standard records.
+inline constexpr const wchar_t* kSymbolTableClassName = L"AcDbSymbolTable";
+inline constexpr const wchar_t* kSymbolTableRecordClassName = L"AcDbSymbolTableRecord";
+inline constexpr const wchar_t* kSymbolTableDxfName = L"TABLE";
+inline constexpr const wchar_t* kSymbolTableRecordDxfName = L"SYMBOL_TABLE_RECORD";
+inline constexpr const wchar_t* kLayerTableRecordClassName = L"AcDbLayerTableRecord";
+inline constexpr const wchar_t* kLinetypeTableRecordClassName = L"AcDbLinetypeTableRecord";
+inline constexpr const wchar_t* kTextStyleTableRecordClassName = L"AcDbTextStyleTableRecord";
+inline constexpr const wchar_t* kRegAppTableRecordClassName = L"AcDbRegAppTableRecord";
+inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
+inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
+inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
+inline constexpr const wchar_t* kViewportActive = L"*Active";
+}  // namespace ZaDbFileLiterals
