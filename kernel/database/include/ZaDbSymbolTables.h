@@ -33,3 +33,4 @@ ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);
+ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord);

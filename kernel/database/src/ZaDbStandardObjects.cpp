@@ -149,9 +149,9 @@ namespace zadb_std {
 // kept free until they are made here.
 // The handles that the standard objects take in a new drawing, kept free
 // until they are made here. Tables and symbol records: ZaDbStandardTables.
-// TODO-INTEGRATION: the view, UCS, viewport, dimension style and VX tables
-// (6 to 8, A, B), the multiline style "Standard" (18), the block begin and
-// end markers, layouts, dimension style, viewport "*Active", visual styles,
+// TODO-INTEGRATION: the view, UCS, dimension style and VX tables (6, 7,
+// A, B), the multiline style "Standard" (18), the block begin and end
+// markers, layouts, dimension style, the view data of "*Active", visual styles,
 // materials, scale list and default table and multileader styles join
 // with their own parts.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
@@ -199,6 +199,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   nod.release();
   zaDbMakeStandardBlocks(impl);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
+  if (!loading) zaDbMakeActiveViewport(impl);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);
 }

@@ -9,6 +9,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 
 namespace zadb_stdtab {
@@ -49,6 +50,7 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
   ids.layerTable = addTable<ZaDbLayerTable>(db, impl, 0x2);
   ids.textStyleTable = addTable<ZaDbTextStyleTable>(db, impl, 0x3);
   ids.linetypeTable = addTable<ZaDbLinetypeTable>(db, impl, 0x5);
+  ids.viewportTable = addTable<ZaDbViewportTable>(db, impl, 0x8);
   ids.regAppTable = addTable<ZaDbRegAppTable>(db, impl, 0x9);
   skipTo(impl, 0xC);
 }
@@ -88,4 +90,9 @@ ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
       ZaDbSymbolTable::cast(impl->dbIds().layerTable.safeOpenObject(ZaDb::kForWrite).get());
   table->tableImpl()->makeRecordFirst(id);
   return eMissingSymbolTableRec;
+}
+
+ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl) {
+  return zadb_stdtab::addNamed<ZaDbViewportTableRecord>(impl->dbIds().viewportTable,
+                                                        ZaDbFileLiterals::kViewportActive);
 }

@@ -6,6 +6,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 
 #define ZA_DB_DEFINE_SYMBOL_TABLE(TableName, RecordName, Slot, DxfName)                                  \
   ZA_DB_SYMTAB_SLOT_MEMBERS(TableName, ZaDbSymbolTable, Slot)                                            \
@@ -20,3 +21,4 @@ ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord, 50, L"LAYER")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYPE")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")

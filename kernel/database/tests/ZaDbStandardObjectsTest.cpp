@@ -13,6 +13,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbTransactionReactor.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaTestSupport.h"
@@ -37,6 +38,8 @@ struct StdRuntime : CoreRuntime {
   ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
   ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -183,6 +186,10 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
     EXPECT_EQ(std::uint64_t(id.getHandle()), handle);
   }
   EXPECT_EQ(db->modelSpaceId(), db->blockIdOf(L"*Model_Space"));
+  auto viewports = ZaDbViewportTable::cast(ids.viewportTable.safeOpenObject().get());
+  EXPECT_EQ(std::uint64_t(ids.viewportTable.getHandle()), 0x8u);
+  EXPECT_TRUE(viewports->has(L"*ACTIVE"));
+  viewports.release();
   EXPECT_EQ(db->paperSpaceId(), db->blockIdOf(L"*Paper_Space"));
   auto styles = ZaDbTextStyleTable::cast(ids.textStyleTable.safeOpenObject().get());
   EXPECT_EQ(std::uint64_t(styles->getAt(L"STANDARD").getHandle()), 0x11u);

@@ -18,6 +18,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaFlatFiler.h"
 #include "ZaTestSupport.h"
 
@@ -45,6 +46,8 @@ struct SymRuntime : CoreRuntime {
   ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
   ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
