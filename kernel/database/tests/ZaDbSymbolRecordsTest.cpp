@@ -9,13 +9,17 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbTestFilers.h"
 #include "ZaFlatFiler.h"
+#include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_symrecords {
 struct RecRuntime : CoreRuntime {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaFlatFiler> flatFiler;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbLayerTableRecord> layer;
@@ -206,4 +210,46 @@ TEST(ZaDbTextStyleTableRecord, CopyAndStyleForDrawing) {
   EXPECT_EQ(drawn.textSize(), 2.5);
   EXPECT_EQ(drawn.bigFontFileName(), ZaString(L"bigfont.shx"));
   EXPECT_ZA_ERROR(style->setTextSize(-1.0), eInvalidInput);
+}
+
+// Catches an off layer written with a positive colour, the plot flag and
+// lineweight written to R14 files, the referenced bit written in group 70,
+// and DXF values not read back.
+TEST(ZaDbLayerTableRecord, DxfGroupsByVersionAndRoundTrip) {
+  RecRuntime rt;
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"Walls");
+  layer->setIsOff(true);
+  layer->setIsFrozen(true);
+  layer->setFlags(std::uint8_t(layer->flags() | 0x40));
+  layer->setIsPlottable(false);
+  layer->setLineWeight(ZaDb::LineWeight(25));
+  ZaCmColor blue;
+  blue.setColorIndex(5);
+  layer->setColor(blue);
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1014;
+  TestDxfFiler old;
+  old.ctrl = &ctrl;
+  ASSERT_EQ(layer->dxfOutFields(&old), eOk);
+  EXPECT_EQ(old.codes(), (std::vector<int>{100, 100, 2, 70, 62, 6}));
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(layer->dxfOutFields(&out), eOk);
+  ASSERT_EQ(out.codes(), (std::vector<int>{100, 100, 2, 70, 62, 6, 290, 370}));
+  EXPECT_EQ(out.items[3]->getInt16(), 1);
+  EXPECT_EQ(out.items[4]->getInt16(), -5);
+  EXPECT_EQ(out.items[5]->getString(), ZaString(L"Continuous"));
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.items = out.items;
+  ZaSmartPtr<ZaDbLayerTableRecord> back = ZaDbLayerTableRecord::createObject();
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->getName(), ZaString(L"Walls"));
+  EXPECT_TRUE(back->isOff());
+  EXPECT_TRUE(back->isFrozen());
+  EXPECT_FALSE(back->isPlottable());
+  EXPECT_EQ(back->color().colorIndex(), 5);
+  EXPECT_EQ(back->lineWeight(), ZaDb::LineWeight(25));
 }
