@@ -4,6 +4,7 @@
 
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -62,7 +63,7 @@ void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl) {
   const ZaDbObjectId layerZero = addNamed<ZaDbLayerTableRecord>(ids.layerTable, ZaDbFileLiterals::kLayerZero);
   ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
   style->setFileName(L"txt");
-  addRecord(ids.textStyleTable, style.get(), ZaDbFileLiterals::kTextStyleStandard);
+  const ZaDbObjectId standard = addRecord(ids.textStyleTable, style.get(), ZaDbFileLiterals::kTextStyleStandard);
   style.release();
   addNamed<ZaDbRegAppTableRecord>(ids.regAppTable, ZaDbFileLiterals::kRegAppAcad);
   skipTo(impl, 0x14);
@@ -71,6 +72,11 @@ void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl) {
   ids.linetypeContinuous = addLinetype(ids.linetypeTable, ZaDbFileLiterals::kLinetypeContinuous, L"Solid line");
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(layerZero.safeOpenObject(ZaDb::kForWrite).get());
   layer->setLinetypeObjectId(ids.linetypeContinuous);
+  auto styles = ZaDbDictionaryWithDefault::cast(ids.plotStyleNameDict.openObject(ZaDb::kForRead).get());
+  if (styles) layer->layerImpl()->m_plotStyleId = styles->defaultId();
+  impl->setCLAYER(layerZero);
+  impl->setTEXTSTYLE(standard);
+  impl->setCELTYPE(ids.linetypeByLayer);
 }
 
 void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl) {

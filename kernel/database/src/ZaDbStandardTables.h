@@ -12,7 +12,9 @@ class ZaDbDatabaseImpl;
 /// handle seed ends at C.
 void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
 /// Layer "0" (10), text style "Standard" (11), application "ACAD" (12),
-/// linetypes "ByBlock", "ByLayer", "Continuous" (14 to 16).
+/// linetypes "ByBlock", "ByLayer", "Continuous" (14 to 16); layer "0"
+/// takes the default plot style name; CLAYER, TEXTSTYLE and CELTYPE
+/// name layer "0", "Standard" and "ByLayer".
 void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl);
 /// "*Paper_Space" (1B) and "*Model_Space" (1F).
 void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl);

@@ -198,6 +198,10 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
   auto zero = ZaDbLayerTableRecord::cast(db->layerIdOf(L"0").safeOpenObject().get());
   EXPECT_EQ(zero->linetypeObjectId(), ids.linetypeContinuous);
   zero.release();
+  const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(impl->getCLAYER(), db->layerIdOf(L"0"));
+  EXPECT_EQ(impl->getCELTYPE(), ids.linetypeByLayer);
+  EXPECT_EQ(std::uint64_t(impl->getTEXTSTYLE().getHandle()), 0x11u);
   // A new application gets the next handle and is found again.
   const ZaDbObjectId app = db->addRegApp(L"MyApp");
   EXPECT_EQ(db->addRegApp(L"MYAPP"), app);
