@@ -42,6 +42,9 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   void setFlagBit(std::uint8_t bit, bool on) { m_flags = std::uint8_t(on ? m_flags | bit : m_flags & ~bit); }
   /// True only for records with extended data filed after AC1009.
   bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const override;
+  /// Marks the owning table for re-sorting (the record's name leaves the
+  /// index's keys), then allows it.
+  bool subErasePermanently() override;
 
   ZaString m_name;
   std::uint8_t m_flags = 0;
@@ -70,6 +73,9 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   /// The name written to DXF; the stored name unless a record says otherwise.
   virtual ZaString getDxfName() const;
 
+  /// Un-erasing onto the name of a live record of the table is refused
+  /// with eDuplicateRecordName.
+  ZaResult subErase(bool erasing) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// The base subclass section is empty: name and flags are read by the

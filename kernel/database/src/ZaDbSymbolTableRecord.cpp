@@ -112,6 +112,19 @@ bool ZaDbSymbolTableRecordImpl::hasXData(ZaDb::DwgVersion version, ZaDb::FilerTy
   return version > ZaDb::kDHL_1009 && ZaDbObjectImpl::hasXData(version, type);
 }
 
+namespace zadb_symrec {
+// The owning table in memory (no opening), or null.
+ZaDbSymbolTable* ownerTable(const ZaDbObjectId& owner) {
+  if (owner.isNull()) return nullptr;
+  return dynamic_cast<ZaDbSymbolTable*>(static_cast<ZaDbStub*>(owner)->object());
+}
+}  // namespace zadb_symrec
+
+bool ZaDbSymbolTableRecordImpl::subErasePermanently() {
+  if (ZaDbSymbolTable* table = zadb_symrec::ownerTable(ownerId())) table->tableImpl()->needSorting();
+  return true;
+}
+
 // --- the record object -------------------------------------------------------
 
 ZaRxClass* ZaDbSymbolTableRecord::desc() { return zadb_symrec::g_recordDesc; }
@@ -175,6 +188,13 @@ void ZaDbSymbolTableRecord::setXrefBlockId(const ZaDbObjectId& id) {
   recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kDependent, !id.isNull());
 }
 ZaString ZaDbSymbolTableRecord::getDxfName() const { return getName(); }
+
+ZaResult ZaDbSymbolTableRecord::subErase(bool erasing) {
+  if (erasing) return eOk;
+  ZaDbSymbolTable* table = zadb_symrec::ownerTable(ownerId());
+  if (!table || !table->tableImpl()->needNameUnicity(this)) return eOk;
+  return table->tableImpl()->getRecordAt(recordImpl()->name(), false).isNull() ? eOk : eDuplicateRecordName;
+}
 
 ZaResult ZaDbSymbolTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();

@@ -214,3 +214,27 @@ TEST(ZaDbSymbolTable, CopyFilerRoundTrip) {
   EXPECT_EQ(back->getName(), ZaString(L"B"));
   EXPECT_EQ(back->flags(), 0x50);
 }
+
+// Catches an erased record brought back onto a name a live record took
+// meanwhile, and a table whose index keeps the key of a record that was
+// erased for good (later lookups then miss).
+TEST(ZaDbSymbolTable, UneraseAndPermanentErasure) {
+  SymFixture f;
+  const ZaDbObjectId walls = f.addLayer(L"Walls");
+  f.db->startTransaction();
+  f.open(walls)->erase(true);
+  const ZaDbObjectId other = f.addLayer(L"WALLS");
+  EXPECT_EQ(f.open(walls)->erase(false), eDuplicateRecordName);
+  EXPECT_TRUE(walls.isErased());
+  f.open(other)->erase(true);
+  EXPECT_EQ(f.open(walls)->erase(false), eOk);
+  EXPECT_EQ(f.table->getAt(L"walls"), walls);
+  f.db->endTransaction();
+
+  for (const wchar_t* name : {L"a", L"b", L"c", L"d", L"e"}) f.addLayer(name);
+  f.open(f.table->getAt(L"b"))->erase(true);
+  for (const wchar_t* name : {L"a", L"c", L"d", L"e", L"Walls"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    EXPECT_FALSE(f.table->getAt(name).isNull());
+  }
+}
