@@ -46,6 +46,10 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// is refused with eNotImplementedYet.
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Groups 3, 72, 73, 40 and the first 12 dashes (49, 74; 75, 340, 46,
+  /// 50, 44, 45 and 9 for a shape or text). Reading keeps at most 127.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbLinetypeTableRecordImpl* linetypeImpl() const {
     return static_cast<ZaDbLinetypeTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

@@ -1,8 +1,12 @@
 // The linetype record: pattern accessors, traits and in-memory filing.
 #include "ZaDbLinetypeTableRecord.h"
 
+#include <algorithm>
+
 #include "GiTraits.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaError.h"
 
@@ -128,5 +132,79 @@ ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrUInt8(impl->m_alignment);
   filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
   for (std::uint32_t i = 0; i < impl->m_dashes.size(); ++i) zadb_ltype::writeDash(filer, impl->m_dashes[i]);
+  return eOk;
+}
+
+namespace zadb_ltype {
+// One group of a dash; false for a code that is no dash group.
+bool dxfInDash(ZaDbDxfFiler* filer, int code, ZaGiLinetypeDash& dash) {
+  switch (code) {
+    case 9: dash.textString = filer->rdString(); return true;
+    case 44: dash.shapeOffset.x = filer->rdDouble(); return true;
+    case 45: dash.shapeOffset.y = filer->rdDouble(); return true;
+    case 46: dash.shapeScale = filer->rdDouble(); return true;
+    case 50: dash.shapeRotation = filer->rdAngle(); return true;
+    case 74: dash.flags = std::uint16_t(filer->rdInt16()); return true;
+    case 75: dash.shapeNumber = std::uint16_t(filer->rdInt16()); return true;
+    case 340: dash.styleId = filer->rdObjectId(); return true;
+    default: return false;
+  }
+}
+
+void dxfOutDash(ZaDbDxfFiler* filer, const ZaGiLinetypeDash& dash) {
+  filer->wrDouble(49, dash.length);
+  filer->wrInt16(74, std::int16_t(dash.flags));
+  if (dash.flags == 0) return;
+  filer->wrInt16(75, dash.isEmbeddedTextString() ? std::int16_t(0) : std::int16_t(dash.shapeNumber));
+  filer->wrObjectId(340, dash.styleId);
+  filer->wrDouble(46, dash.shapeScale);
+  filer->wrAngle(50, dash.shapeRotation);
+  filer->wrDouble(44, dash.shapeOffset.x);
+  filer->wrDouble(45, dash.shapeOffset.y);
+  if (dash.isEmbeddedTextString()) filer->wrString(9, dash.textString);
+}
+}  // namespace zadb_ltype
+
+ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLinetypeTableRecordClassName)) return result;
+  ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  impl->m_dashes.clear();
+  ZaGiLinetypeDash dash;
+  bool started = false;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    if (dxfInNameAndFlags(filer, code) || zadb_ltype::dxfInDash(filer, code, dash)) continue;
+    switch (code) {
+      case 3: impl->m_comments = filer->rdString(); break;
+      case 40: impl->m_patternLength = filer->rdDouble(); break;
+      case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
+      case 49:
+        if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+        dash = ZaGiLinetypeDash();
+        dash.length = filer->rdDouble();
+        started = true;
+        break;
+      default: break;
+    }
+  }
+  if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+  return eOk;
+}
+
+ZaResult ZaDbLinetypeTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
+  filer->wrString(3, impl->m_comments);
+  filer->wrInt16(72, std::int16_t(impl->m_alignment));
+  filer->wrInt16(73, std::int16_t(count));
+  filer->wrDouble(40, impl->m_patternLength);
+  for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::dxfOutDash(filer, impl->m_dashes[i]);
   return eOk;
 }

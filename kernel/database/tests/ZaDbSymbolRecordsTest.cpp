@@ -253,3 +253,57 @@ TEST(ZaDbLayerTableRecord, DxfGroupsByVersionAndRoundTrip) {
   EXPECT_EQ(back->color().colorIndex(), 5);
   EXPECT_EQ(back->lineWeight(), ZaDb::LineWeight(25));
 }
+
+// Catches dash groups read into the wrong dash, a text dash losing its
+// string, and a file with more dash lengths than a pattern may hold
+// growing the pattern beyond 127.
+TEST(ZaDbLinetypeTableRecord, DxfRoundTripAndDashLimit) {
+  RecRuntime rt;
+  ZaSmartPtr<ZaDbLinetypeTableRecord> lt = ZaDbLinetypeTableRecord::createObject();
+  lt->setName(L"GAS");
+  lt->setComments(L"Gas line");
+  lt->setPatternLength(0.7);
+  lt->setNumDashes(2);
+  ZaGiLinetypeDash dash;
+  dash.length = 0.5;
+  lt->setDashAt(0, dash);
+  ZaGiLinetypeDash text;
+  text.length = -0.2;
+  text.flags = ZaGiLinetypeDash::kEmbeddedText;
+  text.textString = L"GAS";
+  text.shapeScale = 0.1;
+  text.shapeOffset = ZaGeVector2d(-0.1, -0.05);
+  lt->setDashAt(1, text);
+  TestController ctrl;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(lt->dxfOutFields(&out), eOk);
+  EXPECT_EQ(out.codes(), (std::vector<int>{100, 100, 2, 70, 3, 72, 73, 40, 49, 74, 49, 74, 75, 340, 46, 50, 44, 45, 9}));
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.items = out.items;
+  ZaSmartPtr<ZaDbLinetypeTableRecord> back = ZaDbLinetypeTableRecord::createObject();
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->getName(), ZaString(L"GAS"));
+  EXPECT_EQ(back->comments(), ZaString(L"Gas line"));
+  EXPECT_EQ(back->patternLength(), 0.7);
+  ASSERT_EQ(back->numDashes(), 2);
+  EXPECT_EQ(back->dashAt(0).length, 0.5);
+  EXPECT_EQ(back->dashAt(0).flags, 0);
+  EXPECT_EQ(back->dashAt(1).textString, ZaString(L"GAS"));
+  EXPECT_EQ(back->dashAt(1).shapeOffset, ZaGeVector2d(-0.1, -0.05));
+
+  TestDxfFiler flood;
+  flood.ctrl = &ctrl;
+  flood.items.push_back(ZaResBuf::newRb(100));
+  flood.items.back()->setString(L"AcDbSymbolTableRecord");
+  flood.items.push_back(ZaResBuf::newRb(100));
+  flood.items.back()->setString(L"AcDbLinetypeTableRecord");
+  for (int i = 0; i < 200; ++i) {
+    flood.items.push_back(ZaResBuf::newRb(49));
+    flood.items.back()->setDouble(0.25);
+  }
+  ZaSmartPtr<ZaDbLinetypeTableRecord> capped = ZaDbLinetypeTableRecord::createObject();
+  ASSERT_EQ(capped->dxfInFields(&flood), eOk);
+  EXPECT_EQ(capped->numDashes(), ZaDbLinetypeTableRecord::kMaxDashes);
+}
