@@ -64,6 +64,8 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// The ids of the references that insert the block.
   std::vector<ZaDbObjectId> getBlockReferenceIds() const;
+  /// The record's name (group 2) and flags from its DXF section.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

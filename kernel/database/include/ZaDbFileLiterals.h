@@ -241,6 +241,7 @@ inline constexpr const wchar_t* kLayerTableRecordClassName = L"AcDbLayerTableRec
 inline constexpr const wchar_t* kLinetypeTableRecordClassName = L"AcDbLinetypeTableRecord";
 inline constexpr const wchar_t* kTextStyleTableRecordClassName = L"AcDbTextStyleTableRecord";
 inline constexpr const wchar_t* kRegAppTableRecordClassName = L"AcDbRegAppTableRecord";
+inline constexpr const wchar_t* kViewportTableRecordClassName = L"AcDbViewportTableRecord";
 inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
 inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";

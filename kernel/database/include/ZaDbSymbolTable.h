@@ -96,6 +96,9 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   virtual bool allowsEmptyDxfName() const { return false; }
   /// Reads groups 2 and 70 of a concrete record's subclass section.
   bool dxfInNameAndFlags(ZaDbDxfFiler* filer, int code);
+  /// The base section, then a concrete section `className` of which only
+  /// groups 2 and 70 are kept (records without fields of their own).
+  ZaResult dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className);
 };
 
 /// One entry of a table: only the record's id; the key is the record's

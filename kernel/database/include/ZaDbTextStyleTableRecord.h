@@ -38,6 +38,10 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Groups 40 size, 41 width, 50 obliquing, 71 generation (2 backward,
+  /// 4 upside down), 42 last height, 3 font and 4 big font.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaDbTextStyleTableRecordImpl* styleImpl() const {
     return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
@@ -56,4 +60,5 @@ class ZaDbRegAppTableRecord : public ZaDbSymbolTableRecord {
  public:
   ZA_DECLARE_MEMBERS(ZaDbRegAppTableRecord);
   ZaDbRegAppTableRecord();
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
 };

@@ -18,4 +18,5 @@ class ZaDbViewportTableRecord : public ZaDbSymbolTableRecord {
  public:
   ZA_DECLARE_MEMBERS(ZaDbViewportTableRecord);
   ZaDbViewportTableRecord();
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
 };

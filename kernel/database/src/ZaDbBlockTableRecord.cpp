@@ -118,3 +118,7 @@ ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
   }
   return result;
 }
+
+ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  return dxfInNameOnly(filer, ZaDbFileLiterals::kBlockTableRecordClassName);
+}

@@ -272,3 +272,17 @@ bool ZaDbSymbolTableRecord::dxfInNameAndFlags(ZaDbDxfFiler* filer, int code) {
   }
   return false;
 }
+
+ZaResult ZaDbSymbolTableRecord::dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(className)) return result;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    dxfInNameAndFlags(filer, code);
+  }
+  return eOk;
+}

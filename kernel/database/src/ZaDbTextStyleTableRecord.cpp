@@ -4,6 +4,8 @@
 #include "GiTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaError.h"
 
@@ -115,5 +117,56 @@ ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrDouble(impl->m_priorSize);
   filer->wrString(impl->m_style.ttfdescriptor().fileName());
   filer->wrString(impl->m_style.bigFontFileName());
+  return eOk;
+}
+
+ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  return dxfInNameOnly(filer, ZaDbFileLiterals::kRegAppTableRecordClassName);
+}
+
+ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kTextStyleTableRecordClassName)) return result;
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  ZaGiTextStyle& style = impl->m_style;
+  for (bool more = true; more && !filer->atEOF();) {
+    const int code = filer->nextItem();
+    if (dxfInNameAndFlags(filer, code)) continue;
+    switch (code) {
+      case 40: style.setTextSize(filer->rdDouble()); break;
+      case 41: style.setXScale(filer->rdDouble()); break;
+      case 50: style.setObliquingAngle(filer->rdAngle()); break;
+      case 42: impl->m_priorSize = filer->rdDouble(); break;
+      case 3: style.setFileName(filer->rdString()); break;
+      case 4: style.setBigFontFileName(filer->rdString()); break;
+      case 71: {
+        const std::int16_t generation = filer->rdInt16();
+        style.setBackward((generation & 2) != 0);
+        style.setUpsideDown((generation & 4) != 0);
+        break;
+      }
+      case 100:
+        filer->pushBackItem();
+        more = false;
+        break;
+      default: break;
+    }
+  }
+  style.setIsShape(impl->testFlag(1));
+  return eOk;
+}
+
+ZaResult ZaDbTextStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  const ZaGiTextStyle& style = impl->m_style;
+  filer->wrDouble(40, style.textSize());
+  filer->wrDouble(41, style.xScale());
+  filer->wrAngle(50, style.obliquingAngle());
+  filer->wrInt16(71, std::int16_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0)));
+  filer->wrDouble(42, impl->m_priorSize);
+  filer->wrString(3, style.ttfdescriptor().fileName());
+  filer->wrString(4, style.bigFontFileName());
   return eOk;
 }

@@ -1,6 +1,7 @@
 // The tiled viewport record.
 #include "ZaDbViewportTableRecord.h"
 
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaError.h"
 
@@ -10,4 +11,8 @@ ZaDbViewportTableRecord::ZaDbViewportTableRecord() : ZaDbSymbolTableRecord(new Z
 
 int ZaDbViewportTableRecordImpl::verifyName(const ZaString& name, bool) const {
   return ZaDbSymbolTableRecordImpl::verifyName(name, true);
+}
+
+ZaResult ZaDbViewportTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  return dxfInNameOnly(filer, ZaDbFileLiterals::kViewportTableRecordClassName);
 }

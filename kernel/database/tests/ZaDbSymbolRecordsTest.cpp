@@ -25,6 +25,7 @@ struct RecRuntime : CoreRuntime {
   ScopedRxClass<ZaDbLayerTableRecord> layer;
   ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
   ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
 };
 
 /// Layer traits that keep what they are given.
@@ -306,4 +307,46 @@ TEST(ZaDbLinetypeTableRecord, DxfRoundTripAndDashLimit) {
   ZaSmartPtr<ZaDbLinetypeTableRecord> capped = ZaDbLinetypeTableRecord::createObject();
   ASSERT_EQ(capped->dxfInFields(&flood), eOk);
   EXPECT_EQ(capped->numDashes(), ZaDbLinetypeTableRecord::kMaxDashes);
+}
+
+// Catches text style groups written under the wrong codes or not read
+// back, and records without fields of their own losing their name.
+TEST(ZaDbTextStyleTableRecord, DxfRoundTripAndNameOnlyRecords) {
+  RecRuntime rt;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(L"Notes");
+  style->setFileName(L"romans.shx");
+  style->setTextSize(2.5);
+  style->setXScale(0.8);
+  style->setObliquingAngle(0.25);
+  style->styleImpl()->m_style.setBackward(true);
+  TestController ctrl;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(style->dxfOutFields(&out), eOk);
+  ASSERT_EQ(out.codes(), (std::vector<int>{100, 100, 2, 70, 40, 41, 50, 71, 42, 3, 4}));
+  EXPECT_EQ(out.items[7]->getInt16(), 2);
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.items = out.items;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> back = ZaDbTextStyleTableRecord::createObject();
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->getName(), ZaString(L"Notes"));
+  EXPECT_EQ(back->fileName(), ZaString(L"romans.shx"));
+  EXPECT_EQ(back->textSize(), 2.5);
+  EXPECT_EQ(back->xScale(), 0.8);
+  EXPECT_EQ(back->obliquingAngle(), 0.25);
+  EXPECT_TRUE(back->textStyle().isBackward());
+
+  ZaSmartPtr<ZaDbRegAppTableRecord> app = ZaDbRegAppTableRecord::createObject();
+  app->setName(L"MYAPP");
+  TestDxfFiler appOut;
+  appOut.ctrl = &ctrl;
+  ASSERT_EQ(app->dxfOutFields(&appOut), eOk);
+  TestDxfFiler appIn;
+  appIn.ctrl = &ctrl;
+  appIn.items = appOut.items;
+  ZaSmartPtr<ZaDbRegAppTableRecord> appBack = ZaDbRegAppTableRecord::createObject();
+  ASSERT_EQ(appBack->dxfInFields(&appIn), eOk);
+  EXPECT_EQ(appBack->getName(), ZaString(L"MYAPP"));
 }
