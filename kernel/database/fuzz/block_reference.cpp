@@ -63,6 +63,7 @@ void classesUp() {
     fuzzRegister<ZaDbObjectIterator>();
     fuzzRegister<ZaDbSequenceEnd>();
     fuzzRegister<ZaDbBlockReference>();
+    fuzzRegister<ZaDbSymbolTableRecord>();
     fuzzRegister<ZaDbBlockTableRecord>();
     return true;
   }();

@@ -1,20 +1,16 @@
-// The block record as far as block references and entity containers need
-// it: base point, external-reference status, uniform-scaling demand and
-// the owned entities, which it draws in block coordinates.
-//
-// TODO-INTEGRATION: MINIMAL VERSION until the symbol tables land; they
-// bring the name in its table, the reference list, layouts, draw order,
-// filing and the rest of the record.
+// The block record: a record of the block table with its base point,
+// external-reference status, uniform-scaling demand and the owned
+// entities, which it draws in block coordinates.
 #pragma once
 
 #include <vector>
 
 #include "ZaDbEntityContainer.h"
-#include "ZaDbObject.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaGePoint3d.h"
 
 /// Record of a block: the entity list and the block's settings.
-class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer {
+class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEntityContainer {
  public:
   ZaDbBlockTableRecordImpl() : ZaEntityContainer(16) {}
   ZaDbObjectImpl* dbObjectImpl() const override { return const_cast<ZaDbBlockTableRecordImpl*>(this); }
@@ -24,6 +20,8 @@ class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer
   void loadAc15Content(ZaDbDwgFiler* filer) override;
   /// Every entity may be owned by a block.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
+  /// Block names may begin with "*" (anonymous and space blocks).
+  int verifyName(const ZaString& name, bool allowAsterisk) const override;
 
   /// Adds a reference's id to the record's list once; false for a null
   /// record or id.
@@ -31,7 +29,6 @@ class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer
   /// Opens the record (erased allowed) and takes the id off its list.
   static void removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId);
 
-  ZaString m_name;
   /// The block references that insert this block.
   std::vector<ZaDbObjectId> m_references;
   ZaGePoint3d m_origin;
@@ -44,13 +41,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbObjectImpl, public ZaEntityContainer
 };
 
 /// A block definition: a named list of entities around a base point.
-class ZaDbBlockTableRecord : public ZaDbObject {
+class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
  public:
   ZA_DECLARE_MEMBERS(ZaDbBlockTableRecord);
   ZaDbBlockTableRecord();
 
-  ZaString getName() const;
-  void setName(const ZaString& name);
   ZaGePoint3d origin() const;
   void setOrigin(const ZaGePoint3d& origin);
   /// 0 not an external reference, 1 resolved, above 3 not usable.
@@ -69,11 +64,15 @@ class ZaDbBlockTableRecord : public ZaDbObject {
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// The ids of the references that insert the block.
   std::vector<ZaDbObjectId> getBlockReferenceIds() const;
+  /// The record's name (group 2) and flags from its DXF section.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
 
  protected:
+  /// Blocks have no group 70 in their DXF record.
+  bool writesDxfFlags() const override { return false; }
   /// Draws every live entity through the geometry's nested draw.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };

@@ -201,8 +201,9 @@ class ZaDbDatabase : public ZaDbObject {
   /// The host services that created the database; null when none.
   virtual ZaDbBaseHostAppServices* appServices() const;
 
-  // TODO-INTEGRATION: MINIMAL VERSIONS of what the value layer asks of the
-  // symbol tables until they land; the defaults know no record.
+  // Lookups through the symbol tables. They read the tables and records
+  // in memory without opening them, so they also serve while a loader
+  // holds them open for write.
   /// The name of the layer record of `id`; empty when it is none.
   virtual ZaString layerNameOf(const ZaDbObjectId& id);
   /// The layer of that name (erased records excluded); the null id when none.
@@ -211,8 +212,8 @@ class ZaDbDatabase : public ZaDbObject {
   virtual ZaString symbolNameOf(const ZaDbObjectId& id);
   /// The registered application of that name; the null id when none.
   virtual ZaDbObjectId regAppIdOf(const ZaString& name);
-  /// Registers an application; throws ZaError(eNotImplementedYet) until the
-  /// registered-application table exists.
+  /// Registers an application (the existing one when the name is taken);
+  /// throws ZaError(eMissingSymbolTable) without the table.
   virtual ZaDbObjectId addRegApp(const ZaString& name);
   /// The linetype of that name ("ByLayer", "ByBlock", "Continuous" ...);
   /// the null id when none.

@@ -161,6 +161,8 @@ class ZaBaseDictionaryImpl {
   const IndexArray& index() const { return m_index; }
   IndexArray& index() { return m_index; }
   bool isSorted() const { return m_sorted; }
+  /// Marks the index as in order (after an outside sort) or as needing a sort.
+  void setSorted(bool sorted) const { m_sorted = sorted; }
 
  private:
   bool less(std::uint32_t a, std::uint32_t b) const { return TLess()(m_items[a].getKey(), m_items[b].getKey()); }

@@ -282,4 +282,21 @@ inline constexpr const wchar_t* kAttributeDefinitionClassName = L"AcDbAttributeD
 inline constexpr const wchar_t* kAttributeDefinitionDxfName = L"ATTDEF";
 inline constexpr const wchar_t* kMTextClassName = L"AcDbMText";
 inline constexpr const wchar_t* kMTextDxfName = L"MTEXT";
+
+namespace ZaDbFileLiterals {
+/// Symbol tables and their records: class names (also DXF subclass
+/// markers), DXF names and the names of the standard records.
+inline constexpr const wchar_t* kSymbolTableClassName = L"AcDbSymbolTable";
+inline constexpr const wchar_t* kSymbolTableRecordClassName = L"AcDbSymbolTableRecord";
+inline constexpr const wchar_t* kSymbolTableDxfName = L"TABLE";
+inline constexpr const wchar_t* kSymbolTableRecordDxfName = L"SYMBOL_TABLE_RECORD";
+inline constexpr const wchar_t* kLayerTableRecordClassName = L"AcDbLayerTableRecord";
+inline constexpr const wchar_t* kLinetypeTableRecordClassName = L"AcDbLinetypeTableRecord";
+inline constexpr const wchar_t* kTextStyleTableRecordClassName = L"AcDbTextStyleTableRecord";
+inline constexpr const wchar_t* kRegAppTableRecordClassName = L"AcDbRegAppTableRecord";
+inline constexpr const wchar_t* kViewportTableRecordClassName = L"AcDbViewportTableRecord";
+inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
+inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
+inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
+inline constexpr const wchar_t* kViewportActive = L"*Active";
 }  // namespace ZaDbFileLiterals

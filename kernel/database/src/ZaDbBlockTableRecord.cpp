@@ -1,4 +1,4 @@
-// The block record stand-in: settings and the entity list.
+// The block record: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ ZaRxClass* ZaDbBlockTableRecord::isA() const { return g_zaDbRegistredDwgClasses[
 ZaRxObject* ZaDbBlockTableRecord::queryX(const ZaRxClass* c) const {
   if (!c) return nullptr;
   if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_zaDbRegistredDwgClasses[49])) return found;
-  return ZaDbObject::queryX(c);
+  return ZaDbSymbolTableRecord::queryX(c);
 }
 ZaSmartPtr<ZaDbBlockTableRecord> ZaDbBlockTableRecord::cast(const ZaRxObject* object) {
   if (!object) return ZaSmartPtr<ZaDbBlockTableRecord>();
@@ -31,22 +31,17 @@ ZaRxObjectPtr ZaDbBlockTableRecord::pseudoConstructor() {
 void ZaDbBlockTableRecord::rxInit() { rxInit(nullptr); }
 void ZaDbBlockTableRecord::rxUninit() { zaDbDwgClassMap()->uninitEntry(49); }
 void ZaDbBlockTableRecord::rxInit(AppNameChangeFuncPtr) {
-  zaDbDwgClassMap()->initBuiltIn(49, ZaDbObject::desc(), &pseudoConstructor);
+  zaDbDwgClassMap()->initBuiltIn(49, ZaDbSymbolTableRecord::desc(), &pseudoConstructor);
 }
 
 bool ZaDbBlockTableRecordImpl::isValidSubentityClass(ZaRxClass* cls) const {
   return cls && ZaDbEntity::desc() && cls->isDerivedFrom(ZaDbEntity::desc());
 }
 
-ZaDbBlockTableRecord::ZaDbBlockTableRecord() : ZaDbObject(new ZaDbBlockTableRecordImpl) {}
+ZaDbBlockTableRecord::ZaDbBlockTableRecord() : ZaDbSymbolTableRecord(new ZaDbBlockTableRecordImpl) {}
 
-ZaString ZaDbBlockTableRecord::getName() const {
-  assertReadEnabled();
-  return blockImpl()->m_name;
-}
-void ZaDbBlockTableRecord::setName(const ZaString& name) {
-  assertWriteEnabled();
-  blockImpl()->m_name = name;
+int ZaDbBlockTableRecordImpl::verifyName(const ZaString& name, bool) const {
+  return ZaDbSymbolTableRecordImpl::verifyName(name, true);
 }
 ZaGePoint3d ZaDbBlockTableRecord::origin() const {
   assertReadEnabled();
@@ -122,4 +117,8 @@ ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
     result = eOk;
   }
   return result;
+}
+
+ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  return dxfInNameOnly(filer, ZaDbFileLiterals::kBlockTableRecordClassName);
 }

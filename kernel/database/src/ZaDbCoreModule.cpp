@@ -3,6 +3,11 @@
 
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
 #include "ZaDbEntityOverrule.h"
@@ -46,7 +51,13 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPropertiesOverrule>(),
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
-    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbBlockTableRecord>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(),
+    // Symbol tables and their records.
+    entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
+    entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
+    entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
+    entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
+    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),

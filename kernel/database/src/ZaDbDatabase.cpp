@@ -73,12 +73,4 @@ bool ZaDbDatabase::isDatabaseLoading() const { return m_pImpl->isDatabaseLoading
 
 ZaDbBaseHostAppServices* ZaDbDatabase::appServices() const { return m_pImpl->appServices(); }
 
-ZaString ZaDbDatabase::layerNameOf(const ZaDbObjectId&) { return ZaString(); }
-ZaDbObjectId ZaDbDatabase::layerIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
-ZaString ZaDbDatabase::symbolNameOf(const ZaDbObjectId&) { return ZaString(); }
-ZaDbObjectId ZaDbDatabase::regAppIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
-ZaDbObjectId ZaDbDatabase::linetypeIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
-ZaDbObjectId ZaDbDatabase::blockIdOf(const ZaString&) { return ZaDbObjectId::kNull; }
-ZaDbObjectId ZaDbDatabase::modelSpaceId() { return ZaDbObjectId::kNull; }
-ZaDbObjectId ZaDbDatabase::paperSpaceId() { return ZaDbObjectId::kNull; }
-ZaDbObjectId ZaDbDatabase::addRegApp(const ZaString&) { throw ZaError(eNotImplementedYet); }
+// Name lookups of the symbol tables: src/ZaDbSymbolTableLookups.cpp.

@@ -5,6 +5,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbStandardTables.h"
 #include "ZaError.h"
 
 namespace zadb_required {
@@ -37,12 +39,25 @@ void auditNamedObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
 
 }  // namespace zadb_required
 
-// TODO-INTEGRATION: the symbol tables and their standard records (the
-// linetypes, text and dimension styles, viewport "*Active", layer "0",
-// "ZEVU") join with the symbol tables; the check of the multiline style
-// "Standard" with multiline styles.
+namespace zadb_required {
+// A layer table without layer "0" gets it back, first in the table.
+void auditLayerZero(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (impl->dbIds().layerTable.isNull() || !db->layerIdOf(ZaDbFileLiterals::kLayerZero).isNull()) return;
+  report(db, audit, unsigned(eMissingSymbolTableRec));
+  if (!fix) return;
+  zaDbRepairLayerZero(db, impl);
+  if (audit) audit->errorsFixed(1);
+}
+}  // namespace zadb_required
+
+// TODO-INTEGRATION: the other standard records (the linetypes, text and
+// dimension styles, viewport "*Active", "ACAD") join with their tables;
+// the check of the multiline style "Standard" with multiline styles.
 void ZaDbDatabaseImpl::auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
   if (dbIds().blockTable.isNull()) throw ZaError(eMissingSymbolTable);
+  if (audit) fix = audit->fixErrors();
+  zadb_required::auditLayerZero(db, audit, fix);
   auditDefaultDictionaries(db, audit, fix);
 }
 

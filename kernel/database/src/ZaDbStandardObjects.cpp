@@ -4,6 +4,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -146,12 +147,13 @@ namespace zadb_std {
 
 // The handles that the tables and standard records take in a new drawing,
 // kept free until they are made here.
-// TODO-INTEGRATION: the ten tables (handles 1 to B), layer "0", text style
-// "Standard", application "ZEVU", the three linetypes (10 to 16) and the
-// multiline style "Standard" (18) join with the symbol tables and
-// multiline styles; the spaces, layouts, dimension style, viewport
-// "*Active", visual styles, materials, scale list and default table and
-// multileader styles join with their own parts.
+// The handles that the standard objects take in a new drawing, kept free
+// until they are made here. Tables and symbol records: ZaDbStandardTables.
+// TODO-INTEGRATION: the view, UCS, dimension style and VX tables (6, 7,
+// A, B), the multiline style "Standard" (18), the block begin and end
+// markers, layouts, dimension style, the view data of "*Active", visual styles,
+// materials, scale list and default table and multileader styles join
+// with their own parts.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
 
 void resetTimes(ZaDbDatabaseImpl* impl) {
@@ -183,18 +185,21 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
     impl->setINSUNITS(ZaDb::kUnitsUndefined);
   }
   impl->setDWGCODEPAGE(std::int32_t(zaDbSystemCodePage()));
-  zadb_std::skipTo(impl, 0xC);
+  zaDbMakeStandardTables(this, impl);
   ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::createObject();
   ids.namedObjectsDict = addZaDbObject(nod.get());
   ids.groupDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictGroup, false);
   ids.plotStyleNameDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotStyleName, true);
+  zaDbMakeStandardRecords(impl);
   zadb_std::skipTo(impl, 0x17);
   ids.mlineStyleDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictMlineStyle, false);
   zadb_std::skipTo(impl, 0x19);
   ids.plotSettingsDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotSettings, false);
   ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);
   nod.release();
+  zaDbMakeStandardBlocks(impl);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
+  if (!loading) zaDbMakeActiveViewport(impl);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);
 }

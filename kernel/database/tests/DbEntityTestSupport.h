@@ -69,6 +69,7 @@ struct EntityRuntime {
   ScopedRxClass<ZaDbObjectIterator> iterator;
   ScopedRxClass<ZaDbSequenceEnd> seqEnd;
   ScopedRxClass<ZaDbBlockReference> blockRef;
+  ScopedRxClass<ZaDbSymbolTableRecord> symbolRecord;
   ScopedRxClass<ZaDbBlockTableRecord> block;
   ScopedRxClass<EntTestLine> line;
   ScopedRxClass<EntTestAttribute> attribute;

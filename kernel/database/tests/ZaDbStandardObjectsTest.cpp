@@ -7,7 +7,13 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbTransactionReactor.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaTestSupport.h"
@@ -19,6 +25,21 @@ struct StdRuntime : CoreRuntime {
   ScopedRxClass<ZaDbPlaceHolder> placeHolder;
   ScopedRxClass<ZaDbBaseHostAppServices> base;
   ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -113,7 +134,10 @@ TEST(ZaDbStandardObjects, RequiredDictionariesAreRepaired) {
   StdRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
-  EXPECT_EQ(thrownCode([&] { impl->auditDefaultObjects(db.get(), nullptr, true); }), eMissingSymbolTable);
+  EXPECT_EQ(thrownCode([&] { impl->auditDefaultObjects(db.get(), nullptr, true); }), eOk);
+  ZaSmartPtr<ZaDbDatabase> bare = rt.host.createDatabase(false);
+  EXPECT_EQ(thrownCode([&] { ZaDbDatabaseImpl::getImpl(bare.get())->auditDefaultObjects(bare.get(), nullptr, true); }),
+            eMissingSymbolTable);
   impl->dbIds() = ZaDbDatabaseIds();
   ZaAuditInfo audit;
   audit.setFixErrors(false);
@@ -141,4 +165,63 @@ TEST(ZaDbStandardObjects, ReactorAddedTwice) {
   impl->removeReactor(&reactor);
   impl->removeReactor(&reactor);
   EXPECT_TRUE(impl->reactors().isEmpty());
+}
+
+// Catches a symbol table or standard record made at another handle than a
+// new drawing gives it, a standard name not found in other letter case,
+// or layer "0" without the "Continuous" linetype.
+TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
+  StdRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
+  const std::pair<std::uint64_t, ZaDbObjectId> rows[] = {
+      {0x1, ids.blockTable},          {0x2, ids.layerTable},          {0x3, ids.textStyleTable},
+      {0x5, ids.linetypeTable},       {0x9, ids.regAppTable},         {0x10, db->layerIdOf(L"0")},
+      {0x12, db->regAppIdOf(L"acad")}, {0x14, db->linetypeIdOf(L"BYBLOCK")},
+      {0x15, db->linetypeIdOf(L"bylayer")}, {0x16, db->linetypeIdOf(L"CONTINUOUS")},
+      {0x1B, db->blockIdOf(L"*PAPER_SPACE")}, {0x1F, db->blockIdOf(L"*model_space")},
+  };
+  for (auto& [handle, id] : rows) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(std::uint64_t(id.getHandle()), handle);
+  }
+  EXPECT_EQ(db->modelSpaceId(), db->blockIdOf(L"*Model_Space"));
+  auto viewports = ZaDbViewportTable::cast(ids.viewportTable.safeOpenObject().get());
+  EXPECT_EQ(std::uint64_t(ids.viewportTable.getHandle()), 0x8u);
+  EXPECT_TRUE(viewports->has(L"*ACTIVE"));
+  viewports.release();
+  EXPECT_EQ(db->paperSpaceId(), db->blockIdOf(L"*Paper_Space"));
+  auto styles = ZaDbTextStyleTable::cast(ids.textStyleTable.safeOpenObject().get());
+  EXPECT_EQ(std::uint64_t(styles->getAt(L"STANDARD").getHandle()), 0x11u);
+  styles.release();
+  EXPECT_EQ(db->symbolNameOf(db->layerIdOf(L"0")), ZaString(L"0"));
+  auto zero = ZaDbLayerTableRecord::cast(db->layerIdOf(L"0").safeOpenObject().get());
+  EXPECT_EQ(zero->linetypeObjectId(), ids.linetypeContinuous);
+  zero.release();
+  const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(impl->getCLAYER(), db->layerIdOf(L"0"));
+  EXPECT_EQ(impl->getCELTYPE(), ids.linetypeByLayer);
+  EXPECT_EQ(std::uint64_t(impl->getTEXTSTYLE().getHandle()), 0x11u);
+  // A new application gets the next handle and is found again.
+  const ZaDbObjectId app = db->addRegApp(L"MyApp");
+  EXPECT_EQ(db->addRegApp(L"MYAPP"), app);
+  EXPECT_EQ(db->regAppIdOf(L"myapp"), app);
+}
+
+// Catches an audit that leaves a drawing without layer "0" or puts it back
+// behind the other layers.
+TEST(ZaDbStandardObjects, AuditRestoresLayerZero) {
+  StdRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite)->erase(true);
+  ASSERT_TRUE(db->layerIdOf(L"0").isNull());
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  impl->auditDefaultObjects(db.get(), &audit, true);
+  const ZaDbObjectId zero = db->layerIdOf(L"0");
+  ASSERT_FALSE(zero.isNull());
+  EXPECT_GE(audit.numErrors(), 1);
+  auto layers = ZaDbLayerTable::cast(impl->dbIds().layerTable.safeOpenObject().get());
+  EXPECT_EQ(layers->newIterator()->getRecordId(), zero);
 }

@@ -1,0 +1,141 @@
+// Fuzz target of symbol table and record filing: the first three bytes
+// choose the record class, the filer type and the file version, the rest
+// is read as that object's record. Reading ends or fails with an error;
+// a record that reads from an in-memory filer is written and read again.
+#include <cstdint>
+#include <vector>
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbObjectIteratorImpl.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaFlatFiler.h"
+#include "ZaFlatMemStream.h"
+#include "ZaFuzzSupport.h"
+#include "ZaMemoryStream.h"
+#include "ZaResBuf.h"
+
+namespace zafuzz_symtab {
+
+/// Reads ids as their 8 bytes (no database: null ids) and has a chosen
+/// type and version.
+class FuzzSymbolFiler : public ZaStaticRxObject<ZaFlatFiler> {
+ public:
+  ZaDb::FilerType type = ZaDb::kCopyFiler;
+  ZaDb::DwgVersion version = ZaDb::kDHL_CURRENT;
+  ZaDb::FilerType filerType() const override { return type; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer*) const override { return version; }
+  ZaDbFilerController* controller() const override { return nullptr; }
+  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
+  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
+  ZaDbObjectId rdHardPointerId() override { return rdId(); }
+  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
+  void wrSoftOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrHardOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrHardPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+  void wrSoftPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
+
+ private:
+  ZaDbObjectId rdId() {
+    rdDbHandle();
+    return ZaDbObjectId();
+  }
+};
+
+template <class C>
+void fuzzRegister() {
+  if (!C::desc()) C::rxInit();
+}
+
+void classesUp() {
+  static const bool up = [] {
+    zafuzz::runtimeUp();
+    fuzzRegister<ZaDbObject>();
+    fuzzRegister<ZaResBuf>();
+    fuzzRegister<ZaDbFiler>();
+    fuzzRegister<ZaDbDwgFiler>();
+    fuzzRegister<ZaDbDxfFiler>();
+    fuzzRegister<ZaFlatFiler>();
+    fuzzRegister<ZaDbEntity>();
+    fuzzRegister<ZaDbObjectIterator>();
+    fuzzRegister<ZaDbSymbolTable>();
+    fuzzRegister<ZaDbSymbolTableRecord>();
+    fuzzRegister<ZaDbBlockTableRecord>();
+    fuzzRegister<ZaDbLayerTableRecord>();
+    fuzzRegister<ZaDbLinetypeTableRecord>();
+    fuzzRegister<ZaDbTextStyleTableRecord>();
+    fuzzRegister<ZaDbRegAppTableRecord>();
+    fuzzRegister<ZaDbLayerTable>();
+    return true;
+  }();
+  (void)up;
+}
+
+constexpr ZaDb::FilerType kFuzzTypes[] = {ZaDb::kFileFiler, ZaDb::kCopyFiler, ZaDb::kUndoFiler,
+                                          ZaDb::kPageFiler, ZaDb::kDeepCloneFiler, ZaDb::kWblockCloneFiler};
+constexpr ZaDb::DwgVersion kFuzzVersions[] = {ZaDb::kDHL_1012, ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800,
+                                              ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032};
+
+ZaSmartPtr<ZaDbObject> makeObject(std::uint8_t kind) {
+  switch (kind % 6) {
+    case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTableRecord, kZaRxObjAttach);
+    case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
+    case 2: return ZaSmartPtr<ZaDbObject>(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+    case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbRegAppTableRecord, kZaRxObjAttach);
+    case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    default: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTable, kZaRxObjAttach);
+  }
+}
+
+/// Reads `bytes` into a new object of `kind`; null when the reading failed.
+ZaSmartPtr<ZaDbObject> readObject(std::vector<std::uint8_t>& bytes, std::uint8_t kind, ZaDb::FilerType type,
+                                  ZaDb::DwgVersion version) {
+  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  FuzzSymbolFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  ZaSmartPtr<ZaDbObject> object = makeObject(kind);
+  try {
+    object->dwgIn(&filer);
+  } catch (const ZaError&) {
+    return {};
+  }
+  return object;
+}
+
+std::vector<std::uint8_t> writeObject(const ZaDbObject* object, ZaDb::FilerType type, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+  FuzzSymbolFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  object->dwgOut(&filer);
+  std::vector<std::uint8_t> out(std::size_t(stream->length()));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
+  return out;
+}
+
+}  // namespace zafuzz_symtab
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zafuzz_symtab;
+  if (size < 3) return 0;
+  classesUp();
+  const std::uint8_t kind = data[0];
+  ZaDb::FilerType type = kFuzzTypes[data[1] % std::size(kFuzzTypes)];
+  ZaDb::DwgVersion version = kFuzzVersions[data[2] % std::size(kFuzzVersions)];
+  std::vector<std::uint8_t> bytes(data + 3, data + size);
+  ZaSmartPtr<ZaDbObject> object = readObject(bytes, kind, type, version);
+  if (!object || type == ZaDb::kFileFiler) return 0;
+  std::vector<std::uint8_t> again = writeObject(object.get(), type, version);
+  ZaSmartPtr<ZaDbObject> back = readObject(again, kind, type, version);
+  zafuzz::check(back != nullptr, "a written record does not read back");
+  return 0;
+}

@@ -1,0 +1,210 @@
+// Symbol tables and the base of their records: named records kept in the
+// order they were added, found by name without regard to letter case
+// (locale-free), one live record per name.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaBaseDatabaseBy.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbObject.h"
+
+class ZaDbSymbolTable;
+class ZaDbSymbolTableRecord;
+class ZaDbSymbolTableIterator;
+
+/// A name clash in a symbol table; carries the live record of that name.
+class ZaError_DuplicateRecordName : public ZaError_WithId {
+ public:
+  explicit ZaError_DuplicateRecordName(const ZaDbObjectId& existing);
+  ZaDbObjectId existingRecordId() const { return ZaDbObjectId(getObjectId()); }
+};
+
+/// Record of every symbol-table record: the name, the flag byte (0x10
+/// dependent on an external reference, 0x20 its reference resolved, 0x40
+/// referenced; the low bits belong to the concrete records) and the
+/// external-reference block the record depends on.
+class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
+ public:
+  enum Flags : std::uint8_t { kDependent = 0x10, kResolved = 0x20, kReferenced = 0x40 };
+
+  /// The position of the first character that makes `name` invalid, or -1.
+  /// Throws eInvalidInput for 65535 characters or more.
+  virtual int verifyName(const ZaString& name, bool allowAsterisk) const;
+  /// Stores the name, re-keying it in the owning table (see the record's
+  /// `setName`).
+  void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
+  /// Stores the name without any check; the table's key setter.
+  void setKeyName(const ZaString& name) { m_name = name; }
+  const ZaString& name() const { return m_name; }
+
+  bool testFlag(std::uint8_t bit) const { return (m_flags & bit) != 0; }
+  void setFlagBit(std::uint8_t bit, bool on) { m_flags = std::uint8_t(on ? m_flags | bit : m_flags & ~bit); }
+  /// True only for records with extended data filed after AC1009.
+  bool hasXData(ZaDb::DwgVersion version, ZaDb::FilerType type) const override;
+  /// Marks the owning table for re-sorting (the record's name leaves the
+  /// index's keys), then allows it.
+  bool subErasePermanently() override;
+
+  ZaString m_name;
+  std::uint8_t m_flags = 0;
+  ZaDbObjectId m_xrefBlockId;
+};
+
+/// A named record of a symbol table.
+class ZaDbSymbolTableRecord : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbSymbolTableRecord);
+  ZaDbSymbolTableRecord();
+
+  ZaString getName() const;
+  /// Checks the characters (eInvalidSymbolTableName), refuses the empty
+  /// name in a table (eEmptyRecordName) and the name of another live
+  /// record (ZaError_DuplicateRecordName); a change of letter case only
+  /// is allowed.
+  void setName(const ZaString& name);
+  bool isDependent() const;
+  bool isResolved() const;
+  std::uint8_t flags() const;
+  void setFlags(std::uint8_t value);
+  ZaDbObjectId xrefBlockId() const;
+  /// Stores the block and sets the dependent flag exactly when it is not null.
+  void setXrefBlockId(const ZaDbObjectId& id);
+  /// The name written to DXF; the stored name unless a record says otherwise.
+  virtual ZaString getDxfName() const;
+
+  /// Un-erasing onto the name of a live record of the table is refused
+  /// with eDuplicateRecordName.
+  ZaResult subErase(bool erasing) override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// The base subclass section is empty: name and flags are read by the
+  /// concrete records.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// Subclass marker, group 2 and (unless `withFlags` is false) group 70.
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbSymbolTableRecordImpl* recordImpl() const {
+    return static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  explicit ZaDbSymbolTableRecord(ZaDbSymbolTableRecordImpl* impl);
+  /// False for records whose DXF form has no group 70 (blocks).
+  virtual bool writesDxfFlags() const { return true; }
+  /// True when an empty name may be written to DXF.
+  virtual bool allowsEmptyDxfName() const { return false; }
+  /// Reads groups 2 and 70 of a concrete record's subclass section.
+  bool dxfInNameAndFlags(ZaDbDxfFiler* filer, int code);
+  /// The base section, then a concrete section `className` of which only
+  /// groups 2 and 70 are kept (records without fields of their own).
+  ZaResult dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className);
+};
+
+/// One entry of a table: only the record's id; the key is the record's
+/// name, read on demand (empty for a null or foreign id).
+class ZaSymbolTableItem {
+ public:
+  ZaSymbolTableItem() = default;
+  ZaSymbolTableItem(const ZaDbObjectId& id) : m_val(id) {}
+  const ZaDbObjectId& getVal() const { return m_val; }
+  void setVal(const ZaDbObjectId& id) { m_val = id; }
+  ZaString getKey() const;
+  void setKey(const ZaString& name);
+  /// Null ids count as erased.
+  bool isErased() const { return zaDbIsErasedId(m_val); }
+
+ private:
+  ZaDbObjectId m_val;
+};
+
+using ZaDbSymbolTableCore = ZaBaseDictionaryImpl<ZaString, ZaDbObjectId, ZaString::lessnocase, ZaSymbolTableItem>;
+
+/// Record of a table: the items in insertion (file) order and the index
+/// by name, re-sorted with the names fetched once.
+class ZaDbSymbolTableImpl : public ZaDbSymbolTableCore, public ZaDbObjectImpl {
+ public:
+  void sort() const override;
+  /// True when a live record of `name` exists (or, with `allowErased`,
+  /// any); `pos` is its index position, else the insertion position.
+  bool findRecord(const ZaString& name, std::uint32_t& pos, bool allowErased) const;
+  ZaDbObjectId getRecordAt(const ZaString& name, bool allowErased) const;
+  /// Moves a record's index entry for a rename: eOk, eKeyNotFound or
+  /// eDuplicateRecordName (then nothing changes).
+  ZaResult resetRecordName(const ZaString& oldName, const ZaString& newName, const ZaDbObjectId& id);
+  /// The item position of the entry of `id`, or -1.
+  int getIndexById(const ZaDbObjectId& id) const;
+  /// The item at `index` (ZaError_InvalidIndex outside 0..count-1).
+  ZaDbObjectId getByIndex(int index) const;
+  /// Turns the item of `id` into a hole and drops its index entry.
+  void removeRecord(const ZaDbObjectId& id);
+  /// Moves the record of `id` to item position 0.
+  void makeRecordFirst(const ZaDbObjectId& id);
+  void needSorting() { setSorted(false); }
+
+  /// Every record needs a unique name unless a table says otherwise.
+  virtual bool needNameUnicity(const ZaDbSymbolTableRecord*) const { return true; }
+  virtual bool isValidRecordClass(const ZaRxClass* cls) const;
+  /// The DXF record type ("LAYER" ...).
+  virtual ZaString getEntryDxfName() const;
+};
+
+/// A table of named records.
+class ZaDbSymbolTable : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbSymbolTable);
+
+  /// The live record (or, with `allowErased`, any) opened in `mode`; null
+  /// when there is none.
+  ZaSmartPtr<ZaDbSymbolTableRecord> getAt(const ZaString& name, ZaDb::OpenMode mode,
+                                          bool allowErased = false) const;
+  ZaDbObjectId getAt(const ZaString& name, bool allowErased = false) const;
+  bool has(const ZaString& name) const;
+  /// Erased records included.
+  bool has(const ZaDbObjectId& id) const;
+  /// Records in the order they were added.
+  ZaSmartPtr<ZaDbSymbolTableIterator> newIterator(bool fromStart = true, bool skipErased = true) const;
+  /// Adds the record (to the database as well when it has no id yet) and
+  /// returns its id. Throws eNoDatabase, eNotThatKindOfClass,
+  /// eEmptyRecordName or ZaError_DuplicateRecordName.
+  ZaDbObjectId add(ZaDbSymbolTableRecord* record);
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbSymbolTableImpl* tableImpl() const {
+    return static_cast<ZaDbSymbolTableImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  explicit ZaDbSymbolTable(ZaDbSymbolTableImpl* impl);
+};
+
+/// Empties the table (open for write).
+void zaClearTable(ZaDbSymbolTable* table);
+
+/// Walks a table's items (insertion order), forwards or backwards.
+class ZaDbSymbolTableIterator : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbSymbolTableIterator);
+  ZaDbSymbolTableIterator() = default;
+  explicit ZaDbSymbolTableIterator(const ZaDbSymbolTableImpl* table) : m_table(table) {}
+
+  void start(bool fromStart = true, bool skipErased = true);
+  bool done() const;
+  ZaDbObjectId getRecordId() const;
+  ZaSmartPtr<ZaDbSymbolTableRecord> getRecord(ZaDb::OpenMode mode = ZaDb::kForRead, bool allowErased = false) const;
+  /// One item towards the end (`forward`) or the start.
+  void step(bool forward = true, bool skipErased = true);
+  bool seek(const ZaDbObjectId& id);
+  bool seek(const ZaDbSymbolTableRecord* record);
+
+ private:
+  void skip();
+  const ZaDbSymbolTableImpl* m_table = nullptr;
+  std::int32_t m_pos = 0;
+  std::int32_t m_step = 1;
+  bool m_skipErased = true;
+};

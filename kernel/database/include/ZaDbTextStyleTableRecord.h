@@ -1,0 +1,64 @@
+// The text style record: fonts and text geometry, handed to drawing as a
+// text style with its fonts loaded.
+#pragma once
+
+#include "GiTextStyle.h"
+#include "ZaDbSymbolTable.h"
+
+/// Record of a text style; flag bit 1 marks a shape file.
+class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
+ public:
+  ZaGiTextStyle m_style;
+  double m_priorSize = 0.2;
+};
+
+/// A text style.
+class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbTextStyleTableRecord);
+  ZaDbTextStyleTableRecord();
+
+  ZaString fileName() const;
+  void setFileName(const ZaString& name);
+  ZaString bigFontFileName() const;
+  void setBigFontFileName(const ZaString& name);
+  double textSize() const;
+  void setTextSize(double size);
+  double xScale() const;
+  void setXScale(double scale);
+  double obliquingAngle() const;
+  void setObliquingAngle(double angle);
+  bool isShapeFile() const;
+  void setIsShapeFile(bool shape);
+
+  /// The style with its fonts loaded through the database's font services.
+  ZaGiTextStyle textStyle() const;
+  /// Text style traits get the loaded style.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  /// Groups 40 size, 41 width, 50 obliquing, 71 generation (2 backward,
+  /// 4 upside down), 42 last height, 3 font and 4 big font.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbTextStyleTableRecordImpl* styleImpl() const {
+    return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  /// A shape file may have no name.
+  bool allowsEmptyDxfName() const override;
+};
+
+/// Record of a registered application.
+class ZaDbRegAppTableRecordImpl : public ZaDbSymbolTableRecordImpl {};
+
+/// A registered application: the name under which extended data is kept.
+class ZaDbRegAppTableRecord : public ZaDbSymbolTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbRegAppTableRecord);
+  ZaDbRegAppTableRecord();
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+};

@@ -1,0 +1,216 @@
+// The layer record: state, by-layer values, traits and filing.
+#include "ZaDbLayerTableRecord.h"
+
+#include "GiTraits.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHeaderTypes.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaError.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLayerTableRecord, ZaDbSymbolTableRecord, 51)
+
+namespace zadb_layer {
+using Impl = ZaDbLayerTableRecordImpl;
+constexpr std::uint32_t kTraitLayerZero = 0x20000, kTraitFrozen = 0x40000, kTraitOff = 0x80000,
+                        kTraitPlottable = 0x100000, kTraitLocked = 0x200000;
+}  // namespace zadb_layer
+
+ZaDbLayerTableRecord::ZaDbLayerTableRecord() : ZaDbSymbolTableRecord(new ZaDbLayerTableRecordImpl) {}
+
+bool ZaDbLayerTableRecord::isOff() const {
+  assertReadEnabled();
+  return layerImpl()->m_off;
+}
+void ZaDbLayerTableRecord::setIsOff(bool off) {
+  assertWriteEnabled();
+  layerImpl()->m_off = off;
+}
+bool ZaDbLayerTableRecord::isFrozen() const {
+  assertReadEnabled();
+  return layerImpl()->testFlag(zadb_layer::Impl::kFrozen);
+}
+void ZaDbLayerTableRecord::setIsFrozen(bool frozen) {
+  assertWriteEnabled();
+  layerImpl()->setFlagBit(zadb_layer::Impl::kFrozen, frozen);
+}
+bool ZaDbLayerTableRecord::VPDFLT() const {
+  assertReadEnabled();
+  return layerImpl()->testFlag(zadb_layer::Impl::kFrozenInNewVp);
+}
+void ZaDbLayerTableRecord::setVPDFLT(bool frozen) {
+  assertWriteEnabled();
+  layerImpl()->setFlagBit(zadb_layer::Impl::kFrozenInNewVp, frozen);
+}
+bool ZaDbLayerTableRecord::isLocked() const {
+  assertReadEnabled();
+  return layerImpl()->testFlag(zadb_layer::Impl::kLocked);
+}
+void ZaDbLayerTableRecord::setIsLocked(bool locked) {
+  assertWriteEnabled();
+  layerImpl()->setFlagBit(zadb_layer::Impl::kLocked, locked);
+}
+bool ZaDbLayerTableRecord::isPlottable() const {
+  assertReadEnabled();
+  return layerImpl()->m_plottable && layerImpl()->name().iCompare(L"Defpoints") != 0;
+}
+void ZaDbLayerTableRecord::setIsPlottable(bool plottable) {
+  assertWriteEnabled();
+  layerImpl()->m_plottable = plottable;
+}
+ZaCmColor ZaDbLayerTableRecord::color() const {
+  assertReadEnabled();
+  return layerImpl()->m_color;
+}
+void ZaDbLayerTableRecord::setColor(const ZaCmColor& color) {
+  const std::uint8_t method = std::uint8_t(color.colorMethod());
+  if (method == 0xC0 || method == 0xC1 || method == 0xC4 || method == 0xC7) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  layerImpl()->m_color = color;
+}
+ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId() const {
+  assertReadEnabled();
+  return layerImpl()->m_linetypeId;
+}
+void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  layerImpl()->m_linetypeId = id;
+}
+ZaDb::LineWeight ZaDbLayerTableRecord::lineWeight() const {
+  assertReadEnabled();
+  return ZaDbUtils::lineWeightByIndex(layerImpl()->m_lineWeightIndex);
+}
+void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight) {
+  assertWriteEnabled();
+  const std::uint16_t index = ZaDbUtils::lineWeightIndex(weight);
+  layerImpl()->m_lineWeightIndex = index == 0xFFFF ? std::int8_t(-1) : std::int8_t(index);
+}
+
+std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  assertReadEnabled();
+  ZaGiLayerTraits* layer = traits ? static_cast<ZaGiLayerTraits*>(traits->queryX(ZaGiLayerTraits::desc())) : nullptr;
+  if (!layer) return 0;
+  const ZaDbLayerTableRecordImpl* impl = layerImpl();
+  std::uint32_t bits = 0;
+  if (impl->name().iCompare(ZaDbFileLiterals::kLayerZero) == 0) bits |= zadb_layer::kTraitLayerZero;
+  if (impl->testFlag(zadb_layer::Impl::kFrozen)) bits |= zadb_layer::kTraitFrozen;
+  if (impl->m_off) bits |= zadb_layer::kTraitOff;
+  if (isPlottable()) bits |= zadb_layer::kTraitPlottable;
+  if (impl->testFlag(zadb_layer::Impl::kLocked)) bits |= zadb_layer::kTraitLocked;
+  layer->setColor(impl->m_color.entityColor());
+  layer->setPlotStyleName(ZaDb::PlotStyleNameType(3), impl->m_plotStyleId);
+  layer->setLinetype(impl->m_linetypeId);
+  layer->setLineweight(lineWeight());
+  layer->setMaterial(impl->m_materialId);
+  layer->release();
+  return bits;
+}
+
+namespace zadb_layer {
+std::int16_t packFlags(const Impl* impl) {
+  std::int16_t word = 0;
+  if (impl->testFlag(Impl::kFrozen)) word |= 1;
+  if (impl->m_off) word |= 2;
+  if (impl->testFlag(Impl::kFrozenInNewVp)) word |= 4;
+  if (impl->testFlag(Impl::kLocked)) word |= 8;
+  if (impl->m_plottable) word |= 16;
+  return std::int16_t(word | ((impl->m_lineWeightIndex & 0x1F) << 5));
+}
+
+void unpackFlags(Impl* impl, std::int16_t word) {
+  impl->setFlagBit(Impl::kFrozen, (word & 1) != 0);
+  impl->m_off = (word & 2) != 0;
+  impl->setFlagBit(Impl::kFrozenInNewVp, (word & 4) != 0);
+  impl->setFlagBit(Impl::kLocked, (word & 8) != 0);
+  impl->m_plottable = (word & 16) != 0;
+  impl->m_lineWeightIndex = std::int8_t((word >> 5) & 0x1F);
+}
+}  // namespace zadb_layer
+
+ZaResult ZaDbLayerTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbLayerTableRecordImpl* impl = layerImpl();
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version <= ZaDb::kDHL_1014) {
+    impl->setFlagBit(zadb_layer::Impl::kFrozen, filer->rdBool());
+    impl->m_off = filer->rdBool();
+    impl->setFlagBit(zadb_layer::Impl::kFrozenInNewVp, filer->rdBool());
+    impl->setFlagBit(zadb_layer::Impl::kLocked, filer->rdBool());
+  } else {
+    zadb_layer::unpackFlags(impl, filer->rdInt16());
+    impl->m_plotStyleId = filer->rdHardPointerId();
+  }
+  impl->m_color.dwgIn(filer);
+  if (version >= ZaDb::kDHL_2100a) impl->m_materialId = filer->rdHardPointerId();
+  impl->m_linetypeId = filer->rdHardPointerId();
+  if (version >= ZaDb::DwgVersion(30)) impl->m_r2013Id = filer->rdHardPointerId();
+  return eOk;
+}
+
+ZaResult ZaDbLayerTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbLayerTableRecordImpl* impl = layerImpl();
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version <= ZaDb::kDHL_1014) {
+    filer->wrBool(impl->testFlag(zadb_layer::Impl::kFrozen));
+    filer->wrBool(impl->m_off);
+    filer->wrBool(impl->testFlag(zadb_layer::Impl::kFrozenInNewVp));
+    filer->wrBool(impl->testFlag(zadb_layer::Impl::kLocked));
+  } else {
+    filer->wrInt16(zadb_layer::packFlags(impl));
+    filer->wrHardPointerId(impl->m_plotStyleId);
+  }
+  impl->m_color.dwgOut(filer);
+  if (version >= ZaDb::kDHL_2100a) filer->wrHardPointerId(impl->m_materialId);
+  filer->wrHardPointerId(impl->m_linetypeId);
+  if (version >= ZaDb::DwgVersion(30)) filer->wrHardPointerId(impl->m_r2013Id);
+  return eOk;
+}
+
+ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLayerTableRecordClassName)) return result;
+  ZaDbLayerTableRecordImpl* impl = layerImpl();
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (dxfInNameAndFlags(filer, code)) continue;
+    switch (code) {
+      case 62: {
+        std::int16_t index = filer->rdInt16();
+        impl->m_off = index < 0;
+        impl->m_color.setColorIndex(std::int16_t(index < 0 ? -index : index));
+        break;
+      }
+      case 6: {
+        ZaDbDatabase* db = database();
+        impl->m_linetypeId = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
+        break;
+      }
+      case 290: impl->m_plottable = filer->rdBool(); break;
+      case 370: setLineWeight(ZaDb::LineWeight(filer->rdInt16())); break;
+      case 100: filer->pushBackItem(); return eOk;
+      default: break;
+    }
+  }
+  return eOk;
+}
+
+ZaResult ZaDbLayerTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbLayerTableRecordImpl* impl = layerImpl();
+  const std::int16_t index = impl->m_color.colorIndex();
+  filer->wrInt16(62, impl->m_off ? std::int16_t(-index) : index);
+  ZaDbDatabase* db = database();
+  ZaString linetype = db ? db->symbolNameOf(impl->m_linetypeId) : ZaString();
+  filer->wrName(6, linetype.isEmpty() ? ZaString(ZaDbFileLiterals::kLinetypeContinuous) : linetype);
+  if (filer->dwgVersion() > ZaDb::kDHL_1014) {
+    filer->wrBool(290, isPlottable());
+    filer->wrInt16(370, std::int16_t(lineWeight()));
+  }
+  return eOk;
+}

@@ -1,0 +1,210 @@
+// The linetype record: pattern accessors, traits and in-memory filing.
+#include "ZaDbLinetypeTableRecord.h"
+
+#include <algorithm>
+
+#include "GiTraits.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaError.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbLinetypeTableRecord, ZaDbSymbolTableRecord, 57)
+
+ZaDbLinetypeTableRecord::ZaDbLinetypeTableRecord() : ZaDbSymbolTableRecord(new ZaDbLinetypeTableRecordImpl) {}
+
+ZaString ZaDbLinetypeTableRecord::comments() const {
+  assertReadEnabled();
+  return linetypeImpl()->m_comments;
+}
+void ZaDbLinetypeTableRecord::setComments(const ZaString& text) {
+  assertWriteEnabled();
+  linetypeImpl()->m_comments = text;
+}
+double ZaDbLinetypeTableRecord::patternLength() const {
+  assertReadEnabled();
+  return linetypeImpl()->m_patternLength;
+}
+void ZaDbLinetypeTableRecord::setPatternLength(double length) {
+  assertWriteEnabled();
+  linetypeImpl()->m_patternLength = length;
+}
+bool ZaDbLinetypeTableRecord::isScaledToFit() const {
+  assertReadEnabled();
+  return linetypeImpl()->m_alignment == 'A';
+}
+void ZaDbLinetypeTableRecord::setIsScaledToFit(bool fit) {
+  assertWriteEnabled();
+  linetypeImpl()->m_alignment = fit ? 'A' : 'S';
+}
+int ZaDbLinetypeTableRecord::numDashes() const {
+  assertReadEnabled();
+  return int(linetypeImpl()->m_dashes.size());
+}
+void ZaDbLinetypeTableRecord::setNumDashes(int count) {
+  if (count < 0 || count > kMaxDashes) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  linetypeImpl()->m_dashes.resize(std::uint32_t(count));
+}
+ZaGiLinetypeDash ZaDbLinetypeTableRecord::dashAt(int index) const {
+  assertReadEnabled();
+  if (index < 0 || std::uint32_t(index) >= linetypeImpl()->m_dashes.size()) throw ZaError(eInvalidIndex);
+  return linetypeImpl()->m_dashes[std::uint32_t(index)];
+}
+void ZaDbLinetypeTableRecord::setDashAt(int index, const ZaGiLinetypeDash& dash) {
+  if (index < 0 || std::uint32_t(index) >= linetypeImpl()->m_dashes.size()) throw ZaError(eInvalidIndex);
+  assertWriteEnabled();
+  linetypeImpl()->m_dashes[std::uint32_t(index)] = dash;
+}
+const ZaGiLinetypeDashArray& ZaDbLinetypeTableRecord::dashes() const {
+  assertReadEnabled();
+  return linetypeImpl()->m_dashes;
+}
+
+std::uint32_t ZaDbLinetypeTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  assertReadEnabled();
+  ZaGiLinetypeTraits* lt =
+      traits ? static_cast<ZaGiLinetypeTraits*>(traits->queryX(ZaGiLinetypeTraits::desc())) : nullptr;
+  if (!lt) return 0;
+  lt->setDashes(linetypeImpl()->m_dashes);
+  lt->setPatternLength(linetypeImpl()->m_patternLength);
+  lt->release();
+  return 0;
+}
+
+namespace zadb_ltype {
+constexpr std::uint16_t kTextOrShape = ZaGiLinetypeDash::kEmbeddedText | ZaGiLinetypeDash::kEmbeddedShape;
+
+void readDash(ZaDbDwgFiler* filer, ZaGiLinetypeDash& dash) {
+  dash.length = filer->rdDouble();
+  dash.flags = filer->rdUInt8();
+  if ((dash.flags & kTextOrShape) == 0) return;
+  dash.shapeOffset = filer->rdVector2d();
+  dash.shapeScale = filer->rdDouble();
+  dash.shapeRotation = filer->rdDouble();
+  dash.styleId = filer->rdHardPointerId();
+  if (dash.isEmbeddedShape()) {
+    dash.shapeNumber = std::uint16_t(filer->rdInt16());
+  } else {
+    dash.textString = filer->rdString();
+  }
+}
+
+void writeDash(ZaDbDwgFiler* filer, const ZaGiLinetypeDash& dash) {
+  filer->wrDouble(dash.length);
+  filer->wrUInt8(std::uint8_t(dash.flags));
+  if ((dash.flags & kTextOrShape) == 0) return;
+  filer->wrVector2d(dash.shapeOffset);
+  filer->wrDouble(dash.shapeScale);
+  filer->wrDouble(dash.shapeRotation);
+  filer->wrHardPointerId(dash.styleId);
+  if (dash.isEmbeddedShape()) {
+    filer->wrInt16(std::int16_t(dash.shapeNumber));
+  } else {
+    filer->wrString(dash.textString);
+  }
+}
+}  // namespace zadb_ltype
+
+ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  impl->m_comments = filer->rdString();
+  impl->m_patternLength = filer->rdDouble();
+  impl->m_alignment = filer->rdUInt8();
+  const std::uint8_t count = filer->rdUInt8();
+  zadbCheckCount(filer, count, 9);
+  impl->m_dashes.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::readDash(filer, impl->m_dashes[i]);
+  return eOk;
+}
+
+ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  filer->wrString(impl->m_comments);
+  filer->wrDouble(impl->m_patternLength);
+  filer->wrUInt8(impl->m_alignment);
+  filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
+  for (std::uint32_t i = 0; i < impl->m_dashes.size(); ++i) zadb_ltype::writeDash(filer, impl->m_dashes[i]);
+  return eOk;
+}
+
+namespace zadb_ltype {
+// One group of a dash; false for a code that is no dash group.
+bool dxfInDash(ZaDbDxfFiler* filer, int code, ZaGiLinetypeDash& dash) {
+  switch (code) {
+    case 9: dash.textString = filer->rdString(); return true;
+    case 44: dash.shapeOffset.x = filer->rdDouble(); return true;
+    case 45: dash.shapeOffset.y = filer->rdDouble(); return true;
+    case 46: dash.shapeScale = filer->rdDouble(); return true;
+    case 50: dash.shapeRotation = filer->rdAngle(); return true;
+    case 74: dash.flags = std::uint16_t(filer->rdInt16()); return true;
+    case 75: dash.shapeNumber = std::uint16_t(filer->rdInt16()); return true;
+    case 340: dash.styleId = filer->rdObjectId(); return true;
+    default: return false;
+  }
+}
+
+void dxfOutDash(ZaDbDxfFiler* filer, const ZaGiLinetypeDash& dash) {
+  filer->wrDouble(49, dash.length);
+  filer->wrInt16(74, std::int16_t(dash.flags));
+  if (dash.flags == 0) return;
+  filer->wrInt16(75, dash.isEmbeddedTextString() ? std::int16_t(0) : std::int16_t(dash.shapeNumber));
+  filer->wrObjectId(340, dash.styleId);
+  filer->wrDouble(46, dash.shapeScale);
+  filer->wrAngle(50, dash.shapeRotation);
+  filer->wrDouble(44, dash.shapeOffset.x);
+  filer->wrDouble(45, dash.shapeOffset.y);
+  if (dash.isEmbeddedTextString()) filer->wrString(9, dash.textString);
+}
+}  // namespace zadb_ltype
+
+ZaResult ZaDbLinetypeTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLinetypeTableRecordClassName)) return result;
+  ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  impl->m_dashes.clear();
+  ZaGiLinetypeDash dash;
+  bool started = false;
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    if (dxfInNameAndFlags(filer, code) || zadb_ltype::dxfInDash(filer, code, dash)) continue;
+    switch (code) {
+      case 3: impl->m_comments = filer->rdString(); break;
+      case 40: impl->m_patternLength = filer->rdDouble(); break;
+      case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
+      case 49:
+        if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+        dash = ZaGiLinetypeDash();
+        dash.length = filer->rdDouble();
+        started = true;
+        break;
+      default: break;
+    }
+  }
+  if (started && impl->m_dashes.size() < std::uint32_t(kMaxDashes)) impl->m_dashes.append(dash);
+  return eOk;
+}
+
+ZaResult ZaDbLinetypeTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
+  filer->wrString(3, impl->m_comments);
+  filer->wrInt16(72, std::int16_t(impl->m_alignment));
+  filer->wrInt16(73, std::int16_t(count));
+  filer->wrDouble(40, impl->m_patternLength);
+  for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::dxfOutDash(filer, impl->m_dashes[i]);
+  return eOk;
+}

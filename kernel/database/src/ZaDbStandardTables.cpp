@@ -1,0 +1,104 @@
+// The symbol tables and standard records of a new drawing, at the handles
+// a new drawing gives them.
+#include "ZaDbStandardTables.h"
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaError.h"
+
+namespace zadb_stdtab {
+void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
+
+template <class Table>
+ZaDbObjectId addTable(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, std::uint64_t handle) {
+  skipTo(impl, handle);
+  ZaSmartPtr<Table> table(new Table, kZaRxObjAttach);
+  return db->addZaDbObject(table.get());
+}
+
+// Adds `record` under `name` to the table of `tableId`.
+ZaDbObjectId addRecord(const ZaDbObjectId& tableId, ZaDbSymbolTableRecord* record, const wchar_t* name) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.safeOpenObject(ZaDb::kForWrite).get());
+  if (!table) throw ZaError(eMissingSymbolTable);
+  record->setName(name);
+  return table->add(record);
+}
+
+template <class Record>
+ZaDbObjectId addNamed(const ZaDbObjectId& tableId, const wchar_t* name) {
+  ZaSmartPtr<Record> record(new Record, kZaRxObjAttach);
+  return addRecord(tableId, record.get(), name);
+}
+
+ZaDbObjectId addLinetype(const ZaDbObjectId& tableId, const wchar_t* name, const wchar_t* comments) {
+  ZaSmartPtr<ZaDbLinetypeTableRecord> linetype(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
+  linetype->setComments(comments);
+  return addRecord(tableId, linetype.get(), name);
+}
+}  // namespace zadb_stdtab
+
+void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
+  using namespace zadb_stdtab;
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  ids.blockTable = addTable<ZaDbBlockTable>(db, impl, 0x1);
+  ids.layerTable = addTable<ZaDbLayerTable>(db, impl, 0x2);
+  ids.textStyleTable = addTable<ZaDbTextStyleTable>(db, impl, 0x3);
+  ids.linetypeTable = addTable<ZaDbLinetypeTable>(db, impl, 0x5);
+  ids.viewportTable = addTable<ZaDbViewportTable>(db, impl, 0x8);
+  ids.regAppTable = addTable<ZaDbRegAppTable>(db, impl, 0x9);
+  skipTo(impl, 0xC);
+}
+
+void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl) {
+  using namespace zadb_stdtab;
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  skipTo(impl, 0x10);
+  const ZaDbObjectId layerZero = addNamed<ZaDbLayerTableRecord>(ids.layerTable, ZaDbFileLiterals::kLayerZero);
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  style->setFileName(L"txt");
+  const ZaDbObjectId standard = addRecord(ids.textStyleTable, style.get(), ZaDbFileLiterals::kTextStyleStandard);
+  style.release();
+  addNamed<ZaDbRegAppTableRecord>(ids.regAppTable, ZaDbFileLiterals::kRegAppAcad);
+  skipTo(impl, 0x14);
+  ids.linetypeByBlock = addLinetype(ids.linetypeTable, ZaDbFileLiterals::kLinetypeByBlock, L"");
+  ids.linetypeByLayer = addLinetype(ids.linetypeTable, ZaDbFileLiterals::kLinetypeByLayer, L"");
+  ids.linetypeContinuous = addLinetype(ids.linetypeTable, ZaDbFileLiterals::kLinetypeContinuous, L"Solid line");
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(layerZero.safeOpenObject(ZaDb::kForWrite).get());
+  layer->setLinetypeObjectId(ids.linetypeContinuous);
+  auto styles = ZaDbDictionaryWithDefault::cast(ids.plotStyleNameDict.openObject(ZaDb::kForRead).get());
+  if (styles) layer->layerImpl()->m_plotStyleId = styles->defaultId();
+  impl->setCLAYER(layerZero);
+  impl->setTEXTSTYLE(standard);
+  impl->setCELTYPE(ids.linetypeByLayer);
+}
+
+void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl) {
+  using namespace zadb_stdtab;
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  skipTo(impl, 0x1B);
+  ids.paperSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace);
+  skipTo(impl, 0x1F);
+  ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
+}
+
+ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
+  if (!db->layerIdOf(ZaDbFileLiterals::kLayerZero).isNull()) return eOk;
+  const ZaDbObjectId id =
+      zadb_stdtab::addNamed<ZaDbLayerTableRecord>(impl->dbIds().layerTable, ZaDbFileLiterals::kLayerZero);
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(impl->dbIds().layerTable.safeOpenObject(ZaDb::kForWrite).get());
+  table->tableImpl()->makeRecordFirst(id);
+  return eMissingSymbolTableRec;
+}
+
+ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl) {
+  return zadb_stdtab::addNamed<ZaDbViewportTableRecord>(impl->dbIds().viewportTable,
+                                                        ZaDbFileLiterals::kViewportActive);
+}

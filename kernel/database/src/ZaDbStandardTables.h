@@ -1,0 +1,25 @@
+// The symbol tables and standard records of a new drawing.
+#pragma once
+
+#include "ZaDbObjectId.h"
+#include "ZaResult.h"
+
+class ZaDbDatabase;
+class ZaDbDatabaseImpl;
+
+/// The block, layer, text style, linetype, viewport and
+/// registered-application tables at handles 1, 2, 3, 5, 8 and 9; the
+/// handle seed ends at C.
+void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
+/// Layer "0" (10), text style "Standard" (11), application "ACAD" (12),
+/// linetypes "ByBlock", "ByLayer", "Continuous" (14 to 16); layer "0"
+/// takes the default plot style name; CLAYER, TEXTSTYLE and CELTYPE
+/// name layer "0", "Standard" and "ByLayer".
+void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl);
+/// "*Paper_Space" (1B) and "*Model_Space" (1F).
+void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl);
+/// Makes layer "0" again, first in its table, when it is missing:
+/// eMissingSymbolTableRec then, eOk when it was there.
+ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
+/// The viewport "*Active" at the next handle.
+ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl);

@@ -1,0 +1,24 @@
+// The concrete symbol tables.
+#include "ZaDbSymbolTables.h"
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+
+#define ZA_DB_DEFINE_SYMBOL_TABLE(TableName, RecordName, Slot, DxfName)                                  \
+  ZA_DB_SYMTAB_SLOT_MEMBERS(TableName, ZaDbSymbolTable, Slot)                                            \
+  TableName::TableName() : ZaDbSymbolTable(new ZaDbSymbolTableImplOf<RecordName>(DxfName)) {}            \
+  ZaSmartPtr<RecordName> TableName::getRecord(const ZaString& name, ZaDb::OpenMode mode, bool allowErased) \
+      const {                                                                                            \
+    return RecordName::cast(getAt(name, mode, allowErased).get());                                       \
+  }
+
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord, 48, L"BLOCK_RECORD")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord, 50, L"LAYER")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYPE")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")

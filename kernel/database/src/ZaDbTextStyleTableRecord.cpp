@@ -1,0 +1,172 @@
+// The text style and registered-application records.
+#include "ZaDbTextStyleTableRecord.h"
+
+#include "GiTraits.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaError.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbTextStyleTableRecord, ZaDbSymbolTableRecord, 53)
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbRegAppTableRecord, ZaDbSymbolTableRecord, 67)
+
+ZaDbRegAppTableRecord::ZaDbRegAppTableRecord() : ZaDbSymbolTableRecord(new ZaDbRegAppTableRecordImpl) {}
+
+ZaDbTextStyleTableRecord::ZaDbTextStyleTableRecord() : ZaDbSymbolTableRecord(new ZaDbTextStyleTableRecordImpl) {
+  styleImpl()->m_style.setTextSize(0.0);
+}
+
+ZaString ZaDbTextStyleTableRecord::fileName() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.ttfdescriptor().fileName();
+}
+void ZaDbTextStyleTableRecord::setFileName(const ZaString& name) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setFileName(name);
+}
+ZaString ZaDbTextStyleTableRecord::bigFontFileName() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.bigFontFileName();
+}
+void ZaDbTextStyleTableRecord::setBigFontFileName(const ZaString& name) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setBigFontFileName(name);
+}
+double ZaDbTextStyleTableRecord::textSize() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.textSize();
+}
+void ZaDbTextStyleTableRecord::setTextSize(double size) {
+  if (size < 0.0) throw ZaError(eInvalidInput);
+  assertWriteEnabled();
+  styleImpl()->m_style.setTextSize(size);
+}
+double ZaDbTextStyleTableRecord::xScale() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.xScale();
+}
+void ZaDbTextStyleTableRecord::setXScale(double scale) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setXScale(scale);
+}
+double ZaDbTextStyleTableRecord::obliquingAngle() const {
+  assertReadEnabled();
+  return styleImpl()->m_style.obliquingAngle();
+}
+void ZaDbTextStyleTableRecord::setObliquingAngle(double angle) {
+  assertWriteEnabled();
+  styleImpl()->m_style.setObliquingAngle(angle);
+}
+bool ZaDbTextStyleTableRecord::isShapeFile() const {
+  assertReadEnabled();
+  return styleImpl()->testFlag(1);
+}
+void ZaDbTextStyleTableRecord::setIsShapeFile(bool shape) {
+  assertWriteEnabled();
+  styleImpl()->setFlagBit(1, shape);
+  styleImpl()->m_style.setIsShape(shape);
+}
+bool ZaDbTextStyleTableRecord::allowsEmptyDxfName() const { return styleImpl()->testFlag(1); }
+
+ZaGiTextStyle ZaDbTextStyleTableRecord::textStyle() const {
+  assertReadEnabled();
+  ZaGiTextStyle style = styleImpl()->m_style;
+  if (ZaDbDatabase* db = database()) style.loadStyleRec(db);
+  return style;
+}
+
+std::uint32_t ZaDbTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  assertReadEnabled();
+  ZaGiTextStyleTraits* ts =
+      traits ? static_cast<ZaGiTextStyleTraits*>(traits->queryX(ZaGiTextStyleTraits::desc())) : nullptr;
+  if (!ts) return 0;
+  ts->setTextStyle(textStyle());
+  ts->release();
+  return 0;
+}
+
+// The in-memory form; the file form of file filers is refused until DWG
+// loading of text styles lands.
+ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  const double size = filer->rdDouble(), xScale = filer->rdDouble(), oblique = filer->rdDouble();
+  impl->m_priorSize = filer->rdDouble();
+  const ZaString font = filer->rdString(), bigFont = filer->rdString();
+  impl->m_style.setFileName(font);
+  impl->m_style.setBigFontFileName(bigFont);
+  impl->m_style.setTextSize(size);
+  impl->m_style.setXScale(xScale);
+  impl->m_style.setObliquingAngle(oblique);
+  impl->m_style.setIsShape(impl->testFlag(1));
+  return eOk;
+}
+
+ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  filer->wrDouble(impl->m_style.textSize());
+  filer->wrDouble(impl->m_style.xScale());
+  filer->wrDouble(impl->m_style.obliquingAngle());
+  filer->wrDouble(impl->m_priorSize);
+  filer->wrString(impl->m_style.ttfdescriptor().fileName());
+  filer->wrString(impl->m_style.bigFontFileName());
+  return eOk;
+}
+
+ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  return dxfInNameOnly(filer, ZaDbFileLiterals::kRegAppTableRecordClassName);
+}
+
+ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kTextStyleTableRecordClassName)) return result;
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  ZaGiTextStyle& style = impl->m_style;
+  for (bool more = true; more && !filer->atEOF();) {
+    const int code = filer->nextItem();
+    if (dxfInNameAndFlags(filer, code)) continue;
+    switch (code) {
+      case 40: style.setTextSize(filer->rdDouble()); break;
+      case 41: style.setXScale(filer->rdDouble()); break;
+      case 50: style.setObliquingAngle(filer->rdAngle()); break;
+      case 42: impl->m_priorSize = filer->rdDouble(); break;
+      case 3: style.setFileName(filer->rdString()); break;
+      case 4: style.setBigFontFileName(filer->rdString()); break;
+      case 71: {
+        const std::int16_t generation = filer->rdInt16();
+        style.setBackward((generation & 2) != 0);
+        style.setUpsideDown((generation & 4) != 0);
+        break;
+      }
+      case 100:
+        filer->pushBackItem();
+        more = false;
+        break;
+      default: break;
+    }
+  }
+  style.setIsShape(impl->testFlag(1));
+  return eOk;
+}
+
+ZaResult ZaDbTextStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  const ZaGiTextStyle& style = impl->m_style;
+  filer->wrDouble(40, style.textSize());
+  filer->wrDouble(41, style.xScale());
+  filer->wrAngle(50, style.obliquingAngle());
+  filer->wrInt16(71, std::int16_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0)));
+  filer->wrDouble(42, impl->m_priorSize);
+  filer->wrString(3, style.ttfdescriptor().fileName());
+  filer->wrString(4, style.bigFontFileName());
+  return eOk;
+}
