@@ -282,6 +282,7 @@ inline constexpr const wchar_t* kAttributeDefinitionClassName = L"AcDbAttributeD
 inline constexpr const wchar_t* kAttributeDefinitionDxfName = L"ATTDEF";
 inline constexpr const wchar_t* kMTextClassName = L"AcDbMText";
 inline constexpr const wchar_t* kMTextDxfName = L"MTEXT";
+}  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
 /// Symbol tables and their records: class names (also DXF subclass
