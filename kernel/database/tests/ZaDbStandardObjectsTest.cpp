@@ -12,7 +12,8 @@
 #include "ZaDbUndoFiler.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbStandardObjectsTest {
+
 struct StdRuntime : CoreRuntime {
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
@@ -25,7 +26,6 @@ struct StdRuntime : CoreRuntime {
 ZaSmartPtr<ZaDbDictionary> openDict(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
   return ZaDbDictionary::cast(id.safeOpenObject(mode, true).get());
 }
-}  // namespace
 
 // Catches a dictionary made at another handle than a new drawing gives it,
 // a handle of the reserved gaps in use, or a plot style name dictionary
@@ -142,3 +142,5 @@ TEST(ZaDbStandardObjects, ReactorAddedTwice) {
   impl->removeReactor(&reactor);
   EXPECT_TRUE(impl->reactors().isEmpty());
 }
+
+}  // namespace zatest_ZaDbStandardObjectsTest

@@ -6,6 +6,8 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbStub.h"
 
+namespace zatest_ZaDxfLoaderTest {
+
 namespace dxf_loader_test {
 /// A small R2000 drawing: header, classes, a table, a block with one
 /// entity, two entities (one in paper space) and a dictionary.
@@ -258,3 +260,5 @@ TEST(FilerController, ReferenceList) {
   EXPECT_FALSE(ids[0]->hasFlag(ZaDbStub::kStubSaveReached));
   EXPECT_FALSE(ids[2]->hasFlag(ZaDbStub::kStubHardReferenced));
 }
+
+}  // namespace zatest_ZaDxfLoaderTest
