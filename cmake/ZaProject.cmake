@@ -24,7 +24,7 @@ set(CMAKE_UNITY_BUILD ${ZA_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZA_UNITY_BATCH_SIZE})
 # Test files batch too: each wraps its fixtures, helpers and tests in a
 # namespace named after the file (zatest_<file>), never an anonymous one.
-set(ZA_TEST_UNITY_BATCH_SIZE 12 CACHE STRING "Test sources per unity batch")
+set(ZA_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Test sources per unity batch")
 
 add_library(za_options INTERFACE)
 target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
