@@ -28,6 +28,11 @@ set(ZA_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Test sources per unity batch")
 
 add_library(za_options INTERFACE)
 target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
+# __FILE__ names sources relative to the source folder: a unity batch
+# includes its sources by absolute path, and GoogleTest records __FILE__ for
+# every test, so without this no test batch of one clone would be reused by
+# the compiler cache in another.
+target_compile_options(za_options INTERFACE "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 # Real fuzzers need clang; every library is then built with coverage
 # instrumentation so the fuzzer sees the paths its inputs reach, and with the
 # sanitizers, which also supply the coverage hooks of the replay runners.
