@@ -22,9 +22,17 @@ option(ZA_UNITY "Compile sources in unity batches" ON)
 set(ZA_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity batch")
 set(CMAKE_UNITY_BUILD ${ZA_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZA_UNITY_BATCH_SIZE})
+# Test files batch too: each wraps its fixtures, helpers and tests in a
+# namespace named after the file (zatest_<file>), never an anonymous one.
+set(ZA_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Test sources per unity batch")
 
 add_library(za_options INTERFACE)
 target_compile_options(za_options INTERFACE -Wall -Wextra -Werror)
+# __FILE__ names sources relative to the source folder: a unity batch
+# includes its sources by absolute path, and GoogleTest records __FILE__ for
+# every test, so without this no test batch of one clone would be reused by
+# the compiler cache in another.
+target_compile_options(za_options INTERFACE "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
 # Real fuzzers need clang; every library is then built with coverage
 # instrumentation so the fuzzer sees the paths its inputs reach, and with the
 # sanitizers, which also supply the coverage hooks of the replay runners.
@@ -180,10 +188,7 @@ function(za_add_tests lib)
     return()
   endif()
   add_executable(${lib}_tests ${tsrcs})
-  # Test files keep their fixtures in anonymous namespaces, which a unity
-  # batch would turn into header-defined types; the shared precompiled
-  # header carries most of their cost instead.
-  set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD OFF)
+  set_target_properties(${lib}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZA_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${lib}_tests PRIVATE ${lib} GTest::gtest GTest::gtest_main pthread)
   target_compile_options(${lib}_tests PRIVATE ${ZA_TEST_COMPILE_OPTIONS})
   # Helpers every test suite may use: thrown-error codes, a runtime brought

@@ -7,10 +7,11 @@
 #include "EllipseArc2Bezier.h"
 #include "ZaError.h"
 
+namespace zatest_EllipseArc2BezierTest {
+
 using namespace KV_PDF;
 using namespace KV_PDF::AUX;
 
-namespace {
 using Segment = std::array<PDFPoint2d, 4>;
 
 void expectSegments(const bzSegments& got, const std::vector<Segment>& want) {
@@ -34,7 +35,6 @@ PDFEllipArc2d ellipse(PDFPoint2d major, PDFPoint2d minor, double start, double e
   arc.endAng = end;
   return arc;
 }
-}  // namespace
 
 // Catches a wrong circle constant or a full circle that starts elsewhere.
 TEST(EllipseArc2Bezier, FullCircleStartsAtTheRightAndRunsThroughTheBottom) {
@@ -107,3 +107,5 @@ TEST(EllipseArc2Bezier, DegenerateArcs) {
     EXPECT_EQ(e.code(), eArithmeticOverflow);
   }
 }
+
+}  // namespace zatest_EllipseArc2BezierTest

@@ -7,9 +7,10 @@
 #include "ZaError.h"
 #include "ZaTestTable.h"
 
+namespace zatest_PdfCIDFontWidthsArrayTest {
+
 using namespace KV_PDF;
 
-namespace {
 ZaInt16Array widthsOf(std::initializer_list<int> list) {
   ZaInt16Array w;
   for (int v : list) w.push_back(std::int16_t(v));
@@ -23,7 +24,6 @@ ZaUInt16Array cidsOf(std::initializer_list<int> list) {
 /// The widths of the worked example: CIDs 1-3 250, 4-6 600, 7 and 9 700,
 /// 10 400, 11 and 12 520; others 0.
 ZaInt16Array exampleWidths() { return widthsOf({0, 250, 250, 250, 600, 600, 600, 700, 0, 700, 400, 520, 520}); }
-}  // namespace
 
 // Catches a wrong initial form and an empty fill that clears the array.
 TEST(PdfCIDFontWidthsArray, FillWidthsArray) {
@@ -115,3 +115,5 @@ TEST(PdfCIDFontWidthsArray, RangeTruncation) {
   EXPECT_FALSE(w->truncate(0, 1));
   EXPECT_EQ(w->length(), 4u);
 }
+
+}  // namespace zatest_PdfCIDFontWidthsArrayTest

@@ -8,9 +8,10 @@
 #include "PdfTestSupport.h"
 #include "ZaTestTable.h"
 
+namespace zatest_PdfCMapTest {
+
 using namespace KV_PDF;
 
-namespace {
 PDFCharPairArray pairsOf(std::initializer_list<PDFCharPair> list) {
   PDFCharPairArray pairs;
   for (const PDFCharPair& p : list) pairs.push_back(p);
@@ -21,7 +22,6 @@ const char kHead[] =
     "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo 3 dict dup begin\n"
     "/Registry null def\n/Ordering null def\n/Supplement null def\nend def\n1 begincodespacerange\n";
 const char kTail[] = "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend \n";
-}  // namespace
 
 // Catches wrong codes for empty, falling and repeated character codes.
 TEST(PdfCMap, PairValidity) {
@@ -139,3 +139,5 @@ TEST(PdfCMap, IdentityMapOfCompositeFonts) {
   EXPECT_NE(text.find("<FF00> <FFFF> <FF00>\nendbfrange\nendcmap\n"), std::string::npos);
   EXPECT_EQ(text.find("bfchar"), std::string::npos);
 }
+
+}  // namespace zatest_PdfCMapTest

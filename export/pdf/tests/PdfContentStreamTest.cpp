@@ -7,10 +7,11 @@
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 
+namespace zatest_PdfContentStreamTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 
-namespace {
 /// A content stream without filters, so its data read back as text.
 struct Fixture {
   pdftest::ScopedDocument d;
@@ -22,7 +23,6 @@ struct Fixture {
   }
   std::string text() { return contents(cs->getStreamData().get()); }
 };
-}  // namespace
 
 // Catches number text with exponents, trailing zeros or a locale's comma.
 TEST(PdfContentStream, NumberTextTable) {
@@ -208,3 +208,5 @@ TEST(PdfContentStream, NumbersIgnoreTheLocale) {
   EXPECT_EQ(f.text(), "0.25 w\r\n1.5 -2.75 m\r\n");
   EXPECT_EQ(contents(out.get()), "1.500000");
 }
+
+}  // namespace zatest_PdfContentStreamTest

@@ -2,12 +2,12 @@
 
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfDictionaryTest {
+
 using namespace KV_PDF;
 using pdftest::exported;
 
-namespace {
 PDFSmartPtr<PDFObject> name(PDFDocument& doc, const char* text) { return PDFName::createObject(doc, text, false); }
-}  // namespace
 
 // Catches wrong separators of arrays, null slots dropped, references inlined.
 TEST(PdfArray, ExportTable) {
@@ -89,3 +89,5 @@ TEST(PdfDictionary, MergeWith) {
   EXPECT_EQ(exported(mine.get()), "<<\r\n/Font <<\r\n/F0 /y\r\n/F1 /x\r\n>>\r\n/ProcSet /z\r\n>>");
   EXPECT_EQ(theirFont->size(), 1u);
 }
+
+}  // namespace zatest_PdfDictionaryTest

@@ -6,11 +6,12 @@
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 
+namespace zatest_PdfDocumentTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 using pdftest::memoryOut;
 
-namespace {
 std::string write(PDFDocument& doc, ZaPDF::PDFFormatVersions version = ZaPDF::kPDFv1_7) {
   auto out = memoryOut();
   EXPECT_TRUE(doc.Export(out.get(), PDFVersion(version)));
@@ -29,7 +30,6 @@ std::vector<std::size_t> xrefOffsets(const std::string& file) {
   }
   return offsets;
 }
-}  // namespace
 
 // Catches a wrong skeleton of an empty file (subsection count, free entry, Size).
 TEST(PdfDocument, EmptyDocumentLayout) {
@@ -141,7 +141,6 @@ TEST(PdfDocument, RemoveObjectByIdentity) {
   EXPECT_EQ(d.doc.body()[0].get(), b.get());
 }
 
-namespace {
 /// A memory stream that reports its position `bias` bytes further on, as if
 /// that much had been written before.
 class FarStream : public PDFMemoryStream {
@@ -162,7 +161,6 @@ std::string writeFar(std::uint64_t bias) {
   d.doc.Export(out.get(), PDFVersion(ZaPDF::kPDFv1_7));
   return contents(out.get());
 }
-}  // namespace
 
 // Catches offsets past 2 GiB refused although ten digits hold them, a table
 // line that grows past 20 bytes, and a startxref cut to 32 bits.
@@ -190,3 +188,5 @@ TEST(PdfDocument, OffsetBeyondTenDigitsFailsCleanly) {
     }
   }
 }
+
+}  // namespace zatest_PdfDocumentTest

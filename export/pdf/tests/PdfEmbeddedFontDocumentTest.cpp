@@ -10,9 +10,10 @@
 #include "PdfFontTestSupport.h"
 #include "PdfPages.h"
 
+namespace zatest_PdfEmbeddedFontDocumentTest {
+
 using namespace KV_PDF;
 
-namespace {
 const char16_t kText[] = u"Hello, w\u00F6rld \u2713";
 
 /// The file of one page showing kText in DejaVuSans, subset and embedded.
@@ -72,7 +73,6 @@ bool haveFontAndTools() {
   return !tttest::readFile(tttest::kDejaVuSans).empty() && pdftest::haveTool("qpdf") &&
          pdftest::haveTool("pdffonts") && pdftest::haveTool("pdftotext");
 }
-}  // namespace
 
 // Catches a broken file, a font that is not embedded as a subset, and text
 // that cannot be extracted (glyph map, widths, ToUnicode or subset program wrong).
@@ -96,3 +96,5 @@ TEST(PdfEmbeddedFontDocument, SubsetType0TextReadsBack) {
     EXPECT_LT(bytes.size(), tttest::readFile(tttest::kDejaVuSans).size() / 10);
   }
 }
+
+}  // namespace zatest_PdfEmbeddedFontDocumentTest

@@ -27,11 +27,12 @@
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
 
+namespace zatest_PdfEndToEndTest {
+
 using namespace KV_PDF;
 using namespace KV_PDF::KV_PDF_HELPER_FUNCS;
 namespace fs = std::filesystem;
 
-namespace {
 constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const char16_t kLatinText[] = u"Hello PDF w\u00F6rld";
 const char16_t kFaceText[] = u"\u4E2D\u6587 Mono";
@@ -268,7 +269,6 @@ long pixelAt(const std::string& ppm, int x, int y) {
   if (at + 2 >= ppm.size()) return -1;
   return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
 }
-}  // namespace
 
 // Catches structural faults any reader trips over (offsets, lengths, filters,
 // fonts, images), reported as errors or as warnings by qpdf, poppler or MuPDF.
@@ -416,3 +416,5 @@ TEST(PdfEndToEnd, SubsetProgramsAreValidFonts) {
     EXPECT_STREQ(sameName, "True") << f.path;
   }
 }
+
+}  // namespace zatest_PdfEndToEndTest

@@ -8,10 +8,11 @@
 #include "PdfFontSubDictionary.h"
 #include "PdfFontTestSupport.h"
 
+namespace zatest_PdfFontHelpersTest {
+
 using namespace KV_PDF;
 using namespace KV_PDF::KV_PDF_HELPER_FUNCS;
 
-namespace {
 /// Serves one font file for every style, or none.
 class FileFontProvider : public PDFStyleFontProvider {
  public:
@@ -47,7 +48,6 @@ ZaGiTextStyle style(const wchar_t* typeface, bool bold = false, bool italic = fa
 constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 bool haveDejaVu() { return !tttest::readFile(tttest::kDejaVuSans).empty(); }
-}  // namespace
 
 // Catches unrepaired name characters and repaired ones that should stay.
 TEST(PdfFontHelpers, FixPDFName) {
@@ -165,7 +165,6 @@ TEST(PdfFontHelpers, Type0FontMadeOnce) {
   EXPECT_FALSE(PDFSmartPtr<PDFDictionary>(simple->Find("FontDescriptor"))->HasItem("FontFile2"));
 }
 
-namespace {
 /// BaseFont of the font, of its descendant and FontName of the descriptor ("" when absent).
 std::string fontNames(PDFFont& font) {
   auto text = [](const PDFSmartPtr<PDFObject>& o) {
@@ -176,7 +175,6 @@ std::string fontNames(PDFFont& font) {
   PDFSmartPtr<PDFDictionary> descriptor(cid->Find("FontDescriptor"));
   return text(font.Find("BaseFont")) + " " + text(cid->Find("BaseFont")) + " " + text(descriptor->Find("FontName"));
 }
-}  // namespace
 
 // Catches a subset tag on a program embedded whole: an unsubset embedding, a
 // subset that fell back to truncation (too many codes), a simple TrueType
@@ -310,3 +308,5 @@ TEST(PdfFontHelpers, MadeType0FontReadsBack) {
   EXPECT_NE(extracted.find("Caf\xC3\xA9 \xE2\x9C\x93"), std::string::npos) << extracted;
   EXPECT_LT(bytes.size(), 60000u);
 }
+
+}  // namespace zatest_PdfFontHelpersTest

@@ -6,9 +6,10 @@
 #include "PdfFontOptimizer.h"
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfFontOptimizerTest {
+
 using namespace KV_PDF;
 
-namespace {
 /// A font that records how it was asked to truncate.
 class RecordingFont : public PDFFont {
  public:
@@ -35,7 +36,6 @@ ZaArray<std::uint16_t> codesOf(std::initializer_list<std::uint16_t> list) {
   for (std::uint16_t c : list) codes.push_back(c);
   return codes;
 }
-}  // namespace
 
 // Catches repeated codes recorded twice, a wrong range, or records made for empty text.
 TEST(PdfFontOptimizer, RecordsCodes) {
@@ -91,3 +91,5 @@ TEST(PdfFontOptimizer, DispatchByFlags) {
     EXPECT_EQ(empty->calls[0].last, 0);
   }
 }
+
+}  // namespace zatest_PdfFontOptimizerTest

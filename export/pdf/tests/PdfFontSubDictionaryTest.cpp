@@ -6,16 +6,16 @@
 #include "PdfTrueTypeFont.h"
 #include "PdfType0Font.h"
 
+namespace zatest_PdfFontSubDictionaryTest {
+
 using namespace KV_PDF;
 
-namespace {
 template <class F>
 PDFSmartPtr<F> fontNamed(PDFDocument& doc, const char* baseFont) {
   auto font = F::createObject(doc, true);
   font->AddItem("BaseFont", PDFName::createObject(doc, baseFont, false));
   return font;
 }
-}  // namespace
 
 // Catches the subset tag ignored or matched backwards, a kind confused with
 // another, and a later match preferred to an earlier one.
@@ -74,3 +74,5 @@ TEST(PdfFontSubDictionary, MissingEntriesFail) {
   fonts->AddItem("Other", PDFDictionary::createObject(d.doc, false));
   EXPECT_THROW(fonts->hasFont("X", &key, ZaAnsiString("Type1")), PdfException);
 }
+
+}  // namespace zatest_PdfFontSubDictionaryTest

@@ -6,6 +6,8 @@
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 
+namespace zatest_PdfFontTest {
+
 using namespace KV_PDF;
 
 // Catches a Type 3 font created with missing, extra or reordered entries or wrong defaults.
@@ -98,3 +100,5 @@ TEST(PdfFont, GlyphProcedureOperators) {
   plain->m(1.25, 2, kIntegerCoords);
   EXPECT_NE(pdftest::contents(plain->getStreamData().get()).find("1 2 m"), std::string::npos);
 }
+
+}  // namespace zatest_PdfFontTest

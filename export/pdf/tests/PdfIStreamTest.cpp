@@ -7,10 +7,11 @@
 #include "PdfTestSupport.h"
 #include "RxSystemServices.h"
 
+namespace zatest_PdfIStreamTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 
-namespace {
 /// A scratch file in the temporary folder, removed afterwards.
 struct ScratchFile {
   std::string path = (std::filesystem::temp_directory_path() / ("pdf_scratch_" + std::to_string(getpid()))).string();
@@ -26,7 +27,6 @@ struct ScratchFile {
 };
 
 std::string narrow(const ZaString& s) { return std::string(static_cast<const char*>(s)); }
-}  // namespace
 
 // Catches data that stay in memory past the limit, a file missing bytes
 // written before the move, and a file left behind.
@@ -72,3 +72,5 @@ TEST(PdfTmpStream, WindowRestoresTheScratchBuffer) {
   EXPECT_EQ(scratch.buf->length(), 10u);
   EXPECT_EQ(scratch.buf->tell(), 4u);
 }
+
+}  // namespace zatest_PdfIStreamTest

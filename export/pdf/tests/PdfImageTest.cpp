@@ -4,6 +4,8 @@
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 
+namespace zatest_PdfImageTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 using pdftest::exported;
@@ -49,3 +51,5 @@ TEST(PdfImage, ShortColourSpaceArrayThrows) {
     EXPECT_EQ(e.code(), eInvalidIndex);
   }
 }
+
+}  // namespace zatest_PdfImageTest

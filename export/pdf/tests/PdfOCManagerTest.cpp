@@ -4,10 +4,11 @@
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfOCManagerTest {
+
 using namespace KV_PDF;
 using pdftest::exported;
 
-namespace {
 /// A document with a catalog and a pages root, as the export sets it up.
 struct LayeredDocument {
   pdftest::ScopedDocument d;
@@ -32,7 +33,6 @@ std::string names(const PDFSmartPtr<PDFArray>& groups) {
   }
   return text;
 }
-}  // namespace
 
 // Catches the properties dictionary made without its entries or with Name outside PDF/A.
 TEST(PdfOCManager, PropertiesDictionaryEntries) {
@@ -111,3 +111,5 @@ TEST(PdfOCManager, UniqueNames) {
   EXPECT_EQ(PDFOCManager::getUniqueName("L"), "L0");
   PDFOCManager::clearLayersData();
 }
+
+}  // namespace zatest_PdfOCManagerTest

@@ -4,17 +4,17 @@
 
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfObjectTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 using pdftest::memoryOut;
 
-namespace {
 std::string refText(PDFObject* obj) {
   auto out = memoryOut();
   obj->ExportLikeRef(out.get(), PDFVersion(ZaPDF::kPDFv1_7));
   return contents(out.get());
 }
-}  // namespace
 
 // Catches numbers handed out at creation or twice instead of at first reference.
 TEST(PdfObject, IndirectObjectsAreNumberedAtFirstReference) {
@@ -88,3 +88,5 @@ TEST(PdfObject, ExceptionMessages) {
   EXPECT_STREQ(pdfExceptionMessage(7), "Base name for the unique property is not defined.");
   EXPECT_STREQ(pdfExceptionMessage(9), "Undefined error.");
 }
+
+}  // namespace zatest_PdfObjectTest

@@ -3,6 +3,8 @@
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfPagesTest {
+
 using namespace KV_PDF;
 using pdftest::exported;
 
@@ -66,3 +68,5 @@ TEST(PdfPages, RectangleText) {
   r->set(0, 0, 612, 792);
   EXPECT_EQ(exported(r.get()), "[0 0 612 792]");
 }
+
+}  // namespace zatest_PdfPagesTest

@@ -4,6 +4,8 @@
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfResourceDictionaryTest {
+
 using namespace KV_PDF;
 using pdftest::exported;
 
@@ -56,3 +58,5 @@ TEST(PdfResourceDictionary, FormsAmongXObjects) {
   EXPECT_EQ(forms[0].get(), form1.get());
   EXPECT_EQ(forms[1].get(), form2.get());
 }
+
+}  // namespace zatest_PdfResourceDictionaryTest

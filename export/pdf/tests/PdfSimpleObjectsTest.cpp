@@ -2,6 +2,8 @@
 
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfSimpleObjectsTest {
+
 using namespace KV_PDF;
 using pdftest::exported;
 
@@ -105,3 +107,5 @@ TEST(PdfSimpleObjects, DateOffsetTable) {
   }
   EXPECT_FALSE(PDFDate::isOffsetValid(24, 0));
 }
+
+}  // namespace zatest_PdfSimpleObjectsTest

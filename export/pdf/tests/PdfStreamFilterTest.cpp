@@ -6,18 +6,18 @@
 #include "ZaError.h"
 #include "ZaTestTable.h"
 
+namespace zatest_PdfStreamFilterTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 using pdftest::memoryOut;
 
-namespace {
 PDFSmartPtr<PDFIStream> bytes(const std::string& data) {
   auto s = memoryOut();
   s->putBytes(data.data(), static_cast<std::uint32_t>(data.size()));
   return s;
 }
 const PDFSmartPtr<PDFDecodeParametersDictionary> kNoParams;
-}  // namespace
 
 // Catches a wrong level or framing: the empty input has one exact zlib form.
 TEST(PdfStreamFilter, FlateOfEmptyDataIsTheEmptyZlibStream) {
@@ -131,3 +131,5 @@ TEST(PdfStreamFilter, FlateThroughTheScratchBuffer) {
             Z_OK);
   EXPECT_EQ(plain, data);
 }
+
+}  // namespace zatest_PdfStreamFilterTest

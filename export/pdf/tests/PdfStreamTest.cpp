@@ -5,11 +5,12 @@
 #include "PdfTestSupport.h"
 #include "ZaError.h"
 
+namespace zatest_PdfStreamTest {
+
 using namespace KV_PDF;
 using pdftest::contents;
 using pdftest::exported;
 
-namespace {
 PDFSmartPtr<PDFStream> streamWith(PDFDocument& doc, const std::string& data) {
   auto s = PDFStream::createObject(doc, true);
   s->getStreamData()->putBytes(data.data(), static_cast<std::uint32_t>(data.size()));
@@ -29,7 +30,6 @@ std::string unhex(const std::string& hex) {
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return bytes;
 }
-}  // namespace
 
 // Catches a wrong frame around stream data or a Length that counts line ends.
 TEST(PdfStream, UnfilteredStreamText) {
@@ -151,3 +151,5 @@ TEST(PdfStream, LengthBeyondThirtyOneBitsRefused) {
     EXPECT_EQ(e.code(), eOutOfRange);
   }
 }
+
+}  // namespace zatest_PdfStreamTest

@@ -16,6 +16,8 @@
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
+namespace zatest_PdfTTFontDataTest {
+
 using namespace KV_PDF;
 using tttest::be16;
 using tttest::be32;
@@ -23,7 +25,6 @@ using tttest::Bytes;
 using tttest::put16;
 using tttest::tag;
 
-namespace {
 using Tables = std::map<std::uint32_t, Bytes>;
 
 Bytes head(std::uint32_t upem, int xMin, int yMin, int xMax, int yMax) {
@@ -142,7 +143,6 @@ struct Reader {
 };
 
 Tables basic() { return {{tag("head"), head(2048, -1361, -665, 4096, 2129)}, {tag("hhea"), hhea(1854, -434, 2)}}; }
-}  // namespace
 
 // Catches wrong scaling or rounding of the box, ascent and descent.
 TEST(PdfTTFontData, MetricsFromHeadAndHhea) {
@@ -391,7 +391,6 @@ TEST(PdfTTFontData, RealFont) {
   EXPECT_EQ(source.getFontData(0x66637474u, 0, nullptr, 0), 0xFFFFFFFFu);
 }
 
-namespace {
 /// Every read the PDF font code makes of a font, over the source.
 void readEverything(const PDFFontDataSource& source) {
   ZaGiTextStyle style;
@@ -432,7 +431,6 @@ Bytes fuzzSeed() {
        {tag("loca"), Bytes{0, 0, 0, 6}},
        {tag("maxp"), Bytes(32, 0)}});
 }
-}  // namespace
 
 // Catches reads outside the font bytes (seen under the address sanitizer),
 // runaway allocations and hangs when offsets, counts, lengths and glyph
@@ -501,3 +499,5 @@ TEST(PdfTTFontData, EntryCutShortIsAbsent) {
   const Bytes cut(font.begin(), font.begin() + 12 + 16 + 8);  // the hhea entry's tag and checksum
   EXPECT_EQ(PDFMemoryFontDataSource(cut).getFontData(PDFTTFontData::nHHEA, 0, nullptr, 0), 0xFFFFFFFFu);
 }
+
+}  // namespace zatest_PdfTTFontDataTest

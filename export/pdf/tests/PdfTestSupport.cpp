@@ -5,7 +5,7 @@
 #include "RxObject.h"
 #include "RxSystemServicesImpl.h"
 
-namespace {
+namespace zatest_PdfTestSupport {
 class RuntimeEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { zarxInitialize(&m_services); }
@@ -16,4 +16,5 @@ class RuntimeEnvironment : public ::testing::Environment {
 };
 
 const auto* const g_runtime = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
-}  // namespace
+}  // namespace zatest_PdfTestSupport
+using namespace zatest_PdfTestSupport;

@@ -5,6 +5,8 @@
 #include "PdfTestSupport.h"
 #include "PdfTrueTypeFont.h"
 
+namespace zatest_PdfTrueTypeFontTest {
+
 using namespace KV_PDF;
 
 // Catches a new TrueType font with wrong or reordered entries, or one that can be cut.
@@ -72,3 +74,5 @@ TEST(PdfTrueTypeFont, FontFileName) {
   stream->setFontFileName(ZaString(L"C:\\fonts\\x.ttf"));
   EXPECT_TRUE(stream->getFontFileName() == ZaString(L"C:\\fonts\\x.ttf"));
 }
+
+}  // namespace zatest_PdfTrueTypeFontTest

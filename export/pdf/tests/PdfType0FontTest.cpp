@@ -8,9 +8,10 @@
 #include "ZaError.h"
 #include "truetype/TTFontTruncation.h"
 
+namespace zatest_PdfType0FontTest {
+
 using namespace KV_PDF;
 
-namespace {
 /// A Type 0 font over `count` CIDs: CID c has width 500 + c % 3 (CIDs 65,
 /// 66 and 300: 600) and glyph c + 3; `program` embedded when not empty.
 PDFSmartPtr<PDFType0Font> syntheticFont(PDFDocument& doc, std::uint32_t count, const tttest::Bytes& program,
@@ -80,7 +81,6 @@ tttest::Bytes programBytes(const PDFSmartPtr<PDFFontFileStream>& stream) {
   stream->getData(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
 }
-}  // namespace
 
 // Catches a font without descendants that is changed or does not fail as told.
 TEST(PdfType0Font, MissingOrEmptyDescendants) {
@@ -238,3 +238,5 @@ TEST(PdfType0Font, OptimizeFailures) {
   EXPECT_EQ(glyphs[0], 1);
   EXPECT_EQ(glyphs[1], 2);
 }
+
+}  // namespace zatest_PdfType0FontTest

@@ -6,10 +6,11 @@
 #include "PdfFontTestSupport.h"
 #include "ZaGeVector2d.h"
 
+namespace zatest_PdfType3FontHelpersTest {
+
 using namespace KV_PDF;
 using namespace KV_PDF::KV_PDF_HELPER_FUNCS;
 
-namespace {
 /// A shape font 10 high (8 above the base line, no leading), or a TrueType file.
 class Provider : public PDFStyleFontProvider {
  public:
@@ -39,7 +40,6 @@ ZaGiTextStyle shapeStyle(const wchar_t* file, const wchar_t* bigFont = L"", bool
   s.set(ZaString(file), ZaString(bigFont), 1.0, 1.0, 0.0, 1.0, false, false, vertical, false, false);
   return s;
 }
-}  // namespace
 
 // Catches a wrong line-weight text, orientation, space removal or cut of a long name.
 TEST(PdfType3FontHelpers, Names) {
@@ -106,3 +106,5 @@ TEST(PdfType3FontHelpers, TextMetrics) {
   textBBox(&style, &dejaVu, box);
   EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{-1021, -463, 1793, 1232}));
 }
+
+}  // namespace zatest_PdfType3FontHelpersTest

@@ -13,9 +13,10 @@
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
 
+namespace zatest_PdfWholeDocumentTest {
+
 using namespace KV_PDF;
 
-namespace {
 /// One page with a stroked path, a filled circle and an open elliptical arc.
 std::string onePageDocument(bool compress) {
   pdftest::ScopedDocument d;
@@ -88,7 +89,6 @@ int qpdfCheck(const std::string& bytes, std::string& output) {
 }
 
 bool haveQpdf() { return std::system("command -v qpdf > /dev/null 2>&1") == 0; }
-}  // namespace
 
 // Catches any structural fault a reader would trip over: offsets, lengths,
 // filters, the page tree and content syntax.
@@ -111,3 +111,5 @@ TEST(PdfWholeDocument, UncompressedContentReadsBack) {
             std::string::npos);
   EXPECT_NE(file.find("/ExtGState <<\r\n/GS0 "), std::string::npos);
 }
+
+}  // namespace zatest_PdfWholeDocumentTest

@@ -8,10 +8,10 @@
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
+namespace zatest_TrueTypeCreatorTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 struct Image {
   std::uint8_t* p = nullptr;
@@ -61,8 +61,6 @@ Bytes hheaOf(std::uint32_t n) {
   put16(h, 34, n);
   return h;
 }
-
-}  // namespace
 
 // The subtable of (65, 1), (66, 2): 44 bytes, segCountX2 6, searchRange 4,
 // entrySelector 1, rangeShift 2; catches a wrong layout or segment order.
@@ -300,3 +298,5 @@ TEST(TrueTypeCreator, RemoveTable) {
   EXPECT_NE(FindTable(c, T_glyf), nullptr);
   TrueTypeCreatorDispose(c);
 }
+
+}  // namespace zatest_TrueTypeCreatorTest

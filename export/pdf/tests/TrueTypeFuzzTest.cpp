@@ -12,10 +12,10 @@
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
+namespace zatest_TrueTypeFuzzTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 // Runs every reading path of the subsetter over the font.
 void exercise(const TTFont* t) {
@@ -98,8 +98,6 @@ Bytes syntheticSeed() {
                       {{tag("hmtx"), hmtx}, {tag("hhea"), hhea}, {tag("kern"), kern}, {tag("cmap"), cmapTable(3, 1, f4)}});
 }
 
-}  // namespace
-
 // Catches out-of-bounds reads and hangs on damaged synthetic fonts.
 TEST(TrueTypeFuzz, MutatedSyntheticFont) {
   Bytes seed = syntheticSeed();
@@ -142,3 +140,5 @@ TEST(TrueTypeFuzz, HostileDirectory) {
     EXPECT_EQ(t, nullptr);
   }
 }
+
+}  // namespace zatest_TrueTypeFuzzTest

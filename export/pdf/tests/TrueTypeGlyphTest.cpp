@@ -7,10 +7,10 @@
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
+namespace zatest_TrueTypeGlyphTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 struct Points {
   GlyphPoint* p = nullptr;
@@ -29,8 +29,6 @@ Bytes rawSimple(std::vector<std::uint32_t> endPts, Bytes flags, Bytes coords) {
   g.insert(g.end(), coords.begin(), coords.end());
   return g;
 }
-
-}  // namespace
 
 // Catches misread contour ends, repeats and byte coordinates of simple glyphs.
 TEST(TrueTypeGlyph, SimpleOutlines) {
@@ -192,3 +190,5 @@ TEST(TrueTypeGlyph, RealCompositeGlyph) {
   EXPECT_EQ(boxes[4 * 36 + 3], 1493 * 1000 / 2048);
   std::free(boxes);
 }
+
+}  // namespace zatest_TrueTypeGlyphTest

@@ -7,10 +7,10 @@
 #include "TrueTypeTestFont.h"
 #include "truetype/sft.h"
 
+namespace zatest_TrueTypeKernTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 // A Microsoft kern table of subtables, each a coverage and (left, right, value) pairs.
 Bytes kernTable(const std::vector<std::pair<std::uint16_t, std::vector<std::array<int, 3>>>>& subs) {
@@ -30,8 +30,6 @@ Bytes kernTable(const std::vector<std::pair<std::uint16_t, std::vector<std::arra
 }
 
 Bytes headOf(std::uint32_t upem) { return headTable(upem, 0); }
-
-}  // namespace
 
 // The pair (36, 55) of -80 at 2048 units per em gives -39; catches wrong
 // coverage tests, a wrong winner among subtables and a wrong unit scaling.
@@ -153,3 +151,5 @@ TEST(TrueTypeKern, ShortOS2) {
   EXPECT_EQ(info.panose[1], 1);
   EXPECT_EQ(info.winAscent, 0);
 }
+
+}  // namespace zatest_TrueTypeKernTest

@@ -6,9 +6,9 @@
 
 #include "truetype/list.h"
 
-using namespace KV_PDF::TrueType;
+namespace zatest_TrueTypeListTest {
 
-namespace {
+using namespace KV_PDF::TrueType;
 
 int g_destroyed = 0;
 void countDestroy(void*) { ++g_destroyed; }
@@ -20,8 +20,6 @@ list* listOf(std::initializer_list<std::uintptr_t> values) {
   for (auto x : values) listAppend(l, v(x));
   return l;
 }
-
-}  // namespace
 
 // Catches a removal that leaves dangling head/tail/position or skips the destructor.
 TEST(TrueTypeList, RemoveOnlyAndTailNodes) {
@@ -105,3 +103,5 @@ TEST(TrueTypeList, CopiesShareValues) {
   listDispose(src);
   EXPECT_EQ(g_destroyed, 3);
 }
+
+}  // namespace zatest_TrueTypeListTest

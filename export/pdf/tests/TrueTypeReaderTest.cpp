@@ -8,10 +8,10 @@
 #include "TrueTypeTestFont.h"
 #include "truetype/sft.h"
 
+namespace zatest_TrueTypeReaderTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 struct OpenFont {
   Bytes data;
@@ -34,8 +34,6 @@ Bytes format4(const std::vector<std::array<std::uint16_t, 3>>& segs) {  // start
   for (std::uint32_t i = 0; i < n; ++i) be16(s, 0);
   return s;
 }
-
-}  // namespace
 
 // Values of DejaVuSans.ttf as fontTools reports them; catches misread tables,
 // names, glyph counts and character maps on a real font.
@@ -223,3 +221,5 @@ TEST(TrueTypeReader, FixedPointAndUnits) {
   EXPECT_EQ(tagToOrd(T_cvt), 13);
   EXPECT_EQ(tagToOrd(tag("gasp")), -1);
 }
+
+}  // namespace zatest_TrueTypeReaderTest

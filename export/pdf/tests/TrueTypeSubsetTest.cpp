@@ -10,10 +10,10 @@
 #include "truetype/sft.h"
 #include "truetype/ttcr.h"
 
+namespace zatest_TrueTypeSubsetTest {
+
 using namespace KV_PDF::TrueType;
 using namespace tttest;
-
-namespace {
 
 struct Subset {
   int result = -1;
@@ -36,8 +36,6 @@ std::vector<std::uint16_t> codesFor(std::size_t n) {
 }
 
 Bytes realFont(const char* path) { return readFile(path); }
-
-}  // namespace
 
 // Catches subsets that do not read back: glyph count, outlines, metrics,
 // character map and kept names of a real font's subset.
@@ -181,3 +179,5 @@ TEST(TrueTypeTruncation, OptimizeProgram) {
   EXPECT_EQ(get32(collection.getPtr(), 0), 0x00010000u);
   EXPECT_EQ(oneGlyph[0], 1);
 }
+
+}  // namespace zatest_TrueTypeSubsetTest

@@ -6,7 +6,8 @@
 
 #include "FontTestSupport.h"
 
-namespace {
+namespace zatest_AddExtrusionTest {
+
 // Records the extrusion of every polyline and circle it receives.
 class ExtrusionRecorder : public RecordingConveyor {
  public:
@@ -22,7 +23,6 @@ class ExtrusionRecorder : public RecordingConveyor {
   }
   using RecordingConveyor::circleProc;
 };
-}  // namespace
 
 // Catches a disabled extrusion node that still swallows or alters the
 // geometry, an enabled one that keeps the incoming extrusion, and a removed
@@ -49,3 +49,5 @@ TEST(AddExtrusion, EnabledOnlyWithAVector) {
     EXPECT_EQ(&entry.destGeometry(), &ZaGiEmptyGeometry::kVoid);
   }
 }
+
+}  // namespace zatest_AddExtrusionTest

@@ -5,11 +5,12 @@
 
 #include "ZaGeExtents3d.h"
 
-namespace {
+namespace zatest_DbEntityTestSupport {
 ZaRxObjectPtr makeEntTestLine() { return ZaRxObjectPtr(new EntTestLine, kZaRxObjAttach); }
 ZaRxObjectPtr makeEntTestAttribute() { return ZaRxObjectPtr(new EntTestAttribute, kZaRxObjAttach); }
 ZaRxObjectPtr makeEntTestRecord() { return ZaRxObjectPtr(new EntTestRecord, kZaRxObjAttach); }
-}  // namespace
+}  // namespace zatest_DbEntityTestSupport
+using namespace zatest_DbEntityTestSupport;
 
 ZA_DEFINE_MEMBERS_EX(EntTestLine, ZaDbEntity, L"EntTestLine", makeEntTestLine)
 ZA_DEFINE_MEMBERS_EX(EntTestAttribute, ZaDbEntity, L"AcDbAttribute", makeEntTestAttribute)

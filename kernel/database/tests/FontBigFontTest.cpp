@@ -4,7 +4,7 @@
 
 #include "FontTestSupport.h"
 
-namespace {
+namespace zatest_FontBigFontTest {
 
 ZaSmartPtr<ZaShxBigFont> loadBig(Bytes bytes) {
   ZaSmartPtr<ZaShxFont> font = loadFont(std::move(bytes));
@@ -118,4 +118,4 @@ TEST(FontBigFont, EmptyIndexAndBadDefinitionArea) {
   EXPECT_ZA_ERROR(loadFont(countPastEnd), eEndOfFile);
 }
 
-}  // namespace
+}  // namespace zatest_FontBigFontTest

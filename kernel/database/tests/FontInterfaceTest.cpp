@@ -4,7 +4,7 @@
 #include "FontTestSupport.h"
 #include "GiTextStyle.h"
 
-namespace {
+namespace zatest_FontInterfaceTest {
 
 // A font that overrides only what every font kind must implement.
 class PlainFont : public ZaStaticRxObject<ZaFont> {
@@ -67,4 +67,4 @@ TEST(FontInterface, ShapeFontNameAndDescriptor) {
   EXPECT_TRUE(font->isKindOf(ZaFont::desc()));
 }
 
-}  // namespace
+}  // namespace zatest_FontInterfaceTest

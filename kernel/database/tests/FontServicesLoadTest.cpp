@@ -7,7 +7,8 @@
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxBigFont.h"
 
-namespace {
+namespace zatest_FontServicesLoadTest {
+
 std::wstring str(const ZaString& s) { return s.c_str(); }
 
 Bytes shapeFile() { return regularFile({infoRecord(8, 2), shape('A', {0x84, 0x80, 0})}); }
@@ -28,7 +29,6 @@ ZaSmartPtr<ZaFont> cachedBigFont(const wchar_t* bigName) {
 }
 
 bool isBig(const ZaFont* f) { return f && (f->getFlags() & ZaFont::kBigFont) != 0; }
-}  // namespace
 
 using FontServicesLoad = FontServicesFixture;
 
@@ -257,3 +257,5 @@ TEST_F(FontServicesLoad, BigFontSearchSteps) {
   ASSERT_NE(replaced.getFont(), nullptr);
   EXPECT_TRUE(replaced.getFont()->hasCharacter(L'B'));
 }
+
+}  // namespace zatest_FontServicesLoadTest

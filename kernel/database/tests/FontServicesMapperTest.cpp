@@ -7,7 +7,8 @@
 
 #include "FontServicesTestSupport.h"
 
-namespace {
+namespace zatest_FontServicesMapperTest {
+
 std::wstring str(const ZaString& s) { return s.c_str(); }
 
 // A mapper loaded from the text alone, released when the object goes.
@@ -24,7 +25,6 @@ class MapperOf {
  private:
   Bytes m_bytes;
 };
-}  // namespace
 
 // Catches lines stored without a semicolon, a last line stored half empty,
 // a later duplicate that wins, dropped separators kept, and CR LF lines
@@ -84,3 +84,5 @@ TEST(FontServicesMapper, LoadedOnceFromTheHostFile) {
   EXPECT_EQ(str(ZaFontMapper::getName(L"romans", host, false)), L"simplex");
   ZaFontMapper::uninit();
 }
+
+}  // namespace zatest_FontServicesMapperTest

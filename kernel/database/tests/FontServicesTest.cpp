@@ -8,7 +8,8 @@
 
 #include "FontServicesTestSupport.h"
 
-namespace {
+namespace zatest_FontServicesTest {
+
 std::vector<std::wstring> texts(const ZaArray<ZaString>& a) {
   std::vector<std::wstring> out;
   for (const ZaString& s : a) out.push_back(s.c_str());
@@ -27,7 +28,6 @@ ZaTtfDescriptor face(const wchar_t* typeface, bool bold = false, bool italic = f
 
 const char kDejaVuBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const char kLiberationItalic[] = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf";
-}  // namespace
 
 using FontServices = FontServicesFixture;
 
@@ -205,3 +205,5 @@ TEST(FontServicesModule, RegisteredWhileTheRootModuleIsLoaded) {
   }
   EXPECT_EQ(host.warnings.size(), 2u);  // once per name and module lifetime
 }
+
+}  // namespace zatest_FontServicesTest

@@ -5,7 +5,7 @@
 
 #include "FontTestSupport.h"
 
-namespace {
+namespace zatest_FontShxCharacterTest {
 
 using Log = std::vector<std::string>;
 
@@ -144,4 +144,4 @@ TEST(FontShxCharacter, PositionStackCarriesOver) {
   EXPECT_TRUE(text.state()->positions.empty());
 }
 
-}  // namespace
+}  // namespace zatest_FontShxCharacterTest

@@ -5,7 +5,7 @@
 #include "FontTestSupport.h"
 #include "ZaMutation.h"
 
-namespace {
+namespace zatest_FontShxFileTest {
 
 int flagsOf(Bytes bytes) {
   auto stream = streamOf(bytes);
@@ -217,8 +217,6 @@ TEST(FontShxFile, RandomlyDamagedFilesFailCleanly) {
   }
 }
 
-}  // namespace
-
 // Catches a pre-indexed block whose stated count or data size passes the end
 // of the stream: it must fail as cut short, before allocating the size.
 TEST(FontShxFile, PreIndexedBlockPastTheEnd) {
@@ -241,3 +239,5 @@ TEST(FontShxFile, PreIndexedBlockPastTheEnd) {
               row.expected);
   }
 }
+
+}  // namespace zatest_FontShxFileTest

@@ -6,7 +6,7 @@
 #include "fonts/ZaShxVectorizer.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_FontShxProgramTest {
 
 struct ProgramRun {
   ZaResult result = eOk;
@@ -179,4 +179,4 @@ TEST(FontShxProgram, ReadsPastTheEndThrow) {
   }
 }
 
-}  // namespace
+}  // namespace zatest_FontShxProgramTest

@@ -12,7 +12,7 @@
 #include "fonts/ZaFontTable.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_FontTableTest {
 
 /// The runtime, the shape-font classes and the process-wide table.
 class TableRuntime : public FontRuntime {
@@ -204,4 +204,4 @@ TEST(FontTable, NeedsTheShapeFontClass) {
   EXPECT_FALSE(ZaFontTable::getFont(L"x.shx"));
 }
 
-}  // namespace
+}  // namespace zatest_FontTableTest

@@ -4,7 +4,7 @@
 #include "FontTrueTypeTinyFont.h"
 #include "ZaMutation.h"
 
-namespace {
+namespace zatest_FontTrueTypeDamageTest {
 
 // Opens the bytes as a font and, when that works, draws and queries it.
 bool exercise(TrueTypeRuntime& rt, const Bytes& bytes, const std::string& name) {
@@ -28,8 +28,6 @@ bool exercise(TrueTypeRuntime& rt, const Bytes& bytes, const std::string& name) 
   font->getFontData(0x66796C67, 1000, buf, sizeof buf);  // "glyf"
   return true;
 }
-
-}  // namespace
 
 // Catches reads past the end of a cut file: every cut below the table data
 // gives the FreeType error and no font; longer cuts never crash.
@@ -81,3 +79,5 @@ TEST(FontTrueTypeDamage, MutatedTinyFont) {
       zatest::mutateAndCheck(whole, m, [&rt](const Bytes& bytes) { return exercise(rt, bytes, "tiny-mutated.ttf"); });
   EXPECT_GT(opened, 0u);
 }
+
+}  // namespace zatest_FontTrueTypeDamageTest

@@ -2,7 +2,7 @@
 // for each flag, the score lines and the tracked advance.
 #include "FontTrueTypeSupport.h"
 
-namespace {
+namespace zatest_FontTrueTypeDrawTest {
 
 // DejaVu Sans, from fontTools: scale 1596 / 2384, average width 1038,
 // Windows descent 483 and ascent 1901, "A" top 1493, "H" advance 1540.
@@ -25,8 +25,6 @@ ZaTextProperties propsWith(std::uint16_t flags, double tracking = 1.0, std::uint
   props.m_textQuality = quality;
   return props;
 }
-
-}  // namespace
 
 // Catches control characters drawn or advanced.
 TEST(FontTrueTypeDraw, ControlCharactersDrawNothing) {
@@ -135,3 +133,5 @@ TEST(FontTrueTypeDraw, ExtentsPass) {
   ASSERT_EQ(draw.geometry.log.size(), 1u);
   EXPECT_EQ(draw.geometry.log[0], line(201 * kScale, 0, 1339 * kScale, kAbove));  // the box of "H" (fontTools)
 }
+
+}  // namespace zatest_FontTrueTypeDrawTest

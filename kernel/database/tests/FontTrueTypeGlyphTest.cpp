@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace zatest_FontTrueTypeGlyphTest {
 
 // DejaVu Sans, from fontTools: scale = trunc(1000 * 2384 / 1493) / 2384.
 constexpr double kScale = 1596.0 / 2384.0;
@@ -64,8 +64,6 @@ double signedArea(const ZaPolyPolygon3d& p, std::size_t first, std::size_t n) {
   }
   return a / 2.0;
 }
-
-}  // namespace
 
 // Catches a wrong shift, scale or box: straight-sided glyphs keep their
 // points (closed by a repeat of the first), shifted by 10 units and scaled.
@@ -338,3 +336,5 @@ TEST(FontTrueTypeGlyph, SelfCrossingContoursAreSplit) {
   // Flat: all points on one line.
   check(polygonOf({{{0, 0}, {5, 0}, {10, 0}, {3, 0}}}), 1);
 }
+
+}  // namespace zatest_FontTrueTypeGlyphTest

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace zatest_FontTrueTypeTest {
 
 // Metrics of installed fonts, computed once with fontTools from the OS/2,
 // head and glyf tables (scale = trunc(1000 * U / yMax(A)) / U).
@@ -60,8 +60,6 @@ ZaString familyOf(ZaTrueTypeFontFT& font) {
   font.getDescriptor(d);
   return d.typeface();
 }
-
-}  // namespace
 
 // Catches a wrong scale or metric formula: every metric of three Debian fonts
 // matches the values computed from their tables.
@@ -234,3 +232,5 @@ TEST(FontTrueType, FontTableOpensTrueTypeFiles) {
   font.release();
   zaDbRootUninitialize();
 }
+
+}  // namespace zatest_FontTrueTypeTest

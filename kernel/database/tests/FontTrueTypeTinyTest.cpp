@@ -4,13 +4,11 @@
 #include "FontTrueTypeSupport.h"
 #include "FontTrueTypeTinyFont.h"
 
-namespace {
+namespace zatest_FontTrueTypeTinyTest {
 
 ZaSmartPtr<ZaTrueTypeFontFT> openTiny(TrueTypeRuntime& rt, const TinyFontOptions& options, const wchar_t* typeface = L"") {
   return rt.open(writeTemp("tiny.ttf", tinyFont(options)), typeface);
 }
-
-}  // namespace
 
 // Catches a wrong scale formula: Windows ascent 1854, descent 434, em 2048,
 // average width 904 and a capital 1466 high give the scale 1560 / 2288 and
@@ -126,3 +124,5 @@ TEST(FontTrueTypeTiny, EmptyFirstMapFallsToTheSecond) {
   EXPECT_EQ(font->getAvailableChars(codes), 2);  // space and "A"
   EXPECT_NEAR(font->getHeight(), 1560, 1e-9);   // the capital was measured
 }
+
+}  // namespace zatest_FontTrueTypeTinyTest

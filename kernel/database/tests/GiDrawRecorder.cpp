@@ -9,7 +9,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 
-namespace {
+namespace zatest_GiDrawRecorder {
 std::string giRecNumber(double v) {
   if (std::fabs(v) < 1e-9) v = 0.0;
   char buf[32];
@@ -99,7 +99,8 @@ class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
   mutable GiRecorderViewportGeometry m_geom;
   mutable GiRecViewport m_viewport;
 };
-}  // namespace
+}  // namespace zatest_GiDrawRecorder
+using namespace zatest_GiDrawRecorder;
 
 struct GiDrawRecorder::Contexts {
   explicit Contexts(GiDrawRecorder& rec) : world(rec), viewport(rec) {}

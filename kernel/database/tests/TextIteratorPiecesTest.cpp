@@ -10,7 +10,8 @@
 #include "fonts/ZaTextIterator.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_TextIteratorPiecesTest {
+
 // Every (piece length, group code) of a text cut by breakSafely, up to the 0.
 std::vector<std::pair<int, int>> pieces(const std::wstring& text, int maxLen) {
   ZaTextIterator it(text.c_str(), -1, false, CP_ANSI_1252, nullptr, nullptr);
@@ -40,7 +41,6 @@ std::vector<std::pair<int, int>> ansiPieces(const std::string& text, int maxLen,
 std::string bytes(const ZaAnsiString& s) { return std::string(s.c_str(), std::size_t(s.getLength())); }
 
 using P = std::vector<std::pair<int, int>>;
-}  // namespace
 
 // Catches pieces of the wrong length or group code, a lost last piece, and
 // a text that ends exactly at the limit.
@@ -201,3 +201,5 @@ TEST(TextIteratorCodePages, AnsiIteratorDoubleByte) {
   // A piece ends before a double-byte character that would cross the limit.
   EXPECT_EQ(ansiPieces("ab\x82\xA0", 4, CP_ANSI_932), (P{{2, 3}, {2, 1}, {0, 0}}));
 }
+
+}  // namespace zatest_TextIteratorPiecesTest

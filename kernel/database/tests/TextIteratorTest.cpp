@@ -8,7 +8,8 @@
 #include "FontTestSupport.h"
 #include "TextIteratorTestSupport.h"
 
-namespace {
+namespace zatest_TextIteratorTest {
+
 using Codes = std::vector<int>;
 
 FlagFont g_trueType(ZaFont::kTrueTypeFont, {L'a', L'b', 0x2205});
@@ -28,7 +29,6 @@ struct Case {
   int length;
   Codes expected;
 };
-}  // namespace
 
 // Catches wrong decoding of the percent codes and escapes, codes of the
 // wrong font kind, and escapes or codes cut short at the end of the text
@@ -161,7 +161,6 @@ TEST(TextIterator, ShapeFontCodePage) {
   EXPECT_EQ(readAll(L"\u201A", &g_unicodeShape), (Codes{0x201A}));
 }
 
-namespace {
 // A big font with lead bytes 0x81 to 0x84 and the given codes.
 ZaSmartPtr<ZaShxFont> bigFontWith(std::vector<std::uint16_t> codes, const wchar_t* fileName) {
   std::vector<ShapeDef> shapes;
@@ -170,7 +169,6 @@ ZaSmartPtr<ZaShxFont> bigFontWith(std::vector<std::uint16_t> codes, const wchar_
   if (big) big->setFileName(fileName);
   return big;
 }
-}  // namespace
 
 // Catches two stored bytes of a big-font code that are not paired when no
 // big-font code page is known, and a digit trail byte marked Asian.
@@ -233,3 +231,5 @@ TEST(TextIterator, LineStatsDefaults) {
   EXPECT_DOUBLE_EQ(t.getHeightForAligned(1), 3.0);
   EXPECT_DOUBLE_EQ(t.getHeightForAligned(0), 7.0);
 }
+
+}  // namespace zatest_TextIteratorTest

@@ -8,6 +8,8 @@
 #include "ZaGeBoundBlock3d.h"
 #include "ZaTestSupport.h"
 
+namespace zatest_ZaAbstractViewPETest {
+
 /// A view object that only holds values.
 class TestViewObject : public ZaRxObject {
  public:
@@ -31,7 +33,6 @@ class OtherViewObject : public ZaRxObject {
 };
 ZA_NO_CONS_DEFINE_MEMBERS(OtherViewObject, ZaRxObject)
 
-namespace {
 TestViewObject& V(const ZaRxObject* o) { return *static_cast<TestViewObject*>(const_cast<ZaRxObject*>(o)); }
 
 class TestViewPE : public ZaStaticRxObject<ZaAbstractViewPE> {
@@ -86,7 +87,6 @@ struct ViewRuntime {
   ViewRuntime() { TestViewObject::desc()->addX(ZaAbstractViewPE::desc(), &impl); }
   ~ViewRuntime() { TestViewObject::desc()->delX(ZaAbstractViewPE::desc()); }
 };
-}  // namespace
 
 // Parallel zoom: field from the box, target at the world point of the box
 // centre moved into the old target's plane, offset along X and up.
@@ -164,3 +164,5 @@ TEST(ZaAbstractViewPE, CopyViewAndDefaults) {
   EXPECT_EQ(rt.impl.upperRightCorner(&dst), ZaGePoint2d(1, 1));
   EXPECT_TRUE(rt.impl.worldToEye(&src).isEqualTo(ZaGeMatrix3d().setToTranslation(ZaGeVector3d(-1, -2, -3))));
 }
+
+}  // namespace zatest_ZaAbstractViewPETest

@@ -7,7 +7,8 @@
 
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaAuditInfoTest {
+
 // Records the name that printError receives.
 class RecordingAudit : public ZaAuditInfo {
  public:
@@ -24,7 +25,6 @@ void countDestruction(ZaAuditInfo* info) {
   ++g_calls;
   g_seen = info;
 }
-}  // namespace
 
 // Catches wrong initial values or counters that do not add up.
 TEST(ZaAuditInfo, DefaultsAndCounters) {
@@ -81,3 +81,5 @@ TEST(ZaAuditInfo, DestructorCallback) {
   { ZaAuditInfo other; }
   EXPECT_EQ(g_calls, 1);
 }
+
+}  // namespace zatest_ZaAuditInfoTest

@@ -5,7 +5,8 @@
 #include "DbTestObjects.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaBaseDatabaseByTest {
+
 // Answers a fixed object and counts its calls.
 class FixedResolver : public ZaBaseDatabaseByResolver {
  public:
@@ -17,7 +18,6 @@ class FixedResolver : public ZaBaseDatabaseByResolver {
   mutable int calls = 0;
 };
 using Resolver = ZaStaticRxObject<FixedResolver>;
-}  // namespace
 
 // Catches resolvers being asked for databases that answer the base extension.
 TEST(ZaBaseDatabaseBy, DatabaseWithExtensionNeedsNoResolver) {
@@ -87,3 +87,5 @@ TEST(ZaErrorWithId, DescribesTheObject) {
   EXPECT_EQ(named.code(), eNotApplicable);
   EXPECT_EQ(std::wstring(named.description().c_str()), std::wstring(base.c_str()) + L": <Layer> (2F)");
 }
+
+}  // namespace zatest_ZaBaseDatabaseByTest

@@ -6,9 +6,9 @@
 
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaCmColorBaseTest {
+
 std::wstring display(ZaCmColorBase& c) { return c.colorNameForDisplay().c_str(); }
-}  // namespace
 
 // Catches a wrong initial colour or display text of true colours.
 TEST(ZaCmColorBase, NewColorAndRGB) {
@@ -51,3 +51,5 @@ TEST(ZaCmColorBase, Names) {
   c.setColorIndex(3);
   EXPECT_EQ(display(c), L"Teal");
 }
+
+}  // namespace zatest_ZaCmColorBaseTest

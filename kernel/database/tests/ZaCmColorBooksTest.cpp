@@ -6,7 +6,8 @@
 #include "ZaCmColor.h"
 #include "ZaDbRootModule.h"
 
-namespace {
+namespace zatest_ZaCmColorBooksTest {
+
 ZaColorBooksMap twoPageBook() {
   auto* book = new ZaColorBook::ZaColorBookRGB8;
   book->pages.resize(2);
@@ -28,7 +29,6 @@ class OneColorBooks : public ZaRxBooksMapServices {
     return eOk;
   }
 };
-}  // namespace
 
 // Lookups with case, the page order, and each failure's result.
 TEST(ZaCmColorBooks, LookupInMap) {
@@ -58,3 +58,5 @@ TEST(ZaCmColorBooks, LookupThroughService) {
   EXPECT_EQ(c.bookName(), ZaString(L"B"));
   zarxServiceDictionary()->remove(L"ZARX_COLOR_BOOKS_CACHE");
 }
+
+}  // namespace zatest_ZaCmColorBooksTest

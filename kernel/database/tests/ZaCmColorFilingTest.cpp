@@ -8,7 +8,8 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbTestFilers.h"
 
-namespace {
+namespace zatest_ZaCmColorFilingTest {
+
 struct ColorRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaResBuf> resBuf;
@@ -34,7 +35,6 @@ ZaCmColor namedTrueColor() {
   return c;
 }
 using Codes = std::vector<int>;
-}  // namespace
 
 // True colours leaking into R2000 DXF, or names written without the key form.
 TEST(ZaCmColorFiling, DxfOutByVersion) {
@@ -181,3 +181,5 @@ TEST(ZaCmColorFiling, TransparencyDwg) {
   t.dwgIn(&f);
   EXPECT_EQ(t.alpha(), 0x40);
 }
+
+}  // namespace zatest_ZaCmColorFilingTest

@@ -6,13 +6,13 @@
 
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaCmColorTest {
+
 ZaCmColor aci(std::uint16_t index) {
   ZaCmColor c;
   c.setColorIndex(index);
   return c;
 }
-}  // namespace
 
 // Index boundaries stored as the wrong method, or out-of-range indexes accepted.
 TEST(ZaCmColor, ColorIndexWords) {
@@ -132,3 +132,5 @@ TEST(ZaCmTransparency, MethodsAndAlpha) {
   block.serializeIn(0x03000010);
   EXPECT_TRUE(block.isInvalid());
 }
+
+}  // namespace zatest_ZaCmColorTest

@@ -5,7 +5,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace zatest_ZaConvertUTFTest {
+
 template <class S, class T>
 using Converter = ZaConversionResult (*)(const S**, const S*, T**, T*, int);
 
@@ -33,7 +34,6 @@ const std::vector<UTF32> kSample32 = {0x61, 0xE9, 0x20AC, 0x1F600, 0x10FFFF};
 const std::vector<UTF16> kSample16 = {0x61, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xDBFF, 0xDFFF};
 const std::vector<UTF8> kSample8 = {0x61, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0,
                                     0x9F, 0x98, 0x80, 0xF4, 0x8F, 0xBF, 0xBF};
-}  // namespace
 
 // Catches wrong encodings between any pair of forms.
 TEST(ZaConvertUTF, AllSixDirectionsOnWellFormedText) {
@@ -161,3 +161,5 @@ TEST(ZaConvertUTF, LegalSequenceTests) {
   const UTF8 c1[] = {0xC1, 0xBF};
   EXPECT_FALSE(isLegalUTF8(c1, 2));
 }
+
+}  // namespace zatest_ZaConvertUTFTest

@@ -5,7 +5,8 @@
 #include "DbTestObjects.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaDbBaseDatabasePETest {
+
 // The runtime with the classes these tests use.
 struct PEFixture {
   ScopedRxRuntime rt;
@@ -23,7 +24,6 @@ ZaSmartPtr<FakeStyle> makeStyle(const wchar_t* name, ZaDbStub* id) {
   s->id = id;
   return s;
 }
-}  // namespace
 
 // Catches a failed write-open that throws the wrong code or leaks the object.
 TEST(ZaBaseDatabasePEImpl, OpenForWriteWithoutUpgrade) {
@@ -85,3 +85,5 @@ TEST(ZaBaseDatabasePEImpl, Defaults) {
   EXPECT_FALSE(f.pe->isContextDependentLayers(nullptr));
   EXPECT_TRUE(f.pe->getFingerPrintGuid(nullptr).isEmpty());
 }
+
+}  // namespace zatest_ZaDbBaseDatabasePETest

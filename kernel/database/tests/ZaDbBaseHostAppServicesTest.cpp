@@ -8,7 +8,8 @@
 #include "RxTestRuntime.h"
 #include "ZaMessages.h"
 
-namespace {
+namespace zatest_ZaDbBaseHostAppServicesTest {
+
 // A host that supplies only the operations without a default.
 class TestHost : public ZaDbBaseHostAppServices {
  public:
@@ -24,7 +25,6 @@ class TestHost : public ZaDbBaseHostAppServices {
   int mtMode = 0;
 };
 using StaticHost = ZaStaticRxObject<TestHost>;
-}  // namespace
 
 // Catches wrong release numbers or a version text not padded to two digits.
 TEST(ZaDbBaseHostAppServices, ReleaseDefaults) {
@@ -83,3 +83,5 @@ TEST(ZaDbBaseHostAppServices, EnvironmentWithoutSystemServices) {
   EXPECT_EQ(host.setEnv(L"X", L"1"), eNullPtr);
   EXPECT_TRUE(host.getAppUserName(1).isEmpty());
 }
+
+}  // namespace zatest_ZaDbBaseHostAppServicesTest

@@ -4,7 +4,8 @@
 
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaDbBasePEsTest {
+
 // A layout extension that answers only plotType.
 class PlotTypeOnly : public ZaBaseLayoutPEImpl {
  public:
@@ -17,7 +18,6 @@ class BaseLayout : public PlotTypeOnly {
  public:
   PlotType plotType(const ZaRxObject* o) override { return ZaBaseLayoutPEImpl::plotType(o); }
 };
-}  // namespace
 
 // Catches base layers that hide layers or swallow an unsupported setter.
 TEST(ZaDbBasePEs, BaseLayerDefaults) {
@@ -52,3 +52,5 @@ TEST(ZaDbBasePEs, PlotSettingsSettersUnsupported) {
   EXPECT_EQ(s.setOrigin(nullptr, ZaGePoint2d()), eNotImplementedYet);
   EXPECT_EQ(s.setScaleFactor(nullptr, 2), eNotImplementedYet);
 }
+
+}  // namespace zatest_ZaDbBasePEsTest

@@ -6,7 +6,8 @@
 
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaDbBaseUnitsFormatterTest {
+
 using CM = ZaCmEntityColor;
 
 struct ColorCase {
@@ -14,7 +15,6 @@ struct ColorCase {
   int method;
   std::uint32_t word;  // expected colour word
 };
-}  // namespace
 
 // Catches misread colour texts with any method.
 TEST(ZaDbBaseUnitsFormatter, ColorTexts) {
@@ -71,3 +71,5 @@ TEST(ZaDbBaseUnitsFormatter, Formatting) {
   EXPECT_EQ(f.unformatCmColor(L"BYLAYER")->color(), 0xC2000000u);
   EXPECT_EQ(f.unformatCmColor(L"10,20,30")->color(), 0xC20A141Eu);
 }
+
+}  // namespace zatest_ZaDbBaseUnitsFormatterTest

@@ -10,7 +10,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaGeExtents3d.h"
 
-namespace {
+namespace zatest_ZaDbBlockReferenceTest {
+
 constexpr double kPi = 3.141592653589793;
 
 /// A reference in model space to `block`, open for write.
@@ -27,7 +28,6 @@ void expectPoint(const ZaGePoint3d& got, double x, double y, double z) {
   EXPECT_NEAR(got.y, y, 1e-9);
   EXPECT_NEAR(got.z, z, 1e-9);
 }
-}  // namespace
 
 // A new reference: origin, unit scale, no rotation, normal +Z, identity
 // transform when its block's base point is the origin.
@@ -530,3 +530,5 @@ TEST(ZaDbBlockReference, Extents) {
   ZaGeExtents3d none;
   EXPECT_EQ(bare->getGeomExtents(none), eInvalidExtents);
 }
+
+}  // namespace zatest_ZaDbBlockReferenceTest

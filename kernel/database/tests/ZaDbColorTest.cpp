@@ -7,7 +7,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbColorTest {
+
 struct ColorRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -25,7 +26,6 @@ ZaCmColor orange() {
   c.setNames(L"Orange", L"Corporate");
   return c;
 }
-}  // namespace
 
 // A new colour object not "by layer", or the names lost in a copy.
 TEST(ZaDbColor, NewObjectAndDwgCopy) {
@@ -103,3 +103,5 @@ TEST(ZaDbColor, FullColourSurvivesAnOldSave) {
     EXPECT_FALSE(c->xData(L"ACAD"));
   }
 }
+
+}  // namespace zatest_ZaDbColorTest

@@ -8,7 +8,8 @@
 #include "ZaDbParentTransformOfChildPE.h"
 #include "ZaDbTestFilers.h"
 
-namespace {
+namespace zatest_ZaDbCompoundObjectIdTest {
+
 struct CompoundRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbCompoundObjectId> id;
@@ -30,7 +31,6 @@ ZaDbObjectId placedReference(EntityFixture& f, const ZaDbObjectId& block, const 
   ref->setScaleFactors(ZaGeScale3d(scale));
   return f.db->append(owner, ref);
 }
-}  // namespace
 
 // An empty id writes one false flag; a null leaf stays empty; a simple id
 // writes its one record.
@@ -117,3 +117,5 @@ TEST(ZaDbCompoundObjectId, DamagedInput) {
   TestDwgFiler proxy;
   EXPECT_EQ(id.dwgInFields(&proxy, -1), eMakeMeProxy);
 }
+
+}  // namespace zatest_ZaDbCompoundObjectIdTest

@@ -13,7 +13,8 @@
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
 
-namespace {
+namespace zatest_ZaDbCoreModuleTest {
+
 // Whether every class of the module is registered.
 std::vector<bool> registered() {
   return {ZaDbObject::desc() != nullptr,      ZaDbFiler::desc() != nullptr,
@@ -23,7 +24,6 @@ std::vector<bool> registered() {
 }
 
 std::uint32_t classCount() { return zarxClassDictionary()->numEntries(); }
-}  // namespace
 
 // Catches a class left out of start or stop, a stop that leaves classes
 // behind, and a root module not started with the core.
@@ -76,3 +76,5 @@ TEST(ZaDbCoreModule, LibraryInfo) {
   EXPECT_EQ(info->getLibName(), ZaString(L"ZAV SDK"));
   EXPECT_EQ(info->getBuildComments(), ZaString(L"ZAV SDK 26.4.0.0"));
 }
+
+}  // namespace zatest_ZaDbCoreModuleTest

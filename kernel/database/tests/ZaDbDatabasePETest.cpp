@@ -9,6 +9,8 @@
 #include "ZaDbDatabasePE.h"
 #include "ZaTestSupport.h"
 
+namespace zatest_ZaDbDatabasePETest {
+
 // Catches an extension missing from the database class, a transaction that
 // does not reach the database, or header values read from the wrong field.
 TEST(ZaDbDatabasePE, RegisteredAndForwarding) {
@@ -47,3 +49,5 @@ TEST(ZaDbDatabasePE, RegisteredAndForwarding) {
   }
   EXPECT_TRUE(zarxDynamicLinker()->unloadModule(L"KV_DbCore.dll"));
 }
+
+}  // namespace zatest_ZaDbDatabasePETest

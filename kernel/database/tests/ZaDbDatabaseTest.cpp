@@ -11,7 +11,8 @@
 #include "ZaDbStubExt.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbDatabaseTest {
+
 using DbRuntime = CoreRuntime;
 
 ZaSmartPtr<ZaDbDatabase> newDatabase() {
@@ -37,7 +38,6 @@ ZaDbObjectId addNew(ZaDbDatabase& db, std::uint64_t handle = 0) {
   obj->release();
   return id;
 }
-}  // namespace
 
 // Catches a database made as the wrong class, a wrong initial count, a
 // missing own stub or a handle seed that does not start at 1.
@@ -211,3 +211,5 @@ TEST(ZaDbClassList, ReaderNumbersAndMoves) {
   EXPECT_EQ(list.numEntries(), 0u);
   EXPECT_TRUE(zaDbGetClassAt(db.get(), L"CoreTestObject").isNull());
 }
+
+}  // namespace zatest_ZaDbDatabaseTest

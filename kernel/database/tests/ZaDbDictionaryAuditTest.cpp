@@ -6,13 +6,13 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbDictionary.h"
 
-namespace {
+namespace zatest_ZaDbDictionaryAuditTest {
+
 struct DictRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbDictionaryIterator> iterator;
 };
-}  // namespace
 
 // Styles 0 to 5 pass; others are reset to 1 when fixing.
 TEST(ZaDbDictionaryAudit, MergeStyleBounds) {
@@ -54,3 +54,5 @@ TEST(ZaDbDictionaryAudit, DuplicatesAndErasedEntries) {
   EXPECT_EQ(dict->getAt(L"first"), a);
   EXPECT_FALSE(static_cast<ZaDbStub*>(a)->hasFlag(ZaDbStub::kStubAuditMark));
 }
+
+}  // namespace zatest_ZaDbDictionaryAuditTest

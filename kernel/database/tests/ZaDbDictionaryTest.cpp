@@ -13,7 +13,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbDictionaryTest {
+
 struct DictRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -65,7 +66,6 @@ class DictFixture {
 struct LocaleGuard {
   ~LocaleGuard() { std::setlocale(LC_ALL, "C"); }
 };
-}  // namespace
 
 // Two spellings of one name making two entries, losing the first spelling,
 // or leaving the replaced object alive.
@@ -270,7 +270,6 @@ TEST(ZaDbDictionary, FileFieldsByVersion) {
   }
 }
 
-namespace {
 /// The common object data of the current version: owner, no persistent
 /// reactors, no extension dictionary, no data-storage data.
 void writeCommonData(TestDwgFiler& filer) {
@@ -279,7 +278,6 @@ void writeCommonData(TestDwgFiler& filer) {
   filer.wrBool(true);
   filer.wrBool(false);
 }
-}  // namespace
 
 // Counts trusted before the data is there: a truncated stream must fail
 // cleanly instead of allocating or reading past the end.
@@ -392,3 +390,5 @@ TEST(ZaDbDictionary, Registration) {
   EXPECT_TRUE(ZaDbDictionary::createObject()->isKindOf(ZaDbObject::desc()));
   EXPECT_EQ(thrownCode([] { ZaDbDictionary::rxInit(); }), eExtendedError);
 }
+
+}  // namespace zatest_ZaDbDictionaryTest

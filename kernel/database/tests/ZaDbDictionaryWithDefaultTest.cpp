@@ -8,7 +8,8 @@
 #include "ZaFlatFiler.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbDictionaryWithDefaultTest {
+
 struct DefaultRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -21,7 +22,6 @@ struct DefaultRuntime {
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
 };
-}  // namespace
 
 // Registration names that real files do not carry, or a second registration
 // accepted.
@@ -107,3 +107,5 @@ TEST(ZaDbPlaceHolder, MarkerOnlyForR14AndOlder) {
     EXPECT_TRUE(in.atEOF());
   }
 }
+
+}  // namespace zatest_ZaDbDictionaryWithDefaultTest

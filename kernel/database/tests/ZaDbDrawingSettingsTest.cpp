@@ -6,6 +6,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaTestSupport.h"
 
+namespace zatest_ZaDbDrawingSettingsTest {
+
 // Midpoints between the valid widths decide the nearest one.
 TEST(ZaDbDrawingSettings, NearestAndValidLineWeights) {
   const int nearest[][2] = {{1, 0},    {2, 0},     {3, 5},     {6, 5},     {7, 9},     {22, 20}, {23, 25},
@@ -54,3 +56,5 @@ TEST(ZaDbDrawingSettings, OrthoOriginsCodePageAndNames) {
   EXPECT_EQ(db->getFilename(), ZaString(L"/d/b.dwg"));
   EXPECT_EQ(db->originalFilename(), ZaString(L"/d/a.dwg"));
 }
+
+}  // namespace zatest_ZaDbDrawingSettingsTest

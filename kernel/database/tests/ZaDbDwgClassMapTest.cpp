@@ -7,6 +7,8 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbTestFilers.h"
 
+namespace zatest_ZaDbDwgClassMapTest {
+
 // The fixed rows: a sample of type numbers with their class and DXF names,
 // the unused numbers, and the special slots above 82.
 TEST(ZaDbDwgClassMap, FixedRows) {
@@ -117,3 +119,5 @@ TEST(ZaDbDwgClassMap, DrawingClassNumbers) {
   f.db->append(f.db->modelSpaceId(), new ZaDbBlockReference);
   EXPECT_EQ(zaDbClassCount(db), before);
 }
+
+}  // namespace zatest_ZaDbDwgClassMapTest

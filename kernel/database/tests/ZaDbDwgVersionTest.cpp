@@ -5,7 +5,8 @@
 
 #include "ZaDbDwgVersion.h"
 
-namespace {
+namespace zatest_ZaDbDwgVersionTest {
+
 // Codes 0..40 and the string each writes (from the version table).
 std::string expectedString(int code) {
   switch (code) {
@@ -29,7 +30,6 @@ std::string expectedString(int code) {
     default: return "";
   }
 }
-}  // namespace
 
 // Catches a shifted table or a null answer for codes without a string
 // (including the gaps 28, 30, 32 and codes out of range).
@@ -74,3 +74,5 @@ TEST(ZaDbDwgVersion, RoundTripOfWrittenStrings) {
     EXPECT_EQ(int(ZaDb::DwgVersionFromStr(text.c_str())), code == 24 ? 25 : code) << text;
   }
 }
+
+}  // namespace zatest_ZaDbDwgVersionTest

@@ -10,13 +10,13 @@
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbDxfFilerTest {
+
 struct FilerRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaResBuf> resBuf;
 };
 using Codes = std::vector<int>;
-}  // namespace
 
 // Optional writers writing defaults, or skipping values that differ.
 TEST(ZaDbDxfFiler, OptionalWriters) {
@@ -107,3 +107,5 @@ TEST(ZaDbDxfFiler, BaseAnswers) {
   EXPECT_EQ(f.database(), nullptr);
   EXPECT_EQ(f.getAuditInfo(), nullptr);
 }
+
+}  // namespace zatest_ZaDbDxfFilerTest

@@ -9,7 +9,8 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbTestFilers.h"
 
-namespace {
+namespace zatest_ZaDbEntityContainerTest {
+
 ZaDbBlockTableRecordImpl* blockImpl(const ZaSmartPtr<ZaDbBlockTableRecord>& b) { return b->blockImpl(); }
 
 std::vector<ZaDbObjectId> walk(ZaEntityContainer& c) {
@@ -18,7 +19,6 @@ std::vector<ZaDbObjectId> walk(ZaEntityContainer& c) {
     out.push_back(id);
   return out;
 }
-}  // namespace
 
 // An owner outside any database holds its members by reference and gives
 // no ids; joining a database turns them into objects it owns, in order.
@@ -269,3 +269,5 @@ TEST(ZaEntityContainer, CyclicR2000LinksAreRepairedOnce) {
   EXPECT_EQ(audit.numErrors(), 1);
   EXPECT_EQ(walk(*record->blockImpl()), ids);
 }
+
+}  // namespace zatest_ZaDbEntityContainerTest

@@ -6,7 +6,8 @@
 #include "ZaDbEntityOverrule.h"
 #include "ZaGeMatrix3d.h"
 
-namespace {
+namespace zatest_ZaDbEntityOverruleTest {
+
 struct OverruleRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbTransformOverrule> transform;
@@ -43,7 +44,6 @@ struct OverrulingOn {
   OverrulingOn() { ZaRxOverrule::setIsOverruling(true); }
   ~OverrulingOn() { ZaRxOverrule::setIsOverruling(false); }
 };
-}  // namespace
 
 // Two default overrules in a chain end in the entity's own operation; an
 // overrule that does not apply is skipped; with overruling off none is
@@ -110,3 +110,5 @@ TEST(ZaDbEntityOverrule, BaseFallbacks) {
   EXPECT_TRUE(line->cloneMeForDragging());
   EXPECT_FALSE(line->hideMeForDragging());
 }
+
+}  // namespace zatest_ZaDbEntityOverruleTest

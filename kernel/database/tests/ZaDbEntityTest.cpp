@@ -11,7 +11,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaGeMatrix3d.h"
 
-namespace {
+namespace zatest_ZaDbEntityTest {
+
 /// A line resident in model space of `db`.
 ZaSmartPtr<EntTestLine> residentLine(EntityFixture& f) {
   ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), new EntTestLine);
@@ -38,7 +39,6 @@ const ZaResBuf* groupOf(const TestDxfFiler& filer, int code) {
     if (rb->restype() == code) return rb.get();
   return nullptr;
 }
-}  // namespace
 
 // A new entity has no layer or linetype until it has a database; resident,
 // it reads layer "0" and linetype "ByLayer" and every other default.
@@ -572,3 +572,5 @@ TEST(ZaDbEntity, ModifiedDropsCaches) {
   EXPECT_EQ(r->m_entityFlags, ZaDbEntityImpl::kInvisible);
   EXPECT_TRUE(r->hasFlag(ZaDbObjectImpl::kModifiedGraphics));
 }
+
+}  // namespace zatest_ZaDbEntityTest

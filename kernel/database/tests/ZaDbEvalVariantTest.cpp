@@ -6,12 +6,12 @@
 #include "ZaDbEvalVariant.h"
 #include "ZaDbTestFilers.h"
 
-namespace {
+namespace zatest_ZaDbEvalVariantTest {
+
 struct VariantRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbEvalVariant> variant;
 };
-}  // namespace
 
 // Creation sets code and type; conversions round reals, refuse values
 // beyond 32 bits, and typed reads of another type are refused.
@@ -72,3 +72,5 @@ TEST(ZaDbEvalVariant, DwgForm) {
   TestDwgFiler point;
   EXPECT_EQ(ZaDbEvalVariant::init(ZaGePoint3d())->dwgOutFields(&point), eNotApplicable);
 }
+
+}  // namespace zatest_ZaDbEvalVariantTest

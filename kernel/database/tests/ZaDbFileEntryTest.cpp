@@ -16,7 +16,8 @@
 #include "ZaStreamBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbFileEntryTest {
+
 /// Reads a stream by setting LTSCALE to its length; fails on an empty one.
 class TestIOModule : public ZaDbIOModule {
  public:
@@ -36,7 +37,6 @@ struct FileRuntime : CoreRuntime {
   ScopedRxClass<ZaDbHostAppServices> hostClass;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
-}  // namespace
 
 // Catches a read that does not reach the I/O module, file names not taken
 // from the stream, or an error of the reader lost on the way.
@@ -63,3 +63,5 @@ TEST(ZaDbFileEntry, ReadThroughTheIOModule) {
   std::filesystem::remove(file);
   std::filesystem::remove(empty);
 }
+
+}  // namespace zatest_ZaDbFileEntryTest

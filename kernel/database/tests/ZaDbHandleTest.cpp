@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace zatest_ZaDbHandleTest {
+
 struct FormatCase {
   std::uint64_t value;
   const wchar_t* text;
@@ -15,7 +16,6 @@ struct ParseCase {
   const wchar_t* text;
   std::uint64_t value;
 };
-}  // namespace
 
 // Catches leading zeros, lower-case letters or a dropped least significant byte.
 TEST(ZaDbHandle, FormatsUpperHexWithoutLeadingZeros) {
@@ -114,3 +114,5 @@ TEST(ZaDbHandle, HexDigitValues) {
   EXPECT_EQ(getHexValue('A'), 10);
   EXPECT_EQ(getHexValue('9'), 9);
 }
+
+}  // namespace zatest_ZaDbHandleTest

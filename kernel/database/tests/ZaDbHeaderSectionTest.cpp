@@ -14,7 +14,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbHeaderSectionTest {
+
 struct HostRuntime : CoreRuntime {
   ScopedRxClass<ZaDbBaseHostAppServices> base;
   ScopedRxClass<ZaDbHostAppServices> host;
@@ -182,7 +183,6 @@ void writeHeader(const ZaSmartPtr<ZaDbDatabase>& db, RecordingFiler& filer, int 
   filer.type = type;
   ASSERT_EQ(db->dwgOutFields(&filer), eOk);
 }
-}  // namespace
 
 // Catches any field missing, added, misplaced or of the wrong kind, for
 // each release boundary, each filer kind rule and the CEPSNID condition.
@@ -383,3 +383,5 @@ TEST(ZaDbHeaderSection, TrailerWordsAndTruncation) {
   ZaDbHeaderLoadInfo info;
   EXPECT_EQ(thrownCode([&] { implOf(db).dwgInFields(&filer, info); }), eDwgObjectImproperlyRead);
 }
+
+}  // namespace zatest_ZaDbHeaderSectionTest

@@ -12,7 +12,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbHeaderVariablesTest {
+
 struct HostRuntime : CoreRuntime {
   ScopedRxClass<ZaDbBaseHostAppServices> base;
   ScopedRxClass<ZaDbHostAppServices> host;
@@ -25,7 +26,6 @@ struct DefaultRow {
   std::function<double(ZaDbDatabaseImpl&)> get;
   double imperial, metric;
 };
-}  // namespace
 
 // Catches a default taken from the wrong column, a measurement other than 0
 // treated as imperial, or a metric value in the dimension record missing.
@@ -162,3 +162,5 @@ TEST(ZaDbHeaderVariables, LineWeightIndexes) {
   EXPECT_EQ(ZaDbUtils::lineWeightByIndex(32), ZaDb::kLnWtByLayer);
   EXPECT_EQ(ZaDbUtils::lineWeightByIndex(-5), ZaDb::kLnWtByLayer);
 }
+
+}  // namespace zatest_ZaDbHeaderVariablesTest

@@ -13,7 +13,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 
-namespace {
+namespace zatest_ZaDbHostAppServicesTest {
+
 namespace fs = std::filesystem;
 
 /// Logs every path the search tests and takes "ZEVU" from `zevu`.
@@ -54,7 +55,6 @@ struct Scratch {
   std::wstring dwgFolder() const { return (root / "dwg").wstring() + L"/"; }
   void touch(const fs::path& p) const { std::ofstream(root / p) << "x"; }
 };
-}  // namespace
 
 // Catches a setting lost from the table or a default copied wrongly.
 TEST(ZaDbHostAppServices, SettingsTableAndFixedAnswers) {
@@ -179,3 +179,5 @@ TEST(ZaDbHostAppServices, WarningsAndRepairedNames) {
   EXPECT_NE(text.find(L"\n(2B)"), std::wstring::npos) << text;
   EXPECT_EQ(std::wstring(host.fixName(id).c_str()), L"$KV_AUDIT_GENERATED_(1A)");
 }
+
+}  // namespace zatest_ZaDbHostAppServicesTest

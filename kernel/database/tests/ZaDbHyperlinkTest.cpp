@@ -7,7 +7,8 @@
 #include "GiGeometry.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaDbHyperlinkTest {
+
 std::wstring g_seenName;
 void recordName(const ZaDbHyperlink* link) { g_seenName = link->name().c_str(); }
 
@@ -22,7 +23,6 @@ class MinimalItem : public ZaDbUnderlayItem {
   bool worldDraw(ZaGiWorldDraw*, const ZaDbUnderlayDrawContext&) const override { return true; }
   void viewportDraw(ZaGiViewportDraw*, const ZaDbUnderlayDrawContext&) const override {}
 };
-}  // namespace
 
 // Catches a wrong choice between description, name and sub-location.
 TEST(ZaDbHyperlink, DisplayString) {
@@ -81,3 +81,5 @@ TEST(ZaUnderlayLayer, CopiesAreIndependent) {
   c.setName(L"x");
   EXPECT_EQ(std::wstring(a.name().c_str()), L"walls");
 }
+
+}  // namespace zatest_ZaDbHyperlinkTest

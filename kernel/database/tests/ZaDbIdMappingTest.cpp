@@ -7,13 +7,13 @@
 #include "DbEntityTestSupport.h"
 #include "ZaDbIdMapping.h"
 
-namespace {
+namespace zatest_ZaDbIdMappingTest {
+
 struct MappingRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbIdMapping> mapping;
   ScopedRxClass<ZaDbIdMappingImpl> impl;
 };
-}  // namespace
 
 // A key assigned again keeps its place and takes the new value and flags;
 // a deleted entry is skipped and entries added during the walk are seen;
@@ -73,3 +73,5 @@ TEST(ZaDbIdMapping, DefaultsAndPairs) {
   EXPECT_TRUE(p.isPrimary());
   EXPECT_TRUE(p.isCloned());
 }
+
+}  // namespace zatest_ZaDbIdMappingTest

@@ -7,7 +7,8 @@
 #include "ZaDbParentTransformOfChildPE.h"
 #include "ZaDbXrecord.h"
 
-namespace {
+namespace zatest_ZaDbObjectBinaryDataTest {
+
 struct BinaryRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbDictionary> dictionary;
@@ -21,7 +22,6 @@ ZaBinaryData bytesOf(std::uint32_t n) {
   for (std::uint32_t i = 0; i < n; ++i) data.append(std::uint8_t(i * 7 + 1));
   return data;
 }
-}  // namespace
 
 // Values of any length read back, chunked by 127 bytes; an empty value
 // empties the record; unknown keys read as nothing; empty keys and objects
@@ -69,3 +69,5 @@ TEST(ZaDbObjectBinaryData, ParentTransformOfBlockReference) {
   EXPECT_EQ(pe.getParentTransformOfChild(line.get(), ZaDbObjectId(), untouched), eWrongObjectType);
   EXPECT_TRUE(untouched.isEqualTo(ZaGeMatrix3d::scaling(3.0)));
 }
+
+}  // namespace zatest_ZaDbObjectBinaryDataTest

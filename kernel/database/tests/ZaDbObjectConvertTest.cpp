@@ -10,7 +10,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbObjectConvertTest {
+
 struct ConvertRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -49,7 +50,6 @@ ZaSmartPtr<ZaResBuf> chainOf(std::initializer_list<std::pair<int, int>> groups, 
   }
   return head;
 }
-}  // namespace
 
 // The annotative test reading the wrong group, ignoring the fallback
 // application, or reading past the end of short data.
@@ -115,3 +115,5 @@ TEST(ZaDbObjectConvert, ComposeForLoadChecksTheDictionaryLinkOnce) {
   EXPECT_EQ(impl->extDictionaryId(), notADictionary);  // once per object
   obj->release();
 }
+
+}  // namespace zatest_ZaDbObjectConvertTest

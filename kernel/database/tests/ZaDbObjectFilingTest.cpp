@@ -17,7 +17,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbObjectFilingTest {
+
 struct FilingRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -63,7 +64,6 @@ ZaSmartPtr<ZaResBuf> xdataChain(const wchar_t* app, std::int16_t value) {
   chain->setNext(ZaResBuf::newRb(1070))->setInt16(value);
   return chain;
 }
-}  // namespace
 
 // Version gates of the DWG common data: presence bool, erased dictionary
 // saved as absent only after R2000, data-storage bool only after R2010.
@@ -149,13 +149,11 @@ TEST(ZaDbObjectFiling, DxfReactorGroupByFilerType) {
   }
 }
 
-namespace {
 class CopiedReactor : public ZaStaticRxObject<ZaDbObjectReactor> {
  public:
   int copies = 0;
   void copied(const ZaDbObject*, const ZaDbObject*) override { ++copies; }
 };
-}  // namespace
 
 // A copy taking the source's reactors or owner, staying silent, or
 // accepting a null source.
@@ -263,14 +261,12 @@ TEST(ZaDbObjectFiling, ExtensionDictionary) {
   EXPECT_TRUE(dict.isErased());
 }
 
-namespace {
 /// Counts the lines printed.
 class CountingAudit : public ZaAuditInfo {
  public:
   int lines = 0;
   void printError(const ZaString&, const ZaString&, const ZaString&, const ZaString&) override { ++lines; }
 };
-}  // namespace
 
 // A second xrecord made under the same name, the merge style of a new one
 // overwritten, or a dictionary of another owner left as it was.
@@ -388,3 +384,5 @@ TEST(ZaDbObjectFiling, NoClassProvidesAnAutomationClassId) {
     EXPECT_EQ(clsid[0], 7);
   }
 }
+
+}  // namespace zatest_ZaDbObjectFilingTest

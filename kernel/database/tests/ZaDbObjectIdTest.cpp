@@ -11,7 +11,8 @@
 #include "ZaDbStubExt.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbObjectIdTest {
+
 using IdRuntime = CoreRuntime;
 
 /// A new database and one closed object resident in it.
@@ -24,7 +25,6 @@ struct DbWithObject {
     obj->release();  // closes it; the stub keeps it
   }
 };
-}  // namespace
 
 // Catches a list out of bit order, or a removal that leaves list mode with
 // one node instead of returning the value to the slot.
@@ -197,3 +197,5 @@ TEST(ZaDbObjectId, EffectivelyErasedThroughOwners) {
   EXPECT_FALSE(childId.isEffectivelyErased());
   EXPECT_FALSE(static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(childId))->isObjectEffectivelyErased());
 }
+
+}  // namespace zatest_ZaDbObjectIdTest

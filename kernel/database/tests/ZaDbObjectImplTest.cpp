@@ -8,6 +8,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
+namespace zatest_ZaDbObjectImplTest {
+
 // Wrong defaults of a new record.
 TEST(ZaDbObjectImpl, NewRecord) {
   ZaDbObjectImpl r;
@@ -102,3 +104,5 @@ TEST(ZaDbObjectImpl, StubStateAndXData) {
   copy.dwgInXData(&f);
   EXPECT_TRUE(zadbCompareRbChains(copy.xData(ZaString(), false), chain));
 }
+
+}  // namespace zatest_ZaDbObjectImplTest

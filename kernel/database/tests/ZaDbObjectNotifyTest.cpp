@@ -18,7 +18,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbObjectNotifyTest {
+
 using Log = std::vector<std::string>;
 
 struct NotifyRuntime {
@@ -95,7 +96,6 @@ struct DbFixture {
     return id;
   }
 };
-}  // namespace
 
 // Notices of a new object's close after writing out of their fixed order,
 // missing or doubled.
@@ -200,7 +200,6 @@ TEST(ZaDbObjectNotify, OpeningsAndTheirNotices) {
   }
 }
 
-namespace {
 /// Removes itself and `victim` at its first modified notice.
 class RemovingReactor : public ZaStaticRxObject<ZaDbObjectReactor> {
  public:
@@ -219,7 +218,6 @@ class CountingReactor : public ZaStaticRxObject<ZaDbObjectReactor> {
   int calls = 0;
   void modified(const ZaDbObject*) override { ++calls; }
 };
-}  // namespace
 
 // Reactors removed during a notice still called from a stale list.
 TEST(ZaDbObjectNotify, ReactorsRemovedDuringANotice) {
@@ -272,7 +270,6 @@ TEST(ZaDbObjectNotify, FindReactorAndRepeatedPersistentReactor) {
   f.db = ZaSmartPtr<ZaDbDatabase>();
 }
 
-namespace {
 /// Counts its calls; may refuse erasing and may apply to nothing.
 class TestObjectOverrule : public ZaStaticRxObject<ZaDbObjectOverrule> {
  public:
@@ -301,7 +298,6 @@ class TestPropertiesOverrule : public ZaStaticRxObject<ZaDbPropertiesOverrule> {
     return eOk;
   }
 };
-}  // namespace
 
 // Overrules skipped, called while overruling is off, or a refusal that
 // still changes the erased state.
@@ -340,7 +336,6 @@ TEST(ZaDbObjectNotify, ObjectAndPropertiesOverrules) {
   ZaRxOverrule::removeOverrule(ZaDbObject::desc(), &properties);
 }
 
-namespace {
 class ThrowingGoodbye : public ZaStaticRxObject<ZaDbObjectReactor> {
  public:
   int calls = 0;
@@ -350,7 +345,6 @@ class ThrowingGoodbye : public ZaStaticRxObject<ZaDbObjectReactor> {
     throw ZaError(eInvalidInput);
   }
 };
-}  // namespace
 
 // The last release without goodbye, with the object not readable in it,
 // or letting a reactor's exception escape.
@@ -362,3 +356,5 @@ TEST(ZaDbObjectNotify, GoodbyeOfTheLastRelease) {
   EXPECT_NO_THROW(obj->release());
   EXPECT_EQ(reactor.calls, 1);
 }
+
+}  // namespace zatest_ZaDbObjectNotifyTest

@@ -8,7 +8,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbObjectTest {
+
 /// Counts its close hook and can refuse erasing.
 class TestObject : public ZaDbObject {
  public:
@@ -34,7 +35,6 @@ TestObject* residentObject(TestDatabase& db, std::uint64_t handle) {
   impl->addRef();  // the stub's reference
   return obj;
 }
-}  // namespace
 
 // Objects outside a database answering as if resident.
 TEST(ZaDbObject, NewObjectOutsideADatabase) {
@@ -160,3 +160,5 @@ TEST(ZaDbObject, SaveVersionOverride) {
   EXPECT_EQ(thrownCode([] { ZaDbObject::rxInit(); }), eExtendedError);
   obj->release();
 }
+
+}  // namespace zatest_ZaDbObjectTest

@@ -11,7 +11,8 @@
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbResBufFilingTest {
+
 struct RbRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaResBuf> resBuf;
@@ -35,7 +36,6 @@ class KindFilerBase : public TestDwgFilerBase {
   }
 };
 using KindFiler = ZaStaticRxObject<KindFilerBase>;
-}  // namespace
 
 // Catches a value filed in another width than its kind asks for, or a
 // reference filed as the wrong kind.
@@ -86,3 +86,5 @@ TEST(ZaDbResBufFiling, CodesWithoutValueAndTruncatedData) {
   EXPECT_EQ(thrownCode([&] { readResBuf(&filer); }), eInvalidGroupCode);
   EXPECT_EQ(thrownCode([&] { readResBuf(&filer); }), eDwgObjectImproperlyRead);
 }
+
+}  // namespace zatest_ZaDbResBufFilingTest

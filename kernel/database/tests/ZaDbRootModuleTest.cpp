@@ -9,6 +9,8 @@
 #include "fonts/ZaFontTable.h"
 #include "fonts/ZaShxFont.h"
 
+namespace zatest_ZaDbRootModuleTest {
+
 // Catches wrong reference counting of the shared module and a missing
 // error when it is released once too often.
 TEST(ZaDbRootModule, LoadsOnceAndUnloadsWithTheLastUser) {
@@ -56,3 +58,5 @@ TEST(ZaDbRootModule, BringsUpTheFontTable) {
   EXPECT_EQ(ZaShxFont::desc(), nullptr);
   EXPECT_EQ(ZaGiSelfGiDrawablePE::desc(), nullptr);
 }
+
+}  // namespace zatest_ZaDbRootModuleTest

@@ -18,7 +18,8 @@
 #include "ZaDbUndoFiler.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbStandardObjectsTest {
+
 struct StdRuntime : CoreRuntime {
   ScopedRxClass<ZaDbDictionary> dictionary;
   ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
@@ -46,7 +47,6 @@ struct StdRuntime : CoreRuntime {
 ZaSmartPtr<ZaDbDictionary> openDict(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
   return ZaDbDictionary::cast(id.safeOpenObject(mode, true).get());
 }
-}  // namespace
 
 // Catches a dictionary made at another handle than a new drawing gives it,
 // a handle of the reserved gaps in use, or a plot style name dictionary
@@ -225,3 +225,4 @@ TEST(ZaDbStandardObjects, AuditRestoresLayerZero) {
   auto layers = ZaDbLayerTable::cast(impl->dbIds().layerTable.safeOpenObject().get());
   EXPECT_EQ(layers->newIterator()->getRecordId(), zero);
 }
+}  // namespace zatest_ZaDbStandardObjectsTest

@@ -16,6 +16,8 @@
 #include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
+namespace zatest_ZaDbTransactionTest {
+
 /// An object with one value that files itself after the common data.
 class UndoValueObject : public ZaDbObject {
  public:
@@ -41,7 +43,6 @@ class UndoValueObject : public ZaDbObject {
 };
 ZA_CONS_DEFINE_MEMBERS(UndoValueObject, ZaDbObject)
 
-namespace {
 struct UndoRuntime : CoreRuntime {
   ScopedRxClass<ZaDbTransactionReactor> transReactor;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
@@ -164,7 +165,6 @@ class ControllerHost : public ZaStaticRxObject<ZaDbHostAppServices> {
     return ZaSmartPtr<ZaDbUndoController>(controllers.back().get());
   }
 };
-}  // namespace
 
 // Catches an abort that leaves a change, an erase or a new object behind,
 // and a nested abort that reaches into the outer level.
@@ -434,3 +434,5 @@ TEST(ZaDbTransaction, DatabaseReleasedInsideTransaction) {
   EXPECT_TRUE(db->flushAllTransactedChanges());
   db.release();
 }
+
+}  // namespace zatest_ZaDbTransactionTest

@@ -6,13 +6,13 @@
 #include "ZaDbXrecDxfFiler.h"
 #include "ZaDbXrecord.h"
 
-namespace {
+namespace zatest_ZaDbXrecDxfFilerTest {
+
 struct XrecRuntime {
   EntityFixture f;
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbXrecordIterator> iterator;
 };
-}  // namespace
 
 // Writes appear in the xrecord only at push; every kind reads back; 2D
 // values travel as 3D points; a second push-back is refused.
@@ -51,3 +51,5 @@ TEST(ZaDbXrecDxfFiler, WriteThenRead) {
   EXPECT_TRUE(in->atEOF());
   in->release();
 }
+
+}  // namespace zatest_ZaDbXrecDxfFilerTest

@@ -8,14 +8,14 @@
 #include "ZaDbXrecord.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbXrecordIteratorTest {
+
 using zatest::bytesOf;
 struct ItemRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbXrecordIterator> iterator;
 };
-
 
 ZaSmartPtr<ZaResBuf> textRb(int code, const ZaString& text) {
   auto rb = ZaResBuf::newRb(code);
@@ -37,7 +37,6 @@ ZaSmartPtr<ZaResBuf> first(ZaBinaryData& data) {
   ZaStaticRxObject<ZaDbXrecordIterator> it(new ZaDbXrecordR21IteratorImpl(&data));
   return it.getCurResbuf();
 }
-}  // namespace
 
 // Text, handles and chunks laid out in the wrong byte order or size.
 TEST(ZaDbXrecordItems, ByteLayouts) {
@@ -136,3 +135,5 @@ TEST(ZaDbXrecordItems, DamagedArraysAndInvalidReals) {
   ZaStaticRxObject<ZaDbXrecordIterator> bad(new ZaDbXrecordR21IteratorImpl(&noKind));
   EXPECT_EQ(thrownCode([&] { bad.next(); }), eInvalidGroupCode);
 }
+
+}  // namespace zatest_ZaDbXrecordIteratorTest

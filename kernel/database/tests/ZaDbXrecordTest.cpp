@@ -11,7 +11,8 @@
 #include "ZaMemoryStream.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaDbXrecordTest {
+
 struct XrecRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbObject> object;
@@ -56,7 +57,6 @@ ZaSmartPtr<ZaDbXrecord> xrecordWith(const ZaResBuf* chain) {
   x->setFromRbChain(chain);
   return x;
 }
-}  // namespace
 
 // Skipped or lost items, wrong order after appending, bad merge-style bits.
 TEST(ZaDbXrecord, ChainsAndMergeStyle) {
@@ -242,3 +242,5 @@ TEST(ZaDbXrecord, Registration) {
   EXPECT_EQ(ZaDbXrecord::desc()->appName(), ZaString(L"ObjectDBX Classes"));
   EXPECT_EQ(ZaDbXrecord::desc()->getClassVersion(), ZaDb::kDHL_1014);
 }
+
+}  // namespace zatest_ZaDbXrecordTest

@@ -4,6 +4,8 @@
 #include "DbEntityTestSupport.h"
 #include "ZaDmUtil.h"
 
+namespace zatest_ZaDmUtilTest {
+
 // Lookups: the default arrowhead has no block, "Closed" finds "_Closed";
 // names without underscore come back unchanged; built-in and zero-length
 // names by case-free comparison, also behind "|" and "$".
@@ -41,3 +43,5 @@ TEST(ZaDmUtil, DimensionSettingTables) {
   EXPECT_EQ(ZaDmUtil::dimfrac(7), 2);
   EXPECT_EQ(ZaDmUtil::dimfrac(9), 2);
 }
+
+}  // namespace zatest_ZaDmUtilTest

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace zatest_ZaDxfCodeTest {
+
 using T = ZaDxfCode::Type;
 struct Row {
   int first;
@@ -39,7 +40,6 @@ const Row kRows[] = {
     {5009, 5009, T::kKindPoint},      {5010, 5010, T::kKindInt32},      {5011, 5019, T::kKindNone},
     {5020, 5020, T::kKindString},
 };
-}  // namespace
 
 // A wrong kind in any row, an off-by-one at a range edge or a shifted table base.
 TEST(ZaDxfCode, EveryRangeHasItsKind) {
@@ -52,3 +52,5 @@ TEST(ZaDxfCode, CodesOutsideTheTablesHaveNoKind) {
   for (int code : {-1000, -7, 480, 998, 1072, 4999, 5021, 5023, 10000})
     EXPECT_EQ(ZaDxfCode::_getType(code), T::kKindNone) << code;
 }
+
+}  // namespace zatest_ZaDxfCodeTest

@@ -13,7 +13,8 @@
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaFlatFilerTest {
+
 struct FilerRuntime {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaDbFiler> filer;
@@ -73,7 +74,6 @@ void checkAll(ZaDbDwgFiler& f) {
   EXPECT_EQ(f.rdThickness(), 0.25);
   EXPECT_EQ(f.rdExtrusion(), ZaGeVector3d(1, 0, 0));
 }
-}  // namespace
 
 // Wrong byte order, sizes or text form in the flat format.
 TEST(ZaFlatFiler, BytesOfTheFormat) {
@@ -180,3 +180,5 @@ TEST(ZaFlatFiler, CopyFilerKeepsIdsAndWideText) {
     EXPECT_EQ(thrownCode([&] { filer->rdInt8(); }), eEndOfFile);
   }
 }
+
+}  // namespace zatest_ZaFlatFilerTest

@@ -12,7 +12,7 @@
 #include "GiTextStyle.h"
 #include "ZaGiDefaultContext.h"
 
-namespace {
+namespace zatest_ZaGiDefaultContextDrawTextTest {
 
 // Traits that keep the linetype and log every thickness set.
 class LoggingTraits : public GiNeutralTraits {
@@ -85,7 +85,6 @@ ZaGiTextStyle sizedStyle(ZaFont* font, double size) {
 }
 
 std::string text(const ZaGePoint3d& p) { return pts(&p, 1) + " z" + std::to_string(int(std::round(p.z))); }
-}  // namespace
 
 // Catches a wrong glyph matrix: size, width factor, obliquing (85 degree
 // limit), backward and upside-down mirroring, and a shape drawn as text.
@@ -202,3 +201,5 @@ TEST(ZaGiDefaultContextDrawText, EscapesOffAndShapes) {
   EXPECT_EQ(shape.geometry.log, std::vector<std::string>{"polyline (0,0) (2,0)"});
   EXPECT_EQ(text(end), "(0,0) z0");
 }
+
+}  // namespace zatest_ZaGiDefaultContextDrawTextTest

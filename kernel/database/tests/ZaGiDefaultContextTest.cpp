@@ -6,7 +6,8 @@
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaGiDefaultContextTest {
+
 // A context over a fixed database object.
 class TestContext : public ZaGiDefaultContext {
  public:
@@ -18,7 +19,6 @@ class TestContext : public ZaGiDefaultContext {
   ZaRxObject* db = nullptr;
 };
 using Context = ZaStaticRxObject<TestContext>;
-}  // namespace
 
 // Catches stub mapping that dereferences null stubs or reads the wrong fields.
 TEST(ZaGiDefaultContext, StubMapping) {
@@ -70,3 +70,5 @@ TEST(ZaGiDefaultContext, DefaultsAndUnsupportedSwitches) {
   EXPECT_ZA_ERROR(ctx.enableGsModel(true), eNotImplementedYet);
   EXPECT_ZA_ERROR(ctx.setHatchAsPolygon(ZaGiDefaultContext::kHatchAsPolygonOn), eNotImplementedYet);
 }
+
+}  // namespace zatest_ZaGiDefaultContextTest

@@ -13,7 +13,7 @@
 #include "ZaGiDefaultContext.h"
 #include "fonts/ZaFontTable.h"
 
-namespace {
+namespace zatest_ZaGiDefaultContextTextTest {
 
 // Glyphs with known strokes, above 10: 'A' up 8, right 8, down 8 (advance
 // 8); 'B' right 4; '?' (the missing-glyph marker) up 4, right 4, down 4.
@@ -50,7 +50,6 @@ std::vector<std::string> throughConveyor(const wchar_t* text, int length, bool r
 }
 
 const std::string kA = "polyline (0,0) (0,0.8) (0.8,0.8) (0.8,0)";
-}  // namespace
 
 // Catches escapes, %% codes, toggles, missing glyphs and length limits that
 // draw the wrong glyphs, at the wrong places, or without their score lines.
@@ -203,7 +202,6 @@ TEST(ZaGiDefaultContextText, BuiltinFontThroughConveyor) {
   ZaFontTable::uninit();
 }
 
-namespace {
 // A font that is no shape font: every character is a stroke of 4 along x
 // with advance 4; above 10.
 class FakeTrueTypeFont : public ZaFont {
@@ -234,7 +232,6 @@ class VerticalContext : public TextContext {
  public:
   bool supportVerticalTTFText() override { return true; }
 };
-}  // namespace
 
 // Catches vertical TrueType text not centred in its column or not moving
 // one up-vector length down per character.
@@ -267,7 +264,6 @@ TEST(ZaGiDefaultContextText, BigFontCharactersUseTheirOwnMatrix) {
             (std::vector<std::string>{"polyline (0,0) (0.4,0)", "polyline (0.4,0) (0.8,0)"}));
 }
 
-namespace {
 // Keeps every polyline's points and extrusion, and counts circles and arcs.
 class CurveConveyor : public ZaGiConveyorGeometry {
  public:
@@ -310,7 +306,6 @@ double ellipseGap(const std::vector<ZaGePoint3d>& line, const ZaGePoint3d& c, do
   }
   return gap;
 }
-}  // namespace
 
 // Catches circles and arcs of stretched text lost on a destination that
 // takes only the primitives fonts draw (they leave the transform node as
@@ -370,7 +365,6 @@ TEST(ZaGiDefaultContextText, UniformTextKeepsCircles) {
   EXPECT_NEAR(sink.radii[0], 0.4, 1e-12);
 }
 
-namespace {
 // A filled font: every character is a unit square as a one-face shell,
 // advance 1; above 1.
 class SquareShellFont : public ZaFont {
@@ -407,7 +401,6 @@ class GlyphShellConveyor : public RecordingConveyor {
     shells.push_back(pts(p, n));
   }
 };
-}  // namespace
 
 // Catches filled glyphs dropped on their way to the destination (by the
 // curve sampler, whose own shell handling is the interface's), or not
@@ -426,3 +419,5 @@ TEST(ZaGiDefaultContextText, ShellsReachTheDestination) {
                                                    "(0,0) (1,0) (1,1) (0,1)", "(1,0) (2,0) (2,1) (1,1)"}));
   EXPECT_TRUE(sink.log.empty());
 }
+
+}  // namespace zatest_ZaGiDefaultContextTextTest

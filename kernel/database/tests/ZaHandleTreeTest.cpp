@@ -10,7 +10,8 @@
 
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_ZaHandleTreeTest {
+
 // Counts the stubs it makes and frees.
 class CountingFactory : public ZaDbStubFactory {
  public:
@@ -40,7 +41,6 @@ std::vector<std::uint64_t> iterationOrder(const ZaHandleTree& tree) {
     out.push_back(std::uint64_t(it.getCurrentObjectId()->handle()));
   return out;
 }
-}  // namespace
 
 // Catches an empty tree that reports nodes or an iterator that is not done.
 TEST(ZaHandleTree, EmptyTree) {
@@ -188,3 +188,5 @@ TEST(ZaHandleTree, StubHoldsOneObjectReference) {
   }
   EXPECT_EQ(obj->numRefs(), before);
 }
+
+}  // namespace zatest_ZaHandleTreeTest

@@ -5,7 +5,8 @@
 #include "RxTestRuntime.h"
 #include "ZaDbTestFilers.h"
 
-namespace {
+namespace zatest_ZaIdFilerTest {
+
 /// Collects the ids written through it.
 class CollectingFiler : public ZaIdFiler {
  public:
@@ -22,7 +23,6 @@ class ReferenceController : public TestController {
   int references = 0;
   void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override { ++references; }
 };
-}  // namespace
 
 // Neutral answers that are not neutral (scale 0, a moving position).
 TEST(ZaIdFiler, ReadsAreNeutral) {
@@ -62,3 +62,5 @@ TEST(ZaIdFiler, ControllerAndReferences) {
   EXPECT_TRUE(f.usesReferences());
   EXPECT_FALSE(f.isPersistentMode());
 }
+
+}  // namespace zatest_ZaIdFilerTest

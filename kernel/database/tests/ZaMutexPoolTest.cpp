@@ -4,6 +4,8 @@
 #include "DbEntityTestSupport.h"
 #include "ZaMutexPool.h"
 
+namespace zatest_ZaMutexPoolTest {
+
 // Null keys and a pool without buckets give nothing; one key's mutex is
 // shared by its users and goes with the last release; the built-in slot's
 // mutex serves the next key of its bucket.
@@ -52,3 +54,5 @@ TEST(ZaMutexPool, DatabaseModes) {
   db->setMultiThreadedMode(ZaDb::kSTMode);
   EXPECT_FALSE(db->isMultiThreadedMode());
 }
+
+}  // namespace zatest_ZaMutexPoolTest

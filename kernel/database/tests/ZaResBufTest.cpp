@@ -6,7 +6,8 @@
 #include "ZaDbTestDatabase.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaResBufTest {
+
 /// The runtime with the result-buffer class registered.
 struct ResBufRuntime {
   ScopedRxRuntime runtime;
@@ -17,7 +18,6 @@ template <class F>
 ZaResult code(F f) {
   return thrownCode(f);
 }
-}  // namespace
 
 // Fresh nodes with a value, or nodes made before the class is registered.
 TEST(ZaResBuf, NewNodes) {
@@ -175,3 +175,5 @@ TEST(ZaResBuf, LongChainIsFreedWithoutRecursion) {
   head.release();
   SUCCEED();
 }
+
+}  // namespace zatest_ZaResBufTest

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace {
+namespace zatest_ZaWildcardTest {
+
 struct MatchCase {
   const wchar_t* pattern;
   const wchar_t* text;
@@ -12,7 +13,6 @@ struct MatchCase {
 };
 
 std::wstring ws(const ZaString& s) { return s.c_str(); }
-}  // namespace
 
 // Catches wrong answers of the pattern language, case-sensitive.
 TEST(ZaWildcard, WholeTextMatchTable) {
@@ -111,3 +111,5 @@ TEST(ZaWildcard, Replace) {
   EXPECT_TRUE(zautWcReplace(L"A1", L"A?", L"B?", appended));
   EXPECT_EQ(ws(appended), L"pre-B1");
 }
+
+}  // namespace zatest_ZaWildcardTest

@@ -13,7 +13,8 @@
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaXDataIteratorTest {
+
 using zatest::Bytes;
 using zatest::bytesOf;
 
@@ -31,7 +32,6 @@ ZaSmartPtr<ZaXDataIterator> iteratorOver(ZaBinaryData& data, bool r21) {
   impl->init(&data, 0, 0xFFFFFFFF);
   return it;
 }
-
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;
@@ -60,7 +60,6 @@ ZaSmartPtr<ZaResBuf> everyKind() {
   add(1002)->setString(L"}");
   return head;
 }
-}  // namespace
 
 // Byte layouts of integers, handles, control strings and both text forms.
 TEST(ZaXDataIterator, ItemBytes) {
@@ -239,3 +238,5 @@ TEST(ZaXDataIterator, DxfItems) {
   EXPECT_EQ(out.items[0]->getString(), ZaString(L"0"));
   EXPECT_EQ(out.items[1]->getDouble(), 2.5);
 }
+
+}  // namespace zatest_ZaXDataIteratorTest

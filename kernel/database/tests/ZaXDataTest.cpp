@@ -13,7 +13,8 @@
 #include "ZaTestSupport.h"
 #include "ZaXDataFiling.h"
 
-namespace {
+namespace zatest_ZaXDataTest {
+
 using zatest::Bytes;
 
 struct XDataRuntime {
@@ -69,7 +70,6 @@ ZaSmartPtr<ZaResBuf> blockOfSize(unsigned bytes) {
   }
   return head;
 }
-}  // namespace
 
 // The record layout of a name-keyed block.
 TEST(ZaXData, NameKeyedRecordBytes) {
@@ -207,7 +207,6 @@ TEST(ZaXDataFiling, DxfBlocks) {
   EXPECT_EQ(out.codes(), (std::vector<int>{1001, 1070, 1001, 1000}));
 }
 
-namespace {
 /// A holder with one block: 1011, 1012, 1013 at (1, 0, 0), 1041 = 1, 1042 = 1.
 ZaXData geometricBlock() {
   ZaSmartPtr<ZaResBuf> chain = chainOf({{1001, L"GEO", 0}});
@@ -243,7 +242,6 @@ Moved transformed(const ZaGeMatrix3d& m) {
   out.scale = rb->next()->getDouble();
   return out;
 }
-}  // namespace
 
 // Each kind of geometric value moved by the wrong part of the transform.
 TEST(ZaXData, TransformGeometricValues) {
@@ -265,3 +263,5 @@ TEST(ZaXData, TransformGeometricValues) {
   mirror.setToMirroring(ZaGePoint3d());
   EXPECT_DOUBLE_EQ(transformed(mirror).dist, -1.0);
 }
+
+}  // namespace zatest_ZaXDataTest

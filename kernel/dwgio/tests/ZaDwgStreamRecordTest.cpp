@@ -12,7 +12,8 @@
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaDwgStreamRecordTest {
+
 using zatest::Bytes;
 using zatest::bytesOf;
 
@@ -25,7 +26,6 @@ class VersionStream : public ZaDwgStream {
  private:
   ZaDb::DwgVersion m_version;
 };
-
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;
@@ -111,7 +111,6 @@ struct RecordTest : ::testing::Test {
   ScopedRxRuntime runtime;
   ZaStaticRxObject<ZaDwgStream> s;
 };
-}  // namespace
 
 // Catches handle bytes in the wrong order or count, and an oversized count
 // read as data.
@@ -279,3 +278,5 @@ TEST_F(RecordTest, RandomBytes) {
     }
   }
 }
+
+}  // namespace zatest_ZaDwgStreamRecordTest

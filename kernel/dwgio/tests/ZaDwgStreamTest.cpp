@@ -14,12 +14,12 @@
 #include "ZaTestSupport.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaDwgStreamTest {
+
 using zatest::Bytes;
 using zatest::bytesOf;
 using Writer = std::function<void(ZaDwgStream&)>;
 using Reader = std::function<void(ZaDwgStream&)>;
-
 
 ZaBinaryData dataOf(const Bytes& bytes) {
   ZaBinaryData data;
@@ -68,7 +68,6 @@ struct StreamTest : ::testing::Test {
   ScopedRxRuntime runtime;
   ZaStaticRxObject<ZaDwgStream> s;
 };
-}  // namespace
 
 // Catches wrong prefix codes or byte order of the bit-coded numbers.
 TEST_F(StreamTest, BitCodedNumbers) {
@@ -171,3 +170,5 @@ TEST_F(StreamTest, InvalidDoublesAndClamping) {
   ZaGeScale3d scale = s.rdScale3d();
   EXPECT_EQ(scale.sx, -1e200);
 }
+
+}  // namespace zatest_ZaDwgStreamTest

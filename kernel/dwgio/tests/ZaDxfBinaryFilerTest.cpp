@@ -9,6 +9,8 @@
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
+namespace zatest_ZaDxfBinaryFilerTest {
+
 using namespace std::string_literals;
 
 namespace dxf_binaryfiler_test {
@@ -203,3 +205,5 @@ TEST(DbIOModule, RegistersAndRemovesClasses) {
   EXPECT_ZA_ERROR(module->uninitApp(), eNotInitializedYet);
   module->deleteModule();
 }
+
+}  // namespace zatest_ZaDxfBinaryFilerTest

@@ -16,6 +16,8 @@
 #include "ZaDbDwgVersion.h"
 #include "ZaStrToD.h"
 
+namespace zatest_ZaDxfCorpusTest {
+
 namespace dxf_corpus_test {
 namespace fs = std::filesystem;
 using Pairs = std::vector<std::pair<int, std::string>>;
@@ -290,3 +292,5 @@ TEST(DxfCorpus, DwgFilesDetected) {
     EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
   }
 }
+
+}  // namespace zatest_ZaDxfCorpusTest

@@ -6,6 +6,8 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbStub.h"
 
+namespace zatest_ZaDxfLoaderTest {
+
 namespace dxf_loader_test {
 /// A small R2000 drawing: header, classes, a table, a block with one
 /// entity, two entities (one in paper space) and a dictionary.
@@ -307,3 +309,4 @@ TEST(DxfLoader, RecordsOfTheirOwnClasses) {
     EXPECT_EQ(dumpOf(*second), dump);
   }
 }
+}  // namespace zatest_ZaDxfLoaderTest

@@ -8,6 +8,8 @@
 
 #include "DxfTestSupport.h"
 
+namespace zatest_ZaDxfTextFilerTest {
+
 namespace dxf_textfiler_test {
 using Items = std::vector<std::pair<int, std::string>>;
 
@@ -332,3 +334,5 @@ TEST(DxfTextFiler, LayerStateFilers) {
   EXPECT_TRUE(r->atEOF());
   module->deleteModule();
 }
+
+}  // namespace zatest_ZaDxfTextFilerTest

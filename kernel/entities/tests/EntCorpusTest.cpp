@@ -21,7 +21,8 @@
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
-namespace {
+namespace zatest_EntCorpusTest {
+
 namespace fs = std::filesystem;
 
 struct CorpusGroup {
@@ -132,7 +133,6 @@ ZaSmartPtr<ZaDbEntity> corpusEntityFor(const std::string& name) {
   if (it == classes.end()) return {};
   return ZaDbEntity::cast(it->second()->create().get());
 }
-}  // namespace
 
 TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   const fs::path root(ZA_CORPUS_DIR);
@@ -185,3 +185,5 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
   EXPECT_GT(counts["POLYLINE"], 0);
   for (const auto& [name, n] : counts) RecordProperty(name, n);
 }
+
+}  // namespace zatest_EntCorpusTest

@@ -12,6 +12,8 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbSpline.h"
 
+namespace zatest_EntSplineCorpusTest {
+
 namespace EntSplineCorpusDetail {
 namespace fs = std::filesystem;
 
@@ -94,3 +96,5 @@ TEST(ZaDbSplineCorpus, SplinesReadAndDraw) {
   EXPECT_GT(count, 0);
   RecordProperty("SPLINE", count);
 }
+
+}  // namespace zatest_EntSplineCorpusTest

@@ -8,13 +8,13 @@
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaDb2dPolylineTest {
+
 ZaSmartPtr<ZaDb2dVertex> vertex(double x, double y, ZaDb::Vertex2dType type = ZaDb::k2dVertex, double bulge = 0) {
   ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(x, y, 0), bulge), kZaRxObjAttach);
   v->setVertexType(type);
   return v;
 }
-}  // namespace
 
 TEST(ZaDb2dPolyline, PolyTypeFromFlags) {
   CurveFixture f;
@@ -186,7 +186,6 @@ TEST(ZaDb2dPolyline, TransformAndExplode) {
   EXPECT_EQ(empty->explode(pieces), eDegenerateGeometry);
 }
 
-namespace {
 ZaSmartPtr<ZaDb2dPolyline> poly2d(std::initializer_list<ZaGePoint2d> pts, bool closed = false) {
   ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
   for (const ZaGePoint2d& v : pts) p->appendVertex(vertex(v.x, v.y).get());
@@ -200,7 +199,6 @@ std::vector<ZaSmartPtr<ZaDb2dVertex>> verticesOf(const ZaDb2dPolyline* p) {
     out.push_back(ZaDb2dVertex::cast(it->entity().get()));
   return out;
 }
-}  // namespace
 
 // The closed unit square curve-fits into its circumscribed circle.
 TEST(ZaDb2dPolyline, CurveFit) {
@@ -368,3 +366,5 @@ TEST(ZaDb2dPolyline, SplitByPoints) {
   out.setLogicalLength(0);
   EXPECT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(5, 5, 0)}), out), eInvalidInput);
 }
+
+}  // namespace zatest_ZaDb2dPolylineTest

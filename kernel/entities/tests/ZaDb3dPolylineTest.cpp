@@ -6,7 +6,8 @@
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
 
-namespace {
+namespace zatest_ZaDb3dPolylineTest {
+
 struct Poly3dFixture : CurveFixture {
   ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
   ScopedRxClass<ZaDb3dPolyline> polyline3d;
@@ -29,7 +30,6 @@ void appendTyped(ZaDb3dPolyline* p, const ZaGePoint3d& q, ZaDb::Vertex3dType typ
   v->setVertexType(type);
   p->appendVertex(v.get());
 }
-}  // namespace
 
 TEST(ZaDb3dPolylineVertex, TypesFlagsAndR12Elevation) {
   Poly3dFixture f;
@@ -202,3 +202,5 @@ TEST(ZaDb3dPolyline, FilingFields) {
   q->dxfOutFields(&bag);
   for (int code : {40, 41, 210, 71, 72, 73, 74, 75}) EXPECT_NE(groupOf(bag, code), nullptr) << code;
 }
+
+}  // namespace zatest_ZaDb3dPolylineTest

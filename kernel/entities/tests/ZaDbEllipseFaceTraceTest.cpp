@@ -14,13 +14,13 @@
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaDbEllipseFaceTraceTest {
+
 ZaSmartPtr<ZaDbEllipse> ellipse(double ratio, double sa = 0.0, double ea = kTestTwoPi) {
   ZaSmartPtr<ZaDbEllipse> e = makeEnt<ZaDbEllipse>();
   e->set(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, ZaGeVector3d(3, 0, 0), ratio, sa, ea);
   return e;
 }
-}  // namespace
 
 // ----- Ellipse -----
 TEST(ZaDbEllipse, RatioBoundsAndAngles) {
@@ -302,7 +302,6 @@ TEST(ZaDbTrace, FilingAndPlanarity) {
 }
 
 // ----- Curve base and module -----
-namespace {
 class OffsetOnlyPE : public ZaDbCurvePE {
  public:
   ZaResult answer = eNotImplementedYet;
@@ -325,7 +324,6 @@ class OffsetOnlyPE : public ZaDbCurvePE {
     return eInvalidInput;
   }
 };
-}  // namespace
 
 TEST(ZaDbCurve, ExtensionHandOver) {
   CurveFixture f;
@@ -504,3 +502,5 @@ TEST(ZaDbCurve, OffsetFailureLeavesOutput) {
   ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
   EXPECT_FALSE(ZaDbCurve::cast(face.get()));
 }
+
+}  // namespace zatest_ZaDbEllipseFaceTraceTest

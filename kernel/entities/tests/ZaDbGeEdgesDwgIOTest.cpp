@@ -8,6 +8,8 @@
 #include "ZaGeEllipArc2d.h"
 #include "ZaGeLineSeg2d.h"
 
+namespace zatest_ZaDbGeEdgesDwgIOTest {
+
 TEST(ZaDbGeEdgesDwgIO, EdgeRecords) {
   CurveFixture f;
   for (bool ccw : {true, false}) {
@@ -49,3 +51,5 @@ TEST(ZaDbGeEdgesDwgIO, EdgeRecords) {
   EXPECT_NEAR(cwBack.endPoint().distanceTo(cw.endPoint()), 0.0, 1e-12);
   EXPECT_EQ(segBack.endPoint(), ZaGePoint2d(3, 4));
 }
+
+}  // namespace zatest_ZaDbGeEdgesDwgIOTest

@@ -7,6 +7,8 @@
 #include "ZaGeCircArc2d.h"
 #include "ZaGeEllipArc2d.h"
 
+namespace zatest_ZaDbGeEdgesDxfIOTest {
+
 TEST(ZaDbGeEdgesDxfIO, EllipseAnglesAndDirection) {
   CurveFixture f;
   struct Row {
@@ -45,3 +47,5 @@ TEST(ZaDbGeEdgesDxfIO, EllipseAnglesAndDirection) {
   EXPECT_TRUE(circ.isClockWise());
   EXPECT_EQ(circ.radius(), 2.0);
 }
+
+}  // namespace zatest_ZaDbGeEdgesDxfIOTest

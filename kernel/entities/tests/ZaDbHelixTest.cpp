@@ -6,7 +6,8 @@
 #include "ZaDbHelix.h"
 #include "ZaGeKnotVector.h"
 
-namespace {
+namespace zatest_ZaDbHelixTest {
+
 struct HelixFixture : CurveFixture {
   ScopedRxClass<ZaDbSpline> spline;
   ScopedRxClass<ZaDbHelix> helix;
@@ -19,7 +20,6 @@ ZaSmartPtr<ZaDbHelix> unitHelix(bool twist) {
   h->createHelix();
   return h;
 }
-}  // namespace
 
 // One turn of radius 1 and height 1 about +Z from (1, 0, 0): the curve
 // passes (cos t, ±sin t, t / 2π) at the knots t = 0, π/4, ..., 2π.
@@ -99,3 +99,5 @@ TEST(ZaDbHelix, FilingKeepsParametersAndCurve) {
   dxf->getPointAtParam(2, b);
   EXPECT_PT_NEAR(a, b, 1e-9);
 }
+
+}  // namespace zatest_ZaDbHelixTest

@@ -9,6 +9,8 @@
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
 
+namespace zatest_ZaDbLineCircleArcTest {
+
 // ----- Planar base -----
 TEST(ZaDb2dEntityImpl, NormalSetAndTransform) {
   ZaDb2dEntityImpl p;
@@ -327,3 +329,5 @@ TEST(ZaDbArc, DrawSweepAndFiling) {
     EXPECT_EQ(dwg->normal(), ZaGeVector3d(0, 0, -1));
   }
 }
+
+}  // namespace zatest_ZaDbLineCircleArcTest

@@ -9,7 +9,8 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
-namespace {
+namespace zatest_ZaDbPointTest {
+
 struct PointFixture : CurveFixture {
   ScopedRxClass<ZaDbPoint> point;
 };
@@ -18,7 +19,6 @@ std::vector<std::string> withoutTraits(std::vector<std::string> lines) {
   for (std::string& l : lines) l = l.substr(0, l.find(" {"));
   return lines;
 }
-}  // namespace
 
 // Golden figures at (10, 0, 0); the x-axis angle of 90 degrees turns them
 // by minus a quarter turn.
@@ -152,3 +152,5 @@ TEST(ZaDbPoint, DwgRoundTripAndTransform) {
   EXPECT_EQ(q->normal(), ZaGeVector3d::kZAxis);
   EXPECT_NEAR(q->ecsRotation(), 5 * kTestPi / 6, 1e-12);
 }
+
+}  // namespace zatest_ZaDbPointTest

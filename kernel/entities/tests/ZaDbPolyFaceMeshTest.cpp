@@ -10,7 +10,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
-namespace {
+namespace zatest_ZaDbPolyFaceMeshTest {
+
 struct MeshFixture : CurveFixture {
   ScopedRxClass<ZaDbPolyFaceMeshVertex> meshVertex;
   ScopedRxClass<ZaDbFaceRecord> faceRecord;
@@ -29,7 +30,6 @@ ZaSmartPtr<ZaDbPolyFaceMesh> squareMesh(std::initializer_list<std::array<std::in
 }
 
 std::vector<std::int32_t> listOf(const ZaArray<std::int32_t>& a) { return {a.begin(), a.end()}; }
-}  // namespace
 
 TEST(ZaGeShell, FacesAndEdgeVisibility) {
   ZaGeShell s;
@@ -155,3 +155,5 @@ TEST(ZaDbPolyFaceMesh, ExplodeCountsAndFiling) {
   EXPECT_EQ(vBack->position(), ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(vBack->vertexFlags(), 192);
 }
+
+}  // namespace zatest_ZaDbPolyFaceMeshTest

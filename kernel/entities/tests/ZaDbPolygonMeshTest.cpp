@@ -7,7 +7,8 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbPolygonMesh.h"
 
-namespace {
+namespace zatest_ZaDbPolygonMeshTest {
+
 struct PolygonMeshFixture : CurveFixture {
   ScopedRxClass<ZaDbPolygonMeshVertex> meshVertex;
   ScopedRxClass<ZaDbPolygonMesh> mesh;
@@ -27,7 +28,6 @@ ZaSmartPtr<ZaDbPolygonMesh> meshOf(std::int16_t m, std::int16_t n, int vertices,
 const ZaDbPolygonMeshImpl* polygonMeshImplOf(const ZaDbPolygonMesh* m) {
   return static_cast<const ZaDbPolygonMeshImpl*>(ZaDbSystemInternals::getImpl(m));
 }
-}  // namespace
 
 TEST(ZaDbPolygonMesh, GridAssembly) {
   PolygonMeshFixture f;
@@ -112,3 +112,5 @@ TEST(ZaDbPolygonMesh, VerticesAndDxfGroups) {
   EXPECT_TRUE(dwg->isMClosed());
   EXPECT_EQ(dwg->nSize(), 5);
 }
+
+}  // namespace zatest_ZaDbPolygonMeshTest

@@ -10,7 +10,8 @@
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaDbPolylineTest {
+
 ZaSmartPtr<ZaDbPolyline> pline(std::initializer_list<ZaGePoint2d> pts, std::initializer_list<double> bulges = {},
                                bool closed = false) {
   ZaSmartPtr<ZaDbPolyline> p = makeEnt<ZaDbPolyline>();
@@ -25,7 +26,6 @@ ZaSmartPtr<ZaDbPolyline> pline(std::initializer_list<ZaGePoint2d> pts, std::init
 ZaDbPolylineImpl& implOf(ZaDbPolyline* p) {
   return *static_cast<ZaDbPolylineImpl*>(ZaDbSystemInternals::getImpl(p));
 }
-}  // namespace
 
 TEST(ZaDbPolyline, SparseArraysAndEditing) {
   CurveFixture f;
@@ -435,3 +435,5 @@ TEST(ZaDbPolyline, Audit) {
   EXPECT_EQ(implOf(p.get()).m_bulges.size(), 3u);
   EXPECT_EQ(implOf(p.get()).m_ids.size(), 3u);
 }
+
+}  // namespace zatest_ZaDbPolylineTest

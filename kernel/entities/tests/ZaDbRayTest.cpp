@@ -11,7 +11,8 @@
 #include "ZaGeRay3d.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaDbRayTest {
+
 struct RayFixture : CurveFixture {
   ScopedRxClass<ZaDbRay> ray;
   ScopedRxClass<ZaDbXline> xline;
@@ -24,7 +25,6 @@ ZaSmartPtr<T> rayAlong(const ZaGePoint3d& base, const ZaGeVector3d& dir) {
   e->setUnitDir(dir);
   return e;
 }
-}  // namespace
 
 TEST(ZaDbRay, DefaultsAndParameters) {
   RayFixture f;
@@ -125,3 +125,5 @@ TEST(ZaDbRay, FilingDrawingAndTransform) {
   EXPECT_NEAR(xl->unitDir().length(), 1.0, 1e-15);
   EXPECT_EQ(xl->basePoint(), ZaGePoint3d(3, 2, 3));
 }
+
+}  // namespace zatest_ZaDbRayTest

@@ -10,7 +10,8 @@
 #include "ZaGeKnotVector.h"
 #include "ZaGePlane.h"
 
-namespace {
+namespace zatest_ZaDbSplineTest {
+
 struct SplineFixture : CurveFixture {
   ScopedRxClass<ZaDbSpline> spline;
 };
@@ -58,7 +59,6 @@ ZaGeDoubleArray weightsOf(std::initializer_list<double> values) {
   for (double v : values) out.append(v);
   return out;
 }
-}  // namespace
 
 // ----- Knot repair -----
 TEST(DbNurbsUtils, FixSplineDataPullsApartExcessKnots) {
@@ -489,3 +489,5 @@ TEST(ZaDbSpline, ExplodeAtCorners) {
     }
   }
 }
+
+}  // namespace zatest_ZaDbSplineTest

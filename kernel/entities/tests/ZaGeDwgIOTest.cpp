@@ -11,7 +11,8 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 
-namespace {
+namespace zatest_ZaGeDwgIOTest {
+
 /// Writes with `write`, then reads back with `read` over the file stream.
 template <class Write, class Read>
 ZaResult geRoundTrip(ZaDb::DwgVersion version, Write write, Read read) {
@@ -26,7 +27,6 @@ ZaResult geRoundTrip(ZaDb::DwgVersion version, Write write, Read read) {
   r.openR(&data);
   return read(&r);
 }
-}  // namespace
 
 TEST(ZaGeDwgIO, CurveRecordsRoundTrip) {
   CurveFixture f;
@@ -149,3 +149,5 @@ TEST(ZaGeDwgIO, NurbsRecordAndRejections) {
   w.openW(data);
   EXPECT_ZA_ERROR(ZaGeDwgIO::writeGeCurve3d(&w, line), eNotImplementedYet);
 }
+
+}  // namespace zatest_ZaGeDwgIOTest

@@ -10,6 +10,8 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 
+namespace zatest_ZaGeDxfIOTest {
+
 TEST(ZaGeDxfIO, RoundTripsAndRejections) {
   CurveFixture f;
   TestController r2013;
@@ -74,3 +76,5 @@ TEST(ZaGeDxfIO, RoundTripsAndRejections) {
     EXPECT_EQ(ZaGeDxfIO::inFields(&in, curve), eMakeMeProxy);
   }
 }
+
+}  // namespace zatest_ZaGeDxfIOTest

@@ -7,6 +7,8 @@
 #include "ZaGeAllocator.h"
 #include "ZaGeKnotVector.h"
 
+namespace zatest_ZaGeAllocatorTest {
+
 // Catches misaligned blocks, a caller's chunk not used first, markers that
 // do not give memory back and big blocks that leak.
 TEST(StackAllocator, ChunksMarkersAndBigBlocks) {
@@ -52,3 +54,5 @@ TEST(StackAllocator, HeapAllocatorsAndKnotViews) {
   EXPECT_EQ(constViewOf(kv)[1], 0.5);
   EXPECT_EQ(shared[1], 0.0);
 }
+
+}  // namespace zatest_ZaGeAllocatorTest

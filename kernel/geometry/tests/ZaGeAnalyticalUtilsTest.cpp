@@ -9,10 +9,10 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeMatrix3d.h"
 
-namespace {
+namespace zatest_ZaGeAnalyticalUtilsTest {
+
 constexpr double kPi = 3.141592653589793;
 const double kS2 = std::sqrt(0.5), kS3 = std::sqrt(1.0 / 3);
-}  // namespace
 
 // Catches missed interior extremes and extremes taken outside the arc, for
 // an ellipse tilted out of every coordinate plane. Expected boxes come from
@@ -95,3 +95,5 @@ TEST(ZaGeAnalyticalUtils, CurveControlPoints) {
   EXPECT_EQ(view.count, 2u);
   expectNear(pts[1], ZaGePoint3d(1, 0, 0));
 }
+
+}  // namespace zatest_ZaGeAnalyticalUtilsTest

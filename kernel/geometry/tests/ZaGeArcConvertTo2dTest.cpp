@@ -11,7 +11,7 @@
 #include "ZaGeEllipArc3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeArcConvertTo2dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -21,8 +21,6 @@ struct Flat {
 };
 
 Flat flatten(const ZaGeCurve3d& arc) { return Flat{std::unique_ptr<ZaGeEntity2d>(arc.convertTo2d())}; }
-
-}  // namespace
 
 // Catches a flat conversion that changes the parameters or loses the sense
 // of rotation (normal +Z and -Z), hand-computed points (1 -+ sin t, 2 + 3 cos t).
@@ -101,3 +99,5 @@ TEST(ZaGeArcConvertTo2d, CircleFlatOrTilted) {
   }
   EXPECT_FALSE(flat.curve().isOn(ZaGePoint2d(0, 2)));
 }
+
+}  // namespace zatest_ZaGeArcConvertTo2dTest

@@ -12,15 +12,13 @@
 #include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 
-namespace {
+namespace zatest_ZaGeArcQueriesTest {
 
 constexpr double kPi = 3.141592653589793;
 
 ZaGeEllipArc3d ellipse21(double s = 0, double e = 2 * kPi) {
   return ZaGeEllipArc3d(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis, 2, 1, s, e);
 }
-
-}  // namespace
 
 // Catches a tangent made at a point off the circle and wrong conditions.
 TEST(ZaGeArcQueries, CircleTangent) {
@@ -196,3 +194,5 @@ TEST(ZaGeArcQueries, CircleCircleIntersections) {
   EXPECT_EQ(n, 2);
   EXPECT_NEAR(std::fabs(p1.x), 1, 1e-12);
 }
+
+}  // namespace zatest_ZaGeArcQueriesTest

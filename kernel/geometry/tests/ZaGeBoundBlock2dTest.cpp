@@ -10,7 +10,7 @@
 #include "ZaGeMatrix2d.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_ZaGeBoundBlock2dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -22,8 +22,6 @@ void expectMinMax(const ZaGeBoundBlock2d& b, const ZaGePoint2d& lo, const ZaGePo
   expectNear(mn, lo, eps);
   expectNear(mx, hi, eps);
 }
-
-}  // namespace
 
 // Catches a default block that is empty instead of the box at the origin,
 // and an extend that does not grow it.
@@ -177,3 +175,5 @@ TEST(ZaGeBoundBlock2d, FormsAndEquality) {
   assigned = g;
   EXPECT_TRUE(assigned == g);
 }
+
+}  // namespace zatest_ZaGeBoundBlock2dTest

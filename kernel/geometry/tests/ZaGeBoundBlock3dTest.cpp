@@ -12,7 +12,7 @@
 #include "ZaGePlane.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeBoundBlock3dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -26,8 +26,6 @@ void expectCorners(const ZaGeBoundBlock3d& b, const ZaGePoint3d& mn, const ZaGeP
 const ZaGeBoundBlock3dImpl& implOf(const ZaGeBoundBlock3d& b) {
   return *static_cast<const ZaGeBoundBlock3dImpl*>(ZaGeEntity3dImpl::getImpl(&b));
 }
-
-}  // namespace
 
 // Catches an empty box that contains points, that a swell makes non-empty,
 // or that extend does not replace by the point.
@@ -237,3 +235,5 @@ TEST(ZaGeBoundBlock3d, FromMatrixAndExtents) {
   EXPECT_TRUE(dot.isBox());
   expectCorners(dot, ZaGePoint3d(2, 2, 2), ZaGePoint3d(2, 2, 2));
 }
+
+}  // namespace zatest_ZaGeBoundBlock3dTest

@@ -14,9 +14,9 @@
 #include "ZaGePeriodUtils.h"
 #include "ZaGeSurface.h"
 
-using BU = ZaGeBoundingUtils;
+namespace zatest_ZaGeBoundingUtilsExtentsTest {
 
-namespace {
+using BU = ZaGeBoundingUtils;
 
 // The unit circle over [0, 2pi] (periodic) or the parabola (t, t^2) over
 // [0, 2]; neither has extents of its own.
@@ -63,8 +63,6 @@ void expectBox(const ZaGeExtents3d& e, const ZaGePoint3d& lo, const ZaGePoint3d&
   expectNear(e.maxPoint(), hi, eps);
 }
 
-}  // namespace
-
 // Catches a periodic request not moved into the interval, a frame applied
 // forwards instead of inverted, and misses that are not reported.
 TEST(ZaGeBoundingUtils, CurveExtents2d) {
@@ -108,8 +106,6 @@ TEST(ZaGeBoundingUtils, ArcRequestsMovedByPeriod) {
   EXPECT_FALSE(ZaGePeriodUtils::isCurvePeriodic(none, &period));
 }
 
-namespace {
-
 // A cylinder of radius 1 about z: u the height over [0, 1], v the angle over
 // [0, 2pi], closed in v only; `open` makes it claim no closure at all.
 class CylinderImpl : public ZaGeSurfaceImpl {
@@ -129,8 +125,6 @@ class CylinderImpl : public ZaGeSurfaceImpl {
   bool open;
 };
 
-}  // namespace
-
 // Catches a periodic direction intersected like any other: the request
 // [2pi, 3pi] would only touch the envelope at the seam.
 TEST(ZaGeBoundingUtils, SurfaceExtentsPeriodic) {
@@ -147,3 +141,5 @@ TEST(ZaGeBoundingUtils, SurfaceExtentsPeriodic) {
   const ZaGeSurface open(geHeapNew<CylinderImpl>(true));
   expectBox(BU::getGeomExtentsGeneric(open, past), {1, 0, 0.5}, {1, 0, 1}, 1e-12);
 }
+
+}  // namespace zatest_ZaGeBoundingUtilsExtentsTest

@@ -9,6 +9,8 @@
 #include "ZaGePlane.h"
 #include "ZaError.h"
 
+namespace zatest_ZaGeBoundingUtilsTest {
+
 using BU = ZaGeBoundingUtils;
 
 // Catches empty sets that are not left inverted and frames applied wrongly.
@@ -123,8 +125,6 @@ TEST(ZaGeBoundingUtils, IntervalOperations) {
   check(t.v, 0, 2);
 }
 
-namespace {
-
 // A unit circle (periodic, interval [0, 2pi]) or the segment (0,0,0)-(1,2,0)
 // over [0, 1].
 class SampleCurveImpl : public ZaGeCurve3dImpl {
@@ -155,8 +155,6 @@ class SampleCurveImpl : public ZaGeCurve3dImpl {
   }
   bool circle;
 };
-
-}  // namespace
 
 // Catches periodic requests not moved into the curve's interval and misses
 // that are not reported.
@@ -192,3 +190,5 @@ TEST(ZaGeBoundingUtils, EstimateUvBox) {
   EXPECT_NEAR(uv.u.upperBound(), 1, 1e-12);
   EXPECT_NEAR(uv.v.upperBound(), 2, 1e-12);
 }
+
+}  // namespace zatest_ZaGeBoundingUtilsTest

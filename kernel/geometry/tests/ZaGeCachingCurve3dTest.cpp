@@ -10,7 +10,7 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeMatrix3d.h"
 
-namespace {
+namespace zatest_ZaGeCachingCurve3dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -22,8 +22,6 @@ ZaResult codeOf(const std::function<void()>& f) {
   }
   return eOk;
 }
-
-}  // namespace
 
 // Catches lengths and parameters at lengths that do not follow the chord
 // table, or run past its ends.
@@ -88,3 +86,5 @@ TEST(LengthScaledCurve3d, ScalesLengthsOnly) {
   EXPECT_TRUE(outer.isEqualTo(ZaGeLengthScaledCurve3d(&arc, 1.5)));
   EXPECT_FALSE(outer.isEqualTo(ZaGeLengthScaledCurve3d(&arc, 1.6)));
 }
+
+}  // namespace zatest_ZaGeCachingCurve3dTest

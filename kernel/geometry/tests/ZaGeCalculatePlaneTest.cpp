@@ -11,7 +11,7 @@
 #include "ZaGeCurve3dImpl.h"
 #include "ZaGePlane.h"
 
-namespace {
+namespace zatest_ZaGeCalculatePlaneTest {
 
 // A segment or a full circle of radius 1 about `c` in the XY plane, enough
 // of a curve for the sampling and end-point reads of the fitting.
@@ -60,8 +60,6 @@ std::vector<const ZaGeCurve3d*> ptrs(const Curves& c) {
   for (const auto& p : c) out.push_back(p.get());
   return out;
 }
-
-}  // namespace
 
 // Catches a wrong choice of extremes, farthest point or plane origin.
 TEST(ZaGeCalculatePlane, PointForm) {
@@ -203,3 +201,5 @@ TEST(ZaGeCalculatePlane, PolygonOutOfRect) {
   EXPECT_TRUE(isPolygonOutOfRect2d(4, around, {0, 0}, {1, 1}));
   EXPECT_FALSE(isPolygonOutOfRect2d(3, nearCorner, {0, 0}, {1, 1}));
 }
+
+}  // namespace zatest_ZaGeCalculatePlaneTest

@@ -12,7 +12,7 @@
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
 
-namespace {
+namespace zatest_ZaGeCircArc2dTest {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double k2Pi = 6.283185307179586;
@@ -22,8 +22,6 @@ ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
 const ZaGeCircArc2dImpl& impl(const ZaGeCircArc2d& a) {
   return *static_cast<const ZaGeCircArc2dImpl*>(ZaGeEntity2dImpl::getImpl(&a));
 }
-
-}  // namespace
 
 // Catches a wrong default circle and setters that lose the sense of
 // rotation or the side of the centre.
@@ -197,3 +195,5 @@ TEST(ZaGeCircArc2d, ComplementAndInside) {
   EXPECT_FALSE(circle.isInside(pt(3 + 2e-10, 0)));
   EXPECT_TRUE(circle.isInside(pt(-0.5, 1)));
 }
+
+}  // namespace zatest_ZaGeCircArc2dTest

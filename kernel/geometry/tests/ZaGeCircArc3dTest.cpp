@@ -13,7 +13,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaGeCircArc3dTest {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -22,8 +22,6 @@ unsigned sampleCount(const ZaGeCurve3d& c, double from, double to, double dev) {
   c.appendSamplePoints(from, to, dev, pts);
   return pts.length();
 }
-
-}  // namespace
 
 // Catches a wrong derivative cycle or a centre added to the derivatives.
 TEST(ZaGeCircArc3d, EvaluatesPointAndDerivatives) {
@@ -235,3 +233,5 @@ TEST(ZaGeCircArc3d, JoinWith) {
   EXPECT_NEAR(c.endAng(), 3 * kPi / 2, 1e-12);
   EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eInvalidInput});
 }
+
+}  // namespace zatest_ZaGeCircArc3dTest

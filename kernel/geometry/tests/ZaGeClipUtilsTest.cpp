@@ -10,9 +10,9 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
-using namespace ZaGeClipUtils;
+namespace zatest_ZaGeClipUtilsTest {
 
-namespace {
+using namespace ZaGeClipUtils;
 
 Point2dArray poly2(std::initializer_list<ZaGePoint2d> p) {
   Point2dArray a;
@@ -36,8 +36,6 @@ double facesArea(const ZaArray<int>& faces, const Point2dArray& v) {
   }
   return a;
 }
-
-}  // namespace
 
 // Catches wrong boundary answers, a ray through a vertex counted twice or
 // not at all, horizontal edges counted, and the index form disagreeing.
@@ -129,8 +127,6 @@ TEST(ClipUtils, IntersectionOfSimplePolygons) {
   EXPECT_EQ(untouched.length(), 1u);
 }
 
-namespace {
-
 double ringArea(const Point2dArray& r) {
   double a = 0;
   for (unsigned i = 0; i < r.length(); ++i) {
@@ -139,8 +135,6 @@ double ringArea(const Point2dArray& r) {
   }
   return a / 2;
 }
-
-}  // namespace
 
 // Catches segment clips that move kept segments, keep the wrong end or
 // leave removed segments in place.
@@ -274,3 +268,5 @@ TEST(ClipUtils, SegmentByPolygonAndFace) {
   clipLineSegByFace(ZaGeLineSeg2d(ZaGePoint2d(-1, 4), ZaGePoint2d(11, 4)), face, out, kTol);
   EXPECT_EQ(out.length(), 1u);
 }
+
+}  // namespace zatest_ZaGeClipUtilsTest

@@ -11,6 +11,8 @@
 #include "ZaGeVector3d.h"
 #include "ZaTestTable.h"
 
+namespace zatest_ZaGeContextTest {
+
 // Catches the two-argument tolerance taking its values in storage order and
 // wrong process-wide defaults.
 TEST(ZaGeContext, TolerancesAndDefaults) {
@@ -97,9 +99,7 @@ TEST(ZaGeNotImplemented, PercentInNamesIsText) {
   }
 }
 
-namespace {
 void throwInvalidInput(ZaResult) { throw ZaError(eInvalidInput); }
-}  // namespace
 
 // Catches a host hook that returns being turned into an exception, and a
 // foreign error code being rewritten.
@@ -122,3 +122,5 @@ TEST(ZaGeNotImplemented, HostHookPaths) {
   }
   ZaGeContext::gErrorFunc = saved;
 }
+
+}  // namespace zatest_ZaGeContextTest

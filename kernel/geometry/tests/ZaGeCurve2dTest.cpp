@@ -17,7 +17,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaGePointOnCurve2d.h"
 
-namespace {
+namespace zatest_ZaGeCurve2dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -43,8 +43,6 @@ void expectNotImplemented(F f, const wchar_t* text) {
     EXPECT_STREQ(e.description().c_str(), text);
   }
 }
-
-}  // namespace
 
 // Catches wrong end points, mid points and derivative counts of the generic
 // evaluation built on evaluate and getInterval.
@@ -278,3 +276,5 @@ TEST(ZaGeCurve2d, ThroughThe3dForm) {
   expectNear(s, pt(1, 0), 1e-12);
   expectNear(e, pt(4, 0), 1e-12);
 }
+
+}  // namespace zatest_ZaGeCurve2dTest

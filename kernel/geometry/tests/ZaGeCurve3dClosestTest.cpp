@@ -13,11 +13,9 @@
 #include "ZaGePlane.h"
 #include "ZaGePointOnCurve3d.h"
 
-namespace {
+namespace zatest_ZaGeCurve3dClosestTest {
 
 const double kPi = std::acos(-1.0);
-
-}  // namespace
 
 // Catches a point search that misses the interior minimum, ignores the range
 // or an end, or finds no minimum on open or periodic intervals.
@@ -142,3 +140,5 @@ TEST(ZaGeCurve3dClosest, CoplanarWithFromPlanes) {
   EXPECT_FALSE(first.isCoplanarWith(lifted, plane));
   EXPECT_TRUE(plane.isEqualTo(before));
 }
+
+}  // namespace zatest_ZaGeCurve3dClosestTest

@@ -13,7 +13,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePointOnCurve3d.h"
 
-namespace {
+namespace zatest_ZaGeCurve3dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -37,8 +37,6 @@ void expectNotImplemented(F f, const wchar_t* text) {
     EXPECT_STREQ(e.description().c_str(), text);
   }
 }
-
-}  // namespace
 
 // Catches wrong end points, mid points and derivative counts of the generic
 // evaluation built on evaluate and getInterval.
@@ -266,3 +264,5 @@ TEST(ZaGeCurve3d, BoundBlocksFromExtents) {
   EXPECT_EQ(line.testImpl()->lastExtentsRange, ZaGeInterval(0.5, 1));
   expectNear(block.center(), ZaGePoint3d(0.75, 1.5, 0), 1e-15);
 }
+
+}  // namespace zatest_ZaGeCurve3dTest

@@ -11,7 +11,7 @@
 #include "ZaGeCurveLengthUtils.h"
 #include "ZaGeNmFunc.h"
 
-namespace {
+namespace zatest_ZaGeCurveLengthTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -26,8 +26,6 @@ struct RoughCurve {
     d.v = ZaGeVector3d(1.0 + frac * frac * 1e3, 0, 0);
   }
 };
-
-}  // namespace
 
 // Catches a wrong Gauss rule, a lost correction or a wrong sign of the
 // integral on exact lengths and on a curve with varying speed.
@@ -68,8 +66,6 @@ TEST(ZaGeCurveLength, BudgetBoundsRefinement) {
   EXPECT_TRUE(std::isnan(seg.length(0.0, std::numeric_limits<double>::quiet_NaN())));
 }
 
-namespace {
-
 // A curve of speed 1 + t on [0, 2] (arc length from a to b is
 // b - a + (b^2 - a^2) / 2), or a NaN-measuring one; counts its integrals.
 class SpeedEvaluator : public IntegralEvaluator {
@@ -86,8 +82,6 @@ class SpeedEvaluator : public IntegralEvaluator {
  private:
   bool m_nan;
 };
-
-}  // namespace
 
 // Catches a search that walks the wrong way, stops short, clips at the end
 // of the interval or ignores the tolerance floor. Expected parameters solve
@@ -137,3 +131,5 @@ TEST(ZaGeCurveLength, ParamAtLength2dAndBadInput) {
   ZaGeCurveLengthUtils::paramAtLength(nan, 0.0, 1.0, true, 1e-9);
   EXPECT_LT(nan.calls, 100);
 }
+
+}  // namespace zatest_ZaGeCurveLengthTest

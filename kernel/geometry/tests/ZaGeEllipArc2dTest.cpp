@@ -11,15 +11,13 @@
 #include "ZaGeLine2d.h"
 #include "ZaGeLineSeg2d.h"
 
-namespace {
+namespace zatest_ZaGeEllipArc2dTest {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double k2Pi = 6.283185307179586;
 
 ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
 const ZaGeVector2d kX(1, 0), kY(0, 1);
-
-}  // namespace
 
 // Catches a wrong default and radii signs not folded into the axes.
 TEST(ZaGeEllipArc2d, DefaultsAndSigns) {
@@ -125,3 +123,5 @@ TEST(ZaGeEllipArc2d, IsInside) {
   EXPECT_FALSE(e.isInside(pt(1.5, 0.7)));  // (1.5/2)^2 + 0.7^2 = 1.0525
   EXPECT_TRUE(e.isInside(pt(1.5, 0.6)));   // 0.9225
 }
+
+}  // namespace zatest_ZaGeEllipArc2dTest

@@ -14,7 +14,7 @@
 #include "ZaGeScale3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeEllipArc3dTest {
 
 constexpr double kPi = 3.141592653589793;
 const double kS2 = std::sqrt(0.5), kS3 = std::sqrt(1.0 / 3);
@@ -29,8 +29,6 @@ unsigned sampleCount(const ZaGeCurve3d& c, double from, double to, double dev) {
   c.appendSamplePoints(from, to, dev, pts);
   return pts.length();
 }
-
-}  // namespace
 
 // Catches a wrong integrand or an integration that stops early; values
 // from scipy.integrate.quad.
@@ -257,3 +255,5 @@ TEST(ZaGeEllipArc3d, OrientedBoxAndDegenerateKinds) {
   EXPECT_EQ(kind, ZaGe::kLineSeg3d);
   EXPECT_FALSE(arc.isDegenerate(kind));
 }
+
+}  // namespace zatest_ZaGeEllipArc3dTest

@@ -20,7 +20,7 @@
 #include "ZaGeLine2d.h"
 #include "ZaGeMatrix2d.h"
 
-namespace {
+namespace zatest_ZaGeEllipImpl2dTest {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double k2Pi = 6.283185307179586;
@@ -34,8 +34,6 @@ ZaGeEllipArc2dImpl& ellip(const ZaGeEllipArc2d& a) {
 }
 
 ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
-
-}  // namespace
 
 // Catches derivatives in the wrong order or sign, and higher orders that
 // carry the centre.
@@ -269,3 +267,5 @@ TEST(ZaGeEllipImpl2d, AbsurdInputAndZeroRadius) {
   expectNear(flat.closestPointTo(pt(1, 1)), pt(2, 0));
   EXPECT_EQ(RecordingHook::codes(), std::vector<ZaResult>(3, eDegenerateGeometry));
 }
+
+}  // namespace zatest_ZaGeEllipImpl2dTest

@@ -15,7 +15,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeEntityTest {
 
 // A pooled implementation that only knows transformBy, copy and isEqualTo.
 class MovablePointImpl : public ZaGeEntity3dImpl {
@@ -72,8 +72,6 @@ class Handle3d : public ZaGeEntity3d {
 };
 
 std::wstring describe(const ZaError& e) { return e.description().c_str(); }
-
-}  // namespace
 
 // Catches a wrong, shifted or missing kind text and the cut-off after kind 81.
 TEST(ZaGeEntityKinds, Texts) {
@@ -203,3 +201,5 @@ TEST(ZaGeEntity, ReturningHookGetsNeutralAnswers) {
   EXPECT_EQ(RecordingHook::codes().size(), 4u);
   for (ZaResult c : RecordingHook::codes()) EXPECT_EQ(c, eNotImplementedYet);
 }
+
+}  // namespace zatest_ZaGeEntityTest

@@ -10,13 +10,11 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeUvBox.h"
 
-namespace {
+namespace zatest_ZaGeExtentsTest {
 
 constexpr double kPi = 3.141592653589793;
 
 ZaGeExtents3d box(double lo, double hi) { return ZaGeExtents3d(ZaGePoint3d(lo, lo, lo), ZaGePoint3d(hi, hi, hi)); }
-
-}  // namespace
 
 // Catches an invalid box growing from its sentinel corners instead of
 // starting at the first point.
@@ -189,3 +187,5 @@ TEST(ZaGeUvBox, IntersectAndEquality) {
   EXPECT_TRUE(loose.isEqualTo(ZaGeUvBox(ZaGeInterval(0.05, 1), ZaGeInterval(0, 0.95))));
   EXPECT_FALSE(loose == ZaGeUvBox(ZaGeInterval(0.05, 1), ZaGeInterval(0, 0.95)));
 }
+
+}  // namespace zatest_ZaGeExtentsTest

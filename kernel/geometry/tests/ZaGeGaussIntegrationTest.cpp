@@ -10,7 +10,7 @@
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLightNurbsUtils.h"
 
-namespace {
+namespace zatest_ZaGeGaussIntegrationTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -34,8 +34,6 @@ ArrayCurve unitCircle() {
   }
   return c;
 }
-
-}  // namespace
 
 // Catches wrong Newton starts, weights or storage order of the rules.
 TEST(GaussIntegration, TablesMatchTabulatedRules) {
@@ -86,3 +84,5 @@ TEST(GaussIntegration, CurveLengths) {
   broken.initBorrowFrom(geConstView(bad.knots.getArray()), geConstView(bad.points), geConstView(bad.weights));
   ZaGeLightNurbsUtils::calcLengthBezier(2, broken, ZaGeAllocator::g_defaultAlloc(), 1e-10, 1e-9);
 }
+
+}  // namespace zatest_ZaGeGaussIntegrationTest

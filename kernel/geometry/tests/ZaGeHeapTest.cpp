@@ -9,7 +9,7 @@
 #include "ZaError.h"
 #include "ZaGeHeap.h"
 
-namespace {
+namespace zatest_ZaGeHeapTest {
 
 // A pooled implementation object as the entity classes declare them.
 struct PooledImpl {
@@ -45,8 +45,6 @@ class PoolMode {
  private:
   int m_saved;
 };
-
-}  // namespace
 
 // Catches a free list that is not LIFO or counts that drift.
 TEST(GeHeap, FreedBlockIsReusedFirst) {
@@ -181,11 +179,9 @@ TEST(GeHeap, ConcurrentUseKeepsCountsBalanced) {
   EXPECT_EQ(heap->usedCount(), used);
 }
 
-namespace {
 struct FreshImpl {
   double d = 0.0;
 };
-}  // namespace
 
 // Catches a race in lazy pool creation that builds or registers two pools
 // for one class.
@@ -200,3 +196,5 @@ TEST(GeHeap, FirstUseFromManyThreadsMakesOnePool) {
   // One new pool at most: a repeated run finds the pool already made.
   EXPECT_LE(GeHeap::g_GeHeapsNum, before + 1);
 }
+
+}  // namespace zatest_ZaGeHeapTest

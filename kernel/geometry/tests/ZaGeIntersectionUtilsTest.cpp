@@ -4,12 +4,12 @@
 #include "ZaGeIntersectionUtils.h"
 #include "ZaTestTable.h"
 
+namespace zatest_ZaGeIntersectionUtilsTest {
+
 using IU = ZaGeIntersectionUtils;
 
-namespace {
 const ZaGePoint2d kUntouched2d(-99, -99);
 const ZaGePoint3d kUntouched3d(-99, -99, -99);
-}  // namespace
 
 // Catches wrong crossing formulas and a written result point for parallel or
 // coincident 2D lines.
@@ -167,3 +167,5 @@ TEST(ZaGeIntersectionUtils, PlanesTable) {
   EXPECT_TRUE(coincident);
   expectNear(point, kUntouched3d);
 }
+
+}  // namespace zatest_ZaGeIntersectionUtilsTest

@@ -6,7 +6,7 @@
 #include "ZaGeInterval.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeIntervalTest {
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -23,8 +23,6 @@ void expectBounds(const ZaGeInterval& i, bool lo, double l, bool hi, double u) {
     EXPECT_EQ(i.upperBound(), u);
   }
 }
-
-}  // namespace
 
 // Catches equality using the intervals' tolerances or ignoring the flags.
 TEST(ZaGeInterval, EqualityUsesFixedTolerance) {
@@ -163,3 +161,5 @@ TEST(ZaGeInterval, Basics) {
   EXPECT_TRUE(ZaGeInterval(1, 1 + 1e-13).isSingleton());
   expectBounds(ZaGeInterval(0, 2).scale(-1), true, -0.0, true, -2);
 }
+
+}  // namespace zatest_ZaGeIntervalTest

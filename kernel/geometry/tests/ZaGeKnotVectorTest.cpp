@@ -12,7 +12,7 @@
 #include "ZaGeInterval.h"
 #include "ZaGeKnotVector.h"
 
-namespace {
+namespace zatest_ZaGeKnotVectorTest {
 
 ZaGeKnotVector kv(std::initializer_list<double> knots, double tol = 1e-9) {
   std::vector<double> v(knots);
@@ -26,8 +26,6 @@ std::vector<double> knotsOf(const ZaGeKnotVector& k) {
 }
 
 using Knots = std::vector<double>;
-
-}  // namespace
 
 // Catches wrong multiplicity counting and span counting on a clamped cubic.
 TEST(ZaGeKnotVector, ClampedCubicQueries) {
@@ -246,3 +244,5 @@ TEST(ZaGeKnotVector, NanParameter) {
   k.insert(nan);
   EXPECT_EQ(k.length(), 6);
 }
+
+}  // namespace zatest_ZaGeKnotVectorTest

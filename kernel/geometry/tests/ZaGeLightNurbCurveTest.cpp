@@ -9,7 +9,7 @@
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeNurbCurve3d.h"
 
-namespace {
+namespace zatest_ZaGeLightNurbCurveTest {
 
 const std::vector<double> kKnots = {0, 0, 0, 0, 1, 2.5, 4, 4, 4, 4};
 const std::vector<ZaGePoint3d> kPoints = {{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 0, 2}, {6, 1, 0}, {7, 3, 1}};
@@ -27,8 +27,6 @@ ZaGePoint3d at(const ZaGeLightNurbCurve& c, double t) {
   c.evaluate(t, {out, 1}, 1e-9);
   return out[0].asPoint();
 }
-
-}  // namespace
 
 // Catches split halves (rational and not) that do not follow the curve or do
 // not meet at the split point.
@@ -121,3 +119,5 @@ TEST(ZaGeLightNurbCurve, FullCurvesAndValidation) {
   ZaGeLightNurbCurve empty;
   EXPECT_EQ(empty.bounds().minPoint().x, 1.7976931348623157e308);
 }
+
+}  // namespace zatest_ZaGeLightNurbCurveTest

@@ -6,9 +6,9 @@
 #include "ZaGeLightNurbCurve.h"
 #include "ZaGeLightNurbsUtils.h"
 
-using Utils = ZaGeLightNurbsUtils;
+namespace zatest_ZaGeLightNurbsSurfaceTest {
 
-namespace {
+using Utils = ZaGeLightNurbsUtils;
 
 // A row-major grid with its knots; rows along u.
 struct Grid {
@@ -50,8 +50,6 @@ Grid sample() {
   }
   return g;
 }
-
-}  // namespace
 
 // Catches surface refinement that moves the surface or miscounts the grid.
 TEST(ZaGeLightNurbsSurface, InsertionKeepsShape) {
@@ -134,3 +132,5 @@ TEST(ZaGeLightNurbsSurface, GridSplitMatchesCurveSplit) {
     }
   }
 }
+
+}  // namespace zatest_ZaGeLightNurbsSurfaceTest

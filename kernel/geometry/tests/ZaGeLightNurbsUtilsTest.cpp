@@ -12,9 +12,9 @@
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaTestTable.h"
 
-using Utils = ZaGeLightNurbsUtils;
+namespace zatest_ZaGeLightNurbsUtilsTest {
 
-namespace {
+using Utils = ZaGeLightNurbsUtils;
 
 using Knots = std::vector<double>;
 using Points = std::vector<ZaGePoint3d>;
@@ -73,8 +73,6 @@ ZaGePoint3d evalAt(const Knots& k, const Points& p, const std::vector<double>& w
   c.evaluate(u, {out, 1}, 1e-9);
   return out[0].asPoint();
 }
-
-}  // namespace
 
 // Catches a span search that lands in an empty span or ignores the tolerance,
 // and multiplicities counted in the wrong direction at the domain end.
@@ -376,3 +374,5 @@ TEST(ZaGeLightNurbsUtils, SnapsGuessesAndPolygonLengths) {
   EXPECT_EQ(Utils::getBinomialCoefficient(10, 4), 210.0);
   EXPECT_EQ(Utils::getBinomialCoefficient(9, 0), 1.0);
 }
+
+}  // namespace zatest_ZaGeLightNurbsUtilsTest

@@ -5,6 +5,8 @@
 #include "GeTestSupport.h"
 #include "ZaGeLinAlgUtils.h"
 
+namespace zatest_ZaGeLinAlgUtilsTest {
+
 using LA = ZaGeLinAlgUtils;
 
 // Catches wrong rank decisions and rows of the two-column pseudo-inverse.
@@ -195,3 +197,5 @@ TEST(ZaGeLinAlgUtils, PointSets) {
   ASSERT_TRUE(LA::findMainComponents3d({plane, 4}, axes));
   EXPECT_NEAR(std::fabs(axes[2].dotProduct(ZaGeVector3d(1, 0, -1).normal())), 1, 1e-9);
 }
+
+}  // namespace zatest_ZaGeLinAlgUtilsTest

@@ -15,6 +15,8 @@
 #include "ZaGeRay3d.h"
 #include "ZaTestTable.h"
 
+namespace zatest_ZaGeLineKindsTest {
+
 using P = ZaGePoint3d;
 using V = ZaGeVector3d;
 
@@ -273,3 +275,5 @@ TEST(ZaGeLineSeg3d, NormalPoint) {
   EXPECT_FALSE(seg.getNormalPoint(P(13, 4, 0), onCurve));
   EXPECT_EQ(onCurve.parameter(), 0.7);
 }
+
+}  // namespace zatest_ZaGeLineKindsTest

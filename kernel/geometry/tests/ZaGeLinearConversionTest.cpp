@@ -15,7 +15,7 @@
 #include "ZaGeRay3d.h"
 #include "ZaGeRay3dImpl.h"
 
-namespace {
+namespace zatest_ZaGeLinearConversionTest {
 
 ZaGeInterval rangeOf(const ZaGeCurve3dImpl& c) {
   ZaGeInterval r;
@@ -38,8 +38,6 @@ template <class Impl>
 const Impl& impl2d(const std::unique_ptr<ZaGeEntity2d>& e) {
   return *static_cast<const Impl*>(ZaGeEntity2dImpl::getImpl(e.get()));
 }
-
-}  // namespace
 
 // Catches a 3D twin that loses the segment's interval or lifts off z = 0.
 TEST(ZaGeLinearConversion, SegmentTo3dKeepsInterval) {
@@ -140,3 +138,5 @@ TEST(ZaGeLinearConversion, RayTo2d) {
   EXPECT_DOUBLE_EQ(rangeOf(impl2d<ZaGeLineSeg2dImpl>(v2)).lowerBound(), 0.0);
   EXPECT_DOUBLE_EQ(rangeOf(impl2d<ZaGeLineSeg2dImpl>(v2)).upperBound(), 1.0);
 }
+
+}  // namespace zatest_ZaGeLinearConversionTest

@@ -20,7 +20,7 @@
 #include "ZaGeRay2d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeLinearEnt2dTest {
 
 template <class F>
 void expectCode(F f, ZaResult code) {
@@ -33,8 +33,6 @@ void expectCode(F f, ZaResult code) {
 }
 
 ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
-
-}  // namespace
 
 // Catches wrong defaults of the three kinds and of the constant axes.
 TEST(ZaGeLinearEnt2d, DefaultsAndAxes) {
@@ -407,3 +405,5 @@ TEST(ZaGeLinearEnt2d, Motions) {
   seg.scaleBy(2.0, pt(0, 0));
   expectNear(seg.endPoint(), pt(-4, 6));
 }
+
+}  // namespace zatest_ZaGeLinearEnt2dTest

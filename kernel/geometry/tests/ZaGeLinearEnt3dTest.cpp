@@ -17,9 +17,9 @@
 #include "ZaGeRay3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeLinearEnt3dTest {
+
 const ZaGePoint3d kUntouched(-99, -99, -99);
-}  // namespace
 
 // Catches an off-by-tolerance carrier test: exactly equalPoint away is on,
 // slightly more is off; a direction shorter than equalVector has no points.
@@ -403,3 +403,5 @@ TEST(ZaGeLinearEnt3d, PlaneRelations) {
   EXPECT_TRUE(ZaGeLineSeg3d(P(0, 0, 0), P(2, 0, 0)).isLinear(carrier));
   expectNear(carrier.evalPoint(1), P(2, 0, 0));  // the segment's own parameterisation
 }
+
+}  // namespace zatest_ZaGeLinearEnt3dTest

@@ -4,9 +4,9 @@
 #include "ZaError.h"
 #include "ZaGeLinearEqSysSolver.h"
 
-using namespace ZaGeLinearEqSysSolver;
+namespace zatest_ZaGeLinearEqSysSolverTest {
 
-namespace {
+using namespace ZaGeLinearEqSysSolver;
 
 PointArray pointsOf(std::initializer_list<ZaGePoint3d> pts) {
   PointArray a;
@@ -20,8 +20,6 @@ ZaGeTriDiagonalMatrix bandOf(int n, std::initializer_list<double> values) {
   for (double v : values) m.elements[i++] = v;
   return m;
 }
-
-}  // namespace
 
 // Catches a compact solver with a wrong pivot threshold, or one that writes x
 // before it knows the system is solvable.
@@ -115,3 +113,5 @@ TEST(ZaGeLinearEqSysSolver, SequentialRelaxation) {
   ASSERT_EQ(RecordingHook::codes().size(), 1u);
   EXPECT_EQ(RecordingHook::codes()[0], eGeneralModelingFailure);
 }
+
+}  // namespace zatest_ZaGeLinearEqSysSolverTest

@@ -7,7 +7,7 @@
 #include "ZaGeMatrix2d.h"
 #include "ZaGeScale2d.h"
 
-namespace {
+namespace zatest_ZaGeMatrix2dTest {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -17,8 +17,6 @@ ZaGeMatrix2d fromRows(double a, double b, double c, double d, double e, double f
   m.entry[1][0] = d, m.entry[1][1] = e, m.entry[1][2] = f;
   return m;
 }
-
-}  // namespace
 
 // Catches a wrong affine inverse and a near-singular matrix inverted into
 // huge or NaN entries.
@@ -99,3 +97,5 @@ TEST(ZaGeMatrix2d, ProductsAndCoordSystem) {
   expectNear(cs.getCsXAxis(), ZaGeVector2d(3, 4));
   expectNear(cs.getCsOrigin(), ZaGePoint2d(1, 2));
 }
+
+}  // namespace zatest_ZaGeMatrix2dTest

@@ -9,7 +9,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_ZaGeMatrix3dTest {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -23,8 +23,6 @@ ZaGeMatrix3d fromRows(std::initializer_list<std::initializer_list<double>> rows)
   }
   return m;
 }
-
-}  // namespace
 
 // Catches a rotation that ignores its centre, the tiny-angle shortcut
 // keeping a translation, and the general path used for a near-z axis.
@@ -198,3 +196,5 @@ TEST(ZaGeMatrix3d, ConvertToLocal) {
   EXPECT_NEAR(elevation, 2.0, 1e-12);
   EXPECT_TRUE(f.isEqualTo(ZaGeMatrix2d::scaling(-1.0), ZaGeTol(1e-12)));
 }
+
+}  // namespace zatest_ZaGeMatrix3dTest

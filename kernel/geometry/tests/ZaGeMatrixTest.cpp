@@ -4,7 +4,7 @@
 #include "ZaError.h"
 #include "ZaGeMatrix.h"
 
-namespace {
+namespace zatest_ZaGeMatrixTest {
 
 // Rows listed top to bottom.
 ZaGeMatrix matrixOf(int n, std::initializer_list<double> rowsTopDown) {
@@ -18,8 +18,6 @@ ZaGeMatrix matrixOf(int n, std::initializer_list<double> rowsTopDown) {
 }
 
 double el(const ZaGeMatrix& m, int row, int col) { return m.at(col, row); }
-
-}  // namespace
 
 // Catches pivoting that ignores off-diagonal pivots or reorders the result.
 TEST(ZaGeMatrix, InverseTable) {
@@ -105,3 +103,5 @@ TEST(ZaGeMatrix, ProductsWithPointsAndVectors) {
   EXPECT_EQ(three[1], 22.0);
   EXPECT_EQ(three[2], 3.0);
 }
+
+}  // namespace zatest_ZaGeMatrixTest

@@ -9,7 +9,7 @@
 #include "ZaGeMatrix2d.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_ZaGeMirror2dTest {
 
 ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
 
@@ -26,8 +26,6 @@ const MirrorCase kCases[] = {
     {pt(2, -1), ZaGeVector2d(0, 1), {{-1, 0, 4}, {0, 1, 0}}, pt(1.5, -1.5)},
     {pt(-3, 0.5), ZaGeVector2d(-1, -1), {{0, 1, -3.5}, {1, 0, 3.5}}, pt(-5, 6)},
 };
-
-}  // namespace
 
 // Catches a reflection matrix built about the wrong point or angle, for
 // oblique, horizontal and vertical lines.
@@ -66,3 +64,5 @@ TEST(ZaGeMirror2d, DegenerateLine) {
   EXPECT_EQ(p.mirror(none), pt(3, 4));
   EXPECT_EQ(hook.codes().size(), 2u);
 }
+
+}  // namespace zatest_ZaGeMirror2dTest

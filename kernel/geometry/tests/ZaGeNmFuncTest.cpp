@@ -5,9 +5,9 @@
 #include "GeTestCurve.h"
 #include "ZaGeNmFunc.h"
 
-using namespace ZaGeNmFunc;
+namespace zatest_ZaGeNmFuncTest {
 
-namespace {
+using namespace ZaGeNmFunc;
 
 GeGaussData dataFor(double a, double c, double tol, bool refineAll) {
   GeGaussData d;
@@ -17,8 +17,6 @@ GeGaussData dataFor(double a, double c, double tol, bool refineAll) {
   d.refineAll = refineAll;
   return d;
 }
-
-}  // namespace
 
 // Catches wrong node tables, a missing correction or a wrong evaluation count
 // on a curve of constant speed 1 (the unit circle over [0, 1]).
@@ -79,3 +77,5 @@ TEST(ZaGeNmFunc, RightHalfFailureAndRefineAllCap) {
   // The budget ends the refinement early; the estimate stays close.
   EXPECT_NEAR(all.sum + all.correctionSum, 0.611855480188376, 1e-4);
 }
+
+}  // namespace zatest_ZaGeNmFuncTest

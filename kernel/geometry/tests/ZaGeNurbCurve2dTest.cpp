@@ -8,7 +8,7 @@
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
 
-namespace {
+namespace zatest_ZaGeNurbCurve2dTest {
 
 ZaGePoint2dArray pts2(std::initializer_list<ZaGePoint2d> p) {
   ZaGePoint2dArray a;
@@ -24,8 +24,6 @@ ZaGeNurbCurve2d quarter() {
   for (double x : {1.0, std::sqrt(0.5), 1.0}) w.append(x);
   return ZaGeNurbCurve2d(2, knotsOf({0, 0, 0, 1, 1, 1}), pts2({{1, 0}, {1, 1}, {0, 1}}), w);
 }
-
-}  // namespace
 
 // Catches 2D edits that move the curve or lose its weights, and a lift
 // that leaves the plane.
@@ -82,3 +80,5 @@ TEST(NurbCurve2d, FitPointsAndSetData) {
   expectNear(second, ZaGePoint2d(1, 2));
   expectNear(d.evalPoint(0.5), ZaGePoint2d(1, 0));
 }
+
+}  // namespace zatest_ZaGeNurbCurve2dTest

@@ -18,7 +18,7 @@
 #include "ZaGePointOnCurve3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeNurbCurve3dTest {
 
 ZaGeKnotVector kv(std::initializer_list<double> k) { return ZaGeKnotVector(int(k.size()), k.begin()); }
 
@@ -56,8 +56,6 @@ std::string messageOf(const std::function<void()>& f) {
   }
   return "";
 }
-
-}  // namespace
 
 // Catches knot forms that are expanded or clamped wrongly by set.
 TEST(ZaGeNurbCurve3d, SetForms) {
@@ -502,3 +500,5 @@ TEST(ZaGeNurbCurve3d, OrthoBoundBlockIsTight) {
   const ZaGeInterval nanRange(nan, nan);
   EXPECT_FALSE(c.nurbImpl().isOn(c, ZaGePoint3d(50, 50, 50), t, &nanRange, ZaGeContext::gTol));
 }
+
+}  // namespace zatest_ZaGeNurbCurve3dTest

@@ -11,7 +11,7 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 
-namespace {
+namespace zatest_ZaGeNurbShapeTest {
 
 ZaGeKnotVector knotsOf(std::initializer_list<double> k) { return ZaGeKnotVector(int(k.size()), k.begin()); }
 
@@ -50,8 +50,6 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapeCurves[] = {{"cubic", shapeCubic}, {"rational ellipse", shapeEllipse}};
-
-}  // namespace
 
 // Catches a knot insertion that moves the curve or misplaces the new points.
 TEST(NurbShape, InsertKnotIntoCubicBezierHalvesTheLegs) {
@@ -295,3 +293,5 @@ TEST(NurbShape, SetFromFullEllipse) {
   EXPECT_NEAR(c.endParam(), 2 * std::acos(-1.0), 1e-12);
   expectNear(c.evalPoint(std::acos(-1.0) / 2), ZaGePoint3d(0, 1, 0), 1e-9);
 }
+
+}  // namespace zatest_ZaGeNurbShapeTest

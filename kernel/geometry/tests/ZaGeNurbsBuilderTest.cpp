@@ -10,7 +10,7 @@
 #include "ZaGeNurbsBuilder.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeNurbsBuilderTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -26,8 +26,6 @@ bool arc(double start, double end, ArcForm& f, int minSpans = 1, const ZaGeVecto
                                                  f.degree, f.knots, f.points, f.weights, f.closed,
                                                  ZaGeContext::gTol, minSpans);
 }
-
-}  // namespace
 
 // Catches a span count, knot layout or closed flag that differs from the
 // Part's table of sweeps.
@@ -165,3 +163,5 @@ TEST(ZaGeNurbsBuilder, ClosedCurveLengthOverPeriods) {
   EXPECT_NEAR(circle->length(-kPi / 2, kPi), 1.5 * kPi, 1e-8);
   EXPECT_NEAR(circle->length(0, 4 * kPi), 4 * kPi, 1e-8);
 }
+
+}  // namespace zatest_ZaGeNurbsBuilderTest

@@ -6,9 +6,9 @@
 #include "ZaGeNurbsUtils.h"
 #include "ZaTestTable.h"
 
-using namespace ZaGeNurbsUtils;
+namespace zatest_ZaGeNurbsUtilsTest {
 
-namespace {
+using namespace ZaGeNurbsUtils;
 
 ZaGeKnotVector knotsOf(std::initializer_list<double> k) { return ZaGeKnotVector(int(k.size()), k.begin()); }
 
@@ -31,8 +31,6 @@ const BasisRow kCubicBasis[] = {
       {0.56158333333333332, 0.3425, -1.45}, {0.08575, 0.3675, 1.05}, {0, 0, 0}}},
     {3.0, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 3}, {0, -3, -9}, {1, 3, 6}}},
 };
-
-}  // namespace
 
 // Catches a span search that returns an empty span, misses the snapping or
 // answers for parameters outside the domain.
@@ -143,3 +141,5 @@ TEST(ZaGeNurbsUtils, RowPointerMatrix) {
   delete2DArrayD(none);
   EXPECT_THROW(new2DArrayD(-2, 2), std::bad_array_new_length);
 }
+
+}  // namespace zatest_ZaGeNurbsUtilsTest

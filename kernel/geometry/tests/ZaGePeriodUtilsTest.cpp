@@ -13,7 +13,8 @@
 #include "ZaGeSurfaceImpl.h"
 #include "ZaGeUvBox.h"
 
-namespace {
+namespace zatest_ZaGePeriodUtilsTest {
+
 constexpr double kPi = 3.141592653589793;
 
 // A surface of any kind with a fixed envelope, closed in u only.
@@ -36,8 +37,6 @@ class KindSurfaceImpl : public ZaGeSurfaceImpl {
 ZaGeSurface kindSurface(ZaGe::EntityId kind, const ZaGeUvBox& env = ZaGeUvBox(ZaGeInterval(0, 3), ZaGeInterval(0, 1))) {
   return ZaGeSurface(geHeapNew<KindSurfaceImpl>(kind, env));
 }
-
-}  // namespace
 
 // Catches a half-open window with the wrong closed side and a missing
 // remainder step for far values.
@@ -121,3 +120,5 @@ TEST(ZaGePeriodUtils, PrepareDomains) {
     EXPECT_EQ(e.code(), eInvalidInput);
   }
 }
+
+}  // namespace zatest_ZaGePeriodUtilsTest

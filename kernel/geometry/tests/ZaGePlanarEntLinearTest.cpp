@@ -12,14 +12,12 @@
 #include "ZaGeRay3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGePlanarEntLinearTest {
 
 // The unit square x, y in [0, 1] at z = 0.
 ZaGeBoundedPlane unitSquare() {
   return ZaGeBoundedPlane(ZaGePoint3d(0, 0, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0));
 }
-
-}  // namespace
 
 // Catches the line relations asking the wrong vector test (parallel and
 // perpendicular swapped, or the unnormalised direction used).
@@ -171,3 +169,5 @@ TEST(ZaGePlanarEntLinear, IsoparamCurves) {
   expectNear(end, ZaGePoint3d(5, 2.75, 3));
   expectNear(along->evalPoint(0.5), ZaGePoint3d(2, 2.75, 3));
 }
+
+}  // namespace zatest_ZaGePlanarEntLinearTest

@@ -14,7 +14,7 @@
 #include "ZaGePlane.h"
 #include "ZaGePointOnSurface.h"
 
-namespace {
+namespace zatest_ZaGePlaneTest {
 
 void expectFrame(const ZaGePlanarEnt& p, const ZaGePoint3d& o, const ZaGeVector3d& u, const ZaGeVector3d& v,
                  const ZaGeVector3d& n) {
@@ -26,8 +26,6 @@ void expectFrame(const ZaGePlanarEnt& p, const ZaGePoint3d& o, const ZaGeVector3
   expectNear(pv, v);
   expectNear(p.normal(), n);
 }
-
-}  // namespace
 
 // Catches wrong defaults and global plane axes.
 TEST(ZaGePlane, DefaultsAndGlobals) {
@@ -249,3 +247,5 @@ TEST(ZaGePlane, GetClosestPointTo) {
   EXPECT_EQ(thrownCode([&] { (void)none.point(); }), eNotInitializedYet);
   EXPECT_EQ(none.type(), ZaGe::kPointOnSurface);
 }
+
+}  // namespace zatest_ZaGePlaneTest

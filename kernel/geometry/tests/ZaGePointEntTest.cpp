@@ -10,7 +10,7 @@
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGePointOnCurve3dImpl.h"
 
-namespace {
+namespace zatest_ZaGePointEntTest {
 
 template <class F>
 void expectNotImplemented(F f, const wchar_t* text) {
@@ -21,8 +21,6 @@ void expectNotImplemented(F f, const wchar_t* text) {
     EXPECT_STREQ(e.description().c_str(), text);
   }
 }
-
-}  // namespace
 
 // Catches a wrong default point, motions not reaching the point, and
 // equality across kinds.
@@ -166,3 +164,5 @@ TEST(ZaGePosition2d, ValueMotionsAndErrors) {
   expectNotImplemented([&] { bare.copy(); }, L"Not implemented yet method copy for Ge type kPointEnt2d");
   EXPECT_FALSE(bare.isEqualTo(bare, ZaGeContext::gTol));
 }
+
+}  // namespace zatest_ZaGePointEntTest

@@ -11,11 +11,9 @@
 #include "ZaGePointOnCurve2d.h"
 #include "ZaGePointEnt2d.h"
 
-namespace {
+namespace zatest_ZaGePointOnCurve2dTest {
 
 ZaGePoint2d pt(double x, double y) { return ZaGePoint2d(x, y); }
-
-}  // namespace
 
 // Catches a default point that evaluates without a curve instead of
 // reporting eNotInitializedYet, and a missing origin under a returning hook.
@@ -100,3 +98,5 @@ TEST(ZaGePointOnCurve2d, AssignmentAndCopy) {
   std::unique_ptr<ZaGeEntity2d> heap(q.copy());
   EXPECT_TRUE(heap->isEqualTo(q));
 }
+
+}  // namespace zatest_ZaGePointOnCurve2dTest

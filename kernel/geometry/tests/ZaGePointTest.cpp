@@ -8,9 +8,9 @@
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 
-namespace {
+namespace zatest_ZaGePointTest {
+
 constexpr double kPi = 3.141592653589793;
-}  // namespace
 
 // Catches point equality compared per component or without squaring.
 TEST(ZaGePoint, EqualityIsEuclidean) {
@@ -75,3 +75,5 @@ TEST(ZaGePoint, Arithmetic) {
   const ZaGePoint2d flat = a.convert2d();
   expectNear(ZaGePoint3d().set(flat, 9), ZaGePoint3d(4, 6, 9));
 }
+
+}  // namespace zatest_ZaGePointTest

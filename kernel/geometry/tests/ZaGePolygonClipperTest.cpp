@@ -12,7 +12,7 @@
 #include "../src/ZaGePolygonClipperCore.h"
 #include "ZaMemory.h"
 
-namespace {
+namespace zatest_ZaGePolygonClipperTest {
 
 using Ring = std::vector<gpc_vertex>;
 
@@ -86,8 +86,6 @@ const AreaCase kAreaCases[] = {
 // Fails every allocation from the n-th on.
 int g_allocsLeft = 0;
 void* failingAlloc(std::size_t bytes) { return g_allocsLeft-- > 0 ? zarxAlloc(bytes) : nullptr; }
-
-}  // namespace
 
 // Catches wrong boundary or crossing rules: holes, self-intersections,
 // overlapping contours and shared edges against the reference areas.
@@ -221,8 +219,6 @@ TEST(PolygonClipper, TextFormRoundTrip) {
   std::fclose(f);
 }
 
-namespace {
-
 struct Strips {
   gpc_tristrip t{0, nullptr};
   Strips() = default;
@@ -242,8 +238,6 @@ double stripArea(const gpc_tristrip& t) {
   }
   return a;
 }
-
-}  // namespace
 
 // Catches strips that miss, repeat or overlap parts of the clipped area:
 // their triangles must add up to the reference areas.
@@ -302,3 +296,5 @@ TEST(TriStripClipper, AllocationFailureThrowsOutOfMemory) {
   }
   EXPECT_TRUE(succeeded);
 }
+
+}  // namespace zatest_ZaGePolygonClipperTest

@@ -11,7 +11,7 @@
 #include "ZaGePolyline2dImpl.h"
 #include "ZaGePolyline3dImpl.h"
 
-namespace {
+namespace zatest_ZaGePolyline2dTest {
 
 ZaGePoint2dArray pts2(std::initializer_list<ZaGePoint2d> p) {
   ZaGePoint2dArray a;
@@ -20,8 +20,6 @@ ZaGePoint2dArray pts2(std::initializer_list<ZaGePoint2d> p) {
 }
 
 const double kPi = std::acos(-1.0);
-
-}  // namespace
 
 // Catches wrong chord-length knots, segment choice, extrapolation and
 // derivatives.
@@ -106,3 +104,5 @@ TEST(Polyline2d, BulgedAreasAndPieces) {
   ASSERT_TRUE(square.area(0.5, 2.5, a));
   EXPECT_NEAR(a, 0.5, 1e-12);
 }
+
+}  // namespace zatest_ZaGePolyline2dTest

@@ -13,7 +13,7 @@
 #include "ZaGePolyline3d.h"
 #include "ZaGePolyline3dImpl.h"
 
-namespace {
+namespace zatest_ZaGePolyline3dTest {
 
 ZaGePoint3dArray vertices(std::initializer_list<ZaGePoint3d> p) {
   ZaGePoint3dArray a;
@@ -31,8 +31,6 @@ void expectVertices(const ZaGeCurve3d* c, std::vector<ZaGePoint3d> want) {
   for (int i = 0; i < int(want.size()); ++i) expectNear(pl.controlPointAt(i), want[std::size_t(i)]);
   EXPECT_EQ(pl.knotAt(0), 0.0);
 }
-
-}  // namespace
 
 // Catches a wrong chord-length parametrisation, segment choice at interior
 // knots, missing extrapolation or a wrong derivative.
@@ -185,3 +183,5 @@ TEST(Polyline3d, PlanarLinearAndBoxes) {
   expectNear(ext.minPoint(), ZaGePoint3d(-1, -2, -3));
   expectNear(ext.maxPoint(), ZaGePoint3d(9, 8, -3));
 }
+
+}  // namespace zatest_ZaGePolyline3dTest

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace zatest_ZaGePolynomialTest {
 
 ZaGePolynomial poly(std::initializer_list<double> c) {
   ZaGePolynomial p;
@@ -24,8 +24,6 @@ struct RootCase {
   bool keepMultiple;
   std::vector<double> expected;          // in the order the finder writes them
 };
-
-}  // namespace
 
 // Catches wrong branch order or root order in the closed-form finders.
 TEST(ZaGePolynomial, RootsInDocumentedOrder) {
@@ -104,3 +102,5 @@ TEST(ZaGePolynomial, KillDummyDegreeAndStandartize) {
   p.standartize();
   EXPECT_EQ(p, poly({0.5, 1}));
 }
+
+}  // namespace zatest_ZaGePolynomialTest

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace zatest_ZaGeProjectionUtilsTest {
+
 // Catches wrong symmetry reductions, a Newton solve that stops on the wrong
 // normal and missed candidates of restricted ranges (points inside the
 // evolute, arcs that exclude the unrestricted answer). Expected distances
@@ -33,3 +35,5 @@ TEST(ZaGeProjectionUtils, EllipseClosestPointMatchesDenseSearch) {
         << c.a << " " << c.b << " " << c.px << " " << c.py;
   }
 }
+
+}  // namespace zatest_ZaGeProjectionUtilsTest

@@ -6,7 +6,7 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGeQuaternion.h"
 
-namespace {
+namespace zatest_ZaGeQuaternionTest {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -18,8 +18,6 @@ void expectSameRotation(const ZaGeQuaternion& a, const ZaGeQuaternion& b) {
   EXPECT_NEAR(a.y, s * b.y, 1e-12);
   EXPECT_NEAR(a.z, s * b.z, 1e-12);
 }
-
-}  // namespace
 
 // Catches wrong branches of the matrix conversion; half turns have trace -1
 // and take the largest-diagonal branch for each axis.
@@ -77,3 +75,5 @@ TEST(ZaGeQuaternion, NormAndProduct) {
   q.preMultBy(ZaGeQuaternion(0, 1, 0, 0));
   EXPECT_TRUE(q == k);
 }
+
+}  // namespace zatest_ZaGeQuaternionTest

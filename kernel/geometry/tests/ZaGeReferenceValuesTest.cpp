@@ -12,7 +12,7 @@
 #include "ZaGePlane.h"
 #include "ZaString.h"
 
-namespace {
+namespace zatest_ZaGeReferenceValuesTest {
 
 // The general affine map of the inverse and determinant rows.
 ZaGeMatrix3d generalAffine() {
@@ -28,8 +28,6 @@ void expectRows(const ZaGeMatrix3d& m, const double (&rows)[3][4], double eps) {
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(m.entry[i][j], rows[i][j], eps) << i << "," << j;
   for (int j = 0; j < 4; ++j) EXPECT_EQ(m.entry[3][j], j == 3 ? 1.0 : 0.0);
 }
-
-}  // namespace
 
 // Catches a wrong cofactor, sign or translation of the inverse and a
 // determinant taken over more than the 3 x 3 block.
@@ -130,3 +128,5 @@ TEST(ZaGeReferenceValues, KindTexts) {
   for (int k : {82, 83, 84, 85, 86, 1000, -1})
     EXPECT_STREQ(geToString(ZaGe::EntityId(k)).c_str(), L"???") << k;
 }
+
+}  // namespace zatest_ZaGeReferenceValuesTest

@@ -6,6 +6,8 @@
 #include "ZaGeScale2d.h"
 #include "ZaGeScale3d.h"
 
+namespace zatest_ZaGeScaleTest {
+
 // Catches a lost sign for mirrored matrices in extractScale.
 TEST(ZaGeScale3d, ExtractScale) {
   ZaGeScale3d s;
@@ -63,3 +65,5 @@ TEST(ZaGeScale, ProductsAndTests) {
   expectNear(m2 * ZaGePoint2d(1, 1), ZaGePoint2d(2, 3));
   EXPECT_TRUE(ZaGeScale3d::kIdentity.isEqualTo(ZaGeScale3d()));
 }
+
+}  // namespace zatest_ZaGeScaleTest

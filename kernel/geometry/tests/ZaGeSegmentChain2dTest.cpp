@@ -10,7 +10,7 @@
 #include "ZaGeSegmentChain2d.h"
 #include "ZaGeSegmentChain2dImpl.h"
 
-namespace {
+namespace zatest_ZaGeSegmentChain2dTest {
 
 const double kPi = std::acos(-1.0);
 
@@ -29,8 +29,6 @@ ZaGeInterval rangeOf(const ZaGeSegmentChain2d& c) {
   c.getInterval(r);
   return r;
 }
-
-}  // namespace
 
 // Catches arc lengths, arc directions and wrap-around of closed chains.
 TEST(SegmentChain2d, ArcLengthParameter) {
@@ -85,3 +83,5 @@ TEST(SegmentChain2d, QueriesEditsAndAreas) {
   for (const ZaGePoint2d& p : samples) EXPECT_NEAR(p.distanceTo(ZaGePoint2d(1, 0)), 1.0, 1e-12);
   EXPECT_GT(samples.length(), 10u);
 }
+
+}  // namespace zatest_ZaGeSegmentChain2dTest

@@ -15,7 +15,7 @@
 #include "ZaGeSplineEnt3d.h"
 #include "ZaGeSplineEnt3dImpl.h"
 
-namespace {
+namespace zatest_ZaGeSplineEntTest {
 
 // Control polygon over [0, n - 1], evaluated piecewise linearly.
 class Polygon2dImpl : public ZaGeSplineEnt2dImpl {
@@ -84,8 +84,6 @@ class Bare3dImpl : public ZaGeSplineEnt3dImpl {
 
 ZaGePoint2d p2(double x, double y) { return ZaGePoint2d(x, y); }
 ZaGePoint3d p3(double x, double y, double z) { return ZaGePoint3d(x, y, z); }
-
-}  // namespace
 
 // Catches a base that starts with data, a bounded range or the periodic flag.
 TEST(ZaGeSplineEnt, FreshBaseIsEmpty) {
@@ -229,3 +227,5 @@ TEST(ZaGeSplineEnt, SlotsLeftToTheKinds) {
   EXPECT_EQ(b3.copy(), nullptr);
   EXPECT_EQ(RecordingHook::codes().size(), 8u);
 }
+
+}  // namespace zatest_ZaGeSplineEntTest

@@ -7,7 +7,7 @@
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeSurface.h"
 
-namespace {
+namespace zatest_ZaGeSurfacePropTest {
 
 enum class Shape { kSphere, kCylinder, kEndlessCylinder, kCone, kFold, kPinched };
 
@@ -58,8 +58,6 @@ class ShapeImpl : public ZaGeSurfaceImpl {
   Shape shape;
 };
 
-}  // namespace
-
 // Catches open and closed confused, a periodic bit that ignores the seam's
 // derivatives or survives poles at both ends, and poles put in the wrong
 // direction or at the wrong end. Expected words from the flag values.
@@ -94,3 +92,5 @@ TEST(ZaGeSurfaceProp, UnboundedEnvelope) {
   EXPECT_EQ(v, ZaGe::kPropRational);
   EXPECT_FALSE(ZaGeAnalyticalUtils::calculateGeSurfaceProp(nullptr, u, v, ZaGeContext::gTol));
 }
+
+}  // namespace zatest_ZaGeSurfacePropTest

@@ -9,7 +9,7 @@
 #include "ZaGeNotImplemented.h"
 #include "ZaGeSurface.h"
 
-namespace {
+namespace zatest_ZaGeSurfaceTest {
 
 class ParaboloidImpl : public ZaGeSurfaceImpl {
  public:
@@ -45,8 +45,6 @@ class ParaboloidImpl : public ZaGeSurfaceImpl {
 ZaGeSurface paraboloid(const ZaGeUvBox& env = ZaGeUvBox(), bool flip = false) {
   return ZaGeSurface(geHeapNew<ParaboloidImpl>(env, flip));
 }
-
-}  // namespace
 
 // Catches derivative lists in the wrong order or not emptied first.
 TEST(ZaGeSurface, EvalPointLists) {
@@ -149,3 +147,5 @@ TEST(ZaGeSurface, BaseDefaults) {
   EXPECT_FALSE(a.setEnvelope(ZaGeInterval(), ZaGeInterval()));
   EXPECT_EQ(RecordingHook::codes().size(), 2u);
 }
+
+}  // namespace zatest_ZaGeSurfaceTest

@@ -7,11 +7,11 @@
 #include "ZaGeTess2.h"
 #include "ZaGeTol.h"
 
+namespace zatest_ZaGeTess2Test {
+
 using ZaGeTess2::Contour;
 using ZaGeTess2::OptimizedHolder;
 using ZaGeTess2::Vertex;
-
-namespace {
 
 Contour* ring(const std::vector<ZaGePoint2d>& pts, const std::vector<int>& idx, OptimizedHolder& h,
               Contour* after = nullptr) {
@@ -44,8 +44,6 @@ double fanArea(const Contour* chain) {
   }
   return a;
 }
-
-}  // namespace
 
 // Catches a holder that reuses or loses slots, and ring edits that move
 // edge words off their edges.
@@ -125,3 +123,5 @@ TEST(ContourTriangulator2, HolesOrientationAndTolerance) {
   pos->breakToConvex(1, 0.5);
   EXPECT_EQ(indicesOf(pos), (std::vector<int>{0, 1, 2, 3}));
 }
+
+}  // namespace zatest_ZaGeTess2Test

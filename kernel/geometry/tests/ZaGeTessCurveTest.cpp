@@ -10,7 +10,7 @@
 #include "ZaGeTessCurve.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeTessCurveTest {
 
 constexpr double kPi = 3.141592653589793;
 using DoubleArray = ZaArray<double, ZaMemoryAllocator<double>>;
@@ -27,8 +27,6 @@ void sample(const FnCurve& c, double from, double to, double eps, ZaGePoint3dArr
             DoubleArray* params) {
   tesselateCurve3dGeneric(&c, from, to, eps, pts, params);
 }
-
-}  // namespace
 
 // Catches wrong flatness probes or recursion order: the quarter circle must
 // give the point counts and parameters k*pi/16, k*pi/64 and k*pi/4.
@@ -143,16 +141,12 @@ TEST(ZaGeTessCurve, NonFiniteThrowsByDefault) {
   EXPECT_EQ(pts.length(), 0u);
 }
 
-namespace {
-
 // A curve implementation that only knows its points, as the helix does.
 class CircleImpl : public ZaGeCurve3dImpl {
  public:
   using ZaGeCurve3dImpl::evalPoint;
   ZaGePoint3d evalPoint(double t) const override { return ZaGePoint3d(std::cos(t), std::sin(t), 0); }
 };
-
-}  // namespace
 
 // Catches a base curve whose sampler is not the bisection (or that keeps old
 // output in getSamplePoints).
@@ -167,3 +161,5 @@ TEST(ZaGeTessCurve, BaseCurveSamplesByBisection) {
   ASSERT_EQ(pts.length(), 3u);
   EXPECT_NEAR(params[1], kPi / 4, 1e-15);
 }
+
+}  // namespace zatest_ZaGeTessCurveTest

@@ -7,11 +7,11 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeTess.h"
 
+namespace zatest_ZaGeTessTest {
+
 using ZaGeTess::Contour;
 using ZaGeTess::ContourPtr;
 using ZaGeTess::Vertex;
-
-namespace {
 
 // A chain over `points`: the first list is the outer contour, the others
 // holes, each a list of point indices.
@@ -63,8 +63,6 @@ PieceStats fanPieces(const ContourPtr& chain) {
   }
   return s;
 }
-
-}  // namespace
 
 // Catches a convex contour that gets split or keeps its orientation.
 TEST(ContourTriangulator, ConvexContourIsOnePiece) {
@@ -166,3 +164,5 @@ TEST(ContourTriangulator, DegenerateInputAndTolerances) {
   EXPECT_NEAR(s.fanArea, 7.0, 1e-12);
   EXPECT_TRUE(s.allConvex);
 }
+
+}  // namespace zatest_ZaGeTessTest

@@ -7,6 +7,8 @@
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
+namespace zatest_ZaGeValuePlaneOpsTest {
+
 // Catches raw and normalised axes mixed up in the plane coordinates.
 TEST(ZaGeValuePlaneOps, PlaneCoordinates) {
   const ZaGePlane p(ZaGePoint3d(1, 1, 0), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 3, 0));
@@ -66,3 +68,5 @@ TEST(ZaGeValuePlaneOps, PlaneFrames) {
   expectNear(ZaGePoint3d(1, 2, 5).transformBy(toWorld), {5, 1, 3});
   expectNear(ZaGePoint3d(5, 1, 3).transformBy(ZaGeMatrix3d::worldToPlane(p)), {1, 2, 5});
 }
+
+}  // namespace zatest_ZaGeValuePlaneOpsTest

@@ -11,10 +11,10 @@
 #include "ZaGeVector3d.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaGeVectorTest {
+
 constexpr double kPi = 3.141592653589793;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-}  // namespace
 
 // Catches overflow in the fast length path.
 TEST(ZaGeVector3d, LengthBeyondOverflow) {
@@ -201,13 +201,11 @@ TEST(ZaGeVector, LargestElement) {
   EXPECT_EQ(ZaGeVector2d(-2, 1).largestElement(), 0u);
 }
 
-namespace {
 ZaGeVector3d* g_seen = nullptr;
 void fixedOrtho(const ZaGeVector3d& in, ZaGeVector3d& out) {
   *g_seen = in;
   out.set(7, 8, 9);
 }
-}  // namespace
 
 // Catches perpVector bypassing the replaceable orthogonal-vector hook.
 TEST(ZaGeVector3d, PerpVectorUsesHook) {
@@ -252,3 +250,5 @@ TEST(ZaGeVector, Arithmetic) {
   expectNear(ZaGeVector2d(1, 2).perpVector(), ZaGeVector2d(-2, 1));
   EXPECT_EQ(a[2], 3.0);
 }
+
+}  // namespace zatest_ZaGeVectorTest

@@ -4,7 +4,8 @@
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_GiClippedGeometryConnectorTest {
+
 // A cut-away output that tags the polylines passing through it.
 class TaggingOutput : public ZaStaticRxObject<ZaGiCuttedGeometryOutput> {
  public:
@@ -26,7 +27,6 @@ class GiClippedConnectorTest : public testing::Test {
   const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
   void draw(ZaGiConveyorEntryPoint& e) { e.destGeometry().polylineProc(2, pts, nullptr, nullptr, -1); }
 };
-}  // namespace
 
 // Catches a connector that routes to the wrong sink in one of its states.
 TEST_F(GiClippedConnectorTest, RoutesByState) {
@@ -91,3 +91,5 @@ TEST_F(GiClippedConnectorTest, MultiConnectorSelectsByStage) {
   EXPECT_EQ(sink.calls.size(), 2u);
   m.input().removeSourceNode(entry);
 }
+
+}  // namespace zatest_GiClippedGeometryConnectorTest

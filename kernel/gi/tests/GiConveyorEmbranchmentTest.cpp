@@ -6,7 +6,8 @@
 #include "RxTestRuntime.h"
 #include "ZaGeCircArc3d.h"
 
-namespace {
+namespace zatest_GiConveyorEmbranchmentTest {
+
 // A drawing context whose text has ink only when it is not empty.
 class InkGiContext : public GiTestGiContext {
  public:
@@ -29,7 +30,6 @@ struct Split {
   Split() { node.input().addSourceNode(entry); }
   ZaGiConveyorGeometry& in() { return entry.destGeometry(); }
 };
-}  // namespace
 
 // Catches an embranchment that stays in the stream with one output, or
 // that does not re-point its sources when an output changes.
@@ -95,3 +95,5 @@ TEST(GiConveyorEmbranchment, SimplifiesCurvesAndMeasuresText) {
   EXPECT_EQ(s.main.calls[1], "text2 (0,0,0) 2 box(0,0,0)(2,1,0)(1,0,0)(0,1,0)");
   EXPECT_EQ(s.second.calls, s.main.calls);
 }
+
+}  // namespace zatest_GiConveyorEmbranchmentTest

@@ -5,9 +5,9 @@
 #include "GiFaceNormal.h"
 #include "GiTestSupport.h"
 
-namespace {
+namespace zatest_GiConveyorGeometryTest {
+
 const std::vector<std::string> kNone;
-}
 
 // Catches defaults that drop or mangle the arguments they forward.
 TEST(GiConveyorGeometry, DefaultsForwardToTheirOwnOperations) {
@@ -116,3 +116,5 @@ TEST(GiFaceNormal, OrientedAgainstTheVertexOrder) {
   const ZaGePoint3d line[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   EXPECT_TRUE(zagiFaceNormal(3, line).isZeroLength());
 }
+
+}  // namespace zatest_GiConveyorGeometryTest

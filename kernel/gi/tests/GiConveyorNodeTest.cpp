@@ -6,7 +6,8 @@
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_GiConveyorNodeTest {
+
 // A node that processes while `active` and is transparent otherwise.
 class GiTagNode : public ZaGiConveyorNodeImpl<GiTagNode, ZaGiConveyorNode>, public ZaGiEmptyGeometry {
  public:
@@ -18,7 +19,6 @@ class GiTagNode : public ZaGiConveyorNodeImpl<GiTagNode, ZaGiConveyorNode>, publ
 
 ZaGiConveyorGeometry* dest(const ZaGiConveyorOutput& o) { return &o.destGeometry(); }
 ZaGiConveyorGeometry* geom(GiTagNode& n) { return static_cast<ZaGiConveyorGeometry*>(&n); }
-}  // namespace
 
 // Catches an order dependence in wiring entry point, connector and node.
 TEST(GiConveyorNode, WiringOrderDoesNotMatter) {
@@ -141,3 +141,5 @@ TEST(GiConveyorNode, RunTimeClass) {
   EXPECT_ZA_ERROR(ZaGiConveyorNode::rxInit(), eExtendedError);
   EXPECT_TRUE(ZaGiConveyorNode::pseudoConstructor().isNull());
 }
+
+}  // namespace zatest_GiConveyorNodeTest

@@ -18,7 +18,8 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
 
-namespace {
+namespace zatest_GiExtAccumTest {
+
 constexpr double kPi = std::numbers::pi;
 
 // A drawing context whose text measures a fixed box and advance.
@@ -76,7 +77,6 @@ class GiExtAccumTest : public testing::Test {
   }
   void restart() { accum->resetExtents(ZaGeExtents3d(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20))); }
 };
-}  // namespace
 
 // Catches an empty box reported as extents, or resets that do not empty it.
 TEST_F(GiExtAccumTest, EmptyBoxAndReset) {
@@ -187,7 +187,6 @@ TEST_F(GiExtAccumTest, ContextWrapperMasksFlags) {
   EXPECT_EQ(ctx.modified, 1);
 }
 
-namespace {
 // A lightweight polyline held in memory: points with bulges and widths.
 class TestPolyline : public ZaStaticRxObject<ZaGiPolyline> {
  public:
@@ -240,7 +239,6 @@ class TestPolyline : public ZaStaticRxObject<ZaGiPolyline> {
   ZaGePoint2d start(unsigned int i) const { return {vertices.at(i).x, vertices.at(i).y}; }
   ZaGePoint2d end(unsigned int i) const { return start((i + 1) % unsigned(vertices.size())); }
 };
-}  // namespace
 
 // Catches thin segments, arcs, closing segments, widths, thickness and the
 // given matrix measured wrongly, and the arc flag set or missed. Expected
@@ -381,3 +379,5 @@ TEST(GiPolylineOutline, QuadsAndArcBands) {
   extendPlineArcSegmentWidth(band, 0.0, 2.0, 1.0, ZaGePoint3d::kOrigin);
   EXPECT_EQ(giPts(6, band.asArrayPtr()), "(1,0,0)(0,1.5,0)(-2,0,0)(0,0,0)(0,0.5,0)(1,0,0)");
 }
+
+}  // namespace zatest_GiExtAccumTest

@@ -10,7 +10,8 @@
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeNurbCurve3d.h"
 
-namespace {
+namespace zatest_GiGeometrySimplifierTest {
+
 constexpr double kPi = std::numbers::pi;
 
 // A simplifier that logs which of its own operations a primitive reaches
@@ -78,7 +79,6 @@ double worstChordError(const std::vector<ZaGePoint3d>& pts, Eval eval, Param par
   }
   return worst;
 }
-}  // namespace
 
 // Catches a wrong initial state and deviations not answered as documented.
 TEST(GiGeometrySimplifier, StateAndDeviations) {
@@ -372,3 +372,5 @@ TEST(GiGeometrySimplifier, FillDataRestoresTraits) {
   none.set(ZaDb::LineWeight(9), kZaGiFillAlways);
   EXPECT_EQ(ctx.modified, 2);
 }
+
+}  // namespace zatest_GiGeometrySimplifierTest

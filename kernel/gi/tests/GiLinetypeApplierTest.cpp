@@ -13,7 +13,8 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
 
-namespace {
+namespace zatest_GiLinetypeApplierTest {
+
 ZaGiLinetypeDash ltElem(double length, std::uint16_t flags = 0) {
   ZaGiLinetypeDash d;
   d.length = length;
@@ -58,7 +59,6 @@ class LtRecorder : public ZaGiLinetypeApplier::SegTaker {
 ZaGeCircArc3d ltCircleOfLength(double length) {
   return ZaGeCircArc3d(ZaGePoint3d(0, 0, 0), ZaGeVector3d(0, 0, 1), length / (2.0 * std::numbers::pi));
 }
-}  // namespace
 
 // Catches wrong start offsets, lost tail dashes and dot absorption across
 // the three pattern starts (dash, gap, dot), on open and closed curves.
@@ -201,3 +201,5 @@ TEST(GiLinetypeApplier, UnboundedCurveThrows) {
   EXPECT_THROW(applier.apply(line, rec, 2), ZaError);
   EXPECT_TRUE(rec.events.empty());
 }
+
+}  // namespace zatest_GiLinetypeApplierTest

@@ -9,6 +9,8 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
+namespace zatest_GiLinetypeRedirTest {
+
 namespace redir_test {
 // Stands in for the complex linetyper: a plain linetyper under its class
 // name, counting the linetypes it is asked for.
@@ -94,7 +96,6 @@ struct RedirFixture : ::testing::Test {
 };
 }  // namespace redir_test
 
-
 using redir_test::RedirFixture;
 using redir_test::rid;
 
@@ -138,3 +139,5 @@ TEST_F(RedirFixture, SwitchesToTheComplexLinetyperAndBack) {
   redir->input().removeSourceNode(entry);
   redir->input().removeSourceNode(entry);
 }
+
+}  // namespace zatest_GiLinetypeRedirTest

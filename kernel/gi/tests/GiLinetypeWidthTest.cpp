@@ -6,6 +6,8 @@
 #include "ZaGeCircArc3d.h"
 #include "ZaGeLineSeg3d.h"
 
+namespace zatest_GiLinetypeWidthTest {
+
 // Catches a taper running the wrong way and a side vector not halved.
 TEST(GiLinetypeWidth, LineSegmentTapersFromStartToEnd) {
   ZaGeLineSeg3d seg(ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0));
@@ -79,3 +81,5 @@ TEST(GiLinetypeWidth, OutlineAndThinRanges) {
   LineSegWidthEvaluator eval(1, 1, ZaGeVector3d(0, 1, 0), nullptr);
   EXPECT_THROW(extendWidth(pts, none, eval, nullptr), ZaError);
 }
+
+}  // namespace zatest_GiLinetypeWidthTest

@@ -12,7 +12,8 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_GiLinetyperTest {
+
 // A linetype record: hands its pattern (and an optional own scale and
 // flags) to the traits it is given. Counts how often it was asked.
 class LtRecord : public ZaStaticRxObject<ZaGiDrawable> {
@@ -120,7 +121,6 @@ struct LinetyperFixture : ::testing::Test {
     return s;
   }
 };
-}  // namespace
 
 // Catches a fresh node that intercepts geometry, and a continuous or
 // unknown linetype that is not bypassed.
@@ -481,3 +481,5 @@ TEST_F(LinetyperFixture, MarkersPerSegmentOnOnePattern) {
   EXPECT_EQ(markers, "1 2 2 3 4 5 5 6 ");
   EXPECT_EQ(sink.calls.size(), 8u);
 }
+
+}  // namespace zatest_GiLinetyperTest

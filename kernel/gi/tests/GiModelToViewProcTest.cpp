@@ -8,7 +8,8 @@
 #include "GiXYProjectorImpl.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_GiModelToViewProcTest {
+
 // A processor with every node class registered, wired between an entry
 // point on its model input and a call log.
 class GiModelToViewProcTest : public testing::Test {
@@ -39,7 +40,6 @@ class GiModelToViewProcTest : public testing::Test {
 };
 
 ZaGeMatrix3d translation(double x, double y, double z) { return ZaGeMatrix3d::translation({x, y, z}); }
-}  // namespace
 
 // Catches a fresh processor that changes geometry, or a model stack that
 // does not accumulate.
@@ -120,3 +120,5 @@ TEST_F(GiModelToViewProcTest, TiltedViewGivesTheExactEllipseThroughTheChain) {
   }
   mtv->output().setDestGeometry(sink);
 }
+
+}  // namespace zatest_GiModelToViewProcTest

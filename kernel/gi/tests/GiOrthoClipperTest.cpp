@@ -10,7 +10,8 @@
 #include "RxTestRuntime.h"
 #include "ZaGePoint2d.h"
 
-namespace {
+namespace zatest_GiOrthoClipperTest {
+
 // A clipper created through its class, wired between an entry point and a
 // call log.
 class GiOrthoClipperTest : public testing::Test {
@@ -67,7 +68,6 @@ double loggedArea(const GiCallLog& log) {
   }
   return total;
 }
-}  // namespace
 
 // Catches a fresh or emptied clipper that stays in the chain or reports
 // clipping.
@@ -231,3 +231,5 @@ TEST_F(GiOrthoClipperTest, StagesAndLimits) {
   EXPECT_EQ(clip->getLimit(ZaGiOrthoClipperEx::kClipLimitMemory), 12000u);
   EXPECT_ZA_ERROR(clip->setLimit(ZaGiOrthoClipperEx::ClipLimit(1), 5), eInvalidIndex);
 }
+
+}  // namespace zatest_GiOrthoClipperTest

@@ -8,7 +8,8 @@
 #include "GiTestSupport.h"
 #include "ZaGeLineSeg2d.h"
 
-namespace {
+namespace zatest_GiPlineTest {
+
 // A simplifier whose polyline, polygon, shell and arc outputs are logged.
 class PlineLog : public ZaGiGeometrySimplifier {
  public:
@@ -34,7 +35,6 @@ class PlineLog : public ZaGiGeometrySimplifier {
     return s;
   }
 };
-}  // namespace
 
 // Catches outline corners on the wrong side or widths not halved, and a
 // thin segment that disturbs the points already in the list.
@@ -152,3 +152,5 @@ TEST(GiPlineDrawing, ArcSegments) {
     EXPECT_NEAR(ZaGeVector3d(q[3].x, q[3].y, 0).length(), 1.8, 1e-9);
   }
 }
+
+}  // namespace zatest_GiPlineTest

@@ -5,7 +5,8 @@
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_GiPostTransformTest {
+
 struct PostXformChain {
   ScopedRxRuntime runtime;
   ScopedRxClass<ZaGiConveyorNode> node;
@@ -32,7 +33,6 @@ GiTestPolyline postL() {
   pl.verts = {{0, 0}, {1, 0}, {1, 1}};
   return pl;
 }
-}  // namespace
 
 // Catches a lightweight polyline that skips the breakdown while the matrix
 // is the identity, and pieces left untransformed under a matrix.
@@ -68,3 +68,5 @@ TEST(GiPostTransform, PointsAndEnabledFlag) {
   ASSERT_EQ(chain.sink.calls.size(), 1u);
   EXPECT_EQ(chain.sink.calls[0], "polypoint (2,2,2) n- s3");
 }
+
+}  // namespace zatest_GiPostTransformTest

@@ -6,6 +6,8 @@
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 
+namespace zatest_GiRPlPlineProcTest {
+
 // Catches records that do not follow the segments: a closed triangle
 // closes on vertex 0, an open polyline gets a last record pointing back to
 // its first vertex, and indices past the vertices throw.
@@ -61,3 +63,5 @@ TEST(GiRPlPlineProc, ArcSegmentsInTheirPlane) {
   down.getLineSegAt(0, seg);
   EXPECT_EQ(giPt(seg.endPoint()), "(-2,0,-5)");
 }
+
+}  // namespace zatest_GiRPlPlineProcTest

@@ -7,7 +7,8 @@
 #include "GiXYProjectorImpl.h"
 #include "RxTestRuntime.h"
 
-namespace {
+namespace zatest_GiXYProjectorTest {
+
 // An entry point wired through an enabled projector into a call log.
 struct ProjectorChain {
   ZaStaticRxObject<ZaGiXYProjectorImpl> node;
@@ -20,7 +21,6 @@ struct ProjectorChain {
   }
   ZaGiConveyorGeometry& in() { return entry.destGeometry(); }
 };
-}  // namespace
 
 // Catches a projector that is not bypassed while disabled, and a node class
 // that cannot be created by name.
@@ -121,3 +121,5 @@ TEST(GiXYProjector, ShellFaceNormalsFaceTheViewer) {
   EXPECT_EQ(chain.sink.calls, (std::vector<std::string>{
                                   "shell 6 (0,0,0)(4,0,0)(0,4,0)(1,1,0)(2,1,0)(1,2,0) [3 0 1 2 -3 3 4 5] fn(0,0,-1)"}));
 }
+
+}  // namespace zatest_GiXYProjectorTest

@@ -8,7 +8,8 @@
 #include "RxTestRuntime.h"
 #include "ZaGeScale3d.h"
 
-namespace {
+namespace zatest_GiXformTest {
+
 constexpr double kPi = std::numbers::pi;
 
 // Registers the node classes for one test.
@@ -41,7 +42,6 @@ ZaGeMatrix3d scaling(double x, double y, double z) {
   m[2][2] = z;
   return m;
 }
-}  // namespace
 
 // Catches a matrix put into the wrong kind, or a wrong scale factor.
 TEST_F(GiXformTest, ClassifiesMatrices) {
@@ -268,3 +268,5 @@ TEST_F(GiXformTest, StandaloneTranslation) {
   t.sync(&owner);
   EXPECT_TRUE(t.isActive());
 }
+
+}  // namespace zatest_GiXformTest

@@ -12,15 +12,13 @@
 #include "ThreadsCounter.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_ChunkAllocatorTest {
 
 unsigned int selfId() { return static_cast<unsigned int>(zaGetCurrentThreadId()); }
 
 EnhAllocator::Page* pageOf(void* block) {
   return *reinterpret_cast<EnhAllocator::Page**>(static_cast<char*>(block) - 8);
 }
-
-}  // namespace
 
 // Catches wrong rounding, chunk sizes or free-byte accounting at the chunk
 // size boundary and for a block too large for a shared chunk.
@@ -196,3 +194,5 @@ TEST(MtEnhAllocator, DefaultHeapLocksWhileThreadsRun) {
   zaThreadsCounter().decrementCount();
   EXPECT_TRUE(mt.heaps()[0]->isUnused());
 }
+
+}  // namespace zatest_ChunkAllocatorTest

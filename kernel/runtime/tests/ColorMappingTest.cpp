@@ -6,7 +6,7 @@
 #include "ColorMapping.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_ColorMappingTest {
 
 // The published standard palette as 0xRRGGBB (independently generated).
 constexpr std::uint32_t kStandardRgb[256] = {
@@ -67,8 +67,6 @@ double hueWeight(int hue, int channel) {
   const double rows[6][3] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f}, {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
   return rows[hue / 4][channel];
 }
-
-}  // namespace
 
 // Catches a wrong hue order, shade brightness or truncation anywhere in the
 // standard palette, and the entity colour's tables drifting from it.
@@ -203,3 +201,5 @@ TEST(ColorMapping, DynamicPalette) {
   const std::uint32_t* almostWhite = zacmZevuDynamicPalette(0xfbfbfa);
   EXPECT_EQ(rgbOf(almostWhite[251]), 0x333333u);
 }
+
+}  // namespace zatest_ColorMappingTest

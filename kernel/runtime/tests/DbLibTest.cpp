@@ -11,6 +11,8 @@
 #include "ZaCharMapper.h"
 #include "ZaError.h"
 
+namespace zatest_DbLibTest {
+
 namespace dblib_test {
 class DbLib : public ::testing::Test {
  protected:
@@ -49,3 +51,5 @@ TEST_F(DbLib, StartUpLoadsTheDatabaseModulesAndNests) {
     EXPECT_EQ(zarxDynamicLinker(), nullptr);
   }
 }
+
+}  // namespace zatest_DbLibTest

@@ -9,6 +9,8 @@
 #include "EdUserIO.h"
 #include "RxTestRuntime.h"
 
+namespace zatest_EdCommandStackTest {
+
 namespace edstack_test {
 std::vector<std::wstring> g_ran;
 
@@ -261,3 +263,5 @@ TEST(EdCommandStackLife, StartUpKeepsOneStackAndModulesOwnTheirCommands) {
   zarxInitStaticModuleMap(nullptr);
   EXPECT_TRUE(zaedRegCmds().isNull());
 }
+
+}  // namespace zatest_EdCommandStackTest

@@ -6,6 +6,8 @@
 #include "RxTestRuntime.h"
 #include "ZaTestTable.h"
 
+namespace zatest_EdUserIOTest {
+
 namespace eduserio_test {
 /// Answers every string request with `answer` and keeps the prompt.
 class ScriptedIO : public ZaEdUserIO {
@@ -121,3 +123,5 @@ TEST(ZaSelectionSet, ClassesDeriveFromTheirParents) {
   EXPECT_TRUE(ZaEdBaseUserIO::desc()->isDerivedFrom(ZaEdUserIO::desc()));
   EXPECT_EQ(ZaEdFunctionIO::desc(), nullptr);  // declared, not registered at start-up
 }
+
+}  // namespace zatest_EdUserIOTest

@@ -4,7 +4,8 @@
 
 #include "GiTestGeometry.h"
 
-namespace {
+namespace zatest_GiContextTest {
+
 ZaDbStub* stub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n); }
 
 // A context that implements only what the base leaves abstract, and maps
@@ -24,7 +25,6 @@ class BareContext : public ZaStaticRxObject<ZaGiContext> {
   std::uint32_t silhouettes = 0;
   std::uint32_t displaySilhouettes() const override { return silhouettes; }
 };
-}  // namespace
 
 // Catches a wrong default answer of the drawing context.
 TEST(GiContext, DefaultAnswers) {
@@ -103,7 +103,6 @@ TEST(GiContext, DefaultSelectionStyle) {
   }
 }
 
-namespace {
 // A world draw context that answers only with its context.
 class ContextOnlyDraw : public ZaStaticRxObject<ZaGiWorldDraw> {
  public:
@@ -118,7 +117,6 @@ class ContextOnlyDraw : public ZaStaticRxObject<ZaGiWorldDraw> {
   double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return 0; }
   std::uint32_t numberOfIsolines() const override { return 0; }
 };
-}  // namespace
 
 // Catches silhouettes read from the wrong bit, or a missing context not handled.
 TEST(GiContext, ModelerSilhouettesFollowBitOne) {
@@ -132,3 +130,5 @@ TEST(GiContext, ModelerSilhouettesFollowBitOne) {
   EXPECT_FALSE(draw.displayModelerSilhouettes());
   EXPECT_EQ(draw.currentGiPath(), nullptr);
 }
+
+}  // namespace zatest_GiContextTest

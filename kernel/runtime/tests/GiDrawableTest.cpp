@@ -9,6 +9,8 @@
 #include "RxTestRuntime.h"
 #include "ZaTestTable.h"
 
+namespace zatest_GiDrawableTest {
+
 namespace gidrawable_test {
 using Log = std::string;
 
@@ -122,7 +124,6 @@ class GiDrawable : public ::testing::Test {
 }  // namespace gidrawable_test
 using namespace gidrawable_test;
 
-namespace {
 struct OrderCase {
   bool aApplies, bApplies, aPasses;
   const char* expected;  // what each of the five calls logs
@@ -135,7 +136,6 @@ const OrderCase kOrderCases[] = {
     {true, true, false, "A ", 5, 0},
     {false, false, true, "own ", 5, 5},
 };
-}  // namespace
 
 // Catches overrules called out of list order, a base call that restarts the
 // list (asking A again) or skips the drawable's own operation, and a chain
@@ -184,14 +184,12 @@ TEST_F(GiDrawable, ExceptionsPassThroughTheChain) {
   EXPECT_EQ(log, "A B ");
 }
 
-namespace {
 // A drawable answering with a class record made with custom flags.
 class FlaggedShape : public Shape {
  public:
   ZaRxClass* isA() const override { return cls; }
   ZaRxClass* cls = nullptr;
 };
-}  // namespace
 
 // Catches unmasked custom flags, a wrong registered name and wrong base
 // defaults of drawables and the selection extension.
@@ -215,3 +213,5 @@ TEST_F(GiDrawable, BaseDefaults) {
   EXPECT_FALSE(pe.canSelect(*reinterpret_cast<const ZaGiPathNode*>(&marker), marker));
   EXPECT_EQ(marker, 0);
 }
+
+}  // namespace zatest_GiDrawableTest

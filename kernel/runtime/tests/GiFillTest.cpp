@@ -10,7 +10,7 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_GiFillTest {
 
 // The right operand as the base the comparison is declared for, so a
 // comparison of two fills of one kind is not ambiguous in C++20.
@@ -75,8 +75,6 @@ std::vector<std::uint8_t> save(const ZaGiFill& f) {
 // The shell type belongs to the geometry library; a stand-in address does.
 ZaGeShellData* fakeShell() { return reinterpret_cast<ZaGeShellData*>(new int(5)); }
 void freeFakeShell(ZaGeShellData* p) { delete reinterpret_cast<int*>(p); }
-
-}  // namespace
 
 // A default record of the wrong length or a read that stops short of its end.
 TEST(GiFill, DefaultPatternRoundTripTakes39Bytes) {
@@ -309,3 +307,5 @@ TEST(GiFillHatch, EqualityIgnoresFieldsAndCopySkipsCache) {
   EXPECT_EQ(b->getShellData().refCount(), 2);  // b's count and the returned copy
   EXPECT_ZA_ERROR(a->copyFrom(samplePattern()), eNotApplicable);
 }
+
+}  // namespace zatest_GiFillTest

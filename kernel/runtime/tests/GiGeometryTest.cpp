@@ -6,7 +6,8 @@
 
 #include "GiRecordingGeometry.h"
 
-namespace {
+namespace zatest_GiGeometryTest {
+
 using Lines = std::vector<std::string>;
 
 ZaGiClipBoundary* const kBoundary = reinterpret_cast<ZaGiClipBoundary*>(0x10);
@@ -54,7 +55,6 @@ const DefaultCase kDefaultCases[] = {
     {"attributes segment draws nothing",
      [](ZaGiGeometry& g) { static_cast<ZaGiWorldGeometry&>(g).startAttributesSegment(); }, {}},
 };
-}  // namespace
 
 // Catches a defaulted geometry call that does not reach the primitives, or
 // reaches them with the wrong points, normals or markers.
@@ -93,7 +93,6 @@ TEST(GiGeometry, PolyPolygonOfEmptyShapePassesNull) {
   EXPECT_EQ(sink.log, Lines{"polygon 0 null"});
 }
 
-namespace {
 // Logs the full polypoint it receives, colours and transparencies included.
 class PointSink : public RecordingGeometry {
  public:
@@ -131,7 +130,6 @@ class FakeCloud : public ZaStaticRxObject<ZaGiPointCloud> {
   std::vector<ZaGiPointCloud::ComponentsRaw> batches;
   std::uint32_t deliveredFormat = 0;
 };
-}  // namespace
 
 // Catches a cloud asked with the wrong format word or arguments, float data
 // not widened, RGBA bytes not packed into colour and transparency words, and
@@ -174,3 +172,5 @@ TEST(GiGeometry, PointCloudPassesDoubleDataThrough) {
   sink.pointCloud(cloud);
   EXPECT_EQ(sink.log, Lines{"point (7,8,9) c=C2010203 t=00000000 n=null m=null size=4"});
 }
+
+}  // namespace zatest_GiGeometryTest

@@ -12,7 +12,7 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_GiMaterialTextureTest {
 
 // The right operand as the base the comparison is declared for, so a
 // comparison of two textures of one kind is not ambiguous in C++20.
@@ -57,8 +57,6 @@ ZaGiMaterialColor materialColor(std::int32_t method, double factor, std::uint8_t
   c.setColor(ZaCmEntityColor(red, 0, 0));
   return c;
 }
-
-}  // namespace
 
 // Material colour defaults drifting from method 0, factor 1 and black by colour.
 TEST(GiMaterialTexture, WoodDefaultsAndMemberEquality) {
@@ -223,3 +221,5 @@ TEST(GiCustomBackgroundTraitsData, CompareWalksNamesAndValues) {
   EXPECT_EQ(a.property(L"a"), nullptr);
   EXPECT_FALSE(a.compare(b));
 }
+
+}  // namespace zatest_GiMaterialTextureTest

@@ -12,7 +12,7 @@
 #include "ZaCharMapper.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_GiRasterImageTest {
 
 // An image over a byte buffer, with settable parameters when asked.
 class MemoryImage : public ZaGiRasterImageParam {
@@ -64,8 +64,6 @@ struct RasterClasses {
   ScopedRxClass<ZaGiRasterImage> raster;
   ScopedRxClass<ZaGiRasterImageParam> param;
 };
-
-}  // namespace
 
 // Off-by-one rounding of scan lines and masks.
 TEST(GiRasterImage, ScanLineSizesAndMasks) {
@@ -163,7 +161,6 @@ TEST(GiRasterImage, WrapperCloneCopiesSourceAndFields) {
   EXPECT_EQ(src->numRefs(), 2);  // the original crop holds it; the copy holds a clone
 }
 
-namespace {
 // The raster processor stand-in: attaches a conversion extension that
 // answers the source itself.
 class TestConvertPE : public ZaRasterConvertPE {
@@ -208,7 +205,6 @@ class GiRasterConvert : public ::testing::Test {
   }
   StaticRecordingServices services;
 };
-}  // namespace
 
 // The module not loaded by name, or arguments not handed on.
 TEST_F(GiRasterConvert, LoadsTheProcessorAndCallsItsExtension) {
@@ -239,3 +235,5 @@ TEST_F(GiRasterConvert, FailsWhenNoExtensionIsAttached) {
   EXPECT_THROW(src->convert(false, 50, 50, 0, 0, false, false, false, nullptr, false),
                ZaError_NotThatKindOfClass);
 }
+
+}  // namespace zatest_GiRasterImageTest

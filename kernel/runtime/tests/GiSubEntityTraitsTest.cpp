@@ -6,10 +6,10 @@
 
 #include "GiTestGeometry.h"
 
-namespace {
+namespace zatest_GiSubEntityTraitsTest {
+
 // Implements only what the base leaves abstract.
 using MinimalTraits = GiNeutralTraits;
-}  // namespace
 
 // Catches a defaulted setter that is not ignored by the getters or a
 // default getter that answers other than the neutral value.
@@ -52,3 +52,5 @@ TEST(GiSubEntityTraits, DefaultsIgnoreSettersAndAnswerNeutralValues) {
   EXPECT_FALSE(t.pushPaletteOverride(nullptr));
   EXPECT_EQ(t.setupForEntity(), 3u);
 }
+
+}  // namespace zatest_GiSubEntityTraitsTest

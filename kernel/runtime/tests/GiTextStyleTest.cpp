@@ -13,7 +13,8 @@
 #include "ZaError.h"
 #include "ZaFontTestStub.h"
 
-namespace {
+namespace zatest_GiTextStyleTest {
+
 // A font that says whether it is a shape font.
 class FakeFont : public ZaFontTestStub {
  public:
@@ -60,7 +61,6 @@ class GiTextStyle : public ::testing::Test {
 };
 
 double degrees(double d) { return d * std::numbers::pi / 180.0; }
-}  // namespace
 
 // Catches wrong constructor defaults and a default font not taken from the
 // registered font services.
@@ -194,3 +194,5 @@ TEST_F(GiTextStyle, WrongRegistryEntryIsRefused) {
   EXPECT_ZA_ERROR(s.getFontFilePath(nullptr), eNotThatKindOfClass);
   EXPECT_FALSE(s.isPreLoaded());
 }
+
+}  // namespace zatest_GiTextStyleTest

@@ -13,7 +13,8 @@ class ZaGiLightAttenuation {};
 class ZaGiColorRGB {};
 class ZaGiShadowParameters {};
 
-namespace {
+namespace zatest_GiTraitsTest {
+
 // A spot light that stores nothing.
 class SpotLight : public ZaGiSpotLightTraits {
  public:
@@ -49,7 +50,6 @@ class GiTraits : public ::testing::Test {
   }
   StaticRecordingServices services;
 };
-}  // namespace
 
 // Catches a traits object answering queries for classes it does not derive
 // from, or answering its ancestors without adding a reference.
@@ -95,3 +95,5 @@ TEST_F(GiTraits, StartUpRegistersTheInterfaces) {
   }
   EXPECT_TRUE(zarxClassDictionary()->getAt(L"ZaGiSelfGiDrawablePE").isNull());
 }
+
+}  // namespace zatest_GiTraitsTest

@@ -7,6 +7,8 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
+namespace zatest_GiVariantTest {
+
 namespace gi_variant_test {
 /// A class derived from the variant, for the exact-class rule of copyFrom.
 class DerivedVariant : public ZaGiVariant {
@@ -16,8 +18,6 @@ class DerivedVariant : public ZaGiVariant {
 ZA_CONS_DEFINE_MEMBERS(DerivedVariant, ZaGiVariant)
 }  // namespace gi_variant_test
 using gi_variant_test::DerivedVariant;
-
-namespace {
 
 struct VariantClasses {
   ScopedRxRuntime runtime;
@@ -29,8 +29,6 @@ ZaSmartPtr<ZaGiVariant> tableOf(std::initializer_list<std::pair<const wchar_t*, 
   for (auto [name, value] : elems) t->setElem(name, *ZaGiVariant::createObject(value));
   return t;
 }
-
-}  // namespace
 
 // A reader that converts silently instead of refusing another type.
 TEST(GiVariant, ReadersRequireTheirType) {
@@ -151,3 +149,5 @@ TEST(GiVariant, CreateNeedsTheRegisteredClass) {
   ScopedRxRuntime runtime;  // start-up registers the class
   EXPECT_FALSE(ZaGiVariant::createObject(1).isNull());
 }
+
+}  // namespace zatest_GiVariantTest

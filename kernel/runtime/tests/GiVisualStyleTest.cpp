@@ -17,9 +17,10 @@
 #include "ZaCharMapper.h"
 #include "RxTestRuntime.h"
 
+namespace zatest_GiVisualStyleTest {
+
 using gi_style_test::TestVisualStyle;
 
-namespace {
 using namespace ZaGiVisualStyleOperations;
 using P = ZaGiVisualStyle::Property;
 using Value = std::variant<bool, int, double, std::uint32_t>;  // uint32: packed colour
@@ -79,8 +80,6 @@ void expectStyle(const TestVisualStyle& style, const std::map<int, Value>& diff,
     EXPECT_EQ(op, ops(p)) << "operation of " << p;
   }
 }
-
-}  // namespace
 
 // A property typed differently from the table, or a bound off by one.
 TEST(GiVisualStyle, PropertyTypesFollowTheTable) {
@@ -288,3 +287,5 @@ TEST(GiVisualStyle, StartUpRegistersTheStyleClasses) {
   zaInitCodepageMapper();  // other suites of this binary convert text
   EXPECT_EQ(ZaGiVisualStyle::desc(), nullptr);
 }
+
+}  // namespace zatest_GiVisualStyleTest

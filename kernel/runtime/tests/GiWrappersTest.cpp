@@ -7,7 +7,8 @@
 
 #include "GiRecordingGeometry.h"
 
-namespace {
+namespace zatest_GiWrappersTest {
+
 using Lines = std::vector<std::string>;
 
 // Traits that record the calls the wrappers must forward.
@@ -51,7 +52,6 @@ class CircleRecordingStub : public ZaGiWorldDraw_Stub {
   }
   int circles = 0;
 };
-}  // namespace
 
 // Catches a stub that hands out the wrapped sink or traits (so overridden
 // calls are bypassed), or forwards context queries wrongly.
@@ -118,6 +118,8 @@ TEST(GiWrappers, TraitsWrappersForwardWhatTheyShould) {
   EXPECT_EQ(target.m_marker, 77);
   EXPECT_EQ(data.setupForEntity(), 3u);
 }
+
+}  // namespace zatest_GiWrappersTest
 
 // Every forwarding body of the viewport stub must compile against the interfaces.
 template class ZaGiViewportDraw_StubT<ZaGiViewportGeometry>;

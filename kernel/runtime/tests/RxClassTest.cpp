@@ -10,6 +10,8 @@
 #include "ZaError.h"
 #include "ZaTestTable.h"
 
+namespace zatest_RxClassTest {
+
 namespace rxclass_test {
 // Base <- Derived, an unrelated Other, an abstract extension class Ext.
 class Base : public ZaRxObject {
@@ -257,3 +259,5 @@ TEST_F(RxClass, MembersAreBuiltOnFirstNonEmptyUse) {
   EXPECT_EQ(g_constructorCalls, 4);
   zarxSetMemberConstructor(cls, nullptr, nullptr);
 }
+
+}  // namespace zatest_RxClassTest

@@ -15,6 +15,8 @@
 #include "ZaError.h"
 #include "ZaTestTable.h"
 
+namespace zatest_RxDictionaryTest {
+
 namespace rxdictionary_test {
 class Value : public ZaRxObject {
  public:
@@ -279,3 +281,5 @@ TEST(ZaBaseDictionaryImpl, BulkLoadSortsOnLookup) {
   EXPECT_EQ(pos, 0u);
   EXPECT_EQ(base.size(), 4u);
 }
+
+}  // namespace zatest_RxDictionaryTest

@@ -11,6 +11,8 @@
 #include "ZaCharMapper.h"
 #include "ZaError.h"
 
+namespace zatest_RxDynamicLinkerTest {
+
 namespace rxlinker_test {
 std::vector<std::wstring> g_events;
 
@@ -281,3 +283,5 @@ TEST_F(RxDynamicLinker, UnloadUnreferencedFollowsClassLocks) {
   EXPECT_TRUE(linker->unloadUnreferenced());
   EXPECT_EQ(g_events, (std::vector<std::wstring>{L"uninit:Second.qx", L"uninit:First.qx"}));
 }
+
+}  // namespace zatest_RxDynamicLinkerTest

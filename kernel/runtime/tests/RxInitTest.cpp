@@ -14,6 +14,8 @@
 #include "ZaCharMapper.h"
 #include "ZaError.h"
 
+namespace zatest_RxInitTest {
+
 namespace rxinit_test {
 class LockedModule : public ZaRxModule {
  public:
@@ -217,3 +219,5 @@ TEST(RxPlotStyle, DefaultRecord) {
   EXPECT_EQ(d.m_linePatternSize, 0.0);
   EXPECT_EQ(d.m_lineweight, -1.0);
 }
+
+}  // namespace zatest_RxInitTest

@@ -9,6 +9,8 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
+namespace zatest_RxObjectTest {
+
 namespace rxobject_test {
 int g_destroyed = 0;
 
@@ -198,3 +200,5 @@ TEST_F(RxObject, CountingIsAtomicAcrossThreads) {
   EXPECT_EQ(shared->numRefs(), 1);
   EXPECT_EQ(g_destroyed, 0);
 }
+
+}  // namespace zatest_RxObjectTest

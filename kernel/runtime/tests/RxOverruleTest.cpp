@@ -7,6 +7,8 @@
 #include "RxDictionary.h"
 #include "RxTestRuntime.h"
 
+namespace zatest_RxOverruleTest {
+
 namespace rxoverrule_test {
 using Log = std::string;
 
@@ -194,3 +196,5 @@ TEST_F(RxOverrule, UnknownFamilyHasNoList) {
   EXPECT_EQ(ZaRxOverrule::removeOverrule(Shape::desc(), &odd), eKeyNotFound);
   for (auto* head : ZaRxClassImpl::getImpl(Shape::desc())->m_pOverrules) EXPECT_EQ(head, nullptr);
 }
+
+}  // namespace zatest_RxOverruleTest

@@ -5,6 +5,8 @@
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 
+namespace zatest_RxProtocolReactorTest {
+
 namespace rxreactor_test {
 // Reactor kinds: R, RDerived <- R, and an unrelated kind Q.
 class R : public ZaRxProtocolReactor {
@@ -95,3 +97,5 @@ TEST_F(RxProtocolReactor, ForeignExtensionIsRefused) {
   EXPECT_ZA_ERROR(factory->createReactorManager(RDerived::desc()), eNotThatKindOfClass);
   RDerived::desc()->delX(ZaRxProtocolReactorManager::desc());
 }
+
+}  // namespace zatest_RxProtocolReactorTest

@@ -20,7 +20,7 @@
 #include "ZaError.h"
 #include "ZaMemoryStream.h"
 
-namespace {
+namespace zatest_RxSystemServicesTest {
 
 namespace fs = std::filesystem;
 
@@ -203,10 +203,6 @@ TEST_F(RxSystemServicesCharMapper, UsesInstalledCodePage) {
   runtime.reset();
 }
 
-}  // namespace
-
-namespace {
-
 // Services that count the files they are asked to open, or refuse them all.
 class CountingServices : public RxSystemServicesImpl {
  public:
@@ -232,10 +228,6 @@ TEST_F(RxSystemServicesCharMapper, DataFileThroughCreateFile) {
   runtime.reset();
 }
 
-}  // namespace
-
-namespace {
-
 // Services whose messages are all one host text.
 class HostMessageServices : public RxSystemServicesImpl {
  public:
@@ -253,4 +245,4 @@ TEST(RxSystemServices, HostReplacesEveryMessage) {
   EXPECT_EQ(ZaError(eInvalidInput).description(), ZaString(L"Invalid input"));
 }
 
-}  // namespace
+}  // namespace zatest_RxSystemServicesTest

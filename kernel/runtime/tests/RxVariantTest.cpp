@@ -8,7 +8,7 @@
 #include "RxVariant.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_RxVariantTest {
 
 // A point kind of a derived variant: a zeroed slot.
 class PointFactory final : public ZaVariant::TypeFactory {
@@ -39,8 +39,6 @@ class DerivedVariant : public ZaVariant {
     type = newType;
   }
 };
-
-}  // namespace
 
 // Catches wrong type codes for value, array, pointer and unsigned setters.
 TEST(ZaVariant, TypeCodes) {
@@ -215,3 +213,5 @@ TEST(ZaRxVariantValue, BuildAndCast) {
   EXPECT_TRUE(ZaRxVariantValue(static_cast<const ZaRxObject*>(nullptr)).isNull());
   EXPECT_ZA_ERROR(ZaRxVariantValue(ZaRxVariant::desc()), eNotThatKindOfClass);
 }
+
+}  // namespace zatest_RxVariantTest

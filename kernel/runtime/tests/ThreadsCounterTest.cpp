@@ -10,7 +10,7 @@
 #include "ZaError.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ThreadsCounterTest {
 
 // A heap reactor that records its calls and deletes itself on the last release.
 struct RecordingReactor : ThreadsCounterReactor {
@@ -59,8 +59,6 @@ class ThreadsCounterTest : public ::testing::Test {
   ThreadsCounter& counter = zaThreadsCounter();
   RecordingReactor* reactor = new RecordingReactor;
 };
-
-}  // namespace
 
 // Catches a reactor listed twice or counted twice, and a removal that does
 // not give the reference back.
@@ -131,7 +129,6 @@ TEST_F(ThreadsCounterTest, ReactorMayRemoveItselfWhileNotified) {
   EXPECT_EQ(counter.nReactors(), 0u);
 }
 
-namespace {
 int g_runs = 0;
 void countRun(void* data) { ++*static_cast<int*>(data); }
 int g_executed = 0;
@@ -139,7 +136,6 @@ void executor(ThreadsCounter::MainThreadFunc action, void* data) {
   ++g_executed;
   action(data);
 }
-}  // namespace
 
 // Catches main-thread actions run when they must not be, or reported as
 // handed over when they ran here.
@@ -180,3 +176,5 @@ TEST(ThreadsCounter, ThreadIdsDifferPerThread) {
   t.join();
   EXPECT_NE(other, zaGetCurrentThreadId());
 }
+
+}  // namespace zatest_ThreadsCounterTest

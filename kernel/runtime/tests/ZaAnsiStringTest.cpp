@@ -7,6 +7,8 @@
 #include "ZaError.h"
 #include "ZaString.h"
 
+namespace zatest_ZaAnsiStringTest {
+
 // Catches an empty text that keeps a code page or a setCodepage that writes
 // into the shared empty block.
 TEST(ZaAnsiString, EmptyTextAndCodePage) {
@@ -126,3 +128,5 @@ TEST(ZaAnsiString, SearchAndSubstrings) {
   EXPECT_EQ(s.spanIncluding("ba"), "ab");
   EXPECT_EQ(s.spanExcluding("c"), "ab");
 }
+
+}  // namespace zatest_ZaAnsiStringTest

@@ -11,7 +11,7 @@
 #include "ZaError.h"
 #include "ZaVector.h"
 
-namespace {
+namespace zatest_ZaArrayTest {
 
 using IntArray = ZaArray<int, ZaMemoryAllocator<int>>;
 
@@ -59,8 +59,6 @@ IntArray make(std::initializer_list<int> values) {
 }
 
 std::vector<int> items(const IntArray& a) { return std::vector<int>(a.begin(), a.end()); }
-
-}  // namespace
 
 // Catches a wrong header layout or an empty buffer that is not shared, not
 // counted or not {10000, -200, 0, 0}.
@@ -344,3 +342,5 @@ TEST(ZaVector, DeepCopiesAndGrowth) {
   EXPECT_EQ(raw.length(), 4u);
   EXPECT_EQ(raw[3], 4);
 }
+
+}  // namespace zatest_ZaArrayTest

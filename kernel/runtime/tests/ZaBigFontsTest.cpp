@@ -8,11 +8,9 @@
 #include "ZaCharMapperTestUtil.h"
 #include "ZaFlatMemStream.h"
 
-namespace {
+namespace zatest_ZaBigFontsTest {
 
 using ZaBigFonts = ZaCharMapperFresh;
-
-}  // namespace
 
 // Catches wrong normalisation (path, extension, case) and wrong index mapping.
 TEST_F(ZaBigFonts, BuiltInLookups) {
@@ -64,3 +62,5 @@ TEST_F(ZaBigFonts, ListFile) {
     EXPECT_EQ(ZaCharMapper::getCpIndexByBigFont(ZaString(absent)), -1) << absent;
   }
 }
+
+}  // namespace zatest_ZaBigFontsTest

@@ -5,10 +5,10 @@
 #include "ZaByteReader.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaByteReaderTest {
+
 const std::uint8_t kBytes[] = {0x01, 0x02, 0x34, 0x12, 0x00, 0x00, 0x00, 0x00,
                                0x00, 0x00, 0xF0, 0x3F, 0xFF, 0xFE, 'a', 'b', 0x00, 'c'};
-}  // namespace
 
 // Catches a byte order swapped, a sign lost or the wrong width read: each row
 // reads one value at an offset (expected values worked out by hand from the
@@ -113,3 +113,5 @@ TEST(ZaByteReader, NeedChecksTheRemainingBytes) {
   EXPECT_FALSE(r.need(9));
   EXPECT_TRUE(r.failed());
 }
+
+}  // namespace zatest_ZaByteReaderTest

@@ -8,6 +8,8 @@
 
 #include "ZaError.h"
 
+namespace zatest_ZaCharCaseTest {
+
 // Catches wrong offsets at the edges of the runs and the excluded characters.
 TEST(ZaCharCase, OffsetsOfListedCharacters) {
   struct Case {
@@ -98,7 +100,6 @@ TEST(ZaCharCase, BoundedCopies) {
   EXPECT_EQ(Za_strtoint(L"-42x"), -42);
 }
 
-namespace {
 std::tm march5() {
   std::tm t{};
   t.tm_year = 124;
@@ -111,7 +112,6 @@ std::tm march5() {
   t.tm_yday = 64;
   return t;
 }
-}  // namespace
 
 // Catches a formatter that writes past the room or ignores "#" and literals.
 TEST(ZaCharCase, StrftimeRoomAndConversions) {
@@ -146,3 +146,5 @@ TEST(ZaCharCase, StrftimeRoomAndConversions) {
   t.tm_mon = -1;
   EXPECT_EQ(za_strftime(buf, sizeof buf, "%b", &t), 0u);
 }
+
+}  // namespace zatest_ZaCharCaseTest

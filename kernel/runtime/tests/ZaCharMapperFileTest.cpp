@@ -19,7 +19,7 @@
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaCharMapperFileTest {
 
 namespace fs = std::filesystem;
 
@@ -242,4 +242,4 @@ TEST_F(ZaCharMapperVoruvo, ConcurrentFirstUse) {
 }
 #endif
 
-}  // namespace
+}  // namespace zatest_ZaCharMapperFileTest

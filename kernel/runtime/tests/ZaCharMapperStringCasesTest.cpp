@@ -4,23 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "ZaCharMapperTestUtil.h"
 
-std::wstring toWide(ZaCodePageId cp, const std::string& bytes) {
-  ZaArray<wchar_t> out;
-  ZaCharMapper::multiByteToWideChar(cp, bytes.data(), static_cast<int>(bytes.size()), out);
-  EXPECT_EQ(out[out.length() - 1], L'\0');
-  return std::wstring(out.asArrayPtr(), out.length() - 1);
-}
-
-std::string toNarrow(ZaCodePageId cp, const std::wstring& chars) {
-  ZaArray<char> out;
-  ZaCharMapper::wideCharToMultiByte(cp, chars.data(), static_cast<int>(chars.size()), out);
-  EXPECT_EQ(out[out.length() - 1], '\0');
-  return std::string(out.asArrayPtr(), out.length() - 1);
-}
-
-}  // namespace
+namespace zatest_ZaCharMapperStringCasesTest {
 
 // Catches wrong table rows and escapes that are not decoded or wrongly accepted.
 TEST(ZaCharMapperStringCases, NarrowToWide) {
@@ -71,3 +57,5 @@ TEST(ZaCharMapperStringCases, Utf8Routines) {
   EXPECT_FALSE(ZaCharMapper::utf8ToUnicode("\x80", 1, wide));
   EXPECT_EQ(std::wstring(wide.asArrayPtr()), L"\u0080");
 }
+
+}  // namespace zatest_ZaCharMapperStringCasesTest

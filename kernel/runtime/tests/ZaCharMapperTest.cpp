@@ -7,7 +7,7 @@
 #include "ZaCharMapperTestUtil.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaCharMapperTest {
 
 using ZaCharMapperText = ZaCharMapperFresh;
 
@@ -279,4 +279,4 @@ TEST_F(ZaCharMapperText, ConversionSupport) {
   EXPECT_TRUE(ZaCharMapper::isConversionSupported(static_cast<ZaCodePageId>(99)));
 }
 
-}  // namespace
+}  // namespace zatest_ZaCharMapperTest

@@ -7,7 +7,7 @@
 #include "ZaCmEntityColor.h"
 #include "ZaError.h"
 
-namespace {
+namespace zatest_ZaCmEntityColorTest {
 
 using M = ZaCmEntityColor::ColorMethod;
 
@@ -16,8 +16,6 @@ ZaCmEntityColor fromWord(std::uint32_t word) {
   c.setColor(word);
   return c;
 }
-
-}  // namespace
 
 // Catches channels or the method landing in the wrong bytes of the word.
 TEST(ZaCmEntityColor, Packing) {
@@ -174,3 +172,5 @@ TEST(ZaCmEntityColor, SetColorNormalises) {
   EXPECT_EQ(thrownCode([&] { c.setColor(0xC3000300); }), eInvalidInput);
   EXPECT_EQ(c.color(), 0xC2FF8040u);
 }
+
+}  // namespace zatest_ZaCmEntityColorTest

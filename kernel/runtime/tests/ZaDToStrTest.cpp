@@ -12,7 +12,7 @@
 #include "ZaError.h"
 #include "ZaGdtoa.h"
 
-namespace {
+namespace zatest_ZaDToStrTest {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -35,8 +35,6 @@ void expectFormatted(const Case& c) {
   EXPECT_STREQ(zaDToStr(buffer.data(), c.value, c.letter, c.precision, c.mode), c.expected.c_str());
   EXPECT_STREQ(zaDToStr(c.value, c.letter, c.precision, c.mode).c_str(), wide(c.expected).c_str());
 }
-
-}  // namespace
 
 // Catches wrong tie rounding, lost signs of -0.0 and tiny negatives, a point
 // written for precision 0, and the binary tail showing through in place of the
@@ -208,3 +206,5 @@ TEST(ZaBigInteger, GrowsOntoTheHeap) {
   EXPECT_EQ(x.word(0), 1u);  // lowest and highest words from python3
   EXPECT_EQ(x.word(255), 0xFFFFFF00u);
 }
+
+}  // namespace zatest_ZaDToStrTest

@@ -6,6 +6,8 @@
 
 #include "ZaMessages.h"
 
+namespace zatest_ZaErrorTest {
+
 // Catches a code-only error that stores a wrong code or message.
 TEST(ZaError, CodeAndUserErrors) {
   ZaError ok(eOk);
@@ -133,3 +135,5 @@ TEST(ZaMessages, ResultNameTable) {
   EXPECT_STREQ(ET_Result[512].name, "ePointIsOnCurve");
   EXPECT_EQ(ET_Result[513].value, 0);
 }
+
+}  // namespace zatest_ZaErrorTest

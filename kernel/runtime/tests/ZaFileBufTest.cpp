@@ -15,7 +15,7 @@
 #include "ZaFileBuf.h"
 #include "ZaFilePath.h"
 
-namespace {
+namespace zatest_ZaFileBufTest {
 
 namespace fs = std::filesystem;
 using ZaDb::kSeekFromCurrent;
@@ -269,4 +269,4 @@ TEST(ZaFilePath, AdjustPath) {
   EXPECT_EQ(path, ZaString(L"C:\\a\\c"));
 }
 
-}  // namespace
+}  // namespace zatest_ZaFileBufTest

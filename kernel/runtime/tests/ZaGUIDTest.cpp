@@ -7,7 +7,7 @@
 #include "ZaError.h"
 #include "ZaGUID.h"
 
-namespace {
+namespace zatest_ZaGUIDTest {
 
 const char* const kText = "01234567-89ab-cdef-0123-456789abcdef";
 
@@ -17,8 +17,6 @@ std::vector<int> sampleBytes() {
   return {0x67, 0x45, 0x23, 0x01, 0xab, 0x89, 0xef, 0xcd,
           0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
 }
-
-}  // namespace
 
 // Catches a wrong byte layout (Data1..Data3 little-endian, Data4 in order) and
 // constructors that disagree with the parser.
@@ -116,3 +114,5 @@ TEST(ZaGUID, Base64Digits) {
   ZaGUID::getString64FromZaGUID(ones, text);
   EXPECT_STREQ(text, "3$$$$$$$$$$$$$$$$$$$$$");
 }
+
+}  // namespace zatest_ZaGUIDTest

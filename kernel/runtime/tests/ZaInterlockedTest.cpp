@@ -2,6 +2,8 @@
 
 #include "ZaInterlocked.h"
 
+namespace zatest_ZaInterlockedTest {
+
 // Catches a counter that starts anywhere but -1 or loses its atomic steps.
 TEST(ZaRefCounter, StartsAtMinusOneAndCounts) {
   ZaRefCounter c;
@@ -10,3 +12,5 @@ TEST(ZaRefCounter, StartsAtMinusOneAndCounts) {
   EXPECT_EQ(++c, 2);
   EXPECT_EQ(--c, 1);
 }
+
+}  // namespace zatest_ZaInterlockedTest

@@ -4,6 +4,8 @@
 
 #include "ZaMemory.h"
 
+namespace zatest_ZaMemoryTest {
+
 // Catches a zero-sized request reaching the platform allocator or failing.
 TEST(ZaMemory, ZeroSizesAndNulls) {
   EXPECT_EQ(zarxAlloc(0), nullptr);
@@ -24,3 +26,5 @@ TEST(ZaMemory, GlobalNewContract) {
   EXPECT_THROW({ void* q = ::operator new(huge); ::operator delete(q); }, std::bad_alloc);
   EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
 }
+
+}  // namespace zatest_ZaMemoryTest

@@ -8,7 +8,7 @@
 #include "ZaMutex.h"
 #include "ZaMutexArray.h"
 
-namespace {
+namespace zatest_ZaMutexTest {
 
 // Whether another thread finds `m` locked.
 bool lockedElsewhere(pthread_mutex_t* m) {
@@ -30,8 +30,6 @@ struct ExtraThread {
 struct InspectableAux : ZaMutexAux {
   pthread_mutex_t* raw() const { return m_pMutex; }
 };
-
-}  // namespace
 
 // Catches a non-recursive mutex (the second lock would deadlock) and an
 // unlock count that leaves it held.
@@ -109,3 +107,5 @@ TEST(ZaMutexArray, ResizeAndIndex) {
   const ZaMutexArray& ca = a;
   EXPECT_NE(ca[0], nullptr);
 }
+
+}  // namespace zatest_ZaMutexTest

@@ -5,7 +5,7 @@
 
 #include "ZaPerfTimer.h"
 
-namespace {
+namespace zatest_ZaPerfTimerTest {
 
 // Spends processor time until `clock` has moved by at least `ticks`.
 void burn(std::clock_t ticks) {
@@ -15,8 +15,6 @@ void burn(std::clock_t ticks) {
     for (int i = 0; i < 1000; ++i) sink = sink + unsigned(i);
   }
 }
-
-}  // namespace
 
 // Catches readings that are not 0 in the states where they must be.
 TEST(ZaPerfTimer, IdleAndRunningReadZero) {
@@ -86,3 +84,5 @@ TEST(ZaPerfTimer, DestroyedTimerAndFactory) {
   ZaPerfTimerBase::destroyTiming(made.release());
   ZaPerfTimerBase::destroyTiming(nullptr);
 }
+
+}  // namespace zatest_ZaPerfTimerTest

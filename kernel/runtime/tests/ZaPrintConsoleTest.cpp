@@ -7,7 +7,7 @@
 
 #include "ZaPrintConsole.h"
 
-namespace {
+namespace zatest_ZaPrintConsoleTest {
 
 struct HookCall {
   std::wstring format;
@@ -32,8 +32,6 @@ struct HookReset {
 
 // "Grüße € 😀-42" in UTF-8, from python.
 const char kGreetingUtf8[] = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80-42";
-
-}  // namespace
 
 // Catches wrong UTF-8 (also outside the BMP), an appended line break or
 // messages landing on the wrong stream.
@@ -91,3 +89,5 @@ TEST(ZaPrintConsole, HookTakesBothFunctions) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "back");
   EXPECT_EQ(g_calls.size(), 2u);
 }
+
+}  // namespace zatest_ZaPrintConsoleTest

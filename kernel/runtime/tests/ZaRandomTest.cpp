@@ -5,7 +5,7 @@
 
 #include "ZaRandom.h"
 
-namespace {
+namespace zatest_ZaRandomTest {
 
 // Draws 1, 2, 3, ... and reports a chosen range; counts its draws.
 class CountingGen : public ZaRandomGen {
@@ -21,8 +21,6 @@ class CountingGen : public ZaRandomGen {
   std::uint32_t m_range;
   std::uint32_t m_next = 0;
 };
-
-}  // namespace
 
 // Catches a wrong multiplier, modulus or 32-bit overflow in the product:
 // the minimal-standard sequence from seed 1 reaches 399268537 at draw 10000.
@@ -137,3 +135,5 @@ TEST(ZaRandom, DrawsPerWideValueFollowRange) {
   EXPECT_EQ(zero.genAnyInt(), 3u);  // draws 1 and 2, combined with base 1
   EXPECT_EQ(zero.generator()->getSeed(), 2u);
 }
+
+}  // namespace zatest_ZaRandomTest

@@ -11,7 +11,7 @@
 #include "ZaDToStr.h"
 #include "ZaStrToD.h"
 
-namespace {
+namespace zatest_ZaStrToDTest {
 
 std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 
@@ -56,8 +56,6 @@ void expectParse(const Parse& p) {
   EXPECT_EQ(bitsOf(zaStrToD(w.c_str(), &wend)), bitsOf(p.value));
   EXPECT_EQ(wend - w.c_str(), p.end);
 }
-
-}  // namespace
 
 // Catches accepted syntax drifting: white space, signs, points, dangling
 // exponent letters, words and hexadecimal forms, locale commas, and wrong end
@@ -160,3 +158,5 @@ TEST(ZaStrToD, SameResultsUnderCommaLocale) {
   EXPECT_EQ(zaStrToD("3,25", &end), 3.0);
   std::setlocale(LC_ALL, saved.c_str());
 }
+
+}  // namespace zatest_ZaStrToDTest

@@ -14,7 +14,7 @@
 #include "ZaMemoryStream.h"
 #include "ZaPlatformStreamer.h"
 
-namespace {
+namespace zatest_ZaStreamBufTest {
 
 using ZaDb::kSeekFromCurrent;
 using ZaDb::kSeekFromEnd;
@@ -326,4 +326,4 @@ TEST(ZaPlatformStreamer, UnicodeBuffers) {
   EXPECT_EQ(std::memcmp(out, expected, 6), 0);
 }
 
-}  // namespace
+}  // namespace zatest_ZaStreamBufTest

@@ -10,9 +10,7 @@
 
 #include "ZaError.h"
 
-namespace {
-
-}  // namespace
+namespace zatest_ZaStringTest {
 
 // Catches an empty string that allocates or a writer that leaves a stale block.
 TEST(ZaString, EmptyStringsUseTheStaticBlock) {
@@ -289,3 +287,5 @@ TEST(ZaString, HashMatchesStandardWideStringHash) {
   EXPECT_EQ(h(ZaString(L"ab\0cd", 5)), std::hash<std::wstring>{}(L"ab"));
   EXPECT_EQ(h(ZaString("Layer0")), h(ZaString(L"Layer0")));
 }
+
+}  // namespace zatest_ZaStringTest

@@ -13,7 +13,8 @@
 #include "ZaError.h"
 #include "ZaFileBuf.h"
 
-namespace {
+namespace zatest_ZaTempFileTest {
+
 namespace fs = std::filesystem;
 
 // A fresh folder to create files in, and a second one standing for
@@ -43,7 +44,6 @@ class ZaTempFileTest : public ::testing::Test {
   fs::path inside;
   fs::path outside;
 };
-}  // namespace
 
 // Catches files that are world-readable, not really written, or created
 // over an existing name.
@@ -113,3 +113,5 @@ TEST_F(ZaTempFileTest, CreateNewDoesNotFollowALink) {
   buffer->close();
   EXPECT_EQ(fs::file_size(inside / "new.pdf"), 1u);
 }
+
+}  // namespace zatest_ZaTempFileTest

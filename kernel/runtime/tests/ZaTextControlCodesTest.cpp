@@ -11,7 +11,7 @@
 #include "ZaFontTestStub.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaTextControlCodesTest {
 
 // A font that has the diameter sign U+2205 or not.
 class TestFont : public ZaFontTestStub {
@@ -56,8 +56,6 @@ class ZaTextCodes : public ZaCharMapperFresh {
   }
   bool m_haveFile = false;
 };
-
-}  // namespace
 
 // Catches wrong toggle positions (original instead of rewritten text) and a
 // missing switch-off at the end.
@@ -207,3 +205,5 @@ TEST(ZaTextConversion, CheckSumUnicode) {
   EXPECT_EQ(ZaCharMapper::getCheckSumAnsi(ZaAnsiString("a\xFF")), 97.0 - 2.0);
   EXPECT_EQ(ZaCharMapper::getCheckSumAnsi(ZaAnsiString("")), 0.0);
 }
+
+}  // namespace zatest_ZaTextControlCodesTest

@@ -12,7 +12,7 @@
 #include "ZaTimeStamp.h"
 #include "ZaTestTable.h"
 
-namespace {
+namespace zatest_ZaTimeStampTest {
 
 ZaTimeStamp dateOf(int month, int day, int year) {
   ZaTimeStamp t;
@@ -37,8 +37,6 @@ class ScopedTimeZone {
   std::string m_old;
   bool m_had = false;
 };
-
-}  // namespace
 
 // Catches errors in the day-number formulas in either direction. Expected day
 // numbers and weekdays from python3: date.toordinal() + 1721425 and
@@ -229,3 +227,5 @@ TEST(ZaTimeStamp, Strftime) {
   t.strftime(ZaString((longFormat + L"%A%A%A%A%A%A%A%A%A").c_str()), out);
   EXPECT_EQ(out, ZaString(L"Saturday January 001"));
 }
+
+}  // namespace zatest_ZaTimeStampTest

@@ -9,7 +9,8 @@
 #include "RxTestRuntime.h"
 #include "ZaTestSupport.h"
 
-namespace {
+namespace zatest_ZaUnitsFormatterTest {
+
 constexpr double kPi = 3.141592653589793;
 double deg(double d) { return d * kPi / 180; }
 
@@ -179,7 +180,6 @@ struct ScopedFeetInchesMode {
   explicit ScopedFeetInchesMode(int mode) { UnitsProcessingHelper::setFeetInchesProcessing(mode); }
   ~ScopedFeetInchesMode() { UnitsProcessingHelper::setFeetInchesProcessing(0); }
 };
-}  // namespace
 
 // Catches wrong text of any length style, precision, zero flag or input form.
 TEST(ZaUnitsFormatter, FormatsLengthsInEveryStyle) {
@@ -340,3 +340,5 @@ TEST(ZaUnitsFormatter, RegisteredAtStartUpWithoutConstructor) {
   EXPECT_EQ(runtime.classes()->getAt(L"ZaUnitsFormatter").get(), cls);
   EXPECT_TRUE(ZaUnitsFormatter::pseudoConstructor().isNull());
 }
+
+}  // namespace zatest_ZaUnitsFormatterTest
