@@ -70,8 +70,6 @@ void copyThrough(const T* from, T* to) {
   filer->seek(0, ZaDb::kSeekFromStart);
   ASSERT_EQ(to->dwgInFields(filer.get()), eOk);
 }
-}  // namespace zatest_symrecords
-using namespace zatest_symrecords;
 
 // Catches a layer state that does not reach the drawing traits, a bit set
 // for the wrong state, or "0"/"Defpoints" not recognised in any case.
@@ -350,3 +348,5 @@ TEST(ZaDbTextStyleTableRecord, DxfRoundTripAndNameOnlyRecords) {
   ASSERT_EQ(appBack->dxfInFields(&appIn), eOk);
   EXPECT_EQ(appBack->getName(), ZaString(L"MYAPP"));
 }
+
+}  // namespace zatest_symrecords

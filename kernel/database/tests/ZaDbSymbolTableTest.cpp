@@ -84,8 +84,6 @@ struct ScopedLocale {
   explicit ScopedLocale(const char* name) { std::setlocale(LC_ALL, name); }
   ~ScopedLocale() { std::setlocale(LC_ALL, saved.c_str()); }
 };
-}  // namespace zatest_symtab
-using namespace zatest_symtab;
 
 // Catches lookups that depend on letter case or on the user's locale (the
 // Turkish dotted and dotless i), and iteration in name rather than
@@ -238,3 +236,5 @@ TEST(ZaDbSymbolTable, UneraseAndPermanentErasure) {
     EXPECT_FALSE(f.table->getAt(name).isNull());
   }
 }
+
+}  // namespace zatest_symtab

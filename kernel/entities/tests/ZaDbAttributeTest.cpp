@@ -45,8 +45,6 @@ ZaSmartPtr<ZaDbAttribute> sample() {
   ZaDbAttributeImpl::getImpl(a.get())->disassembleFlags(0x0F | 0xF0);
   return a;
 }
-}  // namespace zatest_ZaDbAttributeTest
-using namespace zatest_ZaDbAttributeTest;
 
 TEST(ZaDbAttribute, FlagsAssembleWithoutTheLock) {
   AttributeFixture f;
@@ -194,3 +192,5 @@ TEST(ZaDbAttribute, DrawingByAttmode) {
     EXPECT_EQ(rec.geometryLines().size(), row.drawn ? 1u : 0u);
   }
 }
+
+}  // namespace zatest_ZaDbAttributeTest

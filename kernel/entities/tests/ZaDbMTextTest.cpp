@@ -44,8 +44,6 @@ ZaSmartPtr<ZaDbMText> sample() {
   return m;
 }
 ZaDbMTextImpl* impl(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
-}  // namespace zatest_ZaDbMTextTest
-using namespace zatest_ZaDbMTextTest;
 
 TEST(ZaDbMText, SetterChecks) {
   MTextFixture f;
@@ -143,3 +141,5 @@ TEST(ZaDbMText, DxfRoundTripAndRepairs) {
   EXPECT_EQ(odd->flowDirection(), ZaDbMText::kByStyle);
   EXPECT_EQ(odd->textHeight(), ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSIZE());
 }
+
+}  // namespace zatest_ZaDbMTextTest

@@ -30,8 +30,6 @@ using Context = ZaStaticRxObject<FixedAdvanceContext>;
 struct TextFixture : CurveFixture {
   ScopedRxClass<ZaDbText> text;
 };
-}  // namespace zatest_ZaDbTextAlignTest
-using namespace zatest_ZaDbTextAlignTest;
 
 // Insertion points derived from alignment point (10, 10) unless stated.
 TEST(ZaDbTextAlign, InsertionPointByJustification) {
@@ -128,3 +126,5 @@ TEST(ZaDbTextAlign, AlignedAndFit) {
     EXPECT_PT_NEAR(t->position(), ZaGePoint3d(0, 0, 0), 1e-12);
   }
 }
+
+}  // namespace zatest_ZaDbTextAlignTest

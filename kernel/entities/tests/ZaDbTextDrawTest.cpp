@@ -10,8 +10,6 @@ namespace zatest_ZaDbTextDrawTest {
 struct TextFixture : CurveFixture {
   ScopedRxClass<ZaDbText> text;
 };
-}  // namespace zatest_ZaDbTextDrawTest
-using namespace zatest_ZaDbTextDrawTest;
 
 TEST(ZaDbTextDraw, DrawingStyle) {
   TextFixture f;
@@ -74,3 +72,5 @@ TEST(ZaDbTextDraw, OneTextCallAtTheInsertionPoint) {
     EXPECT_EQ(lines[0].rfind("text (1,2,3) \"Hi there\"", 0), 0u) << lines[0];
   }
 }
+
+}  // namespace zatest_ZaDbTextDrawTest

@@ -22,8 +22,6 @@ std::vector<int> codesAfterMarker(const TestDxfFiler& filer) {
   }
   return codes;
 }
-}  // namespace zatest_ZaDbTextTest
-using namespace zatest_ZaDbTextTest;
 
 TEST(ZaDbText, DefaultsAndSetterChecks) {
   TextFixture f;
@@ -301,3 +299,5 @@ TEST(ZaDbText, AuditFindsAndFixes) {
   ZaDbTextImpl::getImpl(good.get())->auditValues(good.get(), &audit, 0.2);
   EXPECT_EQ(audit.numErrors(), 0);
 }
+
+}  // namespace zatest_ZaDbTextTest

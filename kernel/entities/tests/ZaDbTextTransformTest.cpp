@@ -45,8 +45,6 @@ void transform(ZaDbText* t, const ZaGeMatrix3d& m, bool mirrorText) {
   Context ctx;
   ZaDbTextImpl::getImpl(t)->transformText(m, mirrorText, false, false, ctx, ZaGiTextStyle());
 }
-}  // namespace zatest_ZaDbTextTransformTest
-using namespace zatest_ZaDbTextTransformTest;
 
 TEST(ZaDbTextTransform, MoveRotateScale) {
   TextFixture f;
@@ -143,3 +141,5 @@ TEST(ZaDbTextTransform, BoundingPoints) {
   EXPECT_PT_NEAR(c[3], ZaGePoint3d(1, 4, 0), 1e-12);
   EXPECT_PT_NEAR(c[0], ZaGePoint3d(0, 0, 0), 1e-12);
 }
+
+}  // namespace zatest_ZaDbTextTransformTest

@@ -50,8 +50,6 @@ std::string describe(const Parsed& p) {
   }
   return out;
 }
-}  // namespace zatest_ZaMTextIteratorTest
-using namespace zatest_ZaMTextIteratorTest;
 
 TEST(ZaMTextIterator, RunsOfTheGrammar) {
   struct Row {
@@ -177,3 +175,5 @@ TEST(ZaMTextIterator, PlainModeAndVersionCheck) {
   EXPECT_TRUE(ZaMTextIterator(nullptr, L"a\\Kb", CP_UNDEFINED, nullptr, nullptr).isR27String());
   EXPECT_FALSE(ZaMTextIterator(nullptr, L"a\\\\K", CP_UNDEFINED, nullptr, nullptr).isR27String());
 }
+
+}  // namespace zatest_ZaMTextIteratorTest

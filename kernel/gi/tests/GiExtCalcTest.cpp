@@ -45,8 +45,6 @@ struct GiExtCalcFixture {
   GiExtCalcFixture() { zagiInitialize(); }
   ~GiExtCalcFixture() { zagiUninitialize(); }
 };
-}  // namespace zatest_GiExtCalcTest
-using namespace zatest_GiExtCalcTest;
 
 // Catches a reset that is not the empty box, reported extents that let
 // further geometry through, and a report that suppresses the next drawable.
@@ -77,3 +75,5 @@ TEST(GiExtCalc, AccumulatesDrawablesAndHonoursReportedExtents) {
   EXPECT_EQ(ext.minPoint(), ZaGePoint3d(-1, -2, 0));
   EXPECT_EQ(ext.maxPoint(), ZaGePoint3d(11, 4, 5));
 }
+
+}  // namespace zatest_GiExtCalcTest

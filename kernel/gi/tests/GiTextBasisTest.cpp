@@ -16,8 +16,6 @@ struct BasisRow {
   bool backward, upsideDown;
   ZaGeVector3d u, v;
 };
-}  // namespace zatest_GiTextBasisTest
-using namespace zatest_GiTextBasisTest;
 
 // Expected vectors worked out by hand (tan 0.5 = 0.54630248984, tan 0.1 = 0.10033467208).
 TEST(GiTextBasis, BasisTable) {
@@ -66,3 +64,5 @@ TEST(GiTextBasis, PreparedStyleIsNeutral) {
   EXPECT_TRUE(dest.isUnderlined());
   EXPECT_EQ(dest.styleName(), ZaString(L"Notes"));
 }
+
+}  // namespace zatest_GiTextBasisTest

@@ -62,8 +62,6 @@ struct ModuleFixture {
   }
 };
 
-}  // namespace zatest_gsbasemoduletest
-using namespace zatest_gsbasemoduletest;
 
 TEST(GsBaseModule, DeviceMakesViewsThatReactorsHearOf) {
   ModuleFixture f;
@@ -107,3 +105,5 @@ TEST(GsBaseModule, NotificationPassUsesSnapshot) {
   f.module.fire_viewWasCreated(nullptr);
   EXPECT_EQ(f.log, (std::vector<std::string>{"a created", "c created"}));
 }
+
+}  // namespace zatest_gsbasemoduletest

@@ -123,8 +123,6 @@ struct Scene {
   }
 };
 
-}  // namespace zatest_gsdeviceupdatetest
-using namespace zatest_gsdeviceupdatetest;
 
 TEST(GsDeviceUpdate, DrawsEveryViewAndIsolatesFailingDrawables) {
   Scene s;
@@ -194,3 +192,5 @@ TEST(GsDeviceUpdate, HiddenOrOffScreenViewsAreNotDrawn) {
   s.device.update();
   EXPECT_EQ(s.log.size(), 3u);
 }
+
+}  // namespace zatest_gsdeviceupdatetest

@@ -39,8 +39,6 @@ void expectMatrix(const ZaGeMatrix3d& m, const double (&expected)[3][4]) {
   EXPECT_NEAR(m[3][3], 1.0, 1e-12);
 }
 
-}  // namespace zatest_gsviewimpltest
-using namespace zatest_gsviewimpltest;
 
 TEST(GsViewImplMatrices, WorldToDeviceOfFixedCameraAndRectangle) {
   {
@@ -337,3 +335,5 @@ TEST(GsViewImplVolume, PointsAndBoxesInView) {
   EXPECT_TRUE(p.extentsInView({1.5, 1.5, -f}, {3, 3, -f}));
   EXPECT_FALSE(p.extentsInView({2.1, 0, -f}, {3, 1, -f}));
 }
+
+}  // namespace zatest_gsviewimpltest

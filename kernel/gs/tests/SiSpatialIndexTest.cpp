@@ -43,8 +43,6 @@ std::map<ZaSiEntity*, int> bruteForce(std::vector<Box>& items, const ZaSi::Exten
   return hits;
 }
 
-}  // namespace zatest_sispatialindextest
-using namespace zatest_sispatialindextest;
 
 TEST(SiSpatialIndex, RandomQueriesMatchBruteForce) {
   std::mt19937 rng(1234);
@@ -210,3 +208,5 @@ TEST(SiSpatialIndex, HalfSpaceQueries) {
   index->query(above, got);
   EXPECT_EQ(got.count, (std::map<ZaSiEntity*, int>{{&high, 1}}));
 }
+
+}  // namespace zatest_sispatialindextest
