@@ -11,6 +11,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbObjectIteratorImpl.h"
+#include "FuzzFlatIdFiler.h"
 #include "ZaFlatFiler.h"
 #include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
@@ -19,52 +20,14 @@
 
 namespace {
 
-/// Reads ids as their 8 bytes (no database: null ids) and has a chosen
-/// type and version.
-class FuzzEntityFiler : public ZaStaticRxObject<ZaFlatFiler> {
- public:
-  ZaDb::FilerType type = ZaDb::kCopyFiler;
-  ZaDb::DwgVersion version = ZaDb::kDHL_CURRENT;
-  ZaDb::FilerType filerType() const override { return type; }
-  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer*) const override { return version; }
-  ZaDbFilerController* controller() const override { return nullptr; }
-  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
-  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardPointerId() override { return rdId(); }
-  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
-  void wrSoftOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrHardOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrHardPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrSoftPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-
- private:
-  ZaDbObjectId rdId() {
-    rdDbHandle();
-    return ZaDbObjectId();
-  }
-};
-
-template <class C>
-void fuzzRegister() {
-  if (!C::desc()) C::rxInit();
-}
+using FuzzEntityFiler = zafuzz_db::FuzzFlatIdFiler;
 
 void classesUp() {
   static const bool up = [] {
     zafuzz::runtimeUp();
-    fuzzRegister<ZaDbObject>();
-    fuzzRegister<ZaResBuf>();
-    fuzzRegister<ZaDbFiler>();
-    fuzzRegister<ZaDbDwgFiler>();
-    fuzzRegister<ZaDbDxfFiler>();
-    fuzzRegister<ZaFlatFiler>();
-    fuzzRegister<ZaDbEntity>();
-    fuzzRegister<ZaDbObjectIterator>();
-    fuzzRegister<ZaDbSequenceEnd>();
-    fuzzRegister<ZaDbBlockReference>();
-    fuzzRegister<ZaDbSymbolTableRecord>();
-    fuzzRegister<ZaDbBlockTableRecord>();
+    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
+        ZaDbEntity, ZaDbObjectIterator, ZaDbSequenceEnd, ZaDbBlockReference, ZaDbSymbolTableRecord,
+        ZaDbBlockTableRecord>();
     return true;
   }();
   (void)up;

@@ -13,6 +13,7 @@
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "FuzzFlatIdFiler.h"
 #include "ZaFlatFiler.h"
 #include "ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
@@ -21,56 +22,15 @@
 
 namespace zafuzz_symtab {
 
-/// Reads ids as their 8 bytes (no database: null ids) and has a chosen
-/// type and version.
-class FuzzSymbolFiler : public ZaStaticRxObject<ZaFlatFiler> {
- public:
-  ZaDb::FilerType type = ZaDb::kCopyFiler;
-  ZaDb::DwgVersion version = ZaDb::kDHL_CURRENT;
-  ZaDb::FilerType filerType() const override { return type; }
-  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer*) const override { return version; }
-  ZaDbFilerController* controller() const override { return nullptr; }
-  void addReference(const ZaDbObjectId&, ZaDb::ReferenceType) override {}
-  ZaDbObjectId rdSoftOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardOwnershipId() override { return rdId(); }
-  ZaDbObjectId rdHardPointerId() override { return rdId(); }
-  ZaDbObjectId rdSoftPointerId() override { return rdId(); }
-  void wrSoftOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrHardOwnershipId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrHardPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-  void wrSoftPointerId(const ZaDbObjectId&) override { wrDbHandle(ZaDbHandle()); }
-
- private:
-  ZaDbObjectId rdId() {
-    rdDbHandle();
-    return ZaDbObjectId();
-  }
-};
-
-template <class C>
-void fuzzRegister() {
-  if (!C::desc()) C::rxInit();
-}
+using FuzzSymbolFiler = zafuzz_db::FuzzFlatIdFiler;
 
 void classesUp() {
   static const bool up = [] {
     zafuzz::runtimeUp();
-    fuzzRegister<ZaDbObject>();
-    fuzzRegister<ZaResBuf>();
-    fuzzRegister<ZaDbFiler>();
-    fuzzRegister<ZaDbDwgFiler>();
-    fuzzRegister<ZaDbDxfFiler>();
-    fuzzRegister<ZaFlatFiler>();
-    fuzzRegister<ZaDbEntity>();
-    fuzzRegister<ZaDbObjectIterator>();
-    fuzzRegister<ZaDbSymbolTable>();
-    fuzzRegister<ZaDbSymbolTableRecord>();
-    fuzzRegister<ZaDbBlockTableRecord>();
-    fuzzRegister<ZaDbLayerTableRecord>();
-    fuzzRegister<ZaDbLinetypeTableRecord>();
-    fuzzRegister<ZaDbTextStyleTableRecord>();
-    fuzzRegister<ZaDbRegAppTableRecord>();
-    fuzzRegister<ZaDbLayerTable>();
+    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
+        ZaDbEntity, ZaDbObjectIterator, ZaDbSymbolTable, ZaDbSymbolTableRecord, ZaDbBlockTableRecord,
+        ZaDbLayerTableRecord, ZaDbLinetypeTableRecord, ZaDbTextStyleTableRecord, ZaDbRegAppTableRecord,
+        ZaDbLayerTable>();
     return true;
   }();
   (void)up;
