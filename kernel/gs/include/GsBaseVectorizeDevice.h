@@ -35,6 +35,16 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   ZaDbBaseHostAppServices* hostServices() const { return m_host; }
   void setHostServices(ZaDbBaseHostAppServices* host) { m_host = host; }
 
+  /// The logical palette: 0x00BBGGRR colours by index. Setting it
+  /// invalidates the device when it changes.
+  void setLogicalPalette(const std::uint32_t* colors, int count);
+  /// The palette's first colour (null when empty) and its length in `count`.
+  const std::uint32_t* getLogicalPalette(int& count) const;
+  int logicalPaletteSize() const { return int(m_palette.size()); }
+  /// The background as 0x00BBGGRR; black by default.
+  std::uint32_t getPaletteBackground() const { return m_background; }
+  void setBackgroundColor(std::uint32_t color);
+
   /// Appends a view (it takes the device's context and is invalidated).
   void addView(ZaGsBaseVectorizeView* view);
   bool eraseView(ZaGsBaseVectorizeView* view);
@@ -69,4 +79,6 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   ZaGiContext* m_context = nullptr;
   ZaDbBaseHostAppServices* m_host = nullptr;
   bool m_valid = false;
+  std::vector<std::uint32_t> m_palette;
+  std::uint32_t m_background = 0;
 };

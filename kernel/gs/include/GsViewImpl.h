@@ -167,6 +167,25 @@ class ZaGsViewImpl : public ZaGsView {
   void clearFrozenLayers();
   const std::vector<ZaDbStub*>& frozenLayers() const { return m_frozenLayers; }
 
+  // Render mode and the settings a vectorizer reads from its view.
+  /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
+  int renderMode() const { return m_renderMode; }
+  void setRenderMode(int mode);
+  bool isLegacyWireframeMode() const { return m_legacyWireframe; }
+  bool isLegacyHiddenMode() const { return m_legacyHidden; }
+  void setLegacyModes(bool wireframe, bool hidden) { m_legacyWireframe = wireframe, m_legacyHidden = hidden; }
+  double getLinetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
+  double linetypeAlternateScaleMultiplier() const { return m_linetypeAlternateScaleMultiplier; }
+  void setLinetypeScaleMultipliers(double multiplier, double alternate);
+  ZaDbStub* annotationScaleId() const { return m_annotationScaleId; }
+  void setAnnotationScaleId(ZaDbStub* id) { m_annotationScaleId = id; }
+  /// The view's number among the views of its device.
+  std::uint32_t localViewportId() const { return m_localViewportId; }
+  void setLocalViewportId(std::uint32_t id) { m_localViewportId = id; }
+  bool isValidViewportId(std::uint32_t id) const { return id == m_localViewportId; }
+  /// Drawables kept with cached graphics; none while the cache is off.
+  std::uint32_t cachedDrawableCount() const { return 0; }
+
   /// The viewport object this view shows (null for none).
   ZaDbStub* viewportObjectId() const { return m_viewportObjectId; }
   void setViewportObjectId(ZaDbStub* id) { m_viewportObjectId = id; }
@@ -214,4 +233,11 @@ class ZaGsViewImpl : public ZaGsView {
   std::vector<std::uint16_t> m_lineweightPixels16;
   double m_deviations[5] = {0, 0, 0, 0, 0};
   std::vector<ZaDbStub*> m_frozenLayers;
+  int m_renderMode = 0;
+  bool m_legacyWireframe = false;
+  bool m_legacyHidden = false;
+  double m_linetypeScaleMultiplier = 1.0;
+  double m_linetypeAlternateScaleMultiplier = 1.0;
+  ZaDbStub* m_annotationScaleId = nullptr;
+  std::uint32_t m_localViewportId = 0;
 };

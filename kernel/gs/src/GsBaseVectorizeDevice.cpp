@@ -112,3 +112,22 @@ void ZaGsBaseVectorizeDevice::update(ZaGsDCRect* updatedRect) {
   m_invalidRects.clear();
   m_valid = true;
 }
+
+void ZaGsBaseVectorizeDevice::setLogicalPalette(const std::uint32_t* colors, int count) {
+  std::vector<std::uint32_t> palette;
+  if (colors && count > 0) palette.assign(colors, colors + count);
+  if (palette == m_palette) return;
+  m_palette.swap(palette);
+  invalidate();
+}
+
+const std::uint32_t* ZaGsBaseVectorizeDevice::getLogicalPalette(int& count) const {
+  count = int(m_palette.size());
+  return m_palette.empty() ? nullptr : m_palette.data();
+}
+
+void ZaGsBaseVectorizeDevice::setBackgroundColor(std::uint32_t color) {
+  if (color == m_background) return;
+  m_background = color;
+  invalidate();
+}

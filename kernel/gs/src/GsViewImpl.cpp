@@ -300,3 +300,18 @@ void ZaGsViewImpl::clearFrozenLayers() {
   m_frozenLayers.clear();
   m_viewFlags |= kDrawablesInvalid;
 }
+
+void ZaGsViewImpl::setRenderMode(int mode) {
+  if (mode == m_renderMode) return;
+  m_renderMode = mode;
+  m_viewFlags |= kDrawablesInvalid;
+}
+
+void ZaGsViewImpl::setLinetypeScaleMultipliers(double multiplier, double alternate) {
+  if (std::fabs(multiplier - m_linetypeScaleMultiplier) <= 1e-10 &&
+      std::fabs(alternate - m_linetypeAlternateScaleMultiplier) <= 1e-10)
+    return;
+  m_linetypeScaleMultiplier = multiplier;
+  m_linetypeAlternateScaleMultiplier = alternate;
+  m_viewFlags |= kDrawablesInvalid;
+}

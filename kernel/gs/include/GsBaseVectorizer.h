@@ -1,0 +1,63 @@
+// The vectorizer a vectorize view hands out for drawing: the view-bound
+// vectorizer with the metafile transform stack, pass flags and the
+// isolation of the errors of single drawables. The graphics cache is off in
+// this system, so every drawable is drawn straight into the conveyor.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GiBaseVectorizerImpl.h"
+#include "ZaError.h"
+
+class ZaGiConveyorOutput;
+
+/// Thrown to cancel a drawing pass; passed on by every drawing step.
+class ZaGsDrawCancelException : public ZaError {
+ public:
+  ZaGsDrawCancelException() : ZaError(eOpenFileCancelled) {}
+};
+
+class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
+ public:
+  /// Kinds of pass in the pass flags.
+  enum PassFlags : std::uint32_t { kGeometryUpdate = 0x1, kScreenUpdate = 0x2, kQueryPass = 0x4, kExtentsPass = 0x8 };
+  enum GsFlags : std::uint32_t { kDisplayingCache = 0x800, kNoRegenAbort = 0x2000 };
+
+  ZaGsBaseVectorizer();
+  ~ZaGsBaseVectorizer() override;
+
+  /// Where the drawn geometry leaves: the embranchment's main and second
+  /// outputs.
+  ZaGiConveyorOutput& output() const;
+  ZaGiConveyorOutput& secondaryOutput() const;
+
+  void setUp(ZaGsViewImpl& view) override;
+  void beginViewVectorization() override;
+  void endViewVectorization() override;
+  bool updateExtentsOnly() const override { return (passFlags() & kExtentsPass) != 0; }
+  bool regenAbort() const override;
+
+  // Metafile transforms.
+  virtual void pushMetafileTransform(const ZaGeMatrix3d& xfm, std::uint32_t flags = 0);
+  virtual void popMetafileTransform(std::uint32_t flags = 0);
+  ZaGeMatrix3d metafileTransform() const override;
+  const ZaGeMatrix3d& objectToDeviceMatrix() const override;
+
+  /// Draws one drawable. A failure other than a cancel or an allocation
+  /// failure is reported through `reportUpdateError` and counts as drawn.
+  bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) override;
+  /// Does nothing here; views report to their host.
+  virtual void reportUpdateError(ZaDbStub* drawableId, const ZaError& error);
+  /// Draws drawables straight into the conveyor; the graphics cache is off.
+  virtual void displayUncached(const ZaGiDrawable& drawable);
+
+  std::uint32_t threadIndex() const { return m_threadIndex; }
+  void setThreadIndex(std::uint32_t index) { m_threadIndex = index; }
+
+ private:
+  bool drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable);
+
+  std::vector<ZaGeMatrix3d> m_metafileTransforms;
+  std::uint32_t m_threadIndex = 0;
+};

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "GiModule.h"
+#include "GiPalette.h"
+#include "GiTestSupport.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeViewJoin.h"
+#include "RxTestRuntime.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaError.h"
+
+namespace zatest_gsvectorizertest {
+
+using Log = std::vector<std::string>;
+
+ZaDbStub* stub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n * 16); }
+ZaCmEntityColor aci(std::int16_t i) {
+  ZaCmEntityColor c;
+  c.setColorIndex(i);
+  return c;
+}
+
+class DrawableBase : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+// A layer that answers its colour and "on, plottable".
+class Layer : public DrawableBase {
+ public:
+  explicit Layer(ZaCmEntityColor c) : color(c) {}
+  ZaCmEntityColor color;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaGiLayerTraits::cast(traits)->setColor(color);
+    return 0x100000;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+};
+
+// An entity on a layer with a colour: a polyline or polygon, optionally an
+// xline, children drawn under a translation, or an error when drawn.
+class Shape : public DrawableBase {
+ public:
+  ZaDbStub* layer = nullptr;
+  ZaCmEntityColor color = aci(256);
+  std::vector<ZaGePoint3d> points;
+  bool polygon = false;
+  bool xline = false;
+  bool fails = false;
+  bool outOfMemory = false;
+  ZaGeVector3d offset;
+  std::vector<const Shape*> children;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    t->setTrueColor(color);
+    t->setLayer(layer);
+    return children.empty() ? 0x1 : 0x1 | 0x4;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (outOfMemory) throw std::bad_alloc();
+    if (fails) throw ZaError(eInvalidInput);
+    ZaGiWorldGeometry& g = wd->geometry();
+    const auto n = std::int32_t(points.size());
+    if (n && polygon) g.polygon(n, points.data());
+    else if (n) g.polyline(n, points.data());
+    if (xline) g.xline(points[0], points[0] + ZaGeVector3d(1, 0, 0));
+    if (children.empty()) return true;
+    g.pushModelTransform(ZaGeMatrix3d::translation(offset));
+    for (const Shape* child : children) g.draw(child);
+    g.popModelTransform();
+    return true;
+  }
+};
+
+// Logs each primitive with the colour the vectorizer resolved for it.
+class ColorLog : public GiCallLog {
+ public:
+  const ZaGiConveyorContext* context = nullptr;
+  void polylineProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d* nrm, const ZaGeVector3d* ext,
+                    std::int64_t marker) override {
+    GiCallLog::polylineProc(n, p, nrm, ext, marker);
+    tag();
+  }
+  void polygonProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d* nrm, const ZaGeVector3d* ext) override {
+    GiCallLog::polygonProc(n, p, nrm, ext);
+    tag();
+  }
+
+ private:
+  void tag() {
+    const ZaCmEntityColor& c = context->effectiveTraits().trueColor();
+    calls.back() = "c" + std::to_string(c.colorIndex()) + " " + calls.back();
+  }
+};
+
+class View : public ZaStaticRxObject<ZaGsBaseVectorizeViewJoin> {
+ public:
+  ColorLog sink;
+  View() {
+    sink.context = this;
+    output().setDestGeometry(sink);
+  }
+};
+
+class Context : public GiTestGiContext {
+ public:
+  std::map<ZaDbStub*, ZaGiDrawable*> layers;
+  std::uint32_t psType = 0;
+  std::map<std::int32_t, ZaPsPlotStyleData> byIndex;
+  std::map<ZaDbStub*, ZaPsPlotStyleData> byName;
+  mutable int namedLookups = 0;
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
+    auto it = layers.find(id);
+    return it == layers.end() ? ZaSmartPtr<ZaGiDrawable>() : ZaSmartPtr<ZaGiDrawable>(it->second);
+  }
+  std::uint32_t plotStyleType() const override { return psType; }
+  void plotStyle(std::int32_t i, ZaPsPlotStyleData& data) const override {
+    if (byIndex.count(i)) data = byIndex.at(i);
+  }
+  void plotStyle(ZaDbStub* id, ZaPsPlotStyleData& data) const override {
+    ++namedLookups;
+    if (byName.count(id)) data = byName.at(id);
+  }
+};
+
+class WarningHost : public ZaStaticRxObject<ZaDbBaseHostAppServices> {
+ public:
+  int warnings = 0;
+  ZaString findFile(const ZaString&, ZaRxObject*, FindFileHint) override { return {}; }
+  const ZaString program() override { return {}; }
+  const ZaString product() override { return {}; }
+  const ZaString companyName() override { return {}; }
+  ZaString getAlternateFontName() const override { return {}; }
+  ZaString getFontMapFileName() const override { return {}; }
+  ZaString getPreferableFont(const ZaString&, ZaFontType) override { return {}; }
+  ZaString getSubstituteFont(const ZaString&, ZaFontType) override { return {}; }
+  void warning(const ZaString&) override { ++warnings; }
+};
+
+struct GiModuleScope {
+  GiModuleScope() { zagiInitialize(); }
+  ~GiModuleScope() { zagiUninitialize(); }
+};
+
+// Two side-by-side views of the square (0,0)-(10,10) on a 200 x 100 device
+// whose y axis runs down. Layer 1 is red, layer 2 green.
+struct Scene {
+  ScopedRxRuntime runtime;
+  GiModuleScope gi;
+  Context context;
+  WarningHost host;
+  Layer red{aci(1)}, green{aci(3)};
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  Shape frame, block, child, broken, axis;
+  View left, right;
+  Scene() {
+    context.layers = {{stub(1), &red}, {stub(2), &green}};
+    frame.layer = stub(1), frame.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    child.layer = stub(1), child.color = aci(0), child.polygon = true;
+    child.points = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}};
+    block.layer = stub(2), block.color = aci(5), block.offset = {5, 5, 0}, block.children = {&child};
+    broken.layer = stub(1), broken.fails = true;
+    axis.layer = stub(1), axis.color = aci(2), axis.points = {{5, 5, 0}}, axis.xline = true;
+    device.onSize(ZaGsDCRect{0, 100, 200, 0});
+    device.setUserGiContext(&context);
+    device.setHostServices(&host);
+    const std::pair<View*, ZaGsDCRect> views[] = {{&left, {0, 100, 100, 0}}, {&right, {100, 100, 200, 0}}};
+    for (auto& [view, rect] : views) {
+      view->setViewport(rect);
+      view->setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+      for (Shape* s : {&frame, &broken, &block, &axis}) view->add(s);
+      device.addView(view);
+    }
+  }
+  Log log() const {
+    Log all;
+    for (const View* v : {&left, &right}) {
+      all.push_back(v == &left ? "left:" : "right:");
+      all.insert(all.end(), v->sink.calls.begin(), v->sink.calls.end());
+    }
+    return all;
+  }
+};
+
+Log readGolden(const char* name) {
+  std::ifstream in(std::string(ZA_GS_TEST_DATA) + "/" + name);
+  Log lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace zatest_gsvectorizertest
+using namespace zatest_gsvectorizertest;
+
+// Device coordinates: x = 10 * wx (+100 in the right view), y = 100 - 10 * wy.
+TEST(GsVectorizer, DrawsTreesIntoDeviceSpaceAndIsolatesFailures) {
+  Scene s;
+  s.right.freezeLayer(stub(2));
+  s.device.update();
+  const Log golden = readGolden("vectorizer-update.log");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(s.log(), golden);
+  EXPECT_EQ(s.host.warnings, 2);  // the broken shape, once per view
+  EXPECT_TRUE(s.device.isValid());
+}
+
+TEST(GsVectorizer, OutOfMemoryIsNotSwallowed) {
+  Scene s;
+  s.broken.fails = false;
+  s.broken.outOfMemory = true;
+  EXPECT_THROW(s.device.update(), std::bad_alloc);
+  EXPECT_EQ(s.host.warnings, 0);
+}
+
+TEST(GsVectorizer, ViewQueriesRaiseAwarenessBits) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  v.beginViewVectorization();
+  v.setAwareFlags(0);
+  EXPECT_EQ(v.linetypeScaleMultiplier(), 1.0);
+  EXPECT_TRUE(v.layerVisible(stub(2)));
+  ZaGePoint3d p(1, 2, 3);
+  EXPECT_FALSE(v.doPerspective(p));
+  EXPECT_EQ(p, ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(v.awareFlags(), 0u);
+  v.freezeLayer(stub(2));
+  EXPECT_FALSE(v.layerVisible(stub(2)));
+  EXPECT_EQ(v.awareFlags(), std::uint32_t(ZaGiBaseVectorizerImpl::kAwareFrozenLayers));
+  v.setAwareFlags(0);
+  v.getModelToEyeTransform();
+  EXPECT_EQ(v.awareFlags(), 0x200008u);
+  v.setAwareFlags(0);
+  v.mesh(0, 3, nullptr);
+  EXPECT_EQ(v.awareFlags(), 0u);
+  // Deviation is half a pixel: 10 world units over 100 pixels.
+  EXPECT_DOUBLE_EQ(v.deviation(kZaGiMaxDevForCurve, ZaGePoint3d()), 0.05);
+  EXPECT_EQ(v.awareFlags(), 0x80u);
+  v.endViewVectorization();
+}
+
+namespace zatest_gsvectorizertest {
+// A vectorizer bound to a view of a device with a palette and background,
+// drawing traits set by the test.
+struct PlotScene : Scene {
+  std::vector<std::uint32_t> palette;
+  explicit PlotScene(std::uint32_t background) {
+    for (std::uint32_t i = 0; i < 256; ++i) palette.push_back(0x010101 * i);
+    device.setLogicalPalette(palette.data(), 256);
+    device.setBackgroundColor(background);
+  }
+  const ZaPsPlotStyleData& resolve(const ZaCmEntityColor& color) {
+    left.setUp(left);
+    left.beginViewVectorization();
+    left.setLayer(stub(1));
+    left.setTrueColor(color);
+    const ZaPsPlotStyleData& e = left.effectivePlotStyle();
+    left.endViewVectorization();
+    return e;
+  }
+};
+
+ZaPsPlotStyleData style(ZaCmEntityColor color, std::int16_t policy, std::int16_t screening) {
+  ZaPsPlotStyleData d = ZaPsPlotStyleData::kDefault;
+  d.m_color = color, d.m_colorPolicy = policy, d.m_screening = screening;
+  return d;
+}
+}  // namespace zatest_gsvectorizertest
+
+TEST(GsVectorizer, EffectivePlotStyleColours) {
+  struct Row {
+    const char* name;
+    std::uint32_t background;
+    ZaPsPlotStyleData plotStyle;
+    ZaCmEntityColor entity;
+    ZaCmEntityColor expected;
+  };
+  const ZaCmEntityColor red(255, 0, 0), white(255, 255, 255), black(0, 0, 0);
+  const Row rows[] = {
+      {"screening 50 toward white", 0xFFFFFF, style(red, 1, 50), aci(1), ZaCmEntityColor(255, 128, 128)},
+      {"screening 0 gives the background", 0x336699, style(red, 1, 0), aci(1), ZaCmEntityColor(0x99, 0x66, 0x33)},
+      {"grey conversion", 0, style(red, 3, 100), aci(1), ZaCmEntityColor(76, 76, 76)},
+      {"black on black turns white", 0, style(black, 1, 100), aci(1), white},
+      {"white takes the object colour", 0xFFFFFF, style(white, 0, 100), aci(1), red},
+      {"ACI 7 without the palette is black", 0, style(white, 0, 100), aci(7), black},
+      {"ACI 7 through the device palette", 0, style(white, 1, 100), aci(7), ZaCmEntityColor(7, 7, 7)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PlotScene s(row.background);
+    s.context.psType = 1;
+    s.context.byIndex[row.entity.colorIndex()] = row.plotStyle;
+    EXPECT_EQ(s.resolve(row.entity).m_color, row.expected);
+  }
+}
+
+TEST(GsVectorizer, NamedPlotStylesAreAskedOncePerName) {
+  PlotScene s(0);
+  s.context.psType = 2;
+  s.context.byName[stub(9)] = style(ZaCmEntityColor(0, 0, 255), 1, 100);
+  View& v = s.left;
+  v.setUp(v);
+  v.beginViewVectorization();
+  v.setLayer(stub(1));
+  v.setPlotStyleName(ZaDb::PlotStyleNameType(2), stub(9));
+  EXPECT_EQ(v.plotStyle().m_color, ZaCmEntityColor(0, 0, 255));
+  v.setTrueColor(aci(3));
+  EXPECT_EQ(v.plotStyle().m_color, ZaCmEntityColor(0, 0, 255));
+  EXPECT_EQ(s.context.namedLookups, 1);
+  v.endViewVectorization();
+}
+
+TEST(GsVectorizer, LineweightAndPaletteOverrides) {
+  PlotScene s(0);
+  View& v = s.left;
+  v.setUp(v);
+  EXPECT_EQ(v.currentLineweightOverride(), nullptr);
+  ZaGiLineweightOverride scaled;
+  scaled.flags = ZaGiLineweightOverride::kHasScale, scaled.lineweightScale = 2.0;
+  v.pushLineweightOverride(&scaled);
+  // 10 pixels per unit: pixel scale 20; 0.50 mm is 20 * 0.5 * 100 pixels.
+  EXPECT_EQ(v.lineweightToPixelsOverrideInt(ZaDb::LineWeight(50)), 1000);
+  ZaGiLineweightOverride styled;
+  styled.flags = ZaGiLineweightOverride::kHasStyles, styled.endStyle = 0;
+  v.pushLineweightOverride(&styled);
+  ASSERT_NE(v.currentLineweightOverride(), nullptr);
+  EXPECT_EQ(v.currentLineweightOverride()->flags, 3u);
+  EXPECT_DOUBLE_EQ(v.currentLineweightOverride()->pixelScale, 20.0);
+  v.popLineweightOverride();
+  v.popLineweightOverride();
+  EXPECT_EQ(v.currentLineweightOverride(), nullptr);
+  EXPECT_EQ(v.lineweightToPixelsOverride(1.0, true), 0.0);
+
+  ZaSmartPtr<ZaGiPalette> blue = ZaGiPalette::createDynamic();
+  blue->setColor(1, 0xFF0000);
+  EXPECT_EQ(v.paletteColor(1), 0x010101u);
+  v.pushPaletteOverride(blue.get());
+  v.pushPaletteOverride(nullptr);
+  EXPECT_EQ(v.paletteColor(1), 0xFF0000u);
+  EXPECT_EQ(v.paletteColor(2), 0x020202u);
+  int count = 0;
+  EXPECT_NE(v.getPalette(&count), nullptr);
+  EXPECT_EQ(count, 256);
+  v.popPaletteOverride();
+  v.popPaletteOverride();
+  EXPECT_FALSE(v.hasPaletteOverrides());
+  EXPECT_EQ(v.paletteColor(1), 0x010101u);
+  s.device.setLogicalPalette(s.palette.data(), 8);
+  EXPECT_THROW(v.paletteColor(8), ZaError_InvalidIndex);
+}
