@@ -160,7 +160,7 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
             const ZaGiEdgeData* pEdgeData = nullptr, const ZaGiFaceData* pFaceData = nullptr,
             const ZaGiVertexData* pVertexData = nullptr) override;
   void setExtents(const ZaGePoint3d* newExtents) override;
-  void setFillPlane(const ZaGeVector3d* normal);
+  void setFillPlane(const ZaGeVector3d* normal = nullptr) override;
   bool useFillPlane() const;
   void setFillType(ZaGiFillType fillType) override;
   void clearLinetypeCache();
