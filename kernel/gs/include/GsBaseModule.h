@@ -19,7 +19,9 @@ class ZaGsReactor : public ZaRxObject {
 
 class ZaGsBaseModule : public ZaGsModule {
  public:
+  /// Loads and holds the graphics-system module ("KV_Gs.dll").
   void initApp() override;
+  /// Tells reactors the module goes, then lets go of the graphics system.
   void uninitApp() override;
 
   /// A device of this module; ZaError_NotThatKindOfClass when the factory
@@ -55,4 +57,5 @@ class ZaGsBaseModule : public ZaGsModule {
   void adoptView(ZaGsView* view);
 
   std::vector<ZaSmartPtr<ZaGsReactor>> m_reactors;
+  bool m_holdsGsModule = false;
 };

@@ -3,14 +3,23 @@
 #include <algorithm>
 
 #include "GsBaseVectorizeDevice.h"
+#include "GsModule.h"
 #include "GsViewImpl.h"
 #include "ZaError.h"
 
-// TODO-INTEGRATION: loading and holding the graphics cache joins initApp
-// and uninitApp once the cache lands.
-void ZaGsBaseModule::initApp() {}
+// A graphics-device module holds the graphics-system module for its life.
+void ZaGsBaseModule::initApp() {
+  if (m_holdsGsModule) return;
+  zagsInitialize();
+  m_holdsGsModule = true;
+}
 
-void ZaGsBaseModule::uninitApp() { onFinalRelease(); }
+void ZaGsBaseModule::uninitApp() {
+  onFinalRelease();
+  if (!m_holdsGsModule) return;
+  m_holdsGsModule = false;
+  zagsUninitialize();
+}
 
 void ZaGsBaseModule::onFinalRelease() { fire_gsToBeUnloaded(this); }
 

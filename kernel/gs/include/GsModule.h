@@ -1,0 +1,27 @@
+// The graphics-system module, "KV_Gs.dll": it holds the geometry-interface
+// module for its own life and registers the run-time classes of the
+// graphics system. Graphics-device modules load it in their initApp.
+#pragma once
+
+#include "RxDynamicLinker.h"
+#include "ZaString.h"
+
+/// TODO-INTEGRATION: the cache nodes, properties, traits implementations,
+/// culling volumes, cache filers and redirection, the database root linkage
+/// services of the cache, the thread pool and the transient manager join
+/// when the graphics cache lands; the cache stays off in this system.
+class ZaGsModuleObject : public ZaRxModule {
+ public:
+  void initApp() override;
+  void uninitApp() override;
+};
+
+ZaRxModule* zarxCreateModuleObject_For_ZaGsModuleObject(const ZaString& moduleName);
+
+/// Loads the module when it is not loaded, then adds a reference to it.
+void zagsInitialize();
+/// Drops a reference; the last one unloads the module. Without a loaded
+/// module throws ZaError(eNotInitializedYet).
+void zagsUninitialize();
+/// The loaded module, or null.
+ZaRxModule* zagsModule();

@@ -1,0 +1,39 @@
+#include "GsModule.h"
+
+#include "GiModule.h"
+#include "GsExtAccum.h"
+#include "RxInit.h"
+#include "ZaError.h"
+
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaGsModuleObject)
+
+namespace za_gs_module_detail {
+ZaRxModule* g_module = nullptr;
+}  // namespace za_gs_module_detail
+
+void ZaGsModuleObject::initApp() {
+  za_gs_module_detail::g_module = this;
+  zagiInitialize();
+  ZaGsExtAccum::rxInit();
+}
+
+void ZaGsModuleObject::uninitApp() {
+  ZaGsExtAccum::rxUninit();
+  zagiUninitialize();
+  za_gs_module_detail::g_module = nullptr;
+}
+
+ZaRxModule* zagsModule() { return za_gs_module_detail::g_module; }
+
+void zagsInitialize() {
+  ZaRxModule* module = za_gs_module_detail::g_module;
+  if (module == nullptr) module = zarxLoadModuleInternal(L"KV_Gs.dll", zarxCreateModuleObject_For_ZaGsModuleObject);
+  if (module != nullptr) module->addRef();
+}
+
+void zagsUninitialize() {
+  ZaRxModule* module = za_gs_module_detail::g_module;
+  if (module == nullptr) throw ZaError(eNotInitializedYet);
+  module->release();
+  if (module->numRefs() == 0) zarxDynamicLinker()->unloadModule(module->moduleName());
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "GiBaseVectorizerImpl.h"
+#include "GiTestSupport.h"
+#include "GsExtAccum.h"
+#include "GsModule.h"
+#include "GsViewImpl.h"
+#include "RxTestRuntime.h"
+#include "ZaError.h"
+#include "ZaGeExtents3d.h"
+
+namespace zatest_gsextaccumtest {
+
+// A context whose effective lineweight and lineweight override the test sets.
+class LineweightContext : public GiTestContext {
+ public:
+  const ZaGiLineweightOverride* override_ = nullptr;
+  ZaDb::LineWeight lineweight = ZaDb::LineWeight(0);
+  const ZaGiSubEntityTraitsData& effectiveTraits() const override {
+    GiTestContext::effectiveTraits();
+    effective.setLineWeight(lineweight);
+    return effective;
+  }
+  const ZaGiLineweightOverride* currentLineweightOverride() const override { return override_; }
+};
+
+struct GsScope {
+  GsScope() { zagsInitialize(); }
+  ~GsScope() { zagsUninitialize(); }
+};
+
+// An accumulator over a 100 x 100 pixel view of a 1 x 1 field: 100 pixels
+// per unit.
+struct Fixture {
+  ScopedRxRuntime runtime;
+  GsScope gs;
+  LineweightContext ctx;
+  ZaStaticRxObject<ZaGsViewImpl> view;
+  ZaSmartPtr<ZaGsExtAccum> accum = ZaGsExtAccum::createObject();
+  Fixture() {
+    view.setViewport(ZaGsDCRect{0, 100, 100, 0});
+    view.setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 1, 1);
+    accum->setDrawContext(&ctx);
+    accum->resetExtents(ZaGeExtents3d(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)));
+  }
+  void line() {
+    const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
+    accum->geometry().polylineProc(2, pts, nullptr, nullptr, -1);
+  }
+  ZaGeExtents3d box() const {
+    ZaGeExtents3d e;
+    EXPECT_TRUE(accum->getExtents(e));
+    return e;
+  }
+};
+
+void expectBox(const ZaGeExtents3d& e, double lo, double hi) {
+  EXPECT_NEAR(e.minPoint().x, lo, 1e-12);
+  EXPECT_NEAR(e.minPoint().y, lo, 1e-12);
+  EXPECT_NEAR(e.maxPoint().x, hi, 1e-12);
+  EXPECT_NEAR(e.maxPoint().y, hi, 1e-12);
+}
+
+}  // namespace zatest_gsextaccumtest
+using namespace zatest_gsextaccumtest;
+
+TEST(GsExtAccum, LineweightsRaiseTheMaximumOrWidenUnderAScaledOverride) {
+  Fixture f;
+  f.ctx.lineweight = ZaDb::LineWeight(50);
+  f.line();  // no base view: neither counted nor widened
+  EXPECT_EQ(f.accum->getLineweight(), 0);
+  expectBox(f.box(), 0, 1);
+
+  f.accum->setBaseView(&f.view);
+  f.line();
+  EXPECT_EQ(f.accum->getLineweight(), 50);
+  expectBox(f.box(), 0, 1);
+
+  ZaGiLineweightOverride scaled;
+  scaled.flags = ZaGiLineweightOverride::kHasScale, scaled.lineweightScale = 0.01;
+  f.ctx.override_ = &scaled;
+  f.accum->resetExtents(ZaGeExtents3d(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)));
+  f.line();
+  EXPECT_EQ(f.accum->getLineweight(), 0);
+  expectBox(f.box(), -0.25, 1.25);
+  f.accum->addLineweight(ZaDb::LineWeight(-1));
+  EXPECT_EQ(f.accum->getLineweight(), 0);
+}
+
+TEST(GsExtAccum, LargePointsWidenByTwoPixels) {
+  Fixture f;
+  f.accum->setBaseView(&f.view);
+  const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
+  f.accum->geometry().polypointProc(2, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+  expectBox(f.box(), 0, 1);
+  f.accum->geometry().polypointProc(2, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 5);
+  expectBox(f.box(), -0.02, 1.02);
+}
+
+TEST(GsExtAccum, ModuleIsCountedAndReloads) {
+  ScopedRxRuntime runtime;
+  EXPECT_THROW(zagsUninitialize(), ZaError);
+  zagsInitialize();
+  zagsInitialize();
+  zagsUninitialize();
+  EXPECT_NE(zagsModule(), nullptr);
+  EXPECT_FALSE(ZaGsExtAccum::createObject().isNull());
+  zagsUninitialize();
+  EXPECT_EQ(zagsModule(), nullptr);
+  zagsInitialize();
+  EXPECT_FALSE(ZaGsExtAccum::createObject().isNull());
+  zagsUninitialize();
+}
