@@ -197,6 +197,9 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
  protected:
   void onModelToEyeChanged();
   void updateXlineNRayClipper();
+  /// Takes xlines and rays out of the conveyor (extents passes) or puts
+  /// them back.
+  void detachInfiniteLines(bool detach);
   std::uint32_t computeSetupForEntity() const;
   void initWorldDeviation();
 

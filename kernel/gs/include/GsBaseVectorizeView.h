@@ -6,9 +6,22 @@
 
 #include "GiDrawable.h"
 #include "GsViewImpl.h"
+#include "ZaGeExtents3d.h"
 
 class ZaGiDrawable;
+class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeDevice;
+class ZaGsBaseVectorizer;
+
+/// The extents a drawable covers in a view and the largest lineweight it
+/// draws with.
+struct ZaGsUpdateExtents {
+  ZaGeExtents3d extents{ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)};
+  std::int32_t lineweight = 0;
+  /// Maximum not below minimum on every axis.
+  bool isValid() const;
+  static const ZaGsUpdateExtents kInvalid;
+};
 
 class ZaGsBaseVectorizeView : public ZaGsViewImpl {
  public:
@@ -18,11 +31,54 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// Called by the device when the view is added or removed.
   void setDevice(ZaGsBaseVectorizeDevice* device) { m_device = device; }
 
+  /// One attached drawable: a persistent drawable by its id (opened on
+  /// demand through the drawing context), a transient one by reference.
+  struct DrawableHolder {
+    ZaDbStub* drawableId = nullptr;
+    ZaSmartPtr<ZaGiDrawable> drawable;
+    /// Cache model; none while the graphics cache is off.
+    ZaRxObjectPtr model;
+    ZaRxObjectPtr pendingMetafile;
+    ZaGsUpdateExtents knownExtents;
+  };
+
+  /// Appends a drawable; false for null.
   bool add(ZaGiDrawable* drawable);
+  /// Takes the last holder of the drawable out; the area it covered, or the
+  /// whole view when that is not known, is redrawn.
   bool erase(ZaGiDrawable* drawable);
   void eraseAll();
   int numRootDrawables() const { return int(m_drawables.size()); }
+  /// ZaError_InvalidIndex outside the list.
   ZaGiDrawable* rootDrawableAt(int i) const;
+  ZaDbStub* rootDrawableIdAt(int i) const;
+  std::vector<DrawableHolder>& drawableHolders() { return m_drawables; }
+  const std::vector<DrawableHolder>& drawableHolders() const { return m_drawables; }
+  /// The holder's drawable; a persistent one is opened through the view's
+  /// drawing context (null when it can not be opened).
+  ZaSmartPtr<ZaGiDrawable> drawableAt(const DrawableHolder& holder) const;
+
+  // Vectorizers lent for each operation. A view without vectorizers draws
+  // through `drawDrawable`.
+  virtual int numVectorizers() const { return 0; }
+  virtual ZaGsBaseVectorizer* getVectorizer(bool forDisplay);
+  virtual void releaseVectorizer(ZaGsBaseVectorizer* vectorizer);
+  /// The extents pass: every holder's extents are computed anew.
+  virtual void updateGeometry();
+  /// The screen pass: the drawables are shown as the last extents pass
+  /// found them.
+  virtual void updateScreen();
+  /// The view's extents in eye coordinates; false when they have no size.
+  bool viewExtents(ZaGeBoundBlock3d& extents);
+  /// Front and back depths of an overlay's extents in output coordinates;
+  /// false when the overlay has no extents.
+  bool sceneDept(double& front, double& back, std::uint32_t overlay = 0);
+  /// Marks the device area a world box covers, widened for a lineweight;
+  /// the whole view for an invalid box.
+  void invalidate(const ZaGeExtents3d& extents, int lineweight);
+  using ZaGsViewImpl::invalidate;
+  /// Reports the failure of one drawable through the device's host.
+  void reportDrawableFailure(const ZaString& message) const;
 
   bool isVisible() const { return m_visible; }
   void show();
@@ -44,8 +100,10 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
 
  private:
   void reportFailure(const ZaString& message) const;
+  void updateWithVectorizer(ZaGsBaseVectorizer& vectorizer);
+  void updateWithoutVectorizer();
 
   ZaGsBaseVectorizeDevice* m_device = nullptr;
-  std::vector<ZaSmartPtr<ZaGiDrawable>> m_drawables;
+  std::vector<DrawableHolder> m_drawables;
   bool m_visible = true;
 };

@@ -1,5 +1,5 @@
-// A vectorize view joined with its vectorizer in one object: each update of
-// the view is one pass of the vectorizer over the view's drawables.
+// A vectorize view joined with its vectorizer in one object: the view lends
+// itself as its single vectorizer for every operation.
 #pragma once
 
 #include "GsBaseVectorizeView.h"
@@ -13,13 +13,17 @@ class ZaGsBaseVectorizeViewJoin : public ZaGsBaseVectorizeView, public ZaGsBaseV
   ZaRxObject* queryX(const ZaRxClass* c) const override;
   ZaRxClass* isA() const override;
 
-  /// One screen-update pass: binds the vectorizer to this view, draws the
-  /// drawables between begin and end of view vectorization.
-  void update() override;
+  int numVectorizers() const override { return 1; }
+  /// The embedded vectorizer, set up on this view.
+  ZaGsBaseVectorizer* getVectorizer(bool forDisplay) override;
+  void releaseVectorizer(ZaGsBaseVectorizer*) override {}
   /// Reports through the device's host services.
   void reportUpdateError(ZaDbStub* drawableId, const ZaError& error) override;
+  const ZaGeMatrix3d& objectToDeviceMatrix() const override { return ZaGsBaseVectorizer::objectToDeviceMatrix(); }
 
   using ZaGsBaseVectorizer::output;
+  using ZaGsBaseVectorizeView::invalidate;
+  using ZaGsBaseVectorizeView::update;
   bool isPerspective() const override { return ZaGsViewImpl::isPerspective(); }
   bool regenAbort() const override { return ZaGsBaseVectorizer::regenAbort(); }
 

@@ -11,6 +11,9 @@
 #include "ZaError.h"
 
 class ZaGiConveyorOutput;
+class ZaGeBoundBlock3d;
+class ZaGsBaseVectorizeView;
+class ZaGsExtAccum;
 
 /// Thrown to cancel a drawing pass; passed on by every drawing step.
 class ZaGsDrawCancelException : public ZaError {
@@ -52,12 +55,39 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   /// Draws drawables straight into the conveyor; the graphics cache is off.
   virtual void displayUncached(const ZaGiDrawable& drawable);
 
+  // The passes over a view's drawables.
+  /// The whole screen pass: extents when the view clips by depth, the
+  /// display and the viewport frame.
+  virtual void updateViewport();
+  /// Does nothing here.
+  virtual void loadViewport() {}
+  /// Shows every drawable holder of the view; a failing drawable is
+  /// reported and the others are shown.
+  virtual void display(bool update);
+  /// The extents of every drawable holder, reported to the view's overlays.
+  virtual void updateExtents(bool buildCache);
+  /// The extents of the whole view in eye coordinates; false when they have
+  /// no size (the block is then left alone).
+  bool doViewExtents(ZaGeBoundBlock3d& boundBlock);
+  /// The view's border, snapped to whole pixels.
+  virtual void drawViewportFrame();
+  /// The view the vectorizer is set up on, as a vectorize view (null for a
+  /// plain view).
+  ZaGsBaseVectorizeView* vectorizeView() const;
+
   std::uint32_t threadIndex() const { return m_threadIndex; }
   void setThreadIndex(std::uint32_t index) { m_threadIndex = index; }
 
  private:
   bool drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable);
+  void displayHolder(ZaGsBaseVectorizeView& view, std::size_t index);
+  void holderExtents(ZaGsBaseVectorizeView& view, std::size_t index);
+  void drawForExtents(const ZaGiDrawable& drawable);
+  ZaGsExtAccum& extAccum();
+  void frameContours(std::vector<std::vector<ZaGePoint3d>>& contours) const;
 
   std::vector<ZaGeMatrix3d> m_metafileTransforms;
+  ZaRxObjectPtr m_extAccumRef;
+  ZaGsExtAccum* m_pExtAccum = nullptr;
   std::uint32_t m_threadIndex = 0;
 };

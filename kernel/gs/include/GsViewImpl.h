@@ -3,17 +3,18 @@
 // lineweight conversion and the layers frozen in this view.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "RxRootInterfaces.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
 class ZaDbStub;
-class ZaGeExtents3d;
 class ZaGiContext;
 class ZaGsBaseModule;
 
@@ -133,6 +134,8 @@ class ZaGsViewImpl : public ZaGsView {
   bool pointInView(const ZaGePoint3d& p) const;
   bool extentsInView(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) const;
   bool doPerspectivePt(ZaGePoint3d& p) const;
+  /// The field around the target in eye coordinates.
+  void viewportDcCorners(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
   bool doInversePerspectivePt(ZaGePoint3d& p) const;
 
   // Screen rectangles, pixel sizes and deviations.
@@ -166,6 +169,31 @@ class ZaGsViewImpl : public ZaGsView {
   void thawLayer(ZaDbStub* layer);
   void clearFrozenLayers();
   const std::vector<ZaDbStub*>& frozenLayers() const { return m_frozenLayers; }
+
+  // Overlays: 0 the main one, up to 12. Overlay 0 is active from the
+  // start; models activate the others while their drawables are attached.
+  static constexpr std::uint32_t kMaxOverlays = 13;
+  static constexpr std::uint32_t kAllOverlays = 0x1FFF;
+  std::uint32_t activeOverlays() const { return m_activeOverlays; }
+  /// ZaError_InvalidIndex for an id above 12.
+  void activateOverlay(std::uint32_t overlay);
+  void releaseOverlay(std::uint32_t overlay);
+  /// Sets (or, with `add`, unites into) the extents of an active overlay,
+  /// or of every active overlay for an id above 12.
+  void setExtents(std::uint32_t overlay, const ZaGeExtents3d& extents, bool add, bool alsoSecondary);
+  /// An overlay's extents (invalid when it is not active); for an id above
+  /// 12 the union of the valid extents of the active overlays.
+  void getExtents(std::uint32_t overlay, ZaGeExtents3d& extents, bool secondary = false) const;
+  static ZaGeExtents3d invalidExtents();
+
+  // Viewport border.
+  bool isViewportBorderVisible() const { return m_borderVisible; }
+  void setViewportBorderVisibility(bool visible);
+  /// Colour as 0x00BBGGRR and width in pixels.
+  void getViewportBorderProperties(std::uint32_t& color, int& width) const;
+  void setViewportBorderProperties(std::uint32_t color, int width);
+  const std::vector<std::uint8_t>& lineweightPixels8() const { return m_lineweightPixels8; }
+  const std::vector<std::uint16_t>& lineweightPixels16() const { return m_lineweightPixels16; }
 
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
@@ -240,4 +268,14 @@ class ZaGsViewImpl : public ZaGsView {
   double m_linetypeAlternateScaleMultiplier = 1.0;
   ZaDbStub* m_annotationScaleId = nullptr;
   std::uint32_t m_localViewportId = 0;
+  struct OverlayExtents {
+    std::uint32_t activations = 0;
+    ZaGeExtents3d extents = invalidExtents();
+    ZaGeExtents3d secondary = invalidExtents();
+  };
+  std::array<OverlayExtents, kMaxOverlays> m_overlays;
+  std::uint32_t m_activeOverlays = 0;
+  bool m_borderVisible = false;
+  std::uint32_t m_borderColor = 0;
+  int m_borderWidth = 1;
 };

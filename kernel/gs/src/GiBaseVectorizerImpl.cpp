@@ -211,7 +211,7 @@ std::uint32_t ZaGiBaseVectorizerImpl::viewportId() const { return view().localVi
 
 void ZaGiBaseVectorizerImpl::getViewportDcCorners(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const {
   raiseAware(kAwareViewportPixels);
-  view().screenRect(lowerLeft, upperRight);
+  view().viewportDcCorners(lowerLeft, upperRight);
 }
 
 bool ZaGiBaseVectorizerImpl::getFrontAndBackClipValues(bool& clipFront, bool& clipBack, double& front,

@@ -119,3 +119,8 @@ bool ZaGiBaseVectorizerImpl::isEffectiveLinetypeContinuous() const {
   if (vectorizerFlags() & kViewsScaleLinetypes) raiseAware(kAwareLinetypeScale);
   return false;
 }
+
+void ZaGiBaseVectorizerImpl::detachInfiniteLines(bool detach) {
+  m_pClipper->input().removeSourceNode(m_infiniteLineEntry);
+  if (!detach) m_pClipper->input().addSourceNode(m_infiniteLineEntry);
+}

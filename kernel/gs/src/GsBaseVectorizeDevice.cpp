@@ -6,6 +6,7 @@
 #include "GiContext.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeView.h"
+#include "GsDbRootLinkage.h"
 #include "ZaError.h"
 
 ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() = default;
@@ -35,6 +36,7 @@ void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
 void ZaGsBaseVectorizeDevice::getSize(ZaGsDCRect& outputRect) const { outputRect = m_outputRect; }
 
 void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
+  ZaGsDbRootLinkage::initialize();
   m_context = context;
   for (ZaGsBaseVectorizeView* view : m_views) view->setUserGiContext(context);
 }

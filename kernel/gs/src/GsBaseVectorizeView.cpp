@@ -4,10 +4,64 @@
 #include <exception>
 #include <new>
 
+#include "GiContext.h"
 #include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizer.h"
 #include "GsLayerProbeTraits.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
+#include "ZaGeBoundBlock3d.h"
+
+const ZaGsUpdateExtents ZaGsUpdateExtents::kInvalid{};
+
+bool ZaGsUpdateExtents::isValid() const {
+  const ZaGePoint3d &lo = extents.minPoint(), &hi = extents.maxPoint();
+  return hi.x >= lo.x && hi.y >= lo.y && hi.z >= lo.z;
+}
+
+namespace za_gs_vectorize_view_detail {
+/// Lends a view's vectorizer for one operation and gives it back on every
+/// exit.
+class VectorizerAutoPtr {
+ public:
+  VectorizerAutoPtr(ZaGsBaseVectorizeView& view, bool forDisplay)
+      : m_view(view), m_vectorizer(view.getVectorizer(forDisplay)) {}
+  ~VectorizerAutoPtr() {
+    if (!m_vectorizer) return;
+    m_vectorizer->setThreadIndex(0);
+    m_view.releaseVectorizer(m_vectorizer);
+  }
+  VectorizerAutoPtr(const VectorizerAutoPtr&) = delete;
+  VectorizerAutoPtr& operator=(const VectorizerAutoPtr&) = delete;
+  ZaGsBaseVectorizer* get() const { return m_vectorizer; }
+
+ private:
+  ZaGsBaseVectorizeView& m_view;
+  ZaGsBaseVectorizer* m_vectorizer;
+};
+
+/// One pass of view vectorization with the pass flags set, undone on every
+/// exit.
+class VectorizationBrackets {
+ public:
+  VectorizationBrackets(ZaGsBaseVectorizer& v, std::uint32_t passFlags) : m_v(v), m_saved(v.passFlags()) {
+    m_v.setPassFlags(passFlags);
+    m_v.beginViewVectorization();
+  }
+  ~VectorizationBrackets() {
+    m_v.endViewVectorization();
+    m_v.setPassFlags(m_saved);
+  }
+  VectorizationBrackets(const VectorizationBrackets&) = delete;
+  VectorizationBrackets& operator=(const VectorizationBrackets&) = delete;
+
+ private:
+  ZaGsBaseVectorizer& m_v;
+  std::uint32_t m_saved;
+};
+}  // namespace za_gs_vectorize_view_detail
+
+using namespace za_gs_vectorize_view_detail;
 
 ZaGsBaseVectorizeView::~ZaGsBaseVectorizeView() {
   if (m_device) m_device->eraseView(this);
@@ -15,18 +69,32 @@ ZaGsBaseVectorizeView::~ZaGsBaseVectorizeView() {
 
 bool ZaGsBaseVectorizeView::add(ZaGiDrawable* drawable) {
   if (!drawable) return false;
-  m_drawables.emplace_back(drawable);
+  DrawableHolder holder;
+  if (drawable->isPersistent() && drawable->id()) holder.drawableId = drawable->id();
+  else holder.drawable = drawable;
+  m_drawables.push_back(std::move(holder));
   invalidate();
   return true;
 }
 
+ZaSmartPtr<ZaGiDrawable> ZaGsBaseVectorizeView::drawableAt(const DrawableHolder& holder) const {
+  if (!holder.drawable.isNull() || !holder.drawableId) return holder.drawable;
+  ZaGiContext* context = userGiContext();
+  return context ? context->openDrawable(holder.drawableId) : ZaSmartPtr<ZaGiDrawable>();
+}
+
 bool ZaGsBaseVectorizeView::erase(ZaGiDrawable* drawable) {
-  auto it = std::find_if(m_drawables.begin(), m_drawables.end(),
-                         [drawable](const ZaSmartPtr<ZaGiDrawable>& d) { return d.get() == drawable; });
-  if (it == m_drawables.end()) return false;
-  m_drawables.erase(it);
-  invalidate();
-  return true;
+  if (!drawable) return false;
+  const bool persistent = drawable->isPersistent() && drawable->id();
+  for (auto it = m_drawables.rbegin(); it != m_drawables.rend(); ++it) {
+    const bool match = persistent ? it->drawableId == drawable->id() : it->drawable.get() == drawable;
+    if (!match) continue;
+    const ZaGsUpdateExtents known = it->knownExtents;
+    m_drawables.erase(std::next(it).base());
+    invalidate(known.extents, known.lineweight);
+    return true;
+  }
+  return false;
 }
 
 void ZaGsBaseVectorizeView::eraseAll() {
@@ -37,7 +105,13 @@ void ZaGsBaseVectorizeView::eraseAll() {
 
 ZaGiDrawable* ZaGsBaseVectorizeView::rootDrawableAt(int i) const {
   if (i < 0 || i >= numRootDrawables()) throw ZaError_InvalidIndex();
-  return m_drawables[std::size_t(i)].get();
+  const DrawableHolder& holder = m_drawables[std::size_t(i)];
+  return holder.drawable.isNull() ? drawableAt(holder).get() : holder.drawable.get();
+}
+
+ZaDbStub* ZaGsBaseVectorizeView::rootDrawableIdAt(int i) const {
+  if (i < 0 || i >= numRootDrawables()) throw ZaError_InvalidIndex();
+  return m_drawables[std::size_t(i)].drawableId;
 }
 
 void ZaGsBaseVectorizeView::show() {
@@ -69,9 +143,49 @@ void ZaGsBaseVectorizeView::reportFailure(const ZaString& message) const {
   if (m_device && m_device->hostServices()) m_device->hostServices()->warning(message);
 }
 
+void ZaGsBaseVectorizeView::reportDrawableFailure(const ZaString& message) const { reportFailure(message); }
+
+void ZaGsBaseVectorizeView::invalidate(const ZaGeExtents3d& extents, int lineweight) {
+  const ZaGsUpdateExtents known{extents, lineweight};
+  if (!m_device || !known.isValid()) {
+    invalidate();
+    return;
+  }
+  ZaGsDCRect rect, screen;
+  if (extentsToPixels(rect, extents, lineweight) == 0xFFFFFFFFu) return;
+  screenRectNorm(screen);
+  rect.m_minX = std::max(rect.m_minX, screen.m_minX), rect.m_minY = std::max(rect.m_minY, screen.m_minY);
+  rect.m_maxX = std::min(rect.m_maxX, screen.m_maxX), rect.m_maxY = std::min(rect.m_maxY, screen.m_maxY);
+  if (rect.m_minX > rect.m_maxX || rect.m_minY > rect.m_maxY) return;
+  m_device->invalidate(rect);
+}
+
+ZaGsBaseVectorizer* ZaGsBaseVectorizeView::getVectorizer(bool) { return nullptr; }
+
+void ZaGsBaseVectorizeView::releaseVectorizer(ZaGsBaseVectorizer*) {}
+
 void ZaGsBaseVectorizeView::update() {
-  for (const ZaSmartPtr<ZaGiDrawable>& drawable : m_drawables) {
+  VectorizerAutoPtr vectorizer(*this, true);
+  if (vectorizer.get()) updateWithVectorizer(*vectorizer.get());
+  else updateWithoutVectorizer();
+  ZaGsDCRect rect;
+  screenRectNorm(rect);
+  if (m_device) m_device->invalidate(rect);
+}
+
+void ZaGsBaseVectorizeView::updateWithVectorizer(ZaGsBaseVectorizer& vectorizer) {
+  {
+    VectorizationBrackets brackets(vectorizer, ZaGsBaseVectorizer::kGeometryUpdate | ZaGsBaseVectorizer::kScreenUpdate);
+    vectorizer.updateViewport();
+  }
+  if (!vectorizer.regenAbort()) setValid();
+}
+
+void ZaGsBaseVectorizeView::updateWithoutVectorizer() {
+  for (const DrawableHolder& holder : m_drawables) {
     try {
+      ZaSmartPtr<ZaGiDrawable> drawable = drawableAt(holder);
+      if (drawable.isNull()) continue;
       ZaGsLayerProbeTraits traits;
       drawable->setAttributes(&traits);
       if (isLayerVisible(traits.layer())) drawDrawable(*drawable);
@@ -84,8 +198,38 @@ void ZaGsBaseVectorizeView::update() {
       reportFailure(ZaString(e.what()));
     }
   }
-  ZaGsDCRect rect;
-  screenRectNorm(rect);
-  if (m_device) m_device->invalidate(rect);
   setValid();
+}
+
+void ZaGsBaseVectorizeView::updateGeometry() {
+  VectorizerAutoPtr vectorizer(*this, false);
+  if (!vectorizer.get()) return;
+  VectorizationBrackets brackets(*vectorizer.get(), ZaGsBaseVectorizer::kGeometryUpdate);
+  vectorizer.get()->updateExtents(true);
+}
+
+void ZaGsBaseVectorizeView::updateScreen() {
+  VectorizerAutoPtr vectorizer(*this, true);
+  if (!vectorizer.get()) return;
+  VectorizationBrackets brackets(*vectorizer.get(), ZaGsBaseVectorizer::kScreenUpdate);
+  vectorizer.get()->loadViewport();
+  vectorizer.get()->display(false);
+  vectorizer.get()->drawViewportFrame();
+}
+
+bool ZaGsBaseVectorizeView::viewExtents(ZaGeBoundBlock3d& extents) {
+  VectorizerAutoPtr vectorizer(*this, false);
+  return vectorizer.get() && vectorizer.get()->doViewExtents(extents);
+}
+
+bool ZaGsBaseVectorizeView::sceneDept(double& front, double& back, std::uint32_t overlay) {
+  ZaGeExtents3d e = invalidExtents();
+  getExtents(overlay, e, false);
+  if (!ZaGsUpdateExtents{e, 0}.isValid()) return false;
+  VectorizerAutoPtr vectorizer(*this, false);
+  if (!vectorizer.get()) return false;
+  e.transformBy(vectorizer.get()->eyeToOutputTransform().inverse());
+  front = e.maxPoint().z;
+  back = e.minPoint().z;
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "GsModule.h"
 
 #include "GiModule.h"
+#include "GsDbRootLinkage.h"
 #include "GsExtAccum.h"
 #include "RxInit.h"
 #include "ZaError.h"
@@ -15,9 +16,11 @@ void ZaGsModuleObject::initApp() {
   za_gs_module_detail::g_module = this;
   zagiInitialize();
   ZaGsExtAccum::rxInit();
+  ZaGsDbRootLinkage::initialize();
 }
 
 void ZaGsModuleObject::uninitApp() {
+  ZaGsDbRootLinkage::uninitialize();
   ZaGsExtAccum::rxUninit();
   zagiUninitialize();
   za_gs_module_detail::g_module = nullptr;

@@ -49,7 +49,7 @@ using namespace zags_viewimpl;
 
 std::int64_t zaGsRoundToDc(double v) { return saturate(std::round(v)); }
 
-ZaGsViewImpl::ZaGsViewImpl() = default;
+ZaGsViewImpl::ZaGsViewImpl() { activateOverlay(0); }
 
 ZaGsViewImpl::~ZaGsViewImpl() {
   if (m_module) m_module->fire_viewToBeDestroyed(this);

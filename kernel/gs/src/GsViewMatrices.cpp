@@ -251,3 +251,10 @@ std::uint32_t ZaGsViewImpl::extentsToPixels(ZaGsDCRect& rect, const ZaGeExtents3
   rect.m_maxY = std::int64_t(std::ceil(clampToDc(device.maxPoint().y) + half)) + 1;
   return 0;
 }
+
+void ZaGsViewImpl::viewportDcCorners(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const {
+  const ZaGePoint3d t = viewingMatrix() * m_target;
+  const double w = fieldWidth() * 0.5, h = fieldHeight() * 0.5;
+  lowerLeft.set(t.x - w, t.y - h);
+  upperRight.set(t.x + w, t.y + h);
+}

@@ -41,8 +41,11 @@ class DrawableBase : public ZaStaticRxObject<ZaGiDrawable> {
 // A layer that answers its colour and "on, plottable".
 class Layer : public DrawableBase {
  public:
-  explicit Layer(ZaCmEntityColor c) : color(c) {}
+  Layer(ZaDbStub* id, ZaCmEntityColor c) : layerId(id), color(c) {}
+  ZaDbStub* layerId;
   ZaCmEntityColor color;
+  bool isPersistent() const override { return true; }
+  ZaDbStub* id() const override { return layerId; }
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
@@ -166,7 +169,7 @@ struct Scene {
   GiModuleScope gi;
   Context context;
   WarningHost host;
-  Layer red{aci(1)}, green{aci(3)};
+  Layer red{stub(1), aci(1)}, green{stub(2), aci(3)};
   ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
   Shape frame, block, child, broken, axis;
   View left, right;
