@@ -12,7 +12,7 @@
 namespace zatest_gsextaccumtest {
 
 // A context whose effective lineweight and lineweight override the test sets.
-class LineweightContext : public GiTestContext {
+class AccumLineweightContext : public GiTestContext {
  public:
   const ZaGiLineweightOverride* override_ = nullptr;
   ZaDb::LineWeight lineweight = ZaDb::LineWeight(0);
@@ -24,20 +24,20 @@ class LineweightContext : public GiTestContext {
   const ZaGiLineweightOverride* currentLineweightOverride() const override { return override_; }
 };
 
-struct GsScope {
-  GsScope() { zagsInitialize(); }
-  ~GsScope() { zagsUninitialize(); }
+struct AccumGsScope {
+  AccumGsScope() { zagsInitialize(); }
+  ~AccumGsScope() { zagsUninitialize(); }
 };
 
 // An accumulator over a 100 x 100 pixel view of a 1 x 1 field: 100 pixels
 // per unit.
-struct Fixture {
+struct AccumFixture {
   ScopedRxRuntime runtime;
-  GsScope gs;
-  LineweightContext ctx;
+  AccumGsScope gs;
+  AccumLineweightContext ctx;
   ZaStaticRxObject<ZaGsViewImpl> view;
   ZaSmartPtr<ZaGsExtAccum> accum = ZaGsExtAccum::createObject();
-  Fixture() {
+  AccumFixture() {
     view.setViewport(ZaGsDCRect{0, 100, 100, 0});
     view.setView({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 1, 1);
     accum->setDrawContext(&ctx);
@@ -54,7 +54,7 @@ struct Fixture {
   }
 };
 
-void expectBox(const ZaGeExtents3d& e, double lo, double hi) {
+void accumExpectBox(const ZaGeExtents3d& e, double lo, double hi) {
   EXPECT_NEAR(e.minPoint().x, lo, 1e-12);
   EXPECT_NEAR(e.minPoint().y, lo, 1e-12);
   EXPECT_NEAR(e.maxPoint().x, hi, 1e-12);
@@ -65,16 +65,16 @@ void expectBox(const ZaGeExtents3d& e, double lo, double hi) {
 using namespace zatest_gsextaccumtest;
 
 TEST(GsExtAccum, LineweightsRaiseTheMaximumOrWidenUnderAScaledOverride) {
-  Fixture f;
+  AccumFixture f;
   f.ctx.lineweight = ZaDb::LineWeight(50);
   f.line();  // no base view: neither counted nor widened
   EXPECT_EQ(f.accum->getLineweight(), 0);
-  expectBox(f.box(), 0, 1);
+  accumExpectBox(f.box(), 0, 1);
 
   f.accum->setBaseView(&f.view);
   f.line();
   EXPECT_EQ(f.accum->getLineweight(), 50);
-  expectBox(f.box(), 0, 1);
+  accumExpectBox(f.box(), 0, 1);
 
   ZaGiLineweightOverride scaled;
   scaled.flags = ZaGiLineweightOverride::kHasScale, scaled.lineweightScale = 0.01;
@@ -82,19 +82,19 @@ TEST(GsExtAccum, LineweightsRaiseTheMaximumOrWidenUnderAScaledOverride) {
   f.accum->resetExtents(ZaGeExtents3d(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)));
   f.line();
   EXPECT_EQ(f.accum->getLineweight(), 0);
-  expectBox(f.box(), -0.25, 1.25);
+  accumExpectBox(f.box(), -0.25, 1.25);
   f.accum->addLineweight(ZaDb::LineWeight(-1));
   EXPECT_EQ(f.accum->getLineweight(), 0);
 }
 
 TEST(GsExtAccum, LargePointsWidenByTwoPixels) {
-  Fixture f;
+  AccumFixture f;
   f.accum->setBaseView(&f.view);
   const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
   f.accum->geometry().polypointProc(2, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
-  expectBox(f.box(), 0, 1);
+  accumExpectBox(f.box(), 0, 1);
   f.accum->geometry().polypointProc(2, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 5);
-  expectBox(f.box(), -0.02, 1.02);
+  accumExpectBox(f.box(), -0.02, 1.02);
 }
 
 TEST(GsExtAccum, ModuleIsCountedAndReloads) {

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GiTestSupport.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeViewJoin.h"
+#include "GsDbRootLinkage.h"
+#include "GsModule.h"
+#include "RxClass.h"
+#include "RxTestRuntime.h"
+#include "ZaDbBasePEs.h"
+#include "ZaGeBoundBlock3d.h"
+
+namespace zatest_gsviewextentstest {
+
+class ExtentsLines : public ZaStaticRxObject<ZaGiDrawable> {
+ public:
+  std::vector<ZaGePoint3d> points;
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (!points.empty()) wd->geometry().polyline(std::int32_t(points.size()), points.data());
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+class ExtentsView : public ZaStaticRxObject<ZaGsBaseVectorizeViewJoin> {
+ public:
+  GiCallLog sink;
+  ExtentsView() { output().setDestGeometry(sink); }
+};
+
+struct ExtentsGsScope {
+  ExtentsGsScope() { zagsInitialize(); }
+  ~ExtentsGsScope() { zagsUninitialize(); }
+};
+
+// One view of 100 x 100 pixels over the field (0,0)-(10,10), y down.
+struct ExtentsScene {
+  ScopedRxRuntime runtime;
+  ExtentsGsScope gs;
+  GiTestGiContext context;
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  ExtentsLines a, b;
+  ExtentsView view;
+  ExtentsScene() {
+    device.onSize(ZaGsDCRect{0, 100, 100, 0});
+    device.setUserGiContext(&context);
+    view.setViewport(ZaGsDCRect{0, 100, 100, 0});
+    view.setView({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 10, 10);
+    a.points = {{1, 2, 0}, {3, 4, 0}};
+    b.points = {{6, 1, 0}, {8, 2, 0}};
+    view.add(&a);
+    view.add(&b);
+    device.addView(&view);
+  }
+};
+
+}  // namespace zatest_gsviewextentstest
+using namespace zatest_gsviewextentstest;
+
+TEST(GsViewExtents, HoldersKnowTheirExtentsAndTheViewUnitesThem) {
+  ExtentsScene s;
+  s.view.updateGeometry();
+  const auto& holders = s.view.drawableHolders();
+  ASSERT_EQ(holders.size(), 2u);
+  EXPECT_EQ(holders[0].knownExtents.extents.minPoint(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(holders[1].knownExtents.extents.maxPoint(), ZaGePoint3d(8, 2, 0));
+  ZaGeExtents3d all;
+  s.view.getExtents(ZaGsViewImpl::kAllOverlays, all);
+  EXPECT_EQ(all.minPoint(), ZaGePoint3d(1, 1, 0));
+  EXPECT_EQ(all.maxPoint(), ZaGePoint3d(8, 4, 0));
+  EXPECT_TRUE(s.view.sink.calls.empty());  // an extents pass draws nothing
+
+  // In eye coordinates the target (5,5) is the origin.
+  ZaGeBoundBlock3d block;
+  ASSERT_TRUE(s.view.viewExtents(block));
+  ZaGePoint3d lo, hi;
+  block.getMinMaxPoints(lo, hi);
+  EXPECT_TRUE(block.isBox());
+  EXPECT_EQ(lo, ZaGePoint3d(-4, -4, 0));
+  EXPECT_EQ(hi, ZaGePoint3d(3, -1, 0));
+}
+
+TEST(GsViewExtents, EmptyOrDegenerateViewsHaveNoExtents) {
+  ExtentsScene s;
+  s.a.points.clear();
+  s.b.points = {{2, 2, 0}};
+  ZaGeBoundBlock3d block(ZaGePoint3d(7, 7, 7), ZaGePoint3d(8, 8, 8));
+  EXPECT_FALSE(s.view.viewExtents(block));  // one point: no size
+  s.view.updateGeometry();
+  EXPECT_FALSE(s.view.drawableHolders()[0].knownExtents.isValid());
+  s.b.points.clear();
+  block.set(ZaGePoint3d(7, 7, 7), ZaGePoint3d(8, 8, 8));
+  EXPECT_FALSE(s.view.viewExtents(block));
+  ZaGePoint3d lo, hi;
+  block.getMinMaxPoints(lo, hi);
+  EXPECT_EQ(lo, ZaGePoint3d(7, 7, 7));  // left alone
+}
+
+TEST(GsViewExtents, OverlayExtentsUniteOnlyValidBoxes) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsViewImpl> view;
+  view.activateOverlay(3);
+  view.setExtents(3, ZaGeExtents3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1)), true, false);
+  ZaGeExtents3d e;
+  view.getExtents(ZaGsViewImpl::kAllOverlays, e);
+  EXPECT_EQ(e.maxPoint(), ZaGePoint3d(1, 1, 1));  // overlay 0 has none
+  view.getExtents(3, e, true);
+  EXPECT_GT(e.minPoint().x, e.maxPoint().x);  // the secondary box was not asked for
+  view.releaseOverlay(3);
+  view.getExtents(3, e);
+  EXPECT_GT(e.minPoint().x, e.maxPoint().x);
+  EXPECT_THROW(view.activateOverlay(13), ZaError_InvalidIndex);
+}
+
+TEST(GsViewExtents, ViewportFrameIsSnappedToPixels) {
+  ExtentsScene s;
+  s.view.eraseAll();
+  s.view.setViewportBorderVisibility(true);
+  s.view.setViewportBorderProperties(0x0000FF, 3);
+  s.view.setViewport(ZaGsDCRect{10, 90, 90, 10});
+  s.view.setViewport(ZaGePoint2d(0.105, 0.1), ZaGePoint2d(0.9, 0.9));
+  s.device.update();
+  ASSERT_EQ(s.view.sink.calls.size(), 1u);
+  ASSERT_EQ(s.view.sink.lastPoints.size(), 5u);
+  for (const ZaGePoint3d& p : s.view.sink.lastPoints) {
+    SCOPED_TRACE(giPt(p));
+    EXPECT_DOUBLE_EQ(p.x, std::round(p.x));
+    EXPECT_DOUBLE_EQ(p.y, std::round(p.y));
+  }
+  EXPECT_EQ(s.view.sink.lastPoints.front(), s.view.sink.lastPoints.back());
+  EXPECT_TRUE(s.view.lineweightPixels8().empty());  // the border width was lent only
+}
+
+namespace zatest_gsviewextentstest {
+// A hatch protocol extension that calls everything a hatch.
+class ExtentsHatchPE : public ZaStaticRxObject<ZaDbBaseHatchPE> {
+ public:
+  int numLoops(const ZaRxObject*) const override { return 0; }
+  int loopTypeAt(const ZaRxObject*, int) const override { return 0; }
+  void getLoopAt(const ZaRxObject*, int, ZaArray<ZaGeCurve2d*>&) const override {}
+  void getLoopAt(const ZaRxObject*, int, ZaArray<ZaGePoint2d>&, ZaArray<double>&) const override {}
+  int hatchStyle(const ZaRxObject*) const override { return 0; }
+  bool isGradient(const ZaRxObject*) const override { return false; }
+  bool isSolidFill(const ZaRxObject*) const override { return false; }
+  bool isReallyHatch(const ZaRxObject*) const override { return true; }
+};
+}  // namespace zatest_gsviewextentstest
+
+TEST(GsViewExtents, RootLinkageFindsExtensionsAlongTheClassChain) {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbBaseHatchPE> hatchClass;
+  ExtentsLines drawable;
+  ZaGsDbRootLinkage::uninitialize();
+  EXPECT_FALSE(ZaGsDbRootLinkage::isHatchDrawable(&drawable));
+  EXPECT_FALSE(ZaGsDbRootLinkage::displayWarning(nullptr, ZaString(L"x")));
+  ZaGsDbRootLinkage::initialize();
+  ASSERT_NE(ZaGsDbRootLinkage::getDbBaseHatchPEClass(), nullptr);
+  EXPECT_FALSE(ZaGsDbRootLinkage::isHatchDrawable(&drawable));
+
+  ExtentsHatchPE pe;
+  // On the drawable's parent class the extension is found; on the root
+  // class never.
+  ZaGiDrawable::desc()->myParent()->addX(ZaDbBaseHatchPE::desc(), &pe);
+  const bool onParent = ZaGsDbRootLinkage::isHatchDrawable(&drawable);
+  ZaGiDrawable::desc()->myParent()->delX(ZaDbBaseHatchPE::desc());
+  ZaRxObject::desc()->addX(ZaDbBaseHatchPE::desc(), &pe);
+  const bool onRoot = ZaGsDbRootLinkage::isHatchDrawable(&drawable);
+  ZaRxObject::desc()->delX(ZaDbBaseHatchPE::desc());
+  EXPECT_EQ(ZaGiDrawable::desc()->myParent() != ZaRxObject::desc(), onParent);
+  EXPECT_FALSE(onRoot);
+  ZaGsDbRootLinkage::uninitialize();
+  EXPECT_FALSE(ZaGsDbRootLinkage::isInitializedAny());
+}
