@@ -8,7 +8,16 @@
 
 #include "RxRootInterfaces.h"
 
+/// Overlay numbers: 0 the main overlay, up to 12.
+using ZaGsOverlayId = std::uint32_t;
+
+/// Merges a rectangle into a list of invalid rectangles: it is united with
+/// every rectangle transitively near it (a gap of at most 9 pixels on
+/// either axis); a rectangle near none is appended.
+void addInvalidRect(std::vector<ZaGsDCRect>& rects, const ZaGsDCRect& rect);
+
 class ZaGiContext;
+class ZaGsViewImpl;
 class ZaDbBaseHostAppServices;
 class ZaGsBaseVectorizeView;
 class ZaGsBaseModule;
@@ -53,8 +62,41 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
 
   /// The whole device and every view become invalid.
   void invalidate();
-  /// Records a rectangle to redraw.
+  /// Records a rectangle to redraw in every overlay.
   void invalidate(const ZaGsDCRect& rect);
+  /// Records a rectangle, clipped to the output, for the active overlays of
+  /// a mask that are not invalid as a whole; a rectangle covering the whole
+  /// output makes those overlays invalid as a whole.
+  virtual void invalidate(std::uint32_t overlayMask, const ZaGsDCRect& rect);
+  /// The overlays of a mask become invalid as a whole.
+  void invalidateOverlays(std::uint32_t overlayMask);
+
+  // Overlays.
+  /// Whether models of different render types draw into different overlays.
+  bool supportOverlays() const { return m_supportOverlays; }
+  void setSupportOverlays(bool on) { m_supportOverlays = on; }
+  static int renderTypeWeight(int renderType) { return renderType + 3; }
+  virtual ZaGsOverlayId renderTypeOverlay(int renderType) const;
+  /// The overlay of a model; models carry no render type while the graphics
+  /// cache is off, so every model draws with the null model's type.
+  ZaGsOverlayId gsModelOverlay(const ZaGsModel* model) const;
+  int nullModelRenderType() const { return m_nullModelRenderType; }
+  void registerOverlay(ZaGsViewImpl* view, const ZaGsModel* model);
+  void unregisterOverlay(ZaGsViewImpl* view, const ZaGsModel* model);
+  std::uint32_t activeOverlays() const { return m_activeOverlays; }
+  /// 2 when the overlay is invalid as a whole, 1 when it has invalid
+  /// rectangles, else 0.
+  std::uint32_t isOverlayRequireUpdate(ZaGsOverlayId id) const;
+  /// The invalid rectangles of an overlay; null when it is not active.
+  const std::vector<ZaGsDCRect>* invalidRects(ZaGsOverlayId id = 0) const;
+  bool hasInvalidRects(std::uint32_t overlayMask) const;
+  /// Unites the rectangles of the active overlays of a mask into `rect`
+  /// (the first replaces it); false when there are none.
+  bool mergeInvalidRects(ZaGsDCRect* rect, std::uint32_t overlayMask) const;
+  void clearInvalidRects(std::uint32_t overlayMask);
+  /// Hooks for devices: an overlay became active or inactive.
+  virtual void onOverlayActivated(ZaGsOverlayId) {}
+  virtual void onOverlayDeactivated(ZaGsOverlayId) {}
   bool isValid() const { return m_valid; }
 
   /// Redraws the invalid, visible views on screen. The updated rectangle is
@@ -74,7 +116,20 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   ZaRxObjectPtr m_moduleRef;
   ZaGsBaseModule* m_module = nullptr;
   std::vector<ZaGsBaseVectorizeView*> m_views;
-  std::vector<ZaGsDCRect> m_invalidRects;
+  struct OverlayData {
+    std::uint32_t activations = 0;
+    std::vector<ZaGsDCRect> invalidRects;
+  };
+  void activateOverlay(ZaGsOverlayId id);
+  void deactivateOverlay(ZaGsOverlayId id);
+  ZaGsDCRect normalizedOutput() const;
+
+  OverlayData m_overlays[13];
+  std::uint32_t m_activeOverlays = 0;
+  std::uint32_t m_invalidOverlays = 0;
+  bool m_wholeInvalid = true;
+  bool m_supportOverlays = false;
+  int m_nullModelRenderType = 0;
   ZaGsDCRect m_outputRect;
   ZaGiContext* m_context = nullptr;
   ZaDbBaseHostAppServices* m_host = nullptr;

@@ -9,7 +9,7 @@
 #include "GsDbRootLinkage.h"
 #include "ZaError.h"
 
-ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() = default;
+ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() { activateOverlay(0); }
 
 ZaGsBaseVectorizeDevice::~ZaGsBaseVectorizeDevice() {
   for (ZaGsBaseVectorizeView* view : m_views) view->setDevice(nullptr);
@@ -67,14 +67,12 @@ ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::viewAt(int i) const {
 
 void ZaGsBaseVectorizeDevice::invalidate() {
   m_valid = false;
-  m_invalidRects.clear();
+  m_wholeInvalid = true;
+  clearInvalidRects(0x1FFF);
   for (ZaGsBaseVectorizeView* view : m_views) view->invalidate();
 }
 
-void ZaGsBaseVectorizeDevice::invalidate(const ZaGsDCRect& rect) {
-  m_invalidRects.push_back(rect);
-  m_valid = false;
-}
+void ZaGsBaseVectorizeDevice::invalidate(const ZaGsDCRect& rect) { invalidate(0x1FFF, rect); }
 
 bool ZaGsBaseVectorizeDevice::regenAbort() const { return m_context && m_context->regenAbort(); }
 
@@ -87,17 +85,8 @@ void ZaGsBaseVectorizeDevice::updateViews() {
 
 void ZaGsBaseVectorizeDevice::gatherInvalidRects(ZaGsDCRect* updatedRect) const {
   if (!updatedRect) return;
-  if (m_invalidRects.empty()) {
-    *updatedRect = {std::min(m_outputRect.m_minX, m_outputRect.m_maxX), std::min(m_outputRect.m_minY, m_outputRect.m_maxY),
-                    std::max(m_outputRect.m_minX, m_outputRect.m_maxX), std::max(m_outputRect.m_minY, m_outputRect.m_maxY)};
-    return;
-  }
-  ZaGsDCRect u = m_invalidRects.front();
-  for (const ZaGsDCRect& r : m_invalidRects) {
-    u.m_minX = std::min(u.m_minX, r.m_minX), u.m_minY = std::min(u.m_minY, r.m_minY);
-    u.m_maxX = std::max(u.m_maxX, r.m_maxX), u.m_maxY = std::max(u.m_maxY, r.m_maxY);
-  }
-  *updatedRect = u;
+  if (m_wholeInvalid || m_invalidOverlays != 0 || !mergeInvalidRects(updatedRect, 0x1FFF))
+    *updatedRect = normalizedOutput();
 }
 
 void ZaGsBaseVectorizeDevice::update(ZaGsDCRect* updatedRect) {
@@ -111,7 +100,9 @@ void ZaGsBaseVectorizeDevice::update(ZaGsDCRect* updatedRect) {
     if (e.code() == eOutOfMemory) throw;
   } catch (const std::exception&) {
   }
-  m_invalidRects.clear();
+  clearInvalidRects(0x1FFF);
+  m_invalidOverlays = 0;
+  m_wholeInvalid = false;
   m_valid = true;
 }
 

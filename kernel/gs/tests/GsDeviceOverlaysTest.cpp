@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GsBaseVectorizeDevice.h"
+#include "GsViewImpl.h"
+#include "RxTestRuntime.h"
+
+namespace zatest_gsdeviceoverlaystest {
+ZaGsDCRect rc(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) { return {x0, y0, x1, y1}; }
+bool sameRect(const ZaGsDCRect& a, const ZaGsDCRect& b) {
+  return a.m_minX == b.m_minX && a.m_minY == b.m_minY && a.m_maxX == b.m_maxX && a.m_maxY == b.m_maxY;
+}
+}  // namespace zatest_gsdeviceoverlaystest
+using namespace zatest_gsdeviceoverlaystest;
+
+TEST(GsDeviceOverlays, InvalidRectanglesMergeWhenNearOnEitherAxis) {
+  struct Row {
+    const char* name;
+    std::vector<ZaGsDCRect> before;
+    ZaGsDCRect added;
+    std::vector<ZaGsDCRect> after;
+  };
+  const Row rows[] = {
+      {"first rectangle", {}, rc(0, 0, 5, 5), {rc(0, 0, 5, 5)}},
+      {"x gap of 9 merges", {rc(0, 100, 5, 105)}, rc(14, 0, 20, 5), {rc(0, 0, 20, 105)}},
+      {"gaps of 10 on both axes stay apart", {rc(0, 0, 5, 5)}, rc(15, 15, 20, 20), {rc(0, 0, 5, 5), rc(15, 15, 20, 20)}},
+      {"a bridge joins two rectangles into the first",
+       {rc(0, 0, 5, 5), rc(100, 100, 105, 105)},
+       rc(50, 10, 60, 101),
+       {rc(0, 0, 105, 105)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ZaGsDCRect> rects = row.before;
+    addInvalidRect(rects, row.added);
+    ASSERT_EQ(rects.size(), row.after.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) EXPECT_TRUE(sameRect(rects[i], row.after[i])) << i;
+  }
+}
+
+TEST(GsDeviceOverlays, RectanglesAreClippedAndWholeOutputInvalidatesOverlays) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  device.onSize(rc(0, 100, 200, 0));
+  device.update();
+  ASSERT_TRUE(device.isValid());
+  device.invalidate(rc(190, 50, 250, 60));
+  const std::vector<ZaGsDCRect>* rects = device.invalidRects(0);
+  ASSERT_NE(rects, nullptr);
+  ASSERT_EQ(rects->size(), 1u);
+  EXPECT_TRUE(sameRect(rects->front(), rc(190, 50, 200, 60)));
+  EXPECT_EQ(device.isOverlayRequireUpdate(0), 1u);
+  device.invalidate(rc(300, 0, 400, 10));  // off the output: nothing
+  EXPECT_EQ(rects->size(), 1u);
+  device.invalidate(rc(0, 0, 200, 100));
+  EXPECT_EQ(device.isOverlayRequireUpdate(0), 2u);
+  ZaGsDCRect updated;
+  device.update(&updated);
+  EXPECT_TRUE(sameRect(updated, rc(0, 0, 200, 100)));
+  EXPECT_EQ(device.isOverlayRequireUpdate(0), 0u);
+  EXPECT_EQ(device.invalidRects(5), nullptr);
+}
+
+TEST(GsDeviceOverlays, RenderTypesMapToOverlaysOnlyWithOverlaySupport) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  EXPECT_EQ(device.renderTypeOverlay(-3), 0u);
+  device.setSupportOverlays(true);
+  const std::pair<int, ZaGsOverlayId> table[] = {{-3, 3}, {-2, 12}, {-1, 4}, {0, 0}, {2, 1}, {9, 2}, {10, 0}};
+  for (auto [type, overlay] : table) EXPECT_EQ(device.renderTypeOverlay(type), overlay) << type;
+  EXPECT_EQ(ZaGsBaseVectorizeDevice::renderTypeWeight(-3), 0);
+  ZaStaticRxObject<ZaGsViewImpl> view;
+  device.registerOverlay(&view, nullptr);
+  EXPECT_EQ(view.activeOverlays(), 1u);
+  device.unregisterOverlay(&view, nullptr);
+  EXPECT_EQ(device.activeOverlays(), 1u);  // the device's own activation of overlay 0 stays
+}
