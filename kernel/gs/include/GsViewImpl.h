@@ -214,6 +214,10 @@ class ZaGsViewImpl : public ZaGsView {
   /// Drawables kept with cached graphics; none while the cache is off.
   std::uint32_t cachedDrawableCount() const { return 0; }
 
+  /// Viewport flags of the client's view: 0x4 marks a helper view.
+  std::uint32_t clientViewportFlags() const { return m_clientViewportFlags; }
+  void setClientViewportFlags(std::uint32_t flags) { m_clientViewportFlags = flags; }
+
   /// The viewport object this view shows (null for none).
   ZaDbStub* viewportObjectId() const { return m_viewportObjectId; }
   void setViewportObjectId(ZaDbStub* id) { m_viewportObjectId = id; }
@@ -268,6 +272,7 @@ class ZaGsViewImpl : public ZaGsView {
   double m_linetypeAlternateScaleMultiplier = 1.0;
   ZaDbStub* m_annotationScaleId = nullptr;
   std::uint32_t m_localViewportId = 0;
+  std::uint32_t m_clientViewportFlags = 0;
   struct OverlayExtents {
     std::uint32_t activations = 0;
     ZaGeExtents3d extents = invalidExtents();

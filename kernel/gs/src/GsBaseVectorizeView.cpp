@@ -7,6 +7,7 @@
 #include "GiContext.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizer.h"
+#include "GsDrawableListScopes.h"
 #include "GsLayerProbeTraits.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
@@ -218,6 +219,7 @@ void ZaGsBaseVectorizeView::updateScreen() {
 }
 
 bool ZaGsBaseVectorizeView::viewExtents(ZaGeBoundBlock3d& extents) {
+  DrawableHolderHelper modelContentOnly(*this);
   VectorizerAutoPtr vectorizer(*this, false);
   return vectorizer.get() && vectorizer.get()->doViewExtents(extents);
 }
