@@ -25,7 +25,14 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
  public:
   /// Kinds of pass in the pass flags.
   enum PassFlags : std::uint32_t { kGeometryUpdate = 0x1, kScreenUpdate = 0x2, kQueryPass = 0x4, kExtentsPass = 0x8 };
-  enum GsFlags : std::uint32_t { kDisplayingCache = 0x800, kNoRegenAbort = 0x2000 };
+  enum GsFlags : std::uint32_t {
+    kDisplayingCache = 0x800,
+    kMarkerHighlighted = 0x1000,
+    kNoRegenAbort = 0x2000,
+    kOutputWithheld = 0x10000,
+    kQueryWithheld = 0x20000,
+    kSecondaryMayBeWithheld = 0x80000
+  };
 
   ZaGsBaseVectorizer();
   ~ZaGsBaseVectorizer() override;
@@ -46,6 +53,12 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   virtual void popMetafileTransform(std::uint32_t flags = 0);
   ZaGeMatrix3d metafileTransform() const override;
   const ZaGeMatrix3d& objectToDeviceMatrix() const override;
+  /// Chooses the path as the view-bound vectorizer does, then withholds the
+  /// geometry from the display when the selection traits ask for it.
+  void onTraitsModified() override;
+  /// Bit 0: geometry reaches the display; bit 1: it reaches a query; bits 2
+  /// and 3: the same for highlighted geometry.
+  static std::uint32_t outputMask(const ZaGiSubEntityTraitsData& traits, bool highlighted);
 
   /// Draws one drawable. A failure other than a cancel or an allocation
   /// failure is reported through `reportUpdateError` and counts as drawn.
@@ -85,6 +98,11 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   void drawForExtents(const ZaGiDrawable& drawable);
   ZaGsExtAccum& extAccum();
   void frameContours(std::vector<std::vector<ZaGePoint3d>>& contours) const;
+  void withholdOutput(bool withhold);
+  void withholdSecondary(bool withhold);
+  void releaseWithheldOutputs();
+  ZaGiConveyorGeometry* m_savedOutputDest = nullptr;
+  ZaGiConveyorGeometry* m_savedSecondaryDest = nullptr;
 
   std::vector<ZaGeMatrix3d> m_metafileTransforms;
   ZaRxObjectPtr m_extAccumRef;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "GiConveyorEmbranchment.h"
+#include "GiEmptyGeometry.h"
 #include "GiDrawable.h"
 #include "GsViewImpl.h"
 
@@ -45,7 +46,14 @@ void ZaGsBaseVectorizer::reportUpdateError(ZaDbStub*, const ZaError&) {}
 
 bool ZaGsBaseVectorizer::doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
   if (vectorizerFlags() & kViewsFilterDrawables) raiseAware(0x4000000);
-  return drawIsolated(attributeFlags, pDrawable);
+  try {
+    const bool done = drawIsolated(attributeFlags, pDrawable);
+    releaseWithheldOutputs();
+    return done;
+  } catch (...) {
+    releaseWithheldOutputs();
+    throw;
+  }
 }
 
 bool ZaGsBaseVectorizer::drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
@@ -65,3 +73,58 @@ bool ZaGsBaseVectorizer::drawIsolated(std::uint32_t attributeFlags, const ZaGiDr
 }
 
 void ZaGsBaseVectorizer::displayUncached(const ZaGiDrawable& drawable) { draw(&drawable); }
+
+std::uint32_t ZaGsBaseVectorizer::outputMask(const ZaGiSubEntityTraitsData& traits, bool highlighted) {
+  const std::uint16_t bits = traits.selectionBits();
+  const std::uint32_t selection = bits & 0x7u;
+  const bool selectionGeom = (bits & 0x100) != 0;
+  std::uint32_t mask = 0xF;
+  if (selection || selectionGeom) {
+    mask = selectionGeom ? 0xA : 0xF;
+    if (selection & 0x1) mask &= ~0xAu;
+    if (selection & 0x2) mask &= ~0x1u;
+    if (selection & 0x4) mask = 0x1;
+  }
+  return highlighted ? mask >> 2 : mask;
+}
+
+void ZaGsBaseVectorizer::withholdOutput(bool withhold) {
+  if (withhold == ((vectorizerFlags() & kOutputWithheld) != 0)) return;
+  setVectorizerFlags(kOutputWithheld, withhold);
+  if (withhold) {
+    m_savedOutputDest = &output().destGeometry();
+    output().setDestGeometry(ZaGiEmptyGeometry::kVoid);
+  } else if (m_savedOutputDest) {
+    output().setDestGeometry(*m_savedOutputDest);
+    m_savedOutputDest = nullptr;
+  }
+}
+
+void ZaGsBaseVectorizer::withholdSecondary(bool withhold) {
+  if (withhold && !m_savedSecondaryDest) {
+    m_savedSecondaryDest = &secondaryOutput().destGeometry();
+    secondaryOutput().setDestGeometry(ZaGiEmptyGeometry::kVoid);
+  } else if (!withhold && m_savedSecondaryDest) {
+    secondaryOutput().setDestGeometry(*m_savedSecondaryDest);
+    m_savedSecondaryDest = nullptr;
+  }
+}
+
+void ZaGsBaseVectorizer::releaseWithheldOutputs() {
+  withholdOutput(false);
+  setVectorizerFlags(kQueryWithheld, false);
+  if (!(drawFlags() & 0x200000)) withholdSecondary(false);
+}
+
+void ZaGsBaseVectorizer::onTraitsModified() {
+  ZaGiBaseVectorizerImpl::onTraitsModified();
+  const ZaGiSubEntityTraitsData& traits = effectiveTraits();
+  const std::uint32_t mask = outputMask(traits, (vectorizerFlags() & kMarkerHighlighted) != 0);
+  withholdOutput(!(mask & 0x1));
+  if ((traits.selectionBits() & 0x7) == 0x2) raiseAware(0x10000000);
+  const std::uint32_t draw = traits.drawFlags();
+  if (draw & 0x10000) raiseAware(0x100000);
+  if (draw & 0x200000) raiseAware(0x400000);
+  if (draw & 0x10000000) raiseAware(0x20000000);
+  if (vectorizerFlags() & kSecondaryMayBeWithheld) withholdSecondary((draw & 0x200000) != 0);
+}

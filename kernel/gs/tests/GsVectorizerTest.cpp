@@ -66,6 +66,7 @@ class Shape : public DrawableBase {
   bool xline = false;
   bool fails = false;
   bool outOfMemory = false;
+  ZaGiSubEntityTraits::SelectionFlags selection = ZaGiSubEntityTraits::kNoSelectionFlags;
   ZaGeVector3d offset;
   std::vector<const Shape*> children;
 
@@ -74,6 +75,7 @@ class Shape : public DrawableBase {
     ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
     t->setTrueColor(color);
     t->setLayer(layer);
+    t->setSelectionFlags(selection);
     return children.empty() ? 0x1 : 0x1 | 0x4;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
@@ -367,4 +369,15 @@ TEST(GsVectorizer, LineweightAndPaletteOverrides) {
   EXPECT_EQ(v.paletteColor(1), 0x010101u);
   s.device.setLogicalPalette(s.palette.data(), 8);
   EXPECT_THROW(v.paletteColor(8), ZaError_InvalidIndex);
+}
+
+TEST(GsVectorizer, HighlightingGeometryIsWithheldFromTheDisplay) {
+  Scene s;
+  s.frame.selection = ZaGiSubEntityTraits::kHighlightingGeometry;
+  s.broken.fails = false;
+  s.device.update();
+  ASSERT_FALSE(s.left.sink.calls.empty());
+  for (const std::string& call : s.left.sink.calls) EXPECT_EQ(call.find("polyline 3"), std::string::npos) << call;
+  EXPECT_EQ(s.left.sink.calls.size(), 3u);  // the block's square, the axis point and its xline
+  EXPECT_EQ(ZaGsBaseVectorizer::outputMask(ZaGiSubEntityTraitsData(), false), 0xFu);
 }
