@@ -115,7 +115,7 @@ class ColorLog : public GiCallLog {
   }
 };
 
-class View : public ZaStaticRxObject<ZaGsBaseVectorizeViewJoin> {
+class View : public ZaStaticRxObject<ZaGsBaseVectorizeViewDef> {
  public:
   ColorLog sink;
   View() {

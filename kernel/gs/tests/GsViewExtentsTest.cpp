@@ -32,7 +32,7 @@ class ExtentsLines : public ZaStaticRxObject<ZaGiDrawable> {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 };
 
-class ExtentsView : public ZaStaticRxObject<ZaGsBaseVectorizeViewJoin> {
+class ExtentsView : public ZaStaticRxObject<ZaGsBaseVectorizeViewDef> {
  public:
   GiCallLog sink;
   ExtentsView() { output().setDestGeometry(sink); }
