@@ -381,3 +381,44 @@ TEST(GsVectorizer, HighlightingGeometryIsWithheldFromTheDisplay) {
   EXPECT_EQ(s.left.sink.calls.size(), 3u);  // the block's square, the axis point and its xline
   EXPECT_EQ(ZaGsBaseVectorizer::outputMask(ZaGiSubEntityTraitsData(), false), 0xFu);
 }
+
+TEST(GsVectorizer, ViewDependentTraits) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  v.beginViewVectorization();
+  v.setLayer(stub(1));
+  {
+    SCOPED_TRACE("a linetype scale of 0 removes the linetype");
+    v.setLineType(stub(7));
+    v.setLineTypeScale(0.0);
+    EXPECT_EQ(v.effectiveTraits().lineType(), nullptr);
+    EXPECT_TRUE(v.isEffectiveLinetypeContinuous());
+  }
+  {
+    SCOPED_TRACE("pen 0 and no colour draw in the foreground");
+    ZaCmEntityColor pen(ZaCmEntityColor::kByPen);
+    v.setTrueColor(pen);
+    EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
+    v.setTrueColor(ZaCmEntityColor(ZaCmEntityColor::kNone));
+    EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
+  }
+  {
+    SCOPED_TRACE("a 2D view drops fills off the view direction");
+    const ZaGeVector3d tilted(1, 0, 0), facing(0, 0, 1);
+    v.setFillType(kZaGiFillAlways);
+    v.setFillPlane(&facing);
+    EXPECT_EQ(v.effectiveTraits().fillType(), kZaGiFillAlways);
+    v.setFillPlane(&tilted);
+    EXPECT_EQ(v.effectiveTraits().fillType(), kZaGiFillNever);
+    EXPECT_TRUE(v.awareFlags() & ZaGiBaseVectorizerImpl::kAwareViewDirection);
+    v.endViewVectorization();
+    v.setRenderMode(3);
+    v.beginViewVectorization();
+    v.setLayer(stub(1));
+    v.setFillType(kZaGiFillAlways);
+    v.setFillPlane(&tilted);
+    EXPECT_EQ(v.effectiveTraits().fillType(), kZaGiFillAlways);
+  }
+  v.endViewVectorization();
+}
