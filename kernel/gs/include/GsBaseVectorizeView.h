@@ -49,8 +49,11 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   bool erase(ZaGiDrawable* drawable);
   void eraseAll();
   int numRootDrawables() const { return int(m_drawables.size()); }
-  /// ZaError_InvalidIndex outside the list.
+  /// The transient drawable of holder i (null for a persistent one, which
+  /// `rootDrawable` opens); ZaError_InvalidIndex outside the list.
   ZaGiDrawable* rootDrawableAt(int i) const;
+  /// The drawable of holder i, opened when it is persistent.
+  ZaSmartPtr<ZaGiDrawable> rootDrawable(int i) const;
   ZaDbStub* rootDrawableIdAt(int i) const;
   std::vector<DrawableHolder>& drawableHolders() { return m_drawables; }
   const std::vector<DrawableHolder>& drawableHolders() const { return m_drawables; }

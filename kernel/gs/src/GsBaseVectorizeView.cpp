@@ -106,8 +106,12 @@ void ZaGsBaseVectorizeView::eraseAll() {
 
 ZaGiDrawable* ZaGsBaseVectorizeView::rootDrawableAt(int i) const {
   if (i < 0 || i >= numRootDrawables()) throw ZaError_InvalidIndex();
-  const DrawableHolder& holder = m_drawables[std::size_t(i)];
-  return holder.drawable.isNull() ? drawableAt(holder).get() : holder.drawable.get();
+  return m_drawables[std::size_t(i)].drawable.get();
+}
+
+ZaSmartPtr<ZaGiDrawable> ZaGsBaseVectorizeView::rootDrawable(int i) const {
+  if (i < 0 || i >= numRootDrawables()) throw ZaError_InvalidIndex();
+  return drawableAt(m_drawables[std::size_t(i)]);
 }
 
 ZaDbStub* ZaGsBaseVectorizeView::rootDrawableIdAt(int i) const {

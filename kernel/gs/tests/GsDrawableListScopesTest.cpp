@@ -101,6 +101,10 @@ TEST(GsDrawableListScopes, LayoutDrawablesLeaveForTheScopeOnly) {
     EXPECT_EQ(ids(s.space), (std::vector<ZaDbStub*>{scopeStub(2), scopeStub(3)}));
   }
   EXPECT_EQ(ids(s.space), all);
+  // Persistent drawables are kept by id and opened through the context.
+  EXPECT_EQ(s.space.rootDrawable(0).get(), &s.a);
+  EXPECT_EQ(s.space.rootDrawableAt(0), nullptr);
+  EXPECT_EQ(s.space.rootDrawableIdAt(2), scopeStub(3));
 }
 
 TEST(GsDrawableListScopes, HelperViewBorrowsTheSpaceViewsDrawables) {
