@@ -88,6 +88,7 @@ bool anyViewScalesLinetypes(const ZaGsBaseVectorizeDevice& device) {
 
 void ZaGiBaseVectorizerImpl::beginViewVectorization() {
   using namespace za_gs_vectorizer_impl_detail;
+  if (!m_pView) throw ZaError(eNullObjectPointer);  // not set up on a view
   setContext(view().userGiContext());
   ZaGiBaseVectorizer::beginViewVectorization();
   modelToView().setView(view().target(), view().xVector(), view().upVector(), view().eyeVector());
