@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GiLinetype.h"
 #include "GiModule.h"
 #include "GiPalette.h"
 #include "GiTestSupport.h"
@@ -55,6 +56,22 @@ class Layer : public DrawableBase {
   bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
 };
 
+// A linetype record: dash 1, gap 1.
+class DashDot : public DrawableBase {
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaGiLinetypeDashArray dashes;
+    for (double length : {1.0, -1.0}) {
+      ZaGiLinetypeDash d;
+      d.length = length;
+      dashes.append(d);
+    }
+    dynamic_cast<ZaGiLinetypeTraits*>(traits)->setDashes(dashes);
+    return 0;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+};
+
 // An entity on a layer with a colour: a polyline or polygon, optionally an
 // xline, children drawn under a translation, or an error when drawn.
 class Shape : public DrawableBase {
@@ -67,6 +84,7 @@ class Shape : public DrawableBase {
   bool fails = false;
   bool outOfMemory = false;
   ZaGiSubEntityTraits::SelectionFlags selection = ZaGiSubEntityTraits::kNoSelectionFlags;
+  ZaDbStub* linetype = nullptr;
   ZaGeVector3d offset;
   std::vector<const Shape*> children;
 
@@ -76,6 +94,7 @@ class Shape : public DrawableBase {
     t->setTrueColor(color);
     t->setLayer(layer);
     t->setSelectionFlags(selection);
+    if (linetype) t->setLineType(linetype);
     return children.empty() ? 0x1 : 0x1 | 0x4;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
@@ -421,4 +440,21 @@ TEST(GsVectorizer, ViewDependentTraits) {
     EXPECT_EQ(v.effectiveTraits().fillType(), kZaGiFillAlways);
   }
   v.endViewVectorization();
+}
+
+TEST(GsVectorizer, DashedLinetypesTakeTheLinetypePathToTheDevice) {
+  Scene s;
+  DashDot dashes;
+  s.context.layers[stub(20)] = &dashes;
+  Shape dashed;
+  dashed.layer = stub(1), dashed.linetype = stub(20), dashed.points = {{0, 5, 0}, {4, 5, 0}};
+  s.left.eraseAll();
+  s.left.add(&dashed);
+  s.device.update();
+  // Dashes of 1 unit every 2 units at 10 pixels per unit, the pattern
+  // centred on the 4-unit line: half dashes at both ends.
+  EXPECT_EQ(s.left.sink.calls, (Log{"c1 polyline 2 (0,50,0)(5,50,0) n- e- m-1", "c1 polyline 2 (15,50,0)(25,50,0) n- e- m-1",
+                                    "c1 polyline 2 (35,50,0)(40,50,0) n- e- m-1"}));
+  EXPECT_TRUE(s.left.awareFlags() & ZaGiBaseVectorizerImpl::kAwareLinetypeScale);
+  s.left.eraseAll();
 }
