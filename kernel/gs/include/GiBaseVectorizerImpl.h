@@ -94,6 +94,9 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   void beginViewVectorization() override;
   void endViewVectorization() override;
   const ZaGsView* gsView() const override;
+  /// World draw, then, unless viewport drawing is suppressed, viewport draw
+  /// for what the drawable left to the view.
+  bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) override;
   const ZaGiViewport* giViewport() const override { return this; }
   ZaGiViewport& viewport() const { return const_cast<ZaGiBaseVectorizerImpl&>(*this); }
   std::uint32_t sequenceNumber() const { return 0; }

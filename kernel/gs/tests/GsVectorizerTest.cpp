@@ -458,3 +458,34 @@ TEST(GsVectorizer, DashedLinetypesTakeTheLinetypePathToTheDevice) {
   EXPECT_TRUE(s.left.awareFlags() & ZaGiBaseVectorizerImpl::kAwareLinetypeScale);
   s.left.eraseAll();
 }
+
+namespace zatest_gsvectorizertest {
+// Leaves its graphics to the view: a line from the eye origin to the
+// right edge of the view's field.
+class EyeLine : public DrawableBase {
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaGiSubEntityTraits::cast(traits)->setLayer(stub(1));
+    ZaGiSubEntityTraits::cast(traits)->setTrueColor(aci(256));
+    return 1;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    ZaGePoint2d lowerLeft, upperRight;
+    vd->viewport().getViewportDcCorners(lowerLeft, upperRight);
+    const ZaGePoint3d line[2] = {{0, 0, 0}, {upperRight.x, 0, 0}};
+    vd->geometry().polylineEye(2, line);
+  }
+};
+}  // namespace zatest_gsvectorizertest
+
+TEST(GsVectorizer, ViewportDrawReachesTheDeviceInEyeCoordinates) {
+  Scene s;
+  EyeLine eyeLine;
+  s.left.eraseAll();
+  s.left.add(&eyeLine);
+  s.device.update();
+  EXPECT_EQ(s.left.sink.calls, (Log{"c1 polyline 2 (50,50,0)(100,50,0) n- e- m-1"}));
+  EXPECT_TRUE(s.left.awareFlags() & ZaGiBaseVectorizerImpl::kAwareViewportPixels);
+  s.left.eraseAll();
+}
