@@ -12,9 +12,8 @@
 #include "RxSystemServicesImpl.h"
 #include "ZaAppSeams.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
-
-class ZaDbDatabase;
 
 /// The POSIX system services of the converter.
 class ExSystemServices : public RxSystemServicesImpl {};

@@ -42,7 +42,8 @@ class JobRun {
   void applyPageSizes();
   void exportPdf();
   int failed(const std::string& text, int code);
-  void shutDown();
+  void stopKernel();
+  void removeRetryFiles();
 
   std::string m_jobPath;
   CVXDgnImport m_dgn;

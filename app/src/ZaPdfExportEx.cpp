@@ -153,20 +153,34 @@ void JobRun::applyUserOptions() {
 
 int JobRun::run() {
   startKernel();
-  readJobFile();
-  findProgramFolders();
-  readInputOptions();
-  setUpFonts();
-  applyUserOptions();
-  const int code = convert();
-  shutDown();
+  int code = 0;
+  try {
+    readJobFile();
+    findProgramFolders();
+    readInputOptions();
+    setUpFonts();
+    applyUserOptions();
+    code = convert();
+  } catch (...) {
+    // The kernel stops before its services objects go away.
+    try {
+      stopKernel();
+    } catch (...) {
+    }
+    throw;
+  }
+  stopKernel();
+  removeRetryFiles();
   return code;
 }
 
-void JobRun::shutDown() {
+void JobRun::stopKernel() {
   m_database.release();
   zaUninitialize();
   zarxUninitialize();
+}
+
+void JobRun::removeRetryFiles() {
   for (const std::string& path : CVXPdfExport::files_to_delete_retry) std::remove(path.c_str());
   CVXPdfExport::files_to_delete_retry.clear();
 }
