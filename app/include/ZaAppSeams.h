@@ -42,9 +42,9 @@ struct ZaAppPdfExportParams {
   std::vector<std::string> warnings;
 };
 
-/// Reads a DWG or DXF drawing by path through the host services; throws
-/// the reader's ZaError.
-ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path);
+/// Reads a DWG or DXF drawing by path, recovering it when the reader fails
+/// (`recovered` tells); throws the recovery's ZaError.
+ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered);
 /// The layouts of a drawing in name order.
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
 /// The drawing's layer names in layer-table order.

@@ -66,7 +66,8 @@ void JobRun::convertSteps() {
 
 void JobRun::readDrawing(const std::string& path) {
   m_inputKind = "dwg";
-  m_database = zaAppReadDrawing(m_services, path);
+  bool recovered = false;
+  m_database = zaAppReadDrawing(m_services, path, recovered);
 }
 
 void JobRun::readInput() {

@@ -12,6 +12,7 @@
 
 #include "CVXCadCommon.h"
 #include "RxInit.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -91,15 +92,29 @@ ZaRxModule* zarxCreateModuleObject_For_ZaPdfExportModule(const ZaString& moduleN
   return ZaRxStaticModule<zaapp_seams::PdfExportModuleStandIn>::createModule(moduleName);
 }
 
-ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path) {
-  zaapp_seams::readerClassesUp();
+namespace zaapp_seams {
+ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db.get(), stream.get(), nullptr);
-  if (ZaDbDxfLoader* loader = controller->castToDxfLoader())
-    zaapp_seams::summaries()[db.get()] = zaapp_seams::summarize(loader->contents());
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db.get(), stream.get(), audit);
+  if (ZaDbDxfLoader* loader = controller->castToDxfLoader()) summaries()[db.get()] = summarize(loader->contents());
   return db;
+}
+}  // namespace zaapp_seams
+
+ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path, bool& recovered) {
+  zaapp_seams::readerClassesUp();
+  recovered = false;
+  try {
+    return zaapp_seams::readOnce(path, nullptr);
+  } catch (const ZaError&) {
+    // A drawing the reader rejects is read once more in recovery mode; a
+    // failure there passes on.
+    ZaAuditInfo audit;
+    recovered = true;
+    return zaapp_seams::readOnce(path, &audit);
+  }
 }
 
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database) {
