@@ -43,7 +43,25 @@ class ExHostAppServices : public ZaDbHostAppServices2, public ZaDbHostAppProgres
   bool progressSilent = false;
 };
 
+/// The two font file names of a text style.
+struct ZaAppStyleFonts {
+  std::string fileName;
+  std::string bigFontFileName;
+};
+
+/// Resolves one style font name in place: true when a file of that name
+/// (with ".shx" added when it has none, or lower-cased) is found.
+bool fixFontName(std::string& name, CVXPdfExport& services);
+/// The style's "_fallback" TrueType file, when one is found.
+bool fallbackFont(ZaAppStyleFonts& style, CVXPdfExport& services);
+/// The first findable file of `files` becomes the style's font.
+bool substituteFontFromList(CVXPdfExport& services, ZaAppStyleFonts& style, const std::vector<std::string>& files);
+/// Rewrites the fonts of the drawing's text styles.
+void overwriteShapeFontsInStyles(ZaDbDatabase* database, CVXPdfExport& services);
+
 /// Replacement lists for one character set.
+class CVXPdfExport;
+
 struct FallbackFontInfo {
   std::vector<std::string> monospaced;
   std::vector<std::string> proportional;
@@ -89,6 +107,8 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   bool ttfFileNameByDescriptor(const ZaTtfDescriptor& descriptor, ZaString& fileName) override;
   bool findFallbackFontFromMap(const ZaTtfDescriptor& descriptor, std::string& fileName);
   static bool isGothicJP(const std::wstring& typeface);
+  /// Points one text style's fonts at files that exist (see ZaAppStyleFonts).
+  void resolveStyleFonts(ZaAppStyleFonts& style);
   static bool isMinchoJP(const std::wstring& typeface);
 
   // DXF code page.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::str
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
 /// The drawing's layer names in layer-table order.
 std::vector<std::string> zaAppLayerNames(ZaDbDatabase* database);
+struct ZaAppStyleFonts;
+/// Calls `visit` with the fonts of each text style of the drawing, in table
+/// order, and stores what it leaves in them.
+void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit);
 /// Writes the PDF; 0 on success, else an export error code whose text is
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);

@@ -120,6 +120,7 @@ void JobRun::prepareDrawing() {
     it->second.path = m_inputPath;
   }
   m_services.retrieveLayouts(m_database.get(), m_job.includeModel);
+  overwriteShapeFontsInStyles(m_database.get(), m_services);
   for (const auto& [tab, record] : m_services.layoutMap)
     if (m_services.getEntitiesCount(record) != 0) m_params.layouts.push_back(record.name);
   SortLayouts(m_params.layouts, m_job.layoutSortOrder);

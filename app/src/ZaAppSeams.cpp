@@ -5,6 +5,7 @@
 //   space, with an empty page set-up (A4 by the drawing's shape).
 // - The PDF export module "KV_PdfExport" is a stand-in whose export answers
 //   "PDF export not available" and writes nothing.
+// - Text styles: none yet (the reader keeps their records unparsed).
 // - DGN and DWF import answer ZaError(eNotImplementedYet).
 #include "ZaAppSeams.h"
 
@@ -139,3 +140,5 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams&, std::string& errorText) {
 
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
 ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
+
+void zaAppForEachTextStyle(ZaDbDatabase*, const std::function<void(ZaAppStyleFonts&)>&) {}

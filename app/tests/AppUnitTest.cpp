@@ -285,6 +285,39 @@ TEST_F(AppRuntimeFixture, FallbackFontsFromSubstitutionFile) {
   fs::remove_all(dir);
 }
 
+TEST_F(AppRuntimeFixture, TextStyleFontsResolveOrGetReplacements) {
+  const fs::path dir = fs::temp_directory_path() / ("zatest_style_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* f : {"simplex.shx", "romans.shx", "txt_fallback.ttf", "Roboto-Light.ttf", "NotoSansSC-VF.ttf",
+                        "bigfont.shx", "mapped.ttf"})
+    std::ofstream(dir / f) << "x";
+  services.fontFolders = {dir.string()};
+  const struct {
+    const char *main, *big;
+    bool substitution;
+    const char *outMain, *outBig;
+  } rows[] = {{"simplex", "", false, "simplex.shx", ""},
+              {"ROMANS.SHX", "", false, "romans.shx", ""},
+              {"isocp", "", false, "Roboto-Light.ttf", ""},
+              {"txt.shx", "", false, "txt_fallback.ttf", ""},
+              {"simplex.shx", "gbcbig.shx", false, "NotoSansSC-VF.ttf", ""},
+              {"missing.shx", "bigfont.shx", false, "missing.shx", "bigfont.shx"},
+              {"unknown.shx", "", false, "unknown.shx", ""},
+              {"simplex.shx", "chineset.shx", true, "mapped.ttf", ""},
+              {"simplex.shx", "gbcbig.shx", true, "simplex.shx", "gbcbig.shx"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(tableRow(rows, row));
+    services.fontFileMappings.clear();
+    services.substitutionLoaded = row.substitution;
+    if (row.substitution) services.fontFileMappings["chineset.shx"] = {"nothing.ttf", "mapped.ttf"};
+    ZaAppStyleFonts style{row.main, row.big};
+    services.resolveStyleFonts(style);
+    EXPECT_EQ(style.fileName, row.outMain);
+    EXPECT_EQ(style.bigFontFileName, row.outBig);
+  }
+  fs::remove_all(dir);
+}
+
 TEST_F(AppRuntimeFixture, FindFileSearchesFoldersAndInputFolder) {
   const fs::path dir = fs::temp_directory_path() / ("zatest_find_" + std::to_string(::getpid()));
   fs::create_directories(dir / "in/sub");
