@@ -3,9 +3,9 @@
 #include <iostream>
 #include <iterator>
 
-#include <rapidjson/document.h>
 
 #include "CVXCadCommon.h"
+#include "ZaAppJson.h"
 #include "GiTextStyle.h"
 #include "ZaAppPaths.h"
 #include "ZaError.h"
@@ -14,22 +14,17 @@
 
 namespace zaapp_fonts {
 
-using Value = rapidjson::Value;
+using Value = nlohmann::json;
 
 void appendStrings(const Value* array, std::vector<std::string>& out) {
-  if (!array || !array->IsArray()) return;
-  for (const Value& e : array->GetArray())
-    if (e.IsString()) out.emplace_back(e.GetString(), e.GetStringLength());
-}
-
-const Value* member(const Value& object, const char* name) {
-  auto it = object.FindMember(name);
-  return it == object.MemberEnd() ? nullptr : &it->value;
+  if (!array || !array->is_array()) return;
+  for (const Value& e : *array)
+    if (e.is_string()) out.push_back(e.get<std::string>());
 }
 
 void readLists(const Value& object, FallbackFontInfo& info) {
-  appendStrings(member(object, "monospaced"), info.monospaced);
-  appendStrings(member(object, "proportional"), info.proportional);
+  appendStrings(zaAppMember(object, "monospaced"), info.monospaced);
+  appendStrings(zaAppMember(object, "proportional"), info.proportional);
 }
 
 const char* charsetKey(int charset) {
@@ -95,26 +90,23 @@ std::uint32_t flagsOf(const ZaTtfDescriptor& d) {
 }  // namespace zaapp_fonts
 
 void CVXPdfExport::loadFontSubstitutionInfo(std::string_view json) {
-  rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  const nlohmann::json doc = zaAppParseJsonText(json);
   substitutionLoaded = true;
-  if (doc.HasParseError() || !doc.IsObject()) return;
-  if (const auto* maps = zaapp_fonts::member(doc, "fontFileMappings"); maps && maps->IsObject()) {
-    for (const auto& m : maps->GetObject()) {
+  if (!doc.is_object()) return;
+  if (const auto* maps = zaAppMember(doc, "fontFileMappings"); maps && maps->is_object()) {
+    for (const auto& [name, value] : maps->items()) {
       std::vector<std::string> files;
-      zaapp_fonts::appendStrings(&m.value, files);
+      zaapp_fonts::appendStrings(&value, files);
       if (files.empty()) continue;
-      auto& list = fontFileMappings[std::string(m.name.GetString(), m.name.GetStringLength())];
+      auto& list = fontFileMappings[name];
       list.insert(list.end(), files.begin(), files.end());
     }
   }
-  const auto* fallback = zaapp_fonts::member(doc, "fallbackFonts");
-  if (!fallback || !fallback->IsObject()) return;
+  const auto* fallback = zaAppMember(doc, "fallbackFonts");
+  if (!fallback || !fallback->is_object()) return;
   zaapp_fonts::readLists(*fallback, fallbackFonts["default"]);
-  for (const auto& m : fallback->GetObject()) {
-    if (m.value.IsObject())
-      zaapp_fonts::readLists(m.value, fallbackFonts[std::string(m.name.GetString(), m.name.GetStringLength())]);
-  }
+  for (const auto& [name, value] : fallback->items())
+    if (value.is_object()) zaapp_fonts::readLists(value, fallbackFonts[name]);
 }
 
 void CVXPdfExport::loadFontSubstitutionInfoFromJsonFile(const std::string& path) {

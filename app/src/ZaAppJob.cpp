@@ -1,38 +1,36 @@
 #include "ZaAppJob.h"
 
-#include <cmath>
+#include "ZaAppJson.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include <cmath>
+#include <vector>
+
+#include "ZaAppJson.h"
 
 namespace zaapp_job {
 
-using Value = rapidjson::Value;
+using Value = nlohmann::json;
 
-const Value* member(const Value& object, const char* name) {
-  if (!object.IsObject()) return nullptr;
-  auto it = object.FindMember(name);  // the first occurrence
-  return it == object.MemberEnd() ? nullptr : &it->value;
-}
+const Value* member(const Value& object, const char* name) { return zaAppMember(object, name); }
 
 bool readString(const Value& object, const char* name, std::string& out) {
   const Value* v = member(object, name);
-  if (!v || !v->IsString()) return false;
-  out.assign(v->GetString(), v->GetStringLength());
+  if (!v || !v->is_string()) return false;
+  out = v->get_ref<const std::string&>();
   return true;
 }
 
 void readBool(const Value& object, const char* name, bool& out, bool* present = nullptr) {
   const Value* v = member(object, name);
   if (!v) return;
-  out = v->IsTrue();
+  out = v->is_boolean() && v->get<bool>();
   if (present) *present = true;
 }
 
 bool readDouble(const Value& object, const char* name, double& out) {
   const Value* v = member(object, name);
-  if (!v || !v->IsNumber()) return false;
-  out = v->GetDouble();
+  if (!v || !v->is_number()) return false;
+  out = v->get<double>();
   return true;
 }
 
@@ -40,26 +38,26 @@ bool readDouble(const Value& object, const char* name, double& out) {
 // zero when it fits in 64 bits, else it counts as absent.
 bool readInt32(const Value& object, const char* name, std::int32_t& out) {
   const Value* v = member(object, name);
-  if (!v || !v->IsNumber()) return false;
-  std::int64_t n = 0;
-  if (v->IsInt64()) {
-    n = v->GetInt64();
-  } else if (v->IsUint64()) {
-    n = static_cast<std::int64_t>(v->GetUint64());
+  if (!v || !v->is_number()) return false;
+  std::uint64_t n = 0;
+  if (v->is_number_unsigned()) {
+    n = v->get<std::uint64_t>();
+  } else if (v->is_number_integer()) {
+    n = static_cast<std::uint64_t>(v->get<std::int64_t>());
   } else {
-    const double d = v->GetDouble();
+    const double d = v->get<double>();
     if (!(std::fabs(d) < 9.2e18)) return false;
-    n = static_cast<std::int64_t>(d);
+    n = static_cast<std::uint64_t>(static_cast<std::int64_t>(d));
   }
-  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n)));
+  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
   return true;
 }
 
 void readStrings(const Value& object, const char* name, std::vector<std::string>& out) {
   const Value* v = member(object, name);
-  if (!v || !v->IsArray()) return;
-  for (const Value& e : v->GetArray())
-    if (e.IsString()) out.emplace_back(e.GetString(), e.GetStringLength());
+  if (!v || !v->is_array()) return;
+  for (const Value& e : *v)
+    if (e.is_string()) out.push_back(e.get<std::string>());
 }
 
 // Deepest bracket nesting outside strings; stops counting past `limit`.
@@ -130,6 +128,31 @@ void readUserOptions(const Value& user, ZaAppJob& job) {
 
 }  // namespace zaapp_job
 
+nlohmann::json zaAppParseJsonText(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return nlohmann::json::value_t::discarded;
+  if (zaapp_job::nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return nlohmann::json::value_t::discarded;
+  // Names seen in each open object: a repeated name and its value are dropped.
+  std::vector<std::vector<std::string>> seen;
+  auto firstOccurrence = [&seen](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) seen.emplace_back();
+    if (event == Event::object_end && !seen.empty()) seen.pop_back();
+    if (event != Event::key || seen.empty()) return true;
+    const std::string& name = parsed.get_ref<const std::string&>();
+    for (const std::string& s : seen.back())
+      if (s == name) return false;
+    seen.back().push_back(name);
+    return true;
+  };
+  return nlohmann::json::parse(text.begin(), text.end(), firstOccurrence, false);
+}
+
+const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
 void zaAppApplyCustomPage(double width, double height, ZaGsPageParams& page) {
   if (width == -1.0 && height > 0.0) width = height * 210.0 / 297.0;
   else if (height == -1.0 && width > 0.0) height = width * 297.0 / 210.0;
@@ -138,16 +161,14 @@ void zaAppApplyCustomPage(double width, double height, ZaGsPageParams& page) {
 
 bool zaAppParseJob(std::string_view text, ZaAppJob& job) {
   job = ZaAppJob();
-  if (zaapp_job::nestingDepth(text, kZaAppJobMaxDepth) > kZaAppJobMaxDepth) return false;
-  rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (doc.HasParseError() || !doc.IsObject()) return false;
-  const rapidjson::Value* in = zaapp_job::member(doc, "Input-options");
-  if (!in || !in->IsObject()) return true;
+  const nlohmann::json doc = zaAppParseJsonText(text);
+  if (!doc.is_object()) return false;
+  const nlohmann::json* in = zaapp_job::member(doc, "Input-options");
+  if (!in || !in->is_object()) return true;
   job.hasInputOptions = true;
   zaapp_job::readInputOptions(*in, job);
   if (job.customPaper) zaapp_job::readCustomPage(doc, job);
-  const rapidjson::Value* user = zaapp_job::member(doc, "User-options");
-  if (user && user->IsObject()) zaapp_job::readUserOptions(*user, job);
+  const nlohmann::json* user = zaapp_job::member(doc, "User-options");
+  if (user && user->is_object()) zaapp_job::readUserOptions(*user, job);
   return true;
 }

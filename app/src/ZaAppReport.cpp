@@ -1,7 +1,6 @@
 #include <sstream>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include "CVXCadCommon.h"
 #include "RxInit.h"
@@ -17,72 +16,39 @@ std::string GetVersionString() {
 }
 
 namespace zaapp_report {
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+using Json = nlohmann::ordered_json;
 
-void string(Writer& w, const std::string& text) { w.String(text.data(), rapidjson::SizeType(text.size())); }
-
-void pages(Writer& w, CVXPdfExport& services) {
-  w.StartArray();
+Json pages(CVXPdfExport& services) {
+  Json out = Json::array();
   for (const auto& [tab, record] : services.layoutMap) {
     const std::string label = services.getEntitiesCount(record) > 0 ? zaAppUtf8(record.name.c_str()) : "";
-    if (label.empty()) continue;
-    w.StartObject();
-    w.Key("label");
-    string(w, label);
-    w.EndObject();
+    if (!label.empty()) out.push_back(Json{{"label", label}});
   }
-  w.EndArray();
+  return out;
 }
 
-void xrefTree(Writer& w, CVXPdfExport& services) {
-  w.StartArray();
-  for (const auto& [id, node] : services.xrefMap) {
-    w.StartObject();
-    w.Key("name");
-    string(w, node.name);
-    w.Key("id");
-    w.Int(node.id);
-    w.Key("parent");
-    w.Int(node.parent);
-    w.Key("layers");
-    w.StartArray();
-    for (const std::string& layer : node.layers) string(w, layer);
-    w.EndArray();
-    w.EndObject();
-  }
-  w.EndArray();
+Json xrefTree(CVXPdfExport& services) {
+  Json out = Json::array();
+  for (const auto& [id, node] : services.xrefMap)
+    out.push_back(Json{{"name", node.name}, {"id", node.id}, {"parent", node.parent}, {"layers", node.layers}});
+  return out;
 }
 }  // namespace zaapp_report
 
 std::string zaAppReportText(CVXPdfExport& services, const std::string& inputKind, const std::string& outputPath,
                             int modelPage) {
-  rapidjson::StringBuffer buffer;
-  zaapp_report::Writer w(buffer);
-  w.StartObject();
-  w.Key("version");
-  zaapp_report::string(w, GetVersionString());
-  w.Key("extension");
-  zaapp_report::string(w, inputKind);
-  w.Key("sheets_path");
-  zaapp_report::string(w, "");
-  w.Key("pipe_data");
-  zaapp_report::string(w, out_pipe_data);
-  w.Key("pages_data");
-  zaapp_report::pages(w, services);
-  if (modelPage >= 0) {
-    w.Key("model_page");
-    w.Int(modelPage);
-  }
-  w.Key("intermediate_stream");
-  zaapp_report::string(w, outputPath);
-  w.Key("xref-tree-v2");
-  zaapp_report::xrefTree(w, services);
-  w.Key("export_warnings");
-  w.StartArray();
-  for (const std::string& warning : out_warnings) zaapp_report::string(w, warning);
-  w.EndArray();
-  w.EndObject();
-  return std::string(buffer.GetString(), buffer.GetSize());
+  zaapp_report::Json report = zaapp_report::Json::object();
+  report["version"] = GetVersionString();
+  report["extension"] = inputKind;
+  report["sheets_path"] = "";
+  report["pipe_data"] = out_pipe_data;
+  report["pages_data"] = zaapp_report::pages(services);
+  if (modelPage >= 0) report["model_page"] = modelPage;
+  report["intermediate_stream"] = outputPath;
+  report["xref-tree-v2"] = zaapp_report::xrefTree(services);
+  report["export_warnings"] = out_warnings;
+  // Bytes that are not UTF-8 (a path from another code page) become U+FFFD.
+  return report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void WriteOutJson(const std::string& reportPath, CVXPdfExport& services, const std::string& inputKind,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
+#include <nlohmann/json.hpp>
 
 namespace zatest_AppCorpusTest {
 
@@ -91,24 +91,23 @@ TEST(AppCorpus, EveryDxfReachesTheExportOrReportsTheReadersError) {
     std::ifstream in(dir / "report.json");
     std::stringstream text;
     text << in.rdbuf();
-    rapidjson::Document report;
-    report.Parse(text.str().c_str());
-    ASSERT_TRUE(report.IsObject());
+    const nlohmann::json report = nlohmann::json::parse(text.str(), nullptr, false);
+    ASSERT_TRUE(report.is_object());
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
     ++files;
     const DxfScan scan = scanDxf(entry.path());
     if (code != 0) {
-      EXPECT_NE(std::string(report["pipe_data"].GetString()).find("Morvik Error: "), std::string::npos);
-      EXPECT_FALSE(report.HasMember("model_page"));
+      EXPECT_NE(report["pipe_data"].get<std::string>().find("Morvik Error: "), std::string::npos);
+      EXPECT_FALSE(report.contains("model_page"));
       continue;
     }
     if (!scan.text) continue;
-    EXPECT_EQ(report.HasMember("model_page"), scan.modelEntities > 0);
-    EXPECT_EQ(report["pages_data"].Size(), scan.modelEntities > 0 ? 1u : 0u);
+    EXPECT_EQ(report.contains("model_page"), scan.modelEntities > 0);
+    EXPECT_EQ(report["pages_data"].size(), scan.modelEntities > 0 ? 1u : 0u);
     std::vector<std::string> expected, got;
     for (const std::string& l : scan.layers)
       if (!passedOver(l)) expected.push_back(l);
-    for (const auto& l : report["xref-tree-v2"][0]["layers"].GetArray()) got.push_back(l.GetString());
+    for (const auto& l : report["xref-tree-v2"][0]["layers"]) got.push_back(l.get<std::string>());
     EXPECT_EQ(got, expected);
   }
   fs::remove_all(dir);
