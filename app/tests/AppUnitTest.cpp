@@ -1,5 +1,6 @@
 // The converter's own helpers: paths, job keys, flag words, pages, layout
 // order, DXF code page and font substitution.
+#include <cstdarg>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "ZaAppPages.h"
 #include "ZaAppPaths.h"
 #include "ZaPdfExportEx.h"
+#include "ZaPrintConsole.h"
 #include "ZaTestTable.h"
 
 namespace zatest_AppUnitTest {
@@ -215,6 +217,37 @@ TEST(AppLayouts, SortOrders) {
   EXPECT_TRUE(AlphaNumericSortComparator(L"A000", L"A0001"));
 }
 
+std::wstring g_console;
+int captureConsole(const wchar_t*, ...);
+
+TEST(AppProgressMeter, PrintsEachStepAboveSevenTenthsOfAPercent) {
+  CVXPdfExport services;
+  zaExSetPrintConsoleInsideFunc(captureConsole);
+  g_console.clear();
+  services.setLimit(1000);
+  EXPECT_EQ(g_console, L"Meter Limit: 1000\n");
+  std::vector<int> printedAt;
+  for (int call = 1; call <= 40; ++call) {
+    g_console.clear();
+    services.meterProgress();
+    if (!g_console.empty()) printedAt.push_back(call);
+  }
+  EXPECT_EQ(printedAt, (std::vector<int>{7, 14, 22, 29, 37}));
+  g_console.clear();
+  services.setLimit(0);
+  services.meterProgress();
+  EXPECT_EQ(g_console, L"Meter Limit: 0\n");
+  services.progressSilent = true;
+  g_console.clear();
+  services.start(L"x");
+  services.meterProgress();
+  services.stop();
+  EXPECT_EQ(g_console, L"");
+  EXPECT_EQ(services.progressCount, 2);
+  EXPECT_EQ(services.newProgressMeter(), services.newProgressMeter());
+  zaExSetPrintConsoleInsideFunc(nullptr);
+}
+
 class AppRuntimeFixture : public ::testing::Test {
  protected:
   CVXPdfExport services;
@@ -382,6 +415,14 @@ TEST_F(AppRuntimeFixture, ReportMembersInOrder) {
   EXPECT_EQ(zaAppReportText(services, "", "", -1).find("model_page"), std::string::npos);
   out_pipe_data.clear();
   out_warnings.clear();
+}
+
+int captureConsole(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  g_console += va_arg(args, const wchar_t*);
+  va_end(args);
+  return 0;
 }
 
 }  // namespace zatest_AppUnitTest
