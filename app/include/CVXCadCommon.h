@@ -118,7 +118,12 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   // Layouts and cross-references.
   void retrieveLayouts(ZaDbDatabase* database, bool includeModel);
   std::int64_t getEntitiesCount(const layout& record) const { return record.entityCount; }
-  void fillXrefRoot(ZaDbDatabase* database, const std::string& inputPath);
+  void fillXrefRoot(ZaDbDatabase* database, const std::string& inputPath, ZaAppPdfExportParams& params);
+  /// The drawing's layer names into `record`, plain or as "record|layer";
+  /// "0", "Defpoints", "Mview" and names with "|" are passed over.
+  void retrieveLayers(ZaDbDatabase* database, xref& record, bool withPrefix);
+  /// Layer "0" is shown as "Default" (or "Default1", ... when taken).
+  void remapLayerZeroName(ZaDbDatabase* database, ZaAppPdfExportParams& params);
 
   // Clean-up.
   void cleanUp();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct ZaAppPdfExportParams {
   std::int32_t colorPolicy = 0;
   std::int32_t integers2d[2] = {2, 0};
   std::vector<std::wstring> layouts;
+  /// A drawing layer's name and the name it takes in the PDF.
+  std::map<std::string, std::string> layerNames;
   std::vector<ZaGsPageParams> pages;
   std::vector<std::string> warnings;
 };

@@ -113,7 +113,7 @@ void JobRun::fillExportParams() {
 }
 
 void JobRun::prepareDrawing() {
-  m_services.fillXrefRoot(m_database.get(), m_inputPath);
+  m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
   if (auto it = m_services.xrefMap.find(0); it != m_services.xrefMap.end()) {
     it->second.outputPath = m_job.outputFile;
     it->second.database = m_database;

@@ -20,13 +20,30 @@ void CVXPdfExport::retrieveLayouts(ZaDbDatabase* database, bool includeModel) {
   if (!includeModel && layoutMap.empty() && model) layoutMap[model->tabOrder] = *model;
 }
 
-void CVXPdfExport::fillXrefRoot(ZaDbDatabase* database, const std::string& path) {
+void CVXPdfExport::retrieveLayers(ZaDbDatabase* database, xref& record, bool withPrefix) {
+  if (!database) return;
+  for (const std::string& name : zaAppLayerNames(database)) {
+    if (zaapp_layouts::passedOver(name)) continue;
+    record.layers.push_back(withPrefix ? record.name + "|" + name : name);
+  }
+}
+
+void CVXPdfExport::remapLayerZeroName(ZaDbDatabase* database, ZaAppPdfExportParams& params) {
+  const std::vector<std::string> names = zaAppLayerNames(database);
+  auto taken = [&names](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  if (!taken("0")) return;
+  std::string shown = "Default";
+  for (int counter = 1; taken(shown); ++counter) shown = "Default" + std::to_string(counter);
+  params.layerNames["0"] = shown;
+}
+
+void CVXPdfExport::fillXrefRoot(ZaDbDatabase* database, const std::string& path, ZaAppPdfExportParams& params) {
   xref node;
   const std::size_t slash = path.find_last_of("/\\");
   node.name = slash == std::string::npos ? path : path.substr(slash + 1);
   node.id = zaapp_layouts::node_counter;
-  for (const std::string& name : zaAppLayerNames(database))
-    if (!zaapp_layouts::passedOver(name)) node.layers.push_back(name);
+  remapLayerZeroName(database, params);
+  retrieveLayers(database, node, false);
   node.database = database;
   ++zaapp_layouts::node_counter;
   xrefMap[node.id] = node;

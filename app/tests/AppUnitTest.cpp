@@ -351,6 +351,29 @@ TEST_F(AppRuntimeFixture, TextStyleFontsResolveOrGetReplacements) {
   fs::remove_all(dir);
 }
 
+TEST_F(AppRuntimeFixture, LayerNamesOfADrawing) {
+  const fs::path file = fs::temp_directory_path() / ("zatest_layers_" + std::to_string(::getpid()) + ".dxf");
+  std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n6\n";
+  for (const char* name : {"0", "Default", "Walls", "Default1", "A|B", "Defpoints", "Mview"})
+    text += std::string("  0\nLAYER\n  2\n") + name + "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
+  text += "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+  std::ofstream(file, std::ios::binary) << text;
+  bool recovered = true;
+  ZaSmartPtr<ZaDbDatabase> db = zaAppReadDrawing(services, file.string(), recovered);
+  EXPECT_FALSE(recovered);
+  ZaAppPdfExportParams params;
+  services.remapLayerZeroName(db.get(), params);
+  EXPECT_EQ(params.layerNames["0"], "Default2");
+  xref site;
+  site.name = "site";
+  services.retrieveLayers(db.get(), site, true);
+  EXPECT_EQ(site.layers, (std::vector<std::string>{"site|Default", "site|Walls", "site|Default1"}));
+  xref plain;
+  services.retrieveLayers(db.get(), plain, false);
+  EXPECT_EQ(plain.layers, (std::vector<std::string>{"Default", "Walls", "Default1"}));
+  fs::remove(file);
+}
+
 TEST_F(AppRuntimeFixture, FindFileSearchesFoldersAndInputFolder) {
   const fs::path dir = fs::temp_directory_path() / ("zatest_find_" + std::to_string(::getpid()));
   fs::create_directories(dir / "in/sub");
