@@ -17,7 +17,9 @@ namespace zatest_AppJobRunTest {
 
 namespace fs = std::filesystem;
 
-const char* const kVoruvo = "voruvo.dat not found. Multibyte character streams may render incorrectly\n";
+// The code-page data "voruvo.dat" is built beside the program, so runs
+// print nothing about it.
+const char* const kVoruvo = "";
 
 struct RunResult {
   std::string out;
@@ -85,7 +87,7 @@ const JobRow kRows[] = {
      "Config file missing output file path.\n\nTemp path not defined in config json.\n\n", 0, nullptr},
     {R"({"Input-options":{"Input-file":"PLAN.RVT","Output-file":"a.pdf","Output-json":"report.json","Temp-path":"tmp"}})",
      kVoruvo, 0,
-     R"({"version":"26.4.0.0.251125","extension":"rvt","sheets_path":"","pipe_data":"voruvo.dat not found.","pages_data":[],"intermediate_stream":"a.pdf","xref-tree-v2":[],"export_warnings":[]})"},
+     R"({"version":"26.4.0.0.251125","extension":"rvt","sheets_path":"","pipe_data":"","pages_data":[],"intermediate_stream":"a.pdf","xref-tree-v2":[],"export_warnings":[]})"},
 };
 
 TEST_F(JobRunFixture, TableOfJobs) {
@@ -129,6 +131,23 @@ TEST_F(JobRunFixture, DollarPathsExpandOnlyWellFormedSetVariables) {
   r = runProgram(dir, "job.json", "env -u ZATEST_UNSET_VARIABLE");
   EXPECT_EQ(r.exitCode, 48);  // eCantOpenFile
   EXPECT_NE(r.out.find("Error: Can't open file: \"${ZATEST_UNSET_VARIABLE}/report.json\""), std::string::npos);
+}
+
+TEST_F(JobRunFixture, ProgramWithoutItsDataFilesSaysSoAndGoesOn) {
+  fs::create_directories(dir / "bin");
+  fs::copy_file(ZA_APP_PROGRAM, dir / "bin/zapdf");
+  writeJob(R"({"Input-options":{"Input-file":"x.rvt","Output-file":"x.pdf")" + std::string(kTail) + "}");
+  const std::string command = "cd '" + dir.string() + "' && ./bin/zapdf job.json";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0);
+  EXPECT_EQ(out, "Error while reading font substitution config file: Can't open file: \"" +
+                     (dir / "bin/fonts/substitution.json").string() +
+                     "\". \n\nvoruvo.dat not found. Multibyte character streams may render incorrectly\n");
+  EXPECT_NE(readText(dir / "report.json").find(R"("pipe_data":"voruvo.dat not found.")"), std::string::npos);
 }
 
 TEST_F(JobRunFixture, DrawingWithoutOutputFileFailsWithNoFilename) {
