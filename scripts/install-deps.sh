@@ -8,7 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
   zlib1g-dev python3-numpy
   qpdf poppler-utils mupdf-tools python3-fonttools
-  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei libfreetype-dev
+  fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
+  nlohmann-json3-dev libuchardet-dev
   clang libclang-rt-dev
 )
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the programs and runs the sample job of
-# examples/. Until the converter's driver exists this runs the runtime smoke
-# program instead of a conversion, and says so.
+# Installs what is needed, builds the converter and runs the sample job of
+# examples/: examples/drawing.dxf becomes build/example/drawing.pdf with the
+# report build/example/report.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh default
-if [ -x build/default/app/zapdf ]; then
-  exec build/default/app/zapdf examples/job.json
-fi
-echo "run-example: the converter is not built yet; running the runtime smoke program"
-exec build/default/kernel/runtime/rxsmoke
+cmake --preset default >/dev/null
+cmake --build --preset default --target zapdf -j 6
+mkdir -p build/example/tmp
+status=0
+build/default/app/zapdf examples/job.json || status=$?
+echo
+echo "run-example: exit code $status; report build/example/report.json:"
+cat build/example/report.json
+echo
+exit "$status"

@@ -301,3 +301,12 @@ inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Converter: the DXF texts it looks for before the layout and layer
+/// classes read a drawing (record names, model space, code-page header).
+inline constexpr const char* kAppLayerDxfName = "LAYER";
+inline constexpr const char* kAppModelSpace = "*Model_Space";
+inline constexpr const char* kAppHeaderVersion = "$ACADVER";
+inline constexpr const char* kAppHeaderCodePage = "$DWGCODEPAGE";
+}  // namespace ZaDbFileLiterals

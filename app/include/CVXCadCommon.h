@@ -1,0 +1,167 @@
+// The converter's services objects: system services, drawing host services
+// with their progress meter, and CVXPdfExport, which adds the job's state and
+// the converter's own file search, fonts, code page and clean-up.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RxSystemServicesImpl.h"
+#include "ZaAppSeams.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbHostAppServices.h"
+
+/// The POSIX system services of the converter.
+class ExSystemServices : public RxSystemServicesImpl {};
+
+/// The drawing host services: their own progress meter, warnings dropped,
+/// drawings read by path through the system services.
+class ExHostAppServices : public ZaDbHostAppServices2, public ZaDbHostAppProgressMeter {
+ public:
+  ZaDbHostAppProgressMeter* newProgressMeter() override { return this; }
+  void releaseProgressMeter(ZaDbHostAppProgressMeter*) override {}
+  using ZaDbHostAppServices::warning;
+  void warning(const char*, const ZaString&) override {}
+  using ZaDbHostAppServices::readFile;
+  /// The file opened through the system services, then read as a stream.
+  ZaSmartPtr<ZaDbDatabase> readFile(const ZaString& path, bool allowCPConversion = false, bool partialLoad = false,
+                                    std::uint32_t shareMode = 0x40, const ZaString& password = ZaString()) override;
+
+  void start(const ZaString& displayString = ZaString::kEmpty) override;
+  void stop() override;
+  void meterProgress() override;
+  void setLimit(int max) override;
+
+  ZaString progressPrefix;
+  std::int64_t progressLimit = 0;
+  std::int64_t progressCount = 0;
+  std::int64_t progressShown = 0;
+  bool progressSilent = false;
+};
+
+/// The two font file names of a text style.
+struct ZaAppStyleFonts {
+  std::string fileName;
+  std::string bigFontFileName;
+};
+
+/// Resolves one style font name in place: true when a file of that name
+/// (with ".shx" added when it has none, or lower-cased) is found.
+bool fixFontName(std::string& name, CVXPdfExport& services);
+/// The style's "_fallback" TrueType file, when one is found.
+bool fallbackFont(ZaAppStyleFonts& style, CVXPdfExport& services);
+/// The first findable file of `files` becomes the style's font.
+bool substituteFontFromList(CVXPdfExport& services, ZaAppStyleFonts& style, const std::vector<std::string>& files);
+/// Rewrites the fonts of the drawing's text styles.
+void overwriteShapeFontsInStyles(ZaDbDatabase* database, CVXPdfExport& services);
+
+/// Replacement lists for one character set.
+class CVXPdfExport;
+
+struct FallbackFontInfo {
+  std::vector<std::string> monospaced;
+  std::vector<std::string> proportional;
+};
+
+/// One node of the cross-reference tree.
+struct xref {
+  std::string name;
+  std::string path;
+  ZaSmartPtr<ZaDbDatabase> database;
+  std::string outputPath;
+  std::int32_t level = 0;
+  std::int32_t id = 0;
+  std::int32_t parent = -1;
+  std::vector<std::string> layers;
+};
+
+/// The converter's services object and the job's state.
+class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
+ public:
+  CVXPdfExport() = default;
+  ~CVXPdfExport() override;
+  CVXPdfExport(const CVXPdfExport&) = delete;
+  CVXPdfExport& operator=(const CVXPdfExport&) = delete;
+
+  // Both bases come from ZaRxObject; one object answers for both.
+  void addRef() override {}
+  void release() override {}
+  using ExHostAppServices::formatMessage;
+  using ExHostAppServices::warning;
+
+  // File search.
+  ZaString findFile(const ZaString& fileName, ZaRxObject* pDb = nullptr, FindFileHint hint = kDefault) override;
+  std::string findFile(const std::string& fileName, FindFileHint hint = kDefault);
+  std::string findFileHelper(const std::string& fileName, FindFileHint hint);
+  void HandleAbsolutePath(const std::string& fileName, std::string& result, FindFileHint hint);
+  static void parseEnvPathForTest(std::string& path);
+
+  // Fonts.
+  void loadFontSubstitutionInfoFromJsonFile(const std::string& path);
+  /// Reads the substitution file's text; false leaves the built-in lists.
+  void loadFontSubstitutionInfo(std::string_view json);
+  bool ttfFileNameByDescriptor(const ZaTtfDescriptor& descriptor, ZaString& fileName) override;
+  bool findFallbackFontFromMap(const ZaTtfDescriptor& descriptor, std::string& fileName);
+  static bool isGothicJP(const std::wstring& typeface);
+  /// Points one text style's fonts at files that exist (see ZaAppStyleFonts).
+  void resolveStyleFonts(ZaAppStyleFonts& style);
+  static bool isMinchoJP(const std::wstring& typeface);
+
+  // DXF code page.
+  bool validateCodePageDXF(const std::string& inputPath, std::string& outputPath);
+  int detectCodePage(const std::string& path);
+
+  // Layouts and cross-references.
+  void retrieveLayouts(ZaDbDatabase* database, bool includeModel);
+  std::int64_t getEntitiesCount(const layout& record) const { return record.entityCount; }
+  void fillXrefRoot(ZaDbDatabase* database, const std::string& inputPath, ZaAppPdfExportParams& params);
+  /// The drawing's layer names into `record`, plain or as "record|layer";
+  /// "0", "Defpoints", "Mview" and names with "|" are passed over.
+  void retrieveLayers(ZaDbDatabase* database, xref& record, bool withPrefix);
+  /// Layer "0" is shown as "Default" (or "Default1", ... when taken).
+  void remapLayerZeroName(ZaDbDatabase* database, ZaAppPdfExportParams& params);
+
+  // Clean-up.
+  void cleanUp();
+  void deleteTempFilesFromTempFontPath();
+  /// Notes the temporary font folder's files present now; the clean-up
+  /// spares them.
+  void snapshotTempFontPath();
+
+  std::map<std::string, std::vector<std::string>> fontFileMappings;
+  std::map<std::string, FallbackFontInfo> fallbackFonts;
+  bool substitutionLoaded = false;
+  std::vector<std::string> fontFolders;
+  std::vector<std::string> xrefSearchFolders;
+  std::string inputPath;
+  std::string tempPath;
+  std::string tempFontPath;
+  std::string tempPrefix;
+  std::vector<std::string> tempFilesToDelete;
+  bool includeInvisibleLayers = true;
+  bool includeNonPlottableLayers = false;
+  std::map<std::int32_t, xref> xrefMap;
+  std::map<std::int32_t, layout> layoutMap;
+  /// Files of the temporary font folder that were there before this run.
+  std::set<std::string> tempFontFilesBefore;
+
+  static std::vector<std::string> files_to_delete_retry;
+
+ private:
+  const std::vector<std::string>& foldersFor(FindFileHint hint) const;
+  std::string searchBesideInput(const std::string& folder, const std::string& name, FindFileHint hint);
+  std::string baseSearch(const std::string& path, FindFileHint hint);
+  std::vector<std::string> candidatesFor(const ZaTtfDescriptor& descriptor);
+};
+
+/// Text collected for the report's "pipe_data" and "export_warnings".
+extern std::string out_pipe_data;
+extern std::vector<std::string> out_warnings;
+
+/// UTF-8 and wide text of the kernel's strings.
+std::string zaAppUtf8(const ZaString& text);
+ZaString zaAppWide(const std::string& utf8);

@@ -1,0 +1,69 @@
+// TODO-INTEGRATION: the converter's calls into parts of the kernel that are
+// not built yet (layouts with their page set-ups, the PDF export module, DGN
+// and DWF import). Only src/ZaAppSeams.cpp changes when they land.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RxDynamicLinker.h"
+#include "ZaAppJob.h"
+#include "ZaAppPages.h"
+
+class ZaDbDatabase;
+class CVXPdfExport;
+
+/// One layout of a drawing as the converter sees it.
+struct layout {
+  std::int32_t tabOrder = 0;
+  std::wstring name;
+  std::int64_t entityCount = 0;
+  bool isModel = false;
+  ZaAppPlotSetup setup;
+};
+
+/// What the job run hands to the PDF export.
+struct ZaAppPdfExportParams {
+  bool thinLines = true;
+  bool inputIsDgn = false;
+  ZaDbDatabase* database = nullptr;
+  std::string outputPath;
+  std::uint32_t flags = 0;
+  std::uint32_t flags2 = 0;
+  std::wstring creator;
+  std::wstring producer;
+  std::uint16_t resolutions[4] = {2400, 4800, 400, 4800};
+  std::uint32_t backgroundColor = 0xFFFFFF;
+  std::int32_t colorPolicy = 0;
+  std::int32_t integers2d[2] = {2, 0};
+  std::vector<std::wstring> layouts;
+  /// A drawing layer's name and the name it takes in the PDF.
+  std::map<std::string, std::string> layerNames;
+  std::vector<ZaGsPageParams> pages;
+  std::vector<std::string> warnings;
+};
+
+/// Reads a DWG or DXF drawing by path, recovering it when the reader fails
+/// (`recovered` tells); throws the recovery's ZaError.
+ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport& services, const std::string& path, bool& recovered);
+/// The layouts of a drawing in name order.
+std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database);
+/// The drawing's layer names in layer-table order.
+std::vector<std::string> zaAppLayerNames(ZaDbDatabase* database);
+struct ZaAppStyleFonts;
+/// Calls `visit` with the fonts of each text style of the drawing, in table
+/// order, and stores what it leaves in them.
+void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit);
+/// Writes the PDF; 0 on success, else an export error code whose text is
+/// put into `errorText`. The output file appears only when complete.
+std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);
+/// Throws ZaError(eNotImplementedYet): DGN and DWF input need their import
+/// modules.
+ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, const std::string& path);
+ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport& services, const std::string& path);
+
+/// The modules of the static module map that the seams supply.
+ZaRxModule* zarxCreateModuleObject_For_ZaPdfExportModule(const ZaString& moduleName);

@@ -1,0 +1,170 @@
+// The conversion block of the job run: input by extension, layouts, export
+// parameters, pages, export and report.
+#include <cstdio>
+
+#include "RxInit.h"
+#include "ZaAppExportParams.h"
+#include "ZaAppJobRun.h"
+#include "ZaAppPaths.h"
+#include "ZaError.h"
+#include "ZaPdfExportEx.h"
+#include "ZaResult.h"
+#include "ZaStreamBuf.h"
+
+namespace zaapp_run {
+
+
+std::string conversionErrorText(const ZaError& e, const std::string& inputPath) {
+  if (e.code() == eDecryptionError) return "Encrypted files are not supported at this time.";
+  if (e.code() == eSecErrorEncryptingData) {
+    if (inputPath.size() >= 6 && zaAppLowerTail(inputPath, 6) == ".i.dgn")
+      return "i-model files are not supported at this time.";
+    return "i-model and encrypted files are not supported at this time.";
+  }
+  return zaAppUtf8(e.description());
+}
+
+int JobRun::failed(const std::string& text, int code) {
+  m_services.cleanUp();
+  say(text, true);
+  out_pipe_data += text;
+  WriteOutJson(m_job.outputJson, m_services, m_inputKind, m_job.outputFile, -1);
+  return code;
+}
+
+int JobRun::convert() {
+  try {
+    convertSteps();
+    WriteOutJson(m_job.outputJson, m_services, m_inputKind, m_job.outputFile, m_modelPage);
+    m_services.cleanUp();
+    return 0;
+  } catch (const ZaError& e) {
+    return failed("Morvik Error: " + conversionErrorText(e, m_inputPath), int(e.code()));
+  } catch (...) {
+    return failed("Unknown Morvik Error.", -1);
+  }
+}
+
+void JobRun::convertSteps() {
+  if (zaAppLowerTail(m_inputPath, 4) == ".rvt") {
+    m_inputKind = "rvt";
+    m_modelPage = -1;
+    return;
+  }
+  ZaRxDynamicLinker* linker = zarxDynamicLinker();
+  ZaRxModulePtr pdfModule = linker->loadApp(L"KV_PdfExport", false);
+  for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db", L"KV_Db.dll"}) linker->loadModule(name, false);
+  readInput();
+  if (m_database.isNull()) {
+    m_modelPage = -1;
+    return;
+  }
+  fillExportParams();
+  prepareDrawing();
+  exportPdf();
+}
+
+void JobRun::readDrawing(const std::string& path) {
+  m_inputKind = "dwg";
+  bool recovered = false;
+  m_database = zaAppReadDrawing(m_services, path, recovered);
+}
+
+void JobRun::readInput() {
+  const std::string tail = zaAppLowerTail(m_inputPath, 4);
+  if (m_inputPath.size() <= 3) return readDrawing(m_inputPath);
+  if (tail == ".dgn") {
+    m_services.xrefSearchFolders.push_back(m_job.tempPath);
+    m_inputKind = "dwg";
+    m_database = zaAppImportDgn(m_services, m_inputPath);
+    return;
+  }
+  if (tail == ".dwf") {
+    m_inputKind = "dwf";
+    m_database = zaAppImportDwf(m_services, m_inputPath);
+    return;
+  }
+  std::string path = m_inputPath;
+  if (tail == ".dxf") {
+    m_services.setDxfTextAdjustAlignment(true);
+    std::string copy;
+    if (!m_services.validateCodePageDXF(m_inputPath, copy))
+      out_warnings.push_back("Warning: Couldn't validate input DXF file's encoding/codepage.");
+    else if (!copy.empty())
+      path = copy;
+  }
+  readDrawing(path);
+}
+
+void JobRun::fillExportParams() {
+  if (m_job.outputFile.empty()) throw ZaError(eNoFileName);
+  // The export writes next to the output and renames when complete; a
+  // folder that takes no file fails here, before anything is drawn.
+  const std::string probe = m_job.outputFile + ".part";
+  zarxSystemServices()->createFile(zaAppWide(probe), Zav::kFileWrite, Zav::kShareDenyNo, Zav::kCreateAlways);
+  std::remove(probe.c_str());
+  m_params.thinLines = m_job.thinLines;
+  m_params.database = m_database.get();
+  m_params.outputPath = m_job.outputFile;
+  m_params.creator = L"Corvata";
+  m_params.producer = L"Corvata SDK, Kavrel V" + std::wstring(zaAppWide(GetVersionString()).c_str());
+  m_params.backgroundColor = m_job.backgroundColor();
+  if (m_job.colorPolicy != 0) m_params.colorPolicy = m_job.colorPolicy;
+}
+
+void JobRun::prepareDrawing() {
+  m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+  if (auto it = m_services.xrefMap.find(0); it != m_services.xrefMap.end()) {
+    it->second.outputPath = m_job.outputFile;
+    it->second.database = m_database;
+    it->second.path = m_inputPath;
+  }
+  m_services.retrieveLayouts(m_database.get(), m_job.includeModel);
+  overwriteShapeFontsInStyles(m_database.get(), m_services);
+  for (const auto& [tab, record] : m_services.layoutMap)
+    if (m_services.getEntitiesCount(record) != 0) m_params.layouts.push_back(record.name);
+  SortLayouts(m_params.layouts, m_job.layoutSortOrder);
+  const ZaAppExportFlags flags = zaAppFoldExportFlags(m_job.exportFlag, m_services.includeInvisibleLayers,
+                                                      m_embeddedFont, m_job.zoomToExtents);
+  m_params.flags = flags.flags;
+  m_params.flags2 = flags.flags2;
+  m_layoutCount = m_params.layouts.size();
+  m_modelPage = -1;
+  layout& model = m_services.layoutMap[0];
+  if (!model.name.empty()) {
+    if (m_params.layouts.empty()) m_params.layouts.push_back(model.name);
+    auto at = std::find(m_params.layouts.begin(), m_params.layouts.end(), model.name);
+    if (at != m_params.layouts.end()) m_modelPage = int(at - m_params.layouts.begin());
+  } else {
+    m_services.layoutMap.erase(0);
+  }
+  applyPageSizes();
+}
+
+void JobRun::applyPageSizes() {
+  ZaGsPageParams running = m_job.page;
+  m_params.pages.clear();
+  if (m_job.useScaleFromDocument) {
+    // The drawing's extents are not measured yet: each layout keeps the
+    // running page.
+    m_params.pages.assign(m_params.layouts.size(), running);
+  } else if (m_job.customPaper) {
+    m_params.pages.assign(m_layoutCount, running);
+  } else {
+    for (const auto& [tab, record] : m_services.layoutMap)
+      m_params.pages.push_back(zaAppPlotPage(record.setup, m_job.zoomToExtents, true, running));
+  }
+}
+
+void JobRun::exportPdf() {
+  std::string text;
+  const std::uint32_t code = zaRunPdfExport(m_params, text);
+  if (code != 0) {
+    std::printf("\nexportPdf Morvik Error returned : 0x%x. \n%s", code, text.c_str());
+    std::fflush(stdout);
+    out_pipe_data += "Morvik Error: " + text;
+  }
+  out_warnings.insert(out_warnings.end(), m_params.warnings.begin(), m_params.warnings.end());
+}
+
+}  // namespace zaapp_run

@@ -1,0 +1,44 @@
+// The converter's static module map. Modules are listed in the order the
+// converter knows them; rows join the map as their modules are built:
+// "ModelerGeometry", "RecomputeDimBlock", "KV_RasterExport",
+// "VizAzarad.qxv", "ZaOleSsItemHandler", "RxRasterServices",
+// "PlotSettingsValidator", "PlotStyleServices", "RasterProcessor",
+// "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
+// "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
+// "VN_ModelerGeometry", "KV_Dwf7Import", "ZaSpatialReference", "ZaGeoData",
+// "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
+// stays out until a display device exists.
+#include "ExDgnHostAppServices.h"
+#include "ZaAppSeams.h"
+
+namespace zaapp_modules {
+// TODO-INTEGRATION: the DGN database module and the V7 DGN reader, until
+// the DGN library lands; they register nothing.
+class ZaDgnModule : public ZaRxModule {
+ public:
+  void initApp() override {}
+  void uninitApp() override {}
+};
+class ZaDgn7IOModuleImpl : public ZaRxModule {
+ public:
+  void initApp() override {}
+  void uninitApp() override {}
+};
+}  // namespace zaapp_modules
+
+ZaRxModule* zarxCreateModuleObject_For_ZaDgnModule(const ZaString& moduleName) {
+  return ZaRxStaticModule<zaapp_modules::ZaDgnModule>::createModule(moduleName);
+}
+ZaRxModule* zarxCreateModuleObject_For_ZaDgn7IOModuleImpl(const ZaString& moduleName) {
+  return ZaRxStaticModule<zaapp_modules::ZaDgn7IOModuleImpl>::createModule(moduleName);
+}
+
+const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
+  static const STATIC_MODULE_DESC map[] = {
+      {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
+      {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
+      {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},
+      {nullptr, nullptr},
+  };
+  return map;
+}
