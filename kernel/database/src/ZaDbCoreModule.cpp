@@ -4,6 +4,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -58,6 +59,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
+    // Page setups and layouts.
+    entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
