@@ -5,6 +5,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -60,7 +61,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
     // Page setups and layouts.
-    entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(),
+    entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
+    entry<ZaDbPlotSettingsValidatorPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),

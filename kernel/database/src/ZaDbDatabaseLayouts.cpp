@@ -8,6 +8,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaError.h"
@@ -25,6 +27,12 @@ ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id, ZaDb::OpenMod
   ZaSmartPtr<ZaDbObject> object;
   if (id.isNull() || id.openObject(object, mode, true) != eOk) return {};
   return ZaDbBlockTableRecord::cast(object.get());
+}
+
+// The host's validator; null without a drawing host.
+ZaDbPlotSettingsValidator* validatorOf(ZaDbDatabase* db) {
+  ZaDbHostAppServices* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  return host ? host->plotSettingsValidator() : nullptr;
 }
 
 }  // namespace zadb_layouts
@@ -64,9 +72,11 @@ ZaSmartPtr<ZaDbLayout> createLayout(ZaDbDatabase* db, const ZaString& name, cons
   if (!layout) throw ZaError(eNotThatKindOfClass);
   if (name.findOneOf(L"<>/\\\":;?*|,=`") >= 0) throw ZaError(eRenameInvalidLayoutName);
   layout->setLayoutName(name);
-  // TODO-INTEGRATION: a metric drawing gets millimetre paper units through
-  // the host's plot settings validator, and the layout manager's reactors
-  // hear of the new layout, once the host offers both.
+  ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db);
+  if (validator && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric)
+    validator->setPlotPaperUnits(layout.get(), ZaDbPlotSettings::kMillimeters);
+  // TODO-INTEGRATION: the layout manager's reactors hear of the new layout
+  // once the host offers the manager.
   layout->addToLayoutDict(db, blockId);
   return layout;
 }
@@ -75,9 +85,11 @@ ZaSmartPtr<ZaDbLayout> createModelLayout(ZaDbDatabase* db, const ZaDbObjectId& m
   ZaSmartPtr<ZaDbLayout> layout = createLayout(db, ZaDbFileLiterals::kModelLayoutName, modelSpaceId);
   layout->setTabOrder(0);
   layout->setModelType(true);
-  ZaDbPlotSettingsImpl* page = ZaDbPlotSettingsImpl::getImpl(layout.get());
-  page->m_stdScaleType = ZaDbPlotSettings::kScaleToFit;
-  page->m_plotType = ZaDbPlotSettings::kDisplay;
+  if (ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db)) {
+    validator->setStdScaleType(layout.get(), ZaDbPlotSettings::kScaleToFit);
+    validator->setPlotType(layout.get(), ZaDbPlotSettings::kDisplay);
+    validator->setPlotCfgName(layout.get(), L"None", ZaString());
+  }
   const ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(db);
   layout->setLIMMAX(header->getLIMMAX());
   layout->setEXTMIN(header->getEXTMIN());

@@ -12,6 +12,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDxfCode.h"
@@ -49,6 +50,8 @@ struct LayoutRuntime : CoreRuntime {
   ScopedRxClass<ZaDbViewportTable> viewportTable;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbPlotSettingsValidator> validator;
+  ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -263,6 +266,13 @@ TEST(ZaDbLayout, NewDatabaseHasModelAndLayout1) {
   EXPECT_EQ(model->plotType(), ZaDbPlotSettings::kDisplay);
   EXPECT_EQ(model->stdScaleType(), ZaDbPlotSettings::kScaleToFit);
   EXPECT_EQ(model->getLIMMAX(), ZaGePoint2d(420, 297));
+  EXPECT_EQ(model->getPlotCfgName(), ZaString(L"None"));
+  EXPECT_EQ(model->getCanonicalMediaName(), ZaString(L"Letter_(8.50_x_11.00_Inches)"));
+  EXPECT_EQ(model->plotPaperUnits(), ZaDbPlotSettings::kMillimeters);
+  double width = 0, height = 0;
+  model->getPlotPaperSize(width, height);
+  EXPECT_DOUBLE_EQ(width, 8.5 * 25.4);
+  EXPECT_DOUBLE_EQ(height, 11 * 25.4);
   auto paper = openLayout(paperId);
   EXPECT_EQ(paper->getTabOrder(), 1);
   EXPECT_FALSE(paper->modelType());
