@@ -6,6 +6,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettingsValidator.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -62,7 +63,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
-    entry<ZaDbPlotSettingsValidatorPE>(),
+    entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
