@@ -11,6 +11,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
+#include "ZaDbLayoutIterator.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTables.h"
@@ -399,6 +400,46 @@ TEST(ZaDbLayout, FieldsSurviveDwgAndDxf) {
   double width = 0, height = 0;
   bare->getPlotPaperSize(width, height);
   EXPECT_EQ(width, 297.0);
+}
+
+std::vector<std::string> walk(ZaDbDatabase* db) {
+  std::vector<std::string> names;
+  ZaSmartPtr<ZaDbLayoutIterator> it = ZaDbLayoutIterator::createObject(db);
+  for (; !it->done(); it->next()) names.push_back(narrow(ZaDbLayout::cast(it->object().get())->getLayoutName()));
+  EXPECT_TRUE(it->next());
+  EXPECT_TRUE(it->object().isNull());
+  return names;
+}
+
+// Pages come in tab order, not in dictionary order; after a read the tab
+// orders are renumbered without gaps, a non-layout entry is dropped and
+// every block links back to its layout.
+TEST(ZaDbLayout, TabOrderWalkAndAdjust) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Layout1"}));
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
+  auto block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"*Paper_Space0");
+  auto table = ZaDbSymbolTable::cast(ids.blockTable.safeOpenObject(ZaDb::kForWrite).get());
+  table->add(block.get());
+  auto sheet = createLayout(db.get(), L"Sheet", block->objectId());
+  table.release();
+  for (const auto& [name, tab] : {std::pair{L"Model", 0}, std::pair{L"Layout1", 7}, std::pair{L"Sheet", 3}})
+    openLayout(db->findLayoutNamed(name), ZaDb::kForWrite)->setTabOrder(tab);
+  sheet.release();
+  block.release();
+  auto dict = ZaDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  auto stray = ZaDbDictionary::createObject();
+  db->addZaDbObject(stray.get(), dict->objectId());
+  dict->setAt(L"Stray", stray.get());
+  dict.release();
+  stray.release();
+  EXPECT_ZA_ERROR(walk(db.get()), eNotThatKindOfClass);
+  zaAdjustLayouts(db.get());
+  EXPECT_EQ(db->countLayouts(), 3u);
+  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Sheet", "Layout1"}));
+  EXPECT_EQ(openLayout(db->findLayoutNamed(L"Layout1"))->getTabOrder(), 2);
 }
 
 }  // namespace zatest_ZaDbLayoutTest
