@@ -108,13 +108,13 @@ bool ZaGiContextForDbDatabase::xrefPropertiesOverride() const {
 
 ZaGiDefaultContext::SolidHatchAsPolygonMode ZaGiContextForDbDatabase::hatchAsPolygon() const {
   const std::uint32_t bits = m_switches & (kHatchAsPolygon1 | kHatchAsPolygon2);
-  if (bits == kHatchAsPolygon1) return SolidHatchAsPolygonMode(1);
-  if (bits == kHatchAsPolygon2) return SolidHatchAsPolygonMode(2);
-  return SolidHatchAsPolygonMode(0);
+  if (bits == kHatchAsPolygon1) return kHatchAsPolygonOn;
+  if (bits == kHatchAsPolygon2) return kHatchAsPolygonMode2;
+  return kHatchAsPolygonOff;
 }
 
 void ZaGiContextForDbDatabase::setHatchAsPolygon(SolidHatchAsPolygonMode mode) {
   m_switches &= ~std::uint32_t(kHatchAsPolygon1 | kHatchAsPolygon2);
-  if (mode == 1) m_switches |= kHatchAsPolygon1;
-  if (mode == 2) m_switches |= kHatchAsPolygon2;
+  if (mode == kHatchAsPolygonOn) m_switches |= kHatchAsPolygon1;
+  if (mode == kHatchAsPolygonMode2) m_switches |= kHatchAsPolygon2;
 }

@@ -22,6 +22,9 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaGeBoundBlock3d.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaResBuf.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDbPlotSettingsValidatorTest {
