@@ -152,6 +152,11 @@ class ZaDbDatabase : public ZaDbObject {
   virtual ZaString findActiveLayout(bool allowModel);
   /// The entries of the layout dictionary.
   virtual std::uint32_t countLayouts();
+  /// Makes the layout current (TILEMODE follows); an unknown name throws
+  /// ZaError(eSetFailed). Nothing happens with TRACEMODE 2 or when it is
+  /// current already.
+  virtual void setCurrentLayout(const ZaString& name);
+  virtual void setCurrentLayout(const ZaDbObjectId& layoutId);
   ZaDbObjectId getColorDictionaryId(bool create = true);
   /// These four are made only when their entry is absent (an erased one is
   /// answered as it is).

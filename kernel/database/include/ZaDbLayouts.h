@@ -25,5 +25,13 @@ ZaSmartPtr<ZaDbLayout> createPaperLayout(ZaDbDatabase* db, const ZaDbObjectId& b
 /// makes the model and paper-space layouts when missing and renumbers the
 /// tab orders 0 to n-1 in their former order.
 void zaAdjustLayouts(ZaDbDatabase* db);
+/// The switch itself: TILEMODE 1 for the model layout, 0 for a paper layout,
+/// and the old layout's PSLTSCALE brought in line with the header. Open
+/// failures throw.
+// TODO-INTEGRATION: a paper layout whose block is not the current paper-space
+// block throws ZaError(eNotImplementedYet) until the block table can swap
+// the paper-space block; undo records and the layout manager's notices
+// join with undo of layout switches and the manager.
+void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId);
 /// True when `a` has the smaller tab order.
 bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b);

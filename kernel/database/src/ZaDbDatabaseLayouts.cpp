@@ -115,6 +115,37 @@ ZaSmartPtr<ZaDbLayout> createPaperLayout(ZaDbDatabase* db, const ZaDbObjectId& b
   return layout;
 }
 
+void ZaDbDatabase::setCurrentLayout(const ZaString& name) {
+  ZaDbObjectId id = findLayoutNamed(name);
+  if (id.isNull()) throw ZaError(eSetFailed);
+  setCurrentLayout(id);
+}
+
+void ZaDbDatabase::setCurrentLayout(const ZaDbObjectId& layoutId) {
+  if (m_pImpl->getTRACEMODE() == 2) return;
+  ZaDbObjectId current = currentLayoutId();
+  if (current == layoutId) return;
+  zaSetCurrentLayout(this, layoutId, current);
+}
+
+void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(newLayoutId.safeOpenObject().get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDbDatabaseIds& ids = impl->dbIds();
+  const ZaDbObjectId block = layout->getBlockTableRecordId();
+  const bool model = block == ids.modelSpace;
+  if (!model && block != ids.paperSpace) throw ZaError(eNotImplementedYet);
+  if (impl->getTILEMODE() != model) impl->setTILEMODE(model);
+  ZaSmartPtr<ZaDbObject> old;
+  if (oldLayoutId.isNull() || oldLayoutId.openObject(old, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbLayout> oldLayout = ZaDbLayout::cast(old.get());
+  if (oldLayout && oldLayout->getPSLTSCALE() != impl->getPSLTSCALE()) {
+    oldLayout->upgradeOpen();
+    oldLayout->setPSLTSCALE(impl->getPSLTSCALE());
+  }
+}
+
 bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b) { return a->m_tabOrder < b->m_tabOrder; }
 
 namespace zadb_layouts {

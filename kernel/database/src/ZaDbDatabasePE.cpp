@@ -68,7 +68,9 @@ ZaDbStub* ZaDbDatabasePE::getVisualStyleId(ZaRxObject* db, const ZaString& name)
   return styles ? static_cast<ZaDbStub*>(styles->getAt(name)) : nullptr;
 }
 
-void ZaDbDatabasePE::setCurrentLayout(ZaRxObject*, const ZaString&) { zadb_pe::notYet(); }
+void ZaDbDatabasePE::setCurrentLayout(ZaRxObject* db, const ZaString& name) {
+  zadb_pe::database(db)->setCurrentLayout(name);
+}
 ZaRxIteratorPtr ZaDbDatabasePE::layouts(ZaRxObject* db) const {
   return ZaRxIteratorPtr(ZaDbLayoutIterator::createObject(zadb_pe::database(db)).get());
 }

@@ -442,4 +442,22 @@ TEST(ZaDbLayout, TabOrderWalkAndAdjust) {
   EXPECT_EQ(openLayout(db->findLayoutNamed(L"Layout1"))->getTabOrder(), 2);
 }
 
+// Switching between the model and the paper layout moves TILEMODE and the
+// current layout; an unknown name is refused with eSetFailed.
+TEST(ZaDbLayout, SwitchModelAndPaper) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  db->setCurrentLayout(L"Layout1");
+  EXPECT_FALSE(impl->getTILEMODE());
+  EXPECT_EQ(db->currentLayoutId(), db->findLayoutNamed(L"Layout1"));
+  EXPECT_EQ(db->findActiveLayout(true), ZaString(L"Layout1"));
+  db->setCurrentLayout(L"Model");
+  EXPECT_TRUE(impl->getTILEMODE());
+  EXPECT_ZA_ERROR(db->setCurrentLayout(L"Nowhere"), eSetFailed);
+  impl->setTRACEMODE(2);
+  db->setCurrentLayout(L"Layout1");
+  EXPECT_TRUE(impl->getTILEMODE());
+}
+
 }  // namespace zatest_ZaDbLayoutTest
