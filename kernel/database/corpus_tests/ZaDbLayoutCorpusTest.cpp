@@ -103,9 +103,9 @@ std::string number(double v) {
 struct Dump {
   std::string name = "?", tab = "0", width = "0", height = "0", left = "0", bottom = "0", right = "0", top = "0";
   std::string rotation = "0", plotType = "5", paperUnits = "1", drawingUnits = "1", scaleType = "16";
-  std::string limMinX = "0", limMinY = "0", limMaxX = "0", limMaxY = "0";
+  std::string limMinX = "0", limMinY = "0", limMaxX = "0", limMaxY = "0", model = "0";
   std::string line() const {
-    return name + " tab " + tab + " paper " + width + "x" + height + " margins " + left + "," + bottom + "," + right +
+    return name + (model == "1" ? " (model)" : "") + " tab " + tab + " paper " + width + "x" + height + " margins " + left + "," + bottom + "," + right +
            "," + top + " rot " + rotation + " type " + plotType + " scale " + paperUnits + ":" + drawingUnits + "/" +
            scaleType + " limits " + limMinX + "," + limMinY + "-" + limMaxX + "," + limMaxY;
   }
@@ -127,6 +127,7 @@ void takeGroup(Dump& d, bool layoutPart, int code, const std::string& v) {
   std::map<int, std::string*> shorts = {{73, &d.rotation}, {74, &d.plotType}, {75, &d.scaleType}};
   if (auto f = doubles.find(code); f != doubles.end()) *f->second = num(v);
   if (auto f = shorts.find(code); f != shorts.end()) *f->second = integer(v);
+  if (code == 70) d.model = (std::atoi(trim(v).c_str()) & 0x400) ? "1" : "0";
 }
 
 /// Every LAYOUT record without extended data, by handle, read from the pairs.
@@ -158,6 +159,7 @@ std::string dumpOf(ZaDbLayout* layout) {
   Dump d;
   d.name = text(layout->getLayoutName());
   d.tab = std::to_string(layout->getTabOrder());
+  d.model = layout->modelType() ? "1" : "0";
   double w = 0, h = 0, l = 0, b = 0, r = 0, t = 0, num = 0, den = 0;
   layout->getPlotPaperSize(w, h);
   layout->getPlotPaperMargins(l, b, r, t);

@@ -26,10 +26,13 @@ ZaDbLayoutImpl* ZaDbLayoutImpl::getImpl(const ZaDbLayout* layout) {
   return static_cast<ZaDbLayoutImpl*>(ZaDbSystemInternals::getImpl(layout));
 }
 
+// A database that has no model-space block yet (a drawing whose blocks are
+// still being read) cannot answer; the flag bit does, as outside a database.
 bool ZaDbLayoutImpl::isModelLayout() const {
   ZaDbDatabase* db = m_blockRecordId.isNull() ? nullptr : m_blockRecordId.database();
-  if (!db) return ZaDbPlotSettingsImpl::isModelLayout();
-  return m_blockRecordId == ZaDbDatabaseImpl::getImpl(db)->dbIds().modelSpace;
+  const ZaDbObjectId modelSpace = db ? ZaDbDatabaseImpl::getImpl(db)->dbIds().modelSpace : ZaDbObjectId();
+  if (modelSpace.isNull()) return ZaDbPlotSettingsImpl::isModelLayout();
+  return m_blockRecordId == modelSpace;
 }
 
 void ZaDbLayoutImpl::invalidateLists() {
