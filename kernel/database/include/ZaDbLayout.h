@@ -91,6 +91,11 @@ class ZaDbLayout : public ZaDbPlotSettings {
   void setEXTMAX(const ZaGePoint3d& value);
   void setLIMCHECK(bool on);
   void setPSLTSCALE(bool on);
+  /// Objects of every annotation scale shown on this layout; kept in the
+  /// extended data of "AcadAnnoAV". Turning it on outside a database does
+  /// nothing.
+  bool annoAllVisible() const;
+  void setAnnoAllVisible(bool on);
   /// The viewports in number order; the first is the overall viewport.
   std::vector<ZaDbObjectId> getViewportArray() const;
   /// The last active viewport (first of the activity list), or null.

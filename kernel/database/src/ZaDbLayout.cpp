@@ -8,6 +8,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
+#include "ZaResBuf.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbLayout, ZaDbPlotSettings)
 
@@ -157,4 +158,24 @@ void ZaDbLayout::addToLayoutDict(ZaDbDatabase* db, const ZaDbObjectId& blockReco
       ZaDbBlockTableRecord::cast(blockRecordId.safeOpenObject(ZaDb::kForWrite).get());
   if (!block) throw ZaError(eNotThatKindOfClass);
   block->setLayoutId(objectId());
+}
+
+bool ZaDbLayout::annoAllVisible() const {
+  ZaSmartPtr<ZaResBuf> chain = xData(ZaDbFileLiterals::kAnnoAllVisibleApp);
+  ZaSmartPtr<ZaResBuf> value = chain ? chain->next() : ZaSmartPtr<ZaResBuf>();
+  return value && value->getInt16() == 1;
+}
+
+void ZaDbLayout::setAnnoAllVisible(bool on) {
+  ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(1001);
+  chain->setString(ZaDbFileLiterals::kAnnoAllVisibleApp);
+  if (on) {
+    ZaDbDatabase* db = database();
+    if (!db) return;
+    db->addRegApp(ZaDbFileLiterals::kAnnoAllVisibleApp);
+    ZaSmartPtr<ZaResBuf> value = ZaResBuf::newRb(1070);
+    value->setInt16(1);
+    chain->setNext(value.get());
+  }
+  setXData(chain.get());
 }

@@ -455,6 +455,14 @@ TEST(ZaDbLayout, SwitchModelAndPaper) {
   db->setCurrentLayout(L"Model");
   EXPECT_TRUE(impl->getTILEMODE());
   EXPECT_ZA_ERROR(db->setCurrentLayout(L"Nowhere"), eSetFailed);
+  auto paper = openLayout(db->findLayoutNamed(L"Layout1"), ZaDb::kForWrite);
+  EXPECT_FALSE(paper->annoAllVisible());
+  paper->setAnnoAllVisible(true);
+  EXPECT_TRUE(paper->annoAllVisible());
+  paper->setAnnoAllVisible(false);
+  EXPECT_FALSE(paper->annoAllVisible());
+  EXPECT_TRUE(paper->xData(L"AcadAnnoAV").isNull());
+  paper.release();
   impl->setTRACEMODE(2);
   db->setCurrentLayout(L"Layout1");
   EXPECT_TRUE(impl->getTILEMODE());
