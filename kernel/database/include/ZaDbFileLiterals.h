@@ -314,4 +314,9 @@ inline constexpr const wchar_t* kNoneDevice = L"none_device";
 inline constexpr const wchar_t* kPlotTransparencyApp = L"PLOTTRANSPARENCY";
 inline constexpr const wchar_t* kAnnoAllVisibleApp = L"AcadAnnoAV";
 inline constexpr const wchar_t* kModelLayoutName = L"Model";
+/// Markers of the shade plot values kept for older files.
+inline constexpr const wchar_t* kShadePlotIdMarker = L"SHADEPLOTID";
+inline constexpr const wchar_t* kShadePlotMarker = L"SHADEPLOT";
+inline constexpr const wchar_t* kShadePlotResLevelMarker = L"SHADEPLOTRESLEVEL";
+inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI";
 }  // namespace ZaDbFileLiterals

@@ -59,6 +59,13 @@ class ZaDbPlotSettingsImpl : public ZaDbObjectImpl, public ZaDbPlotSettingsData 
   /// Reads one DXF group of the page setup; false when the code is none of its.
   bool dxfInGroup(ZaDbDxfFiler* filer, int code);
   void dxfOutPageSetup(ZaDbDxfFiler* filer) const;
+  /// With SAVEROUNDTRIP on, an older file keeps the shade plot values it
+  /// cannot carry in the xrecord "ACAD_XREC_ROUNDTRIP" of the extension
+  /// dictionary; loading takes them back and removes the xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  using ZaDbObjectImpl::composeForLoad;
 
 };
 

@@ -18,6 +18,8 @@
 #include "ZaDbTestFilers.h"
 #include "ZaDxfCode.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbStub.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 #include "ZaTestSupport.h"
@@ -49,6 +51,7 @@ struct LayoutRuntime : CoreRuntime {
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
   ScopedRxClass<ZaDbPlotSettingsValidator> validator;
@@ -466,6 +469,43 @@ TEST(ZaDbLayout, SwitchModelAndPaper) {
   impl->setTRACEMODE(2);
   db->setCurrentLayout(L"Layout1");
   EXPECT_TRUE(impl->getTILEMODE());
+}
+
+// Shade plot values an R2000 file cannot carry survive in the round-trip
+// xrecord and come back on loading, which removes the xrecord and the then
+// empty extension dictionary; R2007 needs none.
+TEST(ZaDbPlotSettings, ShadePlotRoundTripForOldFiles) {
+  LayoutRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  auto ps = ZaDbPlotSettings::createObject();
+  ps->setPlotSettingsName(L"Hidden");
+  db->addZaDbObject(ps.get(), db->getPlotSettingsDictionaryId());
+  ps->addToPlotSettingsDict(db.get());
+  ASSERT_EQ(ps->setShadePlot(ZaDbPlotSettings::kHidden), eOk);
+  ps->convertForSave(ZaDb::kDHL_1021);
+  EXPECT_TRUE(ps->extensionDictionary().isNull());
+  ps->convertForSave(ZaDb::kDHL_1015);
+  auto dict = ZaDbDictionary::cast(ps->extensionDictionary().safeOpenObject().get());
+  ASSERT_TRUE(dict);
+  ZaSmartPtr<ZaDbObject> opened = dict->getAt(L"ACAD_XREC_ROUNDTRIP").safeOpenObject();
+  auto xrec = ZaDbXrecord::cast(opened.get());
+  EXPECT_TRUE(opened && opened->isReadEnabled());
+  ASSERT_TRUE(xrec);
+  std::vector<std::pair<int, std::string>> items;
+  for (ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(db.get()); rb; rb = rb->next())
+    items.emplace_back(rb->restype(), rb->restype() == 102 ? narrow(rb->getString()) : std::to_string(rb->getInt16()));
+  const std::vector<std::pair<int, std::string>> expected = {{102, "SHADEPLOT"}, {70, "2"}, {102, "SHADEPLOTRESLEVEL"},
+                                                             {70, "2"}, {102, "SHADEPLOTCUSTOMDPI"}, {70, "300"}};
+  EXPECT_EQ(items, expected);
+  xrec.release();
+  opened.release();
+  dict.release();
+  ZaDbPlotSettingsImpl::getImpl(ps.get())->m_shadePlot = 0;
+  // As read from an older file: not composed yet.
+  static_cast<ZaDbStub*>(ps->objectId())->setFlag(ZaDbStub::kStubComposed, false);
+  ps->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1015, nullptr);
+  EXPECT_EQ(ps->shadePlot(), ZaDbPlotSettings::kHidden);
+  EXPECT_TRUE(ps->extensionDictionary().isNull());
 }
 
 }  // namespace zatest_ZaDbLayoutTest
