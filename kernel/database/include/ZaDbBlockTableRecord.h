@@ -32,6 +32,8 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// The block references that insert this block.
   std::vector<ZaDbObjectId> m_references;
   ZaGePoint3d m_origin;
+  /// The layout that shows this block (space blocks only).
+  ZaDbObjectId m_layoutId;
   int m_xrefStatus = 0;
   std::uint8_t m_blockScaling = 0;
   bool m_fromExternalReference = false;
@@ -52,6 +54,9 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   int xrefStatus() const;
   void setXrefStatus(int status);
   bool isFromExternalReference() const;
+  /// The layout that shows this block; null for blocks that are no space.
+  ZaDbObjectId getLayoutId() const;
+  void setLayoutId(const ZaDbObjectId& layoutId);
   /// Non-zero: references must scale uniformly.
   std::uint8_t blockScaling() const;
   void setBlockScaling(std::uint8_t scaling);

@@ -140,6 +140,23 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDbObjectId getMLStyleDictionaryId(bool create = true);
   ZaDbObjectId getLayoutDictionaryId(bool create = true);
   ZaDbObjectId getPlotSettingsDictionaryId(bool create = true);
+  /// Layouts (ZaDbDatabaseLayouts.cpp). The active layout block is the
+  /// model-space block when TILEMODE is 1, else the paper-space block; the
+  /// current layout is its layout (open failures throw).
+  virtual ZaDbObjectId getActiveLayoutBTRId();
+  ZaDbObjectId currentLayoutId();
+  /// The layout of that name; null when absent.
+  virtual ZaDbObjectId findLayoutNamed(const ZaString& name);
+  /// The current layout's name (or the paper-space layout's without
+  /// `allowModel`); empty when the dictionary does not hold it.
+  virtual ZaString findActiveLayout(bool allowModel);
+  /// The entries of the layout dictionary.
+  virtual std::uint32_t countLayouts();
+  /// Makes the layout current (TILEMODE follows); an unknown name throws
+  /// ZaError(eSetFailed). Nothing happens with TRACEMODE 2 or when it is
+  /// current already.
+  virtual void setCurrentLayout(const ZaString& name);
+  virtual void setCurrentLayout(const ZaDbObjectId& layoutId);
   ZaDbObjectId getColorDictionaryId(bool create = true);
   /// These four are made only when their entry is absent (an erased one is
   /// answered as it is).

@@ -9,7 +9,7 @@
 /// a run-time object; one of another class throws
 /// ZaError(eNotThatKindOfClass).
 ///
-/// TODO-INTEGRATION: layouts, layers, visual styles, drawing contexts,
+/// TODO-INTEGRATION: switching layouts, layers, visual styles, drawing contexts,
 /// text iterators, external references, annotation scales, long
 /// transactions, geographic data and the view set-up throw
 /// ZaError(eNotImplementedYet) until their parts exist.
@@ -31,7 +31,9 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   /// is not made when missing; null when there is none.
   ZaDbStub* getVisualStyleId(ZaRxObject* db, const ZaString& name) const override;
   void setCurrentLayout(ZaRxObject* db, const ZaString& name) override;
+  /// The layouts in tab order (ZaDbLayoutIterator).
   ZaRxIteratorPtr layouts(ZaRxObject* db) const override;
+  ZaDbStub* findLayoutNamed(ZaRxObject* db, const ZaString& name) override;
   ZaDbStub* findLayoutIdByViewport(ZaRxObject* db, ZaDbStub* viewportId) override;
   ZaDbStub* getFirstLayoutId(ZaRxObject* db) override;
   /// TDCREATE and TDUPDATE (local time).

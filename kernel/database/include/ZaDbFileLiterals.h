@@ -269,7 +269,8 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // records join once the symbol tables land: their records name layers,
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
-inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
+                                               "LAYOUT", "PLOTSETTINGS"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.
@@ -309,4 +310,19 @@ inline constexpr const char* kAppLayerDxfName = "LAYER";
 inline constexpr const char* kAppModelSpace = "*Model_Space";
 inline constexpr const char* kAppHeaderVersion = "$ACADVER";
 inline constexpr const char* kAppHeaderCodePage = "$DWGCODEPAGE";
+/// Page setups and layouts: class names (also their DXF subclass markers),
+/// DXF names, the device name of "no device" and the texts of their data.
+inline constexpr const wchar_t* kPlotSettingsClassName = L"AcDbPlotSettings";
+inline constexpr const wchar_t* kPlotSettingsDxfName = L"PLOTSETTINGS";
+inline constexpr const wchar_t* kLayoutClassName = L"AcDbLayout";
+inline constexpr const wchar_t* kLayoutDxfName = L"LAYOUT";
+inline constexpr const wchar_t* kNoneDevice = L"none_device";
+inline constexpr const wchar_t* kPlotTransparencyApp = L"PLOTTRANSPARENCY";
+inline constexpr const wchar_t* kAnnoAllVisibleApp = L"AcadAnnoAV";
+inline constexpr const wchar_t* kModelLayoutName = L"Model";
+/// Markers of the shade plot values kept for older files.
+inline constexpr const wchar_t* kShadePlotIdMarker = L"SHADEPLOTID";
+inline constexpr const wchar_t* kShadePlotMarker = L"SHADEPLOT";
+inline constexpr const wchar_t* kShadePlotResLevelMarker = L"SHADEPLOTRESLEVEL";
+inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI";
 }  // namespace ZaDbFileLiterals

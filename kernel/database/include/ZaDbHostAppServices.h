@@ -13,6 +13,7 @@ class ZaDbDatabase;
 class ZaStreamBuf;
 class ZaDbObjectId;
 class ZaError;
+class ZaDbPlotSettingsValidator;
 
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
@@ -219,6 +220,9 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// The multi-threading setting; its getter is getMtMode.
   int getMtMode() const override { return m_MtMode; }
   virtual void setMtMode(std::int16_t mode) { m_MtMode = mode; }
+  /// The host's plot settings validator, made on first use; null while
+  /// its class is not registered.
+  virtual ZaDbPlotSettingsValidator* plotSettingsValidator();
   virtual bool getNegativeHandlesReserved() const { return m_NegativeHandlesReserved; }
   virtual void setNegativeHandlesReserved(bool value) { m_NegativeHandlesReserved = value; }
 
@@ -233,6 +237,7 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   ZA_DB_HOST_VIRTUAL_SETTINGS(ZA_DB_HOST_FIELD)
   std::int16_t m_MtMode = 1;
   bool m_NegativeHandlesReserved = false;
+  ZaRxObjectPtr m_plotSettingsValidator;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD
 };

@@ -15,7 +15,7 @@ class ZaGiDefaultContext : public ZaGiContext {
   ZA_DECLARE_MEMBERS(ZaGiDefaultContext);
 
   /// 0 keeps solid hatches as hatches.
-  enum SolidHatchAsPolygonMode { kHatchAsPolygonOff = 0, kHatchAsPolygonOn = 1 };
+  enum SolidHatchAsPolygonMode { kHatchAsPolygonOff = 0, kHatchAsPolygonOn = 1, kHatchAsPolygonMode2 = 2 };
 
   /// "simplex.shx", size 1, width 1, no obliquing, tracking at its lower bound.
   void getDefaultTextStyle(ZaGiTextStyle& textStyle) override;

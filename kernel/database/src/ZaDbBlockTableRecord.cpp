@@ -119,6 +119,16 @@ ZaResult ZaDbBlockTableRecord::getGeomExtents(ZaGeExtents3d& extents) const {
   return result;
 }
 
+ZaDbObjectId ZaDbBlockTableRecord::getLayoutId() const {
+  assertReadEnabled();
+  return blockImpl()->m_layoutId;
+}
+
+void ZaDbBlockTableRecord::setLayoutId(const ZaDbObjectId& layoutId) {
+  assertWriteEnabled();
+  blockImpl()->m_layoutId = layoutId;
+}
+
 ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   return dxfInNameOnly(filer, ZaDbFileLiterals::kBlockTableRecordClassName);
 }

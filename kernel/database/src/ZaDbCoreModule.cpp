@@ -4,6 +4,9 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -58,6 +61,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
+    // Page setups and layouts.
+    entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
+    entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),

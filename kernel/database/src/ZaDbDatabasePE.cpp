@@ -1,6 +1,9 @@
 #include "ZaDbDatabasePE.h"
 
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbLayoutIterator.h"
+#include "ZaGiContextForDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
@@ -47,7 +50,12 @@ ZaResult ZaDbDatabasePE::undo(ZaRxObject* db) {
   return eOk;
 }
 
-ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject*) const { zadb_pe::notYet(); }
+ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject* db) const {
+  ZaSmartPtr<ZaGiContextForDbDatabase> context = ZaGiContextForDbDatabase::createObject();
+  if (!context) throw ZaError(eNotThatKindOfClass);
+  context->setDatabase(zadb_pe::database(db), true);
+  return ZaSmartPtr<ZaGiDefaultContext>(context.get());
+}
 ZaSmartPtr<ZaGsDevice> ZaDbDatabasePE::setupActiveLayoutViews(ZaGsDevice*, ZaGiDefaultContext*) {
   zadb_pe::notYet();
 }
@@ -60,10 +68,23 @@ ZaDbStub* ZaDbDatabasePE::getVisualStyleId(ZaRxObject* db, const ZaString& name)
   return styles ? static_cast<ZaDbStub*>(styles->getAt(name)) : nullptr;
 }
 
-void ZaDbDatabasePE::setCurrentLayout(ZaRxObject*, const ZaString&) { zadb_pe::notYet(); }
-ZaRxIteratorPtr ZaDbDatabasePE::layouts(ZaRxObject*) const { zadb_pe::notYet(); }
+void ZaDbDatabasePE::setCurrentLayout(ZaRxObject* db, const ZaString& name) {
+  zadb_pe::database(db)->setCurrentLayout(name);
+}
+ZaRxIteratorPtr ZaDbDatabasePE::layouts(ZaRxObject* db) const {
+  return ZaRxIteratorPtr(ZaDbLayoutIterator::createObject(zadb_pe::database(db)).get());
+}
+
+ZaDbStub* ZaDbDatabasePE::findLayoutNamed(ZaRxObject* db, const ZaString& name) {
+  return zadb_pe::database(db)->findLayoutNamed(name);
+}
 ZaDbStub* ZaDbDatabasePE::findLayoutIdByViewport(ZaRxObject*, ZaDbStub*) { zadb_pe::notYet(); }
-ZaDbStub* ZaDbDatabasePE::getFirstLayoutId(ZaRxObject*) { zadb_pe::notYet(); }
+ZaDbStub* ZaDbDatabasePE::getFirstLayoutId(ZaRxObject* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(zadb_pe::impl(db).dbIds().modelSpace.safeOpenObject().get());
+  if (!block) throw ZaError(eNotThatKindOfClass);
+  return block->getLayoutId();
+}
 ZaTimeStamp ZaDbDatabasePE::getCreationTime(ZaRxObject* db) { return zadb_pe::impl(db).getTDCREATE().timeStamp(); }
 ZaTimeStamp ZaDbDatabasePE::getUpdateTime(ZaRxObject* db) { return zadb_pe::impl(db).getTDUPDATE().timeStamp(); }
 ZaString ZaDbDatabasePE::getFingerPrintGuid(ZaRxObject* db) { return zadb_pe::impl(db).getFINGERPRINTGUID(); }
@@ -83,7 +104,7 @@ ZaDbStub* ZaDbDatabasePE::getObject(ZaRxObject* db, std::uint64_t handle) {
 
 ZaDbStub* ZaDbDatabasePE::getModelBlockId(ZaRxObject* db) { return zadb_pe::impl(db).dbIds().modelSpace; }
 ZaDbStub* ZaDbDatabasePE::getPaperBlockId(ZaRxObject* db) { return zadb_pe::impl(db).dbIds().paperSpace; }
-ZaDbStub* ZaDbDatabasePE::currentLayoutId(ZaRxObject*) { zadb_pe::notYet(); }
+ZaDbStub* ZaDbDatabasePE::currentLayoutId(ZaRxObject* db) { return zadb_pe::database(db)->currentLayoutId(); }
 ZaDbStub* ZaDbDatabasePE::xrefBlockId(ZaRxObject* db) {
   zadb_pe::database(db);
   return nullptr;  // TODO-INTEGRATION: the xref block id joins with cross-references.

@@ -7,6 +7,8 @@
 #include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
 #include "ZaError.h"
 
 namespace zadb_std {
@@ -172,6 +174,14 @@ ZaDbObjectId addDictionary(ZaDbDatabase* db, ZaDbDictionary* nod, const wchar_t*
   return nod->setAt(key, dict.get());
 }
 
+// The first paper layout, then the model layout; only while the layout
+// class is registered (the module registers it with the database).
+void makeLayouts(ZaDbDatabase* db, const ZaDbDatabaseIds& ids) {
+  if (!ZaDbLayout::desc()) return;
+  createPaperLayout(db, ids.paperSpace, 1);
+  createModelLayout(db, ids.modelSpace);
+}
+
 }  // namespace zadb_std
 
 void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
@@ -198,6 +208,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);
   nod.release();
   zaDbMakeStandardBlocks(impl);
+  zadb_std::makeLayouts(this, ids);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
   if (!loading) zaDbMakeActiveViewport(impl);
   zadb_std::resetTimes(impl);

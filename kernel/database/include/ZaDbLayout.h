@@ -1,0 +1,118 @@
+// The layout: one sheet of a drawing, the model layout or a paper layout.
+// It is a page setup extended by its name, tab position, space block,
+// limits, extents, user coordinate system and viewport lists.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbPlotSettings.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+
+class ZaDbDictionary;
+class ZaDbLayout;
+
+/// Record of a layout.
+class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
+ public:
+  static ZaDbLayoutImpl* getImpl(const ZaDbLayout* layout);
+
+  /// Whether the layout shows the model-space block (of its database);
+  /// outside a database or without a block, the `modelType` flag bit.
+  bool isModelLayout() const override;
+  /// Viewport list empty, activity list one null id: rebuilt on next use.
+  void invalidateLists();
+
+  /// Layout flag bits.
+  enum : std::uint16_t { kPsLtScale = 1, kLimCheck = 2 };
+  /// State bits (not filed).
+  enum : std::uint16_t { kTabSelected = 1, kTileModeChanged = 4 };
+
+  ZaGePoint3d m_ucsOrigin;
+  ZaGeVector3d m_ucsXAxis = ZaGeVector3d::kXAxis;
+  ZaGeVector3d m_ucsYAxis = ZaGeVector3d::kYAxis;
+  std::int32_t m_orthoUcs = 0;
+  double m_elevation = 0.0;
+  ZaDbObjectId m_baseUcsId;
+  ZaDbObjectId m_namedUcsId;
+  ZaGePoint2d m_limMin;
+  ZaGePoint2d m_limMax;
+  ZaGePoint3d m_insBase;
+  ZaGePoint3d m_extMin;
+  ZaGePoint3d m_extMax;
+  std::uint16_t m_layoutFlags = kPsLtScale;
+  std::uint16_t m_state = 0;
+  std::int32_t m_tabOrder = 0;
+  ZaString m_layoutName;
+  ZaDbObjectId m_blockRecordId;
+  std::vector<ZaDbObjectId> m_viewports;
+  std::vector<ZaDbObjectId> m_activity;
+};
+
+/// A sheet. Getters need read access, setters write access. The layout
+/// and its space block refer to each other (addToLayoutDict links both).
+class ZaDbLayout : public ZaDbPlotSettings {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbLayout);
+  ZaDbLayout();
+
+  ZaString getLayoutName() const;
+  /// Throws eRenameIsModelSpace for the model layout, eRenameInvalidLayoutName
+  /// for a name with one of <>/\":;?*|,=` (database-resident layouts), and
+  /// eRenameLayoutAlreadyExists when the layout dictionary holds the name.
+  virtual void setLayoutName(const ZaString& name);
+  int getTabOrder() const;
+  /// Keeps the low 16 bits, sign-extended.
+  virtual void setTabOrder(int order);
+  bool getTabSelected() const;
+  virtual void setTabSelected(bool selected);
+  ZaDbObjectId getBlockTableRecordId() const;
+  /// Also marks the viewport lists for rebuilding.
+  virtual void setBlockTableRecordId(const ZaDbObjectId& id);
+  /// Inserts the layout into the database's layout dictionary (made when
+  /// missing) under a unique name and links it with the block record.
+  /// Opens that fail throw.
+  virtual void addToLayoutDict(ZaDbDatabase* db, const ZaDbObjectId& blockRecordId);
+
+  ZaGePoint2d getLIMMIN() const;
+  ZaGePoint2d getLIMMAX() const;
+  ZaGePoint3d getINSBASE() const;
+  ZaGePoint3d getEXTMIN() const;
+  ZaGePoint3d getEXTMAX() const;
+  bool getLIMCHECK() const;
+  bool getPSLTSCALE() const;
+  // TODO-INTEGRATION: the model and current paper layouts route these to the
+  // header variables once the header reactor that copies them back exists;
+  // until then they store in the layout.
+  void setLIMMIN(const ZaGePoint2d& value);
+  void setLIMMAX(const ZaGePoint2d& value);
+  void setINSBASE(const ZaGePoint3d& value);
+  void setEXTMIN(const ZaGePoint3d& value);
+  void setEXTMAX(const ZaGePoint3d& value);
+  void setLIMCHECK(bool on);
+  void setPSLTSCALE(bool on);
+  /// Objects of every annotation scale shown on this layout; kept in the
+  /// extended data of "AcadAnnoAV". Turning it on outside a database does
+  /// nothing.
+  bool annoAllVisible() const;
+  void setAnnoAllVisible(bool on);
+  /// The viewports in number order; the first is the overall viewport.
+  std::vector<ZaDbObjectId> getViewportArray() const;
+  /// The last active viewport (first of the activity list), or null.
+  ZaDbObjectId activeViewportId() const;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+ private:
+  ZaDbLayoutImpl* layoutImpl(bool forRead) const;
+  ZaDbLayoutImpl* layoutWriteImpl();
+  void readLayoutDxf(ZaDbDxfFiler* filer);
+};
+
+/// Stores `layout` in `dictionary`; a taken name is replaced by "Layout<n>"
+/// from n = the entry count upwards until free. The tab order becomes the
+/// entry count minus 1.
+void zaDbAddToLayoutDict(ZaDbLayout* layout, ZaDbDictionary* dictionary);

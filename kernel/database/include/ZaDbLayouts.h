@@ -1,0 +1,37 @@
+// The layouts of a database: making the model and paper layouts, and
+// bringing the layouts of a database read from a file into order.
+#pragma once
+
+#include "ZaDbObjectId.h"
+#include "RxObject.h"
+
+class ZaDbDatabase;
+class ZaDbLayout;
+class ZaDbLayoutImpl;
+class ZaString;
+
+/// A new layout named `name` in the layout dictionary, linked with the
+/// block `blockId`. An invalid name throws eRenameInvalidLayoutName and
+/// adds nothing.
+ZaSmartPtr<ZaDbLayout> createLayout(ZaDbDatabase* db, const ZaString& name, const ZaDbObjectId& blockId);
+/// The layout "Model" of the model-space block: tab order 0, model type,
+/// limits, extents, insertion base and LIMCHECK from the header.
+ZaSmartPtr<ZaDbLayout> createModelLayout(ZaDbDatabase* db, const ZaDbObjectId& modelSpaceId);
+/// The paper layout "Layout<n>" with tab order n; the first takes the
+/// paper-space header values.
+ZaSmartPtr<ZaDbLayout> createPaperLayout(ZaDbDatabase* db, const ZaDbObjectId& blockId, int n);
+/// After a read: drops dictionary entries that are no layouts, erases
+/// layouts whose block does not open, links every block back to its layout,
+/// makes the model and paper-space layouts when missing and renumbers the
+/// tab orders 0 to n-1 in their former order.
+void zaAdjustLayouts(ZaDbDatabase* db);
+/// The switch itself: TILEMODE 1 for the model layout, 0 for a paper layout,
+/// and the old layout's PSLTSCALE brought in line with the header. Open
+/// failures throw.
+// TODO-INTEGRATION: a paper layout whose block is not the current paper-space
+// block throws ZaError(eNotImplementedYet) until the block table can swap
+// the paper-space block; undo records and the layout manager's notices
+// join with undo of layout switches and the manager.
+void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId);
+/// True when `a` has the smaller tab order.
+bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b);

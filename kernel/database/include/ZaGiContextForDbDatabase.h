@@ -1,0 +1,103 @@
+// The drawing context of one drawing database: the drawables behind ids and
+// the drawing-wide settings (isolines, linetype scale, lineweight, text,
+// fill, fading, silhouettes) taken from the database's header and its host.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaDbDatabase.h"
+#include "ZaGiDefaultContext.h"
+
+class ZaDbDatabaseImpl;
+class ZaDbHostAppServices;
+
+/// Without a database every property answers the context interface's
+/// default. Switches steer the layout helpers and the export.
+class ZaGiContextForDbDatabase : public ZaGiDefaultContext {
+ public:
+  ZA_DECLARE_MEMBERS(ZaGiContextForDbDatabase);
+  ZaGiContextForDbDatabase();
+  ~ZaGiContextForDbDatabase() override;
+
+  /// Bits of the switch word.
+  enum Switches : std::uint32_t {
+    kPlotGeneration = 0x1, kUseGsModel = 0x2, kZeroTextNormals = 0x4, kNoLayoutHelperLinkReactors = 0x8,
+    kTtfPolyDraw = 0x10, kWatchDatabase = 0x20, kContextualColors = 0x40, kKeepPSLayoutHelperView = 0x80,
+    kErasePSLayoutHelperView = 0x100, kConstantMsLineweights = 0x200, kForceSilhouettes = 0x400,
+    kTtfTriangleCache = 0x800, kViewportGeomCSCompatibility = 0x1000, kHatchAsPolygon1 = 0x2000,
+    kHatchAsPolygon2 = 0x4000
+  };
+
+  /// Keeps one plain pointer to the attached database; the database's
+  /// goodbye clears it.
+  class DatabaseHolder : public ZaDbDatabaseReactor {
+   public:
+    ZaDbDatabase* m_db = nullptr;
+    void goodbye(const ZaDbDatabase* db) override;
+  };
+
+  /// Attaches `db` (null detaches); with `watch` the context hears of the
+  /// database's destruction.
+  void setDatabase(ZaDbDatabase* db, bool watch = true);
+  ZaDbDatabase* getDatabase() const { return m_holder.m_db; }
+  ZaRxObject* database() const override;
+  /// The object for read as a drawable; null when it does not open.
+  /// Objects of other databases open through their database extension.
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* drawableId) override;
+  ZaDbStub* getStubByID(std::uint64_t persistentId) const override;
+
+  ZaDb::LineWeight defaultLineWeight() const override;
+  double commonLinetypeScale() const override;
+  bool isPlotGeneration() const override { return hasSwitch(kPlotGeneration); }
+  void setPlotGeneration(bool on) override { setSwitch(kPlotGeneration, on); }
+  std::uint32_t paletteBackground() const override { return m_paletteBackground; }
+  void setPaletteBackground(std::uint32_t color) override { m_paletteBackground = color; }
+  bool fillTtf() const override;
+  std::uint32_t numberOfIsolines() const override;
+  bool fillMode() const override;
+  bool quickTextMode() const override;
+  std::uint32_t textQuality() const override;
+  bool useTtfTriangleCache() const override { return hasSwitch(kTtfTriangleCache); }
+  std::uint32_t imageSelectionBehavior() const override;
+  std::uint32_t fadingIntensityPercentage(FadingType fadingType) const override;
+  CoordinatesSystem customViewportGeometryCS(CoordinatesSystem cs) const override;
+  bool ttfPolyDraw() const override { return hasSwitch(kTtfPolyDraw); }
+  /// 0 while no plot style table is loaded.
+  std::uint32_t plotStyleType() const override;
+  std::uint32_t displaySilhouettes() const override;
+  std::uint32_t antiAliasingMode() const override;
+  bool xrefPropertiesOverride() const override;
+  bool isZeroTextNormals() const override { return hasSwitch(kZeroTextNormals); }
+  bool useGsModel() const override { return hasSwitch(kUseGsModel); }
+  void enableGsModel(bool enable) override { setSwitch(kUseGsModel, enable); }
+  SolidHatchAsPolygonMode hatchAsPolygon() const override;
+  void setHatchAsPolygon(SolidHatchAsPolygonMode mode) override;
+  bool forceSortents() const { return false; }
+
+  void setZeroTextNormals(bool on) { setSwitch(kZeroTextNormals, on); }
+  bool isLayoutHelperLinkReactorsDisabled() const { return hasSwitch(kNoLayoutHelperLinkReactors); }
+  void disableLayoutHelperLinkReactors(bool on) { setSwitch(kNoLayoutHelperLinkReactors, on); }
+  void setTtfPolyDrawMode(bool on) { setSwitch(kTtfPolyDraw, on); }
+  bool isContextualColorsManagementEnabled() const { return hasSwitch(kContextualColors); }
+  void enableContextualColorsManagement(bool on) { setSwitch(kContextualColors, on); }
+  bool isKeepPSLayoutHelperViewEnabled() const { return hasSwitch(kKeepPSLayoutHelperView); }
+  void enableKeepPSLayoutHelperView(bool on) { setSwitch(kKeepPSLayoutHelperView, on); }
+  bool erasePSLayoutHelperView() const { return hasSwitch(kErasePSLayoutHelperView); }
+  void setErasePSLayoutHelperView(bool on) { setSwitch(kErasePSLayoutHelperView, on); }
+  bool isConstantModelSpaceLineweightsEnabled() const { return hasSwitch(kConstantMsLineweights); }
+  void enableConstantModelSpaceLineweights(bool on) { setSwitch(kConstantMsLineweights, on); }
+  bool isForceDisplaySilhouettesEnabled() const { return hasSwitch(kForceSilhouettes); }
+  void setForceDisplaySilhouettes(bool on) { setSwitch(kForceSilhouettes, on); }
+  void setUseTtfTriangleCache(bool on) { setSwitch(kTtfTriangleCache, on); }
+  void setViewportGeomCSCompatibility(bool on) { setSwitch(kViewportGeomCSCompatibility, on); }
+
+ private:
+  bool hasSwitch(std::uint32_t bit) const { return (m_switches & bit) != 0; }
+  void setSwitch(std::uint32_t bit, bool on) { m_switches = on ? (m_switches | bit) : (m_switches & ~bit); }
+  const ZaDbDatabaseImpl* header() const;
+  ZaDbHostAppServices* host() const;
+
+  std::uint32_t m_switches = 0;
+  ZaStaticRxObject<DatabaseHolder> m_holder;
+  std::uint32_t m_paletteBackground = 0;
+};

@@ -1,0 +1,198 @@
+// The layouts of a database: finding, counting and making them, and their
+// order after a read.
+#include <algorithm>
+#include <vector>
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
+#include "ZaError.h"
+
+namespace zadb_layouts {
+
+ZaSmartPtr<ZaDbDictionary> openDictionary(ZaDbDatabase* db, ZaDb::OpenMode mode) {
+  ZaDbObjectId id = db->getLayoutDictionaryId(true);
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, mode) != eOk) return {};
+  return ZaDbDictionary::cast(object.get());
+}
+
+ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, mode, true) != eOk) return {};
+  return ZaDbBlockTableRecord::cast(object.get());
+}
+
+// The host's validator; null without a drawing host.
+ZaDbPlotSettingsValidator* validatorOf(ZaDbDatabase* db) {
+  ZaDbHostAppServices* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  return host ? host->plotSettingsValidator() : nullptr;
+}
+
+}  // namespace zadb_layouts
+
+ZaDbObjectId ZaDbDatabase::getActiveLayoutBTRId() {
+  const ZaDbDatabaseIds& ids = m_pImpl->dbIds();
+  return m_pImpl->getTILEMODE() ? ids.modelSpace : ids.paperSpace;
+}
+
+ZaDbObjectId ZaDbDatabase::currentLayoutId() {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(getActiveLayoutBTRId().safeOpenObject().get());
+  if (!block) throw ZaError(eNotThatKindOfClass);
+  return block->getLayoutId();
+}
+
+ZaDbObjectId ZaDbDatabase::findLayoutNamed(const ZaString& name) {
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(this, ZaDb::kForRead);
+  return dict ? dict->getAt(name) : ZaDbObjectId();
+}
+
+ZaString ZaDbDatabase::findActiveLayout(bool allowModel) {
+  ZaDbObjectId blockId = allowModel ? getActiveLayoutBTRId() : m_pImpl->dbIds().paperSpace;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = zadb_layouts::openBlock(blockId, ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(this, ZaDb::kForRead);
+  if (!block || !dict) return ZaString();
+  ZaSmartPtr<ZaDbDictionaryIterator> it = dict->newIterator(ZaRx::kDictIdOrder);
+  return it && it->setPosition(block->getLayoutId()) ? it->name() : ZaString();
+}
+
+std::uint32_t ZaDbDatabase::countLayouts() {
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(this, ZaDb::kForRead);
+  return dict ? dict->numEntries() : 0;
+}
+
+ZaSmartPtr<ZaDbLayout> createLayout(ZaDbDatabase* db, const ZaString& name, const ZaDbObjectId& blockId) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::createObject();
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  if (name.findOneOf(L"<>/\\\":;?*|,=`") >= 0) throw ZaError(eRenameInvalidLayoutName);
+  layout->setLayoutName(name);
+  ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db);
+  if (validator && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric)
+    validator->setPlotPaperUnits(layout.get(), ZaDbPlotSettings::kMillimeters);
+  // TODO-INTEGRATION: the layout manager's reactors hear of the new layout
+  // once the host offers the manager.
+  layout->addToLayoutDict(db, blockId);
+  return layout;
+}
+
+ZaSmartPtr<ZaDbLayout> createModelLayout(ZaDbDatabase* db, const ZaDbObjectId& modelSpaceId) {
+  ZaSmartPtr<ZaDbLayout> layout = createLayout(db, ZaDbFileLiterals::kModelLayoutName, modelSpaceId);
+  layout->setTabOrder(0);
+  layout->setModelType(true);
+  if (ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db)) {
+    validator->setStdScaleType(layout.get(), ZaDbPlotSettings::kScaleToFit);
+    validator->setPlotType(layout.get(), ZaDbPlotSettings::kDisplay);
+    validator->setPlotCfgName(layout.get(), L"None", ZaString());
+  }
+  const ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(db);
+  layout->setLIMMAX(header->getLIMMAX());
+  layout->setEXTMIN(header->getEXTMIN());
+  layout->setEXTMAX(header->getEXTMAX());
+  layout->setINSBASE(header->getINSBASE());
+  layout->setLIMCHECK(header->getLIMCHECK());
+  return layout;
+}
+
+ZaSmartPtr<ZaDbLayout> createPaperLayout(ZaDbDatabase* db, const ZaDbObjectId& blockId, int n) {
+  ZaString name;
+  name.format(L"Layout%d", n);
+  ZaSmartPtr<ZaDbLayout> layout = createLayout(db, name, blockId);
+  layout->setTabOrder(n);
+  if (n != 1) return layout;
+  const ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(db);
+  layout->setLIMMAX(header->getPLIMMAX());
+  layout->setEXTMIN(header->getPEXTMIN());
+  layout->setEXTMAX(header->getPEXTMAX());
+  layout->setINSBASE(header->getPINSBASE());
+  layout->setPSLTSCALE(header->getPSLTSCALE());
+  layout->setLIMCHECK(header->getPLIMCHECK());
+  return layout;
+}
+
+void ZaDbDatabase::setCurrentLayout(const ZaString& name) {
+  ZaDbObjectId id = findLayoutNamed(name);
+  if (id.isNull()) throw ZaError(eSetFailed);
+  setCurrentLayout(id);
+}
+
+void ZaDbDatabase::setCurrentLayout(const ZaDbObjectId& layoutId) {
+  if (m_pImpl->getTRACEMODE() == 2) return;
+  ZaDbObjectId current = currentLayoutId();
+  if (current == layoutId) return;
+  zaSetCurrentLayout(this, layoutId, current);
+}
+
+void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(newLayoutId.safeOpenObject().get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDbDatabaseIds& ids = impl->dbIds();
+  const ZaDbObjectId block = layout->getBlockTableRecordId();
+  const bool model = block == ids.modelSpace;
+  if (!model && block != ids.paperSpace) throw ZaError(eNotImplementedYet);
+  if (impl->getTILEMODE() != model) impl->setTILEMODE(model);
+  ZaSmartPtr<ZaDbObject> old;
+  if (oldLayoutId.isNull() || oldLayoutId.openObject(old, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbLayout> oldLayout = ZaDbLayout::cast(old.get());
+  if (oldLayout && oldLayout->getPSLTSCALE() != impl->getPSLTSCALE()) {
+    oldLayout->upgradeOpen();
+    oldLayout->setPSLTSCALE(impl->getPSLTSCALE());
+  }
+}
+
+bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b) { return a->m_tabOrder < b->m_tabOrder; }
+
+namespace zadb_layouts {
+
+struct Survey {
+  std::vector<ZaSmartPtr<ZaDbLayout>> layouts;
+  bool model = false;
+  bool paper = false;
+};
+
+// One dictionary entry: kept when it is a layout whose block opens.
+void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, const ZaDbObjectId& id, Survey& s) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk || !ZaDbLayout::cast(object.get())) {
+    dict->remove(name);
+    return;
+  }
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(object.get());
+  const ZaDbObjectId blockId = ZaDbLayoutImpl::getImpl(layout.get())->m_blockRecordId;
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  s.model = s.model || blockId == ids.modelSpace;
+  s.paper = s.paper || (blockId == ids.paperSpace && blockId != ids.modelSpace);
+  ZaSmartPtr<ZaDbBlockTableRecord> block = openBlock(blockId, ZaDb::kForWrite);
+  if (!block) {
+    layout->erase();
+    return;
+  }
+  if (block->getLayoutId() != id) block->setLayoutId(id);
+  s.layouts.push_back(layout);
+}
+
+}  // namespace zadb_layouts
+
+void zaAdjustLayouts(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(db, ZaDb::kForWrite);
+  if (!dict) return;
+  std::vector<std::pair<ZaString, ZaDbObjectId>> entries;
+  for (auto it = dict->newIterator(ZaRx::kDictKeyOrder); it && !it->done(); it->next())
+    entries.emplace_back(it->name(), it->objectId());
+  zadb_layouts::Survey s;
+  for (const auto& [name, id] : entries) zadb_layouts::adjustEntry(db, dict.get(), name, id, s);
+  dict.release();
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if (!s.model && !ids.modelSpace.isNull()) s.layouts.push_back(createModelLayout(db, ids.modelSpace));
+  if (!s.paper && !ids.paperSpace.isNull()) s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
+  std::sort(s.layouts.begin(), s.layouts.end(), [](const ZaSmartPtr<ZaDbLayout>& a, const ZaSmartPtr<ZaDbLayout>& b) {
+    return tab_order_less(ZaDbLayoutImpl::getImpl(a.get()), ZaDbLayoutImpl::getImpl(b.get()));
+  });
+  for (std::size_t i = 0; i < s.layouts.size(); ++i) s.layouts[i]->setTabOrder(int(i));
+}

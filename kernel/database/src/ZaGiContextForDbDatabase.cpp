@@ -1,0 +1,120 @@
+// The drawing context of a drawing database.
+#include "ZaGiContextForDbDatabase.h"
+
+#include "RxInit.h"
+#include "ZaBaseDatabaseBy.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaError.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaGiContextForDbDatabase, ZaGiDefaultContext)
+
+ZaGiContextForDbDatabase::ZaGiContextForDbDatabase() = default;
+ZaGiContextForDbDatabase::~ZaGiContextForDbDatabase() { setDatabase(nullptr, true); }
+
+void ZaGiContextForDbDatabase::DatabaseHolder::goodbye(const ZaDbDatabase*) { m_db = nullptr; }
+
+void ZaGiContextForDbDatabase::setDatabase(ZaDbDatabase* db, bool watch) {
+  if (hasSwitch(kWatchDatabase) && m_holder.m_db) ZaDbDatabaseImpl::getImpl(m_holder.m_db)->removeReactor(&m_holder);
+  m_holder.m_db = db;
+  if (db && watch) ZaDbDatabaseImpl::getImpl(db)->addReactor(&m_holder);
+  setSwitch(kWatchDatabase, watch);
+}
+
+ZaRxObject* ZaGiContextForDbDatabase::database() const { return m_holder.m_db; }
+
+const ZaDbDatabaseImpl* ZaGiContextForDbDatabase::header() const {
+  return m_holder.m_db ? ZaDbDatabaseImpl::getImpl(m_holder.m_db) : nullptr;
+}
+
+ZaDbHostAppServices* ZaGiContextForDbDatabase::host() const {
+  return m_holder.m_db ? dynamic_cast<ZaDbHostAppServices*>(m_holder.m_db->appServices()) : nullptr;
+}
+
+ZaSmartPtr<ZaGiDrawable> ZaGiContextForDbDatabase::openDrawable(ZaDbStub* drawableId) {
+  ZaRxObject* owner = drawableId ? baseDatabaseBy(drawableId) : nullptr;
+  if (!owner) return {};
+  if (owner == m_holder.m_db) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (ZaDbObjectId(drawableId).openObject(object, ZaDb::kForRead) != eOk) return {};
+    return ZaSmartPtr<ZaGiDrawable>(object.get());
+  }
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(owner);
+  if (!pe) return {};
+  ZaRxObjectPtr object = pe->openObject(drawableId);
+  if (!object) return {};
+  ZaSmartPtr<ZaGiDrawable> drawable = ZaGiDrawable::cast(object.get());
+  if (!drawable) throw ZaError(eNotThatKindOfClass);
+  return drawable;
+}
+
+ZaDbStub* ZaGiContextForDbDatabase::getStubByID(std::uint64_t persistentId) const {
+  if (!m_holder.m_db) return nullptr;
+  return m_holder.m_db->getZaDbObjectId(ZaDbHandle(persistentId), false, 0);
+}
+
+ZaDb::LineWeight ZaGiContextForDbDatabase::defaultLineWeight() const {
+  ZaDbHostAppServices* h = host();
+  return h ? h->getLWDEFAULT() : ZaDb::LineWeight(0);
+}
+
+double ZaGiContextForDbDatabase::commonLinetypeScale() const { return header() ? header()->getLTSCALE() : 1.0; }
+bool ZaGiContextForDbDatabase::fillTtf() const { return host() ? host()->getTEXTFILL() : true; }
+std::uint32_t ZaGiContextForDbDatabase::numberOfIsolines() const {
+  return header() ? std::uint16_t(header()->getISOLINES()) : 4u;
+}
+bool ZaGiContextForDbDatabase::fillMode() const { return header() ? bool(header()->getFILLMODE()) : true; }
+bool ZaGiContextForDbDatabase::quickTextMode() const { return header() ? bool(header()->getQTEXTMODE()) : false; }
+std::uint32_t ZaGiContextForDbDatabase::textQuality() const {
+  return header() ? std::uint16_t(header()->getTEXTQLTY()) : 50u;
+}
+std::uint32_t ZaGiContextForDbDatabase::imageSelectionBehavior() const {
+  return host() ? std::uint32_t(host()->getIMAGEHLT()) : 0u;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::fadingIntensityPercentage(FadingType fadingType) const {
+  ZaDbHostAppServices* h = host();
+  if (!h) return 0;
+  int value = 0;
+  if (fadingType == kLockedLayerFade) value = h->getLAYLOCKFADECTL();
+  if (fadingType == kXrefFade) value = h->getXDWGFADECTL();
+  if (fadingType == kRefEditFade) value = h->getXFADECTL();
+  return value < 0 ? 0u : std::uint32_t(value);
+}
+
+ZaGiContext::CoordinatesSystem ZaGiContextForDbDatabase::customViewportGeometryCS(CoordinatesSystem cs) const {
+  return hasSwitch(kViewportGeomCSCompatibility) ? kWorldCoordinates : cs;
+}
+
+// TODO-INTEGRATION: 1 (colour-dependent) or 2 (named) by PSTYLEMODE once a
+// plot style table can be loaded through the plot style services.
+std::uint32_t ZaGiContextForDbDatabase::plotStyleType() const { return 0; }
+
+std::uint32_t ZaGiContextForDbDatabase::displaySilhouettes() const {
+  if (!header()) return 0;
+  std::uint32_t bits = header()->getDISPSILH() ? 2u : 0u;
+  if (hasSwitch(kForceSilhouettes) || isPlotGeneration()) bits |= (bits & 2u) ? 1u : 0u;
+  return bits;
+}
+
+std::uint32_t ZaGiContextForDbDatabase::antiAliasingMode() const {
+  return host() ? std::uint32_t(host()->getLINESMOOTHING() & 1) : 0u;
+}
+
+bool ZaGiContextForDbDatabase::xrefPropertiesOverride() const {
+  return header() && header()->getXREFOVERRIDE() > 0;
+}
+
+ZaGiDefaultContext::SolidHatchAsPolygonMode ZaGiContextForDbDatabase::hatchAsPolygon() const {
+  const std::uint32_t bits = m_switches & (kHatchAsPolygon1 | kHatchAsPolygon2);
+  if (bits == kHatchAsPolygon1) return kHatchAsPolygonOn;
+  if (bits == kHatchAsPolygon2) return kHatchAsPolygonMode2;
+  return kHatchAsPolygonOff;
+}
+
+void ZaGiContextForDbDatabase::setHatchAsPolygon(SolidHatchAsPolygonMode mode) {
+  m_switches &= ~std::uint32_t(kHatchAsPolygon1 | kHatchAsPolygon2);
+  if (mode == kHatchAsPolygonOn) m_switches |= kHatchAsPolygon1;
+  if (mode == kHatchAsPolygonMode2) m_switches |= kHatchAsPolygon2;
+}

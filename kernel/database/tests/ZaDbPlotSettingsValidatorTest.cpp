@@ -1,0 +1,320 @@
+// The plot settings validator: the built-in papers and scales, the lookups
+// over them, the setters' refusals and effects, and the derived plot data.
+// Expected values are those the drawing program ships (the tables below
+// are copied from its documentation, not from the code).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ZaAbstractViewPE.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbPlotSettingsTables.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaGeBoundBlock3d.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaResBuf.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbPlotSettingsValidatorTest {
+
+using PS = ZaDbPlotSettings;
+
+/// A fixed view: target at the origin looking down, 400 wide, 200 high.
+class FixedViewPE : public ZaStaticRxObject<ZaAbstractViewPE> {
+ public:
+  ZaGePoint3d target(const ZaRxObject*) const override { return ZaGePoint3d(); }
+  ZaGeVector3d direction(const ZaRxObject*) const override { return ZaGeVector3d::kZAxis; }
+  ZaGeVector3d upVector(const ZaRxObject*) const override { return ZaGeVector3d::kYAxis; }
+  double fieldWidth(const ZaRxObject*) const override { return 400; }
+  double fieldHeight(const ZaRxObject*) const override { return 200; }
+  bool isPerspective(const ZaRxObject*) const override { return false; }
+  double viewTwist(const ZaRxObject*) const override { return 0; }
+  void setView(ZaRxObject*, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, double, double, bool,
+               const ZaGeVector2d&) const override {}
+  using ZaAbstractViewPE::setView;
+  void setLensLength(ZaRxObject*, double) const override {}
+  double lensLength(const ZaRxObject*) const override { return 50; }
+  bool isFrontClipOn(const ZaRxObject*) const override { return false; }
+  void setFrontClipOn(ZaRxObject*, bool) const override {}
+  bool isBackClipOn(const ZaRxObject*) const override { return false; }
+  void setBackClipOn(ZaRxObject*, bool) const override {}
+  bool isFrontClipAtEyeOn(const ZaRxObject*) const override { return false; }
+  void setFrontClipAtEyeOn(ZaRxObject*, bool) const override {}
+  double frontClipDistance(const ZaRxObject*) const override { return 0; }
+  void setFrontClipDistance(ZaRxObject*, double) const override {}
+  double backClipDistance(const ZaRxObject*) const override { return 0; }
+  void setBackClipDistance(ZaRxObject*, double) const override {}
+  void setRenderMode(ZaRxObject*, ZaDb::RenderMode) const override {}
+  ZaDb::RenderMode renderMode(const ZaRxObject*) const override { return ZaDb::k2DOptimized; }
+  void setVisualStyle(ZaRxObject*, ZaDbStub*) const override {}
+  ZaDbStub* visualStyle(const ZaRxObject*) const override { return nullptr; }
+  void setBackground(ZaRxObject*, ZaDbStub*) const override {}
+  ZaDbStub* background(const ZaRxObject*) const override { return nullptr; }
+  bool viewExtents(const ZaRxObject*, ZaGeBoundBlock3d&) const override { return false; }
+};
+
+struct ValidatorRuntime : CoreRuntime {
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbPlotSettingsValidator> validatorClass;
+  ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  FixedViewPE fixedView;
+  ValidatorRuntime() { ZaDbViewportTableRecord::desc()->addX(ZaAbstractViewPE::desc(), &fixedView); }
+  ~ValidatorRuntime() { ZaDbViewportTableRecord::desc()->delX(ZaAbstractViewPE::desc()); }
+};
+
+// Rows of the "None" papers as documented: a wrong size, unit, margin or
+// name spelling, or rows out of order.
+TEST(ZaDbPlotSettingsTables, NonePapersAndScales) {
+  struct Row {
+    std::size_t index;
+    const wchar_t* canonical;
+    double width, height;
+    int units;
+    double left, bottom, right, top;
+  };
+  const Row rows[] = {
+      {0, L"Letter_(8.50_x_11.00_Inches)", 8.5, 11, 0, 0.25, 0.25, 0.2500002, 0.2500002},
+      {1, L"Legal_(8.50_x_14.0_Inches)", 8.5, 14, 0, 0.25, 0.25, 0.2500002, 0.2500002},
+      {3, L"ANSI_A_(11.00_x_8.50_Inches)", 11, 8.5, 0, 0.25, 0.75, 0.2500002, 0.7500001},
+      {10, L"ANSI_E_(34.00_x_44.00_Inches)", 34, 44, 0, 0.25, 0.75, 0.249999, 0.7500019},
+      {20, L"ISO_A4_(210.00_x_297.00_MM)", 210, 297, 1, 7.5, 20, 7.5, 20},
+      {38, L"ISO_C5_(229.00_x_162.00_MM)", 229, 162, 1, 7.5, 20, 7.5, 20},
+      {39, L"700mm_(700.00_x_1000.00_MM)", 700, 1000, 1, 7.5, 20, 7.5, 20},
+      {45, L"Sun_Standard_(900.00_x_1152.00_Pixels)", 900, 1152, 2, 0, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    const plotsettings::Paper& p = plotsettings::nonePapers[r.index];
+    EXPECT_EQ(ZaString(p.canonicalName), ZaString(r.canonical));
+    EXPECT_EQ(p.width, r.width);
+    EXPECT_EQ(p.height, r.height);
+    EXPECT_EQ(p.units, r.units);
+    EXPECT_EQ(p.left, r.left);
+    EXPECT_EQ(p.bottom, r.bottom);
+    EXPECT_EQ(p.right, r.right);
+    EXPECT_EQ(p.top, r.top);
+  }
+  EXPECT_EQ(plotsettings::findPaperByCanonicalName(L"iso_a4_(297.00_x_210.00_mm)", plotsettings::nonePapers,
+                                                   plotsettings::kNonePaperCount),
+            &plotsettings::nonePapers[21]);
+  const struct {
+    double scale;
+    int type;
+  } scales[] = {{1.0, 16}, {0.125, 34}, {0.5, 17}, {0.25, 18}, {0.0625, 22}, {1.0 / 3, -1}, {0.0333333, 24},
+                {1000.0, 33}, {0.0006510416666667, 1}};
+  for (const auto& s : scales) {
+    SCOPED_TRACE(s.scale);
+    EXPECT_EQ(plotsettings::findScaleType(s.scale), s.type);
+  }
+  EXPECT_EQ(plotsettings::plotScaleSetting[24].scale, 0.03333333333333);
+  EXPECT_EQ(plotsettings::plotScaleSetting[1].drawingUnits, 1536);
+}
+
+std::vector<ZaDbPlotPaperInfo> nonePaperInfos() {
+  std::vector<ZaDbPlotPaperInfo> list;
+  for (const plotsettings::Paper& p : plotsettings::nonePapers) {
+    ZaDbPlotPaperInfo info;
+    info.canonicalName = p.canonicalName;
+    info.width = p.width, info.height = p.height, info.units = p.units;
+    info.leftMargin = p.left, info.rightMargin = p.right, info.topMargin = p.top, info.bottomMargin = p.bottom;
+    list.push_back(info);
+  }
+  return list;
+}
+
+// The closest paper: ties, rotation, printable area, pixel media apart.
+TEST(ZaDbPlotSettingsTables, FindClosestPaper) {
+  const std::vector<ZaDbPlotPaperInfo> list = nonePaperInfos();
+  const struct {
+    double w, h;
+    int units;
+    bool printable;
+    const wchar_t* expected;
+    bool rotated;
+  } rows[] = {
+      {8.5, 11, 0, false, L"ANSI_A_(8.50_x_11.00_Inches)", false},
+      {8.5, 11, 0, true, L"Letter_(8.50_x_11.00_Inches)", false},
+      {297, 210, 1, false, L"ISO_A4_(297.00_x_210.00_MM)", false},
+      {640, 480, 2, false, L"VGA_(480.00_x_640.00_Pixels)", true},
+      {1000, 1000, 1, false, L"ANSI_E_(44.00_x_34.00_Inches)", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.w);
+    double w = r.w, h = r.h;
+    int units = r.units;
+    bool rotated = !r.rotated;
+    EXPECT_EQ(plotsettings::findClosestPaper(w, h, units, rotated, list, r.printable), ZaString(r.expected));
+    EXPECT_EQ(rotated, r.rotated);
+  }
+  std::vector<ZaDbPlotPaperInfo> noPixels(list.begin(), list.begin() + 40);
+  double w = 640, h = 480;
+  int units = 2;
+  bool rotated = false;
+  EXPECT_TRUE(plotsettings::findClosestPaper(w, h, units, rotated, noPixels, false).isEmpty());
+  EXPECT_EQ(w, 640);
+}
+
+struct Fixture {
+  ValidatorRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db;
+  ZaDbPlotSettingsValidator* v = nullptr;
+  ZaSmartPtr<ZaDbLayout> model;
+  explicit Fixture(ZaDb::MeasurementValue m = ZaDb::kEnglish) {
+    db = rt.host.createDatabase(true, m);
+    v = rt.host.plotSettingsValidator();
+    model = ZaDbLayout::cast(db->findLayoutNamed(L"Model").safeOpenObject(ZaDb::kForWrite).get());
+  }
+  ZaDbPlotSettingsImpl& data() { return *ZaDbPlotSettingsImpl::getImpl(model.get()); }
+};
+
+// Device "None": Letter by default with its margins in millimetres, the
+// units kept; lower-case "none" accepted; an unknown device refused.
+TEST(ZaDbPlotSettingsValidator, NoneDeviceAndMedia) {
+  Fixture f;
+  ASSERT_NE(f.v, nullptr);
+  std::vector<const ZaString*> devices;
+  f.v->plotDeviceList(devices);
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(*devices[0], ZaString(L"None"));
+  f.data().m_paperUnits = PS::kMillimeters;
+  EXPECT_EQ(f.v->setPlotCfgName(f.model.get(), L"none"), eOk);
+  EXPECT_EQ(f.data().m_plotCfgName, ZaString(L"none_device"));
+  EXPECT_EQ(f.model->getCanonicalMediaName(), ZaString(L"Letter_(8.50_x_11.00_Inches)"));
+  EXPECT_DOUBLE_EQ(f.data().m_paperWidth, 215.9);
+  EXPECT_DOUBLE_EQ(f.data().m_paperHeight, 279.4);
+  EXPECT_DOUBLE_EQ(f.data().m_leftMargin, 6.35);
+  EXPECT_DOUBLE_EQ(f.data().m_bottomMargin, 6.35);
+  EXPECT_DOUBLE_EQ(f.data().m_rightMargin, 6.35000508);
+  EXPECT_DOUBLE_EQ(f.data().m_topMargin, 6.35000508);
+  EXPECT_EQ(f.model->plotPaperUnits(), PS::kMillimeters);
+  EXPECT_EQ(f.v->setPlotCfgName(f.model.get(), L"Plotter.pc3"), eInvalidInput);
+  EXPECT_EQ(f.v->setPlotCfgName(nullptr, L"None"), eInvalidInput);
+  std::vector<const ZaString*> media;
+  ASSERT_EQ(f.v->canonicalMediaNameList(f.model.get(), media), eOk);
+  EXPECT_EQ(media.size(), 46u);
+  EXPECT_TRUE(f.v->getLocaleMediaName(f.model.get(), 46).isEmpty());
+  EXPECT_EQ(f.v->getLocaleMediaName(f.model.get(), 20), ZaString(L"ISO A4 (210.00 x 297.00 MM)"));
+}
+
+// Paper units follow pixel media both ways (to mm in a metric drawing, to
+// inches in an English one) and otherwise stay.
+TEST(ZaDbPlotSettingsValidator, MediaUnits) {
+  for (ZaDb::MeasurementValue m : {ZaDb::kEnglish, ZaDb::kMetric}) {
+    SCOPED_TRACE(int(m));
+    Fixture f(m);
+    f.data().m_paperUnits = PS::kInches;
+    ASSERT_EQ(f.v->setPlotCfgName(f.model.get(), L"None"), eOk);
+    f.v->setCanonicalMediaName(f.model.get(), L"ISO_A4_(210.00_x_297.00_MM)");
+    EXPECT_EQ(f.model->plotPaperUnits(), PS::kInches);
+    EXPECT_EQ(f.data().m_paperWidth, 210);
+    EXPECT_EQ(f.data().m_topMargin, 20);
+    f.v->setCanonicalMediaName(f.model.get(), L"VGA_(480.00_x_640.00_Pixels)");
+    EXPECT_EQ(f.model->plotPaperUnits(), PS::kPixels);
+    EXPECT_EQ(f.v->setPlotPaperUnits(f.model.get(), PS::kMillimeters), eInvalidInput);
+    f.v->setCanonicalMediaName(f.model.get(), L"Letter_(8.50_x_11.00_Inches)");
+    EXPECT_EQ(f.model->plotPaperUnits(), m == ZaDb::kMetric ? PS::kMillimeters : PS::kInches);
+    EXPECT_EQ(f.v->setCanonicalMediaName(f.model.get(), L"No such paper"), eInvalidInput);
+  }
+}
+
+// The refusals of the plain setters, and what the accepted ones store.
+TEST(ZaDbPlotSettingsValidator, SetterRefusals) {
+  Fixture f;
+  PS* ps = f.model.get();
+  f.v->setPlotCfgName(ps, L"None");
+  EXPECT_EQ(f.v->setPlotType(ps, PS::kWindow), eInvalidInput);
+  EXPECT_EQ(f.v->setPlotType(ps, PS::kLayout), eInvalidInput);  // model space
+  EXPECT_EQ(f.v->setPlotType(ps, PS::PlotType(6)), eInvalidInput);
+  f.v->setPlotWindowArea(ps, 5, 5, 1, 1);
+  double x1, y1, x2, y2;
+  ps->getPlotWindowArea(x1, y1, x2, y2);
+  EXPECT_EQ(ZaGePoint2d(x1, y1), ZaGePoint2d(1, 1));
+  EXPECT_EQ(ZaGePoint2d(x2, y2), ZaGePoint2d(5, 5));
+  EXPECT_EQ(f.v->setPlotType(ps, PS::kWindow), eOk);
+  f.v->setUseStandardScale(ps, true);
+  EXPECT_EQ(f.v->setCustomPrintScale(ps, 0, 1), eInvalidInput);
+  EXPECT_EQ(f.v->setCustomPrintScale(ps, 1, -2), eInvalidInput);
+  EXPECT_TRUE(ps->useStandardScale());
+  EXPECT_EQ(f.v->setStdScaleType(ps, PS::StdScaleType(35)), eInvalidInput);
+  f.v->setStdScaleType(ps, PS::k1and1_2in_1ft);
+  double factor, num, den;
+  ps->getStdScale(factor);
+  ps->getCustomPrintScale(num, den);
+  EXPECT_EQ(factor, 0.125);
+  EXPECT_EQ(num, 1);
+  EXPECT_EQ(den, 8);
+  f.v->setStdScale(ps, 1.0);
+  EXPECT_EQ(ps->stdScaleType(), PS::k1_1);
+  EXPECT_EQ(f.v->setStdScale(ps, 1.0 / 3), eInvalidInput);
+  EXPECT_EQ(f.v->setPlotRotation(ps, PS::PlotRotation(4)), eInvalidInput);
+  EXPECT_EQ(f.v->setCurrentStyleSheet(ps, L"monochrome.ctb"), eInvalidInput);
+  EXPECT_EQ(f.v->setCurrentStyleSheet(ps, L""), eOk);
+  auto loose = ZaDbPlotSettings::createObject();
+  EXPECT_ZA_ERROR(f.v->setPlotViewName(loose.get(), L"View1"), eNoDatabase);
+}
+
+// Scale to fit of a 400 x 200 view on A4 landscape (printable 282 x 170):
+// 1 : 400/282, scale 0.705, centred origin (0, 14.5); turned by 90 degrees
+// the printable area is 170 x 282 and the origin's x and y are exchanged.
+TEST(ZaDbPlotSettingsValidator, ScaleToFitAndCentredOrigin) {
+  Fixture f;
+  PS* ps = f.model.get();
+  ZaDbPlotSettingsImpl& d = f.data();
+  f.v->setPlotCfgName(ps, L"None", L"ISO_A4_(297.00_x_210.00_MM)");
+  d.m_paperUnits = PS::kMillimeters;
+  f.v->setPlotType(ps, PS::kDisplay);
+  f.v->setPlotCentered(ps, true);
+  ASSERT_EQ(f.v->setStdScaleType(ps, PS::kScaleToFit), eOk);
+  EXPECT_DOUBLE_EQ(d.m_customDrawingUnits, 400.0 / 282.0);
+  EXPECT_DOUBLE_EQ(d.m_stdScaleFactor, 0.705);
+  EXPECT_NEAR(d.m_plotOrigin.x, 0.0, 1e-9);
+  EXPECT_NEAR(d.m_plotOrigin.y, 14.5, 1e-9);
+  EXPECT_EQ(d.m_paperImageOrigin, ZaGePoint2d(200, 100));
+  ASSERT_EQ(f.v->setPlotRotation(ps, PS::k90degrees), eOk);
+  // 170 / 400 < 282 / 200: the width limits, scale 0.425.
+  EXPECT_DOUBLE_EQ(d.m_stdScaleFactor, 0.425);
+  const double s = 0.425;
+  EXPECT_NEAR(d.m_plotOrigin.x, s * -100 - (s * 100 + s * -100 - 282) / 2, 1e-9);
+  EXPECT_NEAR(d.m_plotOrigin.y, s * -200 - (s * 200 + s * -200 - 170) / 2, 1e-9);
+}
+
+}  // namespace zatest_ZaDbPlotSettingsValidatorTest
