@@ -4,13 +4,19 @@
 
 #include "GiTextStyle.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbObjectId.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaGiDefaultContext.h"
 
 namespace ZaDbTextMeasure {
-/// TODO-INTEGRATION: the text style record fills the drawing style
-/// (giFromDbTextStyle) once the text style table lands; until then the
-/// runtime's default style stands for every record.
-inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) { (void)id, (void)style; }
+/// The drawing style of the text style record `id`, its fonts loaded for
+/// the record's database; `style` is left as it is when `id` opens no
+/// text style record.
+inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return;
+  if (const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get())) style = rec->textStyle();
+}
 
 /// TODO-INTEGRATION: the database's own drawing context measures once it
 /// exists; this one measures through the default context's text extents.
