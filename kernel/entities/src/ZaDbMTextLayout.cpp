@@ -6,6 +6,7 @@
 #include <cmath>
 #include <list>
 
+#include "ZaCharMapper.h"
 #include "ZaDbMText.h"
 #include "ZaFont.h"
 #include "ZaMTextIterator.h"
@@ -526,7 +527,7 @@ void Placer::shiftByAttachment(const std::vector<Line>& lines) {
 ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaColumnsData& columns,
                                       const ZaGiTextStyle& base, ZaDbDatabase* db) {
   using namespace ZaDbMTextLayoutDetail;
-  const ZaString contents = zaDbMTextNonBreakSpaces(data.contents);
+  const ZaString contents = ZaCharMapper::convertCIFcoding(zaDbMTextNonBreakSpaces(data.contents));
   std::list<TextProps> runs;
   std::vector<TextProps> stack(1);
   stack.front().style = base;

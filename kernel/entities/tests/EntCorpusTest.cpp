@@ -18,6 +18,7 @@
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextCorpusCheck.h"
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
@@ -174,6 +175,10 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
         GiDrawRecorder rec;
         rec.drawTop(ent.get());
         rec.drawViewport(ent.get());
+        if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(ent.get())) {
+          EXPECT_EQ(zatest_ZaDbMTextCorpusCheck::mtextDrawnStrings(rec.geometryLines()),
+                    zatest_ZaDbMTextCorpusCheck::mtextStripped(m->contents()));
+        }
         ++counts[g[i].value];
       } catch (const ZaError& e) {
         ADD_FAILURE() << "error " << int(e.code());

@@ -89,6 +89,7 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
       {"paragraphs and line breaks",
        {L"a\\Pb\\\\c\nd"},
        {"text (0,-1,0) \"a\"", "text (0,-2.66667,0) \"b\\c\"", "text (0,-4.33333,0) \"d\""}},
+      {"escaped characters", {L"1\\U+00B0%%d"}, {"text (0,-1,0) \"1??\""}},
       {"tab to the default grid of four heights", {L"a\tb"}, {"text (0,-1,0) \"a\"", "text (4,-1,0) \"b\""}},
       {"middle centre", {L"ab", 5}, {"text (-0.5,-0.5,0) \"ab\""}},
       {"bottom right", {L"ab", 9}, {"text (-1,0,0) \"ab\""}},
