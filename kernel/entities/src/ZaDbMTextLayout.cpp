@@ -535,7 +535,7 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   stack.front().color = ZaCmEntityColor(ZaCmEntityColor::kNone);
   std::vector<ZaTextIndent> paragraphs;
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
-  it.setDoParsePercentPercent(true);
+  it.setDoParsePercentPercent(false);
   it.process(runs, stack, paragraphs);
   if (paragraphs.empty()) {
     paragraphs.emplace_back();
