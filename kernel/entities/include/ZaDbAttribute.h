@@ -5,6 +5,9 @@
 
 #include "ZaDbText.h"
 
+class ZaDbMText;
+class ZaDbAttributeDefinition;
+
 class ZaDbAttributeImpl : public ZaDbTextImpl {
  public:
   enum Flags : std::uint8_t { kInvisible = 1, kConstant = 2, kVerifiable = 4, kPreset = 8, kLockPosition = 16 };
@@ -20,6 +23,19 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   bool flag(std::uint8_t f) const { return (m_flags & f) != 0; }
   void setFlag(std::uint8_t f, bool on) { m_flags = std::uint8_t(on ? (m_flags | f) : (m_flags & ~f)); }
 
+  /// Multiline: the single-line form of the MText's contents.
+  ZaString getTextString() const override;
+  /// Multiline: the MText's contents follow.
+  void setTextString(const ZaString& text) override;
+  bool bIsMLineAttribute() const override { return m_mtext != nullptr; }
+  ZaDbMText* mtext() const;
+  /// Brings the embedded MText in line with the single-line data, making
+  /// it when missing (its contents the text string, or the tag when the
+  /// owner is a definition).
+  void updateMTextAttribute(bool ownerIsAttribute);
+  /// To multiline (when not yet) or back to single line (when multiline).
+  void convertIntoMText(bool toMText, bool ownerIsAttribute);
+
   /// The attribute's own DWG fields after the text's.
   void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
   void dwgInAttributeFields(ZaDbDwgFiler* filer);
@@ -28,6 +44,12 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   std::uint16_t m_fieldLength = 0;
   std::uint8_t m_classVersion = 0;
   std::uint8_t m_flags = 0;
+  /// The embedded MText of a multiline attribute; null for single-line.
+  ZaSmartPtr<ZaDbEntity> m_mtext;
+
+ private:
+  ZaGeVector3d upDirection() const;
+  double mtextRotation(ZaGeVector3d& normal) const;
 };
 
 class ZaDbAttribute : public ZaDbText {
@@ -46,6 +68,20 @@ class ZaDbAttribute : public ZaDbText {
   void setLockPositionInBlock(bool on);
   std::uint16_t fieldLength() const;
   void setFieldLength(std::uint16_t length);
+
+  bool isMTextAttribute() const;
+  /// The embedded MText, or null for a single-line attribute.
+  ZaSmartPtr<ZaDbMText> getMTextAttribute() const;
+  /// Makes the attribute multiline with a copy of `mtext` (single-line for
+  /// null).
+  void setMTextAttribute(const ZaDbMText* mtext);
+  void convertIntoMTextAttribute(bool toMText = true);
+  void updateMTextAttribute();
+  /// Takes the definition's properties, text and flags (its MText for a
+  /// multiline one) and places the attribute with the block's transform.
+  void setAttributeFromBlock(const ZaDbAttributeDefinition* definition, const ZaGeMatrix3d& blockTransform);
+  /// Places the attribute again with the block's transform.
+  void setAttributeFromBlock(const ZaGeMatrix3d& blockTransform);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -40,6 +40,12 @@ class ZaDbAttributeDefinition : public ZaDbText {
   std::uint16_t fieldLength() const;
   void setFieldLength(std::uint16_t length);
 
+  bool isMTextAttributeDefinition() const;
+  /// The embedded MText, or null for a single-line definition.
+  ZaSmartPtr<ZaDbMText> getMTextAttributeDefinition() const;
+  void convertIntoMTextAttributeDefinition(bool toMText = true);
+  void updateMTextAttributeDefinition();
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;

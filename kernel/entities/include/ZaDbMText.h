@@ -92,6 +92,11 @@ class ZaDbMText : public ZaDbEntity {
   void setNormal(const ZaGeVector3d& v);
   ZaGeVector3d direction() const;
   void setDirection(const ZaGeVector3d& v);
+  /// The angle of the direction from the x axis of the plane's arbitrary
+  /// axes, about the normal.
+  double rotation() const;
+  /// The direction at `angle` from the x axis of the plane's arbitrary axes.
+  void setRotation(double angle);
   ZaString contents() const;
   void setContents(const ZaString& text);
   double textHeight() const;

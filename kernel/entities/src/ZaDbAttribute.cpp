@@ -7,6 +7,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
+#include "ZaDbMText.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbAttribute, ZaDbText)
 ZaRxObjectPtr ZaDbAttribute::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbAttribute, kZaRxObjAttach); }
@@ -194,5 +195,9 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
   if (ZaGiContext* ctx = wd->context())
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
   if (mode == 0 || (mode == 1 && attributeImpl()->flag(ZaDbAttributeImpl::kInvisible))) return true;
+  if (const ZaDbMText* m = attributeImpl()->mtext()) {
+    static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m))->draw(wd->geometry(), wd);
+    return true;
+  }
   return ZaDbText::subWorldDraw(wd);
 }

@@ -9,6 +9,8 @@
 #include "ZaCharMapper.h"
 #include "ZaDbMText.h"
 #include "ZaFont.h"
+#include "ZaGePoint2d.h"
+#include "ZaGeVector3d.h"
 #include "ZaMTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
