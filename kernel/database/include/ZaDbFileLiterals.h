@@ -301,3 +301,11 @@ inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Single-line text round trip: the marker of the strike-through record in
+/// the round-trip xrecord, and the marker that keeps the extension
+/// dictionary of a multiline attribute's height.
+inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
+inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
+}  // namespace ZaDbFileLiterals
