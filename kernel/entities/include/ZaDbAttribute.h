@@ -18,8 +18,8 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   virtual std::uint8_t assembleFlags() const { return m_flags & 0x0F; }
   /// Sets those four flags from the byte; the lock flag stays.
   virtual void disassembleFlags(std::uint8_t flags) { m_flags = std::uint8_t((m_flags & ~0x0F) | (flags & 0x0F)); }
-  /// 1 for a single-line attribute.
-  virtual int getTypeAtrribute() const { return 1; }
+  /// 2 for a multiline attribute, 1 for a single-line one.
+  virtual int getTypeAtrribute() const { return m_mtext ? 2 : 1; }
   bool flag(std::uint8_t f) const { return (m_flags & f) != 0; }
   void setFlag(std::uint8_t f, bool on) { m_flags = std::uint8_t(on ? (m_flags | f) : (m_flags & ~f)); }
 
@@ -39,6 +39,14 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// The attribute's own DWG fields after the text's.
   void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
   void dwgInAttributeFields(ZaDbDwgFiler* filer);
+  /// The multiline block of R2018 and later DWG records: the type, then
+  /// for a multiline record the MText's own fields and the annotative data.
+  void dwgOutMultiline(ZaDbDwgFiler* filer) const;
+  void dwgInMultiline(ZaDbDwgFiler* filer);
+  /// The embedded MText of a multiline record in DXF: written to a bag
+  /// filer, or to a file of R2018 and later; read at an embedded object.
+  void dxfOutMultiline(ZaDbDxfFiler* filer) const;
+  void dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute);
 
   ZaString m_tag;
   std::uint16_t m_fieldLength = 0;
@@ -72,9 +80,10 @@ class ZaDbAttribute : public ZaDbText {
   bool isMTextAttribute() const;
   /// The embedded MText, or null for a single-line attribute.
   ZaSmartPtr<ZaDbMText> getMTextAttribute() const;
-  /// Makes the attribute multiline with a copy of `mtext` (single-line for
-  /// null).
-  void setMTextAttribute(const ZaDbMText* mtext);
+  /// Makes the attribute multiline with `mtext` itself (shared), whose raw
+  /// contents become the text string; null makes it single-line and keeps
+  /// the text string.
+  void setMTextAttribute(ZaDbMText* mtext);
   void convertIntoMTextAttribute(bool toMText = true);
   void updateMTextAttribute();
   /// Takes the definition's properties, text and flags (its MText for a

@@ -12,7 +12,8 @@ class ZaDbAttributeDefinitionImpl : public ZaDbAttributeImpl {
   /// The tag outside a database or directly in a drawing's space; the
   /// default value inside a block definition.
   const ZaString& getString() const override;
-  int getTypeAtrribute() const override { return 1; }
+  /// 4 for a multiline definition, 1 for a single-line one.
+  int getTypeAtrribute() const override { return m_mtext ? 4 : 1; }
 
   ZaString m_prompt;
   std::uint8_t m_definitionVersion = 0;

@@ -126,9 +126,58 @@ ZaSmartPtr<ZaDbMText> ZaDbAttribute::getMTextAttribute() const {
   return ZaSmartPtr<ZaDbMText>(attributeImpl()->mtext());
 }
 
-void ZaDbAttribute::setMTextAttribute(const ZaDbMText* mtext) {
+void ZaDbAttribute::setMTextAttribute(ZaDbMText* mtext) {
   assertWriteEnabled();
-  attributeImpl()->m_mtext = mtext ? ZaDbAttributeMTextDetail::copyOf(mtext) : ZaSmartPtr<ZaDbMText>();
+  if (mtext) attributeImpl()->m_text = mtext->contents();
+  attributeImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
+}
+
+// ----- Filing of the embedded MText -----
+
+void ZaDbAttributeImpl::dwgOutMultiline(ZaDbDwgFiler* filer) const {
+  if (!m_mtext) {
+    filer->wrUInt8(1);
+    return;
+  }
+  filer->wrUInt8(std::uint8_t(getTypeAtrribute()));
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgOutFields(filer);
+  // TODO-INTEGRATION: annotative records write their annotative data block
+  // and application once annotation scales exist.
+  filer->wrInt16(0);
+}
+
+void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
+  if (filer->rdUInt8() == 1) {
+    m_mtext = nullptr;
+    return;
+  }
+  if (!m_mtext) m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
+  const std::uint16_t size = std::uint16_t(filer->rdInt16());
+  if (size == 0) return;
+  for (std::uint16_t i = 0; i < size; ++i) filer->rdUInt8();
+  filer->rdHardPointerId();
+  filer->rdInt16();
+}
+
+void ZaDbAttributeImpl::dxfOutMultiline(ZaDbDxfFiler* filer) const {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  if (!m_mtext || !(bag || int(filer->dwgVersion()) > 31)) return;
+  filer->wrEmbeddedObjectStart();
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dxfOutFields(filer);
+}
+
+void ZaDbAttributeImpl::dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute) {
+  const ZaDb::FilerType type = filer->filerType();
+  if (type != ZaDb::kBagFiler && type != ZaDb::kFileFiler) return;
+  try {
+    if (!filer->atEmbeddedObjectStart()) return;
+  } catch (const ZaError& e) {
+    if (e.code() != eNotApplicable) throw;
+    return;
+  }
+  updateMTextAttribute(ownerIsAttribute);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dxfInFields(filer, ZaDbObjectId());
 }
 
 void ZaDbAttribute::convertIntoMTextAttribute(bool toMText) {

@@ -179,3 +179,67 @@ TEST(ZaDbAttributeMText, MultilineDrawsThroughItsMText) {
   EXPECT_NE(lines[1].find("\"two\""), std::string::npos) << lines[1];
 }
 }  // namespace zatest_ZaDbAttributeMTextTest
+
+namespace zatest_ZaDbAttributeMTextTest {
+/// The test filer with the embedded-object start of DXF files: group 101
+/// ends the record's groups and opens the embedded object.
+class AttEmbeddingFilerBase : public TestDxfFilerBase {
+ public:
+  bool atEOF() override { return pos >= items.size() || items[pos]->restype() == 101; }
+  bool atEmbeddedObjectStart() override {
+    if (pos >= items.size() || items[pos]->restype() != 101) return false;
+    ++pos;
+    return true;
+  }
+};
+
+TEST(ZaDbAttributeMText, MultilineFiling) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTag(L"T");
+  a->setTextString(L"one");
+  a->setHeight(2);
+  a->convertIntoMTextAttribute(true);
+  a->setTextString(L"one\\Ptwo");
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1027, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    auto back = makeEnt<ZaDbAttribute>();
+    streamRoundTrip(a.get(), back.get(), v);
+    EXPECT_EQ(back->tag(), ZaString(L"T"));
+    ASSERT_EQ(back->isMTextAttribute(), v == ZaDb::kDHL_1032);  // R2018 files carry the MText
+    if (v == ZaDb::kDHL_1032) {
+      EXPECT_EQ(narrow(back->getMTextAttribute()->contents()), "one\\Ptwo");
+    }
+  }
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1027, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    TestController ctrl;
+    ctrl.version = v;
+    ZaStaticRxObject<AttEmbeddingFilerBase> out;
+    out.ctrl = &ctrl;
+    ASSERT_EQ(a->dxfOutFields(&out), eOk);
+    out.pos = 0;
+    auto back = makeEnt<ZaDbAttribute>();
+    ASSERT_EQ(back->dxfInFields(&out), eOk);
+    ASSERT_EQ(back->isMTextAttribute(), v == ZaDb::kDHL_1032);
+    if (v == ZaDb::kDHL_1032) {
+      ZaSmartPtr<ZaDbMText> m = back->getMTextAttribute();
+      EXPECT_EQ(narrow(m->contents()), "one\\Ptwo");
+      EXPECT_EQ(m->textHeight(), 2);
+    }
+  }
+}
+
+TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"{\\Lx}");
+  a->setMTextAttribute(m.get());
+  EXPECT_EQ(a->getMTextAttribute().get(), m.get());
+  EXPECT_EQ(narrow(a->textString()), "%%Ux");
+  a->setMTextAttribute(nullptr);
+  EXPECT_FALSE(a->isMTextAttribute());
+  EXPECT_EQ(narrow(a->textString()), "{\\Lx}");
+}
+}  // namespace zatest_ZaDbAttributeMTextTest
