@@ -3,12 +3,14 @@
 // three versions; 6..8: the MText's DWG fields likewise; 3..5: the MText format-code parser over the rest as UTF-16
 // contents, in the full grammar, with fields, and in plain mode; 9: the
 // MText layout of the contents with a fixed-advance font, a reference width
-// and columns; 10: the attribute text code conversions. A read either
+// and columns; 10: the attribute text code conversions; 11: the
+// attribute's own DWG fields of an R2018 file, with its embedded MText. A read either
 // succeeds or ends in a ZaError; the parser reads nothing past the contents
 // and always ends with one final run.
 #include <cstdint>
 #include <string>
 
+#include "ZaDbAttribute.h"
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
@@ -31,10 +33,11 @@ void textFuzzDwg(int which, const std::uint8_t* data, std::size_t size) {
   ZaBinaryData bytes;
   for (std::size_t i = 0; i < size; ++i) bytes.append(data[i]);
   ZaStaticRxObject<TextFuzzStreamBase> stream;
-  stream.version = versions[which % 3];
+  stream.version = which == 11 ? ZaDb::kDHL_1032 : versions[which % 3];
   stream.openR(&bytes);
   try {
     if (which < 3) ZaDbTextImpl().dwgInTextFields(&stream, ZaDbObjectId());
+    else if (which == 11) ZaDbAttributeImpl().dwgInAttributeFields(&stream);
     else ZaDbMTextImpl().dwgInFields(&stream, ZaDbObjectId());
   } catch (const ZaError&) {
   }
@@ -115,7 +118,7 @@ void textFuzzMText(int which, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();
   if (size < 1) return 0;
-  const int which = data[0] % 11;
+  const int which = data[0] % 12;
   if (which == 9) textFuzzLayout(data + 1, size - 1);
   else if (which == 10) textFuzzAttributeCodes(data + 1, size - 1);
   else if (which < 3 || which > 5) textFuzzDwg(which, data + 1, size - 1);
