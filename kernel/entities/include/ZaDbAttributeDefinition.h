@@ -56,6 +56,9 @@ class ZaDbAttributeDefinition : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// The tag or the value as single-line text; a multiline definition
+  /// shows its value through its MText.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDbAttributeDefinitionImpl* definitionImpl() const { return ZaDbAttributeDefinitionImpl::getImpl(this); }
 
  private:

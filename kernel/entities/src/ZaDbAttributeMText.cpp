@@ -4,6 +4,7 @@
 // reference's transform.
 #include <cmath>
 
+#include "GiCommonDraw.h"
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbAttributeTextCodes.h"
@@ -261,4 +262,13 @@ void ZaDbAttributeDefinition::convertIntoMTextAttributeDefinition(bool toMText) 
 void ZaDbAttributeDefinition::updateMTextAttributeDefinition() {
   assertWriteEnabled();
   definitionImpl()->updateMTextAttribute(false);
+}
+
+bool ZaDbAttributeDefinition::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  const ZaDbAttributeDefinitionImpl* r = definitionImpl();
+  const ZaDbMText* m = r->mtext();
+  if (!m || &r->getString() == &r->m_tag) return ZaDbText::subWorldDraw(wd);
+  ZaDbAttributeMTextDetail::mtextImplOf(m)->draw(wd->geometry(), wd);
+  return true;
 }

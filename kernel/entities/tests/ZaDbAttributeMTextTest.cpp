@@ -243,3 +243,26 @@ TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
   EXPECT_EQ(narrow(a->textString()), "{\\Lx}");
 }
 }  // namespace zatest_ZaDbAttributeMTextTest
+
+namespace zatest_ZaDbAttributeMTextTest {
+TEST(ZaDbAttributeMText, DefinitionShowsTagOrValue) {
+  AttributeMTextFixture f;
+  auto* d = new ZaDbAttributeDefinition;
+  d->setTag(L"TAG");
+  d->setHeight(1);
+  d->convertIntoMTextAttributeDefinition(true);
+  d->setTextString(L"a\\Pb");
+  GiDrawRecorder loose;
+  loose.drawTop(d);
+  ASSERT_EQ(loose.geometryLines().size(), 1u);  // outside a database: the tag
+  EXPECT_NE(loose.geometryLines()[0].find("\"TAG\""), std::string::npos);
+  ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d);
+  ZaSmartPtr<ZaDbAttributeDefinition> r = f.write<ZaDbAttributeDefinition>(id);
+  GiDrawRecorder placed;
+  placed.drawTop(r.get());
+  const std::vector<std::string> lines = placed.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);  // the value, through the MText
+  EXPECT_NE(lines[0].find("\"a\""), std::string::npos);
+  EXPECT_NE(lines[1].find("\"b\""), std::string::npos);
+}
+}  // namespace zatest_ZaDbAttributeMTextTest
