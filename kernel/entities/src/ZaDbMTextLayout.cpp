@@ -312,6 +312,9 @@ class Placer {
   const ZaTextIndent& indent(const Line& l) const {
     return m_paragraphs[std::min(l.paragraph, m_paragraphs.size() - 1)];
   }
+  /// The attachment, top left for a value outside 1 to 9 (as a damaged
+  /// file may give).
+  int attachment() const { return m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment : 1; }
   double columnHeight() const;
   void nextColumn();
   double paragraphSpace(const ZaTextIndent& ind, bool before) const;
@@ -369,7 +372,7 @@ double Placer::lineStart(const Line& line) const {
   const double w = m_colWidth;
   const double r = w > kTol ? ind.paragraphRightIndentation : 0.0;
   const double i = w > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
-  const int mode = ind.alignment >= 1 && ind.alignment <= 3 ? ind.alignment - 1 : (m_data.attachment - 1) % 3;
+  const int mode = ind.alignment >= 1 && ind.alignment <= 3 ? ind.alignment - 1 : (attachment() - 1) % 3;
   const double tw = trimmedWidth(line);
   const double x = mode == 0 ? i : mode == 1 ? w / 2 + (i - r) / 2 - tw / 2 : w - r - tw;
   return x + m_column * (m_colWidth + m_columns.gutter);
@@ -507,7 +510,7 @@ void Placer::decorate(ZaMTextFragmentData& f) const {
 /// Moves everything so that the attachment point is the origin.
 void Placer::shiftByAttachment(const std::vector<Line>& lines) {
   (void)lines;
-  const int col = (m_data.attachment - 1) % 3, row = (m_data.attachment - 1) / 3;
+  const int col = (attachment() - 1) % 3, row = (attachment() - 1) / 3;
   const int n = m_column + 1;
   const double total = m_colWidth > kTol ? n * m_colWidth + (n - 1) * m_columns.gutter : 0.0;
   const ZaGeVector3d shift(-total * col / 2, m_depth * row / 2, 0.0);
