@@ -10,6 +10,8 @@
 #include "ZaDbAttributeTextCodes.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaResBuf.h"
