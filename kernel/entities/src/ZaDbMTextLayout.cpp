@@ -239,19 +239,29 @@ double trimmedWidth(const Line& line) {
   return w;
 }
 
-/// Line pitches by the MText spacing style and factor.
+/// Line pitches by the MText spacing style and factor, or by a
+/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple).
 class Spacing {
  public:
   Spacing(const ZaMTextRendererData& d)
       : m_h(d.textHeight), m_f(d.lineSpacingFactor > kTol ? d.lineSpacingFactor : 1.0),
         m_exactly(d.lineSpacingStyle == 2) {}
-  double pitch(const Line& line, bool first);
+  double pitch(const Line& line, const ZaTextIndent& ind, bool first);
 
  private:
+  /// What a line leaves for the next one.
+  struct Prev {
+    int kind = 0;
+    double factor = 1.0, stack = 0.0, tallest = 0.0, next = 0.0;
+    bool exactly = false;
+  };
   double lineSpace(double t, double s) const;
+  double mtextPitch(double t, double s, bool first);
+  double paragraphPitch(double t, double s, bool first, int kind, double g);
+  double spaceForNext() const;
   double m_h, m_f;
   bool m_exactly;
-  double m_next = 0.0;
+  Prev m_prev;
 };
 
 double Spacing::lineSpace(double t, double s) const {
@@ -262,13 +272,57 @@ double Spacing::lineSpace(double t, double s) const {
   return t / 3 * m_f + (m_f - 1) * t;
 }
 
-double Spacing::pitch(const Line& line, bool first) {
+double Spacing::mtextPitch(double t, double s, bool first) {
+  double p = 0.0;
+  if (m_exactly) {
+    p = first ? m_h : 5.0 / 3.0 * m_f * m_h;
+    if (!first && m_prev.kind != 0) p += m_prev.next;
+    m_prev = Prev{0, m_f, s, t, (m_f - 1) * (t / 2 + m_h / 2) + (t / 3 + m_h / 3), true};
+    return p;
+  }
+  p = std::max(t, s) + (first ? 0.0 : m_prev.next);
+  m_prev = Prev{0, m_f, s, t, lineSpace(t, s) + m_f * m_h / 3, false};
+  return p;
+}
+
+/// The previous line's space for the next one under a paragraph spacing.
+double Spacing::spaceForNext() const {
+  const Prev& q = m_prev;
+  const double h = m_h, f = q.factor, d = f * h, top = std::max(q.stack, q.tallest);
+  if (q.kind == 1) return d > top || 1 - f >= -kTol ? f * h * 2 / 3 : f * h * 5 / 3 - top;
+  if (q.kind != 2) return q.next;
+  if (q.stack > q.tallest) return 4 * d / 3 > q.stack ? f * h / 3 : q.stack / 4;
+  if (q.tallest >= d) return q.tallest * 2 / 3;
+  if (q.tallest > h) return f * 5 * h / 3 - q.tallest - (d - q.tallest) * 4 / 3;
+  return (1 + f) * h / 3 - (h - q.tallest) / 3;
+}
+
+double Spacing::paragraphPitch(double t, double s, bool first, int kind, double g) {
+  const double h = m_h, pf = first ? 0.0 : spaceForNext();
+  double p = 0.0, next = 0.0;
+  if (kind == 1) {
+    p = (s > h * g ? s : h * g) + pf, next = h * g * 2 / 3;
+  } else if (kind == 3) {
+    const bool skip = first || (m_prev.kind == 0 && m_prev.exactly);
+    p = std::max(t, s) + (skip ? 0.0 : m_prev.next);
+    next = t * 2 / 3 * g + std::max(t, s) * (g - 1);
+  } else {
+    if (s > t) p = std::max(s, 4.0 / 3.0 * h * g);
+    else if (t >= h * g) p = t;
+    else if (t > h) p = t + 4 * (h * g - t) / 3;
+    else p = (g - 1) * 4 * h / 3 + h + (h - t) / 3;
+    p += pf, next = (1 + g) * h / 3;
+  }
+  m_prev = Prev{kind, g, s, t, next, false};
+  return p;
+}
+
+double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
   double t = 0.0, s = 0.0;
   lineHeights(line, t, s);
-  if (m_exactly) return first ? m_h : 5.0 / 3.0 * m_f * m_h;
-  const double p = std::max(t, s) + (first ? 0.0 : m_next);
-  m_next = lineSpace(t, s) + m_f * m_h / 3;
-  return p;
+  const int kind = ind.lineSpacingSet ? ind.lineSpacingType : 0;
+  if (kind < 1 || kind > 3) return mtextPitch(t, s, first);
+  return paragraphPitch(t, s, first, kind, ind.lineSpacing);
 }
 }  // namespace ZaDbMTextLayoutDetail
 
@@ -382,10 +436,10 @@ void Placer::place(const std::vector<Line>& lines) {
   for (const Line& line : lines) {
     const ZaTextIndent& ind = indent(line);
     if (line.firstOfParagraph) m_y -= paragraphSpace(ind, true);
-    double pitch = m_spacing.pitch(line, m_columnEmpty);
+    double pitch = m_spacing.pitch(line, ind, m_columnEmpty);
     if (m_columnsOn && !m_columnEmpty && columnHeight() > kTol && m_y - pitch < -columnHeight() - kTol) {
       nextColumn();
-      pitch = m_spacing.pitch(line, true);
+      pitch = m_spacing.pitch(line, ind, true);
     }
     m_y -= pitch;
     placeLine(line, lineStart(line));

@@ -49,6 +49,8 @@ struct MTextSetup {
   int columnType = 0;
   double columnWidth = 0.0, gutter = 0.0, height = 0.0;
   std::uint8_t background = 0;
+  std::int16_t spacingStyle = 1;
+  double spacingFactor = 1.0;
 };
 
 ZaDbMTextImpl* implOf(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
@@ -66,6 +68,8 @@ std::vector<std::string> drawLog(MTextFixture& f, const MTextSetup& s) {
   r->columns.width = s.columnWidth;
   r->columns.gutter = s.gutter;
   r->background.flags = s.background;
+  r->renderData.lineSpacingStyle = s.spacingStyle;
+  r->renderData.lineSpacingFactor = s.spacingFactor;
   GiDrawRecorder rec;
   r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
   std::vector<std::string> out;
@@ -90,6 +94,12 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {L"a\\Pb\\\\c\nd"},
        {"text (0,-1,0) \"a\"", "text (0,-2.66667,0) \"b\\c\"", "text (0,-4.33333,0) \"d\""}},
       {"escaped characters", {L"1\\U+00B0%%d"}, {"text (0,-1,0) \"1??\""}},
+      {"exactly spacing, factor 2", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2, 2.0},
+       {"text (0,-1,0) \"a\"", "text (0,-4.33333,0) \"b\""}},
+      {"at-least spacing, factor 2", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0},
+       {"text (0,-1,0) \"a\"", "text (0,-4.33333,0) \"b\""}},
+      {"paragraph spacing exactly twice", {L"\\pse2;a\\Pb"},
+       {"text (0,-2,0) \"a\"", "text (0,-5.33333,0) \"b\""}},
       {"tab to the default grid of four heights", {L"a\tb"}, {"text (0,-1,0) \"a\"", "text (4,-1,0) \"b\""}},
       {"middle centre", {L"ab", 5}, {"text (-0.5,-0.5,0) \"ab\""}},
       {"bottom right", {L"ab", 9}, {"text (-1,0,0) \"ab\""}},
