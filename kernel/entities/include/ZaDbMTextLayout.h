@@ -43,6 +43,12 @@ struct ZaDbMTextLayoutResult {
   double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
   double actualWidth = 0.0, actualHeight = 0.0;
   int columnCount = 1;
+  /// Text in columns: the box of each column (x from its left edge over
+  /// the column width, y from the top down to its last line).
+  struct Box {
+    double minX, maxX, minY, maxY;
+  };
+  std::vector<Box> columnBoxes;
 };
 
 /// The advance of `text` under `style`: the sum of the fonts' advances in

@@ -2,6 +2,7 @@
 // and frame, one text call per fragment in its colour, and the
 // underline, overline, strike-through, fraction bar and diagonal lines.
 #include <cmath>
+#include <vector>
 
 #include "GiCommonDraw.h"
 #include "GiContext.h"
@@ -59,6 +60,13 @@ class ColorScope {
   bool m_set = false;
 };
 
+/// The mask's colour: its own, or the drawing background's.
+ZaCmEntityColor backgroundColor(const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r) {
+  if ((r.background.flags & 0x02) == 0) return r.background.color.entityColor();
+  const std::uint32_t bg = draw->context() ? draw->context()->paletteBackground() : 0;
+  return ZaCmEntityColor(std::uint8_t(bg), std::uint8_t(bg >> 8), std::uint8_t(bg >> 16));
+}
+
 void segment(ZaGiGeometry& g, const Frame& f, const ZaGePoint3d& a, const ZaGePoint3d& b) {
   const ZaGePoint3d pts[2] = {f(a), f(b)};
   g.polyline(2, pts, nullptr, -1);
@@ -77,37 +85,42 @@ void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& fr
   if (frag.hasStrikethrough) segment(g, f, frag.strikeStart, frag.strikeEnd);
 }
 
-/// The text box grown by the border of the background's scale factor.
-void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult& lay, const Frame& f, ZaGePoint3d* pts) {
+/// The rectangle of a box grown by the border of the background's scale
+/// factor, closed.
+void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box, const Frame& f,
+                       ZaGePoint3d* pts) {
   const double s = r.background.scaleFactor;
   const double b = (s < 0 ? 0.5 * std::fabs(s) - 1 : s - 1) * r.renderData.textHeight;
-  pts[0] = f(ZaGePoint3d(lay.minX - b, lay.maxY + b, 0));
-  pts[1] = f(ZaGePoint3d(lay.maxX + b, lay.maxY + b, 0));
-  pts[2] = f(ZaGePoint3d(lay.maxX + b, lay.minY - b, 0));
-  pts[3] = f(ZaGePoint3d(lay.minX - b, lay.minY - b, 0));
+  pts[0] = f(ZaGePoint3d(box.minX - b, box.maxY + b, 0));
+  pts[1] = f(ZaGePoint3d(box.maxX + b, box.maxY + b, 0));
+  pts[2] = f(ZaGePoint3d(box.maxX + b, box.minY - b, 0));
+  pts[3] = f(ZaGePoint3d(box.minX - b, box.minY - b, 0));
   pts[4] = pts[0];
+}
+
+/// One rectangle round the text, or one per column.
+std::vector<ZaDbMTextLayoutResult::Box> backgroundBoxes(const ZaDbMTextLayoutResult& lay) {
+  if (!lay.columnBoxes.empty()) return lay.columnBoxes;
+  return {{lay.minX, lay.maxX, lay.minY, lay.maxY}};
 }
 
 void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
                     const ZaDbMTextLayoutResult& lay, const Frame& f) {
   const std::uint8_t flags = r.background.flags;
   if ((flags & 0x11) == 0 || lay.fragments.empty()) return;
-  ZaGePoint3d pts[5];
-  backgroundCorners(r, lay, f, pts);
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
-  if (flags & 0x01) {
-    ZaCmEntityColor c = r.background.color.entityColor();
-    if (flags & 0x02) {
-      const std::uint32_t bg = draw->context() ? draw->context()->paletteBackground() : 0;
-      c = ZaCmEntityColor(std::uint8_t(bg), std::uint8_t(bg >> 8), std::uint8_t(bg >> 16));
+  for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
+    ZaGePoint3d pts[5];
+    backgroundCorners(r, box, f, pts);
+    if (flags & 0x01) {
+      ColorScope color(traits, backgroundColor(draw, r));
+      const ZaGiFillType fill = traits.fillType();
+      traits.setFillType(kZaGiFillAlways);
+      g.polygon(4, pts);
+      traits.setFillType(fill);
     }
-    ColorScope color(traits, c);
-    const ZaGiFillType fill = traits.fillType();
-    traits.setFillType(kZaGiFillAlways);
-    g.polygon(4, pts);
-    traits.setFillType(fill);
+    if (flags & 0x10) g.polyline(5, pts, nullptr, -1);
   }
-  if (flags & 0x10) g.polyline(5, pts, nullptr, -1);
 }
 }  // namespace ZaDbMTextDrawDetail
 

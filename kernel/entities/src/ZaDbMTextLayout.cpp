@@ -389,6 +389,7 @@ class Placer {
   double m_colWidth;
   int m_column = 0;
   double m_y = 0.0, m_depth = 0.0, m_widest = 0.0, m_minX = 0.0, m_maxX = 0.0;
+  std::vector<double> m_columnDepths{0.0};
   bool m_columnEmpty = true, m_anyLine = false;
 };
 
@@ -408,6 +409,7 @@ double Placer::columnHeight() const {
 
 void Placer::nextColumn() {
   ++m_column;
+  m_columnDepths.push_back(0.0);
   m_y = 0.0;
   m_columnEmpty = true;
 }
@@ -446,6 +448,7 @@ void Placer::place(const std::vector<Line>& lines) {
     m_columnEmpty = false;
     if (line.lastOfParagraph) m_y -= paragraphSpace(ind, false);
     m_depth = std::max(m_depth, -m_y);
+    m_columnDepths.back() = std::max(m_columnDepths.back(), -m_y);
     if (line.columnBreakAfter && m_columnsOn) nextColumn();
   }
   shiftByAttachment(lines);
@@ -580,6 +583,11 @@ void Placer::shiftByAttachment(const std::vector<Line>& lines) {
   m_out.actualWidth = m_columnsOn ? total : m_widest;
   m_out.actualHeight = m_depth;
   m_out.columnCount = n;
+  if (!m_columnsOn || m_colWidth <= kTol) return;
+  for (int k = 0; k < n; ++k) {
+    const double left = k * (m_colWidth + m_columns.gutter) + shift.x;
+    m_out.columnBoxes.push_back({left, left + m_colWidth, shift.y - m_columnDepths[std::size_t(k)], shift.y});
+  }
 }
 }  // namespace ZaDbMTextLayoutDetail
 
