@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <string>
 
 #include "ZaCharMapper.h"
 #include "ZaDbMText.h"
@@ -372,8 +373,12 @@ class Placer {
   double columnHeight() const;
   void nextColumn();
   double paragraphSpace(const ZaTextIndent& ind, bool before) const;
+  double lineIndent(const Line& line) const;
+  double spreadGap(const Line& line) const;
   double lineStart(const Line& line) const;
   void placeLine(const Line& line, double x);
+  void placeSpread(const Line& line, double x, double gap);
+  void placePieces(const Line& line, double x);
   ZaMTextFragmentData& startFragment(const TextProps& run, double x, double raise);
   void placeStack(const Piece& p, double x);
   void finishLine(std::size_t firstFragment);
@@ -423,11 +428,60 @@ double Placer::paragraphSpace(const ZaTextIndent& ind, bool before) const {
 
 /// The x of the line's start inside its column, by the paragraph's
 /// alignment or else the attachment.
+double Placer::lineIndent(const Line& line) const {
+  const ZaTextIndent& ind = indent(line);
+  return m_colWidth > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
+}
+
+/// The gap a justified line (paragraph alignment 4, not its last line)
+/// adds at each blank, or a distributed one (5) after each character, to
+/// fill the available width; 0 for other lines and lines with tabs or
+/// stacks.
+double Placer::spreadGap(const Line& line) const {
+  const ZaTextIndent& ind = indent(line);
+  const int a = ind.alignmentSet ? ind.alignment : 0;
+  if (m_colWidth <= kTol || !(a == 5 || (a == 4 && !line.lastOfParagraph))) return 0.0;
+  std::wstring text;
+  for (const Piece& p : line.pieces) {
+    if (p.kind != Piece::kText) return 0.0;
+    text.append(p.text.c_str(), std::size_t(p.text.getLength()));
+  }
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  const auto blanks = std::count_if(text.begin(), text.end(), isBlank);
+  const double rest = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(line) - lineIndent(line);
+  const double n = a == 5 ? double(text.size()) - 1 : double(blanks);
+  return n > 0 && rest > kTol ? rest / n : 0.0;
+}
+
+/// A spread line: a fragment per word (justified) or per character
+/// (distributed), moved apart by the gap.
+void Placer::placeSpread(const Line& line, double x, double gap) {
+  const bool perChar = indent(line).alignment == 5;
+  const std::size_t first = m_out.fragments.size();
+  for (std::size_t k = 0; k < line.pieces.size(); ++k) {
+    const Piece& p = line.pieces[k];
+    if (!perChar) {
+      startFragment(*p.run, x, 0.0).text = p.text;
+      const int n = p.text.getLength();
+      int blanks = 0;
+      while (blanks < n && isBlank(p.text.getAt(n - 1 - blanks))) ++blanks;
+      x += p.width + (k + 1 < line.pieces.size() ? blanks * gap : 0.0);
+      continue;
+    }
+    for (int c = 0; c < p.text.getLength(); ++c) {
+      const ZaString one = p.text.mid(c, 1);
+      if (!isBlank(one.getAt(0))) startFragment(*p.run, x, 0.0).text = one;
+      x += zaDbMTextAdvance(p.run->style, one) + gap;
+    }
+  }
+  finishLine(first);
+}
+
 double Placer::lineStart(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
   const double w = m_colWidth;
   const double r = w > kTol ? ind.paragraphRightIndentation : 0.0;
-  const double i = w > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
+  const double i = lineIndent(line);
   const int mode = ind.alignment >= 1 && ind.alignment <= 3 ? ind.alignment - 1 : (attachment() - 1) % 3;
   const double tw = trimmedWidth(line);
   const double x = mode == 0 ? i : mode == 1 ? w / 2 + (i - r) / 2 - tw / 2 : w - r - tw;
@@ -466,11 +520,25 @@ ZaMTextFragmentData& Placer::startFragment(const TextProps& run, double x, doubl
 }
 
 void Placer::placeLine(const Line& line, double x) {
+  const double gap = spreadGap(line);
+  if (gap > 0.0) x = lineIndent(line) + m_column * (m_colWidth + m_columns.gutter);
+  const double start = x;
+  if (gap > 0.0) placeSpread(line, x, gap);
+  else placePieces(line, x);
+  const double tw = gap > 0.0 ? m_colWidth - indent(line).paragraphRightIndentation - lineIndent(line)
+                              : trimmedWidth(line);
+  m_widest = std::max(m_widest, tw);
+  m_minX = m_anyLine ? std::min(m_minX, start) : start;
+  m_maxX = m_anyLine ? std::max(m_maxX, start + tw) : start + tw;
+  m_anyLine = true;
+}
+
+/// An ordinary line: runs of one format joined into one fragment.
+void Placer::placePieces(const Line& line, double x) {
   double tallest = 0.0, stack = 0.0;
   lineHeights(line, tallest, stack);
   const std::size_t first = m_out.fragments.size();
   const TextProps* open = nullptr;
-  const double start = x;
   for (const Piece& p : line.pieces) {
     if (p.kind == Piece::kText && open && sameFormat(*open, *p.run)) {
       m_out.fragments.back().text += p.text;
@@ -486,11 +554,6 @@ void Placer::placeLine(const Line& line, double x) {
     x += p.width;
   }
   finishLine(first);
-  const double tw = trimmedWidth(line);
-  m_widest = std::max(m_widest, tw);
-  m_minX = m_anyLine ? std::min(m_minX, start) : start;
-  m_maxX = m_anyLine ? std::max(m_maxX, start + tw) : start + tw;
-  m_anyLine = true;
 }
 
 /// Top and bottom of a stacked run with the fraction bar or diagonal.
