@@ -51,10 +51,19 @@ struct ZaDbMTextLayoutResult {
   std::vector<Box> columnBoxes;
 };
 
-/// The advance of `text` under `style`: the sum of the fonts' advances in
-/// font units over the font's height above the base line, times the text
-/// size and the width factor. A character no font knows adds nothing.
-double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text);
+/// The advance of `text` under `style`: the characters as the text engine
+/// reads them (escapes decoded, "%%" codes too unless `raw`), each one's
+/// advance in its font (the big font for its codes) over that font's
+/// height above the base line, times the text size and the width factor.
+/// Without fonts 0.
+double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool raw = true);
+
+/// The box of a text by the fonts' advances: from the base line's start,
+/// down by the font's depth below the base line, up by the text size, over
+/// the advance (with "%%" codes read unless `raw`); `end` at the advance on
+/// the base line. False, with nothing written, without a font.
+bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
+                         ZaGePoint3d& max, ZaGePoint3d& end);
 
 /// Replaces each "\~" that is not part of an escaped backslash by U+00A0.
 ZaString zaDbMTextNonBreakSpaces(const ZaString& contents);

@@ -13,6 +13,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 #include "ZaMTextIterator.h"
+#include "fonts/ZaTextIterator.h"
 
 namespace ZaDbMTextLayoutDetail {
 constexpr double kTol = 1e-10;
@@ -327,16 +328,21 @@ double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
 }
 }  // namespace ZaDbMTextLayoutDetail
 
-double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text) {
+double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool raw) {
   ZaFont* font = style.getFont();
   ZaFont* big = style.getBigFont();
+  if (!font && !big) return 0.0;
   ZaTextProperties props;
   props.m_trackingPercent = style.trackingPercent();
+  ZaTextIterator it(text.c_str(), text.getLength(), raw, CP_UNDEFINED, font, big);
   double sum = 0.0;
-  for (int i = 0; i < text.getLength(); ++i) {
-    const wchar_t c = text.getAt(i);
-    ZaFont* f = big && !(font && font->hasCharacter(c)) && big->hasCharacter(c) ? big : font;
-    if (f) sum += ZaDbMTextLayoutDetail::glyphAdvance(f, c, props);
+  for (;;) {
+    const int code = it.nextChar();
+    const ZaTextCharProperties& cp = it.currProperties();
+    if (code == 0) break;
+    ZaFont* f = (cp.inBigFont && big) || !font ? big : font;
+    if (cp.valid) sum += ZaDbMTextLayoutDetail::glyphAdvance(f, wchar_t(code), props);
+    if (cp.lastChar) break;
   }
   return sum * style.textSize() * style.xScale();
 }

@@ -175,3 +175,30 @@ TEST(ZaDbMTextLayout, CutOffContentsLayOut) {
   EXPECT_EQ(zaDbMTextNonBreakSpaces(L"a\\~b\\\\~"), ZaString(L"a\u00A0b\\\\~"));
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+TEST(ZaDbMTextLayout, TextMeasuredByFontAdvances) {
+  MTextFixture f;
+  f.style.setTextSize(2.0);
+  f.style.setXScale(0.5);
+  struct Row {
+    const wchar_t* text;
+    bool raw;
+    double advance;
+  } rows[] = {{L"abcd", false, 2.0}, {L"1%%d", false, 1.0}, {L"1%%d", true, 2.0}, {L"\\U+00B0", false, 0.5}, {L"", false, 0.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::wstring(row.text).size());
+    ZaGePoint3d min, max, end;
+    ASSERT_TRUE(zaDbTextFontExtents(f.style, row.text, row.raw, min, max, end));
+    EXPECT_PT_NEAR(min, ZaGePoint3d(0, -0.4, 0), 1e-12);
+    EXPECT_PT_NEAR(max, ZaGePoint3d(row.advance, 2, 0), 1e-12);
+    EXPECT_PT_NEAR(end, ZaGePoint3d(row.advance, 0, 0), 1e-12);
+  }
+  ZaGiTextStyle none;
+  none.setFontObjects(nullptr, nullptr);
+  ZaGePoint3d min(7, 7, 7), max, end;
+  EXPECT_FALSE(zaDbTextFontExtents(none, L"ab", false, min, max, end));
+  EXPECT_EQ(min, ZaGePoint3d(7, 7, 7));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
