@@ -4,7 +4,8 @@
 // subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
 // DXF loader: groups become items of the test filer, whole points where the
-// file filer gives whole points, angles in radians.
+// file filer gives whole points, angles in radians. An MTEXT record's
+// text calls give its contents with the format codes taken out.
 #include <gtest/gtest.h>
 
 #include <cmath>
