@@ -325,4 +325,9 @@ inline constexpr const wchar_t* kShadePlotIdMarker = L"SHADEPLOTID";
 inline constexpr const wchar_t* kShadePlotMarker = L"SHADEPLOT";
 inline constexpr const wchar_t* kShadePlotResLevelMarker = L"SHADEPLOTRESLEVEL";
 inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI";
+/// Single-line text round trip: the marker of the strike-through record in
+/// the round-trip xrecord, and the marker that keeps the extension
+/// dictionary of a multiline attribute's height.
+inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
+inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
 }  // namespace ZaDbFileLiterals

@@ -5,6 +5,9 @@
 
 #include "ZaDbText.h"
 
+class ZaDbMText;
+class ZaDbAttributeDefinition;
+
 class ZaDbAttributeImpl : public ZaDbTextImpl {
  public:
   enum Flags : std::uint8_t { kInvisible = 1, kConstant = 2, kVerifiable = 4, kPreset = 8, kLockPosition = 16 };
@@ -15,19 +18,46 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   virtual std::uint8_t assembleFlags() const { return m_flags & 0x0F; }
   /// Sets those four flags from the byte; the lock flag stays.
   virtual void disassembleFlags(std::uint8_t flags) { m_flags = std::uint8_t((m_flags & ~0x0F) | (flags & 0x0F)); }
-  /// 1 for a single-line attribute.
-  virtual int getTypeAtrribute() const { return 1; }
+  /// 2 for a multiline attribute, 1 for a single-line one.
+  virtual int getTypeAtrribute() const { return m_mtext ? 2 : 1; }
   bool flag(std::uint8_t f) const { return (m_flags & f) != 0; }
   void setFlag(std::uint8_t f, bool on) { m_flags = std::uint8_t(on ? (m_flags | f) : (m_flags & ~f)); }
+
+  /// Multiline: the single-line form of the MText's contents.
+  ZaString getTextString() const override;
+  /// Multiline: the MText's contents follow.
+  void setTextString(const ZaString& text) override;
+  bool bIsMLineAttribute() const override { return m_mtext != nullptr; }
+  ZaDbMText* mtext() const;
+  /// Brings the embedded MText in line with the single-line data, making
+  /// it when missing (its contents the text string, or the tag when the
+  /// owner is a definition).
+  void updateMTextAttribute(bool ownerIsAttribute);
+  /// To multiline (when not yet) or back to single line (when multiline).
+  void convertIntoMText(bool toMText, bool ownerIsAttribute);
 
   /// The attribute's own DWG fields after the text's.
   void dwgOutAttributeFields(ZaDbDwgFiler* filer) const;
   void dwgInAttributeFields(ZaDbDwgFiler* filer);
+  /// The multiline block of R2018 and later DWG records: the type, then
+  /// for a multiline record the MText's own fields and the annotative data.
+  void dwgOutMultiline(ZaDbDwgFiler* filer) const;
+  void dwgInMultiline(ZaDbDwgFiler* filer);
+  /// The embedded MText of a multiline record in DXF: written to a bag
+  /// filer, or to a file of R2018 and later; read at an embedded object.
+  void dxfOutMultiline(ZaDbDxfFiler* filer) const;
+  void dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute);
 
   ZaString m_tag;
   std::uint16_t m_fieldLength = 0;
   std::uint8_t m_classVersion = 0;
   std::uint8_t m_flags = 0;
+  /// The embedded MText of a multiline attribute; null for single-line.
+  ZaSmartPtr<ZaDbEntity> m_mtext;
+
+ private:
+  ZaGeVector3d upDirection() const;
+  double mtextRotation(ZaGeVector3d& normal) const;
 };
 
 class ZaDbAttribute : public ZaDbText {
@@ -46,6 +76,21 @@ class ZaDbAttribute : public ZaDbText {
   void setLockPositionInBlock(bool on);
   std::uint16_t fieldLength() const;
   void setFieldLength(std::uint16_t length);
+
+  bool isMTextAttribute() const;
+  /// The embedded MText, or null for a single-line attribute.
+  ZaSmartPtr<ZaDbMText> getMTextAttribute() const;
+  /// Makes the attribute multiline with `mtext` itself (shared), whose raw
+  /// contents become the text string; null makes it single-line and keeps
+  /// the text string.
+  void setMTextAttribute(ZaDbMText* mtext);
+  void convertIntoMTextAttribute(bool toMText = true);
+  void updateMTextAttribute();
+  /// Takes the definition's properties, text and flags (its MText for a
+  /// multiline one) and places the attribute with the block's transform.
+  void setAttributeFromBlock(const ZaDbAttributeDefinition* definition, const ZaGeMatrix3d& blockTransform);
+  /// Places the attribute again with the block's transform.
+  void setAttributeFromBlock(const ZaGeMatrix3d& blockTransform);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -12,7 +12,8 @@ class ZaDbAttributeDefinitionImpl : public ZaDbAttributeImpl {
   /// The tag outside a database or directly in a drawing's space; the
   /// default value inside a block definition.
   const ZaString& getString() const override;
-  int getTypeAtrribute() const override { return 1; }
+  /// 4 for a multiline definition, 1 for a single-line one.
+  int getTypeAtrribute() const override { return m_mtext ? 4 : 1; }
 
   ZaString m_prompt;
   std::uint8_t m_definitionVersion = 0;
@@ -40,6 +41,12 @@ class ZaDbAttributeDefinition : public ZaDbText {
   std::uint16_t fieldLength() const;
   void setFieldLength(std::uint16_t length);
 
+  bool isMTextAttributeDefinition() const;
+  /// The embedded MText, or null for a single-line definition.
+  ZaSmartPtr<ZaDbMText> getMTextAttributeDefinition() const;
+  void convertIntoMTextAttributeDefinition(bool toMText = true);
+  void updateMTextAttributeDefinition();
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
@@ -49,6 +56,9 @@ class ZaDbAttributeDefinition : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
+  /// The tag or the value as single-line text; a multiline definition
+  /// shows its value through its MText.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDbAttributeDefinitionImpl* definitionImpl() const { return ZaDbAttributeDefinitionImpl::getImpl(this); }
 
  private:

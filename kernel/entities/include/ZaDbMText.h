@@ -7,6 +7,11 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbEntity.h"
 
+class ZaGiGeometry;
+class ZaGiCommonDraw;
+class ZaGiTextStyle;
+struct ZaDbMTextLayoutResult;
+
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
   double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
@@ -46,6 +51,16 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dxfInEmbObject(ZaDbDxfFiler* filer);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
 
+  /// Lays the text out in the style of its text style record (the fonts
+  /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.
+  ZaDbMTextLayoutResult layout(ZaDbDatabase* db) const;
+  /// The layout in `base` style.
+  ZaDbMTextLayoutResult layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const;
+  /// Draws the background, the frame, every fragment as one text call in
+  /// its colour and the fragments' decoration lines.
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) const;
+  void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay) const;
+
   ZaMTextRendererData renderData;
   ZaBackgroundData background;
   ZaColumnsData columns;
@@ -77,6 +92,11 @@ class ZaDbMText : public ZaDbEntity {
   void setNormal(const ZaGeVector3d& v);
   ZaGeVector3d direction() const;
   void setDirection(const ZaGeVector3d& v);
+  /// The angle of the direction from the x axis of the plane's arbitrary
+  /// axes, about the normal.
+  double rotation() const;
+  /// The direction at `angle` from the x axis of the plane's arbitrary axes.
+  void setRotation(double angle);
   ZaString contents() const;
   void setContents(const ZaString& text);
   double textHeight() const;
@@ -101,6 +121,9 @@ class ZaDbMText : public ZaDbEntity {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
 
  protected:
   ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }

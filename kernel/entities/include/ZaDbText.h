@@ -83,6 +83,17 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// `textSize` is the drawing's TEXTSIZE.
   void auditValues(const ZaDbObject* object, ZaAuditInfo* audit, double textSize);
 
+  /// For files of R2010 and older, strike-through codes are taken out of
+  /// the text, which is kept whole in the round-trip xrecord.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Puts the whole text back from the round-trip xrecord when the stored
+  /// text is still the one saved.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  /// Restores the text from a round-trip chain; false when the extension
+  /// dictionary is to be kept.
+  bool processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVersion version);
+
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;
   void dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);

@@ -7,6 +7,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
+#include "ZaDbMText.h"
 
 ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbAttribute, ZaDbText)
 ZaRxObjectPtr ZaDbAttribute::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbAttribute, kZaRxObjAttach); }
@@ -66,12 +67,10 @@ void ZaDbAttribute::setFieldLength(std::uint16_t length) {
 
 // ----- DWG -----
 
-// TODO-INTEGRATION: multiline attributes (an embedded MText) of R2018 and
-// later files wait for the MText entity; such a record is refused.
 void ZaDbAttributeImpl::dwgOutAttributeFields(ZaDbDwgFiler* filer) const {
   const int version = int(filer->dwgVersion());
   if (version > 27) filer->wrUInt8(m_classVersion);
-  if (version > 31) filer->wrUInt8(1);
+  if (version > 31) dwgOutMultiline(filer);
   filer->wrString(m_tag);
   filer->wrInt16(std::int16_t(m_fieldLength));
   filer->wrUInt8(assembleFlags());
@@ -81,7 +80,7 @@ void ZaDbAttributeImpl::dwgOutAttributeFields(ZaDbDwgFiler* filer) const {
 void ZaDbAttributeImpl::dwgInAttributeFields(ZaDbDwgFiler* filer) {
   const int version = int(filer->dwgVersion());
   if (version > 27) m_classVersion = filer->rdUInt8();
-  if (version > 31 && filer->rdUInt8() != 1) throw ZaError(eNotImplementedYet);
+  if (version > 31) dwgInMultiline(filer);
   m_tag = filer->rdString();
   m_fieldLength = std::uint16_t(filer->rdInt16());
   disassembleFlags(filer->rdUInt8());
@@ -120,6 +119,7 @@ ZaResult ZaDbAttribute::dxfOutFields(ZaDbDxfFiler* filer) const {
     filer->wrInt16(72, 0);
     filer->wrPoint3d(11, r->alignmentPoint());
   }
+  r->dxfOutMultiline(filer);
   return eOk;
 }
 
@@ -157,6 +157,7 @@ ZaResult ZaDbAttribute::dxfInFields(ZaDbDxfFiler* filer) {
       default: return false;
     }
   });
+  r->dxfInMultiline(filer, true);
   return eOk;
 }
 
@@ -194,5 +195,9 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
   if (ZaGiContext* ctx = wd->context())
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
   if (mode == 0 || (mode == 1 && attributeImpl()->flag(ZaDbAttributeImpl::kInvisible))) return true;
+  if (const ZaDbMText* m = attributeImpl()->mtext()) {
+    static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m))->draw(wd->geometry(), wd);
+    return true;
+  }
   return ZaDbText::subWorldDraw(wd);
 }

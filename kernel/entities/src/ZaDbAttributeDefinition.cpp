@@ -111,6 +111,7 @@ ZaResult ZaDbAttributeDefinition::dxfOutFields(ZaDbDxfFiler* filer) const {
     filer->wrInt16(72, 0);
     filer->wrPoint3d(11, r->alignmentPoint());
   }
+  r->dxfOutMultiline(filer);
   return eOk;
 }
 
@@ -137,6 +138,7 @@ ZaResult ZaDbAttributeDefinition::dxfInFields(ZaDbDxfFiler* filer) {
       default: return false;
     }
   });
+  r->dxfInMultiline(filer, false);
   return eOk;
 }
 

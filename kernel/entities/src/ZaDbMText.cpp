@@ -2,6 +2,7 @@
 #include "ZaDbMText.h"
 
 #include "ZaDbEntRx.h"
+#include "ZaGeMatrix3d.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbMText, ZaDbEntity, ZaDbFileLiterals::kMTextClassName, ZaDbFileLiterals::kMTextDxfName)
 
@@ -32,6 +33,20 @@ void ZaDbMText::setDirection(const ZaGeVector3d& v) {
   if (v.isZeroLength()) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   mtextImpl()->renderData.direction = v / v.length();
+}
+double ZaDbMText::rotation() const {
+  assertReadEnabled();
+  const ZaMTextRendererData& d = mtextImpl()->renderData;
+  ZaGeVector3d x = d.direction;
+  x.transformBy(ZaGeMatrix3d::worldToPlane(d.normal));
+  return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
+}
+void ZaDbMText::setRotation(double angle) {
+  assertWriteEnabled();
+  ZaMTextRendererData& d = mtextImpl()->renderData;
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  x.rotateBy(angle, ZaGeVector3d::kZAxis);
+  d.direction = x.transformBy(ZaGeMatrix3d::planeToWorld(d.normal));
 }
 ZaString ZaDbMText::contents() const {
   assertReadEnabled();

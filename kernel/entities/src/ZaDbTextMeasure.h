@@ -4,19 +4,30 @@
 
 #include "GiTextStyle.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbObjectId.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaGiDefaultContext.h"
 
 namespace ZaDbTextMeasure {
-/// TODO-INTEGRATION: the text style record fills the drawing style
-/// (giFromDbTextStyle) once the text style table lands; until then the
-/// runtime's default style stands for every record.
-inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) { (void)id, (void)style; }
+/// The drawing style of the text style record `id`, its fonts loaded for
+/// the record's database; `style` is left as it is when `id` opens no
+/// text style record.
+inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return;
+  if (const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get())) style = rec->textStyle();
+}
 
-/// TODO-INTEGRATION: the database's own drawing context measures once it
-/// exists; this one measures through the default context's text extents.
+/// The drawing context of a database for measuring text. TODO-INTEGRATION:
+/// the database's own drawing context takes over once it exists.
 class Context : public ZaGiDefaultContext {
  public:
   explicit Context(ZaDbDatabase* db) : m_db(db) {}
+  /// The box by the fonts' advances (zaDbTextFontExtents; the raw bit 4 of
+  /// `flags` leaves "%%" codes unread). Without a font the outputs are
+  /// left as they are.
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override;
   ZaRxObject* database() const override { return m_db; }
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
   std::uint32_t paletteBackground() const override { return 0; }

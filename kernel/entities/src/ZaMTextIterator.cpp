@@ -124,6 +124,7 @@ struct ZaMTextIterator::Parse {
     r.*flag = true;
     runs.push_back(r);
     r.*flag = false;
+    r.sourceLength = 0;
   }
   void addNewParagraph(bool column) {
     if (paras.empty()) throw ZaError(eInvalidIndex);
@@ -558,6 +559,7 @@ void ZaMTextIterator::Parse::stacked() {
     st.stack.kind = L'^';
   }
   st.text = st.stack.top + st.stack.bottom;
+  st.sourceLength = std::max(0, at(it.currPos()) - st.sourceStart);
   runs.push_back(st);
 }
 

@@ -4,7 +4,8 @@
 // subclass markers, else the R12 form) and draws. The records
 // are cut from the text files by a small reader here, standing in for the
 // DXF loader: groups become items of the test filer, whole points where the
-// file filer gives whole points, angles in radians.
+// file filer gives whole points, angles in radians. An MTEXT record's
+// text calls give its contents with the format codes taken out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextCorpusCheck.h"
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
@@ -174,6 +176,10 @@ TEST(ZaDbEntitiesCorpus, RecordsReadAndDraw) {
         GiDrawRecorder rec;
         rec.drawTop(ent.get());
         rec.drawViewport(ent.get());
+        if (ZaSmartPtr<ZaDbMText> m = ZaDbMText::cast(ent.get())) {
+          EXPECT_EQ(zatest_ZaDbMTextCorpusCheck::mtextDrawnStrings(rec.geometryLines()),
+                    zatest_ZaDbMTextCorpusCheck::mtextStripped(m->contents()));
+        }
         ++counts[g[i].value];
       } catch (const ZaError& e) {
         ADD_FAILURE() << "error " << int(e.code());

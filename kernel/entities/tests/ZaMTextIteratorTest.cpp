@@ -177,3 +177,18 @@ TEST(ZaMTextIterator, PlainModeAndVersionCheck) {
 }
 
 }  // namespace zatest_ZaMTextIteratorTest
+
+namespace zatest_ZaMTextIteratorTest {
+// A stack right after a break stands for its own code, not for the
+// stretch of the break before it.
+TEST(ZaMTextIterator, SourceSpansStayInsideTheContents) {
+  for (const wchar_t* c : {L"\u200E\\N\\S", L"ab\\P\\S1/2;", L"x\tyz\\S", L"a\\N\\S1^2"}) {
+    const std::wstring w(c);
+    SCOPED_TRACE(std::string(w.begin(), w.end()));
+    for (const TextProps& r : parse(c).runs) {
+      EXPECT_GE(r.sourceStart, 0);
+      EXPECT_LE(r.sourceStart + r.sourceLength, int(w.size()));
+    }
+  }
+}
+}  // namespace zatest_ZaMTextIteratorTest

@@ -1,0 +1,75 @@
+// MText layout: the contents parsed into runs, measured through the fonts
+// of their text styles, broken into lines at the reference width, grouped
+// into paragraphs with their indents, tabs and line spacing, placed into
+// one or more columns by the attachment, and cut into fragments in the
+// text's own 2D frame (x along the base line, y up, origin at the
+// location).
+#pragma once
+
+#include <vector>
+
+#include "GiTextStyle.h"
+#include "ZaCmEntityColor.h"
+#include "ZaGePoint3d.h"
+#include "ZaString.h"
+
+class ZaDbDatabase;
+struct ZaMTextRendererData;
+struct ZaColumnsData;
+
+/// One piece of laid-out text with one style at one position.
+struct ZaTextFragmentData {
+  ZaGiTextStyle style;
+  ZaGePoint3d location;
+  ZaString text;
+};
+
+/// A fragment with its colour, advance and decoration lines.
+struct ZaMTextFragmentData : ZaTextFragmentData {
+  /// kNone: the entity's own colour.
+  ZaCmEntityColor color{ZaCmEntityColor::kNone};
+  double advance = 0.0;
+  bool stackTop = false, stackBottom = false;
+  bool hasUnderline = false, hasOverline = false, hasStrikethrough = false;
+  ZaGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
+  bool lineBreak = false, tab = false, paragraphBreak = false, columnBreak = false, fieldText = false;
+  int alignment = 0;
+};
+
+/// The result of one layout pass.
+struct ZaDbMTextLayoutResult {
+  std::vector<ZaMTextFragmentData> fragments;
+  /// The laid-out text box (all columns), in the text's frame.
+  double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+  double actualWidth = 0.0, actualHeight = 0.0;
+  int columnCount = 1;
+  /// Text in columns: the box of each column (x from its left edge over
+  /// the column width, y from the top down to its last line).
+  struct Box {
+    double minX, maxX, minY, maxY;
+  };
+  std::vector<Box> columnBoxes;
+};
+
+/// The advance of `text` under `style`: the characters as the text engine
+/// reads them (escapes decoded, "%%" codes too unless `raw`), each one's
+/// advance in its font (the big font for its codes) over that font's
+/// height above the base line, times the text size and the width factor.
+/// Without fonts 0.
+double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool raw = true);
+
+/// The box of a text by the fonts' advances: from the base line's start,
+/// down by the font's depth below the base line, up by the text size, over
+/// the advance (with "%%" codes read unless `raw`); `end` at the advance on
+/// the base line. False, with nothing written, without a font.
+bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
+                         ZaGePoint3d& max, ZaGePoint3d& end);
+
+/// Replaces each "\~" that is not part of an escaped backslash by U+00A0.
+ZaString zaDbMTextNonBreakSpaces(const ZaString& contents);
+
+/// Lays out `data` (contents, height, reference width and height,
+/// attachment, spacing) with `columns` in `base` style (fonts, width
+/// factor, obliquing). `db` lets the parser load the fonts of \f and \F.
+ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaColumnsData& columns,
+                                      const ZaGiTextStyle& base, ZaDbDatabase* db);

@@ -1,0 +1,276 @@
+// Multiline attributes and attributes made from block definitions: the
+// embedded MText kept in line with the single-line data, the conversions
+// between the two forms and the copy of a definition placed by the block
+// reference's transform.
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbAttributeTextCodes.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbMText.h"
+#include "ZaDbTextMeasure.h"
+#include "ZaResBuf.h"
+
+namespace ZaDbAttributeMTextDetail {
+ZaDbMTextImpl* mtextImplOf(const ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
+
+/// A copy of `m` outside any database.
+ZaSmartPtr<ZaDbMText> copyOf(const ZaDbMText* m) {
+  ZaSmartPtr<ZaDbMText> copy(new ZaDbMText, kZaRxObjAttach);
+  const ZaDbMTextImpl* from = mtextImplOf(m);
+  ZaDbMTextImpl* to = mtextImplOf(copy.get());
+  to->setPropertiesFrom(from, false);
+  to->renderData = from->renderData;
+  to->background = from->background;
+  to->columns = from->columns;
+  to->m_textStyle = from->m_textStyle;
+  return copy;
+}
+
+/// The contents as single-line text: paragraph, underline and overline
+/// codes and unescaped braces removed, escaped characters unescaped.
+ZaString singleLineOf(ZaString s) {
+  for (const wchar_t* code : {L"\\P", L"\\L", L"\\O"}) s.replace(code, L"");
+  std::wstring out;
+  for (int i = 0; i < s.getLength(); ++i) {
+    const wchar_t c = s.getAt(i);
+    if ((c == L'{' || c == L'}') && (i == 0 || s.getAt(i - 1) != L'\\')) continue;
+    out += c;
+  }
+  ZaString r(out.c_str());
+  r.replace(L"\\\\", L"\\");
+  r.replace(L"\\{", L"{");
+  r.replace(L"\\}", L"}");
+  return r;
+}
+}  // namespace ZaDbAttributeMTextDetail
+
+ZaDbMText* ZaDbAttributeImpl::mtext() const { return static_cast<ZaDbMText*>(m_mtext.get()); }
+
+ZaString ZaDbAttributeImpl::getTextString() const {
+  if (!m_mtext) return ZaDbTextImpl::getTextString();
+  return ZaDbAttributeTextCodes::convertToText(mtext()->contents(), true, false);
+}
+
+void ZaDbAttributeImpl::setTextString(const ZaString& text) {
+  ZaDbTextImpl::setTextString(text);
+  if (m_mtext) mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(text, false));
+}
+
+/// The y axis turned by the rotation, in world coordinates.
+ZaGeVector3d ZaDbAttributeImpl::upDirection() const {
+  ZaGeVector3d u = ZaGeVector3d::kYAxis;
+  u.rotateBy(m_rotation, ZaGeVector3d::kZAxis);
+  return u.transformBy(ecs());
+}
+
+/// The MText's rotation; for text mirrored in x the normal turns over.
+double ZaDbAttributeImpl::mtextRotation(ZaGeVector3d& normal) const {
+  normal = m_normal;
+  if (!isMirroredInX()) return m_rotation;
+  normal = -m_normal;
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  x.rotateBy(m_rotation, ZaGeVector3d::kZAxis);
+  x = -x;
+  x.transformBy(ecs()).transformBy(ZaGeMatrix3d::worldToPlane(normal));
+  return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
+}
+
+void ZaDbAttributeImpl::updateMTextAttribute(bool ownerIsAttribute) {
+  if (!m_mtext) {
+    m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+    // The single-line codes become MText codes, so that the text string
+    // reads back as it was.
+    mtext()->setContents(ZaDbAttributeTextCodes::convertToMText(ownerIsAttribute ? m_text : m_tag, false));
+  }
+  ZaDbMText* m = mtext();
+  ZaDbAttributeMTextDetail::mtextImplOf(m)->setPropertiesFrom(this, true);
+  ZaString contents = m->contents();
+  if (ZaDbAttributeTextCodes::applyWidthFactor(contents, m_widthFactor)) m->setContents(contents);
+  ZaGeVector3d normal;
+  const double rotation = mtextRotation(normal);
+  const bool aligned = m_horizontalMode != 0 || m_verticalMode != 0;
+  m->setLocation(aligned ? alignmentPoint() : position() + upDirection() * m_height);
+  m->setNormal(normal);
+  m->setRotation(rotation);
+  if (m_height > 0.0) m->setTextHeight(m_height);
+  m->setTextStyle(m_textStyle);
+  m->setAttachment(ZaDbMText::AttachmentPoint(
+      ZaDbAttributeTextCodes::calculateMTextAttachment(m_horizontalMode, m_verticalMode)));
+}
+
+void ZaDbAttributeImpl::convertIntoMText(bool toMText, bool ownerIsAttribute) {
+  if (toMText && !m_mtext) {
+    if (m_horizontalMode >= 3) m_horizontalMode = 0;
+    if (m_verticalMode == 0) {
+      m_verticalMode = 3;
+      const ZaGePoint3d from = m_horizontalMode == 1 || m_horizontalMode == 2 ? alignmentPoint() : position();
+      setOcsAlignmentPoint((from + upDirection() * m_height).transformBy(ZaGeMatrix3d::worldToPlane(m_normal)));
+    }
+    updateMTextAttribute(ownerIsAttribute);
+  } else if (!toMText && m_mtext) {
+    m_text = ZaDbAttributeMTextDetail::singleLineOf(mtext()->contents());
+    m_mtext = nullptr;
+  }
+}
+
+bool ZaDbAttribute::isMTextAttribute() const {
+  assertReadEnabled();
+  return attributeImpl()->m_mtext != nullptr;
+}
+
+ZaSmartPtr<ZaDbMText> ZaDbAttribute::getMTextAttribute() const {
+  assertReadEnabled();
+  return ZaSmartPtr<ZaDbMText>(attributeImpl()->mtext());
+}
+
+void ZaDbAttribute::setMTextAttribute(ZaDbMText* mtext) {
+  assertWriteEnabled();
+  if (mtext) attributeImpl()->m_text = mtext->contents();
+  attributeImpl()->m_mtext = ZaSmartPtr<ZaDbEntity>(mtext);
+}
+
+// ----- Filing of the embedded MText -----
+
+void ZaDbAttributeImpl::dwgOutMultiline(ZaDbDwgFiler* filer) const {
+  if (!m_mtext) {
+    filer->wrUInt8(1);
+    return;
+  }
+  filer->wrUInt8(std::uint8_t(getTypeAtrribute()));
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgOutFields(filer);
+  // TODO-INTEGRATION: annotative records write their annotative data block
+  // and application once annotation scales exist.
+  filer->wrInt16(0);
+}
+
+void ZaDbAttributeImpl::dwgInMultiline(ZaDbDwgFiler* filer) {
+  if (filer->rdUInt8() == 1) {
+    m_mtext = nullptr;
+    return;
+  }
+  if (!m_mtext) m_mtext = ZaSmartPtr<ZaDbEntity>(new ZaDbMText, kZaRxObjAttach);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dwgInFields(filer, ZaDbObjectId());
+  const std::uint16_t size = std::uint16_t(filer->rdInt16());
+  if (size == 0) return;
+  for (std::uint16_t i = 0; i < size; ++i) filer->rdUInt8();
+  filer->rdHardPointerId();
+  filer->rdInt16();
+}
+
+void ZaDbAttributeImpl::dxfOutMultiline(ZaDbDxfFiler* filer) const {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  if (!m_mtext || !(bag || int(filer->dwgVersion()) > 31)) return;
+  filer->wrEmbeddedObjectStart();
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dxfOutFields(filer);
+}
+
+void ZaDbAttributeImpl::dxfInMultiline(ZaDbDxfFiler* filer, bool ownerIsAttribute) {
+  const ZaDb::FilerType type = filer->filerType();
+  if (type != ZaDb::kBagFiler && type != ZaDb::kFileFiler) return;
+  try {
+    if (!filer->atEmbeddedObjectStart()) return;
+  } catch (const ZaError& e) {
+    if (e.code() != eNotApplicable) throw;
+    return;
+  }
+  updateMTextAttribute(ownerIsAttribute);
+  ZaDbAttributeMTextDetail::mtextImplOf(mtext())->dxfInFields(filer, ZaDbObjectId());
+}
+
+void ZaDbAttribute::convertIntoMTextAttribute(bool toMText) {
+  assertWriteEnabled();
+  attributeImpl()->convertIntoMText(toMText, true);
+}
+
+void ZaDbAttribute::updateMTextAttribute() {
+  assertWriteEnabled();
+  attributeImpl()->updateMTextAttribute(true);
+}
+
+namespace ZaDbAttributeMTextDetail {
+/// The text values of the definition through the public setters.
+void copyTextValues(ZaDbAttribute* a, const ZaDbAttributeDefinition* d) {
+  a->setNormal(d->normal());
+  a->setPosition(d->position());
+  a->setAlignmentPoint(d->alignmentPoint());
+  a->setThickness(d->thickness());
+  a->setOblique(d->oblique());
+  a->setRotation(d->rotation());
+  if (d->height() > 0.0) a->setHeight(d->height());
+  a->setWidthFactor(d->widthFactor());
+  a->mirrorInX(d->isMirroredInX());
+  a->mirrorInY(d->isMirroredInY());
+  a->setTextStyle(d->textStyle());
+  a->setHorizontalMode(d->horizontalMode());
+  a->setVerticalMode(d->verticalMode());
+}
+}  // namespace ZaDbAttributeMTextDetail
+
+void ZaDbAttribute::setAttributeFromBlock(const ZaDbAttributeDefinition* definition, const ZaGeMatrix3d& blockTransform) {
+  assertWriteEnabled();
+  definition->assertReadEnabled();
+  setPropertiesFrom(definition, true);
+  if (ZaSmartPtr<ZaResBuf> xd = definition->xData()) setXData(xd.get());
+  ZaDbAttributeMTextDetail::copyTextValues(this, definition);
+  ZaDbAttributeImpl* r = attributeImpl();
+  r->m_fieldLength = definition->fieldLength();
+  r->m_tag = definition->tag();
+  r->setFlag(ZaDbAttributeImpl::kInvisible, definition->isInvisible());
+  r->setFlag(ZaDbAttributeImpl::kConstant, definition->isConstant());
+  r->setFlag(ZaDbAttributeImpl::kVerifiable, definition->isVerifiable());
+  r->setFlag(ZaDbAttributeImpl::kPreset, definition->isPreset());
+  r->setFlag(ZaDbAttributeImpl::kLockPosition, definition->lockPositionInBlock());
+  if (ZaSmartPtr<ZaDbMText> m = definition->getMTextAttributeDefinition()) r->m_mtext = ZaDbAttributeMTextDetail::copyOf(m.get());
+  setTextString(definition->textString());
+  setAttributeFromBlock(blockTransform);
+}
+
+void ZaDbAttribute::setAttributeFromBlock(const ZaGeMatrix3d& blockTransform) {
+  assertWriteEnabled();
+  ZaDbDatabase* db = database();
+  const bool mirrorText = db && ZaDbDatabaseImpl::getImpl(db)->getMIRRTEXT();
+  const ZaString text = textString();
+  setTextString(ZaString());
+  ZaGiTextStyle style;
+  ZaDbTextMeasure::styleFromRecord(attributeImpl()->m_textStyle, style);
+  ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
+  if (attributeImpl()->transformText(blockTransform, mirrorText, false, false, ctx, style) == eOk)
+    xDataTransformBy(blockTransform);
+  setTextString(text);
+  if (attributeImpl()->m_mtext) attributeImpl()->updateMTextAttribute(true);
+}
+
+bool ZaDbAttributeDefinition::isMTextAttributeDefinition() const {
+  assertReadEnabled();
+  return definitionImpl()->m_mtext != nullptr;
+}
+
+ZaSmartPtr<ZaDbMText> ZaDbAttributeDefinition::getMTextAttributeDefinition() const {
+  assertReadEnabled();
+  return ZaSmartPtr<ZaDbMText>(definitionImpl()->mtext());
+}
+
+void ZaDbAttributeDefinition::convertIntoMTextAttributeDefinition(bool toMText) {
+  assertWriteEnabled();
+  definitionImpl()->convertIntoMText(toMText, false);
+}
+
+void ZaDbAttributeDefinition::updateMTextAttributeDefinition() {
+  assertWriteEnabled();
+  definitionImpl()->updateMTextAttribute(false);
+}
+
+bool ZaDbAttributeDefinition::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  const ZaDbAttributeDefinitionImpl* r = definitionImpl();
+  const ZaDbMText* m = r->mtext();
+  if (!m || &r->getString() == &r->m_tag) return ZaDbText::subWorldDraw(wd);
+  ZaDbAttributeMTextDetail::mtextImplOf(m)->draw(wd->geometry(), wd);
+  return true;
+}

@@ -1,0 +1,702 @@
+// MText layout: runs from the format-code parser, measured, broken into
+// lines and paragraphs, placed into columns and cut into fragments.
+#include "ZaDbMTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <string>
+
+#include "ZaCharMapper.h"
+#include "ZaDbMText.h"
+#include "ZaFont.h"
+#include "ZaGePoint2d.h"
+#include "ZaGeVector3d.h"
+#include "ZaMTextIterator.h"
+#include "fonts/ZaTextIterator.h"
+
+namespace ZaDbMTextLayoutDetail {
+constexpr double kTol = 1e-10;
+constexpr double kSpaceTol = 1e-5;
+
+/// One measured piece of a run: a word's text, a tab, a stack or a break.
+struct Piece {
+  enum Kind { kText, kTab, kStack, kLineBreak, kParagraphBreak, kColumnBreak };
+  const TextProps* run = nullptr;
+  ZaString text;
+  Kind kind = kText;
+  double width = 0.0, trailing = 0.0, stackHeight = 0.0;
+  bool endsWord = false;
+};
+
+/// One line of a paragraph.
+struct Line {
+  std::vector<Piece> pieces;
+  std::size_t paragraph = 0;
+  bool firstOfParagraph = false, lastOfParagraph = false, columnBreakAfter = false;
+  double emptyHeight = 0.0;
+};
+
+bool isBlank(wchar_t c) { return c == L' '; }
+double textSize(const TextProps& r) { return r.style.textSize(); }
+
+double glyphAdvance(ZaFont* font, wchar_t c, const ZaTextProperties& props) {
+  ZaGePoint2d a(0.0, 0.0);
+  font->getScore(c, a, nullptr, nullptr, props);
+  const double above = font->getAbove();
+  return std::fabs(above) <= kTol ? 0.0 : a.x / above;
+}
+
+/// Width of the blanks that end `s`.
+double trailingWidth(const ZaGiTextStyle& style, const ZaString& s) {
+  int n = s.getLength();
+  while (n > 0 && isBlank(s.getAt(n - 1))) --n;
+  return n == s.getLength() ? 0.0 : zaDbMTextAdvance(style, s.mid(n));
+}
+
+Piece textPiece(const TextProps& run, const ZaString& text) {
+  Piece p;
+  p.run = &run;
+  p.text = text;
+  p.width = zaDbMTextAdvance(run.style, text);
+  p.trailing = trailingWidth(run.style, text);
+  p.endsWord = !text.isEmpty() && isBlank(text.getAt(text.getLength() - 1));
+  return p;
+}
+
+/// The words of a text run, each with the blanks that follow it.
+void splitText(const TextProps& run, std::vector<Piece>& out) {
+  const ZaString& t = run.text;
+  int start = 0;
+  for (int i = 0; i < t.getLength(); ++i) {
+    const bool endOfWord = isBlank(t.getAt(i)) && (i + 1 == t.getLength() || !isBlank(t.getAt(i + 1)));
+    if (!endOfWord) continue;
+    out.push_back(textPiece(run, t.mid(start, i + 1 - start)));
+    start = i + 1;
+  }
+  if (start < t.getLength()) out.push_back(textPiece(run, t.mid(start)));
+}
+
+Piece stackPiece(const TextProps& run) {
+  Piece p;
+  p.run = &run;
+  p.kind = Piece::kStack;
+  const double h = textSize(run);
+  const double top = zaDbMTextAdvance(run.style, run.stack.top);
+  const double bottom = zaDbMTextAdvance(run.style, run.stack.bottom);
+  p.width = run.stack.kind == L'#' ? top + h / 3 + bottom : std::max(top, bottom);
+  p.stackHeight = run.stack.kind == L'#' ? 2 * h : 2 * h + h / 3;
+  return p;
+}
+
+Piece markPiece(const TextProps& run, Piece::Kind kind) {
+  Piece p;
+  p.run = &run;
+  p.kind = kind;
+  p.endsWord = true;
+  return p;
+}
+
+/// The pieces of all runs in order.
+std::vector<Piece> piecesOf(const std::list<TextProps>& runs) {
+  std::vector<Piece> out;
+  for (const TextProps& r : runs) {
+    if (r.stacked) out.push_back(stackPiece(r));
+    else if (r.tab) out.push_back(markPiece(r, Piece::kTab));
+    else if (r.paragraphBreak) out.push_back(markPiece(r, Piece::kParagraphBreak));
+    else if (r.columnBreak) out.push_back(markPiece(r, Piece::kColumnBreak));
+    else if (r.lineBreak) out.push_back(markPiece(r, Piece::kLineBreak));
+    else splitText(r, out);
+  }
+  return out;
+}
+
+/// The next tab stop after `e` (measured from the column's left edge).
+double nextTabStop(const ZaTextIndent& ind, double e) {
+  for (const ZaTabulation& t : ind.tabulations)
+    if (t.position > e + kSpaceTol) return t.position;
+  const double s = ind.tabStep;
+  if (s <= kSpaceTol) return e + kSpaceTol;
+  double g = s * std::trunc(e / s + 1);
+  if (e > g || std::fabs(e - g) <= kTol) g += s;
+  return g;
+}
+
+/// Breaks the pieces into lines.
+class Breaker {
+ public:
+  Breaker(const std::vector<ZaTextIndent>& paragraphs, double wrapWidth, double height)
+      : m_paragraphs(paragraphs), m_width(wrapWidth), m_wrap(wrapWidth > kTol && height < 10 * wrapWidth) {
+    m_cur.firstOfParagraph = true;
+  }
+  std::vector<Line> run(const std::vector<Piece>& pieces);
+
+ private:
+  const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
+  double lineIndent() const;
+  void addWord(std::vector<Piece>& word);
+  void push();
+  void addBreak(const Piece& p);
+
+  const std::vector<ZaTextIndent>& m_paragraphs;
+  double m_width;
+  bool m_wrap;
+  std::vector<Line> m_lines;
+  Line m_cur;
+  double m_x = 0.0;
+};
+
+double Breaker::lineIndent() const {
+  if (m_width <= kTol) return 0.0;
+  return m_cur.firstOfParagraph ? indent().firstLineIndentation : indent().paragraphIndentation;
+}
+
+void Breaker::push() {
+  Line next;
+  next.paragraph = m_cur.paragraph;
+  m_lines.push_back(std::move(m_cur));
+  m_cur = std::move(next);
+  m_x = 0.0;
+}
+
+void Breaker::addWord(std::vector<Piece>& word) {
+  double w = 0.0;
+  for (const Piece& p : word) w += p.width;
+  const double room = m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
+  if (m_wrap && !m_cur.pieces.empty() && m_x + w - word.back().trailing > room + kTol) push();
+  for (Piece& p : word) {
+    if (p.kind == Piece::kTab) {
+      const double e = lineIndent() + m_x;
+      p.width = nextTabStop(indent(), e) - e;
+    }
+    m_x += p.width;
+    m_cur.pieces.push_back(std::move(p));
+  }
+  word.clear();
+}
+
+void Breaker::addBreak(const Piece& p) {
+  m_cur.emptyHeight = textSize(*p.run);
+  if (p.kind == Piece::kParagraphBreak) m_cur.lastOfParagraph = true;
+  if (p.kind == Piece::kColumnBreak) m_cur.columnBreakAfter = true;
+  const std::size_t paragraph = m_cur.paragraph + (p.kind == Piece::kParagraphBreak ? 1 : 0);
+  push();
+  m_cur.paragraph = paragraph;
+  m_cur.firstOfParagraph = p.kind == Piece::kParagraphBreak;
+}
+
+std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
+  std::vector<Piece> word;
+  bool endedWithLineBreak = false;
+  for (const Piece& p : pieces) {
+    const bool isBreak = p.kind == Piece::kLineBreak || p.kind == Piece::kParagraphBreak ||
+                         p.kind == Piece::kColumnBreak;
+    if (p.kind == Piece::kTab && !word.empty()) addWord(word);
+    if (isBreak) {
+      if (!word.empty()) addWord(word);
+      addBreak(p);
+      endedWithLineBreak = p.kind != Piece::kParagraphBreak;
+      continue;
+    }
+    endedWithLineBreak = false;
+    word.push_back(p);
+    if (p.endsWord || p.kind == Piece::kTab) addWord(word);
+  }
+  if (!word.empty()) addWord(word);
+  if (!m_cur.pieces.empty() || endedWithLineBreak) push();
+  if (!m_lines.empty()) m_lines.back().lastOfParagraph = true;
+  return std::move(m_lines);
+}
+
+/// Whether two runs draw as one fragment.
+bool sameFormat(const TextProps& a, const TextProps& b) {
+  if (&a == &b) return true;
+  const ZaGiTextStyle &s = a.style, &t = b.style;
+  return a.color == b.color && a.alignment == b.alignment && a.fieldText == b.fieldText && !b.fieldText &&
+         s.getFont() == t.getFont() && s.getBigFont() == t.getBigFont() && s.textSize() == t.textSize() &&
+         s.xScale() == t.xScale() && s.obliquingAngle() == t.obliquingAngle() &&
+         s.trackingPercent() == t.trackingPercent() && s.isUnderlined() == t.isUnderlined() &&
+         s.isOverlined() == t.isOverlined() && s.isStriked() == t.isStriked() && s.isVertical() == t.isVertical();
+}
+
+/// Tallest text size and stack height of a line.
+void lineHeights(const Line& line, double& tallest, double& stack) {
+  tallest = 0.0, stack = 0.0;
+  for (const Piece& p : line.pieces) {
+    if (p.kind == Piece::kStack) stack = std::max(stack, p.stackHeight);
+    else tallest = std::max(tallest, textSize(*p.run));
+  }
+  if (line.pieces.empty()) tallest = line.emptyHeight;
+}
+
+/// The width of a line without the blanks at its end.
+double trimmedWidth(const Line& line) {
+  double w = 0.0;
+  for (const Piece& p : line.pieces) w += p.width;
+  for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
+    if (it->kind != Piece::kText) break;
+    if (std::fabs(it->width - it->trailing) > kTol) return w - it->trailing;
+    w -= it->width;
+  }
+  return w;
+}
+
+/// Line pitches by the MText spacing style and factor, or by a
+/// paragraph's own line spacing (\\ps: 1 exactly, 2 at least, 3 multiple).
+class Spacing {
+ public:
+  Spacing(const ZaMTextRendererData& d)
+      : m_h(d.textHeight), m_f(d.lineSpacingFactor > kTol ? d.lineSpacingFactor : 1.0),
+        m_exactly(d.lineSpacingStyle == 2) {}
+  double pitch(const Line& line, const ZaTextIndent& ind, bool first);
+
+ private:
+  /// What a line leaves for the next one.
+  struct Prev {
+    int kind = 0;
+    double factor = 1.0, stack = 0.0, tallest = 0.0, next = 0.0;
+    bool exactly = false;
+  };
+  double lineSpace(double t, double s) const;
+  double mtextPitch(double t, double s, bool first);
+  double paragraphPitch(double t, double s, bool first, int kind, double g);
+  double spaceForNext() const;
+  double m_h, m_f;
+  bool m_exactly;
+  Prev m_prev;
+};
+
+double Spacing::lineSpace(double t, double s) const {
+  if (s > t) {
+    const double a = (t / 3 - (s - t)) * m_f, b = (4 * t / 3 - s) * m_f;
+    return (a > 0 && b > 0 ? std::max(a, b) : 0.0) + (m_f - 1) * s;
+  }
+  return t / 3 * m_f + (m_f - 1) * t;
+}
+
+double Spacing::mtextPitch(double t, double s, bool first) {
+  double p = 0.0;
+  if (m_exactly) {
+    p = first ? m_h : 5.0 / 3.0 * m_f * m_h;
+    if (!first && m_prev.kind != 0) p += m_prev.next;
+    m_prev = Prev{0, m_f, s, t, (m_f - 1) * (t / 2 + m_h / 2) + (t / 3 + m_h / 3), true};
+    return p;
+  }
+  p = std::max(t, s) + (first ? 0.0 : m_prev.next);
+  m_prev = Prev{0, m_f, s, t, lineSpace(t, s) + m_f * m_h / 3, false};
+  return p;
+}
+
+/// The previous line's space for the next one under a paragraph spacing.
+double Spacing::spaceForNext() const {
+  const Prev& q = m_prev;
+  const double h = m_h, f = q.factor, d = f * h, top = std::max(q.stack, q.tallest);
+  if (q.kind == 1) return d > top || 1 - f >= -kTol ? f * h * 2 / 3 : f * h * 5 / 3 - top;
+  if (q.kind != 2) return q.next;
+  if (q.stack > q.tallest) return 4 * d / 3 > q.stack ? f * h / 3 : q.stack / 4;
+  if (q.tallest >= d) return q.tallest * 2 / 3;
+  if (q.tallest > h) return f * 5 * h / 3 - q.tallest - (d - q.tallest) * 4 / 3;
+  return (1 + f) * h / 3 - (h - q.tallest) / 3;
+}
+
+double Spacing::paragraphPitch(double t, double s, bool first, int kind, double g) {
+  const double h = m_h, pf = first ? 0.0 : spaceForNext();
+  double p = 0.0, next = 0.0;
+  if (kind == 1) {
+    p = (s > h * g ? s : h * g) + pf, next = h * g * 2 / 3;
+  } else if (kind == 3) {
+    const bool skip = first || (m_prev.kind == 0 && m_prev.exactly);
+    p = std::max(t, s) + (skip ? 0.0 : m_prev.next);
+    next = t * 2 / 3 * g + std::max(t, s) * (g - 1);
+  } else {
+    if (s > t) p = std::max(s, 4.0 / 3.0 * h * g);
+    else if (t >= h * g) p = t;
+    else if (t > h) p = t + 4 * (h * g - t) / 3;
+    else p = (g - 1) * 4 * h / 3 + h + (h - t) / 3;
+    p += pf, next = (1 + g) * h / 3;
+  }
+  m_prev = Prev{kind, g, s, t, next, false};
+  return p;
+}
+
+double Spacing::pitch(const Line& line, const ZaTextIndent& ind, bool first) {
+  double t = 0.0, s = 0.0;
+  lineHeights(line, t, s);
+  const int kind = ind.lineSpacingSet ? ind.lineSpacingType : 0;
+  if (kind < 1 || kind > 3) return mtextPitch(t, s, first);
+  return paragraphPitch(t, s, first, kind, ind.lineSpacing);
+}
+}  // namespace ZaDbMTextLayoutDetail
+
+double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool raw) {
+  ZaFont* font = style.getFont();
+  ZaFont* big = style.getBigFont();
+  if (!font && !big) return 0.0;
+  ZaTextProperties props;
+  props.m_trackingPercent = style.trackingPercent();
+  ZaTextIterator it(text.c_str(), text.getLength(), raw, CP_UNDEFINED, font, big);
+  double sum = 0.0;
+  for (;;) {
+    const int code = it.nextChar();
+    const ZaTextCharProperties& cp = it.currProperties();
+    if (code == 0) break;
+    ZaFont* f = (cp.inBigFont && big) || !font ? big : font;
+    if (cp.valid) sum += ZaDbMTextLayoutDetail::glyphAdvance(f, wchar_t(code), props);
+    if (cp.lastChar) break;
+  }
+  return sum * style.textSize() * style.xScale();
+}
+
+ZaString zaDbMTextNonBreakSpaces(const ZaString& contents) {
+  std::wstring out;
+  const int n = contents.getLength();
+  for (int i = 0; i < n; ++i) {
+    const wchar_t c = contents.getAt(i);
+    const wchar_t next = i + 1 < n ? contents.getAt(i + 1) : 0;
+    if (c == L'\\' && next == L'~') out += wchar_t(0xA0), ++i;
+    else if (c == L'\\' && next == L'\\') out += L"\\\\", ++i;
+    else out += c;
+  }
+  return ZaString(out.c_str());
+}
+
+namespace ZaDbMTextLayoutDetail {
+/// Places lines into columns and cuts them into fragments.
+class Placer {
+ public:
+  Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
+         ZaDbMTextLayoutResult& out);
+  double wrapWidth() const { return m_colWidth; }
+  void place(const std::vector<Line>& lines);
+
+ private:
+  const ZaTextIndent& indent(const Line& l) const {
+    return m_paragraphs[std::min(l.paragraph, m_paragraphs.size() - 1)];
+  }
+  /// The attachment, top left for a value outside 1 to 9 (as a damaged
+  /// file may give).
+  int attachment() const { return m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment : 1; }
+  double columnHeight() const;
+  void nextColumn();
+  double paragraphSpace(const ZaTextIndent& ind, bool before) const;
+  double lineIndent(const Line& line) const;
+  double spreadGap(const Line& line) const;
+  double lineStart(const Line& line) const;
+  void placeLine(const Line& line, double x);
+  void placeSpread(const Line& line, double x, double gap);
+  void placePieces(const Line& line, double x);
+  ZaMTextFragmentData& startFragment(const TextProps& run, double x, double raise);
+  void placeStack(const Piece& p, double x);
+  void finishLine(std::size_t firstFragment);
+  void decorate(ZaMTextFragmentData& f) const;
+  void shiftByAttachment(const std::vector<Line>& lines);
+
+  const ZaMTextRendererData& m_data;
+  const ZaColumnsData& m_columns;
+  const std::vector<ZaTextIndent>& m_paragraphs;
+  ZaDbMTextLayoutResult& m_out;
+  Spacing m_spacing;
+  bool m_columnsOn;
+  double m_colWidth;
+  int m_column = 0;
+  double m_y = 0.0, m_depth = 0.0, m_widest = 0.0, m_minX = 0.0, m_maxX = 0.0;
+  std::vector<double> m_columnDepths{0.0};
+  bool m_columnEmpty = true, m_anyLine = false;
+};
+
+Placer::Placer(const ZaMTextRendererData& d, const ZaColumnsData& c, const std::vector<ZaTextIndent>& paragraphs,
+               ZaDbMTextLayoutResult& out)
+    : m_data(d), m_columns(c), m_paragraphs(paragraphs), m_out(out), m_spacing(d),
+      m_columnsOn(c.type == 1 || c.type == 2),
+      m_colWidth(m_columnsOn && c.width > kTol ? c.width : std::max(0.0, d.definedWidth)) {}
+
+double Placer::columnHeight() const {
+  if (!m_columnsOn) return 0.0;
+  const std::size_t k = std::size_t(m_column);
+  if (m_columns.type == 2 && !m_columns.autoHeight && k < m_columns.heights.size() && m_columns.heights[k] > kTol)
+    return m_columns.heights[k];
+  return m_data.definedHeight;
+}
+
+void Placer::nextColumn() {
+  ++m_column;
+  m_columnDepths.push_back(0.0);
+  m_y = 0.0;
+  m_columnEmpty = true;
+}
+
+double Placer::paragraphSpace(const ZaTextIndent& ind, bool before) const {
+  const bool set = before ? ind.spaceBeforeSet : ind.spaceAfterSet;
+  const double v = before ? ind.spaceBefore : ind.spaceAfter;
+  if (!set) return 0.0;
+  return std::fabs(v) <= kTol ? ind.tabStep / 16 : v;
+}
+
+/// The x of the line's start inside its column, by the paragraph's
+/// alignment or else the attachment.
+double Placer::lineIndent(const Line& line) const {
+  const ZaTextIndent& ind = indent(line);
+  return m_colWidth > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
+}
+
+/// The gap a justified line (paragraph alignment 4, not its last line)
+/// adds at each blank, or a distributed one (5) after each character, to
+/// fill the available width; 0 for other lines and lines with tabs or
+/// stacks.
+double Placer::spreadGap(const Line& line) const {
+  const ZaTextIndent& ind = indent(line);
+  const int a = ind.alignmentSet ? ind.alignment : 0;
+  if (m_colWidth <= kTol || !(a == 5 || (a == 4 && !line.lastOfParagraph))) return 0.0;
+  std::wstring text;
+  for (const Piece& p : line.pieces) {
+    if (p.kind != Piece::kText) return 0.0;
+    text.append(p.text.c_str(), std::size_t(p.text.getLength()));
+  }
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  const auto blanks = std::count_if(text.begin(), text.end(), isBlank);
+  const double rest = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(line) - lineIndent(line);
+  const double n = a == 5 ? double(text.size()) - 1 : double(blanks);
+  return n > 0 && rest > kTol ? rest / n : 0.0;
+}
+
+/// A spread line: a fragment per word (justified) or per character
+/// (distributed), moved apart by the gap.
+void Placer::placeSpread(const Line& line, double x, double gap) {
+  const bool perChar = indent(line).alignment == 5;
+  const std::size_t first = m_out.fragments.size();
+  for (std::size_t k = 0; k < line.pieces.size(); ++k) {
+    const Piece& p = line.pieces[k];
+    if (!perChar) {
+      startFragment(*p.run, x, 0.0).text = p.text;
+      const int n = p.text.getLength();
+      int blanks = 0;
+      while (blanks < n && isBlank(p.text.getAt(n - 1 - blanks))) ++blanks;
+      x += p.width + (k + 1 < line.pieces.size() ? blanks * gap : 0.0);
+      continue;
+    }
+    for (int c = 0; c < p.text.getLength(); ++c) {
+      const ZaString one = p.text.mid(c, 1);
+      if (!isBlank(one.getAt(0))) startFragment(*p.run, x, 0.0).text = one;
+      x += zaDbMTextAdvance(p.run->style, one) + gap;
+    }
+  }
+  finishLine(first);
+}
+
+double Placer::lineStart(const Line& line) const {
+  const ZaTextIndent& ind = indent(line);
+  const double w = m_colWidth;
+  const double r = w > kTol ? ind.paragraphRightIndentation : 0.0;
+  const double i = lineIndent(line);
+  const int mode = ind.alignment >= 1 && ind.alignment <= 3 ? ind.alignment - 1 : (attachment() - 1) % 3;
+  const double tw = trimmedWidth(line);
+  const double x = mode == 0 ? i : mode == 1 ? w / 2 + (i - r) / 2 - tw / 2 : w - r - tw;
+  return x + m_column * (m_colWidth + m_columns.gutter);
+}
+
+void Placer::place(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    const ZaTextIndent& ind = indent(line);
+    if (line.firstOfParagraph) m_y -= paragraphSpace(ind, true);
+    double pitch = m_spacing.pitch(line, ind, m_columnEmpty);
+    if (m_columnsOn && !m_columnEmpty && columnHeight() > kTol && m_y - pitch < -columnHeight() - kTol) {
+      nextColumn();
+      pitch = m_spacing.pitch(line, ind, true);
+    }
+    m_y -= pitch;
+    placeLine(line, lineStart(line));
+    m_columnEmpty = false;
+    if (line.lastOfParagraph) m_y -= paragraphSpace(ind, false);
+    m_depth = std::max(m_depth, -m_y);
+    m_columnDepths.back() = std::max(m_columnDepths.back(), -m_y);
+    if (line.columnBreakAfter && m_columnsOn) nextColumn();
+  }
+  shiftByAttachment(lines);
+}
+
+ZaMTextFragmentData& Placer::startFragment(const TextProps& run, double x, double raise) {
+  ZaMTextFragmentData f;
+  f.style = run.style;
+  f.color = run.color;
+  f.alignment = run.alignment;
+  f.fieldText = run.fieldText;
+  f.location = ZaGePoint3d(x, m_y + raise, 0.0);
+  m_out.fragments.push_back(std::move(f));
+  return m_out.fragments.back();
+}
+
+void Placer::placeLine(const Line& line, double x) {
+  const double gap = spreadGap(line);
+  if (gap > 0.0) x = lineIndent(line) + m_column * (m_colWidth + m_columns.gutter);
+  const double start = x;
+  if (gap > 0.0) placeSpread(line, x, gap);
+  else placePieces(line, x);
+  const double tw = gap > 0.0 ? m_colWidth - indent(line).paragraphRightIndentation - lineIndent(line)
+                              : trimmedWidth(line);
+  m_widest = std::max(m_widest, tw);
+  m_minX = m_anyLine ? std::min(m_minX, start) : start;
+  m_maxX = m_anyLine ? std::max(m_maxX, start + tw) : start + tw;
+  m_anyLine = true;
+}
+
+/// An ordinary line: runs of one format joined into one fragment.
+void Placer::placePieces(const Line& line, double x) {
+  double tallest = 0.0, stack = 0.0;
+  lineHeights(line, tallest, stack);
+  const std::size_t first = m_out.fragments.size();
+  const TextProps* open = nullptr;
+  for (const Piece& p : line.pieces) {
+    if (p.kind == Piece::kText && open && sameFormat(*open, *p.run)) {
+      m_out.fragments.back().text += p.text;
+    } else if (p.kind == Piece::kText) {
+      const double h = textSize(*p.run);
+      const double raise = p.run->alignment == 1 ? (tallest - h) / 2 : p.run->alignment == 2 ? tallest - h : 0.0;
+      startFragment(*p.run, x, raise).text = p.text;
+      open = p.run;
+    } else {
+      open = nullptr;
+      if (p.kind == Piece::kStack) placeStack(p, x);
+    }
+    x += p.width;
+  }
+  finishLine(first);
+}
+
+/// Where the parts of a stack and its bar or diagonal go.
+struct StackPlace {
+  ZaGePoint3d top, bottom, barFrom, barTo;
+  double topWidth = 0.0, bottomWidth = 0.0;
+};
+
+/// A diagonal fraction: the top, then the bottom a third of the height on,
+/// the diagonal between them.
+void placeDiagonal(StackPlace& q, double x0, double y0, double h, double th, double bh) {
+  const double sh = th + bh;
+  q.top.set(x0, 0.5 * sh + y0 + (bh == 0.0 ? h / 6 : 0.0), 0.0);
+  q.bottom.set(x0 + q.topWidth + h / 3, y0 - (th == 0.0 ? h / 6 : 0.0), 0.0);
+  const double cx = x0 + q.topWidth + h / 6, cy = 0.5 * sh + y0 + (th == 0.0 || bh == 0.0 ? h / 6 : 0.0);
+  q.barFrom.set(cx - 0.5735765089253603 * h, cy - 0.8191519934719051 * h, 0.0);
+  q.barTo.set(cx + 0.5735765089253603 * h, cy + 0.8191519934719051 * h, 0.0);
+}
+
+/// A fraction with a bar (centred parts) or a tolerance (parts at the
+/// start), one above the other.
+void placeAbove(StackPlace& q, const TextProps& r, double x0, double y0, double h, double th, double bh) {
+  const double sh = th + bh, ink = std::max(q.topWidth, q.bottomWidth);
+  double c = 0.5 * sh + y0;
+  if (r.alignment != 1 && (bh == 0.0 || (r.alignment == 2 && th == 0.0))) c = h / 6 + y0;
+  else if (r.alignment == 0 && th == 0.0) c = h / 6 + y0 + bh;
+  const bool bar = r.stack.kind == L'/';
+  q.bottom.set(bar ? x0 + 0.5 * (ink - q.bottomWidth) : x0, c - h / 6 - bh, 0.0);
+  const double topY = bh != 0.0 || r.alignment == 1 ? 0.5 * sh + h / 6 + y0 : h / 3 + y0;
+  q.top.set(bar ? x0 + 0.5 * (ink - q.topWidth) : x0, topY, 0.0);
+  q.barFrom.set(x0, c, 0.0);
+  q.barTo.set(x0 + ink, c, 0.0);
+}
+
+/// Top and bottom of a stacked run with the fraction bar or diagonal.
+void Placer::placeStack(const Piece& p, double x0) {
+  const TextProps& r = *p.run;
+  const StackedText& s = r.stack;
+  const double h = textSize(r);
+  StackPlace q;
+  q.topWidth = zaDbMTextAdvance(r.style, s.top), q.bottomWidth = zaDbMTextAdvance(r.style, s.bottom);
+  const double th = s.top.isEmpty() ? 0.0 : h, bh = s.bottom.isEmpty() ? 0.0 : h;
+  if (s.kind == L'#') placeDiagonal(q, x0, m_y, h, th, bh);
+  else placeAbove(q, r, x0, m_y, h, th, bh);
+  const bool line = s.kind != L'^';
+  if (!s.top.isEmpty()) {
+    ZaMTextFragmentData& f = startFragment(r, q.top.x, 0.0);
+    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = q.topWidth;
+    f.hasUnderline = line, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
+  }
+  if (!s.bottom.isEmpty()) {
+    ZaMTextFragmentData& f = startFragment(r, q.bottom.x, 0.0);
+    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = q.bottomWidth;
+    f.hasOverline = line && s.top.isEmpty(), f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
+  }
+}
+
+/// Trailing blanks off the line's last fragment; decoration lines.
+void Placer::finishLine(std::size_t firstFragment) {
+  auto& frags = m_out.fragments;
+  while (frags.size() > firstFragment && !frags.back().stackTop && !frags.back().stackBottom) {
+    ZaString t = frags.back().text;
+    t.trimRight();
+    if (!t.isEmpty()) {
+      frags.back().text = t;
+      break;
+    }
+    frags.pop_back();
+  }
+  for (std::size_t i = firstFragment; i < frags.size(); ++i)
+    if (!frags[i].stackTop && !frags[i].stackBottom) decorate(frags[i]);
+  if (frags.size() > firstFragment) frags.back().lineBreak = true;
+}
+
+void Placer::decorate(ZaMTextFragmentData& f) const {
+  const double h = f.style.textSize();
+  f.advance = zaDbMTextAdvance(f.style, f.text);
+  ZaFont* font = f.style.getFont();
+  const ZaGePoint3d& p = f.location;
+  auto line = [&](double dy, ZaGePoint3d& a, ZaGePoint3d& b) {
+    a.set(p.x, p.y + dy, 0.0);
+    b.set(p.x + f.advance, p.y + dy, 0.0);
+  };
+  if ((f.hasUnderline = f.style.isUnderlined()))
+    line(font ? font->getUnderlinePos(h) : -0.2 * h, f.underlineStart, f.underlineEnd);
+  if ((f.hasOverline = f.style.isOverlined()))
+    line(font ? font->getOverlinePos(h) : 1.2 * h, f.overlineStart, f.overlineEnd);
+  if ((f.hasStrikethrough = f.style.isStriked())) line(h / 2, f.strikeStart, f.strikeEnd);
+}
+
+/// Moves everything so that the attachment point is the origin.
+void Placer::shiftByAttachment(const std::vector<Line>& lines) {
+  (void)lines;
+  const int col = (attachment() - 1) % 3, row = (attachment() - 1) / 3;
+  const int n = m_column + 1;
+  const double total = m_colWidth > kTol ? n * m_colWidth + (n - 1) * m_columns.gutter : 0.0;
+  const ZaGeVector3d shift(-total * col / 2, m_depth * row / 2, 0.0);
+  for (ZaMTextFragmentData& f : m_out.fragments) {
+    for (ZaGePoint3d* q : {&f.location, &f.underlineStart, &f.underlineEnd, &f.overlineStart, &f.overlineEnd,
+                           &f.strikeStart, &f.strikeEnd})
+      *q += shift;
+  }
+  m_out.minX = (total > kTol ? std::min(0.0, m_minX) : m_minX) + shift.x;
+  m_out.maxX = (total > kTol ? std::max(total, m_maxX) : m_maxX) + shift.x;
+  m_out.maxY = shift.y;
+  m_out.minY = shift.y - m_depth;
+  m_out.actualWidth = m_columnsOn ? total : m_widest;
+  m_out.actualHeight = m_depth;
+  m_out.columnCount = n;
+  if (!m_columnsOn || m_colWidth <= kTol) return;
+  for (int k = 0; k < n; ++k) {
+    const double left = k * (m_colWidth + m_columns.gutter) + shift.x;
+    m_out.columnBoxes.push_back({left, left + m_colWidth, shift.y - m_columnDepths[std::size_t(k)], shift.y});
+  }
+}
+}  // namespace ZaDbMTextLayoutDetail
+
+ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaColumnsData& columns,
+                                      const ZaGiTextStyle& base, ZaDbDatabase* db) {
+  using namespace ZaDbMTextLayoutDetail;
+  const ZaString contents = ZaCharMapper::convertCIFcoding(zaDbMTextNonBreakSpaces(data.contents));
+  std::list<TextProps> runs;
+  std::vector<TextProps> stack(1);
+  stack.front().style = base;
+  stack.front().style.setTextSize(data.textHeight);
+  stack.front().color = ZaCmEntityColor(ZaCmEntityColor::kNone);
+  std::vector<ZaTextIndent> paragraphs;
+  ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
+  it.setDoParsePercentPercent(false);
+  it.process(runs, stack, paragraphs);
+  if (paragraphs.empty()) {
+    paragraphs.emplace_back();
+    paragraphs.back().tabStep = 4 * data.textHeight;
+  }
+  ZaDbMTextLayoutResult out;
+  Placer placer(data, columns, paragraphs, out);
+  Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
+  placer.place(breaker.run(piecesOf(runs)));
+  return out;
+}

@@ -1,0 +1,29 @@
+// Measuring text by the advances of its fonts.
+#include "ZaDbTextMeasure.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "ZaDbMTextLayout.h"
+#include "ZaFont.h"
+
+bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
+                         ZaGePoint3d& max, ZaGePoint3d& end) {
+  ZaFont* font = style.getFont() ? style.getFont() : style.getBigFont();
+  if (!font || std::fabs(font->getAbove()) <= 1e-10) return false;
+  const double advance = zaDbMTextAdvance(style, text, raw);
+  const double h = style.textSize();
+  min.set(0.0, -h * std::fabs(font->getBelow()) / font->getAbove(), 0.0);
+  max.set(advance, h, 0.0);
+  end.set(advance, 0.0, 0.0);
+  return true;
+}
+
+void ZaDbTextMeasure::Context::textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length,
+                                              std::uint32_t flags, ZaGePoint3d& min, ZaGePoint3d& max,
+                                              ZaGePoint3d* pEndPos) {
+  if (!msg) return;
+  const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
+  ZaGePoint3d end;
+  if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
+}

@@ -1,0 +1,268 @@
+// Multiline attributes and attributes from block definitions: the text
+// code conversions, the conversion to MText and back, the copy of a
+// definition placed by the block transform, and drawing through the MText.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbAttributeTextCodes.h"
+#include "ZaDbMText.h"
+
+namespace zatest_ZaDbAttributeMTextTest {
+using namespace ZaDbAttributeTextCodes;
+
+struct AttributeMTextFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ScopedRxClass<ZaDbMText> mtext;
+};
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (int i = 0; i < s.getLength(); ++i) out += char(s.getAt(i));
+  return out;
+}
+
+TEST(ZaDbAttributeTextCodes, ToSingleLineText) {
+  struct Row {
+    const wchar_t* in;
+    bool keep, field;
+    const char* out;
+  } rows[] = {
+      {L"{\\Labc}", true, false, "%%Uabc"},
+      {L"{\\Labc}", true, true, "%%Uabc%%U"},
+      {L"{\\Oab}c", true, false, "%%Oabc"},
+      {L"{\\S1/2;}", true, false, "\\P1\\P2"},
+      {L"{\\S1/2;}x", true, false, "\\P1\\P2\\Px"},
+      {L"5%", true, false, "5%%%"},
+      {L"%<\\AcVar Date>%", true, true, "%<AcVar Date>%"},  // \A is a property code
+      {L"a\\Pb", true, false, "a\\Pb"},
+      {L"a\\Pb", false, false, "ab"},
+      {L"a\\Pb", true, true, "a\\Pb"},
+      {L"{\\H2x;\\C1;big}", true, false, "big"},
+      {L"\\fArial", true, false, "fArial"},
+      {L"\\S1/", true, false, "\\P1\\P"},
+      {L"ab\\", true, false, "ab\\"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.in));
+    EXPECT_EQ(narrow(convertToText(row.in, row.keep, row.field)), row.out);
+  }
+}
+
+TEST(ZaDbAttributeTextCodes, ToMTextAndPositions) {
+  struct Row {
+    const wchar_t* in;
+    const char* out;
+  } rows[] = {
+      {L"%%Uab%%U", "{\\Lab}"},  {L"%%Oab%%O", "{\\Oab}"}, {L"%%Uab%%Ocd%%U", "{\\Lab\\Ocd\\l"},
+      {L"100%%%", "100%"},       {L"%%uab", "%%uab"},      {L"%", "%"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.in));
+    EXPECT_EQ(narrow(convertToMText(row.in, false)), row.out);
+  }
+  EXPECT_EQ(narrow(textCorrectPosition(L"\\pxql;Line")), "Line");
+  EXPECT_EQ(narrow(textCorrectPosition(L"A\\pxqc;B")), "AB");
+  EXPECT_EQ(narrow(textCorrectPosition(L"plain")), "");
+  EXPECT_EQ(narrow(textCorrectPosition(L"A\\pxqc")), "");
+}
+
+TEST(ZaDbAttributeTextCodes, AttachmentAndWidthFactor) {
+  const int expected[6][4] = {{1, 7, 4, 1}, {1, 8, 5, 2}, {1, 9, 6, 3}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  for (int h = 0; h < 6; ++h)
+    for (int v = 0; v < 4; ++v) EXPECT_EQ(calculateMTextAttachment(h, v), expected[h][v]) << h << "," << v;
+  ZaString s = L"\\W2;abc";
+  EXPECT_TRUE(applyWidthFactor(s, 1.0));
+  EXPECT_EQ(narrow(s), "abc");
+  EXPECT_FALSE(applyWidthFactor(s, 1.0));
+  EXPECT_TRUE(applyWidthFactor(s, 0.5));
+  EXPECT_EQ(narrow(s), "\\W0.50000;abc");
+}
+
+TEST(ZaDbAttributeMText, ConvertsToMultilineAndBack) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTextString(L"%%Uab%%U");
+  a->setHeight(2);
+  a->setPosition(ZaGePoint3d(1, 2, 0));
+  a->convertIntoMTextAttribute(true);
+  ASSERT_TRUE(a->isMTextAttribute());
+  EXPECT_EQ(a->verticalMode(), ZaDb::kTextTop);
+  EXPECT_PT_NEAR(a->alignmentPoint(), ZaGePoint3d(1, 4, 0), 1e-12);
+  ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute();
+  EXPECT_EQ(narrow(m->contents()), "{\\Lab}");
+  EXPECT_PT_NEAR(m->location(), ZaGePoint3d(1, 4, 0), 1e-12);
+  EXPECT_EQ(m->textHeight(), 2);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopLeft);
+  EXPECT_EQ(narrow(a->textString()), "%%Uab");
+
+  a->setTextString(L"x\\Py");
+  EXPECT_EQ(narrow(m->contents()), "x\\Py");
+  a->convertIntoMTextAttribute(false);
+  EXPECT_FALSE(a->isMTextAttribute());
+  EXPECT_EQ(narrow(a->textString()), "xy");
+}
+
+TEST(ZaDbAttributeMText, MirroredTextTurnsTheMTextOver) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTextString(L"ab");
+  a->setHeight(1);
+  a->setWidthFactor(0.5);
+  a->mirrorInX(true);
+  a->convertIntoMTextAttribute(true);
+  ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute();
+  EXPECT_PT_NEAR(m->normal(), ZaGeVector3d(0, 0, -1), 1e-12);
+  EXPECT_PT_NEAR(m->direction(), ZaGeVector3d(-1, 0, 0), 1e-12);
+  EXPECT_EQ(narrow(m->contents()), "\\W0.50000;ab");
+}
+
+TEST(ZaDbAttributeMText, FromBlockDefinition) {
+  AttributeMTextFixture f;
+  auto d = makeEnt<ZaDbAttributeDefinition>();
+  d->setTag(L"TAG");
+  d->setTextString(L"VALUE");
+  d->setHeight(2);
+  d->setPosition(ZaGePoint3d(1, 0, 0));
+  d->setInvisible(true);
+  d->setPreset(true);
+  d->setFieldLength(7);
+  d->setColorIndex(3);
+  auto a = makeEnt<ZaDbAttribute>();
+  const ZaGeMatrix3d block = ZaGeMatrix3d::translation(ZaGeVector3d(10, 20, 0)) *
+                             ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin);
+  a->setAttributeFromBlock(d.get(), block);
+  EXPECT_EQ(narrow(a->tag()), "TAG");
+  EXPECT_EQ(narrow(a->textString()), "VALUE");
+  EXPECT_TRUE(a->isInvisible());
+  EXPECT_TRUE(a->isPreset());
+  EXPECT_FALSE(a->isConstant());
+  EXPECT_EQ(a->fieldLength(), 7);
+  EXPECT_EQ(a->colorIndex(), 3);
+  EXPECT_EQ(a->height(), 2);
+  EXPECT_PT_NEAR(a->position(), ZaGePoint3d(10, 21, 0), 1e-12);
+  EXPECT_NEAR(a->rotation(), kTestPi / 2, 1e-12);
+  EXPECT_FALSE(a->isMTextAttribute());
+
+  d->convertIntoMTextAttributeDefinition(true);
+  ASSERT_TRUE(d->isMTextAttributeDefinition());
+  EXPECT_EQ(narrow(d->getMTextAttributeDefinition()->contents()), "TAG");
+  d->setTextString(L"VALUE");
+  auto b = makeEnt<ZaDbAttribute>();
+  b->setAttributeFromBlock(d.get(), block);
+  ASSERT_TRUE(b->isMTextAttribute());
+  ZaSmartPtr<ZaDbMText> m = b->getMTextAttribute();
+  EXPECT_NE(m.get(), d->getMTextAttributeDefinition().get());
+  EXPECT_EQ(narrow(m->contents()), "VALUE");
+  EXPECT_PT_NEAR(m->location(), ZaGePoint3d(8, 21, 0), 1e-12);  // one height above, turned with the block
+  EXPECT_PT_NEAR(m->direction(), ZaGeVector3d(0, 1, 0), 1e-12);
+}
+
+TEST(ZaDbAttributeMText, MultilineDrawsThroughItsMText) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTextString(L"one");
+  a->setHeight(1);
+  a->convertIntoMTextAttribute(true);
+  a->setTextString(L"one\\Ptwo");
+  GiDrawRecorder rec;
+  rec.drawTop(a.get());
+  const std::vector<std::string> lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"one\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"two\""), std::string::npos) << lines[1];
+}
+}  // namespace zatest_ZaDbAttributeMTextTest
+
+namespace zatest_ZaDbAttributeMTextTest {
+/// The test filer with the embedded-object start of DXF files: group 101
+/// ends the record's groups and opens the embedded object.
+class AttEmbeddingFilerBase : public TestDxfFilerBase {
+ public:
+  bool atEOF() override { return pos >= items.size() || items[pos]->restype() == 101; }
+  bool atEmbeddedObjectStart() override {
+    if (pos >= items.size() || items[pos]->restype() != 101) return false;
+    ++pos;
+    return true;
+  }
+};
+
+TEST(ZaDbAttributeMText, MultilineFiling) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  a->setTag(L"T");
+  a->setTextString(L"one");
+  a->setHeight(2);
+  a->convertIntoMTextAttribute(true);
+  a->setTextString(L"one\\Ptwo");
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1027, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    auto back = makeEnt<ZaDbAttribute>();
+    streamRoundTrip(a.get(), back.get(), v);
+    EXPECT_EQ(back->tag(), ZaString(L"T"));
+    ASSERT_EQ(back->isMTextAttribute(), v == ZaDb::kDHL_1032);  // R2018 files carry the MText
+    if (v == ZaDb::kDHL_1032) {
+      EXPECT_EQ(narrow(back->getMTextAttribute()->contents()), "one\\Ptwo");
+    }
+  }
+  for (ZaDb::DwgVersion v : {ZaDb::kDHL_1027, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(v));
+    TestController ctrl;
+    ctrl.version = v;
+    ZaStaticRxObject<AttEmbeddingFilerBase> out;
+    out.ctrl = &ctrl;
+    ASSERT_EQ(a->dxfOutFields(&out), eOk);
+    out.pos = 0;
+    auto back = makeEnt<ZaDbAttribute>();
+    ASSERT_EQ(back->dxfInFields(&out), eOk);
+    ASSERT_EQ(back->isMTextAttribute(), v == ZaDb::kDHL_1032);
+    if (v == ZaDb::kDHL_1032) {
+      ZaSmartPtr<ZaDbMText> m = back->getMTextAttribute();
+      EXPECT_EQ(narrow(m->contents()), "one\\Ptwo");
+      EXPECT_EQ(m->textHeight(), 2);
+    }
+  }
+}
+
+TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
+  AttributeMTextFixture f;
+  auto a = makeEnt<ZaDbAttribute>();
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"{\\Lx}");
+  a->setMTextAttribute(m.get());
+  EXPECT_EQ(a->getMTextAttribute().get(), m.get());
+  EXPECT_EQ(narrow(a->textString()), "%%Ux");
+  a->setMTextAttribute(nullptr);
+  EXPECT_FALSE(a->isMTextAttribute());
+  EXPECT_EQ(narrow(a->textString()), "{\\Lx}");
+}
+}  // namespace zatest_ZaDbAttributeMTextTest
+
+namespace zatest_ZaDbAttributeMTextTest {
+TEST(ZaDbAttributeMText, DefinitionShowsTagOrValue) {
+  AttributeMTextFixture f;
+  auto* d = new ZaDbAttributeDefinition;
+  d->setTag(L"TAG");
+  d->setHeight(1);
+  d->convertIntoMTextAttributeDefinition(true);
+  d->setTextString(L"a\\Pb");
+  GiDrawRecorder loose;
+  loose.drawTop(d);
+  ASSERT_EQ(loose.geometryLines().size(), 1u);  // outside a database: the tag
+  EXPECT_NE(loose.geometryLines()[0].find("\"TAG\""), std::string::npos);
+  ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d);
+  ZaSmartPtr<ZaDbAttributeDefinition> r = f.write<ZaDbAttributeDefinition>(id);
+  GiDrawRecorder placed;
+  placed.drawTop(r.get());
+  const std::vector<std::string> lines = placed.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);  // the value, through the MText
+  EXPECT_NE(lines[0].find("\"a\""), std::string::npos);
+  EXPECT_NE(lines[1].find("\"b\""), std::string::npos);
+}
+}  // namespace zatest_ZaDbAttributeMTextTest

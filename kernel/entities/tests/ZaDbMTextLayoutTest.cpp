@@ -1,0 +1,204 @@
+// MText layout and drawing with a fixed-advance font: wrapping,
+// paragraphs, tabs, stacked text, columns, attachment, colours,
+// decoration lines and the background mask, as golden draw logs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "GiTextStyle.h"
+#include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaFont.h"
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Every character advances half the height above the base line.
+class FixedAdvanceFont : public ZaFont {
+ public:
+  ZaResult initialize(ZaStreamBuf*) override { return eOk; }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiCommonDraw*, ZaTextProperties&) override {
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry*, ZaTextProperties&) override {
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+  void getScore(wchar_t, ZaGePoint2d& a, ZaGePoint3d*, ZaGePoint3d*, const ZaTextProperties& p) override {
+    a.set(0.5 * p.m_trackingPercent, 0.0);
+  }
+  double getAbove() const override { return 1.0; }
+  double getBelow() const override { return 0.2; }
+  int getAvailableChars(ZaArray<wchar_t, ZaMemoryAllocator<wchar_t>>&) override { return 0; }
+  bool hasCharacter(wchar_t) const override { return true; }
+};
+
+struct MTextFixture : CurveFixture {
+  ScopedRxClass<ZaDbMText> mtext;
+  ZaStaticRxObject<FixedAdvanceFont> font;
+  ZaGiTextStyle style;
+  MTextFixture() { style.setFontObjects(&font, nullptr); }
+};
+
+struct MTextSetup {
+  const wchar_t* contents;
+  int attachment = 1;
+  double width = 0.0;
+  int columnType = 0;
+  double columnWidth = 0.0, gutter = 0.0, height = 0.0;
+  std::uint8_t background = 0;
+  std::int16_t spacingStyle = 1;
+  double spacingFactor = 1.0;
+};
+
+ZaDbMTextImpl* implOf(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
+
+/// The geometry lines of the text drawn with text height 1 at the origin.
+std::vector<std::string> drawLog(MTextFixture& f, const MTextSetup& s) {
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(s.contents);
+  m->setTextHeight(1.0);
+  m->setWidth(s.width);
+  m->setHeight(s.height);
+  m->setAttachment(ZaDbMText::AttachmentPoint(s.attachment));
+  ZaDbMTextImpl* r = implOf(m.get());
+  r->columns.type = s.columnType;
+  r->columns.width = s.columnWidth;
+  r->columns.gutter = s.gutter;
+  r->background.flags = s.background;
+  r->renderData.lineSpacingStyle = s.spacingStyle;
+  r->renderData.lineSpacingFactor = s.spacingFactor;
+  GiDrawRecorder rec;
+  r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+  std::vector<std::string> out;
+  for (const std::string& line : rec.geometryLines()) out.push_back(line.substr(0, line.find(" {")));
+  return out;
+}
+
+using Log = std::vector<std::string>;
+
+TEST(ZaDbMTextLayout, GoldenDrawLogs) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"wraps at the reference width",
+       {L"aaaa bbbb cccc", 1, 5.0},
+       {"text (0,-1,0) \"aaaa bbbb\"", "text (0,-2.66667,0) \"cccc\""}},
+      {"no wrapping without a width", {L"aaaa bbbb cccc"}, {"text (0,-1,0) \"aaaa bbbb cccc\""}},
+      {"paragraphs and line breaks",
+       {L"a\\Pb\\\\c\nd"},
+       {"text (0,-1,0) \"a\"", "text (0,-2.66667,0) \"b\\c\"", "text (0,-4.33333,0) \"d\""}},
+      {"escaped characters", {L"1\\U+00B0%%d"}, {"text (0,-1,0) \"1??\""}},
+      {"exactly spacing, factor 2", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2, 2.0},
+       {"text (0,-1,0) \"a\"", "text (0,-4.33333,0) \"b\""}},
+      {"at-least spacing, factor 2", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 1, 2.0},
+       {"text (0,-1,0) \"a\"", "text (0,-4.33333,0) \"b\""}},
+      {"paragraph spacing exactly twice", {L"\\pse2;a\\Pb"},
+       {"text (0,-2,0) \"a\"", "text (0,-5.33333,0) \"b\""}},
+      {"justified but the last line", {L"\\pqj;aa b cc dd", 1, 4.0},
+       {"text (0,-1,0) \"aa \"", "text (1.75,-1,0) \"b \"", "text (3,-1,0) \"cc\"",
+        "text (0,-2.66667,0) \"dd\""}},
+      {"distributed", {L"\\pqd;ab c", 1, 4.0},
+       {"text (0,-1,0) \"a\"", "text (1.16667,-1,0) \"b\"", "text (3.5,-1,0) \"c\""}},
+      {"tab to the default grid of four heights", {L"a\tb"}, {"text (0,-1,0) \"a\"", "text (4,-1,0) \"b\""}},
+      {"middle centre", {L"ab", 5}, {"text (-0.5,-0.5,0) \"ab\""}},
+      {"bottom right", {L"ab", 9}, {"text (-1,0,0) \"ab\""}},
+      {"top centre inside a width", {L"ab", 2, 4.0}, {"text (-0.5,-1,0) \"ab\""}},
+      {"bottom left of two lines", {L"a\\Pb", 7}, {"text (0,1.66667,0) \"a\"", "text (0,0,0) \"b\""}},
+      {"fraction", {L"x\\S1/22;"},
+       {"text (0,-2.33333,0) \"x\"", "text (0.75,-1.16667,0) \"1\"", "polyline (0.5,-1.33333,0) (1.5,-1.33333,0)",
+        "text (0.5,-2.5,0) \"22\""}},
+      {"tolerance", {L"\\S+1^-2;"}, {"text (0,-1.16667,0) \"+1\"", "text (0,-2.5,0) \"-2\""}},
+      {"diagonal fraction", {L"\\S1#2;"},
+       {"text (0,-1,0) \"1\"", "polyline (0.0930902,-1.81915,0) (1.24024,-0.180848,0)", "text (0.833333,-2,0) \"2\""}},
+      {"static columns",
+       {L"aa\\Pbb\\Pcc", 1, 0.0, 1, 3.0, 1.0, 2.0},
+       {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\"", "text (8,-1,0) \"cc\""}},
+      {"column break", {L"aa\\Nbb", 1, 0.0, 2, 3.0, 1.0, 10.0}, {"text (0,-1,0) \"aa\"", "text (4,-1,0) \"bb\""}},
+      {"underline and overline", {L"\\Lab\\l\\Oc"},
+       {"text (0,-1,0) \"ab\"", "polyline (0,-1.2,0) (1,-1.2,0)", "text (1,-1,0) \"c\"",
+        "polyline (1,0.2,0) (1.5,0.2,0)"}},
+      {"background mask and frame", {L"ab", 1, 0.0, 0, 0.0, 0.0, 0.0, 0x11},
+       {"polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)",
+        "polyline (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)", "text (0,-1,0) \"ab\""}},
+      {"frame round each column", {L"aa\\Nb", 1, 0.0, 2, 3.0, 2.0, 10.0, 0x10},
+       {"polyline (-0.5,0.5,0) (3.5,0.5,0) (3.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)",
+        "polyline (4.5,0.5,0) (8.5,0.5,0) (8.5,-1.5,0) (4.5,-1.5,0) (4.5,0.5,0)", "text (0,-1,0) \"aa\"",
+        "text (5,-1,0) \"b\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+}
+
+TEST(ZaDbMTextLayout, RunColourAndHeight) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"a{\\C1;\\H2x;b}c");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  GiDrawRecorder rec;
+  rec.traits.v.color.setColorIndex(3);
+  r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+  const Log expected = {"text (0,-2,0) \"a\" {c=3", "text (0.5,-2,0) \"b\" {c=1", "text (1.5,-2,0) \"c\" {c=3"};
+  const Log lines = rec.geometryLines();
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+}
+
+TEST(ZaDbMTextLayout, PlacedInTheEntityPlane) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab");
+  m->setTextHeight(1.0);
+  m->setLocation(ZaGePoint3d(10, 20, 5));
+  m->setDirection(ZaGeVector3d(0, 1, 0));
+  ZaDbMTextImpl* r = implOf(m.get());
+  GiDrawRecorder rec;
+  r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_EQ(rec.geometryLines()[0].rfind("text (11,20,5) \"ab\"", 0), 0u) << rec.geometryLines()[0];
+}
+
+TEST(ZaDbMTextLayout, CutOffContentsLayOut) {
+  MTextFixture f;
+  for (const wchar_t* c : {L"ab\\", L"{\\H2", L"\\S1/", L"\\pxi", L"a\\P\\P", L"", L"\\~\\~"}) {
+    SCOPED_TRACE(std::wstring(c).size());
+    EXPECT_NO_THROW(drawLog(f, MTextSetup{c, 5, 3.0}));
+  }
+  EXPECT_EQ(zaDbMTextNonBreakSpaces(L"a\\~b\\\\~"), ZaString(L"a\u00A0b\\\\~"));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+TEST(ZaDbMTextLayout, TextMeasuredByFontAdvances) {
+  MTextFixture f;
+  f.style.setTextSize(2.0);
+  f.style.setXScale(0.5);
+  struct Row {
+    const wchar_t* text;
+    bool raw;
+    double advance;
+  } rows[] = {{L"abcd", false, 2.0}, {L"1%%d", false, 1.0}, {L"1%%d", true, 2.0}, {L"\\U+00B0", false, 0.5}, {L"", false, 0.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::wstring(row.text).size());
+    ZaGePoint3d min, max, end;
+    ASSERT_TRUE(zaDbTextFontExtents(f.style, row.text, row.raw, min, max, end));
+    EXPECT_PT_NEAR(min, ZaGePoint3d(0, -0.4, 0), 1e-12);
+    EXPECT_PT_NEAR(max, ZaGePoint3d(row.advance, 2, 0), 1e-12);
+    EXPECT_PT_NEAR(end, ZaGePoint3d(row.advance, 0, 0), 1e-12);
+  }
+  ZaGiTextStyle none;
+  none.setFontObjects(nullptr, nullptr);
+  ZaGePoint3d min(7, 7, 7), max, end;
+  EXPECT_FALSE(zaDbTextFontExtents(none, L"ab", false, min, max, end));
+  EXPECT_EQ(min, ZaGePoint3d(7, 7, 7));
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
