@@ -269,7 +269,8 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // records join once the symbol tables land: their records name layers,
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
-inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
+                                              "VIEWPORT"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.
@@ -300,4 +301,11 @@ inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
 inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
+}  // namespace ZaDbFileLiterals
+
+// Viewports.
+namespace ZaDbFileLiterals {
+/// Viewport entity: class name (also its DXF subclass marker) and DXF name.
+inline constexpr const wchar_t* kViewportClassName = L"AcDbViewport";
+inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
 }  // namespace ZaDbFileLiterals

@@ -7,6 +7,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -51,7 +52,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPropertiesOverrule>(),
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
-    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
