@@ -8,6 +8,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -69,6 +70,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
+    // The view protocol of viewports, on the viewport class.
+    ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
 };
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
 
@@ -439,4 +440,68 @@ TEST(ZaDbViewport, AuditRepairs) {
   EXPECT_EQ(r->m_height, 1.0);
   EXPECT_EQ(r->m_snapIncrement, ZaGeVector2d(2, 2));
   EXPECT_FALSE(r->bit(ZaDbViewportImpl::kNonRectClip));
+}
+
+namespace zatest_ZaDbViewportTest {
+/// The view protocols registered on the viewport class for one test.
+struct ViewPEFixture : ViewportFixture {
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ViewPEFixture() { zaDbRegisterViewportViewPE(); }
+  ~ViewPEFixture() { zaDbUnregisterViewportViewPE(); }
+  ZaSmartPtr<ZaDbAbstractViewportData> pe(const ZaDbViewport* vp) {
+    return ZaDbAbstractViewportData::cast(vp->queryX(ZaAbstractViewPE::desc()));
+  }
+};
+}  // namespace zatest_ZaDbViewportTest
+
+// setView fits the field height to the viewport's shape (20 x 10 into
+// 100 x 100 stores 20; 10 x 20 stores 20; 10 x 0 into 200 x 100 stores 5)
+// and reads back the target, direction, up vector and offset it wrote.
+TEST(ZaDbViewport, ViewProtocolSetViewFitsTheField) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  struct Row {
+    double w, h, paperW, paperH, stored;
+  };
+  const Row rows[] = {{20, 10, 100, 100, 20}, {10, 20, 100, 100, 20}, {10, 0, 200, 100, 5}};
+  const ZaGeVector3d dir = ZaGeVector3d(1, -1, 2).normal();
+  const ZaGeVector3d up = dir.perpVector().rotateBy(0.4, dir);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.w) + " x " + std::to_string(row.h));
+    vp->setWidth(row.paperW);
+    vp->setHeight(row.paperH);
+    pe->setView(vp.get(), ZaGePoint3d(3, 4, 5), dir, up, row.w, row.h, false, ZaGeVector2d(1.5, -2));
+    EXPECT_NEAR(vp->viewHeight(), row.stored, 1e-12);
+    EXPECT_TRUE(pe->target(vp.get()).isEqualTo(ZaGePoint3d(3, 4, 5), ZaGeTol(1e-9)));
+    EXPECT_TRUE(pe->direction(vp.get()).isEqualTo(dir, ZaGeTol(1e-9)));
+    EXPECT_TRUE(pe->upVector(vp.get()).isEqualTo(up, ZaGeTol(1e-9)));
+    EXPECT_EQ(pe->viewOffset(vp.get()), ZaGeVector2d(1.5, -2));
+    EXPECT_FALSE(pe->isPerspective(vp.get()));
+  }
+  EXPECT_NEAR(pe->fieldWidth(vp.get()), 10.0, 1e-12);
+  EXPECT_ZA_ERROR(pe->setView(vp.get(), ZaGePoint3d::kOrigin, dir, up, 0, 0, false, ZaGeVector2d()), eInvalidInput);
+}
+
+// A zero direction reads as +Z, a zero paper height gives no field width,
+// an empty frozen-layer list thaws every layer, and an object that is no
+// viewport is refused.
+TEST(ZaDbViewport, ViewProtocolEdges) {
+  ViewPEFixture f;
+  ZaDbObjectId layer = f.layer();
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaDbAbstractViewportData> pe = f.pe(vp.get());
+  ASSERT_TRUE(pe);
+  vp->setViewDirection(ZaGeVector3d(0, 0, 0));
+  EXPECT_EQ(pe->direction(vp.get()), ZaGeVector3d::kZAxis);
+  EXPECT_EQ(pe->fieldWidth(vp.get()), 0.0);
+  ZaArray<ZaDbStub*> layers;
+  layers.append(layer);
+  pe->setFrozenLayers(vp.get(), layers);
+  EXPECT_TRUE(vp->isLayerFrozenInViewport(layer));
+  pe->setFrozenLayers(vp.get(), ZaArray<ZaDbStub*>());
+  EXPECT_FALSE(vp->isLayerFrozenInViewport(layer));
+  ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  EXPECT_THROW(pe->lensLength(other.get()), ZaError_NotThatKindOfClass);
 }
