@@ -308,4 +308,7 @@ namespace ZaDbFileLiterals {
 /// Viewport entity: class name (also its DXF subclass marker) and DXF name.
 inline constexpr const wchar_t* kViewportClassName = L"AcDbViewport";
 inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
+/// Tag of the view record that files of R14 and older keep in a
+/// viewport's extended data (application kRegAppAcad).
+inline constexpr const wchar_t* kViewportMview = L"MVIEW";
 }  // namespace ZaDbFileLiterals

@@ -27,6 +27,10 @@
 
 class ZaGsView;
 class ZaAuditInfo;
+class ZaResBuf;
+namespace zadb_mview {
+struct Record;
+}
 class ZaDbViewport;
 
 using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
@@ -79,6 +83,23 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   // TODO-INTEGRATION: the first id of the layout's viewport list once layouts land.
   bool isOverallVport() const;
 
+  // ----- The MVIEW record of R14 and older files -----
+  /// A new chain: 1001 "ACAD" and the MVIEW record of the stored fields;
+  /// frozen layers that open as layer records by handle or by name.
+  ZaSmartPtr<ZaResBuf> getZevuMviewXdata(bool handles) const;
+  /// The stored extended data with the MVIEW record merged in when `include`.
+  ZaSmartPtr<ZaResBuf> prepareXDataResBuf(bool include, const ZaString& appName, bool handles) const;
+  /// Queries of "ACAD" (any case) or of all applications show the record.
+  ZaSmartPtr<ZaResBuf> xData(const ZaString& appName, bool handles) const override;
+  /// A record in the chain is applied to the fields and not stored; a
+  /// malformed one is dropped with everything after it.
+  void setXData(const ZaResBuf* chain, bool handles, std::uint16_t maxBlockBytes, bool appAsId,
+                bool throwOnOverflow) override;
+  /// R14 and older: the MVIEW record joins the stored "ACAD" data.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// A stored MVIEW record is applied through the setters and removed.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+
   /// Checks sizes, snap increments, the saved UCS, the clip flag and the
   /// frozen layers (ids that name no layer are dropped when fixing).
   void audit(ZaAuditInfo* info) override;
@@ -107,6 +128,9 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   ZaGsView* m_gsView = nullptr;
 
  private:
+  /// The record's values into the stored fields (no setter rules); the
+  /// frozen layers are replaced unless the ids are in flux.
+  void applyMview(const zadb_mview::Record& record, bool handles);
   int auditSizes(ZaAuditInfo* info, bool fix);
   int auditSnap(ZaAuditInfo* info, bool fix);
   int auditUcs(ZaAuditInfo* info, bool fix);

@@ -505,3 +505,105 @@ TEST(ZaDbViewport, ViewProtocolEdges) {
   ZaSmartPtr<ZaDbLayerTableRecord> other(new ZaDbLayerTableRecord, kZaRxObjAttach);
   EXPECT_THROW(pe->lensLength(other.get()), ZaError_NotThatKindOfClass);
 }
+
+namespace zatest_ZaDbViewportTest {
+/// The codes of a chain in order.
+std::vector<int> chainCodes(const ZaResBuf* rb) {
+  std::vector<int> codes;
+  for (; rb; rb = rb->next().get()) codes.push_back(rb->restype());
+  return codes;
+}
+
+/// The chain of the record's 1000 "MVIEW" item and after, or null.
+const ZaResBuf* mviewOf(const ZaResBuf* rb) {
+  for (; rb; rb = rb->next().get())
+    if (rb->restype() == 1000 && rb->getString() == ZaString(L"MVIEW")) return rb;
+  return nullptr;
+}
+}  // namespace zatest_ZaDbViewportTest
+
+// Queries of "ACAD" in any case, or of every application, show an MVIEW
+// record built from the fields even with nothing stored: 1001, 1000, 1002,
+// 1070, two 1010, seven 1040, eight 1070, seven 1040, 1070, 1002, the
+// layers, 1002, 1002. Another application shows only its own data.
+TEST(ZaDbViewport, MviewRecordOnQuery) {
+  ViewportFixture f;
+  f.db->addRegApp(L"ACAD");
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  ZaSmartPtr<ZaResBuf> all = vp->xData();
+  ZaSmartPtr<ZaResBuf> acad = vp->xData(L"acad");
+  ASSERT_TRUE(all);
+  ASSERT_TRUE(acad);
+  std::vector<int> expected = {1001, 1000, 1002, 1070, 1010, 1010};
+  expected.insert(expected.end(), 7, 1040);
+  expected.insert(expected.end(), 8, 1070);
+  expected.insert(expected.end(), 7, 1040);
+  expected.insert(expected.end(), {1070, 1002, 1002, 1002});
+  EXPECT_EQ(chainCodes(acad.get()), expected);
+  EXPECT_EQ(chainCodes(all.get()), expected);
+  EXPECT_FALSE(vp->xData(L"OTHER"));
+}
+
+// The record carries the view both ways: decomposing for R12 stores it in
+// the "ACAD" data; loading it into another viewport through the setters
+// restores the fields and removes it; setting it as extended data applies
+// it (frozen layers by handle) and stores only the rest.
+TEST(ZaDbViewport, MviewRecordBothWays) {
+  ViewportFixture f;
+  f.db->addRegApp(L"ACAD");
+  ZaDbObjectId layer = f.layer(), clip = f.layer();
+  f.write<ZaDbLayerTableRecord>(layer)->setName(L"Walls");
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  fillViewport(vp.get(), layer, clip);
+  vp->setSnapOn();
+  implOf(vp.get())->decomposeForSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1009);
+  ZaSmartPtr<ZaResBuf> stored = implOf(vp.get())->ZaDbEntityImpl::xData(L"ACAD", false);
+  ASSERT_TRUE(mviewOf(stored.get()));
+
+  ZaSmartPtr<ZaDbViewport> loaded = f.viewport();
+  loaded->setWidth(10);
+  loaded->setHeight(7.5);
+  implOf(loaded.get())->ZaDbEntityImpl::setXData(stored.get(), false, 16383, false, false);
+  implOf(loaded.get())->composeForLoad(loaded.get(), ZaDb::kDwg, ZaDb::kDHL_1009);
+  EXPECT_FALSE(mviewOf(implOf(loaded.get())->ZaDbEntityImpl::xData(L"ACAD", false).get()));
+  EXPECT_EQ(loaded->viewTarget(), vp->viewTarget());
+  EXPECT_EQ(loaded->viewHeight(), 15.0);
+  EXPECT_EQ(loaded->viewCenter(), ZaGePoint2d(3, 4));
+  EXPECT_EQ(loaded->snapIncrement(), ZaGeVector2d(2, 3));
+  EXPECT_TRUE(loaded->isSnapOn());
+  EXPECT_TRUE(loaded->hiddenLinesRemoved());
+
+  ZaSmartPtr<ZaDbViewport> set = f.viewport();
+  ZaSmartPtr<ZaResBuf> byHandle = implOf(vp.get())->getZevuMviewXdata(true);
+  implOf(set.get())->setXData(byHandle.get(), true, 16383, false, true);
+  EXPECT_TRUE(set->isLayerFrozenInViewport(layer));
+  EXPECT_EQ(set->twistAngle(), 0.25);
+  EXPECT_FALSE(mviewOf(implOf(set.get())->ZaDbEntityImpl::xData(ZaString(), false).get()));
+}
+
+// A record cut short is dropped with everything after it; values read
+// before the fault stay; a zero snap increment leaves the old one.
+TEST(ZaDbViewport, MviewMalformedRecord) {
+  ViewportFixture f;
+  f.db->addRegApp(L"ACAD");
+  ZaSmartPtr<ZaDbViewport> source = f.viewport();
+  source->setViewTarget(ZaGePoint3d(7, 8, 9));
+  ZaSmartPtr<ZaResBuf> chain = implOf(source.get())->getZevuMviewXdata(false);
+  // Cut after the seven reals of the view: the flags are missing.
+  ZaSmartPtr<ZaResBuf> rb = chain;
+  for (int i = 0; i < 12; ++i) rb = rb->next();
+  rb->setNext(nullptr);
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->setSnapIncrement(ZaGeVector2d(4, 4));
+  implOf(vp.get())->setXData(chain.get(), false, 16383, false, true);
+  EXPECT_FALSE(mviewOf(implOf(vp.get())->ZaDbEntityImpl::xData(ZaString(), false).get()));
+
+  ZaSmartPtr<ZaResBuf> full = implOf(source.get())->getZevuMviewXdata(false);
+  ZaSmartPtr<ZaResBuf> snapX = full;
+  for (int i = 0; i < 25; ++i) snapX = snapX->next();
+  ASSERT_EQ(snapX->restype(), 1040);
+  snapX->setDouble(0.0);
+  implOf(vp.get())->setXData(full.get(), false, 16383, false, true);
+  EXPECT_EQ(vp->viewTarget(), ZaGePoint3d(7, 8, 9));
+  EXPECT_EQ(vp->snapIncrement(), ZaGeVector2d(4, 4));
+}
