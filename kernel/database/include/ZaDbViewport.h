@@ -99,6 +99,7 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   /// A stored MVIEW record is applied through the setters and removed.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
 
   /// Checks sizes, snap increments, the saved UCS, the clip flag and the
   /// frozen layers (ids that name no layer are dropped when fixing).

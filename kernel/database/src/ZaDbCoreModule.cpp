@@ -9,6 +9,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
+#include "ZaDbScale.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -53,7 +54,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPropertiesOverrule>(),
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
-    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(), entry<ZaDbScale>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),

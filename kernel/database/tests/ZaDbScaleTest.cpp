@@ -1,0 +1,167 @@
+// Scale list entries: defaults and the scale, DWG and DXF filing with the
+// temporary flag, the default lists, free names, and older file versions.
+#include <gtest/gtest.h>
+
+#include "DbEntityTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbScale.h"
+#include "ZaDbTestFilers.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbScaleTest {
+struct ScaleFixture : EntityFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbScale> scaleClass;
+  TestController ctrl;
+  ScaleFixture() {
+    ctrl.db = db.get();
+    // The entity test database starts without a named objects dictionary.
+    ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().namedObjectsDict = db->addZaDbObject(nod.get());
+  }
+  /// A new entry in the scale list under `key`, open for write.
+  ZaSmartPtr<ZaDbScale> entry(const ZaString& key, const ZaString& name) {
+    ZaSmartPtr<ZaDbDictionary> list = write<ZaDbDictionary>(db->getScaleListDictionaryId(true));
+    ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
+    scale->setScaleName(name);
+    db->addZaDbObject(scale.get(), list->objectId());
+    list->setAt(key, scale.get());
+    return scale;
+  }
+  std::vector<std::wstring> names() {
+    std::vector<std::wstring> out;
+    ZaSmartPtr<ZaDbDictionary> list = read<ZaDbDictionary>(db->getScaleListDictionaryId(true));
+    for (auto it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next())
+      out.push_back(read<ZaDbScale>(it->objectId())->scaleName().c_str());
+    return out;
+  }
+};
+}  // namespace zatest_ZaDbScaleTest
+using namespace zatest_ZaDbScaleTest;
+
+// A new entry: empty name, units 1, not temporary, not the unit scale,
+// scale 1; drawing units of 0 or 1e-11 give the scale 0.
+TEST(ZaDbScale, DefaultsAndScale) {
+  ScaleFixture f;
+  ZaSmartPtr<ZaDbScale> s(new ZaDbScale, kZaRxObjAttach);
+  EXPECT_TRUE(s->scaleName().isEmpty());
+  EXPECT_FALSE(s->isTemporaryScale());
+  EXPECT_FALSE(s->isUnitScale());
+  EXPECT_EQ(s->scale(), 1.0);
+  struct Row {
+    double drawing, expected;
+  };
+  for (const Row& row : {Row{0.0, 0.0}, Row{1e-11, 0.0}, Row{1e-9, 2e9}, Row{50.0, 0.04}}) {
+    SCOPED_TRACE(row.drawing);
+    s->setPaperUnits(2.0);
+    s->setDrawingUnits(row.drawing);
+    EXPECT_DOUBLE_EQ(s->scale(), row.expected);
+  }
+}
+
+// The first DWG field is written 0 and read as the temporary flag only
+// when it is 1; DXF carries name, units and unit flag and leaves the
+// temporary flag alone; a record without the subclass keeps the defaults.
+TEST(ZaDbScale, Filing) {
+  ScaleFixture f;
+  ZaSmartPtr<ZaDbScale> s = f.entry(L"A0", L"1:50");
+  s->setDrawingUnits(50);
+  s->setIsUnitScale(true);
+  s->setIsTemporaryScale(true);
+  TestDwgFiler out;
+  out.type = ZaDb::kCopyFiler;
+  out.ctrl = &f.ctrl;
+  s->dwgOutFields(&out);
+  for (std::int16_t first : {0, 1, 2}) {
+    SCOPED_TRACE(first);
+    TestDwgFiler in;
+    in.type = ZaDb::kCopyFiler;
+    in.ctrl = &f.ctrl;
+    in.bytes = out.bytes;
+    // The first field: 16 bits before the name "1:50" (a 16-bit count and
+    // four 16-bit units), two doubles and a bool that end the record.
+    std::size_t at = in.bytes.size() - (2 + 2 + 2 * 4 + 8 + 8 + 1);
+    std::memcpy(in.bytes.data() + at, &first, 2);
+    ZaSmartPtr<ZaDbScale> back = f.entry(ZaString(L"X") + ZaString(std::to_wstring(first).c_str()), L"");
+    ASSERT_EQ(back->dwgInFields(&in), eOk);
+    EXPECT_EQ(back->scaleName(), ZaString(L"1:50"));
+    EXPECT_EQ(back->drawingUnits(), 50.0);
+    EXPECT_TRUE(back->isUnitScale());
+    EXPECT_EQ(back->isTemporaryScale(), first == 1);
+  }
+  TestDxfFiler dxf;
+  dxf.type = ZaDb::kCopyFiler;
+  dxf.ctrl = &f.ctrl;
+  s->dxfOutFields(&dxf);
+  std::vector<int> codes = dxf.codes();
+  std::vector<int> tail(codes.end() - 6, codes.end());
+  EXPECT_EQ(tail, (std::vector<int>{100, 70, 300, 140, 141, 290}));
+  ZaSmartPtr<ZaDbScale> back = f.entry(L"Y", L"");
+  TestDxfFiler in;
+  in.type = ZaDb::kCopyFiler;
+  in.ctrl = &f.ctrl;
+  in.items.assign(dxf.items.end() - 6, dxf.items.end());
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  EXPECT_EQ(back->scale(), 0.02);
+  EXPECT_FALSE(back->isTemporaryScale());
+  ZaSmartPtr<ZaDbScale> plain = f.entry(L"Z", L"");
+  TestDxfFiler none;
+  none.ctrl = &f.ctrl;
+  none.add(70).setInt16(5);
+  ASSERT_EQ(plain->dxfInFields(&none), eOk);
+  EXPECT_EQ(plain->scale(), 1.0);
+}
+
+// An empty scale list gets the default list of the drawing's measurement
+// (17 entries, the first the unit scale); a list with entries is kept.
+TEST(ZaDbScale, DefaultLists) {
+  ScaleFixture f;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setMEASUREMENT(ZaDb::kEnglish);
+  zadbInitializeAnnotationScales(f.db.get());
+  std::vector<std::wstring> names = f.names();
+  ASSERT_EQ(names.size(), 17u);
+  EXPECT_EQ(names[1], L"1/128\" = 1'-0\"");
+  EXPECT_EQ(names[16], L"1'-0\" = 1'-0\"");
+  ZaSmartPtr<ZaDbDictionary> list = f.read<ZaDbDictionary>(f.db->getScaleListDictionaryId(true));
+  EXPECT_TRUE(f.read<ZaDbScale>(list->getAt(L"A0"))->isUnitScale());
+  EXPECT_TRUE(list->getAt(L"B0").isNull());
+  list = nullptr;
+
+  ScaleFixture metric;
+  ZaDbDatabaseImpl::getImpl(metric.db.get())->setMEASUREMENT(ZaDb::kMetric);
+  zadbInitializeAnnotationScales(metric.db.get());
+  names = metric.names();
+  ASSERT_EQ(names.size(), 17u);
+  EXPECT_EQ(names[10], L"1:50");
+  zadbInitializeAnnotationScales(metric.db.get());
+  EXPECT_EQ(metric.names().size(), 17u);
+}
+
+// Free names: 1:2 taken with 1:2_1 gives 1:2_2; parenthesised with 1:2(1)
+// gives 1:2(2); a free name stays and answers false.
+TEST(ZaDbScale, NameExists) {
+  ScaleFixture f;
+  f.entry(L"K1", L"1:2");
+  f.entry(L"K2", L"1:2_1");
+  f.entry(L"K3", L"1:2(1)");
+  ZaString fresh;
+  EXPECT_TRUE(ZaDbScale::nameExists(L"1:2", false, &fresh, f.db.get()));
+  EXPECT_EQ(fresh, ZaString(L"1:2_2"));
+  EXPECT_TRUE(ZaDbScale::nameExists(L"1:2", true, &fresh, f.db.get()));
+  EXPECT_EQ(fresh, ZaString(L"1:2(2)"));
+  EXPECT_FALSE(ZaDbScale::nameExists(L"3:7", false, &fresh, f.db.get()));
+  EXPECT_EQ(fresh, ZaString(L"3:7"));
+  EXPECT_FALSE(ZaDbScale::nameExists(L"3:7", false, nullptr, f.db.get()));
+}
+
+// Saving to R12 drops every entry; R2000 keeps them.
+TEST(ZaDbScale, OlderVersionsDropEntries) {
+  ScaleFixture f;
+  ZaSmartPtr<ZaDbScale> s = f.entry(L"A0", L"1:1");
+  auto* impl = static_cast<ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(s.get()));
+  impl->decomposeForSave(s.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  EXPECT_FALSE(s->isErased());
+  impl->decomposeForSave(s.get(), ZaDb::kDwg, ZaDb::kDHL_1009);
+  EXPECT_TRUE(s->isErased());
+}
