@@ -16,6 +16,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntity.h"
 #include "ZaDbObjectIteratorImpl.h"
+#include "ZaDbScale.h"
 #include "ZaDbViewport.h"
 
 namespace zatest_ZaDbViewportCorpusTest {
@@ -41,7 +42,8 @@ std::string trimmed(std::string s) {
   return a == std::string::npos ? std::string() : s.substr(a);
 }
 
-std::vector<ScannedViewport> scanViewports(const std::string& path) {
+/// The records of one DXF name, with the values after `marker`.
+std::vector<ScannedViewport> scanRecords(const std::string& path, const std::string& name, const std::string& marker) {
   std::ifstream in(path, std::ios::binary);
   std::vector<ScannedViewport> out;
   std::string code, value;
@@ -51,7 +53,7 @@ std::vector<ScannedViewport> scanViewports(const std::string& path) {
     if (c.empty() || c.find_first_not_of("-0123456789") != std::string::npos) return {};
     const int g = std::stoi(c);
     if (g == 0) {
-      inViewport = v == "VIEWPORT", inSubclass = false;
+      inViewport = v == name, inSubclass = false;
       if (inViewport) out.emplace_back();
       continue;
     }
@@ -59,7 +61,7 @@ std::vector<ScannedViewport> scanViewports(const std::string& path) {
     ScannedViewport& vp = out.back();
     if (g == 5) vp.handle = v;
     if (g == 1001) vp.hasXData = true, inSubclass = false;
-    if (g == 100) inSubclass = v == "AcDbViewport";
+    if (g == 100) inSubclass = v == marker;
     if (!inSubclass || g == 100) continue;
     if (g == 331 || g == 341) vp.frozen.push_back(v);
     else vp.values[g] = v;
@@ -129,6 +131,13 @@ void expectSame(const ZaDbViewport* vp, const ScannedViewport& s) {
 }  // namespace zatest_ZaDbViewportCorpusTest
 using namespace zatest_ZaDbViewportCorpusTest;
 
+/// The record of `handle` in the loaded database as `T`; null when it is
+/// missing or a stand-in.
+template <class T>
+ZaSmartPtr<T> loaded(ZaDbDatabase* db, const std::string& handle) {
+  return T::cast(db->getZaDbObjectId(ZaDbHandle(ZaString(handle.c_str()))).openObject().get());
+}
+
 // Every viewport that the loader reads through its class matches the
 // scan; at least one of the corpus is read so.
 TEST(ZaDbViewportCorpus, ViewportsMatchTheGroupCodes) {
@@ -144,7 +153,7 @@ TEST(ZaDbViewportCorpus, ViewportsMatchTheGroupCodes) {
   int compared = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
-    std::vector<ScannedViewport> scanned = scanViewports(path);
+    std::vector<ScannedViewport> scanned = scanRecords(path, "VIEWPORT", "AcDbViewport");
     if (scanned.empty()) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), fileText(path));
@@ -159,5 +168,35 @@ TEST(ZaDbViewportCorpus, ViewportsMatchTheGroupCodes) {
     }
   }
   RecordProperty("viewports", compared);
+  EXPECT_GT(compared, 0);
+}
+
+// Every scale list entry of the corpus reads through its class with the
+// name, units and unit flag of its group codes.
+TEST(ZaDbViewportCorpus, ScalesMatchTheGroupCodes) {
+  DxfRuntime rt;
+  ScopedRxClass<ZaDbScale> scaleClass;
+  std::vector<std::string> files = corpusDxf();
+  if (files.empty()) GTEST_SKIP() << "no corpus in " << ZA_CORPUS_DIR;
+  int compared = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::vector<ScannedViewport> scanned = scanRecords(path, "SCALE", "AcDbScale");
+    if (scanned.empty()) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), fileText(path));
+    for (const ScannedViewport& s : scanned) {
+      if (s.hasXData) continue;
+      SCOPED_TRACE("scale " + s.handle);
+      ZaSmartPtr<ZaDbScale> scale = loaded<ZaDbScale>(db.get(), s.handle);
+      ASSERT_TRUE(scale) << "read as a stand-in";
+      EXPECT_EQ(std::wstring(scale->scaleName().c_str()), std::wstring(ZaString(s.values.at(300).c_str()).c_str()));
+      EXPECT_EQ(scale->paperUnits(), s.num(140));
+      EXPECT_EQ(scale->drawingUnits(), s.num(141));
+      EXPECT_EQ(scale->isUnitScale(), s.num(290) != 0.0);
+      ++compared;
+    }
+  }
+  RecordProperty("scales", compared);
   EXPECT_GT(compared, 0);
 }
