@@ -276,7 +276,10 @@ class ZaDbViewport : public ZaDbEntity {
   ZaDbObjectId background() const;
   void setBackground(const ZaDbObjectId& id);
   ZaDbObjectId visualStyle() const;
-  void setVisualStyle(const ZaDbObjectId& id);
+  /// The full visual style of a viewport is its view's; the face and edge
+  /// styles are the entity's own.
+  ZaResult setVisualStyle(const ZaDbObjectId& id, VisualStyleType type = kFullVisualStyle,
+                          bool doSubents = true) override;
   bool isDefaultLightingOn() const;
   void setDefaultLightingOn(bool on);
   std::uint8_t defaultLightingType() const;

@@ -216,7 +216,12 @@ ZaDbObjectId ZaDbViewport::shadePlotId() const { return assertReadEnabled(), vpI
 ZaDbObjectId ZaDbViewport::background() const { return assertReadEnabled(), vpImpl()->m_backgroundId; }
 void ZaDbViewport::setBackground(const ZaDbObjectId& id) { assertWriteEnabled(), vpImpl()->m_backgroundId = id; }
 ZaDbObjectId ZaDbViewport::visualStyle() const { return assertReadEnabled(), vpImpl()->m_visualStyleId; }
-void ZaDbViewport::setVisualStyle(const ZaDbObjectId& id) { assertWriteEnabled(), vpImpl()->m_visualStyleId = id; }
+ZaResult ZaDbViewport::setVisualStyle(const ZaDbObjectId& id, VisualStyleType type, bool doSubents) {
+  if (type != kFullVisualStyle) return ZaDbEntity::setVisualStyle(id, type, doSubents);
+  assertWriteEnabled();
+  vpImpl()->m_visualStyleId = id;
+  return eOk;
+}
 bool ZaDbViewport::isDefaultLightingOn() const { return assertReadEnabled(), vpImpl()->m_defaultLightingOn; }
 void ZaDbViewport::setDefaultLightingOn(bool on) { assertWriteEnabled(), vpImpl()->m_defaultLightingOn = on; }
 std::uint8_t ZaDbViewport::defaultLightingType() const { return assertReadEnabled(), vpImpl()->m_defaultLightingType; }
