@@ -93,8 +93,10 @@ std::string hexOf(const ZaDbObjectId& id) {
   return out;
 }
 
-/// Compares one loaded viewport with its scanned record.
-void expectSame(const ZaDbViewport* vp, const ScannedViewport& s) {
+/// Compares one loaded viewport with its scanned record. A status of 0
+/// is not written back (the off bit of group 90 carries it), so the value
+/// of group 68 is compared on the first reading only.
+void expectSame(const ZaDbViewport* vp, const ScannedViewport& s, bool firstRead) {
   const double eps = 1e-9;
   const ZaGePoint3d c = vp->centerPoint();
   EXPECT_NEAR(c.x, s.num(10), eps);
@@ -125,7 +127,9 @@ void expectSame(const ZaDbViewport* vp, const ScannedViewport& s) {
     EXPECT_EQ(ZaDbViewportImpl::getImpl(vp)->m_status & ~0x20000u,
               std::uint32_t(std::stoul(s.values.at(90))) & ~0x20000u);
   }
-  EXPECT_EQ(ZaDbViewportImpl::getImpl(vp)->m_loadedStatus, std::int16_t(s.num(68, -1)));
+  if (firstRead) {
+    EXPECT_EQ(ZaDbViewportImpl::getImpl(vp)->m_loadedStatus, std::int16_t(s.num(68, -1)));
+  }
 }
 
 }  // namespace zatest_ZaDbViewportCorpusTest
@@ -163,8 +167,14 @@ TEST(ZaDbViewportCorpus, ViewportsMatchTheGroupCodes) {
       ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(db->getZaDbObjectId(handle).openObject().get());
       if (s.hasXData) continue;
       ASSERT_TRUE(vp) << "read as a stand-in";
-      expectSame(vp.get(), s);
+      expectSame(vp.get(), s, true);
       ++compared;
+      // Written back and read again, the viewport keeps what it read.
+      ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+      ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+      ZaSmartPtr<ZaDbViewport> back = ZaDbViewport::cast(db2->getZaDbObjectId(handle).openObject().get());
+      ASSERT_TRUE(back) << "lost on write-back";
+      expectSame(back.get(), s, false);
     }
   }
   RecordProperty("viewports", compared);
