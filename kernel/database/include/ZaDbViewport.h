@@ -233,6 +233,15 @@ class ZaDbViewport : public ZaDbEntity {
   bool isOn() const;
   /// The number in the layout (DXF group 69); -1 when off.
   std::int16_t number() const;
+  /// Clears the off bit; a viewport its layout does not list yet is marked
+  /// to be added at its next close. Nothing happens when it is on.
+  // TODO-INTEGRATION: shows the attached graphics view once the graphics
+  // system offers its view protocol to this layer.
+  void setOn();
+  /// Sets the off bit; nothing happens when it is off.
+  void setOff();
+  /// Throws ZaError(eNotImplementedYet) after the read check.
+  void updateDisplay() const;
 
   // ----- Drawing aids -----
   std::uint16_t circleSides() const;
@@ -338,6 +347,13 @@ class ZaDbViewport : public ZaDbEntity {
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
 
  protected:
+  /// Snap and grid increments of the database's measurement; throws
+  /// ZaError(eNoDatabase) without a database.
+  // TODO-INTEGRATION: the "2dWireframe" visual style joins with the visual
+  // style dictionary.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool) override;
+  /// Only uniformly scaled orthogonal transforms (eCannotScaleNonUniformly).
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;

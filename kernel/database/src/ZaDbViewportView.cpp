@@ -7,6 +7,7 @@
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbViewport.h"
 #include "ZaError.h"
@@ -176,4 +177,38 @@ ZaResult ZaDbViewport::subTransformBy(const ZaGeMatrix3d& m) {
   setWidth(w);
   xDataTransformBy(m);
   return eOk;
+}
+
+ZaResult ZaDbViewport::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const {
+  if (!m.isUniScaledOrtho(ZaGeContext::gTol)) return eCannotScaleNonUniformly;
+  return ZaDbEntity::subGetTransformedCopy(m, copy);
+}
+
+void ZaDbViewport::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (!db) db = database();
+  if (!db) throw ZaError(eNoDatabase);
+  const bool imperial = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kEnglish;
+  const ZaGeVector2d increment = imperial ? ZaGeVector2d(0.5, 0.5) : ZaGeVector2d(10, 10);
+  vpImpl()->m_snapIncrement = increment;
+  vpImpl()->m_gridIncrement = increment;
+}
+
+// ----- On and off -----
+
+void ZaDbViewport::setOn() {
+  if (!vpImpl()->isOff()) return;
+  assertWriteEnabled();
+  vpImpl()->setOff(false);
+  if (vpImpl()->number(true) == -1) vpImpl()->m_pendingAddToLayout = true;
+}
+
+void ZaDbViewport::setOff() {
+  if (vpImpl()->isOff()) return;
+  assertWriteEnabled();
+  vpImpl()->setOff(true);
+}
+
+void ZaDbViewport::updateDisplay() const {
+  assertReadEnabled();
+  throw ZaError(eNotImplementedYet);
 }

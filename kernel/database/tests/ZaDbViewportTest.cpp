@@ -7,6 +7,7 @@
 
 #include "DbEntityTestSupport.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbViewport.h"
@@ -606,4 +607,27 @@ TEST(ZaDbViewport, MviewMalformedRecord) {
   implOf(vp.get())->setXData(full.get(), false, 16383, false, true);
   EXPECT_EQ(vp->viewTarget(), ZaGePoint3d(7, 8, 9));
   EXPECT_EQ(vp->snapIncrement(), ZaGeVector2d(4, 4));
+}
+
+// Switching on marks a viewport its layout does not list yet; switching
+// twice changes nothing; defaults follow the measurement; a copy under a
+// non-uniform scale is refused; updateDisplay is not offered.
+TEST(ZaDbViewport, OnOffDefaultsAndCopies) {
+  ViewportFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->setOff();
+  EXPECT_FALSE(vp->isOn());
+  vp->setOff();
+  vp->setOn();
+  EXPECT_TRUE(vp->isOn());
+  EXPECT_TRUE(implOf(vp.get())->m_pendingAddToLayout);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setMEASUREMENT(ZaDb::kMetric);
+  vp->setDatabaseDefaults(f.db.get());
+  EXPECT_EQ(vp->snapIncrement(), ZaGeVector2d(10, 10));
+  EXPECT_EQ(vp->gridIncrement(), ZaGeVector2d(10, 10));
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  EXPECT_ZA_ERROR(loose->setDatabaseDefaults(nullptr), eNoDatabase);
+  ZaSmartPtr<ZaDbEntity> copy;
+  EXPECT_EQ(vp->getTransformedCopy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), copy), eCannotScaleNonUniformly);
+  EXPECT_ZA_ERROR(vp->updateDisplay(), eNotImplementedYet);
 }
