@@ -10,6 +10,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbScale.h"
+#include "ZaDbObjectContext.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -55,6 +56,9 @@ constexpr ClassEntry kClasses[] = {
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(), entry<ZaDbScale>(),
+    // Object contexts.
+    entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
+    entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
