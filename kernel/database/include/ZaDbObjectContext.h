@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "RxClass.h"
 #include "RxObject.h"
+#include "ZaResult.h"
 #include "ZaString.h"
 
 class ZaDbObject;
