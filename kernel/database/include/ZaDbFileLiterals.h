@@ -315,6 +315,10 @@ inline constexpr const wchar_t* kViewportMview = L"MVIEW";
 
 // Scale list entries.
 namespace ZaDbFileLiterals {
+/// Names of the annotation scale collections, also the keys under which
+/// annotative objects keep their per-scale data.
+inline constexpr const wchar_t* kAnnotationScalesCollection = L"ACDB_ANNOTATIONSCALES";
+inline constexpr const wchar_t* kAnnotationScaleViewCollection = L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION";
 /// Scale list entry: class name (also its DXF subclass marker) and DXF name.
 inline constexpr const wchar_t* kScaleClassName = L"AcDbScale";
 inline constexpr const wchar_t* kScaleDxfName = L"SCALE";

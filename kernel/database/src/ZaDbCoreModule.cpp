@@ -11,6 +11,7 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbObjectContext.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -58,7 +59,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(), entry<ZaDbScale>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
-    entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(),
+    entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
+    entry<ZaDbAnnotationScaleView>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),

@@ -5,6 +5,7 @@
 #include "DbEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbScale.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
@@ -164,4 +165,67 @@ TEST(ZaDbScale, OlderVersionsDropEntries) {
   EXPECT_FALSE(s->isErased());
   impl->decomposeForSave(s.get(), ZaDb::kDwg, ZaDb::kDHL_1009);
   EXPECT_TRUE(s->isErased());
+}
+
+namespace zatest_ZaDbScaleTest {
+struct ContextFixture : ScaleFixture {
+  ScopedRxClass<ZaDbObjectContext> contextClass;
+  ScopedRxClass<ZaDbAnnotationScale> annoClass;
+  ScopedRxClass<ZaDbAnnotationScaleView> viewClass;
+};
+}  // namespace zatest_ZaDbScaleTest
+
+// A new context is unbound and temporary with units 1 and 1; units of 0
+// or less are refused; an unbound context divides its own units.
+TEST(ZaDbAnnotationScale, UnboundContext) {
+  ContextFixture f;
+  ZaSmartPtr<ZaDbAnnotationScale> c = ZaDbAnnotationScale::createObject();
+  ASSERT_TRUE(c);
+  double scale = -1;
+  EXPECT_TRUE(c->getName().isEmpty());
+  EXPECT_EQ(c->getScale(scale), eOk);
+  EXPECT_EQ(scale, 1.0);
+  EXPECT_TRUE(c->getIsTemporaryScale());
+  EXPECT_EQ(c->uniqueIdentifier(), 0);
+  EXPECT_EQ(c->setDrawingUnits(0), eInvalidInput);
+  EXPECT_EQ(c->setPaperUnits(-1), eInvalidInput);
+  c->setDrawingUnits(2);
+  c->setPaperUnits(1);
+  EXPECT_EQ(c->getScale(scale), eOk);
+  EXPECT_EQ(scale, 0.5);
+  EXPECT_EQ(c->collectionName(), ZaString(L"ACDB_ANNOTATIONSCALES"));
+  EXPECT_EQ(ZaDbAnnotationScaleView::createObject()->collectionName(),
+            ZaString(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"));
+}
+
+// A bound context reads name and units through its entry at once, writes
+// units and names into it, and a bound entry of drawing units 0 gives the
+// scale 0; a copy from a context stays bound, one from an entry is not.
+TEST(ZaDbAnnotationScale, BoundToAnEntry) {
+  ContextFixture f;
+  ZaSmartPtr<ZaDbScale> entry = f.entry(L"K1", L"1:20");
+  entry->setDrawingUnits(20);
+  const ZaDbObjectId id = entry->objectId();
+  entry = nullptr;
+  ZaSmartPtr<ZaDbAnnotationScale> c = ZaDbAnnotationScale::createObject();
+  c->record().m_scaleId = id;
+  EXPECT_EQ(c->getName(), ZaString(L"1:20"));
+  EXPECT_EQ(c->getDrawingUnits(), 20.0);
+  EXPECT_TRUE(c->matchScaleId(c->uniqueIdentifier()));
+  c->setPaperUnits(2);
+  EXPECT_EQ(f.read<ZaDbScale>(id)->paperUnits(), 2.0);
+  c->setName(L"1:10");
+  EXPECT_EQ(f.read<ZaDbScale>(id)->scaleName(), ZaString(L"1:10"));
+  f.write<ZaDbScale>(id)->setDrawingUnits(0);
+  double scale = -1;
+  EXPECT_EQ(c->getScale(scale), eOk);
+  EXPECT_EQ(scale, 0.0);
+  ZaSmartPtr<ZaDbAnnotationScale> copy = ZaDbAnnotationScale::createObject();
+  copy->copyFrom(c.get());
+  EXPECT_EQ(copy->uniqueIdentifier(), c->uniqueIdentifier());
+  ZaSmartPtr<ZaDbAnnotationScale> fromEntry = ZaDbAnnotationScale::createObject();
+  fromEntry->copyFrom(f.read<ZaDbScale>(id).get());
+  EXPECT_EQ(fromEntry->uniqueIdentifier(), 0);
+  EXPECT_EQ(fromEntry->getName(), ZaString(L"1:10"));
+  EXPECT_FALSE(fromEntry->getIsTemporaryScale());
 }
