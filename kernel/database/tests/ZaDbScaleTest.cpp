@@ -6,6 +6,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbScale.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
@@ -228,4 +229,84 @@ TEST(ZaDbAnnotationScale, BoundToAnEntry) {
   EXPECT_EQ(fromEntry->uniqueIdentifier(), 0);
   EXPECT_EQ(fromEntry->getName(), ZaString(L"1:10"));
   EXPECT_FALSE(fromEntry->getIsTemporaryScale());
+}
+
+namespace zatest_ZaDbScaleTest {
+struct CollectionFixture : ContextFixture {
+  ScopedRxClass<ZaDbObjectContextCollection> collectionBase;
+  ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
+  ScopedRxClass<ZaDbAnnotationScaleCollection> collectionClass;
+  ScopedRxClass<ZaDbAnnotationScaleViewCollection> viewCollectionClass;
+  ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iteratorClass;
+  /// An unbound context of that name and ratio.
+  static ZaSmartPtr<ZaDbAnnotationScale> context(const ZaString& name, double paper, double drawing) {
+    ZaSmartPtr<ZaDbAnnotationScale> c = ZaDbAnnotationScale::createObject();
+    c->setName(name);
+    c->setPaperUnits(paper);
+    c->setDrawingUnits(drawing);
+    return c;
+  }
+};
+}  // namespace zatest_ZaDbScaleTest
+
+// Adding a new name makes one anonymous scale list entry and binds the
+// context; a stored name changes nothing; the view collection refuses
+// plain contexts; iteration runs in ordinal name order.
+TEST(ZaDbAnnotationScaleCollection, AddAndIterate) {
+  CollectionFixture f;
+  ZaSmartPtr<ZaDbAnnotationScaleCollection> scales = ZaDbAnnotationScaleCollection::createObject(f.db.get());
+  ASSERT_TRUE(scales);
+  ZaSmartPtr<ZaDbAnnotationScale> tenth = CollectionFixture::context(L"1:10", 1, 10);
+  ASSERT_EQ(scales->addContext(tenth.get()), eOk);
+  EXPECT_NE(tenth->uniqueIdentifier(), 0);
+  EXPECT_EQ(f.read<ZaDbScale>(tenth->record().m_scaleId)->drawingUnits(), 10.0);
+  EXPECT_EQ(f.names(), (std::vector<std::wstring>{L"1:10"}));
+  EXPECT_EQ(scales->addContext(CollectionFixture::context(L"1:10", 1, 20).get()), eOk);
+  EXPECT_EQ(f.names().size(), 1u);
+  EXPECT_EQ(scales->addContext(CollectionFixture::context(L"", 1, 2).get()), eInvalidInput);
+  scales->addContext(CollectionFixture::context(L"A", 1, 3).get());
+  scales->addContext(CollectionFixture::context(L"1:2", 1, 2).get());
+  std::vector<std::wstring> order;
+  ZaSmartPtr<ZaDbObjectContextCollectionIterator> it = scales->newIterator();
+  for (; !it->done(); it->next()) order.push_back(it->getContext()->getName().c_str());
+  EXPECT_EQ(order, (std::vector<std::wstring>{L"1:10", L"1:2", L"A"}));
+  EXPECT_FALSE(it->next());
+  ZaSmartPtr<ZaDbAnnotationScaleViewCollection> views = ZaDbAnnotationScaleViewCollection::createObject(f.db.get());
+  EXPECT_EQ(views->addContext(CollectionFixture::context(L"1:5", 1, 5).get()), eInvalidInput);
+  ZaSmartPtr<ZaDbAnnotationScaleView> view = ZaDbAnnotationScaleView::createObject();
+  view->setName(L"1:5");
+  EXPECT_EQ(views->addContext(view.get()), eOk);
+  EXPECT_EQ(scales->addContext(view.get()), eOk);
+}
+
+// The current context is found by name; removing it, or the unit scale,
+// is refused; removing another bound name erases its entry; an unknown
+// name is not found; without a current context the unit scale is current.
+TEST(ZaDbAnnotationScaleCollection, CurrentAndRemove) {
+  CollectionFixture f;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setMEASUREMENT(ZaDb::kMetric);
+  zadbInitializeAnnotationScales(f.db.get());
+  ZaSmartPtr<ZaDbAnnotationScaleCollection> scales = ZaDbAnnotationScaleCollection::createObject(f.db.get());
+  ZaSmartPtr<ZaDbDictionary> list = f.read<ZaDbDictionary>(f.db->getScaleListDictionaryId(true));
+  for (const wchar_t* key : {L"A0", L"A1", L"B0"}) {
+    ZaSmartPtr<ZaDbAnnotationScale> c = ZaDbAnnotationScale::createObject();
+    c->copyFrom(f.read<ZaDbScale>(list->getAt(key)).get());
+    c->record().m_scaleId = list->getAt(key);
+    scales->storeContext(c.get());
+  }
+  const ZaDbObjectId halfId = list->getAt(L"A1");
+  list = nullptr;
+  EXPECT_EQ(scales->currentContext(nullptr)->getName(), ZaString(L"1:1"));
+  EXPECT_EQ(scales->removeContext(L"1:1"), eObjectIsReferenced);
+  EXPECT_EQ(scales->setCurrentContext(CollectionFixture::context(L"1:50", 1, 50).get()), eOk);
+  EXPECT_EQ(scales->currentContext(nullptr)->getName(), ZaString(L"1:50"));
+  EXPECT_EQ(scales->removeContext(L"1:50"), eObjectIsReferenced);
+  EXPECT_EQ(scales->removeContext(L"1:2"), eOk);
+  EXPECT_TRUE(halfId.isErased());
+  EXPECT_FALSE(scales->hasContext(L"1:2"));
+  EXPECT_EQ(scales->removeContext(L"7:3"), eKeyNotFound);
+  EXPECT_EQ(scales->setCurrentContext(CollectionFixture::context(L"7:3", 7, 3).get()), eKeyNotFound);
+  EXPECT_EQ(scales->lockContext(nullptr), eNotImplementedYet);
+  ZaSmartPtr<ZaDbAnnotationScaleCollection> loose = ZaDbAnnotationScaleCollection::createObject(nullptr);
+  EXPECT_ZA_ERROR(loose->currentContext(nullptr), eNoDatabase);
 }
