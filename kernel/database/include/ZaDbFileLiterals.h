@@ -311,6 +311,9 @@ inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
 /// Tag of the view record that files of R14 and older keep in a
 /// viewport's extended data (application kRegAppAcad).
 inline constexpr const wchar_t* kViewportMview = L"MVIEW";
+/// The xrecord of a viewport's extension dictionary naming its annotation
+/// scale (90 = 1, 340 = the scale list entry).
+inline constexpr const wchar_t* kViewportAnnoScaleInfo = L"ASDK_XREC_ANNOTATION_SCALE_INFO";
 }  // namespace ZaDbFileLiterals
 
 // Scale list entries.

@@ -28,6 +28,7 @@
 class ZaGsView;
 class ZaAuditInfo;
 class ZaResBuf;
+class ZaDbAnnotationScale;
 namespace zadb_mview {
 struct Record;
 }
@@ -326,6 +327,17 @@ class ZaDbViewport : public ZaDbEntity {
   /// Types 2 to 34 set the view height; 0 and 1 change nothing here; any
   /// other value throws ZaError(eInvalidInput).
   void setStandardScale(StandardScaleType type);
+
+  // ----- Annotation scale -----
+  /// The context of the scale list entry named by the viewport's annotation
+  /// scale record; null without a database or record.
+  // TODO-INTEGRATION: the context of the database's scale collection once
+  // the database registers its collections.
+  ZaSmartPtr<ZaDbAnnotationScale> annotationScale() const;
+  /// The first scale list entry of the scale's name becomes the viewport's
+  /// annotation scale; eInvalidInput when the list has no such name. The
+  /// same name again changes nothing.
+  ZaResult setAnnotationScale(const ZaDbAnnotationScale* scale);
 
   // ----- Graphics link and transforms -----
   ZaGsView* gsView() const;

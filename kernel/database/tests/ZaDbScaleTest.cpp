@@ -8,6 +8,8 @@
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbScale.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
 
@@ -309,4 +311,27 @@ TEST(ZaDbAnnotationScaleCollection, CurrentAndRemove) {
   EXPECT_EQ(scales->lockContext(nullptr), eNotImplementedYet);
   ZaSmartPtr<ZaDbAnnotationScaleCollection> loose = ZaDbAnnotationScaleCollection::createObject(nullptr);
   EXPECT_ZA_ERROR(loose->currentContext(nullptr), eNoDatabase);
+}
+
+// A viewport takes the first scale list entry of the scale's name as its
+// annotation scale and reads it back as a context bound to that entry; a
+// name the list does not hold is refused.
+TEST(ZaDbAnnotationScale, ViewportAnnotationScale) {
+  CollectionFixture f;
+  ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setMEASUREMENT(ZaDb::kMetric);
+  zadbInitializeAnnotationScales(f.db.get());
+  ZaSmartPtr<ZaDbViewport> vp = f.write<ZaDbViewport>(f.db->append(f.db->paperSpaceId(), new ZaDbViewport));
+  EXPECT_FALSE(vp->annotationScale());
+  EXPECT_EQ(vp->setAnnotationScale(CollectionFixture::context(L"3:7", 3, 7).get()), eInvalidInput);
+  ASSERT_EQ(vp->setAnnotationScale(CollectionFixture::context(L"1:50", 1, 50).get()), eOk);
+  ZaSmartPtr<ZaDbAnnotationScale> scale = vp->annotationScale();
+  ASSERT_TRUE(scale);
+  EXPECT_EQ(scale->getName(), ZaString(L"1:50"));
+  double ratio = 0;
+  EXPECT_EQ(scale->getScale(ratio), eOk);
+  EXPECT_EQ(ratio, 0.02);
+  ZaSmartPtr<ZaDbDictionary> list = f.read<ZaDbDictionary>(f.db->getScaleListDictionaryId(true));
+  EXPECT_EQ(ZaDbObjectId(reinterpret_cast<ZaDbStub*>(scale->uniqueIdentifier())), list->getAt(L"B0"));
 }
