@@ -36,8 +36,8 @@ TEST(ZaDbObjectContextManager, RegistryByName) {
   ContextRuntime rt;
   ZaSmartPtr<ZaDbObjectContextManager> mgr = ZaDbObjectContextManager::createObject();
   ASSERT_TRUE(mgr);
-  ZaSmartPtr<EmptyCollection> first(new ZaRxObjectImpl<EmptyCollection>, kZaRxObjAttach);
-  ZaSmartPtr<EmptyCollection> second(new ZaRxObjectImpl<EmptyCollection>, kZaRxObjAttach);
+  ZaSmartPtr<EmptyCollection> first = ZaRxObjectImpl<EmptyCollection>::createObject();
+  ZaSmartPtr<EmptyCollection> second = ZaRxObjectImpl<EmptyCollection>::createObject();
   const ZaString name(L"ACDB_ANNOTATIONSCALES");
   EXPECT_EQ(mgr->registerContextCollection(ZaString(), first.get()), eInvalidInput);
   EXPECT_EQ(mgr->registerContextCollection(name, nullptr), eInvalidInput);
