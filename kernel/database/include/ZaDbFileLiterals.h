@@ -270,7 +270,7 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
-                                               "LAYOUT", "PLOTSETTINGS"};
+                                               "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.
@@ -330,4 +330,57 @@ inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI
 /// dictionary of a multiline attribute's height.
 inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
 inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
+// Viewports.
+namespace ZaDbFileLiterals {
+/// Viewport entity: class name (also its DXF subclass marker) and DXF name.
+inline constexpr const wchar_t* kViewportClassName = L"AcDbViewport";
+inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
+/// Tag of the view record that files of R14 and older keep in a
+/// viewport's extended data (application kRegAppAcad).
+inline constexpr const wchar_t* kViewportMview = L"MVIEW";
+/// The xrecord of a viewport's extension dictionary naming its annotation
+/// scale (90 = 1, 340 = the scale list entry).
+inline constexpr const wchar_t* kViewportAnnoScaleInfo = L"ASDK_XREC_ANNOTATION_SCALE_INFO";
+}  // namespace ZaDbFileLiterals
+
+// Scale list entries.
+namespace ZaDbFileLiterals {
+/// Names of the annotation scale collections, also the keys under which
+/// annotative objects keep their per-scale data.
+inline constexpr const wchar_t* kAnnotationScalesCollection = L"ACDB_ANNOTATIONSCALES";
+inline constexpr const wchar_t* kAnnotationScaleViewCollection = L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION";
+/// Scale list entry: class name (also its DXF subclass marker) and DXF name.
+inline constexpr const wchar_t* kScaleClassName = L"AcDbScale";
+inline constexpr const wchar_t* kScaleDxfName = L"SCALE";
+/// The default scale lists: dictionary key, name, paper and drawing units.
+struct ZaDbDefaultScale {
+  const wchar_t* key;
+  const wchar_t* name;
+  double paperUnits;
+  double drawingUnits;
+};
+inline constexpr ZaDbDefaultScale kMetricScales[] = {
+    {L"A0", L"1:1", 1, 1},     {L"A1", L"1:2", 1, 2},     {L"A2", L"1:4", 1, 4},   {L"A3", L"1:5", 1, 5},
+    {L"A4", L"1:8", 1, 8},     {L"A5", L"1:10", 1, 10},   {L"A6", L"1:16", 1, 16}, {L"A7", L"1:20", 1, 20},
+    {L"A8", L"1:30", 1, 30},   {L"A9", L"1:40", 1, 40},   {L"B0", L"1:50", 1, 50}, {L"B1", L"1:100", 1, 100},
+    {L"B2", L"2:1", 2, 1},     {L"B3", L"4:1", 4, 1},     {L"B4", L"8:1", 8, 1},   {L"B5", L"10:1", 10, 1},
+    {L"B6", L"100:1", 100, 1}};
+inline constexpr ZaDbDefaultScale kImperialScales[] = {
+    {L"A0", L"1:1", 1, 1},
+    {L"A1", L"1/128\" = 1'-0\"", 0.0078125, 12},
+    {L"A2", L"1/64\" = 1'-0\"", 0.015625, 12},
+    {L"A3", L"1/32\" = 1'-0\"", 0.03125, 12},
+    {L"A4", L"1/16\" = 1'-0\"", 0.0625, 12},
+    {L"A5", L"3/32\" = 1'-0\"", 0.09375, 12},
+    {L"A6", L"1/8\" = 1'-0\"", 0.125, 12},
+    {L"A7", L"3/16\" = 1'-0\"", 0.1875, 12},
+    {L"A8", L"1/4\" = 1'-0\"", 0.25, 12},
+    {L"A9", L"3/8\" = 1'-0\"", 0.375, 12},
+    {L"B1", L"1/2\" = 1'-0\"", 0.5, 12},
+    {L"B2", L"3/4\" = 1'-0\"", 0.75, 12},
+    {L"B3", L"1\" = 1'-0\"", 1, 12},
+    {L"B4", L"1-1/2\" = 1'-0\"", 1.5, 12},
+    {L"B5", L"3\" = 1'-0\"", 3, 12},
+    {L"B6", L"6\" = 1'-0\"", 6, 12},
+    {L"B7", L"1'-0\" = 1'-0\"", 12, 12}};
 }  // namespace ZaDbFileLiterals

@@ -10,6 +10,12 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
+#include "ZaDbScale.h"
+#include "ZaDbObjectContext.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
@@ -54,7 +60,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPropertiesOverrule>(),
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
-    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(), entry<ZaDbScale>(),
+    // Object contexts.
+    entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
+    entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
+    entry<ZaDbAnnotationScaleView>(), entry<ZaDbAnnotationScaleCollection>(),
+    entry<ZaDbAnnotationScaleViewCollection>(), entry<ZaDbAnnotationScaleCollectionIterator>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
@@ -74,6 +85,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
+    // The view protocol of viewports, on the viewport class.
+    ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
 };
 }  // namespace
 

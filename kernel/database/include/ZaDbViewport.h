@@ -1,0 +1,391 @@
+// The paper-space viewport entity ("VIEWPORT"): a window on a paper sheet
+// (centre, width, height in paper units) that shows a model-space view
+// (target, direction, view centre, view height, twist, lens, clipping), with
+// the settings that travel with that view (UCS, snap and grid, frozen
+// layers, render and shade-plot modes, lighting, clip entity).
+//
+// A DXF record becomes a viewport like this:
+//
+//   0 VIEWPORT ... 100 AcDbViewport   10 5.5  20 4.25  30 0   40 10  41 7.5
+//   68 1  69 2  12 3  22 4  17 0 27 0 37 0  45 15  51 0  90 32864  341 2F
+//
+// gives a viewport centred at (5.5, 4.25) of 10 x 7.5 paper units, second
+// in its layout, on, showing 15 drawing units high around model point
+// (3, 4), with layer 2F frozen in it (status 32864 = 0x8060).
+#pragma once
+
+#include <cstdint>
+
+#include "ZaArray.h"
+#include "ZaCmColor.h"
+#include "ZaDbEntity.h"
+#include "ZaDbHeaderTypes.h"
+#include "ZaDbViewportViewInfo.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePoint2d.h"
+#include "ZaGeVector2d.h"
+
+class ZaGsView;
+class ZaAuditInfo;
+class ZaResBuf;
+class ZaDbAnnotationScale;
+namespace zadb_mview {
+struct Record;
+}
+class ZaDbViewport;
+
+using ZaDbObjectIdArray = ZaArray<ZaDbObjectId>;
+
+/// Record of a viewport: the entity data, the view record, then the
+/// viewport's own fields. Status bits are those of DXF group 90.
+class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
+ public:
+  enum Status : std::uint32_t {
+    kPerspective = 0x1,
+    kFrontClip = 0x2,
+    kBackClip = 0x4,
+    kUcsFollow = 0x8,
+    kFrontClipNotAtEye = 0x10,
+    kUcsIcon = 0x20,
+    kUcsAtOrigin = 0x40,
+    kFastZoom = 0x80,
+    kSnapOn = 0x100,
+    kGridOn = 0x200,
+    kSnapIso = 0x400,
+    kHiddenInPlot = 0x800,
+    kZoomLocking = 0x4000,
+    kAlways = 0x8000,
+    kNonRectClip = 0x10000,
+    kOff = 0x20000,
+    kGridBeyondLimits = 0x40000,
+    kGridAdaptive = 0x80000,
+    kGridSubdivisionAllowed = 0x100000,
+    kGridFollow = 0x200000,
+  };
+  static constexpr std::uint32_t kDefaultStatus = 0x88060;
+
+  ZaDbViewportImpl();
+  static ZaDbViewportImpl* getImpl(const ZaDbViewport* viewport);
+
+  bool bit(std::uint32_t mask) const { return (m_status & mask) != 0; }
+  void setBit(std::uint32_t mask, bool value) { m_status = value ? m_status | mask : m_status & ~mask; }
+  bool isOff() const { return bit(kOff); }
+  void setOff(bool value) { setBit(kOff, value); }
+  bool getFrontClipAtEye() const { return !bit(kFrontClipNotAtEye); }
+  void setFrontClipAtEye(bool value) { setBit(kFrontClipNotAtEye, !value); }
+
+  /// The viewport's number in its layout: 1 for the overall viewport, -1
+  /// for one that is off, else its number as last read.
+  // TODO-INTEGRATION: the rank in the layout's viewport list once layouts land.
+  std::int16_t number(bool checkLayout) const;
+  /// DXF group 68: 0 when off, else the number.
+  std::int16_t statusField() const;
+  /// Whether this is the sheet's own viewport (number 1 of a paper block).
+  // TODO-INTEGRATION: the first id of the layout's viewport list once layouts land.
+  bool isOverallVport() const;
+
+  // ----- The MVIEW record of R14 and older files -----
+  /// A new chain: 1001 "ACAD" and the MVIEW record of the stored fields;
+  /// frozen layers that open as layer records by handle or by name.
+  ZaSmartPtr<ZaResBuf> getZevuMviewXdata(bool handles) const;
+  /// The stored extended data with the MVIEW record merged in when `include`.
+  ZaSmartPtr<ZaResBuf> prepareXDataResBuf(bool include, const ZaString& appName, bool handles) const;
+  /// Queries of "ACAD" (any case) or of all applications show the record.
+  ZaSmartPtr<ZaResBuf> xData(const ZaString& appName, bool handles) const override;
+  /// A record in the chain is applied to the fields and not stored; a
+  /// malformed one is dropped with everything after it.
+  void setXData(const ZaResBuf* chain, bool handles, std::uint16_t maxBlockBytes, bool appAsId,
+                bool throwOnOverflow) override;
+  /// R14 and older: the MVIEW record joins the stored "ACAD" data.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// A stored MVIEW record is applied through the setters and removed.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+
+  /// Checks sizes, snap increments, the saved UCS, the clip flag and the
+  /// frozen layers (ids that name no layer are dropped when fixing).
+  void audit(ZaAuditInfo* info) override;
+
+  ZaDbObjectId m_headerId;
+  ZaGePoint3d m_centerPoint;
+  double m_width = 0.0;
+  double m_height = 0.0;
+  ZaGePoint2d m_snapBase;
+  ZaGeVector2d m_snapIncrement{0.5, 0.5};
+  ZaGeVector2d m_gridIncrement{0.0, 0.0};
+  double m_snapAngle = 0.0;
+  std::uint16_t m_circleSides = 100;
+  ZaDbObjectIdArray m_frozenLayers;
+  ZaDbObjectId m_clipEntityId;
+  std::uint32_t m_status = kDefaultStatus;
+  ZaString m_plotStyleSheet;
+  ZaString m_effectivePlotStyleSheet;
+  bool m_ucsPerViewport = true;
+  bool m_ucsFlag74 = false;
+  std::int16_t m_snapIsoPair = 0;
+  std::int16_t m_loadedStatus = -1;
+  std::int16_t m_loadedNumber = -1;
+  std::int16_t m_shadePlot = 0;
+  bool m_pendingAddToLayout = false;
+  ZaGsView* m_gsView = nullptr;
+
+ private:
+  /// The record's values into the stored fields (no setter rules); the
+  /// frozen layers are replaced unless the ids are in flux.
+  void applyMview(const zadb_mview::Record& record, bool handles);
+  int auditSizes(ZaAuditInfo* info, bool fix);
+  int auditSnap(ZaAuditInfo* info, bool fix);
+  int auditUcs(ZaAuditInfo* info, bool fix);
+  int auditFrozenLayers(bool fix);
+};
+
+/// A paper-space viewport. Getters need read access and setters write
+/// access; sizes below 1e-50 and non-positive scales throw
+/// ZaError(eInvalidInput) and keep the old value.
+class ZaDbViewport : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbViewport);
+  ZaDbViewport();
+
+  enum ShadePlotType { kAsDisplayed = 0, kWireframe = 1, kHidden = 2, kRendered = 3, kVisualStyle = 4, kRenderPreset = 5 };
+  enum StandardScaleType {
+    kScaleToFit, kCustomScale, k1_1, k1_2, k1_4, k1_5, k1_8, k1_10, k1_16, k1_20, k1_30, k1_40, k1_50, k1_100,
+    k2_1, k4_1, k8_1, k10_1, k100_1, k1_128in_1ft, k1_64in_1ft, k1_32in_1ft, k1_16in_1ft, k3_32in_1ft,
+    k1_8in_1ft, k3_16in_1ft, k1_4in_1ft, k3_8in_1ft, k1_2in_1ft, k3_4in_1ft, k1in_1ft, k1and1_2in_1ft,
+    k3in_1ft, k6in_1ft, k1ft_1ft
+  };
+
+  // ----- Placement on paper -----
+  ZaGePoint3d centerPoint() const;
+  void setCenterPoint(const ZaGePoint3d& p);
+  double width() const;
+  void setWidth(double w);
+  double height() const;
+  void setHeight(double h);
+
+  // ----- The model-space view -----
+  ZaGePoint3d viewTarget() const;
+  void setViewTarget(const ZaGePoint3d& p);
+  ZaGeVector3d viewDirection() const;
+  void setViewDirection(const ZaGeVector3d& v);
+  double viewHeight() const;
+  void setViewHeight(double h);
+  ZaGePoint2d viewCenter() const;
+  void setViewCenter(const ZaGePoint2d& p);
+  double twistAngle() const;
+  void setTwistAngle(double a);
+  double lensLength() const;
+  void setLensLength(double l);
+  double frontClipDistance() const;
+  void setFrontClipDistance(double d);
+  double backClipDistance() const;
+  void setBackClipDistance(double d);
+
+  // ----- Status word flags -----
+  bool isPerspectiveOn() const;
+  void setPerspectiveOn();
+  void setPerspectiveOff();
+  bool isFrontClipOn() const;
+  void setFrontClipOn();
+  void setFrontClipOff();
+  bool isBackClipOn() const;
+  void setBackClipOn();
+  void setBackClipOff();
+  bool isFrontClipAtEyeOn() const;
+  void setFrontClipAtEyeOn();
+  void setFrontClipAtEyeOff();
+  bool isUcsFollowModeOn() const;
+  void setUcsFollowModeOn();
+  void setUcsFollowModeOff();
+  bool isUcsIconVisible() const;
+  void setUcsIconVisible();
+  void setUcsIconInvisible();
+  bool isUcsIconAtOrigin() const;
+  void setUcsIconAtOrigin();
+  void setUcsIconAtCorner();
+  bool isSnapOn() const;
+  void setSnapOn();
+  void setSnapOff();
+  bool isGridOn() const;
+  void setGridOn();
+  void setGridOff();
+  bool isSnapIsometric() const;
+  void setSnapIsometric();
+  void setSnapStandard();
+  bool hiddenLinesRemoved() const;
+  void removeHiddenLines();
+  void showHiddenLines();
+  bool isLocked() const;
+  void setLocked();
+  void setUnlocked();
+  bool isTransparent() const;
+  bool isNonRectClipOn() const;
+  void setNonRectClipOn();
+  void setNonRectClipOff();
+  bool isGridBoundToLimits() const;
+  void setGridBoundToLimits(bool value);
+  bool isGridAdaptive() const;
+  void setGridAdaptive(bool value);
+  bool isGridSubdivisionRestricted() const;
+  void setGridSubdivisionRestricted(bool value);
+  bool isGridFollow() const;
+  void setGridFollow(bool value);
+  /// On and not switched off.
+  bool isOn() const;
+  /// The number in the layout (DXF group 69); -1 when off.
+  std::int16_t number() const;
+  /// Clears the off bit; a viewport its layout does not list yet is marked
+  /// to be added at its next close. Nothing happens when it is on.
+  // TODO-INTEGRATION: shows the attached graphics view once the graphics
+  // system offers its view protocol to this layer.
+  void setOn();
+  /// Sets the off bit; nothing happens when it is off.
+  void setOff();
+  /// Throws ZaError(eNotImplementedYet) after the read check.
+  void updateDisplay() const;
+
+  // ----- Drawing aids -----
+  std::uint16_t circleSides() const;
+  void setCircleSides(std::uint16_t n);
+  double snapAngle() const;
+  void setSnapAngle(double a);
+  ZaGePoint2d snapBasePoint() const;
+  void setSnapBasePoint(const ZaGePoint2d& p);
+  ZaGeVector2d snapIncrement() const;
+  /// A component below 1e-13 drops the call silently.
+  void setSnapIncrement(const ZaGeVector2d& v);
+  std::int16_t snapIsoPair() const;
+  void setSnapIsoPair(std::int16_t pair);
+  ZaGeVector2d gridIncrement() const;
+  void setGridIncrement(const ZaGeVector2d& v);
+  std::uint16_t gridMajor() const;
+  void setGridMajor(std::uint16_t n);
+
+  // ----- Frozen layers -----
+  bool isLayerFrozenInViewport(const ZaDbObjectId& layer) const;
+  /// Appends the ids of the list whose objects are not erased.
+  void getFrozenLayerList(ZaDbObjectIdArray& out) const;
+  /// Appends the ids the list does not hold yet, in the given order.
+  void freezeLayersInViewport(const ZaDbObjectIdArray& layers);
+  void thawLayersInViewport(const ZaDbObjectIdArray& layers);
+  void thawAllLayersInViewport();
+
+  // ----- Plot, shading, clip -----
+  ZaString plotStyleSheet() const;
+  void setPlotStyleSheet(const ZaString& name);
+  ZaString effectivePlotStyleSheet() const;
+  ZaDbObjectId nonRectClipEntityId() const;
+  void setNonRectClipEntityId(const ZaDbObjectId& id);
+  ZaDb::RenderMode renderMode() const;
+  /// A mode above 6 is stored as 0.
+  void setRenderMode(ZaDb::RenderMode mode);
+  ShadePlotType shadePlot() const;
+  ZaResult setShadePlot(ShadePlotType type);
+  ZaResult setShadePlot(ShadePlotType type, const ZaDbObjectId& id);
+  ZaDbObjectId shadePlotId() const;
+  ZaDbObjectId background() const;
+  void setBackground(const ZaDbObjectId& id);
+  ZaDbObjectId visualStyle() const;
+  /// The full visual style of a viewport is its view's; the face and edge
+  /// styles are the entity's own.
+  ZaResult setVisualStyle(const ZaDbObjectId& id, VisualStyleType type = kFullVisualStyle,
+                          bool doSubents = true) override;
+  bool isDefaultLightingOn() const;
+  void setDefaultLightingOn(bool on);
+  std::uint8_t defaultLightingType() const;
+  void setDefaultLightingType(std::uint8_t type);
+  double brightness() const;
+  void setBrightness(double b);
+  double contrast() const;
+  void setContrast(double c);
+  ZaCmColor ambientLightColor() const;
+  void setAmbientLightColor(const ZaCmColor& c);
+  ZaDbObjectId sunId() const;
+
+  // ----- UCS -----
+  void getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const;
+  /// Normalises both axes; axes that are not perpendicular throw
+  /// ZaError(eInvalidAxis) and change nothing.
+  void setUcs(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
+  void setUcsToWorld();
+  ZaDbObjectId ucsName() const;
+  double elevation() const;
+  void setElevation(double e);
+  bool isUcsSavedWithViewport() const;
+  void setUcsPerViewport(bool value);
+
+  // ----- Scales -----
+  /// a / b that never overflows: 0 when a is exactly 0; a / b when b is
+  /// not 0 and the binary exponents differ by at most 996; else 1e300,
+  /// negative when exactly one of a and b is negative.
+  static double safeDivide(double a, double b);
+  /// Height over view height through safeDivide.
+  double customScale() const;
+  void setCustomScale(double scale);
+  /// The first standard scale equal to the ratio; kCustomScale for none.
+  StandardScaleType standardScale() const;
+  /// Types 2 to 34 set the view height; 0 and 1 change nothing here; any
+  /// other value throws ZaError(eInvalidInput).
+  void setStandardScale(StandardScaleType type);
+
+  // ----- Annotation scale -----
+  /// The context of the scale list entry named by the viewport's annotation
+  /// scale record; null without a database or record.
+  // TODO-INTEGRATION: the context of the database's scale collection once
+  // the database registers its collections.
+  ZaSmartPtr<ZaDbAnnotationScale> annotationScale() const;
+  /// The first scale list entry of the scale's name becomes the viewport's
+  /// annotation scale; eInvalidInput when the list has no such name. The
+  /// same name again changes nothing.
+  ZaResult setAnnotationScale(const ZaDbAnnotationScale* scale);
+
+  // ----- Graphics link and transforms -----
+  ZaGsView* gsView() const;
+  void setGsView(ZaGsView* view);
+  /// Model-space world to paper-space world through this viewport's view:
+  /// a similarity that takes the view centre to the centre point, model +Y
+  /// of the twisted view upwards, scaled by height over view height.
+  ZaGeMatrix3d msWcsToPsWcs() const;
+  /// Model-space world to the eye frame of the view (target at the origin,
+  /// the view direction along +Z, the twisted up vector along +Y).
+  ZaGeMatrix3d worldToEye() const;
+
+  // ----- Filing -----
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+
+ protected:
+  /// Snap and grid increments of the database's measurement; throws
+  /// ZaError(eNoDatabase) without a database.
+  // TODO-INTEGRATION: the "2dWireframe" visual style joins with the visual
+  // style dictionary.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool) override;
+  /// Only uniformly scaled orthogonal transforms (eCannotScaleNonUniformly).
+  ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+
+ private:
+  ZaDbViewportImpl* vpImpl() const { return static_cast<ZaDbViewportImpl*>(entityImpl()); }
+  void setStatusBit(std::uint32_t mask, bool value);
+  bool dxfInItem(ZaDbDxfFiler* filer, int code);
+  bool dxfInViewItem(ZaDbDxfFiler* filer, int code);
+  bool dxfInSettingItem(ZaDbDxfFiler* filer, int code);
+  void dxfOutView(ZaDbDxfFiler* filer) const;
+  void dxfOutSettings(ZaDbDxfFiler* filer) const;
+  void dwgOutView(ZaDbDwgFiler* filer) const;
+  void dwgInView(ZaDbDwgFiler* filer);
+  void dwgOutLighting(ZaDbDwgFiler* filer) const;
+  void dwgInLighting(ZaDbDwgFiler* filer);
+  /// The entity header id when owned by the paper-space block, else null.
+  ZaDbObjectId filedHeaderId() const;
+  void afterDxfRead(ZaDbDxfFiler* filer);
+};
+
+/// The scale of a standard type (2 to 34); 0 for the others.
+double zaDbViewportStandardScale(int type);

@@ -1,0 +1,88 @@
+// The view protocol of viewports: `ZaDbAbstractViewportData` extends the
+// abstract-view protocol with what viewports carry beyond a camera (the
+// link to a graphics view), and `ZaDbAbstractViewportDataForDbViewport`
+// reads and writes a viewport entity through it, so that a graphics view
+// can be set up from a viewport without knowing its class.
+#pragma once
+
+#include "ZaAbstractViewPE.h"
+
+class ZaGsView;
+
+/// The view protocol of objects that keep a viewport's settings. Every
+/// operation takes the object first; the protocol holds no state.
+class ZaDbAbstractViewportData : public ZaAbstractViewPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAbstractViewportData);
+  /// Every object of this protocol has a view offset.
+  bool hasViewOffset(const ZaRxObject*) const override { return true; }
+  virtual ZaGsView* gsView(const ZaRxObject* view) const = 0;
+  virtual void setGsView(ZaRxObject* view, ZaGsView* gsView) const = 0;
+};
+
+/// The view protocol of `ZaDbViewport`. Objects that are no viewport throw
+/// ZaError_NotThatKindOfClass; errors of the viewport's setters pass
+/// through (a field height that stays 0 fails at the view height, after
+/// direction and target were written). Setters open a viewport that is
+/// open for read for write for the call.
+class ZaDbAbstractViewportDataForDbViewport : public ZaDbAbstractViewportData {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAbstractViewportDataForDbViewport);
+
+  ZaGePoint3d target(const ZaRxObject* view) const override;
+  /// A stored zero direction reads as +Z.
+  ZaGeVector3d direction(const ZaRxObject* view) const override;
+  ZaGeVector3d upVector(const ZaRxObject* view) const override;
+  double fieldWidth(const ZaRxObject* view) const override;
+  double fieldHeight(const ZaRxObject* view) const override;
+  bool isPerspective(const ZaRxObject* view) const override;
+  ZaGeVector2d viewOffset(const ZaRxObject* view) const override;
+  double viewTwist(const ZaRxObject* view) const override;
+  void setView(ZaRxObject* view, const ZaGePoint3d& target, const ZaGeVector3d& direction,
+               const ZaGeVector3d& upVector, double fieldWidth, double fieldHeight, bool isPerspective,
+               const ZaGeVector2d& viewOffset) const override;
+  using ZaAbstractViewPE::setView;
+  void setLensLength(ZaRxObject* view, double lensLength) const override;
+  double lensLength(const ZaRxObject* view) const override;
+  bool isFrontClipOn(const ZaRxObject* view) const override;
+  void setFrontClipOn(ZaRxObject* view, bool on) const override;
+  bool isBackClipOn(const ZaRxObject* view) const override;
+  void setBackClipOn(ZaRxObject* view, bool on) const override;
+  bool isFrontClipAtEyeOn(const ZaRxObject* view) const override;
+  void setFrontClipAtEyeOn(ZaRxObject* view, bool on) const override;
+  double frontClipDistance(const ZaRxObject* view) const override;
+  void setFrontClipDistance(ZaRxObject* view, double distance) const override;
+  double backClipDistance(const ZaRxObject* view) const override;
+  void setBackClipDistance(ZaRxObject* view, double distance) const override;
+  void setRenderMode(ZaRxObject* view, ZaDb::RenderMode mode) const override;
+  ZaDb::RenderMode renderMode(const ZaRxObject* view) const override;
+  void setVisualStyle(ZaRxObject* view, ZaDbStub* visualStyleId) const override;
+  ZaDbStub* visualStyle(const ZaRxObject* view) const override;
+  void setBackground(ZaRxObject* view, ZaDbStub* backgroundId) const override;
+  ZaDbStub* background(const ZaRxObject* view) const override;
+  bool isDefaultLightingOn(const ZaRxObject* view) const override;
+  void setDefaultLightingOn(ZaRxObject* view, bool on) const override;
+  ZaGiViewportTraits::DefaultLightingType defaultLightingType(const ZaRxObject* view) const override;
+  void setDefaultLightingType(ZaRxObject* view, ZaGiViewportTraits::DefaultLightingType type) const override;
+  void frozenLayers(const ZaRxObject* view, ZaArray<ZaDbStub*>& layerIds) const override;
+  /// The list replaces the old one; an empty list thaws every layer.
+  void setFrozenLayers(ZaRxObject* view, const ZaArray<ZaDbStub*>& layerIds) const override;
+  bool hasUcs(const ZaRxObject*) const override { return true; }
+  ZaDbStub* ucsName(const ZaRxObject* view) const override;
+  void getUcs(const ZaRxObject* view, ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const override;
+  void setUcs(ZaRxObject* view, const ZaGePoint3d& origin, const ZaGeVector3d& xAxis,
+              const ZaGeVector3d& yAxis) const override;
+  using ZaAbstractViewPE::setUcs;
+  double elevation(const ZaRxObject* view) const override;
+  void setElevation(ZaRxObject* view, double elevation) const override;
+  /// The field around the view centre, in eye coordinates; always true.
+  bool viewExtents(const ZaRxObject* view, ZaGeBoundBlock3d& extents) const override;
+  ZaGsView* gsView(const ZaRxObject* view) const override;
+  void setGsView(ZaRxObject* view, ZaGsView* gsView) const override;
+};
+
+/// Registers the two protocol classes and attaches the viewport's
+/// implementation to `ZaDbViewport` under both protocols; the second
+/// detaches and unregisters them.
+void zaDbRegisterViewportViewPE();
+void zaDbUnregisterViewportViewPE();

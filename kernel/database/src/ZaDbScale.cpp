@@ -1,0 +1,197 @@
+// Scale list entries: registration, accessors, DWG and DXF filing, the
+// free-name search, what older file versions keep of them, and the default
+// scale lists.
+#include "ZaDbScale.h"
+
+#include <cmath>
+
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaError.h"
+
+namespace {
+ZaRxClass* g_pZaDbScaleDesc = nullptr;
+}  // namespace
+
+ZaRxClass* ZaDbScale::desc() { return g_pZaDbScaleDesc; }
+ZaRxClass* ZaDbScale::isA() const { return g_pZaDbScaleDesc; }
+ZaRxObject* ZaDbScale::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, g_pZaDbScaleDesc)) return found;
+  return ZaDbObject::queryX(c);
+}
+ZaSmartPtr<ZaDbScale> ZaDbScale::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbScale>();
+  return ZaSmartPtr<ZaDbScale>(static_cast<ZaDbScale*>(object->queryX(desc())), kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbScale> ZaDbScale::createObject() { return ZaSmartPtr<ZaDbScale>(::zaRxCreateFrom(desc())); }
+ZaRxObjectPtr ZaDbScale::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbScale, kZaRxObjAttach); }
+void ZaDbScale::rxInit() { rxInit(nullptr); }
+void ZaDbScale::rxUninit() { ::zaRxUninitClass(g_pZaDbScaleDesc); }
+void ZaDbScale::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (g_pZaDbScaleDesc) throw ZaError(eExtendedError);
+  g_pZaDbScaleDesc = newZaRxClass(ZaDbFileLiterals::kScaleClassName, ZaDbObject::desc(), &pseudoConstructor,
+                                  ZaDb::kDHL_1021, 1, 1153, ZaDbFileLiterals::kScaleDxfName,
+                                  ZaDbFileLiterals::kObjectDbxClasses, appNameChangeFunc, 384);
+}
+
+double ZaDbAnnotationScaleImpl::scale() const {
+  return std::fabs(m_drawingUnits) <= 1e-10 ? 0.0 : m_paperUnits / m_drawingUnits;
+}
+
+ZaString ZaDbScale::scaleName() const { return assertReadEnabled(), scaleImpl()->m_scale.m_name; }
+void ZaDbScale::setScaleName(const ZaString& name) {
+  if (name == scaleImpl()->m_scale.m_name) return;
+  if (database()) assertWriteEnabled(false, true);
+  scaleImpl()->m_scale.m_name = name;
+}
+double ZaDbScale::paperUnits() const { return assertReadEnabled(), scaleImpl()->m_scale.m_paperUnits; }
+void ZaDbScale::setPaperUnits(double u) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_paperUnits = u; }
+double ZaDbScale::drawingUnits() const { return assertReadEnabled(), scaleImpl()->m_scale.m_drawingUnits; }
+void ZaDbScale::setDrawingUnits(double u) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_drawingUnits = u; }
+bool ZaDbScale::isUnitScale() const { return assertReadEnabled(), scaleImpl()->m_scale.m_isUnitScale; }
+void ZaDbScale::setIsUnitScale(bool v) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_isUnitScale = v; }
+bool ZaDbScale::isTemporaryScale() const { return assertReadEnabled(), scaleImpl()->m_scale.m_isTemporary; }
+void ZaDbScale::setIsTemporaryScale(bool v) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_isTemporary = v; }
+double ZaDbScale::scale() const { return assertReadEnabled(), scaleImpl()->m_scale.scale(); }
+
+void zadbSetScaleNameOnly(ZaDbScale* scale, const ZaString& name) {
+  ZaDbScaleImpl* impl = static_cast<ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(scale));
+  if (impl->m_scale.m_name != name) impl->m_scale.m_name = name;
+}
+
+// ----- Filing -----
+
+ZaResult ZaDbScale::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  ZaDbObject::dwgOutFields(filer);
+  const ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
+  filer->wrInt16(0);
+  filer->wrString(s.m_name);
+  filer->wrDouble(s.m_paperUnits);
+  filer->wrDouble(s.m_drawingUnits);
+  filer->wrBool(s.m_isUnitScale);
+  return eOk;
+}
+
+ZaResult ZaDbScale::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbObject::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
+  s.m_isTemporary = filer->rdInt16() == 1;
+  s.m_name = filer->rdString();
+  s.m_paperUnits = filer->rdDouble();
+  s.m_drawingUnits = filer->rdDouble();
+  s.m_isUnitScale = filer->rdBool();
+  return eOk;
+}
+
+ZaResult ZaDbScale::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbObject::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
+  filer->wrSubclassMarker(ZaDbFileLiterals::kScaleClassName);
+  filer->wrInt16(70, 0);
+  filer->wrString(300, s.m_name);
+  filer->wrDouble(140, s.m_paperUnits);
+  filer->wrDouble(141, s.m_drawingUnits);
+  filer->wrBool(290, s.m_isUnitScale);
+  return eOk;
+}
+
+ZaResult ZaDbScale::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbObject::dxfInFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(ZaDbFileLiterals::kScaleClassName)) return eOk;
+  ZaDbAnnotationScaleImpl& s = scaleImpl()->m_scale;
+  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
+    switch (filer->nextItem()) {
+      case 300: filer->rdString(s.m_name); break;
+      case 140: s.m_paperUnits = filer->rdDouble(); break;
+      case 141: s.m_drawingUnits = filer->rdDouble(); break;
+      case 290: s.m_isUnitScale = filer->rdBool(); break;
+      default: break;
+    }
+  }
+  return eOk;
+}
+
+// TODO-INTEGRATION: a DXF save to R13 or R14 with round-trip data turns the
+// entry into a proxy once proxy objects land; until then it is kept.
+void ZaDbScaleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+  if (version > ZaDb::kDHL_1014) return;
+  bool keep = false;
+  if (version >= ZaDb::kDHL_1012) {
+    ZaDbDatabase* db = database();
+    auto* services = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+    keep = services && services->getSAVEROUNDTRIP();
+  }
+  if (!keep) object->erase(true);
+}
+
+// ----- The scale list -----
+
+namespace zadb_scale {
+
+/// The names of the scale list's entries, in entry order.
+std::vector<ZaString> entryNames(ZaDbDatabase* db) {
+  std::vector<ZaString> names;
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
+  if (!list) return names;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
+    ZaSmartPtr<ZaDbObject> obj = it->objectId().safeOpenObject(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbScale> scale = ZaDbScale::cast(obj.get());
+    if (!scale) throw ZaError_NotThatKindOfClass(obj ? obj->isA() : nullptr, ZaDbScale::desc());
+    names.push_back(scale->scaleName());
+  }
+  return names;
+}
+
+bool contains(const std::vector<ZaString>& names, const ZaString& name) {
+  for (const ZaString& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace zadb_scale
+
+bool ZaDbScale::nameExists(const ZaString& name, bool parenthesised, ZaString* newName, ZaDbDatabase* db) {
+  zadbInitializeAnnotationScales(db);
+  const std::vector<ZaString> names = zadb_scale::entryNames(db);
+  const bool taken = zadb_scale::contains(names, name);
+  if (!newName) return taken;
+  *newName = name;
+  for (int counter = 1; zadb_scale::contains(names, *newName); ++counter)
+    newName->format(parenthesised ? L"%ls(%d)" : L"%ls_%d", name.c_str(), counter);
+  return taken;
+}
+
+void zadbInitializeAnnotationScales(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> list =
+      ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  if (!list) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  if (list->numEntries() != 0) return;
+  const bool metric = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() != ZaDb::kEnglish;
+  const auto& rows = metric ? ZaDbFileLiterals::kMetricScales : ZaDbFileLiterals::kImperialScales;
+  bool first = true;
+  for (const ZaDbFileLiterals::ZaDbDefaultScale& row : rows) {
+    ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
+    scale->setScaleName(row.name);
+    scale->setDrawingUnits(row.drawingUnits);
+    scale->setPaperUnits(row.paperUnits);
+    scale->setIsUnitScale(first);
+    first = false;
+    db->addZaDbObject(scale.get(), list->objectId());
+    list->setAt(row.key, scale.get());
+  }
+}
