@@ -330,6 +330,8 @@ inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI
 /// dictionary of a multiline attribute's height.
 inline constexpr const wchar_t* kTextStrikethroughRoundTrip = L"ACAD_STRIKETHROUGH_RT";
 inline constexpr const wchar_t* kTextMAttHeightRoundTrip = L"ACAD_MATT_HEIGHT";
+}  // namespace ZaDbFileLiterals
+
 // Viewports.
 namespace ZaDbFileLiterals {
 /// Viewport entity: class name (also its DXF subclass marker) and DXF name.
