@@ -1,0 +1,166 @@
+// Page content from vectorized geometry: paths in device units, curves that
+// lie in the page plane as Bezier segments, colours, lineweights and layers
+// as optional content.
+#include <cmath>
+
+#include "ColorMapping.h"
+#include "GiSubEntityTraitsData.h"
+#include "PDF2dExportDevice.h"
+#include "PdfContentStream.h"
+#include "PdfDocument.h"
+#include "PdfOCManager.h"
+#include "PdfPages.h"
+#include "ZaError.h"
+#include "ZaGeEllipArc3d.h"
+
+namespace KV_PDF_2D_EXPORT {
+
+namespace pdf_export_geometry_detail {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMmPerInch = 25.4;
+
+/// Packed red | green << 8 | blue << 16; indexed colours from the plot palette.
+std::uint32_t rgbOf(const ZaCmEntityColor& color) {
+  if (color.isByColor()) return color.red() | (std::uint32_t(color.green()) << 8) | (std::uint32_t(color.blue()) << 16);
+  const int index = color.isByACI() ? color.colorIndex() : 7;
+  if (index < 1 || index > 255) return 0;
+  return zacmLookupRGB(index, zacmZevuPlotPalette()) & 0xFFFFFF;
+}
+
+KV_PDF::PDFPoint2d toPdf(const ZaGePoint3d& p) { return KV_PDF::PDFPoint2d{p.x, p.y}; }
+
+bool liesFlat(const ZaGeVector3d& normal, const ZaGeVector3d* pExtrusion) {
+  return pExtrusion == nullptr && normal.isParallelTo(ZaGeVector3d::kZAxis);
+}
+}  // namespace pdf_export_geometry_detail
+
+using namespace pdf_export_geometry_detail;
+
+KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
+  KV_PDF::PDFIContentCommands* cc = holder().contentCommands();
+  if (cc == nullptr) throw ZaError(eNullPtr);
+  return *cc;
+}
+
+void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName) {
+  if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  const std::uint32_t rgb = rgbOf(traits.trueColor());
+  cc.RG(rgb);
+  cc.rg(rgb);
+  const int lw = int(traits.lineWeight());
+  cc.w(lw > 0 ? lw / 100.0 / kMmPerInch * m_dpi : 0.0);
+  cc.J(KV_PDF::kRoundCap);
+  cc.j(KV_PDF::kRoundJoin);
+}
+
+void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
+  KV_PDF::PDFIContentCommands& cc = commands();
+  if (m_layerOpen) cc.EMC();
+  m_layerOpen = false;
+  m_layer = layerName;
+  if (layerName.isEmpty() || holder().currentPage() == nullptr) return;
+  KV_PDF::PDFDocument& doc = holder().document();
+  auto resources = holder().currentPage()->getResources();
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFName> oc = KV_PDF::PDFOCManager::getOCGbyName(layerName, doc, resources);
+  if (oc.isNull()) oc = KV_PDF::PDFOCManager::CreateOC4Layer(layerName, doc, resources, true, false);
+  cc.BDC(KV_PDF::PDFName::createObject(doc, "OC", false), oc);
+  m_layerOpen = true;
+}
+
+void PDF2dExportGeometry::endPage() {
+  if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
+  m_layerOpen = false;
+  m_layer = ZaString();
+}
+
+bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullptr && fillMode(); }
+
+void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  if (numPoints <= 0 || vertexList == nullptr) return;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  if (numPoints == 1) {
+    KV_PDF::PDFIContentCommands::drawPoint(&cc, toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+  } else {
+    cc.m(toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+    for (std::int32_t i = 1; i < numPoints; ++i) cc.l(toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+  }
+  cc.S();
+}
+
+void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
+  if (numPoints <= 2) return polylineOut(numPoints, vertexList);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < numPoints; ++i) cc.l(toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+  cc.h();
+  if (fillsPolygons()) {
+    cc.f();
+  } else {
+    cc.S();
+  }
+}
+
+bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor,
+                                  double start, double end, ZaGiArcType arcType) {
+  const ZaGeVector3d u = m_worldToDevice * major;
+  const ZaGeVector3d v = m_worldToDevice * minor;
+  const double ru = std::hypot(u.x, u.y);
+  const double rv = std::hypot(v.x, v.y);
+  if (!(ru > 1e-9) || !(rv > 1e-9) || !std::isfinite(start) || !std::isfinite(end)) return false;
+  KV_PDF::PDFEllipArc2d arc;
+  arc.center = toPdf(m_worldToDevice * center);
+  arc.majorAxis = {u.x / ru, u.y / ru};
+  arc.minorAxis = {v.x / rv, v.y / rv};
+  arc.majorRadius = ru;
+  arc.minorRadius = rv;
+  arc.startAng = start;
+  arc.endAng = end;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
+  const bool closed = std::fabs(end - start) >= kTwoPi - 1e-12;
+  if (arcType == kZaGiArcSector && !closed) cc.l(arc.center, KV_PDF::kRealCoords);
+  if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
+  cc.h();
+  if (fillsPolygons()) {
+    cc.f();
+  } else {
+    cc.S();
+  }
+  return true;
+}
+
+void PDF2dExportGeometry::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                     const ZaGeVector3d* pExtrusion) {
+  const double side = normal.z < 0 ? -radius : radius;
+  if (liesFlat(normal, pExtrusion) &&
+      flatArc(center, ZaGeVector3d(radius, 0, 0), ZaGeVector3d(0, side, 0), 0.0, kTwoPi, kZaGiArcChord)) {
+    return;
+  }
+  ZaGiGeometrySimplifier::circleProc(center, radius, normal, pExtrusion);
+}
+
+void PDF2dExportGeometry::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                          const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
+                                          const ZaGeVector3d* pExtrusion) {
+  if (liesFlat(normal, pExtrusion) && !startVector.isZeroLength()) {
+    const ZaGeVector3d major = startVector.normal() * radius;
+    const ZaGeVector3d minor = normal.normal().crossProduct(startVector).normal() * radius;
+    const double start = sweepAngle < 0 ? sweepAngle : 0.0;
+    const double end = sweepAngle < 0 ? 0.0 : sweepAngle;
+    if (flatArc(center, major, minor, start, end, arcType)) return;
+  }
+  ZaGiGeometrySimplifier::circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
+}
+
+void PDF2dExportGeometry::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
+                                       ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
+  if (endPointOverrides == nullptr && liesFlat(ellipArc.normal(), pExtrusion) &&
+      flatArc(ellipArc.center(), ellipArc.majorAxis() * ellipArc.majorRadius(),
+              ellipArc.minorAxis() * ellipArc.minorRadius(), ellipArc.startAng(), ellipArc.endAng(), arcType)) {
+    return;
+  }
+  ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
+}
+
+}  // namespace KV_PDF_2D_EXPORT

@@ -1,0 +1,345 @@
+// The export from a drawing to a PDF file: pages per layout with their
+// sizes, geometry at computed places, layers as optional content, error
+// codes and the file written only on success. The outside tools (qpdf,
+// poppler, MuPDF) judge the files; each check skips when its tool is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GiContext.h"
+#include "GiDrawable.h"
+#include "GiGeometry.h"
+#include "GiTraits.h"
+#include "GiCommonDraw.h"
+#include "PdfDocument.h"
+#include "PdfExport.h"
+#include "PdfExportErrors.h"
+#include "PdfExportParams.h"
+#include "PdfOCManager.h"
+#include "PdfPages.h"
+#include "PdfResourceDictionary.h"
+#include "PdfTestSupport.h"
+#include "RxTestRuntime.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+#include "ZaTestTable.h"
+
+namespace zatest_PdfExportTest {
+
+using namespace KV_PDF_2D_EXPORT;
+namespace fs = std::filesystem;
+
+ZaDbStub* layerStub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n); }
+
+/// A line, circle, arc or polyline in one colour on one layer (millimetres).
+class Shape : public ZaGiDrawable {
+ public:
+  enum Kind { kLine, kCircle, kArc, kPolyline };
+  Shape(Kind k, std::vector<ZaGePoint3d> pts, std::int16_t aci, ZaDbStub* layer, double radius = 0)
+      : kind(k), points(std::move(pts)), color(aci), layerId(layer), r(radius) {}
+  void addRef() override {}
+  void release() override {}
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+  Kind kind;
+  std::vector<ZaGePoint3d> points;
+  std::int16_t color;
+  ZaDbStub* layerId;
+  double r;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    if (t.isNull()) return 0;
+    ZaCmEntityColor c;
+    c.setColorIndex(color);
+    t->setTrueColor(c);
+    t->setLayer(layerId);
+    t->setLineWeight(ZaDb::LineWeight(100));
+    return 0;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiWorldGeometry& g = wd->geometry();
+    switch (kind) {
+      case kLine:
+      case kPolyline: g.polyline(std::int32_t(points.size()), points.data()); break;
+      case kCircle: g.circle(points[0], r, ZaGeVector3d::kZAxis); break;
+      case kArc: g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793); break;
+    }
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+class PlainContext : public ZaStaticRxObject<ZaGiContext> {
+ public:
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+};
+
+/// Two layouts: "Portrait" on A4 and "Landscape" on A3 across, both with
+/// their plot window equal to the paper, so a drawing unit is a millimetre.
+class TwoLayoutDrawing : public PdfExportDatabase {
+ public:
+  PlainContext context;
+  std::map<ZaDbStub*, ZaString> layerNames{{layerStub(0x10), ZaString(L"Walls")}};
+  Shape line{Shape::kLine, {{20, 250, 0}, {190, 250, 0}}, 7, layerStub(0x10)};
+  Shape circle{Shape::kCircle, {{60, 150, 0}}, 1, layerStub(0x10), 30};
+  Shape arc{Shape::kArc, {{150, 150, 0}}, 5, layerStub(0x10), 30};
+  Shape polyline{Shape::kPolyline, {{20, 50, 0}, {100, 50, 0}, {100, 80, 0}}, 3, layerStub(0x10)};
+  Shape landscapeLine{Shape::kLine, {{10, 10, 0}, {410, 10, 0}}, 1, layerStub(0x10)};
+
+  ZaString activeLayoutName() const override { return ZaString(L"Portrait"); }
+  bool layoutPage(const ZaString& name, PdfLayoutPage& page) override {
+    if (name == ZaString(L"Portrait")) {
+      page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
+      page.drawables = {&line, &circle, &arc, &polyline};
+    } else if (name == ZaString(L"Landscape")) {
+      page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
+      page.drawables = {&landscapeLine};
+    } else {
+      return false;
+    }
+    page.plotMinX = page.plotMinY = 0;
+    page.plotMaxX = page.paper.paperWidth;
+    page.plotMaxY = page.paper.paperHeight;
+    return true;
+  }
+  ZaGiContext* giContext() override { return &context; }
+  ZaString layerName(ZaDbStub* id) const override {
+    auto it = layerNames.find(id);
+    return it == layerNames.end() ? ZaString() : it->second;
+  }
+};
+
+/// Output of one tool run.
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0; }
+
+/// The runtime, the module and a scratch folder.
+class PdfExportFixture : public ::testing::Test {
+ protected:
+  PdfExportFixture() {
+    module = zarxLoadModuleInternal(kPdfExportModuleName, zarxCreateModuleObject_For_ZaPdfExportModule);
+    exporter = static_cast<PdfExportModule*>(module)->create();
+    fs::create_directories(dir);
+  }
+  ~PdfExportFixture() override {
+    exporter = ZaPdfExportPtr();
+    if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
+  }
+  ToolRun run(const std::string& command) {
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
+    ToolRun r{std::system(line.c_str()), "", ""};
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+  std::uint32_t exportTo(const std::string& name, PDFExportParams& params) {
+    params.database = &drawing;
+    params.flags &= ~std::uint32_t(kZoomToExtentsMode);
+    params.outputFile = (dir / name).string();
+    return exporter->exportPdf(params);
+  }
+  std::vector<std::string> filesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  ScopedRxRuntime runtime;
+  ZaRxModule* module = nullptr;
+  ZaPdfExportPtr exporter;
+  TwoLayoutDrawing drawing;
+  fs::path dir = fs::temp_directory_path() / ("pdf_export_" + std::to_string(getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+/// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
+long pixelAt(const std::string& ppm, int x, int y) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  std::size_t data = std::size_t(in.tellg()) + 1;
+  if (magic != "P6" || maxValue != 255 || x < 0 || y < 0 || x >= width || y >= height) return -1;
+  std::size_t at = data + 3 * (std::size_t(y) * width + x);
+  if (at + 2 >= ppm.size()) return -1;
+  return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
+}
+
+// Catches wrong codes for the failures the entry owns and wrong messages.
+TEST_F(PdfExportFixture, ErrorCodesAndMessages) {
+  PDFExportParams params;
+  params.resultStrings = {ZaString(L"kept")};
+  EXPECT_EQ(exporter->exportPdf(params), 0x10005u);
+  EXPECT_EQ(params.resultStrings.size(), 1u);
+  struct Row {
+    std::uint32_t code;
+    const wchar_t* text;
+  };
+  const Row rows[] = {{0, L"No error."},
+                      {6, L"There is no requested key in the dictionary."},
+                      {0x10005, L"Input parameter database is null."},
+                      {0x10012, L"Undefined error."},
+                      {9, L"Undefined error."},
+                      {0x20005, L"Invalid input"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.code);
+    EXPECT_STREQ(exporter->exportPdfErrorCode(r.code).c_str(), r.text);
+  }
+}
+
+// Catches pages missing, in the wrong order or of the wrong size, and files
+// that readers reject or warn about.
+TEST_F(PdfExportFixture, TwoLayoutsGiveTwoPagesOfTheirPaperSizes) {
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  ASSERT_EQ(exportTo("two.pdf", params), 0u);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"two.pdf"});
+  if (!have("pdfinfo") || !have("qpdf") || !have("mutool")) GTEST_SKIP() << "poppler-utils, qpdf or mupdf-tools missing";
+  ToolRun info = run("pdfinfo -f 1 -l 2 two.pdf");
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.err, "");
+  // 210 x 297 mm and 420 x 297 mm in points, rounded.
+  EXPECT_NE(info.out.find("Page    1 size:  595 x 842 pts"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page    2 size:  1191 x 842 pts"), std::string::npos) << info.out;
+  ToolRun check = run("qpdf --check two.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "");
+  ToolRun mu = run("mutool info two.pdf");
+  EXPECT_EQ(mu.status, 0);
+  EXPECT_EQ(mu.err, "");
+}
+
+// Catches geometry in the wrong place, curves drawn as the wrong shape and
+// wrong colours: pixels of a 72 dpi rendering (a pixel a point, rows from
+// the top of the 842-point page) at points computed from the millimetres.
+TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  PDFExportParams params;
+  ASSERT_EQ(exportTo("geometry.pdf", params), 0u);
+  ToolRun render = run("pdftoppm -r 72 -singlefile geometry.pdf rendered");
+  ASSERT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
+  const std::string ppm = slurp(dir / "rendered.ppm");
+  struct Probe {
+    const char* what;
+    double xMm, yMm;
+    long rgb;
+  };
+  const Probe probes[] = {{"black line", 100, 250, 0x000000},      {"red circle, right", 90, 150, 0xFF0000},
+                          {"red circle, top", 60, 180, 0xFF0000},  {"inside the circle", 60, 150, 0xFFFFFF},
+                          {"blue arc, top", 150, 180, 0x0000FF},   {"below the arc", 150, 120, 0xFFFFFF},
+                          {"green polyline", 60, 50, 0x00FF00},    {"green polyline, up", 100, 65, 0x00FF00},
+                          {"blank paper", 180, 20, 0xFFFFFF}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    const long got = pixelAt(ppm, int(p.xMm * 72 / 25.4), int(842 - p.yMm * 72 / 25.4));
+    ASSERT_GE(got, 0);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (p.rgb >> shift) & 0xFF, 40) << std::hex << got;
+  }
+}
+
+// Catches layer names that break the file or decode differently: each name
+// becomes one optional-content group whose decoded name is the layer's.
+TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  const std::vector<std::wstring> names = {L"Walls", L"a(b", L"c)d\\", L"\u5C42", L"\u010D"};
+  drawing.layerNames.clear();
+  Shape* shapes[] = {&drawing.line, &drawing.circle, &drawing.arc, &drawing.polyline, &drawing.landscapeLine};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    drawing.layerNames[layerStub(0x100 + i)] = ZaString(names[i].c_str());
+    shapes[i]->layerId = layerStub(0x100 + i);
+  }
+  drawing.polyline.points.push_back({20, 20, 0});
+  PDFExportParams params;
+  params.flags |= kEnableLayers;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  ASSERT_EQ(exportTo("layers.pdf", params), 0u);
+  ToolRun check = run("qpdf --check layers.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "");
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=qpdf layers.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "[print(v['value']['/Name'][2:]) for v in o.values() if isinstance(v.get('value'),dict) and "
+      "v['value'].get('/Type')=='/OCG']\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::vector<std::string> got;
+  std::istringstream lines(json.out);
+  for (std::string l; std::getline(lines, l);) got.push_back(l);
+  std::sort(got.begin(), got.end());
+  std::vector<std::string> want = {"Walls", "a(b", "c)d\\", "\xE5\xB1\x82", "\xC4\x8D"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
+
+// Catches a failed export that leaves a partial or stale file under the
+// output name, or temporary files beside it.
+TEST_F(PdfExportFixture, FailedExportLeavesNoFile) {
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Nowhere")};
+  EXPECT_EQ(exportTo("failed.pdf", params), std::uint32_t(kLayoutNotFound));
+  EXPECT_TRUE(filesInDir().empty());
+  PDFExportParams intoMissingFolder;
+  EXPECT_EQ(exportTo("missing/out.pdf", intoMissingFolder), std::uint32_t(kInternalError));
+  EXPECT_TRUE(filesInDir().empty());
+  PDFExportParams lenient;
+  lenient.layouts = {ZaString(L"Nowhere"), ZaString(L"Portrait")};
+  lenient.stopOnLayoutError = false;
+  EXPECT_EQ(exportTo("lenient.pdf", lenient), 0u);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"lenient.pdf"});
+}
+
+// Catches layer names written unescaped: parentheses, backslashes and
+// UTF-16 code units holding those bytes or a carriage return.
+TEST(PdfOCGroupName, EscapedAsLiteralString) {
+  struct Row {
+    const wchar_t* name;
+    std::string written;
+  };
+  using namespace std::string_literals;
+  const Row rows[] = {{L"Walls", "(\xFE\xFF\0W\0a\0l\0l\0s)"s},
+                      {L"a(b", "(\xFE\xFF\0a\0\\(\0b)"s},
+                      {L"c)d\\", "(\xFE\xFF\0c\0\\)\0d\0\\\\)"s},
+                      {L"\u5C42", "(\xFE\xFF\\\\B)"s},
+                      {L"\u010D", "(\xFE\xFF\x01\\r)"s},
+                      {L"\u2829", "(\xFE\xFF\\(\\))"s}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.written);
+    pdftest::ScopedDocument d;
+    auto root = KV_PDF::PDFPageNodeDictionary::createObject(d.doc, true);
+    auto catalog = KV_PDF::PDFCatalogDictionary::createObject(d.doc, true);
+    catalog->AddItem("Pages", root);
+    d.doc.setRoot(catalog);
+    auto resources = KV_PDF::PDFResourceDictionary::createObject(d.doc, false);
+    KV_PDF::PDFOCManager::CreateOC4Layer(ZaString(r.name), d.doc, resources, true, false);
+    auto group = KV_PDF::PDFOCManager::getOCGNodeByName(ZaString(r.name), d.doc);
+    ASSERT_FALSE(group.isNull());
+    EXPECT_EQ(pdftest::exported(group->Find("Name").get()), r.written);
+  }
+}
+
+}  // namespace zatest_PdfExportTest
