@@ -46,6 +46,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   using ZaGiGeometrySimplifier::ellipArcProc;
+  /// TrueType text as a Type 0 font; other text is left to the simplifier.
+  void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                const ZaGeVector3d* pExtrusion) override;
 
  private:
   KV_PDF::PDFIContentCommands& commands() const;
@@ -54,6 +58,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
   bool fillsPolygons() const;
+  bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                    const ZaString& text, const ZaGiTextStyle& style);
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;

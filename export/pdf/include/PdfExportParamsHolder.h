@@ -13,6 +13,8 @@ namespace KV_PDF {
 class PDFDocument;
 class PDFPageDictionary;
 class PDFIContentCommands;
+class PDFFontOptimizer;
+class PDFStyleFontProvider;
 }  // namespace KV_PDF
 
 namespace KV_PDF_2D_EXPORT {
@@ -33,6 +35,12 @@ class PdfExportParamsHolder {
   void setCurrentPage(KV_PDF::PDFPageDictionary* page) { m_currentPage = page; }
   KV_PDF::PDFIContentCommands* contentCommands() const { return m_contentCommands; }
   void setContentCommands(KV_PDF::PDFIContentCommands* commands) { m_contentCommands = commands; }
+  /// Collects the fonts and characters shown, for subsetting after the last page.
+  KV_PDF::PDFFontOptimizer* fontOptimizer() const { return m_fontOptimizer; }
+  void setFontOptimizer(KV_PDF::PDFFontOptimizer* optimizer) { m_fontOptimizer = optimizer; }
+  /// The tables of the fonts text is drawn with.
+  KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
+  void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
   bool layersEnabled() const { return (m_params.flags & kEnableLayers) != 0; }
 
  private:
@@ -42,6 +50,8 @@ class PdfExportParamsHolder {
   KV_PDF::PDFDocument& m_document;
   KV_PDF::PDFIContentCommands* m_contentCommands = nullptr;
   KV_PDF::PDFPageDictionary* m_currentPage = nullptr;
+  KV_PDF::PDFFontOptimizer* m_fontOptimizer = nullptr;
+  KV_PDF::PDFStyleFontProvider* m_fontProvider = nullptr;
   PDFExportParams m_params;
 };
 

@@ -97,7 +97,10 @@ std::uint32_t CPdfExportImpl::run() {
   if (p.layouts.empty()) p.layouts.push_back(p.database->activeLayoutName());
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
   PDFAUX::createBasePDF4DWG(m_document, m_holder, std::uint32_t(p.layouts.size()));
-  return base_run();
+  m_fontOptimizer.clear((p.flags & kEmbededOptimizedTTF) != 0, (p.flags & kEmbededTTF) != 0);
+  const std::uint32_t r = base_run();
+  if (r == 0) m_fontOptimizer.Optimize();
+  return r;
 }
 
 std::uint32_t CPdfExportImpl::base_run() {

@@ -7,12 +7,17 @@
 
 #include "PdfDocument.h"
 #include "PdfExportParamsHolder.h"
+#include "PdfFontOptimizer.h"
+#include "PdfKernelFonts.h"
 
 namespace KV_PDF_2D_EXPORT {
 
 class CPdfExportImpl {
  public:
-  CPdfExportImpl() : m_holder(m_document) {}
+  CPdfExportImpl() : m_holder(m_document) {
+    m_holder.setFontOptimizer(&m_fontOptimizer);
+    m_holder.setFontProvider(&m_fontProvider);
+  }
   ~CPdfExportImpl() { m_document.clearDictionaries(); }
   CPdfExportImpl(const CPdfExportImpl&) = delete;
   CPdfExportImpl& operator=(const CPdfExportImpl&) = delete;
@@ -30,6 +35,8 @@ class CPdfExportImpl {
   std::uint32_t exportLayout(std::uint32_t index);
   std::uint32_t pageParamsOf(std::uint32_t index, PdfLayoutPage& page);
 
+  KV_PDF::PDFFontOptimizer m_fontOptimizer;
+  KV_PDF::PDFKernelFontProvider m_fontProvider;
   std::vector<ZaString> m_resultStrings;
   KV_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;

@@ -17,6 +17,9 @@
 
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiTextStyle.h"
+#include "fonts/ZaTrueTypeEngine.h"
+#include "fonts/ZaTrueTypeFont.h"
 #include "GiGeometry.h"
 #include "GiTraits.h"
 #include "GiCommonDraw.h"
@@ -83,6 +86,40 @@ class Shape : public ZaGiDrawable {
   void subViewportDraw(ZaGiViewportDraw*) const override {}
 };
 
+/// A line of text in a TrueType font; draws nothing without its font.
+class TextShape : public Shape {
+ public:
+  TextShape(ZaGePoint3d at, double height, std::wstring text)
+      : Shape(kLine, {at}, 7, nullptr), message(std::move(text)) {
+    style.setTextSize(height);
+  }
+  ZaGiTextStyle style;
+  std::wstring message;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (style.getFont() == nullptr) return true;
+    wd->geometry().text(points[0], ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, message.c_str(),
+                        std::int32_t(message.size()), false, &style);
+    return true;
+  }
+};
+
+/// The kernel's TrueType engine and its classes, up for one test.
+struct FontEngine {
+  ScopedRxClass<ZaTrueTypeFontBase> base;
+  ScopedRxClass<ZaTrueTypeFont> font;
+  ScopedRxClass<ZaTrueTypeEngine> engineClass;
+  ScopedRxClass<ZaTrueTypeEngineFT> engineFT;
+  ScopedRxClass<ZaTrueTypeFontFT> fontFT;
+  ZaStaticRxObject<ZaTrueTypeEngineFT> engine;
+  ZaSmartPtr<ZaTrueTypeFont> open(const char* path, const wchar_t* typeface) {
+    ZaTtfDescriptor d;
+    d.setTypeFace(ZaString(typeface));
+    return engine.createFont(ZaString(path), d);
+  }
+};
+
 class PlainContext : public ZaStaticRxObject<ZaGiContext> {
  public:
   ZaRxObject* database() const override { return nullptr; }
@@ -100,12 +137,14 @@ class TwoLayoutDrawing : public PdfExportDatabase {
   Shape arc{Shape::kArc, {{150, 150, 0}}, 5, layerStub(0x10), 30};
   Shape polyline{Shape::kPolyline, {{20, 50, 0}, {100, 50, 0}, {100, 80, 0}}, 3, layerStub(0x10)};
   Shape landscapeLine{Shape::kLine, {{10, 10, 0}, {410, 10, 0}}, 1, layerStub(0x10)};
+  TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
+  TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
 
   ZaString activeLayoutName() const override { return ZaString(L"Portrait"); }
   bool layoutPage(const ZaString& name, PdfLayoutPage& page) override {
     if (name == ZaString(L"Portrait")) {
       page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
-      page.drawables = {&line, &circle, &arc, &polyline};
+      page.drawables = {&line, &circle, &arc, &polyline, &latin, &face};
     } else if (name == ZaString(L"Landscape")) {
       page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
       page.drawables = {&landscapeLine};
@@ -261,6 +300,41 @@ TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
     ASSERT_GE(got, 0);
     for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (p.rgb >> shift) & 0xFF, 40) << std::hex << got;
   }
+}
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// Catches text that is not extractable or not drawn in a Type 0 font, and a
+// collection face chosen by family embedded as the whole collection or as
+// another face (its glyphs, widths and name would then be face 0's).
+TEST_F(PdfExportFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
+  if (!fs::exists(kDejaVuSans) || !fs::exists(kCollection)) GTEST_SKIP() << "DejaVu Sans or WenQuanYi missing";
+  if (!have("pdftotext") || !have("pdffonts") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ZaSmartPtr<ZaTrueTypeFont> mono = fonts.open(kCollection, L"WenQuanYi Micro Hei Mono");
+  ASSERT_FALSE(latin.isNull());
+  ASSERT_FALSE(mono.isNull());
+  drawing.latin.style.setFontObjects(latin.get(), nullptr);
+  drawing.face.style.setFontObjects(mono.get(), nullptr);
+  PDFExportParams params;
+  params.flags |= kEmbededTTF | kEmbededOptimizedTTF;
+  ASSERT_EQ(exportTo("text.pdf", params), 0u);
+  ToolRun text = run("pdftotext text.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Mono \xE4\xB8\xAD"), std::string::npos) << text.out;
+  ToolRun list = run("pdffonts text.pdf");
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.err, "");
+  EXPECT_NE(list.out.find("DejaVuSans"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("WenQuanYiMicroHeiMono"), std::string::npos) << list.out;
+  ToolRun check = run("qpdf --check text.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  // No embedded program is a collection.
+  ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
+  EXPECT_EQ(programs.out, "0\n");
 }
 
 // Catches layer names that break the file or decode differently: each name
