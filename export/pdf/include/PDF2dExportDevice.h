@@ -46,6 +46,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
                     const ZaGeVector3d* pExtrusion) override;
   using ZaGiGeometrySimplifier::ellipArcProc;
+  /// Faces (with their holes) filled even-odd, or their edges stroked.
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                 const ZaGiVertexData* pVertexData) override;
   /// TrueType text as a Type 0 font; other text is left to the simplifier.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
@@ -58,6 +62,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
   bool fillsPolygons() const;
+  /// One loop of a shell face as a closed subpath; false for a bad index.
+  bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
+                 std::int32_t count);
   bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                     const ZaString& text, const ZaGiTextStyle& style);
 

@@ -199,6 +199,43 @@ void PDF2dExportGeometry::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaG
   ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
 }
 
+bool PDF2dExportGeometry::shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                    const std::int32_t* indices, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (indices[i] < 0 || indices[i] >= numVertices) return false;
+  }
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(toPdf(m_worldToDevice * vertexList[indices[0]]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < count; ++i) cc.l(toPdf(m_worldToDevice * vertexList[indices[i]]), KV_PDF::kRealCoords);
+  cc.h();
+  return true;
+}
+
+void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                    std::int32_t faceListSize, const std::int32_t* faceList, const ZaGiEdgeData*,
+                                    const ZaGiFaceData*, const ZaGiVertexData*) {
+  if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
+  bool drawEdges = false;
+  const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  bool open = false;
+  auto finish = [&] {
+    if (!open) return;
+    if (fill) cc.f_odd();
+    else cc.S();
+    open = false;
+  };
+  for (std::int32_t at = 0; at < faceListSize;) {
+    const std::int32_t n = faceList[at];
+    const std::int64_t count = n < 0 ? -std::int64_t(n) : n;
+    if (count == 0 || count > faceListSize - at - 1) break;  // a truncated face list ends the shell
+    if (n > 0) finish();
+    if (count >= 2 && shellLoop(numVertices, vertexList, faceList + at + 1, std::int32_t(count))) open = true;
+    at += std::int32_t(count) + 1;
+  }
+  finish();
+}
+
 bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
                                        const ZaGeVector3d& upVector, const ZaString& text,
                                        const ZaGiTextStyle& style) {

@@ -46,7 +46,7 @@ ZaDbStub* layerStub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n); }
 /// A line, circle, arc or polyline in one colour on one layer (millimetres).
 class Shape : public ZaGiDrawable {
  public:
-  enum Kind { kLine, kCircle, kArc, kPolyline };
+  enum Kind { kLine, kCircle, kArc, kPolyline, kShell };
   Shape(Kind k, std::vector<ZaGePoint3d> pts, std::int16_t aci, ZaDbStub* layer, double radius = 0)
       : kind(k), points(std::move(pts)), color(aci), layerId(layer), r(radius) {}
   void addRef() override {}
@@ -71,6 +71,7 @@ class Shape : public ZaGiDrawable {
     t->setTrueColor(c);
     t->setLayer(layerId);
     t->setLineWeight(ZaDb::LineWeight(100));
+    if (kind == kShell) t->setFillType(kZaGiFillAlways);
     return 0;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
@@ -80,6 +81,11 @@ class Shape : public ZaGiDrawable {
       case kPolyline: g.polyline(std::int32_t(points.size()), points.data()); break;
       case kCircle: g.circle(points[0], r, ZaGeVector3d::kZAxis); break;
       case kArc: g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793); break;
+      case kShell: {
+        const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+        g.shell(std::int32_t(points.size()), points.data(), 10, faces);
+        break;
+      }
     }
     return true;
   }
@@ -137,6 +143,11 @@ class TwoLayoutDrawing : public PdfExportDatabase {
   Shape arc{Shape::kArc, {{150, 150, 0}}, 5, layerStub(0x10), 30};
   Shape polyline{Shape::kPolyline, {{20, 50, 0}, {100, 50, 0}, {100, 80, 0}}, 3, layerStub(0x10)};
   Shape landscapeLine{Shape::kLine, {{10, 10, 0}, {410, 10, 0}}, 1, layerStub(0x10)};
+  Shape shell{Shape::kShell,
+              {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0},
+               {160, 80, 0}},
+              6,
+              layerStub(0x10)};
   TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
   TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
 
@@ -144,7 +155,7 @@ class TwoLayoutDrawing : public PdfExportDatabase {
   bool layoutPage(const ZaString& name, PdfLayoutPage& page) override {
     if (name == ZaString(L"Portrait")) {
       page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
-      page.drawables = {&line, &circle, &arc, &polyline, &latin, &face};
+      page.drawables = {&line, &circle, &arc, &polyline, &shell, &latin, &face};
     } else if (name == ZaString(L"Landscape")) {
       page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
       page.drawables = {&landscapeLine};
@@ -293,7 +304,8 @@ TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
                           {"red circle, top", 60, 180, 0xFF0000},  {"inside the circle", 60, 150, 0xFFFFFF},
                           {"blue arc, top", 150, 180, 0x0000FF},   {"below the arc", 150, 120, 0xFFFFFF},
                           {"green polyline", 60, 50, 0x00FF00},    {"green polyline, up", 100, 65, 0x00FF00},
-                          {"blank paper", 180, 20, 0xFFFFFF}};
+                          {"blank paper", 180, 20, 0xFFFFFF},       {"filled shell", 155, 70, 0xFF00FF},
+                          {"hole of the shell", 170, 70, 0xFFFFFF}};
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.what);
     const long got = pixelAt(ppm, int(p.xMm * 72 / 25.4), int(842 - p.yMm * 72 / 25.4));
