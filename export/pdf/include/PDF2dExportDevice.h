@@ -50,7 +50,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
-  /// TrueType text as a Type 0 font; other text is left to the simplifier.
+  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
+  /// other text is left to the simplifier.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
                 const ZaGeVector3d* pExtrusion) override;
@@ -65,12 +66,15 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);
+  bool shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 const ZaString& text, const ZaGiTextStyle& style);
   bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
                     const ZaString& text, const ZaGiTextStyle& style);
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;
   double m_dpi = 600.0;
+  double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
 };

@@ -19,6 +19,8 @@ class PDFStyleFontProvider;
 
 namespace KV_PDF_2D_EXPORT {
 
+class PDFType3Optimizer;
+
 class PdfExportParamsHolder {
  public:
   explicit PdfExportParamsHolder(KV_PDF::PDFDocument& document) : m_document(document) {}
@@ -38,6 +40,9 @@ class PdfExportParamsHolder {
   /// Collects the fonts and characters shown, for subsetting after the last page.
   KV_PDF::PDFFontOptimizer* fontOptimizer() const { return m_fontOptimizer; }
   void setFontOptimizer(KV_PDF::PDFFontOptimizer* optimizer) { m_fontOptimizer = optimizer; }
+  /// Collects the glyphs of shape-font text.
+  PDFType3Optimizer* type3Optimizer() const { return m_type3Optimizer; }
+  void setType3Optimizer(PDFType3Optimizer* optimizer) { m_type3Optimizer = optimizer; }
   /// The tables of the fonts text is drawn with.
   KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
   void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
@@ -52,6 +57,7 @@ class PdfExportParamsHolder {
   KV_PDF::PDFPageDictionary* m_currentPage = nullptr;
   KV_PDF::PDFFontOptimizer* m_fontOptimizer = nullptr;
   KV_PDF::PDFStyleFontProvider* m_fontProvider = nullptr;
+  PDFType3Optimizer* m_type3Optimizer = nullptr;
   PDFExportParams m_params;
 };
 

@@ -13,6 +13,8 @@
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
 #include "PdfOCManager.h"
+#include "PDFType3Optimizer.h"
+#include "ZaGeVector2d.h"
 #include "PdfPages.h"
 #include "ZaError.h"
 #include "ZaGeEllipArc3d.h"
@@ -85,7 +87,8 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   cc.RG(rgb);
   cc.rg(rgb);
   const int lw = int(traits.lineWeight());
-  cc.w(lw > 0 ? lw / 100.0 / kMmPerInch * m_dpi : 0.0);
+  m_lineWidth = lw > 0 ? lw / 100.0 / kMmPerInch * m_dpi : 0.0;
+  cc.w(m_lineWidth);
   cc.J(KV_PDF::kRoundCap);
   cc.j(KV_PDF::kRoundJoin);
 }
@@ -268,12 +271,54 @@ bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVe
   return true;
 }
 
+bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                    const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
+  PdfExportParamsHolder& h = holder();
+  ZaFont* font = style.getFont();
+  if (h.type3Optimizer() == nullptr || h.currentPage() == nullptr || font == nullptr || !font->isShxFont()) {
+    return false;
+  }
+  const double above = font->getAbove();
+  if (!(above > 0)) return false;
+  const ZaGeVector3d u = m_worldToDevice * direction, v = m_worldToDevice * upVector;
+  const ZaGePoint3d p = m_worldToDevice * position;
+  auto resources = h.currentPage()->getResources();
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.BT();
+  cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
+  ZaAnsiString run, runFont;
+  auto showRun = [&] {
+    if (run.isEmpty()) return;
+    cc.Tf(KV_PDF::PDFName::createObject(h.document(), runFont.c_str(), false), 1.0);
+    cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), run, false));
+    run = ZaAnsiString();
+  };
+  for (int i = 0; i < text.getLength(); ++i) {
+    KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> t3;
+    ZaAnsiString name, code;
+    h.type3Optimizer()->getFontForCharacter(h.document(), style, text.getAt(i), t3, name, m_lineWidth,
+                                            ZaGeVector2d(u.x, u.y), ZaGeVector2d(v.x, v.y), resources,
+                                            h.fontProvider());
+    if (t3.isNull() || name.isEmpty()) continue;
+    if (name != runFont) showRun(), runFont = name;
+    h.type3Optimizer()->addUnicodeChar(style, KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>(t3), text.getAt(i), code);
+    run += code;
+  }
+  showRun();
+  cc.ET();
+  return true;
+}
+
 void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
                                    const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
                                    const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
   if (msg == nullptr || length == 0) return;
   const ZaString text = length < 0 ? ZaString(msg) : ZaString(msg, length);
   const bool flat = pExtrusion == nullptr && std::fabs(direction.z) < 1e-12 && std::fabs(upVector.z) < 1e-12;
+  if (pTextStyle != nullptr && flat && pTextStyle->isShxFont() &&
+      shapeText(position, direction, upVector, text, *pTextStyle)) {
+    return;
+  }
   if (pTextStyle != nullptr && !pTextStyle->isShxFont() && flat &&
       trueTypeText(position, direction, upVector, text, *pTextStyle)) {
     return;

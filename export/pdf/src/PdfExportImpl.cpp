@@ -98,8 +98,11 @@ std::uint32_t CPdfExportImpl::run() {
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
   PDFAUX::createBasePDF4DWG(m_document, m_holder, std::uint32_t(p.layouts.size()));
   m_fontOptimizer.clear((p.flags & kEmbededOptimizedTTF) != 0, (p.flags & kEmbededTTF) != 0);
+  m_type3Optimizer.clear();
   const std::uint32_t r = base_run();
-  if (r == 0) m_fontOptimizer.Optimize();
+  if (r != 0) return r;
+  m_fontOptimizer.Optimize();
+  m_type3Optimizer.Optimize();
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "PdfExportParamsHolder.h"
 #include "PdfFontOptimizer.h"
 #include "PdfKernelFonts.h"
+#include "PDFType3Optimizer.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -17,6 +18,7 @@ class CPdfExportImpl {
   CPdfExportImpl() : m_holder(m_document) {
     m_holder.setFontOptimizer(&m_fontOptimizer);
     m_holder.setFontProvider(&m_fontProvider);
+    m_holder.setType3Optimizer(&m_type3Optimizer);
   }
   ~CPdfExportImpl() { m_document.clearDictionaries(); }
   CPdfExportImpl(const CPdfExportImpl&) = delete;
@@ -37,6 +39,7 @@ class CPdfExportImpl {
 
   KV_PDF::PDFFontOptimizer m_fontOptimizer;
   KV_PDF::PDFKernelFontProvider m_fontProvider;
+  PDFType3Optimizer m_type3Optimizer;
   std::vector<ZaString> m_resultStrings;
   KV_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;

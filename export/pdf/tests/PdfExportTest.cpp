@@ -17,6 +17,7 @@
 
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "FontTestSupport.h"
 #include "GiTextStyle.h"
 #include "fonts/ZaTrueTypeEngine.h"
 #include "fonts/ZaTrueTypeFont.h"
@@ -150,12 +151,13 @@ class TwoLayoutDrawing : public PdfExportDatabase {
               layerStub(0x10)};
   TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
   TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
+  TextShape shapes{{120, 200, 0}, 10, L"LIL"};
 
   ZaString activeLayoutName() const override { return ZaString(L"Portrait"); }
   bool layoutPage(const ZaString& name, PdfLayoutPage& page) override {
     if (name == ZaString(L"Portrait")) {
       page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
-      page.drawables = {&line, &circle, &arc, &polyline, &shell, &latin, &face};
+      page.drawables = {&line, &circle, &arc, &polyline, &shell, &latin, &face, &shapes};
     } else if (name == ZaString(L"Landscape")) {
       page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
       page.drawables = {&landscapeLine};
@@ -347,6 +349,37 @@ TEST_F(PdfExportFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
   // No embedded program is a collection.
   ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
   EXPECT_EQ(programs.out, "0\n");
+}
+
+// Catches shape-font text that is not real text or lands in the wrong
+// place: Type 3 glyphs extractable through their ToUnicode map, the stem of
+// the first "L" (10 mm high at 120 mm) drawn where the text starts.
+TEST_F(PdfExportFixture, ShapeFontTextAsType3Glyphs) {
+  if (!have("pdftotext") || !have("pdffonts") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  // L: up 10 with the pen up, down 10 and right 6 with it down, then right 4.
+  // I: up 10, back down with the pen up, right 4.
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                            {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  drawing.shapes.style.setFontObjects(shx.get(), nullptr);
+  drawing.shapes.style.setShxFont(true);
+  PDFExportParams params;
+  ASSERT_EQ(exportTo("shapes.pdf", params), 0u);
+  ToolRun text = run("pdftotext shapes.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("LIL"), std::string::npos) << text.out;
+  ToolRun list = run("pdffonts shapes.pdf");
+  EXPECT_NE(list.out.find("Type 3"), std::string::npos) << list.out;
+  ToolRun check = run("qpdf --check shapes.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun render = run("pdftoppm -r 72 -singlefile shapes.pdf shapes");
+  ASSERT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
+  const std::string ppm = slurp(dir / "shapes.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_LT(at(120, 205) & 0xFF, 100) << "stem of the L";
+  EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
 }
 
 // Catches layer names that break the file or decode differently: each name
