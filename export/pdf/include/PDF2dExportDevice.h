@@ -88,7 +88,7 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   void update() override;
   /// Maps the drawing onto the page: the plot window fitted and centred in
   /// the printable rectangle (device units, y up).
-  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRect& printable);
+  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRectDouble& printable);
   const ZaGeMatrix3d& plotToDevice() const { return m_plotToDevice; }
 
  protected:

@@ -61,9 +61,10 @@ void PDF2dExportView::update() {
   geometry.endPage();
 }
 
-void PDF2dExportView::setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRect& printable) {
+void PDF2dExportView::setPlotWindow(double minX, double minY, double maxX, double maxY,
+                                    const ZaGsDCRectDouble& printable) {
   setViewport(printable);
-  const double w = double(printable.m_maxX - printable.m_minX), h = double(printable.m_maxY - printable.m_minY);
+  const double w = printable.m_maxX - printable.m_minX, h = printable.m_maxY - printable.m_minY;
   const double scale = std::min(w / (maxX - minX), h / (maxY - minY));
   const ZaGePoint3d target((minX + maxX) / 2, (minY + maxY) / 2, 0.0);
   setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, w / scale, h / scale);

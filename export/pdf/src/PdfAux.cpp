@@ -1,5 +1,6 @@
 #include "PdfAux.h"
 
+#include "PdfArray.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
 #include "PdfExportParamsHolder.h"
@@ -34,6 +35,37 @@ void createBasePDF4DWG(KV_PDF::PDFDocument& doc, const PdfExportParamsHolder& ho
     page->AddItem("Contents", pdf_aux_detail::newContent(doc, holder.params()));
     root->AddKids(page);
   }
+}
+
+void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary& page,
+                             double unitsPerPoint) {
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> vp = page.getVP();
+  auto viewport = KV_PDF::PDFDictionary::createObject(doc, false);
+  viewport->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Viewport", false));
+  auto box = KV_PDF::PDFRectangle::createObject(doc, false);
+  box->set(rect[0], rect[1], rect[2], rect[3]);
+  viewport->AddItem("BBox", box);
+  auto measure = KV_PDF::PDFDictionary::createObject(doc, true);
+  measure->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Measure", false));
+  measure->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "RL", false));
+  auto empty = KV_PDF::PDFTextString::createObject(doc, ZaAnsiString(""), false);
+  measure->AddItem("R", empty);
+  auto format = [&](double c) {
+    auto number = KV_PDF::PDFDictionary::createObject(doc, false);
+    number->AddItem("Type", KV_PDF::PDFName::createObject(doc, "NumberFormat", false));
+    number->AddItem("U", empty);
+    number->AddItem("C", KV_PDF::PDFNumber::createObject(doc, c, false));
+    auto list = KV_PDF::PDFArray::createObject(doc, false);
+    list->push_back(number);
+    return list;
+  };
+  auto distance = format(1.0);
+  measure->AddItem("X", format(unitsPerPoint));
+  measure->AddItem("D", distance);
+  measure->AddItem("A", distance);
+  viewport->AddItem("Measure", measure);
+  vp->push_back(viewport);
+  page.AddItem("VP", vp);
 }
 
 }  // namespace PDFAUX

@@ -6,6 +6,7 @@
 
 namespace KV_PDF {
 class PDFDocument;
+class PDFPageDictionary;
 }
 
 namespace KV_PDF_2D_EXPORT {
@@ -15,5 +16,9 @@ namespace PDFAUX {
 /// Catalog, page tree with shared resources and `pageCount` empty pages,
 /// each with one content stream scaled from device units to points.
 void createBasePDF4DWG(KV_PDF::PDFDocument& document, const PdfExportParamsHolder& holder, std::uint32_t pageCount);
+/// Appends to the page's "VP" a viewport over the rectangle (points) whose
+/// rectilinear measure gives `unitsPerPoint` drawing units per point.
+void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& document, KV_PDF::PDFPageDictionary& page,
+                             double unitsPerPoint);
 }  // namespace PDFAUX
 }  // namespace KV_PDF_2D_EXPORT

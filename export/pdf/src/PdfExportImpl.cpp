@@ -46,10 +46,20 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFPageDictionary> pageAt(KV_PDF::PDFDocument& doc, 
 /// Fits the plot window into the printable area of the page (device units).
 void setUpView(PDF2dExportView& view, const PdfLayoutPage& page, double toDevice) {
   const PdfPageParams& p = page.paper;
-  const ZaGsDCRect rect{std::int64_t(p.leftMargin * toDevice), std::int64_t(p.bottomMargin * toDevice),
-                        std::int64_t((p.paperWidth - p.rightMargin) * toDevice),
-                        std::int64_t((p.paperHeight - p.topMargin) * toDevice)};
+  const ZaGsDCRectDouble rect{p.leftMargin * toDevice, p.bottomMargin * toDevice,
+                              (p.paperWidth - p.rightMargin) * toDevice, (p.paperHeight - p.topMargin) * toDevice};
   view.setPlotWindow(page.plotMinX, page.plotMinY, page.plotMaxX, page.plotMaxY, rect);
+}
+
+/// A viewport over the printable area measuring in drawing units.
+void addMeasure(KV_PDF::PDFPageDictionary& page, const ZaGeMatrix3d& plotToDevice, const PdfLayoutPage& layout,
+                double toDevice) {
+  const double devicePerUnit = std::hypot(plotToDevice.entry[0][0], plotToDevice.entry[1][0]);
+  if (!(devicePerUnit > 0)) return;
+  const PdfPageParams& p = layout.paper;
+  const std::int32_t rect[4] = {std::int32_t(p.leftMargin), std::int32_t(p.bottomMargin),
+                                std::int32_t(p.paperWidth - p.rightMargin), std::int32_t(p.paperHeight - p.topMargin)};
+  PDFAUX::createMeasuringViewPort(rect, *page.document(), page, toDevice / devicePerUnit);
 }
 
 /// A file beside `path` that no other writer uses; -1 on failure.
@@ -164,6 +174,7 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   device.addView(&view);
   device.update();
   device.eraseView(&view);
+  if ((m_holder.params().flags & kMeasuring) != 0) addMeasure(*page, view.plotToDevice(), layout, toDevice);
   return 0;
 }
 

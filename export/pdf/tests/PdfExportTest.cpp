@@ -382,6 +382,24 @@ TEST_F(PdfExportFixture, ShapeFontTextAsType3Glyphs) {
   EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
 }
 
+// Catches a measure that reports lengths in other units than the drawing's:
+// a millimetre of the drawing is 72 / 25.4 points on the page.
+TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  PDFExportParams params;
+  params.flags |= kMeasuring;
+  ASSERT_EQ(exportTo("measure.pdf", params), 0u);
+  ToolRun check = run("qpdf --check measure.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages measure.pdf > pages.json && qpdf --json=2 --json-key=qpdf measure.pdf | "
+      "python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "m=[v['value'] for v in o.values() if isinstance(v.get('value'),dict) and v['value'].get('/Subtype')=='/RL']; "
+      "print(len(m), round(m[0]['/X'][0]['/C'], 6), m[0]['/D'][0]['/C'])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "1 0.352778 1.0\n");
+}
+
 // Catches layer names that break the file or decode differently: each name
 // becomes one optional-content group whose decoded name is the layer's.
 TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
