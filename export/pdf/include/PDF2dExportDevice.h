@@ -88,7 +88,8 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   void update() override;
   /// Maps the drawing onto the page: the plot window fitted and centred in
   /// the printable rectangle (device units, y up).
-  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRectDouble& printable);
+  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRectDouble& printable,
+                     int quarterTurns = 0);
   const ZaGeMatrix3d& plotToDevice() const { return m_plotToDevice; }
 
  protected:

@@ -27,7 +27,11 @@ struct PdfPageParams {
 /// What one layout puts on its page: paper, the window of the drawing that
 /// fills the printable area, and the drawables shown.
 struct PdfLayoutPage {
+  /// Paper as the layout holds it, before the plot rotation.
   PdfPageParams paper;
+  /// Quarter turns counter-clockwise of the plot (0 to 3); 1 and 3 turn the
+  /// paper to its other orientation.
+  int plotRotation = 0;
   /// Plot window in drawing units; an empty window shows nothing.
   double plotMinX = 0.0, plotMinY = 0.0, plotMaxX = 0.0, plotMaxY = 0.0;
   std::vector<ZaGiDrawable*> drawables;

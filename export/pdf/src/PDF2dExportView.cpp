@@ -62,14 +62,18 @@ void PDF2dExportView::update() {
 }
 
 void PDF2dExportView::setPlotWindow(double minX, double minY, double maxX, double maxY,
-                                    const ZaGsDCRectDouble& printable) {
+                                    const ZaGsDCRectDouble& printable, int quarterTurns) {
   setViewport(printable);
+  const bool across = (quarterTurns & 1) != 0;
   const double w = printable.m_maxX - printable.m_minX, h = printable.m_maxY - printable.m_minY;
-  const double scale = std::min(w / (maxX - minX), h / (maxY - minY));
+  const double windowW = across ? maxY - minY : maxX - minX, windowH = across ? maxX - minX : maxY - minY;
+  const double scale = std::min(w / windowW, h / windowH);
   const ZaGePoint3d target((minX + maxX) / 2, (minY + maxY) / 2, 0.0);
   setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, w / scale, h / scale);
   const ZaGeVector3d toCentre(printable.m_minX + w / 2, printable.m_minY + h / 2, 0.0);
+  const double angle = (quarterTurns & 3) * 1.5707963267948966;
   m_plotToDevice = ZaGeMatrix3d::translation(toCentre) * ZaGeMatrix3d::scaling(scale) *
+                   ZaGeMatrix3d::rotation(angle, ZaGeVector3d::kZAxis) *
                    ZaGeMatrix3d::translation(ZaGePoint3d::kOrigin - target);
 }
 

@@ -25,6 +25,13 @@ namespace pdf_export_run_detail {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kLargestPdf1Page = 14400.0;
 
+/// The paper as it lies on the page: turned across for a quarter turn.
+void applyRotation(PdfLayoutPage& page) {
+  if ((page.plotRotation & 1) == 0) return;
+  const PdfPageParams p = page.paper;
+  page.paper = PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
+}
+
 void toPoints(PdfPageParams& p) {
   for (double* v : {&p.paperWidth, &p.paperHeight, &p.leftMargin, &p.rightMargin, &p.bottomMargin, &p.topMargin}) {
     *v *= kPointsPerMm;
@@ -48,7 +55,7 @@ void setUpView(PDF2dExportView& view, const PdfLayoutPage& page, double toDevice
   const PdfPageParams& p = page.paper;
   const ZaGsDCRectDouble rect{p.leftMargin * toDevice, p.bottomMargin * toDevice,
                               (p.paperWidth - p.rightMargin) * toDevice, (p.paperHeight - p.topMargin) * toDevice};
-  view.setPlotWindow(page.plotMinX, page.plotMinY, page.plotMaxX, page.plotMaxY, rect);
+  view.setPlotWindow(page.plotMinX, page.plotMinY, page.plotMaxX, page.plotMaxY, rect, page.plotRotation);
 }
 
 /// A viewport over the printable area measuring in drawing units.
@@ -139,6 +146,7 @@ std::uint32_t CPdfExportImpl::pageParamsOf(std::uint32_t index, PdfLayoutPage& p
     page.paper = p.pageParams[p.pageParams.size() == 1 ? 0 : index];
   }
   if (!validPaper(page.paper)) return kInvalidPageParamsFromLayout;
+  if ((p.flags & kZoomToExtentsMode) == 0) applyRotation(page);
   toPoints(page.paper);
   if (p.version < 20 && (page.paper.paperWidth > kLargestPdf1Page || page.paper.paperHeight > kLargestPdf1Page)) {
     return kInvalidPageParams;

@@ -149,6 +149,7 @@ class TwoLayoutDrawing : public PdfExportDatabase {
                {160, 80, 0}},
               6,
               layerStub(0x10)};
+  Shape turnedLine{Shape::kLine, {{20, 10, 0}, {190, 10, 0}}, 7, layerStub(0x10)};
   TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
   TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
   TextShape shapes{{120, 200, 0}, 10, L"LIL"};
@@ -161,6 +162,10 @@ class TwoLayoutDrawing : public PdfExportDatabase {
     } else if (name == ZaString(L"Landscape")) {
       page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
       page.drawables = {&landscapeLine};
+    } else if (name == ZaString(L"Turned")) {
+      page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
+      page.plotRotation = 1;
+      page.drawables = {&turnedLine};
     } else {
       return false;
     }
@@ -349,6 +354,24 @@ TEST_F(PdfExportFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
   // No embedded program is a collection.
   ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
   EXPECT_EQ(programs.out, "0\n");
+}
+
+// Catches a quarter-turned plot drawn upright or on upright paper: A4 turned
+// across is 842 x 595 points, and the drawing's point (x, y) lands at
+// (297 - y, x) millimetres on the page.
+TEST_F(PdfExportFixture, QuarterTurnedPlotTurnsPaperAndDrawing) {
+  if (!have("pdfinfo") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Turned")};
+  ASSERT_EQ(exportTo("turned.pdf", params), 0u);
+  ToolRun info = run("pdfinfo turned.pdf");
+  EXPECT_NE(info.out.find("Page size:       842 x 595 pts"), std::string::npos) << info.out;
+  ToolRun render = run("pdftoppm -r 72 -singlefile turned.pdf turned");
+  ASSERT_EQ(render.status, 0);
+  const std::string ppm = slurp(dir / "turned.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(595 - yMm * 72 / 25.4)); };
+  EXPECT_LT(at(287, 100) & 0xFF, 100) << "the turned line";
+  EXPECT_EQ(at(100, 10), 0xFFFFFF) << "where the unturned line would be";
 }
 
 // Catches shape-font text that is not real text or lands in the wrong
