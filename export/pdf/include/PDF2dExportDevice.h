@@ -50,6 +50,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;
+  /// The image as an RGB image XObject over the parallelogram of `u` (one
+  /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
+  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                       bool transparency, double brightness, double contrast, double fade) override;
   /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
   /// other text is left to the simplifier.
   void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
