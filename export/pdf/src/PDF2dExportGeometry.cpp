@@ -2,6 +2,8 @@
 // lie in the page plane as Bezier segments, colours, lineweights and layers
 // as optional content.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ColorMapping.h"
 #include "GiTextStyle.h"
@@ -283,16 +285,9 @@ bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVecto
   const ZaGeVector3d u = m_worldToDevice * direction, v = m_worldToDevice * upVector;
   const ZaGePoint3d p = m_worldToDevice * position;
   auto resources = h.currentPage()->getResources();
-  KV_PDF::PDFIContentCommands& cc = commands();
-  cc.BT();
-  cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
-  ZaAnsiString run, runFont;
-  auto showRun = [&] {
-    if (run.isEmpty()) return;
-    cc.Tf(KV_PDF::PDFName::createObject(h.document(), runFont.c_str(), false), 1.0);
-    cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), run, false));
-    run = ZaAnsiString();
-  };
+  // Glyphs are made before the text object opens, so a failing glyph leaves
+  // no unbalanced text object behind.
+  std::vector<std::pair<ZaAnsiString, ZaAnsiString>> runs;  // font resource name, codes
   for (int i = 0; i < text.getLength(); ++i) {
     KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> t3;
     ZaAnsiString name, code;
@@ -300,11 +295,18 @@ bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVecto
                                             ZaGeVector2d(u.x, u.y), ZaGeVector2d(v.x, v.y), resources,
                                             h.fontProvider());
     if (t3.isNull() || name.isEmpty()) continue;
-    if (name != runFont) showRun(), runFont = name;
     h.type3Optimizer()->addUnicodeChar(style, KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>(t3), text.getAt(i), code);
-    run += code;
+    if (runs.empty() || runs.back().first != name) runs.emplace_back(name, ZaAnsiString());
+    runs.back().second += code;
   }
-  showRun();
+  if (runs.empty()) return true;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.BT();
+  cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
+  for (const auto& [name, codes] : runs) {
+    cc.Tf(KV_PDF::PDFName::createObject(h.document(), name.c_str(), false), 1.0);
+    cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), codes, false));
+  }
   cc.ET();
   return true;
 }
