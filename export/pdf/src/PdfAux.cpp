@@ -14,6 +14,7 @@ namespace pdf_aux_detail {
 KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> newContent(KV_PDF::PDFDocument& doc, const PDFExportParams& p) {
   auto content = KV_PDF::PDFContentStream::createObject(doc, true);
   if ((p.flags & kFlateCompression) != 0) content->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  if ((p.flags & kASCIIHexEncoding) != 0) content->AddFilter(ZaAnsiString("ASCIIHexDecode"), nullptr);
   const double s = 72.0 / p.geometryResolution;
   content->cm(s, 0, 0, s, 0, 0);
   return content;

@@ -162,6 +162,8 @@ class TwoLayoutDrawing : public PdfExportDatabase {
     } else if (name == ZaString(L"Landscape")) {
       page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
       page.drawables = {&landscapeLine};
+    } else if (name == ZaString(L"Long")) {
+      page.paper = PdfPageParams{300, 6000, 0, 0, 0, 0};
     } else if (name == ZaString(L"Turned")) {
       page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
       page.plotRotation = 1;
@@ -354,6 +356,27 @@ TEST_F(PdfExportFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
   // No embedded program is a collection.
   ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
   EXPECT_EQ(programs.out, "0\n");
+}
+
+// Catches pages PDF 1.x cannot hold written anyway, or refused for PDF 2.0:
+// 6000 mm is about 17008 points, beyond the 14400 of PDF 1.x.
+TEST_F(PdfExportFixture, LongPaperNeedsPdf20) {
+  struct Row {
+    std::int32_t version;
+    std::uint32_t code;
+  };
+  for (const Row& r : {Row{17, kInvalidPageParams}, Row{20, 0}}) {
+    SCOPED_TRACE(r.version);
+    PDFExportParams params;
+    params.version = r.version;
+    params.layouts = {ZaString(L"Long")};
+    EXPECT_EQ(exportTo("long.pdf", params), r.code);
+    EXPECT_EQ(fs::exists(dir / "long.pdf"), r.code == 0);
+  }
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  ToolRun check = run("qpdf --check long.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("PDF Version: 2.0"), std::string::npos) << check.out;
 }
 
 // Catches a quarter-turned plot drawn upright or on upright paper: A4 turned
