@@ -17,8 +17,7 @@ namespace KV_PDF {
 class PDFKernelFontDataSource : public PDFFontDataSource {
  public:
   explicit PDFKernelFontDataSource(const ZaFont& font);
-  std::uint32_t getFontData(std::uint32_t tag, std::uint32_t offset, void* buffer,
-                            std::uint32_t size) const override;
+  std::uint32_t getFontData(std::uint32_t tag, std::uint32_t offset, void* buffer, std::uint32_t size) const override;
   bool isCollection() const { return m_Collection; }
 
  private:

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "ColorMapping.h"
-#include "GiTextStyle.h"
-#include "PdfFontHelpers.h"
-#include "PdfFontOptimizer.h"
-#include "ZaFont.h"
 #include "GiSubEntityTraitsData.h"
+#include "GiTextStyle.h"
 #include "PDF2dExportDevice.h"
+#include "PDFType3Optimizer.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
+#include "PdfFontHelpers.h"
+#include "PdfFontOptimizer.h"
 #include "PdfOCManager.h"
-#include "PDFType3Optimizer.h"
-#include "ZaGeVector2d.h"
 #include "PdfPages.h"
 #include "ZaError.h"
+#include "ZaFont.h"
 #include "ZaGeEllipArc3d.h"
+#include "ZaGeVector2d.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -74,8 +74,6 @@ std::string hexCodes(const ZaString& text, ZaArray<std::uint16_t>& codes) {
 }
 }  // namespace pdf_export_geometry_detail
 
-using namespace pdf_export_geometry_detail;
-
 KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
   KV_PDF::PDFIContentCommands* cc = holder().contentCommands();
   if (cc == nullptr) throw ZaError(eNullPtr);
@@ -85,11 +83,11 @@ KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
 void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName) {
   if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
   KV_PDF::PDFIContentCommands& cc = commands();
-  const std::uint32_t rgb = rgbOf(traits.trueColor());
+  const std::uint32_t rgb = pdf_export_geometry_detail::rgbOf(traits.trueColor());
   cc.RG(rgb);
   cc.rg(rgb);
   const int lw = int(traits.lineWeight());
-  m_lineWidth = lw > 0 ? lw / 100.0 / kMmPerInch * m_dpi : 0.0;
+  m_lineWidth = lw > 0 ? lw / 100.0 / pdf_export_geometry_detail::kMmPerInch * m_dpi : 0.0;
   cc.w(m_lineWidth);
   cc.J(KV_PDF::kRoundCap);
   cc.j(KV_PDF::kRoundJoin);
@@ -121,10 +119,12 @@ void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d*
   if (numPoints <= 0 || vertexList == nullptr) return;
   KV_PDF::PDFIContentCommands& cc = commands();
   if (numPoints == 1) {
-    KV_PDF::PDFIContentCommands::drawPoint(&cc, toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+    KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),
+                                           KV_PDF::kRealCoords);
   } else {
-    cc.m(toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
-    for (std::int32_t i = 1; i < numPoints; ++i) cc.l(toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+    cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+    for (std::int32_t i = 1; i < numPoints; ++i)
+      cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
   }
   cc.S();
 }
@@ -132,8 +132,9 @@ void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d*
 void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
   if (numPoints <= 2) return polylineOut(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
-  cc.m(toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
-  for (std::int32_t i = 1; i < numPoints; ++i) cc.l(toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < numPoints; ++i)
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
   cc.h();
   if (fillsPolygons()) {
     cc.f();
@@ -150,7 +151,7 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
   const double rv = std::hypot(v.x, v.y);
   if (!(ru > 1e-9) || !(rv > 1e-9) || !std::isfinite(start) || !std::isfinite(end)) return false;
   KV_PDF::PDFEllipArc2d arc;
-  arc.center = toPdf(m_worldToDevice * center);
+  arc.center = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
   arc.majorAxis = {u.x / ru, u.y / ru};
   arc.minorAxis = {v.x / rv, v.y / rv};
   arc.majorRadius = ru;
@@ -159,7 +160,7 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
   arc.endAng = end;
   KV_PDF::PDFIContentCommands& cc = commands();
   KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
-  const bool closed = std::fabs(end - start) >= kTwoPi - 1e-12;
+  const bool closed = std::fabs(end - start) >= pdf_export_geometry_detail::kTwoPi - 1e-12;
   if (arcType == kZaGiArcSector && !closed) cc.l(arc.center, KV_PDF::kRealCoords);
   if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
   cc.h();
@@ -174,8 +175,9 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
 void PDF2dExportGeometry::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                      const ZaGeVector3d* pExtrusion) {
   const double side = normal.z < 0 ? -radius : radius;
-  if (liesFlat(normal, pExtrusion) &&
-      flatArc(center, ZaGeVector3d(radius, 0, 0), ZaGeVector3d(0, side, 0), 0.0, kTwoPi, kZaGiArcChord)) {
+  if (pdf_export_geometry_detail::liesFlat(normal, pExtrusion) &&
+      flatArc(center, ZaGeVector3d(radius, 0, 0), ZaGeVector3d(0, side, 0), 0.0, pdf_export_geometry_detail::kTwoPi,
+              kZaGiArcChord)) {
     return;
   }
   ZaGiGeometrySimplifier::circleProc(center, radius, normal, pExtrusion);
@@ -184,7 +186,7 @@ void PDF2dExportGeometry::circleProc(const ZaGePoint3d& center, double radius, c
 void PDF2dExportGeometry::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                           const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
                                           const ZaGeVector3d* pExtrusion) {
-  if (liesFlat(normal, pExtrusion) && !startVector.isZeroLength()) {
+  if (pdf_export_geometry_detail::liesFlat(normal, pExtrusion) && !startVector.isZeroLength()) {
     const ZaGeVector3d major = startVector.normal() * radius;
     const ZaGeVector3d minor = normal.normal().crossProduct(startVector).normal() * radius;
     const double start = sweepAngle < 0 ? sweepAngle : 0.0;
@@ -196,7 +198,7 @@ void PDF2dExportGeometry::circularArcProc(const ZaGePoint3d& center, double radi
 
 void PDF2dExportGeometry::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
                                        ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
-  if (endPointOverrides == nullptr && liesFlat(ellipArc.normal(), pExtrusion) &&
+  if (endPointOverrides == nullptr && pdf_export_geometry_detail::liesFlat(ellipArc.normal(), pExtrusion) &&
       flatArc(ellipArc.center(), ellipArc.majorAxis() * ellipArc.majorRadius(),
               ellipArc.minorAxis() * ellipArc.minorRadius(), ellipArc.startAng(), ellipArc.endAng(), arcType)) {
     return;
@@ -210,15 +212,16 @@ bool PDF2dExportGeometry::shellLoop(std::int32_t numVertices, const ZaGePoint3d*
     if (indices[i] < 0 || indices[i] >= numVertices) return false;
   }
   KV_PDF::PDFIContentCommands& cc = commands();
-  cc.m(toPdf(m_worldToDevice * vertexList[indices[0]]), KV_PDF::kRealCoords);
-  for (std::int32_t i = 1; i < count; ++i) cc.l(toPdf(m_worldToDevice * vertexList[indices[i]]), KV_PDF::kRealCoords);
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[0]]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < count; ++i)
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[i]]), KV_PDF::kRealCoords);
   cc.h();
   return true;
 }
 
-void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
-                                    std::int32_t faceListSize, const std::int32_t* faceList, const ZaGiEdgeData*,
-                                    const ZaGiFaceData*, const ZaGiVertexData*) {
+void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                                    const std::int32_t* faceList, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                    const ZaGiVertexData*) {
   if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
   bool drawEdges = false;
   const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
@@ -226,8 +229,10 @@ void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d*
   bool open = false;
   auto finish = [&] {
     if (!open) return;
-    if (fill) cc.f_odd();
-    else cc.S();
+    if (fill)
+      cc.f_odd();
+    else
+      cc.S();
     open = false;
   };
   for (std::int32_t at = 0; at < faceListSize;) {
@@ -242,8 +247,7 @@ void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d*
 }
 
 bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, const ZaString& text,
-                                       const ZaGiTextStyle& style) {
+                                       const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
   PdfExportParamsHolder& h = holder();
   if (h.fontProvider() == nullptr || h.currentPage() == nullptr || style.getFont() == nullptr) return false;
   const KV_PDF::PDFFontDataSource* data = h.fontProvider()->fontData(style);
@@ -257,9 +261,9 @@ bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVe
                                                                      resources, editable, h.fontProvider());
   if (key.isEmpty() || font.isNull()) return false;
   ZaArray<std::uint16_t> codes;
-  const std::string hex = hexCodes(text, codes);
+  const std::string hex = pdf_export_geometry_detail::hexCodes(text, codes);
   if (h.fontOptimizer() != nullptr) h.fontOptimizer()->addUnicodeText(font, codes);
-  const double f = emsPerTextHeight(*style.getFont(), *data);
+  const double f = pdf_export_geometry_detail::emsPerTextHeight(*style.getFont(), *data);
   const ZaGeVector3d u = m_worldToDevice * direction * f, v = m_worldToDevice * upVector * f;
   const ZaGePoint3d p = m_worldToDevice * position;
   KV_PDF::PDFIContentCommands& cc = commands();

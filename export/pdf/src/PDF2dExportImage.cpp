@@ -28,7 +28,8 @@ class PixelDecoder {
     }
   }
   bool supported() const {
-    return m_bits == 1 || m_bits == 4 || m_bits == 8 ? !m_palette.empty() : m_bits == 16 || m_bits == 24 || m_bits == 32;
+    return m_bits == 1 || m_bits == 4 || m_bits == 8 ? !m_palette.empty()
+                                                     : m_bits == 16 || m_bits == 24 || m_bits == 32;
   }
   std::uint32_t bits() const { return m_bits; }
   void rgb(const std::uint8_t* line, std::uint32_t x, std::uint8_t out[3]) const {

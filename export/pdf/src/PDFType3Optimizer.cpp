@@ -62,8 +62,6 @@ void writeTables(KV_PDF::PDFDocument& doc, PDFType3Optimizer::PDFType3OptElem& e
 }
 }  // namespace pdf_type3_optimizer_detail
 
-using namespace pdf_type3_optimizer_detail;
-
 PDFType3Optimizer::PDFType3OptElem* PDFType3Optimizer::AddNewElem(
     const KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>& font) {
   m_elems.emplace_back();
@@ -103,7 +101,7 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   if (e == nullptr) e = AddNewElem(font);
   const auto c = std::uint16_t(ch);
   for (std::size_t k = 0; k < e->characters.size(); ++k) {
-    if (e->characters[k] == c) return void(text = codeText(k));
+    if (e->characters[k] == c) return void(text = pdf_type3_optimizer_detail::codeText(k));
   }
   ZaFont* shapeFont = style.getFont();
   if (shapeFont == nullptr) throw ZaError(eNullPtr);
@@ -115,17 +113,17 @@ void PDFType3Optimizer::addUnicodeChar(const ZaGiTextStyle& style,
   shapeFont->drawCharacter(ch, advance, &store, props);
   store.setAdvance(advance.x, advance.y);
   store.fillContent(font->getLineWeigth());
-  mergeBox(*e, store.getBBox());
-  if (e->characters.size() >= kMaxGlyphs) return void(text = codeText(0));
+  pdf_type3_optimizer_detail::mergeBox(*e, store.getBBox());
+  if (e->characters.size() >= kMaxGlyphs) return void(text = pdf_type3_optimizer_detail::codeText(0));
   e->widths.push_back(store.getCharWidth());
   e->characters.push_back(c);
   e->unicodeValues.push_back(c);
   e->procs.push_back(proc);
-  text = codeText(e->characters.size() - 1);
+  text = pdf_type3_optimizer_detail::codeText(e->characters.size() - 1);
 }
 
 void PDFType3Optimizer::Optimize() {
-  for (PDFType3OptElem& e : m_elems) writeTables(*e.font->document(), e);
+  for (PDFType3OptElem& e : m_elems) pdf_type3_optimizer_detail::writeTables(*e.font->document(), e);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -7,7 +7,7 @@
 namespace KV_PDF {
 class PDFDocument;
 class PDFPageDictionary;
-}
+}  // namespace KV_PDF
 
 namespace KV_PDF_2D_EXPORT {
 class PdfExportParamsHolder;

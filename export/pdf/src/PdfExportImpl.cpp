@@ -100,8 +100,6 @@ bool publish(const std::string& path, const std::string& bytes) {
 }
 }  // namespace pdf_export_run_detail
 
-using namespace pdf_export_run_detail;
-
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
@@ -145,10 +143,11 @@ std::uint32_t CPdfExportImpl::pageParamsOf(std::uint32_t index, PdfLayoutPage& p
   if ((p.flags & kZoomToExtentsMode) != 0 && !p.pageParams.empty()) {
     page.paper = p.pageParams[p.pageParams.size() == 1 ? 0 : index];
   }
-  if (!validPaper(page.paper)) return kInvalidPageParamsFromLayout;
-  if ((p.flags & kZoomToExtentsMode) == 0) applyRotation(page);
-  toPoints(page.paper);
-  if (p.version < 20 && (page.paper.paperWidth > kLargestPdf1Page || page.paper.paperHeight > kLargestPdf1Page)) {
+  if (!pdf_export_run_detail::validPaper(page.paper)) return kInvalidPageParamsFromLayout;
+  if ((p.flags & kZoomToExtentsMode) == 0) pdf_export_run_detail::applyRotation(page);
+  pdf_export_run_detail::toPoints(page.paper);
+  if (p.version < 20 && (page.paper.paperWidth > pdf_export_run_detail::kLargestPdf1Page ||
+                         page.paper.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
     return kInvalidPageParams;
   }
   return 0;
@@ -158,7 +157,7 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   PdfLayoutPage layout;
   const std::uint32_t r = pageParamsOf(index, layout);
   if (r != 0) return r;
-  auto page = pageAt(m_document, index);
+  auto page = pdf_export_run_detail::pageAt(m_document, index);
   auto box = KV_PDF::PDFRectangle::createObject(m_document, false);
   box->set(0, 0, std::int32_t(std::floor(layout.paper.paperWidth + 0.5)),
            std::int32_t(std::floor(layout.paper.paperHeight + 0.5)));
@@ -177,12 +176,13 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   device.setUserGiContext(db->giContext());
   device.onSize(ZaGsDCRect{0, 0, std::int64_t(layout.paper.paperWidth * toDevice),
                            std::int64_t(layout.paper.paperHeight * toDevice)});
-  setUpView(view, layout, toDevice);
+  pdf_export_run_detail::setUpView(view, layout, toDevice);
   for (ZaGiDrawable* d : layout.drawables) view.add(d);
   device.addView(&view);
   device.update();
   device.eraseView(&view);
-  if ((m_holder.params().flags & kMeasuring) != 0) addMeasure(*page, view.plotToDevice(), layout, toDevice);
+  if ((m_holder.params().flags & kMeasuring) != 0)
+    pdf_export_run_detail::addMeasure(*page, view.plotToDevice(), layout, toDevice);
   return 0;
 }
 
@@ -194,7 +194,8 @@ std::uint32_t CPdfExportImpl::exportFile() {
   std::string bytes(std::size_t(out->length()), '\0');
   out->rewind();
   if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return publish(m_holder.params().outputFile, bytes) ? std::uint32_t(0) : std::uint32_t(kInternalError);
+  return pdf_export_run_detail::publish(m_holder.params().outputFile, bytes) ? std::uint32_t(0)
+                                                                             : std::uint32_t(kInternalError);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "PDFType3Optimizer.h"
 #include "PdfDocument.h"
 #include "PdfExportParamsHolder.h"
 #include "PdfFontOptimizer.h"
 #include "PdfKernelFonts.h"
-#include "PDFType3Optimizer.h"
 
 namespace KV_PDF_2D_EXPORT {
 

@@ -23,8 +23,6 @@ KV_PDF::PDFEllipArc2d scaledArc(KV_PDF::PDFEllipArc2d a, double s) {
 }
 }  // namespace pdf_shx_store_detail
 
-using namespace pdf_shx_store_detail;
-
 void PDFBBoxStore::extend(double x, double y) {
   if (!valid) {
     valid = true;
@@ -60,7 +58,7 @@ void PDFShxGeomStore::arc(const ZaGePoint3d& center, double radius, const ZaGeVe
 
 void PDFShxGeomStore::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                  const ZaGeVector3d*) {
-  arc(center, radius, normal, normal.perpVector(), 0.0, kTwoPi);
+  arc(center, radius, normal, normal.perpVector(), 0.0, pdf_shx_store_detail::kTwoPi);
 }
 
 void PDFShxGeomStore::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
@@ -124,10 +122,11 @@ void PDFShxGeomStore::strokePath() {
     const bool joins = open && line[0].isEqualTo(current);
     if (open && !joins) closeOpen();
     if (!joins) {
-      cc.m(scaled(line[0], m_scale), KV_PDF::kRealCoords);
+      cc.m(pdf_shx_store_detail::scaled(line[0], m_scale), KV_PDF::kRealCoords);
       subpathStart = line[0];
     }
-    for (std::size_t i = joins ? 0 : 1; i < line.size(); ++i) cc.l(scaled(line[i], m_scale), KV_PDF::kRealCoords);
+    for (std::size_t i = joins ? 0 : 1; i < line.size(); ++i)
+      cc.l(pdf_shx_store_detail::scaled(line[i], m_scale), KV_PDF::kRealCoords);
     current = line.back();
     open = true;
   }
@@ -135,7 +134,8 @@ void PDFShxGeomStore::strokePath() {
     const KV_PDF::PDFPoint2d a0 = a.evalPoint(a.startAng), a1 = a.evalPoint(a.endAng);
     const bool joins = open && a0.isEqualTo(current);
     if (open && !joins) closeOpen();
-    KV_PDF::PDFIContentCommands::drawEllipse(&cc, scaledArc(a, m_scale), joins, 0.0, KV_PDF::kRealCoords);
+    KV_PDF::PDFIContentCommands::drawEllipse(&cc, pdf_shx_store_detail::scaledArc(a, m_scale), joins, 0.0,
+                                             KV_PDF::kRealCoords);
     if (!joins) subpathStart = a0;
     current = a1;
     open = true;
@@ -148,8 +148,9 @@ void PDFShxGeomStore::fillPath() {
   bool any = false;
   for (const auto* loops : {&m_holes, &m_loops}) {
     for (const auto& loop : *loops) {
-      cc.m(scaled(loop[0], m_scale), KV_PDF::kRealCoords);
-      for (std::size_t i = 1; i < loop.size(); ++i) cc.l(scaled(loop[i], m_scale), KV_PDF::kRealCoords);
+      cc.m(pdf_shx_store_detail::scaled(loop[0], m_scale), KV_PDF::kRealCoords);
+      for (std::size_t i = 1; i < loop.size(); ++i)
+        cc.l(pdf_shx_store_detail::scaled(loop[i], m_scale), KV_PDF::kRealCoords);
       any = true;
     }
   }

@@ -35,8 +35,8 @@ class PDFShxGeomStore : public ZaGiEmptyGeometry {
   void circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                        const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
                        const ZaGeVector3d* pExtrusion) override;
-  void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
-                       ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) override;
+  void circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end, ZaGiArcType arcType,
+                       const ZaGeVector3d* pExtrusion) override;
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                  const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                  const ZaGiVertexData* pVertexData) override;

@@ -52,8 +52,10 @@ class QuadImage : public ZaStaticRxObject<ZaGiRasterImage> {
   }
   PixelFormatInfo pixelFormat() const override {
     PixelFormatInfo f;
-    if (m_paletted) f.bitsPerPixel = 8;
-    else f.setBGRA();
+    if (m_paletted)
+      f.bitsPerPixel = 8;
+    else
+      f.setBGRA();
     return f;
   }
   std::uint32_t scanLinesAlignment() const override { return 4; }
@@ -99,8 +101,8 @@ TEST(PdfExportImage, QuadrantsLandWhereTheirPixelsAre) {
     PDF2dExportGeometry geometry;
     geometry.setParams(&holder);
     QuadImage image(paletted);
-    geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image,
-                             nullptr, 0, false, 50, 50, 0);
+    geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(50, 0, 0), ZaGeVector3d(0, 50, 0), &image, nullptr,
+                             0, false, 50, 50, 0);
     auto out = pdftest::memoryOut();
     ASSERT_TRUE(doc.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::kPDFv1_7)));
     std::ofstream(dir / "image.pdf", std::ios::binary) << pdftest::contents(out.get());

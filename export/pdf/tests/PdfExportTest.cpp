@@ -5,25 +5,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FontTestSupport.h"
+#include "GiCommonDraw.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
-#include "FontTestSupport.h"
-#include "GiTextStyle.h"
-#include "fonts/ZaTrueTypeEngine.h"
-#include "fonts/ZaTrueTypeFont.h"
 #include "GiGeometry.h"
+#include "GiTextStyle.h"
 #include "GiTraits.h"
-#include "GiCommonDraw.h"
 #include "PdfDocument.h"
 #include "PdfExport.h"
 #include "PdfExportErrors.h"
@@ -36,6 +34,8 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 #include "ZaTestTable.h"
+#include "fonts/ZaTrueTypeEngine.h"
+#include "fonts/ZaTrueTypeFont.h"
 
 namespace zatest_PdfExportTest {
 
@@ -79,9 +79,15 @@ class Shape : public ZaGiDrawable {
     ZaGiWorldGeometry& g = wd->geometry();
     switch (kind) {
       case kLine:
-      case kPolyline: g.polyline(std::int32_t(points.size()), points.data()); break;
-      case kCircle: g.circle(points[0], r, ZaGeVector3d::kZAxis); break;
-      case kArc: g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793); break;
+      case kPolyline:
+        g.polyline(std::int32_t(points.size()), points.data());
+        break;
+      case kCircle:
+        g.circle(points[0], r, ZaGeVector3d::kZAxis);
+        break;
+      case kArc:
+        g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793);
+        break;
       case kShell: {
         const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
         g.shell(std::int32_t(points.size()), points.data(), 10, faces);
@@ -144,11 +150,11 @@ class TwoLayoutDrawing : public PdfExportDatabase {
   Shape arc{Shape::kArc, {{150, 150, 0}}, 5, layerStub(0x10), 30};
   Shape polyline{Shape::kPolyline, {{20, 50, 0}, {100, 50, 0}, {100, 80, 0}}, 3, layerStub(0x10)};
   Shape landscapeLine{Shape::kLine, {{10, 10, 0}, {410, 10, 0}}, 1, layerStub(0x10)};
-  Shape shell{Shape::kShell,
-              {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0},
-               {160, 80, 0}},
-              6,
-              layerStub(0x10)};
+  Shape shell{
+      Shape::kShell,
+      {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0}, {160, 80, 0}},
+      6,
+      layerStub(0x10)};
   Shape turnedLine{Shape::kLine, {{20, 10, 0}, {190, 10, 0}}, 7, layerStub(0x10)};
   TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
   TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
@@ -194,7 +200,9 @@ std::string slurp(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 /// The runtime, the module and a scratch folder.
 class PdfExportFixture : public ::testing::Test {
@@ -278,7 +286,8 @@ TEST_F(PdfExportFixture, TwoLayoutsGiveTwoPagesOfTheirPaperSizes) {
   params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
   ASSERT_EQ(exportTo("two.pdf", params), 0u);
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"two.pdf"});
-  if (!have("pdfinfo") || !have("qpdf") || !have("mutool")) GTEST_SKIP() << "poppler-utils, qpdf or mupdf-tools missing";
+  if (!have("pdfinfo") || !have("qpdf") || !have("mutool"))
+    GTEST_SKIP() << "poppler-utils, qpdf or mupdf-tools missing";
   ToolRun info = run("pdfinfo -f 1 -l 2 two.pdf");
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_EQ(info.err, "");
@@ -313,7 +322,7 @@ TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
                           {"red circle, top", 60, 180, 0xFF0000},  {"inside the circle", 60, 150, 0xFFFFFF},
                           {"blue arc, top", 150, 180, 0x0000FF},   {"below the arc", 150, 120, 0xFFFFFF},
                           {"green polyline", 60, 50, 0x00FF00},    {"green polyline, up", 100, 65, 0x00FF00},
-                          {"blank paper", 180, 20, 0xFFFFFF},       {"filled shell", 155, 70, 0xFF00FF},
+                          {"blank paper", 180, 20, 0xFFFFFF},      {"filled shell", 155, 70, 0xFF00FF},
                           {"hole of the shell", 170, 70, 0xFFFFFF}};
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.what);
@@ -406,7 +415,7 @@ TEST_F(PdfExportFixture, ShapeFontTextAsType3Glyphs) {
   // L: up 10 with the pen up, down 10 and right 6 with it down, then right 4.
   // I: up 10, back down with the pen up, right 4.
   ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
-                                            {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
   ASSERT_FALSE(shx.isNull());
   drawing.shapes.style.setFontObjects(shx.get(), nullptr);
   drawing.shapes.style.setShxFont(true);
@@ -465,10 +474,10 @@ TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
   ToolRun check = run("qpdf --check layers.pdf");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
   EXPECT_EQ(check.err, "");
-  ToolRun json = run(
-      "qpdf --json=2 --json-key=qpdf layers.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
-      "[print(v['value']['/Name'][2:]) for v in o.values() if isinstance(v.get('value'),dict) and "
-      "v['value'].get('/Type')=='/OCG']\"");
+  ToolRun json =
+      run("qpdf --json=2 --json-key=qpdf layers.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+          "[print(v['value']['/Name'][2:]) for v in o.values() if isinstance(v.get('value'),dict) and "
+          "v['value'].get('/Type')=='/OCG']\"");
   ASSERT_EQ(json.status, 0) << json.err;
   std::vector<std::string> got;
   std::istringstream lines(json.out);
@@ -504,12 +513,9 @@ TEST(PdfOCGroupName, EscapedAsLiteralString) {
     std::string written;
   };
   using namespace std::string_literals;
-  const Row rows[] = {{L"Walls", "(\xFE\xFF\0W\0a\0l\0l\0s)"s},
-                      {L"a(b", "(\xFE\xFF\0a\0\\(\0b)"s},
-                      {L"c)d\\", "(\xFE\xFF\0c\0\\)\0d\0\\\\)"s},
-                      {L"\u5C42", "(\xFE\xFF\\\\B)"s},
-                      {L"\u010D", "(\xFE\xFF\x01\\r)"s},
-                      {L"\u2829", "(\xFE\xFF\\(\\))"s}};
+  const Row rows[] = {{L"Walls", "(\xFE\xFF\0W\0a\0l\0l\0s)"s},   {L"a(b", "(\xFE\xFF\0a\0\\(\0b)"s},
+                      {L"c)d\\", "(\xFE\xFF\0c\0\\)\0d\0\\\\)"s}, {L"\u5C42", "(\xFE\xFF\\\\B)"s},
+                      {L"\u010D", "(\xFE\xFF\x01\\r)"s},          {L"\u2829", "(\xFE\xFF\\(\\))"s}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.written);
     pdftest::ScopedDocument d;
