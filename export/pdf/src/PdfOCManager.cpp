@@ -83,7 +83,11 @@ PDFSmartPtr<PDFName> PDFOCManager::createOCG(const ZaString& name,
   if (config.isNull() || config->document() == nullptr) throw PdfException(5);
   PDFDocument& doc = *config->document();
   PDFSmartPtr<PDFOCGroupDictionary> group = PDFOCGroupDictionary::createObject(doc, true);
-  PDFSmartPtr<PDFTextString>(required(*group, "Name"))->set(name);
+  PDFSmartPtr<PDFTextString> groupText(required(*group, "Name"));
+  groupText->set(name);
+  // Layer names may hold parentheses, backslashes and, in their UTF-16 code
+  // units, those bytes or line ends: escaped, every reader decodes them.
+  groupText->m_EscapeChars = true;
   PDFSmartPtr<PDFCatalogDictionary> catalog = doc.Root();
   PDFSmartPtr<PDFDictionary> props(required(*catalog, "OCProperties"));
   config->addOC(group, visible, locked);

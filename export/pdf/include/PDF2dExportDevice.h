@@ -1,0 +1,124 @@
+// The PDF 2D export device: one per page. Its views vectorize the layout's
+// drawables and its geometry sink turns what arrives into page content.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "GiGeometrySimplifier.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeView.h"
+#include "PdfExportParamsHolder.h"
+#include "ZaGeMatrix3d.h"
+
+class ZaGiSubEntityTraitsData;
+
+namespace KV_PDF_2D_EXPORT {
+
+class PDF2dExportVectorizer;
+
+/// The geometry sink of a page: paths in device units, colours,
+/// lineweights and layers as optional content.
+class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
+ public:
+  void setParams(PdfExportParamsHolder* holder) { m_holder.set(holder); }
+  PdfExportParamsHolder& holder() const { return *m_holder.safeGetPointer(); }
+  void setWorldToDevice(const ZaGeMatrix3d& xfm) { m_worldToDevice = xfm; }
+  /// Lineweights (1/100 mm) become device units at this resolution.
+  void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
+  /// Takes the colour, lineweight and layer of what is drawn next.
+  void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName);
+  /// Closes the open layer bracket at the end of a page.
+  void endPage();
+
+  void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
+  using ZaGiGeometrySimplifier::polylineOut;
+  void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                  const ZaGeVector3d* pExtrusion) override;
+  using ZaGiGeometrySimplifier::circleProc;
+  void circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                       const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
+                       const ZaGeVector3d* pExtrusion) override;
+  using ZaGiGeometrySimplifier::circularArcProc;
+  void ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides, ZaGiArcType arcType,
+                    const ZaGeVector3d* pExtrusion) override;
+  using ZaGiGeometrySimplifier::ellipArcProc;
+  /// Faces (with their holes) filled even-odd, or their edges stroked.
+  void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                 const std::int32_t* faceList, const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                 const ZaGiVertexData* pVertexData) override;
+  /// The image as an RGB image XObject over the parallelogram of `u` (one
+  /// pixel along a row) and `v` (one row up); scan line 0 is the bottom row.
+  void rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                       const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                       bool transparency, double brightness, double contrast, double fade) override;
+  /// TrueType text as a Type 0 font, shape-font text as Type 3 glyphs;
+  /// other text is left to the simplifier.
+  void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                const ZaGeVector3d* pExtrusion) override;
+
+ private:
+  KV_PDF::PDFIContentCommands& commands() const;
+  void switchLayer(const ZaString& layerName);
+  /// Draws the arc as Bezier segments when it lies flat in the page plane.
+  bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
+               double end, ZaGiArcType arcType);
+  bool fillsPolygons() const;
+  /// One loop of a shell face as a closed subpath; false for a bad index.
+  bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
+                 std::int32_t count);
+  bool shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 const ZaString& text, const ZaGiTextStyle& style);
+  bool trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                    const ZaString& text, const ZaGiTextStyle& style);
+
+  PdfExportParamsHolderPointer m_holder;
+  ZaGeMatrix3d m_worldToDevice;
+  double m_dpi = 600.0;
+  double m_lineWidth = 0.0;
+  ZaString m_layer;
+  bool m_layerOpen = false;
+};
+
+/// The view of a layout on the page: draws its drawables through the
+/// vectorizer into the device's geometry.
+class PDF2dExportView : public ZaGsBaseVectorizeView {
+ public:
+  PDF2dExportView();
+  ~PDF2dExportView() override;
+  void update() override;
+  /// Maps the drawing onto the page: the plot window fitted and centred in
+  /// the printable rectangle (device units, y up).
+  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRectDouble& printable,
+                     int quarterTurns = 0);
+  const ZaGeMatrix3d& plotToDevice() const { return m_plotToDevice; }
+
+ protected:
+  // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
+  // this over once it lands.
+  void drawDrawable(ZaGiDrawable& drawable) override;
+
+ private:
+  std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
+  ZaGeMatrix3d m_plotToDevice;
+};
+
+/// The device of one page.
+class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
+ public:
+  void setParams(PdfExportParamsHolder* holder);
+  PDF2dExportGeometry& geometry() { return m_geometry; }
+  /// The layer names of the drawing.
+  void setDatabase(PdfExportDatabase* database) { m_database = database; }
+  PdfExportDatabase* database() const { return m_database; }
+
+ private:
+  PDF2dExportGeometry m_geometry;
+  PdfExportDatabase* m_database = nullptr;
+};
+
+}  // namespace KV_PDF_2D_EXPORT

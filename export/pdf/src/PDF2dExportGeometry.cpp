@@ -1,0 +1,335 @@
+// Page content from vectorized geometry: paths in device units, curves that
+// lie in the page plane as Bezier segments, colours, lineweights and layers
+// as optional content.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "ColorMapping.h"
+#include "GiSubEntityTraitsData.h"
+#include "GiTextStyle.h"
+#include "PDF2dExportDevice.h"
+#include "PDFType3Optimizer.h"
+#include "PdfContentStream.h"
+#include "PdfDocument.h"
+#include "PdfFontHelpers.h"
+#include "PdfFontOptimizer.h"
+#include "PdfOCManager.h"
+#include "PdfPages.h"
+#include "ZaError.h"
+#include "ZaFont.h"
+#include "ZaGeEllipArc3d.h"
+#include "ZaGeVector2d.h"
+
+namespace KV_PDF_2D_EXPORT {
+
+namespace pdf_export_geometry_detail {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMmPerInch = 25.4;
+
+/// Packed red | green << 8 | blue << 16; indexed colours from the plot palette.
+std::uint32_t rgbOf(const ZaCmEntityColor& color) {
+  if (color.isByColor()) return color.red() | (std::uint32_t(color.green()) << 8) | (std::uint32_t(color.blue()) << 16);
+  const int index = color.isByACI() ? color.colorIndex() : 7;
+  if (index < 1 || index > 255) return 0;
+  return zacmLookupRGB(index, zacmZevuPlotPalette()) & 0xFFFFFF;
+}
+
+KV_PDF::PDFPoint2d toPdf(const ZaGePoint3d& p) { return KV_PDF::PDFPoint2d{p.x, p.y}; }
+
+bool liesFlat(const ZaGeVector3d& normal, const ZaGeVector3d* pExtrusion) {
+  return pExtrusion == nullptr && normal.isParallelTo(ZaGeVector3d::kZAxis);
+}
+std::uint32_t beU16(const KV_PDF::PDFFontDataSource& font, const char* table, std::uint32_t offset) {
+  std::uint8_t b[2] = {};
+  const std::uint32_t tag = std::uint8_t(table[0]) | std::uint8_t(table[1]) << 8 | std::uint8_t(table[2]) << 16 |
+                            std::uint32_t(std::uint8_t(table[3])) << 24;
+  if (font.getFontData(tag, offset, b, 2) == 0xFFFFFFFFu) return 0;
+  return std::uint32_t(b[0]) << 8 | b[1];
+}
+
+/// Ems of the font per unit of text height: the kernel sizes text by the
+/// height of its capitals (getAbove), in its own units per font unit.
+double emsPerTextHeight(const ZaFont& font, const KV_PDF::PDFFontDataSource& data) {
+  const double unitsPerEm = beU16(data, "head", 18);
+  const double winHeight = beU16(data, "OS/2", 74) + double(beU16(data, "OS/2", 76));
+  const double above = font.getAbove();
+  if (!(unitsPerEm > 0) || !(winHeight > 0) || !(above > 0)) return 1.0;
+  const double scale = font.getHeight() / winHeight;
+  const double factor = unitsPerEm * scale / above;
+  return std::isfinite(factor) && factor > 0 ? factor : 1.0;
+}
+
+/// The text as hexadecimal UTF-16 codes and as code units for the optimizer.
+std::string hexCodes(const ZaString& text, ZaArray<std::uint16_t>& codes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int i = 0; i < text.getLength(); ++i) {
+    const auto c = std::uint32_t(text.getAt(i));
+    if (c > 0xFFFF || c < 0x20) continue;
+    codes.push_back(std::uint16_t(c));
+    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(c >> shift) & 0xF];
+  }
+  return hex;
+}
+}  // namespace pdf_export_geometry_detail
+
+KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
+  KV_PDF::PDFIContentCommands* cc = holder().contentCommands();
+  if (cc == nullptr) throw ZaError(eNullPtr);
+  return *cc;
+}
+
+void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName) {
+  if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  const std::uint32_t rgb = pdf_export_geometry_detail::rgbOf(traits.trueColor());
+  cc.RG(rgb);
+  cc.rg(rgb);
+  const int lw = int(traits.lineWeight());
+  m_lineWidth = lw > 0 ? lw / 100.0 / pdf_export_geometry_detail::kMmPerInch * m_dpi : 0.0;
+  cc.w(m_lineWidth);
+  cc.J(KV_PDF::kRoundCap);
+  cc.j(KV_PDF::kRoundJoin);
+}
+
+void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
+  KV_PDF::PDFIContentCommands& cc = commands();
+  if (m_layerOpen) cc.EMC();
+  m_layerOpen = false;
+  m_layer = layerName;
+  if (layerName.isEmpty() || holder().currentPage() == nullptr) return;
+  KV_PDF::PDFDocument& doc = holder().document();
+  auto resources = holder().currentPage()->getResources();
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFName> oc = KV_PDF::PDFOCManager::getOCGbyName(layerName, doc, resources);
+  if (oc.isNull()) oc = KV_PDF::PDFOCManager::CreateOC4Layer(layerName, doc, resources, true, false);
+  cc.BDC(KV_PDF::PDFName::createObject(doc, "OC", false), oc);
+  m_layerOpen = true;
+}
+
+void PDF2dExportGeometry::endPage() {
+  if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
+  m_layerOpen = false;
+  m_layer = ZaString();
+}
+
+bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullptr && fillMode(); }
+
+void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  if (numPoints <= 0 || vertexList == nullptr) return;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  if (numPoints == 1) {
+    KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),
+                                           KV_PDF::kRealCoords);
+  } else {
+    cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+    for (std::int32_t i = 1; i < numPoints; ++i)
+      cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+  }
+  cc.S();
+}
+
+void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
+  if (numPoints <= 2) return polylineOut(numPoints, vertexList);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < numPoints; ++i)
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[i]), KV_PDF::kRealCoords);
+  cc.h();
+  if (fillsPolygons()) {
+    cc.f();
+  } else {
+    cc.S();
+  }
+}
+
+bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor,
+                                  double start, double end, ZaGiArcType arcType) {
+  const ZaGeVector3d u = m_worldToDevice * major;
+  const ZaGeVector3d v = m_worldToDevice * minor;
+  const double ru = std::hypot(u.x, u.y);
+  const double rv = std::hypot(v.x, v.y);
+  if (!(ru > 1e-9) || !(rv > 1e-9) || !std::isfinite(start) || !std::isfinite(end)) return false;
+  KV_PDF::PDFEllipArc2d arc;
+  arc.center = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
+  arc.majorAxis = {u.x / ru, u.y / ru};
+  arc.minorAxis = {v.x / rv, v.y / rv};
+  arc.majorRadius = ru;
+  arc.minorRadius = rv;
+  arc.startAng = start;
+  arc.endAng = end;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
+  const bool closed = std::fabs(end - start) >= pdf_export_geometry_detail::kTwoPi - 1e-12;
+  if (arcType == kZaGiArcSector && !closed) cc.l(arc.center, KV_PDF::kRealCoords);
+  if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
+  cc.h();
+  if (fillsPolygons()) {
+    cc.f();
+  } else {
+    cc.S();
+  }
+  return true;
+}
+
+void PDF2dExportGeometry::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                     const ZaGeVector3d* pExtrusion) {
+  const double side = normal.z < 0 ? -radius : radius;
+  if (pdf_export_geometry_detail::liesFlat(normal, pExtrusion) &&
+      flatArc(center, ZaGeVector3d(radius, 0, 0), ZaGeVector3d(0, side, 0), 0.0, pdf_export_geometry_detail::kTwoPi,
+              kZaGiArcChord)) {
+    return;
+  }
+  ZaGiGeometrySimplifier::circleProc(center, radius, normal, pExtrusion);
+}
+
+void PDF2dExportGeometry::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                                          const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
+                                          const ZaGeVector3d* pExtrusion) {
+  if (pdf_export_geometry_detail::liesFlat(normal, pExtrusion) && !startVector.isZeroLength()) {
+    const ZaGeVector3d major = startVector.normal() * radius;
+    const ZaGeVector3d minor = normal.normal().crossProduct(startVector).normal() * radius;
+    const double start = sweepAngle < 0 ? sweepAngle : 0.0;
+    const double end = sweepAngle < 0 ? 0.0 : sweepAngle;
+    if (flatArc(center, major, minor, start, end, arcType)) return;
+  }
+  ZaGiGeometrySimplifier::circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
+}
+
+void PDF2dExportGeometry::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
+                                       ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
+  if (endPointOverrides == nullptr && pdf_export_geometry_detail::liesFlat(ellipArc.normal(), pExtrusion) &&
+      flatArc(ellipArc.center(), ellipArc.majorAxis() * ellipArc.majorRadius(),
+              ellipArc.minorAxis() * ellipArc.minorRadius(), ellipArc.startAng(), ellipArc.endAng(), arcType)) {
+    return;
+  }
+  ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
+}
+
+bool PDF2dExportGeometry::shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                    const std::int32_t* indices, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (indices[i] < 0 || indices[i] >= numVertices) return false;
+  }
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[0]]), KV_PDF::kRealCoords);
+  for (std::int32_t i = 1; i < count; ++i)
+    cc.l(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[indices[i]]), KV_PDF::kRealCoords);
+  cc.h();
+  return true;
+}
+
+void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                                    const std::int32_t* faceList, const ZaGiEdgeData*, const ZaGiFaceData*,
+                                    const ZaGiVertexData*) {
+  if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
+  bool drawEdges = false;
+  const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
+  KV_PDF::PDFIContentCommands& cc = commands();
+  bool open = false;
+  auto finish = [&] {
+    if (!open) return;
+    if (fill)
+      cc.f_odd();
+    else
+      cc.S();
+    open = false;
+  };
+  for (std::int32_t at = 0; at < faceListSize;) {
+    const std::int32_t n = faceList[at];
+    const std::int64_t count = n < 0 ? -std::int64_t(n) : n;
+    if (count == 0 || count > faceListSize - at - 1) break;  // a truncated face list ends the shell
+    if (n > 0) finish();
+    if (count >= 2 && shellLoop(numVertices, vertexList, faceList + at + 1, std::int32_t(count))) open = true;
+    at += std::int32_t(count) + 1;
+  }
+  finish();
+}
+
+bool PDF2dExportGeometry::trueTypeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                       const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
+  PdfExportParamsHolder& h = holder();
+  if (h.fontProvider() == nullptr || h.currentPage() == nullptr || style.getFont() == nullptr) return false;
+  const KV_PDF::PDFFontDataSource* data = h.fontProvider()->fontData(style);
+  if (data == nullptr) return false;
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
+  auto resources = h.currentPage()->getResources();
+  bool editable = false;
+  const bool subset = (h.params().flags & kEmbededOptimizedTTF) != 0;
+  const bool embed = subset || (h.params().flags & kEmbededTTF) != 0;
+  const ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(h.document(), style, embed, subset, font,
+                                                                     resources, editable, h.fontProvider());
+  if (key.isEmpty() || font.isNull()) return false;
+  ZaArray<std::uint16_t> codes;
+  const std::string hex = pdf_export_geometry_detail::hexCodes(text, codes);
+  if (h.fontOptimizer() != nullptr) h.fontOptimizer()->addUnicodeText(font, codes);
+  const double f = pdf_export_geometry_detail::emsPerTextHeight(*style.getFont(), *data);
+  const ZaGeVector3d u = m_worldToDevice * direction * f, v = m_worldToDevice * upVector * f;
+  const ZaGePoint3d p = m_worldToDevice * position;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.BT();
+  cc.Tf(KV_PDF::PDFName::createObject(h.document(), key.c_str(), false), 1.0);
+  cc.Tm(u.x, u.y, v.x, v.y, p.x, p.y);
+  auto shown = KV_PDF::PDFTextString::createObject(h.document(), ZaAnsiString(hex.c_str()), false);
+  shown->m_Literal = false;
+  cc.Tj(shown);
+  cc.ET();
+  return true;
+}
+
+bool PDF2dExportGeometry::shapeText(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                    const ZaGeVector3d& upVector, const ZaString& text, const ZaGiTextStyle& style) {
+  PdfExportParamsHolder& h = holder();
+  ZaFont* font = style.getFont();
+  if (h.type3Optimizer() == nullptr || h.currentPage() == nullptr || font == nullptr || !font->isShxFont()) {
+    return false;
+  }
+  const double above = font->getAbove();
+  if (!(above > 0)) return false;
+  const ZaGeVector3d u = m_worldToDevice * direction, v = m_worldToDevice * upVector;
+  const ZaGePoint3d p = m_worldToDevice * position;
+  auto resources = h.currentPage()->getResources();
+  // Glyphs are made before the text object opens, so a failing glyph leaves
+  // no unbalanced text object behind.
+  std::vector<std::pair<ZaAnsiString, ZaAnsiString>> runs;  // font resource name, codes
+  for (int i = 0; i < text.getLength(); ++i) {
+    KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> t3;
+    ZaAnsiString name, code;
+    h.type3Optimizer()->getFontForCharacter(h.document(), style, text.getAt(i), t3, name, m_lineWidth,
+                                            ZaGeVector2d(u.x, u.y), ZaGeVector2d(v.x, v.y), resources,
+                                            h.fontProvider());
+    if (t3.isNull() || name.isEmpty()) continue;
+    h.type3Optimizer()->addUnicodeChar(style, KV_PDF::PDFSmartPtr<KV_PDF::PDFType3Font>(t3), text.getAt(i), code);
+    if (runs.empty() || runs.back().first != name) runs.emplace_back(name, ZaAnsiString());
+    runs.back().second += code;
+  }
+  if (runs.empty()) return true;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.BT();
+  cc.Tm(u.x / above, u.y / above, v.x / above, v.y / above, p.x, p.y);
+  for (const auto& [name, codes] : runs) {
+    cc.Tf(KV_PDF::PDFName::createObject(h.document(), name.c_str(), false), 1.0);
+    cc.Tj(KV_PDF::PDFTextString::createObject(h.document(), codes, false));
+  }
+  cc.ET();
+  return true;
+}
+
+void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
+                                   const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
+                                   const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
+  if (msg == nullptr || length == 0) return;
+  const ZaString text = length < 0 ? ZaString(msg) : ZaString(msg, length);
+  const bool flat = pExtrusion == nullptr && std::fabs(direction.z) < 1e-12 && std::fabs(upVector.z) < 1e-12;
+  if (pTextStyle != nullptr && flat && pTextStyle->isShxFont() &&
+      shapeText(position, direction, upVector, text, *pTextStyle)) {
+    return;
+  }
+  if (pTextStyle != nullptr && !pTextStyle->isShxFont() && flat &&
+      trueTypeText(position, direction, upVector, text, *pTextStyle)) {
+    return;
+  }
+  ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
+}
+
+}  // namespace KV_PDF_2D_EXPORT

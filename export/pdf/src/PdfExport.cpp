@@ -1,0 +1,114 @@
+// The export module and the exporter's entry: runs the three stages and maps
+// every failure to one export error code.
+#include "PdfExport.h"
+
+#include <exception>
+#include <new>
+
+#include "GiModule.h"
+#include "PdfExportErrors.h"
+#include "PdfExportImpl.h"
+#include "PdfExportParams.h"
+#include "PdfObject.h"
+#include "RxClass.h"
+#include "RxInit.h"
+#include "ZaError.h"
+
+using KV_PDF_2D_EXPORT::ZaPdfExportModule;
+ZA_DEFINE_STATIC_MODULE_ENTRY(ZaPdfExportModule)
+
+namespace KV_PDF_2D_EXPORT {
+
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaPdfExport, ZaRxObject, L"ZaPdfExport")
+
+void ZaPdfExportModule::initApp() { ZaPdfExport::rxInit(); }
+
+void ZaPdfExportModule::uninitApp() { ZaPdfExport::rxUninit(); }
+
+ZaPdfExportPtr ZaPdfExportModule::create() {
+  ZaPdfExportPtr exporter = ZaRxObjectImpl<PdfExporter, ZaPdfExport>::createObject();
+  if (exporter->queryX(ZaPdfExport::desc()) == nullptr) {
+    throw ZaError_NotThatKindOfClass(exporter->isA(), ZaPdfExport::desc());
+  }
+  exporter->release();  // queryX added one
+  return exporter;
+}
+
+PdfExporter::PdfExporter() { zagiInitialize(); }
+
+PdfExporter::~PdfExporter() { zagiUninitialize(); }
+
+namespace pdf_export_entry_detail {
+std::uint32_t runStages(CPdfExportImpl& impl, const PDFExportParams& params) {
+  std::uint32_t r = impl.init(params);
+  if (r == 0) r = impl.run();
+  if (r == 0) r = impl.exportFile();
+  return r;
+}
+}  // namespace pdf_export_entry_detail
+
+std::uint32_t PdfExporter::exportPdf(PDFExportParams& params) {
+  if (params.database == nullptr) return kNullDatabase;
+  CPdfExportImpl impl;
+  std::uint32_t r = kInternalError;
+  try {
+    r = pdf_export_entry_detail::runStages(impl, params);
+  } catch (const KV_PDF::PdfException& e) {
+    return std::uint32_t(e.code()) & 0xFFFF;
+  } catch (const ZaError& e) {
+    return kZaErrorBase | (std::uint32_t(e.code()) & 0xFFFF);
+  } catch (...) {
+    return kInternalError;
+  }
+  params.resultStrings = impl.resultStrings();
+  return r;
+}
+
+namespace pdf_export_entry_detail {
+struct CodeText {
+  std::uint32_t code;
+  const wchar_t* text;
+};
+constexpr CodeText kMessages[] = {
+    {0x10000, L"Internal error."},
+    {0x10001, L"Cannot convert SHX font to PDF font format."},
+    {0x10002, L"Paper size or margins are invalid."},
+    {0x10003, L"Output stream is uninit."},
+    {0x10004, L"Database hasn't specified layout name."},
+    {0x10005, L"Input parameter database is null."},
+    {0x10006, L"Pdf version for output file is unsupported."},
+    {0x10007, L"Number of Layouts are not equal to number of pages."},
+    {0x10008, L"Cannot restore page parameters from layout."},
+    {0x10009, L"Cannot restore font descriptor from font."},
+    {0x1000A, L"Layout overall viewport is invalid."},
+    {0x1000B, L"Cannot calculate view extents."},
+    {0x1000C, L"Layer support required v1.5."},
+    {0x1000D, L"Invalid resolution value (DPI)."},
+    {0x1000E, L"Missing PdfExportService service."},
+    {0x1000F, L"EnablePRC cannot be used with UseHLR flag."},
+    {0x10010, L"Version 1.6 or higher required for 3d entities processing."},
+    {0x10011, L"PdfExportService missed."},
+    {0, L"No error."},
+    {1, L"Unknown exception in pdf export."},
+    {2, L"Array is empty."},
+    {3, L"Array must be sorted."},
+    {4, L"Element is duplicated."},
+    {5, L"Document of OCG is null."},
+    {6, L"There is no requested key in the dictionary."},
+    {7, L"Base name for the unique property is not defined."},
+    {8, L"This way is not implemented yet."},
+};
+}  // namespace pdf_export_entry_detail
+
+ZaString PdfExporter::exportPdfErrorCode(std::uint32_t code) {
+  for (const auto& m : pdf_export_entry_detail::kMessages) {
+    if (m.code == code) return ZaString(m.text);
+  }
+  if ((code & kZaErrorBase) != 0) {
+    ZaString text = ZaError(ZaResult(code & ~std::uint32_t(kZaErrorBase))).description();
+    if (!text.isEmpty()) return text;
+  }
+  return ZaString(L"Undefined error.");
+}
+
+}  // namespace KV_PDF_2D_EXPORT
