@@ -269,7 +269,33 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // records join once the symbol tables land: their records name layers,
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
-inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+inline constexpr const char* kRecordNames[] = {
+    "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
+    // Symbol-table records.
+    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
+    // Entities (POLYLINE and VERTEX take their class from their flags and
+    // stay stand-ins; SEQEND follows its owner).
+    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "SOLID", "TRACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
+    "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT"};
+/// Symbol tables by their TABLE names.
+inline constexpr const char* kTableBlock = "BLOCK_RECORD";
+inline constexpr const char* kTableLayer = "LAYER";
+inline constexpr const char* kTableTextStyle = "STYLE";
+inline constexpr const char* kTableLinetype = "LTYPE";
+inline constexpr const char* kTableViewport = "VPORT";
+inline constexpr const char* kTableRegApp = "APPID";
+/// Records of a chain that follows an INSERT or POLYLINE.
+inline constexpr const char* kAttribute = "ATTRIB";
+inline constexpr const char* kVertex = "VERTEX";
+inline constexpr const char* kSequenceEnd = "SEQEND";
+inline constexpr const char* kInsert = "INSERT";
+inline constexpr const char* kPolyline = "POLYLINE";
+inline constexpr const char* kTable = "TABLE";
+inline constexpr const char* kEndTable = "ENDTAB";
+/// Header variables that name records, resolved after the load.
+inline constexpr const char* kCurrentLayerVar = "$CLAYER";
+inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
+inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.

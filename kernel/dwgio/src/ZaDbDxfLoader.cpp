@@ -151,6 +151,7 @@ void ZaDbDxfLoader::loadDrawing() {
     throw;
   }
   processResolvers();
+  completeDatabase();
   if (progressMeter()) progressMeter()->stop();
 }
 
@@ -258,10 +259,10 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   record->setRecordName(itemText(m_filer.get()));
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);
-  ZaDbObjectId id = loadRealRecord(*record);
-  if (id.isNull()) id = bindRecord(record.get(), record->fileHandle(), record->fileOwner());
-  section.records.push_back(id);
-  if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
+  bool listed = true;
+  ZaDbObjectId id = placeRecord(section.name, *record, listed);
+  if (listed) section.records.push_back(id);
+  if (m_sink) m_sink->recordLoaded(section.name, id);
 }
 
 ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {

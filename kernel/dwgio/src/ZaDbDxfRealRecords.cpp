@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
+#include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaError.h"
@@ -44,16 +45,13 @@ ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& name) {
 
 namespace zadxf_real {
 
-/// Whether the class can take the record as read: extended data waits for
-/// the registered-application table, and a value with a line break has no
-/// text form to hand on, nor has a caret of a binary file (in a text file
-/// it starts an escape).
-// TODO-INTEGRATION: records with extended data join once the symbol
-// tables (registered applications) land.
+/// Whether the class can take the record as read: a value with a line
+/// break has no text form to hand on, nor has a caret of a binary file (in
+/// a text file it starts an escape).
 bool replayable(const ZaDxfRawItems& items, bool binary) {
   const char* unsafe = binary ? "\r\n^" : "\r\n";
   return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
-    return item.code == 1001 || item.value.find_first_of(unsafe) != std::string::npos;
+    return item.value.find_first_of(unsafe) != std::string::npos;
   });
 }
 
@@ -65,7 +63,25 @@ std::string textOf(const ZaDxfRawItems& items) {
 
 }  // namespace zadxf_real
 
+void ZaDbDxfLoader::registerXDataApps(const ZaDxfRawItems& items) {
+  ZaDbDatabase* db = database();
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code != 1001 || item.value.empty()) continue;
+    ZaString name(item.value.c_str());
+    if (!db->regAppIdOf(name).isNull()) continue;
+    // Records may come before the APPID table that names their
+    // applications; the table's record of that name takes this one over.
+    tableId(ZaDbFileLiterals::DxfReal::kTableRegApp, true);
+    try {
+      db->addRegApp(name);
+    } catch (const ZaError&) {
+      warnAt("Extended data of an application that cannot be registered");
+    }
+  }
+}
+
 bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items) {
+  registerXDataApps(items);
   std::string text = zadxf_real::textOf(items);
   ZaSmartPtr<ZaFlatMemStream> replay = ZaFlatMemStream::createNew(text.data(), text.size());
   ZaSmartPtr<ZaStreamBuf> file(stream());
@@ -93,6 +109,18 @@ ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
   m_loadingId = id;
   bool done = readRealRecord(record.get(), read.items());
   m_loadingId = ZaDbObjectId();
-  if (!done) warnAt("Record its class could not read in full");
+  if (!done) keepAsStandIn(record.get(), read);
   return id;
+}
+
+void ZaDbDxfLoader::keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read) {
+  warnAt("Record its class could not read; it is kept as read");
+  ZaSmartPtr<ZaDbObject> keep;
+  if (ZaDbEntity::cast(record))
+    keep = ZaSmartPtr<ZaDbObject>(new ZaDbDxfEntityStandIn, kZaRxObjAttach);
+  else
+    keep = ZaSmartPtr<ZaDbObject>(new ZaDbDxfStandIn, kZaRxObjAttach);
+  static_cast<ZaDxfRecordData&>(*dynamic_cast<ZaDxfRecordData*>(keep.get())) = read;
+  ZaSmartPtr<ZaDbObject> opened = record->objectId().openObject(ZaDb::kForWrite);
+  if (opened) opened->handOverTo(keep.get());
 }

@@ -1,0 +1,399 @@
+// The DXF reader's placement of records in the database: symbol tables and
+// their records, block records with their entities, the spaces, the
+// attribute and vertex chains, and what the database needs after the load.
+#include <strings.h>
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbEntity.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaError.h"
+#include "ZaHandleTree.h"
+
+namespace L = ZaDbFileLiterals::Dxf;
+namespace R = ZaDbFileLiterals::DxfReal;
+
+namespace zadxf_place {
+
+bool same(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+ZaString groupText(const ZaDbDxfStandIn& read, int code) {
+  const ZaDxfRawItem* item = read.firstItem(code);
+  return item ? ZaString(item->value.c_str()) : ZaString();
+}
+
+/// One symbol table this reader builds: its TABLE name, its slot among the
+/// database's ids and its classes.
+struct TableKind {
+  const char* name;
+  ZaDbObjectId ZaDbDatabaseIds::*slot;
+  ZaRxClass* (*tableClass)();
+  ZaRxClass* (*recordClass)();
+};
+
+const TableKind kTableKinds[] = {
+    {R::kTableBlock, &ZaDbDatabaseIds::blockTable, &ZaDbBlockTable::desc, &ZaDbBlockTableRecord::desc},
+    {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc},
+    {R::kTableTextStyle, &ZaDbDatabaseIds::textStyleTable, &ZaDbTextStyleTable::desc, &ZaDbTextStyleTableRecord::desc},
+    {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc},
+    {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc},
+    {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc},
+};
+
+const TableKind* tableKind(const std::string& name) {
+  for (const TableKind& kind : kTableKinds)
+    if (same(name, kind.name)) return &kind;
+  return nullptr;
+}
+
+bool isChainRecord(const std::string& name) {
+  return same(name, R::kAttribute) || same(name, R::kVertex) || same(name, R::kSequenceEnd);
+}
+
+/// An INSERT whose attributes follow (group 66 set), or a POLYLINE.
+bool startsChain(const ZaDbDxfStandIn& read) {
+  if (same(read.recordName(), R::kPolyline)) return true;
+  const ZaDxfRawItem* follow = read.firstItem(66);
+  return same(read.recordName(), R::kInsert) && follow && std::atoi(follow->value.c_str()) != 0;
+}
+
+ZaEntitySeqEndContainer* chainOf(ZaDbObject* head) {
+  return head ? dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(head)) : nullptr;
+}
+
+/// The first live record of a table, or null.
+ZaDbObjectId firstRecord(const ZaDbObjectId& tableId) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  if (!table) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator();
+  return it->done() ? ZaDbObjectId() : it->getRecordId();
+}
+
+ZaDbObjectId lookUp(const ZaDbObjectId& tableId, const ZaString& name) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  return table && !name.isEmpty() ? table->getAt(name) : ZaDbObjectId();
+}
+
+/// The record of `name` in the table, added when missing.
+ZaDbObjectId ensureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const wchar_t* name) {
+  ZaDbObjectId found = lookUp(tableId, name);
+  if (!found.isNull() || !cls) return found;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(cls->create().get());
+  if (!table || !record) return ZaDbObjectId();
+  record->setName(name);
+  return table->add(record.get());
+}
+
+/// Whether the record carries the subclass marker of `cls` (files before
+/// R13 have none, and their records stay stand-ins).
+bool hasOwnMarker(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
+  std::string marker((const char*)cls->name());
+  for (const ZaDxfRawItem& item : read.items())
+    if (item.code == 100 && item.value == marker) return true;
+  return false;
+}
+
+}  // namespace zadxf_place
+
+using namespace zadxf_place;
+
+const char* zadbDxfTableName(const ZaDbObject* table) {
+  for (const TableKind& kind : kTableKinds)
+    if (table && kind.tableClass() && table->isA() == kind.tableClass()) return kind.name;
+  return nullptr;
+}
+
+ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDxfStandIn& read, bool& listed) {
+  listed = true;
+  const std::string& name = read.recordName();
+  if (section == L::kTables) {
+    if (same(name, R::kTable)) return loadTable(read);
+    if (same(name, R::kEndTable)) m_table = ZaDbObjectId();
+    return m_table.isNull() || same(name, R::kEndTable) ? bindStandIn(read, false) : loadTableRecord(read);
+  }
+  if (section == L::kBlocks) {
+    if (same(name, L::kBlockBegin)) return beginBlock(read);
+    if (same(name, L::kBlockEnd)) {
+      m_block = m_chainHead = ZaDbObjectId();
+      return bindStandIn(read, false);
+    }
+    return m_block.isNull() ? bindStandIn(read, false) : loadEntity(read, m_block, listed);
+  }
+  if (section == L::kEntities) return loadEntity(read, ZaDbObjectId(), listed);
+  ZaDbObjectId id = loadRealRecord(read);
+  return id.isNull() ? bindStandIn(read, false) : id;
+}
+
+ZaDbObjectId ZaDbDxfLoader::bindStandIn(const ZaDbDxfStandIn& read, bool entity) {
+  if (!entity) {
+    ZaSmartPtr<ZaDbDxfStandIn> copy(new ZaDbDxfStandIn, kZaRxObjAttach);
+    static_cast<ZaDxfRecordData&>(*copy) = read;
+    return bindRecord(copy.get(), read.fileHandle(), read.fileOwner());
+  }
+  ZaSmartPtr<ZaDbDxfEntityStandIn> copy(new ZaDbDxfEntityStandIn, kZaRxObjAttach);
+  static_cast<ZaDxfRecordData&>(*copy) = read;
+  return bindRecord(copy.get(), read.fileHandle(), read.fileOwner());
+}
+
+// ----- tables -----
+
+ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create) {
+  const TableKind* kind = tableKind(name);
+  ZaDbDatabase* db = database();
+  if (!kind || !db || !kind->tableClass()) return ZaDbObjectId();
+  ZaDbObjectId& slot = ZaDbDatabaseImpl::getImpl(db)->dbIds().*(kind->slot);
+  if (!slot.isNull() || !create) return slot;
+  ZaSmartPtr<ZaDbObject> table = ZaDbObject::cast(kind->tableClass()->create().get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  slot = bindRecord(table.get(), ZaDbHandle(), ZaDbHandle());
+  return slot;
+}
+
+ZaDbObjectId ZaDbDxfLoader::loadTable(const ZaDbDxfStandIn& read) {
+  std::string name(groupText(read, 2).isEmpty() ? "" : read.firstItem(2)->value);
+  const TableKind* kind = tableKind(name);
+  m_table = ZaDbObjectId();
+  if (!kind || !kind->tableClass() || !kind->recordClass()) return bindStandIn(read, false);
+  ZaDbObjectId existing = tableId(name, false);
+  if (existing.isNull()) {
+    ZaSmartPtr<ZaDbObject> table = ZaDbObject::cast(kind->tableClass()->create().get());
+    if (!table) throw ZaError(eNotThatKindOfClass);
+    existing = bindRecord(table.get(), read.fileHandle(), read.fileOwner());
+    ZaDbDatabaseImpl::getImpl(database())->dbIds().*(kind->slot) = existing;
+  } else {
+    takeFileHandle(existing, read.fileHandle());
+  }
+  m_table = existing;
+  ZaSmartPtr<ZaDbObject> table = existing.openObject(ZaDb::kForWrite);
+  m_loadingId = existing;
+  // Before R13 a table has nothing of its own but its record count.
+  bool own = getDwgVer(nullptr) > ZaDb::kDHL_1009;
+  if (own && table && !readRealRecord(table.get(), read.items())) warnAt("Table its class could not read in full");
+  m_loadingId = ZaDbObjectId();
+  return existing;
+}
+
+void ZaDbDxfLoader::takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle) {
+  ZaDbDatabase* db = database();
+  if (handle.isNull() || id.isNull() || id.getHandle() == handle) return;
+  ZaDbObjectId taken = db->getZaDbObjectId(handle);
+  if ((!taken.isNull() && taken->getObject()) || std::uint64_t(handle) == ~std::uint64_t(0)) {
+    warnAt("Duplicate handle; the record keeps the one it has");
+    return;
+  }
+  db->getZaDbObjectId(handle, true);
+  zadbSwapHandles(ZaDbDatabaseImpl::getImpl(db)->handleTree(), id.getHandle(), handle);
+}
+
+ZaDbObjectId ZaDbDxfLoader::loadTableRecord(const ZaDbDxfStandIn& read) {
+  ZaRxClass* cls = realClassOf(read.recordName());
+  if (!cls || !hasOwnMarker(read, cls)) return bindStandIn(read, false);
+  ZaDbObjectId id = mergeTableRecord(read, cls);
+  if (!id.isNull()) return id;
+  id = loadRealRecord(read);
+  if (id.isNull()) return bindStandIn(read, false);
+  addToTable(id, read.recordName());
+  return id;
+}
+
+ZaDbObjectId ZaDbDxfLoader::mergeTableRecord(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
+  ZaDbObjectId existing = lookUp(m_table, groupText(read, 2));
+  if (existing.isNull() || m_fileRecords.count(static_cast<ZaDbStub*>(existing))) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbObject> record = existing.openObject(ZaDb::kForWrite);
+  if (!record || record->isA() != cls) return ZaDbObjectId();
+  takeFileHandle(existing, read.fileHandle());
+  m_loadingId = existing;
+  bool done = readRealRecord(record.get(), read.items());
+  m_loadingId = ZaDbObjectId();
+  if (!done) warnAt("Record its class could not read in full");
+  m_fileRecords.insert(static_cast<ZaDbStub*>(existing));
+  return existing;
+}
+
+void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& recordName) {
+  m_fileRecords.insert(static_cast<ZaDbStub*>(id));
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(m_table.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!table || !record) return;
+  try {
+    table->add(record.get());
+  } catch (const ZaError_DuplicateRecordName&) {
+    // Viewport configurations repeat "*Active"; the record stays the table's.
+    record->setOwnerId(m_table);
+    if (!same(recordName, R::kTableViewport)) warnAt("Repeated record name; the record is kept outside its table");
+  } catch (const ZaError& e) {
+    record->setOwnerId(m_table);
+    // Text styles of shape files have no name.
+    if (e.code() != eEmptyRecordName || !same(recordName, R::kTableTextStyle))
+      warnAt("Record its table refuses is kept outside it");
+  }
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
+  if (m_table != ids.blockTable) return;
+  if (record->getName().iCompare(ZaDbFileLiterals::kBlockModelSpace) == 0) ids.modelSpace = id;
+  if (record->getName().iCompare(ZaDbFileLiterals::kBlockPaperSpace) == 0) ids.paperSpace = id;
+}
+
+// ----- blocks and spaces -----
+
+ZaDbObjectId ZaDbDxfLoader::blockRecordNamed(const ZaString& name, bool create) {
+  ZaDbObjectId table = tableId(R::kTableBlock, create);
+  ZaDbObjectId found = lookUp(table, name);
+  if (!found.isNull() || !create || name.isEmpty()) return found;
+  ZaSmartPtr<ZaDbBlockTableRecord> record(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
+  try {
+    record->setName(name);
+    return opened ? opened->add(record.get()) : ZaDbObjectId();
+  } catch (const ZaError&) {
+    warnAt("Block name not usable; its entities stay outside any block");
+    return ZaDbObjectId();
+  }
+}
+
+ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
+  m_chainHead = ZaDbObjectId();
+  m_block = ZaDbObjectId();
+  ZaDbDatabase* db = database();
+  ZaDbHandle owner = read.fileOwner();
+  ZaDbObjectId byOwner = owner.isNull() ? ZaDbObjectId() : db->getZaDbObjectId(owner);
+  if (!byOwner.isNull() && dynamic_cast<ZaDbBlockTableRecord*>(byOwner->getObject())) m_block = byOwner;
+  ZaString name = groupText(read, 2);
+  if (m_block.isNull()) {
+    name.trimRight();
+    m_block = blockRecordNamed(name, true);
+  }
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if (ids.modelSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockModelSpace) == 0) ids.modelSpace = m_block;
+  if (ids.paperSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockPaperSpace) == 0) ids.paperSpace = m_block;
+  return bindStandIn(read, false);
+}
+
+ZaDbObjectId ZaDbDxfLoader::spaceOf(const ZaDbDxfStandIn& read) {
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
+  // Group 67 decides; without it an owner that is paper space does.
+  const ZaDxfRawItem* space = read.firstItem(67);
+  ZaDbHandle owner = read.fileOwner();
+  bool paper = space ? std::atoi(space->value.c_str()) == 1
+                     : !owner.isNull() && !ids.paperSpace.isNull() && ids.paperSpace.getHandle() == owner;
+  ZaDbObjectId& slot = paper ? ids.paperSpace : ids.modelSpace;
+  if (slot.isNull())
+    slot = blockRecordNamed(paper ? ZaDbFileLiterals::kBlockPaperSpace : ZaDbFileLiterals::kBlockModelSpace, true);
+  return slot;
+}
+
+// ----- entities -----
+
+ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed) {
+  const std::string& name = read.recordName();
+  const ZaDbObjectId container = block.isNull() ? spaceOf(read) : block;
+  if (m_chainHead.isNull() || !isChainRecord(name)) {
+    // A block reference whose attributes would stay stand-ins stays one too.
+    bool whole = !same(name, R::kInsert) || !startsChain(read) || realClassOf(R::kAttribute);
+    ZaDbObjectId id = whole ? loadRealRecord(read) : ZaDbObjectId();
+    if (id.isNull()) id = bindStandIn(read, true);
+    m_chainHead = startsChain(read) ? id : ZaDbObjectId();
+    m_chainReal = !m_chainHead.isNull() && !zadbDxfRecordDataOf(static_cast<ZaDbObject*>(id->getObject()));
+    appendToBlock(container, id);
+    return id;
+  }
+  ZaDbObjectId head = m_chainHead, id;
+  if (same(name, R::kSequenceEnd)) m_chainHead = ZaDbObjectId();
+  if (m_chainReal) id = same(name, R::kSequenceEnd) ? loadSequenceEnd(read) : loadRealRecord(read);
+  if (id.isNull()) id = bindStandIn(read, true);
+  listed = !attachToChain(head, id, name);
+  if (!listed) return id;
+  // Sub-records of a stand-in keep their places in the block, owned by
+  // the record they follow.
+  appendToBlock(container, id);
+  id->setOwner(static_cast<ZaDbStub*>(head));
+  return id;
+}
+
+ZaDbObjectId ZaDbDxfLoader::loadSequenceEnd(const ZaDbDxfStandIn& read) {
+  ZaSmartPtr<ZaDbObject> end = ZaDbSequenceEnd::desc() ? ZaDbObject::cast(ZaDbSequenceEnd::desc()->create().get())
+                                                         : ZaSmartPtr<ZaDbObject>();
+  if (!end) return ZaDbObjectId();
+  ZaDbObjectId id = bindRecord(end.get(), read.fileHandle(), ZaDbHandle());
+  m_loadingId = id;
+  bool done = readRealRecord(end.get(), read.items());
+  m_loadingId = ZaDbObjectId();
+  if (!done) warnAt("Record its class could not read in full");
+  return id;
+}
+
+bool ZaDbDxfLoader::attachToChain(const ZaDbObjectId& headId, const ZaDbObjectId& id, const std::string& name) {
+  if (!m_chainReal) return false;
+  ZaSmartPtr<ZaDbObject> head = headId.openObject(ZaDb::kForWrite);
+  ZaEntitySeqEndContainer* chain = chainOf(head.get());
+  ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!chain || !entity || zadbDxfRecordDataOf(entity.get())) {
+    warnAt("Record kept apart from the entity it follows");
+    return false;
+  }
+  if (same(name, R::kSequenceEnd)) {
+    chain->seqEndId() = id;
+    id->setOwner(static_cast<ZaDbStub*>(headId));
+    return true;
+  }
+  try {
+    chain->append(entity.get());
+  } catch (const ZaError&) {
+    warnAt("Record kept apart from the entity it follows");
+    return false;
+  }
+  return true;
+}
+
+void ZaDbDxfLoader::appendToBlock(const ZaDbObjectId& block, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!record || !entity) return;
+  try {
+    record->appendZaDbEntity(entity.get());
+  } catch (const ZaError&) {
+    warnAt("Entity its block refuses is kept outside it");
+  }
+}
+
+// ----- after the sections -----
+
+void ZaDbDxfLoader::completeDatabase() {
+  ZaDbDatabase* db = database();
+  if (!db) return;
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  for (const TableKind& kind : kTableKinds) tableId(kind.name, true);
+  ids.linetypeByBlock = ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByBlock);
+  ids.linetypeByLayer = ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByLayer);
+  ids.linetypeContinuous =
+      ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeContinuous);
+  ensureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
+  ensureRecord(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
+  ensureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
+  if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
+  if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
+  resolveHeaderNames();
+}
+
+void ZaDbDxfLoader::resolveHeaderNames() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  auto named = [&](const char* var, const ZaDbObjectId& table) {
+    ZaString name(m_contents.headerText(var).c_str());
+    name.trimRight();
+    ZaDbObjectId id = lookUp(table, name);
+    return id.isNull() ? firstRecord(table) : id;
+  };
+  impl->setCLAYER(named(R::kCurrentLayerVar, ids.layerTable));
+  impl->setCELTYPE(named(R::kCurrentLinetypeVar, ids.linetypeTable));
+  impl->setTEXTSTYLE(named(R::kCurrentTextStyleVar, ids.textStyleTable));
+}
