@@ -274,8 +274,9 @@ inline constexpr const char* kRecordNames[] = {
     // Symbol-table records.
     "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
     // Entities (POLYLINE and VERTEX take their class from their flags and
-    // stay stand-ins; SEQEND follows its owner).
-    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "SOLID", "TRACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
+    // stay stand-ins; SEQEND follows its owner; SOLID and TRACE keep world
+    // corners, which do not give back the file's object-coordinate values).
+    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
     "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";

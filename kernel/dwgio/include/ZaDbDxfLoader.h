@@ -137,6 +137,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// The registered class that reads records of this name, or null for a
   /// stand-in.
   ZaRxClass* realClassOf(const std::string& name);
+  /// realClassOf, less the entity classes that cannot write themselves
+  /// in the version read.
+  ZaRxClass* readingClassOf(const std::string& name);
   /// For a record `read` of a class that reads its own records: a new
   /// object of the class bound with the record's handle and filled from
   /// its items (a record the class fails to read becomes a stand-in, with

@@ -298,7 +298,7 @@ ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObj
   const ZaDbObjectId container = block.isNull() ? spaceOf(read) : block;
   if (m_chainHead.isNull() || !isChainRecord(name)) {
     // A block reference whose attributes would stay stand-ins stays one too.
-    bool whole = !same(name, R::kInsert) || !startsChain(read) || realClassOf(R::kAttribute);
+    bool whole = !same(name, R::kInsert) || !startsChain(read) || readingClassOf(R::kAttribute);
     ZaDbObjectId id = whole ? loadRealRecord(read) : ZaDbObjectId();
     if (id.isNull()) id = bindStandIn(read, true);
     m_chainHead = startsChain(read) ? id : ZaDbObjectId();

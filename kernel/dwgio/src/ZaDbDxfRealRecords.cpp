@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
@@ -100,9 +101,28 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
   return result == eOk;
 }
 
+namespace zadxf_real {
+
+/// Files before R13 get only the entities of the built-in slots, which
+/// are the ones that can write themselves there.
+bool writesR12(ZaRxClass* cls) {
+  if (!cls->isDerivedFrom(ZaDbEntity::desc())) return true;
+  std::uint16_t type = zaDbDwgClassMap()->dwgType(cls);
+  return type >= 1 && type <= 37;
+}
+
+}  // namespace zadxf_real
+
+ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
+  ZaRxClass* cls = realClassOf(name);
+  if (cls && getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls)) return nullptr;
+  return cls;
+}
+
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
-  ZaRxClass* cls = realClassOf(read.recordName());
-  if (!cls || !zadxf_real::replayable(read.items(), dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr)) return ZaDbObjectId();
+  ZaRxClass* cls = readingClassOf(read.recordName());
+  bool binary = dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr;
+  if (!cls || !zadxf_real::replayable(read.items(), binary)) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
