@@ -165,6 +165,11 @@ ZaDbObjectId ZaDbDxfLoader::loadTable(const ZaDbDxfStandIn& read) {
   m_table = ZaDbObjectId();
   if (!kind || !kind->tableClass() || !kind->recordClass()) return bindStandIn(read, false);
   ZaDbObjectId existing = tableId(name, false);
+  if (m_fileRecords.count(static_cast<ZaDbStub*>(existing))) {
+    // A second TABLE of a kind: its records join the table read before.
+    m_table = existing;
+    return bindStandIn(read, false);
+  }
   if (existing.isNull()) {
     ZaSmartPtr<ZaDbObject> table = ZaDbObject::cast(kind->tableClass()->create().get());
     if (!table) throw ZaError(eNotThatKindOfClass);
@@ -174,6 +179,7 @@ ZaDbObjectId ZaDbDxfLoader::loadTable(const ZaDbDxfStandIn& read) {
     takeFileHandle(existing, read.fileHandle());
   }
   m_table = existing;
+  m_fileRecords.insert(static_cast<ZaDbStub*>(existing));
   ZaSmartPtr<ZaDbObject> table = existing.openObject(ZaDb::kForWrite);
   m_loadingId = existing;
   // Before R13 a table has nothing of its own but its record count.

@@ -244,6 +244,8 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
 }
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
+  // A block, table or chain left open by the section before ends here.
+  m_table = m_block = m_chainHead = ZaDbObjectId();
   while (!atSectionEnd()) {
     if (m_filer->nextItem() != 0) {
       warnAt("Group code between records skipped");

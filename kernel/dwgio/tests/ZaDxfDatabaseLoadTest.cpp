@@ -409,4 +409,40 @@ TEST(DxfDatabaseLoad, WriteBackKeepsTablesBlocksAndEntities) {
   }
 }
 
+// A second LAYER table in the file: its records join the first table and
+// the second TABLE record is written back as it was.
+TEST(DxfDatabaseLoad, RepeatedTableJoinsTheFirst) {
+  DxfEntityRuntime rt;
+  const char* extra = R"(0 SECTION
+2 TABLES
+0 TABLE
+2 LAYER
+5 70
+330 0
+100 AcDbSymbolTable
+70 1
+0 LAYER
+5 71
+330 70
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 Extra
+70 0
+62 5
+0 ENDTAB
+0 ENDSEC
+)";
+  std::string text = dxfOf(kTables) + dxfOf(extra) + dxfOf(kBlocksAndEntities);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  EXPECT_EQ(db->getLayerTableId(), idOf(db.get(), 2));
+  EXPECT_EQ(db->layerIdOf(ZaString(L"Extra")), idOf(db.get(), 0x71));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x71)->owner()), idOf(db.get(), 2));
+  std::string dump = dumpOf(*loader);
+  EXPECT_NE(dump.find("70 TABLE owner=0 layer= | 2=LAYER 330=0 100=AcDbSymbolTable 70=1"), std::string::npos) << dump;
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
+}
+
 }  // namespace zatest_ZaDxfDatabaseLoadTest
