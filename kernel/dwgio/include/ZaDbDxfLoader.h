@@ -180,6 +180,11 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// for a table this reader keeps as stand-ins.
   ZaDbObjectId tableId(const std::string& name, bool create);
   ZaDbObjectId blockRecordNamed(const ZaString& name, bool create);
+  /// The layer of that name, made when the table has none.
+  ZaDbObjectId layerNamed(const ZaString& name);
+  /// The layer of an R12 LAYER record (which stays a stand-in as read):
+  /// made with its colour, on/off state and linetype.
+  void layerFromR12(const ZaDbDxfStandIn& read);
   /// After the sections: standard records the file lacks, the ids of the
   /// spaces and linetypes, and the header's record names.
   void completeDatabase();

@@ -3,6 +3,9 @@
 // attribute and vertex chains, and what the database needs after the load.
 #include <strings.h>
 
+#include <cstdlib>
+
+#include "ZaCmColor.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -103,6 +106,18 @@ bool hasOwnMarker(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
   return false;
 }
 
+/// Layers made before the linetypes (R12 files) get "Continuous".
+void giveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId& continuous) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(layerTable.openObject(ZaDb::kForRead).get());
+  if (!table || continuous.isNull()) return;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(it->getRecord().get());
+    if (!layer || !layer->linetypeObjectId().isNull()) continue;
+    layer = ZaDbLayerTableRecord::cast(it->getRecord(ZaDb::kForWrite).get());
+    if (layer) layer->setLinetypeObjectId(continuous);
+  }
+}
+
 }  // namespace zadxf_place
 
 using namespace zadxf_place;
@@ -119,7 +134,10 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   if (section == L::kTables) {
     if (same(name, R::kTable)) return loadTable(read);
     if (same(name, R::kEndTable)) m_table = ZaDbObjectId();
-    return m_table.isNull() || same(name, R::kEndTable) ? bindStandIn(read, false) : loadTableRecord(read);
+    if (m_table.isNull() || same(name, R::kEndTable)) return bindStandIn(read, false);
+    ZaDbObjectId id = loadTableRecord(read);
+    if (same(name, R::kTableLayer) && getDwgVer(nullptr) <= ZaDb::kDHL_1009) layerFromR12(read);
+    return id;
   }
   if (section == L::kBlocks) {
     if (same(name, L::kBlockBegin)) return beginBlock(read);
@@ -297,11 +315,52 @@ ZaDbObjectId ZaDbDxfLoader::spaceOf(const ZaDbDxfStandIn& read) {
   return slot;
 }
 
+// ----- layers named by entities and R12 layer records -----
+
+ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
+  ZaDbObjectId table = tableId(R::kTableLayer, false);
+  ZaDbObjectId found = lookUp(table, name);
+  if (!found.isNull() || !ZaDbLayerTableRecord::desc()) return found;
+  // An entity on a layer that the file does not define gets one made, as
+  // the layer of an R12 layer record (which stays as read) does.
+  table = tableId(R::kTableLayer, true);
+  ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  if (!opened) return ZaDbObjectId();
+  try {
+    layer->setName(name);
+    layer->setLinetypeObjectId(lookUp(tableId(R::kTableLinetype, false), ZaDbFileLiterals::kLinetypeContinuous));
+    return opened->add(layer.get());
+  } catch (const ZaError&) {
+    return ZaDbObjectId();
+  }
+}
+
+void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
+  ZaString name = groupText(read, 2);
+  name.trimRight();
+  ZaDbObjectId id = name.isEmpty() ? ZaDbObjectId() : layerNamed(name);
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!layer) return;
+  if (const ZaDxfRawItem* color = read.firstItem(62)) {
+    int index = std::atoi(color->value.c_str());
+    ZaCmColor value;
+    value.setColorIndex(std::int16_t(std::abs(index) % 257));
+    layer->setColor(value);
+    layer->setIsOff(index < 0);
+  }
+  ZaDbObjectId linetype = lookUp(tableId(R::kTableLinetype, false), groupText(read, 6));
+  if (!linetype.isNull()) layer->setLinetypeObjectId(linetype);
+}
+
 // ----- entities -----
 
 ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed) {
   const std::string& name = read.recordName();
   const ZaDbObjectId container = block.isNull() ? spaceOf(read) : block;
+  ZaString layer(read.layerText().c_str());
+  layer.trimRight();
+  if (!layer.isEmpty()) layerNamed(layer);
   if (m_chainHead.isNull() || !isChainRecord(name)) {
     // A block reference whose attributes would stay stand-ins stays one too.
     bool whole = !same(name, R::kInsert) || !startsChain(read) || readingClassOf(R::kAttribute);
@@ -385,6 +444,7 @@ void ZaDbDxfLoader::completeDatabase() {
   ensureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
   ensureRecord(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
   ensureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
+  giveLayersLinetypes(ids.layerTable, ids.linetypeContinuous);
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
   resolveHeaderNames();

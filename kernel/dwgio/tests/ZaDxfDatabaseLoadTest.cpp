@@ -445,4 +445,81 @@ TEST(DxfDatabaseLoad, RepeatedTableJoinsTheFirst) {
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
 }
 
+// An R12 drawing: no handles, no block records, layer records without
+// subclass markers, entities on layers the file does not define.
+TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LAYER
+70 1
+0 LAYER
+2 RED
+70 0
+62 -1
+6 CONTINUOUS
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 BLOCKS
+0 BLOCK
+8 0
+2 B
+70 0
+10 0.0
+20 0.0
+30 0.0
+0 LINE
+8 UNDEFINED
+10 0.0
+20 0.0
+30 0.0
+11 1.0
+21 1.0
+31 0.0
+0 ENDBLK
+8 0
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 INSERT
+8 RED
+2 B
+10 1.0
+20 2.0
+30 0.0
+0 ENDSEC
+0 EOF
+)";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  ZaSmartPtr<ZaDbLayerTableRecord> red = ZaDbLayerTableRecord::cast(db->layerIdOf(ZaString(L"RED")).openObject().get());
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->color().colorIndex(), 1);
+  EXPECT_TRUE(red->isOff());
+  EXPECT_EQ(red->linetypeObjectId(), db->linetypeIdOf(ZaString(L"Continuous")));
+  EXPECT_FALSE(db->layerIdOf(ZaString(L"UNDEFINED")).isNull());
+  EXPECT_FALSE(db->layerIdOf(ZaString(L"0")).isNull());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(db->blockIdOf(ZaString(L"B")).openObject().get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(handlesIn(*block->blockImpl()).size(), 1u);
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+  ASSERT_TRUE(model);
+  std::vector<std::uint64_t> inModel = handlesIn(*model->blockImpl());
+  ASSERT_EQ(inModel.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> insert = open<ZaDbBlockReference>(db.get(), inModel[0]);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->layerId(), red->objectId());
+  EXPECT_EQ(insert->blockTableRecord(), block->objectId());
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+}
+
 }  // namespace zatest_ZaDxfDatabaseLoadTest
