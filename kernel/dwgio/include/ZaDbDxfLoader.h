@@ -171,6 +171,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId beginBlock(const ZaDbDxfStandIn& read);
   ZaDbObjectId loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed);
   ZaDbObjectId loadSequenceEnd(const ZaDbDxfStandIn& read);
+  /// Queues the lookup of a block reference's block when its name did not
+  /// resolve while it was read.
+  void resolveBlockLater(const ZaDbDxfStandIn& read, const ZaDbObjectId& id);
   /// Makes a record that follows an INSERT or POLYLINE a member of it;
   /// false when it stays in the block beside it.
   bool attachToChain(const ZaDbObjectId& head, const ZaDbObjectId& id, const std::string& name);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ZaCmColor.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -27,23 +28,23 @@ namespace R = ZaDbFileLiterals::DxfReal;
 
 namespace zadxf_place {
 
-bool same(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+bool placeSame(const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; }
 
-ZaString groupText(const ZaDbDxfStandIn& read, int code) {
+ZaString placeGroupText(const ZaDbDxfStandIn& read, int code) {
   const ZaDxfRawItem* item = read.firstItem(code);
   return item ? ZaString(item->value.c_str()) : ZaString();
 }
 
 /// One symbol table this reader builds: its TABLE name, its slot among the
 /// database's ids and its classes.
-struct TableKind {
+struct PlaceTableKind {
   const char* name;
   ZaDbObjectId ZaDbDatabaseIds::*slot;
   ZaRxClass* (*tableClass)();
   ZaRxClass* (*recordClass)();
 };
 
-const TableKind kTableKinds[] = {
+const PlaceTableKind kPlaceTableKinds[] = {
     {R::kTableBlock, &ZaDbDatabaseIds::blockTable, &ZaDbBlockTable::desc, &ZaDbBlockTableRecord::desc},
     {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc},
     {R::kTableTextStyle, &ZaDbDatabaseIds::textStyleTable, &ZaDbTextStyleTable::desc, &ZaDbTextStyleTableRecord::desc},
@@ -52,43 +53,43 @@ const TableKind kTableKinds[] = {
     {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc},
 };
 
-const TableKind* tableKind(const std::string& name) {
-  for (const TableKind& kind : kTableKinds)
-    if (same(name, kind.name)) return &kind;
+const PlaceTableKind* placeTableKind(const std::string& name) {
+  for (const PlaceTableKind& kind : kPlaceTableKinds)
+    if (placeSame(name, kind.name)) return &kind;
   return nullptr;
 }
 
-bool isChainRecord(const std::string& name) {
-  return same(name, R::kAttribute) || same(name, R::kVertex) || same(name, R::kSequenceEnd);
+bool placeIsChainRecord(const std::string& name) {
+  return placeSame(name, R::kAttribute) || placeSame(name, R::kVertex) || placeSame(name, R::kSequenceEnd);
 }
 
 /// An INSERT whose attributes follow (group 66 set), or a POLYLINE.
-bool startsChain(const ZaDbDxfStandIn& read) {
-  if (same(read.recordName(), R::kPolyline)) return true;
+bool placeStartsChain(const ZaDbDxfStandIn& read) {
+  if (placeSame(read.recordName(), R::kPolyline)) return true;
   const ZaDxfRawItem* follow = read.firstItem(66);
-  return same(read.recordName(), R::kInsert) && follow && std::atoi(follow->value.c_str()) != 0;
+  return placeSame(read.recordName(), R::kInsert) && follow && std::atoi(follow->value.c_str()) != 0;
 }
 
-ZaEntitySeqEndContainer* chainOf(ZaDbObject* head) {
+ZaEntitySeqEndContainer* placeChainOf(ZaDbObject* head) {
   return head ? dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(head)) : nullptr;
 }
 
 /// The first live record of a table, or null.
-ZaDbObjectId firstRecord(const ZaDbObjectId& tableId) {
+ZaDbObjectId placeFirstRecord(const ZaDbObjectId& tableId) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
   if (!table) return ZaDbObjectId();
   ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator();
   return it->done() ? ZaDbObjectId() : it->getRecordId();
 }
 
-ZaDbObjectId lookUp(const ZaDbObjectId& tableId, const ZaString& name) {
+ZaDbObjectId placeLookUp(const ZaDbObjectId& tableId, const ZaString& name) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
   return table && !name.isEmpty() ? table->getAt(name) : ZaDbObjectId();
 }
 
 /// The record of `name` in the table, added when missing.
-ZaDbObjectId ensureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const wchar_t* name) {
-  ZaDbObjectId found = lookUp(tableId, name);
+ZaDbObjectId placeEnsureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const wchar_t* name) {
+  ZaDbObjectId found = placeLookUp(tableId, name);
   if (!found.isNull() || !cls) return found;
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(cls->create().get());
@@ -99,7 +100,7 @@ ZaDbObjectId ensureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const wch
 
 /// Whether the record carries the subclass marker of `cls` (files before
 /// R13 have none, and their records stay stand-ins).
-bool hasOwnMarker(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
+bool placeHasOwnMarker(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
   std::string marker((const char*)cls->name());
   for (const ZaDxfRawItem& item : read.items())
     if (item.code == 100 && item.value == marker) return true;
@@ -107,7 +108,7 @@ bool hasOwnMarker(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
 }
 
 /// Layers made before the linetypes (R12 files) get "Continuous".
-void giveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId& continuous) {
+void placeGiveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId& continuous) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(layerTable.openObject(ZaDb::kForRead).get());
   if (!table || continuous.isNull()) return;
   for (auto it = table->newIterator(); !it->done(); it->step()) {
@@ -118,12 +119,26 @@ void giveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId& con
   }
 }
 
+/// A block reference read before the block it names (R12 blocks that
+/// insert blocks given after them): the block is looked up after the load.
+class PlaceInsertBlockResolver : public DxfLoadResolver {
+ public:
+  ZaDbObjectId reference;
+  ZaString blockName;
+  void resolve() override {
+    ZaDbDatabase* db = reference.database();
+    ZaDbObjectId block = db ? db->blockIdOf(blockName) : ZaDbObjectId();
+    ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::cast(reference.openObject(ZaDb::kForWrite).get());
+    if (insert && !block.isNull()) insert->setBlockTableRecord(block);
+  }
+};
+
 }  // namespace zadxf_place
 
 using namespace zadxf_place;
 
 const char* zadbDxfTableName(const ZaDbObject* table) {
-  for (const TableKind& kind : kTableKinds)
+  for (const PlaceTableKind& kind : kPlaceTableKinds)
     if (table && kind.tableClass() && table->isA() == kind.tableClass()) return kind.name;
   return nullptr;
 }
@@ -132,16 +147,16 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   listed = true;
   const std::string& name = read.recordName();
   if (section == L::kTables) {
-    if (same(name, R::kTable)) return loadTable(read);
-    if (same(name, R::kEndTable)) m_table = ZaDbObjectId();
-    if (m_table.isNull() || same(name, R::kEndTable)) return bindStandIn(read, false);
+    if (placeSame(name, R::kTable)) return loadTable(read);
+    if (placeSame(name, R::kEndTable)) m_table = ZaDbObjectId();
+    if (m_table.isNull() || placeSame(name, R::kEndTable)) return bindStandIn(read, false);
     ZaDbObjectId id = loadTableRecord(read);
-    if (same(name, R::kTableLayer) && getDwgVer(nullptr) <= ZaDb::kDHL_1009) layerFromR12(read);
+    if (placeSame(name, R::kTableLayer) && getDwgVer(nullptr) <= ZaDb::kDHL_1009) layerFromR12(read);
     return id;
   }
   if (section == L::kBlocks) {
-    if (same(name, L::kBlockBegin)) return beginBlock(read);
-    if (same(name, L::kBlockEnd)) {
+    if (placeSame(name, L::kBlockBegin)) return beginBlock(read);
+    if (placeSame(name, L::kBlockEnd)) {
       m_block = m_chainHead = ZaDbObjectId();
       return bindStandIn(read, false);
     }
@@ -166,7 +181,7 @@ ZaDbObjectId ZaDbDxfLoader::bindStandIn(const ZaDbDxfStandIn& read, bool entity)
 // ----- tables -----
 
 ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create) {
-  const TableKind* kind = tableKind(name);
+  const PlaceTableKind* kind = placeTableKind(name);
   ZaDbDatabase* db = database();
   if (!kind || !db || !kind->tableClass()) return ZaDbObjectId();
   ZaDbObjectId& slot = ZaDbDatabaseImpl::getImpl(db)->dbIds().*(kind->slot);
@@ -178,8 +193,8 @@ ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create) {
 }
 
 ZaDbObjectId ZaDbDxfLoader::loadTable(const ZaDbDxfStandIn& read) {
-  std::string name(groupText(read, 2).isEmpty() ? "" : read.firstItem(2)->value);
-  const TableKind* kind = tableKind(name);
+  std::string name(placeGroupText(read, 2).isEmpty() ? "" : read.firstItem(2)->value);
+  const PlaceTableKind* kind = placeTableKind(name);
   m_table = ZaDbObjectId();
   if (!kind || !kind->tableClass() || !kind->recordClass()) return bindStandIn(read, false);
   ZaDbObjectId existing = tableId(name, false);
@@ -221,7 +236,7 @@ void ZaDbDxfLoader::takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& han
 
 ZaDbObjectId ZaDbDxfLoader::loadTableRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = realClassOf(read.recordName());
-  if (!cls || !hasOwnMarker(read, cls)) return bindStandIn(read, false);
+  if (!cls || !placeHasOwnMarker(read, cls)) return bindStandIn(read, false);
   ZaDbObjectId id = mergeTableRecord(read, cls);
   if (!id.isNull()) return id;
   id = loadRealRecord(read);
@@ -231,7 +246,7 @@ ZaDbObjectId ZaDbDxfLoader::loadTableRecord(const ZaDbDxfStandIn& read) {
 }
 
 ZaDbObjectId ZaDbDxfLoader::mergeTableRecord(const ZaDbDxfStandIn& read, ZaRxClass* cls) {
-  ZaDbObjectId existing = lookUp(m_table, groupText(read, 2));
+  ZaDbObjectId existing = placeLookUp(m_table, placeGroupText(read, 2));
   if (existing.isNull() || m_fileRecords.count(static_cast<ZaDbStub*>(existing))) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = existing.openObject(ZaDb::kForWrite);
   if (!record || record->isA() != cls) return ZaDbObjectId();
@@ -254,11 +269,11 @@ void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& record
   } catch (const ZaError_DuplicateRecordName&) {
     // Viewport configurations repeat "*Active"; the record stays the table's.
     record->setOwnerId(m_table);
-    if (!same(recordName, R::kTableViewport)) warnAt("Repeated record name; the record is kept outside its table");
+    if (!placeSame(recordName, R::kTableViewport)) warnAt("Repeated record name; the record is kept outside its table");
   } catch (const ZaError& e) {
     record->setOwnerId(m_table);
     // Text styles of shape files have no name.
-    if (e.code() != eEmptyRecordName || !same(recordName, R::kTableTextStyle))
+    if (e.code() != eEmptyRecordName || !placeSame(recordName, R::kTableTextStyle))
       warnAt("Record its table refuses is kept outside it");
   }
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
@@ -271,7 +286,7 @@ void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& record
 
 ZaDbObjectId ZaDbDxfLoader::blockRecordNamed(const ZaString& name, bool create) {
   ZaDbObjectId table = tableId(R::kTableBlock, create);
-  ZaDbObjectId found = lookUp(table, name);
+  ZaDbObjectId found = placeLookUp(table, name);
   if (!found.isNull() || !create || name.isEmpty()) return found;
   ZaSmartPtr<ZaDbBlockTableRecord> record(new ZaDbBlockTableRecord, kZaRxObjAttach);
   ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
@@ -291,7 +306,7 @@ ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
   ZaDbHandle owner = read.fileOwner();
   ZaDbObjectId byOwner = owner.isNull() ? ZaDbObjectId() : db->getZaDbObjectId(owner);
   if (!byOwner.isNull() && dynamic_cast<ZaDbBlockTableRecord*>(byOwner->getObject())) m_block = byOwner;
-  ZaString name = groupText(read, 2);
+  ZaString name = placeGroupText(read, 2);
   if (m_block.isNull()) {
     name.trimRight();
     m_block = blockRecordNamed(name, true);
@@ -319,7 +334,7 @@ ZaDbObjectId ZaDbDxfLoader::spaceOf(const ZaDbDxfStandIn& read) {
 
 ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
   ZaDbObjectId table = tableId(R::kTableLayer, false);
-  ZaDbObjectId found = lookUp(table, name);
+  ZaDbObjectId found = placeLookUp(table, name);
   if (!found.isNull() || !ZaDbLayerTableRecord::desc()) return found;
   // An entity on a layer that the file does not define gets one made, as
   // the layer of an R12 layer record (which stays as read) does.
@@ -329,7 +344,7 @@ ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
   if (!opened) return ZaDbObjectId();
   try {
     layer->setName(name);
-    layer->setLinetypeObjectId(lookUp(tableId(R::kTableLinetype, false), ZaDbFileLiterals::kLinetypeContinuous));
+    layer->setLinetypeObjectId(placeLookUp(tableId(R::kTableLinetype, false), ZaDbFileLiterals::kLinetypeContinuous));
     return opened->add(layer.get());
   } catch (const ZaError&) {
     return ZaDbObjectId();
@@ -337,7 +352,7 @@ ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
 }
 
 void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
-  ZaString name = groupText(read, 2);
+  ZaString name = placeGroupText(read, 2);
   name.trimRight();
   ZaDbObjectId id = name.isEmpty() ? ZaDbObjectId() : layerNamed(name);
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
@@ -349,7 +364,7 @@ void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
     layer->setColor(value);
     layer->setIsOff(index < 0);
   }
-  ZaDbObjectId linetype = lookUp(tableId(R::kTableLinetype, false), groupText(read, 6));
+  ZaDbObjectId linetype = placeLookUp(tableId(R::kTableLinetype, false), placeGroupText(read, 6));
   if (!linetype.isNull()) layer->setLinetypeObjectId(linetype);
 }
 
@@ -361,19 +376,20 @@ ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObj
   ZaString layer(read.layerText().c_str());
   layer.trimRight();
   if (!layer.isEmpty()) layerNamed(layer);
-  if (m_chainHead.isNull() || !isChainRecord(name)) {
+  if (m_chainHead.isNull() || !placeIsChainRecord(name)) {
     // A block reference whose attributes would stay stand-ins stays one too.
-    bool whole = !same(name, R::kInsert) || !startsChain(read) || readingClassOf(R::kAttribute);
+    bool whole = !placeSame(name, R::kInsert) || !placeStartsChain(read) || readingClassOf(R::kAttribute);
     ZaDbObjectId id = whole ? loadRealRecord(read) : ZaDbObjectId();
     if (id.isNull()) id = bindStandIn(read, true);
-    m_chainHead = startsChain(read) ? id : ZaDbObjectId();
+    resolveBlockLater(read, id);
+    m_chainHead = placeStartsChain(read) ? id : ZaDbObjectId();
     m_chainReal = !m_chainHead.isNull() && !zadbDxfRecordDataOf(static_cast<ZaDbObject*>(id->getObject()));
     appendToBlock(container, id);
     return id;
   }
   ZaDbObjectId head = m_chainHead, id;
-  if (same(name, R::kSequenceEnd)) m_chainHead = ZaDbObjectId();
-  if (m_chainReal) id = same(name, R::kSequenceEnd) ? loadSequenceEnd(read) : loadRealRecord(read);
+  if (placeSame(name, R::kSequenceEnd)) m_chainHead = ZaDbObjectId();
+  if (m_chainReal) id = placeSame(name, R::kSequenceEnd) ? loadSequenceEnd(read) : loadRealRecord(read);
   if (id.isNull()) id = bindStandIn(read, true);
   listed = !attachToChain(head, id, name);
   if (!listed) return id;
@@ -396,16 +412,27 @@ ZaDbObjectId ZaDbDxfLoader::loadSequenceEnd(const ZaDbDxfStandIn& read) {
   return id;
 }
 
+void ZaDbDxfLoader::resolveBlockLater(const ZaDbDxfStandIn& read, const ZaDbObjectId& id) {
+  if (!placeSame(read.recordName(), R::kInsert)) return;
+  ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::cast(id.openObject(ZaDb::kForRead).get());
+  ZaString name = placeGroupText(read, 2);
+  if (!insert || !insert->blockTableRecord().isNull() || name.isEmpty()) return;
+  ZaSmartPtr<PlaceInsertBlockResolver> resolver = ZaRxObjectImpl<PlaceInsertBlockResolver>::createObject();
+  resolver->reference = id;
+  resolver->blockName = name;
+  addResolver(resolver.get());
+}
+
 bool ZaDbDxfLoader::attachToChain(const ZaDbObjectId& headId, const ZaDbObjectId& id, const std::string& name) {
   if (!m_chainReal) return false;
   ZaSmartPtr<ZaDbObject> head = headId.openObject(ZaDb::kForWrite);
-  ZaEntitySeqEndContainer* chain = chainOf(head.get());
+  ZaEntitySeqEndContainer* chain = placeChainOf(head.get());
   ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
   if (!chain || !entity || zadbDxfRecordDataOf(entity.get())) {
     warnAt("Record kept apart from the entity it follows");
     return false;
   }
-  if (same(name, R::kSequenceEnd)) {
+  if (placeSame(name, R::kSequenceEnd)) {
     chain->seqEndId() = id;
     id->setOwner(static_cast<ZaDbStub*>(headId));
     return true;
@@ -436,15 +463,15 @@ void ZaDbDxfLoader::completeDatabase() {
   ZaDbDatabase* db = database();
   if (!db) return;
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
-  for (const TableKind& kind : kTableKinds) tableId(kind.name, true);
-  ids.linetypeByBlock = ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByBlock);
-  ids.linetypeByLayer = ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByLayer);
+  for (const PlaceTableKind& kind : kPlaceTableKinds) tableId(kind.name, true);
+  ids.linetypeByBlock = placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByBlock);
+  ids.linetypeByLayer = placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByLayer);
   ids.linetypeContinuous =
-      ensureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeContinuous);
-  ensureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
-  ensureRecord(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
-  ensureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
-  giveLayersLinetypes(ids.layerTable, ids.linetypeContinuous);
+      placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeContinuous);
+  placeEnsureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
+  placeEnsureRecord(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
+  placeEnsureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
+  placeGiveLayersLinetypes(ids.layerTable, ids.linetypeContinuous);
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
   resolveHeaderNames();
@@ -456,8 +483,8 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   auto named = [&](const char* var, const ZaDbObjectId& table) {
     ZaString name(m_contents.headerText(var).c_str());
     name.trimRight();
-    ZaDbObjectId id = lookUp(table, name);
-    return id.isNull() ? firstRecord(table) : id;
+    ZaDbObjectId id = placeLookUp(table, name);
+    return id.isNull() ? placeFirstRecord(table) : id;
   };
   impl->setCLAYER(named(R::kCurrentLayerVar, ids.layerTable));
   impl->setCELTYPE(named(R::kCurrentLinetypeVar, ids.linetypeTable));

@@ -470,6 +470,21 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
 2 BLOCKS
 0 BLOCK
 8 0
+2 A
+70 0
+10 0.0
+20 0.0
+30 0.0
+0 INSERT
+8 0
+2 B
+10 0.0
+20 0.0
+30 0.0
+0 ENDBLK
+8 0
+0 BLOCK
+8 0
 2 B
 70 0
 10 0.0
@@ -518,6 +533,14 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   ASSERT_TRUE(insert);
   EXPECT_EQ(insert->layerId(), red->objectId());
   EXPECT_EQ(insert->blockTableRecord(), block->objectId());
+  // Block A inserts B, which comes after it.
+  ZaSmartPtr<ZaDbBlockTableRecord> a = ZaDbBlockTableRecord::cast(db->blockIdOf(ZaString(L"A")).openObject().get());
+  ASSERT_TRUE(a);
+  std::vector<std::uint64_t> inA = handlesIn(*a->blockImpl());
+  ASSERT_EQ(inA.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> nested = open<ZaDbBlockReference>(db.get(), inA[0]);
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->blockTableRecord(), block->objectId());
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
 }
