@@ -297,6 +297,7 @@ inline constexpr const char* kEndTable = "ENDTAB";
 inline constexpr const char* kCurrentLayerVar = "$CLAYER";
 inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
+inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.

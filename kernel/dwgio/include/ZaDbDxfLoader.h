@@ -16,11 +16,12 @@ class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
 class ZaRxClass;
 
-// TODO-INTEGRATION: until the header variables (with their declaration
-// table), the symbol tables, the block table and the class list land, the
-// reader keeps the file's layout here: header variables as read, the
-// sections in file order with the records of each. The writer writes from
-// it and the dump walks it; the database holds the records themselves.
+// TODO-INTEGRATION: until the writer walks the database (and the class
+// list, the view, UCS and dimension style tables land), the reader keeps
+// the file's layout here: header variables as read, the sections in file
+// order with the records of each. The writer writes from it and the dump
+// walks it; the database holds the records themselves, placed in their
+// tables, blocks and spaces.
 /// The layout of a DXF file read: header variables and sections.
 class ZaDbDxfContents {
  public:
@@ -52,11 +53,9 @@ class ZaDbDxfContents {
   std::map<std::pair<std::string, std::string>, int> entityCounts() const;
 };
 
-// TODO-INTEGRATION: the header variables (with their declaration table)
-// and the symbol and block tables take what the reader reads through this
-// interface once they land.
 /// What the reader hands on while it reads: every header variable and
-/// every record bound to the database.
+/// every record bound to the database (also those a block reference
+/// holds, which the section's list leaves out).
 class ZaDbDxfLoadSink {
  public:
   virtual ~ZaDbDxfLoadSink() = default;

@@ -480,13 +480,20 @@ void ZaDbDxfLoader::completeDatabase() {
 void ZaDbDxfLoader::resolveHeaderNames() {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
   ZaDbDatabaseIds& ids = impl->dbIds();
-  auto named = [&](const char* var, const ZaDbObjectId& table) {
+  auto text = [&](const char* var) {
     ZaString name(m_contents.headerText(var).c_str());
     name.trimRight();
+    return name;
+  };
+  // A name no record has gives the first record of the table.
+  auto named = [&](const ZaString& name, const ZaDbObjectId& table) {
     ZaDbObjectId id = placeLookUp(table, name);
     return id.isNull() ? placeFirstRecord(table) : id;
   };
-  impl->setCLAYER(named(R::kCurrentLayerVar, ids.layerTable));
-  impl->setCELTYPE(named(R::kCurrentLinetypeVar, ids.linetypeTable));
-  impl->setTEXTSTYLE(named(R::kCurrentTextStyleVar, ids.textStyleTable));
+  impl->setCLAYER(named(text(R::kCurrentLayerVar), ids.layerTable));
+  impl->setCELTYPE(named(text(R::kCurrentLinetypeVar), ids.linetypeTable));
+  // The text styles only when the file names one.
+  ZaString style = text(R::kCurrentTextStyleVar), dimStyle = text(R::kDimTextStyleVar);
+  if (!style.isEmpty()) impl->setTEXTSTYLE(named(style, ids.textStyleTable));
+  if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
 }

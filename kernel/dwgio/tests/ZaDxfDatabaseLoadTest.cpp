@@ -37,6 +37,8 @@ const char* kTables = R"(0 SECTION
 8 Walls
 9 $TEXTSTYLE
 7 NoSuchStyle
+9 $DIMTXSTY
+7 Standard
 0 ENDSEC
 0 SECTION
 2 TABLES
@@ -357,6 +359,7 @@ TEST(DxfDatabaseLoad, HeaderNamesAndStandardRecords) {
   ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
   ASSERT_TRUE(styles);
   EXPECT_EQ(impl->getTEXTSTYLE(), styles->getAt(ZaString(L"Standard")));
+  EXPECT_EQ(impl->dimtxsty(), styles->getAt(ZaString(L"Standard")));
   // $CELTYPE missing: the first linetype.
   EXPECT_EQ(impl->getCELTYPE(), idOf(db.get(), 0x14));
   EXPECT_FALSE(db->linetypeIdOf(ZaString(L"ByLayer")).isNull());
