@@ -270,11 +270,13 @@ void ZaDbDxfLoader::addToTable(const ZaDbObjectId& id, const std::string& record
     // Viewport configurations repeat "*Active"; the record stays the table's.
     record->setOwnerId(m_table);
     if (!placeSame(recordName, R::kTableViewport)) warnAt("Repeated record name; the record is kept outside its table");
+    return;
   } catch (const ZaError& e) {
     record->setOwnerId(m_table);
     // Text styles of shape files have no name.
     if (e.code() != eEmptyRecordName || !placeSame(recordName, R::kTableTextStyle))
       warnAt("Record its table refuses is kept outside it");
+    return;
   }
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
   if (m_table != ids.blockTable) return;

@@ -548,4 +548,21 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
 }
 
+// A block record that repeats the model space's name stays outside the
+// table with a warning; the first one remains the model space.
+TEST(DxfDatabaseLoad, RepeatedSpaceName) {
+  DxfEntityRuntime rt;
+  std::string tables = dxfOf(kTables);
+  std::size_t at = tables.find("*Paper_Space");
+  ASSERT_NE(at, std::string::npos);
+  tables.replace(at, 12, "*Model_Space");
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), tables + dxfOf(kBlocksAndEntities));
+  EXPECT_EQ(loader->warnings().size(), 1u);
+  EXPECT_EQ(db->modelSpaceId(), idOf(db.get(), 0x1F));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x1B)->owner()), idOf(db.get(), 1));
+  EXPECT_NE(db->paperSpaceId(), idOf(db.get(), 0x1B));
+  EXPECT_FALSE(db->paperSpaceId().isNull());
+}
+
 }  // namespace zatest_ZaDxfDatabaseLoadTest
