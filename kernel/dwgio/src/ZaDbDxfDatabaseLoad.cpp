@@ -359,10 +359,13 @@ void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
   ZaDbObjectId id = name.isEmpty() ? ZaDbObjectId() : layerNamed(name);
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
   if (!layer) return;
-  if (const ZaDxfRawItem* color = read.firstItem(62)) {
-    int index = std::atoi(color->value.c_str());
+  // A layer's colour is 1 to 255, negative when the layer is off; other
+  // values keep the default.
+  const ZaDxfRawItem* color = read.firstItem(62);
+  long index = color ? std::strtol(color->value.c_str(), nullptr, 10) : 0;
+  if (std::labs(index) >= 1 && std::labs(index) <= 255) {
     ZaCmColor value;
-    value.setColorIndex(std::int16_t(std::abs(index) % 257));
+    value.setColorIndex(std::int16_t(std::labs(index)));
     layer->setColor(value);
     layer->setIsOff(index < 0);
   }

@@ -546,6 +546,21 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   EXPECT_EQ(nested->blockTableRecord(), block->objectId());
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+  // A colour a layer cannot have (by layer, by block, out of range) keeps
+  // the default colour; the layer is still made.
+  for (const char* bad : {"62 0\n", "62 256\n", "62 -32768\n"}) {
+    SCOPED_TRACE(bad);
+    std::string text = dxfOf(r12);
+    std::string row = dxfOf(bad);
+    const std::string off = "62\n-1\n";
+    text.replace(text.find(off), off.size(), row);
+    ZaSmartPtr<ZaDbDatabase> other = ZaDbDatabase::createObject();
+    readDrawing(other.get(), text);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer =
+        ZaDbLayerTableRecord::cast(other->layerIdOf(ZaString(L"RED")).openObject().get());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+  }
 }
 
 // A block record that repeats the model space's name stays outside the
