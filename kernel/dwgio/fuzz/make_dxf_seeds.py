@@ -118,3 +118,5 @@ tables = (
        (0, "EOF")])
 write("dxf_file", "tables_blocks.dxf", text(tables))
 write("dxf_file", "tables_blocks.dxb", binary(tables))
+# r12_layer_colour.dxf (an R12 layer record with a colour a layer cannot
+# have) was found by the fuzzer and is kept as it was found.
