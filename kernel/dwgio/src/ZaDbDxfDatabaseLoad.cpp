@@ -10,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntity.h"
@@ -164,7 +165,11 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   }
   if (section == L::kEntities) return loadEntity(read, ZaDbObjectId(), listed);
   ZaDbObjectId id = loadRealRecord(read);
-  return id.isNull() ? bindStandIn(read, false) : id;
+  if (id.isNull()) return bindStandIn(read, false);
+  // The first dictionary of OBJECTS is the root of the named objects.
+  ZaDbObjectId& root = ZaDbDatabaseImpl::getImpl(database())->dbIds().namedObjectsDict;
+  if (section == L::kObjects && root.isNull() && ZaDbDictionary::cast(id.openObject().get())) root = id;
+  return id;
 }
 
 ZaDbObjectId ZaDbDxfLoader::bindStandIn(const ZaDbDxfStandIn& read, bool entity) {

@@ -289,6 +289,7 @@ TEST(DxfLoader, RecordsOfTheirOwnClasses) {
   auto objectOf = [&](std::uint64_t handle) { return db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead); };
   ZaSmartPtr<ZaDbDictionary> root = ZaDbDictionary::cast(objectOf(0xC).get());
   ASSERT_TRUE(root.get());
+  EXPECT_EQ(db->getNamedObjectsDictionaryId(), root->objectId());
   EXPECT_EQ(root->getAt(ZaString(L"B_XREC")), db->getZaDbObjectId(ZaDbHandle(0x2Au)));
   EXPECT_EQ(root->getAt(ZaString(L"A_SUB")), db->getZaDbObjectId(ZaDbHandle(0x2Bu)));
   ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(objectOf(0x2A).get());
