@@ -180,7 +180,18 @@ ZaDbObjectId ZaDbDxfLoader::bindStandIn(const ZaDbDxfStandIn& read, bool entity)
   }
   ZaSmartPtr<ZaDbDxfEntityStandIn> copy(new ZaDbDxfEntityStandIn, kZaRxObjAttach);
   static_cast<ZaDxfRecordData&>(*copy) = read;
-  return bindRecord(copy.get(), read.fileHandle(), read.fileOwner());
+  ZaDbObjectId id = bindRecord(copy.get(), read.fileHandle(), read.fileOwner());
+  // Its layer, so that a walk of the block finds one on every entity.
+  ZaString layer(read.layerText().c_str());
+  layer.trimRight();
+  ZaDbObjectId layerId = placeLookUp(tableId(R::kTableLayer, false), layer);
+  ZaSmartPtr<ZaDbEntity> opened = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
+  try {
+    if (!layerId.isNull() && opened) opened->setLayer(layerId, false, true);
+  } catch (const ZaError&) {
+    // The stand-in keeps no layer; it draws nothing anyway.
+  }
+  return id;
 }
 
 // ----- tables -----

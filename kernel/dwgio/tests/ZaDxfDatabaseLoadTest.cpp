@@ -340,7 +340,10 @@ TEST(DxfDatabaseLoad, TablesBlocksAndSpaces) {
 
   // The 2D polyline stays a stand-in; its vertex and end keep their place
   // and their owner.
-  EXPECT_TRUE(zadbDxfRecordDataOf(open<ZaDbObject>(db.get(), 0x64).get()));
+  ZaSmartPtr<ZaDbEntity> polyline = open<ZaDbEntity>(db.get(), 0x64);
+  ASSERT_TRUE(polyline);
+  EXPECT_TRUE(zadbDxfRecordDataOf(polyline.get()));
+  EXPECT_EQ(polyline->layerId(), idOf(db.get(), 0x2A));
   EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x65)->owner()), idOf(db.get(), 0x64));
   EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x66)->owner()), idOf(db.get(), 0x64));
 }
