@@ -120,3 +120,6 @@ write("dxf_file", "tables_blocks.dxf", text(tables))
 write("dxf_file", "tables_blocks.dxb", binary(tables))
 # r12_layer_colour.dxf (an R12 layer record with a colour a layer cannot
 # have) was found by the fuzzer and is kept as it was found.
+# handles_above_seed.dxb (records whose handles reach past $HANDSEED, so
+# that new records must skip them) was found by the fuzzer and is kept as
+# it was found.

@@ -152,6 +152,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// its class failed to read, with a warning.
   void keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read);
   ZaDbObjectId bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner);
+  /// A handle for a record that has none: no id of the database uses it.
+  ZaDbHandle freeHandle(ZaDbDatabase* db);
 
   // Records placed in the database (tables, blocks, spaces, chains).
   /// Binds a record read in `section`, places it and tells whether the

@@ -267,6 +267,17 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   if (m_sink) m_sink->recordLoaded(section.name, id);
 }
 
+ZaDbHandle ZaDbDxfLoader::freeHandle(ZaDbDatabase* db) {
+  // Records of the file may carry handles at or above the seed: the new
+  // handle is the first the database has no id for, and the seed moves on.
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaDbHandle handle = db->handseed();
+  while (!handle.isNull() && std::uint64_t(handle) != kLastHandle && !db->getZaDbObjectId(handle).isNull())
+    handle = ZaDbHandle(std::uint64_t(handle) + 1);
+  if (!handle.isNull() && std::uint64_t(handle) != kLastHandle) impl->raiseHandleSeed(ZaDbHandle(std::uint64_t(handle) + 1));
+  return handle;
+}
+
 ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {
   ZaDbDatabase* db = database();
   if (!db) throw ZaError(eNoDatabase);
@@ -281,7 +292,7 @@ ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, co
     warnAt("Handle out of range; the record gets a new one");
     handle = ZaDbHandle();
   }
-  if (handle.isNull()) handle = db->handseed();
+  if (handle.isNull()) handle = freeHandle(db);
   if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
   zaDbMakeDBR(db, record, handle);
   ZaDbObjectId id = db->getZaDbObjectId(handle);
