@@ -583,4 +583,45 @@ TEST(DxfDatabaseLoad, RepeatedSpaceName) {
   EXPECT_FALSE(db->paperSpaceId().isNull());
 }
 
+// Records whose handles reach past $HANDSEED: records without a handle and
+// the tables made after the load take handles no record uses.
+TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
+  DxfEntityRuntime rt;
+  const char* text = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1015
+9 $HANDSEED
+5 20
+0 ENDSEC
+0 SECTION
+2 OBJECTS
+0 DICTIONARY
+5 20
+330 0
+100 AcDbDictionary
+0 DICTIONARY
+5 21
+330 20
+100 AcDbDictionary
+0 XRECORD
+330 20
+100 AcDbXrecord
+280 1
+0 ENDSEC
+0 EOF
+)";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(text));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  EXPECT_TRUE(open<ZaDbDictionary>(db.get(), 0x20));
+  EXPECT_TRUE(open<ZaDbDictionary>(db.get(), 0x21));
+  ZaDbObjectId xrecord = loader->contents().sections.back().records.back();
+  EXPECT_GT(std::uint64_t(xrecord.getHandle()), 0x21u);
+  EXPECT_TRUE(ZaDbXrecord::cast(xrecord.openObject().get()));
+  EXPECT_GT(std::uint64_t(db->getLayerTableId().getHandle()), 0x21u);
+  EXPECT_NE(db->getLayerTableId(), xrecord);
+  EXPECT_NE(db->getBlockTableId(), xrecord);
+}
+
 }  // namespace zatest_ZaDxfDatabaseLoadTest
