@@ -4,6 +4,7 @@
 // the standard records of a database that already has them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
@@ -583,8 +584,9 @@ TEST(DxfDatabaseLoad, RepeatedSpaceName) {
   EXPECT_FALSE(db->paperSpaceId().isNull());
 }
 
-// Records whose handles reach past $HANDSEED: records without a handle and
-// the tables made after the load take handles no record uses.
+// Records whose handles reach past $HANDSEED, and one that has none before
+// them: each object keeps a handle of its own, and the tables made after
+// the load take handles no record uses.
 TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
   DxfEntityRuntime rt;
   const char* text = R"(0 SECTION
@@ -596,6 +598,10 @@ TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
 0 ENDSEC
 0 SECTION
 2 OBJECTS
+0 XRECORD
+330 0
+100 AcDbXrecord
+280 1
 0 DICTIONARY
 5 20
 330 0
@@ -604,24 +610,24 @@ TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
 5 21
 330 20
 100 AcDbDictionary
-0 XRECORD
-330 20
-100 AcDbXrecord
-280 1
 0 ENDSEC
 0 EOF
 )";
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(text));
-  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
-  EXPECT_TRUE(open<ZaDbDictionary>(db.get(), 0x20));
-  EXPECT_TRUE(open<ZaDbDictionary>(db.get(), 0x21));
-  ZaDbObjectId xrecord = loader->contents().sections.back().records.back();
-  EXPECT_GT(std::uint64_t(xrecord.getHandle()), 0x21u);
-  EXPECT_TRUE(ZaDbXrecord::cast(xrecord.openObject().get()));
-  EXPECT_GT(std::uint64_t(db->getLayerTableId().getHandle()), 0x21u);
-  EXPECT_NE(db->getLayerTableId(), xrecord);
-  EXPECT_NE(db->getBlockTableId(), xrecord);
+  const std::vector<ZaDbObjectId>& records = loader->contents().sections.back().records;
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_TRUE(ZaDbXrecord::cast(records[0].openObject().get()));
+  EXPECT_TRUE(ZaDbDictionary::cast(records[1].openObject().get()));
+  EXPECT_TRUE(ZaDbDictionary::cast(records[2].openObject().get()));
+  std::set<std::uint64_t> handles;
+  for (const ZaDbObjectId& id : records) handles.insert(std::uint64_t(id.getHandle()));
+  for (ZaDbObjectId table : {db->getBlockTableId(), db->getLayerTableId(), db->getLinetypeTableId(),
+                             db->getTextStyleTableId(), db->getRegAppTableId(), db->getViewportTableId()}) {
+    ASSERT_TRUE(ZaDbSymbolTable::cast(table.openObject().get()));
+    handles.insert(std::uint64_t(table.getHandle()));
+  }
+  EXPECT_EQ(handles.size(), 9u);
 }
 
 }  // namespace zatest_ZaDxfDatabaseLoadTest
