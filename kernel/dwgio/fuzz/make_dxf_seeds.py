@@ -123,3 +123,6 @@ write("dxf_file", "tables_blocks.dxb", binary(tables))
 # handles_above_seed.dxb (records whose handles reach past $HANDSEED, so
 # that new records must skip them) was found by the fuzzer and is kept as
 # it was found.
+# handles_used_up.dxb (records at the last handles, so that no handle is
+# left for the records made after the load) was found by the fuzzer and is
+# kept as it was found.

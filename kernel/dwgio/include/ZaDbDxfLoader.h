@@ -152,7 +152,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// its class failed to read, with a warning.
   void keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read);
   ZaDbObjectId bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner);
-  /// A handle for a record that has none: no id of the database uses it.
+  /// A handle for a record that has none: no id of the database uses it;
+  /// the seed moves there, so that records the database adds get it.
   ZaDbHandle freeHandle(ZaDbDatabase* db);
 
   // Records placed in the database (tables, blocks, spaces, chains).

@@ -310,6 +310,7 @@ ZaDbObjectId ZaDbDxfLoader::blockRecordNamed(const ZaString& name, bool create) 
   ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
   try {
     record->setName(name);
+    freeHandle(database());
     return opened ? opened->add(record.get()) : ZaDbObjectId();
   } catch (const ZaError&) {
     warnAt("Block name not usable; its entities stay outside any block");
@@ -363,6 +364,7 @@ ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
   try {
     layer->setName(name);
     layer->setLinetypeObjectId(placeLookUp(tableId(R::kTableLinetype, false), ZaDbFileLiterals::kLinetypeContinuous));
+    freeHandle(database());
     return opened->add(layer.get());
   } catch (const ZaError&) {
     return ZaDbObjectId();
@@ -485,13 +487,17 @@ void ZaDbDxfLoader::completeDatabase() {
   if (!db) return;
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   for (const PlaceTableKind& kind : kPlaceTableKinds) tableId(kind.name, true);
-  ids.linetypeByBlock = placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByBlock);
-  ids.linetypeByLayer = placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByLayer);
+  auto ensure = [&](const ZaDbObjectId& table, ZaRxClass* cls, const wchar_t* name) {
+    freeHandle(db);
+    return placeEnsureRecord(table, cls, name);
+  };
+  ids.linetypeByBlock = ensure(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByBlock);
+  ids.linetypeByLayer = ensure(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeByLayer);
   ids.linetypeContinuous =
-      placeEnsureRecord(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeContinuous);
-  placeEnsureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
-  placeEnsureRecord(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
-  placeEnsureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
+      ensure(ids.linetypeTable, ZaDbLinetypeTableRecord::desc(), ZaDbFileLiterals::kLinetypeContinuous);
+  ensure(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
+  ensure(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
+  ensure(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
   placeGiveLayersLinetypes(ids.layerTable, ids.linetypeContinuous);
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);

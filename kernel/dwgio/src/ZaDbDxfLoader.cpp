@@ -268,13 +268,17 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
 }
 
 ZaDbHandle ZaDbDxfLoader::freeHandle(ZaDbDatabase* db) {
-  // Records of the file may carry handles at or above the seed: the new
-  // handle is the first the database has no id for, and the seed moves on.
+  // Records of the file, and references to records, may use handles at or
+  // above the seed: the new handle is the first the database has no id
+  // for, and the seed moves there.
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   ZaDbHandle handle = db->handseed();
   while (!handle.isNull() && std::uint64_t(handle) != kLastHandle && !db->getZaDbObjectId(handle).isNull())
     handle = ZaDbHandle(std::uint64_t(handle) + 1);
-  if (!handle.isNull() && std::uint64_t(handle) != kLastHandle) impl->raiseHandleSeed(ZaDbHandle(std::uint64_t(handle) + 1));
+  // The last handle would leave no next one; a drawing that has used up
+  // its handles cannot take another record.
+  if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
+  impl->raiseHandleSeed(handle);
   return handle;
 }
 

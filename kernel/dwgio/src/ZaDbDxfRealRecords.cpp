@@ -74,6 +74,7 @@ void ZaDbDxfLoader::registerXDataApps(const ZaDxfRawItems& items) {
     // applications; the table's record of that name takes this one over.
     tableId(ZaDbFileLiterals::DxfReal::kTableRegApp, true);
     try {
+      freeHandle(db);
       db->addRegApp(name);
     } catch (const ZaError&) {
       warnAt("Extended data of an application that cannot be registered");
