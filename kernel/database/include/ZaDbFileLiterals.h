@@ -291,6 +291,9 @@ inline constexpr const char* kVertex = "VERTEX";
 inline constexpr const char* kSequenceEnd = "SEQEND";
 inline constexpr const char* kInsert = "INSERT";
 inline constexpr const char* kPolyline = "POLYLINE";
+/// Records whose class is named by their subclass markers (the most
+/// derived registered class among them), not by the record name.
+inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX"};
 inline constexpr const char* kTable = "TABLE";
 inline constexpr const char* kEndTable = "ENDTAB";
 /// Header variables that name records, resolved after the load.

@@ -139,6 +139,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// realClassOf, less the entity classes that cannot write themselves
   /// in the version read.
   ZaRxClass* readingClassOf(const std::string& name);
+  /// The class that reads this record: by its name, or for POLYLINE and
+  /// VERTEX by its subclass markers; null for a stand-in.
+  ZaRxClass* recordClassOf(const ZaDbDxfStandIn& read);
   /// For a record `read` of a class that reads its own records: a new
   /// object of the class bound with the record's handle and filled from
   /// its items (a record the class fails to read becomes a stand-in, with
@@ -177,7 +180,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// resolve while it was read.
   void resolveBlockLater(const ZaDbDxfStandIn& read, const ZaDbObjectId& id);
   /// Makes a record that follows an INSERT or POLYLINE a member of it;
-  /// false when it stays in the block beside it.
+  /// false when it stays in the block beside it. Only a block reference
+  /// writes its members itself; the members of other heads stay listed.
   bool attachToChain(const ZaDbObjectId& head, const ZaDbObjectId& id, const std::string& name);
   void appendToBlock(const ZaDbObjectId& block, const ZaDbObjectId& id);
   ZaDbObjectId spaceOf(const ZaDbDxfStandIn& read);

@@ -414,8 +414,11 @@ ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObj
   if (placeSame(name, R::kSequenceEnd)) m_chainHead = ZaDbObjectId();
   if (m_chainReal) id = placeSame(name, R::kSequenceEnd) ? loadSequenceEnd(read) : loadRealRecord(read);
   if (id.isNull()) id = bindStandIn(read, true);
-  listed = !attachToChain(head, id, name);
-  if (!listed) return id;
+  bool attached = attachToChain(head, id, name);
+  // A block reference writes its attributes and end itself; the other
+  // heads (polylines, meshes) leave their vertices to the section's list.
+  listed = !attached || !ZaDbBlockReference::cast(head.openObject().get());
+  if (attached) return id;
   // Sub-records of a stand-in keep their places in the block, owned by
   // the record they follow.
   appendToBlock(container, id);

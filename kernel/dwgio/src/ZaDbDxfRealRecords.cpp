@@ -114,6 +114,35 @@ bool writesR12(ZaRxClass* cls) {
 
 }  // namespace zadxf_real
 
+namespace zadxf_real {
+
+bool isNamedByMarker(const std::string& name) {
+  const auto& names = ZaDbFileLiterals::DxfReal::kRecordNamesByMarker;
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
+}
+
+/// The most derived registered entity class that the record's subclass
+/// markers name, or null.
+ZaRxClass* classOfMarkers(const ZaDxfRawItems& items) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* found = nullptr;
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code != 100 || !classes.get()) continue;
+    ZaRxClass* cls = ZaRxClass::cast(classes->getAt(ZaString(item.value.c_str())).get()).get();
+    if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc()) || (found && !cls->isDerivedFrom(found))) continue;
+    found = cls;
+  }
+  return found && found != ZaDbEntity::desc() ? found : nullptr;
+}
+
+}  // namespace zadxf_real
+
+ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
+  if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009) return nullptr;
+  return zadxf_real::classOfMarkers(read.items());
+}
+
 ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
   ZaRxClass* cls = realClassOf(name);
   if (cls && getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls)) return nullptr;
@@ -121,7 +150,7 @@ ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
 }
 
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
-  ZaRxClass* cls = readingClassOf(read.recordName());
+  ZaRxClass* cls = recordClassOf(read);
   bool binary = dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr;
   if (!cls || !zadxf_real::replayable(read.items(), binary)) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());

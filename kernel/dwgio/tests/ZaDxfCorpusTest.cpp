@@ -280,6 +280,7 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
       EXPECT_EQ(firstDifference(dumpOf(*again), dump), "") << "save type " << int(type);
+      EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
   }
 }

@@ -317,7 +317,7 @@ TEST(DxfDatabaseLoad, TablesBlocksAndSpaces) {
   ZaSmartPtr<ZaDbBlockTableRecord> paper = open<ZaDbBlockTableRecord>(db.get(), 0x1B);
   ZaSmartPtr<ZaDbBlockTableRecord> door = open<ZaDbBlockTableRecord>(db.get(), 0x50);
   ASSERT_TRUE(model && paper && door);
-  EXPECT_EQ(handlesIn(*model->blockImpl()), (std::vector<std::uint64_t>{0x60, 0x61, 0x64, 0x65, 0x66}));
+  EXPECT_EQ(handlesIn(*model->blockImpl()), (std::vector<std::uint64_t>{0x60, 0x61, 0x64}));
   EXPECT_EQ(handlesIn(*paper->blockImpl()), (std::vector<std::uint64_t>{0x68}));
   EXPECT_EQ(handlesIn(*door->blockImpl()), (std::vector<std::uint64_t>{0x51, 0x53}));
 
@@ -339,14 +339,17 @@ TEST(DxfDatabaseLoad, TablesBlocksAndSpaces) {
   EXPECT_TRUE(open<ZaDbAttribute>(db.get(), 0x62));
   EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x63)->owner()), idOf(db.get(), 0x61));
 
-  // The 2D polyline stays a stand-in; its vertex and end keep their place
-  // and their owner.
-  ZaSmartPtr<ZaDbEntity> polyline = open<ZaDbEntity>(db.get(), 0x64);
+  // The 2D polyline (its class named by its subclass markers) holds its
+  // vertex and end.
+  ZaSmartPtr<ZaDb2dPolyline> polyline = open<ZaDb2dPolyline>(db.get(), 0x64);
   ASSERT_TRUE(polyline);
-  EXPECT_TRUE(zadbDxfRecordDataOf(polyline.get()));
   EXPECT_EQ(polyline->layerId(), idOf(db.get(), 0x2A));
+  auto* vertices = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(polyline.get()));
+  ASSERT_TRUE(vertices);
+  EXPECT_EQ(handlesIn(*vertices), (std::vector<std::uint64_t>{0x65}));
+  EXPECT_EQ(vertices->getSeqEndId(), idOf(db.get(), 0x66));
+  EXPECT_TRUE(open<ZaDb2dVertex>(db.get(), 0x65));
   EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x65)->owner()), idOf(db.get(), 0x64));
-  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x66)->owner()), idOf(db.get(), 0x64));
 }
 
 // Header record names left unresolved, and standard records missing after
