@@ -269,8 +269,40 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // records join once the symbol tables land: their records name layers,
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
-inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
-                                               "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE"};
+inline constexpr const char* kRecordNames[] = {
+    "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
+    // Symbol-table records.
+    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
+    // Entities (POLYLINE and VERTEX take their class from their flags and
+    // stay stand-ins; SEQEND follows its owner; SOLID and TRACE keep world
+    // corners, which do not give back the file's object-coordinate values).
+    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
+    "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT",
+    // Layouts, page setups, viewports and scale list entries.
+    "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE"};
+/// Symbol tables by their TABLE names.
+inline constexpr const char* kTableBlock = "BLOCK_RECORD";
+inline constexpr const char* kTableLayer = "LAYER";
+inline constexpr const char* kTableTextStyle = "STYLE";
+inline constexpr const char* kTableLinetype = "LTYPE";
+inline constexpr const char* kTableViewport = "VPORT";
+inline constexpr const char* kTableRegApp = "APPID";
+/// Records of a chain that follows an INSERT or POLYLINE.
+inline constexpr const char* kAttribute = "ATTRIB";
+inline constexpr const char* kVertex = "VERTEX";
+inline constexpr const char* kSequenceEnd = "SEQEND";
+inline constexpr const char* kInsert = "INSERT";
+inline constexpr const char* kPolyline = "POLYLINE";
+/// Records whose class is named by their subclass markers (the most
+/// derived registered class among them), not by the record name.
+inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX"};
+inline constexpr const char* kTable = "TABLE";
+inline constexpr const char* kEndTable = "ENDTAB";
+/// Header variables that name records, resolved after the load.
+inline constexpr const char* kCurrentLayerVar = "$CLAYER";
+inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
+inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
+inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.

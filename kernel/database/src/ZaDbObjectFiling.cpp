@@ -1,6 +1,8 @@
 // The common object data in DWG and DXF (owner, persistent reactors,
 // extension dictionary, handle), the whole-object filing entry points and
 // copying one object into another.
+#include <algorithm>
+
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbBaseHostAppServices.h"
@@ -135,11 +137,13 @@ ZaResult ZaDbObject::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (!isDBRO()) return eOk;
   filer->wrHandle(isDerivedFromNamed(this, ZaDbFileLiterals::kDimStyleRecordClassName) ? 105 : 5, getDbHandle());
   const ZaArray<ZaDbObjectId>& reactors = m_pImpl->persistentReactors();
-  if (!reactors.isEmpty()) {
-    bool file = filer->filerType() == ZaDb::kFileFiler;
+  bool file = filer->filerType() == ZaDb::kFileFiler;
+  auto written = [file](const ZaDbObjectId& id) { return !(file && id.isErased() && !id.isNull()); };
+  // A file gets no group when every reactor is gone.
+  if (std::any_of(reactors.begin(), reactors.end(), written)) {
     filer->wrString(102, ZaDbFileLiterals::kReactorsGroup);
     for (const ZaDbObjectId& id : reactors)
-      if (!(file && id.isErased() && !id.isNull())) filer->wrObjectId(330, id);
+      if (written(id)) filer->wrObjectId(330, id);
     filer->wrString(102, L"}");
   }
   ZaDbObjectId dict = extensionDictionary();

@@ -4,7 +4,15 @@
 
 #include "RxInit.h"
 #include "RxSystemServicesImpl.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
@@ -20,6 +28,29 @@ namespace zadxftool {
 template <class C>
 void registerOnce() {
   if (!C::desc()) C::rxInit();
+}
+
+/// Entities, block references and the symbol tables with their records.
+inline void registerSymbolTables() {
+  registerOnce<ZaDbEntity>();
+  registerOnce<ZaDbObjectIterator>();
+  registerOnce<ZaDbSequenceEnd>();
+  registerOnce<ZaDbBlockReference>();
+  registerOnce<ZaDbSymbolTable>();
+  registerOnce<ZaDbSymbolTableRecord>();
+  registerOnce<ZaDbSymbolTableIterator>();
+  registerOnce<ZaDbBlockTableRecord>();
+  registerOnce<ZaDbLayerTableRecord>();
+  registerOnce<ZaDbLinetypeTableRecord>();
+  registerOnce<ZaDbTextStyleTableRecord>();
+  registerOnce<ZaDbRegAppTableRecord>();
+  registerOnce<ZaDbViewportTableRecord>();
+  registerOnce<ZaDbBlockTable>();
+  registerOnce<ZaDbLayerTable>();
+  registerOnce<ZaDbLinetypeTable>();
+  registerOnce<ZaDbTextStyleTable>();
+  registerOnce<ZaDbRegAppTable>();
+  registerOnce<ZaDbViewportTable>();
 }
 
 /// Starts the runtime and registers the classes on first use; they stay
@@ -40,6 +71,7 @@ inline void drawingRuntimeUp() {
     registerOnce<ZaDbDictionaryWithDefault>();
     registerOnce<ZaDbPlaceHolder>();
     registerOnce<ZaDbXrecord>();
+    registerSymbolTables();
     // The classes stay registered; the module object itself is not needed.
     ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
     module->initApp();

@@ -84,3 +84,45 @@ write("dxf_file", "objects.dxf", text(objects))
 write("dxf_file", "objects.dxb", binary(objects))
 # last_handle.dxb (a record with the handle FFFFFFFFFFFFFFFF) was found by
 # the fuzzer and is kept as it was found.
+# Symbol tables with their records (a standard one, a repeated viewport
+# name, a nameless shape style), block records, a block with an entity and
+# a block reference with its attribute chain.
+def record(name, handle, owner, marker, *fields):
+    return [(0, name), (5, handle), (330, owner), (100, "AcDbSymbolTableRecord"), (100, marker)] + list(fields)
+
+def table(name, handle, *records):
+    out = [(0, "TABLE"), (2, name), (5, handle), (330, "0"), (100, "AcDbSymbolTable"), (70, len(records))]
+    for r in records:
+        out += r
+    return out + [(0, "ENDTAB")]
+
+tables = (
+    [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "100"),
+     (9, "$CLAYER"), (8, "Walls"), (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES")]
+    + table("VPORT", "8", record("VPORT", "29", "8", "AcDbViewportTableRecord", (2, "*Active"), (70, 0)),
+            record("VPORT", "2B", "8", "AcDbViewportTableRecord", (2, "*Active"), (70, 0)))
+    + table("LAYER", "2", record("LAYER", "10", "2", "AcDbLayerTableRecord", (2, "0"), (70, 0), (62, 7)),
+            record("LAYER", "40", "2", "AcDbLayerTableRecord", (2, "Walls"), (70, 0), (62, 1),
+                   (1001, "APP"), (1000, "x")))
+    + table("STYLE", "3", record("STYLE", "11", "3", "AcDbTextStyleTableRecord", (2, ""), (70, 1), (3, "a.shx")))
+    + table("BLOCK_RECORD", "1", record("BLOCK_RECORD", "1F", "1", "AcDbBlockTableRecord", (2, "*Model_Space")),
+            record("BLOCK_RECORD", "50", "1", "AcDbBlockTableRecord", (2, "Door")))
+    + [(0, "ENDSEC"), (0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (5, "52"), (330, "50"), (100, "AcDbEntity"),
+       (8, "0"), (100, "AcDbBlockBegin"), (2, "Door"), (0, "LINE"), (5, "51"), (330, "50"), (100, "AcDbEntity"),
+       (8, "Walls"), (100, "AcDbLine"), (10, 0.0), (20, 0.0), (30, 0.0), (11, 1.0), (21, 1.0), (31, 0.0),
+       (0, "ENDBLK"), (5, "54"), (330, "50"), (0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES"),
+       (0, "INSERT"), (5, "61"), (330, "1F"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockReference"),
+       (66, 1), (2, "Door"), (10, 5.0), (20, 5.0), (30, 0.0), (0, "ATTRIB"), (5, "62"), (330, "61"),
+       (100, "AcDbEntity"), (8, "0"), (100, "AcDbText"), (10, 5.0), (20, 5.0), (30, 0.0), (40, 1.0), (1, "v"),
+       (100, "AcDbAttribute"), (2, "TAG"), (70, 0), (0, "SEQEND"), (5, "63"), (330, "61"), (0, "ENDSEC"),
+       (0, "EOF")])
+write("dxf_file", "tables_blocks.dxf", text(tables))
+write("dxf_file", "tables_blocks.dxb", binary(tables))
+# r12_layer_colour.dxf (an R12 layer record with a colour a layer cannot
+# have) was found by the fuzzer and is kept as it was found.
+# handles_above_seed.dxb (records whose handles reach past $HANDSEED, so
+# that new records must skip them) was found by the fuzzer and is kept as
+# it was found.
+# handles_used_up.dxb (records at the last handles, so that no handle is
+# left for the records made after the load) was found by the fuzzer and is
+# kept as it was found.

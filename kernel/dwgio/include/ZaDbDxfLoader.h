@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +13,15 @@
 #include "ZaDbObjectId.h"
 
 class ZaDbDxfStandIn;
+class ZaDbSymbolTable;
+class ZaRxClass;
 
-// TODO-INTEGRATION: until the header variables (with their declaration
-// table), the symbol tables, the block table and the class list land, the
-// reader keeps the file's layout here: header variables as read, the
-// sections in file order with the records of each. The writer writes from
-// it and the dump walks it; the database holds the records themselves.
+// TODO-INTEGRATION: until the writer walks the database (and the class
+// list, the view, UCS and dimension style tables land), the reader keeps
+// the file's layout here: header variables as read, the sections in file
+// order with the records of each. The writer writes from it and the dump
+// walks it; the database holds the records themselves, placed in their
+// tables, blocks and spaces.
 /// The layout of a DXF file read: header variables and sections.
 class ZaDbDxfContents {
  public:
@@ -43,16 +47,15 @@ class ZaDbDxfContents {
   const HeaderVar* headerVar(const char* name) const;
   /// The value text of item `index` of a variable; empty when missing.
   std::string headerText(const char* name, std::size_t index = 0) const;
-  /// Entities per (container, record name): the block of BLOCKS entities,
-  /// "*Model_Space" or "*Paper_Space" (group 67) for ENTITIES.
+  /// Listed entities per (container, record name): the block of BLOCKS
+  /// entities, "*Model_Space" or "*Paper_Space" for ENTITIES. Attributes
+  /// and sequence ends that their block reference writes are not listed.
   std::map<std::pair<std::string, std::string>, int> entityCounts() const;
 };
 
-// TODO-INTEGRATION: the header variables (with their declaration table)
-// and the symbol and block tables take what the reader reads through this
-// interface once they land.
 /// What the reader hands on while it reads: every header variable and
-/// every record bound to the database.
+/// every record bound to the database (also those a block reference
+/// holds, which the section's list leaves out).
 class ZaDbDxfLoadSink {
  public:
   virtual ~ZaDbDxfLoadSink() = default;
@@ -133,13 +136,68 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// The registered class that reads records of this name, or null for a
   /// stand-in.
   ZaRxClass* realClassOf(const std::string& name);
+  /// realClassOf, less the entity classes that cannot write themselves
+  /// in the version read.
+  ZaRxClass* readingClassOf(const std::string& name);
+  /// The class that reads this record: by its name, or for POLYLINE and
+  /// VERTEX by its subclass markers; null for a stand-in.
+  ZaRxClass* recordClassOf(const ZaDbDxfStandIn& read);
   /// For a record `read` of a class that reads its own records: a new
   /// object of the class bound with the record's handle and filled from
-  /// its items (a record the class fails to read keeps what was read,
-  /// with a warning). The null id when the record stays a stand-in.
+  /// its items (a record the class fails to read becomes a stand-in, with
+  /// a warning). The null id when the record stays a stand-in.
   ZaDbObjectId loadRealRecord(const ZaDbDxfStandIn& read);
   bool readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items);
+  /// Registers the applications of the extended data in `items` that the
+  /// database does not know yet.
+  void registerXDataApps(const ZaDxfRawItems& items);
+  /// Puts a stand-in holding the record as read in the place of an object
+  /// its class failed to read, with a warning.
+  void keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read);
   ZaDbObjectId bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner);
+  /// A handle for a record that has none: no id of the database uses it;
+  /// the seed moves there, so that records the database adds get it.
+  ZaDbHandle freeHandle(ZaDbDatabase* db);
+
+  // Records placed in the database (tables, blocks, spaces, chains).
+  /// Binds a record read in `section`, places it and tells whether the
+  /// section's list keeps it (sub-entities written by their owner are not
+  /// listed).
+  ZaDbObjectId placeRecord(const std::string& section, const ZaDbDxfStandIn& read, bool& listed);
+  ZaDbObjectId bindStandIn(const ZaDbDxfStandIn& read, bool entity);
+  ZaDbObjectId loadTable(const ZaDbDxfStandIn& read);
+  ZaDbObjectId loadTableRecord(const ZaDbDxfStandIn& read);
+  /// A record of the file that a record already in the table (a standard
+  /// one) takes: its handle and data. Null when there is none.
+  ZaDbObjectId mergeTableRecord(const ZaDbDxfStandIn& read, ZaRxClass* cls);
+  void addToTable(const ZaDbObjectId& id, const std::string& recordName);
+  /// Moves the object of `id` to `handle` when that handle is free.
+  void takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle);
+  ZaDbObjectId beginBlock(const ZaDbDxfStandIn& read);
+  ZaDbObjectId loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed);
+  ZaDbObjectId loadSequenceEnd(const ZaDbDxfStandIn& read);
+  /// Queues the lookup of a block reference's block when its name did not
+  /// resolve while it was read.
+  void resolveBlockLater(const ZaDbDxfStandIn& read, const ZaDbObjectId& id);
+  /// Makes a record that follows an INSERT or POLYLINE a member of it;
+  /// false when it stays in the block beside it. Only a block reference
+  /// writes its members itself; the members of other heads stay listed.
+  bool attachToChain(const ZaDbObjectId& head, const ZaDbObjectId& id, const std::string& name);
+  void appendToBlock(const ZaDbObjectId& block, const ZaDbObjectId& id);
+  ZaDbObjectId spaceOf(const ZaDbDxfStandIn& read);
+  /// The table of that TABLE name, made when the database has none; null
+  /// for a table this reader keeps as stand-ins.
+  ZaDbObjectId tableId(const std::string& name, bool create);
+  ZaDbObjectId blockRecordNamed(const ZaString& name, bool create);
+  /// The layer of that name, made when the table has none.
+  ZaDbObjectId layerNamed(const ZaString& name);
+  /// The layer of an R12 LAYER record (which stays a stand-in as read):
+  /// made with its colour, on/off state and linetype.
+  void layerFromR12(const ZaDbDxfStandIn& read);
+  /// After the sections: standard records the file lacks, the ids of the
+  /// spaces and linetypes, and the header's record names.
+  void completeDatabase();
+  void resolveHeaderNames();
   void warnAt(const char* what);
   void meterStart();
   void meterStep();
@@ -150,6 +208,15 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
   std::map<std::string, ZaRxClass*> m_realClasses;
+  ZaDbObjectId m_table;
+  ZaDbObjectId m_block;
+  ZaDbObjectId m_chainHead;
+  bool m_chainReal = false;
+  std::set<const void*> m_fileRecords;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;
 };
+
+/// The TABLE name ("LAYER", "BLOCK_RECORD", ...) of a symbol table this
+/// reader builds, or null for other objects.
+const char* zadbDxfTableName(const ZaDbObject* table);

@@ -1,30 +1,26 @@
-// The stand-in object for DXF records whose class is not built yet.
+// The stand-in objects for DXF records whose class is not built yet.
 #pragma once
 
 #include "ZaDbDxfFilerImpl.h"
+#include "ZaDbEntity.h"
 #include "ZaDbObject.h"
 
 #include <string>
 
-/// Holds one DXF record as read: its record name and every item after the
-/// record name, unparsed, in file order. It draws nothing. Writing it puts
-/// the same items back:
+/// One DXF record as read: its record name and every item after the
+/// record name, unparsed, in file order.
 ///
 ///     0 LINE / 5 2F / 330 1F / 100 AcDbEntity / 8 0 / ...
 ///
 /// keeps the record name "LINE" and the items (5, "2F"), (330, "1F"),
 /// (100, "AcDbEntity"), (8, "0") and so on. The handle, owner and layer are
 /// also taken from the common groups, for the database and the dump.
-// TODO-INTEGRATION: records of classes built later (entities, symbol
-// tables, dictionaries, layouts) are read by their own classes; the stand-in
-// remains for records whose class is still unknown.
-class ZaDbDxfStandIn : public ZaDbObject {
+class ZaDxfRecordData {
  public:
-  ZA_DECLARE_MEMBERS(ZaDbDxfStandIn);
-
   const std::string& recordName() const { return m_name; }
   void setRecordName(const std::string& name) { m_name = name; }
   const ZaDxfRawItems& items() const { return m_items; }
+  void setItems(const ZaDxfRawItems& items) { m_items = items; }
   /// The handle written under group 5 (105 for DIMSTYLE); null when none.
   ZaDbHandle fileHandle() const;
   /// The owner handle of group 330 in the common data; null when none.
@@ -33,13 +29,36 @@ class ZaDbDxfStandIn : public ZaDbObject {
   std::string layerText() const;
   /// The raw value of the first item of `code`, or null.
   const ZaDxfRawItem* firstItem(int code) const;
-
   /// Reads the items up to the next group 0, which stays pending.
-  ZaResult dxfIn(ZaDbDxfFiler* filer) override;
+  ZaResult read(ZaDbDxfFiler* filer);
   /// Writes group 0 with the record name, then the items unchanged.
-  void dxfOut(ZaDbDxfFiler* filer) const override;
+  void write(ZaDbDxfFiler* filer) const;
 
  private:
   std::string m_name;
   ZaDxfRawItems m_items;
 };
+
+/// Holds a record of an object class not built yet. It draws nothing.
+/// Writing it puts the same items back.
+class ZaDbDxfStandIn : public ZaDbObject, public ZaDxfRecordData {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDxfStandIn);
+  ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+};
+
+/// Holds an entity record of a class not built yet, so that it keeps its
+/// place in its block; it draws nothing and writes its items back.
+class ZaDbDxfEntityStandIn : public ZaDbEntity, public ZaDxfRecordData {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDxfEntityStandIn);
+  ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+};
+
+/// The record data of either stand-in, or null for other objects.
+const ZaDxfRecordData* zadbDxfRecordDataOf(const ZaDbObject* object);

@@ -34,3 +34,7 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> m_filer;
   std::vector<ZaDbObjectId> m_pending;
 };
+
+/// Writes one record: a symbol table with its TABLE framing (group 2 with
+/// the table's name), any other object through its own dxfOut.
+void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);

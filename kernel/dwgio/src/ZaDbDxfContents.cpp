@@ -4,6 +4,8 @@
 
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbStub.h"
 #include "ZaDbStub.h"
 #include "ZaDbFileLiterals.h"
 
@@ -22,13 +24,21 @@ std::string ZaDbDxfContents::headerText(const char* name, std::size_t index) con
 
 namespace zadxf_contents {
 
-const ZaDbDxfStandIn* standInOf(const ZaDbObjectId& id) {
-  return id.isNull() ? nullptr : dynamic_cast<const ZaDbDxfStandIn*>(id->getObject());
+const ZaDxfRecordData* standInOf(const ZaDbObjectId& id) {
+  return id.isNull() ? nullptr : zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject()));
 }
 
-std::string spaceOf(const ZaDbDxfStandIn& record) {
+std::string spaceOf(const ZaDxfRecordData& record) {
   const ZaDxfRawItem* item = record.firstItem(67);
   bool paper = item && std::atoi(item->value.c_str()) == 1;
+  return paper ? L::kPaperSpace : L::kModelSpace;
+}
+
+/// The space of a record of its own class: the name of its owner.
+std::string realSpaceOf(const ZaDbObjectId& id) {
+  ZaDbDatabase* db = id.database();
+  ZaDbStub* owner = id->owner();
+  bool paper = db && owner && ZaDbObjectId(owner) == db->paperSpaceId();
   return paper ? L::kPaperSpace : L::kModelSpace;
 }
 
@@ -42,16 +52,17 @@ std::map<std::pair<std::string, std::string>, int> ZaDbDxfContents::entityCounts
     if (!blocks && section.name != L::kEntities) continue;
     std::string block;
     for (const ZaDbObjectId& id : section.records) {
-      const ZaDbDxfStandIn* record = standInOf(id);
-      if (!record) continue;
-      const std::string& name = record->recordName();
+      const ZaDxfRecordData* record = standInOf(id);
+      const ZaDbObject* object = id.isNull() ? nullptr : static_cast<const ZaDbObject*>(id->getObject());
+      if (!record && !object) continue;
+      const std::string name = record ? record->recordName() : std::string((const char*)object->isA()->dxfName());
       if (blocks && name == L::kBlockBegin) {
         const ZaDxfRawItem* blockName = record->firstItem(2);
         block = blockName ? blockName->value : std::string();
       } else if (blocks && name == L::kBlockEnd) {
         block.clear();
       } else {
-        ++counts[{blocks ? block : spaceOf(*record), name}];
+        ++counts[{blocks ? block : record ? spaceOf(*record) : realSpaceOf(id), name}];
       }
     }
   }

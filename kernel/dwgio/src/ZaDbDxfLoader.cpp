@@ -151,6 +151,7 @@ void ZaDbDxfLoader::loadDrawing() {
     throw;
   }
   processResolvers();
+  completeDatabase();
   if (progressMeter()) progressMeter()->stop();
 }
 
@@ -243,6 +244,8 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
 }
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
+  // A block, table or chain left open by the section before ends here.
+  m_table = m_block = m_chainHead = ZaDbObjectId();
   while (!atSectionEnd()) {
     if (m_filer->nextItem() != 0) {
       warnAt("Group code between records skipped");
@@ -258,10 +261,25 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   record->setRecordName(itemText(m_filer.get()));
   ZaResult result = record->dxfIn(m_filer.get());
   if (result != eOk) throw ZaError(result);
-  ZaDbObjectId id = loadRealRecord(*record);
-  if (id.isNull()) id = bindRecord(record.get(), record->fileHandle(), record->fileOwner());
-  section.records.push_back(id);
-  if (m_sink) m_sink->recordLoaded(section.name, section.records.back());
+  bool listed = true;
+  ZaDbObjectId id = placeRecord(section.name, *record, listed);
+  if (listed) section.records.push_back(id);
+  if (m_sink) m_sink->recordLoaded(section.name, id);
+}
+
+ZaDbHandle ZaDbDxfLoader::freeHandle(ZaDbDatabase* db) {
+  // Records of the file, and references to records, may use handles at or
+  // above the seed: the new handle is the first the database has no id
+  // for, and the seed moves there.
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaDbHandle handle = db->handseed();
+  while (!handle.isNull() && std::uint64_t(handle) != kLastHandle && !db->getZaDbObjectId(handle).isNull())
+    handle = ZaDbHandle(std::uint64_t(handle) + 1);
+  // The last handle would leave no next one; a drawing that has used up
+  // its handles cannot take another record.
+  if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
+  impl->raiseHandleSeed(handle);
+  return handle;
 }
 
 ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, const ZaDbHandle& owner) {
@@ -278,7 +296,7 @@ ZaDbObjectId ZaDbDxfLoader::bindRecord(ZaDbObject* record, ZaDbHandle handle, co
     warnAt("Handle out of range; the record gets a new one");
     handle = ZaDbHandle();
   }
-  if (handle.isNull()) handle = db->handseed();
+  if (handle.isNull()) handle = freeHandle(db);
   if (handle.isNull() || std::uint64_t(handle) == kLastHandle) throw ZaError(eBadDxfFile);
   zaDbMakeDBR(db, record, handle);
   ZaDbObjectId id = db->getZaDbObjectId(handle);

@@ -9,6 +9,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaError.h"
@@ -44,16 +46,13 @@ ZaRxClass* ZaDbDxfLoader::realClassOf(const std::string& name) {
 
 namespace zadxf_real {
 
-/// Whether the class can take the record as read: extended data waits for
-/// the registered-application table, and a value with a line break has no
-/// text form to hand on, nor has a caret of a binary file (in a text file
-/// it starts an escape).
-// TODO-INTEGRATION: records with extended data join once the symbol
-// tables (registered applications) land.
+/// Whether the class can take the record as read: a value with a line
+/// break has no text form to hand on, nor has a caret of a binary file (in
+/// a text file it starts an escape).
 bool replayable(const ZaDxfRawItems& items, bool binary) {
   const char* unsafe = binary ? "\r\n^" : "\r\n";
   return std::none_of(items.begin(), items.end(), [&](const ZaDxfRawItem& item) {
-    return item.code == 1001 || item.value.find_first_of(unsafe) != std::string::npos;
+    return item.value.find_first_of(unsafe) != std::string::npos;
   });
 }
 
@@ -65,7 +64,26 @@ std::string textOf(const ZaDxfRawItems& items) {
 
 }  // namespace zadxf_real
 
+void ZaDbDxfLoader::registerXDataApps(const ZaDxfRawItems& items) {
+  ZaDbDatabase* db = database();
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code != 1001 || item.value.empty()) continue;
+    ZaString name(item.value.c_str());
+    if (!db->regAppIdOf(name).isNull()) continue;
+    // Records may come before the APPID table that names their
+    // applications; the table's record of that name takes this one over.
+    tableId(ZaDbFileLiterals::DxfReal::kTableRegApp, true);
+    try {
+      freeHandle(db);
+      db->addRegApp(name);
+    } catch (const ZaError&) {
+      warnAt("Extended data of an application that cannot be registered");
+    }
+  }
+}
+
 bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& items) {
+  registerXDataApps(items);
   std::string text = zadxf_real::textOf(items);
   ZaSmartPtr<ZaFlatMemStream> replay = ZaFlatMemStream::createNew(text.data(), text.size());
   ZaSmartPtr<ZaStreamBuf> file(stream());
@@ -84,15 +102,75 @@ bool ZaDbDxfLoader::readRealRecord(ZaDbObject* record, const ZaDxfRawItems& item
   return result == eOk;
 }
 
+namespace zadxf_real {
+
+/// Files before R13 get only the entities of the built-in slots, which
+/// are the ones that can write themselves there.
+bool writesR12(ZaRxClass* cls) {
+  if (!cls->isDerivedFrom(ZaDbEntity::desc())) return true;
+  std::uint16_t type = zaDbDwgClassMap()->dwgType(cls);
+  return type >= 1 && type <= 37;
+}
+
+}  // namespace zadxf_real
+
+namespace zadxf_real {
+
+bool isNamedByMarker(const std::string& name) {
+  const auto& names = ZaDbFileLiterals::DxfReal::kRecordNamesByMarker;
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
+}
+
+/// The most derived registered entity class that the record's subclass
+/// markers name, or null.
+ZaRxClass* classOfMarkers(const ZaDxfRawItems& items) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* found = nullptr;
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code != 100 || !classes.get()) continue;
+    ZaRxClass* cls = ZaRxClass::cast(classes->getAt(ZaString(item.value.c_str())).get()).get();
+    if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc()) || (found && !cls->isDerivedFrom(found))) continue;
+    found = cls;
+  }
+  return found && found != ZaDbEntity::desc() ? found : nullptr;
+}
+
+}  // namespace zadxf_real
+
+ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
+  if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009) return nullptr;
+  return zadxf_real::classOfMarkers(read.items());
+}
+
+ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {
+  ZaRxClass* cls = realClassOf(name);
+  if (cls && getDwgVer(nullptr) <= ZaDb::kDHL_1009 && !zadxf_real::writesR12(cls)) return nullptr;
+  return cls;
+}
+
 ZaDbObjectId ZaDbDxfLoader::loadRealRecord(const ZaDbDxfStandIn& read) {
-  ZaRxClass* cls = realClassOf(read.recordName());
-  if (!cls || !zadxf_real::replayable(read.items(), dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr)) return ZaDbObjectId();
+  ZaRxClass* cls = recordClassOf(read);
+  bool binary = dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) != nullptr;
+  if (!cls || !zadxf_real::replayable(read.items(), binary)) return ZaDbObjectId();
   ZaSmartPtr<ZaDbObject> record = ZaDbObject::cast(cls->create().get());
   if (!record.get()) throw ZaError(eWrongObjectType);
   ZaDbObjectId id = bindRecord(record.get(), read.fileHandle(), ZaDbHandle());
   m_loadingId = id;
   bool done = readRealRecord(record.get(), read.items());
   m_loadingId = ZaDbObjectId();
-  if (!done) warnAt("Record its class could not read in full");
+  if (!done) keepAsStandIn(record.get(), read);
   return id;
+}
+
+void ZaDbDxfLoader::keepAsStandIn(ZaDbObject* record, const ZaDbDxfStandIn& read) {
+  warnAt("Record its class could not read; it is kept as read");
+  ZaSmartPtr<ZaDbObject> keep;
+  if (ZaDbEntity::cast(record))
+    keep = ZaSmartPtr<ZaDbObject>(new ZaDbDxfEntityStandIn, kZaRxObjAttach);
+  else
+    keep = ZaSmartPtr<ZaDbObject>(new ZaDbDxfStandIn, kZaRxObjAttach);
+  static_cast<ZaDxfRecordData&>(*dynamic_cast<ZaDxfRecordData*>(keep.get())) = read;
+  ZaSmartPtr<ZaDbObject> opened = record->objectId().openObject(ZaDb::kForWrite);
+  if (opened) opened->handOverTo(keep.get());
 }

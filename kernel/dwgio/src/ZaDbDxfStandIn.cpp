@@ -5,22 +5,29 @@
 namespace zadxf_standin {
 // Database objects count their references in their implementation record.
 ZaRxObjectPtr newStandIn() { return ZaRxObjectPtr(new ZaDbDxfStandIn, kZaRxObjAttach); }
+ZaRxObjectPtr newEntityStandIn() { return ZaRxObjectPtr(new ZaDbDxfEntityStandIn, kZaRxObjAttach); }
 }  // namespace zadxf_standin
 
 ZA_DEFINE_MEMBERS_EX(ZaDbDxfStandIn, ZaDbObject, L"ZaDbDxfStandIn", zadxf_standin::newStandIn)
+ZA_DEFINE_MEMBERS_EX(ZaDbDxfEntityStandIn, ZaDbEntity, L"ZaDbDxfEntityStandIn", zadxf_standin::newEntityStandIn)
 
-const ZaDxfRawItem* ZaDbDxfStandIn::firstItem(int code) const {
+const ZaDxfRecordData* zadbDxfRecordDataOf(const ZaDbObject* object) {
+  if (auto* s = dynamic_cast<const ZaDbDxfStandIn*>(object)) return s;
+  return dynamic_cast<const ZaDbDxfEntityStandIn*>(object);
+}
+
+const ZaDxfRawItem* ZaDxfRecordData::firstItem(int code) const {
   for (const ZaDxfRawItem& item : m_items)
     if (item.code == code) return &item;
   return nullptr;
 }
 
-ZaDbHandle ZaDbDxfStandIn::fileHandle() const {
+ZaDbHandle ZaDxfRecordData::fileHandle() const {
   const ZaDxfRawItem* item = firstItem(m_name == ZaDbFileLiterals::Dxf::kDimStyle ? 105 : 5);
   return item ? ZaDbHandle(item->value.c_str()) : ZaDbHandle();
 }
 
-ZaDbHandle ZaDbDxfStandIn::fileOwner() const {
+ZaDbHandle ZaDxfRecordData::fileOwner() const {
   int depth = 0;
   for (const ZaDxfRawItem& item : m_items) {
     if (item.code == 100) break;
@@ -30,12 +37,12 @@ ZaDbHandle ZaDbDxfStandIn::fileOwner() const {
   return ZaDbHandle();
 }
 
-std::string ZaDbDxfStandIn::layerText() const {
+std::string ZaDxfRecordData::layerText() const {
   const ZaDxfRawItem* item = firstItem(8);
   return item ? item->value : std::string();
 }
 
-ZaResult ZaDbDxfStandIn::dxfIn(ZaDbDxfFiler* filer) {
+ZaResult ZaDxfRecordData::read(ZaDbDxfFiler* filer) {
   auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!dxf) return eNotApplicable;
   m_items.clear();
@@ -46,7 +53,7 @@ ZaResult ZaDbDxfStandIn::dxfIn(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
-void ZaDbDxfStandIn::dxfOut(ZaDbDxfFiler* filer) const {
+void ZaDxfRecordData::write(ZaDbDxfFiler* filer) const {
   auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!dxf) return;
   dxf->wrRawItem({0, m_name});

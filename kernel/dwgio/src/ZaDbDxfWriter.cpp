@@ -3,6 +3,8 @@
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -24,7 +26,7 @@ void ZaDbDxfWriter::writeSectionStart(const std::string& name) {
 void ZaDbDxfWriter::writeRecords(const std::vector<ZaDbObjectId>& records) {
   for (const ZaDbObjectId& id : records) {
     ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
-    if (object.get()) object->dxfOut(m_filer.get());
+    if (object.get()) zadbDxfOutRecord(*object, m_filer.get());
   }
 }
 
@@ -44,4 +46,23 @@ void ZaDbDxfWriter::writeDrawing(const ZaDbDxfContents& contents) {
     m_filer->wrRawItem({0, L::kEndSection});
   }
   m_filer->wrRawItem({0, L::kEndOfFile});
+}
+
+void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  const char* table = zadbDxfTableName(&object);
+  if (!table) {
+    object.dxfOut(filer);
+    return;
+  }
+  filer->wrString(0, ZaString(ZaDbFileLiterals::DxfReal::kTable));
+  filer->wrString(2, ZaString(table));
+  if (filer->dwgVersion() < 17) {
+    filer->wrInt16(70, std::int16_t(static_cast<const ZaDbSymbolTable&>(object).tableImpl()->size()));
+    return;
+  }
+  object.dxfOutFields(filer);
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(&object);
+  if (!impl->hasXData(filer->dwgVersion(), filer->filerType())) return;
+  filer->writeXDataStart();
+  impl->dxfOutXData(filer);
 }

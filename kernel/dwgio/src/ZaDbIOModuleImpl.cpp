@@ -63,7 +63,7 @@ constexpr IOClassEntry ioEntry() {
 
 // Registration order; removal runs backwards.
 constexpr IOClassEntry kIOClasses[] = {
-    ioEntry<ZaDbDxfStandIn>(),          ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
+    ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
 };

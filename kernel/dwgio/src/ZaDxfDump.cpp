@@ -55,7 +55,7 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
   writer->openW(stream.get());
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
-  object.dxfOut(filer.get());
+  zadbDxfOutRecord(object, filer.get());
   writer->setFiler(nullptr);
   std::string text(stream->length(), '\0');
   stream->seek(0, ZaDb::kSeekFromStart);
@@ -73,7 +73,7 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
 
 void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
   const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
-  const auto* record = dynamic_cast<const ZaDbDxfStandIn*>(object);
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
   ZaDbStub* owner = id->owner();
   std::string name = record ? record->recordName() : object ? std::string((const char*)object->isA()->dxfName()) : "?";
   out << zadxf::handleText(std::uint64_t(id->handle())) << ' ' << name

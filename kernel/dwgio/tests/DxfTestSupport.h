@@ -7,7 +7,15 @@
 
 #include "RxTestRuntime.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbDwgFiler.h"
@@ -44,6 +52,26 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbAsciiDxfFilerImpl> ascii;
   ScopedRxClass<ZaDbBinaryDxfFilerImpl> binary;
   ScopedRxClass<ZaDwgPendingLoader> pending;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbDxfEntityStandIn> entityStandIn;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<ZaDbBlockReference> blockRef;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> symbolRecord;
+  ScopedRxClass<ZaDbSymbolTableIterator> tableIterator;
+  ScopedRxClass<ZaDbBlockTableRecord> blockRecord;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
 };
 
 /// A filer reading `bytes` for a loader of `version` with a database.

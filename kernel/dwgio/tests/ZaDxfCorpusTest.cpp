@@ -4,13 +4,14 @@
 // survives truncation and flipped bytes. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
 
-#include "DxfTestSupport.h"
+#include "DxfEntityTestSupport.h"
 #include "ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
@@ -98,6 +99,17 @@ Counts scanEntityCounts(const Pairs& pairs) {
   return counts;
 }
 
+/// The counts with the block names in upper case (block names ignore case).
+Counts upperBlockNames(const Counts& counts) {
+  Counts upper;
+  for (const auto& [key, n] : counts) {
+    std::string name = key.first;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    upper[{name, key.second}] += n;
+  }
+  return upper;
+}
+
 /// The values of a header variable, from the pairs.
 std::vector<std::string> scanHeaderVar(const Pairs& pairs, const std::string& name) {
   std::vector<std::string> values;
@@ -121,6 +133,33 @@ std::size_t tokenise(DxfReader& r) {
   }
 }
 
+/// Whether two dump values are equal, or numbers that differ only in the
+/// last of the 16 digits that text DXF keeps (its fixed form rounds at a
+/// number of decimals, so a value read and written again may move by one
+/// unit there).
+bool sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+  if (a.empty() || b.empty() || *endA || *endB) return false;
+  return std::fabs(x - y) <= 2e-15 * std::max(std::fabs(x), std::fabs(y));
+}
+
+/// Whether two dump lines are equal item by item ("code=value" words).
+bool sameLine(const std::string& l, const std::string& m) {
+  std::istringstream x(l), y(m);
+  std::string u, v;
+  while (true) {
+    bool more1 = bool(x >> u), more2 = bool(y >> v);
+    if (!more1 || !more2) return more1 == more2;
+    std::size_t i = u.find('='), j = v.find('=');
+    if (i != j || u.compare(0, i, v, 0, j) != 0) return false;
+    if (!sameValue(i == std::string::npos ? u : u.substr(i + 1), j == std::string::npos ? v : v.substr(j + 1)))
+      return false;
+  }
+}
+
 /// The first line where two dumps differ, both forms; empty when equal.
 std::string firstDifference(const std::string& a, const std::string& b) {
   std::istringstream x(a), y(b);
@@ -128,7 +167,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
   while (true) {
     bool more1 = bool(std::getline(x, l)), more2 = bool(std::getline(y, m));
     if (!more1 && !more2) return std::string();
-    if (!more1 || !more2 || l != m) return l.substr(0, 300) + "\n  vs\n" + m.substr(0, 300);
+    if (!more1 || !more2 || !sameLine(l, m)) return l.substr(0, 300) + "\n  vs\n" + m.substr(0, 300);
   }
 }
 
@@ -193,7 +232,7 @@ TEST(DxfCorpus, TokenisesToEnd) {
 
 // Loads that fail, lose or misplace entities, or change header values.
 TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
-  DxfRuntime rt;
+  DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
   SKIP_WITHOUT_CORPUS(files);
   for (const std::string& path : files) {
@@ -207,7 +246,7 @@ TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
     }
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
     EXPECT_TRUE(loader->warnings().empty());
-    EXPECT_EQ(loader->contents().entityCounts(), scanEntityCounts(pairs));
+    EXPECT_EQ(containerEntityCounts(db.get()), upperBlockNames(scanEntityCounts(pairs)));
     for (const char* var : {"$ACADVER", "$HANDSEED", "$EXTMIN", "$EXTMAX", "$INSUNITS", "$LTSCALE", "$DWGCODEPAGE"}) {
       SCOPED_TRACE(var);
       std::vector<std::string> expected = scanHeaderVar(pairs, var);
@@ -226,7 +265,7 @@ TEST(DxfCorpus, LoadsWithEntitiesAndHeader) {
 
 // Read, write and read again changing any record, handle, owner or value.
 TEST(DxfCorpus, WriteBackKeepsEveryObject) {
-  DxfRuntime rt;
+  DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
   SKIP_WITHOUT_CORPUS(files);
   for (const std::string& path : files) {
@@ -241,6 +280,7 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
       EXPECT_EQ(firstDifference(dumpOf(*again), dump), "") << "save type " << int(type);
+      EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
   }
 }
@@ -248,7 +288,7 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
 // Truncated files and flipped bytes that crash, hang or fail with an
 // undocumented error. Run under the sanitizers with a memory cap by CI.
 TEST(DxfCorpusMutated, TruncatedAndFlipped) {
-  DxfRuntime rt;
+  DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
   SKIP_WITHOUT_CORPUS(files);
   std::mt19937 random(20261217);

@@ -56,7 +56,10 @@ TEST(DxfLoader, SectionsRecordsHandlesOwners) {
   EXPECT_EQ(c.entityCounts(), expected);
   ZaDbObjectId line = db->getZaDbObjectId(ZaDbHandle(0x30u));
   ASSERT_FALSE(line.isNull());
-  EXPECT_EQ(ZaDbObjectId(line->owner()), db->getZaDbObjectId(ZaDbHandle(0x1Fu)));
+  // The file names no block record 1F: the entities go to the spaces by
+  // group 67, made for them.
+  EXPECT_EQ(ZaDbObjectId(line->owner()), db->modelSpaceId());
+  EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x31u))->owner()), db->paperSpaceId());
   EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x10u))->owner()), db->getZaDbObjectId(ZaDbHandle(2u)));
   // A record without a handle gets one above the file's handle seed.
   ZaDbObjectId endtab = c.sections[2].records[2];
@@ -169,7 +172,7 @@ TEST(DxfLoader, BlankHandlesAndHugeCounts) {
   EXPECT_FALSE(db->getZaDbObjectId(ZaDbHandle(0x30u)).isNull());
   ZaDbObjectId proxy = db->getZaDbObjectId(ZaDbHandle(0x50u));
   ASSERT_FALSE(proxy.isNull());
-  auto* record = dynamic_cast<ZaDbDxfStandIn*>(proxy->getObject());
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(static_cast<ZaDbObject*>(proxy->getObject()));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->firstItem(92)->value, "2147483647");
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
@@ -264,7 +267,7 @@ TEST(FilerController, ReferenceList) {
 namespace dxf_loader_test {
 /// Objects of classes that read their own records: a dictionary owning an
 /// xrecord and a dictionary given after it, and a dictionary with extended
-/// data (which stays a stand-in until registered applications exist).
+/// data of an application the file does not register.
 const char* kObjects =
     "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1018\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nOBJECTS\n"
@@ -286,13 +289,20 @@ TEST(DxfLoader, RecordsOfTheirOwnClasses) {
   auto objectOf = [&](std::uint64_t handle) { return db->getZaDbObjectId(ZaDbHandle(handle)).openObject(ZaDb::kForRead); };
   ZaSmartPtr<ZaDbDictionary> root = ZaDbDictionary::cast(objectOf(0xC).get());
   ASSERT_TRUE(root.get());
+  EXPECT_EQ(db->getNamedObjectsDictionaryId(), root->objectId());
   EXPECT_EQ(root->getAt(ZaString(L"B_XREC")), db->getZaDbObjectId(ZaDbHandle(0x2Au)));
   EXPECT_EQ(root->getAt(ZaString(L"A_SUB")), db->getZaDbObjectId(ZaDbHandle(0x2Bu)));
   ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(objectOf(0x2A).get());
   ASSERT_TRUE(xrec.get());
   EXPECT_EQ(xrec->ownerId(), root->objectId());
   EXPECT_TRUE(ZaDbDictionary::cast(objectOf(0x2B).get()).get());
-  EXPECT_TRUE(ZaDbDxfStandIn::cast(objectOf(0x2C).get()).get());
+  ZaSmartPtr<ZaDbObject> withXData = objectOf(0x2C);
+  ASSERT_TRUE(ZaDbDictionary::cast(withXData.get()).get());
+  EXPECT_FALSE(db->regAppIdOf(ZaString(L"ACAD")).isNull());
+  ZaSmartPtr<ZaResBuf> xdata = withXData->xData(ZaString(L"ACAD"));
+  ASSERT_TRUE(xdata.get());
+  ASSERT_TRUE(xdata->next().get());
+  EXPECT_EQ(xdata->next()->getInt16(), 1);
   std::string dump = dumpOf(*loader);
   EXPECT_NE(dump.find("2A XRECORD owner=C | 102={ACAD_REACTORS 330=C 102=} 330=C 100=AcDbXrecord 280=1 1=hello "
                       "40=2.5 70=7\n"),

@@ -1,0 +1,98 @@
+// Helpers of the DXF tests that read drawings into real entities: the
+// runtime with the entity classes registered, and the entities of every
+// block counted through the block records.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "DxfTestSupport.h"
+#include "ZaDb2dPolyline.h"
+#include "ZaDb3dPolyline.h"
+#include "ZaDbArc.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbCircle.h"
+#include "ZaDbColor.h"
+#include "ZaDbCurve.h"
+#include "ZaDbEllipse.h"
+#include "ZaDbFace.h"
+#include "ZaDbHelix.h"
+#include "ZaDbLine.h"
+#include "ZaDbMText.h"
+#include "ZaDbPoint.h"
+#include "ZaDbPolyFaceMesh.h"
+#include "ZaDbPolygonMesh.h"
+#include "ZaDbPolyline.h"
+#include "ZaDbRay.h"
+#include "ZaDbSpline.h"
+#include "ZaDbText.h"
+#include "ZaDbTrace.h"
+
+/// The DXF runtime with the entity classes in the order their module
+/// registers them.
+struct DxfEntityRuntime : DxfRuntime {
+  ScopedRxClass<ZaDbColor> color;
+  ScopedRxClass<ZaDbCurve> curve;
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> attributeDefinition;
+  ScopedRxClass<ZaDbVertex> vertex;
+  ScopedRxClass<ZaDb2dVertex> vertex2d;
+  ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
+  ScopedRxClass<ZaDbPolygonMeshVertex> meshVertex;
+  ScopedRxClass<ZaDbPolyFaceMeshVertex> faceVertex;
+  ScopedRxClass<ZaDbFaceRecord> faceRecord;
+  ScopedRxClass<ZaDb2dPolyline> polyline2d;
+  ScopedRxClass<ZaDb3dPolyline> polyline3d;
+  ScopedRxClass<ZaDbArc> arc;
+  ScopedRxClass<ZaDbCircle> circle;
+  ScopedRxClass<ZaDbLine> line;
+  ScopedRxClass<ZaDbPoint> point;
+  ScopedRxClass<ZaDbFace> face;
+  ScopedRxClass<ZaDbPolyFaceMesh> polyFaceMesh;
+  ScopedRxClass<ZaDbPolygonMesh> polygonMesh;
+  ScopedRxClass<ZaDbSolid> solid;
+  ScopedRxClass<ZaDbTrace> trace;
+  ScopedRxClass<ZaDbEllipse> ellipse;
+  ScopedRxClass<ZaDbSpline> spline;
+  ScopedRxClass<ZaDbRay> ray;
+  ScopedRxClass<ZaDbXline> xline;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbPolyline> lwpolyline;
+  ScopedRxClass<ZaDbHelix> helix;
+};
+
+/// The record name of an entity: the file's for a stand-in, else its
+/// class's DXF name.
+inline std::string dxfRecordNameOf(const ZaDbObject* object) {
+  if (const ZaDxfRecordData* data = zadbDxfRecordDataOf(object)) return data->recordName();
+  return std::string((const char*)object->isA()->dxfName());
+}
+
+/// Entities per (block name in upper case, record name), walked through
+/// the block table's records and their iterators; the attributes and
+/// sequence end of a block reference count in its block.
+inline std::map<std::pair<std::string, std::string>, int> containerEntityCounts(ZaDbDatabase* db) {
+  std::map<std::pair<std::string, std::string>, int> counts;
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  if (!blocks) return counts;
+  for (auto it = blocks->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecord().get());
+    if (!block) continue;
+    ZaString upper = block->getName();
+    upper.makeUpper();
+    std::string name((const char*)upper);
+    for (auto e = block->newIterator(); !e->done(); e->step()) {
+      ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForRead);
+      if (!entity) continue;
+      ++counts[{name, dxfRecordNameOf(entity.get())}];
+      auto* chain = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(entity.get()));
+      if (!chain || zadbDxfRecordDataOf(entity.get())) continue;
+      for (auto s = chain->newIterator(); !s->done(); s->step())
+        if (ZaSmartPtr<ZaDbEntity> sub = s->entity(ZaDb::kForRead)) ++counts[{name, dxfRecordNameOf(sub.get())}];
+      if (!chain->getSeqEndId().isNull()) ++counts[{name, "SEQEND"}];
+    }
+  }
+  return counts;
+}

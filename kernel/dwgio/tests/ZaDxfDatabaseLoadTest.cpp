@@ -1,0 +1,636 @@
+// DXF drawings read into the database: symbol tables with their records,
+// block records holding their entities, the spaces, block references with
+// their attributes, stand-ins kept in place, the header's record names and
+// the standard records of a database that already has them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "DxfEntityTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbStub.h"
+
+namespace zatest_ZaDxfDatabaseLoadTest {
+
+namespace dxf_dbload_test {
+
+/// A DXF text from "code value" lines: the first word is the group code,
+/// the rest of the line the value.
+std::string dxfOf(const char* lines) {
+  std::istringstream in(lines);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::size_t blank = line.find(' ');
+    out += line.substr(0, blank) + "\n" + (blank == std::string::npos ? "" : line.substr(blank + 1)) + "\n";
+  }
+  return out;
+}
+
+const char* kTables = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1015
+9 $HANDSEED
+5 100
+9 $CLAYER
+8 Walls
+9 $TEXTSTYLE
+7 NoSuchStyle
+9 $DIMTXSTY
+7 Standard
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LTYPE
+5 5
+330 0
+100 AcDbSymbolTable
+70 2
+0 LTYPE
+5 14
+330 5
+100 AcDbSymbolTableRecord
+100 AcDbLinetypeTableRecord
+2 ByBlock
+70 0
+3 
+72 65
+73 0
+40 0.0
+0 LTYPE
+5 16
+330 5
+100 AcDbSymbolTableRecord
+100 AcDbLinetypeTableRecord
+2 Continuous
+70 0
+3 Solid line
+72 65
+73 0
+40 0.0
+0 ENDTAB
+0 TABLE
+2 LAYER
+5 2
+330 0
+100 AcDbSymbolTable
+70 2
+0 LAYER
+5 2A
+330 2
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 0
+70 0
+62 3
+6 Continuous
+0 LAYER
+5 40
+330 2
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 Walls
+70 0
+62 1
+6 Continuous
+0 ENDTAB
+0 TABLE
+2 APPID
+5 9
+330 0
+100 AcDbSymbolTable
+70 1
+0 APPID
+5 12
+330 9
+100 AcDbSymbolTableRecord
+100 AcDbRegAppTableRecord
+2 ACAD
+70 0
+0 ENDTAB
+0 TABLE
+2 BLOCK_RECORD
+5 1
+330 0
+100 AcDbSymbolTable
+70 3
+0 BLOCK_RECORD
+5 1F
+330 1
+100 AcDbSymbolTableRecord
+100 AcDbBlockTableRecord
+2 *Model_Space
+0 BLOCK_RECORD
+5 1B
+330 1
+100 AcDbSymbolTableRecord
+100 AcDbBlockTableRecord
+2 *Paper_Space
+0 BLOCK_RECORD
+5 50
+330 1
+100 AcDbSymbolTableRecord
+100 AcDbBlockTableRecord
+2 Door
+0 ENDTAB
+0 ENDSEC
+)";
+
+const char* kBlocksAndEntities = R"(0 SECTION
+2 BLOCKS
+0 BLOCK
+5 52
+330 50
+100 AcDbEntity
+8 0
+100 AcDbBlockBegin
+2 Door
+70 2
+10 0.0
+20 0.0
+30 0.0
+3 Door
+0 LINE
+5 51
+330 50
+100 AcDbEntity
+8 0
+100 AcDbLine
+10 0.0
+20 0.0
+30 0.0
+11 1.0
+21 1.0
+31 0.0
+0 ATTDEF
+5 53
+330 50
+100 AcDbEntity
+8 0
+100 AcDbText
+10 0.0
+20 0.0
+30 0.0
+40 1.0
+1 x
+100 AcDbAttributeDefinition
+3 Tag?
+2 TAG
+70 0
+0 ENDBLK
+5 54
+330 50
+100 AcDbEntity
+8 0
+100 AcDbBlockEnd
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 LINE
+5 60
+102 {ACAD_REACTORS
+330 999
+102 }
+330 1F
+100 AcDbEntity
+8 Walls
+100 AcDbLine
+10 0.0
+20 0.0
+30 0.0
+11 3.0
+21 4.0
+31 0.0
+0 INSERT
+5 61
+330 1F
+100 AcDbEntity
+8 0
+100 AcDbBlockReference
+66 1
+2 Door
+10 5.0
+20 5.0
+30 0.0
+0 ATTRIB
+5 62
+330 61
+100 AcDbEntity
+8 0
+100 AcDbText
+10 5.0
+20 5.0
+30 0.0
+40 1.0
+1 value
+100 AcDbAttribute
+2 TAG
+70 0
+0 SEQEND
+5 63
+330 61
+100 AcDbEntity
+8 0
+0 POLYLINE
+5 64
+330 1F
+100 AcDbEntity
+8 0
+100 AcDb2dPolyline
+66 1
+10 0.0
+20 0.0
+30 0.0
+70 0
+0 VERTEX
+5 65
+330 64
+100 AcDbEntity
+8 0
+100 AcDbVertex
+100 AcDb2dVertex
+10 1.0
+20 2.0
+30 0.0
+0 SEQEND
+5 66
+330 64
+100 AcDbEntity
+8 0
+0 CIRCLE
+5 68
+330 1B
+100 AcDbEntity
+67 1
+8 Walls
+100 AcDbCircle
+10 0.0
+20 0.0
+30 0.0
+40 2.0
+0 ENDSEC
+0 EOF
+)";
+
+std::string drawing() { return dxfOf(kTables) + dxfOf(kBlocksAndEntities); }
+
+ZaDbObjectId idOf(ZaDbDatabase* db, std::uint64_t handle) { return db->getZaDbObjectId(ZaDbHandle(handle)); }
+
+template <class T>
+ZaSmartPtr<T> open(ZaDbDatabase* db, std::uint64_t handle) {
+  return T::cast(idOf(db, handle).openObject(ZaDb::kForRead).get());
+}
+
+/// The handles of a container's entities, in order.
+std::vector<std::uint64_t> handlesIn(const ZaEntityContainer& container) {
+  std::vector<std::uint64_t> handles;
+  for (auto it = container.newIterator(); !it->done(); it->step())
+    handles.push_back(std::uint64_t(it->objectId().getHandle()));
+  return handles;
+}
+
+}  // namespace dxf_dbload_test
+using namespace dxf_dbload_test;
+
+// Table records, blocks and entities that do not reach their tables and
+// containers, or reach them under other handles, owners or classes.
+TEST(DxfDatabaseLoad, TablesBlocksAndSpaces) {
+  DxfEntityRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing());
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  EXPECT_EQ(db->getLayerTableId(), idOf(db.get(), 2));
+  EXPECT_EQ(db->getBlockTableId(), idOf(db.get(), 1));
+  EXPECT_EQ(db->layerIdOf(ZaString(L"Walls")), idOf(db.get(), 0x40));
+  EXPECT_EQ(db->layerIdOf(ZaString(L"0")), idOf(db.get(), 0x2A));
+  ZaSmartPtr<ZaDbLayerTableRecord> walls = open<ZaDbLayerTableRecord>(db.get(), 0x40);
+  ASSERT_TRUE(walls);
+  EXPECT_EQ(walls->ownerId(), idOf(db.get(), 2));
+  EXPECT_EQ(walls->linetypeObjectId(), idOf(db.get(), 0x16));
+  EXPECT_EQ(db->modelSpaceId(), idOf(db.get(), 0x1F));
+  EXPECT_EQ(db->paperSpaceId(), idOf(db.get(), 0x1B));
+
+  ZaSmartPtr<ZaDbBlockTableRecord> model = open<ZaDbBlockTableRecord>(db.get(), 0x1F);
+  ZaSmartPtr<ZaDbBlockTableRecord> paper = open<ZaDbBlockTableRecord>(db.get(), 0x1B);
+  ZaSmartPtr<ZaDbBlockTableRecord> door = open<ZaDbBlockTableRecord>(db.get(), 0x50);
+  ASSERT_TRUE(model && paper && door);
+  EXPECT_EQ(handlesIn(*model->blockImpl()), (std::vector<std::uint64_t>{0x60, 0x61, 0x64}));
+  EXPECT_EQ(handlesIn(*paper->blockImpl()), (std::vector<std::uint64_t>{0x68}));
+  EXPECT_EQ(handlesIn(*door->blockImpl()), (std::vector<std::uint64_t>{0x51, 0x53}));
+
+  ZaSmartPtr<ZaDbLine> line = open<ZaDbLine>(db.get(), 0x60);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->layerId(), idOf(db.get(), 0x40));
+  EXPECT_EQ(line->endPoint(), ZaGePoint3d(3, 4, 0));
+  EXPECT_TRUE(open<ZaDbCircle>(db.get(), 0x68));
+  EXPECT_TRUE(open<ZaDbAttributeDefinition>(db.get(), 0x53));
+
+  // The block reference holds its attribute and sequence end.
+  ZaSmartPtr<ZaDbBlockReference> insert = open<ZaDbBlockReference>(db.get(), 0x61);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->blockTableRecord(), idOf(db.get(), 0x50));
+  auto* attributes = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(insert.get()));
+  ASSERT_TRUE(attributes);
+  EXPECT_EQ(handlesIn(*attributes), (std::vector<std::uint64_t>{0x62}));
+  EXPECT_EQ(attributes->getSeqEndId(), idOf(db.get(), 0x63));
+  EXPECT_TRUE(open<ZaDbAttribute>(db.get(), 0x62));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x63)->owner()), idOf(db.get(), 0x61));
+
+  // The 2D polyline (its class named by its subclass markers) holds its
+  // vertex and end.
+  ZaSmartPtr<ZaDb2dPolyline> polyline = open<ZaDb2dPolyline>(db.get(), 0x64);
+  ASSERT_TRUE(polyline);
+  EXPECT_EQ(polyline->layerId(), idOf(db.get(), 0x2A));
+  auto* vertices = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(polyline.get()));
+  ASSERT_TRUE(vertices);
+  EXPECT_EQ(handlesIn(*vertices), (std::vector<std::uint64_t>{0x65}));
+  EXPECT_EQ(vertices->getSeqEndId(), idOf(db.get(), 0x66));
+  EXPECT_TRUE(open<ZaDb2dVertex>(db.get(), 0x65));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x65)->owner()), idOf(db.get(), 0x64));
+}
+
+// Header record names left unresolved, and standard records missing after
+// a drawing that lacks them.
+TEST(DxfDatabaseLoad, HeaderNamesAndStandardRecords) {
+  DxfEntityRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), drawing());
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(impl->getCLAYER(), idOf(db.get(), 0x40));
+  // No text style of that name (nor any in the file): the first of the
+  // table, the standard one made after the load.
+  EXPECT_FALSE(impl->getTEXTSTYLE().isNull());
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+  ASSERT_TRUE(styles);
+  EXPECT_EQ(impl->getTEXTSTYLE(), styles->getAt(ZaString(L"Standard")));
+  EXPECT_EQ(impl->dimtxsty(), styles->getAt(ZaString(L"Standard")));
+  // $CELTYPE missing: the first linetype.
+  EXPECT_EQ(impl->getCELTYPE(), idOf(db.get(), 0x14));
+  EXPECT_FALSE(db->linetypeIdOf(ZaString(L"ByLayer")).isNull());
+  EXPECT_EQ(db->linetypeIdOf(ZaString(L"Continuous")), idOf(db.get(), 0x16));
+}
+
+// A database that already holds the standard records: the file's records of
+// the same names take them over (handle and data) instead of adding second
+// ones.
+TEST(DxfDatabaseLoad, StandardRecordsTakeTheFilesHandles) {
+  DxfEntityRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize(ZaDb::kEnglish);
+  ZaDbObjectId zero = db->layerIdOf(ZaString(L"0"));
+  ASSERT_EQ(std::uint64_t(zero.getHandle()), 0x10u);
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing());
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  EXPECT_EQ(db->layerIdOf(ZaString(L"0")), zero);
+  EXPECT_EQ(std::uint64_t(zero.getHandle()), 0x2Au);
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(zero.openObject().get());
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->color().colorIndex(), 3);
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject().get());
+  int count = 0;
+  for (auto it = layers->newIterator(); !it->done(); it->step()) ++count;
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(db->modelSpaceId(), idOf(db.get(), 0x1F));
+  EXPECT_EQ(db->paperSpaceId(), idOf(db.get(), 0x1B));
+  EXPECT_EQ(db->regAppIdOf(ZaString(L"ACAD")), idOf(db.get(), 0x12));
+}
+
+// Read, write and read again changing a table, block or entity, in text
+// and binary DXF; a reactor naming no object leaves no empty group.
+TEST(DxfDatabaseLoad, WriteBackKeepsTablesBlocksAndEntities) {
+  DxfEntityRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing());
+  std::string dump = dumpOf(*loader);
+  EXPECT_NE(dump.find("2 TABLE owner=0 | 2=LAYER 330=0 100=AcDbSymbolTable 70=2\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("61 INSERT owner=1F | 330=1F 100=AcDbEntity 8=0 100=AcDbBlockReference 66=1 2=Door"),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("{ACAD_REACTORS 102=}"), std::string::npos) << dump;
+  for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
+    SCOPED_TRACE(int(type));
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
+    EXPECT_EQ(dumpOf(*again), dump);
+    EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
+  }
+}
+
+// A second LAYER table in the file: its records join the first table and
+// the second TABLE record is written back as it was.
+TEST(DxfDatabaseLoad, RepeatedTableJoinsTheFirst) {
+  DxfEntityRuntime rt;
+  const char* extra = R"(0 SECTION
+2 TABLES
+0 TABLE
+2 LAYER
+5 70
+330 0
+100 AcDbSymbolTable
+70 1
+0 LAYER
+5 71
+330 70
+100 AcDbSymbolTableRecord
+100 AcDbLayerTableRecord
+2 Extra
+70 0
+62 5
+0 ENDTAB
+0 ENDSEC
+)";
+  std::string text = dxfOf(kTables) + dxfOf(extra) + dxfOf(kBlocksAndEntities);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  EXPECT_EQ(db->getLayerTableId(), idOf(db.get(), 2));
+  EXPECT_EQ(db->layerIdOf(ZaString(L"Extra")), idOf(db.get(), 0x71));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x71)->owner()), idOf(db.get(), 2));
+  std::string dump = dumpOf(*loader);
+  EXPECT_NE(dump.find("70 TABLE owner=0 layer= | 2=LAYER 330=0 100=AcDbSymbolTable 70=1"), std::string::npos) << dump;
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
+}
+
+// An R12 drawing: no handles, no block records, layer records without
+// subclass markers, entities on layers the file does not define.
+TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LAYER
+70 1
+0 LAYER
+2 RED
+70 0
+62 -1
+6 CONTINUOUS
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 BLOCKS
+0 BLOCK
+8 0
+2 A
+70 0
+10 0.0
+20 0.0
+30 0.0
+0 INSERT
+8 0
+2 B
+10 0.0
+20 0.0
+30 0.0
+0 ENDBLK
+8 0
+0 BLOCK
+8 0
+2 B
+70 0
+10 0.0
+20 0.0
+30 0.0
+0 LINE
+8 UNDEFINED
+10 0.0
+20 0.0
+30 0.0
+11 1.0
+21 1.0
+31 0.0
+0 ENDBLK
+8 0
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 INSERT
+8 RED
+2 B
+10 1.0
+20 2.0
+30 0.0
+0 ENDSEC
+0 EOF
+)";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  ZaSmartPtr<ZaDbLayerTableRecord> red = ZaDbLayerTableRecord::cast(db->layerIdOf(ZaString(L"RED")).openObject().get());
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->color().colorIndex(), 1);
+  EXPECT_TRUE(red->isOff());
+  EXPECT_EQ(red->linetypeObjectId(), db->linetypeIdOf(ZaString(L"Continuous")));
+  EXPECT_FALSE(db->layerIdOf(ZaString(L"UNDEFINED")).isNull());
+  EXPECT_FALSE(db->layerIdOf(ZaString(L"0")).isNull());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(db->blockIdOf(ZaString(L"B")).openObject().get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(handlesIn(*block->blockImpl()).size(), 1u);
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+  ASSERT_TRUE(model);
+  std::vector<std::uint64_t> inModel = handlesIn(*model->blockImpl());
+  ASSERT_EQ(inModel.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> insert = open<ZaDbBlockReference>(db.get(), inModel[0]);
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->layerId(), red->objectId());
+  EXPECT_EQ(insert->blockTableRecord(), block->objectId());
+  // Block A inserts B, which comes after it.
+  ZaSmartPtr<ZaDbBlockTableRecord> a = ZaDbBlockTableRecord::cast(db->blockIdOf(ZaString(L"A")).openObject().get());
+  ASSERT_TRUE(a);
+  std::vector<std::uint64_t> inA = handlesIn(*a->blockImpl());
+  ASSERT_EQ(inA.size(), 1u);
+  ZaSmartPtr<ZaDbBlockReference> nested = open<ZaDbBlockReference>(db.get(), inA[0]);
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->blockTableRecord(), block->objectId());
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+  // A colour a layer cannot have (by layer, by block, out of range) keeps
+  // the default colour; the layer is still made.
+  for (const char* bad : {"62 0\n", "62 256\n", "62 -32768\n"}) {
+    SCOPED_TRACE(bad);
+    std::string text = dxfOf(r12);
+    std::string row = dxfOf(bad);
+    const std::string off = "62\n-1\n";
+    text.replace(text.find(off), off.size(), row);
+    ZaSmartPtr<ZaDbDatabase> other = ZaDbDatabase::createObject();
+    readDrawing(other.get(), text);
+    ZaSmartPtr<ZaDbLayerTableRecord> layer =
+        ZaDbLayerTableRecord::cast(other->layerIdOf(ZaString(L"RED")).openObject().get());
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->color().colorIndex(), 7);
+  }
+}
+
+// A block record that repeats the model space's name stays outside the
+// table with a warning; the first one remains the model space.
+TEST(DxfDatabaseLoad, RepeatedSpaceName) {
+  DxfEntityRuntime rt;
+  std::string tables = dxfOf(kTables);
+  std::size_t at = tables.find("*Paper_Space");
+  ASSERT_NE(at, std::string::npos);
+  tables.replace(at, 12, "*Model_Space");
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), tables + dxfOf(kBlocksAndEntities));
+  EXPECT_EQ(loader->warnings().size(), 1u);
+  EXPECT_EQ(db->modelSpaceId(), idOf(db.get(), 0x1F));
+  EXPECT_EQ(ZaDbObjectId(idOf(db.get(), 0x1B)->owner()), idOf(db.get(), 1));
+  EXPECT_NE(db->paperSpaceId(), idOf(db.get(), 0x1B));
+  EXPECT_FALSE(db->paperSpaceId().isNull());
+}
+
+// Records whose handles reach past $HANDSEED, and one that has none before
+// them: each object keeps a handle of its own, and the tables made after
+// the load take handles no record uses.
+TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
+  DxfEntityRuntime rt;
+  const char* text = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1015
+9 $HANDSEED
+5 20
+0 ENDSEC
+0 SECTION
+2 OBJECTS
+0 XRECORD
+330 0
+100 AcDbXrecord
+280 1
+0 DICTIONARY
+5 20
+330 0
+100 AcDbDictionary
+0 DICTIONARY
+5 21
+330 20
+100 AcDbDictionary
+0 ENDSEC
+0 EOF
+)";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(text));
+  const std::vector<ZaDbObjectId>& records = loader->contents().sections.back().records;
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_TRUE(ZaDbXrecord::cast(records[0].openObject().get()));
+  EXPECT_TRUE(ZaDbDictionary::cast(records[1].openObject().get()));
+  EXPECT_TRUE(ZaDbDictionary::cast(records[2].openObject().get()));
+  std::set<std::uint64_t> handles;
+  for (const ZaDbObjectId& id : records) handles.insert(std::uint64_t(id.getHandle()));
+  for (ZaDbObjectId table : {db->getBlockTableId(), db->getLayerTableId(), db->getLinetypeTableId(),
+                             db->getTextStyleTableId(), db->getRegAppTableId(), db->getViewportTableId()}) {
+    ASSERT_TRUE(ZaDbSymbolTable::cast(table.openObject().get()));
+    handles.insert(std::uint64_t(table.getHandle()));
+  }
+  EXPECT_EQ(handles.size(), 9u);
+}
+
+}  // namespace zatest_ZaDxfDatabaseLoadTest
