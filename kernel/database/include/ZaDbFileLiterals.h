@@ -269,8 +269,19 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // records join once the symbol tables land: their records name layers,
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
-inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "HATCH"};
 }  // namespace ZaDbFileLiterals::DxfReal
+
+// Hatches.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kHatchClassName = L"AcDbHatch";
+inline constexpr const wchar_t* kHatchDxfName = L"HATCH";
+/// The pattern names of a solid fill; the first is the one written.
+inline constexpr const wchar_t* kHatchSolidName = L"SOLID";
+inline constexpr const wchar_t* kHatchSolidAltName = L"_SOLID";
+/// The application whose first point of extended data is the pattern origin.
+inline constexpr const wchar_t* kHatchOriginApp = L"ACAD";
+}  // namespace ZaDbFileLiterals
 
 // Text, attributes and MText.
 namespace ZaDbFileLiterals {
