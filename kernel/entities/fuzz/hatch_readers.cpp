@@ -1,5 +1,5 @@
 // Fuzz target of the hatch readers: the first byte picks the reader. 0..2:
-// the hatch's DWG fields over the bit stream of a file of one of three
+// the hatch's own DWG fields (after the entity's) over the bit stream of a file of one of three
 // versions; 3: the hatch's DXF groups, each made from the input as a group
 // code index (one byte into the table below) and a value of the code's
 // kind. A read either succeeds or ends in a ZaError; whatever was read is
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ZaStaticRxObject<HatchFuzzStreamBase> stream;
       stream.version = versions[which];
       stream.openR(&bytes);
-      hatch->dwgInFields(&stream);
+      static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->dwgInFields(&stream, ZaDbObjectId());
     } else {
       TestDxfFiler filer;
       hatchFuzzGroups(filer, data + 1, data + size);

@@ -165,8 +165,6 @@ class ZaDbHatch : public ZaDbEntity {
  private:
   /// One DXF group of the hatch's own data.
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
-  /// The DWG fields from the loop count on.
-  void dwgInLoops(ZaDbDwgFiler* filer);
   /// Draws the fill: a shell or the pattern strokes.
   void drawFill(ZaGiWorldDraw* wd) const;
   /// Fills the stroke cache, or marks the pattern too dense.

@@ -58,6 +58,18 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// Setting a gradient that is not solid and predefined to solid and
   /// predefined, with a report through the audit info or the host.
   void assurePatDataConsistence(ZaAuditInfo* audit, const ZaDbObjectId& id);
+  /// The hatch's own DWG fields, after the entity's; `id` is the hatch's
+  /// for reports.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void dwgOutFields(ZaDbDwgFiler* filer) const;
+
+ private:
+  /// The loops with their source ids; true when some loop is derived.
+  bool dwgInLoops(ZaDbDwgFiler* filer);
+  /// Style, pattern, pixel size and seed points.
+  void dwgInPattern(ZaDbDwgFiler* filer, bool derived);
+
+ public:
 
   ZaGeExtents3d m_fillExtents;
   ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;

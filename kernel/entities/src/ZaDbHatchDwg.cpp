@@ -167,61 +167,73 @@ void ZaDbHatchImpl::assurePatDataConsistence(ZaAuditInfo* audit, const ZaDbObjec
 ZaResult ZaDbHatch::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaDbEntity::dwgInFields(filer);
-  ZaDbHatchImpl* h = hatchImpl();
-  h->clearStrokeCache();
+  hatchImpl()->clearStrokeCache();
+  return hatchImpl()->dwgInFields(filer, objectId());
+}
+
+ZaResult ZaDbHatchImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   if (idsOnly(filer)) {
-    for (ZaDbHatchImpl::Loop& loop : h->m_loops) readIds(filer, loop.m_sourceIds);
+    for (Loop& loop : m_loops) readIds(filer, loop.m_sourceIds);
     return eOk;
   }
-  if (filer->dwgVersion() > ZaDb::kDHL_1015) readGradient(filer, h);
-  h->m_elevation = filer->rdDouble();
-  ZaDb::rdExtrusion(filer, h->m_normal);
-  h->m_patternName = filer->rdString();
-  h->m_solidFill = filer->rdBool();
-  h->m_associative = filer->rdBool();
-  dwgInLoops(filer);
-  if (cloneLike(filer)) h->m_lineGeneration = filer->rdBool();
+  if (filer->dwgVersion() > ZaDb::kDHL_1015) readGradient(filer, this);
+  m_elevation = filer->rdDouble();
+  ZaDb::rdExtrusion(filer, m_normal);
+  m_patternName = filer->rdString();
+  m_solidFill = filer->rdBool();
+  m_associative = filer->rdBool();
+  const bool derived = dwgInLoops(filer);
+  dwgInPattern(filer, derived);
+  if (m_associative && m_seedPoints.isEmpty()) m_seedPoints.append(ZaGePoint2d::kOrigin);
+  assurePatDataConsistence(filer->getAuditInfo(), id);
+  if (cloneLike(filer)) m_lineGeneration = filer->rdBool();
   return eOk;
 }
 
-void ZaDbHatch::dwgInLoops(ZaDbDwgFiler* filer) {
-  ZaDbHatchImpl* h = hatchImpl();
+bool ZaDbHatchImpl::dwgInLoops(ZaDbDwgFiler* filer) {
   const std::int32_t m = filer->rdInt32();
   if (m < 0) throw ZaError(eInvalidInput);
-  h->m_loops.clear();
-  h->m_loops.reserve(reserveOf(m));
+  m_loops.clear();
+  m_loops.reserve(reserveOf(m));
   bool derived = false;
   for (std::int32_t i = 0; i < m; ++i) {
-    h->m_loops.append(ZaDbHatchImpl::Loop());
-    ZaDbHatchImpl::Loop& loop = h->m_loops[h->m_loops.length() - 1];
+    m_loops.append(Loop());
+    Loop& loop = m_loops[m_loops.length() - 1];
     readLoop(filer, loop);
     derived = derived || loop.isDerived();
     readIds(filer, loop.m_sourceIds);
   }
-  h->m_hatchStyle = filer->rdInt16();
-  h->m_patternType = filer->rdInt16();
-  if (!h->m_solidFill) {
-    h->m_patternAngle = filer->rdDouble();
-    h->m_patternScale = filer->rdDouble();
-    h->m_patternDouble = filer->rdBool();
-    readLines(filer, h->m_patternLines);
+  return derived;
+}
+
+void ZaDbHatchImpl::dwgInPattern(ZaDbDwgFiler* filer, bool derived) {
+  m_hatchStyle = filer->rdInt16();
+  m_patternType = filer->rdInt16();
+  if (!m_solidFill) {
+    m_patternAngle = filer->rdDouble();
+    m_patternScale = filer->rdDouble();
+    m_patternDouble = filer->rdBool();
+    readLines(filer, m_patternLines);
   }
-  if (derived) h->m_pixelSize = filer->rdDouble();
+  if (derived) m_pixelSize = filer->rdDouble();
   const std::int32_t s = filer->rdInt32();
   if (s < 0) throw ZaError(eInvalidInput);
-  h->m_seedPoints.clear();
-  for (std::int32_t i = 0; i < s; ++i) h->m_seedPoints.append(filer->rdPoint2d());
-  if (h->m_associative && h->m_seedPoints.isEmpty()) h->m_seedPoints.append(ZaGePoint2d::kOrigin);
-  h->assurePatDataConsistence(filer->getAuditInfo(), objectId());
+  m_seedPoints.clear();
+  for (std::int32_t i = 0; i < s; ++i) m_seedPoints.append(filer->rdPoint2d());
 }
 
 ZaResult ZaDbHatch::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
   ZaDbEntity::dwgOutFields(filer);
-  const ZaDbHatchImpl* h = hatchImpl();
+  hatchImpl()->dwgOutFields(filer);
+  return eOk;
+}
+
+void ZaDbHatchImpl::dwgOutFields(ZaDbDwgFiler* filer) const {
+  const ZaDbHatchImpl* h = this;
   if (idsOnly(filer)) {
     for (const ZaDbHatchImpl::Loop& loop : h->m_loops) writeIds(filer, loop.m_sourceIds);
-    return eOk;
+    return;
   }
   if (filer->dwgVersion() > ZaDb::kDHL_1015) writeGradient(filer, h);
   filer->wrDouble(h->m_elevation);
@@ -248,5 +260,4 @@ ZaResult ZaDbHatch::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrInt32(std::int32_t(h->m_seedPoints.length()));
   for (const ZaGePoint2d& p : h->m_seedPoints) filer->wrPoint2d(p);
   if (cloneLike(filer)) filer->wrBool(h->m_lineGeneration);
-  return eOk;
 }
