@@ -8,6 +8,9 @@
 #include "ZaDbHatchRings.h"
 
 namespace ZaDbHatchStrokesDetail {
+/// Line numbers stay well inside the exact integers of a double.
+constexpr double kHatchMaxLineIndex = 1e15;
+
 struct Family {
   ZaGeVector2d dir, across;
   ZaGePoint2d base;
@@ -47,6 +50,7 @@ bool crossings(const std::vector<ZaDbHatchRings::Ring>& rings, const Family& f, 
       const double lo = std::min(sp, sq), hi = std::max(sp, sq);
       const double k0 = std::floor(lo) + 1.0, k1 = std::floor(hi);  // lines with lo < k <= hi
       if (k1 < k0) continue;
+      if (!(std::fabs(k0) < kHatchMaxLineIndex && std::fabs(k1) < kHatchMaxLineIndex)) return false;
       if (!budget.take(std::uint64_t(k1 - k0 + 1.0))) return false;
       for (double k = k0; k <= k1; k += 1.0) {
         const ZaGePoint2d origin = f.base + f.offset * k;
