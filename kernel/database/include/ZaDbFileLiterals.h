@@ -281,6 +281,9 @@ inline constexpr const wchar_t* kHatchSolidName = L"SOLID";
 inline constexpr const wchar_t* kHatchSolidAltName = L"_SOLID";
 /// The application whose first point of extended data is the pattern origin.
 inline constexpr const wchar_t* kHatchOriginApp = L"ACAD";
+/// The standard pattern files of the English and the metric set.
+inline constexpr const wchar_t* kHatchEnglishPatFile = L"acad.pat";
+inline constexpr const wchar_t* kHatchMetricPatFile = L"acadiso.pat";
 }  // namespace ZaDbFileLiterals
 
 // Text, attributes and MText.

@@ -5,7 +5,11 @@
 
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchPatternManager.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaResBuf.h"
 
@@ -91,13 +95,31 @@ ZaGePoint2d ZaDbHatchImpl::originPoint(const ZaDbObject* owner) const {
   return ZaGePoint2d::kOrigin;
 }
 
-// TODO-INTEGRATION: predefined and custom patterns come from the host's
-// pattern manager, and the active viewport's UCS turns them; until then a
-// pattern that is not user-defined keeps the lines it has.
+namespace ZaDbHatchPatternDetail {
+/// The definition of a named pattern from the pattern manager of the
+/// database's host, in the database's measurement.
+ZaArray<ZaHatchPatternLine> namedLines(const ZaDbHatchImpl& h) {
+  ZaDbDatabase* db = h.database();
+  if (!db) throw ZaError(eNoDatabase);
+  int style = -1;
+  ZaHatchPatternManagerImpl& manager = ZaHatchPatternManagerImpl::instance();
+  if (auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices())) manager.setApplicationService(host);
+  ZaArray<ZaHatchPatternLine> lines;
+  manager.retrievePattern(h.m_patternType, parsePatternName(h.m_patternName, style),
+                          int(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()), lines);
+  return lines;
+}
+}  // namespace ZaDbHatchPatternDetail
+
+// TODO-INTEGRATION: the active viewport's UCS does not turn new lines yet
+// (no viewport records); the host's own pattern manager is the process's
+// one manager until the host services offer one.
 const ZaArray<ZaHatchPatternLine>& ZaDbHatchImpl::getHatchPattern(bool force) {
   if (!force && !(m_patternLines.isEmpty() && std::fabs(m_patternScale) > 1e-10)) return m_patternLines;
-  if (m_patternType != ZaDbHatch::kUserDefined) return m_patternLines;
-  m_patternLines = ZaDbHatchPattern::userDefinedLines(m_patternDouble);
+  ZaArray<ZaHatchPatternLine> lines = m_patternType == ZaDbHatch::kUserDefined
+                                          ? ZaDbHatchPattern::userDefinedLines(m_patternDouble)
+                                          : namedLines(*this);
+  if (!lines.isEmpty()) m_patternLines = lines;
   ZaDbHatchPattern::applyScaleAndRotation(m_patternLines, m_origin, m_patternScale, m_patternAngle);
   return m_patternLines;
 }
@@ -188,11 +210,7 @@ void replace(ZaDbHatch* hatch, ZaDbHatchImpl* h, Change change) {
   h->m_origin = h->originPoint(hatch);
   ZaDbHatchPattern::removeScaleAndRotation(h->m_patternLines, h->m_patternScale, h->m_patternAngle, h->m_origin);
   change();
-  if (h->m_patternType == ZaDbHatch::kUserDefined) {
-    h->getHatchPattern(true);
-    return;
-  }
-  ZaDbHatchPattern::applyScaleAndRotation(h->m_patternLines, h->m_origin, h->m_patternScale, h->m_patternAngle);
+  h->getHatchPattern(true);
 }
 }  // namespace ZaDbHatchPatternDetail
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <map>
 #include <limits>
 #include <sstream>
 
@@ -11,6 +13,8 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchPatternManager.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDxfCode.h"
 #include "ZaGeCircArc2d.h"
@@ -32,14 +36,18 @@ Pts square(double a, double b) {
   return arrayOf<ZaGePoint2d>({ZaGePoint2d(a, a), ZaGePoint2d(b, a), ZaGePoint2d(b, b), ZaGePoint2d(a, b)});
 }
 
-ZaSmartPtr<ZaDbHatch> squareWithHole() {
-  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+void addSquareWithHole(ZaDbHatch* h) {
   h->appendLoop(ZaDbHatch::kPolyline | ZaDbHatch::kExternal, square(0, 10), Dbl());
   ZaArray<ZaGeCurve2d*> edges;
   const Pts p = square(2, 4);
   for (unsigned i = 0; i < 4; ++i) edges.append(new ZaGeLineSeg2d(p[i], p[(i + 1) % 4]));
   h->appendLoop(ZaDbHatch::kDefault, edges);
   h->appendSeedPoint(ZaGePoint2d(1, 1));
+}
+
+ZaSmartPtr<ZaDbHatch> squareWithHole() {
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  addSquareWithHole(h.get());
   return h;
 }
 
@@ -388,3 +396,102 @@ TEST(ZaDbHatch, TransformMovesPlaneLoopsAndPattern) {
 }
 
 }  // namespace zatest_ZaDbHatchTest
+
+namespace zatest_ZaDbHatchPatternTest {
+using zatest_ZaDbHatchTest::HatchFixture;
+
+/// A host whose file search finds only the files it is given.
+class PatHost : public ZaDbHostAppServices {
+ public:
+  std::map<std::wstring, std::wstring> files;
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override {
+    auto it = files.find(name.c_str());
+    return it == files.end() ? ZaString() : ZaString(it->second.c_str());
+  }
+};
+
+TEST(ZaDbHatchPatternManager, BuiltInTablesCacheAndCustomFiles) {
+  HatchFixture f;
+  ZaStaticRxObject<PatHost> host;
+  ZaStaticRxObject<ZaHatchPatternManagerImpl> m;
+  m.setApplicationService(&host);
+  ZaArray<ZaString> names;
+  ASSERT_EQ(m.retrievePatternList(ZaDbHatch::kPreDefined, 0, names), eOk);
+  EXPECT_TRUE(names.isEmpty());
+  ZaArray<ZaHatchPatternLine> lines;
+  ASSERT_EQ(m.retrievePattern(ZaDbHatch::kPreDefined, L"ansi31", 0, lines), eOk);
+  ASSERT_EQ(lines.length(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].m_dLineAngle, 0.7853981633974483);
+  EXPECT_DOUBLE_EQ(lines[0].m_patternOffset.y, 0.125);
+  ASSERT_EQ(m.retrievePattern(ZaDbHatch::kPreDefined, L"ANSI31", 1, lines), eOk);
+  EXPECT_DOUBLE_EQ(lines[0].m_patternOffset.y, 3.175);
+  EXPECT_EQ(m.retrievePattern(ZaDbHatch::kPreDefined, L"NOSUCH", 0, lines), eHatchInvalidPatternName);
+  EXPECT_EQ(m.retrievePattern(ZaDbHatch::kUserDefined, L"X", 0, lines), eInvalidInput);
+  EXPECT_EQ(m.retrievePattern(ZaDbHatch::kCustomDefined, L"MINE", 0, lines), eFileNotFound);
+  m.retrievePatternList(ZaDbHatch::kPreDefined, 0, names);
+  EXPECT_GT(names.length(), 5u);
+
+  const std::string path = testing::TempDir() + "zatest_mine.pat";
+  std::ofstream(path) << "; my patterns\n*MINE, mine\n45, 0,0, 0,.125\n0, 0,0, .5,1, 1,-.5 ; seven numbers\n"
+                      << "*EMPTY, no lines\n*OTHER, x\n0,0\n";
+  host.files[L"MINE.pat"] = ZaString(path.c_str()).c_str();
+  ASSERT_EQ(m.retrievePattern(ZaDbHatch::kCustomDefined, L"MINE", 0, lines), eOk);
+  ASSERT_EQ(lines.length(), 2u);
+  EXPECT_EQ(lines[1].m_dashes.length(), 2u);
+  host.files[L"EMPTY.pat"] = host.files[L"MINE.pat"];
+  ASSERT_EQ(m.retrievePattern(ZaDbHatch::kCustomDefined, L"EMPTY", 0, lines), eOk);
+  EXPECT_TRUE(lines.isEmpty());
+  m.reset();
+  m.retrievePatternList(ZaDbHatch::kCustomDefined, 0, names);
+  EXPECT_TRUE(names.isEmpty());
+}
+
+TEST(ZaDbHatchPatternManager, PatTextLineKinds) {
+  struct Row {
+    const char* name;
+    const char* text;
+    std::vector<std::pair<std::string, unsigned>> patterns;  // name, line count
+  } rows[] = {
+      {"header and data", "*A, a\n45, 0,0, 0,.125\n", {{"A", 1}}},
+      {"comments and bare lines skipped", "; c\n\n7\n*A,a ;x\n0,0,0,0,1\n", {{"A", 1}}},
+      {"short data line ends the file", "*A,a\n0,0,0,1\n0,0,0,0,1\n*B,b\n0,0,0,0,1\n", {{"A", 0}}},
+      {"letter field ends the pattern", "*A,a\n0,0,x,0,1\n*B,b\n0,0,0,0,1\n", {{"A", 0}, {"B", 1}}},
+      {"indented header is no header", "*A,a\n0,0,0,0,1\n *B,b\n0,0,0,0,1\n", {{"A", 1}}},
+      {"header after header", "*A,a\n*B,b\n0,0,0,0,1\n", {{"A", 0}, {"B", 1}}},
+      {"first line not a header", "0,0,0,0,1\n*A,a\n0,0,0,0,1\n", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::pair<std::string, unsigned>> got;
+    zaDbHatchReadPatText(row.text, [&](const ZaString& n, const ZaArray<ZaHatchPatternLine>& l) {
+      got.emplace_back(std::string(ZaAnsiString(n, CP_UTF_8).c_str()), l.length());
+    });
+    EXPECT_EQ(got, row.patterns);
+  }
+}
+
+TEST(ZaDbHatchPatternManager, HatchInDatabaseTakesNamedPattern) {
+  HatchFixture f;
+  ZaStaticRxObject<PatHost> host;  // finds no file: the built-in set
+  ZaHatchPatternManagerImpl::instance().setApplicationService(&host);
+  ZaHatchPatternManagerImpl::instance().reset();
+  auto* made = new ZaDbHatch;
+  zatest_ZaDbHatchTest::addSquareWithHole(made);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made);
+  ZaSmartPtr<ZaDbHatch> h = f.write<ZaDbHatch>(id);
+  h->setPattern(ZaDbHatch::kPreDefined, L"ANSI31");
+  h->setPatternScale(2.0);
+  EXPECT_EQ(h->numPatternDefinitions(), 1);
+  double angle = 0, bx = 0, by = 0, ox = 0, oy = 0;
+  ZaArray<double> dashes;
+  h->getPatternDefinitionAt(0, angle, bx, by, ox, oy, dashes);
+  EXPECT_NEAR(angle, 0.7853981633974483, 1e-15);
+  EXPECT_NEAR(std::hypot(ox, oy), 0.25, 1e-12);  // English 0.125 at scale 2
+  EXPECT_ZA_ERROR(h->setPattern(ZaDbHatch::kPreDefined, L"NOSUCH"), eHatchInvalidPatternName);
+  EXPECT_EQ(h->patternName(), ZaString(L"ANSI31"));
+  h = ZaSmartPtr<ZaDbHatch>();
+  ZaHatchPatternManagerImpl::instance().setApplicationService(nullptr);
+  ZaHatchPatternManagerImpl::instance().reset();
+}
+
+}  // namespace zatest_ZaDbHatchPatternTest
