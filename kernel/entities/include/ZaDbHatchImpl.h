@@ -62,12 +62,16 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// for reports.
   ZaResult dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// The entity's audit, then the hatch's checks.
+  void audit(ZaAuditInfo* info) override;
 
  private:
   /// The loops with their source ids; true when some loop is derived.
   bool dwgInLoops(ZaDbDwgFiler* filer);
   /// Style, pattern, pixel size and seed points.
   void dwgInPattern(ZaDbDwgFiler* filer, bool derived);
+  /// Source ids that do not open, are hatches or do not know the hatch.
+  void auditSources(ZaDbObject* object, ZaAuditInfo* info);
 
  public:
 

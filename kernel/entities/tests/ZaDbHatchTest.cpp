@@ -495,3 +495,38 @@ TEST(ZaDbHatchPatternManager, HatchInDatabaseTakesNamedPattern) {
 }
 
 }  // namespace zatest_ZaDbHatchPatternTest
+
+namespace zatest_ZaDbHatchAuditTest {
+using zatest_ZaDbHatchTest::HatchFixture;
+
+TEST(ZaDbHatchAudit, RepeatedVerticesMissingSourcesAndNoPattern) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  const ZaGePoint2d a(0, 0), b(5, 0), c(5, 5);
+  h->appendLoop(ZaDbHatch::kPolyline, arrayOf<ZaGePoint2d>({a, a, b, c, c, c}),
+                arrayOf<double>({0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
+  ZaAuditInfo reporting;
+  h->audit(&reporting);
+  EXPECT_EQ(reporting.numErrors(), 2);  // associative without sources; repeated vertices
+  EXPECT_TRUE(h->associative());
+  ZaAuditInfo fixing;
+  fixing.setFixErrors(true);
+  h->audit(&fixing);
+  EXPECT_EQ(fixing.numFixes(), 2);
+  EXPECT_FALSE(h->associative());
+  ZaArray<ZaGePoint2d> v;
+  ZaArray<double> bulges;
+  std::int32_t type = 0;
+  h->getLoopAt(0, type, v, bulges);
+  EXPECT_EQ(v, arrayOf<ZaGePoint2d>({a, b, c}));
+  EXPECT_EQ(bulges, arrayOf<double>({0.2, 0.3, 0.6}));
+
+  ZaSmartPtr<ZaDbHatch> noPattern = makeEnt<ZaDbHatch>();  // a pattern hatch without lines
+  noPattern->setAssociative(false);
+  ZaAuditInfo found;
+  noPattern->audit(&found);
+  EXPECT_EQ(found.numErrors(), 1);
+}
+
+}  // namespace zatest_ZaDbHatchAuditTest
