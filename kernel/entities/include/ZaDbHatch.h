@@ -142,7 +142,14 @@ class ZaDbHatch : public ZaDbEntity {
   void setShadeTintValue(double value);
   void getGradientColors(ZaArray<ZaCmColor>& colors, ZaArray<double>& values) const;
   /// Exactly two colours with values 0 and 1.
+  /// Two colours with values 0 and 1: fewer, or other end values,
+  /// eInvalidInput; more eNotImplementedYet; not a gradient eNotApplicable.
   void setGradientColors(const ZaArray<ZaCmColor>& colors, const ZaArray<double>& values);
+  /// The colour at t (0..1) between the two gradient colours (blue and
+  /// white without colours).
+  void evaluateGradientColorAt(double t, ZaCmColor& color) const;
+  /// One-colour gradients: colour 2 is colour 1 at lightness `tint`.
+  ZaResult setShadeTintValueAndColor2(double tint);
 
   // ---- area ----
   /// The filled area: loops alternate between filled and empty by nesting

@@ -62,6 +62,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// for reports.
   ZaResult dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
   void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// The red, green and blue of the two gradient colours.
+  void gradientEnds(std::uint8_t rgb1[3], std::uint8_t rgb2[3]) const;
+  ZaCmEntityColor gradientColorAt(double t) const;
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 

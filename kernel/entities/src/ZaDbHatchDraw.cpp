@@ -101,6 +101,9 @@ void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
   const std::vector<ZaDbHatchRings::Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, deviationOf(wd, h)), h.m_hatchStyle);
   if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
+  // TODO-INTEGRATION: gradient shells take their colour ramp once the
+  // geometry interface carries vertex colours; until then the middle colour.
+  if (h.m_gradient && h.m_gradientColors.length() != 1) wd->subEntityTraits().setTrueColor(h.gradientColorAt(0.5));
   if (h.m_solidFill || h.m_tooDense) return drawShell(wd, rings);
   drawStrokes(wd, h);
 }

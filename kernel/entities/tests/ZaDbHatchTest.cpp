@@ -12,6 +12,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
+#include "ZaDbHatchGradient.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchPatternManager.h"
 #include "ZaDbHostAppServices.h"
@@ -530,3 +531,73 @@ TEST(ZaDbHatchAudit, RepeatedVerticesMissingSourcesAndNoPattern) {
 }
 
 }  // namespace zatest_ZaDbHatchAuditTest
+
+namespace zatest_ZaDbHatchGradientTest {
+using zatest_ZaDbHatchTest::HatchFixture;
+
+ZaCmColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  ZaCmColor c;
+  c.setRGB(r, g, b);
+  return c;
+}
+
+TEST(ZaDbHatchGradient, ColoursAndOneColourMode) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  const ZaArray<double> ends = arrayOf<double>({0.0, 1.0});
+  EXPECT_ZA_ERROR(h->setGradientColors(arrayOf<ZaCmColor>({rgb(255, 0, 0), rgb(0, 0, 255)}), ends), eNotApplicable);
+  h->setHatchObjectType(ZaDbHatch::kGradientObject);
+  EXPECT_ZA_ERROR(h->setGradientColors(arrayOf<ZaCmColor>({rgb(1, 0, 0), rgb(0, 0, 1)}), arrayOf<double>({0.0, 0.9})),
+                  eInvalidInput);
+  EXPECT_ZA_ERROR(h->setGradientColors(arrayOf<ZaCmColor>({rgb(1, 0, 0), rgb(0, 1, 0), rgb(0, 0, 1)}),
+                                       arrayOf<double>({0.0, 0.5, 1.0})),
+                  eNotImplementedYet);
+  ZaCmColor c;
+  h->evaluateGradientColorAt(0.0, c);
+  EXPECT_EQ(c.blue(), 255);  // no colours: blue to white
+  h->evaluateGradientColorAt(1.0, c);
+  EXPECT_EQ(c.red(), 255);
+  h->setGradientColors(arrayOf<ZaCmColor>({rgb(255, 0, 0), rgb(0, 0, 255)}), ends);
+  h->evaluateGradientColorAt(0.5, c);
+  EXPECT_EQ(std::vector<int>({c.red(), c.green(), c.blue()}), std::vector<int>({128, 0, 128}));
+  EXPECT_ZA_ERROR(h->evaluateGradientColorAt(1.5, c), eInvalidInput);
+
+  struct Row {
+    double tint;
+    std::vector<int> second;
+  } rows[] = {{0.5, {255, 0, 0}}, {1.0, {255, 255, 255}}, {0.0, {0, 0, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tint);
+    ASSERT_EQ(h->setShadeTintValueAndColor2(row.tint), eOk);
+    ZaArray<ZaCmColor> colors;
+    ZaArray<double> values;
+    h->getGradientColors(colors, values);
+    EXPECT_EQ(std::vector<int>({colors[1].red(), colors[1].green(), colors[1].blue()}), row.second);
+  }
+  EXPECT_EQ(h->setShadeTintValueAndColor2(1.5), eInvalidInput);
+}
+
+TEST(ZaDbHatchGradient, ChannelConversion) {
+  const ZaExHSL<double> hsl;
+  struct Row {
+    double t, expected;
+  } rows[] = {
+      {0.0, 0.2},                                    // p
+      {1.0 / 6.0, 0.8},                              // q from 1/6 on
+      {0.4, 0.8},
+      {0.5, 0.2 + 0.6 * (0.6666600108146667 - 0.5) * 6},
+      {0.666666, 0.2 + 0.6 * (0.6666600108146667 - 0.666666) * 6},  // just beyond p
+      {2.0 / 3.0, 0.2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.t);
+    double channel = -1;
+    hsl.toRGBSub(channel, 0.8, 0.2, row.t);
+    EXPECT_DOUBLE_EQ(channel, row.expected);
+  }
+  double same = 0;
+  hsl.toRGBSub(same, 0.3, 0.3, 0.7);
+  EXPECT_EQ(same, 0.3);
+}
+
+}  // namespace zatest_ZaDbHatchGradientTest
