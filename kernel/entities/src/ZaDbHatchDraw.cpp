@@ -5,6 +5,7 @@
 
 #include "GiCommonDraw.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
@@ -89,6 +90,9 @@ using namespace ZaDbHatchDrawDetail;
 bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaDbHatchImpl& h = *hatchImpl();
+  // TODO-INTEGRATION: the draw context's database when the hatch has none.
+  ZaDbDatabase* db = database();
+  if (wd->regenType() != kZaGiForExtents && db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
   wd->geometry().pushModelTransform(ecs2Wcs(h));
   if (wd->regenType() == kZaGiForExtents) drawForExtents(wd, h);
   else drawFill(wd);

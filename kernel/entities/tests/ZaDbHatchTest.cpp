@@ -12,6 +12,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbHatchGradient.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchPatternManager.h"
@@ -490,6 +491,13 @@ TEST(ZaDbHatchPatternManager, HatchInDatabaseTakesNamedPattern) {
   EXPECT_NEAR(std::hypot(ox, oy), 0.25, 1e-12);  // English 0.125 at scale 2
   EXPECT_ZA_ERROR(h->setPattern(ZaDbHatch::kPreDefined, L"NOSUCH"), eHatchInvalidPatternName);
   EXPECT_EQ(h->patternName(), ZaString(L"ANSI31"));
+  GiDrawRecorder filled;
+  filled.drawTop(h.get());
+  EXPECT_FALSE(filled.geometryLines().empty());
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setFILLMODE(false);
+  GiDrawRecorder unfilled;
+  unfilled.drawTop(h.get());
+  EXPECT_TRUE(unfilled.geometryLines().empty());
   h = ZaSmartPtr<ZaDbHatch>();
   ZaHatchPatternManagerImpl::instance().setApplicationService(nullptr);
   ZaHatchPatternManagerImpl::instance().reset();
