@@ -151,6 +151,13 @@ class ZaDbHatch : public ZaDbEntity {
   /// One-colour gradients: colour 2 is colour 1 at lightness `tint`.
   ZaResult setShadeTintValueAndColor2(double tint);
 
+  // ---- pattern strokes (evaluated when the stroke cache is empty) ----
+  /// 0 for a solid fill.
+  int numHatchLines() const;
+  /// eInvalidInput for a solid fill.
+  void getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const;
+  void getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
+
   // ---- area ----
   /// The filled area: loops alternate between filled and empty by nesting
   /// (the island style decides how deep); a loop that cannot be flattened
@@ -176,4 +183,5 @@ class ZaDbHatch : public ZaDbEntity {
   void drawFill(ZaGiWorldDraw* wd) const;
   /// Fills the stroke cache, or marks the pattern too dense.
   void evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const;
+  void evaluateIfNeeded() const;
 };

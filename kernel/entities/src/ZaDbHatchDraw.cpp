@@ -114,11 +114,17 @@ void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
 
 void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {
   ZaDbHatchImpl& h = *hatchImpl();
+  h.m_cacheValid = true;
+  h.m_tooDense = false;
+  if (!h.m_lineGeneration) {
+    h.m_strokeStarts.clear();
+    h.m_strokeEnds.clear();
+    return;
+  }
   ZaDbHostAppServices* host = hostOf(this);
   const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
   h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), maxDensity, h.m_strokeStarts,
                                           h.m_strokeEnds);
-  h.m_cacheValid = true;
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }
 
@@ -129,4 +135,38 @@ ZaResult ZaDbHatch::getArea(double& area) const {
   if (rings.size() != h.m_loops.length()) return eInvalidInput;
   area = ZaDbHatchRings::area(ZaDbHatchRings::selectByStyle(std::move(rings), h.m_hatchStyle));
   return eOk;
+}
+
+// ----- Line data -----
+
+void ZaDbHatch::evaluateIfNeeded() const {
+  const ZaDbHatchImpl& h = *hatchImpl();
+  if (h.m_cacheValid) return;
+  evaluateStrokes(ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)),
+                                                h.m_hatchStyle));
+}
+
+int ZaDbHatch::numHatchLines() const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) return 0;
+  evaluateIfNeeded();
+  return int(hatchImpl()->m_strokeStarts.length());
+}
+
+void ZaDbHatch::getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
+  evaluateIfNeeded();
+  const ZaDbHatchImpl& h = *hatchImpl();
+  if (index < 0 || index >= int(h.m_strokeStarts.length())) throw ZaError_InvalidIndex();
+  start = h.m_strokeStarts[index];
+  end = h.m_strokeEnds[index];
+}
+
+void ZaDbHatch::getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
+  evaluateIfNeeded();
+  starts = hatchImpl()->m_strokeStarts;
+  ends = hatchImpl()->m_strokeEnds;
 }

@@ -67,6 +67,7 @@ ZaResult ZaDbHatch::subTransformBy(const ZaGeMatrix3d& xform) {
   x.transformBy(m);
   h->m_patternScale *= x.length();
   h->m_patternAngle += std::atan2(x.y, x.x);
+  if (h->m_associative && database()) setAssociative(false);
   h->clearStrokeCache();
   xDataTransformBy(xform);
   return eOk;

@@ -342,6 +342,19 @@ TEST(ZaDbHatch, DrawsShellsAndStrokes) {
   EXPECT_EQ(lines[2].rfind("polyline (0,2.5,0) (2,2.5,0)", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3].rfind("polyline (4,2.5,0) (10,2.5,0)", 0), 0u) << lines[3];
 
+  ZaSmartPtr<ZaDbHatch> fresh = squareWithHole();  // queried before any drawing
+  fresh->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
+  ASSERT_EQ(fresh->numHatchLines(), 12);
+  ZaGePoint2d a, b;
+  fresh->getHatchLineDataAt(3, a, b);
+  EXPECT_EQ(a, ZaGePoint2d(4, 2.5));
+  EXPECT_EQ(b, ZaGePoint2d(10, 2.5));
+  EXPECT_ZA_ERROR(fresh->getHatchLineDataAt(12, a, b), eInvalidIndex);
+  fresh->setLineGenerationEnabled(false);
+  fresh->setHatchStyle(ZaDbHatch::kNormal);  // empties the cache
+  EXPECT_EQ(fresh->numHatchLines(), 0);
+  EXPECT_EQ(solid->numHatchLines(), 0);
+
   GiDrawRecorder extents;
   extents.regenType = kZaGiForExtents;
   extents.drawTop(pattern.get());
