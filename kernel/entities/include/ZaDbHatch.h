@@ -171,6 +171,9 @@ class ZaDbHatch : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The box of the flattened loops in world coordinates; eInvalidExtents
+  /// without a usable loop.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

@@ -10,6 +10,7 @@
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace ZaDbHatchDrawDetail {
@@ -169,4 +170,16 @@ void ZaDbHatch::getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoin
   evaluateIfNeeded();
   starts = hatchImpl()->m_strokeStarts;
   ends = hatchImpl()->m_strokeEnds;
+}
+
+ZaResult ZaDbHatch::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  const ZaDbHatchImpl& h = *hatchImpl();
+  const ZaGeMatrix3d toWorld = ecs2Wcs(h);
+  ZaGeExtents3d box;
+  for (const ZaDbHatchRings::Ring& r : ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)))
+    for (const ZaGePoint2d& p : r.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0).transformBy(toWorld));
+  if (!box.isValidExtents()) return eInvalidExtents;
+  extents = box;
+  return eOk;
 }

@@ -397,6 +397,10 @@ TEST(ZaDbHatch, TransformMovesPlaneLoopsAndPattern) {
                          ZaGeMatrix3d::rotation(kTestPi / 2, ZaGeVector3d::kZAxis) * ZaGeMatrix3d::scaling(2.0);
   ASSERT_EQ(h->transformBy(m), eOk);
   EXPECT_NEAR(h->elevation(), 3.0, 1e-12);
+  ZaGeExtents3d box;
+  ASSERT_EQ(h->getGeomExtents(box), eOk);
+  EXPECT_PT_NEAR(box.minPoint(), ZaGePoint3d(-19, 2, 3), 1e-9);
+  EXPECT_PT_NEAR(box.maxPoint(), ZaGePoint3d(1, 22, 3), 1e-9);
   EXPECT_NEAR(h->patternScale(), 2.0, 1e-12);
   EXPECT_NEAR(h->patternAngle(), kTestPi / 2, 1e-12);
   Pts v;
