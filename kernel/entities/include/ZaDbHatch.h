@@ -180,6 +180,9 @@ class ZaDbHatch : public ZaDbEntity {
   ZaDbHatchImpl* hatchImpl() const;
 
  private:
+  /// Inserts an edge loop, in closing order first when `order` is set and
+  /// the hatch is solid.
+  void insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order);
   /// One DXF group of the hatch's own data.
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
   /// Draws the fill: a shell or the pattern strokes.

@@ -39,6 +39,10 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
     ZaGeSegmentChain2d* chain() const { return m_chain.get(); }
     void setChain(std::unique_ptr<ZaGeSegmentChain2d> chain);
     bool hasBoundary() const;
+    /// Checks a polyline loop for closure, or chains the edges head to
+    /// tail, turning them as needed; eInvalidInput when the loop cannot be
+    /// closed (the edges then stay as the attempt left them).
+    void orderToBeClosed();
 
     ZaArray<ZaDbObjectId> m_sourceIds;
     std::int32_t m_flags = 0;
@@ -52,6 +56,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   ~ZaDbHatchImpl() override;
 
   void clearStrokeCache();
+  /// Every loop not marked not-closed put into closing order; on
+  /// eInvalidInput the loops stay as they were.
+  void tryCloseLoops();
   /// The placed pattern lines, generated when forced or missing.
   const ZaArray<ZaHatchPatternLine>& getHatchPattern(bool force);
   ZaGePoint2d originPoint(const ZaDbObject* owner) const;

@@ -255,20 +255,30 @@ std::int32_t ZaDbHatch::loopTypeAt(int index) const {
 }
 
 void ZaDbHatch::appendLoop(std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges) {
-  insertLoopAt(numLoops(), loopType, edges);
+  insertEdgeLoop(numLoops(), loopType, edges, true);
 }
 void ZaDbHatch::appendOrderedLoop(std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges) {
-  insertLoopAt(numLoops(), loopType, edges);
+  insertEdgeLoop(numLoops(), loopType, edges, false);
+}
+void ZaDbHatch::insertLoopAt(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges) {
+  insertEdgeLoop(index, loopType, edges, true);
 }
 
-void ZaDbHatch::insertLoopAt(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges) {
+void ZaDbHatch::insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order) {
   if (loopType & kPolyline) throw ZaError(eNotApplicable);
   assertReadEnabled();
   if (index < 0 || index > numLoops()) throw ZaError_InvalidIndex();
-  assertWriteEnabled();
   ZaDbHatchImpl::Loop loop(loopType);
   loop.segments() = edges;
+  try {
+    if (order && hatchImpl()->m_solidFill) loop.orderToBeClosed();
+  } catch (...) {
+    edges = loop.segments();  // the caller keeps the curves, in the order reached
+    loop.segments().clear();
+    throw;
+  }
   ZaDbHatchDetail::leadClockWiseArcToXAxis(loop.segments());
+  assertWriteEnabled();
   edges.clear();
   hatchImpl()->clearStrokeCache();
   hatchImpl()->m_loops.insertAt(index, loop);

@@ -126,7 +126,15 @@ const ZaArray<ZaHatchPatternLine>& ZaDbHatchImpl::getHatchPattern(bool force) {
 
 // ----- Pattern setters -----
 
-void ZaDbHatch::setPattern(HatchPatternType type, const ZaString& name, int) {
+namespace ZaDbHatchPatternDetail {
+/// Closes the loops when the closure request asks it for this change.
+void checkClosure(ZaDbHatchImpl* h, int closure, bool newSolid) {
+  if (((closure & 1) && !h->m_solidFill && newSolid) || ((closure & 2) && h->m_solidFill && !newSolid))
+    h->tryCloseLoops();
+}
+}  // namespace ZaDbHatchPatternDetail
+
+void ZaDbHatch::setPattern(HatchPatternType type, const ZaString& name, int closure) {
   int style = -1;
   const ZaString stripped = parsePatternName(name, style);
   const bool solid = ZaDbHatchPattern::isSolidName(stripped);
@@ -135,6 +143,7 @@ void ZaDbHatch::setPattern(HatchPatternType type, const ZaString& name, int) {
   ZaDbHatchImpl* h = hatchImpl();
   h->clearStrokeCache();
   if (style >= 0) h->m_hatchStyle = style;
+  checkClosure(h, closure, solid);
   if (h->m_patternType == type && h->m_patternName == stripped && h->m_solidFill == solid && !h->m_regenPending)
     return;
   const int oldType = h->m_patternType;
@@ -158,12 +167,13 @@ void ZaDbHatch::setPattern(HatchPatternType type, const ZaString& name, int) {
 }
 
 void ZaDbHatch::setRawPattern(HatchPatternType type, const ZaString& name, double angle, double scale,
-                              const ZaArray<ZaHatchPatternLine>& lines, int) {
+                              const ZaArray<ZaHatchPatternLine>& lines, int closure) {
   int style = -1;
   const bool solid = ZaDbHatchPattern::isSolidName(parsePatternName(name, style));
   if (solid && type != kPreDefined) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   ZaDbHatchImpl* h = hatchImpl();
+  checkClosure(h, closure, solid);
   if (style >= 0) h->m_hatchStyle = style;
   h->clearStrokeCache();
   h->m_patternType = type;

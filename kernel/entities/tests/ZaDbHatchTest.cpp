@@ -626,3 +626,54 @@ TEST(ZaDbHatchGradient, ChannelConversion) {
 }
 
 }  // namespace zatest_ZaDbHatchGradientTest
+
+namespace zatest_ZaDbHatchLoopOrderTest {
+using zatest_ZaDbHatchTest::HatchFixture;
+
+ZaGeLineSeg2d* seg(double ax, double ay, double bx, double by) {
+  return new ZaGeLineSeg2d(ZaGePoint2d(ax, ay), ZaGePoint2d(bx, by));
+}
+
+TEST(ZaDbHatchLoopOrder, SolidLoopsAreChainedOrRefused) {
+  HatchFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(seg(0, 0, 4, 0));  // A
+  edges.append(seg(0, 3, 0, 0));  // C
+  edges.append(seg(0, 3, 4, 0));  // B, reversed
+  h->appendLoop(ZaDbHatch::kExternal, edges);
+  std::int32_t type = 0;
+  h->getLoopAt(0, type, edges);
+  ASSERT_EQ(edges.length(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ZaGePoint2d end, next;
+    edges[i]->hasEndPoint(end);
+    edges[(i + 1) % 3]->hasStartPoint(next);
+    EXPECT_EQ(end, next);
+  }
+  ZaGePoint2d second;
+  edges[1]->hasStartPoint(second);
+  EXPECT_EQ(second, ZaGePoint2d(4, 0));
+
+  ZaArray<ZaGeCurve2d*> open;
+  open.append(seg(0, 0, 1, 0));
+  open.append(seg(5, 5, 6, 6));
+  EXPECT_ZA_ERROR(h->appendLoop(ZaDbHatch::kDefault, open), eInvalidInput);
+  EXPECT_EQ(open.length(), 2u);  // still the caller's
+  for (ZaGeCurve2d* c : open) delete c;
+  h->appendOrderedLoop(ZaDbHatch::kDefault, edges = ZaArray<ZaGeCurve2d*>{});
+  EXPECT_EQ(h->numLoops(), 2);
+
+  ZaSmartPtr<ZaDbHatch> p = makeEnt<ZaDbHatch>();
+  ZaArray<ZaGeCurve2d*> gap;
+  gap.append(seg(0, 0, 1, 0));
+  gap.append(seg(1, 0, 1, 1));
+  p->appendLoop(ZaDbHatch::kDefault, gap);
+  EXPECT_ZA_ERROR(p->setPattern(ZaDbHatch::kPreDefined, L"SOLID", ZaDbHatch::kCloseOnSolid), eInvalidInput);
+  EXPECT_FALSE(p->isSolidFill());
+  EXPECT_EQ(p->numLoops(), 1);
+}
+
+}  // namespace zatest_ZaDbHatchLoopOrderTest
