@@ -281,6 +281,8 @@ inline constexpr const wchar_t* kHatchSolidName = L"SOLID";
 inline constexpr const wchar_t* kHatchSolidAltName = L"_SOLID";
 /// The application whose first point of extended data is the pattern origin.
 inline constexpr const wchar_t* kHatchOriginApp = L"ACAD";
+/// The application whose extended data holds a pattern hatch's background.
+inline constexpr const wchar_t* kHatchBackgroundApp = L"HATCHBACKGROUNDCOLOR";
 /// The standard pattern files of the English and the metric set.
 inline constexpr const wchar_t* kHatchEnglishPatFile = L"acad.pat";
 inline constexpr const wchar_t* kHatchMetricPatFile = L"acadiso.pat";

@@ -158,6 +158,11 @@ class ZaDbHatch : public ZaDbEntity {
   void getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const;
   void getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
 
+  // ---- background colour of a pattern hatch ----
+  /// Colour method none without one.
+  ZaCmColor backgroundColor() const;
+  void setBackgroundColor(const ZaCmColor& color);
+
   // ---- area ----
   /// The filled area: loops alternate between filled and empty by nesting
   /// (the island style decides how deep); a loop that cannot be flattened

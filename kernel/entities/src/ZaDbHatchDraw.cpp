@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHatch.h"
@@ -110,6 +111,13 @@ void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
   // geometry interface carries vertex colours; until then the middle colour.
   if (h.m_gradient && h.m_gradientColors.length() != 1) wd->subEntityTraits().setTrueColor(h.gradientColorAt(0.5));
   if (h.m_solidFill || h.m_tooDense) return drawShell(wd, rings);
+  const ZaCmColor background = backgroundColor();
+  if (background.colorMethod() != ZaCmEntityColor::kNone) {
+    const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
+    wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
+    drawShell(wd, rings);
+    wd->subEntityTraits().setTrueColor(own);
+  }
   drawStrokes(wd, h);
 }
 

@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchGradient.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaResBuf.h"
 
 namespace ZaDbHatchGradientDetail {
 ZaDbHatchImpl* gradientOnly(const ZaDbHatch* hatch, ZaDbHatchImpl* h) {
@@ -201,4 +204,36 @@ ZaResult ZaDbHatch::setShadeTintValueAndColor2(double tint) {
   values.append(1.0);
   setGradientColors(colors, values);
   return eOk;
+}
+
+// ----- Background colour -----
+
+ZaCmColor ZaDbHatch::backgroundColor() const {
+  assertReadEnabled();
+  ZaCmColor result(ZaCmEntityColor::kNone);
+  ZaSmartPtr<ZaResBuf> rb = xData(ZaDbFileLiterals::kHatchBackgroundApp);
+  ZaSmartPtr<ZaResBuf> value = rb ? rb->next() : ZaSmartPtr<ZaResBuf>();
+  if (!value || value->restype() != 1071) return result;
+  result.setColor(std::uint32_t(value->getInt32()));
+  ZaSmartPtr<ZaResBuf> name = value->next();
+  ZaSmartPtr<ZaResBuf> book = name ? name->next() : ZaSmartPtr<ZaResBuf>();
+  if (name && book && name->restype() == 1000 && book->restype() == 1000)
+    result.setNames(name->getString(), book->getString());
+  return result;
+}
+
+void ZaDbHatch::setBackgroundColor(const ZaCmColor& color) {
+  assertWriteEnabled();
+  if (ZaDbDatabase* db = database()) db->addRegApp(ZaDbFileLiterals::kHatchBackgroundApp);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(ZaDbFileLiterals::kHatchBackgroundApp);
+  ZaSmartPtr<ZaResBuf> value = ZaResBuf::newRb(1071), name = ZaResBuf::newRb(1000), book = ZaResBuf::newRb(1000);
+  value->setInt32(std::int32_t(color.color()));
+  name->setString(color.colorName());
+  book->setString(color.bookName());
+  head->setNext(value.get());
+  value->setNext(name.get());
+  name->setNext(book.get());
+  setXData(head.get());
+  if (!hatchImpl()->m_solidFill) hatchImpl()->m_cacheValid = false;
 }

@@ -355,6 +355,19 @@ TEST(ZaDbHatch, DrawsShellsAndStrokes) {
   EXPECT_EQ(fresh->numHatchLines(), 0);
   EXPECT_EQ(solid->numHatchLines(), 0);
 
+  EXPECT_EQ(pattern->backgroundColor().colorMethod(), ZaCmEntityColor::kNone);
+  ZaCmColor background;
+  background.setRGB(10, 20, 30);
+  pattern->setBackgroundColor(background);
+  EXPECT_EQ(pattern->backgroundColor().color(), background.color());
+  GiDrawRecorder withBackground;
+  withBackground.drawTop(pattern.get());
+  const std::vector<std::string> bg = withBackground.geometryLines();
+  ASSERT_EQ(bg.size(), 13u);  // the background shell under the 12 strokes
+  EXPECT_EQ(bg[0].rfind("shell vertices=8 faceList=10", 0), 0u) << bg[0];
+  EXPECT_NE(bg[0].find("c=rgb(10,20,30)"), std::string::npos) << bg[0];
+  EXPECT_EQ(bg[1].find("c=rgb(10,20,30)"), std::string::npos) << bg[1];
+
   GiDrawRecorder extents;
   extents.regenType = kZaGiForExtents;
   extents.drawTop(pattern.get());
