@@ -279,7 +279,9 @@ inline constexpr const char* kRecordNames[] = {
     "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
     "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT",
     // Layouts, page setups, viewports and scale list entries.
-    "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE"};
+    "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE",
+    // Hatches.
+    "HATCH"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -304,6 +306,22 @@ inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
 }  // namespace ZaDbFileLiterals::DxfReal
+
+// Hatches.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kHatchClassName = L"AcDbHatch";
+inline constexpr const wchar_t* kHatchDxfName = L"HATCH";
+/// The pattern names of a solid fill; the first is the one written.
+inline constexpr const wchar_t* kHatchSolidName = L"SOLID";
+inline constexpr const wchar_t* kHatchSolidAltName = L"_SOLID";
+/// The application whose first point of extended data is the pattern origin.
+inline constexpr const wchar_t* kHatchOriginApp = L"ACAD";
+/// The application whose extended data holds a pattern hatch's background.
+inline constexpr const wchar_t* kHatchBackgroundApp = L"HATCHBACKGROUNDCOLOR";
+/// The standard pattern files of the English and the metric set.
+inline constexpr const wchar_t* kHatchEnglishPatFile = L"acad.pat";
+inline constexpr const wchar_t* kHatchMetricPatFile = L"acadiso.pat";
+}  // namespace ZaDbFileLiterals
 
 // Text, attributes and MText.
 namespace ZaDbFileLiterals {

@@ -1,0 +1,100 @@
+// Fuzz target of the hatch readers: the first byte picks the reader. 0..2:
+// the hatch's own DWG fields (after the entity's) over the bit stream of a file of one of three
+// versions; 3: the hatch's DXF groups, each made from the input as a group
+// code index (one byte into the table below) and a value of the code's
+// kind. A read either succeeds or ends in a ZaError; whatever was read is
+// then flattened, measured and stroked under a small density limit.
+#include <cstdint>
+#include <cstring>
+
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHatch.h"
+#include "ZaDbHatchImpl.h"
+#include "ZaDbHatchRings.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDwgStream.h"
+#include "ZaDxfCode.h"
+#include "ZaFuzzSupport.h"
+
+namespace {
+class HatchFuzzStreamBase : public ZaDwgStream {
+ public:
+  ZaDb::DwgVersion version = ZaDb::kDHL_1015;
+  ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* = nullptr) const override { return version; }
+};
+
+constexpr int kHatchFuzzCodes[] = {2,  10, 11, 12, 13, 40, 41, 42, 43, 44, 45, 46, 47, 49, 50, 51, 52, 53,
+                                   70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 91, 92, 93, 94, 95, 96, 97, 98,
+                                   210, 450, 452, 453, 460, 461, 462, 463, 470};
+
+template <class T>
+T hatchFuzzTake(const std::uint8_t*& p, const std::uint8_t* end) {
+  T v{};
+  if (std::size_t(end - p) < sizeof(T)) {
+    p = end;
+    return v;
+  }
+  std::memcpy(&v, p, sizeof(T));
+  p += sizeof(T);
+  return v;
+}
+
+void hatchFuzzGroups(TestDxfFiler& f, const std::uint8_t* p, const std::uint8_t* end) {
+  f.add(100).setString(ZaDbFileLiterals::kHatchClassName);
+  while (p < end) {
+    const int code = kHatchFuzzCodes[*p++ % std::size(kHatchFuzzCodes)];
+    switch (ZaDxfCode::_getType(code)) {
+      case ZaDxfCode::kKindInt16: f.add(code).setInt16(hatchFuzzTake<std::int16_t>(p, end)); break;
+      case ZaDxfCode::kKindInt32: f.add(code).setInt32(hatchFuzzTake<std::int32_t>(p, end)); break;
+      case ZaDxfCode::kKindPoint: {
+        const double x = hatchFuzzTake<double>(p, end), y = hatchFuzzTake<double>(p, end);
+        if (code == 210) f.add(code).setVector3d(ZaGeVector3d(x, y, 1.0));
+        else f.add(code).setPoint3d(ZaGePoint3d(x, y, 0.0));
+        break;
+      }
+      case ZaDxfCode::kKindString: case ZaDxfCode::kKindName: f.add(code).setString(L"X"); break;
+      default: f.add(code).setDouble(hatchFuzzTake<double>(p, end)); break;
+    }
+  }
+}
+
+void hatchFuzzUse(ZaDbHatch* hatch) {
+  const ZaDbHatchImpl& impl = *static_cast<const ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch));
+  std::vector<ZaDbHatchRings::Ring> rings =
+      ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(impl, ZaDbHatchRings::defaultDeviation(impl)), 0);
+  ZaArray<ZaGePoint2d> starts, ends;
+  ZaDbHatchRings::strokes(rings, impl.m_patternLines, 1000, starts, ends);
+  zafuzz::check(starts.length() <= 1000 && starts.length() == ends.length(), "strokes past the density limit");
+  double area = 0.0;
+  hatch->getArea(area);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zafuzz::runtimeUp();
+  if (size < 1) return 0;
+  static const ZaDb::DwgVersion versions[] = {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032};
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  const int which = data[0] % 4;
+  try {
+    if (which < 3) {
+      ZaBinaryData bytes;
+      for (std::size_t i = 1; i < size; ++i) bytes.append(data[i]);
+      ZaStaticRxObject<HatchFuzzStreamBase> stream;
+      stream.version = versions[which];
+      stream.openR(&bytes);
+      static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->dwgInFields(&stream, ZaDbObjectId());
+    } else {
+      TestDxfFiler filer;
+      hatchFuzzGroups(filer, data + 1, data + size);
+      hatch->dxfInFields(&filer);
+    }
+  } catch (const ZaError&) {
+  }
+  try {
+    hatchFuzzUse(hatch.get());
+  } catch (const ZaError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,198 @@
+// The hatch: a planar area bounded by loops (closed polylines with bulges or
+// chains of 2D edge curves) and filled by a line pattern, a solid fill or a
+// gradient. Loops, seed points and pattern lines are 2D data in the plane
+// of the hatch normal at the hatch elevation (arbitrary-axis rule).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaArray.h"
+#include "ZaDbCurve.h"  // ZaDb::Planarity
+#include "ZaDbEntity.h"
+#include "ZaGePoint2d.h"
+#include "ZaGeVector2d.h"
+
+class ZaCmColor;
+class ZaGeCurve2d;
+class ZaGePlane;
+class ZaDbHatchImpl;
+struct ZaHatchPatternLine;
+namespace ZaDbHatchRings {
+struct Ring;
+}
+
+class ZaDbHatch : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbHatch);
+  ZaDbHatch();
+
+  enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+  enum HatchPatternType { kUserDefined = 0, kPreDefined = 1, kCustomDefined = 2 };
+  enum HatchObjectType { kHatchObject = 0, kGradientObject = 1 };
+  enum GradientPatternType { kPreDefinedGradient = 0, kUserDefinedGradient = 1 };
+  /// Closure requests of the pattern setters: close the loops when the
+  /// hatch becomes solid (1) or stops being solid (2).
+  enum HatchPatternTypeClosure { kNoClosure = 0, kCloseOnSolid = 1, kCloseOnPattern = 2 };
+  /// Loop type flags.
+  enum HatchLoopType : std::int32_t {
+    kDefault = 0,
+    kExternal = 0x1,
+    kPolyline = 0x2,
+    kDerived = 0x4,
+    kTextbox = 0x8,
+    kOutermost = 0x10,
+    kNotClosed = 0x20,
+    kTextIsland = 0x80,
+    kDuplicate = 0x100,
+    kIsAnnotative = 0x200
+  };
+
+  // ---- plane ----
+  double elevation() const;
+  void setElevation(double elevation);
+  ZaGeVector3d normal() const;
+  void setNormal(const ZaGeVector3d& normal);
+  bool isPlanar() const override { return true; }
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  ZaGeMatrix3d getEcs() const override;
+
+  // ---- properties ----
+  double pixelSize() const;
+  void setPixelSize(double size);
+  bool lineGenerationEnabled() const;
+  bool setLineGenerationEnabled(bool enabled);
+  HatchStyle hatchStyle() const;
+  void setHatchStyle(HatchStyle style);
+  bool associative() const;
+  /// Switching off also clears every loop's source ids.
+  void setAssociative(bool associative);
+  bool isSolidFill() const;
+  HatchPatternType patternType() const;
+  ZaString patternName() const;
+  HatchObjectType hatchObjectType() const;
+  /// A gradient becomes solid, predefined and named "SOLID".
+  void setHatchObjectType(HatchObjectType type);
+  virtual bool isGradient() const;
+  virtual bool isHatch() const;
+
+  // ---- seed points ----
+  int numSeedPoints() const;
+  ZaGePoint2d getSeedPointAt(int index) const;
+  void setSeedPointAt(int index, const ZaGePoint2d& point);
+  void appendSeedPoint(const ZaGePoint2d& point);
+  void removeSeedPointAt(int index);
+
+  // ---- loops ----
+  int numLoops() const;
+  std::int32_t loopTypeAt(int index) const;
+  /// Takes over the curves of `edges` and empties it; on failure the curves
+  /// stay with the caller. Clockwise circular arcs are rebuilt on the X
+  /// axis; a solid hatch puts the edges into closing order first.
+  void appendLoop(std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges);
+  /// As appendLoop, without the closing order.
+  void appendOrderedLoop(std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges);
+  void insertLoopAt(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges);
+  /// A closed polyline loop; a last vertex equal to the first is dropped.
+  void appendLoop(std::int32_t loopType, const ZaArray<ZaGePoint2d>& vertices, const ZaArray<double>& bulges);
+  void insertLoopAt(int index, std::int32_t loopType, const ZaArray<ZaGePoint2d>& vertices,
+                    const ZaArray<double>& bulges);
+  void removeLoopAt(int index);
+  /// The hatch's own edge curves (it keeps them).
+  void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGeCurve2d*>& edges) const;
+  void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  void getAssocObjIdsAt(int index, ZaArray<ZaDbObjectId>& ids) const;
+  void getAssocObjIds(ZaArray<ZaDbObjectId>& ids) const;
+  void removeAssocObjIds();
+
+  // ---- pattern ----
+  void setPattern(HatchPatternType type, const ZaString& name, int closure = kNoClosure);
+  /// Stores the lines as given (placed form); nothing is looked up.
+  void setRawPattern(HatchPatternType type, const ZaString& name, double angle, double scale,
+                     const ZaArray<ZaHatchPatternLine>& lines, int closure = kNoClosure);
+  ZaArray<ZaHatchPatternLine> getRawPattern() const;
+  /// The stored lines taken back to definition form.
+  ZaArray<ZaHatchPatternLine> getPattern() const;
+  double patternAngle() const;
+  void setPatternAngle(double angle);
+  double patternScale() const;
+  void setPatternScale(double scale);
+  double patternSpace() const;
+  void setPatternSpace(double space);
+  bool patternDouble() const;
+  void setPatternDouble(bool isDouble);
+  void regeneratePattern(bool force = true);
+  int numPatternDefinitions() const;
+  void getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY, double& offsetX,
+                              double& offsetY, ZaArray<double>& dashes) const;
+  ZaGePoint2d originPoint() const;
+  void setOriginPoint(const ZaGePoint2d& point);
+
+  // ---- gradient ----
+  GradientPatternType gradientType() const;
+  ZaString gradientName() const;
+  void setGradient(GradientPatternType type, const ZaString& name);
+  double gradientAngle() const;
+  void setGradientAngle(double angle);
+  double gradientShift() const;
+  void setGradientShift(double shift);
+  bool getGradientOneColorMode() const;
+  void setGradientOneColorMode(bool oneColor);
+  double getShadeTintValue() const;
+  void setShadeTintValue(double value);
+  void getGradientColors(ZaArray<ZaCmColor>& colors, ZaArray<double>& values) const;
+  /// Exactly two colours with values 0 and 1.
+  /// Two colours with values 0 and 1: fewer, or other end values,
+  /// eInvalidInput; more eNotImplementedYet; not a gradient eNotApplicable.
+  void setGradientColors(const ZaArray<ZaCmColor>& colors, const ZaArray<double>& values);
+  /// The colour at t (0..1) between the two gradient colours (blue and
+  /// white without colours).
+  void evaluateGradientColorAt(double t, ZaCmColor& color) const;
+  /// One-colour gradients: colour 2 is colour 1 at lightness `tint`.
+  ZaResult setShadeTintValueAndColor2(double tint);
+
+  // ---- pattern strokes (evaluated when the stroke cache is empty) ----
+  /// 0 for a solid fill.
+  int numHatchLines() const;
+  /// eInvalidInput for a solid fill.
+  void getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const;
+  void getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
+
+  // ---- background colour of a pattern hatch ----
+  /// Colour method none without one.
+  ZaCmColor backgroundColor() const;
+  void setBackgroundColor(const ZaCmColor& color);
+
+  // ---- area ----
+  /// The filled area: loops alternate between filled and empty by nesting
+  /// (the island style decides how deep); a loop that cannot be flattened
+  /// (open, not finite, fewer than three points) fails with eInvalidInput.
+  virtual ZaResult getArea(double& area) const;
+
+  // ---- filing ----
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The box of the flattened loops in world coordinates; eInvalidExtents
+  /// without a usable loop.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  ZaDbHatchImpl* hatchImpl() const;
+
+ private:
+  /// Inserts an edge loop, in closing order first when `order` is set and
+  /// the hatch is solid.
+  void insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order);
+  /// One DXF group of the hatch's own data.
+  ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
+  /// Draws the fill: a shell or the pattern strokes.
+  void drawFill(ZaGiWorldDraw* wd) const;
+  /// Fills the stroke cache, or marks the pattern too dense.
+  void evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const;
+  void evaluateIfNeeded() const;
+};

@@ -1,0 +1,137 @@
+// The hatch's data record and its loop record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "GiFill.h"
+#include "ZaCmColor.h"
+#include "ZaDbHatch.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGeSegmentChain2d.h"
+#include "ZaGeVector3d.h"
+
+class ZaAuditInfo;
+
+class ZaDbHatchImpl : public ZaDbEntityImpl {
+ public:
+  /// One boundary loop: a polyline chain when the polyline bit is set,
+  /// else a list of owned edge curves.
+  class Loop {
+   public:
+    Loop() = default;
+    explicit Loop(std::int32_t flags) : m_flags(flags) {}
+    Loop(const Loop& other);
+    Loop& operator=(const Loop& other);
+    ~Loop();
+
+    bool isPolyline() const { return (m_flags & ZaDbHatch::kPolyline) != 0; }
+    bool isDerived() const { return (m_flags & ZaDbHatch::kDerived) != 0; }
+    bool isTextBox() const { return (m_flags & ZaDbHatch::kTextbox) != 0; }
+    bool isNotClosed() const { return (m_flags & ZaDbHatch::kNotClosed) != 0; }
+    bool isAnnotative() const { return (m_flags & ZaDbHatch::kIsAnnotative) != 0; }
+    void clearBoundary();
+    /// The edge list, created empty when there is none; eInvalidInput on a
+    /// polyline loop.
+    ZaArray<ZaGeCurve2d*>& segments();
+    const ZaArray<ZaGeCurve2d*>* edges() const { return m_edges.get(); }
+    ZaGeSegmentChain2d* chain() const { return m_chain.get(); }
+    void setChain(std::unique_ptr<ZaGeSegmentChain2d> chain);
+    bool hasBoundary() const;
+    /// Checks a polyline loop for closure, or chains the edges head to
+    /// tail, turning them as needed; eInvalidInput when the loop cannot be
+    /// closed (the edges then stay as the attempt left them).
+    void orderToBeClosed();
+
+    ZaArray<ZaDbObjectId> m_sourceIds;
+    std::int32_t m_flags = 0;
+
+   private:
+    std::unique_ptr<ZaGeSegmentChain2d> m_chain;
+    std::unique_ptr<ZaArray<ZaGeCurve2d*>> m_edges;
+  };
+
+  ZaDbHatchImpl();
+  ~ZaDbHatchImpl() override;
+
+  void clearStrokeCache();
+  /// Every loop not marked not-closed put into closing order; on
+  /// eInvalidInput the loops stay as they were.
+  void tryCloseLoops();
+  /// The placed pattern lines, generated when forced or missing.
+  const ZaArray<ZaHatchPatternLine>& getHatchPattern(bool force);
+  ZaGePoint2d originPoint(const ZaDbObject* owner) const;
+  /// Setting a gradient that is not solid and predefined to solid and
+  /// predefined, with a report through the audit info or the host.
+  void assurePatDataConsistence(ZaAuditInfo* audit, const ZaDbObjectId& id);
+  /// The hatch's own DWG fields, after the entity's; `id` is the hatch's
+  /// for reports.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id);
+  void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// The red, green and blue of the two gradient colours.
+  void gradientEnds(std::uint8_t rgb1[3], std::uint8_t rgb2[3]) const;
+  ZaCmEntityColor gradientColorAt(double t) const;
+  /// The entity's audit, then the hatch's checks.
+  void audit(ZaAuditInfo* info) override;
+
+ private:
+  /// The loops with their source ids; true when some loop is derived.
+  bool dwgInLoops(ZaDbDwgFiler* filer);
+  /// Style, pattern, pixel size and seed points.
+  void dwgInPattern(ZaDbDwgFiler* filer, bool derived);
+  /// Source ids that do not open, are hatches or do not know the hatch.
+  void auditSources(ZaDbObject* object, ZaAuditInfo* info);
+
+ public:
+
+  ZaGeExtents3d m_fillExtents;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+  double m_pixelSize = 0.0;
+  double m_elevation = 0.0;
+  ZaString m_patternName;
+  ZaArray<Loop> m_loops;
+  std::set<std::uint16_t> m_modifiedLoops;
+  ZaArray<ZaGePoint2d> m_seedPoints;
+  int m_hatchStyle = ZaDbHatch::kNormal;
+  int m_patternType = ZaDbHatch::kUserDefined;
+  int m_fillEvalMode = 0;
+  double m_patternAngle = 0.0;
+  double m_patternScale = 1.0;
+  bool m_associative = true;
+  bool m_solidFill = false;
+  bool m_gradient = false;
+  bool m_patternDouble = false;
+  bool m_lineGeneration = true;
+  bool m_regenPending = false;
+  bool m_drawing = false;
+  ZaArray<ZaGePoint2d> m_strokeStarts;
+  ZaArray<ZaGePoint2d> m_strokeEnds;
+  double m_cacheDeviation = 0.0;
+  bool m_cacheValid = false;
+  bool m_tooDense = false;
+  bool m_gradientOneColor = true;
+  double m_gradientShift = 0.0;
+  double m_shadeTint = 0.0;
+  ZaString m_gradientName;
+  ZaArray<ZaCmColor> m_gradientColors;
+  ZaArray<double> m_gradientValues;
+  ZaGeVector2d m_offset;
+  ZaArray<ZaHatchPatternLine> m_patternLines;
+  /// The origin the lines were last placed at.
+  ZaGePoint2d m_origin;
+};
+
+namespace ZaDbHatchPattern {
+/// Places definition-form lines: rotation by `angle`, scaling by `scale`,
+/// then the move to `origin`.
+void applyScaleAndRotation(ZaArray<ZaHatchPatternLine>& lines, const ZaGePoint2d& origin, double scale,
+                           double angle);
+/// The inverse of applyScaleAndRotation (a scale of 0 counts as 1).
+void removeScaleAndRotation(ZaArray<ZaHatchPatternLine>& lines, double scale, double angle,
+                            const ZaGePoint2d& origin);
+/// The user-defined family (and its perpendicular twin), definition form.
+ZaArray<ZaHatchPatternLine> userDefinedLines(bool isDouble);
+/// True for "SOLID" and "_SOLID" in any case.
+bool isSolidName(const ZaString& name);
+}  // namespace ZaDbHatchPattern

@@ -1,0 +1,49 @@
+// The hatch's loops flattened to closed point rings in the hatch plane,
+// with their nesting, and the pattern strokes clipped to them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "GiFill.h"
+#include "ZaGePoint2d.h"
+
+class ZaDbHatchImpl;
+
+namespace ZaDbHatchRings {
+/// At most this many points over all rings of one hatch.
+constexpr std::size_t kMaxPoints = 2000000;
+/// At most this many rings; further loops are left out.
+constexpr std::size_t kMaxRings = 10000;
+
+struct Ring {
+  std::vector<ZaGePoint2d> points;  // closed implicitly: last joins first
+  int loop = 0;                     // index of the loop
+  int depth = 0;                    // number of rings around it
+  int parent = -1;                  // the nearest ring around it, or -1
+  double area = 0.0;                // signed (counter-clockwise positive)
+};
+
+/// The rings of the loops that flatten: a loop without boundary data, with
+/// a point that is not finite or with fewer than three distinct points is
+/// left out, and so is every loop once kMaxPoints is reached. Open loops
+/// are closed by a straight line. `deviation` is the chord height.
+std::vector<Ring> flatten(const ZaDbHatchImpl& hatch, double deviation);
+/// The nesting depth and parent of each ring (rings taken as not crossing).
+void nest(std::vector<Ring>& rings);
+/// The rings the island style fills from: every ring (normal), the two
+/// outer levels (outer) or the outermost level (ignore).
+std::vector<Ring> selectByStyle(std::vector<Ring> rings, int hatchStyle);
+/// The filled area: outer levels add, the levels inside them subtract.
+double area(const std::vector<Ring>& rings);
+/// The chord height for flattening a boundary of this size.
+double defaultDeviation(const ZaDbHatchImpl& hatch);
+
+/// The dashed strokes of the pattern lines inside the rings (even-odd).
+/// False, with the strokes emptied, when the pattern would take more than
+/// `maxStrokes` strokes or line-dash steps: no spacing, a dash list that
+/// never advances, or simply too many.
+bool strokes(const std::vector<Ring>& rings, const ZaArray<ZaHatchPatternLine>& lines, std::uint32_t maxStrokes,
+             ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends);
+}  // namespace ZaDbHatchRings

@@ -1,0 +1,193 @@
+// Drawing the hatch: filled shells with their holes for solid and gradient
+// fills and for patterns too dense to stroke, pattern strokes as two-point
+// polylines, the boundary for the extents pass; and the hatch's area.
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "ZaCmColor.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHatch.h"
+#include "ZaDbHatchImpl.h"
+#include "ZaDbHatchRings.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGeMatrix3d.h"
+
+namespace ZaDbHatchDrawDetail {
+constexpr std::uint32_t kDefaultMaxDensity = 100000;
+
+ZaGeMatrix3d ecs2Wcs(const ZaDbHatchImpl& h) {
+  ZaGeMatrix3d m;
+  if (std::fabs(h.m_elevation) > 1e-10) m.setToTranslation(ZaGeVector3d(0.0, 0.0, h.m_elevation));
+  if (h.m_normal.isEqualTo(ZaGeVector3d::kZAxis)) return m;
+  return ZaGeMatrix3d::planeToWorld(h.m_normal) * m;
+}
+
+ZaDbHostAppServices* hostOf(const ZaDbHatch* hatch) {
+  ZaDbDatabase* db = hatch->database();
+  return db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+}
+
+std::vector<ZaGePoint3d> lifted(const std::vector<ZaGePoint2d>& pts) {
+  std::vector<ZaGePoint3d> out;
+  out.reserve(pts.size());
+  for (const ZaGePoint2d& p : pts) out.emplace_back(p.x, p.y, 0.0);
+  return out;
+}
+
+/// Appends ring `r` to the shell as a face (count n) or a hole (count -n).
+void addToShell(const ZaDbHatchRings::Ring& r, bool hole, std::vector<ZaGePoint3d>& verts,
+                std::vector<std::int32_t>& faces) {
+  const auto n = std::int32_t(r.points.size());
+  faces.push_back(hole ? -n : n);
+  for (const ZaGePoint2d& p : r.points) {
+    faces.push_back(std::int32_t(verts.size()));
+    verts.emplace_back(p.x, p.y, 0.0);
+  }
+}
+
+/// One shell: each filled ring followed by the rings directly inside it.
+void drawShell(ZaGiWorldDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings) {
+  std::vector<ZaGePoint3d> verts;
+  std::vector<std::int32_t> faces;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    if (rings[i].depth % 2 != 0) continue;
+    addToShell(rings[i], false, verts, faces);
+    for (const ZaDbHatchRings::Ring& hole : rings)
+      if (hole.parent == int(i)) addToShell(hole, true, verts, faces);
+  }
+  if (verts.empty()) return;
+  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  wd->geometry().shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr,
+                       nullptr, nullptr);
+  wd->subEntityTraits().setFillType(kZaGiFillNever);
+}
+
+void drawStrokes(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
+  for (unsigned i = 0; i < h.m_strokeStarts.length(); ++i) {
+    const ZaGePoint3d pts[2] = {ZaGePoint3d(h.m_strokeStarts[i].x, h.m_strokeStarts[i].y, 0.0),
+                                ZaGePoint3d(h.m_strokeEnds[i].x, h.m_strokeEnds[i].y, 0.0)};
+    wd->subEntityTraits().setSelectionMarker(std::int64_t(i) + 1);
+    wd->geometry().polyline(2, pts, nullptr, -1);
+  }
+}
+
+void drawForExtents(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
+  for (const ZaDbHatchRings::Ring& r : ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h))) {
+    std::vector<ZaGePoint3d> pts = lifted(r.points);
+    wd->geometry().polygon(std::int32_t(pts.size()), pts.data());
+  }
+}
+
+double deviationOf(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
+  const double fallback = ZaDbHatchRings::defaultDeviation(h);
+  const double d = wd->deviation(kZaGiMaxDevForCurve, ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation);
+  return std::isfinite(d) && d > 1e-10 ? std::min(d, fallback * 100.0) : fallback;
+}
+}  // namespace ZaDbHatchDrawDetail
+
+using namespace ZaDbHatchDrawDetail;
+
+bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  ZaDbHatchImpl& h = *hatchImpl();
+  // TODO-INTEGRATION: the draw context's database when the hatch has none.
+  ZaDbDatabase* db = database();
+  if (wd->regenType() != kZaGiForExtents && db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
+  wd->geometry().pushModelTransform(ecs2Wcs(h));
+  if (wd->regenType() == kZaGiForExtents) drawForExtents(wd, h);
+  else drawFill(wd);
+  wd->geometry().popModelTransform();
+  return true;
+}
+
+void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
+  ZaDbHatchImpl& h = *hatchImpl();
+  const std::vector<ZaDbHatchRings::Ring> rings =
+      ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, deviationOf(wd, h)), h.m_hatchStyle);
+  if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
+  // TODO-INTEGRATION: gradient shells take their colour ramp once the
+  // geometry interface carries vertex colours; until then the middle colour.
+  if (h.m_gradient && h.m_gradientColors.length() != 1) wd->subEntityTraits().setTrueColor(h.gradientColorAt(0.5));
+  if (h.m_solidFill || h.m_tooDense) return drawShell(wd, rings);
+  const ZaCmColor background = backgroundColor();
+  if (background.colorMethod() != ZaCmEntityColor::kNone) {
+    const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
+    wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
+    drawShell(wd, rings);
+    wd->subEntityTraits().setTrueColor(own);
+  }
+  drawStrokes(wd, h);
+}
+
+void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {
+  ZaDbHatchImpl& h = *hatchImpl();
+  h.m_cacheValid = true;
+  h.m_tooDense = false;
+  if (!h.m_lineGeneration) {
+    h.m_strokeStarts.clear();
+    h.m_strokeEnds.clear();
+    return;
+  }
+  ZaDbHostAppServices* host = hostOf(this);
+  const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
+  h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), maxDensity, h.m_strokeStarts,
+                                          h.m_strokeEnds);
+  if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
+}
+
+ZaResult ZaDbHatch::getArea(double& area) const {
+  assertReadEnabled();
+  const ZaDbHatchImpl& h = *hatchImpl();
+  std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h) * 1e-2);
+  if (rings.size() != h.m_loops.length()) return eInvalidInput;
+  area = ZaDbHatchRings::area(ZaDbHatchRings::selectByStyle(std::move(rings), h.m_hatchStyle));
+  return eOk;
+}
+
+// ----- Line data -----
+
+void ZaDbHatch::evaluateIfNeeded() const {
+  const ZaDbHatchImpl& h = *hatchImpl();
+  if (h.m_cacheValid) return;
+  evaluateStrokes(ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)),
+                                                h.m_hatchStyle));
+}
+
+int ZaDbHatch::numHatchLines() const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) return 0;
+  evaluateIfNeeded();
+  return int(hatchImpl()->m_strokeStarts.length());
+}
+
+void ZaDbHatch::getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
+  evaluateIfNeeded();
+  const ZaDbHatchImpl& h = *hatchImpl();
+  if (index < 0 || index >= int(h.m_strokeStarts.length())) throw ZaError_InvalidIndex();
+  start = h.m_strokeStarts[index];
+  end = h.m_strokeEnds[index];
+}
+
+void ZaDbHatch::getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
+  assertReadEnabled();
+  if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
+  evaluateIfNeeded();
+  starts = hatchImpl()->m_strokeStarts;
+  ends = hatchImpl()->m_strokeEnds;
+}
+
+ZaResult ZaDbHatch::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  const ZaDbHatchImpl& h = *hatchImpl();
+  const ZaGeMatrix3d toWorld = ecs2Wcs(h);
+  ZaGeExtents3d box;
+  for (const ZaDbHatchRings::Ring& r : ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)))
+    for (const ZaGePoint2d& p : r.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0).transformBy(toWorld));
+  if (!box.isValidExtents()) return eInvalidExtents;
+  extents = box;
+  return eOk;
+}

@@ -1,0 +1,168 @@
+// Flattening, nesting and area of the hatch's loops.
+#include "ZaDbHatchRings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ZaDbHatchImpl.h"
+#include "ZaGeCurve2d.h"
+#include "ZaGeExtents2d.h"
+#include "ZaGeInterval.h"
+#include "ZaGeSegmentChain2d.h"
+
+namespace ZaDbHatchRingsDetail {
+constexpr double kTwoPi = 6.283185307179586;
+
+bool finitePoint(const ZaGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+/// Appends `p` unless it repeats the last point.
+void add(std::vector<ZaGePoint2d>& out, const ZaGePoint2d& p) {
+  if (out.empty() || out.back() != p) out.push_back(p);
+}
+
+/// The points of the bulged segment a→b after a (b included).
+void addBulge(std::vector<ZaGePoint2d>& out, const ZaGePoint2d& a, const ZaGePoint2d& b, double bulge,
+              double deviation) {
+  const double chord = a.distanceTo(b);
+  if (std::fabs(bulge) < 1e-10 || chord < 1e-12 || !std::isfinite(bulge)) return add(out, b);
+  const double sweep = 4.0 * std::atan(bulge);
+  const double radius = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+  const ZaGeVector2d ab = b - a;
+  const double h = radius * std::cos(sweep / 2.0) * (bulge > 0 ? 1.0 : -1.0);
+  const ZaGePoint2d mid = a + ab / 2.0;
+  const ZaGePoint2d center = mid + ZaGeVector2d(-ab.y, ab.x) / chord * h;
+  const double step = 2.0 * std::acos(std::clamp(1.0 - deviation / radius, -1.0, 1.0));
+  const int n = std::clamp(int(std::ceil(std::fabs(sweep) / std::max(step, 1e-3))), 1, 1024);
+  const double a0 = std::atan2(a.y - center.y, a.x - center.x);
+  for (int i = 1; i < n; ++i) {
+    const double t = a0 + sweep * i / n;
+    add(out, ZaGePoint2d(center.x + radius * std::cos(t), center.y + radius * std::sin(t)));
+  }
+  add(out, b);
+}
+
+bool flattenChain(ZaGeSegmentChain2d& chain, double deviation, std::vector<ZaGePoint2d>& out) {
+  const ZaGePoint2dArray& v = chain.vertices();
+  const unsigned n = v.length();
+  if (n == 0) return false;
+  out.push_back(v[0]);
+  for (unsigned i = 0; i < n; ++i) {
+    const double bulge = i < chain.bulges().length() ? chain.bulges()[i] : 0.0;
+    addBulge(out, v[i], v[(i + 1) % n], bulge, deviation);
+    if (out.size() > ZaDbHatchRings::kMaxPoints) return false;
+  }
+  return true;
+}
+
+bool flattenEdges(const ZaArray<ZaGeCurve2d*>& edges, double deviation, std::vector<ZaGePoint2d>& out) {
+  for (const ZaGeCurve2d* c : edges) {
+    if (!c) continue;
+    ZaGePoint2dArray pts;
+    try {
+      ZaGeInterval range;
+      c->getInterval(range);
+      c->getSamplePoints(range.lowerBound(), range.upperBound(), deviation, pts, nullptr);
+    } catch (const ZaError&) {
+      return false;
+    }
+    for (const ZaGePoint2d& p : pts) add(out, p);
+    if (out.size() > ZaDbHatchRings::kMaxPoints) return false;
+  }
+  return true;
+}
+
+double signedArea(const std::vector<ZaGePoint2d>& pts) {
+  double a = 0.0;
+  for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
+    const ZaGePoint2d& p = pts[i];
+    const ZaGePoint2d& q = pts[(i + 1) % n];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2.0;
+}
+
+bool usable(std::vector<ZaGePoint2d>& pts) {
+  if (pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
+  if (pts.size() < 3) return false;
+  return std::all_of(pts.begin(), pts.end(), finitePoint);
+}
+
+/// Even-odd point-in-polygon.
+bool inside(const std::vector<ZaGePoint2d>& pts, const ZaGePoint2d& p) {
+  bool in = false;
+  for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    const ZaGePoint2d& a = pts[i];
+    const ZaGePoint2d& b = pts[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+}  // namespace ZaDbHatchRingsDetail
+
+using namespace ZaDbHatchRingsDetail;
+
+std::vector<ZaDbHatchRings::Ring> ZaDbHatchRings::flatten(const ZaDbHatchImpl& hatch, double deviation) {
+  std::vector<Ring> rings;
+  std::size_t total = 0;
+  for (unsigned i = 0; i < hatch.m_loops.length(); ++i) {
+    const ZaDbHatchImpl::Loop& loop = hatch.m_loops[i];
+    Ring ring;
+    ring.loop = int(i);
+    bool ok = loop.isPolyline() ? (loop.chain() && flattenChain(*loop.chain(), deviation, ring.points))
+                                : (loop.edges() && flattenEdges(*loop.edges(), deviation, ring.points));
+    if (!ok || !usable(ring.points)) continue;
+    if (rings.size() >= kMaxRings) break;
+    total += ring.points.size();
+    if (total > kMaxPoints) break;
+    ring.area = signedArea(ring.points);
+    rings.push_back(std::move(ring));
+  }
+  return rings;
+}
+
+void ZaDbHatchRings::nest(std::vector<Ring>& rings) {
+  std::vector<ZaGeExtents2d> boxes;
+  for (const Ring& r : rings) {
+    ZaGeExtents2d box;
+    for (const ZaGePoint2d& p : r.points) box.addPoint(p);
+    boxes.push_back(box);
+  }
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    Ring& r = rings[i];
+    r.depth = 0;
+    r.parent = -1;
+    for (std::size_t j = 0; j < rings.size(); ++j) {
+      const Ring& o = rings[j];
+      if (j == i || std::fabs(o.area) < std::fabs(r.area) || !boxes[j].contains(r.points.front()) ||
+          !inside(o.points, r.points.front()))
+        continue;
+      ++r.depth;
+      if (r.parent < 0 || std::fabs(o.area) < std::fabs(rings[std::size_t(r.parent)].area)) r.parent = int(j);
+    }
+  }
+}
+
+std::vector<ZaDbHatchRings::Ring> ZaDbHatchRings::selectByStyle(std::vector<Ring> rings, int hatchStyle) {
+  nest(rings);
+  const int maxDepth = hatchStyle == 2 ? 0 : hatchStyle == 1 ? 1 : -1;
+  if (maxDepth < 0) return rings;
+  std::vector<Ring> kept;
+  for (Ring& r : rings)
+    if (r.depth <= maxDepth) kept.push_back(std::move(r));
+  nest(kept);
+  return kept;
+}
+
+double ZaDbHatchRings::area(const std::vector<Ring>& rings) {
+  double sum = 0.0;
+  for (const Ring& r : rings) sum += (r.depth % 2 == 0 ? 1.0 : -1.0) * std::fabs(r.area);
+  return sum;
+}
+
+double ZaDbHatchRings::defaultDeviation(const ZaDbHatchImpl& hatch) {
+  std::vector<Ring> coarse = flatten(hatch, 1e300);
+  double size = 0.0;
+  for (const Ring& r : coarse)
+    for (const ZaGePoint2d& p : r.points) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+  return size > 0.0 ? size * 1e-4 : 1e-6;
+}

@@ -1,0 +1,119 @@
+// The pattern strokes of a hatch: each family of parallel lines cut by the
+// rings (even-odd), then split into its dashes. Every step is counted
+// against the density limit before anything is stored.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "ZaDbHatchRings.h"
+
+namespace ZaDbHatchStrokesDetail {
+/// Line numbers stay well inside the exact integers of a double.
+constexpr double kHatchMaxLineIndex = 1e15;
+
+struct Family {
+  ZaGeVector2d dir, across;
+  ZaGePoint2d base;
+  ZaGeVector2d offset;
+  double spacing = 0.0;  // offset measured across the lines
+};
+
+struct Budget {
+  std::uint64_t left;
+  bool take(std::uint64_t n = 1) {
+    if (n > left) return false;
+    left -= n;
+    return true;
+  }
+};
+
+bool familyOf(const ZaHatchPatternLine& line, double size, Family& f) {
+  f.dir = ZaGeVector2d(std::cos(line.m_dLineAngle), std::sin(line.m_dLineAngle));
+  f.across = ZaGeVector2d(-f.dir.y, f.dir.x);
+  f.base = ZaGePoint2d(line.m_basePoint.x, line.m_basePoint.y);
+  f.offset = ZaGeVector2d(line.m_patternOffset.x, line.m_patternOffset.y);
+  f.spacing = f.offset.dotProduct(f.across);
+  return std::isfinite(f.spacing) && std::isfinite(f.base.x) && std::isfinite(f.base.y) &&
+         std::fabs(f.spacing) > size * 1e-12 && std::fabs(f.spacing) > 0.0;
+}
+
+/// Positions along line k of its crossings with the rings, keyed by k.
+bool crossings(const std::vector<ZaDbHatchRings::Ring>& rings, const Family& f, Budget& budget,
+               std::map<long long, std::vector<double>>& out) {
+  const double b = f.base.asVector().dotProduct(f.across);
+  for (const ZaDbHatchRings::Ring& r : rings) {
+    for (std::size_t i = 0, n = r.points.size(); i < n; ++i) {
+      const ZaGePoint2d& p = r.points[i];
+      const ZaGePoint2d& q = r.points[(i + 1) % n];
+      const double sp = (p.asVector().dotProduct(f.across) - b) / f.spacing;
+      const double sq = (q.asVector().dotProduct(f.across) - b) / f.spacing;
+      const double lo = std::min(sp, sq), hi = std::max(sp, sq);
+      const double k0 = std::floor(lo) + 1.0, k1 = std::floor(hi);  // lines with lo < k <= hi
+      if (k1 < k0) continue;
+      if (!(std::fabs(k0) < kHatchMaxLineIndex && std::fabs(k1) < kHatchMaxLineIndex)) return false;
+      if (!budget.take(std::uint64_t(k1 - k0 + 1.0))) return false;
+      for (double k = k0; k <= k1; k += 1.0) {
+        const ZaGePoint2d origin = f.base + f.offset * k;
+        const double t = (k - sp) / (sq - sp);
+        const ZaGePoint2d x = p + (q - p) * t;
+        out[(long long)k].push_back((x - origin).dotProduct(f.dir));
+      }
+    }
+  }
+  return true;
+}
+
+/// The dashes of one line between positions a and b.
+bool dashes(const ZaHatchPatternLine& line, const ZaGePoint2d& origin, const ZaGeVector2d& dir, double a, double b,
+            Budget& budget, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
+  auto emit = [&](double u, double v) {
+    if (!budget.take()) return false;
+    starts.append(origin + dir * u);
+    ends.append(origin + dir * v);
+    return true;
+  };
+  if (line.m_dashes.isEmpty()) return emit(a, b);
+  double period = 0.0;
+  for (double d : line.m_dashes) period += std::fabs(d);
+  if (!(period > 0.0) || !std::isfinite(period)) return false;
+  double pos = std::floor(a / period) * period;
+  while (pos <= b) {
+    for (double d : line.m_dashes) {
+      if (!budget.take()) return false;
+      const double end = pos + std::fabs(d);
+      if (d >= 0.0 && end >= a && pos <= b && !emit(std::max(pos, a), std::min(end, b))) return false;
+      pos = end;
+    }
+  }
+  return true;
+}
+}  // namespace ZaDbHatchStrokesDetail
+
+using namespace ZaDbHatchStrokesDetail;
+
+bool ZaDbHatchRings::strokes(const std::vector<Ring>& rings, const ZaArray<ZaHatchPatternLine>& lines,
+                             std::uint32_t maxStrokes, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
+  starts.clear();
+  ends.clear();
+  double size = 0.0;
+  for (const Ring& r : rings)
+    for (const ZaGePoint2d& p : r.points) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+  Budget budget{std::uint64_t(maxStrokes) * 4};
+  for (const ZaHatchPatternLine& line : lines) {
+    Family f;
+    std::map<long long, std::vector<double>> cuts;
+    bool ok = familyOf(line, size, f) && crossings(rings, f, budget, cuts);
+    for (auto it = cuts.begin(); ok && it != cuts.end(); ++it) {
+      std::vector<double>& u = it->second;
+      std::sort(u.begin(), u.end());
+      const ZaGePoint2d origin = f.base + f.offset * double(it->first);
+      for (std::size_t i = 0; ok && i + 1 < u.size(); i += 2) ok = dashes(line, origin, f.dir, u[i], u[i + 1], budget, starts, ends);
+    }
+    if (!ok || starts.length() > maxStrokes) {
+      starts.clear();
+      ends.clear();
+      return false;
+    }
+  }
+  return true;
+}
