@@ -633,4 +633,29 @@ TEST(DxfDatabaseLoad, HandlesPastTheSeed) {
   EXPECT_EQ(handles.size(), 9u);
 }
 
+// An entity with extended data of an application the file registers after
+// it is read by its class and keeps the data, also written back.
+TEST(DxfDatabaseLoad, EntityWithExtendedData) {
+  DxfEntityRuntime rt;
+  std::string text = drawing();
+  const std::string end = "21\n4.0\n31\n0.0\n";
+  std::size_t at = text.find(end);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + end.size(), dxfOf("1001 MYAPP\n1000 kept\n1070 42\n"));
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  ZaSmartPtr<ZaDbLine> line = open<ZaDbLine>(db.get(), 0x60);
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(db->regAppIdOf(ZaString(L"MYAPP")).isNull());
+  ZaSmartPtr<ZaResBuf> xdata = line->xData(ZaString(L"MYAPP"));
+  ASSERT_TRUE(xdata && xdata->next() && xdata->next()->next());
+  EXPECT_EQ(xdata->next()->getString(), ZaString(L"kept"));
+  EXPECT_EQ(xdata->next()->next()->getInt16(), 42);
+  std::string dump = dumpOf(*loader);
+  EXPECT_NE(dump.find("1001=MYAPP 1000=kept 1070=42"), std::string::npos) << dump;
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dump);
+}
+
 }  // namespace zatest_ZaDxfDatabaseLoadTest
