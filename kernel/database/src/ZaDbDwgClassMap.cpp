@@ -142,6 +142,13 @@ std::uint16_t ZaDbDwgClassMap::dwgType(const ZaRxClass* cls) const {
   if (!cls) return 0;
   for (std::uint16_t slot = 1; slot <= kLastTypeNumber; ++slot)
     if (g_zaDbRegistredDwgClasses[slot] == cls) return slot;
+  // Classes of other libraries that register themselves under the class
+  // name of a fixed slot (the entities) have that slot's type number.
+  const ZaString& name = cls->name();
+  for (std::uint16_t slot = 1; slot <= kLastTypeNumber; ++slot) {
+    const ZaDbDwgClassRow* r = row(slot);
+    if (r && r->className && name == r->className) return slot;
+  }
   return 0;
 }
 

@@ -71,11 +71,16 @@ TEST(ZaDbDwgClassMap, TypeNumbersAndLookups) {
   EXPECT_EQ(map->dwgType(ZaDbSequenceEnd::desc()), 6);
   EXPECT_EQ(map->dwgType(EntTestLine::desc()), 0);
   EXPECT_EQ(map->dwgType(nullptr), 0);
+  // A class of another library registered under a fixed slot's class
+  // name (as the entity classes are) has that slot's type number.
+  ZaRxClass* line = newZaRxClass(L"AcDbLine", ZaDbEntity::desc(), nullptr, 0, 0, 0, L"LINE", ZaString(), nullptr, 0);
+  EXPECT_EQ(map->dwgType(line), 19);
+  deleteZaRxClass(line);
   EXPECT_EQ(map->getClass(7), ZaDbBlockReference::desc());
-  ZaRxClass* line = map->getClass(19);
-  ASSERT_NE(line, nullptr);
+  ZaRxClass* empty = map->getClass(19);
+  ASSERT_NE(empty, nullptr);
   EXPECT_EQ(g_zaDbRegistredDwgClasses[19], nullptr);
-  EXPECT_EQ(map->getClass(19), line);
+  EXPECT_EQ(map->getClass(19), empty);
   EXPECT_ZA_ERROR(map->getClass(83), eInvalidInput);
   EXPECT_EQ(*map->getDesc(86), nullptr);
   EXPECT_ZA_ERROR(map->getDesc(87), eInvalidInput);
