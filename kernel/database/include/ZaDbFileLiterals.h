@@ -301,3 +301,9 @@ inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Run-time class names of the entity bases that have no DWG type number of
+/// their own: a fixed DWG type whose parents reach one of them is an entity.
+inline constexpr const wchar_t* kDwgEntityBaseClassNames[] = {L"AcDbEntity", L"AcDbCurve", L"AcDbFrame"};
+}  // namespace ZaDbFileLiterals

@@ -52,7 +52,8 @@ const ZaDbDwgClassRow* rowNamed(const wchar_t* name) {
 bool isEntitySlot(std::uint16_t slot) {
   const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(slot);
   for (int depth = 0; row && row->parentName && depth < kMaxClassDepth; ++depth) {
-    if (std::wcscmp(row->parentName, ZaDbFileLiterals::kEntityClassName) == 0) return true;
+    for (const wchar_t* base : ZaDbFileLiterals::kDwgEntityBaseClassNames)
+      if (std::wcscmp(row->parentName, base) == 0) return true;
     row = rowNamed(row->parentName);
   }
   return false;
@@ -223,7 +224,10 @@ ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& c
   entity = zadwg_loader::isEntitySlot(std::uint16_t(type));
   if (row && row->className) className = row->className;
   if (row && row->dxfName) dxfName = row->dxfName;
-  return zaDbDwgClassMap()->getClass(std::uint16_t(type));
+  // A class not in its slot yet may still be registered under its name.
+  ZaRxClass* slotClass = zaDbDwgClassMap()->getClass(std::uint16_t(type));
+  if (slotClass && !slotClass->create().isNull()) return slotClass;
+  return zadwg_loader::classNamed(className);
 }
 
 std::uint64_t ZaDwgFileLoader::readHead(ZaDwgFileStream& in, Record& record) {
@@ -241,8 +245,9 @@ void ZaDwgFileLoader::readPrefix(ZaDwgFileStream& in, Record& record, bool entit
   }
   if (getDwgVer(nullptr) <= ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
   record.fieldsAt = in.tell();
-  if (record.dataBits > std::uint64_t(record.bytes.size()) * 8 || std::int64_t(record.dataBits) < record.fieldsAt)
+  if (record.dataBits > std::uint64_t(record.bytes.size()) * 8 || std::int64_t(record.dataBits) < record.fieldsAt) {
     throw ZaError_DwgObjectImproperlyRead();
+  }
 }
 
 bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) {
@@ -266,6 +271,7 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     ZaResult result = object->dwgInFields(in.get());
     if (result == eOk) return true;
   } catch (const ZaError&) {
+    // Kept as a stand-in below, with the record unchanged.
   }
   ZaDbSystemInternals::getImpl(object)->setObjectId(ZaDbObjectId::kNull);
   stub->bindObject(nullptr);
