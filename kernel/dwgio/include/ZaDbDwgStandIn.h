@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZaDbHandle.h"
 #include "ZaDbObject.h"
 #include "ZaString.h"
 
@@ -20,6 +21,9 @@ class ZaDbDwgStandIn : public ZaDbObject {
   const ZaString& dxfName() const { return m_dxfName; }
   bool isEntity() const { return m_entity; }
   const std::vector<std::uint8_t>& data() const { return m_data; }
+  /// The layer an entity record names; null for objects.
+  const ZaDbHandle& layerHandle() const { return m_layer; }
+  void setLayerHandle(const ZaDbHandle& layer) { m_layer = layer; }
   void setRecord(std::int16_t type, const ZaString& className, const ZaString& dxfName, bool entity,
                  std::vector<std::uint8_t> data);
 
@@ -28,5 +32,6 @@ class ZaDbDwgStandIn : public ZaDbObject {
   ZaString m_className;
   ZaString m_dxfName;
   bool m_entity = false;
+  ZaDbHandle m_layer;
   std::vector<std::uint8_t> m_data;
 };

@@ -57,7 +57,14 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZaRxClass* classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const;
   bool readReal(ZaDbObject* object, Record& record, bool entity);
   void bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName);
-  std::uint64_t standInOwner(Record& record, bool entity);
+  /// The owner and (entities) layer handles a stand-in's record names.
+  struct StandInLinks {
+    std::uint64_t owner = 0;
+    std::uint64_t layer = 0;
+  };
+  StandInLinks standInLinks(Record& record, bool entity);
+  /// The layer handle of an entity record, `in` just past its mode bits.
+  std::uint64_t entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids);
   void resolveSpaceOwners();
 
   std::vector<std::uint8_t> m_file;

@@ -293,34 +293,54 @@ void skipXData(ZaDwgFileStream& in) {
 
 }  // namespace zadwg_loader
 
-std::uint64_t ZaDwgFileLoader::standInOwner(Record& record, bool entity) {
+ZaDwgFileLoader::StandInLinks ZaDwgFileLoader::standInLinks(Record& record, bool entity) {
   ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  ZaSmartPtr<ZaDwgFileStream> ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
   in->setFileController(this);
-  in->setCurrentHandle(record.handle);
+  ids->setCurrentHandle(record.handle);
   zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
   readHead(*in, record);
   zadwg_loader::skipXData(*in);
   readPrefix(*in, record, entity);
-  if (entity) {
-    int mode = (in->rdBool() ? 2 : 0) | (in->rdBool() ? 1 : 0);
-    if (mode != 0) {
-      m_spaceOwned.emplace_back(record.handle, mode);
-      return 0;
-    }
+  zadwg_loader::openOn(*ids, record.buffer, std::uint64_t(record.bytes.size()) * 8, std::int64_t(record.dataBits));
+  StandInLinks links;
+  if (!entity) {
+    links.owner = ids->rdReferenceHandle();
+    return links;
   }
-  in->seek(std::int64_t(record.dataBits), ZaDb::kSeekFromStart);
-  return in->rdReferenceHandle();
+  int mode = (in->rdBool() ? 2 : 0) | (in->rdBool() ? 1 : 0);
+  if (mode != 0) m_spaceOwned.emplace_back(record.handle, mode);
+  else links.owner = ids->rdReferenceHandle();
+  links.layer = entityLayer(*in, *ids);
+  return links;
+}
+
+std::uint64_t ZaDwgFileLoader::entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids) {
+  std::int32_t reactors = in.rdInt32();
+  // Each reference takes at least one byte of the handle part.
+  if (reactors < 0 || std::uint64_t(reactors) > ids.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
+  bool r2000 = getDwgVer(nullptr) > ZaDb::kDHL_1014;
+  if (!r2000) in.rdBool();  // linetype by layer
+  bool noLinks = in.rdBool();
+  for (std::int32_t i = 0; i <= reactors; ++i) ids.rdReferenceHandle();  // reactors, extension dictionary
+  if (r2000 && !noLinks) {
+    ids.rdReferenceHandle();
+    ids.rdReferenceHandle();
+  }
+  return ids.rdReferenceHandle();
 }
 
 void ZaDwgFileLoader::bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName) {
-  std::uint64_t owner = 0;
+  StandInLinks links;
   try {
-    owner = standInOwner(record, entity);
+    links = standInLinks(record, entity);
   } catch (const ZaError&) {
     ++m_ownerless;
   }
+  std::uint64_t owner = links.owner;
   ZaSmartPtr<ZaDbDwgStandIn> standIn(new ZaDbDwgStandIn, kZaRxObjAttach);
   standIn->setRecord(record.type, className, dxfName, entity, std::move(record.bytes));
+  standIn->setLayerHandle(ZaDbHandle(links.layer));
   ZaDbDatabase* db = database();
   ZaDbHandle handle(record.handle);
   zaDbMakeDBR(db, standIn.get(), handle);
@@ -334,9 +354,12 @@ void ZaDwgFileLoader::bindStandIn(Record& record, bool entity, const ZaString& c
 
 void ZaDwgFileLoader::resolveSpaceOwners() {
   ZaDbDatabase* db = database();
-  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDbDatabaseIds& ids = impl->dbIds();
+  // The header read keeps the paper-space block apart from the current one.
+  ZaDbObjectId paper = ids.paperSpace.isNull() ? impl->headerKept().paperSpaceBlock : ids.paperSpace;
   for (const auto& [handle, mode] : m_spaceOwned) {
-    ZaDbObjectId space = mode == 2 ? ids.modelSpace : ids.paperSpace;
+    ZaDbObjectId space = mode == 2 ? ids.modelSpace : paper;
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
     if (!id.isNull() && !space.isNull()) id->setOwner(space);
   }
