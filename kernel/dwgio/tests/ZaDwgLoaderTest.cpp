@@ -242,3 +242,116 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
     }
   }
 }
+
+namespace zatest_ZaDwgLoaderTest {
+
+std::vector<std::uint8_t> hexBytes(const std::string& hex) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(std::uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+ZaByteReader readerOf(const std::vector<std::uint8_t>& bytes) { return ZaByteReader(bytes.data(), bytes.size()); }
+
+// File headers with three locators (0 at 0x200, 1 at 0x300, 2 at 0x400),
+// and with locators 0, 7, 0; check sums computed with python3.
+const char* const kHeaderThree =
+    "414331303135000000000006010001000000001e0003000000000002000040000000010003000020000000020004000030000000bdb8";
+const char* const kHeaderRepeated =
+    "414331303135000000000006010001000000001e000300000000000200004000000007990900000100000000000500006000000004a8";
+
+}  // namespace zatest_ZaDwgLoaderTest
+
+TEST(DwgSections, CrcTableAndCheckValue) {
+  EXPECT_EQ(ZaDwgCrc16::m_crcTable[0], 0x0000);
+  EXPECT_EQ(ZaDwgCrc16::m_crcTable[1], 0xC0C1);
+  EXPECT_EQ(ZaDwgCrc16::m_crcTable[2], 0xC181);
+  EXPECT_EQ(ZaDwgCrc16::m_crcTable[3], 0x0140);
+  const char text[] = "123456789";
+  EXPECT_EQ(ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(text), 9), 0xBB3D);
+}
+
+TEST(DwgSections, ModularNumbers) {
+  constexpr std::int64_t kError = INT64_MIN;
+  struct Case {
+    const char* hex;
+    std::int64_t unsignedChar, signedChar, modularShort;
+  } cases[] = {
+      {"8101", 129, 129, 0x0181},
+      {"41", 0x41, -1, kError},
+      {"8141", 0x2081, -129, 0x4181},
+      {"ffff0100", 32767, 32767, 65535},
+      {"ffffffff01", 536870911, 536870911, kError},
+      {"81", kError, kError, kError},
+      {"8080808080808080808001", kError, kError, kError},
+      {"ffffffff0100", 536870911, 536870911, kError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    std::vector<std::uint8_t> bytes = hexBytes(c.hex);
+    ZaByteReader u = readerOf(bytes), s = readerOf(bytes), m = readerOf(bytes);
+    if (c.unsignedChar == kError) {
+      EXPECT_ZA_ERROR(zadwgReadModularChar(u), eDwgNeedsRecovery);
+    } else {
+      EXPECT_EQ(std::int64_t(zadwgReadModularChar(u)), c.unsignedChar);
+    }
+    if (c.signedChar == kError) {
+      EXPECT_ZA_ERROR(zadwgReadSignedModularChar(s), eDwgNeedsRecovery);
+    } else {
+      EXPECT_EQ(zadwgReadSignedModularChar(s), c.signedChar);
+    }
+    if (c.modularShort == kError) {
+      EXPECT_ZA_ERROR(zadwgReadModularShort(m), eDwgNeedsRecovery);
+    } else {
+      EXPECT_EQ(std::int64_t(zadwgReadModularShort(m)), c.modularShort);
+    }
+  }
+}
+
+TEST(DwgSections, FileHeaderLocatorsAndCheckSum) {
+  std::vector<std::uint8_t> three = hexBytes(kHeaderThree);
+  ZaDwgFileHeader header = zadwgReadFileHeader(readerOf(three), true);
+  EXPECT_STREQ(header.version, "AC1015");
+  EXPECT_EQ(header.maintRelease, 6);
+  EXPECT_EQ(header.codePage, 30);
+  EXPECT_EQ(header.sections.imageSeeker, 0x100u);
+  EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kClasses].seeker, 0x300u);
+  EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].size, 0x30u);
+  // Record 7 is ignored; the second record 0 wins.
+  std::vector<std::uint8_t> repeated = hexBytes(kHeaderRepeated);
+  header = zadwgReadFileHeader(readerOf(repeated), true);
+  EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kHeader].seeker, 0x500u);
+  EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kHeader].size, 0x60u);
+  // A check sum byte changed, then a check sum made with the constant of
+  // four records instead of three.
+  three[three.size() - 1] ^= 1;
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), true), eDwgCRCError);
+  EXPECT_NO_THROW(zadwgReadFileHeader(readerOf(three), false));
+  three[three.size() - 1] ^= 1;
+  std::uint16_t other = std::uint16_t(0xb8bd ^ 0xA598 ^ 0x8101);
+  three[three.size() - 2] = std::uint8_t(other & 0xFF);
+  three[three.size() - 1] = std::uint8_t(other >> 8);
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), true), eDwgCRCError);
+  // Cut inside the locators, and a record count past the bytes.
+  std::vector<std::uint8_t> cut(three.begin(), three.begin() + 40);
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(cut), false), eDwgNeedsRecovery);
+  three[21] = 0xFF;
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), false), eDwgNeedsRecovery);
+}
+
+TEST(DwgSections, ObjectMapChunks) {
+  // One chunk (handles 1 and 3 at 10 and 15, check sum 5D78 from python3),
+  // then the closing chunk of size 2.
+  std::vector<std::uint8_t> map = hexBytes("0006010a02055d78000201d0");
+  ZaDwgObjectMap objects = zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{0, 12}, true);
+  EXPECT_EQ(objects, (ZaDwgObjectMap{{1, 10}, {3, 15}}));
+  EXPECT_TRUE(zadwgReadObjectMap(readerOf(hexBytes("000201d0")), ZaDwgSectionLocator{0, 4}, true).empty());
+  map[6] ^= 0x10;
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{0, 12}, true), eDwgCRCError);
+  // An offset below 0, a chunk past the end, a seeker past the end.
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(hexBytes("0004014100000002")), ZaDwgSectionLocator{0, 8}, false),
+                  eDwgNeedsRecovery);
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(hexBytes("00400105")), ZaDwgSectionLocator{0, 4}, false),
+                  eDwgNeedsRecovery);
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
+}
