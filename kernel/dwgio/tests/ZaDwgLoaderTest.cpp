@@ -355,3 +355,54 @@ TEST(DwgSections, ObjectMapChunks) {
                   eDwgNeedsRecovery);
   EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
 }
+
+namespace zatest_ZaDwgLoaderTest {
+
+/// Loads `bytes` with or without check sums; true when it loaded, false
+/// on a ZaError. Anything else escapes and fails the test.
+bool loadsOrFailsCleanly(std::string bytes, bool checkCrc) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+  loader->setCrcCheck(checkCrc);
+  try {
+    loader->openR(s.get());
+    loader->startDbLoading(db.get(), nullptr);
+    loader->closeInput();
+    return true;
+  } catch (const ZaError&) {
+    return false;
+  }
+}
+
+}  // namespace zatest_ZaDwgLoaderTest
+
+// Cut-off and damaged drawings: a clear error or a load, never a crash, a
+// hang or an allocation the file does not justify (the memory cap of
+// za_dwgio_mutated_corpus_capped).
+TEST(DwgCorpusMutated, TruncatedAndFlipped) {
+  DwgRuntime rt;
+  std::vector<std::string> files = corpusDwgFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  for (const std::string& path : files) {
+    std::string bytes = fileBytes(path);
+    if (bytes.size() > 200000) continue;  // the smaller drawings cover the same code
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(loadsOrFailsCleanly(bytes, true));
+    ZaDwgFileHeader header = zadwgReadFileHeader(
+        ZaByteReader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), true);
+    std::size_t inMap = header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker + 3;
+    for (std::size_t cut : {std::size_t(20), std::size_t(60), inMap}) {
+      EXPECT_FALSE(loadsOrFailsCleanly(bytes.substr(0, cut), true)) << "cut at " << cut;
+    }
+    // The last byte belongs to the second header or the preview, which
+    // loading does not need.
+    loadsOrFailsCleanly(bytes.substr(0, bytes.size() - 1), true);
+    for (std::size_t step = 0; step < 24; ++step) {
+      std::string damaged = bytes;
+      std::size_t at = (step * 7919 + 13) % damaged.size();
+      damaged[at] = char(damaged[at] ^ (0x5A + step));
+      loadsOrFailsCleanly(damaged, step % 2 == 0);
+    }
+  }
+}
