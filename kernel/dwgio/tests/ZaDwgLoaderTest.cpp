@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "DxfTestSupport.h"
 #include "ZaByteReader.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbHeaderVariables.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
@@ -203,6 +206,53 @@ std::size_t compareFacts(const FactsByHandle& dwg, const FactsByHandle& dxf) {
   return common;
 }
 
+/// Header reals and points that differ by more than 1e-9 between the DWG
+/// and the DXF database.
+struct HeaderDiffs {
+  std::vector<std::string> names;
+  int compared = 0;
+  void add(const char* name, double a, double b) {
+    ++compared;
+    if (!(std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)))) names.push_back(name);
+  }
+  void operator()(const char* name, double a, double b) { add(name, a, b); }
+  void operator()(const char* name, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+    for (int i = 0; i < 3; ++i) add(name, a[i], b[i]);
+  }
+  void operator()(const char* name, const ZaGePoint2d& a, const ZaGePoint2d& b) {
+    for (int i = 0; i < 2; ++i) add(name, a[i], b[i]);
+  }
+  template <class T>
+  void operator()(const char*, const T&, const T&) {}
+};
+
+HeaderDiffs compareHeaders(ZaDbDatabase* dwg, ZaDbDatabase* dxf) {
+  HeaderDiffs diffs;
+  const ZaDbDatabaseImpl& a = *ZaDbDatabaseImpl::getImpl(dwg);
+  const ZaDbDatabaseImpl& b = *ZaDbDatabaseImpl::getImpl(dxf);
+#define ZATEST_DWGLOADER_COMPARE(T, N, ...) diffs(#N, a.get##N(), b.get##N());
+  ZA_DB_HEADER_VARS(ZATEST_DWGLOADER_COMPARE)
+#undef ZATEST_DWGLOADER_COMPARE
+  return diffs;
+}
+
+/// Header values that differ between a DWG and its DXF, and why.
+struct ExplainedHeader {
+  const char* file;
+  const char* variable;
+  const char* reason;
+};
+const ExplainedHeader kExplainedHeader[] = {
+    {"example_2000.dxf", "EXTMIN", "z of the extents recomputed when the DXF was saved (x and y agree)"},
+    {"example_2000.dxf", "EXTMAX", "z of the extents recomputed when the DXF was saved (x and y agree)"},
+};
+
+bool headerExplained(const std::string& path, const std::string& name) {
+  for (const ExplainedHeader& e : kExplainedHeader)
+    if (fs::path(path).filename() == e.file && name == e.variable) return true;
+  return false;
+}
+
 /// DXF files saved apart from the DWG beside them, with the reason.
 struct SavedApart {
   const char* file;
@@ -237,6 +287,11 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
     ZaSmartPtr<ZaDbFilerControllerImpl> dxfCtrl = zadbReadDrawing(dxfDb.get(), s.get(), nullptr);
     FactsByHandle a = dwgFacts(dwg), b = dxfFacts(*dxfCtrl->castToDxfLoader());
     std::size_t common = compareFacts(a, b);
+    HeaderDiffs header = compareHeaders(dwg.db.get(), dxfDb.get());
+    EXPECT_GT(header.compared, 100);
+    for (const std::string& name : header.names) {
+      EXPECT_TRUE(headerExplained(dxfPath, name)) << name;
+    }
     if (!savedApart(dxfPath)) {
       EXPECT_GT(common * 2, std::min(a.size(), b.size()));
     }
