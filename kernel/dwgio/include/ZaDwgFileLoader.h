@@ -34,6 +34,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   const ZaDwgFileHeader& fileHeader() const { return m_header; }
   const ZaDwgObjectMap& objectMap() const { return m_map; }
   const std::vector<ZaDwgClassRecord>& classes() const { return m_classes; }
+  const ZaThumbnailImage& previewImage() const { return m_preview; }
   /// Objects read by their own class, and kept as stand-ins.
   std::size_t realObjects() const { return m_real; }
   std::size_t standIns() const { return m_standIns; }
@@ -70,6 +71,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::vector<std::uint8_t> m_file;
   ZaDwgFileHeader m_header;
   ZaDwgObjectMap m_map;
+  ZaThumbnailImage m_preview;
   std::vector<ZaDwgClassRecord> m_classes;
   std::map<int, std::size_t> m_classByNumber;
   /// Stand-in entities owned by model space (2) or paper space (1).

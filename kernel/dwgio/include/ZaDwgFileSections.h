@@ -103,3 +103,19 @@ std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const
 
 /// Decodes the class records of a classes section's data.
 std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& data);
+
+/// The preview image of a drawing: header data and BMP, WMF and PNG images,
+/// each empty when the file has none.
+struct ZaThumbnailImage {
+  std::vector<std::uint8_t> header, bmp, wmf, png;
+  bool hasHeader() const { return !header.empty(); }
+  bool hasBmp() const { return !bmp.empty(); }
+  bool hasWmf() const { return !wmf.empty(); }
+  bool hasPng() const { return !png.empty(); }
+};
+
+/// Reads the preview image at `seeker` (its start sentinel). A directory of
+/// 0 or more than 3 entries gives an empty image; an unknown entry code
+/// stops before any image bytes; a part that does not lie inside the file
+/// stays empty. No check sum.
+ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker);

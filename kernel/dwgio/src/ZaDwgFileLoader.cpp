@@ -89,6 +89,7 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
   loadClasses();
   loadHeader();
   loadTemplate();
+  if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
 }
 
 void ZaDwgFileLoader::readFile() {

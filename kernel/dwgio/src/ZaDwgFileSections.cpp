@@ -82,6 +82,23 @@ ZaDwgClassRecord readClass(ZaDwgStream& in) {
   return record;
 }
 
+/// The part of `image` an entry code names; null for an unknown code.
+std::vector<std::uint8_t>* previewPart(ZaThumbnailImage& image, std::uint8_t code) {
+  switch (code) {
+    case 1: return &image.header;
+    case 2: return &image.bmp;
+    case 3: return &image.wmf;
+    case 6: return &image.png;
+    default: return nullptr;
+  }
+}
+
+struct PreviewEntry {
+  std::vector<std::uint8_t>* part = nullptr;
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+};
+
 }  // namespace zadwg_sections
 
 
@@ -205,4 +222,27 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
   const std::int64_t end = (std::int64_t(data.size()) - 1) * 8;
   while (in.tell() < end) records.push_back(zadwg_sections::readClass(in));
   return records;
+}
+
+ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker) {
+  ZaThumbnailImage image;
+  ZaByteReader in = file.from(std::size_t(seeker) + zadwg_sections::kSentinelBytes);
+  in.u32le();
+  std::uint8_t count = in.u8();
+  if (!in.ok() || count < 1 || count > 3) return image;
+  std::vector<zadwg_sections::PreviewEntry> entries;
+  for (std::uint8_t i = 0; i < count; ++i) {
+    std::vector<std::uint8_t>* part = zadwg_sections::previewPart(image, in.u8());
+    if (!part) return image;
+    zadwg_sections::PreviewEntry entry{part, in.u32le(), in.u32le()};
+    bool repeated = false;
+    for (const auto& e : entries) repeated = repeated || e.part == part;
+    if (!repeated) entries.push_back(entry);
+  }
+  if (!in.ok()) return image;
+  for (const auto& e : entries) {
+    std::span<const std::uint8_t> bytes = file.sub(e.start, e.size).bytes(e.size);
+    if (bytes.size() == e.size) e.part->assign(bytes.begin(), bytes.end());
+  }
+  return image;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,7 @@ TEST(DwgCorpus, EveryDrawingLoads) {
   DwgRuntime rt;
   std::vector<std::string> files = corpusDwgFiles();
   if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  std::size_t previews = 0;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     try {
@@ -79,11 +81,17 @@ TEST(DwgCorpus, EveryDrawingLoads) {
       const ZaDwgFileLoader& l = *dwg.loader();
       EXPECT_EQ(l.realObjects() + l.standIns(), l.objectMap().size());
       EXPECT_EQ(l.ownerless(), 0u);
+      // A BMP preview starts with its 40-byte info header.
+      if (l.previewImage().hasBmp()) {
+        EXPECT_EQ(l.previewImage().bmp[0], 40);
+      }
+      previews += l.previewImage().hasBmp() ? 1 : 0;
       EXPECT_TRUE(l.warnings().empty());
     } catch (const ZaError& e) {
       ADD_FAILURE() << "error " << int(e.code());
     }
   }
+  EXPECT_GT(previews, 0u);
 }
 
 namespace zatest_ZaDwgLoaderTest {
@@ -459,5 +467,55 @@ TEST(DwgCorpusMutated, TruncatedAndFlipped) {
       damaged[at] = char(damaged[at] ^ (0x5A + step));
       loadsOrFailsCleanly(damaged, step % 2 == 0);
     }
+  }
+}
+
+namespace zatest_ZaDwgLoaderTest {
+
+/// A preview section at offset 0: sentinel, size, the entries given as
+/// (code, start, size), then `tail` (the image bytes).
+std::vector<std::uint8_t> previewBytes(const std::vector<std::array<std::uint32_t, 3>>& entries,
+                                       const std::vector<std::uint8_t>& tail) {
+  std::vector<std::uint8_t> out(ZaDwgSentinels::kPreviewStart, ZaDwgSentinels::kPreviewStart + 16);
+  auto le32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  le32(0);
+  out.push_back(std::uint8_t(entries.size()));
+  for (const auto& e : entries) {
+    out.push_back(std::uint8_t(e[0]));
+    le32(e[1]);
+    le32(e[2]);
+  }
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+}  // namespace zatest_ZaDwgLoaderTest
+
+TEST(DwgSections, PreviewImage) {
+  // Header at 100 (3 bytes), BMP at 103 (2 bytes): the directory ends at
+  // 16 + 4 + 1 + 18 = 39, then 61 filler bytes.
+  std::vector<std::uint8_t> tail(61, 0);
+  for (std::uint8_t b : {1, 2, 3, 7, 8}) tail.push_back(b);
+  std::vector<std::uint8_t> two = previewBytes({{1, 100, 3}, {2, 103, 2}}, tail);
+  ZaThumbnailImage image = zadwgReadPreview(readerOf(two), 0);
+  EXPECT_EQ(image.header, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(image.bmp, (std::vector<std::uint8_t>{7, 8}));
+  EXPECT_FALSE(image.hasWmf());
+  EXPECT_FALSE(image.hasPng());
+  struct Case {
+    const char* what;
+    std::vector<std::array<std::uint32_t, 3>> entries;
+  } empty[] = {
+      {"four entries", {{1, 100, 3}, {2, 103, 2}, {3, 100, 1}, {6, 100, 1}}},
+      {"unknown code first", {{9, 100, 3}, {2, 103, 2}}},
+      {"part past the end", {{2, 104, 2000}}},
+  };
+  for (const Case& c : empty) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = previewBytes(c.entries, tail);
+    ZaThumbnailImage none = zadwgReadPreview(readerOf(bytes), 0);
+    EXPECT_FALSE(none.hasHeader() || none.hasBmp() || none.hasWmf() || none.hasPng());
   }
 }
