@@ -163,15 +163,17 @@ std::uint64_t zadwgReadModularChar(ZaByteReader& in) {
 }
 
 std::int32_t zadwgReadSignedModularChar(ZaByteReader& in) {
-  std::uint32_t value = 0;
+  // Six bytes carry up to 41 bits; the value kept is their low 32.
+  std::uint64_t value = 0;
   for (unsigned i = 0, shift = 0; i < 6; ++i, shift += 7) {
     std::uint8_t b = in.u8();
     if (!in.ok()) throw ZaError(eDwgNeedsRecovery);
     if (!(b & 0x80)) {
-      value |= std::uint32_t(b & 0x3F) << shift;
-      return (b & 0x40) ? -std::int32_t(value) : std::int32_t(value);
+      value |= std::uint64_t(b & 0x3F) << shift;
+      std::uint32_t low = std::uint32_t(value);
+      return std::int32_t((b & 0x40) ? 0u - low : low);
     }
-    value |= std::uint32_t(b & 0x7F) << shift;
+    value |= std::uint64_t(b & 0x7F) << shift;
   }
   throw ZaError(eDwgNeedsRecovery);
 }

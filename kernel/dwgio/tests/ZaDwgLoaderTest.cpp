@@ -345,6 +345,7 @@ TEST(DwgSections, ModularNumbers) {
       {"8141", 0x2081, -129, 0x4181},
       {"ffff0100", 32767, 32767, 65535},
       {"ffffffff01", 536870911, 536870911, kError},
+      {"ffffffffff01", 68719476735, -1, kError},  // a signed value keeps its low 32 bits
       {"81", kError, kError, kError},
       {"8080808080808080808001", kError, kError, kError},
       {"ffffffff0100", 536870911, 536870911, kError},
