@@ -193,6 +193,11 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     warning(L"Null object Id");
     return;
   }
+  // Two map entries at one record (a damaged map) read it once.
+  if (static_cast<ZaDbStub*>(id)->getObject()) {
+    warning(L"Object record read twice; the second is skipped");
+    return;
+  }
   record.handle = own;
   bool entity = false;
   ZaString className, dxfName;

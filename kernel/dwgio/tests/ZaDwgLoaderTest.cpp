@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -518,5 +519,87 @@ TEST(DwgSections, PreviewImage) {
     std::vector<std::uint8_t> bytes = previewBytes(c.entries, tail);
     ZaThumbnailImage none = zadwgReadPreview(readerOf(bytes), 0);
     EXPECT_FALSE(none.hasHeader() || none.hasBmp() || none.hasWmf() || none.hasPng());
+  }
+}
+
+namespace zatest_ZaDwgLoaderTest {
+
+void putModular(std::string& out, std::uint64_t value) {
+  do {
+    std::uint8_t byte = value & 0x7F;
+    value >>= 7;
+    out.push_back(char(byte | (value ? 0x80 : 0)));
+  } while (value);
+}
+
+void putSignedModular(std::string& out, std::int64_t value) {
+  bool negative = value < 0;
+  std::uint64_t magnitude = negative ? std::uint64_t(-value) : std::uint64_t(value);
+  while (magnitude >= 0x40) {
+    out.push_back(char((magnitude & 0x7F) | 0x80));
+    magnitude >>= 7;
+  }
+  out.push_back(char(magnitude | (negative ? 0x40 : 0)));
+}
+
+/// `bytes` with its object map replaced by one chunk of `entries`, placed
+/// at the end of the file (check sums off when loading).
+std::string withObjectMap(std::string bytes, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
+  std::string chunk = "..";
+  std::uint64_t handle = 0;
+  std::int64_t offset = 0;
+  for (const auto& [h, o] : entries) {
+    putModular(chunk, h - handle);
+    putSignedModular(chunk, std::int64_t(o) - offset);
+    handle = h;
+    offset = o;
+  }
+  chunk[0] = char(chunk.size() >> 8);
+  chunk[1] = char(chunk.size() & 0xFF);
+  std::uint32_t at = std::uint32_t(bytes.size());
+  bytes += chunk + "..";
+  bytes += std::string("\x00\x02..", 4);
+  std::uint32_t count = 0;
+  std::memcpy(&count, bytes.data() + 21, 4);
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (bytes[25 + 9 * i] == 2) std::memcpy(bytes.data() + 26 + 9 * i, &at, 4);
+  return bytes;
+}
+
+}  // namespace zatest_ZaDwgLoaderTest
+
+// A damaged object map: two handles at one record, an offset past the
+// file, and a handle whose record names another handle.
+TEST(DwgCorpusMutated, DamagedObjectMap) {
+  DwgRuntime rt;
+  std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::string bytes = fileBytes(path);
+  LoadedDwg good(bytes);
+  const ZaDwgObjectMap& map = good.loader()->objectMap();
+  ASSERT_GE(map.size(), 3u);
+  auto first = map.begin(), second = std::next(first);
+  std::uint64_t spare = map.rbegin()->first + 10;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+    std::size_t warnings;
+  } cases[] = {
+      {"two handles at one record", {{first->first, first->second}, {second->first, first->second}}, 1},
+      {"a handle whose record is another's", {{spare, first->second}}, 1},
+      // Offsets at or past the object map are skipped.
+      {"an offset past the file", {{first->first, std::uint32_t(bytes.size() * 4)}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = withObjectMap(bytes, c.entries);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(damaged.data(), damaged.size());
+    ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    loader->setCrcCheck(false);
+    loader->openR(s.get());
+    loader->startDbLoading(db.get(), nullptr);
+    loader->closeInput();
+    EXPECT_EQ(loader->warnings().size(), c.warnings);
   }
 }
