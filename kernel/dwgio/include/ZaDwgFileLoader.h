@@ -20,7 +20,10 @@ class ZaRxClass;
 /// in handle order. Objects of registered classes read themselves; the
 /// others, and those whose own reading fails, are kept as
 /// `ZaDbDwgStandIn` with their record bytes. Every count, size, offset and
-/// handle taken from the file is checked against the bytes there.
+/// handle taken from the file is checked against the bytes there. With an
+/// audit report (setAuditInfo) records past the end of the file are read
+/// cut short, records with a wrong check sum are read, and records that
+/// cannot be read are skipped, each reported as an error of the report.
 class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDwgFileLoader);
@@ -52,6 +55,14 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadTemplate();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
   bool sliceRecord(std::uint32_t offset, Record& record);
+  /// A record size past the file: with an audit report, the bytes left
+  /// (one error found and fixed); else ZaError(eDwgNeedsRecovery).
+  std::uint32_t resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left);
+  /// ZaError(eDwgCRCError) for a wrong record check sum, an audit row when
+  /// there is a report.
+  void checkRecordCrc(std::uint32_t offset, std::size_t length);
+  /// One error of the audit report under ".dwg file".
+  void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   /// Type code, the R2000 data size and the record's handle.
   std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
   void readPrefix(ZaDwgFileStream& in, Record& record, bool entity);

@@ -7,6 +7,7 @@
 
 #include "RxDictionary.h"
 #include "RxInit.h"
+#include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
@@ -154,30 +155,61 @@ void ZaDwgFileLoader::loadTemplate() {
 }
 
 void ZaDwgFileLoader::endDbLoading() {
-  for (const auto& [handle, offset] : m_map) loadObject(handle, offset);
+  for (const auto& [handle, offset] : m_map) {
+    try {
+      loadObject(handle, offset);
+    } catch (const ZaError& e) {
+      // With an audit report a record that cannot be read is skipped.
+      if (!getAuditInfo()) throw;
+      auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
+                                 static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
+               L"Skip", false);
+    }
+  }
   resolveSpaceOwners();
+  if (ZaAuditInfo* audit = getAuditInfo())
+    audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
+}
+
+void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
+  ZaAuditInfo* audit = getAuditInfo();
+  audit->errorsFound(1);
+  if (fixed) audit->errorsFixed(1);
+  audit->printError(L".dwg file", value, ZaString(), defaultValue);
 }
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
   const ZaDwgSectionLocator& map = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
   if (offset >= map.seeker && map.seeker != 0) {
-    warning(L"Object has an offset inside the object map; skipped");
+    if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
+    else warning(L"Object has an offset inside the object map; skipped");
     return false;
   }
   ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(offset);
   if (in.failed()) throw ZaError(eDwgNeedsRecovery);
   std::uint32_t size = zadwgReadModularShort(in);
   std::size_t sizeBytes = in.position();
-  if (size > in.remaining() || in.remaining() - size < 2) throw ZaError(eDwgNeedsRecovery);
+  if (size > in.remaining() || in.remaining() - size < 2) size = resizedRecord(offset, size, in.remaining());
   std::span<const std::uint8_t> data = in.bytes(size);
-  if (m_checkCrc) {
-    std::span<const std::uint8_t> all = ZaByteReader(m_file.data(), m_file.size()).from(offset).bytes(sizeBytes + size + 2);
-    if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) != 0) throw ZaError(eDwgCRCError);
-  }
+  if (m_checkCrc) checkRecordCrc(offset, sizeBytes + size + 2);
   record.bytes.assign(data.begin(), data.end());
   record.buffer.resize(ZaBinaryData::size_type(size));
   if (size) std::memcpy(record.buffer.asArrayPtr(), data.data(), size);
   return true;
+}
+
+std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left) {
+  if (!getAuditInfo() || left < 2) throw ZaError(eDwgNeedsRecovery);
+  auditRow(ZaString().format(L"Object at address %08X has invalid size %d", offset, int(size)), L"Resize", true);
+  return std::uint32_t(left - 2);
+}
+
+void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
+  std::span<const std::uint8_t> all = ZaByteReader(m_file.data(), m_file.size()).from(offset).bytes(length);
+  if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
+  if (!getAuditInfo()) throw ZaError(eDwgCRCError);
+  // With an audit report the record is still read.
+  auditRow(ZaString().format(L"Object at address %08X: CRC does not match", offset), L"Read", false);
 }
 
 void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
@@ -190,7 +222,8 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   std::uint64_t own = readHead(*in, record);
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
   if (own == 0 || id.isNull()) {
-    warning(L"Null object Id");
+    if (getAuditInfo()) auditRow(L"Null object Id", L"Skip", true);
+    else warning(L"Null object Id");
     return;
   }
   // Two map entries at one record (a damaged map) read it once.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
@@ -32,7 +33,7 @@ struct DwgRuntime : DxfRuntime {
   ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
 };
 
-std::string fileBytes(const std::string& path) {
+std::string dwgTestBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -77,7 +78,7 @@ TEST(DwgCorpus, EveryDrawingLoads) {
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     try {
-      LoadedDwg dwg(fileBytes(path));
+      LoadedDwg dwg(dwgTestBytes(path));
       ASSERT_NE(dwg.loader(), nullptr);
       const ZaDwgFileLoader& l = *dwg.loader();
       EXPECT_EQ(l.realObjects() + l.standIns(), l.objectMap().size());
@@ -107,9 +108,9 @@ struct ObjectFacts {
 };
 using FactsByHandle = std::map<std::uint64_t, ObjectFacts>;
 
-std::string narrow(const ZaString& text) { return std::string(static_cast<const char*>(text)); }
+std::string dwgNarrow(const ZaString& text) { return std::string(static_cast<const char*>(text)); }
 
-std::string trimmed(std::string text) {
+std::string dwgTrimmed(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
   return text;
 }
@@ -120,14 +121,14 @@ ObjectFacts factsOf(const ZaDbObjectId& id) {
   facts.owner = owner ? std::uint64_t(owner->handle()) : 0;
   ZaRxObject* object = static_cast<ZaDbStub*>(id)->getObject();
   if (auto* dwg = dynamic_cast<ZaDbDwgStandIn*>(object)) {
-    facts.name = narrow(dwg->dxfName());
+    facts.name = dwgNarrow(dwg->dxfName());
     facts.layerHandle = std::uint64_t(dwg->layerHandle());
   } else if (auto* dxf = dynamic_cast<ZaDbDxfStandIn*>(object)) {
     facts.name = dxf->recordName();
-    facts.layer = trimmed(dxf->layerText());
-    if (facts.name == "LAYER" && dxf->firstItem(2)) facts.layer = trimmed(dxf->firstItem(2)->value);
+    facts.layer = dwgTrimmed(dxf->layerText());
+    if (facts.name == "LAYER" && dxf->firstItem(2)) facts.layer = dwgTrimmed(dxf->firstItem(2)->value);
   } else if (object) {
-    facts.name = narrow(object->isA()->dxfName());
+    facts.name = dwgNarrow(object->isA()->dxfName());
   }
   return facts;
 }
@@ -196,7 +197,7 @@ std::size_t compareFacts(const FactsByHandle& dwg, const FactsByHandle& dxf) {
     auto it = dxf.find(handle);
     if (it == dxf.end()) continue;
     const ObjectFacts& b = it->second;
-    SCOPED_TRACE("handle " + narrow(ZaDbHandle(handle).ascii()) + " " + a.name + "/" + b.name);
+    SCOPED_TRACE("handle " + dwgNarrow(ZaDbHandle(handle).ascii()) + " " + a.name + "/" + b.name);
     ++common;
     if (a.name != b.name) {
       EXPECT_TRUE(nameExplained(a.name, b.name));
@@ -289,8 +290,8 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
   if (pairs.empty()) GTEST_SKIP() << "no DWG/DXF pairs in " ZA_CORPUS_DIR;
   for (const auto& [dwgPath, dxfPath] : pairs) {
     SCOPED_TRACE(dwgPath);
-    LoadedDwg dwg(fileBytes(dwgPath));
-    std::string dxfBytes = fileBytes(dxfPath);
+    LoadedDwg dwg(dwgTestBytes(dwgPath));
+    std::string dxfBytes = dwgTestBytes(dxfPath);
     ZaSmartPtr<ZaDbDatabase> dxfDb = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(dxfBytes.data(), dxfBytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> dxfCtrl = zadbReadDrawing(dxfDb.get(), s.get(), nullptr);
@@ -309,13 +310,13 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
 
 namespace zatest_ZaDwgLoaderTest {
 
-std::vector<std::uint8_t> hexBytes(const std::string& hex) {
+std::vector<std::uint8_t> dwgHexBytes(const std::string& hex) {
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(std::uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
-ZaByteReader readerOf(const std::vector<std::uint8_t>& bytes) { return ZaByteReader(bytes.data(), bytes.size()); }
+ZaByteReader dwgReaderOf(const std::vector<std::uint8_t>& bytes) { return ZaByteReader(bytes.data(), bytes.size()); }
 
 // File headers with three locators (0 at 0x200, 1 at 0x300, 2 at 0x400),
 // and with locators 0, 7, 0; check sums computed with python3.
@@ -353,8 +354,8 @@ TEST(DwgSections, ModularNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hex);
-    std::vector<std::uint8_t> bytes = hexBytes(c.hex);
-    ZaByteReader u = readerOf(bytes), s = readerOf(bytes), m = readerOf(bytes);
+    std::vector<std::uint8_t> bytes = dwgHexBytes(c.hex);
+    ZaByteReader u = dwgReaderOf(bytes), s = dwgReaderOf(bytes), m = dwgReaderOf(bytes);
     if (c.unsignedChar == kError) {
       EXPECT_ZA_ERROR(zadwgReadModularChar(u), eDwgNeedsRecovery);
     } else {
@@ -374,8 +375,8 @@ TEST(DwgSections, ModularNumbers) {
 }
 
 TEST(DwgSections, FileHeaderLocatorsAndCheckSum) {
-  std::vector<std::uint8_t> three = hexBytes(kHeaderThree);
-  ZaDwgFileHeader header = zadwgReadFileHeader(readerOf(three), true);
+  std::vector<std::uint8_t> three = dwgHexBytes(kHeaderThree);
+  ZaDwgFileHeader header = zadwgReadFileHeader(dwgReaderOf(three), true);
   EXPECT_STREQ(header.version, "AC1015");
   EXPECT_EQ(header.maintRelease, 6);
   EXPECT_EQ(header.codePage, 30);
@@ -383,42 +384,42 @@ TEST(DwgSections, FileHeaderLocatorsAndCheckSum) {
   EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kClasses].seeker, 0x300u);
   EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].size, 0x30u);
   // Record 7 is ignored; the second record 0 wins.
-  std::vector<std::uint8_t> repeated = hexBytes(kHeaderRepeated);
-  header = zadwgReadFileHeader(readerOf(repeated), true);
+  std::vector<std::uint8_t> repeated = dwgHexBytes(kHeaderRepeated);
+  header = zadwgReadFileHeader(dwgReaderOf(repeated), true);
   EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kHeader].seeker, 0x500u);
   EXPECT_EQ(header.sections.sections[ZaDwgFileSectionsInfo::kHeader].size, 0x60u);
   // A check sum byte changed, then a check sum made with the constant of
   // four records instead of three.
   three[three.size() - 1] ^= 1;
-  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), true), eDwgCRCError);
-  EXPECT_NO_THROW(zadwgReadFileHeader(readerOf(three), false));
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(dwgReaderOf(three), true), eDwgCRCError);
+  EXPECT_NO_THROW(zadwgReadFileHeader(dwgReaderOf(three), false));
   three[three.size() - 1] ^= 1;
   std::uint16_t other = std::uint16_t(0xb8bd ^ 0xA598 ^ 0x8101);
   three[three.size() - 2] = std::uint8_t(other & 0xFF);
   three[three.size() - 1] = std::uint8_t(other >> 8);
-  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), true), eDwgCRCError);
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(dwgReaderOf(three), true), eDwgCRCError);
   // Cut inside the locators, and a record count past the bytes.
   std::vector<std::uint8_t> cut(three.begin(), three.begin() + 40);
-  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(cut), false), eDwgNeedsRecovery);
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(dwgReaderOf(cut), false), eDwgNeedsRecovery);
   three[21] = 0xFF;
-  EXPECT_ZA_ERROR(zadwgReadFileHeader(readerOf(three), false), eDwgNeedsRecovery);
+  EXPECT_ZA_ERROR(zadwgReadFileHeader(dwgReaderOf(three), false), eDwgNeedsRecovery);
 }
 
 TEST(DwgSections, ObjectMapChunks) {
   // One chunk (handles 1 and 3 at 10 and 15, check sum 5D78 from python3),
   // then the closing chunk of size 2.
-  std::vector<std::uint8_t> map = hexBytes("0006010a02055d78000201d0");
-  ZaDwgObjectMap objects = zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{0, 12}, true);
+  std::vector<std::uint8_t> map = dwgHexBytes("0006010a02055d78000201d0");
+  ZaDwgObjectMap objects = zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{0, 12}, true);
   EXPECT_EQ(objects, (ZaDwgObjectMap{{1, 10}, {3, 15}}));
-  EXPECT_TRUE(zadwgReadObjectMap(readerOf(hexBytes("000201d0")), ZaDwgSectionLocator{0, 4}, true).empty());
+  EXPECT_TRUE(zadwgReadObjectMap(dwgReaderOf(dwgHexBytes("000201d0")), ZaDwgSectionLocator{0, 4}, true).empty());
   map[6] ^= 0x10;
-  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{0, 12}, true), eDwgCRCError);
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{0, 12}, true), eDwgCRCError);
   // An offset below 0, a chunk past the end, a seeker past the end.
-  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(hexBytes("0004014100000002")), ZaDwgSectionLocator{0, 8}, false),
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(dwgHexBytes("0004014100000002")), ZaDwgSectionLocator{0, 8}, false),
                   eDwgNeedsRecovery);
-  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(hexBytes("00400105")), ZaDwgSectionLocator{0, 4}, false),
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(dwgHexBytes("00400105")), ZaDwgSectionLocator{0, 4}, false),
                   eDwgNeedsRecovery);
-  EXPECT_ZA_ERROR(zadwgReadObjectMap(readerOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
+  EXPECT_ZA_ERROR(zadwgReadObjectMap(dwgReaderOf(map), ZaDwgSectionLocator{100, 4}, false), eDwgNeedsRecovery);
 }
 
 namespace zatest_ZaDwgLoaderTest {
@@ -450,7 +451,7 @@ TEST(DwgCorpusMutated, TruncatedAndFlipped) {
   std::vector<std::string> files = corpusDwgFiles();
   if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
   for (const std::string& path : files) {
-    std::string bytes = fileBytes(path);
+    std::string bytes = dwgTestBytes(path);
     if (bytes.size() > 200000) continue;  // the smaller drawings cover the same code
     SCOPED_TRACE(path);
     EXPECT_TRUE(loadsOrFailsCleanly(bytes, true));
@@ -501,7 +502,7 @@ TEST(DwgSections, PreviewImage) {
   std::vector<std::uint8_t> tail(61, 0);
   for (std::uint8_t b : {1, 2, 3, 7, 8}) tail.push_back(b);
   std::vector<std::uint8_t> two = previewBytes({{1, 100, 3}, {2, 103, 2}}, tail);
-  ZaThumbnailImage image = zadwgReadPreview(readerOf(two), 0);
+  ZaThumbnailImage image = zadwgReadPreview(dwgReaderOf(two), 0);
   EXPECT_EQ(image.header, (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(image.bmp, (std::vector<std::uint8_t>{7, 8}));
   EXPECT_FALSE(image.hasWmf());
@@ -517,7 +518,7 @@ TEST(DwgSections, PreviewImage) {
   for (const Case& c : empty) {
     SCOPED_TRACE(c.what);
     std::vector<std::uint8_t> bytes = previewBytes(c.entries, tail);
-    ZaThumbnailImage none = zadwgReadPreview(readerOf(bytes), 0);
+    ZaThumbnailImage none = zadwgReadPreview(dwgReaderOf(bytes), 0);
     EXPECT_FALSE(none.hasHeader() || none.hasBmp() || none.hasWmf() || none.hasPng());
   }
 }
@@ -574,7 +575,7 @@ TEST(DwgCorpusMutated, DamagedObjectMap) {
   DwgRuntime rt;
   std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
-  std::string bytes = fileBytes(path);
+  std::string bytes = dwgTestBytes(path);
   LoadedDwg good(bytes);
   const ZaDwgObjectMap& map = good.loader()->objectMap();
   ASSERT_GE(map.size(), 3u);
@@ -601,5 +602,56 @@ TEST(DwgCorpusMutated, DamagedObjectMap) {
     loader->startDbLoading(db.get(), nullptr);
     loader->closeInput();
     EXPECT_EQ(loader->warnings().size(), c.warnings);
+  }
+}
+
+namespace zatest_ZaDwgLoaderTest {
+
+/// Loads `bytes` with check sums on and the audit report `audit` (may be
+/// null); the error code, or eOk when it loaded.
+ZaResult loadAudited(std::string bytes, ZaAuditInfo* audit) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+  loader->setAuditInfo(audit);
+  try {
+    loader->openR(s.get());
+    loader->startDbLoading(db.get(), nullptr);
+    loader->closeInput();
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+}  // namespace zatest_ZaDwgLoaderTest
+
+// A record with a wrong check sum and one whose size runs past the file:
+// errors without an audit report, loads with the errors reported with one.
+TEST(DwgCorpusMutated, AuditedRecords) {
+  DwgRuntime rt;
+  std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::string bytes = dwgTestBytes(path);
+  LoadedDwg good(bytes);
+  std::uint32_t last = 0;
+  for (const auto& [handle, offset] : good.loader()->objectMap()) last = std::max(last, offset);
+  struct Case {
+    const char* what;
+    void (*damage)(std::string& bytes, std::uint32_t record);
+    ZaResult plain;
+  } cases[] = {
+      {"check sum", [](std::string& b, std::uint32_t at) { b[at + 4] = char(b[at + 4] ^ 0x5A); }, eDwgCRCError},
+      {"size past the end", [](std::string& b, std::uint32_t at) { b.replace(at, 2, "\xFF\x7F"); },
+       eDwgNeedsRecovery},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    c.damage(damaged, last);
+    EXPECT_EQ(loadAudited(damaged, nullptr), c.plain);
+    ZaAuditInfo audit;
+    EXPECT_EQ(loadAudited(damaged, &audit), eOk);
+    EXPECT_GE(audit.numErrors(), 1);
   }
 }
