@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ZaDbFilerControllerImpl.h"
@@ -85,6 +86,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZaThumbnailImage m_preview;
   std::vector<ZaDwgClassRecord> m_classes;
   std::map<int, std::size_t> m_classByNumber;
+  /// Handles whose record has been read.
+  std::set<std::uint64_t> m_loaded;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
   bool m_checkCrc = true;

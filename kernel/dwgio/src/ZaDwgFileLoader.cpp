@@ -226,11 +226,15 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     else warning(L"Null object Id");
     return;
   }
-  // Two map entries at one record (a damaged map) read it once.
-  if (static_cast<ZaDbStub*>(id)->getObject()) {
+  // Two map entries at one record (a damaged map) read it once. An object
+  // the database had before the load under the handle gives way to the
+  // file's.
+  if (!m_loaded.insert(own).second) {
     warning(L"Object record read twice; the second is skipped");
     return;
   }
+  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+    ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
   record.handle = own;
   bool entity = false;
   ZaString className, dxfName;

@@ -655,3 +655,23 @@ TEST(DwgCorpusMutated, AuditedRecords) {
     EXPECT_GE(audit.numErrors(), 1);
   }
 }
+
+// An object the database holds under a handle of the file before the load
+// gives way to the file's record.
+TEST(DwgCorpus, FileRecordReplacesObjectOfSameHandle) {
+  DwgRuntime rt;
+  std::string path = ZA_CORPUS_DIR "/dwg/2000/entities-2d.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  std::string bytes = dwgTestBytes(path);
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbXrecord> before = ZaDbXrecord::createObject();
+  ZaDbHandle handle(0x10);  // the layer "0" of the drawing
+  zaDbMakeDBR(db.get(), before.get(), handle);
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  zadbReadDrawing(db.get(), s.get(), nullptr);
+  ZaDbObjectId id = db->getZaDbObjectId(handle);
+  auto* layer = dynamic_cast<ZaDbDwgStandIn*>(static_cast<ZaDbStub*>(id)->getObject());
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(dwgNarrow(layer->dxfName()), "LAYER");
+  EXPECT_TRUE(before->objectId().isNull());
+}
