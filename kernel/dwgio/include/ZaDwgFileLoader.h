@@ -42,6 +42,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Objects read by their own class, and kept as stand-ins.
   std::size_t realObjects() const { return m_real; }
   std::size_t standIns() const { return m_standIns; }
+  /// The type code of the record read under `handle`; 0 when none was.
+  std::int16_t recordType(std::uint64_t handle) const;
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
 
@@ -88,6 +90,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::map<int, std::size_t> m_classByNumber;
   /// Handles whose record has been read.
   std::set<std::uint64_t> m_loaded;
+  std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
   bool m_checkCrc = true;

@@ -36,11 +36,19 @@ class ZaDwgFileStream : public ZaDwgStream {
   ZaDbObjectId rdHardOwnershipId() override;
   ZaDbObjectId rdHardPointerId() override;
   ZaDbObjectId rdSoftPointerId() override;
+  /// References are written as handle records with the code of their
+  /// kind (soft pointer 4, hard pointer 5, soft owner 2, hard owner 3),
+  /// into the id stream when one is set.
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override { writeReference(2, id); }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override { writeReference(3, id); }
+  void wrSoftPointerId(const ZaDbObjectId& id) override { writeReference(4, id); }
+  void wrHardPointerId(const ZaDbObjectId& id) override { writeReference(5, id); }
   /// A reference's handle with the relative codes applied.
   std::uint64_t rdReferenceHandle(ZaDb::ReferenceType* kind = nullptr);
 
  private:
   ZaDbObjectId readReference(ZaDb::ReferenceType* kind);
+  void writeReference(std::uint8_t code, const ZaDbObjectId& id);
 
   ZaDbFilerControllerImpl* m_pController = nullptr;
   ZaDwgFileStream* m_pIds = nullptr;

@@ -143,6 +143,10 @@ void ZaDwgFileLoader::loadHeader() {
   ZaDbHeaderLoadInfo info;
   impl->dwgInFields(in.get(), info);
   impl->dwgInChecksum(in.get());
+  // The header keeps the paper-space block it names apart; it is also the
+  // current one until layouts say otherwise.
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  if (ids.paperSpace.isNull()) ids.paperSpace = impl->headerKept().paperSpaceBlock;
 }
 
 void ZaDwgFileLoader::loadTemplate() {
@@ -236,6 +240,7 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
     ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
   record.handle = own;
+  m_types[own] = record.type;
   bool entity = false;
   ZaString className, dxfName;
   ZaRxClass* cls = classOf(record.type, entity, className, dxfName);
@@ -399,12 +404,15 @@ void ZaDwgFileLoader::resolveSpaceOwners() {
   ZaDbDatabase* db = database();
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   const ZaDbDatabaseIds& ids = impl->dbIds();
-  // The header read keeps the paper-space block apart from the current one.
-  ZaDbObjectId paper = ids.paperSpace.isNull() ? impl->headerKept().paperSpaceBlock : ids.paperSpace;
   for (const auto& [handle, mode] : m_spaceOwned) {
-    ZaDbObjectId space = mode == 2 ? ids.modelSpace : paper;
+    ZaDbObjectId space = mode == 2 ? ids.modelSpace : ids.paperSpace;
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
     if (!id.isNull() && !space.isNull()) id->setOwner(space);
   }
   m_spaceOwned.clear();
+}
+
+std::int16_t ZaDwgFileLoader::recordType(std::uint64_t handle) const {
+  auto found = m_types.find(handle);
+  return found == m_types.end() ? 0 : found->second;
 }

@@ -2,6 +2,7 @@
 #include "ZaDwgFileStream.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbStub.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaError.h"
 
@@ -64,3 +65,8 @@ ZaDbObjectId ZaDwgFileStream::rdHardPointerId() {
 }
 
 ZaDbObjectId ZaDwgFileStream::rdSoftPointerId() { return rdObjectId(); }
+
+void ZaDwgFileStream::writeReference(std::uint8_t code, const ZaDbObjectId& id) {
+  std::uint64_t handle = id.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
+  (m_pIds ? m_pIds : this)->wrHandleParts(code, handle);
+}

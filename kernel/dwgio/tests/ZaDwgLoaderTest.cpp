@@ -21,6 +21,7 @@
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgFileWriter.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgLoaderTest {
@@ -674,4 +675,41 @@ TEST(DwgCorpus, FileRecordReplacesObjectOfSameHandle) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(dwgNarrow(layer->dxfName()), "LAYER");
   EXPECT_TRUE(before->objectId().isNull());
+}
+
+// R2000 drawings saved again as R2000: the saved file passes its own check
+// sums and loads with the same objects, owners, layers and header values.
+TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
+  DwgRuntime rt;
+  std::size_t saved = 0;
+  for (const std::string& path : corpusDwgFiles()) {
+    std::string bytes = dwgTestBytes(path);
+    if (bytes.compare(0, 6, "AC1015") != 0) continue;
+    SCOPED_TRACE(path);
+    LoadedDwg first(bytes);
+    std::vector<std::uint8_t> written;
+    zadwgWriteR2000(first.db.get(), *first.loader(), written);
+    LoadedDwg second(std::string(written.begin(), written.end()));
+    FactsByHandle a = dwgFacts(first), b = dwgFacts(second);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [handle, facts] : a) {
+      auto it = b.find(handle);
+      ASSERT_NE(it, b.end()) << handle;
+      EXPECT_EQ(it->second.name, facts.name) << handle;
+      EXPECT_EQ(it->second.owner, facts.owner) << handle << " " << facts.name;
+      EXPECT_EQ(it->second.layerHandle, facts.layerHandle) << handle;
+    }
+    HeaderDiffs header = compareHeaders(first.db.get(), second.db.get());
+    EXPECT_TRUE(header.names.empty()) << header.names.front();
+    EXPECT_EQ(second.loader()->realObjects(), first.loader()->realObjects());
+    ++saved;
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;
+  // A drawing read from another version is refused.
+  std::string r14 = ZA_CORPUS_DIR "/dwg/r14/Leader.dwg";
+  if (fs::exists(r14)) {
+    LoadedDwg older(dwgTestBytes(r14));
+    std::vector<std::uint8_t> written;
+    EXPECT_ZA_ERROR(zadwgWriteR2000(older.db.get(), *older.loader(), written), eNotApplicable);
+  }
 }
