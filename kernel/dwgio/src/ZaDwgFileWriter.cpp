@@ -287,42 +287,64 @@ void putFileHeader(Bytes& out, const ZaDwgFileLoader& source, const ZaDwgSection
 
 }  // namespace zadwg_writer
 
+namespace zadwg_writer {
+
+/// The sections of a file after its header, with their locators.
+struct Layout {
+  Bytes body = Bytes(kFileHeaderBytes, 0);
+  ZaDwgSectionLocator locators[kLocators];
+  std::uint32_t imageSeeker = 0;
+  std::uint32_t objectsStart = 0;
+
+  void close(int record, std::size_t from) {
+    locators[record] = ZaDwgSectionLocator{std::uint32_t(from), std::uint32_t(body.size() - from)};
+  }
+};
+
+/// Aux header, preview, header variables, classes and the gap before the
+/// objects.
+void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  std::size_t at = l.body.size();
+  putAuxHeader(l.body);
+  l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
+  l.imageSeeker = std::uint32_t(l.body.size());
+  putPreview(l.body, source.previewImage());
+  at = l.body.size();
+  putFramed(l.body, ZaDwgSentinels::kHeaderStart, headerData(db, source));
+  l.close(ZaDwgFileSectionsInfo::kHeader, at);
+  at = l.body.size();
+  putFramed(l.body, ZaDwgSentinels::kClassesStart, classesData(source));
+  l.close(ZaDwgFileSectionsInfo::kClasses, at);
+  l.body.insert(l.body.end(), 512, 0);
+}
+
+/// Objects, object map, free space and template.
+void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  l.objectsStart = std::uint32_t(l.body.size());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+  putObjects(l.body, db, source, entries);
+  std::size_t at = l.body.size();
+  putObjectMap(l.body, entries);
+  l.close(ZaDwgFileSectionsInfo::kObjectMap, at);
+  at = l.body.size();
+  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart);
+  l.close(ZaDwgFileSectionsInfo::kFreeSpace, at);
+  at = l.body.size();
+  put16(l.body, 0);
+  put16(l.body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
+  l.close(ZaDwgFileSectionsInfo::kTemplate, at);
+}
+
+}  // namespace zadwg_writer
+
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
-  namespace W = zadwg_writer;
   if (!db) throw ZaError(eNoDatabase);
   if (source.getDwgVer(nullptr) != ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
-  W::Bytes body(W::kFileHeaderBytes, 0);
-  ZaDwgSectionLocator locators[W::kLocators];
-  auto section = [&body](ZaDwgSectionLocator& locator, std::size_t from) {
-    locator = ZaDwgSectionLocator{std::uint32_t(from), std::uint32_t(body.size() - from)};
-  };
-  std::size_t at = body.size();
-  W::putAuxHeader(body);
-  section(locators[ZaDwgFileSectionsInfo::kAuxHeader], at);
-  std::uint32_t imageSeeker = std::uint32_t(body.size());
-  W::putPreview(body, source.previewImage());
-  at = body.size();
-  W::putFramed(body, ZaDwgSentinels::kHeaderStart, W::headerData(db, source));
-  section(locators[ZaDwgFileSectionsInfo::kHeader], at);
-  at = body.size();
-  W::putFramed(body, ZaDwgSentinels::kClassesStart, W::classesData(source));
-  section(locators[ZaDwgFileSectionsInfo::kClasses], at);
-  body.insert(body.end(), 512, 0);
-  std::uint32_t objectsStart = std::uint32_t(body.size());
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
-  W::putObjects(body, db, source, entries);
-  at = body.size();
-  W::putObjectMap(body, entries);
-  section(locators[ZaDwgFileSectionsInfo::kObjectMap], at);
-  at = body.size();
-  W::putFreeSpace(body, std::uint32_t(entries.size()), objectsStart);
-  section(locators[ZaDwgFileSectionsInfo::kFreeSpace], at);
-  at = body.size();
-  W::put16(body, 0);
-  W::put16(body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
-  section(locators[ZaDwgFileSectionsInfo::kTemplate], at);
-  W::Bytes head;
-  W::putFileHeader(head, source, locators, imageSeeker);
-  std::copy(head.begin(), head.end(), body.begin());
-  out.swap(body);
+  zadwg_writer::Layout layout;
+  zadwg_writer::putLeadingSections(layout, db, source);
+  zadwg_writer::putObjectSections(layout, db, source);
+  zadwg_writer::Bytes head;
+  zadwg_writer::putFileHeader(head, source, layout.locators, layout.imageSeeker);
+  std::copy(head.begin(), head.end(), layout.body.begin());
+  out.swap(layout.body);
 }
