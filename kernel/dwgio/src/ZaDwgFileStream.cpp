@@ -27,8 +27,6 @@ std::uint64_t ZaDwgFileStream::rdReferenceHandle(ZaDb::ReferenceType* kind) {
     case 8: value = m_current - 1; break;
     case 10: value = m_current + value; break;
     case 12: value = m_current - value; break;
-    // Code 0 stands for a plain handle in some records (owners of R13 files).
-    case 0: break;
     default: throw ZaError(eDwgNeedsRecovery);
   }
   if (kind) *kind = type;
