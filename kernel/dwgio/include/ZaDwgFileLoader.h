@@ -55,6 +55,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadHandles();
   void loadClasses();
   void loadHeader();
+  void raiseHandleSeed();
   void loadTemplate();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
   bool sliceRecord(std::uint32_t offset, Record& record);

@@ -89,6 +89,7 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
   loadHandles();
   loadClasses();
   loadHeader();
+  raiseHandleSeed();
   loadTemplate();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
 }
@@ -107,13 +108,14 @@ void ZaDwgFileLoader::loadHandles() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_map = zadwgReadObjectMap(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap], m_checkCrc);
   ZaDbDatabase* db = database();
-  std::uint64_t highest = 0;
-  for (const auto& [handle, offset] : m_map) {
-    if (handle == 0) continue;
-    db->getZaDbObjectId(ZaDbHandle(handle), true);
-    highest = handle;
-  }
-  if (highest && highest != UINT64_MAX) ZaDbDatabaseImpl::getImpl(db)->raiseHandleSeed(ZaDbHandle(highest + 1));
+  for (const auto& [handle, offset] : m_map)
+    if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
+}
+
+void ZaDwgFileLoader::raiseHandleSeed() {
+  // New handles never meet the file's, whatever HANDSEED the header gave.
+  std::uint64_t highest = m_map.empty() ? 0 : m_map.rbegin()->first;
+  if (highest && highest != UINT64_MAX) ZaDbDatabaseImpl::getImpl(database())->raiseHandleSeed(ZaDbHandle(highest + 1));
 }
 
 void ZaDwgFileLoader::loadClasses() {

@@ -713,3 +713,13 @@ TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
     EXPECT_ZA_ERROR(zadwgWriteR2000(older.db.get(), *older.loader(), written), eNotApplicable);
   }
 }
+
+// New handles of a loaded drawing never meet the handles of its objects.
+TEST(DwgCorpus, HandleSeedPastEveryObject) {
+  DwgRuntime rt;
+  std::vector<std::string> files = corpusDwgFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  LoadedDwg dwg(dwgTestBytes(files.front()));
+  ASSERT_FALSE(dwg.loader()->objectMap().empty());
+  EXPECT_GT(std::uint64_t(dwg.db->handseed()), dwg.loader()->objectMap().rbegin()->first);
+}
