@@ -436,3 +436,10 @@ inline constexpr ZaDbDefaultScale kImperialScales[] = {
     {L"B6", L"6\" = 1'-0\"", 6, 12},
     {L"B7", L"1'-0\" = 1'-0\"", 12, 12}};
 }  // namespace ZaDbFileLiterals
+
+// DWG files.
+namespace ZaDbFileLiterals {
+/// Run-time class names of the entity bases that have no DWG type number of
+/// their own: a fixed DWG type whose parents reach one of them is an entity.
+inline constexpr const wchar_t* kDwgEntityBaseClassNames[] = {L"AcDbEntity", L"AcDbCurve", L"AcDbFrame"};
+}  // namespace ZaDbFileLiterals

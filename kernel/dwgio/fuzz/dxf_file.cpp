@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     zadbReadDrawing(db.get(), stream.get(), nullptr);
   } catch (const ZaError& e) {
+    // The DWG codes are those of the R13 to R2000 loader (fuzzed by dwg_file).
     zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfSequence, eInvalidFileVersion, eBadDxfFile,
-                           eNotImplementedYet});
+                           eNotImplementedYet, eDwgCRCError, eDwgNeedsRecovery, eInvalidInput,
+                           eDwgObjectImproperlyRead, eOutOfRange});
   }
   return 0;
 }

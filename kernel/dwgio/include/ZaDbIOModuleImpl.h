@@ -45,8 +45,9 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);
 
 /// The controller for a stream, chosen by its first 24 bytes and opened on
-/// it: "AC" and a version string select a DWG loader (which answers
-/// ZaError(eNotImplementedYet) when run, until DWG loading lands); an
+/// it: "AC" and a version string select a DWG loader (`ZaDwgFileLoader`
+/// for "AC1012", "AC1014" and "AC1015" without recovery; for the others one
+/// that answers ZaError(eNotImplementedYet) when run); an
 /// unknown version string throws ZaError(eInvalidFileVersion); the
 /// sentinel "AutoCAD Binary DXF" (any case) the binary DXF reader, placed
 /// after the 22-byte sentinel; anything else the text DXF reader. A

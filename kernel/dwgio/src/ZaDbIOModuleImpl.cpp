@@ -12,6 +12,9 @@
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaDwgStream.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
@@ -66,6 +69,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbDxfStandIn>(), ioEntry<ZaDbDxfEntityStandIn>(), ioEntry<ZaDbFilerControllerImpl>(), ioEntry<ZaDwgPendingLoader>(),
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
+    ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -80,6 +84,11 @@ const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
   ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
+  if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
+    ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
   ZaSmartPtr<ZaDwgPendingLoader> loader = ZaRxObjectImpl<ZaDwgPendingLoader>::createObject();
   loader->setLoaderName(dwgLoaderName(version, recover));
   loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <cstring>
 
+#include "ZaDwgFileLoader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
@@ -165,6 +166,10 @@ TEST(FormatDetection, FirstBytes) {
     std::string bytes = c.head + std::string(40, ' ');
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), c.recover);
+    if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
+      EXPECT_STREQ("ZaDwgFileLoader", c.loader);
+      continue;
+    }
     if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {
       EXPECT_STREQ(dwg->loaderName(), c.loader);
       EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);

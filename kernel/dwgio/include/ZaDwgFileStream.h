@@ -1,0 +1,56 @@
+// The bit streams of drawing files: object references are handles of the
+// file, turned into the ids of the database being read.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaDwgStream.h"
+
+class ZaDbFilerControllerImpl;
+
+/// A DWG bit stream of a file read: file filer, version of its controller,
+/// references read as handle records (a code byte and the handle bytes)
+/// and given as the database's ids without creating any (a handle the
+/// object map lacks gives the null id). Relative codes 6, 8, 10 and 12 are
+/// taken from the current object's handle; other invalid codes throw
+/// ZaError(eDwgNeedsRecovery). References come from the id stream when one
+/// is set (the handle part of an object record), else from this stream.
+class ZaDwgFileStream : public ZaDwgStream {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDwgFileStream);
+
+  ZaDb::FilerType filerType() const override { return ZaDb::kFileFiler; }
+  ZaDb::DwgVersion dwgVersion(ZaDb::MaintReleaseVer* maint = nullptr) const override;
+  ZaDbFilerController* controller() const override;
+  ZaDbDatabase* database() const override;
+  bool isPersistentMode() const override { return true; }
+
+  void setFileController(ZaDbFilerControllerImpl* controller) { m_pController = controller; }
+  /// The handle the relative references start from.
+  void setCurrentHandle(std::uint64_t handle) { m_current = handle; }
+  /// The stream that references are read from; null: this one.
+  void setIdStream(ZaDwgFileStream* ids) { m_pIds = ids; }
+
+  ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override;
+  ZaDbObjectId rdSoftOwnershipId() override;
+  ZaDbObjectId rdHardOwnershipId() override;
+  ZaDbObjectId rdHardPointerId() override;
+  ZaDbObjectId rdSoftPointerId() override;
+  /// References are written as handle records with the code of their
+  /// kind (soft pointer 4, hard pointer 5, soft owner 2, hard owner 3),
+  /// into the id stream when one is set.
+  void wrSoftOwnershipId(const ZaDbObjectId& id) override { writeReference(2, id); }
+  void wrHardOwnershipId(const ZaDbObjectId& id) override { writeReference(3, id); }
+  void wrSoftPointerId(const ZaDbObjectId& id) override { writeReference(4, id); }
+  void wrHardPointerId(const ZaDbObjectId& id) override { writeReference(5, id); }
+  /// A reference's handle with the relative codes applied.
+  std::uint64_t rdReferenceHandle(ZaDb::ReferenceType* kind = nullptr);
+
+ private:
+  ZaDbObjectId readReference(ZaDb::ReferenceType* kind);
+  void writeReference(std::uint8_t code, const ZaDbObjectId& id);
+
+  ZaDbFilerControllerImpl* m_pController = nullptr;
+  ZaDwgFileStream* m_pIds = nullptr;
+  std::uint64_t m_current = 0;
+};

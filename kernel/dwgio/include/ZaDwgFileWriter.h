@@ -1,0 +1,19 @@
+// The writer of R2000 drawing files ("AC1015") for drawings read by the
+// R13 to R2000 loader.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ZaDbDatabase;
+class ZaDwgFileLoader;
+
+/// Writes `db` as an R2000 drawing into `out`: file header with its
+/// locators and check sum, aux header, preview, header variables, classes,
+/// object records, object map (chunks of at most 2032 bytes of entries),
+/// object free space and template. The objects written are those of the
+/// object map `source` read, in handle order: stand-ins as their records
+/// read (so only drawings read from R2000 files keep their stand-ins
+/// exact), objects of their own classes through their DWG filing. Throws
+/// ZaError(eNotApplicable) for a source read from another version.
+void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);

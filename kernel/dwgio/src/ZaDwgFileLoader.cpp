@@ -1,0 +1,420 @@
+// The loader of R13 to R2000 drawing files: sections, object map, classes,
+// header variables and objects.
+#include "ZaDwgFileLoader.h"
+
+#include <cwchar>
+#include <utility>
+
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaAuditInfo.h"
+#include "ZaByteReader.h"
+#include "ZaDbClassList.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbStubExt.h"
+#include "ZaDwgFileStream.h"
+#include "ZaError.h"
+#include "ZaStreamBuf.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDwgFileLoader, ZaDbFilerControllerImpl)
+
+struct ZaDwgFileLoader::Record {
+  std::uint64_t handle = 0;
+  std::int16_t type = 0;
+  std::vector<std::uint8_t> bytes;
+  ZaBitBinaryData buffer;
+  std::uint64_t dataBits = 0;
+  std::int64_t fieldsAt = 0;
+};
+
+namespace zadwg_loader {
+
+constexpr std::uint16_t kRecordCrcSeed = 0xC0C1;
+constexpr std::int16_t kFirstClassNumber = 500;
+constexpr std::int16_t kProxyEntity = 498;
+constexpr std::int16_t kProxyObject = 499;
+/// Parent steps followed when asking whether a fixed slot is an entity.
+constexpr int kMaxClassDepth = 16;
+
+const ZaDbDwgClassRow* rowNamed(const wchar_t* name) {
+  for (std::uint16_t slot = 0; slot < ZaDbDwgClassMap::kSlots; ++slot) {
+    const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(slot);
+    if (row && row->className && std::wcscmp(row->className, name) == 0) return row;
+  }
+  return nullptr;
+}
+
+bool isEntitySlot(std::uint16_t slot) {
+  const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(slot);
+  for (int depth = 0; row && row->parentName && depth < kMaxClassDepth; ++depth) {
+    for (const wchar_t* base : ZaDbFileLiterals::kDwgEntityBaseClassNames)
+      if (std::wcscmp(row->parentName, base) == 0) return true;
+    row = rowNamed(row->parentName);
+  }
+  return false;
+}
+
+ZaRxClass* classNamed(const ZaString& name) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (classes.isNull() || name.isEmpty()) return nullptr;
+  return ZaRxClass::cast(classes->getAt(name)).get();
+}
+
+/// A copy of the record's data into the stream buffer, `bits` long.
+void openOn(ZaDwgFileStream& in, ZaBitBinaryData& buffer, std::uint64_t bits, std::int64_t at) {
+  buffer.setBitSize(bits);
+  in.openR(&buffer);
+  in.seek(at, ZaDb::kSeekFromStart);
+}
+
+}  // namespace zadwg_loader
+
+
+void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
+  ZaDbFilerControllerImpl::startDbLoading(db, meter);
+  if (!db) throw ZaError(eNoDatabase);
+  readFile();
+  ZaByteReader file(m_file.data(), m_file.size());
+  m_header = zadwgReadFileHeader(file, m_checkCrc);
+  ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(m_header.version);
+  if (version < ZaDb::kDHL_1012 || version > ZaDb::kDHL_1015) throw ZaError(eInvalidFileVersion);
+  setDwgVer(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
+  ZaDbDatabaseImpl::getImpl(db)->setOriginalFileVersion(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
+  loadHandles();
+  loadClasses();
+  loadHeader();
+  raiseHandleSeed();
+  loadTemplate();
+  if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
+}
+
+void ZaDwgFileLoader::readFile() {
+  ZaStreamBuf* in = stream();
+  if (!in) throw ZaError(eNullObjectPointer);
+  std::uint64_t length = in->length();
+  if (length > std::uint64_t(UINT32_MAX)) throw ZaError(eInvalidInput);
+  m_file.resize(std::size_t(length));
+  in->seek(0, ZaDb::kSeekFromStart);
+  if (length) in->getBytes(m_file.data(), std::uint32_t(length));
+}
+
+void ZaDwgFileLoader::loadHandles() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  m_map = zadwgReadObjectMap(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap], m_checkCrc);
+  ZaDbDatabase* db = database();
+  for (const auto& [handle, offset] : m_map)
+    if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
+}
+
+void ZaDwgFileLoader::raiseHandleSeed() {
+  // New handles never meet the file's, whatever HANDSEED the header gave.
+  std::uint64_t highest = m_map.empty() ? 0 : m_map.rbegin()->first;
+  if (highest && highest != UINT64_MAX) ZaDbDatabaseImpl::getImpl(database())->raiseHandleSeed(ZaDbHandle(highest + 1));
+}
+
+void ZaDwgFileLoader::loadClasses() {
+  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kClasses];
+  if (locator.size == 0) return;
+  ZaByteReader file(m_file.data(), m_file.size());
+  m_classes = zadwgReadClasses(zadwgReadFramedSection(file, locator, false));
+  for (std::size_t i = 0; i < m_classes.size(); ++i) {
+    const ZaDwgClassRecord& record = m_classes[i];
+    if (record.number < zadwg_loader::kFirstClassNumber) continue;
+    m_classByNumber[record.number] = i;
+    if (ZaRxClass* cls = zadwg_loader::classNamed(record.className)) zaDbAppendClass(database(), record.number, cls);
+  }
+}
+
+void ZaDwgFileLoader::loadHeader() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  std::vector<std::uint8_t> data =
+      zadwgReadFramedSection(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader], m_checkCrc);
+  ZaBitBinaryData buffer;
+  buffer.resize(ZaBinaryData::size_type(data.size()));
+  if (!data.empty()) std::memcpy(buffer.asArrayPtr(), data.data(), data.size());
+  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  in->setFileController(this);
+  zadwg_loader::openOn(*in, buffer, std::uint64_t(data.size()) * 8, 0);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
+  ZaDbHeaderLoadInfo info;
+  impl->dwgInFields(in.get(), info);
+  impl->dwgInChecksum(in.get());
+  // The header keeps the paper-space block it names apart; it is also the
+  // current one until layouts say otherwise.
+  ZaDbDatabaseIds& ids = impl->dbIds();
+  if (ids.paperSpace.isNull()) ids.paperSpace = impl->headerKept().paperSpaceBlock;
+}
+
+void ZaDwgFileLoader::loadTemplate() {
+  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kTemplate];
+  if (locator.seeker == 0 || locator.size == 0) return;
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(locator.seeker);
+  if (locator.size > 2) in.skip(locator.size - 2);
+  std::int16_t measurement = in.i16le();
+  if (in.ok() && measurement == 1) ZaDbDatabaseImpl::getImpl(database())->setMEASUREMENT(ZaDb::kMetric);
+}
+
+void ZaDwgFileLoader::endDbLoading() {
+  for (const auto& [handle, offset] : m_map) {
+    try {
+      loadObject(handle, offset);
+    } catch (const ZaError& e) {
+      // With an audit report a record that cannot be read is skipped.
+      if (!getAuditInfo()) throw;
+      auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
+                                 static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
+               L"Skip", false);
+    }
+  }
+  resolveSpaceOwners();
+  if (ZaAuditInfo* audit = getAuditInfo())
+    audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
+}
+
+void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
+  ZaAuditInfo* audit = getAuditInfo();
+  audit->errorsFound(1);
+  if (fixed) audit->errorsFixed(1);
+  audit->printError(L".dwg file", value, ZaString(), defaultValue);
+}
+
+bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
+  const ZaDwgSectionLocator& map = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  if (offset >= map.seeker && map.seeker != 0) {
+    if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
+    else warning(L"Object has an offset inside the object map; skipped");
+    return false;
+  }
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(offset);
+  if (in.failed()) throw ZaError(eDwgNeedsRecovery);
+  std::uint32_t size = zadwgReadModularShort(in);
+  std::size_t sizeBytes = in.position();
+  if (size > in.remaining() || in.remaining() - size < 2) size = resizedRecord(offset, size, in.remaining());
+  std::span<const std::uint8_t> data = in.bytes(size);
+  if (m_checkCrc) checkRecordCrc(offset, sizeBytes + size + 2);
+  record.bytes.assign(data.begin(), data.end());
+  record.buffer.resize(ZaBinaryData::size_type(size));
+  if (size) std::memcpy(record.buffer.asArrayPtr(), data.data(), size);
+  return true;
+}
+
+std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left) {
+  if (!getAuditInfo() || left < 2) throw ZaError(eDwgNeedsRecovery);
+  auditRow(ZaString().format(L"Object at address %08X has invalid size %d", offset, int(size)), L"Resize", true);
+  return std::uint32_t(left - 2);
+}
+
+void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
+  std::span<const std::uint8_t> all = ZaByteReader(m_file.data(), m_file.size()).from(offset).bytes(length);
+  if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
+  if (!getAuditInfo()) throw ZaError(eDwgCRCError);
+  // With an audit report the record is still read.
+  auditRow(ZaString().format(L"Object at address %08X: CRC does not match", offset), L"Read", false);
+}
+
+void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
+  Record record;
+  record.handle = handle;
+  if (!sliceRecord(offset, record)) return;
+  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  in->setFileController(this);
+  zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+  std::uint64_t own = readHead(*in, record);
+  ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
+  if (own == 0 || id.isNull()) {
+    if (getAuditInfo()) auditRow(L"Null object Id", L"Skip", true);
+    else warning(L"Null object Id");
+    return;
+  }
+  // Two map entries at one record (a damaged map) read it once. An object
+  // the database had before the load under the handle gives way to the
+  // file's.
+  if (!m_loaded.insert(own).second) {
+    warning(L"Object record read twice; the second is skipped");
+    return;
+  }
+  if (auto* previous = dynamic_cast<ZaDbObject*>(static_cast<ZaDbStub*>(id)->getObject()))
+    ZaDbSystemInternals::getImpl(previous)->setObjectId(ZaDbObjectId::kNull);
+  record.handle = own;
+  m_types[own] = record.type;
+  bool entity = false;
+  ZaString className, dxfName;
+  ZaRxClass* cls = classOf(record.type, entity, className, dxfName);
+  ZaRxObjectPtr made = cls ? cls->create() : ZaRxObjectPtr();
+  ZaDbObject* object = dynamic_cast<ZaDbObject*>(made.get());
+  if (object && readReal(object, record, entity)) {
+    ++m_real;
+    return;
+  }
+  bindStandIn(record, entity, className, dxfName);
+}
+
+ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const {
+  if (type >= zadwg_loader::kFirstClassNumber) {
+    auto found = m_classByNumber.find(type);
+    if (found == m_classByNumber.end()) throw ZaError(eDwgNeedsRecovery);
+    const ZaDwgClassRecord& record = m_classes[found->second];
+    entity = record.isEntity();
+    className = record.className;
+    dxfName = record.dxfName;
+    return zadwg_loader::classNamed(className);
+  }
+  if (type == zadwg_loader::kProxyEntity || type == zadwg_loader::kProxyObject) {
+    entity = type == zadwg_loader::kProxyEntity;
+    return nullptr;
+  }
+  if (type <= 0 || type > ZaDbDwgClassMap::kLastTypeNumber) throw ZaError(type == 0 ? eInvalidInput : eDwgNeedsRecovery);
+  const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(std::uint16_t(type));
+  entity = zadwg_loader::isEntitySlot(std::uint16_t(type));
+  if (row && row->className) className = row->className;
+  if (row && row->dxfName) dxfName = row->dxfName;
+  // A class not in its slot yet may still be registered under its name.
+  ZaRxClass* slotClass = zaDbDwgClassMap()->getClass(std::uint16_t(type));
+  if (slotClass && !slotClass->create().isNull()) return slotClass;
+  return zadwg_loader::classNamed(className);
+}
+
+std::uint64_t ZaDwgFileLoader::readHead(ZaDwgFileStream& in, Record& record) {
+  record.type = in.rdInt16();
+  // R2000 records give the data size in bits before the handle.
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
+  return std::uint64_t(in.rdDbHandle());
+}
+
+void ZaDwgFileLoader::readPrefix(ZaDwgFileStream& in, Record& record, bool entity) {
+  if (entity && in.rdBool()) {
+    std::uint32_t size = in.rdRawUInt32();
+    if (size > in.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
+    in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
+  }
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
+  record.fieldsAt = in.tell();
+  if (record.dataBits > std::uint64_t(record.bytes.size()) * 8 || std::int64_t(record.dataBits) < record.fieldsAt) {
+    throw ZaError_DwgObjectImproperlyRead();
+  }
+}
+
+bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) {
+  ZaDbDatabase* db = database();
+  ZaDbStubExt* stub = static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(db->getZaDbObjectId(ZaDbHandle(record.handle))));
+  stub->bindObject(object);
+  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  ZaSmartPtr<ZaDwgFileStream> ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  try {
+    in->setFileController(this);
+    ids->setFileController(this);
+    in->setCurrentHandle(record.handle);
+    ids->setCurrentHandle(record.handle);
+    zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+    readHead(*in, record);
+    ZaDbSystemInternals::getImpl(object)->dwgInXData(in.get());
+    readPrefix(*in, record, entity);
+    zadwg_loader::openOn(*ids, record.buffer, std::uint64_t(record.bytes.size()) * 8, std::int64_t(record.dataBits));
+    zadwg_loader::openOn(*in, record.buffer, record.dataBits, record.fieldsAt);
+    in->setIdStream(ids.get());
+    ZaResult result = object->dwgInFields(in.get());
+    if (result == eOk) return true;
+  } catch (const ZaError&) {
+    // Kept as a stand-in below, with the record unchanged.
+  }
+  ZaDbSystemInternals::getImpl(object)->setObjectId(ZaDbObjectId::kNull);
+  stub->bindObject(nullptr);
+  return false;
+}
+
+namespace zadwg_loader {
+
+/// Skips the extended data blocks: size, application handle, bytes.
+void skipXData(ZaDwgFileStream& in) {
+  for (;;) {
+    std::int16_t size = in.rdInt16();
+    if (size == 0) return;
+    in.rdDbHandle();
+    if (size < 0 || std::uint64_t(size) > in.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
+    in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
+  }
+}
+
+}  // namespace zadwg_loader
+
+ZaDwgFileLoader::StandInLinks ZaDwgFileLoader::standInLinks(Record& record, bool entity) {
+  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  ZaSmartPtr<ZaDwgFileStream> ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  in->setFileController(this);
+  ids->setCurrentHandle(record.handle);
+  zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+  readHead(*in, record);
+  zadwg_loader::skipXData(*in);
+  readPrefix(*in, record, entity);
+  zadwg_loader::openOn(*ids, record.buffer, std::uint64_t(record.bytes.size()) * 8, std::int64_t(record.dataBits));
+  StandInLinks links;
+  if (!entity) {
+    links.owner = ids->rdReferenceHandle();
+    return links;
+  }
+  int mode = (in->rdBool() ? 2 : 0) | (in->rdBool() ? 1 : 0);
+  if (mode != 0) m_spaceOwned.emplace_back(record.handle, mode);
+  else links.owner = ids->rdReferenceHandle();
+  links.layer = entityLayer(*in, *ids);
+  return links;
+}
+
+std::uint64_t ZaDwgFileLoader::entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids) {
+  std::int32_t reactors = in.rdInt32();
+  // Each reference takes at least one byte of the handle part.
+  if (reactors < 0 || std::uint64_t(reactors) > ids.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
+  bool r2000 = getDwgVer(nullptr) > ZaDb::kDHL_1014;
+  if (!r2000) in.rdBool();  // linetype by layer
+  bool noLinks = in.rdBool();
+  for (std::int32_t i = 0; i <= reactors; ++i) ids.rdReferenceHandle();  // reactors, extension dictionary
+  if (r2000 && !noLinks) {
+    ids.rdReferenceHandle();
+    ids.rdReferenceHandle();
+  }
+  return ids.rdReferenceHandle();
+}
+
+void ZaDwgFileLoader::bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName) {
+  StandInLinks links;
+  try {
+    links = standInLinks(record, entity);
+  } catch (const ZaError&) {
+    ++m_ownerless;
+  }
+  std::uint64_t owner = links.owner;
+  ZaSmartPtr<ZaDbDwgStandIn> standIn(new ZaDbDwgStandIn, kZaRxObjAttach);
+  standIn->setRecord(record.type, className, dxfName, entity, std::move(record.bytes));
+  standIn->setLayerHandle(ZaDbHandle(links.layer));
+  ZaDbDatabase* db = database();
+  ZaDbHandle handle(record.handle);
+  zaDbMakeDBR(db, standIn.get(), handle);
+  ZaDbObjectId id = db->getZaDbObjectId(handle);
+  if (owner != 0 && owner != record.handle) {
+    ZaDbObjectId ownerId = db->getZaDbObjectId(ZaDbHandle(owner), false);
+    if (!ownerId.isNull()) id->setOwner(ownerId);
+  }
+  ++m_standIns;
+}
+
+void ZaDwgFileLoader::resolveSpaceOwners() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDbDatabaseIds& ids = impl->dbIds();
+  for (const auto& [handle, mode] : m_spaceOwned) {
+    ZaDbObjectId space = mode == 2 ? ids.modelSpace : ids.paperSpace;
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
+    if (!id.isNull() && !space.isNull()) id->setOwner(space);
+  }
+  m_spaceOwned.clear();
+}
+
+std::int16_t ZaDwgFileLoader::recordType(std::uint64_t handle) const {
+  auto found = m_types.find(handle);
+  return found == m_types.end() ? 0 : found->second;
+}

@@ -1,0 +1,350 @@
+// The writer of R2000 drawing files.
+#include "ZaDwgFileWriter.h"
+
+#include <cstring>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbEntity.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbStub.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileSections.h"
+#include "ZaDwgFileStream.h"
+#include "ZaError.h"
+
+namespace zadwg_writer {
+
+constexpr std::uint16_t kCrcSeed = 0xC0C1;
+constexpr std::size_t kMapChunkEntries = 2032;
+constexpr int kLocators = 6;
+constexpr std::size_t kFileHeaderBytes = 25 + 9 * kLocators + 2 + 16;
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& out, std::uint16_t v) {
+  out.push_back(std::uint8_t(v));
+  out.push_back(std::uint8_t(v >> 8));
+}
+
+void put32(Bytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+
+void set32(Bytes& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+void putBytes(Bytes& out, const std::uint8_t* data, std::size_t size) { out.insert(out.end(), data, data + size); }
+
+void putEndSentinel(Bytes& out, const std::uint8_t* start) {
+  for (int i = 0; i < 16; ++i) out.push_back(std::uint8_t(~start[i]));
+}
+
+/// Start sentinel, size, data, check sum over size and data, end sentinel.
+void putFramed(Bytes& out, const std::uint8_t* sentinel, const Bytes& data) {
+  putBytes(out, sentinel, 16);
+  std::size_t from = out.size();
+  put32(out, std::uint32_t(data.size()));
+  putBytes(out, data.data(), data.size());
+  put16(out, ZaDwgCrc16::update(kCrcSeed, out.data() + from, out.size() - from));
+  putEndSentinel(out, sentinel);
+}
+
+/// A write stream over `buffer` whose controller is `loader`.
+ZaSmartPtr<ZaDwgFileStream> writeStream(ZaBinaryData& buffer, const ZaDwgFileLoader& loader) {
+  ZaSmartPtr<ZaDwgFileStream> s = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  s->setFileController(const_cast<ZaDwgFileLoader*>(&loader));
+  s->openW(buffer);
+  return s;
+}
+
+Bytes closed(ZaDwgFileStream& s, ZaBinaryData& buffer) {
+  s.close();
+  return Bytes(buffer.getPtr(), buffer.getPtr() + buffer.length());
+}
+
+Bytes headerData(ZaDbDatabase* db, const ZaDwgFileLoader& loader) {
+  ZaBinaryData buffer;
+  ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->dwgOutFields(s.get(), db);
+  impl->dwgOutChecksum(s.get());
+  return closed(*s, buffer);
+}
+
+Bytes classesData(const ZaDwgFileLoader& loader) {
+  ZaBinaryData buffer;
+  ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
+  for (const ZaDwgClassRecord& c : loader.classes()) {
+    s->wrInt16(c.number);
+    s->wrInt16(c.proxyFlags);
+    s->wrString(c.appName);
+    s->wrString(c.className);
+    s->wrString(c.dxfName);
+    s->wrBool(c.wasZombie);
+    s->wrInt16(c.itemClassId);
+  }
+  return closed(*s, buffer);
+}
+
+/// The record of an object of its own class: type, data size, handle,
+/// extended data, fields, then the references after the data bits.
+Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, const ZaDwgFileLoader& loader) {
+  ZaBinaryData data, refs;
+  ZaSmartPtr<ZaDwgFileStream> s = writeStream(data, loader);
+  ZaSmartPtr<ZaDwgFileStream> ids = writeStream(refs, loader);
+  s->wrInt16(type);
+  std::int64_t sizeAt = s->tell();
+  s->wrRawUInt32(0);
+  s->wrDbHandle(ZaDbHandle(handle));
+  ZaDbSystemInternals::getImpl(object)->dwgOutXData(s.get());
+  if (dynamic_cast<ZaDbEntity*>(object)) s->wrBool(false);
+  s->setIdStream(ids.get());
+  object->dwgOutFields(s.get());
+  std::int64_t end = s->tell();
+  s->seek(sizeAt, ZaDb::kSeekFromStart);
+  s->wrRawUInt32(std::uint32_t(end));
+  s->seek(end, ZaDb::kSeekFromStart);
+  ZaBitBinaryData bits;
+  std::int64_t refBits = ids->tell();
+  ids->close();
+  bits.resize(refs.length());
+  if (refs.length()) std::memcpy(bits.asArrayPtr(), refs.getPtr(), refs.length());
+  bits.setBitSize(std::uint64_t(refBits));
+  s->wrEndBits(bits);
+  return closed(*s, data);
+}
+
+void putRecord(Bytes& out, const Bytes& data) {
+  std::size_t from = out.size();
+  std::uint32_t size = std::uint32_t(data.size());
+  if (size < 0x8000) {
+    put16(out, std::uint16_t(size));
+  } else {
+    put16(out, std::uint16_t((size & 0x7FFF) | 0x8000));
+    put16(out, std::uint16_t(size >> 15));
+  }
+  putBytes(out, data.data(), data.size());
+  put16(out, ZaDwgCrc16::update(kCrcSeed, out.data() + from, out.size() - from));
+}
+
+void putModular(Bytes& out, std::uint64_t value) {
+  do {
+    std::uint8_t byte = value & 0x7F;
+    value >>= 7;
+    out.push_back(std::uint8_t(byte | (value ? 0x80 : 0)));
+  } while (value);
+}
+
+void putSignedModular(Bytes& out, std::int64_t value) {
+  bool negative = value < 0;
+  std::uint64_t magnitude = negative ? std::uint64_t(-value) : std::uint64_t(value);
+  while (magnitude >= 0x40) {
+    out.push_back(std::uint8_t((magnitude & 0x7F) | 0x80));
+    magnitude >>= 7;
+  }
+  out.push_back(std::uint8_t(magnitude | (negative ? 0x40 : 0)));
+}
+
+void putMapChunk(Bytes& out, const Bytes& entries) {
+  std::size_t from = out.size();
+  std::uint16_t size = std::uint16_t(entries.size() + 2);
+  out.push_back(std::uint8_t(size >> 8));
+  out.push_back(std::uint8_t(size));
+  putBytes(out, entries.data(), entries.size());
+  std::uint16_t crc = ZaDwgCrc16::update(kCrcSeed, out.data() + from, out.size() - from);
+  out.push_back(std::uint8_t(crc >> 8));
+  out.push_back(std::uint8_t(crc));
+}
+
+void putObjectMap(Bytes& out, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
+  Bytes chunk;
+  std::uint64_t handle = 0;
+  std::int64_t offset = 0;
+  for (const auto& [h, o] : entries) {
+    Bytes entry;
+    putModular(entry, h - handle);
+    putSignedModular(entry, std::int64_t(o) - offset);
+    if (chunk.size() + entry.size() > kMapChunkEntries) {
+      putMapChunk(out, chunk);
+      chunk.clear();
+      entry.clear();
+      putModular(entry, h);
+      putSignedModular(entry, std::int64_t(o));
+    }
+    chunk.insert(chunk.end(), entry.begin(), entry.end());
+    handle = h;
+    offset = o;
+  }
+  if (!chunk.empty()) putMapChunk(out, chunk);
+  putMapChunk(out, Bytes());
+}
+
+void putPreview(Bytes& out, const ZaThumbnailImage& image) {
+  putBytes(out, ZaDwgSentinels::kPreviewStart, 16);
+  const std::pair<std::uint8_t, const Bytes*> parts[] = {{1, &image.header}, {2, &image.bmp}, {3, &image.wmf},
+                                                         {6, &image.png}};
+  std::uint8_t count = 0;
+  for (const auto& p : parts) count = std::uint8_t(count + (p.second->empty() ? 0 : 1));
+  std::size_t sizeAt = out.size();
+  put32(out, 0);
+  out.push_back(count);
+  std::uint32_t at = std::uint32_t(out.size() + 9u * count);
+  for (const auto& p : parts) {
+    if (p.second->empty()) continue;
+    out.push_back(p.first);
+    put32(out, at);
+    put32(out, std::uint32_t(p.second->size()));
+    at += std::uint32_t(p.second->size());
+  }
+  for (const auto& p : parts) putBytes(out, p.second->data(), p.second->size());
+  set32(out, sizeAt, std::uint32_t(out.size() - sizeAt - 4));
+  putEndSentinel(out, ZaDwgSentinels::kPreviewStart);
+}
+
+}  // namespace zadwg_writer
+
+namespace zadwg_writer {
+
+/// The fixed fields of the aux header with the version codes of R2000.
+void putAuxHeader(Bytes& out) {
+  const std::uint8_t start[] = {0xFF, 0x77, 0x01};
+  putBytes(out, start, 3);
+  put16(out, 23);
+  put16(out, 0);
+  put32(out, 0);
+  put32(out, 0xFFFFFFFF);
+  put16(out, 0);
+  put16(out, 0);
+  put32(out, 0);
+  for (int i = 0; i < 2; ++i) {
+    put16(out, 23);
+    put16(out, 0);
+  }
+  for (std::uint16_t v : {5, 0x893, 5, 0x893, 0, 1}) put16(out, v);
+  for (int i = 0; i < 5 + 4 + 2; ++i) put32(out, 0);
+  put16(out, 0);
+  put16(out, 0);
+  for (int i = 0; i < 8; ++i) put32(out, 0);
+}
+
+void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart) {
+  put32(out, 0);
+  put32(out, objects);
+  put32(out, 0);
+  put32(out, 0);
+  put32(out, objectsStart);
+  out.push_back(4);
+  for (std::uint32_t v : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) {
+    put32(out, v);
+    put32(out, 0);
+  }
+}
+
+Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, const ZaDwgFileLoader& source) {
+  ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle));
+  ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+  if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->data();
+  if (!dynamic_cast<ZaDbObject*>(object) || source.recordType(handle) == 0) return Bytes();
+  ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
+  return objectData(opened.get(), source.recordType(handle), handle, source);
+}
+
+/// The objects region; `entries` receives each record's handle and offset.
+void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
+                std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
+  for (const auto& [handle, offset] : source.objectMap()) {
+    Bytes record = recordOf(db, handle, source);
+    if (record.empty()) continue;
+    entries.emplace_back(handle, std::uint32_t(out.size()));
+    putRecord(out, record);
+  }
+}
+
+void putFileHeader(Bytes& out, const ZaDwgFileLoader& source, const ZaDwgSectionLocator (&locators)[kLocators],
+                   std::uint32_t imageSeeker) {
+  const char version[] = "AC1015";
+  putBytes(out, reinterpret_cast<const std::uint8_t*>(version), 6);
+  out.insert(out.end(), 5, 0);
+  out.push_back(source.fileHeader().maintRelease);
+  out.push_back(1);
+  put32(out, imageSeeker);
+  out.push_back(0);
+  out.push_back(0);
+  put16(out, std::uint16_t(source.fileHeader().codePage));
+  put32(out, kLocators);
+  for (int i = 0; i < kLocators; ++i) {
+    out.push_back(std::uint8_t(i));
+    put32(out, locators[i].seeker);
+    put32(out, locators[i].size);
+  }
+  put16(out, std::uint16_t(ZaDwgCrc16::update(0, out.data(), out.size()) ^ zadwgFileHeaderCrcMask(kLocators)));
+  putBytes(out, ZaDwgSentinels::kFileHeaderEnd, 16);
+}
+
+}  // namespace zadwg_writer
+
+namespace zadwg_writer {
+
+/// The sections of a file after its header, with their locators.
+struct Layout {
+  Bytes body = Bytes(kFileHeaderBytes, 0);
+  ZaDwgSectionLocator locators[kLocators];
+  std::uint32_t imageSeeker = 0;
+  std::uint32_t objectsStart = 0;
+
+  void close(int record, std::size_t from) {
+    locators[record] = ZaDwgSectionLocator{std::uint32_t(from), std::uint32_t(body.size() - from)};
+  }
+};
+
+/// Aux header, preview, header variables, classes and the gap before the
+/// objects.
+void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  std::size_t at = l.body.size();
+  putAuxHeader(l.body);
+  l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
+  l.imageSeeker = std::uint32_t(l.body.size());
+  putPreview(l.body, source.previewImage());
+  at = l.body.size();
+  putFramed(l.body, ZaDwgSentinels::kHeaderStart, headerData(db, source));
+  l.close(ZaDwgFileSectionsInfo::kHeader, at);
+  at = l.body.size();
+  putFramed(l.body, ZaDwgSentinels::kClassesStart, classesData(source));
+  l.close(ZaDwgFileSectionsInfo::kClasses, at);
+  l.body.insert(l.body.end(), 512, 0);
+}
+
+/// Objects, object map, free space and template.
+void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  l.objectsStart = std::uint32_t(l.body.size());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+  putObjects(l.body, db, source, entries);
+  std::size_t at = l.body.size();
+  putObjectMap(l.body, entries);
+  l.close(ZaDwgFileSectionsInfo::kObjectMap, at);
+  at = l.body.size();
+  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart);
+  l.close(ZaDwgFileSectionsInfo::kFreeSpace, at);
+  at = l.body.size();
+  put16(l.body, 0);
+  put16(l.body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
+  l.close(ZaDwgFileSectionsInfo::kTemplate, at);
+}
+
+}  // namespace zadwg_writer
+
+void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
+  if (!db) throw ZaError(eNoDatabase);
+  if (source.getDwgVer(nullptr) != ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
+  zadwg_writer::Layout layout;
+  zadwg_writer::putLeadingSections(layout, db, source);
+  zadwg_writer::putObjectSections(layout, db, source);
+  zadwg_writer::Bytes head;
+  zadwg_writer::putFileHeader(head, source, layout.locators, layout.imageSeeker);
+  std::copy(head.begin(), head.end(), layout.body.begin());
+  out.swap(layout.body);
+}
