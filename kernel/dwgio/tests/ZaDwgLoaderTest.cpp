@@ -17,6 +17,8 @@
 #include "ZaByteReader.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbEntity.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbHeaderVariables.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
@@ -124,12 +126,19 @@ ObjectFacts factsOf(const ZaDbObjectId& id) {
   if (auto* dwg = dynamic_cast<ZaDbDwgStandIn*>(object)) {
     facts.name = dwgNarrow(dwg->dxfName());
     facts.layerHandle = std::uint64_t(dwg->layerHandle());
-  } else if (auto* dxf = dynamic_cast<ZaDbDxfStandIn*>(object)) {
+  } else if (auto* dxf = dynamic_cast<ZaDxfRecordData*>(object)) {
     facts.name = dxf->recordName();
     facts.layer = dwgTrimmed(dxf->layerText());
     if (facts.name == "LAYER" && dxf->firstItem(2)) facts.layer = dwgTrimmed(dxf->firstItem(2)->value);
   } else if (object) {
+    // Records of real classes: entities name their layer, a layer record
+    // is named by its own name.
     facts.name = dwgNarrow(object->isA()->dxfName());
+    ZaSmartPtr<ZaDbObject> open;
+    if (id.openObject(open, ZaDb::kForRead, true) != eOk) return facts;
+    if (auto* entity = dynamic_cast<ZaDbEntity*>(open.get())) facts.layer = dwgTrimmed(dwgNarrow(entity->layer()));
+    if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(open.get()); record && facts.name == "LAYER")
+      facts.layer = dwgTrimmed(dwgNarrow(record->getName()));
   }
   return facts;
 }
@@ -671,9 +680,10 @@ TEST(DwgCorpus, FileRecordReplacesObjectOfSameHandle) {
   ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
   zadbReadDrawing(db.get(), s.get(), nullptr);
   ZaDbObjectId id = db->getZaDbObjectId(handle);
-  auto* layer = dynamic_cast<ZaDbDwgStandIn*>(static_cast<ZaDbStub*>(id)->getObject());
+  ZaRxObject* layer = static_cast<ZaDbStub*>(id)->getObject();
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(dwgNarrow(layer->dxfName()), "LAYER");
+  auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(layer);
+  EXPECT_EQ(dwgNarrow(standIn ? standIn->dxfName() : layer->isA()->dxfName()), "LAYER");
   EXPECT_TRUE(before->objectId().isNull());
 }
 
