@@ -326,3 +326,8 @@ inline constexpr const wchar_t* kShadePlotMarker = L"SHADEPLOT";
 inline constexpr const wchar_t* kShadePlotResLevelMarker = L"SHADEPLOTRESLEVEL";
 inline constexpr const wchar_t* kShadePlotCustomDpiMarker = L"SHADEPLOTCUSTOMDPI";
 }  // namespace ZaDbFileLiterals
+
+// Layout helpers: the class DXF name of paper-space viewport entities.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
+}  // namespace ZaDbFileLiterals

@@ -34,6 +34,7 @@
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
+#include "ZaGsLayoutHelper.h"
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
 
@@ -65,6 +66,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    // Layout helpers.
+    entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),

@@ -88,8 +88,8 @@ class ZaGsViewImpl : public ZaGsView {
   void setEnableBackClip(bool on);
 
   // Viewport rectangle.
-  void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
-  void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) override;
+  void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const override;
   void setViewport(const ZaGsDCRect& screenRect) override;
   void setViewport(const ZaGsDCRectDouble& screenRect) override;
   void getViewport(ZaGsDCRect& screenRect) const override;

@@ -30,6 +30,10 @@ ZaSmartPtr<ZaGsView> ZaGsBaseVectorizeDevice::createView() {
 
 void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
   m_outputRect = outputRect;
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    view->setViewport(outputRect);
+    view->setInversion(outputRect.m_maxX < outputRect.m_minX, outputRect.m_maxY < outputRect.m_minY);
+  }
   invalidate();
 }
 

@@ -146,6 +146,10 @@ class ZaGsView : public ZaRxObject {
   virtual void setViewport(const ZaGsDCRectDouble& screenRect);
   virtual void getViewport(ZaGsDCRect& screenRect) const = 0;
   virtual void getViewport(ZaGsDCRectDouble& screenRect) const;
+  /// The view's part of the device as fractions of it: (0, 0)-(1, 1) is
+  /// the whole device.
+  virtual void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) = 0;
+  virtual void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const = 0;
 
   virtual void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
                        double fieldWidth, double fieldHeight, Projection projection = kParallel) = 0;

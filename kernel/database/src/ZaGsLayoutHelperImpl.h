@@ -1,0 +1,211 @@
+// The shared implementation of the layout helpers: the core bound to the
+// database (its reactor keeps the underlying device in step with object
+// changes) and the forwarding of device operations.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbDatabase.h"
+#include "ZaError.h"
+#include "ZaGePoint2d.h"
+#include "ZaGsLayoutHelper.h"
+
+class ZaGiContextForDbDatabase;
+
+/// How the core tells the concrete helper of database events.
+class ZaGsLayoutHelperIntCallback {
+ public:
+  virtual ~ZaGsLayoutHelperIntCallback() = default;
+  virtual void dbObjectModified(const ZaDbObject*) {}
+  virtual void dbMAXACTVPModified(const ZaDbDatabase*) {}
+};
+
+/// The helper core: database, underlying device, active view index and
+/// layout id, and the database reactor. Graphics models are off, so every
+/// object change invalidates the whole underlying device.
+class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
+ public:
+  ~ZaGsLayoutHelperInt() override;
+  /// Binds the device (which must carry a drawing context for a database,
+  /// else ZaError(eNotThatKindOfClass)) and registers the reactor.
+  void init(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ZaGiContextForDbDatabase* context() const;
+  bool linkReactorsEnabled() const;
+  void setCallback(ZaGsLayoutHelperIntCallback* callback) { m_callback = callback; }
+  ZaDbDatabase* database() const { return m_db; }
+  /// The index of the view, or of the first view showing that viewport
+  /// object; the index is written only when found.
+  bool viewIndex(const ZaGsView* view, unsigned& index) const;
+  bool viewIndex(ZaDbStub* viewportId, unsigned& index) const;
+
+  void objectAppended(const ZaDbDatabase*, const ZaDbObject*) override;
+  void objectModified(const ZaDbDatabase*, const ZaDbObject*) override;
+  void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool erased) override;
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override;
+  void goodbye(const ZaDbDatabase*) override;
+
+  ZaDbDatabase* m_db = nullptr;
+  ZaSmartPtr<ZaGsDevice> m_device;
+  unsigned m_activeView = 0;
+  ZaDbStub* m_layoutId = nullptr;
+  ZaGsLayoutHelperIntCallback* m_callback = nullptr;
+
+ private:
+  void invalidateDevice();
+  void release();
+};
+
+/// Forwards the device operations to the underlying device and supplies the
+/// layout operations; the concrete helpers replace update and the view list.
+template <class TInterface>
+class ZaGsLayoutHelperImpl : public TInterface {
+ public:
+  ZaRxObjectPtr properties() override { return dev().properties(); }
+  ZaGiContext* userGiContext() const override { return dev().userGiContext(); }
+  void setUserGiContext(ZaGiContext* context) override { dev().setUserGiContext(context); }
+  void invalidate() override { dev().invalidate(); }
+  void invalidate(const ZaGsDCRect& rect) override { dev().invalidate(rect); }
+  bool isValid() const override { return dev().isValid(); }
+  using ZaGsDevice::getSize;
+  using ZaGsDevice::onSize;
+  void onSize(const ZaGsDCRect& rect) override { dev().onSize(rect); }
+  void getSize(ZaGsDCRect& rect) const override { dev().getSize(rect); }
+  ZaSmartPtr<ZaGsView> createView() override { return dev().createView(); }
+  void addView(ZaGsView* view) override { dev().addView(view), hold(view); }
+  void insertView(int index, ZaGsView* view) override { dev().insertView(index, view), hold(view); }
+  bool eraseView(ZaGsView* view) override { return unhold(view, dev().eraseView(view)); }
+  bool eraseView(int index) override { return index >= 0 && index < numViews() && eraseView(viewAt(index)); }
+  void eraseAllViews() override { dev().eraseAllViews(), m_views.clear(); }
+  int numViews() const override { return dev().numViews(); }
+  ZaGsView* viewAt(int index) const override { return dev().viewAt(index); }
+  bool isModelCompatible() const override { return dev().isModelCompatible(); }
+  void setBackgroundColor(std::uint32_t color) override { dev().setBackgroundColor(color); }
+  std::uint32_t getBackgroundColor() const override { return dev().getBackgroundColor(); }
+  void setLogicalPalette(const std::uint32_t* colors, int n) override { dev().setLogicalPalette(colors, n); }
+  const std::uint32_t* getLogicalPalette(int& n) const override { return dev().getLogicalPalette(n); }
+
+  ZaDbObjectId layoutId() const override { return m_core.m_layoutId; }
+  ZaSmartPtr<ZaGsView> activeView() const override {
+    const int i = int(m_core.m_activeView);
+    return m_core.m_device && i < numViews() ? ZaSmartPtr<ZaGsView>(viewAt(i)) : ZaSmartPtr<ZaGsView>();
+  }
+  void makeViewActive(ZaGsView* view) override {
+    unsigned index = 0;
+    if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
+    m_core.m_activeView = index;
+  }
+  /// Graphics models are off.
+  ZaGsModel* gsModel() override { return nullptr; }
+  ZaSmartPtr<ZaGsDevice> underlyingDevice() const override { return m_core.m_device; }
+  bool setActiveViewport(const ZaDbObjectId& viewportId) override {
+    unsigned index = 0;
+    if (viewportId.isNull() || !m_core.viewIndex(viewportId, index)) return false;
+    m_core.m_activeView = index;
+    return true;
+  }
+  using TInterface::setActiveViewport;
+  void restoreGsViewDbLinkState() override {}
+
+ protected:
+  ZaGsDevice& dev() const {
+    if (!m_core.m_device) throw ZaError(eNullObjectPointer);
+    return *m_core.m_device;
+  }
+  /// The last visible view containing the point, skipping two indices;
+  /// without one the view at skip1 when it is not negative.
+  bool setActiveViewport(const ZaGePoint2d& point, int skip1, int skip2) {
+    for (int i = numViews() - 1; i >= 0; --i) {
+      if (i == skip1 || i == skip2) continue;
+      ZaGsView* view = viewAt(i);
+      if (view->isVisible() && view->pointInViewport(point)) return makeViewActive(view), true;
+    }
+    if (skip1 < 0) return false;
+    makeViewActive(viewAt(skip1));
+    return true;
+  }
+  void hold(ZaGsView* view) {
+    if (view) m_views.push_back(ZaSmartPtr<ZaGsView>(view));
+  }
+  bool unhold(ZaGsView* view, bool erased) {
+    for (auto it = m_views.begin(); erased && it != m_views.end(); ++it)
+      if (it->get() == view) return m_views.erase(it), true;
+    return erased;
+  }
+
+  ZaGsLayoutHelperInt m_core;
+  /// The helper's references to the views it added (the device keeps
+  /// plain pointers); released before the core lets the device go.
+  std::vector<ZaSmartPtr<ZaGsView>> m_views;
+};
+
+/// The model layout's helper.
+class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>,
+                                  public ZaGsLayoutHelperIntCallback {
+ public:
+  static ZaSmartPtr<ZaGsModelLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ~ZaGsModelLayoutHelperImpl() override;
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
+  bool setActiveViewport(const ZaGePoint2d& point) override;
+  using ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>::setActiveViewport;
+  void attachLinkReactors();
+  void detachLinkReactors();
+
+ private:
+  void applyLineweights(ZaGiContextForDbDatabase& context);
+  bool m_lastLwDisplay = false;
+  double m_lastLwDisplayScale = 0.55;
+};
+
+/// The view record of a paper helper: the viewport's sheet rectangle and
+/// flags (0x001 viewport off, 0x040 shown).
+struct ZaGsPaperViewInfo {
+  std::uint32_t flags = 0;
+  ZaGePoint2d lowerLeft, upperRight;
+};
+
+/// A paper layout's helper.
+class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>,
+                                  public ZaGsLayoutHelperIntCallback {
+ public:
+  static ZaSmartPtr<ZaGsPaperLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ~ZaGsPaperLayoutHelperImpl() override;
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
+  void onSize(const ZaGsDCRect& rect) override;
+  using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::onSize;
+  void addView(ZaGsView* view) override;
+  void insertView(int index, ZaGsView* view) override;
+  bool eraseView(ZaGsView* view) override;
+  bool eraseView(int index) override;
+  void eraseAllViews() override;
+  bool setActiveViewport(const ZaGePoint2d& point) override;
+  using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::setActiveViewport;
+  ZaSmartPtr<ZaGsView> overallView() const override;
+  void makeViewOverall(ZaGsView* view) override;
+  void initGsView(ZaGsView* view, const ZaGsPaperViewportData& viewport) override;
+  ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) override;
+  /// The sheet corners of a view's record; nothing without that view.
+  void viewPsCoordinates(int index, ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void setViewPsCoordinates(int index, const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
+  const ZaGsPaperViewInfo& viewInfo(int index) const { return m_records.at(std::size_t(index)); }
+  int overallViewIndex() const { return m_overallIndex; }
+  void attachLinkReactors();
+  void detachLinkReactors();
+  /// The MAXACTVP filter: views of viewports beyond the limit (the overall
+  /// view counts as one) are hidden, those within it and on are shown.
+  void filterViewports();
+  /// Places every viewport view where its sheet rectangle lies under the
+  /// overall view.
+  void placeViewports();
+
+ private:
+  void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
+  std::vector<ZaGsPaperViewInfo> m_records;
+  int m_overallIndex = 0;
+};
+
+/// TODO-INTEGRATION: the paper-space viewport entity joins here. Finds the
+/// paper-space entities of a block whose class DXF name is "VIEWPORT" and
+/// reads the usable ones (non-zero width, height and view height) into
+/// `viewports`, in the block's order, leaving out the overall viewport
+/// (the first one). Until the entity's data can be read none is usable.
+void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports);

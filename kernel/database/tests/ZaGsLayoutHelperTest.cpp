@@ -1,0 +1,252 @@
+// Layout helpers over the vectorize device: the views a model layout and a
+// paper layout get, what the device draws after the export's zoom, and the
+// set-up leaving the database as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ColorMapping.h"
+#include "DbEntityTestSupport.h"
+#include "GsBaseModule.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeView.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDatabasePE.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaDbXrecord.h"
+#include "ZaGeBoundBlock3d.h"
+#include "ZaGiContextForDbDatabase.h"
+#include "ZaGsLayoutHelper.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaGsLayoutHelperTest {
+
+// Logs the line end points of each block it draws, in device pixels.
+class LogView : public ZaGsBaseVectorizeView {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void drawDrawable(ZaGiDrawable& drawable) override {
+    auto* block = dynamic_cast<ZaDbBlockTableRecord*>(&drawable);
+    if (!block || !log) return;
+    const ZaGeMatrix3d m = worldToDeviceMatrix();
+    for (auto it = block->newIterator(); !it->done(); it->step()) {
+      auto line = EntTestLine::cast(it->entity().get());
+      if (!line) continue;
+      const ZaGePoint3d a = m * line->start, b = m * line->end;
+      std::ostringstream s;
+      s.precision(6);
+      s << a.x << "," << a.y << " " << b.x << "," << b.y;
+      log->push_back(s.str());
+    }
+  }
+};
+
+std::vector<std::string>* g_log = nullptr;
+
+class LogModule : public ZaGsBaseModule {
+ protected:
+  ZaRxObjectPtr createDeviceObject() override {
+    return ZaRxObjectPtr(ZaRxObjectImpl<ZaGsBaseVectorizeDevice, ZaGsDevice>::createObject().get());
+  }
+  ZaSmartPtr<ZaGsView> createViewObject() override {
+    auto view = ZaRxObjectImpl<LogView, ZaGsView>::createObject();
+    static_cast<LogView*>(view.get())->log = g_log;
+    return view;
+  }
+};
+
+struct HelperRuntime {
+  EntityRuntime entities;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbPlotSettingsValidator> validator;
+  ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
+  ScopedRxClass<ZaGiContextForDbDatabase> context;
+  ScopedRxClass<ZaGsLayoutHelper> helper;
+  ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
+  ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaRxStaticModule<LogModule> module{ZaString(L"TestLayoutGs")};
+  ZaStaticRxObject<ZaDbDatabasePE> pe;
+  std::vector<std::string> log;
+  ZaSmartPtr<ZaDbDatabase> db;
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi;
+
+  HelperRuntime() {
+    g_log = &log;
+    db = host.createDatabase(true, ZaDb::kMetric);
+    gi = ZaGiContextForDbDatabase::createObject();
+    gi->setDatabase(db.get(), true);
+  }
+  ~HelperRuntime() { g_log = nullptr; }
+
+  void addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
+    auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
+    auto line = EntTestLine::createObject();
+    line->start = a, line->end = b;
+    block->appendZaDbEntity(line.get());
+  }
+  ZaSmartPtr<ZaGsDevice> device(std::int64_t w, std::int64_t h) {
+    ZaSmartPtr<ZaGsDevice> d = module.createDevice();
+    d->onSize(ZaGsDCRect{0, 0, w, h});
+    return d;
+  }
+};
+
+// Device points of the two lines (0,0)-(100,0) and (0,0)-(0,50), zoomed to
+// their extents with a 2 % margin on a 1000 x 500 device: the field is
+// 102 x 51 around (50, 25), 1000/102 pixels a unit.
+TEST(ZaGsLayoutHelper, ModelLayoutDrawsLinesZoomedToExtents) {
+  HelperRuntime rt;
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->underlyingDevice().get(), device.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
+  EXPECT_EQ(model->gsModel(), nullptr);
+  ZaGeBoundBlock3d extents;
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 1000, 500}, helper.get(), rt.db.get(), extents, 0, nullptr);
+  EXPECT_NEAR(extents.minPoint().x, -1.0, 1e-9);
+  EXPECT_NEAR(extents.maxPoint().y, 50.5, 1e-9);
+  helper->update();
+  EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
+}
+
+// The sheet of a paper layout: one overall view (client flag 2) drawing
+// the paper-space block, its lines fitted to the device like the model's.
+TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 50, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {7, 7, 0});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ASSERT_TRUE(paper);
+  EXPECT_EQ(paper->layoutId(), rt.db->findLayoutNamed(L"Layout1"));
+  ASSERT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(paper->overallView().get(), helper->viewAt(0));
+  EXPECT_EQ(helper->viewAt(0)->clientViewportFlags() & 2u, 2u);
+  ZaGeBoundBlock3d extents;
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 1000, 500}, helper.get(), rt.db.get(), extents, 0, nullptr);
+  helper->update();
+  EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
+}
+
+// An export sets up the same drawing twice inside transactions it aborts:
+// both runs give the same views, and the database keeps its handle seed
+// and its current layout.
+TEST(ZaGsLayoutHelper, SetUpTwiceInAbortedTransactionsGivesSameViews) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {10, 10, 0}, {200, 120, 0});
+  const ZaDbHandle seed = rt.db->handseed();
+  std::vector<std::string> runs;
+  for (int run = 0; run < 2; ++run) {
+    rt.log.clear();
+    rt.pe.startTransaction(rt.db.get());
+    {
+      ZaSmartPtr<ZaGsDevice> device = rt.device(800, 600);
+      ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+      ZaGeBoundBlock3d extents;
+      rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 800, 600}, helper.get(), rt.db.get(), extents, 0, nullptr);
+      helper->update();
+      runs.push_back(std::to_string(helper->numViews()) + " " + (rt.log.empty() ? "" : rt.log[0]));
+    }
+    rt.pe.abortTransaction(rt.db.get());
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(runs[0].substr(0, 2), "1 ");
+  EXPECT_EQ(rt.db->handseed(), seed);
+  EXPECT_EQ(rt.db->currentLayoutId(), rt.db->findLayoutNamed(L"Layout1"));
+}
+
+// Database changes make the helper's device redraw; active view choices.
+TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  helper->update();
+  EXPECT_TRUE(device->isValid());
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
+  EXPECT_FALSE(device->isValid());
+  ZaSmartPtr<ZaGsView> stranger = rt.module.createView();
+  EXPECT_ZA_ERROR(model->makeViewActive(stranger.get()), eInvalidInput);
+  EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
+  EXPECT_FALSE(model->setActiveViewport(ZaDbObjectId(rt.db->modelSpaceId())));
+  EXPECT_FALSE(model->setActiveViewport(ZaGePoint2d(500, 500)));
+  EXPECT_TRUE(model->setActiveViewport(ZaGePoint2d(50, 50)));
+}
+
+TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
+  std::vector<std::uint8_t> table;
+  ZaDbGsManager::modelLWeights(table, 1.0);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{2, 2, 2, 2, 2, 2, 2, 2, 6, 6, 8, 10, 10, 12, 14, 16, 18, 20, 20, 24, 26,
+                                              28, 30, 30}));
+  ZaDbGsManager::modelLWeights(table, 0.5);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 12, 13, 14,
+                                              15, 15}));
+  EXPECT_FALSE(zacmIsBackgroundLight(0x7F7F7F));
+  EXPECT_TRUE(zacmIsBackgroundLight(0x000080));
+}
+
+// Paper targets get white (top byte zero) and the grey device background;
+// model space keeps a given colour as palette entry 0.
+TEST(ZaGsLayoutHelper, PaletteFollowsTheSpace) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  device->setUserGiContext(rt.gi.get());
+  rt.pe.setupPalette(device.get(), rt.gi.get(), rt.db->findLayoutNamed(L"Layout1"), 0x00FF0000u);
+  int n = 0;
+  const std::uint32_t* palette = device->getLogicalPalette(n);
+  ASSERT_EQ(n, 256);
+  EXPECT_EQ(palette[0], 0xFFFFFFu);
+  EXPECT_EQ(device->getBackgroundColor(), 0xADAEADu);
+  rt.pe.setupPalette(device.get(), rt.gi.get(), rt.db->findLayoutNamed(L"Model"), 0xFF202020u);
+  palette = device->getLogicalPalette(n);
+  EXPECT_EQ(palette[0], 0x202020u);
+  EXPECT_EQ(palette[7], zacmZevuPalette(0x202020u)[7]);
+  EXPECT_EQ(device->getBackgroundColor(), 0x202020u);
+}
+
+}  // namespace zatest_ZaGsLayoutHelperTest
