@@ -18,7 +18,7 @@ bool zacmIsBackgroundLight(std::uint32_t color) { return (color & 0x808080u) != 
 ZaGsLayoutHelperInt::~ZaGsLayoutHelperInt() {
   if (!m_db) return;
   ZaDbDatabaseImpl::getImpl(m_db)->removeReactor(this);
-  release();
+  dropDevice();
 }
 
 void ZaGsLayoutHelperInt::init(ZaGsDevice* device, const ZaDbObjectId& layoutId) {
@@ -74,11 +74,11 @@ void ZaGsLayoutHelperInt::headerSysVarChanged(const ZaDbDatabase* db, const ZaSt
 }
 
 void ZaGsLayoutHelperInt::goodbye(const ZaDbDatabase*) {
-  release();
+  dropDevice();
   m_db = nullptr;
 }
 
-void ZaGsLayoutHelperInt::release() {
+void ZaGsLayoutHelperInt::dropDevice() {
   m_device.release();
   m_layoutId = nullptr;
   m_activeView = 0;

@@ -52,7 +52,7 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
 
  private:
   void invalidateDevice();
-  void release();
+  void dropDevice();
 };
 
 /// Forwards the device operations to the underlying device and supplies the
