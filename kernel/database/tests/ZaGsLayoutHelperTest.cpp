@@ -218,6 +218,72 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
   EXPECT_TRUE(model->setActiveViewport(ZaGePoint2d(50, 50)));
 }
 
+// Page setup of a layout, written straight into its record.
+struct Sheet {
+  double width = 210, height = 297;
+  ZaDbPlotSettings::PlotType type = ZaDbPlotSettings::kLayout;
+  bool fitCentered = false;
+  ZaGePoint2d origin;
+};
+
+void setSheet(const ZaDbObjectId& layoutId, const Sheet& sheet) {
+  auto layout = ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get());
+  ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(layout.get());
+  d.m_paperWidth = sheet.width, d.m_paperHeight = sheet.height;
+  d.m_leftMargin = d.m_rightMargin = d.m_topMargin = d.m_bottomMargin = 0;
+  d.m_paperUnits = ZaDbPlotSettings::kMillimeters;
+  d.m_plotType = std::int16_t(sheet.type);
+  d.m_plotRotation = 0;
+  d.m_plotOrigin = sheet.origin;
+  d.m_stdScaleFactor = 1.0, d.m_customPaperUnits = d.m_customDrawingUnits = 1.0;
+  d.m_stdScaleType = sheet.fitCentered ? 0 : 16;
+  d.m_plotFlags = std::uint16_t(d.m_plotFlags | ZaDbPlotSettings::kUseStandardScale);
+  if (sheet.fitCentered) d.m_plotFlags = std::uint16_t(d.m_plotFlags | ZaDbPlotSettings::kPlotCentered);
+}
+
+// 254 dpi is 10 pixels a millimetre: a 210 x 297 sheet plotted as its
+// layout at 1:1 fills (0, 0)-(2100, 2970) whatever the plot origin.
+TEST(ZaGsLayoutHelper, LayoutPlotFillsTheSheet) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  setSheet(rt.db->findLayoutNamed(L"Layout1"), Sheet{210, 297, ZaDbPlotSettings::kLayout, false, {5, 7}});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ZaGsDCRect out;
+  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+  ZaGsDCRect size;
+  device->getSize(size);
+  for (const ZaGsDCRect& r : {out, size}) {
+    EXPECT_EQ(r.m_minX, 0);
+    EXPECT_EQ(r.m_minY, 0);
+    EXPECT_EQ(r.m_maxX, 2100);
+    EXPECT_EQ(r.m_maxY, 2970);
+  }
+}
+
+// Model extents (0,0)-(100,50) fitted and centred on 210 x 297 mm at ten
+// pixels a millimetre: scale 2.1, so 210 x 105 mm moved up by
+// (297 - 105) / 2 = 96 mm; the view looks at the extents' centre.
+TEST(ZaGsLayoutHelper, ExtentsPlotFitsAndCentres) {
+  HelperRuntime rt;
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
+  setSheet(rt.db->findLayoutNamed(L"Model"), Sheet{210, 297, ZaDbPlotSettings::kExtents, true, {}});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ZaGsDCRect out;
+  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+  ZaGsDCRect size;
+  device->getSize(size);
+  EXPECT_EQ((std::vector<std::int64_t>{out.m_minX, out.m_minY, out.m_maxX, out.m_maxY}),
+            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+  EXPECT_EQ((std::vector<std::int64_t>{size.m_minX, size.m_minY, size.m_maxX, size.m_maxY}),
+            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+  ZaGsView* view = helper->viewAt(0);
+  EXPECT_NEAR(view->target().x, 50, 1e-9);
+  EXPECT_NEAR(view->target().y, 25, 1e-9);
+}
+
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
   std::vector<std::uint8_t> table;
   ZaDbGsManager::modelLWeights(table, 1.0);
