@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
 #include "ZaGsLayoutHelper.h"
@@ -55,6 +56,57 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
   void dropDevice();
 };
 
+class ZaGsPaperLayoutHelperImpl;
+
+/// The link of a model layout view with its viewport record: a transient
+/// reactor on the record.
+class ZaDbGsLinkReactorMS : public ZaDbObjectReactor {
+ public:
+  void goodbye(const ZaDbObject*) override { m_viewportId = ZaDbObjectId(); }
+  /// TODO-INTEGRATION: the view takes over the record's view once the
+  /// records carry one.
+  void modified(const ZaDbObject*) override {}
+  ZaDbObjectId viewportObjectId() const { return m_viewportId; }
+  virtual ZaGsView* viewPtr() const { return m_view; }
+  /// Leaves the watched object (nothing once it has gone).
+  void detach();
+
+  ZaGsView* m_view = nullptr;
+  ZaDbObjectId m_viewportId;
+};
+
+/// The link of a paper layout view with its viewport entity: the view
+/// leaves the helper while the entity is erased and comes back, at its
+/// index and with the helper's view flags, when it is unerased.
+class ZaDbGsLinkReactor : public ZaDbGsLinkReactorMS {
+ public:
+  /// A paper link when `paper` is given, else a model link, attached to
+  /// the object; ZaError(eInvalidInput) for a null view or object.
+  static ZaSmartPtr<ZaDbObjectReactor> attach(ZaGsView* view, const ZaDbObject* object,
+                                              ZaGsPaperLayoutHelperImpl* paper);
+  void erased(const ZaDbObject*, bool erasing) override;
+  ZaGsView* viewPtr() const override { return m_view ? m_view : m_savedView.get(); }
+
+  ZaGsPaperLayoutHelperImpl* m_helper = nullptr;
+  ZaSmartPtr<ZaGsView> m_savedView;
+  unsigned m_savedIndex = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> m_savedFlags;
+};
+
+using ZaDbGsLinkReactors = std::vector<ZaSmartPtr<ZaDbObjectReactor>>;
+
+/// The helpers' reactor arrays.
+namespace ZaDbGsLinkReactorsHelper {
+/// Links every view of the device, index 0 first.
+void attachLinkReactors(const ZaGsDevice& device, ZaDbGsLinkReactors& links, ZaGsPaperLayoutHelperImpl* paper);
+/// Detaches and drops the reactors from the last.
+void detachLinkReactors(ZaDbGsLinkReactors& links);
+/// Links a view to the object it shows, once; a view showing no object is
+/// left alone.
+void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelperImpl* paper);
+void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
+}  // namespace ZaDbGsLinkReactorsHelper
+
 /// Forwards the device operations to the underlying device and supplies the
 /// layout operations; the concrete helpers replace update and the view list.
 template <class TInterface>
@@ -71,11 +123,20 @@ class ZaGsLayoutHelperImpl : public TInterface {
   void onSize(const ZaGsDCRect& rect) override { dev().onSize(rect); }
   void getSize(ZaGsDCRect& rect) const override { dev().getSize(rect); }
   ZaSmartPtr<ZaGsView> createView() override { return dev().createView(); }
-  void addView(ZaGsView* view) override { dev().addView(view), hold(view); }
-  void insertView(int index, ZaGsView* view) override { dev().insertView(index, view), hold(view); }
-  bool eraseView(ZaGsView* view) override { return unhold(view, dev().eraseView(view)); }
+  void addView(ZaGsView* view) override { dev().addView(view), hold(view), link(view); }
+  void insertView(int index, ZaGsView* view) override { dev().insertView(index, view), hold(view), link(view); }
+  bool eraseView(ZaGsView* view) override {
+    if (m_core.linkReactorsEnabled()) ZaDbGsLinkReactorsHelper::detachView(m_links, view);
+    return unhold(view, dev().eraseView(view));
+  }
   bool eraseView(int index) override { return index >= 0 && index < numViews() && eraseView(viewAt(index)); }
-  void eraseAllViews() override { dev().eraseAllViews(), m_views.clear(); }
+  void eraseAllViews() override {
+    ZaDbGsLinkReactorsHelper::detachLinkReactors(m_links);
+    m_core.setCallback(nullptr);
+    dev().eraseAllViews(), m_views.clear();
+  }
+  /// The link reactors of the views (one per linked view).
+  const ZaDbGsLinkReactors& linkReactors() const { return m_links; }
   int numViews() const override { return dev().numViews(); }
   ZaGsView* viewAt(int index) const override { return dev().viewAt(index); }
   bool isModelCompatible() const override { return dev().isModelCompatible(); }
@@ -124,7 +185,23 @@ class ZaGsLayoutHelperImpl : public TInterface {
     return true;
   }
   void hold(ZaGsView* view) {
+    for (const auto& held : m_views)
+      if (held.get() == view) return;
     if (view) m_views.push_back(ZaSmartPtr<ZaGsView>(view));
+  }
+  /// The paper helper that paper links report to; none for model links.
+  virtual ZaGsPaperLayoutHelperImpl* linkOwner() { return nullptr; }
+  void link(ZaGsView* view) {
+    if (m_core.linkReactorsEnabled()) ZaDbGsLinkReactorsHelper::attachView(m_links, view, linkOwner());
+  }
+  void attachLinks() {
+    if (!m_core.linkReactorsEnabled()) return;
+    ZaDbGsLinkReactorsHelper::attachLinkReactors(*this, m_links, linkOwner());
+    m_core.setCallback(dynamic_cast<ZaGsLayoutHelperIntCallback*>(this));
+  }
+  void detachLinks() {
+    ZaDbGsLinkReactorsHelper::detachLinkReactors(m_links);
+    m_core.setCallback(nullptr);
   }
   bool unhold(ZaGsView* view, bool erased) {
     for (auto it = m_views.begin(); erased && it != m_views.end(); ++it)
@@ -133,6 +210,7 @@ class ZaGsLayoutHelperImpl : public TInterface {
   }
 
   ZaGsLayoutHelperInt m_core;
+  ZaDbGsLinkReactors m_links;
   /// The helper's references to the views it added (the device keeps
   /// plain pointers); released before the core lets the device go.
   std::vector<ZaSmartPtr<ZaGsView>> m_views;
@@ -190,6 +268,14 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   int overallViewIndex() const { return m_overallIndex; }
   void attachLinkReactors();
   void detachLinkReactors();
+  /// The device index of a view, or -1.
+  int viewportIndex(const ZaGsView* view) const;
+  /// Saves and restores the records' flags; a restore keeps every record's
+  /// shown bit 0x040.
+  void storeFlags(std::vector<std::uint32_t>& flags) const;
+  void restoreFlags(const std::vector<std::uint32_t>& flags);
+  /// Filters the views again after a view came or went.
+  void updateViewportsState(ZaGsView* view);
   /// The MAXACTVP filter: views of viewports beyond the limit (the overall
   /// view counts as one) are hidden, those within it and on are shown.
   void filterViewports();
@@ -199,6 +285,7 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
 
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
+  ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
   std::vector<ZaGsPaperViewInfo> m_records;
   int m_overallIndex = 0;
 };

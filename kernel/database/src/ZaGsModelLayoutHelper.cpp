@@ -12,11 +12,9 @@ ZaSmartPtr<ZaGsModelLayoutHelper> ZaGsModelLayoutHelperImpl::createObject(ZaGsDe
 
 ZaGsModelLayoutHelperImpl::~ZaGsModelLayoutHelperImpl() { detachLinkReactors(); }
 
-void ZaGsModelLayoutHelperImpl::attachLinkReactors() {
-  if (m_core.linkReactorsEnabled()) m_core.setCallback(this);
-}
+void ZaGsModelLayoutHelperImpl::attachLinkReactors() { attachLinks(); }
 
-void ZaGsModelLayoutHelperImpl::detachLinkReactors() { m_core.setCallback(nullptr); }
+void ZaGsModelLayoutHelperImpl::detachLinkReactors() { detachLinks(); }
 
 bool ZaGsModelLayoutHelperImpl::setActiveViewport(const ZaGePoint2d& point) {
   return ZaGsLayoutHelperImpl::setActiveViewport(point, -1, -1);

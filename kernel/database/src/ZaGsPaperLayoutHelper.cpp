@@ -20,11 +20,9 @@ ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDe
 
 ZaGsPaperLayoutHelperImpl::~ZaGsPaperLayoutHelperImpl() { detachLinkReactors(); }
 
-void ZaGsPaperLayoutHelperImpl::attachLinkReactors() {
-  if (m_core.linkReactorsEnabled()) m_core.setCallback(this);
-}
+void ZaGsPaperLayoutHelperImpl::attachLinkReactors() { attachLinks(); }
 
-void ZaGsPaperLayoutHelperImpl::detachLinkReactors() { m_core.setCallback(nullptr); }
+void ZaGsPaperLayoutHelperImpl::detachLinkReactors() { detachLinks(); }
 
 void ZaGsPaperLayoutHelperImpl::addView(ZaGsView* view) {
   ZaGsLayoutHelperImpl::addView(view);
@@ -187,4 +185,24 @@ void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperVi
     // The entity's view data cannot be read yet: no floating viewport is
     // usable, and the sheet is drawn through its overall view alone.
   }
+}
+
+int ZaGsPaperLayoutHelperImpl::viewportIndex(const ZaGsView* view) const {
+  unsigned index = 0;
+  return m_core.viewIndex(view, index) ? int(index) : -1;
+}
+
+void ZaGsPaperLayoutHelperImpl::storeFlags(std::vector<std::uint32_t>& flags) const {
+  flags.resize(m_records.size());
+  for (std::size_t i = 0; i < m_records.size(); ++i) flags[i] = m_records[i].flags;
+}
+
+void ZaGsPaperLayoutHelperImpl::restoreFlags(const std::vector<std::uint32_t>& flags) {
+  for (std::size_t i = 0; i < std::min(flags.size(), m_records.size()); ++i)
+    m_records[i].flags = (flags[i] & ~0x40u) | (m_records[i].flags & 0x40u);
+}
+
+void ZaGsPaperLayoutHelperImpl::updateViewportsState(ZaGsView*) {
+  filterViewports();
+  invalidate();
 }

@@ -22,6 +22,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbObjectImpl.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -282,6 +283,59 @@ TEST(ZaGsLayoutHelper, ExtentsPlotFitsAndCentres) {
   ZaGsView* view = helper->viewAt(0);
   EXPECT_NEAR(view->target().x, 50, 1e-9);
   EXPECT_NEAR(view->target().y, 25, 1e-9);
+}
+
+std::size_t transientReactorCount(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead, true);
+  return ZaDbSystemInternals::getImpl(object.get())->transientReactors().length();
+}
+
+// The model view is linked to the "*Active" record once, however often it
+// is added; erasing all views leaves no link on the record.
+TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  const ZaDbObjectId record = helper->viewAt(0)->viewportObjectId();
+  ASSERT_FALSE(record.isNull());
+  EXPECT_EQ(transientReactorCount(record), 1u);
+  helper->addView(helper->viewAt(0));
+  EXPECT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(transientReactorCount(record), 1u);
+  helper->eraseAllViews();
+  EXPECT_EQ(helper->numViews(), 0);
+  EXPECT_EQ(transientReactorCount(record), 0u);
+}
+
+// Erasing the object a paper view shows takes the view out of the helper;
+// unerasing puts the same view back at its index, linked once.
+TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
+  ZaDbObjectId shown;
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject().get());
+    shown = block->newIterator()->objectId();
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ZaGsPaperViewportData data;
+  data.id = shown, data.centerX = 50, data.centerY = 50, data.width = 20, data.height = 10, data.viewHeight = 5;
+  ZaSmartPtr<ZaGsView> view = paper->addViewport(data);
+  ASSERT_EQ(helper->numViews(), 2);
+  EXPECT_EQ(paper->activeView().get(), view.get());
+  EXPECT_EQ(transientReactorCount(shown), 1u);
+  rt.db->startUndoRecord();  // keeps the erased line for its unerase
+  shown.safeOpenObject(ZaDb::kForWrite)->erase(true);
+  EXPECT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(paper->overallView().get(), helper->viewAt(0));
+  shown.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
+  ASSERT_EQ(helper->numViews(), 2);
+  EXPECT_EQ(helper->viewAt(1), view.get());
+  EXPECT_EQ(transientReactorCount(shown), 1u);
 }
 
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
