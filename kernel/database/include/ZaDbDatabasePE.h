@@ -45,6 +45,11 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   /// flag 4 the caller's extents as they are).
   void zoomToExtents(const ZaGsDCRectDouble& outputRect, ZaGsDevice* device, ZaRxObject* db,
                      ZaGeBoundBlock3d& plotExtents, std::uint32_t extentsFlags, ZaDbStub* layoutId) override;
+  /// A filtered context (ZaGiFilteredContextForDbDatabase) for a non-empty
+  /// selection set, model space whole while a paper layout is current;
+  /// else createGiContext (db).
+  ZaSmartPtr<ZaGiDefaultContext> createFilteredGiContextForExport(ZaRxObject* db,
+                                                                   ZaRxObject* filter) const override;
   /// Nothing: plot style tables are not loaded yet.
   void loadPlotstyleTableForActiveLayout(ZaGiDefaultContext* context, ZaRxObject* db) override;
   ZaRxIteratorPtr layers(ZaRxObject* db) const override;

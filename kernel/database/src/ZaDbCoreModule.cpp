@@ -34,6 +34,7 @@
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
@@ -68,6 +69,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
+    entry<ZaGiFilteredContextForDbDatabase>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),

@@ -16,6 +16,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiContextForDbDatabase.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 
 namespace zadb_pe_graphics {
@@ -259,4 +261,15 @@ void ZaDbDatabasePE::applyLayoutSettings(ZaGsDCRect& outputRect, ZaGsDevice* dev
   outputRect = outputArea(f);
   view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
   device->onSize(deviceArea(f));
+}
+
+ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createFilteredGiContextForExport(ZaRxObject* db,
+                                                                                 ZaRxObject* filter) const {
+  ZaDbDatabase* database = zadb_pe_graphics::database(db);
+  auto* selection = dynamic_cast<ZaSelectionSet*>(filter);
+  if (!selection || selection->numEntities() == 0) return createGiContext(db);
+  const bool paperCurrent = !ZaDbDatabaseImpl::getImpl(database)->getTILEMODE();
+  auto context = ZaGiFilteredContextForDbDatabase::createObject(selection, paperCurrent);
+  context->setDatabase(database, true);
+  return ZaSmartPtr<ZaGiDefaultContext>(context.get());
 }

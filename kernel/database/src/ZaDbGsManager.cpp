@@ -11,6 +11,8 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaGeVector3d.h"
 #include "ZaGiContextForDbDatabase.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaGsLayoutHelperImpl.h"
 
@@ -102,7 +104,10 @@ ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjec
   setOverallView(*overall, *layout);
   overall->add(layout.get(), helper->gsModel());
   overall->add(openFor<ZaDbBlockTableRecord>(layout->getBlockTableRecordId(), true).get(), helper->gsModel());
+  auto* filtered = dynamic_cast<ZaGiFilteredContextForDbDatabase*>(context);
+  const ZaSelectionSet* selection = filtered ? filtered->getSelectionSet() : nullptr;
   for (const ZaGsPaperViewportData& viewport : viewports) {
+    if (selection && !selection->isMember(viewport.id)) continue;
     ZaSmartPtr<ZaGsView> view = helper->addViewport(viewport);
     if (!viewport.on && view->isVisible()) view->hide();
   }

@@ -3,6 +3,7 @@
 // set-up leaving the database as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -30,6 +31,8 @@
 #include "ZaDbXrecord.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGiContextForDbDatabase.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaTestSupport.h"
 
@@ -96,6 +99,7 @@ struct HelperRuntime {
   ScopedRxClass<ZaDbPlotSettingsValidator> validator;
   ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
   ScopedRxClass<ZaGiContextForDbDatabase> context;
+  ScopedRxClass<ZaGiFilteredContextForDbDatabase> filteredContext;
   ScopedRxClass<ZaGsLayoutHelper> helper;
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
@@ -336,6 +340,63 @@ TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   ASSERT_EQ(helper->numViews(), 2);
   EXPECT_EQ(helper->viewAt(1), view.get());
   EXPECT_EQ(transientReactorCount(shown), 1u);
+}
+
+// A selection of plain ids.
+class IdSelection : public ZaStaticRxObject<ZaSelectionSet> {
+ public:
+  std::vector<ZaDbStub*> ids;
+  ZaRxObject* baseDatabase() const override { return nullptr; }
+  ZaSmartPtr<ZaSelectionSetIterator> newIterator() const override { return {}; }
+  std::uint32_t numEntities() const override { return std::uint32_t(ids.size()); }
+  void append(ZaDbStub* id, ZaDbSelectionMethod*) override { ids.push_back(id); }
+  void append(const ZaDbBaseFullSubentPath&, ZaDbSelectionMethod*) override {}
+  void append(const ZaSelectionSet*) override {}
+  void remove(ZaDbStub*) override {}
+  void remove(const ZaDbBaseFullSubentPath&) override {}
+  void remove(const ZaSelectionSet*) override {}
+  bool isMember(ZaDbStub* id) const override { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  bool isMember(const ZaDbBaseFullSubentPath&) const override { return false; }
+  ZaDbSelectionMethodPtr method(ZaDbStub*) const override { return {}; }
+  void clear() override { ids.clear(); }
+};
+
+std::vector<ZaDbObjectId> entityIds(const ZaDbObjectId& blockId) {
+  std::vector<ZaDbObjectId> ids;
+  auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
+  for (auto it = block->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+  return ids;
+}
+
+// An export of a selection while a paper layout is current: paper space
+// draws only the selected line, model space stays whole, other ids open
+// as they are; without a selection the plain context is made.
+TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0});
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0});
+  IdSelection selection;
+  const std::vector<ZaDbObjectId> lines = entityIds(rt.db->paperSpaceId());
+  selection.append(lines[1], nullptr);
+  auto context = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
+  auto filtered = ZaGiFilteredContextForDbDatabase::cast(context.get());
+  ASSERT_TRUE(filtered);
+  ZaSmartPtr<ZaGiDrawable> paper = filtered->openDrawable(rt.db->paperSpaceId());
+  ASSERT_TRUE(paper);
+  EXPECT_FALSE(ZaDbBlockTableRecord::cast(paper.get()));
+  EXPECT_EQ(paper->id(), (ZaDbStub*)rt.db->paperSpaceId());
+  EXPECT_TRUE(ZaDbBlockTableRecord::cast(filtered->openDrawable(rt.db->modelSpaceId()).get()));
+  EXPECT_TRUE(EntTestLine::cast(filtered->openDrawable(lines[0]).get()));
+  GiDrawRecorder recorder;
+  recorder.drawTop(paper.get());
+  std::string drawn;
+  for (const std::string& line : recorder.log) drawn += line + "\n";
+  EXPECT_NE(drawn.find("(0,2,0)"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("(1,0,0)"), std::string::npos) << drawn;
+  selection.clear();
+  auto plain = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
+  EXPECT_FALSE(ZaGiFilteredContextForDbDatabase::cast(plain.get()));
 }
 
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
