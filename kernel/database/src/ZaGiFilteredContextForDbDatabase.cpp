@@ -1,6 +1,7 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 
 #include "GiCommonDraw.h"
+#include "ZaGeMatrix3d.h"  // before the wrappers, which return matrices by value
 #include "GiWrappers.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectId.h"
