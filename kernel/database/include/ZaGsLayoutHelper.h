@@ -60,6 +60,9 @@ struct ZaGsPaperViewportData {
 class ZaGsPaperLayoutHelper : public ZaGsLayoutHelper {
  public:
   ZA_DECLARE_MEMBERS(ZaGsPaperLayoutHelper);
+  enum ViewportFilter { kScreenAreaFilter = 1, kSizeFilter = 2, kActiveCountFilter = 4 };
+  enum ViewportFilterBranch { kDisplayBranch = 1, kPlotBranch = 2, kBothBranches = 3 };
+  enum ViewportFilterMode { kFilterDisabled = 0, kFilterMark = 1, kFilterHide = 3 };
   virtual ZaSmartPtr<ZaGsView> overallView() const = 0;
   /// ZaError(eInvalidInput) for a view that is not one of the device's.
   virtual void makeViewOverall(ZaGsView* view) = 0;
@@ -70,6 +73,11 @@ class ZaGsPaperLayoutHelper : public ZaGsLayoutHelper {
   /// Creates the view of a viewport, inserts it (a negative index appends),
   /// initialises it, gives it the model-space block and makes it active.
   virtual ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) = 0;
+  /// Switches a filter of the named branches on (marking, or hiding with
+  /// kFilterHide) or off; `value` is the size filter's limit in device units.
+  /// Nothing here.
+  virtual void setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch, ViewportFilterMode mode,
+                                 std::uint32_t value);
 };
 
 /// Builds layout helpers with their views. Stateless.

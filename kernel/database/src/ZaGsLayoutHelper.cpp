@@ -13,6 +13,8 @@ ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelper::addViewport(const ZaGsPaperViewportD
   return insertViewport(-1, viewport);
 }
 
+void ZaGsPaperLayoutHelper::setViewportFilter(ViewportFilter, ViewportFilterBranch, ViewportFilterMode, std::uint32_t) {}
+
 bool zacmIsBackgroundLight(std::uint32_t color) { return (color & 0x808080u) != 0; }
 
 ZaGsLayoutHelperInt::~ZaGsLayoutHelperInt() {

@@ -261,6 +261,8 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void makeViewOverall(ZaGsView* view) override;
   void initGsView(ZaGsView* view, const ZaGsPaperViewportData& viewport) override;
   ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) override;
+  void setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch, ViewportFilterMode mode,
+                         std::uint32_t value) override;
   /// The sheet corners of a view's record; nothing without that view.
   void viewPsCoordinates(int index, ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
   void setViewPsCoordinates(int index, const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
@@ -276,8 +278,12 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void restoreFlags(const std::vector<std::uint32_t>& flags);
   /// Filters the views again after a view came or went.
   void updateViewportsState(ZaGsView* view);
-  /// The MAXACTVP filter: views of viewports beyond the limit (the overall
-  /// view counts as one) are hidden, those within it and on are shown.
+  /// Hides the viewport views that need not be drawn: those of viewports
+  /// that are off, and by the filters of the current branch (plot while
+  /// the context generates a plot) those wholly outside the device
+  /// (0x002), smaller than the size limit (0x004) or beyond MAXACTVP
+  /// (0x008, the overall view counting as one; only while link reactors
+  /// are on). Marks are kept in the view records.
   void filterViewports();
   /// Places every viewport view where its sheet rectangle lies under the
   /// overall view.
@@ -286,8 +292,17 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
+  /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,
+  /// 0x4/0x8 size, 0x10/0x20 active count; and the size limit.
+  struct FilterBranch {
+    std::uint32_t flags;
+    std::uint32_t sizeLimit;
+  };
+  void markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view, const FilterBranch& branch) const;
+  void markActiveCount(bool countOn);
   std::vector<ZaGsPaperViewInfo> m_records;
   int m_overallIndex = 0;
+  FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};
 };
 
 /// TODO-INTEGRATION: the paper-space viewport entity joins here. Finds the

@@ -147,20 +147,66 @@ void ZaGsPaperLayoutHelperImpl::onSize(const ZaGsDCRect& rect) {
   if (numViews() > 1) placeViewports();
 }
 
-void ZaGsPaperLayoutHelperImpl::filterViewports() {
+void ZaGsPaperLayoutHelperImpl::setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch,
+                                                  ViewportFilterMode mode, std::uint32_t value) {
+  const std::uint32_t on = filter == kScreenAreaFilter ? 0x1u : filter == kSizeFilter ? 0x4u
+                         : filter == kActiveCountFilter ? 0x10u : 0u;
+  if (!on) return;
+  for (int b = 0; b < 2; ++b) {
+    if (!(unsigned(branch) & (1u << b))) continue;
+    FilterBranch& f = m_filters[b];
+    f.flags = (f.flags & ~(on | on << 1)) | (mode != kFilterDisabled ? on : 0u) | (mode == kFilterHide ? on << 1 : 0u);
+    if (filter == kSizeFilter) f.sizeLimit = value;
+  }
+}
+
+void ZaGsPaperLayoutHelperImpl::markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view,
+                                                  const FilterBranch& branch) const {
+  record.flags &= ~0x6u;
+  if (!(branch.flags & 0x5u)) return;
+  ZaGsDCRectDouble r, d;
+  view.getViewport(r);
+  getSize(d);
+  const double rx1 = std::min(r.m_minX, r.m_maxX), rx2 = std::max(r.m_minX, r.m_maxX);
+  const double ry1 = std::min(r.m_minY, r.m_maxY), ry2 = std::max(r.m_minY, r.m_maxY);
+  const double dx1 = std::min(d.m_minX, d.m_maxX), dx2 = std::max(d.m_minX, d.m_maxX);
+  const double dy1 = std::min(d.m_minY, d.m_maxY), dy2 = std::max(d.m_minY, d.m_maxY);
+  if ((branch.flags & 0x1u) && (rx2 < dx1 || rx1 > dx2 || ry2 < dy1 || ry1 > dy2)) record.flags |= 0x2u;
+  const double limit = branch.sizeLimit;
+  if ((branch.flags & 0x4u) && (limit > rx2 - rx1 || limit > ry2 - ry1)) record.flags |= 0x4u;
+}
+
+// Active places go, in device order, to the views that are on, inside and
+// large enough; the overall view holds one place.
+void ZaGsPaperLayoutHelperImpl::markActiveCount(bool countOn) {
   ZaDbDatabase* db = m_core.database();
-  const int limit = db ? ZaDbDatabaseImpl::getImpl(db)->getMAXACTVP() : 64;
-  int active = 1;
+  const int maxActive = db && m_core.linkReactorsEnabled() ? ZaDbDatabaseImpl::getImpl(db)->getMAXACTVP() : 0;
+  const int limit = countOn && maxActive != 0 ? maxActive - 1 : int(m_records.size());
+  int counter = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < int(m_records.size()); ++i) {
+      ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
+      if (i == m_overallIndex || ((record.flags & 0x7u) != 0) != (pass == 1)) continue;
+      record.flags = counter++ < limit ? record.flags & ~0x8u : record.flags | 0x8u;
+    }
+  }
+}
+
+void ZaGsPaperLayoutHelperImpl::filterViewports() {
+  const bool plot = m_core.m_device && userGiContext() && m_core.context()->isPlotGeneration();
+  const FilterBranch& branch = m_filters[plot ? 1 : 0];
+  for (int i = 0; i < numViews() && i < int(m_records.size()); ++i)
+    if (i != m_overallIndex) markScreenAndSize(m_records[std::size_t(i)], *viewAt(i), branch);
+  markActiveCount(((m_filters[0].flags | m_filters[1].flags) & 0x10u) != 0);
+  const std::uint32_t hideMask = 0x1u | ((branch.flags & 0x20u) ? 0x8u : 0u) | ((branch.flags & 0x2u) ? 0x2u : 0u) |
+                                 ((branch.flags & 0x8u) ? 0x4u : 0u);
   for (int i = 0; i < numViews() && i < int(m_records.size()); ++i) {
     if (i == m_overallIndex) continue;
     ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
-    const bool within = (record.flags & 1u) == 0 && active < limit;
-    if (within) ++active;
-    record.flags = within ? (record.flags & ~8u) | 0x40u : (record.flags | ((record.flags & 1u) ? 0u : 8u)) & ~0x40u;
-    if (within)
-      viewAt(i)->show();
-    else
-      viewAt(i)->hide();
+    const bool hidden = (record.flags & hideMask) != 0;
+    if (hidden && viewAt(i)->isVisible()) viewAt(i)->hide();
+    if (!hidden && !viewAt(i)->isVisible()) viewAt(i)->show();
+    record.flags = hidden ? record.flags & ~0x40u : record.flags | 0x40u;
   }
 }
 

@@ -399,6 +399,49 @@ TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
   EXPECT_FALSE(ZaGiFilteredContextForDbDatabase::cast(plain.get()));
 }
 
+// The overall view shows (0,0)-(100,50) on 1000 x 500 pixels: ten pixels a
+// unit. Viewports: a 100-pixel square; 9 and 10 pixels wide (size limit
+// 10); one wholly right of the device; one that is off.
+TEST(ZaGsLayoutHelper, PaperViewportFilters) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  for (int i = 0; i < 5; ++i) rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 1, 0});
+  const std::vector<ZaDbObjectId> ids = entityIds(rt.db->paperSpaceId());
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  struct Row { double cx, cy, w, h; bool on; };
+  const Row rows[] = {{20, 20, 10, 10, true}, {50, 25, 0.9, 5, true}, {50, 25, 1.0, 5, true},
+                      {300, 25, 10, 10, true}, {20, 20, 10, 10, false}};
+  for (int i = 0; i < 5; ++i) {
+    ZaGsPaperViewportData vp;
+    vp.id = ids[std::size_t(i)], vp.centerX = rows[i].cx, vp.centerY = rows[i].cy;
+    vp.width = rows[i].w, vp.height = rows[i].h, vp.viewHeight = 1, vp.on = rows[i].on;
+    paper->addViewport(vp);
+  }
+  auto visible = [&] {
+    std::vector<bool> out;
+    for (int i = 1; i < helper->numViews(); ++i) out.push_back(helper->viewAt(i)->isVisible());
+    return out;
+  };
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true, false, false}));
+  // MAXACTVP 2: the overall view and one viewport view on the display
+  // branch; plots do not count active viewports.
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setMAXACTVP(2);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, false, false, false}));
+  rt.gi->setPlotGeneration(true);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true, false, false}));
+  paper->setViewportFilter(ZaGsPaperLayoutHelper::kSizeFilter, ZaGsPaperLayoutHelper::kPlotBranch,
+                           ZaGsPaperLayoutHelper::kFilterMark, 10);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, true, true, false, false}));
+}
+
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
   std::vector<std::uint8_t> table;
   ZaDbGsManager::modelLWeights(table, 1.0);
