@@ -12,6 +12,7 @@
 #include "ZaGsLayoutHelper.h"
 
 class ZaGiContextForDbDatabase;
+class ZaDbLayout;
 
 /// How the core tells the concrete helper of database events.
 class ZaGsLayoutHelperIntCallback {
@@ -247,6 +248,10 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
  public:
   static ZaSmartPtr<ZaGsPaperLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
   ~ZaGsPaperLayoutHelperImpl() override;
+  /// Device units per hundredth of a millimetre of lineweight for a view:
+  /// one unit on the device, or with a layout one paper unit at its plot
+  /// scale (0 when a plot does not print lineweights).
+  static double calcLwScale(const ZaGsView& view, const ZaDbDatabase& db, const ZaDbLayout* layout, bool plot);
   void update(ZaGsDCRect* updatedRect = nullptr) override;
   void onSize(const ZaGsDCRect& rect) override;
   using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::onSize;

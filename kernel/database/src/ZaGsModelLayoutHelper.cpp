@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGsLayoutHelperImpl.h"
 
@@ -26,14 +29,20 @@ void ZaGsModelLayoutHelperImpl::applyLineweights(ZaGiContextForDbDatabase& conte
   const bool lwDisplay = ZaDbDatabaseImpl::getImpl(m_core.database())->getLWDISPLAY();
   auto* host = dynamic_cast<ZaDbHostAppServices*>(m_core.database()->appServices());
   const double scale = host ? host->getLWDISPSCALE() : 0.55;
-  if (lwDisplay == m_lastLwDisplay && std::abs(scale - m_lastLwDisplayScale) <= 1e-10) return;
+  const bool constant = lwDisplay && context.isConstantModelSpaceLineweightsEnabled();
+  if (!constant && lwDisplay == m_lastLwDisplay && std::abs(scale - m_lastLwDisplayScale) <= 1e-10) return;
   std::vector<std::uint8_t> table;
   ZaDbGsManager::modelLWeights(table, scale);
+  ZaSmartPtr<ZaDbLayout> layout = constant ? ZaDbLayout::cast(layoutId().openObject().get()) : ZaSmartPtr<ZaDbLayout>();
   for (int i = 0; i < numViews(); ++i) {
-    if (lwDisplay)
-      viewAt(i)->setLineweightEnum(int(table.size()), table.data(), nullptr);
+    ZaGsView& view = *viewAt(i);
+    if (constant)
+      view.setLineweightToDcScale(
+          ZaGsPaperLayoutHelperImpl::calcLwScale(view, *m_core.database(), layout.get(), false) * scale);
+    else if (lwDisplay)
+      view.setLineweightEnum(int(table.size()), table.data(), nullptr);
     else if (m_lastLwDisplay)
-      viewAt(i)->setLineweightToDcScale(0.0);
+      view.setLineweightToDcScale(0.0);
   }
   m_lastLwDisplay = lwDisplay;
   m_lastLwDisplayScale = scale;

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cmath>
 
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -210,8 +212,43 @@ void ZaGsPaperLayoutHelperImpl::filterViewports() {
   }
 }
 
+double ZaGsPaperLayoutHelperImpl::calcLwScale(const ZaGsView& view, const ZaDbDatabase& db, const ZaDbLayout* layout,
+                                              bool plot) {
+  const ZaGeMatrix3d m = view.worldToDeviceMatrix();
+  const bool rotated = std::fabs(m[0][1]) > 1e-10;
+  double k = 0.01 * (rotated ? std::max(m[0][1], m[1][0]) : std::max(m[0][0], m[1][1]));
+  if (ZaDbDatabaseImpl::getImpl(&db)->getMEASUREMENT() == ZaDb::kEnglish) k /= 25.4;
+  if (!layout) return k;
+  if (plot && !layout->printLineweights()) return 0.0;
+  double scale = 1.0, num = 1.0, den = 1.0;
+  if (layout->useStandardScale())
+    layout->getStdScale(scale);
+  else
+    layout->getCustomPrintScale(num, den), scale = num / den;
+  if (std::fabs(scale) <= 1e-10) scale = 1.0;
+  scale = std::fabs(scale);
+  const ZaGePoint3d q0 = m * ZaGePoint3d(0, 0, 0), q1 = m * ZaGePoint3d(0, 1 / scale, 0);
+  k = 0.01 * (rotated ? std::fabs(q1.x - q0.x) : std::fabs(q1.y - q0.y));
+  if (layout->plotPaperUnits() == ZaDbPlotSettings::kInches) k /= 25.4;
+  if (std::fabs(k) > 1e-10 && plot && layout->scaleLineweights()) k *= scale;
+  return k;
+}
+
+// Lineweights follow LWDISPLAY on screen and the layout when plotting.
 void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
-  placeViewports();
+  ZaSmartPtr<ZaGsView> overall = overallView();
+  ZaDbDatabase* db = m_core.database();
+  if (overall && db) {
+    const bool plot = m_core.context()->isPlotGeneration();
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId().openObject().get());
+    const double lw = ZaDbDatabaseImpl::getImpl(db)->getLWDISPLAY() || plot
+                          ? calcLwScale(*overall, *db, layout.get(), plot)
+                          : 0.0;
+    overall->setLineweightToDcScale(lw);
+    placeViewports();
+    for (int i = 0; i < numViews(); ++i)
+      if (i != m_overallIndex) viewAt(i)->setLineweightToDcScale(lw);
+  }
   filterViewports();
   dev().update(updatedRect);
 }

@@ -442,6 +442,39 @@ TEST(ZaGsLayoutHelper, PaperViewportFilters) {
   EXPECT_EQ(visible(), (std::vector<bool>{true, true, true, false, false}));
 }
 
+// Ten device units a drawing unit: a hundredth of a millimetre of
+// lineweight is 0.1 units on a metric sheet at 1:1; half that at 2:1 unless
+// a plot scales lineweights; nothing for a plot without lineweights.
+TEST(ZaGsLayoutHelper, PaperLineweightScale) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ZaGsView& overall = *paper->overallView();
+  overall.setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  struct Row { double scale; bool print, scaleLw, plot; double expected; };
+  const Row rows[] = {{1, true, false, false, 0.1}, {2, true, false, false, 0.05}, {2, true, true, true, 0.1},
+                      {2, true, true, false, 0.05}, {1, false, false, true, 0.0}, {1, false, false, false, 0.1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.scale << " " << row.print << row.scaleLw << row.plot);
+    {
+      auto layout = ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get());
+      ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(layout.get());
+      d.m_paperUnits = ZaDbPlotSettings::kMillimeters;
+      d.m_stdScaleFactor = row.scale;
+      d.m_plotFlags = std::uint16_t(ZaDbPlotSettings::kUseStandardScale | (row.print ? ZaDbPlotSettings::kPrintLineweights : 0) |
+                                    (row.scaleLw ? ZaDbPlotSettings::kScaleLineweights : 0));
+    }
+    rt.gi->setPlotGeneration(row.plot);
+    ZaDbDatabaseImpl::getImpl(rt.db.get())->setLWDISPLAY(true);
+    helper->update();
+    EXPECT_NEAR(dynamic_cast<ZaGsViewImpl&>(overall).lineweightToDcScale(), row.expected, 1e-12);
+  }
+}
+
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
   std::vector<std::uint8_t> table;
   ZaDbGsManager::modelLWeights(table, 1.0);
