@@ -475,6 +475,19 @@ TEST(ZaGsLayoutHelper, PaperLineweightScale) {
   }
 }
 
+// A helper outliving its database forgets the layout and the device.
+TEST(ZaGsLayoutHelper, DatabaseGoodbyeEmptiesTheHelper) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  EXPECT_FALSE(model->layoutId().isNull());
+  rt.db.release();
+  EXPECT_TRUE(model->layoutId().isNull());
+  EXPECT_FALSE(model->underlyingDevice());
+  EXPECT_FALSE(model->activeView());
+}
+
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
   std::vector<std::uint8_t> table;
   ZaDbGsManager::modelLWeights(table, 1.0);
