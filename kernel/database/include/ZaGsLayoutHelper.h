@@ -53,6 +53,8 @@ struct ZaGsPaperViewportData {
   double target[3] = {0.0, 0.0, 0.0};
   double direction[3] = {0.0, 0.0, 1.0};
   double viewCenterX = 0.0, viewCenterY = 0.0, viewHeight = 0.0, twist = 0.0;
+  /// The non-rectangular clip entity when that clip is on; null for none.
+  ZaDbObjectId clipEntityId;
 };
 
 /// A paper layout's helper: the overall view of the sheet and one view per

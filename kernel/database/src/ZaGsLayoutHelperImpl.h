@@ -9,10 +9,12 @@
 #include "ZaDbObjectReactor.h"
 #include "ZaError.h"
 #include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
 #include "ZaGsLayoutHelper.h"
 
 class ZaGiContextForDbDatabase;
 class ZaDbLayout;
+class ZaGeMatrix3d;
 
 /// How the core tells the concrete helper of database events.
 class ZaGsLayoutHelperIntCallback {
@@ -235,11 +237,16 @@ class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHel
   double m_lastLwDisplayScale = 0.55;
 };
 
-/// The view record of a paper helper: the viewport's sheet rectangle and
-/// flags (0x001 viewport off, 0x040 shown).
+/// The view record of a paper helper: the viewport's sheet rectangle, flags
+/// (0x001 viewport off, 0x040 shown, 0x100 clip contours to build) and the
+/// clip contours in paper space.
 struct ZaGsPaperViewInfo {
   std::uint32_t flags = 0;
   ZaGePoint2d lowerLeft, upperRight;
+  ZaDbObjectId clipEntityId;
+  int loops = 0;
+  std::vector<int> counts;
+  std::vector<ZaGePoint3d> points;
 };
 
 /// A paper layout's helper.
@@ -272,6 +279,9 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   void viewPsCoordinates(int index, ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
   void setViewPsCoordinates(int index, const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
   const ZaGsPaperViewInfo& viewInfo(int index) const { return m_records.at(std::size_t(index)); }
+  /// Keeps clip contours (paper space) for the view at the index; the view
+  /// takes them on the next update. Nothing without that view.
+  void setViewportClipRegion(int index, int loops, const int* counts, const ZaGePoint3d* points);
   int overallViewIndex() const { return m_overallIndex; }
   void attachLinkReactors();
   void detachLinkReactors();
@@ -305,6 +315,8 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
   };
   void markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view, const FilterBranch& branch) const;
   void markActiveCount(bool countOn);
+  void buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall);
+  void applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view, const ZaGeMatrix3d& toDevice) const;
   std::vector<ZaGsPaperViewInfo> m_records;
   int m_overallIndex = 0;
   FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};

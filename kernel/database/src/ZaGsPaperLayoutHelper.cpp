@@ -11,6 +11,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 #include "ZaGiContextForDbDatabase.h"
+#include "ZaGsClippingBoundaryBuilder.h"
 #include "ZaGsLayoutHelperImpl.h"
 
 ZaSmartPtr<ZaGsPaperLayoutHelper> ZaGsPaperLayoutHelperImpl::createObject(ZaGsDevice* device,
@@ -112,6 +113,11 @@ void ZaGsPaperLayoutHelperImpl::initGsView(ZaGsView* view, const ZaGsPaperViewpo
                        ZaGePoint2d(vp.centerX + vp.width / 2, vp.centerY + vp.height / 2));
   if (int(index) == m_overallIndex) return;
   ZaGsPaperViewInfo& record = m_records[index];
+  record.clipEntityId = vp.clipEntityId;
+  if (vp.clipEntityId.isNull())
+    setViewportClipRegion(int(index), 0, nullptr, nullptr);
+  else
+    record.flags |= 0x100u;
   record.flags = vp.on ? (record.flags & ~1u) | 0x40u : (record.flags | 1u) & ~0x40u;
 }
 
@@ -132,6 +138,41 @@ ZaSmartPtr<ZaGsView> ZaGsPaperLayoutHelperImpl::insertViewport(int index, const 
   return view;
 }
 
+void ZaGsPaperLayoutHelperImpl::setViewportClipRegion(int index, int loops, const int* counts,
+                                                      const ZaGePoint3d* points) {
+  if (index < 0 || index >= int(m_records.size())) return;
+  ZaGsPaperViewInfo& record = m_records[std::size_t(index)];
+  record.loops = loops;
+  record.counts.assign(counts, counts + (loops > 0 ? loops : 0));
+  std::size_t total = 0;
+  for (int c : record.counts) total += std::size_t(std::max(c, 0));
+  record.points.assign(points, points + (loops > 0 ? total : 0));
+}
+
+void ZaGsPaperLayoutHelperImpl::buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall) {
+  record.flags &= ~0x100u;
+  ZaGsClippingBoundaryBuilder builder;
+  builder.setContext(m_core.context());
+  builder.setDeviation(&overall);
+  record.loops = 0, record.counts.clear(), record.points.clear();
+  if (!builder.buildBoundary(record.clipEntityId)) return;
+  record.loops = builder.result().loops;
+  record.counts = builder.result().counts;
+  record.points = builder.result().points;
+}
+
+void ZaGsPaperLayoutHelperImpl::applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view,
+                                                  const ZaGeMatrix3d& toDevice) const {
+  if (record.loops == 0) return;
+  std::vector<ZaGePoint2d> device;
+  device.reserve(record.points.size());
+  for (const ZaGePoint3d& p : record.points) {
+    const ZaGePoint3d d = toDevice * p;
+    device.emplace_back(d.x, d.y);
+  }
+  view.setViewportClipRegion(record.loops, record.counts.data(), device.data());
+}
+
 void ZaGsPaperLayoutHelperImpl::placeViewports() {
   ZaSmartPtr<ZaGsView> overall = overallView();
   if (!overall) return;
@@ -141,6 +182,9 @@ void ZaGsPaperLayoutHelperImpl::placeViewports() {
     const ZaGePoint3d p1 = m * ZaGePoint3d(m_records[std::size_t(i)].lowerLeft.x, m_records[std::size_t(i)].lowerLeft.y, 0.0);
     const ZaGePoint3d p2 = m * ZaGePoint3d(m_records[std::size_t(i)].upperRight.x, m_records[std::size_t(i)].upperRight.y, 0.0);
     viewAt(i)->setViewport(ZaGsDCRectDouble{p1.x, p1.y, p2.x, p2.y});
+    ZaGsPaperViewInfo& record = m_records[std::size_t(i)];
+    if (record.flags & 0x100u) buildClipContours(record, *overall);
+    applyClipContours(record, *viewAt(i), m);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "ColorMapping.h"
 #include "DbEntityTestSupport.h"
+#include "GiModule.h"
 #include "GsBaseModule.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
@@ -486,6 +487,59 @@ TEST(ZaGsLayoutHelper, DatabaseGoodbyeEmptiesTheHelper) {
   EXPECT_TRUE(model->layoutId().isNull());
   EXPECT_FALSE(model->underlyingDevice());
   EXPECT_FALSE(model->activeView());
+}
+
+// Draws a rectangle as two open polylines, the second continuing the
+// first, and a lone point that makes no contour.
+class ClipShape : public EntTestLine {
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    const ZaGePoint3d a[3] = {{10, 10, 0}, {20, 10, 0}, {20, 15, 0}};
+    const ZaGePoint3d b[3] = {{20, 15, 0}, {10, 15, 0}, {10, 10, 0}};
+    const ZaGePoint3d lone[1] = {{0, 0, 0}};
+    wd->geometry().polyline(3, a);
+    wd->geometry().polyline(3, b);
+    wd->geometry().polyline(1, lone);
+    return true;
+  }
+};
+
+// A viewport clipped by that shape: one contour of five points, placed on
+// the device through the overall view (ten pixels a unit around (50,25)).
+TEST(ZaGsLayoutHelper, ClipEntityBecomesTheViewsClipRegion) {
+  HelperRuntime rt;
+  struct GiScope {
+    GiScope() { zagiInitialize(); }
+    ~GiScope() { zagiUninitialize(); }
+  } gi;  // the boundary builder is a vectorizer
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaDbObjectId clipId;
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbEntity> shape = ZaRxObjectImpl<ClipShape, ZaDbEntity>::createObject();
+    clipId = block->appendZaDbEntity(shape.get());
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  ZaGsPaperViewportData vp;
+  vp.id = clipId, vp.centerX = 15, vp.centerY = 12.5, vp.width = 10, vp.height = 5, vp.viewHeight = 5;
+  vp.clipEntityId = clipId;
+  ZaSmartPtr<ZaGsView> view = paper->addViewport(vp);
+  helper->update();
+  std::vector<int> counts;
+  std::vector<ZaGePoint2d> points;
+  dynamic_cast<ZaGsViewImpl&>(*view).viewportClipRegion(counts, points);
+  EXPECT_EQ(counts, std::vector<int>{5});
+  const ZaGePoint2d expected[] = {{100, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}};
+  ASSERT_EQ(points.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(points[i].x, expected[i].x, 1e-9);
+    EXPECT_NEAR(points[i].y, expected[i].y, 1e-9);
+  }
 }
 
 TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {

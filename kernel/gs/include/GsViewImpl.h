@@ -147,7 +147,7 @@ class ZaGsViewImpl : public ZaGsView {
   /// Deviation types: 0 circles, 1..3 curves and surfaces, 4 fine.
   double calcDeviation(int type, const ZaGePoint3d& p) const;
   void initDeviation();
-  double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const;
+  double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const override;
   double getLinetypeGenerationCriteria() const;
 
   /// The device rectangle covered by a world box drawn with a lineweight,

@@ -171,6 +171,9 @@ class ZaGsView : public ZaRxObject {
   /// Inside the view's clip region (or screen rectangle); device point.
   virtual bool pointInViewport(const ZaGePoint2d& point) const = 0;
   virtual void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) = 0;
+  /// The deviation of a type (0 circles .. 4 fine) at a world point, in
+  /// world units; `recompute` takes the one kept for the view instead.
+  virtual double getDeviation(int type, const ZaGePoint3d& point, bool recompute) const = 0;
 
   virtual void invalidate() = 0;
   virtual bool isValid() const = 0;
