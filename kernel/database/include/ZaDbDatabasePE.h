@@ -42,7 +42,8 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
                            std::uint32_t extentsFlags, std::uint32_t dpi) override;
   /// Sizes the device to `outputRect` and zooms the helper's view to the
   /// extents of its space (2 % margin; flag 1 a margin from the field,
-  /// flag 4 the caller's extents as they are).
+  /// flag 4 the caller's extents as they are). A space without entities
+  /// keeps its view and the extents are left alone.
   void zoomToExtents(const ZaGsDCRectDouble& outputRect, ZaGsDevice* device, ZaRxObject* db,
                      ZaGeBoundBlock3d& plotExtents, std::uint32_t extentsFlags, ZaDbStub* layoutId) override;
   /// A filtered context (ZaGiFilteredContextForDbDatabase) for a non-empty

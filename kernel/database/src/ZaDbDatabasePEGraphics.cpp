@@ -106,8 +106,11 @@ void ZaDbDatabasePE::zoomToExtents(const ZaGsDCRectDouble& outputRect, ZaGsDevic
   ZaSmartPtr<ZaGsView> view = zadb_pe_graphics::plotView(device);
   if (!view) throw ZaError(eNullObjectId);
   ZaGeExtents3d extents;
-  if (!(flags & 4) && zadb_pe_graphics::spaceExtents(database, model, extents))
+  if (!(flags & 4)) {
+    // An empty space keeps its view: there is nothing to fit.
+    if (!zadb_pe_graphics::spaceExtents(database, model, extents)) return;
     plotExtents.set(extents.minPoint(), extents.maxPoint());
+  }
   double factor = (flags & 4) ? 1.0 : 1.02;
   if ((flags & 1) && !(flags & 4)) {
     const double m = std::max(view->fieldWidth(), view->fieldHeight());

@@ -216,6 +216,16 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
   EXPECT_TRUE(device->isValid());
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
   EXPECT_FALSE(device->isValid());
+  // An empty paper space keeps the view it has when zoomed to extents.
+  ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
+  const double width = helper->viewAt(0)->fieldWidth();
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  const double sheetWidth = sheet->viewAt(0)->fieldWidth();
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, sheet.get(), rt.db.get(), none, 0, nullptr);
+  EXPECT_EQ(sheet->viewAt(0)->fieldWidth(), sheetWidth);
+  EXPECT_EQ(none.maxPoint(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(helper->viewAt(0)->fieldWidth(), width);
   ZaSmartPtr<ZaGsView> stranger = rt.module.createView();
   EXPECT_ZA_ERROR(model->makeViewActive(stranger.get()), eInvalidInput);
   EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
