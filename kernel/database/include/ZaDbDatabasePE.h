@@ -24,7 +24,35 @@ class ZaDbDatabasePE : public ZaBaseDatabasePEImpl {
   ZaResult startUndoRecord(ZaRxObject* db) override;
   ZaResult undo(ZaRxObject* db) override;
   ZaSmartPtr<ZaGiDefaultContext> createGiContext(ZaRxObject* db) const override;
+  // Graphics set-up (ZaDbDatabasePEGraphics.cpp). The context must be a
+  // ZaGiContextForDbDatabase (else ZaError(eNotThatKindOfClass)); the
+  // device returned is the layout helper wrapping `device`.
   ZaSmartPtr<ZaGsDevice> setupActiveLayoutViews(ZaGsDevice* device, ZaGiDefaultContext* context) override;
+  ZaSmartPtr<ZaGsDevice> setupLayoutView(ZaGsDevice* device, ZaGiDefaultContext* context,
+                                         ZaDbStub* layoutId) override;
+  void setupPalette(ZaGsDevice* device, ZaGiDefaultContext* context, ZaDbStub* layoutId,
+                    std::uint32_t background) override;
+  /// Null: one view per layout page.
+  ZaDbStub* getNextViewForActiveLayout(ZaGiDefaultContext* context, ZaDbStub* id) override;
+  /// Places the plot of the current layout on its paper: `outputRect` (in
+  /// pixels at `dpi`) becomes the printable area, the helper's view (the
+  /// model helper's active view, the paper helper's overall view) takes
+  /// the area the plot type names and the device is sized to the plot.
+  void applyLayoutSettings(ZaGsDCRect& outputRect, ZaGsDevice* device, ZaRxObject* db,
+                           std::uint32_t extentsFlags, std::uint32_t dpi) override;
+  /// Sizes the device to `outputRect` and zooms the helper's view to the
+  /// extents of its space (2 % margin; flag 1 a margin from the field,
+  /// flag 4 the caller's extents as they are). A space without entities
+  /// keeps its view and the extents are left alone.
+  void zoomToExtents(const ZaGsDCRectDouble& outputRect, ZaGsDevice* device, ZaRxObject* db,
+                     ZaGeBoundBlock3d& plotExtents, std::uint32_t extentsFlags, ZaDbStub* layoutId) override;
+  /// A filtered context (ZaGiFilteredContextForDbDatabase) for a non-empty
+  /// selection set, model space whole while a paper layout is current;
+  /// else createGiContext (db).
+  ZaSmartPtr<ZaGiDefaultContext> createFilteredGiContextForExport(ZaRxObject* db,
+                                                                   ZaRxObject* filter) const override;
+  /// Nothing: plot style tables are not loaded yet.
+  void loadPlotstyleTableForActiveLayout(ZaGiDefaultContext* context, ZaRxObject* db) override;
   ZaRxIteratorPtr layers(ZaRxObject* db) const override;
   using ZaBaseDatabasePEImpl::layers;
   /// The visual style of that name in the visual style dictionary, which

@@ -40,6 +40,8 @@
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaGsLayoutHelper.h"
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
 
@@ -76,6 +78,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    // Layout helpers.
+    entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
+    entry<ZaGiFilteredContextForDbDatabase>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),

@@ -56,9 +56,6 @@ ZaSmartPtr<ZaGiDefaultContext> ZaDbDatabasePE::createGiContext(ZaRxObject* db) c
   context->setDatabase(zadb_pe::database(db), true);
   return ZaSmartPtr<ZaGiDefaultContext>(context.get());
 }
-ZaSmartPtr<ZaGsDevice> ZaDbDatabasePE::setupActiveLayoutViews(ZaGsDevice*, ZaGiDefaultContext*) {
-  zadb_pe::notYet();
-}
 ZaRxIteratorPtr ZaDbDatabasePE::layers(ZaRxObject*) const { zadb_pe::notYet(); }
 
 ZaDbStub* ZaDbDatabasePE::getVisualStyleId(ZaRxObject* db, const ZaString& name) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GsBaseVectorizeView.h"
 #include "RxRootInterfaces.h"
 
 /// Overlay numbers: 0 the main overlay, up to 12.
@@ -36,34 +37,42 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   void setModule(ZaGsBaseModule* module);
   /// A view made by the device's module and appended to its views;
   /// eNullObjectPointer without a module.
-  ZaSmartPtr<ZaGsView> createView();
+  ZaSmartPtr<ZaGsView> createView() override;
 
-  ZaGiContext* userGiContext() const { return m_context; }
-  void setUserGiContext(ZaGiContext* context);
+  ZaGiContext* userGiContext() const override { return m_context; }
+  void setUserGiContext(ZaGiContext* context) override;
   /// Where the errors of single drawables are reported.
   ZaDbBaseHostAppServices* hostServices() const { return m_host; }
   void setHostServices(ZaDbBaseHostAppServices* host) { m_host = host; }
 
   /// The logical palette: 0x00BBGGRR colours by index. Setting it
   /// invalidates the device when it changes.
-  void setLogicalPalette(const std::uint32_t* colors, int count);
+  void setLogicalPalette(const std::uint32_t* colors, int count) override;
   /// The palette's first colour (null when empty) and its length in `count`.
-  const std::uint32_t* getLogicalPalette(int& count) const;
+  const std::uint32_t* getLogicalPalette(int& count) const override;
   int logicalPaletteSize() const { return int(m_palette.size()); }
   /// The background as 0x00BBGGRR; black by default.
   std::uint32_t getPaletteBackground() const { return m_background; }
-  void setBackgroundColor(std::uint32_t color);
+  void setBackgroundColor(std::uint32_t color) override;
+  std::uint32_t getBackgroundColor() const override { return m_background; }
 
   /// Appends a view (it takes the device's context and is invalidated).
   void addView(ZaGsBaseVectorizeView* view);
   bool eraseView(ZaGsBaseVectorizeView* view);
-  int numViews() const { return int(m_views.size()); }
-  ZaGsBaseVectorizeView* viewAt(int i) const;
+  /// The same for any view; one that is no vectorize view is refused
+  /// (ZaError(eInvalidInput)) or not found.
+  void addView(ZaGsView* view) override;
+  void insertView(int index, ZaGsView* view) override;
+  bool eraseView(ZaGsView* view) override;
+  bool eraseView(int index) override;
+  void eraseAllViews() override;
+  int numViews() const override { return int(m_views.size()); }
+  ZaGsBaseVectorizeView* viewAt(int i) const override;
 
   /// The whole device and every view become invalid.
-  void invalidate();
+  void invalidate() override;
   /// Records a rectangle to redraw in every overlay.
-  void invalidate(const ZaGsDCRect& rect);
+  void invalidate(const ZaGsDCRect& rect) override;
   /// Records a rectangle, clipped to the output, for the active overlays of
   /// a mask that are not invalid as a whole; a rectangle covering the whole
   /// output makes those overlays invalid as a whole.
@@ -97,14 +106,14 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// Hooks for devices: an overlay became active or inactive.
   virtual void onOverlayActivated(ZaGsOverlayId) {}
   virtual void onOverlayDeactivated(ZaGsOverlayId) {}
-  bool isValid() const { return m_valid; }
+  bool isValid() const override { return m_valid; }
 
   /// Redraws the invalid, visible views on screen. The updated rectangle is
   /// the union of the invalid rectangles, or the normalised output rectangle
   /// when none was recorded. An error leaves the device marked valid, except
   /// an allocation failure, which is passed on. A regeneration abort leaves
   /// the device invalid for the next update.
-  virtual void update(ZaGsDCRect* updatedRect = nullptr);
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
 
  protected:
   virtual void updateViews();

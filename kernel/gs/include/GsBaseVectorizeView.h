@@ -44,10 +44,12 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
 
   /// Appends a drawable; false for null.
   bool add(ZaGiDrawable* drawable);
+  /// The model is not kept: the graphics cache is off.
+  bool add(ZaGiDrawable* drawable, ZaGsModel*) override { return add(drawable); }
   /// Takes the last holder of the drawable out; the area it covered, or the
   /// whole view when that is not known, is redrawn.
-  bool erase(ZaGiDrawable* drawable);
-  void eraseAll();
+  bool erase(ZaGiDrawable* drawable) override;
+  void eraseAll() override;
   int numRootDrawables() const { return int(m_drawables.size()); }
   /// The transient drawable of holder i (null for a persistent one, which
   /// `rootDrawable` opens); ZaError_InvalidIndex outside the list.
@@ -83,9 +85,9 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// Reports the failure of one drawable through the device's host.
   void reportDrawableFailure(const ZaString& message) const;
 
-  bool isVisible() const { return m_visible; }
-  void show();
-  void hide();
+  bool isVisible() const override { return m_visible; }
+  void show() override;
+  void hide() override;
   /// False when the view's device rectangle has no area or lies off the
   /// output rectangle.
   bool isViewportOnScreen() const;

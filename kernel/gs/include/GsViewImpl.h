@@ -30,7 +30,6 @@ std::int64_t zaGsRoundToDc(double v);
 
 class ZaGsViewImpl : public ZaGsView {
  public:
-  enum Projection { kParallel = 0, kPerspective = 1 };
   /// Projection flags: scene depth, front/back clipping, perspective,
   /// viewport rotation.
   enum ProjectionFlags : std::uint32_t { kUseSceneDepth = 1, kUseClipping = 2, kUsePerspective = 4, kUseRotation = 8, kAll = 15 };
@@ -58,20 +57,22 @@ class ZaGsViewImpl : public ZaGsView {
   /// Whether the view is in a device that rounds with half-pixel care.
   void setAttachedToDevice(bool attached) { m_attached = attached; }
   std::uint32_t viewFlags() const { return m_viewFlags; }
-  bool isValid() const { return (m_viewFlags & (kInvalid | kDrawablesInvalid)) == 0; }
-  virtual void invalidate();
+  bool isValid() const override { return (m_viewFlags & (kInvalid | kDrawablesInvalid)) == 0; }
+  void invalidate() override;
   /// Marks the view valid after an update that was not aborted.
   void setValid() { m_viewFlags &= ~std::uint32_t(kInvalid | kDrawablesInvalid); }
 
   // Camera.
-  virtual void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
-                       double fieldWidth, double fieldHeight, Projection projection = kParallel);
-  const ZaGePoint3d& position() const { return m_position; }
-  const ZaGePoint3d& target() const { return m_target; }
-  const ZaGeVector3d& upVector() const { return m_upVector; }
+  void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
+               double fieldWidth, double fieldHeight, Projection projection = kParallel) override;
+  void zoom(double factor) override;
+  void zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) override;
+  const ZaGePoint3d& position() const override { return m_position; }
+  const ZaGePoint3d& target() const override { return m_target; }
+  const ZaGeVector3d& upVector() const override { return m_upVector; }
   const ZaGeVector3d& eyeVector() const { return m_eyeVector; }
   const ZaGeVector3d& xVector() const { return m_xVector; }
-  virtual bool isPerspective() const { return (m_viewFlags & kPerspectiveBit) != 0; }
+  bool isPerspective() const override { return (m_viewFlags & kPerspectiveBit) != 0; }
   double lensLength() const { return m_lensLength; }
   void setLensLength(double lens);
   const ZaGePoint2d& center() const { return m_center; }
@@ -87,22 +88,22 @@ class ZaGsViewImpl : public ZaGsView {
   void setEnableBackClip(bool on);
 
   // Viewport rectangle.
-  void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
-  void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) override;
+  void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const override;
   void setViewport(const ZaGsDCRect& screenRect) override;
   void setViewport(const ZaGsDCRectDouble& screenRect) override;
   void getViewport(ZaGsDCRect& screenRect) const override;
   void getViewport(ZaGsDCRectDouble& screenRect) const override;
 
   // Viewport clip region: polygons in device coordinates.
-  virtual void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points);
+  void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) override;
   void setViewportClipRegion(int contours, const int* counts, const ZaGsDCPoint* points);
   void viewportClipRegion(std::vector<int>& counts, std::vector<ZaGePoint2d>& points) const;
   /// Rounded to whole pixels; eArithmeticOverflow beyond the 64-bit range.
   void viewportClipRegion(std::vector<int>& counts, std::vector<ZaGsDCPoint>& points) const;
   /// Inside the clip region (odd crossings over all polygons), or without
   /// one inside the view's screen rectangle, edges included.
-  bool pointInViewport(const ZaGePoint2d& p) const;
+  bool pointInViewport(const ZaGePoint2d& p) const override;
 
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
@@ -111,24 +112,24 @@ class ZaGsViewImpl : public ZaGsView {
   void getUnrotatedFieldSize(double& w, double& h) const;
   double unrotatedFieldWidth() const;
   double unrotatedFieldHeight() const;
-  double fieldWidth() const;
-  double fieldHeight() const;
+  double fieldWidth() const override;
+  double fieldHeight() const override;
   double focalLength() const;
   static double lensLengthToFOV(double lens);
   static double lensLengthFromFOV(double fov);
 
   // Matrices.
-  ZaGeMatrix3d viewingMatrix() const;
+  ZaGeMatrix3d viewingMatrix() const override;
   const ZaGeMatrix3d& eyeToWorldMatrix() const;
   /// Depth range of a depth-buffered device; none in this base class.
   virtual bool usesDept(double* minDepth, double* maxDepth) const;
   void getClippingPlanes(double& front, double& back) const;
   ZaGeMatrix3d projectionMatrix(double front, double back, std::uint32_t flags) const;
-  ZaGeMatrix3d projectionMatrix() const;
+  ZaGeMatrix3d projectionMatrix() const override;
   ZaGeMatrix3d perspectiveMatrix() const;
-  ZaGeMatrix3d screenMatrix() const;
+  ZaGeMatrix3d screenMatrix() const override;
   ZaGeMatrix3d eyeToScreenMatrix() const;
-  ZaGeMatrix3d worldToDeviceMatrix() const;
+  ZaGeMatrix3d worldToDeviceMatrix() const override;
   /// Whether a world point, or some of a world box, lies in the view
   /// volume (front and back clipping and the field, or the frustum).
   bool pointInView(const ZaGePoint3d& p) const;
@@ -146,7 +147,7 @@ class ZaGsViewImpl : public ZaGsView {
   /// Deviation types: 0 circles, 1..3 curves and surfaces, 4 fine.
   double calcDeviation(int type, const ZaGePoint3d& p) const;
   void initDeviation();
-  double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const;
+  double getDeviation(int type, const ZaGePoint3d& p, bool recompute) const override;
   double getLinetypeGenerationCriteria() const;
 
   /// The device rectangle covered by a world box drawn with a lineweight,
@@ -158,16 +159,16 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Lineweights.
   double lineweightToDcScale() const { return m_lineweightToDcScale; }
-  void setLineweightToDcScale(double scale);
-  void setLineweightEnum(int n, const std::uint8_t* table8, const std::uint16_t* table16);
+  void setLineweightToDcScale(double scale) override;
+  void setLineweightEnum(int n, const std::uint8_t* table8, const std::uint16_t* table16) override;
   std::int64_t lineweightToPixels(int lineweight) const;
   double lineweightToPixels(double mm) const;
 
   // Layers frozen in this view.
   bool isLayerVisible(ZaDbStub* layer) const;
-  void freezeLayer(ZaDbStub* layer);
-  void thawLayer(ZaDbStub* layer);
-  void clearFrozenLayers();
+  void freezeLayer(ZaDbStub* layer) override;
+  void thawLayer(ZaDbStub* layer) override;
+  void clearFrozenLayers() override;
   const std::vector<ZaDbStub*>& frozenLayers() const { return m_frozenLayers; }
 
   // Overlays: 0 the main one, up to 12. Overlay 0 is active from the
@@ -188,17 +189,17 @@ class ZaGsViewImpl : public ZaGsView {
 
   // Viewport border.
   bool isViewportBorderVisible() const { return m_borderVisible; }
-  void setViewportBorderVisibility(bool visible);
+  void setViewportBorderVisibility(bool visible) override;
   /// Colour as 0x00BBGGRR and width in pixels.
   void getViewportBorderProperties(std::uint32_t& color, int& width) const;
-  void setViewportBorderProperties(std::uint32_t color, int width);
+  void setViewportBorderProperties(std::uint32_t color, int width) override;
   const std::vector<std::uint8_t>& lineweightPixels8() const { return m_lineweightPixels8; }
   const std::vector<std::uint16_t>& lineweightPixels16() const { return m_lineweightPixels16; }
 
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
   int renderMode() const { return m_renderMode; }
-  void setRenderMode(int mode);
+  void setRenderMode(int mode) override;
   bool isLegacyWireframeMode() const { return m_legacyWireframe; }
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
   void setLegacyModes(bool wireframe, bool hidden) { m_legacyWireframe = wireframe, m_legacyHidden = hidden; }
@@ -215,12 +216,12 @@ class ZaGsViewImpl : public ZaGsView {
   std::uint32_t cachedDrawableCount() const { return 0; }
 
   /// Viewport flags of the client's view: 0x4 marks a helper view.
-  std::uint32_t clientViewportFlags() const { return m_clientViewportFlags; }
-  void setClientViewportFlags(std::uint32_t flags) { m_clientViewportFlags = flags; }
+  std::uint32_t clientViewportFlags() const override { return m_clientViewportFlags; }
+  void setClientViewportFlags(std::uint32_t flags) override { m_clientViewportFlags = flags; }
 
   /// The viewport object this view shows (null for none).
-  ZaDbStub* viewportObjectId() const { return m_viewportObjectId; }
-  void setViewportObjectId(ZaDbStub* id) { m_viewportObjectId = id; }
+  ZaDbStub* viewportObjectId() const override { return m_viewportObjectId; }
+  void setViewportObjectId(ZaDbStub* id) override { m_viewportObjectId = id; }
 
  protected:
   virtual void onWorldToEyeChanged();

@@ -30,6 +30,10 @@ ZaSmartPtr<ZaGsView> ZaGsBaseVectorizeDevice::createView() {
 
 void ZaGsBaseVectorizeDevice::onSize(const ZaGsDCRect& outputRect) {
   m_outputRect = outputRect;
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    view->setViewport(outputRect);
+    view->setInversion(outputRect.m_maxX < outputRect.m_minX, outputRect.m_maxY < outputRect.m_minY);
+  }
   invalidate();
 }
 
@@ -123,4 +127,37 @@ void ZaGsBaseVectorizeDevice::setBackgroundColor(std::uint32_t color) {
   if (color == m_background) return;
   m_background = color;
   invalidate();
+}
+
+namespace zags_device_views {
+ZaGsBaseVectorizeView* asVectorizeView(ZaGsView* view) {
+  auto* v = dynamic_cast<ZaGsBaseVectorizeView*>(view);
+  if (!v) throw ZaError(eInvalidInput);
+  return v;
+}
+}  // namespace zags_device_views
+
+void ZaGsBaseVectorizeDevice::addView(ZaGsView* view) { addView(zags_device_views::asVectorizeView(view)); }
+
+void ZaGsBaseVectorizeDevice::insertView(int index, ZaGsView* view) {
+  ZaGsBaseVectorizeView* v = zags_device_views::asVectorizeView(view);
+  if (index < 0 || index >= numViews()) return addView(v);
+  if (std::find(m_views.begin(), m_views.end(), v) != m_views.end()) return;
+  addView(v);
+  m_views.pop_back();
+  m_views.insert(m_views.begin() + index, v);
+}
+
+bool ZaGsBaseVectorizeDevice::eraseView(ZaGsView* view) {
+  auto* v = dynamic_cast<ZaGsBaseVectorizeView*>(view);
+  return v && eraseView(v);
+}
+
+bool ZaGsBaseVectorizeDevice::eraseView(int index) {
+  if (index < 0 || index >= numViews()) return false;
+  return eraseView(m_views[std::size_t(index)]);
+}
+
+void ZaGsBaseVectorizeDevice::eraseAllViews() {
+  while (!m_views.empty()) eraseView(m_views.back());
 }

@@ -315,3 +315,23 @@ void ZaGsViewImpl::setLinetypeScaleMultipliers(double multiplier, double alterna
   m_linetypeAlternateScaleMultiplier = alternate;
   m_viewFlags |= kDrawablesInvalid;
 }
+
+void ZaGsViewImpl::zoom(double factor) {
+  if (!(factor > 0.0)) return;
+  setView(m_position, m_target, m_upVector, m_fieldWidth / factor, m_fieldHeight / factor,
+          isPerspective() ? kPerspective : kParallel);
+}
+
+void ZaGsViewImpl::zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) {
+  const ZaGeMatrix3d toEye = viewingMatrix();
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (int i = 0; i < 8; ++i) {
+    ZaGePoint3d c((i & 1) ? maxPt.x : minPt.x, (i & 2) ? maxPt.y : minPt.y, (i & 4) ? maxPt.z : minPt.z);
+    c.transformBy(toEye);
+    lo[0] = std::min(lo[0], c.x), lo[1] = std::min(lo[1], c.y);
+    hi[0] = std::max(hi[0], c.x), hi[1] = std::max(hi[1], c.y);
+  }
+  const ZaGeVector3d shift = m_xVector * (0.5 * (lo[0] + hi[0])) + m_eyeVector.crossProduct(m_xVector) * (0.5 * (lo[1] + hi[1]));
+  const double w = std::max(hi[0] - lo[0], 1e-10), h = std::max(hi[1] - lo[1], 1e-10);
+  setView(m_position + shift, m_target + shift, m_upVector, w, h, isPerspective() ? kPerspective : kParallel);
+}

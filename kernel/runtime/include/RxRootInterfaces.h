@@ -78,28 +78,133 @@ ZA_ROOT_INTERFACE(ZaGsSimpleParam, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsLight, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsModule, ZaRxModule);
 
+class ZaGiContext;
+class ZaGiDrawable;
+class ZaDbStub;
+class ZaGePoint2d;
+class ZaGePoint3d;
+class ZaGeVector3d;
+class ZaGeMatrix3d;
+class ZaGsView;
+
 /// A graphics device. The rectangle operations in fractional pixels round
 /// to whole pixels (halves away from zero, clamped to the 64-bit range) and
 /// call the whole-pixel forms; the double forms of the getters convert.
+/// The view list, drawing, palette and context operations default to a
+/// device without views: queries answer empty, view changes throw
+/// ZaError(eNotImplementedYet), the rest do nothing.
 class ZaGsDevice : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaGsDevice);
+  /// Null: no properties.
+  virtual ZaRxObjectPtr properties();
+  virtual ZaGiContext* userGiContext() const;
+  virtual void setUserGiContext(ZaGiContext* context);
+  virtual void invalidate();
+  virtual void invalidate(const ZaGsDCRect& rect);
+  /// True.
+  virtual bool isValid() const;
+  virtual void update(ZaGsDCRect* updatedRect = nullptr);
   virtual void onSize(const ZaGsDCRect& outputRect) = 0;
   virtual void onSize(const ZaGsDCRectDouble& outputRect);
   virtual void getSize(ZaGsDCRect& outputRect) const = 0;
   virtual void getSize(ZaGsDCRectDouble& outputRect) const;
+  /// A new view of this device. Adding it is the caller's step; a device
+  /// that appends it already ignores the second addView.
+  virtual ZaSmartPtr<ZaGsView> createView();
+  virtual void addView(ZaGsView* view);
+  /// A negative or too large index appends.
+  virtual void insertView(int index, ZaGsView* view);
+  /// False when the view is not one of the device's views.
+  virtual bool eraseView(ZaGsView* view);
+  virtual bool eraseView(int index);
+  virtual void eraseAllViews();
+  virtual int numViews() const;
+  /// Null here; a device with views throws ZaError(eInvalidIndex) outside
+  /// 0 .. numViews() - 1.
+  virtual ZaGsView* viewAt(int index) const;
   /// False.
   virtual bool isModelCompatible() const;
+  /// Colours are 0x00BBGGRR.
+  virtual void setBackgroundColor(std::uint32_t color);
+  virtual std::uint32_t getBackgroundColor() const;
+  virtual void setLogicalPalette(const std::uint32_t* colors, int count);
+  /// The first colour (null when empty) and the length in `count`.
+  virtual const std::uint32_t* getLogicalPalette(int& count) const;
 };
 
 /// A view of a graphics device, with the same rounding rules as the device.
+/// The camera, matrix, layer and lineweight operations are the graphics
+/// system's; drawables, visibility and the viewport object default to an
+/// empty, always visible view.
 class ZaGsView : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaGsView);
+  enum Projection { kParallel = 0, kPerspective = 1 };
+
   virtual void setViewport(const ZaGsDCRect& screenRect) = 0;
   virtual void setViewport(const ZaGsDCRectDouble& screenRect);
   virtual void getViewport(ZaGsDCRect& screenRect) const = 0;
   virtual void getViewport(ZaGsDCRectDouble& screenRect) const;
+  /// The view's part of the device as fractions of it: (0, 0)-(1, 1) is
+  /// the whole device.
+  virtual void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) = 0;
+  virtual void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const = 0;
+
+  virtual void setView(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& upVector,
+                       double fieldWidth, double fieldHeight, Projection projection = kParallel) = 0;
+  virtual const ZaGePoint3d& position() const = 0;
+  virtual const ZaGePoint3d& target() const = 0;
+  virtual const ZaGeVector3d& upVector() const = 0;
+  virtual double fieldWidth() const = 0;
+  virtual double fieldHeight() const = 0;
+  virtual bool isPerspective() const = 0;
+  /// Scales the field about the target: a factor above 1 shows less.
+  virtual void zoom(double factor) = 0;
+  /// Centres the view on a world box and fits the field to it, keeping the
+  /// viewport's aspect.
+  virtual void zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxPt) = 0;
+  virtual ZaGeMatrix3d viewingMatrix() const = 0;
+  virtual ZaGeMatrix3d projectionMatrix() const = 0;
+  virtual ZaGeMatrix3d screenMatrix() const = 0;
+  virtual ZaGeMatrix3d worldToDeviceMatrix() const = 0;
+  /// Inside the view's clip region (or screen rectangle); device point.
+  virtual bool pointInViewport(const ZaGePoint2d& point) const = 0;
+  virtual void setViewportClipRegion(int contours, const int* counts, const ZaGePoint2d* points) = 0;
+  /// The deviation of a type (0 circles .. 4 fine) at a world point, in
+  /// world units; `recompute` takes the one kept for the view instead.
+  virtual double getDeviation(int type, const ZaGePoint3d& point, bool recompute) const = 0;
+
+  virtual void invalidate() = 0;
+  virtual bool isValid() const = 0;
+  /// True.
+  virtual bool isVisible() const;
+  virtual void show();
+  virtual void hide();
+
+  /// Attaches a root drawable; the model is the graphics cache's (none
+  /// here). False: this view draws nothing.
+  virtual bool add(ZaGiDrawable* drawable, ZaGsModel* model);
+  virtual bool erase(ZaGiDrawable* drawable);
+  virtual void eraseAll();
+
+  virtual void freezeLayer(ZaDbStub* layer) = 0;
+  virtual void thawLayer(ZaDbStub* layer) = 0;
+  virtual void clearFrozenLayers() = 0;
+  virtual void setViewportBorderVisibility(bool visible) = 0;
+  /// Colour as 0x00BBGGRR and width in pixels.
+  virtual void setViewportBorderProperties(std::uint32_t color, int width) = 0;
+  virtual void setLineweightToDcScale(double scale) = 0;
+  virtual void setLineweightEnum(int count, const std::uint8_t* table8, const std::uint16_t* table16) = 0;
+  /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
+  virtual void setRenderMode(int mode) = 0;
+
+  /// What the view records of its client: the viewport object it shows
+  /// and the client's viewport flags (2 marks the overall paper view).
+  virtual ZaDbStub* viewportObjectId() const = 0;
+  virtual void setViewportObjectId(ZaDbStub* id) = 0;
+  virtual std::uint32_t clientViewportFlags() const = 0;
+  virtual void setClientViewportFlags(std::uint32_t flags) = 0;
 };
 /// Plot styles.
 ZA_ROOT_INTERFACE(ZaPsPlotStyleServices, ZaRxModule);

@@ -1,6 +1,8 @@
 // Run-time classes of the root interfaces.
 #include "RxRootInterfaces.h"
 
+#include "ZaError.h"
+
 #include <cmath>
 #include <limits>
 
@@ -70,3 +72,37 @@ void ZaGsView::getViewport(ZaGsDCRectDouble& screenRect) const {
   getViewport(r);
   screenRect = toDouble(r);
 }
+
+namespace {
+[[noreturn]] void zaGsNoViewsHere() { throw ZaError(eNotImplementedYet); }
+}  // namespace
+
+ZaRxObjectPtr ZaGsDevice::properties() { return ZaRxObjectPtr(); }
+ZaGiContext* ZaGsDevice::userGiContext() const { return nullptr; }
+void ZaGsDevice::setUserGiContext(ZaGiContext*) {}
+void ZaGsDevice::invalidate() {}
+void ZaGsDevice::invalidate(const ZaGsDCRect&) {}
+bool ZaGsDevice::isValid() const { return true; }
+void ZaGsDevice::update(ZaGsDCRect*) {}
+ZaSmartPtr<ZaGsView> ZaGsDevice::createView() { zaGsNoViewsHere(); }
+void ZaGsDevice::addView(ZaGsView*) { zaGsNoViewsHere(); }
+void ZaGsDevice::insertView(int, ZaGsView*) { zaGsNoViewsHere(); }
+bool ZaGsDevice::eraseView(ZaGsView*) { return false; }
+bool ZaGsDevice::eraseView(int) { return false; }
+void ZaGsDevice::eraseAllViews() {}
+int ZaGsDevice::numViews() const { return 0; }
+ZaGsView* ZaGsDevice::viewAt(int) const { return nullptr; }
+void ZaGsDevice::setBackgroundColor(std::uint32_t) {}
+std::uint32_t ZaGsDevice::getBackgroundColor() const { return 0; }
+void ZaGsDevice::setLogicalPalette(const std::uint32_t*, int) {}
+const std::uint32_t* ZaGsDevice::getLogicalPalette(int& count) const {
+  count = 0;
+  return nullptr;
+}
+
+bool ZaGsView::isVisible() const { return true; }
+void ZaGsView::show() {}
+void ZaGsView::hide() {}
+bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
+bool ZaGsView::erase(ZaGiDrawable*) { return false; }
+void ZaGsView::eraseAll() {}

@@ -1,0 +1,170 @@
+#include <algorithm>
+#include <array>
+
+#include "ColorMapping.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaGeVector3d.h"
+#include "ZaGiContextForDbDatabase.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaSelectionSet.h"
+#include "ZaGsLayoutHelper.h"
+#include "ZaGsLayoutHelperImpl.h"
+
+namespace zadb_gs_manager {
+
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id, bool raise) {
+  ZaSmartPtr<ZaDbObject> object = raise ? id.safeOpenObject() : id.openObject();
+  ZaSmartPtr<T> typed = T::cast(object.get());
+  if (raise && !typed) throw ZaError(eNotThatKindOfClass);
+  return typed;
+}
+
+// TODO-INTEGRATION: the tiled viewport record carries no view yet; the view
+// looks down on the drawing's extents (or its limits when they are unset).
+void setModelView(ZaGsView& view, ZaDbDatabase& db) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(&db);
+  ZaGePoint3d lo = impl->getEXTMIN(), hi = impl->getEXTMAX();
+  if (lo.x > hi.x || lo.y > hi.y) {
+    lo = ZaGePoint3d(impl->getLIMMIN().x, impl->getLIMMIN().y, 0.0);
+    hi = ZaGePoint3d(impl->getLIMMAX().x, impl->getLIMMAX().y, 0.0);
+  }
+  const ZaGePoint3d target((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.0);
+  view.setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, std::max(hi.x - lo.x, 1e-6),
+               std::max(hi.y - lo.y, 1e-6));
+}
+
+void setModelLineweights(ZaGsView& view, bool plot, bool lwDisplay, const std::vector<std::uint8_t>& table) {
+  if (!plot && lwDisplay)
+    view.setLineweightEnum(int(table.size()), table.data(), nullptr);
+  else
+    view.setLineweightToDcScale(0.0);
+}
+
+bool isActiveViewportName(const ZaString& name) { return name.iCompare(ZaDbFileLiterals::kViewportActive) == 0; }
+
+ZaSmartPtr<ZaGsLayoutHelper> setupModelViews(ZaGsDevice* device, ZaGiContextForDbDatabase* context) {
+  device->setUserGiContext(context);
+  ZaDbDatabase* db = context->getDatabase();
+  ZaSmartPtr<ZaDbBlockTableRecord> ms = openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), true);
+  ZaSmartPtr<ZaDbLayout> layout = openFor<ZaDbLayout>(ms->getLayoutId(), true);
+  auto helper = ZaGsModelLayoutHelperImpl::createObject(device, layout->objectId());
+  ZaSmartPtr<ZaDbSymbolTable> table = openFor<ZaDbSymbolTable>(db->getViewportTableId(), true);
+  const bool plot = context->isPlotGeneration();
+  const bool lwDisplay = ZaDbDatabaseImpl::getImpl(db)->getLWDISPLAY();
+  std::vector<std::uint8_t> lineweights;
+  ZaDbBaseHostAppServices* base = db->appServices();
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(base);
+  ZaDbGsManager::modelLWeights(lineweights, host ? host->getLWDISPSCALE() : 0.55);
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord();
+    if (!record || !isActiveViewportName(record->getName())) continue;
+    ZaSmartPtr<ZaGsView> view = helper->createView();
+    view->setViewportObjectId(record->objectId());
+    helper->addView(view.get());
+    setModelView(*view, *db);
+    view->add(ms.get(), helper->gsModel());
+    setModelLineweights(*view, plot, lwDisplay, lineweights);
+    view->setViewportBorderVisibility(false);
+    if (!plot) continue;
+    view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
+    break;
+  }
+  helper->setActiveViewport(layout->activeViewportId());
+  static_cast<ZaGsModelLayoutHelperImpl*>(helper.get())->attachLinkReactors();
+  return ZaSmartPtr<ZaGsLayoutHelper>(helper.get());
+}
+
+// The sheet seen whole: the layout's limits, or the paper limits of the
+// database when the layout has none.
+void setOverallView(ZaGsView& view, const ZaDbLayout& layout) {
+  ZaGePoint2d lo = layout.getLIMMIN(), hi = layout.getLIMMAX();
+  if (!(hi.x > lo.x && hi.y > lo.y)) lo = ZaGePoint2d(0.0, 0.0), hi = ZaGePoint2d(12.0, 9.0);
+  const ZaGePoint3d target((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0.0);
+  view.setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, hi.x - lo.x, hi.y - lo.y);
+}
+
+ZaSmartPtr<ZaGsLayoutHelper> setupPaperViews(ZaGsDevice* device, const ZaDbObjectId& layoutId,
+                                             ZaGiContextForDbDatabase* context) {
+  device->setUserGiContext(context);
+  auto helper = ZaGsPaperLayoutHelperImpl::createObject(device, layoutId);
+  ZaSmartPtr<ZaDbLayout> layout = openFor<ZaDbLayout>(layoutId, true);
+  std::vector<ZaGsPaperViewportData> viewports;
+  zaGsFindPaperViewports(layout->getBlockTableRecordId(), viewports);
+  ZaSmartPtr<ZaGsView> overall = helper->createView();
+  overall->setClientViewportFlags(overall->clientViewportFlags() | 2u);
+  helper->addView(overall.get());
+  helper->makeViewOverall(overall.get());
+  setOverallView(*overall, *layout);
+  overall->add(layout.get(), helper->gsModel());
+  overall->add(openFor<ZaDbBlockTableRecord>(layout->getBlockTableRecordId(), true).get(), helper->gsModel());
+  auto* filtered = dynamic_cast<ZaGiFilteredContextForDbDatabase*>(context);
+  const ZaSelectionSet* selection = filtered ? filtered->getSelectionSet() : nullptr;
+  for (const ZaGsPaperViewportData& viewport : viewports) {
+    if (selection && !selection->isMember(viewport.id)) continue;
+    ZaSmartPtr<ZaGsView> view = helper->addViewport(viewport);
+    if (!viewport.on && view->isVisible()) view->hide();
+  }
+  if (!helper->setActiveViewport(layout->activeViewportId())) helper->makeViewActive(overall.get());
+  static_cast<ZaGsPaperLayoutHelperImpl*>(helper.get())->attachLinkReactors();
+  return ZaSmartPtr<ZaGsLayoutHelper>(helper.get());
+}
+
+}  // namespace zadb_gs_manager
+
+ZaSmartPtr<ZaGsLayoutHelper> ZaDbGsManager::setupActiveLayoutViews(ZaGsDevice* device,
+                                                                   ZaGiContextForDbDatabase* context) {
+  ZaDbDatabase* db = context->getDatabase();
+  if (ZaDbDatabaseImpl::getImpl(db)->getTILEMODE()) return zadb_gs_manager::setupModelViews(device, context);
+  auto ps = zadb_gs_manager::openFor<ZaDbBlockTableRecord>(db->paperSpaceId(), false);
+  if (ps) return zadb_gs_manager::setupPaperViews(device, ps->getLayoutId(), context);
+  if (!device) return {};
+  auto helper = ZaGsLayoutHelper::cast(device);
+  if (!helper) throw ZaError(eNotThatKindOfClass);
+  return helper;
+}
+
+ZaSmartPtr<ZaGsLayoutHelper> ZaDbGsManager::setupLayoutViews(const ZaDbObjectId& layoutId, ZaGsDevice* device,
+                                                             ZaGiContextForDbDatabase* context) {
+  ZaDbDatabase* db = context->getDatabase();
+  auto layout = zadb_gs_manager::openFor<ZaDbLayout>(layoutId, true);
+  if (layout->getBlockTableRecordId() == db->modelSpaceId()) return zadb_gs_manager::setupModelViews(device, context);
+  return zadb_gs_manager::setupPaperViews(device, layoutId, context);
+}
+
+namespace zadb_gs_manager {
+bool isPaperTarget(ZaGiContextForDbDatabase* context, const ZaDbObjectId& layoutId) {
+  if (layoutId.isNull()) return !ZaDbDatabaseImpl::getImpl(context->getDatabase())->getTILEMODE();
+  auto layout = openFor<ZaDbLayout>(layoutId, true);
+  return layout->getBlockTableRecordId() != layout->database()->modelSpaceId();
+}
+}  // namespace zadb_gs_manager
+
+void ZaDbGsManager::setupPalette(ZaGsDevice* device, ZaGiContextForDbDatabase* context,
+                                 const ZaDbObjectId& layoutId, std::uint32_t background) {
+  const bool paper = zadb_gs_manager::isPaperTarget(context, layoutId);
+  std::uint32_t color = background & 0xFFFFFFu;
+  if ((background >> 24) == 0) color = paper ? 0xFFFFFFu : 0u;
+  const std::uint32_t* palette = context->isPlotGeneration() && zacmIsBackgroundLight(color)
+                                     ? zacmZevuPlotPalette()
+                                     : zacmZevuPalette(color);
+  std::array<std::uint32_t, 256> copy;
+  std::copy(palette, palette + 256, copy.begin());
+  copy[0] = color;
+  device->setLogicalPalette(copy.data(), 256);
+  context->setPaletteBackground(color);
+  device->setBackgroundColor(paper ? 0xADAEADu : color);
+}
+
+void ZaDbGsManager::modelLWeights(std::vector<std::uint8_t>& table, double scale) {
+  static const int kMultipliers[24] = {2, 2, 2, 2, 2, 2, 2, 2, 6, 6, 8, 10, 10, 12, 14, 16, 18, 20, 20, 24, 26, 28, 30, 30};
+  table.clear();
+  table.reserve(24);
+  for (int m : kMultipliers) table.push_back(std::uint8_t(std::int32_t(scale * m + 0.5)));
+}

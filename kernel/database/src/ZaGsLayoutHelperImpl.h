@@ -1,0 +1,330 @@
+// The shared implementation of the layout helpers: the core bound to the
+// database (its reactor keeps the underlying device in step with object
+// changes) and the forwarding of device operations.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbObjectReactor.h"
+#include "ZaError.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGsLayoutHelper.h"
+
+class ZaGiContextForDbDatabase;
+class ZaDbLayout;
+class ZaGeMatrix3d;
+
+/// How the core tells the concrete helper of database events.
+class ZaGsLayoutHelperIntCallback {
+ public:
+  virtual ~ZaGsLayoutHelperIntCallback() = default;
+  virtual void dbObjectModified(const ZaDbObject*) {}
+  virtual void dbMAXACTVPModified(const ZaDbDatabase*) {}
+};
+
+/// The helper core: database, underlying device, active view index and
+/// layout id, and the database reactor. Graphics models are off, so every
+/// object change invalidates the whole underlying device.
+class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
+ public:
+  ~ZaGsLayoutHelperInt() override;
+  /// Binds the device (which must carry a drawing context for a database,
+  /// else ZaError(eNotThatKindOfClass)) and registers the reactor.
+  void init(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ZaGiContextForDbDatabase* context() const;
+  bool linkReactorsEnabled() const;
+  void setCallback(ZaGsLayoutHelperIntCallback* callback) { m_callback = callback; }
+  ZaDbDatabase* database() const { return m_db; }
+  /// The index of the view, or of the first view showing that viewport
+  /// object; the index is written only when found.
+  bool viewIndex(const ZaGsView* view, unsigned& index) const;
+  bool viewIndex(ZaDbStub* viewportId, unsigned& index) const;
+
+  void objectAppended(const ZaDbDatabase*, const ZaDbObject*) override;
+  void objectModified(const ZaDbDatabase*, const ZaDbObject*) override;
+  void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool erased) override;
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override;
+  void goodbye(const ZaDbDatabase*) override;
+
+  ZaDbDatabase* m_db = nullptr;
+  ZaSmartPtr<ZaGsDevice> m_device;
+  unsigned m_activeView = 0;
+  ZaDbStub* m_layoutId = nullptr;
+  ZaGsLayoutHelperIntCallback* m_callback = nullptr;
+
+ private:
+  void invalidateDevice();
+  void dropDevice();
+};
+
+class ZaGsPaperLayoutHelperImpl;
+
+/// The link of a model layout view with its viewport record: a transient
+/// reactor on the record.
+class ZaDbGsLinkReactorMS : public ZaDbObjectReactor {
+ public:
+  void goodbye(const ZaDbObject*) override { m_viewportId = ZaDbObjectId(); }
+  /// TODO-INTEGRATION: the view takes over the record's view once the
+  /// records carry one.
+  void modified(const ZaDbObject*) override {}
+  ZaDbObjectId viewportObjectId() const { return m_viewportId; }
+  virtual ZaGsView* viewPtr() const { return m_view; }
+  /// Leaves the watched object (nothing once it has gone).
+  void detach();
+
+  ZaGsView* m_view = nullptr;
+  ZaDbObjectId m_viewportId;
+};
+
+/// The link of a paper layout view with its viewport entity: the view
+/// leaves the helper while the entity is erased and comes back, at its
+/// index and with the helper's view flags, when it is unerased.
+class ZaDbGsLinkReactor : public ZaDbGsLinkReactorMS {
+ public:
+  /// A paper link when `paper` is given, else a model link, attached to
+  /// the object; ZaError(eInvalidInput) for a null view or object.
+  static ZaSmartPtr<ZaDbObjectReactor> attach(ZaGsView* view, const ZaDbObject* object,
+                                              ZaGsPaperLayoutHelperImpl* paper);
+  void erased(const ZaDbObject*, bool erasing) override;
+  ZaGsView* viewPtr() const override { return m_view ? m_view : m_savedView.get(); }
+
+  ZaGsPaperLayoutHelperImpl* m_helper = nullptr;
+  ZaSmartPtr<ZaGsView> m_savedView;
+  unsigned m_savedIndex = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> m_savedFlags;
+};
+
+using ZaDbGsLinkReactors = std::vector<ZaSmartPtr<ZaDbObjectReactor>>;
+
+/// The helpers' reactor arrays.
+namespace ZaDbGsLinkReactorsHelper {
+/// Links every view of the device, index 0 first.
+void attachLinkReactors(const ZaGsDevice& device, ZaDbGsLinkReactors& links, ZaGsPaperLayoutHelperImpl* paper);
+/// Detaches and drops the reactors from the last.
+void detachLinkReactors(ZaDbGsLinkReactors& links);
+/// Links a view to the object it shows, once; a view showing no object is
+/// left alone.
+void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelperImpl* paper);
+void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
+}  // namespace ZaDbGsLinkReactorsHelper
+
+/// Forwards the device operations to the underlying device and supplies the
+/// layout operations; the concrete helpers replace update and the view list.
+template <class TInterface>
+class ZaGsLayoutHelperImpl : public TInterface {
+ public:
+  ZaRxObjectPtr properties() override { return dev().properties(); }
+  ZaGiContext* userGiContext() const override { return dev().userGiContext(); }
+  void setUserGiContext(ZaGiContext* context) override { dev().setUserGiContext(context); }
+  void invalidate() override { dev().invalidate(); }
+  void invalidate(const ZaGsDCRect& rect) override { dev().invalidate(rect); }
+  bool isValid() const override { return dev().isValid(); }
+  using ZaGsDevice::getSize;
+  using ZaGsDevice::onSize;
+  void onSize(const ZaGsDCRect& rect) override { dev().onSize(rect); }
+  void getSize(ZaGsDCRect& rect) const override { dev().getSize(rect); }
+  ZaSmartPtr<ZaGsView> createView() override { return dev().createView(); }
+  void addView(ZaGsView* view) override { dev().addView(view), hold(view), link(view); }
+  void insertView(int index, ZaGsView* view) override { dev().insertView(index, view), hold(view), link(view); }
+  bool eraseView(ZaGsView* view) override {
+    if (m_core.linkReactorsEnabled()) ZaDbGsLinkReactorsHelper::detachView(m_links, view);
+    return unhold(view, dev().eraseView(view));
+  }
+  bool eraseView(int index) override { return index >= 0 && index < numViews() && eraseView(viewAt(index)); }
+  void eraseAllViews() override {
+    ZaDbGsLinkReactorsHelper::detachLinkReactors(m_links);
+    m_core.setCallback(nullptr);
+    dev().eraseAllViews(), m_views.clear();
+  }
+  /// The link reactors of the views (one per linked view).
+  const ZaDbGsLinkReactors& linkReactors() const { return m_links; }
+  int numViews() const override { return dev().numViews(); }
+  ZaGsView* viewAt(int index) const override { return dev().viewAt(index); }
+  bool isModelCompatible() const override { return dev().isModelCompatible(); }
+  void setBackgroundColor(std::uint32_t color) override { dev().setBackgroundColor(color); }
+  std::uint32_t getBackgroundColor() const override { return dev().getBackgroundColor(); }
+  void setLogicalPalette(const std::uint32_t* colors, int n) override { dev().setLogicalPalette(colors, n); }
+  const std::uint32_t* getLogicalPalette(int& n) const override { return dev().getLogicalPalette(n); }
+
+  ZaDbObjectId layoutId() const override { return m_core.m_layoutId; }
+  ZaSmartPtr<ZaGsView> activeView() const override {
+    const int i = int(m_core.m_activeView);
+    return m_core.m_device && i < numViews() ? ZaSmartPtr<ZaGsView>(viewAt(i)) : ZaSmartPtr<ZaGsView>();
+  }
+  void makeViewActive(ZaGsView* view) override {
+    unsigned index = 0;
+    if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
+    m_core.m_activeView = index;
+  }
+  /// Graphics models are off.
+  ZaGsModel* gsModel() override { return nullptr; }
+  ZaSmartPtr<ZaGsDevice> underlyingDevice() const override { return m_core.m_device; }
+  bool setActiveViewport(const ZaDbObjectId& viewportId) override {
+    unsigned index = 0;
+    if (viewportId.isNull() || !m_core.viewIndex(viewportId, index)) return false;
+    m_core.m_activeView = index;
+    return true;
+  }
+  using TInterface::setActiveViewport;
+  void restoreGsViewDbLinkState() override {}
+
+ protected:
+  ZaGsDevice& dev() const {
+    if (!m_core.m_device) throw ZaError(eNullObjectPointer);
+    return *m_core.m_device;
+  }
+  /// The last visible view containing the point, skipping two indices;
+  /// without one the view at skip1 when it is not negative.
+  bool setActiveViewport(const ZaGePoint2d& point, int skip1, int skip2) {
+    for (int i = numViews() - 1; i >= 0; --i) {
+      if (i == skip1 || i == skip2) continue;
+      ZaGsView* view = viewAt(i);
+      if (view->isVisible() && view->pointInViewport(point)) return makeViewActive(view), true;
+    }
+    if (skip1 < 0) return false;
+    makeViewActive(viewAt(skip1));
+    return true;
+  }
+  void hold(ZaGsView* view) {
+    for (const auto& held : m_views)
+      if (held.get() == view) return;
+    if (view) m_views.push_back(ZaSmartPtr<ZaGsView>(view));
+  }
+  /// The paper helper that paper links report to; none for model links.
+  virtual ZaGsPaperLayoutHelperImpl* linkOwner() { return nullptr; }
+  void link(ZaGsView* view) {
+    if (m_core.linkReactorsEnabled()) ZaDbGsLinkReactorsHelper::attachView(m_links, view, linkOwner());
+  }
+  void attachLinks() {
+    if (!m_core.linkReactorsEnabled()) return;
+    ZaDbGsLinkReactorsHelper::attachLinkReactors(*this, m_links, linkOwner());
+    m_core.setCallback(dynamic_cast<ZaGsLayoutHelperIntCallback*>(this));
+  }
+  void detachLinks() {
+    ZaDbGsLinkReactorsHelper::detachLinkReactors(m_links);
+    m_core.setCallback(nullptr);
+  }
+  bool unhold(ZaGsView* view, bool erased) {
+    for (auto it = m_views.begin(); erased && it != m_views.end(); ++it)
+      if (it->get() == view) return m_views.erase(it), true;
+    return erased;
+  }
+
+  ZaGsLayoutHelperInt m_core;
+  ZaDbGsLinkReactors m_links;
+  /// The helper's references to the views it added (the device keeps
+  /// plain pointers); released before the core lets the device go.
+  std::vector<ZaSmartPtr<ZaGsView>> m_views;
+};
+
+/// The model layout's helper.
+class ZaGsModelLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>,
+                                  public ZaGsLayoutHelperIntCallback {
+ public:
+  static ZaSmartPtr<ZaGsModelLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ~ZaGsModelLayoutHelperImpl() override;
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
+  bool setActiveViewport(const ZaGePoint2d& point) override;
+  using ZaGsLayoutHelperImpl<ZaGsModelLayoutHelper>::setActiveViewport;
+  void attachLinkReactors();
+  void detachLinkReactors();
+
+ private:
+  void applyLineweights(ZaGiContextForDbDatabase& context);
+  bool m_lastLwDisplay = false;
+  double m_lastLwDisplayScale = 0.55;
+};
+
+/// The view record of a paper helper: the viewport's sheet rectangle, flags
+/// (0x001 viewport off, 0x040 shown, 0x100 clip contours to build) and the
+/// clip contours in paper space.
+struct ZaGsPaperViewInfo {
+  std::uint32_t flags = 0;
+  ZaGePoint2d lowerLeft, upperRight;
+  ZaDbObjectId clipEntityId;
+  int loops = 0;
+  std::vector<int> counts;
+  std::vector<ZaGePoint3d> points;
+};
+
+/// A paper layout's helper.
+class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>,
+                                  public ZaGsLayoutHelperIntCallback {
+ public:
+  static ZaSmartPtr<ZaGsPaperLayoutHelper> createObject(ZaGsDevice* device, const ZaDbObjectId& layoutId);
+  ~ZaGsPaperLayoutHelperImpl() override;
+  /// Device units per hundredth of a millimetre of lineweight for a view:
+  /// one unit on the device, or with a layout one paper unit at its plot
+  /// scale (0 when a plot does not print lineweights).
+  static double calcLwScale(const ZaGsView& view, const ZaDbDatabase& db, const ZaDbLayout* layout, bool plot);
+  void update(ZaGsDCRect* updatedRect = nullptr) override;
+  void onSize(const ZaGsDCRect& rect) override;
+  using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::onSize;
+  void addView(ZaGsView* view) override;
+  void insertView(int index, ZaGsView* view) override;
+  bool eraseView(ZaGsView* view) override;
+  bool eraseView(int index) override;
+  void eraseAllViews() override;
+  bool setActiveViewport(const ZaGePoint2d& point) override;
+  using ZaGsLayoutHelperImpl<ZaGsPaperLayoutHelper>::setActiveViewport;
+  ZaSmartPtr<ZaGsView> overallView() const override;
+  void makeViewOverall(ZaGsView* view) override;
+  void initGsView(ZaGsView* view, const ZaGsPaperViewportData& viewport) override;
+  ZaSmartPtr<ZaGsView> insertViewport(int index, const ZaGsPaperViewportData& viewport) override;
+  void setViewportFilter(ViewportFilter filter, ViewportFilterBranch branch, ViewportFilterMode mode,
+                         std::uint32_t value) override;
+  /// The sheet corners of a view's record; nothing without that view.
+  void viewPsCoordinates(int index, ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const;
+  void setViewPsCoordinates(int index, const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight);
+  const ZaGsPaperViewInfo& viewInfo(int index) const { return m_records.at(std::size_t(index)); }
+  /// Keeps clip contours (paper space) for the view at the index; the view
+  /// takes them on the next update. Nothing without that view.
+  void setViewportClipRegion(int index, int loops, const int* counts, const ZaGePoint3d* points);
+  int overallViewIndex() const { return m_overallIndex; }
+  void attachLinkReactors();
+  void detachLinkReactors();
+  /// The device index of a view, or -1.
+  int viewportIndex(const ZaGsView* view) const;
+  /// Saves and restores the records' flags; a restore keeps every record's
+  /// shown bit 0x040.
+  void storeFlags(std::vector<std::uint32_t>& flags) const;
+  void restoreFlags(const std::vector<std::uint32_t>& flags);
+  /// Filters the views again after a view came or went.
+  void updateViewportsState(ZaGsView* view);
+  /// Hides the viewport views that need not be drawn: those of viewports
+  /// that are off, and by the filters of the current branch (plot while
+  /// the context generates a plot) those wholly outside the device
+  /// (0x002), smaller than the size limit (0x004) or beyond MAXACTVP
+  /// (0x008, the overall view counting as one; only while link reactors
+  /// are on). Marks are kept in the view records.
+  void filterViewports();
+  /// Places every viewport view where its sheet rectangle lies under the
+  /// overall view.
+  void placeViewports();
+
+ private:
+  void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
+  ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
+  /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,
+  /// 0x4/0x8 size, 0x10/0x20 active count; and the size limit.
+  struct FilterBranch {
+    std::uint32_t flags;
+    std::uint32_t sizeLimit;
+  };
+  void markScreenAndSize(ZaGsPaperViewInfo& record, ZaGsView& view, const FilterBranch& branch) const;
+  void markActiveCount(bool countOn);
+  void buildClipContours(ZaGsPaperViewInfo& record, const ZaGsView& overall);
+  void applyClipContours(const ZaGsPaperViewInfo& record, ZaGsView& view, const ZaGeMatrix3d& toDevice) const;
+  std::vector<ZaGsPaperViewInfo> m_records;
+  int m_overallIndex = 0;
+  FilterBranch m_filters[2] = {{0x3F, 10}, {0x0F, 10}};
+};
+
+/// TODO-INTEGRATION: the paper-space viewport entity joins here. Finds the
+/// paper-space entities of a block whose class DXF name is "VIEWPORT" and
+/// reads the usable ones (non-zero width, height and view height) into
+/// `viewports`, in the block's order, leaving out the overall viewport
+/// (the first one). Until the entity's data can be read none is usable.
+void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports);

@@ -1,0 +1,586 @@
+// Layout helpers over the vectorize device: the views a model layout and a
+// paper layout get, what the device draws after the export's zoom, and the
+// set-up leaving the database as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ColorMapping.h"
+#include "DbEntityTestSupport.h"
+#include "GiModule.h"
+#include "GsBaseModule.h"
+#include "GsBaseVectorizeDevice.h"
+#include "GsBaseVectorizeView.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDatabasePE.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaDbXrecord.h"
+#include "ZaGeBoundBlock3d.h"
+#include "ZaGiContextForDbDatabase.h"
+#include "ZaGiFilteredContextForDbDatabase.h"
+#include "ZaSelectionSet.h"
+#include "ZaGsLayoutHelper.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaGsLayoutHelperTest {
+
+// Logs the line end points of each block it draws, in device pixels.
+class LogView : public ZaGsBaseVectorizeView {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void drawDrawable(ZaGiDrawable& drawable) override {
+    auto* block = dynamic_cast<ZaDbBlockTableRecord*>(&drawable);
+    if (!block || !log) return;
+    const ZaGeMatrix3d m = worldToDeviceMatrix();
+    for (auto it = block->newIterator(); !it->done(); it->step()) {
+      auto line = EntTestLine::cast(it->entity().get());
+      if (!line) continue;
+      const ZaGePoint3d a = m * line->start, b = m * line->end;
+      std::ostringstream s;
+      s.precision(6);
+      s << a.x << "," << a.y << " " << b.x << "," << b.y;
+      log->push_back(s.str());
+    }
+  }
+};
+
+std::vector<std::string>* g_log = nullptr;
+
+class LogModule : public ZaGsBaseModule {
+ protected:
+  ZaRxObjectPtr createDeviceObject() override {
+    return ZaRxObjectPtr(ZaRxObjectImpl<ZaGsBaseVectorizeDevice, ZaGsDevice>::createObject().get());
+  }
+  ZaSmartPtr<ZaGsView> createViewObject() override {
+    auto view = ZaRxObjectImpl<LogView, ZaGsView>::createObject();
+    static_cast<LogView*>(view.get())->log = g_log;
+    return view;
+  }
+};
+
+struct HelperRuntime {
+  EntityRuntime entities;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbPlotSettingsValidator> validator;
+  ScopedRxClass<ZaDbPlotSettingsValidatorPE> validatorPE;
+  ScopedRxClass<ZaGiContextForDbDatabase> context;
+  ScopedRxClass<ZaGiFilteredContextForDbDatabase> filteredContext;
+  ScopedRxClass<ZaGsLayoutHelper> helper;
+  ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
+  ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaRxStaticModule<LogModule> module{ZaString(L"TestLayoutGs")};
+  ZaStaticRxObject<ZaDbDatabasePE> pe;
+  std::vector<std::string> log;
+  ZaSmartPtr<ZaDbDatabase> db;
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi;
+
+  HelperRuntime() {
+    g_log = &log;
+    db = host.createDatabase(true, ZaDb::kMetric);
+    gi = ZaGiContextForDbDatabase::createObject();
+    gi->setDatabase(db.get(), true);
+  }
+  ~HelperRuntime() { g_log = nullptr; }
+
+  void addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
+    auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
+    auto line = EntTestLine::createObject();
+    line->start = a, line->end = b;
+    block->appendZaDbEntity(line.get());
+  }
+  ZaSmartPtr<ZaGsDevice> device(std::int64_t w, std::int64_t h) {
+    ZaSmartPtr<ZaGsDevice> d = module.createDevice();
+    d->onSize(ZaGsDCRect{0, 0, w, h});
+    return d;
+  }
+};
+
+// Device points of the two lines (0,0)-(100,0) and (0,0)-(0,50), zoomed to
+// their extents with a 2 % margin on a 1000 x 500 device: the field is
+// 102 x 51 around (50, 25), 1000/102 pixels a unit.
+TEST(ZaGsLayoutHelper, ModelLayoutDrawsLinesZoomedToExtents) {
+  HelperRuntime rt;
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->underlyingDevice().get(), device.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
+  EXPECT_EQ(model->gsModel(), nullptr);
+  ZaGeBoundBlock3d extents;
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 1000, 500}, helper.get(), rt.db.get(), extents, 0, nullptr);
+  EXPECT_NEAR(extents.minPoint().x, -1.0, 1e-9);
+  EXPECT_NEAR(extents.maxPoint().y, 50.5, 1e-9);
+  helper->update();
+  EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
+}
+
+// The sheet of a paper layout: one overall view (client flag 2) drawing
+// the paper-space block, its lines fitted to the device like the model's.
+TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 50, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {7, 7, 0});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ASSERT_TRUE(paper);
+  EXPECT_EQ(paper->layoutId(), rt.db->findLayoutNamed(L"Layout1"));
+  ASSERT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(paper->overallView().get(), helper->viewAt(0));
+  EXPECT_EQ(helper->viewAt(0)->clientViewportFlags() & 2u, 2u);
+  ZaGeBoundBlock3d extents;
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 1000, 500}, helper.get(), rt.db.get(), extents, 0, nullptr);
+  helper->update();
+  EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
+}
+
+// An export sets up the same drawing twice inside transactions it aborts:
+// both runs give the same views, and the database keeps its handle seed
+// and its current layout.
+TEST(ZaGsLayoutHelper, SetUpTwiceInAbortedTransactionsGivesSameViews) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {10, 10, 0}, {200, 120, 0});
+  const ZaDbHandle seed = rt.db->handseed();
+  std::vector<std::string> runs;
+  for (int run = 0; run < 2; ++run) {
+    rt.log.clear();
+    rt.pe.startTransaction(rt.db.get());
+    {
+      ZaSmartPtr<ZaGsDevice> device = rt.device(800, 600);
+      ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+      ZaGeBoundBlock3d extents;
+      rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 800, 600}, helper.get(), rt.db.get(), extents, 0, nullptr);
+      helper->update();
+      runs.push_back(std::to_string(helper->numViews()) + " " + (rt.log.empty() ? "" : rt.log[0]));
+    }
+    rt.pe.abortTransaction(rt.db.get());
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(runs[0].substr(0, 2), "1 ");
+  EXPECT_EQ(rt.db->handseed(), seed);
+  EXPECT_EQ(rt.db->currentLayoutId(), rt.db->findLayoutNamed(L"Layout1"));
+}
+
+// Database changes make the helper's device redraw; active view choices.
+TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  helper->onSize(ZaGsDCRect{0, 0, 100, 100});
+  helper->update();
+  EXPECT_TRUE(device->isValid());
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
+  EXPECT_FALSE(device->isValid());
+  // An empty paper space keeps the view it has when zoomed to extents.
+  ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
+  const double width = helper->viewAt(0)->fieldWidth();
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  const double sheetWidth = sheet->viewAt(0)->fieldWidth();
+  rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, sheet.get(), rt.db.get(), none, 0, nullptr);
+  EXPECT_EQ(sheet->viewAt(0)->fieldWidth(), sheetWidth);
+  EXPECT_EQ(none.maxPoint(), ZaGePoint3d(4, 5, 6));
+  EXPECT_EQ(helper->viewAt(0)->fieldWidth(), width);
+  ZaSmartPtr<ZaGsView> stranger = rt.module.createView();
+  EXPECT_ZA_ERROR(model->makeViewActive(stranger.get()), eInvalidInput);
+  EXPECT_EQ(model->activeView().get(), helper->viewAt(0));
+  EXPECT_FALSE(model->setActiveViewport(ZaDbObjectId(rt.db->modelSpaceId())));
+  EXPECT_FALSE(model->setActiveViewport(ZaGePoint2d(500, 500)));
+  EXPECT_TRUE(model->setActiveViewport(ZaGePoint2d(50, 50)));
+}
+
+// Page setup of a layout, written straight into its record.
+struct Sheet {
+  double width = 210, height = 297;
+  ZaDbPlotSettings::PlotType type = ZaDbPlotSettings::kLayout;
+  bool fitCentered = false;
+  ZaGePoint2d origin;
+};
+
+void setSheet(const ZaDbObjectId& layoutId, const Sheet& sheet) {
+  auto layout = ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get());
+  ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(layout.get());
+  d.m_paperWidth = sheet.width, d.m_paperHeight = sheet.height;
+  d.m_leftMargin = d.m_rightMargin = d.m_topMargin = d.m_bottomMargin = 0;
+  d.m_paperUnits = ZaDbPlotSettings::kMillimeters;
+  d.m_plotType = std::int16_t(sheet.type);
+  d.m_plotRotation = 0;
+  d.m_plotOrigin = sheet.origin;
+  d.m_stdScaleFactor = 1.0, d.m_customPaperUnits = d.m_customDrawingUnits = 1.0;
+  d.m_stdScaleType = sheet.fitCentered ? 0 : 16;
+  d.m_plotFlags = std::uint16_t(d.m_plotFlags | ZaDbPlotSettings::kUseStandardScale);
+  if (sheet.fitCentered) d.m_plotFlags = std::uint16_t(d.m_plotFlags | ZaDbPlotSettings::kPlotCentered);
+}
+
+// 254 dpi is 10 pixels a millimetre: a 210 x 297 sheet plotted as its
+// layout at 1:1 fills (0, 0)-(2100, 2970) whatever the plot origin.
+TEST(ZaGsLayoutHelper, LayoutPlotFillsTheSheet) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  setSheet(rt.db->findLayoutNamed(L"Layout1"), Sheet{210, 297, ZaDbPlotSettings::kLayout, false, {5, 7}});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ZaGsDCRect out;
+  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+  ZaGsDCRect size;
+  device->getSize(size);
+  for (const ZaGsDCRect& r : {out, size}) {
+    EXPECT_EQ(r.m_minX, 0);
+    EXPECT_EQ(r.m_minY, 0);
+    EXPECT_EQ(r.m_maxX, 2100);
+    EXPECT_EQ(r.m_maxY, 2970);
+  }
+}
+
+// Model extents (0,0)-(100,50) fitted and centred on 210 x 297 mm at ten
+// pixels a millimetre: scale 2.1, so 210 x 105 mm moved up by
+// (297 - 105) / 2 = 96 mm; the view looks at the extents' centre.
+TEST(ZaGsLayoutHelper, ExtentsPlotFitsAndCentres) {
+  HelperRuntime rt;
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {100, 0, 0});
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {0, 50, 0});
+  setSheet(rt.db->findLayoutNamed(L"Model"), Sheet{210, 297, ZaDbPlotSettings::kExtents, true, {}});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ZaGsDCRect out;
+  rt.pe.applyLayoutSettings(out, helper.get(), rt.db.get(), 0, 254);
+  ZaGsDCRect size;
+  device->getSize(size);
+  EXPECT_EQ((std::vector<std::int64_t>{out.m_minX, out.m_minY, out.m_maxX, out.m_maxY}),
+            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+  EXPECT_EQ((std::vector<std::int64_t>{size.m_minX, size.m_minY, size.m_maxX, size.m_maxY}),
+            (std::vector<std::int64_t>{0, 960, 2100, 2010}));
+  ZaGsView* view = helper->viewAt(0);
+  EXPECT_NEAR(view->target().x, 50, 1e-9);
+  EXPECT_NEAR(view->target().y, 25, 1e-9);
+}
+
+std::size_t transientReactorCount(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead, true);
+  return ZaDbSystemInternals::getImpl(object.get())->transientReactors().length();
+}
+
+// The model view is linked to the "*Active" record once, however often it
+// is added; erasing all views leaves no link on the record.
+TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  ASSERT_EQ(helper->numViews(), 1);
+  const ZaDbObjectId record = helper->viewAt(0)->viewportObjectId();
+  ASSERT_FALSE(record.isNull());
+  EXPECT_EQ(transientReactorCount(record), 1u);
+  helper->addView(helper->viewAt(0));
+  EXPECT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(transientReactorCount(record), 1u);
+  helper->eraseAllViews();
+  EXPECT_EQ(helper->numViews(), 0);
+  EXPECT_EQ(transientReactorCount(record), 0u);
+}
+
+// Erasing the object a paper view shows takes the view out of the helper;
+// unerasing puts the same view back at its index, linked once.
+TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
+  ZaDbObjectId shown;
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject().get());
+    shown = block->newIterator()->objectId();
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ZaGsPaperViewportData data;
+  data.id = shown, data.centerX = 50, data.centerY = 50, data.width = 20, data.height = 10, data.viewHeight = 5;
+  ZaSmartPtr<ZaGsView> view = paper->addViewport(data);
+  ASSERT_EQ(helper->numViews(), 2);
+  EXPECT_EQ(paper->activeView().get(), view.get());
+  EXPECT_EQ(transientReactorCount(shown), 1u);
+  rt.db->startUndoRecord();  // keeps the erased line for its unerase
+  shown.safeOpenObject(ZaDb::kForWrite)->erase(true);
+  EXPECT_EQ(helper->numViews(), 1);
+  EXPECT_EQ(paper->overallView().get(), helper->viewAt(0));
+  shown.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
+  ASSERT_EQ(helper->numViews(), 2);
+  EXPECT_EQ(helper->viewAt(1), view.get());
+  EXPECT_EQ(transientReactorCount(shown), 1u);
+}
+
+// A selection of plain ids.
+class IdSelection : public ZaStaticRxObject<ZaSelectionSet> {
+ public:
+  std::vector<ZaDbStub*> ids;
+  ZaRxObject* baseDatabase() const override { return nullptr; }
+  ZaSmartPtr<ZaSelectionSetIterator> newIterator() const override { return {}; }
+  std::uint32_t numEntities() const override { return std::uint32_t(ids.size()); }
+  void append(ZaDbStub* id, ZaDbSelectionMethod*) override { ids.push_back(id); }
+  void append(const ZaDbBaseFullSubentPath&, ZaDbSelectionMethod*) override {}
+  void append(const ZaSelectionSet*) override {}
+  void remove(ZaDbStub*) override {}
+  void remove(const ZaDbBaseFullSubentPath&) override {}
+  void remove(const ZaSelectionSet*) override {}
+  bool isMember(ZaDbStub* id) const override { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  bool isMember(const ZaDbBaseFullSubentPath&) const override { return false; }
+  ZaDbSelectionMethodPtr method(ZaDbStub*) const override { return {}; }
+  void clear() override { ids.clear(); }
+};
+
+std::vector<ZaDbObjectId> entityIds(const ZaDbObjectId& blockId) {
+  std::vector<ZaDbObjectId> ids;
+  auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
+  for (auto it = block->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+  return ids;
+}
+
+// An export of a selection while a paper layout is current: paper space
+// draws only the selected line, model space stays whole, other ids open
+// as they are; without a selection the plain context is made.
+TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0});
+  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0});
+  IdSelection selection;
+  const std::vector<ZaDbObjectId> lines = entityIds(rt.db->paperSpaceId());
+  selection.append(lines[1], nullptr);
+  auto context = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
+  auto filtered = ZaGiFilteredContextForDbDatabase::cast(context.get());
+  ASSERT_TRUE(filtered);
+  ZaSmartPtr<ZaGiDrawable> paper = filtered->openDrawable(rt.db->paperSpaceId());
+  ASSERT_TRUE(paper);
+  EXPECT_FALSE(ZaDbBlockTableRecord::cast(paper.get()));
+  EXPECT_EQ(paper->id(), (ZaDbStub*)rt.db->paperSpaceId());
+  EXPECT_TRUE(ZaDbBlockTableRecord::cast(filtered->openDrawable(rt.db->modelSpaceId()).get()));
+  EXPECT_TRUE(EntTestLine::cast(filtered->openDrawable(lines[0]).get()));
+  GiDrawRecorder recorder;
+  recorder.drawTop(paper.get());
+  std::string drawn;
+  for (const std::string& line : recorder.log) drawn += line + "\n";
+  EXPECT_NE(drawn.find("(0,2,0)"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("(1,0,0)"), std::string::npos) << drawn;
+  selection.clear();
+  auto plain = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
+  EXPECT_FALSE(ZaGiFilteredContextForDbDatabase::cast(plain.get()));
+}
+
+// The overall view shows (0,0)-(100,50) on 1000 x 500 pixels: ten pixels a
+// unit. Viewports: a 100-pixel square; 9 and 10 pixels wide (size limit
+// 10); one wholly right of the device; one that is off.
+TEST(ZaGsLayoutHelper, PaperViewportFilters) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  for (int i = 0; i < 5; ++i) rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 1, 0});
+  const std::vector<ZaDbObjectId> ids = entityIds(rt.db->paperSpaceId());
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  struct Row { double cx, cy, w, h; bool on; };
+  const Row rows[] = {{20, 20, 10, 10, true}, {50, 25, 0.9, 5, true}, {50, 25, 1.0, 5, true},
+                      {300, 25, 10, 10, true}, {20, 20, 10, 10, false}};
+  for (int i = 0; i < 5; ++i) {
+    ZaGsPaperViewportData vp;
+    vp.id = ids[std::size_t(i)], vp.centerX = rows[i].cx, vp.centerY = rows[i].cy;
+    vp.width = rows[i].w, vp.height = rows[i].h, vp.viewHeight = 1, vp.on = rows[i].on;
+    paper->addViewport(vp);
+  }
+  auto visible = [&] {
+    std::vector<bool> out;
+    for (int i = 1; i < helper->numViews(); ++i) out.push_back(helper->viewAt(i)->isVisible());
+    return out;
+  };
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true, false, false}));
+  // MAXACTVP 2: the overall view and one viewport view on the display
+  // branch; plots do not count active viewports.
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setMAXACTVP(2);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, false, false, false}));
+  rt.gi->setPlotGeneration(true);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true, false, false}));
+  paper->setViewportFilter(ZaGsPaperLayoutHelper::kSizeFilter, ZaGsPaperLayoutHelper::kPlotBranch,
+                           ZaGsPaperLayoutHelper::kFilterMark, 10);
+  helper->update();
+  EXPECT_EQ(visible(), (std::vector<bool>{true, true, true, false, false}));
+}
+
+// Ten device units a drawing unit: a hundredth of a millimetre of
+// lineweight is 0.1 units on a metric sheet at 1:1; half that at 2:1 unless
+// a plot scales lineweights; nothing for a plot without lineweights.
+TEST(ZaGsLayoutHelper, PaperLineweightScale) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  const ZaDbObjectId layoutId = rt.db->findLayoutNamed(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ZaGsView& overall = *paper->overallView();
+  overall.setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  struct Row { double scale; bool print, scaleLw, plot; double expected; };
+  const Row rows[] = {{1, true, false, false, 0.1}, {2, true, false, false, 0.05}, {2, true, true, true, 0.1},
+                      {2, true, true, false, 0.05}, {1, false, false, true, 0.0}, {1, false, false, false, 0.1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.scale << " " << row.print << row.scaleLw << row.plot);
+    {
+      auto layout = ZaDbLayout::cast(layoutId.safeOpenObject(ZaDb::kForWrite).get());
+      ZaDbPlotSettingsImpl& d = *ZaDbPlotSettingsImpl::getImpl(layout.get());
+      d.m_paperUnits = ZaDbPlotSettings::kMillimeters;
+      d.m_stdScaleFactor = row.scale;
+      d.m_plotFlags = std::uint16_t(ZaDbPlotSettings::kUseStandardScale | (row.print ? ZaDbPlotSettings::kPrintLineweights : 0) |
+                                    (row.scaleLw ? ZaDbPlotSettings::kScaleLineweights : 0));
+    }
+    rt.gi->setPlotGeneration(row.plot);
+    ZaDbDatabaseImpl::getImpl(rt.db.get())->setLWDISPLAY(true);
+    helper->update();
+    EXPECT_NEAR(dynamic_cast<ZaGsViewImpl&>(overall).lineweightToDcScale(), row.expected, 1e-12);
+  }
+}
+
+// A helper outliving its database forgets the layout and the device.
+TEST(ZaGsLayoutHelper, DatabaseGoodbyeEmptiesTheHelper) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto model = ZaGsModelLayoutHelper::cast(helper.get());
+  EXPECT_FALSE(model->layoutId().isNull());
+  rt.db.release();
+  EXPECT_TRUE(model->layoutId().isNull());
+  EXPECT_FALSE(model->underlyingDevice());
+  EXPECT_FALSE(model->activeView());
+}
+
+// Draws a rectangle as two open polylines, the second continuing the
+// first, and a lone point that makes no contour.
+class ClipShape : public EntTestLine {
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    const ZaGePoint3d a[3] = {{10, 10, 0}, {20, 10, 0}, {20, 15, 0}};
+    const ZaGePoint3d b[3] = {{20, 15, 0}, {10, 15, 0}, {10, 10, 0}};
+    const ZaGePoint3d lone[1] = {{0, 0, 0}};
+    wd->geometry().polyline(3, a);
+    wd->geometry().polyline(3, b);
+    wd->geometry().polyline(1, lone);
+    return true;
+  }
+};
+
+// A viewport clipped by that shape: one contour of five points, placed on
+// the device through the overall view (ten pixels a unit around (50,25)).
+TEST(ZaGsLayoutHelper, ClipEntityBecomesTheViewsClipRegion) {
+  HelperRuntime rt;
+  struct GiScope {
+    GiScope() { zagiInitialize(); }
+    ~GiScope() { zagiUninitialize(); }
+  } gi;  // the boundary builder is a vectorizer
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaDbObjectId clipId;
+  {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbEntity> shape = ZaRxObjectImpl<ClipShape, ZaDbEntity>::createObject();
+    clipId = block->appendZaDbEntity(shape.get());
+  }
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  helper->onSize(ZaGsDCRect{0, 0, 1000, 500});
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  paper->overallView()->setView({50, 25, 1}, {50, 25, 0}, {0, 1, 0}, 100, 50);
+  ZaGsPaperViewportData vp;
+  vp.id = clipId, vp.centerX = 15, vp.centerY = 12.5, vp.width = 10, vp.height = 5, vp.viewHeight = 5;
+  vp.clipEntityId = clipId;
+  ZaSmartPtr<ZaGsView> view = paper->addViewport(vp);
+  helper->update();
+  std::vector<int> counts;
+  std::vector<ZaGePoint2d> points;
+  dynamic_cast<ZaGsViewImpl&>(*view).viewportClipRegion(counts, points);
+  EXPECT_EQ(counts, std::vector<int>{5});
+  const ZaGePoint2d expected[] = {{100, 100}, {200, 100}, {200, 150}, {100, 150}, {100, 100}};
+  ASSERT_EQ(points.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(points[i].x, expected[i].x, 1e-9);
+    EXPECT_NEAR(points[i].y, expected[i].y, 1e-9);
+  }
+}
+
+TEST(ZaGsLayoutHelper, ModelLineweightTableAndLightBackgrounds) {
+  std::vector<std::uint8_t> table;
+  ZaDbGsManager::modelLWeights(table, 1.0);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{2, 2, 2, 2, 2, 2, 2, 2, 6, 6, 8, 10, 10, 12, 14, 16, 18, 20, 20, 24, 26,
+                                              28, 30, 30}));
+  ZaDbGsManager::modelLWeights(table, 0.5);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 12, 13, 14,
+                                              15, 15}));
+  EXPECT_FALSE(zacmIsBackgroundLight(0x7F7F7F));
+  EXPECT_TRUE(zacmIsBackgroundLight(0x000080));
+}
+
+// Paper targets get white (top byte zero) and the grey device background;
+// model space keeps a given colour as palette entry 0.
+TEST(ZaGsLayoutHelper, PaletteFollowsTheSpace) {
+  HelperRuntime rt;
+  ZaSmartPtr<ZaGsDevice> device = rt.device(10, 10);
+  device->setUserGiContext(rt.gi.get());
+  rt.pe.setupPalette(device.get(), rt.gi.get(), rt.db->findLayoutNamed(L"Layout1"), 0x00FF0000u);
+  int n = 0;
+  const std::uint32_t* palette = device->getLogicalPalette(n);
+  ASSERT_EQ(n, 256);
+  EXPECT_EQ(palette[0], 0xFFFFFFu);
+  EXPECT_EQ(device->getBackgroundColor(), 0xADAEADu);
+  rt.pe.setupPalette(device.get(), rt.gi.get(), rt.db->findLayoutNamed(L"Model"), 0xFF202020u);
+  palette = device->getLogicalPalette(n);
+  EXPECT_EQ(palette[0], 0x202020u);
+  EXPECT_EQ(palette[7], zacmZevuPalette(0x202020u)[7]);
+  EXPECT_EQ(device->getBackgroundColor(), 0x202020u);
+}
+
+}  // namespace zatest_ZaGsLayoutHelperTest
