@@ -443,8 +443,3 @@ namespace ZaDbFileLiterals {
 /// their own: a fixed DWG type whose parents reach one of them is an entity.
 inline constexpr const wchar_t* kDwgEntityBaseClassNames[] = {L"AcDbEntity", L"AcDbCurve", L"AcDbFrame"};
 }  // namespace ZaDbFileLiterals
-
-// Layout helpers: the class DXF name of paper-space viewport entities.
-namespace ZaDbFileLiterals {
-inline constexpr const wchar_t* kViewportDxfName = L"VIEWPORT";
-}  // namespace ZaDbFileLiterals
