@@ -7,6 +7,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
+#include "ZaDbViewport.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -297,20 +298,45 @@ void ZaGsPaperLayoutHelperImpl::update(ZaGsDCRect* updatedRect) {
   dev().update(updatedRect);
 }
 
+namespace zadb_paper_helper {
+
+// The view data of one floating viewport.
+ZaGsPaperViewportData viewportData(const ZaDbViewport& viewport) {
+  ZaGsPaperViewportData data;
+  data.id = viewport.objectId();
+  const ZaGePoint3d centre = viewport.centerPoint();
+  data.centerX = centre.x, data.centerY = centre.y;
+  data.width = viewport.width(), data.height = viewport.height();
+  data.on = viewport.isOn();
+  const ZaGePoint3d target = viewport.viewTarget();
+  const ZaGeVector3d direction = viewport.viewDirection();
+  data.target[0] = target.x, data.target[1] = target.y, data.target[2] = target.z;
+  data.direction[0] = direction.x, data.direction[1] = direction.y, data.direction[2] = direction.z;
+  const ZaGePoint2d viewCentre = viewport.viewCenter();
+  data.viewCenterX = viewCentre.x, data.viewCenterY = viewCentre.y;
+  data.viewHeight = viewport.viewHeight();
+  data.twist = viewport.twistAngle();
+  if (viewport.isNonRectClipOn()) data.clipEntityId = viewport.nonRectClipEntityId();
+  return data;
+}
+
+}  // namespace zadb_paper_helper
+
+// The floating viewports of a paper block in drawing order; the sheet's own
+// viewport (the first of the block) is the overall view, not one of them.
 void zaGsFindPaperViewports(const ZaDbObjectId& blockId, std::vector<ZaGsPaperViewportData>& viewports) {
   viewports.clear();
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject().get());
   if (!block) return;
   bool overall = true;
   for (auto it = block->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbEntity> entity = it->entity();
-    if (!entity || entity->isA()->dxfName() != ZaDbFileLiterals::kViewportDxfName) continue;
+    ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(it->entity().get());
+    if (!viewport) continue;
     if (overall) {
       overall = false;
       continue;
     }
-    // The entity's view data cannot be read yet: no floating viewport is
-    // usable, and the sheet is drawn through its overall view alone.
+    viewports.push_back(zadb_paper_helper::viewportData(*viewport));
   }
 }
 

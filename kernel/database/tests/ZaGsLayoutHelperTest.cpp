@@ -23,6 +23,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbViewport.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbPlotSettingsValidator.h"
@@ -104,6 +105,7 @@ struct HelperRuntime {
   ScopedRxClass<ZaGsLayoutHelper> helper;
   ScopedRxClass<ZaGsPaperLayoutHelper> paperHelper;
   ScopedRxClass<ZaGsModelLayoutHelper> modelHelper;
+  ScopedRxClass<ZaDbViewport> viewportEntity;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaRxStaticModule<LogModule> module{ZaString(L"TestLayoutGs")};
   ZaStaticRxObject<ZaDbDatabasePE> pe;
@@ -175,6 +177,37 @@ TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
   rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 1000, 500}, helper.get(), rt.db.get(), extents, 0, nullptr);
   helper->update();
   EXPECT_EQ(rt.log, (std::vector<std::string>{"9.80392,4.90196 990.196,4.90196", "9.80392,4.90196 9.80392,495.098"}));
+}
+
+// Viewport entities of the paper block: the first is the sheet's own, each
+// later one becomes a view of the helper looking at the model view it
+// stores (the target moved by the view centre).
+TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
+  HelperRuntime rt;
+  rt.db->setCurrentLayout(L"Layout1");
+  auto addViewport = [&](ZaGePoint3d centre, double w, double h, ZaGePoint2d viewCentre, double viewHeight) {
+    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    auto viewport = ZaDbViewport::createObject();
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(viewCentre);
+    viewport->setViewHeight(viewHeight);
+    block->appendZaDbEntity(viewport.get());
+    viewport->setOn();
+  };
+  addViewport({148.5, 105, 0}, 297, 210, {148.5, 105}, 210);
+  addViewport({100, 100, 0}, 100, 50, {30, 20}, 40);
+  rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
+  ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
+  ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
+  auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
+  ASSERT_TRUE(paper);
+  ASSERT_EQ(helper->numViews(), 2);
+  EXPECT_EQ(paper->overallView().get(), helper->viewAt(0));
+  const ZaGePoint3d target = helper->viewAt(1)->target();
+  EXPECT_NEAR(target.x, 30.0, 1e-9);
+  EXPECT_NEAR(target.y, 20.0, 1e-9);
 }
 
 // An export sets up the same drawing twice inside transactions it aborts:
