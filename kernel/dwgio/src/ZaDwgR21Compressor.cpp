@@ -1,0 +1,171 @@
+#include "ZaDwgR21Compressor.h"
+
+#include <cstring>
+
+#include "ZaError.h"
+
+namespace zadwgr21lz {
+// For a remainder of r literal bytes: the stored index of each output byte.
+constexpr unsigned char kRemainder[32][31] = {
+    {},
+    {0},
+    {1, 0},
+    {2, 1, 0},
+    {0, 1, 2, 3},
+    {4, 0, 1, 2, 3},
+    {5, 1, 2, 3, 4, 0},
+    {6, 5, 1, 2, 3, 4, 0},
+    {0, 1, 2, 3, 4, 5, 6, 7},
+    {8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {10, 9, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {12, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7},
+    {13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {14, 13, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {9, 10, 11, 12, 13, 14, 15, 16, 8, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 0},
+    {18, 17, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {22, 21, 20, 16, 17, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {26, 25, 17, 18, 19, 20, 21, 22, 23, 24, 16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {29, 28, 24, 25, 26, 27, 16, 17, 18, 19, 20, 21, 22, 23, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+    {30, 26, 27, 28, 29, 18, 19, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 14, 15, 16, 17, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0},
+};
+
+[[noreturn]] void damaged() { throw ZaError(eDwgObjectImproperlyRead); }
+}  // namespace zadwgr21lz
+
+void ZaDwgR21Compressor::readLiteralData(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
+  for (; count >= 32; count -= 32, src += 32, dst += 32) {
+    for (int g = 0; g < 4; ++g) std::memcpy(dst + 8 * g, src + 24 - 8 * g, 8);
+  }
+  for (std::size_t i = 0; i < count; ++i) dst[i] = src[zadwgr21lz::kRemainder[count][i]];
+}
+
+void ZaDwgR21Compressor::decompress(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out,
+                                    std::size_t length) {
+  out.assign(length, 0);
+  decompress(in, size, out.data(), out.size());
+}
+
+std::size_t ZaDwgR21Compressor::decompress(const std::uint8_t* in, std::size_t size, std::uint8_t* out,
+                                           std::size_t capacity) {
+  m_in = in;
+  m_size = size;
+  m_pos = 0;
+  m_out = out;
+  m_capacity = capacity;
+  m_outPos = 0;
+  if (size == 0) return 0;
+  std::uint8_t op = next();
+  std::size_t literals = 0;
+  bool counted = false;
+  if (op >= 0x20 && op <= 0x2F) {
+    next();
+    next();
+    literals = next() & 7u;
+    counted = true;
+  }
+  for (;;) {
+    copyLiterals(counted ? literals : literalLength(op));
+    if (m_pos >= m_size) break;
+    bool literalCode = false;
+    unsigned following = match(next(), false);
+    while (following == 0 && m_pos < m_size) {
+      const std::uint8_t t = next();
+      if (t >> 4 == 0) {
+        op = t;
+        literalCode = true;
+        break;
+      }
+      following = match(t, true);
+    }
+    if (literalCode) {
+      counted = false;
+      continue;
+    }
+    if (following == 0) break;
+    literals = following;
+    counted = true;
+  }
+  return m_outPos;
+}
+
+std::uint8_t ZaDwgR21Compressor::next() {
+  if (m_pos >= m_size) zadwgr21lz::damaged();
+  return m_in[m_pos++];
+}
+
+std::size_t ZaDwgR21Compressor::literalLength(std::uint8_t code) {
+  if (code != 0x0F) return code + 8u;
+  const std::uint8_t c = next();
+  if (c != 0xFF) return c + 23u;
+  std::size_t n = 278;
+  for (;;) {
+    const std::size_t word = next() | std::size_t(next()) << 8;
+    n += word;
+    if (word != 0xFFFF) return n;
+  }
+}
+
+void ZaDwgR21Compressor::copyLiterals(std::size_t count) {
+  if (count > m_capacity - m_outPos) throw ZaError(eInvalidInput);
+  if (count > m_size - m_pos) zadwgr21lz::damaged();
+  readLiteralData(m_out + m_outPos, m_in + m_pos, count);
+  m_pos += count;
+  m_outPos += count;
+}
+
+unsigned ZaDwgR21Compressor::match(std::uint8_t op, bool afterMatch) {
+  const unsigned nibble = op >> 4;
+  std::size_t length = 0, offset = 0;
+  std::uint8_t last = 0;
+  if (nibble == (afterMatch ? 0xFu : 0u)) {
+    const std::uint8_t b1 = next();
+    last = next();
+    length = (op & 0x0Fu) + 19 + ((last >> 3) & 0x10u);
+    offset = ((last & 0x78u) << 5) + b1 + 1;
+  } else if (nibble == 1) {
+    const std::uint8_t b1 = next();
+    last = next();
+    length = (op & 0x0Fu) + 3;
+    offset = ((last & 0xF8u) << 5) + b1 + 1;
+  } else if (nibble == 2) {
+    const std::uint8_t b1 = next(), b2 = next(), b3 = next();
+    offset = (std::size_t(b2) << 8) + b1;
+    if (op & 8) {
+      last = next();
+      length = (op & 7u) + 8u * b3 + ((last & 0xF8u) << 8) + 256;
+      offset += 1;
+    } else {
+      last = b3;
+      length = (b3 & 0xF8u) + (op & 7u);
+    }
+  } else {
+    last = next();
+    length = nibble;
+    offset = (op & 0x0Fu) + ((last & 0xF8u) << 1) + 1;
+  }
+  copyMatch(offset, length);
+  return last & 7u;
+}
+
+void ZaDwgR21Compressor::copyMatch(std::size_t offset, std::size_t length) {
+  if (length > m_capacity - m_outPos) throw ZaError(eInvalidInput);
+  if (length == 0) return;
+  if (offset == 0 || offset > m_outPos) zadwgr21lz::damaged();
+  std::uint8_t* dst = m_out + m_outPos;
+  const std::uint8_t* src = dst - offset;
+  if (offset >= length) std::memcpy(dst, src, length);
+  else for (std::size_t i = 0; i < length; ++i) dst[i] = src[i];
+  m_outPos += length;
+}
