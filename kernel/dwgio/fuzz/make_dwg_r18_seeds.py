@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the starting seeds of the paged-container fuzz targets into
-seeds/dwg_r18_maps/ (edit lists, see dwg_r18_maps.cpp) and seeds/dwg_r18_lz/
-(destination size, then an LZ stream). Seeds that reproduce a fixed fault are
+seeds/dwg_r18_maps/ (edit lists, see dwg_r18_maps.cpp), seeds/dwg_r18_lz/
+and seeds/dwg_r21_lz/ (destination size, then a stream of that coder) and
+seeds/dwg_reed_solomon/ (coder and block count, then the bytes). Seeds that reproduce a fixed fault are
 added by hand beside these (named crash-*) and are never rewritten here.
 
     usage: make_dwg_r18_seeds.py
@@ -56,6 +57,24 @@ LZ = {
 }
 
 
+R21_LZ = {
+    'empty': (0, b''),
+    'three-literals': (3, b'\x20\x00\x00\x03\x43\x42\x41'),
+    'short-match': (12, b'\x20\x00\x00\x03\x43\x42\x41\x92\x00'),
+    'far-long-match': (3000, b'\x20\x00\x00\x01\x00\x2f\x00\x00\x56\x08'),
+    'long-literal': (278, b'\x0f\xff\x00\x00' + bytes(range(256)) + bytes(22)),
+    'medium-after-match': (40, b'\x20\x00\x00\x03\x43\x42\x41\x92\x00\x15\x02\x00'),
+    'too-small': (11, b'\x20\x00\x00\x03\x43\x42\x41\x92\x00'),
+}
+
+RS = {
+    'zeros-data-coder': bytes([0x00, 0x00]),
+    'zeros-system-coder-3-blocks': bytes([0x05, 0x00]),
+    'pattern-data-coder-2-blocks': bytes([0x02]) + bytes(range(1, 200)),
+    'pattern-system-coder': bytes([0x01]) + bytes(range(255, 0, -3)),
+}
+
+
 def write(folder, name, data):
     path = os.path.join(HERE, 'seeds', folder)
     os.makedirs(path, exist_ok=True)
@@ -68,6 +87,10 @@ def main():
         write('dwg_r18_maps', name, data)
     for name, (size, stream) in LZ.items():
         write('dwg_r18_lz', name, struct.pack('<H', size) + stream)
+    for name, (size, stream) in R21_LZ.items():
+        write('dwg_r21_lz', name, struct.pack('<H', size) + stream)
+    for name, data in RS.items():
+        write('dwg_reed_solomon', name, data)
 
 
 if __name__ == '__main__':

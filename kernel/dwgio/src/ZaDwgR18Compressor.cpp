@@ -178,6 +178,7 @@ std::size_t ZaDwgR18Compressor::readLiteralLength(std::uint8_t code) {
 
 void ZaDwgR18Compressor::copyLiteral(std::size_t count) {
   if (count > m_inSize - m_inPos || count > m_outSize - m_outPos) zadwgr18lz::damaged();
+  if (count == 0) return;  // the destination may be empty (null)
   std::memcpy(m_out + m_outPos, m_in + m_inPos, count);
   m_inPos += count;
   m_outPos += count;
