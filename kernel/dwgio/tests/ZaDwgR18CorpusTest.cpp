@@ -13,6 +13,8 @@
 #include "ZaDwgR18Compressor.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaError.h"
+#include "ZaMutation.h"
+#include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgR18CorpusTest {
 namespace fs = std::filesystem;
@@ -92,4 +94,31 @@ TEST(DwgR18Corpus, EverySectionDecodesAndRoundTrips) {
     }
   }
   EXPECT_GT(sectionsRead, 10 * files.size());
+}
+
+TEST(DwgR18Corpus, DamagedCopiesFailCleanly) {
+  const auto files = dwgFiles({"AC1018", "AC1024", "AC1027", "AC1032"});
+  if (files.empty()) GTEST_SKIP() << "no paged DWG files in " ZA_CORPUS_DIR;
+  const fs::path smallest = *std::min_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) < fs::file_size(b);
+  });
+  const Bytes seed = fileBytes(smallest);
+  zatest::Mutation m;
+  m.rounds = 200;
+  m.sanitizedRounds = 30;
+  m.headBytes = 0x100;
+  m.wordOneIn = 3;
+  m.cutOneIn = 6;
+  zatest::mutateAndCheck(seed, m, [](const Bytes& file) {
+    const ZaResult code = thrownCode([&] {
+      ZaDwgR18FileController c(file);
+      c.loadMetadata();
+      Bytes data;
+      for (const ZaDwgR18FileSection& s : c.sections()) c.readSection(s, data);
+    });
+    EXPECT_TRUE(code == eOk || code == eDwgNeedsRecovery || code == eDwgCRCError || code == eEndOfFile ||
+                code == eDwgObjectImproperlyRead || code == eInvalidInput)
+        << code;
+    return code == eOk;
+  });
 }

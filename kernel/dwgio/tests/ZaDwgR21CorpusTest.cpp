@@ -11,6 +11,8 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaError.h"
+#include "ZaMutation.h"
+#include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgR21CorpusTest {
 namespace fs = std::filesystem;
@@ -73,4 +75,32 @@ TEST(DwgR21Corpus, EverySectionDecodes) {
     }
   }
   EXPECT_GT(sectionsRead, 10 * files.size());
+}
+
+TEST(DwgR21Corpus, DamagedCopiesFailCleanly) {
+  const auto files = r21Files();
+  if (files.empty()) GTEST_SKIP() << "no R2007 DWG files in " ZA_CORPUS_DIR;
+  const fs::path smallest = *std::min_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) < fs::file_size(b);
+  });
+  std::ifstream in(smallest, std::ios::binary);
+  const Bytes seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  zatest::Mutation m;
+  m.rounds = 200;
+  m.sanitizedRounds = 30;
+  m.headBytes = 0x480;
+  m.wordOneIn = 3;
+  m.cutOneIn = 6;
+  zatest::mutateAndCheck(seed, m, [](const Bytes& file) {
+    const ZaResult code = thrownCode([&] {
+      ZaDwgR21FileController c(file);
+      c.loadMetadata();
+      Bytes data;
+      for (const ZaDwgR21FileSection& s : c.sections()) c.readSection(s, data);
+    });
+    EXPECT_TRUE(code == eOk || code == eDwgNeedsRecovery || code == eDwgCRCError || code == eEndOfFile ||
+                code == eDwgObjectImproperlyRead || code == eInvalidInput || code == eInvalidIndex)
+        << code;
+    return code == eOk;
+  });
 }
