@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 /// Fills every byte of `bytes` from the fixed pseudo-random sequence that
@@ -45,4 +46,26 @@ class ZaDwgR18FileHeader {
   std::uint32_t maxPageId = 0;
   std::uint32_t gapIdCounter = 0;
   std::vector<std::uint8_t> maskSequence;
+};
+
+/// The plain 0x80-byte block at the start of the file.
+struct ZaDwgR18PlainHeader {
+  static constexpr unsigned kSize = 0x80;
+  std::string version = "AC1018";
+  std::uint32_t maintenanceVersion = 0;
+  std::uint32_t previewAddress = 0;
+  std::uint32_t writerVersion = 0x21;
+  std::uint32_t writerMaintenance = 0x37;
+  std::int16_t codePage = 0;
+  std::uint32_t securityFlags = 0;
+  std::uint32_t summaryInfoAddress = 0;
+  std::uint32_t vbaProjectAddress = 0;
+  std::uint32_t appInfoAddress = 0;
+
+  /// Reads the block from the first 0x80 of `size` bytes; for "AC1032" the
+  /// 32-bit versions at 0x3C and 0x40 replace the bytes at 0x0B and 0x12.
+  /// Throws ZaError(eDwgNeedsRecovery) when the bytes are fewer.
+  void read(const std::uint8_t* file, std::size_t size);
+  /// Fills 0x80 bytes of `out`.
+  void write(std::uint8_t* out) const;
 };

@@ -83,3 +83,50 @@ void ZaDwgR18FileHeader::read(std::uint8_t* buffer) {
   gapIdCounter = r.u32le();
   if (zaDwgCrc32(buffer, kBlockSize) != stored) throw ZaError(eDwgCRCError);
 }
+
+void ZaDwgR18PlainHeader::read(const std::uint8_t* file, std::size_t size) {
+  if (size < kSize) throw ZaError(eDwgNeedsRecovery);
+  ZaByteReader r(file, kSize);
+  version.assign(r.chars(6));
+  r.skip(5);
+  maintenanceVersion = r.u8();
+  r.skip(1);
+  previewAddress = r.u32le();
+  writerVersion = r.u8();
+  writerMaintenance = r.u8();
+  codePage = r.i16le();
+  r.skip(3);
+  securityFlags = r.u32le();
+  r.skip(4);
+  summaryInfoAddress = r.u32le();
+  vbaProjectAddress = r.u32le();
+  r.skip(4);
+  appInfoAddress = r.u32le();
+  if (version == "AC1032") {
+    maintenanceVersion = r.u32leAt(0x3C);
+    writerMaintenance = r.u32leAt(0x40);
+  }
+}
+
+void ZaDwgR18PlainHeader::write(std::uint8_t* out) const {
+  using namespace zadwgr18header;
+  std::memset(out, 0, kSize);
+  std::memcpy(out, version.data(), std::min<std::size_t>(6, version.size()));
+  out[0x0B] = std::uint8_t(maintenanceVersion);
+  out[0x0C] = 3;
+  std::uint8_t* p = out + 0x0D;
+  putU32(p, previewAddress);
+  out[0x11] = std::uint8_t(writerVersion);
+  out[0x12] = std::uint8_t(writerMaintenance);
+  out[0x13] = std::uint8_t(codePage);
+  out[0x14] = std::uint8_t(std::uint16_t(codePage) >> 8);
+  p = out + 0x18;
+  for (std::uint32_t v : {(securityFlags & 3) ? securityFlags : 0u, 0u, summaryInfoAddress, vbaProjectAddress, 0x80u,
+                          appInfoAddress})
+    putU32(p, v);
+  if (version == "AC1032") {
+    p = out + 0x3C;
+    putU32(p, maintenanceVersion);
+    putU32(p, writerMaintenance);
+  }
+}

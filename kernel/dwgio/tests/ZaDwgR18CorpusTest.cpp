@@ -12,6 +12,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18Compressor.h"
 #include "ZaDwgR18FileController.h"
+#include "ZaDwgR18PagedWriter.h"
 #include "ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
@@ -121,4 +122,34 @@ TEST(DwgR18Corpus, DamagedCopiesFailCleanly) {
         << code;
     return code == eOk;
   });
+}
+
+TEST(DwgR18Corpus, SectionsWrittenAgainReadBackUnchanged) {
+  const auto files = dwgFiles({"AC1018", "AC1024", "AC1027", "AC1032"});
+  if (files.empty()) GTEST_SKIP() << "no paged DWG files in " ZA_CORPUS_DIR;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.string());
+    const Bytes file = fileBytes(path);
+    ZaDwgR18FileController c(file);
+    c.loadMetadata();
+    ZaDwgR18PagedWriter w;
+    std::vector<Bytes> data(c.sections().size());
+    for (const ZaDwgR18FileSection& s : c.sections()) w.createSection(s.name, s.pageSize, s.compression, s.encryption);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      c.readSection(c.sections()[i], data[i]);
+      w.writeSection(c.sections()[i].name, data[i].data(), data[i].size());
+    }
+    ZaDwgR18PlainHeader plain;
+    plain.read(file.data(), file.size());
+    const Bytes written = w.finish(plain);
+    ZaDwgR18FileController again(written);
+    again.loadMetadata();
+    ASSERT_EQ(again.sections().size(), data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      SCOPED_TRACE(again.sections()[i].name);
+      Bytes back;
+      again.readSection(again.sections()[i], back);
+      EXPECT_TRUE(back == data[i]);
+    }
+  }
 }
