@@ -1,5 +1,6 @@
 #include "ZaDwgR21Compressor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ZaError.h"
@@ -42,7 +43,119 @@ constexpr unsigned char kRemainder[32][31] = {
 };
 
 [[noreturn]] void damaged() { throw ZaError(eDwgObjectImproperlyRead); }
+
+constexpr std::size_t kSlots = 0x80000;
+constexpr std::size_t kEmpty = ~std::size_t(0);
+constexpr std::size_t kMaxDistance = 65535;
+constexpr std::size_t kMaxLength = 65791;
 }  // namespace zadwgr21lz
+
+void ZaDwgR21Compressor::writeLiteralData(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
+  for (; count >= 32; count -= 32, src += 32, dst += 32) {
+    for (int g = 0; g < 4; ++g) std::memcpy(dst + 24 - 8 * g, src + 8 * g, 8);
+  }
+  for (std::size_t i = 0; i < count; ++i) dst[zadwgr21lz::kRemainder[count][i]] = src[i];
+}
+
+// ---------------------------------------------------------------- encoder
+
+void ZaDwgR21Compressor::compress(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out) {
+  out.clear();
+  out.reserve(size);
+  if (size == 0) return;
+  m_sink = &out;
+  m_in = in;
+  m_size = size;
+  m_table.assign(zadwgr21lz::kSlots, zadwgr21lz::kEmpty);
+  m_table[4 * ((in[0] | (size > 1 ? in[1] << 8 : 0) | (size > 2 ? in[2] << 16 : 0)) & 0x1FFFF)] = 0;
+  std::size_t pos = 1, pending = 1;
+  while (size - pos >= 3) {
+    std::size_t offset = 0;
+    const std::size_t length = findMatch(pos, offset);
+    if (length == 0) {
+      ++pos;
+      ++pending;
+      continue;
+    }
+    if (pending) writeLiterals(pos, pending);
+    writeMatch(length, offset, pending > 0);
+    pos += length;
+    pending = 0;
+  }
+  pending += size - pos;
+  if (pending) writeLiterals(size, pending);
+  m_sink = nullptr;
+}
+
+std::size_t ZaDwgR21Compressor::findMatch(std::size_t pos, std::size_t& offset) {
+  using namespace zadwgr21lz;
+  const std::uint8_t* p = m_in + pos;
+  std::size_t* slot = &m_table[4 * ((p[0] | p[1] << 8 | p[2] << 16) & 0x1FFFF)];
+  if (slot[0] == kEmpty) {
+    slot[0] = pos;
+    return 0;
+  }
+  std::size_t best = 0, i = 0;
+  for (; i < 4 && slot[i] != kEmpty && best <= 15; ++i) {
+    const std::size_t c = slot[i], d = pos - c;
+    if (d > kMaxDistance || std::memcmp(m_in + c, p, 3) != 0) continue;
+    if (d > 8192 && (m_size - pos <= 3 || m_in[c + 3] != p[3])) continue;
+    const std::size_t limit = std::min(m_size - pos, kMaxLength);
+    std::size_t n = 3;
+    while (n < limit && p[n] == p[n - d]) ++n;
+    if (n > best) best = n, offset = d;
+  }
+  if (best == 0 && i < 4 && slot[i] == kEmpty) {
+    slot[i] = pos;
+  } else {
+    std::copy_backward(slot, slot + 3, slot + 4);
+    slot[0] = pos;
+  }
+  return best;
+}
+
+void ZaDwgR21Compressor::writeLiterals(std::size_t end, std::size_t count) {
+  std::vector<std::uint8_t>& out = *m_sink;
+  if (count <= 7) {
+    if (out.empty()) out.insert(out.end(), {0x20, 0, 0, 0});
+    out.back() |= std::uint8_t(count);
+  } else if (count <= 22) {
+    out.push_back(std::uint8_t(count - 8));
+  } else if (count <= 277) {
+    out.insert(out.end(), {0x0F, std::uint8_t(count - 23)});
+  } else {
+    out.insert(out.end(), {0x0F, 0xFF});
+    std::size_t r = count - 278;
+    for (; r >= 0xFFFF; r -= 0xFFFF) out.insert(out.end(), {0xFF, 0xFF});
+    out.insert(out.end(), {std::uint8_t(r & 0xFF), std::uint8_t(r >> 8)});
+  }
+  const std::size_t at = out.size();
+  out.resize(at + count);
+  writeLiteralData(out.data() + at, m_in + end - count, count);
+}
+
+void ZaDwgR21Compressor::writeMatch(std::size_t length, std::size_t offset, bool afterLiterals) {
+  std::vector<std::uint8_t>& out = *m_sink;
+  const std::size_t o = offset - 1;
+  if ((length <= 14 || (length == 15 && afterLiterals)) && offset <= 512) {
+    out.insert(out.end(), {std::uint8_t(length << 4 | (o & 0x0F)), std::uint8_t((o >> 1) & 0xF8)});
+  } else if (length <= 18 && offset <= 8192) {
+    out.insert(out.end(), {std::uint8_t(0x10 | (length - 3)), std::uint8_t(o & 0xFF), std::uint8_t((o >> 5) & 0xF8)});
+  } else if (length >= 19 && length <= 50 && offset <= 4096) {
+    const std::size_t l = length - 19;
+    out.insert(out.end(), {std::uint8_t((afterLiterals ? 0 : 0xF0) | (l & 0x0F)), std::uint8_t(o & 0xFF),
+                           std::uint8_t(((l & 0x10) << 3) | ((o >> 5) & 0x78))});
+  } else if (length >= 256) {
+    const std::size_t l = length - 256;
+    out.insert(out.end(), {std::uint8_t(0x28 | (length & 7)), std::uint8_t(o & 0xFF), std::uint8_t(o >> 8),
+                           std::uint8_t((l >> 3) & 0xFF), std::uint8_t((l >> 8) & 0xF8)});
+  } else {
+    out.insert(out.end(), {std::uint8_t(0x20 | (length & 7)), std::uint8_t(offset & 0xFF), std::uint8_t(offset >> 8),
+                           std::uint8_t(length & 0xF8)});
+  }
+}
+
+// ---------------------------------------------------------------- decoder
 
 void ZaDwgR21Compressor::readLiteralData(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
   for (; count >= 32; count -= 32, src += 32, dst += 32) {

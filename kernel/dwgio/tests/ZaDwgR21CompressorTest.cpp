@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 #include "ZaDwgR21Compressor.h"
 #include "ZaTestSupport.h"
@@ -10,11 +11,24 @@
 namespace zatest_ZaDwgR21CompressorTest {
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes expand(const Bytes& stream, std::size_t length) {
+Bytes r21Expand(const Bytes& stream, std::size_t length) {
   ZaDwgR21Compressor lz;
   Bytes out;
   lz.decompress(stream.data(), stream.size(), out, length);
   return out;
+}
+Bytes r21Compressed(const Bytes& data) {
+  ZaDwgR21Compressor lz;
+  Bytes out;
+  lz.compress(data.data(), data.size(), out);
+  return out;
+}
+
+Bytes r21RandomBytes(std::size_t n, unsigned seed, unsigned alphabet) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& x : b) x = std::uint8_t(rng() % alphabet);
+  return b;
 }
 }  // namespace zatest_ZaDwgR21CompressorTest
 using namespace zatest_ZaDwgR21CompressorTest;
@@ -46,7 +60,7 @@ TEST(DwgR21Lz, StreamsOfKnownContent) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    EXPECT_EQ(expand(r.stream, r.expected.size()), r.expected);
+    EXPECT_EQ(r21Expand(r.stream, r.expected.size()), r.expected);
   }
 }
 
@@ -83,5 +97,63 @@ TEST(DwgR21Lz, DamagedStreamsFail) {
     Bytes out(r.capacity + 8, 0xEE);
     EXPECT_EQ(thrownCode([&] { lz.decompress(r.stream.data(), r.stream.size(), out.data(), r.capacity); }), r.expected);
     for (std::size_t i = r.capacity; i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE);
+  }
+}
+
+TEST(DwgR21Lz, CompressesToTheKnownStreams) {
+  Bytes abc4;
+  for (int i = 0; i < 4; ++i) abc4.insert(abc4.end(), {0x41, 0x42, 0x43});
+  const Bytes distinct278 = r21RandomBytes(278, 99, 256);  // no three bytes repeat
+  struct Row {
+    const char* what;
+    Bytes input;
+    Bytes head;
+  } rows[] = {
+      {"empty", {}, {}},
+      {"one byte", {0x41}, {0x20, 0, 0, 0x01, 0x41}},
+      {"two bytes", {0x41, 0x42}, {0x20, 0, 0, 0x02, 0x42, 0x41}},
+      {"three bytes", {0x41, 0x42, 0x43}, {0x20, 0, 0, 0x03, 0x43, 0x42, 0x41}},
+      {"a repeat", abc4, {0x20, 0, 0, 0x03, 0x43, 0x42, 0x41, 0x92, 0x00}},
+      {"3000 zeros", Bytes(3000, 0), {0x20, 0, 0, 0x01, 0x00, 0x2F, 0x00, 0x00, 0x56, 0x08}},
+      {"278 literals", distinct278, {0x0F, 0xFF, 0x00, 0x00}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Bytes packed = r21Compressed(r.input);
+    ASSERT_GE(packed.size(), r.head.size());
+    EXPECT_EQ(Bytes(packed.begin(), packed.begin() + std::ptrdiff_t(r.head.size())), r.head);
+    EXPECT_EQ(r21Expand(packed, r.input.size()), r.input);
+  }
+}
+
+TEST(DwgR21Lz, RoundTripsRandomAndRepetitiveData) {
+  struct Row {
+    std::size_t size;
+    unsigned alphabet;
+  } rows[] = {{5, 2}, {40, 3}, {1000, 4}, {0x7400, 16}, {0x7400, 256}, {70000, 2}, {200000, 256}, {100000, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.size << " bytes of " << r.alphabet << " values");
+    const Bytes data = r21RandomBytes(r.size, unsigned(r.size + r.alphabet), r.alphabet);
+    EXPECT_EQ(r21Expand(r21Compressed(data), data.size()), data);
+  }
+  // Repeats at far distances, above 8192 and near 65535.
+  for (std::size_t distance : {std::size_t(9000), std::size_t(40000), std::size_t(65535)}) {
+    SCOPED_TRACE(distance);
+    Bytes data = r21RandomBytes(distance + 400, unsigned(distance), 256);
+    std::copy(data.begin() + 10, data.begin() + 310, data.begin() + 10 + std::ptrdiff_t(distance));
+    const Bytes packed = r21Compressed(data);
+    EXPECT_LT(packed.size(), data.size()) << "the repeat was not found";
+    EXPECT_EQ(r21Expand(packed, data.size()), data);
+  }
+}
+
+TEST(DwgR21Lz, LiteralShuffleRoundTrips) {
+  for (std::size_t n = 0; n < 100; ++n) {
+    SCOPED_TRACE(n);
+    const Bytes src = r21RandomBytes(n, unsigned(n), 256);
+    Bytes stored(n), back(n);
+    ZaDwgR21Compressor::writeLiteralData(stored.data(), src.data(), n);
+    ZaDwgR21Compressor::readLiteralData(back.data(), stored.data(), n);
+    EXPECT_EQ(back, src);
   }
 }

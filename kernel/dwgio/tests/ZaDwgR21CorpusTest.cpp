@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgR21Compressor.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaError.h"
 #include "ZaMutation.h"
@@ -43,6 +44,7 @@ TEST(DwgR21Corpus, EverySectionDecodes) {
   const auto files = r21Files();
   if (files.empty()) GTEST_SKIP() << "no R2007 DWG files in " ZA_CORPUS_DIR;
   std::size_t sectionsRead = 0;
+  ZaDwgR21Compressor lz;
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +67,10 @@ TEST(DwgR21Corpus, EverySectionDecodes) {
         continue;
       }
       ++sectionsRead;
+      Bytes packed, unpacked;
+      lz.compress(data.data(), data.size(), packed);
+      lz.decompress(packed.data(), packed.size(), unpacked, data.size());
+      EXPECT_TRUE(unpacked == data) << "R2007 compression round trip";
       const Bytes* sentinel = s.name == ZaDbFileLiterals::kDwgSectionHeader    ? &kHeaderSentinel
                               : s.name == ZaDbFileLiterals::kDwgSectionClasses ? &kClassesSentinel
                                                                                : nullptr;
