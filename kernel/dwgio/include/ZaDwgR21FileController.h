@@ -25,6 +25,8 @@ class ZaDwgR21FileHeader {
   std::uint64_t field(unsigned offset) const { return m_fields[offset / 8]; }
   void setField(unsigned offset, std::uint64_t value) { m_fields[offset / 8] = value; }
   void read(const std::uint8_t* record);
+  /// The 272 bytes of the record.
+  void write(std::uint8_t* record) const;
 
  private:
   std::array<std::uint64_t, kSize / 8> m_fields{};
@@ -112,3 +114,7 @@ class ZaDwgR21FileController {
 
 /// The 10-bit value hidden in a random word of the header.
 std::uint32_t zaDwgR21UnhideSeed(std::uint64_t word);
+/// `word` with the 10-bit `value` hidden in it.
+std::uint64_t zaDwgR21HideSeed(std::uint32_t value, std::uint64_t word);
+/// Start value of the header data's CRC over `n` bytes.
+std::uint64_t zaDwgR21HeaderCrcStart(std::uint64_t n);

@@ -20,27 +20,40 @@ std::uint64_t rotl(std::uint64_t v, unsigned n) { return n ? v << n | v >> (64 -
 
 std::uint64_t roundUp(std::uint64_t v, std::uint64_t m) { return (v + m - 1) / m * m; }
 
-// Start value of the header data's CRC over `n` bytes.
-std::uint64_t headerCrcStart(std::uint64_t n) {
-  const std::uint64_t x1 = n * 214013u + 2531011u;
-  return ~(x1 * 4295181309ull + std::uint32_t(n + 2531011u));
-}
 
 void putU64(std::uint8_t* p, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
 }  // namespace zadwgr21controller
 
+namespace zadwgr21controller {
+constexpr unsigned kSeedBits[10] = {59, 53, 47, 41, 35, 29, 23, 17, 11, 5};  // of value bits 0..9
+}  // namespace zadwgr21controller
+
 std::uint32_t zaDwgR21UnhideSeed(std::uint64_t word) {
-  static constexpr unsigned kBits[10] = {59, 53, 47, 41, 35, 29, 23, 17, 11, 5};  // of v bits 0..9
   std::uint32_t v = 0;
-  for (unsigned i = 0; i < 10; ++i) v |= std::uint32_t((word >> kBits[i]) & 1) << i;
+  for (unsigned i = 0; i < 10; ++i) v |= std::uint32_t((word >> zadwgr21controller::kSeedBits[i]) & 1) << i;
   return v;
+}
+
+std::uint64_t zaDwgR21HideSeed(std::uint32_t value, std::uint64_t word) {
+  word &= 0xF7DF7DF7DF7DF7DFull;
+  for (unsigned i = 0; i < 10; ++i) word |= std::uint64_t((value >> i) & 1) << zadwgr21controller::kSeedBits[i];
+  return word;
+}
+
+std::uint64_t zaDwgR21HeaderCrcStart(std::uint64_t n) {
+  const std::uint64_t x1 = n * 214013u + 2531011u;
+  return ~(x1 * 4295181309ull + std::uint32_t(n + 2531011u));
 }
 
 void ZaDwgR21FileHeader::read(const std::uint8_t* record) {
   ZaByteReader r(record, kSize);
   for (std::uint64_t& f : m_fields) f = r.u64le();
+}
+
+void ZaDwgR21FileHeader::write(std::uint8_t* record) const {
+  for (std::size_t i = 0; i < m_fields.size(); ++i) zadwgr21controller::putU64(record + 8 * i, m_fields[i]);
 }
 
 // ---------------------------------------------------------------- section
@@ -112,13 +125,13 @@ void ZaDwgR21FileController::loadHeaderPage() {
     throw ZaError(eInvalidInput);
   const std::size_t n = std::size_t(flag == 0 ? size : len);
   const std::uint8_t* stored = data.data() + 32;
-  if (ZaDwgR21Crc64<CrcN>::calculate(stored, n, headerCrcStart(n)) != dataCrc) throw ZaError(eDwgCRCError);
+  if (ZaDwgR21Crc64<CrcN>::calculate(stored, n, zaDwgR21HeaderCrcStart(n)) != dataCrc) throw ZaError(eDwgCRCError);
   std::vector<std::uint8_t> record(ZaDwgR21FileHeader::kSize, 0);
   if (flag == 0) m_compressor.decompress(stored, n, record.data(), record.size());
   else std::memcpy(record.data(), stored, n);
   m_header.read(record.data());
   std::fill(record.end() - 8, record.end(), 0);
-  if (ZaDwgR21Crc64<CrcN>::calculate(record.data(), record.size(), headerCrcStart(record.size())) != m_header.field(0x108))
+  if (ZaDwgR21Crc64<CrcN>::calculate(record.data(), record.size(), zaDwgR21HeaderCrcStart(record.size())) != m_header.field(0x108))
     throw ZaError(eDwgCRCError);
   const bool seeded = m_header.field(0xF0) != 0;
   m_header.setField(0x20, seeded ? zaDwgR21UnhideSeed(m_header.field(0x20)) : 0);

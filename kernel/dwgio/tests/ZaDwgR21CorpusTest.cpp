@@ -11,6 +11,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR21Compressor.h"
 #include "ZaDwgR21FileController.h"
+#include "ZaDwgR21PagedWriter.h"
 #include "ZaError.h"
 #include "ZaMutation.h"
 #include "ZaTestSupport.h"
@@ -109,4 +110,33 @@ TEST(DwgR21Corpus, DamagedCopiesFailCleanly) {
         << code;
     return code == eOk;
   });
+}
+
+TEST(DwgR21Corpus, SectionsWrittenAgainReadBackUnchanged) {
+  const auto files = r21Files();
+  if (files.empty()) GTEST_SKIP() << "no R2007 DWG files in " ZA_CORPUS_DIR;
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZaDwgR21FileController c(file);
+    c.loadMetadata();
+    ZaDwgR21PagedWriter w(7);
+    std::vector<Bytes> data(c.sections().size());
+    for (const ZaDwgR21FileSection& s : c.sections())
+      w.createSection({s.name, s.hashCode, s.maxPageSize, 0, s.encoding, s.encoding == 4});
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      c.readSection(c.sections()[i], data[i]);
+      w.writeSection(c.sections()[i].name, data[i].data(), data[i].size());
+    }
+    const Bytes written = w.finish(ZaDwgR18PlainHeader{});
+    ZaDwgR21FileController again(written);
+    again.loadMetadata();
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      SCOPED_TRACE(c.sections()[i].name);
+      Bytes back;
+      EXPECT_EQ(again.readSection(c.sections()[i].name, back), !data[i].empty());
+      EXPECT_TRUE(back == data[i]);
+    }
+  }
 }
