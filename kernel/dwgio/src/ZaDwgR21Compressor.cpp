@@ -102,7 +102,7 @@ std::size_t ZaDwgR21Compressor::findMatch(std::size_t pos, std::size_t& offset) 
     if (d > 8192 && (m_size - pos <= 3 || m_in[c + 3] != p[3])) continue;
     const std::size_t limit = std::min(m_size - pos, kMaxLength);
     std::size_t n = 3;
-    while (n < limit && p[n] == p[n - d]) ++n;
+    while (n < limit && p[n] == m_in[c + n]) ++n;
     if (n > best) best = n, offset = d;
   }
   if (best == 0 && i < 4 && slot[i] == kEmpty) {
