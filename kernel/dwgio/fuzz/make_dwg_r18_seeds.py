@@ -2,7 +2,8 @@
 """Writes the starting seeds of the paged-container fuzz targets into
 seeds/dwg_r18_maps/ (edit lists, see dwg_r18_maps.cpp), seeds/dwg_r18_lz/
 and seeds/dwg_r21_lz/ (destination size, then a stream of that coder) and
-seeds/dwg_reed_solomon/ (coder and block count, then the bytes). Seeds that reproduce a fixed fault are
+seeds/dwg_reed_solomon/ (coder and block count, then the bytes) and
+seeds/dwg_r21_maps/ (edit lists, see dwg_r21_maps.cpp). Seeds that reproduce a fixed fault are
 added by hand beside these (named crash-*) and are never rewritten here.
 
     usage: make_dwg_r18_seeds.py
@@ -75,6 +76,17 @@ RS = {
 }
 
 
+R21_MAPS = {
+    'sound': b'',
+    'page-id-high': edit(True, False, 8, 0x7F),
+    'page-size': edit(True, True, 16, 0xFF),
+    'section-length': edit(False, False, 7, 0x40),
+    'section-pages': edit(False, True, 56, 0x30),
+    'page-entry-id': edit(False, False, 64 + 26 + 16, 0x09),
+    'page-entry-sizes': edit(False, True, 64 + 26 + 24, 0x80),
+}
+
+
 def write(folder, name, data):
     path = os.path.join(HERE, 'seeds', folder)
     os.makedirs(path, exist_ok=True)
@@ -89,6 +101,8 @@ def main():
         write('dwg_r18_lz', name, struct.pack('<H', size) + stream)
     for name, (size, stream) in R21_LZ.items():
         write('dwg_r21_lz', name, struct.pack('<H', size) + stream)
+    for name, data in R21_MAPS.items():
+        write('dwg_r21_maps', name, data)
     for name, data in RS.items():
         write('dwg_reed_solomon', name, data)
 

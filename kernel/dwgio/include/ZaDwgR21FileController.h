@@ -76,6 +76,12 @@ class ZaDwgR21FileController {
   void loadHeaderPage();
   void loadPagesMap();
   void loadSectionsMap();
+  /// The page map and section map from their decoded contents.
+  void readPagesMap(const std::vector<std::uint8_t>& content);
+  void readSectionsMap(const std::vector<std::uint8_t>& content);
+  /// The decoded contents of the page map and of the section map.
+  std::vector<std::uint8_t> pagesMapContent();
+  std::vector<std::uint8_t> sectionsMapContent();
   /// The decoded system page stored at `offset` (from 0x480).
   std::vector<std::uint8_t> loadSysPage(std::uint64_t offset, std::uint64_t compressedSize,
                                         std::uint64_t uncompressedSize, std::uint64_t compressedCrc,

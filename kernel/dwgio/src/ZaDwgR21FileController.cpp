@@ -169,11 +169,16 @@ std::vector<std::uint8_t> ZaDwgR21FileController::loadSysPage(std::uint64_t offs
   return content;
 }
 
-void ZaDwgR21FileController::loadPagesMap() {
-  m_pages.clear();
+std::vector<std::uint8_t> ZaDwgR21FileController::pagesMapContent() {
   const ZaDwgR21FileHeader& h = m_header;
-  const std::vector<std::uint8_t> content = loadSysPage(std::uint32_t(h.field(0x38)), h.field(0x50), h.field(0x58),
-                                                        h.field(0x10), h.field(0x80), h.field(0x18), h.field(0x20));
+  return loadSysPage(std::uint32_t(h.field(0x38)), h.field(0x50), h.field(0x58), h.field(0x10), h.field(0x80),
+                     h.field(0x18), h.field(0x20));
+}
+
+void ZaDwgR21FileController::loadPagesMap() { readPagesMap(pagesMapContent()); }
+
+void ZaDwgR21FileController::readPagesMap(const std::vector<std::uint8_t>& content) {
+  m_pages.clear();
   ZaByteReader r(content.data(), content.size());
   std::uint64_t offset = 0;
   while (r.remaining() >= 16) {
@@ -182,7 +187,7 @@ void ZaDwgR21FileController::loadPagesMap() {
     e.id = r.i64le();
     e.offset = offset;
     const std::uint64_t index = e.id < 0 ? 0 - std::uint64_t(e.id) : std::uint64_t(e.id);
-    if (index > h.field(0x68)) zadwgr21controller::damaged();
+    if (index > m_header.field(0x68)) zadwgr21controller::damaged();
     m_pages[index] = e;
     offset += e.size;
   }
@@ -194,12 +199,17 @@ const ZaDwgR21FileController::PageEntry& ZaDwgR21FileController::pageById(std::u
   return it->second;
 }
 
-void ZaDwgR21FileController::loadSectionsMap() {
-  m_sections.clear();
+std::vector<std::uint8_t> ZaDwgR21FileController::sectionsMapContent() {
   const ZaDwgR21FileHeader& h = m_header;
   const PageEntry& page = pageById(h.field(0xC0));
-  const std::vector<std::uint8_t> content = loadSysPage(page.offset, h.field(0xB0), h.field(0xC8), h.field(0xD0),
-                                                        h.field(0xA8), h.field(0xD8), h.field(0xE0));
+  return loadSysPage(page.offset, h.field(0xB0), h.field(0xC8), h.field(0xD0), h.field(0xA8), h.field(0xD8),
+                     h.field(0xE0));
+}
+
+void ZaDwgR21FileController::loadSectionsMap() { readSectionsMap(sectionsMapContent()); }
+
+void ZaDwgR21FileController::readSectionsMap(const std::vector<std::uint8_t>& content) {
+  m_sections.clear();
   ZaByteReader r(content.data(), content.size());
   while (r.remaining() > 0) {
     ZaDwgR21FileSection section;
