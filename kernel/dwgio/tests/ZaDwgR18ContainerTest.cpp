@@ -230,9 +230,9 @@ TEST(DwgR18Lz, DamagedStreamsFailWithoutWritingPastTheEnd) {
 // ---------------------------------------------------------------- containers
 
 TEST(DwgR18Container, SectionsReadBackWithHolesAndPartialPages) {
-  SectionSpec header{"AcDb:Header", randomBytes(3 * 0x100 + 0x40, 11, 8), 0x100, true, 5, {false, true}};
-  SectionSpec stored{"AcDb:AppInfo", randomBytes(0x101, 12), 0x80, false, 3, {}};
-  SectionSpec empty{"", {}, 0x7400, true, 0, {}};
+  SectionPlan header{"AcDb:Header", randomBytes(3 * 0x100 + 0x40, 11, 8), 0x100, true, 5, {false, true}};
+  SectionPlan stored{"AcDb:AppInfo", randomBytes(0x101, 12), 0x80, false, 3, {}};
+  SectionPlan empty{"", {}, 0x7400, true, 0, {}};
   const Bytes file = buildContainer({empty, header, stored});
   ZaDwgR18FileController c(file);
   c.loadMetadata();
@@ -251,7 +251,7 @@ TEST(DwgR18Container, SectionsReadBackWithHolesAndPartialPages) {
 }
 
 TEST(DwgR18Container, DamagedMapsAreClearErrors) {
-  const std::vector<SectionSpec> sections = {{"AcDb:Header", randomBytes(0x300, 21, 8), 0x100, true, 1, {}}};
+  const std::vector<SectionPlan> sections = {{"AcDb:Header", randomBytes(0x300, 21, 8), 0x100, true, 1, {}}};
   struct Row {
     const char* what;
     Hooks hooks;
@@ -289,7 +289,7 @@ TEST(DwgR18Container, DamagedMapsAreClearErrors) {
 }
 
 TEST(DwgR18Container, PagesAreBoundToTheirPlace) {
-  const std::vector<SectionSpec> sections = {{"AcDb:Header", randomBytes(0x200, 31, 8), 0x100, true, 1, {}}};
+  const std::vector<SectionPlan> sections = {{"AcDb:Header", randomBytes(0x200, 31, 8), 0x100, true, 1, {}}};
   Bytes file = buildContainer(sections);
   // The first two pages swapped in the file, each still intact: their
   // headers are masked for the other offset.

@@ -19,7 +19,7 @@ Bytes someBytes(std::size_t n, unsigned seed, unsigned alphabet) {
   return b;
 }
 
-struct Spec {
+struct Planned {
   const char* name;
   std::uint32_t pageSize;
   std::uint32_t compression;
@@ -31,7 +31,7 @@ using namespace zatest_ZaDwgR18PagedWriterTest;
 TEST(DwgR18PagedWriter, SectionsReadBackWithTheFullSaveLayout) {
   Bytes zeroTail = someBytes(0x7400 + 100, 4, 16);
   std::fill(zeroTail.begin() + 0x7400, zeroTail.end(), 0);
-  const std::vector<Spec> specs = {
+  const std::vector<Planned> planned = {
       {"", 0x7400, 2, {}},
       {"AcDb:AppInfo", 0x80, 1, someBytes(0x6B, 1, 256)},
       {"AcDb:AcDbObjects", 0x7400, 2, someBytes(3 * 0x7400 + 17, 2, 7)},
@@ -39,9 +39,9 @@ TEST(DwgR18PagedWriter, SectionsReadBackWithTheFullSaveLayout) {
       {"AcDb:Header", 0x7400, 2, someBytes(900, 3, 256)},
   };
   ZaDwgR18PagedWriter w;
-  for (const Spec& s : specs) w.createSection(s.name, s.pageSize, s.compression, 0);
+  for (const Planned& s : planned) w.createSection(s.name, s.pageSize, s.compression, 0);
   // Written in another order than created.
-  for (std::size_t i : {1u, 2u, 3u, 4u, 0u}) w.writeSection(specs[i].name, specs[i].data.data(), specs[i].data.size());
+  for (std::size_t i : {1u, 2u, 3u, 4u, 0u}) w.writeSection(planned[i].name, planned[i].data.data(), planned[i].data.size());
   ZaDwgR18PlainHeader plain;
   plain.version = "AC1032";
   plain.maintenanceVersion = 0x12345;
@@ -56,16 +56,16 @@ TEST(DwgR18PagedWriter, SectionsReadBackWithTheFullSaveLayout) {
   EXPECT_EQ(c.header().pageMapId, std::int32_t(k + 4));
   EXPECT_EQ(c.header().lastPageId, std::int32_t(k + 4));
   EXPECT_EQ(c.header().headerCopyAddress, file.size() - ZaDwgR18FileHeader::kBlockSize);
-  ASSERT_EQ(c.sections().size(), specs.size());
+  ASSERT_EQ(c.sections().size(), planned.size());
   const std::uint32_t ids[] = {0, 4, 3, 2, 1};
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    SCOPED_TRACE(specs[i].name);
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    SCOPED_TRACE(planned[i].name);
     const ZaDwgR18FileSection& s = c.sections()[i];
-    EXPECT_EQ(s.name, specs[i].name);
+    EXPECT_EQ(s.name, planned[i].name);
     EXPECT_EQ(s.sectionId, ids[i]);
     Bytes data;
     c.readSection(s, data);
-    EXPECT_EQ(data, specs[i].data);
+    EXPECT_EQ(data, planned[i].data);
   }
   EXPECT_EQ(c.findSection("AcDb:Template")->pages.size(), 1u) << "the zero tail page is not stored";
   ZaDwgR18PlainHeader back;

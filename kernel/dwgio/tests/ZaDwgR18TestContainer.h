@@ -16,7 +16,7 @@
 namespace zatest_dwgr18 {
 using Bytes = std::vector<std::uint8_t>;
 
-struct SectionSpec {
+struct SectionPlan {
   std::string name;
   Bytes data;
   std::uint32_t pageSize = 0x7400;
@@ -94,7 +94,7 @@ inline void appendDataPage(Bytes& file, std::uint32_t sectionId, std::uint64_t s
 }
 
 /// The bytes of a container holding `sections`.
-inline Bytes buildContainer(const std::vector<SectionSpec>& sections, const Hooks& hooks = {}) {
+inline Bytes buildContainer(const std::vector<SectionPlan>& sections, const Hooks& hooks = {}) {
   Bytes file(0x100, 0);
   const char version[] = "AC1018";
   std::copy(version, version + 6, file.begin());
@@ -103,7 +103,7 @@ inline Bytes buildContainer(const std::vector<SectionSpec>& sections, const Hook
   for (std::uint32_t v : {std::uint32_t(sections.size()), 2u, 0x7400u, 0u, std::uint32_t(sections.size())})
     putU32(sectionMap, v);
   ZaDwgR18Compressor lz;
-  for (const SectionSpec& s : sections) {
+  for (const SectionPlan& s : sections) {
     Bytes records;
     std::uint32_t stored = 0;
     for (std::size_t start = 0, k = 0; start < s.data.size(); start += s.pageSize, ++k) {
