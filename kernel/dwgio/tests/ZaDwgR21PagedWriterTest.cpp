@@ -8,6 +8,7 @@
 #include "ZaDwgR21Crc64.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"
+#include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgR21PagedWriterTest {
 using Bytes = std::vector<std::uint8_t>;
@@ -82,5 +83,39 @@ TEST(DwgR21PagedWriter, HiddenSeedsRoundTrip) {
     SCOPED_TRACE(v);
     EXPECT_EQ(zaDwgR21UnhideSeed(zaDwgR21HideSeed(v, 0xFFFFFFFFFFFFFFFFull)), v);
     EXPECT_EQ(zaDwgR21UnhideSeed(zaDwgR21HideSeed(v, 0)), v);
+  }
+}
+
+TEST(DwgR21PagedWriter, DamagedBytesOfACodedPageAreCorrectedUpToTheCodesLimit) {
+  // One stored (incompressible) 256-byte page: two interleaved blocks, byte
+  // i of block j at j + 2i from the page's start.
+  const Bytes data = r21wBytes(0x100, 17, 256);
+  ZaDwgR21PagedWriter w(3);
+  w.createSection({"AcDb:Header", 0x32B803D9, 0x100, 0, 4, true});
+  const std::size_t page = std::size_t(w.writeSection("AcDb:Header", data.data(), data.size()));
+  const Bytes file = w.finish(ZaDwgR18PlainHeader{});
+  struct Row {
+    const char* what;
+    std::vector<std::size_t> places;  // from the page's start
+    bool readable;
+  } rows[] = {
+      {"two bytes in each block", {0, 2, 1, 3}, true},
+      {"two parity bytes of one block", {2 * 251, 2 * 254}, true},
+      {"three bytes in one block", {0, 2, 4}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Bytes damaged = file;
+    for (std::size_t p : r.places) damaged[page + p] ^= 0xA5;
+    ZaDwgR21FileController c(damaged);
+    c.loadMetadata();
+    Bytes back;
+    const ZaResult code = thrownCode([&] { c.readSection("AcDb:Header", back); });
+    if (r.readable) {
+      EXPECT_EQ(code, eOk);
+      EXPECT_EQ(back, data);
+    } else {
+      EXPECT_EQ(code, eDwgCRCError);
+    }
   }
 }
