@@ -442,4 +442,27 @@ namespace ZaDbFileLiterals {
 /// Run-time class names of the entity bases that have no DWG type number of
 /// their own: a fixed DWG type whose parents reach one of them is an entity.
 inline constexpr const wchar_t* kDwgEntityBaseClassNames[] = {L"AcDbEntity", L"AcDbCurve", L"AcDbFrame"};
+/// Paged DWG containers (AC1018 and later): the identification text of the
+/// masked file header and the names of the sections in the section map.
+inline constexpr const char* kDwgR18HeaderId = "AcFssFcAJMB";
+inline constexpr const char* kDwgSectionHeader = "AcDb:Header";
+inline constexpr const char* kDwgSectionClasses = "AcDb:Classes";
+inline constexpr const char* kDwgSectionHandles = "AcDb:Handles";
+inline constexpr const char* kDwgSectionObjects = "AcDb:AcDbObjects";
+inline constexpr const char* kDwgSectionObjFreeSpace = "AcDb:ObjFreeSpace";
+inline constexpr const char* kDwgSectionTemplate = "AcDb:Template";
+inline constexpr const char* kDwgSectionAuxHeader = "AcDb:AuxHeader";
+inline constexpr const char* kDwgSectionPreview = "AcDb:Preview";
+inline constexpr const char* kDwgSectionSummaryInfo = "AcDb:SummaryInfo";
+inline constexpr const char* kDwgSectionAppInfo = "AcDb:AppInfo";
+inline constexpr const char* kDwgSectionAppInfoHistory = "AcDb:AppInfoHistory";
+inline constexpr const char* kDwgSectionRevHistory = "AcDb:RevHistory";
+inline constexpr const char* kDwgSectionFileDepList = "AcDb:FileDepList";
+inline constexpr const char* kDwgSectionDataStorage = "AcDb:AcDsPrototype_1b";
+inline constexpr const char* kDwgSectionTrace = "*1AcDb:Trace";
+inline constexpr const char* kDwgSectionVbaProject = "AcDb:VBAProject";
+inline constexpr const char* kDwgSectionSecurity = "AcDb:Security";
+inline constexpr const char* kDwgSectionSignature = "AcDb:Signature";
+/// Mask of the 32-byte data page header, XORed with the page's file offset.
+inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
 }  // namespace ZaDbFileLiterals

@@ -1,0 +1,108 @@
+// The paged container of "AC1018", "AC1024", "AC1027" and "AC1032" files:
+// the page map, the section map and the named sections read page by page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZaDwgR18Compressor.h"
+#include "ZaDwgR18FileHeader.h"
+
+class ZaByteReader;
+
+/// One entry of the page map: a page (id 0 or more) or a gap (negative id).
+struct ZaDwgR18PageEntry {
+  std::int32_t id = 0;
+  std::uint32_t size = 0;    ///< bytes in the file, page header included
+  std::uint64_t offset = 0;  ///< absolute file offset
+};
+
+/// A named section as the section map describes it: its size, page size,
+/// compression, encryption, id and the pages stored for it. Pages that the
+/// map does not list (holes, or the space after the last page) are zeros.
+class ZaDwgR18FileSection {
+ public:
+  struct Page {
+    std::int32_t id = 0;
+    std::uint32_t dataSize = 0;  ///< stored bytes of the page
+    std::uint64_t start = 0;     ///< offset of its first byte in the section
+  };
+
+  /// Reads one descriptor from the section map. Throws
+  /// ZaError(eDwgNeedsRecovery) for a descriptor that cannot be laid out as
+  /// pages: page size 0 with data, start offsets that are not multiples of
+  /// the page size or do not increase, a size above `maxBytes`; and
+  /// ZaError(eEndOfFile) when the map ends inside the descriptor.
+  void read(ZaByteReader& r, std::uint64_t maxBytes);
+  /// Bytes of section data that page `page` holds.
+  std::uint32_t validBytes(const Page& page) const;
+
+  std::string name;
+  std::uint64_t length = 0;
+  std::uint32_t pageSize = 0;
+  std::uint32_t descriptorValue = 1;
+  std::uint32_t compression = 0;  ///< 2: pages compressed
+  std::uint32_t sectionId = 0;
+  std::uint32_t encryption = 0;   ///< 1: pages enciphered
+  std::vector<Page> pages;
+};
+
+/// Reads the container out of the file's bytes, which the caller keeps
+/// alive. Every failure throws ZaError: eDwgNeedsRecovery for a damaged
+/// structure (pages outside the file or overlapping the next one, bad page
+/// types, checksums, sizes, ids), eDwgCRCError for the header's CRC, and the
+/// decompressor's codes for damaged compressed data. Decoded sizes are
+/// bounded by `maxDecodedBytes()`.
+class ZaDwgR18FileController {
+ public:
+  static constexpr std::uint32_t kPageMapType = 0x41630E3B;
+  static constexpr std::uint32_t kSectionMapType = 0x4163003B;
+  static constexpr std::uint32_t kDataPageType = 0x4163043B;
+
+  explicit ZaDwgR18FileController(std::span<const std::uint8_t> file);
+
+  /// The masked header block, the page map and the section map.
+  void loadMetadata();
+  void loadFileHeader();
+  void loadPagesMap();
+  void loadSectionsMap();
+
+  /// The decompressed content of the system page of `type` at `offset`.
+  std::vector<std::uint8_t> loadSysPage(std::uint32_t type, std::uint64_t offset);
+  /// The section's data, every page checked and decoded; unstored pages
+  /// read as zeros.
+  void readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out);
+  /// The same for the section called `name`; false when there is none.
+  bool readSection(std::string_view name, std::vector<std::uint8_t>& out);
+  /// Decodes one stored page into `out` (the section's page size).
+  void loadPage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                std::vector<std::uint8_t>& out);
+
+  const ZaDwgR18FileHeader& header() const { return m_header; }
+  const std::vector<ZaDwgR18PageEntry>& pageList() const { return m_pageList; }
+  /// Page id to its index in `pageList()` (pages only, not gaps).
+  const std::map<std::int32_t, std::size_t>& pageIndex() const { return m_pageIndex; }
+  /// Sections in the order of the map; a later one of the same name
+  /// replaces the earlier in place.
+  const std::vector<ZaDwgR18FileSection>& sections() const { return m_sections; }
+  const ZaDwgR18FileSection* findSection(std::string_view name) const;
+  /// Upper bound of any decoded page, system page or section: 256 bytes per
+  /// byte of the file (about what the compression can reach) plus 1 MiB.
+  std::uint64_t maxDecodedBytes() const;
+
+ private:
+  const ZaDwgR18PageEntry& pageById(std::int32_t id) const;
+  void readPageEntries(ZaByteReader& r);
+
+  std::span<const std::uint8_t> m_file;
+  ZaDwgR18FileHeader m_header;
+  ZaDwgR18Compressor m_compressor;
+  std::vector<ZaDwgR18PageEntry> m_pageList;
+  std::map<std::int32_t, std::size_t> m_pageIndex;
+  std::vector<ZaDwgR18FileSection> m_sections;
+};

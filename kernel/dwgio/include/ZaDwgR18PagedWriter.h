@@ -1,0 +1,53 @@
+// Writes the paged container of "AC1018" to "AC1032" files in a full save:
+// the sections' data pages, the section map, the page map and the file
+// header with its copy at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZaDwgR18Compressor.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR18FileHeader.h"
+
+/// Sections are created first (their order fixes their ids: the first keeps
+/// 0, the others get n - 1 down to 1), then written in any order, then the
+/// maps and the header close the file.
+class ZaDwgR18PagedWriter {
+ public:
+  /// The output starts with the 256 bytes of the mask sequence, which the
+  /// file header replaces at the end.
+  ZaDwgR18PagedWriter();
+
+  void createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
+                     std::uint32_t encryption);
+  /// Cuts `size` bytes into pages of the section's page size and appends
+  /// them; a last partial page of zeros only is not stored. Returns the file
+  /// offset of the section's first data byte (the addresses of the plain
+  /// header are such offsets). Throws ZaError(eInvalidInput) for an unknown
+  /// section, a page size of 0 with data, or a section written twice.
+  std::uint64_t writeSection(std::string_view name, const std::uint8_t* data, std::size_t size);
+  /// Writes the section map, the page map and the header; returns the file.
+  std::vector<std::uint8_t> finish(const ZaDwgR18PlainHeader& plain);
+
+  const std::vector<ZaDwgR18FileSection>& sections() const { return m_sections; }
+  const ZaDwgR18FileHeader& header() const { return m_header; }
+
+ private:
+  void assignIds();
+  void align();
+  void putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start);
+  void putSysPage(std::uint32_t type, const std::vector<std::uint8_t>& content);
+  std::vector<std::uint8_t> sectionMapContent() const;
+
+  std::vector<std::uint8_t> m_out;
+  ZaDwgR18FileHeader m_header;
+  ZaDwgR18Compressor m_compressor;
+  std::vector<ZaDwgR18FileSection> m_sections;
+  std::vector<bool> m_written;
+  std::vector<ZaDwgR18PageEntry> m_pageList;
+  bool m_idsAssigned = false;
+};

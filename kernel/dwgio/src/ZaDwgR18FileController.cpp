@@ -1,0 +1,202 @@
+#include "ZaDwgR18FileController.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ZaByteReader.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgR18Checksum.h"
+#include "ZaError.h"
+
+namespace zadwgr18controller {
+constexpr std::size_t kSysPageHeaderSize = 20;
+constexpr std::size_t kDataPageHeaderSize = 32;
+constexpr std::size_t kNameFieldSize = 64;
+constexpr std::size_t kPageRecordSize = 16;
+
+[[noreturn]] void damaged() { throw ZaError(eDwgNeedsRecovery); }
+
+// True when the `n` bytes at `offset` lie inside a file of `size` bytes.
+bool inFile(std::uint64_t offset, std::uint64_t n, std::size_t size) { return offset <= size && n <= size - offset; }
+
+void setU32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+}  // namespace zadwgr18controller
+
+
+// ---------------------------------------------------------------- section
+
+void ZaDwgR18FileSection::read(ZaByteReader& r, std::uint64_t maxBytes) {
+  length = r.u64le();
+  const std::uint32_t count = r.u32le();
+  pageSize = r.u32le();
+  descriptorValue = r.u32le();
+  compression = r.u32le();
+  sectionId = r.u32le();
+  encryption = r.u32le();
+  const std::string_view field = r.chars(zadwgr18controller::kNameFieldSize);
+  name.assign(field.substr(0, std::min(field.find('\0'), field.size())));
+  if (!r.ok()) throw ZaError(eEndOfFile);
+  if (length > maxBytes || pageSize > maxBytes) zadwgr18controller::damaged();
+  if (pageSize == 0 && (length > 0 || count > 0)) zadwgr18controller::damaged();
+  if (count > r.remaining() / zadwgr18controller::kPageRecordSize) throw ZaError(eEndOfFile);
+  pages.clear();
+  pages.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Page page;
+    page.id = r.i32le();
+    page.dataSize = r.u32le();
+    page.start = r.u64le();
+    if (page.start % pageSize != 0 || (!pages.empty() && page.start <= pages.back().start)) zadwgr18controller::damaged();
+    pages.push_back(page);
+  }
+}
+
+std::uint32_t ZaDwgR18FileSection::validBytes(const Page& page) const {
+  if (page.start >= length) return 0;
+  return std::uint32_t(std::min<std::uint64_t>(pageSize, length - page.start));
+}
+
+// ---------------------------------------------------------------- controller
+
+ZaDwgR18FileController::ZaDwgR18FileController(std::span<const std::uint8_t> file) : m_file(file) {}
+
+std::uint64_t ZaDwgR18FileController::maxDecodedBytes() const { return 256 * std::uint64_t(m_file.size()) + (1u << 20); }
+
+void ZaDwgR18FileController::loadMetadata() {
+  loadFileHeader();
+  loadPagesMap();
+  loadSectionsMap();
+}
+
+void ZaDwgR18FileController::loadFileHeader() {
+  if (!zadwgr18controller::inFile(ZaDwgR18FileHeader::kFileOffset, ZaDwgR18FileHeader::kBlockSize, m_file.size())) zadwgr18controller::damaged();
+  std::uint8_t block[ZaDwgR18FileHeader::kBlockSize];
+  std::memcpy(block, m_file.data() + ZaDwgR18FileHeader::kFileOffset, sizeof block);
+  m_header.read(block);
+}
+
+std::vector<std::uint8_t> ZaDwgR18FileController::loadSysPage(std::uint32_t type, std::uint64_t offset) {
+  if (!zadwgr18controller::inFile(offset, zadwgr18controller::kSysPageHeaderSize, m_file.size())) zadwgr18controller::damaged();
+  std::uint8_t head[zadwgr18controller::kSysPageHeaderSize];
+  std::memcpy(head, m_file.data() + offset, sizeof head);
+  ZaByteReader r(head, sizeof head);
+  const std::uint32_t pageType = r.u32le();
+  const std::uint32_t decodedSize = r.u32le();
+  const std::uint32_t storedSize = r.u32le();
+  r.skip(4);
+  const std::uint32_t stored = r.u32le();
+  if (pageType != type || !zadwgr18controller::inFile(offset + zadwgr18controller::kSysPageHeaderSize, storedSize, m_file.size())) zadwgr18controller::damaged();
+  zadwgr18controller::setU32(head + 16, 0);
+  const std::uint8_t* data = m_file.data() + offset + zadwgr18controller::kSysPageHeaderSize;
+  if (zaDwgR18Checksum(zaDwgR18Checksum(0, head, sizeof head), data, storedSize) != stored) zadwgr18controller::damaged();
+  if (decodedSize > maxDecodedBytes()) zadwgr18controller::damaged();
+  std::vector<std::uint8_t> content;
+  m_compressor.decompress(data, storedSize, content, decodedSize);
+  return content;
+}
+
+void ZaDwgR18FileController::loadPagesMap() {
+  m_pageList.clear();
+  m_pageIndex.clear();
+  const std::vector<std::uint8_t> content = loadSysPage(kPageMapType, m_header.pageMapAddress);
+  ZaByteReader r(content.data(), content.size());
+  readPageEntries(r);
+}
+
+void ZaDwgR18FileController::readPageEntries(ZaByteReader& r) {
+  std::uint64_t offset = 0x100;
+  std::int32_t lastSeen = 0;
+  std::uint64_t lastEnd = 0;
+  while (r.remaining() > 0) {
+    ZaDwgR18PageEntry entry;
+    entry.id = r.i32le();
+    entry.size = r.u32le();
+    entry.offset = offset;
+    if (entry.id < 0) r.skip(16);
+    if (!r.ok()) zadwgr18controller::damaged();
+    if (entry.id >= 0) {
+      if (std::uint32_t(entry.id) > m_header.maxPageId) zadwgr18controller::damaged();
+      m_pageIndex[entry.id] = m_pageList.size();
+      lastSeen = entry.id;
+      lastEnd = offset + entry.size - 0x100;
+    }
+    m_pageList.push_back(entry);
+    offset += entry.size;
+  }
+  if (lastSeen != m_header.lastPageId || lastEnd != m_header.lastPageEnd) zadwgr18controller::damaged();
+}
+
+void ZaDwgR18FileController::loadSectionsMap() {
+  m_sections.clear();
+  const std::vector<std::uint8_t> content = loadSysPage(kSectionMapType, pageById(m_header.sectionMapId).offset);
+  ZaByteReader r(content.data(), content.size());
+  const std::int32_t count = r.i32le();
+  r.skip(16);
+  if (!r.ok()) throw ZaError(eEndOfFile);
+  for (std::int32_t i = 0; i < count; ++i) {
+    ZaDwgR18FileSection section;
+    section.read(r, maxDecodedBytes());
+    auto same = std::find_if(m_sections.begin(), m_sections.end(),
+                             [&](const ZaDwgR18FileSection& s) { return s.name == section.name; });
+    if (same != m_sections.end()) *same = std::move(section);
+    else m_sections.push_back(std::move(section));
+  }
+}
+
+const ZaDwgR18PageEntry& ZaDwgR18FileController::pageById(std::int32_t id) const {
+  const auto it = m_pageIndex.find(id);
+  if (it == m_pageIndex.end()) zadwgr18controller::damaged();
+  return m_pageList[it->second];
+}
+
+const ZaDwgR18FileSection* ZaDwgR18FileController::findSection(std::string_view name) const {
+  for (const ZaDwgR18FileSection& s : m_sections) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                                      std::vector<std::uint8_t>& out) {
+  const ZaDwgR18PageEntry& entry = pageById(page.id);
+  if (!zadwgr18controller::inFile(entry.offset, zadwgr18controller::kDataPageHeaderSize, m_file.size())) zadwgr18controller::damaged();
+  std::uint8_t head[zadwgr18controller::kDataPageHeaderSize];
+  std::memcpy(head, m_file.data() + entry.offset, sizeof head);
+  const std::uint32_t mask = ZaDbFileLiterals::kDwgR18DataPageMask ^ std::uint32_t(entry.offset);
+  for (std::size_t i = 0; i < sizeof head; i += 4) zadwgr18controller::setU32(head + i, ZaByteReader(head + i, 4).u32le() ^ mask);
+  ZaByteReader r(head, sizeof head);
+  const std::uint32_t type = r.u32leAt(0), dataSize = r.u32leAt(8), sizeInFile = r.u32leAt(12);
+  const std::uint32_t headSum = r.u32leAt(24), dataSum = r.u32leAt(28);
+  // The stored bytes must lie inside the file and inside the page's own
+  // entry of the page map, never in the next page.
+  if (type != kDataPageType || sizeInFile < dataSize || dataSize > entry.size - std::min<std::uint32_t>(entry.size, 32) ||
+      !zadwgr18controller::inFile(entry.offset + zadwgr18controller::kDataPageHeaderSize, dataSize, m_file.size()) || page.dataSize > dataSize)
+    zadwgr18controller::damaged();
+  const std::uint8_t* data = m_file.data() + entry.offset + zadwgr18controller::kDataPageHeaderSize;
+  const std::uint32_t sum = zaDwgR18Checksum(0, data, dataSize);
+  zadwgr18controller::setU32(head + 24, 0);
+  if (zaDwgR18Checksum(sum, head, sizeof head) != headSum || sum != dataSum) zadwgr18controller::damaged();
+  out.assign(section.pageSize, 0);
+  if (section.compression == 2) m_compressor.decompress(data, page.dataSize, out.data(), out.size());
+  else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
+}
+
+void ZaDwgR18FileController::readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {
+  out.assign(std::size_t(section.length), 0);
+  std::vector<std::uint8_t> page;
+  for (const ZaDwgR18FileSection::Page& p : section.pages) {
+    const std::uint32_t valid = section.validBytes(p);
+    if (p.id == 0 || valid == 0) continue;
+    loadPage(section, p, page);
+    std::memcpy(out.data() + p.start, page.data(), valid);
+  }
+}
+
+bool ZaDwgR18FileController::readSection(std::string_view name, std::vector<std::uint8_t>& out) {
+  const ZaDwgR18FileSection* section = findSection(name);
+  if (!section) return false;
+  readSection(*section, out);
+  return true;
+}

@@ -1,0 +1,169 @@
+#include "ZaDwgR18PagedWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgR18Checksum.h"
+#include "ZaError.h"
+
+namespace zadwgr18writer {
+constexpr std::size_t kNameFieldSize = 64;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+}
+void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+  put32(out, std::uint32_t(v));
+  put32(out, std::uint32_t(v >> 32));
+}
+std::uint32_t roundUp32(std::uint64_t v) { return std::uint32_t((v + 31) / 32 * 32); }
+}  // namespace zadwgr18writer
+
+ZaDwgR18PagedWriter::ZaDwgR18PagedWriter() { m_out = m_header.maskSequence; }
+
+void ZaDwgR18PagedWriter::createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
+                                        std::uint32_t encryption) {
+  if (m_idsAssigned) throw ZaError(eInvalidInput);
+  ZaDwgR18FileSection s;
+  s.name = name.substr(0, zadwgr18writer::kNameFieldSize);
+  s.pageSize = maxPageSize;
+  s.compression = compression;
+  s.encryption = encryption;
+  m_sections.push_back(std::move(s));
+  m_written.push_back(false);
+}
+
+void ZaDwgR18PagedWriter::assignIds() {
+  const std::uint32_t n = std::uint32_t(m_sections.size());
+  for (std::uint32_t i = 0; i < n; ++i) m_sections[i].sectionId = i == 0 ? 0 : n - i;
+  m_idsAssigned = true;
+}
+
+void ZaDwgR18PagedWriter::align() {
+  for (std::size_t i = 0; m_out.size() % 32 != 0; ++i) m_out.push_back(m_header.maskSequence[i]);
+}
+
+std::uint64_t ZaDwgR18PagedWriter::writeSection(std::string_view name, const std::uint8_t* data, std::size_t size) {
+  if (!m_idsAssigned) assignIds();
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end() || m_written[std::size_t(it - m_sections.begin())] || (it->pageSize == 0 && size > 0))
+    throw ZaError(eInvalidInput);
+  m_written[std::size_t(it - m_sections.begin())] = true;
+  ZaDwgR18FileSection& section = *it;
+  section.length = size;
+  align();
+  const std::uint64_t address = m_out.size() + 32;
+  std::vector<std::uint8_t> page(section.pageSize);
+  for (std::size_t start = 0; start < size; start += section.pageSize) {
+    const std::size_t n = std::min<std::size_t>(section.pageSize, size - start);
+    std::fill(std::copy(data + start, data + start + n, page.begin()), page.end(), 0);
+    const bool last = start + n == size;
+    if (last && n < section.pageSize && std::all_of(data + start, data + size, [](std::uint8_t b) { return b == 0; }))
+      break;
+    putPage(section, page.data(), start);
+  }
+  return address;
+}
+
+void ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start) {
+  using namespace zadwgr18writer;
+  std::vector<std::uint8_t> stored;
+  if (section.compression == 2) m_compressor.compress(page, section.pageSize, stored);
+  else stored.assign(page, page + section.pageSize);
+  const std::uint32_t n = std::uint32_t(stored.size());
+  const std::uint32_t dataSum = zaDwgR18Checksum(0, stored.data(), n);
+  std::vector<std::uint8_t> head;
+  for (std::uint32_t v : {0x4163043Bu, section.sectionId, n, 32 + n + ((0 - n) & 31)}) put32(head, v);
+  put64(head, start);
+  put32(head, 0);
+  put32(head, dataSum);
+  const std::uint32_t headSum = zaDwgR18Checksum(dataSum, head.data(), head.size());
+  for (int i = 0; i < 4; ++i) head[24 + std::size_t(i)] = std::uint8_t(headSum >> (8 * i));
+  align();
+  const std::uint64_t offset = m_out.size();
+  const std::uint32_t mask = ZaDbFileLiterals::kDwgR18DataPageMask ^ std::uint32_t(offset);
+  for (std::size_t i = 0; i < head.size(); ++i) head[i] ^= std::uint8_t(mask >> (8 * (i % 4)));
+  m_out.insert(m_out.end(), head.begin(), head.end());
+  m_out.insert(m_out.end(), stored.begin(), stored.end());
+  if (section.compression == 2)
+    m_out.insert(m_out.end(), m_header.maskSequence.begin(), m_header.maskSequence.begin() + ((0 - n) & 31));
+  const std::int32_t id = std::int32_t(++m_header.maxPageId);
+  m_pageList.push_back({id, roundUp32(n) + 32, offset});
+  section.pages.push_back({id, n, start});
+}
+
+// The system page: its 20-byte header, the compressed content, and the
+// header again with sizes and checksum 0.
+void ZaDwgR18PagedWriter::putSysPage(std::uint32_t type, const std::vector<std::uint8_t>& content) {
+  using namespace zadwgr18writer;
+  std::vector<std::uint8_t> packed;
+  m_compressor.compress(content.data(), content.size(), packed);
+  std::vector<std::uint8_t> head;
+  for (std::uint32_t v : {type, std::uint32_t(content.size()), std::uint32_t(packed.size()), 2u, 0u}) put32(head, v);
+  const std::uint32_t sum = zaDwgR18Checksum(zaDwgR18Checksum(0, head.data(), head.size()), packed.data(), packed.size());
+  for (int i = 0; i < 4; ++i) head[16 + std::size_t(i)] = std::uint8_t(sum >> (8 * i));
+  m_out.insert(m_out.end(), head.begin(), head.end());
+  m_out.insert(m_out.end(), packed.begin(), packed.end());
+  for (std::uint32_t v : {type, 0u, 0u, 2u, 0u}) put32(m_out, v);
+}
+
+std::vector<std::uint8_t> ZaDwgR18PagedWriter::sectionMapContent() const {
+  using namespace zadwgr18writer;
+  std::vector<std::uint8_t> map;
+  const std::uint32_t n = std::uint32_t(m_sections.size());
+  for (std::uint32_t v : {n, 2u, 0x7400u, 0u, n}) put32(map, v);
+  for (const ZaDwgR18FileSection& s : m_sections) {
+    const auto stored = std::count_if(s.pages.begin(), s.pages.end(), [](const auto& p) { return p.id != 0; });
+    put64(map, s.length);
+    for (std::uint32_t v : {std::uint32_t(stored), s.pageSize, s.descriptorValue, s.compression, s.sectionId, s.encryption})
+      put32(map, v);
+    std::uint8_t name[kNameFieldSize] = {};
+    std::memcpy(name, s.name.data(), std::min(s.name.size(), kNameFieldSize));
+    map.insert(map.end(), name, name + kNameFieldSize);
+    for (const auto& p : s.pages) {
+      if (p.id == 0) continue;
+      put32(map, std::uint32_t(p.id));
+      put32(map, p.dataSize);
+      put64(map, p.start);
+    }
+  }
+  return map;
+}
+
+std::vector<std::uint8_t> ZaDwgR18PagedWriter::finish(const ZaDwgR18PlainHeader& plain) {
+  using namespace zadwgr18writer;
+  if (!m_idsAssigned) assignIds();
+  const std::vector<std::uint8_t> sectionMap = sectionMapContent();
+  align();
+  const std::uint64_t sectionMapAt = m_out.size();
+  putSysPage(0x4163003B, sectionMap);
+  m_header.maxPageId += 2;
+  m_pageList.push_back({std::int32_t(m_header.maxPageId), roundUp32(m_out.size() - sectionMapAt), sectionMapAt});
+  // The page map's own size is estimated before its content exists.
+  const std::uint32_t pageMapSize = roundUp32(8 * m_pageList.size() + 8 + 40);
+  align();
+  const std::uint64_t pageMapAt = m_out.size();
+  m_header.maxPageId += 2;
+  m_pageList.push_back({std::int32_t(m_header.maxPageId), pageMapSize, pageMapAt});
+  std::vector<std::uint8_t> pageMap;
+  for (const ZaDwgR18PageEntry& e : m_pageList) {
+    put32(pageMap, std::uint32_t(e.id));
+    put32(pageMap, e.size);
+  }
+  putSysPage(0x41630E3B, pageMap);
+  m_header.lastPageId = std::int32_t(m_header.maxPageId);
+  m_header.lastPageEnd = pageMapAt + pageMapSize - 0x100;
+  m_header.pageCount = std::uint32_t(m_pageList.size());
+  m_header.pageMapAddress = pageMapAt;
+  m_header.pageMapId = std::int32_t(m_header.maxPageId);
+  m_header.sectionMapId = std::int32_t(m_header.maxPageId - 2);
+  m_header.headerCopyAddress = m_out.size();
+  std::uint8_t block[ZaDwgR18FileHeader::kBlockSize];
+  m_header.write(block);
+  m_out.insert(m_out.end(), block, block + sizeof block);
+  plain.write(m_out.data());
+  std::memcpy(m_out.data() + ZaDwgR18FileHeader::kFileOffset, block, sizeof block);
+  std::copy(m_header.maskSequence.begin() + 236, m_header.maskSequence.end(), m_out.begin() + 0xEC);
+  return std::move(m_out);
+}
