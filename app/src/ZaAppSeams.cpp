@@ -1,6 +1,6 @@
 // TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
 // - Drawings are read with the I/O module's read entry into a database made
-//   here.
+//   here, with the dictionary and xrecord classes registered when missing.
 // - Layouts, layer names and text styles are read from the database's own
 //   records; the export reads the drawing through the export library's
 //   drawing adapter until the layout views of the database land.
@@ -40,6 +40,19 @@ namespace zaapp_seams {
 }  // namespace zaapp_seams
 
 namespace zaapp_seams {
+template <class C>
+void registerOnce() {
+  if (!C::desc()) C::rxInit();
+}
+
+// The object classes a read needs that the core module does not register yet.
+void readerClassesUp() {
+  registerOnce<ZaDbDictionary>();
+  registerOnce<ZaDbDictionaryWithDefault>();
+  registerOnce<ZaDbPlaceHolder>();
+  registerOnce<ZaDbXrecord>();
+}
+
 ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
@@ -50,6 +63,7 @@ ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
 }  // namespace zaapp_seams
 
 ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path, bool& recovered) {
+  zaapp_seams::readerClassesUp();
   recovered = false;
   try {
     return zaapp_seams::readOnce(path, nullptr);

@@ -71,6 +71,10 @@ PdfPageParams paperOf(const ZaDbPlotSettings& settings) {
   return PdfPageParams{row->width * k, row->height * k, row->left * k, row->right * k, row->bottom * k, row->top * k};
 }
 
+PdfPageParams turnedPaper(const PdfPageParams& p) {
+  return PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
+}
+
 /// Model space drawn through one paper-space viewport, clipped to it.
 class ViewportContents : public ZaGiDrawable {
  public:
@@ -229,8 +233,10 @@ bool DrawingDatabase::layoutPage(const ZaString& name, PdfLayoutPage& page) {
   if (!layout && name.iCompare(ZaString(L"Model")) == 0) blockId = m_db->modelSpaceId();
   if (blockId.isNull()) return false;
   const bool paper = blockId != m_db->modelSpaceId();
+  // The page is the paper as the layout shows it, turned with the plot, and
+  // the drawing stands upright on it.
   if (layout) page.paper = paperOf(*layout);
-  page.plotRotation = layout ? int(layout->plotRotation()) & 3 : 0;
+  if (layout && (int(layout->plotRotation()) & 1) != 0) page.paper = turnedPaper(page.paper);
   ZaGeExtents3d extents;
   collect(blockId, paper, page, extents);
   plotWindow(layout.get(), extents, page);
