@@ -5,6 +5,7 @@
 #include "PdfDrawingDatabase.h"
 
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
+#include "ZaDbMTextLayout.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
@@ -42,6 +44,8 @@ void addExtents(ZaGiExtCalc& calc, const ZaGiDrawable& drawable, ZaGeExtents3d& 
     calc.resetExtents();
     calc.draw(&drawable);
     calc.getExtents(e);
+    const auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
+    if (!e.isValidExtents() && entity && entity->getGeomExtents(e) != eOk) return;
   } catch (const ZaError&) {
     return;
   }
@@ -119,6 +123,18 @@ class ViewportContents : public ZaGiDrawable {
   const FrozenSet** m_active;
 };
 
+/// The drawing context of the export: text measured by its fonts' advances.
+class DrawingContext : public ZaGiContextForDbDatabase {
+ public:
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
+    if (!msg) return;
+    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
+    ZaGePoint3d end;
+    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
+  }
+};
+
 /// A viewport that shows model space: on, not the sheet's own, with an area.
 bool showsModel(const ZaDbViewport& vp) {
   return vp.isOn() && vp.number() != 1 && vp.width() > 0 && vp.height() > 0 && vp.viewHeight() > 0;
@@ -127,17 +143,16 @@ bool showsModel(const ZaDbViewport& vp) {
 class DrawingDatabase : public PdfExportDatabase {
  public:
   DrawingDatabase(ZaDbDatabase* db, bool zoom) : m_db(db), m_zoom(zoom) {
-    m_context = ZaGiContextForDbDatabase::createObject();
-    m_context->setDatabase(db, false);
-    m_context->setPlotGeneration(true);
-    m_extCalc.setContext(m_context.get());
+    m_context.setDatabase(db, false);
+    m_context.setPlotGeneration(true);
+    m_extCalc.setContext(&m_context);
   }
   ZaString activeLayoutName() const override {
     auto layout = openAs<ZaDbLayout>(m_db->currentLayoutId());
     return layout ? layout->getLayoutName() : ZaString(L"Model");
   }
   bool layoutPage(const ZaString& name, PdfLayoutPage& page) override;
-  ZaGiContext* giContext() override { return m_context.get(); }
+  ZaGiContext* giContext() override { return &m_context; }
   ZaString layerName(ZaDbStub* layerId) const override {
     auto it = m_layerNames.find(layerId);
     if (it != m_layerNames.end()) return it->second;
@@ -155,7 +170,7 @@ class DrawingDatabase : public PdfExportDatabase {
 
   ZaDbDatabase* m_db;
   bool m_zoom;
-  ZaSmartPtr<ZaGiContextForDbDatabase> m_context;
+  ZaStaticRxObject<DrawingContext> m_context;
   ZaStaticRxObject<ZaGiExtCalc> m_extCalc;
   std::vector<ZaSmartPtr<ZaDbEntity>> m_kept;
   std::vector<ZaSmartPtr<ZaDbEntity>> m_model;
