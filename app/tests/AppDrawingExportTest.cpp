@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,11 @@ ZaSmartPtr<T> openFor(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
   return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
 }
 
-void append(const ZaDbObjectId& blockId, ZaDbEntity* entity) {
-  openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(entity);
+/// Adds a new entity to a block; the block holds the only reference.
+template <class T, class... Args>
+ZaDbObjectId append(const ZaDbObjectId& blockId, Args&&... args) {
+  ZaSmartPtr<T> entity(new T(std::forward<Args>(args)...), kZaRxObjAttach);
+  return openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(entity.get());
 }
 
 ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name) {
@@ -84,15 +88,12 @@ std::wstring paperLayoutName(ZaDbDatabase* db) {
 /// circle at (0, -10) on a layer frozen in the viewport.
 void buildDrawing(ZaDbDatabase* db) {
   const ZaDbObjectId hidden = addLayer(db, L"Hidden");
-  append(db->modelSpaceId(), new ZaDbLine(ZaGePoint3d(-500, 0, 0), ZaGePoint3d(500, 0, 0)));
-  auto* circle = new ZaDbCircle(ZaGePoint3d(0, -10, 0), ZaGeVector3d::kZAxis, 3);
-  append(db->modelSpaceId(), circle);
-  openFor<ZaDbCircle>(circle->objectId(), ZaDb::kForWrite)->setLayer(hidden);
-  append(db->paperSpaceId(), new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)));
-  append(db->paperSpaceId(), new ZaDbLine(ZaGePoint3d(399, 300, 0), ZaGePoint3d(400, 300, 0)));
-  auto* vp = new ZaDbViewport;
-  append(db->paperSpaceId(), vp);
-  auto open = openFor<ZaDbViewport>(vp->objectId(), ZaDb::kForWrite);
+  append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(-500, 0, 0), ZaGePoint3d(500, 0, 0));
+  const ZaDbObjectId circle = append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(0, -10, 0), ZaGeVector3d::kZAxis, 3.0);
+  openFor<ZaDbCircle>(circle, ZaDb::kForWrite)->setLayer(hidden);
+  append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(399, 300, 0), ZaGePoint3d(400, 300, 0));
+  auto open = openFor<ZaDbViewport>(append<ZaDbViewport>(db->paperSpaceId()), ZaDb::kForWrite);
   open->setCenterPoint(ZaGePoint3d(100, 100, 0));
   open->setWidth(100);
   open->setHeight(50);
