@@ -19,6 +19,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaDbPolyline.h"
 #include "ZaDbPlotSettingsTables.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
@@ -79,16 +80,33 @@ PdfPageParams turnedPaper(const PdfPageParams& p) {
   return PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
 }
 
+/// The outline a viewport clips to: its clip polyline's vertices (bulges
+/// taken as chords) when it has one, else its rectangle.
+void clipOutline(const ZaDbViewport& vp, ZaGePoint2dArray& points) {
+  if (vp.isNonRectClipOn()) {
+    auto outline = openAs<ZaDbPolyline>(vp.nonRectClipEntityId());
+    if (outline && outline->numVerts() >= 3) {
+      for (unsigned i = 0; i < outline->numVerts(); ++i) {
+        ZaGePoint2d p;
+        outline->getPointAt(i, p);
+        points.append(p);
+      }
+      return;
+    }
+  }
+  const double x = vp.centerPoint().x, y = vp.centerPoint().y, w = vp.width() / 2, h = vp.height() / 2;
+  for (const ZaGePoint2d& p :
+       {ZaGePoint2d(x - w, y - h), ZaGePoint2d(x + w, y - h), ZaGePoint2d(x + w, y + h), ZaGePoint2d(x - w, y + h)})
+    points.append(p);
+}
+
 /// Model space drawn through one paper-space viewport, clipped to it.
 class ViewportContents : public ZaGiDrawable {
  public:
   using FrozenSet = std::set<ZaDbStub*>;
   ViewportContents(const std::vector<ZaSmartPtr<ZaDbEntity>>& model, const ZaDbViewport& vp, const FrozenSet** active)
       : m_model(model), m_xfm(vp.msWcsToPsWcs()), m_active(active) {
-    const double x = vp.centerPoint().x, y = vp.centerPoint().y, w = vp.width() / 2, h = vp.height() / 2;
-    for (const ZaGePoint2d& p : {ZaGePoint2d(x - w, y - h), ZaGePoint2d(x + w, y - h), ZaGePoint2d(x + w, y + h),
-                                 ZaGePoint2d(x - w, y + h)})
-      m_boundary.m_Points.append(p);
+    clipOutline(vp, m_boundary.m_Points);
     ZaDbObjectIdArray frozen;
     vp.getFrozenLayerList(frozen);
     for (const ZaDbObjectId& id : frozen) m_frozen.insert(id);
