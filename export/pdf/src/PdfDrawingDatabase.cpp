@@ -16,6 +16,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbMTextLayout.h"
@@ -167,7 +168,7 @@ class DrawingDatabase : public PdfExportDatabase {
   }
   ZaString activeLayoutName() const override {
     auto layout = openAs<ZaDbLayout>(m_db->currentLayoutId());
-    return layout ? layout->getLayoutName() : ZaString(L"Model");
+    return layout ? layout->getLayoutName() : ZaString(ZaDbFileLiterals::kModelLayoutName);
   }
   bool layoutPage(const ZaString& name, PdfLayoutPage& page) override;
   ZaGiContext* giContext() override { return &m_context; }
@@ -263,7 +264,7 @@ void DrawingDatabase::plotWindow(const ZaDbLayout* layout, const ZaGeExtents3d& 
 bool DrawingDatabase::layoutPage(const ZaString& name, PdfLayoutPage& page) {
   ZaSmartPtr<ZaDbLayout> layout = findLayout(name);
   ZaDbObjectId blockId = layout ? layout->getBlockTableRecordId() : ZaDbObjectId();
-  if (!layout && name.iCompare(ZaString(L"Model")) == 0) blockId = m_db->modelSpaceId();
+  if (!layout && name.iCompare(ZaString(ZaDbFileLiterals::kModelLayoutName)) == 0) blockId = m_db->modelSpaceId();
   if (blockId.isNull()) return false;
   const bool paper = blockId != m_db->modelSpaceId();
   // The page is the paper as the layout shows it, turned with the plot, and
