@@ -25,8 +25,13 @@ def main():
             elapsed = time.perf_counter() - start
             best = elapsed if best is None else min(best, elapsed)
         peak_kb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+        pdf = os.path.join(work, "out.pdf")
+        pdf_bytes = os.path.getsize(pdf) if os.path.exists(pdf) else 0
     print(f"{os.path.basename(largest)} ({os.path.getsize(largest)} bytes): best {best * 1000:.1f} ms, "
-          f"peak memory {peak_kb / 1024:.1f} MiB")
+          f"peak memory {peak_kb / 1024:.1f} MiB, PDF {pdf_bytes} bytes")
+    if pdf_bytes == 0:
+        print("za_app_bench: the converter wrote no PDF")
+        return 1
     return 0
 
 if __name__ == "__main__":

@@ -6,15 +6,10 @@
 #include <string_view>
 #include <vector>
 
-/// One page of the export in millimetres.
-struct ZaGsPageParams {
-  double paperWidth = 210.0;
-  double paperHeight = 297.0;
-  double leftMargin = 0.0;
-  double rightMargin = 0.0;
-  double topMargin = 0.0;
-  double bottomMargin = 0.0;
-};
+#include "PdfExportParams.h"
+
+/// One page of the export in millimetres: the export's page record.
+using ZaGsPageParams = KV_PDF_2D_EXPORT::PdfPageParams;
 
 /// What the job file says. A key of the wrong JSON type counts as absent;
 /// a boolean is true only for the literal true.

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-struct ZaGsPageParams;
+namespace KV_PDF_2D_EXPORT {
+struct PdfPageParams;
+}
+using ZaGsPageParams = KV_PDF_2D_EXPORT::PdfPageParams;
 
 inline constexpr double kZaAppMaxPageSide = 5080.0;
 inline constexpr double kZaAppPageTol = 1e-5;

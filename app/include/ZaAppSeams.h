@@ -64,6 +64,3 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
 /// modules.
 ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport& services, const std::string& path);
 ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport& services, const std::string& path);
-
-/// The modules of the static module map that the seams supply.
-ZaRxModule* zarxCreateModuleObject_For_ZaPdfExportModule(const ZaString& moduleName);

@@ -156,7 +156,7 @@ const nlohmann::json* zaAppMember(const nlohmann::json& object, const char* name
 void zaAppApplyCustomPage(double width, double height, ZaGsPageParams& page) {
   if (width == -1.0 && height > 0.0) width = height * 210.0 / 297.0;
   else if (height == -1.0 && width > 0.0) height = width * 297.0 / 210.0;
-  if (width > 0.0 && height > 0.0) page = ZaGsPageParams{width, height, 0.0, 0.0, 0.0, 0.0};
+  if (width > 0.0 && height > 0.0) page = ZaGsPageParams{width, height, 0.0, 0.0, 0.0, 0.0};  // no margins
 }
 
 bool zaAppParseJob(std::string_view text, ZaAppJob& job) {

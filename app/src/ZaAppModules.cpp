@@ -9,7 +9,12 @@
 // "VeViraviderizEvo", "ZaDbGeoMapPE" and "PDFiumModule". "WinOpenGL.qxv"
 // stays out until a display device exists.
 #include "ExDgnHostAppServices.h"
+#include "GiModule.h"
+#include "PdfExport.h"
 #include "ZaAppSeams.h"
+#include "ZaDbCoreModule.h"
+#include "ZaDbEntitiesModule.h"
+#include "ZaDbIOModuleImpl.h"
 
 namespace zaapp_modules {
 // TODO-INTEGRATION: the DGN database module and the V7 DGN reader, until
@@ -35,6 +40,10 @@ ZaRxModule* zarxCreateModuleObject_For_ZaDgn7IOModuleImpl(const ZaString& module
 
 const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
   static const STATIC_MODULE_DESC map[] = {
+      {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
+      {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
+      {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+      {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},
       {L"VN_Dgn7IO", zarxCreateModuleObject_For_ZaDgn7IOModuleImpl},

@@ -61,7 +61,7 @@ ZaGsPageParams zaAppPlotPage(const ZaAppPlotSetup& s, bool zoomToExtents, bool m
   const double floor = -1e-10;
   const bool valid = w >= floor && h >= floor && l >= floor && r >= floor && t >= floor && b >= floor &&
                      l + r < w && b + t < h;
-  if (valid) running = ZaGsPageParams{w, h, l, r, t, b};
+  if (valid) running = ZaGsPageParams{w, h, l, r, b, t};
   return running;
 }
 

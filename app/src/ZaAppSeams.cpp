@@ -1,11 +1,9 @@
 // TODO-INTEGRATION: minimal versions of the calls declared in ZaAppSeams.h.
 // - Drawings are read with the I/O module's read entry into a database made
-//   here, with the classes a read needs registered once.
-// - Layouts: the model layout only, counted from the entities read into model
-//   space, with an empty page set-up (A4 by the drawing's shape).
-// - The PDF export module "KV_PdfExport" is a stand-in whose export answers
-//   "PDF export not available" and writes nothing.
-// - Text styles: none yet (the reader keeps their records unparsed).
+//   here, with the dictionary and xrecord classes registered when missing.
+// - Layouts, layer names and text styles are read from the database's own
+//   records; the export reads the drawing through the export library's
+//   drawing adapter until the layout views of the database land.
 // - DGN and DWF import answer ZaError(eNotImplementedYet).
 #include "ZaAppSeams.h"
 
@@ -27,79 +25,39 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
+#include "PdfDrawingDatabase.h"
+#include "PdfExport.h"
+#include "PdfExportParams.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewport.h"
 
 namespace zaapp_seams {
 
+}  // namespace zaapp_seams
+
+namespace zaapp_seams {
 template <class C>
 void registerOnce() {
   if (!C::desc()) C::rxInit();
 }
 
+// The object classes a read needs that the core module does not register yet.
 void readerClassesUp() {
-  static const bool up = [] {
-    registerOnce<ZaDbObject>();
-    registerOnce<ZaDbFiler>();
-    registerOnce<ZaDbDwgFiler>();
-    registerOnce<ZaDbDxfFiler>();
-    registerOnce<ZaDbDatabase>();
-    registerOnce<ZaDbDatabaseReactor>();
-    registerOnce<ZaDbObjectReactor>();
-    registerOnce<ZaResBuf>();
-    registerOnce<ZaDbDictionary>();
-    registerOnce<ZaDbDictionaryWithDefault>();
-    registerOnce<ZaDbPlaceHolder>();
-    registerOnce<ZaDbXrecord>();
-    ZaRxModule* module = zarxCreateModuleObject_For_ZaDbIOModuleImpl(L"KV_DbIO");
-    module->initApp();
-    module->deleteModule();
-    return true;
-  }();
-  (void)up;
+  registerOnce<ZaDbDictionary>();
+  registerOnce<ZaDbDictionaryWithDefault>();
+  registerOnce<ZaDbPlaceHolder>();
+  registerOnce<ZaDbXrecord>();
 }
 
-// What the reads of this process found: model-space entities and layers.
-struct ReadSummary {
-  std::int64_t modelEntities = 0;
-  std::vector<std::string> layers;
-};
-std::map<const ZaDbDatabase*, ReadSummary>& summaries() {
-  static std::map<const ZaDbDatabase*, ReadSummary> read;
-  return read;
-}
-
-ReadSummary summarize(const ZaDbDxfContents& contents) {
-  ReadSummary out;
-  for (const auto& [key, n] : contents.entityCounts())
-    if (key.first == ZaDbFileLiterals::kAppModelSpace) out.modelEntities += n;
-  for (const ZaDbDxfContents::Section& section : contents.sections) {
-    for (const ZaDbObjectId& id : section.records) {
-      const ZaDbDxfStandIn* record = id.isNull() ? nullptr : dynamic_cast<const ZaDbDxfStandIn*>(id->getObject());
-      if (!record || record->recordName() != ZaDbFileLiterals::kAppLayerDxfName) continue;
-      if (const ZaDxfRawItem* name = record->firstItem(2)) out.layers.push_back(name->value);
-    }
-  }
-  return out;
-}
-
-class PdfExportModuleStandIn : public ZaRxModule {
- public:
-  void initApp() override {}
-  void uninitApp() override {}
-};
-
-}  // namespace zaapp_seams
-
-ZaRxModule* zarxCreateModuleObject_For_ZaPdfExportModule(const ZaString& moduleName) {
-  return ZaRxStaticModule<zaapp_seams::PdfExportModuleStandIn>::createModule(moduleName);
-}
-
-namespace zaapp_seams {
 ZaSmartPtr<ZaDbDatabase> readOnce(const std::string& path, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaStreamBuf> stream = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
                                                                     Zav::kShareDenyNo, Zav::kOpenExisting);
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db.get(), stream.get(), audit);
-  if (ZaDbDxfLoader* loader = controller->castToDxfLoader()) summaries()[db.get()] = summarize(loader->contents());
+  zadbReadDrawing(db.get(), stream.get(), audit);
   return db;
 }
 }  // namespace zaapp_seams
@@ -118,27 +76,147 @@ ZaSmartPtr<ZaDbDatabase> zaAppReadDrawing(CVXPdfExport&, const std::string& path
   }
 }
 
+ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
+ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
+
+
+namespace zaapp_seams {
+
+template <class T>
+ZaSmartPtr<T> openAs(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, mode) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// Entities of a block that draw on a page; a paper space's own viewport
+/// does not count.
+std::int64_t drawnEntityCount(const ZaDbObjectId& blockId) {
+  auto block = openAs<ZaDbBlockTableRecord>(blockId);
+  std::int64_t n = 0;
+  if (!block) return n;
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* vp = e ? dynamic_cast<ZaDbViewport*>(e.get()) : nullptr;
+    if (e && !(vp && vp->number() == 1)) ++n;
+  }
+  return n;
+}
+
+ZaAppPlotSetup setupOf(const ZaDbLayout& l, bool model) {
+  ZaAppPlotSetup s;
+  s.name = model ? "Model" : zaAppUtf8(l.getLayoutName());
+  s.rotation = int(l.plotRotation()) & 3;
+  l.getPlotPaperSize(s.paperWidth, s.paperHeight);
+  l.getPlotPaperMargins(s.marginLeft, s.marginBottom, s.marginRight, s.marginTop);
+  return s;
+}
+
+layout layoutOf(ZaDbDatabase* db, const ZaDbLayout& l) {
+  layout out;
+  const ZaDbObjectId block = l.getBlockTableRecordId();
+  out.isModel = block == db->modelSpaceId();
+  out.tabOrder = l.getTabOrder();
+  out.name = l.getLayoutName().c_str();
+  out.entityCount = drawnEntityCount(block);
+  out.setup = setupOf(l, out.isModel);
+  return out;
+}
+
+template <class Visit>
+void forEachRecord(const ZaDbObjectId& tableId, ZaDb::OpenMode mode, Visit visit) {
+  auto table = openAs<ZaDbSymbolTable>(tableId);
+  if (!table) return;
+  for (auto it = table->newIterator(); !it->done(); it->step())
+    if (auto record = it->getRecord(mode)) visit(*record);
+}
+
+/// The export's drawing with the PDF's names for the drawing's layers.
+class RenamedLayers : public KV_PDF_2D_EXPORT::PdfExportDatabase {
+ public:
+  RenamedLayers(std::unique_ptr<KV_PDF_2D_EXPORT::PdfExportDatabase> d, const std::map<std::string, std::string>& n)
+      : m_drawing(std::move(d)), m_names(n) {}
+  ZaString activeLayoutName() const override { return m_drawing->activeLayoutName(); }
+  bool layoutPage(const ZaString& name, KV_PDF_2D_EXPORT::PdfLayoutPage& page) override {
+    return m_drawing->layoutPage(name, page);
+  }
+  ZaGiContext* giContext() override { return m_drawing->giContext(); }
+  ZaString layerName(ZaDbStub* id) const override {
+    const ZaString name = m_drawing->layerName(id);
+    auto it = m_names.find(zaAppUtf8(name));
+    return it == m_names.end() ? name : zaAppWide(it->second);
+  }
+  bool layerVisible(ZaDbStub* id) const override { return m_drawing->layerVisible(id); }
+
+ private:
+  std::unique_ptr<KV_PDF_2D_EXPORT::PdfExportDatabase> m_drawing;
+  const std::map<std::string, std::string>& m_names;
+};
+
+KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& params) {
+  KV_PDF_2D_EXPORT::PDFExportParams p;
+  p.pageParams = params.pages;
+  p.flags = params.flags;
+  p.backgroundColor = params.backgroundColor;
+  p.outputFile = params.outputPath;
+  for (const std::wstring& name : params.layouts) p.layouts.push_back(ZaString(name.c_str()));
+  return p;
+}
+
+}  // namespace zaapp_seams
+
 std::vector<layout> zaAppCollectLayouts(ZaDbDatabase* database) {
+  std::vector<layout> out;
+  bool modelSeen = false;
+  try {
+    auto it = ZaDbLayoutIterator::createObject(database);
+    for (; !it->done(); it->next()) {
+      if (auto* l = dynamic_cast<ZaDbLayout*>(it->object().get())) out.push_back(zaapp_seams::layoutOf(database, *l));
+      modelSeen = modelSeen || (!out.empty() && out.back().isModel);
+    }
+  } catch (const ZaError&) {
+    // A drawing without a layout dictionary shows its model space.
+  }
+  if (modelSeen) return out;
   layout model;
   model.name = L"Model";
   model.isModel = true;
   model.setup.name = "Model";
-  auto it = zaapp_seams::summaries().find(database);
-  model.entityCount = it == zaapp_seams::summaries().end() ? 0 : it->second.modelEntities;
-  return {model};
+  model.entityCount = zaapp_seams::drawnEntityCount(database->modelSpaceId());
+  out.insert(out.begin(), model);
+  return out;
 }
 
 std::vector<std::string> zaAppLayerNames(ZaDbDatabase* database) {
-  auto it = zaapp_seams::summaries().find(database);
-  return it == zaapp_seams::summaries().end() ? std::vector<std::string>() : it->second.layers;
+  std::vector<std::string> names;
+  zaapp_seams::forEachRecord(database->getLayerTableId(), ZaDb::kForRead,
+                             [&](ZaDbSymbolTableRecord& r) { names.push_back(zaAppUtf8(r.getName())); });
+  return names;
 }
 
-std::uint32_t zaRunPdfExport(ZaAppPdfExportParams&, std::string& errorText) {
-  errorText = "PDF export not available";
-  return 0x20000u + std::uint32_t(eNotImplementedYet);
+void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit) {
+  zaapp_seams::forEachRecord(database->getTextStyleTableId(), ZaDb::kForWrite, [&](ZaDbSymbolTableRecord& r) {
+    auto* style = dynamic_cast<ZaDbTextStyleTableRecord*>(&r);
+    if (!style) return;
+    ZaAppStyleFonts fonts{zaAppUtf8(style->fileName()), zaAppUtf8(style->bigFontFileName())};
+    const ZaAppStyleFonts before = fonts;
+    visit(fonts);
+    if (fonts.fileName != before.fileName) style->setFileName(zaAppWide(fonts.fileName));
+    if (fonts.bigFontFileName != before.bigFontFileName) style->setBigFontFileName(zaAppWide(fonts.bigFontFileName));
+  });
 }
 
-ZaSmartPtr<ZaDbDatabase> zaAppImportDgn(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
-ZaSmartPtr<ZaDbDatabase> zaAppImportDwf(CVXPdfExport&, const std::string&) { throw ZaError(eNotImplementedYet); }
-
-void zaAppForEachTextStyle(ZaDbDatabase*, const std::function<void(ZaAppStyleFonts&)>&) {}
+std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText) {
+  using namespace KV_PDF_2D_EXPORT;
+  ZaRxModulePtr module = zarxDynamicLinker()->loadApp(kPdfExportModuleName, false);
+  auto* pdf = dynamic_cast<PdfExportModule*>(module.get());
+  if (!pdf) throw ZaError(eLoadFailed);
+  ZaPdfExportPtr exporter = pdf->create();
+  PDFExportParams p = zaapp_seams::exportParamsOf(params);
+  zaapp_seams::RenamedLayers drawing(createPdfDrawingDatabase(params.database, (p.flags & kZoomToExtentsMode) != 0),
+                                     params.layerNames);
+  p.database = &drawing;
+  const std::uint32_t code = exporter->exportPdf(p);
+  if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
+  return code;
+}

@@ -162,18 +162,18 @@ TEST_F(JobRunFixture, DrawingWithoutOutputFileFailsWithNoFilename) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));  // the re-encoded copy is gone
 }
 
-TEST_F(JobRunFixture, ExampleDrawingReachesTheExport) {
+TEST_F(JobRunFixture, ExampleDrawingBecomesAPdf) {
   const fs::path example = fs::path(ZA_APP_SOURCE_DIR) / "../examples/drawing.dxf";
   if (!fs::exists(example)) GTEST_SKIP() << "no example drawing";
   fs::copy_file(example, dir / "drawing.dxf");
   writeJob(R"({"Input-options":{"Input-file":"drawing.dxf","Output-file":"drawing.pdf")" + std::string(kTail) + "}");
   const RunResult r = runProgram(dir, "job.json");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, std::string(kVoruvo) + "\nexportPdf Morvik Error returned : 0x20003. \nPDF export not available");
+  EXPECT_EQ(r.out, std::string(kVoruvo));
   const std::string report = readText(dir / "report.json");
   EXPECT_NE(report.find(R"("pages_data":[{"label":"Model"}],"model_page":0)"), std::string::npos);
   EXPECT_NE(report.find(R"("layers":["OUTLINE","NOTES"])"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "drawing.pdf"));
+  EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 

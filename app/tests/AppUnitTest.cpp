@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "CVXCadCommon.h"
+#include "DbLib.h"
+#include "ExDgnHostAppServices.h"
+#include "RxInit.h"
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
 #include "ZaAppCodePage.h"
@@ -351,7 +354,18 @@ TEST_F(AppRuntimeFixture, TextStyleFontsResolveOrGetReplacements) {
   fs::remove_all(dir);
 }
 
-TEST_F(AppRuntimeFixture, LayerNamesOfADrawing) {
+/// The kernel started as the converter starts it, with its module map.
+class AppKernelFixture : public ::testing::Test {
+ protected:
+  AppKernelFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+  }
+  ~AppKernelFixture() override { zaUninitialize(); }
+  CVXPdfExport services;
+};
+
+TEST_F(AppKernelFixture, LayerNamesOfADrawing) {
   const fs::path file = fs::temp_directory_path() / ("zatest_layers_" + std::to_string(::getpid()) + ".dxf");
   std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n6\n";
   for (const char* name : {"0", "Default", "Walls", "Default1", "A|B", "Defpoints", "Mview"})

@@ -51,6 +51,8 @@ class PdfExportDatabase {
   virtual ZaGiContext* giContext() = 0;
   /// The name of a layer (empty when unknown).
   virtual ZaString layerName(ZaDbStub* layerId) const = 0;
+  /// False for a layer frozen where the drawable is drawn now (a viewport).
+  virtual bool layerVisible(ZaDbStub*) const { return true; }
 };
 
 /// Bits of `PDFExportParams::flags`.

@@ -26,6 +26,7 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
     ZaString layer = m_database ? m_database->layerName(traits.layer()) : ZaString();
     m_geometry->setTraits(traits, layer);
   }
+  bool layerVisible(ZaDbStub* layerId) const override { return !m_database || m_database->layerVisible(layerId); }
 
  private:
   PDF2dExportGeometry* m_geometry = nullptr;

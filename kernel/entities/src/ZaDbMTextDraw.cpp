@@ -126,7 +126,7 @@ void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMText
 
 ZaDbMTextLayoutResult ZaDbMTextImpl::layout(ZaDbDatabase* db) const {
   ZaGiTextStyle base;
-  ZaDbTextMeasure::styleFromRecord(m_textStyle, base);
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
   return layoutWith(db, base);
 }
 

@@ -11,6 +11,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
+#include "ZaDbTextMeasure.h"
 #include "ZaError.h"
 #include "fonts/ZaTextIterator.h"
 
@@ -237,6 +238,13 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
         ZaString chunk;
         filer->rdString(chunk);
         d.contents += chunk;
+        return true;
+      }
+      case 7: {
+        ZaString name;
+        filer->rdString(name);
+        const ZaDbObjectId style = ZaDbTextMeasure::styleIdByName(filer->database(), name);
+        if (!style.isNull()) m_textStyle = style;
         return true;
       }
       case 10: filer->rdPoint3d(d.location); return true;

@@ -38,7 +38,8 @@ ZaGeVector3d ZaDbTextImpl::drawDirection() const {
 
 void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const {
   ZaGiTextStyle style;
-  ZaDbTextMeasure::styleFromRecord(m_textStyle, style);
+  ZaDbTextMeasure::styleFromRecord(
+      ZaDbTextMeasure::styleOrStandard(m_textStyle, ZaDbTextDrawDetail::drawDatabase(draw, this)), style);
   if ((draw->subEntityTraits().setupForEntity() & 1) == 0) {
     if (shown.isEmpty()) return;
     ZaString rest = shown;

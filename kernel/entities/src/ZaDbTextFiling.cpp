@@ -5,6 +5,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbText.h"
+#include "ZaDbTextMeasure.h"
 #include "ZaError.h"
 
 namespace ZaDbTextFilingDetail {
@@ -17,14 +18,9 @@ double textSize(const ZaDbFiler* filer, double fallback) {
 /// TODO-INTEGRATION: the text style table record gives the name of a style
 /// id and the id of a style name; until it lands no name is known, so group
 /// 7 is neither written nor resolved and the style stays as it was.
-ZaString styleName(const ZaDbObjectId& id) {
-  (void)id;
-  return ZaString();
-}
+ZaString styleName(const ZaDbObjectId& id) { return ZaDbTextMeasure::styleNameOf(id); }
 ZaDbObjectId styleIdByName(const ZaDbDxfFiler* filer, const ZaString& name) {
-  (void)filer;
-  (void)name;
-  return ZaDbObjectId();
+  return ZaDbTextMeasure::styleIdByName(filer->database(), name);
 }
 void readStyleName(ZaDbDxfFiler* filer, ZaDbTextImpl* r) {
   ZaString name;

@@ -4,11 +4,31 @@
 
 #include "GiTextStyle.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaGiDefaultContext.h"
 
 namespace ZaDbTextMeasure {
+/// The text style record named `name` in `db`; null when there is none.
+inline ZaDbObjectId styleIdByName(ZaDbDatabase* db, const ZaString& name) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (!db || name.isEmpty() || db->getTextStyleTableId().openObject(obj, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  const auto* table = dynamic_cast<const ZaDbSymbolTable*>(obj.get());
+  return table ? table->getAt(name) : ZaDbObjectId();
+}
+/// The name of the text style record `id`; empty when it opens none.
+inline ZaString styleNameOf(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return ZaString();
+  const auto* rec = dynamic_cast<const ZaDbSymbolTableRecord*>(obj.get());
+  return rec ? rec->getName() : ZaString();
+}
+/// The style a text draws with: its own, else the drawing's "Standard".
+inline ZaDbObjectId styleOrStandard(const ZaDbObjectId& id, ZaDbDatabase* db) {
+  return id.isNull() ? styleIdByName(db, ZaDbFileLiterals::kTextStyleStandard) : id;
+}
 /// The drawing style of the text style record `id`, its fonts loaded for
 /// the record's database; `style` is left as it is when `id` opens no
 /// text style record.

@@ -1,0 +1,150 @@
+// A drawing made in memory exported through the converter's export call: a
+// paper layout whose viewport shows model space clipped to its rectangle,
+// with a layer frozen in that viewport, judged on a pdftoppm rendering.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "CVXCadCommon.h"
+#include "DbLib.h"
+#include "ExDgnHostAppServices.h"
+#include "RxInit.h"
+#include "ZaAppSeams.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCircle.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbXrecord.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
+#include "ZaDbLine.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
+
+namespace zatest_AppDrawingExportTest {
+
+namespace fs = std::filesystem;
+
+/// The kernel as the converter starts it.
+class DrawingExportFixture : public ::testing::Test {
+ protected:
+  DrawingExportFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+    // The dictionary classes that the core module does not register yet.
+    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
+    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
+    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
+    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    fs::create_directories(dir);
+  }
+  ~DrawingExportFixture() override {
+    zaUninitialize();
+    fs::remove_all(dir);
+  }
+  CVXPdfExport services;
+  fs::path dir = fs::temp_directory_path() / ("zatest_drawing_export_" + std::to_string(::getpid()));
+};
+
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, mode) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// Adds a new entity to a block; the block holds the only reference.
+template <class T, class... Args>
+ZaDbObjectId append(const ZaDbObjectId& blockId, Args&&... args) {
+  ZaSmartPtr<T> entity(new T(std::forward<Args>(args)...), kZaRxObjAttach);
+  return openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(entity.get());
+}
+
+ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  layer->setName(ZaString(name));
+  return openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite)->add(layer.get());
+}
+
+std::wstring paperLayoutName(ZaDbDatabase* db) {
+  for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
+    auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+    if (layout && layout->getBlockTableRecordId() == db->paperSpaceId()) return layout->getLayoutName().c_str();
+  }
+  return std::wstring();
+}
+
+/// Paper space (units of millimetres): two short marks at (0, 0) and
+/// (400, 300) that set the extents, and a viewport 100 x 50 centred at
+/// (100, 100) showing model space at scale 1 around the model origin.
+/// Model space: a line along the x axis far beyond the viewport, and a
+/// circle at (0, -10) on a layer frozen in the viewport.
+void buildDrawing(ZaDbDatabase* db) {
+  const ZaDbObjectId hidden = addLayer(db, L"Hidden");
+  append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(-500, 0, 0), ZaGePoint3d(500, 0, 0));
+  const ZaDbObjectId circle = append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(0, -10, 0), ZaGeVector3d::kZAxis, 3.0);
+  openFor<ZaDbCircle>(circle, ZaDb::kForWrite)->setLayer(hidden);
+  append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(399, 300, 0), ZaGePoint3d(400, 300, 0));
+  auto open = openFor<ZaDbViewport>(append<ZaDbViewport>(db->paperSpaceId()), ZaDb::kForWrite);
+  open->setCenterPoint(ZaGePoint3d(100, 100, 0));
+  open->setWidth(100);
+  open->setHeight(50);
+  open->setViewCenter(ZaGePoint2d(0, 0));
+  open->setViewHeight(50);
+  open->setOn();
+  ZaDbObjectIdArray frozen;
+  frozen.append(hidden);
+  open->freezeLayersInViewport(frozen);
+}
+
+/// Dark pixels of a binary PGM in the box [x0, x1] x [y0, y1].
+int inkIn(const std::string& pgm, int x0, int y0, int x1, int y1) {
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  in >> magic >> w >> h >> maxValue;
+  in.get();
+  const std::size_t start = std::size_t(in.tellg());
+  int n = 0;
+  for (int y = std::max(0, y0); y <= std::min(h - 1, y1); ++y)
+    for (int x = std::max(0, x0); x <= std::min(w - 1, x1); ++x)
+      n += static_cast<unsigned char>(pgm[start + std::size_t(y * w + x)]) < 128;
+  return n;
+}
+
+// The window is the paper extents (0, 0)-(400, 300), fitted to A4 portrait
+// at 0.525 mm per unit and centred (69.75 mm from the bottom). At 72 dpi
+// the model line lies on row 495 between columns 74 and 223 (the viewport's
+// sides), the frozen circle around (149, 510).
+TEST_F(DrawingExportFixture, ViewportShowsModelClippedWithoutItsFrozenLayer) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize(ZaDb::kMetric);
+  buildDrawing(db.get());
+  ZaAppPdfExportParams params;
+  params.database = db.get();
+  params.outputPath = (dir / "vp.pdf").string();
+  params.flags = 0x800;  // zoom to extents
+  params.layouts = {paperLayoutName(db.get())};
+  params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
+  std::string error;
+  ASSERT_EQ(zaRunPdfExport(params, error), 0u) << error;
+  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile vp.pdf vp";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir / "vp.pgm", std::ios::binary);
+  const std::string pgm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GT(inkIn(pgm, 90, 493, 210, 497), 100) << "the model line inside the viewport";
+  EXPECT_EQ(inkIn(pgm, 0, 490, 70, 500), 0) << "left of the viewport";
+  EXPECT_EQ(inkIn(pgm, 228, 490, 594, 500), 0) << "right of the viewport";
+  EXPECT_EQ(inkIn(pgm, 140, 502, 158, 518), 0) << "the circle on the frozen layer";
+}
+
+}  // namespace zatest_AppDrawingExportTest
