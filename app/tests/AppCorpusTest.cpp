@@ -27,14 +27,6 @@ namespace fs = std::filesystem;
 
 using Items = std::vector<std::pair<int, std::string>>;
 
-/// Known exception: the reader keeps the entities of R12 and older files
-/// ("AC1009" and below, and the "AC2.10"-style versions of the oldest) as
-/// stand-ins that draw nothing until the entity classes join the DWG class
-/// map, so their text is not looked for.
-bool entitiesReadAsStandIns(const std::string& version) {
-  return !(version.size() == 6 && version.rfind("AC10", 0) == 0 && version >= "AC1012");
-}
-
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
   std::size_t i = 0;
@@ -501,7 +493,7 @@ void checkOne(const Outcome& o) {
   if (!scan.text) return;
   checkPages(o, scan);
   checkInk(o);
-  if (!entitiesReadAsStandIns(scan.version)) checkText(o, scan);
+  checkText(o, scan);
 }
 
 bool haveTools() {
