@@ -270,6 +270,10 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 // linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {"DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER"};
+/// Dimensions, dimension styles and feature control frames (every kind of
+/// dimension is one DXF name; its subclass markers tell the kind).
+inline constexpr const char* kDimensionRecordNames[] = {"DIMENSION", "DIMSTYLE", "TOLERANCE", "ARC_DIMENSION",
+                                                        "LARGE_RADIAL_DIMENSION"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Text, attributes and MText.
@@ -300,4 +304,29 @@ inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
 inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
+}  // namespace ZaDbFileLiterals
+
+// Dimensions, dimension styles, arrowheads and feature control frames.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDimStyleStandard = L"Standard";
+inline constexpr const wchar_t* kDimStyleDxfName = L"DIMSTYLE";
+inline constexpr const wchar_t* kDimensionClassName = L"AcDbDimension";
+inline constexpr const wchar_t* kDimensionDxfName = L"DIMENSION";
+inline constexpr const wchar_t* kAlignedDimensionClassName = L"AcDbAlignedDimension";
+inline constexpr const wchar_t* kRotatedDimensionClassName = L"AcDbRotatedDimension";
+inline constexpr const wchar_t* k3PointAngularDimensionClassName = L"AcDb3PointAngularDimension";
+inline constexpr const wchar_t* k2LineAngularDimensionClassName = L"AcDb2LineAngularDimension";
+inline constexpr const wchar_t* kRadialDimensionClassName = L"AcDbRadialDimension";
+inline constexpr const wchar_t* kDiametricDimensionClassName = L"AcDbDiametricDimension";
+inline constexpr const wchar_t* kOrdinateDimensionClassName = L"AcDbOrdinateDimension";
+inline constexpr const wchar_t* kArcDimensionClassName = L"AcDbArcDimension";
+inline constexpr const wchar_t* kArcDimensionDxfName = L"ARC_DIMENSION";
+inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDimensionLarge";
+inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
+/// The application of dimension-variable overrides in extended data and
+/// the words around its list.
+inline constexpr const wchar_t* kDimOverrideApp = L"ACAD";
+inline constexpr const wchar_t* kDimOverrideMarker = L"DSTYLE";
+inline constexpr const wchar_t* kDimOverrideOpen = L"{";
+inline constexpr const wchar_t* kDimOverrideClose = L"}";
 }  // namespace ZaDbFileLiterals

@@ -6,6 +6,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
@@ -57,7 +58,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
-    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
+    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
+    entry<ZaDbDimStyleTable>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
     // Entity overrules and extensions.
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),

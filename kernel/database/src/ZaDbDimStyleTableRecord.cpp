@@ -1,0 +1,266 @@
+// The dimension style record: the dimension variables by group code, their
+// DXF groups and their in-memory copy.
+#include "ZaDbDimStyleTableRecord.h"
+
+#include <strings.h>
+
+#include <iterator>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaDmUtil.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbDimStyleTableRecord, ZaDbSymbolTableRecord, 69)
+
+namespace zadb_dimvar {
+using K = ZaDbDimVarKind;
+using V = ZaDbDimVarValue;
+
+// Each row: group code, accessor, kind, and the conversion between the
+// variable's type and the value member of its kind.
+#define ZA_DIMVAR_ROW(code, get, Set, kind, member, T)                                       \
+  ZaDbDimVarDesc {                                                                          \
+    code, #get, kind, [](const ZaDimensionInfo& info) {                                     \
+      V v;                                                                                  \
+      v.member = info.get();                                                                \
+      return v;                                                                             \
+    },                                                                                      \
+        [](ZaDimensionInfo& info, const V& v) { info.set##Set(static_cast<T>(v.member)); } \
+  }
+#define ZA_DIMVAR_D(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kDouble, d, double)
+#define ZA_DIMVAR_I(code, get, Set, T) ZA_DIMVAR_ROW(code, get, Set, K::kInt16, i, T)
+#define ZA_DIMVAR_U8(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kUInt8, i, std::uint8_t)
+#define ZA_DIMVAR_B(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kBool, i, bool)
+#define ZA_DIMVAR_S(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kString, s, ZaString)
+#define ZA_DIMVAR_ID(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kObjectId, id, ZaDbObjectId)
+#define ZA_DIMVAR_LW(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kLineWeight, i, ZaDb::LineWeight)
+#define ZA_DIMVAR_CLR(code, get, Set)                                                      \
+  ZaDbDimVarDesc {                                                                        \
+    code, #get, K::kColor, [](const ZaDimensionInfo& info) {                              \
+      V v;                                                                                \
+      v.i = info.get().colorIndex();                                                      \
+      return v;                                                                           \
+    },                                                                                    \
+        [](ZaDimensionInfo& info, const V& v) {                                           \
+          ZaCmColor color;                                                                \
+          color.setColorIndex(std::int16_t(v.i));                                         \
+          info.set##Set(color);                                                           \
+        }                                                                                 \
+  }
+
+const ZaDbDimVarDesc kTable[] = {
+    ZA_DIMVAR_S(3, dimpost, Dimpost), ZA_DIMVAR_S(4, dimapost, Dimapost),
+    ZA_DIMVAR_D(40, dimscale, Dimscale), ZA_DIMVAR_D(41, dimasz, Dimasz), ZA_DIMVAR_D(42, dimexo, Dimexo),
+    ZA_DIMVAR_D(43, dimdli, Dimdli), ZA_DIMVAR_D(44, dimexe, Dimexe), ZA_DIMVAR_D(45, dimrnd, Dimrnd),
+    ZA_DIMVAR_D(46, dimdle, Dimdle), ZA_DIMVAR_D(47, dimtp, Dimtp), ZA_DIMVAR_D(48, dimtm, Dimtm),
+    ZA_DIMVAR_D(49, dimfxl, Dimfxl), ZA_DIMVAR_D(50, dimjogang, Dimjogang),
+    ZA_DIMVAR_I(69, dimtfill, Dimtfill, std::int16_t),
+    ZA_DIMVAR_B(71, dimtol, Dimtol), ZA_DIMVAR_B(72, dimlim, Dimlim), ZA_DIMVAR_B(73, dimtih, Dimtih),
+    ZA_DIMVAR_B(74, dimtoh, Dimtoh), ZA_DIMVAR_B(75, dimse1, Dimse1), ZA_DIMVAR_B(76, dimse2, Dimse2),
+    ZA_DIMVAR_I(77, dimtad, Dimtad, std::int16_t), ZA_DIMVAR_U8(78, dimzin, Dimzin),
+    ZA_DIMVAR_I(79, dimazin, Dimazin, std::int16_t), ZA_DIMVAR_I(90, dimarcsym, Dimarcsym, std::int16_t),
+    ZA_DIMVAR_D(140, dimtxt, Dimtxt), ZA_DIMVAR_D(141, dimcen, Dimcen), ZA_DIMVAR_D(142, dimtsz, Dimtsz),
+    ZA_DIMVAR_D(143, dimaltf, Dimaltf), ZA_DIMVAR_D(144, dimlfac, Dimlfac), ZA_DIMVAR_D(145, dimtvp, Dimtvp),
+    ZA_DIMVAR_D(146, dimtfac, Dimtfac), ZA_DIMVAR_D(147, dimgap, Dimgap), ZA_DIMVAR_D(148, dimaltrnd, Dimaltrnd),
+    ZA_DIMVAR_B(170, dimalt, Dimalt), ZA_DIMVAR_I(171, dimaltd, Dimaltd, std::uint16_t),
+    ZA_DIMVAR_B(172, dimtofl, Dimtofl), ZA_DIMVAR_B(173, dimsah, Dimsah), ZA_DIMVAR_B(174, dimtix, Dimtix),
+    ZA_DIMVAR_B(175, dimsoxd, Dimsoxd), ZA_DIMVAR_CLR(176, dimclrd, Dimclrd), ZA_DIMVAR_CLR(177, dimclre, Dimclre),
+    ZA_DIMVAR_CLR(178, dimclrt, Dimclrt), ZA_DIMVAR_I(179, dimadec, Dimadec, std::int16_t),
+    ZA_DIMVAR_I(271, dimdec, Dimdec, std::int16_t), ZA_DIMVAR_I(272, dimtdec, Dimtdec, std::int16_t),
+    ZA_DIMVAR_I(273, dimaltu, Dimaltu, std::int16_t), ZA_DIMVAR_I(274, dimalttd, Dimalttd, std::int16_t),
+    ZA_DIMVAR_I(275, dimaunit, Dimaunit, std::int16_t), ZA_DIMVAR_I(276, dimfrac, Dimfrac, std::int16_t),
+    ZA_DIMVAR_I(277, dimlunit, Dimlunit, std::int16_t), ZA_DIMVAR_I(278, dimdsep, Dimdsep, std::int16_t),
+    ZA_DIMVAR_I(279, dimtmove, Dimtmove, std::int16_t), ZA_DIMVAR_I(280, dimjust, Dimjust, std::uint16_t),
+    ZA_DIMVAR_B(281, dimsd1, Dimsd1), ZA_DIMVAR_B(282, dimsd2, Dimsd2), ZA_DIMVAR_U8(283, dimtolj, Dimtolj),
+    ZA_DIMVAR_U8(284, dimtzin, Dimtzin), ZA_DIMVAR_U8(285, dimaltz, Dimaltz), ZA_DIMVAR_U8(286, dimalttz, Dimalttz),
+    ZA_DIMVAR_B(288, dimupt, Dimupt), ZA_DIMVAR_I(289, dimatfit, Dimatfit, std::int16_t),
+    ZA_DIMVAR_B(290, dimfxlon, Dimfxlon), ZA_DIMVAR_ID(340, dimtxsty, Dimtxsty),
+    ZA_DIMVAR_ID(341, dimldrblk, Dimldrblk), ZA_DIMVAR_ID(342, dimblk, Dimblk), ZA_DIMVAR_ID(343, dimblk1, Dimblk1),
+    ZA_DIMVAR_ID(344, dimblk2, Dimblk2), ZA_DIMVAR_ID(345, dimltype, Dimltype),
+    ZA_DIMVAR_ID(346, dimltex1, Dimltex1), ZA_DIMVAR_ID(347, dimltex2, Dimltex2),
+    ZA_DIMVAR_LW(371, dimlwd, Dimlwd), ZA_DIMVAR_LW(372, dimlwe, Dimlwe),
+};
+
+#undef ZA_DIMVAR_ROW
+#undef ZA_DIMVAR_D
+#undef ZA_DIMVAR_I
+#undef ZA_DIMVAR_U8
+#undef ZA_DIMVAR_B
+#undef ZA_DIMVAR_S
+#undef ZA_DIMVAR_ID
+#undef ZA_DIMVAR_LW
+#undef ZA_DIMVAR_CLR
+
+/// The defaults the optional DXF writes compare against.
+const ZaDimensionInfo& defaults() {
+  static const ZaDimensionInfo info;
+  return info;
+}
+
+bool sameValue(ZaDbDimVarKind kind, const V& a, const V& b) {
+  switch (kind) {
+    case K::kDouble: return a.d == b.d;
+    case K::kString: return a.s == b.s;
+    case K::kObjectId: return a.id == b.id;
+    default: return a.i == b.i;
+  }
+}
+
+/// Reads the value of the current group as the variable's kind.
+V readDxf(ZaDbDxfFiler* filer, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); break;
+    case K::kString: filer->rdString(v.s); break;
+    case K::kObjectId: v.id = filer->rdObjectId(); break;
+    case K::kUInt8: v.i = filer->rdInt16() & 0xFF; break;
+    case K::kBool: v.i = filer->rdInt16() != 0; break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  return v;
+}
+
+void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: filer->wrDouble(code, v.d); break;
+    case K::kString: filer->wrString(code, v.s); break;
+    case K::kObjectId: filer->wrObjectId(code, v.id); break;
+    case K::kUInt8: filer->wrUInt8(code, std::uint8_t(v.i)); break;
+    default: filer->wrInt16(code, std::int16_t(v.i)); break;
+  }
+}
+}  // namespace zadb_dimvar
+
+const ZaDbDimVarDesc* zaDbDimVarBegin() { return std::begin(zadb_dimvar::kTable); }
+const ZaDbDimVarDesc* zaDbDimVarEnd() { return std::end(zadb_dimvar::kTable); }
+
+const ZaDbDimVarDesc* zaDbDimVarByCode(int code) {
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    if (d->code == code) return d;
+  return nullptr;
+}
+
+const ZaDbDimVarDesc* zaDbDimVarByName(const char* name) {
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    if (::strcasecmp(d->name, name) == 0) return d;
+  return nullptr;
+}
+
+ZaDbDimStyleTableRecord::ZaDbDimStyleTableRecord() : ZaDbSymbolTableRecord(new ZaDbDimStyleTableRecordImpl) {}
+
+ZaDimensionInfo ZaDbDimStyleTableRecord::dimensionInfo() const {
+  assertReadEnabled();
+  return dimStyleImpl()->m_vars;
+}
+
+void ZaDbDimStyleTableRecord::setDimensionInfo(const ZaDimensionInfo& info) {
+  assertWriteEnabled();
+  dimStyleImpl()->m_vars = info;
+}
+
+void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (code >= 5 && code <= 7) {
+    ZaString name;
+    filer->rdString(name);
+    ZaDbDatabase* db = database();
+    if (!db || db->getBlockTableId().isNull()) return;
+    const ZaDbObjectId arrow = ZaDmUtil::getArrowId(name, db);
+    if (code == 5) vars.setDimblk(arrow);
+    else if (code == 6) vars.setDimblk1(arrow);
+    else vars.setDimblk2(arrow);
+    return;
+  }
+  if (code == 270) return vars.setDimunit(filer->rdInt16());
+  if (code == 287) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
+  if (const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code)) desc->set(vars, zadb_dimvar::readDxf(filer, desc->kind));
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kDimStyleRecordClassName)) return result;
+  bool afterFill = false;
+  while (!filer->atEOF() && !filer->atEndOfObject()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    // Group 70 right after 69 is the text background colour, not the flags.
+    if (code == 70 && afterFill) {
+      ZaCmColor color;
+      color.setColorIndex(filer->rdInt16());
+      dimStyleImpl()->m_vars.setDimtfillclr(color);
+    } else if (!dxfInNameAndFlags(filer, code)) {
+      dxfInGroup(filer, code);
+    }
+    afterFill = code == 69;
+  }
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  using namespace zadb_dimvar;
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  const bool all = filer->includesDefaultValues() || filer->filerType() == ZaDb::kBagFiler;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    const V value = d->get(vars);
+    const bool always = d->code == 340;
+    if (always || all || !sameValue(d->kind, value, d->get(defaults()))) writeDxf(filer, d->code, d->kind, value);
+    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
+      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
+  }
+  return eOk;
+}
+
+namespace zadb_dimvar {
+V readDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); break;
+    case K::kString: v.s = filer->rdString(); break;
+    case K::kObjectId: v.id = filer->rdHardPointerId(); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  return v;
+}
+void writeDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: filer->wrDouble(v.d); break;
+    case K::kString: filer->wrString(v.s); break;
+    case K::kObjectId: filer->wrHardPointerId(v.id); break;
+    default: filer->wrInt16(std::int16_t(v.i)); break;
+  }
+}
+}  // namespace zadb_dimvar
+
+// TODO-INTEGRATION: the file form of the record (its fields by version)
+// comes with DWG loading; in memory the variables go in table order.
+ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    d->set(vars, zadb_dimvar::readDwg(filer, d->kind));
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    zadb_dimvar::writeDwg(filer, d->kind, d->get(vars));
+  return eOk;
+}
