@@ -82,7 +82,14 @@ const ZaDbDimVarDesc kTable[] = {
     ZA_DIMVAR_ID(344, dimblk2, Dimblk2), ZA_DIMVAR_ID(345, dimltype, Dimltype),
     ZA_DIMVAR_ID(346, dimltex1, Dimltex1), ZA_DIMVAR_ID(347, dimltex2, Dimltex2),
     ZA_DIMVAR_LW(371, dimlwd, Dimlwd), ZA_DIMVAR_LW(372, dimlwe, Dimlwe),
+    // Overrides only: a style record files these apart or not at all.
+    ZA_DIMVAR_CLR(70, dimtfillclr, Dimtfillclr), ZA_DIMVAR_B(294, dimtxtdirection, Dimtxtdirection),
+    ZA_DIMVAR_D(295, dimaltmzf, Dimaltmzf), ZA_DIMVAR_S(296, dimaltmzs, Dimaltmzs),
+    ZA_DIMVAR_D(297, dimmzf, Dimmzf), ZA_DIMVAR_S(298, dimmzs, Dimmzs),
 };
+
+/// True for the variables a style record's DXF groups carry by the table.
+bool inStyleGroups(int code) { return code != 70 && (code < 294 || code > 298); }
 
 #undef ZA_DIMVAR_ROW
 #undef ZA_DIMVAR_D
@@ -109,27 +116,46 @@ bool sameValue(ZaDbDimVarKind kind, const V& a, const V& b) {
   }
 }
 
+/// The integer width of a group code: 8-bit (280-289), boolean (290),
+/// 32-bit (90), else 16-bit.
+int intWidth(int code) {
+  if (code >= 280 && code <= 289) return 8;
+  if (code == 290) return 1;
+  return code == 90 ? 32 : 16;
+}
+
 /// Reads the value of the current group as the variable's kind.
-V readDxf(ZaDbDxfFiler* filer, ZaDbDimVarKind kind) {
+V readDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind) {
   V v;
   switch (kind) {
-    case K::kDouble: v.d = filer->rdDouble(); break;
-    case K::kString: filer->rdString(v.s); break;
-    case K::kObjectId: v.id = filer->rdObjectId(); break;
-    case K::kUInt8: v.i = filer->rdInt16() & 0xFF; break;
-    case K::kBool: v.i = filer->rdInt16() != 0; break;
+    case K::kDouble: v.d = filer->rdDouble(); return v;
+    case K::kString: filer->rdString(v.s); return v;
+    case K::kObjectId: v.id = filer->rdObjectId(); return v;
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: v.i = filer->rdUInt8(); break;
+    case 1: v.i = filer->rdBool(); break;
+    case 32: v.i = std::int16_t(filer->rdInt32()); break;
     default: v.i = filer->rdInt16(); break;
   }
+  if (kind == K::kUInt8) v.i &= 0xFF;
+  if (kind == K::kBool) v.i = v.i != 0;
   return v;
 }
 
 void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
   switch (kind) {
-    case K::kDouble: filer->wrDouble(code, v.d); break;
-    case K::kString: filer->wrString(code, v.s); break;
-    case K::kObjectId: filer->wrObjectId(code, v.id); break;
-    case K::kUInt8: filer->wrUInt8(code, std::uint8_t(v.i)); break;
-    default: filer->wrInt16(code, std::int16_t(v.i)); break;
+    case K::kDouble: return filer->wrDouble(code, v.d);
+    case K::kString: return filer->wrString(code, v.s);
+    case K::kObjectId: return filer->wrObjectId(code, v.id);
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: return filer->wrUInt8(code, std::uint8_t(v.i));
+    case 1: return filer->wrBool(code, v.i != 0);
+    case 32: return filer->wrInt32(code, v.i);
+    default: return filer->wrInt16(code, std::int16_t(v.i));
   }
 }
 }  // namespace zadb_dimvar
@@ -176,7 +202,8 @@ void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
   }
   if (code == 270) return vars.setDimunit(filer->rdInt16());
   if (code == 287) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
-  if (const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code)) desc->set(vars, zadb_dimvar::readDxf(filer, desc->kind));
+  const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code);
+  if (desc && zadb_dimvar::inStyleGroups(code)) desc->set(vars, zadb_dimvar::readDxf(filer, code, desc->kind));
 }
 
 ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
@@ -211,6 +238,7 @@ ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
   const bool all = filer->includesDefaultValues() || filer->filerType() == ZaDb::kBagFiler;
   for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    if (!inStyleGroups(d->code)) continue;
     const V value = d->get(vars);
     const bool always = d->code == 340;
     if (always || all || !sameValue(d->kind, value, d->get(defaults()))) writeDxf(filer, d->code, d->kind, value);

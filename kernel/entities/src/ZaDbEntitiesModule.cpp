@@ -22,6 +22,7 @@
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
+#include "ZaDbDimensionKinds.h"
 #include "ZaDbTrace.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
@@ -45,6 +46,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbPolyline>(),
+    zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
 };
 }  // namespace

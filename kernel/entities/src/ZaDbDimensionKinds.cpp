@@ -1,0 +1,150 @@
+// The concrete dimensions: registration and the filing of their own
+// fields after the base's, through their declared field lists.
+#include "ZaDbDimensionKinds.h"
+
+#include "ZaDbDimensionRx.h"
+#include "ZaDbEntFiling.h"
+#include "ZaDbEntRx.h"
+#include "ZaDbFileLiterals.h"
+
+namespace ZaDbDimensionKindsDetail {
+/// Moves every point field; other fields stay.
+class TransformVisitor {
+ public:
+  explicit TransformVisitor(const ZaGeMatrix3d& m) : m_m(m) {}
+  void point(const ZaDbField&, ZaGePoint3d& p) { p.transformBy(m_m); }
+  void real(const ZaDbField&, double&) {}
+  void angle(const ZaDbField&, double&) {}
+  void i16(const ZaDbField&, std::int16_t&) {}
+
+ private:
+  const ZaGeMatrix3d& m_m;
+};
+
+/// The base's groups, then the kind's sections (`markers`, in order),
+/// each read through the field list.
+template <class Impl, class Base>
+ZaResult dxfIn(Base* dim, Impl* impl, ZaDbDxfFiler* filer, std::initializer_list<const wchar_t*> markers) {
+  ZaResult result = dim->ZaDbDimension::dxfInFields(filer);
+  if (result != eOk) return result;
+  for (const wchar_t* marker : markers) {
+    if (!filer->atSubclassData(marker)) return eOk;
+    ZaDbEntFiling::readSubclass(filer, impl, [&](int code) {
+      ZaDbDxfInVisitor visitor(filer, code);
+      Impl::ownFields(*impl, visitor);
+      return visitor.found;
+    });
+  }
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dxfOut(const Base* dim, const Impl* impl, ZaDbDxfFiler* filer,
+                std::initializer_list<const wchar_t*> markers) {
+  ZaResult result = dim->ZaDbDimension::dxfOutFields(filer);
+  if (result != eOk) return result;
+  filer->wrSubclassMarker(*markers.begin());
+  ZaDbDxfOutVisitor visitor(filer, true);
+  Impl::ownFields(*impl, visitor);
+  for (auto it = markers.begin() + 1; it != markers.end(); ++it) filer->wrSubclassMarker(*it);
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dwgIn(Base* dim, Impl* impl, ZaDbDwgFiler* filer) {
+  ZaResult result = dim->ZaDbDimension::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgInVisitor visitor(filer);
+  Impl::ownFields(*impl, visitor);
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
+  ZaResult result = dim->ZaDbDimension::dwgOutFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgOutVisitor visitor(filer);
+  Impl::ownFields(*impl, visitor);
+  return eOk;
+}
+}  // namespace ZaDbDimensionKindsDetail
+
+#define ZA_DBDIM_KIND_METHODS(ClassName, ImplName, ...)                                                  \
+  ClassName::ClassName() : ZaDbDimension(new ImplName) {}                                                \
+  ZaResult ClassName::dxfInFields(ZaDbDxfFiler* filer) {                                                 \
+    assertWriteEnabled();                                                                                \
+    return ZaDbDimensionKindsDetail::dxfIn(this, kindImpl(), filer, {__VA_ARGS__});                      \
+  }                                                                                                      \
+  ZaResult ClassName::dxfOutFields(ZaDbDxfFiler* filer) const {                                          \
+    assertReadEnabled();                                                                                 \
+    return ZaDbDimensionKindsDetail::dxfOut(this, kindImpl(), filer, {__VA_ARGS__});                     \
+  }                                                                                                      \
+  ZaResult ClassName::dwgInFields(ZaDbDwgFiler* filer) {                                                 \
+    assertWriteEnabled();                                                                                \
+    return ZaDbDimensionKindsDetail::dwgIn(this, kindImpl(), filer);                                     \
+  }                                                                                                      \
+  ZaResult ClassName::dwgOutFields(ZaDbDwgFiler* filer) const {                                          \
+    assertReadEnabled();                                                                                 \
+    return ZaDbDimensionKindsDetail::dwgOut(this, kindImpl(), filer);                                    \
+  }                                                                                                      \
+  bool ClassName::readOwnGroup(ZaDbDxfFiler* filer, int code) {                                          \
+    ZaDbDxfInVisitor visitor(filer, code);                                                               \
+    ImplName::ownFields(*kindImpl(), visitor);                                                           \
+    return visitor.found;                                                                                \
+  }                                                                                                      \
+  void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
+    ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \
+    ImplName::ownFields(*kindImpl(), visitor);                                                           \
+  }
+
+namespace L = ZaDbFileLiterals;
+
+ZA_DBDIM_SLOT_MEMBERS(ZaDbOrdinateDimension, ZaDbDimension, 20)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbRotatedDimension, ZaDbDimension, 21)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbAlignedDimension, ZaDbDimension, 22)
+ZA_DBDIM_SLOT_MEMBERS(ZaDb3PointAngularDimension, ZaDbDimension, 23)
+ZA_DBDIM_SLOT_MEMBERS(ZaDb2LineAngularDimension, ZaDbDimension, 24)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbRadialDimension, ZaDbDimension, 25)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbDiametricDimension, ZaDbDimension, 26)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbArcDimension, ZaDbDimension, L::kArcDimensionClassName, L::kArcDimensionDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbRadialDimensionLarge, ZaDbDimension, L::kRadialDimensionLargeClassName,
+                        L::kRadialDimensionLargeDxfName)
+
+ZA_DBDIM_KIND_METHODS(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl, L::kAlignedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl, L::kAlignedDimensionClassName,
+                      L::kRotatedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl, L::k3PointAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl, L::k2LineAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimension, ZaDbRadialDimensionImpl, L::kRadialDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl, L::kDiametricDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, L::kOrdinateDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbArcDimension, ZaDbArcDimensionImpl, L::kArcDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl, L::kRadialDimensionLargeClassName)
+
+namespace ZaDbDimensionKindsDetail {
+struct KindRow {
+  const wchar_t* marker;
+  int typeFlag;
+  ZaRxClass* (*desc)();
+};
+const KindRow kKinds[] = {
+    {L::kRotatedDimensionClassName, 0, &ZaDbRotatedDimension::desc},
+    {L::kAlignedDimensionClassName, 1, &ZaDbAlignedDimension::desc},
+    {L::k2LineAngularDimensionClassName, 2, &ZaDb2LineAngularDimension::desc},
+    {L::kDiametricDimensionClassName, 3, &ZaDbDiametricDimension::desc},
+    {L::kRadialDimensionClassName, 4, &ZaDbRadialDimension::desc},
+    {L::k3PointAngularDimensionClassName, 5, &ZaDb3PointAngularDimension::desc},
+    {L::kOrdinateDimensionClassName, 6, &ZaDbOrdinateDimension::desc},
+    {L::kArcDimensionClassName, 8, &ZaDbArcDimension::desc},
+    {L::kRadialDimensionLargeClassName, 9, &ZaDbRadialDimensionLarge::desc},
+};
+}  // namespace ZaDbDimensionKindsDetail
+
+ZaRxClass* zaDbDimensionClassOf(const ZaString& subclassMarker, int typeFlag) {
+  using ZaDbDimensionKindsDetail::kKinds;
+  for (const auto& row : kKinds)
+    if (subclassMarker.iCompare(row.marker) == 0) return row.desc();
+  for (const auto& row : kKinds)
+    if (row.typeFlag == (typeFlag & 0x0F)) return row.desc();
+  return nullptr;
+}

@@ -1,0 +1,200 @@
+// Dimension-variable overrides kept in the extended data of "ACAD": the
+// string "DSTYLE", then between "{" and "}" pairs of a 1070 group with the
+// variable's group code and a value group of the variable's type.
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimension.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaResBuf.h"
+
+namespace ZaDbDimOverrideDetail {
+using L = ZaDbDimVarKind;
+
+/// The extended-data group that carries a value of `kind`.
+int groupOf(ZaDbDimVarKind kind) {
+  switch (kind) {
+    case L::kDouble: return 1040;
+    case L::kString: return 1000;
+    case L::kObjectId: return 1005;
+    default: return 1070;
+  }
+}
+
+bool isListWord(const ZaResBuf* rb, const wchar_t* word) {
+  return rb && rb->restype() == 1002 && rb->getString() == ZaString(word);
+}
+
+/// The parts of the application's chain: what comes before the override
+/// list (from the application name on), the pairs, and what follows.
+struct Chain {
+  std::vector<ZaSmartPtr<ZaResBuf>> before, pairs, after;
+};
+
+Chain split(const ZaSmartPtr<ZaResBuf>& head) {
+  Chain chain;
+  ZaSmartPtr<ZaResBuf> rb = head;
+  for (; rb; rb = rb->next()) {
+    if (rb->restype() == 1000 && rb->getString() == ZaString(ZaDbFileLiterals::kDimOverrideMarker) &&
+        isListWord(rb->next().get(), ZaDbFileLiterals::kDimOverrideOpen))
+      break;
+    chain.before.push_back(rb);
+  }
+  if (!rb) return chain;
+  for (rb = rb->next()->next(); rb && !isListWord(rb.get(), ZaDbFileLiterals::kDimOverrideClose); rb = rb->next())
+    chain.pairs.push_back(rb);
+  for (rb = rb ? rb->next() : rb; rb; rb = rb->next()) chain.after.push_back(rb);
+  return chain;
+}
+
+ZaSmartPtr<ZaResBuf> newRb(int code) { return ZaResBuf::newRb(code); }
+
+ZaSmartPtr<ZaResBuf> valueRb(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value) {
+  ZaSmartPtr<ZaResBuf> rb = newRb(groupOf(var.kind));
+  switch (var.kind) {
+    case L::kDouble: rb->setDouble(value.d); break;
+    case L::kString: rb->setString(value.s); break;
+    case L::kObjectId: rb->setHandle(value.id.getHandle()); break;
+    default: rb->setInt16(std::int16_t(value.i)); break;
+  }
+  return rb;
+}
+
+/// The value of `rb` as `var` takes it; false when the group is of
+/// another type.
+bool valueOf(const ZaDbDimVarDesc& var, const ZaResBuf* rb, ZaDbDatabase* db, ZaDbDimVarValue& value) {
+  if (rb->restype() != groupOf(var.kind) && !(var.kind != L::kObjectId && groupOf(var.kind) == 1070 &&
+                                              rb->restype() == 1071))
+    return false;
+  switch (var.kind) {
+    case L::kDouble: value.d = rb->getDouble(); return true;
+    case L::kString: value.s = rb->getString(); return true;
+    case L::kObjectId:
+      if (db) value.id = db->getZaDbObjectId(rb->getHandle());
+      return true;
+    default: value.i = rb->restype() == 1071 ? int(rb->getInt32()) : rb->getInt16(); return true;
+  }
+}
+
+/// Links the nodes into one chain; returns its head.
+ZaSmartPtr<ZaResBuf> link(const std::vector<ZaSmartPtr<ZaResBuf>>& nodes) {
+  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->setNext(nodes[i + 1].get());
+  if (!nodes.empty()) nodes.back()->setNext(nullptr);
+  return nodes.empty() ? ZaSmartPtr<ZaResBuf>() : nodes.front();
+}
+
+void warn(ZaDbDatabase* db, const ZaString& message) {
+  if (db && db->appServices()) db->appServices()->warning(message);
+}
+}  // namespace ZaDbDimOverrideDetail
+
+std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
+  using namespace ZaDbDimOverrideDetail;
+  assertReadEnabled();
+  std::vector<ZaDbDimOverride> out;
+  const Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
+  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
+    if (chain.pairs[i]->restype() != 1070) continue;
+    const ZaDbDimVarDesc* var = zaDbDimVarByCode(chain.pairs[i]->getInt16());
+    ZaDbDimOverride item{var, {}};
+    if (var && valueOf(*var, chain.pairs[i + 1].get(), database(), item.value)) out.push_back(item);
+  }
+  return out;
+}
+
+namespace ZaDbDimOverrideDetail {
+/// Writes the chain back with `pairs` as the override list (none: no list).
+void store(ZaDbDimension* dim, Chain chain, const std::vector<ZaSmartPtr<ZaResBuf>>& pairs) {
+  std::vector<ZaSmartPtr<ZaResBuf>> nodes = chain.before;
+  if (nodes.empty()) {
+    ZaSmartPtr<ZaResBuf> app = newRb(1001);
+    app->setString(ZaDbFileLiterals::kDimOverrideApp);
+    nodes.push_back(app);
+  }
+  if (!pairs.empty()) {
+    ZaSmartPtr<ZaResBuf> marker = newRb(1000), open = newRb(1002), close = newRb(1002);
+    marker->setString(ZaDbFileLiterals::kDimOverrideMarker);
+    open->setString(ZaDbFileLiterals::kDimOverrideOpen);
+    close->setString(ZaDbFileLiterals::kDimOverrideClose);
+    nodes.push_back(marker);
+    nodes.push_back(open);
+    nodes.insert(nodes.end(), pairs.begin(), pairs.end());
+    nodes.push_back(close);
+  }
+  nodes.insert(nodes.end(), chain.after.begin(), chain.after.end());
+  ZaDbDatabase* db = dim->database();
+  if (db) db->addRegApp(ZaDbFileLiterals::kDimOverrideApp);
+  dim->setXData(link(nodes).get());
+}
+}  // namespace ZaDbDimOverrideDetail
+
+ZaResult ZaDbDimension::setDimVarOverride(int code, const ZaDbDimVarValue& value) {
+  using namespace ZaDbDimOverrideDetail;
+  assertWriteEnabled();
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  if (!var) return eInvalidInput;
+  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
+  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
+  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
+    if (chain.pairs[i]->restype() == 1070 && chain.pairs[i]->getInt16() == code) continue;
+    pairs.push_back(chain.pairs[i]);
+    pairs.push_back(chain.pairs[i + 1]);
+  }
+  ZaSmartPtr<ZaResBuf> key = newRb(1070);
+  key->setInt16(std::int16_t(code));
+  pairs.push_back(key);
+  pairs.push_back(valueRb(*var, value));
+  store(this, chain, pairs);
+  return eOk;
+}
+
+void ZaDbDimension::removeDimVarOverride(int code) {
+  using namespace ZaDbDimOverrideDetail;
+  assertWriteEnabled();
+  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
+  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
+  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
+    if (chain.pairs[i]->restype() == 1070 && chain.pairs[i]->getInt16() == code) continue;
+    pairs.push_back(chain.pairs[i]);
+    pairs.push_back(chain.pairs[i + 1]);
+  }
+  if (pairs.size() != chain.pairs.size()) store(this, chain, pairs);
+}
+
+int ZaDbDimension::dropBadDimVarOverrides() {
+  using namespace ZaDbDimOverrideDetail;
+  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
+  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
+  int dropped = 0;
+  for (std::size_t i = 0; i < chain.pairs.size(); i += 2) {
+    const ZaResBuf* key = chain.pairs[i].get();
+    const ZaDbDimVarDesc* var = key->restype() == 1070 ? zaDbDimVarByCode(key->getInt16()) : nullptr;
+    ZaDbDimVarValue value;
+    if (var && i + 1 < chain.pairs.size() && valueOf(*var, chain.pairs[i + 1].get(), database(), value)) {
+      pairs.push_back(chain.pairs[i]);
+      pairs.push_back(chain.pairs[i + 1]);
+      continue;
+    }
+    ++dropped;
+    warn(database(), var ? ZaString(L"Dimension override of the wrong type dropped")
+                         : ZaString(L"Dimension override of an unknown variable dropped"));
+  }
+  if (dropped) {
+    assertWriteEnabled();
+    store(this, chain, pairs);
+  }
+  return dropped;
+}
+
+ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
+  assertReadEnabled();
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  if (!var) throw ZaError(eInvalidInput);
+  for (const ZaDbDimOverride& item : dimVarOverrides())
+    if (item.var == var) return item.value;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style =
+      ZaDbDimStyleTableRecord::cast(dimensionStyle().openObject(ZaDb::kForRead).get());
+  if (style) return var->get(style->dimStyleImpl()->m_vars);
+  if (ZaDbDatabase* db = database()) return var->get(*ZaDbDatabaseImpl::getImpl(db));
+  return var->get(ZaDimensionInfo());
+}
