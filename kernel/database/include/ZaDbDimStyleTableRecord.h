@@ -60,6 +60,8 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   /// Each variable written when it differs from its default (or the filer
   /// asks for defaults); the text style id always.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// The R12 record: name, flags and the variables in one section.
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
 

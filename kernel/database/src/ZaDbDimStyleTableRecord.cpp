@@ -230,6 +230,15 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+ZaResult ZaDbDimStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (!dxfInNameAndFlags(filer, code)) dxfInGroup(filer, code);
+  }
+  return eOk;
+}
+
 ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   using namespace zadb_dimvar;
   assertReadEnabled();

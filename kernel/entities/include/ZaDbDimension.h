@@ -136,7 +136,10 @@ class ZaDbDimension : public ZaDbEntity {
   virtual void transformOwnPoints(const ZaGeMatrix3d&) {}
   /// Reads one group of the kind's own fields; false when it has none.
   virtual bool readOwnGroup(ZaDbDxfFiler*, int) { return false; }
+  /// The kind's point filed under DXF group `code`; null when none.
+  virtual ZaGePoint3d* ownPoint(int) { return nullptr; }
 
  private:
   void resolvePendingNames() const;
+  ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
 };

@@ -142,6 +142,7 @@ class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
    protected:                                                                      \
     void transformOwnPoints(const ZaGeMatrix3d& m) override;                       \
     bool readOwnGroup(ZaDbDxfFiler* filer, int code) override;                     \
+    ZaGePoint3d* ownPoint(int code) override;                                      \
   }
 
 ZA_DB_DIMENSION_KIND(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl);
@@ -154,6 +155,6 @@ ZA_DB_DIMENSION_KIND(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl);
 ZA_DB_DIMENSION_KIND(ZaDbArcDimension, ZaDbArcDimensionImpl);
 ZA_DB_DIMENSION_KIND(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl);
 
-/// The class of a DIMENSION record by its kind's subclass marker (or by the
+/// The class of a DIMENSION record by its last subclass marker (or by the
 /// kind code of group 70 when no marker names one); null when neither does.
 ZaRxClass* zaDbDimensionClassOf(const ZaString& subclassMarker, int typeFlag);

@@ -134,11 +134,20 @@ ZaResult ZaDbDimension::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+// The point whose x, y or z group `code` is (10 to 36 in R12 files).
+ZaGePoint3d* ZaDbDimension::coordinateOf(int code, ZaGePoint3d& blockPos) {
+  if (code < 10 || code > 36 || code % 10 > 6) return nullptr;
+  switch (code % 10) {
+    case 0: return &dimImpl()->m_defPoint;
+    case 1: return &dimImpl()->m_textPosition;
+    case 2: return &blockPos;
+    default: return ownPoint(10 + code % 10);
+  }
+}
+
 ZaResult ZaDbDimension::dxfInFields_R12(ZaDbDxfFiler* filer) {
   using namespace ZaDbDimensionFilingDetail;
   assertWriteEnabled();
-  ZaResult result = ZaDbEntity::dxfInFields_R12(filer);
-  if (result != eOk) return result;
   ZaDbDimensionImpl* impl = dimImpl();
   impl->m_singleBlockReference = false;
   bool inverted = false;
@@ -146,6 +155,10 @@ ZaResult ZaDbDimension::dxfInFields_R12(ZaDbDxfFiler* filer) {
   ZaGeVector3d extrusion(0, 0, 0);
   double elevation = 0.0;
   ZaDbEntFiling::readR12(filer, impl, [&](int code) {
+    if (ZaGePoint3d* p = coordinateOf(code, blockPos)) {
+      (*p)[unsigned(code / 10 - 1)] = filer->rdDouble();
+      return true;
+    }
     switch (code) {
       case 38: elevation = filer->rdDouble(); return true;
       case 70: readFlags(impl, filer->rdInt16()); return true;

@@ -21,6 +21,22 @@ class TransformVisitor {
   const ZaGeMatrix3d& m_m;
 };
 
+/// Finds the point field of one DXF group code.
+class PointFinder {
+ public:
+  explicit PointFinder(int code) : m_code(code) {}
+  ZaGePoint3d* found = nullptr;
+  void point(const ZaDbField& f, ZaGePoint3d& p) {
+    if (f.dxfCode == m_code) found = &p;
+  }
+  void real(const ZaDbField&, double&) {}
+  void angle(const ZaDbField&, double&) {}
+  void i16(const ZaDbField&, std::int16_t&) {}
+
+ private:
+  int m_code;
+};
+
 /// The base's groups, then the kind's sections (`markers`, in order),
 /// each read through the field list.
 template <class Impl, class Base>
@@ -91,6 +107,11 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
     ZaDbDxfInVisitor visitor(filer, code);                                                               \
     ImplName::ownFields(*kindImpl(), visitor);                                                           \
     return visitor.found;                                                                                \
+  }                                                                                                      \
+  ZaGePoint3d* ClassName::ownPoint(int code) {                                                           \
+    ZaDbDimensionKindsDetail::PointFinder finder(code);                                                  \
+    ImplName::ownFields(*kindImpl(), finder);                                                            \
+    return finder.found;                                                                                 \
   }                                                                                                      \
   void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
     ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \
