@@ -22,7 +22,9 @@
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
+#include "ZaDbArrowHead.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
@@ -59,9 +61,11 @@ void ZaDbEntitiesModule::initApp() {
     while (done-- > 0) kZaEntModClasses[done].uninit();
     throw;
   }
+  ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
 
