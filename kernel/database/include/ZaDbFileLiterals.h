@@ -329,4 +329,6 @@ inline constexpr const wchar_t* kDimOverrideApp = L"ACAD";
 inline constexpr const wchar_t* kDimOverrideMarker = L"DSTYLE";
 inline constexpr const wchar_t* kDimOverrideOpen = L"{";
 inline constexpr const wchar_t* kDimOverrideClose = L"}";
+inline constexpr const wchar_t* kFcfClassName = L"AcDbFcf";
+inline constexpr const wchar_t* kFcfDxfName = L"TOLERANCE";
 }  // namespace ZaDbFileLiterals

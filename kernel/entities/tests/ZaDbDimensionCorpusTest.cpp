@@ -1,5 +1,5 @@
-// Real drawings: every DIMENSION, ARC_DIMENSION, LARGE_RADIAL_DIMENSION and
-// DIMSTYLE record of the corpus DXF files reads into its class (the kind
+// Real drawings: every DIMENSION, ARC_DIMENSION, LARGE_RADIAL_DIMENSION,
+// TOLERANCE and DIMSTYLE record of the corpus DXF files reads into its class (the kind
 // chosen by its subclass marker, or by its kind code in R12 files), and
 // every dimension draws the lines, arrowheads and text of its block at its
 // block transform. Records are cut from the text files by a small reader
@@ -16,6 +16,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"
@@ -205,6 +206,7 @@ TEST(ZaDbDimensionCorpus, RecordsReadAndDrawTheirBlocks) {
     ScopedRxClass<ZaDbDiametricDimension> diametric;
     ScopedRxClass<ZaDbArcDimension> arc;
     ScopedRxClass<ZaDbRadialDimensionLarge> jogged;
+    ScopedRxClass<ZaDbFcf> fcf;
     const std::map<std::string, DimCorpusBlock> blocks = dimCorpusBlocks(f, g, records);
     for (const DimCorpusRecord& r : records) {
       SCOPED_TRACE(entry.path().filename().string() + " group " + std::to_string(r.begin) + " " + r.name);
@@ -215,6 +217,15 @@ TEST(ZaDbDimensionCorpus, RecordsReadAndDrawTheirBlocks) {
         ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
         EXPECT_EQ(markers ? style->dxfInFields(&filer) : style->dxfInFields_R12(&filer), eOk);
         EXPECT_EQ(filer.pos, filer.items.size());
+        ++counts[r.name];
+        continue;
+      }
+      if (r.name == "TOLERANCE") {
+        ZaSmartPtr<ZaDbFcf> frame(new ZaDbFcf, kZaRxObjAttach);
+        EXPECT_EQ(frame->dxfInFields(&filer), eOk);
+        EXPECT_EQ(filer.pos, filer.items.size());
+        const DimCorpusGroup* text = dimCorpusFirst(g, r, 1);
+        EXPECT_EQ(frame->text(), ZaString(text ? text->value.c_str() : ""));
         ++counts[r.name];
         continue;
       }
@@ -237,6 +248,7 @@ TEST(ZaDbDimensionCorpus, RecordsReadAndDrawTheirBlocks) {
   EXPECT_GT(counts["DIMENSION"], 0);
   EXPECT_GT(counts["DIMSTYLE"], 0);
   EXPECT_GT(counts["drawn"], 0);
+  EXPECT_GT(counts["TOLERANCE"], 0);
   for (const auto& [name, n] : counts) RecordProperty(name, n);
 }
 
