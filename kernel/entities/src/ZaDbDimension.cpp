@@ -200,11 +200,15 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(impl->m_normal) * placed;
   const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
   impl->m_blockPosition = ZaGePoint2d(origin.x, origin.y);
+  // The linear part is scaling * rotation (the rotation applies first):
+  // its second row gives the angle and the y scale, the first the signed
+  // x scale, so a mirror stays in the x scale.
   const ZaGeVector3d xAxis = inPlane * ZaGeVector3d::kXAxis;
-  impl->m_blockRotation = std::atan2(xAxis.y, xAxis.x);
-  const double scale = xAxis.length();
-  impl->m_blockScale = ZaGeScale3d(scale, (inPlane * ZaGeVector3d::kYAxis).length(),
-                                   (inPlane * ZaGeVector3d::kZAxis).length());
+  const ZaGeVector3d yAxis = inPlane * ZaGeVector3d::kYAxis;
+  impl->m_blockRotation = std::atan2(xAxis.y, yAxis.y);
+  const double c = std::cos(impl->m_blockRotation), s = std::sin(impl->m_blockRotation);
+  impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
+                                   (inPlane * ZaGeVector3d::kZAxis).z);
   transformOwnPoints(m);
   xDataTransformBy(m);
   return eOk;

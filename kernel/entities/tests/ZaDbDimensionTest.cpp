@@ -138,6 +138,37 @@ TEST(ZaDbDimension, DrawsItsBlockAtTheBlockTransform) {
   EXPECT_NE(lines[0].find("c=3"), std::string::npos) << lines[0];
 }
 
+// Catches a transform that moves the definition points but not the block
+// (or the reverse), or loses a mirror: the drawing after a move, turn and
+// scale (mirrored in the second row) is the drawing before, transformed.
+TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
+  for (double mirror : {1.0, -1.0}) {
+  SCOPED_TRACE(mirror);
+  DimFixture f;
+  const ZaDbObjectId block = f.db->addBlock(L"*D2");
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)), kZaRxObjAttach);
+  f.db->append(block, line.detach());
+  ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockId(block);
+  d->setDimBlockPosition(ZaGePoint3d(1, 1, 0));
+  d->kindImpl()->m_xLine1 = ZaGePoint3d(1, 0, 0);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(5, -2, 0)) *
+                         ZaGeMatrix3d::rotation(kTestPi / 6, ZaGeVector3d::kZAxis) *
+                         ZaGeMatrix3d::scaling(ZaGeScale3d(2.0 * mirror, 2.0, 2.0));
+  ASSERT_EQ(f.write<ZaDbDimension>(id)->transformBy(m), eOk);
+  ZaSmartPtr<ZaDbRotatedDimension> moved = f.read<ZaDbRotatedDimension>(id);
+  GiDrawRecorder after;
+  after.drawTop(moved.get());
+  ASSERT_EQ(after.geometryLines().size(), 1u);
+  const std::string wanted =
+      "polyline " + after.point(m * ZaGePoint3d(2, 3, 0)) + " " + after.point(m * ZaGePoint3d(5, 3, 0));
+  EXPECT_EQ(after.geometryLines()[0].find(wanted), 0u) << after.geometryLines()[0] << " / " << wanted;
+  EXPECT_PT_NEAR(moved->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
+  }
+}
+
 // Catches a block name read before the block exists that is never looked
 // up again, and a dimension without a block that draws anything.
 TEST(ZaDbDimension, BlockNamedBeforeItExistsIsFoundLater) {
