@@ -105,13 +105,16 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult setDimVarOverride(int code, const ZaDbDimVarValue& value);
   /// Removes the override of `code`, if any.
   void removeDimVarOverride(int code);
-  /// The effective value: the override, else the style's, else the
-  /// drawing's current value (the defaults without a drawing).
+  /// The effective value: the override, else the style's (the drawing's
+  /// current style when the dimension has none), else the drawing's
+  /// current value (the defaults without a drawing).
   ZaDbDimVarValue dimVar(int code) const;
   /// Drops overrides of unknown variables or with a value of the wrong
   /// type, telling the host for each; returns how many were dropped.
   int dropBadDimVarOverrides();
 
+  /// The drawing's current dimension style (DIMSTYLE).
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;

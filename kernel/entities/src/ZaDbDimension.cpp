@@ -8,6 +8,7 @@
 #include "GiGeometry.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimensionRx.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -166,6 +167,10 @@ ZaGeScale3d ZaDbDimension::dimBlockScale() const {
 void ZaDbDimension::setDimBlockScale(const ZaGeScale3d& scale) {
   assertWriteEnabled();
   dimImpl()->m_blockScale = scale;
+}
+
+void ZaDbDimension::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (db) dimImpl()->m_dimStyle = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();
 }
 
 ZaGeMatrix3d ZaDbDimension::dimBlockTransform() const {

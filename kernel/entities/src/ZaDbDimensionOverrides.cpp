@@ -192,9 +192,12 @@ ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
   if (!var) throw ZaError(eInvalidInput);
   for (const ZaDbDimOverride& item : dimVarOverrides())
     if (item.var == var) return item.value;
+  ZaDbDatabase* db = database();
+  ZaDbObjectId styleId = dimensionStyle();
+  if (styleId.isNull() && db) styleId = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();
   ZaSmartPtr<ZaDbDimStyleTableRecord> style =
-      ZaDbDimStyleTableRecord::cast(dimensionStyle().openObject(ZaDb::kForRead).get());
+      ZaDbDimStyleTableRecord::cast(styleId.openObject(ZaDb::kForRead).get());
   if (style) return var->get(style->dimStyleImpl()->m_vars);
-  if (ZaDbDatabase* db = database()) return var->get(*ZaDbDatabaseImpl::getImpl(db));
+  if (db) return var->get(*ZaDbDatabaseImpl::getImpl(db));
   return var->get(ZaDimensionInfo());
 }

@@ -233,8 +233,15 @@ TEST(ZaDbDimension, OverridesOfEveryKindRoundTrip) {
   // Out through the extended data and into a second dimension.
   ZaSmartPtr<ZaResBuf> xdata = f.read<ZaDbDimension>(id)->xData(ZaDbFileLiterals::kDimOverrideApp);
   ASSERT_TRUE(xdata);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  ZaDimensionInfo vars;
+  vars.setDimasz(2.5);
+  style->setDimensionInfo(vars);
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
   ZaSmartPtr<ZaDbDimension> copy = newDim(ZaDbAlignedDimension::desc());
   copy->setDatabaseDefaults(f.db.get());
+  copy->setDimensionStyle(styleId);
   const ZaDbObjectId copyId = f.db->append(f.db->modelSpaceId(), copy.detach());
   f.write<ZaDbDimension>(copyId)->setXData(xdata.get());
   ZaSmartPtr<ZaDbDimension> back = f.read<ZaDbDimension>(copyId);
@@ -247,7 +254,8 @@ TEST(ZaDbDimension, OverridesOfEveryKindRoundTrip) {
     EXPECT_EQ(v.s, row.value.s);
     EXPECT_EQ(v.id, row.value.id);
   }
-  EXPECT_NEAR(back->dimVar(41).d, 0.18, 1e-12);  // DIMASZ: not overridden
+  EXPECT_EQ(back->dimVar(41).d, 2.5);  // DIMASZ: the style's
+  EXPECT_NEAR(f.read<ZaDbDimension>(id)->dimVar(41).d, 0.18, 1e-12);  // no style: the drawing's
 }
 
 // Catches an override of an unknown variable or of the wrong value type
