@@ -6,6 +6,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDmUtil.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbDimOverrideDetail {
@@ -29,6 +30,7 @@ bool isListWord(const ZaResBuf* rb, const wchar_t* word) {
 /// list (from the application name on), the pairs, and what follows.
 struct Chain {
   std::vector<ZaSmartPtr<ZaResBuf>> before, pairs, after;
+  bool hasSection = false;
 };
 
 Chain split(const ZaSmartPtr<ZaResBuf>& head) {
@@ -41,6 +43,7 @@ Chain split(const ZaSmartPtr<ZaResBuf>& head) {
     chain.before.push_back(rb);
   }
   if (!rb) return chain;
+  chain.hasSection = true;
   for (rb = rb->next()->next(); rb && !isListWord(rb.get(), ZaDbFileLiterals::kDimOverrideClose); rb = rb->next())
     chain.pairs.push_back(rb);
   for (rb = rb ? rb->next() : rb; rb; rb = rb->next()) chain.after.push_back(rb);
@@ -76,6 +79,25 @@ bool valueOf(const ZaDbDimVarDesc& var, const ZaResBuf* rb, ZaDbDatabase* db, Za
   }
 }
 
+/// The arrow variable an older file names by its arrowhead's name (groups
+/// 5, 6, 7 with a text value); 0 for other codes.
+int arrowCodeOf(int code) { return code >= 5 && code <= 7 ? 337 + code : 0; }
+
+/// Obsolete combined variables (DIMUNIT, DIMFIT) that older files carry and
+/// loading converts; kept as they are.
+bool isObsoleteCode(int code) { return code == 270 || code == 287; }
+
+/// Whether the pair is one this system reads or keeps.
+bool isKnownPair(const ZaResBuf* key, const ZaResBuf* value, ZaDbDatabase* db) {
+  if (!key || key->restype() != 1070 || !value) return false;
+  const int code = key->getInt16();
+  if (arrowCodeOf(code)) return value->restype() == 1000;
+  if (isObsoleteCode(code)) return value->restype() == 1070;
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  ZaDbDimVarValue unused;
+  return var && valueOf(*var, value, db, unused);
+}
+
 /// Links the nodes into one chain; returns its head.
 ZaSmartPtr<ZaResBuf> link(const std::vector<ZaSmartPtr<ZaResBuf>>& nodes) {
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->setNext(nodes[i + 1].get());
@@ -95,9 +117,17 @@ std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
   const Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
   for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
     if (chain.pairs[i]->restype() != 1070) continue;
-    const ZaDbDimVarDesc* var = zaDbDimVarByCode(chain.pairs[i]->getInt16());
+    const int code = chain.pairs[i]->getInt16();
+    const ZaResBuf* value = chain.pairs[i + 1].get();
+    if (arrowCodeOf(code) && value->restype() == 1000) {
+      ZaDbDimOverride item{zaDbDimVarByCode(arrowCodeOf(code)), {}};
+      if (ZaDbDatabase* db = database()) item.value.id = ZaDmUtil::getArrowId(value->getString(), db);
+      out.push_back(item);
+      continue;
+    }
+    const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
     ZaDbDimOverride item{var, {}};
-    if (var && valueOf(*var, chain.pairs[i + 1].get(), database(), item.value)) out.push_back(item);
+    if (var && valueOf(*var, value, database(), item.value)) out.push_back(item);
   }
   return out;
 }
@@ -105,12 +135,17 @@ std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
 namespace ZaDbDimOverrideDetail {
 /// Writes the chain back with `pairs` as the override list (none: no list).
 void store(ZaDbDimension* dim, Chain chain, const std::vector<ZaSmartPtr<ZaResBuf>>& pairs) {
-  std::vector<ZaSmartPtr<ZaResBuf>> nodes = chain.before;
-  if (nodes.empty()) {
+  if (chain.before.empty()) {
     ZaSmartPtr<ZaResBuf> app = newRb(1001);
     app->setString(ZaDbFileLiterals::kDimOverrideApp);
-    nodes.push_back(app);
+    chain.before.push_back(app);
   }
+  // A new section goes right after the application name.
+  if (!chain.hasSection) {
+    chain.after.insert(chain.after.begin(), chain.before.begin() + 1, chain.before.end());
+    chain.before.resize(1);
+  }
+  std::vector<ZaSmartPtr<ZaResBuf>> nodes = chain.before;
   if (!pairs.empty()) {
     ZaSmartPtr<ZaResBuf> marker = newRb(1000), open = newRb(1002), close = newRb(1002);
     marker->setString(ZaDbFileLiterals::kDimOverrideMarker);
@@ -134,16 +169,18 @@ ZaResult ZaDbDimension::setDimVarOverride(int code, const ZaDbDimVarValue& value
   const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
   if (!var) return eInvalidInput;
   Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
-  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
-  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
-    if (chain.pairs[i]->restype() == 1070 && chain.pairs[i]->getInt16() == code) continue;
-    pairs.push_back(chain.pairs[i]);
-    pairs.push_back(chain.pairs[i + 1]);
+  std::vector<ZaSmartPtr<ZaResBuf>> pairs = chain.pairs;
+  bool replaced = false;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i]->restype() != 1070 || pairs[i]->getInt16() != code) continue;
+    pairs[i + 1] = valueRb(*var, value);
+    replaced = true;
   }
-  ZaSmartPtr<ZaResBuf> key = newRb(1070);
-  key->setInt16(std::int16_t(code));
-  pairs.push_back(key);
-  pairs.push_back(valueRb(*var, value));
+  if (!replaced) {
+    ZaSmartPtr<ZaResBuf> key = newRb(1070);
+    key->setInt16(std::int16_t(code));
+    pairs.insert(pairs.begin(), {key, valueRb(*var, value)});
+  }
   store(this, chain, pairs);
   return eOk;
 }
@@ -168,15 +205,16 @@ int ZaDbDimension::dropBadDimVarOverrides() {
   int dropped = 0;
   for (std::size_t i = 0; i < chain.pairs.size(); i += 2) {
     const ZaResBuf* key = chain.pairs[i].get();
-    const ZaDbDimVarDesc* var = key->restype() == 1070 ? zaDbDimVarByCode(key->getInt16()) : nullptr;
-    ZaDbDimVarValue value;
-    if (var && i + 1 < chain.pairs.size() && valueOf(*var, chain.pairs[i + 1].get(), database(), value)) {
+    const ZaResBuf* value = i + 1 < chain.pairs.size() ? chain.pairs[i + 1].get() : nullptr;
+    const bool named = key->restype() == 1070 && (zaDbDimVarByCode(key->getInt16()) ||
+                                                  arrowCodeOf(key->getInt16()) || isObsoleteCode(key->getInt16()));
+    if (isKnownPair(key, value, database())) {
       pairs.push_back(chain.pairs[i]);
       pairs.push_back(chain.pairs[i + 1]);
       continue;
     }
     ++dropped;
-    warn(database(), var ? ZaString(L"Dimension override of the wrong type dropped")
+    warn(database(), named ? ZaString(L"Dimension override of the wrong type dropped")
                          : ZaString(L"Dimension override of an unknown variable dropped"));
   }
   if (dropped) {
@@ -190,8 +228,9 @@ ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
   assertReadEnabled();
   const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
   if (!var) throw ZaError(eInvalidInput);
-  for (const ZaDbDimOverride& item : dimVarOverrides())
-    if (item.var == var) return item.value;
+  const std::vector<ZaDbDimOverride> overrides = dimVarOverrides();
+  for (auto it = overrides.rbegin(); it != overrides.rend(); ++it)
+    if (it->var == var) return it->value;
   ZaDbDatabase* db = database();
   ZaDbObjectId styleId = dimensionStyle();
   if (styleId.isNull() && db) styleId = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();

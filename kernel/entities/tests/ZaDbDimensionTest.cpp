@@ -266,9 +266,11 @@ TEST(ZaDbDimension, BadOverridesAreDropped) {
   d->setDatabaseDefaults(f.db.get());
   f.db->addRegApp(L"ACAD");
   const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  const ZaDbObjectId dot = f.db->addBlock(L"_Dot");
   const std::vector<std::pair<int, std::wstring>> chain = {
-      {1001, L"ACAD"}, {1000, L"DSTYLE"}, {1002, L"{"}, {1070, L"9999"}, {1070, L"1"}, {1070, L"147"},
-      {1070, L"2"},    {1070, L"41"},     {1040, L"0.5"}, {1002, L"}"}};
+      {1001, L"ACAD"}, {1000, L"DSTYLE"}, {1002, L"{"},  {1070, L"9999"}, {1070, L"1"},  {1070, L"147"},
+      {1070, L"2"},    {1070, L"41"},     {1040, L"0.5"}, {1070, L"5"},    {1000, L"Dot"}, {1070, L"270"},
+      {1070, L"6"},    {1002, L"}"},      {1000, L"KEPT"}};
   ZaSmartPtr<ZaResBuf> head, tail;
   for (const auto& [code, text] : chain) {
     ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
@@ -283,10 +285,26 @@ TEST(ZaDbDimension, BadOverridesAreDropped) {
   w->setXData(head.get());
   EXPECT_EQ(w->dropBadDimVarOverrides(), 2);
   const std::vector<ZaDbDimOverride> kept = w->dimVarOverrides();
-  ASSERT_EQ(kept.size(), 1u);
+  ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].var->code, 41);
   EXPECT_EQ(kept[0].value.d, 0.5);
+  EXPECT_EQ(w->dimVar(342).id, dot);  // the arrow given by name, as older files do
   EXPECT_EQ(w->dropBadDimVarOverrides(), 0);
+  // The obsolete DIMUNIT pair and the data after the list stay; a new pair
+  // goes first in the list.
+  ZaDbDimVarValue gap;
+  gap.d = 1.5;
+  ASSERT_EQ(w->setDimVarOverride(147, gap), eOk);
+  std::vector<std::pair<int, std::wstring>> stored;
+  for (ZaSmartPtr<ZaResBuf> rb = w->xData(L"ACAD"); rb; rb = rb->next())
+    stored.push_back({rb->restype(), rb->restype() == 1070   ? std::to_wstring(rb->getInt16())
+                                     : rb->restype() == 1040 ? std::to_wstring(int(rb->getDouble() * 10))
+                                                             : std::wstring(rb->getString().c_str())});
+  const std::vector<std::pair<int, std::wstring>> expected = {
+      {1001, L"ACAD"}, {1000, L"DSTYLE"}, {1002, L"{"},   {1070, L"147"}, {1040, L"15"},
+      {1070, L"41"},   {1040, L"5"},      {1070, L"5"},   {1000, L"Dot"}, {1070, L"270"},
+      {1070, L"6"},    {1002, L"}"},      {1000, L"KEPT"}};
+  EXPECT_EQ(stored, expected);
 }
 
 // Catches a style group read into the wrong variable, the text background
