@@ -125,6 +125,10 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Drawings of older versions: the obsolete DIMUNIT (any version from
+  /// R11) and DIMFIT (R14 and older) overrides become the variables that
+  /// replaced them, where those differ, and are removed.
+  void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   /// The whole record; then the overrides are checked

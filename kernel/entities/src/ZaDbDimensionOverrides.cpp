@@ -240,3 +240,43 @@ ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
   if (db) return var->get(*ZaDbDatabaseImpl::getImpl(db));
   return var->get(ZaDimensionInfo());
 }
+
+namespace ZaDbDimOverrideDetail {
+/// The 16-bit value of the obsolete override `code`; false when there is
+/// none or it holds another type.
+bool obsoleteValue(const ZaDbDimension* dim, int code, std::int16_t& value) {
+  const Chain chain = split(dim->xData(ZaDbFileLiterals::kDimOverrideApp));
+  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
+    if (chain.pairs[i]->restype() != 1070 || chain.pairs[i]->getInt16() != code) continue;
+    if (chain.pairs[i + 1]->restype() != 1070) return false;
+    value = chain.pairs[i + 1]->getInt16();
+    return true;
+  }
+  return false;
+}
+
+/// Sets the override of `code` to `value` when the effective value differs.
+void setIfDifferent(ZaDbDimension* dim, int code, int value) {
+  if (dim->dimVar(code).i == value) return;
+  ZaDbDimVarValue v;
+  v.i = value;
+  dim->setDimVarOverride(code, v);
+}
+}  // namespace ZaDbDimOverrideDetail
+
+void ZaDbDimension::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) {
+  using namespace ZaDbDimOverrideDetail;
+  ZaDbEntity::composeForLoad(saveType, version, auditInfo);
+  std::int16_t unit = 0, fit = 0;
+  if (version >= ZaDb::kDHL_1010 && obsoleteValue(this, 270, unit)) {
+    setIfDifferent(this, 277, ZaDmUtil::dimlunit(unit));
+    setIfDifferent(this, 276, ZaDmUtil::dimfrac(unit));
+  }
+  removeDimVarOverride(270);
+  if (version > ZaDb::kDHL_1014) return;
+  if (obsoleteValue(this, 287, fit)) {
+    setIfDifferent(this, 289, ZaDmUtil::dimatfit(fit));
+    setIfDifferent(this, 279, ZaDmUtil::dimtmove(fit));
+  }
+  removeDimVarOverride(287);
+}

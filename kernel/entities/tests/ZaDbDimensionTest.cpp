@@ -307,6 +307,43 @@ TEST(ZaDbDimension, BadOverridesAreDropped) {
   EXPECT_EQ(stored, expected);
 }
 
+// Catches the obsolete DIMUNIT and DIMFIT overrides of an R14 drawing not
+// turned into the variables that replaced them, or left behind.
+TEST(ZaDbDimension, ObsoleteOverridesOfOlderDrawingsAreConverted) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimension> d = newDim(ZaDbAlignedDimension::desc());
+  d->setDatabaseDefaults(f.db.get());
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  ZaSmartPtr<ZaDbDimension> w = f.write<ZaDbDimension>(id);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), tail = head;
+  head->setString(L"ACAD");
+  auto add = [&](int code, const wchar_t* text, int value) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (text) rb->setString(text);
+    else rb->setInt16(std::int16_t(value));
+    tail->setNext(rb.get());
+    tail = rb;
+  };
+  add(1000, L"DSTYLE", 0);
+  add(1002, L"{", 0);
+  add(1070, nullptr, 270);
+  add(1070, nullptr, 6);
+  add(1070, nullptr, 287);
+  add(1070, nullptr, 4);
+  add(1002, L"}", 0);
+  w->setXData(head.get());
+  w->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1014, nullptr);
+  EXPECT_EQ(w->dimVar(277).i, 4);  // DIMLUNIT
+  EXPECT_EQ(w->dimVar(276).i, 2);  // DIMFRAC
+  EXPECT_EQ(w->dimVar(289).i, 3);  // DIMATFIT of fit 4
+  EXPECT_EQ(w->dimVar(279).i, 1);  // DIMTMOVE of fit 4
+  for (const ZaDbDimOverride& o : w->dimVarOverrides()) EXPECT_TRUE(o.var->code != 270 && o.var->code != 287);
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : w->dimVarOverrides()) codes.push_back(o.var->code);
+  EXPECT_EQ(codes.size(), 3u);  // DIMLUNIT, DIMFRAC and DIMTMOVE differ from the drawing's
+}
+
 // Catches a style group read into the wrong variable, the text background
 // colour of group 70 after 69 taken as the flags, and defaults written.
 TEST(ZaDbDimStyleTableRecord, DxfGroupsRoundTrip) {
