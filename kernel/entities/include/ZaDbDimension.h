@@ -118,6 +118,10 @@ class ZaDbDimension : public ZaDbEntity {
   bool isPlanar() const override { return true; }
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The entities of the dimension block moved by the block transform
+  /// (those that refuse a transformed copy in the pieces of their own
+  /// explode); the definition points of the block are left out.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 

@@ -10,6 +10,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimensionRx.h"
+#include "ZaDbPoint.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
@@ -258,4 +259,34 @@ bool ZaDbDimension::subWorldDraw(ZaGiWorldDraw* wd) const {
   geom.draw(block.get());
   geom.popModelTransform();
   return true;
+}
+
+namespace ZaDbDimensionDetail {
+/// One entity of the block, moved by `m`, into `pieces`.
+void explodeOne(const ZaDbEntity* e, const ZaGeMatrix3d& m, ZaArray<ZaRxObjectPtr>& pieces) {
+  ZaSmartPtr<ZaDbEntity> copy;
+  if (e->getTransformedCopy(m, copy) == eOk && copy) {
+    pieces.append(ZaRxObjectPtr(copy.get()));
+    return;
+  }
+  ZaArray<ZaRxObjectPtr> parts;
+  if (e->explode(parts) != eOk) return;
+  for (unsigned i = 0; i < parts.length(); ++i) {
+    ZaSmartPtr<ZaDbEntity> part = ZaDbEntity::cast(parts[i].get());
+    if (part && part->transformBy(m) == eOk) pieces.append(parts[i]);
+  }
+}
+}  // namespace ZaDbDimensionDetail
+
+ZaResult ZaDbDimension::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(dimBlockId().openObject(ZaDb::kForRead).get());
+  if (!block) return eOk;
+  const ZaGeMatrix3d m = dimBlockTransform();
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    if (e && !ZaDbPoint::cast(e.get())) ZaDbDimensionDetail::explodeOne(e.get(), m, pieces);
+  }
+  return eOk;
 }

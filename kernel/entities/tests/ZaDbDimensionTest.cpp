@@ -15,6 +15,7 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbMText.h"
+#include "ZaDbPoint.h"
 #include "ZaDbText.h"
 #include "ZaDxfCode.h"
 
@@ -23,6 +24,7 @@ namespace zatest_ZaDbDimensionTest {
 struct DimFixture : CurveFixture {
   ScopedRxClass<ZaDbText> text;
   ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbPoint> point;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimension> dim;
   ScopedRxClass<ZaDbOrdinateDimension> ordinate;
@@ -148,6 +150,7 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   const ZaDbObjectId block = f.db->addBlock(L"*D2");
   ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(4, 2, 0)), kZaRxObjAttach);
   f.db->append(block, line.detach());
+  f.db->append(block, new ZaDbPoint(ZaGePoint3d(1, 2, 0)));  // a definition point: not exploded
   ZaSmartPtr<ZaDbRotatedDimension> d(new ZaDbRotatedDimension, kZaRxObjAttach);
   d->setDatabaseDefaults(f.db.get());
   d->setDimBlockId(block);
@@ -161,11 +164,19 @@ TEST(ZaDbDimension, TransformMovesPointsAndBlockTogether) {
   ZaSmartPtr<ZaDbRotatedDimension> moved = f.read<ZaDbRotatedDimension>(id);
   GiDrawRecorder after;
   after.drawTop(moved.get());
-  ASSERT_EQ(after.geometryLines().size(), 1u);
+  const std::vector<std::string> lines = after.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);  // the line and the point
   const std::string wanted =
       "polyline " + after.point(m * ZaGePoint3d(2, 3, 0)) + " " + after.point(m * ZaGePoint3d(5, 3, 0));
-  EXPECT_EQ(after.geometryLines()[0].find(wanted), 0u) << after.geometryLines()[0] << " / " << wanted;
+  EXPECT_EQ(lines[0].find(wanted), 0u) << lines[0] << " / " << wanted;
   EXPECT_PT_NEAR(moved->kindImpl()->m_xLine1, m * ZaGePoint3d(1, 0, 0), 1e-9);
+  // Exploded, the block's line comes out where it is drawn.
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(moved->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 1u);
+  ZaSmartPtr<ZaDbLine> piece = ZaDbLine::cast(pieces[0].get());
+  ASSERT_TRUE(piece);
+  EXPECT_PT_NEAR(piece->startPoint(), m * ZaGePoint3d(2, 3, 0), 1e-9);
   }
 }
 
