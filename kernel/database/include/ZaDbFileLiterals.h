@@ -325,7 +325,7 @@ inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDim
 inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
 /// The application of dimension-variable overrides in extended data and
 /// the words around its list.
-inline constexpr const wchar_t* kDimOverrideApp = L"ACAD";
+inline constexpr const wchar_t* kDimOverrideApp = kRegAppAcad;
 inline constexpr const wchar_t* kDimOverrideMarker = L"DSTYLE";
 inline constexpr const wchar_t* kDimOverrideOpen = L"{";
 inline constexpr const wchar_t* kDimOverrideClose = L"}";

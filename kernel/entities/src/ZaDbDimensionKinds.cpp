@@ -118,7 +118,7 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
     ImplName::ownFields(*kindImpl(), visitor);                                                           \
   }
 
-namespace L = ZaDbFileLiterals;
+namespace ZaDbDimKindLit = ZaDbFileLiterals;
 
 ZA_DBDIM_SLOT_MEMBERS(ZaDbOrdinateDimension, ZaDbDimension, 20)
 ZA_DBDIM_SLOT_MEMBERS(ZaDbRotatedDimension, ZaDbDimension, 21)
@@ -127,20 +127,20 @@ ZA_DBDIM_SLOT_MEMBERS(ZaDb3PointAngularDimension, ZaDbDimension, 23)
 ZA_DBDIM_SLOT_MEMBERS(ZaDb2LineAngularDimension, ZaDbDimension, 24)
 ZA_DBDIM_SLOT_MEMBERS(ZaDbRadialDimension, ZaDbDimension, 25)
 ZA_DBDIM_SLOT_MEMBERS(ZaDbDiametricDimension, ZaDbDimension, 26)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbArcDimension, ZaDbDimension, L::kArcDimensionClassName, L::kArcDimensionDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbRadialDimensionLarge, ZaDbDimension, L::kRadialDimensionLargeClassName,
-                        L::kRadialDimensionLargeDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbArcDimension, ZaDbDimension, ZaDbDimKindLit::kArcDimensionClassName, ZaDbDimKindLit::kArcDimensionDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbRadialDimensionLarge, ZaDbDimension, ZaDbDimKindLit::kRadialDimensionLargeClassName,
+                        ZaDbDimKindLit::kRadialDimensionLargeDxfName)
 
-ZA_DBDIM_KIND_METHODS(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl, L::kAlignedDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl, L::kAlignedDimensionClassName,
-                      L::kRotatedDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl, L::k3PointAngularDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl, L::k2LineAngularDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbRadialDimension, ZaDbRadialDimensionImpl, L::kRadialDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl, L::kDiametricDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, L::kOrdinateDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbArcDimension, ZaDbArcDimensionImpl, L::kArcDimensionClassName)
-ZA_DBDIM_KIND_METHODS(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl, L::kRadialDimensionLargeClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl, ZaDbDimKindLit::kAlignedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl, ZaDbDimKindLit::kAlignedDimensionClassName,
+                      ZaDbDimKindLit::kRotatedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl, ZaDbDimKindLit::k3PointAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl, ZaDbDimKindLit::k2LineAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimension, ZaDbRadialDimensionImpl, ZaDbDimKindLit::kRadialDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl, ZaDbDimKindLit::kDiametricDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, ZaDbDimKindLit::kOrdinateDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbArcDimension, ZaDbArcDimensionImpl, ZaDbDimKindLit::kArcDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl, ZaDbDimKindLit::kRadialDimensionLargeClassName)
 
 namespace ZaDbDimensionKindsDetail {
 struct KindRow {
@@ -149,15 +149,15 @@ struct KindRow {
   ZaRxClass* (*desc)();
 };
 const KindRow kKinds[] = {
-    {L::kRotatedDimensionClassName, 0, &ZaDbRotatedDimension::desc},
-    {L::kAlignedDimensionClassName, 1, &ZaDbAlignedDimension::desc},
-    {L::k2LineAngularDimensionClassName, 2, &ZaDb2LineAngularDimension::desc},
-    {L::kDiametricDimensionClassName, 3, &ZaDbDiametricDimension::desc},
-    {L::kRadialDimensionClassName, 4, &ZaDbRadialDimension::desc},
-    {L::k3PointAngularDimensionClassName, 5, &ZaDb3PointAngularDimension::desc},
-    {L::kOrdinateDimensionClassName, 6, &ZaDbOrdinateDimension::desc},
-    {L::kArcDimensionClassName, 8, &ZaDbArcDimension::desc},
-    {L::kRadialDimensionLargeClassName, 9, &ZaDbRadialDimensionLarge::desc},
+    {ZaDbDimKindLit::kRotatedDimensionClassName, 0, &ZaDbRotatedDimension::desc},
+    {ZaDbDimKindLit::kAlignedDimensionClassName, 1, &ZaDbAlignedDimension::desc},
+    {ZaDbDimKindLit::k2LineAngularDimensionClassName, 2, &ZaDb2LineAngularDimension::desc},
+    {ZaDbDimKindLit::kDiametricDimensionClassName, 3, &ZaDbDiametricDimension::desc},
+    {ZaDbDimKindLit::kRadialDimensionClassName, 4, &ZaDbRadialDimension::desc},
+    {ZaDbDimKindLit::k3PointAngularDimensionClassName, 5, &ZaDb3PointAngularDimension::desc},
+    {ZaDbDimKindLit::kOrdinateDimensionClassName, 6, &ZaDbOrdinateDimension::desc},
+    {ZaDbDimKindLit::kArcDimensionClassName, 8, &ZaDbArcDimension::desc},
+    {ZaDbDimKindLit::kRadialDimensionLargeClassName, 9, &ZaDbRadialDimensionLarge::desc},
 };
 }  // namespace ZaDbDimensionKindsDetail
 
