@@ -57,9 +57,13 @@ class ZaDbDimStyleTableRecord : public ZaDbSymbolTableRecord {
   /// Groups of the published DIMSTYLE record; arrow names (5, 6, 7) are
   /// looked up as arrowhead blocks when the database has a block table.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
-  /// Each variable written when it differs from its default (or the filer
-  /// asks for defaults); the text style id always.
+  /// R2000 and later: each variable written when it differs from its
+  /// default (all for a listing or a filer that asks for defaults), the
+  /// text style id always. R13 and R14: the groups of those versions, all
+  /// of them, arrows by name and the combined unit and fit values.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Name, flags and the groups of R12 files, all of them.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   /// The R12 record: name, flags and the variables in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;

@@ -239,22 +239,68 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+namespace zadb_dimvar {
+/// The groups R12 to R14 files carry for every style, in their order (270
+/// and 287 are the combined unit and fit values, 5 to 7 the arrow names).
+constexpr int kR12Codes[] = {3,   4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,  48,  140,
+                             141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,  75,  76,  77,  78,
+                             170, 171, 172, 173, 174, 175, 176, 177, 178};
+constexpr int kR14Codes[] = {179, 270, 271, 272, 273, 274, 340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288};
+
+/// Writes the group `code` of the variables, whatever its value.
+void writeCode(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars, int code) {
+  const ZaDbObjectId arrows[] = {vars.dimblk(), vars.dimblk1(), vars.dimblk2()};
+  if (code >= 5 && code <= 7) return filer->wrName(code, ZaDmUtil::arrowName(arrows[code - 5]));
+  if (code == 270) return filer->wrInt16(270, vars.dimunit());
+  if (code == 287) {
+    if (vars.dimfit() != 0 || filer->includesDefaultValues()) filer->wrUInt8(287, std::uint8_t(vars.dimfit()));
+    return;
+  }
+  if (code == 179 && vars.dimadec() == defaults().dimadec() && !filer->includesDefaultValues()) return;
+  const ZaDbDimVarDesc* d = zaDbDimVarByCode(code);
+  writeDxf(filer, code, d->kind, d->get(vars));
+}
+
+/// The R2000 and later groups: each variable when it differs from its
+/// default (all of them for a listing), the text style always.
+void writeCurrent(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars) {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  const bool all = filer->includesDefaultValues() || bag;
+  if (bag)
+    for (int code : {5, 6, 7}) writeCode(filer, vars, code);
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    if (!inStyleGroups(d->code)) continue;
+    if (bag && d->code == 271) filer->wrInt16(270, vars.dimunit());
+    const V value = d->get(vars);
+    if (d->code == 340 || all || !sameValue(d->kind, value, d->get(defaults())))
+      writeDxf(filer, d->code, d->kind, value);
+    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
+      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
+  }
+}
+}  // namespace zadb_dimvar
+
 ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   using namespace zadb_dimvar;
   assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
   const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
-  const bool all = filer->includesDefaultValues() || filer->filerType() == ZaDb::kBagFiler;
-  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
-    if (!inStyleGroups(d->code)) continue;
-    const V value = d->get(vars);
-    const bool always = d->code == 340;
-    if (always || all || !sameValue(d->kind, value, d->get(defaults()))) writeDxf(filer, d->code, d->kind, value);
-    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
-      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
+  if (filer->dwgVersion() >= ZaDb::kDHL_1500) {
+    writeCurrent(filer, vars);
+    return eOk;
   }
+  for (int code : kR12Codes) writeCode(filer, vars, code);
+  if (filer->dwgVersion() > ZaDb::kDHL_1009)
+    for (int code : kR14Codes) writeCode(filer, vars, code);
   return eOk;
+}
+
+void ZaDbDimStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  filer->wrName(2, getDxfName());
+  filer->wrInt16(70, std::int16_t(recordImpl()->m_flags & 0xBF));
+  for (int code : zadb_dimvar::kR12Codes) zadb_dimvar::writeCode(filer, dimStyleImpl()->m_vars, code);
 }
 
 namespace zadb_dimvar {

@@ -4,6 +4,7 @@
 // corpus DXF files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -401,6 +402,40 @@ TEST(ZaDbDimStyleTableRecord, DxfGroupsRoundTrip) {
     const ZaDbDimVarValue a = d->get(v), b = d->get(back->dimensionInfo());
     EXPECT_TRUE(a.d == b.d && a.i == b.i && a.s == b.s && a.id == b.id);
   }
+}
+
+// Catches an R14 style record without the groups those files always carry,
+// or whose combined unit value does not bring the linear units back.
+TEST(ZaDbDimStyleTableRecord, OlderFilesGetEveryGroup) {
+  DimFixture f;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  style->setName(L"Old");
+  ZaDimensionInfo vars;
+  vars.setDimlunit(6);
+  vars.setDimfrac(0);
+  style->setDimensionInfo(vars);
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1014;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  ASSERT_EQ(style->dxfOutFields(&out), eOk);
+  std::vector<int> codes;
+  for (const auto& rb : out.items) codes.push_back(rb->restype());
+  ASSERT_GE(codes.size(), 12u);
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 12),
+            (std::vector<int>{100, 100, 2, 70, 3, 4, 5, 6, 7, 40, 41, 42}));
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 270), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 277), 0);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> back(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  out.pos = 0;
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->dimensionInfo().dimlunit(), 6);
+  EXPECT_EQ(back->dimensionInfo().dimfrac(), 0);
+  TestDxfFiler r12;
+  style->dxfOutFields_R12(&r12);
+  ASSERT_GE(r12.items.size(), 3u);
+  EXPECT_EQ(r12.items[0]->restype(), 2);
+  EXPECT_EQ(r12.items.back()->restype(), 178);
 }
 
 }  // namespace zatest_ZaDbDimensionTest
