@@ -34,7 +34,6 @@ struct ZaDbDimVarDesc {
 /// The variables that style records and overrides file by group code, in
 /// the order a style record writes them; null for an unknown code.
 const ZaDbDimVarDesc* zaDbDimVarByCode(int code);
-const ZaDbDimVarDesc* zaDbDimVarByName(const char* name);
 const ZaDbDimVarDesc* zaDbDimVarBegin();
 const ZaDbDimVarDesc* zaDbDimVarEnd();
 

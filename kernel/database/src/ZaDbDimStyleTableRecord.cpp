@@ -2,8 +2,6 @@
 // DXF groups and their in-memory copy.
 #include "ZaDbDimStyleTableRecord.h"
 
-#include <strings.h>
-
 #include <iterator>
 
 #include "ZaDbDatabase.h"
@@ -169,11 +167,6 @@ const ZaDbDimVarDesc* zaDbDimVarByCode(int code) {
   return nullptr;
 }
 
-const ZaDbDimVarDesc* zaDbDimVarByName(const char* name) {
-  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
-    if (::strcasecmp(d->name, name) == 0) return d;
-  return nullptr;
-}
 
 ZaDbDimStyleTableRecord::ZaDbDimStyleTableRecord() : ZaDbSymbolTableRecord(new ZaDbDimStyleTableRecordImpl) {}
 
