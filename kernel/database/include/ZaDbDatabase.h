@@ -237,6 +237,8 @@ class ZaDbDatabase : public ZaDbObject {
   virtual ZaDbObjectId linetypeIdOf(const ZaString& name);
   /// The block record of that name; the null id when none.
   virtual ZaDbObjectId blockIdOf(const ZaString& name);
+  /// The dimension style of that name; the null id when none.
+  virtual ZaDbObjectId dimStyleIdOf(const ZaString& name);
   /// The model-space and paper-space block records; null when none.
   virtual ZaDbObjectId modelSpaceId();
   virtual ZaDbObjectId paperSpaceId();

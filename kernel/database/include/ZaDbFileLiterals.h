@@ -281,7 +281,10 @@ inline constexpr const char* kRecordNames[] = {
     // Layouts, page setups, viewports and scale list entries.
     "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE",
     // Hatches.
-    "HATCH"};
+    "HATCH",
+    // Dimensions and feature control frames (every kind of dimension is one
+    // DXF name; its subclass markers tell the kind).
+    "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -297,7 +300,7 @@ inline constexpr const char* kInsert = "INSERT";
 inline constexpr const char* kPolyline = "POLYLINE";
 /// Records whose class is named by their subclass markers (the most
 /// derived registered class among them), not by the record name.
-inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX"};
+inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX", "DIMENSION"};
 inline constexpr const char* kTable = "TABLE";
 inline constexpr const char* kEndTable = "ENDTAB";
 /// Header variables that name records, resolved after the load.
@@ -465,4 +468,31 @@ inline constexpr const char* kDwgSectionSecurity = "AcDb:Security";
 inline constexpr const char* kDwgSectionSignature = "AcDb:Signature";
 /// Mask of the 32-byte data page header, XORed with the page's file offset.
 inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
+}  // namespace ZaDbFileLiterals
+
+// Dimensions, dimension styles, arrowheads and feature control frames.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDimStyleStandard = L"Standard";
+inline constexpr const wchar_t* kDimStyleDxfName = L"DIMSTYLE";
+inline constexpr const wchar_t* kDimensionClassName = L"AcDbDimension";
+inline constexpr const wchar_t* kDimensionDxfName = L"DIMENSION";
+inline constexpr const wchar_t* kAlignedDimensionClassName = L"AcDbAlignedDimension";
+inline constexpr const wchar_t* kRotatedDimensionClassName = L"AcDbRotatedDimension";
+inline constexpr const wchar_t* k3PointAngularDimensionClassName = L"AcDb3PointAngularDimension";
+inline constexpr const wchar_t* k2LineAngularDimensionClassName = L"AcDb2LineAngularDimension";
+inline constexpr const wchar_t* kRadialDimensionClassName = L"AcDbRadialDimension";
+inline constexpr const wchar_t* kDiametricDimensionClassName = L"AcDbDiametricDimension";
+inline constexpr const wchar_t* kOrdinateDimensionClassName = L"AcDbOrdinateDimension";
+inline constexpr const wchar_t* kArcDimensionClassName = L"AcDbArcDimension";
+inline constexpr const wchar_t* kArcDimensionDxfName = L"ARC_DIMENSION";
+inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDimensionLarge";
+inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
+/// The application of dimension-variable overrides in extended data and
+/// the words around its list.
+inline constexpr const wchar_t* kDimOverrideApp = kRegAppAcad;
+inline constexpr const wchar_t* kDimOverrideMarker = L"DSTYLE";
+inline constexpr const wchar_t* kDimOverrideOpen = L"{";
+inline constexpr const wchar_t* kDimOverrideClose = L"}";
+inline constexpr const wchar_t* kFcfClassName = L"AcDbFcf";
+inline constexpr const wchar_t* kFcfDxfName = L"TOLERANCE";
 }  // namespace ZaDbFileLiterals

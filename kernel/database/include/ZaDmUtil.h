@@ -15,9 +15,12 @@ class ZaDmUtil {
   /// that name, or of "_" and the name. Throws ZaError(eNoDatabase)
   /// without database.
   static ZaDbObjectId findArrowId(const ZaString& name, const ZaDbDatabase* db);
-  /// findArrowId; a missing built-in arrowhead would be made by the
-  /// entities module, until then the null id comes back.
+  /// findArrowId; a missing built-in arrowhead is made by the creator the
+  /// entities module installs (without it the null id comes back).
   static ZaDbObjectId getArrowId(const ZaString& name, ZaDbDatabase* db);
+  /// The maker of built-in arrowhead blocks (null: none).
+  using ArrowHeadCreator = ZaDbObjectId (*)(ZaDbDatabase* db, const ZaString& name);
+  static void setArrowHeadCreator(ArrowHeadCreator creator);
   /// The block's name without its leading "_"; empty for a null id.
   static ZaString arrowName(const ZaDbObjectId& id);
   static bool isBuiltInArrow(const ZaString& name);

@@ -9,6 +9,7 @@
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
@@ -73,7 +74,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
-    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
+    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
+    entry<ZaDbDimStyleTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),

@@ -9,6 +9,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
@@ -53,6 +54,9 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
   ids.linetypeTable = addTable<ZaDbLinetypeTable>(db, impl, 0x5);
   ids.viewportTable = addTable<ZaDbViewportTable>(db, impl, 0x8);
   ids.regAppTable = addTable<ZaDbRegAppTable>(db, impl, 0x9);
+  // Hosts that register no dimension styles get no table of them.
+  if (ZaDbDimStyleTable::desc() && ZaDbDimStyleTableRecord::desc())
+    ids.dimStyleTable = addTable<ZaDbDimStyleTable>(db, impl, 0xA);
   skipTo(impl, 0xC);
 }
 
@@ -86,6 +90,12 @@ void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl) {
   ids.paperSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace);
   skipTo(impl, 0x1F);
   ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
+  if (ids.dimStyleTable.isNull()) return;
+  skipTo(impl, 0x27);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> dimStyle(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  dimStyle->setDimensionInfo(*impl);
+  dimStyle->dimStyleImpl()->m_vars.setDimtxsty(impl->getTEXTSTYLE());
+  impl->setDIMSTYLE(addRecord(ids.dimStyleTable, dimStyle.get(), ZaDbFileLiterals::kDimStyleStandard));
 }
 
 ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {

@@ -4,6 +4,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaError.h"
 
@@ -52,6 +53,9 @@ ZaDbObjectId ZaDbDatabase::linetypeIdOf(const ZaString& name) {
 }
 ZaDbObjectId ZaDbDatabase::blockIdOf(const ZaString& name) {
   return zadb_lookup::find(m_pImpl->dbIds().blockTable, name);
+}
+ZaDbObjectId ZaDbDatabase::dimStyleIdOf(const ZaString& name) {
+  return zadb_lookup::find(m_pImpl->dbIds().dimStyleTable, name);
 }
 ZaDbObjectId ZaDbDatabase::modelSpaceId() { return m_pImpl->dbIds().modelSpace; }
 ZaDbObjectId ZaDbDatabase::paperSpaceId() { return m_pImpl->dbIds().paperSpace; }

@@ -2,6 +2,7 @@
 #include "ZaDbSymbolTables.h"
 
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTableRx.h"
@@ -22,3 +23,4 @@ ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"ST
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYPE")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord, 68, L"DIMSTYLE")

@@ -1,6 +1,8 @@
 // Arrowhead lookups and the dimension-setting conversions.
 #include "ZaDmUtil.h"
 
+#include <atomic>
+
 #include "ZaDbDatabase.h"
 #include "ZaError.h"
 #include "ZaMutexPool.h"
@@ -25,13 +27,21 @@ ZaDbObjectId ZaDmUtil::findArrowId(const ZaString& name, const ZaDbDatabase* db)
   return id;
 }
 
-// TODO-INTEGRATION: a missing arrowhead block is created by the entities
-// module ("KV_DbEntities", CreateArrowHead) once it lands; the block
-// table's pool lock is taken once the block table exists.
+namespace {
+std::atomic<ZaDmUtil::ArrowHeadCreator> g_zaDmArrowHeadCreator{nullptr};
+}  // namespace
+
+void ZaDmUtil::setArrowHeadCreator(ArrowHeadCreator creator) { g_zaDmArrowHeadCreator = creator; }
+
+// A missing built-in arrowhead block is made by the entities module's
+// creator; the block table's pool lock is taken once the block table exists.
 ZaDbObjectId ZaDmUtil::getArrowId(const ZaString& name, ZaDbDatabase* db) {
   if (!db) throw ZaError(eNoDatabase);
   ZaMutexAutoLockPtr lock(db, db);
-  return findArrowId(name, db);
+  ZaDbObjectId id = findArrowId(name, db);
+  ArrowHeadCreator creator = g_zaDmArrowHeadCreator;
+  if (id.isNull() && creator && !name.isEmpty() && name != ZaString(L".")) id = creator(db, name);
+  return id;
 }
 
 ZaString ZaDmUtil::arrowName(const ZaDbObjectId& id) {

@@ -13,6 +13,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbTransactionReactor.h"
 #include "ZaDbUndoFiler.h"
@@ -41,6 +42,8 @@ struct StdRuntime : CoreRuntime {
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -180,12 +183,14 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
       {0x12, db->regAppIdOf(L"acad")}, {0x14, db->linetypeIdOf(L"BYBLOCK")},
       {0x15, db->linetypeIdOf(L"bylayer")}, {0x16, db->linetypeIdOf(L"CONTINUOUS")},
       {0x1B, db->blockIdOf(L"*PAPER_SPACE")}, {0x1F, db->blockIdOf(L"*model_space")},
+      {0xA, ids.dimStyleTable},       {0x27, db->dimStyleIdOf(L"STANDARD")},
   };
   for (auto& [handle, id] : rows) {
     SCOPED_TRACE(handle);
     EXPECT_EQ(std::uint64_t(id.getHandle()), handle);
   }
   EXPECT_EQ(db->modelSpaceId(), db->blockIdOf(L"*Model_Space"));
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), db->dimStyleIdOf(L"Standard"));
   auto viewports = ZaDbViewportTable::cast(ids.viewportTable.safeOpenObject().get());
   EXPECT_EQ(std::uint64_t(ids.viewportTable.getHandle()), 0x8u);
   EXPECT_TRUE(viewports->has(L"*ACTIVE"));

@@ -24,6 +24,10 @@
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
+#include "ZaDbArrowHead.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbFcf.h"
+#include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
@@ -47,7 +51,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDb2dPolyline>(), zaEntModEntry<ZaDb3dPolyline>(), zaEntModEntry<ZaDbArc>(),   zaEntModEntry<ZaDbCircle>(),
     zaEntModEntry<ZaDbLine>(),    zaEntModEntry<ZaDbPoint>(), zaEntModEntry<ZaDbFace>(), zaEntModEntry<ZaDbPolyFaceMesh>(), zaEntModEntry<ZaDbPolygonMesh>(),  zaEntModEntry<ZaDbSolid>(),
     zaEntModEntry<ZaDbTrace>(),   zaEntModEntry<ZaDbEllipse>(), zaEntModEntry<ZaDbSpline>(), zaEntModEntry<ZaDbRay>(), zaEntModEntry<ZaDbXline>(), zaEntModEntry<ZaDbMText>(), zaEntModEntry<ZaDbPolyline>(),
-    zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaHatchPatternManager>(), zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
+    zaEntModEntry<ZaDbHatch>(), zaEntModEntry<ZaHatchPatternManager>(),
+    zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
+    zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
 };
 }  // namespace
 
@@ -59,9 +65,11 @@ void ZaDbEntitiesModule::initApp() {
     while (done-- > 0) kZaEntModClasses[done].uninit();
     throw;
   }
+  ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
 

@@ -1,0 +1,342 @@
+// The dimension style record: the dimension variables by group code, their
+// DXF groups and their in-memory copy.
+#include "ZaDbDimStyleTableRecord.h"
+
+#include <iterator>
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTableRx.h"
+#include "ZaDmUtil.h"
+
+ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbDimStyleTableRecord, ZaDbSymbolTableRecord, 69)
+
+namespace zadb_dimvar {
+using K = ZaDbDimVarKind;
+using V = ZaDbDimVarValue;
+
+// Each row: group code, accessor, kind, and the conversion between the
+// variable's type and the value member of its kind.
+#define ZA_DIMVAR_ROW(code, get, Set, kind, member, T)                                       \
+  ZaDbDimVarDesc {                                                                          \
+    code, #get, kind, [](const ZaDimensionInfo& info) {                                     \
+      V v;                                                                                  \
+      v.member = info.get();                                                                \
+      return v;                                                                             \
+    },                                                                                      \
+        [](ZaDimensionInfo& info, const V& v) { info.set##Set(static_cast<T>(v.member)); } \
+  }
+#define ZA_DIMVAR_D(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kDouble, d, double)
+#define ZA_DIMVAR_I(code, get, Set, T) ZA_DIMVAR_ROW(code, get, Set, K::kInt16, i, T)
+#define ZA_DIMVAR_U8(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kUInt8, i, std::uint8_t)
+#define ZA_DIMVAR_B(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kBool, i, bool)
+#define ZA_DIMVAR_S(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kString, s, ZaString)
+#define ZA_DIMVAR_ID(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kObjectId, id, ZaDbObjectId)
+#define ZA_DIMVAR_LW(code, get, Set) ZA_DIMVAR_ROW(code, get, Set, K::kLineWeight, i, ZaDb::LineWeight)
+#define ZA_DIMVAR_CLR(code, get, Set)                                                      \
+  ZaDbDimVarDesc {                                                                        \
+    code, #get, K::kColor, [](const ZaDimensionInfo& info) {                              \
+      V v;                                                                                \
+      v.i = info.get().colorIndex();                                                      \
+      return v;                                                                           \
+    },                                                                                    \
+        [](ZaDimensionInfo& info, const V& v) {                                           \
+          ZaCmColor color;                                                                \
+          color.setColorIndex(std::int16_t(v.i));                                         \
+          info.set##Set(color);                                                           \
+        }                                                                                 \
+  }
+
+const ZaDbDimVarDesc kTable[] = {
+    ZA_DIMVAR_S(3, dimpost, Dimpost), ZA_DIMVAR_S(4, dimapost, Dimapost),
+    ZA_DIMVAR_D(40, dimscale, Dimscale), ZA_DIMVAR_D(41, dimasz, Dimasz), ZA_DIMVAR_D(42, dimexo, Dimexo),
+    ZA_DIMVAR_D(43, dimdli, Dimdli), ZA_DIMVAR_D(44, dimexe, Dimexe), ZA_DIMVAR_D(45, dimrnd, Dimrnd),
+    ZA_DIMVAR_D(46, dimdle, Dimdle), ZA_DIMVAR_D(47, dimtp, Dimtp), ZA_DIMVAR_D(48, dimtm, Dimtm),
+    ZA_DIMVAR_D(49, dimfxl, Dimfxl), ZA_DIMVAR_D(50, dimjogang, Dimjogang),
+    ZA_DIMVAR_I(69, dimtfill, Dimtfill, std::int16_t),
+    ZA_DIMVAR_B(71, dimtol, Dimtol), ZA_DIMVAR_B(72, dimlim, Dimlim), ZA_DIMVAR_B(73, dimtih, Dimtih),
+    ZA_DIMVAR_B(74, dimtoh, Dimtoh), ZA_DIMVAR_B(75, dimse1, Dimse1), ZA_DIMVAR_B(76, dimse2, Dimse2),
+    ZA_DIMVAR_I(77, dimtad, Dimtad, std::int16_t), ZA_DIMVAR_U8(78, dimzin, Dimzin),
+    ZA_DIMVAR_I(79, dimazin, Dimazin, std::int16_t), ZA_DIMVAR_I(90, dimarcsym, Dimarcsym, std::int16_t),
+    ZA_DIMVAR_D(140, dimtxt, Dimtxt), ZA_DIMVAR_D(141, dimcen, Dimcen), ZA_DIMVAR_D(142, dimtsz, Dimtsz),
+    ZA_DIMVAR_D(143, dimaltf, Dimaltf), ZA_DIMVAR_D(144, dimlfac, Dimlfac), ZA_DIMVAR_D(145, dimtvp, Dimtvp),
+    ZA_DIMVAR_D(146, dimtfac, Dimtfac), ZA_DIMVAR_D(147, dimgap, Dimgap), ZA_DIMVAR_D(148, dimaltrnd, Dimaltrnd),
+    ZA_DIMVAR_B(170, dimalt, Dimalt), ZA_DIMVAR_I(171, dimaltd, Dimaltd, std::uint16_t),
+    ZA_DIMVAR_B(172, dimtofl, Dimtofl), ZA_DIMVAR_B(173, dimsah, Dimsah), ZA_DIMVAR_B(174, dimtix, Dimtix),
+    ZA_DIMVAR_B(175, dimsoxd, Dimsoxd), ZA_DIMVAR_CLR(176, dimclrd, Dimclrd), ZA_DIMVAR_CLR(177, dimclre, Dimclre),
+    ZA_DIMVAR_CLR(178, dimclrt, Dimclrt), ZA_DIMVAR_I(179, dimadec, Dimadec, std::int16_t),
+    ZA_DIMVAR_I(271, dimdec, Dimdec, std::int16_t), ZA_DIMVAR_I(272, dimtdec, Dimtdec, std::int16_t),
+    ZA_DIMVAR_I(273, dimaltu, Dimaltu, std::int16_t), ZA_DIMVAR_I(274, dimalttd, Dimalttd, std::int16_t),
+    ZA_DIMVAR_I(275, dimaunit, Dimaunit, std::int16_t), ZA_DIMVAR_I(276, dimfrac, Dimfrac, std::int16_t),
+    ZA_DIMVAR_I(277, dimlunit, Dimlunit, std::int16_t), ZA_DIMVAR_I(278, dimdsep, Dimdsep, std::int16_t),
+    ZA_DIMVAR_I(279, dimtmove, Dimtmove, std::int16_t), ZA_DIMVAR_I(280, dimjust, Dimjust, std::uint16_t),
+    ZA_DIMVAR_B(281, dimsd1, Dimsd1), ZA_DIMVAR_B(282, dimsd2, Dimsd2), ZA_DIMVAR_U8(283, dimtolj, Dimtolj),
+    ZA_DIMVAR_U8(284, dimtzin, Dimtzin), ZA_DIMVAR_U8(285, dimaltz, Dimaltz), ZA_DIMVAR_U8(286, dimalttz, Dimalttz),
+    ZA_DIMVAR_B(288, dimupt, Dimupt), ZA_DIMVAR_I(289, dimatfit, Dimatfit, std::int16_t),
+    ZA_DIMVAR_B(290, dimfxlon, Dimfxlon), ZA_DIMVAR_ID(340, dimtxsty, Dimtxsty),
+    ZA_DIMVAR_ID(341, dimldrblk, Dimldrblk), ZA_DIMVAR_ID(342, dimblk, Dimblk), ZA_DIMVAR_ID(343, dimblk1, Dimblk1),
+    ZA_DIMVAR_ID(344, dimblk2, Dimblk2), ZA_DIMVAR_ID(345, dimltype, Dimltype),
+    ZA_DIMVAR_ID(346, dimltex1, Dimltex1), ZA_DIMVAR_ID(347, dimltex2, Dimltex2),
+    ZA_DIMVAR_LW(371, dimlwd, Dimlwd), ZA_DIMVAR_LW(372, dimlwe, Dimlwe),
+    // Overrides only: a style record files these apart or not at all.
+    ZA_DIMVAR_CLR(70, dimtfillclr, Dimtfillclr), ZA_DIMVAR_B(294, dimtxtdirection, Dimtxtdirection),
+    ZA_DIMVAR_D(295, dimaltmzf, Dimaltmzf), ZA_DIMVAR_S(296, dimaltmzs, Dimaltmzs),
+    ZA_DIMVAR_D(297, dimmzf, Dimmzf), ZA_DIMVAR_S(298, dimmzs, Dimmzs),
+};
+
+/// True for the variables a style record's DXF groups carry by the table.
+bool inStyleGroups(int code) { return code != 70 && (code < 294 || code > 298); }
+
+#undef ZA_DIMVAR_ROW
+#undef ZA_DIMVAR_D
+#undef ZA_DIMVAR_I
+#undef ZA_DIMVAR_U8
+#undef ZA_DIMVAR_B
+#undef ZA_DIMVAR_S
+#undef ZA_DIMVAR_ID
+#undef ZA_DIMVAR_LW
+#undef ZA_DIMVAR_CLR
+
+/// The defaults the optional DXF writes compare against.
+const ZaDimensionInfo& defaults() {
+  static const ZaDimensionInfo info;
+  return info;
+}
+
+bool sameValue(ZaDbDimVarKind kind, const V& a, const V& b) {
+  switch (kind) {
+    case K::kDouble: return a.d == b.d;
+    case K::kString: return a.s == b.s;
+    case K::kObjectId: return a.id == b.id;
+    default: return a.i == b.i;
+  }
+}
+
+/// The integer width of a group code: 8-bit (280-289), boolean (290),
+/// 32-bit (90), else 16-bit.
+int intWidth(int code) {
+  if (code >= 280 && code <= 289) return 8;
+  if (code == 290) return 1;
+  return code == 90 ? 32 : 16;
+}
+
+/// Reads the value of the current group as the variable's kind.
+V readDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); return v;
+    case K::kString: filer->rdString(v.s); return v;
+    case K::kObjectId: v.id = filer->rdObjectId(); return v;
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: v.i = filer->rdUInt8(); break;
+    case 1: v.i = filer->rdBool(); break;
+    case 32: v.i = std::int16_t(filer->rdInt32()); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  if (kind == K::kUInt8) v.i &= 0xFF;
+  if (kind == K::kBool) v.i = v.i != 0;
+  return v;
+}
+
+void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: return filer->wrDouble(code, v.d);
+    case K::kString: return filer->wrString(code, v.s);
+    case K::kObjectId: return filer->wrObjectId(code, v.id);
+    default: break;
+  }
+  switch (intWidth(code)) {
+    case 8: return filer->wrUInt8(code, std::uint8_t(v.i));
+    case 1: return filer->wrBool(code, v.i != 0);
+    case 32: return filer->wrInt32(code, v.i);
+    default: return filer->wrInt16(code, std::int16_t(v.i));
+  }
+}
+}  // namespace zadb_dimvar
+
+const ZaDbDimVarDesc* zaDbDimVarBegin() { return std::begin(zadb_dimvar::kTable); }
+const ZaDbDimVarDesc* zaDbDimVarEnd() { return std::end(zadb_dimvar::kTable); }
+
+const ZaDbDimVarDesc* zaDbDimVarByCode(int code) {
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    if (d->code == code) return d;
+  return nullptr;
+}
+
+
+ZaDbDimStyleTableRecord::ZaDbDimStyleTableRecord() : ZaDbSymbolTableRecord(new ZaDbDimStyleTableRecordImpl) {}
+
+ZaDimensionInfo ZaDbDimStyleTableRecord::dimensionInfo() const {
+  assertReadEnabled();
+  return dimStyleImpl()->m_vars;
+}
+
+void ZaDbDimStyleTableRecord::setDimensionInfo(const ZaDimensionInfo& info) {
+  assertWriteEnabled();
+  dimStyleImpl()->m_vars = info;
+}
+
+void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (code >= 5 && code <= 7) {
+    ZaString name;
+    filer->rdString(name);
+    ZaDbDatabase* db = database();
+    if (!db || db->getBlockTableId().isNull()) return;
+    const ZaDbObjectId arrow = ZaDmUtil::getArrowId(name, db);
+    if (code == 5) vars.setDimblk(arrow);
+    else if (code == 6) vars.setDimblk1(arrow);
+    else vars.setDimblk2(arrow);
+    return;
+  }
+  if (code == 270) return vars.setDimunit(filer->rdInt16());
+  if (code == 287) return vars.setDimfit(std::int16_t(filer->rdInt16() & 0xFF));
+  const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code);
+  if (desc && zadb_dimvar::inStyleGroups(code)) desc->set(vars, zadb_dimvar::readDxf(filer, code, desc->kind));
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kDimStyleRecordClassName)) return result;
+  bool afterFill = false;
+  while (!filer->atEOF() && !filer->atEndOfObject()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    // Group 70 right after 69 is the text background colour, not the flags.
+    if (code == 70 && afterFill) {
+      ZaCmColor color;
+      color.setColorIndex(filer->rdInt16());
+      dimStyleImpl()->m_vars.setDimtfillclr(color);
+    } else if (!dxfInNameAndFlags(filer, code)) {
+      dxfInGroup(filer, code);
+    }
+    afterFill = code == 69;
+  }
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (!dxfInNameAndFlags(filer, code)) dxfInGroup(filer, code);
+  }
+  return eOk;
+}
+
+namespace zadb_dimvar {
+/// The groups R12 to R14 files carry for every style, in their order (270
+/// and 287 are the combined unit and fit values, 5 to 7 the arrow names).
+constexpr int kR12Codes[] = {3,   4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,  48,  140,
+                             141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,  75,  76,  77,  78,
+                             170, 171, 172, 173, 174, 175, 176, 177, 178};
+constexpr int kR14Codes[] = {179, 270, 271, 272, 273, 274, 340, 275, 280, 281, 282, 283, 284, 285, 286, 287, 288};
+
+/// Writes the group `code` of the variables, whatever its value.
+void writeCode(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars, int code) {
+  const ZaDbObjectId arrows[] = {vars.dimblk(), vars.dimblk1(), vars.dimblk2()};
+  if (code >= 5 && code <= 7) return filer->wrName(code, ZaDmUtil::arrowName(arrows[code - 5]));
+  if (code == 270) return filer->wrInt16(270, vars.dimunit());
+  if (code == 287) {
+    if (vars.dimfit() != 0 || filer->includesDefaultValues()) filer->wrUInt8(287, std::uint8_t(vars.dimfit()));
+    return;
+  }
+  if (code == 179 && vars.dimadec() == defaults().dimadec() && !filer->includesDefaultValues()) return;
+  const ZaDbDimVarDesc* d = zaDbDimVarByCode(code);
+  writeDxf(filer, code, d->kind, d->get(vars));
+}
+
+/// The R2000 and later groups: each variable when it differs from its
+/// default (all of them for a listing), the text style always.
+void writeCurrent(ZaDbDxfFiler* filer, const ZaDimensionInfo& vars) {
+  const bool bag = filer->filerType() == ZaDb::kBagFiler;
+  const bool all = filer->includesDefaultValues() || bag;
+  if (bag)
+    for (int code : {5, 6, 7}) writeCode(filer, vars, code);
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    if (!inStyleGroups(d->code)) continue;
+    if (bag && d->code == 271) filer->wrInt16(270, vars.dimunit());
+    const V value = d->get(vars);
+    if (d->code == 340 || all || !sameValue(d->kind, value, d->get(defaults())))
+      writeDxf(filer, d->code, d->kind, value);
+    if (d->code == 69 && vars.dimtfill() != defaults().dimtfill())
+      filer->wrInt16(70, vars.dimtfillclr().colorIndex());
+  }
+}
+}  // namespace zadb_dimvar
+
+ZaResult ZaDbDimStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  using namespace zadb_dimvar;
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (filer->dwgVersion() >= ZaDb::kDHL_1500) {
+    writeCurrent(filer, vars);
+    return eOk;
+  }
+  for (int code : kR12Codes) writeCode(filer, vars, code);
+  if (filer->dwgVersion() > ZaDb::kDHL_1009)
+    for (int code : kR14Codes) writeCode(filer, vars, code);
+  return eOk;
+}
+
+void ZaDbDimStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  filer->wrName(2, getDxfName());
+  filer->wrInt16(70, std::int16_t(recordImpl()->m_flags & 0xBF));
+  for (int code : zadb_dimvar::kR12Codes) zadb_dimvar::writeCode(filer, dimStyleImpl()->m_vars, code);
+}
+
+namespace zadb_dimvar {
+V readDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind) {
+  V v;
+  switch (kind) {
+    case K::kDouble: v.d = filer->rdDouble(); break;
+    case K::kString: v.s = filer->rdString(); break;
+    case K::kObjectId: v.id = filer->rdHardPointerId(); break;
+    default: v.i = filer->rdInt16(); break;
+  }
+  return v;
+}
+void writeDwg(ZaDbDwgFiler* filer, ZaDbDimVarKind kind, const V& v) {
+  switch (kind) {
+    case K::kDouble: filer->wrDouble(v.d); break;
+    case K::kString: filer->wrString(v.s); break;
+    case K::kObjectId: filer->wrHardPointerId(v.id); break;
+    default: filer->wrInt16(std::int16_t(v.i)); break;
+  }
+}
+}  // namespace zadb_dimvar
+
+// TODO-INTEGRATION: the file form of the record (its fields by version)
+// comes with DWG loading; in memory the variables go in table order.
+ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    d->set(vars, zadb_dimvar::readDwg(filer, d->kind));
+  return eOk;
+}
+
+ZaResult ZaDbDimStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)
+    zadb_dimvar::writeDwg(filer, d->kind, d->get(vars));
+  return eOk;
+}

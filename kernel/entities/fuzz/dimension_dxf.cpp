@@ -1,0 +1,106 @@
+// Fuzz target of the dimension readers: the first byte picks the reader
+// (the nine dimension kinds in their R13 and R12 forms, the dimension style
+// in both forms, the feature control frame); the rest is DXF text, code and
+// value lines, whose values become items of the type their code files. A
+// read either succeeds or ends in a ZaError.
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbFcf.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDxfCode.h"
+#include "ZaFuzzSupport.h"
+
+namespace {
+/// One item from a code and its value text (a point from its x); false
+/// when the value does not parse as the code's type.
+bool dimFuzzAdd(TestDxfFiler& f, int code, const std::string& v) {
+  try {
+    switch (ZaDxfCode::_getType(code)) {
+      case ZaDxfCode::kKindName:
+      case ZaDxfCode::kKindString:
+      case ZaDxfCode::kKindLayerName: f.add(code).setString(ZaString(v.c_str())); return true;
+      case ZaDxfCode::kKindBool: f.add(code).setBool(std::stoi(v) != 0); return true;
+      case ZaDxfCode::kKindInt8: f.add(code).setInt8(std::int8_t(std::stoi(v))); return true;
+      case ZaDxfCode::kKindInt16: f.add(code).setInt16(std::int16_t(std::stol(v))); return true;
+      case ZaDxfCode::kKindInt32: f.add(code).setInt32(std::int32_t(std::stoll(v))); return true;
+      case ZaDxfCode::kKindReal:
+      case ZaDxfCode::kKindAngle: f.add(code).setDouble(std::stod(v)); return true;
+      case ZaDxfCode::kKindPoint: f.add(code).setPoint3d(ZaGePoint3d(std::stod(v), 0, 0)); return true;
+      default: return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void dimFuzzItems(TestDxfFiler& f, const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    try {
+      if (!dimFuzzAdd(f, std::stoi(code), value)) return;
+    } catch (const std::exception&) {
+      return;
+    }
+  }
+}
+
+/// The classes the readers and the items need, registered once.
+void dimFuzzClassesUp() {
+  static const bool up = [] {
+    ZaResBuf::rxInit();
+    ZaDbObject::rxInit();
+    ZaDbEntity::rxInit();
+    ZaDbSymbolTableRecord::rxInit();
+    ZaDbDimStyleTableRecord::rxInit();
+    ZaDbDimension::rxInit();
+    ZaDbRotatedDimension::rxInit();
+    ZaDbAlignedDimension::rxInit();
+    ZaDb2LineAngularDimension::rxInit();
+    ZaDbDiametricDimension::rxInit();
+    ZaDbRadialDimension::rxInit();
+    ZaDb3PointAngularDimension::rxInit();
+    ZaDbOrdinateDimension::rxInit();
+    ZaDbArcDimension::rxInit();
+    ZaDbRadialDimensionLarge::rxInit();
+    ZaDbFcf::rxInit();
+    return true;
+  }();
+  (void)up;
+}
+
+ZaSmartPtr<ZaDbObject> dimFuzzRecord(int which) {
+  switch (which) {
+    case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbRotatedDimension, kZaRxObjAttach);
+    case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbAlignedDimension, kZaRxObjAttach);
+    case 2: return ZaSmartPtr<ZaDbObject>(new ZaDb2LineAngularDimension, kZaRxObjAttach);
+    case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbDiametricDimension, kZaRxObjAttach);
+    case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimension, kZaRxObjAttach);
+    case 5: return ZaSmartPtr<ZaDbObject>(new ZaDb3PointAngularDimension, kZaRxObjAttach);
+    case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbOrdinateDimension, kZaRxObjAttach);
+    case 7: return ZaSmartPtr<ZaDbObject>(new ZaDbArcDimension, kZaRxObjAttach);
+    case 8: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimensionLarge, kZaRxObjAttach);
+    case 9: return ZaSmartPtr<ZaDbObject>(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+    default: return ZaSmartPtr<ZaDbObject>(new ZaDbFcf, kZaRxObjAttach);
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zafuzz::runtimeUp();
+  dimFuzzClassesUp();
+  if (size < 1) return 0;
+  const int which = data[0] % 22;
+  TestDxfFiler filer;
+  dimFuzzItems(filer, data + 1, size - 1);
+  ZaSmartPtr<ZaDbObject> record = dimFuzzRecord(which % 11);
+  try {
+    if (which < 11) record->dxfInFields(&filer);
+    else record->dxfInFields_R12(&filer);
+  } catch (const ZaError&) {
+  }
+  return 0;
+}

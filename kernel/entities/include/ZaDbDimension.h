@@ -1,0 +1,156 @@
+// The dimension entity base: definition point, text, dimension plane, the
+// dimension style with the dimension's own variable overrides, and the
+// anonymous block that holds the drawn dimension, drawn at the
+// dimension's block transform.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaDbCurve.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbEntity.h"
+#include "ZaGePoint2d.h"
+#include "ZaGeScale3d.h"
+
+class ZaDbBlockTableRecord;
+
+/// The fields every dimension shares.
+class ZaDbDimensionImpl : public ZaDbEntityImpl {
+ public:
+  /// The kind code carried in the low bits of DXF group 70.
+  virtual int getDimTypeFlag() const { return 0; }
+
+  ZaDbObjectId m_dimStyle;
+  ZaDbObjectId m_dimBlock;
+  ZaGePoint3d m_defPoint;
+  ZaGePoint2d m_blockPosition;
+  ZaString m_text;
+  double m_horizontalRotation = 0.0;
+  double m_textRotation = 0.0;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+  ZaGeScale3d m_blockScale;
+  double m_blockRotation = 0.0;
+  double m_measurement = -1.0;
+  std::int32_t m_lineSpacingStyle = 1;
+  double m_lineSpacingFactor = 1.0;
+  std::int32_t m_attachment = 5;
+  double m_oblique = 0.0;
+  bool m_userTextPosition = false;
+  bool m_singleBlockReference = true;
+  bool m_ordinateXAxis = false;
+  bool m_flipArrow1 = false;
+  bool m_flipArrow2 = false;
+  /// x, y in the dimension plane; z is the elevation.
+  ZaGePoint3d m_textPosition;
+  std::uint8_t m_version = 0;
+  /// Names read before their records existed, resolved on first use.
+  ZaString m_pendingBlockName;
+  ZaString m_pendingStyleName;
+};
+
+/// One dimension-variable override: the variable and its value.
+struct ZaDbDimOverride {
+  const ZaDbDimVarDesc* var;
+  ZaDbDimVarValue value;
+};
+
+/// Base of every dimension; not created by class name.
+class ZaDbDimension : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDimension);
+
+  ZaGePoint3d textPosition() const;
+  void setTextPosition(const ZaGePoint3d& world);
+  bool isUsingDefaultTextPosition() const;
+  void useSetTextPosition();
+  void useDefaultTextPosition();
+  double textRotation() const;
+  void setTextRotation(double angle);
+  double horizontalRotation() const;
+  void setHorizontalRotation(double angle);
+  ZaGeVector3d normal() const;
+  void setNormal(const ZaGeVector3d& normal);
+  double elevation() const;
+  ZaString dimensionText() const;
+  void setDimensionText(const ZaString& text);
+  std::int32_t textAttachment() const;
+  void setTextAttachment(std::int32_t attachment);
+  double getMeasurement() const;
+  bool arrowFirstIsFlipped() const;
+  bool arrowSecondIsFlipped() const;
+
+  /// The style; a name read before the style existed is looked up first.
+  ZaDbObjectId dimensionStyle() const;
+  void setDimensionStyle(const ZaDbObjectId& id);
+  /// The dimension block; a name read before the block existed is looked
+  /// up first.
+  ZaDbObjectId dimBlockId() const;
+  void setDimBlockId(const ZaDbObjectId& id, bool singleReference = true);
+  bool isSingleDimBlockReference() const;
+  ZaGePoint3d dimBlockPosition() const;
+  void setDimBlockPosition(const ZaGePoint3d& world);
+  double dimBlockRotation() const;
+  void setDimBlockRotation(double angle);
+  ZaGeScale3d dimBlockScale() const;
+  void setDimBlockScale(const ZaGeScale3d& scale);
+  /// planeToWorld(normal) * translation(block position, elevation) *
+  /// scaling(block scale) * rotation(block rotation about z).
+  ZaGeMatrix3d dimBlockTransform() const;
+
+  /// The overrides kept in the extended data, in stored order.
+  std::vector<ZaDbDimOverride> dimVarOverrides() const;
+  /// Adds or replaces the override of the variable of group `code`;
+  /// eInvalidInput for an unknown code.
+  ZaResult setDimVarOverride(int code, const ZaDbDimVarValue& value);
+  /// Removes the override of `code`, if any.
+  void removeDimVarOverride(int code);
+  /// The effective value: the override, else the style's (the drawing's
+  /// current style when the dimension has none), else the drawing's
+  /// current value (the defaults without a drawing).
+  ZaDbDimVarValue dimVar(int code) const;
+  /// Drops overrides of unknown variables or with a value of the wrong
+  /// type, telling the host for each; returns how many were dropped.
+  int dropBadDimVarOverrides();
+
+  /// The drawing's current dimension style (DIMSTYLE).
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+  bool isPlanar() const override { return true; }
+  ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The entities of the dimension block moved by the block transform
+  /// (those that refuse a transformed copy in the pieces of their own
+  /// explode); the definition points of the block are left out.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Drawings of older versions: the obsolete DIMUNIT (any version from
+  /// R11) and DIMFIT (R14 and older) overrides become the variables that
+  /// replaced them, where those differ, and are removed.
+  void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
+  /// The R12 record: base and kind groups in one section.
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// The whole record; then the overrides are checked
+  /// (dropBadDimVarOverrides).
+  ZaResult dxfIn(ZaDbDxfFiler* filer) override;
+
+  ZaDbDimensionImpl* dimImpl() const { return static_cast<ZaDbDimensionImpl*>(entityImpl()); }
+
+ protected:
+  explicit ZaDbDimension(ZaDbDimensionImpl* impl);
+  /// The definition points of the kind, moved by a transform.
+  virtual void transformOwnPoints(const ZaGeMatrix3d&) {}
+  /// Reads one group of the kind's own fields; false when it has none.
+  virtual bool readOwnGroup(ZaDbDxfFiler*, int) { return false; }
+  /// The kind's point filed under DXF group `code`; null when none.
+  virtual ZaGePoint3d* ownPoint(int) { return nullptr; }
+
+ private:
+  void resolvePendingNames() const;
+  ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
+};

@@ -1,0 +1,44 @@
+// The feature control frame (geometric tolerance): a tolerance text with
+// its format codes at a location, in a plane and direction, with the
+// dimension style that sets its text and frame.
+#pragma once
+
+#include "ZaDbEntity.h"
+
+class ZaDbFcfImpl : public ZaDbEntityImpl {
+ public:
+  ZaDbObjectId m_dimStyle;
+  ZaString m_pendingStyleName;
+  ZaGePoint3d m_location;
+  ZaString m_text;
+  ZaGeVector3d m_direction = ZaGeVector3d::kXAxis;
+  ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+};
+
+class ZaDbFcf : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbFcf);
+  ZaDbFcf();
+
+  void setText(const ZaString& text);
+  ZaString text() const;
+  void setLocation(const ZaGePoint3d& location);
+  ZaGePoint3d location() const;
+  /// Stores the normal and the direction (made perpendicular to it).
+  void setOrientation(const ZaGeVector3d& normal, const ZaGeVector3d& direction);
+  ZaGeVector3d normal() const;
+  ZaGeVector3d direction() const;
+  /// The style; a name read before the style existed is looked up first.
+  ZaDbObjectId dimensionStyle() const;
+  void setDimensionStyle(const ZaDbObjectId& id);
+
+  /// eCannotScaleNonUniformly for a transform that is not a uniform scale
+  /// (the entity is left unchanged).
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+
+  ZaDbFcfImpl* fcfImpl() const { return static_cast<ZaDbFcfImpl*>(entityImpl()); }
+};

@@ -1,0 +1,292 @@
+// The dimension base: registration, accessors, plane, transform and
+// drawing through the dimension block.
+#include "ZaDbDimension.h"
+
+#include <cmath>
+
+#include "GiCommonDraw.h"
+#include "GiGeometry.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimensionRx.h"
+#include "ZaDbPoint.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
+
+ZA_DBDIM_SLOT_COMMON(ZaDbDimension, ZaDbEntity, 86)
+ZaRxObjectPtr ZaDbDimension::pseudoConstructor() { throw ZaError(eNotApplicable); }
+
+ZaDbDimension::ZaDbDimension(ZaDbDimensionImpl* impl) : ZaDbEntity(impl) {}
+
+namespace ZaDbDimensionDetail {
+ZaGeMatrix3d toWorld(const ZaGeVector3d& normal) { return ZaGeMatrix3d::planeToWorld(normal); }
+ZaGeMatrix3d toPlane(const ZaGeVector3d& normal) { return ZaGeMatrix3d::worldToPlane(normal); }
+}  // namespace ZaDbDimensionDetail
+
+ZaGePoint3d ZaDbDimension::textPosition() const {
+  assertReadEnabled();
+  return ZaDbDimensionDetail::toWorld(dimImpl()->m_normal) * dimImpl()->m_textPosition;
+}
+void ZaDbDimension::setTextPosition(const ZaGePoint3d& world) {
+  assertWriteEnabled();
+  dimImpl()->m_textPosition = ZaDbDimensionDetail::toPlane(dimImpl()->m_normal) * world;
+}
+bool ZaDbDimension::isUsingDefaultTextPosition() const {
+  assertReadEnabled();
+  return !dimImpl()->m_userTextPosition;
+}
+void ZaDbDimension::useSetTextPosition() {
+  assertWriteEnabled();
+  dimImpl()->m_userTextPosition = true;
+}
+void ZaDbDimension::useDefaultTextPosition() {
+  assertWriteEnabled();
+  dimImpl()->m_userTextPosition = false;
+}
+double ZaDbDimension::textRotation() const {
+  assertReadEnabled();
+  return dimImpl()->m_textRotation;
+}
+void ZaDbDimension::setTextRotation(double angle) {
+  assertWriteEnabled();
+  dimImpl()->m_textRotation = angle;
+}
+double ZaDbDimension::horizontalRotation() const {
+  assertReadEnabled();
+  return dimImpl()->m_horizontalRotation;
+}
+void ZaDbDimension::setHorizontalRotation(double angle) {
+  assertWriteEnabled();
+  dimImpl()->m_horizontalRotation = angle;
+}
+ZaGeVector3d ZaDbDimension::normal() const {
+  assertReadEnabled();
+  return dimImpl()->m_normal;
+}
+void ZaDbDimension::setNormal(const ZaGeVector3d& normal) {
+  assertWriteEnabled();
+  dimImpl()->m_normal = normal;
+}
+double ZaDbDimension::elevation() const {
+  assertReadEnabled();
+  return dimImpl()->m_textPosition.z;
+}
+ZaString ZaDbDimension::dimensionText() const {
+  assertReadEnabled();
+  return dimImpl()->m_text;
+}
+void ZaDbDimension::setDimensionText(const ZaString& text) {
+  assertWriteEnabled();
+  dimImpl()->m_text = text;
+}
+std::int32_t ZaDbDimension::textAttachment() const {
+  assertReadEnabled();
+  return dimImpl()->m_attachment;
+}
+void ZaDbDimension::setTextAttachment(std::int32_t attachment) {
+  assertWriteEnabled();
+  dimImpl()->m_attachment = attachment;
+}
+double ZaDbDimension::getMeasurement() const {
+  assertReadEnabled();
+  return dimImpl()->m_measurement;
+}
+bool ZaDbDimension::arrowFirstIsFlipped() const {
+  assertReadEnabled();
+  return dimImpl()->m_flipArrow1;
+}
+bool ZaDbDimension::arrowSecondIsFlipped() const {
+  assertReadEnabled();
+  return dimImpl()->m_flipArrow2;
+}
+
+// Names read from a file before their records were read (blocks follow
+// the entities in some files) are looked up when first needed.
+void ZaDbDimension::resolvePendingNames() const {
+  ZaDbDimensionImpl* impl = dimImpl();
+  ZaDbDatabase* db = database();
+  if (!db) return;
+  if (!impl->m_pendingBlockName.isEmpty()) {
+    impl->m_dimBlock = db->blockIdOf(impl->m_pendingBlockName);
+    if (!impl->m_dimBlock.isNull()) impl->m_pendingBlockName = ZaString();
+  }
+  if (!impl->m_pendingStyleName.isEmpty()) {
+    impl->m_dimStyle = db->dimStyleIdOf(impl->m_pendingStyleName);
+    if (!impl->m_dimStyle.isNull()) impl->m_pendingStyleName = ZaString();
+  }
+}
+
+ZaDbObjectId ZaDbDimension::dimensionStyle() const {
+  assertReadEnabled();
+  resolvePendingNames();
+  return dimImpl()->m_dimStyle;
+}
+void ZaDbDimension::setDimensionStyle(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  dimImpl()->m_dimStyle = id;
+  dimImpl()->m_pendingStyleName = ZaString();
+}
+ZaDbObjectId ZaDbDimension::dimBlockId() const {
+  assertReadEnabled();
+  resolvePendingNames();
+  return dimImpl()->m_dimBlock;
+}
+void ZaDbDimension::setDimBlockId(const ZaDbObjectId& id, bool singleReference) {
+  assertWriteEnabled();
+  dimImpl()->m_dimBlock = id;
+  dimImpl()->m_singleBlockReference = singleReference;
+  dimImpl()->m_pendingBlockName = ZaString();
+}
+bool ZaDbDimension::isSingleDimBlockReference() const {
+  assertReadEnabled();
+  return dimImpl()->m_singleBlockReference;
+}
+ZaGePoint3d ZaDbDimension::dimBlockPosition() const {
+  assertReadEnabled();
+  const ZaDbDimensionImpl* impl = dimImpl();
+  const ZaGePoint3d inPlane(impl->m_blockPosition.x, impl->m_blockPosition.y, impl->m_textPosition.z);
+  return ZaDbDimensionDetail::toWorld(impl->m_normal) * inPlane;
+}
+void ZaDbDimension::setDimBlockPosition(const ZaGePoint3d& world) {
+  assertWriteEnabled();
+  const ZaGePoint3d p = ZaDbDimensionDetail::toPlane(dimImpl()->m_normal) * world;
+  dimImpl()->m_blockPosition = ZaGePoint2d(p.x, p.y);
+}
+double ZaDbDimension::dimBlockRotation() const {
+  assertReadEnabled();
+  return dimImpl()->m_blockRotation;
+}
+void ZaDbDimension::setDimBlockRotation(double angle) {
+  assertWriteEnabled();
+  dimImpl()->m_blockRotation = angle;
+}
+ZaGeScale3d ZaDbDimension::dimBlockScale() const {
+  assertReadEnabled();
+  return dimImpl()->m_blockScale;
+}
+void ZaDbDimension::setDimBlockScale(const ZaGeScale3d& scale) {
+  assertWriteEnabled();
+  dimImpl()->m_blockScale = scale;
+}
+
+void ZaDbDimension::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (db) dimImpl()->m_dimStyle = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();
+}
+
+ZaGeMatrix3d ZaDbDimension::dimBlockTransform() const {
+  assertReadEnabled();
+  const ZaDbDimensionImpl* impl = dimImpl();
+  const double r = std::fabs(impl->m_blockRotation) > 1e10 ? 0.0 : impl->m_blockRotation;
+  const ZaGeVector3d move(impl->m_blockPosition.x, impl->m_blockPosition.y, impl->m_textPosition.z);
+  return ZaDbDimensionDetail::toWorld(impl->m_normal) * ZaGeMatrix3d::translation(move) *
+         ZaGeMatrix3d::scaling(impl->m_blockScale) * ZaGeMatrix3d::rotation(r, ZaGeVector3d::kZAxis);
+}
+
+ZaResult ZaDbDimension::getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const {
+  assertReadEnabled();
+  plane.set(dimImpl()->m_defPoint, dimImpl()->m_normal);
+  planarity = ZaDb::kPlanar;
+  return eOk;
+}
+
+// Points move with the transform; the dimension block moves with the
+// dimension: its insertion goes through the same transform.
+ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
+  assertWriteEnabled();
+  ZaDbDimensionImpl* impl = dimImpl();
+  const ZaGeMatrix3d placed = m * dimBlockTransform();
+  const ZaGePoint3d text = textPosition();
+  impl->m_defPoint.transformBy(m);
+  ZaGeVector3d normal = impl->m_normal;
+  normal.transformBy(m);
+  if (normal.length() <= 1e-12) return eCannotScaleNonUniformly;
+  impl->m_normal = normal.normal();
+  setTextPosition(m * text);
+  const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(impl->m_normal) * placed;
+  const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
+  impl->m_blockPosition = ZaGePoint2d(origin.x, origin.y);
+  // The linear part is scaling * rotation (the rotation applies first):
+  // its second row gives the angle and the y scale, the first the signed
+  // x scale, so a mirror stays in the x scale.
+  const ZaGeVector3d xAxis = inPlane * ZaGeVector3d::kXAxis;
+  const ZaGeVector3d yAxis = inPlane * ZaGeVector3d::kYAxis;
+  impl->m_blockRotation = std::atan2(xAxis.y, yAxis.y);
+  const double c = std::cos(impl->m_blockRotation), s = std::sin(impl->m_blockRotation);
+  impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
+                                   (inPlane * ZaGeVector3d::kZAxis).z);
+  transformOwnPoints(m);
+  xDataTransformBy(m);
+  return eOk;
+}
+
+std::uint32_t ZaDbDimension::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  return ZaDbEntity::subSetAttributes(traits) | 0x85;
+}
+
+namespace ZaDbDimensionDetail {
+/// Marks the block as being drawn for its lifetime, so that a block that
+/// holds its own dimension is drawn once.
+class BlockInUse {
+ public:
+  explicit BlockInUse(const ZaDbBlockTableRecordImpl* block) : m_block(block), m_taken(!block->m_inUse) {
+    if (m_taken) block->m_inUse = true;
+  }
+  ~BlockInUse() {
+    if (m_taken) m_block->m_inUse = false;
+  }
+  BlockInUse(const BlockInUse&) = delete;
+  BlockInUse& operator=(const BlockInUse&) = delete;
+  bool taken() const { return m_taken; }
+
+ private:
+  const ZaDbBlockTableRecordImpl* m_block;
+  bool m_taken;
+};
+}  // namespace ZaDbDimensionDetail
+
+// TODO-INTEGRATION: without the block recompute module a dimension whose
+// block is missing draws nothing; annotative dimensions draw as others.
+bool ZaDbDimension::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(dimBlockId().openObject(ZaDb::kForRead).get());
+  if (!block) return true;
+  ZaDbDimensionDetail::BlockInUse inUse(block->blockImpl());
+  if (!inUse.taken()) return true;
+  ZaGiGeometry& geom = wd->geometry();
+  geom.pushModelTransform(dimBlockTransform());
+  geom.draw(block.get());
+  geom.popModelTransform();
+  return true;
+}
+
+namespace ZaDbDimensionDetail {
+/// One entity of the block, moved by `m`, into `pieces`.
+void explodeOne(const ZaDbEntity* e, const ZaGeMatrix3d& m, ZaArray<ZaRxObjectPtr>& pieces) {
+  ZaSmartPtr<ZaDbEntity> copy;
+  if (e->getTransformedCopy(m, copy) == eOk && copy) {
+    pieces.append(ZaRxObjectPtr(copy.get()));
+    return;
+  }
+  ZaArray<ZaRxObjectPtr> parts;
+  if (e->explode(parts) != eOk) return;
+  for (unsigned i = 0; i < parts.length(); ++i) {
+    ZaSmartPtr<ZaDbEntity> part = ZaDbEntity::cast(parts[i].get());
+    if (part && part->transformBy(m) == eOk) pieces.append(parts[i]);
+  }
+}
+}  // namespace ZaDbDimensionDetail
+
+ZaResult ZaDbDimension::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(dimBlockId().openObject(ZaDb::kForRead).get());
+  if (!block) return eOk;
+  const ZaGeMatrix3d m = dimBlockTransform();
+  for (ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead, false);
+    if (e && !ZaDbPoint::cast(e.get())) ZaDbDimensionDetail::explodeOne(e.get(), m, pieces);
+  }
+  return eOk;
+}

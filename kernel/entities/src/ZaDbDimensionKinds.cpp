@@ -1,0 +1,171 @@
+// The concrete dimensions: registration and the filing of their own
+// fields after the base's, through their declared field lists.
+#include "ZaDbDimensionKinds.h"
+
+#include "ZaDbDimensionRx.h"
+#include "ZaDbEntFiling.h"
+#include "ZaDbEntRx.h"
+#include "ZaDbFileLiterals.h"
+
+namespace ZaDbDimensionKindsDetail {
+/// Moves every point field; other fields stay.
+class TransformVisitor {
+ public:
+  explicit TransformVisitor(const ZaGeMatrix3d& m) : m_m(m) {}
+  void point(const ZaDbField&, ZaGePoint3d& p) { p.transformBy(m_m); }
+  void real(const ZaDbField&, double&) {}
+  void angle(const ZaDbField&, double&) {}
+  void i16(const ZaDbField&, std::int16_t&) {}
+
+ private:
+  const ZaGeMatrix3d& m_m;
+};
+
+/// Finds the point field of one DXF group code.
+class PointFinder {
+ public:
+  explicit PointFinder(int code) : m_code(code) {}
+  ZaGePoint3d* found = nullptr;
+  void point(const ZaDbField& f, ZaGePoint3d& p) {
+    if (f.dxfCode == m_code) found = &p;
+  }
+  void real(const ZaDbField&, double&) {}
+  void angle(const ZaDbField&, double&) {}
+  void i16(const ZaDbField&, std::int16_t&) {}
+
+ private:
+  int m_code;
+};
+
+/// The base's groups, then the kind's sections (`markers`, in order),
+/// each read through the field list.
+template <class Impl, class Base>
+ZaResult dxfIn(Base* dim, Impl* impl, ZaDbDxfFiler* filer, std::initializer_list<const wchar_t*> markers) {
+  ZaResult result = dim->ZaDbDimension::dxfInFields(filer);
+  if (result != eOk) return result;
+  for (const wchar_t* marker : markers) {
+    if (!filer->atSubclassData(marker)) return eOk;
+    ZaDbEntFiling::readSubclass(filer, impl, [&](int code) {
+      ZaDbDxfInVisitor visitor(filer, code);
+      Impl::ownFields(*impl, visitor);
+      return visitor.found;
+    });
+  }
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dxfOut(const Base* dim, const Impl* impl, ZaDbDxfFiler* filer,
+                std::initializer_list<const wchar_t*> markers) {
+  ZaResult result = dim->ZaDbDimension::dxfOutFields(filer);
+  if (result != eOk) return result;
+  filer->wrSubclassMarker(*markers.begin());
+  ZaDbDxfOutVisitor visitor(filer, true);
+  Impl::ownFields(*impl, visitor);
+  for (auto it = markers.begin() + 1; it != markers.end(); ++it) filer->wrSubclassMarker(*it);
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dwgIn(Base* dim, Impl* impl, ZaDbDwgFiler* filer) {
+  ZaResult result = dim->ZaDbDimension::dwgInFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgInVisitor visitor(filer);
+  Impl::ownFields(*impl, visitor);
+  return eOk;
+}
+
+template <class Impl, class Base>
+ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
+  ZaResult result = dim->ZaDbDimension::dwgOutFields(filer);
+  if (result != eOk) return result;
+  ZaDbDwgOutVisitor visitor(filer);
+  Impl::ownFields(*impl, visitor);
+  return eOk;
+}
+}  // namespace ZaDbDimensionKindsDetail
+
+#define ZA_DBDIM_KIND_METHODS(ClassName, ImplName, ...)                                                  \
+  ClassName::ClassName() : ZaDbDimension(new ImplName) {}                                                \
+  ZaResult ClassName::dxfInFields(ZaDbDxfFiler* filer) {                                                 \
+    assertWriteEnabled();                                                                                \
+    return ZaDbDimensionKindsDetail::dxfIn(this, kindImpl(), filer, {__VA_ARGS__});                      \
+  }                                                                                                      \
+  ZaResult ClassName::dxfOutFields(ZaDbDxfFiler* filer) const {                                          \
+    assertReadEnabled();                                                                                 \
+    return ZaDbDimensionKindsDetail::dxfOut(this, kindImpl(), filer, {__VA_ARGS__});                     \
+  }                                                                                                      \
+  ZaResult ClassName::dwgInFields(ZaDbDwgFiler* filer) {                                                 \
+    assertWriteEnabled();                                                                                \
+    return ZaDbDimensionKindsDetail::dwgIn(this, kindImpl(), filer);                                     \
+  }                                                                                                      \
+  ZaResult ClassName::dwgOutFields(ZaDbDwgFiler* filer) const {                                          \
+    assertReadEnabled();                                                                                 \
+    return ZaDbDimensionKindsDetail::dwgOut(this, kindImpl(), filer);                                    \
+  }                                                                                                      \
+  bool ClassName::readOwnGroup(ZaDbDxfFiler* filer, int code) {                                          \
+    ZaDbDxfInVisitor visitor(filer, code);                                                               \
+    ImplName::ownFields(*kindImpl(), visitor);                                                           \
+    return visitor.found;                                                                                \
+  }                                                                                                      \
+  ZaGePoint3d* ClassName::ownPoint(int code) {                                                           \
+    ZaDbDimensionKindsDetail::PointFinder finder(code);                                                  \
+    ImplName::ownFields(*kindImpl(), finder);                                                            \
+    return finder.found;                                                                                 \
+  }                                                                                                      \
+  void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
+    ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \
+    ImplName::ownFields(*kindImpl(), visitor);                                                           \
+  }
+
+namespace ZaDbDimKindLit = ZaDbFileLiterals;
+
+ZA_DBDIM_SLOT_MEMBERS(ZaDbOrdinateDimension, ZaDbDimension, 20)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbRotatedDimension, ZaDbDimension, 21)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbAlignedDimension, ZaDbDimension, 22)
+ZA_DBDIM_SLOT_MEMBERS(ZaDb3PointAngularDimension, ZaDbDimension, 23)
+ZA_DBDIM_SLOT_MEMBERS(ZaDb2LineAngularDimension, ZaDbDimension, 24)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbRadialDimension, ZaDbDimension, 25)
+ZA_DBDIM_SLOT_MEMBERS(ZaDbDiametricDimension, ZaDbDimension, 26)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbArcDimension, ZaDbDimension, ZaDbDimKindLit::kArcDimensionClassName, ZaDbDimKindLit::kArcDimensionDxfName)
+ZA_DBENT_DEFINE_MEMBERS(ZaDbRadialDimensionLarge, ZaDbDimension, ZaDbDimKindLit::kRadialDimensionLargeClassName,
+                        ZaDbDimKindLit::kRadialDimensionLargeDxfName)
+
+ZA_DBDIM_KIND_METHODS(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl, ZaDbDimKindLit::kAlignedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl, ZaDbDimKindLit::kAlignedDimensionClassName,
+                      ZaDbDimKindLit::kRotatedDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl, ZaDbDimKindLit::k3PointAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl, ZaDbDimKindLit::k2LineAngularDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimension, ZaDbRadialDimensionImpl, ZaDbDimKindLit::kRadialDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl, ZaDbDimKindLit::kDiametricDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, ZaDbDimKindLit::kOrdinateDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbArcDimension, ZaDbArcDimensionImpl, ZaDbDimKindLit::kArcDimensionClassName)
+ZA_DBDIM_KIND_METHODS(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl, ZaDbDimKindLit::kRadialDimensionLargeClassName)
+
+namespace ZaDbDimensionKindsDetail {
+struct KindRow {
+  const wchar_t* marker;
+  int typeFlag;
+  ZaRxClass* (*desc)();
+};
+const KindRow kKinds[] = {
+    {ZaDbDimKindLit::kRotatedDimensionClassName, 0, &ZaDbRotatedDimension::desc},
+    {ZaDbDimKindLit::kAlignedDimensionClassName, 1, &ZaDbAlignedDimension::desc},
+    {ZaDbDimKindLit::k2LineAngularDimensionClassName, 2, &ZaDb2LineAngularDimension::desc},
+    {ZaDbDimKindLit::kDiametricDimensionClassName, 3, &ZaDbDiametricDimension::desc},
+    {ZaDbDimKindLit::kRadialDimensionClassName, 4, &ZaDbRadialDimension::desc},
+    {ZaDbDimKindLit::k3PointAngularDimensionClassName, 5, &ZaDb3PointAngularDimension::desc},
+    {ZaDbDimKindLit::kOrdinateDimensionClassName, 6, &ZaDbOrdinateDimension::desc},
+    {ZaDbDimKindLit::kArcDimensionClassName, 8, &ZaDbArcDimension::desc},
+    {ZaDbDimKindLit::kRadialDimensionLargeClassName, 9, &ZaDbRadialDimensionLarge::desc},
+};
+}  // namespace ZaDbDimensionKindsDetail
+
+ZaRxClass* zaDbDimensionClassOf(const ZaString& subclassMarker, int typeFlag) {
+  using ZaDbDimensionKindsDetail::kKinds;
+  for (const auto& row : kKinds)
+    if (subclassMarker.iCompare(row.marker) == 0) return row.desc();
+  for (const auto& row : kKinds)
+    if (row.typeFlag == (typeFlag & 0x0F)) return row.desc();
+  return nullptr;
+}
