@@ -273,10 +273,9 @@ inline constexpr const char* kRecordNames[] = {
     "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
     // Symbol-table records.
     "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
-    // Entities (POLYLINE and VERTEX take their class from their flags and
-    // stay stand-ins; SEQEND follows its owner; SOLID and TRACE keep world
-    // corners, which do not give back the file's object-coordinate values).
-    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE",
+    // Entities (POLYLINE and VERTEX take their class from their subclass
+    // markers; SEQEND follows its owner).
+    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE", "SOLID", "TRACE",
     "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT",
     // Layouts, page setups, viewports and scale list entries.
     "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE",
