@@ -184,6 +184,17 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                      const ZaGeVector3d& startVector, double sweep, const Replay& replay);
   bool clipEllipse(const ZaGeEllipArc3d& arc, const Replay& replay);
   bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
+  /// The cut faces of a shell or mesh, as one shell.
+  struct ShellOut {
+    std::vector<ZaGePoint3d> points;
+    std::vector<std::int32_t> faces;
+    std::vector<ZaGeVector3d> normals;
+    void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole);
+  };
+  /// Cuts one face (its outer loop first, then its holes) into `out`.
+  void clipShellFace(const std::vector<std::vector<ZaGePoint3d>>& loops, const ZaGeVector3d* pFaceNormal,
+                     ShellOut& out);
+  void emitShell(const ShellOut& out, bool withNormals);
   /// The points of a point set kept by the clipper, with their attributes.
   struct PointSet {
     std::vector<ZaGePoint3d> points;

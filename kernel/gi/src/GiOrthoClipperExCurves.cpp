@@ -213,8 +213,8 @@ bool ZaGiOrthoClipperExImpl::plineHasArcs(const ZaGiPolyline& polyline, std::uin
 }
 
 bool ZaGiOrthoClipperExImpl::segmentStyle() const {
-  if (!m_pDrawContext) return true;
-  return (m_pDrawContext->drawContextFlags() & 0x40) && !m_pDrawContext->giContext().isPlotGeneration();
+  if (!drawContext()) return true;
+  return (drawContext()->drawContextFlags() & 0x40) && !drawContext()->giContext().isPlotGeneration();
 }
 
 void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm,
@@ -254,9 +254,9 @@ void ZaGiOrthoClipperExImpl::emitPlinePiece(std::int64_t firstMarker, const ZaGe
   const std::int32_t n = std::int32_t(m_tmpPoints.size());
   if (!segmentStyle()) return m_pDestGeom->polylineProc(n, m_tmpPoints.data(), &normal, nullptr, firstMarker);
   for (std::int32_t k = 0; k + 1 < n; ++k) {
-    if (m_pDrawContext) {
-      m_pDrawContext->subEntityTraits().setSelectionMarker(firstMarker + k);
-      if (m_pDrawContext->drawContextFlags() & 0x80) m_pDrawContext->onTraitsModified();
+    if (drawContext()) {
+      drawContext()->subEntityTraits().setSelectionMarker(firstMarker + k);
+      if (drawContext()->drawContextFlags() & 0x80) drawContext()->onTraitsModified();
     }
     m_pDestGeom->polylineProc(2, m_tmpPoints.data() + k, &normal, nullptr, -1);
   }

@@ -80,47 +80,7 @@ void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points,
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
 }
 
-void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
-                                       std::int32_t faceListSize, const std::int32_t* faceList,
-                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-                                       const ZaGiVertexData* pVertexData) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  // Face by face; the holes of a face are not cut out of it.
-  std::vector<ZaGePoint3d> face;
-  for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t count = faceList[i];
-    const std::int32_t k = count < 0 ? -count : count;
-    if (count > 0 && i + k < faceListSize) {
-      face.clear();
-      for (std::int32_t j = 1; j <= k; ++j) {
-        const std::int32_t v = faceList[i + j];
-        if (v >= 0 && v < numVertices) face.push_back(vertexList[v]);
-      }
-      clipFace(std::int32_t(face.size()), face.data(), nullptr);
-    }
-    i += k + 1;
-  }
-}
 
-void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
-                                      const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-                                      const ZaGiVertexData* pVertexData) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  for (std::int32_t r = 0; r + 1 < rows; ++r)
-    for (std::int32_t c = 0; c + 1 < columns; ++c) {
-      const ZaGePoint3d cell[4] = {vertexList[r * columns + c], vertexList[r * columns + c + 1],
-                                   vertexList[(r + 1) * columns + c + 1], vertexList[(r + 1) * columns + c]};
-      clipFace(4, cell, nullptr);
-    }
-}
 
 void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   // The control polygon's box holds the curve: measuring it is enough.
