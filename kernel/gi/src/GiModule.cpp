@@ -16,6 +16,7 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
 #include "GiXform.h"
 #include "RxInit.h"
@@ -44,10 +45,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiCuttedGeometryOutput>(),   entry<ZaGiClippedGeometryConnector>(), entry<ZaGiXform>(),
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
+    entry<ZaGiSpatialFilter>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiSpatialFilter>(),
     entry<ZaGiPostTransform>(),          entry<ZaGiLinetypeRedir>(),       entry<ZaGiTranslationXform>(),
     entry<ZaGiXformOptimizer>(),         entry<ZaGiXYProjector>(),         entry<ZaGiLinetypeApplier>(),
     entry<ZaGiConveyorEmbranchment>(),   entry<ZaGiExtAccum>(),            entry<ZaGiLinetyper>(),
