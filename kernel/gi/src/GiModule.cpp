@@ -16,6 +16,7 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
 #include "GiXform.h"
@@ -45,11 +46,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiCuttedGeometryOutput>(),   entry<ZaGiClippedGeometryConnector>(), entry<ZaGiXform>(),
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
-    entry<ZaGiSpatialFilter>(),
+    entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiPlaneProjector>(),
     entry<ZaGiSpatialFilter>(),
     entry<ZaGiPostTransform>(),          entry<ZaGiLinetypeRedir>(),       entry<ZaGiTranslationXform>(),
     entry<ZaGiXformOptimizer>(),         entry<ZaGiXYProjector>(),         entry<ZaGiLinetypeApplier>(),
