@@ -21,10 +21,11 @@ struct Stage;
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
 /// unchanged, wholly outside it is dropped, across a boundary it is cut.
-/// Polylines and polygons are cut exactly at the boundaries; curves are
-/// tessellated by the simplifier base and their pieces cut as polylines and
-/// polygons; shells and meshes are cut face by face. Texts, images and
-/// point sets that cross a boundary pass whole.
+/// Polylines, lines, rays, rows of dots, point sets and polygons are cut
+/// exactly at the boundaries; circles and elliptical arcs stay arcs when
+/// analytic clipping is on, other curves are tessellated by the simplifier
+/// base and their pieces cut; shells and meshes are cut face by face with
+/// their holes. Texts and images that cross a boundary pass whole.
 ///
 /// The node is out of the chain while it has no stage, no active shape or
 /// is disabled; with stages that let nothing through its sources feed the

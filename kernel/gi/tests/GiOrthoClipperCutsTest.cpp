@@ -265,6 +265,44 @@ TEST_F(GiOrthoClipperCuts, MeshCellsAreCut) {
   EXPECT_NEAR(shellArea(sink), 64.0 - 9.0, 1e-9);
 }
 
+// Catches a hole of the region that does not cut a line running through
+// it, and pieces whose ends miss the hole's edges.
+TEST_F(GiOrthoClipperCuts, LineThroughARegionWithAHole) {
+  const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+  const std::int32_t counts[] = {2, -2};
+  clip->pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  const ZaGePoint3d line[] = {{-1, 3, 0}, {11, 3, 0}};
+  in().polylineProc(2, line, nullptr, nullptr, 2);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,3,0)(2,3,0) n- e- m2",
+                                                  "polyline 2 (4,3,0)(10,3,0) n- e- m2"}));
+}
+
+// Catches hangs and crashes on boundaries with repeated or collinear
+// points, no area or crossing edges.
+TEST_F(GiOrthoClipperCuts, DegenerateBoundariesTerminate) {
+  clip->enableAnalyticCurvesClipping(true);
+  const std::vector<std::vector<ZaGePoint2d>> boundaries = {
+      {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}},  // repeated points
+      {{0, 0}, {5, 0}, {10, 0}},                              // collinear, no area
+      {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                   // bow-tie
+      {{3, 3}, {3, 3}, {3, 3}},                               // one point
+  };
+  const ZaGePoint3d line[] = {{-1, 3, 0}, {11, 3, 0}, {5, -2, 0}};
+  const ZaGePoint3d verts[] = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  for (const auto& b : boundaries) {
+    SCOPED_TRACE(b.size());
+    clip->clearClipping(true);
+    boundary(std::uint32_t(b.size()), b.data());
+    in().polylineProc(3, line, nullptr, nullptr, -1);
+    in().polygonProc(4, verts, nullptr, nullptr);
+    in().shellProc(4, verts, 5, faces, nullptr, nullptr, nullptr);
+    in().circleProc({5, 5, 0}, 4, {0, 0, 1}, nullptr);
+    in().rowOfDotsProc(12, {-1, 5, 0}, {1, 0, 0});
+  }
+  SUCCEED();
+}
+
 // Catches hangs and crashes on degenerate or non-finite input.
 TEST_F(GiOrthoClipperCuts, DegenerateAndNanInputTerminate) {
   clip->enableAnalyticCurvesClipping(true);
