@@ -185,16 +185,24 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                      const ZaGeVector3d& startVector, double sweep, const Replay& replay);
   bool clipEllipse(const ZaGeEllipArc3d& arc, const Replay& replay);
   bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
-  /// The cut faces of a shell or mesh, as one shell.
+  /// One face of a shell or mesh: its outer loop first, then its holes,
+  /// with the visibility of every loop edge.
+  struct FaceLoops {
+    std::vector<std::vector<ZaGePoint3d>> loops;
+    std::vector<std::vector<std::uint8_t>> visibility;
+  };
+  /// The cut faces of a shell or mesh, as one shell. An edge that lies on
+  /// an edge of the face it came from keeps that edge's visibility; edges
+  /// made along a clip boundary are invisible.
   struct ShellOut {
     std::vector<ZaGePoint3d> points;
     std::vector<std::int32_t> faces;
     std::vector<ZaGeVector3d> normals;
-    void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole);
+    std::vector<std::uint8_t> visibility;
+    void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole, const FaceLoops& source);
   };
-  /// Cuts one face (its outer loop first, then its holes) into `out`.
-  void clipShellFace(const std::vector<std::vector<ZaGePoint3d>>& loops, const ZaGeVector3d* pFaceNormal,
-                     ShellOut& out);
+  /// Cuts one face into `out`.
+  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out);
   void emitShell(const ShellOut& out, bool withNormals);
   /// The points of a point set kept by the clipper, with their attributes.
   struct PointSet {

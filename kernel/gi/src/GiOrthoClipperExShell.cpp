@@ -1,6 +1,7 @@
 // The staged clipper's shells and meshes: every face is cut with its holes,
 // and the pieces go on as one shell whose faces keep the holes that fall
 // in them and the normals of the faces they came from.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -35,6 +36,30 @@ int dominantAxis(const ZaGeVector3d& n) {
   return az >= ax && az >= ay ? 2 : (ax >= ay ? 0 : 1);
 }
 
+// Whether p lies on the segment a-b (within 1e-8 of it, relative to its
+// length when that is above 1).
+bool onSegment(const ZaGePoint3d& p, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  const ZaGeVector3d ab = b - a;
+  const double len2 = ab.dotProduct(ab);
+  const double tol = 1e-8 * std::max(1.0, std::sqrt(len2));
+  if (!(len2 > 0.0)) return p.distanceTo(a) <= tol;
+  const double t = std::clamp((p - a).dotProduct(ab) / len2, 0.0, 1.0);
+  return p.distanceTo(a + ab * t) <= tol;
+}
+
+// The visibility of the source edge that holds the edge p-q; 0 (a cut
+// edge) when none does.
+std::uint8_t edgeVisibility(const ZaGePoint3d& p, const ZaGePoint3d& q,
+                            const std::vector<std::vector<ZaGePoint3d>>& loops,
+                            const std::vector<std::vector<std::uint8_t>>& visibility) {
+  for (std::size_t l = 0; l < loops.size(); ++l)
+    for (std::size_t i = 0; i < loops[l].size(); ++i) {
+      const ZaGePoint3d &a = loops[l][i], &b = loops[l][(i + 1) % loops[l].size()];
+      if (onSegment(p, a, b) && onSegment(q, a, b)) return visibility[l][i];
+    }
+  return 0;
+}
+
 // The outer piece that holds most of a hole piece's vertices.
 std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>& outers, int dropAxis) {
   const ZaGiClipSpace::Contour h = flatten(hole, dropAxis);
@@ -50,16 +75,19 @@ std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>&
 }
 }  // namespace clipexshell_detail
 
-void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& loop, bool hole) {
+void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& loop, bool hole,
+                                               const FaceLoops& source) {
   faces.push_back(hole ? -std::int32_t(loop.size()) : std::int32_t(loop.size()));
-  for (const ZaGePoint3d& p : loop) {
+  for (std::size_t i = 0; i < loop.size(); ++i) {
     faces.push_back(std::int32_t(points.size()));
-    points.push_back(p);
+    points.push_back(loop[i]);
+    visibility.push_back(
+        clipexshell_detail::edgeVisibility(loop[i], loop[(i + 1) % loop.size()], source.loops, source.visibility));
   }
 }
 
-void ZaGiOrthoClipperExImpl::clipShellFace(const std::vector<std::vector<ZaGePoint3d>>& loops,
-                                           const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+  const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
   using clipexshell_detail::Loop;
   std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(*m_stages, loops[0].data(), std::int32_t(loops[0].size()));
   if (outers.empty()) return;
@@ -72,8 +100,8 @@ void ZaGiOrthoClipperExImpl::clipShellFace(const std::vector<std::vector<ZaGePoi
     for (Loop& piece : ZaGiClipSpace::clipPolygon(*m_stages, loops[h].data(), std::int32_t(loops[h].size())))
       holes[clipexshell_detail::ownerOf(piece, flat, axis)].push_back(std::move(piece));
   for (std::size_t k = 0; k < outers.size(); ++k) {
-    out.addLoop(outers[k], false);
-    for (const Loop& hole : holes[k]) out.addLoop(hole, true);
+    out.addLoop(outers[k], false, face);
+    for (const Loop& hole : holes[k]) out.addLoop(hole, true, face);
     if (pFaceNormal) out.normals.push_back(*pFaceNormal);
   }
 }
@@ -82,8 +110,10 @@ void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals) {
   if (out.faces.empty()) return;
   ZaGiFaceData faceData;
   if (withNormals) faceData.setNormals(out.normals.data());
+  ZaGiEdgeData edgeData;
+  edgeData.setVisibility(out.visibility.data());
   m_pDestGeom->shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
-                         out.faces.data(), nullptr, withNormals ? &faceData : nullptr, nullptr);
+                         out.faces.data(), &edgeData, withNormals ? &faceData : nullptr, nullptr);
 }
 
 void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
@@ -97,12 +127,16 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
     return;
   m_flags |= kStatusCrossing;
   const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
+  const std::uint8_t* visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
   ShellOut out;
-  std::vector<std::vector<ZaGePoint3d>> loops;
+  FaceLoops loops;
   std::int32_t face = -1;
+  std::int64_t edge = 0;
   auto flush = [&] {
-    if (!loops.empty() && loops[0].size() >= 3) clipShellFace(loops, normals ? normals + face : nullptr, out);
-    loops.clear();
+    if (!loops.loops.empty() && loops.loops[0].size() >= 3)
+      clipShellFace(loops, normals ? normals + face : nullptr, out);
+    loops.loops.clear();
+    loops.visibility.clear();
   };
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t count = faceList[i];
@@ -110,9 +144,13 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
     if (k == 0 || k >= faceListSize - i) break;  // a loop past the list's end ends the shell
     if (count > 0) flush(), ++face;
     std::vector<ZaGePoint3d> loop;
-    for (std::int32_t j = 1; j <= k; ++j)
-      if (faceList[i + j] >= 0 && faceList[i + j] < numVertices) loop.push_back(vertexList[faceList[i + j]]);
-    if (face >= 0) loops.push_back(std::move(loop));
+    std::vector<std::uint8_t> vis;
+    for (std::int32_t j = 1; j <= k; ++j, ++edge)
+      if (faceList[i + j] >= 0 && faceList[i + j] < numVertices) {
+        loop.push_back(vertexList[faceList[i + j]]);
+        vis.push_back(visibility ? visibility[edge] : 1);
+      }
+    if (face >= 0) loops.loops.push_back(std::move(loop)), loops.visibility.push_back(std::move(vis));
     i += k + 1;
   }
   flush();
@@ -133,8 +171,8 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
   for (std::int32_t r = 0; r + 1 < rows; ++r)
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t i = r * columns + c;
-      const std::vector<std::vector<ZaGePoint3d>> cell{
-          {vertexList[i], vertexList[i + 1], vertexList[i + columns + 1], vertexList[i + columns]}};
+      const FaceLoops cell{{{vertexList[i], vertexList[i + 1], vertexList[i + columns + 1], vertexList[i + columns]}},
+                           {{1, 1, 1, 1}}};
       clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out);
     }
   emitShell(out, normals != nullptr);

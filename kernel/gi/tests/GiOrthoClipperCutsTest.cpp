@@ -256,6 +256,33 @@ TEST_F(GiOrthoClipperCuts, ShellsKeepHolesAndFaceNormals) {
   }
 }
 
+// Catches edges made along the clip boundary that show, and surviving
+// edges that lose the visibility they came with.
+TEST_F(GiOrthoClipperCuts, CutEdgesOfShellsAreInvisible) {
+  const ZaGePoint2d box[] = {{-1, -1}, {5, 11}};
+  boundary(2, box);
+  const ZaGePoint3d verts[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> in;  // empty: no edge data
+    int visible;
+  } rows[] = {{"no edge data", {}, 3}, {"left edge hidden", {1, 1, 1, 0}, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sink.calls.clear();
+    ZaGiEdgeData edges;
+    edges.setVisibility(r.in.data());
+    in().shellProc(4, verts, 5, faces, r.in.empty() ? nullptr : &edges, nullptr, nullptr);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    ASSERT_EQ(sink.lastEdgeVisibility.size(), 4u);
+    int visible = 0;
+    for (std::uint8_t v : sink.lastEdgeVisibility) visible += v;
+    EXPECT_EQ(visible, r.visible);
+    EXPECT_NEAR(shellArea(sink), 50.0, 1e-9);
+  }
+}
+
 // Catches meshes whose cells are not cut to the region.
 TEST_F(GiOrthoClipperCuts, MeshCellsAreCut) {
   boundary(6, kEll);
