@@ -16,6 +16,7 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiPerspectivePreprocessor.h"
 #include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
@@ -46,11 +47,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiCuttedGeometryOutput>(),   entry<ZaGiClippedGeometryConnector>(), entry<ZaGiXform>(),
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
-    entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),
+    entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiPerspectivePreprocessor>(),
     entry<ZaGiPlaneProjector>(),
     entry<ZaGiSpatialFilter>(),
     entry<ZaGiPostTransform>(),          entry<ZaGiLinetypeRedir>(),       entry<ZaGiTranslationXform>(),
