@@ -8,7 +8,11 @@
 #include "GiExtAccum.h"
 #include "GiGeometrySimplifier.h"
 #include "GiOrthoClipper.h"
+#include "ZaCmEntityColor.h"
+#include "ZaCmTransparency.h"
 #include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
 
 namespace ZaGiClipSpace {
 struct Stage;
@@ -17,10 +21,11 @@ struct Stage;
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
 /// unchanged, wholly outside it is dropped, across a boundary it is cut.
-/// Polylines and polygons are cut exactly at the boundaries; curves are
-/// tessellated by the simplifier base and their pieces cut as polylines and
-/// polygons; shells and meshes are cut face by face. Texts, images and
-/// point sets that cross a boundary pass whole.
+/// Polylines, lines, rays, rows of dots, point sets and polygons are cut
+/// exactly at the boundaries; circles and elliptical arcs stay arcs when
+/// analytic clipping is on, other curves are tessellated by the simplifier
+/// base and their pieces cut; shells and meshes are cut face by face with
+/// their holes. Texts and images that cross a boundary pass whole.
 ///
 /// The node is out of the chain while it has no stage, no active shape or
 /// is disabled; with stages that let nothing through its sources feed the
@@ -107,6 +112,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                    const ZaGeVector3d* pExtrusion) override;
   void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
   void rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void xlineProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) override;
+  void rayProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) override;
   void meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* pEdgeData,
                 const ZaGiFaceData* pFaceData, const ZaGiVertexData* pVertexData) override;
   void shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
@@ -155,6 +162,58 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
   bool mustClip(const Replay& replay);
+  /// As `mustClip` without measuring the primitive first.
+  bool needClip(const Replay& replay);
+  /// A primitive that nothing cut: whole to the destination when inside,
+  /// dropped otherwise.
+  void passWhole(bool inside, const Replay& replay);
+  void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                          std::int64_t baseMarker, const Replay& replay);
+  double reachFrom(const ZaGePoint3d& point) const;
+  void xlineOrRayProc(const ZaGePoint3d& point, const ZaGeVector3d& direction, bool twoPoint, bool ray);
+  bool plineIsThin(const ZaGiPolyline& polyline) const;
+  bool plineHasArcs(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) const;
+  /// Whether clipped lightweight polylines go out segment by segment with
+  /// selection markers rather than as whole pieces.
+  bool segmentStyle() const;
+  void emitPlinePiece(std::int64_t firstMarker, const ZaGeVector3d& normal);
+  using ConicPiece = std::function<void(double, double)>;
+  bool clipConicPieces(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t0, double t1,
+                       const Replay& replay, const ConicPiece& piece);
+  /// False when the arc is degenerate and must go through the simplifier.
+  bool clipCircleArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                     const ZaGeVector3d& startVector, double sweep, const Replay& replay);
+  bool clipEllipse(const ZaGeEllipArc3d& arc, const Replay& replay);
+  bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
+  /// One face of a shell or mesh: its outer loop first, then its holes,
+  /// with the visibility of every loop edge.
+  struct FaceLoops {
+    std::vector<std::vector<ZaGePoint3d>> loops;
+    std::vector<std::vector<std::uint8_t>> visibility;
+  };
+  /// The cut faces of a shell or mesh, as one shell. An edge that lies on
+  /// an edge of the face it came from keeps that edge's visibility; edges
+  /// made along a clip boundary are invisible.
+  struct ShellOut {
+    std::vector<ZaGePoint3d> points;
+    std::vector<std::int32_t> faces;
+    std::vector<ZaGeVector3d> normals;
+    std::vector<std::uint8_t> visibility;
+    void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole, const FaceLoops& source);
+  };
+  /// Cuts one face into `out`.
+  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out);
+  void emitShell(const ShellOut& out, bool withNormals);
+  /// The points of a point set kept by the clipper, with their attributes.
+  struct PointSet {
+    std::vector<ZaGePoint3d> points;
+    std::vector<ZaGeVector3d> extrusions, normals;
+    std::vector<ZaCmEntityColor> colors;
+    std::vector<ZaCmTransparency> transparencies;
+    std::vector<std::int64_t> markers;
+    void add(const ZaGePoint3d& p, const ZaGeVector3d* pExtrusion, std::int32_t i, const ZaCmEntityColor* pColors,
+             const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals, const std::int64_t* pMarkers);
+  };
   void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
   void updateLink();
   void setFlag(std::uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
@@ -169,4 +228,5 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   std::uint32_t m_flags = 0;
   std::uint32_t m_vertsLimit = 436906;
   std::unique_ptr<std::vector<ZaGiClipSpace::Stage>> m_stages;
+  std::vector<ZaGePoint3d> m_tmpPoints;
 };

@@ -5,10 +5,12 @@
 
 #include "GiShellData.h"
 #include "GiXYProjector.h"
+#include "ZaGeBoundBlock3d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
+#include "ZaGePlane.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
@@ -24,7 +26,12 @@ class ZaGiXYProjectorImpl : public ZaGiConveyorNodeImpl<ZaGiXYProjectorImpl, ZaG
   void disable() override;
   bool isEnabled() const override { return m_enabled; }
   ZaGiConveyorGeometry* optionalGeometry() { return m_enabled ? this : nullptr; }
-  /// The points with z = 0, in member storage; null for none.
+  /// Projects onto `plane` along its normal from now on (the XY plane by
+  /// default).
+  void setPlane(const ZaGePlane& plane);
+  const ZaGePlane& plane() const { return m_plane; }
+  const ZaGeVector3d& projectionDirection() const { return m_direction; }
+  /// The points projected onto the plane, in member storage; null for none.
   const ZaGePoint3d* xformPoints(std::uint32_t n, const ZaGePoint3d* points);
 
   void plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm, std::uint32_t fromIndex,
@@ -87,12 +94,24 @@ class ZaGiXYProjectorImpl : public ZaGiConveyorNodeImpl<ZaGiXYProjectorImpl, ZaG
 
  private:
   const ZaGeVector3d* projectExtrusion(const ZaGeVector3d* pExtrusion);
+  ZaGePoint3d flat(const ZaGePoint3d& p) const;
+  ZaGeVector3d flat(const ZaGeVector3d& v) const;
+  /// The projection direction or its opposite, whichever `n` leans to
+  /// (the direction for NaN).
+  ZaGeVector3d oriented(const ZaGeVector3d& n) const;
+  bool alongAxis(const ZaGeVector3d& n) const;
+  ZaGeBoundBlock3d flatBlock(const ZaGeBoundBlock3d& block) const;
   const ZaGiFaceData* orientFaceNormals(const ZaGiFaceData* pFaceData, std::uint32_t numFaces);
   ZaGeMatrix3d projectionTimes(const ZaGeMatrix3d* pXfm) const;
   void sendProjectedEllipse(ZaGiArcType arcType, const ZaGePoint3d* pEnds, bool closeAtStart,
                             const ZaGeVector3d* pExtrusion);
 
   bool m_enabled = false;
+  bool m_isXY = true;
+  ZaGePlane m_plane;
+  ZaGePoint3d m_origin;
+  ZaGeVector3d m_direction{0, 0, 1};
+  ZaGeVector3d m_opposite{0, 0, -1};
   ZaGeMatrix3d m_projection;
   std::vector<ZaGePoint3d> m_points;
   std::vector<ZaGeVector3d> m_faceVectors;

@@ -324,3 +324,104 @@ std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>
 }
 
 }  // namespace ZaGiClipSpace
+
+namespace ZaGiClipSpace {
+namespace clipspace_detail {
+// Appends the runs of one segment to the chains, joining a run to the last
+// one of its chain when it goes on from where that one stopped.
+void addRun(std::vector<PolyInterval>& chain, const PolyParam& from, const PolyParam& to, bool continues) {
+  if (continues && !chain.empty()) {
+    chain.back().end = to;
+    return;
+  }
+  chain.push_back({from, to});
+}
+
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+// Roots of A cos t + B sin t + C = 0 shifted into (t0, t1).
+void addConicRoots(double A, double B, double C, double t0, double t1, std::vector<double>& ts) {
+  const double r = std::hypot(A, B);
+  if (!(r > 1e-300)) return;
+  const double q = -C / r;
+  if (!(q >= -1.0 && q <= 1.0)) return;
+  const double phi = std::atan2(B, A), d = std::acos(q);
+  for (double root : {phi + d, phi - d}) {
+    double t = t0 + std::fmod(root - t0, kTwoPi);
+    if (t < t0) t += kTwoPi;
+    for (int k = 0; k < 3 && t < t1; ++k, t += kTwoPi)
+      if (t > t0) ts.push_back(t);
+  }
+}
+
+ZaGePoint3d conicAt(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t) {
+  return c + a * std::cos(t) + b * std::sin(t);
+}
+}  // namespace clipspace_detail
+
+bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p) { return allContain(stages, p); }
+
+ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param) {
+  if (param.t == 0.0) return points[param.seg];
+  if (param.t == 1.0) return points[param.seg + 1];
+  return lerp(points[param.seg], points[param.seg + 1], param.t);
+}
+
+bool clipPolylineIntervals(const std::vector<Stage>& stages, const ZaGePoint3d* points, std::int32_t count,
+                           std::vector<PolyInterval>& inside, std::vector<PolyInterval>& outside) {
+  inside.clear();
+  outside.clear();
+  int last = -1;  // side of the previous run: 1 inside, 0 outside
+  for (std::int32_t i = 0; i + 1 < count; ++i) {
+    const std::vector<double> ts = splitParams(stages, points[i], points[i + 1]);
+    for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
+      const int side = allContain(stages, lerp(points[i], points[i + 1], (ts[k] + ts[k + 1]) / 2)) ? 1 : 0;
+      clipspace_detail::addRun(side ? inside : outside, {i, ts[k]}, {i, ts[k + 1]}, side == last);
+      last = side;
+    }
+  }
+  return !inside.empty() && !outside.empty();
+}
+
+bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
+               double t0, double t1, std::vector<std::pair<double, double>>& inside) {
+  inside.clear();
+  if (!(t1 > t0) || !(t1 - t0 <= 2 * clipspace_detail::kTwoPi)) return false;
+  std::vector<double> ts{t0, t1};
+  for (const Stage& st : stages) {
+    if (!st.enabled) continue;
+    for (const Plane& pl : st.planes)
+      clipspace_detail::addConicRoots(pl.normal.dotProduct(a), pl.normal.dotProduct(b),
+                                      pl.normal.dotProduct(c - pl.origin), t0, t1, ts);
+    for (const Contour& ct : st.contours)
+      for (std::size_t i = 0; i < ct.points.size(); ++i) {
+        // The vertical plane through the edge: n = (-ey, ex) in XY.
+        const ZaGePoint2d& p = ct.points[i];
+        const ZaGePoint2d& q = ct.points[(i + 1) % ct.points.size()];
+        const double nx = p.y - q.y, ny = q.x - p.x;
+        clipspace_detail::addConicRoots(nx * a.x + ny * a.y, nx * b.x + ny * b.y, nx * (c.x - p.x) + ny * (c.y - p.y),
+                                        t0, t1, ts);
+      }
+  }
+  std::sort(ts.begin(), ts.end());
+  bool anyOutside = false;
+  for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
+    if (!(ts[k + 1] > ts[k])) continue;
+    const bool in = allContain(stages, clipspace_detail::conicAt(c, a, b, (ts[k] + ts[k + 1]) / 2));
+    anyOutside = anyOutside || !in;
+    if (!in) continue;
+    if (!inside.empty() && inside.back().second == ts[k])
+      inside.back().second = ts[k + 1];
+    else
+      inside.emplace_back(ts[k], ts[k + 1]);
+  }
+  const bool closed = t1 - t0 >= clipspace_detail::kTwoPi - 1e-12;
+  if (closed && inside.size() > 1 && inside.front().first == t0 && inside.back().second == t1) {
+    // The run through the seam of a closed conic is one piece.
+    inside.back().second = inside.front().second + (t1 - t0);
+    inside.erase(inside.begin());
+  }
+  return anyOutside && !inside.empty();
+}
+
+}  // namespace ZaGiClipSpace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ZaGeExtents3d.h"
@@ -62,6 +63,37 @@ std::vector<std::vector<ZaGePoint3d>> clipPolyline(const std::vector<Stage>& sta
 /// subtracted piece by piece.
 std::vector<std::vector<ZaGePoint3d>> clipPolygon(const std::vector<Stage>& stages, const ZaGePoint3d* points,
                                                   std::int32_t count);
+
+/// A place on a polyline: the segment index and the fraction 0 to 1 along
+/// that segment.
+struct PolyParam {
+  std::int32_t seg = 0;
+  double t = 0.0;
+};
+
+/// A run of a polyline between two places.
+struct PolyInterval {
+  PolyParam start;
+  PolyParam end;
+};
+
+/// Sorts the runs of an open polyline into those inside all enabled
+/// stages and those outside. Answers true when the polyline is split,
+/// that is when it has runs on both sides.
+bool clipPolylineIntervals(const std::vector<Stage>& stages, const ZaGePoint3d* points, std::int32_t count,
+                           std::vector<PolyInterval>& inside, std::vector<PolyInterval>& outside);
+
+/// The point at a place on a polyline.
+ZaGePoint3d pointAtParam(const ZaGePoint3d* points, const PolyParam& param);
+
+/// The parameter ranges of the conic c + a cos t + b sin t, t in [t0, t1],
+/// that lie inside all enabled stages, cut at the exact crossings with the
+/// planes and the boundary edges. Answers true when the conic is split.
+bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b,
+               double t0, double t1, std::vector<std::pair<double, double>>& inside);
+
+/// Whether every enabled stage keeps the point.
+bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p);
 
 /// Counter-clockwise triangles covering a simple contour (ear clipping);
 /// empty for fewer than three points.

@@ -197,13 +197,18 @@ void ZaGiExtAccumImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* ve
                                  const ZaGiVertexData*) {
   if (numVertices <= 0) return;
   ZaGeExtents3d box(vertexList[0], vertexList[0]);
-  for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t count = faceList[i];
+  // Counts and indices come from the caller: steps are taken in 64 bits and
+  // indices outside the vertex list are skipped.
+  for (std::int64_t i = 0; i < faceListSize;) {
+    const std::int64_t count = faceList[i];
     if (count <= 0) {
       i += 1 - count;
       continue;
     }
-    for (std::int32_t k = 1; k <= count && i + k < faceListSize; ++k) box.addPoint(vertexList[faceList[i + k]]);
+    for (std::int64_t k = 1; k <= count && i + k < faceListSize; ++k) {
+      const std::int32_t v = faceList[i + k];
+      if (v >= 0 && v < numVertices) box.addPoint(vertexList[v]);
+    }
     i += count + 1;
   }
   addPoint(box.minPoint());

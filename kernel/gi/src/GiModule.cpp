@@ -16,6 +16,9 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiPerspectivePreprocessor.h"
+#include "GiPlaneProjector.h"
+#include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
 #include "GiXform.h"
 #include "RxInit.h"
@@ -44,10 +47,14 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiCuttedGeometryOutput>(),   entry<ZaGiClippedGeometryConnector>(), entry<ZaGiXform>(),
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
+    entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiPerspectivePreprocessor>(),
+    entry<ZaGiPlaneProjector>(),
+    entry<ZaGiSpatialFilter>(),
     entry<ZaGiPostTransform>(),          entry<ZaGiLinetypeRedir>(),       entry<ZaGiTranslationXform>(),
     entry<ZaGiXformOptimizer>(),         entry<ZaGiXYProjector>(),         entry<ZaGiLinetypeApplier>(),
     entry<ZaGiConveyorEmbranchment>(),   entry<ZaGiExtAccum>(),            entry<ZaGiLinetyper>(),

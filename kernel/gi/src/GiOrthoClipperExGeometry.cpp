@@ -12,18 +12,9 @@
 namespace {
 ZaGeExtents3d zaGiClipEmptyBox() { return {ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20)}; }
 
-// The box of the XY regions of the enabled stages; empty when none has one.
-ZaGeExtents3d zaGiClipRegionBox(const std::vector<ZaGiClipSpace::Stage>& stages) {
-  ZaGeExtents3d box = zaGiClipEmptyBox();
-  for (const ZaGiClipSpace::Stage& s : stages)
-    if (s.enabled && !s.inverted)
-      for (const ZaGiClipSpace::Contour& c : s.contours)
-        for (const ZaGePoint2d& p : c.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0));
-  return box;
-}
 }  // namespace
 
-bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
+bool ZaGiOrthoClipperExImpl::needClip(const Replay& replay) {
   const bool active = (m_flags & kHasStages) && ((m_flags & kEmptyClipSet) || (!(m_flags & kDisabled) && hasActiveShape()));
   if (!active) {
     m_flags |= kStatusInside;
@@ -34,6 +25,11 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
     m_flags |= kStatusOutside;
     return false;
   }
+  return true;
+}
+
+bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
+  if (!needClip(replay)) return false;
   if (m_flags & kSkipExtents) return true;
   m_pExtAccum->resetExtents(zaGiClipEmptyBox());
   replay(m_extAccumConnector.destGeometry());
@@ -66,18 +62,6 @@ void ZaGiOrthoClipperExImpl::polygonOut(std::int32_t numPoints, const ZaGePoint3
   polygonProc(numPoints, vertexList, pNormal, nullptr);
 }
 
-void ZaGiOrthoClipperExImpl::polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
-                                          const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
-                                          std::int64_t baseSubEntMarker) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.polylineProc(numPoints, vertexList, pNormal, pExtrusion, baseSubEntMarker);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, vertexList, numPoints))
-    emitPolyline(run, pNormal, pExtrusion, baseSubEntMarker);
-}
-
 void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
                                          const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion) {
   if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(numPoints, vertexList, pNormal, pExtrusion); })) return;
@@ -96,119 +80,7 @@ void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points,
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
 }
 
-void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
-                                       std::int32_t faceListSize, const std::int32_t* faceList,
-                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-                                       const ZaGiVertexData* pVertexData) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  // Face by face; the holes of a face are not cut out of it.
-  std::vector<ZaGePoint3d> face;
-  for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t count = faceList[i];
-    const std::int32_t k = count < 0 ? -count : count;
-    if (count > 0 && i + k < faceListSize) {
-      face.clear();
-      for (std::int32_t j = 1; j <= k; ++j) {
-        const std::int32_t v = faceList[i + j];
-        if (v >= 0 && v < numVertices) face.push_back(vertexList[v]);
-      }
-      clipFace(std::int32_t(face.size()), face.data(), nullptr);
-    }
-    i += k + 1;
-  }
-}
 
-void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
-                                      const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
-                                      const ZaGiVertexData* pVertexData) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  for (std::int32_t r = 0; r + 1 < rows; ++r)
-    for (std::int32_t c = 0; c + 1 < columns; ++c) {
-      const ZaGePoint3d cell[4] = {vertexList[r * columns + c], vertexList[r * columns + c + 1],
-                                   vertexList[(r + 1) * columns + c + 1], vertexList[(r + 1) * columns + c]};
-      clipFace(4, cell, nullptr);
-    }
-}
-
-void ZaGiOrthoClipperExImpl::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
-  // An infinite line is cut to a segment long enough to span the regions.
-  const ZaGeExtents3d region = zaGiClipRegionBox(*m_stages);
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.xlineProc(p1, p2); })) return;
-  if (!region.isValidExtents()) return m_pDestGeom->xlineProc(p1, p2);
-  m_flags |= kStatusCrossing;
-  const ZaGeVector3d dir = (p2 - p1).normal();
-  const double reach = region.diagonal().length() + (region.center() - p1).length() + 1.0;
-  const ZaGePoint3d span[2] = {p1 - dir * reach, p1 + dir * reach};
-  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, span, 2)) emitPolyline(run, nullptr, nullptr, -1);
-}
-
-void ZaGiOrthoClipperExImpl::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
-  const ZaGeExtents3d region = zaGiClipRegionBox(*m_stages);
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.rayProc(p1, p2); })) return;
-  if (!region.isValidExtents()) return m_pDestGeom->rayProc(p1, p2);
-  m_flags |= kStatusCrossing;
-  const ZaGeVector3d dir = (p2 - p1).normal();
-  const double reach = region.diagonal().length() + (region.center() - p1).length() + 1.0;
-  const ZaGePoint3d span[2] = {p1, p1 + dir * reach};
-  for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, span, 2)) emitPolyline(run, nullptr, nullptr, -1);
-}
-
-void ZaGiOrthoClipperExImpl::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                                        const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc(center, radius, normal, pExtrusion); })) return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::circleProc(center, radius, normal, pExtrusion);
-}
-
-void ZaGiOrthoClipperExImpl::circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                                         const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc2(center, radius, normal, startVector, pExtrusion); }))
-    return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::circleProc2(center, radius, normal, startVector, pExtrusion);
-}
-
-void ZaGiOrthoClipperExImpl::circleProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3,
-                                        const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circleProc(p1, p2, p3, pExtrusion); })) return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::circleProc(p1, p2, p3, pExtrusion);
-}
-
-void ZaGiOrthoClipperExImpl::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
-                                             const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
-                                             const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::circularArcProc(center, radius, normal, startVector, sweepAngle, arcType, pExtrusion);
-}
-
-void ZaGiOrthoClipperExImpl::circularArcProc(const ZaGePoint3d& start, const ZaGePoint3d& point,
-                                             const ZaGePoint3d& end, ZaGiArcType arcType,
-                                             const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.circularArcProc(start, point, end, arcType, pExtrusion); })) return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::circularArcProc(start, point, end, arcType, pExtrusion);
-}
-
-void ZaGiOrthoClipperExImpl::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaGePoint3d* endPointOverrides,
-                                          ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion); }))
-    return;
-  m_flags |= kStatusCrossing;
-  ZaGiGeometrySimplifier::ellipArcProc(ellipArc, endPointOverrides, arcType, pExtrusion);
-}
 
 void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   // The control polygon's box holds the curve: measuring it is enough.
@@ -221,13 +93,6 @@ void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
   if (!measured) return;
   m_flags |= kStatusCrossing;
   ZaGiGeometrySimplifier::nurbsProc(nurbsCurve);
-}
-
-void ZaGiOrthoClipperExImpl::plineProc(const ZaGiPolyline& polyline, const ZaGeMatrix3d* pXfm,
-                                       std::uint32_t fromIndex, std::uint32_t numSegs) {
-  // Lightweight polylines are not broken down yet: a crossing one passes whole.
-  if (mustClip([&](ZaGiConveyorGeometry& g) { g.plineProc(polyline, pXfm, fromIndex, numSegs); }))
-    m_pDestGeom->plineProc(polyline, pXfm, fromIndex, numSegs);
 }
 
 void ZaGiOrthoClipperExImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
@@ -288,30 +153,3 @@ void ZaGiOrthoClipperExImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& bo
   m_pDestGeom->conveyorBoundaryInfoProc(boundBlock, outputFlags);
 }
 
-void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
-                                           const ZaCmEntityColor* pColors, const ZaCmTransparency* pTransparency,
-                                           const ZaGeVector3d* pNormals, const ZaGeVector3d* pExtrusions,
-                                           const std::int64_t* pSubEntMarkers, std::int32_t pointSize) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers,
-                        pointSize);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  for (std::int32_t i = 0; i < numPoints; ++i)
-    if (checkPointVisibility(vertexList[i]) > 0)
-      m_pDestGeom->polypointProc(1, vertexList + i, pColors ? pColors + i : nullptr,
-                                 pTransparency ? pTransparency + i : nullptr, pNormals ? pNormals + i : nullptr,
-                                 pExtrusions ? pExtrusions + i : nullptr, pSubEntMarkers ? pSubEntMarkers + i : nullptr,
-                                 pointSize);
-}
-
-void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
-                                           const ZaGeVector3d& dirToNextPoint) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(numPoints, startPoint, dirToNextPoint); })) return;
-  m_flags |= kStatusCrossing;
-  for (std::int32_t i = 0; i < numPoints; ++i) {
-    const ZaGePoint3d dot = startPoint + dirToNextPoint * double(i);
-    if (checkPointVisibility(dot) > 0) m_pDestGeom->rowOfDotsProc(1, dot, dirToNextPoint);
-  }
-}

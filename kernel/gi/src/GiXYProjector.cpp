@@ -16,26 +16,42 @@ ZaRxObjectPtr zaGiXYProjectorCreate() {
                        kZaRxObjAttach);
 }
 
-ZaGePoint3d zaGiXYFlat(const ZaGePoint3d& p) { return {p.x, p.y, 0.0}; }
-ZaGeVector3d zaGiXYFlat(const ZaGeVector3d& v) { return {v.x, v.y, 0.0}; }
-
-// (0,0,-1) for a normal pointing down, (0,0,1) otherwise (also for NaN).
-ZaGeVector3d zaGiXYOriented(const ZaGeVector3d& n) { return {0.0, 0.0, n.z < 0.0 ? -1.0 : 1.0}; }
-
-bool zaGiXYAlongZ(const ZaGeVector3d& n) { return n.isParallelTo(ZaGeVector3d(0, 0, 1), ZaGeContext::gTol); }
-
-ZaGeBoundBlock3d zaGiXYFlatBlock(const ZaGeBoundBlock3d& block) {
-  ZaGePoint3d base;
-  ZaGeVector3d d1, d2, d3;
-  block.get(base, d1, d2, d3);
-  return ZaGeBoundBlock3d(zaGiXYFlat(base), zaGiXYFlat(d1), zaGiXYFlat(d2), zaGiXYFlat(d3));
-}
 }  // namespace
 
 ZA_DEFINE_MEMBERS_EX(ZaGiXYProjector, ZaGiConveyorNode, L"ZaGiXYProjector", zaGiXYProjectorCreate)
 
-ZaGiXYProjectorImpl::ZaGiXYProjectorImpl() {
-  m_projection.setToProjection(ZaGePlane::kXYPlane, ZaGeVector3d(0, 0, 1));
+ZaGiXYProjectorImpl::ZaGiXYProjectorImpl() { setPlane(ZaGePlane::kXYPlane); }
+
+void ZaGiXYProjectorImpl::setPlane(const ZaGePlane& plane) {
+  m_plane = plane;
+  m_direction = plane.normal();
+  m_opposite = -m_direction;
+  m_origin = plane.pointOnPlane();
+  m_isXY = m_origin == ZaGePoint3d(0, 0, 0) && m_direction == ZaGeVector3d(0, 0, 1);
+  m_projection.setToProjection(m_plane, m_direction);
+}
+
+ZaGePoint3d ZaGiXYProjectorImpl::flat(const ZaGePoint3d& p) const {
+  if (m_isXY) return {p.x, p.y, 0.0};
+  return p - m_direction * (p - m_origin).dotProduct(m_direction);
+}
+
+ZaGeVector3d ZaGiXYProjectorImpl::flat(const ZaGeVector3d& v) const {
+  if (m_isXY) return {v.x, v.y, 0.0};
+  return v - m_direction * v.dotProduct(m_direction);
+}
+
+ZaGeVector3d ZaGiXYProjectorImpl::oriented(const ZaGeVector3d& n) const {
+  return n.dotProduct(m_direction) < 0.0 ? m_opposite : m_direction;
+}
+
+bool ZaGiXYProjectorImpl::alongAxis(const ZaGeVector3d& n) const { return n.isParallelTo(m_direction, ZaGeContext::gTol); }
+
+ZaGeBoundBlock3d ZaGiXYProjectorImpl::flatBlock(const ZaGeBoundBlock3d& block) const {
+  ZaGePoint3d base;
+  ZaGeVector3d d1, d2, d3;
+  block.get(base, d1, d2, d3);
+  return ZaGeBoundBlock3d(flat(base), flat(d1), flat(d2), flat(d3));
 }
 
 void ZaGiXYProjectorImpl::enable() {
@@ -52,20 +68,20 @@ void ZaGiXYProjectorImpl::disable() {
 
 const ZaGePoint3d* ZaGiXYProjectorImpl::xformPoints(std::uint32_t n, const ZaGePoint3d* points) {
   m_points.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i) m_points[i] = zaGiXYFlat(points[i]);
+  for (std::uint32_t i = 0; i < n; ++i) m_points[i] = flat(points[i]);
   return n ? m_points.data() : nullptr;
 }
 
 const ZaGeVector3d* ZaGiXYProjectorImpl::projectExtrusion(const ZaGeVector3d* pExtrusion) {
   if (!pExtrusion) return nullptr;
-  m_extrusion = zaGiXYFlat(*pExtrusion);
+  m_extrusion = flat(*pExtrusion);
   return m_extrusion.isZeroLength(ZaGeContext::gZeroTol) ? nullptr : &m_extrusion;
 }
 
 const ZaGiFaceData* ZaGiXYProjectorImpl::orientFaceNormals(const ZaGiFaceData* pFaceData, std::uint32_t numFaces) {
   if (!pFaceData || !pFaceData->normals()) return pFaceData;
   m_faceVectors.resize(numFaces);
-  for (std::uint32_t i = 0; i < numFaces; ++i) m_faceVectors[i] = zaGiXYOriented(pFaceData->normals()[i]);
+  for (std::uint32_t i = 0; i < numFaces; ++i) m_faceVectors[i] = oriented(pFaceData->normals()[i]);
   m_faceData = *pFaceData;
   m_faceData.setNormals(numFaces ? m_faceVectors.data() : nullptr);
   return &m_faceData;
@@ -115,19 +131,19 @@ void ZaGiXYProjectorImpl::polygonProc(std::int32_t numPoints, const ZaGePoint3d*
 }
 
 void ZaGiXYProjectorImpl::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
-  m_pDestGeom->xlineProc(zaGiXYFlat(p1), zaGiXYFlat(p2));
+  m_pDestGeom->xlineProc(flat(p1), flat(p2));
 }
 
 void ZaGiXYProjectorImpl::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {
-  m_pDestGeom->rayProc(zaGiXYFlat(p1), zaGiXYFlat(p2));
+  m_pDestGeom->rayProc(flat(p1), flat(p2));
 }
 
 void ZaGiXYProjectorImpl::xlineProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) {
-  m_pDestGeom->xlineProc2(zaGiXYFlat(basePoint), zaGiXYFlat(direction));
+  m_pDestGeom->xlineProc2(flat(basePoint), flat(direction));
 }
 
 void ZaGiXYProjectorImpl::rayProc2(const ZaGePoint3d& basePoint, const ZaGeVector3d& direction) {
-  m_pDestGeom->rayProc2(zaGiXYFlat(basePoint), zaGiXYFlat(direction));
+  m_pDestGeom->rayProc2(flat(basePoint), flat(direction));
 }
 
 void ZaGiXYProjectorImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
@@ -159,27 +175,27 @@ void ZaGiXYProjectorImpl::ttfPolyDrawProc(std::int32_t numVertices, const ZaGePo
 
 void ZaGiXYProjectorImpl::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                      const ZaGeVector3d* pExtrusion) {
-  if (zaGiXYAlongZ(normal)) {
-    m_pDestGeom->circleProc(zaGiXYFlat(center), radius, zaGiXYOriented(normal), projectExtrusion(pExtrusion));
+  if (alongAxis(normal)) {
+    m_pDestGeom->circleProc(flat(center), radius, oriented(normal), projectExtrusion(pExtrusion));
   } else if (radius > 0.0 || radius < 0.0) {
     m_tmpCircle.set(center, normal, radius);
     sendProjectedEllipse(kZaGiArcChord, nullptr, true, pExtrusion);
   } else {
-    const ZaGePoint3d c = zaGiXYFlat(center);
+    const ZaGePoint3d c = flat(center);
     m_pDestGeom->polylineProc(1, &c, nullptr, projectExtrusion(pExtrusion), -1);
   }
 }
 
 void ZaGiXYProjectorImpl::circleProc2(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                       const ZaGeVector3d& startVector, const ZaGeVector3d* pExtrusion) {
-  if (zaGiXYAlongZ(normal)) {
-    m_pDestGeom->circleProc2(zaGiXYFlat(center), radius, zaGiXYOriented(normal), zaGiXYFlat(startVector),
+  if (alongAxis(normal)) {
+    m_pDestGeom->circleProc2(flat(center), radius, oriented(normal), flat(startVector),
                              projectExtrusion(pExtrusion));
   } else if (radius > 0.0 || radius < 0.0) {
     m_tmpCircle.set(center, normal, startVector, radius, 0.0, kZaGiXYTwoPi);
     sendProjectedEllipse(kZaGiArcChord, nullptr, true, pExtrusion);
   } else {
-    const ZaGePoint3d c = zaGiXYFlat(center);
+    const ZaGePoint3d c = flat(center);
     m_pDestGeom->polylineProc(1, &c, nullptr, projectExtrusion(pExtrusion), -1);
   }
 }
@@ -187,8 +203,8 @@ void ZaGiXYProjectorImpl::circleProc2(const ZaGePoint3d& center, double radius, 
 void ZaGiXYProjectorImpl::circularArcProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                                           const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType,
                                           const ZaGeVector3d* pExtrusion) {
-  if (zaGiXYAlongZ(normal)) {
-    m_pDestGeom->circularArcProc(zaGiXYFlat(center), radius, zaGiXYOriented(normal), zaGiXYFlat(startVector),
+  if (alongAxis(normal)) {
+    m_pDestGeom->circularArcProc(flat(center), radius, oriented(normal), flat(startVector),
                                  sweepAngle, arcType, projectExtrusion(pExtrusion));
     return;
   }
@@ -206,7 +222,7 @@ void ZaGiXYProjectorImpl::circleProc(const ZaGePoint3d& p1, const ZaGePoint3d& p
     return;
   }
   // Condition 8: collinear or coincident points.
-  const ZaGePoint3d pts[3] = {zaGiXYFlat(p1), zaGiXYFlat(p2), zaGiXYFlat(p3)};
+  const ZaGePoint3d pts[3] = {flat(p1), flat(p2), flat(p3)};
   m_pDestGeom->polylineProc(condition == ZaGe::ErrorCondition(8) ? 3 : 1, pts, nullptr, projectExtrusion(pExtrusion),
                             -1);
 }
@@ -215,7 +231,7 @@ void ZaGiXYProjectorImpl::circularArcProc(const ZaGePoint3d& start, const ZaGePo
                                           ZaGiArcType arcType, const ZaGeVector3d* pExtrusion) {
   ZaGe::ErrorCondition condition = ZaGe::kConditionOk;
   m_tmpCircle.set(start, point, end, condition);
-  const ZaGePoint3d pts[3] = {zaGiXYFlat(start), zaGiXYFlat(point), zaGiXYFlat(end)};
+  const ZaGePoint3d pts[3] = {flat(start), flat(point), flat(end)};
   if (condition == ZaGe::kConditionOk) {
     const ZaGePoint3d ends[2] = {pts[0], pts[2]};
     sendProjectedEllipse(arcType, ends, false, pExtrusion);
@@ -232,8 +248,8 @@ void ZaGiXYProjectorImpl::ellipArcProc(const ZaGeEllipArc3d& ellipArc, const ZaG
   m_tmpEllipse.transformBy(m_projection);
   ZaGePoint3d ends[2];
   if (endPointOverrides) {
-    ends[0] = zaGiXYFlat(endPointOverrides[0]);
-    ends[1] = zaGiXYFlat(endPointOverrides[1]);
+    ends[0] = flat(endPointOverrides[0]);
+    ends[1] = flat(endPointOverrides[1]);
   }
   m_pDestGeom->ellipArcProc(m_tmpEllipse, endPointOverrides ? ends : nullptr, arcType, projectExtrusion(pExtrusion));
 }
@@ -247,7 +263,7 @@ void ZaGiXYProjectorImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
 void ZaGiXYProjectorImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
                                    const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
                                    const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  m_pDestGeom->textProc(zaGiXYFlat(position), zaGiXYFlat(direction), zaGiXYFlat(upVector), msg, length, raw,
+  m_pDestGeom->textProc(flat(position), flat(direction), flat(upVector), msg, length, raw,
                         pTextStyle, projectExtrusion(pExtrusion));
 }
 
@@ -255,14 +271,14 @@ void ZaGiXYProjectorImpl::textProc2(const ZaGePoint3d& position, const ZaGeVecto
                                     const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
                                     const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion,
                                     const ZaGeExtents3d* extentsBox) {
-  m_pDestGeom->textProc2(zaGiXYFlat(position), zaGiXYFlat(direction), zaGiXYFlat(upVector), msg, length, raw,
+  m_pDestGeom->textProc2(flat(position), flat(direction), flat(upVector), msg, length, raw,
                          pTextStyle, projectExtrusion(pExtrusion), extentsBox);
 }
 
 void ZaGiXYProjectorImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
                                     const ZaGeVector3d& upVector, std::int32_t shapeNumber,
                                     const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  m_pDestGeom->shapeProc(zaGiXYFlat(position), zaGiXYFlat(direction), zaGiXYFlat(upVector), shapeNumber, pTextStyle,
+  m_pDestGeom->shapeProc(flat(position), flat(direction), flat(upVector), shapeNumber, pTextStyle,
                          projectExtrusion(pExtrusion));
 }
 
@@ -270,13 +286,13 @@ void ZaGiXYProjectorImpl::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
                                           const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                           std::uint32_t numBoundPts, bool transparency, double brightness,
                                           double contrast, double fade) {
-  m_pDestGeom->rasterImageProc(zaGiXYFlat(origin), zaGiXYFlat(u), zaGiXYFlat(v), pImage, uvBoundary, numBoundPts,
+  m_pDestGeom->rasterImageProc(flat(origin), flat(u), flat(v), pImage, uvBoundary, numBoundPts,
                                transparency, brightness, contrast, fade);
 }
 
 void ZaGiXYProjectorImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                        const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping) {
-  m_pDestGeom->metafileProc(zaGiXYFlat(origin), zaGiXYFlat(u), zaGiXYFlat(v), pMetafile, dcAligned, allowClipping);
+  m_pDestGeom->metafileProc(flat(origin), flat(u), flat(v), pMetafile, dcAligned, allowClipping);
 }
 
 void ZaGiXYProjectorImpl::setExtentsProc(const ZaGePoint3d* points, bool transform) {
@@ -290,13 +306,13 @@ void ZaGiXYProjectorImpl::setExtentsProc(const ZaGePoint3d* points, bool transfo
 
 bool ZaGiXYProjectorImpl::ttfCharProc(wchar_t character, bool raw, const ZaGePoint3d& position,
                                       const ZaGeBoundBlock3d* pBoundBlock) {
-  if (!pBoundBlock) return m_pDestGeom->ttfCharProc(character, raw, zaGiXYFlat(position), nullptr);
-  const ZaGeBoundBlock3d block = zaGiXYFlatBlock(*pBoundBlock);
-  return m_pDestGeom->ttfCharProc(character, raw, zaGiXYFlat(position), &block);
+  if (!pBoundBlock) return m_pDestGeom->ttfCharProc(character, raw, flat(position), nullptr);
+  const ZaGeBoundBlock3d block = flatBlock(*pBoundBlock);
+  return m_pDestGeom->ttfCharProc(character, raw, flat(position), &block);
 }
 
 void ZaGiXYProjectorImpl::conveyorBoundaryInfoProc(const ZaGeBoundBlock3d& boundBlock, std::uint32_t& outputFlags) {
-  const ZaGeBoundBlock3d block = zaGiXYFlatBlock(boundBlock);
+  const ZaGeBoundBlock3d block = flatBlock(boundBlock);
   outputFlags |= 7;
   m_pDestGeom->conveyorBoundaryInfoProc(block, outputFlags);
 }
@@ -308,11 +324,11 @@ void ZaGiXYProjectorImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3
   const std::uint32_t n = numPoints > 0 ? std::uint32_t(numPoints) : 0;
   if (pNormals) {
     m_vertexVectors.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) m_vertexVectors[i] = zaGiXYOriented(pNormals[i]);
+    for (std::uint32_t i = 0; i < n; ++i) m_vertexVectors[i] = oriented(pNormals[i]);
   }
   if (pExtrusions) {
     m_faceVectors.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) m_faceVectors[i] = zaGiXYFlat(pExtrusions[i]);
+    for (std::uint32_t i = 0; i < n; ++i) m_faceVectors[i] = flat(pExtrusions[i]);
   }
   m_pDestGeom->polypointProc(numPoints, xformPoints(n, vertexList), pColors, pTransparency,
                              pNormals && n ? m_vertexVectors.data() : nullptr,
@@ -321,5 +337,5 @@ void ZaGiXYProjectorImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3
 
 void ZaGiXYProjectorImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                                         const ZaGeVector3d& dirToNextPoint) {
-  m_pDestGeom->rowOfDotsProc(numPoints, zaGiXYFlat(startPoint), zaGiXYFlat(dirToNextPoint));
+  m_pDestGeom->rowOfDotsProc(numPoints, flat(startPoint), flat(dirToNextPoint));
 }

@@ -1,0 +1,179 @@
+// The staged clipper's shells and meshes: every face is cut with its holes,
+// and the pieces go on as one shell whose faces keep the holes that fall
+// in them and the normals of the faces they came from.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "GiClipSpace.h"
+#include "GiOrthoClipperExImpl.h"
+#include "GiShellData.h"
+#include "ZaGePoint2d.h"
+
+namespace clipexshell_detail {
+using Loop = std::vector<ZaGePoint3d>;
+
+// Newell's normal of a loop.
+ZaGeVector3d loopNormal(const ZaGePoint3d* p, std::int32_t n) {
+  ZaGeVector3d v(0, 0, 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const ZaGePoint3d &a = p[i], &b = p[(i + 1) % n];
+    v += ZaGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return v;
+}
+
+// The loop in the coordinate plane that its normal is closest to.
+ZaGiClipSpace::Contour flatten(const Loop& loop, int dropAxis) {
+  ZaGiClipSpace::Contour c;
+  for (const ZaGePoint3d& p : loop)
+    c.points.emplace_back(dropAxis == 0 ? p.y : p.x, dropAxis == 2 ? p.y : p.z);
+  return c;
+}
+
+int dominantAxis(const ZaGeVector3d& n) {
+  const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  return az >= ax && az >= ay ? 2 : (ax >= ay ? 0 : 1);
+}
+
+// Whether p lies on the segment a-b (within 1e-8 of it, relative to its
+// length when that is above 1).
+bool onSegment(const ZaGePoint3d& p, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  const ZaGeVector3d ab = b - a;
+  const double len2 = ab.dotProduct(ab);
+  const double tol = 1e-8 * std::max(1.0, std::sqrt(len2));
+  if (!(len2 > 0.0)) return p.distanceTo(a) <= tol;
+  const double t = std::clamp((p - a).dotProduct(ab) / len2, 0.0, 1.0);
+  return p.distanceTo(a + ab * t) <= tol;
+}
+
+// The visibility of the source edge that holds the edge p-q; 0 (a cut
+// edge) when none does.
+std::uint8_t edgeVisibility(const ZaGePoint3d& p, const ZaGePoint3d& q,
+                            const std::vector<std::vector<ZaGePoint3d>>& loops,
+                            const std::vector<std::vector<std::uint8_t>>& visibility) {
+  for (std::size_t l = 0; l < loops.size(); ++l)
+    for (std::size_t i = 0; i < loops[l].size(); ++i) {
+      const ZaGePoint3d &a = loops[l][i], &b = loops[l][(i + 1) % loops[l].size()];
+      if (onSegment(p, a, b) && onSegment(q, a, b)) return visibility[l][i];
+    }
+  return 0;
+}
+
+// The outer piece that holds most of a hole piece's vertices.
+std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>& outers, int dropAxis) {
+  const ZaGiClipSpace::Contour h = flatten(hole, dropAxis);
+  double cx = 0, cy = 0;
+  for (const ZaGePoint2d& p : h.points) cx += p.x / double(h.points.size()), cy += p.y / double(h.points.size());
+  std::size_t best = 0, bestCount = 0;
+  for (std::size_t k = 0; k < outers.size(); ++k) {
+    std::size_t count = outers[k].contains(cx, cy) ? h.points.size() + 1 : 0;
+    for (const ZaGePoint2d& p : h.points) count += outers[k].contains(p.x, p.y) ? 1 : 0;
+    if (count > bestCount) best = k, bestCount = count;
+  }
+  return best;
+}
+}  // namespace clipexshell_detail
+
+void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& loop, bool hole,
+                                               const FaceLoops& source) {
+  faces.push_back(hole ? -std::int32_t(loop.size()) : std::int32_t(loop.size()));
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    faces.push_back(std::int32_t(points.size()));
+    points.push_back(loop[i]);
+    visibility.push_back(
+        clipexshell_detail::edgeVisibility(loop[i], loop[(i + 1) % loop.size()], source.loops, source.visibility));
+  }
+}
+
+void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+  const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
+  using clipexshell_detail::Loop;
+  std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(*m_stages, loops[0].data(), std::int32_t(loops[0].size()));
+  if (outers.empty()) return;
+  const int axis = clipexshell_detail::dominantAxis(
+      clipexshell_detail::loopNormal(loops[0].data(), std::int32_t(loops[0].size())));
+  std::vector<ZaGiClipSpace::Contour> flat;
+  for (const Loop& o : outers) flat.push_back(clipexshell_detail::flatten(o, axis));
+  std::vector<std::vector<Loop>> holes(outers.size());
+  for (std::size_t h = 1; h < loops.size(); ++h)
+    for (Loop& piece : ZaGiClipSpace::clipPolygon(*m_stages, loops[h].data(), std::int32_t(loops[h].size())))
+      holes[clipexshell_detail::ownerOf(piece, flat, axis)].push_back(std::move(piece));
+  for (std::size_t k = 0; k < outers.size(); ++k) {
+    out.addLoop(outers[k], false, face);
+    for (const Loop& hole : holes[k]) out.addLoop(hole, true, face);
+    if (pFaceNormal) out.normals.push_back(*pFaceNormal);
+  }
+}
+
+void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals) {
+  if (out.faces.empty()) return;
+  ZaGiFaceData faceData;
+  if (withNormals) faceData.setNormals(out.normals.data());
+  ZaGiEdgeData edgeData;
+  edgeData.setVisibility(out.visibility.data());
+  m_pDestGeom->shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
+                         out.faces.data(), &edgeData, withNormals ? &faceData : nullptr, nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                       std::int32_t faceListSize, const std::int32_t* faceList,
+                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                       const ZaGiVertexData* pVertexData) {
+  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
+  const std::uint8_t* visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
+  ShellOut out;
+  FaceLoops loops;
+  std::int32_t face = -1;
+  std::int64_t edge = 0;
+  auto flush = [&] {
+    if (!loops.loops.empty() && loops.loops[0].size() >= 3)
+      clipShellFace(loops, normals ? normals + face : nullptr, out);
+    loops.loops.clear();
+    loops.visibility.clear();
+  };
+  for (std::int32_t i = 0; i < faceListSize;) {
+    const std::int32_t count = faceList[i];
+    const std::int32_t k = count < 0 ? (count == INT32_MIN ? 0 : -count) : count;
+    if (k == 0 || k >= faceListSize - i) break;  // a loop past the list's end ends the shell
+    if (count > 0) flush(), ++face;
+    std::vector<ZaGePoint3d> loop;
+    std::vector<std::uint8_t> vis;
+    for (std::int32_t j = 1; j <= k; ++j, ++edge)
+      if (faceList[i + j] >= 0 && faceList[i + j] < numVertices) {
+        loop.push_back(vertexList[faceList[i + j]]);
+        vis.push_back(visibility ? visibility[edge] : 1);
+      }
+    if (face >= 0) loops.loops.push_back(std::move(loop)), loops.visibility.push_back(std::move(vis));
+    i += k + 1;
+  }
+  flush();
+  emitShell(out, normals != nullptr);
+}
+
+void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                                      const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
+                                      const ZaGiVertexData* pVertexData) {
+  if (rows < 2 || columns < 2 || !vertexList) return;
+  if (!mustClip([&](ZaGiConveyorGeometry& g) {
+        g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
+      }))
+    return;
+  m_flags |= kStatusCrossing;
+  const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
+  ShellOut out;
+  for (std::int32_t r = 0; r + 1 < rows; ++r)
+    for (std::int32_t c = 0; c + 1 < columns; ++c) {
+      const std::int32_t i = r * columns + c;
+      const FaceLoops cell{{{vertexList[i], vertexList[i + 1], vertexList[i + columns + 1], vertexList[i + columns]}},
+                           {{1, 1, 1, 1}}};
+      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out);
+    }
+  emitShell(out, normals != nullptr);
+}

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "GiOrthoClipperExImpl.h"
+#include "GiShellData.h"
+#include "GiTestPolyline.h"
+#include "GiTestSupport.h"
+#include "RxTestRuntime.h"
+#include "ZaGePoint2d.h"
+
+namespace zatest_GiOrthoClipperCutsTest {
+
+// A staged clipper created through its class, between an entry point and a
+// call log.
+class GiOrthoClipperCuts : public testing::Test {
+ protected:
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaGiConveyorNode> node;
+  ScopedRxClass<ZaGiExtAccum> accum;
+  ScopedRxClass<ZaGiOrthoClipper> clipper;
+  ScopedRxClass<ZaGiOrthoClipperEx> clipperEx;
+  ZaSmartPtr<ZaGiOrthoClipperEx> clip;
+  ZaGiConveyorEntryPoint entry;
+  GiCallLog sink;
+  GiTestContext ctx;
+
+  void SetUp() override {
+    clip = ZaGiOrthoClipperEx::createObject();
+    clip->input().addSourceNode(entry);
+    clip->output().setDestGeometry(sink);
+    clip->setDrawContext(&ctx);
+    ZaGeDoubleArray dev;
+    dev.resize(5, 0.01);
+    clip->setDeviation(dev);
+  }
+  void TearDown() override { clip->input().removeSourceNode(entry); }
+  ZaGiConveyorGeometry& in() { return entry.destGeometry(); }
+  // One stage of one half-space.
+  void halfSpace(const ZaGePoint3d& origin, const ZaGeVector3d& normal) {
+    clip->pushClipStage(0, nullptr, 0, nullptr, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 1, &origin, &normal);
+  }
+  void boundary(std::uint32_t n, const ZaGePoint2d* pts) { clip->set(n, pts, false, 0, false, 0); }
+};
+
+// The L-shaped region used by several tests: the square 0..10 without its
+// upper right quarter.
+const ZaGePoint2d kEll[] = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+
+double loopArea(const std::vector<ZaGePoint3d>& pts, const std::int32_t* idx, std::int32_t n) {
+  double a = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const ZaGePoint3d &p = pts[std::size_t(idx[i])], &q = pts[std::size_t(idx[(i + 1) % n])];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a) / 2;
+}
+
+// The area of a logged shell: outer loops count, hole loops are taken off.
+double shellArea(const GiCallLog& log, int* holes = nullptr) {
+  double total = 0;
+  int holeCount = 0;
+  const std::vector<std::int32_t>& f = log.lastFaceList;
+  for (std::size_t i = 0; i < f.size();) {
+    const std::int32_t k = std::abs(f[i]);
+    const double a = loopArea(log.lastPoints, f.data() + i + 1, k);
+    total += f[i] < 0 ? -a : a;
+    holeCount += f[i] < 0 ? 1 : 0;
+    i += std::size_t(k) + 1;
+  }
+  if (holes) *holes = holeCount;
+  return total;
+}
+
+// Catches pieces that lose their vertices, their cut ends or the marker of
+// the segment they start in.
+TEST_F(GiOrthoClipperCuts, PolylinePiecesKeepVerticesAndMarkers) {
+  halfSpace({3, 0, 0}, {-1, 0, 0});  // keeps x <= 3
+  const ZaGePoint3d line[] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}};
+  in().polylineProc(3, line, nullptr, nullptr, 7);
+  // Enters in segment 3 of a zig-zag: (2,0) (4,1) (2,2) (4,3) (2,4) (0,4).
+  const ZaGePoint3d zig[] = {{4, 0, 0}, {5, 1, 0}, {4, 2, 0}, {5, 3, 0}, {2, 4, 0}, {0, 4, 0}};
+  in().polylineProc(6, zig, nullptr, nullptr, 100);
+  in().polylineProc(6, zig, nullptr, nullptr, -5);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{
+                            "polyline 3 (0,0,0)(2,0,0)(3,0,0) n- e- m7",
+                            "polyline 3 (3,3.66667,0)(2,4,0)(0,4,0) n- e- m103",
+                            "polyline 3 (3,3.66667,0)(2,4,0)(0,4,0) n- e- m-1",
+                        }));
+  EXPECT_EQ(clip->clipStatus(), 8u);
+}
+
+// Catches lines and rays that lose their unbounded side or come out as
+// segments where they leave no boundary.
+TEST_F(GiOrthoClipperCuts, LinesAndRays) {
+  halfSpace({0, 0, 0}, {1, 0, 0});  // keeps x >= 0
+  in().rayProc({-5, 5, 0}, {-4, 5, 0});
+  in().rayProc({-5, 5, 0}, {-3, 5, 0});
+  in().rayProc({-5, 5, 0}, {-7, 5, 0});  // points away: gone
+  in().rayProc2({-5, 5, 0}, {2, 1, 0});
+  in().xlineProc({-5, 1, 0}, {-4, 1, 0});
+  in().xlineProc2({1, 1, 0}, {0, 1, 0});  // parallel to the plane, inside
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{
+                            "ray (0,5,0)(1,5,0)",
+                            "ray (0,5,0)(2,5,0)",
+                            "ray (0,7.5,0)(2,8.5,0)",
+                            "ray (0,1,0)(1,1,0)",
+                            "xline (1,1,0)(1,2,0)",
+                        }));
+  sink.calls.clear();
+  clip->clearClipping(true);
+  const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+  boundary(2, box);
+  in().xlineProc({-5, 5, 0}, {-4, 6, 0});  // y = x + 10: meets the box at (0,10) only
+  in().xlineProc({-5, 2, 0}, {-4, 2, 0});
+  in().rayProc({5, 5, 0}, {6, 6, 0});
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,2,0)(10,2,0) n- e- m-1",
+                                                  "polyline 2 (5,5,0)(10,10,0) n- e- m-1"}));
+}
+
+// Catches rows of dots cut into single dots, or losing the dot that lies
+// on the boundary.
+TEST_F(GiOrthoClipperCuts, RowsOfDots) {
+  struct Row {
+    double keepBelow;
+    const char* expected;
+  } rows[] = {{4.5, "dots 5 (0,0,0)(1,0,0)"}, {4.0, "dots 5 (0,0,0)(1,0,0)"}, {0.5, "dots 1 (0,0,0)(1,0,0)"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keepBelow);
+    clip->clearClipping(true);
+    sink.calls.clear();
+    halfSpace({r.keepBelow, 0, 0}, {-1, 0, 0});
+    in().rowOfDotsProc(11, {0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(sink.calls, std::vector<std::string>{r.expected});
+  }
+}
+
+// Catches point sets cut point by point instead of into one call, and lost
+// per-point attributes.
+TEST_F(GiOrthoClipperCuts, PointSetsAndExtrudedPoints) {
+  const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+  boundary(2, box);
+  const ZaGePoint3d pts[] = {{1, 1, 0}, {20, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+  const ZaGeVector3d normals[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  in().polypointProc(4, pts, nullptr, nullptr, normals, nullptr, nullptr, 2);
+  const ZaGeVector3d up[] = {{10, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  GiCallLog log;
+  clip->output().setDestGeometry(log);
+  in().polypointProc(2, pts, nullptr, nullptr, nullptr, up, nullptr, 0);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"polypoint (1,1,0)(2,2,0)(3,3,0) n(1,0,0) s2"});
+  // The first extruded point is cut at x = 10; the second lies outside.
+  EXPECT_EQ(log.calls, std::vector<std::string>{"polypoint (1,1,0) n- s0"});
+}
+
+// Catches circles and ellipses that are tessellated although analytic
+// clipping is on, or cut at the wrong angles. The crossing angles of the
+// circle (8,4) r3 with the L-shaped region were computed with numpy and
+// checked with shapely.
+TEST_F(GiOrthoClipperCuts, AnalyticCurvesAcrossANonConvexRegion) {
+  clip->enableAnalyticCurvesClipping(true);
+  boundary(6, kEll);
+  in().circleProc({8, 4, 0}, 3, {0, 0, 1}, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0], "arc (8,4,0) r3 n(0,0,1) s(-0.942809,0.333333,0) w2.64036 t0 e-");
+  sink.calls.clear();
+  in().circleProc({5, 5, 0}, 3, {0, 0, 1}, nullptr);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"arc (5,5,0) r3 n(0,0,1) s(0,1,0) w4.71239 t0 e-"});
+  sink.calls.clear();
+  // A clockwise arc keeps its turning direction.
+  in().circularArcProc({5, 5, 0}, 3, {0, 0, 1}, {-1, 0, 0}, -3.14159265358979, kZaGiArcSimple, nullptr);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"arc (5,5,0) r3 n(0,0,1) s(-1,0,0) w-1.5708 t0 e-"});
+  sink.calls.clear();
+  clip->clearClipping(true);
+  const ZaGePoint2d box[] = {{-10, -10}, {2, 10}};
+  boundary(2, box);
+  // x = 4 cos t = 2 at t = +-pi/3.
+  in().ellipArcProc(ZaGeEllipArc3d({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 4, 2), nullptr, kZaGiArcSimple, nullptr);
+  EXPECT_EQ(sink.calls,
+            std::vector<std::string>{"ellipse (0,0,0) maj(4,0,0) min(0,2,0) [1.0472,5.23599] ends- t0 e-"});
+}
+
+// Catches analytic clipping applied where the curve must be tessellated:
+// extruded circles, filled circles and overridden ellipse ends.
+TEST_F(GiOrthoClipperCuts, CurvesThatAreTessellated) {
+  clip->enableAnalyticCurvesClipping(true);
+  const ZaGePoint2d box[] = {{0, 0}, {10, 10}};
+  boundary(2, box);
+  const ZaGeVector3d up(0, 0, 1);
+  in().circleProc({10, 5, 0}, 2, {0, 0, 1}, &up);
+  for (const std::string& call : sink.calls) EXPECT_EQ(call.rfind("arc", 0), std::string::npos) << call;
+  sink.calls.clear();
+  const ZaGeEllipArc3d e({10, 5, 0}, {1, 0, 0}, {0, 1, 0}, 4, 2);
+  const ZaGePoint3d ends[2] = {{14, 5, 0}, {10, 7, 0}};
+  in().ellipArcProc(e, ends, kZaGiArcSimple, nullptr);
+  ASSERT_FALSE(sink.calls.empty());
+  for (const std::string& call : sink.calls) EXPECT_EQ(call.rfind("polyline", 0), 0u) << call;
+}
+
+// Catches lightweight polylines that pass whole across the boundary, lose
+// the closing segment, or carry the wrong markers.
+TEST_F(GiOrthoClipperCuts, LightweightPolylines) {
+  halfSpace({3, 0, 0}, {-1, 0, 0});  // keeps x <= 3
+  GiTestPolyline pl;
+  pl.verts = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+  pl.closed_ = true;
+  in().plineProc(pl, nullptr, 0, 0);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,0,0)(3,0,0) n(0,0,1) e- m1",
+                                                  "polyline 3 (3,2,0)(0,2,0)(0,0,0) n(0,0,1) e- m3"}));
+  sink.calls.clear();
+  ctx.flags = 0x40;  // selection markers per segment
+  in().plineProc(pl, nullptr, 0, 0);
+  EXPECT_EQ(sink.calls.size(), 3u);
+  EXPECT_EQ(ctx.traits.marker_, 4);
+  sink.calls.clear();
+  pl.verts[0].bulge = 0.5;
+  in().plineProc(pl, nullptr, 0, 0);  // an arc: through the simplifier
+  ASSERT_FALSE(sink.calls.empty());
+  for (const std::string& call : sink.calls) EXPECT_EQ(call.rfind("polyline", 0), 0u) << call;
+  EXPECT_NE(sink.calls[0].rfind("polyline 2 ", 0), 0u) << "the arc is sampled";
+}
+
+// Catches shells whose holes are filled when cut, areas that are not kept,
+// and face normals that do not follow their pieces. Areas were computed
+// with shapely: the square 2..8 with the hole 4..6 x 3..4, cut by the
+// L-shaped region with the hole 1..3, gives 24; by the box 0..5 x 0..10, 17.
+TEST_F(GiOrthoClipperCuts, ShellsKeepHolesAndFaceNormals) {
+  const ZaGePoint3d verts[] = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}, {4, 3, 0}, {6, 3, 0}, {6, 4, 0}, {4, 4, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 7, 6, 5, 4};
+  const ZaGeVector3d normal(0, 0, 1);
+  ZaGiFaceData faceData;
+  faceData.setNormals(&normal);
+  struct Row {
+    const char* name;
+    std::vector<ZaGePoint2d> points;
+    std::vector<std::int32_t> counts;
+    double area;
+    bool holes;
+  } rows[] = {
+      {"L with a hole", {kEll[0], kEll[1], kEll[2], kEll[3], kEll[4], kEll[5], {1, 1}, {3, 3}}, {6, -2}, 24.0, true},
+      {"box", {{0, 0}, {5, 10}}, {2}, 17.0, true},
+      {"box missing the hole", {{0, 0}, {3.5, 10}}, {2}, 9.0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clip->clearClipping(true);
+    sink.calls.clear();
+    clip->pushClipStage(std::uint32_t(r.counts.size()), r.counts.data(), std::uint32_t(r.points.size()),
+                        r.points.data(), 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+    in().shellProc(8, verts, 10, faces, nullptr, &faceData, nullptr);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    int holes = 0;
+    EXPECT_NEAR(shellArea(sink, &holes), r.area, 1e-9);
+    EXPECT_EQ(holes > 0, r.holes);
+    EXPECT_NE(sink.calls[0].find("fn(0,0,1)"), std::string::npos);
+  }
+}
+
+// Catches edges made along the clip boundary that show, and surviving
+// edges that lose the visibility they came with.
+TEST_F(GiOrthoClipperCuts, CutEdgesOfShellsAreInvisible) {
+  const ZaGePoint2d box[] = {{-1, -1}, {5, 11}};
+  boundary(2, box);
+  const ZaGePoint3d verts[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> in;  // empty: no edge data
+    int visible;
+  } rows[] = {{"no edge data", {}, 3}, {"left edge hidden", {1, 1, 1, 0}, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sink.calls.clear();
+    ZaGiEdgeData edges;
+    edges.setVisibility(r.in.data());
+    in().shellProc(4, verts, 5, faces, r.in.empty() ? nullptr : &edges, nullptr, nullptr);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    ASSERT_EQ(sink.lastEdgeVisibility.size(), 4u);
+    int visible = 0;
+    for (std::uint8_t v : sink.lastEdgeVisibility) visible += v;
+    EXPECT_EQ(visible, r.visible);
+    EXPECT_NEAR(shellArea(sink), 50.0, 1e-9);
+  }
+}
+
+// Catches meshes whose cells are not cut to the region.
+TEST_F(GiOrthoClipperCuts, MeshCellsAreCut) {
+  boundary(6, kEll);
+  const ZaGePoint3d grid[] = {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}};
+  in().meshProc(2, 2, grid, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_NEAR(shellArea(sink), 64.0 - 9.0, 1e-9);
+}
+
+// Catches a hole of the region that does not cut a line running through
+// it, and pieces whose ends miss the hole's edges.
+TEST_F(GiOrthoClipperCuts, LineThroughARegionWithAHole) {
+  const ZaGePoint2d pts[] = {{0, 0}, {10, 10}, {2, 2}, {4, 4}};
+  const std::int32_t counts[] = {2, -2};
+  clip->pushClipStage(2, counts, 4, pts, 0, ZaGiOrthoClipperEx::kCCClassifyBySign, nullptr, 0, nullptr, nullptr);
+  const ZaGePoint3d line[] = {{-1, 3, 0}, {11, 3, 0}};
+  in().polylineProc(2, line, nullptr, nullptr, 2);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,3,0)(2,3,0) n- e- m2",
+                                                  "polyline 2 (4,3,0)(10,3,0) n- e- m2"}));
+}
+
+// Catches hangs and crashes on boundaries with repeated or collinear
+// points, no area or crossing edges.
+TEST_F(GiOrthoClipperCuts, DegenerateBoundariesTerminate) {
+  clip->enableAnalyticCurvesClipping(true);
+  const std::vector<std::vector<ZaGePoint2d>> boundaries = {
+      {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}},  // repeated points
+      {{0, 0}, {5, 0}, {10, 0}},                              // collinear, no area
+      {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                   // bow-tie
+      {{3, 3}, {3, 3}, {3, 3}},                               // one point
+  };
+  const ZaGePoint3d line[] = {{-1, 3, 0}, {11, 3, 0}, {5, -2, 0}};
+  const ZaGePoint3d verts[] = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  for (const auto& b : boundaries) {
+    SCOPED_TRACE(b.size());
+    clip->clearClipping(true);
+    boundary(std::uint32_t(b.size()), b.data());
+    in().polylineProc(3, line, nullptr, nullptr, -1);
+    in().polygonProc(4, verts, nullptr, nullptr);
+    in().shellProc(4, verts, 5, faces, nullptr, nullptr, nullptr);
+    in().circleProc({5, 5, 0}, 4, {0, 0, 1}, nullptr);
+    in().rowOfDotsProc(12, {-1, 5, 0}, {1, 0, 0});
+  }
+  SUCCEED();
+}
+
+// Catches hangs and crashes on degenerate or non-finite input.
+TEST_F(GiOrthoClipperCuts, DegenerateAndNanInputTerminate) {
+  clip->enableAnalyticCurvesClipping(true);
+  boundary(6, kEll);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const ZaGePoint3d bad[] = {{nan, 0, 0}, {20, nan, 0}, {1, 1, 0}, {1, 1, 0}};
+  in().polylineProc(4, bad, nullptr, nullptr, 0);
+  in().polylineProc(0, bad, nullptr, nullptr, 0);
+  in().polylineProc(3, nullptr, nullptr, nullptr, 0);
+  in().polygonProc(4, bad, nullptr, nullptr);
+  in().circleProc({nan, 5, 0}, 3, {0, 0, 1}, nullptr);
+  in().circleProc({5, 5, 0}, nan, {0, 0, 1}, nullptr);
+  in().circleProc({5, 5, 0}, 0, {0, 0, 1}, nullptr);
+  in().circleProc({1, 1, 0}, {2, 2, 0}, {3, 3, 0}, nullptr);  // collinear
+  in().circularArcProc({5, 5, 0}, 3, {0, 0, 0}, {1, 0, 0}, 1, kZaGiArcSimple, nullptr);
+  in().ellipArcProc(ZaGeEllipArc3d({5, 5, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0), nullptr, kZaGiArcSimple, nullptr);
+  in().xlineProc({5, 5, 0}, {5, 5, 0});
+  in().rayProc2({nan, 5, 0}, {1, 0, 0});
+  in().rowOfDotsProc(5, {4, 4, 0}, {0, 0, 0});
+  in().rowOfDotsProc(-3, {4, 4, 0}, {1, 0, 0});
+  in().polypointProc(2, bad, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  const std::int32_t faces[] = {4, 0, 1, 2, 3, std::numeric_limits<std::int32_t>::min(), 5};
+  in().shellProc(4, bad, 7, faces, nullptr, nullptr, nullptr);
+  const std::int32_t overlong[] = {9, 0, 1};
+  in().shellProc(4, bad, 3, overlong, nullptr, nullptr, nullptr);
+  SUCCEED();
+}
+
+}  // namespace zatest_GiOrthoClipperCutsTest
