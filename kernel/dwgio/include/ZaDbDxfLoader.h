@@ -174,6 +174,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// Moves the object of `id` to `handle` when that handle is free.
   void takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle);
   ZaDbObjectId beginBlock(const ZaDbDxfStandIn& read);
+  /// A BLOCK or ENDBLK record without an owner is owned by its block.
+  void ownByBlock(const ZaDbObjectId& frame);
   ZaDbObjectId loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed);
   ZaDbObjectId loadSequenceEnd(const ZaDbDxfStandIn& read);
   /// Queues the lookup of a block reference's block when its name did not

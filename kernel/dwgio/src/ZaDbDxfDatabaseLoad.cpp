@@ -158,8 +158,10 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   if (section == L::kBlocks) {
     if (placeSame(name, L::kBlockBegin)) return beginBlock(read);
     if (placeSame(name, L::kBlockEnd)) {
+      ZaDbObjectId end = bindStandIn(read, false);
+      ownByBlock(end);
       m_block = m_chainHead = ZaDbObjectId();
-      return bindStandIn(read, false);
+      return end;
     }
     return m_block.isNull() ? bindStandIn(read, false) : loadEntity(read, m_block, listed);
   }
@@ -333,7 +335,14 @@ ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   if (ids.modelSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockModelSpace) == 0) ids.modelSpace = m_block;
   if (ids.paperSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockPaperSpace) == 0) ids.paperSpace = m_block;
-  return bindStandIn(read, false);
+  ZaDbObjectId begin = bindStandIn(read, false);
+  ownByBlock(begin);
+  return begin;
+}
+
+void ZaDbDxfLoader::ownByBlock(const ZaDbObjectId& frame) {
+  // Records before R13 name no owner: the block they frame owns them.
+  if (!frame.isNull() && !m_block.isNull() && !frame->owner()) frame->setOwner(static_cast<ZaDbStub*>(m_block));
 }
 
 ZaDbObjectId ZaDbDxfLoader::spaceOf(const ZaDbDxfStandIn& read) {

@@ -162,10 +162,12 @@ TEST(DxfLoader, R12WithoutHandles) {
 TEST(DxfLoader, BlankHandlesAndHugeCounts) {
   DxfRuntime rt;
   std::string drawing = replaced(kDrawing, "  5\n30\n", "  5\n30 \n");
-  drawing = replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n",
+  // Before the paper space entity, where the writer puts it: the spaces
+  // that the reader makes take handles in file order.
+  drawing = replaced(drawing, "  0\nTEXT\n",
                      "  0\nACAD_PROXY_ENTITY\n  5\n50\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbProxyEntity\n"
                      " 90\n498\n 91\n2147483647\n 92\n2147483647\n310\n0102\n 93\n-1\n 94\n0\n"
-                     "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n");
+                     "  0\nTEXT\n");
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
   EXPECT_TRUE(loader->warnings().empty());
