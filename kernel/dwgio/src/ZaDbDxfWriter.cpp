@@ -151,10 +151,9 @@ void ZaDbDxfWriter::writeObjects(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kObjects);
   for (std::size_t i = 0; i < m_pending.size(); ++i) {
     ZaDbObjectId id = m_pending[i];
-    if (m_done.count(static_cast<const ZaDbStub*>(id))) continue;
     ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
-    // Entities owned by others (a viewport's, a reactor's) are written in
-    // their blocks.
+    // Entities that objects own (a group's, a dictionary's) are written in
+    // their blocks; another object named a second time is warned about.
     if (object.get() && !ZaDbEntity::cast(object.get())) writeOnce(id);
   }
   writeUnreached(layout, L::kObjects);
@@ -173,6 +172,7 @@ void ZaDbDxfWriter::writeUnreached(const ZaDbDxfContents& layout, const char* na
 void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   if (!m_filer.get() || !stream() || !db) throw ZaError(eNotApplicable);
+  clearOwnershipCheckFlags(db);
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();

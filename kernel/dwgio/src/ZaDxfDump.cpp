@@ -56,6 +56,8 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
   writer->openW(stream.get());
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
+  // Written once more, for the dump alone.
+  if (ZaDbStub* stub = object.objectId()) stub->setFlag(ZaDbStub::kStubSaveReached, false);
   zadbDxfOutRecord(object, filer.get());
   writer->setFiler(nullptr);
   std::string text(stream->length(), '\0');
