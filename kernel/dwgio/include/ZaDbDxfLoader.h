@@ -166,6 +166,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId placeRecord(const std::string& section, const ZaDbDxfStandIn& read, bool& listed);
   ZaDbObjectId bindStandIn(const ZaDbDxfStandIn& read, bool entity);
   ZaDbObjectId loadTable(const ZaDbDxfStandIn& read);
+  /// A record of TABLES without an owner is owned by the TABLE it follows.
+  ZaDbObjectId ownByTable(const ZaDbObjectId& id);
   ZaDbObjectId loadTableRecord(const ZaDbDxfStandIn& read);
   /// A record of the file that a record already in the table (a standard
   /// one) takes: its handle and data. Null when there is none.
@@ -211,6 +213,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbDxfLoadSink* m_sink = nullptr;
   std::map<std::string, ZaRxClass*> m_realClasses;
   ZaDbObjectId m_table;
+  /// The TABLE record read last (its table, or a stand-in).
+  ZaDbObjectId m_tableFrame;
   ZaDbObjectId m_block;
   ZaDbObjectId m_chainHead;
   bool m_chainReal = false;

@@ -12,6 +12,10 @@
 
 #include "ZaDbDxfLoader.h"
 
+namespace zadxf_writer {
+struct WriterTableFrames;
+}
+
 /// Writes a drawing database as the sections of a DXF file, then "EOF":
 /// HEADER, CLASSES and TABLES as the layout read keeps them, BLOCKS from
 /// the block table, ENTITIES from model space and paper space, OBJECTS
@@ -51,7 +55,9 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeSectionEnd();
   void writeHeader(const ZaDbDxfContents& layout);
   void writeKeptSection(const ZaDbDxfContents::Section& section);
-  void writeListedSection(const ZaDbDxfContents::Section& section);
+  void writeTables(const ZaDbDxfContents& layout);
+  /// A TABLE with its records and ENDTAB.
+  void writeTable(const ZaDbObjectId& frame, const char* recordName, const zadxf_writer::WriterTableFrames& frames);
   void writeBlocks(const ZaDbDxfContents& layout);
   void writeBlockEntities(const ZaDbObjectId& block);
   void writeEntities(const ZaDbDxfContents& layout);

@@ -148,10 +148,16 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   listed = true;
   const std::string& name = read.recordName();
   if (section == L::kTables) {
-    if (placeSame(name, R::kTable)) return loadTable(read);
+    if (placeSame(name, R::kTable)) return m_tableFrame = loadTable(read);
     if (placeSame(name, R::kEndTable)) m_table = ZaDbObjectId();
-    if (m_table.isNull() || placeSame(name, R::kEndTable)) return bindStandIn(read, false);
-    ZaDbObjectId id = loadTableRecord(read);
+    if (placeSame(name, R::kEndTable)) {
+      // An ENDTAB with nothing of its own is written again by its table.
+      ZaDbObjectId id = read.items().empty() ? ZaDbObjectId() : ownByTable(bindStandIn(read, false));
+      m_tableFrame = ZaDbObjectId();
+      return id;
+    }
+    if (m_table.isNull()) return ownByTable(bindStandIn(read, false));
+    ZaDbObjectId id = ownByTable(loadTableRecord(read));
     if (placeSame(name, R::kTableLayer) && getDwgVer(nullptr) <= ZaDb::kDHL_1009) layerFromR12(read);
     return id;
   }
@@ -171,6 +177,14 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   // The first dictionary of OBJECTS is the root of the named objects.
   ZaDbObjectId& root = ZaDbDatabaseImpl::getImpl(database())->dbIds().namedObjectsDict;
   if (section == L::kObjects && root.isNull() && ZaDbDictionary::cast(id.openObject().get())) root = id;
+  return id;
+}
+
+ZaDbObjectId ZaDbDxfLoader::ownByTable(const ZaDbObjectId& id) {
+  // Records before R13 (and those of tables kept as read) name no owner:
+  // the TABLE they follow owns them.
+  if (!id.isNull() && !m_tableFrame.isNull() && !id->owner() && id != m_tableFrame)
+    id->setOwner(static_cast<ZaDbStub*>(m_tableFrame));
   return id;
 }
 

@@ -1,5 +1,6 @@
 #include "ZaDbDxfWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -16,12 +17,14 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfWriter, ZaDbFilerControllerImpl)
 
 namespace L = ZaDbFileLiterals::Dxf;
+namespace R = ZaDbFileLiterals::DxfReal;
 
 void ZaDbDxfWriter::setFiler(ZaDbCommonDxfFilerImpl* filer) {
   if (m_filer.get()) m_filer->setController(nullptr);
@@ -37,22 +40,82 @@ struct WriterBlockFrames {
   std::map<const void*, std::pair<ZaDbObjectId, ZaDbObjectId>> byBlock;
 };
 
-WriterBlockFrames writerFramesOf(ZaDbDatabase* db) {
-  WriterBlockFrames frames;
+/// The records of the stand-ins and outside records of TABLES: the TABLE
+/// records kept as read by name, and what each TABLE owns beside its
+/// table's own records (in handle order), with its ENDTAB.
+struct WriterTableFrames {
+  std::map<std::string, ZaDbObjectId> standInTables;
+  std::map<const void*, std::vector<ZaDbObjectId>> owned;
+  std::map<const void*, ZaDbObjectId> ends;
+};
+
+struct WriterFrames {
+  WriterBlockFrames blocks;
+  WriterTableFrames tables;
+};
+
+void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData& record) {
+  const std::string& name = record.recordName();
+  if (name == R::kTable && !stub->owner()) {
+    const ZaDxfRawItem* table = record.firstItem(2);
+    if (table && !frames.tables.standInTables.count(table->value)) frames.tables.standInTables[table->value] = stub;
+    return;
+  }
+  if (!stub->owner()) return;
+  if (name == R::kEndTable) {
+    frames.tables.ends.emplace(stub->owner(), ZaDbObjectId(stub));
+    return;
+  }
+  auto& pair = frames.blocks.byBlock[stub->owner()];
+  if (name == L::kBlockBegin && pair.first.isNull()) pair.first = ZaDbObjectId(stub);
+  if (name == L::kBlockEnd && pair.second.isNull()) pair.second = ZaDbObjectId(stub);
+}
+
+WriterFrames writerFramesOf(ZaDbDatabase* db) {
+  WriterFrames frames;
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
-    const ZaDxfRecordData* record =
-        stub && stub->owner() ? zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(stub->getObject())) : nullptr;
-    if (!record) continue;
-    auto& pair = frames.byBlock[stub->owner()];
-    if (record->recordName() == L::kBlockBegin && pair.first.isNull()) pair.first = ZaDbObjectId(stub);
-    if (record->recordName() == L::kBlockEnd && pair.second.isNull()) pair.second = ZaDbObjectId(stub);
+    const ZaDbObject* object = stub ? static_cast<const ZaDbObject*>(stub->getObject()) : nullptr;
+    if (!object || ZaDbObjectId(stub).isErased()) continue;
+    const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
+    if (record) writerNoteFrame(frames, stub, *record);
+    if (!stub->owner() || (record && record->recordName() == R::kEndTable)) continue;
+    if (record || ZaDbSymbolTableRecord::cast(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
   }
   return frames;
 }
 
+/// The tables of TABLES in file order, with the least version that has
+/// each.
+struct WriterTableSlot {
+  const char* name;
+  ZaDb::DwgVersion from;
+  ZaDbObjectId (ZaDbDatabase::*id)() const;
+};
+
+const WriterTableSlot kWriterTables[] = {
+    {R::kTableViewport, ZaDb::kDHL_1005, &ZaDbDatabase::getViewportTableId},
+    {R::kTableLinetype, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLinetypeTableId},
+    {R::kTableLayer, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLayerTableId},
+    {R::kTableTextStyle, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getTextStyleTableId},
+    {L::kTableView, ZaDb::kDHL_MC0_0, nullptr},
+    {L::kTableUcs, ZaDb::kDHL_1005, nullptr},
+    {R::kTableRegApp, ZaDb::kDHL_1007, &ZaDbDatabase::getRegAppTableId},
+    {L::kDimStyle, ZaDb::kDHL_1007, nullptr},
+    {R::kTableBlock, ZaDb::kDHL_1010, &ZaDbDatabase::getBlockTableId},
+};
+
 bool writerIsSpace(ZaDbDatabase* db, const ZaDbObjectId& id) {
   return id == db->modelSpaceId() || id == db->paperSpaceId();
+}
+
+/// A record of a table: of a symbol-table record class, or kept as read
+/// under the table's record name.
+bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool asReadOnly) {
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
+  if (record) return record->recordName() == recordName;
+  return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
 }
 
 }  // namespace zadxf_writer
@@ -97,6 +160,43 @@ void ZaDbDxfWriter::writeBlockEntities(const ZaDbObjectId& block) {
   }
 }
 
+void ZaDbDxfWriter::writeTable(const ZaDbObjectId& frame, const char* recordName, const WriterTableFrames& frames) {
+  if (!writeOnce(frame)) return;
+  const void* key = static_cast<const ZaDbStub*>(frame);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(frame.openObject(ZaDb::kForRead).get());
+  auto owned = frames.owned.find(key);
+  // Records before R13 are kept as read; the table's records are made from
+  // them, and are not written beside them.
+  bool asRead = owned != frames.owned.end() && database()->originalFileVersion() <= ZaDb::kDHL_1009 &&
+                std::any_of(owned->second.begin(), owned->second.end(),
+                            [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject())); });
+  for (auto it = table && !asRead ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done();
+       it->step())
+    writeOnce(it->getRecordId());
+  if (owned != frames.owned.end())
+    for (const ZaDbObjectId& id : owned->second)
+      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead))
+        writeOnce(id);
+  auto end = frames.ends.find(key);
+  if (end == frames.ends.end() || !writeOnce(end->second)) m_filer->wrRawItem({0, R::kEndTable});
+}
+
+void ZaDbDxfWriter::writeTables(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  writeSectionStart(L::kTables);
+  WriterTableFrames frames = writerFramesOf(db).tables;
+  ZaDb::DwgVersion version = m_filer->dwgVersion();
+  for (const WriterTableSlot& slot : kWriterTables) {
+    if (version < slot.from) continue;
+    ZaDbObjectId frame = slot.id ? (db->*slot.id)() : ZaDbObjectId();
+    auto standIn = frames.standInTables.find(slot.name);
+    if (frame.isNull() && standIn != frames.standInTables.end()) frame = standIn->second;
+    if (!frame.isNull()) writeTable(frame, slot.name, frames);
+  }
+  writeUnreached(layout, L::kTables);
+  writeSectionEnd();
+}
+
 void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kHeader);
   for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
@@ -114,16 +214,10 @@ void ZaDbDxfWriter::writeKeptSection(const ZaDbDxfContents::Section& section) {
   writeSectionEnd();
 }
 
-void ZaDbDxfWriter::writeListedSection(const ZaDbDxfContents::Section& section) {
-  writeSectionStart(section.name);
-  for (const ZaDbObjectId& id : section.records) writeOnce(id);
-  writeSectionEnd();
-}
-
 void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   writeSectionStart(L::kBlocks);
-  WriterBlockFrames frames = writerFramesOf(db);
+  WriterBlockFrames frames = writerFramesOf(db).blocks;
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
   bool early = m_filer->dwgVersion() <= ZaDb::kDHL_1006;
   for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
@@ -180,8 +274,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   ZaDb::DwgVersion version = m_filer->dwgVersion();
   for (const ZaDbDxfContents::Section& section : layout.sections)
     if (section.name == L::kClasses && version > ZaDb::kDHL_1009) writeKeptSection(section);
-  for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.name == L::kTables) writeListedSection(section);
+  writeTables(layout);
   writeBlocks(layout);
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);

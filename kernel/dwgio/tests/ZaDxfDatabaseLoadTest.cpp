@@ -551,8 +551,14 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   ZaSmartPtr<ZaDbBlockReference> nested = open<ZaDbBlockReference>(db.get(), inA[0]);
   ASSERT_TRUE(nested);
   EXPECT_EQ(nested->blockTableRecord(), block->objectId());
+  // Without handles in the file, the records are numbered in the order
+  // read, and the writer adds the tables the database completed: the file
+  // written reads back as itself.
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
   // A colour a layer cannot have (by layer, by block, out of range) keeps
   // the default colour; the layer is still made.
   for (const char* bad : {"62 0\n", "62 256\n", "62 -32768\n"}) {
