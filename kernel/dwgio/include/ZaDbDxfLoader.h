@@ -142,6 +142,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// The class that reads this record: by its name, or for POLYLINE and
   /// VERTEX by its subclass markers; null for a stand-in.
   ZaRxClass* recordClassOf(const ZaDbDxfStandIn& read);
+  /// The class of an R12 POLYLINE by its flags, and of the VERTEX records
+  /// after it by the polyline's flags (their own for a polyface mesh).
+  ZaRxClass* r12ChainClassOf(const ZaDbDxfStandIn& read);
   /// For a record `read` of a class that reads its own records: a new
   /// object of the class bound with the record's handle and filled from
   /// its items (a record the class fails to read becomes a stand-in, with
@@ -218,6 +221,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId m_block;
   ZaDbObjectId m_chainHead;
   bool m_chainReal = false;
+  /// The class of VERTEX records after the last R12 POLYLINE; null: by
+  /// their own flags.
+  const wchar_t* m_r12VertexClass = nullptr;
   std::set<const void*> m_fileRecords;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
@@ -334,3 +335,40 @@ TEST(DxfCorpus, DwgFilesDetected) {
 }
 
 }  // namespace zatest_ZaDxfCorpusTest
+
+namespace zatest_ZaDxfCorpusTest_r12 {
+
+/// "NAME" of every entity of an R12 drawing kept as read although the
+/// record has a built-in class (SOLID and TRACE stay as read for now).
+std::set<std::string> r12StandInsOf(const ZaDbDxfLoader& loader) {
+  static const std::set<std::string> builtIn = {"LINE",  "POINT",  "CIRCLE", "ARC",    "TEXT",   "POLYLINE",
+                                                "VERTEX", "SEQEND", "INSERT", "ATTRIB", "ATTDEF", "3DFACE"};
+  std::set<std::string> kept;
+  for (const ZaDbDxfContents::Section& section : loader.contents().sections)
+    for (const ZaDbObjectId& id : section.records) {
+      const ZaDxfRecordData* record = zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject()));
+      if (record && builtIn.count(record->recordName())) kept.insert(record->recordName());
+    }
+  return kept;
+}
+
+}  // namespace zatest_ZaDxfCorpusTest_r12
+
+// R12 entities of the built-in classes kept as read instead of read by
+// their classes.
+TEST(DxfCorpus, R12EntitiesReadByTheirClasses) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (loader->getDwgVer(nullptr) > ZaDb::kDHL_1009) continue;
+    EXPECT_EQ(zatest_ZaDxfCorpusTest_r12::r12StandInsOf(*loader), std::set<std::string>());
+  }
+}
