@@ -16,12 +16,12 @@ class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
 class ZaRxClass;
 
-// TODO-INTEGRATION: until the writer walks the database (and the class
-// list, the view, UCS and dimension style tables land), the reader keeps
-// the file's layout here: header variables as read, the sections in file
-// order with the records of each. The writer writes from it and the dump
-// walks it; the database holds the records themselves, placed in their
-// tables, blocks and spaces.
+// TODO-INTEGRATION: until the header table and the class list land, the
+// reader keeps the file's layout here: header variables as read, the
+// sections in file order with the records of each. The writer takes the
+// header, the classes and the sections it does not know from it, and the
+// records its walk of the database does not reach; the database holds the
+// records themselves, placed in their tables, blocks and spaces.
 /// The layout of a DXF file read: header variables and sections.
 class ZaDbDxfContents {
  public:
