@@ -1,5 +1,7 @@
 #include "ZaDbDxfWriter.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgVersion.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntityContainer.h"
@@ -201,6 +204,11 @@ void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kHeader);
   for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
     m_filer->wrRawItem({9, var.name});
+    // The version is the one written, whatever was read.
+    if (::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
+      m_filer->wrRawItem({1, ZaDb::DwgVersionToStr(m_filer->dwgVersion())});
+      continue;
+    }
     if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
     for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
   }

@@ -372,3 +372,30 @@ TEST(DxfCorpus, R12EntitiesReadByTheirClasses) {
     EXPECT_EQ(zatest_ZaDxfCorpusTest_r12::r12StandInsOf(*loader), std::set<std::string>());
   }
 }
+
+// Drawings of later versions saved as R2000: the file must name R2000 and
+// read back with every entity in its block or space.
+TEST(DxfCorpus, SavedAsR2000) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (loader->getDwgVer(nullptr) <= ZaDb::kDHL_1015) continue;
+    ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1015, 16);
+    std::string written(out->length(), '\0');
+    out->seek(0, ZaDb::kSeekFromStart);
+    out->getBytes(written.data(), std::uint32_t(written.size()));
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), written);
+    EXPECT_EQ(again->getDwgVer(nullptr), ZaDb::kDHL_1015);
+    EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
+  }
+}
