@@ -204,9 +204,11 @@ void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kHeader);
   for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
     m_filer->wrRawItem({9, var.name});
-    // The version is the one written, whatever was read.
-    if (::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
-      m_filer->wrRawItem({1, ZaDb::DwgVersionToStr(m_filer->dwgVersion())});
+    // Saved as another version, the file names the version written.
+    const char* saved = ZaDb::DwgVersionToStr(m_filer->dwgVersion());
+    bool converted = m_filer->dwgVersion() != database()->originalFileVersion() && *saved;
+    if (converted && ::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
+      m_filer->wrRawItem({1, saved});
       continue;
     }
     if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
