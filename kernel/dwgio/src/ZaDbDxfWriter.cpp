@@ -141,7 +141,15 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   }
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
   if (!object.get()) return false;
+  std::int64_t start = m_filer->tell();
   zadbDxfOutRecord(*object, m_filer.get());
+  if (m_filer->tell() == start) {
+    // Entities of classes the version has no record for are left out; the
+    // save says so rather than lose them unseen.
+    warning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
+            id.getHandle().ascii());
+    return false;
+  }
   m_written.back().records.push_back(id);
   return true;
 }
