@@ -67,6 +67,9 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// Writes one record once and lists it; false when it was written before
   /// (a warning) or does not open.
   bool writeOnce(const ZaDbObjectId& id);
+  /// A note of the save, up to the cap of notes (a save does not fail for
+  /// too many).
+  void saveWarning(const ZaString& text);
   /// The vertices and sequence end of a chain head other than a block
   /// reference (which writes its own).
   void writeChainOf(const ZaDbObject& head);

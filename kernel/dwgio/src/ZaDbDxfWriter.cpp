@@ -133,10 +133,15 @@ void ZaDbDxfWriter::writeSectionStart(const std::string& name) {
 
 void ZaDbDxfWriter::writeSectionEnd() { m_filer->wrRawItem({0, L::kEndSection}); }
 
+void ZaDbDxfWriter::saveWarning(const ZaString& text) {
+  // Past the cap of notes the save goes on; the notes stop.
+  if (warnings().size() < kMaxWarnings) warning(text);
+}
+
 bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   if (id.isNull()) return false;
   if (!m_done.insert(static_cast<const ZaDbStub*>(id)).second) {
-    warning(ZaString(L"Duplicate ownership of reference ") + id.getHandle().ascii());
+    saveWarning(ZaString(L"Duplicate ownership of reference ") + id.getHandle().ascii());
     return false;
   }
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
@@ -146,7 +151,7 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   if (m_filer->tell() == start) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
-    warning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
+    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
             id.getHandle().ascii());
     return false;
   }

@@ -77,3 +77,25 @@ TEST(DxfWriterWalk, OrderOwnersAndStrays) {
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   EXPECT_EQ(dumpOf(*readDrawing(db2.get(), text)), dumpOf(*loader));
 }
+
+// A save with more notes than the cap fails instead of going on.
+TEST(DxfWriterWalk, ManyDuplicatesDoNotFailTheSave) {
+  DxfRuntime rt;
+  std::string drawing =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$HANDSEED\n  5\n90\n  0\nENDSEC\n"
+      "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n40\n330\n0\n100\nAcDbDictionary\n";
+  for (int i = 0; i < 1100; ++i) drawing += "  3\nK" + std::to_string(i) + "\n350\n41\n";
+  drawing += "  0\nZZ_THING\n  5\n41\n330\n40\n 90\n8\n  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(4096);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+  writer->setDwgVer(ZaDb::kDHL_1015, ZaDb::MaintReleaseVer(0));
+  writer->openW(out.get());
+  writer->startDbSaving(db.get());
+  writer->setFiler(filer.get());
+  EXPECT_NO_THROW(writer->writeDatabase(loader->contents()));
+  writer->setFiler(nullptr);
+  EXPECT_EQ(writer->warnings().size(), ZaDbFilerControllerImpl::kMaxWarnings);
+}
