@@ -48,6 +48,9 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   virtual void rdRawItems(ZaDxfRawItems& items) = 0;
   /// Writes one item given in its text form.
   virtual void wrRawItem(const ZaDxfRawItem& item) = 0;
+  /// For a DXF writer: the object that an ownership item in its file form
+  /// names (a record written back as read) joins the pending list.
+  void notePendingRawWrite(const ZaDxfRawItem& item);
 
   /// The code page of strings in files up to R2004.
   // TODO-INTEGRATION: taken from the database's DWGCODEPAGE once header

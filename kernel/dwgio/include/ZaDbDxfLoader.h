@@ -16,12 +16,12 @@ class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
 class ZaRxClass;
 
-// TODO-INTEGRATION: until the writer walks the database (and the class
-// list, the view, UCS and dimension style tables land), the reader keeps
-// the file's layout here: header variables as read, the sections in file
-// order with the records of each. The writer writes from it and the dump
-// walks it; the database holds the records themselves, placed in their
-// tables, blocks and spaces.
+// TODO-INTEGRATION: until the header table and the class list land, the
+// reader keeps the file's layout here: header variables as read, the
+// sections in file order with the records of each. The writer takes the
+// header, the classes and the sections it does not know from it, and the
+// records its walk of the database does not reach; the database holds the
+// records themselves, placed in their tables, blocks and spaces.
 /// The layout of a DXF file read: header variables and sections.
 class ZaDbDxfContents {
  public:
@@ -142,6 +142,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// The class that reads this record: by its name, or for POLYLINE and
   /// VERTEX by its subclass markers; null for a stand-in.
   ZaRxClass* recordClassOf(const ZaDbDxfStandIn& read);
+  /// The class of an R12 POLYLINE by its flags, and of the VERTEX records
+  /// after it by the polyline's flags (their own for a polyface mesh).
+  ZaRxClass* r12ChainClassOf(const ZaDbDxfStandIn& read);
   /// For a record `read` of a class that reads its own records: a new
   /// object of the class bound with the record's handle and filled from
   /// its items (a record the class fails to read becomes a stand-in, with
@@ -166,6 +169,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId placeRecord(const std::string& section, const ZaDbDxfStandIn& read, bool& listed);
   ZaDbObjectId bindStandIn(const ZaDbDxfStandIn& read, bool entity);
   ZaDbObjectId loadTable(const ZaDbDxfStandIn& read);
+  /// A record of TABLES without an owner is owned by the TABLE it follows.
+  ZaDbObjectId ownByTable(const ZaDbObjectId& id);
   ZaDbObjectId loadTableRecord(const ZaDbDxfStandIn& read);
   /// A record of the file that a record already in the table (a standard
   /// one) takes: its handle and data. Null when there is none.
@@ -174,6 +179,8 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// Moves the object of `id` to `handle` when that handle is free.
   void takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& handle);
   ZaDbObjectId beginBlock(const ZaDbDxfStandIn& read);
+  /// A BLOCK or ENDBLK record without an owner is owned by its block.
+  void ownByBlock(const ZaDbObjectId& frame);
   ZaDbObjectId loadEntity(const ZaDbDxfStandIn& read, const ZaDbObjectId& block, bool& listed);
   ZaDbObjectId loadSequenceEnd(const ZaDbDxfStandIn& read);
   /// Queues the lookup of a block reference's block when its name did not
@@ -209,9 +216,14 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbDxfLoadSink* m_sink = nullptr;
   std::map<std::string, ZaRxClass*> m_realClasses;
   ZaDbObjectId m_table;
+  /// The TABLE record read last (its table, or a stand-in).
+  ZaDbObjectId m_tableFrame;
   ZaDbObjectId m_block;
   ZaDbObjectId m_chainHead;
   bool m_chainReal = false;
+  /// The class of VERTEX records after the last R12 POLYLINE; null: by
+  /// their own flags.
+  const wchar_t* m_r12VertexClass = nullptr;
   std::set<const void*> m_fileRecords;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;

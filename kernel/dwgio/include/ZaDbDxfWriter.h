@@ -2,37 +2,82 @@
 // binary DXF filer.
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
 
-class ZaDbDxfContents;
+#include "ZaDbDxfLoader.h"
 
-/// Writes the sections of a drawing, then "EOF". Objects that the records
-/// written refer to under owner codes are collected in the pending list.
-/// Stream errors pass through.
+namespace zadxf_writer {
+struct WriterTableFrames;
+}
+
+/// Writes a drawing database as the sections of a DXF file, then "EOF":
+/// HEADER, CLASSES and TABLES as the layout read keeps them, BLOCKS from
+/// the block table, ENTITIES from model space and paper space, OBJECTS
+/// from the named-objects dictionary down (each object after the record
+/// that owns it), then the sections kept as read. Objects that the
+/// records written refer to under owner codes are collected in the
+/// pending list. Stream errors pass through.
 class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfWriter);
+
+  /// One section as written: its name, its items when kept as read, and
+  /// the records the writer wrote into it, in order (sub-records that
+  /// their owner writes itself are not listed).
+  struct WrittenSection {
+    std::string name;
+    const ZaDxfRawItems* items = nullptr;
+    std::vector<ZaDbObjectId> records;
+  };
 
   void setFiler(ZaDbCommonDxfFilerImpl* filer);
   ZaDbCommonDxfFilerImpl* filer() const { return m_filer.get(); }
   void addPending(const ZaDbObjectId& id) { m_pending.push_back(id); }
   const std::vector<ZaDbObjectId>& pending() const { return m_pending; }
 
-  // TODO-INTEGRATION: walks the database's header, tables, blocks and
-  // dictionaries once they land; until then it writes the layout read.
-  /// Writes every section of `contents` and the end marker.
-  void writeDrawing(const ZaDbDxfContents& contents);
+  // TODO-INTEGRATION: HEADER, CLASSES and TABLES come from the layout
+  // read until the header table, the class list and the view, UCS and
+  // dimension style tables land.
+  /// Writes the database bound by startDbSaving, with `layout` for the
+  /// sections above, and the end marker.
+  void writeDatabase(const ZaDbDxfContents& layout);
+  /// The sections written by writeDatabase.
+  const std::vector<WrittenSection>& written() const { return m_written; }
 
  private:
   void writeSectionStart(const std::string& name);
-  void writeRecords(const std::vector<ZaDbObjectId>& records);
+  void writeSectionEnd();
+  void writeHeader(const ZaDbDxfContents& layout);
+  void writeKeptSection(const ZaDbDxfContents::Section& section);
+  void writeTables(const ZaDbDxfContents& layout);
+  /// A TABLE with its records and ENDTAB.
+  void writeTable(const ZaDbObjectId& frame, const char* recordName, const zadxf_writer::WriterTableFrames& frames);
+  void writeBlocks(const ZaDbDxfContents& layout);
+  void writeBlockEntities(const ZaDbObjectId& block);
+  void writeEntities(const ZaDbDxfContents& layout);
+  void writeObjects(const ZaDbDxfContents& layout);
+  /// Records of `section` of the layout read that the walk did not reach.
+  void writeUnreached(const ZaDbDxfContents& layout, const char* section);
+  /// Writes one record once and lists it; false when it was written before
+  /// (a warning) or does not open.
+  bool writeOnce(const ZaDbObjectId& id);
+  /// A note of the save, up to the cap of notes (a save does not fail for
+  /// too many).
+  void saveWarning(const ZaString& text);
+  /// The vertices and sequence end of a chain head other than a block
+  /// reference (which writes its own).
+  void writeChainOf(const ZaDbObject& head);
 
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> m_filer;
   std::vector<ZaDbObjectId> m_pending;
+  std::vector<WrittenSection> m_written;
+  std::set<const void*> m_done;
 };
 
 /// Writes one record: a symbol table with its TABLE framing (group 2 with

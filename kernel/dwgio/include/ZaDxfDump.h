@@ -4,10 +4,12 @@
 
 #include <ostream>
 
+class ZaDbDatabase;
 class ZaDbDxfContents;
 
 /// Writes one line per header variable ("$NAME = v1 v2") and one per
-/// record, in file order:
+/// record, in the order the writer writes the drawing `db` (read with
+/// the layout `contents`):
 ///
 ///     2F LINE owner=1F layer=0 | 100=AcDbEntity 8=0 100=AcDbLine 10=1.5 ...
 ///
@@ -15,4 +17,4 @@ class ZaDbDxfContents;
 /// handle (0 when none), its layer and every item but the handle (texts
 /// as the file has them; numbers and handles as read, so that a text and a
 /// binary file of the same drawing dump the same). Two reads of the same drawing give the same dump.
-void zadbDumpDxf(const ZaDbDxfContents& contents, std::ostream& out);
+void zadbDumpDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, std::ostream& out);

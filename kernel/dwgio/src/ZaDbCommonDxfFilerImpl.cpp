@@ -54,6 +54,15 @@ void ZaDbCommonDxfFilerImpl::notePendingWrite(int code, const ZaDbObjectId& id) 
   if (auto* writer = dynamic_cast<ZaDbDxfWriter*>(m_pController)) writer->addPending(id);
 }
 
+void ZaDbCommonDxfFilerImpl::notePendingRawWrite(const ZaDxfRawItem& item) {
+  ZaDxfCode::Type kind = ZaDxfCode::_getType(item.code);
+  if (kind != ZaDxfCode::kKindSoftOwnershipId && kind != ZaDxfCode::kKindHardOwnershipId) return;
+  ZaDbDatabase* db = database();
+  ZaDbHandle handle(item.value.c_str());
+  ZaDbObjectId id = db && !handle.isNull() ? db->getZaDbObjectId(handle) : ZaDbObjectId();
+  if (!id.isNull() && !id.isErased()) notePendingWrite(item.code, id);
+}
+
 void ZaDbCommonDxfFilerImpl::warn(const ZaString& text) const {
   if (ZaDbFilerControllerImpl* impl = controllerImpl()) impl->warning(text);
 }

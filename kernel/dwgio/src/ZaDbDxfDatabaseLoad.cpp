@@ -148,18 +148,26 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   listed = true;
   const std::string& name = read.recordName();
   if (section == L::kTables) {
-    if (placeSame(name, R::kTable)) return loadTable(read);
+    if (placeSame(name, R::kTable)) return m_tableFrame = loadTable(read);
     if (placeSame(name, R::kEndTable)) m_table = ZaDbObjectId();
-    if (m_table.isNull() || placeSame(name, R::kEndTable)) return bindStandIn(read, false);
-    ZaDbObjectId id = loadTableRecord(read);
+    if (placeSame(name, R::kEndTable)) {
+      // An ENDTAB with nothing of its own is written again by its table.
+      ZaDbObjectId id = read.items().empty() ? ZaDbObjectId() : ownByTable(bindStandIn(read, false));
+      m_tableFrame = ZaDbObjectId();
+      return id;
+    }
+    if (m_table.isNull()) return ownByTable(bindStandIn(read, false));
+    ZaDbObjectId id = ownByTable(loadTableRecord(read));
     if (placeSame(name, R::kTableLayer) && getDwgVer(nullptr) <= ZaDb::kDHL_1009) layerFromR12(read);
     return id;
   }
   if (section == L::kBlocks) {
     if (placeSame(name, L::kBlockBegin)) return beginBlock(read);
     if (placeSame(name, L::kBlockEnd)) {
+      ZaDbObjectId end = bindStandIn(read, false);
+      ownByBlock(end);
       m_block = m_chainHead = ZaDbObjectId();
-      return bindStandIn(read, false);
+      return end;
     }
     return m_block.isNull() ? bindStandIn(read, false) : loadEntity(read, m_block, listed);
   }
@@ -169,6 +177,14 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
   // The first dictionary of OBJECTS is the root of the named objects.
   ZaDbObjectId& root = ZaDbDatabaseImpl::getImpl(database())->dbIds().namedObjectsDict;
   if (section == L::kObjects && root.isNull() && ZaDbDictionary::cast(id.openObject().get())) root = id;
+  return id;
+}
+
+ZaDbObjectId ZaDbDxfLoader::ownByTable(const ZaDbObjectId& id) {
+  // Records before R13 (and those of tables kept as read) name no owner:
+  // the TABLE they follow owns them.
+  if (!id.isNull() && !m_tableFrame.isNull() && !id->owner() && id != m_tableFrame)
+    id->setOwner(static_cast<ZaDbStub*>(m_tableFrame));
   return id;
 }
 
@@ -333,7 +349,14 @@ ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
   ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   if (ids.modelSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockModelSpace) == 0) ids.modelSpace = m_block;
   if (ids.paperSpace.isNull() && name.iCompare(ZaDbFileLiterals::kBlockPaperSpace) == 0) ids.paperSpace = m_block;
-  return bindStandIn(read, false);
+  ZaDbObjectId begin = bindStandIn(read, false);
+  ownByBlock(begin);
+  return begin;
+}
+
+void ZaDbDxfLoader::ownByBlock(const ZaDbObjectId& frame) {
+  // Records before R13 name no owner: the block they frame owns them.
+  if (!frame.isNull() && !m_block.isNull() && !frame->owner()) frame->setOwner(static_cast<ZaDbStub*>(m_block));
 }
 
 ZaDbObjectId ZaDbDxfLoader::spaceOf(const ZaDbDxfStandIn& read) {

@@ -245,7 +245,7 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
   // A block, table or chain left open by the section before ends here.
-  m_table = m_block = m_chainHead = ZaDbObjectId();
+  m_table = m_tableFrame = m_block = m_chainHead = ZaDbObjectId();
   while (!atSectionEnd()) {
     if (m_filer->nextItem() != 0) {
       warnAt("Group code between records skipped");
@@ -263,6 +263,7 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   if (result != eOk) throw ZaError(result);
   bool listed = true;
   ZaDbObjectId id = placeRecord(section.name, *record, listed);
+  if (id.isNull()) return;  // framing that the writer makes again
   if (listed) section.records.push_back(id);
   if (m_sink) m_sink->recordLoaded(section.name, id);
 }

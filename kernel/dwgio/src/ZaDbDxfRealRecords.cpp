@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "RxClass.h"
 #include "RxDictionary.h"
@@ -137,10 +138,67 @@ ZaRxClass* classOfMarkers(const ZaDxfRawItems& items) {
 
 }  // namespace zadxf_real
 
+namespace zadxf_real {
+
+namespace FL = ZaDbFileLiterals;
+
+/// The value of the last group 70 of an R12 record; 0 when none.
+int r12Flags(const ZaDxfRawItems& items) {
+  int flags = 0;
+  for (const ZaDxfRawItem& item : items)
+    if (item.code == 70) flags = std::atoi(item.value.c_str());
+  return flags;
+}
+
+/// The class of an R12 POLYLINE by its flags: polyface mesh (64) first,
+/// then polygon mesh (16), 3D polyline (8), else 2D polyline.
+const wchar_t* r12PolylineClass(int flags) {
+  if (flags & 64) return FL::kPolyFaceMeshClassName;
+  if (flags & 16) return FL::kPolygonMeshClassName;
+  if (flags & 8) return FL::k3dPolylineClassName;
+  return FL::k2dPolylineClassName;
+}
+
+/// The class of the VERTEX records after an R12 POLYLINE of these flags;
+/// null for a polyface mesh, whose vertices tell by their own flags.
+const wchar_t* r12VertexClassAfter(int polylineFlags) {
+  if (polylineFlags & 64) return nullptr;
+  if (polylineFlags & 16) return FL::kPolygonMeshVertexClassName;
+  if (polylineFlags & 8) return FL::k3dVertexClassName;
+  return FL::k2dVertexClassName;
+}
+
+/// The class of an R12 VERTEX by its own flags.
+const wchar_t* r12VertexClass(int flags) {
+  if ((flags & 192) == 192) return FL::kPolyFaceMeshVertexClassName;
+  if (flags & 128) return FL::kFaceRecordClassName;
+  if (flags & 64) return FL::kPolygonMeshVertexClassName;
+  if (flags & 32) return FL::k3dVertexClassName;
+  return FL::k2dVertexClassName;
+}
+
+ZaRxClass* r12ClassNamed(const wchar_t* name) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* cls = classes.get() ? ZaRxClass::cast(classes->getAt(ZaString(name)).get()).get() : nullptr;
+  return cls && cls->isDerivedFrom(ZaDbEntity::desc()) && writesR12(cls) ? cls : nullptr;
+}
+
+}  // namespace zadxf_real
+
 ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
   if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
-  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009) return nullptr;
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009) return r12ChainClassOf(read);
   return zadxf_real::classOfMarkers(read.items());
+}
+
+ZaRxClass* ZaDbDxfLoader::r12ChainClassOf(const ZaDbDxfStandIn& read) {
+  using namespace zadxf_real;
+  int flags = r12Flags(read.items());
+  if (::strcasecmp(read.recordName().c_str(), FL::DxfReal::kPolyline) == 0) {
+    m_r12VertexClass = r12VertexClassAfter(flags);
+    return r12ClassNamed(r12PolylineClass(flags));
+  }
+  return r12ClassNamed(m_r12VertexClass ? m_r12VertexClass : r12VertexClass(flags));
 }
 
 ZaRxClass* ZaDbDxfLoader::readingClassOf(const std::string& name) {

@@ -57,5 +57,8 @@ void ZaDxfRecordData::write(ZaDbDxfFiler* filer) const {
   auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!dxf) return;
   dxf->wrRawItem({0, m_name});
-  for (const ZaDxfRawItem& item : m_items) dxf->wrRawItem(item);
+  for (const ZaDxfRawItem& item : m_items) {
+    dxf->wrRawItem(item);
+    dxf->notePendingRawWrite(item);
+  }
 }

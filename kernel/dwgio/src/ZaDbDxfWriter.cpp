@@ -1,16 +1,33 @@
 #include "ZaDbDxfWriter.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgVersion.h"
 #include "ZaDbDxfHeaderVars.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbStub.h"
+#include "ZaHandleTree.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfWriter, ZaDbFilerControllerImpl)
 
 namespace L = ZaDbFileLiterals::Dxf;
+namespace R = ZaDbFileLiterals::DxfReal;
 
 void ZaDbDxfWriter::setFiler(ZaDbCommonDxfFilerImpl* filer) {
   if (m_filer.get()) m_filer->setController(nullptr);
@@ -18,33 +35,274 @@ void ZaDbDxfWriter::setFiler(ZaDbCommonDxfFilerImpl* filer) {
   if (filer) filer->setController(this);
 }
 
+namespace zadxf_writer {
+
+/// The block-begin and block-end records of each block record, found by
+/// their owners.
+struct WriterBlockFrames {
+  std::map<const void*, std::pair<ZaDbObjectId, ZaDbObjectId>> byBlock;
+};
+
+/// The records of the stand-ins and outside records of TABLES: the TABLE
+/// records kept as read by name, and what each TABLE owns beside its
+/// table's own records (in handle order), with its ENDTAB.
+struct WriterTableFrames {
+  std::map<std::string, ZaDbObjectId> standInTables;
+  std::map<const void*, std::vector<ZaDbObjectId>> owned;
+  std::map<const void*, ZaDbObjectId> ends;
+};
+
+struct WriterFrames {
+  WriterBlockFrames blocks;
+  WriterTableFrames tables;
+};
+
+void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData& record) {
+  const std::string& name = record.recordName();
+  if (name == R::kTable && !stub->owner()) {
+    const ZaDxfRawItem* table = record.firstItem(2);
+    if (table && !frames.tables.standInTables.count(table->value)) frames.tables.standInTables[table->value] = stub;
+    return;
+  }
+  if (!stub->owner()) return;
+  if (name == R::kEndTable) {
+    frames.tables.ends.emplace(stub->owner(), ZaDbObjectId(stub));
+    return;
+  }
+  auto& pair = frames.blocks.byBlock[stub->owner()];
+  if (name == L::kBlockBegin && pair.first.isNull()) pair.first = ZaDbObjectId(stub);
+  if (name == L::kBlockEnd && pair.second.isNull()) pair.second = ZaDbObjectId(stub);
+}
+
+WriterFrames writerFramesOf(ZaDbDatabase* db) {
+  WriterFrames frames;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    const ZaDbObject* object = stub ? static_cast<const ZaDbObject*>(stub->getObject()) : nullptr;
+    if (!object || ZaDbObjectId(stub).isErased()) continue;
+    const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
+    if (record) writerNoteFrame(frames, stub, *record);
+    if (!stub->owner() || (record && record->recordName() == R::kEndTable)) continue;
+    if (record || ZaDbSymbolTableRecord::cast(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
+  }
+  return frames;
+}
+
+/// The tables of TABLES in file order, with the least version that has
+/// each.
+struct WriterTableSlot {
+  const char* name;
+  ZaDb::DwgVersion from;
+  ZaDbObjectId (ZaDbDatabase::*id)() const;
+};
+
+const WriterTableSlot kWriterTables[] = {
+    {R::kTableViewport, ZaDb::kDHL_1005, &ZaDbDatabase::getViewportTableId},
+    {R::kTableLinetype, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLinetypeTableId},
+    {R::kTableLayer, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLayerTableId},
+    {R::kTableTextStyle, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getTextStyleTableId},
+    {L::kTableView, ZaDb::kDHL_MC0_0, nullptr},
+    {L::kTableUcs, ZaDb::kDHL_1005, nullptr},
+    {R::kTableRegApp, ZaDb::kDHL_1007, &ZaDbDatabase::getRegAppTableId},
+    {L::kDimStyle, ZaDb::kDHL_1007, nullptr},
+    {R::kTableBlock, ZaDb::kDHL_1010, &ZaDbDatabase::getBlockTableId},
+};
+
+bool writerIsSpace(ZaDbDatabase* db, const ZaDbObjectId& id) {
+  return id == db->modelSpaceId() || id == db->paperSpaceId();
+}
+
+/// A record of a table: of a symbol-table record class, or kept as read
+/// under the table's record name.
+bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool asReadOnly) {
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
+  if (record) return record->recordName() == recordName;
+  return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
+}
+
+}  // namespace zadxf_writer
+
+using namespace zadxf_writer;
+
 void ZaDbDxfWriter::writeSectionStart(const std::string& name) {
   m_filer->wrRawItem({0, L::kSection});
   m_filer->wrRawItem({2, name});
+  m_written.push_back({name, nullptr, {}});
 }
 
-void ZaDbDxfWriter::writeRecords(const std::vector<ZaDbObjectId>& records) {
-  for (const ZaDbObjectId& id : records) {
-    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
-    if (object.get()) zadbDxfOutRecord(*object, m_filer.get());
+void ZaDbDxfWriter::writeSectionEnd() { m_filer->wrRawItem({0, L::kEndSection}); }
+
+void ZaDbDxfWriter::saveWarning(const ZaString& text) {
+  // Past the cap of notes the save goes on; the notes stop.
+  if (warnings().size() < kMaxWarnings) warning(text);
+}
+
+bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
+  if (id.isNull()) return false;
+  if (!m_done.insert(static_cast<const ZaDbStub*>(id)).second) {
+    saveWarning(ZaString(L"Duplicate ownership of reference ") + id.getHandle().ascii());
+    return false;
+  }
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+  if (!object.get()) return false;
+  std::int64_t start = m_filer->tell();
+  zadbDxfOutRecord(*object, m_filer.get());
+  if (m_filer->tell() == start) {
+    // Entities of classes the version has no record for are left out; the
+    // save says so rather than lose them unseen.
+    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
+            id.getHandle().ascii());
+    return false;
+  }
+  m_written.back().records.push_back(id);
+  return true;
+}
+
+void ZaDbDxfWriter::writeChainOf(const ZaDbObject& head) {
+  auto* chain = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(&head));
+  if (!chain || ZaDbBlockReference::cast(&head)) return;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = chain->newIterator(); !it->done(); it->step()) writeOnce(it->objectId());
+  writeOnce(chain->getSeqEndId());
+}
+
+void ZaDbDxfWriter::writeBlockEntities(const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  if (!record) return;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = record->newIterator(); !it->done(); it->step()) {
+    if (!writeOnce(it->objectId())) continue;
+    ZaSmartPtr<ZaDbObject> head = it->objectId().openObject(ZaDb::kForRead);
+    if (head.get()) writeChainOf(*head);
   }
 }
 
-void ZaDbDxfWriter::writeDrawing(const ZaDbDxfContents& contents) {
-  if (!m_filer.get() || !stream()) throw ZaError(eNotApplicable);
-  for (const ZaDbDxfContents::Section& section : contents.sections) {
-    writeSectionStart(section.name);
-    if (section.name == L::kHeader) {
-      for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
-        m_filer->wrRawItem({9, var.name});
-        if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
-        for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
-      }
+void ZaDbDxfWriter::writeTable(const ZaDbObjectId& frame, const char* recordName, const WriterTableFrames& frames) {
+  if (!writeOnce(frame)) return;
+  const void* key = static_cast<const ZaDbStub*>(frame);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(frame.openObject(ZaDb::kForRead).get());
+  auto owned = frames.owned.find(key);
+  // Records before R13 are kept as read; the table's records are made from
+  // them, and are not written beside them.
+  bool asRead = owned != frames.owned.end() && database()->originalFileVersion() <= ZaDb::kDHL_1009 &&
+                std::any_of(owned->second.begin(), owned->second.end(),
+                            [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject())); });
+  for (auto it = table && !asRead ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done();
+       it->step())
+    writeOnce(it->getRecordId());
+  if (owned != frames.owned.end())
+    for (const ZaDbObjectId& id : owned->second)
+      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead))
+        writeOnce(id);
+  auto end = frames.ends.find(key);
+  if (end == frames.ends.end() || !writeOnce(end->second)) m_filer->wrRawItem({0, R::kEndTable});
+}
+
+void ZaDbDxfWriter::writeTables(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  writeSectionStart(L::kTables);
+  WriterTableFrames frames = writerFramesOf(db).tables;
+  ZaDb::DwgVersion version = m_filer->dwgVersion();
+  for (const WriterTableSlot& slot : kWriterTables) {
+    if (version < slot.from) continue;
+    ZaDbObjectId frame = slot.id ? (db->*slot.id)() : ZaDbObjectId();
+    auto standIn = frames.standInTables.find(slot.name);
+    if (frame.isNull() && standIn != frames.standInTables.end()) frame = standIn->second;
+    if (!frame.isNull()) writeTable(frame, slot.name, frames);
+  }
+  writeUnreached(layout, L::kTables);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
+  writeSectionStart(L::kHeader);
+  for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
+    m_filer->wrRawItem({9, var.name});
+    // Saved as another version, the file names the version written.
+    const char* saved = ZaDb::DwgVersionToStr(m_filer->dwgVersion());
+    bool converted = m_filer->dwgVersion() != database()->originalFileVersion() && *saved;
+    if (converted && ::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
+      m_filer->wrRawItem({1, saved});
+      continue;
     }
-    for (const ZaDxfRawItem& item : section.items) m_filer->wrRawItem(item);
-    writeRecords(section.records);
-    m_filer->wrRawItem({0, L::kEndSection});
+    if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
+    for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
   }
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeKeptSection(const ZaDbDxfContents::Section& section) {
+  writeSectionStart(section.name);
+  m_written.back().items = &section.items;
+  for (const ZaDxfRawItem& item : section.items) m_filer->wrRawItem(item);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  writeSectionStart(L::kBlocks);
+  WriterBlockFrames frames = writerFramesOf(db).blocks;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  bool early = m_filer->dwgVersion() <= ZaDb::kDHL_1006;
+  for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
+    ZaDbObjectId block = it->getRecordId();
+    auto frame = frames.byBlock.find(static_cast<const ZaDbStub*>(block));
+    if (frame == frames.byBlock.end() || frame->second.first.isNull() || (early && writerIsSpace(db, block))) continue;
+    writeOnce(frame->second.first);
+    if (!writerIsSpace(db, block)) writeBlockEntities(block);
+    writeOnce(frame->second.second);
+  }
+  writeUnreached(layout, L::kBlocks);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeEntities(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  writeSectionStart(L::kEntities);
+  writeBlockEntities(db->modelSpaceId());
+  if (m_filer->dwgVersion() > ZaDb::kDHL_1006) writeBlockEntities(db->paperSpaceId());
+  writeUnreached(layout, L::kEntities);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeObjects(const ZaDbDxfContents& layout) {
+  writeSectionStart(L::kObjects);
+  for (std::size_t i = 0; i < m_pending.size(); ++i) {
+    ZaDbObjectId id = m_pending[i];
+    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+    // Entities that objects own (a group's, a dictionary's) are written in
+    // their blocks; another object named a second time is warned about.
+    if (object.get() && !ZaDbEntity::cast(object.get())) writeOnce(id);
+  }
+  writeUnreached(layout, L::kObjects);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeUnreached(const ZaDbDxfContents& layout, const char* name) {
+  // Records the walk does not reach (outside any block, not owned from the
+  // named-objects dictionary) are kept, after the rest.
+  for (const ZaDbDxfContents::Section& section : layout.sections)
+    if (section.name == name)
+      for (const ZaDbObjectId& id : section.records)
+        if (!id.isNull() && !m_done.count(static_cast<const ZaDbStub*>(id)) && !id.isErased()) writeOnce(id);
+}
+
+void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  if (!m_filer.get() || !stream() || !db) throw ZaError(eNotApplicable);
+  clearOwnershipCheckFlags(db);
+  m_pending.assign(1, db->getNamedObjectsDictionaryId());
+  m_written.clear();
+  m_done.clear();
+  writeHeader(layout);
+  ZaDb::DwgVersion version = m_filer->dwgVersion();
+  for (const ZaDbDxfContents::Section& section : layout.sections)
+    if (section.name == L::kClasses && version > ZaDb::kDHL_1009) writeKeptSection(section);
+  writeTables(layout);
+  writeBlocks(layout);
+  writeEntities(layout);
+  if (version > ZaDb::kDHL_1011) writeObjects(layout);
+  for (const ZaDbDxfContents::Section& section : layout.sections)
+    if (section.keptRaw && section.name != L::kClasses) writeKeptSection(section);
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 

@@ -198,6 +198,6 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
-  writer->writeDrawing(contents);
+  writer->writeDatabase(contents);
   writer->setFiler(nullptr);
 }

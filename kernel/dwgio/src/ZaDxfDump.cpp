@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfWriter.h"
 #include "ZaMemoryStream.h"
@@ -55,6 +56,8 @@ ZaDxfRawItems writtenItems(const ZaDbObject& object) {
   writer->openW(stream.get());
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
+  // Written once more, for the dump alone.
+  if (ZaDbStub* stub = object.objectId()) stub->setFlag(ZaDbStub::kStubSaveReached, false);
   zadbDxfOutRecord(object, filer.get());
   writer->setFiler(nullptr);
   std::string text(stream->length(), '\0');
@@ -91,16 +94,35 @@ void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
 
 }  // namespace zadxf_dump
 
-void zadbDumpDxf(const ZaDbDxfContents& contents, std::ostream& out) {
+namespace zadxf_dump {
+
+/// The sections as the writer writes `db`, into a scratch stream.
+std::vector<ZaDbDxfWriter::WrittenSection> writtenSections(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(65536);
+  ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+  ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+  writer->setDwgVer(db->originalFileVersion(), ZaDb::MaintReleaseVer(0));
+  writer->openW(stream.get());
+  writer->startDbSaving(db);
+  writer->setFiler(filer.get());
+  writer->writeDatabase(contents);
+  writer->setFiler(nullptr);
+  return writer->written();
+}
+
+}  // namespace zadxf_dump
+
+void zadbDumpDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, std::ostream& out) {
   for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
     out << var.name << " =";
     zadxf_dump::dumpItems(var.items, out, false);
     out << '\n';
   }
-  for (const ZaDbDxfContents::Section& section : contents.sections) {
+  for (const ZaDbDxfWriter::WrittenSection& section : zadxf_dump::writtenSections(db, contents)) {
+    if (section.name == ZaDbFileLiterals::Dxf::kHeader) continue;
     out << "SECTION " << section.name << '\n';
-    if (section.keptRaw) {
-      zadxf_dump::dumpItems(section.items, out, false);
+    if (section.items) {
+      zadxf_dump::dumpItems(*section.items, out, false);
       out << '\n';
     }
     for (const ZaDbObjectId& id : section.records) zadxf_dump::dumpRecord(id, out);

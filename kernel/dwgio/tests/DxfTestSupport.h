@@ -142,7 +142,7 @@ inline ZaSmartPtr<ZaDbDxfLoader> readDrawing(ZaDbDatabase* db, const std::string
 /// The dump of a read drawing.
 inline std::string dumpOf(const ZaDbDxfLoader& loader) {
   std::ostringstream out;
-  zadbDumpDxf(loader.contents(), out);
+  zadbDumpDxf(loader.database(), loader.contents(), out);
   return out.str();
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
@@ -337,3 +338,106 @@ TEST(DxfCorpus, DwgFilesDetected) {
 }
 
 }  // namespace zatest_ZaDxfCorpusTest
+
+namespace zatest_ZaDxfCorpusTest_r12 {
+
+/// "NAME" of every entity of an R12 drawing kept as read although the
+/// record has a built-in class (SOLID and TRACE stay as read for now).
+std::set<std::string> r12StandInsOf(const ZaDbDxfLoader& loader) {
+  static const std::set<std::string> builtIn = {"LINE",  "POINT",  "CIRCLE", "ARC",    "TEXT",   "POLYLINE",
+                                                "VERTEX", "SEQEND", "INSERT", "ATTRIB", "ATTDEF", "3DFACE"};
+  std::set<std::string> kept;
+  for (const ZaDbDxfContents::Section& section : loader.contents().sections)
+    for (const ZaDbObjectId& id : section.records) {
+      const ZaDxfRecordData* record = zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject()));
+      if (record && builtIn.count(record->recordName())) kept.insert(record->recordName());
+    }
+  return kept;
+}
+
+}  // namespace zatest_ZaDxfCorpusTest_r12
+
+// R12 entities of the built-in classes kept as read instead of read by
+// their classes.
+TEST(DxfCorpus, R12EntitiesReadByTheirClasses) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (loader->getDwgVer(nullptr) > ZaDb::kDHL_1009) continue;
+    EXPECT_EQ(zatest_ZaDxfCorpusTest_r12::r12StandInsOf(*loader), std::set<std::string>());
+  }
+}
+
+// Drawings of later versions saved as R2000: the file must name R2000 and
+// read back with every entity in its block or space.
+TEST(DxfCorpus, SavedAsR2000) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (loader->getDwgVer(nullptr) <= ZaDb::kDHL_1015) continue;
+    ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, ZaDb::kDHL_1015, 16);
+    std::string written(out->length(), '\0');
+    out->seek(0, ZaDb::kSeekFromStart);
+    out->getBytes(written.data(), std::uint32_t(written.size()));
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), written);
+    EXPECT_EQ(again->getDwgVer(nullptr), ZaDb::kDHL_1015);
+    EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
+  }
+}
+
+// R2000 drawings saved as R12: entities of classes with an R12 record read
+// back in their blocks and spaces; the others are left out, each with a
+// warning of the save (none is lost unseen).
+TEST(DxfCorpus, R2000SavedAsR12) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (loader->getDwgVer(nullptr) != ZaDb::kDHL_1015) continue;
+    ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+    ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
+    ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
+    writer->setDwgVer(ZaDb::kDHL_1009, ZaDb::MaintReleaseVer(0));
+    writer->openW(out.get());
+    writer->startDbSaving(db.get());
+    writer->setFiler(filer.get());
+    writer->writeDatabase(loader->contents());
+    writer->setFiler(nullptr);
+    std::string written(out->length(), '\0');
+    out->seek(0, ZaDb::kSeekFromStart);
+    out->getBytes(written.data(), std::uint32_t(written.size()));
+    ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), written);
+    EXPECT_EQ(again->getDwgVer(nullptr), ZaDb::kDHL_1009);
+    EXPECT_TRUE(again->warnings().empty());
+    int before = 0, after = 0;
+    for (const auto& [key, n] : containerEntityCounts(db.get())) before += n;
+    for (const auto& [key, n] : containerEntityCounts(db2.get())) after += n;
+    EXPECT_EQ(before - after, int(writer->warnings().size()));
+  }
+}

@@ -551,8 +551,14 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   ZaSmartPtr<ZaDbBlockReference> nested = open<ZaDbBlockReference>(db.get(), inA[0]);
   ASSERT_TRUE(nested);
   EXPECT_EQ(nested->blockTableRecord(), block->objectId());
+  // Without handles in the file, the records are numbered in the order
+  // read, and the writer adds the tables the database completed: the file
+  // written reads back as itself.
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf))), dumpOf(*loader));
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
   // A colour a layer cannot have (by layer, by block, out of range) keeps
   // the default colour; the layer is still made.
   for (const char* bad : {"62 0\n", "62 256\n", "62 -32768\n"}) {
@@ -659,3 +665,44 @@ TEST(DxfDatabaseLoad, EntityWithExtendedData) {
 }
 
 }  // namespace zatest_ZaDxfDatabaseLoadTest
+
+namespace zatest_ZaDxfDatabaseLoadTest_r12chain {
+
+/// The class names of the records of ENTITIES, in file order.
+std::vector<std::string> r12ClassesOf(const ZaDbDxfLoader& loader) {
+  std::vector<std::string> names;
+  for (const ZaDbDxfContents::Section& section : loader.contents().sections)
+    if (section.name == "ENTITIES")
+      for (const ZaDbObjectId& id : section.records)
+        names.push_back(std::string((const char*)ZaString(static_cast<ZaDbObject*>(id->getObject())->isA()->name())));
+  return names;
+}
+
+}  // namespace zatest_ZaDxfDatabaseLoadTest_r12chain
+
+// R12 polylines and vertices read by the classes their flags name (bit 64
+// before 16 before 8; a polyface mesh's vertices by their own flags), and
+// written back the same.
+TEST(DxfDatabaseLoad, R12PolylineKindsByFlags) {
+  using namespace zatest_ZaDxfDatabaseLoadTest_r12chain;
+  DxfEntityRuntime rt;
+  std::string r12 =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+      "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n8\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n 30\n3\n 70\n32\n  0\nSEQEND\n  8\n0\n"
+      "  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n80\n 71\n3\n 72\n1\n"
+      "  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n 30\n3\n 70\n192\n"
+      "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 70\n128\n 71\n1\n 72\n2\n 73\n3\n  0\nSEQEND\n  8\n0\n"
+      "  0\nPOLYLINE\n  8\n0\n 66\n1\n  0\nVERTEX\n  8\n0\n 10\n1\n 20\n2\n  0\nSEQEND\n  8\n0\n"
+      "  0\nENDSEC\n  0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), r12);
+  std::vector<std::string> expected = {
+      "AcDb3dPolyline",   "AcDb3dPolylineVertex",   "AcDbSequenceEnd", "AcDbPolyFaceMesh",
+      "AcDbPolyFaceMeshVertex", "AcDbFaceRecord", "AcDbSequenceEnd", "AcDb2dPolyline", "AcDb2dVertex", "AcDbSequenceEnd"};
+  EXPECT_EQ(r12ClassesOf(*loader), expected);
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  EXPECT_EQ(r12ClassesOf(*again), expected);
+  ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+}

@@ -50,7 +50,7 @@ TEST(DxfLoader, SectionsRecordsHandlesOwners) {
   ASSERT_EQ(c.sections.size(), 6u);
   EXPECT_EQ(c.headerText("$EXTMIN", 1), "2.25");
   EXPECT_TRUE(c.sections[1].keptRaw);
-  EXPECT_EQ(c.sections[2].records.size(), 3u);  // TABLE, LAYER, ENDTAB
+  EXPECT_EQ(c.sections[2].records.size(), 2u);  // TABLE, LAYER (the table writes its ENDTAB)
   std::map<std::pair<std::string, std::string>, int> expected = {
       {{"Door", "ARC"}, 1}, {{"*Model_Space", "LINE"}, 1}, {{"*Paper_Space", "TEXT"}, 1}};
   EXPECT_EQ(c.entityCounts(), expected);
@@ -62,8 +62,8 @@ TEST(DxfLoader, SectionsRecordsHandlesOwners) {
   EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x31u))->owner()), db->paperSpaceId());
   EXPECT_EQ(ZaDbObjectId(db->getZaDbObjectId(ZaDbHandle(0x10u))->owner()), db->getZaDbObjectId(ZaDbHandle(2u)));
   // A record without a handle gets one above the file's handle seed.
-  ZaDbObjectId endtab = c.sections[2].records[2];
-  EXPECT_GE(std::uint64_t(endtab->handle()), 0x80u);
+  ZaDbObjectId paperSpace = db->paperSpaceId();
+  EXPECT_GE(std::uint64_t(paperSpace->handle()), 0x80u);
 }
 
 // Read, write and read again changing any record, handle, owner or value,
@@ -151,9 +151,15 @@ TEST(DxfLoader, R12WithoutHandles) {
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), r12);
   EXPECT_EQ(loader->getDwgVer(nullptr), ZaDb::kDHL_1009);
   EXPECT_EQ(loader->contents().sections.back().records.size(), 3u);
+  // The file names no handles: the reader numbers the records in the order
+  // read, and the writer adds the tables the database completed. What it
+  // writes reads back the same.
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
-  EXPECT_EQ(dumpOf(*again), dumpOf(*loader));
+  ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> third = readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxb));
+  EXPECT_EQ(dumpOf(*third), dumpOf(*again));
+  EXPECT_EQ(again->contents().entityCounts(), loader->contents().entityCounts());
 }
 
 // Input that must load as it is: a handle with a trailing blank (read
@@ -162,10 +168,12 @@ TEST(DxfLoader, R12WithoutHandles) {
 TEST(DxfLoader, BlankHandlesAndHugeCounts) {
   DxfRuntime rt;
   std::string drawing = replaced(kDrawing, "  5\n30\n", "  5\n30 \n");
-  drawing = replaced(drawing, "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n",
+  // Before the paper space entity, where the writer puts it: the spaces
+  // that the reader makes take handles in file order.
+  drawing = replaced(drawing, "  0\nTEXT\n",
                      "  0\nACAD_PROXY_ENTITY\n  5\n50\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbProxyEntity\n"
                      " 90\n498\n 91\n2147483647\n 92\n2147483647\n310\n0102\n 93\n-1\n 94\n0\n"
-                     "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n");
+                     "  0\nTEXT\n");
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), drawing);
   EXPECT_TRUE(loader->warnings().empty());
@@ -223,7 +231,7 @@ TEST(DxfLoader, ResolversAndMeter) {
   r.loader->startDbLoading(r.db.get(), &meter);
   r.loader->closeInput();
   EXPECT_EQ(log, (std::vector<int>{2, 1}));
-  ASSERT_EQ(sink.events.size(), 4u + 3 + 3 + 2 + 1);
+  ASSERT_EQ(sink.events.size(), 4u + 2 + 3 + 2 + 1);  // an empty ENDTAB is no record
   EXPECT_EQ(sink.events[1], "$HANDSEED/1");
   EXPECT_EQ(sink.events[2], "$EXTMIN/3");
   EXPECT_EQ(sink.events[4], "TABLES/2");

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     ZaSmartPtr<ZaStreamBuf> file = zadxftool::openForRead(argv[1]);
     ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db.get(), file.get(), nullptr);
     auto* loader = controller->castToDxfLoader();
-    if (loader) zadbDumpDxf(loader->contents(), std::cout);
+    if (loader) zadbDumpDxf(db.get(), loader->contents(), std::cout);
     for (const ZaString& w : controller->warnings()) std::cerr << "warning: " << (const char*)w << '\n';
   } catch (const ZaError& e) {
     std::cerr << "error " << int(e.code()) << '\n';
