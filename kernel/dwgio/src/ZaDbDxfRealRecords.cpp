@@ -187,8 +187,14 @@ ZaRxClass* r12ClassNamed(const wchar_t* name) {
 
 ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
   if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
-  if (getDwgVer(nullptr) <= ZaDb::kDHL_1009) return r12ChainClassOf(read);
-  return zadxf_real::classOfMarkers(read.items());
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1009) return zadxf_real::classOfMarkers(read.items());
+  // Files before R13 carry no subclass markers: polylines and vertices
+  // name their class by their flags; other such records stay as read.
+  const std::string& name = read.recordName();
+  if (::strcasecmp(name.c_str(), ZaDbFileLiterals::DxfReal::kPolyline) != 0 &&
+      ::strcasecmp(name.c_str(), ZaDbFileLiterals::DxfReal::kVertex) != 0)
+    return nullptr;
+  return r12ChainClassOf(read);
 }
 
 ZaRxClass* ZaDbDxfLoader::r12ChainClassOf(const ZaDbDxfStandIn& read) {
