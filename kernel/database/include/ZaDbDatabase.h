@@ -10,6 +10,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbSysVarMembers.h"
 #include "ZaString.h"
 
 class ZaDbBaseHostAppServices;
@@ -224,6 +225,9 @@ class ZaDbDatabase : public ZaDbObject {
   virtual ZaDbObjectId modelSpaceId();
   virtual ZaDbObjectId paperSpaceId();
 
+  // ----- System variables (ZaDbSysVar*.cpp) -----
+  ZA_DB_SYSVAR_DATABASE_MEMBERS
+
  private:
   friend class ZaDbDatabaseImpl;
   ZaDbDatabaseImpl* m_pImpl;
@@ -247,6 +251,7 @@ class ZaDbDatabaseReactor : public ZaRxObject {
   virtual void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool) {}
   virtual void headerSysVarWillChange(const ZaDbDatabase*, const ZaString&) {}
   virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
+  ZA_DB_SYSVAR_REACTOR_MEMBERS
   virtual void goodbye(const ZaDbDatabase*) {}
 };
 

@@ -31,6 +31,7 @@
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
+#include "ZaDbSysVarDict.h"
 #include "ZaResBuf.h"
 #include "ZaXDataIterator.h"
 
@@ -83,9 +84,11 @@ void ZaDbCoreModule::initApp() {
     zaDbRootUninitialize();
     throw;
   }
+  zadbInitSysVarDict();
 }
 
 void ZaDbCoreModule::uninitApp() {
+  zadbUninitSysVarDict();
   zadb::unregisterAll(kClasses);
   zaDbRootUninitialize();
 }

@@ -1,0 +1,367 @@
+// System variables: the checks of new values, access by name with result
+// buffers, the order of the change notices and undo of a change.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaCmTransparency.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarValidator.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbUndoFiler.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaResBuf.h"
+
+namespace zatest_ZaDbSysVarTest {
+
+struct SysVarRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  SysVarRuntime() { zadbInitSysVarDict(); }
+  ~SysVarRuntime() { zadbUninitSysVarDict(); }
+};
+
+ZaSmartPtr<ZaResBuf> rbOf(int code, const std::function<void(ZaResBuf&)>& fill) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+  fill(*rb);
+  return rb;
+}
+ZaSmartPtr<ZaResBuf> rbInt16(int code, int v) {
+  return rbOf(code, [v](ZaResBuf& r) { r.setInt16(std::int16_t(v)); });
+}
+ZaSmartPtr<ZaResBuf> rbInt8(int v) {
+  return rbOf(280, [v](ZaResBuf& r) { r.setInt8(std::int8_t(v)); });
+}
+ZaSmartPtr<ZaResBuf> rbReal(int code, double v) {
+  return rbOf(code, [v](ZaResBuf& r) { r.setDouble(v); });
+}
+ZaSmartPtr<ZaResBuf> rbText(const wchar_t* v) {
+  return rbOf(5005, [v](ZaResBuf& r) { r.setString(v); });
+}
+ZaSmartPtr<ZaResBuf> rbColor(ZaCmEntityColor::ColorMethod m, int index = 0) {
+  return rbOf(5011, [m, index](ZaResBuf& r) {
+    ZaCmColor c(m);
+    if (index) c.setColorIndex(std::int16_t(index));
+    r.setColor(c);
+  });
+}
+ZaSmartPtr<ZaResBuf> rbPoint(int code, double x, double y) {
+  return rbOf(code, [x, y](ZaResBuf& r) { r.setPoint3d(ZaGePoint3d(x, y, 0)); });
+}
+ZaSmartPtr<ZaResBuf> rbId(const ZaDbObjectId& id) {
+  return rbOf(330, [id](ZaResBuf& r) { r.setObjectId(id); });
+}
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (const wchar_t* p = s.c_str(); *p; ++p) out += char(*p);
+  return out;
+}
+
+// Logs every generic notice and those of LTSCALE and dimadec.
+struct Recorder : ZaDbDatabaseReactor {
+  std::vector<std::string> log;
+  std::function<void()> onWill;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("will " + narrow(name));
+    if (onWill) onWill();
+  }
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("changed " + narrow(name));
+  }
+  void headerSysVar_LTSCALE_WillChange(const ZaDbDatabase* db) override {
+    log.push_back("will_LTSCALE " + std::to_string(db->getLTSCALE()).substr(0, 3));
+  }
+  void headerSysVar_LTSCALE_Changed(const ZaDbDatabase* db) override {
+    log.push_back("changed_LTSCALE " + std::to_string(db->getLTSCALE()).substr(0, 3));
+  }
+  void headerSysVar_dimadec_WillChange(const ZaDbDatabase*) override { log.push_back("will_dimadec"); }
+  void headerSysVar_dimadec_Changed(const ZaDbDatabase*) override { log.push_back("changed_dimadec"); }
+};
+
+// The error a call throws: its code and text; "" when it throws none.
+std::string errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ZaError& e) {
+    return std::to_string(int(e.code())) + " " + narrow(e.description());
+  }
+  return "";
+}
+
+}  // namespace zatest_ZaDbSysVarTest
+using namespace zatest_ZaDbSysVarTest;
+
+// Catches a limit form chosen wrongly (the two-value text for neighbouring
+// limits), integer limits stored as reals, or a name lost from the text.
+TEST(ZaDbSysVar, ErrorForms) {
+  SysVarRuntime rt;
+  ZaError_InvalidSysvarValue ints(L"LUNITS", 1, 5), pair(L"DBCSTATE", 0, 1), reals(L"LATITUDE", -90.0, 90.0),
+      plain(L"LTSCALE");
+  EXPECT_EQ(narrow(ints.description()), "Requires an integer between 1 and 5.");
+  EXPECT_EQ(narrow(pair.description()), "Requires 0 or 1 only.");
+  EXPECT_EQ(narrow(reals.description()), "Requires a real between -90 and 90.");
+  EXPECT_EQ(narrow(plain.description()), "Cannot set LTSCALE to that value.");
+  EXPECT_EQ(ints.code(), eInvalidInput);
+  EXPECT_EQ(ints.limmin()->restype(), 5010);
+  EXPECT_EQ(ints.limmax()->getInt32(), 5);
+  EXPECT_EQ(reals.limmin()->restype(), 5001);
+  EXPECT_TRUE(plain.limmin().isNull());
+  EXPECT_EQ(narrow(plain.name()), "LTSCALE");
+  EXPECT_EQ(narrow(ZaError_UnknownSysvar(L"FOO").description()), "Unknown System Variable FOO");
+}
+
+// Catches a rule that misses a boundary: PDMODE's flag bits, the lineweight
+// list, the tolerance of ValidateDouble against the exact ValidateRange.
+TEST(ZaDbSysVar, ValidatorRules) {
+  struct Row {
+    const char* what;
+    std::function<void()> check;
+    bool passes;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto pd = [](int v) { return [v] { ZaSysVarValidator<std::int16_t>(nullptr, L"PDMODE", std::int16_t(v)).ValidatePDMODE(); }; };
+  auto lw = [](int v, bool std) {
+    return [v, std] { ZaSysVarValidator<ZaDb::LineWeight>(nullptr, L"CELWEIGHT", ZaDb::LineWeight(v)).ValidateLineWeight(std); };
+  };
+  auto dbl = [](double v, double lo, double hi) {
+    return [=] { ZaSysVarValidator<double>(nullptr, L"LATITUDE", v).ValidateDouble(lo, hi); };
+  };
+  auto rng = [](double v, double lo, double hi) {
+    return [=] { ZaSysVarValidator<double>(nullptr, L"FACETRES", v).ValidateRange(lo, hi); };
+  };
+  const Row rows[] = {
+      {"PDMODE 0", pd(0), true},       {"PDMODE 4", pd(4), true},       {"PDMODE 36", pd(36), true},
+      {"PDMODE 98", pd(98), true},     {"PDMODE 100", pd(100), true},   {"PDMODE 5", pd(5), false},
+      {"PDMODE 31", pd(31), false},    {"PDMODE 37", pd(37), false},    {"PDMODE 128", pd(128), false},
+      {"PDMODE -1", pd(-1), false},    {"LW 211", lw(211, false), true}, {"LW 212", lw(212, false), false},
+      {"LW -3", lw(-3, false), true},  {"LW -3 std", lw(-3, true), false}, {"LW -4", lw(-4, false), false},
+      {"LAT 90+5e-11", dbl(90 + 5e-11, -90, 90), true}, {"LAT 90.000001", dbl(90.000001, -90, 90), false},
+      {"FACETRES 10", rng(10, 0.01, 10), true}, {"FACETRES 10+1e-9", rng(10.000000001, 0.01, 10), false},
+      {"NaN range", rng(nan, 0.01, 10), true},
+      {"PSOLWIDTH 0", rng(0, 2.2250738585072014e-308, 1.7976931348623157e+308), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(errorOf(row.check).empty(), row.passes);
+  }
+}
+
+// Catches a variable missing from the dictionary, a setter that refuses
+// the value its own getter hands out, or a read-only entry with a setter.
+TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  std::vector<std::string> refused;
+  int count = 0;
+  for (ZaRxDictionaryIteratorPtr it = g_SysVarDict->newIterator(); !it->done(); it->next(), ++count) {
+    const ZaString name = it->getKey();
+    SCOPED_TRACE(narrow(name));
+    ZaSmartPtr<ZaResBuf> value = db->getSysVar(name);
+    ASSERT_FALSE(value.isNull());
+    if (!static_cast<ZaSysVarInfo*>(it->object().get())->setter) continue;
+    const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
+    if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
+  }
+  EXPECT_EQ(count, 78 + 198 + 3);
+  // Styles a new drawing does not have yet: their null ids are refused.
+  const std::vector<std::string> expected = {
+      "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
+      "CMLSTYLE: 5 Cannot set CMLSTYLE to that value.",
+      "CTABLESTYLE: 5 Cannot set CTABLESTYLE to that value.",
+      "CVIEWDETAILSTYLE: 5 Cannot set CVIEWDETAILSTYLE to that value.",
+      "CVIEWSECTIONSTYLE: 5 Cannot set CVIEWSECTIONSTYLE to that value.",
+      "DIMSTYLE: 5 Cannot set DIMSTYLE to that value.",
+  };
+  EXPECT_EQ(refused, expected);
+}
+
+struct ByNameRow {
+  const char* name;
+  ZaSmartPtr<ZaResBuf> valid;
+  ZaSmartPtr<ZaResBuf> invalid;
+  const char* error;
+};
+
+// Catches a refused value that is stored anyway, a wrong range in the error,
+// notices sent for a refused value or in the wrong order, and a value that
+// does not read back in the form it was given.
+TEST(ZaDbSysVar, SetByNameThroughTheCheck) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId layer0 = db->layerIdOf(L"0"), continuous = db->linetypeIdOf(L"Continuous");
+  ASSERT_FALSE(layer0.isNull());
+  const ByNameRow rows[] = {
+      {"LTSCALE", rbReal(5001, 2.5), rbReal(5001, 0), "5 Cannot set LTSCALE to that value."},
+      {"ltscale", rbReal(5001, 3.5), rbInt16(5003, 2), "68 Invalid ResBuf"},
+      {"LUNITS", rbInt16(5003, 3), rbInt16(5003, 6), "5 Requires an integer between 1 and 5."},
+      {"ORTHOMODE", rbInt16(5003, 1), rbInt8(1), "68 Invalid ResBuf"},
+      {"LIGHTSINBLOCKS", rbInt16(5003, 0), rbInt16(5003, 2), "5 Requires 0 or 1 only."},
+      {"LAYERNOTIFY", rbInt16(5003, -63), rbInt16(5003, 64), "5 Requires an integer between -63 and 63."},
+      {"LATITUDE", rbReal(5001, 45), rbReal(5001, 91), "5 Requires a real between -90 and 90."},
+      {"PDMODE", rbInt16(5003, 35), rbInt16(5003, 5), "5 Cannot set PDMODE to that value."},
+      {"CELWEIGHT", rbInt16(5003, 50), rbInt16(5003, 51), "5 Cannot set CELWEIGHT to that value."},
+      {"CECOLOR", rbColor(ZaCmEntityColor::kByACI, 3), rbColor(ZaCmEntityColor::kNone),
+       "5 Cannot set CECOLOR to that value."},
+      {"CETRANSPARENCY", rbText(L"50"), rbText(L"."), "5 Cannot set CETRANSPARENCY to that value."},
+      {"HPTRANSPARENCY", rbText(L"30"), rbText(L"91"), "145 Out of range"},
+      {"HPORIGIN", rbPoint(5002, 1, 2), rbText(L"1,2"), "67 Invalid group code"},
+      {"CLAYER", rbId(layer0), rbId(continuous), "5 Cannot set CLAYER to that value."},
+      {"CELTYPE", rbId(continuous), rbId(layer0), "5 Cannot set CELTYPE to that value."},
+      {"TSTACKSIZE", rbInt16(5003, 125), rbInt16(5003, 126), "5 Requires an integer between 25 and 125."},
+      {"3DDWFPREC", rbReal(5001, 6), rbReal(5001, 0.5), "5 Requires a real between 1 and 6."},
+      {"DIMASZ", rbReal(5001, 0.5), rbReal(5001, -1), "5 Requires a real between 0 and 1.79769e+308."},
+      {"dimtolj", rbInt8(2), rbInt8(3), "5 Requires an integer between 0 and 2."},
+      {"DimTxt", rbReal(5001, 0.3), rbReal(5001, 0), "5 Cannot set dimtxt to that value."},
+      {"DIMSAH", rbOf(290, [](ZaResBuf& r) { r.setBool(true); }), rbText(L"1"), "68 Invalid ResBuf"},
+  };
+  ZaStaticRxObject<Recorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->setCLAYER(ZaDbObjectId());  // so that layer "0" is a change
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  for (const ByNameRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaString upper(row.name);
+    upper.makeUpper();
+    const ZaSmartPtr<ZaResBuf> before = db->getSysVar(row.name);
+    rec.log.clear();
+    EXPECT_EQ(errorOf([&] { db->setSysVar(row.name, row.invalid.get()); }), row.error);
+    EXPECT_TRUE(*db->getSysVar(row.name) == *before);
+    EXPECT_TRUE(rec.log.empty());
+    EXPECT_EQ(errorOf([&] { db->setSysVar(row.name, row.valid.get()); }), "");
+    EXPECT_TRUE(*db->getSysVar(row.name) == *row.valid);
+    std::vector<std::string> generic;
+    for (const std::string& line : rec.log)
+      if (line.find('_') == std::string::npos) generic.push_back(line);
+    EXPECT_EQ(generic, (std::vector<std::string>{"will " + narrow(upper), "changed " + narrow(upper)}));
+    rec.log.clear();
+    db->setSysVar(row.name, row.valid.get());  // the same value again: no notice
+    EXPECT_TRUE(rec.log.empty());
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches names matched with their case, a dollar sign or blanks accepted,
+// a read-only variable changed, and DIMADEC's -1 stored instead of DIMDEC.
+TEST(ZaDbSysVar, NamesReadOnlyAndSpecialSetters) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  for (const wchar_t* bad : {L"$LTSCALE", L" LTSCALE", L"", L"NOSUCHVAR"}) {
+    SCOPED_TRACE(narrow(bad));
+    EXPECT_EQ(errorOf([&] { db->getSysVar(bad); }), "5 Invalid input");
+    EXPECT_EQ(errorOf([&] { db->setSysVar(bad, rbReal(5001, 1).get()); }), "5 Invalid input");
+  }
+  for (const wchar_t* ro : {L"TDCREATE", L"DWGCODEPAGE", L"TDINDWG", L"tdupdate", L"REQUIREDVERSIONS"}) {
+    SCOPED_TRACE(narrow(ro));
+    const ZaSmartPtr<ZaResBuf> before = db->getSysVar(ro);
+    EXPECT_EQ(errorOf([&] { db->setSysVar(ro, before.get()); }), "4 Not applicable");
+  }
+  EXPECT_EQ(db->getSysVar(L"LtScale")->getDouble(), 1.0);
+  db->setDimdec(4);
+  db->setSysVar(L"DIMADEC", rbInt16(5003, -1).get());
+  EXPECT_EQ(db->getSysVar(L"dimadec")->getInt16(), 4);
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"DIMADEC", rbInt16(5003, 9).get()); }),
+            "5 Requires an integer between -1 and 8.");
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"DIMADEC", rbInt16(5003, -2).get()); }),
+            "5 Requires an integer between -1 and 8.");
+
+  // ANNOTATIVEDWG follows the annotative objects of the drawing.
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  db->setSysVar(L"ANNOTATIVEDWG", rbInt8(1).get());
+  EXPECT_EQ(db->getANNOTATIVEDWG(), 1);
+  impl->increaseAnnotativeObjectCount();
+  EXPECT_EQ(db->getANNOTATIVEDWG(), 0);
+  db->setSysVar(L"ANNOTATIVEDWG", rbInt8(1).get());  // ignored by name
+  EXPECT_EQ(db->getANNOTATIVEDWG(), 0);
+  EXPECT_EQ(errorOf([&] { db->setANNOTATIVEDWG(0); }), "5 Cannot set ANNOTATIVEDWG to that value.");
+  impl->decreaseAnnotativeObjectCount();
+  db->setSysVar(L"ANNOTATIVEDWG", rbInt8(1).get());
+  EXPECT_EQ(db->getANNOTATIVEDWG(), 1);
+}
+
+// Catches the per-variable notice told before the generic one, a notice
+// that sees the new value too early, a dimension variable's name not in
+// upper case, and reactors removed or added during a pass still told.
+TEST(ZaDbSysVar, NoticeOrderAndReactorChanges) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  ZaStaticRxObject<Recorder> a, b, c;
+  impl->addReactor(&a);
+  impl->addReactor(&b);
+  db->setLTSCALE(2.0);
+  const std::vector<std::string> order = {"will LTSCALE", "will_LTSCALE 1.0", "changed LTSCALE",
+                                          "changed_LTSCALE 2.0"};
+  EXPECT_EQ(a.log, order);
+  EXPECT_EQ(b.log, order);
+  a.log.clear();
+  db->setDimadec(3);
+  EXPECT_EQ(a.log, (std::vector<std::string>{"will DIMADEC", "will_dimadec", "changed DIMADEC", "changed_dimadec"}));
+
+  // A removes B and adds C in its first notice: B hears nothing more, C
+  // only from the next pass on.
+  a.log.clear();
+  b.log.clear();
+  a.onWill = [&] {
+    impl->removeReactor(&b);
+    impl->addReactor(&c);
+    a.onWill = nullptr;
+  };
+  db->setLTSCALE(3.0);
+  EXPECT_TRUE(b.log.empty());
+  EXPECT_EQ(c.log, (std::vector<std::string>{"will_LTSCALE 2.0", "changed LTSCALE", "changed_LTSCALE 3.0"}));
+  impl->removeReactor(&a);
+  impl->removeReactor(&c);
+}
+
+// Catches an undo that does not restore the previous value of a header or
+// a dimension variable.
+TEST(ZaDbSysVar, UndoOfASet) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  db->startUndoRecord();
+  db->setLTSCALE(4.0);
+  db->setSysVar(L"DIMSCALE", rbReal(5001, 2.0).get());
+  db->setSysVar(L"CECOLOR", rbInt16(5003, 5).get());
+  EXPECT_EQ(db->getLTSCALE(), 4.0);
+  EXPECT_EQ(db->dimscale(), 2.0);
+  db->undo();
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(db->dimscale(), 1.0);
+  EXPECT_TRUE(db->getCECOLOR().isByLayer());
+}
