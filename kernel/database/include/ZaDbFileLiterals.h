@@ -301,3 +301,11 @@ inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Per-object dimension variable overrides: the 1000 item that opens the
+/// group in the application's extended data, and the braces around it.
+inline constexpr const wchar_t* kDimStyleOverrides = L"DSTYLE";
+inline constexpr const wchar_t* kXDataOpenBrace = L"{";
+inline constexpr const wchar_t* kXDataCloseBrace = L"}";
+}  // namespace ZaDbFileLiterals

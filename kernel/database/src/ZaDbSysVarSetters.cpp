@@ -2,6 +2,7 @@
 // variables, made from the declaration tables.
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbSysVarDimChecks.h"
 #include "ZaDbSysVarValidator.h"
 
 namespace zadb_sysvarset {
@@ -12,14 +13,6 @@ bool same(const T& stored, const T& value) {
   return stored == value;
 }
 
-// The dimension variables' checks, under their lower-case names.
-#define ZA_DB_SYSVAR_DIM_CHECK(N, Rule, ...)                            \
-  template <class T>                                                    \
-  void checkDim_##N(ZaDbDatabase* db, const T& value) {                 \
-    ZaSysVarValidator<T>(db, L"" #N, value).Rule(__VA_ARGS__);          \
-  }
-ZA_DB_SYSVAR_DIM_RULES(ZA_DB_SYSVAR_DIM_CHECK)
-#undef ZA_DB_SYSVAR_DIM_CHECK
 }  // namespace zadb_sysvarset
 
 #define ZA_DB_SYSVAR_GET_DEF(T, N, imp, met, kind, F) \
@@ -52,7 +45,7 @@ ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DEF)
 #define ZA_DB_SYSVAR_DIM_DEF(T, get, Set, imp, met, kind, F)                        \
   T ZaDbDatabase::get() const { return m_pImpl->get(); }                            \
   void ZaDbDatabase::set##Set(T value) {                                            \
-    zadb_sysvarset::checkDim_##get<T>(this, value);                                 \
+    zadb_dimcheck::get<T>(this, L"" #get, value);                                 \
     if (zadb_sysvarset::same<T>(m_pImpl->get(), value)) return;                     \
     ZaString name(L"" #get);                                                        \
     name.makeUpper();                                                               \

@@ -1,0 +1,159 @@
+// Per-object dimension variable overrides: the layout of the group in the
+// extended data, the typed family with its checks, defaults and arrow
+// blocks, and a malformed group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZaDbDimVarOverrides.h"
+#include "ZaDbSysVarTestSupport.h"
+
+namespace zatest_ZaDbDimVarOverridesTest {
+using namespace zatest_sysvar_support;
+
+// The items of the object's "ACAD" data as "code:value" texts.
+std::vector<std::string> itemsOf(const ZaDbObject* object) {
+  std::vector<std::string> out;
+  for (ZaSmartPtr<ZaResBuf> rb = object->xData(L"ACAD"); !rb.isNull(); rb = rb->next()) {
+    const int code = rb->restype();
+    std::string value;
+    if (code == 1070) value = std::to_string(rb->getInt16());
+    else if (code == 1040) value = std::to_string(rb->getDouble()).substr(0, 4);
+    else if (code == 1005) value = "h";
+    else value = narrow(rb->getString());
+    out.push_back(std::to_string(code) + ":" + value);
+  }
+  return out;
+}
+
+struct Fixture {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbObject> object = db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite);
+};
+
+}  // namespace zatest_ZaDbDimVarOverridesTest
+using namespace zatest_ZaDbDimVarOverridesTest;
+
+// Catches a group put after other items, a new pair not put first, a
+// replaced value that moves or duplicates its pair, and a removal that
+// drops more than its pair.
+TEST(ZaDbDimVarOverrides, GroupLayoutInExtendedData) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  EXPECT_FALSE(zadbOverrideFlag_Dimscale(o));
+  zadbSetDimscale(o, 2.0, true);
+  EXPECT_EQ(itemsOf(o), (std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:40", "1040:2.00", "1002:}"}));
+  zadbSetDimtxt(o, 0.5, true);
+  zadbSetDimscale(o, 3.0, true);
+  EXPECT_EQ(itemsOf(o), (std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:140", "1040:0.50",
+                                                  "1070:40", "1040:3.00", "1002:}"}));
+  EXPECT_TRUE(zadbOverrideFlag_Dimscale(o));
+  EXPECT_EQ(zadbGetDimscale(ZaDbObjectId(), o), 3.0);
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.5);
+  removeDimVar(o, 40);
+  removeDimVar(o, 140);
+  EXPECT_EQ(itemsOf(o), (std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1002:}"}));
+  EXPECT_FALSE(zadbOverrideFlag_Dimtxt(o));
+}
+
+// Catches a value of one kind stored as another, a colour kept as a true
+// colour, a refused value stored anyway, and a check run under the
+// database's name instead of the override's.
+TEST(ZaDbDimVarOverrides, TypedFamilyRoundTripAndChecks) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  zadbSetDimtolj(o, 2, true);
+  zadbSetDimsah(o, true, true);
+  zadbSetDimlwd(o, ZaDb::LineWeight(-3), true);
+  zadbSetDimpost(o, L"<> mm", true);
+  ZaCmColor red;
+  red.setRGB(250, 2, 1);
+  zadbSetDimclrd(o, red, true);
+  const ZaDbObjectId continuous = f.db->linetypeIdOf(L"Continuous");
+  zadbSetDimltype(o, continuous, true);
+  EXPECT_EQ(zadbGetDimtolj(ZaDbObjectId(), o), 2);
+  EXPECT_TRUE(zadbGetDimsah(ZaDbObjectId(), o));
+  EXPECT_EQ(zadbGetDimlwd(ZaDbObjectId(), o), ZaDb::LineWeight(-3));
+  EXPECT_EQ(narrow(zadbGetDimpost(ZaDbObjectId(), o)), "<> mm");
+  EXPECT_EQ(zadbGetDimclrd(ZaDbObjectId(), o).colorIndex(), red.colorIndex());
+  EXPECT_TRUE(zadbGetDimclrd(ZaDbObjectId(), o).isByACI());
+  EXPECT_EQ(zadbGetDimltype(ZaDbObjectId(), o), continuous);
+
+  struct Row {
+    const char* what;
+    std::function<void()> set;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"Dimtxt 0", [&] { zadbSetDimtxt(o, 0.0, true); }, "5 Cannot set Dimtxt to that value."},
+      {"Dimscale 0", [&] { zadbSetDimscale(o, 0.0, true); }, ""},
+      {"Dimjogang 5deg-1e-11", [&] { zadbSetDimjogang(o, 0.08726646259971647 - 1e-11, true); }, ""},
+      {"Dimjogang 5deg-1e-9", [&] { zadbSetDimjogang(o, 0.08726646259971647 - 1e-9, true); },
+       "5 Requires a real between 0.0872665 and 1.5708."},
+      {"Dimlwd 7", [&] { zadbSetDimlwd(o, ZaDb::LineWeight(7), true); }, "5 Cannot set Dimlwd to that value."},
+      {"Dimlwd 7 unchecked", [&] { zadbSetDimlwd(o, ZaDb::LineWeight(7), false); }, ""},
+      {"Dimtolj 3", [&] { zadbSetDimtolj(o, 3, true); }, "5 Requires an integer between 0 and 2."},
+      {"Dimtxsty layer", [&] { zadbSetDimtxsty(o, f.db->layerIdOf(L"0"), true); }, "5 Cannot set Dimtxsty to that value."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string error;
+    try {
+      row.set();
+    } catch (const ZaError& e) {
+      error = std::to_string(int(e.code())) + " " + narrow(e.description());
+    }
+    EXPECT_EQ(error, row.error);
+  }
+  EXPECT_EQ(zadbGetDimtolj(ZaDbObjectId(), o), 2);
+  EXPECT_EQ(zadbGetDimlwd(ZaDbObjectId(), o), ZaDb::LineWeight(7));
+}
+
+// Catches an unreadable override that yields the style's or a wrong
+// default, the metric default not taken in a metric drawing, and an
+// object without a database that asks for one.
+TEST(ZaDbDimVarOverrides, DefaultsWhenNothingReads) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.18);  // no style yet: the default
+  setDimVar(o, 140, rbText(L"big").get());              // a text where a real belongs
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.18);
+  f.db->setMEASUREMENT(ZaDb::kMetric);
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 2.5);
+  EXPECT_EQ(zadbGetDimtzin(ZaDbObjectId(), o), 8);
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), nullptr), 0.18);
+  EXPECT_TRUE(zadbGetDimblk(ZaDbObjectId(), nullptr).isNull());
+}
+
+// Catches a lookup that reads past a malformed code position, a removal
+// that rewrites such a group, and an arrow override by name left behind.
+TEST(ZaDbDimVarOverrides, MalformedGroupAndArrows) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  zadbSetDimscale(o, 2.0, true);
+  // Put a real where the next code belongs: 1040 between "{" and the pair.
+  ZaSmartPtr<ZaResBuf> chain = o->xData(L"ACAD");
+  ZaSmartPtr<ZaResBuf> open = chain->next()->next();
+  ZaSmartPtr<ZaResBuf> bad = rbReal(1040, 1.0);
+  bad->setNext(open->next().get());
+  open->setNext(bad.get());
+  o->setXData(chain.get());
+  EXPECT_FALSE(zadbOverrideFlag_Dimscale(o));
+  EXPECT_EQ(zadbGetDimscale(ZaDbObjectId(), o), 1.0);
+  try {
+    removeDimVar(o, 40);
+    ADD_FAILURE() << "no error";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eBadDxfSequence);
+  }
+
+  Fixture g;
+  ZaDbObject* p = g.object.get();
+  setDimVar(p, 5, rbText(L"_DOT").get());
+  const ZaDbObjectId model = g.db->modelSpaceId();
+  zadbSetDimblk(p, model, false);
+  EXPECT_TRUE(getDimVar(p, 5).isNull());
+  EXPECT_EQ(zadbGetDimblk(ZaDbObjectId(), p), model);
+}
