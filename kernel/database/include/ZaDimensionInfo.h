@@ -10,6 +10,8 @@
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
+class ZaAuditInfo;
+
 /// Colour by block, the default of the dimension colours.
 inline ZaCmColor zaDbDimColorByBlock() { return ZaCmColor(ZaCmEntityColor::kByBlock); }
 
@@ -119,6 +121,13 @@ class ZaDimensionInfo {
   std::int16_t dimunit() const;
   /// Sets DIMLUNIT and DIMFRAC from a release-14 unit value.
   void setDimunit(std::int16_t unit);
+
+  /// Audits the per-object overrides of the object `id`: a value its
+  /// variable's check refuses is reported and, when fixing, set to the
+  /// default of the drawing's measurement system; unreadable data is
+  /// reported and, when fixing, removed with all of the object's "ACAD"
+  /// data (ZaDbDimVarOverrides.cpp).
+  static void auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& id);
 
  private:
   friend class ZaDbHeaderSectionFiler;

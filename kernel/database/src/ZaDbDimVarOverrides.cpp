@@ -2,9 +2,11 @@
 // group code and the typed family of getters, setters and flags.
 #include "ZaDbDimVarOverrides.h"
 
+#include <cstdarg>
 #include <functional>
 #include <utility>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
@@ -244,3 +246,79 @@ ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int co
   }
 ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_FAMILY_DEF)
 #undef ZA_DB_DIMVAR_FAMILY_DEF
+
+// ----- Audit of the overrides -----
+namespace zadb_dimvaraudit {
+ZaString text(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString result = services->formatMessage(number, &args);
+  va_end(args);
+  return result;
+}
+
+// Reads the value item of `code` and runs its variable's check; codes of no
+// variable pass. ZaError_InvalidSysvarValue for a refused value, another
+// ZaError for an unreadable one.
+void check(ZaDbDatabase* db, int code, const ZaResBuf* value) {
+  if (!value) throw ZaError(eInvalidInput);
+  switch (code) {
+#define ZA_DB_DIMVAR_AUDIT_CASE(name, Set, dxf, Kind)                         \
+  case dxf: {                                                                 \
+    using T = decltype(std::declval<ZaDimensionInfo>().name());               \
+    const T typed = ZaVarValRef(value, db);                                   \
+    zadb_dimcheck::name(db, L"" #Set, typed);                                 \
+    return;                                                                   \
+  }
+    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_AUDIT_CASE)
+#undef ZA_DB_DIMVAR_AUDIT_CASE
+  }
+}
+
+// The default item of `code` for the measurement system.
+ZaSmartPtr<ZaResBuf> defaultItem(int code, bool metric) {
+  return zaDbDimInfoGetByDxfCode(zadb_dimvar::defaults(metric), code);
+}
+}  // namespace zadb_dimvaraudit
+
+void ZaDimensionInfo::auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+  if (object.isNull()) return;
+  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
+  if (chain.isNull()) return;
+  ZaDbDatabase* db = id.database();
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const bool metric = db && db->getMEASUREMENT() == ZaDb::kMetric;
+  const bool fix = audit->fixErrors();
+  int errors = 0;
+  ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(chain);
+  for (ZaSmartPtr<ZaResBuf> cur = open.isNull() ? open : open->next(); !cur.isNull() && cur->restype() == 1070;) {
+    const int code = cur->getInt16();
+    ZaSmartPtr<ZaResBuf> value = cur->next();
+    try {
+      zadb_dimvaraudit::check(db, code, value.get());
+    } catch (const ZaError_InvalidSysvarValue& e) {
+      ++errors;
+      audit->printError(object.get(), zadb_dimvaraudit::text(services, 715, code), e.description(),
+                        zadb_dimvaraudit::text(services, 580));
+      if (fix) value->copyFrom(zadb_dimvaraudit::defaultItem(code, metric).get());
+    } catch (const ZaError&) {
+      ++errors;
+      audit->printError(object.get(), zadb_dimvaraudit::text(services, 716), zadb_dimvaraudit::text(services, 563),
+                        zadb_dimvaraudit::text(services, 582));
+      if (fix) {
+        chain->setNext(nullptr);
+        break;
+      }
+    }
+    if (value.isNull()) break;
+    cur = value->next();
+  }
+  if (errors == 0) return;
+  audit->errorsFound(errors);
+  if (!fix) return;
+  object->upgradeOpen();
+  object->setXData(chain.get());
+  audit->errorsFixed(errors);
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbSysVarTestSupport.h"
 
@@ -31,6 +32,17 @@ struct Fixture {
   SysVarRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaSmartPtr<ZaDbObject> object = db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite);
+};
+
+// Counts the reports of an audit.
+struct AuditRecorder : ZaAuditInfo {
+  int reports = 0;
+  using ZaAuditInfo::printError;
+  void printError(const ZaRxObject*, const ZaString&, const ZaString& validation, const ZaString&) override {
+    ++reports;
+    last = validation;
+  }
+  ZaString last;
 };
 
 }  // namespace zatest_ZaDbDimVarOverridesTest
@@ -156,4 +168,56 @@ TEST(ZaDbDimVarOverrides, MalformedGroupAndArrows) {
   zadbSetDimblk(p, model, false);
   EXPECT_TRUE(getDimVar(p, 5).isNull());
   EXPECT_EQ(zadbGetDimblk(ZaDbObjectId(), p), model);
+}
+
+// Catches a refused override kept, a default of the wrong measurement
+// system written, unreadable data kept in fix mode, a change made without
+// fix mode, and counts that differ from the reports.
+TEST(ZaDbDimVarOverrides, AuditResetsAndRemoves) {
+  struct Row {
+    const char* what;
+    bool metric, fix;
+    std::function<void(ZaDbObject*)> prepare;
+    int errors;
+    std::vector<std::string> after;
+  };
+  const std::vector<std::string> none;
+  const Row rows[] = {
+      {"no data", false, true, [](ZaDbObject*) {}, 0, none},
+      {"DIMSCALE -1 metric", true, true, [](ZaDbObject* o) { zadbSetDimscale(o, -1.0, false); }, 1,
+       {"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:40", "1040:1.00", "1002:}"}},
+      {"DIMTXT 0 imperial", false, true, [](ZaDbObject* o) { zadbSetDimtxt(o, 0.0, false); }, 1,
+       {"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:140", "1040:0.18", "1002:}"}},
+      {"DIMTXT 0 metric, no fix", true, false, [](ZaDbObject* o) { zadbSetDimtxt(o, 0.0, false); }, 1,
+       {"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:140", "1040:0.00", "1002:}"}},
+      {"DIMSCALE as integer", false, true, [](ZaDbObject* o) { setDimVar(o, 40, rbInt16(1070, 2).get()); }, 1,
+       none},  // the application's data goes as a whole
+      {"code 287 and colour 300", false, true,
+       [](ZaDbObject* o) {
+         setDimVar(o, 287, rbInt16(1070, 99).get());
+         setDimVar(o, 176, rbInt16(1070, 300).get());
+       },
+       0, {"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:176", "1070:300", "1070:287", "1070:99", "1002:}"}},
+      {"two bad", false, true,
+       [](ZaDbObject* o) {
+         zadbSetDimtxt(o, -1.0, false);
+         zadbSetDimtolj(o, 9, false);
+       },
+       2, {"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:283", "1070:1", "1070:140", "1040:0.18", "1002:}"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Fixture f;
+    f.db->setMEASUREMENT(row.metric ? ZaDb::kMetric : ZaDb::kEnglish);
+    row.prepare(f.object.get());
+    const ZaDbObjectId id = f.object->objectId();
+    f.object = nullptr;  // closes it
+    AuditRecorder audit;
+    audit.setFixErrors(row.fix);
+    ZaDimensionInfo::auditDimOverrides(&audit, id);
+    EXPECT_EQ(audit.reports, row.errors);
+    EXPECT_EQ(audit.numErrors(), row.errors);
+    EXPECT_EQ(audit.numFixes(), row.fix ? row.errors : 0);
+    EXPECT_EQ(itemsOf(id.safeOpenObject().get()), row.after);
+  }
 }
