@@ -11,6 +11,8 @@
 #include "ZaString.h"
 
 class ZaAuditInfo;
+class ZaDbDatabase;
+class ZaDbObject;
 
 /// Colour by block, the default of the dimension colours.
 inline ZaCmColor zaDbDimColorByBlock() { return ZaCmColor(ZaCmEntityColor::kByBlock); }
@@ -128,6 +130,11 @@ class ZaDimensionInfo {
   /// reported and, when fixing, removed with all of the object's "ACAD"
   /// data (ZaDbDimVarOverrides.cpp).
   static void auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& id);
+  /// Audits the 78 variables of this set (of `db`): each refused value is
+  /// counted and reported (naming `owner`, or the database header without
+  /// one) and, when fixing, set to the fix value of the measurement system
+  /// (ZaDbDimVarAudit.cpp).
+  void auditDimInfo(ZaAuditInfo* audit, ZaDbDatabase* db, const ZaDbObject* owner);
 
  private:
   friend class ZaDbHeaderSectionFiler;

@@ -221,3 +221,77 @@ TEST(ZaDbDimVarOverrides, AuditResetsAndRemoves) {
     EXPECT_EQ(itemsOf(id.safeOpenObject().get()), row.after);
   }
 }
+
+namespace zatest_ZaDbDimVarOverridesTest {
+// Keeps the texts of every report.
+struct LineRecorder : ZaAuditInfo {
+  std::vector<std::string> lines;
+  using ZaAuditInfo::printError;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    lines.push_back(narrow(name) + " | " + narrow(value) + " | " + narrow(validation) + " | " + narrow(fix));
+  }
+};
+}  // namespace zatest_ZaDbDimVarOverridesTest
+
+// Catches a refused value kept in fix mode, a fix value of the wrong
+// measurement system, a value changed without fix mode, a rule that reports
+// a good value, and ids of the wrong table left in place.
+TEST(ZaDbDimVarAudit, DatabaseDimensionVariables) {
+  struct Row {
+    const char* what;
+    bool metric, fix;
+    std::function<void(ZaDbDatabaseImpl&, ZaDbDatabase&)> prepare;
+    std::string line;
+    std::function<bool(ZaDbDatabaseImpl&, ZaDbDatabase&)> after;
+  };
+  const Row rows[] = {
+      {"DIMASZ -1 metric", true, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimasz(-1); },
+       "Database header | System Variable \"Dimasz\" | Not 0..1.79769e+308 | Set to 2.5",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimasz() == 2.5; }},
+      {"DIMASZ -1 imperial", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimasz(-1); },
+       "Database header | System Variable \"Dimasz\" | Not 0..1.79769e+308 | Set to 0.18",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimasz() == 0.18; }},
+      {"DIMASZ -1 no fix", false, false, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimasz(-1); },
+       "Database header | System Variable \"Dimasz\" | Not 0..1.79769e+308 | Set to 0.18",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimasz() == -1; }},
+      {"DIMTXT 0", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimtxt(0); },
+       "Database header | System Variable \"Dimtxt\" | Not >0 | Set to 0.18",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimtxt() == 0.18; }},
+      {"DIMSCALE 0 passes", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimscale(0); }, "",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimscale() == 0; }},
+      {"DIMALTD 65535", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimaltd(65535); },
+       "Database header | System Variable \"Dimaltd\" | Not 0..8 | Set to 2",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimaltd() == 2; }},
+      {"DIMLWD 7", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimlwd(ZaDb::LineWeight(7)); },
+       "Database header | System Variable \"Dimlwd\" | Invalid | Set to -2",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimlwd() == ZaDb::kLnWtByBlock; }},
+      {"DIMBLK a layer", false, true,
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase& db) { h.setDimblk(db.layerIdOf(L"0")); },
+       "Database header | System Variable \"Dimblk\" | Invalid | Set to Null",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimblk().isNull(); }},
+      {"DIMLTYPE a layer", false, true,
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase& db) { h.setDimltype(db.layerIdOf(L"0")); },
+       "Database header | System Variable \"Dimltype\" | Invalid | ByLayer",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase& db) { return h.dimltype() == db.linetypeIdOf(L"ByLayer"); }},
+      {"DIMJOGANG 5 degrees", false, true,
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimjogang(0.08726646259971647); }, "",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimjogang() == 0.08726646259971647; }},
+      {"DIMDSEP anything", false, true, [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { h.setDimdsep(-7); }, "",
+       [](ZaDbDatabaseImpl& h, ZaDbDatabase&) { return h.dimdsep() == -7; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SysVarRuntime rt;
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, row.metric ? ZaDb::kMetric : ZaDb::kEnglish);
+    ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+    row.prepare(h, *db);
+    LineRecorder audit;
+    audit.setFixErrors(row.fix);
+    h.auditDimInfo(&audit, db.get(), nullptr);
+    EXPECT_EQ(audit.lines, row.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.line});
+    EXPECT_EQ(audit.numErrors(), row.line.empty() ? 0 : 1);
+    EXPECT_EQ(audit.numFixes(), row.line.empty() || !row.fix ? 0 : 1);
+    EXPECT_TRUE(row.after(h, *db));
+  }
+}
