@@ -602,3 +602,118 @@
   X(dimmzs, String) \
   X(dimaltmzf, Double) \
   X(dimaltmzs, String)
+
+// X(Name, result-buffer form, rule, rule arguments...): the settings of the
+// host services reached by name (keys in upper case), in registration order.
+#define ZA_DB_SYSVAR_HOST_RULES(X) \
+  X(PLOTTRANSPARENCYOVERRIDE, Int16, ValidateRange, 0, 2) \
+  X(ATTREQ, TBool, ValidateBOOL) \
+  X(ATTDIA, TBool, ValidateBOOL) \
+  X(BLIPMODE, TBool, ValidateBOOL) \
+  X(DELOBJ, TBool, ValidateBOOL) \
+  X(FILEDIA, TBool, ValidateBOOL) \
+  X(COORDS, Int16, ValidateRange, 0, 3) \
+  X(DRAGMODE, Int16, ValidateRange, 0, 2) \
+  X(OSMODE, Int16, ValidateRange, 0, 32767) \
+  X(PICKFIRST, TBool, ValidateBOOL) \
+  X(PICKBOX, Int16, ValidateRange, 0, 50) \
+  X(APERTURE, Int16, ValidateRange, 1, 50) \
+  X(PICKADD, Int16, ValidateRange, 0, 2) \
+  X(PICKSTYLE, Int16, ValidateRange, 0, 3) \
+  X(LWDISPSCALE, Double, ValidateRange, 0.1, 1.0) \
+  X(LWDEFAULT, Int16, ValidateLineWeight, true) \
+  X(FONTALT, String, ValidateNone) \
+  X(PLINETYPE, Int16, ValidateRange, 0, 2) \
+  X(PLINEREVERSEWIDTHS, Bool, ValidateBOOL) \
+  X(PROXYSHOW, Int16, ValidateRange, 0, 2) \
+  X(TEXTFILL, TBool, ValidateBOOL) \
+  X(GRIPHOVER, Int16, ValidateRange, 1, 255) \
+  X(GRIPOBJLIMIT, Int16, ValidateRange, 0, 32767) \
+  X(GRIPTIPS, Int16, ValidateRange, 0, 1) \
+  X(HPASSOC, Int16, ValidateRange, 0, 1) \
+  X(LOCALROOTPREFIX, String, ValidateNone) \
+  X(LOGFILEMODE, Int16, ValidateRange, 0, 1) \
+  X(MAXHATCHDENSITY, Int32, ValidateNone) \
+  X(SILHGENMODE, Int16, ValidateRange, 0, 1) \
+  X(SMOOTHMESHCONVERT, Int16, ValidateRange, 0, 3) \
+  X(SILHWIDTH, Int16, ValidateRange, -4, 211) \
+  X(FIELDDISPLAY, Int16, ValidateRange, 0, 1) \
+  X(UCSVIEW, Int16, ValidateRange, 0, 1) \
+  X(GRIPBLOCK, Int16, ValidateRange, 0, 1) \
+  X(GRIPCOLOR, Int16, ValidateRange, 1, 255) \
+  X(GRIPCONTOUR, Int16, ValidateRange, 1, 255) \
+  X(GRIPDYNCOLOR, Int16, ValidateRange, 1, 255) \
+  X(GRIPHOT, Int16, ValidateRange, 1, 255) \
+  X(GRIPS, Int16, ValidateRange, 0, 1) \
+  X(GRIPSIZE, Int16, ValidateRange, 1, 255) \
+  X(SAVEFIDELITY, Int16, ValidateRange, 0, 1) \
+  X(DWFOSNAP, TBool, ValidateBOOL) \
+  X(DGNOSNAP, TBool, ValidateBOOL) \
+  X(OLEQUALITY, Int8, ValidateRange, 0, 3) \
+  X(OLEHIDE, Int8, ValidateRange, 0, 3) \
+  X(ISAVEPERCENT, Int16, ValidateRange, 0, 100) \
+  X(DEMANDLOAD, Int16, ValidateRange, 0, 3) \
+  X(LAYLOCKFADECTL, Int16, ValidateRange, -90, 90) \
+  X(THUMBSIZE, Int16, ValidateRange, 0, 8) \
+  X(PUBLISHHATCH, Int16, ValidateRange, 0, 1) \
+  X(OPENPARTIAL, Int16, ValidateRange, 0, 1) \
+  X(DGNIMPORTMAX, Double, ValidateNone) \
+  X(PLINECONVERTMODE, Int16, ValidateRange, 0, 1) \
+  X(PDFOSNAP, TBool, ValidateBOOL) \
+  X(XFADECTL, Int16, ValidateRange, 0, 90) \
+  X(XDWGFADECTL, Int16, ValidateRange, -90, 90) \
+  X(PARAMETERCOPYMODE, Int16, ValidateRange, 0, 4) \
+  X(OBJECTISOLATIONMODE, Int16, ValidateRange, 0, 1) \
+  X(ARRAYTYPE, Int16, ValidateRange, 0, 2) \
+  X(POINTCLOUDAUTOUPDATE, Int16, ValidateRange, 0, 1) \
+  X(POINTCLOUDDENSITY, Int16, ValidateRange, 1, 100) \
+  X(POINTCLOUDLOCK, Int16, ValidateRange, 0, 1) \
+  X(POINTCLOUDRTDENSITY, Int16, ValidateRange, 1, 100) \
+  X(ARRAYASSOCIATIVITY, Int16, ValidateRange, 0, 1) \
+  X(POINTCLOUDBOUNDARY, Int16, ValidateRange, 0, 1) \
+  X(POINTCLOUDPOINTMAX, Int32, ValidateNone) \
+  X(TEXTALIGNMODE, Int16, ValidateRange, 0, 11) \
+  X(LINESMOOTHING, Int16, ValidateRange, 0, 1) \
+  X(HPLINETYPE, Int16, ValidateRange, 0, 1) \
+  X(HPGAPTOL, Double, ValidateRange, 0.0, 5000.0) \
+  X(POINTCLOUDPOINTMAXLEGACY, Int32, ValidateRange, 1500000, 10000000) \
+  X(POINTCLOUDLOD, Int16, ValidateRange, 1, 10) \
+  X(REVCLOUDCREATEMODE, Int16, ValidateRange, 0, 2) \
+  X(REVCLOUDGRIPS, Int16, ValidateRange, 0, 1) \
+  X(LTGAPSELECTION, TBool, ValidateBOOL) \
+  X(SELECTIONEFFECTCOLOR, Int16, ValidateRange, 0, 255) \
+  X(SELECTIONEFFECT, Int16, ValidateRange, 0, 1) \
+  X(IMAGEHLT, Int16, ValidateRange, 0, 3) \
+  X(HPMAXCONTOURPOINTS, Int32, ValidateNone) \
+  X(HPCUTPOINTSLIMIT, Int32, ValidateNone) \
+  X(HPSMOOTHEVALUATE, Int16, ValidateRange, 0, 32767) \
+  X(HPNEWDRAW, Bool, ValidateBOOL) \
+  X(SAVEROUNDTRIP, Bool, ValidateBOOL) \
+  X(R12SaveDeviation, Double, ValidateNone) \
+  X(R12SaveAccuracy, Int16, ValidateNone) \
+  X(AcisSaveAsMode, Int16, ValidateRange, 0, 1) \
+  X(AcisProxyMode, Int8, ValidateRange, 0, 1) \
+  X(PLINECACHE, TBool, ValidateBOOL) \
+  X(DxfTextAdjustAlignment, Bool, ValidateBOOL) \
+  X(RecomputeDimBlocksRequired, Bool, ValidateBOOL) \
+  X(AllowSavingEmptyAcisObjects, Bool, ValidateBOOL) \
+  X(RestoreHatchFromBlkRef, Bool, ValidateBOOL) \
+  X(MtMode, Int16, ValidateNone) \
+  X(NegativeHandlesReserved, Bool, ValidateBOOL) \
+  X(VerticalApplicationsMode, Int32, ValidateNone) \
+  X(EnableAcisAudit, Bool, ValidateBOOL) \
+  X(HonourLockedLayer, Bool, ValidateBOOL) \
+  X(TableIndicator, Bool, ValidateBOOL) \
+  X(TableLinkIndicator, Bool, ValidateBOOL) \
+  X(TableSelectIndicator, Bool, ValidateBOOL) \
+  X(TableIndicatorColor, Int32, ValidateNone) \
+  X(FieldIndicatorColor, Int32, ValidateNone) \
+  X(PDFIMPORTIMAGEPATH, String, ValidateNone) \
+  X(PartialViewingMode, Bool, ValidateBOOL) \
+  X(LineType3dPline, Bool, ValidateBOOL) \
+  X(XREFREGAPPCTL, Int16, ValidateRange, 0, 1) \
+  X(TRACEPAPERCTL, Int8, ValidateRange, 0, 50) \
+  X(TRACEFADECTL, Int8, ValidateRange, 0, 90) \
+  X(TRACEOSNAP, Int8, ValidateRange, 0, 1) \
+  X(VISRETAINMODE, Int16, ValidateRange, -2047, 2047) \
+  X(HPDRAWMODE, Int8, ValidateRange, 0, 1)

@@ -13,6 +13,8 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbSysVarValidator.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDxfCode.h"
 #include "ZaResBuf.h"
@@ -147,6 +149,37 @@ ZA_DB_SYSVAR_GETFN(TDCREATE, Date, ZaDbDatabaseImpl::getImpl(db)->getTDCREATE())
 ZA_DB_SYSVAR_GETFN(TDUPDATE, Date, ZaDbDatabaseImpl::getImpl(db)->getTDUPDATE())
 ZA_DB_SYSVAR_GETFN(UNDOMARKS, Int32, db->getUNDOMARKS())
 
+// Settings of the host services: checked, stored in the host services
+// (shared by every database made through them), no undo and no notice of
+// the database's reactors.
+template <class H, class T>
+T hostSetArg(void (H::*)(T));
+
+ZaDbHostAppServices* hostOf(const ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbHostAppServices> host = ZaDbHostAppServices::cast(db->appServices());
+  return host.get();  // the database holds its host services
+}
+
+#define ZA_DB_SYSVAR_HOST_ADAPTERS(N, Conv, Rule, ...)                                  \
+  ZaSmartPtr<ZaResBuf> GetFn_##N(const ZaDbDatabase* db) {                               \
+    ZaDbHostAppServices* host = db ? hostOf(db) : nullptr;                               \
+    if (!host) return ZaSmartPtr<ZaResBuf>();                                            \
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb();                                         \
+    ZA_DB_SYSVAR_PUT_##Conv(host->get##N(), rb.get());                                   \
+    return rb;                                                                           \
+  }                                                                                      \
+  void SetFn_##N(ZaDbDatabase* db, const ZaResBuf* rb) {                                 \
+    if (!db) return;                                                                     \
+    ZaDbHostAppServices* host = hostOf(db);                                              \
+    if (!host) throw ZaError(eNotApplicable);                                            \
+    using T = decltype(hostSetArg(&ZaDbHostAppServices::set##N));                        \
+    const T value = ZaVarValRef(rb, db);                                                 \
+    ZaSysVarValidator<T>(db, L"" #N, value).Rule(__VA_ARGS__);                           \
+    host->set##N(value);                                                                 \
+  }
+ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_HOST_ADAPTERS)
+#undef ZA_DB_SYSVAR_HOST_ADAPTERS
+
 // DIMADEC by name takes -1 for the present DIMDEC.
 void SetFn_dimadec_alt(ZaDbDatabase* db, const ZaResBuf* rb) {
   if (!db) return;
@@ -208,8 +241,11 @@ void zadbInitSysVarDict_aux() {
 #define ZA_DB_SYSVAR_PUT_HDR(N, Conv, RW) put(L"" #N, &GetFn_##N, ZA_DB_SYSVAR_SETTER_##RW(N));
   ZA_DB_SYSVAR_HEADER_BYNAME(ZA_DB_SYSVAR_PUT_HDR)
 #undef ZA_DB_SYSVAR_PUT_HDR
-  // TODO-INTEGRATION: the host-service variables, the kernel settings,
-  // USERS1-5, BINDTYPE and the quasi variables join with their parts.
+#define ZA_DB_SYSVAR_PUT_HOST(N, ...) put(L"" #N, &GetFn_##N, &SetFn_##N);
+  ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_PUT_HOST)
+#undef ZA_DB_SYSVAR_PUT_HOST
+  // TODO-INTEGRATION: USERS1-5, BINDTYPE and the quasi variables join with
+  // their parts; the editor's system-variable events with the editor.
   put(L"TDCREATE", &GetFn_TDCREATE, nullptr);
   put(L"TDUPDATE", &GetFn_TDUPDATE, nullptr);
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);

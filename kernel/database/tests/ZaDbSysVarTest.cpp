@@ -119,7 +119,7 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
-  EXPECT_EQ(count, 78 + 198 + 3);
+  EXPECT_EQ(count, 78 + 198 + 111 + 3);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -284,4 +284,37 @@ TEST(ZaDbSysVar, UndoOfASet) {
   EXPECT_EQ(db->getLTSCALE(), 1.0);
   EXPECT_EQ(db->dimscale(), 1.0);
   EXPECT_TRUE(db->getCECOLOR().isByLayer());
+}
+
+// Catches a host setting stored in one database only, a refused value
+// stored anyway, a setting told to the database's reactors, and a kernel
+// setting not found by its upper-case key.
+TEST(ZaDbSysVar, HostServiceVariables) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true), other = rt.host.createDatabase(true);
+  ZaStaticRxObject<Recorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  struct Row {
+    const wchar_t* name;
+    ZaSmartPtr<ZaResBuf> valid, invalid;
+    const char* error;
+  };
+  const Row rows[] = {
+      {L"PICKBOX", rbInt16(5003, 50), rbInt16(5003, 51), "5 Requires an integer between 0 and 50."},
+      {L"aperture", rbInt16(5003, 1), rbInt16(5003, 0), "5 Requires an integer between 1 and 50."},
+      {L"LWDEFAULT", rbInt16(5003, 211), rbInt16(5003, -1), "5 Cannot set LWDEFAULT to that value."},
+      {L"r12savedeviation", rbReal(5001, 0.5), rbText(L"x"), "68 Invalid ResBuf"},
+      {L"HonourLockedLayer", rbOf(290, [](ZaResBuf& r) { r.setBool(true); }), rbReal(5001, 1), "68 Invalid ResBuf"},
+      {L"TRACEFADECTL", rbInt8(90), rbInt8(91), "5 Requires an integer between 0 and 90."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(narrow(row.name));
+    EXPECT_EQ(errorOf([&] { db->setSysVar(row.name, row.invalid.get()); }), row.error);
+    EXPECT_FALSE(*other->getSysVar(row.name) == *row.valid);
+    db->setSysVar(row.name, row.valid.get());
+    EXPECT_TRUE(*other->getSysVar(row.name) == *row.valid);
+  }
+  EXPECT_TRUE(rec.log.empty());
+  EXPECT_EQ(db->getSysVar(L"VerticalApplicationsMode")->getInt32(), -5);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
 }
