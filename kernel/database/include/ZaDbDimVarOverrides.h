@@ -17,6 +17,7 @@
 #include "ZaString.h"
 
 class ZaDbDatabase;
+class ZaDbDwgFiler;
 class ZaDbObject;
 class ZaResBuf;
 
@@ -40,6 +41,18 @@ void removeDimVar(ZaDbObject* object, int code);
 /// The value item of `info`'s variable filed under `code`; null for a code
 /// that is no dimension variable's.
 ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code);
+/// Stores the value item `value` into `info`'s variable filed under `code`
+/// (ids given as handles are looked up in `db`); no check. False for a code
+/// that is no dimension variable's; a value of the wrong kind throws.
+bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db);
+
+/// The database undo record (code 6) of a batch of the database's dimension
+/// variables: pairs of a code buffer and a value item, ended by a code 0.
+/// Writing asserts write access and writes nothing without an undo filer;
+/// applying stores the recorded values and writes the replaced ones as the
+/// reverse record.
+void writeDimDataUndo(ZaDbDatabase* db, const ZaSmartPtr<ZaResBuf>& chain);
+void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db);
 
 // The typed family: zadbGetDimasz (style id, object), zadbSetDimasz (object,
 // value, validate: the variable's check, reported as "Dimasz") and

@@ -9,6 +9,8 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbResBufFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObject.h"
@@ -203,6 +205,46 @@ ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int co
 #undef ZA_DB_DIMVAR_BYCODE
   }
   return ZaSmartPtr<ZaResBuf>();
+}
+
+bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {
+  switch (code) {
+#define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind)                       \
+  case dxf:                                                              \
+    info.set##Set(ZaVarValRef(value, db));                               \
+    return true;
+    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_SETCODE)
+#undef ZA_DB_DIMVAR_SETCODE
+  }
+  return false;
+}
+
+void writeDimDataUndo(ZaDbDatabase* db, const ZaSmartPtr<ZaResBuf>& chain) {
+  db->assertWriteEnabled(false, true);
+  ZaDbDwgFiler* filer = db->undoFiler();
+  if (!filer) return;
+  zaDbWrUndoClass(filer, ZaDbDatabase::desc());
+  filer->wrInt16(6);
+  for (ZaSmartPtr<ZaResBuf> rb = chain; !rb.isNull(); rb = rb->next()) writeResBuf(filer, rb.get());
+}
+
+void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db) {
+  ZaDimensionInfo& info = *ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaResBuf> head = readResBuf(filer), tail = head;
+  for (int code = head->getInt16(); code != 0;) {
+    ZaSmartPtr<ZaResBuf> present = zaDbDimInfoGetByDxfCode(info, code);
+    // TODO-INTEGRATION: a code of no variable ends the record.
+    if (present.isNull()) break;
+    tail->setNext(present.get());
+    tail = present;
+    ZaSmartPtr<ZaResBuf> recorded = readResBuf(filer);
+    zaDbDimInfoSetByDxfCode(info, code, recorded.get(), db);
+    ZaSmartPtr<ZaResBuf> next = readResBuf(filer);
+    tail->setNext(next.get());
+    tail = next;
+    code = next->getInt16();
+  }
+  writeDimDataUndo(db, head);
 }
 
 // ----- The typed family -----

@@ -1,6 +1,7 @@
 // The undo history of a database: undo steps, undo and redo, undo marks and
 // groups, and the replay of the database's own history records.
 #include "ZaDbDatabase.h"
+#include "ZaDbDimVarOverrides.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaError.h"
@@ -179,6 +180,7 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       if (undoingBlock) break;
       if (auto* undo = dynamic_cast<ZaDbUndoFilerImpl*>(filer)) undo->recordUndone(std::uint32_t(filer->rdInt32()));
       break;
+    case 6: applyDimDataUndo(filer, this); break;
     default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
   }
 }

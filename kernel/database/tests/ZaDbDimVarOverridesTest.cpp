@@ -295,3 +295,27 @@ TEST(ZaDbDimVarAudit, DatabaseDimensionVariables) {
     EXPECT_TRUE(row.after(h, *db));
   }
 }
+
+// Catches a batch record whose values are not stored on undo, or whose
+// reverse record does not bring the replaced values back on redo.
+TEST(ZaDbDimVarUndo, BatchRecordAlternates) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+  db->startUndoRecord();
+  ZaSmartPtr<ZaResBuf> chain = rbInt16(1070, 40);
+  ZaSmartPtr<ZaResBuf> value = rbReal(1040, 2.0), code2 = rbInt16(1070, 283), value2 = rbInt16(1070, 2),
+                       end = rbInt16(1070, 0);
+  chain->setNext(value.get());
+  value->setNext(code2.get());
+  code2->setNext(value2.get());
+  value2->setNext(end.get());
+  writeDimDataUndo(db.get(), chain);
+  EXPECT_EQ(h.dimscale(), 1.0);
+  db->undo();
+  EXPECT_EQ(h.dimscale(), 2.0);
+  EXPECT_EQ(h.dimtolj(), 2);
+  db->redo();
+  EXPECT_EQ(h.dimscale(), 1.0);
+  EXPECT_EQ(h.dimtolj(), 1);
+}
