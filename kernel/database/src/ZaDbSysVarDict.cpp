@@ -14,6 +14,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbQuasiVars.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDxfCode.h"
@@ -244,11 +245,12 @@ void zadbInitSysVarDict_aux() {
 #define ZA_DB_SYSVAR_PUT_HOST(N, ...) put(L"" #N, &GetFn_##N, &SetFn_##N);
   ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_PUT_HOST)
 #undef ZA_DB_SYSVAR_PUT_HOST
-  // TODO-INTEGRATION: USERS1-5, BINDTYPE and the quasi variables join with
-  // their parts; the editor's system-variable events with the editor.
+  // TODO-INTEGRATION: USERS1-5 and BINDTYPE join with their fields; the
+  // editor's system-variable events with the editor.
   put(L"TDCREATE", &GetFn_TDCREATE, nullptr);
   put(L"TDUPDATE", &GetFn_TDUPDATE, nullptr);
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);
+  initQuasiVars();
 }
 
 void zadbUninitSysVarDict() {

@@ -181,6 +181,12 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       if (auto* undo = dynamic_cast<ZaDbUndoFilerImpl*>(filer)) undo->recordUndone(std::uint32_t(filer->rdInt32()));
       break;
     case 6: applyDimDataUndo(filer, this); break;
+    case 441:
+    case 442:
+      // The bracket of a quasi-variable change: the editor hears of it.
+      // TODO-INTEGRATION: the editor's system-variable events.
+      filer->rdString();
+      break;
     default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
   }
 }

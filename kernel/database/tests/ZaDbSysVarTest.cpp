@@ -119,7 +119,7 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
-  EXPECT_EQ(count, 78 + 198 + 111 + 3);
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3);  // three quasi variables take header names
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -317,4 +317,66 @@ TEST(ZaDbSysVar, HostServiceVariables) {
   EXPECT_TRUE(rec.log.empty());
   EXPECT_EQ(db->getSysVar(L"VerticalApplicationsMode")->getInt32(), -5);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches a space-dependent variable that reads or writes the model copy
+// in paper space (or the other way round), a quasi set without its outer
+// notices or undo brackets, and a drawing name split at the wrong separator.
+TEST(ZaDbSysVar, QuasiVariablesFollowTheSpace) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  impl->setPINSBASE(ZaGePoint3d(7, 8, 9));
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
+  EXPECT_EQ(db->getSysVar(L"INSBASE")->getPoint3d(), ZaGePoint3d(0, 0, 0));
+  ZaStaticRxObject<Recorder> rec;
+  impl->addReactor(&rec);
+  db->startUndoRecord();
+  db->setSysVar(L"insbase", rbOf(5009, [](ZaResBuf& r) { r.setPoint3d(ZaGePoint3d(1, 2, 3)); }).get());
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will INSBASE", "will INSBASE", "changed INSBASE", "changed INSBASE"}));
+  EXPECT_EQ(db->getINSBASE(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getPINSBASE(), ZaGePoint3d(7, 8, 9));
+
+  impl->setTILEMODE(false);  // paper space, its own viewport current
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 1);
+  EXPECT_EQ(db->getSysVar(L"INSBASE")->getPoint3d(), ZaGePoint3d(7, 8, 9));
+  db->setSysVar(L"LIMMAX", rbPoint(5002, 100, 50).get());
+  EXPECT_EQ(db->getPLIMMAX(), ZaGePoint2d(100, 50));
+  EXPECT_EQ(db->getLIMMAX(), ZaGePoint2d(12, 9));
+  rec.log.clear();
+  db->setSysVar(L"LIMMAX", rbPoint(5002, 100, 50).get());  // unchanged: nothing at all
+  EXPECT_TRUE(rec.log.empty());
+  impl->setTILEMODE(true);
+  EXPECT_EQ(db->getSysVar(L"LIMMAX")->getPoint3d(), ZaGePoint3d(12, 9, 0));
+  impl->removeReactor(&rec);
+
+  db->undo();  // the quasi brackets replay along with the header records
+  EXPECT_EQ(db->getINSBASE(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(db->getPLIMMAX(), ZaGePoint2d(12, 9));
+
+  struct Row {
+    const wchar_t* file;
+    const char *name, *prefix;
+    int titled;
+  };
+  const Row rows[] = {{L"/data/plans/a.dwg", "a.dwg", "/data/plans/", 1},
+                      {L"C:\\plans/sub\\a.dwg", "sub\\a.dwg", "C:\\plans/", 1},
+                      {L"a.dwg", "a.dwg", "a.dwg", 1},
+                      {L"", "", "", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    db->setFilename(row.file);
+    EXPECT_EQ(narrow(db->getSysVar(L"DWGNAME")->getString()), row.name);
+    EXPECT_EQ(narrow(db->getSysVar(L"DWGPREFIX")->getString()), row.prefix);
+    EXPECT_EQ(db->getSysVar(L"DWGTITLED")->getInt16(), row.titled);
+  }
+
+  db->setSysVar(L"DIMUNIT", rbInt16(5003, 0).get());
+  EXPECT_EQ(db->dimlunit(), 2);
+  EXPECT_EQ(db->dimfrac(), 2);
+  EXPECT_EQ(db->getSysVar(L"DIMUNIT")->getInt16(), 2);
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"DIMUNIT", rbInt16(5003, 9).get()); }),
+            "5 Requires an integer between 0 and 8.");
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"TEXTSIZE", rbReal(5001, 0).get()); }),
+            "5 Cannot set TEXTSIZE to that value.");
 }
