@@ -15,6 +15,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbQuasiVars.h"
+#include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbSysVarErrors.h"
 #include "ZaDxfCode.h"
@@ -196,6 +197,8 @@ void SetFn_ANNOTATIVEDWG_alt(ZaDbDatabase* db, const ZaResBuf* rb) {
   SetFn_ANNOTATIVEDWG(db, rb);
 }
 
+void setMappers();
+
 void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) {
   ZaSmartPtr<ZaSysVarInfo> info = ZaRxObjectImpl<ZaSysVarInfo>::createObject();
   info->getter = get;
@@ -233,6 +236,7 @@ void zadbInitSysVarDict() {
   replaceSetter(L"DIMADEC", &SetFn_dimadec_alt);
   zadbInitSysVarDict_aux();
   replaceSetter(L"ANNOTATIVEDWG", &SetFn_ANNOTATIVEDWG_alt);
+  setMappers();
 }
 
 void zadbInitSysVarDict_aux() {
@@ -252,6 +256,31 @@ void zadbInitSysVarDict_aux() {
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);
   initQuasiVars();
 }
+
+namespace zadb_sysvardict {
+void setMapper(const wchar_t* name, ZaSysVarInfo::MapFn map) {
+  ZaRxObjectPtr entry = g_SysVarDict->getAt(ZaString(name));
+  if (!entry.isNull()) static_cast<ZaSysVarInfo*>(entry.get())->mapper = map;
+}
+
+// TODO-INTEGRATION: the mappers of colours, arrow blocks, 8-bit values,
+// decimal separators, code pages and the remaining style ids.
+void setMappers() {
+  for (const wchar_t* name :
+       {L"DIMALT", L"DIMLIM", L"DIMSAH", L"DIMSD1", L"DIMSD2", L"DIMSE1", L"DIMSE2", L"DIMSOXD", L"DIMTIH",
+        L"DIMTIX", L"DIMTOFL", L"DIMTOH", L"DIMTOL", L"DIMUPT", L"DIMFXLON", L"DIMTXTDIRECTION", L"DIMSHO",
+        L"LWDISPLAY", L"INTERSECTIONDISPLAY", L"HIDETEXT", L"REALWORLDSCALE", L"PLINEREVERSEWIDTHS", L"HPNEWDRAW",
+        L"SAVEROUNDTRIP", L"DXFTEXTADJUSTALIGNMENT", L"RECOMPUTEDIMBLOCKSREQUIRED", L"ALLOWSAVINGEMPTYACISOBJECTS",
+        L"RESTOREHATCHFROMBLKREF", L"NEGATIVEHANDLESRESERVED", L"ENABLEACISAUDIT", L"HONOURLOCKEDLAYER",
+        L"TABLEINDICATOR", L"TABLELINKINDICATOR", L"TABLESELECTINDICATOR", L"PARTIALVIEWINGMODE",
+        L"LINETYPE3DPLINE"})
+    setMapper(name, &map_type_bool);
+  for (const wchar_t* name : {L"DIMLTYPE", L"DIMLTEX1", L"DIMLTEX2", L"CELTYPE"}) setMapper(name, &map_type_ZATLINETYPEID);
+  for (const wchar_t* name : {L"DIMTXSTY", L"TEXTSTYLE"}) setMapper(name, &map_type_ZATTEXTSTYLEID);
+  setMapper(L"CLAYER", &map_type_ZATLAYERID);
+  setMapper(L"UCSNAME", &map_type_ZATUCSNAME);
+}
+}  // namespace zadb_sysvardict
 
 void zadbUninitSysVarDict() {
   if (ZaRxDictionary* registry = zarxSysRegistry()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RxDictionary.h"
+#include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbSysVarTest {
@@ -379,4 +380,38 @@ TEST(ZaDbSysVar, QuasiVariablesFollowTheSpace) {
             "5 Requires an integer between 0 and 8.");
   EXPECT_EQ(errorOf([&] { db->setSysVar(L"TEXTSIZE", rbReal(5001, 0).get()); }),
             "5 Cannot set TEXTSIZE to that value.");
+}
+
+// Catches an id shown as something other than its record's name, a name
+// that maps to the wrong record or to nothing without an error, and a
+// stored boolean shown in another form than the 16-bit 0 or 1.
+TEST(ZaDbSysVar, ValueMappers) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto mapperOf = [](const wchar_t* name) {
+    return static_cast<ZaSysVarInfo*>(g_SysVarDict->getAt(ZaString(name)).get())->mapper;
+  };
+  ZaSmartPtr<ZaResBuf> layer = db->getSysVar(L"CLAYER");
+  mapperOf(L"CLAYER")(db.get(), layer.get(), 0);
+  EXPECT_EQ(layer->restype(), 5005);
+  EXPECT_EQ(narrow(layer->getString()), "0");
+  mapperOf(L"CLAYER")(db.get(), layer.get(), 1);
+  EXPECT_EQ(layer->getObjectId(db.get()), db->layerIdOf(L"0"));
+  ZaSmartPtr<ZaResBuf> unknown = rbText(L"NoSuchLayer");
+  EXPECT_EQ(errorOf([&] { mapperOf(L"CLAYER")(db.get(), unknown.get(), 1); }), "5 Invalid input");
+  ZaSmartPtr<ZaResBuf> none = rbText(L"");
+  map_type_ZATLINETYPEID(db.get(), none.get(), 1);
+  EXPECT_TRUE(none->getObjectId(db.get()).isNull());
+
+  ZaSmartPtr<ZaResBuf> sho = db->getSysVar(L"DIMSHO");
+  EXPECT_EQ(sho->restype(), 290);
+  mapperOf(L"DIMSHO")(db.get(), sho.get(), 0);
+  EXPECT_EQ(sho->restype(), 5003);
+  EXPECT_EQ(sho->getInt16(), 1);
+
+  ZaDbDatabaseImpl::getImpl(db.get())->setUCSORTHOVIEW(3);
+  ZaSmartPtr<ZaResBuf> ucs = db->getSysVar(L"UCSNAME");
+  mapperOf(L"UCSNAME")(db.get(), ucs.get(), 0);
+  EXPECT_EQ(narrow(ucs->getString()), "*FRONT*");
+  EXPECT_EQ(mapperOf(L"LTSCALE"), nullptr);
 }
