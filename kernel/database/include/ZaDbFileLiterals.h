@@ -309,3 +309,12 @@ inline constexpr const wchar_t* kDimStyleOverrides = L"DSTYLE";
 inline constexpr const wchar_t* kXDataOpenBrace = L"{";
 inline constexpr const wchar_t* kXDataCloseBrace = L"}";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary variable: run-time class name, DXF name, subclass marker, and
+/// the entry of the named-objects dictionary that holds the variables.
+inline constexpr const wchar_t* kDictionaryVarClassName = L"AcDbDictionaryVar";
+inline constexpr const wchar_t* kDictionaryVarDxfName = L"DICTIONARYVAR";
+inline constexpr const wchar_t* kDictionaryVarSubclass = L"DictionaryVariables";
+inline constexpr const wchar_t* kVariableDictionary = L"AcDbVariableDictionary";
+}  // namespace ZaDbFileLiterals

@@ -21,6 +21,7 @@
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
+#include "ZaDbDictionaryVar.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
@@ -67,6 +68,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
     entry<ZaDbImpBlockRefPathObjectId>(),
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
+    entry<ZaDbDictionaryVar>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
 };
