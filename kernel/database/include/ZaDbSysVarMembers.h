@@ -32,6 +32,7 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   void setSysVar(const ZaString& name, const ZaResBuf* value);         \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DECL)                             \
   ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DECL)                     \
+  ZA_DB_SYSVAR_SPECIAL_RULES(ZA_DB_SYSVAR_SET_DECL)                    \
   ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_DECL)
 
 #define ZA_DB_SYSVAR_RCT_HDR(T, N, imp, met, kind, F)           \

@@ -21,9 +21,7 @@
   X(MIRRTEXT, ValidateBOOL) \
   X(LTSCALE, ValidatePositiveNonZero) \
   X(ATTMODE, ValidateRange, 0, 2) \
-  X(TEXTSIZE, ValidateGr, 0) \
   X(TRACEWID, ValidateEqGr, 0) \
-  X(TEXTSTYLE, ValidateTextStyle, false) \
   X(CLAYER, ValidateLayer, false) \
   X(CELTYPE, ValidateLinetype, false) \
   X(CECOLOR, ValidateCmColor) \
@@ -238,6 +236,13 @@
   X(CENTERLTYPEFILE, ValidateNone) \
   X(CENTERMARKEXE, ValidateBOOL) \
   X(MATERIALFBX, ValidateBOOL)
+
+// The same for the setters written out by hand: the current text style
+// takes over the style's last height, the text height is compared with a
+// tolerance and kept as the style's last height.
+#define ZA_DB_SYSVAR_SPECIAL_RULES(X) \
+  X(TEXTSIZE, ValidateGr, 0)          \
+  X(TEXTSTYLE, ValidateTextStyle, false)
 
 // X(name, rule, rule arguments...): the same for the dimension variables.
 #define ZA_DB_SYSVAR_DIM_RULES(X) \

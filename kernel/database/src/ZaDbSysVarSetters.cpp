@@ -1,9 +1,12 @@
 // The typed getters and checked setters of the header and dimension
 // variables, made from the declaration tables.
+#include <cmath>
+
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbSysVarDimChecks.h"
 #include "ZaDbSysVarValidator.h"
+#include "ZaDbTextStyleTableRecord.h"
 
 namespace zadb_sysvarset {
 // A new value equal to the stored one changes nothing (doubles exactly, so
@@ -58,3 +61,41 @@ ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DEF)
   }
 ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_DEF)
 #undef ZA_DB_SYSVAR_DIM_DEF
+
+namespace zadb_sysvarset {
+// The text style record of `id`, for its last-used height.
+ZaDbTextStyleTableRecordImpl* styleRecord(const ZaSmartPtr<ZaDbObject>& object) {
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(object.get());
+  if (style.isNull()) throw ZaError(eNotThatKindOfClass);
+  return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
+}
+}  // namespace zadb_sysvarset
+
+void ZaDbDatabase::setTEXTSTYLE(ZaDbObjectId value) {
+  if (!m_pImpl->isPerformingDatabaseUndo()) ZaSysVarValidator<ZaDbObjectId>(this, L"TEXTSTYLE", value).ValidateTextStyle(false);
+  if (m_pImpl->getTEXTSTYLE() == value) return;
+  const ZaString name(L"TEXTSTYLE");
+  m_pImpl->fire_headerSysVarWillChange(this, name);
+  m_pImpl->fire_headerSysVar_TEXTSTYLE_WillChange(this);
+  zaDbWriteHeaderVarUndo(this, "TEXTSTYLE");
+  m_pImpl->setTEXTSTYLE(value);
+  m_pImpl->fire_headerSysVarChanged(this, name);
+  m_pImpl->fire_headerSysVar_TEXTSTYLE_Changed(this);
+  // The style's last height becomes the current height (a plain store).
+  m_pImpl->setTEXTSIZE(zadb_sysvarset::styleRecord(getTEXTSTYLE().safeOpenObject())->m_priorSize);
+}
+
+void ZaDbDatabase::setTEXTSIZE(double value) {
+  const double stored = m_pImpl->getTEXTSIZE();
+  if (!(std::fabs(stored - value) > 1e-10)) return;  // a NaN counts as equal
+  if (!m_pImpl->isPerformingDatabaseUndo()) ZaSysVarValidator<double>(this, L"TEXTSIZE", value).ValidateGr(0);
+  const ZaString name(L"TEXTSIZE");
+  m_pImpl->fire_headerSysVarWillChange(this, name);
+  m_pImpl->fire_headerSysVar_TEXTSIZE_WillChange(this);
+  zaDbWriteHeaderVarUndo(this, "TEXTSIZE");
+  m_pImpl->setTEXTSIZE(value);
+  m_pImpl->fire_headerSysVarChanged(this, name);
+  m_pImpl->fire_headerSysVar_TEXTSIZE_Changed(this);
+  // The current style keeps the height as its last one.
+  zadb_sysvarset::styleRecord(getTEXTSTYLE().safeOpenObject(ZaDb::kForWrite))->m_priorSize = value;
+}

@@ -10,6 +10,7 @@
 
 #include "RxDictionary.h"
 #include "ZaDbSysVarMappers.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbSysVarTest {
@@ -414,4 +415,28 @@ TEST(ZaDbSysVar, ValueMappers) {
   mapperOf(L"UCSNAME")(db.get(), ucs.get(), 0);
   EXPECT_EQ(narrow(ucs->getString()), "*FRONT*");
   EXPECT_EQ(mapperOf(L"LTSCALE"), nullptr);
+}
+
+// Catches a text height compared without its tolerance, a height not kept
+// as the current style's last height, and a refused height checked after
+// the no-change test.
+TEST(ZaDbSysVar, TextHeightFollowsTheStyle) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<Recorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  db->setTEXTSIZE(db->getTEXTSIZE() + 5e-11);
+  EXPECT_TRUE(rec.log.empty());
+  db->setTEXTSIZE(0.5);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will TEXTSIZE", "changed TEXTSIZE"}));
+  auto prior = [&] {
+    ZaSmartPtr<ZaDbObject> style = db->getTEXTSTYLE().safeOpenObject();
+    return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()))->m_priorSize;
+  };
+  EXPECT_EQ(prior(), 0.5);
+  EXPECT_EQ(errorOf([&] { db->setTEXTSIZE(-1); }), "5 Cannot set TEXTSIZE to that value.");
+  // Choosing the style again changes nothing; a null style is refused.
+  db->setTEXTSTYLE(db->getTEXTSTYLE());
+  EXPECT_EQ(errorOf([&] { db->setTEXTSTYLE(ZaDbObjectId()); }), "5 Cannot set TEXTSTYLE to that value.");
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
 }
