@@ -2,6 +2,7 @@
 // groups, and the replay of the database's own history records.
 #include "ZaDbDatabase.h"
 #include "ZaDbDimVarOverrides.h"
+#include "ZaDbSysVarUcs.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaError.h"
@@ -181,6 +182,8 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       if (auto* undo = dynamic_cast<ZaDbUndoFilerImpl*>(filer)) undo->recordUndone(std::uint32_t(filer->rdInt32()));
       break;
     case 6: applyDimDataUndo(filer, this); break;
+    case 7: zaDbApplyUcsUndo(this, false, filer); break;
+    case 8: zaDbApplyUcsUndo(this, true, filer); break;
     case 441:
     case 442:
       // The bracket of a quasi-variable change: the editor hears of it.

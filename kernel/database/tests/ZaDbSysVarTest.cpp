@@ -10,6 +10,7 @@
 
 #include "RxDictionary.h"
 #include "ZaDbSysVarMappers.h"
+#include "ZaDbSysVarUcs.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
 
@@ -439,4 +440,32 @@ TEST(ZaDbSysVar, TextHeightFollowsTheStyle) {
   db->setTEXTSTYLE(db->getTEXTSTYLE());
   EXPECT_EQ(errorOf([&] { db->setTEXTSTYLE(ZaDbObjectId()); }), "5 Cannot set TEXTSTYLE to that value.");
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches a UCS group written when nothing changed, notices per variable
+// instead of one for the group, the paper group touched by the model
+// setter, and an undo that does not bring all five values back.
+TEST(ZaDbSysVar, UcsGroups) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<Recorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  const ZaGeVector3d x(1, 0, 0), y(0, 1, 0);
+  EXPECT_FALSE(setUCS(db.get(), ZaGePoint3d(1e-12, 0, 0), x, y, ZaDbObjectId(), ZaDb::kNonOrthoView));
+  EXPECT_TRUE(rec.log.empty());
+  db->startUndoRecord();
+  EXPECT_TRUE(setUCS(db.get(), ZaGePoint3d(5, 0, 0), ZaGeVector3d(2, 0, 0), y, ZaDbObjectId(), ZaDb::kFrontView));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will UCS", "changed UCS"}));
+  EXPECT_EQ(db->getUCSXDIR(), ZaGeVector3d(2, 0, 0));  // stored as given
+  EXPECT_EQ(db->getUCSORTHOVIEW(), 3);
+  EXPECT_EQ(db->getPUCSORG(), ZaGePoint3d(0, 0, 0));
+  rec.log.clear();
+  EXPECT_TRUE(setPUCS(db.get(), ZaGePoint3d(0, 7, 0), x, y, ZaDbObjectId(), ZaDb::kNonOrthoView));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will PUCS", "changed PUCS"}));
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+  db->undo();
+  EXPECT_EQ(db->getUCSORG(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(db->getUCSXDIR(), x);
+  EXPECT_EQ(db->getUCSORTHOVIEW(), 0);
+  EXPECT_EQ(db->getPUCSORG(), ZaGePoint3d(0, 0, 0));
 }
