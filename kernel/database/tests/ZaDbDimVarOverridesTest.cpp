@@ -3,10 +3,12 @@
 // blocks, and a malformed group.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDimVarExchange.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbSysVarTestSupport.h"
 
@@ -318,4 +320,61 @@ TEST(ZaDbDimVarUndo, BatchRecordAlternates) {
   db->redo();
   EXPECT_EQ(h.dimscale(), 1.0);
   EXPECT_EQ(h.dimtolj(), 1);
+}
+
+// A class registered under a dimension class's name, for the child styles.
+namespace zatest_ZaDbDimVarOverridesTest {
+struct ChildFixture {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbObjectId add(const wchar_t* name) {
+    ZaSmartPtr<ZaDbSymbolTable> table =
+        ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+    layer->setName(name);
+    return table->add(layer.get());
+  }
+};
+}  // namespace zatest_ZaDbDimVarOverridesTest
+
+// Catches a child looked up under the wrong suffix or at the last "$", a
+// derived or unknown class given a child, and an override of the parent
+// value not kept over the child's.
+TEST(ZaDbDimVarExchange, ChildStylesAndMerge) {
+  ChildFixture f;
+  // Records of any symbol table name each other the same way; the layer
+  // table stands in for the dimension style table here.
+  const ZaDbObjectId standard = f.add(L"Standard"), linear = f.add(L"Standard$0"), a = f.add(L"A"),
+                     ab0 = f.add(L"A$B$0"), lone = f.add(L"$4");
+  ZaRxClass* rotated = newZaRxClass(L"AcDbRotatedDimension", ZaDbObject::desc());
+  ZaRxClass* diametric = newZaRxClass(L"AcDbDiametricDimension", ZaDbObject::desc());
+  EXPECT_EQ(zaDbDimStyleChildId(rotated, standard), linear);
+  EXPECT_TRUE(zaDbDimStyleChildId(diametric, standard).isNull());
+  EXPECT_TRUE(zaDbDimStyleChildId(ZaDbObject::desc(), standard).isNull());
+  EXPECT_EQ(zaDbDimStyleParentId(linear), standard);
+  EXPECT_EQ(zaDbDimStyleParentId(ab0), a);
+  EXPECT_TRUE(zaDbDimStyleParentId(lone).isNull());
+  EXPECT_TRUE(zaDbDimStyleParentId(standard).isNull());
+  deleteZaRxClass(rotated);
+  deleteZaRxClass(diametric);
+
+  ZaDimensionInfo current, parent, child, merged;
+  child.setDimasz(5.0);
+  child.setDimtxt(7.0);
+  current.setDimtxt(std::nextafter(0.18, 1.0));  // differs from the parent by one step
+  current.setDimpost(L"MM");
+  parent.setDimpost(L"mm");
+  zaDbMergeChildDimVars(current, parent, child, merged);
+  EXPECT_EQ(merged.dimasz(), 5.0);
+  EXPECT_EQ(merged.dimtxt(), std::nextafter(0.18, 1.0));
+  EXPECT_EQ(narrow(merged.dimpost()), "MM");
+
+  // The database takes a whole set through its setters: one notice per change.
+  ZaDimensionInfo wanted;
+  zaDbGetDimVars(f.db.get(), wanted);
+  wanted.setDimscale(4.0);
+  zaDbSetDimVars(f.db.get(), wanted);
+  EXPECT_EQ(f.db->dimscale(), 4.0);
+  wanted.setDimtxt(0);
+  EXPECT_THROW(zaDbSetDimVars(f.db.get(), wanted), ZaError_InvalidSysvarValue);
 }
