@@ -30,6 +30,13 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
 #define ZA_DB_SYSVAR_DATABASE_MEMBERS                                  \
   ZaSmartPtr<ZaResBuf> getSysVar(const ZaString& name) const;          \
   void setSysVar(const ZaString& name, const ZaResBuf* value);         \
+  /* CMLEADERSTYLE without the no-change test (setCMLEADERSTYLE calls it). */ \
+  void setMLeaderstyle(ZaDbObjectId styleId);                          \
+  /* TDUCREATE and TDUUPDATE in local time. */                         \
+  ZaDbDate getTDCREATE() const;                                        \
+  ZaDbDate getTDUPDATE() const;                                        \
+  /* Stamps a new drawing: creation now, update 1 ms later, timers 1 ms. */ \
+  void resetTimes();                                                   \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DECL)                             \
   ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DECL)                     \
   ZA_DB_SYSVAR_SPECIAL_RULES(ZA_DB_SYSVAR_SET_DECL)                    \

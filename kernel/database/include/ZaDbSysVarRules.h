@@ -129,7 +129,6 @@
   X(UCSORGFRONT, ValidateNone) \
   X(UCSORGBACK, ValidateNone) \
   X(CTABLESTYLE, ValidateTableStyle) \
-  X(CMLEADERSTYLE, ValidateMLeaderStyle) \
   X(ANNOALLVISIBLE, ValidateBOOL) \
   X(ANNOTATIVEDWG, ValidateANNOTATIVEDWG) \
   X(MSLTSCALE, ValidateBOOL) \
@@ -239,10 +238,12 @@
 
 // The same for the setters written out by hand: the current text style
 // takes over the style's last height, the text height is compared with a
-// tolerance and kept as the style's last height.
+// tolerance and kept as the style's last height, the multileader style is
+// announced even when it does not change.
 #define ZA_DB_SYSVAR_SPECIAL_RULES(X) \
   X(TEXTSIZE, ValidateGr, 0)          \
-  X(TEXTSTYLE, ValidateTextStyle, false)
+  X(TEXTSTYLE, ValidateTextStyle, false) \
+  X(CMLEADERSTYLE, ValidateMLeaderStyle)
 
 // X(name, rule, rule arguments...): the same for the dimension variables.
 #define ZA_DB_SYSVAR_DIM_RULES(X) \

@@ -147,8 +147,8 @@ ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_DIM_ADAPTERS)
 #define ZA_DB_SYSVAR_DIM_GETTERS(N, Conv) ZA_DB_SYSVAR_GETFN(N, Conv, db->N())
 ZA_DB_SYSVAR_DIM_BYNAME(ZA_DB_SYSVAR_DIM_GETTERS)
 
-ZA_DB_SYSVAR_GETFN(TDCREATE, Date, ZaDbDatabaseImpl::getImpl(db)->getTDCREATE())
-ZA_DB_SYSVAR_GETFN(TDUPDATE, Date, ZaDbDatabaseImpl::getImpl(db)->getTDUPDATE())
+ZA_DB_SYSVAR_GETFN(TDCREATE, Date, db->getTDCREATE())
+ZA_DB_SYSVAR_GETFN(TDUPDATE, Date, db->getTDUPDATE())
 ZA_DB_SYSVAR_GETFN(UNDOMARKS, Int32, db->getUNDOMARKS())
 
 // Settings of the host services: checked, stored in the host services

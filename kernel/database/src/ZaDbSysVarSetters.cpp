@@ -4,6 +4,7 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDate.h"
 #include "ZaDbSysVarDimChecks.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbTextStyleTableRecord.h"
@@ -98,4 +99,34 @@ void ZaDbDatabase::setTEXTSIZE(double value) {
   m_pImpl->fire_headerSysVar_TEXTSIZE_Changed(this);
   // The current style keeps the height as its last one.
   zadb_sysvarset::styleRecord(getTEXTSTYLE().safeOpenObject(ZaDb::kForWrite))->m_priorSize = value;
+}
+
+void ZaDbDatabase::setMLeaderstyle(ZaDbObjectId value) {
+  if (!m_pImpl->isPerformingDatabaseUndo())
+    ZaSysVarValidator<ZaDbObjectId>(this, L"CMLEADERSTYLE", value).ValidateMLeaderStyle();
+  const ZaString name(L"CMLEADERSTYLE");
+  m_pImpl->fire_headerSysVarWillChange(this, name);
+  m_pImpl->fire_headerSysVar_CMLEADERSTYLE_WillChange(this);
+  zaDbWriteHeaderVarUndo(this, "CMLEADERSTYLE");
+  m_pImpl->setCMLEADERSTYLE(value);
+  m_pImpl->fire_headerSysVarChanged(this, name);
+  m_pImpl->fire_headerSysVar_CMLEADERSTYLE_Changed(this);
+}
+
+// TODO-INTEGRATION: the style's scale (0 for an annotative style) becomes
+// MLEADERSCALE once multileader styles exist.
+void ZaDbDatabase::setCMLEADERSTYLE(ZaDbObjectId value) { setMLeaderstyle(value); }
+
+ZaDbDate ZaDbDatabase::getTDCREATE() const { return m_pImpl->getTDCREATE(); }
+ZaDbDate ZaDbDatabase::getTDUPDATE() const { return m_pImpl->getTDUPDATE(); }
+
+void ZaDbDatabase::resetTimes() {
+  ZaDbDate t(ZaDbDate::kInitUniversalTime);
+  m_pImpl->setTDUCREATE(t);
+  t.timeStamp().setMsecsPastMidnight(t.timeStamp().msecsPastMidnight() + 1);
+  m_pImpl->setTDUUPDATE(t);
+  t.timeStamp().setJulianDay(0);
+  t.timeStamp().setMsecsPastMidnight(1);
+  m_pImpl->setTDINDWG(t);
+  m_pImpl->setTDUSRTIMER(t);
 }

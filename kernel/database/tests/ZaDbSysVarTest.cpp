@@ -11,6 +11,8 @@
 #include "RxDictionary.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarUcs.h"
+#include "ZaDbDate.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
 
@@ -468,4 +470,33 @@ TEST(ZaDbSysVar, UcsGroups) {
   EXPECT_EQ(db->getUCSXDIR(), x);
   EXPECT_EQ(db->getUCSORTHOVIEW(), 0);
   EXPECT_EQ(db->getPUCSORG(), ZaGePoint3d(0, 0, 0));
+}
+
+// Catches drawing times stamped apart by other than one millisecond, timers
+// not started at one millisecond, and a multileader style set again
+// without its notices.
+TEST(ZaDbSysVar, TimesAndMultileaderStyle) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  db->resetTimes();
+  const ZaTimeStamp created = db->getTDUCREATE().timeStamp(), updated = db->getTDUUPDATE().timeStamp();
+  EXPECT_EQ(updated.julianDay(), created.julianDay());
+  EXPECT_EQ(updated.msecsPastMidnight(), created.msecsPastMidnight() + 1);
+  EXPECT_EQ(db->getTDINDWG().timeStamp().julianDay(), 0u);
+  EXPECT_EQ(db->getTDUSRTIMER().timeStamp().msecsPastMidnight(), 1u);
+
+  EXPECT_EQ(errorOf([&] { db->setCMLEADERSTYLE(ZaDbObjectId()); }), "5 Cannot set CMLEADERSTYLE to that value.");
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(db->getMLeaderStyleDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> style = ZaDbDictionary::createObject();
+  db->addZaDbObject(style.get(), styles->objectId());
+  const ZaDbObjectId styleId = styles->setAt(L"Standard", style.get());
+  styles = nullptr;
+  ZaStaticRxObject<Recorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  db->setCMLEADERSTYLE(styleId);
+  db->setCMLEADERSTYLE(styleId);  // the same again is announced again
+  EXPECT_EQ(rec.log.size(), 4u);
+  EXPECT_EQ(db->getCMLEADERSTYLE(), styleId);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
 }
