@@ -2,6 +2,7 @@
 // buffers, the order of the change notices and undo of a change.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -499,4 +500,16 @@ TEST(ZaDbSysVar, TimesAndMultileaderStyle) {
   EXPECT_EQ(rec.log.size(), 4u);
   EXPECT_EQ(db->getCMLEADERSTYLE(), styleId);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches names matched through the C library's locale: under a Turkish
+// locale a dotted lower-case i must still find the variable.
+TEST(ZaDbSysVar, NamesIgnoreTheLocale) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale";
+  const bool found = !db->getSysVar(L"limmin").isNull() && !db->getSysVar(L"dimtih").isNull();
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_TRUE(found);
 }
