@@ -236,10 +236,9 @@ class ZaDbDatabase : public ZaDbObject {
 /// The class every database is made as.
 class ZaDbDatabaseHelper : public ZaDbDatabase {};
 
-/// Observer of one database; every notice does nothing by default.
-///
-/// TODO-INTEGRATION: the per-variable header notices join with the header
-/// variables.
+/// Observer of one database; every notice does nothing by default. The
+/// per-variable notices (headerSysVar_LTSCALE_WillChange and _Changed, the
+/// dimension variables by their lower-case names) come from the tables.
 class ZaDbDatabaseReactor : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabaseReactor);
