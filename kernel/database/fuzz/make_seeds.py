@@ -103,6 +103,21 @@ SEEDS = {
         "no_value": struct.pack("<hh", -3, 85),
         "colour_5011": struct.pack("<hhiB", 5011, 0, -1056964608, 0),
     },
+    "dim_overrides": {
+        "group": struct.pack("<hH", 1000, 6) + "DSTYLE".encode("utf-16-le")
+        + struct.pack("<hH", 1002, 1) + "{".encode("utf-16-le")
+        + struct.pack("<hh", 1070, 40) + struct.pack("<hd", 1040, 2.0)
+        + struct.pack("<hh", 1070, 140) + struct.pack("<hH", 1000, 2) + "50".encode("utf-16-le")
+        + struct.pack("<hH", 1002, 1) + "}".encode("utf-16-le"),
+        "dangling_code": struct.pack("<hH", 1002, 1) + "{".encode("utf-16-le") + struct.pack("<hh", 1070, 41),
+        "transparency_text": struct.pack("<hH", 1000, 7) + " byblock".encode("utf-16-le")[:14],
+    },
+    "dictionary_var": {
+        "file_zeros": bytes([0]) + bytes(64),
+        "copy_zeros": bytes([1]) + bytes(64),
+        "undo_text": bytes([2]) + bytes(40) + bytes([3, 0, 5, 0]) + "ABCDE".encode("utf-16-le"),
+        "copy_ones": bytes([1]) + bytes([1]) * 64,
+    },
     "handle": {
         "hex": b"1F2e",
         "blanks": b" \t 00AbC \t",

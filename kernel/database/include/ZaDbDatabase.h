@@ -10,6 +10,7 @@
 #include "ZaGePoint3d.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbSysVarMembers.h"
 #include "ZaString.h"
 
 class ZaDbBaseHostAppServices;
@@ -243,6 +244,9 @@ class ZaDbDatabase : public ZaDbObject {
   virtual ZaDbObjectId modelSpaceId();
   virtual ZaDbObjectId paperSpaceId();
 
+  // ----- System variables (ZaDbSysVar*.cpp) -----
+  ZA_DB_SYSVAR_DATABASE_MEMBERS
+
  private:
   friend class ZaDbDatabaseImpl;
   ZaDbDatabaseImpl* m_pImpl;
@@ -251,10 +255,9 @@ class ZaDbDatabase : public ZaDbObject {
 /// The class every database is made as.
 class ZaDbDatabaseHelper : public ZaDbDatabase {};
 
-/// Observer of one database; every notice does nothing by default.
-///
-/// TODO-INTEGRATION: the per-variable header notices join with the header
-/// variables.
+/// Observer of one database; every notice does nothing by default. The
+/// per-variable notices (headerSysVar_LTSCALE_WillChange and _Changed, the
+/// dimension variables by their lower-case names) come from the tables.
 class ZaDbDatabaseReactor : public ZaRxObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDatabaseReactor);
@@ -266,6 +269,7 @@ class ZaDbDatabaseReactor : public ZaRxObject {
   virtual void objectErased(const ZaDbDatabase*, const ZaDbObject*, bool) {}
   virtual void headerSysVarWillChange(const ZaDbDatabase*, const ZaString&) {}
   virtual void headerSysVarChanged(const ZaDbDatabase*, const ZaString&) {}
+  ZA_DB_SYSVAR_REACTOR_MEMBERS
   virtual void goodbye(const ZaDbDatabase*) {}
 };
 

@@ -91,6 +91,13 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// Tells every reactor goodbye, from a copy of the list, skipping those
   /// removed meanwhile; errors pass to the caller.
   void fireGoodbye(const ZaDbDatabase* db);
+  // ----- System variables (ZaDbSysVarNotify.cpp) -----
+  ZA_DB_SYSVAR_IMPL_MEMBERS
+  /// The annotative objects of the database; the first one stores 0 in
+  /// ANNOTATIVEDWG, and so does the count's return to 0 (plain stores).
+  int annotativeObjectCount() const { return m_annotativeObjectCount; }
+  void increaseAnnotativeObjectCount();
+  void decreaseAnnotativeObjectCount();
 
   // ----- Header variables (ZaDbDatabaseHeader.cpp, ZaDbHeaderSection.cpp) -----
   /// Every header and dimension variable at its default: imperial for
@@ -156,6 +163,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
   ZaDbBaseHostAppServices* m_pAppServices = nullptr;
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
+  int m_annotativeObjectCount = 0;
   std::unique_ptr<ZaHandleTree> m_pHandleTree;
   ZaDb::DwgVersion m_originalVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_originalMaint = ZaDb::kMReleaseCurrent;

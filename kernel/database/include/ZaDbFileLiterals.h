@@ -497,3 +497,29 @@ inline constexpr const wchar_t* kDimOverrideClose = L"}";
 inline constexpr const wchar_t* kFcfClassName = L"AcDbFcf";
 inline constexpr const wchar_t* kFcfDxfName = L"TOLERANCE";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Dictionary variable: run-time class name, DXF name, subclass marker, and
+/// the entry of the named-objects dictionary that holds the variables.
+inline constexpr const wchar_t* kDictionaryVarClassName = L"AcDbDictionaryVar";
+inline constexpr const wchar_t* kDictionaryVarDxfName = L"DICTIONARYVAR";
+inline constexpr const wchar_t* kDictionaryVarSubclass = L"DictionaryVariables";
+inline constexpr const wchar_t* kVariableDictionary = L"AcDbVariableDictionary";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The dimension classes with a child dimension style, by run-time class
+/// name, and the suffix that names the child ("Standard$0").
+struct DimStyleChildSuffix {
+  const wchar_t* className;
+  const wchar_t* suffix;
+};
+inline constexpr DimStyleChildSuffix kDimStyleChildSuffixes[] = {
+    {L"AcDbAlignedDimension", L"$0"},       {L"AcDbRotatedDimension", L"$0"},
+    {L"AcDbArcDimension", L"$0"},           {L"AcDb2LineAngularDimension", L"$2"},
+    {L"AcDb3PointAngularDimension", L"$2"}, {L"AcDbDiametricDimension", L"$3"},
+    {L"AcDbRadialDimension", L"$4"},        {L"AcDbRadialDimensionLarge", L"$4"},
+    {L"AcDbOrdinateDimension", L"$6"},      {L"AcDbLeader", L"$7"},
+    {L"AcDbFcf", L"$7"},
+};
+}  // namespace ZaDbFileLiterals

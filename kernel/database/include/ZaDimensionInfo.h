@@ -10,6 +10,10 @@
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
+class ZaAuditInfo;
+class ZaDbDatabase;
+class ZaDbObject;
+
 /// Colour by block, the default of the dimension colours.
 inline ZaCmColor zaDbDimColorByBlock() { return ZaCmColor(ZaCmEntityColor::kByBlock); }
 
@@ -119,6 +123,18 @@ class ZaDimensionInfo {
   std::int16_t dimunit() const;
   /// Sets DIMLUNIT and DIMFRAC from a release-14 unit value.
   void setDimunit(std::int16_t unit);
+
+  /// Audits the per-object overrides of the object `id`: a value its
+  /// variable's check refuses is reported and, when fixing, set to the
+  /// default of the drawing's measurement system; unreadable data is
+  /// reported and, when fixing, removed with all of the object's "ACAD"
+  /// data (ZaDbDimVarOverrides.cpp).
+  static void auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& id);
+  /// Audits the 78 variables of this set (of `db`): each refused value is
+  /// counted and reported (naming `owner`, or the database header without
+  /// one) and, when fixing, set to the fix value of the measurement system
+  /// (ZaDbDimVarAudit.cpp).
+  void auditDimInfo(ZaAuditInfo* audit, ZaDbDatabase* db, const ZaDbObject* owner);
 
  private:
   friend class ZaDbHeaderSectionFiler;

@@ -31,6 +31,7 @@
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabasePE.h"
+#include "ZaDbDictionaryVar.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFiler.h"
@@ -41,6 +42,7 @@
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
+#include "ZaDbSysVarDict.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaResBuf.h"
@@ -90,6 +92,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
     entry<ZaDbImpBlockRefPathObjectId>(),
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
+    entry<ZaDbDictionaryVar>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The view protocol of viewports, on the viewport class.
@@ -109,9 +112,11 @@ void ZaDbCoreModule::initApp() {
     zaDbRootUninitialize();
     throw;
   }
+  zadbInitSysVarDict();
 }
 
 void ZaDbCoreModule::uninitApp() {
+  zadbUninitSysVarDict();
   zadb::unregisterAll(kClasses);
   zaDbRootUninitialize();
 }

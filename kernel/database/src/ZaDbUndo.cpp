@@ -1,6 +1,8 @@
 // The undo history of a database: undo steps, undo and redo, undo marks and
 // groups, and the replay of the database's own history records.
 #include "ZaDbDatabase.h"
+#include "ZaDbDimVarOverrides.h"
+#include "ZaDbSysVarUcs.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaError.h"
@@ -178,6 +180,15 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
     case 0:
       if (undoingBlock) break;
       if (auto* undo = dynamic_cast<ZaDbUndoFilerImpl*>(filer)) undo->recordUndone(std::uint32_t(filer->rdInt32()));
+      break;
+    case 6: applyDimDataUndo(filer, this); break;
+    case 7: zaDbApplyUcsUndo(this, false, filer); break;
+    case 8: zaDbApplyUcsUndo(this, true, filer); break;
+    case 441:
+    case 442:
+      // The bracket of a quasi-variable change: the editor hears of it.
+      // TODO-INTEGRATION: the editor's system-variable events.
+      filer->rdString();
       break;
     default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
   }

@@ -1,0 +1,79 @@
+// Per-object dimension variable overrides. An object overrides single
+// dimension variables in its extended data of the application "ACAD": the
+// items 1000 "DSTYLE", 1002 "{", then one pair (1070 group code, value item)
+// per variable, and 1002 "}". The effective value of a variable is the
+// override, else the value of the dimension style the object names, else a
+// built-in default of the drawing's measurement system.
+#pragma once
+
+#include <cstdint>
+
+#include "ZaCmColor.h"
+#include "ZaDbDimVarCodes.h"
+#include "ZaDbHeaderTypes.h"
+#include "ZaDbObjectId.h"
+#include "ZaDimensionInfo.h"
+#include "ZaSharedPtr.h"
+#include "ZaString.h"
+
+class ZaDbDatabase;
+class ZaDbDwgFiler;
+class ZaDbObject;
+class ZaResBuf;
+
+/// The value item of the pair for `code` in the group opened by `open` (a
+/// 1002 "{" item); null when none or the group is malformed before it.
+ZaSmartPtr<ZaResBuf> findDimOverride(const ZaResBuf* open, int code);
+/// The object's override for `code`, or null.
+ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code);
+ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object);
+/// The override, else the value of the style `styleId` names, or null.
+ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
+/// The value of the style `styleId` names, or null.
+ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase* db);
+/// Stores `value` (one value item) as the override for `code`: a new pair
+/// goes first in the group, an existing one keeps its place.
+void setDimVar(ZaDbObject* object, int code, const ZaResBuf* value);
+/// Removes the override for `code`; ZaError(eBadDxfSequence) for a group
+/// whose code position holds anything but a 1070 item or the "}".
+void removeDimVar(ZaDbObject* object, int code);
+
+/// The value item of `info`'s variable filed under `code`; null for a code
+/// that is no dimension variable's.
+ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code);
+/// Stores the value item `value` into `info`'s variable filed under `code`
+/// (ids given as handles are looked up in `db`); no check. False for a code
+/// that is no dimension variable's; a value of the wrong kind throws.
+bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db);
+
+/// The database undo record (code 6) of a batch of the database's dimension
+/// variables: pairs of a code buffer and a value item, ended by a code 0.
+/// Writing asserts write access and writes nothing without an undo filer;
+/// applying stores the recorded values and writes the replaced ones as the
+/// reverse record.
+void writeDimDataUndo(ZaDbDatabase* db, const ZaSmartPtr<ZaResBuf>& chain);
+void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db);
+
+// The typed family: zadbGetDimasz (style id, object), zadbSetDimasz (object,
+// value, validate: the variable's check, reported as "Dimasz") and
+// zadbOverrideFlag_Dimasz (object) for every dimension variable; DIMBLK,
+// DIMBLK1 and DIMBLK2 have no flag.
+#define ZA_DB_DIMVAR_FAMILY_DECL(T, get, Set, imp, met, kind, F) \
+  T zadbGet##Set(const ZaDbObjectId& styleId, const ZaDbObject* object); \
+  void zadbSet##Set(ZaDbObject* object, T value, bool validate);
+ZA_DB_DIMENSION_VARS(ZA_DB_DIMVAR_FAMILY_DECL)
+#undef ZA_DB_DIMVAR_FAMILY_DECL
+#define ZA_DB_DIMVAR_FLAG_DECL_Arrow(Set)
+#define ZA_DB_DIMVAR_FLAG_DECL_ANY(Set) bool zadbOverrideFlag_##Set(const ZaDbObject* object);
+#define ZA_DB_DIMVAR_FLAG_DECL_Short ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_UShort ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_UChar ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_Bool ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_LineWeight ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_Color ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_Double ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_String ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL_Id ZA_DB_DIMVAR_FLAG_DECL_ANY
+#define ZA_DB_DIMVAR_FLAG_DECL(name, Set, code, Kind) ZA_DB_DIMVAR_FLAG_DECL_##Kind(Set)
+ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_FLAG_DECL)
+#undef ZA_DB_DIMVAR_FLAG_DECL

@@ -1,0 +1,366 @@
+// Per-object dimension variable overrides in extended data, the lookups by
+// group code and the typed family of getters, setters and flags.
+#include "ZaDbDimVarOverrides.h"
+
+#include <cstdarg>
+#include <functional>
+#include <utility>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbResBufFiling.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbObject.h"
+#include "ZaDbSysVarDimChecks.h"
+#include "ZaDbSysVarValRef.h"
+#include "ZaDmUtil.h"
+#include "ZaResBuf.h"
+
+namespace zadb_dimvar {
+bool isBrace(const ZaResBuf* rb, const wchar_t* brace) {
+  return rb && rb->restype() == 1002 && rb->getString() == brace;
+}
+
+// The "{" item of the group in an application's chain, or null.
+ZaSmartPtr<ZaResBuf> findOpen(const ZaSmartPtr<ZaResBuf>& chain) {
+  for (ZaSmartPtr<ZaResBuf> rb = chain; !rb.isNull(); rb = rb->next())
+    if (isBrace(rb.get(), ZaDbFileLiterals::kDimOverrideOpen)) return rb;
+  return ZaSmartPtr<ZaResBuf>();
+}
+
+ZaSmartPtr<ZaResBuf> item(int code, const std::function<void(ZaResBuf&)>& fill) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+  fill(*rb);
+  return rb;
+}
+ZaSmartPtr<ZaResBuf> int16Item(std::int16_t v) {
+  return item(1070, [v](ZaResBuf& r) { r.setInt16(v); });
+}
+ZaSmartPtr<ZaResBuf> realItem(double v) {
+  return item(1040, [v](ZaResBuf& r) { r.setDouble(v); });
+}
+ZaSmartPtr<ZaResBuf> textItem(const ZaString& v) {
+  return item(1000, [&v](ZaResBuf& r) { r.setString(v); });
+}
+ZaSmartPtr<ZaResBuf> handleItem(const ZaDbObjectId& v) {
+  return item(1005, [&v](ZaResBuf& r) { r.setHandle(v.getNonForwardedHandle()); });
+}
+
+// The dimension variables of a dimension style record, when `styleId` opens
+// one (its record carries them as the database's record does).
+const ZaDimensionInfo* styleInfo(const ZaDbObjectId& styleId, ZaSmartPtr<ZaDbObject>& holder) {
+  if (styleId.isNull()) return nullptr;
+  if (styleId.openObject(holder, ZaDb::kForRead, false) != eOk || holder.isNull()) return nullptr;
+  return dynamic_cast<const ZaDimensionInfo*>(ZaDbSystemInternals::getImpl(holder.get()));
+}
+
+ZaDbDatabase* databaseOf(const ZaDbObjectId& styleId, const ZaDbObject* object) {
+  if (!styleId.isNull()) return styleId.database();
+  return object ? object->database() : nullptr;
+}
+
+void warnUnreadable(ZaDbDatabase* db, const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbHostAppServices> host = ZaDbHostAppServices::cast(db->appServices());
+  if (!host.isNull()) host->warning(eInvalidDimStyleResBufData, object ? object->objectId() : ZaDbObjectId());
+}
+
+// The effective value: the override or the style's, else the default of the
+// drawing's measurement system (reported when a database is known).
+template <class T>
+T effective(const ZaDbObjectId& styleId, const ZaDbObject* object, int code, const T& imperial, const T& metric) {
+  ZaDbDatabase* db = databaseOf(styleId, object);
+  ZaSmartPtr<ZaResBuf> value = getDimVar(styleId, code, object);
+  if (!value.isNull()) {
+    try {
+      return ZaVarValRef(value.get(), db);
+    } catch (const ZaError_InvalidResBuf&) {
+    }
+  }
+  if (!db) return imperial;
+  warnUnreadable(db, object);
+  return db->getMEASUREMENT() == ZaDb::kMetric ? metric : imperial;
+}
+
+// The arrow block: the override by id, else by name, else the style's.
+ZaDbObjectId arrowBlock(const ZaDbObjectId& styleId, const ZaDbObject* object, int code) {
+  ZaDbDatabase* db = databaseOf(styleId, object);
+  ZaSmartPtr<ZaResBuf> value = getVarFromDbDimension(code, object);
+  if (!value.isNull()) return value->getObjectId(db);
+  value = getVarFromDbDimension(code - 337, object);
+  if (!value.isNull()) return ZaDmUtil::getArrowId(value->getString(), db);
+  value = getDimVarFromStyle(styleId, code, db);
+  return value.isNull() ? ZaDbObjectId() : value->getObjectId(db);
+}
+
+const ZaDimensionInfo& defaults(bool metric) {
+  static const ZaDimensionInfo imperialInfo;
+  static const ZaDimensionInfo metricInfo = [] {
+    ZaDimensionInfo info;
+    info.setDefaultVar(ZaDb::kMetric);
+    return info;
+  }();
+  return metric ? metricInfo : imperialInfo;
+}
+}  // namespace zadb_dimvar
+
+ZaSmartPtr<ZaResBuf> findDimOverride(const ZaResBuf* open, int code) {
+  if (!zadb_dimvar::isBrace(open, ZaDbFileLiterals::kDimOverrideOpen)) return ZaSmartPtr<ZaResBuf>();
+  ZaSmartPtr<ZaResBuf> cur = open->next();
+  while (!cur.isNull() && !cur->next().isNull() && !zadb_dimvar::isBrace(cur.get(), ZaDbFileLiterals::kDimOverrideClose)) {
+    if (cur->restype() != 1070) return ZaSmartPtr<ZaResBuf>();
+    if (cur->getInt16() == code) return cur->next();
+    cur = cur->next()->next();
+  }
+  return ZaSmartPtr<ZaResBuf>();
+}
+
+ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code) {
+  if (!object) return ZaSmartPtr<ZaResBuf>();
+  ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(object->xData(ZaDbFileLiterals::kRegAppAcad));
+  return open.isNull() ? open : findDimOverride(open.get(), code);
+}
+
+ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object) { return getDimVar(object, code); }
+
+ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object) {
+  ZaSmartPtr<ZaResBuf> value = getDimVar(object, code);
+  if (!value.isNull()) return value;
+  return getDimVarFromStyle(styleId, code, object ? object->database() : nullptr);
+}
+
+// TODO-INTEGRATION: the standard dimension style of the database, the
+// fallback for a style id that opens no style, waits for the dimension
+// style table.
+ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase*) {
+  ZaSmartPtr<ZaDbObject> holder;
+  const ZaDimensionInfo* info = zadb_dimvar::styleInfo(styleId, holder);
+  return info ? zaDbDimInfoGetByDxfCode(*info, code) : ZaSmartPtr<ZaResBuf>();
+}
+
+void setDimVar(ZaDbObject* object, int code, const ZaResBuf* value) {
+  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
+  if (chain.isNull()) chain = zadb_dimvar::item(1001, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kRegAppAcad); });
+  ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(chain);
+  if (open.isNull()) {
+    ZaSmartPtr<ZaResBuf> key = zadb_dimvar::textItem(ZaDbFileLiterals::kDimOverrideMarker);
+    open = zadb_dimvar::item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideOpen); });
+    ZaSmartPtr<ZaResBuf> close = zadb_dimvar::item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideClose); });
+    close->setNext(chain->next().get());
+    open->setNext(close.get());
+    key->setNext(open.get());
+    chain->setNext(key.get());
+  }
+  ZaSmartPtr<ZaResBuf> existing = findDimOverride(open.get(), code);
+  if (!existing.isNull()) {
+    existing->copyFrom(value);
+  } else {
+    ZaSmartPtr<ZaResBuf> pair = zadb_dimvar::int16Item(std::int16_t(code));
+    ZaSmartPtr<ZaResBuf> copy = ZaResBuf::newRb();
+    copy->copyFrom(value);
+    copy->setNext(open->next().get());
+    pair->setNext(copy.get());
+    open->setNext(pair.get());
+  }
+  object->setXData(chain.get());
+}
+
+void removeDimVar(ZaDbObject* object, int code) {
+  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
+  ZaSmartPtr<ZaResBuf> prev = zadb_dimvar::findOpen(chain);
+  if (prev.isNull()) return;
+  for (ZaSmartPtr<ZaResBuf> cur = prev->next(); !cur.isNull() && !cur->next().isNull();) {
+    if (zadb_dimvar::isBrace(cur.get(), ZaDbFileLiterals::kDimOverrideClose)) return;
+    if (cur->restype() != 1070) throw ZaError(eBadDxfSequence);
+    if (cur->getInt16() == code) {
+      prev->setNext(cur->next()->next().get());
+      object->setXData(chain.get());
+      return;
+    }
+    prev = cur->next();
+    cur = prev->next();
+  }
+}
+
+// ----- The value items of a record's variables -----
+#define ZA_DB_DIMVAR_ITEM_Short(v) zadb_dimvar::int16Item(std::int16_t(v))
+#define ZA_DB_DIMVAR_ITEM_UShort(v) zadb_dimvar::int16Item(std::int16_t(v))
+#define ZA_DB_DIMVAR_ITEM_UChar(v) zadb_dimvar::int16Item(std::int16_t(v))
+#define ZA_DB_DIMVAR_ITEM_Bool(v) zadb_dimvar::int16Item(std::int16_t((v) ? 1 : 0))
+#define ZA_DB_DIMVAR_ITEM_LineWeight(v) zadb_dimvar::int16Item(std::int16_t(v))
+#define ZA_DB_DIMVAR_ITEM_Color(v) zadb_dimvar::int16Item((v).colorIndex())
+#define ZA_DB_DIMVAR_ITEM_Double(v) zadb_dimvar::realItem(v)
+#define ZA_DB_DIMVAR_ITEM_String(v) zadb_dimvar::textItem(v)
+#define ZA_DB_DIMVAR_ITEM_Id(v) zadb_dimvar::handleItem(v)
+#define ZA_DB_DIMVAR_ITEM_Arrow(v) zadb_dimvar::handleItem(v)
+
+ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code) {
+  switch (code) {
+#define ZA_DB_DIMVAR_BYCODE(name, Set, dxf, Kind) \
+  case dxf:                                       \
+    return ZA_DB_DIMVAR_ITEM_##Kind(info.name());
+    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_BYCODE)
+#undef ZA_DB_DIMVAR_BYCODE
+  }
+  return ZaSmartPtr<ZaResBuf>();
+}
+
+bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {
+  switch (code) {
+#define ZA_DB_DIMVAR_SETCODE(name, Set, dxf, Kind)                       \
+  case dxf:                                                              \
+    info.set##Set(ZaVarValRef(value, db));                               \
+    return true;
+    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_SETCODE)
+#undef ZA_DB_DIMVAR_SETCODE
+  }
+  return false;
+}
+
+void writeDimDataUndo(ZaDbDatabase* db, const ZaSmartPtr<ZaResBuf>& chain) {
+  db->assertWriteEnabled(false, true);
+  ZaDbDwgFiler* filer = db->undoFiler();
+  if (!filer) return;
+  zaDbWrUndoClass(filer, ZaDbDatabase::desc());
+  filer->wrInt16(6);
+  for (ZaSmartPtr<ZaResBuf> rb = chain; !rb.isNull(); rb = rb->next()) writeResBuf(filer, rb.get());
+}
+
+void applyDimDataUndo(ZaDbDwgFiler* filer, ZaDbDatabase* db) {
+  ZaDimensionInfo& info = *ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaResBuf> head = readResBuf(filer), tail = head;
+  for (int code = head->getInt16(); code != 0;) {
+    ZaSmartPtr<ZaResBuf> present = zaDbDimInfoGetByDxfCode(info, code);
+    // TODO-INTEGRATION: a code of no variable ends the record.
+    if (present.isNull()) break;
+    tail->setNext(present.get());
+    tail = present;
+    ZaSmartPtr<ZaResBuf> recorded = readResBuf(filer);
+    zaDbDimInfoSetByDxfCode(info, code, recorded.get(), db);
+    ZaSmartPtr<ZaResBuf> next = readResBuf(filer);
+    tail->setNext(next.get());
+    tail = next;
+    code = next->getInt16();
+  }
+  writeDimDataUndo(db, head);
+}
+
+// ----- The typed family -----
+#define ZA_DB_DIMVAR_GETTER_ANY(T, name, Set, dxf)                                       \
+  T zadbGet##Set(const ZaDbObjectId& styleId, const ZaDbObject* object) {                 \
+    return zadb_dimvar::effective<T>(styleId, object, dxf, zadb_dimvar::defaults(false).name(), \
+                                     zadb_dimvar::defaults(true).name());                 \
+  }                                                                                       \
+  bool zadbOverrideFlag_##Set(const ZaDbObject* object) { return !getVarFromDbDimension(dxf, object).isNull(); }
+#define ZA_DB_DIMVAR_GETTER_Arrow(T, name, Set, dxf)                          \
+  T zadbGet##Set(const ZaDbObjectId& styleId, const ZaDbObject* object) {     \
+    return zadb_dimvar::arrowBlock(styleId, object, dxf);                     \
+  }
+#define ZA_DB_DIMVAR_GETTER_Short ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_UShort ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_UChar ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_Bool ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_LineWeight ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_Color ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_Double ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_String ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_GETTER_Id ZA_DB_DIMVAR_GETTER_ANY
+#define ZA_DB_DIMVAR_PRESET_Arrow(object, dxf) removeDimVar(object, (dxf) - 337);
+#define ZA_DB_DIMVAR_PRESET_Short(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_UShort(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_UChar(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_Bool(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_LineWeight(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_Color(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_Double(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_String(object, dxf)
+#define ZA_DB_DIMVAR_PRESET_Id(object, dxf)
+
+#define ZA_DB_DIMVAR_FAMILY_DEF(name, Set, dxf, Kind)                                              \
+  ZA_DB_DIMVAR_GETTER_##Kind(decltype(std::declval<ZaDimensionInfo>().name()), name, Set, dxf)    \
+  void zadbSet##Set(ZaDbObject* object, decltype(std::declval<ZaDimensionInfo>().name()) value,   \
+                    bool validate) {                                                               \
+    if (validate) zadb_dimcheck::name(object->database(), L"" #Set, value);                       \
+    ZA_DB_DIMVAR_PRESET_##Kind(object, dxf)                                                        \
+    setDimVar(object, dxf, ZA_DB_DIMVAR_ITEM_##Kind(value).get());                                 \
+  }
+ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_FAMILY_DEF)
+#undef ZA_DB_DIMVAR_FAMILY_DEF
+
+// ----- Audit of the overrides -----
+namespace zadb_dimvaraudit {
+ZaString text(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString result = services->formatMessage(number, &args);
+  va_end(args);
+  return result;
+}
+
+// Reads the value item of `code` and runs its variable's check; codes of no
+// variable pass. ZaError_InvalidSysvarValue for a refused value, another
+// ZaError for an unreadable one.
+void check(ZaDbDatabase* db, int code, const ZaResBuf* value) {
+  if (!value) throw ZaError(eInvalidInput);
+  switch (code) {
+#define ZA_DB_DIMVAR_AUDIT_CASE(name, Set, dxf, Kind)                         \
+  case dxf: {                                                                 \
+    using T = decltype(std::declval<ZaDimensionInfo>().name());               \
+    const T typed = ZaVarValRef(value, db);                                   \
+    zadb_dimcheck::name(db, L"" #Set, typed);                                 \
+    return;                                                                   \
+  }
+    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_AUDIT_CASE)
+#undef ZA_DB_DIMVAR_AUDIT_CASE
+  }
+}
+
+// The default item of `code` for the measurement system.
+ZaSmartPtr<ZaResBuf> defaultItem(int code, bool metric) {
+  return zaDbDimInfoGetByDxfCode(zadb_dimvar::defaults(metric), code);
+}
+}  // namespace zadb_dimvaraudit
+
+void ZaDimensionInfo::auditDimOverrides(ZaAuditInfo* audit, const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+  if (object.isNull()) return;
+  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
+  if (chain.isNull()) return;
+  ZaDbDatabase* db = id.database();
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const bool metric = db && db->getMEASUREMENT() == ZaDb::kMetric;
+  const bool fix = audit->fixErrors();
+  int errors = 0;
+  ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(chain);
+  for (ZaSmartPtr<ZaResBuf> cur = open.isNull() ? open : open->next(); !cur.isNull() && cur->restype() == 1070;) {
+    const int code = cur->getInt16();
+    ZaSmartPtr<ZaResBuf> value = cur->next();
+    try {
+      zadb_dimvaraudit::check(db, code, value.get());
+    } catch (const ZaError_InvalidSysvarValue& e) {
+      ++errors;
+      audit->printError(object.get(), zadb_dimvaraudit::text(services, 715, code), e.description(),
+                        zadb_dimvaraudit::text(services, 580));
+      if (fix) value->copyFrom(zadb_dimvaraudit::defaultItem(code, metric).get());
+    } catch (const ZaError&) {
+      ++errors;
+      audit->printError(object.get(), zadb_dimvaraudit::text(services, 716), zadb_dimvaraudit::text(services, 563),
+                        zadb_dimvaraudit::text(services, 582));
+      if (fix) {
+        chain->setNext(nullptr);
+        break;
+      }
+    }
+    if (value.isNull()) break;
+    cur = value->next();
+  }
+  if (errors == 0) return;
+  audit->errorsFound(errors);
+  if (!fix) return;
+  object->upgradeOpen();
+  object->setXData(chain.get());
+  audit->errorsFixed(errors);
+}

@@ -1,0 +1,291 @@
+// The quasi system variables: getters that work their value out, plain
+// setters that write it where it lives, and the wrapper that turns a store
+// into a full change (compare, check, undo records, notices).
+#include "ZaDbQuasiVars.h"
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDate.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarValRef.h"
+#include "ZaDbSysVarValidator.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaGeVector3d.h"
+
+#include <algorithm>
+#include <vector>
+
+void writeQVarUndo(ZaDbDatabase* db, const ZaString& name, bool opening) {
+  ZaDbDwgFiler* filer = db->undoFiler();
+  if (!filer) return;
+  db->assertWriteEnabled(false, true);
+  zaDbWrUndoClass(filer, ZaDbDatabase::desc());
+  filer->wrInt16(opening ? 442 : 441);
+  filer->wrString(name);
+}
+
+namespace zadb_quasivars {
+using RbPtr = ZaSmartPtr<ZaResBuf>;
+
+RbPtr rbWith(void (*put)(double, ZaResBuf*), double v) {
+  RbPtr rb = ZaResBuf::newRb();
+  put(v, rb.get());
+  return rb;
+}
+RbPtr int16Rb(int v) {
+  RbPtr rb = ZaResBuf::newRb();
+  ZaInt16_to_resbuf(std::int16_t(v), rb.get());
+  return rb;
+}
+RbPtr textRb(const ZaString& v) {
+  RbPtr rb = ZaResBuf::newRb();
+  ZaString_to_resbuf(v, rb.get());
+  return rb;
+}
+RbPtr point3Rb(const ZaGePoint3d& p) {
+  RbPtr rb = ZaResBuf::newRb(5009);
+  rb->setPoint3d(p);
+  return rb;
+}
+RbPtr point2Rb(const ZaGePoint2d& p) {
+  RbPtr rb = ZaResBuf::newRb();
+  ZaGePoint2d_to_resbuf(p, rb.get());
+  return rb;
+}
+RbPtr idRb(const ZaDbObjectId& id) {
+  RbPtr rb = ZaResBuf::newRb();
+  tablerecord_to_resbuf(id, rb.get());
+  return rb;
+}
+
+// ----- The drawing's file name and the clock -----
+int separatorAt(const ZaString& name) {
+  const int slash = name.reverseFind(L'/');
+  return slash >= 0 ? slash : name.reverseFind(L'\\');
+}
+RbPtr getQVar_DWGNAME(const ZaDbDatabase* db) {
+  const ZaString name = db->getFilename();
+  const int i = separatorAt(name);
+  return textRb(i < 0 ? name : name.mid(i + 1, name.getLength() - i - 1));
+}
+RbPtr getQVar_DWGPREFIX(const ZaDbDatabase* db) {
+  const ZaString name = db->getFilename();
+  const int i = separatorAt(name);
+  return textRb(i < 0 ? name : name.mid(0, i + 1));
+}
+RbPtr getQVar_DWGTITLED(const ZaDbDatabase* db) { return int16Rb(db->getFilename().isEmpty() ? 0 : 1); }
+ZaTimeStamp localNow() {
+  ZaTimeStamp now;
+  now.getLocalTime();
+  return now;
+}
+RbPtr getQVar_DATE(const ZaDbDatabase*) {
+  RbPtr rb = ZaResBuf::newRb();
+  ZaDbDate_to_resbuf(ZaDbDate(localNow()), rb.get());
+  return rb;
+}
+RbPtr getQVar_CDATE(const ZaDbDatabase*) {
+  const ZaTimeStamp now = localNow();
+  short month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, msec = 0;
+  now.getDate(month, day, year);
+  now.getTime(hour, minute, second, msec);
+  double value = double(std::int32_t(year) * 10000 + month * 100 + day);
+  value += hour * 0.01;
+  value += minute * 0.0001;
+  value += second * 0.000001;
+  value += msec * 0.00000001;
+  RbPtr rb = ZaResBuf::newRb();
+  double_to_resbuf(value, rb.get());
+  return rb;
+}
+
+// ----- Current viewport and space -----
+// The handles of the "*Active" viewport records, sorted; `first` takes the
+// first of them in table order.
+std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId* first) {
+  std::vector<std::uint64_t> handles;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getViewportTableId().openObject().get());
+  if (table.isNull()) return handles;
+  for (auto it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecordId().openObject().get());
+    if (record.isNull() || record->getName().iCompare(L"*Active") != 0) continue;
+    if (first && handles.empty()) *first = it->getRecordId();
+    handles.push_back(std::uint64_t(it->getRecordId().getHandle()));
+  }
+  std::sort(handles.begin(), handles.end());
+  return handles;
+}
+
+// TODO-INTEGRATION: with layouts, paper space answers the number of the
+// current layout's active viewport; until then the paper-space viewport.
+RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
+  if (db->getTILEMODE()) {
+    ZaDbObjectId first;
+    const std::vector<std::uint64_t> handles = activeViewports(db, &first);
+    auto it = std::find(handles.begin(), handles.end(), std::uint64_t(first.getHandle()));
+    if (it != handles.end()) return int16Rb(int(it - handles.begin()) + 2);
+  }
+  return int16Rb(1);
+}
+
+// Whether the model-space copies of the space-dependent variables are in effect.
+bool modelCopies(const ZaDbDatabase* db) { return db->getTILEMODE() || getQVar_CVPORT(db)->getInt32() > 1; }
+
+RbPtr getQVar_EXTMIN(const ZaDbDatabase* db) { return point3Rb(modelCopies(db) ? db->getEXTMIN() : db->getPEXTMIN()); }
+RbPtr getQVar_EXTMAX(const ZaDbDatabase* db) { return point3Rb(modelCopies(db) ? db->getEXTMAX() : db->getPEXTMAX()); }
+RbPtr getQVar_INSBASE(const ZaDbDatabase* db) {
+  return point3Rb(modelCopies(db) ? db->getINSBASE() : db->getPINSBASE());
+}
+RbPtr getQVar_LIMCHECK(const ZaDbDatabase* db) {
+  return int16Rb((modelCopies(db) ? db->getLIMCHECK() : db->getPLIMCHECK()) ? 1 : 0);
+}
+RbPtr getQVar_LIMMIN(const ZaDbDatabase* db) { return point2Rb(modelCopies(db) ? db->getLIMMIN() : db->getPLIMMIN()); }
+RbPtr getQVar_LIMMAX(const ZaDbDatabase* db) { return point2Rb(modelCopies(db) ? db->getLIMMAX() : db->getPLIMMAX()); }
+RbPtr getQVar_UCSNAME(std::int16_t orthoView, const ZaDbObjectId& id) {
+  return orthoView >= 1 && orthoView <= 6 ? int16Rb(orthoView) : idRb(id);
+}
+RbPtr getQVar_UCSNAME(const ZaDbDatabase* db) {
+  return modelCopies(db) ? getQVar_UCSNAME(db->getUCSORTHOVIEW(), db->getUCSNAME())
+                         : getQVar_UCSNAME(db->getPUCSORTHOVIEW(), db->getPUCSNAME());
+}
+RbPtr getQVar_UCSORG(const ZaDbDatabase* db) { return point3Rb(modelCopies(db) ? db->getUCSORG() : db->getPUCSORG()); }
+RbPtr getQVar_UCSXDIR(const ZaDbDatabase* db) {
+  return point3Rb(ZaGePoint3d::kOrigin + (modelCopies(db) ? db->getUCSXDIR() : db->getPUCSXDIR()));
+}
+RbPtr getQVar_UCSYDIR(const ZaDbDatabase* db) {
+  return point3Rb(ZaGePoint3d::kOrigin + (modelCopies(db) ? db->getUCSYDIR() : db->getPUCSYDIR()));
+}
+RbPtr getQVar_WORLDUCS(const ZaGePoint3d& origin, const ZaGeVector3d& x, const ZaGeVector3d& y) {
+  return int16Rb(origin.isEqualTo(ZaGePoint3d::kOrigin) && x.isEqualTo(ZaGeVector3d::kXAxis) &&
+                         y.isEqualTo(ZaGeVector3d::kYAxis)
+                     ? 1
+                     : 0);
+}
+RbPtr getQVar_WORLDUCS(const ZaDbDatabase* db) {
+  const bool model = modelCopies(db);
+  const ZaGeVector3d y = model ? db->getUCSYDIR() : db->getPUCSYDIR();
+  const ZaGeVector3d x = model ? db->getUCSXDIR() : db->getPUCSXDIR();
+  return getQVar_WORLDUCS(model ? db->getUCSORG() : db->getPUCSORG(), x, y);
+}
+
+void setQVar_LIMCHECK(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const bool on = rb->getInt8() != 0;
+  modelCopies(db) ? db->setLIMCHECK(on) : db->setPLIMCHECK(on);
+}
+void setQVar_LIMMIN(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const ZaGePoint2d p = rb->getPoint2d();
+  modelCopies(db) ? db->setLIMMIN(p) : db->setPLIMMIN(p);
+}
+void setQVar_LIMMAX(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const ZaGePoint2d p = rb->getPoint2d();
+  modelCopies(db) ? db->setLIMMAX(p) : db->setPLIMMAX(p);
+}
+void setQVar_INSBASE(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const ZaGePoint3d p = rb->getPoint3d();
+  modelCopies(db) ? db->setINSBASE(p) : db->setPINSBASE(p);
+}
+
+// ----- Annotation, dimension unit and text -----
+// TODO-INTEGRATION: in paper space the value belongs to the current layout.
+RbPtr getQVar_ANNOALLVISIBLE(const ZaDbDatabase* db) {
+  if (!db->getTILEMODE()) throw ZaError(eNotImplementedYet);
+  return int16Rb(db->getANNOALLVISIBLE() ? 1 : 0);
+}
+void setQVar_ANNOALLVISIBLE(ZaDbDatabase* db, const ZaResBuf* rb) {
+  if (!db->getTILEMODE()) throw ZaError(eNotImplementedYet);
+  db->setANNOALLVISIBLE(rb->getInt16() != 0);
+}
+RbPtr getQVar_DIMUNIT(const ZaDbDatabase* db) {
+  return int16Rb(static_cast<const ZaDimensionInfo&>(*ZaDbDatabaseImpl::getImpl(db)).dimunit());
+}
+void setQVar_DIMUNIT(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const std::int16_t v = rb->getInt16();
+  if (v < 0 || v > 8) throw ZaError_InvalidSysvarValue(L"DIMUNIT", 0, 8);
+  ZaDbDatabaseImpl::getImpl(db)->setDimunit(v);
+}
+RbPtr getQVar_TEXTSTYLE(const ZaDbDatabase* db) { return idRb(db->getTEXTSTYLE()); }
+void setQVar_TEXTSTYLE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSTYLE(rb->getObjectId(db)); }
+RbPtr getQVar_TEXTSIZE(const ZaDbDatabase* db) { return rbWith(&double_to_resbuf, db->getTEXTSIZE()); }
+void setQVar_TEXTSIZE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSIZE(rb->getDouble()); }
+
+// ----- The wrapper -----
+template <class T>
+bool sameValue(const T& a, const T& b) {
+  return a == b;
+}
+
+// Compares, checks, records the opening undo record, tells the reactors,
+// stores through the plain setter, tells them again and closes the record.
+template <class T, class Check>
+void withEvent(ZaDbDatabase* db, const wchar_t* name, const ZaResBuf* rb, ZaSysVarInfo::GetFn get,
+               ZaSysVarInfo::SetFn set, Check check) {
+  const RbPtr current = get(db);
+  const T newValue = ZaVarValRef(rb, db);
+  const T oldValue = ZaVarValRef(current.get(), db);
+  if (sameValue(oldValue, newValue)) return;
+  check(ZaSysVarValidator<T>(db, name, newValue));
+  const ZaString varName(name);
+  writeQVarUndo(db, varName, true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->fire_headerSysVarWillChange(db, varName);
+  set(db, rb);
+  impl->fire_headerSysVarChanged(db, varName);
+  writeQVarUndo(db, varName, false);
+}
+
+void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) {
+  ZaSmartPtr<ZaSysVarInfo> info = ZaRxObjectImpl<ZaSysVarInfo>::createObject();
+  info->getter = get;
+  info->setter = set;
+  g_SysVarDict->putAt(name, info.get());
+}
+
+// X(NAME, value type, check or nothing): the writable quasi variables here.
+#define ZA_DB_QUASI_RW(X)                                                      \
+  X(LIMCHECK, bool, ValidateNone)                                              \
+  X(LIMMAX, ZaGePoint2d, ValidateNone)                                         \
+  X(LIMMIN, ZaGePoint2d, ValidateNone)                                         \
+  X(INSBASE, ZaGePoint3d, ValidateNone)                                        \
+  X(ANNOALLVISIBLE, bool, ValidateNone)                                        \
+  X(DIMUNIT, std::int16_t, ValidateNone)                                       \
+  X(TEXTSTYLE, ZaDbObjectId, ValidateTextStyle(false))                         \
+  X(TEXTSIZE, double, ValidateNone)
+
+#define ZA_DB_QUASI_WRAPPER(N, T, Rule)                                                         \
+  void setQVar_##N##_withEvent(ZaDbDatabase* db, const ZaResBuf* rb) {                         \
+    withEvent<T>(db, L"" #N, rb, &getQVar_##N, &setQVar_##N,                                   \
+                 [](const ZaSysVarValidator<T>& v) { ZA_DB_QUASI_CHECK_##Rule; });              \
+  }
+#define ZA_DB_QUASI_CHECK_ValidateNone v.ValidateNone()
+#define ZA_DB_QUASI_CHECK_ValidateTextStyle(flag) v.ValidateTextStyle(flag)
+ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
+#undef ZA_DB_QUASI_WRAPPER
+}  // namespace zadb_quasivars
+
+void initQuasiVars() {
+  using namespace zadb_quasivars;
+  // In the order of registration; read-only ones have no setter.
+  put(L"CVPORT", &getQVar_CVPORT, nullptr);  // TODO-INTEGRATION: setting waits for layouts
+  put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
+  put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
+  put(L"DWGTITLED", &getQVar_DWGTITLED, nullptr);
+  put(L"EXTMAX", &getQVar_EXTMAX, nullptr);
+  put(L"EXTMIN", &getQVar_EXTMIN, nullptr);
+  put(L"INSBASE", &getQVar_INSBASE, &setQVar_INSBASE_withEvent);
+  put(L"LIMCHECK", &getQVar_LIMCHECK, &setQVar_LIMCHECK_withEvent);
+  put(L"LIMMAX", &getQVar_LIMMAX, &setQVar_LIMMAX_withEvent);
+  put(L"LIMMIN", &getQVar_LIMMIN, &setQVar_LIMMIN_withEvent);
+  put(L"UCSNAME", &getQVar_UCSNAME, nullptr);
+  put(L"UCSORG", &getQVar_UCSORG, nullptr);
+  put(L"UCSXDIR", &getQVar_UCSXDIR, nullptr);
+  put(L"UCSYDIR", &getQVar_UCSYDIR, nullptr);
+  put(L"WORLDUCS", &getQVar_WORLDUCS, nullptr);
+  put(L"DATE", &getQVar_DATE, nullptr);
+  put(L"CDATE", &getQVar_CDATE, nullptr);
+  put(L"ANNOALLVISIBLE", &getQVar_ANNOALLVISIBLE, &setQVar_ANNOALLVISIBLE_withEvent);
+  put(L"DIMUNIT", &getQVar_DIMUNIT, &setQVar_DIMUNIT_withEvent);
+  put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
+  put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
+}

@@ -1,0 +1,76 @@
+// The validator rules that look into the database: records of symbol
+// tables, entries of style dictionaries and the annotative-object count.
+#include "ZaDbSysVarValidator.h"
+
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbSymbolTable.h"
+
+namespace zadb_sysvarcheck {
+
+ZaDbDatabase* databaseOf(ZaDbDatabase* db, const ZaDbObjectId& id) { return db ? db : id.database(); }
+
+namespace {
+ZaDbObjectId zaDbSysVarTableId(ZaDbDatabase* db, IdTable table) {
+  switch (table) {
+    case IdTable::kLayer: return db->getLayerTableId();
+    case IdTable::kLinetype: return db->getLinetypeTableId();
+    case IdTable::kTextStyle: return db->getTextStyleTableId();
+    case IdTable::kDimStyle: return db->getDimStyleTableId();
+    case IdTable::kUcs: return db->getUCSTableId();
+    case IdTable::kBlock: return db->getBlockTableId();
+  }
+  return ZaDbObjectId();
+}
+
+// TODO-INTEGRATION: the visual style and material dictionaries have no
+// accessor yet; without a dictionary no id is an entry of it.
+ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
+  switch (dict) {
+    case IdDict::kMLStyle: return db->getMLStyleDictionaryId(true);
+    case IdDict::kPlotStyleName: return db->getPlotStyleNameDictionaryId(true);
+    case IdDict::kTableStyle: return db->getTableStyleDictionaryId(true);
+    case IdDict::kDetailView: return db->getDetailViewStyleDictionaryId(true);
+    case IdDict::kSectionView: return db->getSectionViewStyleDictionaryId(true);
+    case IdDict::kMLeaderStyle: return db->getMLeaderStyleDictionaryId(true);
+    case IdDict::kVisualStyle:
+    case IdDict::kMaterial: break;
+  }
+  return ZaDbObjectId();
+}
+}  // namespace
+
+bool isTableRecord(ZaDbDatabase* db, IdTable which, const ZaDbObjectId& id, bool allowNull) {
+  if (allowNull && id.isNull()) return true;
+  const ZaDbObjectId tableId = zaDbSysVarTableId(db, which);
+  // TODO-INTEGRATION: the dimension style and UCS tables do not exist yet.
+  if (tableId.isNull()) return false;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.safeOpenObject().get());
+  return !table.isNull() && table->has(id);
+}
+
+bool isDictEntry(ZaDbDatabase* db, IdDict which, const ZaDbObjectId& id) {
+  const ZaDbObjectId dictId = zaDbSysVarDictId(db, which);
+  if (dictId.isNull() || id.isNull()) return false;
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.safeOpenObject().get());
+  return !dict.isNull() && dict->has(id);
+}
+
+int annotativeObjectCount(const ZaDbDatabase* db) {
+  return db ? ZaDbDatabaseImpl::getImpl(db)->annotativeObjectCount() : 0;
+}
+
+// TODO-INTEGRATION: multileader styles do not exist yet, so no current
+// style is annotative.
+bool currentMLeaderStyleIsAnnotative(ZaDbDatabase*) { return false; }
+
+bool isStandardLineWeight(int weight) {
+  static const int kWeights[] = {0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  for (int w : kWeights)
+    if (w == weight) return true;
+  return false;
+}
+
+}  // namespace zadb_sysvarcheck

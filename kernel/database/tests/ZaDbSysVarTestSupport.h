@@ -1,0 +1,94 @@
+// Test support of the system variables: a runtime with the classes a new
+// drawing needs and the variable dictionary, and result-buffer makers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaCmTransparency.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarValidator.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbUndoFiler.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaResBuf.h"
+
+namespace zatest_sysvar_support {
+
+struct SysVarRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbLayerTable> layerTable;
+  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
+  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
+  ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  SysVarRuntime() { zadbInitSysVarDict(); }
+  ~SysVarRuntime() { zadbUninitSysVarDict(); }
+};
+
+inline ZaSmartPtr<ZaResBuf> rbOf(int code, const std::function<void(ZaResBuf&)>& fill) {
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+  fill(*rb);
+  return rb;
+}
+inline ZaSmartPtr<ZaResBuf> rbInt16(int code, int v) {
+  return rbOf(code, [v](ZaResBuf& r) { r.setInt16(std::int16_t(v)); });
+}
+inline ZaSmartPtr<ZaResBuf> rbInt8(int v) {
+  return rbOf(280, [v](ZaResBuf& r) { r.setInt8(std::int8_t(v)); });
+}
+inline ZaSmartPtr<ZaResBuf> rbReal(int code, double v) {
+  return rbOf(code, [v](ZaResBuf& r) { r.setDouble(v); });
+}
+inline ZaSmartPtr<ZaResBuf> rbText(const wchar_t* v) {
+  return rbOf(5005, [v](ZaResBuf& r) { r.setString(v); });
+}
+inline ZaSmartPtr<ZaResBuf> rbColor(ZaCmEntityColor::ColorMethod m, int index = 0) {
+  return rbOf(5011, [m, index](ZaResBuf& r) {
+    ZaCmColor c(m);
+    if (index) c.setColorIndex(std::int16_t(index));
+    r.setColor(c);
+  });
+}
+inline ZaSmartPtr<ZaResBuf> rbPoint(int code, double x, double y) {
+  return rbOf(code, [x, y](ZaResBuf& r) { r.setPoint3d(ZaGePoint3d(x, y, 0)); });
+}
+inline ZaSmartPtr<ZaResBuf> rbId(const ZaDbObjectId& id) {
+  return rbOf(330, [id](ZaResBuf& r) { r.setObjectId(id); });
+}
+
+inline std::string narrow(const ZaString& s) {
+  std::string out;
+  for (const wchar_t* p = s.c_str(); *p; ++p) out += char(*p);
+  return out;
+}
+
+}  // namespace zatest_sysvar_support
