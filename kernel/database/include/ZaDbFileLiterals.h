@@ -281,7 +281,9 @@ inline constexpr const char* kRecordNames[] = {
     // Layouts, page setups, viewports and scale list entries.
     "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE",
     // Hatches.
-    "HATCH"};
+    "HATCH",
+    // Proxies of objects and entities whose classes are not loaded.
+    "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -466,3 +468,12 @@ inline constexpr const char* kDwgSectionSignature = "AcDb:Signature";
 /// Mask of the 32-byte data page header, XORed with the page's file offset.
 inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
 }  // namespace ZaDbFileLiterals
+
+// Proxy objects and proxy entities.
+namespace ZaDbFileLiterals::Proxy {
+inline constexpr const wchar_t* kEntityMarker = L"AcDbProxyEntity";
+inline constexpr const wchar_t* kObjectMarker = L"AcDbProxyObject";
+/// The markers of files up to R13.
+inline constexpr const wchar_t* kZombieEntityMarker = L"AcDbZombieEntity";
+inline constexpr const wchar_t* kZombieObjectMarker = L"AcDbZombieObject";
+}  // namespace ZaDbFileLiterals::Proxy

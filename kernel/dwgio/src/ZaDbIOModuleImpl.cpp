@@ -2,6 +2,8 @@
 // write entries.
 #include "ZaDbIOModuleImpl.h"
 
+#include "ZaDbProxyEntity.h"
+
 #include <iterator>
 #include <strings.h>
 
@@ -70,6 +72,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
+    ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),
 };
 
 /// The loader class of a DWG version and the recover flag.

@@ -1,0 +1,110 @@
+// Proxy objects and entities of the corpus drawings: read as proxies,
+// written back with the same items, and (entities) drawn from their
+// stored graphics.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DxfEntityTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbProxyEntity.h"
+
+namespace zatest_ZaDbProxyEntityTest {
+
+struct ProxyRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+};
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+/// The items (code and value lines, trimmed) of every proxy record, by
+/// handle.
+std::map<std::string, std::vector<std::string>> proxyRecords(const std::string& text) {
+  std::map<std::string, std::vector<std::string>> records;
+  std::istringstream in(text);
+  std::string code, value, handle;
+  std::vector<std::string> items;
+  bool inProxy = false;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+  };
+  while (std::getline(in, code) && std::getline(in, value)) {
+    code = trim(code), value = trim(value);
+    if (code == "0") {
+      if (inProxy) records[handle] = items;
+      inProxy = value == "ACAD_PROXY_ENTITY" || value == "ACAD_PROXY_OBJECT";
+      items.clear();
+    }
+    if (code == "5") handle = value;
+    if (inProxy) items.push_back(code + " " + value);
+  }
+  return records;
+}
+
+}  // namespace zatest_ZaDbProxyEntityTest
+using namespace zatest_ZaDbProxyEntityTest;
+
+TEST(ZaDbProxyCorpus, ProxyRecordsReadAsProxiesAndWriteBackUnchanged) {
+  const std::filesystem::path dir = std::filesystem::path(ZA_CORPUS_DIR) / "dwg";
+  const char* files[] = {"r14/Leader.dxf", "2018/Constraints.dxf", "example_r13.dxf"};
+  ProxyRuntime rt;
+  int checked = 0;
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    const std::string original = fileBytes(dir / name);
+    if (original.empty()) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), original);
+    const auto before = proxyRecords(original);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [handle, items] : before) {
+      SCOPED_TRACE(handle);
+      ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(std::stoull(handle, nullptr, 16)), false);
+      ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+      ASSERT_TRUE(object);
+      EXPECT_TRUE(ZaDbProxyEntity::cast(object.get()) || ZaDbProxyObject::cast(object.get()))
+          << (const char*)object->isA()->name();
+    }
+    const auto after = proxyRecords(writeBack(db.get(), *loader, ZaDb::kDxf));
+    for (const auto& [handle, items] : before) {
+      SCOPED_TRACE(handle);
+      ASSERT_TRUE(after.count(handle));
+      EXPECT_EQ(after.at(handle), items);
+      ++checked;
+    }
+  }
+  if (checked == 0) GTEST_SKIP() << "no proxy drawings in " << dir;
+}
+
+TEST(ZaDbProxyCorpus, ProxyEntityDrawsItsGraphics) {
+  const std::string original = fileBytes(std::filesystem::path(ZA_CORPUS_DIR) / "dwg" / "r14" / "Leader.dxf");
+  if (original.empty()) GTEST_SKIP() << "no Leader.dxf in the corpus";
+  ProxyRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), original);
+  ZaSmartPtr<ZaDbProxyEntity> proxy =
+      ZaDbProxyEntity::cast(db->getZaDbObjectId(ZaDbHandle(0x732), false).openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(proxy);
+  GiDrawRecorder rec;
+  rec.drawTop(proxy.get());
+  std::string shapes;
+  for (const std::string& l : rec.geometryLines()) shapes += l.substr(0, l.find(" {")) + "\n";
+  // Decoded once from the file's bytes with python3's struct module.
+  EXPECT_EQ(shapes,
+            "text (16.7609,14.4531,0) \"LEADER\"\n"
+            "polygon (20.2001,13.8293,0) (20.3582,13.738,0) (20.1791,13.7731,0)\n"
+            "polyline (20.1896,13.8012,0) (18.2104,14.5431,0)\n"
+            "polyline (18.2104,14.5431,0) (17.8504,14.5431,0)\n");
+}
