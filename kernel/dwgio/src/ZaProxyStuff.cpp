@@ -113,7 +113,10 @@ void ZaProxyStuff::dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state) {
 void ZaProxyStuff::dxfInItems(ZaDbDxfFiler* filer) {
   auto* common = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!common) return;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) common->rdRawItems(m_dxfItems);
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    filer->nextItem();
+    common->rdRawItems(m_dxfItems);
+  }
 }
 
 // ----- Writing -----
