@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
 
 using namespace ZaGiProxyGraphics;

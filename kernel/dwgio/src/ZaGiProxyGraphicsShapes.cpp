@@ -164,8 +164,7 @@ void GrDataDrawer::Impl::shell() {
 void GrDataDrawer::Impl::pline() {
   const std::int32_t count = i32();
   if (!fits(count, 1)) return;
-  std::span<const std::uint8_t> bytes = r.bytes(std::size_t(count));
-  r.skip(3);
+  r.skip(std::size_t(count) + 3);
   if (bad()) return;
   ZaRxClass* cls = *zadbDwgClassMapDesc(77);
   if (!cls) throw ZaError(ZaString(L"ZaDbZaDbPolylineis not loaded"));
