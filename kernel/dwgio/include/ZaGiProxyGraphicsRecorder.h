@@ -73,3 +73,11 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   ZaDbDatabase* m_db = nullptr;
   ZaGiSubEntityTraitsData m_written;
 };
+
+/// Records the graphics of `entity` for `version`; `data` is replaced by
+/// the whole stream, header included.
+void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data, ZaDb::DwgVersion version);
+/// A counted recorder for the current version that callers draw into.
+ZaSmartPtr<ZaGiWorldDraw> zadbBeginProxyGraphics(ZaDbDatabase* db);
+/// The stream recorded so far by a world draw from zadbBeginProxyGraphics.
+void zadbEndProxyGraphics(ZaGiWorldDraw* wd, std::vector<std::uint8_t>& data);

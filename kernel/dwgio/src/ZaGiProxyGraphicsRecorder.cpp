@@ -297,3 +297,22 @@ void ZaGrDataSaver::popModelTransform() {
   ZaGiBaseVectorizer::popModelTransform();
   head(kPopModelTransform, 0);
 }
+
+// ----- Entry points -----
+
+void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data, ZaDb::DwgVersion version) {
+  ZaStaticRxObject<ZaGrDataSaver> saver;
+  saver.init(entity->database(), version);
+  saver.saveGraphics(entity);
+  data = saver.stream();
+}
+
+ZaSmartPtr<ZaGiWorldDraw> zadbBeginProxyGraphics(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaGiWorldDraw> wd = ZaRxObjectImpl<ZaGrDataSaver, ZaGiWorldDraw>::createObject();
+  static_cast<ZaGrDataSaver*>(wd.get())->init(db, ZaDb::kDHL_CURRENT);
+  return wd;
+}
+
+void zadbEndProxyGraphics(ZaGiWorldDraw* wd, std::vector<std::uint8_t>& data) {
+  data = static_cast<ZaGrDataSaver*>(wd)->stream();
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"
@@ -106,4 +107,45 @@ TEST(ZaGiProxyGraphicsRecorder, VersionDecidesPolylineNormalAndTextEncoding) {
     EXPECT_EQ(i32(text + 4), row.textOpcode);
     EXPECT_EQ(i32(text), row.textSize);
   }
+}
+
+
+namespace zatest_ZaGiProxyGraphicsRecorderTest {
+std::vector<std::string> shapesOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) out.push_back(l.substr(0, l.find(" {")));
+  return out;
+}
+}  // namespace zatest_ZaGiProxyGraphicsRecorderTest
+
+TEST(ZaGiProxyGraphicsRecorder, EntityGraphicsAndDrawnGraphicsRoundTrip) {
+  DxfEntityRuntime entities;
+  GiRuntime gi;
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(5, 6, 0)), kZaRxObjAttach);
+  ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::createObject();
+  circle->setCenter(ZaGePoint3d(3, 3, 0));
+  circle->setRadius(2.0);
+  for (const ZaDbEntity* entity : {static_cast<const ZaDbEntity*>(line.get()), static_cast<const ZaDbEntity*>(circle.get())}) {
+    GiDrawRecorder direct;
+    direct.drawTop(entity);
+    std::vector<std::uint8_t> data(3, 0xEE);
+    zadbCreateGrData(entity, data, ZaDb::kDHL_1032);
+    GiDrawRecorder replayed;
+    GrDataDrawer(data.data(), data.size(), nullptr).worldDraw(&replayed.worldDraw());
+    EXPECT_EQ(shapesOf(replayed.geometryLines()), shapesOf(direct.geometryLines()));
+    EXPECT_FALSE(replayed.geometryLines().empty());
+  }
+
+  ZaSmartPtr<ZaGiWorldDraw> wd = zadbBeginProxyGraphics(nullptr);
+  std::vector<std::uint8_t> empty;
+  zadbEndProxyGraphics(wd.get(), empty);
+  EXPECT_EQ(empty, (std::vector<std::uint8_t>{8, 0, 0, 0, 0, 0, 0, 0}));
+  drawSample(*wd);
+  std::vector<std::uint8_t> data, again;
+  zadbEndProxyGraphics(wd.get(), data);
+  zadbEndProxyGraphics(wd.get(), again);
+  EXPECT_EQ(data, again);
+  GiDrawRecorder replayed;
+  GrDataDrawer(data.data(), data.size(), nullptr).worldDraw(&replayed.worldDraw());
+  EXPECT_EQ(replayed.geometryLines(), directLog());
 }

@@ -241,3 +241,31 @@ TEST(ZaGiProxyGraphicsPlayer, CorpusProxyEntityDrawsItsRecords) {
             "polyline (20.1896,13.8012,0) (18.2104,14.5431,0)\n"
             "polyline (18.2104,14.5431,0) (17.8504,14.5431,0)\n");
 }
+
+TEST(ZaGiProxyGraphicsPlayer, MutatedStreamsPlayWithoutHarm) {
+  GrStream s;
+  s.pt(1, 2).dbl(3).pt(0, 0, 1).rec(kCircle);
+  s.i32(3).pt(0, 0).pt(1, 0).pt(1, 1).rec(kPolygon);
+  s.pt(5, 5).pt(0, 0, 1).pt(1, 0, 0).dbl(2.5).dbl(1).dbl(0).str8("abc").rec(kText);
+  s.i32(4).pt(0, 0).pt(1, 0).pt(1, 1).pt(0, 1).i32(5).i32(4).i32(0).i32(1).i32(2).i32(3).i32(0).i32(0).i32(0)
+      .rec(kShell);
+  s.i32(1).i32(0).pt(0, 0).i32(3).pt(0, 0).pt(1, 0).pt(1, 1).i32(1).i32(1).i32(1).i32(1).rec(kPolyPolygon);
+  s.rec(kPopModelTransform);
+  // Every byte set to values that break sizes, counts and doubles.
+  for (std::size_t at = 0; at < s.bytes.size(); ++at) {
+    for (std::uint8_t value : {0x00, 0x7F, 0x80, 0xFF}) {
+      std::vector<std::uint8_t> bytes = s.bytes;
+      bytes[at] = value;
+      GiDrawRecorder rec;
+      GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+      ASSERT_TRUE(player.worldDraw(&rec.worldDraw())) << at;
+    }
+  }
+  // Every prefix of the stream.
+  for (std::size_t n = 0; n < s.bytes.size(); ++n) {
+    std::vector<std::uint8_t> bytes(s.bytes.begin(), s.bytes.begin() + std::ptrdiff_t(n));
+    GiDrawRecorder rec;
+    GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+    ASSERT_TRUE(player.worldDraw(&rec.worldDraw())) << n;
+  }
+}
