@@ -13,6 +13,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaProxyClass.h"
 
 namespace zatest_ZaDbProxyEntityTest {
 
@@ -107,4 +108,37 @@ TEST(ZaDbProxyCorpus, ProxyEntityDrawsItsGraphics) {
             "polygon (20.2001,13.8293,0) (20.3582,13.738,0) (20.1791,13.7731,0)\n"
             "polyline (20.1896,13.8012,0) (18.2104,14.5431,0)\n"
             "polyline (18.2104,14.5431,0) (17.8504,14.5431,0)\n");
+}
+
+
+TEST(ZaProxyClassRecord, KindsDefaultsAndCreation) {
+  ProxyRuntime rt;
+  ScopedRxClass<ZaProxyClass> classRecord;
+  ZaSmartPtr<ZaProxyClass> record = ZaProxyClass::createObject();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->getItemClassId(), 499);
+  EXPECT_EQ(record->numObjects(), 1u);
+  EXPECT_TRUE(record->wasAProxy());
+  for (const auto& [id, entity] : {std::pair{498, true}, std::pair{499, false}, std::pair{500, false}}) {
+    SCOPED_TRACE(id);
+    record->setItemClassId(id);
+    EXPECT_EQ(record->isAnEntity(), entity);
+    EXPECT_EQ(record->isDerivedFrom(ZaDbEntity::desc()), entity);
+    EXPECT_TRUE(record->isDerivedFrom(ZaDbObject::desc()));
+  }
+
+  record->setName(L"AcDbMissingThing");
+  record->setItemClassId(498);
+  ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::cast(record->create().get());
+  ASSERT_TRUE(proxy);
+  EXPECT_EQ(proxy->proxyStuff().m_pClass.get(), record.get());
+  record->setItemClassId(499);
+  EXPECT_TRUE(ZaDbProxyObject::cast(record->create().get()));
+
+  record->copyFrom(ZaDbLine::desc());
+  EXPECT_EQ(record->name(), ZaString(L"AcDbLine"));
+  EXPECT_EQ(record->dxfName(), ZaString(L"LINE"));
+  EXPECT_TRUE(record->isAnEntity());
+  EXPECT_TRUE(ZaDbLine::cast(record->create().get()));
+  EXPECT_THROW(record->copyFrom(proxy.get()), ZaError);
 }
