@@ -41,6 +41,17 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaProxyStuff& proxyStuff() const;
 
+  /// What the original class allows on its proxies; 0 without a class.
+  std::uint32_t proxyFlags() const;
+  /// Names of the original class; empty without one.
+  ZaString originalClassName() const;
+  ZaString originalDxfName() const;
+  ZaString applicationDescription() const;
+  /// The ids the original data refers to, in filing order.
+  void getReferences(ZaArray<ZaDbObjectId>& ids) const;
+
  protected:
+  /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
+  /// 0) for a display; for explode, extents and recording always.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };

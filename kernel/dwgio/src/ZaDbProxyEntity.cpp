@@ -3,7 +3,10 @@
 // stored proxy graphics.
 #include "ZaDbProxyEntity.h"
 
+#include "GiCommonDraw.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
 #include "ZaGiProxyGraphics.h"
@@ -115,8 +118,43 @@ ZaResult ZaDbProxyEntity::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
+std::uint32_t ZaDbProxyEntity::proxyFlags() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->proxyFlags() : 0;
+}
+ZaString ZaDbProxyEntity::originalClassName() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->name() : ZaString();
+}
+ZaString ZaDbProxyEntity::originalDxfName() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->dxfName() : ZaString();
+}
+ZaString ZaDbProxyEntity::applicationDescription() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->appName() : ZaString();
+}
+void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
+  assertReadEnabled();
+  ids.clear();
+  for (const ZaDbTypedId& ref : proxyStuff().m_references) ids.append(ref.id);
+}
+
+namespace zadb_proxy_entity {
+/// Whether the stored graphics are shown: always while exploding,
+/// recording or measuring, otherwise unless the host hides proxies.
+bool showsGraphics(const ZaDbDatabase* db, ZaGiWorldDraw* wd) {
+  const ZaGiRegenType type = wd->regenType();
+  if (type == kZaGiForExplode || type == kZaGiSaveWorldDrawForProxy || type == kZaGiForExtents) return true;
+  const ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const auto* host = dynamic_cast<const ZaDbHostAppServices*>(services);
+  return !host || host->getPROXYSHOW() != ZaDb::kProxyNotShow;
+}
+}  // namespace zadb_proxy_entity
+
 bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
+  if (!zadb_proxy_entity::showsGraphics(database(), wd)) return true;
   const ZaBinaryData& graphics = entityImpl()->grData();
   GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
   return player.worldDraw(wd);

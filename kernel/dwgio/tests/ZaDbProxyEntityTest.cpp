@@ -12,6 +12,7 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"
 
@@ -108,6 +109,17 @@ TEST(ZaDbProxyCorpus, ProxyEntityDrawsItsGraphics) {
             "polygon (20.2001,13.8293,0) (20.3582,13.738,0) (20.1791,13.7731,0)\n"
             "polyline (20.1896,13.8012,0) (18.2104,14.5431,0)\n"
             "polyline (18.2104,14.5431,0) (17.8504,14.5431,0)\n");
+  ZaArray<ZaDbObjectId> refs;
+  proxy->getReferences(refs);
+  EXPECT_EQ(refs.length(), 6);
+
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  if (!host) return;
+  host->setPROXYSHOW(ZaDb::kProxyNotShow);
+  GiDrawRecorder hidden;
+  hidden.drawTop(proxy.get());
+  host->setPROXYSHOW(ZaDb::kProxyShow);
+  EXPECT_TRUE(hidden.geometryLines().empty());
 }
 
 
