@@ -154,3 +154,50 @@ TEST(ZaProxyClassRecord, KindsDefaultsAndCreation) {
   EXPECT_TRUE(ZaDbLine::cast(record->create().get()));
   EXPECT_THROW(record->copyFrom(proxy.get()), ZaError);
 }
+
+namespace zatest_ZaDbProxyEntityTest {
+/// The items of DXF text as "code value" lines, blanks trimmed.
+std::vector<std::string> itemsOf(const std::string& text) {
+  std::vector<std::string> items;
+  std::istringstream in(text);
+  std::string code, value;
+  auto trim = [](std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.substr(std::min(s.find_first_not_of(' '), s.size()));
+  };
+  while (std::getline(in, code) && std::getline(in, value)) items.push_back(trim(code) + " " + trim(value));
+  return items;
+}
+}  // namespace zatest_ZaDbProxyEntityTest
+
+TEST(ZaDbProxyFiling, WrittenGroupsPerVersion) {
+  ProxyRuntime rt;
+  struct Row {
+    ZaDb::DwgVersion version;
+    std::vector<std::string> head;  // after marker, 90 and 91
+  };
+  const Row rows[] = {{ZaDb::kDHL_1014, {}},
+                      {ZaDb::kDHL_1015, {"95 1245207", "70 0"}},
+                      {ZaDb::kDHL_1032, {"71 23", "97 19", "70 0"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    DxfWriterFixture w(row.version);
+    ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
+    ZaProxyStuff& stuff = proxy->proxyStuff();
+    stuff.m_classNumber = 500;
+    stuff.m_dataVersion = 23;
+    stuff.m_maintVersion = 19;
+    stuff.m_dataBits = {0xAB};
+    stuff.m_dataBitCount = 8;
+    stuff.dxfOutFields(w.filer.get());
+    std::vector<std::string> expected = {"100 AcDbProxyEntity", "90 498", "91 500"};
+    expected.insert(expected.end(), row.head.begin(), row.head.end());
+    // No graphics: an empty stream; no references: no group 94.
+    const bool wide = row.version > ZaDb::kDHL_1021;
+    expected.push_back(wide ? "160 8" : "92 8");
+    expected.push_back("310 0800000000000000");
+    expected.push_back(wide ? "161 8" : "93 8");
+    expected.push_back("310 AB");
+    EXPECT_EQ(itemsOf(w.bytes()), expected);
+  }
+}
