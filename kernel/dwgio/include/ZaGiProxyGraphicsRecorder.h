@@ -47,6 +47,15 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void polygon(std::int32_t n, const ZaGePoint3d* points) override;
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
             double width, double oblique, const ZaString& msg) override;
+  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* style) override;
+  void mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* edgeData,
+            const ZaGiFaceData* faceData, const ZaGiVertexData* vertexData) override;
+  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+             const std::int32_t* faceList, const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData,
+             const ZaGiVertexData* vertexData) override;
+  void pushClipBoundary(ZaGiClipBoundary* boundary) override;
+  void popClipBoundary() override;
   void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
   void ray(const ZaGePoint3d& base, const ZaGePoint3d& through) override;
   void pushModelTransform(const ZaGeVector3d& normal) override;
@@ -63,6 +72,10 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void wrPoints(std::int32_t n, const ZaGePoint3d* points);
   /// The narrow or wide form of a string, padded as the target wants.
   std::vector<std::uint8_t> encode(const ZaString& s) const;
+  /// The edge and face sections of a mesh or shell (the vertex section is
+  /// written empty).
+  void wrSections(std::int64_t edges, std::int64_t faces, const ZaGiEdgeData* edgeData,
+                  const ZaGiFaceData* faceData);
   void syncColor(const ZaGiSubEntityTraitsData& t);
   void syncTables(const ZaGiSubEntityTraitsData& t);
   void syncScalars(const ZaGiSubEntityTraitsData& t);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "GiClipBoundary.h"
+#include "GiShellData.h"
+#include "GiTextStyle.h"
 #include "ZaAnsiString.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntity.h"
@@ -264,6 +267,114 @@ void ZaGrDataSaver::text(const ZaGePoint3d& position, const ZaGeVector3d& normal
   wrDouble(width);
   wrDouble(oblique);
   m_bytes.insert(m_bytes.end(), encoded.begin(), encoded.end());
+}
+
+void ZaGrDataSaver::text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+                         const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* style) {
+  onTraitsModified();
+  const ZaString text = length < 0 ? ZaString(msg) : ZaString(msg, length);
+  const bool wide = m_version > ZaDb::kDHL_1800;
+  const ZaGiTextStyle plain;
+  const ZaGiTextStyle& st = style ? *style : plain;
+  const std::size_t mark = m_bytes.size();
+  head(wide ? kUnicodeText2 : kText2, 0);
+  wrPoint(position);
+  wrVector(normal);
+  wrVector(direction);
+  const std::vector<std::uint8_t> encoded = encode(text);
+  m_bytes.insert(m_bytes.end(), encoded.begin(), encoded.end());
+  wrInt32(wide ? text.getLength() : ZaAnsiString(text, m_db ? m_db->dwgCodePage() : CP_UNDEFINED).getLength());
+  wrInt32(raw ? 1 : 0);
+  for (double v : {st.textSize(), st.xScale(), st.obliquingAngle(), st.trackingPercent()}) wrDouble(v);
+  for (bool on : {st.isBackward(), st.isUpsideDown(), st.isVertical(), st.isUnderlined(), st.isOverlined()})
+    wrInt32(on ? 1 : 0);
+  if (wide) {
+    wrInt32(st.ttfdescriptor().isBold() ? 1 : 0);
+    wrInt32(st.ttfdescriptor().isItalic() ? 1 : 0);
+    wrInt32(st.ttfdescriptor().charSet());
+    wrInt32(st.ttfdescriptor().pitchAndFamily());
+    const std::vector<std::uint8_t> face = encode(st.ttfdescriptor().typeface());
+    m_bytes.insert(m_bytes.end(), face.begin(), face.end());
+  }
+  for (const ZaString* name : {&st.ttfdescriptor().fileName(), &st.bigFontFileName()}) {
+    const std::vector<std::uint8_t> bytes = encode(*name);
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+  }
+  const std::uint32_t size = std::uint32_t(m_bytes.size() - mark);
+  for (int i = 0; i < 4; ++i) m_bytes[mark + std::size_t(i)] = std::uint8_t(size >> (8 * i));
+}
+
+void ZaGrDataSaver::wrSections(std::int64_t edges, std::int64_t faces, const ZaGiEdgeData* edgeData,
+                               const ZaGiFaceData* faceData) {
+  const std::uint8_t* visibility = edgeData ? edgeData->visibility() : nullptr;
+  wrInt32(visibility ? 0x40 : 0);
+  for (std::int64_t i = 0; visibility && i < edges; ++i) wrInt32(visibility[i]);
+  const ZaGeVector3d* normals = faceData ? faceData->normals() : nullptr;
+  wrInt32(normals ? 0x80 : 0);
+  for (std::int64_t i = 0; normals && i < faces; ++i) wrVector(normals[i]);
+  wrInt32(0);
+}
+
+void ZaGrDataSaver::mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
+                         const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData, const ZaGiVertexData*) {
+  if (rows < 0 || columns < 0 || (rows * columns > 0 && !vertexList)) return;
+  onTraitsModified();
+  const std::int64_t edges = std::int64_t(rows) * (columns - 1) + std::int64_t(columns) * (rows - 1);
+  const std::int64_t faces = std::int64_t(rows - 1) * (columns - 1);
+  const std::size_t mark = m_bytes.size();
+  head(kMesh, 0);
+  wrInt32(rows);
+  wrInt32(columns);
+  wrPoints(rows * columns, vertexList);
+  wrSections(edges < 0 ? 0 : edges, faces < 0 ? 0 : faces, edgeData, faceData);
+  const std::uint32_t size = std::uint32_t(m_bytes.size() - mark);
+  for (int i = 0; i < 4; ++i) m_bytes[mark + std::size_t(i)] = std::uint8_t(size >> (8 * i));
+}
+
+void ZaGrDataSaver::shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                          const std::int32_t* faceList, const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData,
+                          const ZaGiVertexData*) {
+  if (numVertices < 0 || faceListSize < 0 || (faceListSize > 0 && !faceList)) return;
+  onTraitsModified();
+  std::int64_t edges = 0, faces = 0;
+  for (std::uint32_t i = 0; i < std::uint32_t(faceListSize);) {
+    const std::int64_t v = faceList[i];
+    edges += v < 0 ? -v : v;
+    faces += v > 0 ? 1 : 0;
+    i += std::uint32_t(v < 0 ? -v : v) + 1;
+  }
+  const std::size_t mark = m_bytes.size();
+  head(kShell, 0);
+  wrInt32(numVertices);
+  wrPoints(numVertices, vertexList);
+  wrInt32(faceListSize);
+  for (std::int32_t i = 0; i < faceListSize; ++i) wrInt32(faceList[i]);
+  wrSections(edges, faces, edgeData, faceData);
+  const std::uint32_t size = std::uint32_t(m_bytes.size() - mark);
+  for (int i = 0; i < 4; ++i) m_bytes[mark + std::size_t(i)] = std::uint8_t(size >> (8 * i));
+}
+
+void ZaGrDataSaver::pushClipBoundary(ZaGiClipBoundary* boundary) {
+  ZaGiBaseVectorizer::pushClipBoundary(boundary);
+  const std::int32_t k = std::int32_t(boundary->m_Points.length());
+  head(kPushClip, 48 + 4 + 16 * std::size_t(k) + 256 + 8 + 16 + 4);
+  wrVector(ZaGeVector3d::kZAxis);
+  wrPoint(ZaGePoint3d::kOrigin);
+  wrInt32(k);
+  for (std::int32_t i = 0; i < k; ++i) wrDouble(boundary->m_Points[i].x), wrDouble(boundary->m_Points[i].y);
+  for (const ZaGeMatrix3d* m : {&boundary->m_xToClipSpace, &boundary->m_xInverseBlockRefXForm})
+    for (unsigned row = 0; row < 4; ++row)
+      for (unsigned col = 0; col < 4; ++col) wrDouble((*m)[row][col]);
+  wrInt32(boundary->m_bClippingFront ? 1 : 0);
+  wrInt32(boundary->m_bClippingBack ? 1 : 0);
+  wrDouble(boundary->m_dFrontClipZ);
+  wrDouble(boundary->m_dBackClipZ);
+  wrInt32(0);
+}
+
+void ZaGrDataSaver::popClipBoundary() {
+  ZaGiBaseVectorizer::popClipBoundary();
+  head(kPopClip, 0);
 }
 
 void ZaGrDataSaver::xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "GiClipBoundary.h"
 #include "GiDrawRecorder.h"
+#include "GiTextStyle.h"
 #include "GiModule.h"
 #include "RxTestRuntime.h"
 #include "ZaGiProxyGraphics.h"
@@ -43,6 +45,17 @@ void drawSample(ZaGiWorldDraw& wd) {
   t.setThickness(1.5);
   g.xline(pts[0], pts[1]);
   g.ray(pts[1], pts[2]);
+  const std::int32_t faceList[] = {3, 0, 1, 2};
+  g.shell(3, pts, 4, faceList, nullptr, nullptr, nullptr);
+  const ZaGePoint3d grid[4] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(0, 1, 0), ZaGePoint3d(1, 1, 0)};
+  g.mesh(2, 2, grid, nullptr, nullptr, nullptr);
+  ZaGiTextStyle style;
+  g.text(ZaGePoint3d(7, 7, 0), z, ZaGeVector3d(1, 0, 0), L"styled", -1, false, &style);
+  ZaGiClipBoundary clip;
+  clip.m_Points.append(ZaGePoint2d(0, 0));
+  clip.m_Points.append(ZaGePoint2d(2, 2));
+  g.pushClipBoundary(&clip);
+  g.popClipBoundary();
 }
 
 std::vector<std::string> directLog() {
@@ -70,14 +83,14 @@ using namespace zatest_ZaGiProxyGraphicsRecorderTest;
 TEST(ZaGiProxyGraphicsRecorder, RecordedPrimitivesReplayToTheSameCalls) {
   GiRuntime rt;
   const std::vector<std::string> expected = directLog();
-  ASSERT_EQ(expected.size(), 11u);
+  ASSERT_EQ(expected.size(), 16u);
   for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1032}) {
     SCOPED_TRACE(int(version));
     std::uint32_t records = 0;
     EXPECT_EQ(replayedLog(version, &records), expected);
-    // 11 geometry records; colour index 1; index and true colour of the
-    // RGB colour; lineweight, linetype scale and thickness.
-    EXPECT_EQ(records, 11u + 1u + 2u + 3u);
+    // 16 geometry and clip records; colour index 1; index and true colour
+    // of the RGB colour; lineweight, linetype scale and thickness.
+    EXPECT_EQ(records, 16u + 1u + 2u + 3u);
   }
 }
 
