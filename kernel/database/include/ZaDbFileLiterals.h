@@ -267,9 +267,6 @@ inline constexpr const char* kLocalUpdate = "TDUPDATE";
 
 /// DXF record names that the DXF reader reads through their own registered
 /// classes; records of every other name stay stand-ins.
-// TODO-INTEGRATION: entities, INSERT and SEQEND, and the symbol-table
-// records join once the symbol tables land: their records name layers,
-// linetypes, styles and blocks by name, which only the tables resolve.
 namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {
     "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
@@ -285,7 +282,9 @@ inline constexpr const char* kRecordNames[] = {
     "HATCH",
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
-    "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE"};
+    "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
+    // Proxies of objects and entities whose classes are not loaded.
+    "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -523,3 +522,11 @@ inline constexpr DimStyleChildSuffix kDimStyleChildSuffixes[] = {
     {L"AcDbFcf", L"$7"},
 };
 }  // namespace ZaDbFileLiterals
+// Proxy objects and proxy entities.
+namespace ZaDbFileLiterals::Proxy {
+inline constexpr const wchar_t* kEntityMarker = L"AcDbProxyEntity";
+inline constexpr const wchar_t* kObjectMarker = L"AcDbProxyObject";
+/// The markers of files up to R13.
+inline constexpr const wchar_t* kZombieEntityMarker = L"AcDbZombieEntity";
+inline constexpr const wchar_t* kZombieObjectMarker = L"AcDbZombieObject";
+}  // namespace ZaDbFileLiterals::Proxy

@@ -2,6 +2,9 @@
 // write entries.
 #include "ZaDbIOModuleImpl.h"
 
+#include "ZaDbProxyEntity.h"
+#include "ZaProxyClass.h"
+
 #include <iterator>
 #include <strings.h>
 
@@ -70,6 +73,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
+    ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
 };
 
 /// The loader class of a DWG version and the recover flag.

@@ -1,0 +1,57 @@
+// Proxy objects and proxy entities: objects of classes that are not loaded,
+// kept with their data unparsed; a proxy entity draws the proxy graphics
+// stored with it.
+#pragma once
+
+#include "ZaDbEntity.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaProxyStuff.h"
+
+class ZaDbProxyObjectImpl : public ZaDbObjectImpl, public ZaProxyStuff {
+ public:
+  const ZaDbObject* getObject() const override { return m_owner; }
+  const ZaDbObject* m_owner = nullptr;
+};
+
+class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
+ public:
+  ZaDbEntityImpl* getEntityImpl() override { return this; }
+  const ZaDbObject* getObject() const override { return m_owner; }
+  const ZaDbObject* m_owner = nullptr;
+};
+
+/// An object of a class that is not loaded (DWG class map slot 83).
+class ZaDbProxyObject : public ZaDbObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbProxyObject);
+  ZaDbProxyObject();
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaProxyStuff& proxyStuff() const;
+};
+
+/// An entity of a class that is not loaded (DWG class map slot 84); it
+/// draws its stored proxy graphics.
+class ZaDbProxyEntity : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbProxyEntity);
+  ZaDbProxyEntity();
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  ZaProxyStuff& proxyStuff() const;
+
+  /// What the original class allows on its proxies; 0 without a class.
+  std::uint32_t proxyFlags() const;
+  /// Names of the original class; empty without one.
+  ZaString originalClassName() const;
+  ZaString originalDxfName() const;
+  ZaString applicationDescription() const;
+  /// The ids the original data refers to, in filing order.
+  void getReferences(ZaArray<ZaDbObjectId>& ids) const;
+
+ protected:
+  /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
+  /// 0) for a display; for explode, extents and recording always.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+};

@@ -1,0 +1,96 @@
+// The proxy graphics recorder: a world-draw vectorizer whose geometry and
+// trait changes become records of a proxy graphics stream.
+//
+//   ZaStaticRxObject<ZaGrDataSaver> saver;
+//   saver.init(db, ZaDb::kDHL_1015);
+//   saver.circle(c, r, n);            // traits that changed, then "circle"
+//   std::vector<std::uint8_t> bytes = saver.stream();   // header patched
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "GiBaseVectorizer.h"
+#include "GiSubEntityTraitsData.h"
+#include "ZaDbFiler.h"
+
+class ZaDbDatabase;
+class ZaDbEntity;
+
+class ZaGrDataSaver : public ZaGiBaseVectorizer {
+ public:
+  ZaGrDataSaver();
+  ~ZaGrDataSaver() override;
+
+  /// Starts a recording for `version`; the current traits count as written.
+  void init(ZaDbDatabase* db, ZaDb::DwgVersion version);
+  /// Records what the entity draws for the target version, its own traits
+  /// taken as given.
+  void saveGraphics(const ZaDbEntity* entity);
+  std::uint32_t numObjects() const { return m_count; }
+  /// The whole stream: the header (total size, record count), then the
+  /// records written so far.
+  std::vector<std::uint8_t> stream() const;
+
+  ZaGiRegenType regenType() const override { return kZaGiSaveWorldDrawForProxy; }
+  void onTraitsModified() override;
+  void setSelectionMarker(std::int64_t marker) override;
+  void setExtents(const ZaGePoint3d* newExtents) override;
+  void circle(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal) override;
+  void circle(const ZaGePoint3d& p1, const ZaGePoint3d& p2, const ZaGePoint3d& p3) override;
+  void circularArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
+                   const ZaGeVector3d& startVector, double sweepAngle, ZaGiArcType arcType) override;
+  void circularArc(const ZaGePoint3d& start, const ZaGePoint3d& point, const ZaGePoint3d& end,
+                   ZaGiArcType arcType) override;
+  void polyline(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* normal,
+                std::int64_t baseSubEntMarker) override;
+  void polygon(std::int32_t n, const ZaGePoint3d* points) override;
+  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
+            double width, double oblique, const ZaString& msg) override;
+  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* style) override;
+  void mesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList, const ZaGiEdgeData* edgeData,
+            const ZaGiFaceData* faceData, const ZaGiVertexData* vertexData) override;
+  void shell(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+             const std::int32_t* faceList, const ZaGiEdgeData* edgeData, const ZaGiFaceData* faceData,
+             const ZaGiVertexData* vertexData) override;
+  void pushClipBoundary(ZaGiClipBoundary* boundary) override;
+  void popClipBoundary() override;
+  void xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void ray(const ZaGePoint3d& base, const ZaGePoint3d& through) override;
+  void pushModelTransform(const ZaGeVector3d& normal) override;
+  void pushModelTransform(const ZaGeMatrix3d& xfm) override;
+  void popModelTransform() override;
+
+ private:
+  /// Writes a record head for `payload` bytes and counts the record.
+  void head(std::int32_t opcode, std::size_t payload);
+  void wrInt32(std::int32_t v);
+  void wrDouble(double v);
+  void wrPoint(const ZaGePoint3d& p);
+  void wrVector(const ZaGeVector3d& v);
+  void wrPoints(std::int32_t n, const ZaGePoint3d* points);
+  /// The narrow or wide form of a string, padded as the target wants.
+  std::vector<std::uint8_t> encode(const ZaString& s) const;
+  /// The edge and face sections of a mesh or shell (the vertex section is
+  /// written empty).
+  void wrSections(std::int64_t edges, std::int64_t faces, const ZaGiEdgeData* edgeData,
+                  const ZaGiFaceData* faceData);
+  void syncColor(const ZaGiSubEntityTraitsData& t);
+  void syncTables(const ZaGiSubEntityTraitsData& t);
+  void syncScalars(const ZaGiSubEntityTraitsData& t);
+
+  std::vector<std::uint8_t> m_bytes;
+  std::uint32_t m_count = 0;
+  ZaDb::DwgVersion m_version = ZaDb::kDHL_CURRENT;
+  ZaDbDatabase* m_db = nullptr;
+  ZaGiSubEntityTraitsData m_written;
+};
+
+/// Records the graphics of `entity` for `version`; `data` is replaced by
+/// the whole stream, header included.
+void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data, ZaDb::DwgVersion version);
+/// A counted recorder for the current version that callers draw into.
+ZaSmartPtr<ZaGiWorldDraw> zadbBeginProxyGraphics(ZaDbDatabase* db);
+/// The stream recorded so far by a world draw from zadbBeginProxyGraphics.
+void zadbEndProxyGraphics(ZaGiWorldDraw* wd, std::vector<std::uint8_t>& data);

@@ -1,0 +1,70 @@
+// The proxy data record: what a proxy object or entity keeps of the object
+// whose class is not loaded, so that it is written back as it was read.
+//
+//   ZiVe proxy record in DXF:  100 marker, 90 item class, 91 class number,
+//   [95 | 71 + 97 versions], [70 format], [92 graphics + 310 chunks],
+//   93 data bits + 310 chunks, 330..360 references, 94 0
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "RxClass.h"
+#include "ZaDbDxfFilerImpl.h"
+#include "ZaDbObjectId.h"
+
+class ZaDbDxfFiler;
+class ZaDbObject;
+class ZaDbEntityImpl;
+
+/// An object id with the kind of its reference: 0 soft pointer, 1 hard
+/// pointer, 2 soft ownership, 3 hard ownership.
+struct ZaDbTypedId {
+  ZaDbObjectId id;
+  std::int32_t kind = 0;
+};
+
+class ZaProxyStuff {
+ public:
+  virtual ~ZaProxyStuff() = default;
+  /// The proxy's entity implementation; null for a proxy object.
+  virtual ZaDbEntityImpl* getEntityImpl() { return nullptr; }
+  /// The object that owns the record.
+  virtual const ZaDbObject* getObject() const = 0;
+
+  /// The version of the stored data, with its maintenance release.
+  std::int16_t drawingFormat(std::int32_t* maintVersion = nullptr) const;
+
+  /// Reads the proxy groups after the subclass marker; eNoClassId when a
+  /// class named by group 1 is not in the drawing's class list.
+  ZaResult dxfInFields(ZaDbDxfFiler* filer);
+  /// Writes the marker and the proxy groups for the filer's version.
+  void dxfOutFields(ZaDbDxfFiler* filer) const;
+
+  bool m_bSaveAsOriginal = false;
+  bool m_bDxfFormat = false;
+  bool m_bWrapper = false;
+  bool m_bDxfZombie = false;
+  ZaSmartPtr<ZaRxClass> m_pClass;
+  /// The file's class number when the drawing's class list has no class
+  /// for it; written back unchanged.
+  std::int32_t m_classNumber = 0;
+  std::int16_t m_dataVersion = 0;
+  std::int32_t m_maintVersion = 0;
+  std::vector<std::uint8_t> m_dataBits;
+  std::uint64_t m_dataBitCount = 0;
+  std::vector<std::uint8_t> m_stringBits;
+  std::uint64_t m_stringBitCount = 0;
+  std::vector<ZaDbTypedId> m_references;
+  /// The items of data stored in DXF form, as read.
+  ZaDxfRawItems m_dxfItems;
+
+ private:
+  struct Reading;
+  void dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state);
+  void dxfOutHeader(ZaDbDxfFiler* filer) const;
+  void dxfOutGraphics(ZaDbDxfFiler* filer) const;
+  void dxfOutData(ZaDbDxfFiler* filer) const;
+  void dxfInItems(ZaDbDxfFiler* filer);
+  void dxfOutItems(ZaDbDxfFiler* filer) const;
+};

@@ -1,0 +1,161 @@
+// Proxy objects and proxy entities: registration in the DWG class map's
+// proxy slots, DXF filing through their proxy data, and drawing of the
+// stored proxy graphics.
+#include "ZaDbProxyEntity.h"
+
+#include "GiCommonDraw.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbFiler.h"
+#include "ZaGiProxyGraphics.h"
+
+namespace zadb_proxy_entity {
+constexpr std::uint16_t kObjectSlot = 83;
+constexpr std::uint16_t kEntitySlot = 84;
+
+/// Reads the proxy groups when a proxy subclass marker stands next.
+ZaResult readProxyGroups(ZaDbDxfFiler* filer, ZaProxyStuff& stuff, const wchar_t* marker, const wchar_t* zombie) {
+  if (!filer->atSubclassData(marker) && !filer->atSubclassData(zombie)) return eOk;
+  return stuff.dxfInFields(filer);
+}
+}  // namespace zadb_proxy_entity
+
+// ----- Proxy object -----
+
+ZaRxClass* ZaDbProxyObject::desc() { return g_zaDbRegistredDwgClasses[zadb_proxy_entity::kObjectSlot]; }
+ZaRxClass* ZaDbProxyObject::isA() const { return desc(); }
+ZaRxObject* ZaDbProxyObject::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, desc())) return found;
+  return ZaDbObject::queryX(c);
+}
+ZaSmartPtr<ZaDbProxyObject> ZaDbProxyObject::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbProxyObject>();
+  return ZaSmartPtr<ZaDbProxyObject>(static_cast<ZaDbProxyObject*>(object->queryX(desc())), kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbProxyObject> ZaDbProxyObject::createObject() {
+  return ZaSmartPtr<ZaDbProxyObject>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbProxyObject::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbProxyObject, kZaRxObjAttach); }
+void ZaDbProxyObject::rxInit() { rxInit(nullptr); }
+void ZaDbProxyObject::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(zadb_proxy_entity::kObjectSlot, ZaDbObject::desc(), &pseudoConstructor);
+}
+void ZaDbProxyObject::rxUninit() { zaDbDwgClassMap()->uninitEntry(zadb_proxy_entity::kObjectSlot); }
+
+ZaDbProxyObject::ZaDbProxyObject() : ZaDbObject(new ZaDbProxyObjectImpl) {
+  auto* impl = static_cast<ZaDbProxyObjectImpl*>(ZaDbSystemInternals::getImpl(this));
+  impl->m_owner = this;
+  impl->setFlag(ZaDbObjectImpl::kProxy, true);
+}
+
+ZaProxyStuff& ZaDbProxyObject::proxyStuff() const {
+  return *static_cast<ZaDbProxyObjectImpl*>(ZaDbSystemInternals::getImpl(this));
+}
+
+ZaResult ZaDbProxyObject::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbObject::dxfInFields(filer);
+  if (result != eOk) return result;
+  namespace L = ZaDbFileLiterals::Proxy;
+  return zadb_proxy_entity::readProxyGroups(filer, proxyStuff(), L::kObjectMarker, L::kZombieObjectMarker);
+}
+
+ZaResult ZaDbProxyObject::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbObject::dxfOutFields(filer);
+  if (result != eOk) return result;
+  proxyStuff().dxfOutFields(filer);
+  return eOk;
+}
+
+// ----- Proxy entity -----
+
+ZaRxClass* ZaDbProxyEntity::desc() { return g_zaDbRegistredDwgClasses[zadb_proxy_entity::kEntitySlot]; }
+ZaRxClass* ZaDbProxyEntity::isA() const { return desc(); }
+ZaRxObject* ZaDbProxyEntity::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, desc())) return found;
+  return ZaDbEntity::queryX(c);
+}
+ZaSmartPtr<ZaDbProxyEntity> ZaDbProxyEntity::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbProxyEntity>();
+  return ZaSmartPtr<ZaDbProxyEntity>(static_cast<ZaDbProxyEntity*>(object->queryX(desc())), kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbProxyEntity> ZaDbProxyEntity::createObject() {
+  return ZaSmartPtr<ZaDbProxyEntity>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbProxyEntity::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbProxyEntity, kZaRxObjAttach); }
+void ZaDbProxyEntity::rxInit() { rxInit(nullptr); }
+void ZaDbProxyEntity::rxInit(AppNameChangeFuncPtr) {
+  zaDbDwgClassMap()->initBuiltIn(zadb_proxy_entity::kEntitySlot, ZaDbEntity::desc(), &pseudoConstructor);
+}
+void ZaDbProxyEntity::rxUninit() { zaDbDwgClassMap()->uninitEntry(zadb_proxy_entity::kEntitySlot); }
+
+ZaDbProxyEntity::ZaDbProxyEntity() : ZaDbEntity(new ZaDbProxyEntityImpl) {
+  auto* impl = static_cast<ZaDbProxyEntityImpl*>(entityImpl());
+  impl->m_owner = this;
+  impl->setFlag(ZaDbObjectImpl::kProxy, true);
+}
+
+ZaProxyStuff& ZaDbProxyEntity::proxyStuff() const { return *static_cast<ZaDbProxyEntityImpl*>(entityImpl()); }
+
+ZaResult ZaDbProxyEntity::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbEntity::dxfInFields(filer);
+  if (result != eOk) return result;
+  namespace L = ZaDbFileLiterals::Proxy;
+  return zadb_proxy_entity::readProxyGroups(filer, proxyStuff(), L::kEntityMarker, L::kZombieEntityMarker);
+}
+
+ZaResult ZaDbProxyEntity::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbEntity::dxfOutFields(filer);
+  if (result != eOk) return result;
+  proxyStuff().dxfOutFields(filer);
+  return eOk;
+}
+
+std::uint32_t ZaDbProxyEntity::proxyFlags() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->proxyFlags() : 0;
+}
+ZaString ZaDbProxyEntity::originalClassName() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->name() : ZaString();
+}
+ZaString ZaDbProxyEntity::originalDxfName() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->dxfName() : ZaString();
+}
+ZaString ZaDbProxyEntity::applicationDescription() const {
+  assertReadEnabled();
+  return proxyStuff().m_pClass ? proxyStuff().m_pClass->appName() : ZaString();
+}
+void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
+  assertReadEnabled();
+  ids.clear();
+  for (const ZaDbTypedId& ref : proxyStuff().m_references) ids.append(ref.id);
+}
+
+namespace zadb_proxy_entity {
+/// Whether the stored graphics are shown: always while exploding,
+/// recording or measuring, otherwise unless the host hides proxies.
+bool showsGraphics(const ZaDbDatabase* db, ZaGiWorldDraw* wd) {
+  const ZaGiRegenType type = wd->regenType();
+  if (type == kZaGiForExplode || type == kZaGiSaveWorldDrawForProxy || type == kZaGiForExtents) return true;
+  const ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  const auto* host = dynamic_cast<const ZaDbHostAppServices*>(services);
+  return !host || host->getPROXYSHOW() != ZaDb::kProxyNotShow;
+}
+}  // namespace zadb_proxy_entity
+
+bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
+  assertReadEnabled();
+  if (!zadb_proxy_entity::showsGraphics(database(), wd)) return true;
+  const ZaBinaryData& graphics = entityImpl()->grData();
+  GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
+  return player.worldDraw(wd);
+}

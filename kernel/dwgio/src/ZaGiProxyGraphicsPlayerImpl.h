@@ -1,0 +1,110 @@
+// The record reader of the proxy graphics player: one record's bytes at a
+// time through a bounded reader, and the handlers of every record kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ZaByteReader.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGiProxyGraphics.h"
+#include "ZaString.h"
+
+class ZaGiWorldDraw;
+class ZaGiWorldGeometry;
+class ZaGiSubEntityTraits;
+class ZaDbDatabase;
+
+struct GrDataDrawer::Impl {
+  Impl(GrDataDrawer& owner, ZaGiWorldDraw* wd, ZaByteReader reader, std::int32_t opcode, std::size_t size)
+      : player(owner), wd(wd), r(reader), opcode(opcode), recordSize(size) {}
+
+  GrDataDrawer& player;
+  ZaGiWorldDraw* wd;
+  ZaByteReader r;
+  std::int32_t opcode;
+  std::size_t recordSize;
+
+  /// Plays the record's payload; false when its handler failed.
+  bool play();
+
+  // Reading: every value checked against the bytes left; a double that is
+  // zero, subnormal, infinite or NaN reads as 0.0.
+  std::int32_t i32() { return r.i32le(); }
+  double dbl();
+  ZaGePoint3d point();
+  ZaGeVector3d vector();
+  ZaGePoint2d point2d();
+  ZaGeMatrix3d matrix();
+  /// `n` points; false (nothing read) when the count does not fit.
+  bool points(std::int32_t n, std::vector<ZaGePoint3d>& out);
+  /// True when `count` elements of `width` bytes remain.
+  bool fits(std::int64_t count, std::size_t width);
+  std::string string8();
+  std::u16string string16();
+  /// The reader failed or a value was out of its range.
+  bool bad() const { return r.failed(); }
+
+  ZaGiWorldGeometry& geometry() const;
+  ZaGiSubEntityTraits& traits() const;
+  ZaDbDatabase* database() const { return player.m_db; }
+  void pushTransform(const ZaGeMatrix3d& m);
+
+  // Geometry records.
+  void extents();
+  void circle();
+  void circle3pt();
+  void circArc();
+  void circArc3pt();
+  void polyline();
+  void polygon();
+  void xline();
+  void ray();
+  void rowOfDots();
+  void ellipticalArc();
+  void polyline2();
+  void polyPolyline();
+  void polyPolygon();
+  void mesh();
+  void shell();
+  void pline();
+  void image();
+  /// Reads the edge, face and vertex sections of a mesh or shell and
+  /// hands their blocks on; `counts` are the edges, faces and vertices.
+  struct ShellSections;
+  void readSections(std::int64_t edges, std::int64_t faces, std::int64_t vertices, ShellSections& out);
+  // Transforms and clips.
+  void pushModelTransform();
+  void pushModelTransform2();
+  void pushPosition2d();
+  void pushPosition3d();
+  void pushScale2d();
+  void pushScale3d();
+  void pushOrient();
+  void popModelTransform();
+  void pushClip();
+  void popClip();
+  // Traits.
+  void color();
+  void layer();
+  void linetype();
+  void marker();
+  void fillOn();
+  void trueColor();
+  void lineWeight();
+  void ltScale();
+  void thickness();
+  void plotStyleName();
+  void material();
+  void mapper();
+  void transparency();
+  // Text.
+  void text();
+  void unicodeText();
+  void text2();
+  void unicodeText2();
+  ZaString decode8(const std::string& bytes) const;
+};
