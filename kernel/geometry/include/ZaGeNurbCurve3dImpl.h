@@ -166,6 +166,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// points. Curves with fit data report not-implemented (closing through
   /// the fit points is not available).
   ZaGeNurbCurve3dImpl& makeClosed2013();
+  /// The periodic cubic through the fit points (the first appended when the
+  /// last differs from it); fit tangents and tolerance are cleared. A
+  /// singular system reports eInvalidInput and changes nothing.
+  void makeClosedFit();
   /// The rational quadratic form of the arc (numSpans 0: one span a
   /// quarter turn at most) over [start angle, end angle]; fit data dropped.
   ZaGeNurbCurve3dImpl& set(const ZaGeEllipArc3d& arc, int numSpans);
@@ -262,6 +266,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   friend class ZaGeNurbCurve2dImpl;
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
+  void closeFitCustomKnot(int fitCount);
   void borrowInto(ZaGeLightNurbCurve& light) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;
