@@ -38,5 +38,8 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   bool getFitTolerance(ZaGeTol& tol) const;
   ZaGeNurbCurve2d& setFitTolerance(const ZaGeTol& tol);
   ZaGeNurbCurve2d& purgeFitData();
+  bool setFitPointAt(int index, const ZaGePoint2d& point);
+  bool addFitPointAt(int index, const ZaGePoint2d& point);
+  bool deleteFitPointAt(int index);
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

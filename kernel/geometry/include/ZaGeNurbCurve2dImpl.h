@@ -48,6 +48,9 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   bool getFitTolerance(ZaGeTol& tol) const;
   ZaGeNurbCurve2dImpl& setFitTolerance(const ZaGeTol& tol);
   ZaGeNurbCurve2dImpl& purgeFitData();
+  bool setFitPointAt(int index, const ZaGePoint2d& point);
+  bool addFitPointAt(int index, const ZaGePoint2d& point);
+  bool deleteFitPointAt(int index);
 
   bool isKindOf(ZaGe::EntityId kind) const override;
   ZaGe::EntityId type() const override;

@@ -93,6 +93,11 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end, bool& startDefined, bool& endDefined) const;
   bool getFitTolerance(ZaGeTol& tol) const;
   void setFitPoints(const ZaGePoint3dArray& points);
+  /// Fit point edits; false for an index out of range or, adding, a curve
+  /// without fit points. Each drops the NURBS form computed from the old ones.
+  bool setFitPointAt(int i, const ZaGePoint3d& p);
+  bool addFitPointAt(int i, const ZaGePoint3d& p);
+  bool deleteFitPointAt(int i);
   ZaGeNurbCurve3dImpl& setFitData(const ZaGePoint3dArray& points, const ZaGeVector3d& start,
                                   const ZaGeVector3d& end, const ZaGeTol& tol);
   ZaGeNurbCurve3dImpl& setFitData(const ZaGeKnotVector& knots, const ZaGePoint3dArray& points,

@@ -93,6 +93,16 @@ ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::purgeFitData() {
   return *this;
 }
 
+bool ZaGeNurbCurve2dImpl::setFitPointAt(int index, const ZaGePoint2d& point) {
+  return impl3d().setFitPointAt(index, ZaGePoint3d(point.x, point.y, 0.0));
+}
+
+bool ZaGeNurbCurve2dImpl::addFitPointAt(int index, const ZaGePoint2d& point) {
+  return impl3d().addFitPointAt(index, ZaGePoint3d(point.x, point.y, 0.0));
+}
+
+bool ZaGeNurbCurve2dImpl::deleteFitPointAt(int index) { return impl3d().deleteFitPointAt(index); }
+
 // ---- public handle ---------------------------------------------------------------------
 
 bool ZaGeNurbCurve2d::getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const {
@@ -110,3 +120,10 @@ ZaGeNurbCurve2d& ZaGeNurbCurve2d::purgeFitData() {
   nurbImpl().purgeFitData();
   return *this;
 }
+bool ZaGeNurbCurve2d::setFitPointAt(int index, const ZaGePoint2d& point) {
+  return nurbImpl().setFitPointAt(index, point);
+}
+bool ZaGeNurbCurve2d::addFitPointAt(int index, const ZaGePoint2d& point) {
+  return nurbImpl().addFitPointAt(index, point);
+}
+bool ZaGeNurbCurve2d::deleteFitPointAt(int index) { return nurbImpl().deleteFitPointAt(index); }

@@ -76,4 +76,33 @@ TEST(NurbCurve2dEdit, FitTangentsToleranceAndPurge) {
   expectNear(c.evalPoint(0.5 * (c.startParam() + c.endParam())), mid, 1e-12);
 }
 
+// Catches fit edits that keep the old NURBS form or accept bad indexes.
+TEST(NurbCurve2dEdit, FitPointEdits) {
+  ZaGeNurbCurve2d c(editPts({{0, 0}, {1, 2}, {3, 3}, {4, 0}}));
+  const auto passesThrough = [&](const ZaGePoint2d& p) {
+    return c.evalPoint(c.paramOf(p)).distanceTo(p) < 1e-9;
+  };
+  EXPECT_TRUE(c.setFitPointAt(1, ZaGePoint2d(1, 3)));
+  EXPECT_TRUE(passesThrough(ZaGePoint2d(1, 3)));
+  EXPECT_TRUE(c.addFitPointAt(4, ZaGePoint2d(6, 1)));
+  EXPECT_EQ(c.numFitPoints(), 5);
+  expectNear(c.endPoint(), ZaGePoint2d(6, 1), 1e-12);
+  EXPECT_TRUE(c.addFitPointAt(0, ZaGePoint2d(0, 0)));  // equal to its neighbour: nothing added
+  EXPECT_EQ(c.numFitPoints(), 5);
+  EXPECT_TRUE(c.deleteFitPointAt(0));
+  expectNear(c.startPoint(), ZaGePoint2d(1, 3), 1e-12);
+  const struct {
+    int index;
+    bool set, add, del;
+  } rows[] = {{-1, false, false, false}, {4, false, true, false}, {5, false, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.index);
+    ZaGeNurbCurve2d d(editPts({{0, 0}, {1, 2}, {3, 3}, {4, 0}}));
+    EXPECT_EQ(d.deleteFitPointAt(row.index), row.del);
+    EXPECT_EQ(d.setFitPointAt(row.index, ZaGePoint2d(9, 9)), row.set);
+    EXPECT_EQ(d.addFitPointAt(row.index, ZaGePoint2d(9, 9)), row.add);
+  }
+  EXPECT_FALSE(ZaGeNurbCurve2d().addFitPointAt(0, ZaGePoint2d(1, 1)));
+}
+
 }  // namespace zatest_ZaGeNurbCurve2dEditTest
