@@ -33,5 +33,13 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   ZaGeNurbCurve2d& addKnot(double t);
   ZaGeNurbCurve2d& elevateDegree(int t);
   ZaGeNurbCurve2d& hardTrimByParams(double t0, double t1);
+  bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;
+  bool setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end);
+  bool getFitTolerance(ZaGeTol& tol) const;
+  ZaGeNurbCurve2d& setFitTolerance(const ZaGeTol& tol);
+  ZaGeNurbCurve2d& purgeFitData();
+  bool setFitPointAt(int index, const ZaGePoint2d& point);
+  bool addFitPointAt(int index, const ZaGePoint2d& point);
+  bool deleteFitPointAt(int index);
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

@@ -40,6 +40,17 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   ZaGeNurbCurve2dImpl& elevateDegree(int t);
   ZaGeNurbCurve2dImpl& hardTrimByParams(double t0, double t1);
   const ZaGeNurbCurve3d& curve3d() const { return m_curve; }
+  /// Fit tangents with z dropped; true when either is defined.
+  bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;
+  /// Each tangent counts as defined when it is not of zero length.
+  bool setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end);
+  /// The fit tolerance; true when there are fit data.
+  bool getFitTolerance(ZaGeTol& tol) const;
+  ZaGeNurbCurve2dImpl& setFitTolerance(const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& purgeFitData();
+  bool setFitPointAt(int index, const ZaGePoint2d& point);
+  bool addFitPointAt(int index, const ZaGePoint2d& point);
+  bool deleteFitPointAt(int index);
 
   bool isKindOf(ZaGe::EntityId kind) const override;
   ZaGe::EntityId type() const override;
@@ -81,6 +92,13 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   ZaGePoint2d closestPointTo(const ZaGeCurve2d& curve, const ZaGePoint2d& p, double& param,
                              const ZaGeInterval* range, const ZaGeTol& tol) const override;
   using ZaGeSplineEnt2dImpl::closestPointTo;
+  /// The signed area of the polygon through samples of [from, to] within
+  /// tol.equalPoint; false, value untouched, for a curve without knots.
+  bool area(const ZaGeCurve2d& curve, double startParam, double endParam, double& value,
+            const ZaGeTol& tol) const override;
+  /// The 3D split (no first piece at the start, no second at the end) as
+  /// new 2D NURBS curves the caller owns.
+  void getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const override;
   /// A copy of the embedded curve as a 3D NURBS curve (the caller owns it).
   ZaGeEntity3dImpl* convertTo3d() const override;
   /// ZaError(eNotThatKindOfClass) unless `target` is a 3D NURBS curve.

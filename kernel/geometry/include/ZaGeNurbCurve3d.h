@@ -57,6 +57,9 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end, bool& startDefined, bool& endDefined) const;
   bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& knotParam) const;
   bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization knotParam);
+  bool setFitPointAt(int i, const ZaGePoint3d& p);
+  bool addFitPointAt(int i, const ZaGePoint3d& p);
+  bool deleteFitPointAt(int i);
   bool setFitTangents(const ZaGeVector3d& start, const ZaGeVector3d& end);
   bool setFitTangents(const ZaGeVector3d& start, const ZaGeVector3d& end, bool startDefined, bool endDefined);
   ZaGeNurbCurve3d& setFitData(const ZaGePoint3dArray& points, const ZaGeVector3d& start, const ZaGeVector3d& end,

@@ -93,6 +93,11 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end, bool& startDefined, bool& endDefined) const;
   bool getFitTolerance(ZaGeTol& tol) const;
   void setFitPoints(const ZaGePoint3dArray& points);
+  /// Fit point edits; false for an index out of range or, adding, a curve
+  /// without fit points. Each drops the NURBS form computed from the old ones.
+  bool setFitPointAt(int i, const ZaGePoint3d& p);
+  bool addFitPointAt(int i, const ZaGePoint3d& p);
+  bool deleteFitPointAt(int i);
   ZaGeNurbCurve3dImpl& setFitData(const ZaGePoint3dArray& points, const ZaGeVector3d& start,
                                   const ZaGeVector3d& end, const ZaGeTol& tol);
   ZaGeNurbCurve3dImpl& setFitData(const ZaGeKnotVector& knots, const ZaGePoint3dArray& points,
@@ -166,6 +171,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// points. Curves with fit data report not-implemented (closing through
   /// the fit points is not available).
   ZaGeNurbCurve3dImpl& makeClosed2013();
+  /// The periodic cubic through the fit points (the first appended when the
+  /// last differs from it); fit tangents and tolerance are cleared. A
+  /// singular system reports eInvalidInput and changes nothing.
+  void makeClosedFit();
   /// The rational quadratic form of the arc (numSpans 0: one span a
   /// quarter turn at most) over [start angle, end angle]; fit data dropped.
   ZaGeNurbCurve3dImpl& set(const ZaGeEllipArc3d& arc, int numSpans);
@@ -262,6 +271,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   friend class ZaGeNurbCurve2dImpl;
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
+  void closeFitCustomKnot(int fitCount);
   void borrowInto(ZaGeLightNurbCurve& light) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;

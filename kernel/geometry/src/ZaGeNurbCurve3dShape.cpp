@@ -287,10 +287,17 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
     m_periodic = true;
     return *this;
   }
+  if (hasFitData()) {
+    makeClosedFit();
+    if (isClosed(ZaGeTol(1e-10, 1e-10))) {
+      m_periodic = true;
+      return *this;
+    }
+  }
   current();
   if (!isValid() || m_controlPoints.length() < 2) return *this;
-  // The closing span is built on the NURBS form; fit data would describe
-  // the open curve.
+  // Fit data that could not be closed give way to a closing span on the
+  // NURBS form.
   purgeFitData();
   if (m_degree < 3) elevateDegree(3 - m_degree);
   ZaGeVector3d d0[2], d1[2];
@@ -321,8 +328,7 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
 
 ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed2013() {
   if (hasFitData()) {
-    // Closing through the fit points is not available yet.
-    notImplemented("makeClosed2013");
+    makeClosedFit();
     return *this;
   }
   current();

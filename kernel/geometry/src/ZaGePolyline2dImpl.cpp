@@ -14,6 +14,7 @@
 #include "ZaGeLine2dImpl.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGePolyline2d.h"
+#include "ZaGePolyline2dDrawer.h"
 #include "ZaGePolyline3dImpl.h"
 
 namespace za_ge_polyline2d_detail {
@@ -346,22 +347,10 @@ bool ZaGePolyline2dImpl::area(const ZaGeCurve2d&, double from, double to, double
   return true;
 }
 
-void ZaGePolyline2dImpl::appendSamplePoints(double from, double to, double, ZaGePoint2dArray& points,
+void ZaGePolyline2dImpl::appendSamplePoints(double from, double to, double approxEps, ZaGePoint2dArray& points,
                                             ZaGeDoubleArray* params) const {
   if (m_points.isEmpty()) return;
-  if (from > to) throw ZaError(eInvalidInput);
-  auto add = [&](const ZaGePoint2d& p, double t) {
-    points.append(p);
-    if (params) params->append(t);
-  };
-  int s1 = 0, s2 = 0;
-  add(evalPointSeg(from, s1), from);
-  if (from == to) return;
-  const ZaGePoint2d last = evalPointSeg(to, s2);
-  for (int i = std::max(s1, 0); i <= s2 + 1 && i < int(m_points.length()); ++i) {
-    if (from < m_knots[i] && m_knots[i] < to) add(m_points[unsigned(i)], m_knots[i]);
-  }
-  add(last, to);
+  ZaGePolyline2dDrawer(*this, false).appendSamplePoints_Polyline(from, to, approxEps, points, params);
 }
 
 void ZaGePolyline2dImpl::convertTo3d(ZaGeCurve3dImpl& target) const {

@@ -9,6 +9,7 @@
 #include "ZaGeBulgeArc.h"
 #include "ZaGeContext.h"
 #include "ZaGeMatrix2d.h"
+#include "ZaGePolyline2dDrawer.h"
 #include "ZaGeSegmentChain2dImpl.h"
 
 using za_ge_bulge::BulgeArc;
@@ -44,13 +45,6 @@ bool chainOnLine(const ZaGePoint2d& a, const ZaGePoint2d& b, const ZaGePoint2d& 
   t = len2 > 0 ? (p - a).dotProduct(d) / len2 : 0.0;
   const double c = std::clamp(t, 0.0, 1.0);
   return (a + d * c).distanceTo(p) <= tol.equalPoint();
-}
-
-// Points of an arc within `eps` of it: the sweep split into equal steps.
-int chainArcSteps(const BulgeArc& arc, double eps) {
-  if (!(eps > 0.0) || eps >= arc.radius) return 1;
-  const double step = 2.0 * std::acos(1.0 - eps / arc.radius);
-  return std::clamp(int(std::ceil(arc.sweep / step)), 1, 1500);
 }
 
 }  // namespace za_ge_chain_detail
@@ -244,51 +238,11 @@ ZaGeCurve2dImpl& ZaGeSegmentChain2dImpl::reverseParam() {
 void ZaGeSegmentChain2dImpl::appendSamplePoints(double from, double to, double approxEps, ZaGePoint2dArray& points,
                                                 ZaGeDoubleArray* params) const {
   if (getVertices().isEmpty()) return;
-  if (from > to) throw ZaError(eInvalidInput);
-  // Vertices inside the range, and arc points within approxEps of the arcs.
-  const ZaGePoint2dArray& v = getVertices();
-  auto add = [&](double t) {
-    points.append(evalPoint(t));
-    if (params) params->append(t);
-  };
-  add(from);
-  double start = 0.0;
-  for (int i = 0; i < segmentCount() && start < to; ++i) {
-    const ZaGePoint2d &a = v[unsigned(i)], &b = endOf(i);
-    const bool arc = std::fabs(bulgeAt(i)) > ZaGeContext::gTol.equalVector() && !a.isEqualTo(b, ZaGeContext::gTol);
-    const BulgeArc* shape = nullptr;
-    BulgeArc circle = arc ? BulgeArc(a, b, bulgeAt(i)) : BulgeArc(ZaGePoint2d(0, 0), ZaGePoint2d(1, 0), 1.0);
-    if (arc) shape = &circle;
-    const double L = arc ? circle.length() : (b - a).length();
-    const int steps = shape ? chainArcSteps(*shape, approxEps) : 1;
-    for (int k = 1; k <= steps; ++k) {
-      const double t = start + L * k / steps;
-      if (t > from && t < to) add(t);
-    }
-    start += L;
-  }
-  add(to);
+  ZaGePolyline2dDrawer(*this, true).appendSamplePoints_SegmentChain(from, to, approxEps, points, params);
 }
 
 void ZaGeSegmentChain2dImpl::appendSamplePointsOptimal(int samples, ZaGePoint2dArray& points) const {
-  ZaGePoint2dArray v = getVertices();
-  if (m_closed && !v.isEmpty() && !v.last().isEqualTo(v.first(), ZaGeContext::gTol)) v.append(v.first());
-  const int m = int(v.length());
-  if (m < 2) return;
-  const double twoPi = 2.0 * std::acos(-1.0);
-  for (int i = 0; i <= m - 2; ++i) {
-    const ZaGePoint2d &a = v[unsigned(i)], &b = v[unsigned(i + 1)];
-    const bool last = i == m - 2;
-    if (std::fabs(bulgeAt(i)) > ZaGeContext::gTol.equalVector() && !a.isEqualTo(b, ZaGeContext::gTol)) {
-      const BulgeArc arc(a, b, bulgeAt(i));
-      const int count = std::max(3, int(arc.sweep * samples / twoPi));
-      for (int k = 0; k < count - (last ? 0 : 1); ++k) points.append(arc.at(arc.sweep * k / (count - 1)));
-      continue;
-    }
-    points.append(a);
-    if (last) points.append(b);
-  }
-  if (m_closed && !points.isEmpty()) points.last() = points.first();
+  ZaGePolyline2dDrawer(*this, true).appendSamplePointsOptimal(samples, points);
 }
 
 // ---- public handle ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GeTestSupport.h"
+#include "ZaError.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLightNurbsUtils.h"
 #include "ZaGeNurbCurve3d.h"
@@ -276,11 +277,44 @@ TEST(NurbShape, MakeClosedFitRebuildsPeriodic) {
   EXPECT_TRUE(c.isClosed());
   double period = 0;
   EXPECT_TRUE(c.isPeriodic(period));
+}
+
+// Catches a closed fit curve that misses a fit point, leaves a corner at
+// the seam or keeps the old tangents.
+TEST(NurbShape, MakeClosedThroughFitPoints) {
+  const ZaGePoint3dArray fit = pointsOf({{0, 0, 0}, {3, 1, 0}, {4, 4, 0}, {1, 3, 0}});
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form);
+    ZaGeNurbCurve3d f(fit);
+    f.setFitTangents(ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0));
+    if (form == 0) f.makeClosedFit();
+    else f.makeClosed();
+    ASSERT_EQ(f.numFitPoints(), 5);
+    EXPECT_TRUE(f.isClosed());
+    ZaGeVector3d s, e;
+    EXPECT_FALSE(f.getFitTangents(s, e));
+    // Chord-length parameters of the fit points, the first repeated at the end.
+    double t = 0;
+    for (unsigned i = 0; i <= fit.length(); ++i) {
+      const ZaGePoint3d& q = fit[i % fit.length()];
+      if (i > 0) t += q.distanceTo(fit[i - 1]);
+      SCOPED_TRACE(i);
+      expectNear(f.evalPoint(t), q, 1e-9);
+    }
+    EXPECT_NEAR(f.endParam(), t, 1e-12);
+    ZaGeVector3dArray d0, d1;
+    f.evalPoint(f.startParam(), 2, d0);
+    f.evalPoint(f.endParam(), 2, d1);
+    expectNear(d0[0], d1[0], 1e-9);
+    expectNear(d0[1], d1[1], 1e-9);
+  }
+  // Non-finite fit points end with an error or an unusable curve, never a hang.
   RecordingHook hook;
-  ZaGePoint3dArray fit = pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
-  ZaGeNurbCurve3d f(fit);
-  f.makeClosedFit();
-  EXPECT_EQ(hook.codes(), std::vector<ZaResult>{eNotImplementedYet});
+  try {
+    ZaGeNurbCurve3d bad(pointsOf({{0, 0, 0}, {std::nan(""), 1, 0}, {2, 0, 0}}));
+    bad.makeClosedFit();
+  } catch (const ZaError&) {
+  }
 }
 
 // Catches an elliptical arc form with the wrong span count or interval.
