@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "ZaDbFilerControllerImpl.h"
@@ -47,6 +48,34 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
 
+ protected:
+  /// The file's structure up to the objects: file header, object map,
+  /// classes, header variables, template and preview of an R13 to R2000
+  /// file. Loaders of other containers read theirs and hand the sections'
+  /// bodies to the steps below.
+  virtual void loadStructure();
+  /// The drawing's version into the controller and the database; a version
+  /// outside [first, last] throws ZaError(eInvalidFileVersion).
+  void setFileVersion(const char* version, std::uint8_t maint, ZaDb::DwgVersion first, ZaDb::DwgVersion last);
+  /// One id stub per handle of the object map, and the handle seed above
+  /// the highest.
+  void bindHandles();
+  /// The class records read join the drawing's class list by number.
+  void indexClasses();
+  /// Header variables from the bit-coded body of the header section.
+  void loadHeaderData(const std::vector<std::uint8_t>& data);
+  /// MEASUREMENT from the template record's last two bytes.
+  void loadTemplateBytes(std::span<const std::uint8_t> record);
+  /// Object records are read at map offsets into `records`; offsets at or
+  /// past `limit` (when not 0) are skipped.
+  void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
+
+  std::vector<std::uint8_t> m_file;
+  ZaDwgObjectMap m_map;
+  std::vector<ZaDwgClassRecord> m_classes;
+  ZaThumbnailImage m_preview;
+  bool m_checkCrc = true;
+
  private:
   /// One object record being read.
   struct Record;
@@ -83,18 +112,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::uint64_t entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids);
   void resolveSpaceOwners();
 
-  std::vector<std::uint8_t> m_file;
   ZaDwgFileHeader m_header;
-  ZaDwgObjectMap m_map;
-  ZaThumbnailImage m_preview;
-  std::vector<ZaDwgClassRecord> m_classes;
+  std::span<const std::uint8_t> m_records;
+  std::uint32_t m_recordLimit = 0;
   std::map<int, std::size_t> m_classByNumber;
   /// Handles whose record has been read.
   std::set<std::uint64_t> m_loaded;
   std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
-  bool m_checkCrc = true;
   std::size_t m_real = 0;
   std::size_t m_standIns = 0;
   std::size_t m_ownerless = 0;

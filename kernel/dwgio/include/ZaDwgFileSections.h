@@ -103,6 +103,10 @@ std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const
 
 /// Decodes the class records of a classes section's data.
 std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& data);
+/// The same for R2004 and later files: the highest class number and three
+/// flags first, each record followed by its instance count, versions and
+/// two more longs; records are read until the highest number or the end.
+std::vector<ZaDwgClassRecord> zadwgReadClassesR18(const std::vector<std::uint8_t>& data);
 
 /// The preview image of a drawing: header data and BMP, WMF and PNG images,
 /// each empty when the file has none.

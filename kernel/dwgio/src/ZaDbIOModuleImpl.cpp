@@ -13,6 +13,7 @@
 #include "ZaDbDxfWriter.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgR18FileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
@@ -70,6 +71,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
+    ioEntry<ZaDwgR18FileLoader>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -86,6 +88,11 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool 
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
   if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
     ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
+  if (!recover && (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800)) {
+    ZaSmartPtr<ZaDwgR18FileLoader> loader = ZaRxObjectImpl<ZaDwgR18FileLoader>::createObject();
     loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
     return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
   }

@@ -2,6 +2,7 @@
 // header variables and objects.
 #include "ZaDwgFileLoader.h"
 
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -80,18 +81,35 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
   ZaDbFilerControllerImpl::startDbLoading(db, meter);
   if (!db) throw ZaError(eNoDatabase);
   readFile();
+  loadStructure();
+}
+
+void ZaDwgFileLoader::loadStructure() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_header = zadwgReadFileHeader(file, m_checkCrc);
-  ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(m_header.version);
-  if (version < ZaDb::kDHL_1012 || version > ZaDb::kDHL_1015) throw ZaError(eInvalidFileVersion);
-  setDwgVer(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
-  ZaDbDatabaseImpl::getImpl(db)->setOriginalFileVersion(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
+  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
   loadHandles();
   loadClasses();
   loadHeader();
   raiseHandleSeed();
   loadTemplate();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
+  setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
+}
+
+void ZaDwgFileLoader::setFileVersion(const char* text, std::uint8_t maint, ZaDb::DwgVersion first,
+                                     ZaDb::DwgVersion last) {
+  char version[7] = {};
+  std::memcpy(version, text, 6);
+  ZaDb::DwgVersion parsed = ZaDb::DwgVersionFromStr(version);
+  if (parsed < first || parsed > last) throw ZaError(eInvalidFileVersion);
+  setDwgVer(parsed, ZaDb::MaintReleaseVer(maint));
+  ZaDbDatabaseImpl::getImpl(database())->setOriginalFileVersion(parsed, ZaDb::MaintReleaseVer(maint));
+}
+
+void ZaDwgFileLoader::setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit) {
+  m_records = records;
+  m_recordLimit = limit;
 }
 
 void ZaDwgFileLoader::readFile() {
@@ -107,6 +125,10 @@ void ZaDwgFileLoader::readFile() {
 void ZaDwgFileLoader::loadHandles() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_map = zadwgReadObjectMap(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap], m_checkCrc);
+  bindHandles();
+}
+
+void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
   for (const auto& [handle, offset] : m_map)
     if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
@@ -123,6 +145,10 @@ void ZaDwgFileLoader::loadClasses() {
   if (locator.size == 0) return;
   ZaByteReader file(m_file.data(), m_file.size());
   m_classes = zadwgReadClasses(zadwgReadFramedSection(file, locator, false));
+  indexClasses();
+}
+
+void ZaDwgFileLoader::indexClasses() {
   for (std::size_t i = 0; i < m_classes.size(); ++i) {
     const ZaDwgClassRecord& record = m_classes[i];
     if (record.number < zadwg_loader::kFirstClassNumber) continue;
@@ -133,8 +159,11 @@ void ZaDwgFileLoader::loadClasses() {
 
 void ZaDwgFileLoader::loadHeader() {
   ZaByteReader file(m_file.data(), m_file.size());
-  std::vector<std::uint8_t> data =
-      zadwgReadFramedSection(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader], m_checkCrc);
+  loadHeaderData(
+      zadwgReadFramedSection(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader], m_checkCrc));
+}
+
+void ZaDwgFileLoader::loadHeaderData(const std::vector<std::uint8_t>& data) {
   ZaBitBinaryData buffer;
   buffer.resize(ZaBinaryData::size_type(data.size()));
   if (!data.empty()) std::memcpy(buffer.asArrayPtr(), data.data(), data.size());
@@ -154,8 +183,12 @@ void ZaDwgFileLoader::loadHeader() {
 void ZaDwgFileLoader::loadTemplate() {
   const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kTemplate];
   if (locator.seeker == 0 || locator.size == 0) return;
-  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(locator.seeker);
-  if (locator.size > 2) in.skip(locator.size - 2);
+  loadTemplateBytes(ZaByteReader(m_file.data(), m_file.size()).sub(locator.seeker, locator.size).bytes(locator.size));
+}
+
+void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
+  ZaByteReader in(record.data(), record.size());
+  if (record.size() > 2) in.skip(record.size() - 2);
   std::int16_t measurement = in.i16le();
   if (in.ok() && measurement == 1) ZaDbDatabaseImpl::getImpl(database())->setMEASUREMENT(ZaDb::kMetric);
 }
@@ -185,13 +218,12 @@ void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValu
 }
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
-  const ZaDwgSectionLocator& map = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
-  if (offset >= map.seeker && map.seeker != 0) {
+  if (offset >= m_recordLimit && m_recordLimit != 0) {
     if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
     else warning(L"Object has an offset inside the object map; skipped");
     return false;
   }
-  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(offset);
+  ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(offset);
   if (in.failed()) throw ZaError(eDwgNeedsRecovery);
   std::uint32_t size = zadwgReadModularShort(in);
   std::size_t sizeBytes = in.position();
@@ -211,7 +243,7 @@ std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t
 }
 
 void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
-  std::span<const std::uint8_t> all = ZaByteReader(m_file.data(), m_file.size()).from(offset).bytes(length);
+  std::span<const std::uint8_t> all = ZaByteReader(m_records.data(), m_records.size()).from(offset).bytes(length);
   if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
   if (!getAuditInfo()) throw ZaError(eDwgCRCError);
   // With an audit report the record is still read.
@@ -369,10 +401,17 @@ std::uint64_t ZaDwgFileLoader::entityLayer(ZaDwgFileStream& in, ZaDwgFileStream&
   std::int32_t reactors = in.rdInt32();
   // Each reference takes at least one byte of the handle part.
   if (reactors < 0 || std::uint64_t(reactors) > ids.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
-  bool r2000 = getDwgVer(nullptr) > ZaDb::kDHL_1014;
+  ZaDb::DwgVersion version = getDwgVer(nullptr);
+  bool r2000 = version > ZaDb::kDHL_1014;
+  // From R2004 on a bit tells that there is no extension dictionary, and
+  // the entity list links are gone; from R2013 on a bit of data storage.
+  bool paged = version > ZaDb::kDHL_1015;
+  bool dictionary = !paged || !in.rdBool();
+  if (version > ZaDb::kDHL_1024) in.rdBool();
   if (!r2000) in.rdBool();  // linetype by layer
-  bool noLinks = in.rdBool();
-  for (std::int32_t i = 0; i <= reactors; ++i) ids.rdReferenceHandle();  // reactors, extension dictionary
+  bool noLinks = paged || in.rdBool();
+  for (std::int32_t i = 0; i < reactors; ++i) ids.rdReferenceHandle();
+  if (dictionary) ids.rdReferenceHandle();
   if (r2000 && !noLinks) {
     ids.rdReferenceHandle();
     ids.rdReferenceHandle();

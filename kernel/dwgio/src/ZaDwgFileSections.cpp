@@ -226,6 +226,35 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
   return records;
 }
 
+namespace zadwg_sections {
+
+/// Counted, version and two more longs after a record of R2004 and later.
+constexpr int kR18ClassLongs = 5;
+
+}  // namespace zadwg_sections
+
+std::vector<ZaDwgClassRecord> zadwgReadClassesR18(const std::vector<std::uint8_t>& data) {
+  std::vector<ZaDwgClassRecord> records;
+  if (data.empty()) return records;
+  ZaBinaryData bytes;
+  bytes.resize(ZaBinaryData::size_type(data.size()));
+  std::memcpy(bytes.asArrayPtr(), data.data(), data.size());
+  ZaSmartPtr<ZaDwgStream> stream = ZaRxObjectImpl<ZaDwgStream>::createObject();
+  ZaDwgStream& in = *stream;
+  in.openR(&bytes);
+  const std::int64_t end = (std::int64_t(data.size()) - 1) * 8;
+  std::int16_t highest = in.rdInt16();
+  in.rdInt8();
+  in.rdInt8();
+  in.rdBool();
+  while (in.tell() < end) {
+    records.push_back(zadwg_sections::readClass(in));
+    for (int i = 0; i < zadwg_sections::kR18ClassLongs; ++i) in.rdInt32();
+    if (records.back().number >= highest) break;
+  }
+  return records;
+}
+
 ZaThumbnailImage zadwgReadPreview(const ZaByteReader& file, std::uint32_t seeker) {
   ZaThumbnailImage image;
   ZaByteReader in = file.from(std::size_t(seeker) + zadwg_sections::kSentinelBytes);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgR18FileLoader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
@@ -166,8 +167,8 @@ TEST(FormatDetection, FirstBytes) {
     std::string bytes = c.head + std::string(40, ' ');
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), c.recover);
-    if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
-      EXPECT_STREQ("ZaDwgFileLoader", c.loader);
+    if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
+      EXPECT_STREQ(dynamic_cast<ZaDwgR18FileLoader*>(dwg) ? "ZaDwgR18FileLoader" : "ZaDwgFileLoader", c.loader);
       continue;
     }
     if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {
