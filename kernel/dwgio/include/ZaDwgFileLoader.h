@@ -10,9 +10,11 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
 
+class ZaBitBinaryData;
 class ZaByteReader;
 class ZaDbObject;
 class ZaDwgFileStream;
+class ZaDwgR21Stream;
 class ZaRxClass;
 
 /// Reads a drawing of the R13 to R2000 generation into a database. The
@@ -64,6 +66,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void indexClasses();
   /// Header variables from the bit-coded body of the header section.
   void loadHeaderData(const std::vector<std::uint8_t>& data);
+  /// The class records of R2004 and later from the classes section's body.
+  void loadClassData(const std::vector<std::uint8_t>& data);
   /// MEASUREMENT from the template record's last two bytes.
   void loadTemplateBytes(std::span<const std::uint8_t> record);
   /// Object records are read at map offsets into `records`; offsets at or
@@ -98,7 +102,22 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   /// Type code, the R2000 data size and the record's handle.
   std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
+  /// Past the extended data: the entity graphics skipped, the main data's
+  /// end and the string data found.
   void readPrefix(ZaDwgFileStream& in, Record& record, bool entity);
+  /// The streams of a record's fields: main data, handle part, strings.
+  struct FieldStreams {
+    ZaSmartPtr<ZaDwgFileStream> in;
+    ZaSmartPtr<ZaDwgFileStream> ids;
+    ZaSmartPtr<ZaDwgR21Stream> strings;
+  };
+  FieldStreams fieldStreams(std::uint64_t handle);
+  /// Opens the streams on the record, the main one at its fields.
+  void openFields(FieldStreams& streams, Record& record);
+  /// Opens the streams on a header or classes section's body copied into
+  /// `buffer`; R2007 and later bodies are split like object records. The
+  /// end of the main data, in bits, less the last byte before R2007.
+  std::int64_t openSection(FieldStreams& streams, ZaBitBinaryData& buffer, const std::vector<std::uint8_t>& data);
   ZaRxClass* classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const;
   bool readReal(ZaDbObject* object, Record& record, bool entity);
   void bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName);

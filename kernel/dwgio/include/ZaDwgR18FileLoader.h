@@ -25,6 +25,9 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  /// The versions this loader reads.
+  virtual ZaDb::DwgVersion firstVersion() const { return ZaDb::kDHL_1800a; }
+  virtual ZaDb::DwgVersion lastVersion() const { return ZaDb::kDHL_1800; }
   /// The bytes of the section called `name`; false when the file has none
   /// or it is empty.
   bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
@@ -32,6 +35,9 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   std::vector<std::uint8_t> requiredSection(std::string_view name);
 
  private:
+  /// Header and classes sizes have a high part (2010 and 2013 files of a
+  /// maintenance release above 3, 2018 files).
+  bool wideSizes() const;
   void loadSections();
   void loadObjectMap();
   void loadClassTable();
@@ -40,4 +46,16 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
   std::unique_ptr<ZaDwgR18FileController> m_container;
   std::vector<std::uint8_t> m_objects;
+};
+
+/// Reads 2010, 2013 and 2018 drawings ("AC1024", "AC1027", "AC1032"): the
+/// R2004 container, with header, classes and object records split into
+/// main data, texts and handles, and the type codes of these versions.
+class ZaDwgR24FileLoader : public ZaDwgR18FileLoader {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDwgR24FileLoader);
+
+ protected:
+  ZaDb::DwgVersion firstVersion() const override { return ZaDb::kDHL_2400a; }
+  ZaDb::DwgVersion lastVersion() const override { return ZaDb::kDHL_1032; }
 };

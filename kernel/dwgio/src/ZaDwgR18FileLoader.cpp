@@ -8,6 +8,7 @@
 #include "ZaError.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)
 
 ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
 ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
@@ -15,7 +16,7 @@ ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
 void ZaDwgR18FileLoader::loadStructure() {
   ZaDwgR18PlainHeader plain;
   plain.read(m_file.data(), m_file.size());
-  setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_1800a, ZaDb::kDHL_1800);
+  setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
   m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
   m_container->loadMetadata();
   loadSections();
@@ -43,6 +44,12 @@ std::vector<std::uint8_t> ZaDwgR18FileLoader::requiredSection(std::string_view n
   return bytes;
 }
 
+bool ZaDwgR18FileLoader::wideSizes() const {
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  ZaDb::DwgVersion version = getDwgVer(&maint);
+  return version >= ZaDb::kDHL_3200a || (version >= ZaDb::kDHL_2400a && int(maint) > 3);
+}
+
 void ZaDwgR18FileLoader::loadObjectMap() {
   std::vector<std::uint8_t> handles = requiredSection(ZaDbFileLiterals::kDwgSectionHandles);
   ZaDwgSectionLocator whole{0, std::uint32_t(handles.size())};
@@ -54,14 +61,13 @@ void ZaDwgR18FileLoader::loadClassTable() {
   std::vector<std::uint8_t> bytes;
   if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) return;
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
-  m_classes = zadwgReadClassesR18(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, false));
-  indexClasses();
+  loadClassData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, false, wideSizes()));
 }
 
 void ZaDwgR18FileLoader::loadHeaderSection() {
   std::vector<std::uint8_t> bytes = requiredSection(ZaDbFileLiterals::kDwgSectionHeader);
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
-  loadHeaderData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, m_checkCrc));
+  loadHeaderData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, m_checkCrc, wideSizes()));
 }
 
 void ZaDwgR18FileLoader::loadTemplateSection() {
