@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "ZaDbFilerControllerImpl.h"
@@ -70,6 +71,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassData(const std::vector<std::uint8_t>& data);
   /// MEASUREMENT from the template record's last two bytes.
   void loadTemplateBytes(std::span<const std::uint8_t> record);
+  /// The bytes of the named section of a paged file; false when there is
+  /// none or it is empty (always false here).
+  virtual bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
+  /// The same for a section the drawing cannot do without: missing, it is
+  /// ZaError(eDwgNeedsRecovery).
+  std::vector<std::uint8_t> requiredSection(std::string_view name);
+  /// The named sections of a paged file through the steps below: object
+  /// map, objects, classes, header variables, template.
+  void loadPagedSections();
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
@@ -83,6 +93,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
  private:
   /// One object record being read.
   struct Record;
+
+  /// Header and classes sizes with a high part (2010 and 2013 files of a
+  /// maintenance release above 3, 2018 files).
+  bool wideSectionSizes() const;
+  void loadObjectMapSection();
+  void loadClassSection();
+  void loadHeaderSection();
 
   void readFile();
   void loadHandles();
@@ -133,6 +150,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
 
   ZaDwgFileHeader m_header;
   std::span<const std::uint8_t> m_records;
+  std::vector<std::uint8_t> m_objectSection;
   std::uint32_t m_recordLimit = 0;
   std::map<int, std::size_t> m_classByNumber;
   /// Handles whose record has been read.

@@ -1,4 +1,5 @@
-// The loader of drawings in the paged R2004 container ("AC1018").
+// The loaders of paged drawings: R2004 ("AC1018"), R2007 ("AC1021") and
+// 2010 to 2018 ("AC1024", "AC1027", "AC1032").
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "ZaDwgFileLoader.h"
 
 class ZaDwgR18FileController;
+class ZaDwgR21FileController;
 
 /// Reads an R2004 drawing: the container's file header, page map and
 /// section map, then the named sections' bodies through the steps shared
@@ -25,27 +27,13 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
  protected:
   void loadStructure() override;
+  bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
   /// The versions this loader reads.
   virtual ZaDb::DwgVersion firstVersion() const { return ZaDb::kDHL_1800a; }
   virtual ZaDb::DwgVersion lastVersion() const { return ZaDb::kDHL_1800; }
-  /// The bytes of the section called `name`; false when the file has none
-  /// or it is empty.
-  bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
-  /// The same for a section the drawing cannot do without.
-  std::vector<std::uint8_t> requiredSection(std::string_view name);
 
  private:
-  /// Header and classes sizes have a high part (2010 and 2013 files of a
-  /// maintenance release above 3, 2018 files).
-  bool wideSizes() const;
-  void loadSections();
-  void loadObjectMap();
-  void loadClassTable();
-  void loadHeaderSection();
-  void loadTemplateSection();
-
   std::unique_ptr<ZaDwgR18FileController> m_container;
-  std::vector<std::uint8_t> m_objects;
 };
 
 /// Reads 2010, 2013 and 2018 drawings ("AC1024", "AC1027", "AC1032"): the
@@ -58,4 +46,23 @@ class ZaDwgR24FileLoader : public ZaDwgR18FileLoader {
  protected:
   ZaDb::DwgVersion firstVersion() const override { return ZaDb::kDHL_2400a; }
   ZaDb::DwgVersion lastVersion() const override { return ZaDb::kDHL_1032; }
+};
+
+/// Reads an R2007 drawing: the Reed-Solomon coded container, then the
+/// same section steps as R2004, with header, classes and object records
+/// split into main data, texts and handles.
+class ZaDwgR21FileLoader : public ZaDwgFileLoader {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDwgR21FileLoader);
+  ZaDwgR21FileLoader();
+  ~ZaDwgR21FileLoader() override;
+
+  const ZaDwgR21FileController* container() const { return m_container.get(); }
+
+ protected:
+  void loadStructure() override;
+  bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) override;
+
+ private:
+  std::unique_ptr<ZaDwgR21FileController> m_container;
 };

@@ -71,7 +71,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
-    ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(),
+    ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -93,6 +93,11 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool 
   }
   if (!recover && (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800)) {
     ZaSmartPtr<ZaDwgR18FileLoader> loader = ZaRxObjectImpl<ZaDwgR18FileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
+  if (!recover && (version == ZaDb::kDHL_2100a || version == ZaDb::kDHL_1021)) {
+    ZaSmartPtr<ZaDwgR21FileLoader> loader = ZaRxObjectImpl<ZaDwgR21FileLoader>::createObject();
     loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
     return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
   }

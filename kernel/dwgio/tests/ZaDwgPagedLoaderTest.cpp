@@ -24,6 +24,7 @@ struct PagedRuntime : DxfRuntime {
   ScopedRxClass<ZaDwgFileLoader> dwgLoader;
   ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
   ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
+  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
   ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
 };
 
@@ -95,4 +96,4 @@ TEST_P(PagedCorpus, EveryDrawingLoads) {
   EXPECT_GT(real * 4, kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, PagedCorpus, ::testing::Values("AC1018", "AC1024", "AC1027", "AC1032"));
+INSTANTIATE_TEST_SUITE_P(Versions, PagedCorpus, ::testing::Values("AC1018", "AC1021", "AC1024", "AC1027", "AC1032"));

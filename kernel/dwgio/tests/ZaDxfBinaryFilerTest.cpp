@@ -169,7 +169,8 @@ TEST(FormatDetection, FirstBytes) {
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), c.recover);
     if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
-      const char* name = dynamic_cast<ZaDwgR24FileLoader*>(dwg)   ? "ZaDwgR24FileLoader"
+      const char* name = dynamic_cast<ZaDwgR21FileLoader*>(dwg)   ? "ZaDwgR21FileLoader"
+                         : dynamic_cast<ZaDwgR24FileLoader*>(dwg) ? "ZaDwgR24FileLoader"
                          : dynamic_cast<ZaDwgR18FileLoader*>(dwg) ? "ZaDwgR18FileLoader"
                                                                   : "ZaDwgFileLoader";
       EXPECT_STREQ(name, c.loader);
