@@ -14,6 +14,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaTestSupport.h"
+#include "../fuzz/ZaDwgPagedSeeds.h"
 
 namespace zatest_ZaDwgPagedLoaderTest {
 namespace fs = std::filesystem;
@@ -97,3 +98,89 @@ TEST_P(PagedCorpus, EveryDrawingLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PagedCorpus, ::testing::Values("AC1018", "AC1021", "AC1024", "AC1027", "AC1032"));
+
+namespace zatest_ZaDwgPagedLoaderTest {
+
+struct MadeDrawing {
+  const char* version;
+  zaseeds::Bytes (*make)(ZaDbDatabase* db);
+};
+
+const MadeDrawing kMadeDrawings[] = {
+    {"AC1018", [](ZaDbDatabase* db) { return zaseeds::pagedR18("AC1018", zaseeds::Kind::r2004, db); }},
+    {"AC1021", [](ZaDbDatabase*) { return zaseeds::pagedR21(); }},
+    {"AC1024", [](ZaDbDatabase*) { return zaseeds::pagedR18("AC1024", zaseeds::Kind::r2010, nullptr); }},
+    {"AC1032", [](ZaDbDatabase*) { return zaseeds::pagedR18("AC1032", zaseeds::Kind::r2013, nullptr); }},
+};
+
+}  // namespace zatest_ZaDwgPagedLoaderTest
+
+// The drawings made for the fuzz seeds load: their one dictionary is read
+// by its class, with its owner; cut short they fail with a clear error.
+TEST(DwgPagedMade, LoadWholeAndFailCut) {
+  PagedRuntime rt;
+  for (const MadeDrawing& made : kMadeDrawings) {
+    SCOPED_TRACE(made.version);
+    ZaSmartPtr<ZaDbDatabase> source = ZaDbDatabase::createObject();
+    zaseeds::Bytes bytes = made.make(source.get());
+    try {
+      PagedDwg dwg(std::string(bytes.begin(), bytes.end()));
+      ASSERT_NE(dwg.loader(), nullptr);
+      EXPECT_EQ(dwg.loader()->realObjects(), 1u);
+      EXPECT_EQ(dwg.loader()->standIns(), 0u);
+      EXPECT_EQ(dwg.loader()->recordType(0x20), 42);
+    } catch (const ZaError& e) {
+      ADD_FAILURE() << "error " << int(e.code());
+    }
+    std::string cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
+    EXPECT_THROW(PagedDwg{cut}, ZaError);
+  }
+}
+
+namespace zatest_ZaDwgPagedLoaderTest {
+
+/// Loads `bytes` with check sums off: true when it loads, false for a
+/// ZaError; any other exception fails the test.
+bool pagedLoadsOrFails(const std::string& bytes) {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+  try {
+    ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(s.get(), false);
+    if (auto* loader = dynamic_cast<ZaDwgFileLoader*>(controller.get())) loader->setCrcCheck(false);
+    controller->startDbLoading(db.get(), nullptr);
+    controller->closeInput();
+    return true;
+  } catch (const ZaError&) {
+    return false;
+  }
+}
+
+}  // namespace zatest_ZaDwgPagedLoaderTest
+
+// Paged drawings cut short or with bytes changed, check sums off: each
+// loads or fails with a ZaError (the capped run also bounds their memory).
+TEST(DwgCorpusMutated, PagedCutAndFlipped) {
+  PagedRuntime rt;
+  std::size_t tried = 0;
+  for (const char* version : {"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"}) {
+    std::vector<std::string> files = pagedCorpusFiles(version);
+    for (std::size_t i = 0; i < files.size() && i < 3; ++i) {
+      std::string bytes = pagedBytes(files[i]);
+      if (bytes.size() > 200000) continue;  // the smaller drawings cover the same code
+      SCOPED_TRACE(files[i]);
+      ++tried;
+      for (std::size_t cut : {std::size_t(0x80), std::size_t(0x200), bytes.size() / 2}) {
+        EXPECT_FALSE(pagedLoadsOrFails(bytes.substr(0, cut))) << "cut at " << cut;
+      }
+      // The last byte belongs to the header copy, which loading does not need.
+      pagedLoadsOrFails(bytes.substr(0, bytes.size() - 1));
+      for (std::size_t step = 0; step < 24; ++step) {
+        std::string damaged = bytes;
+        std::size_t at = (step * 7919 + 13) % damaged.size();
+        damaged[at] = char(damaged[at] ^ (0x5A + step));
+        pagedLoadsOrFails(damaged);
+      }
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
