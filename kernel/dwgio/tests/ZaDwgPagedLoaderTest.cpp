@@ -184,3 +184,68 @@ TEST(DwgCorpusMutated, PagedCutAndFlipped) {
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }
+
+namespace zatest_ZaDwgPagedLoaderTest {
+
+/// `textBits` zero bits of texts, the length words (farthest first, each
+/// a raw little-endian word) and the flag set: the end of a split record.
+std::vector<std::uint8_t> stringTrailer(std::uint64_t textBits, std::vector<std::uint16_t> words,
+                                        std::uint64_t& dataBits) {
+  std::vector<bool> bits(textBits, false);
+  for (std::uint16_t w : words) {
+    std::uint16_t raw = std::uint16_t((w >> 8) | (w << 8));
+    for (int i = 15; i >= 0; --i) bits.push_back((raw >> i) & 1);
+  }
+  bits.push_back(true);
+  dataBits = bits.size();
+  std::vector<std::uint8_t> bytes((bits.size() + 7) / 8, 0);
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    if (bits[i]) bytes[i / 8] |= std::uint8_t(0x80 >> (i % 8));
+  return bytes;
+}
+
+struct StringDataCase {
+  const char* name;
+  std::uint64_t textBits;
+  std::vector<std::uint16_t> words;
+  bool r2007;
+  bool fails;
+};
+
+}  // namespace zatest_ZaDwgPagedLoaderTest
+
+// The string data found backwards from the data size: one length word,
+// R2007's whole second word, later versions' 15-bit groups, and lengths
+// that reach before the record.
+TEST(DwgStringData, FoundFromTheEnd) {
+  const StringDataCase cases[] = {
+      {"one word", 10, {10}, false, false},
+      {"one word, R2007", 10, {10}, true, false},
+      {"R2007 second word whole", 0x8003, {0x0001, 0x8003}, true, false},
+      {"later 15-bit groups", 0x8003, {0x0001, 0x8003}, false, false},
+      // 0x8001 continues in later versions (a 0 group follows) but is a
+      // whole word in R2007: (0x8001 << 15) + 3 bits do not fit.
+      {"later continuation", 0x8003, {0x0000, 0x8001, 0x8003}, false, false},
+      {"R2007 whole word too long", 0x8003, {0x8001, 0x8003}, true, true},
+      {"length before the record", 4, {100}, false, true},
+  };
+  for (const StringDataCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t dataBits = 0;
+    std::vector<std::uint8_t> bytes = stringTrailer(c.textBits, c.words, dataBits);
+    if (c.fails) {
+      EXPECT_THROW(zadwgFindStringData(bytes.data(), bytes.size(), dataBits, c.r2007), ZaError);
+      continue;
+    }
+    ZaDwgStringData found = zadwgFindStringData(bytes.data(), bytes.size(), dataBits, c.r2007);
+    EXPECT_EQ(found.start, 0u);
+    EXPECT_EQ(found.end, c.textBits);
+  }
+  // No texts: the flag alone, clear; no data, or data past the bytes.
+  std::uint8_t zero = 0;
+  ZaDwgStringData none = zadwgFindStringData(&zero, 1, 8, false);
+  EXPECT_EQ(none.start, 7u);
+  EXPECT_EQ(none.end, 7u);
+  EXPECT_THROW(zadwgFindStringData(&zero, 1, 0, false), ZaError);
+  EXPECT_THROW(zadwgFindStringData(&zero, 1, 9, false), ZaError);
+}
