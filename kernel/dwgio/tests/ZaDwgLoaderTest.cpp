@@ -759,6 +759,36 @@ TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
   }
 }
 
+// R2004 drawings saved again as R2004: the saved file loads with the same
+// objects, owners, layers and header values.
+TEST(DwgCorpus, SavedAsR2004LoadsTheSame) {
+  DwgRuntime rt;
+  std::size_t saved = 0;
+  for (const std::string& path : corpusDwgFiles(true)) {
+    std::string bytes = dwgTestBytes(path);
+    if (bytes.compare(0, 6, "AC1018") != 0) continue;
+    SCOPED_TRACE(path);
+    LoadedDwg first(bytes);
+    std::vector<std::uint8_t> written;
+    zadwgWriteR2004(first.db.get(), *first.loader(), written);
+    LoadedDwg second(std::string(written.begin(), written.end()));
+    FactsByHandle a = dwgFacts(first), b = dwgFacts(second);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [handle, facts] : a) {
+      auto it = b.find(handle);
+      ASSERT_NE(it, b.end()) << handle;
+      EXPECT_EQ(it->second.name, facts.name) << handle;
+      EXPECT_EQ(it->second.owner, facts.owner) << handle << " " << facts.name;
+      EXPECT_EQ(it->second.layerHandle, facts.layerHandle) << handle;
+    }
+    HeaderDiffs header = compareHeaders(first.db.get(), second.db.get());
+    EXPECT_TRUE(header.names.empty()) << header.names.front();
+    EXPECT_EQ(second.loader()->realObjects(), first.loader()->realObjects());
+    ++saved;
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2004 drawings in " ZA_CORPUS_DIR;
+}
+
 // New handles of a loaded drawing never meet the handles of its objects.
 TEST(DwgCorpus, HandleSeedPastEveryObject) {
   DwgRuntime rt;
