@@ -1,6 +1,8 @@
 // Benchmark: loads an R13 to R2000 drawing (by default the largest of the
-// corpus) a few times and prints the best time and the process's peak
-// memory.
+// corpus; with --paged the largest of R2004 to 2018) a few times and prints
+// the best time and the process's peak memory.
+//
+//     usage: za_dwg_bench [--paged] [FILE]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -8,25 +10,30 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "../fuzz/ZaDxfToolRuntime.h"
 
 namespace zadwg_bench {
-bool isR13ToR2000(const std::filesystem::path& path) {
+bool isOfGeneration(const std::filesystem::path& path, bool paged) {
   std::ifstream in(path, std::ios::binary);
   char head[7] = {};
   in.read(head, 6);
-  return std::strcmp(head, "AC1012") == 0 || std::strcmp(head, "AC1014") == 0 || std::strcmp(head, "AC1015") == 0;
+  const char* const older[] = {"AC1012", "AC1014", "AC1015"};
+  const char* const later[] = {"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
+  for (const char* v : paged ? std::span<const char* const>(later) : std::span<const char* const>(older))
+    if (std::strcmp(head, v) == 0) return true;
+  return false;
 }
 
-std::string largestCorpusDwg(const char* dir) {
+std::string largestCorpusDwg(const char* dir, bool paged) {
   std::string best;
   std::uintmax_t bestSize = 0;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file() || it->file_size() <= bestSize || !isR13ToR2000(it->path())) continue;
+    if (!it->is_regular_file() || it->file_size() <= bestSize || !isOfGeneration(it->path(), paged)) continue;
     bestSize = it->file_size();
     best = it->path().string();
   }
@@ -35,9 +42,11 @@ std::string largestCorpusDwg(const char* dir) {
 }  // namespace zadwg_bench
 
 int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : zadwg_bench::largestCorpusDwg(argc > 2 ? argv[2] : "/work/shared/corpus");
+  bool paged = argc > 1 && std::strcmp(argv[1], "--paged") == 0;
+  int first = paged ? 2 : 1;
+  std::string path = argc > first ? argv[first] : zadwg_bench::largestCorpusDwg("/work/shared/corpus", paged);
   if (path.empty()) {
-    std::printf("no R13 to R2000 drawing found\n");
+    std::printf("no drawing of that generation found\n");
     return 0;
   }
   zadxftool::drawingRuntimeUp();

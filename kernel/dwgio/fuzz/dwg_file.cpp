@@ -1,6 +1,6 @@
-// Fuzz target of an R13 to R2000 drawing read: file header, object map,
-// classes, header variables and object records, with check sums off so
-// that damaged data reaches every reader. Every input loads or fails with a
+// Fuzz target of a drawing read, R13 to 2018: file header or paged
+// container, object map, classes, header variables and object records,
+// with check sums off so that damaged data reaches every reader. Every input loads or fails with a
 // documented error.
 #include <cstdint>
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eDwgNeedsRecovery, eDwgCRCError, eInvalidInput, eDwgObjectImproperlyRead,
                            eInvalidFileVersion, eEndOfFile, eBadDxfFile, eNotImplementedYet, eInvalidGroupCode,
-                           eBadDxfSequence, eOutOfRange});
+                           eBadDxfSequence, eOutOfRange, eInvalidIndex});
   }
   return 0;
 }

@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
 
+class ZaBitBinaryData;
 class ZaByteReader;
 class ZaDbObject;
 class ZaDwgFileStream;
+class ZaDwgR21Stream;
 class ZaRxClass;
 
 /// Reads a drawing of the R13 to R2000 generation into a database. The
@@ -47,9 +51,55 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
 
+ protected:
+  /// The file's structure up to the objects: file header, object map,
+  /// classes, header variables, template and preview of an R13 to R2000
+  /// file. Loaders of other containers read theirs and hand the sections'
+  /// bodies to the steps below.
+  virtual void loadStructure();
+  /// The drawing's version into the controller and the database; a version
+  /// outside [first, last] throws ZaError(eInvalidFileVersion).
+  void setFileVersion(const char* version, std::uint8_t maint, ZaDb::DwgVersion first, ZaDb::DwgVersion last);
+  /// One id stub per handle of the object map, and the handle seed above
+  /// the highest.
+  void bindHandles();
+  /// The class records read join the drawing's class list by number.
+  void indexClasses();
+  /// Header variables from the bit-coded body of the header section.
+  void loadHeaderData(const std::vector<std::uint8_t>& data);
+  /// The class records of R2004 and later from the classes section's body.
+  void loadClassData(const std::vector<std::uint8_t>& data);
+  /// MEASUREMENT from the template record's last two bytes.
+  void loadTemplateBytes(std::span<const std::uint8_t> record);
+  /// The bytes of the named section of a paged file; false when there is
+  /// none or it is empty (always false here).
+  virtual bool sectionBytes(std::string_view name, std::vector<std::uint8_t>& out);
+  /// The same for a section the drawing cannot do without: missing, it is
+  /// ZaError(eDwgNeedsRecovery).
+  std::vector<std::uint8_t> requiredSection(std::string_view name);
+  /// The named sections of a paged file through the steps below: object
+  /// map, objects, classes, header variables, template.
+  void loadPagedSections();
+  /// Object records are read at map offsets into `records`; offsets at or
+  /// past `limit` (when not 0) are skipped.
+  void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
+
+  std::vector<std::uint8_t> m_file;
+  ZaDwgObjectMap m_map;
+  std::vector<ZaDwgClassRecord> m_classes;
+  ZaThumbnailImage m_preview;
+  bool m_checkCrc = true;
+
  private:
   /// One object record being read.
   struct Record;
+
+  /// Header and classes sizes with a high part (2010 and 2013 files of a
+  /// maintenance release above 3, 2018 files).
+  bool wideSectionSizes() const;
+  void loadObjectMapSection();
+  void loadClassSection();
+  void loadHeaderSection();
 
   void readFile();
   void loadHandles();
@@ -69,7 +119,22 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   /// Type code, the R2000 data size and the record's handle.
   std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
+  /// Past the extended data: the entity graphics skipped, the main data's
+  /// end and the string data found.
   void readPrefix(ZaDwgFileStream& in, Record& record, bool entity);
+  /// The streams of a record's fields: main data, handle part, strings.
+  struct FieldStreams {
+    ZaSmartPtr<ZaDwgFileStream> in;
+    ZaSmartPtr<ZaDwgFileStream> ids;
+    ZaSmartPtr<ZaDwgR21Stream> strings;
+  };
+  FieldStreams fieldStreams(std::uint64_t handle);
+  /// Opens the streams on the record, the main one at its fields.
+  void openFields(FieldStreams& streams, Record& record);
+  /// Opens the streams on a header or classes section's body copied into
+  /// `buffer`; R2007 and later bodies are split like object records. The
+  /// end of the main data, in bits, less the last byte before R2007.
+  std::int64_t openSection(FieldStreams& streams, ZaBitBinaryData& buffer, const std::vector<std::uint8_t>& data);
   ZaRxClass* classOf(std::int16_t type, bool& entity, ZaString& className, ZaString& dxfName) const;
   bool readReal(ZaDbObject* object, Record& record, bool entity);
   void bindStandIn(Record& record, bool entity, const ZaString& className, const ZaString& dxfName);
@@ -83,18 +148,16 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::uint64_t entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids);
   void resolveSpaceOwners();
 
-  std::vector<std::uint8_t> m_file;
   ZaDwgFileHeader m_header;
-  ZaDwgObjectMap m_map;
-  ZaThumbnailImage m_preview;
-  std::vector<ZaDwgClassRecord> m_classes;
+  std::span<const std::uint8_t> m_records;
+  std::vector<std::uint8_t> m_objectSection;
+  std::uint32_t m_recordLimit = 0;
   std::map<int, std::size_t> m_classByNumber;
   /// Handles whose record has been read.
   std::set<std::uint64_t> m_loaded;
   std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;
-  bool m_checkCrc = true;
   std::size_t m_real = 0;
   std::size_t m_standIns = 0;
   std::size_t m_ownerless = 0;

@@ -11,6 +11,7 @@
 #include "ZaString.h"
 
 class ZaByteReader;
+class ZaDwgStream;
 
 /// The CRC-16 of drawing files: reflected polynomial 0xA001, table driven,
 /// no final XOR. A stored check sum fed through after its data leaves 0.
@@ -98,11 +99,18 @@ struct ZaDwgClassRecord {
 /// check sum) at `locator`. With `checkCrc` the data's check sum must
 /// match (ZaError(eDwgCRCError)); a size beyond the file throws
 /// ZaError(eInvalidInput).
+/// `wideSize`: the size is followed by a 32-bit high part (2010 and 2013
+/// files of a later maintenance release, 2018 files), which must be 0.
 std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const ZaDwgSectionLocator& locator,
-                                                 bool checkCrc);
+                                                 bool checkCrc, bool wideSize = false);
 
 /// Decodes the class records of a classes section's data.
 std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& data);
+/// The same for R2004 and later files: the highest class number and three
+/// flags first, each record followed by its instance count, versions and
+/// two more longs; records are read from `in` until the highest number or
+/// bit `endBits`.
+std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t endBits);
 
 /// The preview image of a drawing: header data and BMP, WMF and PNG images,
 /// each empty when the file has none.

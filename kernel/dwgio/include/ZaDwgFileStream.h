@@ -30,6 +30,13 @@ class ZaDwgFileStream : public ZaDwgStream {
   void setCurrentHandle(std::uint64_t handle) { m_current = handle; }
   /// The stream that references are read from; null: this one.
   void setIdStream(ZaDwgFileStream* ids) { m_pIds = ids; }
+  /// The stream that texts are read from (the string data of R2007 and
+  /// later records); null: this one.
+  void setStringStream(ZaDwgStream* strings) { m_pStrings = strings; }
+  ZaString rdString() override;
+  /// The bytes left of this stream and, when set, of the string and id
+  /// streams: what the record's fields may still take.
+  std::uint64_t bytesLeft() const override;
 
   ZaDbObjectId rdObjectId(ZaDb::ReferenceType* kind = nullptr) override;
   ZaDbObjectId rdSoftOwnershipId() override;
@@ -52,5 +59,20 @@ class ZaDwgFileStream : public ZaDwgStream {
 
   ZaDbFilerControllerImpl* m_pController = nullptr;
   ZaDwgFileStream* m_pIds = nullptr;
+  ZaDwgStream* m_pStrings = nullptr;
   std::uint64_t m_current = 0;
 };
+
+/// Where the string data of an R2007 or later record lies, in bits: from
+/// `start` to `end` (equal when there is none); the main data ends at
+/// `start`.
+struct ZaDwgStringData {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+};
+
+/// Finds the string data that ends before bit `dataBits` of `bytes`: a flag
+/// bit just before it, then its length in 15-bit pieces read backwards
+/// (`r2007`: the second word taken whole). Lengths and positions outside
+/// the bytes throw ZaError_DwgObjectImproperlyRead.
+ZaDwgStringData zadwgFindStringData(const std::uint8_t* bytes, std::size_t size, std::uint64_t dataBits, bool r2007);

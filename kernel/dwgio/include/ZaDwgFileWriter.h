@@ -17,3 +17,10 @@ class ZaDwgFileLoader;
 /// exact), objects of their own classes through their DWG filing. Throws
 /// ZaError(eNotApplicable) for a source read from another version.
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);
+
+/// Writes `db` as an R2004 drawing read from an R2004 file: the same
+/// header variables, classes (their instance counts as zeros), objects and
+/// object map as `zadwgWriteR2000`, with the template, as the named
+/// sections of a paged container. Throws ZaError(eNotApplicable) for a
+/// source read from another version.
+void zadwgWriteR2004(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);

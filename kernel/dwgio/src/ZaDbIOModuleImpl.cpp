@@ -16,6 +16,7 @@
 #include "ZaDbDxfWriter.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgR18FileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
@@ -74,6 +75,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
+    ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -90,6 +92,21 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool 
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
   if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
     ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
+  if (!recover && (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800)) {
+    ZaSmartPtr<ZaDwgR18FileLoader> loader = ZaRxObjectImpl<ZaDwgR18FileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
+  if (!recover && (version == ZaDb::kDHL_2100a || version == ZaDb::kDHL_1021)) {
+    ZaSmartPtr<ZaDwgR21FileLoader> loader = ZaRxObjectImpl<ZaDwgR21FileLoader>::createObject();
+    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+  }
+  if (!recover && version > ZaDb::kDHL_1021 && version <= ZaDb::kDHL_1032) {
+    ZaSmartPtr<ZaDwgR24FileLoader> loader = ZaRxObjectImpl<ZaDwgR24FileLoader>::createObject();
     loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
     return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
   }

@@ -2,6 +2,7 @@
 // header variables and objects.
 #include "ZaDwgFileLoader.h"
 
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStubExt.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgR24ObjectType.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
@@ -31,6 +33,10 @@ struct ZaDwgFileLoader::Record {
   ZaBitBinaryData buffer;
   std::uint64_t dataBits = 0;
   std::int64_t fieldsAt = 0;
+  /// R2010 and later: the bits of the handle part, from the record head.
+  std::uint64_t handleBits = 0;
+  /// The string data; before R2007 empty at the end of the main data.
+  ZaDwgStringData strings;
 };
 
 namespace zadwg_loader {
@@ -67,7 +73,7 @@ ZaRxClass* classNamed(const ZaString& name) {
 }
 
 /// A copy of the record's data into the stream buffer, `bits` long.
-void openOn(ZaDwgFileStream& in, ZaBitBinaryData& buffer, std::uint64_t bits, std::int64_t at) {
+void openOn(ZaDwgStream& in, ZaBitBinaryData& buffer, std::uint64_t bits, std::int64_t at) {
   buffer.setBitSize(bits);
   in.openR(&buffer);
   in.seek(at, ZaDb::kSeekFromStart);
@@ -80,18 +86,35 @@ void ZaDwgFileLoader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter*
   ZaDbFilerControllerImpl::startDbLoading(db, meter);
   if (!db) throw ZaError(eNoDatabase);
   readFile();
+  loadStructure();
+}
+
+void ZaDwgFileLoader::loadStructure() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_header = zadwgReadFileHeader(file, m_checkCrc);
-  ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(m_header.version);
-  if (version < ZaDb::kDHL_1012 || version > ZaDb::kDHL_1015) throw ZaError(eInvalidFileVersion);
-  setDwgVer(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
-  ZaDbDatabaseImpl::getImpl(db)->setOriginalFileVersion(version, ZaDb::MaintReleaseVer(m_header.maintRelease));
+  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
   loadHandles();
   loadClasses();
   loadHeader();
   raiseHandleSeed();
   loadTemplate();
   if (m_header.sections.imageSeeker != 0) m_preview = zadwgReadPreview(file, m_header.sections.imageSeeker);
+  setObjectRecords(m_file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker);
+}
+
+void ZaDwgFileLoader::setFileVersion(const char* text, std::uint8_t maint, ZaDb::DwgVersion first,
+                                     ZaDb::DwgVersion last) {
+  char version[7] = {};
+  std::memcpy(version, text, 6);
+  ZaDb::DwgVersion parsed = ZaDb::DwgVersionFromStr(version);
+  if (parsed < first || parsed > last) throw ZaError(eInvalidFileVersion);
+  setDwgVer(parsed, ZaDb::MaintReleaseVer(maint));
+  ZaDbDatabaseImpl::getImpl(database())->setOriginalFileVersion(parsed, ZaDb::MaintReleaseVer(maint));
+}
+
+void ZaDwgFileLoader::setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit) {
+  m_records = records;
+  m_recordLimit = limit;
 }
 
 void ZaDwgFileLoader::readFile() {
@@ -107,6 +130,10 @@ void ZaDwgFileLoader::readFile() {
 void ZaDwgFileLoader::loadHandles() {
   ZaByteReader file(m_file.data(), m_file.size());
   m_map = zadwgReadObjectMap(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap], m_checkCrc);
+  bindHandles();
+}
+
+void ZaDwgFileLoader::bindHandles() {
   ZaDbDatabase* db = database();
   for (const auto& [handle, offset] : m_map)
     if (handle != 0) db->getZaDbObjectId(ZaDbHandle(handle), true);
@@ -123,6 +150,10 @@ void ZaDwgFileLoader::loadClasses() {
   if (locator.size == 0) return;
   ZaByteReader file(m_file.data(), m_file.size());
   m_classes = zadwgReadClasses(zadwgReadFramedSection(file, locator, false));
+  indexClasses();
+}
+
+void ZaDwgFileLoader::indexClasses() {
   for (std::size_t i = 0; i < m_classes.size(); ++i) {
     const ZaDwgClassRecord& record = m_classes[i];
     if (record.number < zadwg_loader::kFirstClassNumber) continue;
@@ -133,29 +164,64 @@ void ZaDwgFileLoader::loadClasses() {
 
 void ZaDwgFileLoader::loadHeader() {
   ZaByteReader file(m_file.data(), m_file.size());
-  std::vector<std::uint8_t> data =
-      zadwgReadFramedSection(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader], m_checkCrc);
+  loadHeaderData(
+      zadwgReadFramedSection(file, m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader], m_checkCrc));
+}
+
+void ZaDwgFileLoader::loadHeaderData(const std::vector<std::uint8_t>& data) {
   ZaBitBinaryData buffer;
-  buffer.resize(ZaBinaryData::size_type(data.size()));
-  if (!data.empty()) std::memcpy(buffer.asArrayPtr(), data.data(), data.size());
-  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
-  in->setFileController(this);
-  zadwg_loader::openOn(*in, buffer, std::uint64_t(data.size()) * 8, 0);
+  FieldStreams streams = fieldStreams(0);
+  openSection(streams, buffer, data);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
   ZaDbHeaderLoadInfo info;
-  impl->dwgInFields(in.get(), info);
-  impl->dwgInChecksum(in.get());
+  impl->dwgInFields(streams.in.get(), info);
+  impl->dwgInChecksum(streams.in.get());
   // The header keeps the paper-space block it names apart; it is also the
   // current one until layouts say otherwise.
   ZaDbDatabaseIds& ids = impl->dbIds();
   if (ids.paperSpace.isNull()) ids.paperSpace = impl->headerKept().paperSpaceBlock;
 }
 
+std::int64_t ZaDwgFileLoader::openSection(FieldStreams& streams, ZaBitBinaryData& buffer,
+                                          const std::vector<std::uint8_t>& data) {
+  buffer.resize(ZaBinaryData::size_type(data.size()));
+  if (!data.empty()) std::memcpy(buffer.asArrayPtr(), data.data(), data.size());
+  std::uint64_t all = std::uint64_t(data.size()) * 8;
+  ZaDwgFileStream& in = *streams.in;
+  zadwg_loader::openOn(in, buffer, all, 0);
+  ZaDb::DwgVersion version = getDwgVer(nullptr);
+  if (version < ZaDb::kDHL_2100a) return std::int64_t(all) - 8;
+  // R2007 and later: the data size in bits, the handle part after it and
+  // the texts at the end of the data.
+  std::uint64_t dataBits = in.rdRawUInt32();
+  ZaDwgStringData strings = zadwgFindStringData(data.data(), data.size(), dataBits, version <= ZaDb::kDHL_1021);
+  zadwg_loader::openOn(*streams.ids, buffer, all, std::int64_t(dataBits));
+  zadwg_loader::openOn(*streams.strings, buffer, strings.end, std::int64_t(strings.start));
+  std::int64_t at = in.tell();
+  zadwg_loader::openOn(in, buffer, strings.start, at);
+  in.setIdStream(streams.ids.get());
+  in.setStringStream(streams.strings.get());
+  return std::int64_t(strings.start);
+}
+
+void ZaDwgFileLoader::loadClassData(const std::vector<std::uint8_t>& data) {
+  if (data.empty()) return;
+  ZaBitBinaryData buffer;
+  FieldStreams streams = fieldStreams(0);
+  std::int64_t end = openSection(streams, buffer, data);
+  m_classes = zadwgReadClassesR18(*streams.in, end);
+  indexClasses();
+}
+
 void ZaDwgFileLoader::loadTemplate() {
   const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kTemplate];
   if (locator.seeker == 0 || locator.size == 0) return;
-  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(locator.seeker);
-  if (locator.size > 2) in.skip(locator.size - 2);
+  loadTemplateBytes(ZaByteReader(m_file.data(), m_file.size()).sub(locator.seeker, locator.size).bytes(locator.size));
+}
+
+void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
+  ZaByteReader in(record.data(), record.size());
+  if (record.size() > 2) in.skip(record.size() - 2);
   std::int16_t measurement = in.i16le();
   if (in.ok() && measurement == 1) ZaDbDatabaseImpl::getImpl(database())->setMEASUREMENT(ZaDb::kMetric);
 }
@@ -185,15 +251,15 @@ void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValu
 }
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
-  const ZaDwgSectionLocator& map = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
-  if (offset >= map.seeker && map.seeker != 0) {
+  if (offset >= m_recordLimit && m_recordLimit != 0) {
     if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
     else warning(L"Object has an offset inside the object map; skipped");
     return false;
   }
-  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(offset);
+  ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(offset);
   if (in.failed()) throw ZaError(eDwgNeedsRecovery);
   std::uint32_t size = zadwgReadModularShort(in);
+  if (getDwgVer(nullptr) >= ZaDb::kDHL_2400a) record.handleBits = zadwgReadModularChar(in);
   std::size_t sizeBytes = in.position();
   if (size > in.remaining() || in.remaining() - size < 2) size = resizedRecord(offset, size, in.remaining());
   std::span<const std::uint8_t> data = in.bytes(size);
@@ -211,7 +277,7 @@ std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t
 }
 
 void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
-  std::span<const std::uint8_t> all = ZaByteReader(m_file.data(), m_file.size()).from(offset).bytes(length);
+  std::span<const std::uint8_t> all = ZaByteReader(m_records.data(), m_records.size()).from(offset).bytes(length);
   if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
   if (!getAuditInfo()) throw ZaError(eDwgCRCError);
   // With an audit report the record is still read.
@@ -281,44 +347,78 @@ ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& c
 }
 
 std::uint64_t ZaDwgFileLoader::readHead(ZaDwgFileStream& in, Record& record) {
-  record.type = in.rdInt16();
-  // R2000 records give the data size in bits before the handle.
-  if (getDwgVer(nullptr) > ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
+  ZaDb::DwgVersion version = getDwgVer(nullptr);
+  if (version >= ZaDb::kDHL_2400a) {
+    // The handle part's size comes with the record; the type has its own code.
+    std::uint64_t bits = std::uint64_t(record.bytes.size()) * 8;
+    if (record.handleBits > bits) throw ZaError_DwgObjectImproperlyRead();
+    record.dataBits = bits - record.handleBits;
+    record.type = std::int16_t(zaDwgR24RdDwgType(in));
+  } else {
+    record.type = in.rdInt16();
+    // R2000 to R2007 records give the data size in bits before the handle.
+    if (version > ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
+  }
   return std::uint64_t(in.rdDbHandle());
 }
 
 void ZaDwgFileLoader::readPrefix(ZaDwgFileStream& in, Record& record, bool entity) {
+  ZaDb::DwgVersion version = getDwgVer(nullptr);
   if (entity && in.rdBool()) {
-    std::uint32_t size = in.rdRawUInt32();
+    std::uint64_t size = version >= ZaDb::kDHL_2400a ? std::uint64_t(in.rdInt64()) : in.rdRawUInt32();
     if (size > in.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
     in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
   }
-  if (getDwgVer(nullptr) <= ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
+  if (version <= ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
   record.fieldsAt = in.tell();
   if (record.dataBits > std::uint64_t(record.bytes.size()) * 8 || std::int64_t(record.dataBits) < record.fieldsAt) {
     throw ZaError_DwgObjectImproperlyRead();
   }
+  record.strings = {record.dataBits, record.dataBits};
+  if (version >= ZaDb::kDHL_2100a) {
+    record.strings = zadwgFindStringData(record.bytes.data(), record.bytes.size(), record.dataBits,
+                                         version <= ZaDb::kDHL_1021);
+  }
+  if (std::int64_t(record.strings.start) < record.fieldsAt) throw ZaError_DwgObjectImproperlyRead();
+}
+
+void ZaDwgFileLoader::openFields(FieldStreams& streams, Record& record) {
+  std::uint64_t all = std::uint64_t(record.bytes.size()) * 8;
+  zadwg_loader::openOn(*streams.ids, record.buffer, all, std::int64_t(record.dataBits));
+  streams.in->setStringStream(nullptr);
+  if (getDwgVer(nullptr) >= ZaDb::kDHL_2100a) {
+    zadwg_loader::openOn(*streams.strings, record.buffer, record.strings.end, std::int64_t(record.strings.start));
+    streams.in->setStringStream(streams.strings.get());
+  }
+  zadwg_loader::openOn(*streams.in, record.buffer, record.strings.start, record.fieldsAt);
+  streams.in->setIdStream(streams.ids.get());
+}
+
+ZaDwgFileLoader::FieldStreams ZaDwgFileLoader::fieldStreams(std::uint64_t handle) {
+  FieldStreams streams;
+  streams.in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  streams.ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  streams.strings = ZaRxObjectImpl<ZaDwgR21Stream>::createObject();
+  streams.in->setFileController(this);
+  streams.ids->setFileController(this);
+  streams.in->setCurrentHandle(handle);
+  streams.ids->setCurrentHandle(handle);
+  return streams;
 }
 
 bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) {
   ZaDbDatabase* db = database();
   ZaDbStubExt* stub = static_cast<ZaDbStubExt*>(static_cast<ZaDbStub*>(db->getZaDbObjectId(ZaDbHandle(record.handle))));
   stub->bindObject(object);
-  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
-  ZaSmartPtr<ZaDwgFileStream> ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+  FieldStreams streams = fieldStreams(record.handle);
   try {
-    in->setFileController(this);
-    ids->setFileController(this);
-    in->setCurrentHandle(record.handle);
-    ids->setCurrentHandle(record.handle);
-    zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
-    readHead(*in, record);
-    ZaDbSystemInternals::getImpl(object)->dwgInXData(in.get());
-    readPrefix(*in, record, entity);
-    zadwg_loader::openOn(*ids, record.buffer, std::uint64_t(record.bytes.size()) * 8, std::int64_t(record.dataBits));
-    zadwg_loader::openOn(*in, record.buffer, record.dataBits, record.fieldsAt);
-    in->setIdStream(ids.get());
-    ZaResult result = object->dwgInFields(in.get());
+    ZaDwgFileStream& in = *streams.in;
+    zadwg_loader::openOn(in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+    readHead(in, record);
+    ZaDbSystemInternals::getImpl(object)->dwgInXData(&in);
+    readPrefix(in, record, entity);
+    openFields(streams, record);
+    ZaResult result = object->dwgInFields(&in);
     if (result == eOk) return true;
   } catch (const ZaError&) {
     // Kept as a stand-in below, with the record unchanged.
@@ -344,24 +444,23 @@ void skipXData(ZaDwgFileStream& in) {
 }  // namespace zadwg_loader
 
 ZaDwgFileLoader::StandInLinks ZaDwgFileLoader::standInLinks(Record& record, bool entity) {
-  ZaSmartPtr<ZaDwgFileStream> in = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
-  ZaSmartPtr<ZaDwgFileStream> ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
-  in->setFileController(this);
-  ids->setCurrentHandle(record.handle);
-  zadwg_loader::openOn(*in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
-  readHead(*in, record);
-  zadwg_loader::skipXData(*in);
-  readPrefix(*in, record, entity);
-  zadwg_loader::openOn(*ids, record.buffer, std::uint64_t(record.bytes.size()) * 8, std::int64_t(record.dataBits));
+  FieldStreams streams = fieldStreams(record.handle);
+  ZaDwgFileStream& in = *streams.in;
+  zadwg_loader::openOn(in, record.buffer, std::uint64_t(record.bytes.size()) * 8, 0);
+  readHead(in, record);
+  zadwg_loader::skipXData(in);
+  readPrefix(in, record, entity);
+  openFields(streams, record);
+  ZaDwgFileStream& ids = *streams.ids;
   StandInLinks links;
   if (!entity) {
-    links.owner = ids->rdReferenceHandle();
+    links.owner = ids.rdReferenceHandle();
     return links;
   }
-  int mode = (in->rdBool() ? 2 : 0) | (in->rdBool() ? 1 : 0);
+  int mode = (in.rdBool() ? 2 : 0) | (in.rdBool() ? 1 : 0);
   if (mode != 0) m_spaceOwned.emplace_back(record.handle, mode);
-  else links.owner = ids->rdReferenceHandle();
-  links.layer = entityLayer(*in, *ids);
+  else links.owner = ids.rdReferenceHandle();
+  links.layer = entityLayer(in, ids);
   return links;
 }
 
@@ -369,10 +468,17 @@ std::uint64_t ZaDwgFileLoader::entityLayer(ZaDwgFileStream& in, ZaDwgFileStream&
   std::int32_t reactors = in.rdInt32();
   // Each reference takes at least one byte of the handle part.
   if (reactors < 0 || std::uint64_t(reactors) > ids.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
-  bool r2000 = getDwgVer(nullptr) > ZaDb::kDHL_1014;
+  ZaDb::DwgVersion version = getDwgVer(nullptr);
+  bool r2000 = version > ZaDb::kDHL_1014;
+  // From R2004 on a bit tells that there is no extension dictionary, and
+  // the entity list links are gone; from R2013 on a bit of data storage.
+  bool paged = version > ZaDb::kDHL_1015;
+  bool dictionary = !paged || !in.rdBool();
+  if (version > ZaDb::kDHL_1024) in.rdBool();
   if (!r2000) in.rdBool();  // linetype by layer
-  bool noLinks = in.rdBool();
-  for (std::int32_t i = 0; i <= reactors; ++i) ids.rdReferenceHandle();  // reactors, extension dictionary
+  bool noLinks = paged || in.rdBool();
+  for (std::int32_t i = 0; i < reactors; ++i) ids.rdReferenceHandle();
+  if (dictionary) ids.rdReferenceHandle();
   if (r2000 && !noLinks) {
     ids.rdReferenceHandle();
     ids.rdReferenceHandle();

@@ -199,14 +199,16 @@ ZaDwgObjectMap zadwgReadObjectMap(const ZaByteReader& file, const ZaDwgSectionLo
 }
 
 std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const ZaDwgSectionLocator& locator,
-                                                 bool checkCrc) {
+                                                 bool checkCrc, bool wideSize) {
   ZaByteReader in = file.from(std::size_t(locator.seeker) + zadwg_sections::kSentinelBytes);
   std::uint32_t size = in.u32le();
+  if (wideSize && in.u32le() != 0) throw ZaError(eInvalidInput);
+  std::size_t sizeBytes = wideSize ? 8 : 4;
   if (in.failed() || size > in.remaining() || in.remaining() - size < 2) throw ZaError(eInvalidInput);
   std::span<const std::uint8_t> data = in.bytes(size);
   if (checkCrc) {
-    std::span<const std::uint8_t> sized = file.sub(std::size_t(locator.seeker) + zadwg_sections::kSentinelBytes, 4 + size + 2)
-                                              .bytes(4 + std::size_t(size) + 2);
+    std::size_t at = std::size_t(locator.seeker) + zadwg_sections::kSentinelBytes;
+    std::span<const std::uint8_t> sized = file.sub(at, sizeBytes + size + 2).bytes(sizeBytes + std::size_t(size) + 2);
     if (ZaDwgCrc16::update(zadwg_sections::kSectionCrcSeed, sized.data(), sized.size()) != 0) throw ZaError(eDwgCRCError);
   }
   return std::vector<std::uint8_t>(data.begin(), data.end());
@@ -223,6 +225,27 @@ std::vector<ZaDwgClassRecord> zadwgReadClasses(const std::vector<std::uint8_t>& 
   in.openR(&bytes);
   const std::int64_t end = (std::int64_t(data.size()) - 1) * 8;
   while (in.tell() < end) records.push_back(zadwg_sections::readClass(in));
+  return records;
+}
+
+namespace zadwg_sections {
+
+/// Counted, version and two more longs after a record of R2004 and later.
+constexpr int kR18ClassLongs = 5;
+
+}  // namespace zadwg_sections
+
+std::vector<ZaDwgClassRecord> zadwgReadClassesR18(ZaDwgStream& in, std::int64_t end) {
+  std::vector<ZaDwgClassRecord> records;
+  std::int16_t highest = in.rdInt16();
+  in.rdInt8();
+  in.rdInt8();
+  in.rdBool();
+  while (in.tell() < end) {
+    records.push_back(zadwg_sections::readClass(in));
+    for (int i = 0; i < zadwg_sections::kR18ClassLongs; ++i) in.rdInt32();
+    if (records.back().number >= highest) break;
+  }
   return records;
 }
 

@@ -68,3 +68,44 @@ void ZaDwgFileStream::writeReference(std::uint8_t code, const ZaDbObjectId& id) 
   std::uint64_t handle = id.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
   (m_pIds ? m_pIds : this)->wrHandleParts(code, handle);
 }
+
+ZaString ZaDwgFileStream::rdString() {
+  return m_pStrings ? m_pStrings->rdString() : ZaDwgStream::rdString();
+}
+
+std::uint64_t ZaDwgFileStream::bytesLeft() const {
+  std::uint64_t left = ZaDwgStream::bytesLeft();
+  if (m_pStrings) left += m_pStrings->bytesLeft();
+  if (m_pIds && m_pIds != this) left += m_pIds->bytesLeft();
+  return left;
+}
+
+namespace zadwg_filestream {
+
+bool bitAt(const std::uint8_t* bytes, std::uint64_t bit) { return (bytes[bit / 8] >> (7 - bit % 8)) & 1; }
+
+/// The raw little-endian 16-bit word at bit `at`.
+std::uint16_t wordAt(const std::uint8_t* bytes, std::uint64_t at) {
+  std::uint16_t value = 0;
+  for (int i = 0; i < 16; ++i) value = std::uint16_t(value << 1 | (bitAt(bytes, at + i) ? 1 : 0));
+  return std::uint16_t((value >> 8) | (value << 8));
+}
+
+}  // namespace zadwg_filestream
+
+ZaDwgStringData zadwgFindStringData(const std::uint8_t* bytes, std::size_t size, std::uint64_t dataBits, bool r2007) {
+  std::uint64_t end = dataBits;
+  if (end == 0 || end > std::uint64_t(size) * 8) throw ZaError_DwgObjectImproperlyRead();
+  if (!zadwg_filestream::bitAt(bytes, --end)) return {end, end};
+  std::uint64_t length = 0;
+  for (unsigned shift = 0;; shift += 15) {
+    if (end < 16 || shift > 60) throw ZaError_DwgObjectImproperlyRead();
+    end -= 16;
+    std::uint16_t word = zadwg_filestream::wordAt(bytes, end);
+    bool whole = shift == 60 || (r2007 && shift == 15);
+    length |= std::uint64_t(whole ? word : (word & 0x7FFF)) << shift;
+    if (whole || !(word & 0x8000)) break;
+  }
+  if (length > end) throw ZaError_DwgObjectImproperlyRead();
+  return {end - length, end};
+}

@@ -1,18 +1,21 @@
 // The writer of R2000 drawing files.
 #include "ZaDwgFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgR18PagedWriter.h"
 #include "ZaError.h"
 
 namespace zadwg_writer {
@@ -347,4 +350,60 @@ void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   zadwg_writer::putFileHeader(head, source, layout.locators, layout.imageSeeker);
   std::copy(head.begin(), head.end(), layout.body.begin());
   out.swap(layout.body);
+}
+
+namespace zadwg_writer {
+
+/// Class records of R2004 files: the highest number and three flags first,
+/// five longs (not kept by the loader: zeros) after each record.
+Bytes classesDataR18(const ZaDwgFileLoader& loader) {
+  ZaBinaryData buffer;
+  ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, loader);
+  std::int16_t highest = 0;
+  for (const ZaDwgClassRecord& c : loader.classes()) highest = std::max(highest, c.number);
+  s->wrInt16(highest);
+  s->wrUInt8(0);
+  s->wrUInt8(0);
+  s->wrBool(true);
+  for (const ZaDwgClassRecord& c : loader.classes()) {
+    s->wrInt16(c.number);
+    s->wrInt16(c.proxyFlags);
+    s->wrString(c.appName);
+    s->wrString(c.className);
+    s->wrString(c.dxfName);
+    s->wrBool(c.wasZombie);
+    s->wrInt16(c.itemClassId);
+    for (int i = 0; i < 5; ++i) s->wrInt32(0);
+  }
+  return closed(*s, buffer);
+}
+
+/// The named sections of an R2004 file and their bodies.
+std::vector<std::pair<const char*, Bytes>> pagedSections(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  Bytes header, classes, objects, handles, templ;
+  putFramed(header, ZaDwgSentinels::kHeaderStart, headerData(db, source));
+  putFramed(classes, ZaDwgSentinels::kClassesStart, classesDataR18(source));
+  put32(objects, 0x0DCA);
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+  putObjects(objects, db, source, entries);
+  putObjectMap(handles, entries);
+  put16(templ, 0);
+  put16(templ, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
+  namespace L = ZaDbFileLiterals;
+  return {{L::kDwgSectionHeader, header}, {L::kDwgSectionClasses, classes}, {L::kDwgSectionHandles, handles},
+          {L::kDwgSectionObjects, objects}, {L::kDwgSectionTemplate, templ}};
+}
+
+}  // namespace zadwg_writer
+
+void zadwgWriteR2004(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
+  if (!db) throw ZaError(eNoDatabase);
+  if (source.getDwgVer(nullptr) != ZaDb::kDHL_1800) throw ZaError(eNotApplicable);
+  ZaDwgR18PagedWriter writer;
+  auto sections = zadwg_writer::pagedSections(db, source);
+  for (const auto& [name, body] : sections) writer.createSection(name, 0x7400, 2, 0);
+  for (const auto& [name, body] : sections) writer.writeSection(name, body.data(), body.size());
+  ZaDwgR18PlainHeader plain;
+  plain.version = "AC1018";
+  out = writer.finish(plain);
 }

@@ -24,6 +24,7 @@
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgFileWriter.h"
+#include "ZaDwgR18FileLoader.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDwgLoaderTest {
@@ -33,6 +34,9 @@ struct DwgRuntime : DxfRuntime {
   ScopedRxClass<ZaDwgStream> stream;
   ScopedRxClass<ZaDwgFileStream> fileStream;
   ScopedRxClass<ZaDwgFileLoader> dwgLoader;
+  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
+  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
+  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
   ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
 };
 
@@ -41,8 +45,9 @@ std::string dwgTestBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-/// Corpus drawings of this generation, found by their first six bytes.
-std::vector<std::string> corpusDwgFiles() {
+/// Corpus drawings of this generation (with `paged`, also of R2004 to
+/// 2018), found by their first six bytes.
+std::vector<std::string> corpusDwgFiles(bool paged = false) {
   std::vector<std::string> files;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
@@ -52,7 +57,8 @@ std::vector<std::string> corpusDwgFiles() {
     char head[7] = {};
     in.read(head, 6);
     std::string v(head);
-    if (v == "AC1012" || v == "AC1014" || v == "AC1015") files.push_back(it->path().string());
+    bool later = v == "AC1018" || v == "AC1021" || v == "AC1024" || v == "AC1027" || v == "AC1032";
+    if (v == "AC1012" || v == "AC1014" || v == "AC1015" || (paged && later)) files.push_back(it->path().string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -163,7 +169,7 @@ FactsByHandle dxfFacts(const ZaDbDxfLoader& loader) {
 /// DWG and DXF drawings of the same content beside each other.
 std::vector<std::pair<std::string, std::string>> corpusPairs() {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const std::string& dwg : corpusDwgFiles()) {
+  for (const std::string& dwg : corpusDwgFiles(true)) {
     std::string dxf = dwg.substr(0, dwg.size() - 4) + ".dxf";
     if (fs::exists(dxf)) pairs.emplace_back(dwg, dxf);
   }
@@ -265,11 +271,25 @@ struct ExplainedHeader {
 const ExplainedHeader kExplainedHeader[] = {
     {"example_2000.dxf", "EXTMIN", "z of the extents recomputed when the DXF was saved (x and y agree)"},
     {"example_2000.dxf", "EXTMAX", "z of the extents recomputed when the DXF was saved (x and y agree)"},
+    {"example_2018.dxf", "EXTMIN", "z of the extents recomputed when the DXF was saved (x and y agree)"},
+    {"example_2018.dxf", "EXTMAX", "z of the extents recomputed when the DXF was saved (x and y agree)"},
+    {"2007/", "EXTMIN", "the DXF files of this folder have extents recomputed when they were saved; the DWG "
+                        "files keep those of their last save (1e20 and 0 where it computed none)"},
+    {"2007/", "EXTMAX", "as EXTMIN"},
 };
+
+/// `file` names a file, or with a trailing '/' every file of a folder.
+bool dwgPathMatches(const std::string& path, const std::string& file) {
+  fs::path p(path);
+  if (!file.empty() && file.back() == '/') return p.parent_path().filename().string() + "/" == file;
+  if (file.find('/') != std::string::npos)
+    return (p.parent_path().filename() / p.filename()).string() == file;
+  return p.filename() == file;
+}
 
 bool headerExplained(const std::string& path, const std::string& name) {
   for (const ExplainedHeader& e : kExplainedHeader)
-    if (fs::path(path).filename() == e.file && name == e.variable) return true;
+    if (dwgPathMatches(path, e.file) && name == e.variable) return true;
   return false;
 }
 
@@ -285,6 +305,21 @@ const SavedApart kSavedApart[] = {
 bool savedApart(const std::string& path) {
   for (const SavedApart& s : kSavedApart)
     if (fs::path(path).filename() == s.file) return true;
+  return false;
+}
+
+/// DXF files whose records of common handles differ from the DWG's, with
+/// the reason: only the header is compared.
+const SavedApart kRenumberedApart[] = {
+    {"2010/Leader.dxf", "handles A3A to A49 are dictionaries in one file and xrecords in the other: the "
+                        "named-object dictionaries were renumbered when the DXF was saved"},
+    {"2018/Leader.dxf", "the leaders' layer \"0\" of the DWG is \"0 @ 1\" in the DXF, a copy made when the DXF "
+                        "was saved"},
+};
+
+bool renumberedApart(const std::string& path) {
+  for (const SavedApart& s : kRenumberedApart)
+    if (dwgPathMatches(path, s.file)) return true;
   return false;
 }
 
@@ -306,7 +341,7 @@ TEST(DwgCorpus, SameObjectsAsTheDxfBeside) {
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(dxfBytes.data(), dxfBytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> dxfCtrl = zadbReadDrawing(dxfDb.get(), s.get(), nullptr);
     FactsByHandle a = dwgFacts(dwg), b = dxfFacts(*dxfCtrl->castToDxfLoader());
-    std::size_t common = compareFacts(a, b);
+    std::size_t common = renumberedApart(dxfPath) ? a.size() : compareFacts(a, b);
     HeaderDiffs header = compareHeaders(dwg.db.get(), dxfDb.get());
     EXPECT_GT(header.compared, 100);
     for (const std::string& name : header.names) {
@@ -722,6 +757,36 @@ TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
     std::vector<std::uint8_t> written;
     EXPECT_ZA_ERROR(zadwgWriteR2000(older.db.get(), *older.loader(), written), eNotApplicable);
   }
+}
+
+// R2004 drawings saved again as R2004: the saved file loads with the same
+// objects, owners, layers and header values.
+TEST(DwgCorpus, SavedAsR2004LoadsTheSame) {
+  DwgRuntime rt;
+  std::size_t saved = 0;
+  for (const std::string& path : corpusDwgFiles(true)) {
+    std::string bytes = dwgTestBytes(path);
+    if (bytes.compare(0, 6, "AC1018") != 0) continue;
+    SCOPED_TRACE(path);
+    LoadedDwg first(bytes);
+    std::vector<std::uint8_t> written;
+    zadwgWriteR2004(first.db.get(), *first.loader(), written);
+    LoadedDwg second(std::string(written.begin(), written.end()));
+    FactsByHandle a = dwgFacts(first), b = dwgFacts(second);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [handle, facts] : a) {
+      auto it = b.find(handle);
+      ASSERT_NE(it, b.end()) << handle;
+      EXPECT_EQ(it->second.name, facts.name) << handle;
+      EXPECT_EQ(it->second.owner, facts.owner) << handle << " " << facts.name;
+      EXPECT_EQ(it->second.layerHandle, facts.layerHandle) << handle;
+    }
+    HeaderDiffs header = compareHeaders(first.db.get(), second.db.get());
+    EXPECT_TRUE(header.names.empty()) << header.names.front();
+    EXPECT_EQ(second.loader()->realObjects(), first.loader()->realObjects());
+    ++saved;
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2004 drawings in " ZA_CORPUS_DIR;
 }
 
 // New handles of a loaded drawing never meet the handles of its objects.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgR18FileLoader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
@@ -155,6 +156,7 @@ TEST(FormatDetection, FirstBytes) {
       {"AC1009", false, "ZaDwgR12Loader"},
       {"AC1024", false, "ZaDwgR24FileLoader"},
       {"AC1024", true, "ZaDwgR24FileLoader"},
+      {"AC1032", false, "ZaDwgR24FileLoader"},
       {"AC1018", false, "ZaDwgR18FileLoader"},
       {"AC1021", false, "ZaDwgR21FileLoader"},
       {"autocad binary dxf\r\n\x1a"s + '\0' + le16(0), false, "binary2"},
@@ -166,8 +168,12 @@ TEST(FormatDetection, FirstBytes) {
     std::string bytes = c.head + std::string(40, ' ');
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), c.recover);
-    if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
-      EXPECT_STREQ("ZaDwgFileLoader", c.loader);
+    if (auto* dwg = dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
+      const char* name = dynamic_cast<ZaDwgR21FileLoader*>(dwg)   ? "ZaDwgR21FileLoader"
+                         : dynamic_cast<ZaDwgR24FileLoader*>(dwg) ? "ZaDwgR24FileLoader"
+                         : dynamic_cast<ZaDwgR18FileLoader*>(dwg) ? "ZaDwgR18FileLoader"
+                                                                  : "ZaDwgFileLoader";
+      EXPECT_STREQ(name, c.loader);
       continue;
     }
     if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {

@@ -16,6 +16,7 @@
 #include "ZaCharMapper.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
+#include "ZaDwgFileLoader.h"
 #include "ZaStrToD.h"
 
 namespace zatest_ZaDxfCorpusTest {
@@ -327,11 +328,10 @@ TEST(DxfCorpus, DwgFilesDetected) {
     SCOPED_TRACE(path);
     std::string bytes = fileBytes(path);
     if (bytes.size() < 24 || bytes.compare(0, 2, "AC") != 0) continue;
-    // R13 to R2000 drawings have their loader (ZaDwgLoaderTest.cpp).
-    if (bytes.compare(0, 6, "AC1012") == 0 || bytes.compare(0, 6, "AC1014") == 0 || bytes.compare(0, 6, "AC1015") == 0)
-      continue;
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
+    // Versions with a loader are tested with it (ZaDwgLoaderTest.cpp, ZaDwgPagedLoaderTest.cpp).
+    if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) continue;
     EXPECT_NE(dynamic_cast<ZaDwgPendingLoader*>(ctrl.get()), nullptr);
     EXPECT_ZA_ERROR(ctrl->closeInput(), eNotImplementedYet);
   }

@@ -1,0 +1,50 @@
+// The section steps of the paged drawings (R2004 and later): the bodies of
+// the named sections handed to the steps shared with R13 to R2000 files.
+#include "ZaByteReader.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaError.h"
+
+bool ZaDwgFileLoader::sectionBytes(std::string_view, std::vector<std::uint8_t>&) { return false; }
+
+std::vector<std::uint8_t> ZaDwgFileLoader::requiredSection(std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  if (!sectionBytes(name, bytes)) throw ZaError(eDwgNeedsRecovery);
+  return bytes;
+}
+
+void ZaDwgFileLoader::loadPagedSections() {
+  loadObjectMapSection();
+  m_objectSection = requiredSection(ZaDbFileLiterals::kDwgSectionObjects);
+  setObjectRecords(m_objectSection, 0);
+  loadClassSection();
+  loadHeaderSection();
+  std::vector<std::uint8_t> bytes;
+  if (sectionBytes(ZaDbFileLiterals::kDwgSectionTemplate, bytes)) loadTemplateBytes(bytes);
+}
+
+bool ZaDwgFileLoader::wideSectionSizes() const {
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  ZaDb::DwgVersion version = getDwgVer(&maint);
+  return version >= ZaDb::kDHL_3200a || (version >= ZaDb::kDHL_2400a && int(maint) > 3);
+}
+
+void ZaDwgFileLoader::loadObjectMapSection() {
+  std::vector<std::uint8_t> handles = requiredSection(ZaDbFileLiterals::kDwgSectionHandles);
+  ZaDwgSectionLocator whole{0, std::uint32_t(handles.size())};
+  m_map = zadwgReadObjectMap(ZaByteReader(handles.data(), handles.size()), whole, m_checkCrc);
+  bindHandles();
+}
+
+void ZaDwgFileLoader::loadClassSection() {
+  std::vector<std::uint8_t> bytes;
+  if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) return;
+  ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
+  loadClassData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, false, wideSectionSizes()));
+}
+
+void ZaDwgFileLoader::loadHeaderSection() {
+  std::vector<std::uint8_t> bytes = requiredSection(ZaDbFileLiterals::kDwgSectionHeader);
+  ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
+  loadHeaderData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, m_checkCrc, wideSectionSizes()));
+}

@@ -1,0 +1,50 @@
+// The loaders of paged drawings: each container's sections handed to the
+// section steps of the R13 to R2000 loader.
+#include "ZaDwgR18FileLoader.h"
+
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR21FileController.h"
+#include "ZaError.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR18FileLoader, ZaDwgFileLoader)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR24FileLoader, ZaDwgR18FileLoader)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR21FileLoader, ZaDwgFileLoader)
+
+ZaDwgR18FileLoader::ZaDwgR18FileLoader() = default;
+ZaDwgR18FileLoader::~ZaDwgR18FileLoader() = default;
+
+void ZaDwgR18FileLoader::loadStructure() {
+  ZaDwgR18PlainHeader plain;
+  plain.read(m_file.data(), m_file.size());
+  setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
+  m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
+  m_container->loadMetadata();
+  loadPagedSections();
+}
+
+bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
+  const ZaDwgR18FileSection* section = m_container->findSection(name);
+  if (!section || section->length == 0) return false;
+  m_container->readSection(*section, out);
+  return true;
+}
+
+ZaDwgR21FileLoader::ZaDwgR21FileLoader() = default;
+ZaDwgR21FileLoader::~ZaDwgR21FileLoader() = default;
+
+void ZaDwgR21FileLoader::loadStructure() {
+  // The plain part of the file header is laid out as in R2004 files.
+  ZaDwgR18PlainHeader plain;
+  plain.read(m_file.data(), m_file.size());
+  setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_2100a, ZaDb::kDHL_1021);
+  m_container = std::make_unique<ZaDwgR21FileController>(std::span<const std::uint8_t>(m_file));
+  m_container->loadMetadata();
+  loadPagedSections();
+}
+
+bool ZaDwgR21FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
+  const ZaDwgR21FileSection* section = m_container->findSection(name);
+  if (!section || section->length == 0) return false;
+  m_container->readSection(*section, out);
+  return true;
+}
