@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "RxDictionary.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
@@ -208,8 +209,8 @@ ZaSmartPtr<ZaDbPolyline> ZaDb2dPolyline::lightweight() const {
 
 bool ZaDb2dPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  // TODO-INTEGRATION: FILLMODE of the context's database; it reads as on.
-  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  const bool fill = ZaDbCurveDrawSettings::fillMode(this, wd);
+  wd->subEntityTraits().setFillType(fill ? kZaGiFillAlways : kZaGiFillNever);
   lightweight()->drawGeometry(wd);
   return true;
 }
