@@ -5,8 +5,9 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
-#include "ZaDbCurveDrawSettings.h"
 #include "RxDictionary.h"
+#include "ZaDbCurveDrawSettings.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
 #include "ZaGePlane.h"
@@ -69,6 +70,12 @@ bool ZaDb2dPolyline::isLinetypeGenerationOn() const {
 void ZaDb2dPolyline::setLinetypeGenerationOn() {
   assertWriteEnabled();
   polyImpl()->m_flags |= ZaDb2dPolylineImpl::kPlinegen;
+}
+void ZaDb2dPolyline::subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
+  ZaDbCurve::subSetDatabaseDefaults(db, doSubents);
+  if (!db) return;
+  if (ZaDbDatabaseImpl::getImpl(db)->getPLINEGEN()) setLinetypeGenerationOn();
+  else setLinetypeGenerationOff();
 }
 void ZaDb2dPolyline::setLinetypeGenerationOff() {
   assertWriteEnabled();

@@ -1,6 +1,6 @@
 // Header variables read while drawing: FILLMODE for solids, SPLFRAME for
 // the frames of spline-fit 3D polylines and helixes, PDMODE and PDSIZE of
-// the draw context's database for points.
+// the draw context's database for points; PLINEGEN for new polylines.
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
@@ -65,6 +65,22 @@ TEST(ZaDbCurveDrawSettings, FillModeOfSolids) {
     std::vector<std::string> expected{"shell vertices=8 faceList=30"};
     if (fill) expected.insert(expected.begin(), "shell vertices=8 faceList=5");
     EXPECT_EQ(lines, expected);
+  }
+}
+
+// New polylines take linetype generation from PLINEGEN.
+TEST(ZaDbCurveDrawSettings, PlinegenForNewPolylines) {
+  for (bool gen : {true, false}) {
+    SCOPED_TRACE(gen);
+    SettingsFixture f;
+    f.header()->setPLINEGEN(gen);
+    auto light = makeEnt<ZaDbPolyline>();
+    light->setPlinegen(!gen);
+    light->setDatabaseDefaults(f.db.get());
+    EXPECT_EQ(light->hasPlinegen(), gen);
+    auto old = makeEnt<ZaDb2dPolyline>();
+    old->setDatabaseDefaults(f.db.get());
+    EXPECT_EQ(old->isLinetypeGenerationOn(), gen);
   }
 }
 
