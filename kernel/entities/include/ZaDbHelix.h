@@ -16,6 +16,9 @@ class ZaDbHelixImpl : public ZaDbSplineImpl {
   /// would need more than `kMaxPoints` points, or that the geometry library
   /// refuses, keep the curve as read (false).
   bool regenerateAfterRead(double k0, double k1);
+  /// The helix's own DWG fields after the spline's; a file filer's record
+  /// is regenerated over the range of the curve read.
+  void dwgInHelix(ZaDbDwgFiler* filer);
   static constexpr double kMaxPoints = 100000;
   /// One polyline through the control points under SPLFRAME.
   void drawFrame(const ZaDbSpline* spline, ZaGiWorldDraw* wd) const override;

@@ -293,23 +293,26 @@ ZaResult ZaDbHelix::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
-ZaResult ZaDbHelix::dwgInFields(ZaDbDwgFiler* filer) {
-  ZaDbSpline::dwgInFields(filer);
-  ZaDbHelixImpl* r = helixImpl();
-  const ZaGeKnotVector& read = r->m_curve.knots();
+void ZaDbHelixImpl::dwgInHelix(ZaDbDwgFiler* filer) {
+  const ZaGeKnotVector& read = m_curve.knots();
   const bool hasKnots = read.length() > 0;
   const double k0 = hasKnots ? read[0] : 0.0, k1 = hasKnots ? read[read.length() - 1] : 0.0;
-  r->m_majorRelease = filer->rdInt32();
-  r->m_maintenanceRelease = filer->rdInt32();
-  r->m_axisPoint = filer->rdPoint3d();
-  r->m_startPoint = filer->rdPoint3d();
-  r->m_axisVector = filer->rdVector3d();
-  r->m_topRadius = filer->rdDouble();
-  r->m_turns = filer->rdDouble();
-  r->m_turnHeight = filer->rdDouble();
-  r->m_helixFlags = (filer->rdBool() ? ZaDbHelixImpl::kTwist : 0) | ZaDbHelixImpl::kDefined;
-  r->m_constrain = filer->rdUInt8();
-  if (filer->filerType() == ZaDb::kFileFiler && hasKnots) r->regenerateAfterRead(k0, k1);
+  m_majorRelease = filer->rdInt32();
+  m_maintenanceRelease = filer->rdInt32();
+  m_axisPoint = filer->rdPoint3d();
+  m_startPoint = filer->rdPoint3d();
+  m_axisVector = filer->rdVector3d();
+  m_topRadius = filer->rdDouble();
+  m_turns = filer->rdDouble();
+  m_turnHeight = filer->rdDouble();
+  m_helixFlags = (filer->rdBool() ? kTwist : 0) | kDefined;
+  m_constrain = filer->rdUInt8();
+  if (filer->filerType() == ZaDb::kFileFiler && hasKnots) regenerateAfterRead(k0, k1);
+}
+
+ZaResult ZaDbHelix::dwgInFields(ZaDbDwgFiler* filer) {
+  ZaDbSpline::dwgInFields(filer);
+  helixImpl()->dwgInHelix(filer);
   return eOk;
 }
 
