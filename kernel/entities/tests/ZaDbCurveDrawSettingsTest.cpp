@@ -10,6 +10,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHelix.h"
 #include "ZaDbPoint.h"
+#include "ZaDbPolygonMesh.h"
 #include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbCurveDrawSettingsTest {
@@ -20,6 +21,8 @@ struct SettingsFixture : CurveFixture {
   ScopedRxClass<ZaDbSpline> spline;
   ScopedRxClass<ZaDbHelix> helix;
   ScopedRxClass<ZaDbPoint> point;
+  ScopedRxClass<ZaDbPolygonMeshVertex> meshVertex;
+  ScopedRxClass<ZaDbPolygonMesh> mesh;
   /// The database goes before the classes of its entities.
   ~SettingsFixture() { db = nullptr; }
   ZaDbDatabaseImpl* header() { return ZaDbDatabaseImpl::getImpl(db.get()); }
@@ -115,6 +118,26 @@ TEST(ZaDbCurveDrawSettings, SplFrameOfPolylinesAndHelixes) {
     if (frame) {
       EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '('), 11);
     }
+  }
+}
+
+// A smoothed mesh of 2 x 2 control vertices and a 3 x 3 fit grid draws the
+// fit grid, or the control grid under SPLFRAME.
+TEST(ZaDbCurveDrawSettings, SplFrameOfSmoothedMeshes) {
+  for (bool frame : {false, true}) {
+    SCOPED_TRACE(frame);
+    SettingsFixture f;
+    f.header()->setSPLFRAME(frame);
+    ZaSmartPtr<ZaDbPolygonMesh> mesh(new ZaDbPolygonMesh(ZaDb::kCubicSurfaceMesh, 2, 2, false, false), kZaRxObjAttach);
+    mesh->setMSurfaceDensity(3);
+    mesh->setNSurfaceDensity(3);
+    auto add = [&](double x, double y, ZaDb::Vertex3dType type) {
+      ZaSmartPtr<ZaDbPolygonMeshVertex> v(new ZaDbPolygonMeshVertex(ZaGePoint3d(x, y, 0)), kZaRxObjAttach);
+      mesh->appendVertex(v.get(), type);
+    };
+    for (int i = 0; i < 4; ++i) add(i / 2, i % 2, ZaDb::k3dControlVertex);
+    for (int i = 0; i < 9; ++i) add(i / 3 * 0.5, i % 3 * 0.5, ZaDb::k3dFitVertex);
+    EXPECT_EQ(f.drawn(mesh), std::vector<std::string>{frame ? "mesh 2x2" : "mesh 3x3"});
   }
 }
 
