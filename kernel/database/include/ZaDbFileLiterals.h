@@ -274,7 +274,7 @@ inline constexpr const char* kRecordNames[] = {
     "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
     // Entities (POLYLINE and VERTEX take their class from their subclass
     // markers; SEQEND follows its owner).
-    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "RAY", "XLINE", "SOLID", "TRACE",
+    "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "HELIX", "RAY", "XLINE", "SOLID", "TRACE",
     "LWPOLYLINE", "TEXT", "MTEXT", "ATTDEF", "ATTRIB", "INSERT",
     // Layouts, page setups, viewports and scale list entries.
     "LAYOUT", "PLOTSETTINGS", "VIEWPORT", "SCALE",

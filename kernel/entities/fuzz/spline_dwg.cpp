@@ -1,10 +1,11 @@
 // Fuzz target of the spline's DWG record reader: the first byte picks the
 // file version, the rest is the spline record as the DWG bit stream of a
-// file carries it. A read succeeds, answers an error code or ends in a
+// file carries it, read once as a spline and once as a helix (the helix's
+// fields after it, with the regeneration of its curve). A read succeeds, answers an error code or ends in a
 // ZaError; counts never size anything before their data is read.
 #include <cstdint>
 
-#include "ZaDbSpline.h"
+#include "ZaDbHelix.h"
 #include "ZaDwgStream.h"
 #include "ZaFuzzSupport.h"
 
@@ -29,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     ZaDbSplineImpl spline;
     spline.dwgInSpline(&stream);
+  } catch (const ZaError&) {
+  }
+  ZaStaticRxObject<SplineFuzzStreamBase> again;
+  again.version = stream.version;
+  again.openR(&bytes);
+  try {
+    ZaDbHelixImpl helix;
+    helix.dwgInSpline(&again);
+    helix.dwgInHelix(&again);
   } catch (const ZaError&) {
   }
   return 0;

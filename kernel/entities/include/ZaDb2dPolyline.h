@@ -213,6 +213,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
   int findVertexIndex(const ZaDbVertex* vertex) const override;
 
  protected:
+  /// Linetype generation follows the drawing's PLINEGEN.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDb2dPolylineImpl* polyImpl() const {
     return static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));

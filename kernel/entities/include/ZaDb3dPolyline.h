@@ -125,9 +125,21 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
 
+  /// Pieces of simple vertices (eIllegalEntityType for a control or fit
+  /// vertex), unattached, with this polyline's properties; the parameters
+  /// are taken in the order given.
+  ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// Points off the polyline are left out.
+  ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// Swaps the positions of the simple, control and fit vertices, each kind
+  /// from both ends inwards; the vertices keep their place in the chain.
+  ZaResult reverseCurve() override;
+  /// The place of `vertex` in the chain counted from 0; 0 when not in it.
+  int findVertexIndex(const ZaDb3dPolylineVertex* vertex) const;
+
  protected:
-  /// The curve, then the frame when shown (only when there is no curve,
-  /// until the frame setting exists), markers numbering the segments.
+  /// The curve, then the control frame under SPLFRAME or without a curve,
+  /// markers numbering the segments.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDb3dPolylineImpl* polyImpl() const { return static_cast<ZaDb3dPolylineImpl*>(entityImpl()); }
 

@@ -11,6 +11,17 @@ class ZaDbHelixImpl : public ZaDbSplineImpl {
   /// 8 points per turn interpolated with both end tangents, the turning
   /// angle as parameter.
   void updateNurbsData();
+  /// Regenerates the curve of a helix read from a file and maps its
+  /// parameters onto [k0, k1], the range of the curve read; parameters that
+  /// would need more than `kMaxPoints` points, or that the geometry library
+  /// refuses, keep the curve as read (false).
+  bool regenerateAfterRead(double k0, double k1);
+  /// The helix's own DWG fields after the spline's; a file filer's record
+  /// is regenerated over the range of the curve read.
+  void dwgInHelix(ZaDbDwgFiler* filer);
+  static constexpr double kMaxPoints = 100000;
+  /// One polyline through the control points under SPLFRAME.
+  void drawFrame(const ZaDbSpline* spline, ZaGiWorldDraw* wd) const override;
   double baseRadius() const { return m_axisPoint.distanceTo(m_startPoint); }
   /// `startPoint` taken along the axis into the base plane.
   void projectStart();
@@ -61,11 +72,18 @@ class ZaDbHelix : public ZaDbSpline {
   void setTurns(double turns);
   void setTurnHeight(double turnHeight);
 
+  /// Top radius becomes the base radius, the start the curve's end, the
+  /// axis point moves to the top and the axis turns round.
+  ZaResult reverseCurve() override;
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
  protected:
+  /// eCannotScaleNonUniformly for a matrix that is not uniformly scaled and
+  /// orthogonal; a mirror turns the twist round.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
   ZaDbHelixImpl* helixImpl() const { return static_cast<ZaDbHelixImpl*>(entityImpl()); }
 };

@@ -206,6 +206,8 @@ class ZaDbPolyline : public ZaDbCurve {
   void drawGeometry(ZaGiWorldDraw* wd) const;
 
  protected:
+  /// Linetype generation follows the drawing's PLINEGEN.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDbPolylineImpl* plImpl() const { return static_cast<ZaDbPolylineImpl*>(entityImpl()); }
 

@@ -6,6 +6,8 @@
 
 #include "GiCommonDraw.h"
 #include "RxDictionary.h"
+#include "ZaDbCurveDrawSettings.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyline.h"
 #include "ZaGePlane.h"
@@ -68,6 +70,12 @@ bool ZaDb2dPolyline::isLinetypeGenerationOn() const {
 void ZaDb2dPolyline::setLinetypeGenerationOn() {
   assertWriteEnabled();
   polyImpl()->m_flags |= ZaDb2dPolylineImpl::kPlinegen;
+}
+void ZaDb2dPolyline::subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
+  ZaDbCurve::subSetDatabaseDefaults(db, doSubents);
+  if (!db) return;
+  if (ZaDbDatabaseImpl::getImpl(db)->getPLINEGEN()) setLinetypeGenerationOn();
+  else setLinetypeGenerationOff();
 }
 void ZaDb2dPolyline::setLinetypeGenerationOff() {
   assertWriteEnabled();
@@ -208,8 +216,8 @@ ZaSmartPtr<ZaDbPolyline> ZaDb2dPolyline::lightweight() const {
 
 bool ZaDb2dPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  // TODO-INTEGRATION: FILLMODE of the context's database; it reads as on.
-  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  const bool fill = ZaDbCurveDrawSettings::fillMode(this, wd);
+  wd->subEntityTraits().setFillType(fill ? kZaGiFillAlways : kZaGiFillNever);
   lightweight()->drawGeometry(wd);
   return true;
 }

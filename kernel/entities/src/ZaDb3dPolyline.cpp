@@ -3,8 +3,13 @@
 #include "ZaDb3dPolyline.h"
 
 #include "GiCommonDraw.h"
+#include "GiSubEntityTraits.h"
+#include "ZaDbCurveDrawSettings.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbLine.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDb3dPolyline, ZaDbCurve, ZaDbFileLiterals::k3dPolylineClassName,
@@ -105,9 +110,13 @@ bool ZaDb3dPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
   std::vector<ZaGePoint3d> curve, frame;
   polyImpl()->collect(&curve, &frame);
   if (curve.empty() && frame.empty()) return true;
-  // TODO-INTEGRATION: the Continuous linetype unless "LineType3dPline" is
-  // on, and SPLFRAME for the frame, once host settings and header
-  // variables exist; the frame shows only without a curve.
+  bool showFrame = false;
+  if (ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, wd)) {
+    auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+    if (!host || !host->getLineType3dPline())
+      wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+    showFrame = ZaDbCurveDrawSettings::splFrame(this, wd);
+  }
   const bool closed = polyImpl()->closed();
   if (closed && !curve.empty()) curve.push_back(curve.front());
   if (closed && !frame.empty()) frame.push_back(frame.front());
@@ -116,8 +125,9 @@ bool ZaDb3dPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
     wd->geometry().polyline(std::int32_t(curve.size()), curve.data(), nullptr, marker);
     marker += std::int64_t(curve.size()) - 1;
   } else {
-    wd->geometry().polyline(std::int32_t(frame.size()), frame.data(), nullptr, marker);
+    showFrame = true;
   }
+  if (showFrame && !frame.empty()) wd->geometry().polyline(std::int32_t(frame.size()), frame.data(), nullptr, marker);
   return true;
 }
 

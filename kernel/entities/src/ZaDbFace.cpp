@@ -2,6 +2,7 @@
 #include "ZaDbFace.h"
 
 #include "GiCommonDraw.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "GiShellData.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
@@ -104,11 +105,9 @@ bool ZaDbFace::subWorldDraw(ZaGiWorldDraw* wd) const {
     wd->geometry().setExtents(ext);
     return true;
   }
-  ZaDbDatabase* db = database();
-  // TODO-INTEGRATION: the draw context's database and the SPLFRAME header
-  // variable once the context and the header land; SPLFRAME reads as off.
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, wd);
   if (db) wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
-  const bool splFrame = false;
+  const bool splFrame = ZaDbCurveDrawSettings::splFrame(this, wd);
   std::array<std::uint8_t, 4> visibility = r->meshEdgeVisibility();
   ZaGiEdgeData edges;
   if (!splFrame) edges.setVisibility(visibility.data());

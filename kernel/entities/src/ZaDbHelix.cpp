@@ -5,10 +5,16 @@
 #include <cmath>
 
 #include "RxInit.h"
+#include "GiCommonDraw.h"
+#include "GiGeometry.h"
+#include "GiSubEntityTraits.h"
+#include "ZaDbCurveDrawSettings.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
+#include "ZaGeKnotVector.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 
@@ -77,6 +83,42 @@ void ZaDbHelixImpl::updateNurbsData() {
   m_curve.nurbImpl().updateNurbsData();
   m_curve.nurbImpl().purgeFitData();
   invalidate();
+}
+
+bool ZaDbHelixImpl::regenerateAfterRead(double k0, double k1) {
+  const double values[] = {m_turns, m_turnHeight, m_topRadius, baseRadius(), m_axisVector.length()};
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  if (!(std::fabs(m_turns) * 8 + 1 <= kMaxPoints) || m_axisVector.isZeroLength(ZaGeContext::gTol)) return false;
+  ZaGeNurbCurve3d kept = m_curve;
+  try {
+    updateNurbsData();
+    const ZaGeKnotVector& fresh = m_curve.knots();
+    if (fresh.length() == 0 || !(std::fabs(fresh[fresh.length() - 1]) > 1e-300)) return true;
+    ZaGeKnotVector knots(1e-9);
+    const double last = fresh[fresh.length() - 1];
+    for (int i = 0; i < fresh.length(); ++i) knots.append(fresh[i] * (k1 - k0) / last + k0);
+    ZaGePoint3dArray points;
+    for (int i = 0; i < m_curve.numControlPoints(); ++i) points.append(m_curve.controlPointAt(i));
+    m_curve = ZaGeNurbCurve3d(m_curve.degree(), knots, points, false);
+    m_curve.setFitKnotParameterization(ZaGe::kCustomParameterization);
+  } catch (const ZaError&) {
+    m_curve = kept;
+    invalidate();
+    return false;
+  }
+  return true;
+}
+
+void ZaDbHelixImpl::drawFrame(const ZaDbSpline* spline, ZaGiWorldDraw* wd) const {
+  if (!ZaDbCurveDrawSettings::splFrame(spline, wd)) return;
+  ZaGePoint3dArray points;
+  for (int i = 0; i < m_curve.numControlPoints(); ++i) points.append(m_curve.controlPointAt(i));
+  if (points.isEmpty()) return;
+  if (spline->isClosed()) points.append(points.first());
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(spline, wd);
+  wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  wd->geometry().polyline(std::int32_t(points.length()), points.asArrayPtr(), nullptr, -1);
 }
 
 // ----- Parameters -----
@@ -199,6 +241,41 @@ void ZaDbHelix::setTurnHeight(double h) {
   r->updateNurbsData();
 }
 
+// ----- Transformation and reversal -----
+ZaResult ZaDbHelix::subTransformBy(const ZaGeMatrix3d& m) {
+  if (!m.isUniScaledOrtho(ZaGeContext::gTol)) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  const ZaGeVector3d perp = r->m_axisVector.perpVector().normal() * r->m_topRadius;
+  r->m_axisPoint.transformBy(m);
+  r->m_startPoint.transformBy(m);
+  const bool keepHeight = std::fabs(r->m_turnHeight) > 1e-10;
+  ZaGeVector3d axis = r->m_axisVector.normal(ZaGeTol(1e-300));
+  if (keepHeight) axis *= r->m_turnHeight;
+  axis.transformBy(m);
+  if (keepHeight) r->m_turnHeight = axis.length();
+  r->m_axisVector = axis.normal(ZaGeTol(1e-300));
+  if (r->m_axisVector.isZeroLength(ZaGeContext::gTol)) r->m_topRadius *= m.scale();
+  else r->m_topRadius = ZaGeVector3d(perp).transformBy(m).length();
+  if (m.det() < 0) r->m_helixFlags ^= ZaDbHelixImpl::kTwist;
+  r->updateNurbsData();
+  xDataTransformBy(m);
+  return eOk;
+}
+
+ZaResult ZaDbHelix::reverseCurve() {
+  assertWriteEnabled();
+  ZaDbHelixImpl* r = helixImpl();
+  ZaGePoint3d end;
+  if (ZaResult res = getEndPoint(end); res != eOk) return res;
+  const double h = r->m_turns * r->m_turnHeight, base = r->baseRadius();
+  r->m_startPoint = end;
+  r->m_topRadius = base;
+  r->m_axisPoint += r->m_axisVector * h;
+  r->m_axisVector = -r->m_axisVector;
+  return ZaDbSpline::reverseCurve();
+}
+
 // ----- Filing -----
 ZaResult ZaDbHelix::dwgOutFields(ZaDbDwgFiler* filer) const {
   ZaDbSpline::dwgOutFields(filer);
@@ -216,21 +293,26 @@ ZaResult ZaDbHelix::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
+void ZaDbHelixImpl::dwgInHelix(ZaDbDwgFiler* filer) {
+  const ZaGeKnotVector& read = m_curve.knots();
+  const bool hasKnots = read.length() > 0;
+  const double k0 = hasKnots ? read[0] : 0.0, k1 = hasKnots ? read[read.length() - 1] : 0.0;
+  m_majorRelease = filer->rdInt32();
+  m_maintenanceRelease = filer->rdInt32();
+  m_axisPoint = filer->rdPoint3d();
+  m_startPoint = filer->rdPoint3d();
+  m_axisVector = filer->rdVector3d();
+  m_topRadius = filer->rdDouble();
+  m_turns = filer->rdDouble();
+  m_turnHeight = filer->rdDouble();
+  m_helixFlags = (filer->rdBool() ? kTwist : 0) | kDefined;
+  m_constrain = filer->rdUInt8();
+  if (filer->filerType() == ZaDb::kFileFiler && hasKnots) regenerateAfterRead(k0, k1);
+}
+
 ZaResult ZaDbHelix::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDbSpline::dwgInFields(filer);
-  ZaDbHelixImpl* r = helixImpl();
-  r->m_majorRelease = filer->rdInt32();
-  r->m_maintenanceRelease = filer->rdInt32();
-  r->m_axisPoint = filer->rdPoint3d();
-  r->m_startPoint = filer->rdPoint3d();
-  r->m_axisVector = filer->rdVector3d();
-  r->m_topRadius = filer->rdDouble();
-  r->m_turns = filer->rdDouble();
-  r->m_turnHeight = filer->rdDouble();
-  r->m_helixFlags = (filer->rdBool() ? ZaDbHelixImpl::kTwist : 0) | ZaDbHelixImpl::kDefined;
-  r->m_constrain = filer->rdUInt8();
-  // TODO-INTEGRATION: regeneration and re-parametrisation of a helix read
-  // from a file; the curve of the spline record is drawn as it is.
+  helixImpl()->dwgInHelix(filer);
   return eOk;
 }
 

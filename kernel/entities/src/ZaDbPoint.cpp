@@ -9,6 +9,7 @@
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbCurve.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 #include "ZaGePoint2d.h"
@@ -17,13 +18,12 @@ ZA_DBENT_DEFINE_MEMBERS(ZaDbPoint, ZaDbEntity, ZaDbFileLiterals::kPointClassName
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbJoinEntityPE, ZaRxObject, ZaDbFileLiterals::kJoinEntityPEClassName)
 
 namespace ZaDbPointDetail {
-/// Display mode and size of the point figure.
-/// TODO-INTEGRATION: PDMODE and PDSIZE come from the database's header
-/// variables once they exist; until then their defaults, 0 and 0.
-void displaySettings(const ZaGiCommonDraw* draw, int& mode, double& size) {
-  (void)draw;
-  mode = 0;
-  size = 0.0;
+/// Display mode and size of the point figure: PDMODE and PDSIZE of the
+/// draw context's database, 0 and 0 without one.
+// TODO-INTEGRATION: points on the "Defpoints" layer draw as dots once the
+// layer table can name that layer.
+bool displaySettings(const ZaGiCommonDraw* draw, int& mode, double& size) {
+  return ZaDbCurveDrawSettings::pointSettings(draw, mode, size);
 }
 void segment(ZaGiGeometry& g, double x0, double y0, double x1, double y1) {
   ZaGePoint3d pts[2] = {ZaGePoint3d(x0, y0, 0), ZaGePoint3d(x1, y1, 0)};
@@ -150,7 +150,7 @@ void ZaDbPoint::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   int mode = 0;
   double size = 0.0;
-  ZaDbPointDetail::displaySettings(vd, mode, size);
+  if (!ZaDbPointDetail::displaySettings(vd, mode, size)) return;
   if (size == 0.0) size = -5.0;
   if (size < 0.0) {
     ZaGePoint2d lowerLeft, upperRight;

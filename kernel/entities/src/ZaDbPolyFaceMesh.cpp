@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "GiCommonDraw.h"
+#include "GiSubEntityTraits.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFace.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
@@ -94,11 +97,13 @@ bool cornersValid(const MeshData& d) {
       if (std::size_t(std::abs(f->getVertexAt(k))) > d.points.size()) return false;
   return true;
 }
-void addFace(ZaGeShell& shell, const ZaDbFaceRecord& f, std::int64_t& edge) {
+/// One face of the shell; `allEdges` (SPLFRAME) shows the edges that
+/// negative corner numbers hide.
+void addFace(ZaGeShell& shell, const ZaDbFaceRecord& f, std::int64_t& edge, bool allEdges) {
   const std::int16_t c0 = f.getVertexAt(0), c1 = f.getVertexAt(1), c2 = f.getVertexAt(2), c3 = f.getVertexAt(3);
   shell.startFace();
   auto corner = [&](std::int16_t n) {
-    shell.addFaceVertex(n);
+    shell.addFaceVertex(allEdges ? std::abs(n) : n);
     shell.edgeMarkers.append(4 * ++edge + 2);
   };
   corner(c0);
@@ -122,14 +127,16 @@ bool ZaDbPolyFaceMesh::subWorldDraw(ZaGiWorldDraw* wd) const {
     warnSkipped(this);
     return true;
   }
-  // TODO-INTEGRATION: SPLFRAME (all edges shown), the drag state and the
-  // Continuous linetype once header variables and the context offer them.
+  // TODO-INTEGRATION: the drag state once the context offers it.
+  if (ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, wd))
+    wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  const bool allEdges = ZaDbCurveDrawSettings::splFrame(this, wd);
   ZaGeShell shell;
   for (const ZaGePoint3d& p : d.points) shell.addVertex(p);
   std::int64_t edge = 0, face = 0;
   for (const auto& f : d.faces) {
     if (f->getVertexAt(0) == 0) continue;
-    addFace(shell, *f, edge);
+    addFace(shell, *f, edge, allEdges);
     shell.faceMarkers.append(4 * ++face + 1);
     shell.faceColors.append(f->colorIndex());
     shell.faceVisibilities.append(f->visibility() == ZaDb::kInvisible ? 0 : 1);

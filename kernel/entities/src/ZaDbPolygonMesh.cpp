@@ -6,6 +6,8 @@
 
 #include "GiCommonDraw.h"
 #include "GiShellData.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbFace.h"
@@ -91,10 +93,13 @@ ZaResult ZaDbPolygonMeshImpl::prepareVertices(ZaDbMeshGrid& grid) const {
 }
 
 ZaResult ZaDbPolygonMeshImpl::gridOf(ZaDbMeshGrid& grid, bool simple) const {
-  // TODO-INTEGRATION: SPLFRAME shows the control grid of a smoothed mesh;
-  // it reads as off, so the fit grid is drawn.
-  const std::int16_t m = simple ? m_mSize : m_mDensity, n = simple ? m_nSize : m_nDensity;
-  const ZaDb::Vertex3dType wanted = simple ? ZaDb::k3dSimpleVertex : ZaDb::k3dFitVertex;
+  // A smoothed mesh shows its control grid under SPLFRAME, else its fit grid.
+  ZaDbDatabase* db = database();
+  const bool frame = !simple && db && ZaDbDatabaseImpl::getImpl(db)->getSPLFRAME();
+  const bool sizes = simple || frame;
+  const std::int16_t m = sizes ? m_mSize : m_mDensity, n = sizes ? m_nSize : m_nDensity;
+  const ZaDb::Vertex3dType wanted =
+      simple ? ZaDb::k3dSimpleVertex : (frame ? ZaDb::k3dControlVertex : ZaDb::k3dFitVertex);
   grid = ZaDbMeshGrid();
   if (m < 2 || n < 2) return eDegenerateGeometry;
   std::uint32_t rows = std::uint32_t(m), cols = std::uint32_t(n) + (nClosed() ? 1 : 0);

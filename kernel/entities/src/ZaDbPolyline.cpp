@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZaDbArc.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
@@ -91,6 +92,10 @@ void ZaDbPolyline::setClosed(bool closed) {
 void ZaDbPolyline::setPlinegen(bool on) {
   assertWriteEnabled();
   plImpl()->m_plinegen = on;
+}
+void ZaDbPolyline::subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) {
+  ZaDbCurve::subSetDatabaseDefaults(db, doSubents);
+  if (db) setPlinegen(ZaDbDatabaseImpl::getImpl(db)->getPLINEGEN());
 }
 bool ZaDbPolyline::hasPlinegen() const {
   assertReadEnabled();

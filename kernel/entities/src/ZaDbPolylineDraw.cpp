@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GiCommonDraw.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "ZaDbPolyline.h"
 
 namespace {
@@ -75,8 +76,8 @@ void zaPlDrawSegment(const ZaDbPolylineImpl& r, unsigned i, ZaGiWorldGeometry& g
 
 bool ZaDbPolyline::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  // TODO-INTEGRATION: FILLMODE of the context's database; it reads as on.
-  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  const bool fill = ZaDbCurveDrawSettings::fillMode(this, wd);
+  wd->subEntityTraits().setFillType(fill ? kZaGiFillAlways : kZaGiFillNever);
   drawGeometry(wd);
   return true;
 }

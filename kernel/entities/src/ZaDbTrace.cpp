@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "GiShellData.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -116,12 +117,11 @@ bool ZaDbTraceBase::inDimensionBlock() const {
 void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   const ZaDbTraceImpl* r = traceImpl();
-  ZaDbDatabase* db = database();
+  ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, vd);
   if (db) vd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
-  // TODO-INTEGRATION: FILLMODE from the header, the draw context's database
-  // and the owning block from the draw path once they land; FILLMODE reads
-  // as on and the block is the owner.
-  const bool fillMode = true;
+  // TODO-INTEGRATION: the owning block from the draw path once it lands;
+  // the block is the owner.
+  const bool fillMode = ZaDbCurveDrawSettings::fillMode(this, vd);
   const bool inDim = fillMode && inDimensionBlock();
   const bool filled = zaDbTraceFilled(fillMode, inDim, r->m_normal, vd->viewport().viewDir());
   ZaGiSubEntityTraits& traits = vd->subEntityTraits();

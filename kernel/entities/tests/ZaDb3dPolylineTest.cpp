@@ -2,6 +2,10 @@
 // queries, drawing markers, explode and the DWG and DXF fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
@@ -201,6 +205,90 @@ TEST(ZaDb3dPolyline, FilingFields) {
   bag.type = ZaDb::kBagFiler;
   q->dxfOutFields(&bag);
   for (int code : {40, 41, 210, 71, 72, 73, 74, 75}) EXPECT_NE(groupOf(bag, code), nullptr) << code;
+}
+
+/// The vertex positions of each piece, as text.
+std::vector<std::string> piecesOf(const ZaArray<ZaRxObjectPtr>& pieces) {
+  std::vector<std::string> out;
+  for (const ZaRxObjectPtr& o : pieces) {
+    ZaSmartPtr<ZaDb3dPolyline> p = ZaDb3dPolyline::cast(o.get());
+    std::string text;
+    for (auto it = p->vertexIterator(); !it->done(); it->step()) {
+      const ZaGePoint3d q = ZaDb3dPolylineVertex::cast(it->entity().get())->position();
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "(%g,%g,%g)", q.x, q.y, q.z);
+      text += buf;
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+// Splitting (0,0,0), (1,0,0), (2,0,0) at parameters and points, and a
+// closed square at a point of its closing side.
+TEST(ZaDb3dPolyline, SplitAtParametersAndPoints) {
+  Poly3dFixture f;
+  auto p = poly3d({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  struct Row {
+    std::vector<double> params;
+    std::vector<std::string> pieces;
+  } rows[] = {
+      {{1}, {"(0,0,0)(1,0,0)", "(1,0,0)(2,0,0)"}},
+      {{0.5}, {"(0,0,0)(0.5,0,0)", "(0.5,0,0)(1,0,0)(2,0,0)"}},
+      {{0}, {"(0,0,0)(1,0,0)(2,0,0)"}},
+      {{0.5, 1.5}, {"(0,0,0)(0.5,0,0)", "(0.5,0,0)(1,0,0)(1.5,0,0)", "(1.5,0,0)(2,0,0)"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.params.size() * 10 + row.params[0] * 2);
+    ZaArray<double> params;
+    for (double v : row.params) params.append(v);
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(p->getSplitCurves(params, pieces), eOk);
+    EXPECT_EQ(piecesOf(pieces), row.pieces);
+  }
+  ZaArray<ZaRxObjectPtr> pieces;
+  EXPECT_EQ(p->getSplitCurves(ZaArray<double>(), pieces), eInvalidInput);
+  ASSERT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({{5, 5, 5}, {1.5, 0, 0}}), pieces), eOk);
+  EXPECT_EQ(piecesOf(pieces), (std::vector<std::string>{"(0,0,0)(1,0,0)(1.5,0,0)", "(1.5,0,0)(2,0,0)"}));
+
+  auto square = poly3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+  ZaArray<ZaRxObjectPtr> squarePieces;
+  ASSERT_EQ(square->getSplitCurves(arrayOf<ZaGePoint3d>({{0, 0.5, 0}}), squarePieces), eOk);
+  EXPECT_EQ(piecesOf(squarePieces),
+            (std::vector<std::string>{"(0,0,0)(1,0,0)(1,1,0)(0,1,0)(0,0.5,0)", "(0,0.5,0)(0,0,0)"}));
+
+  auto fit = poly3d({{0, 0, 0}, {1, 0, 0}}, false, ZaDb::k3dFitVertex);
+  ZaArray<ZaRxObjectPtr> none;
+  EXPECT_EQ(fit->getSplitCurves(arrayOf<double>({0.5}), none), eIllegalEntityType);
+  EXPECT_TRUE(none.isEmpty());
+}
+
+// Reversing swaps positions per vertex kind; the index of a vertex is its
+// place in the chain.
+TEST(ZaDb3dPolyline, ReverseAndVertexIndex) {
+  Poly3dFixture f;
+  auto p = poly3d({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
+  ASSERT_EQ(p->reverseCurve(), eOk);
+  std::vector<double> xs;
+  for (auto it = p->vertexIterator(); !it->done(); it->step())
+    xs.push_back(ZaDb3dPolylineVertex::cast(it->entity().get())->position().x);
+  EXPECT_EQ(xs, (std::vector<double>{5, 4, 3, 2, 1}));
+
+  auto mixed = makeEnt<ZaDb3dPolyline>();
+  appendTyped(mixed.get(), {0, 0, 0}, ZaDb::k3dControlVertex);
+  appendTyped(mixed.get(), {1, 1, 0}, ZaDb::k3dFitVertex);
+  appendTyped(mixed.get(), {2, 1, 0}, ZaDb::k3dFitVertex);
+  ZaSmartPtr<ZaDb3dPolylineVertex> last(new ZaDb3dPolylineVertex(ZaGePoint3d(3, 0, 0)), kZaRxObjAttach);
+  last->setVertexType(ZaDb::k3dControlVertex);
+  mixed->appendVertex(last.get());
+  ASSERT_EQ(mixed->reverseCurve(), eOk);
+  std::vector<double> mixedXs;
+  for (auto it = mixed->vertexIterator(); !it->done(); it->step())
+    mixedXs.push_back(ZaDb3dPolylineVertex::cast(it->entity().get())->position().x);
+  EXPECT_EQ(mixedXs, (std::vector<double>{3, 2, 1, 0}));
+  EXPECT_EQ(mixed->findVertexIndex(last.get()), 3);
+  ZaSmartPtr<ZaDb3dPolylineVertex> stranger(new ZaDb3dPolylineVertex, kZaRxObjAttach);
+  EXPECT_EQ(mixed->findVertexIndex(stranger.get()), 0);
 }
 
 }  // namespace zatest_ZaDb3dPolylineTest

@@ -5,6 +5,9 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbHelix.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
+#include "ZaGeScale3d.h"
 
 namespace zatest_ZaDbHelixTest {
 
@@ -98,6 +101,115 @@ TEST(ZaDbHelix, FilingKeepsParametersAndCurve) {
   EXPECT_DOUBLE_EQ(dxf->baseRadius(), 1.0);
   dxf->getPointAtParam(2, b);
   EXPECT_PT_NEAR(a, b, 1e-9);
+}
+
+// Two turns from radius 1 to 2 and turn height 1. A move, a tilt, a
+// uniform scale with a move and a mirror: at the fit parameters (multiples
+// of π/4) the regenerated curve passes the images of the original points;
+// the mirror turns the twist round. A non-uniform scale is refused.
+TEST(ZaDbHelix, TransformationRegenerates) {
+  HelixFixture f;
+  ZaGeMatrix3d mirror;
+  mirror.setToMirroring(ZaGePlane(ZaGePoint3d(0.5, 0, 0), ZaGeVector3d::kXAxis));
+  struct Row {
+    const char* name;
+    ZaGeMatrix3d m;
+    bool twist;
+  } rows[] = {
+      {"move", ZaGeMatrix3d::translation(ZaGeVector3d(3, -2, 1)), true},
+      {"tilt", ZaGeMatrix3d::rotation(0.7, ZaGeVector3d(1, 2, 3).normal(), ZaGePoint3d(1, 1, 0)), true},
+      {"scale", ZaGeMatrix3d::translation(ZaGeVector3d(1, 0, 0)) * ZaGeMatrix3d::scaling(2.5), true},
+      {"mirror", mirror, false},
+  };
+  auto original = unitHelix(true);
+  original->setTopRadius(2);
+  original->setTurns(2);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto h = unitHelix(true);
+    h->setTopRadius(2);
+    h->setTurns(2);
+    ASSERT_EQ(h->transformBy(row.m), eOk);
+    EXPECT_EQ(h->twist(), row.twist);
+    for (int i = 0; i <= 16; ++i) {
+      ZaGePoint3d before, after;
+      ASSERT_EQ(original->getPointAtParam(i * kTestPi / 4, before), eOk);
+      ASSERT_EQ(h->getPointAtParam(i * kTestPi / 4, after), eOk);
+      EXPECT_PT_NEAR(after, row.m * before, 1e-9);
+    }
+  }
+  auto h = unitHelix(true);
+  EXPECT_EQ(h->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1))), eCannotScaleNonUniformly);
+  EXPECT_EQ(h->baseRadius(), 1.0);
+}
+
+// Reversed, a cone from radius 1 to 2 runs from its top back down: the
+// start is the old end, the radii swap and the axis turns round.
+TEST(ZaDbHelix, ReverseSwapsTheEnds) {
+  HelixFixture f;
+  auto h = unitHelix(true);
+  h->setTopRadius(2);
+  ZaGePoint3d start, end;
+  h->getStartPoint(start);
+  h->getEndPoint(end);
+  ASSERT_EQ(h->reverseCurve(), eOk);
+  ZaGePoint3d newStart, newEnd;
+  h->getStartPoint(newStart);
+  h->getEndPoint(newEnd);
+  EXPECT_PT_NEAR(newStart, end, 1e-9);
+  EXPECT_PT_NEAR(newEnd, start, 1e-9);
+  EXPECT_PT_NEAR(h->startPoint(), end, 1e-12);
+  EXPECT_DOUBLE_EQ(h->topRadius(), 1.0);
+  EXPECT_DOUBLE_EQ(h->baseRadius(), 2.0);
+  EXPECT_PT_NEAR(h->axisPoint(), ZaGePoint3d(0, 0, 1), 1e-12);
+  EXPECT_EQ(h->axisVector(), ZaGeVector3d(0, 0, -1));
+}
+
+/// The helix's curve with its knots mapped onto [0, `last`].
+void rescaleKnots(ZaDbHelix* h, double last) {
+  int degree = 0;
+  bool rational = false, closed = false, periodic = false;
+  ZaGePoint3dArray pts;
+  ZaGeKnotVector knots;
+  ZaGeDoubleArray w;
+  double tol = 0;
+  h->getNurbsData(degree, rational, closed, periodic, pts, knots, w, tol);
+  ZaGeKnotVector scaled(1e-9);
+  for (int i = 0; i < knots.length(); ++i) scaled.append(knots[i] * last / knots[knots.length() - 1]);
+  h->setNurbsData(degree, rational, closed, periodic, pts, scaled, w, tol);
+}
+
+// Read from a file, the helix is generated again over the parameter range
+// of the curve stored: one turn stored over [0, 10] runs over [0, 10]
+// again, with the half turn (-1, 0, 0.5) at 5. Turns that would need
+// millions of points keep the curve as stored.
+TEST(ZaDbHelix, FileInputRegeneratesOverTheStoredRange) {
+  HelixFixture f;
+  auto h = unitHelix(true);
+  rescaleKnots(h.get(), 10);
+  auto back = makeEnt<ZaDbHelix>();
+  streamRoundTrip(h.get(), back.get(), ZaDb::kDHL_1024);
+  double start = -1, end = -1;
+  back->getStartParam(start);
+  back->getEndParam(end);
+  EXPECT_DOUBLE_EQ(start, 0.0);
+  EXPECT_DOUBLE_EQ(end, 10.0);
+  ZaGePoint3d half;
+  ASSERT_EQ(back->getPointAtParam(5, half), eOk);
+  EXPECT_PT_NEAR(half, ZaGePoint3d(-1, 0, 0.5), 1e-9);
+
+  auto stored = makeEnt<ZaDbHelix>();
+  stored->setStartPoint(ZaGePoint3d(1, 0, 0));
+  ZaGePoint3dArray control;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(1, 0, 0), ZaGePoint3d(0, 1, 0), ZaGePoint3d(-1, 0, 0), ZaGePoint3d(0, -1, 0)})
+    control.append(p);
+  const double bezier[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  stored->setNurbsData(3, false, false, false, control, ZaGeKnotVector(8, bezier), ZaGeDoubleArray(), 0);
+  stored->setTurns(1e12);
+  auto huge = makeEnt<ZaDbHelix>();
+  streamRoundTrip(stored.get(), huge.get(), ZaDb::kDHL_1024);
+  EXPECT_EQ(huge->numControlPoints(), 4);
+  EXPECT_EQ(huge->turns(), 1e12);
 }
 
 }  // namespace zatest_ZaDbHelixTest
