@@ -1,0 +1,406 @@
+// Symbol-table records in DWG streams of every file version from R13 on and
+// in the in-memory form: what is read back writes the same bytes again,
+// and the text area of linetype records is laid out per version.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTestDatabase.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaFlatFiler.h"
+#include "ZaResBuf.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_symrecdwg {
+struct DwgRecRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaFlatFiler> flatFiler;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  ScopedRxClass<ZaDbLayerTableRecord> layer;
+  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
+  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
+  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+struct VersionRow {
+  const char* name;
+  ZaDb::DwgVersion version;
+};
+constexpr VersionRow kVersions[] = {
+    {"R13", ZaDb::kDHL_1012},   {"R14", ZaDb::kDHL_1014},   {"R2000", ZaDb::kDHL_1015},
+    {"R2004", ZaDb::kDHL_1800}, {"R2007", ZaDb::kDHL_1021}, {"R2010", ZaDb::kDHL_1024},
+    {"R2013", ZaDb::kDHL_1027}, {"R2018", ZaDb::kDHL_1032},
+};
+
+/// A database that keeps erased objects and knows the application "ACAD".
+class DwgRecTestDb : public ZaDbDatabase {
+ public:
+  DwgRecTestDb() {
+    zaTestKeepErasedObjects(this);
+    ZaSmartPtr<ZaDbRegAppTableRecord> app = ZaDbRegAppTableRecord::createObject();
+    app->setName(ZaDbFileLiterals::kRegAppAcad);
+    m_acad = addZaDbObject(app.get());
+  }
+  ZaDbObjectId regAppIdOf(const ZaString& name) override {
+    return name.iCompare(ZaDbFileLiterals::kRegAppAcad) == 0 ? m_acad : ZaDbObjectId();
+  }
+  ZaDbObjectId m_acad;
+};
+
+struct DwgRecFixture {
+  DwgRecRuntime rt;
+  ZaSmartPtr<DwgRecTestDb> db{new DwgRecTestDb, kZaRxObjAttach};
+  TestController ctrl;
+  DwgRecFixture() { ctrl.db = db.get(); }
+
+  ZaDbObjectId add(ZaDbObject* object) { return db->addZaDbObject(object); }
+
+  void wire(TestDwgFiler& filer, ZaDb::DwgVersion version, ZaDb::FilerType type) {
+    ctrl.version = version;
+    filer.ctrl = &ctrl;
+    filer.type = type;
+  }
+};
+
+/// Every record kind, filled with values of its own.
+struct RecordMaker {
+  const char* kind;
+  std::function<ZaSmartPtr<ZaDbSymbolTableRecord>(DwgRecFixture&)> make;
+  std::function<ZaSmartPtr<ZaDbSymbolTableRecord>()> blank;
+};
+
+ZaSmartPtr<ZaDbSymbolTableRecord> makeLayer(DwgRecFixture& fx) {
+  auto layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"Walls");
+  layer->setIsFrozen(true);
+  layer->setIsLocked(true);
+  layer->setIsOff(true);
+  ZaCmColor color;
+  color.setColorIndex(3);
+  layer->setColor(color);
+  layer->setLineWeight(ZaDb::LineWeight(50));
+  auto ltype = ZaDbLinetypeTableRecord::createObject();
+  ltype->setName(L"Dashed");
+  layer->setLinetypeObjectId(fx.add(ltype.get()));
+  return layer;
+}
+
+ZaSmartPtr<ZaDbSymbolTableRecord> makeLinetype(DwgRecFixture& fx) {
+  auto ltype = ZaDbLinetypeTableRecord::createObject();
+  ltype->setName(L"Fence");
+  ltype->setComments(L"-- x --");
+  ltype->setPatternLength(1.75);
+  ltype->setIsScaledToFit(false);
+  ltype->setNumDashes(3);
+  auto style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(L"Labels");
+  ZaGiLinetypeDash text;
+  text.length = 0.5;
+  text.flags = ZaGiLinetypeDash::kEmbeddedText;
+  text.textString = L"GAS";
+  text.shapeOffset = ZaGeVector2d(0.1, -0.05);
+  text.shapeScale = 0.2;
+  text.shapeRotation = 0.3;
+  text.styleId = fx.add(style.get());
+  ZaGiLinetypeDash shape = text;
+  shape.flags = ZaGiLinetypeDash::kEmbeddedShape;
+  shape.textString = ZaString();
+  shape.shapeNumber = 132;
+  ltype->setDashAt(0, text);
+  ltype->setDashAt(1, shape);
+  ltype->setDashAt(2, ZaGiLinetypeDash{});
+  return ltype;
+}
+
+ZaSmartPtr<ZaDbSymbolTableRecord> makeTextStyle(DwgRecFixture&) {
+  auto style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(L"Notes");
+  style->setFileName(L"romans.shx");
+  style->setBigFontFileName(L"bigfont.shx");
+  style->setTextSize(2.5);
+  style->setXScale(0.8);
+  style->setObliquingAngle(0.25);
+  style->styleImpl()->m_style.setBackward(true);
+  style->styleImpl()->m_style.setVertical(true);
+  return style;
+}
+
+template <class T>
+ZaSmartPtr<ZaDbSymbolTableRecord> makeNamed(const wchar_t* name) {
+  auto record = T::createObject();
+  record->setName(name);
+  return record;
+}
+
+std::vector<RecordMaker> recordMakers() {
+  return {
+      {"layer", makeLayer, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbLayerTableRecord::createObject()); }},
+      {"linetype", makeLinetype,
+       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbLinetypeTableRecord::createObject()); }},
+      {"text style", makeTextStyle,
+       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbTextStyleTableRecord::createObject()); }},
+      {"application", [](DwgRecFixture&) { return makeNamed<ZaDbRegAppTableRecord>(L"MYAPP"); },
+       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbRegAppTableRecord::createObject()); }},
+      {"viewport", [](DwgRecFixture&) { return makeNamed<ZaDbViewportTableRecord>(L"*Active"); },
+       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewportTableRecord::createObject()); }},
+      {"block", [](DwgRecFixture&) { return makeNamed<ZaDbBlockTableRecord>(L"Door"); },
+       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
+  };
+}
+
+std::vector<std::uint8_t> writeRecord(DwgRecFixture& fx, const ZaDbSymbolTableRecord* record,
+                                      ZaDb::DwgVersion version, ZaDb::FilerType type) {
+  TestDwgFiler out;
+  fx.wire(out, version, type);
+  EXPECT_EQ(record->dwgOutFields(&out), eOk);
+  return out.bytes;
+}
+
+ZaResult readRecord(DwgRecFixture& fx, ZaDbSymbolTableRecord* record, const std::vector<std::uint8_t>& bytes,
+                    ZaDb::DwgVersion version, ZaDb::FilerType type, size_t* left = nullptr) {
+  TestDwgFiler in;
+  fx.wire(in, version, type);
+  in.bytes = bytes;
+  const ZaResult result = record->dwgInFields(&in);
+  if (left) *left = in.bytes.size() - in.pos;
+  return result;
+}
+
+// A record kind whose reader and writer disagree for some version (a field
+// missing, read in another order or by another type) shows as different
+// bytes written back or bytes left unread.
+TEST(ZaDbSymbolRecordsDwg, EveryRecordKindRoundTripsEveryVersionAndFilerKind) {
+  DwgRecFixture fx;
+  for (const RecordMaker& maker : recordMakers()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = maker.make(fx);
+    fx.add(record.get());
+    for (const VersionRow& row : kVersions) {
+      for (ZaDb::FilerType type : {ZaDb::kFileFiler, ZaDb::kCopyFiler}) {
+        SCOPED_TRACE(std::string(maker.kind) + " " + row.name + (type == ZaDb::kFileFiler ? " file" : " copy"));
+        const std::vector<std::uint8_t> bytes = writeRecord(fx, record.get(), row.version, type);
+        ZaSmartPtr<ZaDbSymbolTableRecord> back = maker.blank();
+        size_t left = 1;
+        ASSERT_EQ(readRecord(fx, back.get(), bytes, row.version, type, &left), eOk);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(back->getName(), record->getName());
+        EXPECT_EQ(writeRecord(fx, back.get(), row.version, type), bytes);
+      }
+    }
+  }
+}
+
+// Catches linetype and text style fields that a version drops: the values
+// themselves come back, not only the same bytes.
+TEST(ZaDbSymbolRecordsDwg, LinetypeAndTextStyleValuesSurviveEachVersion) {
+  DwgRecFixture fx;
+  ZaSmartPtr<ZaDbSymbolTableRecord> ltype = makeLinetype(fx);
+  ZaSmartPtr<ZaDbSymbolTableRecord> style = makeTextStyle(fx);
+  for (const VersionRow& row : kVersions) {
+    SCOPED_TRACE(row.name);
+    auto lt = ZaDbLinetypeTableRecord::createObject();
+    ASSERT_EQ(readRecord(fx, lt.get(), writeRecord(fx, ltype.get(), row.version, ZaDb::kFileFiler), row.version,
+                         ZaDb::kFileFiler),
+              eOk);
+    ASSERT_EQ(lt->numDashes(), 3);
+    EXPECT_EQ(lt->comments(), ZaString(L"-- x --"));
+    EXPECT_DOUBLE_EQ(lt->patternLength(), 1.75);
+    EXPECT_FALSE(lt->isScaledToFit());
+    EXPECT_EQ(lt->dashAt(0).textString, ZaString(L"GAS"));
+    EXPECT_EQ(lt->dashAt(0).shapeNumber, 0);
+    EXPECT_EQ(lt->dashAt(0).styleId, lt->dashAt(1).styleId);
+    EXPECT_NE(lt->dashAt(0).styleId, nullptr);
+    EXPECT_EQ(lt->dashAt(1).shapeNumber, 132);
+    EXPECT_DOUBLE_EQ(lt->dashAt(1).shapeOffset.y, -0.05);
+    EXPECT_DOUBLE_EQ(lt->dashAt(1).shapeRotation, 0.3);
+
+    auto ts = ZaDbTextStyleTableRecord::createObject();
+    ASSERT_EQ(readRecord(fx, ts.get(), writeRecord(fx, style.get(), row.version, ZaDb::kFileFiler), row.version,
+                         ZaDb::kFileFiler),
+              eOk);
+    EXPECT_EQ(ts->fileName(), ZaString(L"romans.shx"));
+    EXPECT_EQ(ts->bigFontFileName(), ZaString(L"bigfont.shx"));
+    EXPECT_DOUBLE_EQ(ts->textSize(), 2.5);
+    EXPECT_DOUBLE_EQ(ts->xScale(), 0.8);
+    EXPECT_DOUBLE_EQ(ts->obliquingAngle(), 0.25);
+    EXPECT_TRUE(ts->styleImpl()->m_style.isBackward());
+    EXPECT_FALSE(ts->styleImpl()->m_style.isUpsideDown());
+    EXPECT_TRUE(ts->styleImpl()->m_style.isVertical());
+  }
+}
+
+// Catches a TrueType description lost by the in-memory copy, or one the
+// file form does not take from the record's "ACAD" extended data.
+TEST(ZaDbSymbolRecordsDwg, TextStyleTrueTypeInCopiesAndExtendedData) {
+  DwgRecFixture fx;
+  auto style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(L"Arial");
+  style->styleImpl()->m_style.setFont(L"Arial", true, false, 0, 34);
+  const std::uint32_t flags = style->styleImpl()->m_style.ttfdescriptor().getTtfFlags();
+  auto copy = ZaDbTextStyleTableRecord::createObject();
+  ASSERT_EQ(readRecord(fx, copy.get(), writeRecord(fx, style.get(), ZaDb::kDHL_CURRENT, ZaDb::kCopyFiler),
+                       ZaDb::kDHL_CURRENT, ZaDb::kCopyFiler),
+            eOk);
+  EXPECT_EQ(copy->styleImpl()->m_style.ttfdescriptor().typeface(), ZaString(L"Arial"));
+  EXPECT_EQ(copy->styleImpl()->m_style.ttfdescriptor().getTtfFlags(), flags);
+
+  auto fromFile = ZaDbTextStyleTableRecord::createObject();
+  fx.add(fromFile.get());
+  ZaSmartPtr<ZaResBuf> xdata = ZaResBuf::newRb(1001);
+  xdata->setString(L"ACAD");
+  ZaSmartPtr<ZaResBuf> face = xdata->setNext(ZaResBuf::newRb(1000));
+  face->setString(L"Arial");
+  face->setNext(ZaResBuf::newRb(1071))->setInt32(0x02000022);
+  fromFile->setXData(xdata.get());
+  ASSERT_EQ(readRecord(fx, fromFile.get(), writeRecord(fx, style.get(), ZaDb::kDHL_1800, ZaDb::kFileFiler),
+                       ZaDb::kDHL_1800, ZaDb::kFileFiler),
+            eOk);
+  EXPECT_EQ(fromFile->styleImpl()->m_style.ttfdescriptor().typeface(), ZaString(L"Arial"));
+  EXPECT_EQ(fromFile->styleImpl()->m_style.ttfdescriptor().getTtfFlags(), 0x02000022u);
+}
+
+/// The text area of a linetype written by `version`: what follows the
+/// last dash.
+std::vector<std::uint8_t> textAreaOf(DwgRecFixture& fx, const ZaDbLinetypeTableRecord* ltype,
+                                     ZaDb::DwgVersion version) {
+  auto noText = ZaDbLinetypeTableRecord::createObject();
+  noText->setName(ltype->getName());
+  noText->setComments(ltype->comments());
+  noText->setPatternLength(ltype->patternLength());
+  noText->setNumDashes(ltype->numDashes());
+  const std::vector<std::uint8_t> all = writeRecord(fx, ltype, version, ZaDb::kFileFiler);
+  std::vector<std::uint8_t> dashesOnly = writeRecord(fx, noText.get(), version, ZaDb::kFileFiler);
+  if (version <= ZaDb::kDHL_1800) dashesOnly.resize(dashesOnly.size() - 256);
+  return std::vector<std::uint8_t>(all.begin() + std::ptrdiff_t(dashesOnly.size()), all.end());
+}
+
+ZaSmartPtr<ZaDbLinetypeTableRecord> textDashes(std::initializer_list<const wchar_t*> texts) {
+  auto ltype = ZaDbLinetypeTableRecord::createObject();
+  ltype->setName(L"Texts");
+  ltype->setNumDashes(int(texts.size()));
+  int i = 0;
+  for (const wchar_t* text : texts) {
+    ZaGiLinetypeDash dash;
+    dash.flags = ZaGiLinetypeDash::kEmbeddedText;
+    dash.textString = text;
+    ltype->setDashAt(i++, dash);
+  }
+  return ltype;
+}
+
+// Catches a text area of the wrong size or unit, strings not packed one
+// after the other, and offsets counted in the wrong unit.
+TEST(ZaDbSymbolRecordsDwg, LinetypeTextAreaLayoutPerVersion) {
+  DwgRecFixture fx;
+  auto ltype = textDashes({L"A", L"BC"});
+  const std::vector<std::uint8_t> narrow = textAreaOf(fx, ltype.get(), ZaDb::kDHL_1800);
+  ASSERT_EQ(narrow.size(), 256u);
+  EXPECT_EQ(std::vector<std::uint8_t>(narrow.begin(), narrow.begin() + 6),
+            (std::vector<std::uint8_t>{'A', 0, 'B', 'C', 0, 0}));
+  const std::vector<std::uint8_t> wide = textAreaOf(fx, ltype.get(), ZaDb::kDHL_1021);
+  ASSERT_EQ(wide.size(), 512u);
+  EXPECT_EQ(std::vector<std::uint8_t>(wide.begin(), wide.begin() + 12),
+            (std::vector<std::uint8_t>{'A', 0, 0, 0, 'B', 0, 'C', 0, 0, 0, 0, 0}));
+
+  // The second dash's offset field (bytes 8..9 of its fixed fields) is 2
+  // in both forms: two bytes, or two units.
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1021}) {
+    SCOPED_TRACE(int(version));
+    auto one = textDashes({L"A"});
+    const size_t dashSize = 52;
+    const std::vector<std::uint8_t> bytes = writeRecord(fx, ltype.get(), version, ZaDb::kFileFiler);
+    const size_t areaSize = version <= ZaDb::kDHL_1800 ? 256 : 512;
+    const size_t secondDash = bytes.size() - areaSize - dashSize;
+    EXPECT_EQ(bytes[secondDash + 8], 2);
+    EXPECT_EQ(bytes[secondDash + 9], 0);
+  }
+
+  // R2007 and later write no area without text; R2004 always one.
+  auto plain = ZaDbLinetypeTableRecord::createObject();
+  plain->setName(L"Plain");
+  plain->setNumDashes(2);
+  auto dashesOnly = ZaDbLinetypeTableRecord::createObject();
+  dashesOnly->setName(L"Plain");
+  EXPECT_EQ(writeRecord(fx, plain.get(), ZaDb::kDHL_1021, ZaDb::kFileFiler).size(),
+            writeRecord(fx, dashesOnly.get(), ZaDb::kDHL_1021, ZaDb::kFileFiler).size() + 2 * 52);
+  EXPECT_EQ(writeRecord(fx, plain.get(), ZaDb::kDHL_1800, ZaDb::kFileFiler).size(),
+            writeRecord(fx, dashesOnly.get(), ZaDb::kDHL_1800, ZaDb::kFileFiler).size() + 2 * 52);
+}
+
+// Catches an area overrun: strings that do not fit are dropped on writing,
+// offsets pointing outside the area read as empty text, and a stream cut
+// short is an error, not a read past its end.
+TEST(ZaDbSymbolRecordsDwg, LinetypeTextAreaBoundsAndTruncation) {
+  DwgRecFixture fx;
+  const ZaString longText(L'x', 200);
+  auto ltype = textDashes({longText.c_str(), longText.c_str()});
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    std::vector<std::uint8_t> bytes = writeRecord(fx, ltype.get(), version, ZaDb::kFileFiler);
+    auto back = ZaDbLinetypeTableRecord::createObject();
+    ASSERT_EQ(readRecord(fx, back.get(), bytes, version, ZaDb::kFileFiler), eOk);
+    EXPECT_EQ(back->dashAt(0).textString, longText);
+    EXPECT_EQ(back->dashAt(1).textString, ZaString());  // did not fit: offset at the area's free end
+
+    // Offsets far outside the area.
+    const size_t areaSize = version <= ZaDb::kDHL_1800 ? 256 : 512;
+    const size_t firstDash = bytes.size() - areaSize - 2 * 52;
+    bytes[firstDash + 8] = 0xFF;
+    bytes[firstDash + 9] = 0x7F;
+    ASSERT_EQ(readRecord(fx, back.get(), bytes, version, ZaDb::kFileFiler), eOk);
+    EXPECT_EQ(back->dashAt(0).textString, ZaString());
+
+    bytes.resize(bytes.size() - 10);
+    EXPECT_THROW(readRecord(fx, back.get(), bytes, version, ZaDb::kFileFiler), ZaError);
+  }
+}
+
+// Catches an xref-dependent linetype whose text dash has no style kept
+// as it is: a fixing audit renames and empties it, otherwise it is erased.
+TEST(ZaDbSymbolRecordsDwg, DependentLinetypeWithStylelessTextDash) {
+  DwgRecFixture fx;
+  auto source = textDashes({L"T"});
+  auto xref = ZaDbBlockTableRecord::createObject();
+  xref->setName(L"Site");
+  source->setXrefBlockId(fx.add(xref.get()));
+  const std::vector<std::uint8_t> bytes = writeRecord(fx, source.get(), ZaDb::kDHL_1032, ZaDb::kFileFiler);
+
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  fx.ctrl.audit = &audit;
+  auto fixed = ZaDbLinetypeTableRecord::createObject();
+  const ZaDbObjectId fixedId = fx.add(fixed.get());
+  ASSERT_EQ(readRecord(fx, fixed.get(), bytes, ZaDb::kDHL_1032, ZaDb::kFileFiler), eOk);
+  EXPECT_EQ(fixed->numDashes(), 0);
+  EXPECT_EQ(fixed->getName(), zaDbGenerateName(fixedId, fx.db->appServices()));
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_EQ(audit.numFixes(), 1);
+
+  fx.ctrl.audit = nullptr;
+  auto dropped = ZaDbLinetypeTableRecord::createObject();
+  fx.add(dropped.get());
+  EXPECT_EQ(readRecord(fx, dropped.get(), bytes, ZaDb::kDHL_1032, ZaDb::kFileFiler), eWasErased);
+  EXPECT_TRUE(dropped->isErased());
+}
+}  // namespace zatest_symrecdwg
+using namespace zatest_symrecdwg;
