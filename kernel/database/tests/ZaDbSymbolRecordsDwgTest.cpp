@@ -146,6 +146,22 @@ ZaSmartPtr<ZaDbSymbolTableRecord> makeTextStyle(DwgRecFixture&) {
   return style;
 }
 
+ZaSmartPtr<ZaDbSymbolTableRecord> makeBlock(DwgRecFixture&) {
+  auto block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"Door");
+  block->setOrigin(ZaGePoint3d(1, 2, 3));
+  block->setComments(L"a door");
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  impl->m_preview = {1, 2, 3, 4, 5};
+  impl->m_insertUnits = 4;
+  impl->m_explodable = false;
+  impl->m_blockScaling = 1;
+  impl->setFlagBit(ZaDbBlockTableRecordImpl::kHasAttributes, true);
+  // A file gives no reference back (they register again as they load),
+  // so only the block of the version table carries one.
+  return block;
+}
+
 template <class T>
 ZaSmartPtr<ZaDbSymbolTableRecord> makeNamed(const wchar_t* name) {
   auto record = T::createObject();
@@ -164,7 +180,7 @@ std::vector<RecordMaker> recordMakers() {
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbRegAppTableRecord::createObject()); }},
       {"viewport", [](DwgRecFixture&) { return makeNamed<ZaDbViewportTableRecord>(L"*Active"); },
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewportTableRecord::createObject()); }},
-      {"block", [](DwgRecFixture&) { return makeNamed<ZaDbBlockTableRecord>(L"Door"); },
+      {"block", makeBlock,
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
   };
 }
@@ -277,6 +293,57 @@ TEST(ZaDbSymbolRecordsDwg, TextStyleTrueTypeInCopiesAndExtendedData) {
             eOk);
   EXPECT_EQ(fromFile->styleImpl()->m_style.ttfdescriptor().typeface(), ZaString(L"Arial"));
   EXPECT_EQ(fromFile->styleImpl()->m_style.ttfdescriptor().getTtfFlags(), 0x02000022u);
+}
+
+// Catches block fields filed for versions that lack them, or dropped from
+// versions that have them: R14 stops at the path, R2000 and R2004 add
+// the references, layout, comments and preview, R2007 the units,
+// explodable and scaling.
+TEST(ZaDbSymbolRecordsDwg, BlockFieldsByVersion) {
+  DwgRecFixture fx;
+  ZaSmartPtr<ZaDbSymbolTableRecord> block = makeBlock(fx);
+  auto other = ZaDbBlockTableRecord::createObject();
+  other->setName(L"Window");
+  ZaDbBlockTableRecord::cast(block.get())->blockImpl()->m_references.push_back(fx.add(other.get()));
+  struct Row {
+    ZaDb::DwgVersion version;
+    bool later, newest;
+  };
+  for (const Row& row : {Row{ZaDb::kDHL_1014, false, false}, Row{ZaDb::kDHL_1800, true, false},
+                         Row{ZaDb::kDHL_1021, true, true}}) {
+    SCOPED_TRACE(int(row.version));
+    for (ZaDb::FilerType type : {ZaDb::kFileFiler, ZaDb::kCopyFiler}) {
+      auto back = ZaDbBlockTableRecord::createObject();
+      ASSERT_EQ(readRecord(fx, back.get(), writeRecord(fx, block.get(), row.version, type), row.version, type), eOk);
+      const ZaDbBlockTableRecordImpl* impl = back->blockImpl();
+      EXPECT_EQ(back->origin(), ZaGePoint3d(1, 2, 3));
+      EXPECT_TRUE(impl->testFlag(ZaDbBlockTableRecordImpl::kHasAttributes));
+      EXPECT_EQ(back->comments(), row.later ? ZaString(L"a door") : ZaString());
+      EXPECT_EQ(impl->m_preview.size(), row.later ? 5u : 0u);
+      // Files leave the references to register themselves again.
+      EXPECT_EQ(impl->m_references.size(), row.later && type != ZaDb::kFileFiler ? 1u : 0u);
+      EXPECT_EQ(impl->m_insertUnits, row.newest ? 4 : 0);
+      EXPECT_EQ(impl->m_explodable, !row.newest);
+      EXPECT_EQ(impl->m_blockScaling, row.newest ? 1 : 0);
+    }
+  }
+}
+
+// Catches a preview size taken from the stream without a check: a huge
+// size in a short stream is refused before anything is sized by it.
+TEST(ZaDbSymbolRecordsDwg, BlockPreviewSizeCheckedAgainstStream) {
+  DwgRecFixture fx;
+  auto block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"Tiny");
+  std::vector<std::uint8_t> bytes = writeRecord(fx, block.get(), ZaDb::kDHL_1800, ZaDb::kCopyFiler);
+  // The preview size is the last four bytes of an R2004 record without preview.
+  const std::size_t at = bytes.size() - 4;
+  bytes[at] = 0xFF;
+  bytes[at + 1] = 0xFF;
+  bytes[at + 2] = 0xFF;
+  bytes[at + 3] = 0x7F;
+  auto back = ZaDbBlockTableRecord::createObject();
+  EXPECT_THROW(readRecord(fx, back.get(), bytes, ZaDb::kDHL_1800, ZaDb::kCopyFiler), ZaError);
 }
 
 /// The text area of a linetype written by `version`: what follows the
