@@ -89,6 +89,13 @@ inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// Block begin and end markers: class names (also their DXF subclass
+/// markers).
+inline constexpr const wchar_t* kBlockBeginClassName = L"AcDbBlockBegin";
+inline constexpr const wchar_t* kBlockEndClassName = L"AcDbBlockEnd";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Compound object ids: the implementation classes as files name them.
 inline constexpr const wchar_t* kCompoundIdImplClassName = L"AcDbImpCompoundObjectId";
 inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPathObjectId";

@@ -11,8 +11,8 @@ using Impl = ZaDbBlockTableRecordImpl;
 // Filers that carry the key name; file, id-translation and clone filers
 // take the stored name.
 bool filesKeyName(ZaDb::FilerType type) {
-  return type == ZaDb::kCopyFiler || type == ZaDb::kUndoFiler || type == ZaDb::kBagFiler ||
-         type == ZaDb::kPageFiler || type == ZaDb::kIdFiler || type == ZaDb::kPurgeFiler;
+  return type == ZaDb::kCopyFiler || type == ZaDb::kUndoFiler || type == ZaDb::kBagFiler || type == ZaDb::kPageFiler ||
+         type == ZaDb::kIdFiler || type == ZaDb::kPurgeFiler;
 }
 
 bool isXrefOrOverlay(const Impl* impl) { return impl->testFlag(Impl::kXref) || impl->testFlag(Impl::kOverlaid); }

@@ -48,9 +48,8 @@ struct VersionRow {
   ZaDb::DwgVersion version;
 };
 constexpr VersionRow kVersions[] = {
-    {"R13", ZaDb::kDHL_1012},   {"R14", ZaDb::kDHL_1014},   {"R2000", ZaDb::kDHL_1015},
-    {"R2004", ZaDb::kDHL_1800}, {"R2007", ZaDb::kDHL_1021}, {"R2010", ZaDb::kDHL_1024},
-    {"R2013", ZaDb::kDHL_1027}, {"R2018", ZaDb::kDHL_1032},
+    {"R13", ZaDb::kDHL_1012},   {"R14", ZaDb::kDHL_1014},   {"R2000", ZaDb::kDHL_1015}, {"R2004", ZaDb::kDHL_1800},
+    {"R2007", ZaDb::kDHL_1021}, {"R2010", ZaDb::kDHL_1024}, {"R2013", ZaDb::kDHL_1027}, {"R2018", ZaDb::kDHL_1032},
 };
 
 /// A database that keeps erased objects and knows the application "ACAD".
@@ -180,13 +179,12 @@ std::vector<RecordMaker> recordMakers() {
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbRegAppTableRecord::createObject()); }},
       {"viewport", [](DwgRecFixture&) { return makeNamed<ZaDbViewportTableRecord>(L"*Active"); },
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewportTableRecord::createObject()); }},
-      {"block", makeBlock,
-       [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
+      {"block", makeBlock, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
   };
 }
 
-std::vector<std::uint8_t> writeRecord(DwgRecFixture& fx, const ZaDbSymbolTableRecord* record,
-                                      ZaDb::DwgVersion version, ZaDb::FilerType type) {
+std::vector<std::uint8_t> writeRecord(DwgRecFixture& fx, const ZaDbSymbolTableRecord* record, ZaDb::DwgVersion version,
+                                      ZaDb::FilerType type) {
   TestDwgFiler out;
   fx.wire(out, version, type);
   EXPECT_EQ(record->dwgOutFields(&out), eOk);
@@ -309,8 +307,8 @@ TEST(ZaDbSymbolRecordsDwg, BlockFieldsByVersion) {
     ZaDb::DwgVersion version;
     bool later, newest;
   };
-  for (const Row& row : {Row{ZaDb::kDHL_1014, false, false}, Row{ZaDb::kDHL_1800, true, false},
-                         Row{ZaDb::kDHL_1021, true, true}}) {
+  for (const Row& row :
+       {Row{ZaDb::kDHL_1014, false, false}, Row{ZaDb::kDHL_1800, true, false}, Row{ZaDb::kDHL_1021, true, true}}) {
     SCOPED_TRACE(int(row.version));
     for (ZaDb::FilerType type : {ZaDb::kFileFiler, ZaDb::kCopyFiler}) {
       auto back = ZaDbBlockTableRecord::createObject();
