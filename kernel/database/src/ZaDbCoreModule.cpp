@@ -4,6 +4,8 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbVXTableRecord.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
@@ -76,7 +78,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
-    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(),
+    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),

@@ -18,6 +18,8 @@
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbVXTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaFlatFiler.h"
 #include "ZaResBuf.h"
@@ -40,6 +42,8 @@ struct DwgRecRuntime : CoreRuntime {
   ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
   ScopedRxClass<ZaDbRegAppTableRecord> regApp;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbVXTableRecord> vx;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -161,6 +165,31 @@ ZaSmartPtr<ZaDbSymbolTableRecord> makeBlock(DwgRecFixture&) {
   return block;
 }
 
+ZaSmartPtr<ZaDbSymbolTableRecord> makeUcs(DwgRecFixture& fx) {
+  auto ucs = ZaDbUCSTableRecord::createObject();
+  ucs->setName(L"Roof");
+  ucs->setOrigin(ZaGePoint3d(1, 2, 3));
+  ucs->setXAxis(ZaGeVector3d(0, 1, 0));
+  ucs->setYAxis(ZaGeVector3d(-1, 0, 0));
+  ucs->setUcsBaseOrigin(ZaGePoint3d(4, 5, 6), 2);
+  ucs->ucsImpl()->m_orthoView = 2;
+  ucs->ucsImpl()->m_ucsElevation = 1.5;
+  auto base = ZaDbUCSTableRecord::createObject();
+  base->setName(L"World2");
+  ucs->ucsImpl()->m_baseUcsId = fx.add(base.get());
+  return ucs;
+}
+
+ZaSmartPtr<ZaDbSymbolTableRecord> makeVx(DwgRecFixture& fx) {
+  auto vx = ZaDbVXTableRecord::createObject();
+  vx->setName(L"VX1");
+  vx->setViewportOn(false);
+  auto other = ZaDbVXTableRecord::createObject();
+  other->setName(L"VX0");
+  vx->setPrevActiveRecordId(fx.add(other.get()));
+  return vx;
+}
+
 template <class T>
 ZaSmartPtr<ZaDbSymbolTableRecord> makeNamed(const wchar_t* name) {
   auto record = T::createObject();
@@ -179,6 +208,8 @@ std::vector<RecordMaker> recordMakers() {
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbRegAppTableRecord::createObject()); }},
       {"viewport", [](DwgRecFixture&) { return makeNamed<ZaDbViewportTableRecord>(L"*Active"); },
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewportTableRecord::createObject()); }},
+      {"ucs", makeUcs, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbUCSTableRecord::createObject()); }},
+      {"vx", makeVx, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbVXTableRecord::createObject()); }},
       {"block", makeBlock, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
   };
 }
