@@ -279,7 +279,7 @@ namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {
     "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
     // Symbol-table records.
-    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD", "UCS", "VX_TABLE_RECORD",
+    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD", "UCS", "VIEW", "VX_TABLE_RECORD",
     // Entities (POLYLINE and VERTEX take their class from their flags and
     // stay stand-ins; SEQEND follows its owner; SOLID and TRACE keep world
     // corners, which do not give back the file's object-coordinate values).
@@ -297,6 +297,7 @@ inline constexpr const char* kTableLinetype = "LTYPE";
 inline constexpr const char* kTableViewport = "VPORT";
 inline constexpr const char* kTableRegApp = "APPID";
 inline constexpr const char* kTableUcs = "UCS";
+inline constexpr const char* kTableView = "VIEW";
 /// Records of a chain that follows an INSERT or POLYLINE.
 inline constexpr const char* kAttribute = "ATTRIB";
 inline constexpr const char* kVertex = "VERTEX";
@@ -367,6 +368,7 @@ inline constexpr const wchar_t* kVXTableRecordClassName = L"AcDbVXTableRecord";
 inline constexpr const wchar_t* kVXTableRecordDxfName = L"VX_TABLE_RECORD";
 inline constexpr const wchar_t* kViewTableRecordClassName = L"AcDbViewTableRecord";
 inline constexpr const wchar_t* kViewTableRecordDxfName = L"VIEW";
+inline constexpr const wchar_t* kAbstractViewTableRecordClassName = L"AcDbAbstractViewTableRecord";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

@@ -5,6 +5,7 @@
 
 #include "ZaAuditInfo.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgFiler.h"

@@ -6,6 +6,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
@@ -79,7 +80,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
-    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(),
+    entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),

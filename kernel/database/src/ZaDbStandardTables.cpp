@@ -57,6 +57,7 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
   ids.layerTable = addTable<ZaDbLayerTable>(db, impl, 0x2);
   ids.textStyleTable = addTable<ZaDbTextStyleTable>(db, impl, 0x3);
   ids.linetypeTable = addTable<ZaDbLinetypeTable>(db, impl, 0x5);
+  ids.viewTable = addTableIfRegistered<ZaDbViewTable>(db, impl, 0x6);
   ids.ucsTable = addTableIfRegistered<ZaDbUCSTable>(db, impl, 0x7);
   ids.viewportTable = addTable<ZaDbViewportTable>(db, impl, 0x8);
   ids.regAppTable = addTable<ZaDbRegAppTable>(db, impl, 0x9);

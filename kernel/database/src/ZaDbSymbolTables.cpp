@@ -9,6 +9,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 
 #define ZA_DB_DEFINE_SYMBOL_TABLE(TableName, RecordName, Slot, DxfName)                                            \
@@ -25,4 +26,5 @@ ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYP
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord, 62, ZaDbFileLiterals::kUCSTableRecordDxfName)
+ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewTable, ZaDbViewTableRecord, 60, ZaDbFileLiterals::kViewTableRecordDxfName)
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbVXTable, ZaDbVXTableRecord, 70, ZaDbFileLiterals::kVXTableRecordDxfName)

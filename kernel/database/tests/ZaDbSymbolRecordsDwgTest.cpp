@@ -20,6 +20,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaFlatFiler.h"
 #include "ZaResBuf.h"
@@ -44,6 +45,8 @@ struct DwgRecRuntime : CoreRuntime {
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   ScopedRxClass<ZaDbVXTableRecord> vx;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
+  ScopedRxClass<ZaDbViewTableRecord> view;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -190,6 +193,29 @@ ZaSmartPtr<ZaDbSymbolTableRecord> makeVx(DwgRecFixture& fx) {
   return vx;
 }
 
+ZaSmartPtr<ZaDbSymbolTableRecord> makeView(DwgRecFixture& fx) {
+  auto view = ZaDbViewTableRecord::createObject();
+  view->setName(L"Entrance");
+  view->setCenterPoint(ZaGePoint2d(3, 4));
+  view->setHeight(20);
+  view->setWidth(30);
+  view->setTarget(ZaGePoint3d(1, 1, 0));
+  view->setViewDirection(ZaGeVector3d(1, -1, 1));
+  view->setLensLength(35);
+  view->setRenderMode(2);
+  view->setIsCameraPlottable(true);
+  ZaDbViewTableRecordImpl* impl = view->namedViewImpl();
+  impl->m_view.m_viewMode = 0x13;
+  impl->m_view.m_brightness = 0.5;
+  impl->m_ucsSavedWithViewport = true;
+  impl->m_view.m_ucsOrigin = ZaGePoint3d(9, 9, 9);
+  impl->m_view.m_orthoView = 4;
+  auto ucs = ZaDbUCSTableRecord::createObject();
+  ucs->setName(L"Porch");
+  impl->m_view.m_namedUcsId = fx.add(ucs.get());
+  return view;
+}
+
 template <class T>
 ZaSmartPtr<ZaDbSymbolTableRecord> makeNamed(const wchar_t* name) {
   auto record = T::createObject();
@@ -209,6 +235,7 @@ std::vector<RecordMaker> recordMakers() {
       {"viewport", [](DwgRecFixture&) { return makeNamed<ZaDbViewportTableRecord>(L"*Active"); },
        [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewportTableRecord::createObject()); }},
       {"ucs", makeUcs, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbUCSTableRecord::createObject()); }},
+      {"view", makeView, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbViewTableRecord::createObject()); }},
       {"vx", makeVx, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbVXTableRecord::createObject()); }},
       {"block", makeBlock, [] { return ZaSmartPtr<ZaDbSymbolTableRecord>(ZaDbBlockTableRecord::createObject()); }},
   };

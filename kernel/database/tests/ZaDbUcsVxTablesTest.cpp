@@ -16,6 +16,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
@@ -50,16 +51,20 @@ struct UcsVxRuntime : CoreRuntime {
   ScopedRxClass<ZaDbUCSTable> ucsTable;
   ScopedRxClass<ZaDbVXTableRecord> vx;
   ScopedRxClass<ZaDbVXTable> vxTable;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbViewTable> viewTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
-// Catches the UCS and VX tables missing from a new drawing or made at
-// other handles than drawings give them (7 and B), or a table that takes
-// records of another kind.
+// Catches the view, UCS and VX tables missing from a new drawing or made
+// at other handles than drawings give them (6, 7 and B), or a table that
+// takes records of another kind.
 TEST(ZaDbUcsVxTables, NewDrawingHasThemAtTheirHandles) {
   UcsVxRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
+  EXPECT_EQ(std::uint64_t(ids.viewTable.getHandle()), 0x6u);
   EXPECT_EQ(std::uint64_t(ids.ucsTable.getHandle()), 0x7u);
   EXPECT_EQ(std::uint64_t(ids.vxTable.getHandle()), 0xBu);
   auto ucsTable = ZaDbUCSTable::cast(ids.ucsTable.safeOpenObject(ZaDb::kForWrite).get());
