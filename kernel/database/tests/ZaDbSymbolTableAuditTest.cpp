@@ -6,6 +6,7 @@
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbSymbolTableNames.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaTestSupport.h"
@@ -98,6 +99,39 @@ TEST(ZaDbSymbolTableAudit, DamagesReportedOnceAndFixedOnlyWhenAsked) {
       f.table->tableImpl()->audit(&again);
       EXPECT_EQ(again.numErrors(), 0);
     }
+  }
+}
+// Catches a suffix order other than 0-9, A-Z, then one place more, and a
+// carry that skips or repeats a suffix.
+TEST(ZaDbSymbolTableNames, CounterSuffixOrder) {
+  ZaExtendSymNameCounter counter;
+  const std::pair<int, const char*> rows[] = {{0, "0"},   {9, "9"},   {10, "A"},    {35, "Z"},    {36, "00"},
+                                              {71, "0Z"}, {72, "10"}, {1331, "ZZ"}, {1332, "000"}};
+  int at = 0;
+  for (const auto& [steps, expected] : rows) {
+    SCOPED_TRACE(steps);
+    for (; at < steps; ++at) counter++;
+    EXPECT_STREQ(counter.getBuf(), expected);
+  }
+}
+
+// Catches a taken name kept, suffixes appended past 25 characters, or a
+// suffix tried twice.
+TEST(ZaDbSymbolTableNames, AdjustedNameIsFreeInTheTable) {
+  AuditFixture f;
+  const ZaString long26(L"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  for (const ZaString& taken : {ZaString(L"A0"), ZaString(L"A1"), long26, long26.left(25) + L"0"}) {
+    f.addLayer(taken.c_str());
+  }
+  ZaSmartPtr<ZaDbLayerTableRecord> record = ZaDbLayerTableRecord::cast(f.b.openObject().get());
+  struct Row {
+    ZaString in, out;
+  };
+  for (const Row& row : {Row{L"Free", L"Free"}, Row{L"A", L"A2"}, Row{long26, long26.left(25) + L"1"}}) {
+    SCOPED_TRACE(std::wstring(row.in.c_str()));
+    ZaString name = row.in;
+    adjustRecordName(record.get(), name);
+    EXPECT_EQ(name, row.out);
   }
 }
 }  // namespace zatest_tableaudit
