@@ -8,6 +8,10 @@
 class ZaDbVXTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   int verifyName(const ZaString&, bool) const override { return -1; }
+  /// A DWG load turns the viewport entity on or off as the record says.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Older files have no VX records: the record erases itself.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 };
 
 /// A VX record. Bit 0 of the flags: the viewport is on.

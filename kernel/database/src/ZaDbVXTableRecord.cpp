@@ -5,6 +5,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
+#include "ZaDbViewport.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbVXTableRecord, ZaDbSymbolTableRecord, 71)
 
@@ -73,4 +74,24 @@ ZaResult ZaDbVXTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrObjectId(338, m_viewportId);
   filer->wrObjectId(348, m_prevActiveId);
   return eOk;
+}
+
+void ZaDbVXTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbSymbolTableRecordImpl::composeForLoad(object, saveType, version);
+  auto* record = static_cast<ZaDbVXTableRecord*>(object);
+  if (objectId().isNull() || saveType != ZaDb::kDwg) return;
+  ZaSmartPtr<ZaDbObject> opened;
+  if (record->viewportEntityId().openObject(opened, ZaDb::kForWrite, false) != eOk) return;
+  ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(opened.get());
+  if (!viewport) return;
+  if (testFlag(1)) {
+    viewport->setOn();
+  } else {
+    viewport->setOff();
+  }
+}
+
+void ZaDbVXTableRecordImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbSymbolTableRecordImpl::decomposeForSave(object, saveType, version);
+  object->erase(true);
 }

@@ -12,11 +12,13 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaDbViewport.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
@@ -54,6 +56,7 @@ struct UcsVxRuntime : CoreRuntime {
   ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
   ScopedRxClass<ZaDbViewTable> viewTable;
+  ScopedRxClass<ZaDbViewport> viewportEntity;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -213,6 +216,28 @@ TEST(ZaDbUcsVxTables, VxRecordStateNamesAndFiling) {
   ASSERT_EQ(vx->dxfOutFields(&dxf), eOk);
   const std::vector<int> codes = dxf.codes();
   EXPECT_EQ(std::vector<int>(codes.end() - 3, codes.end()), (std::vector<int>{290, 338, 348}));
+}
+// Catches a DWG load that does not pass the record's state to its
+// viewport, a DXF load that does, and a record kept for older files.
+TEST(ZaDbUcsVxTables, VxRecordStateReachesItsViewportOnDwgLoad) {
+  UcsVxRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  zaTestKeepErasedObjects(db.get());
+  auto viewport = ZaDbViewport::createObject();
+  const ZaDbObjectId viewportId = db->addZaDbObject(viewport.get());
+  viewport->setOn();
+  viewport.release();
+  auto vx = ZaDbVXTableRecord::createObject();
+  db->addZaDbObject(vx.get());
+  vx->setViewportEntityId(viewportId);
+  vx->setViewportOn(false);
+  auto* impl = static_cast<ZaDbVXTableRecordImpl*>(vx->recordImpl());
+  impl->composeForLoad(vx.get(), ZaDb::kDxf, ZaDb::kDHL_CURRENT);
+  EXPECT_TRUE(ZaDbViewport::cast(viewportId.openObject().get())->isOn());
+  impl->composeForLoad(vx.get(), ZaDb::kDwg, ZaDb::kDHL_CURRENT);
+  EXPECT_FALSE(ZaDbViewport::cast(viewportId.openObject().get())->isOn());
+  impl->decomposeForSave(vx.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
+  EXPECT_TRUE(vx->isErased());
 }
 }  // namespace zatest_ucsvx
 using namespace zatest_ucsvx;
