@@ -82,8 +82,13 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// The ids of the references that insert the block.
   std::vector<ZaDbObjectId> getBlockReferenceIds() const;
-  /// The record's name (group 2) and flags from its DXF section.
+  /// Name (group 2), insert units (70), the nested references of the
+  /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
+  /// (281), preview chunks (310) and layout (340).
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// After R14 the layout, preview and references; after R2004 the insert
+  /// units, explodable and scaling.
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   /// Flags, block begin and end, the entity list (none for external
   /// references in files), base point and path; from R2004 on the
   /// reference entries, layout, comments and preview; from R2007 on the

@@ -93,6 +93,9 @@ namespace ZaDbFileLiterals {
 /// markers).
 inline constexpr const wchar_t* kBlockBeginClassName = L"AcDbBlockBegin";
 inline constexpr const wchar_t* kBlockEndClassName = L"AcDbBlockEnd";
+/// The brace group of a block record's references in DXF.
+inline constexpr const wchar_t* kBlockRefsGroupStart = L"{BLKREFS";
+inline constexpr const wchar_t* kGroupEnd = L"}";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

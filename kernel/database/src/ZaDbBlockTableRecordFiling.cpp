@@ -1,7 +1,10 @@
 // The block record in DWG streams: flags, markers, the entity list,
 // references and the newer fields by file version.
+#include <algorithm>
+
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -207,4 +210,89 @@ void ZaDbBlockTableRecord::setPathName(const ZaString& path) {
 bool ZaDbBlockTableRecord::isAnonymous() const {
   assertReadEnabled();
   return blockImpl()->testFlag(ZaDbBlockTableRecordImpl::kAnonymous);
+}
+
+namespace zadb_blkfile {
+// The "{BLKREFS" group: nested references kept, block references skipped
+// (the references register themselves); nested groups are skipped whole.
+void readRefsGroup(ZaDbDxfFiler* filer, Impl* impl) {
+  for (int depth = 1; depth > 0 && !filer->atEOF();) {
+    const int code = filer->nextItem();
+    if (code == 332) {
+      impl->m_nestedXrefs.push_back(filer->rdObjectId());
+    } else if (code == 102) {
+      const ZaString text = filer->rdString();
+      if (!text.isEmpty() && text.c_str()[0] == L'{') ++depth;
+      if (!text.isEmpty() && text.c_str()[0] == L'}') --depth;
+    }
+  }
+}
+
+void readDxfGroup(ZaDbDxfFiler* filer, int code, Impl* impl) {
+  switch (code) {
+    case 2: impl->m_name = impl->m_keyName = filer->rdString(); break;
+    case 70: impl->m_insertUnits = filer->rdInt16(); break;
+    case 102:
+      if (filer->rdString() == ZaString(ZaDbFileLiterals::kBlockRefsGroupStart)) readRefsGroup(filer, impl);
+      break;
+    case 280: impl->m_explodable = filer->rdInt8() != 0; break;
+    case 281: impl->m_blockScaling = std::uint8_t(filer->rdInt8()); break;
+    case 310: {
+      ZaBinaryData chunk;
+      filer->rdBinaryChunk(chunk);
+      impl->m_preview.insert(impl->m_preview.end(), chunk.begin(), chunk.end());
+      break;
+    }
+    case 340: impl->m_layoutId = filer->rdObjectId(); break;
+    default: break;
+  }
+}
+}  // namespace zadb_blkfile
+
+ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
+  if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kBlockTableRecordClassName)) return result;
+  ZaDbBlockTableRecordImpl* impl = blockImpl();
+  impl->m_preview.clear();
+  impl->m_references.clear();
+  impl->m_nestedXrefs.clear();
+  while (!filer->atEOF()) {
+    const int code = filer->nextItem();
+    if (code == 100) {
+      filer->pushBackItem();
+      break;
+    }
+    zadb_blkfile::readDxfGroup(filer, code, impl);
+  }
+  return eOk;
+}
+
+ZaResult ZaDbBlockTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
+  if (result != eOk) return result;
+  const ZaDbBlockTableRecordImpl* impl = blockImpl();
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version > ZaDb::kDHL_1014) {
+    if (filer->filerType() == ZaDb::kBagFiler) filer->wrObjectId(360, impl->m_blockBeginId);
+    filer->wrObjectId(340, impl->m_layoutId);
+    constexpr std::uint32_t kChunk = 127;
+    for (std::size_t at = 0; at < impl->m_preview.size(); at += kChunk) {
+      const std::uint32_t n = std::uint32_t(std::min<std::size_t>(kChunk, impl->m_preview.size() - at));
+      filer->wrBinaryChunk(310, impl->m_preview.data() + at, n);
+    }
+    if (!impl->m_references.empty()) {
+      filer->wrString(102, ZaDbFileLiterals::kBlockRefsGroupStart);
+      for (const ZaDbObjectId& id : impl->m_references) filer->wrObjectId(331, id);
+      for (const ZaDbObjectId& id : impl->m_nestedXrefs) filer->wrObjectId(332, id);
+      filer->wrString(102, ZaDbFileLiterals::kGroupEnd);
+    }
+  }
+  if (version > ZaDb::kDHL_1800) {
+    filer->wrInt16(70, impl->m_insertUnits);
+    filer->wrInt8(280, impl->m_explodable ? 1 : 0);
+    filer->wrInt8(281, std::int8_t(impl->m_blockScaling));
+  }
+  return eOk;
 }

@@ -3,6 +3,7 @@
 // and the text area of linetype records is laid out per version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -400,6 +401,55 @@ TEST(ZaDbSymbolRecordsDwg, BlockPreviewSizeCheckedAgainstStream) {
   bytes[at + 3] = 0x7F;
   auto back = ZaDbBlockTableRecord::createObject();
   EXPECT_THROW(readRecord(fx, back.get(), bytes, ZaDb::kDHL_1800, ZaDb::kCopyFiler), ZaError);
+}
+
+// Catches block DXF groups written for versions that lack them, block
+// references taken from DXF (they register themselves), nested references
+// or preview chunks lost, and insert units read as record flags.
+TEST(ZaDbSymbolRecordsDwg, BlockDxfGroupsByVersionAndRead) {
+  DwgRecFixture fx;
+  ZaSmartPtr<ZaDbSymbolTableRecord> record = makeBlock(fx);
+  ZaDbBlockTableRecordImpl* impl = ZaDbBlockTableRecord::cast(record.get())->blockImpl();
+  auto other = ZaDbBlockTableRecord::createObject();
+  other->setName(L"Nested");
+  const ZaDbObjectId nested = fx.add(other.get());
+  impl->m_references.push_back(nested);
+  impl->m_nestedXrefs.push_back(nested);
+  impl->m_preview.assign(300, 7);
+  fx.add(record.get());
+  struct Row {
+    ZaDb::DwgVersion version;
+    std::vector<int> codes;
+  };
+  const Row rows[] = {
+      {ZaDb::kDHL_1014, {100, 100, 2}},
+      {ZaDb::kDHL_1800, {100, 100, 2, 340, 310, 310, 310, 102, 331, 332, 102}},
+      {ZaDb::kDHL_1021, {100, 100, 2, 340, 310, 310, 310, 102, 331, 332, 102, 70, 280, 281}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    fx.ctrl.version = row.version;
+    TestDxfFiler out;
+    out.ctrl = &fx.ctrl;
+    ASSERT_EQ(static_cast<ZaDbBlockTableRecord*>(record.get())->dxfOutFields(&out), eOk);
+    std::vector<int> codes = out.codes();
+    codes.erase(codes.begin(), std::find(codes.begin(), codes.end(), 100));
+    EXPECT_EQ(codes, row.codes);
+    if (row.version != ZaDb::kDHL_1021) continue;
+    TestDxfFiler in;
+    in.ctrl = &fx.ctrl;
+    in.items = out.items;
+    auto back = ZaDbBlockTableRecord::createObject();
+    fx.add(back.get());
+    ASSERT_EQ(back->dxfInFields(&in), eOk);
+    EXPECT_EQ(back->getName(), ZaString(L"Door"));
+    EXPECT_EQ(back->flags(), 0);
+    EXPECT_EQ(back->blockImpl()->m_insertUnits, 4);
+    EXPECT_FALSE(back->blockImpl()->m_explodable);
+    EXPECT_EQ(back->blockImpl()->m_preview, impl->m_preview);
+    EXPECT_TRUE(back->blockImpl()->m_references.empty());
+    EXPECT_EQ(back->blockImpl()->m_nestedXrefs, std::vector<ZaDbObjectId>{nested});
+  }
 }
 
 /// The text area of a linetype written by `version`: what follows the
