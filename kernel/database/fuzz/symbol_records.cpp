@@ -13,6 +13,9 @@
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "FuzzFlatIdFiler.h"
 #include "ZaFlatFiler.h"
 #include "ZaFlatMemStream.h"
@@ -30,7 +33,7 @@ void classesUp() {
     zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
         ZaDbEntity, ZaDbObjectIterator, ZaDbSymbolTable, ZaDbSymbolTableRecord, ZaDbBlockTableRecord,
         ZaDbLayerTableRecord, ZaDbLinetypeTableRecord, ZaDbTextStyleTableRecord, ZaDbRegAppTableRecord,
-        ZaDbLayerTable>();
+        ZaDbLayerTable, ZaDbUCSTableRecord, ZaDbVXTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord>();
     return true;
   }();
   (void)up;
@@ -42,12 +45,15 @@ constexpr ZaDb::DwgVersion kFuzzVersions[] = {ZaDb::kDHL_1012, ZaDb::kDHL_1014, 
                                               ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032};
 
 ZaSmartPtr<ZaDbObject> makeObject(std::uint8_t kind) {
-  switch (kind % 6) {
+  switch (kind % 9) {
     case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTableRecord, kZaRxObjAttach);
     case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
     case 2: return ZaSmartPtr<ZaDbObject>(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
     case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbRegAppTableRecord, kZaRxObjAttach);
     case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbUCSTableRecord, kZaRxObjAttach);
+    case 7: return ZaSmartPtr<ZaDbObject>(new ZaDbVXTableRecord, kZaRxObjAttach);
+    case 8: return ZaSmartPtr<ZaDbObject>(new ZaDbViewTableRecord, kZaRxObjAttach);
     default: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTable, kZaRxObjAttach);
   }
 }

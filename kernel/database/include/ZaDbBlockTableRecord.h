@@ -37,6 +37,19 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   int m_xrefStatus = 0;
   std::uint8_t m_blockScaling = 0;
   bool m_fromExternalReference = false;
+  /// Flag bits of the record base kept by blocks.
+  enum BlockFlags : std::uint8_t { kAnonymous = 1, kHasAttributes = 2, kXref = 4, kOverlaid = 8 };
+  /// State word bits: 0x0001 unresolved, 0x0002 unloaded.
+  enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2 };
+  std::uint16_t m_state = 0;
+  /// The name with index of an anonymous block, as files give it.
+  ZaString m_keyName;
+  ZaDbObjectId m_blockBeginId, m_blockEndId;
+  ZaString m_comments, m_xrefPath;
+  std::vector<std::uint8_t> m_preview;
+  std::vector<ZaDbObjectId> m_nestedXrefs;
+  std::int16_t m_insertUnits = 0;
+  bool m_explodable = true;
   /// Set while the block is being drawn or measured further up the call
   /// chain; a block that contains itself stops there.
   mutable bool m_inUse = false;
@@ -69,8 +82,27 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;
   /// The ids of the references that insert the block.
   std::vector<ZaDbObjectId> getBlockReferenceIds() const;
-  /// The record's name (group 2) and flags from its DXF section.
+  /// Name (group 2), insert units (70), the nested references of the
+  /// "{BLKREFS" group (332; 331 is skipped), explodable (280), scaling
+  /// (281), preview chunks (310) and layout (340).
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// After R14 the layout, preview and references; after R2004 the insert
+  /// units, explodable and scaling.
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Flags, block begin and end, the entity list (none for external
+  /// references in files), base point and path; from R2004 on the
+  /// reference entries, layout, comments and preview; from R2007 on the
+  /// insert units, explodable and scaling. Counts read are checked
+  /// against the bytes left.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaDbObjectId blockBeginId() const;
+  ZaDbObjectId blockEndId() const;
+  ZaString comments() const;
+  void setComments(const ZaString& text);
+  ZaString pathName() const;
+  void setPathName(const ZaString& path);
+  bool isAnonymous() const;
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

@@ -89,6 +89,16 @@ inline constexpr const wchar_t* kAttributeClassName = L"AcDbAttribute";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// Block begin and end markers: class names (also their DXF subclass
+/// markers).
+inline constexpr const wchar_t* kBlockBeginClassName = L"AcDbBlockBegin";
+inline constexpr const wchar_t* kBlockEndClassName = L"AcDbBlockEnd";
+/// The brace group of a block record's references in DXF.
+inline constexpr const wchar_t* kBlockRefsGroupStart = L"{BLKREFS";
+inline constexpr const wchar_t* kGroupEnd = L"}";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Compound object ids: the implementation classes as files name them.
 inline constexpr const wchar_t* kCompoundIdImplClassName = L"AcDbImpCompoundObjectId";
 inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPathObjectId";
@@ -271,7 +281,7 @@ namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {
     "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
     // Symbol-table records.
-    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD",
+    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD", "UCS", "VIEW", "VX_TABLE_RECORD",
     // Entities (POLYLINE and VERTEX take their class from their subclass
     // markers; SEQEND follows its owner).
     "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "HELIX", "RAY", "XLINE", "SOLID", "TRACE",
@@ -292,6 +302,8 @@ inline constexpr const char* kTableTextStyle = "STYLE";
 inline constexpr const char* kTableLinetype = "LTYPE";
 inline constexpr const char* kTableViewport = "VPORT";
 inline constexpr const char* kTableRegApp = "APPID";
+inline constexpr const char* kTableUcs = "UCS";
+inline constexpr const char* kTableView = "VIEW";
 /// Records of a chain that follows an INSERT or POLYLINE.
 inline constexpr const char* kAttribute = "ATTRIB";
 inline constexpr const char* kVertex = "VERTEX";
@@ -354,6 +366,15 @@ inline constexpr const wchar_t* kTextStyleStandard = L"Standard";
 inline constexpr const wchar_t* kBlockModelSpace = L"*Model_Space";
 inline constexpr const wchar_t* kBlockPaperSpace = L"*Paper_Space";
 inline constexpr const wchar_t* kViewportActive = L"*Active";
+/// View, UCS and VX records: class names (also DXF subclass markers) and
+/// DXF record names.
+inline constexpr const wchar_t* kUCSTableRecordClassName = L"AcDbUCSTableRecord";
+inline constexpr const wchar_t* kUCSTableRecordDxfName = L"UCS";
+inline constexpr const wchar_t* kVXTableRecordClassName = L"AcDbVXTableRecord";
+inline constexpr const wchar_t* kVXTableRecordDxfName = L"VX_TABLE_RECORD";
+inline constexpr const wchar_t* kViewTableRecordClassName = L"AcDbViewTableRecord";
+inline constexpr const wchar_t* kViewTableRecordDxfName = L"VIEW";
+inline constexpr const wchar_t* kAbstractViewTableRecordClassName = L"AcDbAbstractViewTableRecord";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

@@ -42,8 +42,12 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// Linetype traits get the dashes and the pattern length.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
-  /// The in-memory form (copy, undo ...); the file form of file filers
-  /// is refused with eNotImplementedYet.
+  /// File filers: dashes of seven fields each, then the text area of
+  /// the text dashes (256 bytes of 8-bit text up to R2004, always; 512
+  /// bytes of 16-bit units after, only when a dash holds text). Other
+  /// filers: the short per-dash form with the texts inline. An
+  /// xref-dependent record with a text dash without style is renamed and
+  /// emptied by a fixing audit, otherwise erased (eWasErased).
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// Groups 3, 72, 73, 40 and the first 12 dashes (49, 74; 75, 340, 46,
@@ -54,4 +58,8 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   ZaDbLinetypeTableRecordImpl* linetypeImpl() const {
     return static_cast<ZaDbLinetypeTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }
+ private:
+  ZaResult dwgInFileForm(ZaDbDwgFiler* filer);
+  void dwgOutFileForm(ZaDbDwgFiler* filer) const;
+  ZaResult checkXrefTextStyles(ZaDbDwgFiler* filer);
 };

@@ -141,6 +141,11 @@ class ZaDbSymbolTableImpl : public ZaDbSymbolTableCore, public ZaDbObjectImpl {
   /// Moves the record of `id` to item position 0.
   void makeRecordFirst(const ZaDbObjectId& id);
   void needSorting() { setSorted(false); }
+  /// The object audit, then: a second item of the same record, an item
+  /// that does not open or is of a refused class (both removed), and two
+  /// live records of one name (the later one renamed to its generated
+  /// audit name). Repairs only when the audit fixes errors.
+  void audit(ZaAuditInfo* info) override;
 
   /// Every record needs a unique name unless a table says otherwise.
   virtual bool needNameUnicity(const ZaDbSymbolTableRecord*) const { return true; }

@@ -35,3 +35,6 @@ ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord);
+ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord);
+ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbViewTable, ZaDbViewTableRecord);
+ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbVXTable, ZaDbVXTableRecord);

@@ -36,6 +36,10 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
   /// Text style traits get the loaded style.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
 
+  /// Shape and vertical flags, size, width, obliquing, generation flags,
+  /// prior size, font and big font; filers other than the file filer add
+  /// the TrueType flags and typeface, which files keep in the "ACAD"
+  /// extended data (1000 typeface, 1071 flags).
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   /// Groups 40 size, 41 width, 50 obliquing, 71 generation (2 backward,

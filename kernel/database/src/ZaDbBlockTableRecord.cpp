@@ -129,6 +129,4 @@ void ZaDbBlockTableRecord::setLayoutId(const ZaDbObjectId& layoutId) {
   blockImpl()->m_layoutId = layoutId;
 }
 
-ZaResult ZaDbBlockTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
-  return dxfInNameOnly(filer, ZaDbFileLiterals::kBlockTableRecordClassName);
-}
+

@@ -1,7 +1,12 @@
 // The core module: start and stop of the drawing library's classes.
 #include "ZaDbCoreModule.h"
 
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbVXTableRecord.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
@@ -65,7 +70,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPropertiesOverrule>(),
     // Entities, their containers and iterators.
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
-    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockReference>(), entry<ZaDbViewport>(), entry<ZaDbScale>(),
+    entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbViewport>(), entry<ZaDbScale>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
@@ -78,6 +84,9 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
     entry<ZaDbDimStyleTable>(),
+    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(),
+    entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),

@@ -108,7 +108,7 @@ void writeDash(ZaDbDwgFiler* filer, const ZaGiLinetypeDash& dash) {
 }  // namespace zadb_ltype
 
 ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
@@ -116,14 +116,19 @@ ZaResult ZaDbLinetypeTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   impl->m_patternLength = filer->rdDouble();
   impl->m_alignment = filer->rdUInt8();
   const std::uint8_t count = filer->rdUInt8();
-  zadbCheckCount(filer, count, 9);
+  const bool file = filer->filerType() == ZaDb::kFileFiler;
+  zadbCheckCount(filer, count, file ? 1 : 9);
   impl->m_dashes.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::readDash(filer, impl->m_dashes[i]);
+  if (file) return dwgInFileForm(filer);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    impl->m_dashes[i] = ZaGiLinetypeDash();
+    zadb_ltype::readDash(filer, impl->m_dashes[i]);
+  }
   return eOk;
 }
 
 ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
@@ -131,6 +136,10 @@ ZaResult ZaDbLinetypeTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrDouble(impl->m_patternLength);
   filer->wrUInt8(impl->m_alignment);
   filer->wrUInt8(std::uint8_t(impl->m_dashes.size()));
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    dwgOutFileForm(filer);
+    return eOk;
+  }
   for (std::uint32_t i = 0; i < impl->m_dashes.size(); ++i) zadb_ltype::writeDash(filer, impl->m_dashes[i]);
   return eOk;
 }

@@ -24,6 +24,12 @@ ZaDbObjectId addTable(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, std::uint64_t ha
   return db->addZaDbObject(table.get());
 }
 
+// The tables a drawing can do without, while their class is registered.
+template <class Table>
+ZaDbObjectId addTableIfRegistered(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, std::uint64_t handle) {
+  return Table::desc() ? addTable<Table>(db, impl, handle) : ZaDbObjectId();
+}
+
 // Adds `record` under `name` to the table of `tableId`.
 ZaDbObjectId addRecord(const ZaDbObjectId& tableId, ZaDbSymbolTableRecord* record, const wchar_t* name) {
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.safeOpenObject(ZaDb::kForWrite).get());
@@ -52,11 +58,15 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
   ids.layerTable = addTable<ZaDbLayerTable>(db, impl, 0x2);
   ids.textStyleTable = addTable<ZaDbTextStyleTable>(db, impl, 0x3);
   ids.linetypeTable = addTable<ZaDbLinetypeTable>(db, impl, 0x5);
+  ids.viewTable = addTableIfRegistered<ZaDbViewTable>(db, impl, 0x6);
+  ids.ucsTable = addTableIfRegistered<ZaDbUCSTable>(db, impl, 0x7);
   ids.viewportTable = addTable<ZaDbViewportTable>(db, impl, 0x8);
   ids.regAppTable = addTable<ZaDbRegAppTable>(db, impl, 0x9);
   // Hosts that register no dimension styles get no table of them.
   if (ZaDbDimStyleTable::desc() && ZaDbDimStyleTableRecord::desc())
     ids.dimStyleTable = addTable<ZaDbDimStyleTable>(db, impl, 0xA);
+  // The dimension style table takes 0xA.
+  ids.vxTable = addTableIfRegistered<ZaDbVXTable>(db, impl, 0xB);
   skipTo(impl, 0xC);
 }
 
@@ -109,6 +119,5 @@ ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {
 }
 
 ZaDbObjectId zaDbMakeActiveViewport(ZaDbDatabaseImpl* impl) {
-  return zadb_stdtab::addNamed<ZaDbViewportTableRecord>(impl->dbIds().viewportTable,
-                                                        ZaDbFileLiterals::kViewportActive);
+  return zadb_stdtab::addNamed<ZaDbViewportTableRecord>(impl->dbIds().viewportTable, ZaDbFileLiterals::kViewportActive);
 }

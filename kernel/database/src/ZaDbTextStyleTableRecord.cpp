@@ -8,6 +8,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTableRx.h"
 #include "ZaError.h"
+#include "ZaResBuf.h"
 
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbTextStyleTableRecord, ZaDbSymbolTableRecord, 53)
 ZA_DB_SYMTAB_SLOT_MEMBERS(ZaDbRegAppTableRecord, ZaDbSymbolTableRecord, 67)
@@ -87,36 +88,79 @@ std::uint32_t ZaDbTextStyleTableRecord::subSetAttributes(ZaGiDrawableTraits* tra
   return 0;
 }
 
-// The in-memory form; the file form of file filers is refused until DWG
-// loading of text styles lands.
+namespace zadb_tstyle {
+std::uint8_t generationFlags(const ZaGiTextStyle& style) {
+  return std::uint8_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0));
+}
+
+void setGenerationFlags(ZaGiTextStyle& style, int flags) {
+  style.setBackward((flags & 2) != 0);
+  style.setUpsideDown((flags & 4) != 0);
+}
+
+// Files keep the typeface and the TrueType flags in the "ACAD" extended
+// data: 1000 typeface, 1071 flags.
+void readTrueTypeXData(const ZaDbTextStyleTableRecord* record, ZaTtfDescriptor& ttf) {
+  ZaSmartPtr<ZaResBuf> rb = record->xData(ZaDbFileLiterals::kRegAppAcad);
+  bool typefaceSeen = false, flagsSeen = false;
+  for (rb = rb ? rb->next() : rb; rb; rb = rb->next()) {
+    if (rb->restype() == 1000 && !typefaceSeen) {
+      ttf.setTypeFace(rb->getString());
+      typefaceSeen = true;
+    } else if (rb->restype() == 1071 && !flagsSeen) {
+      ttf.setTtfFlags(std::uint32_t(rb->getInt32()));
+      flagsSeen = true;
+    }
+  }
+}
+}  // namespace zadb_tstyle
+
 ZaResult ZaDbTextStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  const double size = filer->rdDouble(), xScale = filer->rdDouble(), oblique = filer->rdDouble();
+  ZaGiTextStyle& style = impl->m_style;
+  const bool shape = filer->rdBool();
+  const bool vertical = filer->rdBool();
+  style.setTextSize(filer->rdDouble());
+  style.setXScale(filer->rdDouble());
+  style.setObliquingAngle(filer->rdDouble());
+  zadb_tstyle::setGenerationFlags(style, filer->rdUInt8());
   impl->m_priorSize = filer->rdDouble();
-  const ZaString font = filer->rdString(), bigFont = filer->rdString();
-  impl->m_style.setFileName(font);
-  impl->m_style.setBigFontFileName(bigFont);
-  impl->m_style.setTextSize(size);
-  impl->m_style.setXScale(xScale);
-  impl->m_style.setObliquingAngle(oblique);
-  impl->m_style.setIsShape(impl->testFlag(1));
+  style.setFileName(filer->rdString());
+  style.setBigFontFileName(filer->rdString());
+  impl->setFlagBit(1, shape);
+  style.setIsShape(shape);
+  style.setVertical(vertical);
+  if (filer->filerType() != ZaDb::kFileFiler) {
+    style.ttfdescriptor().setTtfFlags(std::uint32_t(filer->rdInt32()));
+    style.ttfdescriptor().setTypeFace(filer->rdString());
+  } else {
+    zadb_tstyle::readTrueTypeXData(this, style.ttfdescriptor());
+  }
   return eOk;
 }
 
 ZaResult ZaDbTextStyleTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
+  assertReadEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  filer->wrDouble(impl->m_style.textSize());
-  filer->wrDouble(impl->m_style.xScale());
-  filer->wrDouble(impl->m_style.obliquingAngle());
+  const ZaGiTextStyle& style = impl->m_style;
+  filer->wrBool(impl->testFlag(1));
+  filer->wrBool(style.isVertical());
+  filer->wrDouble(style.textSize());
+  filer->wrDouble(style.xScale());
+  filer->wrDouble(style.obliquingAngle());
+  filer->wrUInt8(zadb_tstyle::generationFlags(style));
   filer->wrDouble(impl->m_priorSize);
-  filer->wrString(impl->m_style.ttfdescriptor().fileName());
-  filer->wrString(impl->m_style.bigFontFileName());
+  filer->wrString(style.ttfdescriptor().fileName());
+  filer->wrString(style.bigFontFileName());
+  if (filer->filerType() != ZaDb::kFileFiler) {
+    filer->wrInt32(std::int32_t(style.ttfdescriptor().getTtfFlags()));
+    filer->wrString(style.ttfdescriptor().typeface());
+  }
   return eOk;
 }
 

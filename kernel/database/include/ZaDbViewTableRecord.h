@@ -1,0 +1,83 @@
+// Named views: the abstract view record that views and tiled viewports
+// share (camera, UCS, render and lighting settings) and the view record.
+#pragma once
+
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewportViewInfo.h"
+
+/// Record of the view fields common to views and tiled viewports.
+class ZaDbAbstractViewTableRecordImpl : public ZaDbSymbolTableRecordImpl {
+ public:
+  ZaViInfo m_view;
+  double m_viewWidth = 1.0;
+  bool m_ucsSavedWithViewport = false;
+};
+
+/// The base of view and tiled viewport records.
+class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbAbstractViewTableRecord);
+  ZaDbAbstractViewTableRecord();
+
+  ZaGePoint2d centerPoint() const;
+  void setCenterPoint(const ZaGePoint2d& point);
+  double height() const;
+  void setHeight(double height);
+  double width() const;
+  void setWidth(double width);
+  ZaGePoint3d target() const;
+  void setTarget(const ZaGePoint3d& target);
+  ZaGeVector3d viewDirection() const;
+  void setViewDirection(const ZaGeVector3d& direction);
+  double lensLength() const;
+  void setLensLength(double length);
+  /// A mode above 6 is stored as 0.
+  void setRenderMode(int mode);
+
+  /// Record fields, view height and width, then the camera, clipping,
+  /// render mode (after R14) and lighting (after R2004) fields.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+
+  ZaDbAbstractViewTableRecordImpl* viewImpl() const {
+    return static_cast<ZaDbAbstractViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+
+ protected:
+  explicit ZaDbAbstractViewTableRecord(ZaDbAbstractViewTableRecordImpl* impl);
+};
+
+/// Record of a named view; flag bit 1 marks a paper-space view.
+class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
+ public:
+  bool m_cameraPlottable = false;
+  ZaDbObjectId m_liveSectionId;
+};
+
+/// A named view.
+class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbViewTableRecord);
+  ZaDbViewTableRecord();
+
+  bool isPaperspaceView() const;
+  void setIsPaperspaceView(bool paper);
+  bool isUcsAssociatedToView() const;
+  void disassociateUcsFromView();
+  bool isCameraPlottable() const;
+  void setIsCameraPlottable(bool plottable);
+  ZaDbObjectId liveSection() const;
+  void setLiveSection(const ZaDbObjectId& id);
+
+  /// Paper-space flag; after R14 the UCS saved with the view; after
+  /// R2004 camera plottable and the live section.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
+  ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  /// A paper-space view's lens is written as 50 (the host is warned).
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbViewTableRecordImpl* namedViewImpl() const {
+    return static_cast<ZaDbViewTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
+};
