@@ -84,7 +84,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
     entry<ZaDbDimStyleTable>(),
-    entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
+    entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
     entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(),
     entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
