@@ -495,3 +495,56 @@ inline constexpr const wchar_t* kDimOverrideClose = L"}";
 inline constexpr const wchar_t* kFcfClassName = L"AcDbFcf";
 inline constexpr const wchar_t* kFcfDxfName = L"TOLERANCE";
 }  // namespace ZaDbFileLiterals
+
+/// R12-generation drawing files ("AC1001" to "AC1009"): table record
+/// classes, entity record classes and the DXF words the R12 loader hands
+/// on.
+namespace ZaDbFileLiterals::DwgR12 {
+
+inline constexpr const wchar_t* kSymbolTableRecord = L"AcDbSymbolTableRecord";
+inline constexpr const wchar_t* kBlockRecord = L"AcDbBlockTableRecord";
+inline constexpr const wchar_t* kLinetypeRecord = L"AcDbLinetypeTableRecord";
+inline constexpr const wchar_t* kLayerRecord = L"AcDbLayerTableRecord";
+inline constexpr const wchar_t* kTextStyleRecord = L"AcDbTextStyleTableRecord";
+inline constexpr const wchar_t* kViewRecord = L"AcDbViewTableRecord";
+inline constexpr const wchar_t* kUcsRecord = L"AcDbUCSTableRecord";
+inline constexpr const wchar_t* kViewportRecord = L"AcDbViewportTableRecord";
+inline constexpr const wchar_t* kRegAppRecord = L"AcDbRegAppTableRecord";
+inline constexpr const wchar_t* kDimStyleRecord = L"AcDbDimStyleTableRecord";
+inline constexpr const wchar_t* kVXRecord = L"AcDbVXTableRecord";
+/// Entity type codes 1 to 24.
+inline constexpr const wchar_t* kEntityClassNames[24] = {
+    L"AcDbLine",      L"AcDbPoint",    L"AcDbCircle",      L"AcDbShape",        L"AcDbEllipse",
+    L"AcDbSpline",    L"AcDbText",     L"AcDbArc",         L"AcDbTrace",        L"AcDbRegion",
+    L"AcDbSolid",     L"AcDbBlockBegin", L"AcDbBlockEnd",  L"AcDbMInsertBlock", L"AcDbAttributeDefinition",
+    L"AcDbAttribute", L"AcDbSequenceEnd", L"",             L"AcDbPolyline",     L"AcDbVertex",
+    L"AcDbLine",      L"AcDbFace",     L"AcDbDimension",   L"AcDbViewport"};
+/// DXF words of the drawing handed on: record names by entity type code
+/// (empty: no DXF record) and the table and linetype names.
+inline constexpr const char* kDxfEntityNames[24] = {
+    "LINE",   "POINT",  "CIRCLE", "SHAPE",    "",       "",       "TEXT",   "ARC",
+    "TRACE",  "",       "SOLID",  "BLOCK",    "ENDBLK", "INSERT", "ATTDEF", "ATTRIB",
+    "SEQEND", "",       "POLYLINE", "VERTEX", "LINE",   "3DFACE", "DIMENSION", "VIEWPORT"};
+inline constexpr const char* kTable = "TABLE";
+inline constexpr const char* kEndTable = "ENDTAB";
+inline constexpr const char* kLinetypeTable = "LTYPE";
+inline constexpr const char* kLayerTable = "LAYER";
+inline constexpr const char* kStyleTable = "STYLE";
+inline constexpr const char* kAppIdTable = "APPID";
+inline constexpr const char* kVersionText = "AC1009";
+inline constexpr const char* kByBlock = "BYBLOCK";
+inline constexpr const char* kByLayer = "BYLAYER";
+inline constexpr const char* kContinuous = "CONTINUOUS";
+inline constexpr const char* kLayerZero = "0";
+inline constexpr const char* kStandard = "STANDARD";
+/// Header variables handed on.
+inline constexpr const char* kInsBase = "$INSBASE";
+inline constexpr const char* kExtMin = "$EXTMIN";
+inline constexpr const char* kExtMax = "$EXTMAX";
+inline constexpr const char* kLimMin = "$LIMMIN";
+inline constexpr const char* kLimMax = "$LIMMAX";
+inline constexpr const char* kLtScale = "$LTSCALE";
+inline constexpr const char* kTextSize = "$TEXTSIZE";
+inline constexpr const char* kCurrentLayer = "$CLAYER";
+
+}  // namespace ZaDbFileLiterals::DwgR12

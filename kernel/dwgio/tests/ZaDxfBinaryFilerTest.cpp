@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgR12Loader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
@@ -168,6 +169,10 @@ TEST(FormatDetection, FirstBytes) {
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), c.recover);
     if (dynamic_cast<ZaDwgFileLoader*>(ctrl.get())) {
       EXPECT_STREQ("ZaDwgFileLoader", c.loader);
+      continue;
+    }
+    if (dynamic_cast<ZaDwgR12Loader*>(ctrl.get())) {
+      EXPECT_STREQ("ZaDwgR12Loader", c.loader);
       continue;
     }
     if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {

@@ -329,6 +329,8 @@ TEST(DxfCorpus, DwgFilesDetected) {
     // R13 to R2000 drawings have their loader (ZaDwgLoaderTest.cpp).
     if (bytes.compare(0, 6, "AC1012") == 0 || bytes.compare(0, 6, "AC1014") == 0 || bytes.compare(0, 6, "AC1015") == 0)
       continue;
+    // R12 drawings and older have theirs (ZaDwgR12LoaderTest.cpp).
+    if (bytes.compare(0, 6, "AC1010") < 0 || bytes[3] == '.') continue;
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
     EXPECT_NE(dynamic_cast<ZaDwgPendingLoader*>(ctrl.get()), nullptr);

@@ -1,0 +1,94 @@
+// The records of an R12 drawing file restated as the items of an R12 DXF
+// file, which the DXF loader then places in the database.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ZaDwgR12File.h"
+
+class ZaByteReader;
+
+/// Reads the tables, block definitions and entity lists of an R12 drawing
+/// and writes them as R12 DXF text. Every index an entity or record names
+/// is resolved to the name of the record at that position; every read is
+/// checked against the record's bytes.
+class ZaDwgR12DxfText {
+ public:
+  ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwgR12Header& header, bool checkCrc);
+  std::string build();
+
+  /// Entity records written, and those dropped (block frames outside a
+  /// block definition, a second BLOCK in one definition).
+  std::size_t written() const { return m_written; }
+  std::size_t dropped() const { return m_dropped; }
+
+  /// The common fields of an entity record.
+  struct Common {
+    int colour = 256;
+    std::string linetype;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    std::uint64_t handle = 0;
+    bool paperSpace = false;
+  };
+
+ private:
+  void group(int code, const std::string& value);
+  void real(int code, double value);
+  void integer(int code, long value);
+  void point(int code, double x, double y, double z);
+  void point3(int code, ZaByteReader& in);
+
+  void numberAnonymousBlocks();
+  void headerSection();
+  void tableSection();
+  void linetypes();
+  void layers();
+  void styles();
+  void appIds();
+  void tableRecord(const char* table, const ZaDwgR12TableRecord& record, std::uint8_t keep);
+  void blockSection();
+  void entitySection();
+  void walk(ZaDwgR12EntityWalker& walker, bool block);
+
+  void entity(const ZaDwgR12EntityRecord& record);
+  Common common(const ZaDwgR12EntityRecord& record, ZaByteReader& in);
+  void commonGroups(const ZaDwgR12EntityRecord& record, const Common& c);
+  bool zOmitted(const ZaDwgR12EntityRecord& record) const;
+  void extrusion(ZaByteReader& in, bool present);
+  void line(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void line3d(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void pointEntity(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void circle(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool arc);
+  void shape(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void trace(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void face(const ZaDwgR12EntityRecord& r, ZaByteReader& in);
+  void text(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void attribute(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool definition);
+  void textOptions(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, unsigned base, bool attribute);
+  void blockBegin(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void insert(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void polyline(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void vertex(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void dimension(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void viewport(ZaByteReader& in);
+
+  std::string counted(ZaByteReader& in);
+  const std::string& recordName(ZaDwgR12TableRecordType type, long index);
+
+  std::span<const std::uint8_t> m_file;
+  const ZaDwgR12Header& m_header;
+  bool m_checkCrc;
+  std::string m_out;
+  std::vector<ZaDwgR12TableRecord> m_tables[DwgR12FileInfo::kTableTypes];
+  /// The block being read, and whether a SEQEND closes an INSERT or
+  /// POLYLINE (it then carries a 32-bit value).
+  std::string m_blockName;
+  bool m_attributesFollow = false;
+  int m_polylineFlags = 0;
+  std::size_t m_written = 0;
+  std::size_t m_dropped = 0;
+};
