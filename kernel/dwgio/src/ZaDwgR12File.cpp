@@ -230,7 +230,7 @@ std::vector<ZaDwgR12TableRecord> zadwgR12ReadTable(std::span<const std::uint8_t>
 
 ZaDwgR12EntityWalker::ZaDwgR12EntityWalker(std::span<const std::uint8_t> file, const ZaDwgR12Header& header,
                                            bool checkCrc, List list, std::uint32_t start, std::uint32_t end)
-    : m_file(file), m_header(header), m_checkCrc(checkCrc), m_list(list), m_pos(start), m_end(end) {}
+    : m_file(file), m_header(header), m_checkCrc(checkCrc), m_list(list), m_pos(start), m_end(end), m_jumpTargets{start} {}
 
 bool ZaDwgR12EntityWalker::next(ZaDwgR12EntityRecord& record) {
   while (readRecord(record)) {

@@ -64,6 +64,107 @@ ZaResult r12LoadError(const std::string& bytes) {
   return eOk;
 }
 
+
+/// Little-endian bytes of a value.
+template <class T>
+void r12Put(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
+}
+
+/// One entity record: envelope, body and (version 14 and later) the CRC
+/// seeded with 0xC0C1.
+std::string r12Record(std::uint8_t type, std::uint8_t flags, std::int16_t layer, std::uint16_t option,
+                      const std::string& body, std::uint16_t seed = 0xC0C1) {
+  std::string r;
+  r12Put<std::uint8_t>(r, type);
+  r12Put<std::uint8_t>(r, flags);
+  r12Put<std::uint16_t>(r, std::uint16_t(8 + body.size() + 2));
+  r12Put<std::int16_t>(r, layer);
+  r12Put<std::uint16_t>(r, option);
+  r += body;
+  std::uint16_t crc = ZaDwgCrc16::update(seed, reinterpret_cast<const std::uint8_t*>(r.data()), r.size());
+  r12Put<std::uint16_t>(r, crc);
+  return r;
+}
+
+std::string r12Doubles(std::initializer_list<double> values) {
+  std::string out;
+  for (double v : values) r12Put<double>(out, v);
+  return out;
+}
+
+/// A jump record (type 18) to `target`.
+std::string r12Jump(std::uint32_t target) {
+  std::string r;
+  r12Put<std::uint8_t>(r, 18);
+  r12Put<std::uint8_t>(r, 0);
+  r12Put<std::uint16_t>(r, 8);
+  r12Put<std::uint32_t>(r, target);
+  return r;
+}
+
+/// A layer record of 41 bytes: flags, name, no external reference, colour,
+/// linetype, zero padding and the masked CRC.
+std::string r12Layer(const std::string& name, std::int16_t colour) {
+  std::string r(1, '\0');
+  r += name + std::string(32 - name.size(), '\0');
+  r12Put<std::int16_t>(r, -1);
+  r12Put<std::int16_t>(r, colour);
+  r12Put<std::int16_t>(r, -1);
+  r.resize(39, '\0');
+  r12Put<std::uint16_t>(r, std::uint16_t(ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(r.data()), 39) ^ 0xC6AD));
+  return r;
+}
+
+/// An "AC1009" drawing: header with its CRC, the entity section holding
+/// `entities`, the layer table with `layers`, an empty block section.
+struct R12File {
+  std::string entities;
+  std::vector<std::string> layers = {r12Layer("0", 7), r12Layer("WALLS", 1)};
+  std::uint16_t subVersion = 205;
+  std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
+
+  static constexpr std::size_t kHeader = 0x6BF;
+  std::string bytes() const {
+    std::string f = "AC1009";
+    f.resize(kHeader, '\0');
+    const std::uint32_t entStart = kHeader, entEnd = std::uint32_t(kHeader + entities.size());
+    const std::uint32_t layerAt = entEnd + 32, blocks = std::uint32_t(layerAt + layers.size() * 41);
+    auto at = [&f](std::size_t pos, auto value) { std::memcpy(&f[pos], &value, sizeof value); };
+    at(0x11, subVersion);
+    at(0x14, entStart), at(0x18, entEnd), at(0x1C, blocks), at(0x20, std::uint32_t(0x40000000));
+    at(0x24, std::uint32_t(0)), at(0x28, std::uint32_t(0x80000000));
+    at(0x36, std::uint16_t(41)), at(0x38, layerCount != 0xFFFFFFFF ? layerCount : std::uint32_t(layers.size()));
+    at(0x3C, layerAt);
+    at(0x132, 1.0);
+    std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
+    at(0x6BD, crc);
+    f += entities;
+    f += std::string(32, '\x55');
+    for (const std::string& layer : layers) f += layer;
+    return f;
+  }
+};
+
+/// A LINE on layer WALLS with colour 3, z left out (flags 0x04).
+std::string r12Line(double x0, double y0, double x1, double y1) {
+  return r12Record(1, 0x05, 1, 0, std::string(1, '\x03') + r12Doubles({x0, y0, x1, y1}));
+}
+
+/// The lines of model space, in order.
+std::vector<ZaSmartPtr<ZaDbLine>> r12ModelLines(ZaDbDatabase* db) {
+  std::vector<ZaSmartPtr<ZaDbLine>> lines;
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  for (auto it = ms->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity(ZaDb::kForRead);
+    if (ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(e.get())) lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace zatest_ZaDwgR12LoaderTest
 using namespace zatest_ZaDwgR12LoaderTest;
 
@@ -106,4 +207,146 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
     }
   }
   EXPECT_GT(compared, 0);
+}
+
+// A line record: points without z (flags 0x04), colour, layer by index.
+TEST(DwgR12Loader, LineRecordBecomesALine) {
+  R12Runtime rt;
+  R12File file;
+  file.entities = r12Line(1, 2, 3, 4) + r12Line(5, 6, 7, 8);
+  R12Load load(file.bytes());
+  auto lines = r12ModelLines(load.db.get());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]->startPoint(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(lines[0]->endPoint(), ZaGePoint3d(3, 4, 0));
+  EXPECT_EQ(lines[1]->endPoint(), ZaGePoint3d(7, 8, 0));
+  EXPECT_EQ(std::string((const char*)lines[0]->layer()), "WALLS");
+  EXPECT_EQ(lines[0]->colorIndex(), 3);
+  EXPECT_EQ(load.loader()->entitiesRead(), 2u);
+}
+
+// Erased records are skipped, type 0xFF ends the list, a jump back to an
+// address already visited ends a looping chain.
+TEST(DwgR12Loader, EntityListEnds) {
+  R12Runtime rt;
+  struct Case {
+    const char* name;
+    std::string entities;
+    std::size_t lines;
+  };
+  const std::string erased = r12Record(0x81, 0x05, 1, 0, std::string(1, '\x03') + r12Doubles({0, 0, 1, 1}));
+  const std::string loop = r12Line(0, 0, 1, 1) + r12Jump(std::uint32_t(R12File::kHeader));
+  const Case cases[] = {
+      {"erased", r12Line(0, 0, 1, 1) + erased + r12Line(0, 0, 2, 2), 2},
+      {"end of list", r12Line(0, 0, 1, 1) + std::string(1, '\xFF') + r12Line(0, 0, 2, 2), 1},
+      {"looping jump", loop, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    R12File file;
+    file.entities = c.entities;
+    R12Load load(file.bytes());
+    EXPECT_EQ(r12ModelLines(load.db.get()).size(), c.lines);
+  }
+}
+
+// Damage: every count, size, offset and check sum is checked.
+TEST(DwgR12Loader, DamagedFilesFailWithTheirError) {
+  R12Runtime rt;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ZaResult error;
+  };
+  auto with = [](auto change) {
+    R12File file;
+    file.entities = r12Line(1, 2, 3, 4);
+    change(file);
+    return file.bytes();
+  };
+  std::string headerCrc = with([](R12File&) {});
+  headerCrc[0x100] ^= 1;
+  std::string cut = with([](R12File&) {});
+  cut.resize(0x400);
+  std::string early = with([](R12File&) {});
+  early.replace(0, 6, "AC1.40");
+  const Case cases[] = {
+      {"header CRC", headerCrc, eDwgCRCError},
+      {"header cut short", cut, eBadDwgFile},
+      {"version before AC1001", early, eUnsupportedEarlyDwgVersion},
+      {"record CRC seeded with 0",
+       with([](R12File& f) { f.entities = r12Record(1, 0x05, 1, 0, std::string(1, '\x03') + r12Doubles({0, 0, 1, 1}), 0); }),
+       eDwgCRCError},
+      {"illegal type 5", with([](R12File& f) { f.entities = r12Record(5, 0, 0, 0, ""); }), eIllegalEntityType},
+      {"layer index past the table", with([](R12File& f) { f.entities = r12Record(1, 0x04, 7, 0, r12Doubles({0, 0, 1, 1})); }),
+       eInvalidIndex},
+      {"layer count past the file", with([](R12File& f) { f.layerCount = 0x10000000; }), eBadDwgFile},
+      {"record length past the file",
+       with([](R12File& f) {
+         f.entities = r12Line(1, 2, 3, 4);
+         f.entities[2] = '\xFF', f.entities[3] = '\x7F';
+       }),
+       eBadDwgFile},
+      {"record length below its envelope",
+       with([](R12File& f) {
+         f.entities = r12Line(1, 2, 3, 4);
+         f.entities[2] = 6, f.entities[3] = 0;
+       }),
+       eInvalidInput},
+      {"body shorter than its fields", with([](R12File& f) { f.entities = r12Record(1, 0x04, 1, 0, r12Doubles({0, 0})); }),
+       eBadDwgFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(r12LoadError(c.bytes), c.error);
+  }
+  // Below sub-version 205 the header check sum is not tested.
+  std::string older = with([](R12File& f) { f.subVersion = 204; });
+  older[0x100] ^= 1;
+  EXPECT_EQ(r12LoadError(older), eOk);
+}
+
+// Header fields: masked section sizes, an extra-entity start of 0, and the
+// header sizes of each version.
+TEST(DwgR12Header, SectionsAndVersions) {
+  R12File file;
+  std::string bytes = file.bytes();
+  std::uint32_t size = 0x40000123;
+  std::memcpy(&bytes[0x20], &size, 4);
+  std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  ZaDwgR12Header h = zadwgR12ReadHeader(span, false);
+  EXPECT_EQ(h.version, 16);
+  EXPECT_EQ(h.blocksSize, 0x123u);
+  EXPECT_EQ(h.extraStart, h.blocksStart + 0x123u);
+  EXPECT_EQ(h.size, 0x6BFu);
+  const struct {
+    const char* version;
+    std::size_t size;
+  } sizes[] = {{"AC1003", 0x3D5}, {"AC1004", 0x3EF}, {"AC1006", 0x51E}, {"AC1009", 0x6BF}};
+  for (const auto& row : sizes) {
+    SCOPED_TRACE(row.version);
+    bytes.replace(0, 6, row.version);
+    EXPECT_EQ(zadwgR12ReadHeader(span.first(row.size), false).size, row.size);
+    EXPECT_THROW(zadwgR12ReadHeader(span.first(row.size - 1), false), ZaError);
+  }
+}
+
+// A jump with bit 31 continues in the extra-entity section.
+TEST(DwgR12Walker, JumpIntoTheExtraSection) {
+  std::string bytes(64, '\0');
+  std::string line = r12Line(0, 0, 1, 1);
+  bytes.replace(0, 8, r12Jump(0x80000010));
+  bytes += std::string(16, '\0') + line;  // the extra section starts at 64
+  std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  ZaDwgR12Header h;
+  h.version = 16;
+  h.entitiesEnd = 64;
+  h.extraStart = 64;
+  h.extraSize = std::uint32_t(16 + line.size());
+  ZaDwgR12EntityWalker walker(span, h, true, ZaDwgR12EntityWalker::List::kEntities, 0, 64);
+  ZaDwgR12EntityRecord record;
+  ASSERT_TRUE(walker.next(record));
+  EXPECT_EQ(record.type, 1);
+  EXPECT_EQ(record.start, 80u);
+  EXPECT_FALSE(walker.next(record));
 }
