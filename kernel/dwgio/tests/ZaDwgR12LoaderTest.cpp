@@ -125,16 +125,21 @@ struct R12File {
   std::vector<std::string> layers = {r12Layer("0", 7), r12Layer("WALLS", 1)};
   std::uint16_t subVersion = 205;
   std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
+  /// Block table records (45 bytes each) and the block section.
+  std::vector<std::string> blockRecords;
+  std::string blockSection;
 
   static constexpr std::size_t kHeader = 0x6BF;
   std::string bytes() const {
     std::string f = "AC1009";
     f.resize(kHeader, '\0');
     const std::uint32_t entStart = kHeader, entEnd = std::uint32_t(kHeader + entities.size());
-    const std::uint32_t layerAt = entEnd + 32, blocks = std::uint32_t(layerAt + layers.size() * 41);
+    const std::uint32_t layerAt = entEnd + 32, blockTableAt = std::uint32_t(layerAt + layers.size() * 41 + 32);
+    const std::uint32_t blocks = std::uint32_t(blockTableAt + blockRecords.size() * 45);
     auto at = [&f](std::size_t pos, auto value) { std::memcpy(&f[pos], &value, sizeof value); };
     at(0x11, subVersion);
-    at(0x14, entStart), at(0x18, entEnd), at(0x1C, blocks), at(0x20, std::uint32_t(0x40000000));
+    at(0x14, entStart), at(0x18, entEnd), at(0x1C, blocks), at(0x20, std::uint32_t(0x40000000 | blockSection.size()));
+    at(0x2C, std::uint16_t(45)), at(0x2E, std::uint32_t(blockRecords.size())), at(0x32, blockTableAt);
     at(0x24, std::uint32_t(0)), at(0x28, std::uint32_t(0x80000000));
     at(0x36, std::uint16_t(41)), at(0x38, layerCount != 0xFFFFFFFF ? layerCount : std::uint32_t(layers.size()));
     at(0x3C, layerAt);
@@ -144,9 +149,22 @@ struct R12File {
     f += entities;
     f += std::string(32, '\x55');
     for (const std::string& layer : layers) f += layer;
-    return f;
+    f += std::string(32, '\x66');
+    for (const std::string& block : blockRecords) f += block;
+    return f + blockSection;
   }
 };
+
+/// A block record of 45 bytes whose definition starts `offset` bytes into
+/// the block section.
+std::string r12Block(const std::string& name, std::uint32_t offset) {
+  std::string r(1, '\0');
+  r += name + std::string(32 - name.size(), '\0');
+  r12Put<std::int16_t>(r, -1);
+  r12Put<std::uint32_t>(r, offset);
+  r.resize(45, '\0');
+  return r;
+}
 
 /// A LINE on layer WALLS with colour 3, z left out (flags 0x04).
 std::string r12Line(double x0, double y0, double x1, double y1) {
@@ -349,4 +367,35 @@ TEST(DwgR12Walker, JumpIntoTheExtraSection) {
   EXPECT_EQ(record.type, 1);
   EXPECT_EQ(record.start, 80u);
   EXPECT_FALSE(walker.next(record));
+}
+
+// A block definition, a reference to it and a polyline with its vertices
+// and sequence end.
+TEST(DwgR12Loader, BlockReferenceAndPolyline) {
+  R12Runtime rt;
+  R12File file;
+  file.blockRecords = {r12Block("BOX", 0)};
+  file.blockSection = r12Record(12, 0, 0, 0, r12Doubles({0, 0})) + r12Line(0, 0, 1, 1) + r12Record(13, 0, 0, 0, "");
+  std::string insert;
+  r12Put<std::int16_t>(insert, 0);
+  insert += r12Doubles({2, 3, 1.5});
+  std::string seqEnd;
+  r12Put<std::int32_t>(seqEnd, 0);
+  file.entities = r12Record(14, 0, 0, 0x01, insert) + r12Record(19, 0, 0, 0x01, std::string(1, '\x01')) +
+                  r12Record(20, 0, 0, 0, r12Doubles({0, 0})) + r12Record(20, 0, 0, 0x04, r12Doubles({4, 0, 0.5})) +
+                  r12Record(17, 0, 0, 0, seqEnd);
+  R12Load load(file.bytes());
+  std::map<std::pair<std::string, std::string>, int> expected = {
+      {{"BOX", "LINE"}, 1}, {{"*MODEL_SPACE", "INSERT"}, 1}, {{"*MODEL_SPACE", "POLYLINE"}, 1},
+      {{"*MODEL_SPACE", "VERTEX"}, 2}, {{"*MODEL_SPACE", "SEQEND"}, 1}};
+  EXPECT_EQ(containerEntityCounts(load.db.get()), expected);
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(load.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  auto it = ms->newIterator();
+  ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->entity(ZaDb::kForRead).get());
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(ref->position(), ZaGePoint3d(2, 3, 0));
+  EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 1.5);
+  EXPECT_EQ(std::string((const char*)ZaDbSymbolTableRecord::cast(ref->blockTableRecord().openObject(ZaDb::kForRead).get())->getName()),
+            "BOX");
 }
