@@ -55,6 +55,65 @@ struct R12Load {
   ZaDwgR12Loader* loader() const { return dynamic_cast<ZaDwgR12Loader*>(controller.get()); }
 };
 
+
+/// Per block (upper-case name), the entities in order: record name, handle
+/// and the points that place it (curve ends, point and text positions).
+struct R12EntityFacts {
+  std::string name;
+  std::uint64_t handle = 0;
+  std::vector<ZaGePoint3d> points;
+};
+std::map<std::string, std::vector<R12EntityFacts>> r12BlockFacts(ZaDbDatabase* db) {
+  std::map<std::string, std::vector<R12EntityFacts>> out;
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  for (auto it = blocks->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecord().get());
+    ZaString upper = block->getName();
+    upper.makeUpper();
+    std::vector<R12EntityFacts>& list = out[std::string((const char*)upper)];
+    for (auto e = block->newIterator(); !e->done(); e->step()) {
+      ZaSmartPtr<ZaDbEntity> entity = e->entity(ZaDb::kForRead);
+      R12EntityFacts facts;
+      facts.name = dxfRecordNameOf(entity.get());
+      facts.handle = std::uint64_t(entity->objectId().getHandle());
+      ZaGePoint3d p;
+      if (auto* curve = dynamic_cast<ZaDbCurve*>(entity.get())) {
+        if (curve->getStartPoint(p) == eOk) facts.points.push_back(p);
+        if (curve->getEndPoint(p) == eOk) facts.points.push_back(p);
+      } else if (auto* point = dynamic_cast<ZaDbPoint*>(entity.get())) {
+        facts.points.push_back(point->position());
+      } else if (auto* text = dynamic_cast<ZaDbText*>(entity.get())) {
+        facts.points.push_back(text->position());
+      }
+      list.push_back(facts);
+    }
+  }
+  return out;
+}
+
+/// The same entities in the same order, with the same points (to the six
+/// decimals DXF files of that time wrote) and, for drawings with handles,
+/// the same handles; a 3DLINE of the DXF is a LINE of the drawing.
+void r12ExpectSameFacts(const std::map<std::string, std::vector<R12EntityFacts>>& dwg,
+                        const std::map<std::string, std::vector<R12EntityFacts>>& dxf, bool handles) {
+  for (const auto& [block, list] : dxf) {
+    SCOPED_TRACE(block);
+    auto found = dwg.find(block);
+    ASSERT_NE(found, dwg.end());
+    ASSERT_EQ(found->second.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const R12EntityFacts &a = found->second[i], &b = list[i];
+      SCOPED_TRACE(b.name + " #" + std::to_string(i));
+      EXPECT_EQ(a.name, b.name == "3DLINE" ? "LINE" : b.name);
+      if (handles) {
+        EXPECT_EQ(a.handle, b.handle);
+      }
+      if (a.points.size() != b.points.size()) continue;
+      for (std::size_t k = 0; k < a.points.size(); ++k) EXPECT_LT(a.points[k].distanceTo(b.points[k]), 1e-6 * std::max(1.0, b.points[k].asVector().length()));
+    }
+  }
+}
+
 ZaResult r12LoadError(const std::string& bytes) {
   try {
     R12Load load(bytes);
@@ -219,6 +278,7 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
         it = expected.erase(it);
       }
       EXPECT_EQ(containerEntityCounts(dwg.db.get()), expected);
+      r12ExpectSameFacts(r12BlockFacts(dwg.db.get()), r12BlockFacts(dxf.db.get()), dwg.loader()->header().handSeed != 0);
       ++compared;
     } catch (const ZaError& e) {
       ADD_FAILURE() << "error " << int(e.code());
@@ -231,13 +291,16 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
 TEST(DwgR12Loader, LineRecordBecomesALine) {
   R12Runtime rt;
   R12File file;
-  file.entities = r12Line(1, 2, 3, 4) + r12Line(5, 6, 7, 8);
+  // The second line carries handle 1A2B, most significant byte first.
+  file.entities = r12Line(1, 2, 3, 4) +
+                  r12Record(1, 0x25, 1, 0, std::string("\x03\x02\x1A\x2B", 4) + r12Doubles({5, 6, 7, 8}));
   R12Load load(file.bytes());
   auto lines = r12ModelLines(load.db.get());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]->startPoint(), ZaGePoint3d(1, 2, 0));
   EXPECT_EQ(lines[0]->endPoint(), ZaGePoint3d(3, 4, 0));
   EXPECT_EQ(lines[1]->endPoint(), ZaGePoint3d(7, 8, 0));
+  EXPECT_EQ(std::uint64_t(lines[1]->objectId().getHandle()), 0x1A2Bu);
   EXPECT_EQ(std::string((const char*)lines[0]->layer()), "WALLS");
   EXPECT_EQ(lines[0]->colorIndex(), 3);
   EXPECT_EQ(load.loader()->entitiesRead(), 2u);
