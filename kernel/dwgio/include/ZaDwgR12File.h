@@ -71,6 +71,8 @@ struct ZaDwgR12Header {
   double ltScale = 1.0, textSize = 0.0;
   std::int16_t layerIndex = -1;
   std::uint64_t handSeed = 0;
+  /// DWGCODEPAGE (versions after "AC1006", 1 to 45); 0 when not given.
+  int codePage = 0;
   /// The byte size of the header for its version.
   std::size_t size = 0;
 };

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "ZaByteReader.h"
+#include "ZaCharMapper.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -138,6 +139,9 @@ void ZaDwgR12DxfText::headerSection() {
     group(9, R12Dxf::kHandleSeedVar);
     group(5, std::string(hex, end));
   }
+  ZaString codePage;
+  if (h.codePage && ZaCharMapper::codepageIdToDesc(ZaCodePageId(h.codePage), codePage) == eOk)
+    group(9, R12Dxf::kCodePageVar), group(3, std::string((const char*)codePage));
   group(9, R12Lit::kInsBase), point(10, h.insBase[0], h.insBase[1], h.insBase[2]);
   group(9, R12Lit::kExtMin), point(10, h.extMin[0], h.extMin[1], h.extMin[2]);
   group(9, R12Lit::kExtMax), point(10, h.extMax[0], h.extMax[1], h.extMax[2]);

@@ -168,6 +168,11 @@ void readVariables(ZaByteReader& in, ZaDwgR12Header& h) {
     std::uint64_t seed = in.u64le();
     h.handSeed = handling ? seed : 0;
   }
+  if (h.version > 13) {
+    in.seek(0x3F9);
+    int codePage = in.i16le();
+    if (codePage >= 1 && codePage <= 45) h.codePage = codePage;
+  }
 }
 
 void checkHeaderCrc(std::span<const std::uint8_t> file, const ZaDwgR12Header& h) {

@@ -184,6 +184,7 @@ struct R12File {
   std::vector<std::string> layers = {r12Layer("0", 7), r12Layer("WALLS", 1)};
   std::uint16_t subVersion = 205;
   std::uint32_t layerCount = 0xFFFFFFFF;  // the number of layers unless set
+  std::int16_t codePage = 0;
   /// Block table records (45 bytes each) and the block section.
   std::vector<std::string> blockRecords;
   std::string blockSection;
@@ -203,6 +204,7 @@ struct R12File {
     at(0x36, std::uint16_t(41)), at(0x38, layerCount != 0xFFFFFFFF ? layerCount : std::uint32_t(layers.size()));
     at(0x3C, layerAt);
     at(0x132, 1.0);
+    at(0x3F9, codePage);
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
     f += entities;
@@ -304,6 +306,16 @@ TEST(DwgR12Loader, LineRecordBecomesALine) {
   EXPECT_EQ(std::string((const char*)lines[0]->layer()), "WALLS");
   EXPECT_EQ(lines[0]->colorIndex(), 3);
   EXPECT_EQ(load.loader()->entitiesRead(), 2u);
+}
+
+// DWGCODEPAGE of the header (versions after "AC1006") becomes the
+// drawing's code page.
+TEST(DwgR12Loader, CodePageFromTheHeader) {
+  R12Runtime rt;
+  R12File file;
+  file.codePage = 30;
+  R12Load load(file.bytes());
+  EXPECT_EQ(load.db->dwgCodePage(), ZaCodePageId(30));
 }
 
 // Erased records are skipped, type 0xFF ends the list, a jump back to an
