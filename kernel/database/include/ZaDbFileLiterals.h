@@ -537,6 +537,8 @@ inline constexpr const char* kByLayer = "BYLAYER";
 inline constexpr const char* kContinuous = "CONTINUOUS";
 inline constexpr const char* kLayerZero = "0";
 inline constexpr const char* kStandard = "STANDARD";
+/// The prefix of records a recovered drawing names but lacks.
+inline constexpr const char* kGeneratedName = "$KV_AUDIT_GENERATED";
 /// Header variables handed on.
 inline constexpr const char* kInsBase = "$INSBASE";
 inline constexpr const char* kExtMin = "$EXTMIN";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ struct ZaDwgR12Header {
 /// an extra-entity start of 0 becomes the end of the block section.
 ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool checkCrc);
 
+/// False when the header carries a check sum (sub-version 205 from
+/// "AC1007" on) that does not match its bytes.
+bool zadwgR12HeaderCrcOk(std::span<const std::uint8_t> file, const ZaDwgR12Header& header);
+
 /// One table record: flags byte, name and the bytes after the name (the
 /// external-reference index, when present, is skipped).
 struct ZaDwgR12TableRecord {
@@ -127,8 +132,17 @@ class ZaDwgR12EntityWalker {
                        std::uint32_t start, std::uint32_t end);
   /// The next record that is not a jump; false at the end of the list.
   bool next(ZaDwgR12EntityRecord& record);
+  /// Recovery: a wrong record check sum is handed to `report` (with the
+  /// record's address) and the record is read all the same.
+  void setCrcReport(std::function<void(std::uint32_t)> report) { m_crcReport = std::move(report); }
+  /// Recovery, after next() failed: moves past the failed record by its
+  /// length when it has one inside the list, else (files with record check
+  /// sums) to the next position holding a plausible record whose check sum
+  /// is right. False when there is none: the list ends.
+  bool resume();
 
  private:
+  bool plausibleAt(std::uint32_t pos) const;
   bool readRecord(ZaDwgR12EntityRecord& record);
   bool follow(std::uint32_t jump);
 
@@ -141,4 +155,8 @@ class ZaDwgR12EntityWalker {
   std::vector<std::uint32_t> m_jumpTargets;
   /// Records read; a list never holds more than one per four file bytes.
   std::size_t m_records = 0;
+  /// The record being read and the length its envelope gave.
+  std::uint32_t m_recordStart = 0;
+  std::uint16_t m_recordLength = 0;
+  std::function<void(std::uint32_t)> m_crcReport;
 };

@@ -36,11 +36,31 @@ class ZaDwgR12Loader : public ZaDbFilerControllerImpl {
   std::size_t entitiesRead() const { return m_written; }
   std::size_t entitiesDropped() const { return m_dropped; }
 
+ protected:
+  /// True for the recovering loader with an audit report.
+  bool recovering() const;
+  bool m_recover = false;
+
  private:
+  void report(const ZaString& problem, const ZaString& value);
+
   std::vector<std::uint8_t> m_file;
   ZaDwgR12Header m_header;
   bool m_checkCrc = true;
   ZaSmartPtr<ZaDbFilerControllerImpl> m_dxf;
   std::size_t m_written = 0;
   std::size_t m_dropped = 0;
+};
+
+/// The loader of damaged R12 drawings (a read with an audit report): a
+/// wrong header check sum, a table that cannot be read, an entity record
+/// that cannot be read (skipped by its length or by a search for the next
+/// record), a record index past its table (a generated record
+/// "$KV_AUDIT_GENERATED_<index>") and wrong record check sums are errors of
+/// the report, and the read goes on. The last line of the report gives the
+/// number of errors.
+class ZaDwgR12Recover : public ZaDwgR12Loader {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDwgR12Recover);
+  ZaDwgR12Recover() { m_recover = true; }
 };

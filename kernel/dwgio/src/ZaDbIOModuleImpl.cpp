@@ -71,7 +71,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgStream>(),             ioEntry<ZaDbDxfLoader>(),           ioEntry<ZaDbDxfWriter>(),
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
-    ioEntry<ZaDwgR12Loader>(),
+    ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -86,8 +86,9 @@ const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
   ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
-  if (!recover && version <= ZaDb::kDHL_1009)
-    return ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Loader>::createObject().get());
+  if (version <= ZaDb::kDHL_1009)
+    return recover ? ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Recover>::createObject().get())
+                   : ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Loader>::createObject().get());
   if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
     ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
     loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));

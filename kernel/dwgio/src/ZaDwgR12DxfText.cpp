@@ -59,8 +59,7 @@ ZaDwgR12DxfText::ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwg
     : m_file(file), m_header(header), m_checkCrc(checkCrc) {}
 
 std::string ZaDwgR12DxfText::build() {
-  for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t)
-    m_tables[t] = zadwgR12ReadTable(m_file, m_header, ZaDwgR12TableRecordType(t));
+  for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
   numberAnonymousBlocks();
   headerSection();
   tableSection();
@@ -111,7 +110,23 @@ const std::string& ZaDwgR12DxfText::recordName(ZaDwgR12TableRecordType type, lon
   const std::vector<ZaDwgR12TableRecord>& records = m_tables[type];
   if (index >= 0 && std::size_t(index) < records.size()) return records[std::size_t(index)].name;
   if (records.empty() && type <= kR12Style && type != kR12Block) return kDefaults[type];
-  throw ZaError(eInvalidIndex);
+  if (!m_report) throw ZaError(eInvalidIndex);
+  std::string& name = m_generated[{int(type), index}];
+  if (name.empty()) {
+    name = std::string(R12Lit::kGeneratedName) + "_" + std::to_string(index);
+    m_report(ZaString().format(L"Invalid record index %ld", index), ZaString(name.c_str()));
+  }
+  return name;
+}
+
+void ZaDwgR12DxfText::readTable(ZaDwgR12TableRecordType type) {
+  try {
+    m_tables[type] = zadwgR12ReadTable(m_file, m_header, type);
+  } catch (const ZaError&) {
+    if (!m_report) throw;
+    m_report(ZaString().format(L"Table %ls records section has error(s)", DwgR12FileInfo::m_TableMap[type].className),
+             ZaString());
+  }
 }
 
 /// Anonymous block names are stored without their number ("*D", "*U"):
@@ -255,7 +270,9 @@ void ZaDwgR12DxfText::walk(ZaDwgR12EntityWalker& walker, bool block) {
   ZaDwgR12EntityRecord record;
   bool open = false;
   m_attributesFollow = false;
-  while (walker.next(record)) {
+  if (m_report)
+    walker.setCrcReport([this](std::uint32_t at) { m_report(ZaString().format(L"CRC does not match in Object at %X", at), ZaString()); });
+  while (nextRecord(walker, record)) {
     if (record.erased) continue;
     bool frame = record.type == 12 || record.type == 13;
     if ((!block && frame) || (block && record.type == 12 && open)) {
@@ -266,10 +283,38 @@ void ZaDwgR12DxfText::walk(ZaDwgR12EntityWalker& walker, bool block) {
       group(0, R12Dxf::kBlockBegin), group(8, R12Lit::kLayerZero), group(2, m_blockName), real(10, 0), real(20, 0), real(30, 0);
     }
     open = true;
-    entity(record);
+    entityOrSkip(record);
     if (record.type == 13) return;
   }
   if (block) group(0, R12Dxf::kBlockEnd), group(8, R12Lit::kLayerZero);
+}
+
+bool ZaDwgR12DxfText::nextRecord(ZaDwgR12EntityWalker& walker, ZaDwgR12EntityRecord& record) {
+  for (;;) {
+    try {
+      return walker.next(record);
+    } catch (const ZaError&) {
+      if (!m_report) throw;
+      m_report(ZaString().format(L"Load entity %ls on address %X error", DwgR12FileInfo::entityClassName(record.type),
+                                 unsigned(record.start)),
+               ZaString());
+      if (!walker.resume()) return false;
+    }
+  }
+}
+
+/// One entity; a record that fails leaves nothing of itself in the text.
+void ZaDwgR12DxfText::entityOrSkip(const ZaDwgR12EntityRecord& record) {
+  const std::size_t mark = m_out.size();
+  try {
+    entity(record);
+  } catch (const ZaError&) {
+    if (!m_report) throw;
+    m_out.resize(mark);
+    m_report(ZaString().format(L"Load entity %ls on address %X error", DwgR12FileInfo::entityClassName(record.type),
+                               unsigned(record.start)),
+             ZaString());
+  }
 }
 
 // ----- entities -----

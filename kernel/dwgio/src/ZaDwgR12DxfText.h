@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "ZaDwgR12File.h"
+#include "ZaString.h"
 
 class ZaByteReader;
 
@@ -19,6 +22,14 @@ class ZaDwgR12DxfText {
  public:
   ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwgR12Header& header, bool checkCrc);
   std::string build();
+
+  /// Recovery: problems are handed to `report` (the problem and the value
+  /// used instead) and the read goes on: a table that cannot be read is
+  /// skipped, an entity record that cannot be read is skipped by its length
+  /// or by a search for the next record, a record index past its table
+  /// names a generated record, a wrong record check sum is reported.
+  using Report = std::function<void(const ZaString& problem, const ZaString& value)>;
+  void setReport(Report report) { m_report = std::move(report); }
 
   /// Entity records written, and those dropped (block frames outside a
   /// block definition, a second BLOCK in one definition).
@@ -53,6 +64,9 @@ class ZaDwgR12DxfText {
   void blockSection();
   void entitySection();
   void walk(ZaDwgR12EntityWalker& walker, bool block);
+  bool nextRecord(ZaDwgR12EntityWalker& walker, ZaDwgR12EntityRecord& record);
+  void readTable(ZaDwgR12TableRecordType type);
+  void entityOrSkip(const ZaDwgR12EntityRecord& record);
 
   void entity(const ZaDwgR12EntityRecord& record);
   Common common(const ZaDwgR12EntityRecord& record, ZaByteReader& in);
@@ -89,6 +103,9 @@ class ZaDwgR12DxfText {
   std::string m_blockName;
   bool m_attributesFollow = false;
   int m_polylineFlags = 0;
+  Report m_report;
+  /// Names generated for record indexes past their table.
+  std::map<std::pair<int, long>, std::string> m_generated;
   std::size_t m_written = 0;
   std::size_t m_dropped = 0;
 };

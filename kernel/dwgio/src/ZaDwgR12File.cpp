@@ -175,16 +175,16 @@ void readVariables(ZaByteReader& in, ZaDwgR12Header& h) {
   }
 }
 
-void checkHeaderCrc(std::span<const std::uint8_t> file, const ZaDwgR12Header& h) {
-  if (h.version <= 13 || (h.subVersion != 205 && h.version <= 16)) return;
-  std::uint16_t crc = ZaDwgCrc16::update(0, file.data(), kHeaderCrcEnd) ^ kHeaderCrcMask;
-  crc = ZaDwgCrc16::update(crc, file.data() + kHeaderCrcEnd, 2);
-  if (crc != 0) throw ZaError(eDwgCRCError);
-}
-
 }  // namespace zadwg_r12_file
 
+
 using namespace zadwg_r12_file;
+
+bool zadwgR12HeaderCrcOk(std::span<const std::uint8_t> file, const ZaDwgR12Header& h) {
+  if (h.version <= 13 || (h.subVersion != 205 && h.version <= 16) || file.size() < kHeaderCrcEnd + 2) return true;
+  std::uint16_t crc = ZaDwgCrc16::update(0, file.data(), kHeaderCrcEnd) ^ kHeaderCrcMask;
+  return ZaDwgCrc16::update(crc, file.data() + kHeaderCrcEnd, 2) == 0;
+}
 
 ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool checkCrc) {
   if (file.size() < 6 || file[0] != 'A' || file[1] != 'C') throw ZaError(eBadDwgFile);
@@ -199,7 +199,7 @@ ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool check
   readTableDescs(in, h);
   readVariables(in, h);
   if (in.failed()) throw ZaError(eBadDwgFile);
-  if (checkCrc) checkHeaderCrc(file, h);
+  if (checkCrc && !zadwgR12HeaderCrcOk(file, h)) throw ZaError(eDwgCRCError);
   return h;
 }
 
@@ -271,13 +271,16 @@ bool ZaDwgR12EntityWalker::readRecord(ZaDwgR12EntityRecord& r) {
   in.seek(m_pos);
   r = ZaDwgR12EntityRecord{};
   r.start = m_pos;
+  m_recordStart = m_pos;
+  m_recordLength = 0;
   std::uint8_t type = in.u8();
   if (type == 0xFF) return false;
   r.erased = (type & 0x80) != 0;
   r.type = type & 0x7F;
-  if (!DwgR12FileInfo::isLegalEntityType(r.type)) throw ZaError(eIllegalEntityType);
   r.flags = in.u8();
   r.length = in.u16le();
+  m_recordLength = in.failed() ? 0 : r.length;
+  if (!DwgR12FileInfo::isLegalEntityType(r.type)) throw ZaError(eIllegalEntityType);
   if (r.type == 18) {
     r.jump = in.u32le();
     if (in.failed()) throw ZaError(eBadDwgFile);
@@ -299,8 +302,35 @@ bool ZaDwgR12EntityWalker::readRecord(ZaDwgR12EntityRecord& r) {
   const std::size_t used = in.position() - m_pos;
   if (std::size_t(r.length) < used + crcSize) throw ZaError(eInvalidInput);
   r.body.assign(m_file.data() + in.position(), m_file.data() + m_pos + r.length - crcSize);
-  if (crcSize && m_checkCrc && ZaDwgCrc16::update(kEntityCrcSeed, m_file.data() + m_pos, r.length) != 0)
-    throw ZaError(eDwgCRCError);
+  if (crcSize && m_checkCrc && ZaDwgCrc16::update(kEntityCrcSeed, m_file.data() + m_pos, r.length) != 0) {
+    if (!m_crcReport) throw ZaError(eDwgCRCError);
+    m_crcReport(m_pos);
+  }
   m_pos += r.length;
   return true;
+}
+
+bool ZaDwgR12EntityWalker::resume() {
+  const std::uint64_t next = std::uint64_t(m_recordStart) + m_recordLength;
+  if (m_recordStart && m_recordLength && next <= m_end && next <= m_file.size()) {
+    m_pos = std::uint32_t(next);
+    return true;
+  }
+  if (m_header.version <= 13) return false;
+  for (std::uint32_t p = m_recordStart + 1; p < m_end && p < m_file.size(); ++p) {
+    if (plausibleAt(p)) {
+      m_pos = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+/// A legal type code, a length above 4 that stays inside the list and a
+/// record check sum that comes out right.
+bool ZaDwgR12EntityWalker::plausibleAt(std::uint32_t pos) const {
+  if (!DwgR12FileInfo::isLegalEntityType(m_file[pos] & 0x7F) || std::size_t(pos) + 4 > m_file.size()) return false;
+  const std::uint16_t length = std::uint16_t(m_file[pos + 2] | (m_file[pos + 3] << 8));
+  if (length <= 4 || std::uint64_t(pos) + length > m_end || std::size_t(pos) + length > m_file.size()) return false;
+  return ZaDwgCrc16::update(kEntityCrcSeed, m_file.data() + pos, length) == 0;
 }

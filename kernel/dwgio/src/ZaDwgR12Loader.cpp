@@ -1,6 +1,7 @@
 // The loader of R12-generation drawing files.
 #include "ZaDwgR12Loader.h"
 
+#include "ZaAuditInfo.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDwgR12DxfText.h"
@@ -9,6 +10,16 @@
 #include "ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Loader, ZaDbFilerControllerImpl)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Recover, ZaDwgR12Loader)
+
+bool ZaDwgR12Loader::recovering() const { return m_recover && getAuditInfo(); }
+
+void ZaDwgR12Loader::report(const ZaString& problem, const ZaString& value) {
+  ZaAuditInfo* audit = getAuditInfo();
+  audit->errorsFound(1);
+  if (!value.isEmpty()) audit->errorsFixed(1);
+  audit->printError(L".dwg file", problem, value, value.isEmpty() ? ZaString(L"Skip") : value);
+}
 
 void ZaDwgR12Loader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
   ZaDbFilerControllerImpl::startDbLoading(db, meter);
@@ -19,12 +30,14 @@ void ZaDwgR12Loader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* 
   m_file.resize(std::size_t(length));
   in->seek(0, ZaDb::kSeekFromStart);
   if (length) in->getBytes(m_file.data(), std::uint32_t(length));
-  m_header = zadwgR12ReadHeader(m_file, m_checkCrc);
+  m_header = zadwgR12ReadHeader(m_file, m_checkCrc && !recovering());
+  if (recovering() && !zadwgR12HeaderCrcOk(m_file, m_header)) report(L"CRC does not match in Header", ZaString());
   setDwgVer(ZaDb::DwgVersion(m_header.version), ZaDb::MaintReleaseVer(0));
 }
 
 void ZaDwgR12Loader::endDbLoading() {
   ZaDwgR12DxfText text(m_file, m_header, m_checkCrc);
+  if (recovering()) text.setReport([this](const ZaString& problem, const ZaString& value) { report(problem, value); });
   std::string dxf = text.build();
   m_written = text.written();
   m_dropped = text.dropped();
@@ -36,6 +49,8 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->startDbLoading(database(), nullptr);
   loader->closeInput();
   m_dxf = loader.get();
+  if (recovering())
+    getAuditInfo()->printInfo(ZaString().format(L"Total errors found during recover: %d.", getAuditInfo()->numErrors()));
 }
 
 const ZaDbDxfLoader* ZaDwgR12Loader::dxfLoader() const { return dynamic_cast<const ZaDbDxfLoader*>(m_dxf.get()); }

@@ -13,6 +13,7 @@
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
 #include "ZaDwgR12Loader.h"
+#include "ZaAuditInfo.h"
 #include "ZaError.h"
 
 namespace zatest_ZaDwgR12LoaderTest {
@@ -473,4 +474,63 @@ TEST(DwgR12Loader, BlockReferenceAndPolyline) {
   EXPECT_DOUBLE_EQ(ref->scaleFactors().sx, 1.5);
   EXPECT_EQ(std::string((const char*)ZaDbSymbolTableRecord::cast(ref->blockTableRecord().openObject(ZaDb::kForRead).get())->getName()),
             "BOX");
+}
+
+namespace zatest_ZaDwgR12LoaderTest {
+
+/// A recovering read with an audit report.
+struct R12Recovered {
+  ZaAuditInfo audit;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  explicit R12Recovered(const std::string& bytes) {
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+    zadbReadDrawing(db.get(), s.get(), &audit);
+  }
+};
+
+std::vector<std::string> r12LayersOf(const std::vector<ZaSmartPtr<ZaDbLine>>& lines) {
+  std::vector<std::string> layers;
+  for (const auto& line : lines) layers.push_back((const char*)line->layer());
+  return layers;
+}
+
+}  // namespace zatest_ZaDwgR12LoaderTest
+
+// Recovery: each damage is one error of the report, and the entities
+// around it stay.
+TEST(DwgR12Recover, DamageIsReportedAndSkipped) {
+  R12Runtime rt;
+  ScopedRxClass<ZaDwgR12Recover> recover;
+  const std::string a = r12Line(0, 0, 1, 1), b = r12Line(0, 0, 2, 2);
+  const std::string badCrc = r12Record(1, 0x05, 1, 0, std::string(1, '\x03') + r12Doubles({0, 0, 3, 3}), 0);
+  std::string illegal = r12Line(9, 9, 9, 9);
+  illegal[0] = 5;
+  std::string zeroLength = illegal;
+  zeroLength[2] = zeroLength[3] = 0;
+  const std::string badLayer = r12Record(1, 0x04, 40, 0, r12Doubles({0, 0, 4, 4}));
+  struct Case {
+    const char* name;
+    std::string entities;
+    bool damagedHeader;
+    std::vector<std::string> layers;  // of the lines read, in order
+    int errors;
+  };
+  const Case cases[] = {
+      {"header CRC", a + b, true, {"WALLS", "WALLS"}, 1},
+      {"record CRC: read all the same", a + badCrc + b, false, {"WALLS", "WALLS", "WALLS"}, 1},
+      {"illegal type skipped by its length", a + illegal + b, false, {"WALLS", "WALLS"}, 1},
+      {"illegal type of length 0: the next record is searched", a + zeroLength + b, false, {"WALLS", "WALLS"}, 1},
+      {"layer index past the table", badLayer + a + badLayer, false,
+       {"$KV_AUDIT_GENERATED_40", "WALLS", "$KV_AUDIT_GENERATED_40"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    R12File file;
+    file.entities = c.entities;
+    std::string bytes = file.bytes();
+    if (c.damagedHeader) bytes[0x100] ^= 1;
+    R12Recovered read(bytes);
+    EXPECT_EQ(r12LayersOf(r12ModelLines(read.db.get())), c.layers);
+    EXPECT_EQ(read.audit.numErrors(), c.errors);
+  }
 }
