@@ -172,9 +172,12 @@ void ZaDwgR12DxfText::headerSection() {
 void ZaDwgR12DxfText::tableSection() {
   group(0, R12Dxf::kSection);
   group(2, R12Dxf::kTables);
+  viewports();
   linetypes();
   layers();
   styles();
+  views();
+  ucss();
   appIds();
   group(0, R12Dxf::kEndSection);
 }
@@ -228,6 +231,65 @@ void ZaDwgR12DxfText::styles() {
     real(42, r12Double(in));
     group(3, r12Fixed(in, 64));
     if (!(record.flags & 0x01)) group(4, r12Fixed(in, 64));
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::tableStart(const char* table, ZaDwgR12TableRecordType type) {
+  group(0, R12Lit::kTable), group(2, table), integer(70, long(m_tables[type].size()));
+}
+
+/// Points of a table record: `dims` doubles under codes `code`, code + 10
+/// and code + 20.
+void ZaDwgR12DxfText::recordPoint(ZaByteReader& in, int code, int dims) {
+  for (int i = 0; i < dims; ++i) real(code + 10 * i, r12Double(in));
+}
+
+void ZaDwgR12DxfText::viewports() {
+  tableStart(R12Lit::kVportTable, kR12Vport);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Vport]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kVportTable, record, 0x5F);
+    recordPoint(in, 10, 2), recordPoint(in, 11, 2), recordPoint(in, 17, 3), recordPoint(in, 16, 3);
+    real(51, r12Double(in) * kDegrees);
+    real(40, r12Double(in));
+    recordPoint(in, 12, 2);
+    real(41, r12Double(in)), real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
+    integer(71, in.i16le() & 0xFF);
+    for (int code = 72; code <= 78; ++code) integer(code, in.i16le());
+    real(50, r12Double(in) * kDegrees);
+    recordPoint(in, 13, 2), recordPoint(in, 14, 2), recordPoint(in, 15, 2);
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::views() {
+  tableStart(R12Lit::kViewTable, kR12View);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12View]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kViewTable, record, 0x5F);
+    real(40, r12Double(in));
+    recordPoint(in, 10, 2);
+    real(41, r12Double(in));
+    recordPoint(in, 11, 3);
+    if (m_header.version > 11) {
+      integer(71, in.i16le() & 0xFF);
+      recordPoint(in, 12, 3);
+      real(42, r12Double(in)), real(50, r12Double(in) * kDegrees), real(43, r12Double(in)), real(44, r12Double(in));
+    }
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::ucss() {
+  tableStart(R12Lit::kUcsTable, kR12Ucs);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Ucs]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kUcsTable, record, 0x5F);
+    recordPoint(in, 10, 3), recordPoint(in, 11, 3), recordPoint(in, 12, 3);
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
   group(0, R12Lit::kEndTable);

@@ -56,6 +56,11 @@ class ZaDwgR12DxfText {
   void numberAnonymousBlocks();
   void headerSection();
   void tableSection();
+  void tableStart(const char* table, ZaDwgR12TableRecordType type);
+  void recordPoint(ZaByteReader& in, int code, int dims);
+  void viewports();
+  void views();
+  void ucss();
   void linetypes();
   void layers();
   void styles();

@@ -115,6 +115,19 @@ void r12ExpectSameFacts(const std::map<std::string, std::vector<R12EntityFacts>>
   }
 }
 
+/// The record names of a symbol table, in upper case and table order.
+std::vector<std::string> r12RecordNames(const ZaDbObjectId& tableId) {
+  std::vector<std::string> names;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  if (!table) return names;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaString name = it->getRecord()->getName();
+    name.makeUpper();
+    names.push_back((const char*)name);
+  }
+  return names;
+}
+
 ZaResult r12LoadError(const std::string& bytes) {
   try {
     R12Load load(bytes);
@@ -282,6 +295,12 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       }
       EXPECT_EQ(containerEntityCounts(dwg.db.get()), expected);
       r12ExpectSameFacts(r12BlockFacts(dwg.db.get()), r12BlockFacts(dxf.db.get()), dwg.loader()->header().handSeed != 0);
+      ZaDbDatabase *a = dwg.db.get(), *b = dxf.db.get();
+      EXPECT_EQ(r12RecordNames(a->getLayerTableId()), r12RecordNames(b->getLayerTableId()));
+      EXPECT_EQ(r12RecordNames(a->getLinetypeTableId()), r12RecordNames(b->getLinetypeTableId()));
+      EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
+      EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
+      EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
       ++compared;
     } catch (const ZaError& e) {
       ADD_FAILURE() << "error " << int(e.code());
