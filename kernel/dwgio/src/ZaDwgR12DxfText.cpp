@@ -164,9 +164,27 @@ void ZaDwgR12DxfText::headerSection() {
   group(9, R12Lit::kLimMax), real(10, h.limMax[0]), real(20, h.limMax[1]);
   group(9, R12Lit::kLtScale), real(40, h.ltScale);
   group(9, R12Lit::kTextSize), real(40, h.textSize);
+  headerVariables();
   if (h.layerIndex >= 0 && std::size_t(h.layerIndex) < m_tables[kR12Layer].size())
     group(9, R12Lit::kCurrentLayer), group(8, m_tables[kR12Layer][std::size_t(h.layerIndex)].name);
   group(0, R12Dxf::kEndSection);
+}
+
+void ZaDwgR12DxfText::headerVariables() {
+  ZaByteReader in(m_file.data(), m_header.size);
+  for (const auto& v : R12Lit::kHeaderVars) {
+    const unsigned width = v.kind == 1 ? 8 : v.kind == 2 ? 1 : 2;
+    if (m_header.version < v.version || m_header.subVersion <= v.subVersion || v.offset + width > m_header.size ||
+        !in.seek(v.offset))
+      continue;
+    group(9, v.name);
+    switch (v.kind) {
+      case 0: integer(70, in.i16le()); break;
+      case 1: real(40, r12Double(in)); break;
+      case 2: integer(70, in.u8()); break;
+      default: integer(62, in.u16le()); break;
+    }
+  }
 }
 
 void ZaDwgR12DxfText::tableSection() {

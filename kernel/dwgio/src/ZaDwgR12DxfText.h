@@ -55,6 +55,7 @@ class ZaDwgR12DxfText {
 
   void numberAnonymousBlocks();
   void headerSection();
+  void headerVariables();
   void tableSection();
   void tableStart(const char* table, ZaDwgR12TableRecordType type);
   void recordPoint(ZaByteReader& in, int code, int dims);

@@ -14,6 +14,8 @@
 #include "ZaDwgR12File.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHeaderVariables.h"
 #include "ZaError.h"
 
 namespace zatest_ZaDwgR12LoaderTest {
@@ -126,6 +128,38 @@ std::vector<std::string> r12RecordNames(const ZaDbObjectId& tableId) {
     names.push_back((const char*)name);
   }
   return names;
+}
+
+/// Header variables whose integer, real or point values differ.
+struct R12HeaderDiffs {
+  std::vector<std::string> names;
+  void operator()(const char* name, double a, double b) {
+    if (!(std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)))) names.push_back(name);
+  }
+  void operator()(const char* name, std::int16_t a, std::int16_t b) {
+    if (a != b) names.push_back(name);
+  }
+  void operator()(const char* name, bool a, bool b) {
+    if (a != b) names.push_back(name);
+  }
+  void operator()(const char* name, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+    if (a.distanceTo(b) > 1e-6 * std::max(1.0, b.asVector().length())) names.push_back(name);
+  }
+  void operator()(const char* name, const ZaGePoint2d& a, const ZaGePoint2d& b) {
+    if (a.distanceTo(b) > 1e-6 * std::max(1.0, b.asVector().length())) names.push_back(name);
+  }
+  template <class T>
+  void operator()(const char*, const T&, const T&) {}
+};
+
+std::vector<std::string> r12HeaderDiffs(ZaDbDatabase* dwg, ZaDbDatabase* dxf) {
+  R12HeaderDiffs diffs;
+  const ZaDbDatabaseImpl& a = *ZaDbDatabaseImpl::getImpl(dwg);
+  const ZaDbDatabaseImpl& b = *ZaDbDatabaseImpl::getImpl(dxf);
+#define ZATEST_R12_COMPARE(T, N, ...) diffs(#N, a.get##N(), b.get##N());
+  ZA_DB_HEADER_VARS(ZATEST_R12_COMPARE)
+#undef ZATEST_R12_COMPARE
+  return diffs.names;
 }
 
 ZaResult r12LoadError(const std::string& bytes) {
@@ -301,6 +335,12 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       EXPECT_EQ(r12RecordNames(a->getTextStyleTableId()), r12RecordNames(b->getTextStyleTableId()));
       EXPECT_EQ(r12RecordNames(a->getViewportTableId()), r12RecordNames(b->getViewportTableId()));
       EXPECT_EQ(r12RecordNames(a->getBlockTableId()), r12RecordNames(b->getBlockTableId()));
+      // DXF files of that time wrote the extents without z, and not every
+      // variable: only those the DXF names are compared.
+      std::vector<std::string> diffs = r12HeaderDiffs(a, b);
+      std::erase(diffs, "EXTMAX");
+      std::erase_if(diffs, [&dxf](const std::string& name) { return dxf.bytes.find("$" + name) == std::string::npos; });
+      EXPECT_EQ(diffs, std::vector<std::string>());
       ++compared;
     } catch (const ZaError& e) {
       ADD_FAILURE() << "error " << int(e.code());
