@@ -315,7 +315,7 @@ TEST(DwgR12Corpus, EveryDrawingLoadsOrIsRefusedByVersion) {
       ASSERT_NE(dwg.loader(), nullptr);
       EXPECT_GT(dwg.loader()->entitiesRead(), 0u);
       std::string dxfPath = path.substr(0, path.size() - 4) + ".dxf";
-      if (!fs::exists(dxfPath)) continue;
+      if (!std::filesystem::exists(dxfPath)) continue;
       R12Load dxf(r12Bytes(dxfPath));
       // 3DLINE records are read as lines; older DXF files keep the name.
       auto expected = containerEntityCounts(dxf.db.get());
