@@ -551,3 +551,98 @@ inline constexpr const wchar_t* kObjectMarker = L"AcDbProxyObject";
 inline constexpr const wchar_t* kZombieEntityMarker = L"AcDbZombieEntity";
 inline constexpr const wchar_t* kZombieObjectMarker = L"AcDbZombieObject";
 }  // namespace ZaDbFileLiterals::Proxy
+/// R12-generation drawing files ("AC1001" to "AC1009"): table record
+/// classes, entity record classes and the DXF words the R12 loader hands
+/// on.
+namespace ZaDbFileLiterals::DwgR12 {
+
+inline constexpr const wchar_t* kSymbolTableRecord = L"AcDbSymbolTableRecord";
+inline constexpr const wchar_t* kBlockRecord = L"AcDbBlockTableRecord";
+inline constexpr const wchar_t* kLinetypeRecord = L"AcDbLinetypeTableRecord";
+inline constexpr const wchar_t* kLayerRecord = L"AcDbLayerTableRecord";
+inline constexpr const wchar_t* kTextStyleRecord = L"AcDbTextStyleTableRecord";
+inline constexpr const wchar_t* kViewRecord = L"AcDbViewTableRecord";
+inline constexpr const wchar_t* kUcsRecord = L"AcDbUCSTableRecord";
+inline constexpr const wchar_t* kViewportRecord = L"AcDbViewportTableRecord";
+inline constexpr const wchar_t* kRegAppRecord = L"AcDbRegAppTableRecord";
+inline constexpr const wchar_t* kDimStyleRecord = L"AcDbDimStyleTableRecord";
+inline constexpr const wchar_t* kVXRecord = L"AcDbVXTableRecord";
+/// Entity type codes 1 to 24.
+inline constexpr const wchar_t* kEntityClassNames[24] = {
+    L"AcDbLine",      L"AcDbPoint",    L"AcDbCircle",      L"AcDbShape",        L"AcDbEllipse",
+    L"AcDbSpline",    L"AcDbText",     L"AcDbArc",         L"AcDbTrace",        L"AcDbRegion",
+    L"AcDbSolid",     L"AcDbBlockBegin", L"AcDbBlockEnd",  L"AcDbMInsertBlock", L"AcDbAttributeDefinition",
+    L"AcDbAttribute", L"AcDbSequenceEnd", L"",             L"AcDbPolyline",     L"AcDbVertex",
+    L"AcDbLine",      L"AcDbFace",     L"AcDbDimension",   L"AcDbViewport"};
+/// DXF words of the drawing handed on: record names by entity type code
+/// (empty: no DXF record) and the table and linetype names.
+inline constexpr const char* kDxfEntityNames[24] = {
+    "LINE",   "POINT",  "CIRCLE", "SHAPE",    "",       "",       "TEXT",   "ARC",
+    "TRACE",  "",       "SOLID",  "BLOCK",    "ENDBLK", "INSERT", "ATTDEF", "ATTRIB",
+    "SEQEND", "",       "POLYLINE", "VERTEX", "LINE",   "3DFACE", "DIMENSION", "VIEWPORT"};
+inline constexpr const char* kTable = "TABLE";
+inline constexpr const char* kEndTable = "ENDTAB";
+inline constexpr const char* kLinetypeTable = "LTYPE";
+inline constexpr const char* kLayerTable = "LAYER";
+inline constexpr const char* kStyleTable = "STYLE";
+inline constexpr const char* kAppIdTable = "APPID";
+inline constexpr const char* kVportTable = "VPORT";
+inline constexpr const char* kViewTable = "VIEW";
+inline constexpr const char* kUcsTable = "UCS";
+inline constexpr const char* kVersionText = "AC1009";
+inline constexpr const char* kByBlock = "BYBLOCK";
+inline constexpr const char* kByLayer = "BYLAYER";
+inline constexpr const char* kContinuous = "CONTINUOUS";
+inline constexpr const char* kLayerZero = "0";
+inline constexpr const char* kStandard = "STANDARD";
+/// The prefix of records a recovered drawing names but lacks.
+inline constexpr const char* kGeneratedName = "$KV_AUDIT_GENERATED";
+/// Header variables handed on.
+inline constexpr const char* kInsBase = "$INSBASE";
+inline constexpr const char* kExtMin = "$EXTMIN";
+inline constexpr const char* kExtMax = "$EXTMAX";
+inline constexpr const char* kLimMin = "$LIMMIN";
+inline constexpr const char* kLimMax = "$LIMMAX";
+inline constexpr const char* kLtScale = "$LTSCALE";
+inline constexpr const char* kTextSize = "$TEXTSIZE";
+inline constexpr const char* kCurrentLayer = "$CLAYER";
+/// Header variables at fixed offsets: name, offset, kind (0 int16 under
+/// group 70, 1 double under group 40, 2 byte under group 70, 3 colour
+/// under group 62), the lowest version code that carries the field and
+/// the sub-version the field needs to be above.
+struct R12HeaderVar {
+  const char* name;
+  unsigned offset;
+  int kind;
+  int version;
+  int subVersion = 0;
+};
+inline constexpr R12HeaderVar kHeaderVars[] = {
+    {"$ORTHOMODE", 0x128, 0, 0},  {"$REGENMODE", 0x12A, 0, 0},  {"$FILLMODE", 0x12C, 0, 0},
+    {"$QTEXTMODE", 0x12E, 0, 0},  {"$TRACEWID", 0x142, 1, 0},   {"$LUNITS", 0x164, 0, 0},
+    {"$LUPREC", 0x166, 0, 0},     {"$SKETCHINC", 0x17A, 1, 0},  {"$FILLETRAD", 0x182, 1, 0},
+    {"$AUNITS", 0x18A, 0, 0},     {"$AUPREC", 0x18C, 0, 0},     {"$ATTMODE", 0x192, 0, 0},
+    {"$DIMSCALE", 0x1A3, 1, 0},   {"$DIMASZ", 0x1AB, 1, 0},     {"$DIMEXO", 0x1B3, 1, 0},
+    {"$DIMDLI", 0x1BB, 1, 0},     {"$DIMEXE", 0x1C3, 1, 0},     {"$DIMTP", 0x1CB, 1, 0},
+    {"$DIMTM", 0x1D3, 1, 0},      {"$DIMTXT", 0x1DB, 1, 0},     {"$DIMCEN", 0x1E3, 1, 0},
+    {"$DIMTSZ", 0x1EB, 1, 0},     {"$DIMTOL", 0x1F3, 2, 0},     {"$DIMLIM", 0x1F4, 2, 0},
+    {"$DIMTIH", 0x1F5, 2, 0},     {"$DIMTOH", 0x1F6, 2, 0},     {"$DIMSE1", 0x1F7, 2, 0},
+    {"$DIMSE2", 0x1F8, 2, 0},     {"$DIMTAD", 0x1F9, 2, 0},     {"$LIMCHECK", 0x1FA, 0, 0},
+    {"$ELEVATION", 0x229, 1, 0},  {"$THICKNESS", 0x231, 1, 0},  {"$DIMZIN", 0x2E5, 2, 0},
+    {"$DIMRND", 0x2E6, 1, 0},     {"$DIMDLE", 0x2EE, 1, 0},     {"$CECOLOR", 0x31B, 3, 0},
+    {"$USRTIMER", 0x33F, 0, 0},   {"$SKPOLY", 0x343, 0, 0},     {"$ANGBASE", 0x353, 1, 0},
+    {"$ANGDIR", 0x35B, 0, 0},     {"$PDMODE", 0x35D, 0, 0},     {"$PDSIZE", 0x35F, 1, 0},
+    {"$PLINEWID", 0x367, 1, 0},   {"$DIMALT", 0x3A1, 2, 10},    {"$DIMALTD", 0x3A2, 2, 10},
+    {"$DIMASO", 0x3A3, 2, 10},    {"$DIMSHO", 0x3A4, 2, 10},    {"$DIMALTF", 0x3C5, 1, 10},
+    {"$DIMLFAC", 0x3CD, 1, 10},   {"$SPLINESEGS", 0x3D5, 0, 11}, {"$SPLFRAME", 0x3D7, 0, 11},
+    {"$CHAMFERA", 0x3DD, 1, 11},  {"$CHAMFERB", 0x3E5, 1, 11},  {"$DIMTOFL", 0x47D, 2, 12},
+    {"$DIMSAH", 0x4C0, 2, 12},    {"$DIMTIX", 0x4C1, 2, 12},    {"$DIMSOXD", 0x4C2, 2, 12},
+    {"$DIMTVP", 0x4C3, 1, 12},    {"$SURFU", 0x4F6, 0, 12},     {"$SURFV", 0x4F8, 0, 12},
+    {"$SURFTYPE", 0x4FA, 0, 12},  {"$SURFTAB1", 0x4FC, 0, 12},  {"$SURFTAB2", 0x4FE, 0, 12},
+    {"$SPLINETYPE", 0x50C, 0, 12}, {"$DIMCLRD", 0x531, 3, 14},  {"$DIMCLRE", 0x533, 3, 14},
+    {"$DIMCLRT", 0x535, 3, 14},   {"$SHADEDGE", 0x537, 0, 14},  {"$SHADEDIF", 0x539, 0, 14},
+    {"$UNITMODE", 0x53B, 0, 14},  {"$DIMTFAC", 0x5DF, 1, 14},   {"$TILEMODE", 0x631, 0, 14},
+    {"$PLIMCHECK", 0x633, 0, 14}, {"$MAXACTVP", 0x6A9, 0, 14},  {"$DIMGAP", 0x6AB, 1, 14},
+    {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
+
+}  // namespace ZaDbFileLiterals::DwgR12

@@ -18,6 +18,7 @@
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgR12Loader.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -76,6 +77,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
+    ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -90,6 +92,9 @@ const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
   ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
+  if (version <= ZaDb::kDHL_1009)
+    return recover ? ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Recover>::createObject().get())
+                   : ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Loader>::createObject().get());
   if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
     ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
     loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));

@@ -8,6 +8,7 @@
 
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR12Loader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
 
@@ -174,6 +175,10 @@ TEST(FormatDetection, FirstBytes) {
                          : dynamic_cast<ZaDwgR18FileLoader*>(dwg) ? "ZaDwgR18FileLoader"
                                                                   : "ZaDwgFileLoader";
       EXPECT_STREQ(name, c.loader);
+      continue;
+    }
+    if (dynamic_cast<ZaDwgR12Loader*>(ctrl.get())) {
+      EXPECT_STREQ("ZaDwgR12Loader", c.loader);
       continue;
     }
     if (auto* dwg = dynamic_cast<ZaDwgPendingLoader*>(ctrl.get())) {

@@ -328,6 +328,8 @@ TEST(DxfCorpus, DwgFilesDetected) {
     SCOPED_TRACE(path);
     std::string bytes = fileBytes(path);
     if (bytes.size() < 24 || bytes.compare(0, 2, "AC") != 0) continue;
+    // R12 drawings and older have their loader (ZaDwgR12LoaderTest.cpp).
+    if (bytes.compare(0, 6, "AC1010") < 0 || bytes[3] == '.') continue;
     ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
     ZaSmartPtr<ZaDbFilerControllerImpl> ctrl = zadbCreateInputController(s.get(), false);
     // Versions with a loader are tested with it (ZaDwgLoaderTest.cpp, ZaDwgPagedLoaderTest.cpp).

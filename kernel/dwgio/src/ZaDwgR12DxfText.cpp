@@ -1,0 +1,692 @@
+// R12 drawing records restated as R12 DXF items.
+#include "ZaDwgR12DxfText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "ZaByteReader.h"
+#include "ZaCharMapper.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+namespace zadwg_r12_dxf {
+
+namespace R12Lit = ZaDbFileLiterals::DwgR12;
+namespace R12Dxf = ZaDbFileLiterals::Dxf;
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+double r12Double(ZaByteReader& in) {
+  std::uint64_t bits = in.u64le();
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+/// A fixed text field: the bytes before the first zero.
+std::string r12Fixed(ZaByteReader& in, std::size_t width) {
+  std::string text;
+  for (std::size_t i = 0; i < width && in.ok(); ++i) text.push_back(char(in.u8()));
+  std::size_t zero = text.find('\0');
+  if (zero != std::string::npos) text.resize(zero);
+  return text;
+}
+
+/// Control characters and carets escaped as the DXF text form writes them,
+/// so that a value stays on its line.
+std::string r12Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '^') {
+      out += "^ ";
+    } else if (std::uint8_t(c) < 0x20) {
+      out.push_back('^');
+      out.push_back(char(c + 64));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace zadwg_r12_dxf
+
+using namespace zadwg_r12_dxf;
+
+ZaDwgR12DxfText::ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwgR12Header& header, bool checkCrc)
+    : m_file(file), m_header(header), m_checkCrc(checkCrc) {}
+
+std::string ZaDwgR12DxfText::build() {
+  for (int t = 1; t < DwgR12FileInfo::kTableTypes; ++t) readTable(ZaDwgR12TableRecordType(t));
+  numberAnonymousBlocks();
+  headerSection();
+  tableSection();
+  blockSection();
+  entitySection();
+  group(0, R12Dxf::kEndOfFile);
+  return std::move(m_out);
+}
+
+// ----- items -----
+
+void ZaDwgR12DxfText::group(int code, const std::string& value) {
+  m_out += std::to_string(code);
+  m_out += '\n';
+  m_out += r12Escaped(value);
+  m_out += '\n';
+}
+
+void ZaDwgR12DxfText::real(int code, double value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, std::isfinite(value) ? value : 0.0);
+  group(code, std::string(text, ec == std::errc() ? end : text));
+}
+
+void ZaDwgR12DxfText::integer(int code, long value) { group(code, std::to_string(value)); }
+
+void ZaDwgR12DxfText::point(int code, double x, double y, double z) {
+  real(code, x);
+  real(code + 10, y);
+  real(code + 20, z);
+}
+
+void ZaDwgR12DxfText::point3(int code, ZaByteReader& in) {
+  double x = r12Double(in), y = r12Double(in), z = r12Double(in);
+  point(code, x, y, z);
+}
+
+std::string ZaDwgR12DxfText::counted(ZaByteReader& in) {
+  std::uint16_t n = in.u16le();
+  if (n & 0x8000) throw ZaError(eDwgObjectImproperlyRead);
+  std::span<const std::uint8_t> text = in.bytes(n);
+  if (in.failed()) throw ZaError(eBadDwgFile);
+  return std::string(text.begin(), text.end());
+}
+
+const std::string& ZaDwgR12DxfText::recordName(ZaDwgR12TableRecordType type, long index) {
+  static const std::string kDefaults[] = {"", "", R12Lit::kContinuous, R12Lit::kLayerZero, R12Lit::kStandard};
+  const std::vector<ZaDwgR12TableRecord>& records = m_tables[type];
+  if (index >= 0 && std::size_t(index) < records.size()) return records[std::size_t(index)].name;
+  if (records.empty() && type <= kR12Style && type != kR12Block) return kDefaults[type];
+  if (!m_report) throw ZaError(eInvalidIndex);
+  std::string& name = m_generated[{int(type), index}];
+  if (name.empty()) {
+    name = std::string(R12Lit::kGeneratedName) + "_" + std::to_string(index);
+    m_report(ZaString().format(L"Invalid record index %ld", index), ZaString(name.c_str()));
+  }
+  return name;
+}
+
+void ZaDwgR12DxfText::readTable(ZaDwgR12TableRecordType type) {
+  try {
+    m_tables[type] = zadwgR12ReadTable(m_file, m_header, type);
+  } catch (const ZaError&) {
+    if (!m_report) throw;
+    m_report(ZaString().format(L"Table %ls records section has error(s)", DwgR12FileInfo::m_TableMap[type].className),
+             ZaString());
+  }
+}
+
+/// Anonymous block names are stored without their number ("*D", "*U"):
+/// each takes its position in the table, and an empty name is "*U".
+void ZaDwgR12DxfText::numberAnonymousBlocks() {
+  std::vector<ZaDwgR12TableRecord>& blocks = m_tables[kR12Block];
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    std::string& name = blocks[i].name;
+    if (name.empty()) name = "*U";
+    if (name.size() == 2 && name[0] == '*') name += std::to_string(i);
+  }
+}
+
+// ----- sections -----
+
+void ZaDwgR12DxfText::headerSection() {
+  const ZaDwgR12Header& h = m_header;
+  group(0, R12Dxf::kSection);
+  group(2, R12Dxf::kHeader);
+  group(9, R12Dxf::kVersionVar);
+  group(1, R12Lit::kVersionText);
+  if (h.handSeed) {
+    char hex[20];
+    auto [end, ec] = std::to_chars(hex, hex + sizeof hex, h.handSeed, 16);
+    group(9, R12Dxf::kHandleSeedVar);
+    group(5, std::string(hex, end));
+  }
+  ZaString codePage;
+  if (h.codePage && ZaCharMapper::codepageIdToDesc(ZaCodePageId(h.codePage), codePage) == eOk)
+    group(9, R12Dxf::kCodePageVar), group(3, std::string((const char*)codePage));
+  group(9, R12Lit::kInsBase), point(10, h.insBase[0], h.insBase[1], h.insBase[2]);
+  group(9, R12Lit::kExtMin), point(10, h.extMin[0], h.extMin[1], h.extMin[2]);
+  group(9, R12Lit::kExtMax), point(10, h.extMax[0], h.extMax[1], h.extMax[2]);
+  group(9, R12Lit::kLimMin), real(10, h.limMin[0]), real(20, h.limMin[1]);
+  group(9, R12Lit::kLimMax), real(10, h.limMax[0]), real(20, h.limMax[1]);
+  group(9, R12Lit::kLtScale), real(40, h.ltScale);
+  group(9, R12Lit::kTextSize), real(40, h.textSize);
+  headerVariables();
+  if (h.layerIndex >= 0 && std::size_t(h.layerIndex) < m_tables[kR12Layer].size())
+    group(9, R12Lit::kCurrentLayer), group(8, m_tables[kR12Layer][std::size_t(h.layerIndex)].name);
+  group(0, R12Dxf::kEndSection);
+}
+
+void ZaDwgR12DxfText::headerVariables() {
+  ZaByteReader in(m_file.data(), m_header.size);
+  for (const auto& v : R12Lit::kHeaderVars) {
+    const unsigned width = v.kind == 1 ? 8 : v.kind == 2 ? 1 : 2;
+    if (m_header.version < v.version || m_header.subVersion <= v.subVersion || v.offset + width > m_header.size ||
+        !in.seek(v.offset))
+      continue;
+    group(9, v.name);
+    switch (v.kind) {
+      case 0: integer(70, in.i16le()); break;
+      case 1: real(40, r12Double(in)); break;
+      case 2: integer(70, in.u8()); break;
+      default: integer(62, in.u16le()); break;
+    }
+  }
+}
+
+void ZaDwgR12DxfText::tableSection() {
+  group(0, R12Dxf::kSection);
+  group(2, R12Dxf::kTables);
+  viewports();
+  linetypes();
+  layers();
+  styles();
+  views();
+  ucss();
+  appIds();
+  group(0, R12Dxf::kEndSection);
+}
+
+void ZaDwgR12DxfText::tableRecord(const char* table, const ZaDwgR12TableRecord& record, std::uint8_t keep) {
+  group(0, table);
+  group(2, record.name);
+  integer(70, record.flags & keep);
+}
+
+void ZaDwgR12DxfText::linetypes() {
+  group(0, R12Lit::kTable), group(2, R12Lit::kLinetypeTable), integer(70, long(m_tables[kR12Linetype].size()));
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Linetype]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kLinetypeTable, record, 0x5F);
+    group(3, r12Fixed(in, 48));
+    integer(72, in.u8());
+    int dashes = std::min<int>(in.u8(), 12);
+    integer(73, dashes);
+    real(40, r12Double(in));
+    for (int i = 0; i < dashes; ++i) real(49, r12Double(in));
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::layers() {
+  group(0, R12Lit::kTable), group(2, R12Lit::kLayerTable), integer(70, long(m_tables[kR12Layer].size()));
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Layer]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    std::int16_t colour = in.i16le();
+    std::int16_t linetype = in.i16le();
+    if (in.failed()) throw ZaError(eBadDwgFile);
+    tableRecord(R12Lit::kLayerTable, record, 0x5F);
+    integer(62, colour);
+    bool named = linetype >= 0 && linetype < 32766;
+    group(6, named ? recordName(kR12Linetype, linetype) : std::string(R12Lit::kContinuous));
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::styles() {
+  group(0, R12Lit::kTable), group(2, R12Lit::kStyleTable), integer(70, long(m_tables[kR12Style].size()));
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Style]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kStyleTable, record, 0x5F);
+    real(40, r12Double(in));
+    real(41, r12Double(in));
+    real(50, r12Double(in) * kDegrees);
+    integer(71, in.u8() & 0x06);
+    real(42, r12Double(in));
+    group(3, r12Fixed(in, 64));
+    if (!(record.flags & 0x01)) group(4, r12Fixed(in, 64));
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::tableStart(const char* table, ZaDwgR12TableRecordType type) {
+  group(0, R12Lit::kTable), group(2, table), integer(70, long(m_tables[type].size()));
+}
+
+/// Points of a table record: `dims` doubles under codes `code`, code + 10
+/// and code + 20.
+void ZaDwgR12DxfText::recordPoint(ZaByteReader& in, int code, int dims) {
+  for (int i = 0; i < dims; ++i) real(code + 10 * i, r12Double(in));
+}
+
+void ZaDwgR12DxfText::viewports() {
+  tableStart(R12Lit::kVportTable, kR12Vport);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Vport]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kVportTable, record, 0x5F);
+    recordPoint(in, 10, 2), recordPoint(in, 11, 2), recordPoint(in, 17, 3), recordPoint(in, 16, 3);
+    real(51, r12Double(in) * kDegrees);
+    real(40, r12Double(in));
+    recordPoint(in, 12, 2);
+    real(41, r12Double(in)), real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
+    integer(71, in.i16le() & 0xFF);
+    for (int code = 72; code <= 78; ++code) integer(code, in.i16le());
+    real(50, r12Double(in) * kDegrees);
+    recordPoint(in, 13, 2), recordPoint(in, 14, 2), recordPoint(in, 15, 2);
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::views() {
+  tableStart(R12Lit::kViewTable, kR12View);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12View]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kViewTable, record, 0x5F);
+    real(40, r12Double(in));
+    recordPoint(in, 10, 2);
+    real(41, r12Double(in));
+    recordPoint(in, 11, 3);
+    if (m_header.version > 11) {
+      integer(71, in.i16le() & 0xFF);
+      recordPoint(in, 12, 3);
+      real(42, r12Double(in)), real(50, r12Double(in) * kDegrees), real(43, r12Double(in)), real(44, r12Double(in));
+    }
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::ucss() {
+  tableStart(R12Lit::kUcsTable, kR12Ucs);
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Ucs]) {
+    ZaByteReader in(record.body.data(), record.body.size());
+    tableRecord(R12Lit::kUcsTable, record, 0x5F);
+    recordPoint(in, 10, 3), recordPoint(in, 11, 3), recordPoint(in, 12, 3);
+    if (in.failed()) throw ZaError(eBadDwgFile);
+  }
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::appIds() {
+  group(0, R12Lit::kTable), group(2, R12Lit::kAppIdTable), integer(70, long(m_tables[kR12AppId].size()));
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12AppId]) tableRecord(R12Lit::kAppIdTable, record, 0x4F);
+  group(0, R12Lit::kEndTable);
+}
+
+void ZaDwgR12DxfText::blockSection() {
+  group(0, R12Dxf::kSection);
+  group(2, R12Dxf::kBlocks);
+  const std::uint64_t end = std::uint64_t(m_header.blocksStart) + m_header.blocksSize;
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12Block]) {
+    if (record.flags & 0x80 || record.body.size() < 4) continue;
+    ZaByteReader in(record.body.data(), 4);
+    std::uint64_t start = std::uint64_t(m_header.blocksStart) + (in.u32le() & 0x3FFFFFFF);
+    if (start >= end || end > 0xFFFFFFFFu) throw ZaError(eBadDwgFile);
+    m_blockName = record.name;
+    ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kBlock,
+                                std::uint32_t(start), std::uint32_t(end));
+    walk(walker, true);
+  }
+  m_blockName.clear();
+  group(0, R12Dxf::kEndSection);
+}
+
+void ZaDwgR12DxfText::entitySection() {
+  group(0, R12Dxf::kSection);
+  group(2, R12Dxf::kEntities);
+  ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kEntities,
+                              m_header.entitiesStart, m_header.entitiesEnd);
+  walk(walker, false);
+  group(0, R12Dxf::kEndSection);
+}
+
+void ZaDwgR12DxfText::walk(ZaDwgR12EntityWalker& walker, bool block) {
+  ZaDwgR12EntityRecord record;
+  bool open = false;
+  m_attributesFollow = false;
+  if (m_report)
+    walker.setCrcReport([this](std::uint32_t at) { m_report(ZaString().format(L"CRC does not match in Object at %X", at), ZaString()); });
+  while (nextRecord(walker, record)) {
+    if (record.erased) continue;
+    bool frame = record.type == 12 || record.type == 13;
+    if ((!block && frame) || (block && record.type == 12 && open)) {
+      ++m_dropped;
+      continue;
+    }
+    if (block && !open && record.type != 12) {
+      group(0, R12Dxf::kBlockBegin), group(8, R12Lit::kLayerZero), group(2, m_blockName), real(10, 0), real(20, 0), real(30, 0);
+    }
+    open = true;
+    entityOrSkip(record);
+    if (record.type == 13) return;
+  }
+  if (block) group(0, R12Dxf::kBlockEnd), group(8, R12Lit::kLayerZero);
+}
+
+bool ZaDwgR12DxfText::nextRecord(ZaDwgR12EntityWalker& walker, ZaDwgR12EntityRecord& record) {
+  for (;;) {
+    try {
+      return walker.next(record);
+    } catch (const ZaError&) {
+      if (!m_report) throw;
+      m_report(ZaString().format(L"Load entity %ls on address %X error", DwgR12FileInfo::entityClassName(record.type),
+                                 unsigned(record.start)),
+               ZaString());
+      if (!walker.resume()) return false;
+    }
+  }
+}
+
+/// One entity; a record that fails leaves nothing of itself in the text.
+void ZaDwgR12DxfText::entityOrSkip(const ZaDwgR12EntityRecord& record) {
+  const std::size_t mark = m_out.size();
+  try {
+    entity(record);
+  } catch (const ZaError&) {
+    if (!m_report) throw;
+    m_out.resize(mark);
+    m_report(ZaString().format(L"Load entity %ls on address %X error", DwgR12FileInfo::entityClassName(record.type),
+                               unsigned(record.start)),
+             ZaString());
+  }
+}
+
+// ----- entities -----
+
+void ZaDwgR12DxfText::entity(const ZaDwgR12EntityRecord& r) {
+  ZaByteReader in(r.body.data(), r.body.size());
+  const Common c = common(r, in);
+  const char* name = R12Lit::kDxfEntityNames[r.type - 1];
+  if (*name == '\0') {
+    ++m_dropped;
+    return;
+  }
+  group(0, name);
+  commonGroups(r, c);
+  switch (r.type) {
+    case 1: line(r, c, in); break;
+    case 2: pointEntity(r, c, in); break;
+    case 3: circle(r, c, in, false); break;
+    case 4: shape(r, c, in); break;
+    case 7: text(r, c, in); break;
+    case 8: circle(r, c, in, true); break;
+    case 9: case 11: trace(r, c, in); break;
+    case 12: blockBegin(r, c, in); break;
+    case 14: insert(r, c, in); break;
+    case 15: attribute(r, c, in, true); break;
+    case 16: attribute(r, c, in, false); break;
+    case 17: if (m_attributesFollow) in.u32le(), m_attributesFollow = false; break;
+    case 19: polyline(r, c, in); break;
+    case 20: vertex(r, c, in); break;
+    case 21: line3d(r, c, in); break;
+    case 22: face(r, in); break;
+    case 23: dimension(r, c, in); break;
+    case 24: viewport(in); break;
+    default: break;
+  }
+  if (in.failed()) throw ZaError(eBadDwgFile);
+  ++m_written;
+}
+
+ZaDwgR12DxfText::Common ZaDwgR12DxfText::common(const ZaDwgR12EntityRecord& r, ZaByteReader& in) {
+  Common c;
+  const int v = m_header.version;
+  if (r.flags & 0x01) c.colour = in.u8();
+  if (r.flags & 0x02) {
+    unsigned lt = v > 13 ? in.u16le() : in.u8();
+    if ((v > 13 && lt == 32766) || (v <= 13 && lt == 0xFF)) c.linetype = R12Lit::kByBlock;
+    else if (!(v > 13 && lt == 32767)) c.linetype = recordName(kR12Linetype, long(lt));
+  }
+  bool zFlag = v >= 12 && (r.type == 1 || r.type == 2 || r.type == 21 || r.type == 22);
+  if ((r.flags & 0x04) && !zFlag) c.elevation = r12Double(in);
+  if (r.flags & 0x08) c.thickness = r12Double(in);
+  if (v > 11 && (r.flags & 0x20)) {
+    std::uint8_t n = in.u8();
+    if (n > 8) throw ZaError(eBadDwgFile);
+    for (int i = 0; i < n; ++i) c.handle = (c.handle << 8) | in.u8();
+  }
+  if (v > 13 && (r.extendedFlags & 0x04)) c.paperSpace = (in.u16le() & 0x01) != 0;
+  if (in.failed()) throw ZaError(eBadDwgFile);
+  return c;
+}
+
+void ZaDwgR12DxfText::commonGroups(const ZaDwgR12EntityRecord& r, const Common& c) {
+  if (c.handle) {
+    char hex[20];
+    auto [end, ec] = std::to_chars(hex, hex + sizeof hex, c.handle, 16);
+    group(5, std::string(hex, end));
+  }
+  if (c.paperSpace) integer(67, 1);
+  group(8, r.layer < 0 ? std::string(R12Lit::kLayerZero) : recordName(kR12Layer, r.layer));
+  if (!c.linetype.empty()) group(6, c.linetype);
+  if (c.colour != 256) integer(62, c.colour);
+  if (c.thickness != 0.0 && r.type != 4 && r.type != 22) real(39, c.thickness);
+}
+
+bool ZaDwgR12DxfText::zOmitted(const ZaDwgR12EntityRecord& r) const {
+  return m_header.version > 11 && (r.flags & 0x04);
+}
+
+void ZaDwgR12DxfText::extrusion(ZaByteReader& in, bool present) {
+  if (present) point3(210, in);
+}
+
+void ZaDwgR12DxfText::line(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const bool old = m_header.version <= 11;
+  for (int code : {10, 11}) {
+    double x = r12Double(in), y = r12Double(in);
+    double z = old ? c.elevation : (zOmitted(r) ? 0.0 : r12Double(in));
+    point(code, x, y, z);
+  }
+  extrusion(in, !old && (r.option & 0x01));
+}
+
+void ZaDwgR12DxfText::line3d(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const int v = m_header.version;
+  if (v >= 12) return line(r, c, in);
+  for (int i = 0; i < 2; ++i) {
+    double x = 0, y = 0, z = 0;
+    if (v >= 10) {
+      x = r12Double(in), y = r12Double(in);
+      if (r.option & (1u << i)) z = r12Double(in);
+    }
+    point(10 + i, x, y, z);
+  }
+}
+
+void ZaDwgR12DxfText::pointEntity(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const bool old = m_header.version <= 11;
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, old ? c.elevation : (zOmitted(r) ? 0.0 : r12Double(in)));
+  extrusion(in, !old && (r.option & 0x01));
+  if (!old && (r.option & 0x02)) real(50, r12Double(in) * kDegrees);
+}
+
+void ZaDwgR12DxfText::circle(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool arc) {
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  real(40, std::max(0.0, r12Double(in)));
+  if (arc) real(50, r12Double(in) * kDegrees), real(51, r12Double(in) * kDegrees);
+  extrusion(in, m_header.version > 11 && (r.option & 0x01));
+}
+
+void ZaDwgR12DxfText::trace(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  for (int i = 0; i < 4; ++i) {
+    double x = r12Double(in), y = r12Double(in);
+    point(10 + i, x, y, c.elevation);
+  }
+  extrusion(in, m_header.version > 11 && (r.option & 0x01));
+}
+
+void ZaDwgR12DxfText::face(const ZaDwgR12EntityRecord& r, ZaByteReader& in) {
+  const int v = m_header.version;
+  for (int i = 0; i < 4; ++i) {
+    double x = 0, y = 0, z = 0;
+    if (v >= 10) {
+      x = r12Double(in), y = r12Double(in);
+      bool hasZ = v >= 13 ? !(r.flags & 0x04) : (r.option & (1u << i)) != 0;
+      if (hasZ) z = r12Double(in);
+    }
+    point(10 + i, x, y, z);
+  }
+  if (v >= 13 && (r.option & 0x01)) integer(70, in.u16le() & 0xFF);
+}
+
+void ZaDwgR12DxfText::text(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  real(40, r12Double(in));
+  group(1, counted(in));
+  textOptions(r, c, in, 0x01, false);
+}
+
+void ZaDwgR12DxfText::attribute(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool definition) {
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  real(40, r12Double(in));
+  group(1, counted(in));
+  if (definition) group(3, counted(in));
+  group(2, counted(in));
+  integer(70, in.u8() & 0x0F);
+  if (r.option & 0x01) integer(73, in.u8());
+  textOptions(r, c, in, 0x02, true);
+}
+
+void ZaDwgR12DxfText::textOptions(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, unsigned b,
+                                  bool attribute) {
+  const unsigned o = r.option;
+  if (o & b) real(50, r12Double(in) * kDegrees);
+  if (o & (2 * b)) real(41, r12Double(in));
+  if (o & (4 * b)) real(51, r12Double(in) * kDegrees);
+  if (o & (8 * b)) group(7, recordName(kR12Style, in.u8()));
+  if (o & (16 * b)) integer(71, in.u8() & 0x06);
+  if (o & (32 * b)) integer(72, in.u8());
+  if (o & (64 * b)) {
+    double x = r12Double(in), y = r12Double(in);
+    point(11, x, y, c.elevation);
+  }
+  extrusion(in, m_header.version > 11 && (o & (128 * b)));
+  if (m_header.version > 13 && (o & (256 * b))) integer(attribute ? 74 : 73, in.u8());
+}
+
+void ZaDwgR12DxfText::blockBegin(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  group(2, m_blockName);
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  if (m_header.version > 11 && (r.option & 0x01)) r12Double(in);
+  if (m_header.version > 13 && (r.option & 0x02)) group(1, counted(in));
+}
+
+void ZaDwgR12DxfText::insert(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const unsigned o = r.option;
+  m_attributesFollow = (r.flags & 0x80) != 0;
+  if (m_attributesFollow) integer(66, 1);
+  group(2, recordName(kR12Block, in.u16le()));
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  if (o & 0x01) real(41, r12Double(in));
+  if (o & 0x02) real(42, r12Double(in));
+  if (o & 0x04) real(50, r12Double(in) * kDegrees);
+  if (o & 0x08) real(43, r12Double(in));
+  if (o & 0x10) integer(70, std::max<int>(1, in.i16le()));
+  if (o & 0x20) integer(71, std::max<int>(1, in.i16le()));
+  if (o & 0x40) real(44, r12Double(in));
+  if (o & 0x80) real(45, r12Double(in));
+  extrusion(in, m_header.version > 11 && (o & 0x100));
+}
+
+void ZaDwgR12DxfText::polyline(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const unsigned o = r.option;
+  const bool v12 = m_header.version > 11;
+  m_attributesFollow = true;
+  integer(66, 1);
+  point(10, 0.0, 0.0, c.elevation);
+  m_polylineFlags = (o & 0x01) ? in.u8() : 0;
+  integer(70, m_polylineFlags);
+  if (o & 0x02) real(40, r12Double(in));
+  if (o & 0x04) real(41, r12Double(in));
+  extrusion(in, v12 && (o & 0x08));
+  const int codes[] = {71, 72, 73, 74, 75};
+  for (int i = 0; i < 5; ++i)
+    if (v12 && (o & (0x10u << i))) integer(codes[i], in.i16le());
+}
+
+void ZaDwgR12DxfText::vertex(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const unsigned o = r.option;
+  const int v = m_header.version;
+  const bool faceRecord = v > 13 && (o & 0x4000);
+  double x = 0, y = 0;
+  if (!faceRecord || v <= 15) x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  if (o & 0x01) real(40, r12Double(in));
+  if (o & 0x02) real(41, r12Double(in));
+  if (o & 0x04) real(42, r12Double(in));
+  int flags = (o & 0x08) ? in.u8() & 0x1F : 0;
+  if (m_polylineFlags & 0x08) flags |= 32;
+  if (m_polylineFlags & 0x10) flags |= 64;
+  if (m_polylineFlags & 0x40) flags |= faceRecord ? 128 : 192;
+  integer(70, flags);
+  if (o & 0x10) real(50, r12Double(in) * kDegrees);
+  if (((v == 12 || v == 13) && (o & 0x20)) || (v > 13 && (o & 0x20) && !faceRecord)) in.skip(24);
+  for (int i = 0; i < 4 && faceRecord; ++i)
+    if (o & (0x20u << i)) integer(71 + i, in.i16le());
+}
+
+void ZaDwgR12DxfText::dimension(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const unsigned o = r.option;
+  const int v = m_header.version;
+  std::int16_t block = in.i16le();
+  if (block >= 0) group(2, recordName(kR12Block, block));
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, v > 11 ? r12Double(in) : 0.0);
+  x = r12Double(in), y = r12Double(in);
+  point(11, x, y, c.elevation);
+  if (o & 0x01) real(12, r12Double(in)), real(22, r12Double(in));
+  if (o & 0x02) integer(70, in.u8());
+  if (o & 0x04) group(1, counted(in));
+  for (int i = 0; i < 3; ++i) {
+    if (!(o & (0x08u << i))) continue;
+    x = r12Double(in), y = r12Double(in);
+    point(13 + i, x, y, v >= 12 ? r12Double(in) : 0.0);
+  }
+  if (o & 0x40) x = r12Double(in), y = r12Double(in), point(16, x, y, v > 11 ? c.elevation : 0.0);
+  if (o & 0x80) real(40, r12Double(in));
+  if (o & 0x100) real(50, r12Double(in) * kDegrees);
+  if (v > 13) {
+    if (o & 0x200) real(52, r12Double(in) * kDegrees);
+    if (o & 0x400) real(53, r12Double(in) * kDegrees);
+    if (o & 0x800) r12Double(in);
+    if (o & 0x1000) r12Double(in);
+  }
+  if (v >= 12 && (o & 0x2000)) real(51, r12Double(in) * kDegrees);
+  extrusion(in, v >= 12 && (o & 0x4000));
+  // The dimension style index: the styles are not handed on.
+  if (v > 13 && (o & 0x8000)) in.i16le();
+}
+
+void ZaDwgR12DxfText::viewport(ZaByteReader& in) {
+  point3(10, in);
+  real(40, r12Double(in));
+  real(41, r12Double(in));
+  integer(68, 1);
+  integer(69, in.i16le());
+}
+
+void ZaDwgR12DxfText::shape(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in) {
+  const unsigned o = r.option;
+  double x = r12Double(in), y = r12Double(in);
+  point(10, x, y, c.elevation);
+  real(40, r12Double(in));
+  in.u8();  // the shape number: the DXF form names the shape instead
+  if (o & 0x01) real(50, r12Double(in) * kDegrees);
+  in.u8();  // the style index
+  if (o & 0x04) real(41, r12Double(in));
+  if (o & 0x08) real(51, r12Double(in) * kDegrees);
+  extrusion(in, m_header.version > 11 && (o & 0x10));
+}

@@ -1,0 +1,117 @@
+// The records of an R12 drawing file restated as the items of an R12 DXF
+// file, which the DXF loader then places in the database.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ZaDwgR12File.h"
+#include "ZaString.h"
+
+class ZaByteReader;
+
+/// Reads the tables, block definitions and entity lists of an R12 drawing
+/// and writes them as R12 DXF text. Every index an entity or record names
+/// is resolved to the name of the record at that position; every read is
+/// checked against the record's bytes.
+class ZaDwgR12DxfText {
+ public:
+  ZaDwgR12DxfText(std::span<const std::uint8_t> file, const ZaDwgR12Header& header, bool checkCrc);
+  std::string build();
+
+  /// Recovery: problems are handed to `report` (the problem and the value
+  /// used instead) and the read goes on: a table that cannot be read is
+  /// skipped, an entity record that cannot be read is skipped by its length
+  /// or by a search for the next record, a record index past its table
+  /// names a generated record, a wrong record check sum is reported.
+  using Report = std::function<void(const ZaString& problem, const ZaString& value)>;
+  void setReport(Report report) { m_report = std::move(report); }
+
+  /// Entity records written, and those dropped (block frames outside a
+  /// block definition, a second BLOCK in one definition).
+  std::size_t written() const { return m_written; }
+  std::size_t dropped() const { return m_dropped; }
+
+  /// The common fields of an entity record.
+  struct Common {
+    int colour = 256;
+    std::string linetype;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    std::uint64_t handle = 0;
+    bool paperSpace = false;
+  };
+
+ private:
+  void group(int code, const std::string& value);
+  void real(int code, double value);
+  void integer(int code, long value);
+  void point(int code, double x, double y, double z);
+  void point3(int code, ZaByteReader& in);
+
+  void numberAnonymousBlocks();
+  void headerSection();
+  void headerVariables();
+  void tableSection();
+  void tableStart(const char* table, ZaDwgR12TableRecordType type);
+  void recordPoint(ZaByteReader& in, int code, int dims);
+  void viewports();
+  void views();
+  void ucss();
+  void linetypes();
+  void layers();
+  void styles();
+  void appIds();
+  void tableRecord(const char* table, const ZaDwgR12TableRecord& record, std::uint8_t keep);
+  void blockSection();
+  void entitySection();
+  void walk(ZaDwgR12EntityWalker& walker, bool block);
+  bool nextRecord(ZaDwgR12EntityWalker& walker, ZaDwgR12EntityRecord& record);
+  void readTable(ZaDwgR12TableRecordType type);
+  void entityOrSkip(const ZaDwgR12EntityRecord& record);
+
+  void entity(const ZaDwgR12EntityRecord& record);
+  Common common(const ZaDwgR12EntityRecord& record, ZaByteReader& in);
+  void commonGroups(const ZaDwgR12EntityRecord& record, const Common& c);
+  bool zOmitted(const ZaDwgR12EntityRecord& record) const;
+  void extrusion(ZaByteReader& in, bool present);
+  void line(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void line3d(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void pointEntity(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void circle(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool arc);
+  void shape(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void trace(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void face(const ZaDwgR12EntityRecord& r, ZaByteReader& in);
+  void text(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void attribute(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, bool definition);
+  void textOptions(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in, unsigned base, bool attribute);
+  void blockBegin(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void insert(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void polyline(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void vertex(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void dimension(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
+  void viewport(ZaByteReader& in);
+
+  std::string counted(ZaByteReader& in);
+  const std::string& recordName(ZaDwgR12TableRecordType type, long index);
+
+  std::span<const std::uint8_t> m_file;
+  const ZaDwgR12Header& m_header;
+  bool m_checkCrc;
+  std::string m_out;
+  std::vector<ZaDwgR12TableRecord> m_tables[DwgR12FileInfo::kTableTypes];
+  /// The block being read, and whether a SEQEND closes an INSERT or
+  /// POLYLINE (it then carries a 32-bit value).
+  std::string m_blockName;
+  bool m_attributesFollow = false;
+  int m_polylineFlags = 0;
+  Report m_report;
+  /// Names generated for record indexes past their table.
+  std::map<std::pair<int, long>, std::string> m_generated;
+  std::size_t m_written = 0;
+  std::size_t m_dropped = 0;
+};

@@ -1,0 +1,56 @@
+// The loader of R12-generation drawing files.
+#include "ZaDwgR12Loader.h"
+
+#include "ZaAuditInfo.h"
+#include "ZaDbDxfFilerImpl.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDwgR12DxfText.h"
+#include "ZaError.h"
+#include "ZaFlatMemStream.h"
+#include "ZaStreamBuf.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Loader, ZaDbFilerControllerImpl)
+ZA_CONS_DEFINE_MEMBERS(ZaDwgR12Recover, ZaDwgR12Loader)
+
+bool ZaDwgR12Loader::recovering() const { return m_recover && getAuditInfo(); }
+
+void ZaDwgR12Loader::report(const ZaString& problem, const ZaString& value) {
+  ZaAuditInfo* audit = getAuditInfo();
+  audit->errorsFound(1);
+  if (!value.isEmpty()) audit->errorsFixed(1);
+  audit->printError(L".dwg file", problem, value, value.isEmpty() ? ZaString(L"Skip") : value);
+}
+
+void ZaDwgR12Loader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* meter) {
+  ZaDbFilerControllerImpl::startDbLoading(db, meter);
+  ZaStreamBuf* in = stream();
+  if (!in) throw ZaError(eNullObjectPointer);
+  const std::uint64_t length = in->length();
+  if (length > 0x7FFFFFFF) throw ZaError(eBadDwgFile);
+  m_file.resize(std::size_t(length));
+  in->seek(0, ZaDb::kSeekFromStart);
+  if (length) in->getBytes(m_file.data(), std::uint32_t(length));
+  m_header = zadwgR12ReadHeader(m_file, m_checkCrc && !recovering());
+  if (recovering() && !zadwgR12HeaderCrcOk(m_file, m_header)) report(L"CRC does not match in Header", ZaString());
+  setDwgVer(ZaDb::DwgVersion(m_header.version), ZaDb::MaintReleaseVer(0));
+}
+
+void ZaDwgR12Loader::endDbLoading() {
+  ZaDwgR12DxfText text(m_file, m_header, m_checkCrc);
+  if (recovering()) text.setReport([this](const ZaString& problem, const ZaString& value) { report(problem, value); });
+  std::string dxf = text.build();
+  m_written = text.written();
+  m_dropped = text.dropped();
+  ZaSmartPtr<ZaDbDxfLoader> loader = ZaRxObjectImpl<ZaDbDxfLoader>::createObject();
+  loader->setFiler(ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get());
+  ZaSmartPtr<ZaFlatMemStream> memory = ZaFlatMemStream::createNew(dxf.data(), dxf.size());
+  loader->setAuditInfo(getAuditInfo());
+  loader->openR(memory.get());
+  loader->startDbLoading(database(), nullptr);
+  loader->closeInput();
+  m_dxf = loader.get();
+  if (recovering())
+    getAuditInfo()->printInfo(ZaString().format(L"Total errors found during recover: %d.", getAuditInfo()->numErrors()));
+}
+
+const ZaDbDxfLoader* ZaDwgR12Loader::dxfLoader() const { return dynamic_cast<const ZaDbDxfLoader*>(m_dxf.get()); }
