@@ -117,6 +117,15 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
 
   // Layouts and cross-references.
   void retrieveLayouts(ZaDbDatabase* database, bool includeModel);
+  /// Makes every non-plottable layer plottable; a refusal becomes a warning.
+  void enableNonPlottableLayers(ZaDbDatabase* database);
+  /// Freezes every layer that is off.
+  void freezeOffLayers(ZaDbDatabase* database);
+  /// Renames layers to "prefix|name", passing over "0", "Defpoints",
+  /// "Mview" and names that hold "|".
+  void renameLayers(ZaDbDatabase* database, const std::string& prefix);
+  /// Erases every layer but "0" that no model-space entity uses.
+  void eraseEmptyLayers(ZaDbDatabase* database);
   std::int64_t getEntitiesCount(const layout& record) const { return record.entityCount; }
   void fillXrefRoot(ZaDbDatabase* database, const std::string& inputPath, ZaAppPdfExportParams& params);
   /// The drawing's layer names into `record`, plain or as "record|layer";
