@@ -512,6 +512,59 @@ TEST(AppCorpus, EveryDxfBecomesAFaithfulPdf) {
   for (const Outcome& o : convertAll(inputs)) checkOne(o);
 }
 
+/// First six bytes of a file.
+std::string fileVersion(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[7] = {};
+  in.read(head, 6);
+  return head;
+}
+
+bool dwgBeforeR13(const fs::path& path) {
+  static const std::set<std::string> kLoaded = {"AC1012", "AC1014", "AC1015", "AC1018",
+                                                "AC1021", "AC1024", "AC1027", "AC1032"};
+  return kLoaded.count(fileVersion(path)) == 0;
+}
+
+// DWG block records and layouts do not read their contents yet (the
+// drawings load with empty spaces and no layouts): until they do, the
+// DWG pages are checked for soundness but not against the DXF beside.
+constexpr bool kDwgSpacesRead = false;
+
+void checkDwg(const Outcome& o) {
+  SCOPED_TRACE(o.input.string());
+  ASSERT_TRUE(o.report.is_object());
+  EXPECT_TRUE(o.tmpEmpty);
+  if (dwgBeforeR13(o.input)) {
+    EXPECT_NE(o.exitCode, 0);
+    EXPECT_NE(o.report["pipe_data"].get<std::string>().find("Morvik Error: "), std::string::npos);
+    return;
+  }
+  ASSERT_EQ(o.exitCode, 0) << o.report.dump();
+  EXPECT_EQ(o.qpdf.status, 0) << o.qpdf.out;
+  EXPECT_GE(o.pages, 1);
+  fs::path dxf = o.input;
+  dxf.replace_extension(".dxf");
+  if (!kDwgSpacesRead || !fs::exists(dxf)) return checkInk(o);
+  const DxfScan scan = scanDxf(dxf);
+  if (!scan.text) return checkInk(o);
+  checkPages(o, scan);
+  checkInk(o);
+  checkText(o, scan);
+}
+
+TEST(AppCorpus, EveryDwgBecomesASoundPdf) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!haveTools()) GTEST_SKIP() << "qpdf or poppler-utils missing";
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus))
+    if (entry.path().extension() == ".dwg") inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  for (const Outcome& o : convertAll(inputs)) checkDwg(o);
+}
+
 TEST(AppCorpus, MTextStripperKeepsOnlyTheShownText) {
   const std::pair<const char*, const char*> rows[] = {
       {R"({\fArial|b0|i0;Big} text)", "Big text"},
