@@ -125,6 +125,7 @@ void JobRun::prepareDrawing() {
     if (m_services.getEntitiesCount(record) != 0) m_params.layouts.push_back(record.name);
   if (m_services.includeNonPlottableLayers) m_services.enableNonPlottableLayers(m_database.get());
   if (!m_services.includeInvisibleLayers) m_services.freezeOffLayers(m_database.get());
+  m_services.removeInvalidLayouts(m_params, m_database.get());
   SortLayouts(m_params.layouts, m_job.layoutSortOrder);
   const ZaAppExportFlags flags = zaAppFoldExportFlags(m_job.exportFlag, m_services.includeInvisibleLayers,
                                                       m_embeddedFont, m_job.zoomToExtents);

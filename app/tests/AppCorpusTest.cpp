@@ -236,6 +236,10 @@ std::string textOf(const Record& r) {
   return stripMText(s);
 }
 
+/// A viewport shows something of its own only with extension data (an
+/// extension dictionary); the sheet's own viewport never counts.
+bool viewportWithoutData(const Record& r) { return r.name == "VIEWPORT" && (r.value(69) == "1" || !r.first(360)); }
+
 /// Entities that blocks of layouts hold in the BLOCKS section.
 void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
   std::string owner;
@@ -244,7 +248,7 @@ void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
     if (r.name == "BLOCK") owner = r.owner();
     if (r.name == "BLOCK" || r.name == "ENDBLK" || r.name == "SEQEND" || r.name == "VERTEX" || r.name == "ATTRIB")
       continue;
-    if (r.name == "SECTION" || r.name == "ENDSEC" || (r.name == "VIEWPORT" && r.value(69) == "1")) continue;
+    if (r.name == "SECTION" || r.name == "ENDSEC" || viewportWithoutData(r)) continue;
     ++scan.drawnPerBlock[r.owner().empty() ? owner : r.owner()];
   }
 }
@@ -253,7 +257,7 @@ void scanEntities(const std::vector<Record>& recs, DxfScan& scan) {
   scanLayoutBlocks(recs, scan);
   for (const Record& r : recs) {
     if (r.section != "ENTITIES") continue;
-    if (isEntity(r) && !(r.name == "VIEWPORT" && r.value(69) == "1")) ++scan.drawnPerBlock[spaceOf(r)];
+    if (isEntity(r) && !viewportWithoutData(r)) ++scan.drawnPerBlock[spaceOf(r)];
     if (r.name != "TEXT" && r.name != "MTEXT" && r.name != "ATTRIB") continue;
     if (std::stoi(r.value(70, "0")) & 1 && r.name == "ATTRIB") continue;  // invisible attribute
     const Layer& l = scan.layerState[r.value(8, "0")];

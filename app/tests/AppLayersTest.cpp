@@ -10,6 +10,7 @@
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
@@ -17,6 +18,7 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 
 namespace zatest_AppLayersTest {
@@ -78,6 +80,18 @@ std::vector<std::string> layerNames(ZaDbDatabase* db) {
   for (auto it = table->newIterator(); !it->done(); it->step())
     names.push_back(zaAppUtf8(it->getRecord()->getName()));
   return names;
+}
+
+template <class T>
+ZaDbObjectId appendNew(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<T> entity(new T, kZaRxObjAttach);
+  return openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(entity.get());
+}
+
+ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaString(name));
+  return openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(block.get());
 }
 
 }  // namespace zatest_AppLayersTest
@@ -162,4 +176,37 @@ TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {
   ASSERT_EQ(params.pages.size(), 1u);
   EXPECT_EQ(params.pages[0].paperWidth, 100);
   EXPECT_EQ(params.pages[0].paperHeight, 200);
+}
+
+TEST_F(AppLayersFixture, LayoutOfViewportsWithoutDataIsEmpty) {
+  const ZaDbObjectId paper = db->paperSpaceId();
+  appendNew<ZaDbViewport>(paper);
+  appendNew<ZaDbViewport>(paper);
+  EXPECT_TRUE(IsEmptyLayout(paper));
+  EXPECT_TRUE(IsEmptyLayout(ZaDbObjectId()));
+  addLine(paper, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  EXPECT_FALSE(IsEmptyLayout(paper));
+}
+
+TEST_F(AppLayersFixture, LayoutOfReferencesToEmptyBlocksIsEmpty) {
+  const ZaDbObjectId paper = db->paperSpaceId();
+  const ZaDbObjectId inner = addBlock(db.get(), L"Inner");
+  // A block that refers to itself ends the walk instead of recursing.
+  openFor<ZaDbBlockReference>(appendNew<ZaDbBlockReference>(inner), ZaDb::kForWrite)->setBlockTableRecord(inner);
+  openFor<ZaDbBlockReference>(appendNew<ZaDbBlockReference>(paper), ZaDb::kForWrite)->setBlockTableRecord(inner);
+  EXPECT_TRUE(IsEmptyLayout(paper));
+  addLine(inner, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  EXPECT_FALSE(IsEmptyLayout(paper));
+}
+
+TEST_F(AppLayersFixture, RemoveInvalidLayoutsDropsUnknownAndEmptyLayouts) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  services.retrieveLayouts(db.get(), true);
+  services.layoutMap[7].name = L"Gone";
+  ZaAppPdfExportParams params;
+  params.layouts = {L"Gone", L"Model", L"Layout1"};
+  services.removeInvalidLayouts(params, db.get());
+  EXPECT_EQ(params.layouts, std::vector<std::wstring>{L"Model"});
+  EXPECT_EQ(services.layoutMap.count(7), 0u);
+  EXPECT_EQ(services.layoutMap.count(0), 1u);
 }
