@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CVXCadCommon.h"
+#include "DbLib.h"
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
