@@ -117,6 +117,20 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
 
   // Layouts and cross-references.
   void retrieveLayouts(ZaDbDatabase* database, bool includeModel);
+  /// Drops from the export's layout list the names that are no layout of
+  /// the drawing or that show nothing, with their records.
+  void removeInvalidLayouts(ZaAppPdfExportParams& params, ZaDbDatabase* database);
+  bool layoutIsValid(ZaDbDatabase* database, const std::wstring& name);
+  void eraseLayoutRecord(const std::wstring& name);
+  /// Makes every non-plottable layer plottable; a refusal becomes a warning.
+  void enableNonPlottableLayers(ZaDbDatabase* database);
+  /// Freezes every layer that is off.
+  void freezeOffLayers(ZaDbDatabase* database);
+  /// Renames layers to "prefix|name", passing over "0", "Defpoints",
+  /// "Mview" and names that hold "|".
+  void renameLayers(ZaDbDatabase* database, const std::string& prefix);
+  /// Erases every layer but "0" that no model-space entity uses.
+  void eraseEmptyLayers(ZaDbDatabase* database);
   std::int64_t getEntitiesCount(const layout& record) const { return record.entityCount; }
   void fillXrefRoot(ZaDbDatabase* database, const std::string& inputPath, ZaAppPdfExportParams& params);
   /// The drawing's layer names into `record`, plain or as "record|layer";
@@ -164,4 +178,7 @@ extern std::vector<std::string> out_warnings;
 
 /// UTF-8 and wide text of the kernel's strings.
 std::string zaAppUtf8(const ZaString& text);
+/// True when a block shows nothing: references only to missing or empty
+/// blocks, and viewports without extension data.
+bool IsEmptyLayout(const ZaDbObjectId& blockId);
 ZaString zaAppWide(const std::string& utf8);

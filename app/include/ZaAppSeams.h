@@ -57,6 +57,16 @@ struct ZaAppStyleFonts;
 /// Calls `visit` with the fonts of each text style of the drawing, in table
 /// order, and stores what it leaves in them.
 void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAppStyleFonts&)>& visit);
+/// Measures what the named layout shows, in drawing units: the drawn
+/// extents with `zoom`, else the layout's plot area. False when the layout
+/// is unknown or shows nothing.
+bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height);
+/// Millimetres per drawing unit of an insertion units code (unitless counts
+/// as inches; an unknown code gives 1).
+double zaAppUnitsToMillimetres(int insunits);
+/// One page per layout of `params` at true scale of the drawing's units;
+/// a layout that shows nothing keeps the running page.
+void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running);
 /// Writes the PDF; 0 on success, else an export error code whose text is
 /// put into `errorText`. The output file appears only when complete.
 std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorText);

@@ -24,8 +24,12 @@ std::string zaAppUtf8(const ZaString& text) {
 
 ZaString zaAppWide(const std::string& utf8) {
   ZaArray<wchar_t> chars;
+  if (utf8.empty()) return ZaString();
   ZaCharMapper::utf8ToUnicode(utf8.data(), int(utf8.size()), chars);
-  return ZaString(chars.asArrayPtr(), int(chars.size()));
+  // The mapper ends its output with a terminating zero, not part of the text.
+  int n = int(chars.size());
+  while (n > 0 && chars[n - 1] == L'\0') --n;
+  return ZaString(chars.asArrayPtr(), n);
 }
 
 // ---- drawing host services ------------------------------------------------

@@ -123,6 +123,9 @@ void JobRun::prepareDrawing() {
   overwriteShapeFontsInStyles(m_database.get(), m_services);
   for (const auto& [tab, record] : m_services.layoutMap)
     if (m_services.getEntitiesCount(record) != 0) m_params.layouts.push_back(record.name);
+  if (m_services.includeNonPlottableLayers) m_services.enableNonPlottableLayers(m_database.get());
+  if (!m_services.includeInvisibleLayers) m_services.freezeOffLayers(m_database.get());
+  m_services.removeInvalidLayouts(m_params, m_database.get());
   SortLayouts(m_params.layouts, m_job.layoutSortOrder);
   const ZaAppExportFlags flags = zaAppFoldExportFlags(m_job.exportFlag, m_services.includeInvisibleLayers,
                                                       m_embeddedFont, m_job.zoomToExtents);
@@ -145,9 +148,7 @@ void JobRun::applyPageSizes() {
   ZaGsPageParams running = m_job.page;
   m_params.pages.clear();
   if (m_job.useScaleFromDocument) {
-    // The drawing's extents are not measured yet: each layout keeps the
-    // running page.
-    m_params.pages.assign(m_params.layouts.size(), running);
+    zaAppViewPages(m_database.get(), m_params, m_job.zoomToExtents, running);
   } else if (m_job.customPaper) {
     m_params.pages.assign(m_layoutCount, running);
   } else {

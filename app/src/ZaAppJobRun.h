@@ -1,12 +1,14 @@
 // The run values and steps of one job (ZaPdfExportEx.cpp, ZaAppConvert.cpp).
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ExDgnHostAppServices.h"
 #include "ZaAppJob.h"
+#include "ZaAppPlotStyles.h"
 #include "ZaAppSeams.h"
 #include "ZaDbDatabase.h"
 
@@ -31,6 +33,9 @@ class JobRun {
   void readJobFile();
   void findProgramFolders();
   void readInputOptions();
+  void choosePlotStyles();
+  std::string findPlotStyleFile();
+  void usePlotStyleFile(const std::string& path);
   void setUpFonts();
   void applyUserOptions();
   int convert();
@@ -49,6 +54,11 @@ class JobRun {
   CVXDgnImport m_dgn;
   CVXPdfExport m_services;
   ZaAppJob m_job;
+  std::string m_jobText;
+  std::vector<std::string> m_searchFolders;
+  PlotStyleDirectOverrides m_plotStyles;
+  std::string m_styleFileName;
+  std::map<std::string, std::string> m_layerToStyle;
   std::string m_programFolder, m_programFontFolder;
   std::set<std::string> m_fontFolderSet;
   std::vector<std::string> m_fontFiles;

@@ -34,6 +34,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbBaseDatabasePE.h"
 
 namespace zaapp_seams {
 
@@ -219,4 +220,42 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   const std::uint32_t code = exporter->exportPdf(p);
   if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
   return code;
+}
+
+bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {
+  KV_PDF_2D_EXPORT::PdfLayoutPage page;
+  // Measuring draws through the geometry interface.
+  ZaRxModulePtr gi = zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
+  if (!KV_PDF_2D_EXPORT::createPdfDrawingDatabase(database, zoom)->layoutPage(ZaString(name.c_str()), page)) return false;
+  const double w = page.plotMaxX - page.plotMinX, h = page.plotMaxY - page.plotMinY;
+  if (!(w > 0.0 || h > 0.0)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+double zaAppUnitsToMillimetres(int insunits) {
+  // Millimetres per unit for the insertion units codes 1 to 24.
+  static constexpr double kPerUnit[] = {25.4, 304.8, 1609344.0, 1.0, 10.0, 1000.0, 1.0e6, 25.4e-6,
+                                        0.0254, 914.4, 1.0e-7, 1.0e-6, 1.0e-3, 100.0, 1.0e4, 1.0e5,
+                                        1.0e12, 1.495978707e14, 9.4607304725808e18, 3.0856775814913673e19,
+                                        1200000.0 / 3937.0, 100000.0 / 3937.0, 3600000.0 / 3937.0,
+                                        6336000000.0 / 3937.0};
+  if (insunits == 0) return 25.4;
+  if (insunits < 1 || insunits > 24) return 1.0;
+  return kPerUnit[insunits - 1];
+}
+
+void zaAppViewPages(ZaDbDatabase* database, ZaAppPdfExportParams& params, bool zoom, ZaGsPageParams& running) {
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(database);
+  const double k = zaAppUnitsToMillimetres(pe ? pe->getUnits(database) : 0);
+  for (const std::wstring& name : params.layouts) {
+    double width = 0.0, height = 0.0;
+    zaAppLayoutSize(database, name, zoom, width, height);
+    width *= k;
+    height *= k;
+    checkMaxPageSize(width, height);
+    if (width > 0.0 && height > 0.0) running = ZaGsPageParams{width, height, 0.0, 0.0, 0.0, 0.0};
+    params.pages.push_back(running);
+  }
 }

@@ -67,6 +67,7 @@ void JobRun::readJobFile() {
     throw EarlyExit{0};
   }
   zaAppParseJob(text, m_job);
+  m_jobText = std::move(text);
 }
 
 void JobRun::findProgramFolders() {
@@ -81,6 +82,7 @@ void JobRun::findProgramFolders() {
     m_programFontFolder = lead + folder + "fonts/";
   }
   m_fontFolderSet.insert(m_programFolder);
+  m_searchFolders.insert(m_searchFolders.begin(), m_programFolder);
   m_fontFolderSet.insert(m_programFontFolder);
   m_services.loadFontSubstitutionInfoFromJsonFile(m_programFontFolder + "substitution.json");
 }
@@ -102,7 +104,10 @@ void JobRun::readInputOptions() {
   m_services.tempFontPath = m_job.tempFontPath;
   m_services.tempPrefix = m_job.tempPrefix;
   if (!m_job.tempFontPath.empty()) m_fontFolderSet.insert(m_job.tempFontPath);
-  for (const std::string& p : m_job.paths) m_fontFolderSet.insert(p);
+  for (const std::string& p : m_job.paths) {
+    m_fontFolderSet.insert(p);
+    m_searchFolders.push_back(p);
+  }
   auto& xrefFolders = m_services.xrefSearchFolders;
   if (std::find(xrefFolders.begin(), xrefFolders.end(), m_job.tempPath) == xrefFolders.end())
     xrefFolders.push_back(m_job.tempPath);
@@ -158,6 +163,7 @@ int JobRun::run() {
     readJobFile();
     findProgramFolders();
     readInputOptions();
+    choosePlotStyles();
     setUpFonts();
     applyUserOptions();
     code = convert();

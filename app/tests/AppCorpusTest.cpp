@@ -236,6 +236,10 @@ std::string textOf(const Record& r) {
   return stripMText(s);
 }
 
+/// A viewport shows something of its own only with extension data (an
+/// extension dictionary); the sheet's own viewport never counts.
+bool viewportWithoutData(const Record& r) { return r.name == "VIEWPORT" && (r.value(69) == "1" || !r.first(360)); }
+
 /// Entities that blocks of layouts hold in the BLOCKS section.
 void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
   std::string owner;
@@ -244,7 +248,7 @@ void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
     if (r.name == "BLOCK") owner = r.owner();
     if (r.name == "BLOCK" || r.name == "ENDBLK" || r.name == "SEQEND" || r.name == "VERTEX" || r.name == "ATTRIB")
       continue;
-    if (r.name == "SECTION" || r.name == "ENDSEC" || (r.name == "VIEWPORT" && r.value(69) == "1")) continue;
+    if (r.name == "SECTION" || r.name == "ENDSEC" || viewportWithoutData(r)) continue;
     ++scan.drawnPerBlock[r.owner().empty() ? owner : r.owner()];
   }
 }
@@ -253,7 +257,7 @@ void scanEntities(const std::vector<Record>& recs, DxfScan& scan) {
   scanLayoutBlocks(recs, scan);
   for (const Record& r : recs) {
     if (r.section != "ENTITIES") continue;
-    if (isEntity(r) && !(r.name == "VIEWPORT" && r.value(69) == "1")) ++scan.drawnPerBlock[spaceOf(r)];
+    if (isEntity(r) && !viewportWithoutData(r)) ++scan.drawnPerBlock[spaceOf(r)];
     if (r.name != "TEXT" && r.name != "MTEXT" && r.name != "ATTRIB") continue;
     if (std::stoi(r.value(70, "0")) & 1 && r.name == "ATTRIB") continue;  // invisible attribute
     const Layer& l = scan.layerState[r.value(8, "0")];
@@ -510,6 +514,59 @@ TEST(AppCorpus, EveryDxfBecomesAFaithfulPdf) {
   std::sort(inputs.begin(), inputs.end());
   ASSERT_FALSE(inputs.empty());
   for (const Outcome& o : convertAll(inputs)) checkOne(o);
+}
+
+/// First six bytes of a file.
+std::string fileVersion(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[7] = {};
+  in.read(head, 6);
+  return head;
+}
+
+bool dwgBeforeR13(const fs::path& path) {
+  static const std::set<std::string> kLoaded = {"AC1012", "AC1014", "AC1015", "AC1018",
+                                                "AC1021", "AC1024", "AC1027", "AC1032"};
+  return kLoaded.count(fileVersion(path)) == 0;
+}
+
+// DWG block records and layouts do not read their contents yet (the
+// drawings load with empty spaces and no layouts): until they do, the
+// DWG pages are checked for soundness but not against the DXF beside.
+constexpr bool kDwgSpacesRead = false;
+
+void checkDwg(const Outcome& o) {
+  SCOPED_TRACE(o.input.string());
+  ASSERT_TRUE(o.report.is_object());
+  EXPECT_TRUE(o.tmpEmpty);
+  if (dwgBeforeR13(o.input)) {
+    EXPECT_NE(o.exitCode, 0);
+    EXPECT_NE(o.report["pipe_data"].get<std::string>().find("Morvik Error: "), std::string::npos);
+    return;
+  }
+  ASSERT_EQ(o.exitCode, 0) << o.report.dump();
+  EXPECT_EQ(o.qpdf.status, 0) << o.qpdf.out;
+  EXPECT_GE(o.pages, 1);
+  fs::path dxf = o.input;
+  dxf.replace_extension(".dxf");
+  if (!kDwgSpacesRead || !fs::exists(dxf)) return checkInk(o);
+  const DxfScan scan = scanDxf(dxf);
+  if (!scan.text) return checkInk(o);
+  checkPages(o, scan);
+  checkInk(o);
+  checkText(o, scan);
+}
+
+TEST(AppCorpus, EveryDwgBecomesASoundPdf) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!haveTools()) GTEST_SKIP() << "qpdf or poppler-utils missing";
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus))
+    if (entry.path().extension() == ".dwg") inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_FALSE(inputs.empty());
+  for (const Outcome& o : convertAll(inputs)) checkDwg(o);
 }
 
 TEST(AppCorpus, MTextStripperKeepsOnlyTheShownText) {

@@ -177,4 +177,23 @@ TEST_F(JobRunFixture, ExampleDrawingBecomesAPdf) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
+// A plot style file beside the input that the converter cannot use (its
+// plot style services are not there) is named in a warning; the drawing
+// still converts.
+TEST_F(JobRunFixture, UnusablePlotStyleFileBesideTheInputWarns) {
+  const fs::path example = fs::path(ZA_APP_SOURCE_DIR) / "../examples/drawing.dxf";
+  if (!fs::exists(example)) GTEST_SKIP() << "no example drawing";
+  fs::copy_file(example, dir / "drawing.dxf");
+  std::ofstream(dir / "cadstyle.json") << R"({"Plot-styles":{"Direct-overrides":{"Colors":{"1":"FF0000"}}}})";
+  writeJob(R"({"Input-options":{"Input-file":")" + (dir / "drawing.dxf").string() +
+           R"(","Output-file":"drawing.pdf")" + std::string(kTail) + "}");
+  const RunResult r = runProgram(dir, "job.json");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("Warning: Unable to use the provided plot style JSON file\n\n") + kVoruvo);
+  EXPECT_NE(readText(dir / "report.json").find(R"("pipe_data":"Warning: not using plot styles")"), std::string::npos);
+  EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
+  fs::remove(dir / "cadstyle.json");
+  EXPECT_EQ(runProgram(dir, "job.json").out, std::string(kVoruvo));
+}
+
 }  // namespace zatest_AppJobRunTest

@@ -1,0 +1,213 @@
+// Layer adjustments of the job and pages at the drawing's own scale, on
+// drawings made in memory.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CVXCadCommon.h"
+#include "DbLib.h"
+#include "ExDgnHostAppServices.h"
+#include "RxInit.h"
+#include "ZaAppSeams.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLine.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
+
+namespace zatest_AppLayersTest {
+
+class AppLayersFixture : public ::testing::Test {
+ protected:
+  AppLayersFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
+    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
+    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
+    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    // The export module brings the drawing kernel the measuring needs.
+    pdfModule = zarxDynamicLinker()->loadApp(L"KV_PdfExport", false);
+    db = ZaDbDatabase::createObject();
+    db->initialize(ZaDb::kMetric);
+    out_warnings.clear();
+  }
+  ~AppLayersFixture() override {
+    db.release();
+    pdfModule.release();
+    zaUninitialize();
+  }
+  CVXPdfExport services;
+  ZaRxModulePtr pdfModule;
+  ZaSmartPtr<ZaDbDatabase> db;
+};
+
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, mode) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+ZaDbObjectId addLayer(ZaDbDatabase* db, const wchar_t* name, bool off = false, bool frozen = false) {
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  layer->setName(ZaString(name));
+  layer->setIsOff(off);
+  layer->setIsFrozen(frozen);
+  return openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite)->add(layer.get());
+}
+
+void addLine(const ZaDbObjectId& blockId, const ZaDbObjectId& layer, ZaGePoint3d a, ZaGePoint3d b) {
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(a, b), kZaRxObjAttach);
+  if (!layer.isNull()) line->setLayer(layer);
+  openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(line.get());
+}
+
+ZaSmartPtr<ZaDbLayerTableRecord> layer(const ZaDbObjectId& id) {
+  return openFor<ZaDbLayerTableRecord>(id, ZaDb::kForRead);
+}
+
+/// Names of the layers not erased, in table order.
+std::vector<std::string> layerNames(ZaDbDatabase* db) {
+  std::vector<std::string> names;
+  auto table = openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForRead);
+  for (auto it = table->newIterator(); !it->done(); it->step())
+    names.push_back(zaAppUtf8(it->getRecord()->getName()));
+  return names;
+}
+
+template <class T>
+ZaDbObjectId appendNew(const ZaDbObjectId& blockId) {
+  ZaSmartPtr<T> entity(new T, kZaRxObjAttach);
+  return openFor<ZaDbBlockTableRecord>(blockId, ZaDb::kForWrite)->appendZaDbEntity(entity.get());
+}
+
+ZaDbObjectId addBlock(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(ZaString(name));
+  return openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(block.get());
+}
+
+}  // namespace zatest_AppLayersTest
+using namespace zatest_AppLayersTest;
+
+TEST_F(AppLayersFixture, RenameLayersPrefixesAllButTheFixedNames) {
+  for (const wchar_t* name : {L"Walls", L"Defpoints", L"Mview", L"B|Doors"}) addLayer(db.get(), name);
+  services.renameLayers(db.get(), "A");
+  EXPECT_EQ(layerNames(db.get()), (std::vector<std::string>{"0", "A|Walls", "Defpoints", "Mview", "B|Doors"}));
+  services.renameLayers(nullptr, "A");
+}
+
+TEST_F(AppLayersFixture, FreezeOffLayersFreezesOnlyLayersThatAreOff) {
+  const ZaDbObjectId off = addLayer(db.get(), L"Off", true, false);
+  const ZaDbObjectId offFrozen = addLayer(db.get(), L"OffFrozen", true, true);
+  const ZaDbObjectId on = addLayer(db.get(), L"On");
+  services.freezeOffLayers(db.get());
+  EXPECT_TRUE(layer(off)->isFrozen());
+  EXPECT_TRUE(layer(off)->isOff());
+  EXPECT_TRUE(layer(offFrozen)->isFrozen());
+  EXPECT_FALSE(layer(on)->isFrozen());
+}
+
+TEST_F(AppLayersFixture, EnableNonPlottableLayersMakesThemPlottable) {
+  const ZaDbObjectId id = addLayer(db.get(), L"NoPlot");
+  openFor<ZaDbLayerTableRecord>(id, ZaDb::kForWrite)->setIsPlottable(false);
+  services.enableNonPlottableLayers(db.get());
+  EXPECT_TRUE(layer(id)->isPlottable());
+  EXPECT_TRUE(out_warnings.empty());
+}
+
+TEST_F(AppLayersFixture, EraseEmptyLayersCountsOnlyModelSpace) {
+  const ZaDbObjectId model = addLayer(db.get(), L"ModelOnly");
+  const ZaDbObjectId paper = addLayer(db.get(), L"PaperOnly");
+  addLayer(db.get(), L"Defpoints");
+  addLine(db->modelSpaceId(), model, ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  addLine(db->paperSpaceId(), paper, ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  services.eraseEmptyLayers(db.get());
+  EXPECT_EQ(layerNames(db.get()), (std::vector<std::string>{"0", "ModelOnly"}));
+}
+
+TEST(AppLayersUnits, WideTextHasNoTerminatingZero) {
+  EXPECT_EQ(zaAppWide("A|Walls").getLength(), 7);
+  EXPECT_EQ(zaAppWide("").getLength(), 0);
+}
+
+TEST(AppLayersUnits, MillimetresPerUnitByCode) {
+  const std::pair<int, double> rows[] = {{0, 25.4}, {1, 25.4}, {2, 304.8}, {4, 1.0}, {5, 10.0}, {6, 1000.0},
+                                         {10, 914.4}, {14, 100.0}, {21, 304.8006096012192}, {25, 1.0}, {-1, 1.0}};
+  for (const auto& [code, mm] : rows) {
+    SCOPED_TRACE(code);
+    EXPECT_NEAR(zaAppUnitsToMillimetres(code), mm, mm * 1e-12);
+  }
+}
+
+// Extents of 2 x 1 units: in metres a page of 2000 x 1000 mm, unitless
+// (counted as inches) 50.8 x 25.4 mm; a drawing that shows nothing keeps
+// the running page.
+TEST_F(AppLayersFixture, ViewPagesAtTheDrawingsScale) {
+  const std::pair<ZaDb::UnitsValue, ZaGsPageParams> rows[] = {
+      {ZaDb::kUnitsMeters, ZaGsPageParams{2000, 1000, 0, 0, 0, 0}},
+      {ZaDb::kUnitsUndefined, ZaGsPageParams{50.8, 25.4, 0, 0, 0, 0}}};
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(1, 1, 0), ZaGePoint3d(3, 2, 0));
+  for (const auto& [units, page] : rows) {
+    SCOPED_TRACE(int(units));
+    db->setINSUNITS(units);
+    ZaAppPdfExportParams params;
+    params.layouts = {L"Model"};
+    ZaGsPageParams running;
+    zaAppViewPages(db.get(), params, true, running);
+    ASSERT_EQ(params.pages.size(), 1u);
+    EXPECT_NEAR(params.pages[0].paperWidth, page.paperWidth, 1e-9);
+    EXPECT_NEAR(params.pages[0].paperHeight, page.paperHeight, 1e-9);
+  }
+}
+
+TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {
+  ZaAppPdfExportParams params;
+  params.layouts = {L"Model"};
+  ZaGsPageParams running{100, 200, 1, 2, 3, 4};
+  zaAppViewPages(db.get(), params, true, running);
+  ASSERT_EQ(params.pages.size(), 1u);
+  EXPECT_EQ(params.pages[0].paperWidth, 100);
+  EXPECT_EQ(params.pages[0].paperHeight, 200);
+}
+
+TEST_F(AppLayersFixture, LayoutOfViewportsWithoutDataIsEmpty) {
+  const ZaDbObjectId paper = db->paperSpaceId();
+  appendNew<ZaDbViewport>(paper);
+  appendNew<ZaDbViewport>(paper);
+  EXPECT_TRUE(IsEmptyLayout(paper));
+  EXPECT_TRUE(IsEmptyLayout(ZaDbObjectId()));
+  addLine(paper, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  EXPECT_FALSE(IsEmptyLayout(paper));
+}
+
+TEST_F(AppLayersFixture, LayoutOfReferencesToEmptyBlocksIsEmpty) {
+  const ZaDbObjectId paper = db->paperSpaceId();
+  const ZaDbObjectId inner = addBlock(db.get(), L"Inner");
+  // A block that refers to itself ends the walk instead of recursing.
+  openFor<ZaDbBlockReference>(appendNew<ZaDbBlockReference>(inner), ZaDb::kForWrite)->setBlockTableRecord(inner);
+  openFor<ZaDbBlockReference>(appendNew<ZaDbBlockReference>(paper), ZaDb::kForWrite)->setBlockTableRecord(inner);
+  EXPECT_TRUE(IsEmptyLayout(paper));
+  addLine(inner, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  EXPECT_FALSE(IsEmptyLayout(paper));
+}
+
+TEST_F(AppLayersFixture, RemoveInvalidLayoutsDropsUnknownAndEmptyLayouts) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
+  services.retrieveLayouts(db.get(), true);
+  services.layoutMap[7].name = L"Gone";
+  ZaAppPdfExportParams params;
+  params.layouts = {L"Gone", L"Model", L"Layout1"};
+  services.removeInvalidLayouts(params, db.get());
+  EXPECT_EQ(params.layouts, std::vector<std::wstring>{L"Model"});
+  EXPECT_EQ(services.layoutMap.count(7), 0u);
+  EXPECT_EQ(services.layoutMap.count(0), 1u);
+}
