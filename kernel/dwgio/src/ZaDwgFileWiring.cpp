@@ -42,7 +42,9 @@ void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpa
 
 /// A space the block table's record list leaves out joins it.
 void wiringJoinSpace(ZaDbSymbolTableImpl* impl, const ZaDbObjectId& space, bool first) {
-  if (space.isNull() || !space->getObject() || impl->getIndexById(space) >= 0) return;
+  // A damaged header may name anything: only a block record joins.
+  if (space.isNull() || !dynamic_cast<ZaDbBlockTableRecord*>(space->getObject())) return;
+  if (impl->getIndexById(space) >= 0) return;
   impl->push_back(ZaSymbolTableItem(space));
   impl->needSorting();
   if (first) impl->makeRecordFirst(space);
