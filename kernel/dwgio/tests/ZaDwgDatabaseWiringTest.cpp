@@ -52,7 +52,7 @@ struct WiredFacts {
   std::multiset<std::string> layers, blocks;
   std::map<std::pair<std::string, std::string>, int> entities;
   std::multimap<std::string, std::string> layouts;
-  std::string modelSpace, paperSpace, currentLayer;
+  std::string modelSpace, paperSpace, currentLayer, currentLinetype, textStyle, dimStyle;
 };
 
 /// Layout blocks past the first are numbered by the DXF writer in its own
@@ -110,7 +110,11 @@ WiredFacts wiredFacts(ZaDbDatabase* db) {
   facts.layouts = wiringLayouts(db);
   facts.modelSpace = wiringNameOf(db->modelSpaceId());
   facts.paperSpace = wiringNameOf(db->paperSpaceId());
-  facts.currentLayer = wiringNameOf(ZaDbDatabaseImpl::getImpl(db)->getCLAYER());
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  facts.currentLayer = wiringNameOf(impl->getCLAYER());
+  facts.currentLinetype = wiringNameOf(impl->getCELTYPE());
+  facts.textStyle = wiringNameOf(impl->getTEXTSTYLE());
+  facts.dimStyle = wiringNameOf(impl->getDIMSTYLE());
   return facts;
 }
 
@@ -178,6 +182,14 @@ bool wiringPartlyRead(const std::string& kind) {
   return false;
 }
 
+/// Linetype and text style records are not read from DWG by their own
+/// classes yet: they stay stand-ins, and the header's ids name no record.
+void expectSameOrUnread(const std::string& dwg, const std::string& dxf) {
+  if (dwg != "<none>") {
+    EXPECT_EQ(dwg, dxf);
+  }
+}
+
 /// Layout names; their blocks where the DWG's layout was read as one
 /// (the page setup of LAYOUT records is not read from DWG yet).
 void expectSameLayouts(const WiredFacts& dwg, const WiredFacts& dxf) {
@@ -235,6 +247,9 @@ TEST(DwgDatabaseWiring, SameAsTheDxfBeside) {
     EXPECT_EQ(dwg.modelSpace, dxf.modelSpace);
     EXPECT_EQ(dwg.paperSpace, dxf.paperSpace);
     EXPECT_EQ(dwg.currentLayer, dxf.currentLayer);
+    expectSameOrUnread(dwg.currentLinetype, dxf.currentLinetype);
+    expectSameOrUnread(dwg.textStyle, dxf.textStyle);
+    EXPECT_EQ(dwg.dimStyle, dxf.dimStyle);
     if (!wiringExplained(dxfPath, "layouts")) expectSameLayouts(dwg, dxf);
     if (!wiringExplained(dxfPath, "entities")) expectSameEntities(dwg, dxf);
   }
