@@ -38,7 +38,11 @@ void writeEntries(ZaDbDwgFiler* filer, const ZaDbDictionaryImpl* impl, bool hard
 /// Whether an entry read with a non-null id is kept.
 bool keepsEntry(const ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   ZaDb::FilerType type = filer->filerType();
-  return !zaDbIsErasedId(id) || type == ZaDb::kUndoFiler || (type == ZaDb::kFileFiler && !filer->controller());
+  // A file read binds objects in file order: an entry may name one not read
+  // yet, which is not erased.
+  const ZaDbStub* stub = id;
+  bool pending = type == ZaDb::kFileFiler && stub && !stub->object() && !(stub->flags() & ZaDbObjectImpl::kStubErased);
+  return !zaDbIsErasedId(id) || pending || type == ZaDb::kUndoFiler || (type == ZaDb::kFileFiler && !filer->controller());
 }
 }  // namespace
 

@@ -147,6 +147,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The layer handle of an entity record, `in` just past its mode bits.
   std::uint64_t entityLayer(ZaDwgFileStream& in, ZaDwgFileStream& ids);
   void resolveSpaceOwners();
+  /// The spaces, which the block table's list leaves apart, join it.
+  void wireBlockTable();
+  /// Each entity read joins the container of the block record owning it.
+  void wireContainers();
+  void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);
 
   ZaDwgFileHeader m_header;
   std::span<const std::uint8_t> m_records;

@@ -239,6 +239,8 @@ void ZaDwgFileLoader::endDbLoading() {
     }
   }
   resolveSpaceOwners();
+  wireBlockTable();
+  wireContainers();
   if (ZaAuditInfo* audit = getAuditInfo())
     audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
 }

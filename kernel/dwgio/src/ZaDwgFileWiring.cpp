@@ -1,0 +1,94 @@
+// After the object pass of a drawing file: the spaces joined to the block
+// table, the layout blocks named apart, and every entity in the container
+// of the block record that owns it.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaError.h"
+
+namespace zadwg_wiring {
+
+ZaDbSymbolTableImpl* wiringTableImpl(ZaDbSymbolTable* table) {
+  return table ? dynamic_cast<ZaDbSymbolTableImpl*>(ZaDbSystemInternals::getImpl(table)) : nullptr;
+}
+
+/// Layout blocks other than the current paper space share its name in the
+/// file: they take "*Paper_Space0", "*Paper_Space1" ... in table order.
+void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpace) {
+  const ZaString paperName(ZaDbFileLiterals::kBlockPaperSpace);
+  int next = 0;
+  std::vector<ZaDbObjectId> ids;
+  for (auto it = table->newIterator(); !it->done(); it->step()) ids.push_back(it->getRecordId());
+  for (const ZaDbObjectId& id : ids) {
+    if (id == paperSpace) continue;
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
+    if (!record || record->getName().iCompare(paperName) != 0) continue;
+    ZaString numbered;
+    do {
+      numbered = paperName + ZaString().format(L"%d", next++);
+    } while (table->has(numbered));
+    record->setName(numbered);
+  }
+}
+
+/// A space the block table's record list leaves out joins it.
+void wiringJoinSpace(ZaDbSymbolTableImpl* impl, const ZaDbObjectId& space, bool first) {
+  // A damaged header may name anything: only a block record joins.
+  if (space.isNull() || !dynamic_cast<ZaDbBlockTableRecord*>(space->getObject())) return;
+  if (impl->getIndexById(space) >= 0) return;
+  impl->push_back(ZaSymbolTableItem(space));
+  impl->needSorting();
+  if (first) impl->makeRecordFirst(space);
+}
+
+}  // namespace zadwg_wiring
+
+void ZaDwgFileLoader::wireBlockTable() {
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(ids.blockTable.openObject(ZaDb::kForWrite).get());
+  ZaDbSymbolTableImpl* impl = zadwg_wiring::wiringTableImpl(table.get());
+  if (!impl) return;
+  zadwg_wiring::wiringNameLayoutBlocks(table.get(), ids.paperSpace);
+  zadwg_wiring::wiringJoinSpace(impl, ids.paperSpace, true);
+  zadwg_wiring::wiringJoinSpace(impl, ids.modelSpace, true);
+}
+
+void ZaDwgFileLoader::wireContainers() {
+  // Entities by owner, in handle order; a record kept as a stand-in
+  // breaks the file's entity chain, so the chain alone does not do.
+  std::map<ZaDbStub*, std::vector<ZaDbObjectId>> owned;
+  ZaDbDatabase* db = database();
+  for (std::uint64_t handle : m_loaded) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
+    ZaDbEntity* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
+    if (entity && id->owner() && dynamic_cast<ZaDbBlockTableRecord*>(id->owner()->getObject()))
+      owned[id->owner()].push_back(id);
+  }
+  for (const auto& [owner, entities] : owned) fillContainer(ZaDbObjectId(owner), entities);
+}
+
+void ZaDwgFileLoader::fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForWrite).get());
+  if (!block) return;
+  std::set<ZaDbStub*> present;
+  for (auto it = block->newIterator(true, false); !it->done(); it->step(true, false))
+    present.insert(static_cast<ZaDbStub*>(it->objectId()));
+  for (const ZaDbObjectId& id : entities) {
+    if (present.count(static_cast<ZaDbStub*>(id))) continue;
+    ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
+    try {
+      if (entity) block->appendZaDbEntity(entity.get());
+    } catch (const ZaError&) {
+      warning(L"Entity its block refuses is kept outside it");
+    }
+  }
+}
