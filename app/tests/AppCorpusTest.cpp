@@ -524,10 +524,11 @@ std::string fileVersion(const fs::path& path) {
   return head;
 }
 
-bool dwgBeforeR13(const fs::path& path) {
-  static const std::set<std::string> kLoaded = {"AC1012", "AC1014", "AC1015", "AC1018",
-                                                "AC1021", "AC1024", "AC1027", "AC1032"};
-  return kLoaded.count(fileVersion(path)) == 0;
+/// Drawings of the R1.x and R2.x generation ("AC1.40", "AC2.10"), which
+/// the reader refuses by their version.
+bool dwgTooEarly(const fs::path& path) {
+  const std::string version = fileVersion(path);
+  return version.size() > 3 && version[3] == '.';
 }
 
 // DWG block records and layouts do not read their contents yet (the
@@ -539,7 +540,7 @@ void checkDwg(const Outcome& o) {
   SCOPED_TRACE(o.input.string());
   ASSERT_TRUE(o.report.is_object());
   EXPECT_TRUE(o.tmpEmpty);
-  if (dwgBeforeR13(o.input)) {
+  if (dwgTooEarly(o.input)) {
     EXPECT_NE(o.exitCode, 0);
     EXPECT_NE(o.report["pipe_data"].get<std::string>().find("Morvik Error: "), std::string::npos);
     return;

@@ -73,19 +73,28 @@ void ZaDwgFileLoader::wireContainers() {
     if (entity && id->owner() && dynamic_cast<ZaDbBlockTableRecord*>(id->owner()->getObject()))
       owned[id->owner()].push_back(id);
   }
+  // Every block record's chain becomes its list, also where no entity of
+  // its own was read outside the chain.
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if (auto table = ZaDbSymbolTable::cast(ids.blockTable.openObject(ZaDb::kForRead).get()))
+    for (auto it = table->newIterator(); !it->done(); it->step()) owned[it->getRecordId()];
   for (const auto& [owner, entities] : owned) fillContainer(ZaDbObjectId(owner), entities);
 }
 
 void ZaDwgFileLoader::fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities) {
   ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.openObject(ZaDb::kForWrite).get());
   if (!block) return;
+  // The chain as read becomes the container's list; where it runs into a
+  // record kept as a stand-in it ends, and the owners below give the rest.
+  if (auto* impl = dynamic_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(block.get())))
+    impl->verifyContent(getAuditInfo());
   std::set<ZaDbStub*> present;
   for (auto it = block->newIterator(true, false); !it->done(); it->step(true, false))
     present.insert(static_cast<ZaDbStub*>(it->objectId()));
   for (const ZaDbObjectId& id : entities) {
-    if (present.count(static_cast<ZaDbStub*>(id))) continue;
-    ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
+    if (present.count(static_cast<ZaDbStub*>(id)) || id.isErased()) continue;
     try {
+      ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(id.openObject(ZaDb::kForWrite).get());
       if (entity) block->appendZaDbEntity(entity.get());
     } catch (const ZaError&) {
       warning(L"Entity its block refuses is kept outside it");
