@@ -318,6 +318,7 @@ inline constexpr const char* kCurrentLayerVar = "$CLAYER";
 inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
+inline constexpr const char* kCurrentDimStyleVar = "$DIMSTYLE";
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Hatches.

@@ -577,4 +577,6 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   ZaString style = text(R::kCurrentTextStyleVar), dimStyle = text(R::kDimTextStyleVar);
   if (!style.isEmpty()) impl->setTEXTSTYLE(named(style, ids.textStyleTable));
   if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
+  ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
+  if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbSymbolTables.h"
 
@@ -28,6 +29,8 @@ const char* kDimStyles = R"(0 SECTION
 1 AC1015
 9 $HANDSEED
 5 100
+9 $DIMSTYLE
+2 Arch
 0 ENDSEC
 0 SECTION
 2 TABLES
@@ -104,6 +107,7 @@ TEST(DxfDimStyleTable, RecordsJoinTheTableAndWriteBack) {
     }
     EXPECT_DOUBLE_EQ(std2->dimensionInfo().dimasz(), 0.25);
     EXPECT_DOUBLE_EQ(arch->dimensionInfo().dimscale(), 48.0);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), arch->objectId());
     std::string dump = dumpOf(*loader);
     ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
@@ -118,4 +122,44 @@ TEST(DxfDimStyleTable, MissingTableGetsStandard) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   readDrawing(db.get(), dimStyleDxfOf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 EOF\n"));
   EXPECT_EQ(dimStyleNames(db.get()), (std::vector<std::string>{"Standard"}));
+}
+
+// Records of files before R13 (no subclass markers) are read by their
+// class too, and written back in that form.
+TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 DIMSTYLE
+70 1
+0 DIMSTYLE
+2 Arch
+70 0
+40 48.0
+0 ENDTAB
+0 ENDSEC
+0 EOF
+)";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dimStyleDxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  ASSERT_EQ(dimStyleNames(db.get()), (std::vector<std::string>{"Arch"}));
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getDimStyleTableId().openObject().get());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> arch =
+      ZaDbDimStyleTableRecord::cast(table->getAt(ZaString(L"Arch")).openObject().get());
+  ASSERT_TRUE(arch);
+  EXPECT_DOUBLE_EQ(arch->dimensionInfo().dimscale(), 48.0);
+  ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"Arch"}));
+  // Handles given in the order read: the written file reads back as itself.
+  ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
+  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_NE(dumpOf(*again).find("| 2=Arch 70=0 3= 4= 6= 7= 40=48 "), std::string::npos);
 }
