@@ -281,7 +281,7 @@ namespace ZaDbFileLiterals::DxfReal {
 inline constexpr const char* kRecordNames[] = {
     "DICTIONARY", "XRECORD", "ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER",
     // Symbol-table records.
-    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD", "UCS", "VIEW", "VX_TABLE_RECORD",
+    "LAYER", "LTYPE", "STYLE", "APPID", "VPORT", "BLOCK_RECORD", "DIMSTYLE", "UCS", "VIEW", "VX_TABLE_RECORD",
     // Entities (POLYLINE and VERTEX take their class from their subclass
     // markers; SEQEND follows its owner).
     "LINE", "CIRCLE", "ARC", "POINT", "3DFACE", "ELLIPSE", "SPLINE", "HELIX", "RAY", "XLINE", "SOLID", "TRACE",
@@ -302,8 +302,16 @@ inline constexpr const char* kTableTextStyle = "STYLE";
 inline constexpr const char* kTableLinetype = "LTYPE";
 inline constexpr const char* kTableViewport = "VPORT";
 inline constexpr const char* kTableRegApp = "APPID";
-inline constexpr const char* kTableUcs = "UCS";
+/// Symbol tables placed like the ones above: the dimension styles, and the
+/// views and user coordinate systems once their classes are registered
+/// (found by class name).
+inline constexpr const char* kTableDimStyle = "DIMSTYLE";
 inline constexpr const char* kTableView = "VIEW";
+inline constexpr const char* kTableUcs = "UCS";
+inline constexpr const wchar_t* kViewTableClass = L"AcDbViewTable";
+inline constexpr const wchar_t* kViewRecordClass = L"AcDbViewTableRecord";
+inline constexpr const wchar_t* kUcsTableClass = L"AcDbUCSTable";
+inline constexpr const wchar_t* kUcsRecordClass = L"AcDbUCSTableRecord";
 /// Records of a chain that follows an INSERT or POLYLINE.
 inline constexpr const char* kAttribute = "ATTRIB";
 inline constexpr const char* kVertex = "VERTEX";
@@ -320,6 +328,7 @@ inline constexpr const char* kCurrentLayerVar = "$CLAYER";
 inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
+inline constexpr const char* kCurrentDimStyleVar = "$DIMSTYLE";
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Hatches.

@@ -14,6 +14,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbDwgFiler.h"
@@ -51,6 +52,8 @@ inline void registerSymbolTables() {
   registerOnce<ZaDbTextStyleTable>();
   registerOnce<ZaDbRegAppTable>();
   registerOnce<ZaDbViewportTable>();
+  registerOnce<ZaDbDimStyleTableRecord>();
+  registerOnce<ZaDbDimStyleTable>();
 }
 
 /// Starts the runtime and registers the classes on first use; they stay

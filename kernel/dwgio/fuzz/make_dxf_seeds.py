@@ -118,6 +118,24 @@ tables = (
        (0, "EOF")])
 write("dxf_file", "tables_blocks.dxf", text(tables))
 write("dxf_file", "tables_blocks.dxb", binary(tables))
+# Dimension styles: a standard one, one with its variables, an R12 table
+# whose records carry no subclass markers, and $DIMSTYLE naming one.
+dimstyles = (
+    [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$HANDSEED"), (5, "100"),
+     (9, "$DIMSTYLE"), (2, "Arch"), (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES"),
+     (0, "TABLE"), (2, "DIMSTYLE"), (5, "A"), (330, "0"), (100, "AcDbSymbolTable"), (70, 2),
+     (100, "AcDbDimStyleTable"), (71, 0),
+     (0, "DIMSTYLE"), (105, "2B"), (330, "A"), (100, "AcDbSymbolTableRecord"), (100, "AcDbDimStyleTableRecord"),
+     (2, "Standard"), (70, 0), (41, 0.25),
+     (0, "DIMSTYLE"), (105, "2C"), (330, "A"), (100, "AcDbSymbolTableRecord"), (100, "AcDbDimStyleTableRecord"),
+     (2, "Arch"), (70, 0), (40, 48.0), (5, "_OPEN"), (340, "11"),
+     (0, "ENDTAB"), (0, "ENDSEC"), (0, "EOF")])
+write("dxf_file", "dimstyles.dxf", text(dimstyles))
+write("dxf_file", "dimstyles.dxb", binary(dimstyles))
+r12_dimstyles = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC"), (0, "SECTION"),
+                 (2, "TABLES"), (0, "TABLE"), (2, "DIMSTYLE"), (70, 1), (0, "DIMSTYLE"), (2, "Arch"), (70, 0),
+                 (40, 48.0), (6, "_DOT"), (0, "ENDTAB"), (0, "ENDSEC"), (0, "EOF")]
+write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 # r12_layer_colour.dxf (an R12 layer record with a colour a layer cannot
 # have) was found by the fuzzer and is kept as it was found.
 # handles_above_seed.dxb (records whose handles reach past $HANDSEED, so

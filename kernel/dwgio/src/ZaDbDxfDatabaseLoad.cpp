@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 
+#include "RxClass.h"
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaCmColor.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntity.h"
@@ -36,13 +40,24 @@ ZaString placeGroupText(const ZaDbDxfStandIn& read, int code) {
   return item ? ZaString(item->value.c_str()) : ZaString();
 }
 
+/// A class by its registered name, or null while its library is not loaded.
+template <const wchar_t* const* Name>
+ZaRxClass* placeClassNamed() {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* cls = classes.get() ? static_cast<ZaRxClass*>(classes->getAt(*Name).get()) : nullptr;
+  return cls && cls->isDerivedFrom(ZaDbObject::desc()) ? cls : nullptr;
+}
+
 /// One symbol table this reader builds: its TABLE name, its slot among the
-/// database's ids and its classes.
+/// database's ids, its classes (null while not registered: the table and
+/// its records then stay stand-ins) and whether its records read the form
+/// of files before R13 (records without subclass markers).
 struct PlaceTableKind {
   const char* name;
   ZaDbObjectId ZaDbDatabaseIds::*slot;
   ZaRxClass* (*tableClass)();
   ZaRxClass* (*recordClass)();
+  bool readsR12 = false;
 };
 
 const PlaceTableKind kPlaceTableKinds[] = {
@@ -52,6 +67,12 @@ const PlaceTableKind kPlaceTableKinds[] = {
     {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc},
     {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc},
     {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc},
+    {R::kTableDimStyle, &ZaDbDatabaseIds::dimStyleTable, &ZaDbDimStyleTable::desc, &ZaDbDimStyleTableRecord::desc,
+     true},
+    {R::kTableView, &ZaDbDatabaseIds::viewTable, &placeClassNamed<&R::kViewTableClass>,
+     &placeClassNamed<&R::kViewRecordClass>},
+    {R::kTableUcs, &ZaDbDatabaseIds::ucsTable, &placeClassNamed<&R::kUcsTableClass>,
+     &placeClassNamed<&R::kUcsRecordClass>},
 };
 
 const PlaceTableKind* placeTableKind(const std::string& name) {
@@ -268,7 +289,9 @@ void ZaDbDxfLoader::takeFileHandle(const ZaDbObjectId& id, const ZaDbHandle& han
 
 ZaDbObjectId ZaDbDxfLoader::loadTableRecord(const ZaDbDxfStandIn& read) {
   ZaRxClass* cls = realClassOf(read.recordName());
-  if (!cls || !placeHasOwnMarker(read, cls)) return bindStandIn(read, false);
+  const PlaceTableKind* kind = placeTableKind(read.recordName());
+  bool r12Form = getDwgVer(nullptr) <= ZaDb::kDHL_1009 && kind && kind->readsR12;
+  if (!cls || !(r12Form || placeHasOwnMarker(read, cls))) return bindStandIn(read, false);
   ZaDbObjectId id = mergeTableRecord(read, cls);
   if (!id.isNull()) return id;
   id = loadRealRecord(read);
@@ -524,6 +547,11 @@ void ZaDbDxfLoader::completeDatabase() {
   ensure(ids.layerTable, ZaDbLayerTableRecord::desc(), ZaDbFileLiterals::kLayerZero);
   ensure(ids.textStyleTable, ZaDbTextStyleTableRecord::desc(), ZaDbFileLiterals::kTextStyleStandard);
   ensure(ids.regAppTable, ZaDbRegAppTableRecord::desc(), ZaDbFileLiterals::kRegAppAcad);
+  // Files before R13 may keep the table empty (their dimensions use the
+  // header's variables); a record made here would be read back under
+  // another handle when the file carries none.
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1009)
+    ensure(ids.dimStyleTable, ZaDbDimStyleTableRecord::desc(), ZaDbFileLiterals::kDimStyleStandard);
   placeGiveLayersLinetypes(ids.layerTable, ids.linetypeContinuous);
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
@@ -549,4 +577,6 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   ZaString style = text(R::kCurrentTextStyleVar), dimStyle = text(R::kDimTextStyleVar);
   if (!style.isEmpty()) impl->setTEXTSTYLE(named(style, ids.textStyleTable));
   if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
+  ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
+  if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
 }

@@ -101,10 +101,10 @@ const WriterTableSlot kWriterTables[] = {
     {R::kTableLinetype, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLinetypeTableId},
     {R::kTableLayer, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getLayerTableId},
     {R::kTableTextStyle, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getTextStyleTableId},
-    {L::kTableView, ZaDb::kDHL_MC0_0, nullptr},
-    {L::kTableUcs, ZaDb::kDHL_1005, nullptr},
+    {R::kTableView, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getViewTableId},
+    {R::kTableUcs, ZaDb::kDHL_1005, &ZaDbDatabase::getUCSTableId},
     {R::kTableRegApp, ZaDb::kDHL_1007, &ZaDbDatabase::getRegAppTableId},
-    {L::kDimStyle, ZaDb::kDHL_1007, nullptr},
+    {R::kTableDimStyle, ZaDb::kDHL_1007, &ZaDbDatabase::getDimStyleTableId},
     {R::kTableBlock, ZaDb::kDHL_1010, &ZaDbDatabase::getBlockTableId},
 };
 

@@ -10,6 +10,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -72,6 +73,8 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
   ScopedRxClass<ZaDbViewportTable> viewportTable;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
 };
 
 /// A filer reading `bytes` for a loader of `version` with a database.
