@@ -378,3 +378,29 @@ TEST(ZaDbDimVarExchange, ChildStylesAndMerge) {
   wanted.setDimtxt(0);
   EXPECT_THROW(zaDbSetDimVars(f.db.get(), wanted), ZaError_InvalidSysvarValue);
 }
+
+// Catches a set that drops or truncates the pairs stored before it when one
+// object takes many overrides of every item kind, and a replacement that
+// cuts the group after the replaced value.
+TEST(ZaDbDimVarOverrides, RepeatedSetsKeepEveryPair) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  const ZaDbObjectId block = f.db->modelSpaceId();
+  ZaSmartPtr<ZaResBuf> handle = ZaResBuf::newRb(1005);
+  handle->setHandle(block.getHandle());
+  const std::vector<std::pair<int, ZaSmartPtr<ZaResBuf>>> rows = {
+      {147, rbReal(1040, 2.5)}, {77, rbInt16(1070, 3)},  {173, rbInt16(1070, 1)}, {78, rbInt16(1070, 12)},
+      {3, rbOf(1000, [](ZaResBuf& r) { r.setString(L"<> cm"); })},    {342, handle},           {176, rbInt16(1070, 5)}, {371, rbInt16(1070, 35)}};
+  for (const auto& [code, value] : rows) setDimVar(o, code, value.get());
+  setDimVar(o, 77, rbInt16(1070, 4).get());  // a replacement in the middle
+  EXPECT_EQ(itemsOf(o).size(), 3u + 2u * rows.size() + 1u);
+  for (const auto& [code, value] : rows) {
+    SCOPED_TRACE(code);
+    ZaSmartPtr<ZaResBuf> stored = getDimVar(o, code);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored->restype(), value->restype());
+    if (code == 77) EXPECT_EQ(stored->getInt16(), 4);
+    else if (value->restype() == 1005) EXPECT_EQ(stored->getHandle(), block.getHandle());
+    else EXPECT_TRUE(*stored == *value);
+  }
+}
