@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarExchange.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -403,4 +404,37 @@ TEST(ZaDbDimVarOverrides, RepeatedSetsKeepEveryPair) {
     else if (value->restype() == 1005) EXPECT_EQ(stored->getHandle(), block.getHandle());
     else EXPECT_TRUE(*stored == *value);
   }
+}
+
+// Catches the table of variables by code and the override items drifting
+// apart: a variable missing from one, filed under another kind, or read
+// through another accessor; and a style record order that is not by code.
+TEST(ZaDbDimVarOverrides, VariablesByCodeAgreeWithOverrideItems) {
+  SysVarRuntime rt;
+  ZaDimensionInfo info;
+  info.setDefaultVar(ZaDb::kMetric);
+  info.setDimpost(L"<> mm");
+  int previous = 0;
+  bool styleGroups = true;
+  std::size_t count = 0;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d, ++count) {
+    SCOPED_TRACE(d->name);
+    EXPECT_EQ(zaDbDimVarByCode(d->code), d);
+    const bool style = d->code != 70 && (d->code < 294 || d->code > 298);
+    if (style != styleGroups) previous = 0;
+    EXPECT_TRUE(styleGroups || !style);
+    styleGroups = style;
+    EXPECT_LT(previous, d->code);
+    previous = d->code;
+    const ZaDbDimVarValue v = d->get(info);
+    ZaSmartPtr<ZaResBuf> item = zaDbDimInfoGetByDxfCode(info, d->code);
+    ASSERT_FALSE(item.isNull());
+    switch (d->kind) {
+      case ZaDbDimVarKind::kDouble: EXPECT_EQ(item->restype(), 1040); EXPECT_EQ(item->getDouble(), v.d); break;
+      case ZaDbDimVarKind::kString: EXPECT_EQ(item->restype(), 1000); EXPECT_EQ(item->getString(), v.s); break;
+      case ZaDbDimVarKind::kObjectId: EXPECT_EQ(item->restype(), 1005); break;
+      default: EXPECT_EQ(item->restype(), 1070); EXPECT_EQ(item->getInt16(), v.i); break;
+    }
+  }
+  EXPECT_GT(count, 0u);
 }
