@@ -22,6 +22,8 @@ class ZaDbDatabase;
 class ZaDbDwgFiler;
 class ZaDbObject;
 class ZaResBuf;
+struct ZaDbDimVarDesc;
+struct ZaDbDimVarValue;
 
 /// The value item of the pair for `code` in the group opened by `open` (a
 /// 1002 "{" item); null when none or the group is malformed before it.
@@ -55,6 +57,9 @@ void setDimVar(ZaDbObject* object, int code, const ZaResBuf* value);
 /// anything but a 1070 item.
 void removeDimVar(ZaDbObject* object, int code);
 
+/// The value item of `value` as the variable `var` holds it: 1040 for
+/// reals, 1000 for texts, 1005 (the handle) for ids, else 1070.
+ZaSmartPtr<ZaResBuf> zaDbDimVarItem(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value);
 /// The value item of `info`'s variable filed under `code`; null for a code
 /// that is no dimension variable's.
 ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code);

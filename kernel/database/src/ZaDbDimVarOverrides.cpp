@@ -9,6 +9,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbResBufFiling.h"
 #include "ZaDbFileLiterals.h"
@@ -245,6 +246,15 @@ void removeDimVar(ZaDbObject* object, int code) {
   keepDimOverrides(object, [code](const ZaResBuf* key, const ZaResBuf*) {
     return key->restype() != 1070 || key->getInt16() != code;
   }, false);
+}
+
+ZaSmartPtr<ZaResBuf> zaDbDimVarItem(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value) {
+  switch (var.kind) {
+    case ZaDbDimVarKind::kDouble: return zadb_dimvar::realItem(value.d);
+    case ZaDbDimVarKind::kString: return zadb_dimvar::textItem(value.s);
+    case ZaDbDimVarKind::kObjectId: return zadb_dimvar::handleItem(value.id);
+    default: return zadb_dimvar::int16Item(std::int16_t(value.i));
+  }
 }
 
 // ----- The value items of a record's variables -----

@@ -1,6 +1,8 @@
 // Dimension-variable overrides kept in the extended data of "ACAD": the
 // string "DSTYLE", then between "{" and "}" pairs of a 1070 group with the
-// variable's group code and a value group of the variable's type.
+// variable's group code and a value group of the variable's type. The
+// database's override functions read and edit the list; a dimension turns
+// its pairs into values of its variables.
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -21,19 +23,6 @@ int groupOf(ZaDbDimVarKind kind) {
     case L::kObjectId: return 1005;
     default: return 1070;
   }
-}
-
-ZaSmartPtr<ZaResBuf> newRb(int code) { return ZaResBuf::newRb(code); }
-
-ZaSmartPtr<ZaResBuf> valueRb(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value) {
-  ZaSmartPtr<ZaResBuf> rb = newRb(groupOf(var.kind));
-  switch (var.kind) {
-    case L::kDouble: rb->setDouble(value.d); break;
-    case L::kString: rb->setString(value.s); break;
-    case L::kObjectId: rb->setHandle(value.id.getHandle()); break;
-    default: rb->setInt16(std::int16_t(value.i)); break;
-  }
-  return rb;
 }
 
 /// The value of `rb` as `var` takes it; false when the group is of
@@ -102,7 +91,7 @@ ZaResult ZaDbDimension::setDimVarOverride(int code, const ZaDbDimVarValue& value
   assertWriteEnabled();
   const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
   if (!var) return eInvalidInput;
-  setDimVar(this, code, ZaDbDimOverrideDetail::valueRb(*var, value).get());
+  setDimVar(this, code, zaDbDimVarItem(*var, value).get());
   return eOk;
 }
 
