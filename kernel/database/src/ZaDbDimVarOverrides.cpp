@@ -270,14 +270,8 @@ ZaSmartPtr<ZaResBuf> zaDbDimVarItem(const ZaDbDimVarDesc& var, const ZaDbDimVarV
 #define ZA_DB_DIMVAR_ITEM_Arrow(v) zadb_dimvar::handleItem(v)
 
 ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code) {
-  switch (code) {
-#define ZA_DB_DIMVAR_BYCODE(name, Set, dxf, Kind) \
-  case dxf:                                       \
-    return ZA_DB_DIMVAR_ITEM_##Kind(info.name());
-    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_BYCODE)
-#undef ZA_DB_DIMVAR_BYCODE
-  }
-  return ZaSmartPtr<ZaResBuf>();
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  return var ? zaDbDimVarItem(*var, var->get(info)) : ZaSmartPtr<ZaResBuf>();
 }
 
 bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {

@@ -406,9 +406,9 @@ TEST(ZaDbDimVarOverrides, RepeatedSetsKeepEveryPair) {
   }
 }
 
-// Catches the table of variables by code and the override items drifting
-// apart: a variable missing from one, filed under another kind, or read
-// through another accessor; and a style record order that is not by code.
+// Catches a variable whose override item is of another kind than its
+// value, a code whose lookup finds another row, and a style record order
+// that is not by code.
 TEST(ZaDbDimVarOverrides, VariablesByCodeAgreeWithOverrideItems) {
   SysVarRuntime rt;
   ZaDimensionInfo info;
