@@ -438,3 +438,28 @@ TEST(ZaDbDimVarOverrides, VariablesByCodeAgreeWithOverrideItems) {
   }
   EXPECT_GT(count, 0u);
 }
+
+// Catches a filter that moves the application's other items, keeps a pair
+// it refused, counts wrongly, or leaves (or drops) the emptied group
+// against the caller's choice.
+TEST(ZaDbDimVarOverrides, KeepFilterDropsPairsAndEmptyGroup) {
+  for (const bool dropEmpty : {false, true}) {
+    SCOPED_TRACE(dropEmpty);
+    Fixture f;
+    ZaDbObject* o = f.object.get();
+    ZaSmartPtr<ZaResBuf> head = rbOf(1001, [](ZaResBuf& r) { r.setString(L"ACAD"); });
+    head->setNext(rbOf(1000, [](ZaResBuf& r) { r.setString(L"KEPT"); }).get());
+    o->setXData(head.get());
+    zadbSetDimscale(o, 2.0, false);
+    zadbSetDimtxt(o, 0.5, false);
+    const auto refuse = [](const ZaResBuf* key, const ZaResBuf*) { return key->getInt16() == 40; };
+    EXPECT_EQ(keepDimOverrides(o, refuse, dropEmpty), 1);
+    EXPECT_EQ(itemsOf(o), (std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:40", "1040:2.00",
+                                                    "1002:}", "1000:KEPT"}));
+    EXPECT_EQ(keepDimOverrides(o, [](const ZaResBuf*, const ZaResBuf*) { return false; }, dropEmpty), 1);
+    const std::vector<std::string> emptied =
+        dropEmpty ? std::vector<std::string>{"1001:ACAD", "1000:KEPT"}
+                  : std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1002:}", "1000:KEPT"};
+    EXPECT_EQ(itemsOf(o), emptied);
+  }
+}
