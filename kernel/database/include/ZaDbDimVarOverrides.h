@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "ZaCmColor.h"
 #include "ZaDbDimVarCodes.h"
@@ -20,6 +22,8 @@ class ZaDbDatabase;
 class ZaDbDwgFiler;
 class ZaDbObject;
 class ZaResBuf;
+struct ZaDbDimVarDesc;
+struct ZaDbDimVarValue;
 
 /// The value item of the pair for `code` in the group opened by `open` (a
 /// 1002 "{" item); null when none or the group is malformed before it.
@@ -31,13 +35,31 @@ ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object);
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
 /// The value of the style `styleId` names, or null.
 ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase* db);
-/// Stores `value` (one value item) as the override for `code`: a new pair
-/// goes first in the group, an existing one keeps its place.
+/// The items between the "{" and the "}" of the object's group, in order
+/// (code and value items alternate in a well-formed group); none without
+/// a group.
+std::vector<ZaSmartPtr<ZaResBuf>> dimOverrideItems(const ZaDbObject* object);
+/// Decides whether a pair stays: its code item and its value item (null
+/// for a code item that ends the group).
+using ZaDbDimOverrideFilter = std::function<bool(const ZaResBuf* code, const ZaResBuf* value)>;
+/// Keeps the pairs of the group that `keep` accepts, taking the items two
+/// at a time; the other items of the application's data keep their place.
+/// A group left empty goes when `dropEmptyGroup`. Writes only on a change;
+/// returns the number of pairs dropped.
+int keepDimOverrides(ZaDbObject* object, const ZaDbDimOverrideFilter& keep, bool dropEmptyGroup);
+/// Stores a copy of `value` (one value item) as the override for `code`:
+/// every pair of the code takes it in its place; without one a new pair
+/// goes first in the group, and a new group right after the application
+/// name (registered in the object's database).
 void setDimVar(ZaDbObject* object, int code, const ZaResBuf* value);
-/// Removes the override for `code`; ZaError(eBadDxfSequence) for a group
-/// whose code position holds anything but a 1070 item or the "}".
+/// Removes the overrides for `code`, an empty group staying; ZaError
+/// (eBadDxfSequence) for a group whose code position before the pair holds
+/// anything but a 1070 item.
 void removeDimVar(ZaDbObject* object, int code);
 
+/// The value item of `value` as the variable `var` holds it: 1040 for
+/// reals, 1000 for texts, 1005 (the handle) for ids, else 1070.
+ZaSmartPtr<ZaResBuf> zaDbDimVarItem(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value);
 /// The value item of `info`'s variable filed under `code`; null for a code
 /// that is no dimension variable's.
 ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code);

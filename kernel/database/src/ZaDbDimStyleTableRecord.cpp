@@ -1,10 +1,13 @@
-// The dimension style record: the dimension variables by group code, their
-// DXF groups and their in-memory copy.
+// The dimension style record: the dimension variables by group code (made
+// from the one list of them by code), their DXF groups and their in-memory
+// copy.
 #include "ZaDbDimStyleTableRecord.h"
 
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDimVarCodes.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -49,46 +52,50 @@ using V = ZaDbDimVarValue;
         }                                                                                 \
   }
 
-const ZaDbDimVarDesc kTable[] = {
-    ZA_DIMVAR_S(3, dimpost, Dimpost), ZA_DIMVAR_S(4, dimapost, Dimapost),
-    ZA_DIMVAR_D(40, dimscale, Dimscale), ZA_DIMVAR_D(41, dimasz, Dimasz), ZA_DIMVAR_D(42, dimexo, Dimexo),
-    ZA_DIMVAR_D(43, dimdli, Dimdli), ZA_DIMVAR_D(44, dimexe, Dimexe), ZA_DIMVAR_D(45, dimrnd, Dimrnd),
-    ZA_DIMVAR_D(46, dimdle, Dimdle), ZA_DIMVAR_D(47, dimtp, Dimtp), ZA_DIMVAR_D(48, dimtm, Dimtm),
-    ZA_DIMVAR_D(49, dimfxl, Dimfxl), ZA_DIMVAR_D(50, dimjogang, Dimjogang),
-    ZA_DIMVAR_I(69, dimtfill, Dimtfill, std::int16_t),
-    ZA_DIMVAR_B(71, dimtol, Dimtol), ZA_DIMVAR_B(72, dimlim, Dimlim), ZA_DIMVAR_B(73, dimtih, Dimtih),
-    ZA_DIMVAR_B(74, dimtoh, Dimtoh), ZA_DIMVAR_B(75, dimse1, Dimse1), ZA_DIMVAR_B(76, dimse2, Dimse2),
-    ZA_DIMVAR_I(77, dimtad, Dimtad, std::int16_t), ZA_DIMVAR_U8(78, dimzin, Dimzin),
-    ZA_DIMVAR_I(79, dimazin, Dimazin, std::int16_t), ZA_DIMVAR_I(90, dimarcsym, Dimarcsym, std::int16_t),
-    ZA_DIMVAR_D(140, dimtxt, Dimtxt), ZA_DIMVAR_D(141, dimcen, Dimcen), ZA_DIMVAR_D(142, dimtsz, Dimtsz),
-    ZA_DIMVAR_D(143, dimaltf, Dimaltf), ZA_DIMVAR_D(144, dimlfac, Dimlfac), ZA_DIMVAR_D(145, dimtvp, Dimtvp),
-    ZA_DIMVAR_D(146, dimtfac, Dimtfac), ZA_DIMVAR_D(147, dimgap, Dimgap), ZA_DIMVAR_D(148, dimaltrnd, Dimaltrnd),
-    ZA_DIMVAR_B(170, dimalt, Dimalt), ZA_DIMVAR_I(171, dimaltd, Dimaltd, std::uint16_t),
-    ZA_DIMVAR_B(172, dimtofl, Dimtofl), ZA_DIMVAR_B(173, dimsah, Dimsah), ZA_DIMVAR_B(174, dimtix, Dimtix),
-    ZA_DIMVAR_B(175, dimsoxd, Dimsoxd), ZA_DIMVAR_CLR(176, dimclrd, Dimclrd), ZA_DIMVAR_CLR(177, dimclre, Dimclre),
-    ZA_DIMVAR_CLR(178, dimclrt, Dimclrt), ZA_DIMVAR_I(179, dimadec, Dimadec, std::int16_t),
-    ZA_DIMVAR_I(271, dimdec, Dimdec, std::int16_t), ZA_DIMVAR_I(272, dimtdec, Dimtdec, std::int16_t),
-    ZA_DIMVAR_I(273, dimaltu, Dimaltu, std::int16_t), ZA_DIMVAR_I(274, dimalttd, Dimalttd, std::int16_t),
-    ZA_DIMVAR_I(275, dimaunit, Dimaunit, std::int16_t), ZA_DIMVAR_I(276, dimfrac, Dimfrac, std::int16_t),
-    ZA_DIMVAR_I(277, dimlunit, Dimlunit, std::int16_t), ZA_DIMVAR_I(278, dimdsep, Dimdsep, std::int16_t),
-    ZA_DIMVAR_I(279, dimtmove, Dimtmove, std::int16_t), ZA_DIMVAR_I(280, dimjust, Dimjust, std::uint16_t),
-    ZA_DIMVAR_B(281, dimsd1, Dimsd1), ZA_DIMVAR_B(282, dimsd2, Dimsd2), ZA_DIMVAR_U8(283, dimtolj, Dimtolj),
-    ZA_DIMVAR_U8(284, dimtzin, Dimtzin), ZA_DIMVAR_U8(285, dimaltz, Dimaltz), ZA_DIMVAR_U8(286, dimalttz, Dimalttz),
-    ZA_DIMVAR_B(288, dimupt, Dimupt), ZA_DIMVAR_I(289, dimatfit, Dimatfit, std::int16_t),
-    ZA_DIMVAR_B(290, dimfxlon, Dimfxlon), ZA_DIMVAR_ID(340, dimtxsty, Dimtxsty),
-    ZA_DIMVAR_ID(341, dimldrblk, Dimldrblk), ZA_DIMVAR_ID(342, dimblk, Dimblk), ZA_DIMVAR_ID(343, dimblk1, Dimblk1),
-    ZA_DIMVAR_ID(344, dimblk2, Dimblk2), ZA_DIMVAR_ID(345, dimltype, Dimltype),
-    ZA_DIMVAR_ID(346, dimltex1, Dimltex1), ZA_DIMVAR_ID(347, dimltex2, Dimltex2),
-    ZA_DIMVAR_LW(371, dimlwd, Dimlwd), ZA_DIMVAR_LW(372, dimlwe, Dimlwe),
-    // Overrides only: a style record files these apart or not at all.
-    ZA_DIMVAR_CLR(70, dimtfillclr, Dimtfillclr), ZA_DIMVAR_B(294, dimtxtdirection, Dimtxtdirection),
-    ZA_DIMVAR_D(295, dimaltmzf, Dimaltmzf), ZA_DIMVAR_S(296, dimaltmzs, Dimaltmzs),
-    ZA_DIMVAR_D(297, dimmzf, Dimmzf), ZA_DIMVAR_S(298, dimmzs, Dimmzs),
-};
+// The row of each kind of the variables by group code.
+#define ZA_DIMVAR_KIND_Short(code, get, Set) ZA_DIMVAR_I(code, get, Set, std::int16_t)
+#define ZA_DIMVAR_KIND_UShort(code, get, Set) ZA_DIMVAR_I(code, get, Set, std::uint16_t)
+#define ZA_DIMVAR_KIND_UChar ZA_DIMVAR_U8
+#define ZA_DIMVAR_KIND_Bool ZA_DIMVAR_B
+#define ZA_DIMVAR_KIND_LineWeight ZA_DIMVAR_LW
+#define ZA_DIMVAR_KIND_Color ZA_DIMVAR_CLR
+#define ZA_DIMVAR_KIND_Double ZA_DIMVAR_D
+#define ZA_DIMVAR_KIND_String ZA_DIMVAR_S
+#define ZA_DIMVAR_KIND_Id ZA_DIMVAR_ID
+#define ZA_DIMVAR_KIND_Arrow ZA_DIMVAR_ID
+#define ZA_DIMVAR_BY_CODE(name, Set, code, Kind) ZA_DIMVAR_KIND_##Kind(code, name, Set),
 
-/// True for the variables a style record's DXF groups carry by the table.
+/// True for the variables a style record's DXF groups carry by the table;
+/// the text background colour (70) and the others go to overrides only.
 bool inStyleGroups(int code) { return code != 70 && (code < 294 || code > 298); }
 
+/// The variables in the order a style record writes them: the style
+/// groups by code, then the variables of overrides only.
+bool writtenBefore(const ZaDbDimVarDesc& a, const ZaDbDimVarDesc& b) {
+  const bool styleA = inStyleGroups(a.code), styleB = inStyleGroups(b.code);
+  return styleA != styleB ? styleA : a.code < b.code;
+}
+
+const std::vector<ZaDbDimVarDesc>& table() {
+  static const std::vector<ZaDbDimVarDesc> rows = [] {
+    std::vector<ZaDbDimVarDesc> out{ZA_DB_DIMVAR_CODES(ZA_DIMVAR_BY_CODE)};
+    std::sort(out.begin(), out.end(), writtenBefore);
+    return out;
+  }();
+  return rows;
+}
+
+#undef ZA_DIMVAR_BY_CODE
+#undef ZA_DIMVAR_KIND_Short
+#undef ZA_DIMVAR_KIND_UShort
+#undef ZA_DIMVAR_KIND_UChar
+#undef ZA_DIMVAR_KIND_Bool
+#undef ZA_DIMVAR_KIND_LineWeight
+#undef ZA_DIMVAR_KIND_Color
+#undef ZA_DIMVAR_KIND_Double
+#undef ZA_DIMVAR_KIND_String
+#undef ZA_DIMVAR_KIND_Id
+#undef ZA_DIMVAR_KIND_Arrow
 #undef ZA_DIMVAR_ROW
 #undef ZA_DIMVAR_D
 #undef ZA_DIMVAR_I
@@ -158,8 +165,8 @@ void writeDxf(ZaDbDxfFiler* filer, int code, ZaDbDimVarKind kind, const V& v) {
 }
 }  // namespace zadb_dimvar
 
-const ZaDbDimVarDesc* zaDbDimVarBegin() { return std::begin(zadb_dimvar::kTable); }
-const ZaDbDimVarDesc* zaDbDimVarEnd() { return std::end(zadb_dimvar::kTable); }
+const ZaDbDimVarDesc* zaDbDimVarBegin() { return zadb_dimvar::table().data(); }
+const ZaDbDimVarDesc* zaDbDimVarEnd() { return zadb_dimvar::table().data() + zadb_dimvar::table().size(); }
 
 const ZaDbDimVarDesc* zaDbDimVarByCode(int code) {
   for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d)

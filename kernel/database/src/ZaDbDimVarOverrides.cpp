@@ -9,6 +9,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbResBufFiling.h"
 #include "ZaDbFileLiterals.h"
@@ -140,47 +141,119 @@ ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, Z
   return info ? zaDbDimInfoGetByDxfCode(*info, code) : ZaSmartPtr<ZaResBuf>();
 }
 
+namespace zadb_dimvar {
+// The object's "ACAD" data in three runs: the items before the override
+// group (from the application name on), the items inside it and the items
+// after it.
+struct OverrideChain {
+  std::vector<ZaSmartPtr<ZaResBuf>> before, items, after;
+  bool hasGroup = false;
+};
+
+bool isMarker(const ZaResBuf* rb) {
+  return rb->restype() == 1000 && rb->getString() == ZaString(ZaDbFileLiterals::kDimOverrideMarker) &&
+         isBrace(rb->next().get(), ZaDbFileLiterals::kDimOverrideOpen);
+}
+
+OverrideChain splitOverrides(const ZaDbObject* object) {
+  OverrideChain chain;
+  ZaSmartPtr<ZaResBuf> rb = object->xData(ZaDbFileLiterals::kRegAppAcad);
+  for (; !rb.isNull() && !isMarker(rb.get()); rb = rb->next()) chain.before.push_back(rb);
+  if (rb.isNull()) return chain;
+  chain.hasGroup = true;
+  for (rb = rb->next()->next(); !rb.isNull() && !isBrace(rb.get(), ZaDbFileLiterals::kDimOverrideClose);
+       rb = rb->next())
+    chain.items.push_back(rb);
+  for (rb = rb.isNull() ? rb : rb->next(); !rb.isNull(); rb = rb->next()) chain.after.push_back(rb);
+  return chain;
+}
+
+// Links the nodes into one chain; returns its head.
+ZaSmartPtr<ZaResBuf> linkItems(const std::vector<ZaSmartPtr<ZaResBuf>>& nodes) {
+  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->setNext(nodes[i + 1].get());
+  if (!nodes.empty()) nodes.back()->setNext(nullptr);
+  return nodes.empty() ? ZaSmartPtr<ZaResBuf>() : nodes.front();
+}
+
+// Writes the chain back with `items` inside the group; a new group goes
+// right after the application name, an empty one goes when `dropEmpty`.
+void storeOverrides(ZaDbObject* object, OverrideChain chain, const std::vector<ZaSmartPtr<ZaResBuf>>& items,
+                    bool dropEmpty) {
+  if (chain.before.empty())
+    chain.before.push_back(item(1001, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kRegAppAcad); }));
+  if (!chain.hasGroup) {
+    chain.after.insert(chain.after.begin(), chain.before.begin() + 1, chain.before.end());
+    chain.before.resize(1);
+  }
+  std::vector<ZaSmartPtr<ZaResBuf>> nodes = chain.before;
+  if (!items.empty() || !dropEmpty) {
+    nodes.push_back(textItem(ZaDbFileLiterals::kDimOverrideMarker));
+    nodes.push_back(item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideOpen); }));
+    nodes.insert(nodes.end(), items.begin(), items.end());
+    nodes.push_back(item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideClose); }));
+  }
+  nodes.insert(nodes.end(), chain.after.begin(), chain.after.end());
+  if (ZaDbDatabase* db = object->database()) db->addRegApp(ZaDbFileLiterals::kRegAppAcad);
+  object->setXData(linkItems(nodes).get());
+}
+
+ZaSmartPtr<ZaResBuf> copyOf(const ZaResBuf* value) {
+  ZaSmartPtr<ZaResBuf> copy = ZaResBuf::newRb();
+  copy->copyFrom(value);
+  return copy;
+}
+}  // namespace zadb_dimvar
+
+std::vector<ZaSmartPtr<ZaResBuf>> dimOverrideItems(const ZaDbObject* object) {
+  return object ? zadb_dimvar::splitOverrides(object).items : std::vector<ZaSmartPtr<ZaResBuf>>();
+}
+
+int keepDimOverrides(ZaDbObject* object, const ZaDbDimOverrideFilter& keep, bool dropEmptyGroup) {
+  const zadb_dimvar::OverrideChain chain = zadb_dimvar::splitOverrides(object);
+  std::vector<ZaSmartPtr<ZaResBuf>> kept;
+  int dropped = 0;
+  for (std::size_t i = 0; i < chain.items.size(); i += 2) {
+    const bool whole = i + 1 < chain.items.size();
+    if (!keep(chain.items[i].get(), whole ? chain.items[i + 1].get() : nullptr)) {
+      ++dropped;
+      continue;
+    }
+    kept.insert(kept.end(), chain.items.begin() + std::ptrdiff_t(i), chain.items.begin() + std::ptrdiff_t(i + (whole ? 2 : 1)));
+  }
+  if (dropped) zadb_dimvar::storeOverrides(object, chain, kept, dropEmptyGroup);
+  return dropped;
+}
+
 void setDimVar(ZaDbObject* object, int code, const ZaResBuf* value) {
-  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
-  if (chain.isNull()) chain = zadb_dimvar::item(1001, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kRegAppAcad); });
-  ZaSmartPtr<ZaResBuf> open = zadb_dimvar::findOpen(chain);
-  if (open.isNull()) {
-    ZaSmartPtr<ZaResBuf> key = zadb_dimvar::textItem(ZaDbFileLiterals::kDimOverrideMarker);
-    open = zadb_dimvar::item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideOpen); });
-    ZaSmartPtr<ZaResBuf> close = zadb_dimvar::item(1002, [](ZaResBuf& r) { r.setString(ZaDbFileLiterals::kDimOverrideClose); });
-    close->setNext(chain->next().get());
-    open->setNext(close.get());
-    key->setNext(open.get());
-    chain->setNext(key.get());
+  const zadb_dimvar::OverrideChain chain = zadb_dimvar::splitOverrides(object);
+  std::vector<ZaSmartPtr<ZaResBuf>> items = chain.items;
+  bool replaced = false;
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i]->restype() != 1070 || items[i]->getInt16() != code) continue;
+    items[i + 1] = zadb_dimvar::copyOf(value);
+    replaced = true;
   }
-  ZaSmartPtr<ZaResBuf> existing = findDimOverride(open.get(), code);
-  if (!existing.isNull()) {
-    existing->copyFrom(value);
-  } else {
-    ZaSmartPtr<ZaResBuf> pair = zadb_dimvar::int16Item(std::int16_t(code));
-    ZaSmartPtr<ZaResBuf> copy = ZaResBuf::newRb();
-    copy->copyFrom(value);
-    copy->setNext(open->next().get());
-    pair->setNext(copy.get());
-    open->setNext(pair.get());
-  }
-  object->setXData(chain.get());
+  if (!replaced) items.insert(items.begin(), {zadb_dimvar::int16Item(std::int16_t(code)), zadb_dimvar::copyOf(value)});
+  zadb_dimvar::storeOverrides(object, chain, items, false);
 }
 
 void removeDimVar(ZaDbObject* object, int code) {
-  ZaSmartPtr<ZaResBuf> chain = object->xData(ZaDbFileLiterals::kRegAppAcad);
-  ZaSmartPtr<ZaResBuf> prev = zadb_dimvar::findOpen(chain);
-  if (prev.isNull()) return;
-  for (ZaSmartPtr<ZaResBuf> cur = prev->next(); !cur.isNull() && !cur->next().isNull();) {
-    if (zadb_dimvar::isBrace(cur.get(), ZaDbFileLiterals::kDimOverrideClose)) return;
-    if (cur->restype() != 1070) throw ZaError(eBadDxfSequence);
-    if (cur->getInt16() == code) {
-      prev->setNext(cur->next()->next().get());
-      object->setXData(chain.get());
-      return;
-    }
-    prev = cur->next();
-    cur = prev->next();
+  const std::vector<ZaSmartPtr<ZaResBuf>> items = dimOverrideItems(object);
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i]->restype() != 1070) throw ZaError(eBadDxfSequence);
+    if (items[i]->getInt16() == code) break;
+  }
+  keepDimOverrides(object, [code](const ZaResBuf* key, const ZaResBuf*) {
+    return key->restype() != 1070 || key->getInt16() != code;
+  }, false);
+}
+
+ZaSmartPtr<ZaResBuf> zaDbDimVarItem(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value) {
+  switch (var.kind) {
+    case ZaDbDimVarKind::kDouble: return zadb_dimvar::realItem(value.d);
+    case ZaDbDimVarKind::kString: return zadb_dimvar::textItem(value.s);
+    case ZaDbDimVarKind::kObjectId: return zadb_dimvar::handleItem(value.id);
+    default: return zadb_dimvar::int16Item(std::int16_t(value.i));
   }
 }
 
@@ -197,14 +270,8 @@ void removeDimVar(ZaDbObject* object, int code) {
 #define ZA_DB_DIMVAR_ITEM_Arrow(v) zadb_dimvar::handleItem(v)
 
 ZaSmartPtr<ZaResBuf> zaDbDimInfoGetByDxfCode(const ZaDimensionInfo& info, int code) {
-  switch (code) {
-#define ZA_DB_DIMVAR_BYCODE(name, Set, dxf, Kind) \
-  case dxf:                                       \
-    return ZA_DB_DIMVAR_ITEM_##Kind(info.name());
-    ZA_DB_DIMVAR_CODES(ZA_DB_DIMVAR_BYCODE)
-#undef ZA_DB_DIMVAR_BYCODE
-  }
-  return ZaSmartPtr<ZaResBuf>();
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  return var ? zaDbDimVarItem(*var, var->get(info)) : ZaSmartPtr<ZaResBuf>();
 }
 
 bool zaDbDimInfoSetByDxfCode(ZaDimensionInfo& info, int code, const ZaResBuf* value, ZaDbDatabase* db) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarExchange.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -377,4 +378,88 @@ TEST(ZaDbDimVarExchange, ChildStylesAndMerge) {
   EXPECT_EQ(f.db->dimscale(), 4.0);
   wanted.setDimtxt(0);
   EXPECT_THROW(zaDbSetDimVars(f.db.get(), wanted), ZaError_InvalidSysvarValue);
+}
+
+// Catches a set that drops or truncates the pairs stored before it when one
+// object takes many overrides of every item kind, and a replacement that
+// cuts the group after the replaced value.
+TEST(ZaDbDimVarOverrides, RepeatedSetsKeepEveryPair) {
+  Fixture f;
+  ZaDbObject* o = f.object.get();
+  const ZaDbObjectId block = f.db->modelSpaceId();
+  ZaSmartPtr<ZaResBuf> handle = ZaResBuf::newRb(1005);
+  handle->setHandle(block.getHandle());
+  const std::vector<std::pair<int, ZaSmartPtr<ZaResBuf>>> rows = {
+      {147, rbReal(1040, 2.5)}, {77, rbInt16(1070, 3)},  {173, rbInt16(1070, 1)}, {78, rbInt16(1070, 12)},
+      {3, rbOf(1000, [](ZaResBuf& r) { r.setString(L"<> cm"); })},    {342, handle},           {176, rbInt16(1070, 5)}, {371, rbInt16(1070, 35)}};
+  for (const auto& [code, value] : rows) setDimVar(o, code, value.get());
+  setDimVar(o, 77, rbInt16(1070, 4).get());  // a replacement in the middle
+  EXPECT_EQ(itemsOf(o).size(), 3u + 2u * rows.size() + 1u);
+  for (const auto& [code, value] : rows) {
+    SCOPED_TRACE(code);
+    ZaSmartPtr<ZaResBuf> stored = getDimVar(o, code);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored->restype(), value->restype());
+    if (code == 77) EXPECT_EQ(stored->getInt16(), 4);
+    else if (value->restype() == 1005) EXPECT_EQ(stored->getHandle(), block.getHandle());
+    else EXPECT_TRUE(*stored == *value);
+  }
+}
+
+// Catches a variable whose override item is of another kind than its
+// value, a code whose lookup finds another row, and a style record order
+// that is not by code.
+TEST(ZaDbDimVarOverrides, VariablesByCodeAgreeWithOverrideItems) {
+  SysVarRuntime rt;
+  ZaDimensionInfo info;
+  info.setDefaultVar(ZaDb::kMetric);
+  info.setDimpost(L"<> mm");
+  int previous = 0;
+  bool styleGroups = true;
+  std::size_t count = 0;
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d, ++count) {
+    SCOPED_TRACE(d->name);
+    EXPECT_EQ(zaDbDimVarByCode(d->code), d);
+    const bool style = d->code != 70 && (d->code < 294 || d->code > 298);
+    if (style != styleGroups) previous = 0;
+    EXPECT_TRUE(styleGroups || !style);
+    styleGroups = style;
+    EXPECT_LT(previous, d->code);
+    previous = d->code;
+    const ZaDbDimVarValue v = d->get(info);
+    ZaSmartPtr<ZaResBuf> item = zaDbDimInfoGetByDxfCode(info, d->code);
+    ASSERT_FALSE(item.isNull());
+    switch (d->kind) {
+      case ZaDbDimVarKind::kDouble: EXPECT_EQ(item->restype(), 1040); EXPECT_EQ(item->getDouble(), v.d); break;
+      case ZaDbDimVarKind::kString: EXPECT_EQ(item->restype(), 1000); EXPECT_EQ(item->getString(), v.s); break;
+      case ZaDbDimVarKind::kObjectId: EXPECT_EQ(item->restype(), 1005); break;
+      default: EXPECT_EQ(item->restype(), 1070); EXPECT_EQ(item->getInt16(), v.i); break;
+    }
+  }
+  EXPECT_GT(count, 0u);
+}
+
+// Catches a filter that moves the application's other items, keeps a pair
+// it refused, counts wrongly, or leaves (or drops) the emptied group
+// against the caller's choice.
+TEST(ZaDbDimVarOverrides, KeepFilterDropsPairsAndEmptyGroup) {
+  for (const bool dropEmpty : {false, true}) {
+    SCOPED_TRACE(dropEmpty);
+    Fixture f;
+    ZaDbObject* o = f.object.get();
+    ZaSmartPtr<ZaResBuf> head = rbOf(1001, [](ZaResBuf& r) { r.setString(L"ACAD"); });
+    head->setNext(rbOf(1000, [](ZaResBuf& r) { r.setString(L"KEPT"); }).get());
+    o->setXData(head.get());
+    zadbSetDimscale(o, 2.0, false);
+    zadbSetDimtxt(o, 0.5, false);
+    const auto refuse = [](const ZaResBuf* key, const ZaResBuf*) { return key->getInt16() == 40; };
+    EXPECT_EQ(keepDimOverrides(o, refuse, dropEmpty), 1);
+    EXPECT_EQ(itemsOf(o), (std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1070:40", "1040:2.00",
+                                                    "1002:}", "1000:KEPT"}));
+    EXPECT_EQ(keepDimOverrides(o, [](const ZaResBuf*, const ZaResBuf*) { return false; }, dropEmpty), 1);
+    const std::vector<std::string> emptied =
+        dropEmpty ? std::vector<std::string>{"1001:ACAD", "1000:KEPT"}
+                  : std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1002:}", "1000:KEPT"};
+    EXPECT_EQ(itemsOf(o), emptied);
+  }
 }

@@ -2,7 +2,9 @@
 // (the nine dimension kinds in their R13 and R12 forms, the dimension style
 // in both forms, the feature control frame); the rest is DXF text, code and
 // value lines, whose values become items of the type their code files. A
-// read either succeeds or ends in a ZaError.
+// read either succeeds or ends in a ZaError. A dimension then takes the
+// extended-data items of the input as its "ACAD" data and has its
+// override group cleaned and edited.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -87,6 +89,32 @@ ZaSmartPtr<ZaDbObject> dimFuzzRecord(int which) {
     default: return ZaSmartPtr<ZaDbObject>(new ZaDbFcf, kZaRxObjAttach);
   }
 }
+/// The override group of a dimension read from the extended-data items of
+/// the input (codes 1000 and up) after an "ACAD" application name, then
+/// listed, cleaned, edited and reduced.
+void dimFuzzOverrides(ZaDbObject* record, const TestDxfFiler& filer) {
+  ZaDbDimension* dim = ZaDbDimension::cast(record);
+  if (!dim) return;
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), tail = head;
+  head->setString(L"ACAD");
+  for (const ZaSmartPtr<ZaResBuf>& rb : filer.items) {
+    if (rb->restype() < 1000 || rb->restype() == 1001) continue;
+    tail->setNext(rb.get());
+    tail = rb;
+  }
+  tail->setNext(nullptr);
+  try {
+    dim->setXData(head.get());
+    dim->dropBadDimVarOverrides();
+    dim->dimVarOverrides();
+    ZaDbDimVarValue gap;
+    gap.d = 1.0;
+    dim->setDimVarOverride(147, gap);
+    dim->removeDimVarOverride(147);
+    dim->removeDimVarOverride(270);
+  } catch (const ZaError&) {
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,5 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else record->dxfInFields_R12(&filer);
   } catch (const ZaError&) {
   }
+  dimFuzzOverrides(record.get(), filer);
   return 0;
 }

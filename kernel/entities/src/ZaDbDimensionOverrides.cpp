@@ -1,10 +1,13 @@
 // Dimension-variable overrides kept in the extended data of "ACAD": the
 // string "DSTYLE", then between "{" and "}" pairs of a 1070 group with the
-// variable's group code and a value group of the variable's type.
+// variable's group code and a value group of the variable's type. The
+// database's override functions read and edit the list; a dimension turns
+// its pairs into values of its variables.
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
+#include "ZaDbDimVarOverrides.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDmUtil.h"
 #include "ZaResBuf.h"
@@ -20,47 +23,6 @@ int groupOf(ZaDbDimVarKind kind) {
     case L::kObjectId: return 1005;
     default: return 1070;
   }
-}
-
-bool isListWord(const ZaResBuf* rb, const wchar_t* word) {
-  return rb && rb->restype() == 1002 && rb->getString() == ZaString(word);
-}
-
-/// The parts of the application's chain: what comes before the override
-/// list (from the application name on), the pairs, and what follows.
-struct Chain {
-  std::vector<ZaSmartPtr<ZaResBuf>> before, pairs, after;
-  bool hasSection = false;
-};
-
-Chain split(const ZaSmartPtr<ZaResBuf>& head) {
-  Chain chain;
-  ZaSmartPtr<ZaResBuf> rb = head;
-  for (; rb; rb = rb->next()) {
-    if (rb->restype() == 1000 && rb->getString() == ZaString(ZaDbFileLiterals::kDimOverrideMarker) &&
-        isListWord(rb->next().get(), ZaDbFileLiterals::kDimOverrideOpen))
-      break;
-    chain.before.push_back(rb);
-  }
-  if (!rb) return chain;
-  chain.hasSection = true;
-  for (rb = rb->next()->next(); rb && !isListWord(rb.get(), ZaDbFileLiterals::kDimOverrideClose); rb = rb->next())
-    chain.pairs.push_back(rb);
-  for (rb = rb ? rb->next() : rb; rb; rb = rb->next()) chain.after.push_back(rb);
-  return chain;
-}
-
-ZaSmartPtr<ZaResBuf> newRb(int code) { return ZaResBuf::newRb(code); }
-
-ZaSmartPtr<ZaResBuf> valueRb(const ZaDbDimVarDesc& var, const ZaDbDimVarValue& value) {
-  ZaSmartPtr<ZaResBuf> rb = newRb(groupOf(var.kind));
-  switch (var.kind) {
-    case L::kDouble: rb->setDouble(value.d); break;
-    case L::kString: rb->setString(value.s); break;
-    case L::kObjectId: rb->setHandle(value.id.getHandle()); break;
-    default: rb->setInt16(std::int16_t(value.i)); break;
-  }
-  return rb;
 }
 
 /// The value of `rb` as `var` takes it; false when the group is of
@@ -98,13 +60,6 @@ bool isKnownPair(const ZaResBuf* key, const ZaResBuf* value, ZaDbDatabase* db) {
   return var && valueOf(*var, value, db, unused);
 }
 
-/// Links the nodes into one chain; returns its head.
-ZaSmartPtr<ZaResBuf> link(const std::vector<ZaSmartPtr<ZaResBuf>>& nodes) {
-  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->setNext(nodes[i + 1].get());
-  if (!nodes.empty()) nodes.back()->setNext(nullptr);
-  return nodes.empty() ? ZaSmartPtr<ZaResBuf>() : nodes.front();
-}
-
 void warn(ZaDbDatabase* db, const ZaString& message) {
   if (db && db->appServices()) db->appServices()->warning(message);
 }
@@ -114,11 +69,11 @@ std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
   using namespace ZaDbDimOverrideDetail;
   assertReadEnabled();
   std::vector<ZaDbDimOverride> out;
-  const Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
-  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
-    if (chain.pairs[i]->restype() != 1070) continue;
-    const int code = chain.pairs[i]->getInt16();
-    const ZaResBuf* value = chain.pairs[i + 1].get();
+  const std::vector<ZaSmartPtr<ZaResBuf>> items = dimOverrideItems(this);
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i]->restype() != 1070) continue;
+    const int code = items[i]->getInt16();
+    const ZaResBuf* value = items[i + 1].get();
     if (arrowCodeOf(code) && value->restype() == 1000) {
       ZaDbDimOverride item{zaDbDimVarByCode(arrowCodeOf(code)), {}};
       if (ZaDbDatabase* db = database()) item.value.id = ZaDmUtil::getArrowId(value->getString(), db);
@@ -132,96 +87,31 @@ std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
   return out;
 }
 
-namespace ZaDbDimOverrideDetail {
-/// Writes the chain back with `pairs` as the override list (none: no list).
-void store(ZaDbDimension* dim, Chain chain, const std::vector<ZaSmartPtr<ZaResBuf>>& pairs) {
-  if (chain.before.empty()) {
-    ZaSmartPtr<ZaResBuf> app = newRb(1001);
-    app->setString(ZaDbFileLiterals::kDimOverrideApp);
-    chain.before.push_back(app);
-  }
-  // A new section goes right after the application name.
-  if (!chain.hasSection) {
-    chain.after.insert(chain.after.begin(), chain.before.begin() + 1, chain.before.end());
-    chain.before.resize(1);
-  }
-  std::vector<ZaSmartPtr<ZaResBuf>> nodes = chain.before;
-  if (!pairs.empty()) {
-    ZaSmartPtr<ZaResBuf> marker = newRb(1000), open = newRb(1002), close = newRb(1002);
-    marker->setString(ZaDbFileLiterals::kDimOverrideMarker);
-    open->setString(ZaDbFileLiterals::kDimOverrideOpen);
-    close->setString(ZaDbFileLiterals::kDimOverrideClose);
-    nodes.push_back(marker);
-    nodes.push_back(open);
-    nodes.insert(nodes.end(), pairs.begin(), pairs.end());
-    nodes.push_back(close);
-  }
-  nodes.insert(nodes.end(), chain.after.begin(), chain.after.end());
-  ZaDbDatabase* db = dim->database();
-  if (db) db->addRegApp(ZaDbFileLiterals::kDimOverrideApp);
-  dim->setXData(link(nodes).get());
-}
-}  // namespace ZaDbDimOverrideDetail
-
 ZaResult ZaDbDimension::setDimVarOverride(int code, const ZaDbDimVarValue& value) {
-  using namespace ZaDbDimOverrideDetail;
   assertWriteEnabled();
   const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
   if (!var) return eInvalidInput;
-  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
-  std::vector<ZaSmartPtr<ZaResBuf>> pairs = chain.pairs;
-  bool replaced = false;
-  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (pairs[i]->restype() != 1070 || pairs[i]->getInt16() != code) continue;
-    pairs[i + 1] = valueRb(*var, value);
-    replaced = true;
-  }
-  if (!replaced) {
-    ZaSmartPtr<ZaResBuf> key = newRb(1070);
-    key->setInt16(std::int16_t(code));
-    pairs.insert(pairs.begin(), {key, valueRb(*var, value)});
-  }
-  store(this, chain, pairs);
+  setDimVar(this, code, zaDbDimVarItem(*var, value).get());
   return eOk;
 }
 
 void ZaDbDimension::removeDimVarOverride(int code) {
-  using namespace ZaDbDimOverrideDetail;
-  assertWriteEnabled();
-  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
-  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
-  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
-    if (chain.pairs[i]->restype() == 1070 && chain.pairs[i]->getInt16() == code) continue;
-    pairs.push_back(chain.pairs[i]);
-    pairs.push_back(chain.pairs[i + 1]);
-  }
-  if (pairs.size() != chain.pairs.size()) store(this, chain, pairs);
+  keepDimOverrides(this, [code](const ZaResBuf* key, const ZaResBuf* value) {
+    return !value || key->restype() != 1070 || key->getInt16() != code;
+  }, true);
 }
 
 int ZaDbDimension::dropBadDimVarOverrides() {
   using namespace ZaDbDimOverrideDetail;
-  Chain chain = split(xData(ZaDbFileLiterals::kDimOverrideApp));
-  std::vector<ZaSmartPtr<ZaResBuf>> pairs;
-  int dropped = 0;
-  for (std::size_t i = 0; i < chain.pairs.size(); i += 2) {
-    const ZaResBuf* key = chain.pairs[i].get();
-    const ZaResBuf* value = i + 1 < chain.pairs.size() ? chain.pairs[i + 1].get() : nullptr;
+  ZaDbDatabase* db = database();
+  return keepDimOverrides(this, [db](const ZaResBuf* key, const ZaResBuf* value) {
+    if (isKnownPair(key, value, db)) return true;
     const bool named = key->restype() == 1070 && (zaDbDimVarByCode(key->getInt16()) ||
                                                   arrowCodeOf(key->getInt16()) || isObsoleteCode(key->getInt16()));
-    if (isKnownPair(key, value, database())) {
-      pairs.push_back(chain.pairs[i]);
-      pairs.push_back(chain.pairs[i + 1]);
-      continue;
-    }
-    ++dropped;
-    warn(database(), named ? ZaString(L"Dimension override of the wrong type dropped")
-                         : ZaString(L"Dimension override of an unknown variable dropped"));
-  }
-  if (dropped) {
-    assertWriteEnabled();
-    store(this, chain, pairs);
-  }
-  return dropped;
+    warn(db, named ? ZaString(L"Dimension override of the wrong type dropped")
+                   : ZaString(L"Dimension override of an unknown variable dropped"));
+    return false;
+  }, true);
 }
 
 ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
@@ -245,11 +135,11 @@ namespace ZaDbDimOverrideDetail {
 /// The 16-bit value of the obsolete override `code`; false when there is
 /// none or it holds another type.
 bool obsoleteValue(const ZaDbDimension* dim, int code, std::int16_t& value) {
-  const Chain chain = split(dim->xData(ZaDbFileLiterals::kDimOverrideApp));
-  for (std::size_t i = 0; i + 1 < chain.pairs.size(); i += 2) {
-    if (chain.pairs[i]->restype() != 1070 || chain.pairs[i]->getInt16() != code) continue;
-    if (chain.pairs[i + 1]->restype() != 1070) return false;
-    value = chain.pairs[i + 1]->getInt16();
+  const std::vector<ZaSmartPtr<ZaResBuf>> items = dimOverrideItems(dim);
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i]->restype() != 1070 || items[i]->getInt16() != code) continue;
+    if (items[i + 1]->restype() != 1070) return false;
+    value = items[i + 1]->getInt16();
     return true;
   }
   return false;
