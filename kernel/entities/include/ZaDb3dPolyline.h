@@ -135,7 +135,7 @@ class ZaDb3dPolyline : public ZaDbCurve {
   /// from both ends inwards; the vertices keep their place in the chain.
   ZaResult reverseCurve() override;
   /// The place of `vertex` in the chain counted from 0; 0 when not in it.
-  int findVertexIndex(const ZaDb3dPolylineVertex* vertex) const;
+  int findVertexIndex(const ZaDbVertex* vertex) const override;
 
  protected:
   /// The curve, then the control frame under SPLFRAME or without a curve,

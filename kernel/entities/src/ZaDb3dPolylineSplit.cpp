@@ -169,7 +169,7 @@ ZaResult ZaDb3dPolyline::reverseCurve() {
   return eOk;
 }
 
-int ZaDb3dPolyline::findVertexIndex(const ZaDb3dPolylineVertex* vertex) const {
+int ZaDb3dPolyline::findVertexIndex(const ZaDbVertex* vertex) const {
   int index = 0;
   for (ZaSmartPtr<ZaDbObjectIterator> it = vertexIterator(); !it->done(); it->step(), ++index)
     if (it->entity().get() == vertex) return index;
