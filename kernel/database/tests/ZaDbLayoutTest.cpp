@@ -23,6 +23,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 #include "ZaTestSupport.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbLayoutTest {
 
@@ -40,17 +41,7 @@ struct LayoutRuntime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;

@@ -21,6 +21,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaFlatFiler.h"
 #include "ZaTestSupport.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_symtab {
 struct SymRuntime : CoreRuntime {
@@ -37,17 +38,7 @@ struct SymRuntime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbSymbolTableIterator> iterator;
   ScopedRxClass<ZaDbBlockTableRecord> block;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 

@@ -23,6 +23,7 @@
 #include "ZaDbUndoFiler.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaResBuf.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_sysvar_support {
 
@@ -36,17 +37,7 @@ struct SysVarRuntime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ZaStaticRxObject<ZaDbHostAppServices> host;

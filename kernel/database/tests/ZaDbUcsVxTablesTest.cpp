@@ -22,6 +22,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaResBuf.h"
 #include "ZaTestSupport.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ucsvx {
 struct UcsVxRuntime : CoreRuntime {
@@ -38,17 +39,7 @@ struct UcsVxRuntime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   ScopedRxClass<ZaDbUCSTable> ucsTable;
   ScopedRxClass<ZaDbVXTableRecord> vx;

@@ -37,6 +37,7 @@
 #include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaTestSupport.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaGsLayoutHelperTest {
 
@@ -84,17 +85,7 @@ struct HelperRuntime {
   ScopedRxClass<ZaDbBaseHostAppServices> base;
   ScopedRxClass<ZaDbHostAppServices> hostClass;
   ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;

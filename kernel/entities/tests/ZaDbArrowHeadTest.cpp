@@ -20,6 +20,7 @@
 #include "ZaDbTrace.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDmUtil.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbArrowHeadTest {
 
@@ -40,17 +41,7 @@ struct ArrowRuntime {
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
-  ScopedRxClass<ZaDbLayerTableRecord> layer;
-  ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
-  ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
-  ScopedRxClass<ZaDbRegAppTableRecord> regApp;
-  ScopedRxClass<ZaDbBlockTable> blockTable;
-  ScopedRxClass<ZaDbLayerTable> layerTable;
-  ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
-  ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
-  ScopedRxClass<ZaDbRegAppTable> regAppTable;
-  ScopedRxClass<ZaDbViewportTableRecord> viewport;
-  ScopedRxClass<ZaDbViewportTable> viewportTable;
+  StandardTableClasses tables;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbCurve> curve;
