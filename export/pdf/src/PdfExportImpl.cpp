@@ -22,7 +22,9 @@
 namespace KV_PDF_2D_EXPORT {
 
 namespace pdf_export_run_detail {
-constexpr double kPointsPerMm = 72.0 / 25.4;
+// The factor as the PDF page rules give it: 72 / 25.4 computed in doubles
+// rounds one unit higher and puts a 5080 mm page just past 14400 points.
+constexpr double kPointsPerMm = 2.8346456692913384;
 constexpr double kLargestPdf1Page = 14400.0;
 
 /// The paper as it lies on the page: turned across for a quarter turn.

@@ -170,6 +170,8 @@ class TwoLayoutDrawing : public PdfExportDatabase {
       page.drawables = {&landscapeLine};
     } else if (name == ZaString(L"Long")) {
       page.paper = PdfPageParams{300, 6000, 0, 0, 0, 0};
+    } else if (name == ZaString(L"Limit")) {
+      page.paper = PdfPageParams{300, 5080, 0, 0, 0, 0};
     } else if (name == ZaString(L"Turned")) {
       page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
       page.plotRotation = 1;
@@ -382,6 +384,11 @@ TEST_F(PdfExportFixture, LongPaperNeedsPdf20) {
     EXPECT_EQ(exportTo("long.pdf", params), r.code);
     EXPECT_EQ(fs::exists(dir / "long.pdf"), r.code == 0);
   }
+  // 5080 mm is exactly 14400 points: the largest page PDF 1.x holds.
+  PDFExportParams limit;
+  limit.version = 17;
+  limit.layouts = {ZaString(L"Limit")};
+  EXPECT_EQ(exportTo("limit.pdf", limit), 0u);
   if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
   ToolRun check = run("qpdf --check long.pdf");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
