@@ -137,6 +137,18 @@ void readShadePlot(Data& d, ZaDbDwgFiler* filer) {
   if (filer->dwgVersion() > ZaDb::kDHL_1800) d.m_shadePlotId = filer->rdSoftPointerId();
 }
 
+// Points of the page setup are pairs of doubles in every filer (in files
+// each coordinate is a bit-coded double, not a raw point).
+ZaGePoint2d readXY(ZaDbDwgFiler* filer) {
+  const double x = filer->rdDouble();
+  return ZaGePoint2d(x, filer->rdDouble());
+}
+
+void writeXY(ZaDbDwgFiler* filer, const ZaGePoint2d& p) {
+  filer->wrDouble(p.x);
+  filer->wrDouble(p.y);
+}
+
 void readPaper(Data& d, ZaDbDwgFiler* filer) {
   d.m_leftMargin = filer->rdDouble();
   d.m_bottomMargin = filer->rdDouble();
@@ -145,12 +157,12 @@ void readPaper(Data& d, ZaDbDwgFiler* filer) {
   d.m_paperWidth = filer->rdDouble();
   d.m_paperHeight = filer->rdDouble();
   d.m_canonicalMediaName = filer->rdString();
-  d.m_plotOrigin = filer->rdPoint2d();
+  d.m_plotOrigin = readXY(filer);
   d.m_paperUnits = filer->rdInt16();
   d.m_plotRotation = filer->rdInt16();
   d.m_plotType = filer->rdInt16();
-  d.m_windowMin = filer->rdPoint2d();
-  d.m_windowMax = filer->rdPoint2d();
+  d.m_windowMin = readXY(filer);
+  d.m_windowMax = readXY(filer);
 }
 
 void writePaper(const Data& d, ZaDbDwgFiler* filer) {
@@ -161,12 +173,12 @@ void writePaper(const Data& d, ZaDbDwgFiler* filer) {
   filer->wrDouble(d.m_paperWidth);
   filer->wrDouble(d.m_paperHeight);
   filer->wrString(d.m_canonicalMediaName);
-  filer->wrPoint2d(d.m_plotOrigin);
+  writeXY(filer, d.m_plotOrigin);
   filer->wrInt16(d.m_paperUnits);
   filer->wrInt16(d.m_plotRotation);
   filer->wrInt16(d.m_plotType);
-  filer->wrPoint2d(d.m_windowMin);
-  filer->wrPoint2d(d.m_windowMax);
+  writeXY(filer, d.m_windowMin);
+  writeXY(filer, d.m_windowMax);
 }
 
 }  // namespace zadb_plotsettings_filing
@@ -189,7 +201,7 @@ void ZaDbPlotSettingsImpl::dwgInPageSetup(ZaDbDwgFiler* filer) {
   m_styleSheet = filer->rdString();
   m_stdScaleType = filer->rdInt16();
   m_stdScaleFactor = filer->rdDouble();
-  m_paperImageOrigin = filer->rdPoint2d();
+  m_paperImageOrigin = zadb_plotsettings_filing::readXY(filer);
   F::readShadePlot(*this, filer);
 }
 
@@ -210,7 +222,7 @@ void ZaDbPlotSettingsImpl::dwgOutPageSetup(ZaDbDwgFiler* filer) const {
   filer->wrString(m_styleSheet);
   filer->wrInt16(m_stdScaleType);
   filer->wrDouble(m_stdScaleFactor);
-  filer->wrPoint2d(m_paperImageOrigin);
+  zadb_plotsettings_filing::writeXY(filer, m_paperImageOrigin);
   if (filer->dwgVersion() <= ZaDb::kDHL_1015) return;
   filer->wrInt16(m_shadePlot);
   filer->wrInt16(m_shadePlotResLevel);
