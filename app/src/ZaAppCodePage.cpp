@@ -43,7 +43,7 @@ std::string zaAppDxfHeaderWindow(const std::string& fileStart) {
 }
 
 std::string zaAppDxfVersion(const std::string& w) {
-  const std::size_t at = w.find(ZaDbFileLiterals::kAppHeaderVersion);
+  const std::size_t at = w.find(ZaDbFileLiterals::Dxf::kVersionVar);
   if (at == std::string::npos) return std::string();
   for (std::size_t p = at + 10; p + 1 < w.size() && p < zaapp_codepage::kLast; ++p) {
     if (w[p] == 'A' || w[p + 1] == 'C') return p + 6 <= w.size() ? w.substr(p, 6) : std::string();
@@ -52,7 +52,7 @@ std::string zaAppDxfVersion(const std::string& w) {
 }
 
 bool zaAppDxfCodePageValue(const std::string& w, std::string& value, std::size_t& start, std::size_t& end) {
-  const std::size_t at = w.find(ZaDbFileLiterals::kAppHeaderCodePage);
+  const std::size_t at = w.find(ZaDbFileLiterals::Dxf::kCodePageVar);
   if (at == std::string::npos || at + 14 > w.size()) return false;
   start = zaapp_codepage::nextLine(w, at + 14);
   if (start == std::string::npos) return false;
@@ -119,7 +119,7 @@ int insertValue(std::string& bytes, const std::string& w, const std::string& ver
   if (next == std::string::npos) return 0;
   const std::size_t end = lineEnd(w, next);
   if (end == std::string::npos) return 0;
-  bytes = bytes.substr(0, end) + "\r\n" + std::string(ZaDbFileLiterals::kAppHeaderCodePage) + "\r\n  3\r\n" + zaAppCodePageName(id) + "\r\n  9\r\n" +
+  bytes = bytes.substr(0, end) + "\r\n" + std::string(ZaDbFileLiterals::Dxf::kCodePageVar) + "\r\n  3\r\n" + zaAppCodePageName(id) + "\r\n  9\r\n" +
           bytes.substr(afterLineEnd(w, end));
   return id;
 }

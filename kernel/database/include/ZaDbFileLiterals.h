@@ -300,16 +300,13 @@ inline constexpr const char* kTableTextStyle = "STYLE";
 inline constexpr const char* kTableLinetype = "LTYPE";
 inline constexpr const char* kTableViewport = "VPORT";
 inline constexpr const char* kTableRegApp = "APPID";
-/// Symbol tables placed like the ones above: the dimension styles, and the
-/// views and user coordinate systems once their classes are registered
-/// (found by class name).
-inline constexpr const char* kTableDimStyle = "DIMSTYLE";
+/// Symbol tables placed like the ones above once their classes are
+/// registered (found by class name): views and user coordinate systems.
+/// (Dimension styles are placed by `Dxf::kDimStyle`.)
 inline constexpr const char* kTableView = "VIEW";
 inline constexpr const char* kTableUcs = "UCS";
 inline constexpr const wchar_t* kViewTableClass = L"AcDbViewTable";
-inline constexpr const wchar_t* kViewRecordClass = L"AcDbViewTableRecord";
 inline constexpr const wchar_t* kUcsTableClass = L"AcDbUCSTable";
-inline constexpr const wchar_t* kUcsRecordClass = L"AcDbUCSTableRecord";
 /// Records of a chain that follows an INSERT or POLYLINE.
 inline constexpr const char* kAttribute = "ATTRIB";
 inline constexpr const char* kVertex = "VERTEX";
@@ -385,12 +382,6 @@ inline constexpr const wchar_t* kAbstractViewTableRecordClassName = L"AcDbAbstra
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
-/// Converter: the DXF texts it looks for before the layout and layer
-/// classes read a drawing (record names, model space, code-page header).
-inline constexpr const char* kAppLayerDxfName = "LAYER";
-inline constexpr const char* kAppModelSpace = "*Model_Space";
-inline constexpr const char* kAppHeaderVersion = "$ACADVER";
-inline constexpr const char* kAppHeaderCodePage = "$DWGCODEPAGE";
 /// Page setups and layouts: class names (also their DXF subclass markers),
 /// DXF names, the device name of "no device" and the texts of their data.
 inline constexpr const wchar_t* kPlotSettingsClassName = L"AcDbPlotSettings";
@@ -558,22 +549,11 @@ inline constexpr const wchar_t* kObjectMarker = L"AcDbProxyObject";
 inline constexpr const wchar_t* kZombieEntityMarker = L"AcDbZombieEntity";
 inline constexpr const wchar_t* kZombieObjectMarker = L"AcDbZombieObject";
 }  // namespace ZaDbFileLiterals::Proxy
-/// R12-generation drawing files ("AC1001" to "AC1009"): table record
-/// classes, entity record classes and the DXF words the R12 loader hands
-/// on.
+/// R12-generation drawing files ("AC1001" to "AC1009"): entity record
+/// classes and the DXF words the R12 loader hands on (table record classes
+/// are the ones above).
 namespace ZaDbFileLiterals::DwgR12 {
 
-inline constexpr const wchar_t* kSymbolTableRecord = L"AcDbSymbolTableRecord";
-inline constexpr const wchar_t* kBlockRecord = L"AcDbBlockTableRecord";
-inline constexpr const wchar_t* kLinetypeRecord = L"AcDbLinetypeTableRecord";
-inline constexpr const wchar_t* kLayerRecord = L"AcDbLayerTableRecord";
-inline constexpr const wchar_t* kTextStyleRecord = L"AcDbTextStyleTableRecord";
-inline constexpr const wchar_t* kViewRecord = L"AcDbViewTableRecord";
-inline constexpr const wchar_t* kUcsRecord = L"AcDbUCSTableRecord";
-inline constexpr const wchar_t* kViewportRecord = L"AcDbViewportTableRecord";
-inline constexpr const wchar_t* kRegAppRecord = L"AcDbRegAppTableRecord";
-inline constexpr const wchar_t* kDimStyleRecord = L"AcDbDimStyleTableRecord";
-inline constexpr const wchar_t* kVXRecord = L"AcDbVXTableRecord";
 /// Entity type codes 1 to 24.
 inline constexpr const wchar_t* kEntityClassNames[24] = {
     L"AcDbLine",      L"AcDbPoint",    L"AcDbCircle",      L"AcDbShape",        L"AcDbEllipse",

@@ -67,12 +67,12 @@ const PlaceTableKind kPlaceTableKinds[] = {
     {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc},
     {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc},
     {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc},
-    {R::kTableDimStyle, &ZaDbDatabaseIds::dimStyleTable, &ZaDbDimStyleTable::desc, &ZaDbDimStyleTableRecord::desc,
+    {ZaDbFileLiterals::Dxf::kDimStyle, &ZaDbDatabaseIds::dimStyleTable, &ZaDbDimStyleTable::desc, &ZaDbDimStyleTableRecord::desc,
      true},
     {R::kTableView, &ZaDbDatabaseIds::viewTable, &placeClassNamed<&R::kViewTableClass>,
-     &placeClassNamed<&R::kViewRecordClass>},
+     &placeClassNamed<&ZaDbFileLiterals::kViewTableRecordClassName>},
     {R::kTableUcs, &ZaDbDatabaseIds::ucsTable, &placeClassNamed<&R::kUcsTableClass>,
-     &placeClassNamed<&R::kUcsRecordClass>},
+     &placeClassNamed<&ZaDbFileLiterals::kUCSTableRecordClassName>},
 };
 
 const PlaceTableKind* placeTableKind(const std::string& name) {

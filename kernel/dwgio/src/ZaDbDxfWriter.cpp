@@ -104,7 +104,7 @@ const WriterTableSlot kWriterTables[] = {
     {R::kTableView, ZaDb::kDHL_MC0_0, &ZaDbDatabase::getViewTableId},
     {R::kTableUcs, ZaDb::kDHL_1005, &ZaDbDatabase::getUCSTableId},
     {R::kTableRegApp, ZaDb::kDHL_1007, &ZaDbDatabase::getRegAppTableId},
-    {R::kTableDimStyle, ZaDb::kDHL_1007, &ZaDbDatabase::getDimStyleTableId},
+    {ZaDbFileLiterals::Dxf::kDimStyle, ZaDb::kDHL_1007, &ZaDbDatabase::getDimStyleTableId},
     {R::kTableBlock, ZaDb::kDHL_1010, &ZaDbDatabase::getBlockTableId},
 };
 
