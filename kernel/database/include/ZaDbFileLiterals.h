@@ -562,20 +562,11 @@ inline constexpr const wchar_t* kEntityClassNames[24] = {
     L"AcDbAttribute", L"AcDbSequenceEnd", L"",             L"AcDbPolyline",     L"AcDbVertex",
     L"AcDbLine",      L"AcDbFace",     L"AcDbDimension",   L"AcDbViewport"};
 /// DXF words of the drawing handed on: record names by entity type code
-/// (empty: no DXF record) and the table and linetype names.
+/// (empty: no DXF record) and the linetype and layer names.
 inline constexpr const char* kDxfEntityNames[24] = {
     "LINE",   "POINT",  "CIRCLE", "SHAPE",    "",       "",       "TEXT",   "ARC",
     "TRACE",  "",       "SOLID",  "BLOCK",    "ENDBLK", "INSERT", "ATTDEF", "ATTRIB",
     "SEQEND", "",       "POLYLINE", "VERTEX", "LINE",   "3DFACE", "DIMENSION", "VIEWPORT"};
-inline constexpr const char* kTable = "TABLE";
-inline constexpr const char* kEndTable = "ENDTAB";
-inline constexpr const char* kLinetypeTable = "LTYPE";
-inline constexpr const char* kLayerTable = "LAYER";
-inline constexpr const char* kStyleTable = "STYLE";
-inline constexpr const char* kAppIdTable = "APPID";
-inline constexpr const char* kVportTable = "VPORT";
-inline constexpr const char* kViewTable = "VIEW";
-inline constexpr const char* kUcsTable = "UCS";
 inline constexpr const char* kVersionText = "AC1009";
 inline constexpr const char* kByBlock = "BYBLOCK";
 inline constexpr const char* kByLayer = "BYLAYER";
@@ -592,7 +583,6 @@ inline constexpr const char* kLimMin = "$LIMMIN";
 inline constexpr const char* kLimMax = "$LIMMAX";
 inline constexpr const char* kLtScale = "$LTSCALE";
 inline constexpr const char* kTextSize = "$TEXTSIZE";
-inline constexpr const char* kCurrentLayer = "$CLAYER";
 /// Header variables at fixed offsets: name, offset, kind (0 int16 under
 /// group 70, 1 double under group 40, 2 byte under group 70, 3 colour
 /// under group 62), the lowest version code that carries the field and

@@ -14,6 +14,7 @@
 namespace zadwg_r12_dxf {
 
 namespace R12Lit = ZaDbFileLiterals::DwgR12;
+namespace DxfLit = ZaDbFileLiterals::DxfReal;
 namespace R12Dxf = ZaDbFileLiterals::Dxf;
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
@@ -166,7 +167,7 @@ void ZaDwgR12DxfText::headerSection() {
   group(9, R12Lit::kTextSize), real(40, h.textSize);
   headerVariables();
   if (h.layerIndex >= 0 && std::size_t(h.layerIndex) < m_tables[kR12Layer].size())
-    group(9, R12Lit::kCurrentLayer), group(8, m_tables[kR12Layer][std::size_t(h.layerIndex)].name);
+    group(9, DxfLit::kCurrentLayerVar), group(8, m_tables[kR12Layer][std::size_t(h.layerIndex)].name);
   group(0, R12Dxf::kEndSection);
 }
 
@@ -207,10 +208,10 @@ void ZaDwgR12DxfText::tableRecord(const char* table, const ZaDwgR12TableRecord& 
 }
 
 void ZaDwgR12DxfText::linetypes() {
-  group(0, R12Lit::kTable), group(2, R12Lit::kLinetypeTable), integer(70, long(m_tables[kR12Linetype].size()));
+  group(0, DxfLit::kTable), group(2, DxfLit::kTableLinetype), integer(70, long(m_tables[kR12Linetype].size()));
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Linetype]) {
     ZaByteReader in(record.body.data(), record.body.size());
-    tableRecord(R12Lit::kLinetypeTable, record, 0x5F);
+    tableRecord(DxfLit::kTableLinetype, record, 0x5F);
     group(3, r12Fixed(in, 48));
     integer(72, in.u8());
     int dashes = std::min<int>(in.u8(), 12);
@@ -219,29 +220,29 @@ void ZaDwgR12DxfText::linetypes() {
     for (int i = 0; i < dashes; ++i) real(49, r12Double(in));
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::layers() {
-  group(0, R12Lit::kTable), group(2, R12Lit::kLayerTable), integer(70, long(m_tables[kR12Layer].size()));
+  group(0, DxfLit::kTable), group(2, DxfLit::kTableLayer), integer(70, long(m_tables[kR12Layer].size()));
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Layer]) {
     ZaByteReader in(record.body.data(), record.body.size());
     std::int16_t colour = in.i16le();
     std::int16_t linetype = in.i16le();
     if (in.failed()) throw ZaError(eBadDwgFile);
-    tableRecord(R12Lit::kLayerTable, record, 0x5F);
+    tableRecord(DxfLit::kTableLayer, record, 0x5F);
     integer(62, colour);
     bool named = linetype >= 0 && linetype < 32766;
     group(6, named ? recordName(kR12Linetype, linetype) : std::string(R12Lit::kContinuous));
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::styles() {
-  group(0, R12Lit::kTable), group(2, R12Lit::kStyleTable), integer(70, long(m_tables[kR12Style].size()));
+  group(0, DxfLit::kTable), group(2, DxfLit::kTableTextStyle), integer(70, long(m_tables[kR12Style].size()));
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Style]) {
     ZaByteReader in(record.body.data(), record.body.size());
-    tableRecord(R12Lit::kStyleTable, record, 0x5F);
+    tableRecord(DxfLit::kTableTextStyle, record, 0x5F);
     real(40, r12Double(in));
     real(41, r12Double(in));
     real(50, r12Double(in) * kDegrees);
@@ -251,11 +252,11 @@ void ZaDwgR12DxfText::styles() {
     if (!(record.flags & 0x01)) group(4, r12Fixed(in, 64));
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::tableStart(const char* table, ZaDwgR12TableRecordType type) {
-  group(0, R12Lit::kTable), group(2, table), integer(70, long(m_tables[type].size()));
+  group(0, DxfLit::kTable), group(2, table), integer(70, long(m_tables[type].size()));
 }
 
 /// Points of a table record: `dims` doubles under codes `code`, code + 10
@@ -265,10 +266,10 @@ void ZaDwgR12DxfText::recordPoint(ZaByteReader& in, int code, int dims) {
 }
 
 void ZaDwgR12DxfText::viewports() {
-  tableStart(R12Lit::kVportTable, kR12Vport);
+  tableStart(DxfLit::kTableViewport, kR12Vport);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Vport]) {
     ZaByteReader in(record.body.data(), record.body.size());
-    tableRecord(R12Lit::kVportTable, record, 0x5F);
+    tableRecord(DxfLit::kTableViewport, record, 0x5F);
     recordPoint(in, 10, 2), recordPoint(in, 11, 2), recordPoint(in, 17, 3), recordPoint(in, 16, 3);
     real(51, r12Double(in) * kDegrees);
     real(40, r12Double(in));
@@ -280,14 +281,14 @@ void ZaDwgR12DxfText::viewports() {
     recordPoint(in, 13, 2), recordPoint(in, 14, 2), recordPoint(in, 15, 2);
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::views() {
-  tableStart(R12Lit::kViewTable, kR12View);
+  tableStart(DxfLit::kTableView, kR12View);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12View]) {
     ZaByteReader in(record.body.data(), record.body.size());
-    tableRecord(R12Lit::kViewTable, record, 0x5F);
+    tableRecord(DxfLit::kTableView, record, 0x5F);
     real(40, r12Double(in));
     recordPoint(in, 10, 2);
     real(41, r12Double(in));
@@ -299,24 +300,24 @@ void ZaDwgR12DxfText::views() {
     }
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::ucss() {
-  tableStart(R12Lit::kUcsTable, kR12Ucs);
+  tableStart(DxfLit::kTableUcs, kR12Ucs);
   for (const ZaDwgR12TableRecord& record : m_tables[kR12Ucs]) {
     ZaByteReader in(record.body.data(), record.body.size());
-    tableRecord(R12Lit::kUcsTable, record, 0x5F);
+    tableRecord(DxfLit::kTableUcs, record, 0x5F);
     recordPoint(in, 10, 3), recordPoint(in, 11, 3), recordPoint(in, 12, 3);
     if (in.failed()) throw ZaError(eBadDwgFile);
   }
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::appIds() {
-  group(0, R12Lit::kTable), group(2, R12Lit::kAppIdTable), integer(70, long(m_tables[kR12AppId].size()));
-  for (const ZaDwgR12TableRecord& record : m_tables[kR12AppId]) tableRecord(R12Lit::kAppIdTable, record, 0x4F);
-  group(0, R12Lit::kEndTable);
+  group(0, DxfLit::kTable), group(2, DxfLit::kTableRegApp), integer(70, long(m_tables[kR12AppId].size()));
+  for (const ZaDwgR12TableRecord& record : m_tables[kR12AppId]) tableRecord(DxfLit::kTableRegApp, record, 0x4F);
+  group(0, DxfLit::kEndTable);
 }
 
 void ZaDwgR12DxfText::blockSection() {
