@@ -50,6 +50,11 @@ class ZaDwgFileStream : public ZaDwgStream {
   void wrHardOwnershipId(const ZaDbObjectId& id) override { writeReference(3, id); }
   void wrSoftPointerId(const ZaDbObjectId& id) override { writeReference(4, id); }
   void wrHardPointerId(const ZaDbObjectId& id) override { writeReference(5, id); }
+  /// Scale factors: three bit-coded doubles up to R14; from R2000 on two
+  /// flag bits (uniform, x is 1) and only the factors they leave open,
+  /// y and z as doubles with default x.
+  ZaGeScale3d rdScale3d() override;
+  void wrScale3d(const ZaGeScale3d& value) override;
   /// A reference's handle with the relative codes applied.
   std::uint64_t rdReferenceHandle(ZaDb::ReferenceType* kind = nullptr);
 

@@ -69,6 +69,34 @@ void ZaDwgFileStream::writeReference(std::uint8_t code, const ZaDbObjectId& id) 
   (m_pIds ? m_pIds : this)->wrHandleParts(code, handle);
 }
 
+ZaGeScale3d ZaDwgFileStream::rdScale3d() {
+  if (dwgVersion() <= ZaDb::kDHL_1014) return ZaDwgStream::rdScale3d();
+  const bool uniform = rdBool();
+  const bool unitX = rdBool();
+  if (uniform && unitX) return ZaGeScale3d(1.0, 1.0, 1.0);
+  const double x = unitX ? 1.0 : rdRawDouble();
+  if (uniform) return ZaGeScale3d(x, x, x);
+  const double y = rdDoubleWithDefault(x);
+  return ZaGeScale3d(x, y, rdDoubleWithDefault(x));
+}
+
+void ZaDwgFileStream::wrScale3d(const ZaGeScale3d& value) {
+  if (dwgVersion() <= ZaDb::kDHL_1014) return ZaDwgStream::wrScale3d(value);
+  const double x = value.sx;
+  if (x == 1.0) {
+    const bool unit = value.sy == 1.0 && value.sz == 1.0;
+    wrBool(unit);
+    wrBool(true);
+    if (!unit) wrDoubleWithDefault(value.sy, 1.0), wrDoubleWithDefault(value.sz, 1.0);
+    return;
+  }
+  const bool uniform = value.sy == value.sz && value.sz == x;
+  wrBool(uniform);
+  wrBool(false);
+  wrRawDouble(x);
+  if (!uniform) wrDoubleWithDefault(value.sy, x), wrDoubleWithDefault(value.sz, x);
+}
+
 ZaString ZaDwgFileStream::rdString() {
   return m_pStrings ? m_pStrings->rdString() : ZaDwgStream::rdString();
 }

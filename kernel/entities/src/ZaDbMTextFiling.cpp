@@ -9,6 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFields.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbTextMeasure.h"
@@ -47,7 +48,7 @@ void ZaDbMTextImpl::dwgOutFields(ZaDbDwgFiler* filer) const {
   const int v = ZaDbMTextFilingDetail::version(filer);
   const ZaMTextRendererData& d = renderData;
   filer->wrPoint3d(d.location);
-  ZaDb::wrExtrusion(filer, d.normal);
+  ZaDb::wrR13Extrusion(filer, d.normal);
   filer->wrVector3d(d.direction);
   filer->wrDouble(d.definedWidth);
   if (v > 25) filer->wrDouble(d.definedHeight);
@@ -96,8 +97,7 @@ void ZaDbMTextImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
   const int v = ZaDbMTextFilingDetail::version(filer);
   ZaMTextRendererData& d = renderData;
   d.location = filer->rdPoint3d();
-  ZaGeVector3d n;
-  ZaDb::rdExtrusion(filer, n);
+  const ZaGeVector3d n = ZaDb::rdR13Extrusion(filer);
   d.normal = ZaDb::checkNormal(n, filer->getAuditInfo(), id);
   const ZaGeVector3d x = filer->rdVector3d();
   d.direction = x.isZeroLength() ? ZaGeVector3d::kXAxis : x / x.length();

@@ -1,0 +1,209 @@
+// Every corpus DWG read as the converter reads it: the records of classes
+// the kernel builds read as objects of those classes, not as stand-ins.
+// The census of stand-ins per class is printed; the classes listed in
+// kMustRead fail the test when any of their records stays a stand-in.
+// Where a DXF of the same drawing lies beside the DWG, the records of
+// those classes carry the same key values in both.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CVXCadCommon.h"
+#include "DbLib.h"
+#include "ExDgnHostAppServices.h"
+#include "RxInit.h"
+#include "ZaAppSeams.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbMText.h"
+#include "ZaDbXrecord.h"
+#include "RxDictionary.h"
+
+namespace zatest_AppDwgRecordsTest {
+
+namespace fs = std::filesystem;
+
+/// The kernel as the converter starts it.
+class DwgRecordsFixture : public ::testing::Test {
+ protected:
+  DwgRecordsFixture() {
+    zarxInitStaticModuleMap(zaAppStaticModuleMap());
+    zaInitialize(&services);
+    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
+    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
+    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
+    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+  }
+  ~DwgRecordsFixture() override { zaUninitialize(); }
+  CVXPdfExport services;
+};
+
+std::string narrow(const ZaString& s) {
+  std::string out;
+  for (const wchar_t* p = s.c_str(); *p; ++p) out += char(*p);
+  return out;
+}
+
+/// A text with its "\\U+XXXX" escapes as the characters they stand for:
+/// code-page files keep characters outside the page escaped, Unicode
+/// files as themselves.
+std::wstring canonicalText(const ZaString& s) {
+  std::wstring in = s.c_str(), out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in.compare(i, 3, L"\\U+") == 0 && i + 7 <= in.size()) {
+      out += wchar_t(std::stoul(std::wstring(in, i + 3, 4), nullptr, 16));
+      i += 6;
+    } else {
+      out += in[i];
+    }
+  }
+  return out;
+}
+
+/// A block name with the number of an anonymous name dropped: DWG files
+/// keep "*X", "*D" bare and the numbers are given as they are read.
+std::wstring blockNameKey(const ZaString& name) {
+  std::wstring s = name.c_str();
+  if (s.size() > 1 && s[0] == L'*') s.erase(s.find_last_not_of(L"0123456789") + 1);
+  return s;
+}
+
+/// The version text at the start of a drawing file.
+std::string versionOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[7] = {};
+  in.read(head, 6);
+  return head;
+}
+
+bool registered(const ZaString& className) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  return !classes.isNull() && !className.isEmpty() && !classes->getAt(className).isNull();
+}
+
+/// Stand-ins of one drawing by class name; classes the kernel registers
+/// are marked with a trailing '*'.
+std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
+  std::map<std::string, int> out;
+  const std::uint64_t seed = db->handseed();
+  for (std::uint64_t h = 1; h < seed; ++h) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(h), false);
+    if (id.isNull()) continue;
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.openObject(object, ZaDb::kForRead) != eOk) continue;
+    const auto* standIn = dynamic_cast<const ZaDbDwgStandIn*>(object.get());
+    if (!standIn) continue;
+    std::string name = narrow(standIn->className());
+    if (name.empty()) name = "#" + std::to_string(standIn->typeCode());
+    if (registered(standIn->className())) name += "*";
+    ++out[name];
+  }
+  return out;
+}
+
+/// Classes the kernel builds whose every corpus record must read.
+const std::set<std::string> kMustRead = {"AcDbMText", "AcDbBlockReference"};
+
+ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
+  ZaSmartPtr<ZaDbObject> object;
+  ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(h), false);
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbObject>();
+  return object;
+}
+
+void expectSamePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-9);
+  EXPECT_NEAR(a.y, b.y, 1e-9);
+  EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+/// Key values of one record read from both files.
+void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, std::uint64_t h, const ZaDbObject* a, const ZaDbObject* b) {
+  SCOPED_TRACE("handle " + std::to_string(h));
+  if (const auto* t = dynamic_cast<const ZaDbMText*>(a)) {
+    const auto* u = dynamic_cast<const ZaDbMText*>(b);
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(canonicalText(t->contents()) == canonicalText(u->contents())) << narrow(t->contents());
+    expectSamePoint(t->location(), u->location());
+    EXPECT_NEAR(t->textHeight(), u->textHeight(), 1e-9);
+  } else if (const auto* r = dynamic_cast<const ZaDbBlockReference*>(a)) {
+    const auto* q = dynamic_cast<const ZaDbBlockReference*>(b);
+    ASSERT_NE(q, nullptr);
+    expectSamePoint(r->position(), q->position());
+    EXPECT_NEAR(r->scaleFactors().sx, q->scaleFactors().sx, 1e-9);
+    EXPECT_NEAR(r->scaleFactors().sy, q->scaleFactors().sy, 1e-9);
+    EXPECT_NEAR(r->scaleFactors().sz, q->scaleFactors().sz, 1e-9);
+    EXPECT_NEAR(r->rotation(), q->rotation(), 1e-9);
+    EXPECT_TRUE(blockNameKey(dwg->symbolNameOf(r->blockTableRecord())) ==
+                blockNameKey(dxf->symbolNameOf(q->blockTableRecord())))
+        << narrow(dxf->symbolNameOf(q->blockTableRecord()));
+  }
+}
+
+/// Records compared against the DXF twin.
+int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf) {
+  int compared = 0;
+  const std::uint64_t seed = dwg->handseed();
+  for (std::uint64_t h = 1; h < seed; ++h) {
+    ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
+    if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()))) continue;
+    ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
+    if (!b) continue;
+    compareTwin(dwg, dxf, h, a.get(), b.get());
+    ++compared;
+  }
+  return compared;
+}
+
+TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  std::map<std::string, int> total;
+  std::map<std::string, std::set<std::string>> where;
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (entry.path().extension() != ".dwg") continue;
+    bool recovered = false;
+    ZaSmartPtr<ZaDbDatabase> db;
+    try {
+      db = zaAppReadDrawing(services, entry.path().string(), recovered);
+    } catch (const ZaError&) {
+      continue;  // drawings the reader refuses are the converter test's business
+    }
+    fs::path twin = entry.path();
+    twin.replace_extension(".dxf");
+    // R12 and older drawings number their records in the order read, so
+    // only later ones have the handles of their DXF twin.
+    const std::string version = versionOf(entry.path());
+    if (fs::exists(twin) && version >= "AC1012" && version[3] != '.') {
+      SCOPED_TRACE(twin.string());
+      compared += compareWithTwin(db.get(), zaAppReadDrawing(services, twin.string(), recovered).get());
+    }
+    for (const auto& [name, count] : standInsOf(db.get())) {
+      total[name] += count;
+      where[name].insert(fs::relative(entry.path(), corpus).string());
+    }
+  }
+  for (const auto& [name, count] : total) {
+    std::cout << "stand-ins " << name << ": " << count << " in " << where[name].size() << " drawings";
+    if (std::getenv("ZA_DWG_CENSUS_FILES"))
+      for (const std::string& f : where[name]) std::cout << " " << f;
+    std::cout << "\n";
+    std::string bare = name;
+    if (!bare.empty() && bare.back() == '*') bare.pop_back();
+    EXPECT_FALSE(kMustRead.count(bare)) << bare << " records stay stand-ins in " << *where[name].begin();
+  }
+  std::cout << compared << " records compared with the DXF twins\n";
+  EXPECT_GT(compared, 0);
+}
+
+}  // namespace zatest_AppDwgRecordsTest
