@@ -21,6 +21,7 @@
 #include "ZaAppSeams.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
@@ -111,7 +112,7 @@ std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
 }
 
 /// Classes the kernel builds whose every corpus record must read.
-const std::set<std::string> kMustRead = {"AcDbMText", "AcDbBlockReference"};
+const std::set<std::string> kMustRead = {"AcDbMText", "AcDbBlockReference", "AcDbDimStyleTableRecord"};
 
 ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
   ZaSmartPtr<ZaDbObject> object;
@@ -126,15 +127,52 @@ void expectSamePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
   EXPECT_NEAR(a.z, b.z, 1e-9);
 }
 
+/// Values the two files of a drawing hold apart, with the reason.
+struct TwinDifference {
+  const char* file;
+  std::uint64_t handle;
+  const char* variable;
+  const char* reason;
+};
+const TwinDifference kTwinDifferences[] = {
+    {"PolyLine2D.dxf", 0x1B0, "dimaltf", "the DWG holds 25.4 in single precision, the DXF 25.4"},
+};
+
+bool knownDifference(const std::string& file, std::uint64_t handle, const char* variable) {
+  for (const TwinDifference& d : kTwinDifferences)
+    if (file == d.file && handle == d.handle && std::string(variable) == d.variable) return true;
+  return false;
+}
+
+/// Every dimension variable of a style alike; references by handle.
+void compareDimVars(const std::string& file, std::uint64_t h, const ZaDimensionInfo& a, const ZaDimensionInfo& b) {
+  for (const ZaDbDimVarDesc* d = zaDbDimVarBegin(); d != zaDbDimVarEnd(); ++d) {
+    SCOPED_TRACE(d->name);
+    if (knownDifference(file, h, d->name)) continue;
+    const ZaDbDimVarValue x = d->get(a), y = d->get(b);
+    switch (d->kind) {
+      case ZaDbDimVarKind::kDouble: EXPECT_NEAR(x.d, y.d, 1e-9); break;
+      case ZaDbDimVarKind::kString: EXPECT_TRUE(canonicalText(x.s) == canonicalText(y.s)) << narrow(x.s); break;
+      case ZaDbDimVarKind::kObjectId: EXPECT_EQ(std::uint64_t(x.id.getHandle()), std::uint64_t(y.id.getHandle())); break;
+      default: EXPECT_EQ(x.i, y.i); break;
+    }
+  }
+}
+
 /// Key values of one record read from both files.
-void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, std::uint64_t h, const ZaDbObject* a, const ZaDbObject* b) {
-  SCOPED_TRACE("handle " + std::to_string(h));
+void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, std::uint64_t h, const ZaDbObject* a,
+                 const ZaDbObject* b) {
+  SCOPED_TRACE(::testing::Message() << "handle " << std::hex << std::uppercase << h);
   if (const auto* t = dynamic_cast<const ZaDbMText*>(a)) {
     const auto* u = dynamic_cast<const ZaDbMText*>(b);
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(canonicalText(t->contents()) == canonicalText(u->contents())) << narrow(t->contents());
     expectSamePoint(t->location(), u->location());
     EXPECT_NEAR(t->textHeight(), u->textHeight(), 1e-9);
+  } else if (const auto* d = dynamic_cast<const ZaDbDimStyleTableRecord*>(a)) {
+    const auto* e = dynamic_cast<const ZaDbDimStyleTableRecord*>(b);
+    ASSERT_NE(e, nullptr);
+    compareDimVars(file, h, d->dimensionInfo(), e->dimensionInfo());
   } else if (const auto* r = dynamic_cast<const ZaDbBlockReference*>(a)) {
     const auto* q = dynamic_cast<const ZaDbBlockReference*>(b);
     ASSERT_NE(q, nullptr);
@@ -150,15 +188,17 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, std::uint64_t h, const Za
 }
 
 /// Records compared against the DXF twin.
-int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf) {
+int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file) {
   int compared = 0;
   const std::uint64_t seed = dwg->handseed();
   for (std::uint64_t h = 1; h < seed; ++h) {
     ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
-    if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()))) continue;
+    if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()) ||
+                ZaDbDimStyleTableRecord::cast(a.get())))
+      continue;
     ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
     if (!b) continue;
-    compareTwin(dwg, dxf, h, a.get(), b.get());
+    compareTwin(dwg, dxf, file, h, a.get(), b.get());
     ++compared;
   }
   return compared;
@@ -186,7 +226,8 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
     const std::string version = versionOf(entry.path());
     if (fs::exists(twin) && version >= "AC1012" && version[3] != '.') {
       SCOPED_TRACE(twin.string());
-      compared += compareWithTwin(db.get(), zaAppReadDrawing(services, twin.string(), recovered).get());
+      compared += compareWithTwin(db.get(), zaAppReadDrawing(services, twin.string(), recovered).get(),
+                                  twin.filename().string());
     }
     for (const auto& [name, count] : standInsOf(db.get())) {
       total[name] += count;
