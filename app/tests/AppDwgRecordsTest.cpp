@@ -19,13 +19,17 @@
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbMText.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbXrecord.h"
 #include "RxDictionary.h"
 
@@ -204,6 +208,23 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
   return compared;
 }
 
+/// Entities of block lists that are a block's own BLOCK or ENDBLK record
+/// (a paper layout holding them counts as drawn on).
+int blockFramesListed(ZaDbDatabase* db) {
+  int n = 0;
+  ZaSmartPtr<ZaDbObject> table;
+  if (db->getBlockTableId().openObject(table, ZaDb::kForRead) != eOk) return 0;
+  for (auto it = ZaDbSymbolTable::cast(table.get())->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(openHandle(db, it->getRecordId().getHandle()).get());
+    if (!block) continue;
+    for (auto e = block->newIterator(); !e->done(); e->step()) {
+      ZaSmartPtr<ZaDbEntity> entity = e->entity();
+      n += ZaDbBlockBegin::cast(entity.get()) != nullptr || ZaDbBlockEnd::cast(entity.get()) != nullptr;
+    }
+  }
+  return n;
+}
+
 TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
   const fs::path corpus = ZA_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
@@ -219,6 +240,7 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
     } catch (const ZaError&) {
       continue;  // drawings the reader refuses are the converter test's business
     }
+    EXPECT_EQ(blockFramesListed(db.get()), 0) << entry.path();
     fs::path twin = entry.path();
     twin.replace_extension(".dxf");
     // R12 and older drawings number their records in the order read, so

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -70,6 +72,9 @@ void ZaDwgFileLoader::wireContainers() {
   for (std::uint64_t handle : m_loaded) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
     ZaDbEntity* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
+    // The block's BLOCK and ENDBLK records belong to the block record, not
+    // to its entity list.
+    if (dynamic_cast<ZaDbBlockBegin*>(entity) || dynamic_cast<ZaDbBlockEnd*>(entity)) continue;
     if (entity && id->owner() && dynamic_cast<ZaDbBlockTableRecord*>(id->owner()->getObject()))
       owned[id->owner()].push_back(id);
   }
