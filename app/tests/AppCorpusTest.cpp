@@ -531,10 +531,26 @@ bool dwgTooEarly(const fs::path& path) {
   return version.size() > 3 && version[3] == '.';
 }
 
-// DWG block records and layouts do not read their contents yet (the
-// drawings load with empty spaces and no layouts): until they do, the
-// DWG pages are checked for soundness but not against the DXF beside.
-constexpr bool kDwgSpacesRead = false;
+// DWG pages are checked against the DXF beside them.
+constexpr bool kDwgSpacesRead = true;
+
+/// DWG drawings whose page list still differs from their DXF twin's, with
+/// the reason; their texts and ink are checked all the same.
+const std::map<std::string, std::string> kDwgPagesDiffer = {
+    {"2000/PolyLine2D.dwg", "paper layouts of the DXF list no pages (their block links differ)"},
+    {"2004/Underlay.dwg", "the underlay entity stays a stand-in, so model space draws nothing"},
+    {"2018/Leader.dwg", "the leader entity stays a stand-in, so layer 0 shows no drawn entity"},
+    {"example_2000.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
+    {"example_2004.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
+    {"example_r13.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
+};
+
+bool dwgPagesDiffer(const fs::path& input) {
+  const std::string path = input.generic_string();
+  for (const auto& [name, reason] : kDwgPagesDiffer)
+    if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) return true;
+  return false;
+}
 
 void checkDwg(const Outcome& o) {
   SCOPED_TRACE(o.input.string());
@@ -553,7 +569,7 @@ void checkDwg(const Outcome& o) {
   if (!kDwgSpacesRead || !fs::exists(dxf)) return checkInk(o);
   const DxfScan scan = scanDxf(dxf);
   if (!scan.text) return checkInk(o);
-  checkPages(o, scan);
+  if (!dwgPagesDiffer(o.input)) checkPages(o, scan);
   checkInk(o);
   checkText(o, scan);
 }

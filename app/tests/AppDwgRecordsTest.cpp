@@ -25,6 +25,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimension.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
@@ -116,7 +117,8 @@ std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
 }
 
 /// Classes the kernel builds whose every corpus record must read.
-const std::set<std::string> kMustRead = {"AcDbMText", "AcDbBlockReference", "AcDbDimStyleTableRecord"};
+const std::set<std::string> kMustRead = {"AcDbMText",           "AcDbBlockReference",     "AcDbDimStyleTableRecord",   "AcDbAlignedDimension",
+                                        "AcDbRotatedDimension", "AcDbOrdinateDimension", "AcDb2LineAngularDimension", "AcDbArcDimension"};
 
 ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
   ZaSmartPtr<ZaDbObject> object;
@@ -140,6 +142,9 @@ struct TwinDifference {
 };
 const TwinDifference kTwinDifferences[] = {
     {"PolyLine2D.dxf", 0x1B0, "dimaltf", "the DWG holds 25.4 in single precision, the DXF 25.4"},
+    {"entities-2d.dxf", 0x45, "dimensionText", "the DWG text is one space, the DXF reader reads the group as empty"},
+    {"entities-3d.dxf", 0x45, "dimensionText", "the DWG text is one space, the DXF reader reads the group as empty"},
+    {"example_r13.dxf", 0x399, "class", "the DXF record of this dimension stays a stand-in"},
 };
 
 bool knownDifference(const std::string& file, std::uint64_t handle, const char* variable) {
@@ -177,6 +182,17 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, 
     const auto* e = dynamic_cast<const ZaDbDimStyleTableRecord*>(b);
     ASSERT_NE(e, nullptr);
     compareDimVars(file, h, d->dimensionInfo(), e->dimensionInfo());
+  } else if (const auto* m = dynamic_cast<const ZaDbDimension*>(a)) {
+    const auto* n = dynamic_cast<const ZaDbDimension*>(b);
+    if (knownDifference(file, h, "class")) return;
+    ASSERT_NE(n, nullptr);
+    expectSamePoint(m->textPosition(), n->textPosition());
+    EXPECT_TRUE(knownDifference(file, h, "dimensionText") ||
+                canonicalText(m->dimensionText()) == canonicalText(n->dimensionText()))
+        << narrow(m->dimensionText()) << " / " << narrow(n->dimensionText());
+    EXPECT_EQ(std::uint64_t(m->dimBlockId().getHandle()), std::uint64_t(n->dimBlockId().getHandle()));
+    EXPECT_EQ(std::uint64_t(m->dimensionStyle().getHandle()), std::uint64_t(n->dimensionStyle().getHandle()));
+    EXPECT_NEAR(m->textRotation(), n->textRotation(), 1e-9);
   } else if (const auto* r = dynamic_cast<const ZaDbBlockReference*>(a)) {
     const auto* q = dynamic_cast<const ZaDbBlockReference*>(b);
     ASSERT_NE(q, nullptr);
@@ -198,7 +214,7 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
   for (std::uint64_t h = 1; h < seed; ++h) {
     ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
     if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()) ||
-                ZaDbDimStyleTableRecord::cast(a.get())))
+                ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get())))
       continue;
     ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
     if (!b) continue;

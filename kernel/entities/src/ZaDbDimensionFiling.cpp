@@ -1,9 +1,11 @@
-// The dimension base's DXF groups and its in-memory DWG fields.
+// The dimension base's DXF groups, its DWG file fields and its in-memory
+// DWG fields.
 #include <cmath>
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDimension.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFields.h"
 #include "ZaDbFileLiterals.h"
 
 namespace ZaDbDimensionFilingDetail {
@@ -180,13 +182,84 @@ ZaResult ZaDbDimension::dxfIn(ZaDbDxfFiler* filer) {
   return result;
 }
 
-// The in-memory form (copies, undo); the file form comes with DWG loading.
+namespace ZaDbDimensionFilingDetail {
+constexpr std::uint8_t kDwgDefaultTextBit = 0x01;
+constexpr std::uint8_t kDwgSingleBlockBit = 0x02;
+constexpr std::uint8_t kDwgAlwaysBit = 0x08;
+
+/// The DWG file form of the base fields, every version.
+void dwgInFile(ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version >= ZaDb::kDHL_2400a) impl->m_version = filer->rdUInt8();
+  impl->m_normal = ZaDb::rdR13Extrusion(filer);
+  const ZaGePoint2d text = filer->rdPoint2d();
+  impl->m_textPosition = ZaGePoint3d(text.x, text.y, filer->rdDouble());
+  const std::uint8_t flags = filer->rdUInt8();
+  impl->m_singleBlockReference = (flags & kDwgSingleBlockBit) && filer->filerType() != ZaDb::kDeepCloneFiler;
+  impl->m_userTextPosition = !(flags & kDwgDefaultTextBit);
+  impl->m_text = filer->rdString();
+  impl->m_textRotation = filer->rdDouble();
+  impl->m_horizontalRotation = filer->rdDouble();
+  const double sx = filer->rdDouble();
+  const double sy = filer->rdDouble();
+  impl->m_blockScale = ZaGeScale3d(sx, sy, filer->rdDouble());
+  impl->m_blockRotation = filer->rdDouble();
+  if (version >= ZaDb::kDHL_1500) {
+    impl->m_attachment = filer->rdInt16();
+    impl->m_lineSpacingStyle = filer->rdInt16();
+    impl->m_lineSpacingFactor = filer->rdDouble();
+    impl->m_measurement = filer->rdDouble();
+  }
+  if (version >= ZaDb::kDHL_2100a) {
+    const bool inverted = filer->rdBool();
+    impl->m_flipArrow1 = filer->rdBool();
+    impl->m_flipArrow2 = filer->rdBool() != inverted;
+  }
+  impl->m_blockPosition = filer->rdPoint2d();
+  impl->m_dimStyle = filer->rdHardPointerId();
+  impl->m_dimBlock = filer->rdHardPointerId();
+}
+
+void dwgOutFile(const ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  if (version >= ZaDb::kDHL_2400a) filer->wrUInt8(impl->m_version);
+  ZaDb::wrR13Extrusion(filer, impl->m_normal);
+  filer->wrPoint2d(ZaGePoint2d(impl->m_textPosition.x, impl->m_textPosition.y));
+  filer->wrDouble(impl->m_textPosition.z);
+  std::uint8_t flags = kDwgAlwaysBit;
+  if (!impl->m_userTextPosition) flags |= kDwgDefaultTextBit;
+  if (impl->m_singleBlockReference) flags |= kDwgSingleBlockBit;
+  filer->wrUInt8(flags);
+  filer->wrString(impl->m_text);  // TODO-INTEGRATION: code-page form for files before R2007
+  filer->wrDouble(impl->m_textRotation);
+  filer->wrDouble(impl->m_horizontalRotation);
+  filer->wrDouble(impl->m_blockScale.sx);
+  filer->wrDouble(impl->m_blockScale.sy);
+  filer->wrDouble(impl->m_blockScale.sz);
+  filer->wrDouble(impl->m_blockRotation);
+  if (version >= ZaDb::kDHL_1500) {
+    filer->wrInt16(std::int16_t(impl->m_attachment));
+    filer->wrInt16(std::int16_t(impl->m_lineSpacingStyle));
+    filer->wrDouble(impl->m_lineSpacingFactor);
+    filer->wrDouble(impl->m_measurement);
+  }
+  if (version >= ZaDb::kDHL_2100a) filer->wrBool(false), filer->wrBool(impl->m_flipArrow1), filer->wrBool(impl->m_flipArrow2);
+  filer->wrPoint2d(impl->m_blockPosition);
+  filer->wrHardPointerId(impl->m_dimStyle);
+  filer->wrHardPointerId(impl->m_dimBlock);
+}
+}  // namespace ZaDbDimensionFilingDetail
+
+// Files carry the fields of their version; copies and undo every field.
 ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   ZaResult result = ZaDbEntity::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbDimensionImpl* impl = dimImpl();
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    ZaDbDimensionFilingDetail::dwgInFile(impl, filer);
+    return eOk;
+  }
   impl->m_version = filer->rdUInt8();
   impl->m_normal = filer->rdVector3d();
   impl->m_defPoint = filer->rdPoint3d();
@@ -216,10 +289,13 @@ ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
 
 ZaResult ZaDbDimension::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   ZaResult result = ZaDbEntity::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbDimensionImpl* impl = dimImpl();
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    ZaDbDimensionFilingDetail::dwgOutFile(impl, filer);
+    return eOk;
+  }
   filer->wrUInt8(impl->m_version);
   filer->wrVector3d(impl->m_normal);
   filer->wrPoint3d(impl->m_defPoint);

@@ -66,10 +66,82 @@ ZaResult dxfOut(const Base* dim, const Impl* impl, ZaDbDxfFiler* filer,
   return eOk;
 }
 
+/// The file fields of a kind, read: points of three doubles, doubles,
+/// bits and bytes.
+struct FileIn {
+  ZaDbDwgFiler* f;
+  void pt(ZaGePoint3d& p) { p = f->rdPoint3d(); }
+  void pt2(ZaGePoint3d& p, double z) {
+    const ZaGePoint2d q = f->rdPoint2d();
+    p = ZaGePoint3d(q.x, q.y, z);
+  }
+  void d(double& v) { v = f->rdDouble(); }
+  void b(std::int16_t& v) { v = f->rdBool() ? 1 : 0; }
+  void xFlag(bool& v) { v = (f->rdUInt8() & 1) != 0; }
+  void skipDouble() { f->rdDouble(); }
+};
+/// The same fields written.
+struct FileOut {
+  ZaDbDwgFiler* f;
+  void pt(const ZaGePoint3d& p) { f->wrPoint3d(p); }
+  void pt2(const ZaGePoint3d& p, double) { f->wrPoint2d(ZaGePoint2d(p.x, p.y)); }
+  void d(double v) { f->wrDouble(v); }
+  void b(std::int16_t v) { f->wrBool(v != 0); }
+  void xFlag(bool v) { f->wrUInt8(v ? 1 : 0); }
+  void skipDouble() { f->wrDouble(0.0); }
+};
+
+// Each kind's fields after the base's in DWG files.
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbAlignedDimensionImpl*) {
+  io.pt(r.m_xLine1), io.pt(r.m_xLine2), io.pt(r.m_defPoint), io.d(r.m_oblique);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbRotatedDimensionImpl*) {
+  fileFields(r, io, static_cast<const ZaDbAlignedDimensionImpl*>(nullptr));
+  io.d(r.m_rotation);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDb3PointAngularDimensionImpl*) {
+  io.pt(r.m_defPoint), io.pt(r.m_xLine1), io.pt(r.m_xLine2), io.pt(r.m_center);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDb2LineAngularDimensionImpl*) {
+  io.pt2(r.m_arcPoint, r.m_textPosition.z);
+  io.pt(r.m_xLine1Start), io.pt(r.m_xLine1End), io.pt(r.m_xLine2Start), io.pt(r.m_defPoint);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbRadialDimensionImpl*) {
+  io.pt(r.m_defPoint), io.pt(r.m_chordPoint), io.d(r.m_leaderLength);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbDiametricDimensionImpl*) {
+  io.pt(r.m_chordPoint), io.pt(r.m_defPoint), io.d(r.m_leaderLength);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbOrdinateDimensionImpl*) {
+  io.pt(r.m_defPoint), io.pt(r.m_definingPoint), io.pt(r.m_leaderEndPoint), io.xFlag(r.m_ordinateXAxis);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbArcDimensionImpl*) {
+  io.pt(r.m_defPoint), io.pt(r.m_xLine1), io.pt(r.m_xLine2), io.pt(r.m_center);
+  io.b(r.m_isPartial), io.d(r.m_arcStart), io.d(r.m_arcEnd), io.b(r.m_hasLeader);
+  io.pt(r.m_leader1), io.pt(r.m_leader2);
+}
+template <class R, class Io>
+void fileFields(R& r, Io& io, const ZaDbRadialDimensionLargeImpl*) {
+  io.pt(r.m_defPoint), io.pt(r.m_chordPoint), io.skipDouble(), io.pt(r.m_overrideCenter), io.pt(r.m_jogPoint);
+}
+
 template <class Impl, class Base>
 ZaResult dwgIn(Base* dim, Impl* impl, ZaDbDwgFiler* filer) {
   ZaResult result = dim->ZaDbDimension::dwgInFields(filer);
   if (result != eOk) return result;
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    FileIn io{filer};
+    fileFields(*impl, io, impl);
+    return eOk;
+  }
   ZaDbDwgInVisitor visitor(filer);
   Impl::ownFields(*impl, visitor);
   return eOk;
@@ -79,6 +151,11 @@ template <class Impl, class Base>
 ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
   ZaResult result = dim->ZaDbDimension::dwgOutFields(filer);
   if (result != eOk) return result;
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    FileOut io{filer};
+    fileFields(*impl, io, impl);
+    return eOk;
+  }
   ZaDbDwgOutVisitor visitor(filer);
   Impl::ownFields(*impl, visitor);
   return eOk;
