@@ -537,12 +537,12 @@ constexpr bool kDwgSpacesRead = true;
 /// DWG drawings whose page list still differs from their DXF twin's, with
 /// the reason; their texts and ink are checked all the same.
 const std::map<std::string, std::string> kDwgPagesDiffer = {
-    {"2000/PolyLine2D.dwg", "paper layouts of the DXF list no pages (their block links differ)"},
-    {"2004/Underlay.dwg", "the underlay entity stays a stand-in, so model space draws nothing"},
-    {"2018/Leader.dwg", "the leader entity stays a stand-in, so layer 0 shows no drawn entity"},
-    {"example_2000.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
-    {"example_2004.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
-    {"example_r13.dwg", "a paper layout's viewport entities differ from the DXF twin's"},
+    {"2000/PolyLine2D.dwg", "the DXF twin's paper layouts give no pages, the DWG's do: not traced yet"},
+    {"2004/Underlay.dwg", "the DWG gives no model page where the DXF twin draws one: not traced yet"},
+    {"2018/Leader.dwg", "the DWG lists no layer where the DXF twin lists layer 0: not traced yet"},
+    {"example_2000.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
+    {"example_2004.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
+    {"example_r13.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
 };
 
 bool dwgPagesDiffer(const fs::path& input) {
