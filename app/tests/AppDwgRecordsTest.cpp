@@ -29,6 +29,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbXrecord.h"
@@ -118,7 +119,8 @@ std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
 
 /// Classes the kernel builds whose every corpus record must read.
 const std::set<std::string> kMustRead = {"AcDbMText",           "AcDbBlockReference",     "AcDbDimStyleTableRecord",   "AcDbAlignedDimension",
-                                        "AcDbRotatedDimension", "AcDbOrdinateDimension", "AcDb2LineAngularDimension", "AcDbArcDimension"};
+                                        "AcDbRotatedDimension", "AcDbOrdinateDimension", "AcDb2LineAngularDimension", "AcDbArcDimension",
+                                        "AcDbFcf"};
 
 ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
   ZaSmartPtr<ZaDbObject> object;
@@ -193,6 +195,12 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, 
     EXPECT_EQ(std::uint64_t(m->dimBlockId().getHandle()), std::uint64_t(n->dimBlockId().getHandle()));
     EXPECT_EQ(std::uint64_t(m->dimensionStyle().getHandle()), std::uint64_t(n->dimensionStyle().getHandle()));
     EXPECT_NEAR(m->textRotation(), n->textRotation(), 1e-9);
+  } else if (const auto* f = dynamic_cast<const ZaDbFcf*>(a)) {
+    const auto* g = dynamic_cast<const ZaDbFcf*>(b);
+    ASSERT_NE(g, nullptr);
+    expectSamePoint(f->location(), g->location());
+    EXPECT_TRUE(canonicalText(f->text()) == canonicalText(g->text())) << narrow(f->text());
+    EXPECT_NEAR(f->direction().angleTo(g->direction()), 0.0, 1e-9);
   } else if (const auto* r = dynamic_cast<const ZaDbBlockReference*>(a)) {
     const auto* q = dynamic_cast<const ZaDbBlockReference*>(b);
     ASSERT_NE(q, nullptr);
@@ -214,7 +222,7 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
   for (std::uint64_t h = 1; h < seed; ++h) {
     ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
     if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()) ||
-                ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get())))
+                ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get()) || ZaDbFcf::cast(a.get())))
       continue;
     ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
     if (!b) continue;

@@ -13,6 +13,8 @@ class ZaDbFcfImpl : public ZaDbEntityImpl {
   ZaString m_text;
   ZaGeVector3d m_direction = ZaGeVector3d::kXAxis;
   ZaGeVector3d m_normal = ZaGeVector3d::kZAxis;
+  /// A height only R14 and older DWG files carry, kept for their round trip.
+  double m_legacyHeight = 0.0;
 };
 
 class ZaDbFcf : public ZaDbEntity {

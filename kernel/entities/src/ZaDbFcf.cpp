@@ -9,6 +9,7 @@
 #include "ZaDbDimensionRx.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFields.h"
 #include "ZaDbFileLiterals.h"
 
 ZA_DBDIM_SLOT_MEMBERS(ZaDbFcf, ZaDbEntity, 46)
@@ -121,13 +122,46 @@ ZaResult ZaDbFcf::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
-// The in-memory form (copies, undo); the file form comes with DWG loading.
+namespace ZaDbFcfFilingDetail {
+/// The DWG file form: R14 and older files lead with a short, the legacy
+/// height and a double; the normal is three doubles.
+void dwgInFile(ZaDbFcfImpl* impl, ZaDbDwgFiler* filer) {
+  if (filer->dwgVersion() <= ZaDb::kDHL_1014) {
+    filer->rdInt16();
+    impl->m_legacyHeight = filer->rdDouble();
+    filer->rdDouble();
+  }
+  impl->m_location = filer->rdPoint3d();
+  impl->m_direction = filer->rdVector3d();
+  impl->m_normal = ZaDb::rdR13Extrusion(filer);
+  impl->m_text = filer->rdString();
+  impl->m_dimStyle = filer->rdHardPointerId();
+}
+
+void dwgOutFile(const ZaDbFcfImpl* impl, ZaDbDwgFiler* filer) {
+  if (filer->dwgVersion() <= ZaDb::kDHL_1014) {
+    filer->wrInt16(0);
+    filer->wrDouble(impl->m_legacyHeight);
+    filer->wrDouble(0.0);
+  }
+  filer->wrPoint3d(impl->m_location);
+  filer->wrVector3d(impl->m_direction);
+  ZaDb::wrR13Extrusion(filer, impl->m_normal);
+  filer->wrString(impl->m_text);  // TODO-INTEGRATION: code-page form for files before R2007
+  filer->wrHardPointerId(impl->m_dimStyle);
+}
+}  // namespace ZaDbFcfFilingDetail
+
+// Files carry the fields of their version; copies and undo every field.
 ZaResult ZaDbFcf::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   ZaResult result = ZaDbEntity::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbFcfImpl* impl = fcfImpl();
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    ZaDbFcfFilingDetail::dwgInFile(impl, filer);
+    return eOk;
+  }
   impl->m_location = filer->rdPoint3d();
   impl->m_direction = filer->rdVector3d();
   impl->m_normal = filer->rdVector3d();
@@ -139,10 +173,13 @@ ZaResult ZaDbFcf::dwgInFields(ZaDbDwgFiler* filer) {
 
 ZaResult ZaDbFcf::dwgOutFields(ZaDbDwgFiler* filer) const {
   assertReadEnabled();
-  if (filer->filerType() == ZaDb::kFileFiler) return eNotImplementedYet;
   ZaResult result = ZaDbEntity::dwgOutFields(filer);
   if (result != eOk) return result;
   const ZaDbFcfImpl* impl = fcfImpl();
+  if (filer->filerType() == ZaDb::kFileFiler) {
+    ZaDbFcfFilingDetail::dwgOutFile(impl, filer);
+    return eOk;
+  }
   filer->wrPoint3d(impl->m_location);
   filer->wrVector3d(impl->m_direction);
   filer->wrVector3d(impl->m_normal);
