@@ -19,6 +19,7 @@
 #include "ExDgnHostAppServices.h"
 #include "RxInit.h"
 #include "ZaAppSeams.h"
+#include "ZaDb2dPolyline.h"
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
@@ -120,7 +121,7 @@ std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
 /// Classes the kernel builds whose every corpus record must read.
 const std::set<std::string> kMustRead = {"AcDbMText",           "AcDbBlockReference",     "AcDbDimStyleTableRecord",   "AcDbAlignedDimension",
                                         "AcDbRotatedDimension", "AcDbOrdinateDimension", "AcDb2LineAngularDimension", "AcDbArcDimension",
-                                        "AcDbFcf"};
+                                        "AcDbFcf",              "AcDb2dVertex"};
 
 ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
   ZaSmartPtr<ZaDbObject> object;
@@ -195,6 +196,19 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, 
     EXPECT_EQ(std::uint64_t(m->dimBlockId().getHandle()), std::uint64_t(n->dimBlockId().getHandle()));
     EXPECT_EQ(std::uint64_t(m->dimensionStyle().getHandle()), std::uint64_t(n->dimensionStyle().getHandle()));
     EXPECT_NEAR(m->textRotation(), n->textRotation(), 1e-9);
+  } else if (const auto* v = dynamic_cast<const ZaDb2dVertex*>(a)) {
+    const auto* w = dynamic_cast<const ZaDb2dVertex*>(b);
+    ASSERT_NE(w, nullptr);
+    expectSamePoint(v->position(), w->position());
+    // The DXF reader leaves a vertex without widths at -1 (the polyline's
+    // defaults, not filled in yet); the DWG record holds the widths.
+    if (w->startWidth() >= 0.0) {
+      EXPECT_NEAR(v->startWidth(), w->startWidth(), 1e-9);
+    }
+    if (w->endWidth() >= 0.0) {
+      EXPECT_NEAR(v->endWidth(), w->endWidth(), 1e-9);
+    }
+    EXPECT_NEAR(v->bulge(), w->bulge(), 1e-9);
   } else if (const auto* f = dynamic_cast<const ZaDbFcf*>(a)) {
     const auto* g = dynamic_cast<const ZaDbFcf*>(b);
     ASSERT_NE(g, nullptr);
@@ -222,7 +236,8 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
   for (std::uint64_t h = 1; h < seed; ++h) {
     ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
     if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()) ||
-                ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get()) || ZaDbFcf::cast(a.get())))
+                ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get()) || ZaDbFcf::cast(a.get()) ||
+                ZaDb2dVertex::cast(a.get())))
       continue;
     ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
     if (!b) continue;

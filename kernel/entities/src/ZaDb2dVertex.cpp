@@ -111,8 +111,10 @@ ZaResult ZaDb2dVertex::dwgOutFields(ZaDbDwgFiler* filer) const {
   const ZaDb2dVertexImpl* r = vertexImpl();
   filer->wrUInt8(r->m_flags);
   filer->wrPoint3d(r->m_position);
-  filer->wrDouble(r->m_startWidth);
-  filer->wrDouble(r->m_endWidth);
+  // Equal widths in a file: the start width negated and no end width.
+  const bool equal = filer->filerType() == ZaDb::kFileFiler && r->m_startWidth != 0.0 && r->m_startWidth == r->m_endWidth;
+  filer->wrDouble(equal ? -std::fabs(r->m_startWidth) : std::fabs(r->m_startWidth));
+  if (!equal) filer->wrDouble(r->m_endWidth);
   filer->wrDouble(r->m_bulge);
   if (filer->dwgVersion() > ZaDb::kDHL_1021) filer->wrInt32(r->m_id);
   filer->wrDouble(r->m_tangent);
@@ -124,11 +126,17 @@ ZaResult ZaDb2dVertex::dwgInFields(ZaDbDwgFiler* filer) {
   ZaDb2dVertexImpl* r = vertexImpl();
   r->m_flags = filer->rdUInt8();
   r->m_position = filer->rdPoint3d();
-  r->m_startWidth = filer->rdDouble();
-  r->m_endWidth = filer->rdDouble();
+  // A negative start width stands for both widths.
+  const double start = filer->rdDouble();
+  r->m_startWidth = std::fabs(start);
+  r->m_endWidth = start < 0.0 ? r->m_startWidth : filer->rdDouble();
   r->m_bulge = filer->rdDouble();
   if (filer->dwgVersion() > ZaDb::kDHL_1021) r->m_id = filer->rdInt32();
-  r->m_tangent = filer->rdDouble();
+  try {
+    r->m_tangent = filer->rdDouble();
+  } catch (const ZaError&) {
+    // A record without its last field keeps the tangent it had.
+  }
   return eOk;
 }
 
