@@ -4,6 +4,7 @@
 // kMustRead fail the test when any of their records stays a stand-in.
 // Where a DXF of the same drawing lies beside the DWG, the records of
 // those classes carry the same key values in both.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFcf.h"
+#include "ZaDbHatch.h"
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbXrecord.h"
@@ -121,7 +123,8 @@ std::map<std::string, int> standInsOf(ZaDbDatabase* db) {
 /// Classes the kernel builds whose every corpus record must read.
 const std::set<std::string> kMustRead = {"AcDbMText",           "AcDbBlockReference",     "AcDbDimStyleTableRecord",   "AcDbAlignedDimension",
                                         "AcDbRotatedDimension", "AcDbOrdinateDimension", "AcDb2LineAngularDimension", "AcDbArcDimension",
-                                        "AcDbFcf",              "AcDb2dVertex"};
+                                        "AcDbFcf",              "AcDb2dVertex",
+                                        "AcDbHatch"};
 
 ZaSmartPtr<ZaDbObject> openHandle(ZaDbDatabase* db, std::uint64_t h) {
   ZaSmartPtr<ZaDbObject> object;
@@ -209,6 +212,15 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, 
       EXPECT_NEAR(v->endWidth(), w->endWidth(), 1e-9);
     }
     EXPECT_NEAR(v->bulge(), w->bulge(), 1e-9);
+  } else if (const auto* k = dynamic_cast<const ZaDbHatch*>(a)) {
+    const auto* l = dynamic_cast<const ZaDbHatch*>(b);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(k->numLoops(), l->numLoops());
+    EXPECT_EQ(narrow(k->patternName()), narrow(l->patternName()));
+    EXPECT_EQ(k->isSolidFill(), l->isSolidFill());
+    double areaK = 0.0, areaL = 0.0;
+    EXPECT_EQ(k->getArea(areaK), l->getArea(areaL));
+    EXPECT_NEAR(areaK, areaL, 1e-9 * (1.0 + std::fabs(areaL)));
   } else if (const auto* f = dynamic_cast<const ZaDbFcf*>(a)) {
     const auto* g = dynamic_cast<const ZaDbFcf*>(b);
     ASSERT_NE(g, nullptr);
@@ -237,7 +249,7 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
     ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
     if (!a || !(ZaDbMText::cast(a.get()) || ZaDbBlockReference::cast(a.get()) ||
                 ZaDbDimStyleTableRecord::cast(a.get()) || ZaDbDimension::cast(a.get()) || ZaDbFcf::cast(a.get()) ||
-                ZaDb2dVertex::cast(a.get())))
+                ZaDb2dVertex::cast(a.get()) || ZaDbHatch::cast(a.get())))
       continue;
     ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
     if (!b) continue;

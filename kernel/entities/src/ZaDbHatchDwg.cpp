@@ -7,6 +7,7 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFields.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
@@ -178,7 +179,7 @@ ZaResult ZaDbHatchImpl::dwgInFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id)
   }
   if (filer->dwgVersion() > ZaDb::kDHL_1015) readGradient(filer, this);
   m_elevation = filer->rdDouble();
-  ZaDb::rdExtrusion(filer, m_normal);
+  m_normal = ZaDb::rdR13Extrusion(filer);
   m_patternName = filer->rdString();
   m_solidFill = filer->rdBool();
   m_associative = filer->rdBool();
@@ -237,7 +238,7 @@ void ZaDbHatchImpl::dwgOutFields(ZaDbDwgFiler* filer) const {
   }
   if (filer->dwgVersion() > ZaDb::kDHL_1015) writeGradient(filer, h);
   filer->wrDouble(h->m_elevation);
-  ZaDb::wrExtrusion(filer, h->m_normal);
+  ZaDb::wrR13Extrusion(filer, h->m_normal);
   filer->wrString(h->m_patternName);
   filer->wrBool(h->m_solidFill);
   filer->wrBool(h->m_associative);
