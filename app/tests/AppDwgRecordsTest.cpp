@@ -40,6 +40,11 @@
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbXrecord.h"
+#include "ZaDbIOModuleImpl.h"
+#include "ZaDbFilerControllerImpl.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileWriter.h"
+#include "ZaFlatMemStream.h"
 #include "RxDictionary.h"
 
 namespace zatest_AppDwgRecordsTest {
@@ -234,6 +239,18 @@ void compareTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file, 
     EXPECT_EQ(std::uint64_t(m->dimBlockId().getHandle()), std::uint64_t(n->dimBlockId().getHandle()));
     EXPECT_EQ(std::uint64_t(m->dimensionStyle().getHandle()), std::uint64_t(n->dimensionStyle().getHandle()));
     EXPECT_NEAR(m->textRotation(), n->textRotation(), 1e-9);
+    const ZaDbDimensionImpl &x = *m->dimImpl(), &y = *n->dimImpl();
+    EXPECT_EQ(x.m_attachment, y.m_attachment);
+    EXPECT_EQ(x.m_lineSpacingStyle, y.m_lineSpacingStyle);
+    EXPECT_NEAR(x.m_lineSpacingFactor, y.m_lineSpacingFactor, 1e-9);
+    EXPECT_NEAR(x.m_measurement, y.m_measurement, 1e-9);
+    EXPECT_NEAR(x.m_horizontalRotation, y.m_horizontalRotation, 1e-9);
+    EXPECT_NEAR(x.m_blockRotation, y.m_blockRotation, 1e-9);
+    EXPECT_NEAR(x.m_blockScale.sx, y.m_blockScale.sx, 1e-9);
+    EXPECT_EQ(x.m_flipArrow1, y.m_flipArrow1);
+    EXPECT_EQ(x.m_flipArrow2, y.m_flipArrow2);
+    EXPECT_EQ(x.m_userTextPosition, y.m_userTextPosition);
+    EXPECT_TRUE(x.m_normal.isEqualTo(y.m_normal));
     const std::vector<double> p = dimensionPoints(m), q = dimensionPoints(n);
     // The DXF reader takes a rotated dimension (subclass markers of the
     // aligned then the rotated class) as an aligned one, without the
@@ -363,6 +380,44 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
   }
   std::cout << compared << " records compared with the DXF twins\n";
   EXPECT_GT(compared, 0);
+}
+
+/// A drawing read from bytes with the controller of its read.
+struct LoadedDrawing {
+  std::string bytes;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
+  explicit LoadedDrawing(std::string data) : bytes(std::move(data)) {
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
+  }
+  const ZaDwgFileLoader& loader() const { return dynamic_cast<const ZaDwgFileLoader&>(*controller); }
+};
+
+// Catches a DWG write form that differs from its read form: the records
+// written read back as the same classes with the same key values.
+TEST_F(DwgRecordsFixture, SavedDrawingsReadBackTheSame) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int saved = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (entry.path().extension() != ".dwg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string version = bytes.substr(0, 6);
+    if (version != "AC1015" && version != "AC1018") continue;
+    SCOPED_TRACE(entry.path().string());
+    LoadedDrawing first(bytes);
+    std::vector<std::uint8_t> written;
+    if (version == "AC1015") zadwgWriteR2000(first.db.get(), first.loader(), written);
+    else zadwgWriteR2004(first.db.get(), first.loader(), written);
+    LoadedDrawing second(std::string(written.begin(), written.end()));
+    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+    EXPECT_EQ(standInsOf(second.db.get()), standInsOf(first.db.get()));
+    EXPECT_GT(compareWithTwin(second.db.get(), first.db.get(), std::string()), 0);
+    ++saved;
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2000 or R2004 drawings";
 }
 
 }  // namespace zatest_AppDwgRecordsTest
