@@ -536,13 +536,18 @@ constexpr bool kDwgSpacesRead = true;
 
 /// DWG drawings whose page list still differs from their DXF twin's, with
 /// the reason; their texts and ink are checked all the same.
+constexpr const char* kDwgNoViewportNumber =
+    "DWG viewports carry no viewport number (DXF group 69): a paper layout's overall viewport counts as drawn";
+constexpr const char* kDwgObjectStandIns =
+    "entity records of classes not built yet are object stand-ins in DWG drawings (entities in DXF ones): "
+    "they count for no page and no layer";
 const std::map<std::string, std::string> kDwgPagesDiffer = {
-    {"2000/PolyLine2D.dwg", "the DXF twin's paper layouts give no pages, the DWG's do: not traced yet"},
-    {"2004/Underlay.dwg", "the DWG gives no model page where the DXF twin draws one: not traced yet"},
-    {"2018/Leader.dwg", "the DWG lists no layer where the DXF twin lists layer 0: not traced yet"},
-    {"example_2000.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
-    {"example_2004.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
-    {"example_r13.dwg", "one paper layout gives a page in only one of the two files: not traced yet"},
+    {"2000/PolyLine2D.dwg", kDwgNoViewportNumber},
+    {"example_2000.dwg", kDwgNoViewportNumber},
+    {"example_2004.dwg", kDwgNoViewportNumber},
+    {"example_r13.dwg", kDwgNoViewportNumber},
+    {"2004/Underlay.dwg", kDwgObjectStandIns},
+    {"2018/Leader.dwg", kDwgObjectStandIns},
 };
 
 bool dwgPagesDiffer(const fs::path& input) {
