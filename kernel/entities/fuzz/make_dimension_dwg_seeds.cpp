@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   zafuzz::runtimeUp();
   zafuzz_dimension_dwg::classesUp();
   for (int which = 0; which < zafuzz_dimension_dwg::kRecordCount; ++which)
-    for (int v = 0; v < zafuzz_dimension_dwg::kVersionCount; v += 2) seedWrite(argv[1], which, v);
+    for (int v = 0; v < zafuzz_dimension_dwg::kVersionCount; v += 2)
+      zafuzz_make_dimension_dwg::seedWrite(argv[1], which, v);
   return 0;
 }
