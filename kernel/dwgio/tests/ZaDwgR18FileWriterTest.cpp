@@ -204,3 +204,22 @@ TEST_P(PagedSave, CorpusLoadsTheSameAfterSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PagedSave, ::testing::Values("AC1018", "AC1021", "AC1024", "AC1027", "AC1032"));
+
+// Texts of more than 0x7FFF bits take a second length word at the end of
+// the data (a whole one in R2007 files); they read back whole.
+TEST(PagedSaveTexts, LongTextsReadBack) {
+  SaveRuntime rt;
+  for (const char* version : {"AC1021", "AC1032"}) {
+    std::vector<std::string> files = saveCorpusFiles(version);
+    if (files.empty()) continue;
+    SCOPED_TRACE(files.front());
+    Loaded first(saveBytes(files.front()));
+    std::wstring text(3000, L'x');
+    text[2999] = L'\x263A';
+    ZaDbDatabaseImpl::getImpl(first.db.get())->setHYPERLINKBASE(ZaString(text.c_str()));
+    Bytes written = first.save();
+    Loaded second(std::string(written.begin(), written.end()));
+    EXPECT_TRUE(ZaDbDatabaseImpl::getImpl(second.db.get())->getHYPERLINKBASE() == ZaString(text.c_str()));
+    expectSameDrawing(first, second);
+  }
+}
