@@ -14,6 +14,9 @@
 #include "ZaDwgR18FileHeader.h"
 
 class ZaByteReader;
+namespace IncSaveNamespace {
+class IncrementalInfo;
+}
 
 /// One entry of the page map: a page (id 0 or more) or a gap (negative id).
 struct ZaDwgR18PageEntry {
@@ -97,6 +100,9 @@ class ZaDwgR18FileController {
   /// replaces the earlier in place.
   const std::vector<ZaDwgR18FileSection>& sections() const { return m_sections; }
   const ZaDwgR18FileSection* findSection(std::string_view name) const;
+  /// The page list, page index and gap tree of the page map read, for an
+  /// incremental save.
+  void fillIncrementalInfo(IncSaveNamespace::IncrementalInfo& info) const;
   /// Upper bound of any decoded page, system page or section: 256 bytes per
   /// byte of the file (about what the compression can reach) plus 1 MiB.
   std::uint64_t maxDecodedBytes() const;

@@ -7,6 +7,7 @@
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18Checksum.h"
+#include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
 
 namespace zadwgr18controller {
@@ -217,4 +218,8 @@ bool ZaDwgR18FileController::readSection(std::string_view name, std::vector<std:
   if (!section) return false;
   readSection(*section, out);
   return true;
+}
+
+void ZaDwgR18FileController::fillIncrementalInfo(IncSaveNamespace::IncrementalInfo& info) const {
+  info.load(m_pageList, m_header.gapIdCounter);
 }
