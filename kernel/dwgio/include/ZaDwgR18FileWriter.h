@@ -25,3 +25,15 @@ class ZaDwgFileLoader;
 /// ZaError(eNotApplicable) for a source that did not read a paged file.
 void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
                      std::uint64_t randomSeed = 0);
+
+/// Saves `db`, read by `source` from the R2004-family file ("AC1018",
+/// "AC1024", "AC1027" or "AC1032") whose bytes are `file`, back into those
+/// bytes incrementally: the header variables, classes, object map, objects
+/// and template are made again as by `zadwgWritePaged` and their old pages
+/// become free gaps (merged with gaps beside them), as do the old maps and
+/// the signature; the other sections keep their pages where they are. New
+/// pages go into gaps that hold them, else after the last page; the page
+/// map and the header copy end the file. Throws ZaError(eNotApplicable)
+/// for an R2007 or R13 to R2000 source and for a page map off the 32-byte
+/// grid.
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file);

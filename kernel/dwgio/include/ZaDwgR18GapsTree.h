@@ -130,6 +130,9 @@ class IncrementalInfo {
   /// Turns page `id` into a gap merged with gaps beside it: 1, or 0 when
   /// the id is no live page.
   int registerExistingPageAsNewGap(std::int32_t id);
+  /// Drops the gaps at the end of the list; the offset after the last
+  /// entry left (0x100 for an empty list), where appended pages go.
+  std::uint64_t removeEndGaps();
   /// The page map's entries in file order.
   std::vector<std::uint8_t> pageMapContent() const;
 

@@ -263,6 +263,8 @@ class Source {
   }
   bool r2007() const { return m_r21 != nullptr; }
   const ZaDwgFileLoader& loader() const { return m_loader; }
+  /// The R2004-family container, null for R2007 files.
+  const ZaDwgR18FileController* r18() const { return m_r18; }
   const std::vector<SectionInfo>& sections() const { return m_sections; }
   /// Reading decodes pages into the container's buffers, which the saved
   /// drawing does not see.
@@ -483,4 +485,37 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   std::vector<Planned> all = plan(container, madeSections(db, container));
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
+}
+
+namespace zadwg_pagedsave {
+
+/// The plain header's addresses of the sections kept in place: their first
+/// page's data.
+void keptAddresses(ZaDwgR18PlainHeader& plain, const ZaDwgR18FileController& container) {
+  for (const ZaDwgR18FileSection& s : container.sections()) {
+    if (s.pages.empty()) continue;
+    auto page = container.pageIndex().find(s.pages.front().id);
+    if (page != container.pageIndex().end()) noteAddress(plain, s.name, container.pageList()[page->second].offset + 32);
+  }
+}
+
+}  // namespace zadwg_pagedsave
+
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file) {
+  using namespace zadwg_pagedsave;
+  if (!db) throw ZaError(eNoDatabase);
+  Source container(source);
+  if (!container.r18()) throw ZaError(eNotApplicable);
+  std::map<std::string, Bytes> made = madeSections(db, container);
+  ZaDwgR18PlainHeader plain = plainHeader(db, source);
+  keptAddresses(plain, *container.r18());
+  // The caller's bytes stay as they are until the save has succeeded.
+  ZaDwgR18PagedWriter writer(file, *container.r18());
+  writer.dropSection(L::kDwgSectionSignature);
+  for (const auto& [name, bytes] : made) {
+    // A section the file lacks stays out, as it was.
+    if (!writer.rewriteSection(name) || bytes.empty()) continue;
+    writer.writeSection(name, bytes.data(), bytes.size());
+  }
+  file = writer.finish(plain);
 }

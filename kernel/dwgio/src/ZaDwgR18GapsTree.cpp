@@ -232,6 +232,15 @@ void IncrementalInfo::mergeGaps(PageElement first, PageElement last) {
   m_pageList.erase(first, end);
 }
 
+std::uint64_t IncrementalInfo::removeEndGaps() {
+  while (!m_pageList.empty() && zadwg_gapstree::isGap(std::prev(m_pageList.end()))) {
+    m_gapsTree.deleteNode(zadwg_gapstree::nodeOf(std::prev(m_pageList.end())));
+    m_pageList.pop_back();
+  }
+  if (m_pageList.empty()) return 0x100;
+  return m_pageList.back()->getPageOffset() + m_pageList.back()->getPageSize();
+}
+
 std::vector<std::uint8_t> IncrementalInfo::pageMapContent() const {
   std::vector<std::uint8_t> out;
   for (const auto& entry : m_pageList) entry->writeToStream(out);

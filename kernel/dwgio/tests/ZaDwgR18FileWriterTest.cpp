@@ -223,3 +223,42 @@ TEST(PagedSaveTexts, LongTextsReadBack) {
     expectSameDrawing(first, second);
   }
 }
+
+// Saved incrementally into their own bytes, R2004-family drawings load the
+// same, keep their other sections, and saved again reuse the gaps their
+// earlier save left: the file stops growing.
+TEST(PagedSaveIncremental, CorpusSavedIntoItsOwnFile) {
+  SaveRuntime rt;
+  std::size_t saved = 0;
+  for (const char* version : {"AC1018", "AC1024", "AC1027", "AC1032"}) {
+    std::vector<std::string> files = saveCorpusFiles(version);
+    for (std::size_t i = 0; i < files.size() && i < 4; ++i) {
+      SCOPED_TRACE(files[i]);
+      try {
+        Loaded first(saveBytes(files[i]));
+        Bytes once(first.bytes.begin(), first.bytes.end());
+        zadwgSavePagedIncrementally(first.db.get(), first.loader(), once);
+        Loaded second(std::string(once.begin(), once.end()));
+        expectSameDrawing(first, second);
+        std::map<std::string, Bytes> before = sectionsOf(first.bytes), after = sectionsOf(second.bytes);
+        for (const auto& [name, bytes] : before) {
+          if (madeAgain(name) || name == ZaDbFileLiterals::kDwgSectionSignature) continue;
+          EXPECT_TRUE(after[name] == bytes) << name;
+        }
+        Bytes twice = once, thrice;
+        zadwgSavePagedIncrementally(second.db.get(), second.loader(), twice);
+        Loaded third(std::string(twice.begin(), twice.end()));
+        expectSameDrawing(first, third);
+        thrice = twice;
+        zadwgSavePagedIncrementally(third.db.get(), third.loader(), thrice);
+        Loaded fourth(std::string(thrice.begin(), thrice.end()));
+        expectSameDrawing(first, fourth);
+        EXPECT_LE(thrice.size(), twice.size()) << "the third save reuses the second's gaps";
+        ++saved;
+      } catch (const ZaError& e) {
+        ADD_FAILURE() << "error " << int(e.code());
+      }
+    }
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2004-family drawings in " ZA_CORPUS_DIR;
+}
