@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
@@ -213,4 +214,80 @@ TEST(DwgR18GapsTree, CorpusPageMapsWrittenAgain) {
   }
   if (files == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
   std::cout << files << " page maps, " << gaps << " gaps\n";
+}
+
+namespace zatest_ZaDwgR18GapsTreeTest {
+
+/// The model's invariants: the list covers the file from 0x100 without
+/// holes, every gap has one node of its size pointing back at it, the tree
+/// is ordered and its parent links agree, the index lists the pages.
+void expectSound(const IncrementalInfo& info) {
+  std::uint64_t offset = 0x100;
+  std::size_t gaps = 0, pages = 0;
+  for (auto it = info.pageList().begin(); it != info.pageList().end(); ++it) {
+    const PagesMapEntry& e = **it;
+    ASSERT_EQ(e.getPageOffset(), offset);
+    offset += e.getPageSize();
+    if (e.getPageId() >= 0) {
+      ++pages;
+      ASSERT_EQ(info.pageIndex().count(e.getPageId()), 1u);
+      continue;
+    }
+    ++gaps;
+    const GapsTreeNode* node = static_cast<const GapsMapEntry&>(e).node();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->key(), e.getPageSize());
+    ASSERT_TRUE(node->getNodeValue() == it);
+  }
+  ASSERT_EQ(info.pageIndex().size(), pages);
+  ASSERT_EQ(std::size_t(info.gapsTree().getNodesQty()), gaps);
+  std::vector<const GapsTreeNode*> pending;
+  if (info.gapsTree().getRoot()) pending.push_back(info.gapsTree().getRoot());
+  std::size_t nodes = 0;
+  while (!pending.empty()) {
+    const GapsTreeNode* n = pending.back();
+    pending.pop_back();
+    ++nodes;
+    if (n->getLeft()) {
+      ASSERT_EQ(n->getLeft()->getParent(), n);
+      ASSERT_LT(n->getLeft()->getRightmostNodeOfSubtree()->key(), n->key());
+      pending.push_back(n->getLeft());
+    }
+    if (n->getRight()) {
+      ASSERT_EQ(n->getRight()->getParent(), n);
+      ASSERT_GE(n->getRight()->getLeftmostNodeOfSubtree()->key(), n->key());
+      pending.push_back(n->getRight());
+    }
+  }
+  ASSERT_EQ(nodes, gaps);
+}
+
+}  // namespace zatest_ZaDwgR18GapsTreeTest
+
+// Many saves' worth of pages freed, placed and appended in a seeded random
+// order keep the model sound and the file covered.
+TEST(DwgR18GapsTree, RandomSavesKeepTheModelSound) {
+  std::mt19937 rng(20261218);
+  IncrementalInfo info;
+  info.load(gapsLayout({{1, 0x40}, {2, 0x20}, {3, 0x60}}), 0);
+  std::int32_t nextId = 4;
+  for (int step = 0; step < 3000; ++step) {
+    unsigned op = rng() % 3;
+    if (op == 0 && !info.pageIndex().empty()) {
+      auto it = info.pageIndex().begin();
+      std::advance(it, std::ptrdiff_t(rng() % info.pageIndex().size()));
+      EXPECT_EQ(info.registerExistingPageAsNewGap(it->first), 1);
+    } else {
+      std::uint32_t size = 32 * (1 + rng() % 8);
+      std::uint64_t offset = 0;
+      GapsTreeNode* node = nullptr;
+      if (op == 1 && info.getOffsetOfSuitableGap(size, offset, node)) info.placePageInGap(node, nextId++, size, offset);
+      else info.appendPage(nextId++, size);
+    }
+    expectSound(info);
+    if (::testing::Test::HasFatalFailure()) {
+      ADD_FAILURE() << "step " << step;
+      return;
+    }
+  }
 }
