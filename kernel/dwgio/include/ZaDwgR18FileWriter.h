@@ -37,3 +37,12 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// for an R2007 or R13 to R2000 source and for a page map off the 32-byte
 /// grid.
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file);
+
+/// Saves `db` back into `file`, the bytes `source` read: incrementally
+/// (`zadwgSavePagedIncrementally`) when the file is of the R2004 family,
+/// `isavePercent` is above 0 and the file's free gaps take no more than
+/// that per cent of it; otherwise as a full save in the drawing's version
+/// (`zadwgWritePaged`, `randomSeed` for R2007 files). True for an
+/// incremental save.
+bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
+                    std::uint64_t randomSeed = 0);

@@ -3,6 +3,7 @@
 // source's other sections carried over.
 #include "ZaDwgR18FileWriter.h"
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18GapsTree.h"
 #include "ZaDwgR18PagedWriter.h"
 #include "ZaDwgR18WriterParts.h"
 #include "ZaDwgR21FileController.h"
@@ -518,4 +520,31 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
     writer.writeSection(name, bytes.data(), bytes.size());
   }
   file = writer.finish(plain);
+}
+
+namespace zadwg_pagedsave {
+
+/// The file's free gaps in per cent of its `length` bytes, the integer
+/// part; past the gap count a model is built for, more than any limit.
+double wastePercent(const ZaDwgR18FileController& container, std::size_t length) {
+  IncSaveNamespace::IncrementalInfo info;
+  try {
+    container.fillIncrementalInfo(info);
+  } catch (const ZaError&) {
+    return HUGE_VAL;
+  }
+  return std::trunc(double(info.gapsTree().getTotalSizeOfGaps()) / double(length) * 100.0);
+}
+
+}  // namespace zadwg_pagedsave
+
+bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
+                    std::uint64_t randomSeed) {
+  using namespace zadwg_pagedsave;
+  Source container(source);
+  bool incremental = container.r18() && isavePercent > 0 && !file.empty() &&
+                     wastePercent(*container.r18(), file.size()) <= double(isavePercent);
+  if (incremental) zadwgSavePagedIncrementally(db, source, file);
+  else zadwgWritePaged(db, source, file, randomSeed);
+  return incremental;
 }

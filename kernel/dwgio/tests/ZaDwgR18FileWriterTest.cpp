@@ -262,3 +262,43 @@ TEST(PagedSaveIncremental, CorpusSavedIntoItsOwnFile) {
   }
   if (saved == 0) GTEST_SKIP() << "no R2004-family drawings in " ZA_CORPUS_DIR;
 }
+
+// The choice of an incremental save: only for the R2004 family, a per cent
+// above 0 and no more waste in gaps than that per cent; a full save
+// otherwise, the same file as the save in the drawing's version.
+TEST(PagedSaveIncremental, ChoiceByWaste) {
+  SaveRuntime rt;
+  std::vector<std::string> files = saveCorpusFiles("AC1032"), r2007 = saveCorpusFiles("AC1021");
+  if (files.empty() || r2007.empty()) GTEST_SKIP() << "no 2018 or R2007 drawings in " ZA_CORPUS_DIR;
+  // A save that leaves gaps inside the file: the second of two.
+  Loaded first(saveBytes(files.front()));
+  Bytes once(first.bytes.begin(), first.bytes.end());
+  zadwgSavePagedIncrementally(first.db.get(), first.loader(), once);
+  Loaded second(std::string(once.begin(), once.end()));
+  Bytes twice = once;
+  zadwgSavePagedIncrementally(second.db.get(), second.loader(), twice);
+  Loaded gapped(std::string(twice.begin(), twice.end()));
+  const auto* container = dynamic_cast<const ZaDwgR18FileLoader&>(gapped.loader()).container();
+  std::uint64_t gaps = 0;
+  for (const ZaDwgR18PageEntry& e : container->pageList()) gaps += e.id < 0 ? e.size : 0;
+  ASSERT_GT(gaps, 0u);
+  const int waste = int(gaps * 100 / twice.size());
+  struct Row {
+    int percent;
+    bool incremental;
+  } rows[] = {{waste, true}, {100, true}, {waste - 1, false}, {0, false}, {-5, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.percent);
+    Bytes file = twice;
+    EXPECT_EQ(zadwgSavePaged(gapped.db.get(), gapped.loader(), file, r.percent, 0x5EED), r.incremental);
+    if (!r.incremental) {
+      EXPECT_TRUE(file == gapped.save());
+    }
+    Loaded back(std::string(file.begin(), file.end()));
+    expectSameDrawing(first, back);
+  }
+  Loaded older(saveBytes(r2007.front()));
+  Bytes file(older.bytes.begin(), older.bytes.end());
+  EXPECT_FALSE(zadwgSavePaged(older.db.get(), older.loader(), file, 100, 0x5EED)) << "R2007 files are saved whole";
+  EXPECT_ZA_ERROR(zadwgSavePagedIncrementally(older.db.get(), older.loader(), file), eNotApplicable);
+}
