@@ -18,6 +18,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHeaderVariables.h"
 #include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
@@ -301,4 +302,45 @@ TEST(PagedSaveIncremental, ChoiceByWaste) {
   Bytes file(older.bytes.begin(), older.bytes.end());
   EXPECT_FALSE(zadwgSavePaged(older.db.get(), older.loader(), file, 100, 0x5EED)) << "R2007 files are saved whole";
   EXPECT_ZA_ERROR(zadwgSavePagedIncrementally(older.db.get(), older.loader(), file), eNotApplicable);
+}
+
+// A record renamed in the database (a name beyond 8-bit text, in the
+// texts part of R2007 and later records) is what the saved file holds.
+TEST(PagedSave, ChangedRecordIsSaved) {
+  SaveRuntime rt;
+  const ZaString renamed(L"Renamed \x263A layer");
+  std::size_t tried = 0;
+  for (const char* name : {"example_2004.dwg", "example_2007.dwg", "example_2018.dwg"}) {
+    std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/" + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Loaded first(saveBytes(path));
+    const bool r2007 = first.bytes.compare(0, 6, "AC1021") == 0;
+    std::uint64_t layer = 0;
+    for (const auto& [handle, offset] : first.loader().objectMap()) {
+      ZaDbObjectId id = first.db->getZaDbObjectId(ZaDbHandle(handle));
+      ZaSmartPtr<ZaDbObject> open;
+      if (id.isNull() || id.openObject(open, ZaDb::kForWrite, true) != eOk) continue;
+      auto* record = dynamic_cast<ZaDbLayerTableRecord*>(open.get());
+      if (!record || record->getName() == ZaString(L"0")) continue;
+      record->setName(renamed);
+      layer = handle;
+      break;
+    }
+    ASSERT_NE(layer, 0u) << "a layer other than 0";
+    for (bool incremental : {false, true}) {
+      if (incremental && r2007) continue;
+      Bytes file(first.bytes.begin(), first.bytes.end());
+      if (incremental) zadwgSavePagedIncrementally(first.db.get(), first.loader(), file);
+      else file = first.save();
+      Loaded second(std::string(file.begin(), file.end()));
+      ZaSmartPtr<ZaDbObject> open;
+      ASSERT_EQ(second.db->getZaDbObjectId(ZaDbHandle(layer)).openObject(open, ZaDb::kForRead, true), eOk);
+      auto* record = dynamic_cast<ZaDbLayerTableRecord*>(open.get());
+      ASSERT_NE(record, nullptr);
+      EXPECT_TRUE(record->getName() == renamed) << (incremental ? "incremental" : "whole");
+      ++tried;
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }
