@@ -489,6 +489,14 @@ inline constexpr const char* kDwgSectionSignature = "AcDb:Signature";
 inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
 }  // namespace ZaDbFileLiterals
 
+// The data-storage file of the data-storage section.
+namespace ZaDbFileLiterals {
+/// Schema names that give a record its type: modeler data and layout
+/// thumbnails.
+inline constexpr const char* kDsSchemaAsmData = "AcDb3DSolid_ASM_Data";
+inline constexpr const char* kDsSchemaThumbnail = "AcDb_Thumbnail_Schema";
+}  // namespace ZaDbFileLiterals
+
 // Dimensions, dimension styles, arrowheads and feature control frames.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kDimStyleStandard = L"Standard";

@@ -14,6 +14,9 @@
 #include "ZaDwgR18FileHeader.h"
 
 class ZaByteReader;
+namespace IncSaveNamespace {
+class IncrementalInfo;
+}
 
 /// One entry of the page map: a page (id 0 or more) or a gap (negative id).
 struct ZaDwgR18PageEntry {
@@ -72,6 +75,12 @@ class ZaDwgR18FileController {
   void loadPagesMap();
   void loadSectionsMap();
 
+  /// Recovery: page map entries of ids past the highest, a map cut short
+  /// and a map ending elsewhere than the header says are passed over and
+  /// counted instead of failing the read.
+  void setRecovery(bool on) { m_recovery = on; }
+  /// Faults passed over in recovery.
+  std::size_t recoveredFaults() const { return m_faults; }
   /// The decompressed content of the system page of `type` at `offset`.
   std::vector<std::uint8_t> loadSysPage(std::uint32_t type, std::uint64_t offset);
   /// The section's data, every page checked and decoded; unstored pages
@@ -91,6 +100,9 @@ class ZaDwgR18FileController {
   /// replaces the earlier in place.
   const std::vector<ZaDwgR18FileSection>& sections() const { return m_sections; }
   const ZaDwgR18FileSection* findSection(std::string_view name) const;
+  /// The page list, page index and gap tree of the page map read, for an
+  /// incremental save.
+  void fillIncrementalInfo(IncSaveNamespace::IncrementalInfo& info) const;
   /// Upper bound of any decoded page, system page or section: 256 bytes per
   /// byte of the file (about what the compression can reach) plus 1 MiB.
   std::uint64_t maxDecodedBytes() const;
@@ -98,6 +110,8 @@ class ZaDwgR18FileController {
  private:
   const ZaDwgR18PageEntry& pageById(std::int32_t id) const;
   void readPageEntries(ZaByteReader& r);
+  /// A fault of the maps: counted in recovery, else ZaError(eDwgNeedsRecovery).
+  void passOver();
 
   std::span<const std::uint8_t> m_file;
   ZaDwgR18FileHeader m_header;
@@ -105,4 +119,11 @@ class ZaDwgR18FileController {
   std::vector<ZaDwgR18PageEntry> m_pageList;
   std::map<std::int32_t, std::size_t> m_pageIndex;
   std::vector<ZaDwgR18FileSection> m_sections;
+  bool m_recovery = false;
+  std::size_t m_faults = 0;
 };
+
+class ZaAuditInfo;
+/// Reports `faults` faults of a paged file's maps passed over in recovery
+/// as one error of the audit (nothing when there are none or no audit).
+void zadwgReportMapFaults(ZaAuditInfo* audit, std::size_t faults);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "ZaDwgR18Compressor.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileHeader.h"
+
+namespace IncSaveNamespace {
+class IncrementalInfo;
+}
 
 /// Sections are created first (their order fixes their ids: the first keeps
 /// 0, the others get n - 1 down to 1), then written in any order, then the
@@ -21,6 +26,20 @@ class ZaDwgR18PagedWriter {
   /// The output starts with the 256 bytes of the mask sequence, which the
   /// file header replaces at the end.
   ZaDwgR18PagedWriter();
+  /// An incremental save into `file`, whose container `source` read: every
+  /// section keeps its pages until `rewriteSection` or `dropSection`; new
+  /// pages and the section map go into free gaps that hold them, or after
+  /// the last page; the page map goes after the last page. Throws
+  /// ZaError(eNotApplicable) for a page map with a page off the 32-byte
+  /// grid (a damaged map, not saved into).
+  ZaDwgR18PagedWriter(std::vector<std::uint8_t> file, const ZaDwgR18FileController& source);
+  ~ZaDwgR18PagedWriter();
+  /// Incremental save: the section's pages become gaps and it can be
+  /// written again (with the same settings); false when there is none.
+  bool rewriteSection(std::string_view name);
+  /// Incremental save: the section's pages become gaps and it leaves the
+  /// map; false when there is none.
+  bool dropSection(std::string_view name);
 
   void createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
                      std::uint32_t encryption);
@@ -39,8 +58,18 @@ class ZaDwgR18PagedWriter {
  private:
   void assignIds();
   void align();
-  void putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start);
+  /// Stores one page; its file offset.
+  std::uint64_t putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start);
+  /// The system page's bytes: header, compressed content, header again.
+  std::vector<std::uint8_t> sysPage(std::uint32_t type, const std::vector<std::uint8_t>& content);
   void putSysPage(std::uint32_t type, const std::vector<std::uint8_t>& content);
+  /// Incremental save: `bytes` (a multiple of 32 long) of page `id` written
+  /// into a gap that holds them or after the last page; their offset.
+  std::uint64_t placePage(std::int32_t id, const std::vector<std::uint8_t>& bytes);
+  /// Incremental save: gives every page of `section` back as a gap.
+  void freePages(ZaDwgR18FileSection& section);
+  std::vector<std::uint8_t> finishIncremental(const ZaDwgR18PlainHeader& plain);
+  void writeHeaderBlocks(const ZaDwgR18PlainHeader& plain);
   std::vector<std::uint8_t> sectionMapContent() const;
 
   std::vector<std::uint8_t> m_out;
@@ -50,4 +79,6 @@ class ZaDwgR18PagedWriter {
   std::vector<bool> m_written;
   std::vector<ZaDwgR18PageEntry> m_pageList;
   bool m_idsAssigned = false;
+  std::unique_ptr<IncSaveNamespace::IncrementalInfo> m_incremental;
+  bool m_trimmed = false;
 };

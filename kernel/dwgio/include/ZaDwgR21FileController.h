@@ -73,15 +73,22 @@ class ZaDwgR21FileController {
 
   /// The header page, the page map and the section map.
   void loadMetadata();
+  /// Recovery: a page map or section map that cannot be read is read from
+  /// its copy, and page map entries of ids past the highest are passed
+  /// over; each counted instead of failing the read.
+  void setRecovery(bool on) { m_recovery = on; }
+  /// Faults passed over in recovery.
+  std::size_t recoveredFaults() const { return m_faults; }
   void loadHeaderPage();
   void loadPagesMap();
   void loadSectionsMap();
   /// The page map and section map from their decoded contents.
   void readPagesMap(const std::vector<std::uint8_t>& content);
   void readSectionsMap(const std::vector<std::uint8_t>& content);
-  /// The decoded contents of the page map and of the section map.
-  std::vector<std::uint8_t> pagesMapContent();
-  std::vector<std::uint8_t> sectionsMapContent();
+  /// The decoded contents of the page map and of the section map (`copy`:
+  /// of their second copies).
+  std::vector<std::uint8_t> pagesMapContent(bool copy = false);
+  std::vector<std::uint8_t> sectionsMapContent(bool copy = false);
   /// The decoded system page stored at `offset` (from 0x480).
   std::vector<std::uint8_t> loadSysPage(std::uint64_t offset, std::uint64_t compressedSize,
                                         std::uint64_t uncompressedSize, std::uint64_t compressedCrc,
@@ -116,6 +123,8 @@ class ZaDwgR21FileController {
   ZaDwgR21FileHeader m_header;
   std::map<std::uint64_t, PageEntry> m_pages;
   std::vector<ZaDwgR21FileSection> m_sections;
+  bool m_recovery = false;
+  std::size_t m_faults = 0;
 };
 
 /// The 10-bit value hidden in a random word of the header.

@@ -16,6 +16,7 @@
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18PagedWriter.h"
+#include "ZaDwgR18WriterParts.h"
 #include "ZaError.h"
 
 namespace zadwg_writer {

@@ -1,26 +1,55 @@
 // The section steps of the paged drawings (R2004 and later): the bodies of
 // the named sections handed to the steps shared with R13 to R2000 files.
+#include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaError.h"
 
+namespace zadwg_pagedsections {
+
+constexpr const wchar_t* kRemoved = L"Removed";
+constexpr const wchar_t* kFailed = L"Failed";
+
+ZaString invalidSection(std::string_view name) {
+  std::string narrow(name);
+  return ZaString().format(L"File section \"%ls\" has invalid data",
+                           static_cast<const wchar_t*>(ZaString(narrow.c_str())));
+}
+
+}  // namespace zadwg_pagedsections
+
 bool ZaDwgFileLoader::sectionBytes(std::string_view, std::vector<std::uint8_t>&) { return false; }
 
 std::vector<std::uint8_t> ZaDwgFileLoader::requiredSection(std::string_view name) {
   std::vector<std::uint8_t> bytes;
-  if (!sectionBytes(name, bytes)) throw ZaError(eDwgNeedsRecovery);
-  return bytes;
+  if (sectionBytes(name, bytes)) return bytes;
+  if (!getAuditInfo()) throw ZaError(eDwgNeedsRecovery);
+  auditRow(zadwg_pagedsections::invalidSection(name), zadwg_pagedsections::kFailed, false);
+  throw ZaError(eRecoveryFailed);
 }
 
 void ZaDwgFileLoader::loadPagedSections() {
-  loadObjectMapSection();
-  m_objectSection = requiredSection(ZaDbFileLiterals::kDwgSectionObjects);
+  namespace L = ZaDbFileLiterals;
+  // With an audit report a section that fails is reported and left out;
+  // the drawing goes on loading without it.
+  auto step = [this](const char* name, auto&& read) {
+    try {
+      read();
+    } catch (const ZaError& e) {
+      if (!getAuditInfo() || e.code() == eRecoveryFailed) throw;
+      auditRow(zadwg_pagedsections::invalidSection(name), zadwg_pagedsections::kRemoved, true);
+    }
+  };
+  step(L::kDwgSectionHandles, [this] { loadObjectMapSection(); });
+  m_objectSection = requiredSection(L::kDwgSectionObjects);
   setObjectRecords(m_objectSection, 0);
-  loadClassSection();
-  loadHeaderSection();
-  std::vector<std::uint8_t> bytes;
-  if (sectionBytes(ZaDbFileLiterals::kDwgSectionTemplate, bytes)) loadTemplateBytes(bytes);
+  step(L::kDwgSectionClasses, [this] { loadClassSection(); });
+  step(L::kDwgSectionHeader, [this] { loadHeaderSection(); });
+  step(L::kDwgSectionTemplate, [this] {
+    std::vector<std::uint8_t> bytes;
+    if (sectionBytes(L::kDwgSectionTemplate, bytes)) loadTemplateBytes(bytes);
+  });
 }
 
 bool ZaDwgFileLoader::wideSectionSizes() const {
@@ -38,7 +67,12 @@ void ZaDwgFileLoader::loadObjectMapSection() {
 
 void ZaDwgFileLoader::loadClassSection() {
   std::vector<std::uint8_t> bytes;
-  if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) return;
+  if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) {
+    if (getAuditInfo())
+      auditRow(zadwg_pagedsections::invalidSection(ZaDbFileLiterals::kDwgSectionClasses), zadwg_pagedsections::kFailed,
+               false);
+    return;
+  }
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
   loadClassData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, false, wideSectionSizes()));
 }

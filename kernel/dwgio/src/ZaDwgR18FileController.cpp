@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18Checksum.h"
+#include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
 
 namespace zadwgr18controller {
@@ -115,9 +117,13 @@ void ZaDwgR18FileController::readPageEntries(ZaByteReader& r) {
     entry.size = r.u32le();
     entry.offset = offset;
     if (entry.id < 0) r.skip(16);
-    if (!r.ok()) zadwgr18controller::damaged();
-    if (entry.id >= 0) {
-      if (std::uint32_t(entry.id) > m_header.maxPageId) zadwgr18controller::damaged();
+    if (!r.ok()) {
+      passOver();
+      break;
+    }
+    if (entry.id >= 0 && std::uint32_t(entry.id) > m_header.maxPageId) {
+      passOver();
+    } else if (entry.id >= 0) {
       m_pageIndex[entry.id] = m_pageList.size();
       lastSeen = entry.id;
       lastEnd = offset + entry.size - 0x100;
@@ -125,7 +131,20 @@ void ZaDwgR18FileController::readPageEntries(ZaByteReader& r) {
     m_pageList.push_back(entry);
     offset += entry.size;
   }
-  if (lastSeen != m_header.lastPageId || lastEnd != m_header.lastPageEnd) zadwgr18controller::damaged();
+  if (lastSeen != m_header.lastPageId || lastEnd != m_header.lastPageEnd) passOver();
+}
+
+void ZaDwgR18FileController::passOver() {
+  if (!m_recovery) zadwgr18controller::damaged();
+  ++m_faults;
+}
+
+void zadwgReportMapFaults(ZaAuditInfo* audit, std::size_t faults) {
+  if (!audit || faults == 0) return;
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
+  audit->printError(L".dwg file", ZaString().format(L"Page map has invalid data (%d faults)", int(faults)), ZaString(),
+                    L"Ignored");
 }
 
 void ZaDwgR18FileController::loadSectionsMap() {
@@ -199,4 +218,8 @@ bool ZaDwgR18FileController::readSection(std::string_view name, std::vector<std:
   if (!section) return false;
   readSection(*section, out);
   return true;
+}
+
+void ZaDwgR18FileController::fillIncrementalInfo(IncSaveNamespace::IncrementalInfo& info) const {
+  info.load(m_pageList, m_header.gapIdCounter);
 }

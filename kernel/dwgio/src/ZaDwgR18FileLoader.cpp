@@ -18,7 +18,9 @@ void ZaDwgR18FileLoader::loadStructure() {
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), firstVersion(), lastVersion());
   m_container = std::make_unique<ZaDwgR18FileController>(std::span<const std::uint8_t>(m_file));
+  m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
+  zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   loadPagedSections();
 }
 
@@ -38,7 +40,9 @@ void ZaDwgR21FileLoader::loadStructure() {
   plain.read(m_file.data(), m_file.size());
   setFileVersion(plain.version.c_str(), std::uint8_t(plain.maintenanceVersion), ZaDb::kDHL_2100a, ZaDb::kDHL_1021);
   m_container = std::make_unique<ZaDwgR21FileController>(std::span<const std::uint8_t>(m_file));
+  m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
+  zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   loadPagedSections();
 }
 

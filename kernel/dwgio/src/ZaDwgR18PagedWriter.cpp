@@ -5,6 +5,7 @@
 
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgR18Checksum.h"
+#include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
 
 namespace zadwgr18writer {
@@ -21,6 +22,65 @@ std::uint32_t roundUp32(std::uint64_t v) { return std::uint32_t((v + 31) / 32 * 
 }  // namespace zadwgr18writer
 
 ZaDwgR18PagedWriter::ZaDwgR18PagedWriter() { m_out = m_header.maskSequence; }
+
+ZaDwgR18PagedWriter::~ZaDwgR18PagedWriter() = default;
+
+ZaDwgR18PagedWriter::ZaDwgR18PagedWriter(std::vector<std::uint8_t> file, const ZaDwgR18FileController& source)
+    : m_out(std::move(file)), m_incremental(std::make_unique<IncSaveNamespace::IncrementalInfo>()) {
+  for (const ZaDwgR18PageEntry& e : source.pageList())
+    if (e.size % 32 != 0 || e.offset % 32 != 0) throw ZaError(eNotApplicable);
+  m_header = source.header();
+  m_sections = source.sections();
+  m_written.assign(m_sections.size(), true);
+  m_idsAssigned = true;
+  source.fillIncrementalInfo(*m_incremental);
+  m_incremental->registerExistingPageAsNewGap(m_header.sectionMapId);
+  m_incremental->registerExistingPageAsNewGap(m_header.pageMapId);
+}
+
+void ZaDwgR18PagedWriter::freePages(ZaDwgR18FileSection& section) {
+  for (const ZaDwgR18FileSection::Page& page : section.pages)
+    if (page.id != 0) m_incremental->registerExistingPageAsNewGap(page.id);
+  section.pages.clear();
+  section.length = 0;
+}
+
+bool ZaDwgR18PagedWriter::rewriteSection(std::string_view name) {
+  if (!m_incremental) throw ZaError(eNotApplicable);
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end()) return false;
+  freePages(*it);
+  m_written[std::size_t(it - m_sections.begin())] = false;
+  return true;
+}
+
+bool ZaDwgR18PagedWriter::dropSection(std::string_view name) {
+  if (!m_incremental) throw ZaError(eNotApplicable);
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end()) return false;
+  freePages(*it);
+  m_written.erase(m_written.begin() + (it - m_sections.begin()));
+  m_sections.erase(it);
+  return true;
+}
+
+std::uint64_t ZaDwgR18PagedWriter::placePage(std::int32_t id, const std::vector<std::uint8_t>& bytes) {
+  // Gaps at the end go: pages after the last one are written from there.
+  if (!m_trimmed) m_out.resize(std::size_t(m_incremental->removeEndGaps()));
+  m_trimmed = true;
+  const std::uint32_t size = std::uint32_t(bytes.size());
+  std::uint64_t offset = 0;
+  IncSaveNamespace::GapsTreeNode* node = nullptr;
+  if (m_incremental->getOffsetOfSuitableGap(size, offset, node)) {
+    m_incremental->placePageInGap(node, id, size, offset);
+  } else {
+    offset = m_out.size();
+    m_out.resize(std::size_t(offset + size));
+    m_incremental->appendPage(id, size);
+  }
+  std::copy(bytes.begin(), bytes.end(), m_out.begin() + std::ptrdiff_t(offset));
+  return offset;
+}
 
 void ZaDwgR18PagedWriter::createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
                                         std::uint32_t encryption) {
@@ -52,8 +112,8 @@ std::uint64_t ZaDwgR18PagedWriter::writeSection(std::string_view name, const std
   m_written[std::size_t(it - m_sections.begin())] = true;
   ZaDwgR18FileSection& section = *it;
   section.length = size;
-  align();
-  const std::uint64_t address = m_out.size() + 32;
+  if (!m_incremental) align();
+  std::uint64_t address = m_out.size() + 32;
   std::vector<std::uint8_t> page(section.pageSize);
   for (std::size_t start = 0; start < size; start += section.pageSize) {
     const std::size_t n = std::min<std::size_t>(section.pageSize, size - start);
@@ -61,12 +121,13 @@ std::uint64_t ZaDwgR18PagedWriter::writeSection(std::string_view name, const std
     const bool last = start + n == size;
     if (last && n < section.pageSize && std::all_of(data + start, data + size, [](std::uint8_t b) { return b == 0; }))
       break;
-    putPage(section, page.data(), start);
+    const std::uint64_t at = putPage(section, page.data(), start);
+    if (start == 0) address = at + 32;
   }
   return address;
 }
 
-void ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start) {
+std::uint64_t ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const std::uint8_t* page, std::uint64_t start) {
   using namespace zadwgr18writer;
   std::vector<std::uint8_t> stored;
   if (section.compression == 2) m_compressor.compress(page, section.pageSize, stored);
@@ -80,32 +141,44 @@ void ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const std::uint8
   put32(head, dataSum);
   const std::uint32_t headSum = zaDwgR18Checksum(dataSum, head.data(), head.size());
   for (int i = 0; i < 4; ++i) head[24 + std::size_t(i)] = std::uint8_t(headSum >> (8 * i));
-  align();
-  const std::uint64_t offset = m_out.size();
-  const std::uint32_t mask = ZaDbFileLiterals::kDwgR18DataPageMask ^ std::uint32_t(offset);
-  for (std::size_t i = 0; i < head.size(); ++i) head[i] ^= std::uint8_t(mask >> (8 * (i % 4)));
-  m_out.insert(m_out.end(), head.begin(), head.end());
-  m_out.insert(m_out.end(), stored.begin(), stored.end());
-  if (section.compression == 2)
-    m_out.insert(m_out.end(), m_header.maskSequence.begin(), m_header.maskSequence.begin() + ((0 - n) & 31));
+  std::vector<std::uint8_t> bytes = head;
+  bytes.insert(bytes.end(), stored.begin(), stored.end());
+  bytes.insert(bytes.end(), m_header.maskSequence.begin(), m_header.maskSequence.begin() + ((0 - n) & 31));
   const std::int32_t id = std::int32_t(++m_header.maxPageId);
-  m_pageList.push_back({id, roundUp32(n) + 32, offset});
+  std::uint64_t offset = 0;
+  if (m_incremental) {
+    offset = placePage(id, bytes);
+  } else {
+    align();
+    offset = m_out.size();
+    m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    m_pageList.push_back({id, roundUp32(n) + 32, offset});
+  }
+  // The page header is masked with the page's own offset.
+  const std::uint32_t mask = ZaDbFileLiterals::kDwgR18DataPageMask ^ std::uint32_t(offset);
+  for (std::size_t i = 0; i < head.size(); ++i) m_out[std::size_t(offset) + i] ^= std::uint8_t(mask >> (8 * (i % 4)));
   section.pages.push_back({id, n, start});
+  return offset;
 }
 
 // The system page: its 20-byte header, the compressed content, and the
 // header again with sizes and checksum 0.
-void ZaDwgR18PagedWriter::putSysPage(std::uint32_t type, const std::vector<std::uint8_t>& content) {
+std::vector<std::uint8_t> ZaDwgR18PagedWriter::sysPage(std::uint32_t type, const std::vector<std::uint8_t>& content) {
   using namespace zadwgr18writer;
   std::vector<std::uint8_t> packed;
   m_compressor.compress(content.data(), content.size(), packed);
-  std::vector<std::uint8_t> head;
-  for (std::uint32_t v : {type, std::uint32_t(content.size()), std::uint32_t(packed.size()), 2u, 0u}) put32(head, v);
-  const std::uint32_t sum = zaDwgR18Checksum(zaDwgR18Checksum(0, head.data(), head.size()), packed.data(), packed.size());
-  for (int i = 0; i < 4; ++i) head[16 + std::size_t(i)] = std::uint8_t(sum >> (8 * i));
-  m_out.insert(m_out.end(), head.begin(), head.end());
-  m_out.insert(m_out.end(), packed.begin(), packed.end());
-  for (std::uint32_t v : {type, 0u, 0u, 2u, 0u}) put32(m_out, v);
+  std::vector<std::uint8_t> page;
+  for (std::uint32_t v : {type, std::uint32_t(content.size()), std::uint32_t(packed.size()), 2u, 0u}) put32(page, v);
+  const std::uint32_t sum = zaDwgR18Checksum(zaDwgR18Checksum(0, page.data(), page.size()), packed.data(), packed.size());
+  for (int i = 0; i < 4; ++i) page[16 + std::size_t(i)] = std::uint8_t(sum >> (8 * i));
+  page.insert(page.end(), packed.begin(), packed.end());
+  for (std::uint32_t v : {type, 0u, 0u, 2u, 0u}) put32(page, v);
+  return page;
+}
+
+void ZaDwgR18PagedWriter::putSysPage(std::uint32_t type, const std::vector<std::uint8_t>& content) {
+  const std::vector<std::uint8_t> page = sysPage(type, content);
+  m_out.insert(m_out.end(), page.begin(), page.end());
 }
 
 std::vector<std::uint8_t> ZaDwgR18PagedWriter::sectionMapContent() const {
@@ -133,6 +206,7 @@ std::vector<std::uint8_t> ZaDwgR18PagedWriter::sectionMapContent() const {
 
 std::vector<std::uint8_t> ZaDwgR18PagedWriter::finish(const ZaDwgR18PlainHeader& plain) {
   using namespace zadwgr18writer;
+  if (m_incremental) return finishIncremental(plain);
   if (!m_idsAssigned) assignIds();
   const std::vector<std::uint8_t> sectionMap = sectionMapContent();
   align();
@@ -156,6 +230,11 @@ std::vector<std::uint8_t> ZaDwgR18PagedWriter::finish(const ZaDwgR18PlainHeader&
   m_header.lastPageEnd = pageMapAt + pageMapSize - 0x100;
   m_header.pageCount = std::uint32_t(m_pageList.size());
   m_header.pageMapAddress = pageMapAt;
+  writeHeaderBlocks(plain);
+  return std::move(m_out);
+}
+
+void ZaDwgR18PagedWriter::writeHeaderBlocks(const ZaDwgR18PlainHeader& plain) {
   m_header.pageMapId = std::int32_t(m_header.maxPageId);
   m_header.sectionMapId = std::int32_t(m_header.maxPageId - 2);
   m_header.headerCopyAddress = m_out.size();
@@ -165,5 +244,41 @@ std::vector<std::uint8_t> ZaDwgR18PagedWriter::finish(const ZaDwgR18PlainHeader&
   plain.write(m_out.data());
   std::memcpy(m_out.data() + ZaDwgR18FileHeader::kFileOffset, block, sizeof block);
   std::copy(m_header.maskSequence.begin() + 236, m_header.maskSequence.end(), m_out.begin() + 0xEC);
+}
+
+// The section map goes into a gap that holds it or after the last page,
+// the page map after the last page; the gaps are counted in the header.
+std::vector<std::uint8_t> ZaDwgR18PagedWriter::finishIncremental(const ZaDwgR18PlainHeader& plain) {
+  using namespace zadwgr18writer;
+  std::vector<std::uint8_t> sectionMap = sysPage(0x4163003B, sectionMapContent());
+  for (std::size_t i = 0; sectionMap.size() % 32 != 0; ++i) sectionMap.push_back(m_header.maskSequence[i]);
+  m_header.maxPageId += 2;
+  placePage(std::int32_t(m_header.maxPageId), sectionMap);
+  m_header.maxPageId += 2;
+  const std::int32_t pageMapId = std::int32_t(m_header.maxPageId);
+  // Its own entry is in the map: its size is bounded first, from the
+  // content's size and the coder's worst growth.
+  const std::size_t contentSize = m_incremental->pageMapContent().size() + 8;
+  const std::uint32_t pageMapSize = roundUp32(contentSize + contentSize / 16 + 64);
+  const std::uint64_t pageMapAt = m_out.size();
+  m_out.resize(std::size_t(pageMapAt + pageMapSize));
+  m_incremental->appendPage(pageMapId, pageMapSize);
+  std::vector<std::uint8_t> pageMap = sysPage(0x41630E3B, m_incremental->pageMapContent());
+  if (pageMap.size() > pageMapSize) throw ZaError(eOutOfRange);
+  pageMap.resize(pageMapSize, 0);
+  std::copy(pageMap.begin(), pageMap.end(), m_out.begin() + std::ptrdiff_t(pageMapAt));
+  const IncSaveNamespace::GapsTree& gaps = m_incremental->gapsTree();
+  const IncSaveNamespace::GapsTreeNode* root = gaps.getRoot();
+  auto gapId = [](const IncSaveNamespace::GapsTreeNode* n) { return n ? (*n->getNodeValue())->getPageId() : 0; };
+  m_header.rootGapId = gapId(root);
+  m_header.leftGapId = root ? gapId(root->getLeft()) : 0;
+  m_header.rightGapId = root ? gapId(root->getRight()) : 0;
+  m_header.gapCount = std::uint32_t(gaps.getNodesQty());
+  m_header.gapIdCounter = m_incremental->gapIdCounter();
+  m_header.pageCount = std::uint32_t(m_incremental->pageIndex().size());
+  m_header.lastPageId = pageMapId;
+  m_header.lastPageEnd = pageMapAt + pageMapSize - 0x100;
+  m_header.pageMapAddress = pageMapAt;
+  writeHeaderBlocks(plain);
   return std::move(m_out);
 }

@@ -169,13 +169,33 @@ std::vector<std::uint8_t> ZaDwgR21FileController::loadSysPage(std::uint64_t offs
   return content;
 }
 
-std::vector<std::uint8_t> ZaDwgR21FileController::pagesMapContent() {
+std::vector<std::uint8_t> ZaDwgR21FileController::pagesMapContent(bool copy) {
   const ZaDwgR21FileHeader& h = m_header;
-  return loadSysPage(std::uint32_t(h.field(0x38)), h.field(0x50), h.field(0x58), h.field(0x10), h.field(0x80),
+  return loadSysPage(std::uint32_t(h.field(copy ? 0x28 : 0x38)), h.field(0x50), h.field(0x58), h.field(0x10), h.field(0x80),
                      h.field(0x18), h.field(0x20));
 }
 
-void ZaDwgR21FileController::loadPagesMap() { readPagesMap(pagesMapContent()); }
+namespace zadwgr21controller {
+
+/// `read` of the first copy; in recovery, of the second when the first
+/// fails with a ZaError.
+template <class Read>
+void readEitherCopy(bool recovery, std::size_t& faults, Read read) {
+  try {
+    read(false);
+    return;
+  } catch (const ZaError&) {
+    if (!recovery) throw;
+  }
+  ++faults;
+  read(true);
+}
+
+}  // namespace zadwgr21controller
+
+void ZaDwgR21FileController::loadPagesMap() {
+  zadwgr21controller::readEitherCopy(m_recovery, m_faults, [this](bool copy) { readPagesMap(pagesMapContent(copy)); });
+}
 
 void ZaDwgR21FileController::readPagesMap(const std::vector<std::uint8_t>& content) {
   m_pages.clear();
@@ -187,8 +207,12 @@ void ZaDwgR21FileController::readPagesMap(const std::vector<std::uint8_t>& conte
     e.id = r.i64le();
     e.offset = offset;
     const std::uint64_t index = e.id < 0 ? 0 - std::uint64_t(e.id) : std::uint64_t(e.id);
-    if (index > m_header.field(0x68)) zadwgr21controller::damaged();
-    m_pages[index] = e;
+    if (index > m_header.field(0x68)) {
+      if (!m_recovery) zadwgr21controller::damaged();
+      ++m_faults;
+    } else {
+      m_pages[index] = e;
+    }
     offset += e.size;
   }
 }
@@ -199,14 +223,17 @@ const ZaDwgR21FileController::PageEntry& ZaDwgR21FileController::pageById(std::u
   return it->second;
 }
 
-std::vector<std::uint8_t> ZaDwgR21FileController::sectionsMapContent() {
+std::vector<std::uint8_t> ZaDwgR21FileController::sectionsMapContent(bool copy) {
   const ZaDwgR21FileHeader& h = m_header;
-  const PageEntry& page = pageById(h.field(0xC0));
+  const PageEntry& page = pageById(h.field(copy ? 0xB8 : 0xC0));
   return loadSysPage(page.offset, h.field(0xB0), h.field(0xC8), h.field(0xD0), h.field(0xA8), h.field(0xD8),
                      h.field(0xE0));
 }
 
-void ZaDwgR21FileController::loadSectionsMap() { readSectionsMap(sectionsMapContent()); }
+void ZaDwgR21FileController::loadSectionsMap() {
+  zadwgr21controller::readEitherCopy(m_recovery, m_faults,
+                                     [this](bool copy) { readSectionsMap(sectionsMapContent(copy)); });
+}
 
 void ZaDwgR21FileController::readSectionsMap(const std::vector<std::uint8_t>& content) {
   m_sections.clear();

@@ -1,0 +1,48 @@
+// Saving drawings read from paged files (R2004 to 2018) in their own
+// version.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ZaDbDatabase;
+class ZaDwgFileLoader;
+
+/// Writes `db`, read by `source` from a paged file ("AC1018", "AC1021",
+/// "AC1024", "AC1027" or "AC1032"), as a drawing of the same version and
+/// maintenance release. Header variables, classes, object records, object
+/// map and template are made again in the version's forms (from R2007 on
+/// main data, texts and references apart; from 2010 on the type codes and
+/// the reference part's size in the record head); objects kept as stand-ins
+/// keep their records as read. Every other section of the source (preview,
+/// summary information, application information and its history, revision
+/// history, file dependencies, aux header, free space, data storage, VBA
+/// project, security) is written back as read, with its page size,
+/// compression, coding and hash. The signature is left out: it would no
+/// longer match the data. The plain header takes the new addresses of the
+/// preview, summary information, VBA project and application information.
+/// `randomSeed` seeds the filler of R2007 files. Throws
+/// ZaError(eNotApplicable) for a source that did not read a paged file.
+void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
+                     std::uint64_t randomSeed = 0);
+
+/// Saves `db`, read by `source` from the R2004-family file ("AC1018",
+/// "AC1024", "AC1027" or "AC1032") whose bytes are `file`, back into those
+/// bytes incrementally: the header variables, classes, object map, objects
+/// and template are made again as by `zadwgWritePaged` and their old pages
+/// become free gaps (merged with gaps beside them), as do the old maps and
+/// the signature; the other sections keep their pages where they are. New
+/// pages go into gaps that hold them, else after the last page; the page
+/// map and the header copy end the file. Throws ZaError(eNotApplicable)
+/// for an R2007 or R13 to R2000 source and for a page map off the 32-byte
+/// grid.
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file);
+
+/// Saves `db` back into `file`, the bytes `source` read: incrementally
+/// (`zadwgSavePagedIncrementally`) when the file is of the R2004 family,
+/// `isavePercent` is above 0 and the file's free gaps take no more than
+/// that per cent of it; otherwise as a full save in the drawing's version
+/// (`zadwgWritePaged`, `randomSeed` for R2007 files). True for an
+/// incremental save.
+bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
+                    std::uint64_t randomSeed = 0);

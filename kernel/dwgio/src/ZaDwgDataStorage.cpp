@@ -1,0 +1,240 @@
+// The data-storage file: segment index, schema names, data index, data
+// segments and page segments, every offset and count checked against the
+// file's bytes.
+#include "ZaDwgDataStorage.h"
+
+#include <algorithm>
+#include <map>
+
+#include "ZaByteReader.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaError.h"
+
+namespace zadwg_datastorage {
+
+constexpr std::size_t kSegmentHeaderSize = 48;
+constexpr std::size_t kEntrySize = 12;
+constexpr std::int32_t kRecordHeaderSize = 20;
+constexpr std::uint32_t kBlobMarker = 0xBB106BB1u;
+constexpr std::size_t kMaxNameLength = 255;
+/// File header fields by their position.
+enum HeaderField { kSegIdxOffset = 6, kSegIdxCount = 8, kSchIdxSegment = 9, kDatIdxSegment = 10 };
+
+/// ZaError(eEndOfFile) when `r` ran past its bytes.
+void checked(const ZaByteReader& r) {
+  if (r.failed()) throw ZaError(eEndOfFile);
+}
+
+/// A name: bytes up to a zero byte, of which the first 255 are kept.
+std::string readName(ZaByteReader& r) {
+  std::string name;
+  for (std::uint8_t c = r.u8(); c != 0; c = r.u8()) {
+    checked(r);
+    if (name.size() < kMaxNameLength) name.push_back(char(c));
+  }
+  checked(r);
+  return name;
+}
+
+/// `count` fixed-size entries must fit the bytes left.
+std::uint32_t countFitting(ZaByteReader& r, std::int64_t count, std::size_t entrySize) {
+  if (count < 0 || std::uint64_t(count) > r.remaining() / entrySize) throw ZaError(eEndOfFile);
+  return std::uint32_t(count);
+}
+
+}  // namespace zadwg_datastorage
+
+/// The eight 32-bit fields of a segment's common header.
+struct ZaDs::FileReader::SegmentHeader {
+  std::uint32_t fields[8] = {};
+  std::uint32_t field(int n) const { return fields[n - 1]; }
+
+  static SegmentHeader read(ZaByteReader& r) {
+    SegmentHeader h;
+    r.skip(8);  // signature and name: not checked
+    for (std::uint32_t& f : h.fields) f = r.u32le();
+    r.skip(8);
+    zadwg_datastorage::checked(r);
+    return h;
+  }
+};
+
+ZaDs::RecordType ZaDs::recordTypeOf(const std::string& schemaName) {
+  if (schemaName == ZaDbFileLiterals::kDsSchemaAsmData) return kAcisDataRecord;
+  if (schemaName == ZaDbFileLiterals::kDsSchemaThumbnail) return kThumbnailRecord;
+  return kUnknownRecord;
+}
+
+void ZaDs::FileReader::read() {
+  ZaByteReader r(m_bytes.data(), m_bytes.size());
+  for (std::int32_t& field : m_header) field = r.i32le();
+  zadwg_datastorage::checked(r);
+  readSegIdx();
+  readSchIdx();
+  readDatIdx();
+  readData();
+}
+
+ZaByteReader ZaDs::FileReader::readerAt(std::uint64_t at) const {
+  ZaByteReader all(m_bytes.data(), m_bytes.size());
+  return all.from(std::size_t(std::min<std::uint64_t>(at, std::uint64_t(all.size()) + 1)));
+}
+
+std::uint64_t ZaDs::FileReader::segmentStart(std::uint32_t index) const {
+  if (index >= m_segments.size()) throw ZaError(eInvalidIndex);
+  return m_segments[index];
+}
+
+void ZaDs::FileReader::readSegIdx() {
+  using namespace zadwg_datastorage;
+  std::int64_t offset = m_header[kSegIdxOffset];
+  if (offset < 0) throw ZaError(eEndOfFile);
+  ZaByteReader r = readerAt(std::uint64_t(offset));
+  SegmentHeader::read(r);
+  std::uint32_t count = countFitting(r, m_header[kSegIdxCount], kEntrySize);
+  m_segments.resize(count);
+  for (std::uint64_t& start : m_segments) {
+    start = r.u64le();
+    r.skip(4);  // the size
+  }
+  checked(r);
+}
+
+void ZaDs::FileReader::readSchIdx() {
+  using namespace zadwg_datastorage;
+  std::uint64_t start = segmentStart(std::uint32_t(m_header[kSchIdxSegment]));
+  ZaByteReader r = readerAt(start);
+  SegmentHeader head = SegmentHeader::read(r);
+  std::int32_t n = r.i32le();
+  if (n == 0) return;
+  r.skip(4);
+  std::vector<std::uint32_t> nameIndexes(countFitting(r, n, kEntrySize));
+  for (std::uint32_t& name : nameIndexes) {
+    name = r.u32le();
+    r.skip(8);
+  }
+  checked(r);
+  ZaByteReader names = readerAt(start + 16 * std::uint64_t(head.field(7)));
+  std::vector<std::string> table(countFitting(names, names.i32le(), 1));
+  for (std::string& name : table) name = readName(names);
+  for (std::uint32_t index : nameIndexes) m_schemaNames.push_back(index < table.size() ? table[index] : std::string());
+}
+
+void ZaDs::FileReader::readDatIdx() {
+  using namespace zadwg_datastorage;
+  std::uint64_t start = segmentStart(std::uint32_t(m_header[kDatIdxSegment]));
+  ZaByteReader r = readerAt(start);
+  SegmentHeader::read(r);
+  std::uint32_t n = r.u32le();
+  r.skip(4);
+  m_dataIndex.resize(countFitting(r, std::int64_t(n), kEntrySize));
+  for (DataEntry& e : m_dataIndex) {
+    e.segment = r.u32le();
+    e.headerOffset = r.u32le();
+    e.schemaIndex = r.u32le();
+  }
+  checked(r);
+}
+
+void ZaDs::FileReader::readData() {
+  std::map<std::uint32_t, std::vector<std::uint32_t>> bySegment;
+  for (std::uint32_t i = 0; i < m_dataIndex.size(); ++i)
+    if (m_dataIndex[i].segment != 0) bySegment[m_dataIndex[i].segment].push_back(i);
+  for (const auto& [segment, entries] : bySegment) readDataSegment(segment, entries);
+}
+
+std::vector<ZaDs::FileReader::RecordHead> ZaDs::FileReader::readHeads(std::uint64_t bodyStart,
+                                                                      const std::vector<std::uint32_t>& entries) const {
+  std::vector<RecordHead> heads(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ZaByteReader r = readerAt(bodyStart + m_dataIndex[entries[i]].headerOffset);
+    if (r.i32le() != zadwg_datastorage::kRecordHeaderSize) {
+      zadwg_datastorage::checked(r);
+      continue;
+    }
+    r.skip(4);
+    heads[i] = {true, r.u64le(), r.u32le()};
+    zadwg_datastorage::checked(r);
+  }
+  return heads;
+}
+
+void ZaDs::FileReader::readDataSegment(std::uint32_t segment, const std::vector<std::uint32_t>& entries) {
+  std::uint64_t start = segmentStart(segment);
+  ZaByteReader r = readerAt(start);
+  SegmentHeader head = SegmentHeader::read(r);
+  std::vector<RecordHead> heads = readHeads(start + zadwg_datastorage::kSegmentHeaderSize, entries);
+  std::uint64_t dataStart = start + 16 * std::uint64_t(head.field(8));
+  // The last record's room runs to the segment's end, its padding included.
+  auto toEnd = [&head](std::uint32_t offset) {
+    std::int64_t room = std::int64_t(head.field(3)) - 16 * std::int64_t(head.field(8)) - offset;
+    return std::uint64_t(std::max<std::int64_t>(room, 0));
+  };
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    if (!heads[i].found) continue;
+    std::uint64_t room = toEnd(heads[i].offset);
+    if (i + 1 < heads.size()) {
+      std::int32_t gap = std::int32_t(heads[i + 1].offset - heads[i].offset);
+      if (gap >= 0) room = std::uint64_t(gap);
+    }
+    readRecord(dataStart + heads[i].offset, room, heads[i], m_dataIndex[entries[i]]);
+  }
+}
+
+void ZaDs::FileReader::readRecord(std::uint64_t at, std::uint64_t room, const RecordHead& head, const DataEntry& entry) {
+  using namespace zadwg_datastorage;
+  ZaByteReader r = readerAt(at);
+  std::uint32_t length = r.u32le();
+  checked(r);
+  RecordType type = typeOf(entry.schemaIndex);
+  Record record{head.handle, type, entry.schemaIndex, {}};
+  if (std::uint32_t(length + 4) <= room && length + 4u >= length) {
+    if (type == kUnknownRecord) return;
+    std::span<const std::uint8_t> data = r.bytes(length);
+    checked(r);
+    take(length);
+    record.data.assign(data.begin(), data.end());
+  } else if (length == kBlobMarker) {
+    if (type == kUnknownRecord) return;
+    record.data = readBlob(at + 4);
+  } else {
+    return;
+  }
+  m_records.push_back(std::move(record));
+}
+
+std::vector<std::uint8_t> ZaDs::FileReader::readBlob(std::uint64_t at) {
+  using namespace zadwg_datastorage;
+  ZaByteReader r = readerAt(at);
+  r.skip(8);  // total length: the pages tell
+  std::int32_t count = r.i32le();
+  r.skip(20);
+  checked(r);
+  std::uint32_t pages = countFitting(r, count, 8);
+  std::vector<std::uint8_t> data;
+  for (std::uint32_t i = 0; i < pages; ++i) {
+    std::uint32_t segment = r.u32le();
+    r.skip(4);
+    checked(r);
+    ZaByteReader page = readerAt(segmentStart(segment));
+    SegmentHeader::read(page);
+    page.skip(24);
+    std::uint32_t size = std::uint32_t(page.u64le());
+    std::span<const std::uint8_t> bytes = page.bytes(size);
+    checked(page);
+    take(size);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+  }
+  return data;
+}
+
+ZaDs::RecordType ZaDs::FileReader::typeOf(std::uint32_t schemaIndex) const {
+  return schemaIndex < m_schemaNames.size() ? recordTypeOf(m_schemaNames[schemaIndex]) : kUnknownRecord;
+}
+
+void ZaDs::FileReader::take(std::uint64_t bytes) {
+  // Each record's bytes lie in the file once: more would be records
+  // sharing theirs.
+  m_taken += bytes;
+  if (m_taken > m_bytes.size()) throw ZaError(eDwgNeedsRecovery);
+}

@@ -1,0 +1,550 @@
+// Saving drawings read from paged files in their own version: the bodies
+// of R2007 and later split into main data, texts and references, and the
+// source's other sections carried over.
+#include "ZaDwgR18FileWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "ZaByteReader.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbDwgVersion.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbStub.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileSections.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18GapsTree.h"
+#include "ZaDwgR18PagedWriter.h"
+#include "ZaDwgR18WriterParts.h"
+#include "ZaDwgR21FileController.h"
+#include "ZaDwgR21PagedWriter.h"
+#include "ZaDwgR24ObjectType.h"
+#include "ZaError.h"
+
+namespace zadwg_pagedsave {
+
+using Bytes = std::vector<std::uint8_t>;
+using MapEntries = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+namespace L = ZaDbFileLiterals;
+
+/// Texts of 2^30 bits and more have no length in the record's end words.
+constexpr std::uint64_t kMaxTextBits = std::uint64_t(1) << 30;
+constexpr std::uint32_t kObjectsStart = 0x0DCA;
+
+/// A file stream whose texts, once a text stream is set, go there.
+class SplitStream : public ZaDwgFileStream {
+ public:
+  void setTextStream(ZaDwgStream* texts) { m_pTexts = texts; }
+  void wrString(const ZaString& value) override {
+    if (m_pTexts) m_pTexts->wrString(value);
+    else ZaDwgFileStream::wrString(value);
+  }
+
+ private:
+  ZaDwgStream* m_pTexts = nullptr;
+};
+
+/// The first `bits` bits of `data`.
+ZaBitBinaryData bitsOf(const ZaBinaryData& data, std::uint64_t bits) {
+  ZaBitBinaryData out;
+  std::size_t bytes = std::size_t((bits + 7) / 8);
+  out.resize(ZaBinaryData::size_type(bytes));
+  if (bytes) std::memcpy(out.asArrayPtr(), data.getPtr(), bytes);
+  out.setBitSize(bits);
+  return out;
+}
+
+/// The length of a record's texts, read backwards from the data's end:
+/// the high word (when needed), the low 15 bits, the flag.
+void putTextLength(ZaDwgStream& s, std::uint64_t bits) {
+  if (bits == 0) {
+    s.wrBool(false);
+    return;
+  }
+  if (bits >= kMaxTextBits) throw ZaError(eStringTooLong);
+  if (bits >= 0x8000) s.wrRawUInt16(std::uint16_t(bits >> 15));
+  s.wrRawUInt16(std::uint16_t((bits & 0x7FFF) | (bits >= 0x8000 ? 0x8000 : 0)));
+  s.wrBool(true);
+}
+
+/// The streams of one body: main data, texts (R2007 and later) and
+/// references, joined in that order when the body closes.
+class Body {
+ public:
+  explicit Body(const ZaDwgFileLoader& loader) : m_split(loader.getDwgVer(nullptr) >= ZaDb::kDHL_2100a) {
+    auto* controller = const_cast<ZaDwgFileLoader*>(&loader);
+    m_s->setFileController(controller);
+    m_ids->setFileController(controller);
+    m_s->openW(m_main);
+    m_t->openW(m_texts);
+    m_ids->openW(m_refs);
+  }
+  SplitStream& stream() { return *m_s; }
+  /// From here on texts and references go to their own streams.
+  void divide() {
+    m_s->setIdStream(m_ids.get());
+    if (m_split) m_s->setTextStream(m_t.get());
+  }
+  /// Appends the texts and their length (R2007 and later); the data's end
+  /// in bits.
+  std::uint64_t closeData() {
+    if (m_split) {
+      std::uint64_t bits = std::uint64_t(m_t->tell());
+      m_s->setTextStream(nullptr);
+      m_s->wrEndBits(bitsOf(m_texts, bits));
+      putTextLength(*m_s, bits);
+    }
+    return std::uint64_t(m_s->tell());
+  }
+  /// Writes `value` as the raw 32-bit word at bit `at`.
+  void patch32(std::int64_t at, std::uint32_t value) {
+    std::int64_t end = m_s->tell();
+    m_s->seek(at, ZaDb::kSeekFromStart);
+    m_s->wrRawUInt32(value);
+    m_s->seek(end, ZaDb::kSeekFromStart);
+  }
+  /// Appends the references; the body's bytes.
+  Bytes close() {
+    m_s->setIdStream(nullptr);
+    m_s->wrEndBits(bitsOf(m_refs, std::uint64_t(m_ids->tell())));
+    m_s->close();
+    return Bytes(m_main.getPtr(), m_main.getPtr() + m_main.length());
+  }
+
+ private:
+  bool m_split;
+  ZaBinaryData m_main, m_texts, m_refs;
+  ZaSmartPtr<SplitStream> m_s = ZaRxObjectImpl<SplitStream>::createObject();
+  ZaSmartPtr<ZaDwgR21Stream> m_t = ZaRxObjectImpl<ZaDwgR21Stream>::createObject();
+  ZaSmartPtr<ZaDwgFileStream> m_ids = ZaRxObjectImpl<ZaDwgFileStream>::createObject();
+};
+
+bool splitForm(const ZaDwgFileLoader& source) { return source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a; }
+
+/// Header and classes sizes with a high part: 2018 files, and 2010 and 2013
+/// files of a maintenance release above 3.
+bool wideSizes(const ZaDwgFileLoader& source) {
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  ZaDb::DwgVersion version = source.getDwgVer(&maint);
+  return version >= ZaDb::kDHL_3200a || (version >= ZaDb::kDHL_2400a && int(maint) > 3);
+}
+
+/// A body as a section between sentinels: size (with its high part when
+/// wide), body, CRC-16, end sentinel.
+Bytes framed(const std::uint8_t* sentinel, const Bytes& body, bool wide) {
+  Bytes out;
+  if (!wide) {
+    zadwg_writer::putFramed(out, sentinel, body);
+    return out;
+  }
+  out.assign(sentinel, sentinel + 16);
+  Bytes sized;
+  for (int i = 0; i < 8; ++i) sized.push_back(std::uint8_t(std::uint64_t(body.size()) >> (8 * i)));
+  sized.insert(sized.end(), body.begin(), body.end());
+  std::uint16_t crc = ZaDwgCrc16::update(0xC0C1, sized.data(), sized.size());
+  sized.push_back(std::uint8_t(crc));
+  sized.push_back(std::uint8_t(crc >> 8));
+  out.insert(out.end(), sized.begin(), sized.end());
+  for (int i = 0; i < 16; ++i) out.push_back(std::uint8_t(~sentinel[i]));
+  return out;
+}
+
+}  // namespace zadwg_pagedsave
+
+namespace zadwg_pagedsave {
+
+Bytes headerBody(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  if (!splitForm(source)) return zadwg_writer::headerData(db, source);
+  Body body(source);
+  body.stream().wrRawUInt32(0);
+  body.divide();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->dwgOutFields(&body.stream(), db);
+  impl->dwgOutChecksum(&body.stream());
+  body.patch32(0, std::uint32_t(body.closeData()));
+  return body.close();
+}
+
+/// Class records of R2007 and later: as in R2004 files, with the texts
+/// apart.
+Bytes classesBody(const ZaDwgFileLoader& source) {
+  if (!splitForm(source)) return zadwg_writer::classesDataR18(source);
+  Body body(source);
+  SplitStream& s = body.stream();
+  s.wrRawUInt32(0);
+  body.divide();
+  std::int16_t highest = 0;
+  for (const ZaDwgClassRecord& c : source.classes()) highest = std::max(highest, c.number);
+  s.wrInt16(highest);
+  s.wrUInt8(0);
+  s.wrUInt8(0);
+  s.wrBool(true);
+  for (const ZaDwgClassRecord& c : source.classes()) {
+    s.wrInt16(c.number);
+    s.wrInt16(c.proxyFlags);
+    s.wrString(c.appName);
+    s.wrString(c.className);
+    s.wrString(c.dxfName);
+    s.wrBool(c.wasZombie);
+    s.wrInt16(c.itemClassId);
+    for (int i = 0; i < 5; ++i) s.wrInt32(0);
+  }
+  body.patch32(0, std::uint32_t(body.closeData()));
+  return body.close();
+}
+
+/// One object record and, from 2010 on, the bits of its reference part.
+struct Record {
+  Bytes bytes;
+  std::uint64_t handleBits = 0;
+};
+
+/// The record of an object of its own class: type, (before 2010) data size,
+/// handle, extended data, fields; texts and references after the data.
+Record ownRecord(ZaDbObject* object, std::int16_t type, std::uint64_t handle, const ZaDwgFileLoader& source) {
+  Body body(source);
+  SplitStream& s = body.stream();
+  std::int64_t sizeAt = -1;
+  if (source.getDwgVer(nullptr) >= ZaDb::kDHL_2400a) {
+    zaDwgR24WrDwgType(s, std::uint16_t(type));
+  } else {
+    s.wrInt16(type);
+    sizeAt = s.tell();
+    s.wrRawUInt32(0);
+  }
+  s.wrDbHandle(ZaDbHandle(handle));
+  ZaDbSystemInternals::getImpl(object)->dwgOutXData(&s);
+  if (dynamic_cast<ZaDbEntity*>(object)) s.wrBool(false);
+  body.divide();
+  object->dwgOutFields(&s);
+  std::uint64_t dataBits = body.closeData();
+  if (sizeAt >= 0) body.patch32(sizeAt, std::uint32_t(dataBits));
+  Record record;
+  record.bytes = body.close();
+  record.handleBits = std::uint64_t(record.bytes.size()) * 8 - dataBits;
+  return record;
+}
+
+}  // namespace zadwg_pagedsave
+
+namespace zadwg_pagedsave {
+
+/// One section of the source container, as its map describes it.
+struct SectionInfo {
+  std::string name;
+  std::uint64_t length = 0;
+  std::uint64_t pageSize = 0;
+  std::uint32_t compression = 2;
+  std::uint64_t encryption = 0;
+  std::uint64_t hash = 0;
+  std::uint64_t encoding = 4;
+  bool compressed = true;
+};
+
+/// The container of the drawing the source read, its sections read as
+/// needed.
+class Source {
+ public:
+  explicit Source(const ZaDwgFileLoader& loader) : m_loader(loader) {
+    if (auto* r18 = dynamic_cast<const ZaDwgR18FileLoader*>(&loader)) m_r18 = r18->container();
+    if (auto* r21 = dynamic_cast<const ZaDwgR21FileLoader*>(&loader)) m_r21 = r21->container();
+    if (!m_r18 && !m_r21) throw ZaError(eNotApplicable);
+    if (m_r18) listR18();
+    else listR21();
+  }
+  bool r2007() const { return m_r21 != nullptr; }
+  const ZaDwgFileLoader& loader() const { return m_loader; }
+  /// The R2004-family container, null for R2007 files.
+  const ZaDwgR18FileController* r18() const { return m_r18; }
+  const std::vector<SectionInfo>& sections() const { return m_sections; }
+  /// Reading decodes pages into the container's buffers, which the saved
+  /// drawing does not see.
+  Bytes read(const std::string& name) const {
+    Bytes out;
+    if (m_r18) const_cast<ZaDwgR18FileController*>(m_r18)->readSection(name, out);
+    else const_cast<ZaDwgR21FileController*>(m_r21)->readSection(name, out);
+    return out;
+  }
+
+ private:
+  void listR18() {
+    for (const ZaDwgR18FileSection& s : m_r18->sections())
+      m_sections.push_back({s.name, s.length, s.pageSize, s.compression, s.encryption, 0, 0, s.compression == 2});
+  }
+  void listR21() {
+    for (const ZaDwgR21FileSection& s : m_r21->sections()) {
+      bool compressed = false;
+      for (const auto& p : s.pages) compressed = compressed || p.compressedSize < p.dataSize;
+      m_sections.push_back({s.name, s.length, s.maxPageSize, 0, s.encryption, s.hashCode, s.encoding, compressed});
+    }
+  }
+
+  const ZaDwgFileLoader& m_loader;
+  const ZaDwgR18FileController* m_r18 = nullptr;
+  const ZaDwgR21FileController* m_r21 = nullptr;
+  std::vector<SectionInfo> m_sections;
+};
+
+/// The bits of the reference part of the record at `offset` of the source's
+/// objects section (2010 and later record heads).
+std::uint64_t sourceHandleBits(const Bytes& objects, std::uint32_t offset) {
+  ZaByteReader in = ZaByteReader(objects.data(), objects.size()).from(offset);
+  zadwgReadModularShort(in);
+  return zadwgReadModularChar(in);
+}
+
+void putRecord24(Bytes& out, const Record& record) {
+  std::size_t from = out.size();
+  std::uint32_t size = std::uint32_t(record.bytes.size());
+  auto put16 = [&out](std::uint32_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+  };
+  if (size < 0x8000) {
+    put16(size);
+  } else {
+    put16((size & 0x7FFF) | 0x8000);
+    put16(size >> 15);
+  }
+  zadwg_writer::putModular(out, record.handleBits);
+  out.insert(out.end(), record.bytes.begin(), record.bytes.end());
+  std::uint16_t crc = ZaDwgCrc16::update(0xC0C1, out.data() + from, out.size() - from);
+  put16(crc);
+}
+
+}  // namespace zadwg_pagedsave
+
+namespace zadwg_pagedsave {
+
+/// The objects section and the object map's entries.
+class ObjectsWriter {
+ public:
+  ObjectsWriter(ZaDbDatabase* db, const Source& source) : m_db(db), m_source(source) {
+    m_r24 = source.loader().getDwgVer(nullptr) >= ZaDb::kDHL_2400a;
+  }
+  Bytes write(MapEntries& entries) {
+    Bytes out;
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
+    for (const auto& [handle, offset] : m_source.loader().objectMap()) {
+      Record record = recordOf(handle, offset);
+      if (record.bytes.empty()) continue;
+      entries.emplace_back(handle, std::uint32_t(out.size()));
+      if (m_r24) putRecord24(out, record);
+      else zadwg_writer::putRecord(out, record.bytes);
+    }
+    return out;
+  }
+
+ private:
+  Record recordOf(std::uint64_t handle, std::uint32_t offset) {
+    ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
+    ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return keptRecord(*standIn, offset);
+    std::int16_t type = m_source.loader().recordType(handle);
+    if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Record();
+    ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
+    return ownRecord(opened.get(), type, handle, m_source.loader());
+  }
+  Record keptRecord(const ZaDbDwgStandIn& standIn, std::uint32_t offset) {
+    Record record{standIn.data(), 0};
+    if (!m_r24) return record;
+    if (!m_objectsRead) m_objects = m_source.read(L::kDwgSectionObjects);
+    m_objectsRead = true;
+    record.handleBits = sourceHandleBits(m_objects, offset);
+    return record;
+  }
+
+  ZaDbDatabase* m_db;
+  const Source& m_source;
+  bool m_r24 = false;
+  bool m_objectsRead = false;
+  Bytes m_objects;
+};
+
+/// The sections made again from the database, by name.
+std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source) {
+  const ZaDwgFileLoader& loader = source.loader();
+  bool wide = wideSizes(loader);
+  std::map<std::string, Bytes> made;
+  made[L::kDwgSectionHeader] = framed(ZaDwgSentinels::kHeaderStart, headerBody(db, loader), wide);
+  made[L::kDwgSectionClasses] = framed(ZaDwgSentinels::kClassesStart, classesBody(loader), wide);
+  MapEntries entries;
+  made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
+  zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  Bytes& templ = made[L::kDwgSectionTemplate];
+  templ = {0, 0};
+  std::uint16_t measurement = std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT());
+  templ.push_back(std::uint8_t(measurement));
+  templ.push_back(std::uint8_t(measurement >> 8));
+  return made;
+}
+
+}  // namespace zadwg_pagedsave
+
+namespace zadwg_pagedsave {
+
+/// One section to write: its settings and bytes.
+struct Planned {
+  SectionInfo info;
+  Bytes bytes;
+};
+
+/// Settings of a made section the source lacks (R2007 values by name).
+SectionInfo madeDefaults(const std::string& name, bool r2007) {
+  struct Row {
+    const char* name;
+    std::uint64_t hash, pageSize;
+  };
+  const Row rows[] = {{L::kDwgSectionHeader, 0x32B803D9, 0x800},     {L::kDwgSectionClasses, 0x3F54045F, 0xF800},
+                      {L::kDwgSectionHandles, 0x3F6E0450, 0xF800},   {L::kDwgSectionObjects, 0x674C05A9, 0xF800},
+                      {L::kDwgSectionTemplate, 0x4A1404CE, 0x400}};
+  SectionInfo info;
+  info.name = name;
+  info.pageSize = 0x7400;
+  if (!r2007) return info;
+  for (const Row& row : rows)
+    if (name == row.name) info = {name, 0, row.pageSize, 0, 0, row.hash, 4, true};
+  return info;
+}
+
+/// The source's sections in its order, made ones in place of theirs, the
+/// signature left out, then the made sections the source lacks.
+std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> made) {
+  std::vector<Planned> all;
+  for (const SectionInfo& info : source.sections()) {
+    if (info.name == L::kDwgSectionSignature) continue;
+    auto found = made.find(info.name);
+    if (found == made.end()) {
+      all.push_back({info, info.length ? source.read(info.name) : Bytes()});
+      continue;
+    }
+    all.push_back({info, std::move(found->second)});
+    made.erase(found);
+  }
+  for (auto& [name, bytes] : made) all.push_back({madeDefaults(name, source.r2007()), std::move(bytes)});
+  return all;
+}
+
+/// The plain header's address of the section, when it is one that has one.
+void noteAddress(ZaDwgR18PlainHeader& plain, const std::string& name, std::uint64_t address) {
+  if (name == L::kDwgSectionPreview) plain.previewAddress = std::uint32_t(address);
+  if (name == L::kDwgSectionSummaryInfo) plain.summaryInfoAddress = std::uint32_t(address);
+  if (name == L::kDwgSectionVbaProject) plain.vbaProjectAddress = std::uint32_t(address);
+  if (name == L::kDwgSectionAppInfo) plain.appInfoAddress = std::uint32_t(address);
+}
+
+ZaDwgR18PlainHeader plainHeader(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  ZaDwgR18PlainHeader plain;
+  plain.version = ZaDb::DwgVersionToStr(source.getDwgVer(&maint));
+  plain.maintenanceVersion = std::uint32_t(maint);
+  plain.codePage = std::int16_t(db->dwgCodePage());
+  return plain;
+}
+
+Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain) {
+  ZaDwgR18PagedWriter writer;
+  for (const Planned& p : all)
+    writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
+                         std::uint32_t(p.info.encryption));
+  for (const Planned& p : all) {
+    if (p.bytes.empty()) continue;
+    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
+  }
+  return writer.finish(plain);
+}
+
+Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::uint64_t seed) {
+  ZaDwgR21PagedWriter writer(seed);
+  for (const Planned& p : all)
+    writer.createSection({p.info.name, p.info.hash, p.info.pageSize, p.info.encryption, p.info.encoding,
+                          p.info.compressed});
+  for (const Planned& p : all) {
+    if (p.bytes.empty()) continue;
+    noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
+  }
+  return writer.finish(plain);
+}
+
+}  // namespace zadwg_pagedsave
+
+void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out,
+                     std::uint64_t randomSeed) {
+  using namespace zadwg_pagedsave;
+  if (!db) throw ZaError(eNoDatabase);
+  Source container(source);
+  std::vector<Planned> all = plan(container, madeSections(db, container));
+  ZaDwgR18PlainHeader plain = plainHeader(db, source);
+  out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
+}
+
+namespace zadwg_pagedsave {
+
+/// The plain header's addresses of the sections kept in place: their first
+/// page's data.
+void keptAddresses(ZaDwgR18PlainHeader& plain, const ZaDwgR18FileController& container) {
+  for (const ZaDwgR18FileSection& s : container.sections()) {
+    if (s.pages.empty()) continue;
+    auto page = container.pageIndex().find(s.pages.front().id);
+    if (page != container.pageIndex().end()) noteAddress(plain, s.name, container.pageList()[page->second].offset + 32);
+  }
+}
+
+}  // namespace zadwg_pagedsave
+
+void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file) {
+  using namespace zadwg_pagedsave;
+  if (!db) throw ZaError(eNoDatabase);
+  Source container(source);
+  if (!container.r18()) throw ZaError(eNotApplicable);
+  std::map<std::string, Bytes> made = madeSections(db, container);
+  ZaDwgR18PlainHeader plain = plainHeader(db, source);
+  keptAddresses(plain, *container.r18());
+  // The caller's bytes stay as they are until the save has succeeded.
+  ZaDwgR18PagedWriter writer(file, *container.r18());
+  writer.dropSection(L::kDwgSectionSignature);
+  for (const auto& [name, bytes] : made) {
+    // A section the file lacks stays out, as it was.
+    if (!writer.rewriteSection(name) || bytes.empty()) continue;
+    writer.writeSection(name, bytes.data(), bytes.size());
+  }
+  file = writer.finish(plain);
+}
+
+namespace zadwg_pagedsave {
+
+/// The file's free gaps in per cent of its `length` bytes, the integer
+/// part; past the gap count a model is built for, more than any limit.
+double wastePercent(const ZaDwgR18FileController& container, std::size_t length) {
+  IncSaveNamespace::IncrementalInfo info;
+  try {
+    container.fillIncrementalInfo(info);
+  } catch (const ZaError&) {
+    return HUGE_VAL;
+  }
+  return std::trunc(double(info.gapsTree().getTotalSizeOfGaps()) / double(length) * 100.0);
+}
+
+}  // namespace zadwg_pagedsave
+
+bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
+                    std::uint64_t randomSeed) {
+  using namespace zadwg_pagedsave;
+  Source container(source);
+  bool incremental = container.r18() && isavePercent > 0 && !file.empty() &&
+                     wastePercent(*container.r18(), file.size()) <= double(isavePercent);
+  if (incremental) zadwgSavePagedIncrementally(db, source, file);
+  else zadwgWritePaged(db, source, file, randomSeed);
+  return incremental;
+}

@@ -1,0 +1,28 @@
+// Parts of the R2000 writer that the paged writers share: the bodies of
+// R2004 header and classes, object records and the object map.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class ZaDbDatabase;
+class ZaDwgFileLoader;
+
+namespace zadwg_writer {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// Start sentinel, 32-bit size, data, CRC-16 over size and data, end sentinel.
+void putFramed(Bytes& out, const std::uint8_t* sentinel, const Bytes& data);
+/// The bit-coded header variables (before R2007).
+Bytes headerData(ZaDbDatabase* db, const ZaDwgFileLoader& loader);
+/// The class records of R2004 files.
+Bytes classesDataR18(const ZaDwgFileLoader& loader);
+/// A record before 2010: modular size, the bytes, CRC-16.
+void putRecord(Bytes& out, const Bytes& data);
+void putModular(Bytes& out, std::uint64_t value);
+/// The object map: handle and offset pairs, in chunks, and the empty chunk.
+void putObjectMap(Bytes& out, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries);
+
+}  // namespace zadwg_writer

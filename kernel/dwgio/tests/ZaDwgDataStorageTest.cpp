@@ -1,0 +1,307 @@
+// The data-storage file: records of the corpus drawings found by handle
+// with their types, and files built here with the edge cases of the
+// layout, long records in pages and damaged indexes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "DxfTestSupport.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbStub.h"
+#include "ZaDwgDataStorage.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR18FileLoader.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDwgDataStorageTest {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct DsRuntime : DxfRuntime {
+  ScopedRxClass<ZaDwgStream> stream;
+  ScopedRxClass<ZaDwgFileStream> fileStream;
+  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
+  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
+  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
+  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
+};
+
+/// Corpus drawings of the R2004 container with a data-storage section,
+/// with their bytes.
+std::vector<std::pair<std::string, std::string>> dsCorpus() {
+  std::vector<std::pair<std::string, std::string>> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".dwg") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.compare(0, 6, "AC1024") && bytes.compare(0, 6, "AC1027") && bytes.compare(0, 6, "AC1032")) continue;
+    found.emplace_back(it->path().string(), std::move(bytes));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+/// The dxf name of the object under `handle`.
+std::string dsObjectName(ZaDbDatabase* db, std::uint64_t handle) {
+  ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle));
+  ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+  if (auto* kept = dynamic_cast<ZaDbDwgStandIn*>(object)) return static_cast<const char*>(kept->dxfName());
+  return object ? std::string(static_cast<const char*>(object->isA()->dxfName())) : std::string("?");
+}
+
+/// A data-storage file built here: segments appended as asked, the segment
+/// index and the file header by `finish`.
+struct DsFile {
+  Bytes b = Bytes(128, 0);
+  std::vector<std::uint64_t> offsets = {0, 0};
+
+  void le(std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+  }
+  void setLe(std::size_t at, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  }
+  /// Opens a segment; its index.
+  std::uint32_t open() {
+    offsets.push_back(b.size());
+    b.insert(b.end(), 48, 0x55);
+    return std::uint32_t(offsets.size() - 1);
+  }
+  /// Pads and writes the header of the segment that starts at `start`.
+  void close(std::uint32_t index, std::size_t start, std::uint32_t f7, std::uint32_t f8, bool blob = false) {
+    while ((b.size() - start) % 64) b.push_back(0x70);
+    setLe(start, 0xD5AC, 2);
+    std::uint32_t fields[8] = {index, blob ? 1u : 0u, blob ? 48u : std::uint32_t(b.size() - start), 0, 1, 0, f7, f8};
+    for (int i = 0; i < 8; ++i) setLe(start + 8 + 4 * std::size_t(i), fields[i], 4);
+  }
+  void fillTo16(std::size_t start, std::uint8_t fill) {
+    while ((b.size() - start) % 16) b.push_back(fill);
+  }
+  /// A data segment of payloads given whole (length word included).
+  std::uint32_t data(const std::vector<std::pair<std::uint64_t, Bytes>>& records) {
+    std::uint32_t index = open();
+    std::size_t start = offsets[index], table = b.size();
+    b.insert(b.end(), (20 * records.size() + 16) / 16 * 16, 0x62);
+    std::size_t area = b.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      std::size_t head = table + 20 * i;
+      setLe(head, 20, 4);
+      setLe(head + 4, 1, 4);
+      setLe(head + 8, records[i].first, 8);
+      setLe(head + 16, b.size() - area, 4);
+      b.insert(b.end(), records[i].second.begin(), records[i].second.end());
+    }
+    close(index, start, 0, std::uint32_t((area - start) / 16));
+    return index;
+  }
+  std::uint32_t blobPage(std::uint64_t total, std::uint64_t offset, std::uint32_t page, std::uint32_t pages, const Bytes& bytes) {
+    std::uint32_t index = open();
+    std::size_t start = offsets[index];
+    le(total, 8);
+    le(offset, 8);
+    le(page, 4);
+    le(pages, 4);
+    le(bytes.size(), 8);
+    b.insert(b.end(), bytes.begin(), bytes.end());
+    close(index, start, 0, page, true);
+    return index;
+  }
+  /// Entries: data segment, header offset, schema index.
+  std::uint32_t dataIndex(const std::vector<std::array<std::uint32_t, 3>>& entries) {
+    std::uint32_t index = open();
+    std::size_t start = offsets[index];
+    le(entries.size(), 4);
+    le(0, 4);
+    for (const auto& e : entries)
+      for (std::uint32_t v : e) le(v, 4);
+    close(index, start, 0, 0);
+    return index;
+  }
+  std::uint32_t schemaIndex(const std::vector<std::string>& names) {
+    std::uint32_t index = open();
+    std::size_t start = offsets[index];
+    le(names.size(), 4);
+    le(0, 4);
+    for (std::uint32_t j = 0; j < names.size(); ++j) {
+      le(j, 4);
+      le(0, 4);
+      le(0, 4);
+    }
+    le(0xAF10C, 8);
+    le(0, 4);
+    le(0, 4);
+    fillTo16(start, 0x73);
+    std::uint32_t f7 = std::uint32_t((b.size() - start) / 16);
+    le(names.size(), 4);
+    for (const std::string& n : names) {
+      b.insert(b.end(), n.begin(), n.end());
+      b.push_back(0);
+    }
+    close(index, start, f7, 0);
+    return index;
+  }
+  Bytes finish(std::uint32_t schIdx, std::uint32_t datIdx) {
+    std::size_t start = b.size();
+    offsets[1] = start;
+    b.insert(b.end(), 48, 0x55);
+    for (std::uint64_t o : offsets) {
+      le(o, 8);
+      le(0, 4);
+    }
+    close(1, start, 0, 0);
+    std::uint32_t header[14] = {0x6472616A, 0x80, 2, 2, 0, 1, std::uint32_t(start), 0, std::uint32_t(offsets.size()),
+                                schIdx, datIdx, 0, 0, std::uint32_t(b.size())};
+    for (int i = 0; i < 14; ++i) setLe(4 * std::size_t(i), header[i], 4);
+    return b;
+  }
+};
+
+Bytes inlineRecord(const std::string& text) {
+  Bytes r;
+  for (int i = 0; i < 4; ++i) r.push_back(std::uint8_t(text.size() >> (8 * i)));
+  r.insert(r.end(), text.begin(), text.end());
+  return r;
+}
+
+/// The blob reference of a record of `total` bytes in the pages given by
+/// segment index and length.
+Bytes blobReference(std::uint64_t total, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pages) {
+  DsFile f;
+  f.b.clear();
+  f.le(0xBB106BB1, 4);
+  f.le(total, 8);
+  f.le(pages.size(), 4);
+  f.le(32 + 8 * pages.size(), 4);
+  f.le(pages.front().second, 4);
+  f.le(pages.back().second, 4);
+  f.le(0, 8);
+  for (const auto& [segment, size] : pages) {
+    f.le(segment, 4);
+    f.le(size, 4);
+  }
+  return f.b;
+}
+
+/// Reads `file`; the error code, eOk when it read.
+ZaResult dsReadResult(const Bytes& file) {
+  try {
+    ZaDs::FileReader reader(file);
+    reader.read();
+    return eOk;
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+}  // namespace zatest_ZaDwgDataStorageTest
+using namespace zatest_ZaDwgDataStorageTest;
+
+// Thumbnails belong to layouts and are PNG images; modeler data belongs to
+// modeler-geometry entities and starts with its binary file's title.
+TEST(DwgDataStorage, CorpusRecordsBelongToTheirObjects) {
+  DsRuntime rt;
+  std::size_t files = 0, counts[2] = {0, 0};
+  for (const auto& [path, bytes] : dsCorpus()) {
+    SCOPED_TRACE(path);
+    std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ZaDwgR18FileController container(file);
+    container.loadMetadata();
+    Bytes section;
+    if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(const_cast<char*>(bytes.data()), bytes.size());
+    ZaSmartPtr<ZaDbFilerControllerImpl> loader = zadbReadDrawing(db.get(), s.get(), nullptr);
+    ZaDs::FileReader reader(section);
+    reader.read();
+    ++files;
+    EXPECT_FALSE(reader.records().empty());
+    for (const ZaDs::Record& r : reader.records()) {
+      std::string name = dsObjectName(db.get(), r.handle), head(r.data.begin(), r.data.begin() + std::min<std::size_t>(14, r.data.size()));
+      ASSERT_TRUE(r.type == ZaDs::kThumbnailRecord || r.type == ZaDs::kAcisDataRecord);
+      ++counts[r.type];
+      if (r.type == ZaDs::kThumbnailRecord) {
+        EXPECT_EQ(name, "LAYOUT");
+        EXPECT_EQ(head.substr(0, 4), "\x89PNG");
+      } else {
+        EXPECT_TRUE(name == "3DSOLID" || name == "REGION" || name == "BODY" || name.find("SURFACE") != std::string::npos) << name;
+        EXPECT_EQ(head, "ASM BinaryFile");
+      }
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
+  EXPECT_GT(counts[ZaDs::kThumbnailRecord], 0u);
+  std::cout << files << " data-storage sections: " << counts[0] << " thumbnails, " << counts[1] << " modeler records\n";
+}
+
+// Inline records (the last one's room running into the padding), a record
+// in two pages, a record of a schema of no known type, an entry whose
+// header is not there, and an entry naming no segment.
+TEST(DwgDataStorage, BuiltFileRecords) {
+  DsFile f;
+  Bytes page1(100, 0xA1), page2(150, 0xA2);
+  std::uint32_t p1 = f.blobPage(250, 0, 0, 2, page1), p2 = f.blobPage(250, 100, 1, 2, page2);
+  std::uint32_t data = f.data({{0x2E1, blobReference(250, {{p1, 100}, {p2, 150}})}, {0x22, inlineRecord("hello")},
+                               {0x23, inlineRecord("abc")}, {0x24, inlineRecord("other")}});
+  namespace L = ZaDbFileLiterals;
+  std::uint32_t schemas = f.schemaIndex({L::kDsSchemaThumbnail, L::kDsSchemaAsmData, "AcDb_Thumbnail_Schema "});
+  std::uint32_t index = f.dataIndex({{data, 0, 1}, {data, 20, 0}, {data, 40, 0}, {data, 60, 2}, {data, 3, 0}, {0, 0, 0}});
+  Bytes file = f.finish(schemas, index);
+  ZaDs::FileReader reader(file);
+  reader.read();
+  ASSERT_EQ(reader.records().size(), 3u);
+  const ZaDs::Record& blob = reader.records()[0];
+  EXPECT_EQ(blob.handle, 0x2E1u);
+  EXPECT_EQ(blob.type, ZaDs::kAcisDataRecord);
+  Bytes joined = page1;
+  joined.insert(joined.end(), page2.begin(), page2.end());
+  EXPECT_TRUE(blob.data == joined);
+  EXPECT_EQ(std::string(reader.records()[1].data.begin(), reader.records()[1].data.end()), "hello");
+  EXPECT_EQ(std::string(reader.records()[2].data.begin(), reader.records()[2].data.end()), "abc");
+  EXPECT_EQ(reader.records()[2].type, ZaDs::kThumbnailRecord);
+  EXPECT_EQ(reader.schemaNames().size(), 3u);
+}
+
+// Damaged files fail with a clear error: indexes past the segment index,
+// counts past the bytes, a cut file, and two entries sharing one record's
+// pages over and over.
+TEST(DwgDataStorage, DamagedFiles) {
+  auto build = [](int damage) {
+    DsFile f;
+    std::uint32_t page = f.blobPage(64, 0, 0, 1, Bytes(64, 1));
+    std::uint32_t data = f.data({{0x30, blobReference(64, std::vector<std::pair<std::uint32_t, std::uint32_t>>(
+                                                              damage == 4 ? 200 : 1, {page, 64}))}});
+    std::uint32_t schemas = f.schemaIndex({ZaDbFileLiterals::kDsSchemaAsmData});
+    std::uint32_t index = f.dataIndex({{damage == 1 ? 99u : data, 0, 0}});
+    Bytes file = f.finish(damage == 2 ? 77 : schemas, index);
+    if (damage == 3) file.resize(file.size() / 2);
+    if (damage == 5) file[32] = 0xFF, file[33] = 0xFF, file[34] = 0xFF, file[35] = 0x7F;
+    return file;
+  };
+  struct Case {
+    const char* what;
+    int damage;
+    ZaResult result;
+  } cases[] = {{"sound", 0, eOk},
+               {"data segment past the index", 1, eInvalidIndex},
+               {"schema segment past the index", 2, eInvalidIndex},
+               {"cut in half", 3, eEndOfFile},
+               {"one page named 200 times", 4, eDwgNeedsRecovery},
+               {"segment count past the bytes", 5, eEndOfFile}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(dsReadResult(build(c.damage)), c.result);
+  }
+  EXPECT_EQ(dsReadResult(Bytes(128, 0)), eInvalidIndex) << "a zeroed header";
+  EXPECT_EQ(dsReadResult(Bytes(20, 0)), eEndOfFile);
+}

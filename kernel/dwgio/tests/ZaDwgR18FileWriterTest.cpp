@@ -1,0 +1,346 @@
+// Paged drawings saved in their own version: loaded again they give the
+// same records, classes and header, the sections not made again are kept
+// as read, and a second save of the reloaded drawing is the same file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "DxfTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHeaderVariables.h"
+#include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR18FileWriter.h"
+#include "ZaDwgR21FileController.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDwgR18FileWriterTest {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct SaveRuntime : DxfRuntime {
+  ScopedRxClass<ZaDwgStream> stream;
+  ScopedRxClass<ZaDwgFileStream> fileStream;
+  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
+  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
+  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
+  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
+  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
+};
+
+std::string saveBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Corpus drawings whose first six bytes are `version`.
+std::vector<std::string> saveCorpusFiles(const std::string& version) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    char head[7] = {};
+    in.read(head, 6);
+    if (version == head) files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+struct Loaded {
+  std::string bytes;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
+
+  explicit Loaded(std::string data) : bytes(std::move(data)) {
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
+  }
+  const ZaDwgFileLoader& loader() const { return *dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
+  Bytes save() const {
+    Bytes out;
+    zadwgWritePaged(db.get(), loader(), out, 0x5EED);
+    return out;
+  }
+};
+
+/// What the drawing says of one record: class, owner, layer of a stand-in.
+struct Facts {
+  std::string name;
+  std::uint64_t owner = 0;
+  std::uint64_t layer = 0;
+  bool operator==(const Facts&) const = default;
+};
+
+std::map<std::uint64_t, Facts> factsOf(const Loaded& dwg) {
+  std::map<std::uint64_t, Facts> all;
+  for (const auto& [handle, offset] : dwg.loader().objectMap()) {
+    ZaDbObjectId id = dwg.db->getZaDbObjectId(ZaDbHandle(handle));
+    if (id.isNull()) continue;
+    Facts& f = all[handle];
+    ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
+    f.owner = owner ? std::uint64_t(owner->handle()) : 0;
+    ZaRxObject* object = static_cast<ZaDbStub*>(id)->getObject();
+    if (auto* kept = dynamic_cast<ZaDbDwgStandIn*>(object)) {
+      f.name = static_cast<const char*>(kept->dxfName());
+      f.layer = std::uint64_t(kept->layerHandle());
+    } else if (object) {
+      f.name = static_cast<const char*>(object->isA()->dxfName());
+    }
+  }
+  return all;
+}
+
+std::uint64_t handleOf(const ZaDbObjectId& id) {
+  return id.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
+}
+
+/// Header variables whose values differ (records by handle).
+std::vector<std::string> headerDiffs(ZaDbDatabase* first, ZaDbDatabase* second) {
+  std::vector<std::string> names;
+  const ZaDbDatabaseImpl& a = *ZaDbDatabaseImpl::getImpl(first);
+  const ZaDbDatabaseImpl& b = *ZaDbDatabaseImpl::getImpl(second);
+  auto compare = [&names](const char* name, const auto& x, const auto& y) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, ZaDbObjectId>) {
+      if (handleOf(x) != handleOf(y)) names.push_back(name);
+    } else if constexpr (requires { x == y; }) {
+      if (!(x == y)) names.push_back(name);
+    }
+  };
+#define ZATEST_R18WRITER_COMPARE(T, N, ...) compare(#N, a.get##N(), b.get##N());
+  ZA_DB_HEADER_VARS(ZATEST_R18WRITER_COMPARE)
+#undef ZATEST_R18WRITER_COMPARE
+  // Files up to 2010 hold XCLIPFRAME as one bit.
+  if (b.getXCLIPFRAME() == (a.getXCLIPFRAME() & 1)) std::erase(names, std::string("XCLIPFRAME"));
+  return names;
+}
+
+/// Every section of a paged file by name.
+std::map<std::string, Bytes> sectionsOf(const std::string& file) {
+  std::map<std::string, Bytes> all;
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  if (file.compare(0, 6, "AC1021") == 0) {
+    ZaDwgR21FileController c(bytes);
+    c.loadMetadata();
+    for (const auto& s : c.sections()) c.readSection(s, all[s.name]);
+  } else {
+    ZaDwgR18FileController c(bytes);
+    c.loadMetadata();
+    for (const auto& s : c.sections()) c.readSection(s, all[s.name]);
+  }
+  return all;
+}
+
+bool madeAgain(const std::string& name) {
+  namespace L = ZaDbFileLiterals;
+  for (const char* made : {L::kDwgSectionHeader, L::kDwgSectionClasses, L::kDwgSectionHandles,
+                           L::kDwgSectionObjects, L::kDwgSectionTemplate})
+    if (name == made) return true;
+  return false;
+}
+
+void expectSameDrawing(const Loaded& first, const Loaded& second) {
+  EXPECT_EQ(factsOf(first), factsOf(second));
+  EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+  EXPECT_EQ(second.loader().standIns(), first.loader().standIns());
+  ASSERT_EQ(second.loader().classes().size(), first.loader().classes().size());
+  for (std::size_t i = 0; i < first.loader().classes().size(); ++i) {
+    const ZaDwgClassRecord &a = first.loader().classes()[i], &b = second.loader().classes()[i];
+    EXPECT_EQ(a.number, b.number);
+    EXPECT_EQ(std::string(static_cast<const char*>(a.className)), static_cast<const char*>(b.className));
+    EXPECT_EQ(std::string(static_cast<const char*>(a.dxfName)), static_cast<const char*>(b.dxfName));
+  }
+  std::vector<std::string> header = headerDiffs(first.db.get(), second.db.get());
+  EXPECT_TRUE(header.empty()) << header.front();
+  EXPECT_TRUE(second.loader().warnings().empty());
+}
+
+class PagedSave : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace zatest_ZaDwgR18FileWriterTest
+using namespace zatest_ZaDwgR18FileWriterTest;
+
+// Each corpus drawing of the version saved and loaded again; the sections
+// not made again are the source's; a second save is the same file.
+TEST_P(PagedSave, CorpusLoadsTheSameAfterSave) {
+  SaveRuntime rt;
+  std::vector<std::string> files = saveCorpusFiles(GetParam());
+  if (files.empty()) GTEST_SKIP() << "no " << GetParam() << " drawings in " ZA_CORPUS_DIR;
+  std::size_t kept = 0;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    try {
+      Loaded first(saveBytes(path));
+      Bytes written = first.save();
+      Loaded second(std::string(written.begin(), written.end()));
+      expectSameDrawing(first, second);
+      std::map<std::string, Bytes> before = sectionsOf(first.bytes), after = sectionsOf(second.bytes);
+      for (const auto& [name, bytes] : before) {
+        if (madeAgain(name) || name == ZaDbFileLiterals::kDwgSectionSignature || bytes.empty()) continue;
+        EXPECT_TRUE(after[name] == bytes) << name;
+        ++kept;
+      }
+      EXPECT_EQ(after.count(ZaDbFileLiterals::kDwgSectionSignature), 0u);
+      EXPECT_TRUE(second.save() == written) << "a second save differs";
+    } catch (const ZaError& e) {
+      ADD_FAILURE() << "error " << int(e.code());
+    }
+  }
+  std::cout << GetParam() << ": " << files.size() << " drawings saved, " << kept << " sections kept\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PagedSave, ::testing::Values("AC1018", "AC1021", "AC1024", "AC1027", "AC1032"));
+
+// Texts of more than 0x7FFF bits take a second length word at the end of
+// the data (a whole one in R2007 files); they read back whole.
+TEST(PagedSaveTexts, LongTextsReadBack) {
+  SaveRuntime rt;
+  for (const char* version : {"AC1021", "AC1032"}) {
+    std::vector<std::string> files = saveCorpusFiles(version);
+    if (files.empty()) continue;
+    SCOPED_TRACE(files.front());
+    Loaded first(saveBytes(files.front()));
+    std::wstring text(3000, L'x');
+    text[2999] = L'\x263A';
+    ZaDbDatabaseImpl::getImpl(first.db.get())->setHYPERLINKBASE(ZaString(text.c_str()));
+    Bytes written = first.save();
+    Loaded second(std::string(written.begin(), written.end()));
+    EXPECT_TRUE(ZaDbDatabaseImpl::getImpl(second.db.get())->getHYPERLINKBASE() == ZaString(text.c_str()));
+    expectSameDrawing(first, second);
+  }
+}
+
+// Saved incrementally into their own bytes, R2004-family drawings load the
+// same, keep their other sections, and saved again reuse the gaps their
+// earlier save left: the file stops growing.
+TEST(PagedSaveIncremental, CorpusSavedIntoItsOwnFile) {
+  SaveRuntime rt;
+  std::size_t saved = 0;
+  for (const char* version : {"AC1018", "AC1024", "AC1027", "AC1032"}) {
+    std::vector<std::string> files = saveCorpusFiles(version);
+    for (std::size_t i = 0; i < files.size() && i < 4; ++i) {
+      SCOPED_TRACE(files[i]);
+      try {
+        Loaded first(saveBytes(files[i]));
+        Bytes once(first.bytes.begin(), first.bytes.end());
+        zadwgSavePagedIncrementally(first.db.get(), first.loader(), once);
+        Loaded second(std::string(once.begin(), once.end()));
+        expectSameDrawing(first, second);
+        std::map<std::string, Bytes> before = sectionsOf(first.bytes), after = sectionsOf(second.bytes);
+        for (const auto& [name, bytes] : before) {
+          if (madeAgain(name) || name == ZaDbFileLiterals::kDwgSectionSignature) continue;
+          EXPECT_TRUE(after[name] == bytes) << name;
+        }
+        Bytes twice = once, thrice;
+        zadwgSavePagedIncrementally(second.db.get(), second.loader(), twice);
+        Loaded third(std::string(twice.begin(), twice.end()));
+        expectSameDrawing(first, third);
+        thrice = twice;
+        zadwgSavePagedIncrementally(third.db.get(), third.loader(), thrice);
+        Loaded fourth(std::string(thrice.begin(), thrice.end()));
+        expectSameDrawing(first, fourth);
+        EXPECT_LE(thrice.size(), twice.size()) << "the third save reuses the second's gaps";
+        ++saved;
+      } catch (const ZaError& e) {
+        ADD_FAILURE() << "error " << int(e.code());
+      }
+    }
+  }
+  if (saved == 0) GTEST_SKIP() << "no R2004-family drawings in " ZA_CORPUS_DIR;
+}
+
+// The choice of an incremental save: only for the R2004 family, a per cent
+// above 0 and no more waste in gaps than that per cent; a full save
+// otherwise, the same file as the save in the drawing's version.
+TEST(PagedSaveIncremental, ChoiceByWaste) {
+  SaveRuntime rt;
+  std::vector<std::string> files = saveCorpusFiles("AC1032"), r2007 = saveCorpusFiles("AC1021");
+  if (files.empty() || r2007.empty()) GTEST_SKIP() << "no 2018 or R2007 drawings in " ZA_CORPUS_DIR;
+  // A save that leaves gaps inside the file: the second of two.
+  Loaded first(saveBytes(files.front()));
+  Bytes once(first.bytes.begin(), first.bytes.end());
+  zadwgSavePagedIncrementally(first.db.get(), first.loader(), once);
+  Loaded second(std::string(once.begin(), once.end()));
+  Bytes twice = once;
+  zadwgSavePagedIncrementally(second.db.get(), second.loader(), twice);
+  Loaded gapped(std::string(twice.begin(), twice.end()));
+  const auto* container = dynamic_cast<const ZaDwgR18FileLoader&>(gapped.loader()).container();
+  std::uint64_t gaps = 0;
+  for (const ZaDwgR18PageEntry& e : container->pageList()) gaps += e.id < 0 ? e.size : 0;
+  ASSERT_GT(gaps, 0u);
+  const int waste = int(gaps * 100 / twice.size());
+  struct Row {
+    int percent;
+    bool incremental;
+  } rows[] = {{waste, true}, {100, true}, {waste - 1, false}, {0, false}, {-5, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.percent);
+    Bytes file = twice;
+    EXPECT_EQ(zadwgSavePaged(gapped.db.get(), gapped.loader(), file, r.percent, 0x5EED), r.incremental);
+    if (!r.incremental) {
+      EXPECT_TRUE(file == gapped.save());
+    }
+    Loaded back(std::string(file.begin(), file.end()));
+    expectSameDrawing(first, back);
+  }
+  Loaded older(saveBytes(r2007.front()));
+  Bytes file(older.bytes.begin(), older.bytes.end());
+  EXPECT_FALSE(zadwgSavePaged(older.db.get(), older.loader(), file, 100, 0x5EED)) << "R2007 files are saved whole";
+  EXPECT_ZA_ERROR(zadwgSavePagedIncrementally(older.db.get(), older.loader(), file), eNotApplicable);
+}
+
+// A record renamed in the database (a name beyond 8-bit text, in the
+// texts part of R2007 and later records) is what the saved file holds.
+TEST(PagedSave, ChangedRecordIsSaved) {
+  SaveRuntime rt;
+  const ZaString renamed(L"Renamed \x263A layer");
+  std::size_t tried = 0;
+  for (const char* name : {"example_2004.dwg", "example_2007.dwg", "example_2018.dwg"}) {
+    std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/" + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Loaded first(saveBytes(path));
+    const bool r2007 = first.bytes.compare(0, 6, "AC1021") == 0;
+    std::uint64_t layer = 0;
+    for (const auto& [handle, offset] : first.loader().objectMap()) {
+      ZaDbObjectId id = first.db->getZaDbObjectId(ZaDbHandle(handle));
+      ZaSmartPtr<ZaDbObject> open;
+      if (id.isNull() || id.openObject(open, ZaDb::kForWrite, true) != eOk) continue;
+      auto* record = dynamic_cast<ZaDbLayerTableRecord*>(open.get());
+      if (!record || record->getName() == ZaString(L"0")) continue;
+      record->setName(renamed);
+      layer = handle;
+      break;
+    }
+    ASSERT_NE(layer, 0u) << "a layer other than 0";
+    for (bool incremental : {false, true}) {
+      if (incremental && r2007) continue;
+      Bytes file(first.bytes.begin(), first.bytes.end());
+      if (incremental) zadwgSavePagedIncrementally(first.db.get(), first.loader(), file);
+      else file = first.save();
+      Loaded second(std::string(file.begin(), file.end()));
+      ZaSmartPtr<ZaDbObject> open;
+      ASSERT_EQ(second.db->getZaDbObjectId(ZaDbHandle(layer)).openObject(open, ZaDb::kForRead, true), eOk);
+      auto* record = dynamic_cast<ZaDbLayerTableRecord*>(open.get());
+      ASSERT_NE(record, nullptr);
+      EXPECT_TRUE(record->getName() == renamed) << (incremental ? "incremental" : "whole");
+      ++tried;
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
