@@ -4,6 +4,7 @@
 #include "ZaGeDoubleArray.h"
 #include "ZaGeSplineEnt2d.h"
 
+class ZaGeLine2d;
 class ZaGeNurbCurve2dImpl;
 
 /// Handle over a ZaGeNurbCurve2dImpl from its pool; every operation
@@ -41,5 +42,9 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   bool setFitPointAt(int index, const ZaGePoint2d& point);
   bool addFitPointAt(int index, const ZaGePoint2d& point);
   bool deleteFitPointAt(int index);
+  /// Meeting points with `line` in parameter order, with their parameters
+  /// when `params` is given; true when there is at least one.
+  bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
+                     ZaGeDoubleArray* params = nullptr) const;
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

@@ -7,6 +7,8 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeSplineEnt2dImpl.h"
 
+class ZaGeLine2d;
+
 /// A curve of kind kNurbCurve2d. Definition data, fit data, knot
 /// insertion, degree elevation, trimming, reversal, lengths and their
 /// failures are those of the embedded 3D curve (ZaGeNurbCurve3dImpl).
@@ -99,6 +101,13 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   /// The 3D split (no first piece at the start, no second at the end) as
   /// new 2D NURBS curves the caller owns.
   void getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const override;
+  /// Meeting points with `line` in parameter order (a piece lying on the
+  /// line gives its ends); `params`, when given, gets their parameters.
+  /// True when there is at least one.
+  bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol,
+                     ZaGeDoubleArray* params) const;
+  /// The 3D curve's explode, its pieces converted to 2D.
+  bool explode(ZaGeCurve2dPtrArray& curves, ZaGeIntArray& isNewCurve, const ZaGeInterval* range) const override;
   /// A copy of the embedded curve as a 3D NURBS curve (the caller owns it).
   ZaGeEntity3dImpl* convertTo3d() const override;
   /// ZaError(eNotThatKindOfClass) unless `target` is a 3D NURBS curve.
