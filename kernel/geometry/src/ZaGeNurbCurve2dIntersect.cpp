@@ -10,9 +10,11 @@
 // the curve itself. Subdivision depth and count are bounded.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ZaGeContext.h"
+#include "ZaGeCurveRecording.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeNurbCurve2d.h"
@@ -261,5 +263,16 @@ bool ZaGeNurbCurve2dImpl::explode(ZaGeCurve2dPtrArray& curves, ZaGeIntArray& isN
 
 bool ZaGeNurbCurve2d::intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol,
                                     ZaGeDoubleArray* params) const {
-  return nurbImpl().intersectWith(line, points, tol, params);
+  using Op = ZaGeReplayCurve2d3dModification;
+  if (!ZaReplayManager::isOperatorEnabled(Op::StaticName, nullptr)) {
+    return nurbImpl().intersectWith(line, points, tol, params);
+  }
+  std::unique_ptr<Op> op(Op::create(*this, "intersectWith", line, tol));
+  ZaReplayManager::startOperator(op.get());
+  const bool result = nurbImpl().intersectWith(line, points, tol, params);
+  op->setBoolResult(result);
+  op->setOutputs(points, params);
+  op->setResult(this, ZaGeCurveRecording::kResult2d, false);
+  ZaReplayManager::stopOperator(op.get());
+  return result;
 }
