@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZaGeDoubleArray.h"
+#include "ZaGeKnotParameterization.h"
 #include "ZaGeSplineEnt2d.h"
 
 class ZaGeLine2d;
@@ -42,6 +43,26 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   bool setFitPointAt(int index, const ZaGePoint2d& point);
   bool addFitPointAt(int index, const ZaGePoint2d& point);
   bool deleteFitPointAt(int index);
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end) const;
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2d& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                              const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve2d& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                              ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve2d& setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                              const ZaGeVector2d& end, const ZaGeTol& tol = ZaGeContext::gTol, bool periodic = false);
+  ZaGeNurbCurve2d& setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol);
+  bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp);
+  bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2d& makeClosed();
+  ZaGeNurbCurve2d& makePeriodic();
+  ZaGeNurbCurve2d& makeOpen();
+  ZaGeNurbCurve2d& makeNonPeriodic();
+  ZaGeNurbCurve2d& setEvalMode(bool on);
+  bool evalMode() const;
+  ZaGeNurbCurve2d& joinWith(const ZaGeNurbCurve2d& other, const ZaGeTol& tol = ZaGeContext::gTol);
   /// Meeting points with `line` in parameter order, with their parameters
   /// when `params` is given; true when there is at least one.
   bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,

@@ -101,6 +101,35 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   /// The 3D split (no first piece at the start, no second at the end) as
   /// new 2D NURBS curves the caller owns.
   void getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const override;
+  /// Fit points (rebuilt when dropped with the rebuild mark), tolerance and
+  /// tangents; `tangentsExist` is set to true. True when there are fit
+  /// points.
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end) const;
+  /// As above with the parameterization; false, nothing filled, without fit
+  /// points; `tangentsExist` tells whether either tangent is defined.
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                  const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                  ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                                  const ZaGeVector2d& start, const ZaGeVector2d& end, const ZaGeTol& tol,
+                                  bool periodic);
+  ZaGeNurbCurve2dImpl& setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol);
+  bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp);
+  bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2dImpl& makeClosed();
+  ZaGeNurbCurve2dImpl& makeOpen();
+  /// Not implemented (the 3D curve's not-implemented error).
+  ZaGeNurbCurve2dImpl& makeNonPeriodic();
+  ZaGeNurbCurve2dImpl& setEvalMode(bool on);
+  bool evalMode() const;
+  ZaGeNurbCurve2dImpl& joinWith(const ZaGeNurbCurve2dImpl& other, const ZaGeTol& tol);
+  /// The 3D answer, a point named kPosition2d.
+  bool isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const override;
+  using ZaGeSplineEnt2dImpl::isDegenerate;
   /// Meeting points with `line` in parameter order (a piece lying on the
   /// line gives its ends); `params`, when given, gets their parameters.
   /// True when there is at least one.

@@ -83,7 +83,7 @@ void ZaGeNurbCurve2dImpl::getDefinitionData(int& degree, bool& rational, bool& p
   for (const ZaGePoint3d& p : pts) points.append(nurb2dDrop(p));
 }
 
-int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().numFitPoints(); }
+int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().heldFitPoints(); }
 
 bool ZaGeNurbCurve2dImpl::getFitPointAt(int index, ZaGePoint2d& point) const {
   ZaGePoint3d p;

@@ -1,0 +1,207 @@
+// The 2D NURBS curve's whole-fit-data operations, closing and opening,
+// evaluation mode, join and degeneracy, each lifted onto the embedded 3D
+// curve.
+#include "ZaGeContext.h"
+#include "ZaGeCurveRecording.h"
+#include "ZaGeNotImplemented.h"
+#include "ZaGeNurbCurve2d.h"
+#include "ZaGeNurbCurve2dImpl.h"
+#include "ZaGeNurbCurve3dImpl.h"
+
+namespace za_ge_nurb2d_fitdata_detail {
+
+ZaGePoint3dArray lift(const ZaGePoint2dArray& points) {
+  ZaGePoint3dArray out(points.length(), 8);
+  for (const ZaGePoint2d& p : points) out.append(ZaGePoint3d(p.x, p.y, 0.0));
+  return out;
+}
+
+ZaGeVector3d lift(const ZaGeVector2d& v) { return ZaGeVector3d(v.x, v.y, 0.0); }
+
+ZaGeVector2d drop(const ZaGeVector3d& v) { return ZaGeVector2d(v.x, v.y); }
+
+}  // namespace za_ge_nurb2d_fitdata_detail
+
+using namespace za_ge_nurb2d_fitdata_detail;
+
+bool ZaGeNurbCurve2dImpl::getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist,
+                                     ZaGeVector2d& start, ZaGeVector2d& end) const {
+  const ZaGeNurbCurve3dImpl& c = impl3d();
+  const int n = c.numFitPoints();
+  points.clear();
+  for (int i = 0; i < n; ++i) {
+    ZaGePoint3d p;
+    c.getFitPointAt(i, p);
+    points.append(ZaGePoint2d(p.x, p.y));
+  }
+  ZaGeVector3d s, e;
+  c.getFitTangents(s, e);
+  start = drop(s);
+  end = drop(e);
+  tangentsExist = true;
+  c.getFitTolerance(tol);
+  return n > 0;
+}
+
+bool ZaGeNurbCurve2dImpl::getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist,
+                                     ZaGeVector2d& start, ZaGeVector2d& end,
+                                     ZaGe::ZaGeKnotParameterization& kp) const {
+  if (impl3d().numFitPoints() == 0) return false;
+  getFitData(points, tol, tangentsExist, start, end);
+  ZaGeVector3d s, e;
+  bool sd = false, ed = false;
+  impl3d().getFitTangents(s, e, sd, ed);
+  tangentsExist = sd || ed;
+  impl3d().getFitKnotParameterization(kp);
+  return true;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                                                     const ZaGeVector2d& end, const ZaGeTol& tol) {
+  impl3d().setFitData(lift(points), lift(start), lift(end), tol);
+  return *this;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                                                     const ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization kp,
+                                                     const ZaGeTol& tol) {
+  impl3d().setFitData(lift(points), lift(start), lift(end), kp, tol);
+  return *this;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                                                     const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                                     const ZaGeTol& tol, bool periodic) {
+  impl3d().setFitData(knots, lift(points), lift(start), lift(end), tol, periodic);
+  return *this;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol) {
+  impl3d().setFitData(degree, lift(points), tol);
+  return *this;
+}
+
+bool ZaGeNurbCurve2dImpl::setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp) {
+  return impl3d().setFitKnotParameterization(kp);
+}
+
+bool ZaGeNurbCurve2dImpl::getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const {
+  return impl3d().getFitKnotParameterization(kp);
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::makeClosed() {
+  impl3d().makeClosed();
+  return *this;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::makeOpen() {
+  impl3d().makeOpen();
+  return *this;
+}
+
+// The 3D curve has no non-periodic form: reported under its own kind.
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::makeNonPeriodic() {
+  geNotImplemented("makeNonPeriodic", ZaGe::kNurbCurve3d);
+  return *this;
+}
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::setEvalMode(bool on) {
+  impl3d().setEvalMode(on);
+  return *this;
+}
+
+bool ZaGeNurbCurve2dImpl::evalMode() const { return impl3d().evalMode(); }
+
+ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::joinWith(const ZaGeNurbCurve2dImpl& other, const ZaGeTol& tol) {
+  impl3d().joinWith(other.impl3d(), tol);
+  return *this;
+}
+
+bool ZaGeNurbCurve2dImpl::isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const {
+  const bool result = impl3d().isDegenerate(degenerateType, tol);
+  if (degenerateType == ZaGe::kPosition3d) degenerateType = ZaGe::kPosition2d;
+  return result;
+}
+
+// ---- public handle ----
+
+bool ZaGeNurbCurve2d::getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                                 ZaGeVector2d& end) const {
+  return nurbImpl().getFitData(points, tol, tangentsExist, start, end);
+}
+
+bool ZaGeNurbCurve2d::getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                                 ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization& kp) const {
+  return nurbImpl().getFitData(points, tol, tangentsExist, start, end, kp);
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                                             const ZaGeVector2d& end, const ZaGeTol& tol) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitData1", [&] { nurbImpl().setFitData(points, start, end, tol); }, points, start, end, tol);
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                                             const ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization kp,
+                                             const ZaGeTol& tol) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitData2", [&] { nurbImpl().setFitData(points, start, end, kp, tol); }, points, start, end, kp,
+      tol);
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                                             const ZaGeVector2d& start, const ZaGeVector2d& end, const ZaGeTol& tol,
+                                             bool periodic) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitData3", [&] { nurbImpl().setFitData(knots, points, start, end, tol, periodic); }, knots, points,
+      start, end, tol, periodic);
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitData4", [&] { nurbImpl().setFitData(degree, points, tol); }, degree, points, tol);
+  return *this;
+}
+
+bool ZaGeNurbCurve2d::setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp) {
+  return ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitKnotParameterization", [&] { return nurbImpl().setFitKnotParameterization(kp); }, kp);
+}
+
+bool ZaGeNurbCurve2d::getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const {
+  return nurbImpl().getFitKnotParameterization(kp);
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::makeClosed() {
+  nurbImpl().makeClosed();
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::makePeriodic() { return makeClosed(); }
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::makeOpen() {
+  nurbImpl().makeOpen();
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::makeNonPeriodic() {
+  nurbImpl().makeNonPeriodic();
+  return *this;
+}
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::setEvalMode(bool on) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "setEvalMode", [&] { nurbImpl().setEvalMode(on); }, on);
+  return *this;
+}
+
+bool ZaGeNurbCurve2d::evalMode() const { return nurbImpl().evalMode(); }
+
+ZaGeNurbCurve2d& ZaGeNurbCurve2d::joinWith(const ZaGeNurbCurve2d& other, const ZaGeTol& tol) {
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayJoinWith>(
+      *this, nullptr, [&] { nurbImpl().joinWith(other.nurbImpl(), tol); }, other, tol);
+  return *this;
+}
