@@ -5,7 +5,10 @@
 #include "ZaGeKnotParameterization.h"
 #include "ZaGeSplineEnt2d.h"
 
+class ZaGeEllipArc2d;
 class ZaGeLine2d;
+class ZaGeLineSeg2d;
+class ZaGePolyline2d;
 class ZaGeNurbCurve2dImpl;
 
 /// Handle over a ZaGeNurbCurve2dImpl from its pool; every operation
@@ -18,6 +21,16 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   ZaGeNurbCurve2d(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
                   const ZaGeDoubleArray& weights, bool periodic = false);
   ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol = ZaGeContext::gTol);
+  explicit ZaGeNurbCurve2d(const ZaGeEllipArc2d& arc);
+  explicit ZaGeNurbCurve2d(const ZaGeLineSeg2d& segment);
+  /// The polyline's vertices as fit points; the degree has no effect.
+  ZaGeNurbCurve2d(int degree, const ZaGePolyline2d& polyline, bool periodic = false);
+  ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent,
+                  bool startTangentDefined = true, bool endTangentDefined = true,
+                  const ZaGeTol& fitTolerance = ZaGeContext::gTol);
+  ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent,
+                  bool startTangentDefined, bool endTangentDefined, ZaGe::ZaGeKnotParameterization knotParam,
+                  const ZaGeTol& fitTolerance = ZaGeContext::gTol);
   ZaGeNurbCurve2d& operator=(const ZaGeNurbCurve2d& other);
 
   void getDefinitionData(int& degree, bool& rational, bool& periodic, ZaGeKnotVector& knots,

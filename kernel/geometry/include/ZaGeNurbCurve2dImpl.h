@@ -7,7 +7,10 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeSplineEnt2dImpl.h"
 
+class ZaGeEllipArc2d;
 class ZaGeLine2d;
+class ZaGeLineSeg2d;
+class ZaGePolyline2d;
 
 /// A curve of kind kNurbCurve2d. Definition data, fit data, knot
 /// insertion, degree elevation, trimming, reversal, lengths and their
@@ -22,6 +25,15 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
                       const ZaGeDoubleArray& weights, bool periodic);
   /// Fit points interpolated on first use, within `tol`.
   ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol);
+  /// The exact rational form of the arc, over its angles.
+  explicit ZaGeNurbCurve2dImpl(const ZaGeEllipArc2d& arc);
+  /// Degree 1 over the segment's interval.
+  explicit ZaGeNurbCurve2dImpl(const ZaGeLineSeg2d& segment);
+  /// The polyline's vertices as fit points, the periodic flag stored.
+  ZaGeNurbCurve2dImpl(const ZaGePolyline2d& polyline, bool periodic);
+  /// Fit data with the tangents' defined flags as given.
+  ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                      bool startDefined, bool endDefined, ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol);
   ZaGeNurbCurve2dImpl& operator=(const ZaGeNurbCurve2dImpl& other);
   ~ZaGeNurbCurve2dImpl() override;
 

@@ -3,10 +3,14 @@
 // curve.
 #include "ZaGeContext.h"
 #include "ZaGeCurveRecording.h"
+#include "ZaGeEllipArc2d.h"
+#include "ZaGeEllipArc3d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGeNurbCurve3dImpl.h"
+#include "ZaGePolyline2d.h"
 
 namespace za_ge_nurb2d_fitdata_detail {
 
@@ -204,4 +208,59 @@ ZaGeNurbCurve2d& ZaGeNurbCurve2d::joinWith(const ZaGeNurbCurve2d& other, const Z
   ZaGeCurveRecording::recordedEdit<ZaGeReplayJoinWith>(
       *this, nullptr, [&] { nurbImpl().joinWith(other.nurbImpl(), tol); }, other, tol);
   return *this;
+}
+
+// ---- constructors from other curves and from fit data with tangents ----
+
+ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(const ZaGeEllipArc2d& arc) : ZaGeNurbCurve2dImpl() {
+  const ZaGePoint2d c = arc.center();
+  const ZaGeEllipArc3d arc3d(ZaGePoint3d(c.x, c.y, 0.0), lift(arc.majorAxis()), lift(arc.minorAxis()),
+                             arc.majorRadius(), arc.minorRadius(), arc.startAng(), arc.endAng());
+  impl3d().set(arc3d, 0);
+}
+
+ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(const ZaGeLineSeg2d& segment) : ZaGeNurbCurve2dImpl() {
+  ZaGeInterval range;
+  segment.getInterval(range);
+  const double knots[4] = {range.lowerBound(), range.lowerBound(), range.upperBound(), range.upperBound()};
+  ZaGePoint2dArray ends;
+  ends.append(segment.startPoint());
+  ends.append(segment.endPoint());
+  set(1, ZaGeKnotVector(4, knots), ends, ZaGeDoubleArray(), false);
+}
+
+ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(const ZaGePolyline2d& polyline, bool periodic) : ZaGeNurbCurve2dImpl() {
+  ZaGePoint2dArray vertices;
+  for (int i = 0; i < polyline.numFitPoints(); ++i) vertices.append(polyline.fitPointAt(i));
+  impl3d().setFitPoints(lift(vertices));
+  impl3d().m_periodic = periodic;
+}
+
+ZaGeNurbCurve2dImpl::ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& start,
+                                         const ZaGeVector2d& end, bool startDefined, bool endDefined,
+                                         ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol)
+    : ZaGeNurbCurve2dImpl() {
+  impl3d().setFitData(lift(fitPoints), lift(start), lift(end), kp, tol);
+  impl3d().setFitTangentFlags(startDefined, endDefined);
+}
+
+ZaGeNurbCurve2d::ZaGeNurbCurve2d(const ZaGeEllipArc2d& arc) { connectTo(geHeapNew<ZaGeNurbCurve2dImpl>(arc)); }
+
+ZaGeNurbCurve2d::ZaGeNurbCurve2d(const ZaGeLineSeg2d& segment) {
+  connectTo(geHeapNew<ZaGeNurbCurve2dImpl>(segment));
+}
+
+ZaGeNurbCurve2d::ZaGeNurbCurve2d(int, const ZaGePolyline2d& polyline, bool periodic) {
+  connectTo(geHeapNew<ZaGeNurbCurve2dImpl>(polyline, periodic));
+}
+
+ZaGeNurbCurve2d::ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                 bool startDefined, bool endDefined, const ZaGeTol& tol) {
+  connectTo(geHeapNew<ZaGeNurbCurve2dImpl>(fitPoints, start, end, startDefined, endDefined, ZaGe::kChord, tol));
+}
+
+ZaGeNurbCurve2d::ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                 bool startDefined, bool endDefined, ZaGe::ZaGeKnotParameterization kp,
+                                 const ZaGeTol& tol) {
+  connectTo(geHeapNew<ZaGeNurbCurve2dImpl>(fitPoints, start, end, startDefined, endDefined, kp, tol));
 }

@@ -5,9 +5,12 @@
 
 #include "GeTestSupport.h"
 #include "ZaError.h"
+#include "ZaGeEllipArc2d.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
+#include "ZaGePolyline2d.h"
 
 namespace zatest_nurbcurve2dfitdata {
 
@@ -66,4 +69,35 @@ TEST(NurbCurve2dFitData, JoinDegeneracyAndTheMissingNonPeriodicForm) {
   EXPECT_FALSE(b.nurbImpl().isDegenerate(kind, ZaGeContext::gTol));
 
   EXPECT_THROW(a.makeNonPeriodic(), ZaError_GeNotImplemted);
+}
+
+TEST(NurbCurve2dFitData, ConstructorsFromOtherCurvesKeepTheirShape) {
+  const ZaGeEllipArc2d arc(ZaGePoint2d(1, 2), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 3.0, 1.5, 0.3, 3.5);
+  const ZaGeNurbCurve2d fromArc(arc);
+  // Every point lies on the ellipse; the ends are the arc's.
+  for (int i = 0; i <= 1000; ++i) {
+    const double t = fromArc.startParam() + (fromArc.endParam() - fromArc.startParam()) * i / 1000.0;
+    const ZaGePoint2d p = fromArc.evalPoint(t);
+    const double u = (p.x - 1) / 3.0, v = (p.y - 2) / 1.5;
+    ASSERT_NEAR(u * u + v * v, 1.0, 1e-9) << "t = " << t;
+  }
+  expectNear(fromArc.startPoint(), arc.evalPoint(0.3), 1e-9);
+  expectNear(fromArc.endPoint(), arc.evalPoint(3.5), 1e-9);
+  const ZaGeLineSeg2d seg(ZaGePoint2d(1, 1), ZaGePoint2d(3, 2));
+  const ZaGeNurbCurve2d fromSeg(seg);
+  EXPECT_EQ(fromSeg.degree(), 1);
+  expectNear(fromSeg.evalPoint(0.5), ZaGePoint2d(2, 1.5), 1e-12);
+
+  ZaGePolyline2d poly(pts2({{0, 0}, {1, 2}, {3, 3}, {4, 0}}));
+  const ZaGeNurbCurve2d p1(1, poly), p5(5, poly);
+  EXPECT_EQ(p1.numFitPoints(), 4);
+  EXPECT_TRUE(p1.isEqualTo(p5));
+
+  const ZaGeNurbCurve2d flagged(pts2({{0, 0}, {1, 2}, {3, 3}}), ZaGeVector2d(1, 0), ZaGeVector2d(0, 0), true, false);
+  ZaGeVector2d s, e;
+  EXPECT_TRUE(flagged.getFitTangents(s, e));
+  expectNear(s, ZaGeVector2d(1, 0));
+  ZaGeVector2dArray d;
+  flagged.evalPoint(flagged.startParam(), 1, d);
+  EXPECT_NEAR(d[0].normal().dotProduct(ZaGeVector2d(1, 0)), 1.0, 1e-9);
 }
