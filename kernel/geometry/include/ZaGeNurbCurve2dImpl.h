@@ -141,7 +141,8 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   ZaGeNurbCurve2dImpl& joinWith(const ZaGeNurbCurve2dImpl& other, const ZaGeTol& tol);
   /// The 3D answer, a point named kPosition2d.
   bool isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const override;
-  using ZaGeSplineEnt2dImpl::isDegenerate;
+  /// The 3D answer; a degenerate point comes back as a new ZaGePosition2d.
+  bool isDegenerate(ZaGeEntity2d*& degenerateEntity, const ZaGeTol& tol) const override;
   /// Meeting points with `line` in parameter order (a piece lying on the
   /// line gives its ends); `params`, when given, gets their parameters.
   /// True when there is at least one.

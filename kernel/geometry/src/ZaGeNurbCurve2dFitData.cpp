@@ -1,6 +1,8 @@
 // The 2D NURBS curve's whole-fit-data operations, closing and opening,
 // evaluation mode, join and degeneracy, each lifted onto the embedded 3D
 // curve.
+#include <memory>
+
 #include "ZaGeContext.h"
 #include "ZaGeCurveRecording.h"
 #include "ZaGeEllipArc2d.h"
@@ -10,6 +12,8 @@
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGeNurbCurve3dImpl.h"
+#include "ZaGePointEnt2d.h"
+#include "ZaGePointEnt3d.h"
 #include "ZaGePolyline2d.h"
 
 namespace za_ge_nurb2d_fitdata_detail {
@@ -124,6 +128,18 @@ ZaGeNurbCurve2dImpl& ZaGeNurbCurve2dImpl::joinWith(const ZaGeNurbCurve2dImpl& ot
 bool ZaGeNurbCurve2dImpl::isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const {
   const bool result = impl3d().isDegenerate(degenerateType, tol);
   if (degenerateType == ZaGe::kPosition3d) degenerateType = ZaGe::kPosition2d;
+  return result;
+}
+
+// The 3D point entity becomes a 2D position; the 3D entity is deleted.
+bool ZaGeNurbCurve2dImpl::isDegenerate(ZaGeEntity2d*& degenerateEntity, const ZaGeTol& tol) const {
+  ZaGeEntity3d* entity3d = nullptr;
+  const bool result = impl3d().isDegenerate(entity3d, tol);
+  std::unique_ptr<ZaGeEntity3d> holder(entity3d);
+  if (entity3d != nullptr && entity3d->type() == ZaGe::kPosition3d) {
+    const ZaGePoint3d p = static_cast<const ZaGePointEnt3d*>(entity3d)->point3d();
+    degenerateEntity = new ZaGePosition2d(p.x, p.y);
+  }
   return result;
 }
 

@@ -67,6 +67,14 @@ TEST(NurbCurve2dFitData, JoinDegeneracyAndTheMissingNonPeriodicForm) {
   EXPECT_TRUE(ZaGeNurbCurve2d(1, k, pts2({{2, 2}, {2, 2}})).nurbImpl().isDegenerate(kind, ZaGeContext::gTol));
   EXPECT_EQ(kind, ZaGe::kPosition2d);
   EXPECT_FALSE(b.nurbImpl().isDegenerate(kind, ZaGeContext::gTol));
+  ZaGeEntity2d* point = nullptr;
+  EXPECT_TRUE(ZaGeNurbCurve2d(1, k, pts2({{2, 2}, {2, 2}})).isDegenerate(point));
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->type(), ZaGe::kPosition2d);
+  delete point;
+  point = nullptr;
+  EXPECT_FALSE(b.isDegenerate(point));
+  EXPECT_EQ(point, nullptr);
 
   EXPECT_THROW(a.makeNonPeriodic(), ZaError_GeNotImplemted);
 }
