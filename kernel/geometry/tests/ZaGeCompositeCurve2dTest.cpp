@@ -308,3 +308,28 @@ TEST(ZaGeCompositeCurve2d, ConvertsToA3dCompositeOfThePiecesForms) {
     EXPECT_EQ(e.code(), eNotThatKindOfClass);
   }
 }
+
+// Sub-curves whose own parameter is not arc length (an arc's is its angle)
+// still give samples whose global parameters evaluate back onto them.
+TEST(ZaGeCompositeCurve2d, SampleParametersOfArcsAreArcLengths) {
+  ZaGeCurve2dPtrArray list;
+  list.append(seg(-1, -2, 2, -2));
+  list.append(ZaSharedPtr<ZaGeCurve2d>(new ZaGeCircArc2d(ZaGePoint2d(2, 0), 2.0, -M_PI / 2, M_PI / 2)));
+  list.append(seg(2, 2, -1, 2));
+  const ZaGeCompositeCurve2d c(list);
+  EXPECT_NEAR(intervalOf(c).upperBound(), 6.0 + 2 * M_PI, 1e-9);
+  ZaGePoint2dArray pts;
+  ZaGeDoubleArray params;
+  c.getSamplePoints(0.5, 5.0 + 2 * M_PI, 1e-3, pts, params);
+  ASSERT_GT(pts.length(), 10u);
+  ASSERT_EQ(params.length(), pts.length());
+  EXPECT_NEAR(params[0], 0.5, 1e-12);
+  EXPECT_NEAR(params[params.length() - 1], 5.0 + 2 * M_PI, 1e-9);
+  for (unsigned i = 0; i < pts.length(); ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      EXPECT_GT(params[i], params[i - 1]);
+    }
+    expectNear(c.evalPoint(params[i]), pts[i], 1e-9);
+  }
+}
