@@ -97,3 +97,28 @@ TEST(NurbCurve2dIntersect, ExplodeIsTheCurveBaseOperation) {
   ZaGeIntArray fresh;
   EXPECT_THROW(unitCircle().explode(pieces, fresh), ZaError_GeNotImplemted);
 }
+
+// Unclamped knots: the spans of the domain alone are searched, each meeting
+// once; checked against a dense sign scan of the distance.
+TEST(NurbCurve2dIntersect, UnclampedCurveMeetsTheLineWhereItsDistanceChangesSign) {
+  const ZaGeNurbCurve2d c = nurb(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                 {{0, 0}, {2, -1}, {4, 1}, {6, -1}, {8, 1}, {10, -1}, {12, 0}});
+  const ZaGeLine2d xAxis(ZaGePoint2d(0, 0), ZaGeVector2d(1, 0));
+  std::vector<double> signChanges;
+  const double a = c.startParam(), b = c.endParam();
+  double prev = c.evalPoint(a).y;
+  for (int i = 1; i <= 100000; ++i) {
+    const double t = a + (b - a) * i / 100000.0, y = c.evalPoint(t).y;
+    if ((prev < 0) != (y < 0)) signChanges.push_back(t);
+    prev = y;
+  }
+  ZaGePoint2dArray pts;
+  ZaGeDoubleArray params;
+  ASSERT_TRUE(c.intersectWith(xAxis, pts, ZaGeContext::gTol, &params));
+  ASSERT_EQ(params.length(), signChanges.size());
+  for (unsigned i = 0; i < params.length(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(params[i], signChanges[i], (b - a) / 100000.0);
+    EXPECT_NEAR(pts[i].y, 0.0, 1e-10);
+  }
+}
