@@ -102,7 +102,8 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// Fit data derived from the NURBS form: the curve points at the start,
   /// the interior distinct knots and the end, the end derivatives as
   /// tangents (defined when not of zero length). The NURBS form is left as
-  /// it was. False, nothing changed, for a curve without knots.
+  /// it was. False, nothing changed, for a curve without knots or control
+  /// points.
   bool buildFitData(ZaGe::ZaGeKnotParameterization kp);
   /// Drops the fit data and keeps the NURBS form; with `keepLazy` the next
   /// fit query rebuilds them. True when there were fit data.

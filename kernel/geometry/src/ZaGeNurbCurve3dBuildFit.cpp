@@ -21,7 +21,7 @@ bool ZaGeNurbCurve3dImpl::purgeFitDataInternal(bool keepLazy) {
 // interpolation through them reproduces exactly for curves of degree 3 or
 // less; the end derivatives are the clamped cubic's end tangents.
 bool ZaGeNurbCurve3dImpl::buildFitData(ZaGe::ZaGeKnotParameterization kp) {
-  if (!isValid()) return false;
+  if (!isValid() || !hasNurbsData()) return false;
   lazyValidation();
   clearFitFields();
   const double s = startKnotParam(), e = endKnotParam();

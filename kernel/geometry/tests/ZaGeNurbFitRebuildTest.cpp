@@ -106,3 +106,14 @@ TEST(NurbFitRebuild, ClosingKeepsFitDataThatGiveNoCurve) {
   c.makeClosed();
   EXPECT_GE(c.nurbImpl().heldFitPoints(), 5);
 }
+
+// Deleting every fit point of a curve with its own fit knots leaves knots
+// but no control points: there is nothing to derive fit data from.
+TEST(NurbFitRebuild, NoFitDataFromACurveWithoutControlPoints) {
+  ZaGeNurbCurve3d c = wave();
+  ASSERT_TRUE(c.setFitKnotParameterization(ZaGe::kCustomParameterization));
+  c.evalPoint(c.startParam());
+  for (int n = c.numFitPoints(); n > 0; --n) ASSERT_TRUE(c.deleteFitPointAt(0));
+  EXPECT_EQ(c.numFitPoints(), 0);
+  EXPECT_FALSE(c.nurbImpl().buildFitData(ZaGe::kChord));
+}
