@@ -2,8 +2,13 @@
 #pragma once
 
 #include "ZaGeDoubleArray.h"
+#include "ZaGeKnotParameterization.h"
 #include "ZaGeSplineEnt2d.h"
 
+class ZaGeEllipArc2d;
+class ZaGeLine2d;
+class ZaGeLineSeg2d;
+class ZaGePolyline2d;
 class ZaGeNurbCurve2dImpl;
 
 /// Handle over a ZaGeNurbCurve2dImpl from its pool; every operation
@@ -16,6 +21,16 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   ZaGeNurbCurve2d(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
                   const ZaGeDoubleArray& weights, bool periodic = false);
   ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol = ZaGeContext::gTol);
+  explicit ZaGeNurbCurve2d(const ZaGeEllipArc2d& arc);
+  explicit ZaGeNurbCurve2d(const ZaGeLineSeg2d& segment);
+  /// The polyline's vertices as fit points; the degree has no effect.
+  ZaGeNurbCurve2d(int degree, const ZaGePolyline2d& polyline, bool periodic = false);
+  ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent,
+                  bool startTangentDefined = true, bool endTangentDefined = true,
+                  const ZaGeTol& fitTolerance = ZaGeContext::gTol);
+  ZaGeNurbCurve2d(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& startTangent, const ZaGeVector2d& endTangent,
+                  bool startTangentDefined, bool endTangentDefined, ZaGe::ZaGeKnotParameterization knotParam,
+                  const ZaGeTol& fitTolerance = ZaGeContext::gTol);
   ZaGeNurbCurve2d& operator=(const ZaGeNurbCurve2d& other);
 
   void getDefinitionData(int& degree, bool& rational, bool& periodic, ZaGeKnotVector& knots,
@@ -41,5 +56,29 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   bool setFitPointAt(int index, const ZaGePoint2d& point);
   bool addFitPointAt(int index, const ZaGePoint2d& point);
   bool deleteFitPointAt(int index);
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end) const;
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2d& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                              const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve2d& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                              ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol = ZaGeContext::gTol);
+  ZaGeNurbCurve2d& setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points, const ZaGeVector2d& start,
+                              const ZaGeVector2d& end, const ZaGeTol& tol = ZaGeContext::gTol, bool periodic = false);
+  ZaGeNurbCurve2d& setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol);
+  bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp);
+  bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2d& makeClosed();
+  ZaGeNurbCurve2d& makePeriodic();
+  ZaGeNurbCurve2d& makeOpen();
+  ZaGeNurbCurve2d& makeNonPeriodic();
+  ZaGeNurbCurve2d& setEvalMode(bool on);
+  bool evalMode() const;
+  ZaGeNurbCurve2d& joinWith(const ZaGeNurbCurve2d& other, const ZaGeTol& tol = ZaGeContext::gTol);
+  /// Meeting points with `line` in parameter order, with their parameters
+  /// when `params` is given; true when there is at least one.
+  bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
+                     ZaGeDoubleArray* params = nullptr) const;
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

@@ -7,6 +7,11 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeSplineEnt2dImpl.h"
 
+class ZaGeEllipArc2d;
+class ZaGeLine2d;
+class ZaGeLineSeg2d;
+class ZaGePolyline2d;
+
 /// A curve of kind kNurbCurve2d. Definition data, fit data, knot
 /// insertion, degree elevation, trimming, reversal, lengths and their
 /// failures are those of the embedded 3D curve (ZaGeNurbCurve3dImpl).
@@ -20,6 +25,15 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
                       const ZaGeDoubleArray& weights, bool periodic);
   /// Fit points interpolated on first use, within `tol`.
   ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeTol& tol);
+  /// The exact rational form of the arc, over its angles.
+  explicit ZaGeNurbCurve2dImpl(const ZaGeEllipArc2d& arc);
+  /// Degree 1 over the segment's interval.
+  explicit ZaGeNurbCurve2dImpl(const ZaGeLineSeg2d& segment);
+  /// The polyline's vertices as fit points, the periodic flag stored.
+  ZaGeNurbCurve2dImpl(const ZaGePolyline2d& polyline, bool periodic);
+  /// Fit data with the tangents' defined flags as given.
+  ZaGeNurbCurve2dImpl(const ZaGePoint2dArray& fitPoints, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                      bool startDefined, bool endDefined, ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol);
   ZaGeNurbCurve2dImpl& operator=(const ZaGeNurbCurve2dImpl& other);
   ~ZaGeNurbCurve2dImpl() override;
 
@@ -99,6 +113,43 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   /// The 3D split (no first piece at the start, no second at the end) as
   /// new 2D NURBS curves the caller owns.
   void getSplitCurves(double param, ZaGeCurve2d*& piece1, ZaGeCurve2d*& piece2) const override;
+  /// Fit points (rebuilt when dropped with the rebuild mark), tolerance and
+  /// tangents; `tangentsExist` is set to true. True when there are fit
+  /// points.
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end) const;
+  /// As above with the parameterization; false, nothing filled, without fit
+  /// points; `tangentsExist` tells whether either tangent is defined.
+  bool getFitData(ZaGePoint2dArray& points, ZaGeTol& tol, bool& tangentsExist, ZaGeVector2d& start,
+                  ZaGeVector2d& end, ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                  const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGePoint2dArray& points, const ZaGeVector2d& start, const ZaGeVector2d& end,
+                                  ZaGe::ZaGeKnotParameterization kp, const ZaGeTol& tol);
+  ZaGeNurbCurve2dImpl& setFitData(const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
+                                  const ZaGeVector2d& start, const ZaGeVector2d& end, const ZaGeTol& tol,
+                                  bool periodic);
+  ZaGeNurbCurve2dImpl& setFitData(int degree, const ZaGePoint2dArray& points, const ZaGeTol& tol);
+  bool setFitKnotParameterization(ZaGe::ZaGeKnotParameterization kp);
+  bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& kp) const;
+  ZaGeNurbCurve2dImpl& makeClosed();
+  ZaGeNurbCurve2dImpl& makeOpen();
+  /// Not implemented (the 3D curve's not-implemented error).
+  ZaGeNurbCurve2dImpl& makeNonPeriodic();
+  ZaGeNurbCurve2dImpl& setEvalMode(bool on);
+  bool evalMode() const;
+  ZaGeNurbCurve2dImpl& joinWith(const ZaGeNurbCurve2dImpl& other, const ZaGeTol& tol);
+  /// The 3D answer, a point named kPosition2d.
+  bool isDegenerate(ZaGe::EntityId& degenerateType, const ZaGeTol& tol) const override;
+  /// The 3D answer; a degenerate point comes back as a new ZaGePosition2d.
+  bool isDegenerate(ZaGeEntity2d*& degenerateEntity, const ZaGeTol& tol) const override;
+  /// Meeting points with `line` in parameter order (a piece lying on the
+  /// line gives its ends); `params`, when given, gets their parameters.
+  /// True when there is at least one.
+  bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol,
+                     ZaGeDoubleArray* params) const;
+  /// The 3D curve's explode, its pieces converted to 2D.
+  bool explode(ZaGeCurve2dPtrArray& curves, ZaGeIntArray& isNewCurve, const ZaGeInterval* range) const override;
   /// A copy of the embedded curve as a 3D NURBS curve (the caller owns it).
   ZaGeEntity3dImpl* convertTo3d() const override;
   /// ZaError(eNotThatKindOfClass) unless `target` is a 3D NURBS curve.

@@ -64,7 +64,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// Runs the pending validation, then clears it (a throw leaves it pending).
   void lazyValidation() const;
   void purgeNurbsData();
+  /// Drops the fit data for good (no rebuild mark).
   void purgeFitData();
+  /// Empties the fit points, tangents and pieces; the rebuild mark stays.
+  void clearFitFields();
   /// Interpolates the fit data into the NURBS form (no-op with < 2 fit points).
   void updateNurbsData() const;
   bool rational() const;
@@ -86,7 +89,25 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
                          const int* validationFlags, const ZaArray<GeFitData>* fitPart);
 
   // ---- fit data ----
-  int numFitPoints() const { return int(m_fitPoints.length()); }
+  /// The fit points after making the fit data current (see fitCurrent).
+  int numFitPoints() const {
+    fitCurrent();
+    return heldFitPoints();
+  }
+  /// The fit points held now; dropped fit data are not rebuilt.
+  int heldFitPoints() const { return int(m_fitPoints.length()); }
+  /// Fit data dropped with the rebuild mark come back from the NURBS form
+  /// (buildFitData with the stored parameterization).
+  void fitCurrent() const;
+  /// Fit data derived from the NURBS form: the curve points at the start,
+  /// the interior distinct knots and the end, the end derivatives as
+  /// tangents (defined when not of zero length). The NURBS form is left as
+  /// it was. False, nothing changed, for a curve without knots or control
+  /// points.
+  bool buildFitData(ZaGe::ZaGeKnotParameterization kp);
+  /// Drops the fit data and keeps the NURBS form; with `keepLazy` the next
+  /// fit query rebuilds them. True when there were fit data.
+  bool purgeFitDataInternal(bool keepLazy);
   bool getFitPointAt(int i, ZaGePoint3d& p) const;
   bool getFitKnotParameterization(ZaGe::ZaGeKnotParameterization& out) const;
   bool getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end) const;
@@ -175,6 +196,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// last differs from it); fit tangents and tolerance are cleared. A
   /// singular system reports eInvalidInput and changes nothing.
   void makeClosedFit();
+  void closeFitWithCommonTangent(unsigned n);
   /// The rational quadratic form of the arc (numSpans 0: one span a
   /// quarter turn at most) over [start angle, end angle]; fit data dropped.
   ZaGeNurbCurve3dImpl& set(const ZaGeEllipArc3d& arc, int numSpans);

@@ -92,3 +92,35 @@ class ZaGeReplayJoinWith : public ZaReplayOperator {
   template <class Entity>
   void setResult(const Entity*, int /*kindCode*/, bool /*owns*/) {}
 };
+
+/// The "setfitinfo" operator: an edit of the fit data of a curve.
+class ZaGeReplaySetFitInfo : public ZaReplayOperator {
+ public:
+  static constexpr const char* StaticName = "setfitinfo";
+  /// (copy of the curve before the edit, operation name, arguments...).
+  template <class... Inputs>
+  static ZaGeReplaySetFitInfo* create(const Inputs&...) {
+    return new ZaGeReplaySetFitInfo;
+  }
+  void setBoolResult(bool) {}
+  /// The edited curve (kind code 0x1001 for a 2D entity), held by the
+  /// operator only when `owns`.
+  template <class Entity>
+  void setResult(const Entity*, int /*kindCode*/, bool /*owns*/) {}
+};
+
+/// The "curve2d3dmodification" operator: a shape edit or query of a curve.
+class ZaGeReplayCurve2d3dModification : public ZaReplayOperator {
+ public:
+  static constexpr const char* StaticName = "curve2d3dmodification";
+  template <class... Inputs>
+  static ZaGeReplayCurve2d3dModification* create(const Inputs&...) {
+    return new ZaGeReplayCurve2d3dModification;
+  }
+  void setBoolResult(bool) {}
+  /// Shares the output arrays of an intersection.
+  template <class Points, class Params>
+  void setOutputs(const Points&, const Params*) {}
+  template <class Entity>
+  void setResult(const Entity*, int /*kindCode*/, bool /*owns*/) {}
+};

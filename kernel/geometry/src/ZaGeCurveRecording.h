@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "ZaGeInterval.h"
 #include "ZaGeReplay.h"
@@ -36,6 +37,37 @@ auto boundBlock(const Curve& curve, const ZaGeInterval& range, bool exact, Run r
   if (!boundingBoxRecording()) return run();
   return recorded(ZaGeReplayFindBoundingBox::create(curve, range, exact, false), run,
                   [](ZaGeReplayFindBoundingBox& op, const auto& block) { op.setBlock(block); });
+}
+
+}  // namespace ZaGeCurveRecording
+
+namespace ZaGeCurveRecording {
+
+/// Kind code of a 2D entity as the result of an operator.
+constexpr int kResult2d = 0x1001;
+
+// Runs the edit `run` of `curve` (returning bool or nothing), recorded as
+// operation `opName` of operator `Op` with `args` when that operator is
+// enabled; the recording ends with the result and the curve itself (not
+// owned) as the result entity. A throw from `run` destroys the operator
+// without stopping it and passes on.
+template <class Op, class Curve, class Run, class... Args>
+auto recordedEdit(const Curve& curve, const char* opName, Run run, const Args&... args) {
+  using Result = decltype(run());
+  if (!ZaReplayManager::isOperatorEnabled(Op::StaticName, nullptr)) return run();
+  std::unique_ptr<Op> op(Op::create(curve, opName, args...));
+  ZaReplayManager::startOperator(op.get());
+  if constexpr (std::is_void_v<Result>) {
+    run();
+    op->setResult(&curve, kResult2d, false);
+    ZaReplayManager::stopOperator(op.get());
+  } else {
+    const Result result = run();
+    op->setBoolResult(result);
+    op->setResult(&curve, kResult2d, false);
+    ZaReplayManager::stopOperator(op.get());
+    return result;
+  }
 }
 
 }  // namespace ZaGeCurveRecording

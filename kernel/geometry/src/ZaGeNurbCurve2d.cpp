@@ -3,6 +3,7 @@
 #include "ZaGeNurbCurve2d.h"
 
 #include "ZaError.h"
+#include "ZaGeCurveRecording.h"
 #include "ZaGeMatrix2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve2dImpl.h"
@@ -82,7 +83,7 @@ void ZaGeNurbCurve2dImpl::getDefinitionData(int& degree, bool& rational, bool& p
   for (const ZaGePoint3d& p : pts) points.append(nurb2dDrop(p));
 }
 
-int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().numFitPoints(); }
+int ZaGeNurbCurve2dImpl::numFitPoints() const { return impl3d().heldFitPoints(); }
 
 bool ZaGeNurbCurve2dImpl::getFitPointAt(int index, ZaGePoint2d& point) const {
   ZaGePoint3d p;
@@ -261,7 +262,9 @@ int ZaGeNurbCurve2d::numWeights() const { return nurbImpl().numWeights(); }
 double ZaGeNurbCurve2d::weightAt(int index) const { return nurbImpl().weightAt(index); }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::set(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
                                       const ZaGeDoubleArray& weights, bool periodic) {
-  nurbImpl().set(degree, knots, points, weights, periodic);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "set", [&] { nurbImpl().set(degree, knots, points, weights, periodic); }, degree, knots, points, weights,
+      periodic);
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::setData(int degree, const ZaGeKnotVector& knots, const ZaGePoint2dArray& points,
@@ -272,18 +275,22 @@ ZaGeNurbCurve2d& ZaGeNurbCurve2d::setData(int degree, const ZaGeKnotVector& knot
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::insertKnot(double t) {
-  nurbImpl().insertKnot(t);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "insertKnot", [&] { nurbImpl().insertKnot(t); }, t);
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::addKnot(double t) {
-  nurbImpl().addKnot(t);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "addKnot", [&] { nurbImpl().addKnot(t); }, t);
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::elevateDegree(int t) {
-  nurbImpl().elevateDegree(t);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "elevateDegree", [&] { nurbImpl().elevateDegree(t); }, t);
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::hardTrimByParams(double t0, double t1) {
-  nurbImpl().hardTrimByParams(t0, t1);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
+      *this, "hardTrimByParams", [&] { nurbImpl().hardTrimByParams(t0, t1); }, t0, t1);
   return *this;
 }

@@ -2,6 +2,7 @@
 // through the embedded 3D curve.
 #include "ZaError.h"
 #include "ZaGeContext.h"
+#include "ZaGeCurveRecording.h"
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGeNurbCurve3dImpl.h"
@@ -109,11 +110,13 @@ bool ZaGeNurbCurve2d::getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) con
   return nurbImpl().getFitTangents(start, end);
 }
 bool ZaGeNurbCurve2d::setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end) {
-  return nurbImpl().setFitTangents(start, end);
+  return ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitTangents1", [&] { return nurbImpl().setFitTangents(start, end); }, start, end);
 }
 bool ZaGeNurbCurve2d::getFitTolerance(ZaGeTol& tol) const { return nurbImpl().getFitTolerance(tol); }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::setFitTolerance(const ZaGeTol& tol) {
-  nurbImpl().setFitTolerance(tol);
+  ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitTolerance", [&] { nurbImpl().setFitTolerance(tol); }, tol);
   return *this;
 }
 ZaGeNurbCurve2d& ZaGeNurbCurve2d::purgeFitData() {
@@ -121,9 +124,14 @@ ZaGeNurbCurve2d& ZaGeNurbCurve2d::purgeFitData() {
   return *this;
 }
 bool ZaGeNurbCurve2d::setFitPointAt(int index, const ZaGePoint2d& point) {
-  return nurbImpl().setFitPointAt(index, point);
+  return ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "setFitPointAt", [&] { return nurbImpl().setFitPointAt(index, point); }, index, point);
 }
 bool ZaGeNurbCurve2d::addFitPointAt(int index, const ZaGePoint2d& point) {
-  return nurbImpl().addFitPointAt(index, point);
+  return ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "addFitPointAt", [&] { return nurbImpl().addFitPointAt(index, point); }, index, point);
 }
-bool ZaGeNurbCurve2d::deleteFitPointAt(int index) { return nurbImpl().deleteFitPointAt(index); }
+bool ZaGeNurbCurve2d::deleteFitPointAt(int index) {
+  return ZaGeCurveRecording::recordedEdit<ZaGeReplaySetFitInfo>(
+      *this, "deleteFitPointAt", [&] { return nurbImpl().deleteFitPointAt(index); }, index);
+}

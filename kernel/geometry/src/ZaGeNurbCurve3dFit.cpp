@@ -57,7 +57,7 @@ void fillBand(const ZaGeKnotVector& K, int n, bool startTg, bool endTg, ZaGeTriD
 void ZaGeNurbCurve3dImpl::updateNurbsData() const { self().interpolateFitData(); }
 
 bool ZaGeNurbCurve3dImpl::chooseFitKnots(ZaGeKnotVector& K) const {
-  const int n = numFitPoints();
+  const int n = heldFitPoints();
   if (m_fitKnotParametrization == ZaGe::kCustomParameterization && m_knots.length() == n + 6) {
     K = m_knots;
     return true;
@@ -73,7 +73,7 @@ bool ZaGeNurbCurve3dImpl::chooseFitKnots(ZaGeKnotVector& K) const {
 }
 
 void ZaGeNurbCurve3dImpl::interpolateFitData() {
-  const int n = numFitPoints();
+  const int n = heldFitPoints();
   if (n < 2 || m_fitKnotParametrization == ZaGe::kNotDefinedKnotParam) return;
   if (m_fitKnotParametrization == ZaGe::kCustomParameterization) {
     if (!m_fitPart.isEmpty()) return interpolateFitParts();
@@ -104,7 +104,7 @@ void ZaGeNurbCurve3dImpl::interpolateFitData() {
 }
 
 void ZaGeNurbCurve3dImpl::approximateWithinTolerance() {
-  const int n = numFitPoints();
+  const int n = heldFitPoints();
   const double s = startKnotParam(), e = endKnotParam(), g = ZaGeContext::gTol.equalPoint();
   const ZaGePoint3d first = m_fitPoints[0], last = m_fitPoints[unsigned(n - 1)];
   const ZaGeVector3d t0 = m_implFlags.implFlagStartTgDefined
@@ -129,7 +129,7 @@ void ZaGeNurbCurve3dImpl::approximateWithinTolerance() {
 // The fit points moved towards the Bezier, each by at most the fit tolerance
 // (0.9 of the largest distance from the first point on a closed curve).
 ZaGePoint3dArray ZaGeNurbCurve3dImpl::pointsNearBezier(const ZaGeNurbCurve3dImpl& bezier) const {
-  const int n = numFitPoints();
+  const int n = heldFitPoints();
   const double s = startKnotParam(), e = endKnotParam();
   const double c = (bezier.endKnotParam() - bezier.startKnotParam()) / (e - s);
   const ZaGePoint3d first = m_fitPoints[0];

@@ -122,6 +122,11 @@ void ZaGeNurbCurve3dImpl::purgeNurbsData() {
 }
 
 void ZaGeNurbCurve3dImpl::purgeFitData() {
+  m_lazyFitData = false;
+  clearFitFields();
+}
+
+void ZaGeNurbCurve3dImpl::clearFitFields() {
   m_fitPoints.clear();
   m_fitPart.clear();
   m_startTangent = m_endTangent = ZaGeVector3d();
@@ -151,6 +156,7 @@ bool ZaGeNurbCurve3dImpl::getFitKnotParameterization(ZaGe::ZaGeKnotParameterizat
 }
 
 bool ZaGeNurbCurve3dImpl::getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end) const {
+  fitCurrent();
   start = m_startTangent;
   end = m_endTangent;
   return m_implFlags.implFlagStartTgDefined || m_implFlags.implFlagEndTgDefined;
@@ -158,12 +164,14 @@ bool ZaGeNurbCurve3dImpl::getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end)
 
 bool ZaGeNurbCurve3dImpl::getFitTangents(ZaGeVector3d& start, ZaGeVector3d& end, bool& startDefined,
                                          bool& endDefined) const {
+  fitCurrent();
   startDefined = m_implFlags.implFlagStartTgDefined;
   endDefined = m_implFlags.implFlagEndTgDefined;
   return getFitTangents(start, end);
 }
 
 bool ZaGeNurbCurve3dImpl::getFitTolerance(ZaGeTol& tol) const {
+  fitCurrent();
   tol = m_fitTolerance;
   return hasFitData();
 }

@@ -176,8 +176,8 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::hardTrimByParams(double t0, double t1)
     return *this;
   }
   m_interval = ZaGeInterval(a, b);
-  // The fit points no longer describe the cut curve.
-  if (hadFit) purgeFitData();
+  // Fit points of the cut curve come from its NURBS form.
+  if (hadFit) buildFitData(m_fitKnotParametrization);
   return *this;
 }
 
@@ -288,17 +288,14 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
     return *this;
   }
   if (hasFitData()) {
+    const unsigned n = m_fitPoints.length();
     makeClosedFit();
-    if (isClosed(ZaGeTol(1e-10, 1e-10))) {
-      m_periodic = true;
-      return *this;
-    }
+    if (!isClosed(ZaGeTol(1e-10, 1e-10))) closeFitWithCommonTangent(n);
+    m_periodic = true;
+    return *this;
   }
   current();
   if (!isValid() || m_controlPoints.length() < 2) return *this;
-  // Fit data that could not be closed give way to a closing span on the
-  // NURBS form.
-  purgeFitData();
   if (m_degree < 3) elevateDegree(3 - m_degree);
   ZaGeVector3d d0[2], d1[2];
   evaluate(startKnotParam(), 1, d0);
@@ -324,6 +321,31 @@ ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed() {
   set(m_degree, ZaGeKnotVector(knots, m_knots.tolerance()), points, weights, false, true);
   m_periodic = true;
   return *this;
+}
+
+// The first `n` fit points closed by a copy of the first with one tangent
+// at both ends (the start tangent when defined, else the direction from the
+// last point to the second); the NURBS form is computed from them and the
+// fit data are then dropped, to be derived again on demand.
+void ZaGeNurbCurve3dImpl::closeFitWithCommonTangent(unsigned n) {
+  m_fitPart.clear();
+  if (n < 2 || m_fitPoints.length() < n) return;
+  const int L = int(m_knots.length());
+  if (m_fitKnotParametrization == ZaGe::kCustomParameterization && L > m_degree + 1) {
+    m_knots.insertAt(L - m_degree - 1, 0.5 * (m_knots[L - m_degree - 2] + m_knots[L - m_degree - 1]));
+  }
+  if (!m_implFlags.implFlagStartTgDefined) {
+    m_startTangent = (m_fitPoints[1] - m_fitPoints[n - 1]).normalize(ZaGeContext::gTol);
+    m_implFlags.implFlagStartTgDefined = true;
+  }
+  m_endTangent = m_startTangent;
+  m_implFlags.implFlagEndTgDefined = true;
+  m_fitPoints.resize(n);
+  m_fitPoints.append(ZaGePoint3d(m_fitPoints[0]));
+  purgeNurbsData();
+  current();
+  // Fit data no NURBS form can be computed from stay, or nothing would.
+  if (hasNurbsData()) purgeFitDataInternal(true);
 }
 
 ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::makeClosed2013() {
