@@ -155,7 +155,10 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// the samples too. eInvalidInput for another type, eNotApplicable (the
   /// polyline straightened) with fewer than three control points.
   ZaResult splineFit(ZaDb::Poly2dType type, std::int16_t segments);
-  /// Throws ZaError(eInvalidInput) for an unknown type.
+  /// The database's SPLINETYPE (5 quadratic, 6 cubic) and SPLINESEGS;
+  /// eNoDatabase outside a database, eInvalidInput for another type.
+  ZaResult splineFit();
+  /// The spline types take SPLINESEGS (8 outside a database). Throws ZaError(eInvalidInput) for an unknown type.
   ZaResult convertToPolyType(ZaDb::Poly2dType type);
 
   /// Fewer than two vertices are reported (through `audit`, else as a host

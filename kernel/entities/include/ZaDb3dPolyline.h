@@ -96,6 +96,22 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
 
+  /// The database's SPLINETYPE (5 quadratic, 6 cubic) and SPLINESEGS;
+  /// eNoDatabase outside a database, eInvalidInput for another type.
+  ZaResult splineFit();
+  /// Samples the B-spline over the frame (the vertices that are neither
+  /// curve-fit nor spline-fit ones) into fit vertices, `segments` per knot
+  /// span. eInvalidInput for a simple type or a count below 1 (nothing
+  /// changes); eNotApplicable for two or fewer frame vertices, which leaves
+  /// the polyline straightened.
+  ZaResult splineFit(ZaDb::Poly3dType type, std::int16_t segments);
+  /// Simple: straighten; quadratic or cubic: splineFit with SPLINESEGS
+  /// (8 outside a database), its result ignored. Throws ZaError(eInvalidInput)
+  /// for another type.
+  ZaResult convertToPolyType(ZaDb::Poly3dType type);
+  /// Drops the fit vertices and makes the others simple.
+  void straighten();
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
@@ -145,4 +161,9 @@ class ZaDb3dPolyline : public ZaDbCurve {
 
  private:
   std::vector<ZaGePoint3d> curvePoints() const;
+  std::vector<ZaSmartPtr<ZaDb3dPolylineVertex>> openVertices(bool skipErased) const;
+  void dropVertex(ZaDb3dPolylineVertex* v);
+  /// Writes the samples into the chain after the first control vertex:
+  /// existing fit vertices move, surplus ones go, missing ones are added.
+  void formatDbFit(ZaDb3dPolylineVertex* firstControl, const ZaGePoint3dArray& samples);
 };
