@@ -212,4 +212,28 @@ TEST(ZaDbHelix, FileInputRegeneratesOverTheStoredRange) {
   EXPECT_EQ(huge->turns(), 1e12);
 }
 
+// Explode gives one plain spline over the same curve with the helix's
+// properties.
+TEST(ZaDbHelix, ExplodesIntoOneSpline) {
+  HelixFixture f;
+  auto h = unitHelix(true);
+  h->setColorIndex(3);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(h->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 1u);
+  ZaSmartPtr<ZaDbSpline> s = ZaDbSpline::cast(pieces[0].get());
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(ZaDbHelix::cast(s.get()));
+  EXPECT_EQ(s->type(), ZaDbSpline::kControlPoints);
+  EXPECT_EQ(s->numFitPoints(), 0);
+  EXPECT_EQ(s->colorIndex(), 3);
+  for (double t : {0.0, 1.0, 3.5, 2 * kTestPi}) {
+    SCOPED_TRACE(t);
+    ZaGePoint3d a, b;
+    ASSERT_EQ(h->getPointAtParam(t, a), eOk);
+    ASSERT_EQ(s->getPointAtParam(t, b), eOk);
+    EXPECT_PT_NEAR(a, b, 1e-12);
+  }
+}
+
 }  // namespace zatest_ZaDbHelixTest
