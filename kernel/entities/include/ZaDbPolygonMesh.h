@@ -115,6 +115,27 @@ class ZaDbPolygonMesh : public ZaDbEntity {
   ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
 
+  /// Smooths the mesh: its M × N vertices become the control net (flag
+  /// 0x10) of a quadratic, cubic or Bezier surface, sampled into a grid of
+  /// fit vertices (flag 0x08) right after the first vertex; a closed
+  /// direction (not for Bezier) wraps and leaves out the sample at 1. The
+  /// densities become the sample counts. The simple type straightens.
+  /// eInvalidInput for a density below 2, eTooFewVertices when a direction
+  /// has too few vertices for the degree or the chain fewer than M × N
+  /// frame vertices; ZaError(eInvalidIndex) for more and ZaError(eInvalidInput)
+  /// for another type. A fit that fails changes nothing.
+  ZaResult surfaceFit(ZaDb::PolyMeshType type, std::int16_t mDensity, std::int16_t nDensity);
+  /// SURFTYPE (5, 6 or 8, else eInvalidInput), SURFTAB1 and SURFTAB2;
+  /// eNoDatabase outside a database.
+  ZaResult surfaceFit();
+  /// The simple type straightens; the others fit with SURFU and SURFV, and
+  /// a fit failing for another reason than bad input straightens.
+  /// eInvalidInput for another type, eNoDatabase outside a database.
+  ZaResult convertToPolyMeshType(ZaDb::PolyMeshType type);
+  /// Drops the fit vertices and makes the control vertices simple; nothing
+  /// for a simple mesh.
+  void straighten();
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
@@ -132,4 +153,8 @@ class ZaDbPolygonMesh : public ZaDbEntity {
   /// One mesh call of the grid; nothing when it cannot be formed.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDbPolygonMeshImpl* meshImpl() const { return static_cast<ZaDbPolygonMeshImpl*>(entityImpl()); }
+
+ private:
+  std::vector<ZaSmartPtr<ZaDbPolygonMeshVertex>> openMeshVertices() const;
+  void dropFitVertex(ZaDbPolygonMeshVertex* v);
 };
