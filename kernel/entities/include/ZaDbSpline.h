@@ -116,6 +116,13 @@ class ZaDbSpline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Arcs, elliptic arcs and line segments by their exact NURBS forms,
+  /// NURBS curves as they are, cut to the curve's parameter interval (a
+  /// closed curve through its seam); the type follows the fit data.
+  /// eNotImplementedYet for another kind, eInvalidInput for an unbounded
+  /// interval or one past the range of an open curve; nothing changes then.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
   /// Pieces at increasing parameters inside the curve's range; a parameter
   /// below the range, or out of order, gives eGeneralModelingFailure.
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaGeCachingCurve3d.h"
 #include "RxDynamicLinker.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaGeCircArc3d.h"
@@ -358,8 +359,8 @@ TEST(ZaDbCurve, CreateFromGeometryCurves) {
   ASSERT_EQ(ZaDbCurve::createFromZaGeCurve(seg, made), eOk);
   EXPECT_TRUE(ZaDbLine::cast(made.get()));
   ZaSmartPtr<ZaDbCurve> none;
-  EXPECT_EQ(ZaDbCurve::createFromZaGeCurve(ZaGeLine3d(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis), none),
-            eNotImplementedYet);
+  const ZaGeLineSeg3d source(ZaGePoint3d::kOrigin, ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(ZaDbCurve::createFromZaGeCurve(ZaGeCachingCurve3d(&source, 1e-3), none), eNotImplementedYet);
   EXPECT_FALSE(none);
 }
 
