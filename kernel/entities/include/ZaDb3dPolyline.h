@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZaDb2dPolyline.h"
+#include "ZaDbObjectReactor.h"
 
 namespace ZaDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
@@ -56,6 +57,19 @@ class ZaDb3dPolylineVertex : public ZaDbVertex {
   ZaDb3dPolylineVertexImpl* vertexImpl() const { return static_cast<ZaDb3dPolylineVertexImpl*>(entityImpl()); }
 };
 
+class ZaDb3dPolyline;
+
+/// The compact vertex data of a loaded 3D polyline whose vertex objects
+/// are unloaded: positions and (only when some vertex has other flags than
+/// 0 or 32) flag bytes, in chain order. Attached to the polyline as a
+/// transient reactor; opening the polyline for modification drops it.
+class ZaDb3dPolylineCache : public ZaDbObjectReactor {
+ public:
+  void openedForModify(const ZaDbObject* object) override;
+  std::vector<std::uint8_t> m_vertexFlags;
+  std::vector<ZaGePoint3d> m_points;
+};
+
 class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl {
  public:
   enum Flags : std::int16_t { kClosed = 1, kCurveFit = 2, kSplineFit = 4, k3dMark = 8 };
@@ -73,6 +87,31 @@ class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl 
   /// Positions of the curve (non-control) and frame (control) vertices in
   /// chain order, erased vertices skipped.
   void collect(std::vector<ZaGePoint3d>* curve, std::vector<ZaGePoint3d>* frame) const;
+
+  /// Keeps the vertices' positions and flags and unloads the vertex objects
+  /// (each id then holds a resolver that rebuilds its vertex when opened);
+  /// vertices with extended data or an extension dictionary stay loaded,
+  /// and when more than half do, nothing is cached.
+  void createCache(ZaDb3dPolyline* polyline);
+  /// Reloads every unloaded vertex and drops the cache.
+  void clearCache(const ZaDb3dPolyline* polyline);
+  /// Writes `vertex`'s position and flags into the cache; nothing for a
+  /// vertex not in the chain.
+  void updateCache(const ZaDb3dPolylineVertex* vertex);
+  /// The vertex of cache entry `index`, with the polyline's properties,
+  /// bound to `stub` in place of its resolver.
+  ZaSmartPtr<ZaDb3dPolylineVertex> rebuildVertex(const ZaDb3dPolyline* polyline, ZaDbStub* stub,
+                                                 std::uint32_t index) const;
+  /// Builds the cache when the host asks for it (PLINECACHE).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
+    composeForLoad(object, saveType, version, nullptr);
+  }
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
+  ~ZaDb3dPolylineImpl() override;
+
+  ZaSmartPtr<ZaDb3dPolylineCache> m_cache;
 
   std::int16_t m_polyFlags = 0;
   std::int16_t m_smoothType = 0;
