@@ -174,6 +174,11 @@ ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) 
   target.setElevation(r->m_elevation);
   target.setThickness(r->m_thickness);
   target.setNormal(r->m_normal);
+  if (r->m_cache && drawingUse) {
+    // Read from the cache, so that no unloaded vertex comes back.
+    r->convertCache(target);
+    return eOk;
+  }
   std::vector<ZaSmartPtr<ZaDb2dVertex>> verts;
   for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity().get());
