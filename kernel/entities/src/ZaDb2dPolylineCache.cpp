@@ -7,6 +7,7 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbStub.h"
+#include "ZaError.h"
 
 namespace ZaDb2dPolylineCacheDetail {
 /// Records `value` at `index` of an optional array: an absent array is made

@@ -6,6 +6,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
+#include "ZaError.h"
 
 namespace ZaDb3dPolylineCacheDetail {
 /// Flags every 3D polyline vertex may have without being recorded.
