@@ -161,7 +161,10 @@ void ZaDb2dPolylineImpl::convertCache(ZaDbPolyline& target) const {
   unsigned n = 0;
   for (std::size_t i = 0; i < c.m_points.size(); ++i) {
     if (entry(c.m_vertexFlags, i, std::uint8_t(0)) & ZaDb2dVertexImpl::kSplineCtl) continue;
-    const ZaGePoint2d widths = c.m_widths.empty() ? ZaGePoint2d(m_defaultStartWidth, m_defaultEndWidth) : c.m_widths[i];
+    ZaGePoint2d widths = c.m_widths.empty() ? ZaGePoint2d(m_defaultStartWidth, m_defaultEndWidth) : c.m_widths[i];
+    // A negative width (a vertex read without one) stands for the default.
+    if (widths.x < 0.0) widths.x = m_defaultStartWidth;
+    if (widths.y < 0.0) widths.y = m_defaultEndWidth;
     target.addVertexAt(n++, c.m_points[i], entry(c.m_bulges, i, 0.0), ownWidths ? widths.x : -1.0,
                        ownWidths ? widths.y : -1.0, entry(c.m_identifiers, i, 0));
   }

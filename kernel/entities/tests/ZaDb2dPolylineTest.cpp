@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -67,6 +68,31 @@ TEST(ZaDb2dPolyline, DefaultWidths) {
   ASSERT_EQ(read->dxfInFields(&in), eOk);
   EXPECT_EQ(read->startWidth(), -1.0);
   EXPECT_EQ(read->endWidth(), 0.0);
+}
+
+// A donut as DXF files carry it: the polyline's default widths 0.5 and two
+// half-circle vertices read without widths (-1). Drawn before the widths
+// are filled in, it is still a ring of width 0.5 around radius 0.25, not a
+// thin circle.
+TEST(ZaDb2dPolyline, VerticesWithoutWidthsDrawWithTheDefaults) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setDefaultStartWidth(0.5);
+  p->setDefaultEndWidth(0.5);
+  for (double x : {-0.25, 0.25}) {
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(x, 0, 0), 1.0), kZaRxObjAttach);
+    p->appendVertex(v.get());
+    v->setStartWidth(-1);
+    v->setEndWidth(-1);
+  }
+  p->makeClosed();
+  ZaSmartPtr<ZaDbPolyline> light(new ZaDbPolyline, kZaRxObjAttach);
+  ASSERT_EQ(p->fillLightweight(*light), eOk);
+  EXPECT_EQ(light->getConstantWidth(), 0.5);
+  GiDrawRecorder rec;
+  rec.drawTop(p.get());
+  ASSERT_FALSE(rec.geometryLines().empty());
+  for (const std::string& line : rec.geometryLines()) EXPECT_EQ(line.rfind("polygon", 0), 0u) << line;
 }
 
 TEST(ZaDb2dPolyline, DxfGroups) {
