@@ -116,6 +116,18 @@ class ZaDbSpline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// A new polyline through samples of the curve (owned by the caller):
+  /// lightweight, or 2D when not `lightweight`, with arcs by the tangent's
+  /// turn when `arcs`, for a spline in the plane z = 0; else 3D. The higher
+  /// the precision the closer the chords; a negative one takes the highest
+  /// under `maxVertices`, which `maxPrecision` receives when given (-1 when
+  /// the samples stay under it). eNotImplementedYet for two control points
+  /// or fewer, eInvalidInput when `maxVertices` is below their count less 2.
+  ZaResult toPolyline(ZaDbCurve*& curve, bool arcs, bool lightweight, int precision, int* maxPrecision,
+                      int maxVertices) const;
+  /// The same with arcs by the host's PLINECONVERTMODE and lightweight by
+  /// its PLINETYPE; eNoDatabase without a database and host.
+  ZaResult toPolyline(ZaDbCurve*& curve, int precision, int* maxPrecision, int maxVertices) const;
   /// Arcs, elliptic arcs and line segments by their exact NURBS forms,
   /// NURBS curves as they are, cut to the curve's parameter interval (a
   /// closed curve through its seam); the type follows the fit data.
