@@ -183,6 +183,8 @@ inline constexpr const wchar_t* kJoinEntityPEClassName = L"ZaDbJoinEntityPE";
 namespace ZaDbFileLiterals {
 /// The layer of definition points: points on it draw as dots.
 inline constexpr const wchar_t* kLayerDefpoints = L"Defpoints";
+/// The spline's query extension.
+inline constexpr const wchar_t* kSplinePEClassName = L"ZaDbSplinePE";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

@@ -116,6 +116,14 @@ class ZaDbSpline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// An attached ZaDbSplinePE's answer; else the area of the curve with a
+  /// tolerance of 1e-4 of the control points' box diagonal, eNotApplicable
+  /// when it has none.
+  ZaResult getArea(double& area) const override;
+  /// A new spline from `curve` (by its kind, see createFromZaGeCurve) with
+  /// the properties and the type of `pattern`; ZaError(eNotThatKindOfClass)
+  /// for a curve that makes no spline.
+  static ZaSmartPtr<ZaDbSpline> createSplineFromGeCurve(const ZaGeCurve3d& curve, const ZaDbSpline* pattern);
   /// A new polyline through samples of the curve (owned by the caller):
   /// lightweight, or 2D when not `lightweight`, with arcs by the tangent's
   /// turn when `arcs`, for a spline in the plane z = 0; else 3D. The higher
@@ -159,4 +167,13 @@ class ZaDbSpline : public ZaDbCurve {
   /// A new spline of `curve` with this spline's properties and type.
   ZaRxObjectPtr pieceOf(const ZaGeNurbCurve3d& curve) const;
   ZaResult splitAt(const std::vector<double>& params, ZaArray<ZaRxObjectPtr>& curves) const;
+};
+
+/// Lets another module answer two of the spline's queries; attached to the
+/// spline class as a protocol extension. None is attached by the system.
+class ZaDbSplinePE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbSplinePE);
+  virtual ZaResult getParamAtPoint(const ZaDbSpline* spline, const ZaGePoint3d& point, double& param) const = 0;
+  virtual ZaResult getArea(const ZaDbSpline* spline, double& area) const = 0;
 };

@@ -12,6 +12,7 @@
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaGeCircArc3d.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
@@ -27,6 +28,20 @@ struct FromGeFixture : CurveFixture {
   ScopedRxClass<ZaDbXline> xline;
   ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
   ScopedRxClass<ZaDb3dPolyline> polyline3d;
+  ScopedRxClass<ZaDbSplinePE> splinePE;
+};
+
+/// A spline extension with fixed answers.
+class FixedSplinePE : public ZaDbSplinePE {
+ public:
+  ZaResult getParamAtPoint(const ZaDbSpline*, const ZaGePoint3d&, double& param) const override {
+    param = 42;
+    return eOk;
+  }
+  ZaResult getArea(const ZaDbSpline*, double& area) const override {
+    area = 7;
+    return eOk;
+  }
 };
 
 ZaGePoint3dArray pointsOf(std::initializer_list<ZaGePoint3d> values) {
@@ -137,6 +152,31 @@ TEST(ZaDbCurveFromGe, ThreeDPolylineFromSegmentsAndPolylines) {
   const ZaGeCircArc3d circle(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, 1);
   EXPECT_EQ(p->setFromZaGeCurve(circle), eWrongObjectType);
   EXPECT_EQ(verticesOf(p.get()).size(), 2u);
+}
+
+// A spline made
+// after a pattern takes its colour; an attached extension answers the area
+// and the parameter instead.
+TEST(ZaDbCurveFromGe, SplineAreaPatternAndExtension) {
+  FromGeFixture f;
+  const ZaGeNurbCurve3d circle(ZaGeEllipArc3d(ZaGeCircArc3d(ZaGePoint3d(1, 1, 0), ZaGeVector3d::kZAxis, 2)));
+  auto pattern = makeEnt<ZaDbSpline>();
+  pattern->setColorIndex(6);
+  ZaSmartPtr<ZaDbSpline> s = ZaDbSpline::createSplineFromGeCurve(circle, pattern.get());
+  EXPECT_EQ(s->colorIndex(), 6);
+  double area = 0;
+  EXPECT_ZA_ERROR(ZaDbSpline::createSplineFromGeCurve(ZaGeLineSeg3d(ZaGePoint3d(), ZaGePoint3d(1, 0, 0)),
+                                                      pattern.get()),
+                  eNotThatKindOfClass);
+
+  ZaStaticRxObject<FixedSplinePE> pe;
+  ZaDbSpline::desc()->addX(ZaDbSplinePE::desc(), &pe);
+  double param = 0;
+  EXPECT_EQ(s->getArea(area), eOk);
+  EXPECT_EQ(area, 7.0);
+  EXPECT_EQ(s->getParamAtPoint(ZaGePoint3d(100, 0, 0), param), eOk);
+  EXPECT_EQ(param, 42.0);
+  ZaDbSpline::desc()->delX(ZaDbSplinePE::desc());
 }
 
 }  // namespace zatest_ZaDbCurveFromGeTest
