@@ -154,9 +154,9 @@ TEST(ZaDbCurveFromGe, ThreeDPolylineFromSegmentsAndPolylines) {
   EXPECT_EQ(verticesOf(p.get()).size(), 2u);
 }
 
-// A spline made
-// after a pattern takes its colour; an attached extension answers the area
-// and the parameter instead.
+// A spline made after a pattern takes its colour, and a curve that makes
+// no spline is refused; an attached extension answers the area and the
+// parameter.
 TEST(ZaDbCurveFromGe, SplineAreaPatternAndExtension) {
   FromGeFixture f;
   const ZaGeNurbCurve3d circle(ZaGeEllipArc3d(ZaGeCircArc3d(ZaGePoint3d(1, 1, 0), ZaGeVector3d::kZAxis, 2)));
