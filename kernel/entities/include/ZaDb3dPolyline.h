@@ -58,6 +58,13 @@ class ZaDb3dPolylineVertex : public ZaDbVertex {
 };
 
 class ZaDb3dPolyline;
+class ZaAuditInfo;
+
+/// The vertices of an old-style polyline against its layer, linetype and
+/// colour (face records exempt) and its smoothing type (0, 5, 6 or 8),
+/// after the entity's own audit; reported and, when fixing, repaired.
+void zaDbPolylineBaseAudit(ZaDbEntity* owner, const ZaEntityContainer& chain, std::int16_t& smoothType,
+                           ZaAuditInfo* audit);
 
 /// The compact vertex data of a loaded 3D polyline whose vertex objects
 /// are unloaded: positions and (only when some vertex has other flags than
@@ -102,6 +109,12 @@ class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl 
   /// bound to `stub` in place of its resolver.
   ZaSmartPtr<ZaDb3dPolylineVertex> rebuildVertex(const ZaDb3dPolyline* polyline, ZaDbStub* stub,
                                                  std::uint32_t index) const;
+  /// The vertices against the polyline's layer, linetype and colour, the
+  /// smoothing type, a fit type without fit vertices and fewer than two
+  /// vertices (completed, at the one vertex there or the origin); each
+  /// finding reported and, when the audit fixes, repaired.
+  using ZaDbCurveImpl::audit;
+  void audit(ZaDb3dPolyline* polyline, ZaAuditInfo* audit);
   /// Builds the cache when the host asks for it (PLINECACHE).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;

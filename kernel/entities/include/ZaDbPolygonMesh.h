@@ -53,6 +53,8 @@ struct ZaDbMeshGrid {
   std::uint32_t missing = 0;
 };
 
+class ZaDbPolygonMesh;
+
 class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl {
  public:
   enum Flags : std::int16_t { kMClosed = 1, kFitted = 4, kPolygonMesh = 0x10, kNClosed = 0x20 };
@@ -69,6 +71,9 @@ class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImp
   /// eDegenerateGeometry without two rows and two columns. Counts are
   /// taken as unsigned, so negative ones count as too few.
   ZaResult prepareVertices(ZaDbMeshGrid& grid) const;
+  /// The old-style polyline audit (zaDbPolylineBaseAudit).
+  using ZaDbEntityImpl::audit;
+  void audit(ZaDbPolygonMesh* mesh, ZaAuditInfo* audit);
   /// One byte per face in row order, 0 for the faces touching a filler
   /// point; empty when the grid has none.
   std::vector<std::uint8_t> faceVisibility(const ZaDbMeshGrid& grid) const;
