@@ -66,6 +66,11 @@ class ZaDbEllipse : public ZaDbCurve {
   double radiusRatio() const;
   /// Throws ZaError(eInvalidInput) outside [1e-7, 1.0000000001].
   void setRadiusRatio(double ratio);
+  /// For R12 and older: the 2D polyline of `ZaDbEllipseImpl::decomposeForR12`
+  /// with the host's R12 save deviation, which takes the ellipse's place.
+  using ZaDbCurve::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
   double startAngle() const;
   double endAngle() const;
   ZaResult setStartAngle(double angle);

@@ -82,6 +82,11 @@ class ZaDbHelix : public ZaDbSpline {
   ZaResult reverseCurve() override;
   /// One spline over the helix's curve.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// ASCII DXF files of R13 and R14 hold the helix's spline copy in its
+  /// place; other saves as the spline.
+  using ZaDbSpline::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                          ZaDbObjectId& replaceId, bool& exchangeXData) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ZaDb2dPolyline.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbEllipse.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeMatrix3d.h"
@@ -47,4 +49,13 @@ ZaSmartPtr<ZaDb2dPolyline> ZaDbEllipseImpl::decomposeForR12(const ZaDbEllipse* e
   }
   if (closed) poly->makeClosed();
   return poly;
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbEllipse::decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                                     bool& exchangeXData) {
+  ZaSmartPtr<ZaDbObject> kept = ZaDbCurve::decomposeForSave(version, replaceId, exchangeXData);
+  if (version > ZaDb::kDHL_1009) return kept;
+  ZaDbDatabase* db = database();
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return ZaDbEllipseImpl::decomposeForR12(this, host ? host->getR12SaveDeviation() : 0.0);
 }

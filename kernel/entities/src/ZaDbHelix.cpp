@@ -382,3 +382,11 @@ ZaResult ZaDbHelix::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
   pieces.append(ZaRxObjectPtr(ZaDbHelixImpl::getAsSpline(this).get()));
   return eOk;
 }
+
+ZaSmartPtr<ZaDbObject> ZaDbHelix::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                   ZaDbObjectId& replaceId, bool& exchangeXData) {
+  ZaSmartPtr<ZaDbObject> kept = ZaDbSpline::decomposeForSave(saveType, version, replaceId, exchangeXData);
+  if (saveType != ZaDb::kDxf || version < ZaDb::kDHL_1010 || version > ZaDb::kDHL_1014) return kept;
+  exchangeXData = true;
+  return ZaDbHelixImpl::getAsSpline(this);
+}

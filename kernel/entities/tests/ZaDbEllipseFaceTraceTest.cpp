@@ -209,6 +209,26 @@ TEST(ZaDbEllipse, DecomposedIntoPolylineForOlderDrawings) {
   EXPECT_EQ(last, 2.0);
 }
 
+// Saved to R12 the ellipse gives its place to its polyline, with its
+// properties; later versions keep it.
+TEST(ZaDbEllipse, PolylineInItsPlaceForR12) {
+  CurveFixture f;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1009, ZaDb::kDHL_1012}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaDbEllipse> e = ellipse(0.5);
+    e->setColorIndex(3);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), e.detach());
+    f.write<ZaDbEntity>(id)->convertForSave(version, ZaDb::kDxf);
+    ZaSmartPtr<ZaDbEntity> now = f.read<ZaDbEntity>(id);
+    EXPECT_EQ(now->colorIndex(), 3);
+    ZaSmartPtr<ZaDb2dPolyline> poly = ZaDb2dPolyline::cast(now.get());
+    ASSERT_EQ(bool(poly), version == ZaDb::kDHL_1009);
+    if (poly) {
+      EXPECT_TRUE(poly->isClosed());
+    }
+  }
+}
+
 TEST(ZaDbFace, Planarity) {
   CurveFixture f;
   struct Row {

@@ -236,4 +236,28 @@ TEST(ZaDbHelix, ExplodesIntoOneSpline) {
   }
 }
 
+// Saved to ASCII DXF of R13 or R14 the helix gives its place to its spline
+// copy; DWG files and other versions keep the helix.
+TEST(ZaDbHelix, SplineInItsPlaceForOlderDxf) {
+  HelixFixture f;
+  struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool replaced;
+  } rows[] = {{ZaDb::kDxf, ZaDb::kDHL_1014, true},
+              {ZaDb::kDxf, ZaDb::kDHL_1010, true},
+              {ZaDb::kDwg, ZaDb::kDHL_1014, false},
+              {ZaDb::kDxf, ZaDb::kDHL_1015, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version) * 10 + int(row.type));
+    auto h = unitHelix(true);
+    h->setColorIndex(2);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), h.detach());
+    f.write<ZaDbEntity>(id)->convertForSave(row.version, row.type);
+    ZaSmartPtr<ZaDbEntity> now = f.read<ZaDbEntity>(id);
+    EXPECT_EQ(now->isA() == ZaDbSpline::desc(), row.replaced);
+    EXPECT_EQ(now->colorIndex(), 2);
+  }
+}
+
 }  // namespace zatest_ZaDbHelixTest
