@@ -181,6 +181,13 @@ inline constexpr const wchar_t* kJoinEntityPEClassName = L"ZaDbJoinEntityPE";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// The layer of definition points: points on it draw as dots.
+inline constexpr const wchar_t* kLayerDefpoints = L"Defpoints";
+/// The spline's query extension.
+inline constexpr const wchar_t* kSplinePEClassName = L"ZaDbSplinePE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRayClassName = L"AcDbRay";
 inline constexpr const wchar_t* kRayDxfName = L"RAY";
 inline constexpr const wchar_t* kXlineClassName = L"AcDbXline";

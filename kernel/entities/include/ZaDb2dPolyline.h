@@ -9,6 +9,8 @@
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbCurve.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaDbObjectReactor.h"
+#include "ZaGePoint2d.h"
 
 class ZaDbPolyline;
 
@@ -77,6 +79,28 @@ class ZaDb2dVertex : public ZaDbVertex {
  protected:
   ZaDb2dVertexImpl* vertexImpl() const { return static_cast<ZaDb2dVertexImpl*>(entityImpl()); }
   friend class ZaDb2dPolyline;
+  friend class ZaDb2dPolylineImpl;
+};
+
+class ZaDb2dPolyline;
+
+/// The compact vertex data of a loaded 2D polyline whose vertex objects are
+/// unloaded, one entry per vertex in list order (frame vertices included).
+/// The optional arrays stay empty while every vertex has their default: z
+/// 0, flags 0, widths (constant, constant), bulge, tangent and identifier
+/// 0. Attached to the polyline as a transient reactor; opening the
+/// polyline for modification drops it.
+class ZaDb2dPolylineCache : public ZaDbObjectReactor {
+ public:
+  void openedForModify(const ZaDbObject* object) override;
+  std::vector<ZaGePoint2d> m_points;
+  std::vector<double> m_z;
+  std::vector<std::uint8_t> m_vertexFlags;
+  std::vector<ZaGePoint2d> m_widths;
+  double m_constantWidth = 0.0;
+  std::vector<double> m_bulges;
+  std::vector<double> m_tangents;
+  std::vector<std::int32_t> m_identifiers;
 };
 
 class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl, public ZaDb2dEntityImpl {
@@ -104,6 +128,27 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
     composeForLoad(object, saveType, version, nullptr);
   }
 
+  /// Keeps the vertex data compactly and unloads the vertex objects (each
+  /// id then holds a resolver that rebuilds its vertex when opened);
+  /// vertices with extended data or an extension dictionary stay loaded,
+  /// and when more than half do, nothing is cached. Run after loading when
+  /// the host asks for it (PLINECACHE).
+  void createCache(ZaDb2dPolyline* polyline);
+  /// Reloads every unloaded vertex and drops the cache.
+  void clearCache(const ZaDb2dPolyline* polyline);
+  /// Writes `vertex`'s data into its cache entry; nothing for a vertex not
+  /// in the list.
+  void updateCache(const ZaDb2dVertex* vertex);
+  void storeCacheEntry(const ZaDb2dVertex* vertex, std::size_t index);
+  /// The vertex of cache entry `index`, with the polyline's properties,
+  /// bound to `stub` in place of its resolver.
+  ZaSmartPtr<ZaDb2dVertex> rebuildVertex(const ZaDb2dPolyline* polyline, ZaDbStub* stub, std::uint32_t index) const;
+  /// The cached path vertices (frame vertices left out) into `target`.
+  void convertCache(ZaDbPolyline& target) const;
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
+  ~ZaDb2dPolylineImpl() override;
+
+  ZaSmartPtr<ZaDb2dPolylineCache> m_cache;
   std::int16_t m_flags = 0;
   std::int16_t m_curveType = 0;
   double m_defaultStartWidth = 0.0;
@@ -155,7 +200,10 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// the samples too. eInvalidInput for another type, eNotApplicable (the
   /// polyline straightened) with fewer than three control points.
   ZaResult splineFit(ZaDb::Poly2dType type, std::int16_t segments);
-  /// Throws ZaError(eInvalidInput) for an unknown type.
+  /// The database's SPLINETYPE (5 quadratic, 6 cubic) and SPLINESEGS;
+  /// eNoDatabase outside a database, eInvalidInput for another type.
+  ZaResult splineFit();
+  /// The spline types take SPLINESEGS (8 outside a database). Throws ZaError(eInvalidInput) for an unknown type.
   ZaResult convertToPolyType(ZaDb::Poly2dType type);
 
   /// Fewer than two vertices are reported (through `audit`, else as a host

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZaDb2dPolyline.h"
+#include "ZaDbObjectReactor.h"
 
 namespace ZaDb {
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
@@ -56,6 +57,26 @@ class ZaDb3dPolylineVertex : public ZaDbVertex {
   ZaDb3dPolylineVertexImpl* vertexImpl() const { return static_cast<ZaDb3dPolylineVertexImpl*>(entityImpl()); }
 };
 
+class ZaDb3dPolyline;
+class ZaAuditInfo;
+
+/// The vertices of an old-style polyline against its layer, linetype and
+/// colour (face records exempt) and its smoothing type (0, 5, 6 or 8),
+/// after the entity's own audit; reported and, when fixing, repaired.
+void zaDbPolylineBaseAudit(ZaDbEntity* owner, const ZaEntityContainer& chain, std::int16_t& smoothType,
+                           ZaAuditInfo* audit);
+
+/// The compact vertex data of a loaded 3D polyline whose vertex objects
+/// are unloaded: positions and (only when some vertex has other flags than
+/// 0 or 32) flag bytes, in chain order. Attached to the polyline as a
+/// transient reactor; opening the polyline for modification drops it.
+class ZaDb3dPolylineCache : public ZaDbObjectReactor {
+ public:
+  void openedForModify(const ZaDbObject* object) override;
+  std::vector<std::uint8_t> m_vertexFlags;
+  std::vector<ZaGePoint3d> m_points;
+};
+
 class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl {
  public:
   enum Flags : std::int16_t { kClosed = 1, kCurveFit = 2, kSplineFit = 4, k3dMark = 8 };
@@ -73,6 +94,37 @@ class ZaDb3dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl 
   /// Positions of the curve (non-control) and frame (control) vertices in
   /// chain order, erased vertices skipped.
   void collect(std::vector<ZaGePoint3d>* curve, std::vector<ZaGePoint3d>* frame) const;
+
+  /// Keeps the vertices' positions and flags and unloads the vertex objects
+  /// (each id then holds a resolver that rebuilds its vertex when opened);
+  /// vertices with extended data or an extension dictionary stay loaded,
+  /// and when more than half do, nothing is cached.
+  void createCache(ZaDb3dPolyline* polyline);
+  /// Reloads every unloaded vertex and drops the cache.
+  void clearCache(const ZaDb3dPolyline* polyline);
+  /// Writes `vertex`'s position and flags into the cache; nothing for a
+  /// vertex not in the chain.
+  void updateCache(const ZaDb3dPolylineVertex* vertex);
+  /// The vertex of cache entry `index`, with the polyline's properties,
+  /// bound to `stub` in place of its resolver.
+  ZaSmartPtr<ZaDb3dPolylineVertex> rebuildVertex(const ZaDb3dPolyline* polyline, ZaDbStub* stub,
+                                                 std::uint32_t index) const;
+  /// The vertices against the polyline's layer, linetype and colour, the
+  /// smoothing type, a fit type without fit vertices and fewer than two
+  /// vertices (completed, at the one vertex there or the origin); each
+  /// finding reported and, when the audit fixes, repaired.
+  using ZaDbCurveImpl::audit;
+  void audit(ZaDb3dPolyline* polyline, ZaAuditInfo* audit);
+  /// Builds the cache when the host asks for it (PLINECACHE).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                      ZaAuditInfo* audit) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
+    composeForLoad(object, saveType, version, nullptr);
+  }
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
+  ~ZaDb3dPolylineImpl() override;
+
+  ZaSmartPtr<ZaDb3dPolylineCache> m_cache;
 
   std::int16_t m_polyFlags = 0;
   std::int16_t m_smoothType = 0;
@@ -95,6 +147,22 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaDbObjectId insertVertexAt(const ZaDb3dPolylineVertex* after, ZaDb3dPolylineVertex* vertex);
   ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
+
+  /// The database's SPLINETYPE (5 quadratic, 6 cubic) and SPLINESEGS;
+  /// eNoDatabase outside a database, eInvalidInput for another type.
+  ZaResult splineFit();
+  /// Samples the B-spline over the frame (the vertices that are neither
+  /// curve-fit nor spline-fit ones) into fit vertices, `segments` per knot
+  /// span. eInvalidInput for a simple type or a count below 1 (nothing
+  /// changes); eNotApplicable for two or fewer frame vertices, which leaves
+  /// the polyline straightened.
+  ZaResult splineFit(ZaDb::Poly3dType type, std::int16_t segments);
+  /// Simple: straighten; quadratic or cubic: splineFit with SPLINESEGS
+  /// (8 outside a database), its result ignored. Throws ZaError(eInvalidInput)
+  /// for another type.
+  ZaResult convertToPolyType(ZaDb::Poly3dType type);
+  /// Drops the fit vertices and makes the others simple.
+  void straighten();
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -131,6 +199,13 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
   /// Points off the polyline are left out.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// A line segment or geometry polyline: its points become the simple
+  /// vertices (existing vertices reused in order, surplus ones dropped),
+  /// the polyline open unless the curve is closed. eWrongObjectType for
+  /// another kind (nothing changes); eNotImplementedYet for composite
+  /// curves.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
   /// Swaps the positions of the simple, control and fit vertices, each kind
   /// from both ends inwards; the vertices keep their place in the chain.
   ZaResult reverseCurve() override;
@@ -145,4 +220,9 @@ class ZaDb3dPolyline : public ZaDbCurve {
 
  private:
   std::vector<ZaGePoint3d> curvePoints() const;
+  std::vector<ZaSmartPtr<ZaDb3dPolylineVertex>> openVertices(bool skipErased) const;
+  void dropVertex(ZaDb3dPolylineVertex* v);
+  /// Writes the samples into the chain after the first control vertex:
+  /// existing fit vertices move, surplus ones go, missing ones are added.
+  void formatDbFit(ZaDb3dPolylineVertex* firstControl, const ZaGePoint3dArray& samples);
 };

@@ -8,6 +8,9 @@
 
 class ZaGeEllipArc3d;
 
+class ZaDb2dPolyline;
+class ZaDbEllipse;
+
 class ZaDbEllipseImpl : public ZaDbCurveImpl {
  public:
   ZaDbEllipseImpl();
@@ -35,6 +38,11 @@ class ZaDbEllipseImpl : public ZaDbCurveImpl {
   void audit(ZaDbObject* object, ZaAuditInfo* audit);
   /// Reports a normal not perpendicular to the major axis through `audit`.
   static void reportNotPerpendicular(ZaAuditInfo* audit, const ZaDbObject* object, const ZaGeVector3d& normal);
+  /// The ellipse as drawings before R13 can hold it: a new 2D polyline of
+  /// straight segments in its plane with its properties, closed for a full
+  /// ellipse, each chord within `deviation` of the curve (at most 10000
+  /// segments; 64 without a positive deviation).
+  static ZaSmartPtr<ZaDb2dPolyline> decomposeForR12(const ZaDbEllipse* ellipse, double deviation);
 
  private:
   std::unique_ptr<ZaGeEllipArc3d> m_arc;
@@ -58,6 +66,11 @@ class ZaDbEllipse : public ZaDbCurve {
   double radiusRatio() const;
   /// Throws ZaError(eInvalidInput) outside [1e-7, 1.0000000001].
   void setRadiusRatio(double ratio);
+  /// For R12 and older: the 2D polyline of `ZaDbEllipseImpl::decomposeForR12`
+  /// with the host's R12 save deviation, which takes the ellipse's place.
+  using ZaDbCurve::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
   double startAngle() const;
   double endAngle() const;
   ZaResult setStartAngle(double angle);

@@ -4,6 +4,8 @@
 
 #include "ZaDbSpline.h"
 
+class ZaDbHelix;
+
 class ZaDbHelixImpl : public ZaDbSplineImpl {
  public:
   enum HelixFlags : std::int32_t { kTwist = 1, kDefined = 2 };
@@ -25,6 +27,9 @@ class ZaDbHelixImpl : public ZaDbSplineImpl {
   double baseRadius() const { return m_axisPoint.distanceTo(m_startPoint); }
   /// `startPoint` taken along the axis into the base plane.
   void projectStart();
+  /// A new plain spline of control-point type over this helix's curve,
+  /// with the helix's entity properties.
+  static ZaSmartPtr<ZaDbSpline> getAsSpline(const ZaDbHelix* helix);
 
   std::int32_t m_majorRelease = 27;
   std::int32_t m_maintenanceRelease = 1;
@@ -75,6 +80,13 @@ class ZaDbHelix : public ZaDbSpline {
   /// Top radius becomes the base radius, the start the curve's end, the
   /// axis point moves to the top and the axis turns round.
   ZaResult reverseCurve() override;
+  /// One spline over the helix's curve.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// ASCII DXF files of R13 and R14 hold the helix's spline copy in its
+  /// place; other saves as the spline.
+  using ZaDbSpline::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                          ZaDbObjectId& replaceId, bool& exchangeXData) override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

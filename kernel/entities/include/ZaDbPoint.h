@@ -55,6 +55,11 @@ class ZaDbPoint : public ZaDbEntity {
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
 
  protected:
+  /// A point on the "Defpoints" layer takes the traits of layer "0".
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// Display draws a dot (PDMODE 0) or leaves the figure to the viewport
+  /// pass; a point on "Defpoints" always draws a dot, on its own layer
+  /// when plotted.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaDbPointImpl* pointImpl() const { return static_cast<ZaDbPointImpl*>(entityImpl()); }

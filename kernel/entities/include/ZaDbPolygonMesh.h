@@ -53,6 +53,8 @@ struct ZaDbMeshGrid {
   std::uint32_t missing = 0;
 };
 
+class ZaDbPolygonMesh;
+
 class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl {
  public:
   enum Flags : std::int16_t { kMClosed = 1, kFitted = 4, kPolygonMesh = 0x10, kNClosed = 0x20 };
@@ -69,6 +71,9 @@ class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImp
   /// eDegenerateGeometry without two rows and two columns. Counts are
   /// taken as unsigned, so negative ones count as too few.
   ZaResult prepareVertices(ZaDbMeshGrid& grid) const;
+  /// The old-style polyline audit (zaDbPolylineBaseAudit).
+  using ZaDbEntityImpl::audit;
+  void audit(ZaDbPolygonMesh* mesh, ZaAuditInfo* audit);
   /// One byte per face in row order, 0 for the faces touching a filler
   /// point; empty when the grid has none.
   std::vector<std::uint8_t> faceVisibility(const ZaDbMeshGrid& grid) const;
@@ -115,6 +120,27 @@ class ZaDbPolygonMesh : public ZaDbEntity {
   ZaSmartPtr<ZaDbObjectIterator> vertexIterator() const;
   ZaSmartPtr<ZaDbEntity> openSequenceEnd(ZaDb::OpenMode mode) const;
 
+  /// Smooths the mesh: its M × N vertices become the control net (flag
+  /// 0x10) of a quadratic, cubic or Bezier surface, sampled into a grid of
+  /// fit vertices (flag 0x08) right after the first vertex; a closed
+  /// direction (not for Bezier) wraps and leaves out the sample at 1. The
+  /// densities become the sample counts. The simple type straightens.
+  /// eInvalidInput for a density below 2, eTooFewVertices when a direction
+  /// has too few vertices for the degree or the chain fewer than M × N
+  /// frame vertices; ZaError(eInvalidIndex) for more and ZaError(eInvalidInput)
+  /// for another type. A fit that fails changes nothing.
+  ZaResult surfaceFit(ZaDb::PolyMeshType type, std::int16_t mDensity, std::int16_t nDensity);
+  /// SURFTYPE (5, 6 or 8, else eInvalidInput), SURFTAB1 and SURFTAB2;
+  /// eNoDatabase outside a database.
+  ZaResult surfaceFit();
+  /// The simple type straightens; the others fit with SURFU and SURFV, and
+  /// a fit failing for another reason than bad input straightens.
+  /// eInvalidInput for another type, eNoDatabase outside a database.
+  ZaResult convertToPolyMeshType(ZaDb::PolyMeshType type);
+  /// Drops the fit vertices and makes the control vertices simple; nothing
+  /// for a simple mesh.
+  void straighten();
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
@@ -132,4 +158,8 @@ class ZaDbPolygonMesh : public ZaDbEntity {
   /// One mesh call of the grid; nothing when it cannot be formed.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaDbPolygonMeshImpl* meshImpl() const { return static_cast<ZaDbPolygonMeshImpl*>(entityImpl()); }
+
+ private:
+  std::vector<ZaSmartPtr<ZaDbPolygonMeshVertex>> openMeshVertices() const;
+  void dropFitVertex(ZaDbPolygonMeshVertex* v);
 };

@@ -116,6 +116,33 @@ class ZaDbSpline : public ZaDbCurve {
   ZaResult getFirstDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getSecondDeriv(double param, ZaGeVector3d& deriv) const override;
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// An attached ZaDbSplinePE's answer; else the area of the curve with a
+  /// tolerance of 1e-4 of the control points' box diagonal, eNotApplicable
+  /// when it has none.
+  ZaResult getArea(double& area) const override;
+  /// A new spline from `curve` (by its kind, see createFromZaGeCurve) with
+  /// the properties and the type of `pattern`; ZaError(eNotThatKindOfClass)
+  /// for a curve that makes no spline.
+  static ZaSmartPtr<ZaDbSpline> createSplineFromGeCurve(const ZaGeCurve3d& curve, const ZaDbSpline* pattern);
+  /// A new polyline through samples of the curve (owned by the caller):
+  /// lightweight, or 2D when not `lightweight`, with arcs by the tangent's
+  /// turn when `arcs`, for a spline in the plane z = 0; else 3D. The higher
+  /// the precision the closer the chords; a negative one takes the highest
+  /// under `maxVertices`, which `maxPrecision` receives when given (-1 when
+  /// the samples stay under it). eNotImplementedYet for two control points
+  /// or fewer, eInvalidInput when `maxVertices` is below their count less 2.
+  ZaResult toPolyline(ZaDbCurve*& curve, bool arcs, bool lightweight, int precision, int* maxPrecision,
+                      int maxVertices) const;
+  /// The same with arcs by the host's PLINECONVERTMODE and lightweight by
+  /// its PLINETYPE; eNoDatabase without a database and host.
+  ZaResult toPolyline(ZaDbCurve*& curve, int precision, int* maxPrecision, int maxVertices) const;
+  /// Arcs, elliptic arcs and line segments by their exact NURBS forms,
+  /// NURBS curves as they are, cut to the curve's parameter interval (a
+  /// closed curve through its seam); the type follows the fit data.
+  /// eNotImplementedYet for another kind, eInvalidInput for an unbounded
+  /// interval or one past the range of an open curve; nothing changes then.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
   /// Pieces at increasing parameters inside the curve's range; a parameter
   /// below the range, or out of order, gives eGeneralModelingFailure.
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
@@ -140,4 +167,13 @@ class ZaDbSpline : public ZaDbCurve {
   /// A new spline of `curve` with this spline's properties and type.
   ZaRxObjectPtr pieceOf(const ZaGeNurbCurve3d& curve) const;
   ZaResult splitAt(const std::vector<double>& params, ZaArray<ZaRxObjectPtr>& curves) const;
+};
+
+/// Lets another module answer two of the spline's queries; attached to the
+/// spline class as a protocol extension. None is attached by the system.
+class ZaDbSplinePE : public ZaRxObject {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbSplinePE);
+  virtual ZaResult getParamAtPoint(const ZaDbSpline* spline, const ZaGePoint3d& point, double& param) const = 0;
+  virtual ZaResult getArea(const ZaDbSpline* spline, double& area) const = 0;
 };

@@ -174,6 +174,11 @@ ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) 
   target.setElevation(r->m_elevation);
   target.setThickness(r->m_thickness);
   target.setNormal(r->m_normal);
+  if (r->m_cache && drawingUse) {
+    // Read from the cache, so that no unloaded vertex comes back.
+    r->convertCache(target);
+    return eOk;
+  }
   std::vector<ZaSmartPtr<ZaDb2dVertex>> verts;
   for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity().get());
@@ -181,22 +186,27 @@ ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) 
     if (!drawingUse && v->xData().get()) return eNotApplicable;
     verts.push_back(v);
   }
+  // A negative width (a vertex read without one) stands for the default.
+  std::vector<ZaGePoint2d> widths;
+  for (const auto& v : verts)
+    widths.emplace_back(v->startWidth() < 0.0 ? r->m_defaultStartWidth : v->startWidth(),
+                        v->endWidth() < 0.0 ? r->m_defaultEndWidth : v->endWidth());
   // One width for every vertex becomes the constant width.
   bool uniform = true;
   double width = -1.0;
-  for (const auto& v : verts) {
-    if (std::fabs(v->startWidth() - v->endWidth()) > 1e-10) uniform = false;
-    else if (width < 0.0) width = v->startWidth();
-    else if (std::fabs(v->startWidth() - width) > 1e-10) uniform = false;
+  for (const ZaGePoint2d& w : widths) {
+    if (std::fabs(w.x - w.y) > 1e-10) uniform = false;
+    else if (width < 0.0) width = w.x;
+    else if (std::fabs(w.x - width) > 1e-10) uniform = false;
     if (!uniform) break;
   }
   if (uniform && width >= 0.0) target.setConstantWidth(width);
   unsigned n = 0;
-  for (const auto& v : verts) {
-    ZaGePoint3d p = v->position();
+  for (std::size_t i = 0; i < verts.size(); ++i) {
+    const ZaGePoint3d p = verts[i]->position();
     const bool own = !uniform || width < 0.0;
-    target.addVertexAt(n++, ZaGePoint2d(p.x, p.y), v->bulge(), own ? v->startWidth() : -1.0,
-                       own ? v->endWidth() : -1.0, v->vertexIdentifier());
+    target.addVertexAt(n++, ZaGePoint2d(p.x, p.y), verts[i]->bulge(), own ? widths[i].x : -1.0,
+                       own ? widths[i].y : -1.0, verts[i]->vertexIdentifier());
   }
   if (!drawingUse) {
     while (target.numVerts() < 2) {

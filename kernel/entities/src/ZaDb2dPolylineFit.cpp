@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ZaDb2dPolyline.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaGePoint2d.h"
 #include "ZaError.h"
 #include "ZaGeTol.h"
@@ -247,11 +249,14 @@ ZaResult ZaDb2dPolyline::splineFit(ZaDb::Poly2dType type, std::int16_t segments)
   const bool thenCurveFit = segments < 0;
   const int segs = std::abs(int(segments));
   const int d = type == ZaDb::k2dQuadSplinePoly ? 2 : type == ZaDb::k2dCubicSplinePoly ? 3 : 0;
-  if (!d) return eInvalidInput;
+  // No samples can be taken with fewer than one per span.
+  if (!d || segs == 0) return eInvalidInput;
   std::vector<ZaGePoint2d> ctl;
   double sw = 0, ew = 0;
   ZaDb2dVertex* first = nullptr;
-  for (auto& v : openVertices(ZaDb::kForWrite)) {
+  // Kept open: the samples go in after the first of them.
+  const std::vector<ZaSmartPtr<ZaDb2dVertex>> vertices = openVertices(ZaDb::kForWrite);
+  for (auto& v : vertices) {
     const std::uint8_t flags = v->vertexImpl()->m_flags;
     if (flags & (ZaDb2dVertexImpl::kCurveFit | ZaDb2dVertexImpl::kSplineFit)) {
       dropVertex(v.get());
@@ -300,19 +305,34 @@ ZaResult ZaDb2dPolyline::splineFit(ZaDb::Poly2dType type, std::int16_t segments)
   if (ctl.front().isEqualTo(ctl.back())) pts.push_back(pts.front());
   double total = 0;
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) total += pts[i].distanceTo(pts[i + 1]);
+  // Samples all in one place get the start width.
+  const double widthSlope = total > 0 ? (ew - sw) / total : 0.0;
   double along = 0;
   const ZaDb2dVertex* after = first;
+  ZaSmartPtr<ZaDb2dVertex> added;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(pts[i].x, pts[i].y, polyImpl()->m_elevation)),
                                kZaRxObjAttach);
-    v->setStartWidth(sw + (ew - sw) * along / total);
+    v->setStartWidth(sw + widthSlope * along);
     if (i + 1 < pts.size()) along += pts[i].distanceTo(pts[i + 1]);
-    v->setEndWidth(sw + (ew - sw) * along / total);
+    v->setEndWidth(sw + widthSlope * along);
     v->vertexImpl()->m_flags = ZaDb2dVertexImpl::kSplineFit;
-    insertVertexAt(after, v.get());
-    after = v.get();
+    const ZaDbObjectId id = insertVertexAt(after, v.get());
+    // A vertex added to a database is closed there; reopen it to insert after.
+    added = id.isNull() ? v : ZaDb2dVertex::cast(id.safeOpenObject(ZaDb::kForRead).get());
+    after = added.get();
   }
   return thenCurveFit ? curveFitImpl(true) : eOk;
+}
+
+ZaResult ZaDb2dPolyline::splineFit() {
+  assertWriteEnabled();
+  ZaDbDatabase* db = database();
+  if (!db) return eNoDatabase;
+  const std::int16_t type = ZaDbDatabaseImpl::getImpl(db)->getSPLINETYPE();
+  if (type != 5 && type != 6) return eInvalidInput;
+  return splineFit(type == 5 ? ZaDb::k2dQuadSplinePoly : ZaDb::k2dCubicSplinePoly,
+                   ZaDbDatabaseImpl::getImpl(db)->getSPLINESEGS());
 }
 
 ZaResult ZaDb2dPolyline::convertToPolyType(ZaDb::Poly2dType type) {
@@ -320,10 +340,11 @@ ZaResult ZaDb2dPolyline::convertToPolyType(ZaDb::Poly2dType type) {
     case ZaDb::k2dSimplePoly: straightenImpl(false); return eOk;
     case ZaDb::k2dFitCurvePoly: straighten(); return curveFit();
     case ZaDb::k2dQuadSplinePoly:
-    case ZaDb::k2dCubicSplinePoly:
-      // TODO-INTEGRATION: SPLINESEGS of the database once the header lands.
+    case ZaDb::k2dCubicSplinePoly: {
       straighten();
-      return splineFit(type, 8);
+      ZaDbDatabase* db = database();
+      return splineFit(type, db ? ZaDbDatabaseImpl::getImpl(db)->getSPLINESEGS() : std::int16_t(8));
+    }
   }
   throw ZaError(eInvalidInput);
 }

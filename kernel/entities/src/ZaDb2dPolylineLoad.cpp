@@ -2,16 +2,22 @@
 #include "ZaAuditInfo.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDbBaseHostAppServices.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbDatabase.h"
 
-// TODO-INTEGRATION: the round-trip vertex identifiers of DXF files, the
-// conversion to a lightweight polyline (PLINETYPE 2) and the segment cache
-// (PLINECACHE) join with the host settings.
+// TODO-INTEGRATION: the round-trip vertex identifiers of DXF files and the
+// conversion to a lightweight polyline (PLINETYPE 2) join with the host
+// settings.
 void ZaDb2dPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                         ZaAuditInfo* audit) {
   ZaDbCurveImpl::composeForLoad(object, saveType, version);
   if (ZaDbSequenceEnd::desc()) addSeqEndIfNotPresent();
-  if (ZaDb2dPolyline* poly = dynamic_cast<ZaDb2dPolyline*>(object)) poly->checkVertsNumber(audit);
+  ZaDb2dPolyline* poly = dynamic_cast<ZaDb2dPolyline*>(object);
+  if (!poly) return;
+  poly->checkVertsNumber(audit);
+  ZaDbDatabase* db = poly->database();
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  if (host && host->getPLINECACHE()) createCache(poly);
 }
 
 void ZaDb2dPolyline::checkVertsNumber(ZaAuditInfo* audit) {

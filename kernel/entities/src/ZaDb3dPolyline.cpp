@@ -21,6 +21,15 @@ bool ZaDb3dPolylineImpl::isValidSubentityClass(ZaRxClass* cls) const {
 }
 
 void ZaDb3dPolylineImpl::collect(std::vector<ZaGePoint3d>* curve, std::vector<ZaGePoint3d>* frame) const {
+  if (m_cache) {
+    // Read from the cache, so that no unloaded vertex comes back.
+    const std::vector<std::uint8_t>& flags = m_cache->m_vertexFlags;
+    for (std::size_t i = 0; i < m_cache->m_points.size(); ++i) {
+      const bool control = i < flags.size() && (flags[i] & ZaDb3dPolylineVertexImpl::kControl);
+      if (std::vector<ZaGePoint3d>* to = control ? frame : curve) to->push_back(m_cache->m_points[i]);
+    }
+    return;
+  }
   for (ZaSmartPtr<ZaDbObjectIterator> it = newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDb3dPolylineVertex> v = ZaDb3dPolylineVertex::cast(it->entity().get());
     if (!v) continue;

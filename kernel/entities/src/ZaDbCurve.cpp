@@ -7,10 +7,13 @@
 
 #include "RxInit.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDb3dPolyline.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbLine.h"
+#include "ZaDbRay.h"
+#include "ZaDbSpline.h"
 #include "ZaError.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCurve3d.h"
@@ -176,13 +179,17 @@ ZaSmartPtr<ZaDbCurve> zaCurveOfKind(const ZaGeCurve3d& geCurve) {
       return ZaDbArc::createObject();
     case ZaGe::kEllipArc3d: return ZaDbEllipse::createObject();
     case ZaGe::kLineSeg3d: return ZaDbLine::createObject();
+    case ZaGe::kLine3d: return ZaDbXline::createObject();
+    case ZaGe::kRay3d: return ZaDbRay::createObject();
+    case ZaGe::kPolyline3d: return ZaDb3dPolyline::createObject();
+    case ZaGe::kNurbCurve3d: return ZaDbSpline::createObject();
     default: return {};
   }
 }
 }  // namespace
 
-// TODO-INTEGRATION: construction lines, rays, 3D polylines, splines and the
-// polylines of composite curves join when their classes land.
+// TODO-INTEGRATION: composite curves become polylines once the geometry
+// library has them.
 ZaResult ZaDbCurve::createFromZaGeCurve(const ZaGeCurve3d& geCurve, ZaSmartPtr<ZaDbCurve>& curve,
                                         const ZaGeVector3d* normal, double tol) {
   ZaSmartPtr<ZaDbCurve> made = zaCurveOfKind(geCurve);

@@ -361,3 +361,32 @@ ZaResult ZaDbHelix::dxfInFields(ZaDbDxfFiler* filer) {
   r->m_helixFlags |= ZaDbHelixImpl::kDefined;
   return eOk;
 }
+
+ZaSmartPtr<ZaDbSpline> ZaDbHelixImpl::getAsSpline(const ZaDbHelix* helix) {
+  int degree = 0;
+  bool rational = false, closed = false, periodic = false;
+  ZaGePoint3dArray points;
+  ZaGeKnotVector knots;
+  ZaGeDoubleArray weights;
+  double tolerance = 0.0;
+  helix->getNurbsData(degree, rational, closed, periodic, points, knots, weights, tolerance);
+  ZaSmartPtr<ZaDbSpline> spline(new ZaDbSpline, kZaRxObjAttach);
+  spline->setNurbsData(degree, rational, closed, periodic, points, knots, weights, tolerance);
+  spline->setType(ZaDbSpline::kControlPoints);
+  spline->setPropertiesFrom(helix, true);
+  return spline;
+}
+
+ZaResult ZaDbHelix::subExplode(ZaArray<ZaRxObjectPtr>& pieces) const {
+  assertReadEnabled();
+  pieces.append(ZaRxObjectPtr(ZaDbHelixImpl::getAsSpline(this).get()));
+  return eOk;
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbHelix::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                   ZaDbObjectId& replaceId, bool& exchangeXData) {
+  ZaSmartPtr<ZaDbObject> kept = ZaDbSpline::decomposeForSave(saveType, version, replaceId, exchangeXData);
+  if (saveType != ZaDb::kDxf || version < ZaDb::kDHL_1010 || version > ZaDb::kDHL_1014) return kept;
+  exchangeXData = true;
+  return ZaDbHelixImpl::getAsSpline(this);
+}

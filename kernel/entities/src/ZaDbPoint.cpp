@@ -10,7 +10,9 @@
 #include "GiSubEntityTraits.h"
 #include "ZaDbCurve.h"
 #include "ZaDbCurveDrawSettings.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbEntRx.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaGePlane.h"
 #include "ZaGePoint2d.h"
 
@@ -20,10 +22,14 @@ ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbJoinEntityPE, ZaRxObject, ZaDbFileLiterals::
 namespace ZaDbPointDetail {
 /// Display mode and size of the point figure: PDMODE and PDSIZE of the
 /// draw context's database, 0 and 0 without one.
-// TODO-INTEGRATION: points on the "Defpoints" layer draw as dots once the
-// layer table can name that layer.
 bool displaySettings(const ZaGiCommonDraw* draw, int& mode, double& size) {
   return ZaDbCurveDrawSettings::pointSettings(draw, mode, size);
+}
+/// Whether `point` lies on the "Defpoints" layer of `db` (never created here).
+bool onDefpoints(const ZaDbPoint* point, ZaDbDatabase* db) {
+  if (!db) return false;
+  const ZaDbObjectId defpoints = db->layerIdOf(ZaDbFileLiterals::kLayerDefpoints);
+  return !defpoints.isNull() && defpoints == point->layerId();
 }
 void segment(ZaGiGeometry& g, double x0, double y0, double x1, double y1) {
   ZaGePoint3d pts[2] = {ZaGePoint3d(x0, y0, 0), ZaGePoint3d(x1, y1, 0)};
@@ -123,12 +129,29 @@ ZaResult ZaDbPoint::subTransformBy(const ZaGeMatrix3d& m) {
   return eOk;
 }
 
+std::uint32_t ZaDbPoint::subSetAttributes(ZaGiDrawableTraits* traits) const {
+  const std::uint32_t flags = ZaDbEntity::subSetAttributes(traits);
+  ZaDbDatabase* db = database();
+  ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+  if (t && ZaDbPointDetail::onDefpoints(this, db)) t->setLayer(db->layerIdOf(ZaDbFileLiterals::kLayerZero));
+  return flags;
+}
+
 bool ZaDbPoint::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   const ZaDbPointImpl* r = pointImpl();
   int mode = 0;
   double size = 0.0;
-  ZaDbPointDetail::displaySettings(wd, mode, size);
+  bool plot = false;
+  if (ZaDbPointDetail::displaySettings(wd, mode, size)) {
+    plot = wd->regenType() != kZaGiStandardDisplay || wd->context()->isPlotGeneration();
+    if (mode != 0 || plot) {
+      // Definition points show as dots, and on their own layer when plotted.
+      if (ZaDbPointDetail::onDefpoints(this, ZaDbCurveDrawSettings::contextDatabase(wd))) mode = 0;
+      else plot = false;
+    }
+  }
+  if (plot) wd->subEntityTraits().setLayer(layerId());
   wd->subEntityTraits().setLineWeight(ZaDb::kLnWt000);
   ZaGePoint3d dot[2] = {r->m_position, r->m_position};
   switch (wd->regenType()) {

@@ -182,6 +182,8 @@ ZaResult ZaDbSpline::getPointAtParam(double param, ZaGePoint3d& point) const {
 }
 ZaResult ZaDbSpline::getParamAtPoint(const ZaGePoint3d& point, double& param) const {
   assertReadEnabled();
+  if (ZaDbSplinePE::desc())
+    if (ZaSmartPtr<ZaDbSplinePE> pe = ZaDbSplinePE::cast(this)) return pe->getParamAtPoint(this, point, param);
   const ZaGeNurbCurve3d& c = splineImpl()->m_curve;
   if (!c.isOn(point, param)) return eInvalidInput;
   return eOk;

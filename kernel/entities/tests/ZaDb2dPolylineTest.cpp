@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
@@ -66,6 +68,31 @@ TEST(ZaDb2dPolyline, DefaultWidths) {
   ASSERT_EQ(read->dxfInFields(&in), eOk);
   EXPECT_EQ(read->startWidth(), -1.0);
   EXPECT_EQ(read->endWidth(), 0.0);
+}
+
+// A donut as DXF files carry it: the polyline's default widths 0.5 and two
+// half-circle vertices read without widths (-1). Drawn before the widths
+// are filled in, it is still a ring of width 0.5 around radius 0.25, not a
+// thin circle.
+TEST(ZaDb2dPolyline, VerticesWithoutWidthsDrawWithTheDefaults) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDb2dPolyline> p = makeEnt<ZaDb2dPolyline>();
+  p->setDefaultStartWidth(0.5);
+  p->setDefaultEndWidth(0.5);
+  for (double x : {-0.25, 0.25}) {
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(x, 0, 0), 1.0), kZaRxObjAttach);
+    p->appendVertex(v.get());
+    v->setStartWidth(-1);
+    v->setEndWidth(-1);
+  }
+  p->makeClosed();
+  ZaSmartPtr<ZaDbPolyline> light(new ZaDbPolyline, kZaRxObjAttach);
+  ASSERT_EQ(p->fillLightweight(*light), eOk);
+  EXPECT_EQ(light->getConstantWidth(), 0.5);
+  GiDrawRecorder rec;
+  rec.drawTop(p.get());
+  ASSERT_FALSE(rec.geometryLines().empty());
+  for (const std::string& line : rec.geometryLines()) EXPECT_EQ(line.rfind("polygon", 0), 0u) << line;
 }
 
 TEST(ZaDb2dPolyline, DxfGroups) {
@@ -273,6 +300,30 @@ TEST(ZaDb2dPolyline, SplineFitCounts) {
   ASSERT_EQ(both->splineFit(ZaDb::k2dCubicSplinePoly, -4), eOk);
   EXPECT_EQ(both->polyType(), ZaDb::k2dFitCurvePoly);
   EXPECT_ZA_ERROR(both->convertToPolyType(ZaDb::Poly2dType(7)), eInvalidInput);
+}
+
+// In a database the fit takes SPLINETYPE and SPLINESEGS and inserts its
+// vertices one after the other although each is closed once added; a count
+// of 0 is refused.
+TEST(ZaDb2dPolyline, SplineFitFromHeaderInADatabase) {
+  CurveFixture f;
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), poly2d({{0, 0}, {1, 2}, {3, 2}, {4, 0}}).detach());
+  auto p = f.write<ZaDb2dPolyline>(id);
+  ZaDbDatabaseImpl* header = ZaDbDatabaseImpl::getImpl(f.db.get());
+  header->setSPLINETYPE(4);
+  EXPECT_EQ(p->splineFit(), eInvalidInput);
+  header->setSPLINETYPE(6);
+  header->setSPLINESEGS(3);
+  EXPECT_EQ(p->splineFit(ZaDb::k2dQuadSplinePoly, 0), eInvalidInput);
+  ASSERT_EQ(p->splineFit(), eOk);
+  EXPECT_EQ(p->polyType(), ZaDb::k2dCubicSplinePoly);
+  auto v = verticesOf(p.get());
+  ASSERT_EQ(v.size(), 4u + 4u);
+  EXPECT_PT_NEAR(v[4]->position(), ZaGePoint3d(4, 0, 0), 1e-12);
+  header->setSPLINESEGS(2);
+  ASSERT_EQ(p->convertToPolyType(ZaDb::k2dQuadSplinePoly), eOk);
+  EXPECT_EQ(verticesOf(p.get()).size(), 4u + 5u);
+  EXPECT_EQ(makeEnt<ZaDb2dPolyline>()->splineFit(), eNoDatabase);
 }
 
 TEST(ZaDb2dPolyline, ReverseAndSplit) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaGeCachingCurve3d.h"
 #include "RxDynamicLinker.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaGeCircArc3d.h"
@@ -161,6 +162,73 @@ TEST(ZaDbEllipse, DxfAndDwgForms) {
 }
 
 // ----- 3D face -----
+// For older drawings: a full tilted ellipse of major radius 4 becomes a
+// closed polyline of 45 chords (ceil(2π / (2 acos(1 - 0.01 / 4)))) whose
+// vertices lie on the curve and whose chords stay within 0.01; a quarter
+// arc with a coarse deviation an open polyline of two chords.
+TEST(ZaDbEllipse, DecomposedIntoPolylineForOlderDrawings) {
+  CurveFixture f;
+  const ZaGeVector3d normal = ZaGeVector3d(1, 1, 1).normal();
+  const ZaGeVector3d major = ZaGeVector3d(1, -1, 0).normal() * 4;
+  auto e = makeEnt<ZaDbEllipse>();
+  e->set(ZaGePoint3d(1, 2, 3), normal, major, 0.5);
+  e->setColorIndex(5);
+  ZaSmartPtr<ZaDb2dPolyline> p = ZaDbEllipseImpl::decomposeForR12(e.get(), 0.01);
+  EXPECT_TRUE(p->isClosed());
+  EXPECT_EQ(p->colorIndex(), 5);
+  EXPECT_TRUE(p->normal().isEqualTo(normal, ZaGeTol(1e-12)));
+  std::vector<ZaGePoint3d> world;
+  for (auto it = p->vertexIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity().get());
+    world.push_back(p->vertexPosition(*v));
+  }
+  ASSERT_EQ(world.size(), 45u);
+  world.push_back(world.front());
+  for (std::size_t i = 0; i + 1 < world.size(); ++i) {
+    SCOPED_TRACE(i);
+    // On the curve: the ellipse's equation in its own frame.
+    const ZaGeVector3d d = world[i] - ZaGePoint3d(1, 2, 3);
+    const double x = d.dotProduct(major) / 16, y = d.dotProduct(normal.crossProduct(major)) / 8;
+    EXPECT_NEAR(x * x + y * y, 1.0, 1e-12);
+    EXPECT_NEAR(d.dotProduct(normal), 0.0, 1e-12);
+    // The chord's middle is no farther than the curve point halfway along.
+    ZaGePoint3d halfway;
+    ASSERT_EQ(e->getPointAtParam((double(i) + 0.5) * kTestTwoPi / 45, halfway), eOk);
+    EXPECT_LE(halfway.distanceTo(world[i] + (world[i + 1] - world[i]) / 2), 0.01);
+  }
+
+  auto quarter = makeEnt<ZaDbEllipse>();
+  quarter->set(ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, ZaGeVector3d(4, 0, 0), 0.5, 0, kTestPi / 2);
+  ZaSmartPtr<ZaDb2dPolyline> open = ZaDbEllipseImpl::decomposeForR12(quarter.get(), 0.5);
+  EXPECT_FALSE(open->isClosed());
+  ZaGePoint3d end;
+  ASSERT_EQ(open->getEndPoint(end), eOk);
+  EXPECT_PT_NEAR(end, ZaGePoint3d(0, 2, 0), 1e-12);
+  double last = 0;
+  open->getEndParam(last);
+  EXPECT_EQ(last, 2.0);
+}
+
+// Saved to R12 the ellipse gives its place to its polyline, with its
+// properties; later versions keep it.
+TEST(ZaDbEllipse, PolylineInItsPlaceForR12) {
+  CurveFixture f;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1009, ZaDb::kDHL_1012}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaDbEllipse> e = ellipse(0.5);
+    e->setColorIndex(3);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), e.detach());
+    f.write<ZaDbEntity>(id)->convertForSave(version, ZaDb::kDxf);
+    ZaSmartPtr<ZaDbEntity> now = f.read<ZaDbEntity>(id);
+    EXPECT_EQ(now->colorIndex(), 3);
+    ZaSmartPtr<ZaDb2dPolyline> poly = ZaDb2dPolyline::cast(now.get());
+    ASSERT_EQ(bool(poly), version == ZaDb::kDHL_1009);
+    if (poly) {
+      EXPECT_TRUE(poly->isClosed());
+    }
+  }
+}
+
 TEST(ZaDbFace, Planarity) {
   CurveFixture f;
   struct Row {
@@ -358,8 +426,8 @@ TEST(ZaDbCurve, CreateFromGeometryCurves) {
   ASSERT_EQ(ZaDbCurve::createFromZaGeCurve(seg, made), eOk);
   EXPECT_TRUE(ZaDbLine::cast(made.get()));
   ZaSmartPtr<ZaDbCurve> none;
-  EXPECT_EQ(ZaDbCurve::createFromZaGeCurve(ZaGeLine3d(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis), none),
-            eNotImplementedYet);
+  const ZaGeLineSeg3d source(ZaGePoint3d::kOrigin, ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(ZaDbCurve::createFromZaGeCurve(ZaGeCachingCurve3d(&source, 1e-3), none), eNotImplementedYet);
   EXPECT_FALSE(none);
 }
 

@@ -212,4 +212,52 @@ TEST(ZaDbHelix, FileInputRegeneratesOverTheStoredRange) {
   EXPECT_EQ(huge->turns(), 1e12);
 }
 
+// Explode gives one plain spline over the same curve with the helix's
+// properties.
+TEST(ZaDbHelix, ExplodesIntoOneSpline) {
+  HelixFixture f;
+  auto h = unitHelix(true);
+  h->setColorIndex(3);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(h->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 1u);
+  ZaSmartPtr<ZaDbSpline> s = ZaDbSpline::cast(pieces[0].get());
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(ZaDbHelix::cast(s.get()));
+  EXPECT_EQ(s->type(), ZaDbSpline::kControlPoints);
+  EXPECT_EQ(s->numFitPoints(), 0);
+  EXPECT_EQ(s->colorIndex(), 3);
+  for (double t : {0.0, 1.0, 3.5, 2 * kTestPi}) {
+    SCOPED_TRACE(t);
+    ZaGePoint3d a, b;
+    ASSERT_EQ(h->getPointAtParam(t, a), eOk);
+    ASSERT_EQ(s->getPointAtParam(t, b), eOk);
+    EXPECT_PT_NEAR(a, b, 1e-12);
+  }
+}
+
+// Saved to ASCII DXF of R13 or R14 the helix gives its place to its spline
+// copy; DWG files and other versions keep the helix.
+TEST(ZaDbHelix, SplineInItsPlaceForOlderDxf) {
+  HelixFixture f;
+  struct Row {
+    ZaDb::SaveType type;
+    ZaDb::DwgVersion version;
+    bool replaced;
+  } rows[] = {{ZaDb::kDxf, ZaDb::kDHL_1014, true},
+              {ZaDb::kDxf, ZaDb::kDHL_1010, true},
+              {ZaDb::kDwg, ZaDb::kDHL_1014, false},
+              {ZaDb::kDxf, ZaDb::kDHL_1015, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version) * 10 + int(row.type));
+    auto h = unitHelix(true);
+    h->setColorIndex(2);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), h.detach());
+    f.write<ZaDbEntity>(id)->convertForSave(row.version, row.type);
+    ZaSmartPtr<ZaDbEntity> now = f.read<ZaDbEntity>(id);
+    EXPECT_EQ(now->isA() == ZaDbSpline::desc(), row.replaced);
+    EXPECT_EQ(now->colorIndex(), 2);
+  }
+}
+
 }  // namespace zatest_ZaDbHelixTest

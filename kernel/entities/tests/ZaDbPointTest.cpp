@@ -5,6 +5,9 @@
 #include "EntCurveTestSupport.h"
 #include "GiGeometry.h"
 #include "GiDrawRecorder.h"
+#include "GiWrappers.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaGiDefaultContext.h"
 #include "ZaDbPoint.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -151,6 +154,61 @@ TEST(ZaDbPoint, DwgRoundTripAndTransform) {
   q->transformBy(ZaGeMatrix3d::mirroring(ZaGePlane(ZaGePoint3d::kOrigin, ZaGeVector3d::kXAxis)));
   EXPECT_EQ(q->normal(), ZaGeVector3d::kZAxis);
   EXPECT_NEAR(q->ecsRotation(), 5 * kTestPi / 6, 1e-12);
+}
+
+/// A draw context over the test database, plotting or not.
+class PointPlotContext : public ZaGiDefaultContext {
+ public:
+  ZaDbDatabase* db = nullptr;
+  bool plotting = false;
+  ZaRxObject* database() const override { return db; }
+  bool isPlotGeneration() const override { return plotting; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  std::uint32_t paletteBackground() const override { return 0; }
+  void setPlotGeneration(bool on) override { plotting = on; }
+  void setPaletteBackground(std::uint32_t) override {}
+};
+class PointWorldDraw : public ZaGiWrapperWorldDraw<ZaGiWorldDraw> {
+ public:
+  ZaGiContext* ctx = nullptr;
+  ZaGiContext* context() const override { return ctx; }
+};
+
+// PDMODE 35 leaves the figure to the viewport pass, except on "Defpoints":
+// there a dot, under layer "0" on screen and its own layer when plotted.
+TEST(ZaDbPoint, DefpointsDrawAsDots) {
+  PointFixture f;
+  const ZaDbObjectId defpoints = f.db->addLayer(L"Defpoints");
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setPDMODE(35);
+  ZaStaticRxObject<PointPlotContext> ctx;
+  ctx.db = f.db.get();
+  struct Row {
+    bool onDefpoints, plotting;
+    std::vector<std::string> lines;
+    bool complete;
+  } rows[] = {
+      {false, false, {}, false},
+      {false, true, {}, false},
+      {true, false, {"polyline (1,2,3) (1,2,3) {c=ByLayer l=0 lt=ByLayer lw=0 ts=1 tr=0}"}, true},
+      {true, true, {"polyline (1,2,3) (1,2,3) {c=ByLayer l=Defpoints lt=ByLayer lw=0 ts=1 tr=0}"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.onDefpoints) + " " + std::to_string(row.plotting));
+    auto made = makeEnt<ZaDbPoint>();
+    made->setPosition(ZaGePoint3d(1, 2, 3));
+    if (row.onDefpoints) made->setLayer(defpoints);
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made.detach());
+    auto p = f.read<ZaDbPoint>(id);
+    GiDrawRecorder rec;
+    f.name(rec);
+    ctx.plotting = row.plotting;
+    ZaStaticRxObject<PointWorldDraw> wd;
+    wd.setDraw(&rec.worldDraw());
+    wd.ctx = &ctx;
+    p->setAttributes(&rec.traits);
+    EXPECT_EQ(p->worldDraw(&wd), row.complete);
+    EXPECT_EQ(rec.geometryLines(), row.lines);
+  }
 }
 
 }  // namespace zatest_ZaDbPointTest
