@@ -3,6 +3,8 @@
 // background fill and column settings; filed in DWG and DXF.
 #pragma once
 
+#include <memory>
+
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaDbEntity.h"
@@ -23,6 +25,15 @@ struct ZaMTextRendererData {
   std::int16_t lineSpacingStyle = 1;
   std::uint8_t attachment = 1;
   std::uint8_t flowDirection = 1;
+  /// Laid out: the number of columns used, and whether the text ran
+  /// vertically.
+  std::int32_t lastColumn = 1;
+  bool vertical = false;
+
+  /// The text's frame: x along the direction projected into the plane,
+  /// y = normal x x, and the unit normal (a zero or parallel direction
+  /// falls back to the plane's arbitrary x axis).
+  void getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const;
 };
 
 /// Background fill and text frame.
@@ -58,8 +69,23 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaDbMTextLayoutResult layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const;
   /// Draws the background, the frame, every fragment as one text call in
   /// its colour and the fragments' decoration lines.
-  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) const;
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw);
   void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay) const;
+
+  /// The fragment cache: laid out on first use (in `base` style when
+  /// given, else the text style record's) and the laid-out sizes written
+  /// into `renderData`; kept until `clearCache`.
+  const ZaDbMTextLayoutResult& makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base = nullptr);
+  /// Empties the cache; every change of what the layout reads calls it.
+  void clearCache() { m_fragments.reset(); }
+  bool hasFragments() const { return m_fragments != nullptr; }
+  /// Top-left, top-right, bottom-left and bottom-right of the text box in
+  /// the text's frame around the location, from the laid-out or defined
+  /// sizes of `r` (the entity's own text height when nothing else gives one).
+  void getBoundingPoints(ZaGePoint3d* points, const ZaMTextRendererData& r) const;
+  /// The four corners of a box `w` wide and `h` high placed by the
+  /// attachment of `r` (top left for a value outside 2 to 9).
+  static void calcBoundingPoints(double w, double h, const ZaMTextRendererData& r, ZaGePoint3d* points);
 
   ZaMTextRendererData renderData;
   ZaBackgroundData background;
@@ -70,10 +96,12 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   bool defaultFlag = true;
 
  private:
+  std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;
   void dwgOutRedundant(ZaDbDwgFiler* filer) const;
   void dwgInRedundant(ZaDbDwgFiler* filer);
   bool writesBackground(const ZaDbDxfFiler* filer) const;
   void writeContents(ZaDbDxfFiler* filer) const;
+  void writeStyleName(ZaDbDxfFiler* filer) const;
 };
 
 class ZaDbMText : public ZaDbEntity {
@@ -116,6 +144,9 @@ class ZaDbMText : public ZaDbEntity {
   void setTextStyle(const ZaDbObjectId& id);
   double lineSpacingFactor() const;
   std::int32_t columnType() const;
+  /// The laid-out width and height (the text laid out when it is not yet).
+  double actualWidth() const;
+  double actualHeight() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
@@ -124,6 +155,8 @@ class ZaDbMText : public ZaDbEntity {
 
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  /// The box of the four bounding points in the entity's plane; eOk.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
   ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }

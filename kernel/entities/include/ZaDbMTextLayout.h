@@ -43,6 +43,8 @@ struct ZaDbMTextLayoutResult {
   double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
   double actualWidth = 0.0, actualHeight = 0.0;
   int columnCount = 1;
+  /// The text ran top to bottom in lines from right to left.
+  bool vertical = false;
   /// Text in columns: the box of each column (x from its left edge over
   /// the column width, y from the top down to its last line).
   struct Box {

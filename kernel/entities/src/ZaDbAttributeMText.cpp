@@ -271,6 +271,8 @@ bool ZaDbAttributeDefinition::subWorldDraw(ZaGiWorldDraw* wd) const {
   const ZaDbAttributeDefinitionImpl* r = definitionImpl();
   const ZaDbMText* m = r->mtext();
   if (!m || &r->getString() == &r->m_tag) return ZaDbText::subWorldDraw(wd);
-  ZaDbAttributeMTextDetail::mtextImplOf(m)->draw(wd->geometry(), wd);
+  ZaDbMTextImpl* mr = ZaDbAttributeMTextDetail::mtextImplOf(m);
+  mr->clearCache();
+  mr->draw(wd->geometry(), wd);
   return true;
 }

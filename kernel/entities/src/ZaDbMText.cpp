@@ -14,6 +14,7 @@ ZaGePoint3d ZaDbMText::location() const {
 }
 void ZaDbMText::setLocation(const ZaGePoint3d& p) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.location = p;
 }
 ZaGeVector3d ZaDbMText::normal() const {
@@ -23,6 +24,7 @@ ZaGeVector3d ZaDbMText::normal() const {
 void ZaDbMText::setNormal(const ZaGeVector3d& v) {
   if (v.isZeroLength()) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.normal = v / v.length();
 }
 ZaGeVector3d ZaDbMText::direction() const {
@@ -32,6 +34,7 @@ ZaGeVector3d ZaDbMText::direction() const {
 void ZaDbMText::setDirection(const ZaGeVector3d& v) {
   if (v.isZeroLength()) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.direction = v / v.length();
 }
 double ZaDbMText::rotation() const {
@@ -43,6 +46,7 @@ double ZaDbMText::rotation() const {
 }
 void ZaDbMText::setRotation(double angle) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   ZaMTextRendererData& d = mtextImpl()->renderData;
   ZaGeVector3d x = ZaGeVector3d::kXAxis;
   x.rotateBy(angle, ZaGeVector3d::kZAxis);
@@ -54,6 +58,7 @@ ZaString ZaDbMText::contents() const {
 }
 void ZaDbMText::setContents(const ZaString& text) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.contents = text;
 }
 double ZaDbMText::textHeight() const {
@@ -63,6 +68,7 @@ double ZaDbMText::textHeight() const {
 void ZaDbMText::setTextHeight(double h) {
   if (h <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.textHeight = h;
 }
 double ZaDbMText::width() const {
@@ -71,6 +77,7 @@ double ZaDbMText::width() const {
 }
 void ZaDbMText::setWidth(double w) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.definedWidth = w;
 }
 double ZaDbMText::height() const {
@@ -79,6 +86,7 @@ double ZaDbMText::height() const {
 }
 void ZaDbMText::setHeight(double h) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.definedHeight = h;
 }
 ZaDbMText::AttachmentPoint ZaDbMText::attachment() const {
@@ -88,6 +96,7 @@ ZaDbMText::AttachmentPoint ZaDbMText::attachment() const {
 void ZaDbMText::setAttachment(AttachmentPoint a) {
   if (a < kTopLeft || a > kBottomRight) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.attachment = std::uint8_t(a);
 }
 ZaDbMText::FlowDirection ZaDbMText::flowDirection() const {
@@ -97,6 +106,7 @@ ZaDbMText::FlowDirection ZaDbMText::flowDirection() const {
 void ZaDbMText::setFlowDirection(FlowDirection f) {
   if (f != kLtoR && f != kTtoB && f != kByStyle) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->renderData.flowDirection = std::uint8_t(f);
 }
 ZaDbObjectId ZaDbMText::textStyle() const {
@@ -105,6 +115,7 @@ ZaDbObjectId ZaDbMText::textStyle() const {
 }
 void ZaDbMText::setTextStyle(const ZaDbObjectId& id) {
   assertWriteEnabled();
+  mtextImpl()->clearCache();
   mtextImpl()->m_textStyle = id;
 }
 double ZaDbMText::lineSpacingFactor() const {
@@ -114,4 +125,20 @@ double ZaDbMText::lineSpacingFactor() const {
 std::int32_t ZaDbMText::columnType() const {
   assertReadEnabled();
   return mtextImpl()->columns.type;
+}
+double ZaDbMText::actualWidth() const {
+  assertReadEnabled();
+  return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.actualWidth;
+}
+double ZaDbMText::actualHeight() const {
+  assertReadEnabled();
+  return mtextImpl()->makeFragments(database()), mtextImpl()->renderData.actualHeight;
+}
+
+void ZaMTextRendererData::getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const {
+  z = normal.isZeroLength() ? ZaGeVector3d::kZAxis : normal.normal();
+  x = direction - z * direction.dotProduct(z);
+  if (x.isZeroLength()) x = ZaGeVector3d(ZaGeVector3d::kXAxis).transformBy(ZaGeMatrix3d::planeToWorld(z));
+  x.normalize();
+  y = z.crossProduct(x);
 }

@@ -2,6 +2,7 @@
 // and frame, one text call per fragment in its colour, and the
 // underline, overline, strike-through, fraction bar and diagonal lines.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "GiCommonDraw.h"
@@ -14,6 +15,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaMutexPool.h"
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -26,12 +28,7 @@ struct Frame {
 Frame frameOf(const ZaMTextRendererData& d) {
   Frame f;
   f.origin = d.location;
-  f.normal = d.normal.isZeroLength() ? ZaGeVector3d::kZAxis : d.normal.normal();
-  f.x = d.direction - f.normal * d.direction.dotProduct(f.normal);
-  if (f.x.isZeroLength()) f.x = ZaGeVector3d::kXAxis.perpVector();
-  if (f.x.isZeroLength() || std::fabs(f.x.dotProduct(f.normal)) > 1e-6) f.x = f.normal.perpVector();
-  f.x.normalize();
-  f.y = f.normal.crossProduct(f.x);
+  d.getUnitVectors(f.x, f.y, f.normal);
   return f;
 }
 
@@ -136,8 +133,20 @@ ZaDbMTextLayoutResult ZaDbMTextImpl::layoutWith(ZaDbDatabase* db, const ZaGiText
   return zaDbMTextLayout(data, columns, base, db);
 }
 
-void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) const {
-  drawLayout(geometry, draw, layout(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
+void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  drawLayout(geometry, draw, makeFragments(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
+}
+
+const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base) {
+  if (!m_fragments) {
+    auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
+    renderData.actualWidth = lay->actualWidth;
+    renderData.actualHeight = lay->actualHeight;
+    renderData.lastColumn = lay->columnCount;
+    renderData.vertical = lay->vertical;
+    m_fragments = std::move(lay);
+  }
+  return *m_fragments;
 }
 
 void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
@@ -153,6 +162,8 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
 
 bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
+  // The first draw fills the fragment cache and the laid-out sizes.
+  ZaMutexAutoLockPtr lock(mtextImpl(), database());
   mtextImpl()->draw(wd->geometry(), wd);
   return true;
 }

@@ -202,3 +202,65 @@ TEST(ZaDbMTextLayout, TextMeasuredByFontAdvances) {
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
 
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches extents that fail or ignore the attachment, the direction or the
+// defined width, and an empty text without a box (a text height high).
+TEST(ZaDbMTextLayout, GeomExtentsFromTheLaidOutBox) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    int attachment;
+    double width;
+    ZaGePoint3d location;
+    ZaGeVector3d direction;
+    ZaGePoint3d min, max;
+  } rows[] = {
+      {"empty, top left, width 10", L"", 1, 10.0, {0, 0, 0}, {1, 0, 0}, {0, -2, 0}, {10, 0, 0}},
+      {"laid-out width, bottom right", L"abcd", 9, 0.0, {0, 0, 0}, {1, 0, 0}, {-4, 0, 0}, {0, 2, 0}},
+      {"middle centre along y", L"abcd", 5, 0.0, {1, 2, 0}, {0, 1, 0}, {0, 0, 0}, {2, 4, 0}},
+      {"two lines at width 3", L"ab cd", 1, 3.0, {0, 0, 0}, {1, 0, 0}, {0, -5.33333333333, 0}, {3, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(row.contents);
+    m->setTextHeight(2.0);
+    m->setWidth(row.width);
+    m->setAttachment(ZaDbMText::AttachmentPoint(row.attachment));
+    m->setLocation(row.location);
+    m->setDirection(row.direction);
+    implOf(m.get())->makeFragments(nullptr, &f.style);
+    ZaGeExtents3d ext;
+    ASSERT_EQ(m->getGeomExtents(ext), eOk);
+    EXPECT_PT_NEAR(ext.minPoint(), row.min, 1e-9);
+    EXPECT_PT_NEAR(ext.maxPoint(), row.max, 1e-9);
+  }
+}
+
+// Catches laid-out sizes that are never stored (so files carry zeros) and
+// a cache that outlives a change of the contents.
+TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"abcd\\Pef");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  EXPECT_FALSE(r->hasFragments());
+  EXPECT_EQ(r->makeFragments(nullptr, &f.style).fragments.size(), 2u);
+  EXPECT_TRUE(r->hasFragments());
+  EXPECT_DOUBLE_EQ(r->renderData.actualWidth, 2.0);
+  EXPECT_NEAR(r->renderData.actualHeight, 2.66666666667, 1e-9);
+  auto back = makeEnt<ZaDbMText>();
+  streamRoundTrip(m.get(), back.get(), ZaDb::kDHL_1015);
+  EXPECT_DOUBLE_EQ(implOf(back.get())->renderData.actualWidth, 2.0);
+  EXPECT_DOUBLE_EQ(m->actualWidth(), 2.0);
+  m->setContents(L"ab");
+  EXPECT_FALSE(r->hasFragments());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->actualWidth(), 1.0);
+  m->setAttachment(ZaDbMText::kMiddleLeft);
+  EXPECT_FALSE(r->hasFragments());
+}
+}  // namespace zatest_ZaDbMTextLayoutTest

@@ -5,7 +5,11 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbMTextTest {
 struct MTextFixture : CurveFixture {
@@ -142,4 +146,73 @@ TEST(ZaDbMText, DxfRoundTripAndRepairs) {
   EXPECT_EQ(odd->textHeight(), ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSIZE());
 }
 
+/// A runtime whose host makes drawings with their standard tables.
+struct StyleRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaDbMText> mtext;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  rec->setName(name);
+  return styles->add(rec.get());
+}
+
+/// The string values of group 7 written by `m`.
+std::vector<std::wstring> styleGroups(const ZaDbMText* m, TestController& ctrl, bool defaults, TestDxfFiler& out) {
+  out.ctrl = &ctrl;
+  out.defaults = defaults;
+  EXPECT_EQ(m->dxfOutFields(&out), eOk);
+  std::vector<std::wstring> names;
+  for (const auto& rb : out.items)
+    if (rb->restype() == 7) names.push_back(rb->getString().c_str());
+  return names;
+}
+
+// Catches the style name missing from DXF (the text coming back in
+// "Standard"), and "Standard" written where the filer leaves defaults out.
+TEST(ZaDbMText, DxfStyleNameRoundTrip) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId mono = addStyle(db.get(), L"Mono");
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+  const ZaDbObjectId standard = styles->getAt(ZaDbFileLiterals::kTextStyleStandard);
+  ASSERT_FALSE(standard.isNull());
+  TestController ctrl;
+  ctrl.db = db.get();
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(L"x");
+  m->setTextHeight(1);
+  m->setTextStyle(mono);
+  TestDxfFiler out;
+  EXPECT_EQ(styleGroups(m.get(), ctrl, false, out), std::vector<std::wstring>{L"Mono"});
+  rewind(out);
+  ZaSmartPtr<ZaDbMText> back(new ZaDbMText, kZaRxObjAttach);
+  back->setTextStyle(standard);
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->textStyle(), mono);
+
+  m->setTextStyle(standard);
+  TestDxfFiler plain, full;
+  EXPECT_TRUE(styleGroups(m.get(), ctrl, false, plain).empty());
+  EXPECT_EQ(styleGroups(m.get(), ctrl, true, full), std::vector<std::wstring>{L"Standard"});
+}
 }  // namespace zatest_ZaDbMTextTest
