@@ -9,6 +9,7 @@
 
 #include "ZaCharMapper.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextVertical.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
@@ -685,6 +686,10 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<TextProps> stack(1);
   stack.front().style = base;
   stack.front().style.setTextSize(data.textHeight);
+  const bool vertical = zaDbMTextIsVerticalText(base.isVertical(), data.flowDirection);
+  stack.front().style.setUpsideDown(false);
+  stack.front().style.setBackward(false);
+  stack.front().style.setVertical(vertical);
   stack.front().color = ZaCmEntityColor(ZaCmEntityColor::kNone);
   std::vector<ZaTextIndent> paragraphs;
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
@@ -695,8 +700,18 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     paragraphs.back().tabStep = 4 * data.textHeight;
   }
   ZaDbMTextLayoutResult out;
+  if (vertical) {
+    zaDbMTextLayoutVertical(data, runs, out);
+    return out;
+  }
   Placer placer(data, columns, paragraphs, out);
   Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
   placer.place(breaker.run(piecesOf(runs)));
   return out;
+}
+
+bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
+  if (flowDirection == 1 || flowDirection == 2) return false;
+  if (flowDirection >= 5) return styleVertical;
+  return true;
 }

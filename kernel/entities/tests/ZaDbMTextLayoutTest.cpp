@@ -51,6 +51,7 @@ struct MTextSetup {
   std::uint8_t background = 0;
   std::int16_t spacingStyle = 1;
   double spacingFactor = 1.0;
+  std::uint8_t flow = 1;
 };
 
 ZaDbMTextImpl* implOf(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
@@ -70,6 +71,7 @@ std::vector<std::string> drawLog(MTextFixture& f, const MTextSetup& s) {
   r->background.flags = s.background;
   r->renderData.lineSpacingStyle = s.spacingStyle;
   r->renderData.lineSpacingFactor = s.spacingFactor;
+  r->renderData.flowDirection = s.flow;
   GiDrawRecorder rec;
   r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
   std::vector<std::string> out;
@@ -262,5 +264,53 @@ TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
   EXPECT_DOUBLE_EQ(m->actualWidth(), 1.0);
   m->setAttachment(ZaDbMText::kMiddleLeft);
   EXPECT_FALSE(r->hasFragments());
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches top-to-bottom text laid out as horizontal lines, lines that do
+// not follow each other to the right, wrapping that ignores the reference
+// width, and attachments that do not align each line's length.
+TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"two paragraphs, top left", {L"ab\\Pc"}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"c\""}},
+      {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,2,0) \"ab\"", "text (-0.5,1,0) \"c\""}},
+      {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab\\Pc");
+  m->setTextHeight(1.0);
+  m->setFlowDirection(ZaDbMText::kTtoB);
+  const ZaDbMTextLayoutResult& lay = implOf(m.get())->makeFragments(nullptr, &f.style);
+  ASSERT_FALSE(lay.fragments.empty());
+  EXPECT_TRUE(lay.fragments[0].style.isVertical());
+  ZaGeExtents3d ext;
+  ASSERT_EQ(m->getGeomExtents(ext), eOk);
+  EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
+  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.66666666667, 0, 0), 1e-9);
+}
+
+// Catches a flow direction or a vertical style flag read the wrong way.
+TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
+  const struct {
+    bool style;
+    int flow;
+    bool vertical;
+  } rows[] = {{false, 5, false}, {true, 5, true}, {false, 0, true}, {true, 1, false}, {false, 3, true}, {true, 2, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.flow * 2 + int(row.style));
+    EXPECT_EQ(zaDbMTextIsVerticalText(row.style, row.flow), row.vertical);
+  }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
