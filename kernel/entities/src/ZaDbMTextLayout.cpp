@@ -112,15 +112,41 @@ std::vector<Piece> piecesOf(const std::list<TextProps>& runs) {
   return out;
 }
 
-/// The next tab stop after `e` (measured from the column's left edge).
-double nextTabStop(const ZaTextIndent& ind, double e) {
-  for (const ZaTabulation& t : ind.tabulations)
-    if (t.position > e + kSpaceTol) return t.position;
+/// The indents in force: the first line's is the first-line indent added
+/// to the left one; neither goes below 0.
+double firstIndent(const ZaTextIndent& i) { return std::max(0.0, i.firstLineIndentation + i.paragraphIndentation); }
+double leftIndent(const ZaTextIndent& i) { return std::max(0.0, i.paragraphIndentation); }
+/// A hanging first line: a bullet or a number before the paragraph.
+bool isBullet(const ZaTextIndent& i) { return i.firstLineIndentation < 0.0; }
+
+struct TabStop {
+  double position = 0.0;
+  bool fromList = false;
+};
+
+/// The default grid's next stop for the pen `x` and the text end `e`.
+TabStop gridStop(const ZaTextIndent& ind, double x, double e) {
   const double s = ind.tabStep;
-  if (s <= kSpaceTol) return e + kSpaceTol;
+  if (s <= kSpaceTol) return {x + kSpaceTol, false};
   double g = s * std::trunc(e / s + 1);
-  if (e > g || std::fabs(e - g) <= kTol) g += s;
-  return g;
+  if (x > g || (std::fabs(x - e) <= kTol && std::fabs(x - g) <= kTol)) g += s;
+  return {g, false};
+}
+
+/// The next tab stop (measured from the column's left edge): the first
+/// listed stop beyond the text end `e` when it lies beyond the pen `x`;
+/// with `nextStop` a listed stop at or before the pen gives way to the
+/// first one beyond it; else the default grid.
+TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnly, bool nextStop) {
+  const TabStop grid = gridStop(ind, x, e);
+  if (defaultOnly) return grid;
+  const auto& tabs = ind.tabulations;
+  auto it = std::find_if(tabs.begin(), tabs.end(), [e](const ZaTabulation& t) { return t.position > e; });
+  if (it == tabs.end()) return grid;
+  if (x + kSpaceTol < it->position) return {it->position, true};
+  if (!nextStop) return grid;
+  it = std::find_if(it, tabs.end(), [x](const ZaTabulation& t) { return t.position > x + kSpaceTol; });
+  return it == tabs.end() ? grid : TabStop{it->position, true};
 }
 
 /// Breaks the pieces into lines.
@@ -135,6 +161,7 @@ class Breaker {
  private:
   const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
   double lineIndent() const;
+  double tabGap(double x, double e);
   void addWord(std::vector<Piece>& word);
   void push();
   void addBreak(const Piece& p);
@@ -144,12 +171,29 @@ class Breaker {
   bool m_wrap;
   std::vector<Line> m_lines;
   Line m_cur;
-  double m_x = 0.0;
+  double m_x = 0.0, m_end = 0.0;
+  bool m_firstBullet = true;
 };
 
 double Breaker::lineIndent() const {
   if (m_width <= kTol) return 0.0;
-  return m_cur.firstOfParagraph ? indent().firstLineIndentation : indent().paragraphIndentation;
+  return m_cur.firstOfParagraph ? firstIndent(indent()) : leftIndent(indent());
+}
+
+/// The gap from the pen `x` to the next tab stop. The first tab of a
+/// bullet paragraph goes to the left indent, so that the text after the
+/// bullet lines up with the paragraph's other lines.
+double Breaker::tabGap(double x, double e) {
+  const ZaTextIndent& ind = indent();
+  const bool bullet = isBullet(ind);
+  const double room = m_width - (m_width > kTol ? ind.paragraphRightIndentation : 0.0);
+  TabStop t = nextTabStop(ind, x, e, !bullet && !m_wrap, bullet);
+  if (m_wrap && t.position > room && (m_cur.pieces.empty() || t.fromList)) t = nextTabStop(ind, x, e, true, false);
+  if (bullet && m_firstBullet) {
+    const double p = leftIndent(ind);
+    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) t.position = p, m_firstBullet = false;
+  }
+  return std::max(0.0, t.position - x);
 }
 
 void Breaker::push() {
@@ -157,7 +201,7 @@ void Breaker::push() {
   next.paragraph = m_cur.paragraph;
   m_lines.push_back(std::move(m_cur));
   m_cur = std::move(next);
-  m_x = 0.0;
+  m_x = 0.0, m_end = 0.0;
 }
 
 void Breaker::addWord(std::vector<Piece>& word) {
@@ -166,11 +210,9 @@ void Breaker::addWord(std::vector<Piece>& word) {
   const double room = m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
   if (m_wrap && !m_cur.pieces.empty() && m_x + w - word.back().trailing > room + kTol) push();
   for (Piece& p : word) {
-    if (p.kind == Piece::kTab) {
-      const double e = lineIndent() + m_x;
-      p.width = nextTabStop(indent(), e) - e;
-    }
+    if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
     m_x += p.width;
+    m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
     m_cur.pieces.push_back(std::move(p));
   }
   word.clear();
@@ -184,6 +226,7 @@ void Breaker::addBreak(const Piece& p) {
   push();
   m_cur.paragraph = paragraph;
   m_cur.firstOfParagraph = p.kind == Piece::kParagraphBreak;
+  if (m_cur.firstOfParagraph) m_firstBullet = true;
 }
 
 std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
@@ -437,7 +480,7 @@ double Placer::paragraphSpace(const ZaTextIndent& ind, bool before) const {
 /// alignment or else the attachment.
 double Placer::lineIndent(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
-  return m_colWidth > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
+  return m_colWidth > kTol ? (line.firstOfParagraph ? firstIndent(ind) : leftIndent(ind)) : 0.0;
 }
 
 /// The gap a justified line (paragraph alignment 4, not its last line)
