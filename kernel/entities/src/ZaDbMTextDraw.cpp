@@ -162,6 +162,8 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
 
 bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
+  // Annotative text draws per viewport, except for the extents.
+  if (mtextImpl()->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
   // The first draw fills the fragment cache and the laid-out sizes.
   ZaMutexAutoLockPtr lock(mtextImpl(), database());
   mtextImpl()->draw(wd->geometry(), wd);
@@ -170,5 +172,8 @@ bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
 
 void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  (void)vd;
+  // Laid out for this viewport alone: the cache and the stored sizes stay
+  // the entity's own.
+  const ZaDbMTextImpl* r = mtextImpl();
+  r->drawLayout(vd->geometry(), vd, r->layout(ZaDbMTextDrawDetail::drawDatabase(vd, r)));
 }

@@ -324,3 +324,44 @@ TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Extended data that marks an object annotative.
+ZaSmartPtr<ZaResBuf> annotativeXData() {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (int code : {1000, 1002, 1070, 1070, 1002}) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1000) rb->setString(L"AnnotativeData");
+    if (code == 1002) rb->setString(last == head ? L"{" : L"}");
+    if (code == 1070) rb->setInt16(1);
+    last->setNext(rb);
+    last = rb;
+  }
+  return head;
+}
+
+// Catches annotative text drawn once for all viewports (or not at all),
+// and the extents pass that misses it.
+TEST(ZaDbMTextLayout, AnnotativeTextDrawsPerViewport) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab");
+  m->setTextHeight(1.0);
+  m->setXData(annotativeXData());
+  {
+    GiDrawRecorder rec;
+    EXPECT_FALSE(m->worldDraw(&rec.worldDraw()));
+    EXPECT_TRUE(rec.geometryLines().empty());
+    m->viewportDraw(&rec.viewportDraw());
+    ASSERT_EQ(rec.geometryLines().size(), 1u);
+    EXPECT_EQ(rec.geometryLines()[0].rfind("text (0,-1,0) \"ab\"", 0), 0u) << rec.geometryLines()[0];
+    EXPECT_FALSE(implOf(m.get())->hasFragments());
+  }
+  GiDrawRecorder extents;
+  extents.regenType = kZaGiForExtents;
+  EXPECT_TRUE(m->worldDraw(&extents.worldDraw()));
+  EXPECT_EQ(extents.geometryLines().size(), 1u);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
