@@ -93,6 +93,7 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// Restores the text from a round-trip chain; false when the extension
   /// dictionary is to be kept.
   bool processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVersion version);
+  void repairEightBitText();
 
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;
