@@ -175,5 +175,6 @@ void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   // Laid out for this viewport alone: the cache and the stored sizes stay
   // the entity's own.
   const ZaDbMTextImpl* r = mtextImpl();
+  if (!r->isAnnotativeByXdata()) return;  // the world draw drew it
   r->drawLayout(vd->geometry(), vd, r->layout(ZaDbMTextDrawDetail::drawDatabase(vd, r)));
 }
