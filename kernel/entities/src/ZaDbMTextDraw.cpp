@@ -82,16 +82,38 @@ void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& fr
   if (frag.hasStrikethrough) segment(g, f, frag.strikeStart, frag.strikeEnd);
 }
 
-/// The rectangle of a box grown by the border of the background's scale
-/// factor, closed.
-void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box, const Frame& f,
+/// The border of the background's scale factor s: (s - 1) text heights.
+/// Negative factors stand for 0.5 |s|; in one rectangle -1.1 and -1.25
+/// mean 1.1 and 1.25 with a margin of 1.8 text heights more on the left,
+/// -2.2 and -2.5 the same with 0.8 text heights more at the top.
+struct Border {
+  double around = 0.0, left = 0.0, top = 0.0;
+};
+
+Border borderOf(double s, double h, bool columns) {
+  Border b;
+  auto near = [s](double v) { return std::fabs(s - v) <= 1e-10; };
+  if (s < 0 && !columns) {
+    if (near(-1.1) || near(-1.25)) b.left = 1.8 * h;
+    if (near(-2.2) || near(-2.5)) b.top = 0.8 * h;
+    s = near(-1.1) || near(-2.2) ? 1.1 : near(-1.25) || near(-2.5) ? 1.25 : 0.5 * std::fabs(s);
+  } else if (s < 0) {
+    s = 0.5 * std::fabs(s);
+  }
+  b.around = (s - 1) * h;
+  return b;
+}
+
+/// The rectangle of a box grown by the border, closed.
+void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box, const Frame& f, bool columns,
                        ZaGePoint3d* pts) {
-  const double s = r.background.scaleFactor;
-  const double b = (s < 0 ? 0.5 * std::fabs(s) - 1 : s - 1) * r.renderData.textHeight;
-  pts[0] = f(ZaGePoint3d(box.minX - b, box.maxY + b, 0));
-  pts[1] = f(ZaGePoint3d(box.maxX + b, box.maxY + b, 0));
-  pts[2] = f(ZaGePoint3d(box.maxX + b, box.minY - b, 0));
-  pts[3] = f(ZaGePoint3d(box.minX - b, box.minY - b, 0));
+  const Border b = borderOf(r.background.scaleFactor, r.renderData.textHeight, columns);
+  const double left = box.minX - b.around - b.left, right = box.maxX + b.around;
+  const double top = box.maxY + b.around + b.top, bottom = box.minY - b.around;
+  pts[0] = f(ZaGePoint3d(left, top, 0));
+  pts[1] = f(ZaGePoint3d(right, top, 0));
+  pts[2] = f(ZaGePoint3d(right, bottom, 0));
+  pts[3] = f(ZaGePoint3d(left, bottom, 0));
   pts[4] = pts[0];
 }
 
@@ -108,7 +130,7 @@ void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMText
   ZaGiSubEntityTraits& traits = draw->subEntityTraits();
   for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
     ZaGePoint3d pts[5];
-    backgroundCorners(r, box, f, pts);
+    backgroundCorners(r, box, f, !lay.columnBoxes.empty(), pts);
     if (flags & 0x01) {
       ColorScope color(traits, backgroundColor(draw, r));
       const ZaGiFillType fill = traits.fillType();
@@ -118,6 +140,19 @@ void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMText
     }
     if (flags & 0x10) g.polyline(5, pts, nullptr, -1);
   }
+}
+/// An MText without text still has a box for the extents: the defined
+/// width along the base line, one text height across, placed by the
+/// attachment.
+void setEmptyExtents(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r, const Frame& f) {
+  auto* world = dynamic_cast<ZaGiWorldGeometry*>(&g);
+  if (!world || (draw->subEntityTraits().setupForEntity() & 1) != 0) return;
+  const ZaMTextRendererData& d = r.renderData;
+  const int a = d.attachment >= 1 && d.attachment <= 9 ? d.attachment : 1;
+  const double w = d.definedWidth, h = d.textHeight;
+  const double x0 = -w * ((a - 1) % 3) / 2.0, y0 = h * ((a - 1) / 3) / 2.0;
+  const ZaGePoint3d ext[2] = {f(ZaGePoint3d(x0, y0 - h, 0)), f(ZaGePoint3d(x0 + w, y0, 0))};
+  world->setExtents(ext);
 }
 }  // namespace ZaDbMTextDrawDetail
 
@@ -158,6 +193,7 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
     ColorScope color(draw->subEntityTraits(), frag.color);
     drawFragment(geometry, frame, frag);
   }
+  if (lay.fragments.empty()) ZaDbMTextDrawDetail::setEmptyExtents(geometry, draw, *this, frame);
 }
 
 bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {

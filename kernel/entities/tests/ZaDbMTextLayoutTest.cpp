@@ -365,3 +365,54 @@ TEST(ZaDbMTextLayout, AnnotativeTextDrawsPerViewport) {
   EXPECT_EQ(extents.geometryLines().size(), 1u);
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches a mask border that ignores the scale factor's special negative
+// values (widened left margin, raised top) or treats them as in columns.
+TEST(ZaDbMTextLayout, BackgroundBorderByScaleFactor) {
+  MTextFixture f;
+  struct Row {
+    double scale;
+    std::string polygon;
+  } rows[] = {
+      {1.5, "polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)"},
+      {1.0, "polygon (0,0,0) (1,0,0) (1,-1,0) (0,-1,0)"},
+      {-3.0, "polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)"},
+      {-1.1, "polygon (-1.9,0.1,0) (1.1,0.1,0) (1.1,-1.1,0) (-1.9,-1.1,0)"},
+      {-2.5, "polygon (-0.25,1.05,0) (1.25,1.05,0) (1.25,-1.25,0) (-0.25,-1.25,0)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scale);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(L"ab");
+    m->setTextHeight(1.0);
+    ZaDbMTextImpl* r = implOf(m.get());
+    r->background.flags = 1;
+    r->background.scaleFactor = row.scale;
+    GiDrawRecorder rec;
+    r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+    ASSERT_FALSE(rec.geometryLines().empty());
+    EXPECT_EQ(rec.geometryLines()[0].substr(0, rec.geometryLines()[0].find(" {")), row.polygon);
+  }
+}
+
+// Catches an empty MText that leaves no box for the extents.
+TEST(ZaDbMTextLayout, EmptyTextSetsItsExtents) {
+  MTextFixture f;
+  const struct {
+    int attachment;
+    std::string extents;
+  } rows[] = {{1, "setExtents (0,-2,0) (10,0,0)"}, {5, "setExtents (-5,-1,0) (5,1,0)"}, {9, "setExtents (-10,0,0) (0,2,0)"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.attachment);
+    auto m = makeEnt<ZaDbMText>();
+    m->setTextHeight(2.0);
+    m->setWidth(10.0);
+    m->setAttachment(ZaDbMText::AttachmentPoint(row.attachment));
+    GiDrawRecorder rec;
+    rec.traits.setupResult = 0;
+    EXPECT_TRUE(m->worldDraw(&rec.worldDraw()));
+    EXPECT_NE(std::find(rec.log.begin(), rec.log.end(), row.extents), rec.log.end()) << ::testing::PrintToString(rec.log);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
