@@ -67,6 +67,12 @@ double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool r
 bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
                          ZaGePoint3d& max, ZaGePoint3d& end);
 
+/// The outline round column rectangles given as five points each in the
+/// text's frame (top-left, bottom-left, bottom-right, top-right, top-left),
+/// from column 0's top-left down and round, closed. False, with `merged`
+/// empty, for fewer than two columns or when two neighbours do not touch.
+bool mergingMultiColumsFrames(const std::vector<ZaGePoint3d>& rectangles, std::vector<ZaGePoint3d>& merged);
+
 /// Whether text runs vertically: left to right and right to left flows
 /// (1, 2) never, top to bottom and bottom to top (3, 4) and 0 always, by
 /// style (5 and above) when the text style is vertical.

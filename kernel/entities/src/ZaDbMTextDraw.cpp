@@ -104,17 +104,14 @@ Border borderOf(double s, double h, bool columns) {
   return b;
 }
 
-/// The rectangle of a box grown by the border, closed.
-void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box, const Frame& f, bool columns,
-                       ZaGePoint3d* pts) {
+/// The corners of a box grown by the border in the text's frame:
+/// top-left, bottom-left, bottom-right, top-right and top-left again.
+std::vector<ZaGePoint3d> backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box,
+                                           bool columns) {
   const Border b = borderOf(r.background.scaleFactor, r.renderData.textHeight, columns);
   const double left = box.minX - b.around - b.left, right = box.maxX + b.around;
   const double top = box.maxY + b.around + b.top, bottom = box.minY - b.around;
-  pts[0] = f(ZaGePoint3d(left, top, 0));
-  pts[1] = f(ZaGePoint3d(right, top, 0));
-  pts[2] = f(ZaGePoint3d(right, bottom, 0));
-  pts[3] = f(ZaGePoint3d(left, bottom, 0));
-  pts[4] = pts[0];
+  return {{left, top, 0}, {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
 }
 
 /// One rectangle round the text, or one per column.
@@ -123,23 +120,45 @@ std::vector<ZaDbMTextLayoutResult::Box> backgroundBoxes(const ZaDbMTextLayoutRes
   return {{lay.minX, lay.maxX, lay.minY, lay.maxY}};
 }
 
+void fillBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
+                    const std::vector<ZaGePoint3d>& rects, const Frame& f) {
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  ColorScope color(traits, backgroundColor(draw, r));
+  const ZaGiFillType fill = traits.fillType();
+  traits.setFillType(kZaGiFillAlways);
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
+    const ZaGePoint3d pts[4] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1])};
+    g.polygon(4, pts);
+  }
+  traits.setFillType(fill);
+}
+
+/// The frame: the merged outline of overlapping columns, else each
+/// rectangle on its own.
+void frameBackground(ZaGiGeometry& g, const std::vector<ZaGePoint3d>& rects, const Frame& f) {
+  std::vector<ZaGePoint3d> merged;
+  if (mergingMultiColumsFrames(rects, merged)) {
+    for (ZaGePoint3d& p : merged) p = f(p);
+    g.polyline(std::uint32_t(merged.size()), merged.data(), nullptr, -1);
+    return;
+  }
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
+    const ZaGePoint3d pts[5] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1]), f(rects[i])};
+    g.polyline(5, pts, nullptr, -1);
+  }
+}
+
 void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
                     const ZaDbMTextLayoutResult& lay, const Frame& f) {
   const std::uint8_t flags = r.background.flags;
   if ((flags & 0x11) == 0 || lay.fragments.empty()) return;
-  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  std::vector<ZaGePoint3d> rects;
   for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
-    ZaGePoint3d pts[5];
-    backgroundCorners(r, box, f, !lay.columnBoxes.empty(), pts);
-    if (flags & 0x01) {
-      ColorScope color(traits, backgroundColor(draw, r));
-      const ZaGiFillType fill = traits.fillType();
-      traits.setFillType(kZaGiFillAlways);
-      g.polygon(4, pts);
-      traits.setFillType(fill);
-    }
-    if (flags & 0x10) g.polyline(5, pts, nullptr, -1);
+    const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty());
+    rects.insert(rects.end(), corners.begin(), corners.end());
   }
+  if (flags & 0x01) fillBackground(g, draw, r, rects, f);
+  if (flags & 0x10) frameBackground(g, rects, f);
 }
 /// An MText without text still has a box for the extents: the defined
 /// width along the base line, one text height across, placed by the

@@ -142,6 +142,10 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {"polyline (-0.5,0.5,0) (3.5,0.5,0) (3.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)",
         "polyline (4.5,0.5,0) (8.5,0.5,0) (8.5,-1.5,0) (4.5,-1.5,0) (4.5,0.5,0)", "text (0,-1,0) \"aa\"",
         "text (5,-1,0) \"b\""}},
+      {"one merged frame round overlapping columns", {L"aa\\Nb\\Pc", 1, 0.0, 2, 3.0, 0.5, 10.0, 0x10},
+       {"polyline (-0.5,0.5,0) (-0.5,-1.5,0) (3,-1.5,0) (3,-3.16667,0) (3,-3.16667,0) (7,-3.16667,0) "
+        "(7,0.5,0) (-0.5,0.5,0)",
+        "text (0,-1,0) \"aa\"", "text (3.5,-1,0) \"b\"", "text (3.5,-2.66667,0) \"c\""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -413,6 +417,39 @@ TEST(ZaDbMTextLayout, EmptyTextSetsItsExtents) {
     rec.traits.setupResult = 0;
     EXPECT_TRUE(m->worldDraw(&rec.worldDraw()));
     EXPECT_NE(std::find(rec.log.begin(), rec.log.end(), row.extents), rec.log.end()) << ::testing::PrintToString(rec.log);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Five corners of a column rectangle in the merge's order.
+std::vector<ZaGePoint3d> columnRect(double l, double r, double top, double bottom) {
+  return {{l, top, 0}, {l, bottom, 0}, {r, bottom, 0}, {r, top, 0}, {l, top, 0}};
+}
+
+// Catches a merged frame that cuts the wrong corner, misses the doubled
+// corner of a taller column, or merges columns with a gap between them.
+TEST(ZaDbMTextLayout, MergedFrameOfColumns) {
+  using P = ZaGePoint3d;
+  struct Row {
+    const char* name;
+    std::vector<std::vector<ZaGePoint3d>> columns;
+    std::vector<ZaGePoint3d> merged;
+  } rows[] = {
+      {"second taller", {columnRect(-1, 4, 1, -3), columnRect(3, 8, 1, -5)},
+       {P(-1, 1, 0), P(-1, -3, 0), P(3, -3, 0), P(3, -5, 0), P(3, -5, 0), P(8, -5, 0), P(8, 1, 0), P(-1, 1, 0)}},
+      {"second shorter", {columnRect(-1, 4, 1, -3), columnRect(3, 8, 1, -2)},
+       {P(-1, 1, 0), P(-1, -3, 0), P(4, -3, 0), P(4, -2, 0), P(8, -2, 0), P(8, 1, 0), P(-1, 1, 0)}},
+      {"gap between the columns", {columnRect(-1, 4, 1, -3), columnRect(5, 8, 1, -5)}, {}},
+      {"one column", {columnRect(-1, 4, 1, -3)}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ZaGePoint3d> rects, merged;
+    for (const auto& c : row.columns) rects.insert(rects.end(), c.begin(), c.end());
+    EXPECT_EQ(mergingMultiColumsFrames(rects, merged), !row.merged.empty());
+    ASSERT_EQ(merged.size(), row.merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_PT_NEAR(merged[i], row.merged[i], 1e-12);
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
