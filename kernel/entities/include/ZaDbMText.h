@@ -8,6 +8,7 @@
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaDbEntity.h"
+#include "ZaDbTextEnums.h"
 
 class ZaGiGeometry;
 class ZaGiCommonDraw;
@@ -112,6 +113,28 @@ class ZaDbMText : public ZaDbEntity {
   enum AttachmentPoint { kTopLeft = 1, kTopCenter, kTopRight, kMiddleLeft, kMiddleCenter, kMiddleRight, kBottomLeft,
                          kBottomCenter, kBottomRight };
   enum FlowDirection { kLtoR = 1, kRtoL = 2, kTtoB = 3, kBtoT = 4, kByStyle = 5 };
+  enum ColumnType { kNoColumns = 0, kStaticColumns = 1, kDynamicColumns = 2 };
+
+  /// The format codes that start or end a property in the contents.
+  static const wchar_t* nonBreakSpace() { return L"\\~"; }
+  static const wchar_t* overlineOn() { return L"\\O"; }
+  static const wchar_t* overlineOff() { return L"\\o"; }
+  static const wchar_t* underlineOn() { return L"\\L"; }
+  static const wchar_t* underlineOff() { return L"\\l"; }
+  static const wchar_t* colorChange() { return L"\\C"; }
+  static const wchar_t* fontChange() { return L"\\F"; }
+  static const wchar_t* heightChange() { return L"\\H"; }
+  static const wchar_t* widthChange() { return L"\\W"; }
+  static const wchar_t* obliqueChange() { return L"\\Q"; }
+  static const wchar_t* trackChange() { return L"\\T"; }
+  static const wchar_t* lineBreak() { return L"\\p"; }
+  static const wchar_t* paragraphBreak() { return L"\\P"; }
+  static const wchar_t* stackStart() { return L"\\S"; }
+  static const wchar_t* alignChange() { return L"\\A"; }
+  static const wchar_t* blockBegin() { return L"{"; }
+  static const wchar_t* blockEnd() { return L"}"; }
+  static const wchar_t* strikethroughOn() { return L"\\K"; }
+  static const wchar_t* strikethroughOff() { return L"\\k"; }
 
   ZaGePoint3d location() const;
   void setLocation(const ZaGePoint3d& p);
@@ -143,7 +166,65 @@ class ZaDbMText : public ZaDbEntity {
   ZaDbObjectId textStyle() const;
   void setTextStyle(const ZaDbObjectId& id);
   double lineSpacingFactor() const;
+  /// Throws ZaError(eInvalidInput) outside 0.25 to 4.
+  void setLineSpacingFactor(double factor);
+  ZaDb::LineSpacingStyle lineSpacingStyle() const;
+  /// Throws ZaError(eInvalidInput) for a style other than at least or exactly.
+  void setLineSpacingStyle(ZaDb::LineSpacingStyle style);
+  /// The attachment's column (left, centre, right) and row (top, middle,
+  /// bottom); the setters keep the other axis and throw
+  /// ZaError(eNotApplicable) for any other mode.
+  ZaDb::TextHorzMode horizontalMode() const;
+  void setHorizontalMode(ZaDb::TextHorzMode mode);
+  ZaDb::TextVertMode verticalMode() const;
+  void setVerticalMode(ZaDb::TextVertMode mode);
   std::int32_t columnType() const;
+
+  // Background fill and frame; these leave the layout as it is.
+  bool backgroundFillOn() const;
+  /// Turning the fill on without a colour takes the drawing's background
+  /// colour and grey 200, 200, 200 as its stored colour.
+  void setBackgroundFill(bool enable);
+  ZaCmColor getBackgroundFillColor() const;
+  /// A colour of method none fills with the drawing's background colour.
+  void setBackgroundFillColor(const ZaCmColor& color);
+  double getBackgroundScaleFactor() const;
+  void setBackgroundScaleFactor(double scale);
+  ZaCmTransparency getBackgroundTransparency() const;
+  void setBackgroundTransparency(const ZaCmTransparency& transparency);
+  bool useBackgroundColorOn() const;
+  void setUseBackgroundColor(bool enable);
+  bool showBorders() const;
+  void setShowBorders(bool enable);
+
+  // Columns. Count, width, gutter, flow and auto height throw
+  // ZaError(eNotApplicable) on text without (the right kind of) columns;
+  // values out of range throw ZaError(eInvalidInput).
+  void setDynamicColumns(double width, double gutter, bool autoHeight);
+  void setStaticColumns(double width, double gutter, std::int32_t count);
+  ColumnType getColumnType() const;
+  /// Type 0 keeps the width of all columns as the reference width.
+  void setColumnType(ColumnType type);
+  bool getColumnAutoHeight() const;
+  void setColumnAutoHeight(bool autoHeight);
+  std::int32_t getColumnCount() const;
+  /// 1 to 100.
+  void setColumnCount(std::int32_t count);
+  double getColumnWidth() const;
+  void setColumnWidth(double width);
+  double getColumnGutterWidth() const;
+  void setColumnGutterWidth(double gutter);
+  bool getColumnFlowReversed() const;
+  void setColumnFlowReversed(bool reversed);
+  /// Dynamic columns with manual heights only; an index past the stored
+  /// heights reads 0 and sets nothing. Setting a height recounts the
+  /// columns by laying the text out.
+  double getColumnHeight(std::int16_t index) const;
+  void setColumnHeight(std::int16_t index, double height);
+
+  /// The text without its format codes: tabs as tab characters, breaks
+  /// as CR LF, stacks as top "/" bottom.
+  ZaString text() const;
   /// The laid-out width and height (the text laid out when it is not yet).
   double actualWidth() const;
   double actualHeight() const;

@@ -73,12 +73,16 @@ void ZaDbMText::setTextHeight(double h) {
 }
 double ZaDbMText::width() const {
   assertReadEnabled();
+  const ZaColumnsData& c = mtextImpl()->columns;
+  if (c.type != 0) return c.count * c.width + c.gutter * (c.count - 1);
   return mtextImpl()->renderData.definedWidth;
 }
 void ZaDbMText::setWidth(double w) {
   assertWriteEnabled();
+  // With columns the column settings give the width.
+  if (mtextImpl()->columns.type != 0) return;
   mtextImpl()->clearCache();
-  mtextImpl()->renderData.definedWidth = w;
+  mtextImpl()->renderData.definedWidth = w > 1e-10 ? w : 0.0;
 }
 double ZaDbMText::height() const {
   assertReadEnabled();
@@ -87,7 +91,7 @@ double ZaDbMText::height() const {
 void ZaDbMText::setHeight(double h) {
   assertWriteEnabled();
   mtextImpl()->clearCache();
-  mtextImpl()->renderData.definedHeight = h;
+  mtextImpl()->renderData.definedHeight = h > 1e-10 ? h : 0.0;
 }
 ZaDbMText::AttachmentPoint ZaDbMText::attachment() const {
   assertReadEnabled();

@@ -215,4 +215,89 @@ TEST(ZaDbMText, DxfStyleNameRoundTrip) {
   EXPECT_TRUE(styleGroups(m.get(), ctrl, false, plain).empty());
   EXPECT_EQ(styleGroups(m.get(), ctrl, true, full), std::vector<std::wstring>{L"Standard"});
 }
+// Catches column settings that skip their checks, lose the heights of
+// the columns kept, or forget the overall width when the columns go.
+TEST(ZaDbMText, ColumnSettings) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setTextHeight(2.5);
+  EXPECT_ZA_ERROR(m->setColumnCount(2), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setColumnWidth(1), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setColumnAutoHeight(true), eNotApplicable);
+  m->setStaticColumns(10, 2, 3);
+  EXPECT_EQ(m->width(), 34);
+  EXPECT_ZA_ERROR(m->setColumnCount(101), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setColumnWidth(0), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setColumnGutterWidth(-1), eInvalidInput);
+  EXPECT_ZA_ERROR(m->getColumnHeight(0), eNotApplicable);
+  m->setColumnType(ZaDbMText::kNoColumns);
+  EXPECT_EQ(m->width(), 34);
+
+  m->setDynamicColumns(10, 2, true);
+  EXPECT_EQ(m->height(), 2.5);
+  EXPECT_ZA_ERROR(m->setColumnHeight(0, 1), eNotApplicable);
+  m->setColumnAutoHeight(false);
+  m->setColumnCount(2);
+  ZaDbMTextImpl* r = impl(m.get());
+  r->columns.heights[0] = 7, r->columns.heights[1] = 8;
+  m->setColumnCount(4);
+  ASSERT_EQ(r->columns.heights.length(), 4u);
+  EXPECT_EQ(r->columns.heights[1], 8);
+  EXPECT_EQ(r->columns.heights[3], 0);
+  EXPECT_EQ(m->getColumnHeight(5), 0);
+  m->setColumnHeight(5, 3);
+  EXPECT_EQ(m->getColumnCount(), 4);
+  m->setContents(L"a\\Pb\\Pc");
+  m->setColumnHeight(0, 2.5);
+  EXPECT_GE(m->getColumnCount(), 1);
+  EXPECT_ZA_ERROR(m->setColumnHeight(0, -1), eInvalidInput);
+}
+
+// Catches fill, colour and frame flags that disturb each other.
+TEST(ZaDbMText, BackgroundSettings) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setBackgroundFill(true);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x03);
+  EXPECT_EQ(m->getBackgroundFillColor().red(), 200);
+  ZaCmColor red;
+  red.setRGB(255, 0, 0);
+  m->setBackgroundFillColor(red);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x01);
+  m->setShowBorders(true);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x11);
+  m->setBackgroundFill(false);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x10);
+  EXPECT_TRUE(m->showBorders());
+  EXPECT_FALSE(m->backgroundFillOn());
+}
+
+// Catches text modes that lose the other axis of the attachment, spacing
+// setters without their range checks, and plain text that keeps codes.
+TEST(ZaDbMText, ModesSpacingAndPlainText) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setAttachment(ZaDbMText::kBottomCenter);
+  m->setHorizontalMode(ZaDb::kTextRight);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kBottomRight);
+  m->setVerticalMode(ZaDb::kTextTop);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopRight);
+  EXPECT_EQ(m->verticalMode(), ZaDb::kTextTop);
+  EXPECT_ZA_ERROR(m->setVerticalMode(ZaDb::kTextBase), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setHorizontalMode(ZaDb::kTextFit), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setLineSpacingFactor(4.01), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setLineSpacingStyle(ZaDb::LineSpacingStyle(3)), eInvalidInput);
+  m->setLineSpacingFactor(0.25);
+  EXPECT_EQ(m->lineSpacingFactor(), 0.25);
+  const struct {
+    const wchar_t *contents, *text;
+  } rows[] = {{L"A\\PB", L"A\r\nB"}, {L"A\tB", L"A\tB"},           {L"\\S1#2;", L"1/2"},
+              {L"\\S1^2;", L"1/2"},  {L"\\LUnder\\l line", L"Under line"}, {L"a\\~b", L"a\u00A0b"},
+              {L"\\\\~", L"\\~"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaAnsiString(ZaString(row.contents), CP_UNDEFINED).c_str());
+    m->setContents(row.contents);
+    EXPECT_EQ(std::wstring(m->text().c_str()), std::wstring(row.text));
+  }
+}
 }  // namespace zatest_ZaDbMTextTest
