@@ -9,6 +9,7 @@
 
 #include "ZaCharMapper.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
@@ -82,11 +83,9 @@ Piece stackPiece(const TextProps& run) {
   Piece p;
   p.run = &run;
   p.kind = Piece::kStack;
-  const double h = textSize(run);
-  const double top = zaDbMTextAdvance(run.style, run.stack.top);
-  const double bottom = zaDbMTextAdvance(run.style, run.stack.bottom);
-  p.width = run.stack.kind == L'#' ? top + h / 3 + bottom : std::max(top, bottom);
-  p.stackHeight = run.stack.kind == L'#' ? 2 * h : 2 * h + h / 3;
+  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(run);
+  p.width = m.width;
+  p.stackHeight = m.height;
   return p;
 }
 
@@ -606,57 +605,21 @@ void Placer::placePieces(const Line& line, double x) {
   finishLine(first);
 }
 
-/// Where the parts of a stack and its bar or diagonal go.
-struct StackPlace {
-  ZaGePoint3d top, bottom, barFrom, barTo;
-  double topWidth = 0.0, bottomWidth = 0.0;
-};
-
-/// A diagonal fraction: the top, then the bottom a third of the height on,
-/// the diagonal between them.
-void placeDiagonal(StackPlace& q, double x0, double y0, double h, double th, double bh) {
-  const double sh = th + bh;
-  q.top.set(x0, 0.5 * sh + y0 + (bh == 0.0 ? h / 6 : 0.0), 0.0);
-  q.bottom.set(x0 + q.topWidth + h / 3, y0 - (th == 0.0 ? h / 6 : 0.0), 0.0);
-  const double cx = x0 + q.topWidth + h / 6, cy = 0.5 * sh + y0 + (th == 0.0 || bh == 0.0 ? h / 6 : 0.0);
-  q.barFrom.set(cx - 0.5735765089253603 * h, cy - 0.8191519934719051 * h, 0.0);
-  q.barTo.set(cx + 0.5735765089253603 * h, cy + 0.8191519934719051 * h, 0.0);
-}
-
-/// A fraction with a bar (centred parts) or a tolerance (parts at the
-/// start), one above the other.
-void placeAbove(StackPlace& q, const TextProps& r, double x0, double y0, double h, double th, double bh) {
-  const double sh = th + bh, ink = std::max(q.topWidth, q.bottomWidth);
-  double c = 0.5 * sh + y0;
-  if (r.alignment != 1 && (bh == 0.0 || (r.alignment == 2 && th == 0.0))) c = h / 6 + y0;
-  else if (r.alignment == 0 && th == 0.0) c = h / 6 + y0 + bh;
-  const bool bar = r.stack.kind == L'/';
-  q.bottom.set(bar ? x0 + 0.5 * (ink - q.bottomWidth) : x0, c - h / 6 - bh, 0.0);
-  const double topY = bh != 0.0 || r.alignment == 1 ? 0.5 * sh + h / 6 + y0 : h / 3 + y0;
-  q.top.set(bar ? x0 + 0.5 * (ink - q.topWidth) : x0, topY, 0.0);
-  q.barFrom.set(x0, c, 0.0);
-  q.barTo.set(x0 + ink, c, 0.0);
-}
-
 /// Top and bottom of a stacked run with the fraction bar or diagonal.
 void Placer::placeStack(const Piece& p, double x0) {
   const TextProps& r = *p.run;
   const StackedText& s = r.stack;
-  const double h = textSize(r);
-  StackPlace q;
-  q.topWidth = zaDbMTextAdvance(r.style, s.top), q.bottomWidth = zaDbMTextAdvance(r.style, s.bottom);
-  const double th = s.top.isEmpty() ? 0.0 : h, bh = s.bottom.isEmpty() ? 0.0 : h;
-  if (s.kind == L'#') placeDiagonal(q, x0, m_y, h, th, bh);
-  else placeAbove(q, r, x0, m_y, h, th, bh);
+  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
+  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, m_y);
   const bool line = s.kind != L'^';
   if (!s.top.isEmpty()) {
     ZaMTextFragmentData& f = startFragment(r, q.top.x, 0.0);
-    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = q.topWidth;
+    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = m.topWidth;
     f.hasUnderline = line, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
   }
   if (!s.bottom.isEmpty()) {
     ZaMTextFragmentData& f = startFragment(r, q.bottom.x, 0.0);
-    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = q.bottomWidth;
+    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = m.bottomWidth;
     f.hasOverline = line && s.top.isEmpty(), f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
   }
 }

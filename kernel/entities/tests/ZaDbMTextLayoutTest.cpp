@@ -8,6 +8,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiConveyorGeometry.h"
 #include "GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
@@ -123,9 +124,9 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
       {"top centre inside a width", {L"ab", 2, 4.0}, {"text (-0.5,-1,0) \"ab\""}},
       {"bottom left of two lines", {L"a\\Pb", 7}, {"text (0,1.66667,0) \"a\"", "text (0,0,0) \"b\""}},
       {"fraction", {L"x\\S1/22;"},
-       {"text (0,-2.33333,0) \"x\"", "text (0.75,-1.16667,0) \"1\"", "polyline (0.5,-1.33333,0) (1.5,-1.33333,0)",
-        "text (0.5,-2.5,0) \"22\""}},
-      {"tolerance", {L"\\S+1^-2;"}, {"text (0,-1.16667,0) \"+1\"", "text (0,-2.5,0) \"-2\""}},
+       {"text (0,-2.33333,0) \"x\"", "text (0.75,-1,0) \"1\"", "polyline (0.5,-1.16667,0) (1.5,-1.16667,0)",
+        "text (0.5,-2.33333,0) \"22\""}},
+      {"tolerance", {L"\\S+1^-2;"}, {"text (0,-1,0) \"+1\"", "text (0,-2.33333,0) \"-2\""}},
       {"diagonal fraction", {L"\\S1#2;"},
        {"text (0,-1,0) \"1\"", "polyline (0.0930902,-1.81915,0) (1.24024,-0.180848,0)", "text (0.833333,-2,0) \"2\""}},
       {"static columns",
@@ -450,6 +451,44 @@ TEST(ZaDbMTextLayout, MergedFrameOfColumns) {
     EXPECT_EQ(mergingMultiColumsFrames(rects, merged), !row.merged.empty());
     ASSERT_EQ(merged.size(), row.merged.size());
     for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_PT_NEAR(merged[i], row.merged[i], 1e-12);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Advances like the fixed font but draws ink: a stroke from (0.1, 0) to
+/// (0.4, 0.7) of each character.
+class InkFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry* g, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {{0.1, 0.0, 0.0}, {0.4, 0.7, 0.0}};
+    if (g) g->polylineProc(2, stroke, nullptr, nullptr, -1);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+};
+
+// Catches stacked parts placed by their advances instead of their ink:
+// centred on the ink width, moved back by the ink's lead, and stacked by
+// the ink's height.
+TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
+  MTextFixture f;
+  ZaStaticRxObject<InkFont> ink;
+  f.style.setFontObjects(&ink, nullptr);
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    Log expected;
+  } rows[] = {
+      {"fraction", L"\\S1/22;",
+       {"text (0.15,-0.7,0) \"1\"", "polyline (0,-0.866667,0) (0.8,-0.866667,0)", "text (-0.1,-1.73333,0) \"22\""}},
+      {"diagonal", L"\\S1#2;",
+       {"text (-0.1,-0.7,0) \"1\"", "polyline (-0.10691,-1.51915,0) (1.04024,0.119152,0)",
+        "text (0.533333,-1.4,0) \"2\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, MTextSetup{row.contents}), row.expected);
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
