@@ -468,13 +468,19 @@ class InkFont : public FixedAdvanceFont {
   }
 };
 
+/// The fixture drawing with the ink font, which outlives the fixture's style.
+struct InkFontHolder {
+  ZaStaticRxObject<InkFont> ink;
+};
+struct InkFixture : InkFontHolder, MTextFixture {
+  InkFixture() { style.setFontObjects(&ink, nullptr); }
+};
+
 // Catches stacked parts placed by their advances instead of their ink:
 // centred on the ink width, moved back by the ink's lead, and stacked by
 // the ink's height.
 TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
-  MTextFixture f;
-  ZaStaticRxObject<InkFont> ink;
-  f.style.setFontObjects(&ink, nullptr);
+  InkFixture f;
   struct Row {
     const char* name;
     const wchar_t* contents;
