@@ -13,6 +13,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaFont.h"
+#include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line.
