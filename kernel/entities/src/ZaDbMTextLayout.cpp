@@ -121,6 +121,7 @@ bool isBullet(const ZaTextIndent& i) { return i.firstLineIndentation < 0.0; }
 struct TabStop {
   double position = 0.0;
   bool fromList = false;
+  int kind = ZaTabulation::kLeft;
 };
 
 /// The default grid's next stop for the pen `x` and the text end `e`.
@@ -142,10 +143,10 @@ TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnl
   const auto& tabs = ind.tabulations;
   auto it = std::find_if(tabs.begin(), tabs.end(), [e](const ZaTabulation& t) { return t.position > e; });
   if (it == tabs.end()) return grid;
-  if (x + kSpaceTol < it->position) return {it->position, true};
+  if (x + kSpaceTol < it->position) return {it->position, true, it->type};
   if (!nextStop) return grid;
   it = std::find_if(it, tabs.end(), [x](const ZaTabulation& t) { return t.position > x + kSpaceTol; });
-  return it == tabs.end() ? grid : TabStop{it->position, true};
+  return it == tabs.end() ? grid : TabStop{it->position, true, it->type};
 }
 
 /// Breaks the pieces into lines.
@@ -161,6 +162,7 @@ class Breaker {
   const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
   double lineIndent() const;
   double tabGap(double x, double e);
+  double alignedStart(const TabStop& t, double x) const;
   void addWord(std::vector<Piece>& word);
   void push();
   void addBreak(const Piece& p);
@@ -172,6 +174,9 @@ class Breaker {
   Line m_cur;
   double m_x = 0.0, m_end = 0.0;
   bool m_firstBullet = true;
+  /// The pieces after the tab being placed, up to the end of the text.
+  const Piece* m_after = nullptr;
+  const Piece* m_piecesEnd = nullptr;
 };
 
 double Breaker::lineIndent() const {
@@ -190,9 +195,45 @@ double Breaker::tabGap(double x, double e) {
   if (m_wrap && t.position > room && (m_cur.pieces.empty() || t.fromList)) t = nextTabStop(ind, x, e, true, false);
   if (bullet && m_firstBullet) {
     const double p = leftIndent(ind);
-    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) t.position = p, m_firstBullet = false;
+    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) {
+      m_firstBullet = false;
+      return std::max(0.0, p - x);
+    }
   }
+  if (t.kind != ZaTabulation::kLeft) t.position = alignedStart(t, x);
   return std::max(0.0, t.position - x);
+}
+
+/// The width of `text` before its first `delimiter`; the width without the
+/// trailing blanks when it has none.
+double widthToDelimiter(const Piece& p, wchar_t delimiter) {
+  const int at = p.text.find(delimiter);
+  if (at < 0) return p.width - p.trailing;
+  return zaDbMTextAdvance(p.run->style, p.text.left(at));
+}
+
+/// Where the text after a centred, right or decimal tab starts: the stop
+/// less the width of the words that fit before the next tab or break (less
+/// half of it when centred), or of the first word up to its "." or ",";
+/// never left of the pen.
+double Breaker::alignedStart(const TabStop& t, double x) const {
+  const Piece* first = m_after != m_piecesEnd && m_after->kind == Piece::kText ? m_after : nullptr;
+  double w = 0.0;
+  if (t.kind == ZaTabulation::kCenter || t.kind == ZaTabulation::kRight) {
+    const double room = m_width - indent().paragraphRightIndentation;
+    double sum = 0.0, trailing = 0.0;
+    for (const Piece* p = m_after; p != m_piecesEnd && (p->kind == Piece::kText || p->kind == Piece::kStack); ++p) {
+      if (room <= x + sum + p->width - p->trailing) break;
+      sum += p->width, trailing = p->trailing;
+    }
+    w = sum - trailing;
+    if (t.kind == ZaTabulation::kCenter) w /= 2;
+  } else if (first) {
+    w = t.kind == ZaTabulation::kSpace ? first->width - first->trailing
+                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',');
+  }
+  const double start = t.position - w;
+  return start > x + kTol ? start : x;
 }
 
 void Breaker::push() {
@@ -231,9 +272,11 @@ void Breaker::addBreak(const Piece& p) {
 std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
   std::vector<Piece> word;
   bool endedWithLineBreak = false;
+  m_piecesEnd = pieces.data() + pieces.size();
   for (const Piece& p : pieces) {
     const bool isBreak = p.kind == Piece::kLineBreak || p.kind == Piece::kParagraphBreak ||
                          p.kind == Piece::kColumnBreak;
+    m_after = &p + 1;
     if (p.kind == Piece::kTab && !word.empty()) addWord(word);
     if (isBreak) {
       if (!word.empty()) addWord(word);
