@@ -529,29 +529,50 @@ double Placer::lineIndent(const Line& line) const {
 /// adds at each blank, or a distributed one (5) after each character, to
 /// fill the available width; 0 for other lines and lines with tabs or
 /// stacks.
+/// The index of the first piece after a line's last tab (0 without tabs):
+/// only the words after it are spread.
+std::size_t afterLastTab(const Line& line) {
+  std::size_t t = 0;
+  for (std::size_t k = 0; k < line.pieces.size(); ++k)
+    if (line.pieces[k].kind == Piece::kTab) t = k + 1;
+  return t;
+}
+
 double Placer::spreadGap(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
   const int a = ind.alignmentSet ? ind.alignment : 0;
   if (m_colWidth <= kTol || !(a == 5 || (a == 4 && !line.lastOfParagraph))) return 0.0;
+  const std::size_t t = afterLastTab(line);
+  double before = lineIndent(line);
+  for (std::size_t k = 0; k < t; ++k) before += line.pieces[k].width;
+  Line rest;
+  rest.pieces.assign(line.pieces.begin() + std::ptrdiff_t(t), line.pieces.end());
   std::wstring text;
-  for (const Piece& p : line.pieces) {
-    if (p.kind != Piece::kText) return 0.0;
-    text.append(p.text.c_str(), std::size_t(p.text.getLength()));
+  for (const Piece& p : rest.pieces) {
+    if (p.kind == Piece::kStack) text += L'#';  // a stack spreads as one character
+    else text.append(p.text.c_str(), std::size_t(p.text.getLength()));
   }
   while (!text.empty() && isBlank(text.back())) text.pop_back();
   const auto blanks = std::count_if(text.begin(), text.end(), isBlank);
-  const double rest = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(line) - lineIndent(line);
+  const double room = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(rest) - before;
   const double n = a == 5 ? double(text.size()) - 1 : double(blanks);
-  return n > 0 && rest > kTol ? rest / n : 0.0;
+  return n > 0 && room > kTol ? room / n : 0.0;
 }
 
-/// A spread line: a fragment per word (justified) or per character
-/// (distributed), moved apart by the gap.
+/// A spread line: the words up to the last tab as they come, then a
+/// fragment per word (justified) or per character (distributed), moved
+/// apart by the gap.
 void Placer::placeSpread(const Line& line, double x, double gap) {
   const bool perChar = indent(line).alignment == 5;
-  const std::size_t first = m_out.fragments.size();
+  const std::size_t first = m_out.fragments.size(), t = afterLastTab(line);
   for (std::size_t k = 0; k < line.pieces.size(); ++k) {
     const Piece& p = line.pieces[k];
+    if (p.kind == Piece::kStack) placeStack(p, x);
+    if (p.kind != Piece::kText || k < t) {
+      if (p.kind == Piece::kText) startFragment(*p.run, x, 0.0).text = p.text;
+      x += p.width + (p.kind == Piece::kStack && perChar && k >= t ? gap : 0.0);
+      continue;
+    }
     if (!perChar) {
       startFragment(*p.run, x, 0.0).text = p.text;
       const int n = p.text.getLength();
