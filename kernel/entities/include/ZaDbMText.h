@@ -234,6 +234,12 @@ class ZaDbMText : public ZaDbEntity {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// Always planar; the plane-to-world matrix of the normal.
+  bool isPlanar() const override { return true; }
+  ZaGeMatrix3d getEcs() const override;
+  /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The box of the four bounding points in the entity's plane; eOk.

@@ -1,6 +1,7 @@
 // The MText entity: registration and accessors.
 #include "ZaDbMText.h"
 
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeMatrix3d.h"
 
@@ -145,4 +146,16 @@ void ZaMTextRendererData::getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeV
   if (x.isZeroLength()) x = ZaGeVector3d(ZaGeVector3d::kXAxis).transformBy(ZaGeMatrix3d::planeToWorld(z));
   x.normalize();
   y = z.crossProduct(x);
+}
+
+ZaGeMatrix3d ZaDbMText::getEcs() const {
+  assertReadEnabled();
+  return ZaGeMatrix3d::planeToWorld(mtextImpl()->renderData.normal);
+}
+
+void ZaDbMText::subSetDatabaseDefaults(ZaDbDatabase* db, bool) {
+  if (!db) return;
+  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db);
+  if (mtextImpl()->m_textStyle.isNull()) setTextStyle(dbImpl->getTEXTSTYLE());
+  if (textHeight() <= 0.0 && dbImpl->getTEXTSIZE() > 0.0) setTextHeight(dbImpl->getTEXTSIZE());
 }

@@ -300,4 +300,19 @@ TEST(ZaDbMText, ModesSpacingAndPlainText) {
     EXPECT_EQ(std::wstring(m->text().c_str()), std::wstring(row.text));
   }
 }
+// Catches a new MText left without style or height in a drawing, and a
+// set height overwritten by the drawing's.
+TEST(ZaDbMText, DatabaseDefaults) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db.get());
+  ZaSmartPtr<ZaDbMText> fresh(new ZaDbMText, kZaRxObjAttach), sized(new ZaDbMText, kZaRxObjAttach);
+  sized->setTextHeight(5);
+  fresh->setDatabaseDefaults(db.get());
+  sized->setDatabaseDefaults(db.get());
+  EXPECT_FALSE(fresh->textStyle().isNull());
+  EXPECT_EQ(fresh->textStyle(), dbImpl->getTEXTSTYLE());
+  EXPECT_EQ(fresh->textHeight(), dbImpl->getTEXTSIZE());
+  EXPECT_EQ(sized->textHeight(), 5);
+}
 }  // namespace zatest_ZaDbMTextTest
