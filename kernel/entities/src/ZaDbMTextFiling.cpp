@@ -252,8 +252,8 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
       case 7: {
         ZaString name;
         filer->rdString(name);
-        const ZaDbObjectId style = ZaDbTextMeasure::styleIdByName(filer->database(), name);
-        if (!style.isNull()) m_textStyle = style;
+        if (filer->database() || database())
+          ZaDbTextMeasure::setTextStyleWithCheck(m_textStyle, name, filer, static_cast<const ZaDbObject*>(getObject()));
         return true;
       }
       case 10: filer->rdPoint3d(d.location); return true;

@@ -5,6 +5,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
@@ -209,6 +210,24 @@ TEST(ZaDbMText, DxfStyleNameRoundTrip) {
   back->setTextStyle(standard);
   ASSERT_EQ(back->dxfInFields(&out), eOk);
   EXPECT_EQ(back->textStyle(), mono);
+
+  // An unknown name keeps the style, reported as fixed when audited.
+  for (bool audited : {false, true}) {
+    SCOPED_TRACE(audited);
+    ZaAuditInfo audit;
+    TestController readCtrl;
+    readCtrl.db = db.get();
+    readCtrl.audit = audited ? &audit : nullptr;
+    TestDxfFiler in;
+    in.ctrl = &readCtrl;
+    in.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+    in.add(7).setString(L"Nope");
+    ZaSmartPtr<ZaDbMText> unknown(new ZaDbMText, kZaRxObjAttach);
+    ASSERT_EQ(unknown->dxfInFields(&in), eOk);
+    EXPECT_EQ(unknown->textStyle(), audited ? standard : ZaDbObjectId());
+    EXPECT_EQ(audit.numErrors(), audited ? 1 : 0);
+    EXPECT_EQ(audit.numFixes(), audited ? 1 : 0);
+  }
 
   m->setTextStyle(standard);
   TestDxfFiler plain, full;
