@@ -192,6 +192,9 @@ void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
 }
 
 const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base) {
+  // Every path that may fill the cache (drawing, extents, sizes) holds the
+  // object's lock, which only locks while several threads draw.
+  ZaMutexAutoLockPtr lock(this, database());
   if (!m_fragments) {
     auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
     renderData.actualWidth = lay->actualWidth;
@@ -219,8 +222,6 @@ bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   // Annotative text draws per viewport, except for the extents.
   if (mtextImpl()->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
-  // The first draw fills the fragment cache and the laid-out sizes.
-  ZaMutexAutoLockPtr lock(mtextImpl(), database());
   mtextImpl()->draw(wd->geometry(), wd);
   return true;
 }
