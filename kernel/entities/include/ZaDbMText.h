@@ -225,6 +225,12 @@ class ZaDbMText : public ZaDbEntity {
   /// The text without its format codes: tabs as tab characters, breaks
   /// as CR LF, stacks as top "/" bottom.
   ZaString text() const;
+  /// The corners of the laid-out text's box (by the fonts' advances, from
+  /// below the base line to the text height), grown by `xGap` and `yGap`:
+  /// top-left, top-right, bottom-left, bottom-right in the entity's plane.
+  /// Without text, a box one text height down from the location (half of
+  /// it for a middle, none for a bottom attachment).
+  void getActualBoundingPoints(ZaGePoint3dArray& points, double xGap = 0.0, double yGap = 0.0) const;
   /// The laid-out width and height (the text laid out when it is not yet).
   double actualWidth() const;
   double actualHeight() const;

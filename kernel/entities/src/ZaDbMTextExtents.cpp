@@ -26,6 +26,20 @@ void boxSize(const ZaMTextRendererData& r, double ownHeight, double& w, double& 
   w = r.definedWidth;
   if (isZero(w) || r.lastColumn > 1) w = r.actualWidth;
 }
+/// The box of one fragment in the text's frame.
+void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box) {
+  if (f.text.isEmpty() || f.tab) return;
+  const double h = f.style.textSize();
+  if (f.style.isVertical()) {
+    box.addPoint(f.location + ZaGeVector3d(-h / 2, -f.advance, 0.0));
+    box.addPoint(f.location + ZaGeVector3d(h / 2, 0.0, 0.0));
+    return;
+  }
+  ZaGePoint3d min, max, end;
+  if (!zaDbTextFontExtents(f.style, f.text, true, min, max, end)) min.set(0, 0, 0), max.set(0, h, 0);
+  box.addPoint(f.location + min.asVector());
+  box.addPoint(f.location + max.asVector());
+}
 }  // namespace ZaDbMTextExtentsDetail
 
 void ZaDbMTextImpl::calcBoundingPoints(double w, double h, const ZaMTextRendererData& r, ZaGePoint3d* points) {
@@ -60,4 +74,25 @@ ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
     extents.addPoint(d.location + x * v.x + y * v.y + z * v.z);
   }
   return eOk;
+}
+
+void ZaDbMText::getActualBoundingPoints(ZaGePoint3dArray& points, double xGap, double yGap) const {
+  assertReadEnabled();
+  ZaDbMTextImpl* r = mtextImpl();
+  ZaGeExtents3d box;
+  for (const ZaMTextFragmentData& f : r->makeFragments(database()).fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
+  const ZaMTextRendererData& d = r->renderData;
+  if (!box.isValidExtents()) {
+    const int row = d.attachment >= 1 && d.attachment <= 9 ? (d.attachment - 1) / 3 : 0;
+    box = ZaGeExtents3d();
+    box.addPoint(ZaGePoint3d::kOrigin);
+    box.addPoint(ZaGePoint3d(0.0, -d.textHeight * (2 - row) / 2.0, 0.0));
+  }
+  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  const double xs[4] = {lo.x - xGap, hi.x + xGap, lo.x - xGap, hi.x + xGap};
+  const double ys[4] = {hi.y + yGap, hi.y + yGap, lo.y - yGap, lo.y - yGap};
+  ZaGeVector3d x, y, z;
+  d.getUnitVectors(x, y, z);
+  points.setLogicalLength(0);
+  for (int i = 0; i < 4; ++i) points.append(d.location + x * xs[i] + y * ys[i]);
 }

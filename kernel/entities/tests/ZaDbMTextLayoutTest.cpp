@@ -506,3 +506,34 @@ TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches actual bounding points that ignore the gaps, the depth below the
+// base line or the plane, and an empty text without a box.
+TEST(ZaDbMTextLayout, ActualBoundingPoints) {
+  MTextFixture f;
+  using P = ZaGePoint3d;
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    ZaGeVector3d direction;
+    std::vector<ZaGePoint3d> points;
+  } rows[] = {
+      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.3, 0), P(1.1, -1.3, 0)}},
+      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.3, -0.1, 0), P(1.3, 1.1, 0)}},
+      {"no text", L"", {1, 0, 0}, {P(-0.1, 0.1, 0), P(0.1, 0.1, 0), P(-0.1, -1.1, 0), P(0.1, -1.1, 0)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(row.contents);
+    m->setTextHeight(1.0);
+    m->setDirection(row.direction);
+    implOf(m.get())->makeFragments(nullptr, &f.style);
+    ZaGePoint3dArray points;
+    m->getActualBoundingPoints(points, 0.1, 0.1);
+    ASSERT_EQ(points.length(), 4u);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_PT_NEAR(points[i], row.points[i], 1e-12);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
