@@ -12,6 +12,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
@@ -70,16 +71,25 @@ void segment(ZaGiGeometry& g, const Frame& f, const ZaGePoint3d& a, const ZaGePo
 }
 
 void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& frag) {
-  if (!frag.text.isEmpty()) {
-    ZaGiTextStyle style = frag.style;
-    style.setUnderlined(false);
-    style.setOverlined(false);
-    style.setStriked(false);
-    g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
-  }
+  if (frag.text.isEmpty() || frag.tab) return;
+  ZaGiTextStyle style = frag.style;
+  style.setUnderlined(false);
+  style.setOverlined(false);
+  style.setStriked(false);
+  g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
+}
+
+/// Underline, overline and strike-through (the fraction bars among them)
+/// are drawn solid whatever the entity's linetype.
+void drawDecorations(ZaGiGeometry& g, ZaGiSubEntityTraits& traits, ZaDbDatabase* db, const Frame& f,
+                     const ZaMTextFragmentData& frag) {
+  if (!frag.hasUnderline && !frag.hasOverline && !frag.hasStrikethrough) return;
+  ZaDbStub* const saved = traits.lineType();
+  if (db) traits.setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   if (frag.hasUnderline) segment(g, f, frag.underlineStart, frag.underlineEnd);
   if (frag.hasOverline) segment(g, f, frag.overlineStart, frag.overlineEnd);
   if (frag.hasStrikethrough) segment(g, f, frag.strikeStart, frag.strikeEnd);
+  if (db) traits.setLineType(saved);
 }
 
 /// The border of the background's scale factor s: (s - 1) text heights.
@@ -211,9 +221,11 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   using namespace ZaDbMTextDrawDetail;
   const Frame frame = frameOf(renderData);
   drawBackground(geometry, draw, *this, lay, frame);
+  ZaDbDatabase* db = drawDatabase(draw, this);
   for (const ZaMTextFragmentData& frag : lay.fragments) {
     ColorScope color(draw->subEntityTraits(), frag.color);
     drawFragment(geometry, frame, frag);
+    drawDecorations(geometry, draw->subEntityTraits(), db, frame, frag);
   }
   if (lay.fragments.empty()) ZaDbMTextDrawDetail::setEmptyExtents(geometry, draw, *this, frame);
 }

@@ -537,3 +537,35 @@ TEST(ZaDbMTextLayout, ActualBoundingPoints) {
   }
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches underlines and fraction bars drawn in the entity's dashed
+// linetype, and a linetype not given back to the text after them.
+TEST(ZaDbMTextLayout, DecorationsDrawSolid) {
+  MTextFixture f;
+  const ZaDbObjectId dashed = f.db->addLinetype(L"DASHED");
+  auto* m = new ZaDbMText;
+  m->setContents(L"\\Lab\\l\\S1/2;c");
+  m->setTextHeight(1.0);
+  m->setLinetype(dashed);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), m);
+  ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+  GiDrawRecorder rec;
+  f.name(rec);
+  rec.drawTop(r.get());
+  int polylines = 0, texts = 0;
+  for (const std::string& line : rec.geometryLines()) {
+    const bool solid = line.find("lt=Continuous") != std::string::npos;
+    if (line.rfind("polyline", 0) == 0) {
+      ++polylines;
+      EXPECT_TRUE(solid) << line;
+    }
+    if (line.rfind("text", 0) == 0) {
+      ++texts;
+      EXPECT_NE(line.find("lt=DASHED"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(polylines, 2);
+  EXPECT_EQ(texts, 4);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
