@@ -525,10 +525,6 @@ double Placer::lineIndent(const Line& line) const {
   return m_colWidth > kTol ? (line.firstOfParagraph ? firstIndent(ind) : leftIndent(ind)) : 0.0;
 }
 
-/// The gap a justified line (paragraph alignment 4, not its last line)
-/// adds at each blank, or a distributed one (5) after each character, to
-/// fill the available width; 0 for other lines and lines with tabs or
-/// stacks.
 /// The index of the first piece after a line's last tab (0 without tabs):
 /// only the words after it are spread.
 std::size_t afterLastTab(const Line& line) {
@@ -538,6 +534,9 @@ std::size_t afterLastTab(const Line& line) {
   return t;
 }
 
+/// The gap a justified line (paragraph alignment 4, not its last line)
+/// adds at each blank after its last tab, or a distributed one (5) after
+/// each character there, to fill the available width; 0 for other lines.
 double Placer::spreadGap(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
   const int a = ind.alignmentSet ? ind.alignment : 0;
