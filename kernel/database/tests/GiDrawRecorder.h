@@ -47,6 +47,9 @@ struct GiRecorderValues {
 class GiRecorderTraits : public GiNeutralTraits {
  public:
   GiRecorderValues v;
+  /// What setupForEntity answers (the traits' default unless a test sets it).
+  std::uint32_t setupResult = 3;
+  std::uint32_t setupForEntity() override { return setupResult; }
   void setColor(std::uint16_t index) override { v.color.setColorIndex(std::int16_t(index)); }
   void setTrueColor(const ZaCmEntityColor& c) override { v.color = c; }
   void setLayer(ZaDbStub* id) override { v.layer = id; }

@@ -9,6 +9,7 @@
 // and always ends with one final run.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ZaDbAttribute.h"
 #include "ZaDbAttributeTextCodes.h"
@@ -76,6 +77,7 @@ void textFuzzLayout(const std::uint8_t* data, std::size_t size) {
   d.definedHeight = data[1] % 8;
   d.attachment = std::uint8_t(1 + data[0] % 9);
   d.lineSpacingStyle = std::int16_t(1 + data[1] % 2);
+  d.flowDirection = std::uint8_t(data[1] & 0x20 ? 3 : 1);
   ZaColumnsData columns;
   columns.type = data[1] % 3;
   columns.width = data[0] % 5;
@@ -86,6 +88,12 @@ void textFuzzLayout(const std::uint8_t* data, std::size_t size) {
   style.setFontObjects(&font, nullptr);
   const ZaDbMTextLayoutResult lay = zaDbMTextLayout(d, columns, style, nullptr);
   zafuzz::check(lay.minY <= lay.maxY, "the laid-out box is upside down");
+  std::vector<ZaGePoint3d> rects, merged;
+  for (const ZaDbMTextLayoutResult::Box& b : lay.columnBoxes)
+    rects.insert(rects.end(), {{b.minX, b.maxY, 0}, {b.minX, b.minY, 0}, {b.maxX, b.minY, 0}, {b.maxX, b.maxY, 0},
+                               {b.minX, b.maxY, 0}});
+  if (mergingMultiColumsFrames(rects, merged))
+    zafuzz::check(merged.size() >= 6 && merged.front() == merged.back(), "the merged frame is not closed");
 }
 
 void textFuzzAttributeCodes(const std::uint8_t* data, std::size_t size) {

@@ -56,12 +56,24 @@ class ZaDbAttributeDefinition : public ZaDbText {
 
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
-  /// The tag or the value as single-line text; a multiline definition
-  /// shows its value through its MText.
+  /// The tag (outside a block definition), the value of a constant
+  /// definition that ATTMODE shows (a multiline one through its MText), or
+  /// nothing; annotative definitions draw per viewport.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  /// A definition inside a block definition that shows nothing is invisible.
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   ZaDbAttributeDefinitionImpl* definitionImpl() const { return ZaDbAttributeDefinitionImpl::getImpl(this); }
 
  private:
   bool flag(std::uint8_t f) const;
   void setFlag(std::uint8_t f, bool on);
 };
+
+/// Whether `definition` shows its tag: outside any block, and directly in
+/// the model or paper space of `db` (the definition's own database when
+/// null). False otherwise, with `drawValue` telling whether its text shows
+/// instead: only for a constant definition inside a block definition, by
+/// ATTMODE (1 unless invisible, 2 always, 0 never).
+bool drawTag(const ZaDbAttributeDefinition* definition, ZaDbDatabase* db, const ZaGiCommonDraw* draw,
+             bool& drawValue);

@@ -3,9 +3,12 @@
 // background fill and column settings; filed in DWG and DXF.
 #pragma once
 
+#include <memory>
+
 #include "ZaCmColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaDbEntity.h"
+#include "ZaDbTextEnums.h"
 
 class ZaGiGeometry;
 class ZaGiCommonDraw;
@@ -23,6 +26,15 @@ struct ZaMTextRendererData {
   std::int16_t lineSpacingStyle = 1;
   std::uint8_t attachment = 1;
   std::uint8_t flowDirection = 1;
+  /// Laid out: the number of columns used, and whether the text ran
+  /// vertically.
+  std::int32_t lastColumn = 1;
+  bool vertical = false;
+
+  /// The text's frame: x along the direction projected into the plane,
+  /// y = normal x x, and the unit normal (a zero or parallel direction
+  /// falls back to the plane's arbitrary x axis).
+  void getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const;
 };
 
 /// Background fill and text frame.
@@ -58,8 +70,23 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaDbMTextLayoutResult layoutWith(ZaDbDatabase* db, const ZaGiTextStyle& base) const;
   /// Draws the background, the frame, every fragment as one text call in
   /// its colour and the fragments' decoration lines.
-  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) const;
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw);
   void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay) const;
+
+  /// The fragment cache: laid out on first use (in `base` style when
+  /// given, else the text style record's) and the laid-out sizes written
+  /// into `renderData`; kept until `clearCache`.
+  const ZaDbMTextLayoutResult& makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base = nullptr);
+  /// Empties the cache; every change of what the layout reads calls it.
+  void clearCache() { m_fragments.reset(); }
+  bool hasFragments() const { return m_fragments != nullptr; }
+  /// Top-left, top-right, bottom-left and bottom-right of the text box in
+  /// the text's frame around the location, from the laid-out or defined
+  /// sizes of `r` (the entity's own text height when nothing else gives one).
+  void getBoundingPoints(ZaGePoint3d* points, const ZaMTextRendererData& r) const;
+  /// The four corners of a box `w` wide and `h` high placed by the
+  /// attachment of `r` (top left for a value outside 2 to 9).
+  static void calcBoundingPoints(double w, double h, const ZaMTextRendererData& r, ZaGePoint3d* points);
 
   ZaMTextRendererData renderData;
   ZaBackgroundData background;
@@ -70,10 +97,12 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   bool defaultFlag = true;
 
  private:
+  std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;
   void dwgOutRedundant(ZaDbDwgFiler* filer) const;
   void dwgInRedundant(ZaDbDwgFiler* filer);
   bool writesBackground(const ZaDbDxfFiler* filer) const;
   void writeContents(ZaDbDxfFiler* filer) const;
+  void writeStyleName(ZaDbDxfFiler* filer) const;
 };
 
 class ZaDbMText : public ZaDbEntity {
@@ -84,6 +113,28 @@ class ZaDbMText : public ZaDbEntity {
   enum AttachmentPoint { kTopLeft = 1, kTopCenter, kTopRight, kMiddleLeft, kMiddleCenter, kMiddleRight, kBottomLeft,
                          kBottomCenter, kBottomRight };
   enum FlowDirection { kLtoR = 1, kRtoL = 2, kTtoB = 3, kBtoT = 4, kByStyle = 5 };
+  enum ColumnType { kNoColumns = 0, kStaticColumns = 1, kDynamicColumns = 2 };
+
+  /// The format codes that start or end a property in the contents.
+  static const wchar_t* nonBreakSpace() { return L"\\~"; }
+  static const wchar_t* overlineOn() { return L"\\O"; }
+  static const wchar_t* overlineOff() { return L"\\o"; }
+  static const wchar_t* underlineOn() { return L"\\L"; }
+  static const wchar_t* underlineOff() { return L"\\l"; }
+  static const wchar_t* colorChange() { return L"\\C"; }
+  static const wchar_t* fontChange() { return L"\\F"; }
+  static const wchar_t* heightChange() { return L"\\H"; }
+  static const wchar_t* widthChange() { return L"\\W"; }
+  static const wchar_t* obliqueChange() { return L"\\Q"; }
+  static const wchar_t* trackChange() { return L"\\T"; }
+  static const wchar_t* lineBreak() { return L"\\p"; }
+  static const wchar_t* paragraphBreak() { return L"\\P"; }
+  static const wchar_t* stackStart() { return L"\\S"; }
+  static const wchar_t* alignChange() { return L"\\A"; }
+  static const wchar_t* blockBegin() { return L"{"; }
+  static const wchar_t* blockEnd() { return L"}"; }
+  static const wchar_t* strikethroughOn() { return L"\\K"; }
+  static const wchar_t* strikethroughOff() { return L"\\k"; }
 
   ZaGePoint3d location() const;
   void setLocation(const ZaGePoint3d& p);
@@ -115,15 +166,90 @@ class ZaDbMText : public ZaDbEntity {
   ZaDbObjectId textStyle() const;
   void setTextStyle(const ZaDbObjectId& id);
   double lineSpacingFactor() const;
+  /// Throws ZaError(eInvalidInput) outside 0.25 to 4.
+  void setLineSpacingFactor(double factor);
+  ZaDb::LineSpacingStyle lineSpacingStyle() const;
+  /// Throws ZaError(eInvalidInput) for a style other than at least or exactly.
+  void setLineSpacingStyle(ZaDb::LineSpacingStyle style);
+  /// The attachment's column (left, centre, right) and row (top, middle,
+  /// bottom); the setters keep the other axis and throw
+  /// ZaError(eNotApplicable) for any other mode.
+  ZaDb::TextHorzMode horizontalMode() const;
+  void setHorizontalMode(ZaDb::TextHorzMode mode);
+  ZaDb::TextVertMode verticalMode() const;
+  void setVerticalMode(ZaDb::TextVertMode mode);
   std::int32_t columnType() const;
+
+  // Background fill and frame; these leave the layout as it is.
+  bool backgroundFillOn() const;
+  /// Turning the fill on without a colour takes the drawing's background
+  /// colour and grey 200, 200, 200 as its stored colour.
+  void setBackgroundFill(bool enable);
+  ZaCmColor getBackgroundFillColor() const;
+  /// A colour of method none fills with the drawing's background colour.
+  void setBackgroundFillColor(const ZaCmColor& color);
+  double getBackgroundScaleFactor() const;
+  void setBackgroundScaleFactor(double scale);
+  ZaCmTransparency getBackgroundTransparency() const;
+  void setBackgroundTransparency(const ZaCmTransparency& transparency);
+  bool useBackgroundColorOn() const;
+  void setUseBackgroundColor(bool enable);
+  bool showBorders() const;
+  void setShowBorders(bool enable);
+
+  // Columns. Count, width, gutter, flow and auto height throw
+  // ZaError(eNotApplicable) on text without (the right kind of) columns;
+  // values out of range throw ZaError(eInvalidInput).
+  void setDynamicColumns(double width, double gutter, bool autoHeight);
+  void setStaticColumns(double width, double gutter, std::int32_t count);
+  ColumnType getColumnType() const;
+  /// Type 0 keeps the width of all columns as the reference width.
+  void setColumnType(ColumnType type);
+  bool getColumnAutoHeight() const;
+  void setColumnAutoHeight(bool autoHeight);
+  std::int32_t getColumnCount() const;
+  /// 1 to 100.
+  void setColumnCount(std::int32_t count);
+  double getColumnWidth() const;
+  void setColumnWidth(double width);
+  double getColumnGutterWidth() const;
+  void setColumnGutterWidth(double gutter);
+  bool getColumnFlowReversed() const;
+  void setColumnFlowReversed(bool reversed);
+  /// Dynamic columns with manual heights only; an index past the stored
+  /// heights reads 0 and sets nothing. Setting a height recounts the
+  /// columns by laying the text out.
+  double getColumnHeight(std::int16_t index) const;
+  void setColumnHeight(std::int16_t index, double height);
+
+  /// The text without its format codes: tabs as tab characters, breaks
+  /// as CR LF, stacks as top "/" bottom.
+  ZaString text() const;
+  /// The corners of the laid-out text's box (by the fonts' advances, from
+  /// below the base line to the text height), grown by `xGap` and `yGap`:
+  /// top-left, top-right, bottom-left, bottom-right in the entity's plane.
+  /// Without text, a box one text height down from the location (half of
+  /// it for a middle, none for a bottom attachment).
+  void getActualBoundingPoints(ZaGePoint3dArray& points, double xGap = 0.0, double yGap = 0.0) const;
+  /// The laid-out width and height (the text laid out when it is not yet).
+  double actualWidth() const;
+  double actualHeight() const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
 
+  /// Always planar; the plane-to-world matrix of the normal.
+  bool isPlanar() const override { return true; }
+  ZaGeMatrix3d getEcs() const override;
+  /// A text without a style takes TEXTSTYLE, one without a height TEXTSIZE.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
+  /// The box of the four bounding points in the entity's plane; eOk.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
 
  protected:
   ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }

@@ -43,6 +43,8 @@ struct ZaDbMTextLayoutResult {
   double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
   double actualWidth = 0.0, actualHeight = 0.0;
   int columnCount = 1;
+  /// The text ran top to bottom in lines from right to left.
+  bool vertical = false;
   /// Text in columns: the box of each column (x from its left edge over
   /// the column width, y from the top down to its last line).
   struct Box {
@@ -64,6 +66,17 @@ double zaDbMTextAdvance(const ZaGiTextStyle& style, const ZaString& text, bool r
 /// the base line. False, with nothing written, without a font.
 bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
                          ZaGePoint3d& max, ZaGePoint3d& end);
+
+/// The outline round column rectangles given as five points each in the
+/// text's frame (top-left, bottom-left, bottom-right, top-right, top-left),
+/// from column 0's top-left down and round, closed. False, with `merged`
+/// empty, for fewer than two columns or when two neighbours do not touch.
+bool mergingMultiColumsFrames(const std::vector<ZaGePoint3d>& rectangles, std::vector<ZaGePoint3d>& merged);
+
+/// Whether text runs vertically: left to right and right to left flows
+/// (1, 2) never, top to bottom and bottom to top (3, 4) and 0 always, by
+/// style (5 and above) when the text style is vertical.
+bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection);
 
 /// Replaces each "\~" that is not part of an escaped backslash by U+00A0.
 ZaString zaDbMTextNonBreakSpaces(const ZaString& contents);

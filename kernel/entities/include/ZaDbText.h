@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZaDb2dEntityImpl.h"
+#include "ZaDbTextEnums.h"
 #include "ZaDbCurve.h"
 #include "ZaGePoint2d.h"
 
@@ -17,10 +18,6 @@ class ZaGiGeometry;
 class ZaGiCommonDraw;
 class ZaAuditInfo;
 
-namespace ZaDb {
-enum TextHorzMode { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextAlign = 3, kTextMid = 4, kTextFit = 5 };
-enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop = 3 };
-}  // namespace ZaDb
 
 class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
  public:
@@ -93,6 +90,7 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// Restores the text from a round-trip chain; false when the extension
   /// dictionary is to be kept.
   bool processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVersion version);
+  void repairEightBitText();
 
   /// The DWG record after the entity base's fields.
   void dwgOutTextFields(ZaDbDwgFiler* filer) const;

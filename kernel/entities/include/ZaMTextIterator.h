@@ -35,7 +35,19 @@ struct ZaTextIndent {
   double lineSpacing = 0.0;
   bool alignmentSet = false, spaceBeforeSet = false, spaceAfterSet = false, lineSpacingSet = false;
   bool indentsGiven = false, useIndentation = true;
+
+  /// The settings as a paragraph format code: the full form ("\px",
+  /// lengths in multiples of the base text height, a quarter of the tab
+  /// step) or the compact one of older files ("\p", drawing units, indents
+  /// and tabs only); empty when nothing is set. "\pxi-2,l2;" for a hanging
+  /// first line of two text heights.
+  ZaString getParamAsString(bool compact) const;
 };
+
+/// A number formatted with "%f" shortened for a format code: trailing
+/// zeros and a trailing point dropped, a "," appended ("1.500000" gives
+/// "1.5,"); a number without a point is returned unchanged.
+ZaString trimZero(const ZaString& number);
 
 /// The parts of a stacked text.
 struct StackedText {

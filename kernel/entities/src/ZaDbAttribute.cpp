@@ -196,7 +196,11 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
     if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
   if (mode == 0 || (mode == 1 && attributeImpl()->flag(ZaDbAttributeImpl::kInvisible))) return true;
   if (const ZaDbMText* m = attributeImpl()->mtext()) {
-    static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m))->draw(wd->geometry(), wd);
+    // The embedded MText follows the attribute's own edits, so it is laid
+    // out afresh on every draw.
+    auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
+    r->clearCache();
+    r->draw(wd->geometry(), wd);
     return true;
   }
   return ZaDbText::subWorldDraw(wd);

@@ -266,11 +266,3 @@ void ZaDbAttributeDefinition::updateMTextAttributeDefinition() {
   definitionImpl()->updateMTextAttribute(false);
 }
 
-bool ZaDbAttributeDefinition::subWorldDraw(ZaGiWorldDraw* wd) const {
-  assertReadEnabled();
-  const ZaDbAttributeDefinitionImpl* r = definitionImpl();
-  const ZaDbMText* m = r->mtext();
-  if (!m || &r->getString() == &r->m_tag) return ZaDbText::subWorldDraw(wd);
-  ZaDbAttributeMTextDetail::mtextImplOf(m)->draw(wd->geometry(), wd);
-  return true;
-}

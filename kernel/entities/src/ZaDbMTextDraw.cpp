@@ -2,6 +2,7 @@
 // and frame, one text call per fragment in its colour, and the
 // underline, overline, strike-through, fraction bar and diagonal lines.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "GiCommonDraw.h"
@@ -11,9 +12,11 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaMutexPool.h"
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -26,12 +29,7 @@ struct Frame {
 Frame frameOf(const ZaMTextRendererData& d) {
   Frame f;
   f.origin = d.location;
-  f.normal = d.normal.isZeroLength() ? ZaGeVector3d::kZAxis : d.normal.normal();
-  f.x = d.direction - f.normal * d.direction.dotProduct(f.normal);
-  if (f.x.isZeroLength()) f.x = ZaGeVector3d::kXAxis.perpVector();
-  if (f.x.isZeroLength() || std::fabs(f.x.dotProduct(f.normal)) > 1e-6) f.x = f.normal.perpVector();
-  f.x.normalize();
-  f.y = f.normal.crossProduct(f.x);
+  d.getUnitVectors(f.x, f.y, f.normal);
   return f;
 }
 
@@ -73,29 +71,57 @@ void segment(ZaGiGeometry& g, const Frame& f, const ZaGePoint3d& a, const ZaGePo
 }
 
 void drawFragment(ZaGiGeometry& g, const Frame& f, const ZaMTextFragmentData& frag) {
-  if (!frag.text.isEmpty()) {
-    ZaGiTextStyle style = frag.style;
-    style.setUnderlined(false);
-    style.setOverlined(false);
-    style.setStriked(false);
-    g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
-  }
+  if (frag.text.isEmpty() || frag.tab) return;
+  ZaGiTextStyle style = frag.style;
+  style.setUnderlined(false);
+  style.setOverlined(false);
+  style.setStriked(false);
+  g.text(f(frag.location), f.normal, f.x, frag.text.c_str(), frag.text.getLength(), true, &style);
+}
+
+/// Underline, overline and strike-through (the fraction bars among them)
+/// are drawn solid whatever the entity's linetype.
+void drawDecorations(ZaGiGeometry& g, ZaGiSubEntityTraits& traits, ZaDbDatabase* db, const Frame& f,
+                     const ZaMTextFragmentData& frag) {
+  if (!frag.hasUnderline && !frag.hasOverline && !frag.hasStrikethrough) return;
+  ZaDbStub* const saved = traits.lineType();
+  if (db) traits.setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   if (frag.hasUnderline) segment(g, f, frag.underlineStart, frag.underlineEnd);
   if (frag.hasOverline) segment(g, f, frag.overlineStart, frag.overlineEnd);
   if (frag.hasStrikethrough) segment(g, f, frag.strikeStart, frag.strikeEnd);
+  if (db) traits.setLineType(saved);
 }
 
-/// The rectangle of a box grown by the border of the background's scale
-/// factor, closed.
-void backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box, const Frame& f,
-                       ZaGePoint3d* pts) {
-  const double s = r.background.scaleFactor;
-  const double b = (s < 0 ? 0.5 * std::fabs(s) - 1 : s - 1) * r.renderData.textHeight;
-  pts[0] = f(ZaGePoint3d(box.minX - b, box.maxY + b, 0));
-  pts[1] = f(ZaGePoint3d(box.maxX + b, box.maxY + b, 0));
-  pts[2] = f(ZaGePoint3d(box.maxX + b, box.minY - b, 0));
-  pts[3] = f(ZaGePoint3d(box.minX - b, box.minY - b, 0));
-  pts[4] = pts[0];
+/// The border of the background's scale factor s: (s - 1) text heights.
+/// Negative factors stand for 0.5 |s|; in one rectangle -1.1 and -1.25
+/// mean 1.1 and 1.25 with a margin of 1.8 text heights more on the left,
+/// -2.2 and -2.5 the same with 0.8 text heights more at the top.
+struct Border {
+  double around = 0.0, left = 0.0, top = 0.0;
+};
+
+Border borderOf(double s, double h, bool columns) {
+  Border b;
+  auto near = [s](double v) { return std::fabs(s - v) <= 1e-10; };
+  if (s < 0 && !columns) {
+    if (near(-1.1) || near(-1.25)) b.left = 1.8 * h;
+    if (near(-2.2) || near(-2.5)) b.top = 0.8 * h;
+    s = near(-1.1) || near(-2.2) ? 1.1 : near(-1.25) || near(-2.5) ? 1.25 : 0.5 * std::fabs(s);
+  } else if (s < 0) {
+    s = 0.5 * std::fabs(s);
+  }
+  b.around = (s - 1) * h;
+  return b;
+}
+
+/// The corners of a box grown by the border in the text's frame:
+/// top-left, bottom-left, bottom-right, top-right and top-left again.
+std::vector<ZaGePoint3d> backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box,
+                                           bool columns) {
+  const Border b = borderOf(r.background.scaleFactor, r.renderData.textHeight, columns);
+  const double left = box.minX - b.around - b.left, right = box.maxX + b.around;
+  const double top = box.maxY + b.around + b.top, bottom = box.minY - b.around;
+  return {{left, top, 0}, {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
 }
 
 /// One rectangle round the text, or one per column.
@@ -104,23 +130,58 @@ std::vector<ZaDbMTextLayoutResult::Box> backgroundBoxes(const ZaDbMTextLayoutRes
   return {{lay.minX, lay.maxX, lay.minY, lay.maxY}};
 }
 
+void fillBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
+                    const std::vector<ZaGePoint3d>& rects, const Frame& f) {
+  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  ColorScope color(traits, backgroundColor(draw, r));
+  const ZaGiFillType fill = traits.fillType();
+  traits.setFillType(kZaGiFillAlways);
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
+    const ZaGePoint3d pts[4] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1])};
+    g.polygon(4, pts);
+  }
+  traits.setFillType(fill);
+}
+
+/// The frame: the merged outline of overlapping columns, else each
+/// rectangle on its own.
+void frameBackground(ZaGiGeometry& g, const std::vector<ZaGePoint3d>& rects, const Frame& f) {
+  std::vector<ZaGePoint3d> merged;
+  if (mergingMultiColumsFrames(rects, merged)) {
+    for (ZaGePoint3d& p : merged) p = f(p);
+    g.polyline(std::uint32_t(merged.size()), merged.data(), nullptr, -1);
+    return;
+  }
+  for (std::size_t i = 0; i + 4 < rects.size(); i += 5) {
+    const ZaGePoint3d pts[5] = {f(rects[i]), f(rects[i + 3]), f(rects[i + 2]), f(rects[i + 1]), f(rects[i])};
+    g.polyline(5, pts, nullptr, -1);
+  }
+}
+
 void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
                     const ZaDbMTextLayoutResult& lay, const Frame& f) {
   const std::uint8_t flags = r.background.flags;
   if ((flags & 0x11) == 0 || lay.fragments.empty()) return;
-  ZaGiSubEntityTraits& traits = draw->subEntityTraits();
+  std::vector<ZaGePoint3d> rects;
   for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
-    ZaGePoint3d pts[5];
-    backgroundCorners(r, box, f, pts);
-    if (flags & 0x01) {
-      ColorScope color(traits, backgroundColor(draw, r));
-      const ZaGiFillType fill = traits.fillType();
-      traits.setFillType(kZaGiFillAlways);
-      g.polygon(4, pts);
-      traits.setFillType(fill);
-    }
-    if (flags & 0x10) g.polyline(5, pts, nullptr, -1);
+    const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty());
+    rects.insert(rects.end(), corners.begin(), corners.end());
   }
+  if (flags & 0x01) fillBackground(g, draw, r, rects, f);
+  if (flags & 0x10) frameBackground(g, rects, f);
+}
+/// An MText without text still has a box for the extents: the defined
+/// width along the base line, one text height across, placed by the
+/// attachment.
+void setEmptyExtents(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r, const Frame& f) {
+  auto* world = dynamic_cast<ZaGiWorldGeometry*>(&g);
+  if (!world || (draw->subEntityTraits().setupForEntity() & 1) != 0) return;
+  const ZaMTextRendererData& d = r.renderData;
+  const int a = d.attachment >= 1 && d.attachment <= 9 ? d.attachment : 1;
+  const double w = d.definedWidth, h = d.textHeight;
+  const double x0 = -w * ((a - 1) % 3) / 2.0, y0 = h * ((a - 1) / 3) / 2.0;
+  const ZaGePoint3d ext[2] = {f(ZaGePoint3d(x0, y0 - h, 0)), f(ZaGePoint3d(x0 + w, y0, 0))};
+  world->setExtents(ext);
 }
 }  // namespace ZaDbMTextDrawDetail
 
@@ -136,8 +197,23 @@ ZaDbMTextLayoutResult ZaDbMTextImpl::layoutWith(ZaDbDatabase* db, const ZaGiText
   return zaDbMTextLayout(data, columns, base, db);
 }
 
-void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) const {
-  drawLayout(geometry, draw, layout(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
+void ZaDbMTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw) {
+  drawLayout(geometry, draw, makeFragments(ZaDbMTextDrawDetail::drawDatabase(draw, this)));
+}
+
+const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base) {
+  // Every path that may fill the cache (drawing, extents, sizes) holds the
+  // object's lock, which only locks while several threads draw.
+  ZaMutexAutoLockPtr lock(this, database());
+  if (!m_fragments) {
+    auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
+    renderData.actualWidth = lay->actualWidth;
+    renderData.actualHeight = lay->actualHeight;
+    renderData.lastColumn = lay->columnCount;
+    renderData.vertical = lay->vertical;
+    m_fragments = std::move(lay);
+  }
+  return *m_fragments;
 }
 
 void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
@@ -145,19 +221,28 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   using namespace ZaDbMTextDrawDetail;
   const Frame frame = frameOf(renderData);
   drawBackground(geometry, draw, *this, lay, frame);
+  ZaDbDatabase* db = drawDatabase(draw, this);
   for (const ZaMTextFragmentData& frag : lay.fragments) {
     ColorScope color(draw->subEntityTraits(), frag.color);
     drawFragment(geometry, frame, frag);
+    drawDecorations(geometry, draw->subEntityTraits(), db, frame, frag);
   }
+  if (lay.fragments.empty()) ZaDbMTextDrawDetail::setEmptyExtents(geometry, draw, *this, frame);
 }
 
 bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
+  // Annotative text draws per viewport, except for the extents.
+  if (mtextImpl()->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
   mtextImpl()->draw(wd->geometry(), wd);
   return true;
 }
 
 void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  (void)vd;
+  // Laid out for this viewport alone: the cache and the stored sizes stay
+  // the entity's own.
+  const ZaDbMTextImpl* r = mtextImpl();
+  if (!r->isAnnotativeByXdata()) return;  // the world draw drew it
+  r->drawLayout(vd->geometry(), vd, r->layout(ZaDbMTextDrawDetail::drawDatabase(vd, r)));
 }

@@ -152,6 +152,7 @@ ZaResult ZaDbMText::dwgOutFields(ZaDbDwgFiler* filer) const {
 ZaResult ZaDbMText::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaDbEntity::dwgInFields(filer);
+  mtextImpl()->clearCache();
   mtextImpl()->dwgInFields(filer, objectId());
   return eOk;
 }
@@ -179,6 +180,14 @@ void ZaDbMTextImpl::writeContents(ZaDbDxfFiler* filer) const {
   for (std::size_t i = 0; i < chunks.size(); ++i) filer->wrString(i + 1 < chunks.size() ? 3 : 1, chunks[i]);
 }
 
+/// Group 7 when the filer wants defaults or the style is not "Standard".
+void ZaDbMTextImpl::writeStyleName(ZaDbDxfFiler* filer) const {
+  const ZaString name = ZaDbTextMeasure::styleNameOf(m_textStyle);
+  if (name.isEmpty()) return;
+  const ZaDbObjectId standard = ZaDbTextMeasure::styleIdByName(filer->database(), ZaDbFileLiterals::kTextStyleStandard);
+  if (filer->includesDefaultValues() || m_textStyle != standard) filer->wrString(7, name);
+}
+
 void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer) const {
   const int v = ZaDbMTextFilingDetail::version(filer);
   const bool bag = ZaDbEntFiling::isBag(filer);
@@ -190,7 +199,7 @@ void ZaDbMTextImpl::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrInt16(71, d.attachment);
   filer->wrInt16(72, d.flowDirection);
   writeContents(filer);
-  // TODO-INTEGRATION: group 7, the text style name, once the style table lands.
+  writeStyleName(filer);
   if (bag) filer->wrVector3d(210, d.normal, 16);
   else filer->wrVector3dOpt(210, d.normal, ZaGeVector3d::kZAxis, 16);
   if (bag) filer->wrVector3d(11, d.direction, 16);
@@ -243,8 +252,8 @@ void ZaDbMTextImpl::dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id) {
       case 7: {
         ZaString name;
         filer->rdString(name);
-        const ZaDbObjectId style = ZaDbTextMeasure::styleIdByName(filer->database(), name);
-        if (!style.isNull()) m_textStyle = style;
+        if (filer->database() || database())
+          ZaDbTextMeasure::setTextStyleWithCheck(m_textStyle, name, filer, static_cast<const ZaDbObject*>(getObject()));
         return true;
       }
       case 10: filer->rdPoint3d(d.location); return true;
@@ -311,6 +320,7 @@ ZaResult ZaDbMText::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kMTextClassName)) return eOk;
+  mtextImpl()->clearCache();
   mtextImpl()->dxfInFields(filer, objectId());
   return eOk;
 }

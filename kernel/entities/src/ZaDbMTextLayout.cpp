@@ -9,6 +9,8 @@
 
 #include "ZaCharMapper.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextStack.h"
+#include "ZaDbMTextVertical.h"
 #include "ZaFont.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
@@ -81,11 +83,9 @@ Piece stackPiece(const TextProps& run) {
   Piece p;
   p.run = &run;
   p.kind = Piece::kStack;
-  const double h = textSize(run);
-  const double top = zaDbMTextAdvance(run.style, run.stack.top);
-  const double bottom = zaDbMTextAdvance(run.style, run.stack.bottom);
-  p.width = run.stack.kind == L'#' ? top + h / 3 + bottom : std::max(top, bottom);
-  p.stackHeight = run.stack.kind == L'#' ? 2 * h : 2 * h + h / 3;
+  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(run);
+  p.width = m.width;
+  p.stackHeight = m.height;
   return p;
 }
 
@@ -111,15 +111,42 @@ std::vector<Piece> piecesOf(const std::list<TextProps>& runs) {
   return out;
 }
 
-/// The next tab stop after `e` (measured from the column's left edge).
-double nextTabStop(const ZaTextIndent& ind, double e) {
-  for (const ZaTabulation& t : ind.tabulations)
-    if (t.position > e + kSpaceTol) return t.position;
+/// The indents in force: the first line's is the first-line indent added
+/// to the left one; neither goes below 0.
+double firstIndent(const ZaTextIndent& i) { return std::max(0.0, i.firstLineIndentation + i.paragraphIndentation); }
+double leftIndent(const ZaTextIndent& i) { return std::max(0.0, i.paragraphIndentation); }
+/// A hanging first line: a bullet or a number before the paragraph.
+bool isBullet(const ZaTextIndent& i) { return i.firstLineIndentation < 0.0; }
+
+struct TabStop {
+  double position = 0.0;
+  bool fromList = false;
+  int kind = ZaTabulation::kLeft;
+};
+
+/// The default grid's next stop for the pen `x` and the text end `e`.
+TabStop gridStop(const ZaTextIndent& ind, double x, double e) {
   const double s = ind.tabStep;
-  if (s <= kSpaceTol) return e + kSpaceTol;
+  if (s <= kSpaceTol) return {x + kSpaceTol, false};
   double g = s * std::trunc(e / s + 1);
-  if (e > g || std::fabs(e - g) <= kTol) g += s;
-  return g;
+  if (x > g || (std::fabs(x - e) <= kTol && std::fabs(x - g) <= kTol)) g += s;
+  return {g, false};
+}
+
+/// The next tab stop (measured from the column's left edge): the first
+/// listed stop beyond the text end `e` when it lies beyond the pen `x`;
+/// with `nextStop` a listed stop at or before the pen gives way to the
+/// first one beyond it; else the default grid.
+TabStop nextTabStop(const ZaTextIndent& ind, double x, double e, bool defaultOnly, bool nextStop) {
+  const TabStop grid = gridStop(ind, x, e);
+  if (defaultOnly) return grid;
+  const auto& tabs = ind.tabulations;
+  auto it = std::find_if(tabs.begin(), tabs.end(), [e](const ZaTabulation& t) { return t.position > e; });
+  if (it == tabs.end()) return grid;
+  if (x + kSpaceTol < it->position) return {it->position, true, it->type};
+  if (!nextStop) return grid;
+  it = std::find_if(it, tabs.end(), [x](const ZaTabulation& t) { return t.position > x + kSpaceTol; });
+  return it == tabs.end() ? grid : TabStop{it->position, true, it->type};
 }
 
 /// Breaks the pieces into lines.
@@ -134,6 +161,8 @@ class Breaker {
  private:
   const ZaTextIndent& indent() const { return m_paragraphs[std::min(m_cur.paragraph, m_paragraphs.size() - 1)]; }
   double lineIndent() const;
+  double tabGap(double x, double e);
+  double alignedStart(const TabStop& t, double x) const;
   void addWord(std::vector<Piece>& word);
   void push();
   void addBreak(const Piece& p);
@@ -143,12 +172,68 @@ class Breaker {
   bool m_wrap;
   std::vector<Line> m_lines;
   Line m_cur;
-  double m_x = 0.0;
+  double m_x = 0.0, m_end = 0.0;
+  bool m_firstBullet = true;
+  /// The pieces after the tab being placed, up to the end of the text.
+  const Piece* m_after = nullptr;
+  const Piece* m_piecesEnd = nullptr;
 };
 
 double Breaker::lineIndent() const {
   if (m_width <= kTol) return 0.0;
-  return m_cur.firstOfParagraph ? indent().firstLineIndentation : indent().paragraphIndentation;
+  return m_cur.firstOfParagraph ? firstIndent(indent()) : leftIndent(indent());
+}
+
+/// The gap from the pen `x` to the next tab stop. The first tab of a
+/// bullet paragraph goes to the left indent, so that the text after the
+/// bullet lines up with the paragraph's other lines.
+double Breaker::tabGap(double x, double e) {
+  const ZaTextIndent& ind = indent();
+  const bool bullet = isBullet(ind);
+  const double room = m_width - (m_width > kTol ? ind.paragraphRightIndentation : 0.0);
+  TabStop t = nextTabStop(ind, x, e, !bullet && !m_wrap, bullet);
+  if (m_wrap && t.position > room && (m_cur.pieces.empty() || t.fromList)) t = nextTabStop(ind, x, e, true, false);
+  if (bullet && m_firstBullet) {
+    const double p = leftIndent(ind);
+    if ((p > x && t.position > p) || (p > t.position && !t.fromList)) {
+      m_firstBullet = false;
+      return std::max(0.0, p - x);
+    }
+  }
+  if (t.kind != ZaTabulation::kLeft) t.position = alignedStart(t, x);
+  return std::max(0.0, t.position - x);
+}
+
+/// The width of `text` before its first `delimiter`; the width without the
+/// trailing blanks when it has none.
+double widthToDelimiter(const Piece& p, wchar_t delimiter) {
+  const int at = p.text.find(delimiter);
+  if (at < 0) return p.width - p.trailing;
+  return zaDbMTextAdvance(p.run->style, p.text.left(at));
+}
+
+/// Where the text after a centred, right or decimal tab starts: the stop
+/// less the width of the words that fit before the next tab or break (less
+/// half of it when centred), or of the first word up to its "." or ",";
+/// never left of the pen.
+double Breaker::alignedStart(const TabStop& t, double x) const {
+  const Piece* first = m_after != m_piecesEnd && m_after->kind == Piece::kText ? m_after : nullptr;
+  double w = 0.0;
+  if (t.kind == ZaTabulation::kCenter || t.kind == ZaTabulation::kRight) {
+    const double room = m_width - indent().paragraphRightIndentation;
+    double sum = 0.0, trailing = 0.0;
+    for (const Piece* p = m_after; p != m_piecesEnd && (p->kind == Piece::kText || p->kind == Piece::kStack); ++p) {
+      if (room <= x + sum + p->width - p->trailing) break;
+      sum += p->width, trailing = p->trailing;
+    }
+    w = sum - trailing;
+    if (t.kind == ZaTabulation::kCenter) w /= 2;
+  } else if (first) {
+    w = t.kind == ZaTabulation::kSpace ? first->width - first->trailing
+                                       : widthToDelimiter(*first, t.kind == ZaTabulation::kDecimalPoint ? L'.' : L',');
+  }
+  const double start = t.position - w;
+  return start > x + kTol ? start : x;
 }
 
 void Breaker::push() {
@@ -156,7 +241,7 @@ void Breaker::push() {
   next.paragraph = m_cur.paragraph;
   m_lines.push_back(std::move(m_cur));
   m_cur = std::move(next);
-  m_x = 0.0;
+  m_x = 0.0, m_end = 0.0;
 }
 
 void Breaker::addWord(std::vector<Piece>& word) {
@@ -165,11 +250,9 @@ void Breaker::addWord(std::vector<Piece>& word) {
   const double room = m_width - lineIndent() - (m_width > kTol ? indent().paragraphRightIndentation : 0.0);
   if (m_wrap && !m_cur.pieces.empty() && m_x + w - word.back().trailing > room + kTol) push();
   for (Piece& p : word) {
-    if (p.kind == Piece::kTab) {
-      const double e = lineIndent() + m_x;
-      p.width = nextTabStop(indent(), e) - e;
-    }
+    if (p.kind == Piece::kTab) p.width = tabGap(lineIndent() + m_x, lineIndent() + m_end);
     m_x += p.width;
+    m_end = p.kind == Piece::kText ? m_x - p.trailing : m_x;
     m_cur.pieces.push_back(std::move(p));
   }
   word.clear();
@@ -183,14 +266,17 @@ void Breaker::addBreak(const Piece& p) {
   push();
   m_cur.paragraph = paragraph;
   m_cur.firstOfParagraph = p.kind == Piece::kParagraphBreak;
+  if (m_cur.firstOfParagraph) m_firstBullet = true;
 }
 
 std::vector<Line> Breaker::run(const std::vector<Piece>& pieces) {
   std::vector<Piece> word;
   bool endedWithLineBreak = false;
+  m_piecesEnd = pieces.data() + pieces.size();
   for (const Piece& p : pieces) {
     const bool isBreak = p.kind == Piece::kLineBreak || p.kind == Piece::kParagraphBreak ||
                          p.kind == Piece::kColumnBreak;
+    m_after = &p + 1;
     if (p.kind == Piece::kTab && !word.empty()) addWord(word);
     if (isBreak) {
       if (!word.empty()) addWord(word);
@@ -436,36 +522,56 @@ double Placer::paragraphSpace(const ZaTextIndent& ind, bool before) const {
 /// alignment or else the attachment.
 double Placer::lineIndent(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
-  return m_colWidth > kTol ? (line.firstOfParagraph ? ind.firstLineIndentation : ind.paragraphIndentation) : 0.0;
+  return m_colWidth > kTol ? (line.firstOfParagraph ? firstIndent(ind) : leftIndent(ind)) : 0.0;
+}
+
+/// The index of the first piece after a line's last tab (0 without tabs):
+/// only the words after it are spread.
+std::size_t afterLastTab(const Line& line) {
+  std::size_t t = 0;
+  for (std::size_t k = 0; k < line.pieces.size(); ++k)
+    if (line.pieces[k].kind == Piece::kTab) t = k + 1;
+  return t;
 }
 
 /// The gap a justified line (paragraph alignment 4, not its last line)
-/// adds at each blank, or a distributed one (5) after each character, to
-/// fill the available width; 0 for other lines and lines with tabs or
-/// stacks.
+/// adds at each blank after its last tab, or a distributed one (5) after
+/// each character there, to fill the available width; 0 for other lines.
 double Placer::spreadGap(const Line& line) const {
   const ZaTextIndent& ind = indent(line);
   const int a = ind.alignmentSet ? ind.alignment : 0;
   if (m_colWidth <= kTol || !(a == 5 || (a == 4 && !line.lastOfParagraph))) return 0.0;
+  const std::size_t t = afterLastTab(line);
+  double before = lineIndent(line);
+  for (std::size_t k = 0; k < t; ++k) before += line.pieces[k].width;
+  Line rest;
+  rest.pieces.assign(line.pieces.begin() + std::ptrdiff_t(t), line.pieces.end());
   std::wstring text;
-  for (const Piece& p : line.pieces) {
-    if (p.kind != Piece::kText) return 0.0;
-    text.append(p.text.c_str(), std::size_t(p.text.getLength()));
+  for (const Piece& p : rest.pieces) {
+    if (p.kind == Piece::kStack) text += L'#';  // a stack spreads as one character
+    else text.append(p.text.c_str(), std::size_t(p.text.getLength()));
   }
   while (!text.empty() && isBlank(text.back())) text.pop_back();
   const auto blanks = std::count_if(text.begin(), text.end(), isBlank);
-  const double rest = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(line) - lineIndent(line);
+  const double room = m_colWidth - ind.paragraphRightIndentation - trimmedWidth(rest) - before;
   const double n = a == 5 ? double(text.size()) - 1 : double(blanks);
-  return n > 0 && rest > kTol ? rest / n : 0.0;
+  return n > 0 && room > kTol ? room / n : 0.0;
 }
 
-/// A spread line: a fragment per word (justified) or per character
-/// (distributed), moved apart by the gap.
+/// A spread line: the words up to the last tab as they come, then a
+/// fragment per word (justified) or per character (distributed), moved
+/// apart by the gap.
 void Placer::placeSpread(const Line& line, double x, double gap) {
   const bool perChar = indent(line).alignment == 5;
-  const std::size_t first = m_out.fragments.size();
+  const std::size_t first = m_out.fragments.size(), t = afterLastTab(line);
   for (std::size_t k = 0; k < line.pieces.size(); ++k) {
     const Piece& p = line.pieces[k];
+    if (p.kind == Piece::kStack) placeStack(p, x);
+    if (p.kind != Piece::kText || k < t) {
+      if (p.kind == Piece::kText) startFragment(*p.run, x, 0.0).text = p.text;
+      x += p.width + (p.kind == Piece::kStack && perChar && k >= t ? gap : 0.0);
+      continue;
+    }
     if (!perChar) {
       startFragment(*p.run, x, 0.0).text = p.text;
       const int n = p.text.getLength();
@@ -562,57 +668,21 @@ void Placer::placePieces(const Line& line, double x) {
   finishLine(first);
 }
 
-/// Where the parts of a stack and its bar or diagonal go.
-struct StackPlace {
-  ZaGePoint3d top, bottom, barFrom, barTo;
-  double topWidth = 0.0, bottomWidth = 0.0;
-};
-
-/// A diagonal fraction: the top, then the bottom a third of the height on,
-/// the diagonal between them.
-void placeDiagonal(StackPlace& q, double x0, double y0, double h, double th, double bh) {
-  const double sh = th + bh;
-  q.top.set(x0, 0.5 * sh + y0 + (bh == 0.0 ? h / 6 : 0.0), 0.0);
-  q.bottom.set(x0 + q.topWidth + h / 3, y0 - (th == 0.0 ? h / 6 : 0.0), 0.0);
-  const double cx = x0 + q.topWidth + h / 6, cy = 0.5 * sh + y0 + (th == 0.0 || bh == 0.0 ? h / 6 : 0.0);
-  q.barFrom.set(cx - 0.5735765089253603 * h, cy - 0.8191519934719051 * h, 0.0);
-  q.barTo.set(cx + 0.5735765089253603 * h, cy + 0.8191519934719051 * h, 0.0);
-}
-
-/// A fraction with a bar (centred parts) or a tolerance (parts at the
-/// start), one above the other.
-void placeAbove(StackPlace& q, const TextProps& r, double x0, double y0, double h, double th, double bh) {
-  const double sh = th + bh, ink = std::max(q.topWidth, q.bottomWidth);
-  double c = 0.5 * sh + y0;
-  if (r.alignment != 1 && (bh == 0.0 || (r.alignment == 2 && th == 0.0))) c = h / 6 + y0;
-  else if (r.alignment == 0 && th == 0.0) c = h / 6 + y0 + bh;
-  const bool bar = r.stack.kind == L'/';
-  q.bottom.set(bar ? x0 + 0.5 * (ink - q.bottomWidth) : x0, c - h / 6 - bh, 0.0);
-  const double topY = bh != 0.0 || r.alignment == 1 ? 0.5 * sh + h / 6 + y0 : h / 3 + y0;
-  q.top.set(bar ? x0 + 0.5 * (ink - q.topWidth) : x0, topY, 0.0);
-  q.barFrom.set(x0, c, 0.0);
-  q.barTo.set(x0 + ink, c, 0.0);
-}
-
 /// Top and bottom of a stacked run with the fraction bar or diagonal.
 void Placer::placeStack(const Piece& p, double x0) {
   const TextProps& r = *p.run;
   const StackedText& s = r.stack;
-  const double h = textSize(r);
-  StackPlace q;
-  q.topWidth = zaDbMTextAdvance(r.style, s.top), q.bottomWidth = zaDbMTextAdvance(r.style, s.bottom);
-  const double th = s.top.isEmpty() ? 0.0 : h, bh = s.bottom.isEmpty() ? 0.0 : h;
-  if (s.kind == L'#') placeDiagonal(q, x0, m_y, h, th, bh);
-  else placeAbove(q, r, x0, m_y, h, th, bh);
+  const ZaDbMTextStackMetrics m = zaDbMTextMeasureStack(r);
+  const ZaDbMTextStackPlace q = zaDbMTextPlaceStack(r, m, x0, m_y);
   const bool line = s.kind != L'^';
   if (!s.top.isEmpty()) {
     ZaMTextFragmentData& f = startFragment(r, q.top.x, 0.0);
-    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = q.topWidth;
+    f.location = q.top, f.text = s.top, f.stackTop = true, f.advance = m.topWidth;
     f.hasUnderline = line, f.underlineStart = q.barFrom, f.underlineEnd = q.barTo;
   }
   if (!s.bottom.isEmpty()) {
     ZaMTextFragmentData& f = startFragment(r, q.bottom.x, 0.0);
-    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = q.bottomWidth;
+    f.location = q.bottom, f.text = s.bottom, f.stackBottom = true, f.advance = m.bottomWidth;
     f.hasOverline = line && s.top.isEmpty(), f.overlineStart = q.barFrom, f.overlineEnd = q.barTo;
   }
 }
@@ -685,6 +755,10 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
   std::vector<TextProps> stack(1);
   stack.front().style = base;
   stack.front().style.setTextSize(data.textHeight);
+  const bool vertical = zaDbMTextIsVerticalText(base.isVertical(), data.flowDirection);
+  stack.front().style.setUpsideDown(false);
+  stack.front().style.setBackward(false);
+  stack.front().style.setVertical(vertical);
   stack.front().color = ZaCmEntityColor(ZaCmEntityColor::kNone);
   std::vector<ZaTextIndent> paragraphs;
   ZaMTextIterator it(db, contents.c_str(), CP_UNDEFINED, base.getFont(), base.getBigFont());
@@ -695,8 +769,18 @@ ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaC
     paragraphs.back().tabStep = 4 * data.textHeight;
   }
   ZaDbMTextLayoutResult out;
+  if (vertical) {
+    zaDbMTextLayoutVertical(data, runs, out);
+    return out;
+  }
   Placer placer(data, columns, paragraphs, out);
   Breaker breaker(paragraphs, placer.wrapWidth(), data.textHeight);
   placer.place(breaker.run(piecesOf(runs)));
   return out;
+}
+
+bool zaDbMTextIsVerticalText(bool styleVertical, int flowDirection) {
+  if (flowDirection == 1 || flowDirection == 2) return false;
+  if (flowDirection >= 5) return styleVertical;
+  return true;
 }

@@ -25,8 +25,8 @@ ZaDbObjectId styleIdByName(const ZaDbDxfFiler* filer, const ZaString& name) {
 void readStyleName(ZaDbDxfFiler* filer, ZaDbTextImpl* r) {
   ZaString name;
   filer->rdString(name);
-  ZaDbObjectId id = styleIdByName(filer, name);
-  if (!id.isNull()) r->m_textStyle = id;
+  if (filer->database() || r->database())
+    ZaDbTextMeasure::setTextStyleWithCheck(r->m_textStyle, name, filer, static_cast<const ZaDbObject*>(r->getObject()));
 }
 std::uint8_t low8(std::int16_t v) { return std::uint8_t(v & 0xFF); }
 }  // namespace ZaDbTextFilingDetail

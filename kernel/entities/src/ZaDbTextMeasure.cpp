@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaError.h"
 #include "ZaFont.h"
 
 bool zaDbTextFontExtents(const ZaGiTextStyle& style, const ZaString& text, bool raw, ZaGePoint3d& min,
@@ -26,4 +28,24 @@ void ZaDbTextMeasure::Context::textExtentsBox(const ZaGiTextStyle& style, const 
   const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
   ZaGePoint3d end;
   if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
+}
+
+bool ZaDbTextMeasure::setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer,
+                                            const ZaDbObject* object) {
+  ZaDbDatabase* db = object && object->database() ? object->database() : filer->database();
+  if (!db) throw ZaError(eNoDatabase);
+  const ZaDbObjectId found = styleIdByName(db, name);
+  if (!found.isNull()) {
+    id = found;
+    return true;
+  }
+  ZaAuditInfo* audit = filer->getAuditInfo();
+  if (!audit) return false;
+  if (id.isNull()) id = styleIdByName(db, ZaDbFileLiterals::kTextStyleStandard);
+  ZaString value;
+  value.format(L"TextStyle (%ls)", name.c_str());
+  audit->printError(object, value, ZaString(L"Invalid"), styleNameOf(id));
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
+  return false;
 }

@@ -4,6 +4,7 @@
 
 #include "GiTextStyle.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectId.h"
 #include "ZaDbSymbolTable.h"
@@ -37,6 +38,13 @@ inline void styleFromRecord(const ZaDbObjectId& id, ZaGiTextStyle& style) {
   if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return;
   if (const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get())) style = rec->textStyle();
 }
+
+/// Sets `id` to the text style named `name` in the database of `object`
+/// (else of `filer`); true when found. An unknown name leaves `id` as it
+/// was; with the filer's audit information it is reported as an error
+/// fixed by the style in force (the one set, else "Standard", which an
+/// unset `id` then takes). Throws ZaError(eNoDatabase) without a database.
+bool setTextStyleWithCheck(ZaDbObjectId& id, const ZaString& name, ZaDbDxfFiler* filer, const ZaDbObject* object);
 
 /// The drawing context of a database for measuring text. TODO-INTEGRATION:
 /// the database's own drawing context takes over once it exists.

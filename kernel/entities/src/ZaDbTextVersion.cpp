@@ -10,6 +10,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbText.h"
 #include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
@@ -61,7 +63,63 @@ void eraseEntity(const ZaDbObjectId& id) {
   if (id.isNull() || id.openObject(obj, ZaDb::kForWrite, false) != eOk) return;
   if (ZaDbEntity::cast(obj.get())) obj->erase(true);
 }
+/// Code pages whose characters may take two bytes.
+bool isMultiByte(ZaCodePageId cp) {
+  return cp == CP_DOS932 || cp == CP_BIG5 || cp == CP_KSC5601 || cp == CP_JOHAB || cp == CP_GB2312 ||
+         (cp >= CP_ANSI_932 && cp <= CP_ANSI_1361);
+}
+
+/// The degree sign of a single-byte code page (byte 0xB0) as its escape,
+/// which every font reads the same; the text as it was when it has none.
+ZaString degreeSignsEscaped(const ZaString& text, ZaCodePageId cp) {
+  std::wstring out;
+  bool replaced = false;
+  for (int i = 0; i < text.getLength(); ++i) {
+    const wchar_t c = text.getAt(i);
+    unsigned int code = 0;
+    const bool degree = c >= 0x80 && ZaCharMapper::unicodeToCodepage(c, cp, code) == eOk && code == 0xB0;
+    if (degree) out += L"\\U+00B0", replaced = true;
+    else out += c;
+  }
+  return replaced ? ZaString(out.c_str()) : text;
+}
+
+/// The code page a big font's characters are written in, 0 when the text
+/// stays in the drawing's (a Japanese big font in a Korean drawing keeps
+/// the drawing's).
+ZaCodePageId bigFontCodePage(const ZaString& bigFont, ZaCodePageId cp) {
+  const ZaCodePageId big = ZaCharMapper::getCpByBigFont(bigFont);
+  if (big != 0 && isMultiByte(cp) && big == CP_ANSI_932 && cp == CP_ANSI_949) return ZaCodePageId(0);
+  return big;
+}
+
+bool adjustsAlignment(ZaDbDatabase* db) {
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return host && host->getDxfTextAdjustAlignment();
+}
 }  // namespace ZaDbTextVersionDetail
+
+/// Texts of R2004 and older DWG files are 8-bit in the drawing's code page:
+/// degree signs of single-byte code pages become escapes, and text under a
+/// big font is read again in the big font's code page.
+void ZaDbTextImpl::repairEightBitText() {
+  using namespace ZaDbTextVersionDetail;
+  ZaSmartPtr<ZaDbObject> obj;
+  ZaDbDatabase* db = database();
+  if (!db || m_textStyle.isNull() || m_textStyle.openObject(obj, ZaDb::kForRead, false) != eOk) return;
+  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get());
+  if (!rec) return;
+  const ZaString bigFont = rec->bigFontFileName();
+  const bool shx = rec->styleImpl()->m_style.ttfdescriptor().typeface().isEmpty();
+  const ZaCodePageId cp = db->dwgCodePage();
+  if (!isMultiByte(cp) && bigFont.isEmpty()) m_text = degreeSignsEscaped(m_text, cp);
+  if (!shx || bigFont.isEmpty()) return;
+  const ZaCodePageId big = bigFontCodePage(bigFont, cp);
+  if (big == 0) return;
+  ZaAnsiString narrow(m_text, cp);
+  narrow.setCodepage(big);
+  m_text = ZaString(narrow);
+}
 
 void ZaDbTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
@@ -77,12 +135,17 @@ void ZaDbTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType,
 
 void ZaDbTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
-  ZaSmartPtr<ZaResBuf> chain = ZaDbTextVersionDetail::takeRoundTripChain(object);
-  if (!chain) return;
-  const bool release = processRoundTrip2013Text(chain.get(), version);
-  // TODO-INTEGRATION: an object with fields keeps its dictionary once
-  // fields exist.
-  if (release) object->releaseExtensionDictionary();
+  if (ZaSmartPtr<ZaResBuf> chain = ZaDbTextVersionDetail::takeRoundTripChain(object)) {
+    const bool release = processRoundTrip2013Text(chain.get(), version);
+    // TODO-INTEGRATION: an object with fields keeps its dictionary once
+    // fields exist.
+    if (release) object->releaseExtensionDictionary();
+  }
+  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) repairEightBitText();
+  const bool aligned = m_horizontalMode != 0 || m_verticalMode != 0;
+  if ((saveType != ZaDb::kDwg || version <= ZaDb::kDHL_1009) && aligned && !m_textStyle.isNull() &&
+      ZaDbTextVersionDetail::adjustsAlignment(database()))
+    if (ZaDbText* text = ZaDbText::cast(object)) text->adjustAlignment(database());
 }
 
 bool ZaDbTextImpl::processRoundTrip2013Text(const ZaResBuf* chain, ZaDb::DwgVersion version) {

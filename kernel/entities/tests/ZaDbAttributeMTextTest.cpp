@@ -245,24 +245,38 @@ TEST(ZaDbAttributeMText, SharedMTextGivesTheTextString) {
 }  // namespace zatest_ZaDbAttributeMTextTest
 
 namespace zatest_ZaDbAttributeMTextTest {
+// Catches a definition that shows its default value where its tag belongs
+// (outside a database, in a drawing's space), and one inside a block that
+// shows anything but a constant value under ATTMODE.
 TEST(ZaDbAttributeMText, DefinitionShowsTagOrValue) {
   AttributeMTextFixture f;
-  auto* d = new ZaDbAttributeDefinition;
-  d->setTag(L"TAG");
-  d->setHeight(1);
-  d->convertIntoMTextAttributeDefinition(true);
-  d->setTextString(L"a\\Pb");
-  GiDrawRecorder loose;
-  loose.drawTop(d);
-  ASSERT_EQ(loose.geometryLines().size(), 1u);  // outside a database: the tag
-  EXPECT_NE(loose.geometryLines()[0].find("\"TAG\""), std::string::npos);
-  ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d);
-  ZaSmartPtr<ZaDbAttributeDefinition> r = f.write<ZaDbAttributeDefinition>(id);
-  GiDrawRecorder placed;
-  placed.drawTop(r.get());
-  const std::vector<std::string> lines = placed.geometryLines();
-  ASSERT_EQ(lines.size(), 2u);  // the value, through the MText
-  EXPECT_NE(lines[0].find("\"a\""), std::string::npos);
-  EXPECT_NE(lines[1].find("\"b\""), std::string::npos);
+  auto make = [](bool constant) {
+    auto* d = new ZaDbAttributeDefinition;
+    d->setTag(L"TAG");
+    d->setHeight(1);
+    d->setConstant(constant);
+    d->convertIntoMTextAttributeDefinition(true);
+    d->setTextString(L"a\\Pb");
+    return d;
+  };
+  auto texts = [](const ZaDbEntity* e) {
+    GiDrawRecorder rec;
+    rec.drawTop(e);
+    std::string out;
+    for (const std::string& line : rec.geometryLines())
+      if (line.rfind("text ", 0) == 0) out += line.substr(line.find('"'), line.rfind('"') - line.find('"') + 1);
+    return out;
+  };
+  ZaSmartPtr<ZaDbAttributeDefinition> loose(make(false), kZaRxObjAttach);
+  EXPECT_EQ(texts(loose.get()), "\"TAG\"");
+  ZaSmartPtr<ZaDbAttributeDefinition> spaced = f.write<ZaDbAttributeDefinition>(f.db->append(f.db->modelSpaceId(), make(false)));
+  EXPECT_EQ(texts(spaced.get()), "\"TAG\"");
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  ZaSmartPtr<ZaDbAttributeDefinition> hidden = f.write<ZaDbAttributeDefinition>(f.db->append(block, make(false)));
+  EXPECT_EQ(texts(hidden.get()), "");
+  EXPECT_NE(hidden->setAttributes(nullptr) & 0x10, 0u);
+  ZaSmartPtr<ZaDbAttributeDefinition> constant = f.write<ZaDbAttributeDefinition>(f.db->append(block, make(true)));
+  EXPECT_EQ(texts(constant.get()), "\"a\"\"b\"");
+  EXPECT_EQ(constant->setAttributes(nullptr) & 0x10, 0u);
 }
 }  // namespace zatest_ZaDbAttributeMTextTest

@@ -8,10 +8,12 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiConveyorGeometry.h"
 #include "GiTextStyle.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaFont.h"
+#include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDbMTextLayoutTest {
 /// Every character advances half the height above the base line.
@@ -51,6 +53,7 @@ struct MTextSetup {
   std::uint8_t background = 0;
   std::int16_t spacingStyle = 1;
   double spacingFactor = 1.0;
+  std::uint8_t flow = 1;
 };
 
 ZaDbMTextImpl* implOf(ZaDbMText* m) { return static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m)); }
@@ -70,6 +73,7 @@ std::vector<std::string> drawLog(MTextFixture& f, const MTextSetup& s) {
   r->background.flags = s.background;
   r->renderData.lineSpacingStyle = s.spacingStyle;
   r->renderData.lineSpacingFactor = s.spacingFactor;
+  r->renderData.flowDirection = s.flow;
   GiDrawRecorder rec;
   r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
   std::vector<std::string> out;
@@ -103,17 +107,34 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
       {"justified but the last line", {L"\\pqj;aa b cc dd", 1, 4.0},
        {"text (0,-1,0) \"aa \"", "text (1.75,-1,0) \"b \"", "text (3,-1,0) \"cc\"",
         "text (0,-2.66667,0) \"dd\""}},
+      {"justified after the last tab", {L"\\pxqj,t3;a\tb c dd ee ff", 1, 8.0},
+       {"text (0,-1,0) \"a\"", "text (3,-1,0) \"b \"", "text (4.16667,-1,0) \"c \"",
+        "text (5.33333,-1,0) \"dd \"", "text (7,-1,0) \"ee\"", "text (0,-2.66667,0) \"ff\""}},
       {"distributed", {L"\\pqd;ab c", 1, 4.0},
        {"text (0,-1,0) \"a\"", "text (1.16667,-1,0) \"b\"", "text (3.5,-1,0) \"c\""}},
       {"tab to the default grid of four heights", {L"a\tb"}, {"text (0,-1,0) \"a\"", "text (4,-1,0) \"b\""}},
+      {"bullet: the first tab goes to the left indent", {L"\\pi-3,l3;1.\tab cd ef gh", 1, 6.0},
+       {"text (0,-1,0) \"1.\"", "text (3,-1,0) \"ab cd\"", "text (3,-2.66667,0) \"ef gh\""}},
+      {"first-line indent adds to the left one", {L"\\pi1,l2;ab cd", 1, 5.0},
+       {"text (3,-1,0) \"ab\"", "text (2,-2.66667,0) \"cd\""}},
+      {"no width: the grid only", {L"\\pt1,3;ab\tc"}, {"text (0,-1,0) \"ab\"", "text (4,-1,0) \"c\""}},
+      {"listed stop beyond the text end", {L"\\pt1,3;ab\tc", 1, 10.0}, {"text (0,-1,0) \"ab\"", "text (3,-1,0) \"c\""}},
+      {"grid after the last listed stop", {L"\\pt1,3;abcdef\tg", 1, 10.0},
+       {"text (0,-1,0) \"abcdef\"", "text (4,-1,0) \"g\""}},
+      {"right tab: the words end at the stop", {L"\\pxtr6;\tab cd", 1, 20.0}, {"text (3.5,-1,0) \"ab cd\""}},
+      {"centred tab", {L"\\pxtc6;\tab", 1, 20.0}, {"text (5.5,-1,0) \"ab\""}},
+      {"decimal tab: the point at the stop", {L"\\pxtD.6;\t12.5", 1, 20.0}, {"text (5,-1,0) \"12.5\""}},
+      {"right tab never starts left of the pen", {L"\\pxtr1;\tabcd", 1, 20.0}, {"text (0,-1,0) \"abcd\""}},
+      {"a word wider than the line stands alone", {L"a bbbbbbbbbb c", 1, 3.0},
+       {"text (0,-1,0) \"a\"", "text (0,-2.66667,0) \"bbbbbbbbbb\"", "text (0,-4.33333,0) \"c\""}},
       {"middle centre", {L"ab", 5}, {"text (-0.5,-0.5,0) \"ab\""}},
       {"bottom right", {L"ab", 9}, {"text (-1,0,0) \"ab\""}},
       {"top centre inside a width", {L"ab", 2, 4.0}, {"text (-0.5,-1,0) \"ab\""}},
       {"bottom left of two lines", {L"a\\Pb", 7}, {"text (0,1.66667,0) \"a\"", "text (0,0,0) \"b\""}},
       {"fraction", {L"x\\S1/22;"},
-       {"text (0,-2.33333,0) \"x\"", "text (0.75,-1.16667,0) \"1\"", "polyline (0.5,-1.33333,0) (1.5,-1.33333,0)",
-        "text (0.5,-2.5,0) \"22\""}},
-      {"tolerance", {L"\\S+1^-2;"}, {"text (0,-1.16667,0) \"+1\"", "text (0,-2.5,0) \"-2\""}},
+       {"text (0,-2.33333,0) \"x\"", "text (0.75,-1,0) \"1\"", "polyline (0.5,-1.16667,0) (1.5,-1.16667,0)",
+        "text (0.5,-2.33333,0) \"22\""}},
+      {"tolerance", {L"\\S+1^-2;"}, {"text (0,-1,0) \"+1\"", "text (0,-2.33333,0) \"-2\""}},
       {"diagonal fraction", {L"\\S1#2;"},
        {"text (0,-1,0) \"1\"", "polyline (0.0930902,-1.81915,0) (1.24024,-0.180848,0)", "text (0.833333,-2,0) \"2\""}},
       {"static columns",
@@ -130,6 +151,10 @@ TEST(ZaDbMTextLayout, GoldenDrawLogs) {
        {"polyline (-0.5,0.5,0) (3.5,0.5,0) (3.5,-1.5,0) (-0.5,-1.5,0) (-0.5,0.5,0)",
         "polyline (4.5,0.5,0) (8.5,0.5,0) (8.5,-1.5,0) (4.5,-1.5,0) (4.5,0.5,0)", "text (0,-1,0) \"aa\"",
         "text (5,-1,0) \"b\""}},
+      {"one merged frame round overlapping columns", {L"aa\\Nb\\Pc", 1, 0.0, 2, 3.0, 0.5, 10.0, 0x10},
+       {"polyline (-0.5,0.5,0) (-0.5,-1.5,0) (3,-1.5,0) (3,-3.16667,0) (3,-3.16667,0) (7,-3.16667,0) "
+        "(7,0.5,0) (-0.5,0.5,0)",
+        "text (0,-1,0) \"aa\"", "text (3.5,-1,0) \"b\"", "text (3.5,-2.66667,0) \"c\""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -202,3 +227,345 @@ TEST(ZaDbMTextLayout, TextMeasuredByFontAdvances) {
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
 
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches extents that fail or ignore the attachment, the direction or the
+// defined width, and an empty text without a box (a text height high).
+TEST(ZaDbMTextLayout, GeomExtentsFromTheLaidOutBox) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    int attachment;
+    double width;
+    ZaGePoint3d location;
+    ZaGeVector3d direction;
+    ZaGePoint3d min, max;
+  } rows[] = {
+      {"empty, top left, width 10", L"", 1, 10.0, {0, 0, 0}, {1, 0, 0}, {0, -2, 0}, {10, 0, 0}},
+      {"laid-out width, bottom right", L"abcd", 9, 0.0, {0, 0, 0}, {1, 0, 0}, {-4, 0, 0}, {0, 2, 0}},
+      {"middle centre along y", L"abcd", 5, 0.0, {1, 2, 0}, {0, 1, 0}, {0, 0, 0}, {2, 4, 0}},
+      {"two lines at width 3", L"ab cd", 1, 3.0, {0, 0, 0}, {1, 0, 0}, {0, -5.33333333333, 0}, {3, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(row.contents);
+    m->setTextHeight(2.0);
+    m->setWidth(row.width);
+    m->setAttachment(ZaDbMText::AttachmentPoint(row.attachment));
+    m->setLocation(row.location);
+    m->setDirection(row.direction);
+    implOf(m.get())->makeFragments(nullptr, &f.style);
+    ZaGeExtents3d ext;
+    ASSERT_EQ(m->getGeomExtents(ext), eOk);
+    EXPECT_PT_NEAR(ext.minPoint(), row.min, 1e-9);
+    EXPECT_PT_NEAR(ext.maxPoint(), row.max, 1e-9);
+  }
+}
+
+// Catches laid-out sizes that are never stored (so files carry zeros) and
+// a cache that outlives a change of the contents.
+TEST(ZaDbMTextLayout, FragmentCacheKeepsTheLaidOutSizes) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"abcd\\Pef");
+  m->setTextHeight(1.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  EXPECT_FALSE(r->hasFragments());
+  EXPECT_EQ(r->makeFragments(nullptr, &f.style).fragments.size(), 2u);
+  EXPECT_TRUE(r->hasFragments());
+  EXPECT_DOUBLE_EQ(r->renderData.actualWidth, 2.0);
+  EXPECT_NEAR(r->renderData.actualHeight, 2.66666666667, 1e-9);
+  auto back = makeEnt<ZaDbMText>();
+  streamRoundTrip(m.get(), back.get(), ZaDb::kDHL_1015);
+  EXPECT_DOUBLE_EQ(implOf(back.get())->renderData.actualWidth, 2.0);
+  EXPECT_DOUBLE_EQ(m->actualWidth(), 2.0);
+  m->setContents(L"ab");
+  EXPECT_FALSE(r->hasFragments());
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_DOUBLE_EQ(m->actualWidth(), 1.0);
+  m->setAttachment(ZaDbMText::kMiddleLeft);
+  EXPECT_FALSE(r->hasFragments());
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches top-to-bottom text laid out as horizontal lines, lines that do
+// not follow each other to the right, wrapping that ignores the reference
+// width, and attachments that do not align each line's length.
+TEST(ZaDbMTextLayout, VerticalTextGoldenLogs) {
+  MTextFixture f;
+  struct Row {
+    const char* name;
+    MTextSetup setup;
+    Log expected;
+  } rows[] = {
+      {"two paragraphs, top left", {L"ab\\Pc"}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"c\""}},
+      {"wrapped at width 3", {L"ab cd", 1, 3.0}, {"text (0.5,0,0) \"ab\"", "text (2.16667,0,0) \"cd\""}},
+      {"bottom right", {L"ab\\Pc", 9}, {"text (-2.16667,2,0) \"ab\"", "text (-0.5,1,0) \"c\""}},
+      {"exact spacing", {L"a\\Pb", 1, 0.0, 0, 0.0, 0.0, 0.0, 0, 2}, {"text (0.5,0,0) \"a\"", "text (2.5,0,0) \"b\""}},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.setup.flow = ZaDbMText::kTtoB;
+    EXPECT_EQ(drawLog(f, row.setup), row.expected);
+  }
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab\\Pc");
+  m->setTextHeight(1.0);
+  m->setFlowDirection(ZaDbMText::kTtoB);
+  const ZaDbMTextLayoutResult& lay = implOf(m.get())->makeFragments(nullptr, &f.style);
+  ASSERT_FALSE(lay.fragments.empty());
+  EXPECT_TRUE(lay.fragments[0].style.isVertical());
+  ZaGeExtents3d ext;
+  ASSERT_EQ(m->getGeomExtents(ext), eOk);
+  EXPECT_PT_NEAR(ext.minPoint(), ZaGePoint3d(0, -2, 0), 1e-9);
+  EXPECT_PT_NEAR(ext.maxPoint(), ZaGePoint3d(2.66666666667, 0, 0), 1e-9);
+}
+
+// Catches a flow direction or a vertical style flag read the wrong way.
+TEST(ZaDbMTextLayout, VerticalTextByFlowAndStyle) {
+  const struct {
+    bool style;
+    int flow;
+    bool vertical;
+  } rows[] = {{false, 5, false}, {true, 5, true}, {false, 0, true}, {true, 1, false}, {false, 3, true}, {true, 2, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.flow * 2 + int(row.style));
+    EXPECT_EQ(zaDbMTextIsVerticalText(row.style, row.flow), row.vertical);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Extended data that marks an object annotative.
+ZaSmartPtr<ZaResBuf> annotativeXData() {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (int code : {1000, 1002, 1070, 1070, 1002}) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1000) rb->setString(L"AnnotativeData");
+    if (code == 1002) rb->setString(last == head ? L"{" : L"}");
+    if (code == 1070) rb->setInt16(1);
+    last->setNext(rb);
+    last = rb;
+  }
+  return head;
+}
+
+// Catches annotative text drawn once for all viewports (or not at all),
+// and the extents pass that misses it.
+TEST(ZaDbMTextLayout, AnnotativeTextDrawsPerViewport) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setContents(L"ab");
+  m->setTextHeight(1.0);
+  m->setXData(annotativeXData());
+  {
+    GiDrawRecorder rec;
+    EXPECT_FALSE(m->worldDraw(&rec.worldDraw()));
+    EXPECT_TRUE(rec.geometryLines().empty());
+    m->viewportDraw(&rec.viewportDraw());
+    ASSERT_EQ(rec.geometryLines().size(), 1u);
+    EXPECT_EQ(rec.geometryLines()[0].rfind("text (0,-1,0) \"ab\"", 0), 0u) << rec.geometryLines()[0];
+    EXPECT_FALSE(implOf(m.get())->hasFragments());
+  }
+  GiDrawRecorder extents;
+  extents.regenType = kZaGiForExtents;
+  EXPECT_TRUE(m->worldDraw(&extents.worldDraw()));
+  EXPECT_EQ(extents.geometryLines().size(), 1u);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches a mask border that ignores the scale factor's special negative
+// values (widened left margin, raised top) or treats them as in columns.
+TEST(ZaDbMTextLayout, BackgroundBorderByScaleFactor) {
+  MTextFixture f;
+  struct Row {
+    double scale;
+    std::string polygon;
+  } rows[] = {
+      {1.5, "polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)"},
+      {1.0, "polygon (0,0,0) (1,0,0) (1,-1,0) (0,-1,0)"},
+      {-3.0, "polygon (-0.5,0.5,0) (1.5,0.5,0) (1.5,-1.5,0) (-0.5,-1.5,0)"},
+      {-1.1, "polygon (-1.9,0.1,0) (1.1,0.1,0) (1.1,-1.1,0) (-1.9,-1.1,0)"},
+      {-2.5, "polygon (-0.25,1.05,0) (1.25,1.05,0) (1.25,-1.25,0) (-0.25,-1.25,0)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scale);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(L"ab");
+    m->setTextHeight(1.0);
+    ZaDbMTextImpl* r = implOf(m.get());
+    r->background.flags = 1;
+    r->background.scaleFactor = row.scale;
+    GiDrawRecorder rec;
+    r->drawLayout(rec.worldDraw().geometry(), &rec.worldDraw(), r->layoutWith(nullptr, f.style));
+    ASSERT_FALSE(rec.geometryLines().empty());
+    EXPECT_EQ(rec.geometryLines()[0].substr(0, rec.geometryLines()[0].find(" {")), row.polygon);
+  }
+}
+
+// Catches an empty MText that leaves no box for the extents.
+TEST(ZaDbMTextLayout, EmptyTextSetsItsExtents) {
+  MTextFixture f;
+  const struct {
+    int attachment;
+    std::string extents;
+  } rows[] = {{1, "setExtents (0,-2,0) (10,0,0)"}, {5, "setExtents (-5,-1,0) (5,1,0)"}, {9, "setExtents (-10,0,0) (0,2,0)"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.attachment);
+    auto m = makeEnt<ZaDbMText>();
+    m->setTextHeight(2.0);
+    m->setWidth(10.0);
+    m->setAttachment(ZaDbMText::AttachmentPoint(row.attachment));
+    GiDrawRecorder rec;
+    rec.traits.setupResult = 0;
+    EXPECT_TRUE(m->worldDraw(&rec.worldDraw()));
+    EXPECT_NE(std::find(rec.log.begin(), rec.log.end(), row.extents), rec.log.end()) << ::testing::PrintToString(rec.log);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Five corners of a column rectangle in the merge's order.
+std::vector<ZaGePoint3d> columnRect(double l, double r, double top, double bottom) {
+  return {{l, top, 0}, {l, bottom, 0}, {r, bottom, 0}, {r, top, 0}, {l, top, 0}};
+}
+
+// Catches a merged frame that cuts the wrong corner, misses the doubled
+// corner of a taller column, or merges columns with a gap between them.
+TEST(ZaDbMTextLayout, MergedFrameOfColumns) {
+  using P = ZaGePoint3d;
+  struct Row {
+    const char* name;
+    std::vector<std::vector<ZaGePoint3d>> columns;
+    std::vector<ZaGePoint3d> merged;
+  } rows[] = {
+      {"second taller", {columnRect(-1, 4, 1, -3), columnRect(3, 8, 1, -5)},
+       {P(-1, 1, 0), P(-1, -3, 0), P(3, -3, 0), P(3, -5, 0), P(3, -5, 0), P(8, -5, 0), P(8, 1, 0), P(-1, 1, 0)}},
+      {"second shorter", {columnRect(-1, 4, 1, -3), columnRect(3, 8, 1, -2)},
+       {P(-1, 1, 0), P(-1, -3, 0), P(4, -3, 0), P(4, -2, 0), P(8, -2, 0), P(8, 1, 0), P(-1, 1, 0)}},
+      {"gap between the columns", {columnRect(-1, 4, 1, -3), columnRect(5, 8, 1, -5)}, {}},
+      {"one column", {columnRect(-1, 4, 1, -3)}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<ZaGePoint3d> rects, merged;
+    for (const auto& c : row.columns) rects.insert(rects.end(), c.begin(), c.end());
+    EXPECT_EQ(mergingMultiColumsFrames(rects, merged), !row.merged.empty());
+    ASSERT_EQ(merged.size(), row.merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) EXPECT_PT_NEAR(merged[i], row.merged[i], 1e-12);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+/// Advances like the fixed font but draws ink: a stroke from (0.1, 0) to
+/// (0.4, 0.7) of each character.
+class InkFont : public FixedAdvanceFont {
+ public:
+  ZaResult drawCharacter(wchar_t, ZaGePoint2d& a, ZaGiConveyorGeometry* g, ZaTextProperties&) override {
+    const ZaGePoint3d stroke[2] = {{0.1, 0.0, 0.0}, {0.4, 0.7, 0.0}};
+    if (g) g->polylineProc(2, stroke, nullptr, nullptr, -1);
+    a.set(0.5, 0.0);
+    return eOk;
+  }
+};
+
+/// The fixture drawing with the ink font, which outlives the fixture's style.
+struct InkFontHolder {
+  ZaStaticRxObject<InkFont> ink;
+};
+struct InkFixture : InkFontHolder, MTextFixture {
+  InkFixture() { style.setFontObjects(&ink, nullptr); }
+};
+
+// Catches stacked parts placed by their advances instead of their ink:
+// centred on the ink width, moved back by the ink's lead, and stacked by
+// the ink's height.
+TEST(ZaDbMTextLayout, StacksSitByTheirInk) {
+  InkFixture f;
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    Log expected;
+  } rows[] = {
+      {"fraction", L"\\S1/22;",
+       {"text (0.15,-0.7,0) \"1\"", "polyline (0,-0.866667,0) (0.8,-0.866667,0)", "text (-0.1,-1.73333,0) \"22\""}},
+      {"diagonal", L"\\S1#2;",
+       {"text (-0.1,-0.7,0) \"1\"", "polyline (-0.10691,-1.51915,0) (1.04024,0.119152,0)",
+        "text (0.533333,-1.4,0) \"2\""}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(drawLog(f, MTextSetup{row.contents}), row.expected);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches actual bounding points that ignore the gaps, the depth below the
+// base line or the plane, and an empty text without a box.
+TEST(ZaDbMTextLayout, ActualBoundingPoints) {
+  MTextFixture f;
+  using P = ZaGePoint3d;
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    ZaGeVector3d direction;
+    std::vector<ZaGePoint3d> points;
+  } rows[] = {
+      {"text", L"ab", {1, 0, 0}, {P(-0.1, 0.1, 0), P(1.1, 0.1, 0), P(-0.1, -1.3, 0), P(1.1, -1.3, 0)}},
+      {"along y", L"ab", {0, 1, 0}, {P(-0.1, -0.1, 0), P(-0.1, 1.1, 0), P(1.3, -0.1, 0), P(1.3, 1.1, 0)}},
+      {"no text", L"", {1, 0, 0}, {P(-0.1, 0.1, 0), P(0.1, 0.1, 0), P(-0.1, -1.1, 0), P(0.1, -1.1, 0)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto m = makeEnt<ZaDbMText>();
+    m->setContents(row.contents);
+    m->setTextHeight(1.0);
+    m->setDirection(row.direction);
+    implOf(m.get())->makeFragments(nullptr, &f.style);
+    ZaGePoint3dArray points;
+    m->getActualBoundingPoints(points, 0.1, 0.1);
+    ASSERT_EQ(points.length(), 4u);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_PT_NEAR(points[i], row.points[i], 1e-12);
+  }
+}
+}  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+// Catches underlines and fraction bars drawn in the entity's dashed
+// linetype, and a linetype not given back to the text after them.
+TEST(ZaDbMTextLayout, DecorationsDrawSolid) {
+  MTextFixture f;
+  const ZaDbObjectId dashed = f.db->addLinetype(L"DASHED");
+  auto* m = new ZaDbMText;
+  m->setContents(L"\\Lab\\l\\S1/2;c");
+  m->setTextHeight(1.0);
+  m->setLinetype(dashed);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), m);
+  ZaSmartPtr<ZaDbMText> r = f.read<ZaDbMText>(id);
+  GiDrawRecorder rec;
+  f.name(rec);
+  rec.drawTop(r.get());
+  int polylines = 0, texts = 0;
+  for (const std::string& line : rec.geometryLines()) {
+    const bool solid = line.find("lt=Continuous") != std::string::npos;
+    if (line.rfind("polyline", 0) == 0) {
+      ++polylines;
+      EXPECT_TRUE(solid) << line;
+    }
+    if (line.rfind("text", 0) == 0) {
+      ++texts;
+      EXPECT_NE(line.find("lt=DASHED"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(polylines, 2);
+  EXPECT_EQ(texts, 4);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest

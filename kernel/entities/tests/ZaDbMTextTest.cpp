@@ -5,7 +5,12 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbMText.h"
+#include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbMTextTest {
 struct MTextFixture : CurveFixture {
@@ -142,4 +147,191 @@ TEST(ZaDbMText, DxfRoundTripAndRepairs) {
   EXPECT_EQ(odd->textHeight(), ZaDbDatabaseImpl::getImpl(f.db.get())->getTEXTSIZE());
 }
 
+/// A runtime whose host makes drawings with their standard tables.
+struct StyleRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaDbMText> mtext;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+  rec->setName(name);
+  return styles->add(rec.get());
+}
+
+/// The string values of group 7 written by `m`.
+std::vector<std::wstring> styleGroups(const ZaDbMText* m, TestController& ctrl, bool defaults, TestDxfFiler& out) {
+  out.ctrl = &ctrl;
+  out.defaults = defaults;
+  EXPECT_EQ(m->dxfOutFields(&out), eOk);
+  std::vector<std::wstring> names;
+  for (const auto& rb : out.items)
+    if (rb->restype() == 7) names.push_back(rb->getString().c_str());
+  return names;
+}
+
+// Catches the style name missing from DXF (the text coming back in
+// "Standard"), and "Standard" written where the filer leaves defaults out.
+TEST(ZaDbMText, DxfStyleNameRoundTrip) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId mono = addStyle(db.get(), L"Mono");
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+  const ZaDbObjectId standard = styles->getAt(ZaDbFileLiterals::kTextStyleStandard);
+  ASSERT_FALSE(standard.isNull());
+  TestController ctrl;
+  ctrl.db = db.get();
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(L"x");
+  m->setTextHeight(1);
+  m->setTextStyle(mono);
+  TestDxfFiler out;
+  EXPECT_EQ(styleGroups(m.get(), ctrl, false, out), std::vector<std::wstring>{L"Mono"});
+  rewind(out);
+  ZaSmartPtr<ZaDbMText> back(new ZaDbMText, kZaRxObjAttach);
+  back->setTextStyle(standard);
+  ASSERT_EQ(back->dxfInFields(&out), eOk);
+  EXPECT_EQ(back->textStyle(), mono);
+
+  // An unknown name keeps the style, reported as fixed when audited.
+  for (bool audited : {false, true}) {
+    SCOPED_TRACE(audited);
+    ZaAuditInfo audit;
+    TestController readCtrl;
+    readCtrl.db = db.get();
+    readCtrl.audit = audited ? &audit : nullptr;
+    TestDxfFiler in;
+    in.ctrl = &readCtrl;
+    in.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+    in.add(7).setString(L"Nope");
+    ZaSmartPtr<ZaDbMText> unknown(new ZaDbMText, kZaRxObjAttach);
+    ASSERT_EQ(unknown->dxfInFields(&in), eOk);
+    EXPECT_EQ(unknown->textStyle(), audited ? standard : ZaDbObjectId());
+    EXPECT_EQ(audit.numErrors(), audited ? 1 : 0);
+    EXPECT_EQ(audit.numFixes(), audited ? 1 : 0);
+  }
+
+  m->setTextStyle(standard);
+  TestDxfFiler plain, full;
+  EXPECT_TRUE(styleGroups(m.get(), ctrl, false, plain).empty());
+  EXPECT_EQ(styleGroups(m.get(), ctrl, true, full), std::vector<std::wstring>{L"Standard"});
+}
+// Catches column settings that skip their checks, lose the heights of
+// the columns kept, or forget the overall width when the columns go.
+TEST(ZaDbMText, ColumnSettings) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setTextHeight(2.5);
+  EXPECT_ZA_ERROR(m->setColumnCount(2), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setColumnWidth(1), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setColumnAutoHeight(true), eNotApplicable);
+  m->setStaticColumns(10, 2, 3);
+  EXPECT_EQ(m->width(), 34);
+  EXPECT_ZA_ERROR(m->setColumnCount(101), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setColumnWidth(0), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setColumnGutterWidth(-1), eInvalidInput);
+  EXPECT_ZA_ERROR(m->getColumnHeight(0), eNotApplicable);
+  m->setColumnType(ZaDbMText::kNoColumns);
+  EXPECT_EQ(m->width(), 34);
+
+  m->setDynamicColumns(10, 2, true);
+  EXPECT_EQ(m->height(), 2.5);
+  EXPECT_ZA_ERROR(m->setColumnHeight(0, 1), eNotApplicable);
+  m->setColumnAutoHeight(false);
+  m->setColumnCount(2);
+  ZaDbMTextImpl* r = impl(m.get());
+  r->columns.heights[0] = 7, r->columns.heights[1] = 8;
+  m->setColumnCount(4);
+  ASSERT_EQ(r->columns.heights.length(), 4u);
+  EXPECT_EQ(r->columns.heights[1], 8);
+  EXPECT_EQ(r->columns.heights[3], 0);
+  EXPECT_EQ(m->getColumnHeight(5), 0);
+  m->setColumnHeight(5, 3);
+  EXPECT_EQ(m->getColumnCount(), 4);
+  m->setContents(L"a\\Pb\\Pc");
+  m->setColumnHeight(0, 2.5);
+  EXPECT_GE(m->getColumnCount(), 1);
+  EXPECT_ZA_ERROR(m->setColumnHeight(0, -1), eInvalidInput);
+}
+
+// Catches fill, colour and frame flags that disturb each other.
+TEST(ZaDbMText, BackgroundSettings) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setBackgroundFill(true);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x03);
+  EXPECT_EQ(m->getBackgroundFillColor().red(), 200);
+  ZaCmColor red;
+  red.setRGB(255, 0, 0);
+  m->setBackgroundFillColor(red);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x01);
+  m->setShowBorders(true);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x11);
+  m->setBackgroundFill(false);
+  EXPECT_EQ(impl(m.get())->background.flags, 0x10);
+  EXPECT_TRUE(m->showBorders());
+  EXPECT_FALSE(m->backgroundFillOn());
+}
+
+// Catches text modes that lose the other axis of the attachment, spacing
+// setters without their range checks, and plain text that keeps codes.
+TEST(ZaDbMText, ModesSpacingAndPlainText) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setAttachment(ZaDbMText::kBottomCenter);
+  m->setHorizontalMode(ZaDb::kTextRight);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kBottomRight);
+  m->setVerticalMode(ZaDb::kTextTop);
+  EXPECT_EQ(m->attachment(), ZaDbMText::kTopRight);
+  EXPECT_EQ(m->verticalMode(), ZaDb::kTextTop);
+  EXPECT_ZA_ERROR(m->setVerticalMode(ZaDb::kTextBase), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setHorizontalMode(ZaDb::kTextFit), eNotApplicable);
+  EXPECT_ZA_ERROR(m->setLineSpacingFactor(4.01), eInvalidInput);
+  EXPECT_ZA_ERROR(m->setLineSpacingStyle(ZaDb::LineSpacingStyle(3)), eInvalidInput);
+  m->setLineSpacingFactor(0.25);
+  EXPECT_EQ(m->lineSpacingFactor(), 0.25);
+  const struct {
+    const wchar_t *contents, *text;
+  } rows[] = {{L"A\\PB", L"A\r\nB"}, {L"A\tB", L"A\tB"},           {L"\\S1#2;", L"1/2"},
+              {L"\\S1^2;", L"1/2"},  {L"\\LUnder\\l line", L"Under line"}, {L"a\\~b", L"a\u00A0b"},
+              {L"\\\\~", L"\\~"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(ZaAnsiString(ZaString(row.contents), CP_UNDEFINED).c_str());
+    m->setContents(row.contents);
+    EXPECT_EQ(std::wstring(m->text().c_str()), std::wstring(row.text));
+  }
+}
+// Catches a new MText left without style or height in a drawing, and a
+// set height overwritten by the drawing's.
+TEST(ZaDbMText, DatabaseDefaults) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db.get());
+  ZaSmartPtr<ZaDbMText> fresh(new ZaDbMText, kZaRxObjAttach), sized(new ZaDbMText, kZaRxObjAttach);
+  sized->setTextHeight(5);
+  fresh->setDatabaseDefaults(db.get());
+  sized->setDatabaseDefaults(db.get());
+  EXPECT_FALSE(fresh->textStyle().isNull());
+  EXPECT_EQ(fresh->textStyle(), dbImpl->getTEXTSTYLE());
+  EXPECT_EQ(fresh->textHeight(), dbImpl->getTEXTSIZE());
+  EXPECT_EQ(sized->textHeight(), 5);
+}
 }  // namespace zatest_ZaDbMTextTest

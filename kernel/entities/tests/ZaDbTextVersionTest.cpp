@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaCharMapper.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTableTestClasses.h"
 #include "ZaDbText.h"
 #include "ZaDbXrecord.h"
 
@@ -54,5 +58,98 @@ TEST(ZaDbTextVersion, EditedTextKeepsItsValue) {
   r->composeForLoad(w.get(), ZaDb::kDwg, ZaDb::kDHL_1024);
   EXPECT_EQ(w->textString(), ZaString(L"edited"));
   EXPECT_FALSE(r->processRoundTrip2013Text(nullptr, ZaDb::kDHL_1024));
+}
+/// A drawing with its standard tables and a host, for loading texts.
+struct LoadRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbObjectIterator> iterator;
+  ScopedRxClass<ZaDbSequenceEnd> seqEnd;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaDbText> text;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
+
+  /// A style named `name` with `bigFont` (SHX, no typeface).
+  ZaDbObjectId addStyle(const wchar_t* name, const wchar_t* bigFont) {
+    ZaSmartPtr<ZaDbSymbolTable> styles =
+        ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbTextStyleTableRecord> rec(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
+    rec->setName(name);
+    rec->setFileName(L"txt.shx");
+    rec->setBigFontFileName(bigFont);
+    return styles->add(rec.get());
+  }
+  /// A text in model space, open for write.
+  ZaSmartPtr<ZaDbText> addText(const ZaString& s, const ZaDbObjectId& style) {
+    ZaSmartPtr<ZaDbText> t(new ZaDbText, kZaRxObjAttach);
+    t->setTextString(s);
+    t->setTextStyle(style);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+    ms->appendZaDbEntity(t.get());
+    return t;
+  }
+};
+
+// Catches degree signs of older single-byte files left as bytes, text under
+// a big font left in the drawing's code page, and repairs applied to newer
+// files or to DXF.
+TEST(ZaDbTextVersion, EightBitTextOfOlderDwgFiles) {
+  LoadRuntime rt;
+  zaDbSetDWGCODEPAGE(rt.db.get(), CP_ANSI_1252);
+  const ZaDbObjectId plain = rt.addStyle(L"Plain", L"");
+  const ZaDbObjectId big = rt.addStyle(L"Big", L"bigfont.shx");
+  struct Row {
+    const char* name;
+    const wchar_t* text;
+    ZaDbObjectId style;
+    ZaDb::SaveType saveType;
+    ZaDb::DwgVersion version;
+    const wchar_t* loaded;
+  } rows[] = {
+      {"degree sign of R2004", L"25\u00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1800, L"25\\U+00B0C"},
+      {"degree sign of R2007", L"25\u00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1021, L"25\u00B0C"},
+      {"degree sign from DXF", L"25\u00B0C", plain, ZaDb::kDxf, ZaDb::kDHL_1800, L"25\u00B0C"},
+      {"Shift-JIS bytes under a big font", L"\u201C\u00FA", big, ZaDb::kDwg, ZaDb::kDHL_1015,
+       // Without the double-byte table the character stays in its escape.
+       ZaCharMapper::isConversionSupported(CP_ANSI_932) ? L"\u65E5" : L"\\M+193FA"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbText> t = rt.addText(row.text, row.style);
+    ZaDbTextImpl::getImpl(t.get())->composeForLoad(t.get(), row.saveType, row.version);
+    EXPECT_EQ(std::wstring(t->textString().c_str()), std::wstring(row.loaded));
+  }
+}
+
+// Catches DXF text re-aligned although the host setting is off, or left
+// where it was read although it is on.
+TEST(ZaDbTextVersion, DxfTextReAlignedWhenTheHostAsks) {
+  LoadRuntime rt;
+  const ZaDbObjectId style = rt.addStyle(L"Plain", L"");
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    rt.host.setDxfTextAdjustAlignment(on);
+    ZaSmartPtr<ZaDbText> t = rt.addText(L"ab", style);
+    t->setHorizontalMode(ZaDb::kTextRight);
+    t->setPosition(ZaGePoint3d(1, 1, 0));
+    t->setAlignmentPoint(ZaGePoint3d(10, 0, 0));
+    ZaDbTextImpl::getImpl(t.get())->composeForLoad(t.get(), ZaDb::kDxf, ZaDb::kDHL_1800);
+    EXPECT_EQ(t->position() == ZaGePoint3d(1, 1, 0), !on);
+  }
 }
 }  // namespace zatest_ZaDbTextVersionTest

@@ -192,3 +192,37 @@ TEST(ZaMTextIterator, SourceSpansStayInsideTheContents) {
   }
 }
 }  // namespace zatest_ZaMTextIteratorTest
+
+namespace zatest_ZaMTextIteratorTest {
+// Catches paragraph codes written in drawing units where text heights are
+// due, settings the compact form cannot carry, a trailing comma instead of
+// the closing semicolon, and numbers that keep their zeros.
+TEST(ZaTextIndent, SettingsWrittenBackAsCode) {
+  ZaTextIndent hanging;
+  hanging.tabStep = 2, hanging.firstLineIndentation = -1, hanging.paragraphIndentation = 1, hanging.indentsGiven = true;
+  ZaTextIndent spaced;
+  spaced.tabStep = 4, spaced.lineSpacingSet = true, spaced.lineSpacingType = 3, spaced.lineSpacing = 1.5;
+  spaced.alignmentSet = true, spaced.alignment = 4;
+  ZaTextIndent tabbed;
+  tabbed.tabStep = 4, tabbed.tabulations = {{2, ZaTabulation::kLeft, true}, {4, ZaTabulation::kRight, true}};
+  const struct {
+    const char* name;
+    const ZaTextIndent& indent;
+    const wchar_t *full, *compact;
+  } rows[] = {
+      {"nothing set", ZaTextIndent(), L"", L""},
+      {"hanging first line", hanging, L"\\pxi-2,l2;", L"\\pi-1,l1;"},
+      {"spacing and alignment", spaced, L"\\pxsm1.5,qj;", L""},
+      {"tab stops", tabbed, L"\\pxt2,r4;", L"\\pt2,4;"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(std::wstring(row.indent.getParamAsString(false).c_str()), std::wstring(row.full));
+    EXPECT_EQ(std::wstring(row.indent.getParamAsString(true).c_str()), std::wstring(row.compact));
+  }
+  const struct {
+    const wchar_t *in, *out;
+  } numbers[] = {{L"0.000000", L"0,"}, {L"12", L"12"}, {L"1.500000", L"1.5,"}, {L"2.000000", L"2,"}};
+  for (const auto& n : numbers) EXPECT_EQ(std::wstring(trimZero(n.in).c_str()), std::wstring(n.out)) << n.in;
+}
+}  // namespace zatest_ZaMTextIteratorTest

@@ -1,0 +1,98 @@
+// MText bounding points and geometric extents: the text box placed by the
+// attachment around the location, from the laid-out or defined sizes.
+#include <cmath>
+
+#include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaGeExtents3d.h"
+
+namespace ZaDbMTextExtentsDetail {
+constexpr double kTol = 1e-10;
+bool isZero(double v) { return std::fabs(v) <= kTol; }
+
+/// Width and height of the box: vertical text swaps the roles of the
+/// defined width and height; horizontal text takes the defined height
+/// when there is one, and the laid-out width when no width is defined or
+/// the text ran into columns.
+void boxSize(const ZaMTextRendererData& r, double ownHeight, double& w, double& h) {
+  if (r.vertical) {
+    if (isZero(r.definedWidth)) w = std::max(r.actualWidth, r.definedHeight), h = r.actualHeight;
+    else w = isZero(r.definedHeight) ? r.actualWidth : r.definedHeight, h = r.definedWidth;
+    return;
+  }
+  if (isZero(r.definedWidth)) h = std::max(r.actualHeight, r.definedHeight);
+  else h = isZero(r.definedHeight) ? r.actualHeight : r.definedHeight;
+  if (isZero(h)) h = ownHeight;
+  w = r.definedWidth;
+  if (isZero(w) || r.lastColumn > 1) w = r.actualWidth;
+}
+/// The box of one fragment in the text's frame.
+void addFragment(const ZaMTextFragmentData& f, ZaGeExtents3d& box) {
+  if (f.text.isEmpty() || f.tab) return;
+  const double h = f.style.textSize();
+  if (f.style.isVertical()) {
+    box.addPoint(f.location + ZaGeVector3d(-h / 2, -f.advance, 0.0));
+    box.addPoint(f.location + ZaGeVector3d(h / 2, 0.0, 0.0));
+    return;
+  }
+  ZaGePoint3d min, max, end;
+  if (!zaDbTextFontExtents(f.style, f.text, true, min, max, end)) min.set(0, 0, 0), max.set(0, h, 0);
+  box.addPoint(f.location + min.asVector());
+  box.addPoint(f.location + max.asVector());
+}
+}  // namespace ZaDbMTextExtentsDetail
+
+void ZaDbMTextImpl::calcBoundingPoints(double w, double h, const ZaMTextRendererData& r, ZaGePoint3d* points) {
+  const int a = r.attachment >= 2 && r.attachment <= 9 ? r.attachment : 1;
+  const double left = -w * ((a - 1) % 3) / 2.0;
+  const double top = h * ((a - 1) / 3) / 2.0;
+  const ZaGePoint3d& p = r.location;
+  points[0].set(p.x + left, p.y + top, p.z);
+  points[1].set(p.x + left + w, p.y + top, p.z);
+  points[2].set(p.x + left, p.y + top - h, p.z);
+  points[3].set(p.x + left + w, p.y + top - h, p.z);
+}
+
+void ZaDbMTextImpl::getBoundingPoints(ZaGePoint3d* points, const ZaMTextRendererData& r) const {
+  double w = 0.0, h = 0.0;
+  ZaDbMTextExtentsDetail::boxSize(r, renderData.textHeight, w, h);
+  calcBoundingPoints(w, h, r, points);
+}
+
+ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  assertReadEnabled();
+  ZaDbMTextImpl* r = mtextImpl();
+  r->makeFragments(database());
+  const ZaMTextRendererData& d = r->renderData;
+  ZaGePoint3d points[4];
+  r->getBoundingPoints(points, d);
+  ZaGeVector3d x, y, z;
+  d.getUnitVectors(x, y, z);
+  extents = ZaGeExtents3d();
+  for (const ZaGePoint3d& p : points) {
+    const ZaGeVector3d v = p - d.location;
+    extents.addPoint(d.location + x * v.x + y * v.y + z * v.z);
+  }
+  return eOk;
+}
+
+void ZaDbMText::getActualBoundingPoints(ZaGePoint3dArray& points, double xGap, double yGap) const {
+  assertReadEnabled();
+  ZaDbMTextImpl* r = mtextImpl();
+  ZaGeExtents3d box;
+  for (const ZaMTextFragmentData& f : r->makeFragments(database()).fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
+  const ZaMTextRendererData& d = r->renderData;
+  if (!box.isValidExtents()) {
+    const int row = d.attachment >= 1 && d.attachment <= 9 ? (d.attachment - 1) / 3 : 0;
+    box = ZaGeExtents3d();
+    box.addPoint(ZaGePoint3d::kOrigin);
+    box.addPoint(ZaGePoint3d(0.0, -d.textHeight * (2 - row) / 2.0, 0.0));
+  }
+  const ZaGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  const double xs[4] = {lo.x - xGap, hi.x + xGap, lo.x - xGap, hi.x + xGap};
+  const double ys[4] = {hi.y + yGap, hi.y + yGap, lo.y - yGap, lo.y - yGap};
+  ZaGeVector3d x, y, z;
+  d.getUnitVectors(x, y, z);
+  points.setLogicalLength(0);
+  for (int i = 0; i < 4; ++i) points.append(d.location + x * xs[i] + y * ys[i]);
+}

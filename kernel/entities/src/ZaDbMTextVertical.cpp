@@ -1,0 +1,187 @@
+// Vertical MText: every character advances down by its font's vertical
+// advance (one text size where the font has none); lines follow each other
+// to the right at a pitch of 5/3 of their tallest text size (2 sizes with
+// exact spacing), times the spacing factor.
+#include "ZaDbMTextVertical.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaFont.h"
+#include "ZaGePoint2d.h"
+#include "ZaMTextIterator.h"
+#include "fonts/ZaTextIterator.h"
+
+namespace ZaDbMTextVerticalDetail {
+constexpr double kTol = 1e-10;
+
+/// One word (its text and the blanks that follow) of one run.
+struct Word {
+  const TextProps* run = nullptr;
+  ZaString text;
+  double length = 0.0, trailing = 0.0;
+};
+
+struct Line {
+  std::vector<Word> words;
+  double tallest = 0.0;
+};
+
+/// The downward advance of one character: the font's vertical advance,
+/// else one text size.
+double charAdvance(const ZaGiTextStyle& style, wchar_t c) {
+  ZaFont* font = style.getFont() ? style.getFont() : style.getBigFont();
+  const double h = style.textSize();
+  if (!font || std::fabs(font->getAbove()) <= kTol) return h;
+  ZaTextProperties props;
+  props.m_flags = ZaTextProperties::kVertical;
+  ZaGePoint2d a(0.0, 0.0);
+  font->getScore(c, a, nullptr, nullptr, props);
+  return std::fabs(a.y) > kTol ? std::fabs(a.y) / font->getAbove() * h : h;
+}
+
+double lengthOf(const ZaGiTextStyle& style, const ZaString& s) {
+  double sum = 0.0;
+  for (int i = 0; i < s.getLength(); ++i) sum += charAdvance(style, s.getAt(i));
+  return sum;
+}
+
+Word wordOf(const TextProps& run, const ZaString& text) {
+  Word w{&run, text, lengthOf(run.style, text), 0.0};
+  int n = text.getLength();
+  while (n > 0 && text.getAt(n - 1) == L' ') --n;
+  w.trailing = lengthOf(run.style, text.mid(n));
+  return w;
+}
+
+/// Words of a run, each with the blanks after it; a stack reads as its
+/// top and bottom one after the other, a tab as one text size of blank.
+void wordsOf(const TextProps& run, std::vector<Word>& out) {
+  if (run.stacked) return out.push_back(wordOf(run, run.stack.top + run.stack.bottom));
+  if (run.tab) return out.push_back(Word{&run, ZaString(L" "), run.style.textSize(), run.style.textSize()});
+  const ZaString& t = run.text;
+  int start = 0;
+  for (int i = 0; i < t.getLength(); ++i) {
+    if (t.getAt(i) != L' ' || (i + 1 < t.getLength() && t.getAt(i + 1) == L' ')) continue;
+    out.push_back(wordOf(run, t.mid(start, i + 1 - start)));
+    start = i + 1;
+  }
+  if (start < t.getLength()) out.push_back(wordOf(run, t.mid(start)));
+}
+
+double lineLength(const Line& l) {
+  double sum = 0.0;
+  for (const Word& w : l.words) sum += w.length;
+  return l.words.empty() ? 0.0 : sum - l.words.back().trailing;
+}
+
+/// Breaks the runs into lines at `limit` (no wrapping when 0).
+class Breaker {
+ public:
+  explicit Breaker(double limit) : m_limit(limit) {}
+  std::vector<Line> run(const std::list<TextProps>& runs);
+
+ private:
+  void add(const Word& w);
+  void push(double emptyHeight);
+  double m_limit, m_y = 0.0;
+  Line m_cur;
+  std::vector<Line> m_lines;
+};
+
+void Breaker::push(double emptyHeight) {
+  if (m_cur.words.empty()) m_cur.tallest = emptyHeight;
+  m_lines.push_back(std::move(m_cur));
+  m_cur = Line();
+  m_y = 0.0;
+}
+
+void Breaker::add(const Word& w) {
+  if (m_limit > kTol && !m_cur.words.empty() && m_limit < m_y + w.length - w.trailing - kTol) push(0.0);
+  m_cur.words.push_back(w);
+  m_cur.tallest = std::max(m_cur.tallest, w.run->style.textSize());
+  m_y += w.length;
+}
+
+std::vector<Line> Breaker::run(const std::list<TextProps>& runs) {
+  bool pending = false;
+  for (const TextProps& r : runs) {
+    if (r.lineBreak || r.paragraphBreak || r.columnBreak) {
+      push(r.style.textSize());
+      pending = true;
+      continue;
+    }
+    std::vector<Word> words;
+    wordsOf(r, words);
+    for (const Word& w : words) add(w);
+    pending = false;
+  }
+  if (!m_cur.words.empty() || pending) push(0.0);
+  return std::move(m_lines);
+}
+
+/// Places lines left to right and the words of each line top down.
+class Placer {
+ public:
+  Placer(const ZaMTextRendererData& d, ZaDbMTextLayoutResult& out) : m_data(d), m_out(out) {}
+  void place(const std::vector<Line>& lines);
+
+ private:
+  double pitch(const Line& l) const;
+  void placeLine(const Line& l, double x, double length);
+  const ZaMTextRendererData& m_data;
+  ZaDbMTextLayoutResult& m_out;
+};
+
+double Placer::pitch(const Line& l) const {
+  const double f = m_data.lineSpacingFactor > kTol ? m_data.lineSpacingFactor : 1.0;
+  return f * (m_data.lineSpacingStyle == 2 ? 2.0 : 5.0 / 3.0) * l.tallest;
+}
+
+void Placer::placeLine(const Line& l, double x, double length) {
+  const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
+  double y = length * row / 2.0;
+  const std::size_t first = m_out.fragments.size();
+  for (const Word& w : l.words) {
+    ZaMTextFragmentData f;
+    f.style = w.run->style;
+    f.style.setUnderlined(false), f.style.setOverlined(false);
+    f.color = w.run->color;
+    f.fieldText = w.run->fieldText;
+    f.location.set(x + l.tallest / 2, y, 0.0);
+    f.text = w.text;
+    f.advance = w.length;
+    f.tab = w.run->tab;
+    y -= w.length;
+    if (!f.tab) m_out.fragments.push_back(std::move(f));
+  }
+  if (m_out.fragments.size() == first) return;
+  m_out.fragments.back().text.trimRight();
+  m_out.fragments.back().lineBreak = true;
+}
+
+void Placer::place(const std::vector<Line>& lines) {
+  double width = 0.0, depth = 0.0;
+  for (const Line& l : lines) width += pitch(l), depth = std::max(depth, lineLength(l));
+  if (!lines.empty()) width += lines.back().tallest - pitch(lines.back());
+  const int col = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) % 3;
+  double x = -width * col / 2.0;
+  const double left = x;
+  for (const Line& l : lines) placeLine(l, x, lineLength(l)), x += pitch(l);
+  const int row = (m_data.attachment >= 1 && m_data.attachment <= 9 ? m_data.attachment - 1 : 0) / 3;
+  m_out.vertical = true;
+  m_out.actualWidth = width, m_out.actualHeight = depth;
+  m_out.minX = left, m_out.maxX = left + width;
+  m_out.maxY = depth * row / 2.0, m_out.minY = m_out.maxY - depth;
+}
+}  // namespace ZaDbMTextVerticalDetail
+
+void zaDbMTextLayoutVertical(const ZaMTextRendererData& data, const std::list<TextProps>& runs,
+                             ZaDbMTextLayoutResult& out) {
+  using namespace ZaDbMTextVerticalDetail;
+  const bool wrap = data.definedWidth > kTol && data.textHeight < 10 * data.definedWidth;
+  Placer(data, out).place(Breaker(wrap ? data.definedWidth : 0.0).run(runs));
+}
