@@ -1,16 +1,14 @@
-// The record a host fills to export drawings to PDF, and the narrow seam
-// through which the export reads the pages (layouts) it draws.
+// The record a host fills to export drawings to PDF.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ZaString.h"
 
-class ZaGiDrawable;
-class ZaGiContext;
-class ZaDbStub;
+class ZaRxObject;
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -22,37 +20,6 @@ struct PdfPageParams {
   double rightMargin = 0.0;
   double bottomMargin = 0.0;
   double topMargin = 0.0;
-};
-
-/// What one layout puts on its page: paper, the window of the drawing that
-/// fills the printable area, and the drawables shown.
-struct PdfLayoutPage {
-  /// Paper as the layout holds it, before the plot rotation.
-  PdfPageParams paper;
-  /// Quarter turns counter-clockwise of the plot (0 to 3); 1 and 3 turn the
-  /// paper to its other orientation.
-  int plotRotation = 0;
-  /// Plot window in drawing units; an empty window shows nothing.
-  double plotMinX = 0.0, plotMinY = 0.0, plotMaxX = 0.0, plotMaxY = 0.0;
-  std::vector<ZaGiDrawable*> drawables;
-};
-
-/// A drawing as the export sees it.
-/// TODO-INTEGRATION: implemented over the drawing database, its layouts and
-/// page setups (plot area, rotation) once those land.
-class PdfExportDatabase {
- public:
-  virtual ~PdfExportDatabase() = default;
-  /// Name of the layout exported when the parameters name none.
-  virtual ZaString activeLayoutName() const = 0;
-  /// Fills `page` for the named layout; false when the layout is unknown.
-  virtual bool layoutPage(const ZaString& layoutName, PdfLayoutPage& page) = 0;
-  /// The drawing context the layout's drawables are drawn with.
-  virtual ZaGiContext* giContext() = 0;
-  /// The name of a layer (empty when unknown).
-  virtual ZaString layerName(ZaDbStub* layerId) const = 0;
-  /// False for a layer frozen where the drawable is drawn now (a viewport).
-  virtual bool layerVisible(ZaDbStub*) const { return true; }
 };
 
 /// Bits of `PDFExportParams::flags`.
@@ -77,14 +44,19 @@ struct PDFExportParams {
   std::uint16_t geometryResolution = 600;
   std::uint32_t backgroundColor = 0xFFFFFF;
   bool stopOnLayoutError = true;
-  /// The drawing; null fails the export.
-  PdfExportDatabase* database = nullptr;
+  /// The drawing database (reached through its ZaDbBaseDatabasePE); null
+  /// fails the export. Layouts are drawn through the views the database
+  /// sets up; what the export changes in it is undone afterwards.
+  ZaRxObject* database = nullptr;
   /// Layouts to export, one page each; empty exports the active layout.
   std::vector<ZaString> layouts;
   /// Path of the PDF file (UTF-8). The file appears only when the export
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;
   std::vector<ZaString> resultStrings;
+  /// The name of each layer's optional-content group, by layer name;
+  /// layers not listed keep their own name.
+  std::map<ZaString, ZaString> layerNames;
 };
 
 }  // namespace KV_PDF_2D_EXPORT
