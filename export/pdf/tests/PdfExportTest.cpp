@@ -45,6 +45,7 @@
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -437,6 +438,52 @@ TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
   std::vector<std::string> want = {"e)f\\", "a(b", "c)d", "\xE5\xB1\x82", "\xC4\x8D", "Default"};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+// Catches a viewport clipped to the chords of its clip polyline instead of
+// its arcs, or not clipped at all: the viewport shows model space at 1:1
+// around (100, 100) through a clip outline whose top edge is a half circle
+// over (60, 120)-(140, 120). A model line at y = 150 shows where the arc
+// covers it (|x - 100| < 26.5) and nowhere else; paper space starts at the
+// printable corner (7.5, 20) of the page.
+TEST_F(PdfExportFixture, ViewportClippedToTheArcsOfItsOutline) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 150, 0), ZaGePoint3d(200, 150, 0));
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  ZaSmartPtr<ZaDbPolyline> outline(new ZaDbPolyline, kZaRxObjAttach);
+  outline->addVertexAt(0, ZaGePoint2d(60, 60));
+  outline->addVertexAt(1, ZaGePoint2d(140, 60));
+  outline->addVertexAt(2, ZaGePoint2d(140, 120), 1.0);
+  outline->addVertexAt(3, ZaGePoint2d(60, 120));
+  outline->setClosed(true);
+  const ZaDbObjectId outlineId = openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(outline.get());
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  vp->setNonRectClipEntityId(outlineId);
+  vp->setNonRectClipOn();
+  vp.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("clip.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile clip.pdf clip").status, 0);
+  const std::string ppm = slurp(dir / "clip.ppm");
+  struct Probe {
+    const char* what;
+    double x;
+    bool ink;
+  };
+  for (const Probe& p : {Probe{"under the top of the arc", 100, true}, Probe{"under the arc, off centre", 120, true},
+                         Probe{"beside the arc, inside the chord box", 70, false},
+                         Probe{"outside the viewport", 30, false}}) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + p.x, 20 + 150, 842) != 0xFFFFFF, p.ink);
+  }
 }
 
 // Catches a measure that reports lengths in other units than the drawing's:
