@@ -54,6 +54,12 @@ struct PDFExportParams {
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;
   std::vector<ZaString> resultStrings;
+  /// One outline entry per page (the layout's title, prefixed with the
+  /// drawing's file name when there are several layouts), with the
+  /// layout's named views under it.
+  bool createBookmarks = false;
+  /// One title per layout for the outline entries; empty: the layout names.
+  std::vector<ZaString> bookmarkTitles;
   /// The name of each layer's optional-content group, by layer name;
   /// layers not listed keep their own name.
   std::map<ZaString, ZaString> layerNames;

@@ -55,6 +55,8 @@ class PdfExportParamsHolder {
  private:
   void chooseVersion();
   void alignPages();
+  /// Titles that do not match the layouts one to one are dropped.
+  void alignBookmarkTitles();
 
   KV_PDF::PDFDocument& m_document;
   KV_PDF::PDFIContentCommands* m_contentCommands = nullptr;

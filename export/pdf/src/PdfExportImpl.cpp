@@ -31,6 +31,8 @@
 #include "ZaDbMTextLayout.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "PdfPagePlacement.h"
+#include "PdfOutline.h"
+#include "ZaGePoint3d.h"
 #include "ZaError.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaGsLayoutHelper.h"
@@ -103,6 +105,17 @@ struct ViewsErased {
   ViewsErased& operator=(const ViewsErased&) = delete;
   ~ViewsErased() { device.eraseAllViews(); }
 };
+
+/// A file name without its folders and extension: cut after the last "."
+/// and before the last "/".
+ZaString bareFileName(const ZaString& path) {
+  std::wstring name(path.c_str());
+  const std::size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.erase(dot);
+  const std::size_t slash = name.rfind(L'/');
+  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  return ZaString(name.c_str());
+}
 
 /// True for a drawing that keeps no layouts (a drawing of the oldest kind).
 bool withoutLayouts(ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
@@ -327,7 +340,34 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   m_holder.setCurrentPage(pdfPage.get());
   m_holder.setContentCommands(content.get());
   m_currentPage = page;
-  return drawLayout(layoutId, context.get());
+  r = drawLayout(layoutId, context.get());
+  if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
+  return r;
+}
+
+void CPdfExportImpl::addBookmark(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {
+  PDFExportParams& p = m_holder.params();
+  const bool named = index < p.bookmarkTitles.size();
+  ZaString title = named ? p.bookmarkTitles[index] : p.layouts[index];
+  ZaArray<ZaString> names;
+  ZaArray<ZaGePoint3d> corners;
+  try {
+    databasePE()->putNamedViewInfo(p.database, findLayout(p.layouts[index]), names, corners, nullptr);
+  } catch (const ZaError&) {
+    names.clear(), corners.clear();  // no named views to show
+  }
+  if (p.layouts.size() > 1) {
+    const ZaString prefix = pdf_export_run_detail::bareFileName(databasePE()->getFilename(p.database)) + L" - ";
+    if (!named) title = prefix + title;
+    for (unsigned i = 0; i < names.length(); ++i) names[i] = prefix + names[i];
+  }
+  const double toPoints = 72.0 / p.geometryResolution;
+  for (unsigned i = 0; i < corners.length(); ++i) {
+    ZaGePoint3d& c = corners[i];
+    c.x = std::min(std::max(c.x, 0.0) * toPoints, points.paperWidth);
+    c.y = std::min(std::max(c.y, 0.0) * toPoints, points.paperHeight);
+  }
+  KV_PDF::KV_PDF_HELPER_FUNCS::UpdateBookmarksTree(m_document, &page, title, &names, &corners, nullptr);
 }
 
 bool CPdfExportImpl::setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable) {

@@ -73,10 +73,16 @@ std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   if (m_params.outputFile.empty()) return kNullOutputStream;
   if (m_params.geometryResolution < 72) return kInvalidResolution;
   alignPages();
+  alignBookmarkTitles();
   if (!layersEnabled()) m_params.flags &= ~std::uint32_t(kIncludeOffLayers);
   if (layersEnabled() && m_params.version < 15) return kLayersNeedV15;
   KV_PDF::PDFOCManager::clearLayersData();
   return kPdfExportOk;
+}
+
+void PdfExportParamsHolder::alignBookmarkTitles() {
+  const std::size_t n = m_params.bookmarkTitles.size(), layouts = m_params.layouts.size();
+  if (n != 0 && n != layouts && !(n == 1 && layouts == 0)) m_params.bookmarkTitles.clear();
 }
 
 std::uint32_t PdfExportParamsHolder::getPageParamsFromLayout(ZaRxObject* layout, PdfPageParams& out) const {

@@ -486,6 +486,36 @@ TEST_F(PdfExportFixture, ViewportClippedToTheArcsOfItsOutline) {
   }
 }
 
+// Catches outline entries missing, on the wrong page, under wrong titles or
+// with titles that break the file: one entry per page going to that page,
+// the caller's titles (escaped) or the layout's name for a single layout.
+TEST_F(PdfExportFixture, BookmarksOnePerPage) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  struct Row {
+    std::vector<ZaString> layouts, titles;
+    std::string outline;  // title and page number of each entry
+  };
+  const Row rows[] = {{{ZaString(L"Portrait"), ZaString(L"Landscape")},
+                       {ZaString(L"Plan (A)"), ZaString(L"Section \\ B")},
+                       "Plan (A) 0\nSection \\ B 1\n"},
+                      {{ZaString(L"Landscape")}, {}, "Landscape 0\n"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.outline);
+    PDFExportParams params;
+    params.layouts = r.layouts;
+    params.bookmarkTitles = r.titles;
+    params.createBookmarks = true;
+    ASSERT_EQ(exportTo("outline.pdf", params), 0u);
+    ToolRun check = run("qpdf --check outline.pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=outlines outline.pdf | python3 -c \"import json,sys; "
+        "[print(o['title'], o['destpageposfrom1'] - 1) for o in json.load(sys.stdin)['outlines']]\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, r.outline);
+  }
+}
+
 // Catches a measure that reports lengths in other units than the drawing's:
 // a millimetre of the drawing is 72 / 25.4 points on the page.
 TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
