@@ -32,6 +32,9 @@ enum PDFExportFlags : std::uint32_t {
   kFlateCompression = 0x100,
   kASCIIHexEncoding = 0x200,
   kZoomToExtentsMode = 0x800,
+  /// Always pass the written file through post-processing, which then
+  /// linearizes it.
+  kLinearized = 0x1000,
   kMeasuring = 0x4000
 };
 
@@ -54,6 +57,13 @@ struct PDFExportParams {
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;
   std::vector<ZaString> resultStrings;
+  /// Passwords of the file; either makes the export encrypt it (PDF 1.3
+  /// and later). They come from the caller and are kept nowhere else.
+  ZaString userPassword;
+  ZaString ownerPassword;
+  /// Bits 0 to 6: extract, assemble, annotate and forms, fill forms, modify
+  /// other, print at full quality, print at low quality.
+  std::uint32_t accessPermissions = 41;
   /// One outline entry per page (the layout's title, prefixed with the
   /// drawing's file name when there are several layouts), with the
   /// layout's named views under it.

@@ -32,6 +32,7 @@
 #include "ZaGiContextForDbDatabase.h"
 #include "PdfPagePlacement.h"
 #include "PdfOutline.h"
+#include "PdfQpdfHelper.h"
 #include "ZaGePoint3d.h"
 #include "ZaError.h"
 #include "ZaGiDefaultContext.h"
@@ -115,6 +116,13 @@ ZaString bareFileName(const ZaString& path) {
   const std::size_t slash = name.rfind(L'/');
   if (slash != std::wstring::npos) name.erase(0, slash + 1);
   return ZaString(name.c_str());
+}
+
+/// Whether the written file passes post-processing: always with flag
+/// kLinearized, else when a password is given for PDF 1.3 or later.
+bool postProcessed(const PDFExportParams& p) {
+  if ((p.flags & kLinearized) != 0) return true;
+  return (!p.userPassword.isEmpty() || !p.ownerPassword.isEmpty()) && p.version > 12;
 }
 
 /// True for a drawing that keeps no layouts (a drawing of the oldest kind).
@@ -437,15 +445,23 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
 }
 
 std::uint32_t CPdfExportImpl::exportFile() {
+  const PDFExportParams& p = m_holder.params();
   auto out = KV_PDF::PDFSmartPtr<KV_PDF::PDFIStream>(KV_PDF::PDFMemoryStream::createObject());
-  const bool ok = m_document.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::PDFFormatVersions(m_holder.params().version)));
-  m_resultStrings = m_holder.params().resultStrings;
+  const bool ok = m_document.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::PDFFormatVersions(p.version)));
+  m_resultStrings = p.resultStrings;
   if (!ok) return kInternalError;
   std::string bytes(std::size_t(out->length()), '\0');
   out->rewind();
   if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return pdf_export_run_detail::publish(m_holder.params().outputFile, bytes) ? std::uint32_t(0)
-                                                                             : std::uint32_t(kInternalError);
+  if (pdf_export_run_detail::postProcessed(p)) {
+    std::string processed;
+    if (!KV_PDF::KV_PDF_HELPER_FUNCS::QPDFHelper::process(
+            bytes, processed, (p.flags & kLinearized) != 0, p.userPassword, p.ownerPassword,
+            KV_PDF::KV_PDF_HELPER_FUNCS::PDFAccessPermissionsParams::fromBits(p.accessPermissions), p.version))
+      return kPostProcessingFailed;
+    bytes.swap(processed);
+  }
+  return pdf_export_run_detail::publish(p.outputFile, bytes) ? std::uint32_t(0) : std::uint32_t(kInternalError);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

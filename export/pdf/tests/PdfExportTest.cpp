@@ -516,6 +516,42 @@ TEST_F(PdfExportFixture, BookmarksOnePerPage) {
   }
 }
 
+// Catches passwords ignored, the wrong security handler for the version,
+// permissions not passed on and linearization not done: qpdf reports the
+// handler revision and the switches; the file opens with its password only.
+TEST_F(PdfExportFixture, PasswordsEncryptAndFlagLinearizes) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  struct Row {
+    std::int32_t version;
+    const char* revision;  // as qpdf --show-encryption reports it
+  };
+  for (const Row& r : {Row{17, "R = 6"}, Row{16, "R = 4"}, Row{14, "R = 3"}}) {
+    SCOPED_TRACE(r.version);
+    PDFExportParams params;
+    params.version = r.version;
+    params.layouts = {ZaString(L"Portrait")};
+    params.userPassword = ZaString(L"s\u00E9same");
+    params.ownerPassword = ZaString(L"owner");
+    params.accessPermissions = 0x21;  // extract, print at full quality
+    ASSERT_EQ(exportTo("locked.pdf", params), 0u);
+    EXPECT_NE(run("qpdf --check locked.pdf").status, 0) << "opens without its password";
+    ToolRun shown = run("qpdf --password=owner --show-encryption locked.pdf");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find(r.revision), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("extract for any purpose: allowed"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("modify other: not allowed"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("print high resolution: allowed"), std::string::npos) << shown.out;
+  }
+  PDFExportParams linear;
+  linear.layouts = {ZaString(L"Portrait")};
+  linear.flags |= kLinearized;
+  ASSERT_EQ(exportTo("linear.pdf", linear), 0u);
+  ToolRun check = run("qpdf --check-linearization linear.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(run("qpdf --show-encryption linear.pdf").out, "File is not encrypted\n");
+}
+
 // Catches a measure that reports lengths in other units than the drawing's:
 // a millimetre of the drawing is 72 / 25.4 points on the page.
 TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
