@@ -22,6 +22,35 @@ struct PdfPageParams {
   double topMargin = 0.0;
 };
 
+/// A text or picture stamped on pages as a watermark annotation.
+struct Watermark {
+  ZaString text;
+  /// Fill and stroke colour, red in the lowest byte.
+  std::uint32_t color = 0;
+  std::uint16_t fontSize = 48;
+  /// Percent; 100 or more is opaque.
+  std::uint16_t opacity = 100;
+  /// A standard Type 1 font, or -1 for the TrueType face `fontName`.
+  std::int32_t font = -1;
+  /// 0 centre turned by `rotation`; 1 and 2 centre along a page diagonal;
+  /// 3 top left, 4 top right, 5 bottom right, 6 bottom left, 7 top centre,
+  /// 8 bottom centre, 9 middle left, 10 middle right.
+  std::uint32_t position = 0;
+  /// Fit into the page; the offsets then narrow the page.
+  bool scaleToPage = false;
+  /// Millimetres.
+  double offsetX = 0.0, offsetY = 0.0;
+  /// Radians, counter-clockwise.
+  double rotation = 0.0;
+  /// The page to stamp; -1 for every page.
+  std::int32_t pageIndex = -1;
+  ZaString fontName;
+  /// A picture file; a non-empty path makes a picture watermark.
+  ZaString imagePath;
+  /// Millimetres.
+  std::uint16_t imageWidth = 0, imageHeight = 0;
+};
+
 /// Bits of `PDFExportParams::flags`.
 enum PDFExportFlags : std::uint32_t {
   kEmbededTTF = 0x1,
@@ -64,6 +93,7 @@ struct PDFExportParams {
   /// Bits 0 to 6: extract, assemble, annotate and forms, fill forms, modify
   /// other, print at full quality, print at low quality.
   std::uint32_t accessPermissions = 41;
+  std::vector<Watermark> watermarks;
   /// One outline entry per page (the layout's title, prefixed with the
   /// drawing's file name when there are several layouts), with the
   /// layout's named views under it.

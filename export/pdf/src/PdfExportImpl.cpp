@@ -33,6 +33,7 @@
 #include "PdfPagePlacement.h"
 #include "PdfOutline.h"
 #include "PdfQpdfHelper.h"
+#include "PdfWatermark.h"
 #include "ZaGePoint3d.h"
 #include "ZaError.h"
 #include "ZaGiDefaultContext.h"
@@ -350,7 +351,17 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   m_currentPage = page;
   r = drawLayout(layoutId, context.get());
   if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
+  if (r == 0) addWatermarks(index, *pdfPage, page);
   return r;
+}
+
+void CPdfExportImpl::addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {
+  const PDFExportParams& p = m_holder.params();
+  const PDFAUX::WatermarkRect rect{0, 0, std::int64_t(points.paperWidth), std::int64_t(points.paperHeight)};
+  for (const Watermark& w : p.watermarks) {
+    if (w.pageIndex == -1 || w.pageIndex == std::int32_t(index))
+      PDFAUX::CreateWatermark(w, rect, m_holder, &page, p.database);
+  }
 }
 
 void CPdfExportImpl::addBookmark(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {

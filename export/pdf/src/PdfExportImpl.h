@@ -58,6 +58,8 @@ class CPdfExportImpl {
   /// or zoomed to the drawing's extents; false when nothing is to be drawn.
   bool setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable);
   void abortTransactions();
+  /// The watermarks of the page (its index, or every page).
+  void addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points);
   /// The page's outline entry with the layout's named views under it.
   void addBookmark(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points);
 

@@ -552,6 +552,45 @@ TEST_F(PdfExportFixture, PasswordsEncryptAndFlagLinearizes) {
   EXPECT_EQ(run("qpdf --show-encryption linear.pdf").out, "File is not encrypted\n");
 }
 
+// Catches watermarks missing, on the wrong pages, not shared or not seen:
+// a text watermark for every page and one for the second page only become
+// watermark annotations; two of opacity 30 share one graphics state with
+// "CA" 0.3; the opaque one for the second page darkens the page centre.
+TEST_F(PdfExportFixture, TextWatermarksAsAnnotations) {
+  if (!fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler missing";
+  Watermark every;
+  every.text = ZaString(L"DRAFT");
+  every.fontName = ZaString(L"DejaVu Sans");
+  every.opacity = 30;
+  every.position = 3;  // top left
+  Watermark second = every;
+  second.pageIndex = 1;
+  second.opacity = 100;
+  second.position = 0;  // centre
+  second.fontSize = 200;
+  second.text = ZaString(L"\u2588\u2588");  // full blocks: solid ink
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  params.watermarks = {every, second};
+  ASSERT_EQ(exportTo("marked.pdf", params), 0u);
+  ToolRun check = run("qpdf --check marked.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf marked.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+      "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "print([[v(a).get('/Subtype') for a in v(p['object']).get('/Annots', [])] for p in d['pages']]); "
+      "print(sorted(str(x['value'].get('/CA')) for x in o.values() if isinstance(x.get('value'), dict) and "
+      "x['value'].get('/Type') == '/ExtGState'))\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[['/Watermark'], ['/Watermark', '/Watermark']]\n['0.3']\n");
+  ASSERT_EQ(run("pdftoppm -r 72 -f 2 -l 2 -singlefile marked.pdf second").status, 0);
+  const std::string ppm = slurp(dir / "second.ppm");
+  EXPECT_LT(pixelAt(ppm, 595, 421) & 0xFF, 100) << "the centre of the A3 page";
+  ASSERT_EQ(run("pdftoppm -r 72 -f 1 -l 1 -singlefile marked.pdf first").status, 0);
+  EXPECT_EQ(pixelAt(slurp(dir / "first.ppm"), 297, 421), 0xFFFFFF) << "the centre of the first page";
+}
+
 // Catches a measure that reports lengths in other units than the drawing's:
 // a millimetre of the drawing is 72 / 25.4 points on the page.
 TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
