@@ -34,6 +34,7 @@
 #include "PdfOutline.h"
 #include "PdfQpdfHelper.h"
 #include "PdfWatermark.h"
+#include "PdfExport.h"
 #include "ZaGePoint3d.h"
 #include "ZaError.h"
 #include "ZaGiDefaultContext.h"
@@ -327,6 +328,9 @@ std::uint32_t CPdfExportImpl::pageParamsOf(std::uint32_t index, ZaDbStub* layout
 
 std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   PDFExportParams& p = m_holder.params();
+  PageProcessingCallback callback(p.database, p, index);
+  if (!callback.proceed()) return kInvalidPageParamsFromLayout;
+  m_extension = callback.extension();
   ZaDbStub* layoutId = findLayout(p.layouts[index]);
   const bool bareModel = layoutId == nullptr && p.layouts[index].iCompare(ZaDbFileLiterals::kModelLayoutName) == 0 &&
                          pdf_export_run_detail::withoutLayouts(*databasePE(), p.database);
@@ -339,7 +343,11 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
                          page.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
     return kInvalidPageParams;
   }
-  ZaSmartPtr<ZaGiDefaultContext> context = databasePE()->createGiContext(p.database);
+  ZaSmartPtr<ZaGiDefaultContext> context = m_extension ? m_extension->createPageGiContext(p.database)
+                                                       : ZaSmartPtr<ZaGiDefaultContext>();
+  if (context.isNull()) context = databasePE()->createGiContext(p.database);
+  if (m_extension) m_extension->evaluateFields(p.database);
+  else databasePE()->evaluateFields(p.database, 4);
   auto pdfPage = pdf_export_run_detail::pageAt(m_document, index);
   auto box = KV_PDF::PDFRectangle::createObject(m_document, false);
   box->set(0, 0, std::int32_t(std::floor(page.paperWidth + 0.5)), std::int32_t(std::floor(page.paperHeight + 0.5)));
@@ -350,6 +358,7 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   m_holder.setContentCommands(content.get());
   m_currentPage = page;
   r = drawLayout(layoutId, context.get());
+  m_extension = nullptr;
   if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
   if (r == 0) addWatermarks(index, *pdfPage, page);
   return r;
@@ -402,7 +411,13 @@ bool CPdfExportImpl::setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice
   in.dotsPerInch = p.geometryResolution;
   in.zoomToExtents = (p.flags & kZoomToExtentsMode) != 0;
   in.extents = &extents;
-  return pdfPlaceLayout(layoutDevice, layout, in, printable);
+  if (!pdfPlaceLayout(layoutDevice, layout, in, printable)) return false;
+  if (m_extension) {
+    std::vector<ZaSmartPtr<ZaGiDrawable>> extra;
+    m_extension->collectExtraDrawables(&layoutDevice, extra);
+    m_extension->addDrawables(extra, &layoutDevice, nullptr);
+  }
+  return true;
 }
 
 ZaSmartPtr<ZaGsDevice> CPdfExportImpl::layoutViews(ZaDbStub* layoutId, PDF2dExportDevice& device,
@@ -436,6 +451,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   if (layoutDevice.isNull()) return kInvalidOverallViewport;
   pdf_export_run_detail::ViewsErased erased(*layoutDevice);
   if (layoutDevice->numViews() == 0) pdf_export_run_detail::addModelView(*layoutDevice, *pe, p.database);
+  if (m_extension) m_extension->setupLayoutDevice(layoutDevice.get());
   ZaGsDCRectDouble printable;
   try {
     if (!setupPdfLayout(layoutId, *layoutDevice, printable)) return 0;

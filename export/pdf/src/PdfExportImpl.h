@@ -20,6 +20,7 @@ struct ZaGsDCRectDouble;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportDevice;
+class ZaPdfExportPE;
 
 class CPdfExportImpl {
  public:
@@ -72,6 +73,8 @@ class CPdfExportImpl {
   KV_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;
   ZaRxObject* m_transacted = nullptr;
+  /// The host's page-processing extension while a page is made; null without one.
+  ZaPdfExportPE* m_extension = nullptr;
   /// The page being drawn, in points until it is placed, then device units.
   PdfPageParams m_currentPage;
 };

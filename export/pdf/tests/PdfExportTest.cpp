@@ -26,6 +26,7 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
+#include "RxClass.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServicesImpl.h"
@@ -48,6 +49,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
+#include "ZaGiDefaultContext.h"
 #include "ZaGeVector3d.h"
 
 namespace zatest_PdfExportTest {
@@ -157,6 +159,30 @@ long pixelAt(const std::string& ppm, int x, int y) {
   if (at + 2 >= ppm.size()) return -1;
   return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
 }
+
+/// A host's page-processing extension: logs the pages, skips the ones it
+/// is told to and adds a line of its own to every page.
+class LoggingPagesPE : public ZaPdfExportPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaSmartPtr<ZaGiDefaultContext> createPageGiContext(ZaRxObject*) override { return {}; }
+  void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>& drawables) override {
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(10, 150, 0), ZaGePoint3d(150, 150, 0)), kZaRxObjAttach);
+    line->setLineWeight(ZaDb::kLnWt100);
+    drawables.push_back(ZaSmartPtr<ZaGiDrawable>(line.get()));
+  }
+  void setupLayoutDevice(ZaGsDevice* device) override { log += device ? "setup " : "no device "; }
+  bool onBeginPage(ZaRxObject*, const PDFExportParams&, std::uint32_t page) override {
+    log += "begin " + std::to_string(page) + " ";
+    return page != skipped;
+  }
+  void onEndPage(ZaRxObject*, const PDFExportParams&, std::uint32_t page) override {
+    log += "end " + std::to_string(page) + " ";
+  }
+  std::string log;
+  std::uint32_t skipped = 99;
+};
 
 /// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
 class PdfExportFixture : public ::testing::Test {
@@ -589,6 +615,33 @@ TEST_F(PdfExportFixture, TextWatermarksAsAnnotations) {
   EXPECT_LT(pixelAt(ppm, 595, 421) & 0xFF, 100) << "the centre of the A3 page";
   ASSERT_EQ(run("pdftoppm -r 72 -f 1 -l 1 -singlefile marked.pdf first").status, 0);
   EXPECT_EQ(pixelAt(slurp(dir / "first.ppm"), 297, 421), 0xFFFFFF) << "the centre of the first page";
+}
+
+// Catches a host's extension not asked, a page it declines drawn anyway, a
+// page it was told of left without its end, and its drawables not drawn:
+// pages 0 and 2 are drawn with the host's line, page 1 is declined. Model
+// space spans (0, 0)-(200, 200) and is plotted at 1:1 from the printable
+// corner (7.5, 20).
+TEST_F(PdfExportFixture, PageProcessingExtensionTakesPart) {
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(200, 200, 0));
+  LoggingPagesPE pe;
+  pe.skipped = 1;
+  ZaPdfExport::desc()->addX(ZaPdfExportPE::desc(), &pe);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model"), ZaString(L"Landscape"), ZaString(L"Model")};
+  params.stopOnLayoutError = false;
+  const std::uint32_t code = exportTo("hosted.pdf", params);
+  ZaPdfExport::desc()->delX(ZaPdfExportPE::desc());
+  ASSERT_EQ(code, 0u);
+  EXPECT_EQ(pe.log, "begin 0 setup end 0 begin 1 end 1 begin 2 setup end 2 ");
+  params.stopOnLayoutError = true;
+  ZaPdfExport::desc()->addX(ZaPdfExportPE::desc(), &pe);
+  EXPECT_EQ(exportTo("declined.pdf", params), std::uint32_t(kInvalidPageParamsFromLayout));
+  ZaPdfExport::desc()->delX(ZaPdfExportPE::desc());
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_EQ(run("pdftoppm -r 72 -f 3 -l 3 -singlefile hosted.pdf third").status, 0);
+  EXPECT_LT(pixelAt(slurp(dir / "third.ppm"), int(87.5 * 72 / 25.4), int(842 - 170 * 72 / 25.4)) & 0xFF, 100)
+      << "the host's line at (80, 150) of model space";
 }
 
 // Catches a measure that reports lengths in other units than the drawing's:
