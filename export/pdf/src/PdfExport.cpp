@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "GiDrawable.h"
 #include "GiModule.h"
 #include "GsViewImpl.h"
 #include "PdfExportErrors.h"

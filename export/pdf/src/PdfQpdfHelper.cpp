@@ -1,11 +1,6 @@
 #include "PdfQpdfHelper.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <memory>
+#include <qpdf/qpdf-c.h>
 
 namespace KV_PDF {
 namespace KV_PDF_HELPER_FUNCS {
@@ -38,27 +33,36 @@ qpdf_r3_print_e printLevel(const PDFAccessPermissionsParams& p) {
   return p.allowPrintHigh ? qpdf_r3p_full : p.allowPrintLow ? qpdf_r3p_low : qpdf_r3p_none;
 }
 
-void encrypt(QPDFWriter& writer, const ZaString& user, const ZaString& owner, const PDFAccessPermissionsParams& p,
+void encrypt(qpdf_data q, const ZaString& user, const ZaString& owner, const PDFAccessPermissionsParams& p,
              int version) {
   const bool utf8 = version != 13 && version != 14 && version != 15 && version != 16;
   const std::string u = passwordText(user, utf8), o = passwordText(owner, utf8);
   const qpdf_r3_print_e print = printLevel(p);
   if (version == 13) {
-    writer.setR2EncryptionParametersInsecure(u.c_str(), o.c_str(), print != qpdf_r3p_none,
-                                             p.allowModifyOther || p.allowAssemble, p.allowExtract,
-                                             p.allowAnnotateAndForm || p.allowFormFilling);
+    qpdf_set_r2_encryption_parameters_insecure(q, u.c_str(), o.c_str(), print != qpdf_r3p_none,
+                                               p.allowModifyOther || p.allowAssemble, p.allowExtract,
+                                               p.allowAnnotateAndForm || p.allowFormFilling);
   } else if (version == 14) {
-    writer.setR3EncryptionParametersInsecure(u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
-                                             p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther, print);
+    qpdf_set_r3_encryption_parameters_insecure(q, u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
+                                               p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther, print);
   } else if (version == 15 || version == 16) {
-    writer.setR4EncryptionParametersInsecure(u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
-                                             p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther, print,
-                                             true, version == 16);
+    qpdf_set_r4_encryption_parameters_insecure(q, u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
+                                               p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther,
+                                               print, true, version == 16);
   } else {
-    writer.setR6EncryptionParameters(u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
-                                     p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther, print, true);
+    qpdf_set_r6_encryption_parameters2(q, u.c_str(), o.c_str(), true, p.allowExtract, p.allowAssemble,
+                                       p.allowAnnotateAndForm, p.allowFormFilling, p.allowModifyOther, print, true);
   }
 }
+
+/// Frees the library's handle however the processing ends.
+struct Handle {
+  qpdf_data data = qpdf_init();
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { qpdf_cleanup(&data); }
+};
 
 }  // namespace pdf_qpdf_detail
 
@@ -72,26 +76,22 @@ PDFAccessPermissionsParams PDFAccessPermissionsParams::fromBits(std::uint32_t bi
 
 bool QPDFHelper::process(const std::string& input, std::string& output, bool linearize, const ZaString& userPassword,
                          const ZaString& ownerPassword, const PDFAccessPermissionsParams& permissions, int version) {
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("export", input.data(), input.size());
-    QPDFWriter writer(pdf);
-    Pl_Buffer sink("export");
-    writer.setOutputPipeline(&sink);
-    writer.setLinearization(linearize);
-    if ((!userPassword.isEmpty() || !ownerPassword.isEmpty()) && version > 12)
-      pdf_qpdf_detail::encrypt(writer, userPassword, ownerPassword, permissions, version);
-    writer.setObjectStreamMode(qpdf_o_preserve);
-    writer.setStreamDataMode(qpdf_s_preserve);
-    writer.write();
-    std::unique_ptr<Buffer> bytes(sink.getBuffer());
-    output.assign(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
-    return true;
-  } catch (...) {
-    output.clear();
-    return false;
-  }
+  output.clear();
+  pdf_qpdf_detail::Handle q;
+  if (q.data == nullptr) return false;
+  qpdf_set_suppress_warnings(q.data, QPDF_TRUE);
+  if (qpdf_read_memory(q.data, "export", input.data(), input.size(), "") & QPDF_ERRORS) return false;
+  if (qpdf_init_write_memory(q.data) & QPDF_ERRORS) return false;
+  qpdf_set_linearization(q.data, linearize ? QPDF_TRUE : QPDF_FALSE);
+  if ((!userPassword.isEmpty() || !ownerPassword.isEmpty()) && version > 12)
+    pdf_qpdf_detail::encrypt(q.data, userPassword, ownerPassword, permissions, version);
+  qpdf_set_object_stream_mode(q.data, qpdf_o_preserve);
+  qpdf_set_stream_data_mode(q.data, qpdf_s_preserve);
+  if ((qpdf_write(q.data) & QPDF_ERRORS) || qpdf_has_error(q.data)) return false;
+  const unsigned char* bytes = qpdf_get_buffer(q.data);
+  if (bytes == nullptr) return false;
+  output.assign(reinterpret_cast<const char*>(bytes), qpdf_get_buffer_length(q.data));
+  return true;
 }
 
 }  // namespace KV_PDF_HELPER_FUNCS
