@@ -60,5 +60,12 @@ void UpdateBookmarksTree(PDFDocument& doc, PDFPageDictionary* page, const ZaStri
 void UpdateChildrenBookmarksTree(PDFDocument& doc, PDFPageDictionary* page, const ZaArray<ZaString>* titles,
                                  const ZaArray<ZaGePoint3d>* points, PDFObject* parent);
 
+/// Labels the page "[n] title" (n counting from 1) in the catalog's
+/// "PageLabels" and, with `useThumbs`, opens the file on the thumbnails
+/// panel unless a page mode is set already. Nothing for an empty title or
+/// a null page.
+void UpdateThumbnails(PDFDocument& doc, PDFPageDictionary* page, std::uint32_t pageIndex, const ZaString& title,
+                      bool useThumbs);
+
 }  // namespace KV_PDF_HELPER_FUNCS
 }  // namespace KV_PDF

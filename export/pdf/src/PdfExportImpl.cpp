@@ -360,6 +360,9 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   r = drawLayout(layoutId, context.get());
   m_extension = nullptr;
   if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
+  if (r == 0 && index < p.bookmarkTitles.size())
+    KV_PDF::KV_PDF_HELPER_FUNCS::UpdateThumbnails(m_document, pdfPage.get(), index, p.bookmarkTitles[index],
+                                                  !p.createBookmarks);
   if (r == 0) addWatermarks(index, *pdfPage, page);
   return r;
 }

@@ -127,5 +127,39 @@ void UpdateChildrenBookmarksTree(PDFDocument& doc, PDFPageDictionary* page, cons
   }
 }
 
+void UpdateThumbnails(PDFDocument& doc, PDFPageDictionary* page, std::uint32_t pageIndex, const ZaString& title,
+                      bool useThumbs) {
+  if (title.isEmpty() || page == nullptr) return;
+  PDFSmartPtr<PDFCatalogDictionary> catalog = doc.Root();
+  if (useThumbs && !catalog->HasItem("PageMode"))
+    catalog->AddItem("PageMode", PDFName::createObject(doc, "UseThumbs", false));
+  PDFSmartPtr<PDFDictionary> labels;
+  if (catalog->HasItem("PageLabels")) {
+    labels = PDFSmartPtr<PDFDictionary>(catalog->Find("PageLabels"));
+    if (labels.isNull()) throw PdfException(6);
+  } else {
+    labels = PDFDictionary::createObject(doc, true);
+    catalog->AddItem("PageLabels", labels);
+  }
+  PDFSmartPtr<PDFArray> nums(labels->Find("Nums"));
+  if (nums.isNull()) {
+    nums = PDFArray::createObject(doc, false);
+    labels->AddItemNoSearch("Nums", nums);
+  }
+  // The key is the page's own index: a page left out earlier does not move
+  // the labels of the pages after it.
+  ZaString text;
+  text.format(L"[%u] ", unsigned(pageIndex + 1));
+  text += title;
+  auto shown = PDFTextString::createObject(doc, false);
+  shown->set(text);
+  shown->m_EscapeChars = true;
+  auto label = PDFDictionary::createObject(doc, true);
+  label->AddItem("Type", PDFName::createObject(doc, "PageLabel", false));
+  label->AddItem("P", shown);
+  nums->push_back(PDFInteger::createObject(doc, std::int32_t(pageIndex), false));
+  nums->push_back(label);
+}
+
 }  // namespace KV_PDF_HELPER_FUNCS
 }  // namespace KV_PDF

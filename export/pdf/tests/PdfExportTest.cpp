@@ -514,7 +514,8 @@ TEST_F(PdfExportFixture, ViewportClippedToTheArcsOfItsOutline) {
 
 // Catches outline entries missing, on the wrong page, under wrong titles or
 // with titles that break the file: one entry per page going to that page,
-// the caller's titles (escaped) or the layout's name for a single layout.
+// the caller's titles (escaped, also as page labels "[n] title") or the
+// layout's name for a single layout.
 TEST_F(PdfExportFixture, BookmarksOnePerPage) {
   if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
   struct Row {
@@ -523,7 +524,7 @@ TEST_F(PdfExportFixture, BookmarksOnePerPage) {
   };
   const Row rows[] = {{{ZaString(L"Portrait"), ZaString(L"Landscape")},
                        {ZaString(L"Plan (A)"), ZaString(L"Section \\ B")},
-                       "Plan (A) 0\nSection \\ B 1\n"},
+                       "Plan (A) 0\nSection \\ B 1\n0 [1] Plan (A)\n1 [2] Section \\ B\n"},
                       {{ZaString(L"Landscape")}, {}, "Landscape 0\n"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.outline);
@@ -535,8 +536,9 @@ TEST_F(PdfExportFixture, BookmarksOnePerPage) {
     ToolRun check = run("qpdf --check outline.pdf");
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     ToolRun json = run(
-        "qpdf --json=2 --json-key=outlines outline.pdf | python3 -c \"import json,sys; "
-        "[print(o['title'], o['destpageposfrom1'] - 1) for o in json.load(sys.stdin)['outlines']]\"");
+        "qpdf --json=2 --json-key=outlines --json-key=pagelabels outline.pdf | python3 -c \"import json,sys; "
+        "d=json.load(sys.stdin); [print(o['title'], o['destpageposfrom1'] - 1) for o in d['outlines']]; "
+        "[print(l['index'], l['label']['/P'][2:]) for l in d['pagelabels']]\"");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, r.outline);
   }
