@@ -94,6 +94,9 @@ struct PDFExportParams {
   /// other, print at full quality, print at low quality.
   std::uint32_t accessPermissions = 41;
   std::vector<Watermark> watermarks;
+  /// With flag kMeasuring: 1 geographic measures for the views whose
+  /// drawing has a geographic location (PDF 2.0), else rectilinear ones.
+  int measuringMode = 0;
   /// One outline entry per page (the layout's title, prefixed with the
   /// drawing's file name when there are several layouts), with the
   /// layout's named views under it.

@@ -35,6 +35,8 @@
 #include "PdfQpdfHelper.h"
 #include "PdfWatermark.h"
 #include "PdfExport.h"
+#include "GsViewImpl.h"
+#include "ZaDbBasePEs.h"
 #include "ZaGePoint3d.h"
 #include "ZaError.h"
 #include "ZaGiDefaultContext.h"
@@ -125,6 +127,19 @@ ZaString bareFileName(const ZaString& path) {
 bool postProcessed(const PDFExportParams& p) {
   if ((p.flags & kLinearized) != 0) return true;
   return (!p.userPassword.isEmpty() || !p.ownerPassword.isEmpty()) && p.version > 12;
+}
+
+/// The corners of a view's rectangle on the page taken back into the
+/// drawing: lower left, upper left, upper right, lower right.
+void viewCorners(const ZaGsViewImpl& view, ZaArray<ZaGePoint2d>& corners) {
+  ZaGsDCRectDouble r;
+  view.getViewport(r);
+  const ZaGeMatrix3d toWorld = view.worldToDeviceMatrix().inverse();
+  const ZaGePoint3d c0 = toWorld * ZaGePoint3d(std::min(r.m_minX, r.m_maxX), std::min(r.m_minY, r.m_maxY), 0.0);
+  const ZaGePoint3d c1 = toWorld * ZaGePoint3d(std::max(r.m_minX, r.m_maxX), std::max(r.m_minY, r.m_maxY), 0.0);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(c0.x, c0.y), ZaGePoint2d(c0.x, c1.y), ZaGePoint2d(c1.x, c1.y),
+                               ZaGePoint2d(c1.x, c0.y)})
+    corners.append(p);
 }
 
 /// True for a drawing that keeps no layouts (a drawing of the oldest kind).
@@ -367,6 +382,31 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   return r;
 }
 
+void CPdfExportImpl::setGeoSpatialMeasuringViewport(ZaGsDevice& layoutDevice) {
+  PDFExportParams& p = m_holder.params();
+  ZaString wkt;
+  int projected = 0, epsg = 0;
+  for (int i = 0; i < layoutDevice.numViews(); ++i) {
+    auto* view = dynamic_cast<ZaGsViewImpl*>(layoutDevice.viewAt(i));
+    if (view == nullptr) continue;
+    ZaRxObjectPtr geo = databasePE()->getGeoData(p.database, &layoutDevice, view);
+    if (geo.isNull()) continue;
+    ZaSmartPtr<ZaDbBaseGeoDataExportPE> gePE = ZaDbBaseGeoDataExportPE::cast(geo.get());
+    if (gePE.isNull()) throw ZaError(eNotThatKindOfClass);
+    if (wkt.isEmpty() && (gePE->getGeoDataParams(p.database, wkt, projected, epsg) != eOk || wkt.isEmpty())) return;
+    ZaArray<ZaGePoint2d> model, geographic;
+    pdf_export_run_detail::viewCorners(*view, model);
+    if (gePE->getGeoExtents(p.database, geographic, model) != eOk) continue;
+    const ZaGeMatrix3d m = view->worldToDeviceMatrix();
+    const double toPoints = 72.0 / p.geometryResolution;
+    for (unsigned k = 0; k < model.length(); ++k) {
+      const ZaGePoint3d d = m * ZaGePoint3d(model[k].x, model[k].y, 0.0);
+      model[k] = ZaGePoint2d(d.x * toPoints, d.y * toPoints);
+    }
+    PDFAUX::createMeasuringViewPortGEO(m_document, m_holder.currentPage(), wkt, projected, epsg, geographic, model);
+  }
+}
+
 void CPdfExportImpl::addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {
   const PDFExportParams& p = m_holder.params();
   const PDFAUX::WatermarkRect rect{0, 0, std::int64_t(points.paperWidth), std::int64_t(points.paperHeight)};
@@ -468,9 +508,12 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   cc.n();
   layoutDevice->update();
   cc.Q();
-  if ((p.flags & kMeasuring) != 0)
+  if ((p.flags & kMeasuring) != 0 && p.measuringMode == 1) {
+    setGeoSpatialMeasuringViewport(*layoutDevice);
+  } else if ((p.flags & kMeasuring) != 0) {
     pdf_export_run_detail::addMeasure(*m_holder.currentPage(), *layoutDevice, printable,
                                       p.geometryResolution / 72.0);
+  }
   return 0;
 }
 

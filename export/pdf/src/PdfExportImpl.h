@@ -59,6 +59,9 @@ class CPdfExportImpl {
   /// or zoomed to the drawing's extents; false when nothing is to be drawn.
   bool setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable);
   void abortTransactions();
+  /// A geographic measure for every view whose drawing has a geographic
+  /// location; the first coordinate system that cannot be read ends it.
+  void setGeoSpatialMeasuringViewport(ZaGsDevice& layoutDevice);
   /// The watermarks of the page (its index, or every page).
   void addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points);
   /// The page's outline entry with the layout's named views under it.

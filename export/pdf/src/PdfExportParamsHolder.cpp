@@ -68,6 +68,7 @@ void PdfExportParamsHolder::alignPages() {
 std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   m_params = params;
   if (m_params.version == 0) chooseVersion();
+  if ((m_params.flags & kMeasuring) != 0 && m_params.measuringMode == 1) m_params.version = 20;
   if (!pdf_params_holder_detail::knownVersion(m_params.version)) return kUnsupportedVersion;
   if (m_params.database == nullptr) return kNullDatabase;
   if (m_params.outputFile.empty()) return kNullOutputStream;

@@ -34,7 +34,10 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCoreModule.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbBasePEs.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbEntitiesModule.h"
@@ -182,6 +185,34 @@ class LoggingPagesPE : public ZaPdfExportPE {
   }
   std::string log;
   std::uint32_t skipped = 99;
+};
+
+/// A geographic location for every view: WGS 84, a drawing unit a
+/// thousandth of a degree east and north of 8 E, 47 N.
+class FakeGeoData : public ZaDbBaseGeoDataExportPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaResult getGeoDataParams(const ZaRxObject*, ZaString& wkt, int& projected, int& epsg) override {
+    wkt = ZaString(L"GEOGCS[\"WGS 84\"]");
+    projected = 0;
+    epsg = 4326;
+    return eOk;
+  }
+  ZaResult getGeoExtents(const ZaRxObject*, ZaArray<ZaGePoint2d>& geographic, ZaArray<ZaGePoint2d>& model) override {
+    for (unsigned i = 0; i < model.length(); ++i)
+      geographic.append(ZaGePoint2d(8 + model[i].x / 1000, 47 + model[i].y / 1000));
+    return eOk;
+  }
+};
+
+/// The drawing database's extension, with that location.
+class GeoDatabasePE : public ZaDbDatabasePE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaRxObjectPtr getGeoData(ZaRxObject*, ZaGsDevice*, ZaGsView*) const override { return ZaRxObjectPtr(&geo); }
+  mutable FakeGeoData geo;
 };
 
 /// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
@@ -644,6 +675,36 @@ TEST_F(PdfExportFixture, PageProcessingExtensionTakesPart) {
   ASSERT_EQ(run("pdftoppm -r 72 -f 3 -l 3 -singlefile hosted.pdf third").status, 0);
   EXPECT_LT(pixelAt(slurp(dir / "third.ppm"), int(87.5 * 72 / 25.4), int(842 - 170 * 72 / 25.4)) & 0xFF, 100)
       << "the host's line at (80, 150) of model space";
+}
+
+// Catches geographic measures missing, in the wrong order or not normalised:
+// the model page (extents (0, 0)-(200, 200) at 1:1 from the printable
+// corner) gets one "GEO" measure with the coordinate system, the corners'
+// latitudes before longitudes, page points normalised to 0 and 1, PDF 2.0.
+TEST_F(PdfExportFixture, GeospatialMeasuresForLocatedViews) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(200, 200, 0));
+  GeoDatabasePE located;
+  ZaRxObjectPtr original = ZaDbDatabase::desc()->getX(ZaDbBaseDatabasePE::desc());
+  ZaDbDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), &located);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model")};
+  params.flags |= kMeasuring;
+  params.measuringMode = 1;
+  const std::uint32_t code = exportTo("geo.pdf", params);
+  ZaDbDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), original.get());
+  ASSERT_EQ(code, 0u);
+  ToolRun check = run("qpdf --check geo.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("PDF Version: 2.0"), std::string::npos) << check.out;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=qpdf geo.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "m=[v['value'] for v in o.values() if isinstance(v.get('value'),dict) and v['value'].get('/Subtype')=='/GEO']; "
+      "print(len(m), m[0]['/GCS']['/Type'], m[0]['/GCS']['/EPSG'], [round(x, 4) for x in m[0]['/GPTS'][:4]], "
+      "[round(x, 4) for x in m[0]['/LPTS']])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  // The view spans the window (0, 0)-(200, 200) grown to whole device units.
+  EXPECT_EQ(json.out, "1 /GEOGCS 4326 [47.0, 8.0, 47.2, 8.0] [0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]\n");
 }
 
 // Catches a measure that reports lengths in other units than the drawing's:
