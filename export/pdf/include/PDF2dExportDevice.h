@@ -34,6 +34,12 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName);
   /// Closes the open layer bracket at the end of a page.
   void endPage();
+  /// A link annotation over the rectangle (points) going to the address, or
+  /// for a layout link to the page of the layout (its index in the export's
+  /// layouts, or found by name when -1). Nothing for an empty rectangle, an
+  /// address that cannot be written as a URI or an unknown layout.
+  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url, bool isLayoutLink,
+                    int layoutIndex);
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
@@ -97,6 +103,10 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   void update() override;
 
  protected:
+  friend class PDF2dExportVectorizer;
+  /// The drawable's first hyperlink as a link annotation over its extents
+  /// on the page, unless they lie outside the view.
+  void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
   // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
   // this over once it lands.
   void drawDrawable(ZaGiDrawable& drawable) override;

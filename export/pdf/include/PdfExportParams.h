@@ -60,6 +60,8 @@ enum PDFExportFlags : std::uint32_t {
   kEmbededOptimizedTTF = 0x40,
   kFlateCompression = 0x100,
   kASCIIHexEncoding = 0x200,
+  /// Hyperlinks of entities become link annotations over their extents.
+  kExportHyperLinks = 0x400,
   kZoomToExtentsMode = 0x800,
   /// Always pass the written file through post-processing, which then
   /// linearizes it.

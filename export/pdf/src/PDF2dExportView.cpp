@@ -8,7 +8,11 @@
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
+#include "GiDrawableDesc.h"
+#include "ZaDbEntity.h"
+#include "ZaDbHyperlink.h"
 #include "ZaDbObjectId.h"
+#include "ZaGeExtents3d.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaGeDoubleArray.h"
@@ -32,11 +36,20 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
     m_geometry->setTraits(traits, m_device->layerName(traits.layer()));
   }
   bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
+  /// Draws the drawable; an entity of the view's own space then passes its
+  /// hyperlink on.
+  void draw(const ZaGiDrawable* drawable) override {
+    const ZaGiDrawableDesc* parent = currentDrawableDesc();
+    ZaGiBaseVectorizer::draw(drawable);
+    if (drawable && m_pdfView && parent && parent->parent == nullptr) m_pdfView->passHyperlinkToGeometry(*drawable);
+  }
+  void setPdfView(PDF2dExportView* view) { m_pdfView = view; }
 
  private:
   PDF2dExportGeometry* m_geometry = nullptr;
   PDF2dExportDevice* m_device = nullptr;
   const ZaGsViewImpl* m_view = nullptr;
+  PDF2dExportView* m_pdfView = nullptr;
 };
 
 PDF2dExportView::PDF2dExportView() : m_vectorizer(std::make_unique<PDF2dExportVectorizer>()) {}
@@ -96,6 +109,7 @@ void PDF2dExportView::update() {
   geometry.setDeviation(deviations);
   freezeViewportLayers();
   m_vectorizer->attach(&geometry, pdfDevice, this);
+  m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr);
   m_vectorizer->setContext(pdfDevice->userGiContext());
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
   if (cc) cc->q(), clipToViewport(*cc);
@@ -107,6 +121,36 @@ void PDF2dExportView::update() {
 }
 
 void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->draw(&drawable); }
+
+void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
+  auto* object = const_cast<ZaGiDrawable*>(&drawable);
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbEntityHyperlinkPE::cast(object);
+  auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
+  if (pe.isNull() || entity == nullptr) return;
+  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(object, true);
+  if (links.isNull() || links->count() < 1 || links->item(0) == nullptr) return;
+  ZaGeExtents3d extents;
+  if (entity->getGeomExtents(extents) != eOk || !extents.isValidExtents()) return;
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr) return;
+  const ZaGeMatrix3d m = worldToDeviceMatrix();
+  ZaGeExtents3d onPage;
+  const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  for (int i = 0; i < 8; ++i)
+    onPage.addPoint(m * ZaGePoint3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
+  ZaGsDCRectDouble r;
+  getViewport(r);
+  if (onPage.maxPoint().x < std::min(r.m_minX, r.m_maxX) || onPage.minPoint().x > std::max(r.m_minX, r.m_maxX) ||
+      onPage.maxPoint().y < std::min(r.m_minY, r.m_maxY) || onPage.minPoint().y > std::max(r.m_minY, r.m_maxY))
+    return;  // wholly clipped
+  const ZaDbHyperlink& link = *links->item(0);
+  ZaString url = link.name();
+  url.replace(L'\\', L'/');
+  const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
+  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
+  pdfDevice->geometry().dc_hyperlink(onPage.minPoint().x * k, onPage.minPoint().y * k, onPage.maxPoint().x * k,
+                                     onPage.maxPoint().y * k, layoutLink ? link.subLocation() : url, layoutLink, -1);
+}
 
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {
   m_geometry.setParams(holder);

@@ -42,6 +42,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbHyperlink.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
@@ -213,6 +214,44 @@ class GeoDatabasePE : public ZaDbDatabasePE {
   void release() override {}
   ZaRxObjectPtr getGeoData(ZaRxObject*, ZaGsDevice*, ZaGsView*) const override { return ZaRxObjectPtr(&geo); }
   mutable FakeGeoData geo;
+};
+
+/// One hyperlink for every line: an address with a space, or with an empty
+/// address a link to the layout its sub-location names.
+class LineLinks : public ZaDbHyperlinkCollection {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void addHead(const ZaString&, const ZaString&, const ZaString&) override {}
+  void addTail(const ZaString&, const ZaString&, const ZaString&) override {}
+  void addAt(std::int32_t, const ZaString&, const ZaString&, const ZaString&) override {}
+  void removeHead() override {}
+  void removeTail() override {}
+  void removeAt(std::int32_t) override {}
+  std::int32_t count() const override { return 1; }
+  ZaDbHyperlink* item(std::int32_t) const override { return const_cast<ZaDbHyperlinkImpl*>(&link); }
+  ZaDbHyperlinkImpl link;
+};
+
+class LineLinksPE : public ZaDbEntityHyperlinkPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const ZaRxObject*, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollectionEx(const ZaRxObject*, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const IdArray*&, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  void setHyperlinkCollection(const ZaRxObject*, ZaDbHyperlinkCollection*) override {}
+  std::uint32_t getHyperlinkCount(const ZaRxObject*, bool) override { return 1; }
+  std::uint32_t getHyperlinkCount(const IdArray*&, bool) override { return 1; }
+  bool hasHyperlink(const ZaRxObject*, bool) override { return true; }
+  bool hasHyperlink(const IdArray*&, bool) override { return true; }
+  LineLinks links;
 };
 
 /// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
@@ -705,6 +744,47 @@ TEST_F(PdfExportFixture, GeospatialMeasuresForLocatedViews) {
   ASSERT_EQ(json.status, 0) << json.err;
   // The view spans the window (0, 0)-(200, 200) grown to whole device units.
   EXPECT_EQ(json.out, "1 /GEOGCS 4326 [47.0, 8.0, 47.2, 8.0] [0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]\n");
+}
+
+// Catches hyperlinks dropped, written as addresses readers refuse, placed
+// away from their entity or going to the wrong page: a line from (20, 30)
+// to (120, 30) of paper space (page (27.5, 50)-(127.5, 50) mm) gets a link
+// over it, to the encoded address or to the page of the named layout.
+TEST_F(PdfExportFixture, HyperlinksBecomeLinkAnnotations) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* subLocation;
+    std::string action;
+  };
+  const Row rows[] = {{L"https://example.com/a b\u00E9", L"", "/URI https://example.com/a%20b%C3%A9"},
+                      {L"C:\\plans\\site.dwg", L"", "/URI file:///C:/plans/site.dwg"},
+                      {L"", L"Landscape", "/GoTo 2"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.action);
+    LineLinksPE pe;
+    pe.links.link.setName(ZaString(r.name));
+    pe.links.link.setSubLocation(ZaString(r.subLocation));
+    ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+    params.flags |= kExportHyperLinks;
+    const std::uint32_t code = exportTo("links.pdf", params);
+    ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(run("qpdf --check links.pdf").status, 0);
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=pages --json-key=qpdf links.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+        "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; pages=[p['object'] for p in d['pages']]; "
+        "a=[v(x) for x in v(pages[0]).get('/Annots', [])]; s=a[0]['/A']; "
+        "print(len(a), a[0]['/Subtype'], s['/S'], s['/URI'][2:] if '/URI' in s else pages.index(s['/D'][0]) + 1); "
+        "print(*[round(x * 25.4 / 72) for x in a[0]['/Rect']])\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    // The line's extents on the page in whole points (77, 141, 362, 142),
+    // as millimetres rounded.
+    EXPECT_EQ(json.out, "1 /Link " + r.action + "\n27 50 128 50\n");
+  }
 }
 
 // Catches a measure that reports lengths in other units than the drawing's:
