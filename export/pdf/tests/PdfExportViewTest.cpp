@@ -323,4 +323,22 @@ TEST_F(PdfExportViewFixture, ShapeFontTextAsType3Glyphs) {
   EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
 }
 
+// Catches shells drawn unfilled, filled over their holes or in the wrong
+// colour: a 40 mm square face with a 20 mm hole, filled magenta.
+TEST_F(PdfExportViewFixture, ShellsFilledEvenOddWithHoles) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  Shape shell{
+      Shape::kShell,
+      {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0}, {160, 80, 0}},
+      6,
+      nullptr};
+  ASSERT_TRUE(drawPage("shell.pdf", {&shell}, 0));
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile shell.pdf shell").status, 0);
+  const std::string ppm = slurp(dir / "shell.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_EQ(at(155, 70), 0xFF00FF) << "the face";
+  EXPECT_EQ(at(170, 70), 0xFFFFFF) << "its hole";
+  EXPECT_EQ(at(195, 70), 0xFFFFFF) << "beside it";
+}
+
 }  // namespace zatest_PdfExportViewTest
