@@ -2,11 +2,13 @@
 // - Drawings are read with the I/O module's read entry into a database made
 //   here, with the dictionary and xrecord classes registered when missing.
 // - Layouts, layer names and text styles are read from the database's own
-//   records; the export reads the drawing through the export library's
-//   drawing adapter until the layout views of the database land.
+//   records; the export draws the layouts through the database's layout
+//   views.
 // - DGN and DWF import answer ZaError(eNotImplementedYet).
 #include "ZaAppSeams.h"
 
+#include <cmath>
+#include <cwchar>
 #include <map>
 
 #include "CVXCadCommon.h"
@@ -25,7 +27,6 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
-#include "PdfDrawingDatabase.h"
 #include "PdfExport.h"
 #include "PdfExportParams.h"
 #include "ZaDbBlockTableRecord.h"
@@ -35,6 +36,10 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbBaseDatabasePE.h"
+#include "GiExtCalc.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGiContextForDbDatabase.h"
 
 namespace zaapp_seams {
 
@@ -132,27 +137,87 @@ void forEachRecord(const ZaDbObjectId& tableId, ZaDb::OpenMode mode, Visit visit
     if (auto record = it->getRecord(mode)) visit(*record);
 }
 
-/// The export's drawing with the PDF's names for the drawing's layers.
-class RenamedLayers : public KV_PDF_2D_EXPORT::PdfExportDatabase {
+/// The drawing context of the page measure: text measured by its fonts' advances.
+class MeasureContext : public ZaGiContextForDbDatabase {
  public:
-  RenamedLayers(std::unique_ptr<KV_PDF_2D_EXPORT::PdfExportDatabase> d, const std::map<std::string, std::string>& n)
-      : m_drawing(std::move(d)), m_names(n) {}
-  ZaString activeLayoutName() const override { return m_drawing->activeLayoutName(); }
-  bool layoutPage(const ZaString& name, KV_PDF_2D_EXPORT::PdfLayoutPage& page) override {
-    return m_drawing->layoutPage(name, page);
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
+    if (!msg) return;
+    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
+    ZaGePoint3d end;
+    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
   }
-  ZaGiContext* giContext() override { return m_drawing->giContext(); }
-  ZaString layerName(ZaDbStub* id) const override {
-    const ZaString name = m_drawing->layerName(id);
-    auto it = m_names.find(zaAppUtf8(name));
-    return it == m_names.end() ? name : zaAppWide(it->second);
-  }
-  bool layerVisible(ZaDbStub* id) const override { return m_drawing->layerVisible(id); }
-
- private:
-  std::unique_ptr<KV_PDF_2D_EXPORT::PdfExportDatabase> m_drawing;
-  const std::map<std::string, std::string>& m_names;
 };
+
+/// Adds the drawn extents of an entity when they are finite.
+void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
+  ZaGeExtents3d e;
+  try {
+    calc.resetExtents();
+    calc.draw(&entity);
+    calc.getExtents(e);
+    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
+  } catch (const ZaError&) {
+    return;
+  }
+  const ZaGePoint3d& a = e.minPoint();
+  const ZaGePoint3d& b = e.maxPoint();
+  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
+  extents.addExt(e);
+}
+
+/// The drawn extents of a space's entities (the sheet's own viewport left out).
+ZaGeExtents3d spaceExtents(ZaDbDatabase* db, const ZaDbObjectId& blockId) {
+  ZaGeExtents3d extents;
+  auto block = openAs<ZaDbBlockTableRecord>(blockId);
+  if (!block) return extents;
+  ZaStaticRxObject<MeasureContext> context;
+  context.setDatabase(db, false);
+  context.setPlotGeneration(true);
+  ZaStaticRxObject<ZaGiExtCalc> calc;
+  calc.setContext(&context);
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* vp = e ? dynamic_cast<ZaDbViewport*>(e.get()) : nullptr;
+    if (e && !(vp && vp->number() == 1)) addExtents(calc, *e, extents);
+  }
+  return extents;
+}
+
+ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {
+  try {
+    for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
+      ZaSmartPtr<ZaDbLayout> layout(dynamic_cast<ZaDbLayout*>(it->object().get()));
+      if (layout && layout->getLayoutName().iCompare(name) == 0) return layout;
+    }
+  } catch (const ZaError&) {
+  }
+  return ZaSmartPtr<ZaDbLayout>();
+}
+
+/// The plot window of a layout in drawing units: the drawn extents (zoom to
+/// extents, and the plot types display, extents and view), the limits
+/// (layout, limits) or the plot window (window).
+bool plotWindow(ZaDbDatabase* db, const ZaString& name, bool zoom, double& w, double& h) {
+  ZaSmartPtr<ZaDbLayout> layout = findLayout(db, name);
+  ZaDbObjectId blockId = layout ? layout->getBlockTableRecordId() : ZaDbObjectId();
+  if (!layout && name.iCompare(ZaString(ZaDbFileLiterals::kModelLayoutName)) == 0) blockId = db->modelSpaceId();
+  if (blockId.isNull()) return false;
+  const int type = layout ? int(layout->plotType()) : int(ZaDbPlotSettings::kExtents);
+  ZaGePoint2d lo, hi;
+  if (!zoom && layout && (type == ZaDbPlotSettings::kLayout || type == ZaDbPlotSettings::kLimits)) {
+    lo = layout->getLIMMIN(), hi = layout->getLIMMAX();
+  } else if (!zoom && layout && type == ZaDbPlotSettings::kWindow) {
+    layout->getPlotWindowArea(lo.x, lo.y, hi.x, hi.y);
+  } else {
+    const ZaGeExtents3d e = spaceExtents(db, blockId);
+    if (!e.isValidExtents()) return false;
+    lo = ZaGePoint2d(e.minPoint().x, e.minPoint().y), hi = ZaGePoint2d(e.maxPoint().x, e.maxPoint().y);
+  }
+  w = std::fabs(hi.x - lo.x), h = std::fabs(hi.y - lo.y);
+  return true;
+}
 
 KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& params) {
   KV_PDF_2D_EXPORT::PDFExportParams p;
@@ -160,6 +225,7 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   p.flags = params.flags;
   p.backgroundColor = params.backgroundColor;
   p.outputFile = params.outputPath;
+  for (const auto& [from, to] : params.layerNames) p.layerNames[zaAppWide(from)] = zaAppWide(to);
   for (const std::wstring& name : params.layouts) p.layouts.push_back(ZaString(name.c_str()));
   return p;
 }
@@ -214,20 +280,17 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   if (!pdf) throw ZaError(eLoadFailed);
   ZaPdfExportPtr exporter = pdf->create();
   PDFExportParams p = zaapp_seams::exportParamsOf(params);
-  zaapp_seams::RenamedLayers drawing(createPdfDrawingDatabase(params.database, (p.flags & kZoomToExtentsMode) != 0),
-                                     params.layerNames);
-  p.database = &drawing;
+  p.database = params.database;
   const std::uint32_t code = exporter->exportPdf(p);
   if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
   return code;
 }
 
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {
-  KV_PDF_2D_EXPORT::PdfLayoutPage page;
   // Measuring draws through the geometry interface.
   ZaRxModulePtr gi = zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
-  if (!KV_PDF_2D_EXPORT::createPdfDrawingDatabase(database, zoom)->layoutPage(ZaString(name.c_str()), page)) return false;
-  const double w = page.plotMaxX - page.plotMinX, h = page.plotMaxY - page.plotMinY;
+  double w = 0.0, h = 0.0;
+  if (!zaapp_seams::plotWindow(database, ZaString(name.c_str()), zoom, w, h)) return false;
   if (!(w > 0.0 || h > 0.0)) return false;
   width = w;
   height = h;

@@ -81,9 +81,10 @@ std::wstring paperLayoutName(ZaDbDatabase* db) {
   return std::wstring();
 }
 
-/// Paper space (units of millimetres): two short marks at (0, 0) and
-/// (400, 300) that set the extents, and a viewport 100 x 50 centred at
-/// (100, 100) showing model space at scale 1 around the model origin.
+/// Paper space (units of millimetres): the sheet's own viewport (the first
+/// of the block, which is off), two short marks at (0, 0) and (400, 300)
+/// that set the extents, and a viewport 100 x 50 centred at (100, 100)
+/// showing model space at scale 1 around the model origin.
 /// Model space: a line along the x axis far beyond the viewport, and a
 /// circle at (0, -10) on a layer frozen in the viewport.
 void buildDrawing(ZaDbDatabase* db) {
@@ -91,6 +92,7 @@ void buildDrawing(ZaDbDatabase* db) {
   append<ZaDbLine>(db->modelSpaceId(), ZaGePoint3d(-500, 0, 0), ZaGePoint3d(500, 0, 0));
   const ZaDbObjectId circle = append<ZaDbCircle>(db->modelSpaceId(), ZaGePoint3d(0, -10, 0), ZaGeVector3d::kZAxis, 3.0);
   openFor<ZaDbCircle>(circle, ZaDb::kForWrite)->setLayer(hidden);
+  append<ZaDbViewport>(db->paperSpaceId());
   append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0));
   append<ZaDbLine>(db->paperSpaceId(), ZaGePoint3d(399, 300, 0), ZaGePoint3d(400, 300, 0));
   auto open = openFor<ZaDbViewport>(append<ZaDbViewport>(db->paperSpaceId()), ZaDb::kForWrite);

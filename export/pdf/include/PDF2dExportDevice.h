@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GiGeometrySimplifier.h"
 #include "GsBaseVectorizeDevice.h"
@@ -14,6 +15,7 @@
 #include "ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
+class ZaDbStub;
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -32,6 +34,12 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName);
   /// Closes the open layer bracket at the end of a page.
   void endPage();
+  /// A link annotation over the rectangle (points) going to the address, or
+  /// for a layout link to the page of the layout (its index in the export's
+  /// layouts, or found by name when -1). Nothing for an empty rectangle, an
+  /// address that cannot be written as a URI or an unknown layout.
+  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url, bool isLayoutLink,
+                    int layoutIndex);
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
@@ -84,41 +92,49 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool m_layerOpen = false;
 };
 
-/// The view of a layout on the page: draws its drawables through the
-/// vectorizer into the device's geometry.
+/// A view of a layout on the page: draws its drawables through the
+/// vectorizer into the device's geometry with the view's own camera,
+/// clipped to its rectangle on the sheet (and its clip region when it has
+/// one), without the layers frozen in it.
 class PDF2dExportView : public ZaGsBaseVectorizeView {
  public:
   PDF2dExportView();
   ~PDF2dExportView() override;
   void update() override;
-  /// Maps the drawing onto the page: the plot window fitted and centred in
-  /// the printable rectangle (device units, y up).
-  void setPlotWindow(double minX, double minY, double maxX, double maxY, const ZaGsDCRectDouble& printable,
-                     int quarterTurns = 0);
-  const ZaGeMatrix3d& plotToDevice() const { return m_plotToDevice; }
 
  protected:
+  friend class PDF2dExportVectorizer;
+  /// The drawable's first hyperlink as a link annotation over its extents
+  /// on the page, unless they lie outside the view.
+  void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
   // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
   // this over once it lands.
   void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
+  void clipToViewport(KV_PDF::PDFIContentCommands& commands) const;
+  void freezeViewportLayers();
+
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;
-  ZaGeMatrix3d m_plotToDevice;
 };
 
-/// The device of one page.
+/// The device of one page; the database's layout helper wraps it and sets
+/// up its views.
 class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
  public:
   void setParams(PdfExportParamsHolder* holder);
   PDF2dExportGeometry& geometry() { return m_geometry; }
-  /// The layer names of the drawing.
-  void setDatabase(PdfExportDatabase* database) { m_database = database; }
-  PdfExportDatabase* database() const { return m_database; }
+  /// A PDF view appended to the device's views; the device keeps it alive
+  /// as long as it lives.
+  ZaSmartPtr<ZaGsView> createView() override;
+  /// The optional-content name of a layer: its name, or the one the
+  /// parameters' layer-name map gives it; empty when unknown.
+  ZaString layerName(ZaDbStub* layerId);
 
  private:
   PDF2dExportGeometry m_geometry;
-  PdfExportDatabase* m_database = nullptr;
+  std::map<ZaDbStub*, ZaString> m_layerNames;
+  std::vector<ZaSmartPtr<ZaGsView>> m_createdViews;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -1,16 +1,14 @@
-// The record a host fills to export drawings to PDF, and the narrow seam
-// through which the export reads the pages (layouts) it draws.
+// The record a host fills to export drawings to PDF.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ZaString.h"
 
-class ZaGiDrawable;
-class ZaGiContext;
-class ZaDbStub;
+class ZaRxObject;
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -24,35 +22,33 @@ struct PdfPageParams {
   double topMargin = 0.0;
 };
 
-/// What one layout puts on its page: paper, the window of the drawing that
-/// fills the printable area, and the drawables shown.
-struct PdfLayoutPage {
-  /// Paper as the layout holds it, before the plot rotation.
-  PdfPageParams paper;
-  /// Quarter turns counter-clockwise of the plot (0 to 3); 1 and 3 turn the
-  /// paper to its other orientation.
-  int plotRotation = 0;
-  /// Plot window in drawing units; an empty window shows nothing.
-  double plotMinX = 0.0, plotMinY = 0.0, plotMaxX = 0.0, plotMaxY = 0.0;
-  std::vector<ZaGiDrawable*> drawables;
-};
-
-/// A drawing as the export sees it.
-/// TODO-INTEGRATION: implemented over the drawing database, its layouts and
-/// page setups (plot area, rotation) once those land.
-class PdfExportDatabase {
- public:
-  virtual ~PdfExportDatabase() = default;
-  /// Name of the layout exported when the parameters name none.
-  virtual ZaString activeLayoutName() const = 0;
-  /// Fills `page` for the named layout; false when the layout is unknown.
-  virtual bool layoutPage(const ZaString& layoutName, PdfLayoutPage& page) = 0;
-  /// The drawing context the layout's drawables are drawn with.
-  virtual ZaGiContext* giContext() = 0;
-  /// The name of a layer (empty when unknown).
-  virtual ZaString layerName(ZaDbStub* layerId) const = 0;
-  /// False for a layer frozen where the drawable is drawn now (a viewport).
-  virtual bool layerVisible(ZaDbStub*) const { return true; }
+/// A text or picture stamped on pages as a watermark annotation.
+struct Watermark {
+  ZaString text;
+  /// Fill and stroke colour, red in the lowest byte.
+  std::uint32_t color = 0;
+  std::uint16_t fontSize = 48;
+  /// Percent; 100 or more is opaque.
+  std::uint16_t opacity = 100;
+  /// A standard Type 1 font, or -1 for the TrueType face `fontName`.
+  std::int32_t font = -1;
+  /// 0 centre turned by `rotation`; 1 and 2 centre along a page diagonal;
+  /// 3 top left, 4 top right, 5 bottom right, 6 bottom left, 7 top centre,
+  /// 8 bottom centre, 9 middle left, 10 middle right.
+  std::uint32_t position = 0;
+  /// Fit into the page; the offsets then narrow the page.
+  bool scaleToPage = false;
+  /// Millimetres.
+  double offsetX = 0.0, offsetY = 0.0;
+  /// Radians, counter-clockwise.
+  double rotation = 0.0;
+  /// The page to stamp; -1 for every page.
+  std::int32_t pageIndex = -1;
+  ZaString fontName;
+  /// A picture file; a non-empty path makes a picture watermark.
+  ZaString imagePath;
+  /// Millimetres.
+  std::uint16_t imageWidth = 0, imageHeight = 0;
 };
 
 /// Bits of `PDFExportParams::flags`.
@@ -64,7 +60,12 @@ enum PDFExportFlags : std::uint32_t {
   kEmbededOptimizedTTF = 0x40,
   kFlateCompression = 0x100,
   kASCIIHexEncoding = 0x200,
+  /// Hyperlinks of entities become link annotations over their extents.
+  kExportHyperLinks = 0x400,
   kZoomToExtentsMode = 0x800,
+  /// Always pass the written file through post-processing, which then
+  /// linearizes it.
+  kLinearized = 0x1000,
   kMeasuring = 0x4000
 };
 
@@ -77,14 +78,36 @@ struct PDFExportParams {
   std::uint16_t geometryResolution = 600;
   std::uint32_t backgroundColor = 0xFFFFFF;
   bool stopOnLayoutError = true;
-  /// The drawing; null fails the export.
-  PdfExportDatabase* database = nullptr;
+  /// The drawing database (reached through its ZaDbBaseDatabasePE); null
+  /// fails the export. Layouts are drawn through the views the database
+  /// sets up; what the export changes in it is undone afterwards.
+  ZaRxObject* database = nullptr;
   /// Layouts to export, one page each; empty exports the active layout.
   std::vector<ZaString> layouts;
   /// Path of the PDF file (UTF-8). The file appears only when the export
   /// succeeds; it is written under a temporary name beside it first.
   std::string outputFile;
   std::vector<ZaString> resultStrings;
+  /// Passwords of the file; either makes the export encrypt it (PDF 1.3
+  /// and later). They come from the caller and are kept nowhere else.
+  ZaString userPassword;
+  ZaString ownerPassword;
+  /// Bits 0 to 6: extract, assemble, annotate and forms, fill forms, modify
+  /// other, print at full quality, print at low quality.
+  std::uint32_t accessPermissions = 41;
+  std::vector<Watermark> watermarks;
+  /// With flag kMeasuring: 1 geographic measures for the views whose
+  /// drawing has a geographic location (PDF 2.0), else rectilinear ones.
+  int measuringMode = 0;
+  /// One outline entry per page (the layout's title, prefixed with the
+  /// drawing's file name when there are several layouts), with the
+  /// layout's named views under it.
+  bool createBookmarks = false;
+  /// One title per layout for the outline entries; empty: the layout names.
+  std::vector<ZaString> bookmarkTitles;
+  /// The name of each layer's optional-content group, by layer name;
+  /// layers not listed keep their own name.
+  std::map<ZaString, ZaString> layerNames;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -47,10 +47,16 @@ class PdfExportParamsHolder {
   KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
   void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
   bool layersEnabled() const { return (m_params.flags & kEnableLayers) != 0; }
+  /// Paper and margins of a layout (millimetres), turned across for a
+  /// quarter-turned plot; `out` keeps its values when the layout's are not
+  /// a usable page. 0, or an export error code.
+  std::uint32_t getPageParamsFromLayout(ZaRxObject* layout, PdfPageParams& out) const;
 
  private:
   void chooseVersion();
   void alignPages();
+  /// Titles that do not match the layouts one to one are dropped.
+  void alignBookmarkTitles();
 
   KV_PDF::PDFDocument& m_document;
   KV_PDF::PDFIContentCommands* m_contentCommands = nullptr;

@@ -93,6 +93,8 @@ enum PDFTypeId : std::int32_t {
   kPDFXObjectForm = 113,
   kPDFXObjectFormDictionary = 114,
   kPDFType1Font = 129,
+  kPDFOutlineDictionary = 148,
+  kPDFOutlineItemDictionary = 149,
   kPDFCollectionSchemaDictionary = 156,
   kPDFTilingPattern = 162
 };

@@ -1,11 +1,20 @@
 // The PDF view and its vectorizer: drawables pass the kernel's vectorizer
-// and leave into the device's PDF geometry.
+// and leave into the device's PDF geometry, clipped to the view's place on
+// the sheet.
 #include <algorithm>
 #include <cmath>
 
 #include "GiBaseVectorizer.h"
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
+#include "PdfContentStream.h"
+#include "GiDrawableDesc.h"
+#include "ZaDbEntity.h"
+#include "ZaDbHyperlink.h"
+#include "ZaDbObjectId.h"
+#include "ZaGeExtents3d.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
 #include "ZaGeDoubleArray.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -15,22 +24,32 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
  public:
   void addRef() override {}
   void release() override {}
-  void attach(PDF2dExportGeometry* geometry, PdfExportDatabase* database) {
+  void attach(PDF2dExportGeometry* geometry, PDF2dExportDevice* device, const ZaGsViewImpl* view) {
     m_geometry = geometry;
-    m_database = database;
+    m_device = device;
+    m_view = view;
     output().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
   }
   void onTraitsModified() override {
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
-    ZaString layer = m_database ? m_database->layerName(traits.layer()) : ZaString();
-    m_geometry->setTraits(traits, layer);
+    m_geometry->setTraits(traits, m_device->layerName(traits.layer()));
   }
-  bool layerVisible(ZaDbStub* layerId) const override { return !m_database || m_database->layerVisible(layerId); }
+  bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
+  /// Draws the drawable; an entity of the view's own space then passes its
+  /// hyperlink on.
+  void draw(const ZaGiDrawable* drawable) override {
+    const ZaGiDrawableDesc* parent = currentDrawableDesc();
+    ZaGiBaseVectorizer::draw(drawable);
+    if (drawable && m_pdfView && parent && parent->parent == nullptr) m_pdfView->passHyperlinkToGeometry(*drawable);
+  }
+  void setPdfView(PDF2dExportView* view) { m_pdfView = view; }
 
  private:
   PDF2dExportGeometry* m_geometry = nullptr;
-  PdfExportDatabase* m_database = nullptr;
+  PDF2dExportDevice* m_device = nullptr;
+  const ZaGsViewImpl* m_view = nullptr;
+  PDF2dExportView* m_pdfView = nullptr;
 };
 
 PDF2dExportView::PDF2dExportView() : m_vectorizer(std::make_unique<PDF2dExportVectorizer>()) {}
@@ -45,44 +64,119 @@ double worldDeviation(const ZaGeMatrix3d& worldToDevice) {
 }
 }  // namespace pdf_export_view_detail
 
+void PDF2dExportView::freezeViewportLayers() {
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId id(viewportObjectId());
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return;
+  auto* viewport = dynamic_cast<ZaDbViewport*>(object.get());
+  if (!viewport) return;
+  ZaDbObjectIdArray frozen;
+  viewport->getFrozenLayerList(frozen);
+  for (const ZaDbObjectId& layer : frozen) freezeLayer(layer);
+}
+
+void PDF2dExportView::clipToViewport(KV_PDF::PDFIContentCommands& cc) const {
+  std::vector<int> counts;
+  std::vector<ZaGePoint2d> points;
+  viewportClipRegion(counts, points);
+  if (counts.empty()) {
+    ZaGsDCRectDouble r;
+    getViewport(r);
+    cc.re(std::min(r.m_minX, r.m_maxX), std::min(r.m_minY, r.m_maxY), std::fabs(r.m_maxX - r.m_minX),
+          std::fabs(r.m_maxY - r.m_minY));
+  } else {
+    std::size_t at = 0;
+    for (int count : counts) {
+      for (int i = 0; i < count && at < points.size(); ++i, ++at) {
+        if (i == 0) cc.m(points[at].x, points[at].y, KV_PDF::kRealCoords);
+        else cc.l(points[at].x, points[at].y, KV_PDF::kRealCoords);
+      }
+      cc.h();
+    }
+  }
+  cc.W();
+  cc.n();
+}
+
 void PDF2dExportView::update() {
   auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
   if (pdfDevice == nullptr) return ZaGsBaseVectorizeView::update();
   PDF2dExportGeometry& geometry = pdfDevice->geometry();
-  const ZaGeMatrix3d& xfm = m_plotToDevice;
+  const ZaGeMatrix3d xfm = worldToDeviceMatrix();
   geometry.setWorldToDevice(xfm);
   ZaGeDoubleArray deviations;
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));
   geometry.setDeviation(deviations);
-  m_vectorizer->attach(&geometry, pdfDevice->database());
+  freezeViewportLayers();
+  m_vectorizer->attach(&geometry, pdfDevice, this);
+  m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr);
   m_vectorizer->setContext(pdfDevice->userGiContext());
+  KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
+  if (cc) cc->q(), clipToViewport(*cc);
   m_vectorizer->beginViewVectorization();
   ZaGsBaseVectorizeView::update();
   m_vectorizer->endViewVectorization();
   geometry.endPage();
-}
-
-void PDF2dExportView::setPlotWindow(double minX, double minY, double maxX, double maxY,
-                                    const ZaGsDCRectDouble& printable, int quarterTurns) {
-  setViewport(printable);
-  const bool across = (quarterTurns & 1) != 0;
-  const double w = printable.m_maxX - printable.m_minX, h = printable.m_maxY - printable.m_minY;
-  const double windowW = across ? maxY - minY : maxX - minX, windowH = across ? maxX - minX : maxY - minY;
-  const double scale = std::min(w / windowW, h / windowH);
-  const ZaGePoint3d target((minX + maxX) / 2, (minY + maxY) / 2, 0.0);
-  setView(target + ZaGeVector3d::kZAxis, target, ZaGeVector3d::kYAxis, w / scale, h / scale);
-  const ZaGeVector3d toCentre(printable.m_minX + w / 2, printable.m_minY + h / 2, 0.0);
-  const double angle = (quarterTurns & 3) * 1.5707963267948966;
-  m_plotToDevice = ZaGeMatrix3d::translation(toCentre) * ZaGeMatrix3d::scaling(scale) *
-                   ZaGeMatrix3d::rotation(angle, ZaGeVector3d::kZAxis) *
-                   ZaGeMatrix3d::translation(ZaGePoint3d::kOrigin - target);
+  if (cc) cc->Q();
 }
 
 void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->draw(&drawable); }
 
+void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
+  auto* object = const_cast<ZaGiDrawable*>(&drawable);
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbEntityHyperlinkPE::cast(object);
+  auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
+  if (pe.isNull() || entity == nullptr) return;
+  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(object, true);
+  if (links.isNull() || links->count() < 1 || links->item(0) == nullptr) return;
+  ZaGeExtents3d extents;
+  if (entity->getGeomExtents(extents) != eOk || !extents.isValidExtents()) return;
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr) return;
+  const ZaGeMatrix3d m = worldToDeviceMatrix();
+  ZaGeExtents3d onPage;
+  const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  for (int i = 0; i < 8; ++i)
+    onPage.addPoint(m * ZaGePoint3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
+  ZaGsDCRectDouble r;
+  getViewport(r);
+  if (onPage.maxPoint().x < std::min(r.m_minX, r.m_maxX) || onPage.minPoint().x > std::max(r.m_minX, r.m_maxX) ||
+      onPage.maxPoint().y < std::min(r.m_minY, r.m_maxY) || onPage.minPoint().y > std::max(r.m_minY, r.m_maxY))
+    return;  // wholly clipped
+  const ZaDbHyperlink& link = *links->item(0);
+  ZaString url = link.name();
+  url.replace(L'\\', L'/');
+  const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
+  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
+  pdfDevice->geometry().dc_hyperlink(onPage.minPoint().x * k, onPage.minPoint().y * k, onPage.maxPoint().x * k,
+                                     onPage.maxPoint().y * k, layoutLink ? link.subLocation() : url, layoutLink, -1);
+}
+
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {
   m_geometry.setParams(holder);
   m_geometry.setResolution(holder->params().geometryResolution);
+}
+
+ZaSmartPtr<ZaGsView> PDF2dExportDevice::createView() {
+  ZaSmartPtr<ZaGsView> view = ZaRxObjectImpl<PDF2dExportView, ZaGsView>::createObject();
+  addView(view.get());
+  m_createdViews.push_back(view);
+  return view;
+}
+
+ZaString PDF2dExportDevice::layerName(ZaDbStub* layerId) {
+  auto found = m_layerNames.find(layerId);
+  if (found != m_layerNames.end()) return found->second;
+  ZaString name;
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId id(layerId);
+  if (!id.isNull() && id.openObject(object, ZaDb::kForRead) == eOk) {
+    if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(object.get())) name = record->getName();
+  }
+  const std::map<ZaString, ZaString>& renamed = m_geometry.holder().params().layerNames;
+  auto to = renamed.find(name);
+  if (to != renamed.end()) name = to->second;
+  return m_layerNames[layerId] = name;
 }
 
 }  // namespace KV_PDF_2D_EXPORT

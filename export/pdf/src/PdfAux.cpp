@@ -1,5 +1,9 @@
 #include "PdfAux.h"
 
+#include <algorithm>
+
+#include "ZaError.h"
+
 #include "PdfArray.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
@@ -67,6 +71,55 @@ void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& do
   viewport->AddItem("Measure", measure);
   vp->push_back(viewport);
   page.AddItem("VP", vp);
+}
+
+namespace pdf_aux_detail {
+KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> numbers(KV_PDF::PDFDocument& doc, const ZaArray<ZaGePoint2d>& points, bool yFirst,
+                                              const ZaGePoint2d& origin, double sx, double sy) {
+  auto list = KV_PDF::PDFArray::createObject(doc, false);
+  for (unsigned i = 0; i < points.length(); ++i) {
+    const double x = (points[i].x - origin.x) * sx, y = (points[i].y - origin.y) * sy;
+    list->push_back(KV_PDF::PDFNumber::createObject(doc, yFirst ? y : x, false));
+    list->push_back(KV_PDF::PDFNumber::createObject(doc, yFirst ? x : y, false));
+  }
+  return list;
+}
+}  // namespace pdf_aux_detail
+
+void createMeasuringViewPortGEO(KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary* page, const ZaString& wkt,
+                                int projected, int epsg, const ZaArray<ZaGePoint2d>& geo,
+                                const ZaArray<ZaGePoint2d>& points) {
+  if (page == nullptr || wkt.isEmpty() || geo.isEmpty() || points.isEmpty() || geo.length() != points.length()) return;
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> vp = page->getVP();
+  ZaGePoint2d lo(1e20, 1e20), hi(-1e20, -1e20);
+  for (unsigned i = 0; i < points.length(); ++i) {
+    lo.x = std::min(lo.x, points[i].x), lo.y = std::min(lo.y, points[i].y);
+    hi.x = std::max(hi.x, points[i].x), hi.y = std::max(hi.y, points[i].y);
+  }
+  // A box without width or height cannot normalise the page points.
+  if (!(hi.x - lo.x > 1e-100) || !(hi.y - lo.y > 1e-100)) throw ZaError(eInvalidInput);
+  auto viewport = KV_PDF::PDFDictionary::createObject(doc, true);
+  viewport->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Viewport", false));
+  auto box = KV_PDF::PDFRectangle::createObject(doc, false);
+  box->set(std::int32_t(lo.x), std::int32_t(lo.y), std::int32_t(hi.x), std::int32_t(hi.y));
+  viewport->AddItem("BBox", box);
+  auto measure = KV_PDF::PDFDictionary::createObject(doc, true);
+  measure->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Measure", false));
+  measure->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "GEO", false));
+  auto gcs = KV_PDF::PDFDictionary::createObject(doc, false);
+  gcs->AddItem("Type", KV_PDF::PDFName::createObject(doc, projected ? "PROJCS" : "GEOGCS", false));
+  if (epsg != 0) gcs->AddInt32("EPSG", epsg);
+  ZaAnsiString narrow;
+  narrow = wkt;
+  gcs->AddItem("WKT", KV_PDF::PDFTextString::createObject(doc, narrow, false));
+  measure->AddItem("GCS", gcs);
+  measure->AddItem("GPTS", pdf_aux_detail::numbers(doc, geo, true, ZaGePoint2d(0, 0), 1.0, 1.0));
+  auto local = pdf_aux_detail::numbers(doc, points, false, lo, 1.0 / (hi.x - lo.x), 1.0 / (hi.y - lo.y));
+  measure->AddItem("LPTS", local);
+  measure->AddItem("Bounds", local);
+  viewport->AddItem("Measure", measure);
+  vp->push_back(viewport);
+  page->AddItem("VP", vp);
 }
 
 }  // namespace PDFAUX

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "ZaArray.h"
+#include "ZaGePoint2d.h"
+#include "ZaString.h"
+
 namespace KV_PDF {
 class PDFDocument;
 class PDFPageDictionary;
@@ -20,5 +24,13 @@ void createBasePDF4DWG(KV_PDF::PDFDocument& document, const PdfExportParamsHolde
 /// rectilinear measure gives `unitsPerPoint` drawing units per point.
 void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& document, KV_PDF::PDFPageDictionary& page,
                              double unitsPerPoint);
+/// Appends to the page's "VP" a viewport over the bounding box of the page
+/// points (points) with a geographic measure: the coordinate system (WKT,
+/// projected or geographic, EPSG code when not 0), the geographic points
+/// (x longitude, y latitude) and the page points normalised to their box.
+/// Nothing for a null page, an empty WKT or point lists empty or unequal.
+void createMeasuringViewPortGEO(KV_PDF::PDFDocument& document, KV_PDF::PDFPageDictionary* page, const ZaString& wkt,
+                                int projected, int epsg, const ZaArray<ZaGePoint2d>& geoPoints,
+                                const ZaArray<ZaGePoint2d>& pagePoints);
 }  // namespace PDFAUX
 }  // namespace KV_PDF_2D_EXPORT

@@ -5,13 +5,16 @@
 #include <exception>
 #include <new>
 
+#include "GiDrawable.h"
 #include "GiModule.h"
+#include "GsViewImpl.h"
 #include "PdfExportErrors.h"
 #include "PdfExportImpl.h"
 #include "PdfExportParams.h"
 #include "PdfObject.h"
 #include "RxClass.h"
 #include "RxInit.h"
+#include "ZaDbBaseDatabasePE.h"
 #include "ZaError.h"
 
 using KV_PDF_2D_EXPORT::ZaPdfExportModule;
@@ -21,9 +24,57 @@ namespace KV_PDF_2D_EXPORT {
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaPdfExport, ZaRxObject, L"ZaPdfExport")
 
-void ZaPdfExportModule::initApp() { ZaPdfExport::rxInit(); }
+ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaPdfExportPE, ZaRxObject, L"ZaPdfExportPE")
 
-void ZaPdfExportModule::uninitApp() { ZaPdfExport::rxUninit(); }
+void ZaPdfExportModule::initApp() {
+  ZaPdfExport::rxInit();
+  ZaPdfExportPE::rxInit();
+}
+
+void ZaPdfExportModule::uninitApp() {
+  ZaPdfExportPE::rxUninit();
+  ZaPdfExport::rxUninit();
+}
+
+bool ZaPdfExportPE::onBeginPage(ZaRxObject*, const PDFExportParams&, std::uint32_t) { return true; }
+
+void ZaPdfExportPE::onEndPage(ZaRxObject*, const PDFExportParams&, std::uint32_t) {}
+
+void ZaPdfExportPE::addDrawables(const std::vector<ZaSmartPtr<ZaGiDrawable>>& drawables, ZaGsDevice* device,
+                                 ZaGsModel* model) {
+  if (device == nullptr) return;
+  for (int i = 0; i < device->numViews(); ++i) {
+    auto* view = dynamic_cast<ZaGsViewImpl*>(device->viewAt(i));
+    if (view == nullptr || (view->clientViewportFlags() & 2u) != 0) continue;
+    for (const ZaSmartPtr<ZaGiDrawable>& d : drawables) view->add(d.get(), model);
+  }
+}
+
+void ZaPdfExportPE::evaluateFields(ZaRxObject* database) {
+  if (database == nullptr) return;
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(database);
+  if (pe.isNull()) throw ZaError(eNotThatKindOfClass);
+  pe->evaluateFields(database, 4);
+}
+
+PageProcessingCallback::PageProcessingCallback(ZaRxObject* database, const PDFExportParams& params,
+                                               std::uint32_t pageIndex)
+    : m_database(database), m_pageIndex(pageIndex), m_params(params) {
+  ZaRxObjectPtr x = ZaPdfExport::desc() ? ZaPdfExport::desc()->getX(ZaPdfExportPE::desc()) : ZaRxObjectPtr();
+  if (x.isNull()) return;
+  m_extension = ZaPdfExportPE::cast(x.get());
+  if (m_extension.isNull()) throw ZaError(eNotThatKindOfClass);
+  m_proceed = m_extension->onBeginPage(m_database, m_params, m_pageIndex);
+}
+
+PageProcessingCallback::~PageProcessingCallback() {
+  if (!m_extension) return;
+  try {
+    m_extension->onEndPage(m_database, m_params, m_pageIndex);
+  } catch (...) {
+    // A host's failure at the end of a page does not unwind the export.
+  }
+}
 
 ZaPdfExportPtr ZaPdfExportModule::create() {
   ZaPdfExportPtr exporter = ZaRxObjectImpl<PdfExporter, ZaPdfExport>::createObject();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,28 @@
 #include "PdfIStream.h"
 #include "PdfPages.h"
 #include "RxObject.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
+#include "ZaGeExtents3d.h"
+#include "ZaDbViewport.h"
+#include "GiExtCalc.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaGiContextForDbDatabase.h"
+#include "PdfPagePlacement.h"
+#include "PdfOutline.h"
+#include "PdfQpdfHelper.h"
+#include "PdfWatermark.h"
+#include "PdfExport.h"
+#include "GsViewImpl.h"
+#include "ZaDbBasePEs.h"
+#include "ZaGePoint3d.h"
+#include "ZaError.h"
+#include "ZaGiDefaultContext.h"
+#include "ZaGsLayoutHelper.h"
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -26,13 +49,6 @@ namespace pdf_export_run_detail {
 // rounds one unit higher and puts a 5080 mm page just past 14400 points.
 constexpr double kPointsPerMm = 2.8346456692913384;
 constexpr double kLargestPdf1Page = 14400.0;
-
-/// The paper as it lies on the page: turned across for a quarter turn.
-void applyRotation(PdfLayoutPage& page) {
-  if ((page.plotRotation & 1) == 0) return;
-  const PdfPageParams p = page.paper;
-  page.paper = PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
-}
 
 void toPoints(PdfPageParams& p) {
   for (double* v : {&p.paperWidth, &p.paperHeight, &p.leftMargin, &p.rightMargin, &p.bottomMargin, &p.topMargin}) {
@@ -52,22 +68,163 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFPageDictionary> pageAt(KV_PDF::PDFDocument& doc, 
   return KV_PDF::PDFSmartPtr<KV_PDF::PDFPageDictionary>(kids->getAt(index));
 }
 
-/// Fits the plot window into the printable area of the page (device units).
-void setUpView(PDF2dExportView& view, const PdfLayoutPage& page, double toDevice) {
-  const PdfPageParams& p = page.paper;
-  const ZaGsDCRectDouble rect{p.leftMargin * toDevice, p.bottomMargin * toDevice,
-                              (p.paperWidth - p.rightMargin) * toDevice, (p.paperHeight - p.topMargin) * toDevice};
-  view.setPlotWindow(page.plotMinX, page.plotMinY, page.plotMaxX, page.plotMaxY, rect, page.plotRotation);
+/// x rounded half away from zero; ZaError(eArithmeticOverflow) beyond 64 bits.
+std::int64_t roundedDeviceUnits(double x) {
+  const double r = x >= 0 ? x + 0.5 : x - 0.5;
+  if (!(std::fabs(r) < 9.2e18)) throw ZaError(eArithmeticOverflow);
+  return std::int64_t(r);
 }
 
-/// A viewport over the printable area measuring in drawing units.
-void addMeasure(KV_PDF::PDFPageDictionary& page, const ZaGeMatrix3d& plotToDevice, const PdfLayoutPage& layout,
+/// The page in device units, rounded to whole units when the rounded page
+/// still holds its margins.
+void toDeviceUnits(PdfPageParams& p, double s) {
+  if (s > 1e-8) {
+    for (double* v : {&p.paperWidth, &p.paperHeight, &p.leftMargin, &p.rightMargin, &p.bottomMargin, &p.topMargin})
+      *v *= s;
+  }
+  const double w = double(roundedDeviceUnits(p.paperWidth)), h = double(roundedDeviceUnits(p.paperHeight));
+  const PdfPageParams r{w, h, double(std::int32_t(p.leftMargin)), double(std::int32_t(p.rightMargin)),
+                        double(std::int32_t(p.bottomMargin)), double(std::int32_t(p.topMargin))};
+  if (r.paperWidth >= 0 && r.paperHeight >= 0 && r.leftMargin >= 0 && r.rightMargin >= 0 && r.bottomMargin >= 0 &&
+      r.topMargin >= 0 && r.leftMargin + r.rightMargin < r.paperWidth && r.bottomMargin + r.topMargin < r.paperHeight)
+    p = r;
+}
+
+/// The name of the current layout; the model's for a drawing without layouts.
+ZaString currentLayoutName(ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
+  ZaRxObjectPtr object;
+  try {
+    object = pe.openObject(pe.currentLayoutId(db));
+  } catch (const ZaError&) {
+  }
+  auto* layout = dynamic_cast<ZaDbLayout*>(object.get());
+  return layout ? layout->getLayoutName() : ZaString(ZaDbFileLiterals::kModelLayoutName);
+}
+
+/// Takes the views off the page's device when the page is done: the device
+/// outlives the layout helper that holds them only on the stack.
+struct ViewsErased {
+  explicit ViewsErased(ZaGsDevice& d) : device(d) {}
+  ZaGsDevice& device;
+  ViewsErased(const ViewsErased&) = delete;
+  ViewsErased& operator=(const ViewsErased&) = delete;
+  ~ViewsErased() { device.eraseAllViews(); }
+};
+
+/// A file name without its folders and extension: cut after the last "."
+/// and before the last "/".
+ZaString bareFileName(const ZaString& path) {
+  std::wstring name(path.c_str());
+  const std::size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.erase(dot);
+  const std::size_t slash = name.rfind(L'/');
+  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  return ZaString(name.c_str());
+}
+
+/// Whether the written file passes post-processing: always with flag
+/// kLinearized, else when a password is given for PDF 1.3 or later.
+bool postProcessed(const PDFExportParams& p) {
+  if ((p.flags & kLinearized) != 0) return true;
+  return (!p.userPassword.isEmpty() || !p.ownerPassword.isEmpty()) && p.version > 12;
+}
+
+/// The corners of a view's rectangle on the page taken back into the
+/// drawing: lower left, upper left, upper right, lower right.
+void viewCorners(const ZaGsViewImpl& view, ZaArray<ZaGePoint2d>& corners) {
+  ZaGsDCRectDouble r;
+  view.getViewport(r);
+  const ZaGeMatrix3d toWorld = view.worldToDeviceMatrix().inverse();
+  const ZaGePoint3d c0 = toWorld * ZaGePoint3d(std::min(r.m_minX, r.m_maxX), std::min(r.m_minY, r.m_maxY), 0.0);
+  const ZaGePoint3d c1 = toWorld * ZaGePoint3d(std::max(r.m_minX, r.m_maxX), std::max(r.m_minY, r.m_maxY), 0.0);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(c0.x, c0.y), ZaGePoint2d(c0.x, c1.y), ZaGePoint2d(c1.x, c1.y),
+                               ZaGePoint2d(c1.x, c0.y)})
+    corners.append(p);
+}
+
+/// True for a drawing that keeps no layouts (a drawing of the oldest kind).
+bool withoutLayouts(ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
+  try {
+    ZaRxIteratorPtr it = pe.layouts(db);
+    return it.isNull() || it->done();
+  } catch (const ZaError&) {
+    return true;
+  }
+}
+
+/// The context the drawn extents are measured with: text by its fonts' advances.
+class ExtentsContext : public ZaGiContextForDbDatabase {
+ public:
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
+    if (!msg) return;
+    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
+    ZaGePoint3d end;
+    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
+  }
+};
+
+/// Adds the drawn extents of an entity when they are finite.
+void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
+  ZaGeExtents3d e;
+  try {
+    calc.resetExtents();
+    calc.draw(&entity);
+    calc.getExtents(e);
+    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
+  } catch (const ZaError&) {
+    return;
+  }
+  const ZaGePoint3d& a = e.minPoint();
+  const ZaGePoint3d& b = e.maxPoint();
+  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
+  extents.addExt(e);
+}
+
+/// The drawn extents of a space's entities, the sheet's own viewport left
+/// out; invalid when none has any.
+ZaGeExtents3d spaceExtents(ZaRxObject* db, const ZaRxObjectPtr& space) {
+  ZaGeExtents3d extents;
+  auto block = ZaDbBlockTableRecord::cast(space.get());
+  auto* database = dynamic_cast<ZaDbDatabase*>(db);
+  if (!block || !database) return extents;
+  ZaStaticRxObject<ExtentsContext> context;
+  context.setDatabase(database, false);
+  context.setPlotGeneration(true);
+  ZaStaticRxObject<ZaGiExtCalc> calc;
+  calc.setContext(&context);
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> entity = it->entity();
+    auto* vp = entity ? dynamic_cast<ZaDbViewport*>(entity.get()) : nullptr;
+    if (entity && !(vp && vp->number() == 1)) addExtents(calc, *entity, extents);
+  }
+  return extents;
+}
+
+/// A plan view of model space for a device the database set up no view on:
+/// a model layout without its active viewport, or a drawing without layouts.
+void addModelView(ZaGsDevice& device, ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
+  ZaSmartPtr<ZaGsView> view = device.createView();
+  device.addView(view.get());
+  view->setViewport(ZaGePoint2d(0.0, 0.0), ZaGePoint2d(1.0, 1.0));
+  ZaRxObjectPtr model = pe.openObject(pe.getModelBlockId(db));
+  if (auto* drawable = dynamic_cast<ZaGiDrawable*>(model.get())) view->add(drawable, nullptr);
+}
+
+/// A viewport over the printed area measuring in drawing units.
+void addMeasure(KV_PDF::PDFPageDictionary& page, ZaGsDevice& layoutDevice, const ZaGsDCRectDouble& plotted,
                 double toDevice) {
-  const double devicePerUnit = std::hypot(plotToDevice.entry[0][0], plotToDevice.entry[1][0]);
+  ZaGsView* view = layoutDevice.numViews() > 0 ? layoutDevice.viewAt(0) : nullptr;
+  if (auto paper = ZaGsPaperLayoutHelper::cast(&layoutDevice)) view = paper->overallView().get();
+  if (view == nullptr) return;
+  const ZaGeMatrix3d m = view->worldToDeviceMatrix();
+  const double devicePerUnit = std::hypot(m.entry[0][0], m.entry[1][0]);
   if (!(devicePerUnit > 0)) return;
-  const PdfPageParams& p = layout.paper;
-  const std::int32_t rect[4] = {std::int32_t(p.leftMargin), std::int32_t(p.bottomMargin),
-                                std::int32_t(p.paperWidth - p.rightMargin), std::int32_t(p.paperHeight - p.topMargin)};
+  const std::int32_t rect[4] = {std::int32_t(std::min(plotted.m_minX, plotted.m_maxX) / toDevice),
+                                std::int32_t(std::min(plotted.m_minY, plotted.m_maxY) / toDevice),
+                                std::int32_t(std::max(plotted.m_minX, plotted.m_maxX) / toDevice),
+                                std::int32_t(std::max(plotted.m_minY, plotted.m_maxY) / toDevice)};
   PDFAUX::createMeasuringViewPort(rect, *page.document(), page, toDevice / devicePerUnit);
 }
 
@@ -102,6 +259,28 @@ bool publish(const std::string& path, const std::string& bytes) {
 }
 }  // namespace pdf_export_run_detail
 
+CPdfExportImpl::~CPdfExportImpl() {
+  m_document.clearDictionaries();
+  abortTransactions();
+}
+
+ZaDbBaseDatabasePE* CPdfExportImpl::databasePE() const {
+  ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(m_holder.params().database);
+  if (pe.isNull()) throw ZaError(eNotThatKindOfClass);
+  return pe.get();
+}
+
+void CPdfExportImpl::abortTransactions() {
+  if (m_transacted == nullptr) return;
+  ZaRxObject* db = m_transacted;
+  m_transacted = nullptr;
+  try {
+    ZaSmartPtr<ZaDbBaseDatabasePE> pe = ZaDbBaseDatabasePE::cast(db);
+    if (pe) pe->abortTransaction(db);
+  } catch (...) {
+  }
+}
+
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
@@ -111,7 +290,8 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
 
 std::uint32_t CPdfExportImpl::run() {
   PDFExportParams& p = m_holder.params();
-  if (p.layouts.empty()) p.layouts.push_back(p.database->activeLayoutName());
+  ZaDbBaseDatabasePE* pe = databasePE();
+  if (p.layouts.empty()) p.layouts.push_back(pdf_export_run_detail::currentLayoutName(*pe, p.database));
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
   PDFAUX::createBasePDF4DWG(m_document, m_holder, std::uint32_t(p.layouts.size()));
   m_fontOptimizer.clear((p.flags & kEmbededOptimizedTTF) != 0, (p.flags & kEmbededTTF) != 0);
@@ -130,6 +310,8 @@ std::uint32_t CPdfExportImpl::base_run() {
   if ((p.flags & kZoomToExtentsMode) != 0 && !fromLayout && n != 1 && n != p.layouts.size()) {
     return kLayoutsPagesMismatch;
   }
+  databasePE()->startTransaction(p.database);
+  m_transacted = p.database;
   for (std::uint32_t i = 0; i < p.layouts.size(); ++i) {
     const std::uint32_t r = exportLayout(i);
     m_holder.setContentCommands(nullptr);
@@ -139,65 +321,220 @@ std::uint32_t CPdfExportImpl::base_run() {
   return 0;
 }
 
-std::uint32_t CPdfExportImpl::pageParamsOf(std::uint32_t index, PdfLayoutPage& page) {
+ZaDbStub* CPdfExportImpl::findLayout(const ZaString& name) const {
+  try {
+    return databasePE()->findLayoutNamed(m_holder.params().database, name);
+  } catch (const ZaError&) {
+    return nullptr;  // a drawing without a layout dictionary
+  }
+}
+
+std::uint32_t CPdfExportImpl::pageParamsOf(std::uint32_t index, ZaDbStub* layoutId) {
   PDFExportParams& p = m_holder.params();
-  if (!p.database->layoutPage(p.layouts[index], page)) return kLayoutNotFound;
-  if ((p.flags & kZoomToExtentsMode) != 0 && !p.pageParams.empty()) {
-    page.paper = p.pageParams[p.pageParams.size() == 1 ? 0 : index];
-  }
-  if (!pdf_export_run_detail::validPaper(page.paper)) return kInvalidPageParamsFromLayout;
-  if ((p.flags & kZoomToExtentsMode) == 0) pdf_export_run_detail::applyRotation(page);
-  pdf_export_run_detail::toPoints(page.paper);
-  if (p.version < 20 && (page.paper.paperWidth > pdf_export_run_detail::kLargestPdf1Page ||
-                         page.paper.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
-    return kInvalidPageParams;
-  }
+  const bool fromLayout = (p.flags & kZoomToExtentsMode) == 0 || p.pageParams.empty();
+  if (p.pageParams.empty()) p.pageParams.resize(1);
+  PdfPageParams& page = p.pageParams[p.pageParams.size() == 1 ? 0 : index];
+  if (fromLayout && layoutId != nullptr &&
+      m_holder.getPageParamsFromLayout(databasePE()->openObject(layoutId).get(), page) != 0)
+    return kInvalidPageParamsFromLayout;
+  if (!pdf_export_run_detail::validPaper(page)) return kInvalidPageParamsFromLayout;
   return 0;
 }
 
 std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
-  PdfLayoutPage layout;
-  const std::uint32_t r = pageParamsOf(index, layout);
+  PDFExportParams& p = m_holder.params();
+  PageProcessingCallback callback(p.database, p, index);
+  if (!callback.proceed()) return kInvalidPageParamsFromLayout;
+  m_extension = callback.extension();
+  ZaDbStub* layoutId = findLayout(p.layouts[index]);
+  const bool bareModel = layoutId == nullptr && p.layouts[index].iCompare(ZaDbFileLiterals::kModelLayoutName) == 0 &&
+                         pdf_export_run_detail::withoutLayouts(*databasePE(), p.database);
+  if (layoutId == nullptr && !bareModel) return kLayoutNotFound;
+  std::uint32_t r = pageParamsOf(index, layoutId);
   if (r != 0) return r;
-  auto page = pdf_export_run_detail::pageAt(m_document, index);
+  PdfPageParams page = p.pageParams[p.pageParams.size() == 1 ? 0 : index];
+  pdf_export_run_detail::toPoints(page);
+  if (p.version < 20 && (page.paperWidth > pdf_export_run_detail::kLargestPdf1Page ||
+                         page.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
+    return kInvalidPageParams;
+  }
+  ZaSmartPtr<ZaGiDefaultContext> context = m_extension ? m_extension->createPageGiContext(p.database)
+                                                       : ZaSmartPtr<ZaGiDefaultContext>();
+  if (context.isNull()) context = databasePE()->createGiContext(p.database);
+  if (m_extension) m_extension->evaluateFields(p.database);
+  else databasePE()->evaluateFields(p.database, 4);
+  auto pdfPage = pdf_export_run_detail::pageAt(m_document, index);
   auto box = KV_PDF::PDFRectangle::createObject(m_document, false);
-  box->set(0, 0, std::int32_t(std::floor(layout.paper.paperWidth + 0.5)),
-           std::int32_t(std::floor(layout.paper.paperHeight + 0.5)));
-  page->AddItem("MediaBox", box);
-  auto content = KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream>(page->Find("Contents"));
+  box->set(0, 0, std::int32_t(std::floor(page.paperWidth + 0.5)), std::int32_t(std::floor(page.paperHeight + 0.5)));
+  pdfPage->AddItem("MediaBox", box);
+  auto content = KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream>(pdfPage->Find("Contents"));
   if (content.isNull()) throw KV_PDF::PdfException(6);
-  m_holder.setCurrentPage(page.get());
+  m_holder.setCurrentPage(pdfPage.get());
   m_holder.setContentCommands(content.get());
-  if (!(layout.plotMaxX > layout.plotMinX) || !(layout.plotMaxY > layout.plotMinY)) return 0;
-  PdfExportDatabase* db = m_holder.params().database;
-  const double toDevice = m_holder.params().geometryResolution / 72.0;
+  m_currentPage = page;
+  r = drawLayout(layoutId, context.get());
+  m_extension = nullptr;
+  if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
+  if (r == 0 && index < p.bookmarkTitles.size())
+    KV_PDF::KV_PDF_HELPER_FUNCS::UpdateThumbnails(m_document, pdfPage.get(), index, p.bookmarkTitles[index],
+                                                  !p.createBookmarks);
+  if (r == 0) addWatermarks(index, *pdfPage, page);
+  return r;
+}
+
+void CPdfExportImpl::setGeoSpatialMeasuringViewport(ZaGsDevice& layoutDevice) {
+  PDFExportParams& p = m_holder.params();
+  ZaString wkt;
+  int projected = 0, epsg = 0;
+  for (int i = 0; i < layoutDevice.numViews(); ++i) {
+    auto* view = dynamic_cast<ZaGsViewImpl*>(layoutDevice.viewAt(i));
+    if (view == nullptr) continue;
+    ZaRxObjectPtr geo = databasePE()->getGeoData(p.database, &layoutDevice, view);
+    if (geo.isNull()) continue;
+    ZaSmartPtr<ZaDbBaseGeoDataExportPE> gePE = ZaDbBaseGeoDataExportPE::cast(geo.get());
+    if (gePE.isNull()) throw ZaError(eNotThatKindOfClass);
+    if (wkt.isEmpty() && (gePE->getGeoDataParams(p.database, wkt, projected, epsg) != eOk || wkt.isEmpty())) return;
+    ZaArray<ZaGePoint2d> model, geographic;
+    pdf_export_run_detail::viewCorners(*view, model);
+    if (gePE->getGeoExtents(p.database, geographic, model) != eOk) continue;
+    const ZaGeMatrix3d m = view->worldToDeviceMatrix();
+    const double toPoints = 72.0 / p.geometryResolution;
+    for (unsigned k = 0; k < model.length(); ++k) {
+      const ZaGePoint3d d = m * ZaGePoint3d(model[k].x, model[k].y, 0.0);
+      model[k] = ZaGePoint2d(d.x * toPoints, d.y * toPoints);
+    }
+    PDFAUX::createMeasuringViewPortGEO(m_document, m_holder.currentPage(), wkt, projected, epsg, geographic, model);
+  }
+}
+
+void CPdfExportImpl::addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {
+  const PDFExportParams& p = m_holder.params();
+  const PDFAUX::WatermarkRect rect{0, 0, std::int64_t(points.paperWidth), std::int64_t(points.paperHeight)};
+  for (const Watermark& w : p.watermarks) {
+    if (w.pageIndex == -1 || w.pageIndex == std::int32_t(index))
+      PDFAUX::CreateWatermark(w, rect, m_holder, &page, p.database);
+  }
+}
+
+void CPdfExportImpl::addBookmark(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points) {
+  PDFExportParams& p = m_holder.params();
+  const bool named = index < p.bookmarkTitles.size();
+  ZaString title = named ? p.bookmarkTitles[index] : p.layouts[index];
+  ZaArray<ZaString> names;
+  ZaArray<ZaGePoint3d> corners;
+  try {
+    databasePE()->putNamedViewInfo(p.database, findLayout(p.layouts[index]), names, corners, nullptr);
+  } catch (const ZaError&) {
+    names.clear(), corners.clear();  // no named views to show
+  }
+  if (p.layouts.size() > 1) {
+    const ZaString prefix = pdf_export_run_detail::bareFileName(databasePE()->getFilename(p.database)) + L" - ";
+    if (!named) title = prefix + title;
+    for (unsigned i = 0; i < names.length(); ++i) names[i] = prefix + names[i];
+  }
+  const double toPoints = 72.0 / p.geometryResolution;
+  for (unsigned i = 0; i < corners.length(); ++i) {
+    ZaGePoint3d& c = corners[i];
+    c.x = std::min(std::max(c.x, 0.0) * toPoints, points.paperWidth);
+    c.y = std::min(std::max(c.y, 0.0) * toPoints, points.paperHeight);
+  }
+  KV_PDF::KV_PDF_HELPER_FUNCS::UpdateBookmarksTree(m_document, &page, title, &names, &corners, nullptr);
+}
+
+bool CPdfExportImpl::setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable) {
+  PDFExportParams& p = m_holder.params();
+  ZaDbBaseDatabasePE* pe = databasePE();
+  pdf_export_run_detail::toDeviceUnits(m_currentPage, p.geometryResolution / 72.0);
+  ZaRxObjectPtr layoutObject = layoutId ? pe->openObject(layoutId) : ZaRxObjectPtr();
+  auto* layout = dynamic_cast<ZaDbLayout*>(layoutObject.get());
+  const ZaGeExtents3d extents = pdf_export_run_detail::spaceExtents(
+      p.database, layout ? ZaRxObjectPtr(pe->openObject(layout->getBlockTableRecordId())) : pe->openObject(pe->getModelBlockId(p.database)));
+  PdfPlacementInput in;
+  in.page = m_currentPage;
+  in.dotsPerInch = p.geometryResolution;
+  in.zoomToExtents = (p.flags & kZoomToExtentsMode) != 0;
+  in.extents = &extents;
+  if (!pdfPlaceLayout(layoutDevice, layout, in, printable)) return false;
+  if (m_extension) {
+    std::vector<ZaSmartPtr<ZaGiDrawable>> extra;
+    m_extension->collectExtraDrawables(&layoutDevice, extra);
+    m_extension->addDrawables(extra, &layoutDevice, nullptr);
+  }
+  return true;
+}
+
+ZaSmartPtr<ZaGsDevice> CPdfExportImpl::layoutViews(ZaDbStub* layoutId, PDF2dExportDevice& device,
+                                                   ZaGiDefaultContext* context) {
+  ZaDbBaseDatabasePE* pe = databasePE();
+  if (layoutId != nullptr) {
+    try {
+      return pe->setupLayoutView(&device, context, layoutId);
+    } catch (const ZaError&) {
+      // A model layout whose block is not linked back to it: shown plainly.
+      ZaRxObjectPtr object = pe->openObject(layoutId);
+      auto* layout = dynamic_cast<ZaDbLayout*>(object.get());
+      if (!layout || layout->getBlockTableRecordId() != ZaDbObjectId(pe->getModelBlockId(m_holder.params().database)))
+        throw;
+      device.eraseAllViews();
+    }
+  }
+  device.setUserGiContext(context);
+  return ZaSmartPtr<ZaGsDevice>(&device);
+}
+
+std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext* context) {
+  PDFExportParams& p = m_holder.params();
+  ZaDbBaseDatabasePE* pe = databasePE();
   ZaStaticRxObject<PDF2dExportDevice> device;
-  ZaStaticRxObject<PDF2dExportView> view;
   device.setParams(&m_holder);
-  device.setDatabase(db);
-  device.setUserGiContext(db->giContext());
-  device.onSize(ZaGsDCRect{0, 0, std::int64_t(layout.paper.paperWidth * toDevice),
-                           std::int64_t(layout.paper.paperHeight * toDevice)});
-  pdf_export_run_detail::setUpView(view, layout, toDevice);
-  for (ZaGiDrawable* d : layout.drawables) view.add(d);
-  device.addView(&view);
-  device.update();
-  device.eraseView(&view);
-  if ((m_holder.params().flags & kMeasuring) != 0)
-    pdf_export_run_detail::addMeasure(*page, view.plotToDevice(), layout, toDevice);
+  context->setPlotGeneration(true);
+  pe->loadPlotstyleTableForActiveLayout(context, p.database);
+  device.setBackgroundColor(p.backgroundColor);
+  ZaSmartPtr<ZaGsDevice> layoutDevice = layoutViews(layoutId, device, context);
+  if (layoutDevice.isNull()) return kInvalidOverallViewport;
+  pdf_export_run_detail::ViewsErased erased(*layoutDevice);
+  if (layoutDevice->numViews() == 0) pdf_export_run_detail::addModelView(*layoutDevice, *pe, p.database);
+  if (m_extension) m_extension->setupLayoutDevice(layoutDevice.get());
+  ZaGsDCRectDouble printable;
+  try {
+    if (!setupPdfLayout(layoutId, *layoutDevice, printable)) return 0;
+  } catch (const ZaError&) {
+    return kInvalidOverallViewport;
+  }
+  KV_PDF::PDFIContentCommands& cc = *m_holder.contentCommands();
+  cc.q();
+  cc.re(printable.m_minX, printable.m_minY, printable.m_maxX - printable.m_minX, printable.m_maxY - printable.m_minY);
+  cc.W();
+  cc.n();
+  layoutDevice->update();
+  cc.Q();
+  if ((p.flags & kMeasuring) != 0 && p.measuringMode == 1) {
+    setGeoSpatialMeasuringViewport(*layoutDevice);
+  } else if ((p.flags & kMeasuring) != 0) {
+    pdf_export_run_detail::addMeasure(*m_holder.currentPage(), *layoutDevice, printable,
+                                      p.geometryResolution / 72.0);
+  }
   return 0;
 }
 
 std::uint32_t CPdfExportImpl::exportFile() {
+  const PDFExportParams& p = m_holder.params();
   auto out = KV_PDF::PDFSmartPtr<KV_PDF::PDFIStream>(KV_PDF::PDFMemoryStream::createObject());
-  const bool ok = m_document.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::PDFFormatVersions(m_holder.params().version)));
-  m_resultStrings = m_holder.params().resultStrings;
+  const bool ok = m_document.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::PDFFormatVersions(p.version)));
+  m_resultStrings = p.resultStrings;
   if (!ok) return kInternalError;
   std::string bytes(std::size_t(out->length()), '\0');
   out->rewind();
   if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
-  return pdf_export_run_detail::publish(m_holder.params().outputFile, bytes) ? std::uint32_t(0)
-                                                                             : std::uint32_t(kInternalError);
+  if (pdf_export_run_detail::postProcessed(p)) {
+    std::string processed;
+    if (!KV_PDF::KV_PDF_HELPER_FUNCS::QPDFHelper::process(
+            bytes, processed, (p.flags & kLinearized) != 0, p.userPassword, p.ownerPassword,
+            KV_PDF::KV_PDF_HELPER_FUNCS::PDFAccessPermissionsParams::fromBits(p.accessPermissions), p.version))
+      return kPostProcessingFailed;
+    bytes.swap(processed);
+  }
+  return pdf_export_run_detail::publish(p.outputFile, bytes) ? std::uint32_t(0) : std::uint32_t(kInternalError);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -11,7 +11,16 @@
 #include "PdfFontOptimizer.h"
 #include "PdfKernelFonts.h"
 
+class ZaDbBaseDatabasePE;
+class ZaDbStub;
+class ZaGiDefaultContext;
+class ZaGsDevice;
+struct ZaGsDCRectDouble;
+
 namespace KV_PDF_2D_EXPORT {
+
+class PDF2dExportDevice;
+class ZaPdfExportPE;
 
 class CPdfExportImpl {
  public:
@@ -20,7 +29,9 @@ class CPdfExportImpl {
     m_holder.setFontProvider(&m_fontProvider);
     m_holder.setType3Optimizer(&m_type3Optimizer);
   }
-  ~CPdfExportImpl() { m_document.clearDictionaries(); }
+  /// Aborts the transactions the run opened: nothing the export changed in
+  /// the drawing survives it.
+  ~CPdfExportImpl();
   CPdfExportImpl(const CPdfExportImpl&) = delete;
   CPdfExportImpl& operator=(const CPdfExportImpl&) = delete;
 
@@ -35,7 +46,28 @@ class CPdfExportImpl {
  private:
   std::uint32_t base_run();
   std::uint32_t exportLayout(std::uint32_t index);
-  std::uint32_t pageParamsOf(std::uint32_t index, PdfLayoutPage& page);
+  /// The layout of that name; null when the drawing has none of it.
+  ZaDbStub* findLayout(const ZaString& name) const;
+  std::uint32_t pageParamsOf(std::uint32_t index, ZaDbStub* layoutId);
+  /// Draws a layout through the views the database sets up for it; a
+  /// drawing without layouts shows its model space (null layout).
+  std::uint32_t drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext* context);
+  /// The database's layout helper over `device` with the layout's views;
+  /// the device itself (without views) for a drawing without layouts.
+  ZaSmartPtr<ZaGsDevice> layoutViews(ZaDbStub* layoutId, PDF2dExportDevice& device, ZaGiDefaultContext* context);
+  /// Places the layout's views on the page by the layout's plot settings,
+  /// or zoomed to the drawing's extents; false when nothing is to be drawn.
+  bool setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice, ZaGsDCRectDouble& printable);
+  void abortTransactions();
+  /// A geographic measure for every view whose drawing has a geographic
+  /// location; the first coordinate system that cannot be read ends it.
+  void setGeoSpatialMeasuringViewport(ZaGsDevice& layoutDevice);
+  /// The watermarks of the page (its index, or every page).
+  void addWatermarks(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points);
+  /// The page's outline entry with the layout's named views under it.
+  void addBookmark(std::uint32_t index, KV_PDF::PDFPageDictionary& page, const PdfPageParams& points);
+
+  ZaDbBaseDatabasePE* databasePE() const;
 
   KV_PDF::PDFFontOptimizer m_fontOptimizer;
   KV_PDF::PDFKernelFontProvider m_fontProvider;
@@ -43,6 +75,11 @@ class CPdfExportImpl {
   std::vector<ZaString> m_resultStrings;
   KV_PDF::PDFDocument m_document;
   PdfExportParamsHolder m_holder;
+  ZaRxObject* m_transacted = nullptr;
+  /// The host's page-processing extension while a page is made; null without one.
+  ZaPdfExportPE* m_extension = nullptr;
+  /// The page being drawn, in points until it is placed, then device units.
+  PdfPageParams m_currentPage;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

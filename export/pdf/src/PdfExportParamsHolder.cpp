@@ -1,8 +1,12 @@
 // Validation and completion of the export parameters.
 #include "PdfExportParamsHolder.h"
 
+#include <cmath>
+
 #include "PdfExportErrors.h"
 #include "PdfOCManager.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbPlotSettingsTables.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -12,6 +16,31 @@ namespace pdf_params_holder_detail {
 constexpr double kLargestPdf1PaperMm = 5080.0;
 
 bool knownVersion(std::int32_t v) { return (v >= 10 && v <= 17) || v == 20; }
+
+/// The paper of a page setup in millimetres; an unmeasured paper is looked
+/// up by its name among the papers of the device "None".
+bool paperOf(const ZaDbPlotSettings& settings, PdfPageParams& p) {
+  double w = 0, h = 0;
+  settings.getPlotPaperSize(w, h);
+  if (w > 0 && h > 0 && std::isfinite(w + h)) {
+    p.paperWidth = w;
+    p.paperHeight = h;
+    settings.getPlotPaperMargins(p.leftMargin, p.bottomMargin, p.rightMargin, p.topMargin);
+    return true;
+  }
+  const plotsettings::Paper* row = plotsettings::findPaperByCanonicalName(
+      settings.getCanonicalMediaName(), plotsettings::nonePapers, plotsettings::kNonePaperCount);
+  if (!row) return false;
+  const double k = row->units == ZaDbPlotSettings::kInches ? plotsettings::kMmPerInch : 1.0;
+  p = PdfPageParams{row->width * k, row->height * k, row->left * k, row->right * k, row->bottom * k, row->top * k};
+  return true;
+}
+
+bool usablePage(const PdfPageParams& p) {
+  return p.paperWidth >= -1e-10 && p.paperHeight >= -1e-10 && p.leftMargin >= -1e-10 && p.rightMargin >= -1e-10 &&
+         p.bottomMargin >= -1e-10 && p.topMargin >= -1e-10 && p.leftMargin + p.rightMargin < p.paperWidth &&
+         p.bottomMargin + p.topMargin < p.paperHeight;
+}
 }  // namespace pdf_params_holder_detail
 
 PdfExportParamsHolder* PdfExportParamsHolderPointer::safeGetPointer() const {
@@ -39,14 +68,32 @@ void PdfExportParamsHolder::alignPages() {
 std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   m_params = params;
   if (m_params.version == 0) chooseVersion();
+  if ((m_params.flags & kMeasuring) != 0 && m_params.measuringMode == 1) m_params.version = 20;
   if (!pdf_params_holder_detail::knownVersion(m_params.version)) return kUnsupportedVersion;
   if (m_params.database == nullptr) return kNullDatabase;
   if (m_params.outputFile.empty()) return kNullOutputStream;
   if (m_params.geometryResolution < 72) return kInvalidResolution;
   alignPages();
+  alignBookmarkTitles();
   if (!layersEnabled()) m_params.flags &= ~std::uint32_t(kIncludeOffLayers);
   if (layersEnabled() && m_params.version < 15) return kLayersNeedV15;
   KV_PDF::PDFOCManager::clearLayersData();
+  return kPdfExportOk;
+}
+
+void PdfExportParamsHolder::alignBookmarkTitles() {
+  const std::size_t n = m_params.bookmarkTitles.size(), layouts = m_params.layouts.size();
+  if (n != 0 && n != layouts && !(n == 1 && layouts == 0)) m_params.bookmarkTitles.clear();
+}
+
+std::uint32_t PdfExportParamsHolder::getPageParamsFromLayout(ZaRxObject* layout, PdfPageParams& out) const {
+  const auto* settings = dynamic_cast<const ZaDbPlotSettings*>(layout);
+  if (settings == nullptr) throw ZaError(eNotThatKindOfClass);
+  PdfPageParams p;
+  if (!pdf_params_holder_detail::paperOf(*settings, p)) return kPdfExportOk;
+  if ((int(settings->plotRotation()) & 1) != 0)
+    p = PdfPageParams{p.paperHeight, p.paperWidth, p.bottomMargin, p.topMargin, p.leftMargin, p.rightMargin};
+  if (pdf_params_holder_detail::usablePage(p)) out = p;
   return kPdfExportOk;
 }
 

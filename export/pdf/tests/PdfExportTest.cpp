@@ -1,7 +1,8 @@
-// The export from a drawing to a PDF file: pages per layout with their
-// sizes, geometry at computed places, layers as optional content, error
-// codes and the file written only on success. The outside tools (qpdf,
-// poppler, MuPDF) judge the files; each check skips when its tool is missing.
+// The export from a drawing database to a PDF file: one page per layout
+// with its paper, geometry placed by the layout's plot settings, layers as
+// optional content, error codes and the file written only on success. The
+// outside tools (qpdf, poppler, MuPDF) judge the files; each check skips
+// when its tool is missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,13 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "FontTestSupport.h"
-#include "GiCommonDraw.h"
-#include "GiContext.h"
-#include "GiDrawable.h"
-#include "GiGeometry.h"
-#include "GiTextStyle.h"
-#include "GiTraits.h"
+#include "DbLib.h"
+#include "GiModule.h"
 #include "PdfDocument.h"
 #include "PdfExport.h"
 #include "PdfExportErrors.h"
@@ -30,165 +26,114 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
-#include "RxTestRuntime.h"
+#include "RxClass.h"
+#include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "RxSystemServicesImpl.h"
+#include "ZaDbArc.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCircle.h"
+#include "ZaDbCoreModule.h"
+#include "ZaDbBaseDatabasePE.h"
+#include "ZaDbBasePEs.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabasePE.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbEntitiesModule.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbHyperlink.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
+#include "ZaDbLine.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbPolyline.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
+#include "ZaGiDefaultContext.h"
 #include "ZaGeVector3d.h"
-#include "ZaTestTable.h"
-#include "fonts/ZaTrueTypeEngine.h"
-#include "fonts/ZaTrueTypeFont.h"
 
 namespace zatest_PdfExportTest {
 
 using namespace KV_PDF_2D_EXPORT;
 namespace fs = std::filesystem;
 
-ZaDbStub* layerStub(std::uintptr_t n) { return reinterpret_cast<ZaDbStub*>(n); }
+const STATIC_MODULE_DESC* exportModules() {
+  static const STATIC_MODULE_DESC map[] = {
+      {L"KV_DbCore.dll", zarxCreateModuleObject_For_ZaDbCoreModule},
+      {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
+      {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
+      {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
+      {nullptr, nullptr},
+  };
+  return map;
+}
 
-/// A line, circle, arc or polyline in one colour on one layer (millimetres).
-class Shape : public ZaGiDrawable {
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.openObject(object, ZaDb::kForWrite) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// A new entity in a block, in a colour, 1 mm wide, on a layer.
+template <class T, class... Args>
+ZaDbObjectId append(const ZaDbObjectId& blockId, std::uint16_t aci, const ZaDbObjectId& layer, Args&&... args) {
+  ZaSmartPtr<T> entity(new T(std::forward<Args>(args)...), kZaRxObjAttach);
+  entity->setColorIndex(aci);
+  entity->setLineWeight(ZaDb::kLnWt100);
+  if (!layer.isNull()) entity->setLayer(layer);
+  return openFor<ZaDbBlockTableRecord>(blockId)->appendZaDbEntity(entity.get());
+}
+
+/// A drawing with the layouts "Portrait" (ISO A4 of the device "None",
+/// plotted as a layout at 1:1: a paper-space millimetre is one on the page,
+/// from the printable corner 7.5 mm right and 20 mm up), "Landscape" (ISO
+/// A3 across) and "Model" (ISO A4, plot type and scale set per test).
+class Drawing {
  public:
-  enum Kind { kLine, kCircle, kArc, kPolyline, kShell };
-  Shape(Kind k, std::vector<ZaGePoint3d> pts, std::int16_t aci, ZaDbStub* layer, double radius = 0)
-      : kind(k), points(std::move(pts)), color(aci), layerId(layer), r(radius) {}
-  void addRef() override {}
-  void release() override {}
-  bool isPersistent() const override { return false; }
-  ZaDbStub* id() const override { return nullptr; }
-  void setGsNode(ZaGsCache*) override {}
-  ZaGsCache* gsNode() const override { return nullptr; }
-
-  Kind kind;
-  std::vector<ZaGePoint3d> points;
-  std::int16_t color;
-  ZaDbStub* layerId;
-  double r;
-
- protected:
-  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
-    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
-    if (t.isNull()) return 0;
-    ZaCmEntityColor c;
-    c.setColorIndex(color);
-    t->setTrueColor(c);
-    t->setLayer(layerId);
-    t->setLineWeight(ZaDb::LineWeight(100));
-    if (kind == kShell) t->setFillType(kZaGiFillAlways);
-    return 0;
+  explicit Drawing(ZaDbHostAppServices& services) : db(services.createDatabase(true, ZaDb::kMetric)) {
+    validator = services.plotSettingsValidator();
+    portraitBlock = db->paperSpaceId();
+    auto portrait = layoutOf(portraitBlock);
+    portrait->setLayoutName(ZaString(L"Portrait"));
+    setPaper(*portrait, L"ISO_A4_(210.00_x_297.00_MM)", ZaDbPlotSettings::kLayout);
+    landscapeBlock = addPaperBlock(L"*Paper_Space0");
+    auto landscape = createLayout(db.get(), ZaString(L"Landscape"), landscapeBlock);
+    setPaper(*landscape, L"ISO_A3_(420.00_x_297.00_MM)", ZaDbPlotSettings::kLayout);
+    setPaper(*layoutOf(db->modelSpaceId()), L"ISO_A4_(210.00_x_297.00_MM)", ZaDbPlotSettings::kExtents);
   }
-  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
-    ZaGiWorldGeometry& g = wd->geometry();
-    switch (kind) {
-      case kLine:
-      case kPolyline:
-        g.polyline(std::int32_t(points.size()), points.data());
-        break;
-      case kCircle:
-        g.circle(points[0], r, ZaGeVector3d::kZAxis);
-        break;
-      case kArc:
-        g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793);
-        break;
-      case kShell: {
-        const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
-        g.shell(std::int32_t(points.size()), points.data(), 10, faces);
-        break;
-      }
-    }
-    return true;
+  ZaSmartPtr<ZaDbLayout> layoutOf(const ZaDbObjectId& blockId) {
+    return openFor<ZaDbLayout>(openFor<ZaDbBlockTableRecord>(blockId)->getLayoutId());
   }
-  void subViewportDraw(ZaGiViewportDraw*) const override {}
-};
-
-/// A line of text in a TrueType font; draws nothing without its font.
-class TextShape : public Shape {
- public:
-  TextShape(ZaGePoint3d at, double height, std::wstring text)
-      : Shape(kLine, {at}, 7, nullptr), message(std::move(text)) {
-    style.setTextSize(height);
+  void setPaper(ZaDbLayout& layout, const wchar_t* media, ZaDbPlotSettings::PlotType type) {
+    // The paper is taken before the plot data are recalculated, which may
+    // refuse a layout without its viewport.
+    validator->setPlotCfgName(&layout, ZaString(L"None"), ZaString(media));
+    validator->setPlotPaperUnits(&layout, ZaDbPlotSettings::kMillimeters);
+    validator->setPlotType(&layout, type);
+    validator->setStdScaleType(&layout, ZaDbPlotSettings::k1_1);
+    validator->setPlotCentered(&layout, false);
+    validator->setPlotOrigin(&layout, 0.0, 0.0);
+    layout.setPaperImageOrigin(ZaGePoint2d(0.0, 0.0));
   }
-  ZaGiTextStyle style;
-  std::wstring message;
-
- protected:
-  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
-    if (style.getFont() == nullptr) return true;
-    wd->geometry().text(points[0], ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, message.c_str(),
-                        std::int32_t(message.size()), false, &style);
-    return true;
+  ZaDbObjectId addPaperBlock(const wchar_t* name) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(ZaString(name));
+    return openFor<ZaDbSymbolTable>(db->getBlockTableId())->add(block.get());
   }
-};
-
-/// The kernel's TrueType engine and its classes, up for one test.
-struct FontEngine {
-  ScopedRxClass<ZaTrueTypeFontBase> base;
-  ScopedRxClass<ZaTrueTypeFont> font;
-  ScopedRxClass<ZaTrueTypeEngine> engineClass;
-  ScopedRxClass<ZaTrueTypeEngineFT> engineFT;
-  ScopedRxClass<ZaTrueTypeFontFT> fontFT;
-  ZaStaticRxObject<ZaTrueTypeEngineFT> engine;
-  ZaSmartPtr<ZaTrueTypeFont> open(const char* path, const wchar_t* typeface) {
-    ZaTtfDescriptor d;
-    d.setTypeFace(ZaString(typeface));
-    return engine.createFont(ZaString(path), d);
+  ZaDbObjectId addLayer(const wchar_t* name) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+    layer->setName(ZaString(name));
+    return openFor<ZaDbSymbolTable>(db->getLayerTableId())->add(layer.get());
   }
-};
 
-class PlainContext : public ZaStaticRxObject<ZaGiContext> {
- public:
-  ZaRxObject* database() const override { return nullptr; }
-  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
-};
-
-/// Two layouts: "Portrait" on A4 and "Landscape" on A3 across, both with
-/// their plot window equal to the paper, so a drawing unit is a millimetre.
-class TwoLayoutDrawing : public PdfExportDatabase {
- public:
-  PlainContext context;
-  std::map<ZaDbStub*, ZaString> layerNames{{layerStub(0x10), ZaString(L"Walls")}};
-  Shape line{Shape::kLine, {{20, 250, 0}, {190, 250, 0}}, 7, layerStub(0x10)};
-  Shape circle{Shape::kCircle, {{60, 150, 0}}, 1, layerStub(0x10), 30};
-  Shape arc{Shape::kArc, {{150, 150, 0}}, 5, layerStub(0x10), 30};
-  Shape polyline{Shape::kPolyline, {{20, 50, 0}, {100, 50, 0}, {100, 80, 0}}, 3, layerStub(0x10)};
-  Shape landscapeLine{Shape::kLine, {{10, 10, 0}, {410, 10, 0}}, 1, layerStub(0x10)};
-  Shape shell{
-      Shape::kShell,
-      {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0}, {160, 80, 0}},
-      6,
-      layerStub(0x10)};
-  Shape turnedLine{Shape::kLine, {{20, 10, 0}, {190, 10, 0}}, 7, layerStub(0x10)};
-  TextShape latin{{20, 200, 0}, 10, L"Hello PDF"};
-  TextShape face{{20, 100, 0}, 10, L"Mono \u4E2D"};
-  TextShape shapes{{120, 200, 0}, 10, L"LIL"};
-
-  ZaString activeLayoutName() const override { return ZaString(L"Portrait"); }
-  bool layoutPage(const ZaString& name, PdfLayoutPage& page) override {
-    if (name == ZaString(L"Portrait")) {
-      page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
-      page.drawables = {&line, &circle, &arc, &polyline, &shell, &latin, &face, &shapes};
-    } else if (name == ZaString(L"Landscape")) {
-      page.paper = PdfPageParams{420, 297, 0, 0, 0, 0};
-      page.drawables = {&landscapeLine};
-    } else if (name == ZaString(L"Long")) {
-      page.paper = PdfPageParams{300, 6000, 0, 0, 0, 0};
-    } else if (name == ZaString(L"Limit")) {
-      page.paper = PdfPageParams{300, 5080, 0, 0, 0, 0};
-    } else if (name == ZaString(L"Turned")) {
-      page.paper = PdfPageParams{210, 297, 0, 0, 0, 0};
-      page.plotRotation = 1;
-      page.drawables = {&turnedLine};
-    } else {
-      return false;
-    }
-    page.plotMinX = page.plotMinY = 0;
-    page.plotMaxX = page.paper.paperWidth;
-    page.plotMaxY = page.paper.paperHeight;
-    return true;
-  }
-  ZaGiContext* giContext() override { return &context; }
-  ZaString layerName(ZaDbStub* id) const override {
-    auto it = layerNames.find(id);
-    return it == layerNames.end() ? ZaString() : it->second;
-  }
+  ZaSmartPtr<ZaDbDatabase> db;
+  ZaDbPlotSettingsValidator* validator = nullptr;
+  ZaDbObjectId portraitBlock, landscapeBlock;
 };
 
 /// Output of one tool run.
@@ -206,46 +151,6 @@ bool have(const char* tool) {
   return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-/// The runtime, the module and a scratch folder.
-class PdfExportFixture : public ::testing::Test {
- protected:
-  PdfExportFixture() {
-    module = zarxLoadModuleInternal(kPdfExportModuleName, zarxCreateModuleObject_For_ZaPdfExportModule);
-    exporter = static_cast<PdfExportModule*>(module)->create();
-    fs::create_directories(dir);
-  }
-  ~PdfExportFixture() override {
-    exporter = ZaPdfExportPtr();
-    if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
-  }
-  ToolRun run(const std::string& command) {
-    fs::path out = dir / "out.txt", err = dir / "err.txt";
-    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
-    ToolRun r{std::system(line.c_str()), "", ""};
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
-  std::uint32_t exportTo(const std::string& name, PDFExportParams& params) {
-    params.database = &drawing;
-    params.flags &= ~std::uint32_t(kZoomToExtentsMode);
-    params.outputFile = (dir / name).string();
-    return exporter->exportPdf(params);
-  }
-  std::vector<std::string> filesInDir() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    return names;
-  }
-
-  ScopedRxRuntime runtime;
-  ZaRxModule* module = nullptr;
-  ZaPdfExportPtr exporter;
-  TwoLayoutDrawing drawing;
-  fs::path dir = fs::temp_directory_path() / ("pdf_export_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-};
-
 /// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
 long pixelAt(const std::string& ppm, int x, int y) {
   std::istringstream in(ppm);
@@ -258,6 +163,154 @@ long pixelAt(const std::string& ppm, int x, int y) {
   if (at + 2 >= ppm.size()) return -1;
   return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
 }
+
+/// A host's page-processing extension: logs the pages, skips the ones it
+/// is told to and adds a line of its own to every page.
+class LoggingPagesPE : public ZaPdfExportPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaSmartPtr<ZaGiDefaultContext> createPageGiContext(ZaRxObject*) override { return {}; }
+  void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>& drawables) override {
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(10, 150, 0), ZaGePoint3d(150, 150, 0)), kZaRxObjAttach);
+    line->setLineWeight(ZaDb::kLnWt100);
+    drawables.push_back(ZaSmartPtr<ZaGiDrawable>(line.get()));
+  }
+  void setupLayoutDevice(ZaGsDevice* device) override { log += device ? "setup " : "no device "; }
+  bool onBeginPage(ZaRxObject*, const PDFExportParams&, std::uint32_t page) override {
+    log += "begin " + std::to_string(page) + " ";
+    return page != skipped;
+  }
+  void onEndPage(ZaRxObject*, const PDFExportParams&, std::uint32_t page) override {
+    log += "end " + std::to_string(page) + " ";
+  }
+  std::string log;
+  std::uint32_t skipped = 99;
+};
+
+/// A geographic location for every view: WGS 84, a drawing unit a
+/// thousandth of a degree east and north of 8 E, 47 N.
+class FakeGeoData : public ZaDbBaseGeoDataExportPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaResult getGeoDataParams(const ZaRxObject*, ZaString& wkt, int& projected, int& epsg) override {
+    wkt = ZaString(L"GEOGCS[\"WGS 84\"]");
+    projected = 0;
+    epsg = 4326;
+    return eOk;
+  }
+  ZaResult getGeoExtents(const ZaRxObject*, ZaArray<ZaGePoint2d>& geographic, ZaArray<ZaGePoint2d>& model) override {
+    for (unsigned i = 0; i < model.length(); ++i)
+      geographic.append(ZaGePoint2d(8 + model[i].x / 1000, 47 + model[i].y / 1000));
+    return eOk;
+  }
+};
+
+/// The drawing database's extension, with that location.
+class GeoDatabasePE : public ZaDbDatabasePE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaRxObjectPtr getGeoData(ZaRxObject*, ZaGsDevice*, ZaGsView*) const override { return ZaRxObjectPtr(&geo); }
+  mutable FakeGeoData geo;
+};
+
+/// One hyperlink for every line: an address with a space, or with an empty
+/// address a link to the layout its sub-location names.
+class LineLinks : public ZaDbHyperlinkCollection {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void addHead(const ZaString&, const ZaString&, const ZaString&) override {}
+  void addTail(const ZaString&, const ZaString&, const ZaString&) override {}
+  void addAt(std::int32_t, const ZaString&, const ZaString&, const ZaString&) override {}
+  void removeHead() override {}
+  void removeTail() override {}
+  void removeAt(std::int32_t) override {}
+  std::int32_t count() const override { return 1; }
+  ZaDbHyperlink* item(std::int32_t) const override { return const_cast<ZaDbHyperlinkImpl*>(&link); }
+  ZaDbHyperlinkImpl link;
+};
+
+class LineLinksPE : public ZaDbEntityHyperlinkPE {
+ public:
+  void addRef() override {}
+  void release() override {}
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const ZaRxObject*, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollectionEx(const ZaRxObject*, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  ZaSmartPtr<ZaDbHyperlinkCollection> getHyperlinkCollection(const IdArray*&, bool, bool) override {
+    return ZaSmartPtr<ZaDbHyperlinkCollection>(&links);
+  }
+  void setHyperlinkCollection(const ZaRxObject*, ZaDbHyperlinkCollection*) override {}
+  std::uint32_t getHyperlinkCount(const ZaRxObject*, bool) override { return 1; }
+  std::uint32_t getHyperlinkCount(const IdArray*&, bool) override { return 1; }
+  bool hasHyperlink(const ZaRxObject*, bool) override { return true; }
+  bool hasHyperlink(const IdArray*&, bool) override { return true; }
+  LineLinks links;
+};
+
+/// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
+class PdfExportFixture : public ::testing::Test {
+ protected:
+  PdfExportFixture() {
+    zarxInitStaticModuleMap(exportModules());
+    zaInitialize(&system);
+    // The dictionary classes that the core module does not register yet.
+    if (!ZaDbDictionary::desc()) ZaDbDictionary::rxInit();
+    if (!ZaDbDictionaryWithDefault::desc()) ZaDbDictionaryWithDefault::rxInit();
+    if (!ZaDbPlaceHolder::desc()) ZaDbPlaceHolder::rxInit();
+    if (!ZaDbXrecord::desc()) ZaDbXrecord::rxInit();
+    module = zarxDynamicLinker()->loadApp(kPdfExportModuleName, false);
+    exporter = static_cast<PdfExportModule*>(module.get())->create();
+    drawing = std::make_unique<Drawing>(host);
+    fs::create_directories(dir);
+  }
+  ~PdfExportFixture() override {
+    exporter = ZaPdfExportPtr();
+    module = ZaRxModulePtr();
+    drawing.reset();
+    zaUninitialize();
+    if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
+  }
+  ToolRun run(const std::string& command) {
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
+    ToolRun r{std::system(line.c_str()), "", ""};
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+  /// Exports by the layouts' own page setups (no zoom to extents).
+  std::uint32_t exportTo(const std::string& name, PDFExportParams& params) {
+    params.database = drawing->db.get();
+    params.flags &= ~std::uint32_t(kZoomToExtentsMode);
+    params.outputFile = (dir / name).string();
+    return exporter->exportPdf(params);
+  }
+  std::vector<std::string> filesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+  /// The pixel at a place of a page rendered at 72 dpi (a pixel a point),
+  /// in millimetres from the lower left corner of a page `pageHeight` points high.
+  static long pixelAtMm(const std::string& ppm, double xMm, double yMm, int pageHeight) {
+    return pixelAt(ppm, int(xMm * 72 / 25.4), int(pageHeight - yMm * 72 / 25.4));
+  }
+
+  ZaStaticRxObject<RxSystemServicesImpl> system;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  ZaRxModulePtr module;
+  ZaPdfExportPtr exporter;
+  std::unique_ptr<Drawing> drawing;
+  fs::path dir = fs::temp_directory_path() / ("pdf_export_" + std::to_string(getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
 
 // Catches wrong codes for the failures the entry owns and wrong messages.
 TEST_F(PdfExportFixture, ErrorCodesAndMessages) {
@@ -286,6 +339,8 @@ TEST_F(PdfExportFixture, ErrorCodesAndMessages) {
 TEST_F(PdfExportFixture, TwoLayoutsGiveTwoPagesOfTheirPaperSizes) {
   PDFExportParams params;
   params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  append<ZaDbLine>(drawing->landscapeBlock, 1, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(400, 10, 0));
   ASSERT_EQ(exportTo("two.pdf", params), 0u);
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"two.pdf"});
   if (!have("pdfinfo") || !have("qpdf") || !have("mutool"))
@@ -306,10 +361,23 @@ TEST_F(PdfExportFixture, TwoLayoutsGiveTwoPagesOfTheirPaperSizes) {
 
 // Catches geometry in the wrong place, curves drawn as the wrong shape and
 // wrong colours: pixels of a 72 dpi rendering (a pixel a point, rows from
-// the top of the 842-point page) at points computed from the millimetres.
+// the top of the 842-point page) at points computed from the millimetres of
+// paper space, which start at the printable corner (7.5, 20).
 TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
   if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbLine>(paper, 7, ZaDbObjectId(), ZaGePoint3d(20, 230, 0), ZaGePoint3d(180, 230, 0));
+  append<ZaDbCircle>(paper, 1, ZaDbObjectId(), ZaGePoint3d(50, 130, 0), ZaGeVector3d::kZAxis, 30.0);
+  append<ZaDbArc>(paper, 5, ZaDbObjectId(), ZaGePoint3d(140, 130, 0), ZaGeVector3d::kZAxis, 30.0, 0.0,
+                  3.141592653589793);
+  ZaSmartPtr<ZaDbPolyline> polyline(new ZaDbPolyline, kZaRxObjAttach);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(10, 30), ZaGePoint2d(90, 30), ZaGePoint2d(90, 60)})
+    polyline->addVertexAt(polyline->numVerts(), p);
+  polyline->setColorIndex(3);
+  polyline->setLineWeight(ZaDb::kLnWt100);
+  openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(polyline.get());
   PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
   ASSERT_EQ(exportTo("geometry.pdf", params), 0u);
   ToolRun render = run("pdftoppm -r 72 -singlefile geometry.pdf rendered");
   ASSERT_EQ(render.status, 0);
@@ -320,75 +388,90 @@ TEST_F(PdfExportFixture, GeometryLandsAtComputedCoordinates) {
     double xMm, yMm;
     long rgb;
   };
-  const Probe probes[] = {{"black line", 100, 250, 0x000000},      {"red circle, right", 90, 150, 0xFF0000},
-                          {"red circle, top", 60, 180, 0xFF0000},  {"inside the circle", 60, 150, 0xFFFFFF},
-                          {"blue arc, top", 150, 180, 0x0000FF},   {"below the arc", 150, 120, 0xFFFFFF},
-                          {"green polyline", 60, 50, 0x00FF00},    {"green polyline, up", 100, 65, 0x00FF00},
-                          {"blank paper", 180, 20, 0xFFFFFF},      {"filled shell", 155, 70, 0xFF00FF},
-                          {"hole of the shell", 170, 70, 0xFFFFFF}};
+  const Probe probes[] = {{"black line", 107.5, 250, 0x000000},    {"red circle, right", 87.5, 150, 0xFF0000},
+                          {"red circle, top", 57.5, 180, 0xFF0000}, {"inside the circle", 57.5, 150, 0xFFFFFF},
+                          {"blue arc, top", 147.5, 180, 0x0000FF},  {"below the arc", 147.5, 120, 0xFFFFFF},
+                          {"green polyline", 57.5, 50, 0x00FF00},   {"green polyline, up", 97.5, 65, 0x00FF00},
+                          {"blank paper", 180, 20, 0xFFFFFF}};
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.what);
-    const long got = pixelAt(ppm, int(p.xMm * 72 / 25.4), int(842 - p.yMm * 72 / 25.4));
+    const long got = pixelAtMm(ppm, p.xMm, p.yMm, 842);
     ASSERT_GE(got, 0);
     for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (p.rgb >> shift) & 0xFF, 40) << std::hex << got;
   }
 }
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-// Catches text that is not extractable or not drawn in a Type 0 font, and a
-// collection face chosen by family embedded as the whole collection or as
-// another face (its glyphs, widths and name would then be face 0's).
-TEST_F(PdfExportFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
-  if (!fs::exists(kDejaVuSans) || !fs::exists(kCollection)) GTEST_SKIP() << "DejaVu Sans or WenQuanYi missing";
-  if (!have("pdftotext") || !have("pdffonts") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
-  FontEngine fonts;
-  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
-  ZaSmartPtr<ZaTrueTypeFont> mono = fonts.open(kCollection, L"WenQuanYi Micro Hei Mono");
-  ASSERT_FALSE(latin.isNull());
-  ASSERT_FALSE(mono.isNull());
-  drawing.latin.style.setFontObjects(latin.get(), nullptr);
-  drawing.face.style.setFontObjects(mono.get(), nullptr);
-  PDFExportParams params;
-  params.flags |= kEmbededTTF | kEmbededOptimizedTTF;
-  ASSERT_EQ(exportTo("text.pdf", params), 0u);
-  ToolRun text = run("pdftotext text.pdf -");
-  ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("Mono \xE4\xB8\xAD"), std::string::npos) << text.out;
-  ToolRun list = run("pdffonts text.pdf");
-  ASSERT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.err, "");
-  EXPECT_NE(list.out.find("DejaVuSans"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("WenQuanYiMicroHeiMono"), std::string::npos) << list.out;
-  ToolRun check = run("qpdf --check text.pdf");
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  // No embedded program is a collection.
-  ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
-  EXPECT_EQ(programs.out, "0\n");
+// Catches a plot scale that is not honoured, or an origin or centring that
+// is: a 100 mm line of model space plotted at 1:2 is 50 mm long on the page
+// (a 254 dpi rendering has 10 pixels a millimetre), centred or at the plot
+// origin from the printable corner (7.5, 20) as the page setup says.
+TEST_F(PdfExportFixture, PlotScaleCentringAndOrigin) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(100, 0, 0));
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 40, 0), ZaGePoint3d(0, 40, 0));
+  struct Row {
+    const char* what;
+    bool centred;
+    double originX, originY;
+    double leftMm, bottomMm;  // where the line starts on the page
+  };
+  // The window is the extents (0, 0)-(100, 40), 50 x 20 mm at 1:2; the
+  // printable area is 195 x 257 mm from (7.5, 20).
+  const Row rows[] = {{"at the printable corner", false, 0, 0, 7.5, 20},
+                      {"at the plot origin", false, 30, 40, 37.5, 60},
+                      {"centred", true, 0, 0, 7.5 + (195 - 50) / 2.0, 20 + (257 - 20) / 2.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto model = drawing->layoutOf(drawing->db->modelSpaceId());
+    drawing->validator->setStdScaleType(model.get(), ZaDbPlotSettings::k1_2);
+    drawing->validator->setPlotCentered(model.get(), r.centred);
+    drawing->validator->setPlotOrigin(model.get(), r.originX, r.originY);
+    model.release();
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Model")};
+    ASSERT_EQ(exportTo("scale.pdf", params), 0u);
+    ASSERT_EQ(run("pdftoppm -r 254 -gray -singlefile scale.pdf scale").status, 0);
+    const std::string pgm = slurp(dir / "scale.pgm");
+    std::istringstream in(pgm);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    const std::size_t data = std::size_t(in.tellg()) + 1;
+    const int row = int(h - r.bottomMm * 10);
+    int first = -1, last = -1;
+    for (int y = row - 6; y <= row + 6 && first < 0; ++y)
+      for (int x = 0; x < w; ++x)
+        if (static_cast<unsigned char>(pgm[data + std::size_t(y) * w + x]) < 128) last = x, first = first < 0 ? x : first;
+    ASSERT_GE(first, 0) << "no line near row " << row;
+    EXPECT_NEAR(last - first, 500, 14);  // 50 mm, and the 1 mm pen's round caps
+    EXPECT_NEAR(first, r.leftMm * 10, 8);
+  }
 }
 
 // Catches pages PDF 1.x cannot hold written anyway, or refused for PDF 2.0:
 // 6000 mm is about 17008 points, beyond the 14400 of PDF 1.x.
 TEST_F(PdfExportFixture, LongPaperNeedsPdf20) {
+  auto zoomed = [&](const char* name, std::int32_t version, double height) {
+    PDFExportParams params;
+    params.version = version;
+    params.layouts = {ZaString(L"Portrait")};
+    params.pageParams = {PdfPageParams{300, height, 0, 0, 0, 0}};
+    params.database = drawing->db.get();
+    params.flags |= kZoomToExtentsMode;
+    params.outputFile = (dir / name).string();
+    return exporter->exportPdf(params);
+  };
   struct Row {
     std::int32_t version;
     std::uint32_t code;
   };
   for (const Row& r : {Row{17, kInvalidPageParams}, Row{20, 0}}) {
     SCOPED_TRACE(r.version);
-    PDFExportParams params;
-    params.version = r.version;
-    params.layouts = {ZaString(L"Long")};
-    EXPECT_EQ(exportTo("long.pdf", params), r.code);
+    EXPECT_EQ(zoomed("long.pdf", r.version, 6000), r.code);
     EXPECT_EQ(fs::exists(dir / "long.pdf"), r.code == 0);
   }
   // 5080 mm is exactly 14400 points: the largest page PDF 1.x holds.
-  PDFExportParams limit;
-  limit.version = 17;
-  limit.layouts = {ZaString(L"Limit")};
-  EXPECT_EQ(exportTo("limit.pdf", limit), 0u);
+  EXPECT_EQ(zoomed("limit.pdf", 17, 5080), 0u);
   if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
   ToolRun check = run("qpdf --check long.pdf");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -396,87 +479,45 @@ TEST_F(PdfExportFixture, LongPaperNeedsPdf20) {
 }
 
 // Catches a quarter-turned plot drawn upright or on upright paper: A4 turned
-// across is 842 x 595 points, and the drawing's point (x, y) lands at
-// (297 - y, x) millimetres on the page.
+// across is 842 x 595 points, and the paper-space point (x, y) lands at
+// (297 - 20 - y, 7.5 + x) millimetres on the page.
 TEST_F(PdfExportFixture, QuarterTurnedPlotTurnsPaperAndDrawing) {
   if (!have("pdfinfo") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 10, 0), ZaGePoint3d(190, 10, 0));
+  auto layout = drawing->layoutOf(drawing->portraitBlock);
+  drawing->validator->setPlotRotation(layout.get(), ZaDbPlotSettings::k90degrees);
+  layout.release();
   PDFExportParams params;
-  params.layouts = {ZaString(L"Turned")};
+  params.layouts = {ZaString(L"Portrait")};
   ASSERT_EQ(exportTo("turned.pdf", params), 0u);
   ToolRun info = run("pdfinfo turned.pdf");
   EXPECT_NE(info.out.find("Page size:       842 x 595 pts"), std::string::npos) << info.out;
   ToolRun render = run("pdftoppm -r 72 -singlefile turned.pdf turned");
   ASSERT_EQ(render.status, 0);
   const std::string ppm = slurp(dir / "turned.ppm");
-  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(595 - yMm * 72 / 25.4)); };
-  EXPECT_LT(at(287, 100) & 0xFF, 100) << "the turned line";
-  EXPECT_EQ(at(100, 10), 0xFFFFFF) << "where the unturned line would be";
+  EXPECT_LT(pixelAtMm(ppm, 267, 107.5, 595) & 0xFF, 100) << "the turned line";
+  EXPECT_EQ(pixelAtMm(ppm, 107.5, 30, 595), 0xFFFFFF) << "where the unturned line would be";
 }
 
-// Catches shape-font text that is not real text or lands in the wrong
-// place: Type 3 glyphs extractable through their ToUnicode map, the stem of
-// the first "L" (10 mm high at 120 mm) drawn where the text starts.
-TEST_F(PdfExportFixture, ShapeFontTextAsType3Glyphs) {
-  if (!have("pdftotext") || !have("pdffonts") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
-  ScopedRxClass<ZaShxFont> shxClass;
-  // L: up 10 with the pen up, down 10 and right 6 with it down, then right 4.
-  // I: up 10, back down with the pen up, right 4.
-  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
-                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
-  ASSERT_FALSE(shx.isNull());
-  drawing.shapes.style.setFontObjects(shx.get(), nullptr);
-  drawing.shapes.style.setShxFont(true);
-  PDFExportParams params;
-  ASSERT_EQ(exportTo("shapes.pdf", params), 0u);
-  ToolRun text = run("pdftotext shapes.pdf -");
-  ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("LIL"), std::string::npos) << text.out;
-  ToolRun list = run("pdffonts shapes.pdf");
-  EXPECT_NE(list.out.find("Type 3"), std::string::npos) << list.out;
-  ToolRun check = run("qpdf --check shapes.pdf");
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  ToolRun render = run("pdftoppm -r 72 -singlefile shapes.pdf shapes");
-  ASSERT_EQ(render.status, 0);
-  EXPECT_EQ(render.err, "");
-  const std::string ppm = slurp(dir / "shapes.ppm");
-  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
-  EXPECT_LT(at(120, 205) & 0xFF, 100) << "stem of the L";
-  EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
-}
-
-// Catches a measure that reports lengths in other units than the drawing's:
-// a millimetre of the drawing is 72 / 25.4 points on the page.
-TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
-  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
-  PDFExportParams params;
-  params.flags |= kMeasuring;
-  ASSERT_EQ(exportTo("measure.pdf", params), 0u);
-  ToolRun check = run("qpdf --check measure.pdf");
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  ToolRun json = run(
-      "qpdf --json=2 --json-key=pages measure.pdf > pages.json && qpdf --json=2 --json-key=qpdf measure.pdf | "
-      "python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
-      "m=[v['value'] for v in o.values() if isinstance(v.get('value'),dict) and v['value'].get('/Subtype')=='/RL']; "
-      "print(len(m), round(m[0]['/X'][0]['/C'], 6), m[0]['/D'][0]['/C'])\"");
-  ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out, "1 0.352778 1.0\n");
-}
-
-// Catches layer names that break the file or decode differently: each name
-// becomes one optional-content group whose decoded name is the layer's.
+// Catches layer names that break the file or decode differently, and the
+// layer-name map not applied: each name becomes one optional-content group
+// whose decoded name is the layer's, or the one the map gives it ("0" and
+// "Walls", whose new name holds a backslash no layer name may hold).
 TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
   if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
-  const std::vector<std::wstring> names = {L"Walls", L"a(b", L"c)d\\", L"\u5C42", L"\u010D"};
-  drawing.layerNames.clear();
-  Shape* shapes[] = {&drawing.line, &drawing.circle, &drawing.arc, &drawing.polyline, &drawing.landscapeLine};
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    drawing.layerNames[layerStub(0x100 + i)] = ZaString(names[i].c_str());
-    shapes[i]->layerId = layerStub(0x100 + i);
+  const std::vector<std::wstring> names = {L"Walls", L"a(b", L"c)d", L"\u5C42", L"\u010D"};
+  double y = 10;
+  for (const std::wstring& name : names) {
+    append<ZaDbLine>(drawing->portraitBlock, 7, drawing->addLayer(name.c_str()), ZaGePoint3d(10, y, 0),
+                     ZaGePoint3d(100, y, 0));
+    y += 10;
   }
-  drawing.polyline.points.push_back({20, 20, 0});
+  append<ZaDbLine>(drawing->landscapeBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
   PDFExportParams params;
   params.flags |= kEnableLayers;
   params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  params.layerNames[ZaString(L"0")] = ZaString(L"Default");
+  params.layerNames[ZaString(L"Walls")] = ZaString(L"e)f\\");
   ASSERT_EQ(exportTo("layers.pdf", params), 0u);
   ToolRun check = run("qpdf --check layers.pdf");
   EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -490,9 +531,280 @@ TEST_F(PdfExportFixture, LayersBecomeOptionalContentGroupsNamedAfterThem) {
   std::istringstream lines(json.out);
   for (std::string l; std::getline(lines, l);) got.push_back(l);
   std::sort(got.begin(), got.end());
-  std::vector<std::string> want = {"Walls", "a(b", "c)d\\", "\xE5\xB1\x82", "\xC4\x8D"};
+  std::vector<std::string> want = {"e)f\\", "a(b", "c)d", "\xE5\xB1\x82", "\xC4\x8D", "Default"};
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+// Catches a viewport clipped to the chords of its clip polyline instead of
+// its arcs, or not clipped at all: the viewport shows model space at 1:1
+// around (100, 100) through a clip outline whose top edge is a half circle
+// over (60, 120)-(140, 120). A model line at y = 150 shows where the arc
+// covers it (|x - 100| < 26.5) and nowhere else; paper space starts at the
+// printable corner (7.5, 20) of the page.
+TEST_F(PdfExportFixture, ViewportClippedToTheArcsOfItsOutline) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 150, 0), ZaGePoint3d(200, 150, 0));
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbViewport>(paper, 7, ZaDbObjectId());  // the sheet's own viewport
+  ZaSmartPtr<ZaDbPolyline> outline(new ZaDbPolyline, kZaRxObjAttach);
+  outline->addVertexAt(0, ZaGePoint2d(60, 60));
+  outline->addVertexAt(1, ZaGePoint2d(140, 60));
+  outline->addVertexAt(2, ZaGePoint2d(140, 120), 1.0);
+  outline->addVertexAt(3, ZaGePoint2d(60, 120));
+  outline->setClosed(true);
+  const ZaDbObjectId outlineId = openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(outline.get());
+  auto vp = openFor<ZaDbViewport>(append<ZaDbViewport>(paper, 7, ZaDbObjectId()));
+  vp->setCenterPoint(ZaGePoint3d(100, 110, 0));
+  vp->setWidth(100);
+  vp->setHeight(120);
+  vp->setViewCenter(ZaGePoint2d(100, 110));
+  vp->setViewHeight(120);
+  vp->setOn();
+  vp->setNonRectClipEntityId(outlineId);
+  vp->setNonRectClipOn();
+  vp.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("clip.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile clip.pdf clip").status, 0);
+  const std::string ppm = slurp(dir / "clip.ppm");
+  struct Probe {
+    const char* what;
+    double x;
+    bool ink;
+  };
+  for (const Probe& p : {Probe{"under the top of the arc", 100, true}, Probe{"under the arc, off centre", 120, true},
+                         Probe{"beside the arc, inside the chord box", 70, false},
+                         Probe{"outside the viewport", 30, false}}) {
+    SCOPED_TRACE(p.what);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + p.x, 20 + 150, 842) != 0xFFFFFF, p.ink);
+  }
+}
+
+// Catches outline entries missing, on the wrong page, under wrong titles or
+// with titles that break the file: one entry per page going to that page,
+// the caller's titles (escaped, also as page labels "[n] title") or the
+// layout's name for a single layout.
+TEST_F(PdfExportFixture, BookmarksOnePerPage) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  struct Row {
+    std::vector<ZaString> layouts, titles;
+    std::string outline;  // title and page number of each entry
+  };
+  const Row rows[] = {{{ZaString(L"Portrait"), ZaString(L"Landscape")},
+                       {ZaString(L"Plan (A)"), ZaString(L"Section \\ B")},
+                       "Plan (A) 0\nSection \\ B 1\n0 [1] Plan (A)\n1 [2] Section \\ B\n"},
+                      {{ZaString(L"Landscape")}, {}, "Landscape 0\n"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.outline);
+    PDFExportParams params;
+    params.layouts = r.layouts;
+    params.bookmarkTitles = r.titles;
+    params.createBookmarks = true;
+    ASSERT_EQ(exportTo("outline.pdf", params), 0u);
+    ToolRun check = run("qpdf --check outline.pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=outlines --json-key=pagelabels outline.pdf | python3 -c \"import json,sys; "
+        "d=json.load(sys.stdin); [print(o['title'], o['destpageposfrom1'] - 1) for o in d['outlines']]; "
+        "[print(l['index'], l['label']['/P'][2:]) for l in d['pagelabels']]\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, r.outline);
+  }
+}
+
+// Catches passwords ignored, the wrong security handler for the version,
+// permissions not passed on and linearization not done: qpdf reports the
+// handler revision and the switches; the file opens with its password only.
+TEST_F(PdfExportFixture, PasswordsEncryptAndFlagLinearizes) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  struct Row {
+    std::int32_t version;
+    const char* revision;  // as qpdf --show-encryption reports it
+  };
+  for (const Row& r : {Row{17, "R = 6"}, Row{16, "R = 4"}, Row{14, "R = 3"}}) {
+    SCOPED_TRACE(r.version);
+    PDFExportParams params;
+    params.version = r.version;
+    params.layouts = {ZaString(L"Portrait")};
+    params.userPassword = ZaString(L"s\u00E9same");
+    params.ownerPassword = ZaString(L"owner");
+    params.accessPermissions = 0x21;  // extract, print at full quality
+    ASSERT_EQ(exportTo("locked.pdf", params), 0u);
+    EXPECT_NE(run("qpdf --check locked.pdf").status, 0) << "opens without its password";
+    ToolRun shown = run("qpdf --password=owner --show-encryption locked.pdf");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find(r.revision), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("extract for any purpose: allowed"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("modify other: not allowed"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("print high resolution: allowed"), std::string::npos) << shown.out;
+  }
+  PDFExportParams linear;
+  linear.layouts = {ZaString(L"Portrait")};
+  linear.flags |= kLinearized;
+  ASSERT_EQ(exportTo("linear.pdf", linear), 0u);
+  ToolRun check = run("qpdf --check-linearization linear.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(run("qpdf --show-encryption linear.pdf").out, "File is not encrypted\n");
+}
+
+// Catches watermarks missing, on the wrong pages, not shared or not seen:
+// a text watermark for every page and one for the second page only become
+// watermark annotations; two of opacity 30 share one graphics state with
+// "CA" 0.3; the opaque one for the second page darkens the page centre.
+TEST_F(PdfExportFixture, TextWatermarksAsAnnotations) {
+  if (!fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans missing";
+  if (!have("qpdf") || !have("python3") || !have("pdftoppm")) GTEST_SKIP() << "qpdf, python3 or poppler missing";
+  Watermark every;
+  every.text = ZaString(L"DRAFT");
+  every.fontName = ZaString(L"DejaVu Sans");
+  every.opacity = 30;
+  every.position = 3;  // top left
+  Watermark second = every;
+  second.pageIndex = 1;
+  second.opacity = 100;
+  second.position = 0;  // centre
+  second.fontSize = 200;
+  second.text = ZaString(L"\u2588\u2588");  // full blocks: solid ink
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+  params.watermarks = {every, second};
+  ASSERT_EQ(exportTo("marked.pdf", params), 0u);
+  ToolRun check = run("qpdf --check marked.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf marked.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+      "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "print([[v(a).get('/Subtype') for a in v(p['object']).get('/Annots', [])] for p in d['pages']]); "
+      "print(sorted(str(x['value'].get('/CA')) for x in o.values() if isinstance(x.get('value'), dict) and "
+      "x['value'].get('/Type') == '/ExtGState'))\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[['/Watermark'], ['/Watermark', '/Watermark']]\n['0.3']\n");
+  ASSERT_EQ(run("pdftoppm -r 72 -f 2 -l 2 -singlefile marked.pdf second").status, 0);
+  const std::string ppm = slurp(dir / "second.ppm");
+  EXPECT_LT(pixelAt(ppm, 595, 421) & 0xFF, 100) << "the centre of the A3 page";
+  ASSERT_EQ(run("pdftoppm -r 72 -f 1 -l 1 -singlefile marked.pdf first").status, 0);
+  EXPECT_EQ(pixelAt(slurp(dir / "first.ppm"), 297, 421), 0xFFFFFF) << "the centre of the first page";
+}
+
+// Catches a host's extension not asked, a page it declines drawn anyway, a
+// page it was told of left without its end, and its drawables not drawn:
+// pages 0 and 2 are drawn with the host's line, page 1 is declined. Model
+// space spans (0, 0)-(200, 200) and is plotted at 1:1 from the printable
+// corner (7.5, 20).
+TEST_F(PdfExportFixture, PageProcessingExtensionTakesPart) {
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(200, 200, 0));
+  LoggingPagesPE pe;
+  pe.skipped = 1;
+  ZaPdfExport::desc()->addX(ZaPdfExportPE::desc(), &pe);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model"), ZaString(L"Landscape"), ZaString(L"Model")};
+  params.stopOnLayoutError = false;
+  const std::uint32_t code = exportTo("hosted.pdf", params);
+  ZaPdfExport::desc()->delX(ZaPdfExportPE::desc());
+  ASSERT_EQ(code, 0u);
+  EXPECT_EQ(pe.log, "begin 0 setup end 0 begin 1 end 1 begin 2 setup end 2 ");
+  params.stopOnLayoutError = true;
+  ZaPdfExport::desc()->addX(ZaPdfExportPE::desc(), &pe);
+  EXPECT_EQ(exportTo("declined.pdf", params), std::uint32_t(kInvalidPageParamsFromLayout));
+  ZaPdfExport::desc()->delX(ZaPdfExportPE::desc());
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_EQ(run("pdftoppm -r 72 -f 3 -l 3 -singlefile hosted.pdf third").status, 0);
+  EXPECT_LT(pixelAt(slurp(dir / "third.ppm"), int(87.5 * 72 / 25.4), int(842 - 170 * 72 / 25.4)) & 0xFF, 100)
+      << "the host's line at (80, 150) of model space";
+}
+
+// Catches geographic measures missing, in the wrong order or not normalised:
+// the model page (extents (0, 0)-(200, 200) at 1:1 from the printable
+// corner) gets one "GEO" measure with the coordinate system, the corners'
+// latitudes before longitudes, page points normalised to 0 and 1, PDF 2.0.
+TEST_F(PdfExportFixture, GeospatialMeasuresForLocatedViews) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(200, 200, 0));
+  GeoDatabasePE located;
+  ZaRxObjectPtr original = ZaDbDatabase::desc()->getX(ZaDbBaseDatabasePE::desc());
+  ZaDbDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), &located);
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model")};
+  params.flags |= kMeasuring;
+  params.measuringMode = 1;
+  const std::uint32_t code = exportTo("geo.pdf", params);
+  ZaDbDatabase::desc()->addX(ZaDbBaseDatabasePE::desc(), original.get());
+  ASSERT_EQ(code, 0u);
+  ToolRun check = run("qpdf --check geo.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("PDF Version: 2.0"), std::string::npos) << check.out;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=qpdf geo.pdf | python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "m=[v['value'] for v in o.values() if isinstance(v.get('value'),dict) and v['value'].get('/Subtype')=='/GEO']; "
+      "print(len(m), m[0]['/GCS']['/Type'], m[0]['/GCS']['/EPSG'], [round(x, 4) for x in m[0]['/GPTS'][:4]], "
+      "[round(x, 4) for x in m[0]['/LPTS']])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  // The view spans the window (0, 0)-(200, 200) grown to whole device units.
+  EXPECT_EQ(json.out, "1 /GEOGCS 4326 [47.0, 8.0, 47.2, 8.0] [0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0]\n");
+}
+
+// Catches hyperlinks dropped, written as addresses readers refuse, placed
+// away from their entity or going to the wrong page: a line from (20, 30)
+// to (120, 30) of paper space (page (27.5, 50)-(127.5, 50) mm) gets a link
+// over it, to the encoded address or to the page of the named layout.
+TEST_F(PdfExportFixture, HyperlinksBecomeLinkAnnotations) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* subLocation;
+    std::string action;
+  };
+  const Row rows[] = {{L"https://example.com/a b\u00E9", L"", "/URI https://example.com/a%20b%C3%A9"},
+                      {L"C:\\plans\\site.dwg", L"", "/URI file:///C:/plans/site.dwg"},
+                      {L"", L"Landscape", "/GoTo 2"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.action);
+    LineLinksPE pe;
+    pe.links.link.setName(ZaString(r.name));
+    pe.links.link.setSubLocation(ZaString(r.subLocation));
+    ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+    params.flags |= kExportHyperLinks;
+    const std::uint32_t code = exportTo("links.pdf", params);
+    ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(run("qpdf --check links.pdf").status, 0);
+    ToolRun json = run(
+        "qpdf --json=2 --json-key=pages --json-key=qpdf links.pdf | python3 -c \"import json,sys; d=json.load(sys.stdin); "
+        "o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; pages=[p['object'] for p in d['pages']]; "
+        "a=[v(x) for x in v(pages[0]).get('/Annots', [])]; s=a[0]['/A']; "
+        "print(len(a), a[0]['/Subtype'], s['/S'], s['/URI'][2:] if '/URI' in s else pages.index(s['/D'][0]) + 1); "
+        "print(*[round(x * 25.4 / 72) for x in a[0]['/Rect']])\"");
+    ASSERT_EQ(json.status, 0) << json.err;
+    // The line's extents on the page in whole points (77, 141, 362, 142),
+    // as millimetres rounded.
+    EXPECT_EQ(json.out, "1 /Link " + r.action + "\n27 50 128 50\n");
+  }
+}
+
+// Catches a measure that reports lengths in other units than the drawing's:
+// a millimetre of the drawing is 72 / 25.4 points on the page.
+TEST_F(PdfExportFixture, MeasuringViewportInDrawingUnits) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  PDFExportParams params;
+  params.flags |= kMeasuring;
+  params.layouts = {ZaString(L"Portrait")};
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  ASSERT_EQ(exportTo("measure.pdf", params), 0u);
+  ToolRun check = run("qpdf --check measure.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages measure.pdf > pages.json && qpdf --json=2 --json-key=qpdf measure.pdf | "
+      "python3 -c \"import json,sys; o=json.load(sys.stdin)['qpdf'][1]; "
+      "m=[v['value'] for v in o.values() if isinstance(v.get('value'),dict) and v['value'].get('/Subtype')=='/RL']; "
+      "print(len(m), round(m[0]['/X'][0]['/C'], 6), m[0]['/D'][0]['/C'])\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "1 0.352778 1.0\n");
 }
 
 // Catches a failed export that leaves a partial or stale file under the
@@ -503,6 +815,7 @@ TEST_F(PdfExportFixture, FailedExportLeavesNoFile) {
   EXPECT_EQ(exportTo("failed.pdf", params), std::uint32_t(kLayoutNotFound));
   EXPECT_TRUE(filesInDir().empty());
   PDFExportParams intoMissingFolder;
+  intoMissingFolder.layouts = {ZaString(L"Portrait")};
   EXPECT_EQ(exportTo("missing/out.pdf", intoMissingFolder), std::uint32_t(kInternalError));
   EXPECT_TRUE(filesInDir().empty());
   PDFExportParams lenient;
@@ -512,6 +825,23 @@ TEST_F(PdfExportFixture, FailedExportLeavesNoFile) {
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"lenient.pdf"});
 }
 
+// Catches an export that changes the drawing or depends on the previous
+// one: the same drawing exported twice gives the same bytes, and the
+// current layout stays what it was.
+TEST_F(PdfExportFixture, ExportLeavesTheDrawingAsItWas) {
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
+  append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(9, 9, 0));
+  const ZaDbObjectId current = drawing->db->currentLayoutId();
+  std::string first;
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Model"), ZaString(L"Landscape"), ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo(name, params), 0u);
+    EXPECT_EQ(drawing->db->currentLayoutId(), current);
+    if (first.empty()) first = slurp(dir / name);
+  }
+  EXPECT_EQ(slurp(dir / "second.pdf"), first);
+}
 // Catches layer names written unescaped: parentheses, backslashes and
 // UTF-16 code units holding those bytes or a carriage return.
 TEST(PdfOCGroupName, EscapedAsLiteralString) {

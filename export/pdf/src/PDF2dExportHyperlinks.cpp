@@ -1,0 +1,109 @@
+// Hyperlinks of the page geometry: link annotations going to an outside
+// address or to the page of a layout of the export.
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "PDF2dExportDevice.h"
+#include "PdfArray.h"
+#include "PdfDocument.h"
+#include "PdfPages.h"
+#include "PdfSimpleObjects.h"
+#include "ZaError.h"
+
+namespace KV_PDF_2D_EXPORT {
+
+namespace pdf_export_hyperlink_detail {
+
+/// An absolute local path ("/..." or a drive letter) as a file URL.
+void encodeFileURL(std::string& url) {
+  const bool drive = url.size() > 2 && std::isalpha(static_cast<unsigned char>(url[0])) && url[1] == ':' &&
+                     url[2] == '/';
+  if (drive) url = "file:///" + url;
+  else if (!url.empty() && url[0] == '/' && url.compare(0, 2, "//") != 0) url = "file://" + url;
+}
+
+/// The UTF-8 bytes of the text.
+std::string utf8(const ZaString& text) {
+  std::string out;
+  for (int i = 0; i < text.getLength(); ++i) {
+    const auto c = std::uint32_t(text.getAt(i));
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+/// The URI form of a hyperlink text: a local path as a file URL, every byte
+/// outside the URI characters percent-encoded; empty for an empty text.
+std::string encodeURL(const ZaString& text) {
+  std::string url = utf8(text);
+  encodeFileURL(url);
+  static const std::string kKept = "-._~:/?#[]@!$&'()*+,;=%";
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : url) {
+    if (std::isalnum(c) && c < 0x80) out += char(c);
+    else if (kKept.find(char(c)) != std::string::npos) out += char(c);
+    else out += '%', out += kDigits[c >> 4], out += kDigits[c & 0xF];
+  }
+  return out;
+}
+
+/// The index of the layout of that name among the export's layouts; -1.
+int layoutIndexOf(const PDFExportParams& params, const ZaString& name) {
+  for (std::size_t i = 0; i < params.layouts.size(); ++i)
+    if (params.layouts[i] == name) return int(i);
+  return -1;
+}
+
+}  // namespace pdf_export_hyperlink_detail
+
+void PDF2dExportGeometry::dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url,
+                                       bool isLayoutLink, int layoutIndex) {
+  using namespace pdf_export_hyperlink_detail;
+  PdfExportParamsHolder& h = holder();
+  KV_PDF::PDFPageDictionary* page = h.currentPage();
+  if (page == nullptr || (std::fabs(maxX - minX) <= 1e-10 && std::fabs(maxY - minY) <= 1e-10)) return;
+  KV_PDF::PDFDocument& doc = h.document();
+  auto action = KV_PDF::PDFDictionary::createObject(doc, false);
+  if (!isLayoutLink) {
+    const std::string uri = encodeURL(url);
+    if (uri.empty()) return;
+    action->AddItem("S", KV_PDF::PDFName::createObject(doc, "URI", false));
+    auto text = KV_PDF::PDFTextString::createObject(doc, ZaAnsiString(uri.c_str()), false);
+    text->m_EscapeChars = true;
+    action->AddItem("URI", text);
+  } else {
+    const int index = layoutIndex >= 0 ? layoutIndex : layoutIndexOf(h.params(), url);
+    auto kids = KV_PDF::PDFSmartPtr<KV_PDF::PDFArray>(doc.Root()->getPages()->Find("Kids"));
+    if (index < 0 || kids.isNull() || std::uint32_t(index) >= kids->length()) return;
+    auto destination = KV_PDF::PDFArray::createObject(doc, false);
+    destination->push_back(kids->getAt(std::uint32_t(index)));
+    destination->push_back(KV_PDF::PDFName::createObject(doc, "Fit", false));
+    action->AddItem("S", KV_PDF::PDFName::createObject(doc, "GoTo", false));
+    action->AddItem("D", destination);
+  }
+  auto link = KV_PDF::PDFDictionary::createObject(doc, true);
+  link->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
+  link->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "Link", false));
+  auto rect = KV_PDF::PDFRectangle::createObject(doc, false);
+  rect->set(std::int32_t(minX), std::int32_t(minY), std::int32_t(std::ceil(maxX)), std::int32_t(std::ceil(maxY)));
+  link->AddItem("Rect", rect);
+  auto border = KV_PDF::PDFArray::createObject(doc, false);
+  for (int i = 0; i < 3; ++i) border->push_back(KV_PDF::PDFInteger::createObject(doc, 0, false));
+  link->AddItem("Border", border);
+  link->AddItem("H", KV_PDF::PDFName::createObject(doc, "I", false));
+  link->AddItem("A", action);
+  page->getAnnots()->push_back(link);
+}
+
+}  // namespace KV_PDF_2D_EXPORT

@@ -1,0 +1,344 @@
+// The PDF page device and its views on their own: drawables given to a view
+// whose camera shows a millimetre of the drawing as one on an A4 page,
+// drawn into a page of a document written to a file; the text paths of the
+// geometry (TrueType fonts of the kernel as Type 0 fonts, shape fonts as
+// Type 3 glyphs) judged by poppler, qpdf and fontTools' readers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FontTestSupport.h"
+#include "GiCommonDraw.h"
+#include "GiContext.h"
+#include "GiDrawable.h"
+#include "GiGeometry.h"
+#include "GiTextStyle.h"
+#include "GiTraits.h"
+#include "PDF2dExportDevice.h"
+#include "PDFType3Optimizer.h"
+#include "PdfArray.h"
+#include "PdfContentStream.h"
+#include "PdfDocument.h"
+#include "PdfExport.h"
+#include "PdfExportParams.h"
+#include "PdfExportParamsHolder.h"
+#include "PdfFontOptimizer.h"
+#include "PdfIStream.h"
+#include "PdfKernelFonts.h"
+#include "PdfPages.h"
+#include "PdfResourceDictionary.h"
+#include "RxTestRuntime.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeVector3d.h"
+#include "fonts/ZaTrueTypeEngine.h"
+#include "fonts/ZaTrueTypeFont.h"
+
+namespace zatest_PdfExportViewTest {
+
+using namespace KV_PDF_2D_EXPORT;
+namespace fs = std::filesystem;
+
+/// A line, circle, arc or polyline in one colour on one layer (millimetres).
+class Shape : public ZaGiDrawable {
+ public:
+  enum Kind { kLine, kCircle, kArc, kPolyline, kShell };
+  Shape(Kind k, std::vector<ZaGePoint3d> pts, std::int16_t aci, ZaDbStub* layer, double radius = 0)
+      : kind(k), points(std::move(pts)), color(aci), layerId(layer), r(radius) {}
+  void addRef() override {}
+  void release() override {}
+  bool isPersistent() const override { return false; }
+  ZaDbStub* id() const override { return nullptr; }
+  void setGsNode(ZaGsCache*) override {}
+  ZaGsCache* gsNode() const override { return nullptr; }
+
+  Kind kind;
+  std::vector<ZaGePoint3d> points;
+  std::int16_t color;
+  ZaDbStub* layerId;
+  double r;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits> t = ZaGiSubEntityTraits::cast(traits);
+    if (t.isNull()) return 0;
+    ZaCmEntityColor c;
+    c.setColorIndex(color);
+    t->setTrueColor(c);
+    t->setLayer(layerId);
+    t->setLineWeight(ZaDb::LineWeight(100));
+    if (kind == kShell) t->setFillType(kZaGiFillAlways);
+    return 0;
+  }
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    ZaGiWorldGeometry& g = wd->geometry();
+    switch (kind) {
+      case kLine:
+      case kPolyline:
+        g.polyline(std::int32_t(points.size()), points.data());
+        break;
+      case kCircle:
+        g.circle(points[0], r, ZaGeVector3d::kZAxis);
+        break;
+      case kArc:
+        g.circularArc(points[0], r, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 3.141592653589793);
+        break;
+      case kShell: {
+        const std::int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+        g.shell(std::int32_t(points.size()), points.data(), 10, faces);
+        break;
+      }
+    }
+    return true;
+  }
+  void subViewportDraw(ZaGiViewportDraw*) const override {}
+};
+
+/// A line of text in a TrueType font; draws nothing without its font.
+class TextShape : public Shape {
+ public:
+  TextShape(ZaGePoint3d at, double height, std::wstring text)
+      : Shape(kLine, {at}, 7, nullptr), message(std::move(text)) {
+    style.setTextSize(height);
+  }
+  ZaGiTextStyle style;
+  std::wstring message;
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override {
+    if (style.getFont() == nullptr) return true;
+    wd->geometry().text(points[0], ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, message.c_str(),
+                        std::int32_t(message.size()), false, &style);
+    return true;
+  }
+};
+
+/// The kernel's TrueType engine and its classes, up for one test.
+struct FontEngine {
+  ScopedRxClass<ZaTrueTypeFontBase> base;
+  ScopedRxClass<ZaTrueTypeFont> font;
+  ScopedRxClass<ZaTrueTypeEngine> engineClass;
+  ScopedRxClass<ZaTrueTypeEngineFT> engineFT;
+  ScopedRxClass<ZaTrueTypeFontFT> fontFT;
+  ZaStaticRxObject<ZaTrueTypeEngineFT> engine;
+  ZaSmartPtr<ZaTrueTypeFont> open(const char* path, const wchar_t* typeface) {
+    ZaTtfDescriptor d;
+    d.setTypeFace(ZaString(typeface));
+    return engine.createFont(ZaString(path), d);
+  }
+};
+
+class PlainContext : public ZaStaticRxObject<ZaGiContext> {
+ public:
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+};
+
+/// Output of one tool run.
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+/// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
+long pixelAt(const std::string& ppm, int x, int y) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  std::size_t data = std::size_t(in.tellg()) + 1;
+  if (magic != "P6" || maxValue != 255 || x < 0 || y < 0 || x >= width || y >= height) return -1;
+  std::size_t at = data + 3 * (std::size_t(y) * width + x);
+  if (at + 2 >= ppm.size()) return -1;
+  return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
+}
+
+/// A document of one A4 page, the page's device with one view, and a
+/// scratch folder.
+class PdfExportViewFixture : public ::testing::Test {
+ protected:
+  // The exporter keeps the geometry interface up, as during an export.
+  PdfExportViewFixture() {
+    module = zarxLoadModuleInternal(kPdfExportModuleName, zarxCreateModuleObject_For_ZaPdfExportModule);
+    exporter = static_cast<PdfExportModule*>(module)->create();
+    fs::create_directories(dir);
+  }
+  ~PdfExportViewFixture() override {
+    exporter = ZaPdfExportPtr();
+    if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
+  }
+  ToolRun run(const std::string& command) {
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
+    ToolRun r{std::system(line.c_str()), "", ""};
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+  /// Draws the drawables on an A4 page (a drawing millimetre a page
+  /// millimetre) and writes the document; false when it cannot be written.
+  bool drawPage(const std::string& name, const std::vector<ZaGiDrawable*>& drawables, std::uint32_t flags) {
+    KV_PDF::PDFDocument doc;
+    KV_PDF::PDFFontOptimizer fonts;
+    KV_PDF::PDFKernelFontProvider provider;
+    PDFType3Optimizer glyphs;
+    PdfExportParamsHolder holder(doc);
+    holder.setFontOptimizer(&fonts);
+    holder.setFontProvider(&provider);
+    holder.setType3Optimizer(&glyphs);
+    PDFExportParams params;
+    params.flags = 0x100 | flags;
+    params.version = 17;
+    params.database = &context;  // any object: the view is given its drawables here
+    params.outputFile = (dir / name).string();
+    if (holder.init(params) != 0) return false;
+    auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
+    auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
+    catalog->AddItem("Pages", root);
+    doc.setRoot(catalog);
+    root->getResources();
+    auto page = KV_PDF::PDFPageDictionary::createObject(doc, true);
+    auto box = KV_PDF::PDFRectangle::createObject(doc, false);
+    box->set(0, 0, 595, 842);
+    page->AddItem("MediaBox", box);
+    page->setResources(KV_PDF::PDFResourceDictionary::createObject(doc, false));
+    auto content = KV_PDF::PDFContentStream::createObject(doc, true);
+    content->cm(72.0 / 600, 0, 0, 72.0 / 600, 0, 0);  // device units to points
+    page->AddItem("Contents", content);
+    root->AddKids(page);
+    holder.setCurrentPage(page.get());
+    holder.setContentCommands(content.get());
+    fonts.clear((flags & kEmbededOptimizedTTF) != 0, (flags & kEmbededTTF) != 0);
+    glyphs.clear();
+    {
+      ZaStaticRxObject<PDF2dExportDevice> device;
+      device.setParams(&holder);
+      device.setUserGiContext(&context);
+      ZaSmartPtr<ZaGsView> view = device.createView();
+      for (ZaGiDrawable* d : drawables) view->add(d, nullptr);
+      // 600 device units an inch: A4 is 4961 x 7016 of them, whole.
+      view->setView(ZaGePoint3d(105, 148.5, 1), ZaGePoint3d(105, 148.5, 0), ZaGeVector3d::kYAxis, 210, 297);
+      view->setViewport(ZaGePoint2d(0, 0), ZaGePoint2d(1, 1));
+      device.onSize(ZaGsDCRect{0, 0, 4961, 7016});
+      device.update();
+      device.eraseAllViews();
+    }
+    fonts.Optimize();
+    glyphs.Optimize();
+    auto out = KV_PDF::PDFSmartPtr<KV_PDF::PDFIStream>(KV_PDF::PDFMemoryStream::createObject());
+    const bool ok = doc.Export(out.get(), KV_PDF::PDFVersion(ZaPDF::PDFFormatVersions(17)));
+    std::string bytes(std::size_t(out->length()), '\0');
+    out->rewind();
+    if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+    doc.clearDictionaries();
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return ok;
+  }
+
+  ScopedRxRuntime runtime;
+  ZaRxModule* module = nullptr;
+  ZaPdfExportPtr exporter;
+  PlainContext context;
+  TextShape latinText{{20, 200, 0}, 10, L"Hello PDF"};
+  TextShape faceText{{20, 100, 0}, 10, L"Mono \u4E2D"};
+  TextShape shapeText{{120, 200, 0}, 10, L"LIL"};
+  fs::path dir = fs::temp_directory_path() / ("pdf_view_" + std::to_string(getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// Catches text that is not extractable or not drawn in a Type 0 font, and a
+// collection face chosen by family embedded as the whole collection or as
+// another face (its glyphs, widths and name would then be face 0's).
+TEST_F(PdfExportViewFixture, TrueTypeTextAsType0FontsFromTheKernelsFonts) {
+  if (!fs::exists(kDejaVuSans) || !fs::exists(kCollection)) GTEST_SKIP() << "DejaVu Sans or WenQuanYi missing";
+  if (!have("pdftotext") || !have("pdffonts") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  FontEngine fonts;
+  ZaSmartPtr<ZaTrueTypeFont> latin = fonts.open(kDejaVuSans, L"");
+  ZaSmartPtr<ZaTrueTypeFont> mono = fonts.open(kCollection, L"WenQuanYi Micro Hei Mono");
+  ASSERT_FALSE(latin.isNull());
+  ASSERT_FALSE(mono.isNull());
+  latinText.style.setFontObjects(latin.get(), nullptr);
+  faceText.style.setFontObjects(mono.get(), nullptr);
+  ASSERT_TRUE(drawPage("text.pdf", {&latinText, &faceText}, kEmbededTTF | kEmbededOptimizedTTF));
+  ToolRun text = run("pdftotext text.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Hello PDF"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Mono \xE4\xB8\xAD"), std::string::npos) << text.out;
+  ToolRun list = run("pdffonts text.pdf");
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.err, "");
+  EXPECT_NE(list.out.find("DejaVuSans"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("WenQuanYiMicroHeiMono"), std::string::npos) << list.out;
+  ToolRun check = run("qpdf --check text.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  // No embedded program is a collection.
+  ToolRun programs = run("qpdf --qdf --object-streams=disable text.pdf plain.pdf && grep -c -a '^ttcf' plain.pdf");
+  EXPECT_EQ(programs.out, "0\n");
+}
+
+// Catches shape-font text that is not real text or lands in the wrong
+// place: Type 3 glyphs extractable through their ToUnicode map, the stem of
+// the first "L" (10 mm high at 120 mm) drawn where the text starts.
+TEST_F(PdfExportViewFixture, ShapeFontTextAsType3Glyphs) {
+  if (!have("pdftotext") || !have("pdffonts") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ScopedRxClass<ZaShxFont> shxClass;
+  // L: up 10 with the pen up, down 10 and right 6 with it down, then right 4.
+  // I: up 10, back down with the pen up, right 4.
+  ZaSmartPtr<ZaShxFont> shx = programFont({{std::uint16_t('L'), {0x02, 0xA4, 0x01, 0xAC, 0x60, 0x02, 0x40, 0x00}},
+                                           {std::uint16_t('I'), {0x01, 0xA4, 0x02, 0xAC, 0x40, 0x00}}});
+  ASSERT_FALSE(shx.isNull());
+  shapeText.style.setFontObjects(shx.get(), nullptr);
+  shapeText.style.setShxFont(true);
+  ASSERT_TRUE(drawPage("shapes.pdf", {&shapeText}, 0));
+  ToolRun text = run("pdftotext shapes.pdf -");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("LIL"), std::string::npos) << text.out;
+  ToolRun list = run("pdffonts shapes.pdf");
+  EXPECT_NE(list.out.find("Type 3"), std::string::npos) << list.out;
+  ToolRun check = run("qpdf --check shapes.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun render = run("pdftoppm -r 72 -singlefile shapes.pdf shapes");
+  ASSERT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
+  const std::string ppm = slurp(dir / "shapes.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_LT(at(120, 205) & 0xFF, 100) << "stem of the L";
+  EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
+}
+
+// Catches shells drawn unfilled, filled over their holes or in the wrong
+// colour: a 40 mm square face with a 20 mm hole, filled magenta.
+TEST_F(PdfExportViewFixture, ShellsFilledEvenOddWithHoles) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  Shape shell{
+      Shape::kShell,
+      {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0}, {160, 80, 0}},
+      6,
+      nullptr};
+  ASSERT_TRUE(drawPage("shell.pdf", {&shell}, 0));
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile shell.pdf shell").status, 0);
+  const std::string ppm = slurp(dir / "shell.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_EQ(at(155, 70), 0xFF00FF) << "the face";
+  EXPECT_EQ(at(170, 70), 0xFFFFFF) << "its hole";
+  EXPECT_EQ(at(195, 70), 0xFFFFFF) << "beside it";
+}
+
+}  // namespace zatest_PdfExportViewTest
