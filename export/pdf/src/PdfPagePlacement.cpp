@@ -55,15 +55,14 @@ bool fits(const ZaDbLayout* layout, bool zoom) {
 }
 
 /// The sheet's printable area as paper-space coordinates: it starts at the
-/// paper image origin, and a unit of paper space is a paper unit; a
-/// quarter-turned sheet lies across the page.
+/// paper image origin, and a unit of paper space is a paper unit. The page
+/// of a quarter-turned sheet is already turned, so the sheet lies upright.
 Window sheetWindow(const ZaDbLayout& layout, const ZaGsDCRectDouble& printable, double devicePerUnit) {
   const double unitsPerMm = layout.plotPaperUnits() == ZaDbPlotSettings::kInches ? 1.0 / kMmPerInch : 1.0;
   const ZaGePoint2d origin = layout.getPaperImageOrigin();
   const double x = -origin.x * unitsPerMm, y = -origin.y * unitsPerMm;
   double w = (printable.m_maxX - printable.m_minX) / devicePerUnit;
   double h = (printable.m_maxY - printable.m_minY) / devicePerUnit;
-  if ((int(layout.plotRotation()) & 1) != 0) std::swap(w, h);
   return Window{x, y, x + w, y + h};
 }
 
@@ -120,9 +119,12 @@ bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const Pd
   Window w;
   if (sheet) w = sheetWindow(*layout, printable, devicePerUnit);
   else if (!plotArea(layout, in, w)) return false;
-  const int turns = layout ? int(layout->plotRotation()) & 3 : 0;
-  const double fieldW = std::max((turns & 1) ? w.height() : w.width(), 1e-9);
-  const double fieldH = std::max((turns & 1) ? w.width() : w.height(), 1e-9);
+  // A quarter turn only turns the page (its sizes and margins come turned);
+  // 180 and 270 degrees also plot upside down. Zooming to extents ignores it.
+  const int rotation = layout && !in.zoomToExtents ? int(layout->plotRotation()) & 3 : 0;
+  const int turns = rotation >= 2 ? 2 : 0;
+  const double fieldW = std::max(w.width(), 1e-9);
+  const double fieldH = std::max(w.height(), 1e-9);
   if (fit) {
     devicePerUnit = std::min((printable.m_maxX - printable.m_minX) / fieldW,
                              (printable.m_maxY - printable.m_minY) / fieldH);

@@ -478,10 +478,11 @@ TEST_F(PdfExportFixture, LongPaperNeedsPdf20) {
   EXPECT_NE(check.out.find("PDF Version: 2.0"), std::string::npos) << check.out;
 }
 
-// Catches a quarter-turned plot drawn upright or on upright paper: A4 turned
-// across is 842 x 595 points, and the paper-space point (x, y) lands at
-// (297 - 20 - y, 7.5 + x) millimetres on the page.
-TEST_F(PdfExportFixture, QuarterTurnedPlotTurnsPaperAndDrawing) {
+// Catches a quarter-turned sheet left on upright paper or turned twice: A4
+// turned across is 842 x 595 points, its margins turn with it (the top one
+// becomes the left one), and the sheet lies upright on it, so the
+// paper-space point (x, y) lands at (20 + x, 7.5 + y) millimetres.
+TEST_F(PdfExportFixture, QuarterTurnedPlotTurnsPaperNotDrawing) {
   if (!have("pdfinfo") || !have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
   append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 10, 0), ZaGePoint3d(190, 10, 0));
   auto layout = drawing->layoutOf(drawing->portraitBlock);
@@ -495,8 +496,8 @@ TEST_F(PdfExportFixture, QuarterTurnedPlotTurnsPaperAndDrawing) {
   ToolRun render = run("pdftoppm -r 72 -singlefile turned.pdf turned");
   ASSERT_EQ(render.status, 0);
   const std::string ppm = slurp(dir / "turned.ppm");
-  EXPECT_LT(pixelAtMm(ppm, 267, 107.5, 595) & 0xFF, 100) << "the turned line";
-  EXPECT_EQ(pixelAtMm(ppm, 107.5, 30, 595), 0xFFFFFF) << "where the unturned line would be";
+  EXPECT_LT(pixelAtMm(ppm, 125, 17.5, 595) & 0xFF, 100) << "the upright line";
+  EXPECT_EQ(pixelAtMm(ppm, 267, 107.5, 595), 0xFFFFFF) << "where a turned line would be";
 }
 
 // Catches layer names that break the file or decode differently, and the
