@@ -228,6 +228,7 @@ inline constexpr const char* kDimStyle = "DIMSTYLE";
 inline constexpr const char* kVersionVar = "$ACADVER";
 inline constexpr const char* kHandleSeedVar = "$HANDSEED";
 inline constexpr const char* kCodePageVar = "$DWGCODEPAGE";
+inline constexpr const char* kMaintVersionVar = "$ACADMAINTVER";
 inline constexpr const char* kReactorsGroup = "{ACAD_REACTORS";
 inline constexpr const char* kXDictionaryGroup = "{ACAD_XDICTIONARY";
 inline constexpr const char* kModelSpace = "*Model_Space";
@@ -272,6 +273,16 @@ inline constexpr const char* kLocalCreate = "TDCREATE";
 inline constexpr const char* kLocalUpdate = "TDUPDATE";
 
 }  // namespace ZaDbFileLiterals::DxfHeader
+
+/// Texts the DXF header writer writes beside the variables of the
+/// database (the variable names are those of the header tables).
+namespace ZaDbFileLiterals::DxfHeaderOut {
+inline constexpr const char* kCustomTag = "$CUSTOMPROPERTYTAG";
+inline constexpr const char* kCustomValue = "$CUSTOMPROPERTY";
+inline constexpr const wchar_t* kByLayer = L"ByLayer";
+inline constexpr const wchar_t* kStandard = L"Standard";
+inline constexpr const wchar_t* kMetricDimStyle = L"ISO-25";
+}  // namespace ZaDbFileLiterals::DxfHeaderOut
 
 /// DXF record names that the DXF reader reads through their own registered
 /// classes; records of every other name stay stand-ins.

@@ -31,8 +31,10 @@ class ZaDxfRecordData {
   const ZaDxfRawItem* firstItem(int code) const;
   /// Reads the items up to the next group 0, which stays pending.
   ZaResult read(ZaDbDxfFiler* filer);
-  /// Writes group 0 with the record name, then the items unchanged.
-  void write(ZaDbDxfFiler* filer) const;
+  /// Writes group 0 with the record name, then the items unchanged. A
+  /// record read without a handle is given `handle` (when not null) in a
+  /// version that has handles, so that it reads back as itself.
+  void write(ZaDbDxfFiler* filer, const ZaDbHandle& handle = ZaDbHandle()) const;
 
  private:
   std::string m_name;
@@ -45,7 +47,7 @@ class ZaDbDxfStandIn : public ZaDbObject, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfStandIn);
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
-  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 };
 
 /// Holds an entity record of a class not built yet, so that it keeps its
@@ -54,7 +56,7 @@ class ZaDbDxfEntityStandIn : public ZaDbEntity, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfEntityStandIn);
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
-  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }

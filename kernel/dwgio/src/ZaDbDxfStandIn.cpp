@@ -53,10 +53,13 @@ ZaResult ZaDxfRecordData::read(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
-void ZaDxfRecordData::write(ZaDbDxfFiler* filer) const {
+void ZaDxfRecordData::write(ZaDbDxfFiler* filer, const ZaDbHandle& handle) const {
   auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!dxf) return;
   dxf->wrRawItem({0, m_name});
+  bool named = m_name == ZaDbFileLiterals::DxfReal::kTable || m_name == ZaDbFileLiterals::DxfReal::kEndTable;
+  if (!handle.isNull() && fileHandle().isNull() && !named && dxf->dwgVersion() > ZaDb::kDHL_1004)
+    dxf->wrHandle(m_name == ZaDbFileLiterals::Dxf::kDimStyle ? 105 : 5, handle);
   for (const ZaDxfRawItem& item : m_items) {
     dxf->wrRawItem(item);
     dxf->notePendingRawWrite(item);

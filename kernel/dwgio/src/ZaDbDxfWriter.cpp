@@ -11,7 +11,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
-#include "ZaDbDxfHeaderVars.h"
+#include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbStub.h"
@@ -215,18 +215,7 @@ void ZaDbDxfWriter::writeTables(const ZaDbDxfContents& layout) {
 
 void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kHeader);
-  for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
-    m_filer->wrRawItem({9, var.name});
-    // Saved as another version, the file names the version written.
-    const char* saved = ZaDb::DwgVersionToStr(m_filer->dwgVersion());
-    bool converted = m_filer->dwgVersion() != database()->originalFileVersion() && *saved;
-    if (converted && ::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
-      m_filer->wrRawItem({1, saved});
-      continue;
-    }
-    if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
-    for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
-  }
+  zadbDxfWriteHeaderVars(database(), m_filer.get(), &layout);
   writeSectionEnd();
 }
 

@@ -220,7 +220,11 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
     filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
     filer->setPrecision(precision);
   }
-  writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  // The maintenance release of the file read is kept when its version is
+  // written again.
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  if (db->originalFileVersion(&maint) != version) maint = ZaDb::MaintReleaseVer(0);
+  writer->setDwgVer(version, maint);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());

@@ -96,29 +96,56 @@ void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
 
 namespace zadxf_dump {
 
-/// The sections as the writer writes `db`, into a scratch stream.
-std::vector<ZaDbDxfWriter::WrittenSection> writtenSections(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
+/// The drawing as the writer writes `db`, into a scratch stream: the
+/// sections written and the file's text.
+struct WrittenDrawing {
+  std::vector<ZaDbDxfWriter::WrittenSection> sections;
+  std::string text;
+};
+
+WrittenDrawing writeDrawing(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
   ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(65536);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
-  writer->setDwgVer(db->originalFileVersion(), ZaDb::MaintReleaseVer(0));
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  writer->setDwgVer(db->originalFileVersion(&maint), maint);
   writer->openW(stream.get());
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
   writer->writeDatabase(contents);
   writer->setFiler(nullptr);
-  return writer->written();
+  WrittenDrawing drawing{writer->written(), std::string(stream->length(), '\0')};
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!drawing.text.empty()) stream->getBytes(drawing.text.data(), std::uint32_t(drawing.text.size()));
+  return drawing;
+}
+
+/// One line per variable of the HEADER section written.
+void dumpHeader(const std::string& text, std::ostream& out) {
+  std::istringstream lines(text);
+  std::string code, value;
+  bool started = false;
+  while (std::getline(lines, code) && std::getline(lines, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    int group = std::atoi(code.c_str());
+    if (group == 0 && started) break;
+    if (group == 0) continue;
+    if (group == 9) {
+      out << (started ? "\n" : "") << value << " =";
+      started = true;
+    } else if (started) {
+      dumpItems({{std::int16_t(group), value}}, out, false);
+    }
+  }
+  if (started) out << '\n';
 }
 
 }  // namespace zadxf_dump
 
 void zadbDumpDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, std::ostream& out) {
-  for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
-    out << var.name << " =";
-    zadxf_dump::dumpItems(var.items, out, false);
-    out << '\n';
-  }
-  for (const ZaDbDxfWriter::WrittenSection& section : zadxf_dump::writtenSections(db, contents)) {
+  zadxf_dump::WrittenDrawing drawing = zadxf_dump::writeDrawing(db, contents);
+  zadxf_dump::dumpHeader(drawing.text, out);
+  for (const ZaDbDxfWriter::WrittenSection& section : drawing.sections) {
     if (section.name == ZaDbFileLiterals::Dxf::kHeader) continue;
     out << "SECTION " << section.name << '\n';
     if (section.items) {

@@ -277,11 +277,11 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
-    std::string dump = dumpOf(*loader);
+    std::string dump = comparableDump(*loader);
     for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
-      EXPECT_EQ(firstDifference(dumpOf(*again), dump), "") << "save type " << int(type);
+      EXPECT_EQ(firstDifference(comparableDump(*again), dump), "") << "save type " << int(type);
       EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
   }

@@ -114,9 +114,8 @@ TEST(DxfHeaderVars, HandleVariablesResolveAfterTheLoad) {
   EXPECT_TRUE(h.getCMATERIAL().isNull());
 }
 
-// Values changed in the database after the read are written back in the
-// file's group codes; untouched ones (also one the database never took)
-// are written as the file has them.
+// Values changed in the database after the read are what a save writes
+// and what reads back, text and binary.
 TEST(DxfHeaderVars, ChangedValuesWrittenFromTheDatabase) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -130,8 +129,8 @@ TEST(DxfHeaderVars, ChangedValuesWrittenFromTheDatabase) {
   h.setORTHOMODE(true);
   h.setDimscale(0.25);
   std::string text = writeBack(db.get(), *loader, ZaDb::kDxf);
-  for (const char* expected : {"  9\r\n$LTSCALE\r\n 40\r\n2.50\r\n", "  9\r\n$EXTMIN\r\n 10\r\n-3.0\r\n 20\r\n4.5\r\n  9\r\n",
-                               "  9\r\n$MEASUREMENT\r\n 70\r\n2\r\n", "  9\r\n$ORTHOMODE\r\n 70\r\n     1\r\n",
+  for (const char* expected : {"  9\r\n$LTSCALE\r\n 40\r\n2.5\r\n", "  9\r\n$EXTMIN\r\n 10\r\n-3.0\r\n 20\r\n4.5\r\n 30\r\n0.0\r\n",
+                               "  9\r\n$MEASUREMENT\r\n 70\r\n     0\r\n", "  9\r\n$ORTHOMODE\r\n 70\r\n     1\r\n",
                                "  9\r\n$DIMSCALE\r\n 40\r\n0.25\r\n"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(text.find(expected), std::string::npos) << text.substr(0, 600);
