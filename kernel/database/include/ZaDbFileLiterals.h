@@ -218,6 +218,7 @@ inline constexpr const char* kEndSection = "ENDSEC";
 inline constexpr const char* kEndOfFile = "EOF";
 inline constexpr const char* kHeader = "HEADER";
 inline constexpr const char* kClasses = "CLASSES";
+inline constexpr const char* kClassRecord = "CLASS";
 inline constexpr const char* kTables = "TABLES";
 inline constexpr const char* kBlocks = "BLOCKS";
 inline constexpr const char* kEntities = "ENTITIES";

@@ -2,6 +2,7 @@
 // records of each section.
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfHeaderVars.h"
+#include "ZaDbDxfClasses.h"
 
 #include <cstring>
 #include <strings.h>
@@ -246,6 +247,8 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
     m_filer->nextItem();
     m_filer->rdRawItems(section.items);
   }
+  // The classes join the drawing's class list, which the writer writes.
+  if (section.name == L::kClasses) zadbDxfAddClasses(database(), section.items);
 }
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {

@@ -12,6 +12,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfHeaderWriter.h"
+#include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbStub.h"
@@ -219,6 +220,12 @@ void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionEnd();
 }
 
+void ZaDbDxfWriter::writeClasses() {
+  writeSectionStart(L::kClasses);
+  zadbDxfWriteClasses(database(), m_filer.get());
+  writeSectionEnd();
+}
+
 void ZaDbDxfWriter::writeKeptSection(const ZaDbDxfContents::Section& section) {
   writeSectionStart(section.name);
   m_written.back().items = &section.items;
@@ -284,8 +291,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_done.clear();
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
-  for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.name == L::kClasses && version > ZaDb::kDHL_1009) writeKeptSection(section);
+  if (version > ZaDb::kDHL_1009) writeClasses();
   writeTables(layout);
   writeBlocks(layout);
   writeEntities(layout);

@@ -120,21 +120,32 @@ WrittenDrawing writeDrawing(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
   return drawing;
 }
 
-/// One line per variable of the HEADER section written.
-void dumpHeader(const std::string& text, std::ostream& out) {
+/// The items of section `name` of a written text file.
+ZaDxfRawItems sectionItems(const std::string& text, const char* name) {
   std::istringstream lines(text);
   std::string code, value;
-  bool started = false;
+  ZaDxfRawItems items;
+  bool inside = false;
   while (std::getline(lines, code) && std::getline(lines, value)) {
     if (!value.empty() && value.back() == '\r') value.pop_back();
     int group = std::atoi(code.c_str());
-    if (group == 0 && started) break;
-    if (group == 0) continue;
-    if (group == 9) {
-      out << (started ? "\n" : "") << value << " =";
+    if (inside && group == 0 && value == ZaDbFileLiterals::Dxf::kEndSection) break;
+    if (inside) items.push_back({std::int16_t(group), value});
+    if (group == 2 && value == name) inside = true;
+  }
+  return items;
+}
+
+/// One line per record of a written section: the value of its first item
+/// (a variable's or record's name), " =", then the other items.
+void dumpSplit(const ZaDxfRawItems& items, int splitCode, std::ostream& out) {
+  bool started = false;
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code == splitCode) {
+      out << (started ? "\n" : "") << item.value << " =";
       started = true;
     } else if (started) {
-      dumpItems({{std::int16_t(group), value}}, out, false);
+      dumpItems({item}, out, false);
     }
   }
   if (started) out << '\n';
@@ -144,10 +155,12 @@ void dumpHeader(const std::string& text, std::ostream& out) {
 
 void zadbDumpDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, std::ostream& out) {
   zadxf_dump::WrittenDrawing drawing = zadxf_dump::writeDrawing(db, contents);
-  zadxf_dump::dumpHeader(drawing.text, out);
+  namespace L = ZaDbFileLiterals::Dxf;
+  zadxf_dump::dumpSplit(zadxf_dump::sectionItems(drawing.text, L::kHeader), 9, out);
   for (const ZaDbDxfWriter::WrittenSection& section : drawing.sections) {
-    if (section.name == ZaDbFileLiterals::Dxf::kHeader) continue;
+    if (section.name == L::kHeader) continue;
     out << "SECTION " << section.name << '\n';
+    if (section.name == L::kClasses) zadxf_dump::dumpSplit(zadxf_dump::sectionItems(drawing.text, L::kClasses), 0, out);
     if (section.items) {
       zadxf_dump::dumpItems(*section.items, out, false);
       out << '\n';

@@ -30,6 +30,7 @@
 #include "ZaDxfDump.h"
 #include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
+#include "ZaProxyClass.h"
 #include "ZaResBuf.h"
 
 struct DxfRuntime {
@@ -76,6 +77,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbViewportTable> viewportTable;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaProxyClass> proxyClass;
 };
 
 /// A filer reading `bytes` for a loader of `version` with a database.
