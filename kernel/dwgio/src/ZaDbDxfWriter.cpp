@@ -122,6 +122,22 @@ bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool as
   return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
 }
 
+/// Sections kept as read that the version written has: the preview from
+/// R2000 on, the data storage from R2013 on, any other always.
+bool writerKeepsSection(const std::string& name, ZaDb::DwgVersion version) {
+  if (name == L::kThumbnailSection) return version > ZaDb::kDHL_1500;
+  if (name == L::kDataStorageSection) return version > ZaDb::kDHL_2700a;
+  return true;
+}
+
+/// An entity kept as read from a file after R12, which an R12 file cannot
+/// hold as it stands.
+bool writerIsNewerStandIn(const ZaDbObject& object, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1009 || !ZaDbDxfEntityStandIn::cast(&object)) return false;
+  ZaDbDatabase* db = object.database();
+  return db && db->originalFileVersion() > ZaDb::kDHL_1009;
+}
+
 }  // namespace zadxf_writer
 
 using namespace zadxf_writer;
@@ -148,12 +164,14 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
   if (!object.get()) return false;
   std::int64_t start = m_filer->tell();
-  zadbDxfOutRecord(*object, m_filer.get());
+  if (!writerIsNewerStandIn(*object, m_filer->dwgVersion())) zadbDxfOutRecord(*object, m_filer.get());
   if (m_filer->tell() == start) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
-    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
-            id.getHandle().ascii());
+    const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
+    ZaString name = record ? ZaString(record->recordName().c_str()) : object->isA()->name();
+    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
+                id.getHandle().ascii());
     return false;
   }
   m_written.back().records.push_back(id);
@@ -297,7 +315,8 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
   for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.keptRaw && section.name != L::kClasses) writeKeptSection(section);
+    if (section.keptRaw && section.name != L::kClasses && writerKeepsSection(section.name, version))
+      writeKeptSection(section);
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 

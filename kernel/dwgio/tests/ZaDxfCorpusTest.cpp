@@ -406,10 +406,11 @@ TEST(DxfCorpus, SavedAsR2000) {
   }
 }
 
-// R2000 drawings saved as R12: entities of classes with an R12 record read
-// back in their blocks and spaces; the others are left out, each with a
-// warning of the save (none is lost unseen).
-TEST(DxfCorpus, R2000SavedAsR12) {
+// Drawings of R13 and later saved as R12: the file has R12's sections and
+// no subclass markers; entities of classes with an R12 record read back in
+// their blocks and spaces; the others are left out, each with a warning of
+// the save (none is lost unseen).
+TEST(DxfCorpus, SavedAsR12) {
   using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
   DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
@@ -421,7 +422,7 @@ TEST(DxfCorpus, R2000SavedAsR12) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
-    if (loader->getDwgVer(nullptr) != ZaDb::kDHL_1015) continue;
+    if (loader->getDwgVer(nullptr) <= ZaDb::kDHL_1009) continue;
     ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
     ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
     ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
@@ -438,6 +439,14 @@ TEST(DxfCorpus, R2000SavedAsR12) {
     ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), written);
     EXPECT_EQ(again->getDwgVer(nullptr), ZaDb::kDHL_1009);
     EXPECT_TRUE(again->warnings().empty());
+    Pairs saved;
+    ASSERT_TRUE(scanPairs(written, saved));
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i + 1 < saved.size(); ++i) {
+      if (saved[i].first == 0 && saved[i].second == "SECTION") sections.push_back(saved[i + 1].second);
+      EXPECT_NE(saved[i].first, 100) << saved[i].second;
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
     int before = 0, after = 0;
     for (const auto& [key, n] : containerEntityCounts(db.get())) before += n;
     for (const auto& [key, n] : containerEntityCounts(db2.get())) after += n;
