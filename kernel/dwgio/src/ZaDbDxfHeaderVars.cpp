@@ -14,6 +14,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDxfCode.h"
+#include "ZaDxfTextCodec.h"
 
 namespace H = ZaDbFileLiterals::DxfHeader;
 
@@ -91,9 +92,13 @@ Outcome convert(const Context& c, T& value) {
   return Outcome::kSet;
 }
 
+/// Angles (group codes 50 to 59) are degrees in the file, radians in the
+/// database.
 template <>
 Outcome convert(const Context& c, double& value) {
-  return fits(!c.items.empty() && parseNumber(c.items.front(), value));
+  if (c.items.empty() || !parseNumber(c.items.front(), value)) return Outcome::kRejected;
+  if (ZaDxfCode::_getType(c.items.front().code) == ZaDxfCode::kKindAngle) value = value * (zadxf::kPi / 180.0);
+  return Outcome::kSet;
 }
 
 /// Coordinates in item order; at least two must be there, a missing z

@@ -17,7 +17,7 @@
 #include "ZaError.h"
 #include "fonts/ZaAnsiTextIterator.h"
 
-namespace HO = ZaDbFileLiterals::DxfHeaderOut;
+namespace zadxf_hdrout_literals = ZaDbFileLiterals::DxfHeaderOut;
 
 namespace zadxf_hdrout {
 
@@ -161,28 +161,28 @@ void customProperties(const Ctx& c, const Row& r) {
   if (!c.kept) return;
   const ZaDbDxfContents::HeaderVar* key = nullptr;
   for (const ZaDbDxfContents::HeaderVar& var : c.kept->header) {
-    if (::strcasecmp(var.name.c_str(), HO::kCustomTag) == 0) key = &var;
-    if (::strcasecmp(var.name.c_str(), HO::kCustomValue) != 0 || !key) continue;
+    if (::strcasecmp(var.name.c_str(), zadxf_hdrout_literals::kCustomTag) == 0) key = &var;
+    if (::strcasecmp(var.name.c_str(), zadxf_hdrout_literals::kCustomValue) != 0 || !key) continue;
     ZaString keyText = key->items.empty() ? ZaString() : keptText(c, key->items.front().value);
     ZaString value = var.items.empty() ? ZaString() : keptText(c, var.items.front().value);
     key = nullptr;
     if (keyText.isEmpty()) continue;
-    text(c, Row{HO::kCustomTag, 1, 0, 0, nullptr}, keyText);
+    text(c, Row{zadxf_hdrout_literals::kCustomTag, 1, 0, 0, nullptr}, keyText);
     text(c, r, value);
   }
 }
 
 void currentLinetype(const Ctx& c, const Row& r) {
   ZaDbObjectId id = c.h.getCELTYPE();
-  ZaString value = symbolName(c, id.isNull() ? c.db->linetypeIdOf(ZaString(HO::kByLayer)) : id);
-  if (c.v <= ZaDb::kDHL_1014 && value.iCompare(ZaString(HO::kByLayer)) == 0) value.makeUpper();
+  ZaString value = symbolName(c, id.isNull() ? c.db->linetypeIdOf(ZaString(zadxf_hdrout_literals::kByLayer)) : id);
+  if (c.v <= ZaDb::kDHL_1014 && value.iCompare(ZaString(zadxf_hdrout_literals::kByLayer)) == 0) value.makeUpper();
   name(c, r, value);
 }
 
 void dimStyle(const Ctx& c, const Row& r) {
   ZaDbObjectId id = c.h.getDIMSTYLE();
   if (!id.isNull()) return name(c, r, symbolName(c, id));
-  name(c, r, ZaString(c.h.getMEASUREMENT() != ZaDb::kEnglish ? HO::kMetricDimStyle : HO::kStandard));
+  name(c, r, ZaString(c.h.getMEASUREMENT() != ZaDb::kEnglish ? zadxf_hdrout_literals::kMetricDimStyle : zadxf_hdrout_literals::kStandard));
 }
 
 /// The multiline style's entry name in its dictionary; the name the file
