@@ -4,6 +4,7 @@
 
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"
+#include "ZaDbResBufFiler.h"
 
 #include <iterator>
 #include <strings.h>
@@ -78,6 +79,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
+    ioEntry<ZaBagFiler>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
