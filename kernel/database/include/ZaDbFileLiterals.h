@@ -225,6 +225,9 @@ inline constexpr const char* kEndSection = "ENDSEC";
 inline constexpr const char* kEndOfFile = "EOF";
 inline constexpr const char* kHeader = "HEADER";
 inline constexpr const char* kClasses = "CLASSES";
+inline constexpr const char* kClassRecord = "CLASS";
+inline constexpr const char* kThumbnailSection = "THUMBNAILIMAGE";
+inline constexpr const char* kDataStorageSection = "ACDSDATA";
 inline constexpr const char* kTables = "TABLES";
 inline constexpr const char* kBlocks = "BLOCKS";
 inline constexpr const char* kEntities = "ENTITIES";
@@ -235,6 +238,7 @@ inline constexpr const char* kDimStyle = "DIMSTYLE";
 inline constexpr const char* kVersionVar = "$ACADVER";
 inline constexpr const char* kHandleSeedVar = "$HANDSEED";
 inline constexpr const char* kCodePageVar = "$DWGCODEPAGE";
+inline constexpr const char* kMaintVersionVar = "$ACADMAINTVER";
 inline constexpr const char* kReactorsGroup = "{ACAD_REACTORS";
 inline constexpr const char* kXDictionaryGroup = "{ACAD_XDICTIONARY";
 inline constexpr const char* kModelSpace = "*Model_Space";
@@ -279,6 +283,16 @@ inline constexpr const char* kLocalCreate = "TDCREATE";
 inline constexpr const char* kLocalUpdate = "TDUPDATE";
 
 }  // namespace ZaDbFileLiterals::DxfHeader
+
+/// Texts the DXF header writer writes beside the variables of the
+/// database (the variable names are those of the header tables).
+namespace ZaDbFileLiterals::DxfHeaderOut {
+inline constexpr const char* kCustomTag = "$CUSTOMPROPERTYTAG";
+inline constexpr const char* kCustomValue = "$CUSTOMPROPERTY";
+inline constexpr const wchar_t* kByLayer = L"ByLayer";
+inline constexpr const wchar_t* kStandard = L"Standard";
+inline constexpr const wchar_t* kMetricDimStyle = L"ISO-25";
+}  // namespace ZaDbFileLiterals::DxfHeaderOut
 
 /// DXF record names that the DXF reader reads through their own registered
 /// classes; records of every other name stay stand-ins.

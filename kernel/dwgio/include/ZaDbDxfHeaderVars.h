@@ -1,5 +1,5 @@
 // Header variables of a DXF HEADER section set into the database's
-// header-variable and dimension-variable fields, and written back from them.
+// header-variable and dimension-variable fields.
 #pragma once
 
 #include <string>
@@ -19,12 +19,3 @@ class ZaDbDxfLoader;
 /// where a number is due, a colour index out of range) leaves the variable
 /// as it was and is recorded as a warning; the read goes on.
 void zadbDxfApplyHeader(ZaDbDxfLoader& loader);
-
-/// Writes the variable read as `name` with `items` from the database's
-/// value when that differs from the value the items give (the variable
-/// was changed since the read), in the items' group codes; false, writing
-/// nothing, when the items are to be written as read: the value is
-/// unchanged, the items do not convert, or the variable is not one the
-/// declaration tables give a plain value for.
-bool zadbDxfWriteChangedHeaderVar(ZaDbDatabase* db, const std::string& name, const ZaDxfRawItems& items,
-                                  ZaDbCommonDxfFilerImpl* filer);

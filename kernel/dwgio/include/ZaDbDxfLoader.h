@@ -117,6 +117,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
     ZaDb::DwgVersion version = ZaDb::kDHL_1009;
     ZaDbHandle handseed;
     std::string codePage;
+    ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   };
   FileInfo getFileInfo();
 

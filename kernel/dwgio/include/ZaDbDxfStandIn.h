@@ -21,6 +21,10 @@ class ZaDxfRecordData {
   void setRecordName(const std::string& name) { m_name = name; }
   const ZaDxfRawItems& items() const { return m_items; }
   void setItems(const ZaDxfRawItems& items) { m_items = items; }
+  /// The file version the items were read in (the newest when set apart
+  /// from a read).
+  ZaDb::DwgVersion itemsVersion() const { return m_itemsVersion; }
+  void setItemsVersion(ZaDb::DwgVersion version) { m_itemsVersion = version; }
   /// The handle written under group 5 (105 for DIMSTYLE); null when none.
   ZaDbHandle fileHandle() const;
   /// The owner handle of group 330 in the common data; null when none.
@@ -31,12 +35,18 @@ class ZaDxfRecordData {
   const ZaDxfRawItem* firstItem(int code) const;
   /// Reads the items up to the next group 0, which stays pending.
   ZaResult read(ZaDbDxfFiler* filer);
-  /// Writes group 0 with the record name, then the items unchanged.
-  void write(ZaDbDxfFiler* filer) const;
+  /// Writes group 0 with the record name, then the items unchanged. A
+  /// record read without a handle is given `handle` (when not null) in a
+  /// version that has handles, so that it reads back as itself. Into an
+  /// R12 file, a record read from a later version leaves out what R12 has
+  /// no place for: subclass markers, owners, reactor and extension
+  /// dictionary groups.
+  void write(ZaDbDxfFiler* filer, const ZaDbHandle& handle = ZaDbHandle()) const;
 
  private:
   std::string m_name;
   ZaDxfRawItems m_items;
+  ZaDb::DwgVersion m_itemsVersion = ZaDb::kDHL_CURRENT;
 };
 
 /// Holds a record of an object class not built yet. It draws nothing.
@@ -45,7 +55,7 @@ class ZaDbDxfStandIn : public ZaDbObject, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfStandIn);
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
-  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 };
 
 /// Holds an entity record of a class not built yet, so that it keeps its
@@ -54,7 +64,7 @@ class ZaDbDxfEntityStandIn : public ZaDbEntity, public ZaDxfRecordData {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfEntityStandIn);
   ZaResult dxfIn(ZaDbDxfFiler* filer) override { return read(filer); }
-  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer); }
+  void dxfOut(ZaDbDxfFiler* filer) const override { write(filer, objectId().isNull() ? ZaDbHandle() : objectId().getHandle()); }
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }

@@ -17,7 +17,9 @@ struct WriterTableFrames;
 }
 
 /// Writes a drawing database as the sections of a DXF file, then "EOF":
-/// HEADER, CLASSES and TABLES as the layout read keeps them, BLOCKS from
+/// HEADER from the database's variables, CLASSES from its class list,
+/// TABLES from its tables (records outside them as the layout read keeps
+/// them), BLOCKS from
 /// the block table, ENTITIES from model space and paper space, OBJECTS
 /// from the named-objects dictionary down (each object after the record
 /// that owns it), then the sections kept as read. Objects that the
@@ -41,9 +43,8 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void addPending(const ZaDbObjectId& id) { m_pending.push_back(id); }
   const std::vector<ZaDbObjectId>& pending() const { return m_pending; }
 
-  // TODO-INTEGRATION: HEADER, CLASSES and TABLES come from the layout
-  // read until the header table, the class list and the view, UCS and
-  // dimension style tables land.
+  // TODO-INTEGRATION: TABLES come from the layout read until the view
+  // and UCS tables land.
   /// Writes the database bound by startDbSaving, with `layout` for the
   /// sections above, and the end marker.
   void writeDatabase(const ZaDbDxfContents& layout);
@@ -54,6 +55,7 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeSectionStart(const std::string& name);
   void writeSectionEnd();
   void writeHeader(const ZaDbDxfContents& layout);
+  void writeClasses();
   void writeKeptSection(const ZaDbDxfContents::Section& section);
   void writeTables(const ZaDbDxfContents& layout);
   /// A TABLE with its records and ENDTAB.

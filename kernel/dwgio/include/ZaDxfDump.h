@@ -7,9 +7,9 @@
 class ZaDbDatabase;
 class ZaDbDxfContents;
 
-/// Writes one line per header variable ("$NAME = v1 v2") and one per
-/// record, in the order the writer writes the drawing `db` (read with
-/// the layout `contents`):
+/// Writes one line per header variable as the writer writes it from the
+/// database ("$NAME = 10=v1 20=v2") and one per record, in the order the
+/// writer writes the drawing `db` (read with the layout `contents`):
 ///
 ///     2F LINE owner=1F layer=0 | 100=AcDbEntity 8=0 100=AcDbLine 10=1.5 ...
 ///

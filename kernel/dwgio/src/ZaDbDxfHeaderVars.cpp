@@ -14,6 +14,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDxfCode.h"
+#include "ZaDxfTextCodec.h"
 
 namespace H = ZaDbFileLiterals::DxfHeader;
 
@@ -91,9 +92,13 @@ Outcome convert(const Context& c, T& value) {
   return Outcome::kSet;
 }
 
+/// Angles (group codes 50 to 59) are degrees in the file, radians in the
+/// database.
 template <>
 Outcome convert(const Context& c, double& value) {
-  return fits(!c.items.empty() && parseNumber(c.items.front(), value));
+  if (c.items.empty() || !parseNumber(c.items.front(), value)) return Outcome::kRejected;
+  if (ZaDxfCode::_getType(c.items.front().code) == ZaDxfCode::kKindAngle) value = value * (zadxf::kPi / 180.0);
+  return Outcome::kSet;
 }
 
 /// Coordinates in item order; at least two must be there, a missing z
@@ -195,115 +200,32 @@ Outcome apply(ZaDbDatabaseImpl& db, const Context& c, Get get, Set set) {
   }
 }
 
-/// Writes `value` in the group codes of the items read.
-template <class T>
-bool emit(const Context&, const T&, ZaDbDxfFiler*) {
-  return false;
-}
-
-template <class T>
-  requires(std::is_integral_v<T> || std::is_enum_v<T>)
-bool emit(const Context& c, const T& value, ZaDbDxfFiler* filer) {
-  int code = c.items.front().code;
-  auto number = static_cast<std::int64_t>(value);
-  switch (ZaDxfCode::_getType(code)) {
-    case ZaDxfCode::kKindBool: filer->wrBool(code, number != 0); return true;
-    case ZaDxfCode::kKindInt8: filer->wrInt8(code, std::int8_t(number)); return true;
-    case ZaDxfCode::kKindInt16: filer->wrInt16(code, std::int16_t(number)); return true;
-    case ZaDxfCode::kKindInt32: filer->wrInt32(code, std::int32_t(number)); return true;
-    case ZaDxfCode::kKindInt64: filer->wrInt64(code, number); return true;
-    default: return false;
-  }
-}
-
-template <>
-bool emit(const Context& c, const double& value, ZaDbDxfFiler* filer) {
-  filer->wrDouble(c.items.front().code, value);
-  return true;
-}
-
-template <>
-bool emit(const Context& c, const ZaGePoint3d& value, ZaDbDxfFiler* filer) {
-  if (c.items.size() == 2)
-    filer->wrPoint2d(c.items.front().code, ZaGePoint2d(value.x, value.y));
-  else
-    filer->wrPoint3d(c.items.front().code, value);
-  return true;
-}
-
-template <>
-bool emit(const Context& c, const ZaGeVector3d& value, ZaDbDxfFiler* filer) {
-  filer->wrVector3d(c.items.front().code, value);
-  return true;
-}
-
-template <>
-bool emit(const Context& c, const ZaGePoint2d& value, ZaDbDxfFiler* filer) {
-  filer->wrPoint2d(c.items.front().code, value);
-  return true;
-}
-
-template <>
-bool emit(const Context& c, const ZaString& value, ZaDbDxfFiler* filer) {
-  filer->wrString(c.items.front().code, value);
-  return true;
-}
-
-template <>
-bool emit(const Context& c, const ZaCmColor& value, ZaDbDxfFiler* filer) {
-  filer->wrInt16(c.items.front().code, value.colorIndex());
-  return true;
-}
-
-/// The database's value written when the items read give another one.
-template <class T, class Get>
-bool writeChanged(const ZaDbDatabaseImpl& db, const Context& c, Get get, ZaDbDxfFiler* filer) {
-  if constexpr (std::is_same_v<T, ZaDbObjectId> || std::is_same_v<T, ZaDbDate>) {
-    return false;
-  } else {
-    T current = get(db);
-    T read = current;
-    if (c.items.empty() || convert(c, read) != Outcome::kSet || read == current) return false;
-    return emit(c, current, filer);
-  }
-}
-
 using Setter = Outcome (*)(ZaDbDatabaseImpl&, const Context&);
-using Writer = bool (*)(const ZaDbDatabaseImpl&, const Context&, ZaDbDxfFiler*);
 struct Entry {
   const char* name;
   Setter set;
-  Writer write;
 };
 
 #define ZADXF_HDRIN_VAR(T, N, imp, met, kind, F)                                                                \
   {#N, [](ZaDbDatabaseImpl& db, const Context& c) {                                                            \
      return apply<T>(                                                                                           \
          db, c, [](const ZaDbDatabaseImpl& d) { return d.get##N(); }, [](ZaDbDatabaseImpl& d, const T& v) { d.set##N(v); }); \
-   },                                                                                                           \
-   [](const ZaDbDatabaseImpl& db, const Context& c, ZaDbDxfFiler* filer) {                                      \
-     return writeChanged<T>(db, c, [](const ZaDbDatabaseImpl& d) { return d.get##N(); }, filer);              \
    }},
 #define ZADXF_HDRIN_DIM(T, get, Set, imp, met, kind, F)                                                        \
   {#get, [](ZaDbDatabaseImpl& db, const Context& c) {                                                          \
      return apply<T>(                                                                                           \
          db, c, [](const ZaDbDatabaseImpl& d) { return d.get(); }, [](ZaDbDatabaseImpl& d, const T& v) { d.set##Set(v); }); \
-   },                                                                                                           \
-   [](const ZaDbDatabaseImpl& db, const Context& c, ZaDbDxfFiler* filer) {                                      \
-     return writeChanged<T>(db, c, [](const ZaDbDatabaseImpl& d) { return d.get(); }, filer);                  \
    }},
 const Entry kEntries[] = {
     ZA_DB_HEADER_VARS(ZADXF_HDRIN_VAR) ZA_DB_DIMENSION_VARS(ZADXF_HDRIN_DIM)
     {H::kDimFit, [](ZaDbDatabaseImpl& db, const Context& c) {
        return apply<std::int16_t>(db, c, [](const ZaDbDatabaseImpl& d) { return d.dimfit(); },
                                   [](ZaDbDatabaseImpl& d, const std::int16_t& v) { d.setDimfit(v); });
-     },
-     nullptr},
+     }},
     {H::kDimUnit, [](ZaDbDatabaseImpl& db, const Context& c) {
        return apply<std::int16_t>(db, c, [](const ZaDbDatabaseImpl& d) { return d.dimunit(); },
                                   [](ZaDbDatabaseImpl& d, const std::int16_t& v) { d.setDimunit(v); });
-     },
-     nullptr},
+     }},
 };
 #undef ZADXF_HDRIN_VAR
 #undef ZADXF_HDRIN_DIM
@@ -377,17 +299,4 @@ void zadbDxfApplyHeader(ZaDbDxfLoader& loader) {
   if (!loader.database() || !loader.filer()) return;
   ZaDbDatabaseImpl& db = *ZaDbDatabaseImpl::getImpl(loader.database());
   for (const ZaDbDxfContents::HeaderVar& var : loader.contents().header) zadxf_hdrin::applyOne(db, loader, var);
-}
-
-bool zadbDxfWriteChangedHeaderVar(ZaDbDatabase* db, const std::string& name, const ZaDxfRawItems& items,
-                                  ZaDbCommonDxfFilerImpl* filer) {
-  using namespace zadxf_hdrin;
-  if (!db || !filer) return false;
-  Context c{items, nullptr, filer, fileName(name)};
-  // MEASUREMENT other than 0 and 1 was never taken; it stays as read.
-  long long measurement = -1;
-  if (c.name == H::kMeasurement && (items.empty() || !parseNumber(items.front(), measurement) || measurement < 0 || measurement > 1))
-    return false;
-  const Entry* entry = find(c.name);
-  return entry && entry->write && entry->write(*ZaDbDatabaseImpl::getImpl(db), c, filer);
 }

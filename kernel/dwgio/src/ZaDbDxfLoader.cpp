@@ -2,6 +2,7 @@
 // records of each section.
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfHeaderVars.h"
+#include "ZaDbDxfClasses.h"
 
 #include <cstring>
 #include <strings.h>
@@ -15,6 +16,7 @@
 #include "ZaDbStub.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
+#include "ZaDxfTextCodec.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDbDxfLoader, ZaDbFilerControllerImpl)
 
@@ -111,20 +113,24 @@ ZaDbDxfLoader::FileInfo ZaDbDxfLoader::getFileInfo() {
       if (sameNoCase(name, L::kVersionVar)) info.version = ZaDb::DwgVersionFromStr(itemText(f).c_str());
       if (sameNoCase(name, L::kHandleSeedVar)) info.handseed = f->rdHandle();
       if (sameNoCase(name, L::kCodePageVar)) info.codePage = itemText(f);
+      if (sameNoCase(name, L::kMaintVersionVar)) info.maint = ZaDb::MaintReleaseVer(zadxf::parseInt64(itemText(f).c_str()));
     }
   }
 }
 
 void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
   if (info.version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
-  setDwgVer(info.version, ZaDb::MaintReleaseVer(0));
+  setDwgVer(info.version, info.maint);
   ZaCodePageId cp = CP_UNDEFINED;
   if (!info.codePage.empty() && ZaCharMapper::codepageDescToId(ZaString(info.codePage.c_str()), cp) == eOk)
     m_filer->setDrawingCodePage(cp);
   ZaDbDatabase* db = database();
   if (!db) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  impl->setOriginalFileVersion(info.version, ZaDb::MaintReleaseVer(0));
+  impl->setOriginalFileVersion(info.version, info.maint);
+  // A file without a code page is read, and written again, in the one the
+  // filer assumes; its variable (when there is one) overrides this.
+  impl->setDWGCODEPAGE(std::int32_t(m_filer->drawingCodePage()));
   // New handles (for records that have none) then never meet the file's.
   if (!info.handseed.isNull()) impl->raiseHandleSeed(info.handseed);
 }
@@ -241,6 +247,8 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
     m_filer->nextItem();
     m_filer->rdRawItems(section.items);
   }
+  // The classes join the drawing's class list, which the writer writes.
+  if (section.name == L::kClasses) zadbDxfAddClasses(database(), section.items);
 }
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {

@@ -11,7 +11,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgVersion.h"
-#include "ZaDbDxfHeaderVars.h"
+#include "ZaDbDxfHeaderWriter.h"
+#include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbStub.h"
@@ -121,6 +122,22 @@ bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool as
   return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
 }
 
+/// Sections kept as read that the version written has: the preview from
+/// R2000 on, the data storage from R2013 on, any other always.
+bool writerKeepsSection(const std::string& name, ZaDb::DwgVersion version) {
+  if (name == L::kThumbnailSection) return version > ZaDb::kDHL_1500;
+  if (name == L::kDataStorageSection) return version > ZaDb::kDHL_2700a;
+  return true;
+}
+
+/// An entity kept as read from a file after R12, which an R12 file cannot
+/// hold as it stands.
+bool writerIsNewerStandIn(const ZaDbObject& object, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1009 || !ZaDbDxfEntityStandIn::cast(&object)) return false;
+  ZaDbDatabase* db = object.database();
+  return db && db->originalFileVersion() > ZaDb::kDHL_1009;
+}
+
 }  // namespace zadxf_writer
 
 using namespace zadxf_writer;
@@ -147,12 +164,14 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
   if (!object.get()) return false;
   std::int64_t start = m_filer->tell();
-  zadbDxfOutRecord(*object, m_filer.get());
+  if (!writerIsNewerStandIn(*object, m_filer->dwgVersion())) zadbDxfOutRecord(*object, m_filer.get());
   if (m_filer->tell() == start) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
-    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + object->isA()->name() + L" " +
-            id.getHandle().ascii());
+    const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
+    ZaString name = record ? ZaString(record->recordName().c_str()) : object->isA()->name();
+    saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
+                id.getHandle().ascii());
     return false;
   }
   m_written.back().records.push_back(id);
@@ -215,18 +234,13 @@ void ZaDbDxfWriter::writeTables(const ZaDbDxfContents& layout) {
 
 void ZaDbDxfWriter::writeHeader(const ZaDbDxfContents& layout) {
   writeSectionStart(L::kHeader);
-  for (const ZaDbDxfContents::HeaderVar& var : layout.header) {
-    m_filer->wrRawItem({9, var.name});
-    // Saved as another version, the file names the version written.
-    const char* saved = ZaDb::DwgVersionToStr(m_filer->dwgVersion());
-    bool converted = m_filer->dwgVersion() != database()->originalFileVersion() && *saved;
-    if (converted && ::strcasecmp(var.name.c_str(), L::kVersionVar) == 0) {
-      m_filer->wrRawItem({1, saved});
-      continue;
-    }
-    if (zadbDxfWriteChangedHeaderVar(database(), var.name, var.items, m_filer.get())) continue;
-    for (const ZaDxfRawItem& item : var.items) m_filer->wrRawItem(item);
-  }
+  zadbDxfWriteHeaderVars(database(), m_filer.get(), &layout);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeClasses() {
+  writeSectionStart(L::kClasses);
+  zadbDxfWriteClasses(database(), m_filer.get());
   writeSectionEnd();
 }
 
@@ -295,14 +309,14 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_done.clear();
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
-  for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.name == L::kClasses && version > ZaDb::kDHL_1009) writeKeptSection(section);
+  if (version > ZaDb::kDHL_1009) writeClasses();
   writeTables(layout);
   writeBlocks(layout);
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
   for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.keptRaw && section.name != L::kClasses) writeKeptSection(section);
+    if (section.keptRaw && section.name != L::kClasses && writerKeepsSection(section.name, version))
+      writeKeptSection(section);
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 

@@ -4,6 +4,7 @@
 
 #include "ZaDbProxyEntity.h"
 #include "ZaProxyClass.h"
+#include "ZaDbResBufFiler.h"
 
 #include <iterator>
 #include <strings.h>
@@ -78,6 +79,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
+    ioEntry<ZaBagFiler>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -220,7 +222,11 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
     filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
     filer->setPrecision(precision);
   }
-  writer->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  // The maintenance release of the file read is kept when its version is
+  // written again.
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  if (db->originalFileVersion(&maint) != version) maint = ZaDb::MaintReleaseVer(0);
+  writer->setDwgVer(version, maint);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());

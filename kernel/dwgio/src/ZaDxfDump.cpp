@@ -96,31 +96,71 @@ void dumpRecord(const ZaDbObjectId& id, std::ostream& out) {
 
 namespace zadxf_dump {
 
-/// The sections as the writer writes `db`, into a scratch stream.
-std::vector<ZaDbDxfWriter::WrittenSection> writtenSections(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
+/// The drawing as the writer writes `db`, into a scratch stream: the
+/// sections written and the file's text.
+struct WrittenDrawing {
+  std::vector<ZaDbDxfWriter::WrittenSection> sections;
+  std::string text;
+};
+
+WrittenDrawing writeDrawing(ZaDbDatabase* db, const ZaDbDxfContents& contents) {
   ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(65536);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
-  writer->setDwgVer(db->originalFileVersion(), ZaDb::MaintReleaseVer(0));
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  writer->setDwgVer(db->originalFileVersion(&maint), maint);
   writer->openW(stream.get());
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
   writer->writeDatabase(contents);
   writer->setFiler(nullptr);
-  return writer->written();
+  WrittenDrawing drawing{writer->written(), std::string(stream->length(), '\0')};
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!drawing.text.empty()) stream->getBytes(drawing.text.data(), std::uint32_t(drawing.text.size()));
+  return drawing;
+}
+
+/// The items of section `name` of a written text file.
+ZaDxfRawItems sectionItems(const std::string& text, const char* name) {
+  std::istringstream lines(text);
+  std::string code, value;
+  ZaDxfRawItems items;
+  bool inside = false;
+  while (std::getline(lines, code) && std::getline(lines, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    int group = std::atoi(code.c_str());
+    if (inside && group == 0 && value == ZaDbFileLiterals::Dxf::kEndSection) break;
+    if (inside) items.push_back({std::int16_t(group), value});
+    if (group == 2 && value == name) inside = true;
+  }
+  return items;
+}
+
+/// One line per record of a written section: the value of its first item
+/// (a variable's or record's name), " =", then the other items.
+void dumpSplit(const ZaDxfRawItems& items, int splitCode, std::ostream& out) {
+  bool started = false;
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code == splitCode) {
+      out << (started ? "\n" : "") << item.value << " =";
+      started = true;
+    } else if (started) {
+      dumpItems({item}, out, false);
+    }
+  }
+  if (started) out << '\n';
 }
 
 }  // namespace zadxf_dump
 
 void zadbDumpDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, std::ostream& out) {
-  for (const ZaDbDxfContents::HeaderVar& var : contents.header) {
-    out << var.name << " =";
-    zadxf_dump::dumpItems(var.items, out, false);
-    out << '\n';
-  }
-  for (const ZaDbDxfWriter::WrittenSection& section : zadxf_dump::writtenSections(db, contents)) {
-    if (section.name == ZaDbFileLiterals::Dxf::kHeader) continue;
+  zadxf_dump::WrittenDrawing drawing = zadxf_dump::writeDrawing(db, contents);
+  namespace L = ZaDbFileLiterals::Dxf;
+  zadxf_dump::dumpSplit(zadxf_dump::sectionItems(drawing.text, L::kHeader), 9, out);
+  for (const ZaDbDxfWriter::WrittenSection& section : drawing.sections) {
+    if (section.name == L::kHeader) continue;
     out << "SECTION " << section.name << '\n';
+    if (section.name == L::kClasses) zadxf_dump::dumpSplit(zadxf_dump::sectionItems(drawing.text, L::kClasses), 0, out);
     if (section.items) {
       zadxf_dump::dumpItems(*section.items, out, false);
       out << '\n';

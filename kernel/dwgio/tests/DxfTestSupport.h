@@ -2,6 +2,7 @@
 // reader over bytes in memory and a writer into memory.
 #pragma once
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "ZaDxfDump.h"
 #include "ZaFlatMemStream.h"
 #include "ZaMemoryStream.h"
+#include "ZaProxyClass.h"
 #include "ZaResBuf.h"
 
 struct DxfRuntime {
@@ -75,6 +77,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbViewportTable> viewportTable;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaProxyClass> proxyClass;
 };
 
 /// A filer reading `bytes` for a loader of `version` with a database.
@@ -147,6 +150,37 @@ inline std::string dumpOf(const ZaDbDxfLoader& loader) {
   std::ostringstream out;
   zadbDumpDxf(loader.database(), loader.contents(), out);
   return out.str();
+}
+
+/// The dump for comparing a drawing with what it reads back as: without
+/// $HANDSEED (each read may take handles for records it adds); in drawings
+/// of R12 and older, whose tables and block records carry no handles and
+/// take new ones on every read, with handles numbered in order of
+/// appearance.
+inline std::string comparableDump(const ZaDbDxfLoader& loader) {
+  std::istringstream in(dumpOf(loader));
+  bool renumber = loader.getDwgVer(nullptr) <= ZaDb::kDHL_1009;
+  std::map<std::string, std::string> numbers;
+  auto number = [&](const std::string& handle) {
+    if (handle == "0") return handle;
+    auto it = numbers.emplace(handle, "#" + std::to_string(numbers.size() + 1)).first;
+    return it->second;
+  };
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (line.rfind("$HANDSEED ", 0) == 0) continue;
+    if (renumber && !line.empty() && line[0] != '$' && line.rfind("SECTION ", 0) != 0 && line[0] != ' ') {
+      std::size_t space = line.find(' '), owner = line.find(" owner=");
+      if (space != std::string::npos && owner != std::string::npos) {
+        std::size_t end = line.find(' ', owner + 7);
+        std::string ownerHandle = line.substr(owner + 7, end - owner - 7);
+        line = number(line.substr(0, space)) + line.substr(space, owner + 7 - space) + number(ownerHandle) +
+               (end == std::string::npos ? "" : line.substr(end));
+      }
+    }
+    out += line + '\n';
+  }
+  return out;
 }
 
 /// Writes what `loader` read as text or binary DXF of its version.

@@ -4,6 +4,7 @@
 // survives truncation and flipped bytes. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -277,11 +278,11 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
-    std::string dump = dumpOf(*loader);
+    std::string dump = comparableDump(*loader);
     for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, type));
-      EXPECT_EQ(firstDifference(dumpOf(*again), dump), "") << "save type " << int(type);
+      EXPECT_EQ(firstDifference(comparableDump(*again), dump), "") << "save type " << int(type);
       EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
   }
@@ -405,10 +406,11 @@ TEST(DxfCorpus, SavedAsR2000) {
   }
 }
 
-// R2000 drawings saved as R12: entities of classes with an R12 record read
-// back in their blocks and spaces; the others are left out, each with a
-// warning of the save (none is lost unseen).
-TEST(DxfCorpus, R2000SavedAsR12) {
+// Drawings of R13 and later saved as R12: the file has R12's sections and
+// no subclass markers; entities of classes with an R12 record read back in
+// their blocks and spaces; the others are left out, each with a warning of
+// the save (none is lost unseen).
+TEST(DxfCorpus, SavedAsR12) {
   using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
   DxfEntityRuntime rt;
   std::vector<std::string> files = corpusDxfFiles();
@@ -420,7 +422,7 @@ TEST(DxfCorpus, R2000SavedAsR12) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
-    if (loader->getDwgVer(nullptr) != ZaDb::kDHL_1015) continue;
+    if (loader->getDwgVer(nullptr) <= ZaDb::kDHL_1009) continue;
     ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
     ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
     ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer = ZaRxObjectImpl<ZaDbAsciiDxfFilerImpl>::createObject().get();
@@ -437,9 +439,96 @@ TEST(DxfCorpus, R2000SavedAsR12) {
     ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), written);
     EXPECT_EQ(again->getDwgVer(nullptr), ZaDb::kDHL_1009);
     EXPECT_TRUE(again->warnings().empty());
+    Pairs saved;
+    ASSERT_TRUE(scanPairs(written, saved));
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i + 1 < saved.size(); ++i) {
+      if (saved[i].first == 0 && saved[i].second == "SECTION") sections.push_back(saved[i + 1].second);
+      EXPECT_NE(saved[i].first, 100) << saved[i].second;
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
     int before = 0, after = 0;
     for (const auto& [key, n] : containerEntityCounts(db.get())) before += n;
     for (const auto& [key, n] : containerEntityCounts(db2.get())) after += n;
     EXPECT_EQ(before - after, int(writer->warnings().size()));
+  }
+}
+
+namespace zatest_ZaDxfCorpusTest_header {
+
+using zatest_ZaDxfCorpusTest::dxf_corpus_test::Pairs;
+
+/// Each HEADER variable of the pairs with its items.
+std::map<std::string, Pairs> headerVars(const Pairs& pairs) {
+  std::map<std::string, Pairs> vars;
+  std::string current;
+  bool inHeader = false;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto& [code, value] = pairs[i];
+    if (code == 2 && value == "HEADER") inHeader = true;
+    if (!inHeader) continue;
+    if (code == 0 && value == "ENDSEC") break;
+    if (code == 9)
+      current = value;
+    else if (!current.empty())
+      vars[current].push_back(pairs[i]);
+  }
+  return vars;
+}
+
+/// Values equal as the reader takes them: numbers by value, record names
+/// without regard to case, other texts as they stand.
+bool sameValue(int code, const std::string& a, const std::string& b) {
+  if (code >= 2 && code <= 8 && code != 3 && code != 5)
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper((unsigned char)x) == std::toupper((unsigned char)y);
+           });
+  if ((code >= 10 && code <= 59) || (code >= 140 && code <= 147)) {
+    double x = std::strtod(a.c_str(), nullptr), y = std::strtod(b.c_str(), nullptr);
+    return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+  }
+  if ((code >= 60 && code <= 99) || (code >= 270 && code <= 289) || (code >= 370 && code <= 389))
+    return std::atoll(a.c_str()) == std::atoll(b.c_str());
+  return a == b;
+}
+
+}  // namespace zatest_ZaDxfCorpusTest_header
+
+// Every variable a save of the file's own version writes holds the value
+// the file has, in the same group codes, except those the save derives
+// anew: the next handle, the code page's spelling, the local times, the
+// host's per-user settings and R12's $HANDLING; and R12's unnamed current
+// dimension style, which names no record. Files of R2.x and older have
+// group codes of their own and are left out.
+TEST(DxfCorpus, HeaderWrittenAsTheFileHasIt) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  using namespace zatest_ZaDxfCorpusTest_header;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  const std::set<std::string> derived = {"$HANDSEED", "$DWGCODEPAGE", "$TDCREATE", "$TDUPDATE",  "$ATTDIA",
+                                         "$ATTREQ",   "$COORDS",      "$OSMODE",   "$DRAGMODE",  "$BLIPMODE",
+                                         "$DELOBJ",   "$PICKSTYLE",   "$HANDLING"};
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    Pairs pairs, written;
+    std::string bytes = fileBytes(path);
+    if (!scanPairs(bytes, pairs)) continue;
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    // The R2.x generation has group codes of its own.
+    if (loader->getDwgVer(nullptr) < ZaDb::kDHL_1002) continue;
+    ASSERT_TRUE(scanPairs(writeBack(db.get(), *loader, ZaDb::kDxf), written));
+    std::map<std::string, Pairs> before = headerVars(pairs), after = headerVars(written);
+    for (const auto& [name, items] : after) {
+      auto read = before.find(name);
+      if (read == before.end() || derived.count(name) || read->second.size() != items.size()) continue;
+      if (name == "$DIMSTYLE" && read->second[0].second == "*UNNAMED") continue;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].first, read->second[i].first) << name;
+        EXPECT_TRUE(sameValue(items[i].first, items[i].second, read->second[i].second))
+            << name << ": " << items[i].second << " written, " << read->second[i].second << " read";
+      }
+    }
   }
 }

@@ -557,7 +557,7 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
   EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get()));
   // A colour a layer cannot have (by layer, by block, out of range) keeps
   // the default colour; the layer is still made.
@@ -704,5 +704,5 @@ TEST(DxfDatabaseLoad, R12PolylineKindsByFlags) {
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
   EXPECT_EQ(r12ClassesOf(*again), expected);
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
 }

@@ -160,6 +160,6 @@ TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
   EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"Arch"}));
   // Handles given in the order read: the written file reads back as itself.
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
-  EXPECT_EQ(dumpOf(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), dumpOf(*again));
+  EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
   EXPECT_NE(dumpOf(*again).find("| 2=Arch 70=0 3= 4= 6= 7= 40=48 "), std::string::npos);
 }

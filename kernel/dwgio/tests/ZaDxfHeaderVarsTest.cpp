@@ -114,25 +114,27 @@ TEST(DxfHeaderVars, HandleVariablesResolveAfterTheLoad) {
   EXPECT_TRUE(h.getCMATERIAL().isNull());
 }
 
-// Values changed in the database after the read are written back in the
-// file's group codes; untouched ones (also one the database never took)
-// are written as the file has them.
+// Values changed in the database after the read are what a save writes
+// and what reads back, text and binary.
 TEST(DxfHeaderVars, ChangedValuesWrittenFromTheDatabase) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   auto loader = readDrawing(db.get(), drawingWithHeader("9\n$LTSCALE\n40\n2.50\n"
+                                                        "9\n$ANGBASE\n50\n90.0\n"
                                                         "9\n$EXTMIN\n10\n1\n20\n2\n"
                                                         "9\n$MEASUREMENT\n70\n2\n"
                                                         "9\n$ORTHOMODE\n70\n0\n"
                                                         "9\n$DIMSCALE\n40\n1.0\n"));
   ZaDbDatabaseImpl& h = *ZaDbDatabaseImpl::getImpl(db.get());
+  // Degrees in the file, radians in the database.
+  EXPECT_DOUBLE_EQ(h.getANGBASE(), 1.5707963267948966);
   h.setEXTMIN(ZaGePoint3d(-3, 4.5, 0));
   h.setORTHOMODE(true);
   h.setDimscale(0.25);
   std::string text = writeBack(db.get(), *loader, ZaDb::kDxf);
-  for (const char* expected : {"  9\r\n$LTSCALE\r\n 40\r\n2.50\r\n", "  9\r\n$EXTMIN\r\n 10\r\n-3.0\r\n 20\r\n4.5\r\n  9\r\n",
-                               "  9\r\n$MEASUREMENT\r\n 70\r\n2\r\n", "  9\r\n$ORTHOMODE\r\n 70\r\n     1\r\n",
-                               "  9\r\n$DIMSCALE\r\n 40\r\n0.25\r\n"}) {
+  for (const char* expected : {"  9\r\n$LTSCALE\r\n 40\r\n2.5\r\n", "  9\r\n$EXTMIN\r\n 10\r\n-3.0\r\n 20\r\n4.5\r\n 30\r\n0.0\r\n",
+                               "  9\r\n$MEASUREMENT\r\n 70\r\n     0\r\n", "  9\r\n$ORTHOMODE\r\n 70\r\n     1\r\n",
+                               "  9\r\n$DIMSCALE\r\n 40\r\n0.25\r\n", "  9\r\n$ANGBASE\r\n 50\r\n90.0\r\n"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(text.find(expected), std::string::npos) << text.substr(0, 600);
   }

@@ -158,7 +158,7 @@ TEST(DxfLoader, R12WithoutHandles) {
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxb));
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> third = readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxb));
-  EXPECT_EQ(dumpOf(*third), dumpOf(*again));
+  EXPECT_EQ(comparableDump(*third), comparableDump(*again));
   EXPECT_EQ(again->contents().entityCounts(), loader->contents().entityCounts());
 }
 
