@@ -221,6 +221,9 @@ class ZaGsViewImpl : public ZaGsView {
 
   /// The viewport object this view shows (null for none).
   ZaDbStub* viewportObjectId() const override { return m_viewportObjectId; }
+  /// The drawing context's drawable filter for this view's viewport; 0
+  /// (no filter) without a context.
+  std::int64_t drawablesFilterFunction() const;
   void setViewportObjectId(ZaDbStub* id) override { m_viewportObjectId = id; }
 
  protected:
