@@ -186,6 +186,11 @@ class ZaGsViewImpl : public ZaGsView {
   /// 12 the union of the valid extents of the active overlays.
   void getExtents(std::uint32_t overlay, ZaGeExtents3d& extents, bool secondary = false) const;
   static ZaGeExtents3d invalidExtents();
+  /// Device rectangles of an active overlay that this view waits to have
+  /// redrawn; null for an overlay that is not active.
+  std::vector<ZaGsDCRect>* overlayInvalidRects(std::uint32_t overlay);
+  void clearInvalidRects(std::uint32_t overlayMask);
+  bool hasInvalidRects(std::uint32_t overlayMask) const;
 
   // Viewport border.
   bool isViewportBorderVisible() const { return m_borderVisible; }
@@ -281,6 +286,7 @@ class ZaGsViewImpl : public ZaGsView {
     std::uint32_t activations = 0;
     ZaGeExtents3d extents = invalidExtents();
     ZaGeExtents3d secondary = invalidExtents();
+    std::vector<ZaGsDCRect> invalidRects;
   };
   std::array<OverlayExtents, kMaxOverlays> m_overlays;
   std::uint32_t m_activeOverlays = 0;
