@@ -95,6 +95,9 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// Whether models of different render types draw into different overlays.
   bool supportOverlays() const { return m_supportOverlays; }
   void setSupportOverlays(bool on) { m_supportOverlays = on; }
+  /// Views in interactivity have their frames timed and aborted when late.
+  bool interactivityTiming() const { return m_interactivityTiming; }
+  void setInteractivityTiming(bool on) { m_interactivityTiming = on; }
   static int renderTypeWeight(int renderType) { return renderType + 3; }
   virtual ZaGsOverlayId renderTypeOverlay(int renderType) const;
   /// The overlay of a model; models carry no render type while the graphics
@@ -160,6 +163,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   std::uint32_t m_invalidOverlays = 0;
   bool m_wholeInvalid = true;
   bool m_supportOverlays = false;
+  bool m_interactivityTiming = false;
   bool m_partialUpdate = false;
   int m_nullModelRenderType = 0;
   ZaGsDCRect m_outputRect;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "GiBaseVectorizerImpl.h"
@@ -14,6 +15,7 @@ class ZaGiConveyorOutput;
 class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeView;
 class ZaGsExtAccum;
+class ZaPerfTimerBase;
 
 /// Thrown to cancel a drawing pass; passed on by every drawing step.
 class ZaGsDrawCancelException : public ZaError {
@@ -25,6 +27,8 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
  public:
   /// Kinds of pass in the pass flags.
   enum PassFlags : std::uint32_t { kGeometryUpdate = 0x1, kScreenUpdate = 0x2, kQueryPass = 0x4, kExtentsPass = 0x8 };
+  /// Bits of the view-bound flags B.
+  enum TimingFlags : std::uint32_t { kRenderAborted = 0x10, kTimingArmed = 0x20 };
   enum GsFlags : std::uint32_t {
     kDisplayingCache = 0x800,
     kMarkerHighlighted = 0x1000,
@@ -47,6 +51,11 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   void endViewVectorization() override;
   bool updateExtentsOnly() const override { return (passFlags() & kExtentsPass) != 0; }
   bool regenAbort() const override;
+  /// While a frame of a view in interactivity is timed: true once the
+  /// frame took longer than the view's frame rate allows, and from then on
+  /// until `setRenderAbort(false)`.
+  virtual bool renderAbort();
+  void setRenderAbort(bool on) { setFlagsB(kRenderAborted, on); }
   /// The "DrawDragging" property of the device; false without it.
   bool isDragging() const override;
 
@@ -122,6 +131,12 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   ZaRxObjectPtr deviceProperty(const wchar_t* name) const;
   void initDeviationMultiplier();
   void initFading();
+  void armTiming();
+  struct TimerDeleter {
+    void operator()(ZaPerfTimerBase* timer) const;
+  };
+  std::unique_ptr<ZaPerfTimerBase, TimerDeleter> m_timing;
+  double m_frameTimeLimit = 1.0;
   void displayHolder(ZaGsBaseVectorizeView& view, std::size_t index);
   void holderExtents(ZaGsBaseVectorizeView& view, std::size_t index);
   void drawForExtents(const ZaGiDrawable& drawable);

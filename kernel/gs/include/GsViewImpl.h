@@ -87,6 +87,13 @@ class ZaGsViewImpl : public ZaGsView {
   void setEnableFrontClip(bool on);
   void setEnableBackClip(bool on);
 
+  // Interactivity: while it lasts, drawing a frame may take 1 / frame rate
+  // seconds on devices that time frames.
+  void beginInteractivity(double frameRate) { m_inInteractivity = true, m_frameRate = frameRate < 1e-6 ? 1.0 : frameRate; }
+  void endInteractivity() { m_inInteractivity = false; }
+  bool isInInteractivity() const { return m_inInteractivity; }
+  double interactivityFrameRate() const { return m_frameRate; }
+
   // Viewport rectangle.
   void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) override;
   void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const override;
@@ -291,6 +298,8 @@ class ZaGsViewImpl : public ZaGsView {
   std::array<OverlayExtents, kMaxOverlays> m_overlays;
   std::uint32_t m_activeOverlays = 0;
   bool m_borderVisible = false;
+  bool m_inInteractivity = false;
+  double m_frameRate = 1.0;
   std::uint32_t m_borderColor = 0;
   int m_borderWidth = 1;
 };

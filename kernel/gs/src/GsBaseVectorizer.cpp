@@ -25,9 +25,14 @@ void ZaGsBaseVectorizer::beginViewVectorization() {
   setEyeToOutputTransform(view().eyeToScreenMatrix());
   m_drawablesFilter = view().drawablesFilterFunction();
   initFading();
+  armTiming();
 }
 
-void ZaGsBaseVectorizer::endViewVectorization() { ZaGiBaseVectorizerImpl::endViewVectorization(); }
+void ZaGsBaseVectorizer::endViewVectorization() {
+  ZaGiBaseVectorizerImpl::endViewVectorization();
+  m_timing.reset();
+  setFlagsB(kTimingArmed, false);
+}
 
 bool ZaGsBaseVectorizer::regenAbort() const {
   if (vectorizerFlags() & kNoRegenAbort) return false;

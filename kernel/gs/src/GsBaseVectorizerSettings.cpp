@@ -9,6 +9,7 @@
 #include "GsBaseVectorizer.h"
 #include "RxDictionary.h"
 #include "RxVariant.h"
+#include "ZaPerfTimer.h"
 
 namespace za_gs_vectorizer_settings_detail {
 constexpr std::uint32_t kAbsoluteDeviation = 0x100;  // view-bound flags B
@@ -90,6 +91,27 @@ std::uint32_t ZaGsBaseVectorizer::fadingIntensity() const {
   if (fadingApplies(m_fading, 1)) shown = std::min(shown, 100 - std::min(100u, fadingPercent(m_fading, 1)));
   if (fadingApplies(m_fading, 2)) shown = shown * (100 - std::min(100u, fadingPercent(m_fading, 2))) / 100;
   return 100 - std::max(shown, 10u);
+}
+
+void ZaGsBaseVectorizer::TimerDeleter::operator()(ZaPerfTimerBase* timer) const { ZaPerfTimerBase::destroyTiming(timer); }
+
+/// A view in interactivity on a device that times frames starts the clock
+/// of its frame.
+void ZaGsBaseVectorizer::armTiming() {
+  ZaGsBaseVectorizeView* view = vectorizeView();
+  const bool timed = view && view->isInInteractivity() && view->device() && view->device()->interactivityTiming();
+  setFlagsB(kTimingArmed, timed);
+  if (!timed) return;
+  m_frameTimeLimit = 1.0 / view->interactivityFrameRate();
+  m_timing.reset(ZaPerfTimerBase::createTiming());
+  m_timing->start();
+}
+
+bool ZaGsBaseVectorizer::renderAbort() {
+  if ((flagsB() & kTimingArmed) && !(flagsB() & kRenderAborted) && m_timing &&
+      m_timing->permanentSec() > m_frameTimeLimit)
+    setRenderAbort(true);
+  return (flagsB() & kRenderAborted) != 0;
 }
 
 bool ZaGsBaseVectorizer::displayViewportProperties(ZaGiConveyorOutput&, std::uint32_t) { return false; }

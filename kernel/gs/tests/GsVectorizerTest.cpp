@@ -652,3 +652,28 @@ TEST(GsVectorizer, CompoundObjectsOnLayersThatDoNotPlotAreLeftOutOfPlots) {
     EXPECT_EQ(square, !plotting);
   }
 }
+
+TEST(GsVectorizer, RenderAbortOnlyWhileInteractivityIsTimed) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  v.beginViewVectorization();
+  EXPECT_FALSE(v.renderAbort());  // no interactivity: no timing
+  v.setRenderAbort(true);
+  EXPECT_TRUE(v.renderAbort());
+  v.setRenderAbort(false);
+  v.endViewVectorization();
+
+  s.device.setInteractivityTiming(true);
+  v.beginInteractivity(0.0);
+  EXPECT_EQ(v.interactivityFrameRate(), 1.0);
+  v.beginViewVectorization();
+  EXPECT_TRUE(v.flagsB() & ZaGsBaseVectorizer::kTimingArmed);
+  v.setRenderAbort(true);
+  EXPECT_TRUE(v.renderAbort());  // stays until cleared
+  v.endViewVectorization();
+  EXPECT_FALSE(v.flagsB() & ZaGsBaseVectorizer::kTimingArmed);
+  v.endInteractivity();
+  s.device.update();  // a display pass ends with the abort cleared
+  EXPECT_FALSE(v.renderAbort());
+}
