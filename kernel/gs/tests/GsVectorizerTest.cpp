@@ -571,7 +571,7 @@ TEST(GsVectorizer, DeviationMultiplierFromTheDevice) {
   }
   Scene s;
   s.device.props = zarxCreateRxDictionary();
-  s.device.props->putAt(ZaString(L"Deviation"), s.device.props.get());
+  s.device.props->putAt(ZaString(L"Deviation"), zarxCreateRxDictionary().get());  // no variant
   s.left.setUp(s.left);
   EXPECT_THROW(s.left.beginViewVectorization(), ZaError_NotThatKindOfClass);
 }
