@@ -8,6 +8,7 @@
 
 class ZaRxClass;
 class ZaGiDrawable;
+class ZaDbStub;
 class ZaDbBaseDatabasePE;
 class ZaDbBaseHostAppServices;
 class ZaDbBaseLayerPE;
