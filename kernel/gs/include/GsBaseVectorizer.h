@@ -77,6 +77,8 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   std::uint32_t fadingIntensity() const;
   /// The drawable filter function of the view this pass draws.
   std::int64_t drawablesFilter() const { return m_drawablesFilter; }
+  /// Recorded geometry depends on the view while it has a 3D clip boundary.
+  virtual bool forceMetafilesDependence() const;
   /// False: views have no viewport-properties root without the graphics
   /// cache.
   virtual bool displayViewportProperties(ZaGiConveyorOutput& output, std::uint32_t flags);

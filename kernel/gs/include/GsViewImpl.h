@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "RxRootInterfaces.h"
@@ -15,6 +16,7 @@
 #include "ZaGeVector3d.h"
 
 class ZaDbStub;
+class ZaGiClipBoundary;
 class ZaGiContext;
 class ZaGsBaseModule;
 
@@ -111,6 +113,11 @@ class ZaGsViewImpl : public ZaGsView {
   /// Inside the clip region (odd crossings over all polygons), or without
   /// one inside the view's screen rectangle, edges included.
   bool pointInViewport(const ZaGePoint2d& p) const override;
+  /// Keeps a copy of a 3D clip boundary that never clips at the back; null
+  /// drops it. The view is not invalidated.
+  void setViewport3dClipping(const ZaGiClipBoundary* boundary);
+  /// The stored boundary, or null.
+  const ZaGiClipBoundary* viewport3dClipping() const { return m_viewport3dClipping.get(); }
 
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
@@ -275,6 +282,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable ZaGeMatrix3d m_worldToEye;
   mutable std::uint32_t m_eyeFlags = 0;
   std::vector<int> m_clipCounts;
+  std::shared_ptr<const ZaGiClipBoundary> m_viewport3dClipping;
   std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
   std::vector<std::uint8_t> m_lineweightPixels8;

@@ -114,4 +114,6 @@ bool ZaGsBaseVectorizer::renderAbort() {
   return (flagsB() & kRenderAborted) != 0;
 }
 
+bool ZaGsBaseVectorizer::forceMetafilesDependence() const { return hasView() && view().viewport3dClipping(); }
+
 bool ZaGsBaseVectorizer::displayViewportProperties(ZaGiConveyorOutput&, std::uint32_t) { return false; }
