@@ -6,6 +6,7 @@
 // overrides as the view shows them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <forward_list>
 #include <vector>
@@ -180,6 +181,10 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   /// The plot style that no plot style table gives: colour policy 0, else
   /// as the default plot style.
   static const ZaPsPlotStyleData& defaultPlotStyleRecord();
+  /// The 256 pen colours as 0x00BBGGRR, indexed by pen number.
+  static const std::array<std::uint32_t, 256>& penColorTable();
+  /// What a colour by pen resolves to in this view.
+  ZaCmEntityColor penColor(std::uint16_t pen) const;
 
   // ----- lineweight and palette overrides -----
   bool pushLineweightOverride(const ZaGiLineweightOverride* pOverride) override;

@@ -79,11 +79,25 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   virtual void invalidate(std::uint32_t overlayMask, const ZaGsDCRect& rect);
   /// The overlays of a mask become invalid as a whole.
   void invalidateOverlays(std::uint32_t overlayMask);
+  /// The rectangle for the overlays the view shows; every overlay for null.
+  void invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect);
+  /// Invalid as a whole: every view is drawn anew.
+  bool isWholeInvalid() const { return m_wholeInvalid; }
+  std::uint32_t invalidOverlays() const { return m_invalidOverlays; }
+
+  // Partial updates: without them every rectangle invalidates its overlays
+  // as a whole.
+  virtual bool supportPartialUpdate() const { return m_partialUpdate; }
+  void setSupportPartialUpdate(bool on) { m_partialUpdate = on; }
+  virtual bool supportPartialScreenUpdate() const { return true; }
 
   // Overlays.
   /// Whether models of different render types draw into different overlays.
   bool supportOverlays() const { return m_supportOverlays; }
   void setSupportOverlays(bool on) { m_supportOverlays = on; }
+  /// Views in interactivity have their frames timed and aborted when late.
+  bool interactivityTiming() const { return m_interactivityTiming; }
+  void setInteractivityTiming(bool on) { m_interactivityTiming = on; }
   static int renderTypeWeight(int renderType) { return renderType + 3; }
   virtual ZaGsOverlayId renderTypeOverlay(int renderType) const;
   /// The overlay of a model; models carry no render type while the graphics
@@ -97,7 +111,16 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// rectangles, else 0.
   std::uint32_t isOverlayRequireUpdate(ZaGsOverlayId id) const;
   /// The invalid rectangles of an overlay; null when it is not active.
-  const std::vector<ZaGsDCRect>* invalidRects(ZaGsOverlayId id = 0) const;
+  /// The overlay's rectangles, with those its views recorded; null for an
+  /// overlay that is not active.
+  const std::vector<ZaGsDCRect>* invalidRects(ZaGsOverlayId id = 0);
+  /// A view recorded rectangles of its own for the overlay.
+  void markViewRectsPending(ZaGsOverlayId id);
+  /// Takes the views' rectangles of the overlays of the mask that have some.
+  void getInvalidRectsFromVports(std::uint32_t overlayMask);
+  /// Whether the view's area needs redrawing for the overlays of the mask;
+  /// `noRectsResult` when no overlay has a rectangle and none is invalid.
+  bool containsInvalidRects(const ZaGsBaseVectorizeView& view, bool noRectsResult, std::uint32_t overlayMask) const;
   bool hasInvalidRects(std::uint32_t overlayMask) const;
   /// Unites the rectangles of the active overlays of a mask into `rect`
   /// (the first replaces it); false when there are none.
@@ -128,7 +151,9 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   struct OverlayData {
     std::uint32_t activations = 0;
     std::vector<ZaGsDCRect> invalidRects;
+    bool viewRectsPending = false;
   };
+  void collectInvalidRectsFromVports(ZaGsOverlayId id);
   void activateOverlay(ZaGsOverlayId id);
   void deactivateOverlay(ZaGsOverlayId id);
   ZaGsDCRect normalizedOutput() const;
@@ -138,6 +163,8 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   std::uint32_t m_invalidOverlays = 0;
   bool m_wholeInvalid = true;
   bool m_supportOverlays = false;
+  bool m_interactivityTiming = false;
+  bool m_partialUpdate = false;
   int m_nullModelRenderType = 0;
   ZaGsDCRect m_outputRect;
   ZaGiContext* m_context = nullptr;

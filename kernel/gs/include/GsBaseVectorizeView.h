@@ -78,10 +78,27 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   /// Front and back depths of an overlay's extents in output coordinates;
   /// false when the overlay has no extents.
   bool sceneDept(double& front, double& back, std::uint32_t overlay = 0);
+  // Invalidation. The whole view: once it is invalid, nothing narrower is
+  // recorded until it is drawn again.
+  void invalidate() override;
+  /// A device rectangle, clipped to the view.
+  void invalidate(const ZaGsDCRect& rect);
   /// Marks the device area a world box covers, widened for a lineweight;
   /// the whole view for an invalid box.
   void invalidate(const ZaGeExtents3d& extents, int lineweight);
-  using ZaGsViewImpl::invalidate;
+  /// Keeps a rectangle of an overlay for the device to collect; a rectangle
+  /// covering the whole view, or a device without partial updates, goes to
+  /// the device at once.
+  void addInvalidRectThisView(std::uint32_t overlay, const ZaGsDCRect& rect, const ZaGsDCRect& screenRect);
+  /// The device's rectangles of the overlay clipped to this view; those
+  /// that miss it are left out.
+  std::vector<ZaGsDCRect> invalidRects(std::uint32_t overlay) const;
+  /// False also while the view or the device holds invalid rectangles over
+  /// the view's area, or the device is invalid as a whole.
+  bool isValid() const override;
+  /// Registers (or unregisters) the overlay of every held drawable with the
+  /// device; the device calls it when it takes the view on or lets it go.
+  void registerHolderOverlays(bool on);
   /// Reports the failure of one drawable through the device's host.
   void reportDrawableFailure(const ZaString& message) const;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "GiBaseVectorizerImpl.h"
@@ -14,6 +15,7 @@ class ZaGiConveyorOutput;
 class ZaGeBoundBlock3d;
 class ZaGsBaseVectorizeView;
 class ZaGsExtAccum;
+class ZaPerfTimerBase;
 
 /// Thrown to cancel a drawing pass; passed on by every drawing step.
 class ZaGsDrawCancelException : public ZaError {
@@ -25,6 +27,8 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
  public:
   /// Kinds of pass in the pass flags.
   enum PassFlags : std::uint32_t { kGeometryUpdate = 0x1, kScreenUpdate = 0x2, kQueryPass = 0x4, kExtentsPass = 0x8 };
+  /// Bits of the view-bound flags B.
+  enum TimingFlags : std::uint32_t { kRenderAborted = 0x10, kTimingArmed = 0x20 };
   enum GsFlags : std::uint32_t {
     kDisplayingCache = 0x800,
     kMarkerHighlighted = 0x1000,
@@ -47,6 +51,37 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   void endViewVectorization() override;
   bool updateExtentsOnly() const override { return (passFlags() & kExtentsPass) != 0; }
   bool regenAbort() const override;
+  /// While a frame of a view in interactivity is timed: true once the
+  /// frame took longer than the view's frame rate allows, and from then on
+  /// until `setRenderAbort(false)`.
+  virtual bool renderAbort();
+  void setRenderAbort(bool on) { setFlagsB(kRenderAborted, on); }
+  /// The "DrawDragging" property of the device; false without it.
+  bool isDragging() const override;
+
+  // Deviations under the device's "Deviation" multiplier: a multiplier of
+  // 0 or more is an absolute deviation (circles scale it by the circle zoom
+  // percent), a negative one scales the view's deviation by its magnitude.
+  double deviation(const ZaGiDeviationType type, const ZaGePoint3d& point) const override;
+  double handleDeviationMultiplier(ZaGiDeviationType type, double value) const;
+  double deviationMultiplier() const { return m_deviationMultiplier; }
+
+  // Fading: bits 0x1, 0x2, 0x4 say which of the three fading types applies
+  // to what is drawn now, 0x10, 0x20, 0x40 which are enabled; bytes 1 to 3
+  // hold their percentages.
+  std::uint32_t fading() const { return m_fading; }
+  /// Marks the fading types of `typeBits` (0x1, 0x2, 0x4) as applying or
+  /// not to what is drawn now.
+  void setFadingApplied(std::uint32_t typeBits, bool applied);
+  /// How much what is drawn now fades, in percent (0 to 90).
+  std::uint32_t fadingIntensity() const;
+  /// The drawable filter function of the view this pass draws.
+  std::int64_t drawablesFilter() const { return m_drawablesFilter; }
+  /// Recorded geometry depends on the view while it has a 3D clip boundary.
+  virtual bool forceMetafilesDependence() const;
+  /// False: views have no viewport-properties root without the graphics
+  /// cache.
+  virtual bool displayViewportProperties(ZaGiConveyorOutput& output, std::uint32_t flags);
 
   // Metafile transforms.
   virtual void pushMetafileTransform(const ZaGeMatrix3d& xfm, std::uint32_t flags = 0);
@@ -93,6 +128,17 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
 
  private:
   bool drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable);
+  bool rejectedByFilter(std::uint32_t attributeFlags);
+  bool skippedForPlot(std::uint32_t attributeFlags);
+  ZaRxObjectPtr deviceProperty(const wchar_t* name) const;
+  void initDeviationMultiplier();
+  void initFading();
+  void armTiming();
+  struct TimerDeleter {
+    void operator()(ZaPerfTimerBase* timer) const;
+  };
+  std::unique_ptr<ZaPerfTimerBase, TimerDeleter> m_timing;
+  double m_frameTimeLimit = 1.0;
   void displayHolder(ZaGsBaseVectorizeView& view, std::size_t index);
   void holderExtents(ZaGsBaseVectorizeView& view, std::size_t index);
   void drawForExtents(const ZaGiDrawable& drawable);
@@ -108,4 +154,7 @@ class ZaGsBaseVectorizer : public ZaGiBaseVectorizerImpl {
   ZaRxObjectPtr m_extAccumRef;
   ZaGsExtAccum* m_pExtAccum = nullptr;
   std::uint32_t m_threadIndex = 0;
+  std::int64_t m_drawablesFilter = 0;
+  double m_deviationMultiplier = -1.0;
+  std::uint32_t m_fading = 0;
 };

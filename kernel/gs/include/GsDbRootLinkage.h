@@ -8,6 +8,7 @@
 
 class ZaRxClass;
 class ZaGiDrawable;
+class ZaDbStub;
 class ZaDbBaseDatabasePE;
 class ZaDbBaseHostAppServices;
 class ZaDbBaseLayerPE;
@@ -73,3 +74,21 @@ class ZaGsDbRootLinkage {
   static bool isBlockRefDrawable(const ZaGiDrawable* drawable, bool* isMInsert = nullptr);
   static bool isHatchDrawable(const ZaGiDrawable* drawable);
 };
+
+// The ids that cache nodes keep in place of drawables.
+/// The id's database; null for a null id.
+ZaRxObject* zagsDbGetDatabase(ZaDbStub* id);
+/// The id's owner; null for a null id.
+ZaDbStub* zagsDbGetOwner(ZaDbStub* id);
+/// Follows a redirected id to its target and returns it; the id must not
+/// be null.
+ZaDbStub* zagsDbRedirectID(ZaDbStub*& id);
+bool zagsDbObjectIDRedirected(ZaDbStub* id);
+/// A null id is ignored.
+void zagsDbObjectIDSetRedirected(ZaDbStub* id, bool redirected);
+/// A null id is ignored.
+void zagsDbObjectIDSetLockingFlag(ZaDbStub* id, bool locking);
+/// The database of the id after redirection; the id must not be null.
+ZaRxObject* zagsDbObjectIDRedirectedDatabase(ZaDbStub* id);
+/// True for a null id, an id without an object and an erased one.
+bool zagsDbObjectIDErased(ZaDbStub* id);

@@ -6,8 +6,9 @@
 #include "RxDynamicLinker.h"
 #include "ZaString.h"
 
+/// It attaches the cache filer creator to the device class.
 /// TODO-INTEGRATION: the cache nodes, properties, traits implementations,
-/// culling volumes, cache filers and redirection, the database root linkage
+/// culling volumes, cache filer formats and redirection, the database root linkage
 /// services of the cache, the thread pool and the transient manager join
 /// when the graphics cache lands; the cache stays off in this system.
 class ZaGsModuleObject : public ZaRxModule {

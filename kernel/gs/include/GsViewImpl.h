@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "RxRootInterfaces.h"
@@ -15,6 +16,7 @@
 #include "ZaGeVector3d.h"
 
 class ZaDbStub;
+class ZaGiClipBoundary;
 class ZaGiContext;
 class ZaGsBaseModule;
 
@@ -87,6 +89,13 @@ class ZaGsViewImpl : public ZaGsView {
   void setEnableFrontClip(bool on);
   void setEnableBackClip(bool on);
 
+  // Interactivity: while it lasts, drawing a frame may take 1 / frame rate
+  // seconds on devices that time frames.
+  void beginInteractivity(double frameRate) { m_inInteractivity = true, m_frameRate = frameRate < 1e-6 ? 1.0 : frameRate; }
+  void endInteractivity() { m_inInteractivity = false; }
+  bool isInInteractivity() const { return m_inInteractivity; }
+  double interactivityFrameRate() const { return m_frameRate; }
+
   // Viewport rectangle.
   void setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& upperRight) override;
   void getViewport(ZaGePoint2d& lowerLeft, ZaGePoint2d& upperRight) const override;
@@ -104,6 +113,11 @@ class ZaGsViewImpl : public ZaGsView {
   /// Inside the clip region (odd crossings over all polygons), or without
   /// one inside the view's screen rectangle, edges included.
   bool pointInViewport(const ZaGePoint2d& p) const override;
+  /// Keeps a copy of a 3D clip boundary that never clips at the back; null
+  /// drops it. The view is not invalidated.
+  void setViewport3dClipping(const ZaGiClipBoundary* boundary);
+  /// The stored boundary, or null.
+  const ZaGiClipBoundary* viewport3dClipping() const { return m_viewport3dClipping.get(); }
 
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
@@ -186,6 +200,11 @@ class ZaGsViewImpl : public ZaGsView {
   /// 12 the union of the valid extents of the active overlays.
   void getExtents(std::uint32_t overlay, ZaGeExtents3d& extents, bool secondary = false) const;
   static ZaGeExtents3d invalidExtents();
+  /// Device rectangles of an active overlay that this view waits to have
+  /// redrawn; null for an overlay that is not active.
+  std::vector<ZaGsDCRect>* overlayInvalidRects(std::uint32_t overlay);
+  void clearInvalidRects(std::uint32_t overlayMask);
+  bool hasInvalidRects(std::uint32_t overlayMask) const;
 
   // Viewport border.
   bool isViewportBorderVisible() const { return m_borderVisible; }
@@ -221,6 +240,9 @@ class ZaGsViewImpl : public ZaGsView {
 
   /// The viewport object this view shows (null for none).
   ZaDbStub* viewportObjectId() const override { return m_viewportObjectId; }
+  /// The drawing context's drawable filter for this view's viewport; 0
+  /// (no filter) without a context.
+  std::int64_t drawablesFilterFunction() const;
   void setViewportObjectId(ZaDbStub* id) override { m_viewportObjectId = id; }
 
  protected:
@@ -260,6 +282,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable ZaGeMatrix3d m_worldToEye;
   mutable std::uint32_t m_eyeFlags = 0;
   std::vector<int> m_clipCounts;
+  std::shared_ptr<const ZaGiClipBoundary> m_viewport3dClipping;
   std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
   std::vector<std::uint8_t> m_lineweightPixels8;
@@ -278,10 +301,13 @@ class ZaGsViewImpl : public ZaGsView {
     std::uint32_t activations = 0;
     ZaGeExtents3d extents = invalidExtents();
     ZaGeExtents3d secondary = invalidExtents();
+    std::vector<ZaGsDCRect> invalidRects;
   };
   std::array<OverlayExtents, kMaxOverlays> m_overlays;
   std::uint32_t m_activeOverlays = 0;
   bool m_borderVisible = false;
+  bool m_inInteractivity = false;
+  double m_frameRate = 1.0;
   std::uint32_t m_borderColor = 0;
   int m_borderWidth = 1;
 };

@@ -84,6 +84,16 @@ bool anyViewScalesLinetypes(const ZaGsBaseVectorizeDevice& device) {
     if (device.viewAt(i)->getLinetypeScaleMultiplier() != 1.0) return true;
   return false;
 }
+
+/// Whether a view of the device filters its drawables otherwise than the
+/// drawing context does by default.
+bool anyViewFiltersDrawables(const ZaGsBaseVectorizeDevice& device) {
+  ZaGiContext* context = device.userGiContext();
+  const std::int64_t standard = context ? std::int64_t(context->drawableFilterFunctionId(nullptr)) : 0;
+  for (int i = 0; i < device.numViews(); ++i)
+    if (device.viewAt(i)->drawablesFilterFunction() != standard) return true;
+  return false;
+}
 }  // namespace za_gs_vectorizer_impl_detail
 
 void ZaGiBaseVectorizerImpl::beginViewVectorization() {
@@ -107,6 +117,7 @@ void ZaGiBaseVectorizerImpl::beginViewVectorization() {
   setDrawContextFlags(0x30, true);
   const ZaGsBaseVectorizeDevice* device = deviceOf(view());
   setVectorizerFlags(kViewsScaleLinetypes, device && anyViewScalesLinetypes(*device));
+  setVectorizerFlags(kViewsFilterDrawables, device && anyViewFiltersDrawables(*device));
   setVectorizerFlags(kPlotStylesInUse, m_plotStyleType != 0);
   m_lastColorIndex = -1;
   m_setupForEntity = computeSetupForEntity();

@@ -1,5 +1,6 @@
 // The view-bound vectorizer's traits: linetypes and fills as the view shows
 // them, the final colour method, and plot-style resolution.
+#include <array>
 #include <cmath>
 
 #include "GiBaseVectorizerImpl.h"
@@ -38,6 +39,18 @@ ZaCmEntityColor rgbOf(std::uint32_t bgr) {
   return ZaCmEntityColor(std::uint8_t(bgr & 0xFF), std::uint8_t((bgr >> 8) & 0xFF), std::uint8_t((bgr >> 16) & 0xFF));
 }
 
+/// The fixed 256-pen colour table as 0x00BBGGRR: black pens, pen 2 white,
+/// a 6 x 6 x 6 colour cube from pen 10, 20 greys from pen 226.
+std::array<std::uint32_t, 256> makePenColorTable() {
+  std::array<std::uint32_t, 256> table{};
+  table[2] = 0xFFFFFF;
+  for (std::uint32_t r = 0; r < 6; ++r)
+    for (std::uint32_t g = 0; g < 6; ++g)
+      for (std::uint32_t b = 0; b < 6; ++b) table[10 + b + 6 * g + 36 * r] = (b * 0x33) << 16 | (g * 0x33) << 8 | r * 0x33;
+  for (std::uint32_t i = 0; i < 20; ++i) table[226 + i] = (i * 255 / 19) * 0x010101;
+  return table;
+}
+
 std::uint8_t screenChannel(std::uint8_t v, std::uint8_t bg, int s) {
   return std::uint8_t(std::floor((double(v) - bg) * s / 100.0 + bg + 0.5));
 }
@@ -73,15 +86,31 @@ void ZaGiBaseVectorizerImpl::resolveFinalColor(ZaGiSubEntityTraitsData& to) cons
     case ZaCmEntityColor::kByDgnIndex:
       return;
     case ZaCmEntityColor::kByPen:
+      to.setTrueColor(penColor(std::uint16_t(c.color() & 0xFFFF)));
+      return;
     case ZaCmEntityColor::kNone:
-      // TODO-INTEGRATION: pens other than 0 take the pen colour table of the
-      // plot settings once it lands; until then they draw in the foreground.
       c.setColorMethod(ZaCmEntityColor::kForeground);
       to.setTrueColor(c);
       return;
     default:
       throw ZaError(eUnsupportedMethod);
   }
+}
+
+const std::array<std::uint32_t, 256>& ZaGiBaseVectorizerImpl::penColorTable() {
+  static const std::array<std::uint32_t, 256> table = za_gs_vectorizer_traits_detail::makePenColorTable();
+  return table;
+}
+
+/// Pen 0, pens beyond the table and every pen of a shaded view draw in the
+/// foreground colour.
+ZaCmEntityColor ZaGiBaseVectorizerImpl::penColor(std::uint16_t pen) const {
+  ZaCmEntityColor c;
+  if (view().renderMode() != 0 || pen == 0 || pen > 255) {
+    c.setColorMethod(ZaCmEntityColor::kForeground);
+    return c;
+  }
+  return za_gs_vectorizer_traits_detail::rgbOf(penColorTable()[pen]);
 }
 
 void ZaGiBaseVectorizerImpl::affect2dTraits(const ZaGiSubEntityTraitsData* from, ZaGiSubEntityTraitsData& to) const {

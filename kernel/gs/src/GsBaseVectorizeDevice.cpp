@@ -12,7 +12,10 @@
 ZaGsBaseVectorizeDevice::ZaGsBaseVectorizeDevice() { activateOverlay(0); }
 
 ZaGsBaseVectorizeDevice::~ZaGsBaseVectorizeDevice() {
-  for (ZaGsBaseVectorizeView* view : m_views) view->setDevice(nullptr);
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    view->registerHolderOverlays(false);
+    view->setDevice(nullptr);
+  }
 }
 
 void ZaGsBaseVectorizeDevice::setModule(ZaGsBaseModule* module) {
@@ -48,6 +51,7 @@ void ZaGsBaseVectorizeDevice::setUserGiContext(ZaGiContext* context) {
 void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
   if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
   view->setDevice(this);
+  view->registerHolderOverlays(true);
   view->setAttachedToDevice(true);
   view->setUserGiContext(m_context);
   view->invalidate();
@@ -58,6 +62,7 @@ void ZaGsBaseVectorizeDevice::addView(ZaGsBaseVectorizeView* view) {
 bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
   auto it = std::find(m_views.begin(), m_views.end(), view);
   if (it == m_views.end()) return false;
+  view->registerHolderOverlays(false);
   view->setDevice(nullptr);
   m_views.erase(it);
   invalidate();
@@ -80,10 +85,15 @@ void ZaGsBaseVectorizeDevice::invalidate(const ZaGsDCRect& rect) { invalidate(0x
 
 bool ZaGsBaseVectorizeDevice::regenAbort() const { return m_context && m_context->regenAbort(); }
 
+/// The views to draw are chosen before any is drawn, so that the area one
+/// view redraws does not make its neighbours invalid.
 void ZaGsBaseVectorizeDevice::updateViews() {
-  for (ZaGsBaseVectorizeView* view : m_views) {
+  std::vector<ZaGsBaseVectorizeView*> invalid;
+  for (ZaGsBaseVectorizeView* view : m_views)
+    if (view->isVisible() && view->isViewportOnScreen() && !view->isValid()) invalid.push_back(view);
+  for (ZaGsBaseVectorizeView* view : invalid) {
     if (regenAbort()) return;
-    if (view->isVisible() && view->isViewportOnScreen() && !view->isValid()) view->update();
+    view->update();
   }
 }
 
@@ -96,6 +106,7 @@ void ZaGsBaseVectorizeDevice::gatherInvalidRects(ZaGsDCRect* updatedRect) const 
 void ZaGsBaseVectorizeDevice::update(ZaGsDCRect* updatedRect) {
   try {
     updateViews();
+    getInvalidRectsFromVports(0x1FFF);
     if (regenAbort()) return;
     gatherInvalidRects(updatedRect);
   } catch (const std::bad_alloc&) {

@@ -62,6 +62,20 @@ class VectorizationBrackets {
 };
 }  // namespace za_gs_vectorize_view_detail
 
+namespace za_gs_vectorize_view_detail {
+/// Both corners ordered, then cut to the screen rectangle.
+ZaGsDCRect clippedRect(const ZaGsDCRect& r, const ZaGsDCRect& screen) {
+  const auto [x0, x1] = std::minmax(r.m_minX, r.m_maxX);
+  const auto [y0, y1] = std::minmax(r.m_minY, r.m_maxY);
+  return {std::max(x0, screen.m_minX), std::max(y0, screen.m_minY), std::min(x1, screen.m_maxX),
+          std::min(y1, screen.m_maxY)};
+}
+
+bool sameDcRect(const ZaGsDCRect& a, const ZaGsDCRect& b) {
+  return a.m_minX == b.m_minX && a.m_minY == b.m_minY && a.m_maxX == b.m_maxX && a.m_maxY == b.m_maxY;
+}
+}  // namespace za_gs_vectorize_view_detail
+
 using namespace za_gs_vectorize_view_detail;
 
 ZaGsBaseVectorizeView::~ZaGsBaseVectorizeView() {
@@ -74,6 +88,7 @@ bool ZaGsBaseVectorizeView::add(ZaGiDrawable* drawable) {
   if (drawable->isPersistent() && drawable->id()) holder.drawableId = drawable->id();
   else holder.drawable = drawable;
   m_drawables.push_back(std::move(holder));
+  if (m_device) m_device->registerOverlay(this, nullptr);
   invalidate();
   return true;
 }
@@ -91,16 +106,19 @@ bool ZaGsBaseVectorizeView::erase(ZaGiDrawable* drawable) {
     const bool match = persistent ? it->drawableId == drawable->id() : it->drawable.get() == drawable;
     if (!match) continue;
     const ZaGsUpdateExtents known = it->knownExtents;
+    if (known.isValid()) invalidate(known.extents, known.lineweight);
+    if (m_device) m_device->unregisterOverlay(this, nullptr);
     m_drawables.erase(std::next(it).base());
-    invalidate(known.extents, known.lineweight);
     return true;
   }
   return false;
 }
 
 void ZaGsBaseVectorizeView::eraseAll() {
-  if (m_drawables.empty()) return;
-  m_drawables.clear();
+  while (!m_drawables.empty()) {
+    if (m_device) m_device->unregisterOverlay(this, nullptr);
+    m_drawables.pop_back();
+  }
   invalidate();
 }
 
@@ -150,19 +168,90 @@ void ZaGsBaseVectorizeView::reportFailure(const ZaString& message) const {
 
 void ZaGsBaseVectorizeView::reportDrawableFailure(const ZaString& message) const { reportFailure(message); }
 
+void ZaGsBaseVectorizeView::registerHolderOverlays(bool on) {
+  if (!m_device) return;
+  for (std::size_t i = 0; i < m_drawables.size(); ++i) {
+    if (on) m_device->registerOverlay(this, nullptr);
+    else m_device->unregisterOverlay(this, nullptr);
+  }
+}
+
+void ZaGsBaseVectorizeView::invalidate() {
+  if (viewFlags() & kInvalid) return;
+  if (m_device) {
+    ZaGsDCRect screen;
+    screenRectNorm(screen);
+    m_device->invalidate(screen);
+  }
+  ZaGsViewImpl::invalidate();
+  clearInvalidRects(kAllOverlays);
+}
+
+void ZaGsBaseVectorizeView::invalidate(const ZaGsDCRect& rect) {
+  if (viewFlags() & kInvalid) return;
+  ZaGsDCRect screen;
+  screenRectNorm(screen);
+  const ZaGsDCRect r = clippedRect(rect, screen);
+  // A rectangle off the view leaves the device alone: the device would
+  // order the corners of an empty rectangle into one that covers it all.
+  const bool empty = r.m_minX > r.m_maxX || r.m_minY > r.m_maxY;
+  if (m_device && m_device->supportPartialScreenUpdate()) {
+    if (!empty) m_device->invalidate(r);
+  } else {
+    ZaGsViewImpl::invalidate();
+  }
+  clearInvalidRects(kAllOverlays);
+}
+
 void ZaGsBaseVectorizeView::invalidate(const ZaGeExtents3d& extents, int lineweight) {
-  const ZaGsUpdateExtents known{extents, lineweight};
-  if (!m_device || !known.isValid()) {
+  if (viewFlags() & kInvalid) return;
+  if (!m_device || !ZaGsUpdateExtents{extents, lineweight}.isValid()) {
     invalidate();
     return;
   }
   ZaGsDCRect rect, screen;
-  if (extentsToPixels(rect, extents, lineweight) == 0xFFFFFFFFu) return;
+  const std::uint32_t overlay = extentsToPixels(rect, extents, lineweight);
+  if (overlay == 0xFFFFFFFFu) return;
   screenRectNorm(screen);
-  rect.m_minX = std::max(rect.m_minX, screen.m_minX), rect.m_minY = std::max(rect.m_minY, screen.m_minY);
-  rect.m_maxX = std::min(rect.m_maxX, screen.m_maxX), rect.m_maxY = std::min(rect.m_maxY, screen.m_maxY);
+  rect = clippedRect(rect, screen);
   if (rect.m_minX > rect.m_maxX || rect.m_minY > rect.m_maxY) return;
-  m_device->invalidate(rect);
+  if (clientViewportFlags() & 0x7) m_device->invalidate(1u << overlay, rect);
+  else addInvalidRectThisView(overlay, rect, screen);
+}
+
+void ZaGsBaseVectorizeView::addInvalidRectThisView(std::uint32_t overlay, const ZaGsDCRect& rect,
+                                                   const ZaGsDCRect& screenRect) {
+  if (!m_device) return;
+  if (sameDcRect(rect, screenRect) || !m_device->supportPartialUpdate()) {
+    m_device->invalidate(1u << overlay, rect);
+    return;
+  }
+  const std::uint32_t mask = (1u << overlay) & activeOverlays() & ~m_device->invalidOverlays();
+  for (std::uint32_t id = 0; id < kMaxOverlays; ++id) {
+    if (!(mask & (1u << id))) continue;
+    addInvalidRect(*overlayInvalidRects(id), rect);
+    m_device->markViewRectsPending(id);
+  }
+}
+
+std::vector<ZaGsDCRect> ZaGsBaseVectorizeView::invalidRects(std::uint32_t overlay) const {
+  std::vector<ZaGsDCRect> result;
+  const std::vector<ZaGsDCRect>* rects = m_device ? m_device->invalidRects(overlay) : nullptr;
+  if (!rects) return result;
+  ZaGsDCRect screen;
+  screenRectNorm(screen);
+  for (const ZaGsDCRect& r : *rects) {
+    const ZaGsDCRect c = clippedRect(r, screen);
+    if (c.m_minX <= c.m_maxX && c.m_minY <= c.m_maxY) result.push_back(c);
+  }
+  return result;
+}
+
+bool ZaGsBaseVectorizeView::isValid() const {
+  if (!ZaGsViewImpl::isValid()) return false;
+  if (m_device && m_device->isWholeInvalid()) return false;
+  if (hasInvalidRects(activeOverlays())) return false;
+  return !(m_device && m_device->containsInvalidRects(*this, false, activeOverlays()));
 }
 
 ZaGsBaseVectorizer* ZaGsBaseVectorizeView::getVectorizer(bool) { return nullptr; }

@@ -5,6 +5,9 @@
 #include "GiConveyorEmbranchment.h"
 #include "GiEmptyGeometry.h"
 #include "GiDrawable.h"
+#include "GiDrawableDesc.h"
+#include "GiContext.h"
+#include "GiLayerTraitsData.h"
 #include "GsViewImpl.h"
 
 ZaGsBaseVectorizer::ZaGsBaseVectorizer() = default;
@@ -17,11 +20,19 @@ ZaGiConveyorOutput& ZaGsBaseVectorizer::secondaryOutput() const { return outputE
 void ZaGsBaseVectorizer::setUp(ZaGsViewImpl& view) { ZaGiBaseVectorizerImpl::setUp(view); }
 
 void ZaGsBaseVectorizer::beginViewVectorization() {
+  initDeviationMultiplier();
   ZaGiBaseVectorizerImpl::beginViewVectorization();
   setEyeToOutputTransform(view().eyeToScreenMatrix());
+  m_drawablesFilter = view().drawablesFilterFunction();
+  initFading();
+  armTiming();
 }
 
-void ZaGsBaseVectorizer::endViewVectorization() { ZaGiBaseVectorizerImpl::endViewVectorization(); }
+void ZaGsBaseVectorizer::endViewVectorization() {
+  ZaGiBaseVectorizerImpl::endViewVectorization();
+  m_timing.reset();
+  setFlagsB(kTimingArmed, false);
+}
 
 bool ZaGsBaseVectorizer::regenAbort() const {
   if (vectorizerFlags() & kNoRegenAbort) return false;
@@ -46,6 +57,7 @@ void ZaGsBaseVectorizer::reportUpdateError(ZaDbStub*, const ZaError&) {}
 
 bool ZaGsBaseVectorizer::doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
   if (vectorizerFlags() & kViewsFilterDrawables) raiseAware(0x4000000);
+  if (rejectedByFilter(attributeFlags)) return true;
   try {
     const bool done = drawIsolated(attributeFlags, pDrawable);
     releaseWithheldOutputs();
@@ -56,8 +68,35 @@ bool ZaGsBaseVectorizer::doDraw(std::uint32_t attributeFlags, const ZaGiDrawable
   }
 }
 
+/// Asks the drawing context's filter about the current drawable. A
+/// top-level drawable that is an entity (0x2) is not asked about; nested
+/// drawables are asked with 0x1000000 unless they sit right inside such
+/// an entity.
+bool ZaGsBaseVectorizer::rejectedByFilter(std::uint32_t attributeFlags) {
+  const ZaGiDrawableDesc* desc = currentDrawableDesc();
+  if (!m_drawablesFilter || !desc) return false;
+  std::uint32_t filterFlags = attributeFlags;
+  if (vectorizerFlags() & kDisplayingCache) {
+    if (desc->parent) filterFlags |= 0x1000000;
+  } else if (!desc->parent) {
+    if (attributeFlags & 0x2) return false;
+  } else if (desc->parent->parent || !(desc->parent->flags & 0x2)) {
+    filterFlags |= 0x1000000;
+  }
+  return (giContext().drawableFilterFunction(std::uint64_t(m_drawablesFilter), currentGiPath(), filterFlags) & 0x1) != 0;
+}
+
+/// A compound object on a layer that does not plot is left out of a plot.
+bool ZaGsBaseVectorizer::skippedForPlot(std::uint32_t attributeFlags) {
+  if (!(attributeFlags & 0x4) || (passFlags() & (kQueryPass | kExtentsPass))) return false;
+  if (!giContext().isPlotGeneration()) return false;
+  effectiveTraits();
+  return !(effectiveLayerTraits().flags & ZaGiLayerTraitsData::kLayerPlottable);
+}
+
 bool ZaGsBaseVectorizer::drawIsolated(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
   try {
+    if (skippedForPlot(attributeFlags)) return false;
     return ZaGiBaseVectorizerImpl::doDraw(attributeFlags, pDrawable);
   } catch (const ZaGsDrawCancelException&) {
     throw;

@@ -81,6 +81,7 @@ void ZaGsBaseVectorizer::display(bool) {
   ZaGsBaseVectorizeView* v = vectorizeView();
   if (!v) return;
   for (std::size_t i = 0; i < v->drawableHolders().size() && !regenAbort(); ++i) displayHolder(*v, i);
+  setRenderAbort(false);
 }
 
 void ZaGsBaseVectorizer::displayHolder(ZaGsBaseVectorizeView& v, std::size_t index) {

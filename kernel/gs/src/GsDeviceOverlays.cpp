@@ -76,6 +76,7 @@ void ZaGsBaseVectorizeDevice::deactivateOverlay(ZaGsOverlayId id) {
   if (id >= kOverlayCount || m_overlays[id].activations == 0) return;
   if (--m_overlays[id].activations != 0) return;
   m_overlays[id].invalidRects.clear();
+  m_overlays[id].viewRectsPending = false;
   m_activeOverlays &= ~(1u << id);
   m_invalidOverlays &= ~(1u << id);
 }
@@ -107,6 +108,10 @@ void ZaGsBaseVectorizeDevice::invalidateOverlays(std::uint32_t overlayMask) {
 
 void ZaGsBaseVectorizeDevice::invalidate(std::uint32_t overlayMask, const ZaGsDCRect& rect) {
   if (m_wholeInvalid || overlayMask == 0) return;
+  if (!supportPartialUpdate()) {
+    invalidateOverlays(overlayMask);
+    return;
+  }
   const ZaGsDCRect out = normalizedOutput();
   ZaGsDCRect r = normalizedRect(rect);
   r = {std::max(r.m_minX, out.m_minX), std::max(r.m_minY, out.m_minY), std::min(r.m_maxX, out.m_maxX),
@@ -129,15 +134,73 @@ std::uint32_t ZaGsBaseVectorizeDevice::isOverlayRequireUpdate(ZaGsOverlayId id) 
   return (m_activeOverlays & (1u << id)) && !m_overlays[id].invalidRects.empty() ? 1 : 0;
 }
 
-const std::vector<ZaGsDCRect>* ZaGsBaseVectorizeDevice::invalidRects(ZaGsOverlayId id) const {
+void ZaGsBaseVectorizeDevice::invalidate(const ZaGsViewImpl* view, const ZaGsDCRect& rect) {
+  if (view) invalidate(view->activeOverlays(), rect);
+  else invalidate(rect);
+}
+
+const std::vector<ZaGsDCRect>* ZaGsBaseVectorizeDevice::invalidRects(ZaGsOverlayId id) {
   if (id >= kOverlayCount) throw ZaError_InvalidIndex();
-  return (m_activeOverlays & (1u << id)) ? &m_overlays[id].invalidRects : nullptr;
+  if (!(m_activeOverlays & (1u << id))) return nullptr;
+  if (m_overlays[id].viewRectsPending) collectInvalidRectsFromVports(id);
+  return &m_overlays[id].invalidRects;
+}
+
+void ZaGsBaseVectorizeDevice::markViewRectsPending(ZaGsOverlayId id) {
+  if (id < kOverlayCount && (m_activeOverlays & (1u << id))) m_overlays[id].viewRectsPending = true;
+}
+
+/// The views' rectangles become the overlay's list, the device's own
+/// rectangles merged into them; the views' lists are emptied.
+void ZaGsBaseVectorizeDevice::collectInvalidRectsFromVports(ZaGsOverlayId id) {
+  std::vector<ZaGsDCRect> collected;
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    if (!(view->activeOverlays() & (1u << id))) continue;
+    std::vector<ZaGsDCRect>* rects = view->overlayInvalidRects(id);
+    if (!rects || rects->empty()) continue;
+    collected.insert(collected.end(), rects->begin(), rects->end());
+    rects->clear();
+  }
+  OverlayData& data = m_overlays[id];
+  data.viewRectsPending = false;
+  if (collected.empty()) return;
+  for (const ZaGsDCRect& own : data.invalidRects) addInvalidRect(collected, own);
+  data.invalidRects.swap(collected);
+}
+
+void ZaGsBaseVectorizeDevice::getInvalidRectsFromVports(std::uint32_t overlayMask) {
+  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id)
+    if ((overlayMask & m_activeOverlays & (1u << id)) && m_overlays[id].viewRectsPending) collectInvalidRectsFromVports(id);
 }
 
 bool ZaGsBaseVectorizeDevice::hasInvalidRects(std::uint32_t overlayMask) const {
-  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id)
-    if ((overlayMask & m_activeOverlays & (1u << id)) && !m_overlays[id].invalidRects.empty()) return true;
+  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id) {
+    const OverlayData& data = m_overlays[id];
+    if ((overlayMask & m_activeOverlays & (1u << id)) && (!data.invalidRects.empty() || data.viewRectsPending)) return true;
+  }
   return false;
+}
+
+bool ZaGsBaseVectorizeDevice::containsInvalidRects(const ZaGsBaseVectorizeView& view, bool noRectsResult,
+                                                   std::uint32_t overlayMask) const {
+  bool rectsSeen = false;
+  ZaGsDCRect screen;
+  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id) {
+    const std::uint32_t bit = 1u << id;
+    if (!(overlayMask & m_activeOverlays & bit)) continue;
+    const std::vector<ZaGsDCRect>& rects = m_overlays[id].invalidRects;
+    if (rects.empty()) {
+      if ((m_invalidOverlays & bit) && view.isViewportOnScreen()) return true;
+      continue;
+    }
+    if (!rectsSeen) view.screenRectNorm(screen);
+    rectsSeen = true;
+    for (const ZaGsDCRect& r : rects)
+      if (std::max(r.m_minX, screen.m_minX) <= std::min(r.m_maxX, screen.m_maxX) &&
+          std::max(r.m_minY, screen.m_minY) <= std::min(r.m_maxY, screen.m_maxY))
+        return true;
+  }
+  return !rectsSeen && noRectsResult;
 }
 
 bool ZaGsBaseVectorizeDevice::mergeInvalidRects(ZaGsDCRect* rect, std::uint32_t overlayMask) const {
@@ -153,6 +216,9 @@ bool ZaGsBaseVectorizeDevice::mergeInvalidRects(ZaGsDCRect* rect, std::uint32_t 
 }
 
 void ZaGsBaseVectorizeDevice::clearInvalidRects(std::uint32_t overlayMask) {
-  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id)
-    if (overlayMask & m_activeOverlays & (1u << id)) m_overlays[id].invalidRects.clear();
+  for (ZaGsOverlayId id = 0; id < kOverlayCount; ++id) {
+    if (!(overlayMask & m_activeOverlays & (1u << id))) continue;
+    m_overlays[id].invalidRects.clear();
+    m_overlays[id].viewRectsPending = false;
+  }
 }

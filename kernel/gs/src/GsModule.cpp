@@ -3,6 +3,8 @@
 #include "GiModule.h"
 #include "GsDbRootLinkage.h"
 #include "GsExtAccum.h"
+#include "GsFilerCreator.h"
+#include "RxRootInterfaces.h"
 #include "RxInit.h"
 #include "ZaError.h"
 
@@ -16,11 +18,17 @@ void ZaGsModuleObject::initApp() {
   za_gs_module_detail::g_module = this;
   zagiInitialize();
   ZaGsExtAccum::rxInit();
+  ZaGsFiler::rxInit();
+  ZaGsFilerCreatorPE::rxInit();
+  ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
   ZaGsDbRootLinkage::initialize();
 }
 
 void ZaGsModuleObject::uninitApp() {
   ZaGsDbRootLinkage::uninitialize();
+  ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
+  ZaGsFilerCreatorPE::rxUninit();
+  ZaGsFiler::rxUninit();
   ZaGsExtAccum::rxUninit();
   zagiUninitialize();
   za_gs_module_detail::g_module = nullptr;

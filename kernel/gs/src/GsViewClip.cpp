@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "GiClipBoundary.h"
 #include "GsViewImpl.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
@@ -78,4 +79,14 @@ bool ZaGsViewImpl::pointInViewport(const ZaGePoint2d& p) const {
     first += std::size_t(count);
   }
   return hits % 2 == 1;
+}
+
+void ZaGsViewImpl::setViewport3dClipping(const ZaGiClipBoundary* boundary) {
+  if (!boundary) {
+    m_viewport3dClipping.reset();
+    return;
+  }
+  auto copy = std::make_shared<ZaGiClipBoundary>(*boundary);
+  copy->m_bClippingBack = false;
+  m_viewport3dClipping = std::move(copy);
 }

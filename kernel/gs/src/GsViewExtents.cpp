@@ -1,4 +1,5 @@
-// A view's overlays with the extents of their geometry, and its border.
+// A view's overlays with the extents of their geometry and the rectangles
+// waiting to be redrawn, and its border.
 #include "GsViewImpl.h"
 #include "ZaError.h"
 
@@ -29,6 +30,23 @@ void ZaGsViewImpl::releaseOverlay(std::uint32_t overlay) {
   if (o.activations == 0 || --o.activations != 0) return;
   m_activeOverlays &= ~(1u << overlay);
   o.extents = o.secondary = invalidExtents();
+  o.invalidRects.clear();
+}
+
+std::vector<ZaGsDCRect>* ZaGsViewImpl::overlayInvalidRects(std::uint32_t overlay) {
+  if (overlay >= kMaxOverlays) throw ZaError_InvalidIndex();
+  return (m_activeOverlays & (1u << overlay)) ? &m_overlays[overlay].invalidRects : nullptr;
+}
+
+void ZaGsViewImpl::clearInvalidRects(std::uint32_t overlayMask) {
+  for (std::uint32_t i = 0; i < kMaxOverlays; ++i)
+    if (overlayMask & m_activeOverlays & (1u << i)) m_overlays[i].invalidRects.clear();
+}
+
+bool ZaGsViewImpl::hasInvalidRects(std::uint32_t overlayMask) const {
+  for (std::uint32_t i = 0; i < kMaxOverlays; ++i)
+    if ((overlayMask & m_activeOverlays & (1u << i)) && !m_overlays[i].invalidRects.empty()) return true;
+  return false;
 }
 
 void ZaGsViewImpl::setExtents(std::uint32_t overlay, const ZaGeExtents3d& extents, bool add, bool alsoSecondary) {

@@ -335,3 +335,7 @@ void ZaGsViewImpl::zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxP
   const double w = std::max(hi[0] - lo[0], 1e-10), h = std::max(hi[1] - lo[1], 1e-10);
   setView(m_position + shift, m_target + shift, m_upVector, w, h, isPerspective() ? kPerspective : kParallel);
 }
+
+std::int64_t ZaGsViewImpl::drawablesFilterFunction() const {
+  return m_context ? std::int64_t(m_context->drawableFilterFunctionId(m_viewportObjectId)) : 0;
+}

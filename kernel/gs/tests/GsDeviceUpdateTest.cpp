@@ -140,14 +140,35 @@ TEST(GsDeviceUpdate, DrawsEveryViewAndIsolatesFailingDrawables) {
   EXPECT_EQ(updated.m_maxX, 200);
   EXPECT_EQ(updated.m_maxY, 100);
 
-  // A valid device redraws nothing; invalidating one view redraws it alone.
+  // A valid device redraws nothing.
   s.log.clear();
   s.device.update();
   EXPECT_TRUE(s.log.empty());
-  s.right.thawLayer(layer(2));
+
+  // With partial updates a rectangle inside the right view redraws that
+  // view alone, and the updated area is the right view's.
+  s.device.setSupportPartialUpdate(true);
+  s.right.invalidate(ZaGsDCRect{150, 40, 160, 60});
+  EXPECT_TRUE(s.left.isValid());
+  EXPECT_FALSE(s.right.isValid());
   s.device.update(&updated);
-  EXPECT_EQ(s.log, (Log{"right frame (100,100) (200,100) (200,0)", "right dot (150,50)"}));
+  EXPECT_EQ(s.log, (Log{"right frame (100,100) (200,100) (200,0)"}));
   EXPECT_EQ(updated.m_minX, 100);
+  EXPECT_EQ(updated.m_maxX, 200);
+
+  // Without them the area of one view invalidates the whole device.
+  s.device.setSupportPartialUpdate(false);
+  s.log.clear();
+  s.right.invalidate();
+  s.device.update(&updated);
+  EXPECT_EQ(s.log, (Log{"left frame (0,100) (100,100) (100,0)", "left dot (50,50)",
+                        "right frame (100,100) (200,100) (200,0)"}));
+  EXPECT_EQ(updated.m_minX, 0);
+  // A layer thawed in one view redraws that view alone.
+  s.log.clear();
+  s.right.thawLayer(layer(2));
+  s.device.update();
+  EXPECT_EQ(s.log, (Log{"right frame (100,100) (200,100) (200,0)", "right dot (150,50)"}));
 }
 
 TEST(GsDeviceUpdate, AbortLeavesDeviceInvalidAndOutOfMemoryPasses) {

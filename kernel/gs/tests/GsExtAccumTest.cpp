@@ -3,8 +3,10 @@
 #include "GiBaseVectorizerImpl.h"
 #include "GiTestSupport.h"
 #include "GsExtAccum.h"
+#include "GsFilerCreator.h"
 #include "GsModule.h"
 #include "GsViewImpl.h"
+#include "RxRootInterfaces.h"
 #include "RxTestRuntime.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
@@ -105,9 +107,15 @@ TEST(GsExtAccum, ModuleIsCountedAndReloads) {
   zagsUninitialize();
   EXPECT_NE(zagsModule(), nullptr);
   EXPECT_FALSE(ZaGsExtAccum::createObject().isNull());
+  ZaRxObjectPtr creator = ZaGsDevice::desc()->getX(ZaGsFilerCreatorPE::desc());
+  EXPECT_EQ(creator.get(), &zagsFilerCreator());
+  EXPECT_TRUE(zagsFilerCreator().createGsFiler(nullptr, false, nullptr).isNull());  // no cache filer format
+  creator = nullptr;
   zagsUninitialize();
   EXPECT_EQ(zagsModule(), nullptr);
-  zagsInitialize();
+  EXPECT_TRUE(ZaGsDevice::desc()->getX(ZaGsFilerCreatorPE::desc()).isNull());
+  zagsInitialize();  // every class registers again
   EXPECT_FALSE(ZaGsExtAccum::createObject().isNull());
+  EXPECT_FALSE(ZaGsDevice::desc()->getX(ZaGsFilerCreatorPE::desc()).isNull());
   zagsUninitialize();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,7 +14,9 @@
 #include "GiTestSupport.h"
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeViewJoin.h"
+#include "RxDictionary.h"
 #include "RxTestRuntime.h"
+#include "RxVariant.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaError.h"
 
@@ -45,13 +48,14 @@ class Layer : public DrawableBase {
   Layer(ZaDbStub* id, ZaCmEntityColor c) : layerId(id), color(c) {}
   ZaDbStub* layerId;
   ZaCmEntityColor color;
+  bool plottable = true;
   bool isPersistent() const override { return true; }
   ZaDbStub* id() const override { return layerId; }
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
     ZaGiLayerTraits::cast(traits)->setColor(color);
-    return 0x100000;
+    return plottable ? 0x100000 : 0;
   }
   bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
 };
@@ -83,6 +87,7 @@ class Shape : public DrawableBase {
   bool xline = false;
   bool fails = false;
   bool outOfMemory = false;
+  std::uint32_t entityFlags = 0;  // or-ed into the attribute flags
   ZaGiSubEntityTraits::SelectionFlags selection = ZaGiSubEntityTraits::kNoSelectionFlags;
   ZaDbStub* linetype = nullptr;
   ZaGeVector3d offset;
@@ -95,7 +100,7 @@ class Shape : public DrawableBase {
     t->setLayer(layer);
     t->setSelectionFlags(selection);
     if (linetype) t->setLineType(linetype);
-    return children.empty() ? 0x1 : 0x1 | 0x4;
+    return (children.empty() ? 0x1 : 0x1 | 0x4) | entityFlags;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
     if (outOfMemory) throw std::bad_alloc();
@@ -150,6 +155,21 @@ class Context : public GiTestGiContext {
   std::map<std::int32_t, ZaPsPlotStyleData> byIndex;
   std::map<ZaDbStub*, ZaPsPlotStyleData> byName;
   mutable int namedLookups = 0;
+  bool plotting = false;
+  std::uint32_t circlePercent = 100;
+  std::uint32_t fadePercent[3] = {0, 0, 0};
+  std::uint64_t filterId = 0;  // of every viewport but the default (null)
+  std::vector<std::uint32_t> filterCalls;
+  std::uint32_t rejectMask = 0;  // filter flags that reject a drawable
+  bool isPlotGeneration() const override { return plotting; }
+  std::uint32_t circleZoomPercent(ZaDbStub*) const override { return circlePercent; }
+  std::uint32_t fadingIntensityPercentage(FadingType type) const override { return fadePercent[type]; }
+  std::uint64_t drawableFilterFunctionId(ZaDbStub* viewportId) const override { return viewportId ? filterId : 0; }
+  std::uint32_t drawableFilterFunction(std::uint64_t id, const ZaGiPathNode*, std::uint32_t flags) override {
+    EXPECT_EQ(id, filterId);
+    filterCalls.push_back(flags);
+    return (flags & rejectMask) ? 1 : 0;
+  }
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id) override {
     auto it = layers.find(id);
     return it == layers.end() ? ZaSmartPtr<ZaGiDrawable>() : ZaSmartPtr<ZaGiDrawable>(it->second);
@@ -178,6 +198,13 @@ class WarningHost : public ZaStaticRxObject<ZaDbBaseHostAppServices> {
   void warning(const ZaString&) override { ++warnings; }
 };
 
+// A device whose properties the test sets.
+class PropertyDevice : public ZaGsBaseVectorizeDevice {
+ public:
+  ZaRxDictionaryPtr props;
+  ZaRxObjectPtr properties() override { return ZaRxObjectPtr(props.get()); }
+};
+
 struct GiModuleScope {
   GiModuleScope() { zagiInitialize(); }
   ~GiModuleScope() { zagiUninitialize(); }
@@ -191,7 +218,7 @@ struct Scene {
   Context context;
   WarningHost host;
   Layer red{stub(1), aci(1)}, green{stub(2), aci(3)};
-  ZaStaticRxObject<ZaGsBaseVectorizeDevice> device;
+  ZaStaticRxObject<PropertyDevice> device;
   Shape frame, block, child, broken, axis;
   View left, right;
   Scene() {
@@ -419,6 +446,12 @@ TEST(GsVectorizer, ViewDependentTraits) {
     ZaCmEntityColor pen(ZaCmEntityColor::kByPen);
     v.setTrueColor(pen);
     EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
+    pen.setColor(0xC4000002);
+    v.setTrueColor(pen);
+    EXPECT_EQ(v.effectiveTraits().trueColor(), ZaCmEntityColor(255, 255, 255));
+    pen.setColor(0xC4000100);  // beyond the table
+    v.setTrueColor(pen);
+    EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
     v.setTrueColor(ZaCmEntityColor(ZaCmEntityColor::kNone));
     EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
   }
@@ -438,6 +471,11 @@ TEST(GsVectorizer, ViewDependentTraits) {
     v.setFillType(kZaGiFillAlways);
     v.setFillPlane(&tilted);
     EXPECT_EQ(v.effectiveTraits().fillType(), kZaGiFillAlways);
+    SCOPED_TRACE("a shaded view draws every pen in the foreground");
+    ZaCmEntityColor pen(ZaCmEntityColor::kByPen);
+    pen.setColor(0xC4000002);
+    v.setTrueColor(pen);
+    EXPECT_TRUE(v.effectiveTraits().trueColor().isForeground());
   }
   v.endViewVectorization();
 }
@@ -488,4 +526,154 @@ TEST(GsVectorizer, ViewportDrawReachesTheDeviceInEyeCoordinates) {
   EXPECT_EQ(s.left.sink.calls, (Log{"c1 polyline 2 (50,50,0)(100,50,0) n- e- m-1"}));
   EXPECT_TRUE(s.left.awareFlags() & ZaGiBaseVectorizerImpl::kAwareViewportPixels);
   s.left.eraseAll();
+}
+
+TEST(GsVectorizer, PenColourTable) {
+  const std::pair<int, std::uint32_t> rows[] = {
+      {0, 0x000000},   {1, 0x000000},   {2, 0xFFFFFF},   {9, 0x000000},   {10, 0x000000}, {11, 0x330000},
+      {16, 0x003300},  {46, 0x000033},  {131, 0x336699}, {225, 0xFFFFFF}, {226, 0x000000}, {227, 0x0D0D0D},
+      {229, 0x282828}, {244, 0xF1F1F1}, {245, 0xFFFFFF}, {246, 0x000000}, {255, 0x000000},
+  };
+  for (const auto& [pen, bgr] : rows) {
+    SCOPED_TRACE(pen);
+    EXPECT_EQ(ZaGiBaseVectorizerImpl::penColorTable()[std::size_t(pen)], bgr);
+  }
+}
+
+TEST(GsVectorizer, DeviationMultiplierFromTheDevice) {
+  struct Row {
+    const char* name;
+    bool hasProperty;
+    double multiplier;
+    std::uint32_t circlePercent;
+    double curve, circle;
+  };
+  // Half a pixel of the 10-unit, 100-pixel view is 0.05; the view's own
+  // circle deviation shrinks with a zoom percent of 200.
+  const Row rows[] = {
+      {"no property: the view's deviation", false, 0.0, 200, 0.05, 0.025},
+      {"absolute, circles by the zoom percent", true, 0.01, 200, 0.01, 0.02},
+      {"a zoom percent out of range counts as 100", true, 0.01, 0, 0.01, 0.01},
+      {"a negative multiplier scales the view's", true, -2.0, 200, 0.1, 0.05},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    s.context.circlePercent = row.circlePercent;
+    s.device.props = zarxCreateRxDictionary();
+    if (row.hasProperty) s.device.props->putAt(ZaString(L"Deviation"), ZaRxVariantValue(row.multiplier).get());
+    View& v = s.left;
+    v.setUp(v);
+    v.beginViewVectorization();
+    EXPECT_DOUBLE_EQ(v.deviation(kZaGiMaxDevForCurve, ZaGePoint3d()), row.curve);
+    EXPECT_DOUBLE_EQ(v.deviation(kZaGiMaxDevForCircle, ZaGePoint3d()), row.circle);
+    v.endViewVectorization();
+  }
+  Scene s;
+  s.device.props = zarxCreateRxDictionary();
+  s.device.props->putAt(ZaString(L"Deviation"), zarxCreateRxDictionary().get());  // no variant
+  s.left.setUp(s.left);
+  EXPECT_THROW(s.left.beginViewVectorization(), ZaError_NotThatKindOfClass);
+}
+
+TEST(GsVectorizer, FadingIntensity) {
+  struct Row {
+    const char* name;
+    std::uint32_t percents[3];
+    std::uint32_t applied;
+    bool plotting;
+    std::uint32_t intensity;
+  };
+  const Row rows[] = {
+      {"nothing fades", {50, 70, 50}, 0, false, 0},
+      {"locked layers", {50, 70, 50}, 0x1, false, 50},
+      {"the stronger of locked layer and xref", {50, 70, 0}, 0x3, false, 70},
+      {"reference editing multiplies", {50, 0, 50}, 0x5, false, 75},
+      {"at most 90", {95, 0, 0}, 0x1, false, 90},
+      {"a type at 0 percent is off", {0, 0, 0}, 0x7, false, 0},
+      {"nothing fades in a plot", {50, 70, 50}, 0x7, true, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scene s;
+    std::copy(std::begin(row.percents), std::end(row.percents), s.context.fadePercent);
+    s.context.plotting = row.plotting;
+    View& v = s.left;
+    v.setUp(v);
+    v.beginViewVectorization();
+    v.setFadingApplied(row.applied, true);
+    EXPECT_EQ(v.fadingIntensity(), row.intensity);
+    v.setFadingApplied(0x7, false);
+    EXPECT_EQ(v.fadingIntensity(), 0u);
+    v.endViewVectorization();
+  }
+}
+
+// The left view shows viewport 30, whose filter rejects nested drawables;
+// the right view has no viewport object and so no filter.
+TEST(GsVectorizer, DrawableFilterOfTheView) {
+  Scene s;
+  s.broken.fails = false;
+  s.context.filterId = 7;
+  s.context.rejectMask = 0x1000000;
+  s.left.setViewportObjectId(stub(30));
+  s.device.update();
+  const Log& left = s.left.sink.calls;
+  EXPECT_EQ(left.size(), 3u);
+  for (const std::string& call : left) EXPECT_EQ(call.find("polygon"), std::string::npos) << call;
+  EXPECT_EQ(s.context.filterCalls, (std::vector<std::uint32_t>{0x1, 0x1, 0x5, 0x1000001, 0x1}));
+  EXPECT_TRUE(s.left.awareFlags() & 0x4000000);
+  EXPECT_EQ(s.right.sink.calls.size(), 4u);
+
+  // A top-level entity (0x2) is not asked about; its children are, as
+  // nested drawables right inside it: without 0x1000000.
+  Scene t;
+  t.broken.fails = false;
+  t.context.filterId = 7;
+  t.block.entityFlags = 0x2;
+  t.left.setViewportObjectId(stub(30));
+  t.device.update();
+  EXPECT_EQ(t.context.filterCalls, (std::vector<std::uint32_t>{0x1, 0x1, 0x1, 0x1}));
+}
+
+TEST(GsVectorizer, CompoundObjectsOnLayersThatDoNotPlotAreLeftOutOfPlots) {
+  for (const bool plotting : {false, true}) {
+    SCOPED_TRACE(plotting ? "plot" : "screen");
+    Scene s;
+    Layer noPlot{stub(3), aci(4)};
+    noPlot.plottable = false;
+    s.context.layers[stub(3)] = &noPlot;
+    s.context.plotting = plotting;
+    s.broken.fails = false;
+    s.block.layer = stub(3);
+    s.device.update();
+    const Log& left = s.left.sink.calls;
+    const bool square = std::any_of(left.begin(), left.end(), [](const std::string& c) { return c.find("polygon") != std::string::npos; });
+    EXPECT_EQ(square, !plotting);
+  }
+}
+
+TEST(GsVectorizer, RenderAbortOnlyWhileInteractivityIsTimed) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  v.beginViewVectorization();
+  EXPECT_FALSE(v.renderAbort());  // no interactivity: no timing
+  v.setRenderAbort(true);
+  EXPECT_TRUE(v.renderAbort());
+  v.setRenderAbort(false);
+  v.endViewVectorization();
+
+  s.device.setInteractivityTiming(true);
+  v.beginInteractivity(0.0);
+  EXPECT_EQ(v.interactivityFrameRate(), 1.0);
+  v.beginViewVectorization();
+  EXPECT_TRUE(v.flagsB() & ZaGsBaseVectorizer::kTimingArmed);
+  v.setRenderAbort(true);
+  EXPECT_TRUE(v.renderAbort());  // stays until cleared
+  v.endViewVectorization();
+  EXPECT_FALSE(v.flagsB() & ZaGsBaseVectorizer::kTimingArmed);
+  v.endInteractivity();
+  s.device.update();  // a display pass ends with the abort cleared
+  EXPECT_FALSE(v.renderAbort());
 }

@@ -18,6 +18,7 @@ namespace zatest_gsviewextentstest {
 class ExtentsLines : public ZaStaticRxObject<ZaGiDrawable> {
  public:
   std::vector<ZaGePoint3d> points;
+  bool ray = false;  // a ray from the first point through the second instead
   bool isPersistent() const override { return false; }
   ZaDbStub* id() const override { return nullptr; }
   void setGsNode(ZaGsCache*) override {}
@@ -26,7 +27,8 @@ class ExtentsLines : public ZaStaticRxObject<ZaGiDrawable> {
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
-    if (!points.empty()) wd->geometry().polyline(std::int32_t(points.size()), points.data());
+    if (ray) wd->geometry().ray(points[0], points[1]);
+    else if (!points.empty()) wd->geometry().polyline(std::int32_t(points.size()), points.data());
     return true;
   }
   void subViewportDraw(ZaGiViewportDraw*) const override {}
@@ -104,6 +106,25 @@ TEST(GsViewExtents, EmptyOrDegenerateViewsHaveNoExtents) {
   ZaGePoint3d lo, hi;
   block.getMinMaxPoints(lo, hi);
   EXPECT_EQ(lo, ZaGePoint3d(7, 7, 7));  // left alone
+}
+
+// A drawing of infinite lines alone has no extents: the view keeps its
+// camera and draws them across its field.
+TEST(GsViewExtents, InfiniteLinesAloneHaveNoExtentsButCrossTheView) {
+  ExtentsScene s;
+  s.a.ray = true;
+  s.b.points.clear();
+  ZaGeBoundBlock3d block(ZaGePoint3d(7, 7, 7), ZaGePoint3d(8, 8, 8));
+  EXPECT_FALSE(s.view.viewExtents(block));
+  ZaGePoint3d lo, hi;
+  block.getMinMaxPoints(lo, hi);
+  EXPECT_EQ(lo, ZaGePoint3d(7, 7, 7));
+  EXPECT_EQ(s.view.target(), ZaGePoint3d(5, 5, 0));
+  EXPECT_EQ(s.view.fieldHeight(), 10.0);
+  s.device.update();
+  // The ray from (1,2) through (3,4) leaves the field at (9,10).
+  ASSERT_EQ(s.view.sink.calls.size(), 1u);
+  EXPECT_EQ(s.view.sink.calls[0], "polyline 2 (10,80,0)(90,0,0) n- e- m-1");
 }
 
 TEST(GsViewExtents, OverlayExtentsUniteOnlyValidBoxes) {

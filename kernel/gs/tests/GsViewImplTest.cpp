@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "GiClipBoundary.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
 #include "GsViewImpl.h"
+#include "RxTestRuntime.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -337,3 +339,22 @@ TEST(GsViewImplVolume, PointsAndBoxesInView) {
 }
 
 }  // namespace zatest_gsviewimpltest
+
+TEST(GsViewImplClip, ThreeDimensionalBoundaryIsKeptWithoutBackClipping) {
+  ScopedRxRuntime runtime;
+  ZaStaticRxObject<ZaGsViewImpl> v;
+  v.setValid();
+  ZaGiClipBoundary boundary;
+  boundary.m_Points.append(ZaGePoint2d(1, 2));
+  boundary.m_bClippingBack = true;
+  boundary.m_dBackClipZ = -3.0;
+  v.setViewport3dClipping(&boundary);
+  ASSERT_NE(v.viewport3dClipping(), nullptr);
+  EXPECT_FALSE(v.viewport3dClipping()->m_bClippingBack);
+  EXPECT_EQ(v.viewport3dClipping()->m_dBackClipZ, -3.0);
+  EXPECT_EQ(v.viewport3dClipping()->m_Points.length(), 1u);
+  EXPECT_TRUE(boundary.m_bClippingBack);  // the caller's is untouched
+  EXPECT_TRUE(v.isValid());
+  v.setViewport3dClipping(nullptr);
+  EXPECT_EQ(v.viewport3dClipping(), nullptr);
+}
