@@ -83,8 +83,18 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
+  /// Every object of the map read, then the records wired to their blocks.
+  void loadObjects();
+  /// Damaged records are reported and passed over (with an audit report,
+  /// and always in a recovering read) instead of failing the read.
+  virtual bool recovering() const { return getAuditInfo() != nullptr; }
+  /// One error of the audit report under ".dwg file".
+  virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
+  void readFile();
+  void raiseHandleSeed();
 
   std::vector<std::uint8_t> m_file;
+  ZaDwgFileHeader m_header;
   ZaDwgObjectMap m_map;
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
@@ -101,11 +111,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassSection();
   void loadHeaderSection();
 
-  void readFile();
   void loadHandles();
   void loadClasses();
   void loadHeader();
-  void raiseHandleSeed();
   void loadTemplate();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
   bool sliceRecord(std::uint32_t offset, Record& record);
@@ -115,8 +123,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// ZaError(eDwgCRCError) for a wrong record check sum, an audit row when
   /// there is a report.
   void checkRecordCrc(std::uint32_t offset, std::size_t length);
-  /// One error of the audit report under ".dwg file".
-  void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   /// Type code, the R2000 data size and the record's handle.
   std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
   /// Past the extended data: the entity graphics skipped, the main data's
@@ -153,7 +159,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void wireContainers();
   void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);
 
-  ZaDwgFileHeader m_header;
   std::span<const std::uint8_t> m_records;
   std::vector<std::uint8_t> m_objectSection;
   std::uint32_t m_recordLimit = 0;

@@ -227,12 +227,18 @@ void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
 }
 
 void ZaDwgFileLoader::endDbLoading() {
+  loadObjects();
+  if (ZaAuditInfo* audit = getAuditInfo())
+    audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
+}
+
+void ZaDwgFileLoader::loadObjects() {
   for (const auto& [handle, offset] : m_map) {
     try {
       loadObject(handle, offset);
     } catch (const ZaError& e) {
       // With an audit report a record that cannot be read is skipped.
-      if (!getAuditInfo()) throw;
+      if (!recovering()) throw;
       auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
                                  static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
                L"Skip", false);
@@ -241,12 +247,11 @@ void ZaDwgFileLoader::endDbLoading() {
   resolveSpaceOwners();
   wireBlockTable();
   wireContainers();
-  if (ZaAuditInfo* audit = getAuditInfo())
-    audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
 }
 
 void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
   ZaAuditInfo* audit = getAuditInfo();
+  if (!audit) return;
   audit->errorsFound(1);
   if (fixed) audit->errorsFixed(1);
   audit->printError(L".dwg file", value, ZaString(), defaultValue);
@@ -254,7 +259,7 @@ void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValu
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
   if (offset >= m_recordLimit && m_recordLimit != 0) {
-    if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
+    if (recovering()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Skip", false);
     else warning(L"Object has an offset inside the object map; skipped");
     return false;
   }
@@ -273,7 +278,7 @@ bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
 }
 
 std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left) {
-  if (!getAuditInfo() || left < 2) throw ZaError(eDwgNeedsRecovery);
+  if (!recovering() || left < 2) throw ZaError(eDwgNeedsRecovery);
   auditRow(ZaString().format(L"Object at address %08X has invalid size %d", offset, int(size)), L"Resize", true);
   return std::uint32_t(left - 2);
 }
@@ -281,7 +286,7 @@ std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t
 void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
   std::span<const std::uint8_t> all = ZaByteReader(m_records.data(), m_records.size()).from(offset).bytes(length);
   if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
-  if (!getAuditInfo()) throw ZaError(eDwgCRCError);
+  if (!recovering()) throw ZaError(eDwgCRCError);
   // With an audit report the record is still read.
   auditRow(ZaString().format(L"Object at address %08X: CRC does not match", offset), L"Read", false);
 }
@@ -296,7 +301,7 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   std::uint64_t own = readHead(*in, record);
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
   if (own == 0 || id.isNull()) {
-    if (getAuditInfo()) auditRow(L"Null object Id", L"Skip", true);
+    if (recovering()) auditRow(L"Null object Id", L"Skip", true);
     else warning(L"Null object Id");
     return;
   }

@@ -38,7 +38,12 @@ void ZaDwgFileLoader::loadObjectMapSection() {
 
 void ZaDwgFileLoader::loadClassSection() {
   std::vector<std::uint8_t> bytes;
-  if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) return;
+  if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) {
+    // Every drawing has the section, empty or not; without it the file is damaged.
+    if (!recovering()) throw ZaError(eDwgNeedsRecovery);
+    auditRow(L"Classes section is missing", L"Skip", false);
+    return;
+  }
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};
   loadClassData(zadwgReadFramedSection(ZaByteReader(bytes.data(), bytes.size()), whole, false, wideSectionSizes()));
 }

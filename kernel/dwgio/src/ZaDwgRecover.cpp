@@ -1,0 +1,374 @@
+// The recovery report and the recovering loader of R13 to R2000 drawings:
+// file header, sections found by locator or sentinel, the object map read
+// or rebuilt from the records, and the summary.
+#include "ZaDwgRecover.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <cwchar>
+
+#include "RxSystemServices.h"
+#include "ZaAuditInfo.h"
+#include "ZaByteReader.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
+#include "ZaDwgStream.h"
+#include "ZaError.h"
+#include "ZaMessages.h"
+
+ZA_CONS_DEFINE_MEMBERS(ZaDwgRecover, ZaDwgFileLoader)
+
+namespace zadwg_recover {
+
+// Message numbers of the recovery report.
+enum Msg : unsigned {
+  kMsgDwgFile = 515,
+  kMsgRecoverDwg = 793,
+  kMsgHeaderLocator = 794,
+  kMsgClassesLocator = 795,
+  kMsgObjectMapLocator = 796,
+  kMsgLocatorRecords = 797,
+  kMsgCrcMismatch = 798,
+  kMsgSkip = 799,
+  kMsgAddress = 800,
+  kMsgFileTooShort = 801,
+  kMsgFailed = 802,
+  kMsgRecoveryFailed = 803,
+  kMsgMapRebuilt = 805,
+  kMsgMapTotal = 806,
+  kMsgLoadedObjects = 807,
+  kMsgTotalErrors = 808,
+  kMsgHeaderErrors = 809,
+  kMsgSections = 810,
+  kMsgObjectMap = 811,
+  kMsgHeader = 812,
+  kMsgClasses = 814,
+  kMsgTemplate = 819,
+  kMsgPreview = 820,
+  kMsgResize = 825,
+  kMsgReconstruct = 826,
+  kMsgMapErrors = 827,
+  kMsgClassesList = 833,
+  kMsgInvalidSizeAt = 837,
+  kMsgSectionLost = 857,
+};
+
+constexpr std::uint16_t kRecordCrcSeed = 0xC0C1;
+constexpr std::size_t kSentinelBytes = 16;
+/// How far past the classes section the first object record is looked for.
+constexpr std::uint32_t kFirstRecordWindow = 1024;
+
+const wchar_t* text(const ZaString& s) { return static_cast<const wchar_t*>(s); }
+
+}  // namespace zadwg_recover
+
+using namespace zadwg_recover;
+
+ZaDbRecover::~ZaDbRecover() = default;
+
+void ZaDbRecover::setRecoverAuditInfo(ZaAuditInfo* audit) {
+  if (!audit) throw ZaError(eNullObjectPointer);
+  m_audit = audit;
+}
+
+void ZaDbRecover::startDbRecover(ZaDbDatabase* db) {
+  m_host = db ? db->appServices() : nullptr;
+  if (!m_audit) return;
+  m_audit->setFixErrors(true);
+  printInfo(message(kMsgRecoverDwg));
+}
+
+void ZaDbRecover::printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                             const ZaString& fix) {
+  if (m_audit) m_audit->printError(name, value, validation, fix);
+}
+
+void ZaDbRecover::printInfo(const ZaString& line) {
+  if (m_audit) m_audit->printInfo(line);
+}
+
+ZaString ZaDbRecover::message(unsigned id, ...) const {
+  va_list args;
+  va_start(args, id);
+  ZaString result;
+  if (m_host) result = m_host->formatMessage(id, &args);
+  else if (ZaRxSystemServices* system = zarxSystemServices()) result = system->formatMessage(id, &args);
+  else result = zarxFormatTableMessage(id, &args);
+  va_end(args);
+  return result;
+}
+
+void ZaDbRecover::reportRow(const ZaString& value, const ZaString& validation, const ZaString& fix) {
+  countError();
+  if (m_audit) m_audit->errorsFound(1);
+  printError(message(kMsgDwgFile), value, validation, fix);
+}
+
+bool ZaDbRecover::checkAddr(std::uint64_t address, std::size_t fileSize, const ZaString& name) {
+  if (address != 0 && address < fileSize) return true;
+  reportRow(message(kMsgAddress, text(name), unsigned(address)), ZaString(), message(kMsgSkip));
+  return false;
+}
+
+void ZaDbRecover::checkCRC(std::uint16_t crc, const ZaString& name) {
+  if (crc != 0) reportRow(message(kMsgCrcMismatch, text(name)), ZaString(), ZaString());
+}
+
+std::uint32_t ZaDbRecover::findSequence(std::span<const std::uint8_t> file, std::span<const std::uint8_t> pattern) {
+  if (file.empty()) {
+    reportRow(message(kMsgFileTooShort), ZaString(), message(kMsgFailed));
+    throw ZaError(eRecoveryFailed);
+  }
+  if (pattern.empty() || pattern.size() > 255) return 0;
+  auto found = std::search(file.begin(), file.end(), pattern.begin(), pattern.end());
+  return found == file.end() ? 0 : std::uint32_t(found - file.begin());
+}
+
+void ZaDwgRecover::loadStructure() {
+  if (ZaAuditInfo* audit = getAuditInfo()) setRecoverAuditInfo(audit);
+  startDbRecover(database());
+}
+
+bool ZaDwgRecover::recovering() const { return true; }
+
+void ZaDwgRecover::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
+  countError();
+  if (m_inObjects) {
+    ++m_objectRows;
+    if (std::wcscmp(defaultValue, L"Skip") == 0) ++m_objectSkips;
+  }
+  ZaDwgFileLoader::auditRow(value, defaultValue, fixed);
+}
+
+void ZaDwgRecover::endDbLoading() {
+  try {
+    recoverFileHeader();
+    m_inObjects = true;
+    loadObjects();
+    m_inObjects = false;
+  } catch (const ZaError&) {
+    m_inObjects = false;
+    endDbRecover();
+    printInfo(message(kMsgRecoveryFailed));
+    throw;
+  }
+  endDbRecover();
+}
+
+void ZaDwgRecover::endDbRecover() {
+  std::size_t loaded = realObjects() + standIns();
+  std::uint32_t withErrors = m_objectRows - m_objectSkips;
+  std::size_t invalid = m_map.size() > loaded ? m_map.size() - loaded : 0;
+  printInfo(message(kMsgMapTotal, int(m_map.size())));
+  printInfo(message(kMsgLoadedObjects, int(loaded), int(withErrors), int(invalid)));
+  printInfo(message(kMsgTotalErrors, int(errorCount())));
+}
+
+void ZaDwgRecover::recoverFileHeader() {
+  if (m_file.size() < 12) {
+    reportRow(message(kMsgFileTooShort), ZaString(), message(kMsgFailed));
+    throw ZaError(eRecoveryFailed);
+  }
+  recoverLocators();
+  setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  recoverClasses();
+  recoverObjectMap();
+  recoverHeader();
+  recoverTemplate();
+  recoverPreview();
+}
+
+void ZaDwgRecover::recoverLocators() {
+  ZaByteReader file(m_file.data(), m_file.size());
+  try {
+    try {
+      m_header = zadwgReadFileHeader(file, true);
+    } catch (const ZaError& e) {
+      if (e.code() != eDwgCRCError) throw;
+      checkCRC(1, message(kMsgSections));
+      m_header = zadwgReadFileHeader(file, false);
+    }
+  } catch (const ZaError&) {
+    reportRow(message(kMsgLocatorRecords), ZaString(), message(kMsgSkip));
+    m_header = ZaDwgFileHeader();
+    std::memcpy(m_header.version, m_file.data(), 6);
+    m_header.maintRelease = m_file[11];
+  }
+  const unsigned names[] = {kMsgHeaderLocator, kMsgClassesLocator, kMsgObjectMapLocator};
+  for (int record = 0; record < 3; ++record)
+    if (m_header.sections.sections[record].seeker == 0) reportRow(message(names[record]), ZaString(), message(kMsgSkip));
+}
+
+std::uint32_t ZaDwgRecover::seekSection(std::uint32_t seeker, const ZaString& name, const std::uint8_t* sentinel) {
+  if (seeker != 0 && std::uint64_t(seeker) + kSentinelBytes <= m_file.size() &&
+      std::memcmp(m_file.data() + seeker, sentinel, kSentinelBytes) == 0)
+    return seeker;
+  if (seeker != 0) reportRow(message(kMsgAddress, text(name), unsigned(seeker)), ZaString(), message(kMsgSkip));
+  if (std::uint32_t found = findSequence(m_file, std::span<const std::uint8_t>(sentinel, kSentinelBytes))) return found;
+  reportRow(message(kMsgSectionLost, text(name)), ZaString(), message(kMsgFailed));
+  throw ZaError(eRecoveryFailed);
+}
+
+void ZaDwgRecover::recoverClasses() {
+  try {
+    const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kClasses];
+    ZaDwgSectionLocator found{seekSection(locator.seeker, message(kMsgClasses), ZaDwgSentinels::kClassesStart), 0};
+    m_classes = zadwgReadClasses(zadwgReadFramedSection(ZaByteReader(m_file.data(), m_file.size()), found, false));
+    indexClasses();
+  } catch (const ZaError&) {
+    reportRow(message(kMsgClassesList), ZaString(), message(kMsgSkip));
+  }
+}
+
+void ZaDwgRecover::recoverHeader() {
+  try {
+    const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader];
+    ZaDwgSectionLocator found{seekSection(locator.seeker, message(kMsgHeader), ZaDwgSentinels::kHeaderStart), 0};
+    ZaByteReader file(m_file.data(), m_file.size());
+    std::vector<std::uint8_t> data;
+    try {
+      data = zadwgReadFramedSection(file, found, true);
+    } catch (const ZaError& e) {
+      if (e.code() != eDwgCRCError) throw;
+      checkCRC(1, message(kMsgHeader));
+      data = zadwgReadFramedSection(file, found, false);
+    }
+    loadHeaderData(data);
+  } catch (const ZaError&) {
+    reportRow(message(kMsgHeaderErrors), ZaString(), message(kMsgSkip));
+  }
+}
+
+std::uint32_t ZaDwgRecover::objectMapEnd() const {
+  std::uint32_t seeker = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker;
+  return seeker != 0 && seeker < m_file.size() ? seeker : std::uint32_t(m_file.size());
+}
+
+void ZaDwgRecover::recoverObjectMap() {
+  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  m_map.clear();
+  try {
+    if (!checkAddr(locator.seeker, m_file.size(), message(kMsgObjectMap))) throw ZaError(eInvalidInput);
+    zadwgReadObjectMapInto(ZaByteReader(m_file.data(), m_file.size()), locator, true, m_map);
+    if (m_map.empty()) throw ZaError(eInvalidInput);
+  } catch (const ZaError& e) {
+    if (e.code() == eDwgCRCError) checkCRC(1, message(kMsgObjectMap));
+    reportRow(message(kMsgMapErrors), ZaString(), message(kMsgReconstruct));
+    recoverObjectMapFromObjects();
+  }
+  bindHandles();
+  raiseHandleSeed();
+  std::uint32_t end = objectMapEnd();
+  setObjectRecords(m_file, end == m_file.size() ? 0 : end);
+}
+
+bool ZaDwgRecover::validRecordAt(std::uint32_t at) const {
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(at);
+  if (in.failed()) return false;
+  std::uint32_t size = 0;
+  try {
+    size = zadwgReadModularShort(in);
+  } catch (const ZaError&) {
+    return false;
+  }
+  std::size_t length = in.position() + std::size_t(size) + 2;
+  if (size == 0 || in.remaining() < std::size_t(size) + 2) return false;
+  return ZaDwgCrc16::update(kRecordCrcSeed, m_file.data() + at, length) == 0;
+}
+
+std::uint32_t ZaDwgRecover::scanStart() const {
+  std::uint32_t lowest = 0;
+  for (const auto& entry : m_map)
+    if (entry.second != 0 && (lowest == 0 || entry.second < lowest)) lowest = entry.second;
+  if (lowest != 0 && validRecordAt(lowest)) return lowest;
+  std::uint8_t classesEnd[kSentinelBytes];
+  for (std::size_t i = 0; i < kSentinelBytes; ++i) classesEnd[i] = std::uint8_t(~ZaDwgSentinels::kClassesStart[i]);
+  auto found = std::search(m_file.begin(), m_file.end(), std::begin(classesEnd), std::end(classesEnd));
+  if (found == m_file.end()) return 0;
+  std::uint32_t from = std::uint32_t(found - m_file.begin() + kSentinelBytes);
+  std::uint32_t until = std::min<std::uint32_t>(objectMapEnd(), from + kFirstRecordWindow);
+  for (std::uint32_t at = from; at < until; ++at)
+    if (validRecordAt(at)) return at;
+  return 0;
+}
+
+std::uint32_t ZaDwgRecover::scanRecord(std::uint32_t at, std::uint32_t end, std::uint64_t& handle) {
+  handle = 0;
+  ZaByteReader in = ZaByteReader(m_file.data(), end).from(at);
+  std::uint32_t size = zadwgReadModularShort(in);
+  std::size_t head = in.position();
+  if (size == 0) {
+    reportRow(message(kMsgInvalidSizeAt, unsigned(at), 0), ZaString(), message(kMsgSkip));
+    return 0;
+  }
+  if (in.remaining() < 2) return 0;
+  if (std::size_t(size) + 2 > in.remaining()) {
+    reportRow(message(kMsgInvalidSizeAt, unsigned(at), int(size)), ZaString(), message(kMsgResize));
+    size = std::uint32_t(in.remaining() - 2);
+  }
+  ZaBitBinaryData bytes;
+  bytes.resize(ZaBinaryData::size_type(size));
+  if (size) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + head, size);
+  bytes.setBitSize(std::uint64_t(size) * 8);
+  try {
+    ZaSmartPtr<ZaDwgStream> stream = ZaRxObjectImpl<ZaDwgStream>::createObject();
+    stream->openR(&bytes);
+    stream->rdInt16();
+    if (getDwgVer(nullptr) > ZaDb::kDHL_1014) stream->rdRawUInt32();
+    handle = std::uint64_t(stream->rdDbHandle());
+  } catch (const ZaError&) {
+    handle = 0;
+  }
+  return std::uint32_t(at + head + size + 2);
+}
+
+void ZaDwgRecover::recoverObjectMapFromObjects() {
+  m_rebuilt = true;
+  printInfo(message(kMsgMapRebuilt));
+  std::uint32_t start = scanStart();
+  std::uint32_t end = objectMapEnd();
+  m_map.clear();
+  if (start == 0) {
+    reportRow(message(kMsgSectionLost, text(message(kMsgObjectMap))), ZaString(), message(kMsgFailed));
+    throw ZaError(eRecoveryFailed);
+  }
+  // Without the object map's address the records' end is not known: the
+  // scan then ends at the first record whose check sum is wrong, rather
+  // than reading the map and what follows as records.
+  bool endUnknown = end == m_file.size();
+  for (std::uint32_t at = start; at != 0 && at < end;) {
+    if (endUnknown && !validRecordAt(at)) break;
+    std::uint64_t handle = 0;
+    std::uint32_t next = 0;
+    try {
+      next = scanRecord(at, end, handle);
+    } catch (const ZaError&) {
+      break;
+    }
+    // A handle met again keeps its first record.
+    if (handle != 0) m_map.emplace(handle, at);
+    at = next;
+  }
+  if (m_map.empty()) throw ZaError(eRecoveryFailed);
+}
+
+void ZaDwgRecover::recoverTemplate() {
+  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kTemplate];
+  if (locator.seeker == 0 || locator.size == 0) return;
+  ZaByteReader record = ZaByteReader(m_file.data(), m_file.size()).sub(locator.seeker, locator.size);
+  if (record.failed()) {
+    reportRow(message(kMsgTemplate), ZaString(), message(kMsgSkip));
+    return;
+  }
+  loadTemplateBytes(record.bytes(locator.size));
+}
+
+void ZaDwgRecover::recoverPreview() {
+  if (m_header.sections.imageSeeker == 0) return;
+  try {
+    m_preview = zadwgReadPreview(ZaByteReader(m_file.data(), m_file.size()), m_header.sections.imageSeeker);
+  } catch (const ZaError&) {
+    reportRow(message(kMsgPreview), ZaString(), message(kMsgSkip));
+  }
+}

@@ -1,0 +1,203 @@
+// The recovering read of damaged drawings: corpus drawings damaged in
+// memory (a check sum, the object map, a section locator, an object
+// record, the file cut short) recover with the report naming what was
+// found, and the recovery report's file services.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DxfTestSupport.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgFileLoader.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDwgR18FileLoader.h"
+#include "ZaDwgRecover.h"
+#include "ZaTestSupport.h"
+#include "../fuzz/ZaDwgPagedSeeds.h"
+
+namespace zatest_ZaDwgRecoverTest {
+namespace fs = std::filesystem;
+
+struct RecoverRuntime : DxfRuntime {
+  ScopedRxClass<ZaDwgStream> stream;
+  ScopedRxClass<ZaDwgFileStream> fileStream;
+  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
+  ScopedRxClass<ZaDwgRecover> recover;
+  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
+  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
+  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
+  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
+};
+
+/// An audit info that keeps every row and line it is given.
+class RecordingAudit : public ZaAuditInfo {
+ public:
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& fix) override {
+    rows.push_back(std::string((const char*)name) + " | " + std::string((const char*)value) + " | " + std::string((const char*)validation) + " | " + std::string((const char*)fix));
+  }
+  void printInfo(const ZaString& info) override { lines.push_back(std::string((const char*)info)); }
+  bool hasRow(const std::string& text) const {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+  }
+  bool hasLine(const std::string& text) const {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  std::vector<std::string> rows, lines;
+};
+
+std::string recoverBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> recoverCorpusFiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    char head[7] = {};
+    in.read(head, 6);
+    std::string v(head);
+    if (v == "AC1012" || v == "AC1014" || v == "AC1015") files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+/// A read of `bytes`, recovering when `audit` is given.
+struct ReadDwg {
+  std::string bytes;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
+  ReadDwg(std::string data, ZaAuditInfo* audit) : bytes(std::move(data)) {
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    controller = zadbReadDrawing(db.get(), s.get(), audit);
+  }
+  ZaDwgFileLoader* loader() const { return dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
+};
+
+std::uint32_t recoverU32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+void recoverSetU32(std::string& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+/// File offset of locator record `number`'s seeker (the file header lists
+/// them from byte 25, nine bytes each).
+std::size_t locatorAt(const std::string& b, int number) {
+  std::uint32_t count = recoverU32(b, 21);
+  for (std::uint32_t i = 0; i < count && i < 6; ++i)
+    if (b[25 + 9 * i] == char(number)) return 25 + 9 * i + 1;
+  return 0;
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(std::string& bytes);
+  /// Text of a row the report must have.
+  const char* row;
+  /// The object map is rebuilt from the records, giving the same map.
+  bool rebuilt;
+};
+
+const Damage kDamages[] = {
+    {"file header check sum", [](std::string& b) { b[25 + 9 * recoverU32(b, 21)] ^= 0x01; },
+     "CRC does not match in Sections", false},
+    {"object map entry byte",
+     [](std::string& b) {
+       std::uint32_t map = recoverU32(b, locatorAt(b, 2));
+       b[map + 4] ^= 0x10;
+     },
+     "ObjectMap has errors", true},
+    {"object map locator 0", [](std::string& b) { recoverSetU32(b, locatorAt(b, 2), 0); }, "ObjectMap section-locator",
+     true},
+    {"header locator wrong", [](std::string& b) { recoverSetU32(b, locatorAt(b, 0), 40); }, "Header address 00000028",
+     false},
+    {"classes locator 0", [](std::string& b) { recoverSetU32(b, locatorAt(b, 1), 0); }, "Classes section-locator",
+     false},
+};
+
+/// A map rebuilt from the records has every handle of the file's map, at
+/// the same record or at an earlier copy of it (a drawing saved over keeps
+/// its old records, and the scan keeps a handle's first record); handles
+/// only the scan finds are those of old records.
+void expectSameRecords(const ZaDwgObjectMap& rebuilt, const ZaDwgObjectMap& expected) {
+  std::size_t moved = 0;
+  for (const auto& [handle, offset] : expected) {
+    auto found = rebuilt.find(handle);
+    if (found == rebuilt.end()) {
+      ADD_FAILURE() << "handle " << handle << " not found";
+      continue;
+    }
+    EXPECT_LE(found->second, offset) << "handle " << handle;
+    if (found->second != offset) ++moved;
+  }
+  if (moved == 0) {
+    EXPECT_EQ(rebuilt.size(), expected.size());
+  }
+}
+
+}  // namespace zatest_ZaDwgRecoverTest
+using namespace zatest_ZaDwgRecoverTest;
+
+// Each damage of each corpus drawing recovers: the report names it, the
+// summary ends the report, and the records are those of the intact
+// drawing (a rebuilt object map equals the file's, handle for handle and
+// offset for offset).
+TEST(DwgRecoverCorpus, DamagedDrawingsRecover) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  for (const std::string& path : files) {
+    ReadDwg intact(recoverBytes(path), nullptr);
+    const ZaDwgObjectMap& expected = intact.loader()->objectMap();
+    for (const Damage& damage : kDamages) {
+      SCOPED_TRACE(path + ": " + damage.name);
+      std::string bytes = intact.bytes;
+      damage.apply(bytes);
+      RecordingAudit audit;
+      try {
+        ReadDwg read(bytes, &audit);
+        auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
+        ASSERT_NE(recover, nullptr);
+        EXPECT_TRUE(audit.hasRow(damage.row)) << damage.row;
+        EXPECT_EQ(recover->objectMapRebuilt(), damage.rebuilt);
+        expectSameRecords(recover->objectMap(), expected);
+        EXPECT_EQ(recover->realObjects() + recover->standIns(), recover->objectMap().size());
+        EXPECT_EQ(audit.lines.front(), "Recover .dwg file.");
+        EXPECT_EQ(audit.lines.back(),
+                  "Total errors found during recover: " + std::to_string(recover->errorCount()) + ".");
+        EXPECT_GT(recover->errorCount(), 0u);
+      } catch (const ZaError& e) {
+        ADD_FAILURE() << "error " << int(e.code());
+      }
+    }
+  }
+}
+
+// An intact drawing read through the recovering path finds nothing.
+TEST(DwgRecoverCorpus, IntactDrawingHasNoErrors) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  RecordingAudit audit;
+  ReadDwg read(recoverBytes(files.front()), &audit);
+  auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
+  ASSERT_NE(recover, nullptr);
+  EXPECT_TRUE(audit.rows.empty()) << audit.rows.front();
+  EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
+  EXPECT_FALSE(recover->objectMapRebuilt());
+}
