@@ -201,3 +201,129 @@ TEST(DwgRecoverCorpus, IntactDrawingHasNoErrors) {
   EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
   EXPECT_FALSE(recover->objectMapRebuilt());
 }
+
+namespace zatest_ZaDwgRecoverTest {
+
+/// The offset of the record of the map's middle handle.
+std::uint32_t middleRecord(const ZaDwgObjectMap& map) {
+  auto it = map.begin();
+  std::advance(it, std::ptrdiff_t(map.size() / 2));
+  return it->second;
+}
+
+}  // namespace zatest_ZaDwgRecoverTest
+
+// Damaged object records and files cut short: the read recovers what is
+// there and reports the rest; a file with nothing left to recover fails
+// with eRecoveryFailed after its summary.
+TEST(DwgRecoverCorpus, DamagedRecordsAndCutFiles) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    ReadDwg intact(recoverBytes(path), nullptr);
+    const ZaDwgObjectMap& expected = intact.loader()->objectMap();
+    std::uint32_t record = middleRecord(expected);
+    {
+      SCOPED_TRACE("record byte flipped");
+      std::string bytes = intact.bytes;
+      bytes[record + 4] ^= 0x24;
+      RecordingAudit audit;
+      ReadDwg read(bytes, &audit);
+      EXPECT_TRUE(audit.hasRow("CRC does not match"));
+      // The damaged record is kept as far as it reads, or skipped.
+      std::size_t kept = read.loader()->realObjects() + read.loader()->standIns();
+      EXPECT_GE(kept + 1, expected.size());
+    }
+    {
+      SCOPED_TRACE("record size past the file");
+      std::string bytes = intact.bytes;
+      bytes[record] = char(0xFF);
+      bytes[record + 1] = char(0x7F);
+      RecordingAudit audit;
+      ReadDwg read(bytes, &audit);
+      EXPECT_FALSE(audit.rows.empty());
+    }
+    {
+      SCOPED_TRACE("cut after the middle record");
+      std::string bytes = intact.bytes.substr(0, record + 2);
+      RecordingAudit audit;
+      ReadDwg read(bytes, &audit);
+      auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
+      ASSERT_NE(recover, nullptr);
+      EXPECT_TRUE(recover->objectMapRebuilt());
+      EXPECT_TRUE(audit.hasRow("ObjectMap address"));
+      EXPECT_FALSE(recover->objectMap().empty());
+      for (const auto& [handle, offset] : recover->objectMap()) {
+        EXPECT_LT(offset, record) << "handle " << handle;
+        EXPECT_EQ(expected.count(handle), 1u) << "handle " << handle;
+      }
+    }
+    {
+      SCOPED_TRACE("cut inside the file header");
+      RecordingAudit audit;
+      EXPECT_ZA_ERROR(ReadDwg(intact.bytes.substr(0, 30), &audit), eRecoveryFailed);
+      EXPECT_TRUE(audit.hasRow("Section-locator records"));
+      ASSERT_FALSE(audit.lines.empty());
+      EXPECT_EQ(audit.lines.back(), "Recovery failed.");
+    }
+  }
+}
+
+namespace zatest_ZaDwgRecoverTest {
+
+/// The report's services on their own, without an audit info.
+struct BareRecover : ZaDbRecover {
+  void endDbRecover() override {}
+};
+
+std::vector<std::uint8_t> recoverPattern(const char* text) { return std::vector<std::uint8_t>(text, text + std::strlen(text)); }
+
+}  // namespace zatest_ZaDwgRecoverTest
+
+// findSequence gives the first occurrence, 0 for none and for one only at
+// the start; an empty file fails. Address checks count without a report.
+TEST(DwgRecoverReport, SearchAndAddressChecks) {
+  RecoverRuntime rt;
+  BareRecover r;
+  const std::vector<std::uint8_t> file = recoverPattern("xxABCyyABCzz");
+  struct Case {
+    const char* pattern;
+    std::uint32_t at;
+  } cases[] = {{"ABC", 2}, {"xxA", 0}, {"zz", 10}, {"ABD", 0}, {"zzz", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(r.findSequence(file, recoverPattern(c.pattern)), c.at);
+  }
+  EXPECT_ZA_ERROR(r.findSequence({}, recoverPattern("A")), eRecoveryFailed);
+  EXPECT_EQ(r.errorCount(), 1u);
+  EXPECT_FALSE(r.checkAddr(0, 100, L"Header"));
+  EXPECT_FALSE(r.checkAddr(100, 100, L"Header"));
+  EXPECT_TRUE(r.checkAddr(99, 100, L"Header"));
+  r.checkCRC(0, L"Header");
+  EXPECT_EQ(r.errorCount(), 3u);
+  EXPECT_ZA_ERROR(r.setRecoverAuditInfo(nullptr), eNullObjectPointer);
+  EXPECT_EQ(std::string((const char*)r.message(800, L"Header", 0u)), "Header address 00000000");
+}
+
+// A paged drawing without its classes section needs recovery; the
+// recovering read loads it and reports the section.
+TEST(DwgRecoverPaged, MissingClassesSection) {
+  RecoverRuntime rt;
+  std::vector<zaseeds::Section> all = zaseeds::sections(zaseeds::Kind::r2010, nullptr);
+  ZaDwgR18PagedWriter writer;
+  for (const zaseeds::Section& s : all)
+    if (std::string(s.name) != ZaDbFileLiterals::kDwgSectionClasses) writer.createSection(s.name, 0x7400, 2, 0);
+  for (const zaseeds::Section& s : all)
+    if (std::string(s.name) != ZaDbFileLiterals::kDwgSectionClasses) writer.writeSection(s.name, s.data.data(), s.data.size());
+  ZaDwgR18PlainHeader plain;
+  plain.version = "AC1024";
+  zaseeds::Bytes made = writer.finish(plain);
+  std::string bytes(made.begin(), made.end());
+  EXPECT_ZA_ERROR(ReadDwg(bytes, nullptr), eDwgNeedsRecovery);
+  RecordingAudit audit;
+  ReadDwg read(bytes, &audit);
+  EXPECT_TRUE(audit.hasRow("Classes section is missing"));
+  EXPECT_EQ(read.loader()->realObjects(), 1u);
+}
