@@ -327,3 +327,35 @@ TEST(DwgRecoverPaged, MissingClassesSection) {
   EXPECT_TRUE(audit.hasRow("Classes section is missing"));
   EXPECT_EQ(read.loader()->realObjects(), 1u);
 }
+
+// Corpus drawings with bytes changed all over and cut at many lengths,
+// read by the recovering loader: each recovers or fails with
+// eRecoveryFailed, never anything else (the capped run also bounds their
+// memory).
+TEST(DwgCorpusMutated, RecoverFlippedAndCut) {
+  RecoverRuntime rt;
+  std::size_t tried = 0;
+  for (const std::string& path : recoverCorpusFiles()) {
+    std::string bytes = recoverBytes(path);
+    if (bytes.size() > 200000) continue;  // the smaller drawings cover the same code
+    SCOPED_TRACE(path);
+    ++tried;
+    std::vector<std::string> inputs;
+    for (std::size_t step = 0; step < 32; ++step) {
+      std::string damaged = bytes;
+      std::size_t at = (step * 7919 + 29) % damaged.size();
+      damaged[at] = char(damaged[at] ^ (0x5A + step));
+      inputs.push_back(damaged);
+      inputs.push_back(bytes.substr(0, std::max<std::size_t>(24, (step + 1) * bytes.size() / 33)));
+    }
+    for (const std::string& input : inputs) {
+      RecordingAudit audit;
+      try {
+        ReadDwg read(input, &audit);
+      } catch (const ZaError& e) {
+        EXPECT_EQ(e.code(), eRecoveryFailed) << "size " << input.size();
+      }
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+}
