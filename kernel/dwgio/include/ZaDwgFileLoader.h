@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
 
@@ -98,6 +99,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZaDwgObjectMap m_map;
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
+  /// The arrow block names an R13 or R14 header gives.
+  ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;
 
  private:
@@ -115,6 +118,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClasses();
   void loadHeader();
   void loadTemplate();
+  /// R13 and R14 headers name the arrow blocks of DIMBLK, DIMBLK1 and
+  /// DIMBLK2; once the blocks are read the variables take their ids.
+  void convertR14ArrowNames();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
   bool sliceRecord(std::uint32_t offset, Record& record);
   /// A record size past the file: with an audit report, the bytes left

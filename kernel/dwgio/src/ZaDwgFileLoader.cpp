@@ -19,6 +19,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStubExt.h"
+#include "ZaDmUtil.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR24ObjectType.h"
 #include "ZaError.h"
@@ -173,8 +174,7 @@ void ZaDwgFileLoader::loadHeaderData(const std::vector<std::uint8_t>& data) {
   FieldStreams streams = fieldStreams(0);
   openSection(streams, buffer, data);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
-  ZaDbHeaderLoadInfo info;
-  impl->dwgInFields(streams.in.get(), info);
+  impl->dwgInFields(streams.in.get(), m_headerInfo);
   impl->dwgInChecksum(streams.in.get());
   // The header keeps the paper-space block it names apart; it is also the
   // current one until layouts say otherwise.
@@ -247,6 +247,26 @@ void ZaDwgFileLoader::loadObjects() {
   resolveSpaceOwners();
   wireBlockTable();
   wireContainers();
+  try {
+    convertR14ArrowNames();
+  } catch (const ZaError&) {
+    if (!recovering()) throw;
+    auditRow(L"Database header has errors", L"Skip", false);
+  }
+}
+
+void ZaDwgFileLoader::convertR14ArrowNames() {
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1014) return;
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaString* names[3] = {&m_headerInfo.dimblk, &m_headerInfo.dimblk1, &m_headerInfo.dimblk2};
+  void (ZaDimensionInfo::*setters[3])(const ZaDbObjectId&) = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
+                                                               &ZaDimensionInfo::setDimblk2};
+  for (int i = 0; i < 3; ++i) {
+    // An empty name and "." keep the default arrowhead the header gave.
+    if (names[i]->isEmpty() || *names[i] == L".") continue;
+    (impl->*setters[i])(ZaDmUtil::getArrowId(*names[i], db));
+  }
 }
 
 void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
