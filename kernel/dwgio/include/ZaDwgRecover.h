@@ -89,6 +89,8 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   void endDbRecover() override;
   /// True when the object map was rebuilt from the records.
   bool objectMapRebuilt() const { return m_rebuilt; }
+  /// The locators the second header gives; all 0 without one.
+  const ZaDwgFileSectionsInfo& secondHeaderSections() const { return m_second; }
 
  protected:
   void loadStructure() override;
@@ -98,6 +100,11 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
  private:
   void recoverFileHeader();
   void recoverLocators();
+  /// The second header after the object free space, else found by its
+  /// sentinel; its locators are the sections' second addresses.
+  void recoverSecondHeader();
+  /// Reads the second header at `at`; false when it does not hold one.
+  bool loadSecondHeader(std::uint32_t at);
   void recoverClasses();
   void recoverHeader();
   void recoverObjectMap();
@@ -105,10 +112,10 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   void recoverTemplate();
   void recoverPreview();
   /// The offset of a sentinel-framed section: its locator's seeker when
-  /// the sentinel is there, else the sentinel found by a search; neither is
-  /// the row "Unable to recover address of section %ls" and
+  /// the sentinel is there, else the second header's seeker, else the
+  /// sentinel found by a search; none is the row "Unable to recover address of section %ls" and
   /// ZaError(eRecoveryFailed).
-  std::uint32_t seekSection(std::uint32_t seeker, const ZaString& name, const std::uint8_t* sentinel);
+  std::uint32_t seekSection(int record, const ZaString& name, const std::uint8_t* sentinel);
   /// Where the scan of object records starts: the lowest offset of the map
   /// read so far when a record starts there, else the first record after
   /// the classes section's end sentinel; 0 when neither is found.
@@ -118,8 +125,12 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   /// Scans one record at `at`: its handle (0 when it cannot be decoded)
   /// and where the next record starts (0 ends the scan).
   std::uint32_t scanRecord(std::uint32_t at, std::uint32_t end, std::uint64_t& handle);
+  /// The object map's locator: the file header's, else the second
+  /// header's when the first does not lie in the file.
+  ZaDwgSectionLocator mapLocator() const;
   std::uint32_t objectMapEnd() const;
 
+  ZaDwgFileSectionsInfo m_second;
   bool m_rebuilt = false;
   bool m_inObjects = false;
   std::uint32_t m_objectRows = 0;

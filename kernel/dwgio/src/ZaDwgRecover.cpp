@@ -43,9 +43,12 @@ enum Msg : unsigned {
   kMsgSections = 810,
   kMsgObjectMap = 811,
   kMsgHeader = 812,
+  kMsgSecondHeader = 813,
   kMsgClasses = 814,
   kMsgTemplate = 819,
   kMsgPreview = 820,
+  kMsgSecondAfterFreeSpace = 823,
+  kMsgSecondNotFound = 824,
   kMsgResize = 825,
   kMsgReconstruct = 826,
   kMsgMapErrors = 827,
@@ -172,6 +175,7 @@ void ZaDwgRecover::recoverFileHeader() {
   }
   recoverLocators();
   setFileVersion(m_header.version, m_header.maintRelease, ZaDb::kDHL_1012, ZaDb::kDHL_1015);
+  recoverSecondHeader();
   recoverClasses();
   recoverObjectMap();
   recoverHeader();
@@ -200,20 +204,77 @@ void ZaDwgRecover::recoverLocators() {
     if (m_header.sections.sections[record].seeker == 0) reportRow(message(names[record]), ZaString(), message(kMsgSkip));
 }
 
-std::uint32_t ZaDwgRecover::seekSection(std::uint32_t seeker, const ZaString& name, const std::uint8_t* sentinel) {
+std::uint32_t ZaDwgRecover::seekSection(int record, const ZaString& name, const std::uint8_t* sentinel) {
+  std::uint32_t seeker = m_header.sections.sections[record].seeker;
   if (seeker != 0 && std::uint64_t(seeker) + kSentinelBytes <= m_file.size() &&
       std::memcmp(m_file.data() + seeker, sentinel, kSentinelBytes) == 0)
     return seeker;
   if (seeker != 0) reportRow(message(kMsgAddress, text(name), unsigned(seeker)), ZaString(), message(kMsgSkip));
+  std::uint32_t second = m_second.sections[record].seeker;
+  if (second != 0 && checkAddr(second, m_file.size(), name)) return second;
   if (std::uint32_t found = findSequence(m_file, std::span<const std::uint8_t>(sentinel, kSentinelBytes))) return found;
   reportRow(message(kMsgSectionLost, text(name)), ZaString(), message(kMsgFailed));
   throw ZaError(eRecoveryFailed);
 }
 
+void ZaDwgRecover::recoverSecondHeader() {
+  const ZaDwgSectionLocator& freeSpace = m_header.sections.sections[ZaDwgFileSectionsInfo::kFreeSpace];
+  std::uint32_t after = freeSpace.seeker == 0 ? 0 : freeSpace.seeker + freeSpace.size;
+  if (after != 0) {
+    if (loadSecondHeader(after)) return;
+    reportRow(message(kMsgSecondAfterFreeSpace), ZaString(), message(kMsgSkip));
+  }
+  std::span<const std::uint8_t> sentinel(ZaDwgSentinels::kSecondHeaderStart, kSentinelBytes);
+  std::uint32_t found = findSequence(m_file, sentinel);
+  if (found != 0 && found != after && !loadSecondHeader(found))
+    reportRow(message(kMsgSecondNotFound), ZaString(), message(kMsgSkip));
+}
+
+bool ZaDwgRecover::loadSecondHeader(std::uint32_t at) {
+  m_second = ZaDwgFileSectionsInfo();
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(std::size_t(at) + kSentinelBytes);
+  std::uint32_t size = in.u32le();
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  ZaDb::DwgVersion version = getDwgVer(&maint);
+  std::uint32_t tail = version >= ZaDb::kDHL_1014 || int(maint) > 5 ? 8 : 0;
+  if (in.failed() || size < 6 + tail || size - 6 - tail + 2 > in.remaining()) return false;
+  std::uint32_t count = size - 6 - tail;
+  checkCRC(ZaDwgCrc16::update(kRecordCrcSeed, m_file.data() + at + kSentinelBytes, 4 + std::size_t(count) + 2),
+           message(kMsgSecondHeader));
+  ZaBitBinaryData bytes;
+  bytes.resize(ZaBinaryData::size_type(count));
+  if (count) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + kSentinelBytes + 4, count);
+  bytes.setBitSize(std::uint64_t(count) * 8);
+  try {
+    ZaSmartPtr<ZaDwgStream> s = ZaRxObjectImpl<ZaDwgStream>::createObject();
+    s->openR(&bytes);
+    if (std::uint32_t(s->rdInt32()) != at) return false;
+    std::uint8_t skipped[11];
+    s->rdBytes(skipped, 11);
+    s->rdUInt8();
+    s->rdUInt8();
+    s->rdInt16();
+    s->rdRawUInt16();
+    std::int32_t records = s->rdInt32();
+    // Each record takes at least three bytes.
+    if (records < 0 || std::uint64_t(records) * 3 > s->bytesLeft()) return false;
+    ZaDwgFileSectionsInfo read;
+    for (std::int32_t i = 0; i < records; ++i) {
+      std::uint8_t number = s->rdUInt8();
+      std::uint32_t seeker = std::uint32_t(s->rdInt32());
+      std::uint32_t length = std::uint32_t(s->rdInt32());
+      if (number < ZaDwgFileSectionsInfo::kRecords) read.sections[number] = {seeker, length};
+    }
+    m_second = read;
+    return true;
+  } catch (const ZaError&) {
+    return false;
+  }
+}
+
 void ZaDwgRecover::recoverClasses() {
   try {
-    const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kClasses];
-    ZaDwgSectionLocator found{seekSection(locator.seeker, message(kMsgClasses), ZaDwgSentinels::kClassesStart), 0};
+    ZaDwgSectionLocator found{seekSection(ZaDwgFileSectionsInfo::kClasses, message(kMsgClasses), ZaDwgSentinels::kClassesStart), 0};
     m_classes = zadwgReadClasses(zadwgReadFramedSection(ZaByteReader(m_file.data(), m_file.size()), found, false));
     indexClasses();
   } catch (const ZaError&) {
@@ -223,8 +284,7 @@ void ZaDwgRecover::recoverClasses() {
 
 void ZaDwgRecover::recoverHeader() {
   try {
-    const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kHeader];
-    ZaDwgSectionLocator found{seekSection(locator.seeker, message(kMsgHeader), ZaDwgSentinels::kHeaderStart), 0};
+    ZaDwgSectionLocator found{seekSection(ZaDwgFileSectionsInfo::kHeader, message(kMsgHeader), ZaDwgSentinels::kHeaderStart), 0};
     ZaByteReader file(m_file.data(), m_file.size());
     std::vector<std::uint8_t> data;
     try {
@@ -240,15 +300,28 @@ void ZaDwgRecover::recoverHeader() {
   }
 }
 
+ZaDwgSectionLocator ZaDwgRecover::mapLocator() const {
+  const ZaDwgSectionLocator& first = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  const ZaDwgSectionLocator& second = m_second.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  if (first.seeker == 0 || first.seeker >= m_file.size()) {
+    if (second.seeker != 0 && second.seeker < m_file.size()) return second;
+  }
+  return first;
+}
+
 std::uint32_t ZaDwgRecover::objectMapEnd() const {
-  std::uint32_t seeker = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap].seeker;
+  std::uint32_t seeker = mapLocator().seeker;
   return seeker != 0 && seeker < m_file.size() ? seeker : std::uint32_t(m_file.size());
 }
 
 void ZaDwgRecover::recoverObjectMap() {
-  const ZaDwgSectionLocator& locator = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  const ZaDwgSectionLocator& first = m_header.sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+  ZaDwgSectionLocator locator = mapLocator();
   m_map.clear();
   try {
+    // A wrong address of the file header is reported even when the second
+    // header gives the right one.
+    if (first.seeker != locator.seeker) checkAddr(first.seeker, m_file.size(), message(kMsgObjectMap));
     if (!checkAddr(locator.seeker, m_file.size(), message(kMsgObjectMap))) throw ZaError(eInvalidInput);
     zadwgReadObjectMapInto(ZaByteReader(m_file.data(), m_file.size()), locator, true, m_map);
     if (m_map.empty()) throw ZaError(eInvalidInput);

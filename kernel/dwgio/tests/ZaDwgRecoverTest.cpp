@@ -18,6 +18,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
+#include "ZaDwgFileWriter.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDwgRecover.h"
 #include "ZaTestSupport.h"
@@ -109,25 +110,28 @@ struct Damage {
   void (*apply)(std::string& bytes);
   /// Text of a row the report must have.
   const char* row;
-  /// The object map is rebuilt from the records, giving the same map.
-  bool rebuilt;
+  /// The object map is rebuilt from the records, giving the same map
+  /// (kUnlessSecond: unless the second header gives its address).
+  int rebuilt;
 };
+
+constexpr int kUnlessSecond = 2;
 
 const Damage kDamages[] = {
     {"file header check sum", [](std::string& b) { b[25 + 9 * recoverU32(b, 21)] ^= 0x01; },
-     "CRC does not match in Sections", false},
+     "CRC does not match in Sections", 0},
     {"object map entry byte",
      [](std::string& b) {
        std::uint32_t map = recoverU32(b, locatorAt(b, 2));
        b[map + 4] ^= 0x10;
      },
-     "ObjectMap has errors", true},
+     "ObjectMap has errors", 1},
     {"object map locator 0", [](std::string& b) { recoverSetU32(b, locatorAt(b, 2), 0); }, "ObjectMap section-locator",
-     true},
+     kUnlessSecond},
     {"header locator wrong", [](std::string& b) { recoverSetU32(b, locatorAt(b, 0), 40); }, "Header address 00000028",
-     false},
+     0},
     {"classes locator 0", [](std::string& b) { recoverSetU32(b, locatorAt(b, 1), 0); }, "Classes section-locator",
-     false},
+     0},
 };
 
 /// A map rebuilt from the records has every handle of the file's map, at
@@ -174,7 +178,15 @@ TEST(DwgRecoverCorpus, DamagedDrawingsRecover) {
         auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
         ASSERT_NE(recover, nullptr);
         EXPECT_TRUE(audit.hasRow(damage.row)) << damage.row;
-        EXPECT_EQ(recover->objectMapRebuilt(), damage.rebuilt);
+        // A second header lists the file header's locators.
+        const ZaDwgSectionLocator& second = recover->secondHeaderSections().sections[ZaDwgFileSectionsInfo::kObjectMap];
+        const ZaDwgSectionLocator& first = intact.loader()->fileHeader().sections.sections[ZaDwgFileSectionsInfo::kObjectMap];
+        if (second.seeker != 0) {
+          EXPECT_EQ(second.seeker, first.seeker);
+          EXPECT_EQ(second.size, first.size);
+        }
+        bool rebuilt = damage.rebuilt == kUnlessSecond ? second.seeker == 0 : damage.rebuilt == 1;
+        EXPECT_EQ(recover->objectMapRebuilt(), rebuilt);
         expectSameRecords(recover->objectMap(), expected);
         EXPECT_EQ(recover->realObjects() + recover->standIns(), recover->objectMap().size());
         EXPECT_EQ(audit.lines.front(), "Recover .dwg file.");
@@ -358,4 +370,36 @@ TEST(DwgCorpusMutated, RecoverFlippedAndCut) {
     }
   }
   if (tried == 0) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+}
+
+// A drawing saved as R2000 carries a second header listing the sections;
+// with the header's locator lost and its sentinel damaged, the recovering
+// read still finds the header variables through it.
+TEST(DwgRecoverCorpus, SecondHeaderOfSavedDrawing) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  auto r2000 = std::find_if(files.begin(), files.end(), [](const std::string& f) { return recoverBytes(f).substr(0, 6) == "AC1015"; });
+  if (r2000 == files.end()) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;
+  ReadDwg intact(recoverBytes(*r2000), nullptr);
+  std::vector<std::uint8_t> saved;
+  zadwgWriteR2000(intact.db.get(), *intact.loader(), saved);
+  std::string bytes(saved.begin(), saved.end());
+  ReadDwg written(bytes, nullptr);
+  std::uint32_t header = written.loader()->fileHeader().sections.sections[ZaDwgFileSectionsInfo::kHeader].seeker;
+  recoverSetU32(bytes, locatorAt(bytes, 0), 0);
+  bytes[header] ^= 0x01;
+  RecordingAudit audit;
+  ReadDwg read(bytes, &audit);
+  auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
+  ASSERT_NE(recover, nullptr);
+  for (int i = 0; i < ZaDwgFileSectionsInfo::kRecords; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(recover->secondHeaderSections().sections[i].seeker, written.loader()->fileHeader().sections.sections[i].seeker);
+    EXPECT_EQ(recover->secondHeaderSections().sections[i].size, written.loader()->fileHeader().sections.sections[i].size);
+  }
+  EXPECT_TRUE(audit.hasRow("Header section-locator"));
+  EXPECT_FALSE(audit.hasRow("Database header has errors"));
+  EXPECT_FALSE(audit.hasRow("CRC does not match in Second header"));
+  EXPECT_EQ(read.db->getBlockTableId().getHandle(), intact.db->getBlockTableId().getHandle());
+  EXPECT_EQ(read.db->handseed(), written.db->handseed());
 }
