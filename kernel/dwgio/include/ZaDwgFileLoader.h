@@ -86,6 +86,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
   /// Every object of the map read, then the records wired to their blocks.
   void loadObjects();
+  /// Reads the object of the map's `handle`, unless its record was read;
+  /// damaged records reported and passed over when recovering.
+  void loadMapObject(std::uint64_t handle, std::uint32_t offset);
+  /// Run between reading the objects and wiring them; nothing here.
+  virtual void completeRootObjects() {}
   /// Damaged records are reported and passed over (with an audit report,
   /// and always in a recovering read) instead of failing the read.
   virtual bool recovering() const { return getAuditInfo() != nullptr; }

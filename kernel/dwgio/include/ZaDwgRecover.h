@@ -95,6 +95,10 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
  protected:
   void loadStructure() override;
   bool recovering() const override;
+  /// Tables whose ids the header did not give (or gave wrongly) are taken
+  /// from the first table object of their class in the object map, and the
+  /// spaces from the block table by name.
+  void completeRootObjects() override;
   void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) override;
 
  private:
@@ -125,13 +129,21 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   /// Scans one record at `at`: its handle (0 when it cannot be decoded)
   /// and where the next record starts (0 ends the scan).
   std::uint32_t scanRecord(std::uint32_t at, std::uint32_t end, std::uint64_t& handle);
+  /// Type code and handle of the record at `at`.
+  void recordHead(std::uint32_t at, std::int16_t& type, std::uint64_t& handle) const;
+  /// Without header variables, the tables and block records are read
+  /// before the other objects, so that entities find their spaces.
+  void loadTablesFirst();
   /// The object map's locator: the file header's, else the second
   /// header's when the first does not lie in the file.
   ZaDwgSectionLocator mapLocator() const;
   std::uint32_t objectMapEnd() const;
+  /// The block record of `name` (without case) among the map's records.
+  ZaDbObjectId blockRecordNamed(const wchar_t* name) const;
 
   ZaDwgFileSectionsInfo m_second;
   bool m_rebuilt = false;
+  bool m_headerLost = false;
   bool m_inObjects = false;
   std::uint32_t m_objectRows = 0;
   std::uint32_t m_objectSkips = 0;

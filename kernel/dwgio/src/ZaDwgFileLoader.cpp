@@ -233,17 +233,8 @@ void ZaDwgFileLoader::endDbLoading() {
 }
 
 void ZaDwgFileLoader::loadObjects() {
-  for (const auto& [handle, offset] : m_map) {
-    try {
-      loadObject(handle, offset);
-    } catch (const ZaError& e) {
-      // With an audit report a record that cannot be read is skipped.
-      if (!recovering()) throw;
-      auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
-                                 static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
-               L"Skip", false);
-    }
-  }
+  for (const auto& [handle, offset] : m_map) loadMapObject(handle, offset);
+  completeRootObjects();
   resolveSpaceOwners();
   wireBlockTable();
   wireContainers();
@@ -266,6 +257,19 @@ void ZaDwgFileLoader::convertR14ArrowNames() {
     // An empty name and "." keep the default arrowhead the header gave.
     if (names[i]->isEmpty() || *names[i] == L".") continue;
     (impl->*setters[i])(ZaDmUtil::getArrowId(*names[i], db));
+  }
+}
+
+void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {
+  if (m_loaded.count(handle)) return;
+  try {
+    loadObject(handle, offset);
+  } catch (const ZaError& e) {
+    // With an audit report a record that cannot be read is skipped.
+    if (!recovering()) throw;
+    auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
+                               static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
+             L"Skip", false);
   }
 }
 

@@ -13,6 +13,10 @@
 #include "ZaByteReader.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDwgStream.h"
 #include "ZaError.h"
 #include "ZaMessages.h"
@@ -52,8 +56,10 @@ enum Msg : unsigned {
   kMsgResize = 825,
   kMsgReconstruct = 826,
   kMsgMapErrors = 827,
+  kMsgRecover = 828,
   kMsgClassesList = 833,
   kMsgInvalidSizeAt = 837,
+  kMsgRootObject = 841,
   kMsgSectionLost = 857,
 };
 
@@ -63,6 +69,35 @@ constexpr std::size_t kSentinelBytes = 16;
 constexpr std::uint32_t kFirstRecordWindow = 1024;
 
 const wchar_t* text(const ZaString& s) { return static_cast<const wchar_t*>(s); }
+
+/// A symbol table kind: the type code of its table object (its slot in
+/// the DWG class map) and the slot of its id.
+struct RecoverTableKind {
+  std::int16_t type;
+  ZaDbObjectId ZaDbDatabaseIds::*slot;
+};
+
+const RecoverTableKind kRecoverTables[] = {
+    {48, &ZaDbDatabaseIds::blockTable},    {50, &ZaDbDatabaseIds::layerTable},
+    {52, &ZaDbDatabaseIds::textStyleTable}, {56, &ZaDbDatabaseIds::linetypeTable},
+    {60, &ZaDbDatabaseIds::viewTable},     {62, &ZaDbDatabaseIds::ucsTable},
+    {64, &ZaDbDatabaseIds::viewportTable}, {66, &ZaDbDatabaseIds::regAppTable},
+    {68, &ZaDbDatabaseIds::dimStyleTable},
+};
+
+const wchar_t* recoverClassName(std::int16_t type) {
+  const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(std::uint16_t(type));
+  return row && row->className ? row->className : L"";
+}
+
+bool recoverOpens(const ZaDbObjectId& id) {
+  if (id.isNull() || id.isErased()) return false;
+  try {
+    return !id.openObject(ZaDb::kForRead).isNull();
+  } catch (const ZaError&) {
+    return false;
+  }
+}
 
 }  // namespace zadwg_recover
 
@@ -148,6 +183,7 @@ void ZaDwgRecover::endDbLoading() {
   try {
     recoverFileHeader();
     m_inObjects = true;
+    if (m_headerLost) loadTablesFirst();
     loadObjects();
     m_inObjects = false;
   } catch (const ZaError&) {
@@ -296,8 +332,24 @@ void ZaDwgRecover::recoverHeader() {
     }
     loadHeaderData(data);
   } catch (const ZaError&) {
+    m_headerLost = true;
     reportRow(message(kMsgHeaderErrors), ZaString(), message(kMsgSkip));
   }
+}
+
+void ZaDwgRecover::loadTablesFirst() {
+  constexpr std::int16_t kFirstTableType = 48, kLastTableType = 69;
+  for (const auto& [handle, offset] : m_map) {
+    std::int16_t type = 0;
+    std::uint64_t own = 0;
+    try {
+      recordHead(offset, type, own);
+    } catch (const ZaError&) {
+      continue;
+    }
+    if (type >= kFirstTableType && type <= kLastTableType) loadMapObject(handle, offset);
+  }
+  completeRootObjects();
 }
 
 ZaDwgSectionLocator ZaDwgRecover::mapLocator() const {
@@ -380,20 +432,30 @@ std::uint32_t ZaDwgRecover::scanRecord(std::uint32_t at, std::uint32_t end, std:
     reportRow(message(kMsgInvalidSizeAt, unsigned(at), int(size)), ZaString(), message(kMsgResize));
     size = std::uint32_t(in.remaining() - 2);
   }
-  ZaBitBinaryData bytes;
-  bytes.resize(ZaBinaryData::size_type(size));
-  if (size) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + head, size);
-  bytes.setBitSize(std::uint64_t(size) * 8);
+  std::int16_t type = 0;
   try {
-    ZaSmartPtr<ZaDwgStream> stream = ZaRxObjectImpl<ZaDwgStream>::createObject();
-    stream->openR(&bytes);
-    stream->rdInt16();
-    if (getDwgVer(nullptr) > ZaDb::kDHL_1014) stream->rdRawUInt32();
-    handle = std::uint64_t(stream->rdDbHandle());
+    recordHead(at, type, handle);
   } catch (const ZaError&) {
     handle = 0;
   }
   return std::uint32_t(at + head + size + 2);
+}
+
+void ZaDwgRecover::recordHead(std::uint32_t at, std::int16_t& type, std::uint64_t& handle) const {
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(at);
+  std::uint32_t size = zadwgReadModularShort(in);
+  std::size_t head = in.position();
+  // The head takes a few bytes; the record may be cut short after them.
+  size = std::uint32_t(std::min<std::size_t>(size, in.remaining()));
+  ZaBitBinaryData bytes;
+  bytes.resize(ZaBinaryData::size_type(size));
+  if (size) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + head, size);
+  bytes.setBitSize(std::uint64_t(size) * 8);
+  ZaSmartPtr<ZaDwgStream> stream = ZaRxObjectImpl<ZaDwgStream>::createObject();
+  stream->openR(&bytes);
+  type = stream->rdInt16();
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1014) stream->rdRawUInt32();
+  handle = std::uint64_t(stream->rdDbHandle());
 }
 
 void ZaDwgRecover::recoverObjectMapFromObjects() {
@@ -444,4 +506,37 @@ void ZaDwgRecover::recoverPreview() {
   } catch (const ZaError&) {
     reportRow(message(kMsgPreview), ZaString(), message(kMsgSkip));
   }
+}
+
+void ZaDwgRecover::completeRootObjects() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  for (const RecoverTableKind& kind : kRecoverTables) {
+    ZaDbObjectId& slot = ids.*kind.slot;
+    if (recoverOpens(slot) && recordType(std::uint64_t(slot.getHandle())) == kind.type) continue;
+    for (const auto& entry : m_map) {
+      ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
+      if (recordType(entry.first) != kind.type || !recoverOpens(id)) continue;
+      reportRow(message(kMsgRootObject, recoverClassName(kind.type)), ZaString(), message(kMsgRecover));
+      slot = id;
+      break;
+    }
+  }
+  // The block table's list leaves the spaces apart: they are found among
+  // the block records by name.
+  if (!recoverOpens(ids.modelSpace)) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace);
+  if (!recoverOpens(ids.paperSpace)) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace);
+}
+
+ZaDbObjectId ZaDwgRecover::blockRecordNamed(const wchar_t* name) const {
+  constexpr std::int16_t kBlockRecordType = 49;
+  ZaDbDatabase* db = database();
+  for (const auto& entry : m_map) {
+    if (recordType(entry.first) != kBlockRecordType) continue;
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
+    if (!recoverOpens(id)) continue;
+    auto record = ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+    if (record && record->getName().iCompare(name) == 0) return id;
+  }
+  return ZaDbObjectId();
 }

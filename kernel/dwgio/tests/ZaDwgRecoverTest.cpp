@@ -14,6 +14,7 @@
 
 #include "DxfTestSupport.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
@@ -402,4 +403,44 @@ TEST(DwgRecoverCorpus, SecondHeaderOfSavedDrawing) {
   EXPECT_FALSE(audit.hasRow("CRC does not match in Second header"));
   EXPECT_EQ(read.db->getBlockTableId().getHandle(), intact.db->getBlockTableId().getHandle());
   EXPECT_EQ(read.db->handseed(), written.db->handseed());
+}
+
+namespace zatest_ZaDwgRecoverTest {
+
+std::size_t recoverModelEntities(ZaDbDatabase* db) {
+  auto space = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  std::size_t n = 0;
+  if (space)
+    for (auto it = space->newIterator(); !it->done(); it->step()) ++n;
+  return n;
+}
+
+}  // namespace zatest_ZaDwgRecoverTest
+
+// With the header variables lost (locator, sentinel and second header all
+// damaged) the tables are found by their class in the object map, the
+// spaces by name, and model space holds its entities.
+TEST(DwgRecoverCorpus, LostHeaderFindsTablesInTheMap) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    ReadDwg intact(recoverBytes(path), nullptr);
+    std::string bytes = intact.bytes;
+    std::uint32_t header = intact.loader()->fileHeader().sections.sections[ZaDwgFileSectionsInfo::kHeader].seeker;
+    recoverSetU32(bytes, locatorAt(bytes, 0), 0);
+    bytes[header] ^= 0x01;
+    std::string second(reinterpret_cast<const char*>(ZaDwgSentinels::kSecondHeaderStart), 16);
+    for (std::size_t at = bytes.find(second); at != std::string::npos; at = bytes.find(second, at + 1))
+      for (std::size_t i = 0; i < 20; ++i) bytes[at + i] = 0;
+    RecordingAudit audit;
+    ReadDwg read(bytes, &audit);
+    EXPECT_TRUE(audit.hasRow("Database header has errors"));
+    EXPECT_TRUE(audit.hasRow("Root object"));
+    EXPECT_EQ(read.db->getBlockTableId().getHandle(), intact.db->getBlockTableId().getHandle());
+    EXPECT_EQ(read.db->getLayerTableId().getHandle(), intact.db->getLayerTableId().getHandle());
+    EXPECT_EQ(read.db->modelSpaceId().getHandle(), intact.db->modelSpaceId().getHandle());
+    EXPECT_EQ(recoverModelEntities(read.db.get()), recoverModelEntities(intact.db.get()));
+  }
 }
