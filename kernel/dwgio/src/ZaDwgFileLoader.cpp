@@ -283,8 +283,13 @@ void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValu
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
   if (offset >= m_recordLimit && m_recordLimit != 0) {
-    if (recovering()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Skip", false);
-    else warning(L"Object has an offset inside the object map; skipped");
+    if (recovering()) {
+      ZaString handle = ZaDbHandle(record.handle).ascii();
+      auditRow(ZaString().format(L"Object %ls has invalid offset %08X", static_cast<const wchar_t*>(handle), offset),
+               L"Skip", false);
+    } else {
+      warning(L"Object has an offset inside the object map; skipped");
+    }
     return false;
   }
   ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(offset);

@@ -444,3 +444,26 @@ TEST(DwgRecoverCorpus, LostHeaderFindsTablesInTheMap) {
     EXPECT_EQ(recoverModelEntities(read.db.get()), recoverModelEntities(intact.db.get()));
   }
 }
+
+// Recovering reads of paged drawings go to their own loaders, which read
+// an intact drawing whole and report a damaged object record.
+TEST(DwgRecoverPaged, CorpusDrawingThroughTheRecoveringRead) {
+  RecoverRuntime rt;
+  std::string path;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file() && recoverBytes(it->path().string()).substr(0, 6) == "AC1018") {
+      path = it->path().string();
+      break;
+    }
+  if (path.empty()) GTEST_SKIP() << "no R2004 drawings in " ZA_CORPUS_DIR;
+  ReadDwg intact(recoverBytes(path), nullptr);
+  RecordingAudit audit;
+  ReadDwg read(intact.bytes, &audit);
+  ASSERT_NE(read.loader(), nullptr);
+  EXPECT_EQ(dynamic_cast<ZaDwgRecover*>(read.controller.get()), nullptr);
+  EXPECT_EQ(read.loader()->objectMap(), intact.loader()->objectMap());
+  EXPECT_TRUE(audit.rows.empty());
+  EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
+}
