@@ -15,6 +15,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbDwgVersion.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
