@@ -138,6 +138,23 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   /// header's when the first does not lie in the file.
   ZaDwgSectionLocator mapLocator() const;
   std::uint32_t objectMapEnd() const;
+  /// The linetypes ByBlock, ByLayer and Continuous, the layer "0" and the
+  /// application of the drawing's own data, each made (a row "Created")
+  /// when its table lacks it or it could not be read.
+  void recoverStandardRecords();
+  /// A standard record: its name, the type code of its records and the
+  /// message of its row.
+  struct StandardRecord {
+    const wchar_t* name;
+    std::int16_t type;
+    unsigned row;
+  };
+  /// `current` when it opens, else the record of the name in the table or
+  /// among the map's records of its type, else a new one.
+  ZaDbObjectId ensureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const StandardRecord& wanted,
+                            const ZaDbObjectId& current);
+  /// The record of a type code whose name is `name` (without case).
+  ZaDbObjectId recordNamed(std::int16_t type, const wchar_t* name) const;
   /// The block record of `name` (without case) among the map's records.
   ZaDbObjectId blockRecordNamed(const wchar_t* name) const;
 

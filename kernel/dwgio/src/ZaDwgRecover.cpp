@@ -16,7 +16,10 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDwgStream.h"
 #include "ZaError.h"
 #include "ZaMessages.h"
@@ -60,6 +63,12 @@ enum Msg : unsigned {
   kMsgClassesList = 833,
   kMsgInvalidSizeAt = 837,
   kMsgRootObject = 841,
+  kMsgRegAppAcad = 847,
+  kMsgLinetypeByBlock = 848,
+  kMsgLinetypeByLayer = 849,
+  kMsgLinetypeContinuous = 850,
+  kMsgLayerZero = 852,
+  kMsgCreated = 581,
   kMsgSectionLost = 857,
 };
 
@@ -526,13 +535,62 @@ void ZaDwgRecover::completeRootObjects() {
   // the block records by name.
   if (!recoverOpens(ids.modelSpace)) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace);
   if (!recoverOpens(ids.paperSpace)) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace);
+  recoverStandardRecords();
+}
+
+void ZaDwgRecover::recoverStandardRecords() {
+  namespace L = ZaDbFileLiterals;
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
+  constexpr std::int16_t kLinetype = 57, kLayer = 51, kRegApp = 67;
+  ZaRxClass* linetype = ZaDbLinetypeTableRecord::desc();
+  ids.linetypeByBlock = ensureRecord(ids.linetypeTable, linetype, {L::kLinetypeByBlock, kLinetype, kMsgLinetypeByBlock},
+                                     ids.linetypeByBlock);
+  ids.linetypeByLayer = ensureRecord(ids.linetypeTable, linetype, {L::kLinetypeByLayer, kLinetype, kMsgLinetypeByLayer},
+                                     ids.linetypeByLayer);
+  ids.linetypeContinuous = ensureRecord(ids.linetypeTable, linetype,
+                                        {L::kLinetypeContinuous, kLinetype, kMsgLinetypeContinuous},
+                                        ids.linetypeContinuous);
+  ensureRecord(ids.layerTable, ZaDbLayerTableRecord::desc(), {L::kLayerZero, kLayer, kMsgLayerZero}, ZaDbObjectId());
+  ensureRecord(ids.regAppTable, ZaDbRegAppTableRecord::desc(), {L::kRegAppAcad, kRegApp, kMsgRegAppAcad},
+               ZaDbObjectId());
+}
+
+ZaDbObjectId ZaDwgRecover::ensureRecord(const ZaDbObjectId& tableId, ZaRxClass* cls, const StandardRecord& wanted,
+                                        const ZaDbObjectId& current) {
+  if (recoverOpens(current)) return current;
+  auto table = ZaDbSymbolTable::cast(recoverOpens(tableId) ? tableId.openObject(ZaDb::kForRead).get() : nullptr);
+  if (!table || !cls) return ZaDbObjectId();
+  // A record that is listed but was not read does not count; some records
+  // (ByBlock, ByLayer) the table's list leaves apart.
+  ZaDbObjectId found = table->getAt(wanted.name);
+  if (recoverOpens(found)) return found;
+  found = recordNamed(wanted.type, wanted.name);
+  if (!found.isNull()) return found;
+  const wchar_t* name = wanted.name;
+  unsigned row = wanted.row;
+  try {
+    table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(cls->create().get());
+    if (!table || !record) return ZaDbObjectId();
+    record->setName(name);
+    ZaDbObjectId made = table->add(record.get());
+    reportRow(message(row), ZaString(), message(kMsgCreated));
+    return made;
+  } catch (const ZaError&) {
+    reportRow(message(row), ZaString(), message(kMsgFailed));
+    return ZaDbObjectId();
+  }
 }
 
 ZaDbObjectId ZaDwgRecover::blockRecordNamed(const wchar_t* name) const {
   constexpr std::int16_t kBlockRecordType = 49;
+  return recordNamed(kBlockRecordType, name);
+}
+
+ZaDbObjectId ZaDwgRecover::recordNamed(std::int16_t type, const wchar_t* name) const {
   ZaDbDatabase* db = database();
   for (const auto& entry : m_map) {
-    if (recordType(entry.first) != kBlockRecordType) continue;
+    if (recordType(entry.first) != type) continue;
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
     if (!recoverOpens(id)) continue;
     auto record = ZaDbSymbolTableRecord::cast(id.openObject(ZaDb::kForRead).get());

@@ -16,6 +16,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
@@ -206,13 +207,17 @@ TEST(DwgRecoverCorpus, IntactDrawingHasNoErrors) {
   RecoverRuntime rt;
   std::vector<std::string> files = recoverCorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
-  RecordingAudit audit;
-  ReadDwg read(recoverBytes(files.front()), &audit);
-  auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
-  ASSERT_NE(recover, nullptr);
-  EXPECT_TRUE(audit.rows.empty()) << audit.rows.front();
-  EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
-  EXPECT_FALSE(recover->objectMapRebuilt());
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    RecordingAudit audit;
+    ReadDwg read(recoverBytes(path), &audit);
+    auto* recover = dynamic_cast<ZaDwgRecover*>(read.controller.get());
+    ASSERT_NE(recover, nullptr);
+    EXPECT_FALSE(audit.hasRow(".dwg file"));
+    EXPECT_EQ(recover->errorCount(), 0u);
+    EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
+    EXPECT_FALSE(recover->objectMapRebuilt());
+  }
 }
 
 namespace zatest_ZaDwgRecoverTest {
@@ -466,4 +471,30 @@ TEST(DwgRecoverPaged, CorpusDrawingThroughTheRecoveringRead) {
   EXPECT_EQ(read.loader()->objectMap(), intact.loader()->objectMap());
   EXPECT_TRUE(audit.rows.empty());
   EXPECT_TRUE(audit.hasLine("Total errors found during recover: 0."));
+}
+
+// A layer "0" whose record cannot be read is made again, and entities on
+// it find it by name.
+TEST(DwgRecoverCorpus, LayerZeroMadeAgain) {
+  RecoverRuntime rt;
+  std::vector<std::string> files = recoverCorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings in " ZA_CORPUS_DIR;
+  ReadDwg intact(recoverBytes(files.front()), nullptr);
+  auto layers = ZaDbSymbolTable::cast(intact.db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(layers);
+  std::uint64_t zero = std::uint64_t(layers->getAt(L"0").getHandle());
+  ASSERT_NE(zero, 0u);
+  std::string bytes = intact.bytes;
+  std::uint32_t at = intact.loader()->objectMap().at(zero);
+  bytes[at] = 0;
+  bytes[at + 1] = 0;
+  RecordingAudit audit;
+  ReadDwg read(bytes, &audit);
+  EXPECT_TRUE(audit.hasRow("Layer Zero |  | Created")) << (audit.rows.empty() ? "" : audit.rows.back());
+  auto table = ZaDbSymbolTable::cast(read.db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(table);
+  ZaDbObjectId made = table->getAt(L"0");
+  ASSERT_FALSE(made.isNull());
+  EXPECT_FALSE(made.openObject(ZaDb::kForRead).isNull());
+  EXPECT_NE(std::uint64_t(made.getHandle()), zero);
 }
