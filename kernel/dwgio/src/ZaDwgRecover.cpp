@@ -29,7 +29,7 @@ ZA_CONS_DEFINE_MEMBERS(ZaDwgRecover, ZaDwgFileLoader)
 namespace zadwg_recover {
 
 // Message numbers of the recovery report.
-enum Msg : unsigned {
+enum RecoverMsg : unsigned {
   kMsgDwgFile = 515,
   kMsgRecoverDwg = 793,
   kMsgHeaderLocator = 794,
@@ -72,12 +72,12 @@ enum Msg : unsigned {
   kMsgSectionLost = 857,
 };
 
-constexpr std::uint16_t kRecordCrcSeed = 0xC0C1;
-constexpr std::size_t kSentinelBytes = 16;
+constexpr std::uint16_t kRecoverCrcSeed = 0xC0C1;
+constexpr std::size_t kRecoverSentinelBytes = 16;
 /// How far past the classes section the first object record is looked for.
-constexpr std::uint32_t kFirstRecordWindow = 1024;
+constexpr std::uint32_t kRecoverRecordWindow = 1024;
 
-const wchar_t* text(const ZaString& s) { return static_cast<const wchar_t*>(s); }
+const wchar_t* recoverText(const ZaString& s) { return static_cast<const wchar_t*>(s); }
 
 /// A symbol table kind: the type code of its table object (its slot in
 /// the DWG class map) and the slot of its id.
@@ -154,12 +154,12 @@ void ZaDbRecover::reportRow(const ZaString& value, const ZaString& validation, c
 
 bool ZaDbRecover::checkAddr(std::uint64_t address, std::size_t fileSize, const ZaString& name) {
   if (address != 0 && address < fileSize) return true;
-  reportRow(message(kMsgAddress, text(name), unsigned(address)), ZaString(), message(kMsgSkip));
+  reportRow(message(kMsgAddress, recoverText(name), unsigned(address)), ZaString(), message(kMsgSkip));
   return false;
 }
 
 void ZaDbRecover::checkCRC(std::uint16_t crc, const ZaString& name) {
-  if (crc != 0) reportRow(message(kMsgCrcMismatch, text(name)), ZaString(), ZaString());
+  if (crc != 0) reportRow(message(kMsgCrcMismatch, recoverText(name)), ZaString(), ZaString());
 }
 
 std::uint32_t ZaDbRecover::findSequence(std::span<const std::uint8_t> file, std::span<const std::uint8_t> pattern) {
@@ -251,14 +251,14 @@ void ZaDwgRecover::recoverLocators() {
 
 std::uint32_t ZaDwgRecover::seekSection(int record, const ZaString& name, const std::uint8_t* sentinel) {
   std::uint32_t seeker = m_header.sections.sections[record].seeker;
-  if (seeker != 0 && std::uint64_t(seeker) + kSentinelBytes <= m_file.size() &&
-      std::memcmp(m_file.data() + seeker, sentinel, kSentinelBytes) == 0)
+  if (seeker != 0 && std::uint64_t(seeker) + kRecoverSentinelBytes <= m_file.size() &&
+      std::memcmp(m_file.data() + seeker, sentinel, kRecoverSentinelBytes) == 0)
     return seeker;
-  if (seeker != 0) reportRow(message(kMsgAddress, text(name), unsigned(seeker)), ZaString(), message(kMsgSkip));
+  if (seeker != 0) reportRow(message(kMsgAddress, recoverText(name), unsigned(seeker)), ZaString(), message(kMsgSkip));
   std::uint32_t second = m_second.sections[record].seeker;
   if (second != 0 && checkAddr(second, m_file.size(), name)) return second;
-  if (std::uint32_t found = findSequence(m_file, std::span<const std::uint8_t>(sentinel, kSentinelBytes))) return found;
-  reportRow(message(kMsgSectionLost, text(name)), ZaString(), message(kMsgFailed));
+  if (std::uint32_t found = findSequence(m_file, std::span<const std::uint8_t>(sentinel, kRecoverSentinelBytes))) return found;
+  reportRow(message(kMsgSectionLost, recoverText(name)), ZaString(), message(kMsgFailed));
   throw ZaError(eRecoveryFailed);
 }
 
@@ -269,7 +269,7 @@ void ZaDwgRecover::recoverSecondHeader() {
     if (loadSecondHeader(after)) return;
     reportRow(message(kMsgSecondAfterFreeSpace), ZaString(), message(kMsgSkip));
   }
-  std::span<const std::uint8_t> sentinel(ZaDwgSentinels::kSecondHeaderStart, kSentinelBytes);
+  std::span<const std::uint8_t> sentinel(ZaDwgSentinels::kSecondHeaderStart, kRecoverSentinelBytes);
   std::uint32_t found = findSequence(m_file, sentinel);
   if (found != 0 && found != after && !loadSecondHeader(found))
     reportRow(message(kMsgSecondNotFound), ZaString(), message(kMsgSkip));
@@ -277,18 +277,18 @@ void ZaDwgRecover::recoverSecondHeader() {
 
 bool ZaDwgRecover::loadSecondHeader(std::uint32_t at) {
   m_second = ZaDwgFileSectionsInfo();
-  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(std::size_t(at) + kSentinelBytes);
+  ZaByteReader in = ZaByteReader(m_file.data(), m_file.size()).from(std::size_t(at) + kRecoverSentinelBytes);
   std::uint32_t size = in.u32le();
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   ZaDb::DwgVersion version = getDwgVer(&maint);
   std::uint32_t tail = version >= ZaDb::kDHL_1014 || int(maint) > 5 ? 8 : 0;
   if (in.failed() || size < 6 + tail || size - 6 - tail + 2 > in.remaining()) return false;
   std::uint32_t count = size - 6 - tail;
-  checkCRC(ZaDwgCrc16::update(kRecordCrcSeed, m_file.data() + at + kSentinelBytes, 4 + std::size_t(count) + 2),
+  checkCRC(ZaDwgCrc16::update(kRecoverCrcSeed, m_file.data() + at + kRecoverSentinelBytes, 4 + std::size_t(count) + 2),
            message(kMsgSecondHeader));
   ZaBitBinaryData bytes;
   bytes.resize(ZaBinaryData::size_type(count));
-  if (count) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + kSentinelBytes + 4, count);
+  if (count) std::memcpy(bytes.asArrayPtr(), m_file.data() + at + kRecoverSentinelBytes + 4, count);
   bytes.setBitSize(std::uint64_t(count) * 8);
   try {
     ZaSmartPtr<ZaDwgStream> s = ZaRxObjectImpl<ZaDwgStream>::createObject();
@@ -408,7 +408,7 @@ bool ZaDwgRecover::validRecordAt(std::uint32_t at) const {
   }
   std::size_t length = in.position() + std::size_t(size) + 2;
   if (size == 0 || in.remaining() < std::size_t(size) + 2) return false;
-  return ZaDwgCrc16::update(kRecordCrcSeed, m_file.data() + at, length) == 0;
+  return ZaDwgCrc16::update(kRecoverCrcSeed, m_file.data() + at, length) == 0;
 }
 
 std::uint32_t ZaDwgRecover::scanStart() const {
@@ -416,12 +416,12 @@ std::uint32_t ZaDwgRecover::scanStart() const {
   for (const auto& entry : m_map)
     if (entry.second != 0 && (lowest == 0 || entry.second < lowest)) lowest = entry.second;
   if (lowest != 0 && validRecordAt(lowest)) return lowest;
-  std::uint8_t classesEnd[kSentinelBytes];
-  for (std::size_t i = 0; i < kSentinelBytes; ++i) classesEnd[i] = std::uint8_t(~ZaDwgSentinels::kClassesStart[i]);
+  std::uint8_t classesEnd[kRecoverSentinelBytes];
+  for (std::size_t i = 0; i < kRecoverSentinelBytes; ++i) classesEnd[i] = std::uint8_t(~ZaDwgSentinels::kClassesStart[i]);
   auto found = std::search(m_file.begin(), m_file.end(), std::begin(classesEnd), std::end(classesEnd));
   if (found == m_file.end()) return 0;
-  std::uint32_t from = std::uint32_t(found - m_file.begin() + kSentinelBytes);
-  std::uint32_t until = std::min<std::uint32_t>(objectMapEnd(), from + kFirstRecordWindow);
+  std::uint32_t from = std::uint32_t(found - m_file.begin() + kRecoverSentinelBytes);
+  std::uint32_t until = std::min<std::uint32_t>(objectMapEnd(), from + kRecoverRecordWindow);
   for (std::uint32_t at = from; at < until; ++at)
     if (validRecordAt(at)) return at;
   return 0;
@@ -474,7 +474,7 @@ void ZaDwgRecover::recoverObjectMapFromObjects() {
   std::uint32_t end = objectMapEnd();
   m_map.clear();
   if (start == 0) {
-    reportRow(message(kMsgSectionLost, text(message(kMsgObjectMap))), ZaString(), message(kMsgFailed));
+    reportRow(message(kMsgSectionLost, recoverText(message(kMsgObjectMap))), ZaString(), message(kMsgFailed));
     throw ZaError(eRecoveryFailed);
   }
   // Without the object map's address the records' end is not known: the
