@@ -335,6 +335,13 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
     else warning(L"Null object Id");
     return;
   }
+  if (own != handle && recovering()) {
+    // The record is read under its own handle, which the map also binds.
+    ZaString mapHandle = ZaDbHandle(handle).ascii(), ownHandle = ZaDbHandle(own).ascii();
+    auditRow(ZaString().format(L"Object %ls has handle different from ObjectMap Handle %ls",
+                               static_cast<const wchar_t*>(ownHandle), static_cast<const wchar_t*>(mapHandle)),
+             L"Read", false);
+  }
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the
   // file's.
