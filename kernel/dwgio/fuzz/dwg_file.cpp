@@ -1,9 +1,12 @@
 // Fuzz target of a drawing read, R13 to 2018: file header or paged
 // container, object map, classes, header variables and object records,
-// with check sums off so that damaged data reaches every reader. Every input loads or fails with a
-// documented error.
+// with check sums off so that damaged data reaches every reader, then the
+// same bytes through the recovering read. Every input loads or fails with
+// a documented error.
 #include <cstdint>
 
+#include "ZaAuditInfo.h"
+#include "ZaDbIOModuleImpl.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDxfToolRuntime.h"
 #include "ZaFlatMemStream.h"
@@ -22,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zafuzz::expectCode(e, {eDwgNeedsRecovery, eDwgCRCError, eInvalidInput, eDwgObjectImproperlyRead,
                            eInvalidFileVersion, eEndOfFile, eBadDxfFile, eNotImplementedYet, eInvalidGroupCode,
                            eBadDxfSequence, eOutOfRange, eInvalidIndex});
+  }
+  ZaSmartPtr<ZaDbDatabase> recovered = ZaDbDatabase::createObject();
+  ZaAuditInfo audit;
+  try {
+    zadbReadDrawing(recovered.get(), stream.get(), &audit);
+  } catch (const ZaError& e) {
+    zafuzz::expectCode(e, {eRecoveryFailed, eDwgNeedsRecovery, eDwgCRCError, eInvalidInput, eDwgObjectImproperlyRead,
+                           eInvalidFileVersion, eEndOfFile, eBadDxfFile, eNotImplementedYet, eInvalidGroupCode,
+                           eBadDxfSequence, eOutOfRange, eInvalidIndex, eUnsupportedEarlyDwgVersion});
   }
   return 0;
 }

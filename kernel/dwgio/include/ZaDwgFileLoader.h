@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
 
@@ -83,11 +84,28 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
+  /// Every object of the map read, then the records wired to their blocks.
+  void loadObjects();
+  /// Reads the object of the map's `handle`, unless its record was read;
+  /// damaged records reported and passed over when recovering.
+  void loadMapObject(std::uint64_t handle, std::uint32_t offset);
+  /// Run between reading the objects and wiring them; nothing here.
+  virtual void completeRootObjects() {}
+  /// Damaged records are reported and passed over (with an audit report,
+  /// and always in a recovering read) instead of failing the read.
+  virtual bool recovering() const { return getAuditInfo() != nullptr; }
+  /// One error of the audit report under ".dwg file".
+  virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
+  void readFile();
+  void raiseHandleSeed();
 
   std::vector<std::uint8_t> m_file;
+  ZaDwgFileHeader m_header;
   ZaDwgObjectMap m_map;
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
+  /// The arrow block names an R13 or R14 header gives.
+  ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;
 
  private:
@@ -101,12 +119,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void loadClassSection();
   void loadHeaderSection();
 
-  void readFile();
   void loadHandles();
   void loadClasses();
   void loadHeader();
-  void raiseHandleSeed();
   void loadTemplate();
+  /// R13 and R14 headers name the arrow blocks of DIMBLK, DIMBLK1 and
+  /// DIMBLK2; once the blocks are read the variables take their ids.
+  void convertR14ArrowNames();
   void loadObject(std::uint64_t handle, std::uint32_t offset);
   bool sliceRecord(std::uint32_t offset, Record& record);
   /// A record size past the file: with an audit report, the bytes left
@@ -115,8 +134,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// ZaError(eDwgCRCError) for a wrong record check sum, an audit row when
   /// there is a report.
   void checkRecordCrc(std::uint32_t offset, std::size_t length);
-  /// One error of the audit report under ".dwg file".
-  void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   /// Type code, the R2000 data size and the record's handle.
   std::uint64_t readHead(ZaDwgFileStream& in, Record& record);
   /// Past the extended data: the entity graphics skipped, the main data's
@@ -153,7 +170,6 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void wireContainers();
   void fillContainer(const ZaDbObjectId& blockId, const std::vector<ZaDbObjectId>& entities);
 
-  ZaDwgFileHeader m_header;
   std::span<const std::uint8_t> m_records;
   std::vector<std::uint8_t> m_objectSection;
   std::uint32_t m_recordLimit = 0;

@@ -82,6 +82,10 @@ using ZaDwgObjectMap = std::map<std::uint64_t, std::uint32_t>;
 /// ZaError(eDwgNeedsRecovery); with `checkCrc` a chunk check sum that
 /// differs throws ZaError(eDwgCRCError).
 ZaDwgObjectMap zadwgReadObjectMap(const ZaByteReader& file, const ZaDwgSectionLocator& locator, bool checkCrc);
+/// The same into `map`, which keeps the entries of the chunks read before
+/// a failure.
+void zadwgReadObjectMapInto(const ZaByteReader& file, const ZaDwgSectionLocator& locator, bool checkCrc,
+                            ZaDwgObjectMap& map);
 
 /// One record of the classes section.
 struct ZaDwgClassRecord {

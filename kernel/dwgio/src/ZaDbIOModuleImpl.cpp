@@ -18,6 +18,7 @@
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgRecover.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDbDwgStandIn.h"
@@ -80,6 +81,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
+    ioEntry<ZaDwgRecover>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
@@ -91,32 +93,26 @@ const char* dwgLoaderName(ZaDb::DwgVersion version, bool recover) {
   return recover ? "ZaDwgR12Recover" : "ZaDwgR12Loader";
 }
 
+template <class Loader>
+ZaSmartPtr<ZaDbFilerControllerImpl> dwgLoaderFor(ZaDb::DwgVersion version) {
+  ZaSmartPtr<Loader> loader = ZaRxObjectImpl<Loader>::createObject();
+  loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
+}
+
+/// The loader of a DWG version. Recovering reads of R13 to R2000 files go
+/// to their recovering loader; the paged loaders recover by themselves when
+/// the read gives them an audit report.
 ZaSmartPtr<ZaDbFilerControllerImpl> dwgController(const char* versionText, bool recover) {
   ZaDb::DwgVersion version = ZaDb::DwgVersionFromStr(versionText);
   if (version == ZaDb::kDHL_Unknown) throw ZaError(eInvalidFileVersion);
   if (version <= ZaDb::kDHL_1009)
-    return recover ? ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Recover>::createObject().get())
-                   : ZaSmartPtr<ZaDbFilerControllerImpl>(ZaRxObjectImpl<ZaDwgR12Loader>::createObject().get());
-  if (!recover && (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)) {
-    ZaSmartPtr<ZaDwgFileLoader> loader = ZaRxObjectImpl<ZaDwgFileLoader>::createObject();
-    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
-    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
-  }
-  if (!recover && (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800)) {
-    ZaSmartPtr<ZaDwgR18FileLoader> loader = ZaRxObjectImpl<ZaDwgR18FileLoader>::createObject();
-    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
-    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
-  }
-  if (!recover && (version == ZaDb::kDHL_2100a || version == ZaDb::kDHL_1021)) {
-    ZaSmartPtr<ZaDwgR21FileLoader> loader = ZaRxObjectImpl<ZaDwgR21FileLoader>::createObject();
-    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
-    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
-  }
-  if (!recover && version > ZaDb::kDHL_1021 && version <= ZaDb::kDHL_1032) {
-    ZaSmartPtr<ZaDwgR24FileLoader> loader = ZaRxObjectImpl<ZaDwgR24FileLoader>::createObject();
-    loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));
-    return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
-  }
+    return recover ? dwgLoaderFor<ZaDwgR12Recover>(version) : dwgLoaderFor<ZaDwgR12Loader>(version);
+  if (version == ZaDb::kDHL_1012 || version == ZaDb::kDHL_1014 || version == ZaDb::kDHL_1015)
+    return recover ? dwgLoaderFor<ZaDwgRecover>(version) : dwgLoaderFor<ZaDwgFileLoader>(version);
+  if (version == ZaDb::kDHL_1800a || version == ZaDb::kDHL_1800) return dwgLoaderFor<ZaDwgR18FileLoader>(version);
+  if (version == ZaDb::kDHL_2100a || version == ZaDb::kDHL_1021) return dwgLoaderFor<ZaDwgR21FileLoader>(version);
+  if (version > ZaDb::kDHL_1021 && version <= ZaDb::kDHL_1032) return dwgLoaderFor<ZaDwgR24FileLoader>(version);
   ZaSmartPtr<ZaDwgPendingLoader> loader = ZaRxObjectImpl<ZaDwgPendingLoader>::createObject();
   loader->setLoaderName(dwgLoaderName(version, recover));
   loader->setDwgVer(version, ZaDb::MaintReleaseVer(0));

@@ -15,10 +15,12 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbDwgVersion.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStubExt.h"
+#include "ZaDmUtil.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR24ObjectType.h"
 #include "ZaError.h"
@@ -173,8 +175,7 @@ void ZaDwgFileLoader::loadHeaderData(const std::vector<std::uint8_t>& data) {
   FieldStreams streams = fieldStreams(0);
   openSection(streams, buffer, data);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(database());
-  ZaDbHeaderLoadInfo info;
-  impl->dwgInFields(streams.in.get(), info);
+  impl->dwgInFields(streams.in.get(), m_headerInfo);
   impl->dwgInChecksum(streams.in.get());
   // The header keeps the paper-space block it names apart; it is also the
   // current one until layouts say otherwise.
@@ -227,26 +228,55 @@ void ZaDwgFileLoader::loadTemplateBytes(std::span<const std::uint8_t> record) {
 }
 
 void ZaDwgFileLoader::endDbLoading() {
-  for (const auto& [handle, offset] : m_map) {
-    try {
-      loadObject(handle, offset);
-    } catch (const ZaError& e) {
-      // With an audit report a record that cannot be read is skipped.
-      if (!getAuditInfo()) throw;
-      auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
-                                 static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
-               L"Skip", false);
-    }
-  }
-  resolveSpaceOwners();
-  wireBlockTable();
-  wireContainers();
+  loadObjects();
   if (ZaAuditInfo* audit = getAuditInfo())
     audit->printInfo(ZaString().format(L"Total errors found during recover: %d.", audit->numErrors()));
 }
 
+void ZaDwgFileLoader::loadObjects() {
+  for (const auto& [handle, offset] : m_map) loadMapObject(handle, offset);
+  completeRootObjects();
+  resolveSpaceOwners();
+  wireBlockTable();
+  wireContainers();
+  try {
+    convertR14ArrowNames();
+  } catch (const ZaError&) {
+    if (!recovering()) throw;
+    auditRow(L"Database header has errors", L"Skip", false);
+  }
+}
+
+void ZaDwgFileLoader::convertR14ArrowNames() {
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1014) return;
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaString* names[3] = {&m_headerInfo.dimblk, &m_headerInfo.dimblk1, &m_headerInfo.dimblk2};
+  void (ZaDimensionInfo::*setters[3])(const ZaDbObjectId&) = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
+                                                               &ZaDimensionInfo::setDimblk2};
+  for (int i = 0; i < 3; ++i) {
+    // An empty name and "." keep the default arrowhead the header gave.
+    if (names[i]->isEmpty() || *names[i] == L".") continue;
+    (impl->*setters[i])(ZaDmUtil::getArrowId(*names[i], db));
+  }
+}
+
+void ZaDwgFileLoader::loadMapObject(std::uint64_t handle, std::uint32_t offset) {
+  if (m_loaded.count(handle)) return;
+  try {
+    loadObject(handle, offset);
+  } catch (const ZaError& e) {
+    // With an audit report a record that cannot be read is skipped.
+    if (!recovering()) throw;
+    auditRow(ZaString().format(L"Object %ls could not be read (error %d)",
+                               static_cast<const wchar_t*>(ZaDbHandle(handle).ascii()), int(e.code())),
+             L"Skip", false);
+  }
+}
+
 void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed) {
   ZaAuditInfo* audit = getAuditInfo();
+  if (!audit) return;
   audit->errorsFound(1);
   if (fixed) audit->errorsFixed(1);
   audit->printError(L".dwg file", value, ZaString(), defaultValue);
@@ -254,8 +284,13 @@ void ZaDwgFileLoader::auditRow(const ZaString& value, const wchar_t* defaultValu
 
 bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
   if (offset >= m_recordLimit && m_recordLimit != 0) {
-    if (getAuditInfo()) auditRow(ZaString().format(L"Object %ls has invalid offset %08X", L"Unknown", offset), L"Resize", false);
-    else warning(L"Object has an offset inside the object map; skipped");
+    if (recovering()) {
+      ZaString handle = ZaDbHandle(record.handle).ascii();
+      auditRow(ZaString().format(L"Object %ls has invalid offset %08X", static_cast<const wchar_t*>(handle), offset),
+               L"Skip", false);
+    } else {
+      warning(L"Object has an offset inside the object map; skipped");
+    }
     return false;
   }
   ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(offset);
@@ -273,7 +308,7 @@ bool ZaDwgFileLoader::sliceRecord(std::uint32_t offset, Record& record) {
 }
 
 std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t size, std::size_t left) {
-  if (!getAuditInfo() || left < 2) throw ZaError(eDwgNeedsRecovery);
+  if (!recovering() || left < 2) throw ZaError(eDwgNeedsRecovery);
   auditRow(ZaString().format(L"Object at address %08X has invalid size %d", offset, int(size)), L"Resize", true);
   return std::uint32_t(left - 2);
 }
@@ -281,7 +316,7 @@ std::uint32_t ZaDwgFileLoader::resizedRecord(std::uint32_t offset, std::uint32_t
 void ZaDwgFileLoader::checkRecordCrc(std::uint32_t offset, std::size_t length) {
   std::span<const std::uint8_t> all = ZaByteReader(m_records.data(), m_records.size()).from(offset).bytes(length);
   if (ZaDwgCrc16::update(zadwg_loader::kRecordCrcSeed, all.data(), all.size()) == 0) return;
-  if (!getAuditInfo()) throw ZaError(eDwgCRCError);
+  if (!recovering()) throw ZaError(eDwgCRCError);
   // With an audit report the record is still read.
   auditRow(ZaString().format(L"Object at address %08X: CRC does not match", offset), L"Read", false);
 }
@@ -296,9 +331,16 @@ void ZaDwgFileLoader::loadObject(std::uint64_t handle, std::uint32_t offset) {
   std::uint64_t own = readHead(*in, record);
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(own), false);
   if (own == 0 || id.isNull()) {
-    if (getAuditInfo()) auditRow(L"Null object Id", L"Skip", true);
+    if (recovering()) auditRow(L"Null object Id", L"Skip", true);
     else warning(L"Null object Id");
     return;
+  }
+  if (own != handle && recovering()) {
+    // The record is read under its own handle, which the map also binds.
+    ZaString mapHandle = ZaDbHandle(handle).ascii(), ownHandle = ZaDbHandle(own).ascii();
+    auditRow(ZaString().format(L"Object %ls has handle different from ObjectMap Handle %ls",
+                               static_cast<const wchar_t*>(ownHandle), static_cast<const wchar_t*>(mapHandle)),
+             L"Read", false);
   }
   // Two map entries at one record (a damaged map) read it once. An object
   // the database had before the load under the handle gives way to the

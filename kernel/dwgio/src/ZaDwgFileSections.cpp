@@ -190,12 +190,17 @@ std::uint32_t zadwgReadModularShort(ZaByteReader& in) {
 }
 
 ZaDwgObjectMap zadwgReadObjectMap(const ZaByteReader& file, const ZaDwgSectionLocator& locator, bool checkCrc) {
+  ZaDwgObjectMap map;
+  zadwgReadObjectMapInto(file, locator, checkCrc, map);
+  return map;
+}
+
+void zadwgReadObjectMapInto(const ZaByteReader& file, const ZaDwgSectionLocator& locator, bool checkCrc,
+                            ZaDwgObjectMap& map) {
   ZaByteReader in = file.from(locator.seeker);
   if (in.failed()) throw ZaError(eDwgNeedsRecovery);
-  ZaDwgObjectMap map;
   while (zadwg_sections::readMapChunk(in, map, checkCrc)) {
   }
-  return map;
 }
 
 std::vector<std::uint8_t> zadwgReadFramedSection(const ZaByteReader& file, const ZaDwgSectionLocator& locator,

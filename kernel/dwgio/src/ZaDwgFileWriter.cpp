@@ -322,7 +322,57 @@ void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sour
   l.body.insert(l.body.end(), 512, 0);
 }
 
-/// Objects, object map, free space and template.
+/// A handle record of the second header: its byte count, index and the
+/// handle's bytes, most significant first.
+void putHandleRecord(ZaDwgFileStream& s, std::uint8_t index, std::uint64_t handle) {
+  std::uint8_t count = 0;
+  for (std::uint64_t v = handle; v != 0; v >>= 8) ++count;
+  s.wrUInt8(count);
+  s.wrUInt8(index);
+  for (unsigned i = count; i-- > 0;) s.wrUInt8(std::uint8_t(handle >> (8 * i)));
+}
+
+/// The second header at `at`: the file header's fields and locators again,
+/// with the handles of the tables and standard dictionaries.
+Bytes secondHeaderBytes(ZaDbDatabase* db, const ZaDwgFileLoader& source, const Layout& l, std::uint32_t at) {
+  ZaBinaryData buffer;
+  ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, source);
+  s->wrInt32(std::int32_t(at));
+  s->wrBytes("AC1015", 6);
+  const std::uint8_t zeros[5] = {};
+  s->wrBytes(zeros, 5);
+  s->wrUInt8(source.fileHeader().maintRelease);
+  s->wrUInt8(1);
+  s->wrInt16(0x617);
+  s->wrRawUInt16(std::uint16_t(source.fileHeader().codePage));
+  s->wrInt32(kLocators);
+  for (int i = 0; i < kLocators; ++i) {
+    s->wrUInt8(std::uint8_t(i));
+    s->wrInt32(std::int32_t(l.locators[i].seeker));
+    s->wrInt32(std::int32_t(l.locators[i].size));
+  }
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  const ZaDbObjectId tables[13] = {db->getBlockTableId(), db->getLayerTableId(), db->getTextStyleTableId(),
+                                   db->getLinetypeTableId(), db->getViewTableId(), db->getUCSTableId(),
+                                   db->getViewportTableId(), db->getRegAppTableId(), db->getDimStyleTableId(),
+                                   ZaDbObjectId(), ids.namedObjectsDict, ids.mlineStyleDict, ids.groupDict};
+  s->wrInt16(14);
+  putHandleRecord(*s, 0, std::uint64_t(db->handseed()));
+  for (std::uint8_t i = 0; i < 13; ++i)
+    putHandleRecord(*s, std::uint8_t(i + 1), tables[i].isNull() ? 0 : std::uint64_t(tables[i].getHandle()));
+  Bytes data = closed(*s, buffer);
+  Bytes out;
+  putBytes(out, ZaDwgSentinels::kSecondHeaderStart, 16);
+  put32(out, std::uint32_t(data.size() + 6 + 8));
+  putBytes(out, data.data(), data.size());
+  put16(out, ZaDwgCrc16::update(kCrcSeed, out.data() + 16, out.size() - 16));
+  put32(out, 0);
+  put32(out, 0);
+  putEndSentinel(out, ZaDwgSentinels::kSecondHeaderStart);
+  return out;
+}
+
+/// Objects, object map, free space, second header and template.
 void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   l.objectsStart = std::uint32_t(l.body.size());
   std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
@@ -333,6 +383,16 @@ void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sourc
   at = l.body.size();
   putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart);
   l.close(ZaDwgFileSectionsInfo::kFreeSpace, at);
+  // The template's locator is known before it is written: it follows the
+  // second header, which lists every locator.
+  // Offsets past 255 take the same bits whatever their value, so the size
+  // found with the placeholder is the size written.
+  std::uint32_t secondAt = std::uint32_t(l.body.size());
+  l.locators[ZaDwgFileSectionsInfo::kTemplate] = {secondAt, 4};
+  std::size_t secondSize = secondHeaderBytes(db, source, l, secondAt).size();
+  l.locators[ZaDwgFileSectionsInfo::kTemplate].seeker = secondAt + std::uint32_t(secondSize);
+  Bytes second = secondHeaderBytes(db, source, l, secondAt);
+  putBytes(l.body, second.data(), second.size());
   at = l.body.size();
   put16(l.body, 0);
   put16(l.body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));

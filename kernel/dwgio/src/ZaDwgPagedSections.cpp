@@ -68,9 +68,9 @@ void ZaDwgFileLoader::loadObjectMapSection() {
 void ZaDwgFileLoader::loadClassSection() {
   std::vector<std::uint8_t> bytes;
   if (!sectionBytes(ZaDbFileLiterals::kDwgSectionClasses, bytes)) {
-    if (getAuditInfo())
-      auditRow(zadwg_pagedsections::invalidSection(ZaDbFileLiterals::kDwgSectionClasses), zadwg_pagedsections::kFailed,
-               false);
+    // Every drawing has the section, empty or not; without it the file is damaged.
+    if (!recovering()) throw ZaError(eDwgNeedsRecovery);
+    auditRow(L"Classes section is missing", L"Skip", false);
     return;
   }
   ZaDwgSectionLocator whole{0, std::uint32_t(bytes.size())};

@@ -8,6 +8,7 @@
 
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgRecover.h"
 #include "ZaDwgR12Loader.h"
 #include "DxfTestSupport.h"
 #include "ZaDwgStream.h"
@@ -173,6 +174,7 @@ TEST(FormatDetection, FirstBytes) {
       const char* name = dynamic_cast<ZaDwgR21FileLoader*>(dwg)   ? "ZaDwgR21FileLoader"
                          : dynamic_cast<ZaDwgR24FileLoader*>(dwg) ? "ZaDwgR24FileLoader"
                          : dynamic_cast<ZaDwgR18FileLoader*>(dwg) ? "ZaDwgR18FileLoader"
+                         : dynamic_cast<ZaDwgRecover*>(dwg)       ? "ZaDwgRecover"
                                                                   : "ZaDwgFileLoader";
       EXPECT_STREQ(name, c.loader);
       continue;
