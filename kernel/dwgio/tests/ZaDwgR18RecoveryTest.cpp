@@ -154,7 +154,7 @@ TEST(DwgR18Recovery, SectionSteps) {
       {"sound", [](std::vector<zaseeds::Section>&) {}, eOk, eOk, 0},
       {"header damaged", garble(L::kDwgSectionHeader), eInvalidInput, eOk, 1},
       {"object map damaged", garble(L::kDwgSectionHandles), eDwgNeedsRecovery, eOk, 1},
-      {"classes missing", drop(L::kDwgSectionClasses), eOk, eOk, 1},
+      {"classes missing", drop(L::kDwgSectionClasses), eDwgNeedsRecovery, eOk, 1},
       {"header missing", drop(L::kDwgSectionHeader), eDwgNeedsRecovery, eRecoveryFailed, 1},
       {"objects missing", drop(L::kDwgSectionObjects), eDwgNeedsRecovery, eRecoveryFailed, 1},
   };
