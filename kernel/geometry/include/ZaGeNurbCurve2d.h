@@ -80,5 +80,11 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   /// when `params` is given; true when there is at least one.
   bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
                      ZaGeDoubleArray* params = nullptr) const;
+  /// Isolated meeting points with any 2D curve over both curves' intervals,
+  /// in the curve-curve intersector's order, with their parameters on this
+  /// curve when `params` is given; true when there is at least one. A failed
+  /// search raises eGeneralModelingFailure through the error hook.
+  bool intersectWith(const ZaGeCurve2d& curve, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
+                     ZaGeDoubleArray* params = nullptr) const;
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };
