@@ -48,6 +48,18 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   ZaGeNurbCurve2d& addKnot(double t);
   ZaGeNurbCurve2d& elevateDegree(int t);
   ZaGeNurbCurve2d& hardTrimByParams(double t0, double t1);
+  /// Sets one weight, making the curve rational (weight 1) first; the fit
+  /// data go for good. An index out of range throws ZaError_InvalidIndex.
+  ZaGeNurbCurve2d& setWeightAt(int index, double weight);
+  /// Gives a non-rational curve the weight everywhere; a rational one keeps
+  /// its weights. Fit data are derived again from the control points.
+  ZaGeNurbCurve2d& makeRational(double weight = 1.0);
+  /// Inserts a control point (and knot t) strictly inside the knot range;
+  /// the curve changes shape near t. False, nothing changed, otherwise.
+  bool addControlPointAt(double t, const ZaGePoint2d& point, double weight = 1.0);
+  /// Removes a control point and one knot; false for a bad index or when
+  /// fewer than degree + 1 points would remain.
+  bool deleteControlPointAt(int index);
   bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;
   bool setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end);
   bool getFitTolerance(ZaGeTol& tol) const;

@@ -89,6 +89,11 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   bool evalMode() const;
   ZaGeNurbCurve3d& setEvalMode(bool on);
   ZaGeNurbCurve3d& makeOpen();
+  /// The single-item edits of ZaGeNurbCurve3dImpl (see there).
+  ZaGeNurbCurve3d& setWeightAt(int i, double w);
+  ZaGeNurbCurve3d& makeRational(double w = 1.0);
+  bool addControlPointAt(double t, const ZaGePoint3d& p, double w = 1.0);
+  bool deleteControlPointAt(int i);
   /// Knot insertion, degree elevation, reversal, hard trim and joining as
   /// ZaGeNurbCurve3dImpl describes them (errors through the error hook).
   ZaGeNurbCurve3d& insertKnot(double t);

@@ -162,6 +162,24 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& makeOpen();
   void setKnotTolerance(double tol);
 
+  // ---- single-item edits ----
+  /// Sets one weight, making the curve rational (weight 1) first; the fit
+  /// data go for good. An index out of range throws ZaError_InvalidIndex.
+  ZaGeNurbCurve3dImpl& setWeightAt(int i, double w);
+  /// Gives a non-rational curve the weight w everywhere (a rational one
+  /// keeps its weights); the fit data go with the rebuild mark.
+  ZaGeNurbCurve3dImpl& makeRational(double w);
+  /// Set one knot or control point; the fit data go with the rebuild mark,
+  /// the interval becomes the knot range and the knots are validated on
+  /// next use. An index out of range throws ZaError_InvalidIndex.
+  ZaGeSplineEnt3dImpl& setKnotAt(int i, double v) override;
+  ZaGeSplineEnt3dImpl& setControlPointAt(int i, const ZaGePoint3d& p) override;
+  /// Inserts control point p (weight w on a rational curve) and knot t
+  /// strictly inside the knot range; false, nothing changed, otherwise.
+  bool addControlPointAt(double t, const ZaGePoint3d& p, double w);
+  /// Removes control point i and one knot; false for a bad index.
+  bool deleteControlPointAt(int i);
+
   // ---- shape operations ----
   /// Inserts t once without changing the shape; t within the knot
   /// tolerance of an end, or a knot already of multiplicity degree, changes

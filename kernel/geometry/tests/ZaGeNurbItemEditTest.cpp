@@ -1,0 +1,108 @@
+// Single-item edits of NURBS curves, through the 2D curve (which does them
+// on its 3D curve): weights, one knot or control point, and control points
+// added or removed with a knot; and what they do to fit data.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ZaError.h"
+#include "ZaGeKnotVector.h"
+#include "ZaGeNurbCurve2d.h"
+#include "ZaGeNurbCurve3d.h"
+
+namespace zatest_nurbitemedit {
+
+ZaGeNurbCurve2d cubic(std::vector<double> k, int n) {
+  ZaGePoint2dArray pts;
+  for (int i = 0; i < n; ++i) pts.append(ZaGePoint2d(i, (i % 2) ? 1.0 : 0.0));
+  return ZaGeNurbCurve2d(3, ZaGeKnotVector(int(k.size()), k.data()), pts);
+}
+
+std::vector<double> knotsOf(const ZaGeNurbCurve2d& c) {
+  std::vector<double> out;
+  for (int i = 0; i < c.numKnots(); ++i) out.push_back(c.knotAt(i));
+  return out;
+}
+
+}  // namespace zatest_nurbitemedit
+using namespace zatest_nurbitemedit;
+
+TEST(ZaGeNurbItemEdit, WeightsAndSingleItems) {
+  ZaGeNurbCurve2d c = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+  c.setWeightAt(0, 2.0);
+  ASSERT_TRUE(c.isRational());
+  ASSERT_EQ(c.numWeights(), 4);
+  EXPECT_EQ(c.weightAt(0), 2.0);
+  EXPECT_EQ(c.weightAt(3), 1.0);
+  EXPECT_THROW(c.setWeightAt(4, 1.0), ZaError);
+  c.makeRational(3.0);
+  EXPECT_EQ(c.weightAt(1), 1.0);
+
+  ZaGeNurbCurve2d d = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+  d.makeRational(3.0);
+  EXPECT_EQ(d.weightAt(2), 3.0);
+
+  d.setKnotAt(7, 2.0).setKnotAt(6, 2.0).setKnotAt(5, 2.0).setKnotAt(4, 2.0);
+  ZaGeInterval range;
+  d.getInterval(range);
+  EXPECT_EQ(range.upperBound(), 2.0);
+  EXPECT_THROW(d.setKnotAt(8, 0.0), ZaError);
+  d.setControlPointAt(3, ZaGePoint2d(5, 5));
+  EXPECT_TRUE(d.endPoint().isEqualTo(ZaGePoint2d(5, 5)));
+  EXPECT_THROW(d.setControlPointAt(4, ZaGePoint2d()), ZaError);
+}
+
+TEST(ZaGeNurbItemEdit, AddAndDeleteControlPoints) {
+  struct Row {
+    double t;
+    bool added;
+    int index;  // where the new point lands
+  };
+  const Row rows[] = {{0.5, true, 2}, {0.2, true, 1}, {0.0, false, -1}, {1.0, false, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.t);
+    ZaGeNurbCurve2d c = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+    EXPECT_EQ(c.addControlPointAt(row.t, ZaGePoint2d(9, 9)), row.added);
+    if (!row.added) {
+      EXPECT_EQ(c.numControlPoints(), 4);
+      continue;
+    }
+    ASSERT_EQ(c.numControlPoints(), 5);
+    EXPECT_TRUE(c.controlPointAt(row.index).isEqualTo(ZaGePoint2d(9, 9)));
+    EXPECT_EQ(knotsOf(c), (std::vector<double>{0, 0, 0, 0, row.t, 1, 1, 1, 1}));
+  }
+  ZaGeNurbCurve2d six = cubic({0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, 6);
+  ASSERT_TRUE(six.deleteControlPointAt(0));
+  EXPECT_EQ(knotsOf(six), (std::vector<double>{0, 0, 0, 0, 2, 3, 3, 3, 3}));
+  EXPECT_TRUE(six.controlPointAt(0).isEqualTo(ZaGePoint2d(1, 1)));
+  EXPECT_FALSE(six.deleteControlPointAt(5));
+  ZaGeNurbCurve2d four = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+  EXPECT_FALSE(four.deleteControlPointAt(0));  // a cubic needs four points
+  EXPECT_EQ(four.numControlPoints(), 4);
+}
+
+TEST(ZaGeNurbItemEdit, FitDataAfterEdits) {
+  ZaGePoint2dArray fit;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(1, 2), ZaGePoint2d(3, 1), ZaGePoint2d(4, 3)}) {
+    fit.append(p);
+  }
+  // A moved control point leaves fit data derived from the new points.
+  ZaGeNurbCurve2d moved(fit);
+  moved.setControlPointAt(0, ZaGePoint2d(-1, 0));
+  ZaGePoint2d first;
+  ASSERT_TRUE(moved.getFitPointAt(0, first));
+  EXPECT_TRUE(first.isEqualTo(ZaGePoint2d(-1, 0)));
+  // A new weight drops them for good.
+  ZaGeNurbCurve2d weighted(fit);
+  weighted.setWeightAt(1, 2.0);
+  EXPECT_FALSE(weighted.getFitPointAt(0, first));
+  // The 3D curve answers the same way.
+  ZaGeNurbCurve3d c3(3, ZaGeKnotVector(8, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}.data()), [] {
+    ZaGePoint3dArray p;
+    for (int i = 0; i < 4; ++i) p.append(ZaGePoint3d(i, 0, i));
+    return p;
+  }());
+  EXPECT_TRUE(c3.addControlPointAt(0.5, ZaGePoint3d(1, 1, 1)));
+  EXPECT_EQ(c3.numControlPoints(), 5);
+}
