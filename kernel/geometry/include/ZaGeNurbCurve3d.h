@@ -91,6 +91,8 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d& makeOpen();
   /// The single-item edits of ZaGeNurbCurve3dImpl (see there).
   ZaGeNurbCurve3d& setWeightAt(int i, double w);
+  ZaGeNurbCurve3d& setKnotAt(int i, double v);
+  ZaGeNurbCurve3d& setControlPointAt(int i, const ZaGePoint3d& p);
   ZaGeNurbCurve3d& makeRational(double w = 1.0);
   bool addControlPointAt(double t, const ZaGePoint3d& p, double w = 1.0);
   bool deleteControlPointAt(int i);

@@ -1,9 +1,52 @@
 // Edits of single items of the NURBS definition: weights, one knot, one
 // control point, and control points added or removed with a knot.
 #include "ZaError.h"
+#include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGeNurbsUtils.h"
+
+namespace za_ge_nurb_edit_detail {
+
+// The vector transformed by m and brought back to its old length.
+ZaGeVector3d keepLength(const ZaGeMatrix3d& m, const ZaGeVector3d& v) {
+  const double len = v.length();
+  ZaGeVector3d out = m * v;
+  ZaGe::ErrorCondition flag{};
+  return out.normalize(ZaGeTol(1e-10), flag) * len;
+}
+
+}  // namespace za_ge_nurb_edit_detail
+
+ZaGeEntity3dImpl& ZaGeNurbCurve3dImpl::transformBy(const ZaGeMatrix3d& m) {
+  using za_ge_nurb_edit_detail::keepLength;
+  current();
+  if (!m_fitPoints.isEmpty() && m.isUniScaledOrtho(ZaGeContext::gTol) && !m.isPerspective(ZaGeContext::gTol)) {
+    for (ZaGePoint3d& p : m_fitPoints) p = m * p;
+    m_startTangent = keepLength(m, m_startTangent);
+    m_endTangent = keepLength(m, m_endTangent);
+    for (GeFitData& part : m_fitPart) {
+      for (ZaGePoint3d& p : part.partFitPoints) p = m * p;
+      part.partStartTangent = keepLength(m, part.partStartTangent);
+      part.partEndTangent = keepLength(m, part.partEndTangent);
+    }
+    for (ZaGePoint3d& p : m_controlPoints) p = m * p;
+    return *this;
+  }
+  purgeFitDataInternal(true);
+  if (!isValid()) return *this;
+  if (!m_weights.isEmpty() || m_implFlags.implFlagIs3d) {
+    for (ZaGePoint3d& p : m_controlPoints) p = m * p;
+    return *this;
+  }
+  // A curve made as 2D moves in its plane only; z stays.
+  for (ZaGePoint3d& p : m_controlPoints) {
+    const double x = m[0][0] * p.x + m[0][1] * p.y + m[0][3];
+    p.y = m[1][0] * p.x + m[1][1] * p.y + m[1][3];
+    p.x = x;
+  }
+  return *this;
+}
 
 ZaGeNurbCurve3dImpl& ZaGeNurbCurve3dImpl::setWeightAt(int i, double w) {
   current();
@@ -94,6 +137,16 @@ bool ZaGeNurbCurve3dImpl::deleteControlPointAt(int i) {
 
 ZaGeNurbCurve3d& ZaGeNurbCurve3d::setWeightAt(int i, double w) {
   nurbImpl().setWeightAt(i, w);
+  return *this;
+}
+
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::setKnotAt(int i, double v) {
+  nurbImpl().setKnotAt(i, v);
+  return *this;
+}
+
+ZaGeNurbCurve3d& ZaGeNurbCurve3d::setControlPointAt(int i, const ZaGePoint3d& p) {
+  nurbImpl().setControlPointAt(i, p);
   return *this;
 }
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ZaError.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGePlane.h"
+#include "ZaGeScale3d.h"
 #include "ZaGeNurbCurve2d.h"
+#include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGeNurbCurve3d.h"
 
 namespace zatest_nurbitemedit {
@@ -105,4 +110,60 @@ TEST(ZaGeNurbItemEdit, FitDataAfterEdits) {
   }());
   EXPECT_TRUE(c3.addControlPointAt(0.5, ZaGePoint3d(1, 1, 1)));
   EXPECT_EQ(c3.numControlPoints(), 5);
+}
+
+TEST(ZaGeNurbItemEdit, TransformsKeepOrDropFitData) {
+  ZaGePoint3dArray fit;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 0), ZaGePoint3d(3, 1, 0)}) fit.append(p);
+  const ZaGeVector3d t0(1, 0, 0), t1(0, 2, 0);
+  ZaGeNurbCurve3d turned(fit, t0, t1, true, true);
+  turned.transformBy(ZaGeMatrix3d::scaling(2.0) * ZaGeMatrix3d::rotation(M_PI / 2, ZaGeVector3d::kZAxis));
+  ASSERT_EQ(turned.numFitPoints(), 3);
+  ZaGePoint3d p;
+  ASSERT_TRUE(turned.getFitPointAt(1, p));
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(-4, 2, 0)));
+  ZaGeVector3d s, e;
+  ASSERT_TRUE(turned.getFitTangents(s, e));
+  EXPECT_TRUE(s.isEqualTo(ZaGeVector3d(0, 1, 0)));  // turned, old length
+  EXPECT_TRUE(e.isEqualTo(ZaGeVector3d(-2, 0, 0)));
+
+  // A non-uniform scale derives new fit data from the scaled control points.
+  ZaGeNurbCurve3d stretched(fit, t0, t1, true, true);
+  const ZaGePoint3d mid = stretched.evalPoint(0.5 * (stretched.startParam() + stretched.endParam()));
+  stretched.transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 3, 1)));
+  const ZaGePoint3d moved = stretched.evalPoint(0.5 * (stretched.startParam() + stretched.endParam()));
+  EXPECT_NEAR(moved.y, 3 * mid.y, 1e-9);
+  ASSERT_TRUE(stretched.getFitPointAt(0, p));
+  EXPECT_TRUE(p.isEqualTo(ZaGePoint3d(0, 0, 0)));
+}
+
+TEST(ZaGeNurbItemEdit, CurveMadeAs2dStaysInItsPlane) {
+  // The 3D curve of a 2D curve moves in its plane and counts as planar,
+  // whatever z its points hold; its 3D form moves in space.
+  ZaGeNurbCurve3d flat = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4).nurbImpl().curve3d();
+  flat.setControlPointAt(0, ZaGePoint3d(0, 0, 5));
+  flat.transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(1, 2, 3)));
+  EXPECT_TRUE(flat.controlPointAt(0).isEqualTo(ZaGePoint3d(1, 2, 5)));
+  ZaGePlane plane;
+  EXPECT_TRUE(flat.isPlanar(plane));
+
+  ZaGeEntity3d* lifted = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4).convertTo3d();
+  auto* space = static_cast<ZaGeNurbCurve3d*>(lifted);
+  space->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(1, 2, 3)));
+  EXPECT_TRUE(space->controlPointAt(0).isEqualTo(ZaGePoint3d(1, 2, 3)));
+  space->setControlPointAt(1, ZaGePoint3d(1, 1, 9));
+  EXPECT_FALSE(space->isPlanar(plane));
+  delete lifted;
+}
+
+TEST(ZaGeNurbItemEdit, EvaluateBeyondThreeDerivatives) {
+  // B(t) of the cubic through (0,0), (1,1), (2,0), (3,1): B''' = 6 (P3 - 3 P2 + 3 P1 - P0).
+  const ZaGeNurbCurve2d c = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+  ZaGeVector2d d[6];
+  for (ZaGeVector2d& v : d) v.set(7, 7);
+  c.nurbImpl().evaluate(0.5, 5, d);
+  EXPECT_TRUE(d[0].isEqualTo(ZaGeVector2d(1.5, 0.5)));
+  EXPECT_TRUE(d[3].isEqualTo(ZaGeVector2d(0, 24)));
+  EXPECT_TRUE(d[4].isEqualTo(ZaGeVector2d(0, 0)));
+  EXPECT_TRUE(d[5].isEqualTo(ZaGeVector2d(0, 0)));
 }
