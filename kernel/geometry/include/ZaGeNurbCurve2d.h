@@ -98,5 +98,11 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   /// search raises eGeneralModelingFailure through the error hook.
   bool intersectWith(const ZaGeCurve2d& curve, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
                      ZaGeDoubleArray* params = nullptr) const;
+  /// A new NURBS form of `source` (over `range`), owned by the caller, as
+  /// ZaGeNurbsBuilder::convert makes it; null when there is none.
+  static ZaGeNurbCurve2d* convertFrom(const ZaGeCurve2d* source, const ZaGeInterval& range, const ZaGeTol& tol,
+                                      bool sameParametrization);
+  static ZaGeNurbCurve2d* convertFrom(const ZaGeCurve2d* source, const ZaGeTol& tol, bool sameParametrization);
+
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

@@ -126,5 +126,11 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   double startParam() const;
   double endParam() const;
 
+  /// A new NURBS form of `source` (over `range`), owned by the caller, as
+  /// ZaGeNurbsBuilder::convert makes it; null when there is none.
+  static ZaGeNurbCurve3d* convertFrom(const ZaGeCurve3d* source, const ZaGeInterval& range, const ZaGeTol& tol,
+                                      bool sameParametrization);
+  static ZaGeNurbCurve3d* convertFrom(const ZaGeCurve3d* source, const ZaGeTol& tol, bool sameParametrization);
+
   ZaGeNurbCurve3dImpl& nurbImpl() const;
 };
