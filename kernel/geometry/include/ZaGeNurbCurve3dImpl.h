@@ -99,11 +99,14 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// Fit data dropped with the rebuild mark come back from the NURBS form
   /// (buildFitData with the stored parameterization).
   void fitCurrent() const;
-  /// Fit data derived from the NURBS form: the curve points at the start,
-  /// the interior distinct knots and the end, the end derivatives as
-  /// tangents (defined when not of zero length). The NURBS form is left as
-  /// it was. False, nothing changed, for a curve without knots or control
-  /// points.
+  /// Fit data derived from the NURBS form through a temporary cubic form
+  /// (a lower degree raised; a higher one replaced by cubic Hermite pieces
+  /// within 1e-6 between its distinct knots): the points at the start, the
+  /// cubic's interior distinct knots and the end, the cubic's end
+  /// derivatives as tangents (defined when not of zero length), and one
+  /// piece of fit data per stretch between kinks (knots of multiplicity 3).
+  /// The NURBS form is left as it was. False, nothing changed, for a curve
+  /// without knots or control points or whose Hermite form fails.
   bool buildFitData(ZaGe::ZaGeKnotParameterization kp);
   /// Drops the fit data and keeps the NURBS form; with `keepLazy` the next
   /// fit query rebuilds them. True when there were fit data.
@@ -312,6 +315,8 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
   void closeFitCustomKnot(int fitCount);
+  bool makeCubicForm(ZaGeNurbCurve3dImpl& cubic) const;
+  bool fitPartsOfKinks(const ZaGeNurbCurve3dImpl& cubic, ZaArray<GeFitData>& parts) const;
   void borrowInto(ZaGeLightNurbCurve& light) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;

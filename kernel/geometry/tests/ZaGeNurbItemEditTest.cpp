@@ -167,3 +167,40 @@ TEST(ZaGeNurbItemEdit, EvaluateBeyondThreeDerivatives) {
   EXPECT_TRUE(d[4].isEqualTo(ZaGeVector2d(0, 0)));
   EXPECT_TRUE(d[5].isEqualTo(ZaGeVector2d(0, 0)));
 }
+
+TEST(ZaGeNurbItemEdit, FitDataOfHighDegreeAndKinkedCurves) {
+  // A quartic Bezier: fit data of its cubic Hermite form, the curve kept.
+  ZaGePoint3dArray q;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 2, 0), ZaGePoint3d(2, -1, 1), ZaGePoint3d(3, 2, 0),
+                               ZaGePoint3d(4, 0, 0)}) {
+    q.append(p);
+  }
+  ZaGeNurbCurve3d quartic(4, ZaGeKnotVector(10, std::vector<double>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1}.data()), q);
+  ASSERT_TRUE(quartic.nurbImpl().buildFitData(ZaGe::kChord));
+  EXPECT_EQ(quartic.degree(), 4);
+  ASSERT_GE(quartic.numFitPoints(), 3);
+  for (int i = 0; i < quartic.numFitPoints(); ++i) {
+    ZaGePoint3d p;
+    ASSERT_TRUE(quartic.getFitPointAt(i, p));
+    EXPECT_LT(p.distanceTo(quartic.evalPoint(quartic.paramOf(p))), 1e-6) << i;
+  }
+  ZaGeVector3d s, e;
+  ASSERT_TRUE(quartic.getFitTangents(s, e));
+  EXPECT_TRUE(s.isEqualTo(ZaGeVector3d(4, 8, 0), ZaGeTol(1e-6)));  // 4 (P1 - P0)
+  EXPECT_TRUE(e.isEqualTo(ZaGeVector3d(4, -8, 0), ZaGeTol(1e-6)));
+  EXPECT_FALSE(quartic.hasFitKinks());
+
+  // A cubic with a triple knot at 1: two pieces of fit data, the corner a fit point.
+  ZaGePoint3dArray k;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0), ZaGePoint3d(2, 1, 0), ZaGePoint3d(3, 0, 0),
+                               ZaGePoint3d(3, 1, 0), ZaGePoint3d(4, 2, 0), ZaGePoint3d(5, 2, 0)}) {
+    k.append(p);
+  }
+  ZaGeNurbCurve3d kinked(3, ZaGeKnotVector(11, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2}.data()), k);
+  ASSERT_TRUE(kinked.nurbImpl().buildFitData(ZaGe::kChord));
+  EXPECT_TRUE(kinked.hasFitKinks());
+  ASSERT_EQ(kinked.numFitPoints(), 3);
+  ZaGePoint3d corner;
+  ASSERT_TRUE(kinked.getFitPointAt(1, corner));
+  EXPECT_TRUE(corner.isEqualTo(ZaGePoint3d(3, 0, 0)));
+}
