@@ -176,3 +176,24 @@ TEST(ZaGeNurbCurve2d, IntersectWithAnyCurve) {
   EXPECT_FALSE(up.intersectWith(ZaGeLineSeg2d(ZaGePoint2d(5, 0), ZaGePoint2d(6, 0)), points));
   EXPECT_TRUE(points.isEmpty());
 }
+
+TEST(ZaGeCurveCurveInt2d, SplineOverlapsAPieceOfItself) {
+  // The parabola against its piece over [0.25, 0.75] (same parameters),
+  // and against the piece reversed: one overlap each, no end points.
+  const ZaGeNurbCurve2d up = bezier2d({{-1, 1}, {0, -1}, {1, 1}});
+  ZaGeNurbCurve2d piece = up;
+  piece.hardTrimByParams(0.25, 0.75);
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "reversed" : "same sense");
+    ZaGeNurbCurve2d other = piece;
+    if (reversed) other.reverseParam();
+    const ZaGeCurveCurveInt2d cci(up, other);
+    EXPECT_EQ(cci.numIntPoints(), 0);
+    ASSERT_EQ(cci.overlapCount(), 1);
+    ZaGeInterval r1, r2;
+    cci.getOverlapRanges(0, r1, r2);
+    EXPECT_NEAR(r1.lowerBound(), 0.25, 1e-7);
+    EXPECT_NEAR(r1.upperBound(), 0.75, 1e-7);
+    EXPECT_EQ(cci.overlapDirection(0), reversed);
+  }
+}
