@@ -60,6 +60,9 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   /// Removes a control point and one knot; false for a bad index or when
   /// fewer than degree + 1 points would remain.
   bool deleteControlPointAt(int index);
+  /// Those of the 3D curve: not available (the not-implemented error).
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
   bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;
   bool setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end);
   bool getFitTolerance(ZaGeTol& tol) const;

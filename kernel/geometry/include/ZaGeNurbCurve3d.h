@@ -96,6 +96,8 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d& makeRational(double w = 1.0);
   bool addControlPointAt(double t, const ZaGePoint3d& p, double w = 1.0);
   bool deleteControlPointAt(int i);
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
   /// Knot insertion, degree elevation, reversal, hard trim and joining as
   /// ZaGeNurbCurve3dImpl describes them (errors through the error hook).
   ZaGeNurbCurve3d& insertKnot(double t);

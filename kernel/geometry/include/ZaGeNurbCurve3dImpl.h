@@ -182,6 +182,10 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   bool addControlPointAt(double t, const ZaGePoint3d& p, double w);
   /// Removes control point i and one knot; false for a bad index.
   bool deleteControlPointAt(int i);
+  /// Not available: the not-implemented error; false, `params` untouched,
+  /// when a host hook returns.
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const;
 
   // ---- shape operations ----
   /// Inserts t once without changing the shape; t within the knot

@@ -50,3 +50,11 @@ bool ZaGeNurbCurve2d::deleteControlPointAt(int index) {
   return ZaGeCurveRecording::recordedEdit<ZaGeReplayCurve2d3dModification>(
       *this, "deleteControlPointAt", [&] { return nurbImpl().deleteControlPointAt(index); }, index);
 }
+
+bool ZaGeNurbCurve2d::getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const {
+  return nurbImpl().curve3d().getParamsOfC1Discontinuity(params, tol);
+}
+
+bool ZaGeNurbCurve2d::getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const {
+  return nurbImpl().curve3d().getParamsOfG1Discontinuity(params, tol);
+}

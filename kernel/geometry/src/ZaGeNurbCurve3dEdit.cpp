@@ -133,6 +133,16 @@ bool ZaGeNurbCurve3dImpl::deleteControlPointAt(int i) {
   return true;
 }
 
+bool ZaGeNurbCurve3dImpl::getParamsOfC1Discontinuity(ZaGeDoubleArray&, const ZaGeTol&) const {
+  notImplemented("getParamsOfC1Discontinuity");
+  return false;
+}
+
+bool ZaGeNurbCurve3dImpl::getParamsOfG1Discontinuity(ZaGeDoubleArray&, const ZaGeTol&) const {
+  notImplemented("getParamsOfG1Discontinuity");
+  return false;
+}
+
 // ---- public handle ------------------------------------------------------------------
 
 ZaGeNurbCurve3d& ZaGeNurbCurve3d::setWeightAt(int i, double w) {
@@ -160,3 +170,11 @@ bool ZaGeNurbCurve3d::addControlPointAt(double t, const ZaGePoint3d& p, double w
 }
 
 bool ZaGeNurbCurve3d::deleteControlPointAt(int i) { return nurbImpl().deleteControlPointAt(i); }
+
+bool ZaGeNurbCurve3d::getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const {
+  return nurbImpl().getParamsOfC1Discontinuity(params, tol);
+}
+
+bool ZaGeNurbCurve3d::getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const {
+  return nurbImpl().getParamsOfG1Discontinuity(params, tol);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZaError.h"
+#include "ZaGeNotImplemented.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -203,4 +204,11 @@ TEST(ZaGeNurbItemEdit, FitDataOfHighDegreeAndKinkedCurves) {
   ZaGePoint3d corner;
   ASSERT_TRUE(kinked.getFitPointAt(1, corner));
   EXPECT_TRUE(corner.isEqualTo(ZaGePoint3d(3, 0, 0)));
+}
+
+TEST(ZaGeNurbItemEdit, DiscontinuityParametersAreNotAvailable) {
+  const ZaGeNurbCurve2d c = cubic({0, 0, 0, 0, 1, 1, 1, 1}, 4);
+  ZaGeDoubleArray params;
+  EXPECT_THROW(c.getParamsOfC1Discontinuity(params), ZaError_GeNotImplemted);
+  EXPECT_THROW(c.nurbImpl().curve3d().getParamsOfG1Discontinuity(params), ZaError_GeNotImplemted);
 }
