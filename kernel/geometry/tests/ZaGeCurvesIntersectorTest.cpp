@@ -10,6 +10,8 @@
 
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCompositeCurve3d.h"
+#include "ZaGeCurveCurveInt3d.h"
+#include "ZaError.h"
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine3d.h"
@@ -208,4 +210,28 @@ TEST(ZaGeCurvesIntersector, CompositePieces) {
   ASSERT_EQ(res.length(), 1u);
   EXPECT_NEAR(res[0].param1, 1.0, 1e-12);
   EXPECT_NEAR(res[0].param2, 0.5, 1e-12);
+}
+
+TEST(ZaGeCurveCurveInt3d, ResultWithPlaneNormal) {
+  const ZaGeCurveCurveInt3d empty;
+  EXPECT_EQ(empty.numIntPoints(), 0);
+  EXPECT_TRUE(empty.planeNormal().isEqualTo(ZaGeVector3d(0, 0, 0)));
+  EXPECT_TRUE(empty.intPoint(0).isEqualTo(ZaGePoint3d::kOrigin));
+
+  // Lines in space: (t, t, t) and (1 - s, s, s) meet at s = t = 0.5.
+  const ZaGeLineSeg3d a(ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 1));
+  const ZaGeLineSeg3d b(ZaGePoint3d(1, 0, 0), ZaGePoint3d(0, 1, 1));
+  ZaGeCurveCurveInt3d x(a, b, ZaGeVector3d(0, 0, 1));
+  const ZaGeCurveCurveInt3d y(a, b, ZaGeVector3d(1, 0, 0));
+  ASSERT_EQ(x.numIntPoints(), 1);
+  ASSERT_EQ(y.numIntPoints(), 1);
+  EXPECT_TRUE(x.intPoint(0).isEqualTo(ZaGePoint3d(0.5, 0.5, 0.5)));
+  EXPECT_FALSE(x.isEqualTo(y));
+  x.changeCurveOrder();
+  double p1 = 0, p2 = 0;
+  x.getIntParams(0, p1, p2);
+  EXPECT_NEAR(p1, 0.5, 1e-12);
+  EXPECT_EQ(x.curve1(), &b);
+  EXPECT_TRUE(x.planeNormal().isEqualTo(ZaGeVector3d(0, 0, 1)));
+  EXPECT_THROW(x.isTransversal(0), ZaError);
 }
