@@ -235,3 +235,30 @@ TEST(ZaGeCurveCurveInt3d, ResultWithPlaneNormal) {
   EXPECT_TRUE(x.planeNormal().isEqualTo(ZaGeVector3d(0, 0, 1)));
   EXPECT_THROW(x.isTransversal(0), ZaError);
 }
+
+// Values no curve pair should hold end the search with an answer.
+TEST(ZaGeCurvesIntersector, GenericSearchEndsOnBadInput) {
+  const ZaGeNurbCurve3d up = parabolaUp();
+  const ZaGeNurbCurve3d point = bezier({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  const ZaGeNurbCurve3d huge = bezier({{-1e12, 0, 0}, {0, 1e12, 0}, {1e12, 0, 0}});
+  const double nan = std::nan("");
+  struct Row {
+    const char* name;
+    const ZaGeCurve3d* other;
+    ZaGeRange range;
+  };
+  const Row rows[] = {{"degenerate", &point, ZaGeRange(0, 1)},
+                      {"huge", &huge, ZaGeRange(0, 1)},
+                      {"NaN range", &up, ZaGeRange(nan, nan)},
+                      {"infinite range", &up, ZaGeRange(-HUGE_VAL, HUGE_VAL)}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaGeCurvesIntersector cci;
+    cci.setCurve(0, &up, ZaGeRange(0, 1));
+    cci.setCurve(1, row.other, row.range, true);
+    cci.run();
+    for (unsigned i = 0; i < cci.getIntersections().length(); ++i) {
+      EXPECT_TRUE(std::isfinite(cci.getIntersections()[i].param1));
+    }
+  }
+}
