@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ZaGeCircArc3d.h"
 #include "ZaGeCompositeCurve3d.h"
@@ -17,6 +18,7 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
+#include "ZaGePolyline3d.h"
 #include "ZaSharedPtr.h"
 
 namespace zatest_curvesintersector {
@@ -260,5 +262,24 @@ TEST(ZaGeCurvesIntersector, GenericSearchEndsOnBadInput) {
     for (unsigned i = 0; i < cci.getIntersections().length(); ++i) {
       EXPECT_TRUE(std::isfinite(cci.getIntersections()[i].param1));
     }
+  }
+}
+
+TEST(ZaGeCurvesIntersector, PolylinePieces) {
+  ZaGePoint3dArray v;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0), ZaGePoint3d(2, 0, 0)}) v.append(p);
+  const ZaGePolyline3d poly(ZaGeKnotVector(3, std::vector<double>{0, 1, 2}.data()), v);
+  struct Row {
+    const char* name;
+    double y;
+    std::vector<double> params;  // on the polyline
+  };
+  const Row rows[] = {{"two crossings", 0.5, {0.5, 1.5}}, {"through the middle vertex", 1.0, {1.0}}, {"miss", 2.0, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ZaGeLine3d line(ZaGePoint3d(0, row.y, 0), ZaGeVector3d(1, 0, 0));
+    const ZaGeCurvesIntersectionArray res = intersect(line, poly);
+    ASSERT_EQ(res.length(), row.params.size());
+    for (unsigned i = 0; i < res.length(); ++i) EXPECT_NEAR(res[i].param2, row.params[i], 1e-12);
   }
 }
