@@ -215,6 +215,11 @@ void ZaGeCurvesIntersector::addOverlapRange(const ZaGeRange& range) {
       if (r[0] > r[1] || (K > 1e-10 && hi1 - lo1 + 1e-10 >= r[1] - r[0] + p1)) r[1] += p1;
     }
     if (r[0] > r[1]) std::swap(r[0], r[1]);
+    if (p1 <= 0.0) {
+      // Free projections of the stretch's ends may fall a rounding outside.
+      r[0] = std::clamp(r[0], lo1, hi1);
+      r[1] = std::clamp(r[1], lo1, hi1);
+    }
     if (samplesOn(c0, c.lower, c.upper, c1, m_tol) <= 5 || samplesOn(c1, r[0], r[1], c0, m_tol) <= 5) continue;
     const double len = std::min(chordLength(c0, c.lower, c.upper, 5), chordLength(c1, r[0], r[1], 5));
     if (len <= m_tol.equalPoint()) {

@@ -197,3 +197,24 @@ TEST(ZaGeCurveCurveInt2d, SplineOverlapsAPieceOfItself) {
     EXPECT_EQ(cci.overlapDirection(0), reversed);
   }
 }
+
+TEST(ZaGeCurveCurveInt2d, SplineLeavingASegmentTangentially) {
+  // x(t) = 2t - t^2/2 on the straight first span; the second span leaves
+  // the x axis tangentially at t = 1, x = 1.5. The segment starts at x = 0.5,
+  // where t = 2 - sqrt(3): one overlap, inside the segment's range, and no
+  // point at its ends.
+  ZaGePoint2dArray p;
+  for (const ZaGePoint2d& q : {ZaGePoint2d(0, 0), ZaGePoint2d(1, 0), ZaGePoint2d(2, 0), ZaGePoint2d(3, 1)}) p.append(q);
+  const double k[] = {0, 0, 0, 1, 2, 2, 2};
+  const ZaGeNurbCurve2d spline(2, ZaGeKnotVector(7, k), p);
+  const ZaGeLineSeg2d seg(ZaGePoint2d(0.5, 0), ZaGePoint2d(5, 0));
+  const ZaGeCurveCurveInt2d cci(spline, seg);
+  EXPECT_EQ(cci.numIntPoints(), 0);
+  ASSERT_EQ(cci.overlapCount(), 1);
+  ZaGeInterval r1, r2;
+  cci.getOverlapRanges(0, r1, r2);
+  EXPECT_NEAR(r1.lowerBound(), 2 - std::sqrt(3.0), 1e-9);
+  EXPECT_NEAR(r1.upperBound(), 1.0, 1e-4);
+  EXPECT_EQ(r2.lowerBound(), 0.0);
+  EXPECT_NEAR(r2.upperBound(), 1.0 / 4.5, 1e-4);
+}
