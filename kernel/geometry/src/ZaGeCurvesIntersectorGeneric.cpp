@@ -103,9 +103,10 @@ bool refine(const ZaGeCurve3d& c0, const ZaGeCurve3d& c1, const ZaGeRange& r0, c
 }
 
 // Whether the first curve's point at t lies on the second within its range.
-bool onOther(const ZaGeCurve3d& c0, double t, const ZaGeCurve3d& c1, const ZaGeInterval& i1, const ZaGeTol& tol) {
+bool onOther(const ZaGeCurve3d& c0, double t, const ZaGeCurve3d& c1, const ZaGeInterval& i1, const ZaGeTol& tol,
+             double factor = 1.0) {
   const ZaGePoint3d p = c0.evalPoint(t);
-  return p.distanceTo(c1.evalPoint(c1.paramOf(p, &i1, tol))) <= tol.equalPoint();
+  return p.distanceTo(c1.evalPoint(c1.paramOf(p, &i1, tol))) <= factor * tol.equalPoint();
 }
 
 // The last parameter between `on` and `off` whose point lies on the other curve.
@@ -156,7 +157,9 @@ bool repeatsAccepted(const Solution& s, const std::vector<Solution>& accepted, c
   for (const Solution& k : accepted) {
     const ZaGePoint3d pk = c0.evalPoint(k.t0);
     if (p.distanceTo(pk) <= 4.0 * tol.equalPoint()) return true;
-    if (p.distanceTo(pk) <= 1e4 * tol.equalPoint() && onOther(c0, (s.t0 + k.t0) * 0.5, c1, i1, tol)) return true;
+    if (p.distanceTo(pk) <= 1e4 * tol.equalPoint() && onOther(c0, (s.t0 + k.t0) * 0.5, c1, i1, tol, 4.0)) {
+      return true;
+    }
   }
   return false;
 }

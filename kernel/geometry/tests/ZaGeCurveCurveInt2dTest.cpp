@@ -12,6 +12,7 @@
 #include "ZaError.h"
 #include "ZaGeCircArc2d.h"
 #include "ZaGeCompositeCurve2d.h"
+#include "ZaGeEllipArc2d.h"
 #include "ZaGeCurveCurveInt2d.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine2d.h"
@@ -217,4 +218,28 @@ TEST(ZaGeCurveCurveInt2d, SplineLeavingASegmentTangentially) {
   EXPECT_NEAR(r1.upperBound(), 1.0, 1e-4);
   EXPECT_EQ(r2.lowerBound(), 0.0);
   EXPECT_NEAR(r2.upperBound(), 1.0 / 4.5, 1e-4);
+}
+
+TEST(ZaGeCurveCurveInt2d, EllipseAgainstCircles) {
+  // x^2/4 + y^2 = 1 against x^2 + y^2 = r^2: touching at (0, +-1) for r = 1
+  // and at (+-2, 0) for r = 2, four crossings at (+-sqrt(5/3), +-sqrt(7/12))
+  // for r = 1.5, nothing for r = 3.
+  const ZaGeEllipArc2d ellipse(ZaGePoint2d(0, 0), ZaGeVector2d(1, 0), ZaGeVector2d(0, 1), 2.0, 1.0);
+  struct Row {
+    double r;
+    int count;
+    double ax, ay;  // |x| and |y| of every point
+  };
+  const Row rows[] = {{1.0, 2, 0.0, 1.0}, {1.5, 4, 1.2909944487358056, 0.7637626158259734}, {2.0, 2, 2.0, 0.0},
+                      {3.0, 0, 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.r);
+    const ZaGeCircArc2d circle(ZaGePoint2d(0, 0), row.r);
+    const ZaGeCurveCurveInt2d cci(ellipse, circle);
+    ASSERT_EQ(cci.numIntPoints(), row.count);
+    for (int i = 0; i < row.count; ++i) {
+      EXPECT_NEAR(std::fabs(cci.intPoint(i).x), row.ax, 1e-6);  // touches converge to 1e-8 or so
+      EXPECT_NEAR(std::fabs(cci.intPoint(i).y), row.ay, 1e-6);
+    }
+  }
 }
