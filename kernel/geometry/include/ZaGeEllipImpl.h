@@ -78,6 +78,9 @@ class EllipImpl : public Traits::CurveImpl {
   double paramOf(const Curve& curve, const Point& p, const ZaGeInterval* range, const ZaGeTol& tol) const override;
   bool isClosed(const ZaGeTol& tol) const override;
   bool isPlanar(ZaGePlane& plane, const ZaGeTol& tol) const override;
+  /// Only an arc flattened onto one axis (the other radius within
+  /// tol.equalPoint of 0) lies on a line, the line along that axis.
+  bool isLinear(ZaGeLine3dImpl& line, const ZaGeTol& tol) const override;
   bool isPeriodic(double& period) const override;
   double length(double fromParam, double toParam, double tol) const override;
   /// False when |to - from| exceeds a full turn.

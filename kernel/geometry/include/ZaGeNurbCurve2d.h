@@ -48,6 +48,21 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   ZaGeNurbCurve2d& addKnot(double t);
   ZaGeNurbCurve2d& elevateDegree(int t);
   ZaGeNurbCurve2d& hardTrimByParams(double t0, double t1);
+  /// Sets one weight, making the curve rational (weight 1) first; the fit
+  /// data go for good. An index out of range throws ZaError_InvalidIndex.
+  ZaGeNurbCurve2d& setWeightAt(int index, double weight);
+  /// Gives a non-rational curve the weight everywhere; a rational one keeps
+  /// its weights. Fit data are derived again from the control points.
+  ZaGeNurbCurve2d& makeRational(double weight = 1.0);
+  /// Inserts a control point (and knot t) strictly inside the knot range;
+  /// the curve changes shape near t. False, nothing changed, otherwise.
+  bool addControlPointAt(double t, const ZaGePoint2d& point, double weight = 1.0);
+  /// Removes a control point and one knot; false for a bad index or when
+  /// fewer than degree + 1 points would remain.
+  bool deleteControlPointAt(int index);
+  /// Those of the 3D curve: not available (the not-implemented error).
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
   bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;
   bool setFitTangents(const ZaGeVector2d& start, const ZaGeVector2d& end);
   bool getFitTolerance(ZaGeTol& tol) const;
@@ -80,5 +95,17 @@ class ZaGeNurbCurve2d : public ZaGeSplineEnt2d {
   /// when `params` is given; true when there is at least one.
   bool intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
                      ZaGeDoubleArray* params = nullptr) const;
+  /// Isolated meeting points with any 2D curve over both curves' intervals,
+  /// in the curve-curve intersector's order, with their parameters on this
+  /// curve when `params` is given; true when there is at least one. A failed
+  /// search raises eGeneralModelingFailure through the error hook.
+  bool intersectWith(const ZaGeCurve2d& curve, ZaGePoint2dArray& points, const ZaGeTol& tol = ZaGeContext::gTol,
+                     ZaGeDoubleArray* params = nullptr) const;
+  /// A new NURBS form of `source` (over `range`), owned by the caller, as
+  /// ZaGeNurbsBuilder::convert makes it; null when there is none.
+  static ZaGeNurbCurve2d* convertFrom(const ZaGeCurve2d* source, const ZaGeInterval& range, const ZaGeTol& tol,
+                                      bool sameParametrization);
+  static ZaGeNurbCurve2d* convertFrom(const ZaGeCurve2d* source, const ZaGeTol& tol, bool sameParametrization);
+
   ZaGeNurbCurve2dImpl& nurbImpl() const;
 };

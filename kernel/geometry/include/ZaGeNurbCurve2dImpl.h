@@ -53,6 +53,13 @@ class ZaGeNurbCurve2dImpl : public ZaGeSplineEnt2dImpl {
   ZaGeNurbCurve2dImpl& addKnot(double t);
   ZaGeNurbCurve2dImpl& elevateDegree(int t);
   ZaGeNurbCurve2dImpl& hardTrimByParams(double t0, double t1);
+  /// The single-item edits of the 3D curve, with z = 0 for new points.
+  ZaGeNurbCurve2dImpl& setWeightAt(int index, double weight);
+  ZaGeNurbCurve2dImpl& makeRational(double weight);
+  ZaGeSplineEnt2dImpl& setKnotAt(int index, double value) override;
+  ZaGeSplineEnt2dImpl& setControlPointAt(int index, const ZaGePoint2d& point) override;
+  bool addControlPointAt(double t, const ZaGePoint2d& point, double weight);
+  bool deleteControlPointAt(int index);
   const ZaGeNurbCurve3d& curve3d() const { return m_curve; }
   /// Fit tangents with z dropped; true when either is defined.
   bool getFitTangents(ZaGeVector2d& start, ZaGeVector2d& end) const;

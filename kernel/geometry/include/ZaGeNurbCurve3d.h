@@ -89,6 +89,15 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   bool evalMode() const;
   ZaGeNurbCurve3d& setEvalMode(bool on);
   ZaGeNurbCurve3d& makeOpen();
+  /// The single-item edits of ZaGeNurbCurve3dImpl (see there).
+  ZaGeNurbCurve3d& setWeightAt(int i, double w);
+  ZaGeNurbCurve3d& setKnotAt(int i, double v);
+  ZaGeNurbCurve3d& setControlPointAt(int i, const ZaGePoint3d& p);
+  ZaGeNurbCurve3d& makeRational(double w = 1.0);
+  bool addControlPointAt(double t, const ZaGePoint3d& p, double w = 1.0);
+  bool deleteControlPointAt(int i);
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
   /// Knot insertion, degree elevation, reversal, hard trim and joining as
   /// ZaGeNurbCurve3dImpl describes them (errors through the error hook).
   ZaGeNurbCurve3d& insertKnot(double t);
@@ -118,6 +127,12 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGePoint3d endPoint() const;
   double startParam() const;
   double endParam() const;
+
+  /// A new NURBS form of `source` (over `range`), owned by the caller, as
+  /// ZaGeNurbsBuilder::convert makes it; null when there is none.
+  static ZaGeNurbCurve3d* convertFrom(const ZaGeCurve3d* source, const ZaGeInterval& range, const ZaGeTol& tol,
+                                      bool sameParametrization);
+  static ZaGeNurbCurve3d* convertFrom(const ZaGeCurve3d* source, const ZaGeTol& tol, bool sameParametrization);
 
   ZaGeNurbCurve3dImpl& nurbImpl() const;
 };

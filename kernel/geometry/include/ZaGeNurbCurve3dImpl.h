@@ -99,11 +99,14 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// Fit data dropped with the rebuild mark come back from the NURBS form
   /// (buildFitData with the stored parameterization).
   void fitCurrent() const;
-  /// Fit data derived from the NURBS form: the curve points at the start,
-  /// the interior distinct knots and the end, the end derivatives as
-  /// tangents (defined when not of zero length). The NURBS form is left as
-  /// it was. False, nothing changed, for a curve without knots or control
-  /// points.
+  /// Fit data derived from the NURBS form through a temporary cubic form
+  /// (a lower degree raised; a higher one replaced by cubic Hermite pieces
+  /// within 1e-6 between its distinct knots): the points at the start, the
+  /// cubic's interior distinct knots and the end, the cubic's end
+  /// derivatives as tangents (defined when not of zero length), and one
+  /// piece of fit data per stretch between kinks (knots of multiplicity 3).
+  /// The NURBS form is left as it was. False, nothing changed, for a curve
+  /// without knots or control points or whose Hermite form fails.
   bool buildFitData(ZaGe::ZaGeKnotParameterization kp);
   /// Drops the fit data and keeps the NURBS form; with `keepLazy` the next
   /// fit query rebuilds them. True when there were fit data.
@@ -161,6 +164,28 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& setEvalMode(bool on);
   ZaGeNurbCurve3dImpl& makeOpen();
   void setKnotTolerance(double tol);
+
+  // ---- single-item edits ----
+  /// Sets one weight, making the curve rational (weight 1) first; the fit
+  /// data go for good. An index out of range throws ZaError_InvalidIndex.
+  ZaGeNurbCurve3dImpl& setWeightAt(int i, double w);
+  /// Gives a non-rational curve the weight w everywhere (a rational one
+  /// keeps its weights); the fit data go with the rebuild mark.
+  ZaGeNurbCurve3dImpl& makeRational(double w);
+  /// Set one knot or control point; the fit data go with the rebuild mark,
+  /// the interval becomes the knot range and the knots are validated on
+  /// next use. An index out of range throws ZaError_InvalidIndex.
+  ZaGeSplineEnt3dImpl& setKnotAt(int i, double v) override;
+  ZaGeSplineEnt3dImpl& setControlPointAt(int i, const ZaGePoint3d& p) override;
+  /// Inserts control point p (weight w on a rational curve) and knot t
+  /// strictly inside the knot range; false, nothing changed, otherwise.
+  bool addControlPointAt(double t, const ZaGePoint3d& p, double w);
+  /// Removes control point i and one knot; false for a bad index.
+  bool deleteControlPointAt(int i);
+  /// Not available: the not-implemented error; false, `params` untouched,
+  /// when a host hook returns.
+  bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const;
+  bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol) const;
 
   // ---- shape operations ----
   /// Inserts t once without changing the shape; t within the knot
@@ -294,6 +319,8 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   ZaGeNurbCurve3dImpl& self() const { return const_cast<ZaGeNurbCurve3dImpl&>(*this); }
   void current() const;
   void closeFitCustomKnot(int fitCount);
+  bool makeCubicForm(ZaGeNurbCurve3dImpl& cubic) const;
+  bool fitPartsOfKinks(const ZaGeNurbCurve3dImpl& cubic, ZaArray<GeFitData>& parts) const;
   void borrowInto(ZaGeLightNurbCurve& light) const;
   bool checkKnotVectorSet(int degree, int knotCount, const ZaGePoint3dArray& points,
                           const ZaGeDoubleArray& weights, bool periodic) const;

@@ -8,7 +8,10 @@
 #include "ZaGePoint3d.h"
 #include "ZaGeTol.h"
 
+class ZaGeCurve2d;
+class ZaGeCurve3d;
 class ZaGeInterval;
+class ZaGeNurbCurve2d;
 class ZaGeNurbCurve3d;
 
 /// Static constructions of NURBS curves. Results are new curves owned by the
@@ -51,4 +54,30 @@ class ZaGeNurbsBuilder {
   static void createCubicBezierCurve(const ZaGePoint3d& p0, const ZaGePoint3d& p1, const ZaGeVector3d& t0,
                                      const ZaGeVector3d& t1, const ZaGeInterval& interval, ZaGeKnotVector& knots,
                                      ZaGePoint3dArray& points);
+
+  /// A new NURBS curve (owned by the caller) for `curve` over `interval`
+  /// cut to the curve's own: a copy of a NURBS curve with that interval, the
+  /// exact forms of segments, polylines, arcs (rational, in the angle; with
+  /// `sameParametrization` an interpolation in the arc's own parameter) and
+  /// composites of these (pieces joined), and for every other kind the
+  /// Hermite interpolation within tol.equalPoint. Null for a null curve,
+  /// ranges that do not meet or a failed interpolation. A 3D composite asked
+  /// for more than its own interval throws ZaError(eNotImplementedYet).
+  static ZaGeNurbCurve3d* convert(const ZaGeCurve3d* curve, const ZaGeInterval& interval, const ZaGeTol& tol,
+                                  bool sameParametrization);
+  static ZaGeNurbCurve3d* convert(const ZaGeCurve3d* curve, const ZaGeTol& tol, bool sameParametrization);
+  /// The 2D forms: a 2D NURBS curve is copied and cut to the interval; other
+  /// kinds go through their 3D form in z = 0.
+  static ZaGeNurbCurve2d* convert(const ZaGeCurve2d* curve, const ZaGeInterval& interval, const ZaGeTol& tol,
+                                  bool sameParametrization);
+  static ZaGeNurbCurve2d* convert(const ZaGeCurve2d* curve, const ZaGeTol& tol, bool sameParametrization);
+  /// The clamped cubic through points and first derivatives of the curve at
+  /// parameters chosen adaptively over `interval` (an open side at the
+  /// curve's bound, else at -+1e10), such that the result stays within
+  /// tol.equalPoint of the curve at equal parameters. Null when the budget
+  /// of spans runs out or a span gets too short without meeting the
+  /// tolerance, unless `ignorePrecision` accepts such spans. The
+  /// split-at-discontinuities request is not available and is ignored.
+  static ZaGeNurbCurve3d* interpolate(const ZaGeCurve3d* curve, const ZaGeInterval& interval, const ZaGeTol& tol,
+                                      bool splitAtDiscontinuities, bool ignorePrecision);
 };

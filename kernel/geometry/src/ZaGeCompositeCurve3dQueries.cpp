@@ -10,6 +10,7 @@
 #include "ZaGeCurve2d.h"
 #include "ZaGeExtremaUtils.h"
 #include "ZaGeLine3dImpl.h"
+#include "ZaGeNurbCurve3d.h"
 #include "ZaGePlane.h"
 
 namespace ZaGeCompositeCurve3dQueriesDetail {
@@ -73,8 +74,22 @@ bool ZaGeCompositeCurve3dImpl::isPlanar(ZaGePlane& plane, const ZaGeTol& tol) co
   return st.planeFound;
 }
 
-// A sub-curve whose projection fails makes the whole projection fail: there
-// is no NURBS form of a composite to fall back on.
+namespace za_ge_composite3d_project_detail {
+
+// The projection of the whole composite's NURBS form (in its own
+// parameter), or null when it has none.
+ZaGeEntity3d* projectNurbsForm(const ZaGeCompositeCurve3dImpl& impl, const ZaGePlane& plane,
+                               const ZaGeVector3d& dir, const ZaGeTol& tol) {
+  std::unique_ptr<ZaGeCompositeCurve3d> whole(
+      ZaGeCompositeCurve3d::adopt(static_cast<ZaGeCompositeCurve3dImpl*>(impl.copy())));
+  std::unique_ptr<ZaGeNurbCurve3d> nurb(ZaGeNurbCurve3d::convertFrom(whole.get(), tol, true));
+  return nurb ? nurb->project(plane, dir, tol) : nullptr;
+}
+
+}  // namespace za_ge_composite3d_project_detail
+
+// A sub-curve whose projection fails sends the whole composite through its
+// NURBS form.
 ZaGeEntity3d* ZaGeCompositeCurve3dImpl::project(const ZaGePlane& plane, const ZaGeVector3d& dir,
                                                 const ZaGeTol& tol) const {
   if (m_curveList.isEmpty()) return nullptr;
@@ -90,7 +105,7 @@ ZaGeEntity3d* ZaGeCompositeCurve3dImpl::project(const ZaGePlane& plane, const Za
     }
     const ZaGeCurve3d& source = clipped ? *piece : *m_curveList[unsigned(i)];
     std::unique_ptr<ZaGeEntity3d> image(source.project(plane, dir, tol));
-    if (!image) return nullptr;
+    if (!image) return za_ge_composite3d_project_detail::projectNurbsForm(*this, plane, dir, tol);
     if (image->isKindOf(ZaGe::kCurve3d)) {
       images.append(ZaSharedPtr<ZaGeCurve3d>(static_cast<ZaGeCurve3d*>(image.release())));
     } else if (image->isKindOf(ZaGe::kPointEnt3d)) {

@@ -8,6 +8,7 @@
 #include "ZaGeAnalyticalUtils.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurve3d.h"
+#include "ZaGeLine3dImpl.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePeriodUtils.h"
 
@@ -278,6 +279,15 @@ bool EllipImpl<T>::hasEndPoint(Point& p) const {
 template <class T>
 bool EllipImpl<T>::isPlanar(ZaGePlane& plane, const ZaGeTol&) const {
   plane = ZaGePlane(m_center, m_majorAxis, m_minorAxis);
+  return true;
+}
+
+template <class T>
+bool EllipImpl<T>::isLinear(ZaGeLine3dImpl& line, const ZaGeTol& tol) const {
+  const bool flatMinor = std::fabs(m_minorRadius) <= tol.equalPoint();
+  const bool flatMajor = std::fabs(getMjrRadius()) <= tol.equalPoint();
+  if (flatMinor == flatMajor) return false;
+  line.set(m_center, flatMinor ? m_majorAxis : m_minorAxis);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // the plane z = 0, and the public handle.
 #include "ZaGeNurbCurve2d.h"
 
+#include <vector>
+
 #include "ZaError.h"
 #include "ZaGeCurveRecording.h"
 #include "ZaGeMatrix2d.h"
@@ -165,10 +167,17 @@ bool ZaGeNurbCurve2dImpl::hasEndPoint(ZaGePoint2d& p) const {
 }
 
 void ZaGeNurbCurve2dImpl::evaluate(double param, int numDeriv, ZaGeVector2d* values) const {
-  ZaGeVector3d v[4];
-  const int order = numDeriv < 0 ? 0 : numDeriv > 3 ? 3 : numDeriv;
+  if (values == nullptr || numDeriv < 0) return;
+  const int order = numDeriv;
+  ZaGeVector3d onStack[4];
+  std::vector<ZaGeVector3d> onHeap;
+  ZaGeVector3d* v = onStack;
+  if (order > 3) {
+    onHeap.resize(size_t(order) + 1);
+    v = onHeap.data();
+  }
   impl3d().evaluate(param, order, v);
-  for (int i = 0; i <= numDeriv; ++i) values[i] = i <= order ? ZaGeVector2d(v[i].x, v[i].y) : ZaGeVector2d();
+  for (int i = 0; i <= order; ++i) values[i] = ZaGeVector2d(v[i].x, v[i].y);
 }
 
 void ZaGeNurbCurve2dImpl::appendSamplePoints(double fromParam, double toParam, double approxEps,

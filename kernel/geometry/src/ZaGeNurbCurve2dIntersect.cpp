@@ -18,6 +18,7 @@
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine2d.h"
 #include "ZaGeNurbCurve2d.h"
+#include "ZaGeCurveCurveInt2d.h"
 #include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGeNurbCurve3dImpl.h"
 
@@ -275,4 +276,20 @@ bool ZaGeNurbCurve2d::intersectWith(const ZaGeLine2d& line, ZaGePoint2dArray& po
   op->setResult(this, ZaGeCurveRecording::kResult2d, false);
   ZaReplayManager::stopOperator(op.get());
   return result;
+}
+
+bool ZaGeNurbCurve2d::intersectWith(const ZaGeCurve2d& curve, ZaGePoint2dArray& points, const ZaGeTol& tol,
+                                    ZaGeDoubleArray* params) const {
+  points.clear();
+  if (params) params->clear();
+  const ZaGeCurveCurveInt2d cci(*this, curve, tol);
+  const int n = cci.numIntPoints();
+  for (int i = 0; i < n; ++i) {
+    points.append(cci.intPoint(i));
+    if (!params) continue;
+    double p1 = 0.0, p2 = 0.0;
+    cci.getIntParams(i, p1, p2);
+    params->append(p1);
+  }
+  return n > 0;
 }

@@ -48,13 +48,7 @@ bool ZaGeNurbCurve3dImpl::isEqualTo(const ZaGeEntity3dImpl& other, const ZaGeTol
 }
 
 // Minimal: moves the control points, fit points and fit tangents.
-ZaGeEntity3dImpl& ZaGeNurbCurve3dImpl::transformBy(const ZaGeMatrix3d& m) {
-  for (ZaGePoint3d& p : m_controlPoints) p = m * p;
-  for (ZaGePoint3d& p : m_fitPoints) p = m * p;
-  m_startTangent = m * m_startTangent;
-  m_endTangent = m * m_endTangent;
-  return *this;
-}
+
 
 ZaGeEntity3d* ZaGeNurbCurve3dImpl::project(const ZaGePlane& plane, const ZaGeVector3d& dir, const ZaGeTol&) const {
   int deg = 0;

@@ -17,32 +17,3 @@ bool ZaGeNurbCurve3dImpl::purgeFitDataInternal(bool keepLazy) {
   return true;
 }
 
-// The points at the distinct knots inside the domain are those a cubic
-// interpolation through them reproduces exactly for curves of degree 3 or
-// less; the end derivatives are the clamped cubic's end tangents.
-bool ZaGeNurbCurve3dImpl::buildFitData(ZaGe::ZaGeKnotParameterization kp) {
-  if (!isValid() || !hasNurbsData()) return false;
-  lazyValidation();
-  clearFitFields();
-  const double s = startKnotParam(), e = endKnotParam();
-  ZaArray<double> distinct;
-  m_knots.getDistinctKnots(distinct);
-  ZaGeVector3d d[2];
-  evaluate(s, 1, d);
-  m_fitPoints.append(ZaGePoint3d::kOrigin + d[0]);
-  if (!d[1].isZeroLength(ZaGeContext::gTol)) {
-    m_startTangent = d[1];
-    m_implFlags.implFlagStartTgDefined = true;
-  }
-  for (const double u : distinct) {
-    if (u > s && u < e) m_fitPoints.append(evalPoint(u));
-  }
-  evaluate(e, 1, d);
-  m_fitPoints.append(ZaGePoint3d::kOrigin + d[0]);
-  if (!d[1].isZeroLength(ZaGeContext::gTol)) {
-    m_endTangent = d[1];
-    m_implFlags.implFlagEndTgDefined = true;
-  }
-  m_fitKnotParametrization = ZaGe::ZaGeKnotParameterization(int(kp) & 63);
-  return true;
-}

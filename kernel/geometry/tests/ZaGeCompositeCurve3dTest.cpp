@@ -9,6 +9,8 @@
 
 #include "GeTestSupport.h"
 #include "ZaGeBoundBlock3d.h"
+#include "ZaGeCircArc3d.h"
+#include "ZaGeEllipArc3d.h"
 #include "ZaGeCompositeCurve2d.h"
 #include "ZaGeCompositeCurve3d.h"
 #include "ZaGeExtents3d.h"
@@ -227,4 +229,21 @@ TEST(ZaGeCompositeCurve3d, ConvertsToA2dCompositeWithItsInterval) {
   c2.getInterval(r);
   EXPECT_NEAR(r.lowerBound(), 0.5, 1e-12);
   expectNear(c2.evalPoint(2.0), ZaGePoint2d(1, 1), 1e-12);
+}
+
+// Arcs answer whether they lie on a line, so a chain holding one can be
+// tested for planarity; only an ellipse flattened onto an axis is straight.
+TEST(ZaGeCompositeCurve3d, PlanarityWithArcs) {
+  List3d withArc = chain({{-1, 0, 0}, {1, 0, 0}});
+  withArc.append(ZaSharedPtr<ZaGeCurve3d>(
+      new ZaGeCircArc3d(ZaGePoint3d(0, 0, 0), ZaGeVector3d(0, 0, 1), ZaGeVector3d(1, 0, 0), 1.0, 0.0, M_PI)));
+  ZaGePlane plane;
+  EXPECT_TRUE(ZaGeCompositeCurve3d(withArc).isPlanar(plane));
+  EXPECT_NEAR(std::fabs(plane.normal().z), 1.0, 1e-12);
+
+  ZaGeLine3d line;
+  EXPECT_FALSE(ZaGeCircArc3d(ZaGePoint3d(0, 0, 0), ZaGeVector3d(0, 0, 1), 1.0).isLinear(line));
+  const ZaGeEllipArc3d flat(ZaGePoint3d(1, 1, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), 2.0, 0.0);
+  ASSERT_TRUE(flat.isLinear(line));
+  EXPECT_TRUE(line.isOn(ZaGePoint3d(5, 1, 0)));
 }

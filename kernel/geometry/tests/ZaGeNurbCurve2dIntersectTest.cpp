@@ -12,6 +12,7 @@
 #include "ZaError.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLine2d.h"
+#include "ZaGeNotImplemented.h"
 #include "ZaGeNurbCurve2d.h"
 
 namespace zatest_nurbcurve2dintersect {

@@ -1,0 +1,92 @@
+// Where two 3D curves meet within a parameter range on each: isolated
+// points and overlaps, as ZaGeCurvesIntersection records.
+#pragma once
+
+#include "ZaGeCurvesIntersection.h"
+#include "ZaGeTol.h"
+
+class ZaGeCurve3d;
+class ZaGePoint3d;
+
+/// A plain stack object: set both curves with their ranges, the tolerance
+/// and options, `run` once, read `getIntersections`. Pairs of known kinds
+/// (straight curves, circles, equal ellipses, polylines and composites cut
+/// into pieces) are solved in closed form; every other pair goes to the
+/// generic search, which samples both curves, refines close sample pairs by
+/// Newton steps and detects coincident stretches. Every loop is bounded.
+/// `run` catches every exception and then returns false, keeping the
+/// records found so far. The curves are borrowed and must outlive the run.
+class ZaGeCurvesIntersector {
+ public:
+  ZaGeCurvesIntersector();
+  ~ZaGeCurvesIntersector();
+  ZaGeCurvesIntersector(const ZaGeCurvesIntersector&) = delete;
+  ZaGeCurvesIntersector& operator=(const ZaGeCurvesIntersector&) = delete;
+
+  void setCurve(int index, const ZaGeCurve3d* curve, const ZaGeRange& range, bool ignoreDomain = false);
+  void setTolerance(const ZaGeTol& tol) { m_tol = tol; }
+  void setUnboundedMode(bool on) { m_unboundedMode = on; }
+  void setSkipEndPointsFromResult(bool on) { m_skipEndPointsFromResult = on; }
+  void setDetectSelfIntersections(bool on) { m_detectSelfIntersections = on; }
+  void setStopAtFirstFoundIntersection(bool on) { m_stopAtFirstFoundIntersection = on; }
+  void setEnableGenericAlgorithm(bool on) { m_enableGenericAlgorithm = on; }
+  void setEnableAnalyticCases(bool on) { m_enableAnalyticCases = on; }
+  void setExtendedAlgorithm(bool on) { m_extendedAlgorithm = on; }
+  void setInternalDepth(int depth) { m_internalDepth = depth; }
+
+  /// True when the run completed (also with no records).
+  bool run();
+  const ZaGeCurvesIntersectionArray& getIntersections() const { return m_results; }
+  /// Whether the last run was solved by a closed-form case.
+  bool solvedAnalytically() const { return m_solvedAnalytically; }
+  /// The ranges as prepared by the last run.
+  const ZaGeRange& range(int index) const { return m_ranges[index & 1]; }
+
+  /// Appends a point record for `p` when both curves pass through it within
+  /// their ranges and no point record is there yet.
+  void addPoint(const ZaGePoint3d& p);
+  /// Appends the overlaps of the two curves over their ranges (point records
+  /// where they only touch).
+  void addOverlap();
+  /// Appends the overlaps inside `r`, a stretch of the first curve known to
+  /// lie on the second.
+  void addOverlapRange(const ZaGeRange& r);
+
+ private:
+  bool runInternal();
+  void prepareRange(int i);
+  void prepareResults();
+  void removeEndPoints();
+  void swapAll();
+  bool handleAnalyticCases();
+  bool trySwapped(bool (ZaGeCurvesIntersector::*fn)());
+  bool tryIntersectLines();
+  bool tryIntersectCollinear(double dot);
+  bool tryIntersectCircles();
+  bool tryIntersectEllipses();
+  bool tryIntersectLineAndCircle();
+  bool tryIntersectCircleAndEllipse();
+  bool tryIntersectCurveAndPolyline();
+  bool tryIntersectCurveAndCompositeCurve();
+  bool runNested(const ZaGeCurve3d* second, const ZaGeRange& range, ZaGeCurvesIntersector& nested) const;
+  bool isDuplicatePoint(const ZaGePoint3d& q, double p1, double p2) const;
+  void intersectCurvesGeneric();
+
+  const ZaGeCurve3d* m_curves[2] = {nullptr, nullptr};
+  ZaGeRange m_ranges[2];
+  bool m_ignoreDomain[2] = {false, false};
+  bool m_stopAtFirstFoundIntersection = false;
+  bool m_skipEndPointsFromResult = false;
+  bool m_enableGenericAlgorithm = true;
+  bool m_enableAnalyticCases = true;
+  bool m_detectSelfIntersections = false;
+  bool m_unboundedMode = false;
+  bool m_extendedAlgorithm = false;
+  ZaGeTol m_tol{1e-10};
+  bool m_solvedAnalytically = false;
+  ZaGeCurvesIntersectionArray m_results;
+  int m_internalDepth = 0;
+  double m_paramTol[2] = {-1.0, -1.0};
+  bool m_canSelfIntersect[2] = {false, false};
+  bool m_curveClosed[2] = {false, false};
+};

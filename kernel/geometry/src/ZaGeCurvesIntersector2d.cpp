@@ -1,0 +1,45 @@
+// The 2D curve-curve intersector over the 3D one.
+#include "ZaGeCurvesIntersector2d.h"
+
+#include <memory>
+
+#include "ZaError.h"
+#include "ZaGeCurve2d.h"
+#include "ZaGeCurve3d.h"
+#include "ZaGeCurvesIntersector.h"
+
+void ZaGeCurvesIntersector2d::setCurve(int index, const ZaGeCurve2d* curve, const ZaGeRange& range,
+                                       bool ignoreDomain) {
+  const int i = index & 1;
+  m_curves[i] = curve;
+  m_ranges[i] = range;
+  m_ignoreDomain[i] = ignoreDomain;
+}
+
+bool ZaGeCurvesIntersector2d::run() {
+  try {
+    return runInternal();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ZaGeCurvesIntersector2d::runInternal() {
+  if (!m_curves[0] || !m_curves[1]) return false;
+  std::unique_ptr<ZaGeEntity3d> lifted[2];
+  ZaGeCurvesIntersector cci;
+  for (int i = 0; i < 2; ++i) {
+    lifted[i].reset(m_curves[i]->convertTo3d());
+    if (!lifted[i] || !lifted[i]->isKindOf(ZaGe::kCurve3d)) throw ZaError(eNullPtr);
+    cci.setCurve(i, static_cast<const ZaGeCurve3d*>(lifted[i].get()), m_ranges[i], m_ignoreDomain[i]);
+  }
+  cci.setTolerance(m_tol);
+  cci.setUnboundedMode(m_unboundedMode);
+  cci.setSkipEndPointsFromResult(m_skipEndPointsFromResult);
+  cci.setDetectSelfIntersections(m_detectSelfIntersections);
+  cci.setExtendedAlgorithm(m_extendedAlgorithm);
+  const bool ok = cci.run();
+  m_solvedAnalytically = cci.solvedAnalytically();
+  m_results = cci.getIntersections();
+  return ok;
+}
