@@ -20,6 +20,8 @@ class ZaDbDwgFiler;
 class ZaDbObjectReactor;
 class ZaAuditInfo;
 class ZaDbXrecord;
+class ZaDbIdMapping;
+class ZaDbIdPair;
 
 namespace ZaDb {
 /// What cloning does with a record whose name is already taken.
@@ -201,6 +203,22 @@ class ZaDbObject : public ZaGiDrawable {
   void swapIdWith(const ZaDbObjectId& otherId, bool swapXData = false, bool swapExtDict = false);
   virtual void subHandOverTo(ZaDbObject*) {}
   virtual void subSwapIdWith(const ZaDbObjectId&, bool, bool) {}
+
+  // ----- Cloning (ZaDbObjectClone.cpp) -----
+  /// A copy of this object in the mapping's destination, through the first
+  /// applicable object overrule, else subDeepClone / subWblockClone. Null
+  /// when the object was cloned or mapped already in this copy.
+  ZaSmartPtr<ZaDbObject> deepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary = true) const;
+  ZaSmartPtr<ZaDbObject> wblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary = true) const;
+  /// A clone inside one database: ZaError(eNoDatabase) without destination,
+  /// eWrongDatabase from another database than the destination.
+  virtual ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const;
+  /// A clone into the mapping's destination: eInvalidOwnerObject for an
+  /// owner of a third database; an erased source leaves no clone.
+  virtual ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const;
+  /// Puts this clone into its translated owner; the base takes dictionary
+  /// owners only (ZaError(eInvalidOwnerObject) otherwise).
+  virtual void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping);
 
   // ----- Extension dictionary (ZaDbObjectExtDict.cpp) -----
   /// Creates (or revives and empties an erased) extension dictionary. Throws

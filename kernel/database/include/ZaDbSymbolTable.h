@@ -83,6 +83,12 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   /// Subclass marker, group 2 and (unless `withFlags` is false) group 70.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// Puts a cloned record into its destination table, resolving a name
+  /// taken there by the mapping's duplicate-record rule
+  /// (ZaDbSymbolTableRecordClone.cpp).
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// The object's clone; a primary clone takes the mapped owner.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
   ZaDbSymbolTableRecordImpl* recordImpl() const {
     return static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
@@ -100,6 +106,18 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   /// groups 2 and 70 are kept (records without fields of their own).
   ZaResult dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className);
 };
+
+/// Adds a cloned record to `table`, settling a taken name by `mode`: 2 takes
+/// over the existing record's id, 3 and 4 leave the clash to the caller,
+/// any other maps the clone onto the existing record. True when the record
+/// was placed (or mapped onto an existing record without name).
+bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                                         ZaDbSymbolTableRecord* record, ZaDb::DuplicateRecordCloning mode);
+/// The same for a record of an external drawing being loaded (context 4:
+/// "XREF|NAME", dependent), bound by insertion (9) or bound (3:
+/// "XREF$0$NAME", counting up).
+bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                                            ZaDbSymbolTableRecord* record);
 
 /// One entry of a table: only the record's id; the key is the record's
 /// name, read on demand (empty for a null or foreign id).

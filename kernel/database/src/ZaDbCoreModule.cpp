@@ -27,6 +27,7 @@
 #include "ZaDbCompoundObjectId.h"
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbEvalVariant.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbParentTransformOfChildPE.h"
@@ -90,7 +91,7 @@ constexpr ClassEntry kClasses[] = {
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
-    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
     entry<ZaGiFilteredContextForDbDatabase>(),

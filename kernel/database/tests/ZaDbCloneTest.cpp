@@ -1,0 +1,257 @@
+// Cloning objects: what the clone filers follow, deep clone inside one
+// database with the translation of references, the wblock clone's special
+// cases and errors, and a clone entering a dictionary owner.
+#include <gtest/gtest.h>
+
+#include "DbEntityTestSupport.h"
+#include "ZaDbClone.h"
+#include "ZaDbCloneFilers.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbIdMapping.h"
+#include "ZaDbObjectOverrule.h"
+#include "ZaDbXrecord.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbCloneTest {
+
+/// An entity with a point and one reference of each kind.
+class CloneTestEnt : public ZaDbEntity {
+ public:
+  ZA_DECLARE_MEMBERS(CloneTestEnt);
+  ZaGePoint3d at;
+  ZaDbObjectId hardRef, softRef, softOwned, hardOwned;
+  ZaResult dwgOutFields(ZaDbDwgFiler* f) const override {
+    ZaResult r = ZaDbEntity::dwgOutFields(f);
+    f->wrPoint3d(at);
+    f->wrHardPointerId(hardRef);
+    f->wrSoftPointerId(softRef);
+    f->wrSoftOwnershipId(softOwned);
+    f->wrHardOwnershipId(hardOwned);
+    return r;
+  }
+  ZaResult dwgInFields(ZaDbDwgFiler* f) override {
+    ZaResult r = ZaDbEntity::dwgInFields(f);
+    at = f->rdPoint3d();
+    hardRef = f->rdHardPointerId();
+    softRef = f->rdSoftPointerId();
+    softOwned = f->rdSoftOwnershipId();
+    hardOwned = f->rdHardOwnershipId();
+    return r;
+  }
+};
+ZaRxObjectPtr makeCloneTestEnt() { return ZaRxObjectPtr(new CloneTestEnt, kZaRxObjAttach); }
+ZA_DEFINE_MEMBERS_EX(CloneTestEnt, ZaDbEntity, L"CloneTestEnt", makeCloneTestEnt)
+
+ZaArray<ZaDbObjectId> ids(const ZaDbObjectId& id) {
+  ZaArray<ZaDbObjectId> list;
+  list.append(id);
+  return list;
+}
+
+struct CloneFixture : EntityFixture {
+  ScopedRxClass<ZaDbIdMapping> mapping;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+  ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
+  ScopedRxClass<ZaDbWblockCloneFiler> wblockFiler;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbObjectOverrule> objectOverrule;
+  ScopedRxClass<CloneTestEnt> ent;
+
+  /// An entity in `block` referring to four fresh records: hard pointer,
+  /// soft pointer, soft-owned, hard-owned.
+  ZaDbObjectId addEntity(const ZaDbObjectId& block, double x = 1) {
+    auto* e = new CloneTestEnt;
+    e->at = ZaGePoint3d(x, 2, 3);
+    e->hardRef = db->addLayer(ZaString().format(L"hard%g", x));
+    e->softRef = db->addLayer(ZaString().format(L"soft%g", x));
+    e->softOwned = db->addLayer(ZaString().format(L"softOwned%g", x));
+    e->hardOwned = db->addLayer(ZaString().format(L"hardOwned%g", x));
+    return db->append(block, e);
+  }
+  static ZaSmartPtr<ZaDbIdMappingImpl> newMapping(ZaDbDatabase* source, ZaDbDatabase* dest,
+                                                   ZaDb::DeepCloneType type = ZaDb::kCloneObjects) {
+    ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+    m->setOrigDb(source);
+    m->setDestDb(dest);
+    m->setDeepCloneContext(type);
+    return m;
+  }
+};
+
+/// The mapping's entry for `key`: whether it exists, its value and flags.
+struct Entry {
+  bool found;
+  bool nullValue, ownerXlated;
+  bool operator==(const Entry&) const = default;
+};
+Entry entryOf(ZaDbIdMapping& m, const ZaDbObjectId& key) {
+  ZaDbIdPair pair(key);
+  bool found = m.compute(pair);
+  return {found, found && pair.value().isNull(), pair.isOwnerXlated()};
+}
+
+// Which references each filer queues or marks while an entity is written.
+TEST(ZaDbCloneFilers, ReferencesFollowedByKind) {
+  struct Row {
+    bool wblock;
+    Entry hard, soft, softOwned, hardOwned;
+  };
+  const Entry none{false, false, false}, reserved{true, true, false}, owned{true, true, true};
+  const Row rows[] = {
+      {false, none, none, owned, owned},
+      {true, reserved, none, owned, owned},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wblock ? "wblock" : "deep");
+    CloneFixture f;
+    ZaSmartPtr<CloneTestEnt> e = f.read<CloneTestEnt>(f.addEntity(f.db->modelSpaceId()));
+    ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), f.db.get());
+    ZaSmartPtr<ZaDbDeepCloneFiler> filer;
+    if (row.wblock)
+      filer = ZaDbWblockCloneFiler::createObject(m.get());
+    else
+      filer = ZaDbDeepCloneFiler::createObject(m.get());
+    EXPECT_EQ(filer->filerType(), row.wblock ? ZaDb::kWblockCloneFiler : ZaDb::kDeepCloneFiler);
+    e->dwgOutFields(filer.get());
+    EXPECT_EQ(entryOf(*m, e->hardRef), row.hard);
+    EXPECT_EQ(entryOf(*m, e->softRef), row.soft);
+    EXPECT_EQ(entryOf(*m, e->softOwned), row.softOwned);
+    EXPECT_EQ(entryOf(*m, e->hardOwned), row.hardOwned);
+    // The walk gives the queued ids in order; soft-owned objects only
+    // under deep clone.
+    std::vector<ZaDbObjectId> queued;
+    ZaDbObjectId id;
+    for (filer->start(); filer->nextReference(id);) queued.push_back(id);
+    std::vector<ZaDbObjectId> expected{e->softOwned, e->hardOwned};
+    if (row.wblock) {
+      // The owner goes as a hard pointer, first of all.
+      ASSERT_FALSE(queued.empty());
+      EXPECT_EQ(queued.front(), e->ownerId());
+      expected = {e->hardRef, e->hardOwned};
+    }
+    // The layer and linetype pointers of the entity base come before.
+    ASSERT_GE(queued.size(), expected.size());
+    EXPECT_EQ(std::vector<ZaDbObjectId>(queued.end() - expected.size(), queued.end()), expected);
+  }
+}
+
+// A deep clone into another block: the clone joins that block, its
+// owned objects are cloned and its references name the clones; pointers
+// stay on the source's objects of the same database.
+TEST(ZaDbClone, DeepCloneTranslatesReferences) {
+  CloneFixture f;
+  ZaDbObjectId source = f.addEntity(f.db->modelSpaceId());
+  ZaDbObjectId target = f.db->addBlock(L"T");
+  ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+  ZaDbClone::deepCloneObjects(ids(source), target, *m);
+
+  ZaDbIdPair pair(source);
+  ASSERT_TRUE(m->compute(pair));
+  EXPECT_TRUE(pair.isCloned());
+  EXPECT_TRUE(pair.isPrimary());
+  ZaSmartPtr<CloneTestEnt> src = f.read<CloneTestEnt>(source), clone = f.read<CloneTestEnt>(pair.value());
+  EXPECT_NE(clone->objectId(), source);
+  EXPECT_EQ(clone->ownerId(), target);
+  EXPECT_EQ(clone->at, ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(clone->hardRef, src->hardRef);
+  EXPECT_EQ(clone->softRef, src->softRef);
+  for (auto [from, to] : {std::pair{src->softOwned, clone->softOwned}, std::pair{src->hardOwned, clone->hardOwned}}) {
+    ZaDbIdPair owned(from);
+    ASSERT_TRUE(m->compute(owned));
+    EXPECT_TRUE(owned.isCloned());
+    EXPECT_FALSE(owned.isPrimary());
+    EXPECT_EQ(to, owned.value());
+    EXPECT_NE(to, from);
+  }
+  EXPECT_FALSE(ZaDbSystemInternals::getImpl(clone.get())->hasFlag(ZaDbObjectImpl::kIdsInFlux));
+  std::vector<ZaDbObjectId> inTarget;
+  for (auto it = f.read<ZaDbBlockTableRecord>(target)->newIterator(); !it->done(); it->step()) inTarget.push_back(it->objectId());
+  EXPECT_EQ(inTarget, std::vector<ZaDbObjectId>{clone->objectId()});
+  // The same mapping clones nothing twice.
+  EXPECT_TRUE(src->deepClone(*m, f.read<ZaDbObject>(target).get(), true).isNull());
+}
+
+// Errors of the clone entry points and drivers.
+TEST(ZaDbClone, Errors) {
+  CloneFixture f;
+  ZaDbObjectId source = f.addEntity(f.db->modelSpaceId());
+  ZaSmartPtr<ZaDbEntity> ent = f.read<ZaDbEntity>(source);
+  ZaSmartPtr<EntityTestDb> other(new EntityTestDb, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbIdMappingImpl> toOther = CloneFixture::newMapping(other.get(), other.get());
+  EXPECT_ZA_ERROR(ent->deepClone(*toOther, nullptr, true), eWrongDatabase);
+  ZaSmartPtr<ZaDbIdMappingImpl> empty = ZaDbIdMappingImpl::createObject();
+  EXPECT_ZA_ERROR(ent->deepClone(*empty, nullptr, true), eNoDatabase);
+  // A wblock clone into an owner of a third database.
+  ZaSmartPtr<EntityTestDb> third(new EntityTestDb, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> thirdOwner = third->modelSpaceId().safeOpenObject(ZaDb::kForRead);
+  EXPECT_ZA_ERROR(ent->wblockClone(*toOther, thirdOwner.get(), true), eInvalidOwnerObject);
+  ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+  EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(source), ZaDbObjectId(), *m), eOwnerNotSet);
+  EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(source), other->modelSpaceId(), *m),
+                  eWrongDatabase);
+  EXPECT_ZA_ERROR(ZaDbClone::wblockCloneObjects(ids(source), other->modelSpaceId(), *m,
+                                                ZaDb::kDrcXrefMangleName),
+                  eInvalidInput);
+  // Nothing to clone and no source: no start at all.
+  ZaSmartPtr<ZaDbIdMappingImpl> idle = ZaDbIdMappingImpl::createObject();
+  ZaDbClone::wblockCloneObjects(ZaArray<ZaDbObjectId>(), ZaDbObjectId(), *idle, ZaDb::kDrcIgnore);
+  EXPECT_FALSE(idle->isStarted());
+}
+
+// Wblock clone: an erased source leaves neither clone nor entry; binding
+// skips paper-space objects; a primary clone's source owner maps to the
+// given owner.
+TEST(ZaDbClone, WblockCloneSpecialCases) {
+  CloneFixture f;
+  ZaSmartPtr<EntityTestDb> dest(new EntityTestDb, kZaRxObjAttach);
+  ZaSmartPtr<ZaDbObject> owner = dest->modelSpaceId().safeOpenObject(ZaDb::kForRead);
+
+  ZaDbObjectId erased = f.addEntity(f.db->modelSpaceId(), 1);
+  f.write<ZaDbEntity>(erased)->erase();
+  ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), dest.get(), ZaDb::kCloneWblockObjects);
+  EXPECT_TRUE(f.read<ZaDbEntity>(erased)->wblockClone(*m, owner.get(), true).isNull());
+  EXPECT_FALSE(entryOf(*m, erased).found);
+
+  ZaDbObjectId paper = f.addEntity(f.db->paperSpaceId(), 2);
+  ZaSmartPtr<ZaDbIdMappingImpl> bind = CloneFixture::newMapping(f.db.get(), dest.get(), ZaDb::kCloneXrefBind);
+  EXPECT_TRUE(f.read<ZaDbEntity>(paper)->wblockClone(*bind, owner.get(), true).isNull());
+  EXPECT_FALSE(entryOf(*bind, paper).found);
+
+  ZaDbObjectId model = f.addEntity(f.db->modelSpaceId(), 3);
+  ZaSmartPtr<ZaDbObject> clone = f.read<ZaDbEntity>(model)->wblockClone(*m, owner.get(), true);
+  ASSERT_FALSE(clone.isNull());
+  EXPECT_EQ(clone->database(), dest.get());
+  EXPECT_EQ(clone->ownerId(), dest->modelSpaceId());
+  ZaDbIdPair ownerPair(f.db->modelSpaceId());
+  ASSERT_TRUE(m->compute(ownerPair));
+  EXPECT_EQ(ownerPair.value(), dest->modelSpaceId());
+}
+
+/// An overrule that answers every clone itself.
+class CountingOverrule : public ZaDbObjectOverrule {
+ public:
+  int calls = 0;
+  bool isApplicable(const ZaRxObject*) const override { return true; }
+  ZaSmartPtr<ZaDbObject> deepClone(const ZaDbObject*, ZaDbIdMapping&, ZaDbObject*, bool) override {
+    ++calls;
+    return ZaSmartPtr<ZaDbObject>();
+  }
+};
+
+// The entry points go through an object overrule when one applies.
+TEST(ZaDbClone, OverruleTakesTheClone) {
+  CloneFixture f;
+  ZaDbObjectId source = f.addEntity(f.db->modelSpaceId());
+  ZaStaticRxObject<CountingOverrule> overrule;
+  ZaRxOverrule::addOverrule(CloneTestEnt::desc(), &overrule);
+  ZaRxOverrule::setIsOverruling(true);
+  ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), f.db.get());
+  EXPECT_TRUE(f.read<ZaDbEntity>(source)->deepClone(*m, nullptr, true).isNull());
+  ZaRxOverrule::setIsOverruling(false);
+  ZaRxOverrule::removeOverrule(CloneTestEnt::desc(), &overrule);
+  EXPECT_EQ(overrule.calls, 1);
+  EXPECT_FALSE(entryOf(*m, source).found);
+}
+
+}  // namespace zatest_ZaDbCloneTest
