@@ -134,7 +134,7 @@ ZaString symbolNameOfBlock(const ZaDbObjectId& blockId) {
 /// it has none there or an anonymous one.
 ZaString sourceEntryName(const ZaDbObjectId& key, ZaSmartPtr<ZaDbDictionary>& sourceDict) {
   ZaDbStub* stub = key;
-  sourceDict = ZaDbDictionary::cast(ZaDbObjectId(stub->owner()).openObject(ZaDb::kForRead));
+  if (stub) sourceDict = ZaDbDictionary::cast(ZaDbObjectId(stub->owner()).openObject(ZaDb::kForRead));
   if (sourceDict.isNull()) return L"*A";
   ZaString name = sourceDict->nameAt(key);
   return name.isEmpty() || name.left(2).iCompare(L"*A") == 0 ? ZaString(L"*A") : name;

@@ -254,4 +254,90 @@ TEST(ZaDbClone, OverruleTakesTheClone) {
   EXPECT_FALSE(entryOf(*m, source).found);
 }
 
+/// An xrecord added to the database, closed.
+ZaDbObjectId newXrecord(EntityFixture& f) {
+  ZaDbXrecord* x = new ZaDbXrecord;
+  ZaDbObjectId id = f.db->addZaDbObject(x);
+  x->release();
+  return id;
+}
+
+/// A dictionary holding a fresh xrecord under each of `names`.
+ZaDbObjectId newDictionary(EntityFixture& f, std::initializer_list<const wchar_t*> names) {
+  ZaDbDictionary* d = new ZaDbDictionary;
+  ZaDbObjectId id = f.db->addZaDbObject(d);
+  for (const wchar_t* name : names) d->setAt(name, f.write<ZaDbObject>(newXrecord(f)).get());
+  d->release();
+  return id;
+}
+
+// A clone entering a dictionary: the name it had in its source dictionary,
+// changed for an external reference's block by the kind of copy; a taken
+// name keeps the existing entry or hands its id to the clone.
+TEST(ZaDbClone, AppendToDictionaryOwner) {
+  struct Row {
+    int context;
+    ZaDb::DuplicateRecordCloning drc;
+    bool xref;
+    const wchar_t* sourceName;
+    std::initializer_list<const wchar_t*> taken;
+    const wchar_t* expectedName;  // where the clone's entry ends up
+    bool cloneKeepsEntry;         // false: the pair maps onto the existing entry
+  };
+  const Row rows[] = {
+      {ZaDb::kCloneXrefBind, ZaDb::kDrcIgnore, true, L"STYLE", {L"X$0$STYLE"}, L"X$1$STYLE", true},
+      {ZaDb::kCloneObjects, ZaDb::kDrcIgnore, true, L"STYLE", {}, L"X|STYLE", true},
+      {9, ZaDb::kDrcIgnore, true, L"STYLE", {}, L"STYLE", true},
+      {ZaDb::kCloneObjects, ZaDb::kDrcIgnore, false, L"STYLE", {L"STYLE"}, L"STYLE", false},
+      {ZaDb::kCloneObjects, ZaDb::kDrcReplace, false, L"STYLE", {L"STYLE"}, L"STYLE", true},
+      {ZaDb::kCloneObjects, ZaDb::kDrcIgnore, false, L"*A7", {L"*A1"}, nullptr, true},
+  };
+  int i = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(i++);
+    CloneFixture f;
+    ZaDbObjectId sourceDict = newDictionary(f, {row.sourceName});
+    ZaDbObjectId source = f.read<ZaDbDictionary>(sourceDict)->newIterator()->objectId();
+    ZaDbObjectId destDict = newDictionary(f, row.taken);
+    ZaDbObjectId existing = row.taken.size() ? f.read<ZaDbDictionary>(destDict)->getAt(*row.taken.begin()) : ZaDbObjectId();
+    ZaDbObjectId cloneId = newXrecord(f);
+    ZaDbObject* cloneObject = f.read<ZaDbObject>(cloneId).get();
+
+    ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), f.db.get(), ZaDb::DeepCloneType(row.context));
+    m->setDuplicateRecordCloning(row.drc);
+    if (row.xref) m->setInsertingXrefBlockId(f.db->addBlock(L"X"));
+    ZaDbIdPair pair(source, cloneId, true);
+    f.write<ZaDbObject>(cloneId)->appendToOwner(pair, f.write<ZaDbDictionary>(destDict).get(), *m);
+
+    ZaSmartPtr<ZaDbDictionary> dest = f.read<ZaDbDictionary>(destDict);
+    if (!row.expectedName) {
+      EXPECT_EQ(dest->numEntries(), 2u);
+      EXPECT_TRUE(dest->nameAt(pair.value()).left(2) == L"*A");
+      EXPECT_EQ(pair.value(), cloneId);
+      continue;
+    }
+    ZaDbObjectId atName = dest->getAt(row.expectedName);
+    EXPECT_EQ(pair.isCloned(), row.cloneKeepsEntry);
+    if (row.drc == ZaDb::kDrcReplace) {
+      // The clone lives on under the existing entry's id.
+      EXPECT_EQ(pair.value(), existing);
+      EXPECT_EQ(atName, existing);
+      EXPECT_EQ(f.read<ZaDbObject>(existing).get(), cloneObject);
+    } else if (row.cloneKeepsEntry) {
+      EXPECT_EQ(atName, cloneId);
+      EXPECT_EQ(f.read<ZaDbObject>(cloneId)->ownerId(), destDict);
+    } else {
+      EXPECT_EQ(pair.value(), existing);
+      EXPECT_EQ(atName, existing);
+      EXPECT_EQ(f.read<ZaDbObject>(cloneId)->ownerId(), f.db->objectId());
+    }
+  }
+  // Only dictionaries take objects.
+  CloneFixture f;
+  ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), f.db.get());
+  ZaDbIdPair pair(newXrecord(f));
+  ZaSmartPtr<ZaDbObject> block = f.write<ZaDbObject>(f.db->addBlock(L"B"));
+  EXPECT_ZA_ERROR(f.write<ZaDbObject>(newXrecord(f))->appendToOwner(pair, block.get(), *m), eInvalidOwnerObject);
+}
+
 }  // namespace zatest_ZaDbCloneTest
