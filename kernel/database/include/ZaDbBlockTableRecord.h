@@ -73,6 +73,9 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Non-zero: references must scale uniformly.
   std::uint8_t blockScaling() const;
   void setBlockScaling(std::uint8_t scaling);
+  /// False: references of the block are never exploded.
+  bool explodable() const;
+  void setExplodable(bool explodable);
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);

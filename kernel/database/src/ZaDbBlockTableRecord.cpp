@@ -64,6 +64,16 @@ bool ZaDbBlockTableRecord::isFromExternalReference() const {
   assertReadEnabled();
   return blockImpl()->m_fromExternalReference;
 }
+bool ZaDbBlockTableRecord::explodable() const {
+  assertReadEnabled();
+  return blockImpl()->m_explodable;
+}
+
+void ZaDbBlockTableRecord::setExplodable(bool explodable) {
+  assertWriteEnabled();
+  blockImpl()->m_explodable = explodable;
+}
+
 std::uint8_t ZaDbBlockTableRecord::blockScaling() const {
   assertReadEnabled();
   return blockImpl()->m_blockScaling;

@@ -9,6 +9,8 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectOverrule.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbXrecord.h"
 #include "ZaTestSupport.h"
 
@@ -20,6 +22,13 @@ class CloneTestEnt : public ZaDbEntity {
   ZA_DECLARE_MEMBERS(CloneTestEnt);
   ZaGePoint3d at;
   ZaDbObjectId hardRef, softRef, softOwned, hardOwned;
+  /// Moves the point; refuses what is not a uniform scale.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override {
+    if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+    assertWriteEnabled();
+    at = m * at;
+    return eOk;
+  }
   ZaResult dwgOutFields(ZaDbDwgFiler* f) const override {
     ZaResult r = ZaDbEntity::dwgOutFields(f);
     f->wrPoint3d(at);
@@ -338,6 +347,107 @@ TEST(ZaDbClone, AppendToDictionaryOwner) {
   ZaDbIdPair pair(newXrecord(f));
   ZaSmartPtr<ZaDbObject> block = f.write<ZaDbObject>(f.db->addBlock(L"B"));
   EXPECT_ZA_ERROR(f.write<ZaDbObject>(newXrecord(f))->appendToOwner(pair, block.get(), *m), eInvalidOwnerObject);
+}
+
+/// A block "B" with a test entity at (1, 2, 3) and a line, a reference to it
+/// in model space, an empty target block and a block table for the
+/// anonymous block of what resists the transform.
+struct ExplodeFixture : CloneFixture {
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbBlockTable> blockTable;
+  ZaDbObjectId block = db->addBlock(L"B"), target = db->addBlock(L"T"), ref;
+  ZaDbObjectId ent, line;
+  ExplodeFixture() {
+    ZaSmartPtr<ZaDbBlockTable> t = ZaDbBlockTable::createObject();
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().blockTable = db->addZaDbObject(t.get());
+    ent = addEntity(block);
+    line = db->append(block, new EntTestLine);
+    auto* r = new ZaDbBlockReference;
+    r->setBlockTableRecord(block);
+    ref = db->append(db->modelSpaceId(), r);
+  }
+  std::vector<ZaDbObjectId> contents(const ZaDbObjectId& id) {
+    std::vector<ZaDbObjectId> ids;
+    for (auto it = read<ZaDbBlockTableRecord>(id)->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+    return ids;
+  }
+  ZaResult explode(ZaArray<ZaDbObjectId>* newIds) {
+    return read<ZaDbBlockReference>(ref)->explodeToBlock(write<ZaDbBlockTableRecord>(target).get(), newIds);
+  }
+};
+
+// Exploding into a block: with the identity the clones go straight in; a
+// placement moves them; a non-uniform scale puts what refuses it into an
+// anonymous block inserted with the transform.
+TEST(ZaDbBlockReferenceExplode, ExplodeToBlock) {
+  struct Row {
+    const char* what;
+    ZaGePoint3d position;
+    double rotation;
+    ZaGeScale3d scale;
+    ZaGePoint3d expectedAt;  // the test entity's point after the explode
+    bool wrapped;            // the test entity went into an anonymous block
+  };
+  const Row rows[] = {
+      {"identity", {0, 0, 0}, 0.0, {1, 1, 1}, {1, 2, 3}, false},
+      {"moved and turned", {10, 0, 0}, 3.141592653589793 / 2, {1, 1, 1}, {8, 1, 3}, false},
+      {"mirrored", {0, 0, 0}, 0.0, {-2, 2, 2}, {-2, 4, 6}, false},
+      {"non-uniform", {0, 0, 0}, 0.0, {2, 3, 1}, {1, 2, 3}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ExplodeFixture f;
+    {
+      ZaSmartPtr<ZaDbBlockReference> r = f.write<ZaDbBlockReference>(f.ref);
+      r->setPosition(row.position);
+      r->setRotation(row.rotation);
+      r->setScaleFactors(row.scale);
+    }
+    ZaArray<ZaDbObjectId> newIds;
+    ASSERT_EQ(f.explode(&newIds), eOk);
+    std::vector<ZaDbObjectId> inTarget = f.contents(f.target);
+    EXPECT_EQ(inTarget, std::vector<ZaDbObjectId>(newIds.begin(), newIds.end()));
+    ASSERT_EQ(inTarget.size(), 2u);
+    EXPECT_EQ(f.contents(f.block), (std::vector<ZaDbObjectId>{f.ent, f.line}));  // the source stays
+    ZaSmartPtr<CloneTestEnt> placed;
+    if (row.wrapped) {
+      // The wrap reference joins the target before the first entity placed.
+      ZaSmartPtr<ZaDbBlockReference> wrapRef = f.read<ZaDbBlockReference>(inTarget[0]);
+      ASSERT_TRUE(wrapRef);
+      EXPECT_TRUE(wrapRef->blockTransform().isEqualTo(f.read<ZaDbBlockReference>(f.ref)->blockTransform()));
+      ZaSmartPtr<ZaDbBlockTableRecord> wrap = f.read<ZaDbBlockTableRecord>(wrapRef->blockTableRecord());
+      ASSERT_TRUE(wrap);
+      EXPECT_EQ(wrap->getName().left(2), L"*E");
+      std::vector<ZaDbObjectId> wrapped = f.contents(wrap->objectId());
+      ASSERT_EQ(wrapped.size(), 1u);
+      placed = f.read<CloneTestEnt>(wrapped[0]);
+      EXPECT_TRUE(f.read<EntTestLine>(inTarget[1]));
+    } else {
+      placed = f.read<CloneTestEnt>(inTarget[0]);
+      EXPECT_EQ(placed->ownerId(), f.target);
+    }
+    ASSERT_TRUE(placed);
+    EXPECT_NE(placed->objectId(), f.ent);
+    EXPECT_TRUE(placed->at.isEqualTo(row.expectedAt)) << placed->at.x << " " << placed->at.y << " " << placed->at.z;
+  }
+}
+
+// Refusals: a block that may not be exploded, a null target, and the owner
+// space forms.
+TEST(ZaDbBlockReferenceExplode, Refusals) {
+  ExplodeFixture f;
+  EXPECT_ZA_ERROR(f.read<ZaDbBlockReference>(f.ref)->explodeToBlock(nullptr), eNullObjectPointer);
+  f.write<ZaDbBlockTableRecord>(f.block)->setExplodable(false);
+  EXPECT_EQ(f.explode(nullptr), eCannotExplodeEntity);
+  EXPECT_TRUE(f.contents(f.target).empty());
+  f.write<ZaDbBlockTableRecord>(f.block)->setExplodable(true);
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(1, 2, 1));
+  EXPECT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeToOwnerSpace(), eNotApplicable);
+  ZaSmartPtr<ZaDbBlockReference> loose(new ZaDbBlockReference, kZaRxObjAttach);
+  EXPECT_EQ(loose->explodeToOwnerSpace(), eNotInDatabase);
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(1, 1, 1));
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeToOwnerSpace(), eOk);
+  EXPECT_EQ(f.contents(f.db->modelSpaceId()).size(), 3u);  // the reference and its two entities
 }
 
 }  // namespace zatest_ZaDbCloneTest
