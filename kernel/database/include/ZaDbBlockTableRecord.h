@@ -50,6 +50,13 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   std::vector<ZaDbObjectId> m_nestedXrefs;
   std::int16_t m_insertUnits = 0;
   bool m_explodable = true;
+  /// The name read from a file could not be split into a name and an index.
+  bool m_needCorrection = true;
+  /// Splits an anonymous name into its stored part (`name`, cut) and the
+  /// full name (`output`): "*U12" gives "*U", "*Paper_Space3" gives
+  /// "*Paper_Space", a lone "*" becomes "*U". False when a name of a file
+  /// newer than version code 16 has no index after its two characters.
+  static bool verifyNameWithIndex(ZaString& name, ZaString& output, int version);
   /// Set while the block is being drawn or measured further up the call
   /// chain; a block that contains itself stops there.
   mutable bool m_inUse = false;
@@ -106,6 +113,10 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaString pathName() const;
   void setPathName(const ZaString& path);
   bool isAnonymous() const;
+  /// The name read from a file of `version`: ZaError(eEmptyRecordName) for
+  /// an empty name; the name is kept whole (stored and key name) and the
+  /// need-correction mark tells whether it splits into name and index.
+  void setNameFromDXF(const ZaString& name, int version);
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

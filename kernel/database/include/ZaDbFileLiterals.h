@@ -623,3 +623,11 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
 
 }  // namespace ZaDbFileLiterals::DwgR12
+
+// Long names of table records kept beside the short names of older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kExtNamesMarker = L"EXTNAMES";
+/// The space block names of files of version code 16 and older.
+inline constexpr const wchar_t* kBlockModelSpaceR12 = L"$MODEL_SPACE";
+inline constexpr const wchar_t* kBlockPaperSpaceR12 = L"$PAPER_SPACE";
+}  // namespace ZaDbFileLiterals

@@ -45,6 +45,16 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// Marks the owning table for re-sorting (the record's name leaves the
   /// index's keys), then allows it.
   bool subErasePermanently() override;
+  /// For files of AC1014 and older: the name cut, converted and made
+  /// unique in the table; with SAVEROUNDTRIP the long name is kept in the
+  /// round-trip xrecord (ZaDbSymbolTableRecordConvert.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After loading: escapes in the name, stale dependent flags, and the
+  /// long name restored from the round-trip xrecord.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Adds the record's external-reference block to `ids` (once) when the
+  /// record's dependent name is longer than 31 characters.
+  void truncateXRefName(ZaArray<ZaDbObjectId>& ids) const;
 
   ZaString m_name;
   std::uint8_t m_flags = 0;

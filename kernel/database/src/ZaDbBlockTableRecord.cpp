@@ -2,6 +2,7 @@
 #include "ZaDbBlockTableRecord.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgFiler.h"
@@ -140,3 +141,41 @@ void ZaDbBlockTableRecord::setLayoutId(const ZaDbObjectId& layoutId) {
 }
 
 
+
+namespace zadb_blockrecord {
+bool startsWithNoCase(const ZaString& name, const wchar_t* prefix) {
+  ZaString head = name.left(int(std::wcslen(prefix)));
+  return head.getLength() == int(std::wcslen(prefix)) && head.iCompare(prefix) == 0;
+}
+}  // namespace zadb_blockrecord
+
+bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& output, int version) {
+  namespace L = ZaDbFileLiterals;
+  output = name;
+  if (name.isEmpty() || name.getAt(0) != L'*') return true;
+  const bool old = version <= ZaDb::kDHL_1009;
+  for (const wchar_t* space : {old ? L::kBlockPaperSpaceR12 : L::kBlockPaperSpace,
+                               old ? L::kBlockModelSpaceR12 : L::kBlockModelSpace}) {
+    if (!zadb_blockrecord::startsWithNoCase(name, space)) continue;
+    name = name.left(int(std::wcslen(space)));
+    return true;
+  }
+  if (output.getLength() == 1) {
+    output += L'U';
+    name += L'U';
+  }
+  const int digit = name.findOneOf(L"0123456789");
+  if (digit == 2) {
+    name = name.left(2);
+    return true;
+  }
+  return old;
+}
+
+void ZaDbBlockTableRecord::setNameFromDXF(const ZaString& name, int version) {
+  if (name.isEmpty()) throw ZaError(eEmptyRecordName);
+  ZaDbBlockTableRecordImpl* impl = blockImpl();
+  ZaString stored = name, full;
+  impl->m_needCorrection = !ZaDbBlockTableRecordImpl::verifyNameWithIndex(stored, full, version);
+  impl->m_name = impl->m_keyName = full;
+}
