@@ -631,3 +631,22 @@ inline constexpr const wchar_t* kExtNamesMarker = L"EXTNAMES";
 inline constexpr const wchar_t* kBlockModelSpaceR12 = L"$MODEL_SPACE";
 inline constexpr const wchar_t* kBlockPaperSpaceR12 = L"$PAPER_SPACE";
 }  // namespace ZaDbFileLiterals
+
+// Per-viewport layer overrides: the xrecords of a layer's extension
+// dictionary, the group opener of each entry, and the reconciled flag.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kLayerColorOvr = L"ADSK_XREC_LAYER_COLOR_OVR";
+inline constexpr const wchar_t* kLayerLinetypeOvr = L"ADSK_XREC_LAYER_LINETYPE_OVR";
+inline constexpr const wchar_t* kLayerLineWtOvr = L"ADSK_XREC_LAYER_LINEWT_OVR";
+inline constexpr const wchar_t* kLayerPlotStyleOvr = L"ADSK_XREC_LAYER_PLOTSTYLE_OVR";
+inline constexpr const wchar_t* kLayerAlphaOvr = L"ADSK_XREC_LAYER_ALPHA_OVR";
+inline constexpr const wchar_t* kLayerColorOvrGroup = L"{ADSK_LYR_COLOR_OVERRIDE";
+inline constexpr const wchar_t* kLayerLinetypeOvrGroup = L"{ADSK_LYR_LINETYPE_OVERRIDE";
+inline constexpr const wchar_t* kLayerLineWtOvrGroup = L"{ADSK_LYR_LINEWT_OVERRIDE";
+inline constexpr const wchar_t* kLayerPlotStyleOvrGroup = L"{ADSK_LYR_PLOTSTYLE_OVERRIDE";
+inline constexpr const wchar_t* kLayerAlphaOvrGroup = L"{ADSK_LYR_ALPHA_OVERRIDE";
+inline constexpr const wchar_t* kLayerReconciled = L"ADSK_XREC_LAYER_RECONCILED";
+inline constexpr const wchar_t* kGroupClose = L"}";
+/// The application whose extended data holds a layer's transparency.
+inline constexpr const wchar_t* kTransparencyXDataApp = L"AcCmTransparency";
+}  // namespace ZaDbFileLiterals
