@@ -101,6 +101,9 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, 62 colour (negative when off), 6 linetype.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
 
   /// True (traits of every viewport alike) unless the layer has
   /// per-viewport overrides.

@@ -93,6 +93,11 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   /// Subclass marker, group 2 and (unless `withFlags` is false) group 70.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: group 2 and group 70 (flags without 0x40), no markers.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF of a record without fields of its own: groups 2 and 70 up to
+  /// the end of the object or its extended data.
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   /// Puts a cloned record into its destination table, resolving a name
   /// taken there by the mapping's duplicate-record rule
   /// (ZaDbSymbolTableRecordClone.cpp).
@@ -112,6 +117,9 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   virtual bool allowsEmptyDxfName() const { return false; }
   /// Reads groups 2 and 70 of a concrete record's subclass section.
   bool dxfInNameAndFlags(ZaDbDxfFiler* filer, int code);
+  /// The next group of an R12 record, or 0 at the end of the object or at
+  /// its extended data.
+  static int nextR12Item(ZaDbDxfFiler* filer);
   /// The base section, then a concrete section `className` of which only
   /// groups 2 and 70 are kept (records without fields of their own).
   ZaResult dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className);

@@ -41,6 +41,11 @@ class ZaDbUCSTableRecord : public ZaDbSymbolTableRecord {
   /// Groups 10, 11, 12, 79, 146, 346 and the pairs 71/13.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, then 10 origin, 11 X axis, 12 Y axis.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  /// Empties the base origins; the groups above, also as single
+  /// coordinates (20, 30, 21 ... 32).
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
 
   ZaDbUCSTableRecordImpl* ucsImpl() const {
     return static_cast<ZaDbUCSTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

@@ -52,6 +52,12 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
  public:
   bool m_cameraPlottable = false;
   ZaDbObjectId m_liveSectionId;
+  /// The camera object that mirrors the view; never filed.
+  ZaDbObjectId m_cameraId;
+  /// The record's audit, then a paper-space view's lens other than 50
+  /// (set to 50 when fixing).
+  void audit(ZaAuditInfo* info) override;
+  bool isModelView() const { return !testFlag(1); }
 };
 
 /// A named view.
@@ -68,6 +74,16 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
   void setIsCameraPlottable(bool plottable);
   ZaDbObjectId liveSection() const;
   void setLiveSection(const ZaDbObjectId& id);
+  ZaDbObjectId camera() const;
+  void setCamera(const ZaDbObjectId& id);
+  /// R12 DXF: name and flags, 40, 10, 41, 11, 12, 42 (50 for paper
+  /// space), 43, 44, 50 and 71.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// Closing an erased view that was changed erases its camera.
+  void subClose() override;
+  /// The records exchange their camera ids when the other is a view.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
 
   /// Paper-space flag; after R14 the UCS saved with the view; after
   /// R2004 camera plottable and the live section.

@@ -1,0 +1,173 @@
+// R12 DXF forms of table records (layer, UCS, view): groups written, read
+// back up to the extended data; the view record's lens audit and its
+// camera link.
+#include <gtest/gtest.h>
+
+#include "ZaAuditInfo.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaResBuf.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbRecordsR12Test {
+
+struct R12Runtime : CoreRuntime {
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbSymbolTableIterator> iterator;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  StandardTableClasses tables;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+/// Writes `record` in R12 form, then an extended-data item that the reader
+/// must leave alone; returns the filer rewound.
+void writeR12(const ZaDbObject* record, TestDxfFiler& filer) {
+  record->dxfOutFields_R12(&filer);
+  filer.add(1001).setString(L"APP");
+  filer.pos = 0;
+}
+
+// Each record writes its R12 groups in the file order and reads them back
+// without passing its extended data.
+TEST(ZaDbRecordsR12, GroupsAndRoundTrip) {
+  R12Runtime rt;
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"Walls");
+  ZaCmColor green;
+  green.setColorIndex(3);
+  layer->setColor(green);
+  layer->setIsOff(true);
+  layer->setIsLocked(true);
+  ZaSmartPtr<ZaDbUCSTableRecord> ucs = ZaDbUCSTableRecord::createObject();
+  ucs->setName(L"Tilted");
+  ucs->setOrigin(ZaGePoint3d(1, 2, 3));
+  ucs->setXAxis(ZaGeVector3d(0, 1, 0));
+  ucs->setYAxis(ZaGeVector3d(-1, 0, 0));
+  ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+  view->setName(L"Plan");
+  view->setCenterPoint(ZaGePoint2d(5, 6));
+  view->setHeight(20);
+  view->setWidth(30);
+  view->setTarget(ZaGePoint3d(1, 1, 0));
+  view->setLensLength(35);
+
+  TestDxfFiler layerOut, ucsOut, viewOut;
+  writeR12(layer.get(), layerOut);
+  writeR12(ucs.get(), ucsOut);
+  writeR12(view.get(), viewOut);
+  EXPECT_EQ(layerOut.codes(), (std::vector<int>{2, 70, 62, 6, 1001}));
+  EXPECT_EQ(layerOut.items[2]->getInt16(), -3);  // off: negative colour
+  EXPECT_EQ(ucsOut.codes(), (std::vector<int>{2, 70, 10, 11, 12, 1001}));
+  EXPECT_EQ(viewOut.codes(), (std::vector<int>{2, 70, 40, 10, 41, 11, 12, 42, 43, 44, 50, 71, 1001}));
+
+  ZaSmartPtr<ZaDbLayerTableRecord> layerIn = ZaDbLayerTableRecord::createObject();
+  ZaSmartPtr<ZaDbUCSTableRecord> ucsIn = ZaDbUCSTableRecord::createObject();
+  ZaSmartPtr<ZaDbViewTableRecord> viewIn = ZaDbViewTableRecord::createObject();
+  ASSERT_EQ(layerIn->dxfInFields_R12(&layerOut), eOk);
+  ASSERT_EQ(ucsIn->dxfInFields_R12(&ucsOut), eOk);
+  ASSERT_EQ(viewIn->dxfInFields_R12(&viewOut), eOk);
+  for (TestDxfFiler* f : {&layerOut, &ucsOut, &viewOut}) EXPECT_EQ(f->items[f->pos]->restype(), 1001);
+  EXPECT_EQ(layerIn->getName(), L"Walls");
+  EXPECT_EQ(layerIn->color().colorIndex(), 3);
+  EXPECT_TRUE(layerIn->isOff());
+  EXPECT_TRUE(layerIn->isLocked());
+  EXPECT_EQ(ucsIn->getName(), L"Tilted");
+  EXPECT_EQ(ucsIn->origin(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(ucsIn->xAxis(), ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(ucsIn->yAxis(), ZaGeVector3d(-1, 0, 0));
+  EXPECT_EQ(viewIn->getName(), L"Plan");
+  EXPECT_EQ(viewIn->centerPoint(), ZaGePoint2d(5, 6));
+  EXPECT_EQ(viewIn->height(), 20.0);
+  EXPECT_EQ(viewIn->width(), 30.0);
+  EXPECT_EQ(viewIn->target(), ZaGePoint3d(1, 1, 0));
+  EXPECT_EQ(viewIn->lensLength(), 35.0);
+}
+
+// R12 files may give a UCS as single coordinates.
+TEST(ZaDbRecordsR12, UcsSingleCoordinates) {
+  R12Runtime rt;
+  TestDxfFiler in;
+  in.add(2).setString(L"U");
+  in.add(10).setPoint3d(ZaGePoint3d(1, 0, 0));
+  in.add(20).setDouble(2);
+  in.add(30).setDouble(3);
+  in.add(11).setVector3d(ZaGeVector3d(1, 0, 0));
+  in.add(12).setVector3d(ZaGeVector3d(0, 0, 0));
+  in.add(22).setDouble(1);
+  ZaSmartPtr<ZaDbUCSTableRecord> ucs = ZaDbUCSTableRecord::createObject();
+  ASSERT_EQ(ucs->dxfInFields_R12(&in), eOk);
+  EXPECT_EQ(ucs->origin(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(ucs->yAxis(), ZaGeVector3d(0, 1, 0));
+}
+
+struct ViewDbFixture {
+  R12Runtime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+  ZaDbObjectId addView(bool paper, double lens, const ZaDbObjectId& camera = ZaDbObjectId()) {
+    ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+    view->setIsPaperspaceView(paper);
+    view->setLensLength(lens);
+    view->setCamera(camera);
+    return db->addZaDbObject(view.get());
+  }
+  ZaDbObjectId addObject() {
+    ZaSmartPtr<ZaDbObject> object(new CoreTestObject, kZaRxObjAttach);
+    return db->addZaDbObject(object.get());
+  }
+  ZaSmartPtr<ZaDbViewTableRecord> open(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForWrite) {
+    ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(mode, true);
+    return ZaDbViewTableRecord::cast(object.get());
+  }
+};
+
+// The audit reports a paper-space lens other than 50 once, and sets it to
+// 50 only when fixing; model-space views may have any lens.
+TEST(ZaDbRecordsR12, ViewLensAudit) {
+  ViewDbFixture f;
+  ZaDbObjectId paper = f.addView(true, 35), model = f.addView(false, 35);
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    ZaAuditInfo info;
+    info.setFixErrors(fix);
+    f.open(paper)->audit(&info);
+    f.open(model)->audit(&info);
+    EXPECT_EQ(info.numErrors(), 1);
+    EXPECT_EQ(info.numFixes(), fix ? 1 : 0);
+    EXPECT_EQ(f.open(paper)->lensLength(), fix ? 50.0 : 35.0);
+    EXPECT_EQ(f.open(model)->lensLength(), 35.0);
+  }
+}
+
+// Two views that swap ids swap cameras too, so each camera stays with its
+// id; a swap with another kind of object leaves the camera with the view;
+// erasing a view erases its camera.
+TEST(ZaDbRecordsR12, ViewCameraLink) {
+  ViewDbFixture f;
+  ZaDbObjectId camA = f.addObject(), camB = f.addObject();
+  ZaDbObjectId a = f.addView(false, 50, camA), b = f.addView(false, 50, camB), other = f.addObject();
+  f.open(a)->swapIdWith(b);
+  EXPECT_EQ(f.open(a)->camera(), camA);
+  EXPECT_EQ(f.open(b)->camera(), camB);
+  f.open(a)->swapIdWith(other);
+  f.open(other)->erase();
+  EXPECT_TRUE(camA.isErased());
+  EXPECT_FALSE(camB.isErased());
+}
+
+}  // namespace zatest_ZaDbRecordsR12Test
