@@ -22,6 +22,7 @@ class ZaAuditInfo;
 class ZaDbXrecord;
 class ZaDbIdMapping;
 class ZaDbIdPair;
+class ZaDbDictionary;
 
 namespace ZaDb {
 /// What cloning does with a record whose name is already taken.
@@ -219,6 +220,27 @@ class ZaDbObject : public ZaGiDrawable {
   /// Puts this clone into its translated owner; the base takes dictionary
   /// owners only (ZaError(eInvalidOwnerObject) otherwise).
   virtual void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping);
+
+  // ----- Fields (ZaDbObjectFields.cpp) -----
+  // A resident object keeps its fields in the field dictionary of its
+  // extension dictionary (its entries hard-owned); an object outside a
+  // database keeps them in memory until it is added to one.
+  /// A resident object: the field dictionary exists; else at least one field.
+  bool hasFields() const;
+  /// The field's id; null when none or when the field is not resident.
+  ZaDbObjectId getField(const ZaString& name) const;
+  ZaSmartPtr<ZaDbObject> getField(const ZaString& name, ZaDb::OpenMode mode) const;
+  /// Stores `field` under `name` (replacing one of that name); a field
+  /// outside the object's database is added to it. ZaError(eInvalidInput)
+  /// for a null field. The field's id (null outside a database).
+  virtual ZaDbObjectId setField(const ZaString& name, ZaDbObject* field);
+  /// eInvalidInput for a null id; removing the last field removes the
+  /// field dictionary's entry.
+  virtual ZaResult removeField(const ZaDbObjectId& fieldId);
+  /// The removed field's id, null when none.
+  virtual ZaDbObjectId removeField(const ZaString& name);
+  ZaDbObjectId getFieldDictionary() const;
+  ZaSmartPtr<ZaDbDictionary> getFieldDictionary(ZaDb::OpenMode mode) const;
 
   // ----- Extension dictionary (ZaDbObjectExtDict.cpp) -----
   /// Creates (or revives and empties an erased) extension dictionary. Throws
