@@ -1,6 +1,9 @@
 // Cloned records entering their destination table: name clashes resolved by
 // the copy's duplicate-record rule, mangled and unmangled names, records of
 // external drawings, and the owner of wblock clones.
+#include <vector>
+
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbSymbolTable.h"
@@ -12,12 +15,55 @@ namespace zadb_recordclone {
 constexpr int kContextXrefMerge = 4;
 constexpr int kContextXrefInsert = 9;
 
+/// The live entity ids of a block in order.
+std::vector<ZaDbObjectId> entityIds(const ZaDbBlockTableRecord* block) {
+  std::vector<ZaDbObjectId> ids;
+  for (auto it = block->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+  return ids;
+}
+
+std::vector<ZaRxClass*> classesOf(const std::vector<ZaDbObjectId>& ids) {
+  std::vector<ZaRxClass*> classes;
+  for (const ZaDbObjectId& id : ids) {
+    ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+    classes.push_back(object ? object->isA() : nullptr);
+  }
+  return classes;
+}
+
+/// A cloned block mapped onto the existing block `existing` of another
+/// database: its cloned entities are orphaned, and when both blocks hold
+/// entities of the same classes in the same order, each source entity maps
+/// onto the existing block's entity at its place.
+void remapBlockContents(const ZaDbIdPair& pair, ZaDbIdMapping& mapping, const ZaDbBlockTableRecord* clone,
+                        const ZaDbObjectId& existing) {
+  if (pair.key().database() == existing.database()) return;
+  for (const ZaDbObjectId& id : entityIds(clone)) {
+    ZaDbIdPair entity(id);
+    if (!mapping.compute(entity) || entity.value().isNull() || entity.value() == id || !entity.isCloned()) continue;
+    if (ZaSmartPtr<ZaDbObject> orphan = entity.value().openObject(ZaDb::kForWrite)) {
+      ZaDbSystemInternals::getImpl(orphan.get())->persistentReactors().clear();
+      static_cast<ZaDbStub*>(entity.value())->setOwner(nullptr);
+    }
+  }
+  ZaSmartPtr<ZaDbObject> sourceObject = pair.key().openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbObject> existingObject = existing.openObject(ZaDb::kForRead);
+  auto source = ZaDbBlockTableRecord::cast(sourceObject.get());
+  auto target = ZaDbBlockTableRecord::cast(existingObject.get());
+  if (!source || !target) return;
+  const std::vector<ZaDbObjectId> from = entityIds(source.get()), to = entityIds(target.get());
+  if (from.size() != to.size() || classesOf(from) != classesOf(to)) return;
+  for (std::size_t i = 0; i < from.size(); ++i) mapping.assign(ZaDbIdPair(from[i], to[i], false, true, false));
+}
+
 void mapOntoExisting(ZaDbIdPair& pair, ZaDbIdMapping& mapping, ZaDbSymbolTableRecord* record,
                      const ZaDbObjectId& existing) {
   pair.setValue(existing);
   pair.setCloned(false);
   mapping.assign(pair);
   ZaDbSystemInternals::getImpl(record)->setOwnerId(mapping.destDb()->objectId());
+  if (auto block = ZaDbBlockTableRecord::cast(record); block && !existing.isNull())
+    remapBlockContents(pair, mapping, block.get(), existing);
 }
 
 void warnOrigin(ZaDbIdMapping& mapping, ZaResult code) {

@@ -450,4 +450,47 @@ TEST(ZaDbBlockReferenceExplode, Refusals) {
   EXPECT_EQ(f.contents(f.db->modelSpaceId()).size(), 3u);  // the reference and its two entities
 }
 
+/// A block "B" in a block table of `db`, holding new entities made by
+/// `makers`.
+ZaDbObjectId tableBlock(EntityTestDb* db, std::initializer_list<ZaDbEntity* (*)()> makers) {
+  ZaSmartPtr<ZaDbBlockTable> table = ZaDbBlockTable::createObject();
+  ZaDbDatabaseImpl::getImpl(db)->dbIds().blockTable = db->addZaDbObject(table.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+  block->setName(L"B");
+  ZaDbObjectId id = table->add(block.get());
+  for (auto make : makers) block->appendZaDbEntity(ZaSmartPtr<ZaDbEntity>(make(), kZaRxObjAttach).get());
+  return id;
+}
+
+ZaDbEntity* newLine() { return new EntTestLine; }
+ZaDbEntity* newAttribute() { return new EntTestAttribute; }
+
+// A block cloned into another drawing that has a block of its name maps
+// onto it, and its entities map onto that block's entities one for one
+// when their classes match in order; otherwise they stay unmapped.
+TEST(ZaDbRecordCloneBlocks, DuplicateBlockMapsOntoExistingEntities) {
+  for (bool matching : {true, false}) {
+    SCOPED_TRACE(matching);
+    ExplodeFixture f;
+    ZaSmartPtr<EntityTestDb> dest(new EntityTestDb, kZaRxObjAttach);
+    ZaDbObjectId source = tableBlock(f.db.get(), {newLine, newLine});
+    ZaDbObjectId existing = tableBlock(dest.get(), {newLine, matching ? newLine : newAttribute});
+    ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+    ZaDbClone::wblockCloneObjects(ids(source), dest->getBlockTableId(), *m, ZaDb::kDrcIgnore);
+    ZaDbIdPair blockPair(source);
+    ASSERT_TRUE(m->compute(blockPair));
+    EXPECT_EQ(blockPair.value(), existing);
+    EXPECT_FALSE(blockPair.isCloned());
+    std::vector<ZaDbObjectId> from = f.contents(source), to = f.contents(existing);
+    ASSERT_EQ(from.size(), 2u);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      ZaDbIdPair pair(from[i]);
+      ASSERT_TRUE(m->compute(pair));
+      EXPECT_EQ(pair.value() == to[i], matching);
+      EXPECT_EQ(pair.isCloned(), !matching);
+    }
+    EXPECT_EQ(f.contents(existing), to);  // the existing block keeps its own entities
+  }
+}
+
 }  // namespace zatest_ZaDbCloneTest
