@@ -120,33 +120,33 @@ bool referenceCopy(ZaDbEntity* ent, const ZaGeMatrix3d& m, const ZaGeVector3d* n
 
 }  // namespace zadb_blkrefexplode
 
-using namespace zadb_blkrefexplode;
-
 bool zadbTransformThenAppendEntities(const std::vector<ZaDbObjectId>& ids, ZaDbBlockTableRecord* target,
-                                     const ZaGeMatrix3d& m, std::vector<ZaDbObjectId>* newIds,
-                                     ZaDbIdMappingImpl* idMap, const ZaGeVector3d* normal) {
-  WrapBlock wrap{target, newIds, {}, {}};
+                                     const ZaGeMatrix3d& m, std::vector<ZaDbObjectId>* newIds, ZaDbIdMappingImpl* idMap,
+                                     const ZaGeVector3d* normal) {
+  zadb_blkrefexplode::WrapBlock wrap{target, newIds, {}, {}};
   std::map<ZaDbObjectId, ZaDbObjectId> replaced;
   for (const ZaDbObjectId& id : ids) {
     ZaSmartPtr<ZaDbEntity> ent = ZaDbEntity::cast(id.safeOpenObject(ZaDb::kForWrite).get());
     if (!ent) continue;
     ZaDbSystemInternals::getImpl(ent.get())->setOwnerId(ZaDbObjectId());
     ZaSmartPtr<ZaDbEntity> copy;
-    if (transformViaCopy(ent.get(), m, copy) == eOk && copy) {
+    if (zadb_blkrefexplode::transformViaCopy(ent.get(), m, copy) == eOk && copy) {
       wrap.noteAppended();
       wrap.append(copy.get());
       if (idMap && copy->objectId() != ent->objectId()) replaced[ent->objectId()] = copy->objectId();
       continue;
     }
     ZaArray<ZaRxObjectPtr> pieces;
-    bool asReference = (!idMap || idMap->deepCloneContext() == ZaDb::kCloneExplode) && ZaDbBlockReference::cast(ent.get());
-    bool failed = asReference ? !referenceCopy(ent.get(), m, normal, pieces) : !transformViaExplode(ent.get(), m, pieces);
+    bool asReference =
+        (!idMap || idMap->deepCloneContext() == ZaDb::kCloneExplode) && ZaDbBlockReference::cast(ent.get());
+    bool failed = asReference ? !zadb_blkrefexplode::referenceCopy(ent.get(), m, normal, pieces)
+                              : !zadb_blkrefexplode::transformViaExplode(ent.get(), m, pieces);
     if (failed) {
       wrap.keep(ent.get());
       continue;
     }
     wrap.noteAppended();
-    handOverToPieces(ent.get(), pieces);
+    zadb_blkrefexplode::handOverToPieces(ent.get(), pieces);
     for (ZaRxObjectPtr& piece : pieces) wrap.append(ZaDbEntity::cast(piece.get()));
   }
   if (!wrap.appended) return false;
@@ -192,7 +192,8 @@ void cloneEntities(const ZaDbBlockTableRecord* block, ZaDbBlockTableRecord* targ
 
 ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArray<ZaDbObjectId>* newIds) const {
   if (!target) throw ZaError(eNullObjectPointer);
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block =
+      ZaDbBlockTableRecord::cast(blockTableRecord().safeOpenObject(ZaDb::kForRead).get());
   if (!block || !block->explodable()) return eCannotExplodeEntity;
   // TODO-INTEGRATION: an external reference's block explodes from its own
   // database once external references load.
@@ -211,7 +212,7 @@ ZaResult ZaDbBlockReference::explodeToBlock(ZaDbBlockTableRecord* target, ZaArra
   dest->startTransaction();
   try {
     std::vector<ZaDbObjectId> cloned, placed;
-    cloneEntities(block.get(), target, *idMap, identity, cloned);
+    zadb_blkrefexplode::cloneEntities(block.get(), target, *idMap, identity, cloned);
     if (identity) idMap->assign(ZaDbIdPair(block->objectId(), target->objectId(), true, true, false));
     ZaDbClone::xlateOwners(*idMap, nullptr);
     zaDbTranslateIds(*idMap);

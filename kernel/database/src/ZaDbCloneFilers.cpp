@@ -49,8 +49,7 @@ namespace zadb_clonefilers {
 template <class Base, bool Wblock>
 class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
  public:
-  explicit CloneFilerImpl(ZaDbIdMapping* mapping)
-      : ZaDbCopyFilerWrap<Base>(mapping->origDb()), m_ids(mapping) {}
+  explicit CloneFilerImpl(ZaDbIdMapping* mapping) : ZaDbCopyFilerWrap<Base>(mapping->origDb()), m_ids(mapping) {}
 
   ZaDb::FilerType filerType() const override { return Wblock ? ZaDb::kWblockCloneFiler : ZaDb::kDeepCloneFiler; }
   void start() override { m_ids.rewind(); }

@@ -80,7 +80,8 @@ bool appendClone(ZaDbIdMapping& mapping, ZaDbIdPair& pair) {
   clone->appendToOwner(pair, newOwner.get(), mapping);
   bool kept = pair.value() == clone->objectId();
   if (!kept) {
-    ZaSmartPtr<ZaDbObject> other = pair.value().isNull() ? ZaSmartPtr<ZaDbObject>() : pair.value().openObject(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbObject> other =
+        pair.value().isNull() ? ZaSmartPtr<ZaDbObject>() : pair.value().openObject(ZaDb::kForRead);
     if (other.isNull() || !ZaDbSystemInternals::getImpl(other.get())->hasFlag(ZaDbObjectImpl::kIdsInFlux))
       pair.setCloned(false);
   } else if (cloneId != clone->objectId()) {
@@ -95,8 +96,6 @@ bool appendClone(ZaDbIdMapping& mapping, ZaDbIdPair& pair) {
 
 }  // namespace zadb_deepclone
 
-using namespace zadb_deepclone;
-
 void ZaDbClone::xlateOwners(ZaDbIdMapping& mapping, std::vector<ZaDbObjectId>* discarded) {
   if (discarded) discarded->clear();
   std::unique_ptr<ZaDbIdMappingIter> it = mapping.newIterator();
@@ -105,7 +104,7 @@ void ZaDbClone::xlateOwners(ZaDbIdMapping& mapping, std::vector<ZaDbObjectId>* d
     it->getMap(pair);
     if (pair.isOwnerXlated() || !pair.isCloned()) continue;
     const ZaDbObjectId clone = pair.value();
-    if (!appendClone(mapping, pair) && discarded) discarded->push_back(clone);
+    if (!zadb_deepclone::appendClone(mapping, pair) && discarded) discarded->push_back(clone);
   }
 }
 
@@ -133,41 +132,41 @@ void ZaDbClone::deepCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObj
   for (const ZaDbObjectId& id : ids)
     if (!id.isNull() && id.database() != db) throw ZaError(eWrongDatabase);
   if (!mapping.origDb()) {
-    ZaDbIdMappingImpl& impl = startable(mapping);
+    ZaDbIdMappingImpl& impl = zadb_deepclone::startable(mapping);
     impl.setDestDb(db);
     impl.setOrigDb(db);
     db->startTransaction();
   }
-  guarded(db, [&] {
-    cloneEach<false>(ids, owner, mapping);
+  zadb_deepclone::guarded(db, [&] {
+    zadb_deepclone::cloneEach<false>(ids, owner, mapping);
     if (deferXlation) return;
     xlateObjects(mapping);
     db->endTransaction();
   });
 }
 
-void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner,
-                                   ZaDbIdMapping& mapping, ZaDb::DuplicateRecordCloning rule, bool deferXlation) {
+void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
+                                   ZaDb::DuplicateRecordCloning rule, bool deferXlation) {
   ZaDbDatabase* source = mapping.origDb();
   if (!source && ids.isEmpty()) return;
   if (!source) source = ids.first().database();
   if (owner.isNull()) throw ZaError(eOwnerNotSet);
-  if (!mapping.destDb()) startable(mapping).setDestDb(owner.database());
+  if (!mapping.destDb()) zadb_deepclone::startable(mapping).setDestDb(owner.database());
   if (mapping.destDb() != owner.database()) throw ZaError(eWrongDatabase);
   if (rule == ZaDb::kDrcNotApplicable || rule == ZaDb::kDrcXrefMangleName) throw ZaError(eInvalidInput);
   ZaDbDatabase* dest = mapping.destDb();
   if (!mapping.origDb()) {
-    ZaDbIdMappingImpl& impl = startable(mapping);
+    ZaDbIdMappingImpl& impl = zadb_deepclone::startable(mapping);
     if (impl.deepCloneContext() == ZaDb::kCloneObjects) impl.setDeepCloneContext(ZaDb::kCloneWblockObjects);
     impl.setDuplicateRecordCloning(rule);
     impl.setOrigDb(source);
     dest->startTransaction();
   }
-  guarded(dest, [&] {
+  zadb_deepclone::guarded(dest, [&] {
     // TODO-INTEGRATION: the tables and named dictionaries are mapped ahead
     // (wblockCloneTables) once the database wblock lands.
-    mapOwners(ids, owner, mapping, source);
-    cloneEach<true>(ids, owner, mapping);
+    zadb_deepclone::mapOwners(ids, owner, mapping, source);
+    zadb_deepclone::cloneEach<true>(ids, owner, mapping);
     if (deferXlation) return;
     xlateObjects(mapping);
     dest->endTransaction();

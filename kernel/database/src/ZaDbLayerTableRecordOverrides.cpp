@@ -105,8 +105,6 @@ void removeOverride(ZaDbLayerTableRecord* layer, const ZaDbObjectId& viewport, c
 
 }  // namespace zadb_layerovr
 
-using namespace zadb_layerovr;
-
 ZaDbObjectId ZaDbLayerTableRecord::plotStyleNameId() const {
   assertReadEnabled();
   return layerImpl()->m_plotStyleId;
@@ -114,7 +112,7 @@ ZaDbObjectId ZaDbLayerTableRecord::plotStyleNameId() const {
 
 ZaCmTransparency ZaDbLayerTableRecord::transparency() const {
   ZaCmTransparency result;
-  ZaSmartPtr<ZaResBuf> rb = xData(L::kTransparencyXDataApp);
+  ZaSmartPtr<ZaResBuf> rb = xData(zadb_layerovr::L::kTransparencyXDataApp);
   for (rb = rb ? rb->next() : rb; rb; rb = rb->next())
     if (rb->restype() == 1071) {
       result.serializeIn(std::uint32_t(rb->getInt32()));
@@ -124,7 +122,7 @@ ZaCmTransparency ZaDbLayerTableRecord::transparency() const {
 }
 
 ZaCmColor ZaDbLayerTableRecord::color(const ZaDbObjectId& viewport, bool* found) const {
-  ZaSmartPtr<ZaResBuf> value = findOverride(this, viewport, kColor);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kColor);
   if (found) *found = !value.isNull();
   if (!value) return color();
   ZaCmColor result;
@@ -133,25 +131,25 @@ ZaCmColor ZaDbLayerTableRecord::color(const ZaDbObjectId& viewport, bool* found)
 }
 
 ZaDbObjectId ZaDbLayerTableRecord::linetypeObjectId(const ZaDbObjectId& viewport, bool* found) const {
-  ZaSmartPtr<ZaResBuf> value = findOverride(this, viewport, kLinetype);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kLinetype);
   if (found) *found = !value.isNull();
   return value ? value->getObjectId(database()) : linetypeObjectId();
 }
 
 ZaDb::LineWeight ZaDbLayerTableRecord::lineWeight(const ZaDbObjectId& viewport, bool* found) const {
-  ZaSmartPtr<ZaResBuf> value = findOverride(this, viewport, kLineWeight);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kLineWeight);
   if (found) *found = !value.isNull();
   return value ? ZaDb::LineWeight(value->getInt32()) : lineWeight();
 }
 
 ZaDbObjectId ZaDbLayerTableRecord::plotStyleNameId(const ZaDbObjectId& viewport, bool* found) const {
-  ZaSmartPtr<ZaResBuf> value = findOverride(this, viewport, kPlotStyle);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kPlotStyle);
   if (found) *found = !value.isNull();
   return value ? value->getObjectId(database()) : plotStyleNameId();
 }
 
 ZaCmTransparency ZaDbLayerTableRecord::transparency(const ZaDbObjectId& viewport, bool* found) const {
-  ZaSmartPtr<ZaResBuf> value = findOverride(this, viewport, kAlpha);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::findOverride(this, viewport, zadb_layerovr::kAlpha);
   if (found) *found = !value.isNull();
   if (!value) return transparency();
   ZaCmTransparency result;
@@ -162,58 +160,58 @@ ZaCmTransparency ZaDbLayerTableRecord::transparency(const ZaDbObjectId& viewport
 void ZaDbLayerTableRecord::setColor(const ZaCmColor& color, const ZaDbObjectId& viewport) {
   const std::uint8_t method = std::uint8_t(color.colorMethod());
   if (method == 0xC0 || method == 0xC1 || method == 0xC4 || method == 0xC7) throw ZaError(eInvalidInput);
-  ZaSmartPtr<ZaResBuf> value = item(kColor.code);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kColor.code);
   value->setInt32(std::int32_t(color.color()));
-  setOverride(this, viewport, kColor, value.get());
+  zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kColor, value.get());
   layerImpl()->clearOverridesFlags();
 }
 
 void ZaDbLayerTableRecord::setLinetypeObjectId(const ZaDbObjectId& linetype, const ZaDbObjectId& viewport) {
-  ZaSmartPtr<ZaResBuf> value = item(kLinetype.code);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kLinetype.code);
   value->setObjectId(linetype);
-  setOverride(this, viewport, kLinetype, value.get());
+  zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kLinetype, value.get());
   layerImpl()->clearOverridesFlags();
 }
 
 void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight, const ZaDbObjectId& viewport) {
-  ZaSmartPtr<ZaResBuf> value = item(kLineWeight.code);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kLineWeight.code);
   value->setInt32(std::int32_t(weight));
-  setOverride(this, viewport, kLineWeight, value.get());
+  zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kLineWeight, value.get());
   layerImpl()->clearOverridesFlags();
 }
 
 void ZaDbLayerTableRecord::setPlotStyleName(const ZaDbObjectId& plotStyle, const ZaDbObjectId& viewport) {
-  ZaSmartPtr<ZaResBuf> value = item(kPlotStyle.code);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kPlotStyle.code);
   value->setObjectId(plotStyle);
-  setOverride(this, viewport, kPlotStyle, value.get());
+  zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kPlotStyle, value.get());
   layerImpl()->clearOverridesFlags();
 }
 
 void ZaDbLayerTableRecord::setTransparency(const ZaCmTransparency& transparency, const ZaDbObjectId& viewport) {
-  ZaSmartPtr<ZaResBuf> value = item(kAlpha.code);
+  ZaSmartPtr<ZaResBuf> value = zadb_layerovr::item(zadb_layerovr::kAlpha.code);
   value->setInt32(std::int32_t(transparency.serializeOut()));
-  setOverride(this, viewport, kAlpha, value.get());
+  zadb_layerovr::setOverride(this, viewport, zadb_layerovr::kAlpha, value.get());
   layerImpl()->clearOverridesFlags();
 }
 
 void ZaDbLayerTableRecord::removeColorOverride(const ZaDbObjectId& viewport) {
-  removeOverride(this, viewport, kColor);
+  zadb_layerovr::removeOverride(this, viewport, zadb_layerovr::kColor);
   layerImpl()->clearOverridesFlags();
 }
 void ZaDbLayerTableRecord::removeLinetypeOverride(const ZaDbObjectId& viewport) {
-  removeOverride(this, viewport, kLinetype);
+  zadb_layerovr::removeOverride(this, viewport, zadb_layerovr::kLinetype);
   layerImpl()->clearOverridesFlags();
 }
 void ZaDbLayerTableRecord::removeLineWeightOverride(const ZaDbObjectId& viewport) {
-  removeOverride(this, viewport, kLineWeight);
+  zadb_layerovr::removeOverride(this, viewport, zadb_layerovr::kLineWeight);
   layerImpl()->clearOverridesFlags();
 }
 void ZaDbLayerTableRecord::removePlotStyleOverride(const ZaDbObjectId& viewport) {
-  removeOverride(this, viewport, kPlotStyle);
+  zadb_layerovr::removeOverride(this, viewport, zadb_layerovr::kPlotStyle);
   layerImpl()->clearOverridesFlags();
 }
 void ZaDbLayerTableRecord::removeTransparencyOverride(const ZaDbObjectId& viewport) {
-  removeOverride(this, viewport, kAlpha);
+  zadb_layerovr::removeOverride(this, viewport, zadb_layerovr::kAlpha);
   layerImpl()->clearOverridesFlags();
 }
 
@@ -228,7 +226,7 @@ void ZaDbLayerTableRecord::removeViewportOverrides(const ZaDbObjectId& viewport)
 void ZaDbLayerTableRecord::removeAllOverrides() {
   ZaSmartPtr<ZaDbObject> dictObject = extensionDictionary().openObject(ZaDb::kForWrite);
   if (ZaDbDictionary* dict = ZaDbDictionary::cast(dictObject.get()).get())
-    for (const Property& p : kAll) {
+    for (const zadb_layerovr::Property& p : zadb_layerovr::kAll) {
       ZaDbObjectId removed = dict->remove(p.xrecord);
       if (ZaSmartPtr<ZaDbObject> xrec = removed.openObject(ZaDb::kForWrite)) xrec->erase();
     }
@@ -236,8 +234,8 @@ void ZaDbLayerTableRecord::removeAllOverrides() {
 }
 
 bool ZaDbLayerTableRecord::hasOverrides(const ZaDbObjectId& viewport) const {
-  for (const Property& p : kAll)
-    if (findOverride(this, viewport, p)) return true;
+  for (const zadb_layerovr::Property& p : zadb_layerovr::kAll)
+    if (zadb_layerovr::findOverride(this, viewport, p)) return true;
   return false;
 }
 
@@ -245,7 +243,7 @@ bool ZaDbLayerTableRecord::hasAnyOverrides() const {
   ZaSmartPtr<ZaDbObject> dictObject = extensionDictionary().openObject(ZaDb::kForRead);
   ZaDbDictionary* dict = ZaDbDictionary::cast(dictObject.get()).get();
   if (!dict) return false;
-  for (const Property& p : kAll) {
+  for (const zadb_layerovr::Property& p : zadb_layerovr::kAll) {
     ZaDbObjectId id = dict->getAt(p.xrecord);
     if (!id.isNull() && !id.isErased()) return true;
   }
@@ -258,21 +256,20 @@ bool ZaDbLayerTableRecordImpl::hasAnyOverrides(const ZaDbLayerTableRecord* recor
 }
 
 bool ZaDbLayerTableRecord::isReconciled() const {
-  std::vector<ZaSmartPtr<ZaResBuf>> items = itemsOf(xrecord(this, L::kLayerReconciled, ZaDb::kForRead).get());
+  std::vector<ZaSmartPtr<ZaResBuf>> items =
+      zadb_layerovr::itemsOf(zadb_layerovr::xrecord(this, zadb_layerovr::L::kLayerReconciled, ZaDb::kForRead).get());
   return !items.empty() && items.front()->getBool();
 }
 
 void ZaDbLayerTableRecord::setIsReconciled(bool reconciled) {
-  ZaSmartPtr<ZaDbXrecord> xrec = createXrecord(L::kLayerReconciled, ZaDb::kDrcIgnore);
+  ZaSmartPtr<ZaDbXrecord> xrec = createXrecord(zadb_layerovr::L::kLayerReconciled, ZaDb::kDrcIgnore);
   ZaSmartPtr<ZaResBuf> chain = xrec->rbChain();
-  if (!chain || chain->restype() != 290) chain = item(290);
+  if (!chain || chain->restype() != 290) chain = zadb_layerovr::item(290);
   chain->setBool(reconciled);
   xrec->setFromRbChain(chain.get());
 }
 
-bool ZaDbLayerTableRecord::subWorldDraw(ZaGiWorldDraw*) const {
-  return !layerImpl()->hasAnyOverrides(this);
-}
+bool ZaDbLayerTableRecord::subWorldDraw(ZaGiWorldDraw*) const { return !layerImpl()->hasAnyOverrides(this); }
 
 void ZaDbLayerTableRecord::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaGiSubEntityTraits& traits = vd->subEntityTraits();

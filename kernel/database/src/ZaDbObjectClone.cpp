@@ -60,8 +60,6 @@ void mapOwnerOfPrimary(ZaDbIdMapping& mapping, const ZaDbObject* source, const Z
 
 }  // namespace zadb_objectclone
 
-using namespace zadb_objectclone;
-
 ZaSmartPtr<ZaDbObject> ZaDbObject::deepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
   ZaDbDatabase* db = database();
   bool itself = db && objectId() == db->objectId();
@@ -79,18 +77,18 @@ ZaSmartPtr<ZaDbObject> ZaDbObject::wblockClone(ZaDbIdMapping& mapping, ZaDbObjec
 }
 
 ZaSmartPtr<ZaDbObject> ZaDbObject::subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
-  if (isMappedAlready(mapping, objectId())) return ZaSmartPtr<ZaDbObject>();
+  if (zadb_objectclone::isMappedAlready(mapping, objectId())) return ZaSmartPtr<ZaDbObject>();
   ZaDbDatabase* dest = mapping.destDb();
   if (!dest) throw ZaError(eNoDatabase);
   if (database() != dest) throw ZaError(eWrongDatabase);
-  ZaSmartPtr<ZaDbObject> clone = newObjectOfClass(this);
+  ZaSmartPtr<ZaDbObject> clone = zadb_objectclone::newObjectOfClass(this);
   dest->addZaDbObject(clone.get());
   ZaSmartPtr<ZaDbDeepCloneFiler> filer = ZaDbDeepCloneFiler::createObject(&mapping);
   dwgOut(filer.get());
   filer->seek(0, ZaDb::kSeekFromStart);
   clone->dwgIn(filer.get());
-  setOwnerToPrimaryClone(primary, clone.get(), owner);
-  recordClone(mapping, objectId(), clone.get(), primary);
+  zadb_objectclone::setOwnerToPrimaryClone(primary, clone.get(), owner);
+  zadb_objectclone::recordClone(mapping, objectId(), clone.get(), primary);
   filer->defaultProcessReferences();
   return clone;
 }
@@ -102,20 +100,21 @@ ZaSmartPtr<ZaDbObject> ZaDbObject::subWblockClone(ZaDbIdMapping& mapping, ZaDbOb
     error.attachPreviousError(ZaError(eWrongDatabase));
     throw error;
   }
-  if (mapping.deepCloneContext() == ZaDb::kCloneXrefBind && isOwnedByPaperSpace(this)) return ZaSmartPtr<ZaDbObject>();
-  if (isMappedAlready(mapping, objectId())) return ZaSmartPtr<ZaDbObject>();
+  if (mapping.deepCloneContext() == ZaDb::kCloneXrefBind && zadb_objectclone::isOwnedByPaperSpace(this))
+    return ZaSmartPtr<ZaDbObject>();
+  if (zadb_objectclone::isMappedAlready(mapping, objectId())) return ZaSmartPtr<ZaDbObject>();
   if (!dest) throw ZaError(eNoDatabase);
-  if (primary) mapOwnerOfPrimary(mapping, this, owner);
+  if (primary) zadb_objectclone::mapOwnerOfPrimary(mapping, this, owner);
   ZaSmartPtr<ZaDbWblockCloneFiler> filer = ZaDbWblockCloneFiler::createObject(&mapping);
   dwgOut(filer.get());
   // TODO-INTEGRATION: a move of the object itself (insert context) waits for
   // the database insert; every context copies.
-  ZaSmartPtr<ZaDbObject> clone = newObjectOfClass(this);
+  ZaSmartPtr<ZaDbObject> clone = zadb_objectclone::newObjectOfClass(this);
   dest->addZaDbObject(clone.get());
   filer->seek(0, ZaDb::kSeekFromStart);
   clone->dwgIn(filer.get());
-  setOwnerToPrimaryClone(primary, clone.get(), owner);
-  recordClone(mapping, objectId(), clone.get(), primary);
+  zadb_objectclone::setOwnerToPrimaryClone(primary, clone.get(), owner);
+  zadb_objectclone::recordClone(mapping, objectId(), clone.get(), primary);
   filer->defaultProcessReferences();
   if (!isErased()) return clone;
   clone->erase();
@@ -170,10 +169,11 @@ void ZaDbObject::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMappin
   removePersistentReactor(dict->objectId());
   if (dict->has(objectId())) return;
   ZaSmartPtr<ZaDbDictionary> sourceDict;
-  ZaString name = sourceEntryName(pair.key(), sourceDict);
+  ZaString name = zadb_objectclone::sourceEntryName(pair.key(), sourceDict);
   bool anonymous = name == L"*A";
-  if (!anonymous && !mapping.insertingXrefBlockId().isNull() && !wasCloned(mapping, sourceDict->objectId()))
-    name = xrefEntryName(mapping, name, dict);
+  if (!anonymous && !mapping.insertingXrefBlockId().isNull() &&
+      !zadb_objectclone::wasCloned(mapping, sourceDict->objectId()))
+    name = zadb_objectclone::xrefEntryName(mapping, name, dict);
   ZaDbObjectId existing = anonymous ? ZaDbObjectId() : dict->getAt(name);
   if (existing.isNull()) {
     dict->setAt(name, this);

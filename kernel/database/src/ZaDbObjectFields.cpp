@@ -17,9 +17,7 @@ class FieldContainer : public ZaRxObject {
  public:
   ZaDbObjectId id;
   ZaSmartPtr<ZaDbObject> field;
-  ZaSmartPtr<ZaDbObject> getField(ZaDb::OpenMode mode) const {
-    return id.isNull() ? field : id.openObject(mode);
-  }
+  ZaSmartPtr<ZaDbObject> getField(ZaDb::OpenMode mode) const { return id.isNull() ? field : id.openObject(mode); }
 };
 
 /// The in-memory fields of an object outside a database, or null.
@@ -61,15 +59,13 @@ ZaSmartPtr<ZaDbDictionary> makeFieldDictionary(ZaDbObject* object) {
 
 }  // namespace zadb_fields
 
-using namespace zadb_fields;
-
 // TODO-INTEGRATION: resident fields join the database's field list (and
 // fields are posted through the field class) once the field objects land.
 
 bool ZaDbObject::hasFields() const {
   assertReadEnabled();
   if (isDBRO()) return !getFieldDictionary().isNull();
-  ZaRxDictionary* fields = memoryFields(m_pImpl);
+  ZaRxDictionary* fields = zadb_fields::memoryFields(m_pImpl);
   return fields && fields->numEntries() > 0;
 }
 
@@ -77,7 +73,7 @@ ZaDbObjectId ZaDbObject::getFieldDictionary() const {
   assertReadEnabled();
   ZaSmartPtr<ZaDbObject> extObject = extensionDictionary().openObject(ZaDb::kForRead);
   ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get();
-  return ext ? ext->getAt(L::kFieldDictionaryKey) : ZaDbObjectId();
+  return ext ? ext->getAt(zadb_fields::L::kFieldDictionaryKey) : ZaDbObjectId();
 }
 
 ZaSmartPtr<ZaDbDictionary> ZaDbObject::getFieldDictionary(ZaDb::OpenMode mode) const {
@@ -90,7 +86,7 @@ ZaSmartPtr<ZaDbDictionary> ZaDbObject::getFieldDictionary(ZaDb::OpenMode mode) c
 ZaDbObjectId ZaDbObject::getField(const ZaString& name) const {
   assertReadEnabled();
   if (!isDBRO()) {
-    const FieldContainer* c = containerOf(m_pImpl, name);
+    const zadb_fields::FieldContainer* c = zadb_fields::containerOf(m_pImpl, name);
     return c ? c->id : ZaDbObjectId();
   }
   ZaSmartPtr<ZaDbDictionary> dict = getFieldDictionary(ZaDb::kForRead);
@@ -100,7 +96,7 @@ ZaDbObjectId ZaDbObject::getField(const ZaString& name) const {
 ZaSmartPtr<ZaDbObject> ZaDbObject::getField(const ZaString& name, ZaDb::OpenMode mode) const {
   if (!isDBRO()) {
     assertReadEnabled();
-    const FieldContainer* c = containerOf(m_pImpl, name);
+    const zadb_fields::FieldContainer* c = zadb_fields::containerOf(m_pImpl, name);
     return c ? c->getField(mode) : ZaSmartPtr<ZaDbObject>();
   }
   ZaDbObjectId id = getField(name);
@@ -113,13 +109,13 @@ ZaDbObjectId ZaDbObject::setField(const ZaString& name, ZaDbObject* field) {
   ZaDbDatabase* db = database();
   if (db && isDBRO() && !field->isDBRO()) db->addZaDbObject(field);
   if (isDBRO()) {
-    makeFieldDictionary(this)->setAt(name, field);
+    zadb_fields::makeFieldDictionary(this)->setAt(name, field);
     return field->objectId();
   }
-  auto container = ZaRxObjectImpl<FieldContainer>::createObject();
+  auto container = ZaRxObjectImpl<zadb_fields::FieldContainer>::createObject();
   container->id = field->objectId();
   if (container->id.isNull()) container->field = field;
-  makeMemoryFields(m_pImpl)->putAt(name, container.get());
+  zadb_fields::makeMemoryFields(m_pImpl)->putAt(name, container.get());
   return field->objectId();
 }
 
@@ -131,16 +127,17 @@ ZaResult ZaDbObject::removeField(const ZaDbObjectId& fieldId) {
   dict->remove(fieldId);
   if (dict->numEntries() != 0) return eOk;
   ZaSmartPtr<ZaDbObject> extObject = extensionDictionary().openObject(ZaDb::kForWrite);
-  if (ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get()) ext->remove(L::kFieldDictionaryKey);
+  if (ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get())
+    ext->remove(zadb_fields::L::kFieldDictionaryKey);
   return eOk;
 }
 
 ZaDbObjectId ZaDbObject::removeField(const ZaString& name) {
   assertWriteEnabled();
   if (!isDBRO()) {
-    ZaRxDictionary* fields = memoryFields(m_pImpl);
+    ZaRxDictionary* fields = zadb_fields::memoryFields(m_pImpl);
     ZaRxObjectPtr removed = fields ? fields->remove(name) : ZaRxObjectPtr();
-    return removed ? static_cast<FieldContainer*>(removed.get())->id : ZaDbObjectId();
+    return removed ? static_cast<zadb_fields::FieldContainer*>(removed.get())->id : ZaDbObjectId();
   }
   ZaDbObjectId id = getField(name);
   if (!id.isNull()) removeField(id);
@@ -150,12 +147,13 @@ ZaDbObjectId ZaDbObject::removeField(const ZaString& name) {
 void ZaDbObjectImpl::makeDBROFieldDictionary(ZaDbObject* object) {
   ZaRxObjectPtr outer(transientExtDictionary());
   if (!outer) return;
-  ZaRxDictionary* fields = memoryFields(this);
+  ZaRxDictionary* fields = zadb_fields::memoryFields(this);
   setTransientExtDictionary(nullptr);
   if (!fields) return;
-  ZaSmartPtr<ZaDbDictionary> dict = makeFieldDictionary(object);
+  ZaSmartPtr<ZaDbDictionary> dict = zadb_fields::makeFieldDictionary(object);
   for (ZaRxDictionaryIteratorPtr it = fields->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
-    ZaSmartPtr<ZaDbObject> field = static_cast<FieldContainer*>(it->object().get())->getField(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbObject> field =
+        static_cast<zadb_fields::FieldContainer*>(it->object().get())->getField(ZaDb::kForWrite);
     if (!field) continue;
     if (!field->isDBRO()) object->database()->addZaDbObject(field.get());
     dict->setAt(it->getKey(), field.get());

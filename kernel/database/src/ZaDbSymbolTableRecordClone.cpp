@@ -107,8 +107,6 @@ ZaString xrefBlockName(const ZaDbIdMapping& mapping) {
 
 }  // namespace zadb_recordclone
 
-using namespace zadb_recordclone;
-
 bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
                                          ZaDbSymbolTableRecord* record, ZaDb::DuplicateRecordCloning mode) {
   for (;;) {
@@ -122,23 +120,23 @@ bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* tabl
         mapping.assign(pair);
         record->swapIdWith(existing, false, false);
       } else if (mode != ZaDb::kDrcXrefMangleName && mode != ZaDb::kDrcMangleName) {
-        mapOntoExisting(pair, mapping, record, existing);
+        zadb_recordclone::mapOntoExisting(pair, mapping, record, existing);
       }
       return false;
     } catch (const ZaError& error) {
       if (error.code() == eNotThatKindOfClass) {
-        warnOrigin(mapping, eNotThatKindOfClass);
-        mapOntoExisting(pair, mapping, record, ZaDbObjectId());
+        zadb_recordclone::warnOrigin(mapping, eNotThatKindOfClass);
+        zadb_recordclone::mapOntoExisting(pair, mapping, record, ZaDbObjectId());
         return false;
       }
       if (error.code() != eEmptyRecordName) throw;
-      warnOrigin(mapping, eEmptyRecordName);
+      zadb_recordclone::warnOrigin(mapping, eEmptyRecordName);
       ZaDbObjectId unnamed = table->getAt(ZaString(), false);
       if (!unnamed.isNull()) {
-        mapOntoExisting(pair, mapping, record, unnamed);
+        zadb_recordclone::mapOntoExisting(pair, mapping, record, unnamed);
         return true;
       }
-      nameEmptyRecord(pair, mapping, record);
+      zadb_recordclone::nameEmptyRecord(pair, mapping, record);
     }
   }
 }
@@ -146,16 +144,16 @@ bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* tabl
 bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
                                             ZaDbSymbolTableRecord* record) {
   const int context = int(mapping.deepCloneContext());
-  const ZaString xref = xrefBlockName(mapping);
-  if (context == kContextXrefMerge) {
+  const ZaString xref = zadb_recordclone::xrefBlockName(mapping);
+  if (context == zadb_recordclone::kContextXrefMerge) {
     record->setXrefBlockId(mapping.insertingXrefBlockId());
-    mangleName(record, context, ZaDb::kDrcXrefMangleName, record->getName(), 0, xref);
+    zadb_recordclone::mangleName(record, context, ZaDb::kDrcXrefMangleName, record->getName(), 0, xref);
     bool placed = ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
     auto merged = ZaDbSymbolTableRecord::cast(pair.value().openObject(ZaDb::kForWrite));
     if (merged && merged->isDependent()) merged->recordImpl()->setFlagBit(ZaDbSymbolTableRecordImpl::kResolved, true);
     return placed;
   }
-  if (context == kContextXrefInsert)
+  if (context == zadb_recordclone::kContextXrefInsert)
     return ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mapping.duplicateRecordCloning());
   if (context != ZaDb::kCloneXrefBind) return false;
   // Only the mangling rules leave a clash to this loop; the others settle it.
@@ -163,7 +161,7 @@ bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* t
   const bool retries = mode == ZaDb::kDrcXrefMangleName || mode == ZaDb::kDrcMangleName;
   const ZaString name = record->getName();
   for (int counter = 0;; ++counter) {
-    mangleName(record, context, ZaDb::kDrcXrefMangleName, name, counter, xref);
+    zadb_recordclone::mangleName(record, context, ZaDb::kDrcXrefMangleName, name, counter, xref);
     if (ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, record, mode)) return true;
     if (!retries) return false;
   }
@@ -181,11 +179,12 @@ void ZaDbSymbolTableRecord::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, Z
   if (mode == ZaDb::kDrcMangleName) {
     const ZaString name = getName();
     for (int counter = 0;; ++counter) {
-      mangleName(this, int(mapping.deepCloneContext()), mode, name, counter, ZaString());
+      zadb_recordclone::mangleName(this, int(mapping.deepCloneContext()), mode, name, counter, ZaString());
       if (ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, this, mode)) return;
     }
   }
-  if (mode == ZaDb::kDrcUnmangleName) mangleName(this, int(mapping.deepCloneContext()), mode, getName(), 0, ZaString());
+  if (mode == ZaDb::kDrcUnmangleName)
+    zadb_recordclone::mangleName(this, int(mapping.deepCloneContext()), mode, getName(), 0, ZaString());
   ZaDbSymbolTableRecord_appendToOwner(pair, table, mapping, this, mode);
 }
 

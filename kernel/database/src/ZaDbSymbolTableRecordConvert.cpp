@@ -143,30 +143,30 @@ void applyRoundTrip(ZaDbSymbolTableRecord* record, ZaDb::DwgVersion version) {
 
 }  // namespace zadb_recordconvert
 
-using namespace zadb_recordconvert;
-
 void ZaDbSymbolTableRecordImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType,
                                                  ZaDb::DwgVersion version) {
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
   if (version > ZaDb::kDHL_1014) return;
   auto* record = static_cast<ZaDbSymbolTableRecord*>(object);  // the record of this implementation
-  const ZaCodePageId cp = codePageOf(object);
+  const ZaCodePageId cp = zadb_recordconvert::codePageOf(object);
   const ZaString longName = m_name;
-  ZaString converted = ZaNameIterator(shortName(this, longName, cp), cp).convertToR14Name();
+  ZaString converted = ZaNameIterator(zadb_recordconvert::shortName(this, longName, cp), cp).convertToR14Name();
   if (converted == longName) return;
   ZaString upper = longName;
   upper.makeUpper();
   if (converted != upper) adjustRecordName(record, converted);
-  setNameUnique(record, converted);
-  if (saveType == ZaDb::kDwg && version >= ZaDb::kDHL_1009 + 1 && roundTripOn(object))
-    keepLongName(record, converted, longName);
+  zadb_recordconvert::setNameUnique(record, converted);
+  if (saveType == ZaDb::kDwg && version >= ZaDb::kDHL_1009 + 1 && zadb_recordconvert::roundTripOn(object))
+    zadb_recordconvert::keepLongName(record, converted, longName);
 }
 
 void ZaDbSymbolTableRecordImpl::truncateXRefName(ZaArray<ZaDbObjectId>& ids) const {
   if (!testFlag(kDependent) || m_xrefBlockId.isNull()) return;
   ZaDbDatabase* db = database();
   ZaCodePageId cp = db ? db->dwgCodePage() : ZaCharMapper::systemCodePage();
-  if (ZaNameIterator(m_name, cp).length() <= kEarlyBarLimit || isMarkedLong(m_xrefBlockId)) return;
+  if (ZaNameIterator(m_name, cp).length() <= zadb_recordconvert::kEarlyBarLimit ||
+      zadb_recordconvert::isMarkedLong(m_xrefBlockId))
+    return;
   static_cast<ZaDbStub*>(m_xrefBlockId)->setFlag(ZaDbStub::kStubNameTruncated, true);
   ids.append(m_xrefBlockId);
 }
@@ -186,5 +186,5 @@ void ZaDbSymbolTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveTyp
     }
   }
   ZaDbObjectImpl::composeForLoad(object, saveType, version);
-  if (!record->extensionDictionary().isNull()) applyRoundTrip(record, version);
+  if (!record->extensionDictionary().isNull()) zadb_recordconvert::applyRoundTrip(record, version);
 }

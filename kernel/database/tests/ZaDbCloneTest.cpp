@@ -79,7 +79,7 @@ struct CloneFixture : EntityFixture {
     return db->append(block, e);
   }
   static ZaSmartPtr<ZaDbIdMappingImpl> newMapping(ZaDbDatabase* source, ZaDbDatabase* dest,
-                                                   ZaDb::DeepCloneType type = ZaDb::kCloneObjects) {
+                                                  ZaDb::DeepCloneType type = ZaDb::kCloneObjects) {
     ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
     m->setOrigDb(source);
     m->setDestDb(dest);
@@ -175,7 +175,8 @@ TEST(ZaDbClone, DeepCloneTranslatesReferences) {
   }
   EXPECT_FALSE(ZaDbSystemInternals::getImpl(clone.get())->hasFlag(ZaDbObjectImpl::kIdsInFlux));
   std::vector<ZaDbObjectId> inTarget;
-  for (auto it = f.read<ZaDbBlockTableRecord>(target)->newIterator(); !it->done(); it->step()) inTarget.push_back(it->objectId());
+  for (auto it = f.read<ZaDbBlockTableRecord>(target)->newIterator(); !it->done(); it->step())
+    inTarget.push_back(it->objectId());
   EXPECT_EQ(inTarget, std::vector<ZaDbObjectId>{clone->objectId()});
   // The same mapping clones nothing twice.
   EXPECT_TRUE(src->deepClone(*m, f.read<ZaDbObject>(target).get(), true).isNull());
@@ -197,10 +198,8 @@ TEST(ZaDbClone, Errors) {
   EXPECT_ZA_ERROR(ent->wblockClone(*toOther, thirdOwner.get(), true), eInvalidOwnerObject);
   ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
   EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(source), ZaDbObjectId(), *m), eOwnerNotSet);
-  EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(source), other->modelSpaceId(), *m),
-                  eWrongDatabase);
-  EXPECT_ZA_ERROR(ZaDbClone::wblockCloneObjects(ids(source), other->modelSpaceId(), *m,
-                                                ZaDb::kDrcXrefMangleName),
+  EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(source), other->modelSpaceId(), *m), eWrongDatabase);
+  EXPECT_ZA_ERROR(ZaDbClone::wblockCloneObjects(ids(source), other->modelSpaceId(), *m, ZaDb::kDrcXrefMangleName),
                   eInvalidInput);
   // Nothing to clone and no source: no start at all.
   ZaSmartPtr<ZaDbIdMappingImpl> idle = ZaDbIdMappingImpl::createObject();
@@ -308,11 +307,13 @@ TEST(ZaDbClone, AppendToDictionaryOwner) {
     ZaDbObjectId sourceDict = newDictionary(f, {row.sourceName});
     ZaDbObjectId source = f.read<ZaDbDictionary>(sourceDict)->newIterator()->objectId();
     ZaDbObjectId destDict = newDictionary(f, row.taken);
-    ZaDbObjectId existing = row.taken.size() ? f.read<ZaDbDictionary>(destDict)->getAt(*row.taken.begin()) : ZaDbObjectId();
+    ZaDbObjectId existing =
+        row.taken.size() ? f.read<ZaDbDictionary>(destDict)->getAt(*row.taken.begin()) : ZaDbObjectId();
     ZaDbObjectId cloneId = newXrecord(f);
     ZaDbObject* cloneObject = f.read<ZaDbObject>(cloneId).get();
 
-    ZaSmartPtr<ZaDbIdMappingImpl> m = CloneFixture::newMapping(f.db.get(), f.db.get(), ZaDb::DeepCloneType(row.context));
+    ZaSmartPtr<ZaDbIdMappingImpl> m =
+        CloneFixture::newMapping(f.db.get(), f.db.get(), ZaDb::DeepCloneType(row.context));
     m->setDuplicateRecordCloning(row.drc);
     if (row.xref) m->setInsertingXrefBlockId(f.db->addBlock(L"X"));
     ZaDbIdPair pair(source, cloneId, true);
@@ -368,7 +369,8 @@ struct ExplodeFixture : CloneFixture {
   }
   std::vector<ZaDbObjectId> contents(const ZaDbObjectId& id) {
     std::vector<ZaDbObjectId> ids;
-    for (auto it = read<ZaDbBlockTableRecord>(id)->newIterator(); !it->done(); it->step()) ids.push_back(it->objectId());
+    for (auto it = read<ZaDbBlockTableRecord>(id)->newIterator(); !it->done(); it->step())
+      ids.push_back(it->objectId());
     return ids;
   }
   ZaResult explode(ZaArray<ZaDbObjectId>* newIds) {

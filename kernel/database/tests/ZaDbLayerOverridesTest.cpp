@@ -81,9 +81,12 @@ struct OverridesFixture {
     if (!xrec) return out;
     for (ZaSmartPtr<ZaResBuf> rb = xrec->rbChain(); rb; rb = rb->next()) {
       std::string text = std::to_string(rb->restype()) + " ";
-      if (rb->restype() == 102) text += narrow(rb->getString());
-      else if (rb->restype() == 335) text += narrow(rb->getHandle().ascii());
-      else text += std::to_string(rb->getInt32());
+      if (rb->restype() == 102)
+        text += narrow(rb->getString());
+      else if (rb->restype() == 335)
+        text += narrow(rb->getHandle().ascii());
+      else
+        text += std::to_string(rb->getInt32());
       out.push_back(text);
     }
     return out;
@@ -141,10 +144,11 @@ TEST(ZaDbLayerOverrides, EntriesAndRemoval) {
   const std::string h1 = f.handleOf(f.vp1), h2 = f.handleOf(f.vp2);
   using Items = std::vector<std::string>;
   EXPECT_EQ(f.items(L"ADSK_XREC_LAYER_LINEWT_OVR"),
-            (Items{"102 {ADSK_LYR_LINEWT_OVERRIDE", "335 " + h1, "91 70", "102 }",
-                   "102 {ADSK_LYR_LINEWT_OVERRIDE", "335 " + h2, "91 13", "102 }"}));
+            (Items{"102 {ADSK_LYR_LINEWT_OVERRIDE", "335 " + h1, "91 70", "102 }", "102 {ADSK_LYR_LINEWT_OVERRIDE",
+                   "335 " + h2, "91 13", "102 }"}));
   f.layer()->removeLineWeightOverride(f.vp1);
-  EXPECT_EQ(f.items(L"ADSK_XREC_LAYER_LINEWT_OVR"), (Items{"102 {ADSK_LYR_LINEWT_OVERRIDE", "335 " + h2, "91 13", "102 }"}));
+  EXPECT_EQ(f.items(L"ADSK_XREC_LAYER_LINEWT_OVR"),
+            (Items{"102 {ADSK_LYR_LINEWT_OVERRIDE", "335 " + h2, "91 13", "102 }"}));
   EXPECT_TRUE(f.layer()->hasAnyOverrides());
   f.layer()->removeViewportOverrides(f.vp2);
   EXPECT_TRUE(f.items(L"ADSK_XREC_LAYER_LINEWT_OVR").empty());

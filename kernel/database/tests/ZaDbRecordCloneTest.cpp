@@ -93,8 +93,7 @@ TEST(ZaDbRecordClone, TakenNamesByRule) {
       {"mangled before the first try", ZaDb::kCloneObjects, ZaDb::kDrcMangleName, {}, L"Walls", L"$0$Walls"},
       {"mangled past a taken name", ZaDb::kCloneObjects, ZaDb::kDrcMangleName, {L"$0$Walls"}, L"Walls", L"$1$Walls"},
       {"unmangled", ZaDb::kCloneObjects, ZaDb::kDrcUnmangleName, {}, L"$2$XREF|Walls", L"Walls"},
-      {"unmangled onto a namesake", ZaDb::kCloneObjects, ZaDb::kDrcUnmangleName, {L"Walls"}, L"$2$XREF|Walls",
-       nullptr},
+      {"unmangled onto a namesake", ZaDb::kCloneObjects, ZaDb::kDrcUnmangleName, {L"Walls"}, L"$2$XREF|Walls", nullptr},
       {"free name", ZaDb::kCloneObjects, ZaDb::kDrcIgnore, {L"Doors"}, L"Walls", L"Walls"},
       {"kept namesake", ZaDb::kCloneObjects, ZaDb::kDrcIgnore, {L"WALLS"}, L"Walls", nullptr},
   };

@@ -99,7 +99,7 @@ TEST(ZaDbRecordNamesOldFiles, ShortenedConvertedAndUnique) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(rows[i].name)));
     EXPECT_EQ(f.nameAfterSave(ids[i], ZaDb::kDHL_1014), rows[i].saved);
     EXPECT_EQ(f.table->getAt(rows[i].saved), ids[i]);  // the table is keyed on the new name
-    EXPECT_TRUE(f.roundTrip(ids[i]).empty());            // DXF keeps no long names
+    EXPECT_TRUE(f.roundTrip(ids[i]).empty());          // DXF keeps no long names
   }
   EXPECT_EQ(f.nameAfterSave(kept, ZaDb::kDHL_1015), L"Kept (long) name for newer files");
 }
@@ -111,8 +111,8 @@ TEST(ZaDbRecordNamesOldFiles, LongNameRoundTrip) {
   ZaDbObjectId id = f.addLayer(L"Wall Section Details Level Two");
   EXPECT_EQ(f.nameAfterSave(id, ZaDb::kDHL_1014, ZaDb::kDwg), L"WALL_SECTION_DETAILS_LEVEL");
   using Items = std::vector<std::pair<int, std::wstring>>;
-  EXPECT_EQ(f.roundTrip(id), (Items{{102, L"EXTNAMES"}, {1, L"WALL_SECTION_DETAILS_LEVEL"},
-                                    {2, L"Wall Section Details Level Two"}}));
+  EXPECT_EQ(f.roundTrip(id),
+            (Items{{102, L"EXTNAMES"}, {1, L"WALL_SECTION_DETAILS_LEVEL"}, {2, L"Wall Section Details Level Two"}}));
   f.loaded(id)->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1014, nullptr);
   EXPECT_EQ(f.open(id)->getName(), L"Wall Section Details Level Two");
   EXPECT_EQ(f.table->getAt(L"Wall Section Details Level Two"), id);
@@ -145,12 +145,9 @@ TEST(ZaDbRecordNamesOldFiles, BlockNameWithIndex) {
     bool ok;
   };
   const Row rows[] = {
-      {L"*u5", 33, L"*u", L"*u5", true},
-      {L"*PAPER_SPACE12", 33, L"*PAPER_SPACE", L"*PAPER_SPACE12", true},
-      {L"*X", 16, L"*X", L"*X", true},
-      {L"*X", 33, L"*X", L"*X", false},
-      {L"*", 33, L"*U", L"*U", false},
-      {L"Door", 33, L"Door", L"Door", true},
+      {L"*u5", 33, L"*u", L"*u5", true}, {L"*PAPER_SPACE12", 33, L"*PAPER_SPACE", L"*PAPER_SPACE12", true},
+      {L"*X", 16, L"*X", L"*X", true},   {L"*X", 33, L"*X", L"*X", false},
+      {L"*", 33, L"*U", L"*U", false},   {L"Door", 33, L"Door", L"Door", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(row.in)) + " " + std::to_string(row.version));
