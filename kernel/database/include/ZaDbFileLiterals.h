@@ -379,6 +379,7 @@ inline constexpr const wchar_t* kVXTableRecordDxfName = L"VX_TABLE_RECORD";
 inline constexpr const wchar_t* kViewTableRecordClassName = L"AcDbViewTableRecord";
 inline constexpr const wchar_t* kViewTableRecordDxfName = L"VIEW";
 inline constexpr const wchar_t* kAbstractViewTableRecordClassName = L"AcDbAbstractViewTableRecord";
+inline constexpr const wchar_t* kAbstractViewTableClassName = L"AcDbAbstractViewTable";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

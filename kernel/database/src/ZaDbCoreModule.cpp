@@ -86,7 +86,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
     entry<ZaDbDimStyleTable>(),
     entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
-    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(), entry<ZaDbAbstractViewTable>(),
     entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),

@@ -170,4 +170,26 @@ TEST(ZaDbRecordsR12, ViewCameraLink) {
   EXPECT_FALSE(camB.isErased());
 }
 
+// The view table takes view records only; the abstract view table, the
+// base of view and viewport tables, takes any record; its class is
+// registered once.
+TEST(ZaDbRecordsR12, AbstractViewTable) {
+  ViewDbFixture f;
+  ScopedRxClass<ZaDbAbstractViewTable> abstractTable;
+  ScopedRxClass<ZaDbViewTable> viewTable;
+  EXPECT_ZA_ERROR(ZaDbAbstractViewTable::rxInit(), eExtendedError);
+  ZaSmartPtr<ZaDbViewTable> views = ZaDbViewTable::createObject();
+  ZaSmartPtr<ZaDbAbstractViewTable> any = ZaDbAbstractViewTable::createObject();
+  f.db->addZaDbObject(views.get());
+  f.db->addZaDbObject(any.get());
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(L"L");
+  EXPECT_ZA_ERROR(views->add(layer.get()), eNotThatKindOfClass);
+  EXPECT_FALSE(any->add(layer.get()).isNull());
+  ZaSmartPtr<ZaDbViewTableRecord> view = ZaDbViewTableRecord::createObject();
+  view->setName(L"V");
+  EXPECT_FALSE(views->add(view.get()).isNull());
+  EXPECT_EQ(views->isA()->myParent(), ZaDbSymbolTable::desc());
+}
+
 }  // namespace zatest_ZaDbRecordsR12Test
