@@ -45,6 +45,23 @@ bool ZaDbObjectIdContainer::next(ZaDbObjectId& id) {
 
 namespace zadb_clonefilers {
 
+/// Owned objects cloned inside one another; a chain deeper than this comes
+/// from damaged data and stops the copy instead of the stack.
+constexpr int kMaxCloneNesting = 256;
+thread_local int t_cloneNesting = 0;
+
+struct NestingGuard {
+  NestingGuard() {
+    if (++t_cloneNesting > kMaxCloneNesting) {
+      --t_cloneNesting;
+      throw ZaError(eDwgNeedsRecovery);
+    }
+  }
+  ~NestingGuard() { --t_cloneNesting; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 /// The common part of both clone filers: the queue and the walk.
 template <class Base, bool Wblock>
 class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
@@ -78,6 +95,7 @@ class CloneFilerImpl : public ZaDbCopyFilerWrap<Base> {
   }
 
   void defaultProcessReferences() override {
+    NestingGuard nesting;
     ZaDbIdMapping& mapping = m_ids.idMap();
     m_ids.rewind();
     ZaDbObjectId id;

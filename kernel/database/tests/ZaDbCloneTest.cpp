@@ -495,4 +495,43 @@ TEST(ZaDbRecordCloneBlocks, DuplicateBlockMapsOntoExistingEntities) {
   }
 }
 
+/// A chain of `depth` dictionaries, each owning the next; the first's id.
+ZaDbObjectId dictionaryChain(EntityFixture& f, int depth) {
+  ZaDbObjectId first = newDictionary(f, {}), at = first;
+  for (int i = 1; i < depth; ++i) {
+    ZaDbObjectId next = newDictionary(f, {});
+    f.write<ZaDbDictionary>(at)->setAt(L"NEXT", f.write<ZaDbObject>(next).get());
+    at = next;
+  }
+  return first;
+}
+
+// Owned objects are cloned with their owner, however deep a sound drawing
+// nests them; a chain deeper than any sound drawing stops the copy with an
+// error instead of running out of stack.
+TEST(ZaDbClone, OwnedNestingIsBounded) {
+  struct Row {
+    int depth;
+    bool clones;
+  };
+  for (Row row : {Row{100, true}, Row{5000, false}}) {
+    SCOPED_TRACE(row.depth);
+    CloneFixture f;
+    const ZaDbObjectId chain = dictionaryChain(f, row.depth), owner = newDictionary(f, {});
+    ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+    if (!row.clones) {
+      EXPECT_ZA_ERROR(ZaDbClone::deepCloneObjects(ids(chain), owner, *m), eDwgNeedsRecovery);
+      continue;
+    }
+    ZaDbClone::deepCloneObjects(ids(chain), owner, *m);
+    int cloned = 0;
+    for (auto it = m->newIterator(); !it->done(); it->next()) {
+      ZaDbIdPair pair;
+      it->getMap(pair);
+      cloned += pair.isCloned() ? 1 : 0;
+    }
+    EXPECT_EQ(cloned, row.depth);
+  }
+}
+
 }  // namespace zatest_ZaDbCloneTest
