@@ -192,4 +192,43 @@ TEST(ZaDbRecordsR12, AbstractViewTable) {
   EXPECT_EQ(views->isA()->myParent(), ZaDbSymbolTable::desc());
 }
 
+// The UCS axes check: faults found, repaired only when fixing, in the
+// order X, Y, perpendicularity; sound axes pass untouched.
+TEST(ZaDbRecordsR12, UcsAxesAudit) {
+  R12Runtime rt;
+  struct Row {
+    ZaGeVector3d x, y;
+    bool fix;
+    int faults;
+    ZaGeVector3d fixedX, fixedY;
+  };
+  const Row rows[] = {
+      {{2, 0, 0}, {0, 3, 0}, true, 2, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {1, 1, 0}, true, 2, {1, 0, 0}, {0, 1, 0}},
+      {{0, 0, 0}, {0, 1, 0}, true, 2, {1, 0, 0}, {0, 1, 0}},
+      {{2, 0, 0}, {0, 3, 0}, false, 2, {2, 0, 0}, {0, 3, 0}},
+      {{0, 1, 0}, {-1, 0, 0}, true, 0, {0, 1, 0}, {-1, 0, 0}},
+  };
+  int i = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(i++);
+    ZaSmartPtr<ZaDbUCSTableRecord> ucs = ZaDbUCSTableRecord::createObject();
+    ucs->ucsImpl()->m_ucsXAxis = row.x;
+    ucs->ucsImpl()->m_ucsYAxis = row.y;
+    ZaAuditInfo info;
+    info.setFixErrors(row.fix);
+    EXPECT_EQ(zaDbAuditUcsAxes(*ucs->ucsImpl(), &info, ucs.get()), row.faults == 0);
+    EXPECT_EQ(info.numErrors(), row.faults);
+    EXPECT_EQ(info.numFixes(), row.fix ? row.faults : 0);
+    EXPECT_TRUE(ucs->xAxis().isEqualTo(row.fixedX));
+    EXPECT_TRUE(ucs->yAxis().isEqualTo(row.fixedY));
+  }
+  // Without a report and an owner the axes are repaired silently.
+  ZaUCSInfo loose;
+  loose.m_ucsXAxis = ZaGeVector3d(0, 0, 4);
+  EXPECT_FALSE(zaDbAuditUcsAxes(loose, nullptr, nullptr));
+  EXPECT_TRUE(loose.m_ucsXAxis.isEqualTo(ZaGeVector3d(0, 0, 1)));
+  EXPECT_TRUE(loose.m_ucsXAxis.isPerpendicularTo(loose.m_ucsYAxis));
+}
+
 }  // namespace zatest_ZaDbRecordsR12Test
