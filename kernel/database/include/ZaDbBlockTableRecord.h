@@ -52,6 +52,14 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   bool m_explodable = true;
   /// The name read from a file could not be split into a name and an index.
   bool m_needCorrection = true;
+  /// Before a save of an older version: R12 DXF drops the space blocks;
+  /// files before R2007 keep scaling, explodable and insert units in the
+  /// "Edit" xrecord and the extended data (ZaDbBlockTableRecordConvert.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After loading an older version: the R12 space names, the dictionary
+  /// entries of R14 and older files, the settings kept for older files.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbSymbolTableRecordImpl::composeForLoad;
   /// Splits an anonymous name into its stored part (`name`, cut) and the
   /// full name (`output`): "*U12" gives "*U", "*Paper_Space3" gives
   /// "*Paper_Space", a lone "*" becomes "*U". False when a name of a file

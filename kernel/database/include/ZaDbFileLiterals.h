@@ -628,6 +628,14 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
 // Long names of table records kept beside the short names of older files.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kExtNamesMarker = L"EXTNAMES";
+/// Block settings kept for files before R2007: the "Edit" xrecord of the
+/// block data dictionary, the insert units section of the "ACAD" extended
+/// data, and the dictionary entries of R14 and older files.
+inline constexpr const wchar_t* kBlockRecordDataDict = L"AcDbBlockTableRecordData";
+inline constexpr const wchar_t* kBlockRecordDataXrecord = L"Edit";
+inline constexpr const wchar_t* kDesignCenterData = L"DesignCenter Data";
+inline constexpr const wchar_t* kBlockRefsDictEntry = L"ACAD_BLKREFS";
+inline constexpr const wchar_t* kUnloadDictEntry = L"ACAD_UNLOAD";
 /// The space block names of files of version code 16 and older.
 inline constexpr const wchar_t* kBlockModelSpaceR12 = L"$MODEL_SPACE";
 inline constexpr const wchar_t* kBlockPaperSpaceR12 = L"$PAPER_SPACE";

@@ -163,4 +163,60 @@ TEST(ZaDbRecordNamesOldFiles, BlockNameWithIndex) {
   EXPECT_EQ(block->getName(), L"*U12");
 }
 
+/// A block table and an application table in the fixture's database.
+struct BlockNamesFixture : NamesFixture {
+  ZaSmartPtr<ZaDbBlockTable> blocks = ZaDbBlockTable::createObject();
+  ZaSmartPtr<ZaDbRegAppTable> apps = ZaDbRegAppTable::createObject();
+  BlockNamesFixture() {
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().blockTable = db->addZaDbObject(blocks.get());
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().regAppTable = db->addZaDbObject(apps.get());
+  }
+  ZaDbObjectId addBlock(const wchar_t* name) {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(name);
+    return blocks->add(block.get());
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> block(const ZaDbObjectId& id) {
+    ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite, true);
+    return ZaDbBlockTableRecord::cast(object.get());
+  }
+};
+
+// A block saved for R2004 keeps scaling, explodable and insert units in the
+// "Edit" xrecord and the "ACAD" extended data; loading gives them back.
+// An R12 DXF save drops the space blocks; loading R12 names them again.
+TEST(ZaDbRecordNamesOldFiles, BlockSettingsForOlderFiles) {
+  BlockNamesFixture f;
+  const ZaDbObjectId door = f.addBlock(L"Door");
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> b = f.block(door);
+    b->setBlockScaling(1);
+    b->setExplodable(false);
+    b->blockImpl()->m_insertUnits = 4;
+    b->convertForSave(ZaDb::kDHL_1800, ZaDb::kDwg);
+  }
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> b = f.block(door);
+    ZaSmartPtr<ZaResBuf> xdata = b->xData(L"ACAD");
+    ASSERT_TRUE(xdata);
+    b->setBlockScaling(0);
+    b->setExplodable(true);
+    b->blockImpl()->m_insertUnits = 0;
+  }
+  static_cast<ZaDbStub*>(door)->setFlag(ZaDbStub::kStubComposed, false);
+  f.block(door)->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1800, nullptr);
+  ZaSmartPtr<ZaDbBlockTableRecord> b = f.block(door);
+  EXPECT_EQ(b->blockScaling(), 1);
+  EXPECT_FALSE(b->explodable());
+  EXPECT_EQ(b->blockImpl()->m_insertUnits, 4);
+
+  const ZaDbObjectId model = f.addBlock(L"*Model_Space"), paper = f.addBlock(L"$PAPER_SPACE");
+  f.block(model)->convertForSave(ZaDb::kDHL_1009, ZaDb::kDxf);
+  EXPECT_TRUE(model.isErased());
+  static_cast<ZaDbStub*>(paper)->setFlag(ZaDbStub::kStubComposed, false);
+  f.block(paper)->composeForLoad(ZaDb::kDxf, ZaDb::kDHL_1009, nullptr);
+  EXPECT_EQ(f.block(paper)->getName(), L"*Paper_Space");
+  EXPECT_EQ(f.blocks->getAt(L"*Paper_Space"), paper);
+}
+
 }  // namespace zatest_ZaDbRecordNamesOldFilesTest
