@@ -659,3 +659,17 @@ inline constexpr const wchar_t* kGroupClose = L"}";
 /// The application whose extended data holds a layer's transparency.
 inline constexpr const wchar_t* kTransparencyXDataApp = L"AcCmTransparency";
 }  // namespace ZaDbFileLiterals
+
+// The extension records of a named view: view information, thumbnail, and
+// the markers of its round-trip record for older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kViewInfoXrecord = L"ADSK_XREC_VTRVIEWINFO";
+inline constexpr const wchar_t* kViewThumbnailXrecord = L"ADSK_XREC_VTRTHUMBNAIL";
+inline constexpr const wchar_t* kViewRtCameraPlottable = L"CAMERAPLOTTABLE";
+inline constexpr const wchar_t* kViewRtLiveSection = L"LIVESECTIONID";
+inline constexpr const wchar_t* kViewRtBackground = L"BACKGROUND";
+inline constexpr const wchar_t* kViewRtVisualStyle = L"VISUALSTYLE";
+inline constexpr const wchar_t* kViewRtSun = L"SUNID";
+inline constexpr const wchar_t* kViewRtUcs = L"UCS";
+inline constexpr const wchar_t* kViewRtView = L"VIEW";
+}  // namespace ZaDbFileLiterals

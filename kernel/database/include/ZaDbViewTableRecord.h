@@ -58,6 +58,12 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// (set to 50 when fixing).
   void audit(ZaAuditInfo* info) override;
   bool isModelView() const { return !testFlag(1); }
+  /// DWG saves of R2004 and older keep the fields those versions lack in
+  /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Takes the kept fields back out of the round-trip xrecord.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbAbstractViewTableRecordImpl::composeForLoad;
 };
 
 /// A named view.
@@ -76,6 +82,20 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
   void setLiveSection(const ZaDbObjectId& id);
   ZaDbObjectId camera() const;
   void setCamera(const ZaDbObjectId& id);
+  // ----- View information and thumbnail (ZaDbViewTableRecordXData.cpp) -----
+  ZaString getCategoryName() const;
+  void setCategoryName(const ZaString& name);
+  ZaString getLayerState() const;
+  /// An empty name clears the layer state.
+  void setLayerState(const ZaString& name);
+  ZaDbObjectId getLayout() const;
+  /// A null id clears the layout.
+  void setLayout(const ZaDbObjectId& layout);
+  bool isViewAssociatedToViewport() const;
+  void setViewAssociatedToViewport(bool associated);
+  void getThumbnail(ZaBinaryData& data) const;
+  /// Chunks of at most 127 bytes; empty data clears the thumbnail.
+  void setThumbnail(const ZaBinaryData& data);
   /// R12 DXF: name and flags, 40, 10, 41, 11, 12, 42 (50 for paper
   /// space), 43, 44, 50 and 71.
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;

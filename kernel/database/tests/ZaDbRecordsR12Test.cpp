@@ -5,6 +5,8 @@
 
 #include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTables.h"
@@ -18,6 +20,9 @@
 namespace zatest_ZaDbRecordsR12Test {
 
 struct R12Runtime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryIterator> dictIterator;
+  ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
@@ -229,6 +234,87 @@ TEST(ZaDbRecordsR12, UcsAxesAudit) {
   EXPECT_FALSE(zaDbAuditUcsAxes(loose, nullptr, nullptr));
   EXPECT_TRUE(loose.m_ucsXAxis.isEqualTo(ZaGeVector3d(0, 0, 1)));
   EXPECT_TRUE(loose.m_ucsXAxis.isPerpendicularTo(loose.m_ucsYAxis));
+}
+
+/// The codes of the named xrecord of the view's extension dictionary.
+std::vector<int> xrecordCodes(const ZaDbViewTableRecord* view, const wchar_t* name) {
+  std::vector<int> codes;
+  ZaSmartPtr<ZaDbObject> extObject = view->extensionDictionary().openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(extObject.get());
+  if (!ext) return codes;
+  ZaSmartPtr<ZaDbObject> opened = ext->getAt(name).openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(opened.get());
+  for (ZaSmartPtr<ZaResBuf> rb = xrec ? xrec->rbChain() : nullptr; rb; rb = rb->next()) codes.push_back(rb->restype());
+  return codes;
+}
+
+// View information slots: placeholders until set, set back by empty values;
+// the thumbnail in chunks of 127 bytes.
+TEST(ZaDbRecordsR12, ViewInformationAndThumbnail) {
+  ViewDbFixture f;
+  const ZaDbObjectId id = f.addView(false, 50), layout = f.addObject();
+  ZaSmartPtr<ZaDbViewTableRecord> view = f.open(id);
+  EXPECT_EQ(view->getCategoryName(), L"");
+  view->setCategoryName(L"Plans");
+  view->setLayerState(L"Walls only");
+  view->setLayout(layout);
+  view->setViewAssociatedToViewport(true);
+  EXPECT_EQ(view->getCategoryName(), L"Plans");
+  EXPECT_EQ(view->getLayerState(), L"Walls only");
+  EXPECT_EQ(view->getLayout(), layout);
+  EXPECT_TRUE(view->isViewAssociatedToViewport());
+  EXPECT_EQ(xrecordCodes(view.get(), L"ADSK_XREC_VTRVIEWINFO"), (std::vector<int>{300, 302, 330, 294}));
+  view->setLayerState(L"");
+  view->setLayout(ZaDbObjectId());
+  EXPECT_EQ(view->getLayerState(), L"");
+  EXPECT_TRUE(view->getLayout().isNull());
+  EXPECT_EQ(xrecordCodes(view.get(), L"ADSK_XREC_VTRVIEWINFO"), (std::vector<int>{300, 292, 293, 294}));
+
+  ZaBinaryData bytes, back;
+  for (int i = 0; i < 300; ++i) bytes.append(std::uint8_t(i));
+  view->setThumbnail(bytes);
+  EXPECT_EQ(xrecordCodes(view.get(), L"ADSK_XREC_VTRTHUMBNAIL"), (std::vector<int>{310, 310, 310}));
+  view->getThumbnail(back);
+  EXPECT_TRUE(back == bytes);
+  view->setThumbnail(ZaBinaryData());
+  view->getThumbnail(back);
+  EXPECT_TRUE(back.isEmpty());
+}
+
+// A DWG save of R14 keeps what the file cannot hold in the round-trip
+// record; loading takes it back and leaves no record behind.
+TEST(ZaDbRecordsR12, ViewRoundTripForOlderFiles) {
+  ViewDbFixture f;
+  const ZaDbObjectId id = f.addView(false, 50), section = f.addObject(), style = f.addObject();
+  {
+    ZaSmartPtr<ZaDbViewTableRecord> view = f.open(id);
+    view->setIsCameraPlottable(true);
+    view->setLiveSection(section);
+    ZaDbViewTableRecordImpl* impl = view->namedViewImpl();
+    impl->m_view.m_visualStyleId = style;
+    impl->m_ucsSavedWithViewport = true;
+    impl->m_view.m_ucsElevation = 5;
+    impl->m_view.m_ucsXAxis = ZaGeVector3d(0, 1, 0);
+    impl->m_view.m_renderMode = 3;
+    view->convertForSave(ZaDb::kDHL_1014, ZaDb::kDwg);
+    EXPECT_EQ(xrecordCodes(view.get(), L"ACAD_XREC_ROUNDTRIP"),
+              (std::vector<int>{102, 70, 102, 330, 102, 340, 102, 72, 10, 10, 10, 146, 79, 102, 281}));
+    view->setIsCameraPlottable(false);
+    view->setLiveSection(ZaDbObjectId());
+    impl->m_view = ZaViInfo();
+    impl->m_ucsSavedWithViewport = false;
+  }
+  static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubComposed, false);
+  f.open(id)->composeForLoad(ZaDb::kDwg, ZaDb::kDHL_1014, nullptr);
+  ZaSmartPtr<ZaDbViewTableRecord> view = f.open(id);
+  EXPECT_TRUE(view->isCameraPlottable());
+  EXPECT_EQ(view->liveSection(), section);
+  EXPECT_EQ(view->namedViewImpl()->m_view.m_visualStyleId, style);
+  EXPECT_TRUE(view->isUcsAssociatedToView());
+  EXPECT_EQ(view->namedViewImpl()->m_view.m_ucsElevation, 5.0);
+  EXPECT_EQ(view->namedViewImpl()->m_view.m_ucsXAxis, ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(view->namedViewImpl()->m_view.m_renderMode, 3);
+  EXPECT_TRUE(view->extensionDictionary().isNull());
 }
 
 }  // namespace zatest_ZaDbRecordsR12Test
