@@ -9,6 +9,8 @@
 #include "ZaDbXrecord.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
+#include "ZaDbLinetypeTableRecord.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbTestFilers.h"
@@ -315,6 +317,41 @@ TEST(ZaDbRecordsR12, ViewRoundTripForOlderFiles) {
   EXPECT_EQ(view->namedViewImpl()->m_view.m_ucsXAxis, ZaGeVector3d(0, 1, 0));
   EXPECT_EQ(view->namedViewImpl()->m_view.m_renderMode, 3);
   EXPECT_TRUE(view->extensionDictionary().isNull());
+}
+
+// Text styles and linetypes in R12 DXF: the groups of the later form
+// without markers; linetype dashes sized by group 73, lengths only.
+TEST(ZaDbRecordsR12, TextStyleAndLinetype) {
+  R12Runtime rt;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::createObject();
+  style->setName(L"Notes");
+  style->styleImpl()->m_style.setTextSize(2.5);
+  style->styleImpl()->m_style.setBigFontFileName(L"big.shx");
+  TestDxfFiler styleOut;
+  writeR12(style.get(), styleOut);
+  EXPECT_EQ(styleOut.codes(), (std::vector<int>{2, 70, 40, 41, 50, 71, 42, 3, 4, 1001}));
+  ZaSmartPtr<ZaDbTextStyleTableRecord> styleIn = ZaDbTextStyleTableRecord::createObject();
+  ASSERT_EQ(styleIn->dxfInFields_R12(&styleOut), eOk);
+  EXPECT_EQ(styleIn->getName(), L"Notes");
+  EXPECT_EQ(styleIn->styleImpl()->m_style.textSize(), 2.5);
+  EXPECT_EQ(styleIn->styleImpl()->m_style.bigFontFileName(), L"big.shx");
+
+  TestDxfFiler ltIn;
+  ltIn.add(2).setString(L"DASHED");
+  ltIn.add(73).setInt16(4);
+  ltIn.add(49).setDouble(0.5);
+  ltIn.add(49).setDouble(-0.25);
+  ZaSmartPtr<ZaDbLinetypeTableRecord> lt = ZaDbLinetypeTableRecord::createObject();
+  ASSERT_EQ(lt->dxfInFields_R12(&ltIn), eOk);
+  ASSERT_EQ(lt->linetypeImpl()->m_dashes.size(), 2u);
+  EXPECT_EQ(lt->linetypeImpl()->m_dashes[1].length, -0.25);
+  TestDxfFiler ltOut;
+  writeR12(lt.get(), ltOut);
+  EXPECT_EQ(ltOut.codes(), (std::vector<int>{2, 70, 3, 72, 73, 40, 49, 49, 1001}));
+  TestDxfFiler tooMany;
+  tooMany.add(73).setInt16(2);
+  for (int i = 0; i < 3; ++i) tooMany.add(49).setDouble(1);
+  EXPECT_ZA_ERROR(ZaDbLinetypeTableRecord::createObject()->dxfInFields_R12(&tooMany), eInvalidIndex);
 }
 
 }  // namespace zatest_ZaDbRecordsR12Test
