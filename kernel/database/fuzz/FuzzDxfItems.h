@@ -126,7 +126,12 @@ class FuzzDxfItemsBase : public ZaDbDxfFiler {
       return true;
     }
     switch (kind) {
-      case K::kKindBool:
+      case K::kKindBool: {
+        std::uint8_t v;
+        if (!take(&v, 1)) return false;
+        rb->setBool(v != 0);
+        return true;
+      }
       case K::kKindInt8: {
         std::int8_t v;
         if (!take(&v, 1)) return false;
