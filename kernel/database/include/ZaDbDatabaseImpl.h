@@ -150,6 +150,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
 
   /// The state of the entity walk (ZaDbEntNext.cpp), made on first use.
   ZaDbEntWalkState& entWalk();
+  ZaDbEntWalkState* entWalkIfAny() const { return m_pEntWalk.get(); }
 
   // ----- Transactions and undo (ZaDbTransactions.cpp) -----
   ZaDbTransactionState& transactions() { return m_transactions; }

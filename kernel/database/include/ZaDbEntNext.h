@@ -27,6 +27,11 @@ ZaDbObjectId zadbEntNext(const ZaDbObjectId& id, ZaDbDatabase* db);
 ZaDbObjectId zadbEntLast(ZaDbDatabase* db);
 /// ZaError(eNoDatabase) for an id without a database.
 void zadbSetEntLast(const ZaDbObjectId& id);
+/// An entity appended to `block` outside loading becomes the last entity
+/// when the block is a space or shows a layout.
+void zadbNoteEntityAppended(ZaDbDatabase* db, const ZaDbObjectId& block, const ZaDbObjectId& entity);
+/// Forgets the last entity (an object was unerased); it is found again.
+void zadbForgetEntLast(ZaDbDatabase* db);
 /// Starts the walk over `space` (after loading or a change of layout): its
 /// last entity is the last entity, entities made from now on are new.
 void zadbSetEntWalkSpace(ZaDbDatabase* db, const ZaDbObjectId& space);

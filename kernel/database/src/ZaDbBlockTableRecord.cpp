@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
@@ -85,7 +86,9 @@ void ZaDbBlockTableRecord::setBlockScaling(std::uint8_t scaling) {
 }
 ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
-  return blockImpl()->append(entity);
+  const ZaDbObjectId id = blockImpl()->append(entity);
+  zadbNoteEntityAppended(database(), objectId(), id);
+  return id;
 }
 ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
   assertReadEnabled();

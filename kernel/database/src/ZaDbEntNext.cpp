@@ -141,6 +141,20 @@ ZaDbObjectId zadbEntLast(ZaDbDatabase* db) {
 
 void zadbSetEntLast(const ZaDbObjectId& id) { zadb_entnext::walk(id.database()).lastEntity = id; }
 
+void zadbNoteEntityAppended(ZaDbDatabase* db, const ZaDbObjectId& block, const ZaDbObjectId& entity) {
+  if (!db || entity.isNull() || db->isDatabaseLoading()) return;
+  if (block != db->modelSpaceId() && block != db->paperSpaceId()) {
+    ZaSmartPtr<ZaDbObject> object = block.openObject(ZaDb::kForRead);
+    ZaDbBlockTableRecord* record = ZaDbBlockTableRecord::cast(object.get()).get();
+    if (!record || record->getLayoutId().isNull()) return;
+  }
+  zadb_entnext::walk(db).lastEntity = entity;
+}
+
+void zadbForgetEntLast(ZaDbDatabase* db) {
+  if (ZaDbEntWalkState* w = db ? ZaDbDatabaseImpl::getImpl(db)->entWalkIfAny() : nullptr) w->lastEntity.setNull();
+}
+
 void zadbSetEntWalkSpace(ZaDbDatabase* db, const ZaDbObjectId& space) {
   ZaDbEntWalkState& w = zadb_entnext::walk(db);
   const ZaDbObjectId last = zadb_entnext::lastIn(space);

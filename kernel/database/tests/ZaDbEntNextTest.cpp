@@ -86,4 +86,23 @@ TEST(ZaDbEntNext, SubEntitiesAndOrdinaryBlocks) {
   EXPECT_TRUE(zadbEntNext(in2, f.db.get()).isNull());
 }
 
+// An entity appended to a space becomes the last entity, one appended to
+// an ordinary block does not; unerasing an object makes the walk find the
+// last entity again.
+TEST(ZaDbEntNext, AppendAndUnerase) {
+  WalkFixture f;
+  const ZaDbObjectId model = f.db->modelSpaceId(), paper = f.db->paperSpaceId();
+  zadbSetEntWalkSpace(f.db.get(), model);
+  const ZaDbObjectId a = f.add(model), b = f.add(model);
+  zadbSetEntLast(a);
+  f.add(f.db->addBlock(L"B"));
+  EXPECT_EQ(zadbEntLast(f.db.get()), a);
+  const ZaDbObjectId p = f.add(paper);
+  EXPECT_EQ(zadbEntLast(f.db.get()), p);
+  zadbSetEntLast(a);
+  f.write<ZaDbEntity>(b)->erase();
+  f.write<ZaDbEntity>(b)->erase(false);
+  EXPECT_EQ(zadbEntLast(f.db.get()), p);  // the newest live entity again
+}
+
 }  // namespace zatest_ZaDbEntNextTest
