@@ -9,6 +9,7 @@
 #include "ZaGeMatrix3d.h"
 
 class ZaDbBlockTableRecord;
+class ZaDbIdMappingImpl;
 class ZaGiCommonDraw;
 class ZaGiGeometry;
 
@@ -138,6 +139,17 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// one (no copy then).
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
 
+  /// Clones the block's entities into `target`, placed by the block
+  /// transform (ZaDbBlockReferenceExplode.cpp); entities that cannot take
+  /// the transform go into an anonymous block inserted with it. The ids of
+  /// the new entities are appended to `newIds`. eCannotExplodeEntity for a
+  /// block that may not be exploded or whose entities all resist.
+  virtual ZaResult explodeToBlock(ZaDbBlockTableRecord* target, ZaArray<ZaDbObjectId>* newIds = nullptr) const;
+  /// explodeToBlock into the owner: eNotInDatabase outside a database,
+  /// eNotApplicable for a non-uniform scale, eInvalidOwnerObject for an
+  /// owner that is no block.
+  virtual ZaResult explodeToOwnerSpace() const;
+
   /// Appends an attribute (any entity whose class the list accepts).
   ZaDbObjectId appendAttribute(ZaDbEntity* attribute);
   ZaSmartPtr<ZaDbObjectIterator> attributeIterator() const;
@@ -194,6 +206,15 @@ void ZaDbBlockPlacement::placementFields(Self& r, V& v) {
   v.hook(kArrayGroups);
   v.extrusion(kNormal, r.m_normal);
 }
+
+/// Moves cloned entities into `target`, transformed by `m`: in place or by
+/// a transformed copy, else by exploding; an entity that takes none of these
+/// goes untransformed into an anonymous block inserted into `target` with
+/// `m`. The new ids go to `newIds`; pairs of `idMap` whose clone was
+/// replaced by a copy follow the copy. False when nothing reached `target`.
+bool zadbTransformThenAppendEntities(const std::vector<ZaDbObjectId>& ids, ZaDbBlockTableRecord* target,
+                                     const ZaGeMatrix3d& m, std::vector<ZaDbObjectId>* newIds,
+                                     ZaDbIdMappingImpl* idMap, const ZaGeVector3d* normal);
 
 /// True when 1e-15 < |v| < 1e99.
 bool is_valid_scale_component(double v);

@@ -50,6 +50,21 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   std::vector<ZaDbObjectId> m_nestedXrefs;
   std::int16_t m_insertUnits = 0;
   bool m_explodable = true;
+  /// The name read from a file could not be split into a name and an index.
+  bool m_needCorrection = true;
+  /// Before a save of an older version: R12 DXF drops the space blocks;
+  /// files before R2007 keep scaling, explodable and insert units in the
+  /// "Edit" xrecord and the extended data (ZaDbBlockTableRecordConvert.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After loading an older version: the R12 space names, the dictionary
+  /// entries of R14 and older files, the settings kept for older files.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbSymbolTableRecordImpl::composeForLoad;
+  /// Splits an anonymous name into its stored part (`name`, cut) and the
+  /// full name (`output`): "*U12" gives "*U", "*Paper_Space3" gives
+  /// "*Paper_Space", a lone "*" becomes "*U". False when a name of a file
+  /// newer than version code 16 has no index after its two characters.
+  static bool verifyNameWithIndex(ZaString& name, ZaString& output, int version);
   /// Set while the block is being drawn or measured further up the call
   /// chain; a block that contains itself stops there.
   mutable bool m_inUse = false;
@@ -73,6 +88,9 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// Non-zero: references must scale uniformly.
   std::uint8_t blockScaling() const;
   void setBlockScaling(std::uint8_t scaling);
+  /// False: references of the block are never exploded.
+  bool explodable() const;
+  void setExplodable(bool explodable);
   /// Appends `entity` (which must not be in another list) and returns its
   /// id (null while the block is outside any database).
   ZaDbObjectId appendZaDbEntity(ZaDbEntity* entity);
@@ -103,6 +121,10 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   ZaString pathName() const;
   void setPathName(const ZaString& path);
   bool isAnonymous() const;
+  /// The name read from a file of `version`: ZaError(eEmptyRecordName) for
+  /// an empty name; the name is kept whole (stored and key name) and the
+  /// need-correction mark tells whether it splits into name and index.
+  void setNameFromDXF(const ZaString& name, int version);
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

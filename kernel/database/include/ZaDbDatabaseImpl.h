@@ -25,6 +25,8 @@ class ZaDbDatabaseReactor;
 /// TODO-INTEGRATION: the tables, dictionaries, standard records, header
 /// variables, transactions, paging and the per-database managers join with
 /// their own parts.
+struct ZaDbEntWalkState;
+
 class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public ZaDbDatabaseHeader {
  public:
   /// Flag bits of the database's own flag word.
@@ -146,6 +148,10 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// The named-objects dictionary and its standard dictionaries.
   void auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix);
 
+  /// The state of the entity walk (ZaDbEntNext.cpp), made on first use.
+  ZaDbEntWalkState& entWalk();
+  ZaDbEntWalkState* entWalkIfAny() const { return m_pEntWalk.get(); }
+
   // ----- Transactions and undo (ZaDbTransactions.cpp) -----
   ZaDbTransactionState& transactions() { return m_transactions; }
   /// The undo filer, made when `create` and undo recording is on for the
@@ -165,6 +171,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaArray<ZaDbDatabaseReactor*> m_reactors;
   int m_annotativeObjectCount = 0;
   std::unique_ptr<ZaHandleTree> m_pHandleTree;
+  std::shared_ptr<ZaDbEntWalkState> m_pEntWalk;
   ZaDb::DwgVersion m_originalVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_originalMaint = ZaDb::kMReleaseCurrent;
   ZaDb::DwgVersion m_savedByVersion = ZaDb::DwgVersion(0);

@@ -267,6 +267,12 @@ class ZaDbEntity : public ZaDbObject {
   void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
   /// The object's copy, then the source's owned entities.
   void copyFrom(const ZaRxObject* source) override;
+  /// Appends the clone to an owner that holds entities; any other owner as
+  /// an object (ZaDbEntityClone.cpp).
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// The object's clones; the clone keeps this entity's graphics mark.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
   // ----- Defaults that entity classes override -----
   virtual bool isPlanar() const { return false; }

@@ -400,6 +400,7 @@ inline constexpr const wchar_t* kVXTableRecordDxfName = L"VX_TABLE_RECORD";
 inline constexpr const wchar_t* kViewTableRecordClassName = L"AcDbViewTableRecord";
 inline constexpr const wchar_t* kViewTableRecordDxfName = L"VIEW";
 inline constexpr const wchar_t* kAbstractViewTableRecordClassName = L"AcDbAbstractViewTableRecord";
+inline constexpr const wchar_t* kAbstractViewTableClassName = L"AcDbAbstractViewTable";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
@@ -652,3 +653,52 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
 
 }  // namespace ZaDbFileLiterals::DwgR12
+
+// Long names of table records kept beside the short names of older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kExtNamesMarker = L"EXTNAMES";
+/// Block settings kept for files before R2007: the "Edit" xrecord of the
+/// block data dictionary, the insert units section of the "ACAD" extended
+/// data, and the dictionary entries of R14 and older files.
+inline constexpr const wchar_t* kBlockRecordDataDict = L"AcDbBlockTableRecordData";
+inline constexpr const wchar_t* kBlockRecordDataXrecord = L"Edit";
+inline constexpr const wchar_t* kDesignCenterData = L"DesignCenter Data";
+inline constexpr const wchar_t* kBlockRefsDictEntry = L"ACAD_BLKREFS";
+inline constexpr const wchar_t* kUnloadDictEntry = L"ACAD_UNLOAD";
+/// The space block names of files of version code 16 and older.
+inline constexpr const wchar_t* kBlockModelSpaceR12 = L"$MODEL_SPACE";
+inline constexpr const wchar_t* kBlockPaperSpaceR12 = L"$PAPER_SPACE";
+}  // namespace ZaDbFileLiterals
+
+// Per-viewport layer overrides: the xrecords of a layer's extension
+// dictionary, the group opener of each entry, and the reconciled flag.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kLayerColorOvr = L"ADSK_XREC_LAYER_COLOR_OVR";
+inline constexpr const wchar_t* kLayerLinetypeOvr = L"ADSK_XREC_LAYER_LINETYPE_OVR";
+inline constexpr const wchar_t* kLayerLineWtOvr = L"ADSK_XREC_LAYER_LINEWT_OVR";
+inline constexpr const wchar_t* kLayerPlotStyleOvr = L"ADSK_XREC_LAYER_PLOTSTYLE_OVR";
+inline constexpr const wchar_t* kLayerAlphaOvr = L"ADSK_XREC_LAYER_ALPHA_OVR";
+inline constexpr const wchar_t* kLayerColorOvrGroup = L"{ADSK_LYR_COLOR_OVERRIDE";
+inline constexpr const wchar_t* kLayerLinetypeOvrGroup = L"{ADSK_LYR_LINETYPE_OVERRIDE";
+inline constexpr const wchar_t* kLayerLineWtOvrGroup = L"{ADSK_LYR_LINEWT_OVERRIDE";
+inline constexpr const wchar_t* kLayerPlotStyleOvrGroup = L"{ADSK_LYR_PLOTSTYLE_OVERRIDE";
+inline constexpr const wchar_t* kLayerAlphaOvrGroup = L"{ADSK_LYR_ALPHA_OVERRIDE";
+inline constexpr const wchar_t* kLayerReconciled = L"ADSK_XREC_LAYER_RECONCILED";
+inline constexpr const wchar_t* kGroupClose = L"}";
+/// The application whose extended data holds a layer's transparency.
+inline constexpr const wchar_t* kTransparencyXDataApp = L"AcCmTransparency";
+}  // namespace ZaDbFileLiterals
+
+// The extension records of a named view: view information, thumbnail, and
+// the markers of its round-trip record for older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kViewInfoXrecord = L"ADSK_XREC_VTRVIEWINFO";
+inline constexpr const wchar_t* kViewThumbnailXrecord = L"ADSK_XREC_VTRTHUMBNAIL";
+inline constexpr const wchar_t* kViewRtCameraPlottable = L"CAMERAPLOTTABLE";
+inline constexpr const wchar_t* kViewRtLiveSection = L"LIVESECTIONID";
+inline constexpr const wchar_t* kViewRtBackground = L"BACKGROUND";
+inline constexpr const wchar_t* kViewRtVisualStyle = L"VISUALSTYLE";
+inline constexpr const wchar_t* kViewRtSun = L"SUNID";
+inline constexpr const wchar_t* kViewRtUcs = L"UCS";
+inline constexpr const wchar_t* kViewRtView = L"VIEW";
+}  // namespace ZaDbFileLiterals

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "ZaCmColor.h"
+#include "ZaCmTransparency.h"
 #include "ZaDbSymbolTable.h"
 
 /// Record of a layer. Flag bits of the record base: 1 frozen, 2 frozen in
 /// new viewports, 4 locked.
+class ZaDbLayerTableRecord;
+
 class ZaDbLayerTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   enum LayerFlags : std::uint8_t { kFrozen = 1, kFrozenInNewVp = 2, kLocked = 4 };
@@ -19,6 +22,12 @@ class ZaDbLayerTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   std::int8_t m_lineWeightIndex = 31;
   bool m_plottable = true;
   bool m_off = false;
+  /// Whether the layer has per-viewport overrides: bit 0 the answer is
+  /// known, bit 1 the answer.
+  std::uint8_t m_overrideFlags = 0;
+  void clearOverridesFlags() { m_overrideFlags = 0; }
+  /// The cached form of the record's hasAnyOverrides.
+  bool hasAnyOverrides(const ZaDbLayerTableRecord* record);
 };
 
 /// A layer.
@@ -45,6 +54,44 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   ZaDb::LineWeight lineWeight() const;
   void setLineWeight(ZaDb::LineWeight weight);
 
+  ZaDbObjectId plotStyleNameId() const;
+  /// The transparency of the "AcCmTransparency" extended data; by layer
+  /// without it.
+  ZaCmTransparency transparency() const;
+
+  // ----- Per-viewport overrides (ZaDbLayerTableRecordOverrides.cpp) -----
+  // Kept in xrecords of the extension dictionary, one per property, each a
+  // list of entries (102 group, 335 viewport handle, value, 102 "}").
+  // Getters answer the layer's own value when the viewport (null or erased
+  // included) has none; `found` tells which.
+  ZaCmColor color(const ZaDbObjectId& viewport, bool* found = nullptr) const;
+  ZaDbObjectId linetypeObjectId(const ZaDbObjectId& viewport, bool* found = nullptr) const;
+  ZaDb::LineWeight lineWeight(const ZaDbObjectId& viewport, bool* found = nullptr) const;
+  ZaDbObjectId plotStyleNameId(const ZaDbObjectId& viewport, bool* found = nullptr) const;
+  ZaCmTransparency transparency(const ZaDbObjectId& viewport, bool* found = nullptr) const;
+  /// Refuses the colours setColor refuses (ZaError(eInvalidInput)).
+  void setColor(const ZaCmColor& color, const ZaDbObjectId& viewport);
+  void setLinetypeObjectId(const ZaDbObjectId& linetype, const ZaDbObjectId& viewport);
+  void setLineWeight(ZaDb::LineWeight weight, const ZaDbObjectId& viewport);
+  void setPlotStyleName(const ZaDbObjectId& plotStyle, const ZaDbObjectId& viewport);
+  void setTransparency(const ZaCmTransparency& transparency, const ZaDbObjectId& viewport);
+  void removeColorOverride(const ZaDbObjectId& viewport);
+  void removeLinetypeOverride(const ZaDbObjectId& viewport);
+  void removeLineWeightOverride(const ZaDbObjectId& viewport);
+  void removePlotStyleOverride(const ZaDbObjectId& viewport);
+  void removeTransparencyOverride(const ZaDbObjectId& viewport);
+  /// The five removals for one viewport.
+  void removeViewportOverrides(const ZaDbObjectId& viewport);
+  /// Drops the five override xrecords; the reconciled flag stays.
+  void removeAllOverrides();
+  bool hasOverrides(const ZaDbObjectId& viewport) const;
+  /// Any of the five override xrecords exists (their content unread).
+  bool hasAnyOverrides() const;
+  bool isReconciled() const;
+  void setIsReconciled(bool reconciled);
+  /// Each viewport's overrides as the traits of that viewport.
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
+
   /// Layer traits get the state bits (0x20000 layer "0", 0x40000 frozen,
   /// 0x80000 off, 0x100000 plottable, 0x200000 locked) and the by-layer
   /// values; other traits nothing.
@@ -54,6 +101,13 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, 62 colour (negative when off), 6 linetype.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+
+  /// True (traits of every viewport alike) unless the layer has
+  /// per-viewport overrides.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 
   ZaDbLayerTableRecordImpl* layerImpl() const {
     return static_cast<ZaDbLayerTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

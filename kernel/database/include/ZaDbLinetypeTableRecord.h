@@ -54,6 +54,11 @@ class ZaDbLinetypeTableRecord : public ZaDbSymbolTableRecord {
   /// 50, 44, 45 and 9 for a shape or text). Reading keeps at most 127.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, 3, 72, 73, 40 and the lengths (49) of the
+  /// first 12 dashes. Reading sizes the dashes by group 73 (at most 127); a
+  /// length beyond that throws ZaError_InvalidIndex.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
 
   ZaDbLinetypeTableRecordImpl* linetypeImpl() const {
     return static_cast<ZaDbLinetypeTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

@@ -20,6 +20,9 @@ class ZaDbDwgFiler;
 class ZaDbObjectReactor;
 class ZaAuditInfo;
 class ZaDbXrecord;
+class ZaDbIdMapping;
+class ZaDbIdPair;
+class ZaDbDictionary;
 
 namespace ZaDb {
 /// What cloning does with a record whose name is already taken.
@@ -201,6 +204,43 @@ class ZaDbObject : public ZaGiDrawable {
   void swapIdWith(const ZaDbObjectId& otherId, bool swapXData = false, bool swapExtDict = false);
   virtual void subHandOverTo(ZaDbObject*) {}
   virtual void subSwapIdWith(const ZaDbObjectId&, bool, bool) {}
+
+  // ----- Cloning (ZaDbObjectClone.cpp) -----
+  /// A copy of this object in the mapping's destination, through the first
+  /// applicable object overrule, else subDeepClone / subWblockClone. Null
+  /// when the object was cloned or mapped already in this copy.
+  ZaSmartPtr<ZaDbObject> deepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary = true) const;
+  ZaSmartPtr<ZaDbObject> wblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary = true) const;
+  /// A clone inside one database: ZaError(eNoDatabase) without destination,
+  /// eWrongDatabase from another database than the destination.
+  virtual ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const;
+  /// A clone into the mapping's destination: eInvalidOwnerObject for an
+  /// owner of a third database; an erased source leaves no clone.
+  virtual ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const;
+  /// Puts this clone into its translated owner; the base takes dictionary
+  /// owners only (ZaError(eInvalidOwnerObject) otherwise).
+  virtual void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping);
+
+  // ----- Fields (ZaDbObjectFields.cpp) -----
+  // A resident object keeps its fields in the field dictionary of its
+  // extension dictionary (its entries hard-owned); an object outside a
+  // database keeps them in memory until it is added to one.
+  /// A resident object: the field dictionary exists; else at least one field.
+  bool hasFields() const;
+  /// The field's id; null when none or when the field is not resident.
+  ZaDbObjectId getField(const ZaString& name) const;
+  ZaSmartPtr<ZaDbObject> getField(const ZaString& name, ZaDb::OpenMode mode) const;
+  /// Stores `field` under `name` (replacing one of that name); a field
+  /// outside the object's database is added to it. ZaError(eInvalidInput)
+  /// for a null field. The field's id (null outside a database).
+  virtual ZaDbObjectId setField(const ZaString& name, ZaDbObject* field);
+  /// eInvalidInput for a null id; removing the last field removes the
+  /// field dictionary's entry.
+  virtual ZaResult removeField(const ZaDbObjectId& fieldId);
+  /// The removed field's id, null when none.
+  virtual ZaDbObjectId removeField(const ZaString& name);
+  ZaDbObjectId getFieldDictionary() const;
+  ZaSmartPtr<ZaDbDictionary> getFieldDictionary(ZaDb::OpenMode mode) const;
 
   // ----- Extension dictionary (ZaDbObjectExtDict.cpp) -----
   /// Creates (or revives and empties an erased) extension dictionary. Throws

@@ -194,6 +194,12 @@ class ZaDbObjectImpl {
   static void openedForModify(ZaDbObject* watcher, const ZaDbObject* subject);
 
   // ----- Extension dictionary -----
+  /// The run-time dictionary of an object outside a database (fields).
+  ZaRxObject* transientExtDictionary() const { return m_extDictionary.get(); }
+  void setTransientExtDictionary(ZaRxObject* dictionary) { m_extDictionary = dictionary; }
+  /// Moves the fields kept in memory into the field dictionary of the now
+  /// resident object (ZaDbObjectFields.cpp).
+  void makeDBROFieldDictionary(ZaDbObject* object);
   /// The extension dictionary's id of a database-resident object.
   const ZaDbObjectId& extDictionaryId() const { return m_extDictionaryId; }
   void setExtDictionaryId(const ZaDbObjectId& id) { m_extDictionaryId = id; }

@@ -20,7 +20,10 @@ class ZaDbObjectOverrule : public ZaRxOverrule {
   virtual ZaResult open(ZaDbObject* subject, ZaDb::OpenMode mode);
   virtual ZaResult close(ZaDbObject* subject);
   virtual ZaResult erase(ZaDbObject* subject, bool erasing);
-  // TODO-INTEGRATION: deepClone and wblockClone join with object cloning.
+  virtual ZaSmartPtr<ZaDbObject> deepClone(const ZaDbObject* subject, ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                           bool primary);
+  virtual ZaSmartPtr<ZaDbObject> wblockClone(const ZaDbObject* subject, ZaDbIdMapping& mapping, ZaDbObject* owner,
+                                             bool primary);
 };
 
 /// Takes over the automation class-id query of its classes; the default

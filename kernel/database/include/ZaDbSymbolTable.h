@@ -45,6 +45,16 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   /// Marks the owning table for re-sorting (the record's name leaves the
   /// index's keys), then allows it.
   bool subErasePermanently() override;
+  /// For files of AC1014 and older: the name cut, converted and made
+  /// unique in the table; with SAVEROUNDTRIP the long name is kept in the
+  /// round-trip xrecord (ZaDbSymbolTableRecordConvert.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// After loading: escapes in the name, stale dependent flags, and the
+  /// long name restored from the round-trip xrecord.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Adds the record's external-reference block to `ids` (once) when the
+  /// record's dependent name is longer than 31 characters.
+  void truncateXRefName(ZaArray<ZaDbObjectId>& ids) const;
 
   ZaString m_name;
   std::uint8_t m_flags = 0;
@@ -83,6 +93,17 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   /// Subclass marker, group 2 and (unless `withFlags` is false) group 70.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: group 2 and group 70 (flags without 0x40), no markers.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF of a record without fields of its own: groups 2 and 70 up to
+  /// the end of the object or its extended data.
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// Puts a cloned record into its destination table, resolving a name
+  /// taken there by the mapping's duplicate-record rule
+  /// (ZaDbSymbolTableRecordClone.cpp).
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// The object's clone; a primary clone takes the mapped owner.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
   ZaDbSymbolTableRecordImpl* recordImpl() const {
     return static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
@@ -96,10 +117,25 @@ class ZaDbSymbolTableRecord : public ZaDbObject {
   virtual bool allowsEmptyDxfName() const { return false; }
   /// Reads groups 2 and 70 of a concrete record's subclass section.
   bool dxfInNameAndFlags(ZaDbDxfFiler* filer, int code);
+  /// The next group of an R12 record, or 0 at the end of the object or at
+  /// its extended data.
+  static int nextR12Item(ZaDbDxfFiler* filer);
   /// The base section, then a concrete section `className` of which only
   /// groups 2 and 70 are kept (records without fields of their own).
   ZaResult dxfInNameOnly(ZaDbDxfFiler* filer, const wchar_t* className);
 };
+
+/// Adds a cloned record to `table`, settling a taken name by `mode`: 2 takes
+/// over the existing record's id, 3 and 4 leave the clash to the caller,
+/// any other maps the clone onto the existing record. True when the record
+/// was placed (or mapped onto an existing record without name).
+bool ZaDbSymbolTableRecord_appendToOwner(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                                         ZaDbSymbolTableRecord* record, ZaDb::DuplicateRecordCloning mode);
+/// The same for a record of an external drawing being loaded (context 4:
+/// "XREF|NAME", dependent), bound by insertion (9) or bound (3:
+/// "XREF$0$NAME", counting up).
+bool ZaDbSymbolTableRecord_appendXrefRecord(ZaDbIdPair& pair, ZaDbSymbolTable* table, ZaDbIdMapping& mapping,
+                                            ZaDbSymbolTableRecord* record);
 
 /// One entry of a table: only the record's id; the key is the record's
 /// name, read on demand (empty for a null or foreign id).

@@ -2,6 +2,7 @@
 // the routine that makes a name unique in its record's table.
 #pragma once
 
+#include "ZaCodePageId.h"
 #include "ZaString.h"
 
 class ZaDbSymbolTableRecord;
@@ -32,3 +33,29 @@ class ZaExtendSymNameCounter {
 /// end so that the result stays within 25 characters plus the suffix's
 /// length. Throws when the owner does not open as a table.
 void adjustRecordName(const ZaDbSymbolTableRecord* record, ZaString& name);
+
+/// False for the characters older names may not hold besides those a code
+/// page lacks: space, ".", "(", ")", "[", "]", "+" and "&".
+bool zaIsValidR14Char(wchar_t ch);
+
+/// The characters of a symbol name with the code page it will be stored
+/// in. Throws ZaError(eInvalidInput) for 65535 characters or more.
+class ZaNameIterator {
+ public:
+  ZaNameIterator(const ZaString& name, ZaCodePageId codePage);
+  int length() const { return m_name.getLength(); }
+  /// The first position of `ch`, or -1.
+  int find(wchar_t ch) const { return m_name.find(ch); }
+  /// The first or last `n` characters (the whole name for n >= length).
+  ZaString left(int n) const;
+  ZaString right(int n) const;
+  /// The old-format form: a leading "*" kept, every character the code
+  /// page cannot hold or zaIsValidR14Char refuses replaced by "_", then
+  /// upper-cased.
+  ZaString convertToR14Name() const;
+
+ private:
+  bool representable(wchar_t ch) const;
+  ZaString m_name;
+  ZaCodePageId m_codePage;
+};

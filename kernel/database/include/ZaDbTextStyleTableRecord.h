@@ -46,6 +46,9 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
   /// 4 upside down), 42 last height, 3 font and 4 big font.
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, then the same groups.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
 
   ZaDbTextStyleTableRecordImpl* styleImpl() const {
     return static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

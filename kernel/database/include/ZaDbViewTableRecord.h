@@ -52,6 +52,18 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
  public:
   bool m_cameraPlottable = false;
   ZaDbObjectId m_liveSectionId;
+  /// The camera object that mirrors the view; never filed.
+  ZaDbObjectId m_cameraId;
+  /// The record's audit, then a paper-space view's lens other than 50
+  /// (set to 50 when fixing).
+  void audit(ZaAuditInfo* info) override;
+  bool isModelView() const { return !testFlag(1); }
+  /// DWG saves of R2004 and older keep the fields those versions lack in
+  /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Takes the kept fields back out of the round-trip xrecord.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbAbstractViewTableRecordImpl::composeForLoad;
 };
 
 /// A named view.
@@ -68,6 +80,30 @@ class ZaDbViewTableRecord : public ZaDbAbstractViewTableRecord {
   void setIsCameraPlottable(bool plottable);
   ZaDbObjectId liveSection() const;
   void setLiveSection(const ZaDbObjectId& id);
+  ZaDbObjectId camera() const;
+  void setCamera(const ZaDbObjectId& id);
+  // ----- View information and thumbnail (ZaDbViewTableRecordXData.cpp) -----
+  ZaString getCategoryName() const;
+  void setCategoryName(const ZaString& name);
+  ZaString getLayerState() const;
+  /// An empty name clears the layer state.
+  void setLayerState(const ZaString& name);
+  ZaDbObjectId getLayout() const;
+  /// A null id clears the layout.
+  void setLayout(const ZaDbObjectId& layout);
+  bool isViewAssociatedToViewport() const;
+  void setViewAssociatedToViewport(bool associated);
+  void getThumbnail(ZaBinaryData& data) const;
+  /// Chunks of at most 127 bytes; empty data clears the thumbnail.
+  void setThumbnail(const ZaBinaryData& data);
+  /// R12 DXF: name and flags, 40, 10, 41, 11, 12, 42 (50 for paper
+  /// space), 43, 44, 50 and 71.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// Closing an erased view that was changed erases its camera.
+  void subClose() override;
+  /// The records exchange their camera ids when the other is a view.
+  void subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) override;
 
   /// Paper-space flag; after R14 the UCS saved with the view; after
   /// R2004 camera plottable and the live section.

@@ -2,8 +2,10 @@
 #include "ZaDbBlockTableRecord.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaGeExtents3d.h"
 #include "ZaDbFileLiterals.h"
@@ -64,6 +66,16 @@ bool ZaDbBlockTableRecord::isFromExternalReference() const {
   assertReadEnabled();
   return blockImpl()->m_fromExternalReference;
 }
+bool ZaDbBlockTableRecord::explodable() const {
+  assertReadEnabled();
+  return blockImpl()->m_explodable;
+}
+
+void ZaDbBlockTableRecord::setExplodable(bool explodable) {
+  assertWriteEnabled();
+  blockImpl()->m_explodable = explodable;
+}
+
 std::uint8_t ZaDbBlockTableRecord::blockScaling() const {
   assertReadEnabled();
   return blockImpl()->m_blockScaling;
@@ -74,7 +86,9 @@ void ZaDbBlockTableRecord::setBlockScaling(std::uint8_t scaling) {
 }
 ZaDbObjectId ZaDbBlockTableRecord::appendZaDbEntity(ZaDbEntity* entity) {
   assertWriteEnabled();
-  return blockImpl()->append(entity);
+  const ZaDbObjectId id = blockImpl()->append(entity);
+  zadbNoteEntityAppended(database(), objectId(), id);
+  return id;
 }
 ZaSmartPtr<ZaDbObjectIterator> ZaDbBlockTableRecord::newIterator(bool atBeginning, bool skipErased) const {
   assertReadEnabled();
@@ -130,3 +144,41 @@ void ZaDbBlockTableRecord::setLayoutId(const ZaDbObjectId& layoutId) {
 }
 
 
+
+namespace zadb_blockrecord {
+bool startsWithNoCase(const ZaString& name, const wchar_t* prefix) {
+  ZaString head = name.left(int(std::wcslen(prefix)));
+  return head.getLength() == int(std::wcslen(prefix)) && head.iCompare(prefix) == 0;
+}
+}  // namespace zadb_blockrecord
+
+bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& output, int version) {
+  namespace L = ZaDbFileLiterals;
+  output = name;
+  if (name.isEmpty() || name.getAt(0) != L'*') return true;
+  const bool old = version <= ZaDb::kDHL_1009;
+  for (const wchar_t* space : {old ? L::kBlockPaperSpaceR12 : L::kBlockPaperSpace,
+                               old ? L::kBlockModelSpaceR12 : L::kBlockModelSpace}) {
+    if (!zadb_blockrecord::startsWithNoCase(name, space)) continue;
+    name = name.left(int(std::wcslen(space)));
+    return true;
+  }
+  if (output.getLength() == 1) {
+    output += L'U';
+    name += L'U';
+  }
+  const int digit = name.findOneOf(L"0123456789");
+  if (digit == 2) {
+    name = name.left(2);
+    return true;
+  }
+  return old;
+}
+
+void ZaDbBlockTableRecord::setNameFromDXF(const ZaString& name, int version) {
+  if (name.isEmpty()) throw ZaError(eEmptyRecordName);
+  ZaDbBlockTableRecordImpl* impl = blockImpl();
+  ZaString stored = name, full;
+  impl->m_needCorrection = !ZaDbBlockTableRecordImpl::verifyNameWithIndex(stored, full, version);
+  impl->m_name = impl->m_keyName = full;
+}

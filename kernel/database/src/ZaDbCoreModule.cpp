@@ -27,6 +27,7 @@
 #include "ZaDbCompoundObjectId.h"
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbEvalVariant.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbParentTransformOfChildPE.h"
@@ -85,12 +86,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
     entry<ZaDbDimStyleTable>(),
     entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
-    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(), entry<ZaDbAbstractViewTable>(),
     entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
-    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(),
+    entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
     entry<ZaGiFilteredContextForDbDatabase>(),

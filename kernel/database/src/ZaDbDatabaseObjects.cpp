@@ -38,6 +38,7 @@ ZaDbObjectId ZaDbDatabase::addZaDbObject(ZaDbObject* object, const ZaDbObjectId&
   impl->setTransSavedIn(m_pImpl->transactionDepth());
   object->setOwnerId(owner);
   if (ZaObjectContainer* owned = impl->objectContainer()) owned->makeDBROList();
+  impl->makeDBROFieldDictionary(object);
   return stub;
 }
 

@@ -5,6 +5,9 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
+#include <string_view>
+#include <unordered_map>
+
 ZaRxClass* g_zaDbRegistredDwgClasses[87] = {};
 
 namespace {
@@ -101,6 +104,19 @@ constexpr ZaDbDwgClassRow kZaDbDwgClassRows[ZaDbDwgClassMap::kSlots] = {
 };
 }  // namespace
 
+namespace zadb_dwgclassmap {
+// The type numbers by class name, made once from the fixed rows.
+const std::unordered_map<std::wstring_view, std::uint16_t>& slotsByName() {
+  static const std::unordered_map<std::wstring_view, std::uint16_t> byName = [] {
+    std::unordered_map<std::wstring_view, std::uint16_t> map;
+    for (std::uint16_t slot = 1; slot <= ZaDbDwgClassMap::kLastTypeNumber; ++slot)
+      if (const wchar_t* name = kZaDbDwgClassRows[slot].className) map.emplace(name, slot);
+    return map;
+  }();
+  return byName;
+}
+}  // namespace zadb_dwgclassmap
+
 const ZaDbDwgClassRow* ZaDbDwgClassMap::row(std::uint16_t slot) {
   return slot < kSlots ? &kZaDbDwgClassRows[slot] : nullptr;
 }
@@ -144,12 +160,9 @@ std::uint16_t ZaDbDwgClassMap::dwgType(const ZaRxClass* cls) const {
     if (g_zaDbRegistredDwgClasses[slot] == cls) return slot;
   // Classes of other libraries that register themselves under the class
   // name of a fixed slot (the entities) have that slot's type number.
-  const ZaString& name = cls->name();
-  for (std::uint16_t slot = 1; slot <= kLastTypeNumber; ++slot) {
-    const ZaDbDwgClassRow* r = row(slot);
-    if (r && r->className && name == r->className) return slot;
-  }
-  return 0;
+  const auto& bySlotName = zadb_dwgclassmap::slotsByName();
+  auto found = bySlotName.find(std::wstring_view(cls->name().c_str()));
+  return found == bySlotName.end() ? 0 : found->second;
 }
 
 ZaRxClass* ZaDbDwgClassMap::getClass(std::uint16_t typeNumber) const {

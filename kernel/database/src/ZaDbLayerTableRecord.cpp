@@ -171,25 +171,42 @@ ZaResult ZaDbLayerTableRecord::dwgOutFields(ZaDbDwgFiler* filer) const {
   return eOk;
 }
 
+namespace zadb_layerrec {
+/// Group 62 (a negative colour turns the layer off) and group 6.
+bool readColorOrLinetype(ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer, int code) {
+  ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
+  if (code == 62) {
+    std::int16_t index = filer->rdInt16();
+    impl->m_off = index < 0;
+    impl->m_color.setColorIndex(std::int16_t(index < 0 ? -index : index));
+    return true;
+  }
+  if (code == 6) {
+    ZaDbDatabase* db = layer->database();
+    impl->m_linetypeId = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
+    return true;
+  }
+  return false;
+}
+
+void writeColorAndLinetype(const ZaDbLayerTableRecord* layer, ZaDbDxfFiler* filer) {
+  const ZaDbLayerTableRecordImpl* impl = layer->layerImpl();
+  const std::int16_t index = impl->m_color.colorIndex();
+  filer->wrInt16(62, impl->m_off ? std::int16_t(-index) : index);
+  ZaDbDatabase* db = layer->database();
+  ZaString linetype = db ? db->symbolNameOf(impl->m_linetypeId) : ZaString();
+  filer->wrName(6, linetype.isEmpty() ? ZaString(ZaDbFileLiterals::kLinetypeContinuous) : linetype);
+}
+}  // namespace zadb_layerrec
+
 ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kLayerTableRecordClassName)) return result;
   ZaDbLayerTableRecordImpl* impl = layerImpl();
   while (!filer->atEOF()) {
     const int code = filer->nextItem();
-    if (dxfInNameAndFlags(filer, code)) continue;
+    if (dxfInNameAndFlags(filer, code) || zadb_layerrec::readColorOrLinetype(this, filer, code)) continue;
     switch (code) {
-      case 62: {
-        std::int16_t index = filer->rdInt16();
-        impl->m_off = index < 0;
-        impl->m_color.setColorIndex(std::int16_t(index < 0 ? -index : index));
-        break;
-      }
-      case 6: {
-        ZaDbDatabase* db = database();
-        impl->m_linetypeId = db ? db->linetypeIdOf(filer->rdString()) : ZaDbObjectId();
-        break;
-      }
       case 290: impl->m_plottable = filer->rdBool(); break;
       case 370: setLineWeight(ZaDb::LineWeight(filer->rdInt16())); break;
       case 100: filer->pushBackItem(); return eOk;
@@ -202,15 +219,22 @@ ZaResult ZaDbLayerTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
 ZaResult ZaDbLayerTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbLayerTableRecordImpl* impl = layerImpl();
-  const std::int16_t index = impl->m_color.colorIndex();
-  filer->wrInt16(62, impl->m_off ? std::int16_t(-index) : index);
-  ZaDbDatabase* db = database();
-  ZaString linetype = db ? db->symbolNameOf(impl->m_linetypeId) : ZaString();
-  filer->wrName(6, linetype.isEmpty() ? ZaString(ZaDbFileLiterals::kLinetypeContinuous) : linetype);
+  zadb_layerrec::writeColorAndLinetype(this, filer);
   if (filer->dwgVersion() > ZaDb::kDHL_1014) {
     filer->wrBool(290, isPlottable());
     filer->wrInt16(370, std::int16_t(lineWeight()));
   }
+  return eOk;
+}
+
+void ZaDbLayerTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  zadb_layerrec::writeColorAndLinetype(this, filer);
+}
+
+ZaResult ZaDbLayerTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  while (int code = nextR12Item(filer))
+    if (!dxfInNameAndFlags(filer, code)) zadb_layerrec::readColorOrLinetype(this, filer, code);
   return eOk;
 }

@@ -217,3 +217,45 @@ ZaResult ZaDbLinetypeTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   for (std::uint32_t i = 0; i < count; ++i) zadb_ltype::dxfOutDash(filer, impl->m_dashes[i]);
   return eOk;
 }
+
+void ZaDbLinetypeTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  const ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  const std::uint32_t count = std::min<std::uint32_t>(impl->m_dashes.size(), 12);
+  filer->wrString(3, impl->m_comments);
+  filer->wrInt16(72, std::int16_t(impl->m_alignment));
+  filer->wrInt16(73, std::int16_t(count));
+  filer->wrDouble(40, impl->m_patternLength);
+  for (std::uint32_t i = 0; i < count; ++i) filer->wrDouble(49, impl->m_dashes[i].length);
+}
+
+ZaResult ZaDbLinetypeTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbLinetypeTableRecordImpl* impl = linetypeImpl();
+  impl->m_dashes.clear();
+  std::uint32_t read = 0;
+  while (int code = nextR12Item(filer)) {
+    if (dxfInNameAndFlags(filer, code)) continue;
+    switch (code) {
+      case 3: impl->m_comments = filer->rdString(); break;
+      case 40: impl->m_patternLength = filer->rdDouble(); break;
+      case 72: impl->m_alignment = std::uint8_t(filer->rdInt16()); break;
+      case 73: {
+        const std::int16_t count = filer->rdInt16();
+        impl->m_dashes.setLogicalLength(count < 0 || count > kMaxDashes ? kMaxDashes : std::uint32_t(count));
+        break;
+      }
+      case 49: {
+        const double length = filer->rdDouble();
+        if (read >= std::uint32_t(kMaxDashes)) break;
+        if (read >= impl->m_dashes.size()) throw ZaError_InvalidIndex();
+        impl->m_dashes[read++] = ZaGiLinetypeDash();
+        impl->m_dashes[read - 1].length = length;
+        break;
+      }
+      default: break;
+    }
+  }
+  impl->m_dashes.setLogicalLength(read);
+  return eOk;
+}

@@ -6,6 +6,7 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbEntNext.h"
 #include "ZaDbObjectOverrule.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -203,6 +204,7 @@ ZaResult ZaDbObject::erase(bool erasing) {
   assertWriteEnabled(false, true);
   ZaDbDwgFiler* undo = undoFiler();
   m_pImpl->setErased(erasing);
+  if (!erasing) zadbForgetEntLast(db);
   clearSameOnDiskUpwards();
   if (!undo) {
     if (erasing && mayEraseForGood()) eraseForGood();

@@ -36,14 +36,17 @@ void writeReactorIds(ZaDbDwgFiler* filer, const ZaArray<ZaDbObjectId>& ids) {
     if (!(file && id.isErased() && !id.isNull())) filer->wrSoftPointerId(id);
 }
 
-ZaArray<ZaDbObjectId> readReactorIds(ZaDbDwgFiler* filer) {
+// A file read of an object outside any database reads the reactor ids and
+// drops them: they name nothing the object could reach, so they are never
+// compared or kept.
+ZaArray<ZaDbObjectId> readReactorIds(ZaDbDwgFiler* filer, bool inDatabase) {
   bool file = filer->filerType() == ZaDb::kFileFiler;
   std::int32_t count = filer->rdInt32();
   if (count < 0) throw ZaError(eDwgObjectImproperlyRead);
   ZaArray<ZaDbObjectId> ids;
   for (std::int32_t i = 0; i < count; ++i) {
     ZaDbObjectId id = filer->rdSoftPointerId();
-    if (file && (id.isNull() || ids.contains(id))) continue;
+    if (file && (!inDatabase || id.isNull() || ids.contains(id))) continue;
     ids.append(id);
   }
   return ids;
@@ -58,7 +61,7 @@ ZaResult ZaDbObject::dwgInFields(ZaDbDwgFiler* filer) {
 }
 
 void ZaDbObjectImpl::dwgInRefs(ZaDbDwgFiler* filer) {
-  persistentReactors() = readReactorIds(filer);
+  persistentReactors() = readReactorIds(filer, isDBRO());
   int version = filer->dwgVersion();
   if (version <= kVersion2000 || !filer->rdBool()) {
     ZaDbObjectId dict = filer->rdHardOwnershipId();

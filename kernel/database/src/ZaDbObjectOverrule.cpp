@@ -30,6 +30,19 @@ ZaResult ZaDbObjectOverrule::erase(ZaDbObject* subject, bool erasing) {
   return subject->subErase(erasing);
 }
 
+ZaSmartPtr<ZaDbObject> ZaDbObjectOverrule::deepClone(const ZaDbObject* subject, ZaDbIdMapping& mapping,
+                                                     ZaDbObject* owner, bool primary) {
+  if (auto* next = nextOf<ZaDbObjectOverrule>(this, subject)) return next->deepClone(subject, mapping, owner, primary);
+  return subject->subDeepClone(mapping, owner, primary);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbObjectOverrule::wblockClone(const ZaDbObject* subject, ZaDbIdMapping& mapping,
+                                                       ZaDbObject* owner, bool primary) {
+  if (auto* next = nextOf<ZaDbObjectOverrule>(this, subject))
+    return next->wblockClone(subject, mapping, owner, primary);
+  return subject->subWblockClone(mapping, owner, primary);
+}
+
 ZaResult ZaDbPropertiesOverrule::getClassID(const ZaDbObject* subject, void* clsid) {
   if (auto* next = nextOf<ZaDbPropertiesOverrule>(this, subject)) return next->getClassID(subject, clsid);
   return subject->subGetClassID(clsid);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ZaCharMapper.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaError.h"
 
@@ -41,4 +42,37 @@ void adjustRecordName(const ZaDbSymbolTableRecord* record, ZaString& name) {
     counter.increment();
   }
   name = candidate;
+}
+
+bool zaIsValidR14Char(wchar_t ch) {
+  switch (ch) {
+    case L' ': case L'.': case L'(': case L')': case L'[': case L']': case L'+': case L'&': return false;
+    default: return true;
+  }
+}
+
+ZaNameIterator::ZaNameIterator(const ZaString& name, ZaCodePageId codePage) : m_name(name), m_codePage(codePage) {
+  if (name.getLength() >= 65535) throw ZaError(eInvalidInput);
+}
+
+ZaString ZaNameIterator::left(int n) const { return n >= length() ? m_name : m_name.left(n < 0 ? 0 : n); }
+
+ZaString ZaNameIterator::right(int n) const {
+  return n >= length() ? m_name : m_name.mid(length() - (n < 0 ? 0 : n));
+}
+
+bool ZaNameIterator::representable(wchar_t ch) const {
+  unsigned int code = 0;
+  return ch <= 127 || ZaCharMapper::unicodeToCodepage(ch, m_codePage, code) == eOk;
+}
+
+ZaString ZaNameIterator::convertToR14Name() const {
+  ZaString out;
+  for (int i = 0; i < length(); ++i) {
+    const wchar_t ch = m_name.getAt(i);
+    const bool keep = (i == 0 && ch == L'*') || (representable(ch) && zaIsValidR14Char(ch));
+    out += keep ? ch : L'_';
+  }
+  out.makeUpper();
+  return out;
 }

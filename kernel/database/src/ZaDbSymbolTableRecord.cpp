@@ -261,6 +261,23 @@ ZaResult ZaDbSymbolTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
+void ZaDbSymbolTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  assertReadEnabled();
+  filer->wrName(2, getDxfName());
+  filer->wrInt16(70, std::int16_t(recordImpl()->m_flags & 0xBF));
+}
+
+int ZaDbSymbolTableRecord::nextR12Item(ZaDbDxfFiler* filer) {
+  if (filer->atEOF() || filer->atEndOfObject() || filer->atExtendedData()) return 0;
+  return filer->nextItem();
+}
+
+ZaResult ZaDbSymbolTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  while (int code = nextR12Item(filer)) dxfInNameAndFlags(filer, code);
+  return eOk;
+}
+
 bool ZaDbSymbolTableRecord::dxfInNameAndFlags(ZaDbDxfFiler* filer, int code) {
   if (code == 2) {
     recordImpl()->m_name = filer->rdString();

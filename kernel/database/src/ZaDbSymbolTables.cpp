@@ -20,13 +20,60 @@
     return RecordName::cast(getAt(name, mode, allowErased).get());                                                 \
   }
 
+#define ZA_DB_DEFINE_VIEW_TABLE(TableName, RecordName, Slot, DxfName)                                              \
+  ZA_DB_SYMTAB_SLOT_MEMBERS(TableName, ZaDbSymbolTable, Slot)                                                      \
+  TableName::TableName() : ZaDbAbstractViewTable(new ZaDbSymbolTableImplOf<RecordName>(DxfName)) {}                \
+  ZaSmartPtr<RecordName> TableName::getRecord(const ZaString& name, ZaDb::OpenMode mode, bool allowErased) const { \
+    return RecordName::cast(getAt(name, mode, allowErased).get());                                                 \
+  }
+
+namespace zadb_symtables {
+ZaRxClass* g_abstractViewTableDesc = nullptr;
+
+/// A table that takes any symbol table record.
+class AnyRecordTableImpl : public ZaDbSymbolTableImpl {};
+}  // namespace zadb_symtables
+
+ZaRxClass* ZaDbAbstractViewTable::desc() { return zadb_symtables::g_abstractViewTableDesc; }
+ZaRxClass* ZaDbAbstractViewTable::isA() const { return zadb_symtables::g_abstractViewTableDesc; }
+ZaRxObject* ZaDbAbstractViewTable::queryX(const ZaRxClass* c) const {
+  if (!c) return nullptr;
+  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, zadb_symtables::g_abstractViewTableDesc)) return found;
+  return ZaDbSymbolTable::queryX(c);
+}
+ZaSmartPtr<ZaDbAbstractViewTable> ZaDbAbstractViewTable::cast(const ZaRxObject* object) {
+  if (!object) return ZaSmartPtr<ZaDbAbstractViewTable>();
+  return ZaSmartPtr<ZaDbAbstractViewTable>(static_cast<ZaDbAbstractViewTable*>(object->queryX(desc())),
+                                           kZaRxObjAttach);
+}
+ZaSmartPtr<ZaDbAbstractViewTable> ZaDbAbstractViewTable::createObject() {
+  return ZaSmartPtr<ZaDbAbstractViewTable>(::zaRxCreateFrom(desc()));
+}
+ZaRxObjectPtr ZaDbAbstractViewTable::pseudoConstructor() {
+  return ZaRxObjectPtr(new ZaDbAbstractViewTable, kZaRxObjAttach);
+}
+void ZaDbAbstractViewTable::rxInit() { rxInit(nullptr); }
+void ZaDbAbstractViewTable::rxUninit() {
+  if (!zadb_symtables::g_abstractViewTableDesc) throw ZaError(eNotInitializedYet);
+  ::zaRxUninitClass(zadb_symtables::g_abstractViewTableDesc);
+  zadb_symtables::g_abstractViewTableDesc = nullptr;
+}
+void ZaDbAbstractViewTable::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
+  if (zadb_symtables::g_abstractViewTableDesc) throw ZaError(eExtendedError);
+  zadb_symtables::g_abstractViewTableDesc =
+      newZaRxClass(ZaDbFileLiterals::kAbstractViewTableClassName, ZaDbSymbolTable::desc(), &pseudoConstructor, 19, 0,
+                   0, L"", L"", appNameChangeFunc, 0x180);
+}
+ZaDbAbstractViewTable::ZaDbAbstractViewTable() : ZaDbSymbolTable(new zadb_symtables::AnyRecordTableImpl) {}
+ZaDbAbstractViewTable::ZaDbAbstractViewTable(ZaDbSymbolTableImpl* impl) : ZaDbSymbolTable(impl) {}
+
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbBlockTable, ZaDbBlockTableRecord, 48, L"BLOCK_RECORD")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord, 50, L"LAYER")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord, 52, L"STYLE")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord, 56, L"LTYPE")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord, 66, L"APPID")
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")
+ZA_DB_DEFINE_VIEW_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord, 64, L"VPORT")
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord, 68, ZaDbFileLiterals::kDimStyleDxfName)
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord, 62, ZaDbFileLiterals::kUCSTableRecordDxfName)
-ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbViewTable, ZaDbViewTableRecord, 60, ZaDbFileLiterals::kViewTableRecordDxfName)
+ZA_DB_DEFINE_VIEW_TABLE(ZaDbViewTable, ZaDbViewTableRecord, 60, ZaDbFileLiterals::kViewTableRecordDxfName)
 ZA_DB_DEFINE_SYMBOL_TABLE(ZaDbVXTable, ZaDbVXTableRecord, 70, ZaDbFileLiterals::kVXTableRecordDxfName)

@@ -168,6 +168,39 @@ ZaResult ZaDbRegAppTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   return dxfInNameOnly(filer, ZaDbFileLiterals::kRegAppTableRecordClassName);
 }
 
+namespace zadb_textstyle {
+/// The style's groups of both DXF forms.
+bool readGroup(ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer, int code) {
+  ZaGiTextStyle& style = impl->m_style;
+  switch (code) {
+    case 40: style.setTextSize(filer->rdDouble()); return true;
+    case 41: style.setXScale(filer->rdDouble()); return true;
+    case 50: style.setObliquingAngle(filer->rdAngle()); return true;
+    case 42: impl->m_priorSize = filer->rdDouble(); return true;
+    case 3: style.setFileName(filer->rdString()); return true;
+    case 4: style.setBigFontFileName(filer->rdString()); return true;
+    case 71: {
+      const std::int16_t generation = filer->rdInt16();
+      style.setBackward((generation & 2) != 0);
+      style.setUpsideDown((generation & 4) != 0);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void writeGroups(const ZaDbTextStyleTableRecordImpl* impl, ZaDbDxfFiler* filer) {
+  const ZaGiTextStyle& style = impl->m_style;
+  filer->wrDouble(40, style.textSize());
+  filer->wrDouble(41, style.xScale());
+  filer->wrAngle(50, style.obliquingAngle());
+  filer->wrInt16(71, std::int16_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0)));
+  filer->wrDouble(42, impl->m_priorSize);
+  filer->wrString(3, style.ttfdescriptor().fileName());
+  filer->wrString(4, style.bigFontFileName());
+}
+}  // namespace zadb_textstyle
+
 ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kTextStyleTableRecordClassName)) return result;
@@ -175,20 +208,8 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   ZaGiTextStyle& style = impl->m_style;
   for (bool more = true; more && !filer->atEOF();) {
     const int code = filer->nextItem();
-    if (dxfInNameAndFlags(filer, code)) continue;
+    if (dxfInNameAndFlags(filer, code) || zadb_textstyle::readGroup(impl, filer, code)) continue;
     switch (code) {
-      case 40: style.setTextSize(filer->rdDouble()); break;
-      case 41: style.setXScale(filer->rdDouble()); break;
-      case 50: style.setObliquingAngle(filer->rdAngle()); break;
-      case 42: impl->m_priorSize = filer->rdDouble(); break;
-      case 3: style.setFileName(filer->rdString()); break;
-      case 4: style.setBigFontFileName(filer->rdString()); break;
-      case 71: {
-        const std::int16_t generation = filer->rdInt16();
-        style.setBackward((generation & 2) != 0);
-        style.setUpsideDown((generation & 4) != 0);
-        break;
-      }
       case 100:
         filer->pushBackItem();
         more = false;
@@ -203,14 +224,20 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
 ZaResult ZaDbTextStyleTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   ZaResult result = ZaDbSymbolTableRecord::dxfOutFields(filer);
   if (result != eOk) return result;
-  const ZaDbTextStyleTableRecordImpl* impl = styleImpl();
-  const ZaGiTextStyle& style = impl->m_style;
-  filer->wrDouble(40, style.textSize());
-  filer->wrDouble(41, style.xScale());
-  filer->wrAngle(50, style.obliquingAngle());
-  filer->wrInt16(71, std::int16_t((style.isBackward() ? 2 : 0) | (style.isUpsideDown() ? 4 : 0)));
-  filer->wrDouble(42, impl->m_priorSize);
-  filer->wrString(3, style.ttfdescriptor().fileName());
-  filer->wrString(4, style.bigFontFileName());
+  zadb_textstyle::writeGroups(styleImpl(), filer);
+  return eOk;
+}
+
+void ZaDbTextStyleTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  zadb_textstyle::writeGroups(styleImpl(), filer);
+}
+
+ZaResult ZaDbTextStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbTextStyleTableRecordImpl* impl = styleImpl();
+  while (int code = nextR12Item(filer))
+    if (!dxfInNameAndFlags(filer, code)) zadb_textstyle::readGroup(impl, filer, code);
+  impl->m_style.setIsShape(impl->testFlag(1));
   return eOk;
 }

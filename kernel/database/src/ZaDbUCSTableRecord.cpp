@@ -170,3 +170,38 @@ ZaResult ZaDbUCSTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   }
   return eOk;
 }
+
+void ZaDbUCSTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  const ZaDbUCSTableRecordImpl* impl = ucsImpl();
+  filer->wrPoint3d(10, impl->m_ucsOrigin);
+  filer->wrVector3d(11, impl->m_ucsXAxis);
+  filer->wrVector3d(12, impl->m_ucsYAxis);
+}
+
+namespace zadb_ucsrec {
+/// Groups 10-12 whole, or 20-32 as one coordinate of them.
+bool readR12Group(ZaDbDxfFiler* filer, int code, ZaDbUCSTableRecordImpl* impl) {
+  switch (code) {
+    case 10: filer->rdPoint3d(impl->m_ucsOrigin); return true;
+    case 11: filer->rdVector3d(impl->m_ucsXAxis); return true;
+    case 12: filer->rdVector3d(impl->m_ucsYAxis); return true;
+    case 20: impl->m_ucsOrigin.y = filer->rdDouble(); return true;
+    case 30: impl->m_ucsOrigin.z = filer->rdDouble(); return true;
+    case 21: impl->m_ucsXAxis.y = filer->rdDouble(); return true;
+    case 31: impl->m_ucsXAxis.z = filer->rdDouble(); return true;
+    case 22: impl->m_ucsYAxis.y = filer->rdDouble(); return true;
+    case 32: impl->m_ucsYAxis.z = filer->rdDouble(); return true;
+    default: return false;
+  }
+}
+}  // namespace zadb_ucsrec
+
+ZaResult ZaDbUCSTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbUCSTableRecordImpl* impl = ucsImpl();
+  impl->m_orthoOrigins.clear();
+  while (int code = nextR12Item(filer))
+    if (!dxfInNameAndFlags(filer, code)) zadb_ucsrec::readR12Group(filer, code, impl);
+  return eOk;
+}

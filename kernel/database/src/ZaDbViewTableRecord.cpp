@@ -2,9 +2,12 @@
 // filing.
 #include "ZaDbViewTableRecord.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
@@ -400,4 +403,85 @@ ZaResult ZaDbViewTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   }
   if (version > 21 && impl->m_ucsSavedWithViewport) zadb_view::writeUcsGroups(filer, v);
   return eOk;
+}
+
+ZaDbObjectId ZaDbViewTableRecord::camera() const {
+  assertReadEnabled();
+  return namedViewImpl()->m_cameraId;
+}
+
+void ZaDbViewTableRecord::setCamera(const ZaDbObjectId& id) {
+  assertWriteEnabled();
+  namedViewImpl()->m_cameraId = id;
+}
+
+void ZaDbViewTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  const ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  const ZaViInfo& v = impl->m_view;
+  filer->wrDouble(40, v.m_viewHeight);
+  filer->wrPoint2d(10, v.m_viewCenter);
+  filer->wrDouble(41, impl->m_viewWidth);
+  filer->wrVector3d(11, v.m_viewDirection);
+  filer->wrPoint3d(12, v.m_viewTarget);
+  filer->wrDouble(42, zadb_view::dxfLens(this, v));
+  filer->wrDouble(43, v.m_frontZ);
+  filer->wrDouble(44, v.m_backZ);
+  filer->wrAngle(50, v.m_twist);
+  filer->wrInt16(71, zadb_view::fileViewMode(v.m_viewMode));
+}
+
+ZaResult ZaDbViewTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  while (int code = nextR12Item(filer)) {
+    if (dxfInNameAndFlags(filer, code)) continue;
+    if (code == 41) impl->m_viewWidth = filer->rdDouble();
+    else if (code < 300) zadb_view::readCamera(filer, code, impl->m_view);
+  }
+  return eOk;
+}
+
+void ZaDbViewTableRecord::subClose() {
+  ZaDbAbstractViewTableRecord::subClose();
+  ZaDbViewTableRecordImpl* impl = namedViewImpl();
+  ZaDbDatabase* db = database();
+  if (!isWriteEnabled() || (!isNewObject() && !isModified()) || !db || db->isDatabaseLoading()) return;
+  // TODO-INTEGRATION: a live view asks the camera module to bring its
+  // camera up to date once that module exists.
+  if (!isErased() || impl->m_cameraId.isErased()) return;
+  if (ZaSmartPtr<ZaDbObject> cam = impl->m_cameraId.openObject(ZaDb::kForWrite)) cam->erase();
+}
+
+void ZaDbViewTableRecord::subSwapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
+  ZaDbAbstractViewTableRecord::subSwapIdWith(otherId, swapXData, swapExtDict);
+  ZaSmartPtr<ZaDbObject> other = otherId.openObject(ZaDb::kForRead, true);
+  ZaDbViewTableRecord* view = ZaDbViewTableRecord::cast(other.get()).get();
+  if (!view) return;
+  std::swap(namedViewImpl()->m_cameraId, view->namedViewImpl()->m_cameraId);
+}
+
+namespace zadb_view {
+ZaString auditText(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString text = services->formatMessage(number, &args);
+  va_end(args);
+  return text;
+}
+}  // namespace zadb_view
+
+void ZaDbViewTableRecordImpl::audit(ZaAuditInfo* info) {
+  ZaDbAbstractViewTableRecordImpl::audit(info);
+  if (isModelView() || m_view.m_lensLength == 50.0) return;
+  ZaDbBaseHostAppServices* services = database() ? database()->appServices() : nullptr;
+  ZaSmartPtr<ZaDbObject> self = objectId().openObject(ZaDb::kForRead);
+  info->printError(self ? static_cast<const ZaRxObject*>(self.get()) : getObject(),
+                   zadb_view::auditText(services, 661, m_view.m_lensLength), zadb_view::auditText(services, 551, 50.0),
+                   zadb_view::auditText(services, 568, 50.0));
+  info->errorsFound(1);
+  if (!info->fixErrors()) return;
+  m_view.m_lensLength = 50.0;
+  info->errorsFixed(1);
 }

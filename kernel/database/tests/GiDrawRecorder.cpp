@@ -93,7 +93,7 @@ class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
   ZaGiViewport& viewport() const override { return m_viewport; }
   std::uint32_t sequenceNumber() const override { return 1; }
   bool isValidId(const std::uint32_t id) const override { return id == 1; }
-  ZaDbStub* viewportObjectId() const override { return nullptr; }
+  ZaDbStub* viewportObjectId() const override { return m_rec.viewportId; }
 
  private:
   mutable GiRecorderViewportGeometry m_geom;

@@ -149,6 +149,8 @@ class GiDrawRecorder {
   std::function<std::string(ZaDbStub*)> names;
   /// The linetype id that stands for "by block".
   ZaDbStub* byBlockLinetype = nullptr;
+  /// The viewport entity the viewport pass draws for.
+  ZaDbStub* viewportId = nullptr;
   ZaGiRegenType regenType = kZaGiStandardDisplay;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;

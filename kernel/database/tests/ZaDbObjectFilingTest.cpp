@@ -97,6 +97,34 @@ TEST(ZaDbObjectFiling, DwgCommonDataByVersion) {
   }
 }
 
+/// A file filer whose ids are the raw addresses its bytes hold, as an
+/// in-memory stream of damaged bytes gives them.
+class RawAddressFilerBase : public TestDwgFilerBase {
+ public:
+  ZaDbObjectId rdSoftPointerId() override {
+    return ZaDbObjectId(reinterpret_cast<ZaDbStub*>(std::uintptr_t(rd<std::uint64_t>())));
+  }
+};
+
+// An object outside any database reads reactor ids it cannot reach: they
+// are dropped without being looked at.
+TEST(ZaDbObjectFiling, FileReadOutsideADatabaseDropsReactorIds) {
+  FilingRuntime rt;
+  ZaSmartPtr<ZaDbObject> obj = ZaSmartPtr<ZaDbObject>(new CoreTestObject, kZaRxObjAttach);
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1015;
+  ZaStaticRxObject<RawAddressFilerBase> in;
+  in.ctrl = &ctrl;
+  in.wr<std::uint64_t>(0x18);  // owner
+  in.wr<std::int32_t>(2);
+  in.wr<std::uint64_t>(0x10);
+  in.wr<std::uint64_t>(0x20);
+  in.wr<std::uint64_t>(0);  // extension dictionary
+  EXPECT_EQ(obj->dwgInFields(&in), eOk);
+  EXPECT_TRUE(obj->getPersistentReactors().isEmpty());
+  EXPECT_TRUE(obj->ownerId().isNull());
+}
+
 // DXF common groups written for objects without an id, or reactor and
 // dictionary groups in the wrong order.
 TEST(ZaDbObjectFiling, DxfCommonGroups) {

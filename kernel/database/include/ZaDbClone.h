@@ -1,0 +1,34 @@
+// The copy of objects inside one database (deep clone) and into another
+// (wblock clone), and the translation phase that puts each clone into its
+// owner and rewrites its references.
+#pragma once
+
+#include <vector>
+
+#include "ZaArray.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectId.h"
+
+class ZaDbIdMapping;
+
+namespace ZaDbClone {
+/// Deep-clones the objects of `ids` (erased and null ids skipped) into
+/// `owner`, each as a primary clone. Throws ZaError(eOwnerNotSet) for a null
+/// owner, eWrongDatabase for an owner or mapping of another database.
+/// Without `deferXlation` the copy is finished: owners, ids, transaction.
+void deepCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
+                      bool deferXlation = false);
+/// Clones objects of another database into `owner` of the destination;
+/// objects of the source's model space always land in `owner`. Throws
+/// eOwnerNotSet, eWrongDatabase, eNoDatabase and eInvalidInput (duplicate
+/// rules 0 and 3).
+void wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
+                        ZaDb::DuplicateRecordCloning rule, bool deferXlation = false);
+/// Puts every clone that is not owner translated into its translated owner;
+/// clones without owner, or superseded by an existing object, go to
+/// `discarded` (ids).
+void xlateOwners(ZaDbIdMapping& mapping, std::vector<ZaDbObjectId>* discarded);
+/// The translation phase: owners, ids, then the discarded clones erased for
+/// good.
+void xlateObjects(ZaDbIdMapping& mapping);
+}  // namespace ZaDbClone
