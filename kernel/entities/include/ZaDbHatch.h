@@ -179,6 +179,10 @@ class ZaDbHatch : public ZaDbEntity {
   /// The box of the flattened loops in world coordinates; eInvalidExtents
   /// without a usable loop.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The entities that look like the hatch: a line per pattern stroke and
+  /// 2D solids of three or four corners over every filled area.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
