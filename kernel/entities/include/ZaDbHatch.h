@@ -17,6 +17,7 @@ class ZaCmColor;
 class ZaGeCurve2d;
 class ZaGePlane;
 class ZaDbHatchImpl;
+class ZaDbHandle;
 struct ZaHatchPatternLine;
 namespace ZaDbHatchRings {
 struct Ring;
@@ -101,9 +102,34 @@ class ZaDbHatch : public ZaDbEntity {
   /// The hatch's own edge curves (it keeps them).
   void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGeCurve2d*>& edges) const;
   void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  /// A loop of the edges of boundary entities (an edge loop; text-like
+  /// sources give the box around their text), in closing order when
+  /// `ordered` is set or the hatch is solid. An associative hatch keeps the
+  /// ids as the loop's sources and, once in a database, ties itself to them.
+  void appendLoop(std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
+  /// As appendLoop; the index is checked after the loop is built.
+  void insertLoopAt(int index, std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
   void getAssocObjIdsAt(int index, ZaArray<ZaDbObjectId>& ids) const;
+  /// Every loop's sources, the last loop's first.
   void getAssocObjIds(ZaArray<ZaDbObjectId>& ids) const;
+  /// Replaces the sources of loop `index` and ties the hatch to the new ones.
+  void setAssocObjIdsAt(int index, const ZaArray<ZaDbObjectId>& ids);
   void removeAssocObjIds();
+  /// Marks a loop for rebuilding from its sources; eInvalidInput past the
+  /// loops. By handle: every loop (not derived) that lists that source.
+  ZaResult markModifiedLoop(std::uint16_t index);
+  ZaResult markModifiedLoop(const ZaDbHandle& handle);
+  ZaResult unmarkModifiedLoop(std::uint16_t index);
+  ZaResult unmarkModifiedLoop(const ZaDbHandle& handle);
+  void getMarkedModifiedLoops(ZaArray<std::uint16_t>& loops) const;
+  void clearMarkModifiedLoops();
+  /// Rebuilds the marked loops from their sources: eEmptySet without
+  /// marks, eInvalidInput when the update fails (the loops then stay).
+  ZaResult updateMarkedLoops();
+  /// A changed source marks the loops that list it.
+  void openedForModify(const ZaDbObject* source) override;
+  /// At the first close, an associative hatch ties itself to its sources.
+  void subClose() override;
 
   // ---- pattern ----
   void setPattern(HatchPatternType type, const ZaString& name, int closure = kNoClosure);

@@ -13,6 +13,8 @@
 #include "ZaGeVector3d.h"
 
 class ZaAuditInfo;
+class ZaDbHandle;
+class ZaGePlane;
 
 class ZaDbHatchImpl : public ZaDbEntityImpl {
  public:
@@ -43,6 +45,16 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
     /// tail, turning them as needed; eInvalidInput when the loop cannot be
     /// closed (the edges then stay as the attempt left them).
     void orderToBeClosed();
+    /// Fills this new loop with the edges of the entities `ids` in `plane`;
+    /// the sources are opened for write when the loop is associative and
+    /// the hatch is in a database. eInvalidInput when no edge results.
+    void setFromIds(const ZaArray<ZaDbObjectId>& ids, const ZaGePlane& plane, std::int32_t loopType,
+                    bool associative, const ZaDbObjectId& hatchId, bool orderToBeClosed);
+    /// Rebuilds this new loop from stored sources (erased ones keep a null
+    /// place); false when it cannot be rebuilt. A loop that no longer closes
+    /// gets the not-closed flag.
+    bool setFromIdsProjected(const ZaArray<ZaDbObjectId>& ids, const ZaGePlane& plane, std::int32_t loopType,
+                             bool orderToBeClosed);
 
     ZaArray<ZaDbObjectId> m_sourceIds;
     std::int32_t m_flags = 0;
@@ -72,6 +84,13 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// The red, green and blue of the two gradient colours.
   void gradientEnds(std::uint8_t rgb1[3], std::uint8_t rgb2[3]) const;
   ZaCmEntityColor gradientColorAt(double t) const;
+  /// The plane of the hatch: its normal, at its elevation.
+  ZaGePlane plane() const;
+  /// Marks every loop (not derived) that lists the source `handle`.
+  void findAssociativeLoop(const ZaDbHandle& handle);
+  /// Rebuilds the marked loops; false when the update fails, which leaves
+  /// the loops as they were.
+  bool updateAssociativeLoops();
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 
