@@ -14,6 +14,7 @@
 
 class ZaAuditInfo;
 class ZaDbHandle;
+class ZaResBuf;
 class ZaGePlane;
 
 class ZaDbHatchImpl : public ZaDbEntityImpl {
@@ -33,6 +34,11 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
     bool isTextBox() const { return (m_flags & ZaDbHatch::kTextbox) != 0; }
     bool isNotClosed() const { return (m_flags & ZaDbHatch::kNotClosed) != 0; }
     bool isAnnotative() const { return (m_flags & ZaDbHatch::kIsAnnotative) != 0; }
+    bool isDuplicate() const { return (m_flags & ZaDbHatch::kDuplicate) != 0; }
+    /// Sets or clears the duplicate bit alone.
+    void setDuplicate(bool on) {
+      m_flags = on ? (m_flags | ZaDbHatch::kDuplicate) : (m_flags & ~ZaDbHatch::kDuplicate);
+    }
     void clearBoundary();
     /// The edge list, created empty when there is none; eInvalidInput on a
     /// polyline loop.
@@ -91,6 +97,15 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// Rebuilds the marked loops; false when the update fails, which leaves
   /// the loops as they were.
   bool updateAssociativeLoops();
+  /// After loading: the gradient of an older file's round-trip record, and
+  /// the duplicate loops of solid hatches from R2000 and older files.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Reads the gradient round-trip record into the gradient properties;
+  /// eEndOfFile (thrown) when a chunk is shorter than its fields.
+  void readGradientRoundTrip(const ZaResBuf* chain);
+  /// Sets the duplicate bit of every loop that repeats an earlier loop's
+  /// outline, either way round, compared as chains of line segments.
+  void markDuplicateLoops();
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 
