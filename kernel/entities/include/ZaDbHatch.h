@@ -18,6 +18,7 @@ class ZaGeCurve2d;
 class ZaGePlane;
 class ZaDbHatchImpl;
 class ZaDbHandle;
+class ZaGeTol;
 struct ZaHatchPatternLine;
 namespace ZaDbHatchRings {
 struct Ring;
@@ -109,6 +110,14 @@ class ZaDbHatch : public ZaDbEntity {
   void appendLoop(std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
   /// As appendLoop; the index is checked after the loop is built.
   void insertLoopAt(int index, std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
+  /// One closed loop of edges from the entities `ids`, whose curves may
+  /// overshoot, stop short, run the wrong way or lead nowhere: joints are
+  /// cut at intersections, moved or bridged within `tol`, dead ends dropped.
+  /// eOk with the loop in `edges` (the caller owns the curves); otherwise
+  /// eInvalidInput with `edges` empty. With `ordered` the curves come in
+  /// boundary order and only neighbours are joined.
+  static ZaResult makeClosedLoop(ZaArray<ZaGeCurve2d*>& edges, const ZaArray<ZaDbObjectId>& ids, const ZaGeTol& tol,
+                                 bool& ordered);
   void getAssocObjIdsAt(int index, ZaArray<ZaDbObjectId>& ids) const;
   /// Every loop's sources, the last loop's first.
   void getAssocObjIds(ZaArray<ZaDbObjectId>& ids) const;
