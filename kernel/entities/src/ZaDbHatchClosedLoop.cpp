@@ -254,7 +254,7 @@ bool LoopSorter::findClosableSegment() {
   } else {
     if (wasFirst) throw ZaError(eInvalidInput);  // the closing pass has nothing left to drop
     --m_L;
-    m_I -= 2;
+    m_I = std::max(m_I - 2, -1);
   }
   if (n() == 0) throw ZaError(eInvalidInput);
   m_E = ends[std::size_t(m_L)];
