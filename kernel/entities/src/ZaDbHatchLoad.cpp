@@ -234,5 +234,10 @@ void ZaDbHatchImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, 
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
   if (takeGradientRecord(object, [this](const ZaResBuf* chain) { readGradientRoundTrip(chain); }))
     object->releaseExtensionDictionary();
-  if (version <= ZaDb::kDHL_1015 && m_solidFill) markDuplicateLoops();
+  if (version > ZaDb::kDHL_1015 || !m_solidFill) return;
+  try {
+    markDuplicateLoops();
+  } catch (const ZaError&) {
+    // A loop whose curves cannot be sampled leaves the loops unmarked.
+  }
 }
