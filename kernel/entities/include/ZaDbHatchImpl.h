@@ -15,6 +15,7 @@
 class ZaAuditInfo;
 class ZaDbHandle;
 class ZaResBuf;
+class ZaDbBlockReference;
 class ZaGePlane;
 
 class ZaDbHatchImpl : public ZaDbEntityImpl {
@@ -106,6 +107,10 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// Sets the duplicate bit of every loop that repeats an earlier loop's
   /// outline, either way round, compared as chains of line segments.
   void markDuplicateLoops();
+  /// Fills this new hatch (`hatch`) from the hatch data an older file
+  /// keeps in the extended data of the block reference `ref` that stands
+  /// for it; false when the data or the block does not make a hatch.
+  bool prepareFromBlkRef(ZaDbHatch* hatch, const ZaSmartPtr<ZaResBuf>& xdata, ZaDbBlockReference* ref);
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 
