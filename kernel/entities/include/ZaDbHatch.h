@@ -218,6 +218,10 @@ class ZaDbHatch : public ZaDbEntity {
   /// 2D solids of three or four corners over every filled area.
   ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// For R13 and older files the block reference that stands for the hatch.
+  using ZaDbEntity::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

@@ -107,6 +107,16 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// Sets the duplicate bit of every loop that repeats an earlier loop's
   /// outline, either way round, compared as chains of line segments.
   void markDuplicateLoops();
+  /// Saving to R2000 and older: a gradient takes its first colour as the
+  /// entity colour, a true colour its nearest index; then the entity's.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The gradient round-trip record for files up to the R2004 pre-release
+  /// and, for R13 and older, the block reference that replaces the hatch
+  /// (its exploded geometry, the hatch data in its extended data).
+  ZaSmartPtr<ZaDbObject> decomposeForSaveHatchDataOnly(ZaDbHatch* hatch, ZaDb::DwgVersion version);
+  /// The hatch data kept in the extended data of that block reference;
+  /// `hatchId` names the hatch, whose sources stop listing it.
+  ZaSmartPtr<ZaResBuf> blockHatchData(const ZaDbObjectId& hatchId) const;
   /// Fills this new hatch (`hatch`) from the hatch data an older file
   /// keeps in the extended data of the block reference `ref` that stands
   /// for it; false when the data or the block does not make a hatch.
