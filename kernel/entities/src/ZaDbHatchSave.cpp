@@ -147,6 +147,56 @@ void writeLoop(Writer& w, const ZaDbHatchImpl::Loop& loop, const ZaDbObjectId& h
   }
 }
 
+/// Adds the hatch to the "ASC_BOUNDS" section of a source's extended data,
+/// before the section's closing brace, or in a new section.
+void listInSource(const ZaDbObjectId& sourceId, const ZaDbObjectId& hatchId) {
+  ZaSmartPtr<ZaDbObject> source;
+  if (sourceId.isNull() || sourceId.openObject(source, ZaDb::kForWrite) != eOk || !ZaDbEntity::cast(source.get()))
+    return;
+  ZaSmartPtr<ZaResBuf> head = source->xData(ZaDbFileLiterals::kHatchOriginApp), at, tail, found, previous;
+  if (!head) {
+    head = at = ZaResBuf::newRb(1001);
+    head->setString(ZaDbFileLiterals::kHatchOriginApp);
+  } else if (ZaDbUtils::FindStartOfSection(head, found, previous, L"ASC_BOUNDS", 1000)) {
+    for (ZaSmartPtr<ZaResBuf> rb = found; rb && !tail; rb = rb->next()) {
+      if (rb->next() && rb->next()->restype() == 1002 && rb->next()->getString() == L"}") tail = rb->next(), at = rb;
+    }
+  }
+  if (!at) {
+    at = head;
+    while (at->next()) at = at->next();
+  }
+  Writer w{head, at};
+  if (!tail) {
+    w.s(1000, L"ASC_BOUNDS");
+    w.s(1002, L"{");
+    w.i16(19);
+  }
+  w.add(1005).setHandle(hatchId.getHandle());
+  if (tail) w.tail->setNext(tail);
+  else w.s(1002, L"}");
+  source->setXData(head.get());
+  if (ZaSmartPtr<ZaDbEntity> ent = ZaDbEntity::cast(source.get())) ent->recordGraphicsModified(false);
+}
+
+/// Items of an associative pattern hatch: its loops' sources, the first
+/// seed point.
+void ascBounds(Writer& w, const ZaDbHatchImpl& h, const ZaDbObjectId& hatchId) {
+  w.s(1000, L"ASC_BOUNDS");
+  w.i16(int(h.m_loops.length()));
+  for (const ZaDbHatchImpl::Loop& loop : h.m_loops) {
+    w.i16(2);
+    w.i16(int(loop.m_sourceIds.length()));
+    for (const ZaDbObjectId& id : loop.m_sourceIds) {
+      w.add(1005).setHandle(id.getHandle());
+      listInSource(id, hatchId);
+    }
+  }
+  w.s(1000, L"ASC_SEEDPOINT");
+  const ZaGePoint2d seed = h.m_seedPoints.isEmpty() ? ZaGePoint2d() : h.m_seedPoints[0];
+  w.p(1011, seed.x, seed.y, 0.0);
+}
+
 /// The hatch data of the block reference that replaces the hatch.
 ZaSmartPtr<ZaResBuf> hatchData(const ZaDbHatchImpl& h, const ZaDbObjectId& hatchId) {
   Writer w;
@@ -160,6 +210,7 @@ ZaSmartPtr<ZaResBuf> hatchData(const ZaDbHatchImpl& h, const ZaDbObjectId& hatch
     w.s(1000, h.m_patternName);
     w.d(h.m_patternScale);
     w.d(h.m_patternAngle);
+    if (h.m_associative) ascBounds(w, h, hatchId);
   }
   w.s(1000, L"R14_HATCH_DATA");
   w.s(1000, hatchId.getHandle().ascii());

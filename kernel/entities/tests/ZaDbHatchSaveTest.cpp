@@ -112,3 +112,41 @@ TEST(ZaDbHatchSave, GradientRecordAndColoursForOlderVersions) {
     EXPECT_TRUE(h->extensionDictionary().isNull());
   }
 }
+
+TEST(ZaDbHatchSave, AssociativePatternHatchListsItselfInItsSources) {
+  SaveFixture f;
+  f.db->addRegApp(ZaDbFileLiterals::kHatchOriginApp);
+  ZaSmartPtr<ZaDbCircle> c = makeEnt<ZaDbCircle>();
+  c->setRadius(3);
+  const ZaDbObjectId circle = f.db->append(f.db->modelSpaceId(), c.detach());
+  {  // the circle bounds another hatch already
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), a = ZaResBuf::newRb(1000), b = ZaResBuf::newRb(1002),
+                         n = ZaResBuf::newRb(1070), other = ZaResBuf::newRb(1005), close = ZaResBuf::newRb(1002);
+    head->setString(ZaDbFileLiterals::kHatchOriginApp);
+    a->setString(L"ASC_BOUNDS");
+    b->setString(L"{");
+    n->setInt16(19);
+    other->setHandle(ZaDbHandle(0x77));
+    close->setString(L"}");
+    head->setNext(a), a->setNext(b), b->setNext(n), n->setNext(other), other->setNext(close);
+    f.write<ZaDbCircle>(circle)->setXData(head.get());
+  }
+  ZaSmartPtr<ZaDbHatch> made = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_patternOffset = {0.0, 1.0};
+  made->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, arrayOf<ZaHatchPatternLine>({line}));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made.detach());
+  ZaSmartPtr<ZaDbHatch> h = f.write<ZaDbHatch>(id);
+  h->appendLoop(ZaDbHatch::kExternal, arrayOf<ZaDbObjectId>({circle}));
+  ZaSmartPtr<ZaResBuf> data = implOf(h.get())->blockHatchData(id);
+  std::vector<int> codes;
+  for (ZaSmartPtr<ZaResBuf> rb = data; rb && codes.size() < 14; rb = rb->next()) codes.push_back(rb->restype());
+  // ZEVU, HATCH, {, 19, name, scale, angle, ASC_BOUNDS, 1 loop, 2, 1 source, handle, ASC_SEEDPOINT, point
+  EXPECT_EQ(codes, (std::vector<int>{1001, 1000, 1002, 1070, 1000, 1040, 1040, 1000, 1070, 1070, 1070, 1005, 1000, 1011}));
+  h.release();
+  std::vector<std::uint64_t> listed;
+  for (ZaSmartPtr<ZaResBuf> rb = f.read<ZaDbCircle>(circle)->xData(ZaDbFileLiterals::kHatchOriginApp); rb; rb = rb->next())
+    if (rb->restype() == 1005) listed.push_back(std::uint64_t(rb->getHandle()));
+  EXPECT_EQ(listed, (std::vector<std::uint64_t>{0x77, std::uint64_t(id.getHandle())}));
+  EXPECT_FALSE(f.read<ZaDbCircle>(circle)->hasPersistentReactor(id));
+}
