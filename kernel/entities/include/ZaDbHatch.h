@@ -137,7 +137,8 @@ class ZaDbHatch : public ZaDbEntity {
   ZaResult updateMarkedLoops();
   /// A changed source marks the loops that list it.
   void openedForModify(const ZaDbObject* source) override;
-  /// At the first close, an associative hatch ties itself to its sources.
+  /// At the first close, an associative hatch ties itself to its sources;
+  /// at later closes its marked loops are rebuilt from them.
   void subClose() override;
 
   // ---- pattern ----
@@ -235,6 +236,9 @@ class ZaDbHatch : public ZaDbEntity {
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
   /// Draws the fill: a shell or the pattern strokes.
   void drawFill(ZaGiWorldDraw* wd) const;
+  /// Rebuilds marked loops at a close that does not end a source's
+  /// notification; a failed rebuild ends the associativity.
+  void updateAtClose();
   /// Fills the stroke cache, or marks the pattern too dense.
   void evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const;
   void evaluateIfNeeded() const;

@@ -154,6 +154,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   bool m_lineGeneration = true;
   bool m_regenPending = false;
   bool m_drawing = false;
+  /// Set while loops are marked from a source's notification, so that the
+  /// close ending that notification leaves them for the next close.
+  bool m_markedInNotification = false;
   ZaArray<ZaGePoint2d> m_strokeStarts;
   ZaArray<ZaGePoint2d> m_strokeEnds;
   double m_cacheDeviation = 0.0;

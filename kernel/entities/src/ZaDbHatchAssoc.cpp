@@ -136,7 +136,8 @@ void ZaDbHatch::setAssocObjIdsAt(int index, const ZaArray<ZaDbObjectId>& ids) {
 void ZaDbHatch::subClose() {
   ZaDbEntity::subClose();
   ZaDbHatchImpl& h = *hatchImpl();
-  if (!isNewObject() || !h.m_associative || databaseLoading(this) || objectId().isNull()) return;
+  if (!h.m_associative || databaseLoading(this) || objectId().isNull()) return;
+  if (!isNewObject()) return updateAtClose();
   for (const ZaDbHatchImpl::Loop& loop : h.m_loops)
     for (const ZaDbObjectId& id : loop.m_sourceIds)
       if (!tieTo(id, objectId())) {
@@ -152,6 +153,18 @@ void ZaDbHatch::openedForModify(const ZaDbObject* source) {
   if (isNewObject() || !hatchImpl()->m_associative) return;
   assertWriteEnabled();
   hatchImpl()->findAssociativeLoop(source->objectId().getHandle());
+  hatchImpl()->m_markedInNotification = true;
+}
+
+void ZaDbHatch::updateAtClose() {
+  ZaDbHatchImpl& h = *hatchImpl();
+  if (h.m_markedInNotification) {
+    h.m_markedInNotification = false;  // the source has not changed yet
+    return;
+  }
+  if (!isModified() || h.m_modifiedLoops.empty() || h.updateAssociativeLoops()) return;
+  setAssociative(false);
+  h.m_modifiedLoops.clear();
 }
 
 // ----- Marked loops -----

@@ -173,3 +173,38 @@ TEST(ZaDbHatchBoundary, SourceListsAndMarks) {
   EXPECT_ZA_ERROR(h->appendLoop(ZaDbHatch::kDefault, arrayOf<ZaDbObjectId>({ZaDbObjectId()})), eNullObjectId);
   EXPECT_EQ(h->numLoops(), 2);
 }
+
+TEST(ZaDbHatchBoundary, MarkedLoopRebuiltAtTheNextClose) {
+  BoundaryFixture f;
+  const ZaDbObjectId ms = f.db->modelSpaceId();
+  ZaArray<ZaDbObjectId> ids;
+  const double corners[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
+  for (const auto& c : corners) {
+    ZaSmartPtr<ZaDbLine> l = makeEnt<ZaDbLine>();
+    l->setStartPoint(ZaGePoint3d(c[0], c[1], 0));
+    l->setEndPoint(ZaGePoint3d(c[2], c[3], 0));
+    ids.append(f.db->append(ms, l.detach()));
+  }
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  h->appendLoop(ZaDbHatch::kExternal, ids);  // tied to the lines at its first close
+  const ZaDbObjectId hid = f.db->append(ms, h.detach());
+  EXPECT_TRUE(f.read<ZaDbLine>(ids[3])->hasPersistentReactor(hid));
+
+  // The notification marks the loop; the close that ends it leaves the
+  // loop alone, the hatch's next close rebuilds it.
+  {
+    ZaSmartPtr<ZaDbLine> bottom = f.write<ZaDbLine>(ids[0]);
+    bottom->setStartPoint(ZaGePoint3d(0, -10, 0));
+    f.write<ZaDbLine>(ids[3])->setEndPoint(ZaGePoint3d(0, -10, 0));
+  }
+  ZaArray<std::uint16_t> marked;
+  f.read<ZaDbHatch>(hid)->getMarkedModifiedLoops(marked);
+  EXPECT_EQ(marked.length(), 1u);
+  f.write<ZaDbHatch>(hid)->setHatchStyle(ZaDbHatch::kNormal);
+  double area = 0.0;
+  ASSERT_EQ(f.read<ZaDbHatch>(hid)->getArea(area), eOk);
+  EXPECT_NEAR(area, 150.0, 1e-9);
+  f.read<ZaDbHatch>(hid)->getMarkedModifiedLoops(marked);
+  EXPECT_TRUE(marked.isEmpty());
+}
