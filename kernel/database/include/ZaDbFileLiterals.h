@@ -361,6 +361,10 @@ inline constexpr const wchar_t* kHatchBackgroundApp = L"HATCHBACKGROUNDCOLOR";
 /// The standard pattern files of the English and the metric set.
 inline constexpr const wchar_t* kHatchEnglishPatFile = L"acad.pat";
 inline constexpr const wchar_t* kHatchMetricPatFile = L"acadiso.pat";
+/// The group 102 markers of the gradient's round-trip record: the gradient
+/// block, and the name when it follows in a chunk of its own.
+inline constexpr const wchar_t* kHatchGradientRoundTrip = L"Gradient1";
+inline constexpr const wchar_t* kHatchGradientNameRoundTrip = L"Gradient4";
 }  // namespace ZaDbFileLiterals
 
 // Text, attributes and MText.

@@ -2,8 +2,12 @@
 // the hatch's own DWG fields (after the entity's) over the bit stream of a file of one of three
 // versions; 3: the hatch's DXF groups, each made from the input as a group
 // code index (one byte into the table below) and a value of the code's
-// kind. A read either succeeds or ends in a ZaError; whatever was read is
-// then flattened, measured and stroked under a small density limit.
+// kind; 4: the gradient round-trip record of older files, the input cut
+// into a first and a second binary chunk at the position the second byte
+// gives. A read either succeeds or ends in a ZaError; whatever was read is
+// then checked for duplicate loops, flattened, measured and stroked under
+// a small density limit.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -59,8 +63,27 @@ void hatchFuzzGroups(TestDxfFiler& f, const std::uint8_t* p, const std::uint8_t*
   }
 }
 
+/// The record's chain: 102, the first chunk, 102, the second chunk.
+void hatchFuzzGradientRecord(ZaDbHatchImpl& impl, const std::uint8_t* p, const std::uint8_t* end) {
+  std::size_t cut = 0;
+  if (p < end) cut = *p++;
+  ZaBinaryData first, second;
+  for (std::size_t i = 0; p + i < end; ++i) (i < cut ? first : second).append(p[i]);
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(102), a = ZaResBuf::newRb(1004), mark = ZaResBuf::newRb(102),
+                       b = ZaResBuf::newRb(1004);
+  head->setString(ZaDbFileLiterals::kHatchGradientRoundTrip);
+  a->setBinaryChunk(first);
+  mark->setString(ZaDbFileLiterals::kHatchGradientNameRoundTrip);
+  b->setBinaryChunk(second);
+  head->setNext(a);
+  a->setNext(mark);
+  mark->setNext(b);
+  impl.readGradientRoundTrip(head.get());
+}
+
 void hatchFuzzUse(ZaDbHatch* hatch) {
-  const ZaDbHatchImpl& impl = *static_cast<const ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch));
+  ZaDbHatchImpl& impl = *static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch));
+  impl.markDuplicateLoops();
   std::vector<ZaDbHatchRings::Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(impl, ZaDbHatchRings::defaultDeviation(impl)), 0);
   ZaArray<ZaGePoint2d> starts, ends;
@@ -76,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   static const ZaDb::DwgVersion versions[] = {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032};
   ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
-  const int which = data[0] % 4;
+  const int which = data[0] % 5;
   try {
     if (which < 3) {
       ZaBinaryData bytes;
@@ -85,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       stream.version = versions[which];
       stream.openR(&bytes);
       static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->dwgInFields(&stream, ZaDbObjectId());
+    } else if (which == 4) {
+      hatchFuzzGradientRecord(*static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get())), data + 1,
+                              data + size);
     } else {
       TestDxfFiler filer;
       hatchFuzzGroups(filer, data + 1, data + size);

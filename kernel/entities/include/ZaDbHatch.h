@@ -17,6 +17,8 @@ class ZaCmColor;
 class ZaGeCurve2d;
 class ZaGePlane;
 class ZaDbHatchImpl;
+class ZaDbHandle;
+class ZaGeTol;
 struct ZaHatchPatternLine;
 namespace ZaDbHatchRings {
 struct Ring;
@@ -101,9 +103,43 @@ class ZaDbHatch : public ZaDbEntity {
   /// The hatch's own edge curves (it keeps them).
   void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGeCurve2d*>& edges) const;
   void getLoopAt(int index, std::int32_t& loopType, ZaArray<ZaGePoint2d>& vertices, ZaArray<double>& bulges) const;
+  /// A loop of the edges of boundary entities (an edge loop; text-like
+  /// sources give the box around their text), in closing order when
+  /// `ordered` is set or the hatch is solid. An associative hatch keeps the
+  /// ids as the loop's sources and, once in a database, ties itself to them.
+  void appendLoop(std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
+  /// As appendLoop; the index is checked after the loop is built.
+  void insertLoopAt(int index, std::int32_t loopType, const ZaArray<ZaDbObjectId>& ids, bool ordered = false);
+  /// One closed loop of edges from the entities `ids`, whose curves may
+  /// overshoot, stop short, run the wrong way or lead nowhere: joints are
+  /// cut at intersections, moved or bridged within `tol`, dead ends dropped.
+  /// eOk with the loop in `edges` (the caller owns the curves); otherwise
+  /// eInvalidInput with `edges` empty. With `ordered` the curves come in
+  /// boundary order and only neighbours are joined.
+  static ZaResult makeClosedLoop(ZaArray<ZaGeCurve2d*>& edges, const ZaArray<ZaDbObjectId>& ids, const ZaGeTol& tol,
+                                 bool& ordered);
   void getAssocObjIdsAt(int index, ZaArray<ZaDbObjectId>& ids) const;
+  /// Every loop's sources, the last loop's first.
   void getAssocObjIds(ZaArray<ZaDbObjectId>& ids) const;
+  /// Replaces the sources of loop `index` and ties the hatch to the new ones.
+  void setAssocObjIdsAt(int index, const ZaArray<ZaDbObjectId>& ids);
   void removeAssocObjIds();
+  /// Marks a loop for rebuilding from its sources; eInvalidInput past the
+  /// loops. By handle: every loop (not derived) that lists that source.
+  ZaResult markModifiedLoop(std::uint16_t index);
+  ZaResult markModifiedLoop(const ZaDbHandle& handle);
+  ZaResult unmarkModifiedLoop(std::uint16_t index);
+  ZaResult unmarkModifiedLoop(const ZaDbHandle& handle);
+  void getMarkedModifiedLoops(ZaArray<std::uint16_t>& loops) const;
+  void clearMarkModifiedLoops();
+  /// Rebuilds the marked loops from their sources: eEmptySet without
+  /// marks, eInvalidInput when the update fails (the loops then stay).
+  ZaResult updateMarkedLoops();
+  /// A changed source marks the loops that list it.
+  void openedForModify(const ZaDbObject* source) override;
+  /// At the first close, an associative hatch ties itself to its sources;
+  /// at later closes its marked loops are rebuilt from them.
+  void subClose() override;
 
   // ---- pattern ----
   void setPattern(HatchPatternType type, const ZaString& name, int closure = kNoClosure);
@@ -179,6 +215,14 @@ class ZaDbHatch : public ZaDbEntity {
   /// The box of the flattened loops in world coordinates; eInvalidExtents
   /// without a usable loop.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// The entities that look like the hatch: a line per pattern stroke and
+  /// 2D solids of three or four corners over every filled area.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// For R13 and older files the block reference that stands for the hatch.
+  using ZaDbEntity::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
@@ -192,6 +236,9 @@ class ZaDbHatch : public ZaDbEntity {
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
   /// Draws the fill: a shell or the pattern strokes.
   void drawFill(ZaGiWorldDraw* wd) const;
+  /// Rebuilds marked loops at a close that does not end a source's
+  /// notification; a failed rebuild ends the associativity.
+  void updateAtClose();
   /// Fills the stroke cache, or marks the pattern too dense.
   void evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const;
   void evaluateIfNeeded() const;

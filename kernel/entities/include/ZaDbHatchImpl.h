@@ -13,6 +13,10 @@
 #include "ZaGeVector3d.h"
 
 class ZaAuditInfo;
+class ZaDbHandle;
+class ZaResBuf;
+class ZaDbBlockReference;
+class ZaGePlane;
 
 class ZaDbHatchImpl : public ZaDbEntityImpl {
  public:
@@ -31,6 +35,11 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
     bool isTextBox() const { return (m_flags & ZaDbHatch::kTextbox) != 0; }
     bool isNotClosed() const { return (m_flags & ZaDbHatch::kNotClosed) != 0; }
     bool isAnnotative() const { return (m_flags & ZaDbHatch::kIsAnnotative) != 0; }
+    bool isDuplicate() const { return (m_flags & ZaDbHatch::kDuplicate) != 0; }
+    /// Sets or clears the duplicate bit alone.
+    void setDuplicate(bool on) {
+      m_flags = on ? (m_flags | ZaDbHatch::kDuplicate) : (m_flags & ~ZaDbHatch::kDuplicate);
+    }
     void clearBoundary();
     /// The edge list, created empty when there is none; eInvalidInput on a
     /// polyline loop.
@@ -43,6 +52,16 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
     /// tail, turning them as needed; eInvalidInput when the loop cannot be
     /// closed (the edges then stay as the attempt left them).
     void orderToBeClosed();
+    /// Fills this new loop with the edges of the entities `ids` in `plane`;
+    /// the sources are opened for write when the loop is associative and
+    /// the hatch is in a database. eInvalidInput when no edge results.
+    void setFromIds(const ZaArray<ZaDbObjectId>& ids, const ZaGePlane& plane, std::int32_t loopType,
+                    bool associative, const ZaDbObjectId& hatchId, bool orderToBeClosed);
+    /// Rebuilds this new loop from stored sources (erased ones keep a null
+    /// place); false when it cannot be rebuilt. A loop that no longer closes
+    /// gets the not-closed flag.
+    bool setFromIdsProjected(const ZaArray<ZaDbObjectId>& ids, const ZaGePlane& plane, std::int32_t loopType,
+                             bool orderToBeClosed);
 
     ZaArray<ZaDbObjectId> m_sourceIds;
     std::int32_t m_flags = 0;
@@ -72,6 +91,36 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   /// The red, green and blue of the two gradient colours.
   void gradientEnds(std::uint8_t rgb1[3], std::uint8_t rgb2[3]) const;
   ZaCmEntityColor gradientColorAt(double t) const;
+  /// The plane of the hatch: its normal, at its elevation.
+  ZaGePlane plane() const;
+  /// Marks every loop (not derived) that lists the source `handle`.
+  void findAssociativeLoop(const ZaDbHandle& handle);
+  /// Rebuilds the marked loops; false when the update fails, which leaves
+  /// the loops as they were.
+  bool updateAssociativeLoops();
+  /// After loading: the gradient of an older file's round-trip record, and
+  /// the duplicate loops of solid hatches from R2000 and older files.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Reads the gradient round-trip record into the gradient properties;
+  /// eEndOfFile (thrown) when a chunk is shorter than its fields.
+  void readGradientRoundTrip(const ZaResBuf* chain);
+  /// Sets the duplicate bit of every loop that repeats an earlier loop's
+  /// outline, either way round, compared as chains of line segments.
+  void markDuplicateLoops();
+  /// Saving to R2000 and older: a gradient takes its first colour as the
+  /// entity colour, a true colour its nearest index; then the entity's.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// The gradient round-trip record for files up to the R2004 pre-release
+  /// and, for R13 and older, the block reference that replaces the hatch
+  /// (its exploded geometry, the hatch data in its extended data).
+  ZaSmartPtr<ZaDbObject> decomposeForSaveHatchDataOnly(ZaDbHatch* hatch, ZaDb::DwgVersion version);
+  /// The hatch data kept in the extended data of that block reference;
+  /// `hatchId` names the hatch, whose sources stop listing it.
+  ZaSmartPtr<ZaResBuf> blockHatchData(const ZaDbObjectId& hatchId) const;
+  /// Fills this new hatch (`hatch`) from the hatch data an older file
+  /// keeps in the extended data of the block reference `ref` that stands
+  /// for it; false when the data or the block does not make a hatch.
+  bool prepareFromBlkRef(ZaDbHatch* hatch, const ZaSmartPtr<ZaResBuf>& xdata, ZaDbBlockReference* ref);
   /// The entity's audit, then the hatch's checks.
   void audit(ZaAuditInfo* info) override;
 
@@ -105,6 +154,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   bool m_lineGeneration = true;
   bool m_regenPending = false;
   bool m_drawing = false;
+  /// Set while loops are marked from a source's notification, so that the
+  /// close ending that notification leaves them for the next close.
+  bool m_markedInNotification = false;
   ZaArray<ZaGePoint2d> m_strokeStarts;
   ZaArray<ZaGePoint2d> m_strokeEnds;
   double m_cacheDeviation = 0.0;

@@ -47,6 +47,8 @@ class ZaHatchPatternManagerImpl : public ZaHatchPatternManager {
   ZaResult loadPattern(const ZaString& fileName, const ZaString& wildcard, const ZaString& suffix);
   /// As loadPattern over ".pat" text in memory.
   ZaResult loadText(const std::string& text, const ZaString& wildcard, const ZaString& suffix);
+  /// As loadPattern over the built-in English or metric set.
+  ZaResult loadBuiltIn(bool metric, const ZaString& wildcard, const ZaString& suffix);
 
   /// The one manager of the process, made on first use.
   static ZaHatchPatternManagerImpl& instance();

@@ -141,8 +141,15 @@ void ZaDbHatch::setAssociative(bool associative) {
   if (hatchImpl()->m_associative == associative) return;
   assertWriteEnabled();
   hatchImpl()->m_associative = associative;
-  if (!associative)
-    for (ZaDbHatchImpl::Loop& loop : hatchImpl()->m_loops) loop.m_sourceIds.clear();
+  if (associative) return;
+  for (ZaDbHatchImpl::Loop& loop : hatchImpl()->m_loops) {
+    for (const ZaDbObjectId& id : loop.m_sourceIds) {
+      ZaSmartPtr<ZaDbObject> source;
+      if (!objectId().isNull() && !id.isNull() && id.openObject(source, ZaDb::kForWrite) == eOk)
+        source->removePersistentReactor(objectId());
+    }
+    loop.m_sourceIds.clear();
+  }
 }
 bool ZaDbHatch::isSolidFill() const {
   assertReadEnabled();
@@ -336,8 +343,11 @@ void ZaDbHatch::getAssocObjIdsAt(int index, ZaArray<ZaDbObjectId>& ids) const {
 void ZaDbHatch::getAssocObjIds(ZaArray<ZaDbObjectId>& ids) const {
   assertReadEnabled();
   ids.clear();
-  for (const ZaDbHatchImpl::Loop& loop : hatchImpl()->m_loops)
-    for (const ZaDbObjectId& id : loop.m_sourceIds) ids.append(id);
+  for (const ZaDbHatchImpl::Loop& loop : hatchImpl()->m_loops) {
+    ZaArray<ZaDbObjectId> front = loop.m_sourceIds;
+    front.append(ids);
+    ids = front;
+  }
 }
 void ZaDbHatch::removeAssocObjIds() {
   assertWriteEnabled();

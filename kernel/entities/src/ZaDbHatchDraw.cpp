@@ -141,7 +141,9 @@ ZaResult ZaDbHatch::getArea(double& area) const {
   assertReadEnabled();
   const ZaDbHatchImpl& h = *hatchImpl();
   std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h) * 1e-2);
-  if (rings.size() != h.m_loops.length()) return eInvalidInput;
+  unsigned counted = 0;  // duplicate loops are left out of the area
+  for (const ZaDbHatchImpl::Loop& loop : h.m_loops) counted += loop.isDuplicate() ? 0 : 1;
+  if (rings.size() != counted) return eInvalidInput;
   area = ZaDbHatchRings::area(ZaDbHatchRings::selectByStyle(std::move(rings), h.m_hatchStyle));
   return eOk;
 }

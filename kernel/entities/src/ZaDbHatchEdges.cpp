@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ZaDbHatchXDataFiler.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbGeEdgesDwgIO.h"
@@ -235,7 +236,8 @@ void ZaDbHatchEdges::dwgOut(ZaDbDwgFiler* filer, const ZaGeSegmentChain2d& chain
 }
 
 void ZaDbHatchEdges::dwgIn(ZaDbDwgFiler* filer, ZaGeNurbCurve2d& curve) {
-  const int degree = filer->rdInt32();
+  const bool xdata = zaDbIsHatchXDataFiler(filer);  // 16-bit degree, no fit data
+  const int degree = xdata ? filer->rdInt16() : filer->rdInt32();
   const bool rational = filer->rdBool();
   const bool periodic = filer->rdBool();
   const std::int32_t nKnots = checkedCount(filer->rdInt32());
@@ -248,7 +250,7 @@ void ZaDbHatchEdges::dwgIn(ZaDbDwgFiler* filer, ZaGeNurbCurve2d& curve) {
     if (rational) weights.append(filer->rdDouble());
   }
   ZaGeVector2d startTangent, endTangent;
-  if (filer->dwgVersion() > ZaDb::kDHL_1021) {
+  if (!xdata && filer->dwgVersion() > ZaDb::kDHL_1021) {
     const std::int32_t nFit = checkedCount(filer->rdInt32());
     for (std::int32_t i = 0; i < nFit; ++i) fit.append(filer->rdPoint2d());
     if (nFit > 0) {
@@ -267,7 +269,9 @@ void ZaDbHatchEdges::dwgOut(ZaDbDwgFiler* filer, const ZaGeNurbCurve2d& curve) {
   ZaGePoint2dArray points;
   ZaGeDoubleArray weights;
   curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
-  filer->wrInt32(degree);
+  const bool xdata = zaDbIsHatchXDataFiler(filer);  // 16-bit degree, no fit data
+  if (xdata) filer->wrInt16(std::int16_t(degree));
+  else filer->wrInt32(degree);
   filer->wrBool(rational);
   filer->wrBool(periodic);
   filer->wrInt32(knots.length());
@@ -277,7 +281,7 @@ void ZaDbHatchEdges::dwgOut(ZaDbDwgFiler* filer, const ZaGeNurbCurve2d& curve) {
     filer->wrPoint2d(points[i]);
     if (rational) filer->wrDouble(weights[i]);
   }
-  if (filer->dwgVersion() <= ZaDb::kDHL_1021) return;
+  if (xdata || filer->dwgVersion() <= ZaDb::kDHL_1021) return;
   const int nFit = curve.numFitPoints();
   filer->wrInt32(nFit);
   for (int i = 0; i < nFit; ++i) {

@@ -1,6 +1,8 @@
 // The hatch pattern manager and the ".pat" text reader.
 #include "ZaDbHatchPatternManager.h"
 
+#include "ZaDbHatchPatternTables.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -104,32 +106,6 @@ void zaDbHatchReadPatText(const std::string& text,
 // ----- Built-in definitions -----
 
 namespace ZaDbHatchPatternFileDetail {
-// TODO-INTEGRATION: the built-in tables hold only the standard patterns
-// whose definitions are settled here; the rest of the standard sets come
-// with their tables.
-constexpr const char* kEnglishPatterns =
-    "*SOLID, Solid fill\n45, 0,0, 0,.125\n"
-    "*ANGLE, Angle steel\n0, 0,0, 0,.275, .2,-.075\n90, 0,0, 0,.275, .2,-.075\n"
-    "*ANSI31, ANSI Iron, Brick, Stone masonry\n45, 0,0, 0,.125\n"
-    "*BRICK, Brick or masonry-type surface\n0, 0,0, 0,.25\n90, 0,0, 0,.5, .25,-.25\n90, .25,0, 0,.5, -.25,.25\n"
-    "*DASH, Dashed lines\n0, 0,0, .125,.125, .125,-.125\n"
-    "*DOTS, A series of dots\n0, 0,0, .03125,.0625, 0,-.0625\n"
-    "*LINE, Parallel horizontal lines\n0, 0,0, 0,.125\n"
-    "*NET, Horizontal / vertical grid\n0, 0,0, 0,.125\n90, 0,0, 0,.125\n"
-    "*ACAD_ISO02W100, dashed line\n0, 0,0, 0,5, 12,-3\n";
-constexpr const char* kMetricPatterns =
-    "*SOLID, Solid fill\n45, 0,0, 0,.125\n"
-    "*ANGLE, Angle steel\n0, 0,0, 0,6.985, 5.08,-1.905\n90, 0,0, 0,6.985, 5.08,-1.905\n"
-    "*ANSI31, ANSI Iron, Brick, Stone masonry\n45, 0,0, 0,3.175\n"
-    "*BRICK, Brick or masonry-type surface\n0, 0,0, 0,6.35\n90, 0,0, 0,12.7, 6.35,-6.35\n"
-    "90, 6.35,0, 0,12.7, -6.35,6.35\n"
-    "*DASH, Dashed lines\n0, 0,0, 3.175,3.175, 3.175,-3.175\n"
-    "*DOTS, A series of dots\n0, 0,0, .79375,1.5875, 0,-1.5875\n"
-    "*LINE, Parallel horizontal lines\n0, 0,0, 0,3.175\n"
-    "*NET, Horizontal / vertical grid\n0, 0,0, 0,3.175\n90, 0,0, 0,3.175\n"
-    "*ACAD_ISO02W100, dashed line\n0, 0,0, 0,5, 12,-3\n"
-    "*JIS_WOOD, wood\n45, 0,0, 0,.70710678\n";
-
 bool matches(const ZaString& name, const ZaString& wildcard) {
   return wildcard == ZaString(L"*") || name.iCompare(wildcard) == 0;
 }
@@ -174,9 +150,19 @@ ZaResult ZaHatchPatternManagerImpl::loadPattern(const ZaString& fileName, const 
                                                 const ZaString& suffix) {
   const ZaString path = m_host ? m_host->findFile(fileName, nullptr, kPatternFile) : fileName;
   if (!path.isEmpty()) return loadText(fileText(path), wildcard, suffix);
-  if (fileName == ZaString(ZaDbFileLiterals::kHatchEnglishPatFile)) return loadText(kEnglishPatterns, wildcard, suffix);
-  if (fileName == ZaString(ZaDbFileLiterals::kHatchMetricPatFile)) return loadText(kMetricPatterns, wildcard, suffix);
+  if (fileName == ZaString(ZaDbFileLiterals::kHatchEnglishPatFile)) return loadBuiltIn(false, wildcard, suffix);
+  if (fileName == ZaString(ZaDbFileLiterals::kHatchMetricPatFile)) return loadBuiltIn(true, wildcard, suffix);
   return eFileNotFound;
+}
+
+ZaResult ZaHatchPatternManagerImpl::loadBuiltIn(bool metric, const ZaString& wildcard, const ZaString& suffix) {
+  ZaResult result = eHatchInvalidPatternName;
+  zaDbHatchBuiltInPatterns(metric, [&](const ZaString& name, const ZaArray<ZaHatchPatternLine>& lines) {
+    if (!matches(name, wildcard)) return;
+    m_cache.emplace(name + suffix, lines);
+    result = eOk;
+  });
+  return result;
 }
 
 ZaResult ZaHatchPatternManagerImpl::retrievePattern(int type, const ZaString& name, int measurement,

@@ -106,6 +106,7 @@ std::vector<ZaDbHatchRings::Ring> ZaDbHatchRings::flatten(const ZaDbHatchImpl& h
   std::size_t total = 0;
   for (unsigned i = 0; i < hatch.m_loops.length(); ++i) {
     const ZaDbHatchImpl::Loop& loop = hatch.m_loops[i];
+    if (loop.isDuplicate()) continue;
     Ring ring;
     ring.loop = int(i);
     bool ok = loop.isPolyline() ? (loop.chain() && flattenChain(*loop.chain(), deviation, ring.points))
@@ -133,7 +134,9 @@ void ZaDbHatchRings::nest(std::vector<Ring>& rings) {
     r.parent = -1;
     for (std::size_t j = 0; j < rings.size(); ++j) {
       const Ring& o = rings[j];
-      if (j == i || std::fabs(o.area) < std::fabs(r.area) || !boxes[j].contains(r.points.front()) ||
+      // Of two rings of one size only the earlier can hold the later.
+      const bool sameSizeLater = std::fabs(o.area) == std::fabs(r.area) && j > i;
+      if (j == i || sameSizeLater || std::fabs(o.area) < std::fabs(r.area) || !boxes[j].contains(r.points.front()) ||
           !inside(o.points, r.points.front()))
         continue;
       ++r.depth;

@@ -13,6 +13,7 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHatchGradient.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchPatternManager.h"
