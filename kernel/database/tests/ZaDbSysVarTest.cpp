@@ -292,6 +292,30 @@ TEST(ZaDbSysVar, UndoOfASet) {
   EXPECT_TRUE(db->getCECOLOR().isByLayer());
 }
 
+// Catches an undo that stores the previous values behind the reactors'
+// backs (no notices with the restored value) or leaves nothing to redo.
+TEST(ZaDbSysVar, UndoTellsReactorsAndRedoes) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<Recorder> rec;
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->setDimadec(3);
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  db->undo();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will DIMADEC", "will_dimadec", "changed DIMADEC", "changed_dimadec",
+                                               "will LTSCALE", "will_LTSCALE 2.0", "changed LTSCALE",
+                                               "changed_LTSCALE 1.0"}));
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(db->dimadec(), 0);
+  rec.log.clear();
+  db->redo();
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_EQ(db->dimadec(), 3);
+  EXPECT_EQ(rec.log.size(), 8u);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
 // Catches a host setting stored in one database only, a refused value
 // stored anyway, a setting told to the database's reactors, and a kernel
 // setting not found by its upper-case key.
