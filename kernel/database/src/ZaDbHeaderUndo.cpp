@@ -142,7 +142,13 @@ bool zaDbWriteHeaderVarUndo(ZaDbDatabase* db, const char* name) {
   return true;
 }
 
+void zaDbApplyCannoscaleUndo(ZaDbDatabase* db, ZaDbDwgFiler* filer);
+
 bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer) {
+  if (kind == 139) {
+    zaDbApplyCannoscaleUndo(db, filer);
+    return true;
+  }
   const zadb_hdrundo::Entry* entry = kind > 0 ? zadb_hdrundo::byKind(kind) : nullptr;
   if (!entry) return false;
   entry->apply(db, *ZaDbDatabaseImpl::getImpl(db), filer);

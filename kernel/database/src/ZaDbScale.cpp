@@ -7,12 +7,15 @@
 
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaError.h"
 
 namespace {
@@ -176,10 +179,53 @@ bool ZaDbScale::nameExists(const ZaString& name, bool parenthesised, ZaString* n
   return taken;
 }
 
+namespace zadb_scale {
+/// The contexts of a new default entry in both collections (replacing a
+/// context of the same name); the first becomes CANNOSCALE quietly.
+void addDefaultContexts(ZaDbDatabase* db, const ZaDbScale* entry, bool first) {
+  ZaSmartPtr<ZaDbAnnotationScale> made;
+  for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+    if (!coll) continue;
+    ZaSmartPtr<ZaDbAnnotationScale> context =
+        coll == zadbAnnotationScales(db)
+            ? ZaRxObjectImpl<ZaDbAnnotationScale>::createObject()
+            : ZaSmartPtr<ZaDbAnnotationScale>(ZaRxObjectImpl<ZaDbAnnotationScaleView>::createObject().get());
+    context->record() = static_cast<const ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(entry))->m_scale;
+    context->record().m_isTemporary = false;
+    context->record().m_scaleId = entry->objectId();
+    coll->storeContext(context.get());
+    if (!made) made = context;
+  }
+  if (!first || !made) return;
+  ZaDbDatabaseImpl::getImpl(db)->setCANNOSCALE(made);
+  zadbAnnotationScales(db)->collectionImpl()->m_current = ZaSmartPtr<ZaDbObjectContext>(made.get());
+}
+}  // namespace zadb_scale
+
+namespace zadb_scale {
+/// The scale list entry of the named-objects dictionary opened for write,
+/// made when absent; the database keeps its id.
+ZaSmartPtr<ZaDbDictionary> openList(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  if (!nod) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  ZaDbObjectId& cached = ZaDbDatabaseImpl::getImpl(db)->dbIds().scaleListDict;
+  cached = nod->getAt(ZaDbFileLiterals::kDictScaleList);
+  if (cached.isNull()) {
+    ZaSmartPtr<ZaDbDictionary> made(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(made.get(), nod->objectId());
+    cached = nod->setAt(ZaDbFileLiterals::kDictScaleList, made.get());
+    return made;
+  }
+  ZaSmartPtr<ZaDbObject> obj = cached.safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(obj.get());
+  if (!list) throw ZaError_NotThatKindOfClass(obj->isA(), ZaDbDictionary::desc());
+  return list;
+}
+}  // namespace zadb_scale
+
 void zadbInitializeAnnotationScales(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbDictionary> list =
-      ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
-  if (!list) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  ZaSmartPtr<ZaDbDictionary> list = zadb_scale::openList(db);
   if (list->numEntries() != 0) return;
   const bool metric = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() != ZaDb::kEnglish;
   const auto& rows = metric ? ZaDbFileLiterals::kMetricScales : ZaDbFileLiterals::kImperialScales;
@@ -190,8 +236,9 @@ void zadbInitializeAnnotationScales(ZaDbDatabase* db) {
     scale->setDrawingUnits(row.drawingUnits);
     scale->setPaperUnits(row.paperUnits);
     scale->setIsUnitScale(first);
-    first = false;
     db->addZaDbObject(scale.get(), list->objectId());
     list->setAt(row.key, scale.get());
+    zadb_scale::addDefaultContexts(db, scale.get(), first);
+    first = false;
   }
 }

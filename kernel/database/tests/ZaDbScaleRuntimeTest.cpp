@@ -1,0 +1,175 @@
+// The run-time annotation scales of a database: its context manager with
+// both collections, the default list mirrored in them, CANNOSCALE with its
+// notices and undo, renames, and the name rules of cloned scales.
+#include <gtest/gtest.h>
+
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaDbObjectContext.h"
+#include "ZaDbScale.h"
+#include "ZaDbScaleRuntime.h"
+#include "ZaDbSysVarTestSupport.h"
+
+namespace zatest_ZaDbScaleRuntimeTest {
+using namespace zatest_sysvar_support;
+
+struct ScaleRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
+  ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iterator;
+};
+
+/// Logs the CANNOSCALE notices with the current scale's name.
+struct CannoRecorder : ZaDbDatabaseReactor {
+  std::vector<std::string> log;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override {
+    log.push_back("will " + narrow(name));
+  }
+  void headerSysVar_CANNOSCALE_Changed(const ZaDbDatabase* db) override {
+    log.push_back("changed_CANNOSCALE " + narrow(db->cannoscale()->getName()));
+  }
+};
+
+/// The names of a collection's contexts, in iteration order.
+std::vector<std::wstring> contextNames(const ZaDbObjectContextCollection* coll) {
+  std::vector<std::wstring> out;
+  for (auto it = coll->newIterator(); !it->done(); it->next()) out.push_back(it->getContext()->getName().c_str());
+  return out;
+}
+
+ZaSmartPtr<ZaDbDatabase> newDrawing(ScaleRuntime& rt, ZaDb::MeasurementValue measurement) {
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, measurement);
+  return db;
+}
+
+}  // namespace zatest_ZaDbScaleRuntimeTest
+using namespace zatest_ZaDbScaleRuntimeTest;
+
+// Catches collections registered under other names (or case-insensitively),
+// default entries missing from either collection, contexts not bound to
+// their entries, and a current scale other than the unit scale.
+TEST(ZaDbScaleRuntime, NewDrawingMirrorsTheDefaultList) {
+  ScaleRuntime rt;
+  for (ZaDb::MeasurementValue m : {ZaDb::kEnglish, ZaDb::kMetric}) {
+    SCOPED_TRACE(int(m));
+    ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, m);
+    ZaDbObjectContextManager* mgr = db->objectContextManager();
+    ASSERT_NE(mgr->contextCollection(L"ACDB_ANNOTATIONSCALES"), nullptr);
+    ASSERT_NE(mgr->contextCollection(L"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"), nullptr);
+    EXPECT_EQ(mgr->contextCollection(L"acdb_annotationscales"), nullptr);
+    ZaSmartPtr<ZaDbAnnotationScale> current = db->cannoscale();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(narrow(current->getName()), "1:1");
+    EXPECT_EQ(contextNames(zadbAnnotationScales(db.get())).size(), 17u);
+    EXPECT_EQ(contextNames(zadbAnnotationScaleViews(db.get())).size(), 17u);
+    const wchar_t* probe = m == ZaDb::kMetric ? L"1:50" : L"1/4\" = 1'-0\"";
+    ZaSmartPtr<ZaDbObjectContext> ctx = zadbAnnotationScales(db.get())->getContext(probe);
+    ASSERT_TRUE(ctx);
+    const ZaDbObjectId entryId(reinterpret_cast<ZaDbStub*>(ctx->uniqueIdentifier()));
+    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(entryId.safeOpenObject().get());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->scaleName(), ZaString(probe));
+    EXPECT_FALSE(entry->isUnitScale());
+    EXPECT_EQ(zadbAnnotationScales(db.get())->currentContext(nullptr).get(), current.get());
+  }
+}
+
+// Catches a set without notices or undo record, an undo that does not
+// bring the previous scale back, and a same-name replacement announced.
+TEST(ZaDbScaleRuntime, CannoscaleNoticesAndUndo) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  ZaStaticRxObject<CannoRecorder> rec;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  db->startUndoRecord();
+  auto fifty = ZaDbAnnotationScale::cast(scales->getContext(L"1:50").get());
+  db->setCANNOSCALE(fifty);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will CANNOSCALE", "changed_CANNOSCALE 1:50"}));
+  EXPECT_EQ(db->getCANNOSCALE().get(), fifty.get());
+  rec.log.clear();
+  ZaSmartPtr<ZaDbAnnotationScale> twin = ZaRxObjectImpl<ZaDbAnnotationScale>::createObject();
+  twin->copyFrom(fifty.get());
+  db->setCannoscale(twin.get());
+  EXPECT_TRUE(rec.log.empty());
+  EXPECT_EQ(db->cannoscale().get(), twin.get());
+  db->undo();
+  EXPECT_EQ(narrow(db->cannoscale()->getName()), "1:1");
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will CANNOSCALE", "changed_CANNOSCALE 1:1"}));
+  db->redo();
+  EXPECT_EQ(narrow(db->cannoscale()->getName()), "1:50");
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches a lazy CANNOSCALE that ignores the name saved in the variable
+// dictionary, or falls anywhere but to "1:1" for a name of no scale.
+TEST(ZaDbScaleRuntime, CannoscaleFromTheSavedName) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> vars(new ZaDbDictionary, kZaRxObjAttach);
+  db->addZaDbObject(vars.get(), nod->objectId());
+  nod->setAt(L"AcDbVariableDictionary", vars.get());
+  ZaSmartPtr<ZaDbDictionaryVar> var(new ZaDbDictionaryVar, kZaRxObjAttach);
+  db->addZaDbObject(var.get(), vars->objectId());
+  vars->setAt(L"CANNOSCALE", var.get());
+  nod.release();
+  for (const char* saved : {"1:20", "no such"}) {
+    SCOPED_TRACE(saved);
+    var->setValue(ZaString(saved == std::string("1:20") ? L"1:20" : L"no such"));
+    ZaDbDatabaseImpl::getImpl(db.get())->setCANNOSCALE(nullptr);
+    EXPECT_EQ(narrow(db->cannoscale()->getName()), std::string(saved) == "1:20" ? "1:20" : "1:1");
+  }
+}
+
+// Catches a rename that leaves the old name in a collection or on the
+// entry, and the error order of the refused renames.
+TEST(ZaDbScaleRuntime, RenameRuntimeScale) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  EXPECT_EQ(zadbChangeNameRuntimeScale(nullptr, L"1:2", L"1:3"), eInvalidInput);
+  EXPECT_EQ(zadbChangeNameRuntimeScale(scales, L"", L"1:3"), eInvalidInput);
+  EXPECT_EQ(zadbChangeNameRuntimeScale(scales, L"1:2", L"1:4"), eDuplicateKey);
+  EXPECT_EQ(zadbChangeNameRuntimeScale(scales, L"3:7", L"1:3"), eKeyNotFound);
+  ASSERT_EQ(zadbChangeNameRuntimeScale(scales, L"1:2", L"1:3"), eOk);
+  EXPECT_FALSE(scales->hasContext(L"1:2"));
+  ZaSmartPtr<ZaDbObjectContext> renamed = scales->getContext(L"1:3");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(narrow(renamed->getName()), "1:3");
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
+  ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(list->getAt(L"A1").safeOpenObject().get());
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(narrow(entry->scaleName()), "1:3");
+}
+
+// Name reduction and matching of cloned scales, with the cases of the rules.
+TEST(ZaDbScaleRuntime, ClonedScaleNames) {
+  const std::pair<const wchar_t*, const wchar_t*> reductions[] = {
+      {L"1:1_XREF(2)", L"1:1"}, {L"1:1(3)", L"1:1"}, {L"1:1_xref", L"1:1"}, {L"(2)", L"(2)"},
+      {L"A()", L"A()"},         {L"12)", L"12)"},    {L"", L""},          {L"1:50", L"1:50"}};
+  for (const auto& [in, out] : reductions) {
+    SCOPED_TRACE(narrow(in));
+    EXPECT_EQ(zadbReduceScaleName(in), ZaString(out));
+  }
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  const std::intptr_t fifty = scales->getContext(L"1:50")->uniqueIdentifier();
+  ZaDbScaleMatch same = zadbMatchScale(L"1:50", false, scales, 1, 50);
+  EXPECT_EQ(same.entry, fifty);
+  ZaDbScaleMatch other = zadbMatchScale(L"1:50", false, scales, 1, 40);
+  EXPECT_EQ(other.entry, 0);
+  EXPECT_EQ(narrow(other.freeName), "1:50_1");
+  ZaDbScaleMatch xrefSame = zadbMatchScale(L"1:50", true, scales, 1, 50);
+  EXPECT_EQ(xrefSame.entry, fifty);
+  ZaDbScaleMatch xrefOther = zadbMatchScale(L"1:50", true, scales, 1, 40);
+  EXPECT_EQ(xrefOther.entry, 0);
+  EXPECT_EQ(narrow(xrefOther.freeName), "1:50_XREF");
+}
