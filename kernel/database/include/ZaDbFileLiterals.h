@@ -623,3 +623,15 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
 
 }  // namespace ZaDbFileLiterals::DwgR12
+
+namespace ZaDbFileLiterals {
+/// Context data of annotative objects: class names (also the DXF subclass
+/// markers), DXF names, and the dictionary of the owner's extension
+/// dictionary that holds them.
+inline constexpr const wchar_t* kObjectContextDataClassName = L"AcDbObjectContextData";
+inline constexpr const wchar_t* kAnnotScaleContextDataClassName = L"AcDbAnnotScaleObjectContextData";
+inline constexpr const wchar_t* kAnnotScaleContextDataDxfName = L"ACDB_ANNOTSCALEOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kBlkRefContextDataClassName = L"AcDbBlkRefObjectContextData";
+inline constexpr const wchar_t* kBlkRefContextDataDxfName = L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kContextDataManager = L"AcDbContextDataManager";
+}  // namespace ZaDbFileLiterals

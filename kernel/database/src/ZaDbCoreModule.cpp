@@ -20,6 +20,7 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbObjectContext.h"
+#include "ZaDbObjectContextData.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbViewportTableRecord.h"
@@ -77,6 +78,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
     entry<ZaDbAnnotationScaleView>(), entry<ZaDbAnnotationScaleCollection>(),
     entry<ZaDbAnnotationScaleViewCollection>(), entry<ZaDbAnnotationScaleCollectionIterator>(),
+    entry<ZaDbObjectContextData>(), entry<ZaDbAnnotScaleObjectContextData>(), entry<ZaDbBlkRefObjectContextData>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
