@@ -206,8 +206,8 @@ namespace zadb_scale {
 /// The scale list entry of the named-objects dictionary opened for write,
 /// made when absent; the database keeps its id.
 ZaSmartPtr<ZaDbDictionary> openList(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbDictionary> nod =
-      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObject> nodObj = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
   if (!nod) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
   ZaDbObjectId& cached = ZaDbDatabaseImpl::getImpl(db)->dbIds().scaleListDict;
   cached = nod->getAt(ZaDbFileLiterals::kDictScaleList);

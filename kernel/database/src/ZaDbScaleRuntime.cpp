@@ -102,7 +102,8 @@ ZaResult zadbChangeNameRuntimeScale(ZaDbAnnotationScaleCollection* collection, c
   ZaSmartPtr<ZaDbAnnotationScale> scale(dynamic_cast<ZaDbAnnotationScale*>(context.get()));
   if (!scale || !scale->record().m_scaleId.isValid()) return eNullObjectId;
   {
-    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbObject> obj = scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(obj.get());
     if (!entry) return eNullObjectId;
     entry->setScaleName(newName);
   }
@@ -115,7 +116,8 @@ ZaResult zadbChangeNameRuntimeScale(ZaDbAnnotationScaleCollection* collection, c
 void zadbAddUnitScale(ZaDbAnnotationScaleCollection* collection, ZaDbAnnotationScale* scale) {
   ZaDbDatabase* db = collection ? collection->collectionImpl()->m_database : nullptr;
   if (!db || !scale) return;
-  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
+  ZaSmartPtr<ZaDbObject> listObj = db->getScaleListDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listObj.get());
   if (!list) return;
   for (ZaSmartPtr<ZaDbDictionaryIterator> it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
     ZaSmartPtr<ZaDbObject> item;
@@ -123,10 +125,11 @@ void zadbAddUnitScale(ZaDbAnnotationScaleCollection* collection, ZaDbAnnotationS
     if (ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(item.get())) entry->setIsUnitScale(false);
   }
   list.release();
+  listObj.release();
   scale->record().m_isUnitScale = true;
   if (collection->addContext(scale) != eOk || scale->record().m_scaleId.isNull()) return;
-  ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite).get());
-  if (entry) entry->setIsUnitScale(true);
+  ZaSmartPtr<ZaDbObject> obj = scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite);
+  if (ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(obj.get())) entry->setIsUnitScale(true);
 }
 
 ZaString zadbReduceScaleName(const ZaString& name) {

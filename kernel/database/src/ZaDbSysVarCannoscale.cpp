@@ -36,10 +36,11 @@ ZaString savedName(const ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> obj;
   if (db->getNamedObjectsDictionaryId().openObject(obj, ZaDb::kForRead) != eOk) return {};
   ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(obj.get());
-  ZaSmartPtr<ZaDbDictionary> vars =
-      nod ? ZaDbDictionary::cast(nod->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForRead).get()) : nullptr;
-  ZaSmartPtr<ZaDbDictionaryVar> var =
-      vars ? ZaDbDictionaryVar::cast(vars->getAt(L"CANNOSCALE", ZaDb::kForRead).get()) : nullptr;
+  ZaSmartPtr<ZaDbObject> varsObj, varObj;
+  if (!nod || nod->getAt(ZaDbFileLiterals::kVariableDictionary).openObject(varsObj, ZaDb::kForRead) != eOk) return {};
+  ZaSmartPtr<ZaDbDictionary> vars = ZaDbDictionary::cast(varsObj.get());
+  if (!vars || vars->getAt(L"CANNOSCALE").openObject(varObj, ZaDb::kForRead) != eOk) return {};
+  ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::cast(varObj.get());
   return var ? var->value() : ZaString();
 }
 
@@ -136,7 +137,8 @@ ZaSmartPtr<ZaDbAnnotationScale> ZaDbDatabase::getCANNOSCALE() const {
   const ZaDbObjectId listId = self->getScaleListDictionaryId(true);
   zadbInitializeRuntimeAnnotationCollection(listId);
   ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(this);
-  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listId.safeOpenObject().get());
+  ZaSmartPtr<ZaDbObject> listObj = listId.safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listObj.get());
   ZaSmartPtr<ZaDbDictionaryIterator> it = list ? list->newIterator(ZaRx::kDictIdOrder) : nullptr;
   ZaSmartPtr<ZaDbObject> first;
   if (it && !it->done() && it->objectId().openObject(first, ZaDb::kForRead) == eOk)

@@ -10,6 +10,7 @@
 #include "ZaDbBlockReference.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaDbScale.h"
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -183,4 +184,188 @@ TEST(ZaDbObjectContextData, CopyFromBlockReference) {
   ZaSmartPtr<ZaDbBlkRefObjectContextData> copy = newData();
   copy->copyFrom(data.get());
   EXPECT_EQ(copy->rotation(), 0.75);
+}
+
+namespace zatest_ZaDbObjectContextDataTest {
+/// Non-resident data of the scale, flagged default or not.
+ZaSmartPtr<ZaDbBlkRefObjectContextData> dataOf(const ZaDbObjectContext& scale, bool isDefault, double rotation = 0) {
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> d = newData();
+  d->setContext(scale);
+  d->setIsDefault(isDefault);
+  d->setRotation(rotation);
+  return d;
+}
+
+/// A resident object that owns context data.
+ZaSmartPtr<ZaDbObject> newOwner(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> owner(new ZaDbDictionary, kZaRxObjAttach);
+  db->addZaDbObject(owner.get());
+  return owner;
+}
+
+/// The ids held by the owner's store dictionary of the annotation scales.
+std::vector<ZaDbObjectId> storedIds(const ZaDbObject* owner) {
+  std::vector<ZaDbObjectId> out;
+  ZaSmartPtr<ZaDbObject> extObj = owner->extensionDictionary().safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(extObj.get());
+  const ZaDbObjectId mgrId = ext->getAt(L"AcDbContextDataManager");
+  if (mgrId.isNull()) return out;
+  ZaSmartPtr<ZaDbObject> mgrObj = mgrId.safeOpenObject();
+  ZaSmartPtr<ZaDbObject> storeObj = ZaDbDictionary::cast(mgrObj.get())->getAt(L"ACDB_ANNOTATIONSCALES").safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> store = ZaDbDictionary::cast(storeObj.get());
+  for (auto it = store->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) out.push_back(it->objectId());
+  return out;
+}
+}  // namespace zatest_ZaDbObjectContextDataTest
+
+// Catches default flags set by adding, a default kept on a removed entry,
+// the kept entry of a partial clear, and an iterator that walks past the end.
+TEST(ZaDbContextDataManager, StoreDefaults) {
+  ContextDataRuntime rt;
+  ZaSmartPtr<ZaDbObjectContext> a = rt.scaleNamed(L"1:2"), b = rt.scaleNamed(L"1:5"), c = rt.scaleNamed(L"1:10");
+  ZaDbObjectContextDataManager mgr;
+  auto* store = new ZaDbContextDataSubManager(L"ACDB_ANNOTATIONSCALES");
+  ASSERT_EQ(mgr.addSubManager(store), eOk);
+  ZaDbContextDataSubManager twin(L"ACDB_ANNOTATIONSCALES");
+  EXPECT_EQ(mgr.addSubManager(&twin), eDuplicateKey);
+  EXPECT_EQ(mgr.getSubManager(L"acdb_annotationscales"), nullptr);
+  store->addContextData(dataOf(*a, false, 1).get());
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> second = dataOf(*a, true, 2);
+  store->addContextData(second.get());
+  store->addContextData(dataOf(*b, false).get());
+  EXPECT_EQ(store->getDefaultContextData().get(), second.get());
+  EXPECT_EQ(store->setDefaultContext(*c), eKeyNotFound);
+  ASSERT_EQ(store->setDefaultContext(*a), eOk);
+  std::vector<bool> flags;
+  for (ZaDbObjectContextDataIterator it(store); !it.done(); it.next()) flags.push_back(it.contextData()->isDefaultContextData());
+  EXPECT_EQ(flags, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(store->removeContextData(*c), eKeyNotFound);
+  ASSERT_EQ(store->removeContextData(*a), eOk);  // the first of scale a
+  ASSERT_EQ(store->removeContextData(*a), eOk);
+  EXPECT_EQ(store->getDataCount(), 1);
+  EXPECT_TRUE(store->getDefaultContextData());  // passed on to b's entry
+  store->addContextData(dataOf(*c, false).get());
+  store->removeAllContextData(false);
+  ASSERT_EQ(store->getDataCount(), 1);
+  EXPECT_TRUE(store->hasContext(*b));
+  store->entries().front().second->setIsDefault(false);
+  store->removeAllContextData(false);
+  EXPECT_EQ(store->getDataCount(), 0);
+  ZaDbObjectContextDataIterator none(nullptr);
+  EXPECT_TRUE(none.done());
+  EXPECT_FALSE(none.next());
+}
+
+// Catches a save that leaves stale or wrongly classed resident data, a
+// load that keeps invalid entries in the dictionary (or erases them), and
+// a save of no stores that keeps the manager dictionary.
+TEST(ZaDbContextDataManager, SaveAndLoadThroughTheExtensionDictionary) {
+  ContextDataRuntime rt;
+  ZaSmartPtr<ZaDbObjectContext> a = rt.scaleNamed(L"1:2"), b = rt.scaleNamed(L"1:5");
+  ZaSmartPtr<ZaDbObject> owner = newOwner(rt.db.get());
+  ZaDbObjectContextDataManager mgr;
+  ZaDbObjectContextDataManager outside;
+  ZaSmartPtr<ZaDbObject> loose(new ZaDbDictionary, kZaRxObjAttach);
+  EXPECT_EQ(outside.saveToExtensionDictionary(loose.get()), eNotInDatabase);
+  auto* store = new ZaDbContextDataSubManager(L"ACDB_ANNOTATIONSCALES");
+  mgr.addSubManager(store);
+  store->addContextData(dataOf(*a, true, 0.5).get());
+  store->addContextData(dataOf(*b, false).get());
+  ASSERT_EQ(mgr.saveToExtensionDictionary(owner.get()), eOk);
+  std::vector<ZaDbObjectId> ids = storedIds(owner.get());
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(store->entries()[0].first, ids[0]);
+  // A resident object of another class under an entry's id is replaced.
+  ZaSmartPtr<ZaDbObject> storeObj = store->dictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> storeDict = ZaDbDictionary::cast(storeObj.get());
+  ZaSmartPtr<ZaDbScale> stranger(new ZaDbScale, kZaRxObjAttach);
+  rt.db->addZaDbObject(stranger.get(), storeDict->objectId());
+  const ZaDbObjectId strangerId = storeDict->setAt(L"*", stranger.get());
+  storeDict = nullptr;
+  storeObj = nullptr;
+  stranger = nullptr;
+  store->entries()[1].first = strangerId;
+  ASSERT_EQ(mgr.saveToExtensionDictionary(owner.get()), eOk);
+  EXPECT_TRUE(strangerId.isErased());
+  ids = storedIds(owner.get());
+  ASSERT_EQ(ids.size(), 2u);
+  // Loading: the scale entry planted in the store dictionary is invalid data.
+  storeObj = store->dictionaryId().safeOpenObject(ZaDb::kForWrite);
+  storeDict = ZaDbDictionary::cast(storeObj.get());
+  ZaSmartPtr<ZaDbScale> invalid(new ZaDbScale, kZaRxObjAttach);
+  rt.db->addZaDbObject(invalid.get(), storeDict->objectId());
+  const ZaDbObjectId invalidId = storeDict->setAt(L"*", invalid.get());
+  storeDict = nullptr;
+  storeObj = nullptr;
+  invalid = nullptr;
+  ZaDbObjectContextDataManager loaded;
+  loaded.updateFromExtensionDictionary(owner.get());
+  ZaDbContextDataSubManager* back = loaded.getSubManager(L"ACDB_ANNOTATIONSCALES");
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->getDataCount(), 2);
+  EXPECT_EQ(back->entries()[0].first, ids[0]);
+  EXPECT_EQ(back->getContextData(*a)->isDefaultContextData(), true);
+  EXPECT_EQ(ZaDbBlkRefObjectContextData::cast(back->getContextData(*a).get())->rotation(), 0.5);
+  EXPECT_EQ(storedIds(owner.get()).size(), 2u);
+  EXPECT_FALSE(invalidId.isErased());
+  // No stores: the manager dictionary leaves the extension dictionary.
+  ZaDbObjectContextDataManager empty;
+  ASSERT_EQ(empty.saveToExtensionDictionary(owner.get()), eOk);
+  EXPECT_TRUE(storedIds(owner.get()).empty());
+}
+
+// Catches ids kept by a copy (or dropped by an undo filer) and a store of
+// an unregistered collection written in full.
+TEST(ZaDbContextDataManager, InlineFiling) {
+  ContextDataRuntime rt;
+  ZaSmartPtr<ZaDbObjectContext> a = rt.scaleNamed(L"1:2");
+  ZaSmartPtr<ZaDbObject> owner = newOwner(rt.db.get());
+  ZaDbObjectContextDataManager mgr;
+  auto* store = new ZaDbContextDataSubManager(L"ACDB_ANNOTATIONSCALES");
+  mgr.addSubManager(store);
+  store->addContextData(dataOf(*a, true, 0.25).get());
+  mgr.addSubManager(new ZaDbContextDataSubManager(L"ZZ_GONE"));
+  ASSERT_EQ(mgr.saveToExtensionDictionary(owner.get()), eOk);
+  for (ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kUndoFiler}) {
+    SCOPED_TRACE(int(type));
+    TestDwgFiler out;
+    out.type = type;
+    out.ctrl = &rt.ctrl;
+    mgr.dwgOutFields(&out);
+    TestDwgFiler in;
+    in.type = type;
+    in.ctrl = &rt.ctrl;
+    in.bytes = out.bytes;
+    ZaDbObjectContextDataManager back;
+    ASSERT_EQ(back.dwgInFields(owner.get(), &in), eOk);
+    EXPECT_EQ(in.bytesLeft(), 0u);
+    EXPECT_EQ(back.getSubManager(L"ZZ_GONE"), nullptr);
+    ZaDbContextDataSubManager* s = back.getSubManager(L"ACDB_ANNOTATIONSCALES");
+    ASSERT_NE(s, nullptr);
+    // The placeholder of the unregistered store, written after the real
+    // one, replaces it when read back.
+    EXPECT_EQ(s->getDataCount(), 0);
+  }
+  mgr.getSubManager(L"ZZ_GONE")->entries().clear();
+  ZaDbObjectContextDataManager only;
+  auto* kept = new ZaDbContextDataSubManager(L"ACDB_ANNOTATIONSCALES");
+  only.addSubManager(kept);
+  kept->entries() = store->entries();
+  for (ZaDb::FilerType type : {ZaDb::kCopyFiler, ZaDb::kUndoFiler}) {
+    SCOPED_TRACE(int(type));
+    TestDwgFiler out;
+    out.type = type;
+    out.ctrl = &rt.ctrl;
+    only.dwgOutFields(&out);
+    TestDwgFiler in;
+    in.type = type;
+    in.ctrl = &rt.ctrl;
+    in.bytes = out.bytes;
+    ZaDbObjectContextDataManager back;
+    ASSERT_EQ(back.dwgInFields(owner.get(), &in), eOk);
+    ZaDbContextDataSubManager* s = back.getSubManager(L"ACDB_ANNOTATIONSCALES");
+    ASSERT_EQ(s->getDataCount(), 1);
+    EXPECT_EQ(s->entries()[0].first.isNull(), type == ZaDb::kCopyFiler);
+    EXPECT_EQ(ZaDbBlkRefObjectContextData::cast(s->entries()[0].second.get())->rotation(), 0.25);
+  }
 }
