@@ -21,6 +21,7 @@
 #include "ZaDbScale.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbViewportTableRecord.h"
@@ -106,6 +107,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbDictionaryVar>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
+    // The object-context protocol, on the object class.
+    ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
 };

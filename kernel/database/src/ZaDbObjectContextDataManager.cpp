@@ -13,6 +13,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaError.h"
 
 namespace zadb_ctxmgr {
@@ -233,9 +234,17 @@ ZaResult ZaDbObjectContextDataManager::saveToExtensionDictionary(const ZaDbObjec
   return eOk;
 }
 
-// TODO-INTEGRATION: validity is asked of the owner's object-context
-// protocol extension once it exists; until then data with a context is
-// valid.
+namespace zadb_ctxmgr {
+/// The owner's object-context extension judges the data; owners without
+/// one of their own take data with a context.
+bool isValid(const ZaDbObject* owner, const ZaDbObjectContextData* data) {
+  ZaRxClass* cls = ZaDbObjectContextInterface::desc();
+  const ZaRxObjectPtr ext = cls ? ZaRxObjectPtr(owner->queryX(cls), kZaRxObjAttach) : ZaRxObjectPtr();
+  if (const auto* pe = dynamic_cast<const ZaDbObjectContextPE*>(ext.get())) return pe->isValidContextData(owner, data);
+  return data && data->context();
+}
+}  // namespace zadb_ctxmgr
+
 void ZaDbObjectContextDataManager::updateFromExtensionDictionary(const ZaDbObject* owner) {
   ZaSmartPtr<ZaDbObject> obj;
   const ZaDbObjectId extId = owner->extensionDictionary();
@@ -272,7 +281,7 @@ void ZaDbObjectContextDataManager::updateFromExtensionDictionary(const ZaDbObjec
       ZaSmartPtr<ZaDbObject> item;
       entry->objectId().openObject(item, ZaDb::kForRead);
       ZaSmartPtr<ZaDbObjectContextData> data = ZaDbObjectContextData::cast(item.get());
-      if (data && data->context()) store->addContextData(data.get());
+      if (zadb_ctxmgr::isValid(owner, data.get())) store->addContextData(data.get());
       else invalid.push_back(entry->objectId());
     }
     if (invalid.empty()) continue;

@@ -11,6 +11,7 @@
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -368,4 +369,70 @@ TEST(ZaDbContextDataManager, InlineFiling) {
     EXPECT_EQ(s->entries()[0].first.isNull(), type == ZaDb::kCopyFiler);
     EXPECT_EQ(ZaDbBlkRefObjectContextData::cast(s->entries()[0].second.get())->rotation(), 0.25);
   }
+}
+
+namespace zatest_ZaDbObjectContextDataTest {
+/// An object record with a context data manager that remembers the data
+/// whose values the object took.
+struct AnnotativeTestImpl : ZaDbObjectImpl {
+  mutable ZaDbObjectContextDataManager manager;
+  double shownRotation = -1;
+  ZaDbObjectContextDataManager* contextDataManager() const override { return &manager; }
+  void copyFromContextData(ZaDbObject*, ZaDbObjectContextData* data, ZaDbObjectContextData*) override {
+    shownRotation = ZaDbBlkRefObjectContextData::cast(data)->rotation();
+  }
+};
+
+/// Makes block reference data; a new scale starts from the values of the
+/// default context's data.
+struct TestContextPE : ZaDbObjectContextPE {
+  double nextRotation = 0;
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject* object, const ZaDbObjectContext& context,
+                                                      const ZaDbObjectContext& from) const override {
+    ZaSmartPtr<ZaDbBlkRefObjectContextData> made = newData();
+    made->setContext(context);
+    ZaSmartPtr<ZaDbObjectContextData> source = getContextData(object, from);
+    made->setRotation(source ? ZaDbBlkRefObjectContextData::cast(source.get())->rotation() : nextRotation);
+    return ZaSmartPtr<ZaDbObjectContextData>(made.get());
+  }
+};
+}  // namespace zatest_ZaDbObjectContextDataTest
+
+// Catches a first scale not made the default, later scales not started
+// from the default's values, the object not taking the new default's
+// values, and the answers of objects without context data.
+TEST(ZaDbObjectContextPE, AddAndRemoveScales) {
+  ContextDataRuntime rt;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ZaSmartPtr<ZaDbObjectContext> a = rt.scaleNamed(L"1:2"), b = rt.scaleNamed(L"1:5"), c = rt.scaleNamed(L"1:10");
+  auto* impl = new AnnotativeTestImpl;
+  ZaSmartPtr<ZaDbObject> object(new ZaDbObject(impl), kZaRxObjAttach);
+  ZaStaticRxObject<TestContextPE> ext;
+  EXPECT_FALSE(ext.supportsCollection(object.get(), L"ACDB_ANNOTATIONSCALES"));
+  EXPECT_EQ(ext.removeContext(object.get(), *a), eNotImplementedYet);
+  ext.nextRotation = 0.5;
+  ASSERT_EQ(ext.addContext(object.get(), *a), eOk);
+  EXPECT_TRUE(ext.supportsCollection(object.get(), L"ACDB_ANNOTATIONSCALES"));
+  EXPECT_TRUE(ext.getContextData(object.get(), *a)->isDefaultContextData());
+  ext.nextRotation = 9;
+  ASSERT_EQ(ext.addContext(object.get(), *b), eOk);
+  ASSERT_EQ(ext.addContext(object.get(), *b), eOk);
+  ASSERT_EQ(ext.addContext(object.get(), *c), eOk);
+  EXPECT_EQ(impl->manager.getSubManager(L"ACDB_ANNOTATIONSCALES")->getDataCount(), 3);
+  EXPECT_FALSE(ext.getContextData(object.get(), *b)->isDefaultContextData());
+  EXPECT_EQ(ZaDbBlkRefObjectContextData::cast(ext.getContextData(object.get(), *b).get())->rotation(), 0.5);
+  ZaDbBlkRefObjectContextData::cast(ext.getContextData(object.get(), *b).get())->setRotation(1.5);
+  ASSERT_EQ(ext.removeContext(object.get(), *c), eOk);
+  EXPECT_EQ(impl->shownRotation, -1.0);  // a non-default scale left: nothing shown changes
+  ASSERT_EQ(ext.removeContext(object.get(), *a), eOk);
+  EXPECT_EQ(impl->shownRotation, 1.5);
+  EXPECT_EQ(ext.removeContext(object.get(), *a), eKeyNotFound);
+  EXPECT_EQ(ext.setDefaultContext(object.get(), *a), eOk);
+  EXPECT_TRUE(ext.getDefaultContextData(object.get(), L"ACDB_ANNOTATIONSCALES"));
+  // Every other object answers through the default extension.
+  ZaStaticRxObject<ZaDbObjectContextDefaultPE> plain;
+  EXPECT_FALSE(plain.hasContext(object.get(), *b));
+  EXPECT_EQ(plain.addContext(object.get(), *b), eNotApplicable);
 }
