@@ -74,3 +74,11 @@ extern ZaRxDictionary* g_SysVarDict;
 void zadbInitSysVarDict();
 void zadbInitSysVarDict_aux();
 void zadbUninitSysVarDict();
+
+/// CANNOSCALE by name: the name of the scale where the user works (empty
+/// for none); set by the name of a scale of the annotation scale
+/// collection (ZaError_InvalidSysvarValue for any other name).
+ZaSmartPtr<ZaResBuf> zaDbGetFn_CANNOSCALE(const ZaDbDatabase* db);
+void zaDbSetFn_CANNOSCALE(ZaDbDatabase* db, const ZaResBuf* rb);
+/// CANNOSCALEVALUE: the ratio of the current annotation scale, else 1.
+ZaSmartPtr<ZaResBuf> zaDbGetQVar_CANNOSCALEVALUE(const ZaDbDatabase* db);

@@ -284,6 +284,7 @@ void initQuasiVars() {
   put(L"WORLDUCS", &getQVar_WORLDUCS, nullptr);
   put(L"DATE", &getQVar_DATE, nullptr);
   put(L"CDATE", &getQVar_CDATE, nullptr);
+  put(L"CANNOSCALEVALUE", &zaDbGetQVar_CANNOSCALEVALUE, nullptr);
   put(L"ANNOALLVISIBLE", &getQVar_ANNOALLVISIBLE, &setQVar_ANNOALLVISIBLE_withEvent);
   put(L"DIMUNIT", &getQVar_DIMUNIT, &setQVar_DIMUNIT_withEvent);
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);

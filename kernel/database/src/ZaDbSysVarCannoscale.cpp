@@ -12,7 +12,10 @@
 #include "ZaDbLayout.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbScaleRuntime.h"
+#include "ZaDbSysVarDict.h"
 #include "ZaDbSysVarErrors.h"
+#include "ZaError.h"
+#include "ZaResBuf.h"
 #include "ZaDbViewport.h"
 
 namespace zadb_canno {
@@ -163,4 +166,33 @@ void zaDbApplyCannoscaleUndo(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
   ZaSmartPtr<ZaDbAnnotationScale> scale =
       scales && !name.isEmpty() ? zadb_canno::asScale(scales->getContext(name)) : nullptr;
   db->setCANNOSCALE(scale);
+}
+
+// ----- CANNOSCALE by name -----
+
+ZaSmartPtr<ZaResBuf> zaDbGetFn_CANNOSCALE(const ZaDbDatabase* db) {
+  if (!db) return {};
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(5000);
+  ZaSmartPtr<ZaDbAnnotationScale> scale = db->getCANNOSCALE();
+  ZaString_to_resbuf(scale ? scale->getName() : ZaString(), rb.get());
+  return rb;
+}
+
+void zaDbSetFn_CANNOSCALE(ZaDbDatabase* db, const ZaResBuf* rb) {
+  if (!db) return;
+  zadbInitializeRuntimeAnnotationCollection(db->getScaleListDictionaryId(true));
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db);
+  ZaSmartPtr<ZaDbObjectContext> context = scales ? scales->getContext(rb->getString()) : nullptr;
+  if (!context) throw ZaError_InvalidSysvarValue(L"CANNOSCALE");
+  ZaSmartPtr<ZaDbAnnotationScale> scale = ZaDbAnnotationScale::cast(context.get());
+  if (!scale) throw ZaError_NotThatKindOfClass(context->isA(), ZaDbAnnotationScale::desc());
+  db->setCANNOSCALE(scale);
+}
+
+ZaSmartPtr<ZaResBuf> zaDbGetQVar_CANNOSCALEVALUE(const ZaDbDatabase* db) {
+  double value = 1.0;
+  if (ZaSmartPtr<ZaDbAnnotationScale> scale = db->getCANNOSCALE()) scale->getScale(value);
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb();
+  double_to_resbuf(value, rb.get());
+  return rb;
 }

@@ -254,6 +254,7 @@ void zadbInitSysVarDict_aux() {
   put(L"TDCREATE", &GetFn_TDCREATE, nullptr);
   put(L"TDUPDATE", &GetFn_TDUPDATE, nullptr);
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);
+  put(L"CANNOSCALE", &zaDbGetFn_CANNOSCALE, &zaDbSetFn_CANNOSCALE);
   initQuasiVars();
 }
 

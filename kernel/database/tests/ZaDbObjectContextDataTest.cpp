@@ -21,10 +21,6 @@ namespace zatest_ZaDbObjectContextDataTest {
 using namespace zatest_sysvar_support;
 
 struct ContextDataRuntime : SysVarRuntime {
-  ScopedRxClass<ZaDbScale> scale;
-  ScopedRxClass<ZaDbObjectContext> context;
-  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
-  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
   ScopedRxClass<ZaDbObjectContextData> data;
   ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
   ScopedRxClass<ZaDbBlkRefObjectContextData> blkRefData;

@@ -15,10 +15,6 @@ namespace zatest_ZaDbScaleRuntimeTest {
 using namespace zatest_sysvar_support;
 
 struct ScaleRuntime : SysVarRuntime {
-  ScopedRxClass<ZaDbScale> scale;
-  ScopedRxClass<ZaDbObjectContext> context;
-  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
-  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
   ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
   ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
   ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iterator;
@@ -172,4 +168,23 @@ TEST(ZaDbScaleRuntime, ClonedScaleNames) {
   ZaDbScaleMatch xrefOther = zadbMatchScale(L"1:50", true, scales, 1, 40);
   EXPECT_EQ(xrefOther.entry, 0);
   EXPECT_EQ(narrow(xrefOther.freeName), "1:50_XREF");
+}
+
+// Catches CANNOSCALE by name reading or setting anything but the scale's
+// name, a name of no scale accepted, and CANNOSCALEVALUE not following.
+TEST(ZaDbScaleRuntime, CannoscaleByName) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  EXPECT_EQ(narrow(db->getSysVar(L"cannoscale")->getString()), "1:1");
+  EXPECT_DOUBLE_EQ(db->getSysVar(L"CANNOSCALEVALUE")->getDouble(), 1.0);
+  db->setSysVar(L"CANNOSCALE", rbText(L"1:50").get());
+  EXPECT_EQ(narrow(db->cannoscale()->getName()), "1:50");
+  EXPECT_DOUBLE_EQ(db->getSysVar(L"CANNOSCALEVALUE")->getDouble(), 0.02);
+  try {
+    db->setSysVar(L"CANNOSCALE", rbText(L"1:51").get());
+    ADD_FAILURE() << "a name of no scale was taken";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(narrow(e.description()), "Cannot set CANNOSCALE to that value.");
+  }
+  EXPECT_EQ(narrow(db->cannoscale()->getName()), "1:50");
 }

@@ -125,7 +125,8 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3);  // three quasi variables take header names
+  // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
