@@ -83,6 +83,12 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   /// Whether this is the sheet's own viewport (number 1 of a paper block).
   // TODO-INTEGRATION: the first id of the layout's viewport list once layouts land.
   bool isOverallVport() const;
+  /// What makes an overall viewport invalid: 1 a view that is not a plan
+  /// view (direction +Z, no twist), 2 a render mode, 4 perspective; 0 for
+  /// null or for any other viewport.
+  static int isOverallInvalid(const ZaDbViewport* viewport);
+  /// Repairs those parts through the setters (open for write).
+  static void fixOverallParams(ZaDbViewport* viewport, int bits);
 
   // ----- The MVIEW record of R14 and older files -----
   /// A new chain: 1001 "ACAD" and the MVIEW record of the stored fields;
@@ -351,6 +357,12 @@ class ZaDbViewport : public ZaDbEntity {
   ZaGeMatrix3d worldToEye() const;
 
   // ----- Filing -----
+  /// The overall viewport of the active layout cannot be erased
+  /// (eCannotBeErasedByCaller).
+  // TODO-INTEGRATION: erasing also removes the layers' overrides of the
+  // viewport once layers keep per-viewport overrides.
+  ZaResult subErase(bool erasing) override;
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
