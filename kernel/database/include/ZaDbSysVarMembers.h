@@ -89,6 +89,9 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   /* the scale collection's current context. */                                   \
   ZaSmartPtr<ZaDbAnnotationScale> getCANNOSCALE() const;                          \
   void setCANNOSCALE(const ZaSmartPtr<ZaDbAnnotationScale>& scale);               \
+  /* USERS1 .. USERS5 and BINDTYPE: kept for the user, by name only. */           \
+  ZaString m_users[5];                                                            \
+  std::int16_t m_bindType = 0;                                                    \
   /* Held by their base so that the record needs no context headers. */          \
   ZaSmartPtr<ZaRxObject> m_objectContextManager;                                  \
   ZaSmartPtr<ZaRxObject> m_cannoscale;                                            \

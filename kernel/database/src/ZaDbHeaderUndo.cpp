@@ -6,6 +6,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbSysVarDict.h"
 #include "ZaError.h"
 
 namespace zadb_hdrundo {
@@ -149,6 +150,7 @@ bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer) {
     zaDbApplyCannoscaleUndo(db, filer);
     return true;
   }
+  if (zaDbApplyUserVarUndo(db, kind, filer)) return true;
   const zadb_hdrundo::Entry* entry = kind > 0 ? zadb_hdrundo::byKind(kind) : nullptr;
   if (!entry) return false;
   entry->apply(db, *ZaDbDatabaseImpl::getImpl(db), filer);

@@ -125,8 +125,9 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
-  // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2);
+  // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
+  // USERS1 .. USERS5 and BINDTYPE.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -315,6 +316,26 @@ TEST(ZaDbSysVar, UndoTellsReactorsAndRedoes) {
   EXPECT_EQ(db->dimadec(), 3);
   EXPECT_EQ(rec.log.size(), 8u);
   ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches a user text or BINDTYPE not kept per database, a BINDTYPE
+// outside 0..1 taken, and an undo or redo that loses them.
+TEST(ZaDbSysVar, UserTextsAndBindType) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true), other = rt.host.createDatabase(true);
+  db->startUndoRecord();
+  db->setSysVar(L"users3", rbText(L"note").get());
+  db->setSysVar(L"BINDTYPE", rbInt16(5003, 1).get());
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"BINDTYPE", rbInt16(5003, 2).get()); }), "5 Requires 0 or 1 only.");
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
+  EXPECT_EQ(narrow(other->getSysVar(L"USERS3")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
+  db->undo();
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 0);
+  db->redo();
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
 }
 
 // Catches a host setting stored in one database only, a refused value
