@@ -4,7 +4,11 @@
 #include "ZaDbQuasiVars.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDxfCode.h"
+#include "RxSystemServices.h"
+#include "ZaDbCoreModule.h"
 #include "ZaDbDate.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSymbolTable.h"
@@ -210,6 +214,31 @@ void setQVar_TEXTSTYLE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSTYLE(
 RbPtr getQVar_TEXTSIZE(const ZaDbDatabase* db) { return rbWith(&double_to_resbuf, db->getTEXTSIZE()); }
 void setQVar_TEXTSIZE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSIZE(rb->getDouble()); }
 
+// ----- Layout, login and code page -----
+RbPtr getQVar_CTAB(const ZaDbDatabase* db) {
+  ZaDbObjectId layout;
+  ZaSmartPtr<ZaDbObject> obj;
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  if (self->getActiveLayoutBTRId().openObject(obj, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(obj.get())) layout = block->getLayoutId();
+  RbPtr rb = ZaResBuf::newRb(330);
+  rb->setObjectId(layout);
+  return rb;
+}
+void setQVar_CTAB(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const ZaDxfCode::Type kind = ZaDxfCode::_getType(rb->restype());
+  if (kind == ZaDxfCode::kKindName || kind == ZaDxfCode::kKindString || rb->restype() == 5005)
+    return db->setCurrentLayout(rb->getString());
+  if (kind >= ZaDxfCode::kKindHandle && kind <= ZaDxfCode::kKindHardOwnershipId)
+    return db->setCurrentLayout(rb->getObjectId(db));
+  throw ZaError(eInvalidInput);
+}
+/// Never the operating system's user name.
+RbPtr getQVar_LOGINNAME(const ZaDbDatabase*) { return textRb(ZaString()); }
+RbPtr getQVar_SYSCODEPAGE(const ZaDbDatabase*) {
+  return int16Rb(int(zaSystemServices()->systemCodePage()));
+}
+
 // ----- The wrapper -----
 template <class T>
 bool sameValue(const T& a, const T& b) {
@@ -244,6 +273,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
 
 // X(NAME, value type, check or nothing): the writable quasi variables here.
 #define ZA_DB_QUASI_RW(X)                                                      \
+  X(CTAB, ZaDbObjectId, ValidateLayout)                                        \
   X(LIMCHECK, bool, ValidateNone)                                              \
   X(LIMMAX, ZaGePoint2d, ValidateNone)                                         \
   X(LIMMIN, ZaGePoint2d, ValidateNone)                                         \
@@ -259,6 +289,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
                  [](const ZaSysVarValidator<T>& v) { ZA_DB_QUASI_CHECK_##Rule; });              \
   }
 #define ZA_DB_QUASI_CHECK_ValidateNone v.ValidateNone()
+#define ZA_DB_QUASI_CHECK_ValidateLayout v.ValidateLayout()
 #define ZA_DB_QUASI_CHECK_ValidateTextStyle(flag) v.ValidateTextStyle(flag)
 ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 #undef ZA_DB_QUASI_WRAPPER
@@ -267,6 +298,7 @@ ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 void initQuasiVars() {
   using namespace zadb_quasivars;
   // In the order of registration; read-only ones have no setter.
+  put(L"CTAB", &getQVar_CTAB, &setQVar_CTAB_withEvent);
   put(L"CVPORT", &getQVar_CVPORT, nullptr);  // TODO-INTEGRATION: setting waits for layouts
   put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
   put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
@@ -277,6 +309,7 @@ void initQuasiVars() {
   put(L"LIMCHECK", &getQVar_LIMCHECK, &setQVar_LIMCHECK_withEvent);
   put(L"LIMMAX", &getQVar_LIMMAX, &setQVar_LIMMAX_withEvent);
   put(L"LIMMIN", &getQVar_LIMMIN, &setQVar_LIMMIN_withEvent);
+  put(L"SYSCODEPAGE", &getQVar_SYSCODEPAGE, nullptr);
   put(L"UCSNAME", &getQVar_UCSNAME, nullptr);
   put(L"UCSORG", &getQVar_UCSORG, nullptr);
   put(L"UCSXDIR", &getQVar_UCSXDIR, nullptr);
@@ -289,4 +322,5 @@ void initQuasiVars() {
   put(L"DIMUNIT", &getQVar_DIMUNIT, &setQVar_DIMUNIT_withEvent);
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
+  put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
 }

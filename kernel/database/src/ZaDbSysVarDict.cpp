@@ -280,6 +280,7 @@ void setMappers() {
   for (const wchar_t* name : {L"DIMTXSTY", L"TEXTSTYLE"}) setMapper(name, &map_type_ZATTEXTSTYLEID);
   setMapper(L"CLAYER", &map_type_ZATLAYERID);
   setMapper(L"UCSNAME", &map_type_ZATUCSNAME);
+  setMapper(L"CTAB", &map_type_ZATLAYOUTID);
 }
 }  // namespace zadb_sysvardict
 

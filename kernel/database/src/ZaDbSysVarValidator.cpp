@@ -34,6 +34,7 @@ ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
     case IdDict::kDetailView: return db->getDetailViewStyleDictionaryId(true);
     case IdDict::kSectionView: return db->getSectionViewStyleDictionaryId(true);
     case IdDict::kMLeaderStyle: return db->getMLeaderStyleDictionaryId(true);
+    case IdDict::kLayout: return db->getLayoutDictionaryId(true);
     case IdDict::kVisualStyle:
     case IdDict::kMaterial: break;
   }

@@ -16,6 +16,11 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "RxSystemServices.h"
+#include "ZaDbCoreModule.h"
+#include "ZaDbXrecord.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbLayout.h"
 
 namespace zatest_ZaDbSysVarTest {
 using namespace zatest_sysvar_support;
@@ -126,8 +131,8 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
   // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
-  // USERS1 .. USERS5 and BINDTYPE.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6);
+  // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -336,6 +341,37 @@ TEST(ZaDbSysVar, UserTextsAndBindType) {
   db->redo();
   EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
   EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
+}
+
+// Catches CTAB reading another layout than the space in force, a set by
+// name or id that does not switch layouts, an unknown name taken, and the
+// login name or system code page read from anywhere else.
+TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto ctabName = [&] {
+    ZaSmartPtr<ZaResBuf> rb = db->getSysVar(L"CTAB");
+    map_type_ZATLAYOUTID(db.get(), rb.get(), 0);
+    return narrow(rb->getString());
+  };
+  EXPECT_EQ(ctabName(), "Model");
+  ZaSmartPtr<ZaResBuf> byName = rbText(L"Layout1");
+  map_type_ZATLAYOUTID(db.get(), byName.get(), 1);
+  db->setSysVar(L"ctab", byName.get());
+  EXPECT_FALSE(db->getTILEMODE());
+  EXPECT_EQ(ctabName(), "Layout1");
+  const ZaDbObjectId model = db->findLayoutNamed(L"Model");
+  db->setSysVar(L"CTAB", rbOf(330, [&](ZaResBuf& r) { r.setObjectId(model); }).get());
+  EXPECT_TRUE(db->getTILEMODE());
+  const ZaDbObjectId notALayout = db->getLayerTableId();
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"CTAB", rbOf(330, [&](ZaResBuf& r) { r.setObjectId(notALayout); }).get()); }),
+            "5 Cannot set CTAB to that value.");
+  EXPECT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(narrow(db->getSysVar(L"LOGINNAME")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"SYSCODEPAGE")->getInt16(), int(zaSystemServices()->systemCodePage()));
 }
 
 // Catches a host setting stored in one database only, a refused value
