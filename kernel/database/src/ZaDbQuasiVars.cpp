@@ -2,6 +2,7 @@
 // setters that write it where it lives, and the wrapper that turns a store
 // into a full change (compare, check, undo records, notices).
 #include "ZaDbQuasiVars.h"
+#include "ZaDbQuasiFrames.h"
 
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
@@ -274,6 +275,15 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
 // X(NAME, value type, check or nothing): the writable quasi variables here.
 #define ZA_DB_QUASI_RW(X)                                                      \
   X(CTAB, ZaDbObjectId, ValidateLayout)                                        \
+  X(FRAME, std::int16_t, ValidateNone)                                         \
+  X(IMAGEFRAME, std::int16_t, ValidateNone)                                    \
+  X(PDFFRAME, std::int16_t, ValidateNone)                                      \
+  X(XCLIPFRAME, std::int16_t, ValidateNone)                                    \
+  X(POINTCLOUDCLIPFRAME, std::int16_t, ValidateNone)                           \
+  X(WIPEOUTFRAME, std::int16_t, ValidateNone)                                  \
+  X(DWFFRAME, std::int8_t, ValidateNone)                                       \
+  X(DGNFRAME, std::int8_t, ValidateNone)                                       \
+  X(OLEFRAME, std::int8_t, ValidateNone)                                       \
   X(LIMCHECK, bool, ValidateNone)                                              \
   X(LIMMAX, ZaGePoint2d, ValidateNone)                                         \
   X(LIMMIN, ZaGePoint2d, ValidateNone)                                         \
@@ -323,4 +333,15 @@ void initQuasiVars() {
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
   put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
+#define ZA_DB_QFRAME_PUT(N) put(L"" #N, &getQVar_##N, &setQVar_##N##_withEvent);
+  ZA_DB_QFRAME_PUT(FRAME)
+  ZA_DB_QFRAME_PUT(IMAGEFRAME)
+  ZA_DB_QFRAME_PUT(PDFFRAME)
+  ZA_DB_QFRAME_PUT(XCLIPFRAME)
+  ZA_DB_QFRAME_PUT(POINTCLOUDCLIPFRAME)
+  ZA_DB_QFRAME_PUT(WIPEOUTFRAME)
+  ZA_DB_QFRAME_PUT(DWFFRAME)
+  ZA_DB_QFRAME_PUT(DGNFRAME)
+  ZA_DB_QFRAME_PUT(OLEFRAME)
+#undef ZA_DB_QFRAME_PUT
 }

@@ -16,6 +16,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbDictionaryVar.h"
 #include "RxSystemServices.h"
 #include "ZaDbCoreModule.h"
 #include "ZaDbXrecord.h"
@@ -131,8 +132,9 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
   // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
-  // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3);
+  // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE; nine
+  // frame variables, two of which take header names.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -372,6 +374,34 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   EXPECT_TRUE(db->getTILEMODE());
   EXPECT_EQ(narrow(db->getSysVar(L"LOGINNAME")->getString()), "");
   EXPECT_EQ(db->getSysVar(L"SYSCODEPAGE")->getInt16(), int(zaSystemServices()->systemCodePage()));
+}
+
+// Catches FRAME not setting every frame but OLEFRAME, a single frame that
+// leaves FRAME speaking for all, 3 accepted from a caller, and OLEFRAME's
+// default not kept as the absence of its dictionary variable.
+TEST(ZaDbSysVar, FrameVariables) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto value = [&](const wchar_t* name) { return db->getSysVar(name)->getInt32(); };
+  db->setSysVar(L"FRAME", rbInt16(5003, 2).get());
+  for (const wchar_t* name : {L"FRAME", L"PDFFRAME", L"XCLIPFRAME", L"POINTCLOUDCLIPFRAME", L"WIPEOUTFRAME",
+                              L"DWFFRAME", L"DGNFRAME", L"OLEFRAME"}) {
+    SCOPED_TRACE(narrow(name));
+    EXPECT_EQ(value(name), 2);
+  }
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"FRAME", rbInt16(5003, 3).get()); }),
+            "5 Requires an integer between 0 and 2.");
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"DWFFRAME", rbInt8(3).get()); }), "5 Requires an integer between 0 and 2.");
+  db->setSysVar(L"PDFFRAME", rbInt16(5003, 0).get());
+  EXPECT_EQ(value(L"FRAME"), 3);
+  db->setSysVar(L"FRAME", rbInt16(5003, 1).get());
+  EXPECT_EQ(value(L"PDFFRAME"), 1);
+  EXPECT_EQ(value(L"OLEFRAME"), 2);
+  db->setSysVar(L"OLEFRAME", rbInt8(0).get());
+  EXPECT_EQ(value(L"OLEFRAME"), 0);
+  db->setSysVar(L"OLEFRAME", rbInt8(2).get());
+  EXPECT_EQ(value(L"OLEFRAME"), 2);
 }
 
 // Catches a host setting stored in one database only, a refused value
