@@ -282,6 +282,11 @@ class ZaDbViewport : public ZaDbEntity {
   ZaString effectivePlotStyleSheet() const;
   ZaDbObjectId nonRectClipEntityId() const;
   void setNonRectClipEntityId(const ZaDbObjectId& id);
+  /// Refits the viewport to the clip entity's extents: the sheet rectangle
+  /// becomes the extents, and a parallel view keeps showing the same model
+  /// area per paper unit. Nothing while the database loads; eInvalidInput
+  /// for a viewport with one side of zero length.
+  void applyClipBoundary(const ZaDbEntity* clipEntity);
   ZaDb::RenderMode renderMode() const;
   /// A mode above 6 is stored as 0.
   void setRenderMode(ZaDb::RenderMode mode);

@@ -677,3 +677,35 @@ TEST(ZaDbViewport, OverallViewportStaysAPlanView) {
   EXPECT_FALSE(overall->isErased());
   EXPECT_EQ(floating->erase(true), eOk);
 }
+
+// Catches a refit that moves the model under the paper (each model point
+// must keep its paper position), a sheet not set to the clip's extents,
+// and a clip entity left without (or keeping) the viewport as reactor.
+TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->setCenterPoint(ZaGePoint3d(5, 5, 0));
+  vp->setWidth(10);
+  vp->setHeight(10);
+  vp->setViewHeight(20);
+  vp->setViewCenter(ZaGePoint2d(1, 2));
+  const ZaGeMatrix3d before = vp->msWcsToPsWcs();
+  ZaSmartPtr<ZaDbViewport> clip = f.viewport();
+  clip->setCenterPoint(ZaGePoint3d(15, 5, 0));
+  clip->setWidth(20);
+  clip->setHeight(10);
+  const ZaDbObjectId clipId = clip->objectId();
+  clip = nullptr;
+  vp->setNonRectClipEntityId(clipId);
+  EXPECT_EQ(vp->centerPoint(), ZaGePoint3d(15, 5, 0));
+  EXPECT_EQ(vp->width(), 20.0);
+  EXPECT_EQ(vp->height(), 10.0);
+  const ZaGeMatrix3d after = vp->msWcsToPsWcs();
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(7, -3, 0), ZaGePoint3d(-12, 9, 0)}) {
+    SCOPED_TRACE(p.x);
+    EXPECT_TRUE((before * p).isEqualTo(after * p, ZaGeTol(1e-9)));
+  }
+  EXPECT_TRUE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+  vp->setNonRectClipEntityId(ZaDbObjectId());
+  EXPECT_FALSE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+}
