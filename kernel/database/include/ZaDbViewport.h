@@ -287,6 +287,10 @@ class ZaDbViewport : public ZaDbEntity {
   /// area per paper unit. Nothing while the database loads; eInvalidInput
   /// for a viewport with one side of zero length.
   void applyClipBoundary(const ZaDbEntity* clipEntity);
+  /// The clip entity changed: the viewport is refitted (not while undoing).
+  void modified(const ZaDbObject* object) override;
+  /// The clip entity erased or unerased: the viewport follows.
+  void erased(const ZaDbObject* object, bool erasing) override;
   ZaDb::RenderMode renderMode() const;
   /// A mode above 6 is stored as 0.
   void setRenderMode(ZaDb::RenderMode mode);

@@ -29,6 +29,10 @@ void refitView(ZaDbViewport* vp, const ZaGePoint3d& centre, double dx, double dy
   const double oy = (centre.y - r->m_centerPoint.y) / dy * fieldHeight;
   pe->setView(vp, t + x * ox + u * oy, d, u, fieldWidth, fieldHeight, false, ZaGeVector2d());
 }
+
+bool isUndoing(const ZaDbObject* object) {
+  return ZaDbSystemInternals::getImpl(object)->hasFlag(ZaDbObjectImpl::kUndoing);
+}
 }  // namespace zadb_vpclip
 
 void ZaDbViewport::applyClipBoundary(const ZaDbEntity* clipEntity) {
@@ -46,4 +50,14 @@ void ZaDbViewport::applyClipBoundary(const ZaDbEntity* clipEntity) {
   setCenterPoint(centre);
   setHeight(dy);
   setWidth(dx);
+}
+
+void ZaDbViewport::modified(const ZaDbObject* object) {
+  if (!object || object->objectId() != vpImpl()->m_clipEntityId || zadb_vpclip::isUndoing(object)) return;
+  if (ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(object)) applyClipBoundary(entity.get());
+}
+
+void ZaDbViewport::erased(const ZaDbObject* object, bool erasing) {
+  if (!object || object->objectId() != vpImpl()->m_clipEntityId || zadb_vpclip::isUndoing(object)) return;
+  erase(erasing);
 }

@@ -706,6 +706,17 @@ TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
     EXPECT_TRUE((before * p).isEqualTo(after * p, ZaGeTol(1e-9)));
   }
   EXPECT_TRUE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+  // Changes of the clip entity reach the viewport: a new size refits it,
+  // erasing it erases the viewport.
+  const ZaDbObjectId vpId = vp->objectId();
+  vp = nullptr;
+  f.write<ZaDbViewport>(clipId)->setWidth(30);
+  EXPECT_EQ(f.read<ZaDbViewport>(vpId)->width(), 30.0);
+  f.write<ZaDbViewport>(clipId)->erase(true);
+  EXPECT_TRUE(vpId.isErased());
+  ZaDbViewport::cast(clipId.safeOpenObject(ZaDb::kForWrite, true).get())->erase(false);
+  EXPECT_FALSE(vpId.isErased());
+  vp = f.write<ZaDbViewport>(vpId);
   vp->setNonRectClipEntityId(ZaDbObjectId());
   EXPECT_FALSE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
 }
