@@ -635,3 +635,10 @@ inline constexpr const wchar_t* kBlkRefContextDataClassName = L"AcDbBlkRefObject
 inline constexpr const wchar_t* kBlkRefContextDataDxfName = L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kContextDataManager = L"AcDbContextDataManager";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// A viewport's view associations: the xrecord of its extension dictionary
+/// and the opener of an id that may point into an external reference.
+inline constexpr const wchar_t* kXrecViews = L"ASDK_XREC_VIEWS";
+inline constexpr const wchar_t* kXrefObjectIdOpen = L"{AcDbXrefObjectId";
+}  // namespace ZaDbFileLiterals

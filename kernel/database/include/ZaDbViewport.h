@@ -25,6 +25,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
 
+class ZaDbXrefObjectId;
 class ZaGsView;
 class ZaAuditInfo;
 class ZaResBuf;
@@ -287,6 +288,26 @@ class ZaDbViewport : public ZaDbEntity {
   /// area per paper unit. Nothing while the database loads; eInvalidInput
   /// for a viewport with one side of zero length.
   void applyClipBoundary(const ZaDbEntity* clipEntity);
+  // ----- View associations (xrecord "ASDK_XREC_VIEWS") -----
+  /// The model view: a view record, possibly of an external reference.
+  /// ZaError(eInvalidObjectId) for an invalid id; eInvalidXrefObjectId or
+  /// eUnableToSetViewAssociation when it is no view record.
+  void setModelView(const ZaDbXrefObjectId& view);
+  /// Null without one; ZaError(eUnableToGetViewAssociation) when the flag
+  /// is set but the value is missing.
+  ZaDbXrefObjectId getModelView() const;
+  void removeModelView();
+  /// Applies the model view to this viewport; result codes only.
+  ZaResult syncModelView();
+  /// A view record (ZaError(eInvalidObjectId) otherwise).
+  void setSheetView(const ZaDbObjectId& id);
+  ZaDbObjectId getSheetView() const;
+  void removeSheetView();
+  /// A block reference (ZaError(eInvalidObjectId) otherwise).
+  void setLabelBlock(ZaDbObjectId id);
+  ZaDbObjectId getLabelBlock() const;
+  void removeLabelBlock();
+
   /// The clip entity changed: the viewport is refitted (not while undoing).
   void modified(const ZaDbObject* object) override;
   /// The clip entity erased or unerased: the viewport follows.

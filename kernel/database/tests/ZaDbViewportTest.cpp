@@ -11,6 +11,10 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbViewport.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaDbXrefObjectId.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
@@ -719,4 +723,75 @@ TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
   vp = f.write<ZaDbViewport>(vpId);
   vp->setNonRectClipEntityId(ZaDbObjectId());
   EXPECT_FALSE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+}
+
+namespace zatest_ZaDbViewportTest {
+struct ViewAssociationFixture : ViewportFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractViewClass;
+  ScopedRxClass<ZaDbViewTableRecord> viewClass;
+  ZaDbObjectId newView() {
+    ZaSmartPtr<ZaDbViewTableRecord> view(new ZaDbViewTableRecord, kZaRxObjAttach);
+    return db->addZaDbObject(view.get());
+  }
+  /// The group codes of the association xrecord.
+  std::vector<int> codes(const ZaDbViewport* vp) {
+    std::vector<int> out;
+    ZaSmartPtr<ZaDbObject> dictObj = vp->extensionDictionary().safeOpenObject();
+    ZaSmartPtr<ZaDbObject> recObj = ZaDbDictionary::cast(dictObj.get())->getAt(L"ASDK_XREC_VIEWS").safeOpenObject();
+    for (ZaSmartPtr<ZaResBuf> rb = ZaDbXrecord::cast(recObj.get())->rbChain(db.get()); rb; rb = rb->next())
+      out.push_back(rb->restype());
+    return out;
+  }
+};
+}  // namespace zatest_ZaDbViewportTest
+
+// Catches a getter that fails (or a remover that writes) without any
+// association, a model view group kept twice or not last, the sheet view
+// taken from inside the model view group, items out of place, and the
+// handle words not in reversed byte order.
+TEST(ZaDbViewport, ViewAssociations) {
+  ViewAssociationFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  EXPECT_TRUE(vp->getModelView().isNull());
+  EXPECT_TRUE(vp->getSheetView().isNull());
+  vp->removeLabelBlock();
+  EXPECT_TRUE(vp->extensionDictionary().isNull());
+  EXPECT_EQ(vp->syncModelView(), eNoViewAssociation);
+
+  const ZaDbObjectId model = f.newView(), sheet = f.newView();
+  vp->setModelView(ZaDbXrefObjectId(model));
+  vp->setModelView(ZaDbXrefObjectId(model));
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 102, 330, 90, 91, 102}));
+  EXPECT_EQ(vp->getModelView().id(), model);
+  EXPECT_FALSE(vp->getModelView().isXref());
+  EXPECT_TRUE(vp->getSheetView().isNull());
+  vp->setSheetView(sheet);
+  EXPECT_EQ(vp->getSheetView(), sheet);
+  const ZaDbObjectId label = f.db->append(f.db->paperSpaceId(), new ZaDbBlockReference);
+  vp->setLabelBlock(label);
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 330, 331, 102, 330, 90, 91, 102}));
+  EXPECT_EQ(vp->getLabelBlock(), label);
+  try {
+    vp->setSheetView(label);
+    ADD_FAILURE() << "a block reference was taken for a view";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eInvalidObjectId);
+  }
+  vp->removeModelView();
+  EXPECT_TRUE(vp->getModelView().isNull());
+  EXPECT_EQ(vp->syncModelView(), eNoViewAssociation);
+  EXPECT_EQ(vp->getSheetView(), sheet);
+  vp->removeSheetView();
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 331}));
+
+  // Handle 0x1A reversed byte for byte: low word 0, high word 0x1A000000.
+  ZaSmartPtr<ZaResBuf> group = ZaDbXrefObjectId(model, ZaDbHandle(0x1A)).serializeToResbuf();
+  EXPECT_EQ(group->next()->next()->getInt32(), 0);
+  EXPECT_EQ(group->next()->next()->next()->getInt32(), 0x1A000000);
+  ZaDbXrefObjectId back;
+  back.serializeFromResbuf(group.get(), f.db.get());
+  EXPECT_EQ(std::uint64_t(back.xrefHandle()), 0x1Au);
+  EXPECT_TRUE(back.isXref());
 }
