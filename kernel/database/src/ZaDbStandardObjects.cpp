@@ -46,6 +46,9 @@ const DictionarySpec kSectionViewStyle{L::kDictSectionViewStyle, &ZaDbDatabaseId
 const DictionarySpec kPlotStyleName{L::kDictPlotStyleName, &ZaDbDatabaseIds::plotStyleNameDict, kErasedOrAbsent,
                                     false, true, true};
 const DictionarySpec kScaleList{L::kDictScaleList, &ZaDbDatabaseIds::scaleListDict, kEmptyOrNotDictionary, false, false, false};
+const DictionarySpec kMaterial{L::kDictMaterial, &ZaDbDatabaseIds::materialDict, kErasedOrAbsent, false, false, false};
+const DictionarySpec kVisualStyle{L::kDictVisualStyle, &ZaDbDatabaseIds::visualStyleDict, kErasedOrAbsent, false, false,
+                                  false};
 const DictionarySpec kPointCloud{L::kDictPointCloud, &ZaDbDatabaseIds::pointCloudDict, kErasedOrAbsent, false, true,
                                  false};
 
@@ -163,6 +166,14 @@ ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
   }
   disableUndoRecording(false);
   return m_pImpl->dbIds().scaleListDict;
+}
+// TODO-INTEGRATION: a new dictionary gets the default materials and visual
+// styles once their classes exist.
+ZaDbObjectId ZaDbDatabase::getMaterialDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kMaterial, create);
+}
+ZaDbObjectId ZaDbDatabase::getVisualStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, create);
 }
 ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictionaryId(this, zadb_std::kPointCloud, true); }
 

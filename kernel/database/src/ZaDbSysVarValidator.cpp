@@ -35,8 +35,8 @@ ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
     case IdDict::kSectionView: return db->getSectionViewStyleDictionaryId(true);
     case IdDict::kMLeaderStyle: return db->getMLeaderStyleDictionaryId(true);
     case IdDict::kLayout: return db->getLayoutDictionaryId(true);
-    case IdDict::kVisualStyle:
-    case IdDict::kMaterial: break;
+    case IdDict::kVisualStyle: return db->getVisualStyleDictionaryId(true);
+    case IdDict::kMaterial: return db->getMaterialDictionaryId(true);
   }
   return ZaDbObjectId();
 }

@@ -404,6 +404,28 @@ TEST(ZaDbSysVar, FrameVariables) {
   EXPECT_EQ(value(L"OLEFRAME"), 2);
 }
 
+// Catches material and visual style ids checked against no dictionary
+// (every id refused) or against the wrong one.
+TEST(ZaDbSysVar, MaterialAndVisualStyleChecks) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto entryOf = [&](const ZaDbObjectId& dictId) {
+    ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictObj.get());
+    ZaSmartPtr<ZaDbDictionary> entry(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(entry.get(), dict->objectId());
+    return dict->setAt(L"Entry", entry.get());
+  };
+  const ZaDbObjectId material = entryOf(db->getMaterialDictionaryId(true));
+  const ZaDbObjectId style = entryOf(db->getVisualStyleDictionaryId(true));
+  db->setCMATERIAL(material);
+  EXPECT_EQ(db->getCMATERIAL(), material);
+  db->setDRAGVS(style);
+  EXPECT_EQ(db->getDRAGVS(), style);
+  EXPECT_EQ(errorOf([&] { db->setCMATERIAL(style); }), "5 Cannot set CMATERIAL to that value.");
+  EXPECT_EQ(errorOf([&] { db->setDRAGVS(material); }), "5 Cannot set DRAGVS to that value.");
+}
+
 // Catches a host setting stored in one database only, a refused value
 // stored anyway, a setting told to the database's reactors, and a kernel
 // setting not found by its upper-case key.
