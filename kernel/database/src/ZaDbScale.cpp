@@ -49,10 +49,53 @@ double ZaDbAnnotationScaleImpl::scale() const {
 }
 
 ZaString ZaDbScale::scaleName() const { return assertReadEnabled(), scaleImpl()->m_scale.m_name; }
+namespace zadb_scale {
+void addContext(ZaDbAnnotationScaleCollection* coll, const ZaDbScale* entry);
+}  // namespace zadb_scale
+
 void ZaDbScale::setScaleName(const ZaString& name) {
-  if (name == scaleImpl()->m_scale.m_name) return;
-  if (database()) assertWriteEnabled(false, true);
-  scaleImpl()->m_scale.m_name = name;
+  ZaString& current = scaleImpl()->m_scale.m_name;
+  if (name == current) return;
+  if (ZaDbDatabase* db = database()) {
+    assertWriteEnabled(false, true);
+    if (ZaDbDwgFiler* filer = undoFiler()) {
+      zaDbWrUndoClass(filer, ZaDbScale::desc());
+      filer->wrInt16(0);
+      filer->wrString(current);
+    }
+    for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+      auto& contexts = coll->collectionImpl()->m_contexts;
+      auto found = contexts.find(std::wstring(current.c_str()));
+      if (found == contexts.end()) continue;
+      ZaSmartPtr<ZaDbObjectContext> moved = found->second;
+      contexts.erase(found);
+      contexts[std::wstring(name.c_str())] = moved;
+    }
+  }
+  current = name;
+}
+
+void ZaDbScale::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
+  if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
+  if (filer->rdInt16() == 0) setScaleName(filer->rdString());
+}
+
+ZaResult ZaDbScale::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (!db) return ZaDbObject::subErase(erasing);
+  const ZaString name = scaleImpl()->m_scale.m_name;
+  for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+    ZaDbAnnotationScaleCollectionImpl* impl = coll->collectionImpl();
+    if (erasing) {
+      impl->m_contexts.erase(std::wstring(name.c_str()));
+      const bool bound = impl->m_current &&
+                         impl->m_current->uniqueIdentifier() == reinterpret_cast<std::intptr_t>(static_cast<ZaDbStub*>(objectId()));
+      if (bound) impl->m_current = ZaSmartPtr<ZaDbObjectContext>(db->cannoscale().get());
+    } else {
+      zadb_scale::addContext(coll, this);
+    }
+  }
+  return ZaDbObject::subErase(erasing);
 }
 double ZaDbScale::paperUnits() const { return assertReadEnabled(), scaleImpl()->m_scale.m_paperUnits; }
 void ZaDbScale::setPaperUnits(double u) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_paperUnits = u; }
@@ -180,6 +223,18 @@ bool ZaDbScale::nameExists(const ZaString& name, bool parenthesised, ZaString* n
 }
 
 namespace zadb_scale {
+/// A new context of the collection's kind with the entry's record, stored
+/// under its name.
+void addContext(ZaDbAnnotationScaleCollection* coll, const ZaDbScale* entry) {
+  const bool view = dynamic_cast<ZaDbAnnotationScaleViewCollection*>(coll) != nullptr;
+  ZaSmartPtr<ZaDbAnnotationScale> context =
+      view ? ZaSmartPtr<ZaDbAnnotationScale>(ZaRxObjectImpl<ZaDbAnnotationScaleView>::createObject().get())
+           : ZaRxObjectImpl<ZaDbAnnotationScale>::createObject();
+  context->record() = static_cast<const ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(entry))->m_scale;
+  context->record().m_scaleId = entry->objectId();
+  coll->storeContext(context.get());
+}
+
 /// The contexts of a new default entry in both collections (replacing a
 /// context of the same name); the first becomes CANNOSCALE quietly.
 void addDefaultContexts(ZaDbDatabase* db, const ZaDbScale* entry, bool first) {

@@ -188,3 +188,36 @@ TEST(ZaDbScaleRuntime, CannoscaleByName) {
   }
   EXPECT_EQ(narrow(db->cannoscale()->getName()), "1:50");
 }
+
+// Catches a rename that leaves the contexts under the old name or is not
+// undone, and an erase that keeps the entry's contexts (or an unerase that
+// does not bring them back).
+TEST(ZaDbScaleRuntime, EntryRenameAndEraseMoveContexts) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  ZaDbAnnotationScaleCollection* views = zadbAnnotationScaleViews(db.get());
+  const ZaDbObjectId entryId(reinterpret_cast<ZaDbStub*>(scales->getContext(L"1:20")->uniqueIdentifier()));
+  db->startUndoRecord();
+  {
+    ZaSmartPtr<ZaDbObject> obj = entryId.safeOpenObject(ZaDb::kForWrite);
+    ZaDbScale::cast(obj.get())->setScaleName(L"twenty");
+  }
+  for (ZaDbAnnotationScaleCollection* coll : {scales, views}) {
+    EXPECT_FALSE(coll->hasContext(L"1:20"));
+    EXPECT_TRUE(coll->hasContext(L"twenty"));
+  }
+  db->undo();
+  EXPECT_TRUE(scales->hasContext(L"1:20"));
+  EXPECT_FALSE(views->hasContext(L"twenty"));
+  {
+    ZaSmartPtr<ZaDbObject> obj = entryId.safeOpenObject(ZaDb::kForWrite);
+    EXPECT_EQ(narrow(ZaDbScale::cast(obj.get())->scaleName()), "1:20");
+    obj->erase(true);
+  }
+  EXPECT_FALSE(scales->hasContext(L"1:20"));
+  EXPECT_FALSE(views->hasContext(L"1:20"));
+  entryId.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
+  EXPECT_TRUE(scales->hasContext(L"1:20"));
+  EXPECT_TRUE(views->hasContext(L"1:20"));
+}
