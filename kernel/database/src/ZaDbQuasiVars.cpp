@@ -111,10 +111,12 @@ RbPtr getQVar_CDATE(const ZaDbDatabase*) {
 // first of them in table order.
 std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId* first) {
   std::vector<std::uint64_t> handles;
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getViewportTableId().openObject().get());
+  const ZaSmartPtr<ZaDbObject> tableObj = db->getViewportTableId().openObject();
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableObj.get());
   if (table.isNull()) return handles;
   for (auto it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecordId().openObject().get());
+    const ZaSmartPtr<ZaDbObject> recordObj = it->getRecordId().openObject();
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(recordObj.get());
     if (record.isNull() || record->getName().iCompare(L"*Active") != 0) continue;
     if (first && handles.empty()) *first = it->getRecordId();
     handles.push_back(std::uint64_t(it->getRecordId().getHandle()));

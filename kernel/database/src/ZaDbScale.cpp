@@ -192,7 +192,8 @@ namespace zadb_scale {
 /// The names of the scale list's entries, in entry order.
 std::vector<ZaString> entryNames(ZaDbDatabase* db) {
   std::vector<ZaString> names;
-  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
+  const ZaSmartPtr<ZaDbObject> listObj = db->getScaleListDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listObj.get());
   if (!list) return names;
   for (ZaSmartPtr<ZaDbDictionaryIterator> it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
     ZaSmartPtr<ZaDbObject> obj = it->objectId().safeOpenObject(ZaDb::kForRead);

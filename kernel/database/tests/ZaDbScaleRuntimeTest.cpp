@@ -67,7 +67,8 @@ TEST(ZaDbScaleRuntime, NewDrawingMirrorsTheDefaultList) {
     ZaSmartPtr<ZaDbObjectContext> ctx = zadbAnnotationScales(db.get())->getContext(probe);
     ASSERT_TRUE(ctx);
     const ZaDbObjectId entryId(reinterpret_cast<ZaDbStub*>(ctx->uniqueIdentifier()));
-    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(entryId.safeOpenObject().get());
+    const ZaSmartPtr<ZaDbObject> entryObj = entryId.safeOpenObject();
+    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(entryObj.get());
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->scaleName(), ZaString(probe));
     EXPECT_FALSE(entry->isUnitScale());
@@ -107,8 +108,8 @@ TEST(ZaDbScaleRuntime, CannoscaleNoticesAndUndo) {
 TEST(ZaDbScaleRuntime, CannoscaleFromTheSavedName) {
   ScaleRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
-  ZaSmartPtr<ZaDbDictionary> nod =
-      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObject> nodObj = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
   ZaSmartPtr<ZaDbDictionary> vars(new ZaDbDictionary, kZaRxObjAttach);
   db->addZaDbObject(vars.get(), nod->objectId());
   nod->setAt(L"AcDbVariableDictionary", vars.get());
@@ -116,6 +117,7 @@ TEST(ZaDbScaleRuntime, CannoscaleFromTheSavedName) {
   db->addZaDbObject(var.get(), vars->objectId());
   vars->setAt(L"CANNOSCALE", var.get());
   nod.release();
+  nodObj.release();
   for (const char* saved : {"1:20", "no such"}) {
     SCOPED_TRACE(saved);
     var->setValue(ZaString(saved == std::string("1:20") ? L"1:20" : L"no such"));
@@ -139,8 +141,10 @@ TEST(ZaDbScaleRuntime, RenameRuntimeScale) {
   ZaSmartPtr<ZaDbObjectContext> renamed = scales->getContext(L"1:3");
   ASSERT_TRUE(renamed);
   EXPECT_EQ(narrow(renamed->getName()), "1:3");
-  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
-  ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(list->getAt(L"A1").safeOpenObject().get());
+  const ZaSmartPtr<ZaDbObject> listObj = db->getScaleListDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listObj.get());
+  const ZaSmartPtr<ZaDbObject> entryObj = list->getAt(L"A1").safeOpenObject();
+  ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(entryObj.get());
   ASSERT_TRUE(entry);
   EXPECT_EQ(narrow(entry->scaleName()), "1:3");
 }

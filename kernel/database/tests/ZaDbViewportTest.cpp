@@ -718,7 +718,7 @@ TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
   EXPECT_EQ(f.read<ZaDbViewport>(vpId)->width(), 30.0);
   f.write<ZaDbViewport>(clipId)->erase(true);
   EXPECT_TRUE(vpId.isErased());
-  ZaDbViewport::cast(clipId.safeOpenObject(ZaDb::kForWrite, true).get())->erase(false);
+  clipId.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
   EXPECT_FALSE(vpId.isErased());
   vp = f.write<ZaDbViewport>(vpId);
   vp->setNonRectClipEntityId(ZaDbObjectId());
