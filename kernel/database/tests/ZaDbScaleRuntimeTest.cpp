@@ -225,3 +225,26 @@ TEST(ZaDbScaleRuntime, EntryRenameAndEraseMoveContexts) {
   EXPECT_TRUE(scales->hasContext(L"1:20"));
   EXPECT_TRUE(views->hasContext(L"1:20"));
 }
+
+// Catches CANNOSCALE removable from the collection, a removed bound name
+// left in the view collection, and a view collection whose current context
+// is not its own context of CANNOSCALE's name.
+TEST(ZaDbScaleRuntime, CollectionsFollowCannoscale) {
+  ScaleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing(rt, ZaDb::kMetric);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db.get());
+  ZaDbAnnotationScaleCollection* views = zadbAnnotationScaleViews(db.get());
+  db->setSysVar(L"CANNOSCALE", rbText(L"1:50").get());
+  ZaSmartPtr<ZaDbObjectContext> view = views->currentContext(nullptr);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(narrow(view->getName()), "1:50");
+  EXPECT_EQ(view.get(), views->getContext(L"1:50").get());
+  scales->collectionImpl()->m_current = nullptr;
+  EXPECT_EQ(scales->removeContext(L"1:50"), eObjectIsReferenced);
+  EXPECT_EQ(scales->removeContext(L"1:1"), eObjectIsReferenced);
+  const ZaDbObjectId entryId(reinterpret_cast<ZaDbStub*>(scales->getContext(L"1:20")->uniqueIdentifier()));
+  ASSERT_EQ(scales->removeContext(L"1:20"), eOk);
+  EXPECT_TRUE(entryId.isErased());
+  EXPECT_FALSE(views->hasContext(L"1:20"));
+  EXPECT_EQ(scales->removeContext(L"1:20"), eKeyNotFound);
+}
