@@ -281,6 +281,7 @@ void setMappers() {
   setMapper(L"CLAYER", &map_type_ZATLAYERID);
   setMapper(L"UCSNAME", &map_type_ZATUCSNAME);
   setMapper(L"CTAB", &map_type_ZATLAYOUTID);
+  for (const wchar_t* name : {L"DWGCODEPAGE", L"SYSCODEPAGE"}) setMapper(name, &map_type_ZaCodePageId);
 }
 }  // namespace zadb_sysvardict
 

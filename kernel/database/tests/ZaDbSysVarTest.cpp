@@ -374,6 +374,21 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   EXPECT_TRUE(db->getTILEMODE());
   EXPECT_EQ(narrow(db->getSysVar(L"LOGINNAME")->getString()), "");
   EXPECT_EQ(db->getSysVar(L"SYSCODEPAGE")->getInt16(), int(zaSystemServices()->systemCodePage()));
+  // Code pages shown by name, both ways; a number from outside the table
+  // shows as undefined.
+  struct Row {
+    int number;
+    const char* name;
+  };
+  for (const Row& row : {Row{30, "ANSI_1252"}, Row{0, "UNDEFINED"}, Row{45, "CNT"}, Row{300, "UNDEFINED"}}) {
+    SCOPED_TRACE(row.number);
+    ZaSmartPtr<ZaResBuf> rb = rbInt16(5003, row.number);
+    map_type_ZaCodePageId(db.get(), rb.get(), 0);
+    EXPECT_EQ(narrow(rb->getString()), row.name);
+  }
+  ZaSmartPtr<ZaResBuf> codePage = rbText(L"ansi_1251");
+  map_type_ZaCodePageId(db.get(), codePage.get(), 1);
+  EXPECT_EQ(codePage->getInt16(), 29);
 }
 
 // Catches FRAME not setting every frame but OLEFRAME, a single frame that
