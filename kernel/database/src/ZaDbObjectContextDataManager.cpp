@@ -332,9 +332,12 @@ ZaResult ZaDbObjectContextDataManager::dwgInFields(const ZaDbObject*, ZaDbDwgFil
     zadbCheckCount(filer, entries, 4);
     for (std::int32_t e = 0; e < entries; ++e) {
       const ZaDbObjectId dataId = filer->rdHardPointerId();
+      // Only context data classes are made from the name read.
       ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(::zarxClassDictionary()->getAt(filer->rdString()).get());
-      ZaSmartPtr<ZaDbObjectContextData> data = zadb_ctxmgr::asData(
-          ZaDbObject::cast(cls ? ::zaRxCreateFrom(cls.get()).get() : nullptr).get());
+      if (!cls || !cls->isDerivedFrom(ZaDbObjectContextData::desc()))
+        throw ZaError_NotThatKindOfClass(cls.get(), ZaDbObjectContextData::desc());
+      ZaSmartPtr<ZaDbObjectContextData> data =
+          zadb_ctxmgr::asData(ZaDbObject::cast(::zaRxCreateFrom(cls.get()).get()).get());
       if (!data) throw ZaError(eNotThatKindOfClass);
       data->dwgInContextData(filer);
       store->entries().emplace_back(copy ? ZaDbObjectId() : dataId, data);

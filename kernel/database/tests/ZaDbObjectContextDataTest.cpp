@@ -365,6 +365,21 @@ TEST(ZaDbContextDataManager, InlineFiling) {
     EXPECT_EQ(s->entries()[0].first.isNull(), type == ZaDb::kCopyFiler);
     EXPECT_EQ(ZaDbBlkRefObjectContextData::cast(s->entries()[0].second.get())->rotation(), 0.25);
   }
+  // A class name of anything but context data is refused before an
+  // object of it is made.
+  TestDwgFiler bogus;
+  bogus.type = ZaDb::kCopyFiler;
+  bogus.ctrl = &rt.ctrl;
+  bogus.wrHardPointerId(ZaDbObjectId());
+  bogus.wrInt32(1);
+  bogus.wrString(L"ACDB_ANNOTATIONSCALES");
+  bogus.wrHardPointerId(ZaDbObjectId());
+  bogus.wrInt32(1);
+  bogus.wrHardPointerId(ZaDbObjectId());
+  bogus.wrString(L"AcDbDictionary");
+  bogus.pos = 0;
+  ZaDbObjectContextDataManager refused;
+  EXPECT_THROW(refused.dwgInFields(owner.get(), &bogus), ZaError);
 }
 
 namespace zatest_ZaDbObjectContextDataTest {
