@@ -7,6 +7,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbLayout.h"
+#include "ZaDbViewport.h"
 #include "ZaDxfCode.h"
 #include "RxSystemServices.h"
 #include "ZaDbCoreModule.h"
@@ -125,8 +127,9 @@ std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId*
   return handles;
 }
 
-// TODO-INTEGRATION: with layouts, paper space answers the number of the
-// current layout's active viewport; until then the paper-space viewport.
+// Paper space answers the number of the current layout's active viewport.
+// TODO-INTEGRATION: 1 while a layout without a viewport list (of a loaded
+// drawing) has no active viewport to open.
 RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
   if (db->getTILEMODE()) {
     ZaDbObjectId first;
@@ -134,6 +137,12 @@ RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
     auto it = std::find(handles.begin(), handles.end(), std::uint64_t(first.getHandle()));
     if (it != handles.end()) return int16Rb(int(it - handles.begin()) + 2);
   }
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  ZaSmartPtr<ZaDbObject> layoutObj, vpObj;
+  if (self->currentLayoutId().openObject(layoutObj, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutObj.get()))
+      if (layout->activeViewportId().openObject(vpObj, ZaDb::kForRead) == eOk)
+        if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpObj.get())) return int16Rb(vp->number());
   return int16Rb(1);
 }
 

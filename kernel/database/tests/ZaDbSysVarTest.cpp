@@ -16,6 +16,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbViewport.h"
 #include "ZaDbDictionaryVar.h"
 #include "RxSystemServices.h"
 #include "ZaDbCoreModule.h"
@@ -353,6 +354,7 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewport;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   auto ctabName = [&] {
     ZaSmartPtr<ZaResBuf> rb = db->getSysVar(L"CTAB");
@@ -365,6 +367,21 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   db->setSysVar(L"ctab", byName.get());
   EXPECT_FALSE(db->getTILEMODE());
   EXPECT_EQ(ctabName(), "Layout1");
+  // In the paper layout CVPORT is the number of its active viewport, and a
+  // floating one brings the model-space copies of EXTMIN into force.
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 1);
+  ZaDbDatabaseImpl::getImpl(db.get())->setEXTMIN(ZaGePoint3d(1, 2, 3));
+  ZaSmartPtr<ZaDbViewport> floating(new ZaDbViewport, kZaRxObjAttach);
+  const ZaDbObjectId floatingId = db->addZaDbObject(floating.get(), db->paperSpaceId());
+  ZaDbViewportImpl::getImpl(floating.get())->m_loadedNumber = 2;
+  floating = nullptr;
+  {
+    ZaSmartPtr<ZaDbObject> layoutObj = db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite);
+    ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.insert(
+        ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.begin(), floatingId);
+  }
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
+  EXPECT_EQ(db->getSysVar(L"EXTMIN")->getPoint3d(), ZaGePoint3d(1, 2, 3));
   const ZaDbObjectId model = db->findLayoutNamed(L"Model");
   db->setSysVar(L"CTAB", rbOf(330, [&](ZaResBuf& r) { r.setObjectId(model); }).get());
   EXPECT_TRUE(db->getTILEMODE());
