@@ -169,6 +169,10 @@ class ZaDbDatabase : public ZaDbObject {
   ZaDbObjectId getPlotStyleNameDictionaryId(bool create = true);
   /// Replaced also when it is empty or not a dictionary.
   ZaDbObjectId getScaleListDictionaryId(bool create = true);
+  /// Made empty when erased or absent (the default materials and visual
+  /// styles join with their classes).
+  ZaDbObjectId getMaterialDictionaryId(bool create = true);
+  ZaDbObjectId getVisualStyleDictionaryId(bool create = true);
   ZaDbObjectId getPointCloudDictionaryId();
 
   // ----- Whole files (ZaDbFileEntry.cpp) -----

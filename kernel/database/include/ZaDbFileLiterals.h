@@ -706,3 +706,22 @@ inline constexpr const wchar_t* kViewRtSun = L"SUNID";
 inline constexpr const wchar_t* kViewRtUcs = L"UCS";
 inline constexpr const wchar_t* kViewRtView = L"VIEW";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Context data of annotative objects: class names (also the DXF subclass
+/// markers), DXF names, and the dictionary of the owner's extension
+/// dictionary that holds them.
+inline constexpr const wchar_t* kObjectContextDataClassName = L"AcDbObjectContextData";
+inline constexpr const wchar_t* kAnnotScaleContextDataClassName = L"AcDbAnnotScaleObjectContextData";
+inline constexpr const wchar_t* kAnnotScaleContextDataDxfName = L"ACDB_ANNOTSCALEOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kBlkRefContextDataClassName = L"AcDbBlkRefObjectContextData";
+inline constexpr const wchar_t* kBlkRefContextDataDxfName = L"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kContextDataManager = L"AcDbContextDataManager";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// A viewport's view associations: the xrecord of its extension dictionary
+/// and the opener of an id that may point into an external reference.
+inline constexpr const wchar_t* kXrecViews = L"ASDK_XREC_VIEWS";
+inline constexpr const wchar_t* kXrefObjectIdOpen = L"{AcDbXrefObjectId";
+}  // namespace ZaDbFileLiterals

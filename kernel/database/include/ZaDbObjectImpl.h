@@ -14,6 +14,8 @@
 #include "ZaDbObjectReactor.h"
 #include "ZaXData.h"
 
+class ZaDbObjectContextData;
+class ZaDbObjectContextDataManager;
 class ZaDbDatabase;
 class ZaDbObject;
 class ZaAuditInfo;
@@ -207,6 +209,13 @@ class ZaDbObjectImpl {
   /// another object is given back to this one, reported through `audit`
   /// (one error found and fixed) or, without one, as a host warning.
   ZaSmartPtr<ZaDbObject> safeXDictionary(ZaAuditInfo* audit);
+
+  // ----- Context data of annotative objects -----
+  /// The object's context data manager; null for objects without one.
+  virtual ZaDbObjectContextDataManager* contextDataManager() const { return nullptr; }
+  /// Takes the scale-dependent values of `data` (the previous default:
+  /// `previous`); objects without context data keep theirs.
+  virtual void copyFromContextData(ZaDbObject*, ZaDbObjectContextData*, ZaDbObjectContextData*) {}
 
   // ----- Conversion between file versions -----
   /// The object part of converting for an older file, once per save pass.

@@ -42,9 +42,9 @@ class ZaDbScale : public ZaDbObject {
   ZaDbScale() : ZaDbObject(new ZaDbScaleImpl) {}
 
   ZaString scaleName() const;
-  /// Renames; the same name changes nothing.
-  // TODO-INTEGRATION: moves the run-time scale contexts of the old name and
-  // records a partial undo once the context collections land.
+  /// Renames; the same name changes nothing. A resident entry records the
+  /// old name for undo and moves the contexts of both run-time collections
+  /// to the new name.
   void setScaleName(const ZaString& name);
   double paperUnits() const;
   void setPaperUnits(double units);
@@ -65,6 +65,11 @@ class ZaDbScale : public ZaDbObject {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// The rename record (0): the recorded name is set again.
+  void applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) override;
+  /// Erasing takes the entry's contexts out of both run-time collections
+  /// (a current one gives way to CANNOSCALE); unerasing puts new ones in.
+  ZaResult subErase(bool erasing) override;
 
  private:
   ZaDbScaleImpl* scaleImpl() const { return static_cast<ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(this)); }

@@ -17,6 +17,7 @@ class ZaResBuf;
 class ZaRxDictionary;
 class ZaString;
 class ZaDbObjectId;
+class ZaDbDwgFiler;
 
 /// The entry of one variable: how to read it into a result buffer, how to
 /// set it from one (null: read-only) and how to turn a buffer between its
@@ -74,3 +75,16 @@ extern ZaRxDictionary* g_SysVarDict;
 void zadbInitSysVarDict();
 void zadbInitSysVarDict_aux();
 void zadbUninitSysVarDict();
+
+/// CANNOSCALE by name: the name of the scale where the user works (empty
+/// for none); set by the name of a scale of the annotation scale
+/// collection (ZaError_InvalidSysvarValue for any other name).
+ZaSmartPtr<ZaResBuf> zaDbGetFn_CANNOSCALE(const ZaDbDatabase* db);
+void zaDbSetFn_CANNOSCALE(ZaDbDatabase* db, const ZaResBuf* rb);
+/// CANNOSCALEVALUE: the ratio of the current annotation scale, else 1.
+ZaSmartPtr<ZaResBuf> zaDbGetQVar_CANNOSCALEVALUE(const ZaDbDatabase* db);
+/// Registers USERS1 .. USERS5 and BINDTYPE through `put`.
+void zaDbPutUserVars(void (*put)(const wchar_t*, ZaSysVarInfo::GetFn, ZaSysVarInfo::SetFn));
+/// The replay of their undo records (357 .. 362): the old value stored
+/// straight into the field; false for other kinds.
+bool zaDbApplyUserVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer);

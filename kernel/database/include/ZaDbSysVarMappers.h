@@ -16,6 +16,8 @@ void map_type_bool(ZaDbDatabase* db, ZaResBuf* rb, int direction);
 void map_type_DICT_ITEM_ID(ZaDbDatabase* db, ZaResBuf* rb, int direction, const ZaDbObjectId& dictId);
 void map_type_TAB_ENTRY_ID(ZaDbDatabase* db, ZaResBuf* rb, int direction, const ZaDbObjectId& tableId);
 void map_type_ZATLAYOUTID(ZaDbDatabase* db, ZaResBuf* rb, int direction);
+/// A code page number (5003) and its upper-case name (5005).
+void map_type_ZaCodePageId(ZaDbDatabase* db, ZaResBuf* rb, int direction);
 void map_type_ZATTABLESTYLEID(ZaDbDatabase* db, ZaResBuf* rb, int direction);
 void map_type_ZATMLEADERSTYLEID(ZaDbDatabase* db, ZaResBuf* rb, int direction);
 void map_type_ZATVIEWDETAILSTYLEID(ZaDbDatabase* db, ZaResBuf* rb, int direction);

@@ -9,6 +9,8 @@
 #include "ZaDimensionInfo.h"
 
 class ZaResBuf;
+class ZaDbObjectContextManager;
+class ZaDbAnnotationScale;
 
 /// The value type of each header variable, as t_NAME.
 namespace zadb_sysvartype {
@@ -37,6 +39,18 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
   ZaDbDate getTDUPDATE() const;                                        \
   /* Stamps a new drawing: creation now, update 1 ms later, timers 1 ms. */ \
   void resetTimes();                                                   \
+  /* The registry of context collections, made with the annotation */ \
+  /* scale and view collections on first use (ZaDbSysVarCannoscale). */ \
+  ZaDbObjectContextManager* objectContextManager() const;              \
+  /* CANNOSCALE: the stored scale; when none, the saved name, "1:1" */ \
+  /* or the first scale, stored quietly. */                            \
+  ZaSmartPtr<ZaDbAnnotationScale> cannoscale() const;                  \
+  /* Stores CANNOSCALE; a new name is announced and recorded (139). */ \
+  void setCannoscale(ZaDbAnnotationScale* scale);                      \
+  /* The scale where the user works: the database's in model space, */ \
+  /* the active floating viewport's in a paper layout. */              \
+  virtual ZaSmartPtr<ZaDbAnnotationScale> getCANNOSCALE() const;       \
+  virtual void setCANNOSCALE(ZaSmartPtr<ZaDbAnnotationScale> scale);   \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_GET_DECL)                             \
   ZA_DB_SYSVAR_HEADER_RULES(ZA_DB_SYSVAR_SET_DECL)                     \
   ZA_DB_SYSVAR_SPECIAL_RULES(ZA_DB_SYSVAR_SET_DECL)                    \
@@ -51,7 +65,9 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
 
 /// ZaDbDatabaseReactor: one notice before and one after the change of each
 /// variable (dimension variables by their lower-case names).
-#define ZA_DB_SYSVAR_REACTOR_MEMBERS \
+#define ZA_DB_SYSVAR_REACTOR_MEMBERS                                                  \
+  virtual void headerSysVar_CANNOSCALE_WillChange(const ZaDbDatabase*) {}             \
+  virtual void headerSysVar_CANNOSCALE_Changed(const ZaDbDatabase*) {}                \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_RCT_HDR) ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_RCT_DIM)
 
 #define ZA_DB_SYSVAR_FIRE_HDR(T, N, imp, met, kind, F)      \
@@ -67,4 +83,16 @@ ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_TYPE_ALIAS)
 #define ZA_DB_SYSVAR_IMPL_MEMBERS                                                 \
   void fire_headerSysVarWillChange(const ZaDbDatabase* db, const ZaString& name); \
   void fire_headerSysVarChanged(const ZaDbDatabase* db, const ZaString& name);    \
+  void fire_headerSysVar_CANNOSCALE_WillChange(const ZaDbDatabase* db);           \
+  void fire_headerSysVar_CANNOSCALE_Changed(const ZaDbDatabase* db);              \
+  /* CANNOSCALE as stored (null: not resolved yet); storing it makes it */        \
+  /* the scale collection's current context. */                                   \
+  ZaSmartPtr<ZaDbAnnotationScale> getCANNOSCALE() const;                          \
+  void setCANNOSCALE(const ZaSmartPtr<ZaDbAnnotationScale>& scale);               \
+  /* USERS1 .. USERS5 and BINDTYPE: kept for the user, by name only. */           \
+  ZaString m_users[5];                                                            \
+  std::int16_t m_bindType = 0;                                                    \
+  /* Held by their base so that the record needs no context headers. */          \
+  ZaSmartPtr<ZaRxObject> m_objectContextManager;                                  \
+  ZaSmartPtr<ZaRxObject> m_cannoscale;                                            \
   ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_FIRE_HDR) ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_FIRE_DIM)

@@ -15,7 +15,17 @@ class ZaDbObjectId;
 namespace zadb_sysvarcheck {
 // The rules on ids and on the database's state (ZaDbSysVarValidator.cpp).
 enum class IdTable { kLayer, kLinetype, kTextStyle, kDimStyle, kUcs, kBlock };
-enum class IdDict { kMLStyle, kPlotStyleName, kTableStyle, kVisualStyle, kMaterial, kDetailView, kSectionView, kMLeaderStyle };
+enum class IdDict {
+  kMLStyle,
+  kPlotStyleName,
+  kTableStyle,
+  kVisualStyle,
+  kMaterial,
+  kDetailView,
+  kSectionView,
+  kMLeaderStyle,
+  kLayout,
+};
 /// The validator's database, else that of the id; null when neither.
 ZaDbDatabase* databaseOf(ZaDbDatabase* db, const ZaDbObjectId& id);
 /// A record of the table (null passes with `allowNull`).
@@ -103,6 +113,7 @@ class ZaSysVarValidator {
   void ValidateViewDetailStyle() const { dict(zadb_sysvarcheck::IdDict::kDetailView); }
   void ValidateViewSectionStyle() const { dict(zadb_sysvarcheck::IdDict::kSectionView); }
   void ValidateMLeaderStyle() const { dict(zadb_sysvarcheck::IdDict::kMLeaderStyle); }
+  void ValidateLayout() const { dict(zadb_sysvarcheck::IdDict::kLayout); }
 
  private:
   void refuseIf(bool refused) const {

@@ -25,6 +25,7 @@
 #include "ZaGePoint2d.h"
 #include "ZaGeVector2d.h"
 
+class ZaDbXrefObjectId;
 class ZaGsView;
 class ZaAuditInfo;
 class ZaResBuf;
@@ -83,6 +84,12 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   /// Whether this is the sheet's own viewport (number 1 of a paper block).
   // TODO-INTEGRATION: the first id of the layout's viewport list once layouts land.
   bool isOverallVport() const;
+  /// What makes an overall viewport invalid: 1 a view that is not a plan
+  /// view (direction +Z, no twist), 2 a render mode, 4 perspective; 0 for
+  /// null or for any other viewport.
+  static int isOverallInvalid(const ZaDbViewport* viewport);
+  /// Repairs those parts through the setters (open for write).
+  static void fixOverallParams(ZaDbViewport* viewport, int bits);
 
   // ----- The MVIEW record of R14 and older files -----
   /// A new chain: 1001 "ACAD" and the MVIEW record of the stored fields;
@@ -276,6 +283,35 @@ class ZaDbViewport : public ZaDbEntity {
   ZaString effectivePlotStyleSheet() const;
   ZaDbObjectId nonRectClipEntityId() const;
   void setNonRectClipEntityId(const ZaDbObjectId& id);
+  /// Refits the viewport to the clip entity's extents: the sheet rectangle
+  /// becomes the extents, and a parallel view keeps showing the same model
+  /// area per paper unit. Nothing while the database loads; eInvalidInput
+  /// for a viewport with one side of zero length.
+  void applyClipBoundary(const ZaDbEntity* clipEntity);
+  // ----- View associations (xrecord "ASDK_XREC_VIEWS") -----
+  /// The model view: a view record, possibly of an external reference.
+  /// ZaError(eInvalidObjectId) for an invalid id; eInvalidXrefObjectId or
+  /// eUnableToSetViewAssociation when it is no view record.
+  void setModelView(const ZaDbXrefObjectId& view);
+  /// Null without one; ZaError(eUnableToGetViewAssociation) when the flag
+  /// is set but the value is missing.
+  ZaDbXrefObjectId getModelView() const;
+  void removeModelView();
+  /// Applies the model view to this viewport; result codes only.
+  ZaResult syncModelView();
+  /// A view record (ZaError(eInvalidObjectId) otherwise).
+  void setSheetView(const ZaDbObjectId& id);
+  ZaDbObjectId getSheetView() const;
+  void removeSheetView();
+  /// A block reference (ZaError(eInvalidObjectId) otherwise).
+  void setLabelBlock(ZaDbObjectId id);
+  ZaDbObjectId getLabelBlock() const;
+  void removeLabelBlock();
+
+  /// The clip entity changed: the viewport is refitted (not while undoing).
+  void modified(const ZaDbObject* object) override;
+  /// The clip entity erased or unerased: the viewport follows.
+  void erased(const ZaDbObject* object, bool erasing) override;
   ZaDb::RenderMode renderMode() const;
   /// A mode above 6 is stored as 0.
   void setRenderMode(ZaDb::RenderMode mode);
@@ -351,6 +387,12 @@ class ZaDbViewport : public ZaDbEntity {
   ZaGeMatrix3d worldToEye() const;
 
   // ----- Filing -----
+  /// The overall viewport of the active layout cannot be erased
+  /// (eCannotBeErasedByCaller).
+  // TODO-INTEGRATION: erasing also removes the layers' overrides of the
+  // viewport once layers keep per-viewport overrides.
+  ZaResult subErase(bool erasing) override;
+
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;

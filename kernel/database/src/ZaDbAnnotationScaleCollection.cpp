@@ -37,17 +37,15 @@ ZaString ZaDbAnnotationScaleViewCollection::name() const {
   return ZaDbFileLiterals::kAnnotationScaleViewCollection;
 }
 
+// Without a current context the database's CANNOSCALE becomes it; the view
+// collection takes its own context of that name, when it has one.
 ZaSmartPtr<ZaDbObjectContext> ZaDbAnnotationScaleCollection::currentContext(const ZaDbObject*) const {
   if (m_pImpl->m_current) return m_pImpl->m_current;
   if (!m_pImpl->m_database) throw ZaError(eNoDatabase);
-  for (const auto& [key, context] : m_pImpl->m_contexts) {
-    ZaSmartPtr<ZaDbAnnotationScale> scale = ZaDbAnnotationScale::cast(context.get());
-    ZaSmartPtr<ZaDbObject> obj;
-    if (!scale || scale->record().m_scaleId.openObject(obj, ZaDb::kForRead) != eOk) continue;
-    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(obj.get());
-    if (entry && entry->isUnitScale()) return m_pImpl->m_current = context;
-  }
-  return {};
+  ZaSmartPtr<ZaDbAnnotationScale> canno = m_pImpl->m_database->cannoscale();
+  if (m_pImpl->annotationContextClass() == ZaDbAnnotationScale::desc())
+    return m_pImpl->m_current = ZaSmartPtr<ZaDbObjectContext>(canno.get());
+  return m_pImpl->m_current = canno ? getContext(canno->getName()) : ZaSmartPtr<ZaDbObjectContext>();
 }
 
 ZaResult ZaDbAnnotationScaleCollection::setCurrentContext(const ZaDbObjectContext* context) {
@@ -88,21 +86,24 @@ ZaResult ZaDbAnnotationScaleCollection::addContext(const ZaDbObjectContext* cont
   return eOk;
 }
 
-// TODO-INTEGRATION: the database's CANNOSCALE is also refused once the
-// database keeps it, and an erased entry leaves both collections through
-// its own erase once the database registers the collections.
+// The current context, CANNOSCALE and the unit scale stay; a bound entry
+// is erased, which takes its name out of both collections of the database.
 ZaResult ZaDbAnnotationScaleCollection::removeContext(const ZaString& contextName) {
   if (m_pImpl->m_current && m_pImpl->m_current->getName() == contextName) return eObjectIsReferenced;
   if (!m_pImpl->m_database) throw ZaError(eNoDatabase);
+  ZaSmartPtr<ZaDbAnnotationScale> canno = m_pImpl->m_database->getCANNOSCALE();
+  if (canno && canno->getName() == contextName) return eObjectIsReferenced;
   auto found = m_pImpl->m_contexts.find(std::wstring(contextName.c_str()));
   if (found == m_pImpl->m_contexts.end()) return eKeyNotFound;
   ZaSmartPtr<ZaDbAnnotationScale> scale = ZaDbAnnotationScale::cast(found->second.get());
   if (scale && !scale->record().m_scaleId.isNull()) {
-    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite).get());
+    const ZaSmartPtr<ZaDbObject> opened = scale->record().m_scaleId.safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbScale> entry = ZaDbScale::cast(opened.get());
     if (entry && entry->isUnitScale()) return eObjectIsReferenced;
     if (entry) entry->erase(true);
   }
-  m_pImpl->m_contexts.erase(found);
+  // The entry's erase may have taken the name out already.
+  m_pImpl->m_contexts.erase(std::wstring(contextName.c_str()));
   return eOk;
 }
 

@@ -20,6 +20,8 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbObjectContext.h"
+#include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbViewportTableRecord.h"
@@ -78,6 +80,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
     entry<ZaDbAnnotationScaleView>(), entry<ZaDbAnnotationScaleCollection>(),
     entry<ZaDbAnnotationScaleViewCollection>(), entry<ZaDbAnnotationScaleCollectionIterator>(),
+    entry<ZaDbObjectContextData>(), entry<ZaDbAnnotScaleObjectContextData>(), entry<ZaDbBlkRefObjectContextData>(),
     // Symbol tables and their records.
     entry<ZaDbSymbolTable>(), entry<ZaDbSymbolTableRecord>(), entry<ZaDbSymbolTableIterator>(),
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
@@ -105,6 +108,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbDictionaryVar>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
+    // The object-context protocol, on the object class.
+    ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
 };

@@ -6,6 +6,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaError.h"
 
 namespace zadb_hdrundo {
 
@@ -75,19 +77,37 @@ struct Entry {
   void (*apply)(ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f);
 };
 
+// A variable with a setter of its own is restored through it, so that the
+// reactors hear of the restored value and the setter records the redo;
+// the others are stored with their undo record only.
 #define ZA_DB_HDRUNDO_ROW(T, N, imp, met, kind, F)                                    \
   {#N, kind, [](const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) { Field##F<T>::wr(f, h.get##N()); }, \
    [](ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) {                       \
      const T value = Field##F<T>::rd(f);                                              \
+     auto viaSetter = [](auto* d, const auto& v) {                                    \
+       if constexpr (requires { d->set##N(v); }) {                                    \
+         d->set##N(v);                                                                \
+         return true;                                                                 \
+       } else {                                                                       \
+         return false;                                                                \
+       }                                                                              \
+     };                                                                               \
+     if (viaSetter(db, value)) return;                                                \
      zaDbWriteHeaderVarUndo(db, #N);                                                  \
      h.set##N(value);                                                                 \
    }},
+// Dimension variables too; a recorded value that the setter's check
+// refuses (it came from a file) is put back as it was.
 #define ZA_DB_HDRUNDO_DIM(T, get, Set, imp, met, kind, F)                                 \
   {#get, kind, [](const ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) { Field##F<T>::wr(f, h.get()); }, \
    [](ZaDbDatabase* db, ZaDbDatabaseImpl& h, ZaDbDwgFiler* f) {                         \
      const T value = Field##F<T>::rd(f);                                                \
-     zaDbWriteHeaderVarUndo(db, #get);                                        \
-     h.set##Set(value);                                                                 \
+     try {                                                                              \
+       db->set##Set(value);                                                             \
+     } catch (const ZaError&) {                                                         \
+       zaDbWriteHeaderVarUndo(db, #get);                                                \
+       h.set##Set(value);                                                               \
+     }                                                                                  \
    }},
 const Entry kEntries[] = {ZA_DB_HEADER_VARS(ZA_DB_HDRUNDO_ROW) ZA_DB_DIMENSION_VARS(ZA_DB_HDRUNDO_DIM)};
 #undef ZA_DB_HDRUNDO_ROW
@@ -123,7 +143,14 @@ bool zaDbWriteHeaderVarUndo(ZaDbDatabase* db, const char* name) {
   return true;
 }
 
+void zaDbApplyCannoscaleUndo(ZaDbDatabase* db, ZaDbDwgFiler* filer);
+
 bool zaDbApplyHeaderVarUndo(ZaDbDatabase* db, int kind, ZaDbDwgFiler* filer) {
+  if (kind == 139) {
+    zaDbApplyCannoscaleUndo(db, filer);
+    return true;
+  }
+  if (zaDbApplyUserVarUndo(db, kind, filer)) return true;
   const zadb_hdrundo::Entry* entry = kind > 0 ? zadb_hdrundo::byKind(kind) : nullptr;
   if (!entry) return false;
   entry->apply(db, *ZaDbDatabaseImpl::getImpl(db), filer);

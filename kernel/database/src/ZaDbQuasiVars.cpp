@@ -2,9 +2,16 @@
 // setters that write it where it lives, and the wrapper that turns a store
 // into a full change (compare, check, undo records, notices).
 #include "ZaDbQuasiVars.h"
+#include "ZaDbQuasiFrames.h"
 
 #include "ZaDbDatabase.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbLayout.h"
+#include "ZaDbViewport.h"
+#include "ZaDxfCode.h"
+#include "RxSystemServices.h"
+#include "ZaDbCoreModule.h"
 #include "ZaDbDate.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSymbolTable.h"
@@ -106,10 +113,12 @@ RbPtr getQVar_CDATE(const ZaDbDatabase*) {
 // first of them in table order.
 std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId* first) {
   std::vector<std::uint64_t> handles;
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getViewportTableId().openObject().get());
+  const ZaSmartPtr<ZaDbObject> tableObj = db->getViewportTableId().openObject();
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableObj.get());
   if (table.isNull()) return handles;
   for (auto it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
-    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecordId().openObject().get());
+    const ZaSmartPtr<ZaDbObject> recordObj = it->getRecordId().openObject();
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(recordObj.get());
     if (record.isNull() || record->getName().iCompare(L"*Active") != 0) continue;
     if (first && handles.empty()) *first = it->getRecordId();
     handles.push_back(std::uint64_t(it->getRecordId().getHandle()));
@@ -118,8 +127,9 @@ std::vector<std::uint64_t> activeViewports(const ZaDbDatabase* db, ZaDbObjectId*
   return handles;
 }
 
-// TODO-INTEGRATION: with layouts, paper space answers the number of the
-// current layout's active viewport; until then the paper-space viewport.
+// Paper space answers the number of the current layout's active viewport.
+// TODO-INTEGRATION: 1 while a layout without a viewport list (of a loaded
+// drawing) has no active viewport to open.
 RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
   if (db->getTILEMODE()) {
     ZaDbObjectId first;
@@ -127,6 +137,12 @@ RbPtr getQVar_CVPORT(const ZaDbDatabase* db) {
     auto it = std::find(handles.begin(), handles.end(), std::uint64_t(first.getHandle()));
     if (it != handles.end()) return int16Rb(int(it - handles.begin()) + 2);
   }
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  ZaSmartPtr<ZaDbObject> layoutObj, vpObj;
+  if (self->currentLayoutId().openObject(layoutObj, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutObj.get()))
+      if (layout->activeViewportId().openObject(vpObj, ZaDb::kForRead) == eOk)
+        if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpObj.get())) return int16Rb(vp->number());
   return int16Rb(1);
 }
 
@@ -210,6 +226,31 @@ void setQVar_TEXTSTYLE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSTYLE(
 RbPtr getQVar_TEXTSIZE(const ZaDbDatabase* db) { return rbWith(&double_to_resbuf, db->getTEXTSIZE()); }
 void setQVar_TEXTSIZE(ZaDbDatabase* db, const ZaResBuf* rb) { db->setTEXTSIZE(rb->getDouble()); }
 
+// ----- Layout, login and code page -----
+RbPtr getQVar_CTAB(const ZaDbDatabase* db) {
+  ZaDbObjectId layout;
+  ZaSmartPtr<ZaDbObject> obj;
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  if (self->getActiveLayoutBTRId().openObject(obj, ZaDb::kForRead) == eOk)
+    if (ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(obj.get())) layout = block->getLayoutId();
+  RbPtr rb = ZaResBuf::newRb(330);
+  rb->setObjectId(layout);
+  return rb;
+}
+void setQVar_CTAB(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const ZaDxfCode::Type kind = ZaDxfCode::_getType(rb->restype());
+  if (kind == ZaDxfCode::kKindName || kind == ZaDxfCode::kKindString || rb->restype() == 5005)
+    return db->setCurrentLayout(rb->getString());
+  if (kind >= ZaDxfCode::kKindHandle && kind <= ZaDxfCode::kKindHardOwnershipId)
+    return db->setCurrentLayout(rb->getObjectId(db));
+  throw ZaError(eInvalidInput);
+}
+/// Never the operating system's user name.
+RbPtr getQVar_LOGINNAME(const ZaDbDatabase*) { return textRb(ZaString()); }
+RbPtr getQVar_SYSCODEPAGE(const ZaDbDatabase*) {
+  return int16Rb(int(zaSystemServices()->systemCodePage()));
+}
+
 // ----- The wrapper -----
 template <class T>
 bool sameValue(const T& a, const T& b) {
@@ -244,6 +285,16 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
 
 // X(NAME, value type, check or nothing): the writable quasi variables here.
 #define ZA_DB_QUASI_RW(X)                                                      \
+  X(CTAB, ZaDbObjectId, ValidateLayout)                                        \
+  X(FRAME, std::int16_t, ValidateNone)                                         \
+  X(IMAGEFRAME, std::int16_t, ValidateNone)                                    \
+  X(PDFFRAME, std::int16_t, ValidateNone)                                      \
+  X(XCLIPFRAME, std::int16_t, ValidateNone)                                    \
+  X(POINTCLOUDCLIPFRAME, std::int16_t, ValidateNone)                           \
+  X(WIPEOUTFRAME, std::int16_t, ValidateNone)                                  \
+  X(DWFFRAME, std::int8_t, ValidateNone)                                       \
+  X(DGNFRAME, std::int8_t, ValidateNone)                                       \
+  X(OLEFRAME, std::int8_t, ValidateNone)                                       \
   X(LIMCHECK, bool, ValidateNone)                                              \
   X(LIMMAX, ZaGePoint2d, ValidateNone)                                         \
   X(LIMMIN, ZaGePoint2d, ValidateNone)                                         \
@@ -259,6 +310,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
                  [](const ZaSysVarValidator<T>& v) { ZA_DB_QUASI_CHECK_##Rule; });              \
   }
 #define ZA_DB_QUASI_CHECK_ValidateNone v.ValidateNone()
+#define ZA_DB_QUASI_CHECK_ValidateLayout v.ValidateLayout()
 #define ZA_DB_QUASI_CHECK_ValidateTextStyle(flag) v.ValidateTextStyle(flag)
 ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 #undef ZA_DB_QUASI_WRAPPER
@@ -267,6 +319,7 @@ ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 void initQuasiVars() {
   using namespace zadb_quasivars;
   // In the order of registration; read-only ones have no setter.
+  put(L"CTAB", &getQVar_CTAB, &setQVar_CTAB_withEvent);
   put(L"CVPORT", &getQVar_CVPORT, nullptr);  // TODO-INTEGRATION: setting waits for layouts
   put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
   put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
@@ -277,6 +330,7 @@ void initQuasiVars() {
   put(L"LIMCHECK", &getQVar_LIMCHECK, &setQVar_LIMCHECK_withEvent);
   put(L"LIMMAX", &getQVar_LIMMAX, &setQVar_LIMMAX_withEvent);
   put(L"LIMMIN", &getQVar_LIMMIN, &setQVar_LIMMIN_withEvent);
+  put(L"SYSCODEPAGE", &getQVar_SYSCODEPAGE, nullptr);
   put(L"UCSNAME", &getQVar_UCSNAME, nullptr);
   put(L"UCSORG", &getQVar_UCSORG, nullptr);
   put(L"UCSXDIR", &getQVar_UCSXDIR, nullptr);
@@ -284,8 +338,21 @@ void initQuasiVars() {
   put(L"WORLDUCS", &getQVar_WORLDUCS, nullptr);
   put(L"DATE", &getQVar_DATE, nullptr);
   put(L"CDATE", &getQVar_CDATE, nullptr);
+  put(L"CANNOSCALEVALUE", &zaDbGetQVar_CANNOSCALEVALUE, nullptr);
   put(L"ANNOALLVISIBLE", &getQVar_ANNOALLVISIBLE, &setQVar_ANNOALLVISIBLE_withEvent);
   put(L"DIMUNIT", &getQVar_DIMUNIT, &setQVar_DIMUNIT_withEvent);
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
+  put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
+#define ZA_DB_QFRAME_PUT(N) put(L"" #N, &getQVar_##N, &setQVar_##N##_withEvent);
+  ZA_DB_QFRAME_PUT(FRAME)
+  ZA_DB_QFRAME_PUT(IMAGEFRAME)
+  ZA_DB_QFRAME_PUT(PDFFRAME)
+  ZA_DB_QFRAME_PUT(XCLIPFRAME)
+  ZA_DB_QFRAME_PUT(POINTCLOUDCLIPFRAME)
+  ZA_DB_QFRAME_PUT(WIPEOUTFRAME)
+  ZA_DB_QFRAME_PUT(DWFFRAME)
+  ZA_DB_QFRAME_PUT(DGNFRAME)
+  ZA_DB_QFRAME_PUT(OLEFRAME)
+#undef ZA_DB_QFRAME_PUT
 }

@@ -7,12 +7,15 @@
 
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaError.h"
 
 namespace {
@@ -46,10 +49,53 @@ double ZaDbAnnotationScaleImpl::scale() const {
 }
 
 ZaString ZaDbScale::scaleName() const { return assertReadEnabled(), scaleImpl()->m_scale.m_name; }
+namespace zadb_scale {
+void addContext(ZaDbAnnotationScaleCollection* coll, const ZaDbScale* entry);
+}  // namespace zadb_scale
+
 void ZaDbScale::setScaleName(const ZaString& name) {
-  if (name == scaleImpl()->m_scale.m_name) return;
-  if (database()) assertWriteEnabled(false, true);
-  scaleImpl()->m_scale.m_name = name;
+  ZaString& current = scaleImpl()->m_scale.m_name;
+  if (name == current) return;
+  if (ZaDbDatabase* db = database()) {
+    assertWriteEnabled(false, true);
+    if (ZaDbDwgFiler* filer = undoFiler()) {
+      zaDbWrUndoClass(filer, ZaDbScale::desc());
+      filer->wrInt16(0);
+      filer->wrString(current);
+    }
+    for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+      auto& contexts = coll->collectionImpl()->m_contexts;
+      auto found = contexts.find(std::wstring(current.c_str()));
+      if (found == contexts.end()) continue;
+      ZaSmartPtr<ZaDbObjectContext> moved = found->second;
+      contexts.erase(found);
+      contexts[std::wstring(name.c_str())] = moved;
+    }
+  }
+  current = name;
+}
+
+void ZaDbScale::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
+  if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
+  if (filer->rdInt16() == 0) setScaleName(filer->rdString());
+}
+
+ZaResult ZaDbScale::subErase(bool erasing) {
+  ZaDbDatabase* db = database();
+  if (!db) return ZaDbObject::subErase(erasing);
+  const ZaString name = scaleImpl()->m_scale.m_name;
+  for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+    ZaDbAnnotationScaleCollectionImpl* impl = coll->collectionImpl();
+    if (erasing) {
+      impl->m_contexts.erase(std::wstring(name.c_str()));
+      const bool bound = impl->m_current &&
+                         impl->m_current->uniqueIdentifier() == reinterpret_cast<std::intptr_t>(static_cast<ZaDbStub*>(objectId()));
+      if (bound) impl->m_current = ZaSmartPtr<ZaDbObjectContext>(db->cannoscale().get());
+    } else {
+      zadb_scale::addContext(coll, this);
+    }
+  }
+  return ZaDbObject::subErase(erasing);
 }
 double ZaDbScale::paperUnits() const { return assertReadEnabled(), scaleImpl()->m_scale.m_paperUnits; }
 void ZaDbScale::setPaperUnits(double u) { assertWriteEnabled(true, true), scaleImpl()->m_scale.m_paperUnits = u; }
@@ -146,7 +192,8 @@ namespace zadb_scale {
 /// The names of the scale list's entries, in entry order.
 std::vector<ZaString> entryNames(ZaDbDatabase* db) {
   std::vector<ZaString> names;
-  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject().get());
+  const ZaSmartPtr<ZaDbObject> listObj = db->getScaleListDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(listObj.get());
   if (!list) return names;
   for (ZaSmartPtr<ZaDbDictionaryIterator> it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next()) {
     ZaSmartPtr<ZaDbObject> obj = it->objectId().safeOpenObject(ZaDb::kForRead);
@@ -176,10 +223,65 @@ bool ZaDbScale::nameExists(const ZaString& name, bool parenthesised, ZaString* n
   return taken;
 }
 
+namespace zadb_scale {
+/// A new context of the collection's kind with the entry's record, stored
+/// under its name.
+void addContext(ZaDbAnnotationScaleCollection* coll, const ZaDbScale* entry) {
+  const bool view = dynamic_cast<ZaDbAnnotationScaleViewCollection*>(coll) != nullptr;
+  ZaSmartPtr<ZaDbAnnotationScale> context =
+      view ? ZaSmartPtr<ZaDbAnnotationScale>(ZaRxObjectImpl<ZaDbAnnotationScaleView>::createObject().get())
+           : ZaRxObjectImpl<ZaDbAnnotationScale>::createObject();
+  context->record() = static_cast<const ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(entry))->m_scale;
+  context->record().m_scaleId = entry->objectId();
+  coll->storeContext(context.get());
+}
+
+/// The contexts of a new default entry in both collections (replacing a
+/// context of the same name); the first becomes CANNOSCALE quietly.
+void addDefaultContexts(ZaDbDatabase* db, const ZaDbScale* entry, bool first) {
+  ZaSmartPtr<ZaDbAnnotationScale> made;
+  for (ZaDbAnnotationScaleCollection* coll : {zadbAnnotationScales(db), zadbAnnotationScaleViews(db)}) {
+    if (!coll) continue;
+    ZaSmartPtr<ZaDbAnnotationScale> context =
+        coll == zadbAnnotationScales(db)
+            ? ZaRxObjectImpl<ZaDbAnnotationScale>::createObject()
+            : ZaSmartPtr<ZaDbAnnotationScale>(ZaRxObjectImpl<ZaDbAnnotationScaleView>::createObject().get());
+    context->record() = static_cast<const ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(entry))->m_scale;
+    context->record().m_isTemporary = false;
+    context->record().m_scaleId = entry->objectId();
+    coll->storeContext(context.get());
+    if (!made) made = context;
+  }
+  if (!first || !made) return;
+  ZaDbDatabaseImpl::getImpl(db)->setCANNOSCALE(made);
+  zadbAnnotationScales(db)->collectionImpl()->m_current = ZaSmartPtr<ZaDbObjectContext>(made.get());
+}
+}  // namespace zadb_scale
+
+namespace zadb_scale {
+/// The scale list entry of the named-objects dictionary opened for write,
+/// made when absent; the database keeps its id.
+ZaSmartPtr<ZaDbDictionary> openList(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> nodObj = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
+  if (!nod) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  ZaDbObjectId& cached = ZaDbDatabaseImpl::getImpl(db)->dbIds().scaleListDict;
+  cached = nod->getAt(ZaDbFileLiterals::kDictScaleList);
+  if (cached.isNull()) {
+    ZaSmartPtr<ZaDbDictionary> made(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(made.get(), nod->objectId());
+    cached = nod->setAt(ZaDbFileLiterals::kDictScaleList, made.get());
+    return made;
+  }
+  ZaSmartPtr<ZaDbObject> obj = cached.safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> list = ZaDbDictionary::cast(obj.get());
+  if (!list) throw ZaError_NotThatKindOfClass(obj->isA(), ZaDbDictionary::desc());
+  return list;
+}
+}  // namespace zadb_scale
+
 void zadbInitializeAnnotationScales(ZaDbDatabase* db) {
-  ZaSmartPtr<ZaDbDictionary> list =
-      ZaDbDictionary::cast(db->getScaleListDictionaryId(true).safeOpenObject(ZaDb::kForWrite).get());
-  if (!list) throw ZaError_NotThatKindOfClass(nullptr, ZaDbDictionary::desc());
+  ZaSmartPtr<ZaDbDictionary> list = zadb_scale::openList(db);
   if (list->numEntries() != 0) return;
   const bool metric = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() != ZaDb::kEnglish;
   const auto& rows = metric ? ZaDbFileLiterals::kMetricScales : ZaDbFileLiterals::kImperialScales;
@@ -190,8 +292,9 @@ void zadbInitializeAnnotationScales(ZaDbDatabase* db) {
     scale->setDrawingUnits(row.drawingUnits);
     scale->setPaperUnits(row.paperUnits);
     scale->setIsUnitScale(first);
-    first = false;
     db->addZaDbObject(scale.get(), list->objectId());
     list->setAt(row.key, scale.get());
+    zadb_scale::addDefaultContexts(db, scale.get(), first);
+    first = false;
   }
 }

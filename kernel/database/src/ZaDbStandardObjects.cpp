@@ -3,6 +3,7 @@
 #include "ZaDbCodePage.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbScale.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -45,8 +46,16 @@ const DictionarySpec kSectionViewStyle{L::kDictSectionViewStyle, &ZaDbDatabaseId
 const DictionarySpec kPlotStyleName{L::kDictPlotStyleName, &ZaDbDatabaseIds::plotStyleNameDict, kErasedOrAbsent,
                                     false, true, true};
 const DictionarySpec kScaleList{L::kDictScaleList, &ZaDbDatabaseIds::scaleListDict, kEmptyOrNotDictionary, false, false, false};
+const DictionarySpec kMaterial{L::kDictMaterial, &ZaDbDatabaseIds::materialDict, kErasedOrAbsent, false, false, false};
+const DictionarySpec kVisualStyle{L::kDictVisualStyle, &ZaDbDatabaseIds::visualStyleDict, kErasedOrAbsent, false, false,
+                                  false};
 const DictionarySpec kPointCloud{L::kDictPointCloud, &ZaDbDatabaseIds::pointCloudDict, kErasedOrAbsent, false, true,
                                  false};
+
+bool isDictionary(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  return id.openObject(object, ZaDb::kForRead) == eOk && ZaDbDictionary::cast(object.get());
+}
 
 bool isMissing(const ZaDbObjectId& id, CreationTest test) {
   if (test == kAbsentOnly) return id.isNull();
@@ -140,8 +149,31 @@ ZaDbObjectId ZaDbDatabase::getSectionViewStyleDictionaryId(bool create) {
 ZaDbObjectId ZaDbDatabase::getPlotStyleNameDictionaryId(bool create) {
   return zadb_std::dictionaryId(this, zadb_std::kPlotStyleName, create);
 }
+// A new (or emptied) scale list gets the default scales, which no undo
+// takes away again.
 ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
-  return zadb_std::dictionaryId(this, zadb_std::kScaleList, create);
+  ZaDbObjectId id = zadb_std::dictionaryId(this, zadb_std::kScaleList, false);
+  if (!create || !zadb_std::isMissing(id, zadb_std::kEmptyOrNotDictionary)) return id;
+  // An empty dictionary is filled in place; anything else is replaced.
+  if (!id.isNull() && !zadb_std::isDictionary(id))
+    id = zadb_std::dictionaryId(this, zadb_std::kScaleList, true);
+  disableUndoRecording(true);
+  try {
+    zadbInitializeAnnotationScales(this);
+  } catch (...) {
+    disableUndoRecording(false);
+    throw;
+  }
+  disableUndoRecording(false);
+  return m_pImpl->dbIds().scaleListDict;
+}
+// TODO-INTEGRATION: a new dictionary gets the default materials and visual
+// styles once their classes exist.
+ZaDbObjectId ZaDbDatabase::getMaterialDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kMaterial, create);
+}
+ZaDbObjectId ZaDbDatabase::getVisualStyleDictionaryId(bool create) {
+  return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, create);
 }
 ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictionaryId(this, zadb_std::kPointCloud, true); }
 
@@ -211,6 +243,9 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   zadb_std::makeLayouts(this, ids);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
   if (!loading) zaDbMakeActiveViewport(impl);
+  // TODO-INTEGRATION: the default visual styles and materials come before
+  // the scale list once their classes exist.
+  if (!loading && ZaDbScale::desc()) getScaleListDictionaryId(true);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);
 }

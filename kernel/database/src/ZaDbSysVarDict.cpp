@@ -249,11 +249,12 @@ void zadbInitSysVarDict_aux() {
 #define ZA_DB_SYSVAR_PUT_HOST(N, ...) put(L"" #N, &GetFn_##N, &SetFn_##N);
   ZA_DB_SYSVAR_HOST_RULES(ZA_DB_SYSVAR_PUT_HOST)
 #undef ZA_DB_SYSVAR_PUT_HOST
-  // TODO-INTEGRATION: USERS1-5 and BINDTYPE join with their fields; the
-  // editor's system-variable events with the editor.
+  // TODO-INTEGRATION: the editor's system-variable events with the editor.
   put(L"TDCREATE", &GetFn_TDCREATE, nullptr);
   put(L"TDUPDATE", &GetFn_TDUPDATE, nullptr);
   put(L"UNDOMARKS", &GetFn_UNDOMARKS, nullptr);
+  put(L"CANNOSCALE", &zaDbGetFn_CANNOSCALE, &zaDbSetFn_CANNOSCALE);
+  zaDbPutUserVars(&put);
   initQuasiVars();
 }
 
@@ -279,6 +280,8 @@ void setMappers() {
   for (const wchar_t* name : {L"DIMTXSTY", L"TEXTSTYLE"}) setMapper(name, &map_type_ZATTEXTSTYLEID);
   setMapper(L"CLAYER", &map_type_ZATLAYERID);
   setMapper(L"UCSNAME", &map_type_ZATUCSNAME);
+  setMapper(L"CTAB", &map_type_ZATLAYOUTID);
+  for (const wchar_t* name : {L"DWGCODEPAGE", L"SYSCODEPAGE"}) setMapper(name, &map_type_ZaCodePageId);
 }
 }  // namespace zadb_sysvardict
 

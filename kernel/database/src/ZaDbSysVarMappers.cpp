@@ -6,6 +6,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbSymbolTable.h"
+#include "fonts/ZaAnsiTextIterator.h"
 #include "ZaResBuf.h"
 
 namespace zadb_sysvarmap {
@@ -80,4 +81,19 @@ void map_type_ZATUCSNAME(ZaDbDatabase* db, ZaResBuf* rb, int direction) {
   if (rb->restype() == 330) return map_type_TAB_ENTRY_ID(db, rb, direction, db->getUCSTableId());
   const int code = rb->getInt16();
   if (code >= 1 && code <= 6) zadb_sysvarmap::toName(rb, kOrthoNames[code - 1]);
+}
+
+// A number outside the table (it may come from a file) shows as the
+// undefined code page.
+void map_type_ZaCodePageId(ZaDbDatabase*, ZaResBuf* rb, int direction) {
+  if (direction == 1) {
+    const ZaCodePageId id = GetCPageIdByName(rb->getString());
+    rb->setRestype(5003);
+    rb->setInt16(std::int16_t(id));
+    return;
+  }
+  const int id = rb->getInt16();
+  ZaString name = getCodePageStr(id >= 0 && id <= 45 ? id : 0);
+  name.makeUpper();
+  zadb_sysvarmap::toName(rb, name);
 }

@@ -35,6 +35,7 @@ void ZaDbDatabaseImpl::fire_headerSysVarChanged(const ZaDbDatabase* db, const Za
 #define ZA_DB_SYSVAR_FIRE_HDR_DEF(T, N, imp, met, kind, F) ZA_DB_SYSVAR_FIRE_PAIR(N)
 #define ZA_DB_SYSVAR_FIRE_DIM_DEF(T, get, Set, imp, met, kind, F) ZA_DB_SYSVAR_FIRE_PAIR(get)
 ZA_DB_HEADER_VARS(ZA_DB_SYSVAR_FIRE_HDR_DEF)
+ZA_DB_SYSVAR_FIRE_PAIR(CANNOSCALE)
 ZA_DB_DIMENSION_VARS(ZA_DB_SYSVAR_FIRE_DIM_DEF)
 #undef ZA_DB_SYSVAR_FIRE_HDR_DEF
 #undef ZA_DB_SYSVAR_FIRE_DIM_DEF

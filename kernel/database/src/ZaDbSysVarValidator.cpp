@@ -24,8 +24,6 @@ ZaDbObjectId zaDbSysVarTableId(ZaDbDatabase* db, IdTable table) {
   return ZaDbObjectId();
 }
 
-// TODO-INTEGRATION: the visual style and material dictionaries have no
-// accessor yet; without a dictionary no id is an entry of it.
 ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
   switch (dict) {
     case IdDict::kMLStyle: return db->getMLStyleDictionaryId(true);
@@ -34,8 +32,9 @@ ZaDbObjectId zaDbSysVarDictId(ZaDbDatabase* db, IdDict dict) {
     case IdDict::kDetailView: return db->getDetailViewStyleDictionaryId(true);
     case IdDict::kSectionView: return db->getSectionViewStyleDictionaryId(true);
     case IdDict::kMLeaderStyle: return db->getMLeaderStyleDictionaryId(true);
-    case IdDict::kVisualStyle:
-    case IdDict::kMaterial: break;
+    case IdDict::kLayout: return db->getLayoutDictionaryId(true);
+    case IdDict::kVisualStyle: return db->getVisualStyleDictionaryId(true);
+    case IdDict::kMaterial: return db->getMaterialDictionaryId(true);
   }
   return ZaDbObjectId();
 }
@@ -46,14 +45,16 @@ bool isTableRecord(ZaDbDatabase* db, IdTable which, const ZaDbObjectId& id, bool
   const ZaDbObjectId tableId = zaDbSysVarTableId(db, which);
   // TODO-INTEGRATION: the dimension style and UCS tables do not exist yet.
   if (tableId.isNull()) return false;
-  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.safeOpenObject().get());
+  const ZaSmartPtr<ZaDbObject> opened = tableId.safeOpenObject();
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(opened.get());
   return !table.isNull() && table->has(id);
 }
 
 bool isDictEntry(ZaDbDatabase* db, IdDict which, const ZaDbObjectId& id) {
   const ZaDbObjectId dictId = zaDbSysVarDictId(db, which);
   if (dictId.isNull() || id.isNull()) return false;
-  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.safeOpenObject().get());
+  const ZaSmartPtr<ZaDbObject> opened = dictId.safeOpenObject();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(opened.get());
   return !dict.isNull() && dict->has(id);
 }
 

@@ -186,11 +186,23 @@ ZaString ZaDbViewport::effectivePlotStyleSheet() const {
   return assertReadEnabled(), vpImpl()->m_effectivePlotStyleSheet;
 }
 ZaDbObjectId ZaDbViewport::nonRectClipEntityId() const { return assertReadEnabled(), vpImpl()->m_clipEntityId; }
-// TODO-INTEGRATION: the clip entity's persistent reactor and the refit to
-// its extents join with the clipping engine; the id and the bit are kept.
+// The old clip entity no longer tells this viewport of its changes, the new
+// one does, and the viewport is refitted to it.
 void ZaDbViewport::setNonRectClipEntityId(const ZaDbObjectId& id) {
   if (id == vpImpl()->m_clipEntityId) return;
   assertWriteEnabled();
+  ZaSmartPtr<ZaDbObject> old;
+  if (!vpImpl()->m_clipEntityId.isNull() && vpImpl()->m_clipEntityId.openObject(old, ZaDb::kForWrite, true) == eOk)
+    old->removePersistentReactor(objectId());
+  old = nullptr;
+  ZaSmartPtr<ZaDbObject> clip;
+  if (!id.isNull() && id.openObject(clip, ZaDb::kForRead, true) == eOk) {
+    if (!clip->hasPersistentReactor(objectId())) {
+      clip->upgradeOpen();
+      clip->addPersistentReactor(objectId());
+    }
+    if (ZaSmartPtr<ZaDbEntity> entity = ZaDbEntity::cast(clip.get())) applyClipBoundary(entity.get());
+  }
   vpImpl()->m_clipEntityId = id;
   vpImpl()->setBit(ZaDbViewportImpl::kNonRectClip, !id.isNull());
 }

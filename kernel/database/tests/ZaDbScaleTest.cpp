@@ -23,10 +23,15 @@ struct ScaleFixture : EntityFixture {
     // The entity test database starts without a named objects dictionary.
     ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
     ZaDbDatabaseImpl::getImpl(db.get())->dbIds().namedObjectsDict = db->addZaDbObject(nod.get());
+    // An empty scale list: asked for with creation it would get the
+    // default scales.
+    ZaSmartPtr<ZaDbDictionary> list(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(list.get(), nod->objectId());
+    nod->setAt(L"ACAD_SCALELIST", list.get());
   }
   /// A new entry in the scale list under `key`, open for write.
   ZaSmartPtr<ZaDbScale> entry(const ZaString& key, const ZaString& name) {
-    ZaSmartPtr<ZaDbDictionary> list = write<ZaDbDictionary>(db->getScaleListDictionaryId(true));
+    ZaSmartPtr<ZaDbDictionary> list = write<ZaDbDictionary>(db->getScaleListDictionaryId(false));
     ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
     scale->setScaleName(name);
     db->addZaDbObject(scale.get(), list->objectId());
@@ -35,7 +40,7 @@ struct ScaleFixture : EntityFixture {
   }
   std::vector<std::wstring> names() {
     std::vector<std::wstring> out;
-    ZaSmartPtr<ZaDbDictionary> list = read<ZaDbDictionary>(db->getScaleListDictionaryId(true));
+    ZaSmartPtr<ZaDbDictionary> list = read<ZaDbDictionary>(db->getScaleListDictionaryId(false));
     for (auto it = list->newIterator(ZaRx::kDictIdOrder); !it->done(); it->next())
       out.push_back(read<ZaDbScale>(it->objectId())->scaleName().c_str());
     return out;
@@ -262,9 +267,11 @@ TEST(ZaDbAnnotationScaleCollection, AddAndIterate) {
   ASSERT_EQ(scales->addContext(tenth.get()), eOk);
   EXPECT_NE(tenth->uniqueIdentifier(), 0);
   EXPECT_EQ(f.read<ZaDbScale>(tenth->record().m_scaleId)->drawingUnits(), 10.0);
-  EXPECT_EQ(f.names(), (std::vector<std::wstring>{L"1:10"}));
+  // The empty list got the default scales first.
+  const std::vector<std::wstring> names = f.names();
+  EXPECT_EQ(names.back(), L"1:10");
   EXPECT_EQ(scales->addContext(CollectionFixture::context(L"1:10", 1, 20).get()), eOk);
-  EXPECT_EQ(f.names().size(), 1u);
+  EXPECT_EQ(f.names().size(), names.size());
   EXPECT_EQ(scales->addContext(CollectionFixture::context(L"", 1, 2).get()), eInvalidInput);
   scales->addContext(CollectionFixture::context(L"A", 1, 3).get());
   scales->addContext(CollectionFixture::context(L"1:2", 1, 2).get());

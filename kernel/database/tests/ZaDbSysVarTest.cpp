@@ -16,6 +16,13 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbViewport.h"
+#include "ZaDbDictionaryVar.h"
+#include "RxSystemServices.h"
+#include "ZaDbCoreModule.h"
+#include "ZaDbXrecord.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbLayout.h"
 
 namespace zatest_ZaDbSysVarTest {
 using namespace zatest_sysvar_support;
@@ -125,7 +132,10 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
     const std::string error = errorOf([&] { db->setSysVar(name, value.get()); });
     if (!error.empty()) refused.push_back(narrow(name) + ": " + error);
   }
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3);  // three quasi variables take header names
+  // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
+  // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE; nine
+  // frame variables, two of which take header names.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",
@@ -290,6 +300,162 @@ TEST(ZaDbSysVar, UndoOfASet) {
   EXPECT_EQ(db->getLTSCALE(), 1.0);
   EXPECT_EQ(db->dimscale(), 1.0);
   EXPECT_TRUE(db->getCECOLOR().isByLayer());
+}
+
+// Catches an undo that stores the previous values behind the reactors'
+// backs (no notices with the restored value) or leaves nothing to redo.
+TEST(ZaDbSysVar, UndoTellsReactorsAndRedoes) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<Recorder> rec;
+  db->startUndoRecord();
+  db->setLTSCALE(2.0);
+  db->setDimadec(3);
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&rec);
+  db->undo();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"will DIMADEC", "will_dimadec", "changed DIMADEC", "changed_dimadec",
+                                               "will LTSCALE", "will_LTSCALE 2.0", "changed LTSCALE",
+                                               "changed_LTSCALE 1.0"}));
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(db->dimadec(), 0);
+  rec.log.clear();
+  db->redo();
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_EQ(db->dimadec(), 3);
+  EXPECT_EQ(rec.log.size(), 8u);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&rec);
+}
+
+// Catches a user text or BINDTYPE not kept per database, a BINDTYPE
+// outside 0..1 taken, and an undo or redo that loses them.
+TEST(ZaDbSysVar, UserTextsAndBindType) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true), other = rt.host.createDatabase(true);
+  db->startUndoRecord();
+  db->setSysVar(L"users3", rbText(L"note").get());
+  db->setSysVar(L"BINDTYPE", rbInt16(5003, 1).get());
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"BINDTYPE", rbInt16(5003, 2).get()); }), "5 Requires 0 or 1 only.");
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
+  EXPECT_EQ(narrow(other->getSysVar(L"USERS3")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
+  db->undo();
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 0);
+  db->redo();
+  EXPECT_EQ(narrow(db->getSysVar(L"USERS3")->getString()), "note");
+  EXPECT_EQ(db->getSysVar(L"BINDTYPE")->getInt16(), 1);
+}
+
+// Catches CTAB reading another layout than the space in force, a set by
+// name or id that does not switch layouts, an unknown name taken, and the
+// login name or system code page read from anywhere else.
+TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto ctabName = [&] {
+    ZaSmartPtr<ZaResBuf> rb = db->getSysVar(L"CTAB");
+    map_type_ZATLAYOUTID(db.get(), rb.get(), 0);
+    return narrow(rb->getString());
+  };
+  EXPECT_EQ(ctabName(), "Model");
+  ZaSmartPtr<ZaResBuf> byName = rbText(L"Layout1");
+  map_type_ZATLAYOUTID(db.get(), byName.get(), 1);
+  db->setSysVar(L"ctab", byName.get());
+  EXPECT_FALSE(db->getTILEMODE());
+  EXPECT_EQ(ctabName(), "Layout1");
+  // In the paper layout CVPORT is the number of its active viewport, and a
+  // floating one brings the model-space copies of EXTMIN into force.
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 1);
+  ZaDbDatabaseImpl::getImpl(db.get())->setEXTMIN(ZaGePoint3d(1, 2, 3));
+  ZaSmartPtr<ZaDbViewport> floating(new ZaDbViewport, kZaRxObjAttach);
+  const ZaDbObjectId floatingId = db->addZaDbObject(floating.get(), db->paperSpaceId());
+  ZaDbViewportImpl::getImpl(floating.get())->m_loadedNumber = 2;
+  floating = nullptr;
+  {
+    ZaSmartPtr<ZaDbObject> layoutObj = db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite);
+    ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.insert(
+        ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.begin(), floatingId);
+  }
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
+  EXPECT_EQ(db->getSysVar(L"EXTMIN")->getPoint3d(), ZaGePoint3d(1, 2, 3));
+  const ZaDbObjectId model = db->findLayoutNamed(L"Model");
+  db->setSysVar(L"CTAB", rbOf(330, [&](ZaResBuf& r) { r.setObjectId(model); }).get());
+  EXPECT_TRUE(db->getTILEMODE());
+  const ZaDbObjectId notALayout = db->getLayerTableId();
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"CTAB", rbOf(330, [&](ZaResBuf& r) { r.setObjectId(notALayout); }).get()); }),
+            "5 Cannot set CTAB to that value.");
+  EXPECT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(narrow(db->getSysVar(L"LOGINNAME")->getString()), "");
+  EXPECT_EQ(db->getSysVar(L"SYSCODEPAGE")->getInt16(), int(zaSystemServices()->systemCodePage()));
+  // Code pages shown by name, both ways; a number from outside the table
+  // shows as undefined.
+  struct Row {
+    int number;
+    const char* name;
+  };
+  for (const Row& row : {Row{30, "ANSI_1252"}, Row{0, "UNDEFINED"}, Row{45, "CNT"}, Row{300, "UNDEFINED"}}) {
+    SCOPED_TRACE(row.number);
+    ZaSmartPtr<ZaResBuf> rb = rbInt16(5003, row.number);
+    map_type_ZaCodePageId(db.get(), rb.get(), 0);
+    EXPECT_EQ(narrow(rb->getString()), row.name);
+  }
+  ZaSmartPtr<ZaResBuf> codePage = rbText(L"ansi_1251");
+  map_type_ZaCodePageId(db.get(), codePage.get(), 1);
+  EXPECT_EQ(codePage->getInt16(), 29);
+}
+
+// Catches FRAME not setting every frame but OLEFRAME, a single frame that
+// leaves FRAME speaking for all, 3 accepted from a caller, and OLEFRAME's
+// default not kept as the absence of its dictionary variable.
+TEST(ZaDbSysVar, FrameVariables) {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto value = [&](const wchar_t* name) { return db->getSysVar(name)->getInt32(); };
+  db->setSysVar(L"FRAME", rbInt16(5003, 2).get());
+  for (const wchar_t* name : {L"FRAME", L"PDFFRAME", L"XCLIPFRAME", L"POINTCLOUDCLIPFRAME", L"WIPEOUTFRAME",
+                              L"DWFFRAME", L"DGNFRAME", L"OLEFRAME"}) {
+    SCOPED_TRACE(narrow(name));
+    EXPECT_EQ(value(name), 2);
+  }
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"FRAME", rbInt16(5003, 3).get()); }),
+            "5 Requires an integer between 0 and 2.");
+  EXPECT_EQ(errorOf([&] { db->setSysVar(L"DWFFRAME", rbInt8(3).get()); }), "5 Requires an integer between 0 and 2.");
+  db->setSysVar(L"PDFFRAME", rbInt16(5003, 0).get());
+  EXPECT_EQ(value(L"FRAME"), 3);
+  db->setSysVar(L"FRAME", rbInt16(5003, 1).get());
+  EXPECT_EQ(value(L"PDFFRAME"), 1);
+  EXPECT_EQ(value(L"OLEFRAME"), 2);
+  db->setSysVar(L"OLEFRAME", rbInt8(0).get());
+  EXPECT_EQ(value(L"OLEFRAME"), 0);
+  db->setSysVar(L"OLEFRAME", rbInt8(2).get());
+  EXPECT_EQ(value(L"OLEFRAME"), 2);
+}
+
+// Catches material and visual style ids checked against no dictionary
+// (every id refused) or against the wrong one.
+TEST(ZaDbSysVar, MaterialAndVisualStyleChecks) {
+  SysVarRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto entryOf = [&](const ZaDbObjectId& dictId) {
+    ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictObj.get());
+    ZaSmartPtr<ZaDbDictionary> entry(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(entry.get(), dict->objectId());
+    return dict->setAt(L"Entry", entry.get());
+  };
+  const ZaDbObjectId material = entryOf(db->getMaterialDictionaryId(true));
+  const ZaDbObjectId style = entryOf(db->getVisualStyleDictionaryId(true));
+  db->setCMATERIAL(material);
+  EXPECT_EQ(db->getCMATERIAL(), material);
+  db->setDRAGVS(style);
+  EXPECT_EQ(db->getDRAGVS(), style);
+  EXPECT_EQ(errorOf([&] { db->setCMATERIAL(style); }), "5 Cannot set CMATERIAL to that value.");
+  EXPECT_EQ(errorOf([&] { db->setDRAGVS(material); }), "5 Cannot set DRAGVS to that value.");
 }
 
 // Catches a host setting stored in one database only, a refused value

@@ -8,6 +8,7 @@
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaCmTransparency.h"
+#include "ZaDbAnnotationScale.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
@@ -40,6 +41,11 @@ struct SysVarRuntime : CoreRuntime {
   StandardTableClasses tables;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  // The scale list and CANNOSCALE.
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   SysVarRuntime() { zadbInitSysVarDict(); }
   ~SysVarRuntime() { zadbUninitSysVarDict(); }

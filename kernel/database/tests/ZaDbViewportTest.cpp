@@ -11,6 +11,10 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbViewport.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaDbXrefObjectId.h"
 #include "ZaDbViewportViewPE.h"
 #include "ZaGeExtents3d.h"
 #include "ZaTestSupport.h"
@@ -630,4 +634,164 @@ TEST(ZaDbViewport, OnOffDefaultsAndCopies) {
   ZaSmartPtr<ZaDbEntity> copy;
   EXPECT_EQ(vp->getTransformedCopy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), copy), eCannotScaleNonUniformly);
   EXPECT_ZA_ERROR(vp->updateDisplay(), eNotImplementedYet);
+}
+
+// Catches an overall viewport judged by the wrong tolerance (twist 1e-11
+// is a plan view, 1e-9 is not), a repair of the wrong parts, other
+// viewports judged at all, and an erasable overall viewport of the active
+// layout.
+TEST(ZaDbViewport, OverallViewportStaysAPlanView) {
+  ViewportFixture f;
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  loose->setTwistAngle(1.0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(loose.get()), 0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(nullptr), 0);
+  ZaSmartPtr<ZaDbViewport> floating = f.viewport();
+  floating->setTwistAngle(1.0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(floating.get()), 0);
+  ZaSmartPtr<ZaDbViewport> overall = f.viewport();
+  implOf(overall.get())->m_loadedNumber = 1;
+  struct Row {
+    double twist;
+    ZaGeVector3d direction;
+    ZaDb::RenderMode mode;
+    bool perspective;
+    int bits;
+  };
+  const Row rows[] = {
+      {1e-11, ZaGeVector3d(0, 0, 2), ZaDb::k2DOptimized, false, 0},
+      {1e-9, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, false, 1},
+      {0, ZaGeVector3d(0, 0, -1), ZaDb::kHiddenLine, false, 3},
+      {0, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, true, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bits);
+    overall->setTwistAngle(row.twist);
+    overall->setViewDirection(row.direction);
+    overall->setRenderMode(row.mode);
+    if (row.perspective) overall->setPerspectiveOn();
+    else overall->setPerspectiveOff();
+    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), row.bits);
+    ZaDbViewportImpl::fixOverallParams(overall.get(), row.bits);
+    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), 0);
+  }
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setTILEMODE(false);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().paperSpace = f.db->paperSpaceId();
+  EXPECT_EQ(overall->erase(true), eCannotBeErasedByCaller);
+  EXPECT_FALSE(overall->isErased());
+  EXPECT_EQ(floating->erase(true), eOk);
+}
+
+// Catches a refit that moves the model under the paper (each model point
+// must keep its paper position), a sheet not set to the clip's extents,
+// and a clip entity left without (or keeping) the viewport as reactor.
+TEST(ZaDbViewport, ClipEntityRefitsTheViewport) {
+  ViewPEFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  vp->setCenterPoint(ZaGePoint3d(5, 5, 0));
+  vp->setWidth(10);
+  vp->setHeight(10);
+  vp->setViewHeight(20);
+  vp->setViewCenter(ZaGePoint2d(1, 2));
+  const ZaGeMatrix3d before = vp->msWcsToPsWcs();
+  ZaSmartPtr<ZaDbViewport> clip = f.viewport();
+  clip->setCenterPoint(ZaGePoint3d(15, 5, 0));
+  clip->setWidth(20);
+  clip->setHeight(10);
+  const ZaDbObjectId clipId = clip->objectId();
+  clip = nullptr;
+  vp->setNonRectClipEntityId(clipId);
+  EXPECT_EQ(vp->centerPoint(), ZaGePoint3d(15, 5, 0));
+  EXPECT_EQ(vp->width(), 20.0);
+  EXPECT_EQ(vp->height(), 10.0);
+  const ZaGeMatrix3d after = vp->msWcsToPsWcs();
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(7, -3, 0), ZaGePoint3d(-12, 9, 0)}) {
+    SCOPED_TRACE(p.x);
+    EXPECT_TRUE((before * p).isEqualTo(after * p, ZaGeTol(1e-9)));
+  }
+  EXPECT_TRUE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+  // Changes of the clip entity reach the viewport: a new size refits it,
+  // erasing it erases the viewport.
+  const ZaDbObjectId vpId = vp->objectId();
+  vp = nullptr;
+  f.write<ZaDbViewport>(clipId)->setWidth(30);
+  EXPECT_EQ(f.read<ZaDbViewport>(vpId)->width(), 30.0);
+  f.write<ZaDbViewport>(clipId)->erase(true);
+  EXPECT_TRUE(vpId.isErased());
+  clipId.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
+  EXPECT_FALSE(vpId.isErased());
+  vp = f.write<ZaDbViewport>(vpId);
+  vp->setNonRectClipEntityId(ZaDbObjectId());
+  EXPECT_FALSE(f.read<ZaDbViewport>(clipId)->hasPersistentReactor(vp->objectId()));
+}
+
+namespace zatest_ZaDbViewportTest {
+struct ViewAssociationFixture : ViewportFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractViewClass;
+  ScopedRxClass<ZaDbViewTableRecord> viewClass;
+  ZaDbObjectId newView() {
+    ZaSmartPtr<ZaDbViewTableRecord> view(new ZaDbViewTableRecord, kZaRxObjAttach);
+    return db->addZaDbObject(view.get());
+  }
+  /// The group codes of the association xrecord.
+  std::vector<int> codes(const ZaDbViewport* vp) {
+    std::vector<int> out;
+    ZaSmartPtr<ZaDbObject> dictObj = vp->extensionDictionary().safeOpenObject();
+    ZaSmartPtr<ZaDbObject> recObj = ZaDbDictionary::cast(dictObj.get())->getAt(L"ASDK_XREC_VIEWS").safeOpenObject();
+    for (ZaSmartPtr<ZaResBuf> rb = ZaDbXrecord::cast(recObj.get())->rbChain(db.get()); rb; rb = rb->next())
+      out.push_back(rb->restype());
+    return out;
+  }
+};
+}  // namespace zatest_ZaDbViewportTest
+
+// Catches a getter that fails (or a remover that writes) without any
+// association, a model view group kept twice or not last, the sheet view
+// taken from inside the model view group, items out of place, and the
+// handle words not in reversed byte order.
+TEST(ZaDbViewport, ViewAssociations) {
+  ViewAssociationFixture f;
+  ZaSmartPtr<ZaDbViewport> vp = f.viewport();
+  EXPECT_TRUE(vp->getModelView().isNull());
+  EXPECT_TRUE(vp->getSheetView().isNull());
+  vp->removeLabelBlock();
+  EXPECT_TRUE(vp->extensionDictionary().isNull());
+  EXPECT_EQ(vp->syncModelView(), eNoViewAssociation);
+
+  const ZaDbObjectId model = f.newView(), sheet = f.newView();
+  vp->setModelView(ZaDbXrefObjectId(model));
+  vp->setModelView(ZaDbXrefObjectId(model));
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 102, 330, 90, 91, 102}));
+  EXPECT_EQ(vp->getModelView().id(), model);
+  EXPECT_FALSE(vp->getModelView().isXref());
+  EXPECT_TRUE(vp->getSheetView().isNull());
+  vp->setSheetView(sheet);
+  EXPECT_EQ(vp->getSheetView(), sheet);
+  const ZaDbObjectId label = f.db->append(f.db->paperSpaceId(), new ZaDbBlockReference);
+  vp->setLabelBlock(label);
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 330, 331, 102, 330, 90, 91, 102}));
+  EXPECT_EQ(vp->getLabelBlock(), label);
+  try {
+    vp->setSheetView(label);
+    ADD_FAILURE() << "a block reference was taken for a view";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eInvalidObjectId);
+  }
+  vp->removeModelView();
+  EXPECT_TRUE(vp->getModelView().isNull());
+  EXPECT_EQ(vp->syncModelView(), eNoViewAssociation);
+  EXPECT_EQ(vp->getSheetView(), sheet);
+  vp->removeSheetView();
+  EXPECT_EQ(f.codes(vp.get()), (std::vector<int>{290, 291, 292, 331}));
+
+  // Handle 0x1A reversed byte for byte: low word 0, high word 0x1A000000.
+  ZaSmartPtr<ZaResBuf> group = ZaDbXrefObjectId(model, ZaDbHandle(0x1A)).serializeToResbuf();
+  EXPECT_EQ(group->next()->next()->getInt32(), 0);
+  EXPECT_EQ(group->next()->next()->next()->getInt32(), 0x1A000000);
+  ZaDbXrefObjectId back;
+  back.serializeFromResbuf(group.get(), f.db.get());
+  EXPECT_EQ(std::uint64_t(back.xrefHandle()), 0x1Au);
+  EXPECT_TRUE(back.isXref());
 }
