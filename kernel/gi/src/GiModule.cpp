@@ -16,6 +16,7 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiOrthoPrismIntersector.h"
 #include "GiPerspectivePreprocessor.h"
 #include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
@@ -48,10 +49,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
     entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
+    entry<ZaGiOrthoPrismIntersector>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiOrthoPrismIntersector>(),
     entry<ZaGiPerspectivePreprocessor>(),
     entry<ZaGiPlaneProjector>(),
     entry<ZaGiSpatialFilter>(),
