@@ -16,6 +16,7 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiModelSection.h"
 #include "GiOrthoPrismIntersector.h"
 #include "GiPerspectivePreprocessor.h"
 #include "GiPlaneProjector.h"
@@ -49,11 +50,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
     entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
-    entry<ZaGiOrthoPrismIntersector>(),
+    entry<ZaGiOrthoPrismIntersector>(), entry<ZaGiModelSection>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiModelSection>(),
     entry<ZaGiOrthoPrismIntersector>(),
     entry<ZaGiPerspectivePreprocessor>(),
     entry<ZaGiPlaneProjector>(),
