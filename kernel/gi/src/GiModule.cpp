@@ -19,6 +19,7 @@
 #include "GiModelSection.h"
 #include "GiOrthoPrismIntersector.h"
 #include "GiPerspectivePreprocessor.h"
+#include "GiRectIntersDetector.h"
 #include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
@@ -50,11 +51,12 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
     entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
-    entry<ZaGiOrthoPrismIntersector>(), entry<ZaGiModelSection>(),
+    entry<ZaGiOrthoPrismIntersector>(), entry<ZaGiModelSection>(), entry<ZaGiRectIntersDetector>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiRectIntersDetector>(),
     entry<ZaGiModelSection>(),
     entry<ZaGiOrthoPrismIntersector>(),
     entry<ZaGiPerspectivePreprocessor>(),
