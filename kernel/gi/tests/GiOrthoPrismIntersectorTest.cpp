@@ -338,3 +338,26 @@ TEST_F(GiOrthoPrismIntersectorTest, ShellFacesKeepEdgeAttributes) {
   in().shellProc(8, hv, 10, hf, nullptr, nullptr, nullptr);
   EXPECT_NEAR(out.area, 50.0 - 4.0, 1e-9);
 }
+
+// Catches crashes and hangs on boundaries with repeated or collinear
+// points, no area or crossing edges.
+TEST_F(GiOrthoPrismIntersectorTest, DegenerateBoundariesTerminate) {
+  const std::vector<std::vector<ZaGePoint2d>> boundaries = {
+      {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}},  // repeated points
+      {{0, 0}, {5, 0}, {10, 0}},                              // collinear, no area
+      {{0, 0}, {10, 10}, {10, 0}, {0, 10}},                   // bow-tie
+      {{3, 3}, {3, 3}, {3, 3}},                               // one point thrice
+      {{3, 3}, {3, 3}},                                       // an empty rectangle
+  };
+  for (const auto& b : boundaries) {
+    SCOPED_TRACE(b.size());
+    reset();
+    boundary(b, true, -1, true, 1);
+    const ZaGePoint3d line[3] = {{-5, 5, 0}, {15, 5, 0}, {5, -5, 0}};
+    in().polylineProc(3, line, nullptr, nullptr, -1);
+    in().polygonProc(4, kSquare2.data(), nullptr, nullptr);
+    in().circleProc(ZaGePoint3d(5, 5, 0), 6, ZaGeVector3d::kZAxis, nullptr);
+    in().xlineProc2(ZaGePoint3d(0, 5, 0), ZaGeVector3d(1, 1, 0));
+    for (const ZaGePoint3d& p : out.lastPoints) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << giPt(p);
+  }
+}
