@@ -124,3 +124,9 @@ ZaSmartPtr<ZaGiRasterImage> zaGiPerspectiveRasterImageTransform(const ZaGiRaster
                                                                 ZaGeVector3d& u, ZaGeVector3d& v,
                                                                 ZaGePoint2dArray& boundary,
                                                                 const ZaGeMatrix3d& xfm, bool force);
+/// Draws an image given by four corners (p0 the frame origin, p1 = origin
+/// + h v, p2 the opposite corner, p3 = origin + w u) on a viewport
+/// geometry's `rasterImageDc`, resampled when the corners are not a
+/// rectangle within atan(1 / m) / m radians, m the image's larger side.
+void zagiImageViewport(ZaGiViewportGeometry& geometry, const ZaGiRasterImage& image, const ZaGePoint3d corners[4],
+                       bool transparency, double brightness, double contrast, double fade);
