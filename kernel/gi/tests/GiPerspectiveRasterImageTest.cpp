@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GiGeometry.h"
 #include "GiPerspectiveRasterImage.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
@@ -37,6 +38,60 @@ class MemImage : public ZaGiRasterImage {
 
  private:
   std::uint32_t m_w, m_h, m_depth, m_stride;
+};
+
+/// A viewport geometry that keeps its last `rasterImageDc` call.
+class ImageDcLog : public ZaGiViewportGeometry {
+ public:
+  const ZaGiRasterImage* drawn = nullptr;
+  std::vector<ZaGePoint2d> boundary;
+  ZaGePoint3d origin;
+  ZaGeVector3d u, v;
+  void addRef() override {}
+  void release() override {}
+  void rasterImageDc(const ZaGePoint3d& o, const ZaGeVector3d& uu, const ZaGeVector3d& vv, const ZaGiRasterImage* img,
+                     const ZaGePoint2d* b, std::uint32_t n, bool, double, double, double) override {
+    drawn = img, origin = o, u = uu, v = vv;
+    boundary.assign(b, b + n);
+  }
+  ZaGeMatrix3d getModelToWorldTransform() const override { return {}; }
+  ZaGeMatrix3d getWorldToModelTransform() const override { return {}; }
+  void pushModelTransform(const ZaGeVector3d&) override {}
+  void pushModelTransform(const ZaGeMatrix3d&) override {}
+  void popModelTransform() override {}
+  void circle(const ZaGePoint3d&, double, const ZaGeVector3d&) override {}
+  void circle(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&) override {}
+  void circularArc(const ZaGePoint3d&, double, const ZaGeVector3d&, const ZaGeVector3d&, double,
+                   ZaGiArcType) override {}
+  void circularArc(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGePoint3d&, ZaGiArcType) override {}
+  void polyline(std::int32_t, const ZaGePoint3d*, const ZaGeVector3d*, std::int64_t) override {}
+  void polygon(std::int32_t, const ZaGePoint3d*) override {}
+  void pline(const ZaGiPolyline&, std::uint32_t, std::uint32_t) override {}
+  void mesh(std::int32_t, std::int32_t, const ZaGePoint3d*, const ZaGiEdgeData*, const ZaGiFaceData*,
+            const ZaGiVertexData*) override {}
+  void shell(std::int32_t, const ZaGePoint3d*, std::int32_t, const std::int32_t*, const ZaGiEdgeData*,
+             const ZaGiFaceData*, const ZaGiVertexData*) override {}
+  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, double, double, double,
+            const ZaString&) override {}
+  void text(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t*, std::int32_t, bool,
+            const ZaGiTextStyle*) override {}
+  void xline(const ZaGePoint3d&, const ZaGePoint3d&) override {}
+  void ray(const ZaGePoint3d&, const ZaGePoint3d&) override {}
+  void nurbs(const ZaGeNurbCurve3d&) override {}
+  void ellipArc(const ZaGeEllipArc3d&, const ZaGePoint3d*, ZaGiArcType) override {}
+  void draw(const ZaGiDrawable*) override {}
+  void pushClipBoundary(ZaGiClipBoundary*) override {}
+  void popClipBoundary() override {}
+  void worldLine(const ZaGePoint3d[2]) override {}
+  void image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
+             std::int32_t) override {}
+  void edge(const ZaArray<ZaGeCurve2d*>&) override {}
+  void polylineEye(std::uint32_t, const ZaGePoint3d*) override {}
+  void polygonEye(std::uint32_t, const ZaGePoint3d*) override {}
+  void polylineDc(std::uint32_t, const ZaGePoint3d*) override {}
+  void polygonDc(std::uint32_t, const ZaGePoint3d*) override {}
+  void metafileDc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
+                  bool) override {}
 };
 
 ZaGeMatrix3d perspectiveMatrix() {
@@ -131,4 +186,22 @@ TEST(GiPerspectiveRasterImage, ForcedRectangleReproducesThePixels) {
       SCOPED_TRACE(r * 10 + c);
       EXPECT_EQ(px[r * out->scanLineSize() + c], img.bytes[r * img.scanLineSize() + c]);
     }
+}
+
+// Catches a rectangle resampled for nothing, or a skewed placement drawn
+// as a parallelogram instead of through a resampled image.
+TEST(GiPerspectiveRasterImage, ImageOnFourCorners) {
+  ScopedRxRuntime runtime;
+  MemImage img(8, 4, 32);
+  ImageDcLog dc;
+  // p0 origin, p1 = origin + h v, p2 opposite, p3 = origin + w u.
+  const ZaGePoint3d rect[4] = {{0, 0, 0}, {0, 4, 0}, {8, 4, 0}, {8, 0, 0}};
+  zagiImageViewport(dc, img, rect, false, 50, 50, 0);
+  EXPECT_EQ(dc.drawn, &img);
+  ASSERT_EQ(dc.boundary.size(), 2u);
+  EXPECT_TRUE(dc.u.isEqualTo(ZaGeVector3d(1, 0, 0)));
+  const ZaGePoint3d skewed[4] = {{0, 0, 0}, {1, 4, 0}, {9, 4, 0}, {8, 0, 0}};
+  zagiImageViewport(dc, img, skewed, false, 50, 50, 0);
+  EXPECT_NE(dc.drawn, &img);
+  EXPECT_EQ(dc.boundary.size(), 4u);
 }
