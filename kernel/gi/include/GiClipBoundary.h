@@ -6,6 +6,7 @@
 
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
+#include "ZaGeVector3d.h"
 
 /// A 2D boundary in its own clip space with optional front and back Z
 /// limits. `m_xToClipSpace` maps the drawing's coordinates into the clip
@@ -14,6 +15,8 @@
 class ZaGiClipBoundary {
  public:
   ZaGePoint2dArray m_Points;
+  /// The normal of the boundary's plane (a model section's plane).
+  ZaGeVector3d m_vNormal = ZaGeVector3d::kZAxis;
   ZaGeMatrix3d m_xToClipSpace;
   ZaGeMatrix3d m_xInverseBlockRefXForm;
   bool m_bClippingFront = false;

@@ -22,4 +22,9 @@ class ZaGiDrawableDesc {
   ZaGeMatrix3d modelToWorld;
   /// Null unless a model transform was in force when the drawable started.
   const ZaGeMatrix3d* pModelToWorld = nullptr;
+  /// Bit 0: the rest of this drawable may be skipped (a hit test has its
+  /// answer).
+  std::uint32_t markFlags = 0;
+  void markToSkip(bool bSkip) { markFlags = bSkip ? (markFlags | 1u) : (markFlags & ~1u); }
+  bool isMarkedToSkip() const { return (markFlags & 1u) != 0; }
 };

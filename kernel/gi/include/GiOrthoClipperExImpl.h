@@ -184,6 +184,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   bool clipCircleArc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
                      const ZaGeVector3d& startVector, double sweep, const Replay& replay);
   bool clipEllipse(const ZaGeEllipArc3d& arc, const Replay& replay);
+  /// Cuts a NURBS curve into trimmed NURBS pieces at the parameters where
+  /// it crosses the stages (found on a dense parameter sampling and refined
+  /// by bisection). False for a curve without a parameter range.
+  bool clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay);
   bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
   /// One face of a shell or mesh: its outer loop first, then its holes,
   /// with the visibility of every loop edge.

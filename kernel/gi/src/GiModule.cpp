@@ -16,7 +16,10 @@
 #include "GiOrthoClipper.h"
 #include "GiPolyline.h"
 #include "GiPostTransform.h"
+#include "GiModelSection.h"
+#include "GiOrthoPrismIntersector.h"
 #include "GiPerspectivePreprocessor.h"
+#include "GiRectIntersDetector.h"
 #include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
 #include "GiXYProjector.h"
@@ -48,10 +51,14 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaGiPolyline>(),               entry<ZaGiXYProjector>(),         entry<ZaGiXformOptimizer>(),
     entry<ZaGiTranslationXform>(),       entry<ZaGiLinetypeRedir>(),       entry<ZaGiPostTransform>(),
     entry<ZaGiSpatialFilter>(),         entry<ZaGiPlaneProjector>(),      entry<ZaGiPerspectivePreprocessor>(),
+    entry<ZaGiOrthoPrismIntersector>(), entry<ZaGiModelSection>(), entry<ZaGiRectIntersDetector>(),
 };
 
 // Unregistration order: derived classes before their parents.
 constexpr ClassEntry kUninitOrder[] = {
+    entry<ZaGiRectIntersDetector>(),
+    entry<ZaGiModelSection>(),
+    entry<ZaGiOrthoPrismIntersector>(),
     entry<ZaGiPerspectivePreprocessor>(),
     entry<ZaGiPlaneProjector>(),
     entry<ZaGiSpatialFilter>(),

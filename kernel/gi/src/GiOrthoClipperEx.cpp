@@ -50,7 +50,6 @@ ZaGiClipSpace::Contour zaGiClipContour(const ZaGePoint2d* p, std::uint32_t n, co
 }
 }  // namespace
 
-ZA_NO_CONS_DEFINE_MEMBERS(ZaGiOrthoClipper, ZaGiConveyorNode)
 ZA_DEFINE_MEMBERS_EX(ZaGiOrthoClipperEx, ZaGiOrthoClipper, L"ZaGiOrthoClipperEx", zaGiOrthoClipperExCreate)
 
 ZaGiOrthoClipperExImpl::ZaGiOrthoClipperExImpl() : m_stages(std::make_unique<std::vector<ZaGiClipSpace::Stage>>()) {

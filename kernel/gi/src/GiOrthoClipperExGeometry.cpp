@@ -2,6 +2,10 @@
 // drop, or cut.
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaGeBoundBlock3d.h"
@@ -91,8 +95,55 @@ void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
     if (!control.isEmpty()) g.polylineProc(std::int32_t(control.length()), control.asArrayPtr(), nullptr, nullptr, -1);
   });
   if (!measured) return;
+  if ((m_flags & kAnalyticCurves) &&
+      clipNurbs(nurbsCurve, [&](ZaGiConveyorGeometry& g) { g.nurbsProc(nurbsCurve); }))
+    return;
   m_flags |= kStatusCrossing;
   ZaGiGeometrySimplifier::nurbsProc(nurbsCurve);
+}
+
+namespace clipexnurbs_detail {
+/// The parameter between a visible and a hidden one where visibility
+/// changes, to the last bit the bisection reaches.
+template <class Visible>
+double crossingBetween(double a, double b, bool visibleAtA, const Visible& visible) {
+  for (int i = 0; i < 60 && a != b; ++i) {
+    const double m = (a + b) / 2;
+    if (m == a || m == b) break;
+    (visible(m) == visibleAtA ? a : b) = m;
+  }
+  return (a + b) / 2;
+}
+}  // namespace clipexnurbs_detail
+
+bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay) {
+  const double t0 = curve.startParam(), t1 = curve.endParam();
+  if (curve.numControlPoints() < 2 || !(t1 > t0) || !std::isfinite(t1 - t0)) return false;
+  const auto visible = [&](double t) { return ZaGiClipSpace::visible(*m_stages, curve.evalPoint(t)); };
+  const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
+  std::vector<double> cuts{t0};
+  bool startVisible = visible(t0), prev = startVisible;
+  double prevT = t0;
+  for (int i = 1; i <= samples; ++i) {
+    const double t = i == samples ? t1 : t0 + (t1 - t0) * i / samples;
+    const bool now = visible(t);
+    if (now != prev) cuts.push_back(clipexnurbs_detail::crossingBetween(prevT, t, prev, visible));
+    prev = now, prevT = t;
+  }
+  if (cuts.size() == 1) {
+    passWhole(startVisible, replay);
+    return true;
+  }
+  m_flags |= kStatusCrossing;
+  cuts.push_back(t1);
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    // Pieces alternate, starting with the visibility of the start.
+    if ((i % 2 == 0) != startVisible || !(cuts[i + 1] > cuts[i])) continue;
+    ZaGeNurbCurve3d piece(curve);
+    piece.hardTrimByParams(cuts[i], cuts[i + 1]);
+    m_pDestGeom->nurbsProc(piece);
+  }
+  return true;
 }
 
 void ZaGiOrthoClipperExImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,

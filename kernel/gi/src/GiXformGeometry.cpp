@@ -4,6 +4,8 @@
 
 #include "GiFaceList.h"
 #include "GiXformImpl.h"
+
+#include "GiPerspectiveRasterImage.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeInterval.h"
@@ -292,6 +294,19 @@ void ZaGiXformImpl::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3
                                     const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                     std::uint32_t numBoundPts, bool transparency, double brightness, double contrast,
                                     double fade) {
+  if (m_perspective && pImage) {
+    ZaGePoint3d o = origin;
+    ZaGeVector3d uu = u, vv = v;
+    ZaGePoint2dArray boundary;
+    if (uvBoundary && numBoundPts) boundary.insert(boundary.end(), uvBoundary, uvBoundary + numBoundPts);
+    const ZaSmartPtr<ZaGiRasterImage> resampled =
+        zaGiPerspectiveRasterImageTransform(*pImage, o, uu, vv, boundary, m_xfm, false);
+    if (resampled.isNull())
+      return m_pDestGeom->rasterImageProc(o, uu, vv, pImage, uvBoundary, numBoundPts, transparency, brightness,
+                                          contrast, fade);
+    return m_pDestGeom->rasterImageProc(o, uu, vv, resampled.get(), boundary.getPtr(), boundary.length(),
+                                        transparency, brightness, contrast, fade);
+  }
   m_pDestGeom->rasterImageProc(m_xfm * origin, linear(u), linear(v), pImage, uvBoundary, numBoundPts, transparency,
                                brightness, contrast, fade);
 }

@@ -8,6 +8,8 @@
 #include "GiTestPolyline.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
+#include "ZaGeKnotVector.h"
+#include "ZaGeNurbCurve3d.h"
 #include "ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperCutsTest {
@@ -358,4 +360,39 @@ TEST_F(GiOrthoClipperCuts, DegenerateAndNanInputTerminate) {
   SUCCEED();
 }
 
+
+namespace zatest_giorthoclippercuts_nurbs {
+/// Keeps the ends of every NURBS piece it receives.
+class NurbsEnds : public GiCallLog {
+ public:
+  std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> pieces;
+  void nurbsProc(const ZaGeNurbCurve3d& c) override {
+    GiCallLog::nurbsProc(c);
+    pieces.emplace_back(c.evalPoint(c.startParam()), c.evalPoint(c.endParam()));
+  }
+};
+}  // namespace zatest_giorthoclippercuts_nurbs
+
+// Catches NURBS curves tessellated although analytic clipping is on, or
+// trimmed away from the boundary crossings.
+TEST_F(GiOrthoClipperCuts, NurbsCurvesAreTrimmedAtTheCrossings) {
+  zatest_giorthoclippercuts_nurbs::NurbsEnds nurbsSink;
+  clip->output().setDestGeometry(nurbsSink);
+  clip->enableAnalyticCurvesClipping(true);
+  boundary(6, kEll);
+  // Down from outside the top, along the bottom, and up into the notch.
+  ZaGePoint3dArray ctrl;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(2, 12, 0), ZaGePoint3d(2, 2, 0), ZaGePoint3d(8, 2, 0), ZaGePoint3d(8, 12, 0)})
+    ctrl.append(p);
+  const double knots[] = {0, 0, 1, 2, 3, 3};
+  const ZaGeNurbCurve3d path(1, ZaGeKnotVector(6, knots), ctrl);
+  in().nurbsProc(path);
+  ASSERT_EQ(nurbsSink.pieces.size(), 1u);
+  EXPECT_TRUE(nurbsSink.pieces[0].first.isEqualTo(ZaGePoint3d(2, 10, 0), ZaGeTol(1e-9)))
+      << giPt(nurbsSink.pieces[0].first);
+  EXPECT_TRUE(nurbsSink.pieces[0].second.isEqualTo(ZaGePoint3d(8, 5, 0), ZaGeTol(1e-9)))
+      << giPt(nurbsSink.pieces[0].second);
+  for (const std::string& call : nurbsSink.calls) EXPECT_EQ(call.rfind("nurbs", 0), 0u) << call;
+  clip->output().setDestGeometry(sink);
+}
 }  // namespace zatest_GiOrthoClipperCutsTest

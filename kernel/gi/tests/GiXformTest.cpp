@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "GiPerspectiveRasterImage.h"
+#include "GiRasterImage.h"
 #include "GiTestSupport.h"
 #include "GiXformImpl.h"
 #include "RxTestRuntime.h"
@@ -269,4 +272,83 @@ TEST_F(GiXformTest, StandaloneTranslation) {
   EXPECT_TRUE(t.isActive());
 }
 
+
+namespace zatest_giximage {
+/// A blank 24-bit image of a given size.
+class BlankImage : public ZaGiRasterImage {
+ public:
+  BlankImage(std::uint32_t w, std::uint32_t h) : m_w(w), m_h(h), m_bytes(std::size_t((w * 3 + 3) / 4 * 4) * h) {}
+  void addRef() override {}
+  void release() override {}
+  std::uint32_t pixelWidth() const override { return m_w; }
+  std::uint32_t pixelHeight() const override { return m_h; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  std::uint32_t scanLineSize() const override { return (m_w * 3 + 3) / 4 * 4; }
+  const std::uint8_t* scanLines() const override { return m_bytes.data(); }
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+
+ private:
+  std::uint32_t m_w, m_h;
+  std::vector<std::uint8_t> m_bytes;
+};
+
+/// Keeps the frame and image of the last raster image call.
+class ImageLog : public GiCallLog {
+ public:
+  const ZaGiRasterImage* image = nullptr;
+  ZaGePoint3d origin;
+  ZaGeVector3d u, v;
+  std::uint32_t width = 0, height = 0;
+  std::vector<ZaGePoint3d> placedCorners;  // the square's corners through the new frame
+  void rasterImageProc(const ZaGePoint3d& o, const ZaGeVector3d& uu, const ZaGeVector3d& vv, const ZaGiRasterImage* img,
+                       const ZaGePoint2d* b, std::uint32_t n, bool t, double br, double c, double f) override {
+    GiCallLog::rasterImageProc(o, uu, vv, img, b, n, t, br, c, f);
+    image = img, origin = o, u = uu, v = vv;
+    width = img ? img->pixelWidth() : 0, height = img ? img->pixelHeight() : 0;
+    placedCorners.clear();
+    if (const auto* persp = dynamic_cast<const ZaGiPerspectiveRasterImage*>(img)) {
+      for (const ZaGePoint2d& st : {ZaGePoint2d(0, 0), ZaGePoint2d(1, 0), ZaGePoint2d(1, 1), ZaGePoint2d(0, 1)}) {
+        const ZaGePoint2d px = persp->transforms().sqrToQuad(st);
+        placedCorners.push_back(o + uu * px.x + vv * px.y);
+      }
+    }
+  }
+};
+}  // namespace zatest_giximage
+
+// Catches images under perspective sent as a parallelogram, or placed so
+// that their corners miss the projected corners.
+TEST_F(GiXformTest, PerspectiveImagesAreResampledOntoProjectedCorners) {
+  using namespace zatest_giximage;
+  ZaGeMatrix3d p;
+  p[3][0] = 0.05;
+  ZaStaticRxObject<ZaGiXformImpl> node;
+  ZaGiConveyorEntryPoint entry;
+  ImageLog sink;
+  node.input().addSourceNode(entry);
+  node.output().setDestGeometry(sink);
+  node.setTransform(p);
+  BlankImage img(16, 8);
+  entry.destGeometry().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &img, nullptr, 0, false, 50, 50, 0);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_NE(sink.image, &img);
+  EXPECT_EQ(std::min(sink.width, sink.height), 8u);
+  // The image's corners land on the frame's projected corners.
+  ASSERT_EQ(sink.placedCorners.size(), 4u);
+  const ZaGePoint3d frame[4] = {{0, 0, 0}, {16, 0, 0}, {16, 8, 0}, {0, 8, 0}};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    ZaGePoint3d projected = frame[k];
+    projected.transformBy(p);
+    EXPECT_TRUE(sink.placedCorners[std::size_t(k)].isEqualTo(projected, ZaGeTol(1e-9)))
+        << giPt(sink.placedCorners[std::size_t(k)]) << " vs " << giPt(projected);
+  }
+  node.input().removeSourceNode(entry);
+}
 }  // namespace zatest_GiXformTest
