@@ -28,6 +28,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setParams(PdfExportParamsHolder* holder) { m_holder.set(holder); }
   PdfExportParamsHolder& holder() const { return *m_holder.safeGetPointer(); }
   void setWorldToDevice(const ZaGeMatrix3d& xfm) { m_worldToDevice = xfm; }
+  /// The rectangle (device units) of the view being drawn: infinite lines
+  /// are cut to it.
+  void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next.
@@ -42,6 +45,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                     int layoutIndex);
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  /// Construction lines and rays as the part of them inside the view.
+  void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
   using ZaGiGeometrySimplifier::polylineOut;
   void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
@@ -76,6 +82,7 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
   bool fillsPolygons() const;
+  void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);
@@ -86,6 +93,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;
+  ZaGsDCRectDouble m_viewRect{};
+  bool m_hasViewRect = false;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;

@@ -1,6 +1,7 @@
 // Page content from vectorized geometry: paths in device units, curves that
 // lie in the page plane as Bezier segments, colours, lineweights and layers
 // as optional content.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -72,6 +73,25 @@ std::string hexCodes(const ZaString& text, ZaArray<std::uint16_t>& codes) {
   }
   return hex;
 }
+
+/// The part of the line `from + t * along`, t in [lo, hi], inside the
+/// rectangle; false when none (Liang-Barsky).
+bool clipToRect(const ZaGePoint2d& from, const ZaGeVector2d& along, const ZaGsDCRectDouble& r, double& lo,
+                double& hi) {
+  const double p[4] = {-along.x, along.x, -along.y, along.y};
+  const double q[4] = {from.x - std::min(r.m_minX, r.m_maxX), std::max(r.m_minX, r.m_maxX) - from.x,
+                       from.y - std::min(r.m_minY, r.m_maxY), std::max(r.m_minY, r.m_maxY) - from.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+    } else if (p[i] < 0.0) {
+      lo = std::max(lo, q[i] / p[i]);
+    } else {
+      hi = std::min(hi, q[i] / p[i]);
+    }
+  }
+  return lo <= hi && std::isfinite(lo) && std::isfinite(hi);
+}
 }  // namespace pdf_export_geometry_detail
 
 KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
@@ -128,6 +148,23 @@ void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d*
   }
   cc.S();
 }
+
+void PDF2dExportGeometry::infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay) {
+  const ZaGePoint3d a = m_worldToDevice * base, b = m_worldToDevice * through;
+  const ZaGePoint2d from(a.x, a.y);
+  const ZaGeVector2d along(b.x - a.x, b.y - a.y);
+  if (!m_hasViewRect || along.length() < 1e-12 || !std::isfinite(along.x + along.y + from.x + from.y)) return;
+  double lo = isRay ? 0.0 : -HUGE_VAL, hi = HUGE_VAL;
+  if (!pdf_export_geometry_detail::clipToRect(from, along, m_viewRect, lo, hi)) return;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(KV_PDF::PDFPoint2d{from.x + along.x * lo, from.y + along.y * lo}, KV_PDF::kRealCoords);
+  cc.l(KV_PDF::PDFPoint2d{from.x + along.x * hi, from.y + along.y * hi}, KV_PDF::kRealCoords);
+  cc.S();
+}
+
+void PDF2dExportGeometry::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { infiniteLine(p1, p2, false); }
+
+void PDF2dExportGeometry::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { infiniteLine(p1, p2, true); }
 
 void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
   if (numPoints <= 2) return polylineOut(numPoints, vertexList);

@@ -104,6 +104,9 @@ void PDF2dExportView::update() {
   PDF2dExportGeometry& geometry = pdfDevice->geometry();
   const ZaGeMatrix3d xfm = worldToDeviceMatrix();
   geometry.setWorldToDevice(xfm);
+  ZaGsDCRectDouble rect;
+  getViewport(rect);
+  geometry.setViewRect(rect);
   ZaGeDoubleArray deviations;
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));
   geometry.setDeviation(deviations);

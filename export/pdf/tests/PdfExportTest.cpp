@@ -49,6 +49,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbRay.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
@@ -446,6 +447,49 @@ TEST_F(PdfExportFixture, PlotScaleCentringAndOrigin) {
     EXPECT_NEAR(last - first, 500, 14);  // 50 mm, and the 1 mm pen's round caps
     EXPECT_NEAR(first, r.leftMm * 10, 8);
   }
+}
+
+// Catches a drawing of infinite lines alone plotting an empty page: with no
+// extents the plot keeps the model view's field, and the construction line
+// crosses the whole plot while the ray leaves its base one way only.
+TEST_F(PdfExportFixture, InfiniteLinesAloneCrossThePlot) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  const ZaDbObjectId model = drawing->db->modelSpaceId();
+  ZaSmartPtr<ZaDbXline> xline(new ZaDbXline, kZaRxObjAttach);
+  xline->setUnitDir(ZaGeVector3d::kYAxis);
+  ZaSmartPtr<ZaDbRay> ray(new ZaDbRay, kZaRxObjAttach);
+  ray->setUnitDir(ZaGeVector3d::kXAxis);
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(xline.get()), static_cast<ZaDbEntity*>(ray.get())}) {
+    e->setLineWeight(ZaDb::kLnWt100);
+    openFor<ZaDbBlockTableRecord>(model)->appendZaDbEntity(e);
+  }
+  auto layout = drawing->layoutOf(model);
+  drawing->validator->setStdScaleType(layout.get(), ZaDbPlotSettings::kScaleToFit);
+  layout.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model")};
+  ASSERT_EQ(exportTo("infinite.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -gray -singlefile infinite.pdf infinite").status, 0);
+  const std::string pgm = slurp(dir / "infinite.pgm");
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  in >> magic >> w >> h >> maxValue;
+  const std::size_t data = std::size_t(in.tellg()) + 1;
+  ASSERT_EQ(pgm.size(), data + std::size_t(w) * h);
+  auto dark = [&](int x, int y) { return static_cast<unsigned char>(pgm[data + std::size_t(y) * w + x]) < 128; };
+  std::vector<int> perColumn(w, 0), perRow(h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (dark(x, y)) ++perColumn[x], ++perRow[y];
+  const int column = int(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
+  const int row = int(std::max_element(perRow.begin(), perRow.end()) - perRow.begin());
+  EXPECT_GT(perColumn[column], h / 2) << "the construction line crosses the plot";
+  EXPECT_GT(perRow[row], 20) << "the ray is drawn";
+  int left = 0, right = 0;
+  for (int x = 0; x < w; ++x) (x < column - 3 ? left : x > column + 3 ? right : x) += dark(x, row) ? 1 : 0;
+  EXPECT_EQ(left, 0) << "the ray goes one way only";
+  EXPECT_GT(right, 20);
 }
 
 // Catches pages PDF 1.x cannot hold written anyway, or refused for PDF 2.0:
