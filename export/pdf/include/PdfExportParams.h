@@ -105,6 +105,8 @@ struct PDFExportParams {
   bool createBookmarks = false;
   /// One title per layout for the outline entries; empty: the layout names.
   std::vector<ZaString> bookmarkTitles;
+  /// The document information; an empty producer writes the exporter's own.
+  ZaString title, author, subject, keywords, creator, producer;
   /// The name of each layer's optional-content group, by layer name;
   /// layers not listed keep their own name.
   std::map<ZaString, ZaString> layerNames;

@@ -55,6 +55,7 @@
 #include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
+#include "ZaTimeStamp.h"
 #include "ZaGeVector3d.h"
 
 namespace zatest_PdfExportTest {
@@ -253,6 +254,20 @@ class LineLinksPE : public ZaDbEntityHyperlinkPE {
   bool hasHyperlink(const ZaRxObject*, bool) override { return true; }
   bool hasHyperlink(const IdArray*&, bool) override { return true; }
   LineLinks links;
+};
+
+/// A host clock stopped at 2026-03-04 05:06:07 (no zone offset), while it lives.
+class FixedClock {
+ public:
+  FixedClock() : m_saved(g_pLocalTimeFunc) { g_pLocalTimeFunc = &FixedClock::now; }
+  ~FixedClock() { g_pLocalTimeFunc = m_saved; }
+  static void now(ZaTimeStamp& stamp) {
+    stamp.setDate(3, 4, 2026);
+    stamp.setTime(5, 6, 7, 0);
+  }
+
+ private:
+  ZaLocalTimeFunc m_saved;
 };
 
 /// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
@@ -870,6 +885,43 @@ TEST_F(PdfExportFixture, FailedExportLeavesNoFile) {
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"lenient.pdf"});
 }
 
+// Catches document information lost, garbled (parentheses, non-ASCII) or
+// without the exporter's own producer when the caller gives none.
+TEST_F(PdfExportFixture, DocumentInformationFromTheParameters) {
+  if (!have("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  const FixedClock clock;
+  PDFExportParams given;
+  given.title = ZaString(L"Plan (rev. 2\u010D");
+  given.author = ZaString(L"A. \u5C42");
+  given.subject = ZaString(L"Walls)");
+  given.keywords = ZaString(L"plan, walls");
+  given.creator = ZaString(L"Drafter");
+  given.producer = ZaString(L"Our plotter");
+  struct Row {
+    const char* what;
+    PDFExportParams params;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"all given", given,
+       {"Title:           Plan (rev. 2\xC4\x8D", "Author:          A. \xE5\xB1\x82", "Subject:         Walls)",
+        "Keywords:        plan, walls", "Creator:         Drafter", "Producer:        Our plotter"}},
+      {"none given", PDFExportParams{}, {"Producer:        ZAV PDF Export v26.4.0.0 (v26.4.0.0)"}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    PDFExportParams params = r.params;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("info.pdf", params), 0u);
+    ToolRun info = run("pdfinfo -isodates info.pdf");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.err, "");
+    for (const std::string& line : r.lines) EXPECT_NE(info.out.find(line + "\n"), std::string::npos) << line << "\n" << info.out;
+    EXPECT_EQ(info.out.find("Title:") != std::string::npos, !r.params.title.isEmpty()) << info.out;
+    // The clock is local time; written in universal time, it moves by the zone.
+    EXPECT_NE(info.out.find("CreationDate:    2026-03-0"), std::string::npos) << info.out;
+  }
+}
+
 // Catches an export that changes the drawing or depends on the previous
 // one: the same drawing exported twice gives the same bytes, and the
 // current layout stays what it was.
@@ -877,6 +929,7 @@ TEST_F(PdfExportFixture, ExportLeavesTheDrawingAsItWas) {
   append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
   append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(9, 9, 0));
   const ZaDbObjectId current = drawing->db->currentLayoutId();
+  const FixedClock clock;  // the creation date is the only thing that may differ
   std::string first;
   for (const char* name : {"first.pdf", "second.pdf"}) {
     PDFExportParams params;
