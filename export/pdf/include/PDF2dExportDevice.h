@@ -12,10 +12,15 @@
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
+#include "PdfObject.h"
 #include "ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
 class ZaDbStub;
+
+namespace KV_PDF {
+class PDFDictionary;
+}  // namespace KV_PDF
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -39,10 +44,23 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void endPage();
   /// A link annotation over the rectangle (points) going to the address, or
   /// for a layout link to the page of the layout (its index in the export's
-  /// layouts, or found by name when -1). Nothing for an empty rectangle, an
-  /// address that cannot be written as a URI or an unknown layout.
-  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url, bool isLayoutLink,
-                    int layoutIndex);
+  /// layouts, or found by name when -1), shown with the layer's optional
+  /// content when a layer is named. Nothing for an empty rectangle, an
+  /// address that cannot be written as a URI, an unknown layout or a layer
+  /// without a group.
+  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url,
+                    const ZaString& layerName, bool isLayoutLink, int layoutIndex);
+  /// A borderless square annotation over the rectangle (points) whose
+  /// contents viewers search: text drawn as geometry. Bound to the layer as
+  /// links are.
+  void dc_textAnnot(double minX, double minY, double maxX, double maxY, const ZaString& title,
+                    const ZaString& contents, const ZaString& layerName);
+  /// Binds the annotation to the optional-content group of the layer (its
+  /// name passed through the parameters' layer-name map), made when
+  /// missing; the first binding on a page also puts an empty annotation of
+  /// a locked group of its own ahead of it. False when nothing was bound.
+  bool applyLayerToAnnotation(const ZaString& layerName,
+                              const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation);
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   /// Construction lines and rays as the part of them inside the view.
@@ -99,6 +117,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  /// The page that has its layer placeholder annotation.
+  const void* m_placeholderPage = nullptr;
 };
 
 /// A view of a layout on the page: draws its drawables through the

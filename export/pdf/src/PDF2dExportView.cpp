@@ -150,9 +150,12 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   ZaString url = link.name();
   url.replace(L'\\', L'/');
   const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
-  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
+  const PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
+  const double k = 72.0 / holder.params().geometryResolution;
+  const ZaString layer = holder.layersEnabled() ? entity->layer() : ZaString();
   pdfDevice->geometry().dc_hyperlink(onPage.minPoint().x * k, onPage.minPoint().y * k, onPage.maxPoint().x * k,
-                                     onPage.maxPoint().y * k, layoutLink ? link.subLocation() : url, layoutLink, -1);
+                                     onPage.maxPoint().y * k, layoutLink ? link.subLocation() : url, layer,
+                                     layoutLink, -1);
 }
 
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {

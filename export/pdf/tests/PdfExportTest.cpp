@@ -464,6 +464,40 @@ TEST_F(PdfExportFixture, PlotScaleCentringAndOrigin) {
   }
 }
 
+// Catches links that stay visible when their layer is switched off: with
+// layers on, each link carries its layer's group (the renamed one), and a
+// page's first bound link gets one empty placeholder of a group of its own.
+TEST_F(PdfExportFixture, HyperlinksFollowTheirLayersOptionalContent) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 90, 0), ZaGePoint3d(120, 90, 0));
+  LineLinksPE pe;
+  pe.links.link.setName(ZaString(L"https://example.com/"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  PDFExportParams params;
+  params.version = 17;
+  params.layouts = {ZaString(L"Portrait")};
+  params.flags |= kExportHyperLinks | kEnableLayers;
+  params.layerNames[ZaString(L"Walls")] = ZaString(L"Murs");
+  const std::uint32_t code = exportTo("layered.pdf", params);
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+  ASSERT_EQ(code, 0u);
+  EXPECT_EQ(run("qpdf --check layered.pdf").status, 0);
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf layered.pdf | python3 -c \"import json,sys; "
+      "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "a=[v(x) for x in v(d['pages'][0]['object'])['/Annots']]; "
+      "print(*[x['/Subtype'] + ('/' + v(x['/OC'])['/Name'][2:] if '/OC' in x else '') for x in a]); "
+      "print(a[0]['/OC'] != a[1]['/OC'], v(a[0]['/OC'])['/Name'] != 'u:Murs')\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::string lines = json.out;
+  const std::size_t first = lines.find('\n');
+  ASSERT_NE(first, std::string::npos) << lines;
+  EXPECT_EQ(lines.substr(lines.find(' ')), " /Link/Murs /Link/Murs\nTrue True\n") << lines;
+  EXPECT_EQ(lines.rfind("/Square/", 0), 0u) << lines;
+}
+
 // Catches a drawing of infinite lines alone plotting an empty page: with no
 // extents the plot keeps the model view's field, and the construction line
 // crosses the whole plot while the ray leaves its base one way only.
