@@ -13,10 +13,12 @@
 #include "GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
 #include "PdfObject.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
 class ZaDbStub;
+class ZaDbEntity;
 
 namespace KV_PDF {
 class PDFDictionary;
@@ -59,6 +61,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// name passed through the parameters' layer-name map), made when
   /// missing; the first binding on a page also puts an empty annotation of
   /// a locked group of its own ahead of it. False when nothing was bound.
+  /// The searchable text drawn as geometry since the last call, its pieces
+  /// joined by a space, and the box (device units) of what it drew; emptied.
+  ZaString takeAnnotationText(ZaGeExtents3d& box);
   bool applyLayerToAnnotation(const ZaString& layerName,
                               const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation);
 
@@ -117,6 +122,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  void boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+
+  ZaString m_annotationText;
+  ZaGeExtents3d m_annotationBox;
+  bool m_boundingText = false;
   /// The page that has its layer placeholder annotation.
   const void* m_placeholderPage = nullptr;
 };
@@ -136,12 +146,18 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
+  /// The searchable text the drawable drew as geometry as a text note over
+  /// what it drew.
+  void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
   // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
   // this over once it lands.
   void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
   void clipToViewport(KV_PDF::PDFIContentCommands& commands) const;
+  /// The entity's extents on the page in points; false when it has none or
+  /// they lie wholly outside the view.
+  bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
   void freezeViewportLayers();
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;

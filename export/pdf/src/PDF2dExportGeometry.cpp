@@ -137,6 +137,7 @@ bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullpt
 
 void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
   if (numPoints <= 0 || vertexList == nullptr) return;
+  boundText(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
   if (numPoints == 1) {
     KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),
@@ -168,6 +169,7 @@ void PDF2dExportGeometry::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) 
 
 void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
   if (numPoints <= 2) return polylineOut(numPoints, vertexList);
+  boundText(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
   for (std::int32_t i = 1; i < numPoints; ++i)
@@ -366,7 +368,26 @@ void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector
       trueTypeText(position, direction, upVector, text, *pTextStyle)) {
     return;
   }
+  // Drawn as geometry: searchable through a text note when asked for.
+  const std::uint32_t searchable = holder().params().searchableTextFlags;
+  const bool note =
+      pTextStyle != nullptr && (searchable & (pTextStyle->isShxFont() ? kPdfSearchableShx : kPdfSearchableTtf)) != 0;
+  if (note) m_annotationText += ZaString(L" ") + text;
+  m_boundingText = note;
   ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
+  m_boundingText = false;
+}
+
+void PDF2dExportGeometry::boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  for (std::int32_t i = 0; m_boundingText && i < numPoints; ++i) m_annotationBox.addPoint(m_worldToDevice * vertexList[i]);
+}
+
+ZaString PDF2dExportGeometry::takeAnnotationText(ZaGeExtents3d& box) {
+  ZaString text = m_annotationText;
+  box = m_annotationBox;
+  m_annotationText = ZaString();
+  m_annotationBox = ZaGeExtents3d();
+  return text.isEmpty() ? text : text.mid(1);
 }
 
 }  // namespace KV_PDF_2D_EXPORT
