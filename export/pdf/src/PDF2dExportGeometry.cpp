@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ColorMapping.h"
+#include "EllipseArc2Bezier.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextStyle.h"
 #include "PDF2dExportDevice.h"
@@ -19,6 +20,7 @@
 #include "PdfPages.h"
 #include "ZaError.h"
 #include "ZaFont.h"
+#include "ZaGeEllipArc2d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeVector2d.h"
 
@@ -189,18 +191,13 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
   const double ru = std::hypot(u.x, u.y);
   const double rv = std::hypot(v.x, v.y);
   if (!(ru > 1e-9) || !(rv > 1e-9) || !std::isfinite(start) || !std::isfinite(end)) return false;
-  KV_PDF::PDFEllipArc2d arc;
-  arc.center = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
-  arc.majorAxis = {u.x / ru, u.y / ru};
-  arc.minorAxis = {v.x / rv, v.y / rv};
-  arc.majorRadius = ru;
-  arc.minorRadius = rv;
-  arc.startAng = start;
-  arc.endAng = end;
+  const KV_PDF::PDFPoint2d c = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
+  const ZaGeEllipArc2d arc =
+      KV_PDF::AUX::pdfEllipArc(c, {u.x / ru, u.y / ru}, {v.x / rv, v.y / rv}, ru, rv, start, end);
   KV_PDF::PDFIContentCommands& cc = commands();
   KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
   const bool closed = std::fabs(end - start) >= pdf_export_geometry_detail::kTwoPi - 1e-12;
-  if (arcType == kZaGiArcSector && !closed) cc.l(arc.center, KV_PDF::kRealCoords);
+  if (arcType == kZaGiArcSector && !closed) cc.l(c, KV_PDF::kRealCoords);
   if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
   cc.h();
   if (fillsPolygons()) {
