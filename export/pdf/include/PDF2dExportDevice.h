@@ -12,10 +12,17 @@
 #include "GsBaseVectorizeDevice.h"
 #include "GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
+#include "PdfObject.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
 class ZaDbStub;
+class ZaDbEntity;
+
+namespace KV_PDF {
+class PDFDictionary;
+}  // namespace KV_PDF
 
 namespace KV_PDF_2D_EXPORT {
 
@@ -28,6 +35,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setParams(PdfExportParamsHolder* holder) { m_holder.set(holder); }
   PdfExportParamsHolder& holder() const { return *m_holder.safeGetPointer(); }
   void setWorldToDevice(const ZaGeMatrix3d& xfm) { m_worldToDevice = xfm; }
+  /// The rectangle (device units) of the view being drawn: infinite lines
+  /// are cut to it.
+  void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next.
@@ -36,12 +46,31 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void endPage();
   /// A link annotation over the rectangle (points) going to the address, or
   /// for a layout link to the page of the layout (its index in the export's
-  /// layouts, or found by name when -1). Nothing for an empty rectangle, an
-  /// address that cannot be written as a URI or an unknown layout.
-  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url, bool isLayoutLink,
-                    int layoutIndex);
+  /// layouts, or found by name when -1), shown with the layer's optional
+  /// content when a layer is named. Nothing for an empty rectangle, an
+  /// address that cannot be written as a URI, an unknown layout or a layer
+  /// without a group.
+  void dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url,
+                    const ZaString& layerName, bool isLayoutLink, int layoutIndex);
+  /// A borderless square annotation over the rectangle (points) whose
+  /// contents viewers search: text drawn as geometry. Bound to the layer as
+  /// links are.
+  void dc_textAnnot(double minX, double minY, double maxX, double maxY, const ZaString& title,
+                    const ZaString& contents, const ZaString& layerName);
+  /// Binds the annotation to the optional-content group of the layer (its
+  /// name passed through the parameters' layer-name map), made when
+  /// missing; the first binding on a page also puts an empty annotation of
+  /// a locked group of its own ahead of it. False when nothing was bound.
+  /// The searchable text drawn as geometry since the last call, its pieces
+  /// joined by a space, and the box (device units) of what it drew; emptied.
+  ZaString takeAnnotationText(ZaGeExtents3d& box);
+  bool applyLayerToAnnotation(const ZaString& layerName,
+                              const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation);
 
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
+  /// Construction lines and rays as the part of them inside the view.
+  void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
+  void rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
   void polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal) override;
   using ZaGiGeometrySimplifier::polylineOut;
   void circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
@@ -76,6 +105,7 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
                double end, ZaGiArcType arcType);
   bool fillsPolygons() const;
+  void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);
@@ -86,10 +116,19 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
 
   PdfExportParamsHolderPointer m_holder;
   ZaGeMatrix3d m_worldToDevice;
+  ZaGsDCRectDouble m_viewRect{};
+  bool m_hasViewRect = false;
   double m_dpi = 600.0;
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  void boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+
+  ZaString m_annotationText;
+  ZaGeExtents3d m_annotationBox;
+  bool m_boundingText = false;
+  /// The page that has its layer placeholder annotation.
+  const void* m_placeholderPage = nullptr;
 };
 
 /// A view of a layout on the page: draws its drawables through the
@@ -107,12 +146,18 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
+  /// The searchable text the drawable drew as geometry as a text note over
+  /// what it drew.
+  void passTextAnnotationToGeometry(const ZaGiDrawable& drawable);
   // TODO-INTEGRATION: the view-bound vectorizer of the graphics system takes
   // this over once it lands.
   void drawDrawable(ZaGiDrawable& drawable) override;
 
  private:
   void clipToViewport(KV_PDF::PDFIContentCommands& commands) const;
+  /// The entity's extents on the page in points; false when it has none or
+  /// they lie wholly outside the view.
+  bool extentsOnPage(const ZaDbEntity& entity, double rect[4]);
   void freezeViewportLayers();
 
   std::unique_ptr<PDF2dExportVectorizer> m_vectorizer;

@@ -14,6 +14,8 @@
 #include "PdfSimpleObjects.h"
 #include "PdfStream.h"
 
+class ZaGeEllipArc2d;
+
 namespace KV_PDF {
 
 enum PDFLineCap : std::int32_t { kButtCap = 0, kRoundCap = 1, kProjectingSquareCap = 2, kLineCapUnset = -1 };
@@ -103,11 +105,11 @@ class PDFIContentCommands {
                            CoordinatesProcessing mode);
   static void drawPolyline(PDFIContentCommands* cmds, const ZaArray<PDFPoint2d>& points, CoordinatesProcessing mode);
   /// The arc sampled within `deviation`, as a polyline.
-  static void drawCurve(PDFIContentCommands* cmds, const PDFEllipArc2d& arc, double deviation,
+  static void drawCurve(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, double deviation,
                         CoordinatesProcessing mode);
   /// The arc as Bezier segments ("m" unless it continues the current path or
   /// the previous segment); sampled when it gives no segment.
-  static void drawEllipse(PDFIContentCommands* cmds, const PDFEllipArc2d& arc, bool continuePath, double deviation,
+  static void drawEllipse(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, bool continuePath, double deviation,
                           CoordinatesProcessing mode);
 };
 

@@ -69,12 +69,18 @@ enum PDFExportFlags : std::uint32_t {
   kMeasuring = 0x4000
 };
 
+/// Bits of `PDFExportParams::searchableTextFlags`: text of these fonts that
+/// is drawn as geometry is carried as the contents of a text note too.
+enum PDFSearchableTextFlags : std::uint32_t { kPdfSearchableShx = 0x1, kPdfSearchableTtf = 0x2 };
+
 /// One export: what to draw, where to write it and how.
 struct PDFExportParams {
   /// 10 x major + minor (17 is PDF 1.7, 20 is PDF 2.0); 0 lets the export choose.
   std::int32_t version = 0;
   std::vector<PdfPageParams> pageParams;
   std::uint32_t flags = 0xB06;
+  /// The second flags word (`PDFSearchableTextFlags`).
+  std::uint32_t searchableTextFlags = 0;
   std::uint16_t geometryResolution = 600;
   std::uint32_t backgroundColor = 0xFFFFFF;
   bool stopOnLayoutError = true;
@@ -105,6 +111,8 @@ struct PDFExportParams {
   bool createBookmarks = false;
   /// One title per layout for the outline entries; empty: the layout names.
   std::vector<ZaString> bookmarkTitles;
+  /// The document information; an empty producer writes the exporter's own.
+  ZaString title, author, subject, keywords, creator, producer;
   /// The name of each layer's optional-content group, by layer name;
   /// layers not listed keep their own name.
   std::map<ZaString, ZaString> layerNames;

@@ -1,6 +1,5 @@
-// Minimal 2D geometry for the content operators: a point and an elliptical
-// arc. This is a stand-in until the geometry library has its 2D curve classes
-// (elliptical and circular arcs with sampling); then the operators take those.
+// The 2D point of the content operators and how they write coordinates;
+// arcs are the geometry library's (ZaGeEllipArc2d).
 #pragma once
 
 #include <cstdint>
@@ -28,31 +27,7 @@ enum CoordinatesProcessing : std::int32_t {
 /// when 10 v does not fit a 64-bit integer.
 double pdfRoundToTenth(double v);
 
-/// The global equal-point tolerance of the arc conversion.
+/// The equal-point tolerance of the arc conversion.
 inline constexpr double kPdfGeomTol = 1e-10;
-
-/// An elliptical arc: centre, unit major and minor axis directions, radii and
-/// the start and end angles measured from the major axis (end > start runs
-/// from the major axis towards the minor axis). A circular arc is the same
-/// with equal radii.
-struct PDFEllipArc2d {
-  PDFPoint2d center;
-  PDFPoint2d majorAxis{1.0, 0.0};
-  PDFPoint2d minorAxis{0.0, 1.0};
-  double majorRadius = 1.0;
-  double minorRadius = 1.0;
-  double startAng = 0.0;
-  double endAng = 6.283185307179586;
-
-  /// A circular arc about `center` with the X and Y axes as its frame.
-  static PDFEllipArc2d circle(const PDFPoint2d& center, double radius, double start, double end);
-  /// The point at an angle.
-  PDFPoint2d evalPoint(double angle) const;
-  /// A full ellipse: start and end points coincide after a whole turn.
-  bool isClosed(double tol = kPdfGeomTol) const;
-  /// Points from the start to the end angle whose polyline stays within
-  /// `deviation` of the arc (at least the two end points; at most 100001).
-  ZaArray<PDFPoint2d> getSamplePoints(double deviation) const;
-};
 
 }  // namespace KV_PDF

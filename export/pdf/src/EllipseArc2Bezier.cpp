@@ -1,20 +1,57 @@
 #include "EllipseArc2Bezier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "ZaGeEllipArc2d.h"
 
 namespace KV_PDF {
 namespace AUX {
 
-namespace {
+namespace ellipse_bezier_detail {
 constexpr double kHalfPi = 1.5707963267948966;
+
+/// The arc's numbers: centre, unit axes, radii and angles.
+struct Frame {
+  PDFPoint2d center;
+  PDFPoint2d majorAxis{1.0, 0.0};
+  PDFPoint2d minorAxis{0.0, 1.0};
+  double majorRadius = 1.0;
+  double minorRadius = 1.0;
+  double startAng = 0.0;
+  double endAng = 6.283185307179586;
+
+  PDFPoint2d evalPoint(double angle) const {
+    const double u = majorRadius * std::cos(angle), v = minorRadius * std::sin(angle);
+    return {center.x + u * majorAxis.x + v * minorAxis.x, center.y + u * majorAxis.y + v * minorAxis.y};
+  }
+  /// A whole turn: a tiny sweep also has coinciding end points.
+  bool isClosed() const {
+    return std::fabs(endAng - startAng) > 3.141592653589793 && evalPoint(startAng).isEqualTo(evalPoint(endAng));
+  }
+};
+
+Frame frameOf(const ZaGeEllipArc2d& arc) {
+  Frame f;
+  const ZaGePoint2d c = arc.center();
+  const ZaGeVector2d x = arc.majorAxis(), y = arc.minorAxis();
+  f.center = {c.x, c.y};
+  f.majorAxis = {x.x, x.y};
+  f.minorAxis = {y.x, y.y};
+  f.majorRadius = arc.majorRadius();
+  f.minorRadius = arc.minorRadius();
+  f.startAng = arc.startAng();
+  f.endAng = arc.endAng();
+  return f;
+}
 
 /// Radius to the nearest half unit, halves up.
 double toHalfUnit(double r) { return static_cast<std::int32_t>(2.0 * r + 0.5) * 0.5; }
 
 /// The arc in its working frame (major axis along +X) with the mode applied.
-PDFEllipArc2d workingArc(const PDFEllipArc2d& arc, CoordinatesProcessing mode) {
-  PDFEllipArc2d work = arc;
+Frame workingArc(const Frame& arc, CoordinatesProcessing mode) {
+  Frame work = arc;
   work.majorAxis = {1.0, 0.0};
   work.minorAxis = {0.0, 1.0};
   if (mode == kIntegerCoords) {
@@ -31,7 +68,7 @@ PDFEllipArc2d workingArc(const PDFEllipArc2d& arc, CoordinatesProcessing mode) {
 }
 
 /// The segment of [a0, a1] (at most a quarter) of the working ellipse.
-bzCurveControlPoints pieceSegment(const PDFEllipArc2d& e, double a0, double a1) {
+bzCurveControlPoints pieceSegment(const Frame& e, double a0, double a1) {
   const double h = (a1 - a0) / 2.0;
   const double mid = a0 + h;
   const double c = std::cos(h);
@@ -50,7 +87,7 @@ bzCurveControlPoints pieceSegment(const PDFEllipArc2d& e, double a0, double a1) 
 }
 
 /// Splits [start, start + sweep] at multiples of pi/2 and appends the pieces.
-void splitByQuarters(const PDFEllipArc2d& e, double start, double sweep, bzSegments& segments) {
+void splitByQuarters(const Frame& e, double start, double sweep, bzSegments& segments) {
   double boundary = std::floor(start / kHalfPi) * kHalfPi;
   double current = start;
   double remaining = sweep;
@@ -71,7 +108,7 @@ void splitByQuarters(const PDFEllipArc2d& e, double start, double sweep, bzSegme
 }
 
 /// Moves the points from the working frame onto the arc's own axes.
-void alignToArc(const PDFEllipArc2d& arc, const PDFPoint2d& c, bzSegments& segments) {
+void alignToArc(const Frame& arc, const PDFPoint2d& c, bzSegments& segments) {
   for (unsigned i = 0; i < segments.length(); ++i) {
     for (int j = 0; j < 4; ++j) {
       PDFPoint2d& p = segments[i][j];
@@ -81,9 +118,10 @@ void alignToArc(const PDFEllipArc2d& arc, const PDFPoint2d& c, bzSegments& segme
     }
   }
 }
-}  // namespace
+}  // namespace ellipse_bezier_detail
 
-int FullEllipseToBezier(const PDFEllipArc2d& e, bzSegments& segments) {
+namespace ellipse_bezier_detail {
+int fullEllipse(const Frame& e, bzSegments& segments) {
   const double q = 0.44771525017;
   const double cx = e.center.x;
   const double cy = e.center.y;
@@ -100,12 +138,19 @@ int FullEllipseToBezier(const PDFEllipArc2d& e, bzSegments& segments) {
   segments.push_back({{{cx, t}, {rt - dx, t}, {rt, t - dy}, {rt, cy}}});
   return 0;
 }
+}  // namespace ellipse_bezier_detail
 
-int bzEllipseArc2Bezier(const PDFEllipArc2d& arc, bzSegments& segments, CoordinatesProcessing mode) {
+int FullEllipseToBezier(const ZaGeEllipArc2d& arc, bzSegments& segments) {
+  return ellipse_bezier_detail::fullEllipse(ellipse_bezier_detail::frameOf(arc), segments);
+}
+
+int bzEllipseArc2Bezier(const ZaGeEllipArc2d& ellipse, bzSegments& segments, CoordinatesProcessing mode) {
+  using namespace ellipse_bezier_detail;
   segments.clear();
-  const PDFEllipArc2d work = workingArc(arc, mode);
+  const Frame arc = frameOf(ellipse);
+  const Frame work = workingArc(arc, mode);
   if (arc.isClosed()) {
-    FullEllipseToBezier(work, segments);
+    fullEllipse(work, segments);
   } else {
     const double sweep = arc.endAng - arc.startAng;
     if (std::fabs(sweep) <= 1e-10) return 2;
@@ -113,6 +158,29 @@ int bzEllipseArc2Bezier(const PDFEllipArc2d& arc, bzSegments& segments, Coordina
   }
   alignToArc(arc, work.center, segments);
   return 0;
+}
+
+ZaGeEllipArc2d pdfEllipArc(const PDFPoint2d& center, const PDFPoint2d& majorAxis, const PDFPoint2d& minorAxis,
+                           double majorRadius, double minorRadius, double start, double end) {
+  const ZaGePoint2d c(center.x, center.y);
+  const ZaGeVector2d x(majorAxis.x, majorAxis.y), y(minorAxis.x, minorAxis.y);
+  // Mirrored: the same points at the negated angles, now rising.
+  if (end < start) return ZaGeEllipArc2d(c, x, -y, majorRadius, minorRadius, -start, -end);
+  return ZaGeEllipArc2d(c, x, y, majorRadius, minorRadius, start, end);
+}
+
+ZaArray<PDFPoint2d> arcSamplePoints(const ZaGeEllipArc2d& ellipse, double deviation) {
+  const ellipse_bezier_detail::Frame arc = ellipse_bezier_detail::frameOf(ellipse);
+  const double radius = std::max(std::fabs(arc.majorRadius), std::fabs(arc.minorRadius));
+  const double sweep = arc.endAng - arc.startAng;
+  // A chord of angle step d stays within r(1 - cos(d/2)) of the arc.
+  double step = 0.0;
+  if (deviation > 0.0 && radius > deviation) step = 2.0 * std::acos(1.0 - deviation / radius);
+  const double pieces = step > 0.0 ? std::ceil(std::fabs(sweep) / step) : 1.0;
+  const auto count = static_cast<unsigned>(std::clamp(pieces, 1.0, 100000.0));
+  ZaArray<PDFPoint2d> points;
+  for (unsigned i = 0; i <= count; ++i) points.push_back(arc.evalPoint(arc.startAng + sweep * i / count));
+  return points;
 }
 
 }  // namespace AUX

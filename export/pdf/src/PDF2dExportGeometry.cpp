@@ -1,11 +1,13 @@
 // Page content from vectorized geometry: paths in device units, curves that
 // lie in the page plane as Bezier segments, colours, lineweights and layers
 // as optional content.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "ColorMapping.h"
+#include "EllipseArc2Bezier.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextStyle.h"
 #include "PDF2dExportDevice.h"
@@ -18,6 +20,7 @@
 #include "PdfPages.h"
 #include "ZaError.h"
 #include "ZaFont.h"
+#include "ZaGeEllipArc2d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeVector2d.h"
 
@@ -72,6 +75,25 @@ std::string hexCodes(const ZaString& text, ZaArray<std::uint16_t>& codes) {
   }
   return hex;
 }
+
+/// The part of the line `from + t * along`, t in [lo, hi], inside the
+/// rectangle; false when none (Liang-Barsky).
+bool clipToRect(const ZaGePoint2d& from, const ZaGeVector2d& along, const ZaGsDCRectDouble& r, double& lo,
+                double& hi) {
+  const double p[4] = {-along.x, along.x, -along.y, along.y};
+  const double q[4] = {from.x - std::min(r.m_minX, r.m_maxX), std::max(r.m_minX, r.m_maxX) - from.x,
+                       from.y - std::min(r.m_minY, r.m_maxY), std::max(r.m_minY, r.m_maxY) - from.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+    } else if (p[i] < 0.0) {
+      lo = std::max(lo, q[i] / p[i]);
+    } else {
+      hi = std::min(hi, q[i] / p[i]);
+    }
+  }
+  return lo <= hi && std::isfinite(lo) && std::isfinite(hi);
+}
 }  // namespace pdf_export_geometry_detail
 
 KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
@@ -117,6 +139,7 @@ bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullpt
 
 void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
   if (numPoints <= 0 || vertexList == nullptr) return;
+  boundText(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
   if (numPoints == 1) {
     KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),
@@ -129,8 +152,26 @@ void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d*
   cc.S();
 }
 
+void PDF2dExportGeometry::infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay) {
+  const ZaGePoint3d a = m_worldToDevice * base, b = m_worldToDevice * through;
+  const ZaGePoint2d from(a.x, a.y);
+  const ZaGeVector2d along(b.x - a.x, b.y - a.y);
+  if (!m_hasViewRect || along.length() < 1e-12 || !std::isfinite(along.x + along.y + from.x + from.y)) return;
+  double lo = isRay ? 0.0 : -HUGE_VAL, hi = HUGE_VAL;
+  if (!pdf_export_geometry_detail::clipToRect(from, along, m_viewRect, lo, hi)) return;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  cc.m(KV_PDF::PDFPoint2d{from.x + along.x * lo, from.y + along.y * lo}, KV_PDF::kRealCoords);
+  cc.l(KV_PDF::PDFPoint2d{from.x + along.x * hi, from.y + along.y * hi}, KV_PDF::kRealCoords);
+  cc.S();
+}
+
+void PDF2dExportGeometry::xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { infiniteLine(p1, p2, false); }
+
+void PDF2dExportGeometry::rayProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) { infiniteLine(p1, p2, true); }
+
 void PDF2dExportGeometry::polygonOut(std::int32_t numPoints, const ZaGePoint3d* vertexList, const ZaGeVector3d*) {
   if (numPoints <= 2) return polylineOut(numPoints, vertexList);
+  boundText(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
   cc.m(pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]), KV_PDF::kRealCoords);
   for (std::int32_t i = 1; i < numPoints; ++i)
@@ -150,18 +191,13 @@ bool PDF2dExportGeometry::flatArc(const ZaGePoint3d& center, const ZaGeVector3d&
   const double ru = std::hypot(u.x, u.y);
   const double rv = std::hypot(v.x, v.y);
   if (!(ru > 1e-9) || !(rv > 1e-9) || !std::isfinite(start) || !std::isfinite(end)) return false;
-  KV_PDF::PDFEllipArc2d arc;
-  arc.center = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
-  arc.majorAxis = {u.x / ru, u.y / ru};
-  arc.minorAxis = {v.x / rv, v.y / rv};
-  arc.majorRadius = ru;
-  arc.minorRadius = rv;
-  arc.startAng = start;
-  arc.endAng = end;
+  const KV_PDF::PDFPoint2d c = pdf_export_geometry_detail::toPdf(m_worldToDevice * center);
+  const ZaGeEllipArc2d arc =
+      KV_PDF::AUX::pdfEllipArc(c, {u.x / ru, u.y / ru}, {v.x / rv, v.y / rv}, ru, rv, start, end);
   KV_PDF::PDFIContentCommands& cc = commands();
   KV_PDF::PDFIContentCommands::drawEllipse(&cc, arc, false, 0.5, KV_PDF::kRealCoords);
   const bool closed = std::fabs(end - start) >= pdf_export_geometry_detail::kTwoPi - 1e-12;
-  if (arcType == kZaGiArcSector && !closed) cc.l(arc.center, KV_PDF::kRealCoords);
+  if (arcType == kZaGiArcSector && !closed) cc.l(c, KV_PDF::kRealCoords);
   if (arcType == kZaGiArcSimple && !closed) return cc.S(), true;
   cc.h();
   if (fillsPolygons()) {
@@ -329,7 +365,26 @@ void PDF2dExportGeometry::textProc(const ZaGePoint3d& position, const ZaGeVector
       trueTypeText(position, direction, upVector, text, *pTextStyle)) {
     return;
   }
+  // Drawn as geometry: searchable through a text note when asked for.
+  const std::uint32_t searchable = holder().params().searchableTextFlags;
+  const bool note =
+      pTextStyle != nullptr && (searchable & (pTextStyle->isShxFont() ? kPdfSearchableShx : kPdfSearchableTtf)) != 0;
+  if (note) m_annotationText += ZaString(L" ") + text;
+  m_boundingText = note;
   ZaGiGeometrySimplifier::textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
+  m_boundingText = false;
+}
+
+void PDF2dExportGeometry::boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
+  for (std::int32_t i = 0; m_boundingText && i < numPoints; ++i) m_annotationBox.addPoint(m_worldToDevice * vertexList[i]);
+}
+
+ZaString PDF2dExportGeometry::takeAnnotationText(ZaGeExtents3d& box) {
+  ZaString text = m_annotationText;
+  box = m_annotationBox;
+  m_annotationText = ZaString();
+  m_annotationBox = ZaGeExtents3d();
+  return text.isEmpty() ? text : text.mid(1);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -2,13 +2,16 @@
 // address or to the page of a layout of the export.
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "PDF2dExportDevice.h"
 #include "PdfArray.h"
 #include "PdfDocument.h"
 #include "PdfPages.h"
+#include "PdfOCManager.h"
 #include "PdfSimpleObjects.h"
+#include "RxSystemServices.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -65,14 +68,72 @@ int layoutIndexOf(const PDFExportParams& params, const ZaString& name) {
   return -1;
 }
 
+/// A new indirect annotation of the subtype over the rectangle (points),
+/// without border.
+KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary> newAnnotation(KV_PDF::PDFDocument& doc, const char* subtype, double minX,
+                                                         double minY, double maxX, double maxY) {
+  auto annotation = KV_PDF::PDFDictionary::createObject(doc, true);
+  annotation->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
+  annotation->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, subtype, false));
+  auto rect = KV_PDF::PDFRectangle::createObject(doc, false);
+  rect->set(std::int32_t(minX), std::int32_t(minY), std::int32_t(std::ceil(maxX)), std::int32_t(std::ceil(maxY)));
+  annotation->AddItem("Rect", rect);
+  auto border = KV_PDF::PDFArray::createObject(doc, false);
+  for (int i = 0; i < 3; ++i) border->push_back(KV_PDF::PDFInteger::createObject(doc, 0, false));
+  annotation->AddItem("Border", border);
+  return annotation;
+}
+
+bool degenerate(double minX, double minY, double maxX, double maxY) {
+  return std::fabs(maxX - minX) <= 1e-10 && std::fabs(maxY - minY) <= 1e-10;
+}
+
 }  // namespace pdf_export_hyperlink_detail
 
+bool PDF2dExportGeometry::applyLayerToAnnotation(const ZaString& layerName,
+                                                 const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation) {
+  PdfExportParamsHolder& h = holder();
+  KV_PDF::PDFPageDictionary* page = h.currentPage();
+  if (layerName.isEmpty() || annotation.isNull() || page == nullptr) return false;
+  KV_PDF::PDFDocument& doc = h.document();
+  auto resources = page->getResources();
+  if (m_placeholderPage != page) {
+    // Once per page: a locked group of its own under an empty annotation
+    // ahead of the layer-bound ones.
+    ZaRxSystemServices* services = zarxSystemServices();
+    const ZaString guid = services ? services->createGuid() : ZaString();
+    if (guid.isEmpty()) return false;
+    auto placeholder = KV_PDF::PDFDictionary::createObject(doc, true);
+    placeholder->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
+    placeholder->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "Square", false));
+    placeholder->AddItem("Rect", annotation->Find("Rect"));
+    placeholder->AddItem("Border", annotation->Find("Border"));
+    KV_PDF::PDFOCManager::CreateOC4Layer(guid, doc, resources, true, true);
+    auto group = KV_PDF::PDFOCManager::getOCGNodeByName(guid, doc);
+    if (group.isNull()) return false;
+    placeholder->AddItem("OC", group);
+    page->getAnnots()->push_back(placeholder);
+    m_placeholderPage = page;
+  }
+  const std::map<ZaString, ZaString>& renamed = h.params().layerNames;
+  const auto to = renamed.find(layerName);
+  const ZaString name = to != renamed.end() ? to->second : layerName;
+  auto group = KV_PDF::PDFOCManager::getOCGNodeByName(name, doc);
+  if (group.isNull()) {
+    KV_PDF::PDFOCManager::CreateOC4Layer(name, doc, resources, true, false);
+    group = KV_PDF::PDFOCManager::getOCGNodeByName(name, doc);
+  }
+  if (group.isNull()) return false;
+  annotation->AddItem("OC", group);
+  return true;
+}
+
 void PDF2dExportGeometry::dc_hyperlink(double minX, double minY, double maxX, double maxY, const ZaString& url,
-                                       bool isLayoutLink, int layoutIndex) {
+                                       const ZaString& layerName, bool isLayoutLink, int layoutIndex) {
   using namespace pdf_export_hyperlink_detail;
   PdfExportParamsHolder& h = holder();
   KV_PDF::PDFPageDictionary* page = h.currentPage();
-  if (page == nullptr || (std::fabs(maxX - minX) <= 1e-10 && std::fabs(maxY - minY) <= 1e-10)) return;
+  if (page == nullptr || degenerate(minX, minY, maxX, maxY)) return;
   KV_PDF::PDFDocument& doc = h.document();
   auto action = KV_PDF::PDFDictionary::createObject(doc, false);
   if (!isLayoutLink) {
@@ -92,18 +153,29 @@ void PDF2dExportGeometry::dc_hyperlink(double minX, double minY, double maxX, do
     action->AddItem("S", KV_PDF::PDFName::createObject(doc, "GoTo", false));
     action->AddItem("D", destination);
   }
-  auto link = KV_PDF::PDFDictionary::createObject(doc, true);
-  link->AddItem("Type", KV_PDF::PDFName::createObject(doc, "Annot", false));
-  link->AddItem("Subtype", KV_PDF::PDFName::createObject(doc, "Link", false));
-  auto rect = KV_PDF::PDFRectangle::createObject(doc, false);
-  rect->set(std::int32_t(minX), std::int32_t(minY), std::int32_t(std::ceil(maxX)), std::int32_t(std::ceil(maxY)));
-  link->AddItem("Rect", rect);
-  auto border = KV_PDF::PDFArray::createObject(doc, false);
-  for (int i = 0; i < 3; ++i) border->push_back(KV_PDF::PDFInteger::createObject(doc, 0, false));
-  link->AddItem("Border", border);
+  auto link = newAnnotation(doc, "Link", minX, minY, maxX, maxY);
   link->AddItem("H", KV_PDF::PDFName::createObject(doc, "I", false));
   link->AddItem("A", action);
+  if (!layerName.isEmpty() && !applyLayerToAnnotation(layerName, link)) return;
   page->getAnnots()->push_back(link);
+}
+
+void PDF2dExportGeometry::dc_textAnnot(double minX, double minY, double maxX, double maxY, const ZaString& title,
+                                       const ZaString& contents, const ZaString& layerName) {
+  using namespace pdf_export_hyperlink_detail;
+  PdfExportParamsHolder& h = holder();
+  KV_PDF::PDFPageDictionary* page = h.currentPage();
+  if (page == nullptr || degenerate(minX, minY, maxX, maxY)) return;
+  KV_PDF::PDFDocument& doc = h.document();
+  auto note = newAnnotation(doc, "Square", minX, minY, maxX, maxY);
+  auto text = KV_PDF::PDFTextString::createObject(doc, contents, false);
+  text->m_EscapeChars = true;
+  note->AddItem("Contents", text);
+  auto titled = KV_PDF::PDFTextString::createObject(doc, title, false);
+  titled->m_EscapeChars = true;
+  note->AddItem("T", titled);
+  if (!layerName.isEmpty() && !applyLayerToAnnotation(layerName, note)) return;
+  page->getAnnots()->push_back(note);
 }
 
 }  // namespace KV_PDF_2D_EXPORT

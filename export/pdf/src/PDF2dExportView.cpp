@@ -41,15 +41,20 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
   void draw(const ZaGiDrawable* drawable) override {
     const ZaGiDrawableDesc* parent = currentDrawableDesc();
     ZaGiBaseVectorizer::draw(drawable);
-    if (drawable && m_pdfView && parent && parent->parent == nullptr) m_pdfView->passHyperlinkToGeometry(*drawable);
+    // Entities of the view's own space (or the view's own drawables) pass
+    // their links and notes on.
+    if (!drawable || !m_notes || (parent && parent->parent != nullptr)) return;
+    if (m_pdfView && parent) m_pdfView->passHyperlinkToGeometry(*drawable);
+    m_notes->passTextAnnotationToGeometry(*drawable);
   }
-  void setPdfView(PDF2dExportView* view) { m_pdfView = view; }
+  void setPdfView(PDF2dExportView* view, PDF2dExportView* notes) { m_pdfView = view, m_notes = notes; }
 
  private:
   PDF2dExportGeometry* m_geometry = nullptr;
   PDF2dExportDevice* m_device = nullptr;
   const ZaGsViewImpl* m_view = nullptr;
   PDF2dExportView* m_pdfView = nullptr;
+  PDF2dExportView* m_notes = nullptr;
 };
 
 PDF2dExportView::PDF2dExportView() : m_vectorizer(std::make_unique<PDF2dExportVectorizer>()) {}
@@ -104,12 +109,15 @@ void PDF2dExportView::update() {
   PDF2dExportGeometry& geometry = pdfDevice->geometry();
   const ZaGeMatrix3d xfm = worldToDeviceMatrix();
   geometry.setWorldToDevice(xfm);
+  ZaGsDCRectDouble rect;
+  getViewport(rect);
+  geometry.setViewRect(rect);
   ZaGeDoubleArray deviations;
   for (int i = 0; i < 5; ++i) deviations.append(pdf_export_view_detail::worldDeviation(xfm));
   geometry.setDeviation(deviations);
   freezeViewportLayers();
   m_vectorizer->attach(&geometry, pdfDevice, this);
-  m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr);
+  m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
   m_vectorizer->setContext(pdfDevice->userGiContext());
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
   if (cc) cc->q(), clipToViewport(*cc);
@@ -122,17 +130,10 @@ void PDF2dExportView::update() {
 
 void PDF2dExportView::drawDrawable(ZaGiDrawable& drawable) { m_vectorizer->draw(&drawable); }
 
-void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
-  auto* object = const_cast<ZaGiDrawable*>(&drawable);
-  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbEntityHyperlinkPE::cast(object);
-  auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
-  if (pe.isNull() || entity == nullptr) return;
-  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(object, true);
-  if (links.isNull() || links->count() < 1 || links->item(0) == nullptr) return;
+bool PDF2dExportView::extentsOnPage(const ZaDbEntity& entity, double rect[4]) {
   ZaGeExtents3d extents;
-  if (entity->getGeomExtents(extents) != eOk || !extents.isValidExtents()) return;
   auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
-  if (pdfDevice == nullptr) return;
+  if (pdfDevice == nullptr || entity.getGeomExtents(extents) != eOk || !extents.isValidExtents()) return false;
   const ZaGeMatrix3d m = worldToDeviceMatrix();
   ZaGeExtents3d onPage;
   const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
@@ -142,14 +143,44 @@ void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
   getViewport(r);
   if (onPage.maxPoint().x < std::min(r.m_minX, r.m_maxX) || onPage.minPoint().x > std::max(r.m_minX, r.m_maxX) ||
       onPage.maxPoint().y < std::min(r.m_minY, r.m_maxY) || onPage.minPoint().y > std::max(r.m_minY, r.m_maxY))
-    return;  // wholly clipped
+    return false;  // wholly clipped
+  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
+  rect[0] = onPage.minPoint().x * k, rect[1] = onPage.minPoint().y * k;
+  rect[2] = onPage.maxPoint().x * k, rect[3] = onPage.maxPoint().y * k;
+  return true;
+}
+
+void PDF2dExportView::passHyperlinkToGeometry(const ZaGiDrawable& drawable) {
+  auto* object = const_cast<ZaGiDrawable*>(&drawable);
+  ZaSmartPtr<ZaDbEntityHyperlinkPE> pe = ZaDbEntityHyperlinkPE::cast(object);
+  auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pe.isNull() || entity == nullptr || pdfDevice == nullptr) return;
+  ZaSmartPtr<ZaDbHyperlinkCollection> links = pe->getHyperlinkCollection(object, true);
+  if (links.isNull() || links->count() < 1 || links->item(0) == nullptr) return;
+  double rect[4];
+  if (!extentsOnPage(*entity, rect)) return;
   const ZaDbHyperlink& link = *links->item(0);
   ZaString url = link.name();
   url.replace(L'\\', L'/');
   const bool layoutLink = url.isEmpty() && !link.subLocation().isEmpty();
-  const double k = 72.0 / pdfDevice->geometry().holder().params().geometryResolution;
-  pdfDevice->geometry().dc_hyperlink(onPage.minPoint().x * k, onPage.minPoint().y * k, onPage.maxPoint().x * k,
-                                     onPage.maxPoint().y * k, layoutLink ? link.subLocation() : url, layoutLink, -1);
+  const ZaString layer = pdfDevice->geometry().holder().layersEnabled() ? entity->layer() : ZaString();
+  pdfDevice->geometry().dc_hyperlink(rect[0], rect[1], rect[2], rect[3], layoutLink ? link.subLocation() : url, layer,
+                                     layoutLink, -1);
+}
+
+void PDF2dExportView::passTextAnnotationToGeometry(const ZaGiDrawable& drawable) {
+  auto* pdfDevice = dynamic_cast<PDF2dExportDevice*>(device());
+  if (pdfDevice == nullptr) return;
+  ZaGeExtents3d box;
+  const ZaString contents = pdfDevice->geometry().takeAnnotationText(box);
+  auto* entity = dynamic_cast<const ZaDbEntity*>(&drawable);
+  if (contents.isEmpty() || !box.isValidExtents()) return;
+  const PdfExportParamsHolder& holder = pdfDevice->geometry().holder();
+  const ZaString layer = holder.layersEnabled() && entity ? entity->layer() : ZaString();
+  const double k = 72.0 / holder.params().geometryResolution;
+  pdfDevice->geometry().dc_textAnnot(box.minPoint().x * k, box.minPoint().y * k, box.maxPoint().x * k,
+                                     box.maxPoint().y * k, ZaString(L"Text"), contents, layer);
 }
 
 void PDF2dExportDevice::setParams(PdfExportParamsHolder* holder) {

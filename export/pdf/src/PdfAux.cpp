@@ -10,11 +10,16 @@
 #include "PdfExportParamsHolder.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
+#include "PdfSimpleObjects.h"
+#include "ZaTimeStamp.h"
 
 namespace KV_PDF_2D_EXPORT {
 namespace PDFAUX {
 
 namespace pdf_aux_detail {
+/// The producer written when the caller names none.
+constexpr const char* kProducer = "ZAV PDF Export v26.4.0.0 (v26.4.0.0)";
+
 KV_PDF::PDFSmartPtr<KV_PDF::PDFContentStream> newContent(KV_PDF::PDFDocument& doc, const PDFExportParams& p) {
   auto content = KV_PDF::PDFContentStream::createObject(doc, true);
   if ((p.flags & kFlateCompression) != 0) content->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
@@ -40,6 +45,32 @@ void createBasePDF4DWG(KV_PDF::PDFDocument& doc, const PdfExportParamsHolder& ho
     page->AddItem("Contents", pdf_aux_detail::newContent(doc, holder.params()));
     root->AddKids(page);
   }
+}
+
+void createDocumentInformation(KV_PDF::PDFDocument& doc, const PdfExportParamsHolder& holder) {
+  const PDFExportParams& p = holder.params();
+  auto info = KV_PDF::PDFDictionary::createObject(doc, true);
+  auto add = [&](const char* key, const ZaString& value) {
+    if (value.isEmpty()) return;
+    auto text = KV_PDF::PDFTextString::createObject(doc, value, false);
+    text->m_EscapeChars = true;
+    info->AddItem(key, text);
+  };
+  add("Title", p.title);
+  add("Author", p.author);
+  add("Subject", p.subject);
+  add("Keywords", p.keywords);
+  add("Creator", p.creator);
+  if (p.producer.isEmpty())
+    info->AddItem("Producer", KV_PDF::PDFTextString::createObject(doc, ZaAnsiString(pdf_aux_detail::kProducer), false));
+  else
+    add("Producer", p.producer);
+  ZaTimeStamp now;
+  now.getUniversalTime();
+  auto date = KV_PDF::PDFDate::createObject(doc, false);
+  date->set(now, 0, 0);
+  info->AddItem("CreationDate", date);
+  doc.setDocumentInformation(info);
 }
 
 void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& doc, KV_PDF::PDFPageDictionary& page,
@@ -74,6 +105,7 @@ void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& do
 }
 
 namespace pdf_aux_detail {
+
 KV_PDF::PDFSmartPtr<KV_PDF::PDFArray> numbers(KV_PDF::PDFDocument& doc, const ZaArray<ZaGePoint2d>& points, bool yFirst,
                                               const ZaGePoint2d& origin, double sx, double sy) {
   auto list = KV_PDF::PDFArray::createObject(doc, false);

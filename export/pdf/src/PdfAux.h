@@ -20,6 +20,10 @@ namespace PDFAUX {
 /// Catalog, page tree with shared resources and `pageCount` empty pages,
 /// each with one content stream scaled from device units to points.
 void createBasePDF4DWG(KV_PDF::PDFDocument& document, const PdfExportParamsHolder& holder, std::uint32_t pageCount);
+/// The document information dictionary: the parameters' title, author,
+/// subject, keywords, creator and producer (the exporter's own producer
+/// when none is given) and the creation date in universal time.
+void createDocumentInformation(KV_PDF::PDFDocument& document, const PdfExportParamsHolder& holder);
 /// Appends to the page's "VP" a viewport over the rectangle (points) whose
 /// rectilinear measure gives `unitsPerPoint` drawing units per point.
 void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& document, KV_PDF::PDFPageDictionary& page,

@@ -21,12 +21,12 @@ void PDFIContentCommands::drawPolyline(PDFIContentCommands* cmds, const ZaArray<
   drawPolyline(cmds, points.length(), points.data(), mode);
 }
 
-void PDFIContentCommands::drawCurve(PDFIContentCommands* cmds, const PDFEllipArc2d& arc, double deviation,
+void PDFIContentCommands::drawCurve(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, double deviation,
                                     CoordinatesProcessing mode) {
-  drawPolyline(cmds, arc.getSamplePoints(deviation), mode);
+  drawPolyline(cmds, AUX::arcSamplePoints(arc, deviation), mode);
 }
 
-void PDFIContentCommands::drawEllipse(PDFIContentCommands* cmds, const PDFEllipArc2d& arc, bool continuePath,
+void PDFIContentCommands::drawEllipse(PDFIContentCommands* cmds, const ZaGeEllipArc2d& arc, bool continuePath,
                                       double deviation, CoordinatesProcessing mode) {
   AUX::bzSegments segments;
   if (AUX::bzEllipseArc2Bezier(arc, segments, mode) != 0 || segments.isEmpty()) {

@@ -294,6 +294,7 @@ std::uint32_t CPdfExportImpl::run() {
   if (p.layouts.empty()) p.layouts.push_back(pdf_export_run_detail::currentLayoutName(*pe, p.database));
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
   PDFAUX::createBasePDF4DWG(m_document, m_holder, std::uint32_t(p.layouts.size()));
+  PDFAUX::createDocumentInformation(m_document, m_holder);
   m_fontOptimizer.clear((p.flags & kEmbededOptimizedTTF) != 0, (p.flags & kEmbededTTF) != 0);
   m_type3Optimizer.clear();
   const std::uint32_t r = base_run();

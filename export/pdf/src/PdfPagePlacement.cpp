@@ -34,6 +34,20 @@ bool fromExtents(const ZaGeExtents3d* extents, Window& w) {
   return true;
 }
 
+/// The view's own field, for a space whose drawables have no extents (only
+/// infinite lines, or nothing): they are drawn across what the view shows.
+bool fromView(const ZaGsView& view, Window& w) {
+  const ZaGePoint3d& t = view.target();
+  const double halfW = view.fieldWidth() / 2, halfH = view.fieldHeight() / 2;
+  if (!(halfW > 0.0 && halfH > 0.0) || !std::isfinite(halfW + halfH + t.x + t.y)) return false;
+  w = Window{t.x - halfW, t.y - halfH, t.x + halfW, t.y + halfH};
+  return true;
+}
+
+bool fromExtentsOrView(const ZaGeExtents3d* extents, const ZaGsView& view, Window& w) {
+  return fromExtents(extents, w) || fromView(view, w);
+}
+
 /// Millimetres of paper per drawing unit at the page setup's scale.
 double paperMmPerUnit(const ZaDbLayout& layout) {
   double scale = 1.0;
@@ -67,15 +81,15 @@ Window sheetWindow(const ZaDbLayout& layout, const ZaGsDCRectDouble& printable, 
 }
 
 /// The area the plot type names; false when it is empty.
-bool plotArea(const ZaDbLayout* layout, const PdfPlacementInput& in, Window& w) {
+bool plotArea(const ZaDbLayout* layout, const PdfPlacementInput& in, const ZaGsView& view, Window& w) {
   const int type = layout ? int(layout->plotType()) : int(ZaDbPlotSettings::kExtents);
-  if (in.zoomToExtents || layout == nullptr) return fromExtents(in.extents, w);
+  if (in.zoomToExtents || layout == nullptr) return fromExtentsOrView(in.extents, view, w);
   if (type == ZaDbPlotSettings::kWindow) {
     layout->getPlotWindowArea(w.minX, w.minY, w.maxX, w.maxY);
   } else if (type == ZaDbPlotSettings::kLimits) {
     w = Window{layout->getLIMMIN().x, layout->getLIMMIN().y, layout->getLIMMAX().x, layout->getLIMMAX().y};
   } else {
-    return fromExtents(in.extents, w);
+    return fromExtentsOrView(in.extents, view, w);
   }
   if (w.minX > w.maxX) std::swap(w.minX, w.maxX);
   if (w.minY > w.maxY) std::swap(w.minY, w.maxY);
@@ -118,7 +132,7 @@ bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const Pd
   double devicePerUnit = fit ? 0.0 : paperMmPerUnit(*layout) * devicePerMm;
   Window w;
   if (sheet) w = sheetWindow(*layout, printable, devicePerUnit);
-  else if (!plotArea(layout, in, w)) return false;
+  else if (!plotArea(layout, in, *view, w)) return false;
   // A quarter turn only turns the page (its sizes and margins come turned);
   // 180 and 270 degrees also plot upside down. Zooming to extents ignores it.
   const int rotation = layout && !in.zoomToExtents ? int(layout->plotRotation()) & 3 : 0;

@@ -26,7 +26,8 @@ struct PdfPlacementInput {
 /// model layout's active view, else the first view) and sizes the device
 /// to the plot. A null layout plots the extents fitted. Returns the
 /// printable rectangle of the page (device units), to which the plot is
-/// clipped; false (and nothing changed) when there is nothing to plot.
+/// clipped; false (and nothing changed) when there is nothing to plot. A
+/// space without extents (infinite lines alone) keeps the plot view's field.
 bool pdfPlaceLayout(ZaGsDevice& layoutDevice, const ZaDbLayout* layout, const PdfPlacementInput& in,
                     ZaGsDCRectDouble& printable);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EllipseArc2Bezier.h"
 #include "PdfContentStream.h"
 #include "PdfFont.h"
 #include "ZaError.h"
@@ -15,12 +16,13 @@ constexpr double kTwoPi = 6.283185307179586;
 
 KV_PDF::PDFPoint2d scaled(const KV_PDF::PDFPoint2d& p, double s) { return {p.x * s, p.y * s}; }
 
-KV_PDF::PDFEllipArc2d scaledArc(KV_PDF::PDFEllipArc2d a, double s) {
-  a.center = scaled(a.center, s);
-  a.majorRadius *= s;
-  a.minorRadius *= s;
-  return a;
+ZaGeEllipArc2d scaledArc(const ZaGeEllipArc2d& a, double s) {
+  const ZaGePoint2d c = a.center();
+  return ZaGeEllipArc2d(ZaGePoint2d(c.x * s, c.y * s), a.majorAxis(), a.minorAxis(), a.majorRadius() * s,
+                        a.minorRadius() * s, a.startAng(), a.endAng());
 }
+
+KV_PDF::PDFPoint2d toPdf(const ZaGePoint2d& p) { return {p.x, p.y}; }
 }  // namespace pdf_shx_store_detail
 
 void PDFBBoxStore::extend(double x, double y) {
@@ -46,14 +48,8 @@ void PDFShxGeomStore::arc(const ZaGePoint3d& center, double radius, const ZaGeVe
   if (!(radius > 0) || refVec.isZeroLength() || normal.isZeroLength()) return;
   const ZaGeVector3d major = refVec.normal();
   const ZaGeVector3d minor = normal.normal().crossProduct(major).normal();
-  KV_PDF::PDFEllipArc2d a;
-  a.center = {center.x, center.y};
-  a.majorAxis = {major.x, major.y};
-  a.minorAxis = {minor.x, minor.y};
-  a.majorRadius = a.minorRadius = radius;
-  a.startAng = std::min(start, end);
-  a.endAng = std::max(start, end);
-  m_arcs.push_back(a);
+  m_arcs.push_back(KV_PDF::AUX::pdfEllipArc({center.x, center.y}, {major.x, major.y}, {minor.x, minor.y}, radius,
+                                            radius, std::min(start, end), std::max(start, end)));
 }
 
 void PDFShxGeomStore::circleProc(const ZaGePoint3d& center, double radius, const ZaGeVector3d& normal,
@@ -98,8 +94,8 @@ void PDFShxGeomStore::CalculateBBox(PDFBBoxStore& box) const {
   for (const auto& line : m_polylines) {
     for (const KV_PDF::PDFPoint2d& p : line) box.extend(p.x, p.y);
   }
-  for (const KV_PDF::PDFEllipArc2d& a : m_arcs) {
-    for (const KV_PDF::PDFPoint2d& p : a.getSamplePoints(a.majorRadius * 1e-3)) box.extend(p.x, p.y);
+  for (const ZaGeEllipArc2d& a : m_arcs) {
+    for (const KV_PDF::PDFPoint2d& p : KV_PDF::AUX::arcSamplePoints(a, a.majorRadius() * 1e-3)) box.extend(p.x, p.y);
   }
 }
 
@@ -130,8 +126,9 @@ void PDFShxGeomStore::strokePath() {
     current = line.back();
     open = true;
   }
-  for (const KV_PDF::PDFEllipArc2d& a : m_arcs) {
-    const KV_PDF::PDFPoint2d a0 = a.evalPoint(a.startAng), a1 = a.evalPoint(a.endAng);
+  for (const ZaGeEllipArc2d& a : m_arcs) {
+    const KV_PDF::PDFPoint2d a0 = pdf_shx_store_detail::toPdf(a.startPoint());
+    const KV_PDF::PDFPoint2d a1 = pdf_shx_store_detail::toPdf(a.endPoint());
     const bool joins = open && a0.isEqualTo(current);
     if (open && !joins) closeOpen();
     KV_PDF::PDFIContentCommands::drawEllipse(&cc, pdf_shx_store_detail::scaledArc(a, m_scale), joins, 0.0,

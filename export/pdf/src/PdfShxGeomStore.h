@@ -6,6 +6,7 @@
 
 #include "GiEmptyGeometry.h"
 #include "PdfGeometry2d.h"
+#include "ZaGeEllipArc2d.h"
 
 namespace KV_PDF {
 class PDFIContentCommands;
@@ -62,7 +63,7 @@ class PDFShxGeomStore : public ZaGiEmptyGeometry {
   KV_PDF::PDFIContentCommands4Type3* m_glyph;
   KV_PDF::PDFIContentCommands* m_content;
   std::vector<std::vector<KV_PDF::PDFPoint2d>> m_polylines;
-  std::vector<KV_PDF::PDFEllipArc2d> m_arcs;
+  std::vector<ZaGeEllipArc2d> m_arcs;
   std::vector<std::vector<KV_PDF::PDFPoint2d>> m_loops;
   std::vector<std::vector<KV_PDF::PDFPoint2d>> m_holes;
   double m_advanceX = 0, m_advanceY = 0;

@@ -6,6 +6,7 @@
 
 #include "EllipseArc2Bezier.h"
 #include "ZaError.h"
+#include "ZaGeEllipArc2d.h"
 
 namespace zatest_EllipseArc2BezierTest {
 
@@ -24,22 +25,18 @@ void expectSegments(const bzSegments& got, const std::vector<Segment>& want) {
   }
 }
 
-PDFEllipArc2d ellipse(PDFPoint2d major, PDFPoint2d minor, double start, double end) {
-  PDFEllipArc2d arc;
-  arc.center = {3, -1};
-  arc.majorAxis = major;
-  arc.minorAxis = minor;
-  arc.majorRadius = 2;
-  arc.minorRadius = 1;
-  arc.startAng = start;
-  arc.endAng = end;
-  return arc;
+ZaGeEllipArc2d ellipse(PDFPoint2d major, PDFPoint2d minor, double start, double end) {
+  return pdfEllipArc({3, -1}, major, minor, 2, 1, start, end);
+}
+
+ZaGeEllipArc2d circle(PDFPoint2d center, double radius, double start, double end) {
+  return pdfEllipArc(center, {1, 0}, {0, 1}, radius, radius, start, end);
 }
 
 // Catches a wrong circle constant or a full circle that starts elsewhere.
 TEST(EllipseArc2Bezier, FullCircleStartsAtTheRightAndRunsThroughTheBottom) {
   bzSegments segs;
-  ASSERT_EQ(bzEllipseArc2Bezier(PDFEllipArc2d::circle({0, 0}, 1, 0.7, 0.7 + 2 * M_PI), segs, kRealCoords), 0);
+  ASSERT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, 0.7, 0.7 + 2 * M_PI), segs, kRealCoords), 0);
   ASSERT_EQ(segs.length(), 4u);
   expectSegments(bzSegments(segs).removeSubArray(1, 3), {{{{1, 0}, {1, -0.55228474983}, {0.55228474983, -1}, {0, -1}}}});
   EXPECT_TRUE(segs[3][3].isEqualTo(segs[0][0]));
@@ -48,9 +45,9 @@ TEST(EllipseArc2Bezier, FullCircleStartsAtTheRightAndRunsThroughTheBottom) {
 // Catches wrong control points of a quarter and a leading sliver kept.
 TEST(EllipseArc2Bezier, QuarterAndSliverDropped) {
   bzSegments segs;
-  ASSERT_EQ(bzEllipseArc2Bezier(PDFEllipArc2d::circle({0, 0}, 1, 0, M_PI / 2), segs, kRealCoords), 0);
+  ASSERT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, 0, M_PI / 2), segs, kRealCoords), 0);
   expectSegments(segs, {{{{1, 0}, {1, 0.552284749831}, {0.552284749831, 1}, {0, 1}}}});
-  ASSERT_EQ(bzEllipseArc2Bezier(PDFEllipArc2d::circle({0, 0}, 1, M_PI / 2 - 5e-7, M_PI), segs, kRealCoords), 0);
+  ASSERT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, M_PI / 2 - 5e-7, M_PI), segs, kRealCoords), 0);
   expectSegments(segs, {{{{0, 1}, {-0.552284749831, 1}, {-1, 0.552284749831}, {-1, 0}}}});
 }
 
@@ -79,12 +76,7 @@ TEST(EllipseArc2Bezier, RotatedAndMirroredEllipses) {
 
 // Catches integer mode that leaves the centre or radii unrounded.
 TEST(EllipseArc2Bezier, IntegerModeRoundsCentreAndRadii) {
-  PDFEllipArc2d arc;
-  arc.center = {3.7, -2.2};
-  arc.majorRadius = 10.3;
-  arc.minorRadius = 10.2;
-  arc.startAng = 0;
-  arc.endAng = 1.0;
+  const ZaGeEllipArc2d arc = pdfEllipArc({3.7, -2.2}, {1, 0}, {0, 1}, 10.3, 10.2, 0, 1.0);
   bzSegments segs;
   ASSERT_EQ(bzEllipseArc2Bezier(arc, segs, kIntegerCoords), 0);
   expectSegments(segs, {{{{13.5, -2.0},
@@ -93,15 +85,23 @@ TEST(EllipseArc2Bezier, IntegerModeRoundsCentreAndRadii) {
                           {8.673174211615, 6.414709848079}}}});
 }
 
-// Catches degenerate arcs reported as success with segments, and tenth overflow.
+// Catches degenerate arcs reported as success with segments, arcs whose end
+// lies before their start turned the long way round, points of a zero
+// radius that are not the centre, and tenth overflow.
 TEST(EllipseArc2Bezier, DegenerateArcs) {
   bzSegments segs;
-  EXPECT_EQ(bzEllipseArc2Bezier(PDFEllipArc2d::circle({0, 0}, 1, 1, 1 + 1e-11), segs, kRealCoords), 2);
+  ASSERT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, M_PI / 2, 0), segs, kRealCoords), 0);
+  expectSegments(segs, {{{{0, 1}, {0.552284749831, 1}, {1, 0.552284749831}, {1, 0}}}});
+  EXPECT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, 1, 1), segs, kRealCoords), 2);
   EXPECT_TRUE(segs.isEmpty());
-  EXPECT_EQ(bzEllipseArc2Bezier(PDFEllipArc2d::circle({0, 0}, 1, 1, 1 + 1e-7), segs, kRealCoords), 0);
+  ASSERT_EQ(bzEllipseArc2Bezier(circle({2, 3}, 0, 0, 1), segs, kRealCoords), 0);
+  expectSegments(segs, {{{{2, 3}, {2, 3}, {2, 3}, {2, 3}}}});
+  EXPECT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, 1, 1 + 1e-11), segs, kRealCoords), 2);
+  EXPECT_TRUE(segs.isEmpty());
+  EXPECT_EQ(bzEllipseArc2Bezier(circle({0, 0}, 1, 1, 1 + 1e-7), segs, kRealCoords), 0);
   EXPECT_TRUE(segs.isEmpty());
   try {
-    bzEllipseArc2Bezier(PDFEllipArc2d::circle({1e19, 0}, 1, 0, 1), segs, kTenthCoords);
+    bzEllipseArc2Bezier(circle({1e19, 0}, 1, 0, 1), segs, kTenthCoords);
     ADD_FAILURE() << "no ZaError";
   } catch (const ZaError& e) {
     EXPECT_EQ(e.code(), eArithmeticOverflow);

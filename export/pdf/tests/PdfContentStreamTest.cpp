@@ -6,6 +6,8 @@
 #include "PdfContentStream.h"
 #include "PdfTestSupport.h"
 #include "ZaError.h"
+#include "EllipseArc2Bezier.h"
+#include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfContentStreamTest {
 
@@ -156,17 +158,17 @@ TEST(PdfContentStream, PointsAndPolylines) {
 // Catches a circle drawn with extra moves, and tiny arcs that draw nothing.
 TEST(PdfContentStream, EllipsesAsCurves) {
   Fixture f;
-  PDFIContentCommands::drawEllipse(f.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, 2 * M_PI), false, 0.01,
+  PDFIContentCommands::drawEllipse(f.cs.get(), AUX::pdfEllipArc({0, 0}, {1, 0}, {0, 1}, 1, 1, 0, 2 * M_PI), false, 0.01,
                                    kRealCoords);
   std::string text = f.text();
   EXPECT_EQ(text.rfind("1 0 m\r\n", 0), 0u);
   EXPECT_EQ(std::count(text.begin(), text.end(), 'm'), 1);
   EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 4);
   Fixture g;
-  PDFIContentCommands::drawEllipse(g.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, 1e-7), false, 0.01, kRealCoords);
+  PDFIContentCommands::drawEllipse(g.cs.get(), AUX::pdfEllipArc({0, 0}, {1, 0}, {0, 1}, 1, 1, 0, 1e-7), false, 0.01, kRealCoords);
   EXPECT_EQ(g.text(), "1 0 m\r\n1 0 l\r\n");
   Fixture h;
-  PDFIContentCommands::drawEllipse(h.cs.get(), PDFEllipArc2d::circle({0, 0}, 1, 0, M_PI / 2), true, 0.01,
+  PDFIContentCommands::drawEllipse(h.cs.get(), AUX::pdfEllipArc({0, 0}, {1, 0}, {0, 1}, 1, 1, 0, M_PI / 2), true, 0.01,
                                    kRealCoords);
   EXPECT_EQ(h.text().find(" m\r\n"), std::string::npos);
 }

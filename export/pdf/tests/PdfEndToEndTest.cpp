@@ -26,6 +26,8 @@
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
 #include "TrueTypeTestFont.h"
+#include "EllipseArc2Bezier.h"
+#include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfEndToEndTest {
 
@@ -133,10 +135,9 @@ void drawGeometry(PDFContentStream& c) {
   c.h();
   c.f();
   c.rg(0.0, 0.0, 1.0);
-  PDFIContentCommands::drawEllipse(&c, PDFEllipArc2d::circle({450, 600}, 60, 0, 2 * M_PI), false, 0.1, kRealCoords);
+  PDFIContentCommands::drawEllipse(&c, AUX::pdfEllipArc({450, 600}, {1, 0}, {0, 1}, 60, 60, 0, 2 * M_PI), false, 0.1, kRealCoords);
   c.f();
-  PDFEllipArc2d arc = PDFEllipArc2d::circle({150, 250}, 80, 0.2, 3.5);
-  arc.minorRadius = 40;
+  const ZaGeEllipArc2d arc = AUX::pdfEllipArc({150, 250}, {1, 0}, {0, 1}, 80, 40, 0.2, 3.5);
   PDFIContentCommands::drawEllipse(&c, arc, false, 0.1, kRealCoords);
   c.S();
 }

@@ -49,11 +49,13 @@
 #include "ZaDbLine.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbRay.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
+#include "ZaTimeStamp.h"
 #include "ZaGeVector3d.h"
 
 namespace zatest_PdfExportTest {
@@ -254,6 +256,20 @@ class LineLinksPE : public ZaDbEntityHyperlinkPE {
   LineLinks links;
 };
 
+/// A host clock stopped at 2026-03-04 05:06:07 (no zone offset), while it lives.
+class FixedClock {
+ public:
+  FixedClock() : m_saved(g_pLocalTimeFunc) { g_pLocalTimeFunc = &FixedClock::now; }
+  ~FixedClock() { g_pLocalTimeFunc = m_saved; }
+  static void now(ZaTimeStamp& stamp) {
+    stamp.setDate(3, 4, 2026);
+    stamp.setTime(5, 6, 7, 0);
+  }
+
+ private:
+  ZaLocalTimeFunc m_saved;
+};
+
 /// The kernel as a host starts it, the exporter, a drawing and a scratch folder.
 class PdfExportFixture : public ::testing::Test {
  protected:
@@ -446,6 +462,83 @@ TEST_F(PdfExportFixture, PlotScaleCentringAndOrigin) {
     EXPECT_NEAR(last - first, 500, 14);  // 50 mm, and the 1 mm pen's round caps
     EXPECT_NEAR(first, r.leftMm * 10, 8);
   }
+}
+
+// Catches links that stay visible when their layer is switched off: with
+// layers on, each link carries its layer's group (the renamed one), and a
+// page's first bound link gets one empty placeholder of a group of its own.
+TEST_F(PdfExportFixture, HyperlinksFollowTheirLayersOptionalContent) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 90, 0), ZaGePoint3d(120, 90, 0));
+  LineLinksPE pe;
+  pe.links.link.setName(ZaString(L"https://example.com/"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  PDFExportParams params;
+  params.version = 17;
+  params.layouts = {ZaString(L"Portrait")};
+  params.flags |= kExportHyperLinks | kEnableLayers;
+  params.layerNames[ZaString(L"Walls")] = ZaString(L"Murs");
+  const std::uint32_t code = exportTo("layered.pdf", params);
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+  ASSERT_EQ(code, 0u);
+  EXPECT_EQ(run("qpdf --check layered.pdf").status, 0);
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf layered.pdf | python3 -c \"import json,sys; "
+      "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "a=[v(x) for x in v(d['pages'][0]['object'])['/Annots']]; "
+      "print(*[x['/Subtype'] + ('/' + v(x['/OC'])['/Name'][2:] if '/OC' in x else '') for x in a]); "
+      "print(a[0]['/OC'] != a[1]['/OC'], v(a[0]['/OC'])['/Name'] != 'u:Murs')\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::string lines = json.out;
+  const std::size_t first = lines.find('\n');
+  ASSERT_NE(first, std::string::npos) << lines;
+  EXPECT_EQ(lines.substr(lines.find(' ')), " /Link/Murs /Link/Murs\nTrue True\n") << lines;
+  EXPECT_EQ(lines.rfind("/Square/", 0), 0u) << lines;
+}
+
+// Catches a drawing of infinite lines alone plotting an empty page: with no
+// extents the plot keeps the model view's field, and the construction line
+// crosses the whole plot while the ray leaves its base one way only.
+TEST_F(PdfExportFixture, InfiniteLinesAloneCrossThePlot) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  const ZaDbObjectId model = drawing->db->modelSpaceId();
+  ZaSmartPtr<ZaDbXline> xline(new ZaDbXline, kZaRxObjAttach);
+  xline->setUnitDir(ZaGeVector3d::kYAxis);
+  ZaSmartPtr<ZaDbRay> ray(new ZaDbRay, kZaRxObjAttach);
+  ray->setUnitDir(ZaGeVector3d::kXAxis);
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(xline.get()), static_cast<ZaDbEntity*>(ray.get())}) {
+    e->setLineWeight(ZaDb::kLnWt100);
+    openFor<ZaDbBlockTableRecord>(model)->appendZaDbEntity(e);
+  }
+  auto layout = drawing->layoutOf(model);
+  drawing->validator->setStdScaleType(layout.get(), ZaDbPlotSettings::kScaleToFit);
+  layout.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Model")};
+  ASSERT_EQ(exportTo("infinite.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -gray -singlefile infinite.pdf infinite").status, 0);
+  const std::string pgm = slurp(dir / "infinite.pgm");
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  in >> magic >> w >> h >> maxValue;
+  const std::size_t data = std::size_t(in.tellg()) + 1;
+  ASSERT_EQ(pgm.size(), data + std::size_t(w) * h);
+  auto dark = [&](int x, int y) { return static_cast<unsigned char>(pgm[data + std::size_t(y) * w + x]) < 128; };
+  std::vector<int> perColumn(w, 0), perRow(h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (dark(x, y)) ++perColumn[x], ++perRow[y];
+  const int column = int(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
+  const int row = int(std::max_element(perRow.begin(), perRow.end()) - perRow.begin());
+  EXPECT_GT(perColumn[column], h / 2) << "the construction line crosses the plot";
+  EXPECT_GT(perRow[row], 20) << "the ray is drawn";
+  int left = 0, right = 0;
+  for (int x = 0; x < w; ++x) (x < column - 3 ? left : x > column + 3 ? right : x) += dark(x, row) ? 1 : 0;
+  EXPECT_EQ(left, 0) << "the ray goes one way only";
+  EXPECT_GT(right, 20);
 }
 
 // Catches pages PDF 1.x cannot hold written anyway, or refused for PDF 2.0:
@@ -826,6 +919,43 @@ TEST_F(PdfExportFixture, FailedExportLeavesNoFile) {
   EXPECT_EQ(filesInDir(), std::vector<std::string>{"lenient.pdf"});
 }
 
+// Catches document information lost, garbled (parentheses, non-ASCII) or
+// without the exporter's own producer when the caller gives none.
+TEST_F(PdfExportFixture, DocumentInformationFromTheParameters) {
+  if (!have("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  const FixedClock clock;
+  PDFExportParams given;
+  given.title = ZaString(L"Plan (rev. 2\u010D");
+  given.author = ZaString(L"A. \u5C42");
+  given.subject = ZaString(L"Walls)");
+  given.keywords = ZaString(L"plan, walls");
+  given.creator = ZaString(L"Drafter");
+  given.producer = ZaString(L"Our plotter");
+  struct Row {
+    const char* what;
+    PDFExportParams params;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {"all given", given,
+       {"Title:           Plan (rev. 2\xC4\x8D", "Author:          A. \xE5\xB1\x82", "Subject:         Walls)",
+        "Keywords:        plan, walls", "Creator:         Drafter", "Producer:        Our plotter"}},
+      {"none given", PDFExportParams{}, {"Producer:        ZAV PDF Export v26.4.0.0 (v26.4.0.0)"}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    PDFExportParams params = r.params;
+    params.layouts = {ZaString(L"Portrait")};
+    ASSERT_EQ(exportTo("info.pdf", params), 0u);
+    ToolRun info = run("pdfinfo -isodates info.pdf");
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.err, "");
+    for (const std::string& line : r.lines) EXPECT_NE(info.out.find(line + "\n"), std::string::npos) << line << "\n" << info.out;
+    EXPECT_EQ(info.out.find("Title:") != std::string::npos, !r.params.title.isEmpty()) << info.out;
+    // The clock is local time; written in universal time, it moves by the zone.
+    EXPECT_NE(info.out.find("CreationDate:    2026-03-0"), std::string::npos) << info.out;
+  }
+}
+
 // Catches an export that changes the drawing or depends on the previous
 // one: the same drawing exported twice gives the same bytes, and the
 // current layout stays what it was.
@@ -833,6 +963,7 @@ TEST_F(PdfExportFixture, ExportLeavesTheDrawingAsItWas) {
   append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(10, 10, 0), ZaGePoint3d(100, 10, 0));
   append<ZaDbLine>(drawing->db->modelSpaceId(), 7, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(9, 9, 0));
   const ZaDbObjectId current = drawing->db->currentLayoutId();
+  const FixedClock clock;  // the creation date is the only thing that may differ
   std::string first;
   for (const char* name : {"first.pdf", "second.pdf"}) {
     PDFExportParams params;

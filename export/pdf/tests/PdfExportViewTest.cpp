@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,11 +110,12 @@ class TextShape : public Shape {
   }
   ZaGiTextStyle style;
   std::wstring message;
+  ZaGeVector3d normal = ZaGeVector3d::kZAxis;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
     if (style.getFont() == nullptr) return true;
-    wd->geometry().text(points[0], ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, message.c_str(),
+    wd->geometry().text(points[0], normal, ZaGeVector3d::kXAxis, message.c_str(),
                         std::int32_t(message.size()), false, &style);
     return true;
   }
@@ -191,7 +194,8 @@ class PdfExportViewFixture : public ::testing::Test {
   }
   /// Draws the drawables on an A4 page (a drawing millimetre a page
   /// millimetre) and writes the document; false when it cannot be written.
-  bool drawPage(const std::string& name, const std::vector<ZaGiDrawable*>& drawables, std::uint32_t flags) {
+  bool drawPage(const std::string& name, const std::vector<ZaGiDrawable*>& drawables, std::uint32_t flags,
+                std::uint32_t searchable = 0) {
     KV_PDF::PDFDocument doc;
     KV_PDF::PDFFontOptimizer fonts;
     KV_PDF::PDFKernelFontProvider provider;
@@ -202,6 +206,7 @@ class PdfExportViewFixture : public ::testing::Test {
     holder.setType3Optimizer(&glyphs);
     PDFExportParams params;
     params.flags = 0x100 | flags;
+    params.searchableTextFlags = searchable;
     params.version = 17;
     params.database = &context;  // any object: the view is given its drawables here
     params.outputFile = (dir / name).string();
@@ -235,6 +240,7 @@ class PdfExportViewFixture : public ::testing::Test {
       view->setViewport(ZaGePoint2d(0, 0), ZaGePoint2d(1, 1));
       device.onSize(ZaGsDCRect{0, 0, 4961, 7016});
       device.update();
+      if (afterDrawing) afterDrawing(device);
       device.eraseAllViews();
     }
     fonts.Optimize();
@@ -249,6 +255,8 @@ class PdfExportViewFixture : public ::testing::Test {
     return ok;
   }
 
+  /// Called with the page's device once the page is drawn.
+  std::function<void(PDF2dExportDevice&)> afterDrawing;
   ScopedRxRuntime runtime;
   ZaRxModule* module = nullptr;
   ZaPdfExportPtr exporter;
@@ -321,6 +329,35 @@ TEST_F(PdfExportViewFixture, ShapeFontTextAsType3Glyphs) {
   auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
   EXPECT_LT(at(120, 205) & 0xFF, 100) << "stem of the L";
   EXPECT_EQ(at(123, 205), 0xFFFFFF) << "inside the L";
+}
+
+// Catches text notes that viewers cannot search or that ignore their
+// layer: the note's contents and title come through as written, escaped;
+// bound to a layer it carries the layer's group after the page's one
+// placeholder; an empty rectangle makes none.
+TEST_F(PdfExportViewFixture, TextNotesAsSquareAnnotations) {
+  if (!have("qpdf") || !have("python3")) GTEST_SKIP() << "qpdf or python3 missing";
+  afterDrawing = [](PDF2dExportDevice& device) {
+    device.geometry().dc_textAnnot(10, 20, 110, 40, ZaString(L"Text"), ZaString(L"Gate (north) \u00E9"), ZaString());
+    device.geometry().dc_textAnnot(10, 50, 110, 70, ZaString(L"Text"), ZaString(L"Door"), ZaString(L"Walls"));
+    device.geometry().dc_textAnnot(5, 5, 5, 5, ZaString(L"Text"), ZaString(L"nowhere"), ZaString());
+  };
+  ASSERT_TRUE(drawPage("notes.pdf", {}, kEnableLayers));
+  EXPECT_EQ(run("qpdf --check notes.pdf").status, 0);
+  ToolRun json = run(
+      "qpdf --json=2 --json-key=pages --json-key=qpdf notes.pdf | python3 -c \"import json,sys; "
+      "d=json.load(sys.stdin); o=d['qpdf'][1]; v=lambda r: o['obj:' + r]['value']; "
+      "a=[v(x) for x in v(d['pages'][0]['object']).get('/Annots', [])]; "
+      "[print(x['/Subtype'], x.get('/T'), x.get('/Contents'), x['/Border'], *x['/Rect'], "
+      "v(x['/OC'])['/Name'][2:] if '/OC' in x else '-') for x in a]\"");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::string out = json.out;
+  const std::string plain = "/Square u:Text u:Gate (north) \u00E9 [0, 0, 0] 10 20 110 40 -\n";
+  ASSERT_EQ(out.rfind(plain, 0), 0u) << out;
+  const std::string rest = out.substr(plain.size());
+  EXPECT_EQ(rest.rfind("/Square None None [0, 0, 0] 10 50 110 70 {", 0), 0u) << out;  // the placeholder
+  EXPECT_NE(rest.find("\n/Square u:Text u:Door [0, 0, 0] 10 50 110 70 Walls\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
 }
 
 // Catches shells drawn unfilled, filled over their holes or in the wrong

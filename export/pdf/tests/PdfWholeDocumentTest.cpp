@@ -12,6 +12,8 @@
 #include "PdfContentStream.h"
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
+#include "EllipseArc2Bezier.h"
+#include "ZaGeEllipArc2d.h"
 
 namespace zatest_PdfWholeDocumentTest {
 
@@ -50,17 +52,10 @@ std::string onePageDocument(bool compress) {
   content->S();
   content->Q();
   content->rg(0.0, 0.0, 1.0);
-  PDFIContentCommands::drawEllipse(content.get(), PDFEllipArc2d::circle({306, 600}, 80, 0, 2 * M_PI), false, 0.1,
+  PDFIContentCommands::drawEllipse(content.get(), AUX::pdfEllipArc({306, 600}, {1, 0}, {0, 1}, 80, 80, 0, 2 * M_PI), false, 0.1,
                                    kRealCoords);
   content->f();
-  PDFEllipArc2d arc;
-  arc.center = {306, 250};
-  arc.majorAxis = {0.6, 0.8};
-  arc.minorAxis = {-0.8, 0.6};
-  arc.majorRadius = 120;
-  arc.minorRadius = 60;
-  arc.startAng = 0.3;
-  arc.endAng = 4.0;
+  const ZaGeEllipArc2d arc = AUX::pdfEllipArc({306, 250}, {0.6, 0.8}, {-0.8, 0.6}, 120, 60, 0.3, 4.0);
   PDFIContentCommands::drawEllipse(content.get(), arc, false, 0.1, kTenthCoords);
   content->S();
 
