@@ -10,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
@@ -138,6 +139,20 @@ bool writerIsNewerStandIn(const ZaDbObject& object, ZaDb::DwgVersion version) {
   return db && db->originalFileVersion() > ZaDb::kDHL_1009;
 }
 
+/// An entity of a class that has a record in R12 files.
+bool writerHasR12Record(const ZaDbEntity& entity) {
+  const std::uint16_t type = zaDbDwgClassMap()->dwgType(ZaDbSystemInternals::getImpl(&entity)->saveAsClass(entity.isA()));
+  return type >= 1 && type <= 37;
+}
+
+std::string writerHandleText(const ZaDbObjectId& id) {
+  return std::string((const char*)ZaString(id.getHandle().ascii()));
+}
+
+/// Replacements of replacements are followed this deep (a helix becomes a
+/// spline, which an R12 file holds as the pieces it explodes into).
+constexpr int kWriterReplaceDepth = 3;
+
 }  // namespace zadxf_writer
 
 using namespace zadxf_writer;
@@ -164,18 +179,86 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
   if (!object.get()) return false;
   std::int64_t start = m_filer->tell();
+  m_pieceWritten = false;
+  if (writeReplaced(*object, *object, 0)) {
+    m_written.back().records.push_back(id);
+    return true;
+  }
   if (!writerIsNewerStandIn(*object, m_filer->dwgVersion())) zadbDxfOutRecord(*object, m_filer.get());
   if (m_filer->tell() == start) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
-    ZaString name = record ? ZaString(record->recordName().c_str()) : object->isA()->name();
+    ZaString name = record ? ZaString(record->recordName().c_str()) : ZaString(object->isA()->dxfName());
     saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
                 id.getHandle().ascii());
     return false;
   }
   m_written.back().records.push_back(id);
   return true;
+}
+
+ZaDb::SaveType ZaDbDxfWriter::saveType() const {
+  return dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) ? ZaDb::kDxb : ZaDb::kDxf;
+}
+
+bool ZaDbDxfWriter::writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth) {
+  const ZaDbEntity* entity = ZaDbEntity::cast(&object);
+  if (!entity || zadbDxfRecordDataOf(&object) || depth >= kWriterReplaceDepth) return false;
+  const ZaDb::DwgVersion version = m_filer->dwgVersion();
+  ZaDbObjectId replaceId;
+  bool exchangeXData = true;
+  ZaSmartPtr<ZaDbObject> replacement = object.decomposeForSave(saveType(), version, replaceId, exchangeXData);
+  if (replacement.isNull() && !replaceId.isNull()) replacement = replaceId.openObject(ZaDb::kForRead);
+  if (!replacement.isNull()) {
+    writePiece(*replacement, original, depth + 1);
+    return true;
+  }
+  if (version > ZaDb::kDHL_1009 || writerHasR12Record(*entity)) return false;
+  ZaArray<ZaRxObjectPtr> pieces;
+  if (entity->explode(pieces) != eOk || pieces.isEmpty()) return false;
+  for (unsigned i = 0; i < pieces.length(); ++i)
+    if (ZaDbObject* piece = ZaDbObject::cast(pieces[i].get())) writePiece(*piece, original, depth + 1);
+  return true;
+}
+
+void ZaDbDxfWriter::writeLoose(const ZaDbObject& piece, const ZaDbObject& original, bool first) {
+  // A record made for the save has no id of its own: the first takes the
+  // original's handle, and each stands in the original's space.
+  ZaDxfRawItems common;
+  const bool r12 = m_filer->dwgVersion() <= ZaDb::kDHL_1009;
+  if (first && m_filer->dwgVersion() > ZaDb::kDHL_1004) common.push_back({5, writerHandleText(original.objectId())});
+  ZaDbDatabase* db = original.database();
+  if (r12 && db && original.ownerId() == db->paperSpaceId()) common.push_back({67, "1"});
+  if (!r12) common.push_back({330, writerHandleText(original.ownerId())});
+  m_filer->setAfterRecordName(std::move(common));
+  // Made for this save and changed only here: it writes as an object
+  // that nothing has open.
+  ZaDbSystemInternals::getImpl(&piece)->setFlag(ZaDbObjectImpl::kModifiedItself, false);
+  zadbDxfOutRecord(piece, m_filer.get());
+  m_filer->setAfterRecordName({});
+}
+
+void ZaDbDxfWriter::writePiece(ZaDbObject& piece, const ZaDbObject& original, int depth) {
+  if (writeReplaced(piece, original, depth)) return;
+  if (piece.isDBRO()) {
+    writeOnce(piece.objectId());
+    return;
+  }
+  writeLoose(piece, original, !m_pieceWritten);
+  m_pieceWritten = true;
+  auto* chain = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(&piece));
+  ZaDbEntity* head = ZaDbEntity::cast(&piece);
+  if (!chain || !head || ZaDbBlockReference::cast(&piece)) return;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = chain->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> sub = it->entity(ZaDb::kForWrite);
+    if (sub.isNull()) continue;
+    sub->setPropertiesFrom(head, false);
+    writeLoose(*sub, original, false);
+  }
+  ZaSmartPtr<ZaDbSequenceEnd> end = ZaDbSequenceEnd::createObject();
+  end->setPropertiesFrom(head, false);
+  writeLoose(*end, original, false);
 }
 
 void ZaDbDxfWriter::writeChainOf(const ZaDbObject& head) {
