@@ -1,6 +1,8 @@
 // The DXF reader: the pre-scan of the header, the section loop and the
 // records of each section.
 #include "ZaDbDxfLoader.h"
+
+#include "ZaDbDxfCompose.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 
@@ -158,6 +160,7 @@ void ZaDbDxfLoader::loadDrawing() {
   }
   processResolvers();
   completeDatabase();
+  zadbComposeForLoad(database(), getDwgVer(nullptr), ZaDb::kDxf, getAuditInfo());
   if (progressMeter()) progressMeter()->stop();
 }
 
