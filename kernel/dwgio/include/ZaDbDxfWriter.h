@@ -99,3 +99,8 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
 /// Writes one record: a symbol table with its TABLE framing (group 2 with
 /// the table's name), any other object through its own dxfOut.
 void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);
+
+/// An R12 file's record of a symbol-table record of the program's own
+/// (linetype, layer, text style, application): the groups R12 has for it;
+/// false (nothing written) for any other object or a later version.
+bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);

@@ -21,7 +21,10 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbResBufFiler.h"
+#include "ZaResBuf.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -121,6 +124,31 @@ bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool as
   const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
   if (record) return record->recordName() == recordName;
   return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
+}
+
+/// A table record's name: group 2 of a record kept as read, else its own,
+/// in upper case.
+ZaString writerRecordName(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+  ZaString name;
+  if (const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get())) {
+    if (const ZaDxfRawItem* item = record->firstItem(2)) name = ZaString(item->value.c_str());
+  } else if (const ZaDbSymbolTableRecord* symbol = ZaDbSymbolTableRecord::cast(object.get())) {
+    name = symbol->getName();
+  }
+  name.makeUpper();
+  return name;
+}
+
+/// A table's own record not written: one a record kept as read stands for,
+/// or the ByBlock and ByLayer linetypes, which R12 files do not list.
+bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std::set<ZaString>* asReadNames) {
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  if (asReadNames && (zadbDxfRecordDataOf(object) || asReadNames->count(writerRecordName(id)))) return true;
+  if (version > ZaDb::kDHL_1009 || !ZaDbLinetypeTableRecord::cast(object)) return false;
+  const ZaString name = writerRecordName(id);
+  return name == ZaString(ZaDbFileLiterals::kLinetypeByBlockUpper) ||
+         name == ZaString(ZaDbFileLiterals::kLinetypeByLayer).makeUpper();
 }
 
 /// Sections kept as read that the version written has: the preview from
@@ -288,12 +316,21 @@ void ZaDbDxfWriter::writeTable(const ZaDbObjectId& frame, const char* recordName
   bool asRead = owned != frames.owned.end() && database()->originalFileVersion() <= ZaDb::kDHL_1009 &&
                 std::any_of(owned->second.begin(), owned->second.end(),
                             [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject())); });
-  for (auto it = table && !asRead ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done();
-       it->step())
-    writeOnce(it->getRecordId());
+  std::set<ZaString> asReadNames;
   if (owned != frames.owned.end())
     for (const ZaDbObjectId& id : owned->second)
-      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead))
+      if (asRead && !m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead) &&
+          writeOnce(id))
+        asReadNames.insert(writerRecordName(id));
+  // Records kept as read first; the table's own records that none of them
+  // names (those the read added) after them.
+  const ZaDb::DwgVersion version = m_filer->dwgVersion();
+  for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step())
+    if (!writerLeavesOut(it->getRecordId(), version, asRead ? &asReadNames : nullptr)) writeOnce(it->getRecordId());
+  if (owned != frames.owned.end() && !asRead)
+    for (const ZaDbObjectId& id : owned->second)
+      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead) &&
+          !writerLeavesOut(id, version, nullptr))
         writeOnce(id);
   auto end = frames.ends.find(key);
   if (end == frames.ends.end() || !writeOnce(end->second)) m_filer->wrRawItem({0, R::kEndTable});
@@ -404,6 +441,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
 }
 
 void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  if (zadbDxfOutR12TableRecord(object, filer)) return;
   const char* table = zadbDxfTableName(&object);
   if (!table) {
     object.dxfOut(filer);
@@ -420,4 +458,59 @@ void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
   if (!impl->hasXData(filer->dwgVersion(), filer->filerType())) return;
   filer->writeXDataStart();
   impl->dxfOutXData(filer);
+}
+
+// ----- Symbol-table records of the program in R12 files: the groups R12
+// has for their table, from the items their class writes. -----
+
+namespace zadxf_r12records {
+
+namespace R = ZaDbFileLiterals::DxfReal;
+
+/// The groups of an R12 record of each table whose records R12 writes
+/// from their class.
+struct R12RecordGroups {
+  const char* recordName;
+  std::initializer_list<int> codes;
+};
+
+const R12RecordGroups kR12RecordGroups[] = {
+    {R::kTableLinetype, {2, 70, 3, 72, 73, 40, 49}},
+    {R::kTableLayer, {2, 70, 62, 6}},
+    {R::kTableTextStyle, {2, 70, 40, 41, 50, 71, 42, 3, 4}},
+    {R::kTableRegApp, {2, 70}},
+};
+
+const R12RecordGroups* r12GroupsOf(const ZaDbObject& object) {
+  const ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(&object);
+  if (!record || zadbDxfRecordDataOf(&object)) return nullptr;
+  const ZaString name(object.isA()->dxfName());
+  for (const R12RecordGroups& groups : kR12RecordGroups)
+    if (name == ZaString(groups.recordName)) return &groups;
+  return nullptr;
+}
+
+/// The items the record's class writes, in their text form.
+ZaDxfRawItems r12ItemsOf(const ZaDbObject& object) {
+  ZaSmartPtr<ZaBagFiler> bag = ZaRxObjectImpl<ZaBagFiler>::createObject();
+  bag->init(object.database(), ZaDb::kDHL_1009, ZaSmartPtr<ZaResBuf>());
+  object.dxfOutFields(bag.get());
+  ZaSmartPtr<ZaBagFiler> reader = ZaRxObjectImpl<ZaBagFiler>::createObject();
+  reader->init(object.database(), ZaDb::kDHL_1009, bag->getResBuf());
+  ZaDxfRawItems items;
+  for (reader->nextItem(); reader->getCurrentResBuf().get(); reader->nextItem()) reader->rdRawItems(items);
+  return items;
+}
+
+}  // namespace zadxf_r12records
+
+bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  using namespace zadxf_r12records;
+  auto* out = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
+  const R12RecordGroups* groups = out && filer->dwgVersion() <= ZaDb::kDHL_1009 ? r12GroupsOf(object) : nullptr;
+  if (!groups) return false;
+  out->wrRawItem({0, groups->recordName});
+  for (const ZaDxfRawItem& item : r12ItemsOf(object))
+    if (std::find(groups->codes.begin(), groups->codes.end(), item.code) != groups->codes.end()) out->wrRawItem(item);
+  return true;
 }
