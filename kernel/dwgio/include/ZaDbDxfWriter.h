@@ -80,7 +80,6 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// A record made for the save, with the common data of `original` it
   /// cannot give itself (the handle for the `first` record).
   void writeLoose(const ZaDbObject& piece, const ZaDbObject& original, bool first);
-  ZaDb::SaveType saveType() const;
   /// A note of the save, up to the cap of notes (a save does not fail for
   /// too many).
   void saveWarning(const ZaString& text);

@@ -15,7 +15,7 @@ void composeDimensionDefaults(ZaDbDatabaseImpl* impl, ZaDb::DwgVersion version) 
 
 }  // namespace zadxf_compose
 
-void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType, ZaAuditInfo*) {
+void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   using namespace zadxf_compose;
   if (!db) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);

@@ -160,7 +160,7 @@ void ZaDbDxfLoader::loadDrawing() {
   }
   processResolvers();
   completeDatabase();
-  zadbComposeForLoad(database(), getDwgVer(nullptr), ZaDb::kDxf, getAuditInfo());
+  zadbComposeForLoad(database(), getDwgVer(nullptr));
   if (progressMeter()) progressMeter()->stop();
 }
 

@@ -177,6 +177,10 @@ std::string writerHandleText(const ZaDbObjectId& id) {
   return std::string((const char*)ZaString(id.getHandle().ascii()));
 }
 
+ZaDb::SaveType writerSaveType(ZaDbCommonDxfFilerImpl* filer) {
+  return dynamic_cast<ZaDbBinaryDxfFilerImpl*>(filer) ? ZaDb::kDxb : ZaDb::kDxf;
+}
+
 /// Replacements of replacements are followed this deep (a helix becomes a
 /// spline, which an R12 file holds as the pieces it explodes into).
 constexpr int kWriterReplaceDepth = 3;
@@ -226,17 +230,13 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   return true;
 }
 
-ZaDb::SaveType ZaDbDxfWriter::saveType() const {
-  return dynamic_cast<ZaDbBinaryDxfFilerImpl*>(m_filer.get()) ? ZaDb::kDxb : ZaDb::kDxf;
-}
-
 bool ZaDbDxfWriter::writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth) {
   const ZaDbEntity* entity = ZaDbEntity::cast(&object);
   if (!entity || zadbDxfRecordDataOf(&object) || depth >= kWriterReplaceDepth) return false;
   const ZaDb::DwgVersion version = m_filer->dwgVersion();
   ZaDbObjectId replaceId;
   bool exchangeXData = true;
-  ZaSmartPtr<ZaDbObject> replacement = object.decomposeForSave(saveType(), version, replaceId, exchangeXData);
+  ZaSmartPtr<ZaDbObject> replacement = object.decomposeForSave(writerSaveType(m_filer.get()), version, replaceId, exchangeXData);
   if (replacement.isNull() && !replaceId.isNull()) replacement = replaceId.openObject(ZaDb::kForRead);
   if (!replacement.isNull()) {
     writePiece(*replacement, original, depth + 1);

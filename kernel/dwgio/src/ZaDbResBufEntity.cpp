@@ -8,6 +8,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
+#include "RxInit.h"
 
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbObject.h"
