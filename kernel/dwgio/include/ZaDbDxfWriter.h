@@ -57,6 +57,9 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeHeader(const ZaDbDxfContents& layout);
   void writeClasses();
   void writeKeptSection(const ZaDbDxfContents::Section& section);
+  /// THUMBNAILIMAGE from the preview read: its byte count, then its bitmap
+  /// (or, lacking one, its PNG data) in chunks; nothing for no preview.
+  void writeThumbnail(const ZaThumbnailImage& image);
   void writeTables(const ZaDbDxfContents& layout);
   /// A TABLE with its records and ENDTAB.
   void writeTable(const ZaDbObjectId& frame, const char* recordName, const zadxf_writer::WriterTableFrames& frames);

@@ -371,6 +371,17 @@ void ZaDbDxfWriter::writeKeptSection(const ZaDbDxfContents::Section& section) {
   writeSectionEnd();
 }
 
+void ZaDbDxfWriter::writeThumbnail(const ZaThumbnailImage& image) {
+  // Files hold a bitmap; a preview that has only PNG data keeps it rather
+  // than lose it.
+  const std::vector<std::uint8_t>& bytes = image.hasBmp() ? image.bmp : image.png;
+  if (bytes.empty()) return;
+  writeSectionStart(L::kThumbnailSection);
+  m_filer->wrInt32(90, std::int32_t(bytes.size()));
+  m_filer->wrBinaryChunk(310, bytes.data(), std::uint32_t(bytes.size()));
+  writeSectionEnd();
+}
+
 void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   writeSectionStart(L::kBlocks);
@@ -434,9 +445,13 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   writeBlocks(layout);
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
-  for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.keptRaw && section.name != L::kClasses && writerKeepsSection(section.name, version))
+  for (const ZaDbDxfContents::Section& section : layout.sections) {
+    if (!section.keptRaw || section.name == L::kClasses || !writerKeepsSection(section.name, version)) continue;
+    if (section.name == L::kThumbnailSection)
+      writeThumbnail(layout.thumbnail);
+    else
       writeKeptSection(section);
+  }
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 
