@@ -128,3 +128,36 @@ TEST(DxfSaveDecompose, R12FileHoldsOldStyleEntitiesDrawingTheSame) {
   // The drawing saved from is left as it was.
   EXPECT_EQ(recordNames(db->modelSpaceId()), (std::vector<std::string>{"LWPOLYLINE", "MTEXT", "ELLIPSE"}));
 }
+
+// Turned and mirrored-plane MText: each line's text lands where the MText
+// drew it, the second line showing the turn.
+TEST(DxfSaveDecompose, TurnedMTextLinesStayInPlace) {
+  DxfEntityRuntime rt;
+  // The rotation in the plane's own axes: for the normal -z the x axis is
+  // -x and the y axis y (the arbitrary-axis rule), so the direction
+  // (0.6,0.8) is at atan2(0.8, -0.6).
+  const std::pair<const char*, double> planes[] = {
+      {"11\n0\n21\n1\n31\n0\n210\n0\n220\n0\n230\n1\n", 1.5707963267948966},
+      {"11\n0.6\n21\n0.8\n31\n0\n210\n0\n220\n0\n230\n-1\n", 2.214297435588181}};
+  for (const auto& [plane, rotation] : planes) {
+    SCOPED_TRACE(plane);
+    std::string file = std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                   "0\nMTEXT\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbMText\n10\n5\n20\n7\n30\n0\n40\n2\n"
+                                   "41\n0\n71\n1\n1\nTop\\PBottom\n") +
+                       plane + "0\nENDSEC\n0\nEOF\n";
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), file);
+    const std::vector<std::string> before = drawnShapes(db->modelSpaceId());
+    ASSERT_EQ(before.size(), 2u);
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), saved(db.get(), *loader, ZaDb::kDxf, ZaDb::kDHL_1009));
+    EXPECT_EQ(drawnShapes(again->modelSpaceId()), before);
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(again->modelSpaceId().openObject(ZaDb::kForRead).get());
+    for (auto it = space->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbText> text = ZaDbText::cast(it->entity().get());
+      ASSERT_TRUE(text);
+      EXPECT_NEAR(text->rotation(), rotation, 1e-12);
+    }
+  }
+}
