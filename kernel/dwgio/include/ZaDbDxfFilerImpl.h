@@ -51,6 +51,9 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   /// For a DXF writer: the object that an ownership item in its file form
   /// names (a record written back as read) joins the pending list.
   void notePendingRawWrite(const ZaDxfRawItem& item);
+  /// Items written right after the next record name (group 0), once: the
+  /// common data a record made for the save cannot give itself.
+  void setAfterRecordName(ZaDxfRawItems items) { m_afterName = std::move(items); }
 
   /// The code page of strings in files up to R2004.
   // TODO-INTEGRATION: taken from the database's DWGCODEPAGE once header
@@ -78,8 +81,11 @@ class ZaDbCommonDxfFilerImpl : public ZaDbDxfFiler {
   void warn(const ZaString& text) const;
   /// The bytes of a text in the version's encoding.
   std::string encodeText(const ZaString& text) const;
+  /// Writes the items set by setAfterRecordName after a group 0.
+  void writeAfterRecordName(int code);
 
  private:
+  ZaDxfRawItems m_afterName;
   ZaDbFilerController* m_pController = nullptr;
   ZaCodePageId m_codePage = CP_ANSI_1252;
 };

@@ -11,6 +11,7 @@
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
+#include "ZaDwgFileSections.h"
 
 class ZaDbDxfStandIn;
 class ZaDbSymbolTable;
@@ -42,6 +43,9 @@ class ZaDbDxfContents {
 
   std::vector<HeaderVar> header;
   std::vector<Section> sections;
+  /// The preview of the THUMBNAILIMAGE section: its bytes as PNG data when
+  /// they start with the PNG signature, else as bitmap data.
+  ZaThumbnailImage thumbnail;
 
   /// The variable of that name (case ignored), or null.
   const HeaderVar* headerVar(const char* name) const;
@@ -233,3 +237,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
 /// The TABLE name ("LAYER", "BLOCK_RECORD", ...) of a symbol table this
 /// reader builds, or null for other objects.
 const char* zadbDxfTableName(const ZaDbObject* table);
+
+/// The preview held by the items of a THUMBNAILIMAGE section (group 310
+/// chunks in their text form; the byte count of group 90 is not checked).
+ZaThumbnailImage zadbDxfThumbnailOf(const ZaDxfRawItems& items);

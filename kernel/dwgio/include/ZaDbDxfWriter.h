@@ -57,6 +57,9 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeHeader(const ZaDbDxfContents& layout);
   void writeClasses();
   void writeKeptSection(const ZaDbDxfContents::Section& section);
+  /// THUMBNAILIMAGE from the preview read: its byte count, then its bitmap
+  /// (or, lacking one, its PNG data) in chunks; nothing for no preview.
+  void writeThumbnail(const ZaThumbnailImage& image);
   void writeTables(const ZaDbDxfContents& layout);
   /// A TABLE with its records and ENDTAB.
   void writeTable(const ZaDbObjectId& frame, const char* recordName, const zadxf_writer::WriterTableFrames& frames);
@@ -69,6 +72,17 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// Writes one record once and lists it; false when it was written before
   /// (a warning) or does not open.
   bool writeOnce(const ZaDbObjectId& id);
+  /// Writes, in place of `object`, what its class gives for the version
+  /// written (its save replacement or, in R12 files that have no record of
+  /// its class, the pieces it explodes into); false when it saves as
+  /// itself. `original` is the database's entity the pieces stand for.
+  bool writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth);
+  /// One replacement or piece, with the vertices and sequence end of a
+  /// chain made for the save.
+  void writePiece(ZaDbObject& piece, const ZaDbObject& original, int depth);
+  /// A record made for the save, with the common data of `original` it
+  /// cannot give itself (the handle for the `first` record).
+  void writeLoose(const ZaDbObject& piece, const ZaDbObject& original, bool first);
   /// A note of the save, up to the cap of notes (a save does not fail for
   /// too many).
   void saveWarning(const ZaString& text);
@@ -80,8 +94,15 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   std::vector<ZaDbObjectId> m_pending;
   std::vector<WrittenSection> m_written;
   std::set<const void*> m_done;
+  /// Whether a record made for the current object was written.
+  bool m_pieceWritten = false;
 };
 
 /// Writes one record: a symbol table with its TABLE framing (group 2 with
 /// the table's name), any other object through its own dxfOut.
 void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);
+
+/// An R12 file's record of a symbol-table record of the program's own
+/// (linetype, layer, text style, application): the groups R12 has for it;
+/// false (nothing written) for any other object or a later version.
+bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);

@@ -4,6 +4,7 @@
 
 #include "ZaResBuf.h"
 
+class ZaDbDatabase;
 class ZaDbObject;
 
 /// The object (open for read) as a new chain: (-1 its id), (0 its DXF
@@ -22,3 +23,20 @@ ZaSmartPtr<ZaResBuf> zadbEntGet(const ZaDbObject* object, const ZaString& appNam
 /// item on replaces the object's data of those applications. The result
 /// of the object's field input; its error leaves the extended data alone.
 ZaResult zadbEntMod(ZaDbObject* object, const ZaResBuf* chain);
+
+/// Makes a database-resident object, without an owner, from `chain`: the
+/// registered class of its record name (group 0, after a leading -1)
+/// reads the items that follow through its DXF field input, in the newest
+/// form when the chain has a subclass marker (group 100), else in the R12
+/// form; an entity starts from the drawing's defaults. eBadDxfSequence
+/// without a record name, eInvalidResBuf for a name no class has,
+/// eNotImplementedYet for the records of a chain (POLYLINE, VERTEX,
+/// SEQEND, BLOCK, ENDBLK, ATTRIB); else the result of the field input
+/// (nothing is added on an error). Extended data of the chain is not read.
+ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object);
+
+/// zadbEntMakeX, then the owner: an entity joins model space (paper space
+/// while TILEMODE is off), a layer, text style, linetype, application or
+/// dimension style record its table (eNotImplementedYet for the other
+/// tables' records); other objects stay without an owner.
+ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object);

@@ -215,6 +215,7 @@ void ZaDbAsciiDxfFilerImpl::wrString(int code, const ZaString& value) {
   if (code != 0 && code != 100) return writeItem(code, escapedText(text));
   ZaAnsiString narrow(text, CP_CNT);
   writeItem(code, std::string(narrow.c_str()));
+  writeAfterRecordName(code);
 }
 
 void ZaDbAsciiDxfFilerImpl::wrName(int code, const ZaString& value) { writeItem(code, escapedText(value)); }

@@ -121,6 +121,7 @@ void ZaDbBinaryDxfFilerImpl::wrScale3d(int code, const ZaGeScale3d& value, int) 
 
 void ZaDbBinaryDxfFilerImpl::wrString(int code, const ZaString& value) {
   writeText(code, encodeText(value.getLength() > zadxf::kMaxStringLength ? value.left(zadxf::kMaxStringLength) : value));
+  writeAfterRecordName(code);
 }
 
 void ZaDbBinaryDxfFilerImpl::wrName(int code, const ZaString& value) { writeText(code, encodeText(value)); }

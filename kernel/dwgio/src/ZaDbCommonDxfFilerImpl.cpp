@@ -82,3 +82,10 @@ std::string ZaDbCommonDxfFilerImpl::encodeText(const ZaString& text) const {
   ZaAnsiString narrow(text, cp);
   return std::string(narrow.c_str(), std::size_t(narrow.getLength()));
 }
+
+void ZaDbCommonDxfFilerImpl::writeAfterRecordName(int code) {
+  if (code != 0 || m_afterName.empty()) return;
+  ZaDxfRawItems items = std::move(m_afterName);
+  m_afterName.clear();
+  for (const ZaDxfRawItem& item : items) wrRawItem(item);
+}

@@ -1,9 +1,12 @@
 // The DXF reader: the pre-scan of the header, the section loop and the
 // records of each section.
 #include "ZaDbDxfLoader.h"
+
+#include "ZaDbDxfCompose.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -158,6 +161,7 @@ void ZaDbDxfLoader::loadDrawing() {
   }
   processResolvers();
   completeDatabase();
+  zadbComposeForLoad(database(), getDwgVer(nullptr));
   if (progressMeter()) progressMeter()->stop();
 }
 
@@ -249,6 +253,22 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
   }
   // The classes join the drawing's class list, which the writer writes.
   if (section.name == L::kClasses) zadbDxfAddClasses(database(), section.items);
+  if (section.name == L::kThumbnailSection) m_contents.thumbnail = zadbDxfThumbnailOf(section.items);
+}
+
+ZaThumbnailImage zadbDxfThumbnailOf(const ZaDxfRawItems& items) {
+  static const std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> chunk;
+  for (const ZaDxfRawItem& item : items) {
+    if (item.code != 310) continue;
+    zadxf::hexDecode(item.value, chunk);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+  }
+  ZaThumbnailImage image;
+  const bool png = bytes.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, bytes.begin());
+  (png ? image.png : image.bmp) = std::move(bytes);
+  return image;
 }
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {

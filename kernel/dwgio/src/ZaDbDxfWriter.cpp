@@ -10,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
@@ -20,7 +21,10 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbResBufFiler.h"
+#include "ZaResBuf.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
@@ -122,6 +126,31 @@ bool writerIsTableRecord(const ZaDbObjectId& id, const char* recordName, bool as
   return !asReadOnly && ZaDbSymbolTableRecord::cast(object) != nullptr;
 }
 
+/// A table record's name: group 2 of a record kept as read, else its own,
+/// in upper case.
+ZaString writerRecordName(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+  ZaString name;
+  if (const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get())) {
+    if (const ZaDxfRawItem* item = record->firstItem(2)) name = ZaString(item->value.c_str());
+  } else if (const ZaDbSymbolTableRecord* symbol = ZaDbSymbolTableRecord::cast(object.get())) {
+    name = symbol->getName();
+  }
+  name.makeUpper();
+  return name;
+}
+
+/// A table's own record not written: one a record kept as read stands for,
+/// or the ByBlock and ByLayer linetypes, which R12 files do not list.
+bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std::set<ZaString>* asReadNames) {
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(id->getObject());
+  if (asReadNames && (zadbDxfRecordDataOf(object) || asReadNames->count(writerRecordName(id)))) return true;
+  if (version > ZaDb::kDHL_1009 || !ZaDbLinetypeTableRecord::cast(object)) return false;
+  const ZaString name = writerRecordName(id);
+  return name == ZaString(ZaDbFileLiterals::kLinetypeByBlockUpper) ||
+         name == ZaString(ZaDbFileLiterals::kLinetypeByLayer).makeUpper();
+}
+
 /// Sections kept as read that the version written has: the preview from
 /// R2000 on, the data storage from R2013 on, any other always.
 bool writerKeepsSection(const std::string& name, ZaDb::DwgVersion version) {
@@ -137,6 +166,24 @@ bool writerIsNewerStandIn(const ZaDbObject& object, ZaDb::DwgVersion version) {
   ZaDbDatabase* db = object.database();
   return db && db->originalFileVersion() > ZaDb::kDHL_1009;
 }
+
+/// An entity of a class that has a record in R12 files.
+bool writerHasR12Record(const ZaDbEntity& entity) {
+  const std::uint16_t type = zaDbDwgClassMap()->dwgType(ZaDbSystemInternals::getImpl(&entity)->saveAsClass(entity.isA()));
+  return type >= 1 && type <= 37;
+}
+
+std::string writerHandleText(const ZaDbObjectId& id) {
+  return std::string((const char*)ZaString(id.getHandle().ascii()));
+}
+
+ZaDb::SaveType writerSaveType(ZaDbCommonDxfFilerImpl* filer) {
+  return dynamic_cast<ZaDbBinaryDxfFilerImpl*>(filer) ? ZaDb::kDxb : ZaDb::kDxf;
+}
+
+/// Replacements of replacements are followed this deep (a helix becomes a
+/// spline, which an R12 file holds as the pieces it explodes into).
+constexpr int kWriterReplaceDepth = 3;
 
 }  // namespace zadxf_writer
 
@@ -164,18 +211,82 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
   if (!object.get()) return false;
   std::int64_t start = m_filer->tell();
+  m_pieceWritten = false;
+  if (writeReplaced(*object, *object, 0)) {
+    m_written.back().records.push_back(id);
+    return true;
+  }
   if (!writerIsNewerStandIn(*object, m_filer->dwgVersion())) zadbDxfOutRecord(*object, m_filer.get());
   if (m_filer->tell() == start) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
-    ZaString name = record ? ZaString(record->recordName().c_str()) : object->isA()->name();
+    ZaString name = record ? ZaString(record->recordName().c_str()) : ZaString(object->isA()->dxfName());
     saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
                 id.getHandle().ascii());
     return false;
   }
   m_written.back().records.push_back(id);
   return true;
+}
+
+bool ZaDbDxfWriter::writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth) {
+  const ZaDbEntity* entity = ZaDbEntity::cast(&object);
+  if (!entity || zadbDxfRecordDataOf(&object) || depth >= kWriterReplaceDepth) return false;
+  const ZaDb::DwgVersion version = m_filer->dwgVersion();
+  ZaDbObjectId replaceId;
+  bool exchangeXData = true;
+  ZaSmartPtr<ZaDbObject> replacement = object.decomposeForSave(writerSaveType(m_filer.get()), version, replaceId, exchangeXData);
+  if (replacement.isNull() && !replaceId.isNull()) replacement = replaceId.openObject(ZaDb::kForRead);
+  if (!replacement.isNull()) {
+    writePiece(*replacement, original, depth + 1);
+    return true;
+  }
+  if (version > ZaDb::kDHL_1009 || writerHasR12Record(*entity)) return false;
+  ZaArray<ZaRxObjectPtr> pieces;
+  if (entity->explode(pieces) != eOk || pieces.isEmpty()) return false;
+  for (unsigned i = 0; i < pieces.length(); ++i)
+    if (ZaDbObject* piece = ZaDbObject::cast(pieces[i].get())) writePiece(*piece, original, depth + 1);
+  return true;
+}
+
+void ZaDbDxfWriter::writeLoose(const ZaDbObject& piece, const ZaDbObject& original, bool first) {
+  // A record made for the save has no id of its own: the first takes the
+  // original's handle, and each stands in the original's space.
+  ZaDxfRawItems common;
+  const bool r12 = m_filer->dwgVersion() <= ZaDb::kDHL_1009;
+  if (first && m_filer->dwgVersion() > ZaDb::kDHL_1004) common.push_back({5, writerHandleText(original.objectId())});
+  ZaDbDatabase* db = original.database();
+  if (r12 && db && original.ownerId() == db->paperSpaceId()) common.push_back({67, "1"});
+  if (!r12) common.push_back({330, writerHandleText(original.ownerId())});
+  m_filer->setAfterRecordName(std::move(common));
+  // Made for this save and changed only here: it writes as an object
+  // that nothing has open.
+  ZaDbSystemInternals::getImpl(&piece)->setFlag(ZaDbObjectImpl::kModifiedItself, false);
+  zadbDxfOutRecord(piece, m_filer.get());
+  m_filer->setAfterRecordName({});
+}
+
+void ZaDbDxfWriter::writePiece(ZaDbObject& piece, const ZaDbObject& original, int depth) {
+  if (writeReplaced(piece, original, depth)) return;
+  if (piece.isDBRO()) {
+    writeOnce(piece.objectId());
+    return;
+  }
+  writeLoose(piece, original, !m_pieceWritten);
+  m_pieceWritten = true;
+  auto* chain = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(&piece));
+  ZaDbEntity* head = ZaDbEntity::cast(&piece);
+  if (!chain || !head || ZaDbBlockReference::cast(&piece)) return;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = chain->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> sub = it->entity(ZaDb::kForWrite);
+    if (sub.isNull()) continue;
+    sub->setPropertiesFrom(head, false);
+    writeLoose(*sub, original, false);
+  }
+  ZaSmartPtr<ZaDbSequenceEnd> end = ZaDbSequenceEnd::createObject();
+  end->setPropertiesFrom(head, false);
+  writeLoose(*end, original, false);
 }
 
 void ZaDbDxfWriter::writeChainOf(const ZaDbObject& head) {
@@ -205,12 +316,21 @@ void ZaDbDxfWriter::writeTable(const ZaDbObjectId& frame, const char* recordName
   bool asRead = owned != frames.owned.end() && database()->originalFileVersion() <= ZaDb::kDHL_1009 &&
                 std::any_of(owned->second.begin(), owned->second.end(),
                             [](const ZaDbObjectId& id) { return zadbDxfRecordDataOf(static_cast<const ZaDbObject*>(id->getObject())); });
-  for (auto it = table && !asRead ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done();
-       it->step())
-    writeOnce(it->getRecordId());
+  std::set<ZaString> asReadNames;
   if (owned != frames.owned.end())
     for (const ZaDbObjectId& id : owned->second)
-      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead))
+      if (asRead && !m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead) &&
+          writeOnce(id))
+        asReadNames.insert(writerRecordName(id));
+  // Records kept as read first; the table's own records that none of them
+  // names (those the read added) after them.
+  const ZaDb::DwgVersion version = m_filer->dwgVersion();
+  for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step())
+    if (!writerLeavesOut(it->getRecordId(), version, asRead ? &asReadNames : nullptr)) writeOnce(it->getRecordId());
+  if (owned != frames.owned.end() && !asRead)
+    for (const ZaDbObjectId& id : owned->second)
+      if (!m_done.count(static_cast<const ZaDbStub*>(id)) && writerIsTableRecord(id, recordName, asRead) &&
+          !writerLeavesOut(id, version, nullptr))
         writeOnce(id);
   auto end = frames.ends.find(key);
   if (end == frames.ends.end() || !writeOnce(end->second)) m_filer->wrRawItem({0, R::kEndTable});
@@ -248,6 +368,17 @@ void ZaDbDxfWriter::writeKeptSection(const ZaDbDxfContents::Section& section) {
   writeSectionStart(section.name);
   m_written.back().items = &section.items;
   for (const ZaDxfRawItem& item : section.items) m_filer->wrRawItem(item);
+  writeSectionEnd();
+}
+
+void ZaDbDxfWriter::writeThumbnail(const ZaThumbnailImage& image) {
+  // Files hold a bitmap; a preview that has only PNG data keeps it rather
+  // than lose it.
+  const std::vector<std::uint8_t>& bytes = image.hasBmp() ? image.bmp : image.png;
+  if (bytes.empty()) return;
+  writeSectionStart(L::kThumbnailSection);
+  m_filer->wrInt32(90, std::int32_t(bytes.size()));
+  m_filer->wrBinaryChunk(310, bytes.data(), std::uint32_t(bytes.size()));
   writeSectionEnd();
 }
 
@@ -314,13 +445,18 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   writeBlocks(layout);
   writeEntities(layout);
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
-  for (const ZaDbDxfContents::Section& section : layout.sections)
-    if (section.keptRaw && section.name != L::kClasses && writerKeepsSection(section.name, version))
+  for (const ZaDbDxfContents::Section& section : layout.sections) {
+    if (!section.keptRaw || section.name == L::kClasses || !writerKeepsSection(section.name, version)) continue;
+    if (section.name == L::kThumbnailSection)
+      writeThumbnail(layout.thumbnail);
+    else
       writeKeptSection(section);
+  }
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 
 void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  if (zadbDxfOutR12TableRecord(object, filer)) return;
   const char* table = zadbDxfTableName(&object);
   if (!table) {
     object.dxfOut(filer);
@@ -337,4 +473,59 @@ void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
   if (!impl->hasXData(filer->dwgVersion(), filer->filerType())) return;
   filer->writeXDataStart();
   impl->dxfOutXData(filer);
+}
+
+// ----- Symbol-table records of the program in R12 files: the groups R12
+// has for their table, from the items their class writes. -----
+
+namespace zadxf_r12records {
+
+namespace R = ZaDbFileLiterals::DxfReal;
+
+/// The groups of an R12 record of each table whose records R12 writes
+/// from their class.
+struct R12RecordGroups {
+  const char* recordName;
+  std::initializer_list<int> codes;
+};
+
+const R12RecordGroups kR12RecordGroups[] = {
+    {R::kTableLinetype, {2, 70, 3, 72, 73, 40, 49}},
+    {R::kTableLayer, {2, 70, 62, 6}},
+    {R::kTableTextStyle, {2, 70, 40, 41, 50, 71, 42, 3, 4}},
+    {R::kTableRegApp, {2, 70}},
+};
+
+const R12RecordGroups* r12GroupsOf(const ZaDbObject& object) {
+  const ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(&object);
+  if (!record || zadbDxfRecordDataOf(&object)) return nullptr;
+  const ZaString name(object.isA()->dxfName());
+  for (const R12RecordGroups& groups : kR12RecordGroups)
+    if (name == ZaString(groups.recordName)) return &groups;
+  return nullptr;
+}
+
+/// The items the record's class writes, in their text form.
+ZaDxfRawItems r12ItemsOf(const ZaDbObject& object) {
+  ZaSmartPtr<ZaBagFiler> bag = ZaRxObjectImpl<ZaBagFiler>::createObject();
+  bag->init(object.database(), ZaDb::kDHL_1009, ZaSmartPtr<ZaResBuf>());
+  object.dxfOutFields(bag.get());
+  ZaSmartPtr<ZaBagFiler> reader = ZaRxObjectImpl<ZaBagFiler>::createObject();
+  reader->init(object.database(), ZaDb::kDHL_1009, bag->getResBuf());
+  ZaDxfRawItems items;
+  for (reader->nextItem(); reader->getCurrentResBuf().get(); reader->nextItem()) reader->rdRawItems(items);
+  return items;
+}
+
+}  // namespace zadxf_r12records
+
+bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  using namespace zadxf_r12records;
+  auto* out = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
+  const R12RecordGroups* groups = out && filer->dwgVersion() <= ZaDb::kDHL_1009 ? r12GroupsOf(object) : nullptr;
+  if (!groups) return false;
+  out->wrRawItem({0, groups->recordName});
+  for (const ZaDxfRawItem& item : r12ItemsOf(object))
+    if (std::find(groups->codes.begin(), groups->codes.end(), item.code) != groups->codes.end()) out->wrRawItem(item);
+  return true;
 }

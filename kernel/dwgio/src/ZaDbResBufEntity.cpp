@@ -1,5 +1,15 @@
 #include "ZaDbResBufEntity.h"
 
+#include <algorithm>
+
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbSymbolTable.h"
+#include "RxInit.h"
+
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbObject.h"
 #include "ZaDbResBufFiler.h"
@@ -81,4 +91,119 @@ ZaResult zadbEntMod(ZaDbObject* object, const ZaResBuf* chain) {
   ZaResult result = object->dxfInFields(filer.get());
   if (result == eOk) readXData(*filer, *object);
   return result;
+}
+
+// ----- Objects made from chains: the class of the chain's record name reads
+// the chain through its DXF field input (the newest form when the chain
+// has subclass markers, the R12 form otherwise). -----
+
+namespace zadxf_entmake {
+
+namespace R = ZaDbFileLiterals::DxfReal;
+
+/// Records whose object is made from several chains (a head and what
+/// follows it), which are not made here.
+const char* const kChainedRecords[] = {R::kPolyline,
+                                       R::kVertex,
+                                       R::kSequenceEnd,
+                                       ZaDbFileLiterals::Dxf::kBlockBegin,
+                                       ZaDbFileLiterals::Dxf::kBlockEnd,
+                                       R::kAttribute};
+
+/// The table a made record joins, by its record name.
+struct EntMakeTable {
+  const char* recordName;
+  ZaDbObjectId (ZaDbDatabase::*id)() const;
+};
+
+const EntMakeTable kEntMakeTables[] = {
+    {R::kTableLayer, &ZaDbDatabase::getLayerTableId},       {R::kTableTextStyle, &ZaDbDatabase::getTextStyleTableId},
+    {R::kTableLinetype, &ZaDbDatabase::getLinetypeTableId}, {R::kTableRegApp, &ZaDbDatabase::getRegAppTableId},
+    {ZaDbFileLiterals::Dxf::kDimStyle, &ZaDbDatabase::getDimStyleTableId},
+};
+
+ZaDbObjectId tableOf(ZaDbDatabase* db, const ZaString& recordName) {
+  for (const EntMakeTable& table : kEntMakeTables)
+    if (recordName.iCompare(ZaString(table.recordName)) == 0) return (db->*table.id)();
+  return ZaDbObjectId();
+}
+
+bool hasSubclassMarkers(const ZaResBuf* chain) {
+  for (; chain; chain = chain->next().get())
+    if (chain->restype() == 100) return true;
+  return false;
+}
+
+/// The registered object class of that DXF record name, or null.
+ZaRxClass* classOfRecord(const ZaString& name) {
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!classes.get() || name.isEmpty()) return nullptr;
+  for (ZaRxDictionaryIteratorPtr it = classes->newIterator(); !it->done(); it->next()) {
+    ZaRxClass* cls = ZaRxClass::cast(it->object().get()).get();
+    if (cls && cls->dxfName().iCompare(name) == 0 && cls->isDerivedFrom(ZaDbObject::desc())) return cls;
+  }
+  return nullptr;
+}
+
+bool isChained(const ZaString& name) {
+  return std::any_of(std::begin(kChainedRecords), std::end(kChainedRecords),
+                     [&](const char* chained) { return name.iCompare(ZaString(chained)) == 0; });
+}
+
+ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest) {
+  ZaRxClass* cls = ZaBagFiler::desc();
+  ZaSmartPtr<ZaBagFiler> filer = cls ? ZaBagFiler::cast(cls->create().get()) : ZaSmartPtr<ZaBagFiler>();
+  if (!filer.get()) throw ZaError(eNotInitializedYet);
+  // The filer stands on the record name; the object reads what follows.
+  filer->init(db, newest ? ZaDb::kDHL_1032 : ZaDb::kDHL_1009, ZaSmartPtr<ZaResBuf>(const_cast<ZaResBuf*>(record)));
+  filer->nextItem();
+  return newest ? object.dxfInFields(filer.get()) : object.dxfInFields_R12(filer.get());
+}
+
+/// The block entities join when they have no owner: model space with
+/// TILEMODE on, else paper space.
+ZaDbObjectId activeSpace(ZaDbDatabase* db) {
+  return ZaDbDatabaseImpl::getImpl(db)->getTILEMODE() ? db->modelSpaceId() : db->paperSpaceId();
+}
+
+}  // namespace zadxf_entmake
+
+ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  using namespace zadxf_entmake;
+  if (!db || !chain) return eNullObjectPointer;
+  const ZaResBuf* head = chain;
+  while (head && head->restype() == -1) head = head->next().get();
+  if (!head || head->restype() != 0) return eBadDxfSequence;
+  const ZaString name = head->getString();
+  if (isChained(name)) return eNotImplementedYet;
+  ZaRxClass* cls = classOfRecord(name);
+  if (!cls) return eInvalidResBuf;
+  ZaSmartPtr<ZaDbObject> made = ZaDbObject::cast(cls->create().get());
+  if (!made.get()) return eNotThatKindOfClass;
+  if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) entity->setDatabaseDefaults(db);
+  const ZaResult result = readChain(db, *made, head, hasSubclassMarkers(chain));
+  if (result != eOk) return result;
+  db->addZaDbObject(made.get());
+  object = made;
+  return eOk;
+}
+
+ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  using namespace zadxf_entmake;
+  ZaSmartPtr<ZaDbObject> made;
+  const ZaResult result = zadbEntMakeX(db, chain, made);
+  if (result != eOk) return result;
+  if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(activeSpace(db).openObject(ZaDb::kForWrite).get());
+    if (!space) return eNoDatabase;
+    space->appendZaDbEntity(entity);
+  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get())) {
+    const ZaDbObjectId tableId = tableOf(db, record->isA()->dxfName());
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
+    if (!table) return eNotImplementedYet;
+    table->add(record);
+  }
+  object = made;
+  return eOk;
 }

@@ -358,6 +358,15 @@ std::set<std::string> r12StandInsOf(const ZaDbDxfLoader& loader) {
   return kept;
 }
 
+/// Entities per (block, record name), without the vertices and sequence
+/// ends of their chains.
+std::map<std::pair<std::string, std::string>, int> topLevelCounts(ZaDbDatabase* db) {
+  std::map<std::pair<std::string, std::string>, int> counts;
+  for (const auto& [key, n] : containerEntityCounts(db))
+    if (key.second != "VERTEX" && key.second != "SEQEND" && key.second != "ATTRIB") counts[key] = n;
+  return counts;
+}
+
 }  // namespace zatest_ZaDxfCorpusTest_r12
 
 // R12 entities of the built-in classes kept as read instead of read by
@@ -447,10 +456,31 @@ TEST(DxfCorpus, SavedAsR12) {
       EXPECT_NE(saved[i].first, 100) << saved[i].second;
     }
     EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
-    int before = 0, after = 0;
-    for (const auto& [key, n] : containerEntityCounts(db.get())) before += n;
-    for (const auto& [key, n] : containerEntityCounts(db2.get())) after += n;
-    EXPECT_EQ(before - after, int(writer->warnings().size()));
+    // Lightweight polylines and ellipses come back as polylines, MText as
+    // texts (one or more each); what is neither kept nor replaced is warned
+    // about, one warning each.
+    auto before = zatest_ZaDxfCorpusTest_r12::topLevelCounts(db.get());
+    auto after = zatest_ZaDxfCorpusTest_r12::topLevelCounts(db2.get());
+    // Gone without a warning is allowed only to pieces: the block then has
+    // more entities than it kept.
+    std::string warned;
+    for (const ZaString& w : writer->warnings()) warned += std::string((const char*)w) + "\n";
+    std::map<std::string, int> afterPerBlock;
+    for (const auto& [key, n] : after) afterPerBlock[key.first] += n;
+    for (const auto& [key, n] : before) {
+      const auto& [block, name] = key;
+      auto got = [&](const char* r12Name) { return after.count({block, r12Name}) ? after.at({block, r12Name}) : 0; };
+      auto had = [&](const char* r12Name) { return before.count({block, r12Name}) ? before.at({block, r12Name}) : 0; };
+      if (name == "POLYLINE" || name == "LWPOLYLINE" || name == "ELLIPSE") {
+        EXPECT_GE(got("POLYLINE"), had("POLYLINE") + had("LWPOLYLINE") + had("ELLIPSE")) << block;
+      } else if (name == "TEXT" || name == "MTEXT") {
+        EXPECT_GE(got("TEXT"), had("TEXT") + (had("MTEXT") > 0 ? 1 : 0)) << block;
+      } else if (after.count(key)) {
+        EXPECT_EQ(after.at(key), n) << block << " " << name;
+      } else if (warned.find(" " + name + " ") == std::string::npos) {
+        EXPECT_GT(afterPerBlock[block], 0) << block << " " << name << " left out unseen; warnings: " << warned;
+      }
+    }
   }
 }
 

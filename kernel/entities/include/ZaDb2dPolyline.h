@@ -75,6 +75,7 @@ class ZaDb2dVertex : public ZaDbVertex {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
 
  protected:
   ZaDb2dVertexImpl* vertexImpl() const { return static_cast<ZaDb2dVertexImpl*>(entityImpl()); }

@@ -250,6 +250,8 @@ class ZaDbMText : public ZaDbEntity {
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The box of the four bounding points in the entity's plane; eOk.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
+  /// One TEXT per laid-out fragment, in the entity's properties.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  protected:
   ZaDbMTextImpl* mtextImpl() const { return static_cast<ZaDbMTextImpl*>(entityImpl()); }

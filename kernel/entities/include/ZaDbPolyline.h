@@ -178,6 +178,10 @@ class ZaDbPolyline : public ZaDbCurve {
   ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const override;
   /// Lines and arcs with the polyline's properties.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// Files before R14 hold the old-style 2D polyline of the same vertices.
+  using ZaDbCurve::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
 
   bool isClosed() const override;
   bool isPeriodic() const override { return isClosed(); }

@@ -1,0 +1,98 @@
+// Objects made from result-buffer chains.
+#include <gtest/gtest.h>
+
+#include "DxfEntityTestSupport.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbResBufEntity.h"
+#include "ZaDbResBufFiler.h"
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+
+struct MakeRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaBagFiler> bag;
+};
+
+const char* const kEmptyDrawing = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nEOF\n";
+
+/// A chain of (code, text) items, points given as three reals in a row.
+ZaSmartPtr<ZaResBuf> makeChain(std::initializer_list<std::pair<int, const wchar_t*>> items,
+                               std::initializer_list<std::pair<int, ZaGePoint3d>> points = {}) {
+  ZaSmartPtr<ZaResBuf> head, last;
+  auto append = [&](const ZaSmartPtr<ZaResBuf>& rb) {
+    if (last.get()) last->setNext(rb.get());
+    else head = rb;
+    last = rb;
+  };
+  for (const auto& [code, text] : items) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code >= 60 && code <= 79) rb->setInt16(std::int16_t(std::wcstol(text, nullptr, 10)));
+    else rb->setString(ZaString(text));
+    append(rb);
+  }
+  for (const auto& [code, p] : points) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    rb->setPoint3d(p);
+    append(rb);
+  }
+  return head;
+}
+
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+using namespace zatest_ZaDbResBufEntityMakeTest;
+
+// A line from a chain with subclass markers and from one in the R12 form:
+// both land in model space with their layer and end points.
+TEST(ResBufEntityMake, LineInBothFormsJoinsModelSpace) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  const std::pair<const char*, ZaSmartPtr<ZaResBuf>> chains[] = {
+      {"newest", makeChain({{0, L"LINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbLine"}},
+                           {{10, ZaGePoint3d(1, 2, 0)}, {11, ZaGePoint3d(3, 4, 0)}})},
+      {"R12", makeChain({{0, L"LINE"}, {8, L"0"}}, {{10, ZaGePoint3d(1, 2, 0)}, {11, ZaGePoint3d(3, 4, 0)}})},
+  };
+  for (const auto& [form, chain] : chains) {
+    SCOPED_TRACE(form);
+    ZaSmartPtr<ZaDbObject> made;
+    ASSERT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+    ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(made.get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->ownerId(), db->modelSpaceId());
+    EXPECT_EQ(line->startPoint(), ZaGePoint3d(1, 2, 0));
+    EXPECT_EQ(line->endPoint(), ZaGePoint3d(3, 4, 0));
+    EXPECT_EQ(line->layer(), ZaString(L"0"));
+  }
+}
+
+// A layer record joins the layer table; records without a class, chains
+// without a record name and the records of chains are refused, and nothing
+// is added for them.
+TEST(ResBufEntityMake, TableRecordsAndRefusals) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  ZaSmartPtr<ZaDbObject> made;
+  ASSERT_EQ(zadbEntMake(db.get(),
+                        makeChain({{0, L"LAYER"},
+                                   {100, L"AcDbSymbolTableRecord"},
+                                   {100, L"AcDbLayerTableRecord"},
+                                   {2, L"WALLS"},
+                                   {70, L"0"},
+                                   {62, L"1"},
+                                   {6, L"Continuous"}})
+                            .get(),
+                        made),
+            eOk);
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(layers->getAt(ZaString(L"WALLS")), made->objectId());
+  const std::pair<ZaSmartPtr<ZaResBuf>, ZaResult> refused[] = {
+      {makeChain({{0, L"NO_SUCH_RECORD"}}), eInvalidResBuf},
+      {makeChain({{8, L"0"}}), eBadDxfSequence},
+      {makeChain({{0, L"POLYLINE"}, {8, L"0"}}), eNotImplementedYet},
+  };
+  for (const auto& [chain, expected] : refused) {
+    ZaSmartPtr<ZaDbObject> none;
+    EXPECT_EQ(zadbEntMake(db.get(), chain.get(), none), expected);
+    EXPECT_TRUE(none.isNull());
+  }
+}
