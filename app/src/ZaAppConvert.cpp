@@ -152,8 +152,10 @@ void JobRun::applyPageSizes() {
   } else if (m_job.customPaper) {
     m_params.pages.assign(m_layoutCount, running);
   } else {
-    for (const auto& [tab, record] : m_services.layoutMap)
-      m_params.pages.push_back(zaAppPlotPage(record.setup, m_job.zoomToExtents, true, running));
+    // Pages follow the export's (possibly sorted) list, not the tab order.
+    std::map<std::wstring, ZaAppPlotSetup> setups;
+    for (const auto& [tab, record] : m_services.layoutMap) setups.emplace(record.name, record.setup);
+    m_params.pages = zaAppPlotPages(m_params.layouts, setups, m_job.zoomToExtents, true, running);
   }
 }
 

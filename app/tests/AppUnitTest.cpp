@@ -203,6 +203,26 @@ TEST(AppPages, PlotPageFromSetUp) {
   EXPECT_DOUBLE_EQ(p.leftMargin, 0);
 }
 
+TEST(AppPages, PagesFollowTheSortedLayoutList) {
+  // Tab order: "Sheet 10" (A3 landscape), "Sheet 9" (A4 portrait); sorted
+  // alphanumerically the list starts with "Sheet 9", and so do the pages.
+  std::map<std::wstring, ZaAppPlotSetup> setups;
+  setups[L"Sheet 10"].name = "Sheet 10";
+  setups[L"Sheet 10"].paperWidth = 420;
+  setups[L"Sheet 10"].paperHeight = 297;
+  setups[L"Sheet 9"].name = "Sheet 9";
+  setups[L"Sheet 9"].paperWidth = 210;
+  setups[L"Sheet 9"].paperHeight = 297;
+  std::vector<std::wstring> names = {L"Sheet 10", L"Sheet 9"};
+  SortLayouts(names, 2);
+  ZaGsPageParams running{210, 297, 0, 0, 0, 0};
+  const std::vector<ZaGsPageParams> pages = zaAppPlotPages(names, setups, true, true, running);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_DOUBLE_EQ(pages[0].paperWidth, 210);
+  EXPECT_DOUBLE_EQ(pages[1].paperWidth, 420);
+  EXPECT_DOUBLE_EQ(pages[1].paperHeight, 297);
+}
+
 TEST(AppLayouts, SortOrders) {
   const std::vector<std::wstring> names = {L"Sheet 10", L"Sheet 9", L"sheet 1"};
   std::vector<std::wstring> v = names;
