@@ -141,6 +141,7 @@ void JobRun::prepareDrawing() {
   } else {
     m_services.layoutMap.erase(0);
   }
+  apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();
 }
 
