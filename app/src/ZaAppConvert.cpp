@@ -4,6 +4,7 @@
 
 #include "RxInit.h"
 #include "ZaAppExportParams.h"
+#include "ZaAppHatchDensity.h"
 #include "ZaAppJobRun.h"
 #include "ZaAppPaths.h"
 #include "ZaError.h"
@@ -141,6 +142,7 @@ void JobRun::prepareDrawing() {
   } else {
     m_services.layoutMap.erase(0);
   }
+  apply_MAXHATCHDENSITY_as_needed(m_services, m_database.get(), m_params);
   apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();
 }

@@ -15,6 +15,7 @@
 #include "RxTestRuntime.h"
 #include "ZaAppCodePage.h"
 #include "ZaAppExportParams.h"
+#include "ZaAppHatchDensity.h"
 #include "ZaAppJob.h"
 #include "ZaAppPages.h"
 #include "ZaAppPaths.h"
@@ -221,6 +222,23 @@ TEST(AppPages, PagesFollowTheSortedLayoutList) {
   EXPECT_DOUBLE_EQ(pages[0].paperWidth, 210);
   EXPECT_DOUBLE_EQ(pages[1].paperWidth, 420);
   EXPECT_DOUBLE_EQ(pages[1].paperHeight, 297);
+}
+
+TEST(AppPages, HatchDensityByLargestArea) {
+  const struct {
+    double area;
+    bool set;
+    std::uint32_t density;
+  } rows[] = {{9999.99, false, 0}, {10000, true, 100000}, {20000, true, 99925},
+              {5405000, true, 60000}, {50000000, true, 20000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.area);
+    std::uint32_t density = 0;
+    EXPECT_EQ(zaAppHatchDensityFor(row.area, density), row.set);
+    if (row.set) {
+      EXPECT_EQ(density, row.density);
+    }
+  }
 }
 
 TEST(AppLayouts, SortOrders) {
