@@ -157,7 +157,11 @@ void JobRun::applyPageSizes() {
   } else {
     // Pages follow the export's (possibly sorted) list, not the tab order.
     std::map<std::wstring, ZaAppPlotSetup> setups;
-    for (const auto& [tab, record] : m_services.layoutMap) setups.emplace(record.name, record.setup);
+    for (const auto& [tab, record] : m_services.layoutMap) {
+      ZaAppPlotSetup setup = record.setup;
+      zaAppMeasureForA4(m_database.get(), record.name, setup);
+      setups.emplace(record.name, setup);
+    }
     m_params.pages = zaAppPlotPages(m_params.layouts, setups, m_job.zoomToExtents, true, running);
   }
 }

@@ -18,6 +18,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
+#include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
@@ -167,6 +168,26 @@ TEST_F(AppLayersFixture, ViewPagesAtTheDrawingsScale) {
     EXPECT_NEAR(params.pages[0].paperWidth, page.paperWidth, 1e-9);
     EXPECT_NEAR(params.pages[0].paperHeight, page.paperHeight, 1e-9);
   }
+}
+
+// The A4 page of "Model" turns with what the model shows: one long line of
+// MText gives a landscape page, an empty model keeps the portrait one.
+TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
+  ZaAppPlotSetup setup;
+  setup.name = "Model";
+  zaAppMeasureForA4(db.get(), L"Model", setup);
+  ZaGsPageParams running{210, 297, 0, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(zaAppPlotPage(setup, true, true, running).paperWidth, 210);
+  ZaSmartPtr<ZaDbMText> text(new ZaDbMText, kZaRxObjAttach);
+  text->setLocation(ZaGePoint3d(0, 0, 0));
+  text->setTextHeight(2.5);
+  text->setContents(ZaString(L"A single long horizontal line of text on the model"));
+  openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(text.get());
+  zaAppMeasureForA4(db.get(), L"Model", setup);
+  ASSERT_TRUE(setup.measured);
+  const ZaGsPageParams page = zaAppPlotPage(setup, true, true, running);
+  EXPECT_DOUBLE_EQ(page.paperWidth, 297);
+  EXPECT_DOUBLE_EQ(page.paperHeight, 210);
 }
 
 TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {
