@@ -114,7 +114,14 @@ void JobRun::fillExportParams() {
 }
 
 void JobRun::prepareDrawing() {
-  m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+  if (zaAppHasReferences(m_database.get())) {
+    const std::size_t slash = m_inputPath.find_last_of("/\\");
+    m_services.fillXrefTree(m_database.get(), m_inputPath.substr(slash == std::string::npos ? 0 : slash + 1), 0, -1);
+    m_services.bindXrefs(m_database.get());
+    if (m_services.xrefMap.size() > 1) m_services.renameLayers(m_database.get(), m_inputBaseName);
+  } else {
+    m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+  }
   if (auto it = m_services.xrefMap.find(0); it != m_services.xrefMap.end()) {
     it->second.outputPath = m_job.outputFile;
     it->second.database = m_database;

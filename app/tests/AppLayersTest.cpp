@@ -190,6 +190,43 @@ TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
   EXPECT_DOUBLE_EQ(page.paperHeight, 210);
 }
 
+// A reference "site" of plan.dwg: layer "0" entities move to "Default", the
+// inserts of the reference to "plan.dwg|site|Default", and the referenced
+// drawing loses its empty layers.
+TEST_F(AppLayersFixture, BindingMovesReferenceInsertsToTheirChainLayer) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0));
+  ZaSmartPtr<ZaDbBlockTableRecord> site(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  site->setName(ZaString(L"site"));
+  site->setXrefStatus(1);
+  const ZaDbObjectId siteId = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(site.get());
+  site.release();
+  ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+  insert->setBlockTableRecord(siteId);
+  const ZaDbObjectId insertId =
+      openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(insert.get());
+  insert.release();
+  EXPECT_TRUE(zaAppHasReferences(db.get()));
+  ZaSmartPtr<ZaDbDatabase> other = ZaDbDatabase::createObject();
+  other->initialize(ZaDb::kMetric);
+  addLayer(other.get(), L"Trees");
+  services.xrefMap[0] = xref{"plan.dwg", "", db, "", 0, 0, -1, {}};
+  services.xrefMap[1] = xref{"site", "", other, "", 1, 1, 0, {}};
+
+  services.prepareForLayerZero(db.get());
+  services.bindXrefs(db.get());
+  auto onLayer = [&](const ZaDbObjectId& id) {
+    return zaAppUtf8(openFor<ZaDbEntity>(id, ZaDb::kForRead)->layer());
+  };
+  EXPECT_EQ(onLayer(insertId), "plan.dwg|site|Default");
+  const std::vector<std::string> names = layerNames(db.get());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Default"), names.end());
+  EXPECT_EQ(layerNames(other.get()), (std::vector<std::string>{"0"}));
+  services.prepareForLayerZero(db.get());  // a second visit adds "Default1"
+  const std::vector<std::string> after = layerNames(db.get());
+  EXPECT_NE(std::find(after.begin(), after.end(), "Default1"), after.end());
+  services.xrefMap.clear();
+}
+
 TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {
   ZaAppPdfExportParams params;
   params.layouts = {L"Model"};
