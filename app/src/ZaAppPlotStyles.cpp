@@ -121,19 +121,9 @@ void readLayerMap(const nlohmann::json& named, const std::set<std::string>& styl
   }
 }
 
-/// A new named table from "Named-styles", saved into the temporary folder.
-bool buildNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named, const std::string& tempFolder,
-                     std::string& styleFileName, std::map<std::string, std::string>& layerToStyle) {
-  const std::string name = newStyleFileName();
-  ZaSmartPtr<ZaStreamBuf> file;
-  try {
-    file = openFile(tempFolder + "/" + name, true);
-  } catch (const ZaError&) {
-  }
-  if (file.isNull()) {
-    fail("Error: Failed to create new plot style file");
-    return false;
-  }
+/// The table of "Named-styles" written into `file`; false when it has no
+/// usable styles.
+bool writeNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named, ZaStreamBuf* file) {
   ZaPsPlotStyleTablePtr table = ps.createPlotStyleTable();
   if (const nlohmann::json* lw = zaAppMember(named, "Lineweights"))
     read_lineweights_helper(*lw, 0, 23, [&](int n, double mm) { table->setLineweightAt(mm, std::uint32_t(n)); });
@@ -143,10 +133,42 @@ bool buildNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named,
     return false;
   }
   if (!addStyles(*styles, *table)) return false;
-  ps.savePlotStyleTable(file.get(), table);
+  ps.savePlotStyleTable(file, table);
+  return true;
+}
+
+/// A new named table from "Named-styles", saved into the temporary folder.
+/// A table that fails leaves no file behind.
+bool buildNamedTable(ZaPsPlotStyleServicesImpl& ps, const nlohmann::json& named, const std::string& tempFolder,
+                     std::string& styleFileName, std::map<std::string, std::string>& layerToStyle) {
+  const std::string name = newStyleFileName();
+  const std::string path = tempFolder + "/" + name;
+  ZaSmartPtr<ZaStreamBuf> file;
+  try {
+    file = openFile(path, true);
+  } catch (const ZaError&) {
+  }
+  if (file.isNull()) {
+    fail("Error: Failed to create new plot style file");
+    return false;
+  }
+  bool written = false;
+  try {
+    written = writeNamedTable(ps, named, file.get());
+  } catch (...) {
+    file.release();
+    std::remove(path.c_str());
+    throw;
+  }
+  file.release();
+  if (!written) {
+    std::remove(path.c_str());
+    return false;
+  }
   styleFileName = name;
   std::set<std::string> names;
-  for (auto it = styles->begin(); it != styles->end(); ++it) names.insert(it.key());
+  for (auto it = zaAppMember(named, "Styles")->begin(); it != zaAppMember(named, "Styles")->end(); ++it)
+    names.insert(it.key());
   readLayerMap(named, names, layerToStyle);
   return true;
 }

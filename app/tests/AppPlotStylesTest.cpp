@@ -193,8 +193,10 @@ TEST_F(PlotStyleKernelFixture, InputTableAndFailures) {
   EXPECT_FALSE(get_plotstyle_from_settings(use, folder.string(), file, layers, o));
   EXPECT_TRUE(file.empty());
   EXPECT_EQ(out_pipe_data, "Error: getting plot styles");
+  const auto before = std::distance(std::filesystem::directory_iterator(folder), {});
   EXPECT_FALSE(get_plotstyle_from_settings(jsonOf(R"({"Plot-styles": {"Named-styles": {}}})"), folder.string(),
                                            file, layers, o));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);  // no file left behind
   EXPECT_FALSE(get_plotstyle_from_settings(make, (folder / "no" / "such").string(), file, layers, o));
   // Overrides win: no table is made.
   const nlohmann::json both = jsonOf(
