@@ -195,4 +195,19 @@ TEST_F(JobRunFixture, UnusablePlotStyleFileBesideTheInputWarns) {
   EXPECT_EQ(runProgram(dir, "job.json").out, std::string(kVoruvo));
 }
 
+// Named styles of the job file become a table in the temporary folder for
+// the run; the clean-up removes it, and the drawing converts.
+TEST_F(JobRunFixture, NamedPlotStylesOfTheJobLeaveNoTableBehind) {
+  const fs::path example = fs::path(ZA_APP_SOURCE_DIR) / "../examples/drawing.dxf";
+  if (!fs::exists(example)) GTEST_SKIP() << "no example drawing";
+  fs::copy_file(example, dir / "drawing.dxf");
+  writeJob(R"({"Plot-styles":{"Named-styles":{"Styles":{"Red":{"ColorRGBVal":"FF0000"}}}},)"
+           R"("Input-options":{"Input-file":")" + (dir / "drawing.dxf").string() +
+           R"(","Output-file":"drawing.pdf")" + std::string(kTail) + "}");
+  const RunResult r = runProgram(dir, "job.json");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
 }  // namespace zatest_AppJobRunTest
