@@ -1,5 +1,6 @@
 // Plot styles of a job: reading "Plot-styles" and applying them to a
 // drawing made in memory.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -11,14 +11,14 @@
 
 #include "PsPlotStyleServices.h"
 #include "ZaAnsiString.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDToStr.h"
 #include "ZaError.h"
 #include "ZaStrToD.h"
 #include "ZaStreamBuf.h"
 
 namespace zaps_file {
-constexpr char kCtbHeader[] = "PIAFILEVERSION_2.0,CTBVER1,compress\r\npmzlibcodec";
-constexpr char kStbHeader[] = "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec";
+namespace lit = ZaDbFileLiterals;
 constexpr std::uint32_t kHeaderSize = 48;
 
 std::string narrow(const ZaString& text) { return ZaAnsiString(text, CP_CNT).c_str(); }
@@ -27,12 +27,18 @@ std::string number(double value, char format, int precision) {
   return zaDToStr(buffer, value, format, precision, 0);
 }
 const char* yesNo(bool on) { return on ? "TRUE" : "FALSE"; }
-std::string line(const char* key, const std::string& value) { return std::string(key) + value + "\n"; }
+/// "key=value" (or "key=\"value" for texts) with the indent of its level.
+std::string line(const char* key, const std::string& value, int indent = 0, bool text = false) {
+  return std::string(std::size_t(indent), ' ') + key + (text ? "=\"" : "=") + value + "\n";
+}
+std::string field(const char* key, const std::string& value, bool text = false) { return line(key, value, 2, text); }
 
 std::string headerText(const ZaPsPlotStyleTableImpl& t) {
-  return line("description=\"", narrow(t.description())) + line("aci_table_available=", yesNo(t.isAciTableAvailable())) +
-         line("scale_factor=", number(t.scaleFactor(), 'f', 1)) + line("apply_factor=", yesNo(t.isApplyScaleFactor())) +
-         line("custom_lineweight_display_units=", t.isDisplayCustomLineweightUnits() ? "1" : "0");
+  return line(lit::kPsDescription, narrow(t.description()), 0, true) +
+         line(lit::kPsAciTableAvailable, yesNo(t.isAciTableAvailable())) +
+         line(lit::kPsScaleFactor, number(t.scaleFactor(), 'f', 1)) +
+         line(lit::kPsApplyFactor, yesNo(t.isApplyScaleFactor())) +
+         line(lit::kPsCustomLineweightUnits, t.isDisplayCustomLineweightUnits() ? "1" : "0");
 }
 
 std::string styleBlock(int i, const ZaPsPlotStyleImpl& s) {
@@ -40,28 +46,28 @@ std::string styleBlock(int i, const ZaPsPlotStyleImpl& s) {
   s.getData(d);
   const std::uint32_t word = zapsWriteColor(d.m_color);
   auto num = [](long long v) { return std::to_string(v); };
-  return " " + num(i) + "{\n" + line("  name=\"", narrow(s.name())) +
-         line("  localized_name=\"", narrow(s.localizedName())) + line("  description=\"", narrow(s.description())) +
-         line("  color=", num(std::int32_t(word))) + line("  mode_color=", num(word)) +
-         line("  color_policy=", num(d.m_colorPolicy)) + line("  physical_pen_number=", num(d.m_physicalPenNumber)) +
-         line("  virtual_pen_number=", num(d.m_virtualPenNumber)) + line("  screen=", num(d.m_screening)) +
-         line("  linepattern_size=", number(d.m_linePatternSize, 'f', 1)) + line("  linetype=", num(d.m_linetype)) +
-         line("  adaptive_linetype=", yesNo(d.m_adaptiveLinetype)) +
-         line("  lineweight=", number(d.m_lineweight, 'g', 6)) + line("  fill_style=", num(d.m_fillStyle)) +
-         line("  end_style=", num(d.m_endStyle)) + line("  join_style=", num(d.m_joinStyle)) + " }\n";
+  return " " + num(i) + "{\n" + field(lit::kPsName, narrow(s.name()), true) +
+         field(lit::kPsLocalizedName, narrow(s.localizedName()), true) +
+         field(lit::kPsDescription, narrow(s.description()), true) + field(lit::kPsColor, num(std::int32_t(word))) +
+         field(lit::kPsModeColor, num(word)) + field(lit::kPsColorPolicy, num(d.m_colorPolicy)) +
+         field(lit::kPsPhysicalPen, num(d.m_physicalPenNumber)) + field(lit::kPsVirtualPen, num(d.m_virtualPenNumber)) +
+         field(lit::kPsScreen, num(d.m_screening)) + field(lit::kPsLinePatternSize, number(d.m_linePatternSize, 'f', 1)) +
+         field(lit::kPsLinetype, num(d.m_linetype)) + field(lit::kPsAdaptiveLinetype, yesNo(d.m_adaptiveLinetype)) +
+         field(lit::kPsLineweight, number(d.m_lineweight, 'g', 6)) + field(lit::kPsFillStyle, num(d.m_fillStyle)) +
+         field(lit::kPsEndStyle, num(d.m_endStyle)) + field(lit::kPsJoinStyle, num(d.m_joinStyle)) + " }\n";
 }
 
 std::string tableText(const ZaPsPlotStyleTableImpl& t) {
-  std::string text = headerText(t), styles = "plot_style{\n";
+  std::string text = headerText(t), styles = std::string(lit::kPsPlotStyle) + "\n";
   const bool aci = t.isAciTableAvailable();
-  if (aci) text += "aci_table{\n";
+  if (aci) text += std::string(lit::kPsAciTable) + "\n";
   for (std::uint32_t i = 0; i < t.plotStyleSize(); ++i) {
     const ZaPsPlotStylePtr s = t.plotStyleAt(int(i));
     if (aci) text += " " + std::to_string(i) + "=\"" + narrow(s->name()) + "\n";
     styles += styleBlock(int(i), *s);
   }
   if (aci) text += "}\n";
-  text += styles + "}\ncustom_lineweight_table{\n";
+  text += styles + "}\n" + lit::kPsLineweightTable + "\n";
   for (std::uint32_t j = 0; j < t.lineweightSize(); ++j) {
     const double v = t.getLineweightAt(j);
     const bool whole = v == double(static_cast<long long>(v));
@@ -78,7 +84,7 @@ void putWord(ZaStreamBuf* s, std::uint32_t v) {
 
 void ZaPsPlotStyleServicesImpl::savePlotStyleTable(ZaStreamBuf* stream, ZaPsPlotStyleTablePtr table) {
   using namespace zaps_file;
-  stream->putBytes(table->isAciTableAvailable() ? kCtbHeader : kStbHeader, kHeaderSize);
+  stream->putBytes(table->isAciTableAvailable() ? lit::kPsCtbHeader : lit::kPsStbHeader, kHeaderSize);
   for (int i = 0; i < 3; ++i) putWord(stream, 0);
   const std::string text = tableText(*table);
   uLongf size = compressBound(uLong(text.size()));

@@ -1,6 +1,7 @@
 // Reading plot style table files (see PsPlotStyleFile.cpp for the layout).
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,11 +9,13 @@
 #include <vector>
 
 #include "PsPlotStyleServices.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 #include "ZaStrToD.h"
 #include "ZaStreamBuf.h"
 
 namespace zaps_load {
+namespace lit = ZaDbFileLiterals;
 using Pos = std::string::size_type;
 constexpr Pos kNone = std::string::npos;
 
@@ -47,11 +50,11 @@ void readHeaderLines(const std::string& text, ZaPsPlotStyleTableImpl& t) {
   std::string key, value;
   for (Pos pos = 0; pos != kNone && pos < text.size();) {
     if (!splitKey(takeLine(text, pos), key, value)) return;
-    if (key == "description") t.setDescription(wide(value));
-    else if (key == "aci_table_available") t.setAciTableAvailable(value == "TRUE");
-    else if (key == "scale_factor") t.setScaleFactor(toDouble(value));
-    else if (key == "apply_factor") t.setApplyScaleFactor(value == "TRUE");
-    else if (key == "custom_lineweight_display_units") t.setDisplayCustomLineweightUnits(value == "1");
+    if (key == lit::kPsDescription) t.setDescription(wide(value));
+    else if (key == lit::kPsAciTableAvailable) t.setAciTableAvailable(value == "TRUE");
+    else if (key == lit::kPsScaleFactor) t.setScaleFactor(toDouble(value));
+    else if (key == lit::kPsApplyFactor) t.setApplyScaleFactor(value == "TRUE");
+    else if (key == lit::kPsCustomLineweightUnits) t.setDisplayCustomLineweightUnits(value == "1");
   }
 }
 
@@ -68,21 +71,28 @@ void parseAciTable(const std::string& text, Pos at, std::vector<std::string>& na
 
 void setShort(std::int16_t& field, const std::string& value) { field = std::int16_t(toInt(value)); }
 
+/// The key of a style block line without its two leading spaces; empty for
+/// a key indented otherwise.
+std::string blockKey(const std::string& key) {
+  if (key.size() < 3 || key[0] != ' ' || key[1] != ' ' || key[2] == ' ') return std::string();
+  return key.substr(2);
+}
+
 /// One key of a style block; false for keys that name no field.
 bool readStyleField(const std::string& key, const std::string& value, ZaPsPlotStyleData& d) {
-  if (key == "  color_policy") setShort(d.m_colorPolicy, value);
-  else if (key == "  color") zapsReadColor(d, std::uint32_t(toInt(value)));
-  else if (key == "  mode_color") { if (toInt(value) != -1) zapsReadColor(d, std::uint32_t(toInt(value))); }
-  else if (key == "  physical_pen_number") setShort(d.m_physicalPenNumber, value);
-  else if (key == "  virtual_pen_number") setShort(d.m_virtualPenNumber, value);
-  else if (key == "  screen") setShort(d.m_screening, value);
-  else if (key == "  linetype") setShort(d.m_linetype, value);
-  else if (key == "  fill_style") setShort(d.m_fillStyle, value);
-  else if (key == "  end_style") setShort(d.m_endStyle, value);
-  else if (key == "  join_style") setShort(d.m_joinStyle, value);
-  else if (key == "  linepattern_size") d.m_linePatternSize = toDouble(value);
-  else if (key == "  adaptive_linetype") d.m_adaptiveLinetype = value == "TRUE";
-  else if (key == "  lineweight") d.m_lineweight = double(toInt(value));
+  if (key == lit::kPsColorPolicy) setShort(d.m_colorPolicy, value);
+  else if (key == lit::kPsColor) zapsReadColor(d, std::uint32_t(toInt(value)));
+  else if (key == lit::kPsModeColor) { if (toInt(value) != -1) zapsReadColor(d, std::uint32_t(toInt(value))); }
+  else if (key == lit::kPsPhysicalPen) setShort(d.m_physicalPenNumber, value);
+  else if (key == lit::kPsVirtualPen) setShort(d.m_virtualPenNumber, value);
+  else if (key == lit::kPsScreen) setShort(d.m_screening, value);
+  else if (key == lit::kPsLinetype) setShort(d.m_linetype, value);
+  else if (key == lit::kPsFillStyle) setShort(d.m_fillStyle, value);
+  else if (key == lit::kPsEndStyle) setShort(d.m_endStyle, value);
+  else if (key == lit::kPsJoinStyle) setShort(d.m_joinStyle, value);
+  else if (key == lit::kPsLinePatternSize) d.m_linePatternSize = toDouble(value);
+  else if (key == lit::kPsAdaptiveLinetype) d.m_adaptiveLinetype = value == "TRUE";
+  else if (key == lit::kPsLineweight) d.m_lineweight = double(toInt(value));
   else return false;
   return true;
 }
@@ -95,12 +105,13 @@ void parseBlock(const std::string& text, Pos& pos, long long n, ZaPsPlotStyleTab
   ZaPsPlotStyleData d = zapsNewStyleData();
   std::string key, value;
   while (pos != kNone && pos < text.size() && splitKey(takeLine(text, pos), key, value)) {
-    if (key == "  name") {
+    key = blockKey(key);
+    if (key == lit::kPsName) {
       style->setName(wide(value));
       if (n != -1) pairs.emplace_back(n, value);
-    } else if (key == "  localized_name") {
+    } else if (key == lit::kPsLocalizedName) {
       style->setLocalizedName(wide(value));
-    } else if (key == "  description") {
+    } else if (key == lit::kPsDescription) {
       style->setDescription(wide(value));
     } else {
       readStyleField(key, value, d);
@@ -151,8 +162,8 @@ bool readText(ZaStreamBuf* stream, std::string& text) {
   char header[49] = {};
   stream->seek(0, ZaDb::kSeekFromStart);
   stream->getBytes(header, 48);
-  const char* codec = std::strstr(header, "pmzlibcodec");
-  stream->seek(codec ? (codec - header) + 11 : 48, ZaDb::kSeekFromStart);
+  const char* codec = std::strstr(header, lit::kPsCodec);
+  stream->seek(codec ? (codec - header) + std::strlen(lit::kPsCodec) : 48, ZaDb::kSeekFromStart);
   getWord(stream);  // checksum, not compared
   const std::uint32_t a = getWord(stream), b = getWord(stream);
   if (a == 0 || b == 0) return false;
@@ -198,8 +209,8 @@ ZaPsPlotStyleTablePtr ZaPsPlotStyleServicesImpl::loadPlotStyleTable(ZaStreamBuf*
   std::string text;
   if (!readText(stream, text)) return ZaPsPlotStyleTablePtr();
   ZaPsPlotStyleTablePtr table = createPlotStyleTable();
-  const Pos aci = text.find("aci_table{"), styles = text.find("plot_style{"),
-            weights = text.find("custom_lineweight_table{");
+  const Pos aci = text.find(lit::kPsAciTable), styles = text.find(lit::kPsPlotStyle),
+            weights = text.find(lit::kPsLineweightTable);
   readHeaderLines(text, *table);
   std::vector<std::string> names;
   Pairs pairs;
