@@ -221,7 +221,10 @@ TEST_F(AppLayersFixture, BindingMovesReferenceInsertsToTheirChainLayer) {
   const std::vector<std::string> names = layerNames(db.get());
   EXPECT_NE(std::find(names.begin(), names.end(), "Default"), names.end());
   EXPECT_EQ(layerNames(other.get()), (std::vector<std::string>{"0"}));
-  services.prepareForLayerZero(db.get());  // a second visit adds "Default1"
+  services.xrefMap.clear();
+  services.inputPath = "/no/such/folder/plan.dwg";  // the input cannot be read again: no tree
+  services.fillXrefTree(db.get(), "plan.dwg", 0, -1);  // its visit adds "Default1"
+  EXPECT_TRUE(services.xrefMap.empty());
   const std::vector<std::string> after = layerNames(db.get());
   EXPECT_NE(std::find(after.begin(), after.end(), "Default1"), after.end());
   services.xrefMap.clear();
