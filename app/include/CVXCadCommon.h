@@ -136,6 +136,16 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
   /// The drawing's layer names into `record`, plain or as "record|layer";
   /// "0", "Defpoints", "Mview" and names with "|" are passed over.
   void retrieveLayers(ZaDbDatabase* database, xref& record, bool withPrefix);
+  /// The node of a drawing and, through its reference blocks, of every
+  /// drawing it references (each read once more, looked up beside
+  /// `database`); layers listed as "node|layer".
+  void fillXrefTree(ZaDbDatabase* database, const std::string& name, std::int32_t level, std::int32_t parent);
+  /// Puts the inserts of each referenced drawing on the layer
+  /// "<chain of drawings>|Default", made when missing.
+  void bindXrefs(ZaDbDatabase* database);
+  /// A copy of layer "0" under the first free "Default", "Default1", ...
+  /// takes the entities of layer "0" of every layout.
+  void prepareForLayerZero(ZaDbDatabase* database);
   /// Layer "0" is shown as "Default" (or "Default1", ... when taken).
   void remapLayerZeroName(ZaDbDatabase* database, ZaAppPdfExportParams& params);
 
@@ -176,6 +186,8 @@ class CVXPdfExport : public ExSystemServices, public ExHostAppServices {
 extern std::string out_pipe_data;
 extern std::vector<std::string> out_warnings;
 
+/// Whether the drawing has reference blocks.
+bool zaAppHasReferences(ZaDbDatabase* database);
 /// UTF-8 and wide text of the kernel's strings.
 std::string zaAppUtf8(const ZaString& text);
 /// True when a block shows nothing: references only to missing or empty

@@ -1,6 +1,7 @@
 // Page sizes, tolerance comparisons and the order of exported layouts.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct ZaAppPlotSetup {
 /// running page after it.
 ZaGsPageParams zaAppPlotPage(const ZaAppPlotSetup& setup, bool zoomToExtents, bool modelUsesA4,
                              ZaGsPageParams& running);
+
+/// The pages of the exported layouts in the order of `names` (the export
+/// takes page i for the i-th name): each from the set-up of that layout, a
+/// name without a set-up keeping the running page.
+std::vector<ZaGsPageParams> zaAppPlotPages(const std::vector<std::wstring>& names,
+                                           const std::map<std::wstring, ZaAppPlotSetup>& setups, bool zoomToExtents,
+                                           bool modelUsesA4, ZaGsPageParams& running);
 
 /// Whether name a sorts before name b: digit runs compare as numbers.
 bool AlphaNumericSortComparator(const std::wstring& a, const std::wstring& b);

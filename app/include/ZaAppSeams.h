@@ -61,6 +61,9 @@ void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAp
 /// extents with `zoom`, else the layout's plot area. False when the layout
 /// is unknown or shows nothing.
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height);
+/// Measures what the layout shows (zoomed to its extents) into the set-up
+/// when its page may follow the A4 rule: "Model", or no paper size.
+void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup);
 /// Millimetres per drawing unit of an insertion units code (unitless counts
 /// as inches; an unknown code gives 1).
 double zaAppUnitsToMillimetres(int insunits);

@@ -4,6 +4,7 @@
 
 #include "RxInit.h"
 #include "ZaAppExportParams.h"
+#include "ZaAppHatchDensity.h"
 #include "ZaAppJobRun.h"
 #include "ZaAppPaths.h"
 #include "ZaError.h"
@@ -113,7 +114,14 @@ void JobRun::fillExportParams() {
 }
 
 void JobRun::prepareDrawing() {
-  m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+  if (zaAppHasReferences(m_database.get())) {
+    const std::size_t slash = m_inputPath.find_last_of("/\\");
+    m_services.fillXrefTree(m_database.get(), m_inputPath.substr(slash == std::string::npos ? 0 : slash + 1), 0, -1);
+    m_services.bindXrefs(m_database.get());
+    if (m_services.xrefMap.size() > 1) m_services.renameLayers(m_database.get(), m_inputBaseName);
+  } else {
+    m_services.fillXrefRoot(m_database.get(), m_inputPath, m_params);
+  }
   if (auto it = m_services.xrefMap.find(0); it != m_services.xrefMap.end()) {
     it->second.outputPath = m_job.outputFile;
     it->second.database = m_database;
@@ -141,6 +149,8 @@ void JobRun::prepareDrawing() {
   } else {
     m_services.layoutMap.erase(0);
   }
+  apply_MAXHATCHDENSITY_as_needed(m_services, m_database.get(), m_params);
+  apply_plotstyle(m_database.get(), m_params.layouts, m_job.tempPath, m_styleFileName, m_layerToStyle, m_plotStyles);
   applyPageSizes();
 }
 
@@ -152,8 +162,14 @@ void JobRun::applyPageSizes() {
   } else if (m_job.customPaper) {
     m_params.pages.assign(m_layoutCount, running);
   } else {
-    for (const auto& [tab, record] : m_services.layoutMap)
-      m_params.pages.push_back(zaAppPlotPage(record.setup, m_job.zoomToExtents, true, running));
+    // Pages follow the export's (possibly sorted) list, not the tab order.
+    std::map<std::wstring, ZaAppPlotSetup> setups;
+    for (const auto& [tab, record] : m_services.layoutMap) {
+      ZaAppPlotSetup setup = record.setup;
+      zaAppMeasureForA4(m_database.get(), record.name, setup);
+      setups.emplace(record.name, setup);
+    }
+    m_params.pages = zaAppPlotPages(m_params.layouts, setups, m_job.zoomToExtents, true, running);
   }
 }
 

@@ -4,6 +4,12 @@
 
 namespace zaapp_layouts {
 std::int32_t node_counter = 0;
+}  // namespace zaapp_layouts
+namespace zaapp_xrefs {
+/// The node numbers of the cross-reference tree, shared by its builders.
+std::int32_t& counter() { return zaapp_layouts::node_counter; }
+}  // namespace zaapp_xrefs
+namespace zaapp_layouts {
 
 bool passedOver(const std::string& name) {
   return name == "0" || name == "Defpoints" || name == "Mview" || name.find('|') != std::string::npos;

@@ -65,6 +65,17 @@ ZaGsPageParams zaAppPlotPage(const ZaAppPlotSetup& s, bool zoomToExtents, bool m
   return running;
 }
 
+std::vector<ZaGsPageParams> zaAppPlotPages(const std::vector<std::wstring>& names,
+                                           const std::map<std::wstring, ZaAppPlotSetup>& setups, bool zoomToExtents,
+                                           bool modelUsesA4, ZaGsPageParams& running) {
+  std::vector<ZaGsPageParams> pages;
+  for (const std::wstring& name : names) {
+    const auto it = setups.find(name);
+    pages.push_back(it == setups.end() ? running : zaAppPlotPage(it->second, zoomToExtents, modelUsesA4, running));
+  }
+  return pages;
+}
+
 namespace zaapp_pages {
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 

@@ -297,6 +297,15 @@ bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom
   return true;
 }
 
+void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup) {
+  if (setup.name != "Model" && setup.paperWidth != 0.0 && setup.paperHeight != 0.0) return;
+  double w = 0.0, h = 0.0;
+  if (!zaAppLayoutSize(database, name, true, w, h)) return;
+  setup.measured = true;
+  setup.extentWidth = w;
+  setup.extentHeight = h;
+}
+
 double zaAppUnitsToMillimetres(int insunits) {
   // Millimetres per unit for the insertion units codes 1 to 24.
   static constexpr double kPerUnit[] = {25.4, 304.8, 1609344.0, 1.0, 10.0, 1000.0, 1.0e6, 25.4e-6,

@@ -177,14 +177,13 @@ TEST_F(JobRunFixture, ExampleDrawingBecomesAPdf) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
-// A plot style file beside the input that the converter cannot use (its
-// plot style services are not there) is named in a warning; the drawing
-// still converts.
+// A plot style file beside the input that yields no styles (its table file
+// is missing) is named in a warning; the drawing still converts.
 TEST_F(JobRunFixture, UnusablePlotStyleFileBesideTheInputWarns) {
   const fs::path example = fs::path(ZA_APP_SOURCE_DIR) / "../examples/drawing.dxf";
   if (!fs::exists(example)) GTEST_SKIP() << "no example drawing";
   fs::copy_file(example, dir / "drawing.dxf");
-  std::ofstream(dir / "cadstyle.json") << R"({"Plot-styles":{"Direct-overrides":{"Colors":{"1":"FF0000"}}}})";
+  std::ofstream(dir / "cadstyle.json") << R"({"Plot-styles":{"Input-stb-file":"/no/such/table.stb"}})";
   writeJob(R"({"Input-options":{"Input-file":")" + (dir / "drawing.dxf").string() +
            R"(","Output-file":"drawing.pdf")" + std::string(kTail) + "}");
   const RunResult r = runProgram(dir, "job.json");
@@ -194,6 +193,21 @@ TEST_F(JobRunFixture, UnusablePlotStyleFileBesideTheInputWarns) {
   EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
   fs::remove(dir / "cadstyle.json");
   EXPECT_EQ(runProgram(dir, "job.json").out, std::string(kVoruvo));
+}
+
+// Named styles of the job file become a table in the temporary folder for
+// the run; the clean-up removes it, and the drawing converts.
+TEST_F(JobRunFixture, NamedPlotStylesOfTheJobLeaveNoTableBehind) {
+  const fs::path example = fs::path(ZA_APP_SOURCE_DIR) / "../examples/drawing.dxf";
+  if (!fs::exists(example)) GTEST_SKIP() << "no example drawing";
+  fs::copy_file(example, dir / "drawing.dxf");
+  writeJob(R"({"Plot-styles":{"Named-styles":{"Styles":{"Red":{"ColorRGBVal":"FF0000"}}}},)"
+           R"("Input-options":{"Input-file":")" + (dir / "drawing.dxf").string() +
+           R"(","Output-file":"drawing.pdf")" + std::string(kTail) + "}");
+  const RunResult r = runProgram(dir, "job.json");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(readText(dir / "drawing.pdf").rfind("%PDF-", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
 }  // namespace zatest_AppJobRunTest

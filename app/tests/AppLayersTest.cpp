@@ -18,6 +18,7 @@
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
+#include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
@@ -167,6 +168,66 @@ TEST_F(AppLayersFixture, ViewPagesAtTheDrawingsScale) {
     EXPECT_NEAR(params.pages[0].paperWidth, page.paperWidth, 1e-9);
     EXPECT_NEAR(params.pages[0].paperHeight, page.paperHeight, 1e-9);
   }
+}
+
+// The A4 page of "Model" turns with what the model shows: one long line of
+// MText gives a landscape page, an empty model keeps the portrait one.
+TEST_F(AppLayersFixture, ModelA4PageFollowsTheDrawnExtents) {
+  ZaAppPlotSetup setup;
+  setup.name = "Model";
+  zaAppMeasureForA4(db.get(), L"Model", setup);
+  ZaGsPageParams running{210, 297, 0, 0, 0, 0};
+  EXPECT_DOUBLE_EQ(zaAppPlotPage(setup, true, true, running).paperWidth, 210);
+  ZaSmartPtr<ZaDbMText> text(new ZaDbMText, kZaRxObjAttach);
+  text->setLocation(ZaGePoint3d(0, 0, 0));
+  text->setTextHeight(2.5);
+  text->setContents(ZaString(L"A single long horizontal line of text on the model"));
+  openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(text.get());
+  zaAppMeasureForA4(db.get(), L"Model", setup);
+  ASSERT_TRUE(setup.measured);
+  const ZaGsPageParams page = zaAppPlotPage(setup, true, true, running);
+  EXPECT_DOUBLE_EQ(page.paperWidth, 297);
+  EXPECT_DOUBLE_EQ(page.paperHeight, 210);
+}
+
+// A reference "site" of plan.dwg: layer "0" entities move to "Default", the
+// inserts of the reference to "plan.dwg|site|Default", and the referenced
+// drawing loses its empty layers.
+TEST_F(AppLayersFixture, BindingMovesReferenceInsertsToTheirChainLayer) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0));
+  ZaSmartPtr<ZaDbBlockTableRecord> site(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  site->setName(ZaString(L"site"));
+  site->setXrefStatus(1);
+  const ZaDbObjectId siteId = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForWrite)->add(site.get());
+  site.release();
+  ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+  insert->setBlockTableRecord(siteId);
+  const ZaDbObjectId insertId =
+      openFor<ZaDbBlockTableRecord>(db->modelSpaceId(), ZaDb::kForWrite)->appendZaDbEntity(insert.get());
+  insert.release();
+  EXPECT_TRUE(zaAppHasReferences(db.get()));
+  ZaSmartPtr<ZaDbDatabase> other = ZaDbDatabase::createObject();
+  other->initialize(ZaDb::kMetric);
+  addLayer(other.get(), L"Trees");
+  services.xrefMap[0] = xref{"plan.dwg", "", db, "", 0, 0, -1, {}};
+  services.xrefMap[1] = xref{"site", "", other, "", 1, 1, 0, {}};
+
+  services.prepareForLayerZero(db.get());
+  services.bindXrefs(db.get());
+  auto onLayer = [&](const ZaDbObjectId& id) {
+    return zaAppUtf8(openFor<ZaDbEntity>(id, ZaDb::kForRead)->layer());
+  };
+  EXPECT_EQ(onLayer(insertId), "plan.dwg|site|Default");
+  const std::vector<std::string> names = layerNames(db.get());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Default"), names.end());
+  EXPECT_EQ(layerNames(other.get()), (std::vector<std::string>{"0"}));
+  services.xrefMap.clear();
+  services.inputPath = "/no/such/folder/plan.dwg";  // the input cannot be read again: no tree
+  services.fillXrefTree(db.get(), "plan.dwg", 0, -1);  // its visit adds "Default1"
+  EXPECT_TRUE(services.xrefMap.empty());
+  const std::vector<std::string> after = layerNames(db.get());
+  EXPECT_NE(std::find(after.begin(), after.end(), "Default1"), after.end());
+  services.xrefMap.clear();
 }
 
 TEST_F(AppLayersFixture, ViewPagesOfAnEmptyDrawingKeepTheRunningPage) {

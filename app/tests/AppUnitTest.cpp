@@ -15,6 +15,7 @@
 #include "RxTestRuntime.h"
 #include "ZaAppCodePage.h"
 #include "ZaAppExportParams.h"
+#include "ZaAppHatchDensity.h"
 #include "ZaAppJob.h"
 #include "ZaAppPages.h"
 #include "ZaAppPaths.h"
@@ -201,6 +202,43 @@ TEST(AppPages, PlotPageFromSetUp) {
   p = zaAppPlotPage(s, true, true, running);
   EXPECT_DOUBLE_EQ(p.paperWidth, 297);  // A4 landscape for a wide model
   EXPECT_DOUBLE_EQ(p.leftMargin, 0);
+}
+
+TEST(AppPages, PagesFollowTheSortedLayoutList) {
+  // Tab order: "Sheet 10" (A3 landscape), "Sheet 9" (A4 portrait); sorted
+  // alphanumerically the list starts with "Sheet 9", and so do the pages.
+  std::map<std::wstring, ZaAppPlotSetup> setups;
+  setups[L"Sheet 10"].name = "Sheet 10";
+  setups[L"Sheet 10"].paperWidth = 420;
+  setups[L"Sheet 10"].paperHeight = 297;
+  setups[L"Sheet 9"].name = "Sheet 9";
+  setups[L"Sheet 9"].paperWidth = 210;
+  setups[L"Sheet 9"].paperHeight = 297;
+  std::vector<std::wstring> names = {L"Sheet 10", L"Sheet 9"};
+  SortLayouts(names, 2);
+  ZaGsPageParams running{210, 297, 0, 0, 0, 0};
+  const std::vector<ZaGsPageParams> pages = zaAppPlotPages(names, setups, true, true, running);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_DOUBLE_EQ(pages[0].paperWidth, 210);
+  EXPECT_DOUBLE_EQ(pages[1].paperWidth, 420);
+  EXPECT_DOUBLE_EQ(pages[1].paperHeight, 297);
+}
+
+TEST(AppPages, HatchDensityByLargestArea) {
+  const struct {
+    double area;
+    bool set;
+    std::uint32_t density;
+  } rows[] = {{9999.99, false, 0}, {10000, true, 100000}, {20000, true, 99925},
+              {5405000, true, 60000}, {50000000, true, 20000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.area);
+    std::uint32_t density = 0;
+    EXPECT_EQ(zaAppHatchDensityFor(row.area, density), row.set);
+    if (row.set) {
+      EXPECT_EQ(density, row.density);
+    }
+  }
 }
 
 TEST(AppLayouts, SortOrders) {

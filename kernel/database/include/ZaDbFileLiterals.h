@@ -725,3 +725,35 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kXrecViews = L"ASDK_XREC_VIEWS";
 inline constexpr const wchar_t* kXrefObjectIdOpen = L"{AcDbXrefObjectId";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Plot style table files (".ctb", ".stb"): the 48-byte headers, the codec
+/// name after which the length words follow, the section openings and the
+/// keys of the header lines and of each style block.
+inline constexpr const char* kPsCtbHeader = "PIAFILEVERSION_2.0,CTBVER1,compress\r\npmzlibcodec";
+inline constexpr const char* kPsStbHeader = "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec";
+inline constexpr const char* kPsCodec = "pmzlibcodec";
+inline constexpr const char* kPsAciTable = "aci_table{";
+inline constexpr const char* kPsPlotStyle = "plot_style{";
+inline constexpr const char* kPsLineweightTable = "custom_lineweight_table{";
+inline constexpr const char* kPsDescription = "description";
+inline constexpr const char* kPsAciTableAvailable = "aci_table_available";
+inline constexpr const char* kPsScaleFactor = "scale_factor";
+inline constexpr const char* kPsApplyFactor = "apply_factor";
+inline constexpr const char* kPsCustomLineweightUnits = "custom_lineweight_display_units";
+inline constexpr const char* kPsName = "name";
+inline constexpr const char* kPsLocalizedName = "localized_name";
+inline constexpr const char* kPsColor = "color";
+inline constexpr const char* kPsModeColor = "mode_color";
+inline constexpr const char* kPsColorPolicy = "color_policy";
+inline constexpr const char* kPsPhysicalPen = "physical_pen_number";
+inline constexpr const char* kPsVirtualPen = "virtual_pen_number";
+inline constexpr const char* kPsScreen = "screen";
+inline constexpr const char* kPsLinePatternSize = "linepattern_size";
+inline constexpr const char* kPsLinetype = "linetype";
+inline constexpr const char* kPsAdaptiveLinetype = "adaptive_linetype";
+inline constexpr const char* kPsLineweight = "lineweight";
+inline constexpr const char* kPsFillStyle = "fill_style";
+inline constexpr const char* kPsEndStyle = "end_style";
+inline constexpr const char* kPsJoinStyle = "join_style";
+}  // namespace ZaDbFileLiterals

@@ -1,0 +1,151 @@
+// Applying a job's plot styles to the drawing (see ZaAppPlotStyles.h).
+#include <algorithm>
+#include <vector>
+
+#include "CVXCadCommon.h"
+#include "RxSystemServices.h"
+#include "ZaAppJobRun.h"
+#include "ZaAppPlotStyles.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbEntity.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaError.h"
+
+namespace zaapp_psapply {
+template <class T>
+ZaSmartPtr<T> openFor(const ZaDbObjectId& id, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, mode) != eOk) return ZaSmartPtr<T>();
+  return ZaSmartPtr<T>(dynamic_cast<T*>(object.get()));
+}
+
+/// The override of an explicit lineweight, or false.
+bool lineweightOverride(ZaDb::LineWeight lw, const PlotStyleDirectOverrides& o, ZaDb::LineWeight& out) {
+  if (lw < 0) return false;  // by layer, by block, default
+  const int index = mapLineWeightToIndex(int(lw));
+  const auto it = index < 0 ? o.lineweights.end() : o.lineweights.find(std::uint16_t(index));
+  if (it == o.lineweights.end()) return false;
+  out = ZaDb::LineWeight(it->second);
+  return true;
+}
+
+/// The override of a colour given by index, or false.
+bool colorOverride(const ZaCmColor& color, const PlotStyleDirectOverrides& o, ZaCmColor& out) {
+  if (!color.isByACI()) return false;
+  const auto it = o.colors.find(std::uint16_t(color.colorIndex()));
+  if (it == o.colors.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void applyOverrides(ZaDbDatabase* db, const PlotStyleDirectOverrides& o) {
+  auto layers = openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForWrite);
+  if (!layers) throw ZaError(eNullObjectPointer);
+  for (auto it = layers->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForWrite);
+    if (auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(record.get())) apply_plotstyle_helper(*layer, db, o);
+  }
+  auto blocks = openFor<ZaDbSymbolTable>(db->getBlockTableId(), ZaDb::kForRead);
+  if (!blocks) throw ZaError(eNullObjectPointer);
+  for (auto it = blocks->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForWrite);
+    if (auto* block = dynamic_cast<ZaDbBlockTableRecord*>(record.get())) apply_plot_style_on_block(*block, db, o);
+  }
+}
+
+void say(const std::string& text, const char* collected) {
+  zaapp_run::say(text, true);
+  if (collected) out_pipe_data += collected;
+}
+
+ZaSmartPtr<ZaDbLayout> layoutForWrite(ZaDbDatabase* db, const std::wstring& name) {
+  for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
+    auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+    if (layout && layout->getLayoutName().iCompare(ZaString(name.c_str())) == 0)
+      return openFor<ZaDbLayout>(layout->objectId(), ZaDb::kForWrite);
+  }
+  return ZaSmartPtr<ZaDbLayout>();
+}
+
+/// Every exported layout plots with the style table; false when one refuses it.
+bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& sheet) {
+  ZaDbPlotSettingsValidator* validator = nullptr;
+  if (auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices())) validator = host->plotSettingsValidator();
+  if (!validator) {
+    say("Error: Failed to get plot settings validator instance", "Error: applying plot styles");
+    return false;
+  }
+  validator->refreshLists(nullptr);
+  for (const std::wstring& name : layouts) {
+    ZaSmartPtr<ZaDbLayout> layout = layoutForWrite(db, name);
+    if (!layout || validator->setCurrentStyleSheet(layout.get(), zaAppWide(sheet)) != eOk) {
+      say("Error: Failed to apply plotstyle on layout", "Error: applying plot styles");
+      return false;
+    }
+    layout->setPlotPlotStyles(true);
+  }
+  return true;
+}
+}  // namespace zaapp_psapply
+
+void apply_plotstyle_helper(ZaDbEntity& entity, ZaDbDatabase*, const PlotStyleDirectOverrides& o) {
+  ZaDb::LineWeight lw;
+  if (zaapp_psapply::lineweightOverride(entity.lineWeight(), o, lw)) entity.setLineWeight(lw, true);
+  ZaCmColor color;
+  if (zaapp_psapply::colorOverride(entity.color(), o, color)) entity.setColor(color, true);
+}
+
+void apply_plotstyle_helper(ZaDbLayerTableRecord& layer, ZaDbDatabase*, const PlotStyleDirectOverrides& o) {
+  ZaDb::LineWeight lw;
+  if (zaapp_psapply::lineweightOverride(layer.lineWeight(), o, lw)) layer.setLineWeight(lw);
+  ZaCmColor color;
+  if (zaapp_psapply::colorOverride(layer.color(), o, color)) layer.setColor(color);
+}
+
+void apply_plot_style_on_block(ZaDbBlockTableRecord& block, ZaDbDatabase* db, const PlotStyleDirectOverrides& o) {
+  // Blocks being walked: a block that refers to itself, directly or not,
+  // is not entered again.
+  static thread_local std::vector<ZaDbObjectId> walking;
+  walking.push_back(block.objectId());
+  try {
+    for (auto it = block.newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbEntity> entity = it->entity(ZaDb::kForWrite);
+      if (!entity) continue;
+      auto* ref = dynamic_cast<ZaDbBlockReference*>(entity.get());
+      const ZaDbObjectId inner = ref ? ref->blockTableRecord() : ZaDbObjectId();
+      if (!inner.isNull() && std::find(walking.begin(), walking.end(), inner) == walking.end()) {
+        if (auto b = zaapp_psapply::openFor<ZaDbBlockTableRecord>(inner, ZaDb::kForWrite))
+          apply_plot_style_on_block(*b, db, o);
+      }
+      apply_plotstyle_helper(*entity, db, o);
+    }
+  } catch (...) {
+    walking.pop_back();
+    throw;
+  }
+  walking.pop_back();
+}
+
+void apply_plotstyle(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& tempFolder,
+                     const std::string& styleFileName, const std::map<std::string, std::string>& layerToStyle,
+                     const PlotStyleDirectOverrides& overrides) {
+  if (overrides.changed) return zaapp_psapply::applyOverrides(db, overrides);
+  if (styleFileName.empty() || tempFolder.empty()) return;
+  if (db->getPSTYLEMODE()) {
+    zaapp_run::say("Warning: Changing plot style mode for db from Color dependanct to Named late after the db is created",
+                   true);
+    zaDbSetPSTYLEMODE(db, false);
+  }
+  zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(tempFolder));
+  if (!zaapp_psapply::setStyleSheets(db, layouts, styleFileName)) return;
+  // Layer plot style names need the drawing's plot style name dictionary,
+  // which the database does not keep yet: the mapped layers keep theirs.
+  (void)layerToStyle;
+}

@@ -1,0 +1,158 @@
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PsPlotStyleServices.h"
+#include "RxTestRuntime.h"
+#include "ZaMemoryStream.h"
+
+namespace zatest_psplotstylefile {
+std::uint32_t wordAt(const std::string& b, std::size_t at) {
+  return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16 |
+         std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+void putWord(std::string& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i)));
+}
+
+struct PsFileFixture : ::testing::Test {
+  ScopedRxRuntime runtime;
+  ZaRxStaticModule<ZaPsPlotStyleServicesImpl> services{ZaString(L"PlotStyleServices")};
+  void SetUp() override { services.initApp(); }
+  void TearDown() override { services.uninitApp(); }
+
+  std::string save(const ZaPsPlotStyleTablePtr& table) {
+    ZaMemoryStreamPtr s = ZaMemoryStream::createNew(2048);
+    services.savePlotStyleTable(s.get(), table);
+    std::string bytes(std::size_t(s->length()), '\0');
+    s->rewind();
+    s->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+    return bytes;
+  }
+  ZaPsPlotStyleTablePtr load(const std::string& bytes) {
+    ZaMemoryStreamPtr s = ZaMemoryStream::createNew(2048);
+    s->putBytes(bytes.data(), std::uint32_t(bytes.size()));
+    return services.loadPlotStyleTable(s.get());
+  }
+  /// The text inside a saved file, inflated by zlib itself.
+  static std::string textOf(const std::string& file) {
+    std::string text(wordAt(file, 52), '\0');
+    uLongf n = uLongf(text.size());
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(text.data()), &n,
+                         reinterpret_cast<const Bytef*>(file.data() + 60), uLong(file.size() - 60)),
+              Z_OK);
+    return text;
+  }
+  /// A file around `text`, compressed by zlib itself.
+  static std::string fileOf(const std::string& text) {
+    std::string packed(compressBound(uLong(text.size())), '\0');
+    uLongf n = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(text.data()),
+             uLong(text.size()));
+    packed.resize(n);
+    std::string file = "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec";
+    putWord(file, 0);
+    putWord(file, std::uint32_t(text.size()));
+    putWord(file, std::uint32_t(packed.size()));
+    return file + packed;
+  }
+  static std::string block(int n, const std::string& name, const std::string& extra) {
+    return " " + std::to_string(n) + "{\n  name=\"" + name + "\n  localized_name=\"" + name + "\n" + extra + " }\n";
+  }
+};
+}  // namespace zatest_psplotstylefile
+using namespace zatest_psplotstylefile;
+
+TEST_F(PsFileFixture, NewTableSavesItsWholeText) {
+  const std::string file = save(services.createPlotStyleTable());
+  EXPECT_EQ(file.substr(0, 48), "PIAFILEVERSION_2.0,STBVER1,compress\r\npmzlibcodec");
+  EXPECT_EQ(wordAt(file, 56), file.size() - 60);
+  const std::string packed = file.substr(60);
+  EXPECT_EQ(wordAt(file, 48), adler32(1, reinterpret_cast<const Bytef*>(packed.data()), uInt(packed.size())));
+  const std::string text = textOf(file);
+  EXPECT_EQ(text.substr(0, text.find("custom_lineweight_table{")),
+            "description=\"\naci_table_available=FALSE\nscale_factor=0.0\napply_factor=FALSE\n"
+            "custom_lineweight_display_units=0\nplot_style{\n}\n");
+  for (const char* entry : {"\n  0=0.0\n", "\n  1=0.05\n", "\n  20=1.0\n", "\n  26=2.11\n}\n"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_NE(text.find(entry), std::string::npos);
+  }
+}
+
+TEST_F(PsFileFixture, ColourTableRoundTrip) {
+  ZaPsPlotStyleTablePtr t = services.createPlotStyleTable();
+  t->setAciTableAvailable(true);
+  t->setScaleFactor(0.25);
+  for (int i = 0; i < 255; ++i) t->addNewPlotStyle(ZaString(("Color_" + std::to_string(i + 1)).c_str()));
+  ZaPsPlotStyleData d = zapsNewStyleData();
+  d.m_color.setRGB(255, 0, 0);  // palette entry 1
+  d.m_colorPolicy = 4;
+  d.m_lineweight = 7.6;
+  t->plotStyleAt(0)->setData(d);
+  d.m_color.setRGB(1, 2, 3);  // in no palette entry
+  t->plotStyleAt(1)->setData(d);
+  t->plotStyleAt(2)->setName(ZaString(L"other"));
+  const std::string file = save(t);
+  EXPECT_EQ(file.substr(19, 7), "CTBVER1");
+  const std::string text = textOf(file);
+  EXPECT_NE(text.find("aci_table{\n 0=\"Color_1\n"), std::string::npos);
+  EXPECT_NE(text.find("  color=-1006632961\n  mode_color=3288334335\n"), std::string::npos);  // no colour
+  EXPECT_NE(text.find("  color=-1006698496\n  mode_color=3288268800\n"), std::string::npos);  // red
+
+  ZaPsPlotStyleTablePtr back = load(file);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->isAciTableAvailable());
+  EXPECT_DOUBLE_EQ(back->scaleFactor(), 0.2);
+  ASSERT_EQ(back->plotStyleSize(), 255u);
+  EXPECT_EQ(ZaAnsiString(back->plotStyleAt(2)->name(), CP_CNT), "other");
+  EXPECT_EQ(ZaAnsiString(back->plotStyleAt(254)->name(), CP_CNT), "Color_255");
+  back->plotStyleAt(0)->getData(d);
+  EXPECT_TRUE(d.m_color.isByACI());
+  EXPECT_EQ(d.m_color.colorIndex(), 1);
+  EXPECT_EQ(d.m_lineweight, 7.0);
+  back->plotStyleAt(1)->getData(d);
+  EXPECT_EQ(d.m_color.color(), 0xC2010203u);
+  back->plotStyleAt(3)->getData(d);
+  EXPECT_EQ(d.m_color.color(), 0xC2FFFFFFu);
+}
+
+TEST_F(PsFileFixture, ReadsHandWrittenTexts) {
+  const std::string head = "description=\"d\naci_table_available=TRUE\r\nscale_factor= 2.5\n";
+  const std::string styles = "plot_style{\n" + block(0, "b", "  color=16711680\n  mode_color=-1\n  color_policy=0\n") +
+                             block(1, "normal", "  color_policy=4\n  color=16711680\n  screen=50\n") + "}\n";
+  ZaPsPlotStyleTablePtr t = load(fileOf(head + styles + "custom_lineweight_table{\n  3=0.7\n  27=9\n}\n"));
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->isAciTableAvailable());  // "TRUE" with a carriage return, and a Normal style
+  EXPECT_DOUBLE_EQ(t->scaleFactor(), 2.5);
+  EXPECT_DOUBLE_EQ(t->getLineweightAt(3), 0.7);
+  EXPECT_EQ(t->lineweightSize(), 27u);
+  ASSERT_EQ(t->plotStyleSize(), 2u);
+  ZaPsPlotStyleData d;
+  t->plotStyleAt(0)->getData(d);
+  EXPECT_EQ(d.m_color.color(), 0xC2FFFFFFu);  // policy 0: no colour of its own
+  t->plotStyleAt(1)->getData(d);
+  EXPECT_EQ(d.m_color.colorIndex(), 1);
+  EXPECT_EQ(d.m_screening, 50);
+}
+
+TEST_F(PsFileFixture, DamagedFiles) {
+  const std::string three = "plot_style{\n" + block(0, "a", "") + block(1, "b", "") + block(5, "c", "") + "}\n";
+  EXPECT_ZA_ERROR(load(fileOf(three)), eInvalidIndex);
+  std::string file = fileOf("description=\"x\n");
+  EXPECT_ZA_ERROR(load(file.substr(0, file.size() - 2)), eEndOfFile);
+  EXPECT_ZA_ERROR(load(file.substr(0, 20)), eEndOfFile);
+  std::string zeroLength = file;
+  zeroLength[52] = zeroLength[53] = zeroLength[54] = zeroLength[55] = 0;
+  EXPECT_FALSE(load(zeroLength));
+  std::string garbage = file;
+  garbage[60] = 0;
+  EXPECT_FALSE(load(garbage));
+  std::string huge = file;  // a text length far beyond what the data can hold
+  huge[55] = char(0x7F);
+  ZaPsPlotStyleTablePtr t = load(huge);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(ZaAnsiString(t->description(), CP_CNT), "x");
+}
