@@ -334,6 +334,7 @@ inline constexpr const char* kVertex = "VERTEX";
 inline constexpr const char* kSequenceEnd = "SEQEND";
 inline constexpr const char* kInsert = "INSERT";
 inline constexpr const char* kPolyline = "POLYLINE";
+inline constexpr const char* kDimension = "DIMENSION";
 /// Records whose class is named by their subclass markers (the most
 /// derived registered class among them), not by the record name.
 inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX", "DIMENSION"};
@@ -536,6 +537,12 @@ inline constexpr const wchar_t* kArcDimensionClassName = L"AcDbArcDimension";
 inline constexpr const wchar_t* kArcDimensionDxfName = L"ARC_DIMENSION";
 inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDimensionLarge";
 inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
+/// Classes of the DIMENSION records of files before R13, which carry no
+/// subclass markers, by the kind code in the low bits of their group 70.
+inline constexpr const wchar_t* kR12DimensionClassByKind[] = {
+    kRotatedDimensionClassName, kAlignedDimensionClassName, k2LineAngularDimensionClassName,
+    kDiametricDimensionClassName, kRadialDimensionClassName, k3PointAngularDimensionClassName,
+    kOrdinateDimensionClassName};
 /// The application of dimension-variable overrides in extended data and
 /// the words around its list.
 inline constexpr const wchar_t* kDimOverrideApp = kRegAppAcad;

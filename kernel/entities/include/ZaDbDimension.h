@@ -135,6 +135,8 @@ class ZaDbDimension : public ZaDbEntity {
   void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// The R12 record: the base's groups, then the kind's points.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   /// The whole record; then the overrides are checked
   /// (dropBadDimVarOverrides).
   ZaResult dxfIn(ZaDbDxfFiler* filer) override;
@@ -149,6 +151,8 @@ class ZaDbDimension : public ZaDbEntity {
   virtual bool readOwnGroup(ZaDbDxfFiler*, int) { return false; }
   /// The kind's point filed under DXF group `code`; null when none.
   virtual ZaGePoint3d* ownPoint(int) { return nullptr; }
+  /// Writes the kind's own groups of the R12 record.
+  virtual void writeOwnR12(ZaDbDxfFiler*) const {}
 
  private:
   void resolvePendingNames() const;
