@@ -105,9 +105,10 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult setDimVarOverride(int code, const ZaDbDimVarValue& value);
   /// Removes the override of `code`, if any.
   void removeDimVarOverride(int code);
-  /// The effective value: the override, else the style's (the drawing's
-  /// current style when the dimension has none), else the drawing's
-  /// current value (the defaults without a drawing).
+  /// The effective value, as the database's typed getters give it
+  /// (`zaDbEffectiveDimVar`): the override, else the style's (the drawing's
+  /// standard style when the dimension's opens none), else the default of
+  /// the drawing's measurement system.
   ZaDbDimVarValue dimVar(int code) const;
   /// Drops overrides of unknown variables or with a value of the wrong
   /// type, telling the host for each; returns how many were dropped.
