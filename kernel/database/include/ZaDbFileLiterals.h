@@ -537,6 +537,11 @@ inline constexpr const wchar_t* kArcDimensionClassName = L"AcDbArcDimension";
 inline constexpr const wchar_t* kArcDimensionDxfName = L"ARC_DIMENSION";
 inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDimensionLarge";
 inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
+/// The class of associative dependencies, whose presence among a
+/// dimension's persistent reactors makes it a constraint, and the layer of
+/// dynamic constraints.
+inline constexpr const wchar_t* kAssocDependencyClassName = L"AcDbAssocDependency";
+inline constexpr const wchar_t* kConstraintsLayerName = L"*ADSK_CONSTRAINTS";
 /// Classes of the DIMENSION records of files before R13, which carry no
 /// subclass markers, by the kind code in the low bits of their group 70.
 inline constexpr const wchar_t* kR12DimensionClassByKind[] = {

@@ -44,6 +44,11 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// x, y in the dimension plane; z is the elevation.
   ZaGePoint3d m_textPosition;
   std::uint8_t m_version = 0;
+  /// The size of the text as laid out in the dimension block.
+  double m_textDefinedWidth = 0.0;
+  double m_textDefinedHeight = 0.0;
+  bool m_dynamicDimension = false;
+  bool m_participatesInOpm = true;
   /// Names read before their records existed, resolved on first use.
   ZaString m_pendingBlockName;
   ZaString m_pendingStyleName;
@@ -54,6 +59,10 @@ struct ZaDbDimOverride {
   const ZaDbDimVarDesc* var;
   ZaDbDimVarValue value;
 };
+
+/// The process-wide switch of dimension breaks (on at start).
+void zadbSetEnableDimensionBreak(bool on);
+bool zadbIsEnableDimensionBreak();
 
 /// Base of every dimension; not created by class name.
 class ZaDbDimension : public ZaDbEntity {
@@ -97,6 +106,23 @@ class ZaDbDimension : public ZaDbEntity {
   /// planeToWorld(normal) * translation(block position, elevation) *
   /// scaling(block scale) * rotation(block rotation about z).
   ZaGeMatrix3d dimBlockTransform() const;
+
+  /// The size of the text as laid out in the dimension block.
+  void resetTextDefinedSize();
+  void setTextDefinedSize(double width, double height);
+  void textDefinedSize(double& width, double& height) const;
+  bool isDynamicDimension() const;
+  void setDynamicDimension(bool on);
+  /// Not access-checked.
+  bool shouldParticipateInOPM() const;
+  void setShouldParticipateInOPM(bool on);
+  /// A constraint: one of the persistent reactors (opened for read; a
+  /// proxy by its original class) is an associative dependency.
+  virtual bool isConstraintObject() const;
+  /// The first out value as above, the others false; eNotImplementedYet.
+  ZaResult isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const;
+  /// A dynamic constraint: the dimension lies on the constraints layer.
+  bool isConstraintDynamic() const;
 
   /// The overrides kept in the extended data, in stored order.
   std::vector<ZaDbDimOverride> dimVarOverrides() const;

@@ -314,6 +314,8 @@ ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   impl->m_dimBlock = filer->rdHardPointerId();
   impl->m_pendingBlockName = filer->rdString();
   impl->m_pendingStyleName = filer->rdString();
+  impl->m_textDefinedWidth = filer->rdDouble();
+  impl->m_textDefinedHeight = filer->rdDouble();
   return eOk;
 }
 
@@ -350,5 +352,7 @@ ZaResult ZaDbDimension::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrHardPointerId(impl->m_dimBlock);
   filer->wrString(impl->m_pendingBlockName);
   filer->wrString(impl->m_pendingStyleName);
+  filer->wrDouble(impl->m_textDefinedWidth);
+  filer->wrDouble(impl->m_textDefinedHeight);
   return eOk;
 }
