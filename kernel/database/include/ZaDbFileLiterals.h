@@ -542,6 +542,13 @@ inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DI
 /// dynamic constraints.
 inline constexpr const wchar_t* kAssocDependencyClassName = L"AcDbAssocDependency";
 inline constexpr const wchar_t* kConstraintsLayerName = L"*ADSK_CONSTRAINTS";
+/// Applications of the dimension properties that live in extended data.
+inline constexpr const wchar_t* kDimInspectApp = L"ACAD_DSTYLE_DIMINSPECT";
+inline constexpr const wchar_t* kDimJagPositionApp = L"ACAD_DSTYLE_DIMJAG_POSITION";
+inline constexpr const wchar_t* kDimJagApp = L"ACAD_DSTYLE_DIMJAG";
+inline constexpr const wchar_t* kDimAngularExtensionApp = L"ACAD_DSTYLE_DIMANGULAR_EXTENSION";
+inline constexpr const wchar_t* kDimRadialExtensionApp = L"ACAD_DSTYLE_DIMRADIAL_EXTENSION";
+inline constexpr const wchar_t* kDimTalnApp = L"ACAD_DSTYLE_DIMTALN";
 /// Classes of the DIMENSION records of files before R13, which carry no
 /// subclass markers, by the kind code in the low bits of their group 70.
 inline constexpr const wchar_t* kR12DimensionClassByKind[] = {

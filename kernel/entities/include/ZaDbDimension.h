@@ -14,6 +14,8 @@
 #include "ZaGeScale3d.h"
 
 class ZaDbBlockTableRecord;
+class ZaDbDimension;
+class ZaResBuf;
 
 /// The fields every dimension shares.
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
@@ -44,6 +46,33 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// x, y in the dimension plane; z is the elevation.
   ZaGePoint3d m_textPosition;
   std::uint8_t m_version = 0;
+
+  // Properties kept in the dimension's extended data, each under its own
+  // application (see ZaDbDimensionXData.cpp).
+  static bool jogSymbolOn(const ZaDbDimension* dim);
+  /// Switches bit 0 of the jog flags; switching on without a position
+  /// stores `defaultPosition`.
+  static void setJogSymbolOn(ZaDbDimension* dim, bool on, const ZaGePoint3d& defaultPosition);
+  static ZaGePoint3d jogSymbolPosition(const ZaDbDimension* dim);
+  /// Stores the position and marks it set by the user.
+  static void setJogSymbolPosition(ZaDbDimension* dim, const ZaGePoint3d& position);
+  static bool jogSymbolUserDefPos(const ZaDbDimension* dim);
+  /// Changes an existing flag only; creates nothing.
+  static void setJogSymbolUserDefPos(ZaDbDimension* dim, bool on);
+  /// -1.0 when absent; a negative stored height reads as 0.0.
+  static double jogSymbolHeight(const ZaDbObject* object);
+  static void setJogSymbolHeight(ZaDbObject* object, double height);
+  static bool extArcOn(const ZaDbDimension* dim);
+  static void setExtArcOn(ZaDbDimension* dim, bool on);
+  /// The radial extension arc is on when its flag is present at all.
+  static bool extArcOnRadial(const ZaDbDimension* dim);
+  static double extArcStartAngle(const ZaDbDimension* dim);
+  static void setExtArcStartAngle(ZaDbDimension* dim, double angle);
+  static double extArcEndAngle(const ZaDbDimension* dim);
+  static void setExtArcEndAngle(ZaDbDimension* dim, double angle);
+  /// Absent: false (dimension style records carry no DIMTALN here).
+  static bool getDimTALN(const ZaDbDimension* dim);
+  static void setDimTALN(ZaDbDimension* dim, bool on);
   /// The size of the text as laid out in the dimension block.
   double m_textDefinedWidth = 0.0;
   double m_textDefinedHeight = 0.0;
@@ -59,6 +88,11 @@ struct ZaDbDimOverride {
   const ZaDbDimVarDesc* var;
   ZaDbDimVarValue value;
 };
+
+/// The value group after the 1070 group holding `marker` in an extended
+/// data chain (from its 1001 group); null when absent or when a marker
+/// position before it holds no 16-bit integer.
+ZaSmartPtr<ZaResBuf> findDimXdataValue(const ZaResBuf* chain, int marker);
 
 /// The process-wide switch of dimension breaks (on at start).
 void zadbSetEnableDimensionBreak(bool on);
@@ -106,6 +140,19 @@ class ZaDbDimension : public ZaDbEntity {
   /// planeToWorld(normal) * translation(block position, elevation) *
   /// scaling(block scale) * rotation(block rotation about z).
   ZaGeMatrix3d dimBlockTransform() const;
+
+  /// Inspection marking, in the extended data: on only for the value 1;
+  /// switching on without frame flags stores the frame flags 1.
+  bool inspection() const;
+  void setInspection(bool on);
+  std::int16_t inspectionFrame() const;
+  void setInspectionFrame(std::int16_t flags);
+  ZaString inspectionLabel() const;
+  void setInspectionLabel(const ZaString& label);
+  ZaString inspectionRate() const;
+  void setInspectionRate(const ZaString& rate);
+  bool getDIMTALN() const;
+  void setDIMTALN(bool on);
 
   /// The size of the text as laid out in the dimension block.
   void resetTextDefinedSize();
