@@ -73,6 +73,8 @@ TEST(ZaDbDimensionXData, AbsentValuesAndChains) {
   EXPECT_TRUE(ZaDbDimensionImpl::jogSymbolOn(d.get()));
   EXPECT_TRUE(ZaDbDimensionImpl::jogSymbolUserDefPos(d.get()));
   EXPECT_EQ(ZaDbDimensionImpl::jogSymbolPosition(d.get()), ZaGePoint3d(4, 5, 6));
+  ASSERT_EQ(d->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(1, 0, 0))), eOk);  // the jog moves along
+  EXPECT_EQ(ZaDbDimensionImpl::jogSymbolPosition(d.get()), ZaGePoint3d(5, 5, 6));
 
   ZaDbDimensionImpl::setJogSymbolHeight(d.get(), -2.0);
   EXPECT_EQ(ZaDbDimensionImpl::jogSymbolHeight(d.get()), 0.0);
