@@ -17,6 +17,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaGeMatrix3d.h"
 
 namespace ZaDbFcfDrawDetail {
 /// The text cut at dividers ("%%v" in either case) and paragraph breaks
