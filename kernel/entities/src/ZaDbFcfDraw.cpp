@@ -21,7 +21,7 @@
 
 namespace ZaDbFcfDrawDetail {
 /// The text cut at dividers ("%%v" in either case) and paragraph breaks
-/// ("\P"); escapes are kept whole in the text between.
+/// ("\P" or a line feed); escapes are kept whole in the text between.
 std::vector<ZaDbFcfPiece> split(const ZaString& text) {
   std::vector<ZaDbFcfPiece> out;
   const std::wstring s = text.c_str();
@@ -31,7 +31,11 @@ std::vector<ZaDbFcfPiece> split(const ZaString& text) {
     cur.clear();
   };
   for (std::size_t i = 0; i < s.size();) {
-    if (s[i] == L'\\' && i + 1 < s.size()) {
+    if (s[i] == L'\n') {
+      flush();
+      out.push_back({ZaDbFcfPiece::kLineBreak, ZaString()});
+      ++i;
+    } else if (s[i] == L'\\' && i + 1 < s.size()) {
       if (s[i + 1] == L'P') {
         flush();
         out.push_back({ZaDbFcfPiece::kLineBreak, ZaString()});

@@ -4,6 +4,7 @@
 // read of the same version, R12 included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbText.h"
@@ -34,6 +36,7 @@ struct DimLoaderRuntime : DxfRuntime {
   ScopedRxClass<ZaDbDiametricDimension> diametric;
   ScopedRxClass<ZaDbArcDimension> arc;
   ScopedRxClass<ZaDbRadialDimensionLarge> jogged;
+  ScopedRxClass<ZaDbFcf> fcf;
 };
 
 std::string dimLoaderName(const ZaRxClass* cls) {
@@ -143,6 +146,33 @@ TEST(ZaDbDimensionLoader, OneSpaceTextSurvivesTheFile) {
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(back[0]->dimensionText(), ZaString(L" "));
   }
+}
+
+// The frame of the corpus ("{\Fgdt;r}%%v1%%v2%%v%%v%%v", a line feed, "10"):
+// a row of three boxes (four upright lines, top and bottom) over a row of
+// one (two upright lines, top and bottom).
+TEST(ZaDbDimensionLoader, CorpusToleranceDrawsItsBoxes) {
+  if (!fs::is_directory(ZA_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  DimLoaderRuntime rt;
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2000.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "no example_2000.dxf";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), dimLoaderRead(path));
+  ZaSmartPtr<ZaDbObject> space;
+  ASSERT_EQ(db->modelSpaceId().openObject(space, ZaDb::kForRead), eOk);
+  int frames = 0;
+  for (auto it = ZaDbBlockTableRecord::cast(space.get())->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbFcf> fcf = ZaDbFcf::cast(it->entity().get());
+    if (fcf.isNull()) continue;
+    ++frames;
+    GiDrawRecorder rec;
+    rec.drawTop(fcf.get());
+    const std::vector<std::string> lines = rec.geometryLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("polyline", 0) == 0; }),
+              10);
+    EXPECT_GE(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("text", 0) == 0; }), 3);
+  }
+  EXPECT_EQ(frames, 1);
 }
 
 }  // namespace zatest_ZaDbDimensionLoaderTest

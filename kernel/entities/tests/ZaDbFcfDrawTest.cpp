@@ -54,7 +54,7 @@ TEST(ZaDbFcfDraw, RowsAndBoxes) {
     std::size_t lines, texts;
   } rows[] = {
       {L"A%%vB", 5, 2},     {L"A%%v%%vB", 5, 2}, {L"%%VA", 4, 1}, {L"A\\PB", 8, 2},
-      {L"A\\P", 4, 1},       {L"", 0, 0},         {L"%%v", 1, 0},
+      {L"A\\P", 4, 1},       {L"", 0, 0},         {L"%%v", 1, 0}, {L"A%%vB\nC", 9, 3},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << ZaString(row.text).c_str());
