@@ -36,6 +36,9 @@ struct ZaDbFcfLayout {
   std::vector<std::vector<double>> rows;
   std::vector<double> halfHeights;
   bool emptyLastRow = false;
+  /// The first boxes of the first two rows are one box (the same symbol of
+  /// the "gdt" font begins both rows; it is drawn once, between them).
+  bool composite = false;
 };
 
 /// Lays out `text`; no rows for a text without pieces.

@@ -71,10 +71,34 @@ double layoutPiece(const ZaString& text, const ZaGiTextStyle& style, ZaDbDatabas
   return width;
 }
 
+/// What the composite test carries from row to row.
+struct CompositeState {
+  bool allDividers = false;
+  ZaString previousSymbol;
+};
+
+/// Two rows in a row that begin with the same single character of a
+/// "gdt" font make a composite frame: the second row's symbol moves up
+/// onto the line between the rows and the first row's copy goes.
+void compositeTest(const ZaTextFragmentData& f, double halfHeight, CompositeState& state, ZaDbFcfLayout& out,
+                   ZaTextFragmentData& placed) {
+  if (state.allDividers) return;
+  const ZaString symbol = f.text.getLength() == 1 ? f.text : ZaString();
+  const std::wstring font = f.style.ttfdescriptor().fileName().c_str();
+  if (!symbol.isEmpty() && symbol == state.previousSymbol && font.rfind(L"gdt", 0) == 0 && !out.fragments.empty()) {
+    out.composite = true;
+    placed.location.y += halfHeight;
+    out.fragments.erase(out.fragments.begin());
+  }
+  state.previousSymbol = symbol;
+}
+
 /// Lays out the boxes of one row, from the cursor; returns the index of
 /// the piece after the row.
 std::size_t layoutRow(const std::vector<ZaDbFcfPiece>& pieces, std::size_t i, const ZaDbFcfLayoutInput& in,
-                      double rowMid, ZaDbFcfLayout& out) {
+                      double rowMid, CompositeState& state, ZaDbFcfLayout& out) {
+  state.allDividers = state.allDividers && i < pieces.size() && pieces[i].kind == ZaDbFcfPiece::kDivider;
+  bool firstOfRow = true;
   std::vector<double> bounds;
   double x = in.location.x;
   int boxes = 0;
@@ -90,6 +114,8 @@ std::size_t layoutRow(const std::vector<ZaDbFcfPiece>& pieces, std::size_t i, co
     x += in.margin;
     for (ZaTextFragmentData& f : frags) {
       f.location = ZaGePoint3d(x + f.location.x, rowMid - f.style.textSize() / 2.0, in.location.z);
+      if (firstOfRow) compositeTest(f, in.halfHeight, state, out, f);
+      firstOfRow = false;
       out.fragments.push_back(f);
     }
     x += width + in.margin;
@@ -109,9 +135,11 @@ ZaDbFcfLayout zaDbFcfLayout(const ZaString& text, const ZaDbFcfLayoutInput& in) 
   const std::vector<ZaDbFcfPiece> pieces = split(text);
   if (pieces.empty()) return out;
   double rowMid = in.location.y;
+  CompositeState state;
+  state.allDividers = pieces.front().kind == ZaDbFcfPiece::kDivider;
   for (std::size_t i = 0;;) {
     out.halfHeights.push_back(in.halfHeight);
-    i = layoutRow(pieces, i, in, rowMid, out);
+    i = layoutRow(pieces, i, in, rowMid, state, out);
     if (i >= pieces.size()) break;
     ++i;  // the line break
     rowMid -= 2.0 * in.halfHeight;
@@ -180,6 +208,7 @@ void line(ZaGiGeometry& g, const ZaGeMatrix3d& m, double x0, double y0, double x
 /// the one above.
 void drawFrame(ZaGiGeometry& g, const ZaGeMatrix3d& m, const ZaDbFcfLayout& lay, const ZaGePoint3d& l) {
   double yt = l.y + lay.halfHeights.front();
+  bool composite = lay.composite;
   if (lay.fragments.empty()) {
     line(g, m, lay.rows[0][0], yt, lay.rows[0][1], yt, l.z);
     return;
@@ -190,9 +219,11 @@ void drawFrame(ZaGiGeometry& g, const ZaGeMatrix3d& m, const ZaDbFcfLayout& lay,
     line(g, m, xs[0], yb, xs[0], yt, l.z);
     for (std::size_t k = 1; k < xs.size(); ++k) line(g, m, xs[k], yt, xs[k], yb, l.z);
     if (xs.size() > 1) {
-      line(g, m, xs[0], yt, xs.back(), yt, l.z);
-      line(g, m, xs.back(), yb, xs[0], yb, l.z);
+      const bool merged = composite && r != 0, mergedBelow = composite && r + 1 < lay.rows.size();
+      line(g, m, merged ? xs[1] : xs[0], yt, xs.back(), yt, l.z);
+      line(g, m, xs.back(), yb, mergedBelow ? xs[1] : xs[0], yb, l.z);
     }
+    if (r == 1) composite = false;
     yt = yb;
   }
 }

@@ -67,6 +67,15 @@ TEST(ZaDbFcfDraw, RowsAndBoxes) {
   const FcfDrawn two = fcfDraw(L"A\\PB");
   EXPECT_TRUE(fcfHas(two, "polyline (10,19.82,0) (10,20.18,0)"));
   EXPECT_TRUE(fcfHas(two, "polyline (10,19.46,0) (10,19.82,0)"));
+  // The same symbol of the "gdt" font at the start of two rows is drawn
+  // once, and the line between the two first boxes goes.
+  const FcfDrawn composite = fcfDraw(L"{\\Fgdt;j}%%vA\\P{\\Fgdt;j}%%vB");
+  EXPECT_EQ(composite.texts.size(), 3u);
+  EXPECT_EQ(composite.lines.size(), 10u);
+  const FcfDrawn plain = fcfDraw(L"{\\Fgdt;j}%%vA\\P{\\Fgdt;k}%%vB");
+  EXPECT_EQ(plain.texts.size(), 4u);
+  EXPECT_FALSE(fcfHas(composite, ",19.82,0) (10,19.82,0)"));  // row 0's bottom stops at the first box
+  EXPECT_TRUE(fcfHas(plain, ",19.82,0) (10,19.82,0)"));
   const FcfDrawn empty = fcfDraw(L"%%v");
   ASSERT_EQ(empty.lines.size(), 1u);
   EXPECT_EQ(empty.lines[0].rfind("polyline (10,20.18,0) (", 0), 0u) << empty.lines[0];
