@@ -14,6 +14,7 @@
 #include "ZaGeScale3d.h"
 
 class ZaDbBlockTableRecord;
+class ZaAuditInfo;
 class ZaDbDimension;
 class ZaResBuf;
 
@@ -22,6 +23,10 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
+  /// Block rotation, oblique angle and text rotation beyond 1e10 are set
+  /// to 0; a text style (DIMTXSTY) that is null or opens no text style
+  /// becomes the drawing's standard one, as an override.
+  void audit(ZaAuditInfo* info) override;
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
@@ -58,6 +59,49 @@ TEST(ZaDbDimensionText, BreakSwitch) {
   zadbSetEnableDimensionBreak(false);
   EXPECT_FALSE(zadbIsEnableDimensionBreak());
   zadbSetEnableDimensionBreak(true);
+}
+
+}  // namespace zatest_ZaDbDimensionTextTest
+
+namespace zatest_ZaDbDimensionTextTest {
+
+/// Keeps the value texts of the reports.
+struct DimAuditRecorder : ZaAuditInfo {
+  std::vector<std::string> values;
+  using ZaAuditInfo::printError;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString&, const ZaString&) override {
+    std::string v;
+    for (const wchar_t* c = value.c_str(); *c; ++c) v += char(*c);
+    values.push_back(v);
+  }
+};
+
+// Catches an angle beyond range left alone or reset without fixing, and a
+// text style that opens nothing not reported or not repaired.
+TEST(ZaDbDimensionText, AuditResetsAnglesAndTextStyle) {
+  DimTextFixture f;
+  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockRotation(1e11);
+  d->setTextRotation(0.5);
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    DimAuditRecorder info;
+    info.setFixErrors(fix);
+    f.write<ZaDbDimension>(id)->audit(&info);
+    EXPECT_EQ(info.values, (std::vector<std::string>{"Dimension block rotation (1e+11)", "Dimension TextStyle Id is Null"}));
+    EXPECT_EQ(info.numErrors(), 2);
+    EXPECT_EQ(info.numFixes(), fix ? 2 : 0);
+    EXPECT_EQ(f.read<ZaDbDimension>(id)->dimBlockRotation(), fix ? 0.0 : 1e11);
+    EXPECT_EQ(f.read<ZaDbDimension>(id)->textRotation(), 0.5);
+  }
+  // The test drawing has no text styles: the repair stores the null id it
+  // finds as the override, which the next audit reports again.
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : f.read<ZaDbDimension>(id)->dimVarOverrides()) codes.push_back(o.var->code);
+  EXPECT_EQ(codes, std::vector<int>{340});
 }
 
 }  // namespace zatest_ZaDbDimensionTextTest
