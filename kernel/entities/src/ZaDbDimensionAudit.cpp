@@ -8,6 +8,7 @@
 #include "ZaDbDimension.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaResBuf.h"
 
 namespace ZaDbDimensionAuditDetail {
 ZaString formatted(const char* format, double value) {
