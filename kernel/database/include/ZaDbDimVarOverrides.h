@@ -33,8 +33,16 @@ ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObject* object, int code);
 ZaSmartPtr<ZaResBuf> getVarFromDbDimension(int code, const ZaDbObject* object);
 /// The override, else the value of the style `styleId` names, or null.
 ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
-/// The value of the style `styleId` names, or null.
+/// The value of the style `styleId` names (else of the drawing's standard
+/// style when `db` is given), or null.
 ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase* db);
+/// The effective value of the variable filed under `code` for `object`, as
+/// the typed getters below give it: the override, else the style's (the
+/// drawing's standard style when `styleId` opens none), else the default
+/// of the drawing's measurement system, reported. Arrow blocks as the
+/// arrow getters give them. ZaError (eInvalidInput) for a code that is no
+/// dimension variable's.
+ZaDbDimVarValue zaDbEffectiveDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object);
 /// The items between the "{" and the "}" of the object's group, in order
 /// (code and value items alternate in a well-formed group); none without
 /// a group.

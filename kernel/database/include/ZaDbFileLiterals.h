@@ -334,6 +334,7 @@ inline constexpr const char* kVertex = "VERTEX";
 inline constexpr const char* kSequenceEnd = "SEQEND";
 inline constexpr const char* kInsert = "INSERT";
 inline constexpr const char* kPolyline = "POLYLINE";
+inline constexpr const char* kDimension = "DIMENSION";
 /// Records whose class is named by their subclass markers (the most
 /// derived registered class among them), not by the record name.
 inline constexpr const char* kRecordNamesByMarker[] = {"POLYLINE", "VERTEX", "DIMENSION"};
@@ -540,6 +541,24 @@ inline constexpr const wchar_t* kArcDimensionClassName = L"AcDbArcDimension";
 inline constexpr const wchar_t* kArcDimensionDxfName = L"ARC_DIMENSION";
 inline constexpr const wchar_t* kRadialDimensionLargeClassName = L"AcDbRadialDimensionLarge";
 inline constexpr const wchar_t* kRadialDimensionLargeDxfName = L"LARGE_RADIAL_DIMENSION";
+/// The class of associative dependencies, whose presence among a
+/// dimension's persistent reactors makes it a constraint, and the layer of
+/// dynamic constraints.
+inline constexpr const wchar_t* kAssocDependencyClassName = L"AcDbAssocDependency";
+inline constexpr const wchar_t* kConstraintsLayerName = L"*ADSK_CONSTRAINTS";
+/// Applications of the dimension properties that live in extended data.
+inline constexpr const wchar_t* kDimInspectApp = L"ACAD_DSTYLE_DIMINSPECT";
+inline constexpr const wchar_t* kDimJagPositionApp = L"ACAD_DSTYLE_DIMJAG_POSITION";
+inline constexpr const wchar_t* kDimJagApp = L"ACAD_DSTYLE_DIMJAG";
+inline constexpr const wchar_t* kDimAngularExtensionApp = L"ACAD_DSTYLE_DIMANGULAR_EXTENSION";
+inline constexpr const wchar_t* kDimRadialExtensionApp = L"ACAD_DSTYLE_DIMRADIAL_EXTENSION";
+inline constexpr const wchar_t* kDimTalnApp = L"ACAD_DSTYLE_DIMTALN";
+/// Classes of the DIMENSION records of files before R13, which carry no
+/// subclass markers, by the kind code in the low bits of their group 70.
+inline constexpr const wchar_t* kR12DimensionClassByKind[] = {
+    kRotatedDimensionClassName, kAlignedDimensionClassName, k2LineAngularDimensionClassName,
+    kDiametricDimensionClassName, kRadialDimensionClassName, k3PointAngularDimensionClassName,
+    kOrdinateDimensionClassName};
 /// The application of dimension-variable overrides in extended data and
 /// the words around its list.
 inline constexpr const wchar_t* kDimOverrideApp = kRegAppAcad;

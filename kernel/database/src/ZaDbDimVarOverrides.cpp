@@ -15,6 +15,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObject.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbSysVarDimChecks.h"
 #include "ZaDbSysVarValRef.h"
 #include "ZaDmUtil.h"
@@ -50,12 +51,13 @@ ZaSmartPtr<ZaResBuf> handleItem(const ZaDbObjectId& v) {
   return item(1005, [&v](ZaResBuf& r) { r.setHandle(v.getNonForwardedHandle()); });
 }
 
-// The dimension variables of a dimension style record, when `styleId` opens
-// one (its record carries them as the database's record does).
+// The dimension variables of the dimension style record `styleId` opens;
+// null for an id of no (or an erased) record or of another kind.
 const ZaDimensionInfo* styleInfo(const ZaDbObjectId& styleId, ZaSmartPtr<ZaDbObject>& holder) {
   if (styleId.isNull()) return nullptr;
   if (styleId.openObject(holder, ZaDb::kForRead, false) != eOk || holder.isNull()) return nullptr;
-  return dynamic_cast<const ZaDimensionInfo*>(ZaDbSystemInternals::getImpl(holder.get()));
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style = ZaDbDimStyleTableRecord::cast(holder.get());
+  return style.isNull() ? nullptr : &style->dimStyleImpl()->m_vars;
 }
 
 ZaDbDatabase* databaseOf(const ZaDbObjectId& styleId, const ZaDbObject* object) {
@@ -132,13 +134,53 @@ ZaSmartPtr<ZaResBuf> getDimVar(const ZaDbObjectId& styleId, int code, const ZaDb
   return getDimVarFromStyle(styleId, code, object ? object->database() : nullptr);
 }
 
-// TODO-INTEGRATION: the standard dimension style of the database, the
-// fallback for a style id that opens no style, waits for the dimension
-// style table.
-ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase*) {
+namespace zadb_dimvar {
+/// The drawing's standard dimension style, opened into `holder`; null
+/// when the drawing has none (drawings of early versions carry no style
+/// table), so that their variables fall back to the defaults.
+const ZaDimensionInfo* standardStyleInfo(ZaDbDatabase* db, ZaSmartPtr<ZaDbObject>& holder) {
+  ZaSmartPtr<ZaDbObject> table;
+  if (db->getDimStyleTableId().openObject(table, ZaDb::kForRead, false) != eOk) return nullptr;
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(table.get());
+  return styles.isNull() ? nullptr : styleInfo(styles->getAt(ZaDbFileLiterals::kDimStyleStandard), holder);
+}
+}  // namespace zadb_dimvar
+
+ZaSmartPtr<ZaResBuf> getDimVarFromStyle(const ZaDbObjectId& styleId, int code, ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> holder;
   const ZaDimensionInfo* info = zadb_dimvar::styleInfo(styleId, holder);
+  if (!info && db) info = zadb_dimvar::standardStyleInfo(db, holder);
   return info ? zaDbDimInfoGetByDxfCode(*info, code) : ZaSmartPtr<ZaResBuf>();
+}
+
+namespace zadb_dimvar {
+/// The value of `item` as the variable of `code` holds it; false for an
+/// item of the wrong kind.
+bool itemValue(const ZaDbDimVarDesc& var, const ZaResBuf* item, ZaDbDatabase* db, ZaDbDimVarValue& out) {
+  ZaDimensionInfo info;
+  try {
+    zaDbDimInfoSetByDxfCode(info, var.code, item, db);
+  } catch (const ZaError_InvalidResBuf&) {
+    return false;
+  }
+  out = var.get(info);
+  return true;
+}
+}  // namespace zadb_dimvar
+
+ZaDbDimVarValue zaDbEffectiveDimVar(const ZaDbObjectId& styleId, int code, const ZaDbObject* object) {
+  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
+  if (!var) throw ZaError(eInvalidInput);
+  ZaDbDimVarValue value;
+  if (code >= 342 && code <= 344) {
+    value.id = zadb_dimvar::arrowBlock(styleId, object, code);
+    return value;
+  }
+  ZaDbDatabase* db = zadb_dimvar::databaseOf(styleId, object);
+  ZaSmartPtr<ZaResBuf> item = getDimVar(styleId, code, object);
+  if (!item.isNull() && zadb_dimvar::itemValue(*var, item.get(), db, value)) return value;
+  if (db) zadb_dimvar::warnUnreadable(db, object);
+  return var->get(zadb_dimvar::defaults(db && db->getMEASUREMENT() == ZaDb::kMetric));
 }
 
 namespace zadb_dimvar {

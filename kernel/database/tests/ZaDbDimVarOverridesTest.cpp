@@ -11,6 +11,8 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarExchange.h"
 #include "ZaDbDimVarOverrides.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
 #include "ZaDbSysVarTestSupport.h"
 
 namespace zatest_ZaDbDimVarOverridesTest {
@@ -35,6 +37,19 @@ struct Fixture {
   SysVarRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaSmartPtr<ZaDbObject> object = db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite);
+};
+
+/// A drawing with its dimension style table and standard style.
+struct StyleFixture {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbObject> object = db->layerIdOf(L"0").safeOpenObject(ZaDb::kForWrite);
+  ~StyleFixture() {
+    object = nullptr;
+    db = nullptr;
+  }
 };
 
 // Counts the reports of an audit.
@@ -462,4 +477,38 @@ TEST(ZaDbDimVarOverrides, KeepFilterDropsPairsAndEmptyGroup) {
                   : std::vector<std::string>{"1001:ACAD", "1000:DSTYLE", "1002:{", "1002:}", "1000:KEPT"};
     EXPECT_EQ(itemsOf(o), emptied);
   }
+}
+
+// Catches a style record whose values the getters never read, a missing
+// fall-back to the drawing's standard style for an id that opens no style,
+// and an effective value that differs from the typed getter's.
+TEST(ZaDbDimVarOverrides, StyleValuesThenTheStandardStyle) {
+  StyleFixture f;
+  ZaDbObject* o = f.object.get();
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(f.db->getDimStyleTableId().safeOpenObject(ZaDb::kForWrite).get());
+  ASSERT_FALSE(table.isNull());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> standard =
+      ZaDbDimStyleTableRecord::cast(table->getAt(L"Standard", ZaDb::kForWrite).get());
+  ASSERT_FALSE(standard.isNull());
+  ZaDimensionInfo vars = standard->dimensionInfo();
+  vars.setDimtxt(0.3);
+  standard->setDimensionInfo(vars);
+  standard = nullptr;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> big(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  big->setName(L"Big");
+  vars.setDimtxt(0.7);
+  big->setDimensionInfo(vars);
+  const ZaDbObjectId bigId = table->add(big.get());
+  big = nullptr;
+  table = nullptr;
+
+  EXPECT_EQ(zadbGetDimtxt(ZaDbObjectId(), o), 0.3);  // no style: the standard one
+  EXPECT_EQ(zadbGetDimtxt(bigId, o), 0.7);
+  EXPECT_EQ(zaDbEffectiveDimVar(bigId, 140, o).d, 0.7);
+  zadbSetDimtxt(o, 0.9, true);
+  EXPECT_EQ(zadbGetDimtxt(bigId, o), 0.9);
+  EXPECT_EQ(zaDbEffectiveDimVar(bigId, 140, o).d, 0.9);
+  EXPECT_EQ(zaDbEffectiveDimVar(ZaDbObjectId(), 140, nullptr).d, 0.18);  // nothing to ask: the default
+  EXPECT_THROW(zaDbEffectiveDimVar(bigId, 9999, o), ZaError);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "RxClass.h"
 #include "RxDictionary.h"
@@ -122,15 +123,17 @@ bool isNamedByMarker(const std::string& name) {
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return ::strcasecmp(n, name.c_str()) == 0; });
 }
 
-/// The most derived registered entity class that the record's subclass
-/// markers name, or null.
+/// The registered entity class of the record's last subclass marker that
+/// is no base of an earlier one, or null. Markers run from base to derived
+/// class, but a rotated dimension lists the aligned dimension's marker,
+/// which is no base of its own class, before its own.
 ZaRxClass* classOfMarkers(const ZaDxfRawItems& items) {
   ZaRxDictionaryPtr classes = zarxClassDictionary();
   ZaRxClass* found = nullptr;
   for (const ZaDxfRawItem& item : items) {
     if (item.code != 100 || !classes.get()) continue;
     ZaRxClass* cls = ZaRxClass::cast(classes->getAt(ZaString(item.value.c_str())).get()).get();
-    if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc()) || (found && !cls->isDerivedFrom(found))) continue;
+    if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc()) || (found && found->isDerivedFrom(cls))) continue;
     found = cls;
   }
   return found && found != ZaDbEntity::desc() ? found : nullptr;
@@ -183,14 +186,25 @@ ZaRxClass* r12ClassNamed(const wchar_t* name) {
   return cls && cls->isDerivedFrom(ZaDbEntity::desc()) && writesR12(cls) ? cls : nullptr;
 }
 
+/// The class of an R12 DIMENSION by the kind code of its flags; null for
+/// an unknown kind.
+ZaRxClass* r12DimensionClass(int flags) {
+  const auto& kinds = FL::kR12DimensionClassByKind;
+  const int kind = flags & 0x0F;
+  return kind < int(std::size(kinds)) ? r12ClassNamed(kinds[kind]) : nullptr;
+}
+
 }  // namespace zadxf_real
 
 ZaRxClass* ZaDbDxfLoader::recordClassOf(const ZaDbDxfStandIn& read) {
   if (!zadxf_real::isNamedByMarker(read.recordName())) return readingClassOf(read.recordName());
   if (getDwgVer(nullptr) > ZaDb::kDHL_1009) return zadxf_real::classOfMarkers(read.items());
-  // Files before R13 carry no subclass markers: polylines and vertices
-  // name their class by their flags; other such records stay as read.
+  // Files before R13 carry no subclass markers: polylines, vertices and
+  // dimensions name their class by their flags; other such records stay
+  // as read.
   const std::string& name = read.recordName();
+  if (::strcasecmp(name.c_str(), ZaDbFileLiterals::DxfReal::kDimension) == 0)
+    return zadxf_real::r12DimensionClass(zadxf_real::r12Flags(read.items()));
   if (::strcasecmp(name.c_str(), ZaDbFileLiterals::DxfReal::kPolyline) != 0 &&
       ::strcasecmp(name.c_str(), ZaDbFileLiterals::DxfReal::kVertex) != 0)
     return nullptr;

@@ -14,12 +14,19 @@
 #include "ZaGeScale3d.h"
 
 class ZaDbBlockTableRecord;
+class ZaAuditInfo;
+class ZaDbDimension;
+class ZaResBuf;
 
 /// The fields every dimension shares.
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
+  /// Block rotation, oblique angle and text rotation beyond 1e10 are set
+  /// to 0; a text style (DIMTXSTY) that is null or opens no text style
+  /// becomes the drawing's standard one, as an override.
+  void audit(ZaAuditInfo* info) override;
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;
@@ -44,6 +51,38 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// x, y in the dimension plane; z is the elevation.
   ZaGePoint3d m_textPosition;
   std::uint8_t m_version = 0;
+
+  // Properties kept in the dimension's extended data, each under its own
+  // application (see ZaDbDimensionXData.cpp).
+  static bool jogSymbolOn(const ZaDbDimension* dim);
+  /// Switches bit 0 of the jog flags; switching on without a position
+  /// stores `defaultPosition`.
+  static void setJogSymbolOn(ZaDbDimension* dim, bool on, const ZaGePoint3d& defaultPosition);
+  static ZaGePoint3d jogSymbolPosition(const ZaDbDimension* dim);
+  /// Stores the position and marks it set by the user.
+  static void setJogSymbolPosition(ZaDbDimension* dim, const ZaGePoint3d& position);
+  static bool jogSymbolUserDefPos(const ZaDbDimension* dim);
+  /// Changes an existing flag only; creates nothing.
+  static void setJogSymbolUserDefPos(ZaDbDimension* dim, bool on);
+  /// -1.0 when absent; a negative stored height reads as 0.0.
+  static double jogSymbolHeight(const ZaDbObject* object);
+  static void setJogSymbolHeight(ZaDbObject* object, double height);
+  static bool extArcOn(const ZaDbDimension* dim);
+  static void setExtArcOn(ZaDbDimension* dim, bool on);
+  /// The radial extension arc is on when its flag is present at all.
+  static bool extArcOnRadial(const ZaDbDimension* dim);
+  static double extArcStartAngle(const ZaDbDimension* dim);
+  static void setExtArcStartAngle(ZaDbDimension* dim, double angle);
+  static double extArcEndAngle(const ZaDbDimension* dim);
+  static void setExtArcEndAngle(ZaDbDimension* dim, double angle);
+  /// Absent: false (dimension style records carry no DIMTALN here).
+  static bool getDimTALN(const ZaDbDimension* dim);
+  static void setDimTALN(ZaDbDimension* dim, bool on);
+  /// The size of the text as laid out in the dimension block.
+  double m_textDefinedWidth = 0.0;
+  double m_textDefinedHeight = 0.0;
+  bool m_dynamicDimension = false;
+  bool m_participatesInOpm = true;
   /// Names read before their records existed, resolved on first use.
   ZaString m_pendingBlockName;
   ZaString m_pendingStyleName;
@@ -54,6 +93,15 @@ struct ZaDbDimOverride {
   const ZaDbDimVarDesc* var;
   ZaDbDimVarValue value;
 };
+
+/// The value group after the 1070 group holding `marker` in an extended
+/// data chain (from its 1001 group); null when absent or when a marker
+/// position before it holds no 16-bit integer.
+ZaSmartPtr<ZaResBuf> findDimXdataValue(const ZaResBuf* chain, int marker);
+
+/// The process-wide switch of dimension breaks (on at start).
+void zadbSetEnableDimensionBreak(bool on);
+bool zadbIsEnableDimensionBreak();
 
 /// Base of every dimension; not created by class name.
 class ZaDbDimension : public ZaDbEntity {
@@ -98,6 +146,36 @@ class ZaDbDimension : public ZaDbEntity {
   /// scaling(block scale) * rotation(block rotation about z).
   ZaGeMatrix3d dimBlockTransform() const;
 
+  /// Inspection marking, in the extended data: on only for the value 1;
+  /// switching on without frame flags stores the frame flags 1.
+  bool inspection() const;
+  void setInspection(bool on);
+  std::int16_t inspectionFrame() const;
+  void setInspectionFrame(std::int16_t flags);
+  ZaString inspectionLabel() const;
+  void setInspectionLabel(const ZaString& label);
+  ZaString inspectionRate() const;
+  void setInspectionRate(const ZaString& rate);
+  bool getDIMTALN() const;
+  void setDIMTALN(bool on);
+
+  /// The size of the text as laid out in the dimension block.
+  void resetTextDefinedSize();
+  void setTextDefinedSize(double width, double height);
+  void textDefinedSize(double& width, double& height) const;
+  bool isDynamicDimension() const;
+  void setDynamicDimension(bool on);
+  /// Not access-checked.
+  bool shouldParticipateInOPM() const;
+  void setShouldParticipateInOPM(bool on);
+  /// A constraint: one of the persistent reactors (opened for read; a
+  /// proxy by its original class) is an associative dependency.
+  virtual bool isConstraintObject() const;
+  /// The first out value as above, the others false; eNotImplementedYet.
+  ZaResult isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const;
+  /// A dynamic constraint: the dimension lies on the constraints layer.
+  bool isConstraintDynamic() const;
+
   /// The overrides kept in the extended data, in stored order.
   std::vector<ZaDbDimOverride> dimVarOverrides() const;
   /// Adds or replaces the override of the variable of group `code`;
@@ -105,9 +183,10 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult setDimVarOverride(int code, const ZaDbDimVarValue& value);
   /// Removes the override of `code`, if any.
   void removeDimVarOverride(int code);
-  /// The effective value: the override, else the style's (the drawing's
-  /// current style when the dimension has none), else the drawing's
-  /// current value (the defaults without a drawing).
+  /// The effective value, as the database's typed getters give it
+  /// (`zaDbEffectiveDimVar`): the override, else the style's (the drawing's
+  /// standard style when the dimension's opens none), else the default of
+  /// the drawing's measurement system.
   ZaDbDimVarValue dimVar(int code) const;
   /// Drops overrides of unknown variables or with a value of the wrong
   /// type, telling the host for each; returns how many were dropped.
@@ -135,6 +214,8 @@ class ZaDbDimension : public ZaDbEntity {
   void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+  /// The R12 record: the base's groups, then the kind's points.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
   /// The whole record; then the overrides are checked
   /// (dropBadDimVarOverrides).
   ZaResult dxfIn(ZaDbDxfFiler* filer) override;
@@ -149,6 +230,8 @@ class ZaDbDimension : public ZaDbEntity {
   virtual bool readOwnGroup(ZaDbDxfFiler*, int) { return false; }
   /// The kind's point filed under DXF group `code`; null when none.
   virtual ZaGePoint3d* ownPoint(int) { return nullptr; }
+  /// Writes the kind's own groups of the R12 record.
+  virtual void writeOwnR12(ZaDbDxfFiler*) const {}
 
  private:
   void resolvePendingNames() const;

@@ -143,6 +143,7 @@ class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
     void transformOwnPoints(const ZaGeMatrix3d& m) override;                       \
     bool readOwnGroup(ZaDbDxfFiler* filer, int code) override;                     \
     ZaGePoint3d* ownPoint(int code) override;                                      \
+    void writeOwnR12(ZaDbDxfFiler* filer) const override;                          \
   }
 
 ZA_DB_DIMENSION_KIND(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl);

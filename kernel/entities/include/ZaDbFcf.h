@@ -37,6 +37,9 @@ class ZaDbFcf : public ZaDbEntity {
   /// eCannotScaleNonUniformly for a transform that is not a uniform scale
   /// (the entity is left unchanged).
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// The frame's boxes and text (see `ZaDbFcfLayout.h`); an empty text
+  /// draws nothing.
+  bool subWorldDraw(ZaGiWorldDraw* wd) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;

@@ -216,6 +216,8 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
                                    (inPlane * ZaGeVector3d::kZAxis).z);
   transformOwnPoints(m);
+  if (ZaDbDimensionImpl::jogSymbolOn(this))
+    ZaDbDimensionImpl::setJogSymbolPosition(this, m * ZaDbDimensionImpl::jogSymbolPosition(this));
   xDataTransformBy(m);
   return eOk;
 }

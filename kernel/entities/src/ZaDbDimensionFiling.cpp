@@ -176,6 +176,36 @@ ZaResult ZaDbDimension::dxfInFields_R12(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+void ZaDbDimension::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  using namespace ZaDbDimensionFilingDetail;
+  assertReadEnabled();
+  ZaDbEntity::dxfOutFields_R12(filer);
+  const ZaDbDimensionImpl* impl = dimImpl();
+  ZaDbDatabase* db = database();
+  const ZaDb::DwgVersion version = filer->dwgVersion();
+  filer->wrString(2, nameOf(db, impl->m_dimBlock, impl->m_pendingBlockName));
+  if (version < ZaDb::kDHL_1005) {
+    filer->wrPoint2d(10, ZaGePoint2d(impl->m_defPoint.x, impl->m_defPoint.y));
+    filer->wrPoint2d(11, ZaGePoint2d(impl->m_textPosition.x, impl->m_textPosition.y));
+    filer->wrPoint2dOpt(12, impl->m_blockPosition, ZaGePoint2d());
+  } else {
+    filer->wrPoint3d(10, impl->m_defPoint);
+    filer->wrPoint3d(11, impl->m_textPosition);
+    if (impl->m_blockPosition != ZaGePoint2d()) filer->wrPoint3d(12, dimBlockPosition());
+  }
+  filer->wrInt16(70, flagsOf(impl));
+  if (!impl->m_text.isEmpty()) filer->wrString(1, impl->m_text);
+  if (version > ZaDb::kDHL_1004) {
+    filer->wrAngleOpt(51, impl->m_horizontalRotation, 0.0);
+    filer->wrVector3dOpt(210, impl->m_normal, ZaGeVector3d::kZAxis);
+  }
+  filer->wrAngleOpt(53, impl->m_textRotation, 0.0);
+  filer->wrAngleOpt(54, impl->m_blockRotation, 0.0);
+  const ZaString style = nameOf(db, impl->m_dimStyle, impl->m_pendingStyleName);
+  if (version > ZaDb::kDHL_1006 && !style.isEmpty()) filer->wrString(3, style);
+  writeOwnR12(filer);
+}
+
 ZaResult ZaDbDimension::dxfIn(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbEntity::dxfIn(filer);
   if (result == eOk) dropBadDimVarOverrides();
@@ -284,6 +314,8 @@ ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   impl->m_dimBlock = filer->rdHardPointerId();
   impl->m_pendingBlockName = filer->rdString();
   impl->m_pendingStyleName = filer->rdString();
+  impl->m_textDefinedWidth = filer->rdDouble();
+  impl->m_textDefinedHeight = filer->rdDouble();
   return eOk;
 }
 
@@ -320,5 +352,7 @@ ZaResult ZaDbDimension::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrHardPointerId(impl->m_dimBlock);
   filer->wrString(impl->m_pendingBlockName);
   filer->wrString(impl->m_pendingStyleName);
+  filer->wrDouble(impl->m_textDefinedWidth);
+  filer->wrDouble(impl->m_textDefinedHeight);
   return eOk;
 }

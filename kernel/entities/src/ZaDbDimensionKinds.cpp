@@ -2,6 +2,8 @@
 // fields after the base's, through their declared field lists.
 #include "ZaDbDimensionKinds.h"
 
+#include <type_traits>
+
 #include "ZaDbDimensionRx.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
@@ -133,6 +135,33 @@ void fileFields(R& r, Io& io, const ZaDbRadialDimensionLargeImpl*) {
   io.pt(r.m_defPoint), io.pt(r.m_chordPoint), io.skipDouble(), io.pt(r.m_overrideCenter), io.pt(r.m_jogPoint);
 }
 
+/// The kind's groups of an R12 record: points in two dimensions for files
+/// of version 11 and older (the rotated kind's always in three), angles
+/// and reals as they are; the linear kinds add the oblique angle.
+class R12OutVisitor {
+ public:
+  R12OutVisitor(ZaDbDxfFiler* filer, bool always3d)
+      : m_filer(filer), m_flat(!always3d && filer->dwgVersion() <= ZaDb::kDHL_1004) {}
+  void point(const ZaDbField& f, const ZaGePoint3d& p) {
+    if (m_flat) m_filer->wrPoint2d(f.dxfCode, ZaGePoint2d(p.x, p.y));
+    else m_filer->wrPoint3d(f.dxfCode, p);
+  }
+  void real(const ZaDbField& f, double v) { m_filer->wrDouble(f.dxfCode, v); }
+  void angle(const ZaDbField& f, double v) { m_filer->wrAngleOpt(f.dxfCode, v, 0.0); }
+  void i16(const ZaDbField& f, std::int16_t v) { m_filer->wrInt16(f.dxfCode, v); }
+
+ private:
+  ZaDbDxfFiler* m_filer;
+  bool m_flat;
+};
+
+template <class Impl>
+void writeR12(const Impl* impl, ZaDbDxfFiler* filer) {
+  R12OutVisitor visitor(filer, std::is_same_v<Impl, ZaDbRotatedDimensionImpl>);
+  Impl::ownFields(*impl, visitor);
+  if constexpr (std::is_base_of_v<ZaDbAlignedDimensionImpl, Impl>) filer->wrAngleOpt(52, impl->m_oblique, 0.0);
+}
+
 template <class Impl, class Base>
 ZaResult dwgIn(Base* dim, Impl* impl, ZaDbDwgFiler* filer) {
   ZaResult result = dim->ZaDbDimension::dwgInFields(filer);
@@ -189,6 +218,9 @@ ZaResult dwgOut(const Base* dim, const Impl* impl, ZaDbDwgFiler* filer) {
     ZaDbDimensionKindsDetail::PointFinder finder(code);                                                  \
     ImplName::ownFields(*kindImpl(), finder);                                                            \
     return finder.found;                                                                                 \
+  }                                                                                                      \
+  void ClassName::writeOwnR12(ZaDbDxfFiler* filer) const {                                               \
+    ZaDbDimensionKindsDetail::writeR12(kindImpl(), filer);                                               \
   }                                                                                                      \
   void ClassName::transformOwnPoints(const ZaGeMatrix3d& m) {                                            \
     ZaDbDimensionKindsDetail::TransformVisitor visitor(m);                                               \

@@ -116,19 +116,7 @@ int ZaDbDimension::dropBadDimVarOverrides() {
 
 ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
   assertReadEnabled();
-  const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
-  if (!var) throw ZaError(eInvalidInput);
-  const std::vector<ZaDbDimOverride> overrides = dimVarOverrides();
-  for (auto it = overrides.rbegin(); it != overrides.rend(); ++it)
-    if (it->var == var) return it->value;
-  ZaDbDatabase* db = database();
-  ZaDbObjectId styleId = dimensionStyle();
-  if (styleId.isNull() && db) styleId = ZaDbDatabaseImpl::getImpl(db)->getDIMSTYLE();
-  ZaSmartPtr<ZaDbDimStyleTableRecord> style =
-      ZaDbDimStyleTableRecord::cast(styleId.openObject(ZaDb::kForRead).get());
-  if (style) return var->get(style->dimStyleImpl()->m_vars);
-  if (db) return var->get(*ZaDbDatabaseImpl::getImpl(db));
-  return var->get(ZaDimensionInfo());
+  return zaDbEffectiveDimVar(dimensionStyle(), code, this);
 }
 
 namespace ZaDbDimOverrideDetail {

@@ -1,6 +1,5 @@
-// The feature control frame: accessors, transform and filing.
-// TODO-INTEGRATION: the frame's layout and drawing (boxes around the
-// tolerance text) come with the text layout of the symbol font.
+// The feature control frame: accessors, transform and filing (its drawing
+// in ZaDbFcfDraw.cpp).
 #include "ZaDbFcf.h"
 
 #include <cmath>

@@ -1,0 +1,76 @@
+// Small services of the dimension around its text and its role: the size
+// of the laid-out text, the dynamic and property-editing switches, the
+// constraint tests and the process-wide switch of dimension breaks.
+#include <atomic>
+
+#include "ZaDbDimension.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbProxyEntity.h"
+#include "ZaDbDatabase.h"
+
+namespace ZaDbDimensionTextDetail {
+std::atomic<bool> g_breakEnabled{true};
+
+/// The class name of `object`; a proxy gives the class it stands for.
+ZaString classNameOf(const ZaDbObject* object) {
+  if (const ZaDbProxyObject* proxy = ZaDbProxyObject::cast(object)) {
+    const ZaSmartPtr<ZaRxClass>& original = proxy->proxyStuff().m_pClass;
+    if (original.get()) return original->name();
+  }
+  return object->isA()->name();
+}
+}  // namespace ZaDbDimensionTextDetail
+
+void zadbSetEnableDimensionBreak(bool on) { ZaDbDimensionTextDetail::g_breakEnabled = on; }
+bool zadbIsEnableDimensionBreak() { return ZaDbDimensionTextDetail::g_breakEnabled; }
+
+void ZaDbDimension::resetTextDefinedSize() { setTextDefinedSize(0.0, 0.0); }
+
+void ZaDbDimension::setTextDefinedSize(double width, double height) {
+  assertWriteEnabled();
+  dimImpl()->m_textDefinedWidth = width;
+  dimImpl()->m_textDefinedHeight = height;
+}
+
+void ZaDbDimension::textDefinedSize(double& width, double& height) const {
+  assertReadEnabled();
+  width = dimImpl()->m_textDefinedWidth;
+  height = dimImpl()->m_textDefinedHeight;
+}
+
+bool ZaDbDimension::isDynamicDimension() const {
+  assertReadEnabled();
+  return dimImpl()->m_dynamicDimension;
+}
+
+void ZaDbDimension::setDynamicDimension(bool on) {
+  assertWriteEnabled();
+  dimImpl()->m_dynamicDimension = on;
+}
+
+bool ZaDbDimension::shouldParticipateInOPM() const { return dimImpl()->m_participatesInOpm; }
+void ZaDbDimension::setShouldParticipateInOPM(bool on) { dimImpl()->m_participatesInOpm = on; }
+
+bool ZaDbDimension::isConstraintObject() const {
+  const ZaString dependency(ZaDbFileLiterals::kAssocDependencyClassName);
+  for (const ZaDbObjectId& id : getPersistentReactors()) {
+    ZaSmartPtr<ZaDbObject> reactor;
+    if (id.openObject(reactor, ZaDb::kForRead, false) != eOk || reactor.isNull()) continue;
+    if (ZaDbDimensionTextDetail::classNameOf(reactor.get()) == dependency) return true;
+  }
+  return false;
+}
+
+ZaResult ZaDbDimension::isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const {
+  isConstraint = isConstraintObject();
+  hasExpression = isReference = false;
+  return eNotImplementedYet;
+}
+
+bool ZaDbDimension::isConstraintDynamic() const {
+  assertReadEnabled();
+  ZaDbDatabase* db = database();
+  const ZaDbObjectId layer = layerId();
+  if (!db || layer.isNull()) return false;
+  return db->layerNameOf(layer) == ZaString(ZaDbFileLiterals::kConstraintsLayerName);
+}

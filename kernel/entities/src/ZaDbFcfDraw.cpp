@@ -1,0 +1,254 @@
+// The feature control frame drawn: its text cut into rows (at paragraph
+// breaks) and boxes (at "%%v"), each box's text laid out as MText and
+// framed by lines; sizes from DIMTXT and DIMSCALE, colours from DIMCLRT
+// and DIMCLRD, the frame's line weight from the style's DIMLWD.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "GiGeometry.h"
+#include "GiSubEntityTraits.h"
+#include "GiCommonDraw.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimVarOverrides.h"
+#include "ZaDbFcf.h"
+#include "ZaDbFcfLayout.h"
+#include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaDbTextMeasure.h"
+#include "ZaGeMatrix3d.h"
+
+namespace ZaDbFcfDrawDetail {
+/// The text cut at dividers ("%%v" in either case) and paragraph breaks
+/// ("\P" or a line feed); escapes are kept whole in the text between.
+std::vector<ZaDbFcfPiece> split(const ZaString& text) {
+  std::vector<ZaDbFcfPiece> out;
+  const std::wstring s = text.c_str();
+  std::wstring cur;
+  auto flush = [&] {
+    if (!cur.empty()) out.push_back({ZaDbFcfPiece::kText, ZaString(cur.c_str())});
+    cur.clear();
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == L'\n') {
+      flush();
+      out.push_back({ZaDbFcfPiece::kLineBreak, ZaString()});
+      ++i;
+    } else if (s[i] == L'\\' && i + 1 < s.size()) {
+      if (s[i + 1] == L'P') {
+        flush();
+        out.push_back({ZaDbFcfPiece::kLineBreak, ZaString()});
+      } else {
+        cur += s.substr(i, 2);
+      }
+      i += 2;
+    } else if (s.compare(i, 2, L"%%") == 0 && i + 2 < s.size() && (s[i + 2] == L'v' || s[i + 2] == L'V')) {
+      flush();
+      out.push_back({ZaDbFcfPiece::kDivider, ZaString()});
+      i += 3;
+    } else {
+      cur += s[i++];
+    }
+  }
+  flush();
+  return out;
+}
+
+/// The laid-out fragments of one box's text at the origin, and its width.
+double layoutPiece(const ZaString& text, const ZaGiTextStyle& style, ZaDbDatabase* db,
+                   std::vector<ZaTextFragmentData>& frags) {
+  ZaMTextRendererData data;
+  data.contents = text;
+  data.textHeight = style.textSize();
+  const ZaDbMTextLayoutResult lay = zaDbMTextLayout(data, ZaColumnsData(), style, db);
+  double width = 0.0;
+  for (const ZaMTextFragmentData& f : lay.fragments) {
+    if (f.text.isEmpty() || f.tab) continue;
+    frags.push_back(f);
+    width = std::max(width, f.location.x + f.advance);
+  }
+  return width;
+}
+
+/// What the composite test carries from row to row.
+struct CompositeState {
+  bool allDividers = false;
+  ZaString previousSymbol;
+};
+
+/// Two rows in a row that begin with the same single character of a
+/// "gdt" font make a composite frame: the second row's symbol moves up
+/// onto the line between the rows and the first row's copy goes.
+void compositeTest(const ZaTextFragmentData& f, double halfHeight, CompositeState& state, ZaDbFcfLayout& out,
+                   ZaTextFragmentData& placed) {
+  if (state.allDividers) return;
+  const ZaString symbol = f.text.getLength() == 1 ? f.text : ZaString();
+  const std::wstring font = f.style.ttfdescriptor().fileName().c_str();
+  if (!symbol.isEmpty() && symbol == state.previousSymbol && font.rfind(L"gdt", 0) == 0 && !out.fragments.empty()) {
+    out.composite = true;
+    placed.location.y += halfHeight;
+    out.fragments.erase(out.fragments.begin());
+  }
+  state.previousSymbol = symbol;
+}
+
+/// Lays out the boxes of one row, from the cursor; returns the index of
+/// the piece after the row.
+std::size_t layoutRow(const std::vector<ZaDbFcfPiece>& pieces, std::size_t i, const ZaDbFcfLayoutInput& in,
+                      double rowMid, CompositeState& state, ZaDbFcfLayout& out) {
+  state.allDividers = state.allDividers && i < pieces.size() && pieces[i].kind == ZaDbFcfPiece::kDivider;
+  bool firstOfRow = true;
+  std::vector<double> bounds;
+  double x = in.location.x;
+  int boxes = 0;
+  while (i < pieces.size() && pieces[i].kind != ZaDbFcfPiece::kLineBreak) {
+    if (pieces[i].kind == ZaDbFcfPiece::kDivider) {
+      ++i;
+      continue;
+    }
+    std::vector<ZaTextFragmentData> frags;
+    const double width = layoutPiece(pieces[i++].text, in.style, in.db, frags);
+    if (frags.empty()) continue;
+    if (bounds.empty()) bounds.push_back(x);
+    x += in.margin;
+    for (ZaTextFragmentData& f : frags) {
+      f.location = ZaGePoint3d(x + f.location.x, rowMid - f.style.textSize() / 2.0, in.location.z);
+      if (firstOfRow) compositeTest(f, in.halfHeight, state, out, f);
+      firstOfRow = false;
+      out.fragments.push_back(f);
+    }
+    x += width + in.margin;
+    bounds.push_back(x);
+    ++boxes;
+  }
+  if (boxes == 0) bounds = {in.location.x, in.location.x + in.style.textSize()};
+  out.rows.push_back(bounds);
+  out.emptyLastRow = boxes == 0;
+  return i;
+}
+}  // namespace ZaDbFcfDrawDetail
+
+ZaDbFcfLayout zaDbFcfLayout(const ZaString& text, const ZaDbFcfLayoutInput& in) {
+  using namespace ZaDbFcfDrawDetail;
+  ZaDbFcfLayout out;
+  const std::vector<ZaDbFcfPiece> pieces = split(text);
+  if (pieces.empty()) return out;
+  double rowMid = in.location.y;
+  CompositeState state;
+  state.allDividers = pieces.front().kind == ZaDbFcfPiece::kDivider;
+  for (std::size_t i = 0;;) {
+    out.halfHeights.push_back(in.halfHeight);
+    i = layoutRow(pieces, i, in, rowMid, state, out);
+    if (i >= pieces.size()) break;
+    ++i;  // the line break
+    rowMid -= 2.0 * in.halfHeight;
+  }
+  if (out.emptyLastRow && out.rows.size() > 1) out.rows.pop_back();
+  return out;
+}
+
+namespace ZaDbFcfDrawDetail {
+/// A colour variable's value; by block gives the entity's own colour.
+ZaCmEntityColor colorOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, int code) {
+  ZaCmEntityColor color;
+  color.setColorIndex(std::uint16_t(zaDbEffectiveDimVar(style, code, fcf).i));
+  return color.isByBlock() ? fcf->entityColor() : color;
+}
+
+/// The frame's line weight: the style record's DIMLWD, by block without
+/// a style.
+ZaDb::LineWeight frameWeight(const ZaDbObjectId& style) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (style.isNull() || style.openObject(obj, ZaDb::kForRead, false) != eOk) return ZaDb::kLnWtByBlock;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> rec = ZaDbDimStyleTableRecord::cast(obj.get());
+  return rec ? rec->dimensionInfo().dimlwd() : ZaDb::kLnWtByBlock;
+}
+
+/// The layout input of the frame: text style, margin, row height.
+ZaDbFcfLayoutInput inputOf(const ZaDbFcf* fcf, const ZaDbObjectId& style, ZaDbDatabase* db) {
+  ZaDbFcfLayoutInput in;
+  in.db = db;
+  in.location = fcf->location();
+  ZaDbObjectId textStyle = zaDbEffectiveDimVar(style, 340, fcf).id;
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(textStyle, db), in.style);
+  in.style.setBackward(false);
+  in.style.setUpsideDown(false);
+  in.style.setVertical(false);
+  double k = zaDbEffectiveDimVar(style, 40, fcf).d;
+  if (std::fabs(k) <= 1e-10) k = 1.0;
+  const double t = zaDbEffectiveDimVar(style, 140, fcf).d;
+  in.margin = 0.5 * t * k;
+  in.halfHeight = t * k;
+  if (std::fabs(in.style.textSize()) <= 1e-10) in.style.setTextSize((t == 0.0 ? 1.0 : t) * k);
+  if (db) in.style.setCodePage(db->dwgCodePage());
+  return in;
+}
+}  // namespace ZaDbFcfDrawDetail
+
+namespace ZaDbFcfDrawDetail {
+/// The frame's local coordinates to world: about the location, x along the
+/// direction, z along the normal.
+ZaGeMatrix3d frameMatrix(const ZaDbFcf* fcf) {
+  const ZaGePoint3d l = fcf->location();
+  const ZaGeVector3d x = fcf->direction(), z = fcf->normal();
+  ZaGeMatrix3d c;
+  c.setCoordSystem(ZaGePoint3d::kOrigin, x, z.crossProduct(x).normal(), z);
+  return ZaGeMatrix3d::translation(l.asVector()) * c * ZaGeMatrix3d::translation(-l.asVector());
+}
+
+void line(ZaGiGeometry& g, const ZaGeMatrix3d& m, double x0, double y0, double x1, double y1, double z) {
+  ZaGePoint3d pts[2] = {ZaGePoint3d(x0, y0, z), ZaGePoint3d(x1, y1, z)};
+  pts[0].transformBy(m);
+  pts[1].transformBy(m);
+  g.polyline(2, pts, nullptr, -1);
+}
+
+/// The box lines of every row; the top line of a row is the bottom line of
+/// the one above.
+void drawFrame(ZaGiGeometry& g, const ZaGeMatrix3d& m, const ZaDbFcfLayout& lay, const ZaGePoint3d& l) {
+  double yt = l.y + lay.halfHeights.front();
+  bool composite = lay.composite;
+  if (lay.fragments.empty()) {
+    line(g, m, lay.rows[0][0], yt, lay.rows[0][1], yt, l.z);
+    return;
+  }
+  for (std::size_t r = 0; r < lay.rows.size(); ++r) {
+    const std::vector<double>& xs = lay.rows[r];
+    const double yb = yt - 2.0 * lay.halfHeights[std::min(r, lay.halfHeights.size() - 1)];
+    line(g, m, xs[0], yb, xs[0], yt, l.z);
+    for (std::size_t k = 1; k < xs.size(); ++k) line(g, m, xs[k], yt, xs[k], yb, l.z);
+    if (xs.size() > 1) {
+      const bool merged = composite && r != 0, mergedBelow = composite && r + 1 < lay.rows.size();
+      line(g, m, merged ? xs[1] : xs[0], yt, xs.back(), yt, l.z);
+      line(g, m, xs.back(), yb, mergedBelow ? xs[1] : xs[0], yb, l.z);
+    }
+    if (r == 1) composite = false;
+    yt = yb;
+  }
+}
+}  // namespace ZaDbFcfDrawDetail
+
+bool ZaDbFcf::subWorldDraw(ZaGiWorldDraw* wd) const {
+  using namespace ZaDbFcfDrawDetail;
+  assertReadEnabled();
+  ZaDbDatabase* db = database();
+  const ZaDbObjectId style = dimensionStyle();
+  const ZaDbFcfLayout lay = zaDbFcfLayout(text(), inputOf(this, style, db));
+  if (lay.rows.empty()) return true;
+  const ZaGeMatrix3d m = frameMatrix(this);
+  const ZaGeVector3d x = direction(), z = normal();
+  ZaGiGeometry& g = wd->geometry();
+  ZaGiSubEntityTraits& traits = wd->subEntityTraits();
+  traits.setTrueColor(colorOf(this, style, 178));
+  traits.setLineWeight(ZaDb::kLnWtByLwDefault);
+  for (const ZaTextFragmentData& f : lay.fragments) {
+    ZaGePoint3d at = f.location;
+    at.transformBy(m);
+    g.text(at, z, x, f.text.c_str(), f.text.getLength(), true, &f.style);
+  }
+  traits.setTrueColor(colorOf(this, style, 176));
+  traits.setLineWeight(frameWeight(style));
+  drawFrame(g, m, lay, location());
+  return true;
+}

@@ -1,0 +1,107 @@
+// The dimension's switches and text size: their starting values, the
+// text size through a copy, constraints told by their reactors and layer,
+// and the process-wide break switch.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbMText.h"
+#include "ZaDbText.h"
+
+namespace zatest_ZaDbDimensionTextTest {
+
+struct DimTextFixture : CurveFixture {
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ~DimTextFixture() { db = nullptr; }
+};
+
+// Catches wrong starting switches, a text size lost by a copy, and a
+// dimension on another layer, or on no layer, taken for a dynamic
+// constraint.
+TEST(ZaDbDimensionText, SwitchesSizeAndConstraintLayer) {
+  DimTextFixture f;
+  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  EXPECT_TRUE(d->shouldParticipateInOPM());
+  EXPECT_FALSE(d->isDynamicDimension());
+  EXPECT_FALSE(d->isConstraintObject());
+  bool constraint = true, expression = true, reference = true;
+  EXPECT_EQ(d->isConstraintObject(constraint, expression, reference), eNotImplementedYet);
+  EXPECT_FALSE(constraint || expression || reference);
+
+  d->setTextDefinedSize(2.5, 0.75);
+  ZaSmartPtr<ZaDbDimension> copy = ZaDbDimension::cast(d->clone().get());
+  ASSERT_FALSE(copy.isNull());
+  double w = 0.0, h = 0.0;
+  copy->textDefinedSize(w, h);
+  EXPECT_EQ(w, 2.5);
+  EXPECT_EQ(h, 0.75);
+  copy->resetTextDefinedSize();
+  copy->textDefinedSize(w, h);
+  EXPECT_EQ(w, 0.0);
+  EXPECT_EQ(h, 0.0);
+
+  EXPECT_FALSE(d->isConstraintDynamic());  // no layer
+  d->setDatabaseDefaults(f.db.get());
+  d->setLayer(f.db->addLayer(L"*ADSK_CONSTRAINTS"));
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  EXPECT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+  f.write<ZaDbDimension>(id)->setLayer(f.db->addLayer(L"*ADSK_CONSTRAINTS2"));
+  EXPECT_FALSE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+}
+
+TEST(ZaDbDimensionText, BreakSwitch) {
+  EXPECT_TRUE(zadbIsEnableDimensionBreak());
+  zadbSetEnableDimensionBreak(false);
+  EXPECT_FALSE(zadbIsEnableDimensionBreak());
+  zadbSetEnableDimensionBreak(true);
+}
+
+}  // namespace zatest_ZaDbDimensionTextTest
+
+namespace zatest_ZaDbDimensionTextTest {
+
+/// Keeps the value texts of the reports.
+struct DimAuditRecorder : ZaAuditInfo {
+  std::vector<std::string> values;
+  using ZaAuditInfo::printError;
+  void printError(const ZaRxObject*, const ZaString& value, const ZaString&, const ZaString&) override {
+    std::string v;
+    for (const wchar_t* c = value.c_str(); *c; ++c) v += char(*c);
+    values.push_back(v);
+  }
+};
+
+// Catches an angle beyond range left alone or reset without fixing, and a
+// text style that opens nothing not reported or not repaired.
+TEST(ZaDbDimensionText, AuditResetsAnglesAndTextStyle) {
+  DimTextFixture f;
+  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  d->setDimBlockRotation(1e11);
+  d->setTextRotation(0.5);
+  f.db->addRegApp(L"ACAD");
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    DimAuditRecorder info;
+    info.setFixErrors(fix);
+    f.write<ZaDbDimension>(id)->audit(&info);
+    EXPECT_EQ(info.values, (std::vector<std::string>{"Dimension block rotation (1e+11)", "Dimension TextStyle Id is Null"}));
+    EXPECT_EQ(info.numErrors(), 2);
+    EXPECT_EQ(info.numFixes(), fix ? 2 : 0);
+    EXPECT_EQ(f.read<ZaDbDimension>(id)->dimBlockRotation(), fix ? 0.0 : 1e11);
+    EXPECT_EQ(f.read<ZaDbDimension>(id)->textRotation(), 0.5);
+  }
+  // The test drawing has no text styles: the repair stores the null id it
+  // finds as the override, which the next audit reports again.
+  std::vector<int> codes;
+  for (const ZaDbDimOverride& o : f.read<ZaDbDimension>(id)->dimVarOverrides()) codes.push_back(o.var->code);
+  EXPECT_EQ(codes, std::vector<int>{340});
+}
+
+}  // namespace zatest_ZaDbDimensionTextTest
