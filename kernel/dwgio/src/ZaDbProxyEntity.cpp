@@ -9,6 +9,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
+#include "ZaDwgStream.h"
 #include "ZaGiProxyGraphics.h"
 
 namespace zadb_proxy_entity {
@@ -53,6 +54,19 @@ ZaDbProxyObject::ZaDbProxyObject() : ZaDbObject(new ZaDbProxyObjectImpl) {
 
 ZaProxyStuff& ZaDbProxyObject::proxyStuff() const {
   return *static_cast<ZaDbProxyObjectImpl*>(ZaDbSystemInternals::getImpl(this));
+}
+
+ZaResult ZaDbProxyObject::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbObject::dwgInFields(filer);
+  return result == eOk ? proxyStuff().dwgInFields(filer) : result;
+}
+
+ZaResult ZaDbProxyObject::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbObject::dwgOutFields(filer);
+  if (result == eOk) proxyStuff().dwgOutFields(filer);
+  return result;
 }
 
 ZaResult ZaDbProxyObject::dxfInFields(ZaDbDxfFiler* filer) {
@@ -101,6 +115,19 @@ ZaDbProxyEntity::ZaDbProxyEntity() : ZaDbEntity(new ZaDbProxyEntityImpl) {
 }
 
 ZaProxyStuff& ZaDbProxyEntity::proxyStuff() const { return *static_cast<ZaDbProxyEntityImpl*>(entityImpl()); }
+
+ZaResult ZaDbProxyEntity::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbEntity::dwgInFields(filer);
+  return result == eOk ? proxyStuff().dwgInFields(filer) : result;
+}
+
+ZaResult ZaDbProxyEntity::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbEntity::dwgOutFields(filer);
+  if (result == eOk) proxyStuff().dwgOutFields(filer);
+  return result;
+}
 
 ZaResult ZaDbProxyEntity::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
@@ -158,4 +185,23 @@ bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
   const ZaBinaryData& graphics = entityImpl()->grData();
   GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
   return player.worldDraw(wd);
+}
+
+void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics) {
+  auto* proxy = dynamic_cast<ZaDbProxyEntity*>(object);
+  if (!proxy || graphics.empty()) return;
+  ZaDbEntityImpl* impl = proxy->proxyStuff().getEntityImpl();
+  std::uint8_t* buffer = impl->getGrDataBuffer(std::uint32_t(graphics.size()));
+  if (buffer) std::copy(graphics.begin(), graphics.end(), buffer);
+}
+
+void zadbDwgWriteEntityGraphics(ZaDwgStream& stream, const ZaDbObject* object) {
+  if (!dynamic_cast<const ZaDbEntity*>(object)) return;
+  const auto* proxy = dynamic_cast<const ZaDbProxyEntity*>(object);
+  const ZaBinaryData* graphics = proxy ? &proxy->proxyStuff().getEntityImpl()->grData() : nullptr;
+  stream.wrBool(graphics && !graphics->empty());
+  if (!graphics || graphics->empty()) return;
+  if (stream.dwgVersion() >= ZaDb::kDHL_2400a) stream.wrInt64(std::int64_t(graphics->size()));
+  else stream.wrRawUInt32(std::uint32_t(graphics->size()));
+  stream.wrBytes(graphics->asArrayPtr(), std::uint32_t(graphics->size()));
 }

@@ -17,6 +17,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18PagedWriter.h"
 #include "ZaDwgR18WriterParts.h"
+#include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
 namespace zadwg_writer {
@@ -105,7 +106,7 @@ Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   s->wrRawUInt32(0);
   s->wrDbHandle(ZaDbHandle(handle));
   ZaDbSystemInternals::getImpl(object)->dwgOutXData(s.get());
-  if (dynamic_cast<ZaDbEntity*>(object)) s->wrBool(false);
+  zadbDwgWriteEntityGraphics(*s, object);
   s->setIdStream(ids.get());
   object->dwgOutFields(s.get());
   std::int64_t end = s->tell();

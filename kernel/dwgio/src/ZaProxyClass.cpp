@@ -1,6 +1,8 @@
 // The class record of a drawing's custom class.
 #include "ZaProxyClass.h"
 
+#include "ZaDwgFileSections.h"
+
 #include "RxClassImpl.h"
 #include "RxInit.h"
 #include "ZaDbEntity.h"
@@ -79,4 +81,15 @@ ZaRxObjectPtr ZaProxyClass::create() const {
 bool ZaProxyClass::isDerivedFrom(const ZaRxClass* cls) const {
   const ZaRxClass* base = isAnEntity() ? ZaDbEntity::desc() : ZaDbObject::desc();
   return cls == this || (base && base->isDerivedFrom(cls));
+}
+
+ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record) {
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(record.className);
+  cls->setDxfName(record.dxfName);
+  cls->setAppName(record.appName);
+  cls->setProxyFlags(std::uint16_t(record.proxyFlags));
+  cls->setWasAProxy(record.wasZombie);
+  cls->setItemClassId(record.itemClassId);
+  return cls;
 }
