@@ -69,3 +69,9 @@ void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>
 /// their size (64-bit from 2010 on, else raw 32-bit), a cleared bit for
 /// any other entity, nothing for an object.
 void zadbDwgWriteEntityGraphics(ZaDwgStream& stream, const ZaDbObject* object);
+/// The proxy data of a proxy object or entity; null for other objects.
+ZaProxyStuff* zadbProxyStuffOf(const ZaDbObject* object);
+/// The type code a DWG record of `object` takes: for a proxy, decided
+/// for this write, its original class's number when it is saved as that
+/// class, else 498 (entity) or 499; `type` for any other object.
+std::int16_t zadbDwgRecordType(const ZaDbObject* object, ZaDwgStream& stream, std::int16_t type);

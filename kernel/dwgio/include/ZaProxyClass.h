@@ -43,5 +43,5 @@ class ZaProxyClass : public ZaRxClass {
 };
 
 /// The class record of a DWG file's class entry, for a class that is not
-/// registered.
+/// registered; null while the class record class is not.
 ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record);

@@ -4,7 +4,9 @@
 #include "ZaDbProxyEntity.h"
 
 #include "GiCommonDraw.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
@@ -15,6 +17,8 @@
 namespace zadb_proxy_entity {
 constexpr std::uint16_t kObjectSlot = 83;
 constexpr std::uint16_t kEntitySlot = 84;
+constexpr std::int16_t kEntityItemClass = 498;
+constexpr std::int16_t kObjectItemClass = 499;
 
 /// Reads the proxy groups when a proxy subclass marker stands next.
 ZaResult readProxyGroups(ZaDbDxfFiler* filer, ZaProxyStuff& stuff, const wchar_t* marker, const wchar_t* zombie) {
@@ -204,4 +208,22 @@ void zadbDwgWriteEntityGraphics(ZaDwgStream& stream, const ZaDbObject* object) {
   if (stream.dwgVersion() >= ZaDb::kDHL_2400a) stream.wrInt64(std::int64_t(graphics->size()));
   else stream.wrRawUInt32(std::uint32_t(graphics->size()));
   stream.wrBytes(graphics->asArrayPtr(), std::uint32_t(graphics->size()));
+}
+
+ZaProxyStuff* zadbProxyStuffOf(const ZaDbObject* object) {
+  if (const auto* entity = dynamic_cast<const ZaDbProxyEntity*>(object)) return &entity->proxyStuff();
+  if (const auto* plain = dynamic_cast<const ZaDbProxyObject*>(object)) return &plain->proxyStuff();
+  return nullptr;
+}
+
+std::int16_t zadbDwgRecordType(const ZaDbObject* object, ZaDwgStream& stream, std::int16_t type) {
+  ZaProxyStuff* stuff = zadbProxyStuffOf(object);
+  if (!stuff) return type;
+  stuff->adjustProxyForSave(&stream);
+  ZaDbDatabase* db = object->database();
+  ZaRxClass* original = stuff->saveAsClass(nullptr);
+  const int number = original && db ? ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(original->name()) : 0;
+  if (number) return std::int16_t(number);
+  stuff->m_bSaveAsOriginal = false;
+  return stuff->getEntityImpl() ? zadb_proxy_entity::kEntityItemClass : zadb_proxy_entity::kObjectItemClass;
 }

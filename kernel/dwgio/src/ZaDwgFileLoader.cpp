@@ -165,7 +165,7 @@ void ZaDwgFileLoader::indexClasses() {
     if (record.number < zadwg_loader::kFirstClassNumber) continue;
     m_classByNumber[record.number] = i;
     if (ZaRxClass* cls = zadwg_loader::classNamed(record.className)) zaDbAppendClass(database(), record.number, cls);
-    else zaDbAppendClass(database(), record.number, zadbProxyClassOf(record).get());
+    else if (ZaSmartPtr<ZaProxyClass> kept = zadbProxyClassOf(record)) zaDbAppendClass(database(), record.number, kept.get());
   }
 }
 
@@ -378,7 +378,9 @@ ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& c
     entity = record.isEntity();
     className = record.className;
     dxfName = record.dxfName;
-    return zadwg_loader::classNamed(className);
+    ZaRxClass* cls = zadwg_loader::classNamed(className);
+    // A class the program lacks makes a proxy through its class record.
+    return cls ? cls : zaDbClassAt(database(), type).get();
   }
   if (type == zadwg_loader::kProxyEntity || type == zadwg_loader::kProxyObject) {
     entity = type == zadwg_loader::kProxyEntity;
@@ -416,7 +418,8 @@ void ZaDwgFileLoader::readPrefix(ZaDwgFileStream& in, Record& record, bool entit
   if (entity && in.rdBool()) {
     std::uint64_t size = version >= ZaDb::kDHL_2400a ? std::uint64_t(in.rdInt64()) : in.rdRawUInt32();
     if (size > in.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
-    if (record.type == zadwg_loader::kProxyEntity) record.graphics.resize(std::size_t(size));
+    if (record.type == zadwg_loader::kProxyEntity || record.type >= zadwg_loader::kFirstClassNumber)
+      record.graphics.resize(std::size_t(size));
     if (!record.graphics.empty()) in.rdBytes(record.graphics.data(), std::uint32_t(size));
     else in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
   }

@@ -101,7 +101,7 @@ Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   ZaBinaryData data, refs;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(data, loader);
   ZaSmartPtr<ZaDwgFileStream> ids = writeStream(refs, loader);
-  s->wrInt16(type);
+  s->wrInt16(zadbDwgRecordType(object, *s, type));
   std::int64_t sizeAt = s->tell();
   s->wrRawUInt32(0);
   s->wrDbHandle(ZaDbHandle(handle));

@@ -218,6 +218,7 @@ Record ownRecord(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   Body body(source);
   SplitStream& s = body.stream();
   std::int64_t sizeAt = -1;
+  type = zadbDwgRecordType(object, s, type);
   if (source.getDwgVer(nullptr) >= ZaDb::kDHL_2400a) {
     zaDwgR24WrDwgType(s, std::uint16_t(type));
   } else {

@@ -68,6 +68,7 @@ void ZaProxyClass::copyFrom(const ZaRxObject* other) {
 ZaRxObjectPtr ZaProxyClass::create() const {
   ZaRxObjectPtr own = zarxCreateObject(name());
   if (own) return own;
+  if (!(isAnEntity() ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc())) return ZaRxObjectPtr();
   if (isAnEntity()) {
     ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
     if (proxy) proxy->proxyStuff().m_pClass = const_cast<ZaProxyClass*>(this);
@@ -84,6 +85,7 @@ bool ZaProxyClass::isDerivedFrom(const ZaRxClass* cls) const {
 }
 
 ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record) {
+  if (!ZaProxyClass::desc()) return ZaSmartPtr<ZaProxyClass>();
   ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
   cls->setName(record.className);
   cls->setDxfName(record.dxfName);

@@ -135,7 +135,7 @@ TEST(ZaDbProxyDwgCorpus, ProxiesMatchTheExportedDxf) {
   const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
   const char* names[] = {"r14/Leader", "example_r13", "2018/Constraints"};
   ProxyDwgRuntime rt;
-  int checked = 0;
+  int checked = 0, classRecords = 0;
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::string dwg = bytesOf(dir / (std::string(name) + ".dwg"));
@@ -145,18 +145,31 @@ TEST(ZaDbProxyDwgCorpus, ProxiesMatchTheExportedDxf) {
     ASSERT_TRUE(loaded.loader());
     for (const auto& [handle, data] : dxfProxyData(dxf)) {
       SCOPED_TRACE(handle);
+      // Records the export made (not in the drawing's object map) are left.
+      if (!loaded.loader()->objectMap().count(std::stoull(handle, nullptr, 16))) continue;
       ZaSmartPtr<ZaDbObject> holder;
       ZaProxyStuff* stuff = proxyAt(loaded.db.get(), handle, holder);
-      // Records of a known class are proxies in the DXF only.
+      ASSERT_TRUE(holder);
+      // Records of a class the program has (an R13 Xrecord) are read as such.
       if (!stuff) continue;
+      EXPECT_TRUE(stuff->m_pClass);
+      const std::int16_t type = loaded.loader()->recordType(std::stoull(handle, nullptr, 16));
+      if (type != 498 && type != 499) {
+        // A record of a class the program lacks: its own data, which the
+        // export turned into items.
+        EXPECT_FALSE(stuff->m_bDxfFormat);
+        ++classRecords;
+        continue;
+      }
       EXPECT_EQ(stuff->m_dataBitCount, data.bits);
       EXPECT_EQ(hexOf(stuff->m_dataBits), data.hex);
       EXPECT_EQ(stuff->m_references.size(), data.references);
-      EXPECT_TRUE(stuff->m_pClass);
       ++checked;
     }
   }
   if (checked == 0) GTEST_SKIP() << "no proxy drawings in " << dir;
+  EXPECT_GT(checked, 0);
+  EXPECT_GT(classRecords, 0);
 }
 
 TEST(ZaDbProxyDwgCorpus, ProxyEntityOfR14DrawingDrawsItsGraphics) {
@@ -230,10 +243,15 @@ TEST(ZaDbProxyDwgFiling, HeaderLayoutPerVersion) {
     FileStreamOf out(version, db.get());
     out.openW(buffer);
     stuff.dwgOutFields(&out);
+    const std::uint64_t written = std::uint64_t(out.tell());
     out.close();
+    ZaBitBinaryData bits;
+    bits.resize(buffer.size());
+    std::copy(buffer.begin(), buffer.end(), bits.begin());
+    bits.setBitSize(written);
 
     FileStreamOf in(version, db.get());
-    in.openR(&buffer);
+    in.openR(&bits);
     if (version == ZaDb::kDHL_1014) {
       EXPECT_EQ(in.rdInt32(), 498);
       EXPECT_EQ(in.rdInt32(), 500);
@@ -255,7 +273,7 @@ TEST(ZaDbProxyDwgFiling, HeaderLayoutPerVersion) {
     // Read back: the class by its number, the data to the end; an R14
     // header says nothing of the version and means data in DXF form.
     FileStreamOf again(version, db.get());
-    again.openR(&buffer);
+    again.openR(&bits);
     ZaSmartPtr<ZaDbProxyEntity> read = ZaDbProxyEntity::createObject();
     ZaProxyStuff& back = read->proxyStuff();
     EXPECT_EQ(back.dwgInFields(&again), eOk);
