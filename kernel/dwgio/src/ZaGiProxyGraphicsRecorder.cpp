@@ -1,6 +1,7 @@
 // The proxy graphics recorder: geometry calls and trait changes written as
 // proxy graphics records.
 #include "ZaGiProxyGraphicsRecorder.h"
+#include "ZaGiProxyGraphicsTransformer.h"
 
 #include <cmath>
 #include <cstring>
@@ -412,6 +413,14 @@ void ZaGrDataSaver::popModelTransform() {
 // ----- Entry points -----
 
 void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data, ZaDb::DwgVersion version) {
+  // R14 and older streams have no transform records: transforms are applied.
+  if (version <= ZaDb::kDHL_1014) {
+    ZaStaticRxObject<ZaGrDataSaverR14> saver;
+    saver.init(entity->database(), version);
+    saver.saveGraphics(entity);
+    data = saver.stream();
+    return;
+  }
   ZaStaticRxObject<ZaGrDataSaver> saver;
   saver.init(entity->database(), version);
   saver.saveGraphics(entity);
