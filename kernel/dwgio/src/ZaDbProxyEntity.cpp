@@ -13,6 +13,7 @@
 #include "ZaDbFiler.h"
 #include "ZaDwgStream.h"
 #include "ZaGiProxyGraphics.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 
 namespace zadb_proxy_entity {
 constexpr std::uint16_t kObjectSlot = 83;
@@ -173,19 +174,29 @@ void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
 
 namespace zadb_proxy_entity {
 /// Whether the stored graphics are shown: always while exploding,
-/// recording or measuring, otherwise unless the host hides proxies.
+/// recording or measuring, otherwise when the host shows proxies
+/// (PROXYSHOW 1).
 bool showsGraphics(const ZaDbDatabase* db, ZaGiWorldDraw* wd) {
   const ZaGiRegenType type = wd->regenType();
   if (type == kZaGiForExplode || type == kZaGiSaveWorldDrawForProxy || type == kZaGiForExtents) return true;
   const ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
   const auto* host = dynamic_cast<const ZaDbHostAppServices*>(services);
-  return !host || host->getPROXYSHOW() != ZaDb::kProxyNotShow;
+  return !host || host->getPROXYSHOW() == ZaDb::kProxyShow;
+}
+
+/// Whether the host shows proxies as their box (PROXYSHOW 2).
+bool showsBox(const ZaDbDatabase* db, ZaGiWorldDraw*) {
+  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return host && host->getPROXYSHOW() == ZaDb::kProxyBoundingBox;
 }
 }  // namespace zadb_proxy_entity
 
 bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  if (!zadb_proxy_entity::showsGraphics(database(), wd)) return true;
+  if (!zadb_proxy_entity::showsGraphics(database(), wd)) {
+    if (zadb_proxy_entity::showsBox(database(), wd)) zadbDrawEntityBounds(this, wd, database());
+    return true;
+  }
   const ZaBinaryData& graphics = entityImpl()->grData();
   GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
   return player.worldDraw(wd);
