@@ -57,6 +57,9 @@ class ZaProxyStuff {
   /// file filer of the data's kind (DXF exactly for data in DXF form)
   /// whose version is the data's, or later than data of R14 and before.
   void adjustProxyForSave(ZaDbFiler* filer);
+  /// Marks the record as wrapper; its class becomes the entity or object
+  /// wrapper class.
+  void setWrapperClass();
   /// The original class while it is to be saved as such, else `given`.
   ZaRxClass* saveAsClass(ZaRxClass* given) const;
 

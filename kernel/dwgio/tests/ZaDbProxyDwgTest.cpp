@@ -18,6 +18,7 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbProxyWrappers.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"
@@ -40,6 +41,7 @@ struct ProxyDwgRuntime : DxfEntityRuntime {
   ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
   ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
   ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
+  ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
 };
 
 std::string bytesOf(const fs::path& path) {
@@ -369,4 +371,35 @@ TEST(ZaDbProxyDwgFiling, SaveAsOriginalOnlyForItsOwnVersionAndKind) {
     p.adjustProxyForSave(&file);
     EXPECT_FALSE(p.m_bSaveAsOriginal);
   }
+}
+
+TEST(ZaDbProxyWrappers, ClassesMakeMarkedProxies) {
+  struct Row {
+    const wchar_t* name;
+    bool entity, wrapper;
+  };
+  const Row rows[] = {{L"AcDbProxyEntityWrapper", true, true}, {L"AcDbProxyObjectWrapper", false, true},
+                      {L"AcDbDxfZombieEntity", true, false}, {L"AcDbDxfZombieObject", false, false}};
+  ProxyDwgRuntime rt;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.name);
+    ZaSmartPtr<ZaDbObject> made = ZaDbObject::cast(zarxCreateObject(ZaString(row.name)).get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->isA(), row.entity ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc());
+    ZaProxyStuff* stuff = proxyStuffOf(made.get());
+    ASSERT_TRUE(stuff);
+    EXPECT_EQ(stuff->m_bWrapper, row.wrapper);
+    EXPECT_EQ(stuff->m_bDxfZombie, !row.wrapper);
+    // A wrapper's class record is its wrapper class; a zombie's comes with
+    // its data.
+    EXPECT_EQ(stuff->m_pClass ? stuff->m_pClass->name() : ZaString(), row.wrapper ? ZaString(row.name) : ZaString());
+  }
+}
+
+TEST(ZaDbProxyWrappers, NeedTheProxyClasses) {
+  DxfEntityRuntime rt;
+  ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
+  EXPECT_THROW(zadbCreateProxyEntityWrapper(), ZaError);
+  EXPECT_THROW(zadbCreateDxfZombieObject(), ZaError);
+  EXPECT_THROW(ZaDbProxyWrapperClasses::rxInit(), ZaError);
 }
