@@ -592,6 +592,10 @@ inline constexpr const wchar_t* kZombieObjectClass = L"AcDbDxfZombieObject";
 inline constexpr const wchar_t* kZombieObjectDxf = L"ACAD_ZOMBIE_OBJECT";
 inline constexpr const wchar_t* kWrapperApp = L"AutoCAD 2000";
 inline constexpr const wchar_t* kZombieApp = L"AutoCAD";
+/// The transform kept for a proxy entity, under its extension dictionary.
+inline constexpr const wchar_t* kEntityDataClass = L"AcDbProxyEntityData";
+inline constexpr const wchar_t* kEntityDataDxf = L"ACAD_PROXY_ENTITY_DATA";
+inline constexpr const wchar_t* kEntityDataKey = L"ACAD_PROXY_DATA";
 }  // namespace ZaDbFileLiterals::ProxyWrapper
 /// R12-generation drawing files ("AC1001" to "AC1009"): entity record
 /// classes and the DXF words the R12 loader hands on (table record classes

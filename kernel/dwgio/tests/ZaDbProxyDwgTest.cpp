@@ -4,6 +4,7 @@
 // header's layout per version and the copy form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,7 +19,9 @@
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbProxyEntityData.h"
 #include "ZaDbProxyWrappers.h"
+#include "ZaDbDictionary.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileLoader.h"
@@ -402,4 +405,76 @@ TEST(ZaDbProxyWrappers, NeedTheProxyClasses) {
   EXPECT_THROW(zadbCreateProxyEntityWrapper(), ZaError);
   EXPECT_THROW(zadbCreateDxfZombieObject(), ZaError);
   EXPECT_THROW(ZaDbProxyWrapperClasses::rxInit(), ZaError);
+}
+
+TEST(ZaDbProxyEntityData, AppliedTransformLeavesNoTrace) {
+  ProxyDwgRuntime rt;
+  ScopedRxClass<ZaDbProxyEntityData> entityData;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  const ZaGeMatrix3d move = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0));
+  auto store = [&](ZaDbEntity* entity) {
+    const ZaDbObjectId id = db->addZaDbObject(entity);
+    entity->createExtensionDictionary();
+    const ZaDbObjectId dict = entity->extensionDictionary();
+    ZaSmartPtr<ZaDbDictionary> d = ZaDbDictionary::cast(dict.openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbProxyEntityData> data = ZaDbProxyEntityData::createObject();
+    data->setMatrix(move);
+    db->addZaDbObject(data.get());
+    d->setAt(L"ACAD_PROXY_DATA", data.get());
+    return std::pair{id, dict};
+  };
+  {
+    SCOPED_TRACE("line");
+    ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(1, 2, 0), ZaGePoint3d(3, 4, 0)), kZaRxObjAttach);
+    const auto [id, dict] = store(line.get());
+    line.release();
+    ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForWrite);
+    line = ZaDbLine::cast(opened.get());
+    ASSERT_TRUE(line);
+    ZaDbProxyEntityData::applyTo(line.get());
+    EXPECT_EQ(line->startPoint(), ZaGePoint3d(11, 2, 0));
+    EXPECT_EQ(line->endPoint(), ZaGePoint3d(13, 4, 0));
+    EXPECT_TRUE(line->extensionDictionary().isNull());
+    EXPECT_TRUE(dict.isErased());
+  }
+  {
+    SCOPED_TRACE("a proxy keeps its data");
+    ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
+    const auto [id, dict] = store(proxy.get());
+    proxy.release();
+    ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForWrite);
+    proxy = ZaDbProxyEntity::cast(opened.get());
+    ASSERT_TRUE(proxy);
+    ZaDbProxyEntityData::applyTo(proxy.get());
+    EXPECT_EQ(proxy->extensionDictionary(), dict);
+    EXPECT_FALSE(dict.isErased());
+  }
+}
+
+TEST(ZaDbProxyEntityData, MatrixThroughDxfAndDwg) {
+  ProxyDwgRuntime rt;
+  ScopedRxClass<ZaDbProxyEntityData> entityData;
+  ZaGeMatrix3d m;
+  for (unsigned i = 0; i < 16; ++i) m[i / 4][i % 4] = 0.5 + i;
+  ZaSmartPtr<ZaDbProxyEntityData> data = ZaDbProxyEntityData::createObject();
+  data->setMatrix(m);
+  DxfWriterFixture w(ZaDb::kDHL_1015);
+  data->dxfOutFields(w.filer.get());
+  std::string text = w.bytes();
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  // Entries [2][1] onwards (groups 50 to 56) are written as angles, in
+  // degrees: 9.5 radians is 544.309905374282 degrees.
+  EXPECT_NE(text.find("AcDbProxyEntityData"), std::string::npos);
+  EXPECT_NE(text.find(" 41\n0.5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 49\n8.5\n 50\n544.3099053742"), std::string::npos);
+
+  ZaBinaryData buffer;
+  ZaSmartPtr<ZaDwgStream> s = ZaDwgStream::createObject();
+  s->openW(buffer);
+  data->dwgOutFields(s.get());
+  s->close();
+  s->openR(&buffer);
+  ZaSmartPtr<ZaDbProxyEntityData> back = ZaDbProxyEntityData::createObject();
+  EXPECT_EQ(back->dwgInFields(s.get()), eOk);
+  EXPECT_EQ(back->getMatrix(), m);
 }
