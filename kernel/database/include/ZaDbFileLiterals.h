@@ -602,6 +602,24 @@ inline constexpr const wchar_t* kObjectMarker = L"AcDbProxyObject";
 inline constexpr const wchar_t* kZombieEntityMarker = L"AcDbZombieEntity";
 inline constexpr const wchar_t* kZombieObjectMarker = L"AcDbZombieObject";
 }  // namespace ZaDbFileLiterals::Proxy
+// Classes whose objects are proxies: wrappers of proxies saved to R14 and
+// older files, and the DXF zombie records of R13.
+namespace ZaDbFileLiterals::ProxyWrapper {
+inline constexpr const wchar_t* kEntityWrapperClass = L"AcDbProxyEntityWrapper";
+inline constexpr const wchar_t* kEntityWrapperDxf = L"ACAD_PROXY_ENTITY_WRAPPER";
+inline constexpr const wchar_t* kObjectWrapperClass = L"AcDbProxyObjectWrapper";
+inline constexpr const wchar_t* kObjectWrapperDxf = L"ACAD_PROXY_OBJECT_WRAPPER";
+inline constexpr const wchar_t* kZombieEntityClass = L"AcDbDxfZombieEntity";
+inline constexpr const wchar_t* kZombieEntityDxf = L"ACAD_ZOMBIE_ENTITY";
+inline constexpr const wchar_t* kZombieObjectClass = L"AcDbDxfZombieObject";
+inline constexpr const wchar_t* kZombieObjectDxf = L"ACAD_ZOMBIE_OBJECT";
+inline constexpr const wchar_t* kWrapperApp = L"AutoCAD 2000";
+inline constexpr const wchar_t* kZombieApp = L"AutoCAD";
+/// The transform kept for a proxy entity, under its extension dictionary.
+inline constexpr const wchar_t* kEntityDataClass = L"AcDbProxyEntityData";
+inline constexpr const wchar_t* kEntityDataDxf = L"ACAD_PROXY_ENTITY_DATA";
+inline constexpr const wchar_t* kEntityDataKey = L"ACAD_PROXY_DATA";
+}  // namespace ZaDbFileLiterals::ProxyWrapper
 /// R12-generation drawing files ("AC1001" to "AC1009"): entity record
 /// classes and the DXF words the R12 loader hands on (table record classes
 /// are the ones above).

@@ -8,6 +8,8 @@
 #include "ZaDbObjectImpl.h"
 #include "ZaProxyStuff.h"
 
+class ZaDwgStream;
+
 class ZaDbProxyObjectImpl : public ZaDbObjectImpl, public ZaProxyStuff {
  public:
   const ZaDbObject* getObject() const override { return m_owner; }
@@ -26,6 +28,8 @@ class ZaDbProxyObject : public ZaDbObject {
  public:
   ZA_DECLARE_MEMBERS(ZaDbProxyObject);
   ZaDbProxyObject();
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaProxyStuff& proxyStuff() const;
@@ -37,6 +41,8 @@ class ZaDbProxyEntity : public ZaDbEntity {
  public:
   ZA_DECLARE_MEMBERS(ZaDbProxyEntity);
   ZaDbProxyEntity();
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaProxyStuff& proxyStuff() const;
@@ -55,3 +61,17 @@ class ZaDbProxyEntity : public ZaDbEntity {
   /// 0) for a display; for explode, extents and recording always.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+/// Keeps the graphics bytes of a DWG entity record on a proxy entity;
+/// other objects leave them.
+void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics);
+/// The graphics part of an entity record: a proxy entity's graphics with
+/// their size (64-bit from 2010 on, else raw 32-bit), a cleared bit for
+/// any other entity, nothing for an object.
+void zadbDwgWriteEntityGraphics(ZaDwgStream& stream, const ZaDbObject* object);
+/// The proxy data of a proxy object or entity; null for other objects.
+ZaProxyStuff* zadbProxyStuffOf(const ZaDbObject* object);
+/// The type code a DWG record of `object` takes: for a proxy, decided
+/// for this write, its original class's number when it is saved as that
+/// class, else 498 (entity) or 499; `type` for any other object.
+std::int16_t zadbDwgRecordType(const ZaDbObject* object, ZaDwgStream& stream, std::int16_t type);

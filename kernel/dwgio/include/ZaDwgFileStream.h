@@ -33,6 +33,11 @@ class ZaDwgFileStream : public ZaDwgStream {
   /// The stream that texts are read from (the string data of R2007 and
   /// later records); null: this one.
   void setStringStream(ZaDwgStream* strings) { m_pStrings = strings; }
+  /// The stream references are read from or written to (this one when
+  /// none is set).
+  ZaDwgFileStream* idStream() { return m_pIds ? m_pIds : this; }
+  /// The stream texts of R2007 and later records go to; null: this one.
+  virtual ZaDwgStream* stringStream() const { return m_pStrings; }
   ZaString rdString() override;
   /// The bytes left of this stream and, when set, of the string and id
   /// streams: what the record's fields may still take.

@@ -94,3 +94,9 @@ void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data,
 ZaSmartPtr<ZaGiWorldDraw> zadbBeginProxyGraphics(ZaDbDatabase* db);
 /// The stream recorded so far by a world draw from zadbBeginProxyGraphics.
 void zadbEndProxyGraphics(ZaGiWorldDraw* wd, std::vector<std::uint8_t>& data);
+
+/// The stand-in picture of an entity: its class name (for a proxy, the
+/// original class's) at the corner of its extents and the extents box
+/// (a rectangle, or a box when it has depth). Draws nothing when the
+/// entity has no extents.
+void zadbDrawEntityBounds(const ZaDbEntity* entity, ZaGiWorldDraw* wd, ZaDbDatabase* db);

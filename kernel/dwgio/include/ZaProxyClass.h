@@ -8,6 +8,8 @@
 
 #include "RxClass.h"
 
+struct ZaDwgClassRecord;
+
 class ZaProxyClass : public ZaRxClass {
  public:
   ZA_DECLARE_MEMBERS(ZaProxyClass);
@@ -39,3 +41,7 @@ class ZaProxyClass : public ZaRxClass {
   /// As the entity or object base class answers.
   bool isDerivedFrom(const ZaRxClass* cls) const override;
 };
+
+/// The class record of a DWG file's class entry, for a class that is not
+/// registered; null while the class record class is not.
+ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record);

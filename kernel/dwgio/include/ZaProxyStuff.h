@@ -14,7 +14,11 @@
 #include "ZaDbObjectId.h"
 
 class ZaDbDxfFiler;
+class ZaDbDwgFiler;
+class ZaDbFiler;
+class ZaDwgStream;
 class ZaDbObject;
+class ZaDbDatabase;
 class ZaDbEntityImpl;
 
 /// An object id with the kind of its reference: 0 soft pointer, 1 hard
@@ -40,6 +44,24 @@ class ZaProxyStuff {
   ZaResult dxfInFields(ZaDbDxfFiler* filer);
   /// Writes the marker and the proxy groups for the filer's version.
   void dxfOutFields(ZaDbDxfFiler* filer) const;
+
+  /// Reads the DWG form: for a file filer the proxy header (unless the
+  /// class is already set), the data bits, the string bits and the typed
+  /// references; for any other filer the copy form. Throws
+  /// ZaError(eNoClassId) for a class number the drawing does not list and
+  /// ZaError(eNotThatKindOfClass) for a file filer that is no bit stream.
+  ZaResult dwgInFields(ZaDbDwgFiler* filer);
+  /// Writes the DWG form read by dwgInFields; clears m_bSaveAsOriginal.
+  void dwgOutFields(ZaDbDwgFiler* filer) const;
+  /// Whether the coming write files the record as its original class: a
+  /// file filer of the data's kind (DXF exactly for data in DXF form)
+  /// whose version is the data's, or later than data of R14 and before.
+  void adjustProxyForSave(ZaDbFiler* filer);
+  /// Marks the record as wrapper; its class becomes the entity or object
+  /// wrapper class.
+  void setWrapperClass();
+  /// The original class while it is to be saved as such, else `given`.
+  ZaRxClass* saveAsClass(ZaRxClass* given) const;
 
   bool m_bSaveAsOriginal = false;
   bool m_bDxfFormat = false;
@@ -67,4 +89,13 @@ class ZaProxyStuff {
   void dxfOutData(ZaDbDxfFiler* filer) const;
   void dxfInItems(ZaDbDxfFiler* filer);
   void dxfOutItems(ZaDbDxfFiler* filer) const;
+  std::int32_t dwgClassNumber(ZaDbDatabase* db) const;
+  void dwgInHeader(ZaDbDwgFiler* filer, int version);
+  void dwgOutHeader(ZaDbDwgFiler* filer, int version) const;
+  void dwgInVersion(ZaDbDwgFiler* filer, int version);
+  void dwgOutVersion(ZaDbDwgFiler* filer, int version) const;
+  void dwgInFileData(ZaDwgStream& stream);
+  void dwgOutFileData(ZaDwgStream& stream) const;
+  void dwgInCopy(ZaDbDwgFiler* filer);
+  void dwgOutCopy(ZaDbDwgFiler* filer) const;
 };

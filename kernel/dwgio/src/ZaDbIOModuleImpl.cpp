@@ -3,6 +3,8 @@
 #include "ZaDbIOModuleImpl.h"
 
 #include "ZaDbProxyEntity.h"
+#include "ZaDbProxyEntityData.h"
+#include "ZaDbProxyWrappers.h"
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
 
@@ -78,6 +80,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDbCommonDxfFilerImpl>(),  ioEntry<ZaDbBinaryDxfFilerImpl>(),  ioEntry<ZaDbAsciiDxfFilerImpl>(),
     ioEntry<ZaDwgFileStream>(),         ioEntry<ZaDwgFileLoader>(),         ioEntry<ZaDbDwgStandIn>(),
     ioEntry<ZaDbProxyObject>(),         ioEntry<ZaDbProxyEntity>(),         ioEntry<ZaProxyClass>(),
+    ioEntry<ZaDbProxyWrapperClasses>(), ioEntry<ZaDbProxyEntityData>(),
     ioEntry<ZaDwgR18FileLoader>(), ioEntry<ZaDwgR24FileLoader>(), ioEntry<ZaDwgR21FileLoader>(),
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),

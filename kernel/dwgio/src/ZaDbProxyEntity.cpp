@@ -4,16 +4,22 @@
 #include "ZaDbProxyEntity.h"
 
 #include "GiCommonDraw.h"
+#include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
+#include "ZaDwgStream.h"
 #include "ZaGiProxyGraphics.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 
 namespace zadb_proxy_entity {
 constexpr std::uint16_t kObjectSlot = 83;
 constexpr std::uint16_t kEntitySlot = 84;
+constexpr std::int16_t kEntityItemClass = 498;
+constexpr std::int16_t kObjectItemClass = 499;
 
 /// Reads the proxy groups when a proxy subclass marker stands next.
 ZaResult readProxyGroups(ZaDbDxfFiler* filer, ZaProxyStuff& stuff, const wchar_t* marker, const wchar_t* zombie) {
@@ -53,6 +59,19 @@ ZaDbProxyObject::ZaDbProxyObject() : ZaDbObject(new ZaDbProxyObjectImpl) {
 
 ZaProxyStuff& ZaDbProxyObject::proxyStuff() const {
   return *static_cast<ZaDbProxyObjectImpl*>(ZaDbSystemInternals::getImpl(this));
+}
+
+ZaResult ZaDbProxyObject::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbObject::dwgInFields(filer);
+  return result == eOk ? proxyStuff().dwgInFields(filer) : result;
+}
+
+ZaResult ZaDbProxyObject::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbObject::dwgOutFields(filer);
+  if (result == eOk) proxyStuff().dwgOutFields(filer);
+  return result;
 }
 
 ZaResult ZaDbProxyObject::dxfInFields(ZaDbDxfFiler* filer) {
@@ -102,6 +121,19 @@ ZaDbProxyEntity::ZaDbProxyEntity() : ZaDbEntity(new ZaDbProxyEntityImpl) {
 
 ZaProxyStuff& ZaDbProxyEntity::proxyStuff() const { return *static_cast<ZaDbProxyEntityImpl*>(entityImpl()); }
 
+ZaResult ZaDbProxyEntity::dwgInFields(ZaDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const ZaResult result = ZaDbEntity::dwgInFields(filer);
+  return result == eOk ? proxyStuff().dwgInFields(filer) : result;
+}
+
+ZaResult ZaDbProxyEntity::dwgOutFields(ZaDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const ZaResult result = ZaDbEntity::dwgOutFields(filer);
+  if (result == eOk) proxyStuff().dwgOutFields(filer);
+  return result;
+}
+
 ZaResult ZaDbProxyEntity::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   const ZaResult result = ZaDbEntity::dxfInFields(filer);
@@ -142,20 +174,67 @@ void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
 
 namespace zadb_proxy_entity {
 /// Whether the stored graphics are shown: always while exploding,
-/// recording or measuring, otherwise unless the host hides proxies.
+/// recording or measuring, otherwise when the host shows proxies
+/// (PROXYSHOW 1).
 bool showsGraphics(const ZaDbDatabase* db, ZaGiWorldDraw* wd) {
   const ZaGiRegenType type = wd->regenType();
   if (type == kZaGiForExplode || type == kZaGiSaveWorldDrawForProxy || type == kZaGiForExtents) return true;
   const ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
   const auto* host = dynamic_cast<const ZaDbHostAppServices*>(services);
-  return !host || host->getPROXYSHOW() != ZaDb::kProxyNotShow;
+  return !host || host->getPROXYSHOW() == ZaDb::kProxyShow;
+}
+
+/// Whether the host shows proxies as their box (PROXYSHOW 2).
+bool showsBox(const ZaDbDatabase* db, ZaGiWorldDraw*) {
+  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  return host && host->getPROXYSHOW() == ZaDb::kProxyBoundingBox;
 }
 }  // namespace zadb_proxy_entity
 
 bool ZaDbProxyEntity::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  if (!zadb_proxy_entity::showsGraphics(database(), wd)) return true;
+  if (!zadb_proxy_entity::showsGraphics(database(), wd)) {
+    if (zadb_proxy_entity::showsBox(database(), wd)) zadbDrawEntityBounds(this, wd, database());
+    return true;
+  }
   const ZaBinaryData& graphics = entityImpl()->grData();
   GrDataDrawer player(graphics.asArrayPtr(), graphics.size(), database());
   return player.worldDraw(wd);
+}
+
+void zadbDwgSetProxyGraphics(ZaDbObject* object, const std::vector<std::uint8_t>& graphics) {
+  auto* proxy = dynamic_cast<ZaDbProxyEntity*>(object);
+  if (!proxy || graphics.empty()) return;
+  ZaDbEntityImpl* impl = proxy->proxyStuff().getEntityImpl();
+  std::uint8_t* buffer = impl->getGrDataBuffer(std::uint32_t(graphics.size()));
+  if (buffer) std::copy(graphics.begin(), graphics.end(), buffer);
+}
+
+void zadbDwgWriteEntityGraphics(ZaDwgStream& stream, const ZaDbObject* object) {
+  if (!dynamic_cast<const ZaDbEntity*>(object)) return;
+  const auto* proxy = dynamic_cast<const ZaDbProxyEntity*>(object);
+  const ZaBinaryData* graphics = proxy ? &proxy->proxyStuff().getEntityImpl()->grData() : nullptr;
+  stream.wrBool(graphics && !graphics->empty());
+  if (!graphics || graphics->empty()) return;
+  if (stream.dwgVersion() >= ZaDb::kDHL_2400a) stream.wrInt64(std::int64_t(graphics->size()));
+  else stream.wrRawUInt32(std::uint32_t(graphics->size()));
+  stream.wrBytes(graphics->asArrayPtr(), std::uint32_t(graphics->size()));
+}
+
+ZaProxyStuff* zadbProxyStuffOf(const ZaDbObject* object) {
+  if (const auto* entity = dynamic_cast<const ZaDbProxyEntity*>(object)) return &entity->proxyStuff();
+  if (const auto* plain = dynamic_cast<const ZaDbProxyObject*>(object)) return &plain->proxyStuff();
+  return nullptr;
+}
+
+std::int16_t zadbDwgRecordType(const ZaDbObject* object, ZaDwgStream& stream, std::int16_t type) {
+  ZaProxyStuff* stuff = zadbProxyStuffOf(object);
+  if (!stuff) return type;
+  stuff->adjustProxyForSave(&stream);
+  ZaDbDatabase* db = object->database();
+  ZaRxClass* original = stuff->saveAsClass(nullptr);
+  const int number = original && db ? ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(original->name()) : 0;
+  if (number) return std::int16_t(number);
+  stuff->m_bSaveAsOriginal = false;
+  return stuff->getEntityImpl() ? zadb_proxy_entity::kEntityItemClass : zadb_proxy_entity::kObjectItemClass;
 }

@@ -19,11 +19,13 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbProxyEntity.h"
 #include "ZaDbStubExt.h"
 #include "ZaDmUtil.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR24ObjectType.h"
 #include "ZaError.h"
+#include "ZaProxyClass.h"
 #include "ZaStreamBuf.h"
 
 ZA_CONS_DEFINE_MEMBERS(ZaDwgFileLoader, ZaDbFilerControllerImpl)
@@ -39,6 +41,8 @@ struct ZaDwgFileLoader::Record {
   std::uint64_t handleBits = 0;
   /// The string data; before R2007 empty at the end of the main data.
   ZaDwgStringData strings;
+  /// The graphics of a proxy entity record.
+  std::vector<std::uint8_t> graphics;
 };
 
 namespace zadwg_loader {
@@ -161,6 +165,7 @@ void ZaDwgFileLoader::indexClasses() {
     if (record.number < zadwg_loader::kFirstClassNumber) continue;
     m_classByNumber[record.number] = i;
     if (ZaRxClass* cls = zadwg_loader::classNamed(record.className)) zaDbAppendClass(database(), record.number, cls);
+    else if (ZaSmartPtr<ZaProxyClass> kept = zadbProxyClassOf(record)) zaDbAppendClass(database(), record.number, kept.get());
   }
 }
 
@@ -373,11 +378,13 @@ ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& c
     entity = record.isEntity();
     className = record.className;
     dxfName = record.dxfName;
-    return zadwg_loader::classNamed(className);
+    ZaRxClass* cls = zadwg_loader::classNamed(className);
+    // A class the program lacks makes a proxy through its class record.
+    return cls ? cls : zaDbClassAt(database(), type).get();
   }
   if (type == zadwg_loader::kProxyEntity || type == zadwg_loader::kProxyObject) {
     entity = type == zadwg_loader::kProxyEntity;
-    return nullptr;
+    return entity ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc();
   }
   if (type <= 0 || type > ZaDbDwgClassMap::kLastTypeNumber) throw ZaError(type == 0 ? eInvalidInput : eDwgNeedsRecovery);
   const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(std::uint16_t(type));
@@ -411,7 +418,10 @@ void ZaDwgFileLoader::readPrefix(ZaDwgFileStream& in, Record& record, bool entit
   if (entity && in.rdBool()) {
     std::uint64_t size = version >= ZaDb::kDHL_2400a ? std::uint64_t(in.rdInt64()) : in.rdRawUInt32();
     if (size > in.bytesLeft()) throw ZaError_DwgObjectImproperlyRead();
-    in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
+    if (record.type == zadwg_loader::kProxyEntity || record.type >= zadwg_loader::kFirstClassNumber)
+      record.graphics.resize(std::size_t(size));
+    if (!record.graphics.empty()) in.rdBytes(record.graphics.data(), std::uint32_t(size));
+    else in.seek(std::int64_t(size) * 8, ZaDb::kSeekFromCurrent);
   }
   if (version <= ZaDb::kDHL_1014) record.dataBits = in.rdRawUInt32();
   record.fieldsAt = in.tell();
@@ -463,6 +473,7 @@ bool ZaDwgFileLoader::readReal(ZaDbObject* object, Record& record, bool entity) 
     readPrefix(in, record, entity);
     openFields(streams, record);
     ZaResult result = object->dwgInFields(&in);
+    if (result == eOk) zadbDwgSetProxyGraphics(object, record.graphics);
     if (result == eOk) return true;
   } catch (const ZaError&) {
     // Kept as a stand-in below, with the record unchanged.

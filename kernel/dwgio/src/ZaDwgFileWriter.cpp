@@ -17,6 +17,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18PagedWriter.h"
 #include "ZaDwgR18WriterParts.h"
+#include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
 namespace zadwg_writer {
@@ -100,12 +101,12 @@ Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   ZaBinaryData data, refs;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(data, loader);
   ZaSmartPtr<ZaDwgFileStream> ids = writeStream(refs, loader);
-  s->wrInt16(type);
+  s->wrInt16(zadbDwgRecordType(object, *s, type));
   std::int64_t sizeAt = s->tell();
   s->wrRawUInt32(0);
   s->wrDbHandle(ZaDbHandle(handle));
   ZaDbSystemInternals::getImpl(object)->dwgOutXData(s.get());
-  if (dynamic_cast<ZaDbEntity*>(object)) s->wrBool(false);
+  zadbDwgWriteEntityGraphics(*s, object);
   s->setIdStream(ids.get());
   object->dwgOutFields(s.get());
   std::int64_t end = s->tell();

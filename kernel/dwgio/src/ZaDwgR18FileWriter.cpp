@@ -30,6 +30,7 @@
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"
 #include "ZaDwgR24ObjectType.h"
+#include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
 namespace zadwg_pagedsave {
@@ -46,6 +47,7 @@ constexpr std::uint32_t kObjectsStart = 0x0DCA;
 class SplitStream : public ZaDwgFileStream {
  public:
   void setTextStream(ZaDwgStream* texts) { m_pTexts = texts; }
+  ZaDwgStream* stringStream() const override { return m_pTexts; }
   void wrString(const ZaString& value) override {
     if (m_pTexts) m_pTexts->wrString(value);
     else ZaDwgFileStream::wrString(value);
@@ -216,6 +218,7 @@ Record ownRecord(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   Body body(source);
   SplitStream& s = body.stream();
   std::int64_t sizeAt = -1;
+  type = zadbDwgRecordType(object, s, type);
   if (source.getDwgVer(nullptr) >= ZaDb::kDHL_2400a) {
     zaDwgR24WrDwgType(s, std::uint16_t(type));
   } else {
@@ -225,7 +228,7 @@ Record ownRecord(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   }
   s.wrDbHandle(ZaDbHandle(handle));
   ZaDbSystemInternals::getImpl(object)->dwgOutXData(&s);
-  if (dynamic_cast<ZaDbEntity*>(object)) s.wrBool(false);
+  zadbDwgWriteEntityGraphics(s, object);
   body.divide();
   object->dwgOutFields(&s);
   std::uint64_t dataBits = body.closeData();

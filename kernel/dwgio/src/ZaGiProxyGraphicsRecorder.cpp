@@ -1,6 +1,9 @@
 // The proxy graphics recorder: geometry calls and trait changes written as
 // proxy graphics records.
 #include "ZaGiProxyGraphicsRecorder.h"
+#include "ZaGiProxyGraphicsTransformer.h"
+#include "ZaGeExtents3d.h"
+#include "ZaDbProxyEntity.h"
 
 #include <cmath>
 #include <cstring>
@@ -412,6 +415,14 @@ void ZaGrDataSaver::popModelTransform() {
 // ----- Entry points -----
 
 void zadbCreateGrData(const ZaDbEntity* entity, std::vector<std::uint8_t>& data, ZaDb::DwgVersion version) {
+  // R14 and older streams have no transform records: transforms are applied.
+  if (version <= ZaDb::kDHL_1014) {
+    ZaStaticRxObject<ZaGrDataSaverR14> saver;
+    saver.init(entity->database(), version);
+    saver.saveGraphics(entity);
+    data = saver.stream();
+    return;
+  }
   ZaStaticRxObject<ZaGrDataSaver> saver;
   saver.init(entity->database(), version);
   saver.saveGraphics(entity);
@@ -426,4 +437,35 @@ ZaSmartPtr<ZaGiWorldDraw> zadbBeginProxyGraphics(ZaDbDatabase* db) {
 
 void zadbEndProxyGraphics(ZaGiWorldDraw* wd, std::vector<std::uint8_t>& data) {
   data = static_cast<ZaGrDataSaver*>(wd)->stream();
+}
+
+namespace zadb_grdata_bounds {
+ZaString nameOf(const ZaDbEntity* entity) {
+  if (const auto* proxy = dynamic_cast<const ZaDbProxyEntity*>(entity)) return proxy->originalClassName();
+  return entity->isA()->name();
+}
+
+}  // namespace zadb_grdata_bounds
+
+void zadbDrawEntityBounds(const ZaDbEntity* entity, ZaGiWorldDraw* wd, ZaDbDatabase*) {
+  ZaGeExtents3d extents;
+  if (!entity || entity->getGeomExtents(extents) != eOk) return;
+  const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  ZaGiWorldGeometry& g = wd->geometry();
+  const ZaGiTextStyle style;
+  const ZaString name = zadb_grdata_bounds::nameOf(entity);
+  g.text(lo, ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, static_cast<const wchar_t*>(name), -1, false, &style);
+  const ZaGePoint3d bottom[5] = {ZaGePoint3d(lo.x, lo.y, lo.z), ZaGePoint3d(hi.x, lo.y, lo.z),
+                                 ZaGePoint3d(hi.x, hi.y, lo.z), ZaGePoint3d(lo.x, hi.y, lo.z),
+                                 ZaGePoint3d(lo.x, lo.y, lo.z)};
+  g.polyline(5, bottom, nullptr, -1);
+  if (hi.z == lo.z) return;
+  const ZaGePoint3d top[5] = {ZaGePoint3d(hi.x, hi.y, hi.z), ZaGePoint3d(hi.x, lo.y, hi.z),
+                              ZaGePoint3d(lo.x, lo.y, hi.z), ZaGePoint3d(lo.x, hi.y, hi.z),
+                              ZaGePoint3d(hi.x, hi.y, hi.z)};
+  g.polyline(5, top, nullptr, -1);
+  for (int i = 0; i < 4; ++i) {
+    const ZaGePoint3d edge[2] = {top[i], ZaGePoint3d(top[i].x, top[i].y, lo.z)};
+    g.polyline(2, edge, nullptr, -1);
+  }
 }

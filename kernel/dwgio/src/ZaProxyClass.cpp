@@ -1,6 +1,8 @@
 // The class record of a drawing's custom class.
 #include "ZaProxyClass.h"
 
+#include "ZaDwgFileSections.h"
+
 #include "RxClassImpl.h"
 #include "RxInit.h"
 #include "ZaDbEntity.h"
@@ -66,6 +68,7 @@ void ZaProxyClass::copyFrom(const ZaRxObject* other) {
 ZaRxObjectPtr ZaProxyClass::create() const {
   ZaRxObjectPtr own = zarxCreateObject(name());
   if (own) return own;
+  if (!(isAnEntity() ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc())) return ZaRxObjectPtr();
   if (isAnEntity()) {
     ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
     if (proxy) proxy->proxyStuff().m_pClass = const_cast<ZaProxyClass*>(this);
@@ -79,4 +82,16 @@ ZaRxObjectPtr ZaProxyClass::create() const {
 bool ZaProxyClass::isDerivedFrom(const ZaRxClass* cls) const {
   const ZaRxClass* base = isAnEntity() ? ZaDbEntity::desc() : ZaDbObject::desc();
   return cls == this || (base && base->isDerivedFrom(cls));
+}
+
+ZaSmartPtr<ZaProxyClass> zadbProxyClassOf(const ZaDwgClassRecord& record) {
+  if (!ZaProxyClass::desc()) return ZaSmartPtr<ZaProxyClass>();
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(record.className);
+  cls->setDxfName(record.dxfName);
+  cls->setAppName(record.appName);
+  cls->setProxyFlags(std::uint16_t(record.proxyFlags));
+  cls->setWasAProxy(record.wasZombie);
+  cls->setItemClassId(record.itemClassId);
+  return cls;
 }

@@ -3,6 +3,7 @@
 // stored graphics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaGeExtents3d.h"
 #include "ZaProxyClass.h"
 
 namespace zatest_ZaDbProxyEntityTest {
@@ -118,8 +120,25 @@ TEST(ZaDbProxyCorpus, ProxyEntityDrawsItsGraphics) {
   host->setPROXYSHOW(ZaDb::kProxyNotShow);
   GiDrawRecorder hidden;
   hidden.drawTop(proxy.get());
-  host->setPROXYSHOW(ZaDb::kProxyShow);
   EXPECT_TRUE(hidden.geometryLines().empty());
+
+  // As a box: the original class name, then the flat extents rectangle.
+  host->setPROXYSHOW(ZaDb::kProxyBoundingBox);
+  GiDrawRecorder boxed;
+  boxed.drawTop(proxy.get());
+  host->setPROXYSHOW(ZaDb::kProxyShow);
+  ZaGeExtents3d extents;
+  ASSERT_EQ(proxy->getGeomExtents(extents), eOk);
+  const std::vector<std::string> lines = boxed.geometryLines();
+  ASSERT_EQ(lines.size(), 2u);
+  std::string name;
+  const ZaString wide = proxy->originalClassName();
+  for (const wchar_t* c = static_cast<const wchar_t*>(wide); *c; ++c) name += char(*c);
+  EXPECT_FALSE(name.empty());
+  EXPECT_EQ(lines[0].rfind("text", 0), 0u);
+  EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("polyline", 0), 0u);
+  EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '('), 5);
 }
 
 

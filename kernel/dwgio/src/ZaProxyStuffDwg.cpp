@@ -1,0 +1,268 @@
+// The proxy data record: its DWG forms (file and copy) and the choice of
+// writing a proxy back as its original class.
+#include <cstring>
+
+#include "ZaDbClassList.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
+#include "ZaDwgFileStream.h"
+#include "ZaDwgStream.h"
+#include "ZaError.h"
+#include "ZaProxyStuff.h"
+
+namespace zadb_proxy_stuff_dwg {
+constexpr std::int32_t kEntityItemClass = 498;
+constexpr std::int32_t kObjectItemClass = 499;
+/// Data written for later versions keeps its texts apart from the data.
+constexpr int kLastJoinedStrings = 25;
+constexpr int kLastTwoIntHeader = 21;
+constexpr int kLastPackedVersion = 31;
+
+ZaDbDatabase* databaseOf(ZaDbDwgFiler* filer) {
+  return filer->controller() ? filer->controller()->database() : filer->database();
+}
+
+ZaBitBinaryData bitsOf(const std::vector<std::uint8_t>& bytes, std::uint64_t count) {
+  ZaBitBinaryData bits;
+  bits.resize(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::memcpy(bits.asArrayPtr(), bytes.data(), bytes.size());
+  bits.setBitSize(count);
+  return bits;
+}
+
+void takeBits(const ZaBitBinaryData& bits, std::vector<std::uint8_t>& bytes, std::uint64_t& count) {
+  bytes.assign(bits.asArrayPtr(), bits.asArrayPtr() + bits.length());
+  count = bits.getBitSize();
+}
+
+void writeReference(ZaDbDwgFiler* filer, const ZaDbTypedId& ref) {
+  switch (ref.kind) {
+    case ZaDb::kHardPointerRef: filer->wrHardPointerId(ref.id); return;
+    case ZaDb::kSoftOwnershipRef: filer->wrSoftOwnershipId(ref.id); return;
+    case ZaDb::kHardOwnershipRef: filer->wrHardOwnershipId(ref.id); return;
+    // Kinds without a DWG form (DXF groups 320..329, 390..399) are kept
+    // as soft pointers.
+    default: filer->wrSoftPointerId(ref.id); return;
+  }
+}
+
+ZaDbObjectId readReference(ZaDbDwgFiler* filer, std::int32_t kind) {
+  switch (kind) {
+    case ZaDb::kHardPointerRef: return filer->rdHardPointerId();
+    case ZaDb::kSoftOwnershipRef: return filer->rdSoftOwnershipId();
+    case ZaDb::kHardOwnershipRef: return filer->rdHardOwnershipId();
+    default: return filer->rdSoftPointerId();
+  }
+}
+
+void writeBytes(ZaDbDwgFiler* filer, const std::vector<std::uint8_t>& bytes, std::uint64_t count) {
+  filer->wrInt32(std::int32_t(bytes.size()));
+  filer->wrInt32(std::int32_t(count));
+  const std::size_t used = std::min<std::size_t>(bytes.size(), std::size_t((count + 7) / 8));
+  if (used) filer->wrBytes(bytes.data(), std::uint32_t(used));
+}
+
+void readBytes(ZaDbDwgFiler* filer, std::vector<std::uint8_t>& bytes, std::uint64_t& count) {
+  const std::int32_t length = filer->rdInt32();
+  const std::int32_t bits = filer->rdInt32();
+  if (length < 0 || bits < 0 || (std::int64_t(bits) + 7) / 8 > length) throw ZaError_DwgObjectImproperlyRead();
+  const std::uint32_t used = std::uint32_t((std::int64_t(bits) + 7) / 8);
+  zadbCheckCount(filer, used, 1);
+  bytes.assign(std::size_t(length), 0);
+  if (used) filer->rdBytes(bytes.data(), used);
+  count = std::uint64_t(bits);
+}
+}  // namespace zadb_proxy_stuff_dwg
+
+namespace Z = zadb_proxy_stuff_dwg;
+
+std::int32_t ZaProxyStuff::dwgClassNumber(ZaDbDatabase* db) const {
+  const int listed = db && m_pClass ? ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(m_pClass->name()) : 0;
+  return listed ? listed : m_classNumber;
+}
+
+// ----- File form -----
+
+ZaResult ZaProxyStuff::dwgInFields(ZaDbDwgFiler* filer) {
+  if (filer->filerType() != ZaDb::kFileFiler) {
+    dwgInCopy(filer);
+    return eOk;
+  }
+  const int version = filer->dwgVersion();
+  if (m_pClass) {
+    // Made by a reader that could not read the object: no proxy header.
+    ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+    m_dataVersion = std::int16_t(filer->dwgVersion(&maint));
+    m_maintVersion = std::int32_t(maint);
+    m_bDxfFormat = false;
+  } else {
+    dwgInHeader(filer, version);
+  }
+  auto* stream = dynamic_cast<ZaDwgStream*>(filer);
+  if (!stream) throw ZaError(eNotThatKindOfClass);
+  dwgInFileData(*stream);
+  return eOk;
+}
+
+void ZaProxyStuff::dwgInHeader(ZaDbDwgFiler* filer, int version) {
+  if (version <= Z::kLastTwoIntHeader) {
+    filer->rdInt32();
+    m_classNumber = filer->rdInt32();
+    m_bDxfFormat = true;
+  } else {
+    m_classNumber = filer->rdInt32();
+    if (version > ZaDb::kDHL_1015) filer->rdString();
+    dwgInVersion(filer, version);
+    m_bDxfFormat = filer->rdBool();
+    if (m_bDxfFormat) {
+      filer->rdInt32();
+      filer->rdInt32();
+    }
+  }
+  ZaDbDatabase* db = Z::databaseOf(filer);
+  m_pClass = db ? zaDbClassAt(db, m_classNumber) : ZaSmartPtr<ZaRxClass>();
+  if (!m_pClass) throw ZaError(eNoClassId);
+}
+
+void ZaProxyStuff::dwgInVersion(ZaDbDwgFiler* filer, int version) {
+  if (version <= Z::kLastPackedVersion) {
+    const std::uint32_t packed = std::uint32_t(filer->rdInt32());
+    m_dataVersion = std::int16_t(packed & 0xFFFF);
+    m_maintVersion = std::int32_t(packed >> 16);
+    return;
+  }
+  m_dataVersion = filer->rdInt16();
+  m_maintVersion = filer->rdInt32();
+}
+
+void ZaProxyStuff::dwgOutVersion(ZaDbDwgFiler* filer, int version) const {
+  if (version <= Z::kLastPackedVersion) {
+    filer->wrInt32(std::int32_t((std::uint32_t(m_maintVersion) << 16) | std::uint16_t(m_dataVersion)));
+    return;
+  }
+  filer->wrInt16(m_dataVersion);
+  filer->wrInt32(m_maintVersion);
+}
+
+/// The data up to the texts, the texts, then the references up to the
+/// last whole byte of the reference part.
+void ZaProxyStuff::dwgInFileData(ZaDwgStream& stream) {
+  ZaBitBinaryData bits;
+  stream.rdEndBits(bits);
+  Z::takeBits(bits, m_dataBits, m_dataBitCount);
+  m_stringBits.clear();
+  m_stringBitCount = 0;
+  m_references.clear();
+  auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
+  if (!file) return;
+  if (ZaDwgStream* strings = file->stringStream()) {
+    ZaBitBinaryData texts;
+    strings->rdEndBits(texts);
+    Z::takeBits(texts, m_stringBits, m_stringBitCount);
+  }
+  ZaDwgFileStream* ids = file->idStream();
+  if (ids == file) return;
+  while (ids->length() - std::uint64_t(ids->tell()) >= 8) {
+    ZaDb::ReferenceType kind = ZaDb::kSoftPointerRef;
+    const ZaDbObjectId id = ids->rdObjectId(&kind);
+    m_references.push_back({id, std::int32_t(kind)});
+    if (!id.isNull() && kind > ZaDb::kSoftPointerRef) file->addReference(id, kind);
+  }
+}
+
+void ZaProxyStuff::dwgOutFields(ZaDbDwgFiler* filer) const {
+  auto* self = const_cast<ZaProxyStuff*>(this);
+  if (filer->filerType() != ZaDb::kFileFiler) {
+    dwgOutCopy(filer);
+    self->m_bSaveAsOriginal = false;
+    return;
+  }
+  const int version = filer->dwgVersion();
+  if (!m_bSaveAsOriginal) dwgOutHeader(filer, version);
+  auto* stream = dynamic_cast<ZaDwgStream*>(filer);
+  if (!stream) throw ZaError(eNotThatKindOfClass);
+  // Data kept as DXF items only has no bit form to write.
+  if (m_bDxfFormat && m_dataBits.empty() && !m_dxfItems.empty()) throw ZaError(eNotImplementedYet);
+  dwgOutFileData(*stream);
+  self->m_bSaveAsOriginal = false;
+}
+
+void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
+  const std::int32_t item = const_cast<ZaProxyStuff*>(this)->getEntityImpl() ? Z::kEntityItemClass : Z::kObjectItemClass;
+  const std::int32_t number = dwgClassNumber(Z::databaseOf(filer));
+  if (version <= Z::kLastTwoIntHeader) {
+    filer->wrInt32(item);
+    filer->wrInt32(number);
+    return;
+  }
+  filer->wrInt32(number);
+  if (version > ZaDb::kDHL_1015) filer->wrString(ZaString(L"cn:") + (m_pClass ? m_pClass->name() : ZaString()));
+  dwgOutVersion(filer, version);
+  filer->wrBool(m_bDxfFormat);
+  if (m_bDxfFormat) {
+    filer->wrInt32(item);
+    filer->wrInt32(number);
+  }
+}
+
+void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
+  stream.wrEndBits(Z::bitsOf(m_dataBits, m_dataBitCount));
+  auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
+  ZaDwgStream* strings = file ? file->stringStream() : nullptr;
+  if (m_stringBitCount && strings && stream.dwgVersion() > Z::kLastJoinedStrings)
+    strings->wrEndBits(Z::bitsOf(m_stringBits, m_stringBitCount));
+  for (const ZaDbTypedId& ref : m_references) Z::writeReference(&stream, ref);
+}
+
+// ----- Copy form -----
+
+void ZaProxyStuff::dwgOutCopy(ZaDbDwgFiler* filer) const {
+  filer->wrBool(m_bWrapper);
+  filer->wrBool(m_bDxfFormat);
+  if (filer->filerType() == ZaDb::kUndoFiler) filer->wrString(m_pClass ? m_pClass->name() : ZaString());
+  else if (filer->filerType() != ZaDb::kWblockCloneFiler) filer->wrAddress(m_pClass.get());
+  dwgOutVersion(filer, filer->dwgVersion());
+  Z::writeBytes(filer, m_dataBits, m_dataBitCount);
+  Z::writeBytes(filer, m_stringBits, m_stringBitCount);
+  filer->wrInt32(std::int32_t(m_references.size()));
+  for (const ZaDbTypedId& ref : m_references) {
+    filer->wrUInt8(std::uint8_t(ref.kind));
+    Z::writeReference(filer, ref);
+  }
+}
+
+void ZaProxyStuff::dwgInCopy(ZaDbDwgFiler* filer) {
+  m_bWrapper = filer->rdBool();
+  m_bDxfFormat = filer->rdBool();
+  if (filer->filerType() == ZaDb::kUndoFiler) {
+    const ZaString name = filer->rdString();
+    ZaDbDatabase* db = Z::databaseOf(filer);
+    m_pClass = db ? zaDbGetClassAt(db, name) : ZaSmartPtr<ZaRxClass>();
+  } else if (filer->filerType() != ZaDb::kWblockCloneFiler) {
+    m_pClass = ZaRxClass::cast(static_cast<ZaRxObject*>(filer->rdAddress()));
+  }
+  dwgInVersion(filer, filer->dwgVersion());
+  Z::readBytes(filer, m_dataBits, m_dataBitCount);
+  Z::readBytes(filer, m_stringBits, m_stringBitCount);
+  const std::int32_t count = filer->rdInt32();
+  zadbCheckCount(filer, count, 1);
+  m_references.clear();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t kind = filer->rdUInt8();
+    m_references.push_back({Z::readReference(filer, kind), kind});
+  }
+}
+
+// ----- Writing as the original class -----
+
+void ZaProxyStuff::adjustProxyForSave(ZaDbFiler* filer) {
+  m_bSaveAsOriginal = false;
+  if (!filer || filer->filerType() != ZaDb::kFileFiler) return;
+  if ((dynamic_cast<ZaDbDxfFiler*>(filer) != nullptr) != m_bDxfFormat) return;
+  const int version = filer->dwgVersion();
+  m_bSaveAsOriginal = version == m_dataVersion || (m_dataVersion < version && m_dataVersion <= Z::kLastTwoIntHeader);
+}
+
+ZaRxClass* ZaProxyStuff::saveAsClass(ZaRxClass* given) const { return m_bSaveAsOriginal ? m_pClass.get() : given; }
