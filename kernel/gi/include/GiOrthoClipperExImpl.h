@@ -8,6 +8,7 @@
 #include "GiExtAccum.h"
 #include "GiGeometrySimplifier.h"
 #include "GiOrthoClipper.h"
+#include "GiVertexData.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaGePoint2d.h"
@@ -189,11 +190,22 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// by bisection). False for a curve without a parameter range.
   bool clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay);
   bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
+  /// The attributes of one vertex; a point made by a cut gets them
+  /// interpolated along the source edge it lies on.
+  struct VertexAttrs {
+    ZaGeVector3d normal;
+    ZaCmEntityColor color;
+    ZaGePoint3d mapping;
+  };
+  /// Which vertex arrays a shell came with.
+  enum VertexArrays : std::uint32_t { kVxNormals = 0x1, kVxColors = 0x2, kVxMapping = 0x4 };
   /// One face of a shell or mesh: its outer loop first, then its holes,
   /// with the visibility of every loop edge.
   struct FaceLoops {
     std::vector<std::vector<ZaGePoint3d>> loops;
     std::vector<std::vector<std::uint8_t>> visibility;
+    /// Per loop vertex, when the shell came with vertex data.
+    std::vector<std::vector<VertexAttrs>> attrs;
   };
   /// The cut faces of a shell or mesh, as one shell. An edge that lies on
   /// an edge of the face it came from keeps that edge's visibility; edges
@@ -203,8 +215,13 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     std::vector<std::int32_t> faces;
     std::vector<ZaGeVector3d> normals;
     std::vector<std::uint8_t> visibility;
+    std::vector<VertexAttrs> attrs;
+    std::uint32_t vertexArrays = 0;
+    ZaGiOrientationType orientation = kZaGiNoOrientation;
     void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole, const FaceLoops& source);
   };
+  static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
+  static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
   /// Cuts one face into `out`.
   void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out);
   void emitShell(const ShellOut& out, bool withNormals);
