@@ -249,6 +249,11 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// A primitive that nothing cut: whole to the destination when inside,
   /// dropped otherwise.
   void passWhole(bool inside, const Replay& replay);
+  /// While section output is on: the pieces of the face's crossing with
+  /// each plane of each sectionable stage that the other shapes keep.
+  void collectSections(const std::vector<std::vector<ZaGePoint3d>>& loops);
+  /// Links the collected pieces into closed and open sections.
+  void linkSections();
   void toggledSectionOutput(bool on);
   void toggledCuttingOutput(bool on);
   /// Switches every auxiliary stage on or off.
@@ -351,6 +356,13 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   ConveyorCuttingOutputImpl m_cuttingOutput{*this};
   ZaGiMultipleClippedOutputExt* m_pCuttingOutputExt = nullptr;
   ClippedGeometryOutputInterface m_outputInterface{*this};
+  /// A piece of a section: where one face crosses plane `plane` of stage
+  /// `stage`.
+  struct SectionSeg {
+    ZaGePoint3d a, b;
+    std::uint32_t stage = 0, plane = 0;
+  };
+  std::vector<SectionSeg> m_sectionSegs;
   std::vector<ClosedSection> m_closedSections;
   std::vector<OpenSection> m_openSections;
   /// The box of the primitive last measured, when it had one.

@@ -84,6 +84,7 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
+  if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
 }

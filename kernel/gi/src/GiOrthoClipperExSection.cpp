@@ -2,6 +2,7 @@
 // switch them, the emission of collected sections and the routing of what
 // cutting stages remove.
 #include <algorithm>
+#include <cmath>
 
 #include "GiClipSpace.h"
 #include "GiMultiGeometryClipConnector.h"
@@ -42,7 +43,114 @@ void forEachGroup(const std::vector<Chain>& chains, ZaGiMultipleClippedOutputExt
     first = last;
   }
 }
+
+// Where the loops of a planar face cross the plane: pairs of crossing
+// points sorted along the line the face and the plane share.
+std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> faceCrossing(const std::vector<std::vector<ZaGePoint3d>>& loops,
+                                                              const ZaGiClipSpace::Plane& plane) {
+  std::vector<ZaGePoint3d> hits;
+  for (const std::vector<ZaGePoint3d>& loop : loops)
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const ZaGePoint3d &p = loop[i], &q = loop[(i + 1) % loop.size()];
+      const double dp = plane.signedDistance(p), dq = plane.signedDistance(q);
+      if ((dp >= 0.0) == (dq >= 0.0)) continue;  // a vertex on the plane counts on the kept side
+      hits.push_back(p + (q - p) * (dp / (dp - dq)));
+    }
+  std::vector<std::pair<ZaGePoint3d, ZaGePoint3d>> pairs;
+  if (hits.size() < 2) return pairs;
+  const ZaGeVector3d dir = hits.back() - hits.front();
+  std::sort(hits.begin(), hits.end(), [&](const ZaGePoint3d& a, const ZaGePoint3d& b) {
+    return (a - hits.front()).dotProduct(dir) < (b - hits.front()).dotProduct(dir);
+  });
+  for (std::size_t i = 0; i + 1 < hits.size(); i += 2) pairs.emplace_back(hits[i], hits[i + 1]);
+  return pairs;
+}
+
+bool samePoint(const ZaGePoint3d& a, const ZaGePoint3d& b) {
+  return a.distanceTo(b) <= 1e-9 * std::max(1.0, a.distanceTo(ZaGePoint3d(0, 0, 0)));
+}
+
+// Whether p lies inside the closed polygon, both seen along the axis the
+// normal is closest to.
+bool insidePolygon(const ZaGePoint3d& p, const std::vector<ZaGePoint3d>& poly, const ZaGeVector3d& n) {
+  const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  const int u = az >= ax && az >= ay ? 0 : (ax >= ay ? 1 : 0), v = az >= ax && az >= ay ? 1 : 2;
+  auto c = [](const ZaGePoint3d& q, int k) { return k == 0 ? q.x : (k == 1 ? q.y : q.z); };
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const double yi = c(poly[i], v), yj = c(poly[j], v);
+    if ((yi > c(p, v)) != (yj > c(p, v)) &&
+        c(p, u) < (c(poly[j], u) - c(poly[i], u)) * (c(p, v) - yi) / (yj - yi) + c(poly[i], u))
+      in = !in;
+  }
+  return in;
+}
 }  // namespace clipexsection_detail
+
+void ZaGiOrthoClipperExImpl::collectSections(const std::vector<std::vector<ZaGePoint3d>>& loops) {
+  if (!(m_flags & kSectionOutputOn)) return;
+  for (std::uint32_t s = 0; s < m_stages->size(); ++s) {
+    const ZaGiClipSpace::Stage& stage = (*m_stages)[s];
+    if (!stage.enabled || !stage.sections) continue;
+    for (std::uint32_t p = 0; p < stage.planes.size(); ++p) {
+      // The other shapes decide which part of the crossing is kept.
+      std::vector<ZaGiClipSpace::Stage> others = *m_stages;
+      others[s].planes.erase(others[s].planes.begin() + p);
+      for (const auto& seg : clipexsection_detail::faceCrossing(loops, stage.planes[p])) {
+        const ZaGePoint3d ends[] = {seg.first, seg.second};
+        for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolyline(others, ends, 2))
+          if (piece.size() >= 2 && !clipexsection_detail::samePoint(piece.front(), piece.back()))
+            m_sectionSegs.push_back({piece.front(), piece.back(), s, p});
+      }
+    }
+  }
+}
+
+void ZaGiOrthoClipperExImpl::linkSections() {
+  using clipexsection_detail::samePoint;
+  std::vector<SectionSeg> segs;
+  segs.swap(m_sectionSegs);
+  std::vector<bool> used(segs.size(), false);
+  const std::size_t firstClosed = m_closedSections.size();
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    std::vector<ZaGePoint3d> chain{segs[i].a, segs[i].b};
+    bool closed = false;
+    for (bool grown = true; grown && !closed;) {
+      grown = false;
+      for (std::size_t j = 0; j < segs.size() && !closed; ++j) {
+        if (used[j] || segs[j].stage != segs[i].stage || segs[j].plane != segs[i].plane) continue;
+        const bool forward = samePoint(segs[j].a, chain.back()), backward = samePoint(segs[j].b, chain.back());
+        if (!forward && !backward) continue;
+        used[j] = true, grown = true;
+        const ZaGePoint3d& next = forward ? segs[j].b : segs[j].a;
+        if (samePoint(next, chain.front())) closed = true;
+        else chain.push_back(next);
+      }
+    }
+    if (closed && chain.size() >= 3) {
+      ClosedSection c;
+      c.points = std::move(chain);
+      c.outputIndex = std::int32_t(segs[i].stage);
+      c.normal = (*m_stages)[segs[i].stage].planes[segs[i].plane].normal;
+      m_closedSections.push_back(std::move(c));
+    } else {
+      m_openSections.push_back({std::move(chain), std::int32_t(segs[i].stage), {}});
+    }
+  }
+  // A closed section inside an odd number of others of its plane is a hole.
+  for (std::size_t i = firstClosed; i < m_closedSections.size(); ++i) {
+    int depth = 0;
+    for (std::size_t j = firstClosed; j < m_closedSections.size(); ++j)
+      if (j != i && m_closedSections[j].outputIndex == m_closedSections[i].outputIndex &&
+          m_closedSections[j].normal.isEqualTo(m_closedSections[i].normal) &&
+          clipexsection_detail::insidePolygon(m_closedSections[i].points[0], m_closedSections[j].points,
+                                              m_closedSections[j].normal))
+        ++depth;
+    m_closedSections[i].hole = depth % 2 == 1;
+  }
+}
 
 bool ZaGiOrthoClipperExImpl::ConveyorClippedOutputImpl::attached() const {
   return m_pDestGeom != &ZaGiEmptyGeometry::kVoid;
@@ -94,6 +202,7 @@ void ZaGiOrthoClipperExImpl::toggleAuxGeometryOutput(bool on) {
 }
 
 void ZaGiOrthoClipperExImpl::flushSection(bool bClosed, bool bOpened, bool bClearData) {
+  linkSections();
   std::vector<ClosedSection> closed;
   std::vector<OpenSection> open;
   const bool wanted = m_sectionOutput.attached();

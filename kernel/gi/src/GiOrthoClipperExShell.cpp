@@ -150,6 +150,7 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
 
 void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
   const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
+  collectSections(loops);
   using clipexshell_detail::Loop;
   std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(*m_stages, loops[0].data(), std::int32_t(loops[0].size()));
   if (outers.empty()) return;

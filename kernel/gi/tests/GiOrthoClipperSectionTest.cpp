@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GiMultiGeometryClipConnector.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
@@ -169,6 +171,90 @@ TEST_F(GiOrthoClipperSection, FlushEmitsOnlyToAnAttachedOutput) {
   clip->flushSection(true, true, true);
   EXPECT_EQ(ghosts.calls.size(), 1u);
   EXPECT_TRUE(impl.pendingClosedSections().empty());
+}
+
+// Appends the six faces of the box lo..hi to a shell.
+void addBox(std::vector<ZaGePoint3d>& v, std::vector<std::int32_t>& f, double lo, double hi) {
+  const std::int32_t base = std::int32_t(v.size());
+  for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? hi : lo, i & 2 ? hi : lo, i & 4 ? hi : lo);
+  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : quads) f.insert(f.end(), {4, base + q[0], base + q[1], base + q[2], base + q[3]});
+}
+
+// The area in YZ of a logged section shell; holes count negative.
+double sectionArea(const GiCallLog& log, int& holes) {
+  double total = 0;
+  holes = 0;
+  const std::vector<std::int32_t>& f = log.lastFaceList;
+  for (std::size_t i = 0; i < f.size();) {
+    const std::int32_t k = std::abs(f[i]);
+    double a = 0;
+    for (std::int32_t j = 0; j < k; ++j) {
+      const ZaGePoint3d &p = log.lastPoints[std::size_t(f[i + 1 + j])],
+                        &q = log.lastPoints[std::size_t(f[i + 1 + (j + 1) % k])];
+      a += p.y * q.z - q.y * p.z;
+    }
+    total += f[i] < 0 ? -std::fabs(a) / 2 : std::fabs(a) / 2;
+    holes += f[i] < 0 ? 1 : 0;
+    i += std::size_t(k) + 1;
+  }
+  return total;
+}
+
+// Catches sections not collected where a sectionable plane cuts a solid,
+// inner loops that are not holes, and sections collected while no section
+// output is attached.
+TEST_F(GiOrthoClipperSection, SectionablePlanesCollectSections) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<double, double>> boxes;
+    bool attach;
+    double area;
+    int holes;
+  } rows[] = {
+      {"solid box", {{0, 2}}, true, 4.0, 0},
+      {"hollow box", {{-1, 5}, {1, 3}}, true, 32.0, 1},
+      {"no output", {{0, 2}}, false, 0.0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clip->clearClipping(true);
+    ghosts.calls.clear();
+    clip->sectionOutput(nullptr).setDestGeometry(r.attach ? static_cast<ZaGiConveyorGeometry&>(ghosts)
+                                                          : ZaGiEmptyGeometry::kVoid);
+    const ZaGePoint3d origin(1, 0, 0);
+    const ZaGeVector3d normal(-1, 0, 0);
+    clip->pushClipStage(0, nullptr, 0, nullptr, ZaGiOrthoClipperEx::kCSSections,
+                        ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 1, &origin, &normal);
+    std::vector<ZaGePoint3d> v;
+    std::vector<std::int32_t> f;
+    for (const auto& b : r.boxes) addBox(v, f, b.first, b.second);
+    in().shellProc(std::int32_t(v.size()), v.data(), std::int32_t(f.size()), f.data(), nullptr, nullptr, nullptr);
+    clip->flushSection(true, true, true);
+    if (!r.attach) {
+      EXPECT_TRUE(ghosts.calls.empty());
+      continue;
+    }
+    ASSERT_EQ(ghosts.calls.size(), 1u);
+    for (const ZaGePoint3d& p : ghosts.lastPoints) EXPECT_NEAR(p.x, 1.0, 1e-12);
+    int holes = 0;
+    EXPECT_NEAR(sectionArea(ghosts, holes), r.area, 1e-9);
+    EXPECT_EQ(holes, r.holes);
+  }
+}
+
+// Catches an open surface whose crossing is lost or closed up.
+TEST_F(GiOrthoClipperSection, OpenSurfacesGiveOpenSections) {
+  clip->sectionOutput(nullptr).setDestGeometry(ghosts);
+  const ZaGePoint3d origin(1, 0, 0);
+  const ZaGeVector3d normal(-1, 0, 0);
+  clip->pushClipStage(0, nullptr, 0, nullptr, ZaGiOrthoClipperEx::kCSSections, ZaGiOrthoClipperEx::kCCDontClassify,
+                      nullptr, 1, &origin, &normal);
+  const ZaGePoint3d quad[] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  in().shellProc(4, quad, 5, faces, nullptr, nullptr, nullptr);
+  clip->flushSection(true, true, true);
+  EXPECT_EQ(ghosts.calls, std::vector<std::string>{"polyline 2 (1,0,0)(1,3,0) n- e- m-1"});
 }
 
 }  // namespace zatest_GiOrthoClipperSectionTest
