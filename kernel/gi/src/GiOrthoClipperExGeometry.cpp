@@ -79,6 +79,7 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
       emitPolyline(run, pNormal, pExtrusion, -1);
     return;
   }
+  if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
 }
