@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "GiCommonDraw.h"
@@ -22,6 +23,8 @@
 /// those two points and nothing more. Entity code keeps one on the stack
 /// as `ZaStaticRxObject<ZaGiFastExtCalc>`: `setContext`, `draw`,
 /// `getExtents`, and `resetExtents` before measuring again.
+class ZaGiFastExtCalcViewportDraw;
+
 class ZaGiFastExtCalc : public ZaGiWorldDraw, public ZaGiWorldGeometry, public ZaGiSubEntityTraits {
  public:
   /// Bits of `flags()`.
@@ -49,6 +52,10 @@ class ZaGiFastExtCalc : public ZaGiWorldDraw, public ZaGiWorldGeometry, public Z
   void setFlags(std::uint8_t flags) { m_flags = flags; }
   /// Includes or leaves out invisible drawables (bits 2 and 4 together).
   void setDrawInvisible(bool bDraw);
+  /// The viewport draw that `draw` hands a drawable whose world draw asks
+  /// for one (with `kViewportDrawToo`): this calculator behind a dummy
+  /// viewport.
+  ZaGiViewportDraw* getViewportDraw() const;
 
   // Common draw.
   ZaGiRegenType regenType() const override;
@@ -161,4 +168,5 @@ class ZaGiFastExtCalc : public ZaGiWorldDraw, public ZaGiWorldGeometry, public Z
   std::vector<ZaGeExtents3d> m_boxes;
   ZaGeExtents3d m_root;
   std::uint8_t m_flags = kDrawInvisibleFirst | kDrawInvisibleNested;
+  std::unique_ptr<ZaGiFastExtCalcViewportDraw> m_pViewportDraw;
 };

@@ -12,6 +12,7 @@ class ZaGePoint2d;
 class ZaGePoint3d;
 class ZaGeVector3d;
 class ZaGiDeviation;
+class ZaGiMultipleClippedOutputExt;
 
 /// One boundary with Z limits. Two points stand for the axis-aligned
 /// rectangle of which they are opposite corners; no points and both limits
@@ -49,7 +50,16 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   };
 
   /// Flags of the stage-pushing calls.
-  enum ClipStageFlags : std::uint32_t { kCSDisabled = 0x01, kCSInverted = 0x02 };
+  /// kCSCutting: what the stage removes goes to the cutting output.
+  /// kCSAuxGeometry (with kCSSections or kCSCutting): the stage is active
+  /// only while a section or cutting output is attached.
+  enum ClipStageFlags : std::uint32_t {
+    kCSDisabled = 0x01,
+    kCSInverted = 0x02,
+    kCSSections = 0x04,
+    kCSCutting = 0x08,
+    kCSAuxGeometry = 0x10,
+  };
 
   enum ClipLimit : std::uint32_t { kClipLimitMemory = 0 };
 
@@ -102,4 +112,12 @@ class ZaGiOrthoClipperEx : public ZaGiOrthoClipper {
   virtual int checkExtentsVisibility(const ZaGeExtents3d& extents) const = 0;
   virtual void setSkipExtentsCheck(bool bSet) = 0;
   virtual void setTextsNoClip(bool bSet) = 0;
+  /// The section endpoint; `pExt` (may be null) is told, before each group
+  /// of sections, which stage output they belong to.
+  virtual ZaGiConveyorOutput& sectionOutput(ZaGiMultipleClippedOutputExt* pExt) = 0;
+  /// The cutting endpoint: what cutting stages remove, while attached.
+  virtual ZaGiConveyorOutput& cuttingOutput(ZaGiMultipleClippedOutputExt* pExt) = 0;
+  /// Emits the collected sections to the section endpoint and releases
+  /// them (all of them with `bClearData`).
+  virtual void flushSection(bool bClosed, bool bOpened, bool bClearData) = 0;
 };

@@ -5,18 +5,24 @@
 #include <memory>
 #include <vector>
 
+#include "GiClippedGeometryOutput.h"
+#include "GiEmptyGeometry.h"
 #include "GiExtAccum.h"
 #include "GiGeometrySimplifier.h"
 #include "GiOrthoClipper.h"
+#include "GiVertexData.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
 namespace ZaGiClipSpace {
 struct Stage;
+struct PolyInterval;
 }
+class ZaGiMultipleClippedOutputExt;
 
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
@@ -45,6 +51,66 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     kSkipExtents = 0x400,
     kDisabled = 0x800,
     kTextsNoClip = 0x2000,
+    kSectionOutputOn = 0x10000,
+    kGhostsOutputOn = 0x20000,
+  };
+
+  /// A closed section polygon: hole mark, normal (computed when first
+  /// needed) and the index of the stage output it belongs to.
+  struct ClosedSection {
+    std::vector<ZaGePoint3d> points;
+    bool hole = false;
+    bool hasNormal = false;
+    ZaGeVector3d normal;
+    std::int32_t outputIndex = 0;
+  };
+  /// A visible run of an open section: from the fraction `startT` along
+  /// segment `startSeg` to the fraction `endT` along segment `endSeg`.
+  struct SectionInterval {
+    std::int32_t startSeg = 0;
+    double startT = 0.0;
+    std::int32_t endSeg = 0;
+    double endT = 0.0;
+  };
+  /// An open section polyline; without intervals it is visible whole.
+  struct OpenSection {
+    std::vector<ZaGePoint3d> points;
+    std::int32_t outputIndex = 0;
+    std::vector<SectionInterval> intervals;
+  };
+
+  /// An endpoint the clipper itself writes to; attaching a destination
+  /// switches its kind of output on, attaching the empty geometry off.
+  class ConveyorClippedOutputImpl : public ZaGiConveyorOutput {
+   public:
+    explicit ConveyorClippedOutputImpl(ZaGiOrthoClipperExImpl& owner) : m_owner(owner) {}
+    void setDestGeometry(ZaGiConveyorGeometry& destGeometry) override { m_pDestGeom = &destGeometry; }
+    ZaGiConveyorGeometry& destGeometry() const override { return *m_pDestGeom; }
+    bool attached() const;
+
+   protected:
+    ZaGiOrthoClipperExImpl& m_owner;
+    ZaGiConveyorGeometry* m_pDestGeom = &ZaGiEmptyGeometry::kVoid;
+  };
+  class ConveyorSectionOutputImpl : public ConveyorClippedOutputImpl {
+   public:
+    using ConveyorClippedOutputImpl::ConveyorClippedOutputImpl;
+    void setDestGeometry(ZaGiConveyorGeometry& destGeometry) override;
+  };
+  class ConveyorCuttingOutputImpl : public ConveyorClippedOutputImpl {
+   public:
+    using ConveyorClippedOutputImpl::ConveyorClippedOutputImpl;
+    void setDestGeometry(ZaGiConveyorGeometry& destGeometry) override;
+  };
+  /// What clipped-geometry outputs bound to the clipper pass geometry to.
+  class ClippedGeometryOutputInterface : public ZaGiClippedGeometryOutput::ClippedGeometryOutputInterface {
+   public:
+    explicit ClippedGeometryOutputInterface(ZaGiOrthoClipperExImpl& owner) : m_owner(owner) {}
+    ZaGiConveyorGeometry& destinationGeometry() override;
+    ZaGiConveyorContext* conveyorContext() override;
+
+   private:
+    ZaGiOrthoClipperExImpl& m_owner;
   };
 
   /// Throws ZaError(eNotInitializedYet) when "ZaGiExtAccum" is not registered.
@@ -99,6 +165,22 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   int checkExtentsVisibility(const ZaGeExtents3d& extents) const override;
   void setSkipExtentsCheck(bool bSet) override { setFlag(kSkipExtents, bSet); }
   void setTextsNoClip(bool bSet) override { setFlag(kTextsNoClip, bSet); }
+  ZaGiConveyorOutput& sectionOutput(ZaGiMultipleClippedOutputExt* pExt) override;
+  ZaGiConveyorOutput& cuttingOutput(ZaGiMultipleClippedOutputExt* pExt) override;
+  ZaGiClippedGeometryOutput::ClippedGeometryOutputInterface& nativeClippingGeometryInterface() {
+    return m_outputInterface;
+  }
+  void flushSection(bool bClosed, bool bOpened, bool bClearData) override;
+  /// Emits closed sections as shells, one per run of equal output index
+  /// when `pSelector` is given (told each index first), else one in all.
+  static void processClosedSectionsOutput(ZaGiConveyorGeometry* pDest, ZaGiMultipleClippedOutputExt* pSelector,
+                                          std::vector<ClosedSection>& chains);
+  /// Emits open sections as polylines, one per visible run.
+  static void processOpenedSectionsOutput(ZaGiConveyorGeometry* pDest, ZaGiMultipleClippedOutputExt* pSelector,
+                                          const std::vector<OpenSection>& chains);
+  /// Sections waiting for `flushSection`.
+  std::vector<ClosedSection>& pendingClosedSections() { return m_closedSections; }
+  std::vector<OpenSection>& pendingOpenSections() { return m_openSections; }
 
   // Geometry.
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
@@ -167,6 +249,26 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// A primitive that nothing cut: whole to the destination when inside,
   /// dropped otherwise.
   void passWhole(bool inside, const Replay& replay);
+  /// While section output is on: the pieces of the face's crossing with
+  /// each plane of each sectionable stage that the other shapes keep.
+  void collectSections(const std::vector<std::vector<ZaGePoint3d>>& loops);
+  /// Links the collected pieces into closed and open sections.
+  void linkSections();
+  void toggledSectionOutput(bool on);
+  void toggledCuttingOutput(bool on);
+  /// Switches every auxiliary stage on or off.
+  void toggleAuxGeometryOutput(bool on);
+  /// Whether removed geometry may go to the cutting output: it is attached
+  /// and an enabled stage cuts.
+  bool ghostsOn() const;
+  /// The enabled stages that do not cut: what they remove is gone for good.
+  std::vector<ZaGiClipSpace::Stage> keptStages() const;
+  /// Sends a removed primitive whole to the cutting output when no
+  /// non-cutting stage removes it (judged by its last measured box).
+  void ghostWhole(const Replay& replay);
+  /// Sends the removed runs of a polyline to the cutting output.
+  void ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
+                 const ZaGeVector3d* pNormal, std::int64_t baseMarker);
   void clipPolylinePieces(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
                           std::int64_t baseMarker, const Replay& replay);
   double reachFrom(const ZaGePoint3d& point) const;
@@ -189,11 +291,22 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// by bisection). False for a curve without a parameter range.
   bool clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay);
   bool analyticCircle(const ZaGeVector3d* pExtrusion) const;
+  /// The attributes of one vertex; a point made by a cut gets them
+  /// interpolated along the source edge it lies on.
+  struct VertexAttrs {
+    ZaGeVector3d normal;
+    ZaCmEntityColor color;
+    ZaGePoint3d mapping;
+  };
+  /// Which vertex arrays a shell came with.
+  enum VertexArrays : std::uint32_t { kVxNormals = 0x1, kVxColors = 0x2, kVxMapping = 0x4 };
   /// One face of a shell or mesh: its outer loop first, then its holes,
   /// with the visibility of every loop edge.
   struct FaceLoops {
     std::vector<std::vector<ZaGePoint3d>> loops;
     std::vector<std::vector<std::uint8_t>> visibility;
+    /// Per loop vertex, when the shell came with vertex data.
+    std::vector<std::vector<VertexAttrs>> attrs;
   };
   /// The cut faces of a shell or mesh, as one shell. An edge that lies on
   /// an edge of the face it came from keeps that edge's visibility; edges
@@ -203,8 +316,13 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     std::vector<std::int32_t> faces;
     std::vector<ZaGeVector3d> normals;
     std::vector<std::uint8_t> visibility;
+    std::vector<VertexAttrs> attrs;
+    std::uint32_t vertexArrays = 0;
+    ZaGiOrientationType orientation = kZaGiNoOrientation;
     void addLoop(const std::vector<ZaGePoint3d>& loop, bool hole, const FaceLoops& source);
   };
+  static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
+  static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
   /// Cuts one face into `out`.
   void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out);
   void emitShell(const ShellOut& out, bool withNormals);
@@ -233,4 +351,21 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   std::uint32_t m_vertsLimit = 436906;
   std::unique_ptr<std::vector<ZaGiClipSpace::Stage>> m_stages;
   std::vector<ZaGePoint3d> m_tmpPoints;
+  ConveyorSectionOutputImpl m_sectionOutput{*this};
+  ZaGiMultipleClippedOutputExt* m_pSectionOutputExt = nullptr;
+  ConveyorCuttingOutputImpl m_cuttingOutput{*this};
+  ZaGiMultipleClippedOutputExt* m_pCuttingOutputExt = nullptr;
+  ClippedGeometryOutputInterface m_outputInterface{*this};
+  /// A piece of a section: where one face crosses plane `plane` of stage
+  /// `stage`.
+  struct SectionSeg {
+    ZaGePoint3d a, b;
+    std::uint32_t stage = 0, plane = 0;
+  };
+  std::vector<SectionSeg> m_sectionSegs;
+  std::vector<ClosedSection> m_closedSections;
+  std::vector<OpenSection> m_openSections;
+  /// The box of the primitive last measured, when it had one.
+  ZaGeExtents3d m_lastBox;
+  bool m_lastBoxValid = false;
 };

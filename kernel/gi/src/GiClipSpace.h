@@ -38,6 +38,9 @@ struct Stage {
   std::vector<Contour> contours;
   bool inverted = false;
   bool enabled = true;
+  bool cutting = false;   // what it removes may go to the cutting output
+  bool sections = false;  // its planes collect sections
+  bool aux = false;       // active only while a section or cutting output is attached
 
   bool hasShapes() const { return !planes.empty() || !contours.empty(); }
   bool inRegion(double x, double y) const;

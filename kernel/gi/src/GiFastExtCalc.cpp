@@ -1,6 +1,7 @@
 // The fast extents calculator: model transforms as box stacks, the draw of
 // one drawable and the primitives' contributions.
 #include "GiFastExtCalc.h"
+#include "GiFastExtCalcViewportDraw.h"
 
 #include <cmath>
 
@@ -52,6 +53,12 @@ void ZaGiFastExtCalc::resetExtents() {
   m_boxes.clear();
 }
 
+ZaGiViewportDraw* ZaGiFastExtCalc::getViewportDraw() const {
+  auto& self = const_cast<ZaGiFastExtCalc&>(*this);
+  if (!m_pViewportDraw) self.m_pViewportDraw = std::make_unique<ZaGiFastExtCalcViewportDraw>(self);
+  return m_pViewportDraw.get();
+}
+
 void ZaGiFastExtCalc::setDrawInvisible(bool bDraw) {
   if (bDraw) m_flags |= kDrawInvisibleFirst | kDrawInvisibleNested;
   else m_flags &= std::uint8_t(~(kDrawInvisibleFirst | kDrawInvisibleNested));
@@ -62,7 +69,9 @@ void ZaGiFastExtCalc::draw(const ZaGiDrawable* pDrawable) {
   const bool invisible = (pDrawable->setAttributes(this) & 16) != 0;
   const std::uint8_t rule = (m_flags & kDrawnSinceReset) ? kDrawInvisibleNested : kDrawInvisibleFirst;
   m_flags |= kDrawnSinceReset;
-  if (!invisible || (m_flags & rule)) pDrawable->worldDraw(this);
+  if (!invisible || (m_flags & rule)) {
+    if (!pDrawable->worldDraw(this) && (m_flags & kViewportDrawToo)) pDrawable->viewportDraw(getViewportDraw());
+  }
   m_flags &= std::uint8_t(~kRegenAborted);
 }
 

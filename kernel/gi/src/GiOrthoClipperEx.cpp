@@ -166,6 +166,9 @@ void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
 
 void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags) {
   stage.enabled = !(flags & kCSDisabled);
+  stage.cutting = (flags & kCSCutting) != 0;
+  stage.sections = (flags & kCSSections) != 0;
+  stage.aux = (flags & kCSAuxGeometry) && (flags & (kCSSections | kCSCutting));
   // A region of holes only lets nothing through, unless it is inverted.
   const bool noOuter = !stage.contours.empty() &&
                        std::all_of(stage.contours.begin(), stage.contours.end(),

@@ -44,11 +44,15 @@ void ZaGiOrthoClipperExImpl::clipPolylinePieces(std::int32_t n, const ZaGePoint3
     m_pDestGeom->polylineProc(std::int32_t(m_tmpPoints.size()), m_tmpPoints.data(), pNormal, nullptr,
                               baseMarker < 0 ? -1 : baseMarker + run.start.seg);
   }
+  ghostRuns(points, outside, pNormal, baseMarker);
 }
 
 void ZaGiOrthoClipperExImpl::passWhole(bool inside, const Replay& replay) {
   m_flags |= inside ? kStatusInside : kStatusOutside;
-  if (inside) replay(*m_pDestGeom);
+  if (inside)
+    replay(*m_pDestGeom);
+  else
+    ghostWhole(replay);
 }
 
 void ZaGiOrthoClipperExImpl::polylineProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,

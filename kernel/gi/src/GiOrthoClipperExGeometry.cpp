@@ -19,6 +19,7 @@ ZaGeExtents3d zaGiClipEmptyBox() { return {ZaGePoint3d(1e20, 1e20, 1e20), ZaGePo
 }  // namespace
 
 bool ZaGiOrthoClipperExImpl::needClip(const Replay& replay) {
+  m_lastBoxValid = false;
   const bool active = (m_flags & kHasStages) && ((m_flags & kEmptyClipSet) || (!(m_flags & kDisabled) && hasActiveShape()));
   if (!active) {
     m_flags |= kStatusInside;
@@ -39,6 +40,8 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
   replay(m_extAccumConnector.destGeometry());
   ZaGeExtents3d box;
   if (!m_pExtAccum->getExtents(box)) return true;
+  m_lastBox = box;
+  m_lastBoxValid = true;
   switch (ZaGiClipSpace::classify(*m_stages, box)) {
     case ZaGiClipSpace::BoxClass::kInside:
       m_flags |= kStatusInside;
@@ -46,6 +49,7 @@ bool ZaGiOrthoClipperExImpl::mustClip(const Replay& replay) {
       return false;
     case ZaGiClipSpace::BoxClass::kOutside:
       m_flags |= kStatusOutside;
+      ghostWhole(replay);
       return false;
     default:
       return true;
@@ -75,11 +79,13 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
       emitPolyline(run, pNormal, pExtrusion, -1);
     return;
   }
+  if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
+  if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
 }

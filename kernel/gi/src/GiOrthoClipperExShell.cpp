@@ -60,6 +60,51 @@ std::uint8_t edgeVisibility(const ZaGePoint3d& p, const ZaGePoint3d& q,
   return 0;
 }
 
+std::uint8_t lerpChannel(std::uint8_t a, std::uint8_t b, double t) {
+  return std::uint8_t(std::clamp(std::lround(a + (double(b) - a) * t), 0L, 255L));
+}
+
+// The attributes at the fraction t from a to b: normals and mapping
+// coordinates linearly (normals renormalised), true colours channel by
+// channel when both are RGB colours, otherwise the nearer end's colour.
+template <class Attrs>
+Attrs lerpAttrs(const Attrs& a, const Attrs& b, double t) {
+  Attrs r;
+  r.normal = a.normal + (b.normal - a.normal) * t;
+  const double len = r.normal.length();
+  if (len > 0.0) r.normal /= len;
+  r.mapping = a.mapping + (b.mapping - a.mapping) * t;
+  if (a.color.colorMethod() == ZaCmEntityColor::kByColor && b.color.colorMethod() == ZaCmEntityColor::kByColor)
+    r.color.setRGB(lerpChannel(a.color.red(), b.color.red(), t), lerpChannel(a.color.green(), b.color.green(), t),
+                   lerpChannel(a.color.blue(), b.color.blue(), t));
+  else
+    r.color = t < 0.5 ? a.color : b.color;
+  return r;
+}
+
+// The attributes of a point of a cut face: interpolated along the source
+// edge it lies on; a point inside the face (a boundary corner) takes the
+// inverse-distance mean of the source vertices.
+template <class Face>
+auto attrsAt(const ZaGePoint3d& p, const Face& src) {
+  for (std::size_t l = 0; l < src.loops.size(); ++l)
+    for (std::size_t i = 0; i < src.loops[l].size(); ++i) {
+      const std::size_t j = (i + 1) % src.loops[l].size();
+      const ZaGePoint3d &a = src.loops[l][i], &b = src.loops[l][j];
+      if (!onSegment(p, a, b)) continue;
+      const double len = a.distanceTo(b);
+      return lerpAttrs(src.attrs[l][i], src.attrs[l][j], len > 0.0 ? std::clamp(p.distanceTo(a) / len, 0.0, 1.0) : 0.0);
+    }
+  auto acc = src.attrs[0][0];
+  double wsum = 0.0;
+  for (std::size_t i = 0; i < src.loops[0].size(); ++i) {
+    const double w = 1.0 / std::max(p.distanceTo(src.loops[0][i]), 1e-300);
+    acc = lerpAttrs(acc, src.attrs[0][i], w / (wsum + w));
+    wsum += w;
+  }
+  return acc;
+}
+
 // The outer piece that holds most of a hole piece's vertices.
 std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>& outers, int dropAxis) {
   const ZaGiClipSpace::Contour h = flatten(hole, dropAxis);
@@ -75,6 +120,22 @@ std::size_t ownerOf(const Loop& hole, const std::vector<ZaGiClipSpace::Contour>&
 }
 }  // namespace clipexshell_detail
 
+std::uint32_t ZaGiOrthoClipperExImpl::vertexArrays(const ZaGiVertexData* pVertexData) {
+  if (!pVertexData) return 0;
+  return (pVertexData->normals() ? kVxNormals : 0u) | (pVertexData->trueColors() ? kVxColors : 0u) |
+         (pVertexData->mappingCoords() ? kVxMapping : 0u);
+}
+
+ZaGiOrthoClipperExImpl::VertexAttrs ZaGiOrthoClipperExImpl::vertexAttrs(const ZaGiVertexData* pVertexData,
+                                                                        std::int32_t index) {
+  VertexAttrs a;
+  if (!pVertexData) return a;
+  if (pVertexData->normals()) a.normal = pVertexData->normals()[index];
+  if (pVertexData->trueColors()) a.color = pVertexData->trueColors()[index];
+  if (pVertexData->mappingCoords()) a.mapping = pVertexData->mappingCoords()[index];
+  return a;
+}
+
 void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& loop, bool hole,
                                                const FaceLoops& source) {
   faces.push_back(hole ? -std::int32_t(loop.size()) : std::int32_t(loop.size()));
@@ -83,11 +144,13 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
     points.push_back(loop[i]);
     visibility.push_back(
         clipexshell_detail::edgeVisibility(loop[i], loop[(i + 1) % loop.size()], source.loops, source.visibility));
+    if (vertexArrays) attrs.push_back(clipexshell_detail::attrsAt(loop[i], source));
   }
 }
 
 void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
   const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
+  collectSections(loops);
   using clipexshell_detail::Loop;
   std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(*m_stages, loops[0].data(), std::int32_t(loops[0].size()));
   if (outers.empty()) return;
@@ -112,8 +175,22 @@ void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals) {
   if (withNormals) faceData.setNormals(out.normals.data());
   ZaGiEdgeData edgeData;
   edgeData.setVisibility(out.visibility.data());
+  std::vector<ZaGeVector3d> normals;
+  std::vector<ZaCmEntityColor> colors;
+  std::vector<ZaGePoint3d> mapping;
+  for (const VertexAttrs& a : out.attrs) {
+    if (out.vertexArrays & kVxNormals) normals.push_back(a.normal);
+    if (out.vertexArrays & kVxColors) colors.push_back(a.color);
+    if (out.vertexArrays & kVxMapping) mapping.push_back(a.mapping);
+  }
+  ZaGiVertexData vertexData;
+  vertexData.setOrientationFlag(out.orientation);
+  if (!normals.empty()) vertexData.setNormals(normals.data());
+  if (!colors.empty()) vertexData.setTrueColors(colors.data());
+  if (!mapping.empty()) vertexData.setMappingCoords(mapping.data());
   m_pDestGeom->shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
-                         out.faces.data(), &edgeData, withNormals ? &faceData : nullptr, nullptr);
+                         out.faces.data(), &edgeData, withNormals ? &faceData : nullptr,
+                         out.vertexArrays ? &vertexData : nullptr);
 }
 
 void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
@@ -129,6 +206,8 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
   const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
   const std::uint8_t* visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
   ShellOut out;
+  out.vertexArrays = vertexArrays(pVertexData);
+  if (pVertexData) out.orientation = pVertexData->orientationFlag();
   FaceLoops loops;
   std::int32_t face = -1;
   std::int64_t edge = 0;
@@ -137,6 +216,7 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
       clipShellFace(loops, normals ? normals + face : nullptr, out);
     loops.loops.clear();
     loops.visibility.clear();
+    loops.attrs.clear();
   };
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t count = faceList[i];
@@ -145,12 +225,17 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
     if (count > 0) flush(), ++face;
     std::vector<ZaGePoint3d> loop;
     std::vector<std::uint8_t> vis;
+    std::vector<VertexAttrs> attrs;
     for (std::int32_t j = 1; j <= k; ++j, ++edge)
       if (faceList[i + j] >= 0 && faceList[i + j] < numVertices) {
         loop.push_back(vertexList[faceList[i + j]]);
         vis.push_back(visibility ? visibility[edge] : 1);
+        attrs.push_back(vertexAttrs(pVertexData, faceList[i + j]));
       }
-    if (face >= 0) loops.loops.push_back(std::move(loop)), loops.visibility.push_back(std::move(vis));
+    if (face >= 0) {
+      loops.loops.push_back(std::move(loop)), loops.visibility.push_back(std::move(vis));
+      loops.attrs.push_back(std::move(attrs));
+    }
     i += k + 1;
   }
   flush();
@@ -168,11 +253,16 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
   m_flags |= kStatusCrossing;
   const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
   ShellOut out;
+  out.vertexArrays = vertexArrays(pVertexData);
+  if (pVertexData) out.orientation = pVertexData->orientationFlag();
   for (std::int32_t r = 0; r + 1 < rows; ++r)
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t i = r * columns + c;
-      const FaceLoops cell{{{vertexList[i], vertexList[i + 1], vertexList[i + columns + 1], vertexList[i + columns]}},
-                           {{1, 1, 1, 1}}};
+      const std::int32_t idx[] = {i, i + 1, i + columns + 1, i + columns};
+      const FaceLoops cell{{{vertexList[idx[0]], vertexList[idx[1]], vertexList[idx[2]], vertexList[idx[3]]}},
+                           {{1, 1, 1, 1}},
+                           {{vertexAttrs(pVertexData, idx[0]), vertexAttrs(pVertexData, idx[1]),
+                             vertexAttrs(pVertexData, idx[2]), vertexAttrs(pVertexData, idx[3])}}};
       clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out);
     }
   emitShell(out, normals != nullptr);

@@ -57,6 +57,23 @@ struct Calc {
   }
 };
 
+/// Draws nothing in the world and a line and an eye polyline in a viewport.
+class ViewportOnlyDrawable : public LambdaDrawable {
+ public:
+  ViewportOnlyDrawable() : LambdaDrawable([](ZaGiWorldDraw*) {}) {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    const ZaGePoint3d line[] = {{1, 2, 3}, {4, 5, 6}};
+    const ZaGePoint3d eye[] = {{-1, 0, 0}, {0, 7, 0}};
+    const ZaGePoint3d dc[] = {{-500, -500, 0}, {500, 500, 0}};
+    vd->geometry().polyline(2, line);
+    vd->geometry().polylineEye(2, eye);
+    vd->geometry().polylineDc(2, dc);
+  }
+};
+
 void expectBox(const ZaGeExtents3d& e, ZaGePoint3d lo, ZaGePoint3d hi) {
   EXPECT_TRUE(e.minPoint().isEqualTo(lo, ZaGeTol(1e-9))) << giPt(e.minPoint());
   EXPECT_TRUE(e.maxPoint().isEqualTo(hi, ZaGeTol(1e-9))) << giPt(e.maxPoint());
@@ -138,4 +155,18 @@ TEST(GiFastExtCalc, TextBoxesArePlacedAndMirrored) {
   style.setBackward(true);
   c.calc.text(ZaGePoint3d(10, 0, 0), ZaGeVector3d::kZAxis, ZaGeVector3d(1, 0, 0), L"abc", 3, false, &style);
   expectBox(c.box(), {7, 0, 0}, {10, 1, 0});
+}
+
+// Catches a viewport-only drawable that is measured without the fallback
+// bit, or left out (or measured in device units) with it.
+TEST(GiFastExtCalc, ViewportDrawFallback) {
+  Calc c;
+  ViewportOnlyDrawable d;
+  c.calc.resetExtents();
+  c.calc.draw(&d);
+  EXPECT_FALSE(c.box().isValidExtents());
+  c.calc.setFlags(c.calc.flags() | ZaGiFastExtCalc::kViewportDrawToo);
+  c.calc.draw(&d);
+  expectBox(c.box(), {-1, 0, 0}, {4, 7, 6});
+  EXPECT_EQ(c.calc.getViewportDraw()->viewport().viewDir(), ZaGeVector3d(0, 0, 1));
 }

@@ -285,6 +285,67 @@ TEST_F(GiOrthoClipperCuts, CutEdgesOfShellsAreInvisible) {
   }
 }
 
+// Catches cut shells and meshes that drop their vertex arrays or give the
+// points made on the boundary the attributes of the wrong vertex. The
+// square 0..10 has red = 20 x, a normal turning from +Z (x = 0) to +X
+// (x = 10) and mapping (x/10, y/10); the cut at x = 5 lands mid-edge.
+TEST_F(GiOrthoClipperCuts, CutShellsCarryVertexAttributes) {
+  const ZaGePoint2d box[] = {{-1, -1}, {5, 11}};
+  boundary(2, box);
+  const ZaGePoint3d square[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const ZaGePoint3d grid[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  auto attrsOf = [](const ZaGePoint3d* pts, std::vector<ZaGeVector3d>& n, std::vector<ZaCmEntityColor>& c,
+                    std::vector<ZaGePoint3d>& m) {
+    for (int i = 0; i < 4; ++i) {
+      n.push_back(pts[i].x == 0 ? ZaGeVector3d(0, 0, 1) : ZaGeVector3d(1, 0, 0));
+      c.emplace_back(std::uint8_t(20 * pts[i].x), 7, 9);
+      m.emplace_back(pts[i].x / 10, pts[i].y / 10, 0);
+    }
+  };
+  for (const bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "mesh" : "shell");
+    const ZaGePoint3d* pts = mesh ? grid : square;
+    std::vector<ZaGeVector3d> normals;
+    std::vector<ZaCmEntityColor> colors;
+    std::vector<ZaGePoint3d> mapping;
+    attrsOf(pts, normals, colors, mapping);
+    ZaGiVertexData vd;
+    vd.setNormals(normals.data());
+    vd.setTrueColors(colors.data());
+    vd.setMappingCoords(mapping.data());
+    vd.setOrientationFlag(kZaGiCounterClockwise);
+    sink.calls.clear();
+    if (mesh)
+      in().meshProc(2, 2, grid, nullptr, nullptr, &vd);
+    else
+      in().shellProc(4, square, 5, faces, nullptr, nullptr, &vd);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.lastOrientation, kZaGiCounterClockwise);
+    ASSERT_EQ(sink.lastVertexColors.size(), sink.lastPoints.size());
+    ASSERT_EQ(sink.lastVertexNormals.size(), sink.lastPoints.size());
+    ASSERT_EQ(sink.lastVertexMapping.size(), sink.lastPoints.size());
+    const double h = std::sqrt(0.5);
+    for (std::size_t i = 0; i < sink.lastPoints.size(); ++i) {
+      const ZaGePoint3d& p = sink.lastPoints[i];
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(p.x == 0 || std::fabs(p.x - 5) < 1e-9);
+      EXPECT_EQ(sink.lastVertexColors[i].red(), std::lround(20 * p.x));
+      EXPECT_EQ(sink.lastVertexColors[i].green(), 7);
+      const ZaGeVector3d& n = sink.lastVertexNormals[i];
+      const ZaGeVector3d want = p.x == 0 ? ZaGeVector3d(0, 0, 1) : ZaGeVector3d(h, 0, h);
+      EXPECT_NEAR(n.x, want.x, 1e-9);
+      EXPECT_NEAR(n.z, want.z, 1e-9);
+      EXPECT_NEAR(sink.lastVertexMapping[i].x, p.x / 10, 1e-9);
+      EXPECT_NEAR(sink.lastVertexMapping[i].y, p.y / 10, 1e-9);
+    }
+  }
+  sink.calls.clear();
+  in().shellProc(4, square, 5, faces, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_FALSE(sink.lastHadVertexData);
+}
+
 // Catches meshes whose cells are not cut to the region.
 TEST_F(GiOrthoClipperCuts, MeshCellsAreCut) {
   boundary(6, kEll);

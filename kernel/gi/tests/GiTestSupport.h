@@ -15,6 +15,7 @@
 #include "GiNeutralTraits.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiShellData.h"
+#include "GiVertexData.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaGeBoundBlock3d.h"
@@ -51,6 +52,20 @@ class GiCallLog : public ZaGiConveyorGeometry {
   std::vector<ZaGePoint3d> lastPoints;
   std::vector<std::int32_t> lastFaceList;
   std::vector<std::uint8_t> lastEdgeVisibility;
+  // The vertex arrays of the last shell; all empty when it had none.
+  bool lastHadVertexData = false;
+  ZaGiOrientationType lastOrientation = kZaGiNoOrientation;
+  std::vector<ZaGeVector3d> lastVertexNormals;
+  std::vector<ZaCmEntityColor> lastVertexColors;
+  std::vector<ZaGePoint3d> lastVertexMapping;
+  void keepVertexData(std::int32_t nv, const ZaGiVertexData* v) {
+    lastHadVertexData = v != nullptr;
+    lastOrientation = v ? v->orientationFlag() : kZaGiNoOrientation;
+    lastVertexNormals.clear(), lastVertexColors.clear(), lastVertexMapping.clear();
+    if (v && v->normals()) lastVertexNormals.assign(v->normals(), v->normals() + nv);
+    if (v && v->trueColors()) lastVertexColors.assign(v->trueColors(), v->trueColors() + nv);
+    if (v && v->mappingCoords()) lastVertexMapping.assign(v->mappingCoords(), v->mappingCoords() + nv);
+  }
   ZaGeEllipArc3d lastEllipse;
   std::int32_t ttfFlags = 0;
 
@@ -79,10 +94,11 @@ class GiCallLog : public ZaGiConveyorGeometry {
     add("mesh " + std::to_string(rows) + "x" + std::to_string(cols) + " " + giPts(rows * cols, p));
   }
   void shellProc(std::int32_t nv, const ZaGePoint3d* p, std::int32_t size, const std::int32_t* faces,
-                 const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData*) override {
+                 const ZaGiEdgeData* edges, const ZaGiFaceData* faceData, const ZaGiVertexData* vertexData) override {
     keep(nv, p);
     lastFaceList.assign(faces, faces + size);
     lastEdgeVisibility.clear();
+    keepVertexData(nv, vertexData);
     std::string s = "shell " + std::to_string(nv) + " " + giPts(nv, p) + " [";
     for (std::int32_t i = 0; i < size; ++i) s += (i ? " " : "") + std::to_string(faces[i]);
     s += "]";
