@@ -256,6 +256,16 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// The same at points on the chords between the path vertices, in the
   /// polyline's direction.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// A composite of line segments and circular arcs through the path
+  /// vertices (control vertices skipped, repeated ones too); eNullExtents
+  /// when no segment is left.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Simple vertices from a planar composite of line segments, circular
+  /// arcs and 3D polylines, the existing vertices reused in order;
+  /// failures as the lightweight polyline's, all found before a vertex is
+  /// touched.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
   /// The position of `vertex` in the list (every vertex counted); 0 when
   /// it is not there.
   int findVertexIndex(const ZaDbVertex* vertex) const override;

@@ -199,13 +199,17 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
   /// Points off the polyline are left out.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
-  /// A line segment or geometry polyline: its points become the simple
-  /// vertices (existing vertices reused in order, surplus ones dropped),
-  /// the polyline open unless the curve is closed. eWrongObjectType for
-  /// another kind (nothing changes); eNotImplementedYet for composite
-  /// curves.
+  /// A line segment, geometry polyline or a composite of them: its points
+  /// become the simple vertices (existing vertices reused in order, surplus
+  /// ones dropped), the polyline open unless the curve is closed.
+  /// eWrongObjectType for another kind, eInvalidInput for a composite with
+  /// another member kind; nothing changes then.
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
                             double tol = 1e-10) override;
+  /// A composite of line segments through the simple vertices, repeated
+  /// points skipped, back to the first vertex when closed; eNullExtents
+  /// without a simple vertex.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
   /// Swaps the positions of the simple, control and fit vertices, each kind
   /// from both ends inwards; the vertices keep their place in the chain.
   ZaResult reverseCurve() override;
