@@ -82,6 +82,8 @@ class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityIm
   ZaEntityContainer* entContainer() override { return this; }
   /// Polyface mesh vertices and face records only.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
+  /// A changed vertex (or face record) marks the mesh modified.
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
     return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
   }
