@@ -266,6 +266,14 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// touched.
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
                             double tol = 1e-10) override;
+  /// Markers 1 to n count the path vertices (control vertices skipped):
+  /// marker k names path vertex k - 1 and, as an edge, the segment from
+  /// it, a line or an arc entity (null past the last segment).
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   /// The position of `vertex` in the list (every vertex counted); 0 when
   /// it is not there.
   int findVertexIndex(const ZaDbVertex* vertex) const override;

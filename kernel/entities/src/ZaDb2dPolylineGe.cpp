@@ -3,6 +3,7 @@
 #include "ZaDb2dPolyline.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbPolylineGe.h"
+#include "ZaDbSubentMarkers.h"
 #include "ZaGeCurve3d.h"
 
 ZaResult ZaDb2dPolyline::getZaGeCurve(ZaGeCurve3d*& curve, double tol) const {
@@ -43,4 +44,24 @@ ZaResult ZaDb2dPolyline::setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVe
   setNormal(data.normal);
   setElevation(data.elevation);
   return eOk;
+}
+
+// ----- Subentities, counted over the path vertices -----
+ZaResult ZaDb2dPolyline::subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d&,
+                                                     const ZaGeMatrix3d&, ZaDbFullSubentPathArray& paths,
+                                                     const ZaArray<ZaDbObjectId>*) const {
+  assertReadEnabled();
+  return ZaDbSubentMarkersDetail::pathAtMarker(this, type, marker, lightweight()->numVerts(), true, paths);
+}
+
+ZaResult ZaDb2dPolyline::subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path,
+                                                     ZaArray<ZaGsMarker>& markers) const {
+  assertReadEnabled();
+  return ZaDbSubentMarkersDetail::markerAtPath(path, lightweight()->numVerts(), true, markers);
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDb2dPolyline::subSubentPtr(const ZaDbFullSubentPath& path) const {
+  assertReadEnabled();
+  if (path.subentId().index() <= 0) return {};
+  return lightweight()->subentPtr(path);
 }
