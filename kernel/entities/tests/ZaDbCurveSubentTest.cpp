@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDb3dPolyline.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbSubentId.h"
 #include "ZaTestSupport.h"
 
@@ -30,6 +34,29 @@ ZaSmartPtr<ZaDb2dPolyline> twoDWithFrameVertex() {
     p->appendVertex(v.get());
   }
   return p;
+}
+
+struct Poly3dFixture : CurveFixture {
+  ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
+  ScopedRxClass<ZaDb3dPolyline> polyline3d;
+  /// The database goes before the classes of its entities.
+  ~Poly3dFixture() { db = nullptr; }
+};
+
+void append3d(ZaDb3dPolyline* p, const ZaGePoint3d& q, ZaDb::Vertex3dType type) {
+  ZaSmartPtr<ZaDb3dPolylineVertex> v(new ZaDb3dPolylineVertex(q), kZaRxObjAttach);
+  v->setVertexType(type);
+  p->appendVertex(v.get());
+}
+
+/// The end points of the line of edge `marker`, or "none".
+std::string edgeOf(const ZaDbEntity* e, ZaGsMarker marker) {
+  auto line = ZaDbLine::cast(e->subentPtr(ZaDbFullSubentPath(e->objectId(), ZaDb::kEdgeSubentType, marker)).get());
+  if (!line) return "none";
+  const ZaGePoint3d a = line->startPoint(), b = line->endPoint();
+  char text[96];
+  std::snprintf(text, sizeof text, "(%g,%g,%g)-(%g,%g,%g)", a.x, a.y, a.z, b.x, b.y, b.z);
+  return text;
 }
 
 struct MarkerRow {
@@ -136,4 +163,42 @@ TEST(ZaDbCurveSubent, EdgeEntitiesOfPolylines) {
   ASSERT_TRUE(copy);
   EXPECT_NE(copy.get(), whole.get());
   EXPECT_EQ(copy->radius(), 2.5);
+}
+
+// The curve's segments come first, closed back to the start; a spline-fit
+// polyline's frame follows under SPLFRAME only, and outside a database its
+// markers cannot be told.
+TEST(ZaDbCurveSubent, ThreeDPolylineSegmentsByMarker) {
+  Poly3dFixture f;
+  auto tri = makeEnt<ZaDb3dPolyline>();
+  for (const ZaGePoint3d& q : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(1, 1, 1)})
+    append3d(tri.get(), q, ZaDb::k3dSimpleVertex);
+  tri->makeClosed();
+  checkMarkers(tri.get(), {{"edge 3", ZaDb::kEdgeSubentType, 3, eOk},
+                           {"vertex 1", ZaDb::kVertexSubentType, 1, eOk},
+                           {"edge 4", ZaDb::kEdgeSubentType, 4, eInvalidInput},
+                           {"edge 0", ZaDb::kEdgeSubentType, 0, eInvalidInput},
+                           {"face 1", ZaDb::kFaceSubentType, 1, eInvalidInput}});
+  EXPECT_EQ(edgeOf(tri.get(), 1), "(0,0,0)-(1,0,0)");
+  EXPECT_EQ(edgeOf(tri.get(), 3), "(1,1,1)-(0,0,0)");
+  EXPECT_EQ(edgeOf(tri.get(), 4), "none");
+  EXPECT_EQ(tri->subentPtr(ZaDbFullSubentPath(tri->objectId(), ZaDb::kVertexSubentType, 1)).get(), nullptr);
+
+  auto fit = makeEnt<ZaDb3dPolyline>();
+  fit->setPolyType(ZaDb::k3dQuadSplinePoly);
+  append3d(fit.get(), {0, 0, 0}, ZaDb::k3dControlVertex);
+  append3d(fit.get(), {0, 1, 0}, ZaDb::k3dFitVertex);
+  append3d(fit.get(), {2, 1, 0}, ZaDb::k3dFitVertex);
+  append3d(fit.get(), {2, 0, 0}, ZaDb::k3dControlVertex);
+  ZaDbFullSubentPathArray paths;
+  EXPECT_EQ(fit->getSubentPathsAtGsMarker(ZaDb::kEdgeSubentType, 1, ZaGePoint3d(), ZaGeMatrix3d(), paths),
+            eNotApplicable);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), fit.detach());
+  for (bool frame : {false, true}) {
+    SCOPED_TRACE(frame);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setSPLFRAME(frame);
+    auto p = f.read<ZaDb3dPolyline>(id);
+    EXPECT_EQ(edgeOf(p.get(), 1), "(0,1,0)-(2,1,0)");
+    EXPECT_EQ(edgeOf(p.get(), 2), frame ? "(0,0,0)-(2,0,0)" : "none");
+  }
 }
