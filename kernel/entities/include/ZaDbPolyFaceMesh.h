@@ -74,6 +74,9 @@ class ZaDbFaceRecord : public ZaDbEntity {
   std::int16_t& entry(int index) const;
 };
 
+class ZaAuditInfo;
+class ZaDbPolyFaceMesh;
+
 class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl {
  public:
   ZaDbPolyFaceMeshImpl() : ZaEntitySeqEndContainer(8) {}
@@ -90,6 +93,11 @@ class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityIm
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
   /// Sets both counts from the chain.
   void recount();
+  /// The entity's audit, then face records naming a vertex beyond those
+  /// before them (erased when fixing), a mesh without a valid face (erased
+  /// when fixing) and stored counts that differ from the chain (updated).
+  using ZaDbEntityImpl::audit;
+  void audit(ZaDbPolyFaceMesh* mesh, ZaAuditInfo* audit);
 
   std::int16_t m_polyFlags = 0;
   std::int16_t m_smoothType = 0;
