@@ -24,6 +24,9 @@ class ZaDbVertex : public ZaDbEntity {
  public:
   ZA_DECLARE_MEMBERS(ZaDbVertex);
   explicit ZaDbVertex(ZaDbEntityImpl* impl) : ZaDbEntity(impl) {}
+  /// An edge: the owner's edge that starts at this vertex; null otherwise
+  /// or when the owner does not open.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
 };
 
 class ZaDb2dVertexImpl : public ZaDbEntityImpl {

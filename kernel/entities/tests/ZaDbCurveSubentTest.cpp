@@ -202,3 +202,21 @@ TEST(ZaDbCurveSubent, ThreeDPolylineSegmentsByMarker) {
     EXPECT_EQ(edgeOf(p.get(), 2), frame ? "(0,0,0)-(2,0,0)" : "none");
   }
 }
+
+// A vertex's edge is the owner's segment that starts at it.
+TEST(ZaDbCurveSubent, VertexEdgeFromOwner) {
+  Poly3dFixture f;
+  auto p = makeEnt<ZaDb2dPolyline>();
+  for (const ZaGePoint3d& q : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(2, 0, 0), ZaGePoint3d(2, 3, 0)}) {
+    ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(q), kZaRxObjAttach);
+    p->appendVertex(v.get());
+  }
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p.detach());
+  std::vector<ZaDbObjectId> vertices;
+  for (auto it = f.read<ZaDb2dPolyline>(id)->vertexIterator(); !it->done(); it->step()) vertices.push_back(it->objectId());
+  ASSERT_EQ(vertices.size(), 3u);
+  auto second = f.read<ZaDb2dVertex>(vertices[1]);
+  EXPECT_EQ(edgeOf(second.get(), 99), "(2,0,0)-(2,3,0)");
+  EXPECT_EQ(edgeOf(f.read<ZaDb2dVertex>(vertices[2]).get(), 1), "none");
+  EXPECT_FALSE(second->subentPtr(ZaDbFullSubentPath(vertices[1], ZaDb::kVertexSubentType, 1)));
+}
