@@ -12,6 +12,7 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbFields.h"
 #include "ZaDbObject.h"
+#include "ZaDbSubentId.h"
 #include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -290,6 +291,25 @@ class ZaDbEntity : public ZaDbObject {
   virtual ZaResult subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbEntity>& copy) const;
   ZaResult explode(ZaArray<ZaRxObjectPtr>& pieces) const;
   virtual ZaResult subExplode(ZaArray<ZaRxObjectPtr>&) const { return eNotApplicable; }
+  // ----- Subentities (ZaDbEntitySubent.cpp) -----
+  /// The paths of the subentities of `type` drawn with `marker`; the pick
+  /// point, view transform and insert stack serve entities that need them.
+  ZaResult getSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                    const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                    const ZaArray<ZaDbObjectId>* entAndInsertStack = nullptr) const;
+  /// The markers the subentity of `path` is drawn with.
+  ZaResult getGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const;
+  /// A new entity, not in a database, for the subentity of `path`; null
+  /// when the entity has none such.
+  ZaSmartPtr<ZaDbEntity> subentPtr(const ZaDbFullSubentPath& path) const;
+  /// eNotApplicable.
+  virtual ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                               const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                               const ZaArray<ZaDbObjectId>* entAndInsertStack) const;
+  /// eNotApplicable.
+  virtual ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const;
+  /// Null.
+  virtual ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const;
   /// eOk with extents drawn from the entity, eNullExtents otherwise.
   virtual ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const;
   ZaResult getGeomExtents(ZaGeExtents3d& extents) const override;

@@ -24,6 +24,9 @@ class ZaDbVertex : public ZaDbEntity {
  public:
   ZA_DECLARE_MEMBERS(ZaDbVertex);
   explicit ZaDbVertex(ZaDbEntityImpl* impl) : ZaDbEntity(impl) {}
+  /// An edge: the owner's edge that starts at this vertex; null otherwise
+  /// or when the owner does not open.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
 };
 
 class ZaDb2dVertexImpl : public ZaDbEntityImpl {
@@ -257,6 +260,24 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// The same at points on the chords between the path vertices, in the
   /// polyline's direction.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// A composite of line segments and circular arcs through the path
+  /// vertices (control vertices skipped, repeated ones too); eNullExtents
+  /// when no segment is left.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Simple vertices from a planar composite of line segments, circular
+  /// arcs and 3D polylines, the existing vertices reused in order;
+  /// failures as the lightweight polyline's, all found before a vertex is
+  /// touched.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
+  /// Markers 1 to n count the path vertices (control vertices skipped):
+  /// marker k names path vertex k - 1 and, as an edge, the segment from
+  /// it, a line or an arc entity (null past the last segment).
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   /// The position of `vertex` in the list (every vertex counted); 0 when
   /// it is not there.
   int findVertexIndex(const ZaDbVertex* vertex) const override;

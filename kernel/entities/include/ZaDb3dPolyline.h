@@ -199,13 +199,26 @@ class ZaDb3dPolyline : public ZaDbCurve {
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
   /// Points off the polyline are left out.
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
-  /// A line segment or geometry polyline: its points become the simple
-  /// vertices (existing vertices reused in order, surplus ones dropped),
-  /// the polyline open unless the curve is closed. eWrongObjectType for
-  /// another kind (nothing changes); eNotImplementedYet for composite
-  /// curves.
+  /// A line segment, geometry polyline or a composite of them: its points
+  /// become the simple vertices (existing vertices reused in order, surplus
+  /// ones dropped), the polyline open unless the curve is closed.
+  /// eWrongObjectType for another kind, eInvalidInput for a composite with
+  /// another member kind; nothing changes then.
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
                             double tol = 1e-10) override;
+  /// A composite of line segments through the simple vertices, repeated
+  /// points skipped, back to the first vertex when closed; eNullExtents
+  /// without a simple vertex.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Markers number the drawn segments: the curve's from 1, then the
+  /// frame's when SPLFRAME shows it; an edge becomes a line (without this
+  /// polyline's properties). eNotApplicable for a spline-fit polyline
+  /// outside a database.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   /// Swaps the positions of the simple, control and fit vertices, each kind
   /// from both ends inwards; the vertices keep their place in the chain.
   ZaResult reverseCurve() override;
@@ -220,6 +233,8 @@ class ZaDb3dPolyline : public ZaDbCurve {
 
  private:
   std::vector<ZaGePoint3d> curvePoints() const;
+  /// The end points of the segment drawn with `marker`.
+  ZaResult resolveMarker(ZaGsMarker marker, ZaGePoint3d& from, ZaGePoint3d& to) const;
   std::vector<ZaSmartPtr<ZaDb3dPolylineVertex>> openVertices(bool skipErased) const;
   void dropVertex(ZaDb3dPolylineVertex* v);
   /// Writes the samples into the chain after the first control vertex:

@@ -78,6 +78,8 @@ class ZaDbArc : public ZaDbCurve {
   ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
   ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
                             double tol = 1e-10) override;
+  /// A copy of the whole arc for any path.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;

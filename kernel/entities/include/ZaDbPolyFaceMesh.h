@@ -74,6 +74,9 @@ class ZaDbFaceRecord : public ZaDbEntity {
   std::int16_t& entry(int index) const;
 };
 
+class ZaAuditInfo;
+class ZaDbPolyFaceMesh;
+
 class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImpl {
  public:
   ZaDbPolyFaceMeshImpl() : ZaEntitySeqEndContainer(8) {}
@@ -82,12 +85,19 @@ class ZaDbPolyFaceMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityIm
   ZaEntityContainer* entContainer() override { return this; }
   /// Polyface mesh vertices and face records only.
   bool isValidSubentityClass(ZaRxClass* cls) const override;
+  /// A changed vertex (or face record) marks the mesh modified.
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
     return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
   }
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code) override { return dxfReadData(filer, code, nullptr); }
   /// Sets both counts from the chain.
   void recount();
+  /// The entity's audit, then face records naming a vertex beyond those
+  /// before them (erased when fixing), a mesh without a valid face (erased
+  /// when fixing) and stored counts that differ from the chain (updated).
+  using ZaDbEntityImpl::audit;
+  void audit(ZaDbPolyFaceMesh* mesh, ZaAuditInfo* audit);
 
   std::int16_t m_polyFlags = 0;
   std::int16_t m_smoothType = 0;

@@ -63,6 +63,8 @@ class ZaDbPolygonMeshImpl : public ZaEntitySeqEndContainer, public ZaDbEntityImp
   ZaObjectContainer* objectContainer() override { return this; }
   ZaEntityContainer* entContainer() override { return this; }
   bool isValidSubentityClass(ZaRxClass* cls) const override;
+  /// A changed vertex (or face record) marks the mesh modified.
+  void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
   ZaResult dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) override {
     return ZaDbEntityImpl::dxfReadData(filer, code, graphics);
   }

@@ -203,6 +203,24 @@ class ZaDbPolyline : public ZaDbCurve {
   /// polyline's last piece runs over the closing segment to vertex 0.
   ZaResult getSplitCurves(const ZaArray<double>& params, ZaArray<ZaRxObjectPtr>& curves) const override;
   ZaResult getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<ZaRxObjectPtr>& curves) const override;
+  /// A composite of line segments and circular arcs, repeated vertices
+  /// skipped; eDegenerateGeometry when no segment is left.
+  ZaResult getZaGeCurve(ZaGeCurve3d*& curve, double tol = 1e-10) const override;
+  /// Vertices from a planar composite of line segments, circular arcs and
+  /// 3D polylines (eNotImplementedYet for a bare 3D polyline,
+  /// eWrongObjectType for another kind, eNonPlanarEntity,
+  /// eIllegalEntityType for another member kind, eInvalidInput for points
+  /// at different elevations); unchanged on any failure.
+  ZaResult setFromZaGeCurve(const ZaGeCurve3d& curve, const ZaGeVector3d* normal = nullptr,
+                            double tol = 1e-10) override;
+  /// Markers 1 to n name the edges and the vertices by index; edge k is
+  /// segment k - 1, a line or an arc entity with this polyline's
+  /// properties (null past the last segment or for a vertex).
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
   /// True with the parameter when `p` (plane coordinates) lies on segment i.
   virtual bool onSegAt(unsigned i, const ZaGePoint2d& p, double& param) const;
   /// The geometry of the drawing (also drawn for a 2D polyline through its

@@ -133,6 +133,15 @@ class ZaDbSpline : public ZaDbCurve {
   /// or fewer, eInvalidInput when `maxVertices` is below their count less 2.
   ZaResult toPolyline(ZaDbCurve*& curve, bool arcs, bool lightweight, int precision, int* maxPrecision,
                       int maxVertices) const;
+  /// A polyline through samples of the curve no farther from it than
+  /// `deviation` (64 or more samples when not positive): 2D in the
+  /// spline's plane, else 3D; closed with the spline; with its properties.
+  ZaSmartPtr<ZaDbCurve> decomposeForR12(double deviation) const;
+  /// For R12 and older: the polyline of decomposeForR12 with the host's R12
+  /// save deviation, which takes the spline's place.
+  using ZaDbCurve::decomposeForSave;
+  ZaSmartPtr<ZaDbObject> decomposeForSave(ZaDb::DwgVersion version, ZaDbObjectId& replaceId,
+                                          bool& exchangeXData) override;
   /// The same with arcs by the host's PLINECONVERTMODE and lightweight by
   /// its PLINETYPE; eNoDatabase without a database and host.
   ZaResult toPolyline(ZaDbCurve*& curve, int precision, int* maxPrecision, int maxVertices) const;

@@ -63,6 +63,11 @@ class ZaDbTraceBase : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  /// Markers 1 to 4 name the edges by index.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
 
  protected:

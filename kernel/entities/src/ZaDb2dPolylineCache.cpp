@@ -6,6 +6,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbPolylineOwner.h"
 #include "ZaDbStub.h"
 #include "ZaError.h"
 
@@ -57,6 +58,8 @@ ZaDb2dPolylineImpl::~ZaDb2dPolylineImpl() = default;
 void ZaDb2dPolylineImpl::recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) {
   if (const auto* vertex = dynamic_cast<const ZaDb2dVertex*>(subObject); vertex && m_cache) updateCache(vertex);
   ZaDbCurveImpl::recvPropagateModify(object, subObject);
+  // The first change marks the polyline modified, which drops the cache.
+  ZaDbPolylineOwnerDetail::subObjectModified(object, this, this, subObject);
 }
 
 void ZaDb2dPolylineImpl::updateCache(const ZaDb2dVertex* vertex) {

@@ -5,6 +5,7 @@
 
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
+#include "ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbVertex, ZaDbEntity, ZaDbFileLiterals::kVertexClassName)
 ZA_DBENT_DEFINE_MEMBERS(ZaDb2dVertex, ZaDbVertex, ZaDbFileLiterals::k2dVertexClassName,
@@ -201,4 +202,16 @@ ZaResult ZaDb2dVertex::dxfInFields_R12(ZaDbDxfFiler* filer) {
     }
   });
   return eOk;
+}
+
+ZaSmartPtr<ZaDbEntity> ZaDbVertex::subSubentPtr(const ZaDbFullSubentPath& path) const {
+  assertReadEnabled();
+  if (path.subentId().type() != ZaDb::kEdgeSubentType) return {};
+  ZaSmartPtr<ZaDbObject> owner = ownerId().openObject(ZaDb::kForRead);
+  if (!owner) return {};
+  const ZaDbCurve* curve = ZaDbCurve::cast(owner.get()).get();
+  if (!curve) throw ZaError(eNotThatKindOfClass);
+  ZaDbFullSubentPath edge = path;
+  edge.subentId().setIndex(curve->findVertexIndex(this) + 1);
+  return curve->subentPtr(edge);
 }

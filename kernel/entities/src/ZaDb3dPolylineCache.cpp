@@ -5,6 +5,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbPolylineOwner.h"
 #include "ZaDbStub.h"
 #include "ZaError.h"
 
@@ -55,6 +56,7 @@ void ZaDb3dPolylineImpl::recvPropagateModify(ZaDbObject* object, const ZaDbObjec
   ZaDbCurveImpl::recvPropagateModify(object, subObject);
   if (const auto* vertex = dynamic_cast<const ZaDb3dPolylineVertex*>(subObject); vertex && m_cache)
     updateCache(vertex);
+  ZaDbPolylineOwnerDetail::subObjectModified(object, this, this, subObject);
 }
 
 void ZaDb3dPolylineImpl::createCache(ZaDb3dPolyline* polyline) {

@@ -7,7 +7,10 @@
 
 #include "RxInit.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDb2dPolyline.h"
 #include "ZaDb3dPolyline.h"
+#include "ZaDbPolyline.h"
+#include "ZaGeContext.h"
 #include "ZaDbArc.h"
 #include "ZaDbCircle.h"
 #include "ZaDbEllipse.h"
@@ -165,9 +168,13 @@ ZaResult ZaDbCurve::getOffsetCurvesGivenPlaneNormal(const ZaGeVector3d& normal, 
 }
 
 ZaResult ZaDbCurve::makeOffsetPiece(const ZaGeCurve3d& piece, ZaSmartPtr<ZaDbCurve>& out) const {
-  // TODO-INTEGRATION: offsets of lightweight, 2D and 3D polylines stay of
-  // their own class once those classes land.
-  return createFromZaGeCurve(piece, out, nullptr, 1e-6);
+  // Polylines keep their own class; the classes derived from them do not.
+  ZaRxClass* own = isA();
+  if (own != ZaDbPolyline::desc() && own != ZaDb2dPolyline::desc() && own != ZaDb3dPolyline::desc()) {
+    return createFromZaGeCurve(piece, out, nullptr, 1e-6);
+  }
+  out = ZaDbCurve::cast(own->create().get());
+  return out->setFromZaGeCurve(piece, nullptr, 1e-6);
 }
 
 // ----- Curves from geometry curves -----
@@ -188,10 +195,31 @@ ZaSmartPtr<ZaDbCurve> zaCurveOfKind(const ZaGeCurve3d& geCurve) {
 }
 }  // namespace
 
-// TODO-INTEGRATION: composite curves become polylines once the geometry
-// library has them.
+namespace {
+/// A composite becomes the first polyline kind that takes it: lightweight,
+/// 2D, then 3D; only the last attempt sees the caller's normal and
+/// tolerance.
+ZaResult zaCurveFromComposite(const ZaGeCurve3d& geCurve, ZaSmartPtr<ZaDbCurve>& curve, const ZaGeVector3d* normal,
+                              double tol) {
+  const double global = ZaGeContext::gTol.equalPoint();
+  ZaSmartPtr<ZaDbCurve> flat = ZaDbPolyline::createObject();
+  if (flat->setFromZaGeCurve(geCurve, nullptr, global) == eOk) {
+    curve = flat;
+    return eOk;
+  }
+  ZaSmartPtr<ZaDbCurve> old = ZaDb2dPolyline::createObject();
+  if (old->setFromZaGeCurve(geCurve, nullptr, global) == eOk) {
+    curve = old;
+    return eOk;
+  }
+  curve = ZaDb3dPolyline::createObject();
+  return curve->setFromZaGeCurve(geCurve, normal, tol);
+}
+}  // namespace
+
 ZaResult ZaDbCurve::createFromZaGeCurve(const ZaGeCurve3d& geCurve, ZaSmartPtr<ZaDbCurve>& curve,
                                         const ZaGeVector3d* normal, double tol) {
+  if (geCurve.type() == ZaGe::kCompositeCrv3d) return zaCurveFromComposite(geCurve, curve, normal, tol);
   ZaSmartPtr<ZaDbCurve> made = zaCurveOfKind(geCurve);
   if (!made) return eNotImplementedYet;
   ZaResult r = made->setFromZaGeCurve(geCurve, normal, tol);

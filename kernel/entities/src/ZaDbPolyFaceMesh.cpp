@@ -1,6 +1,7 @@
 // The polyface mesh: counts and chain, drawing through one shell, explode
 // into 3D faces, transformation, extents and filing.
 #include "ZaDbPolyFaceMesh.h"
+#include "ZaDbPolylineOwner.h"
 
 #include <cstdlib>
 #include <vector>
@@ -26,6 +27,10 @@ bool ZaDbPolyFaceMeshImpl::isValidSubentityClass(ZaRxClass* cls) const {
   const ZaRxClass* vertex = ZaDbPolyFaceMeshVertex::desc();
   const ZaRxClass* face = ZaDbFaceRecord::desc();
   return (vertex && cls->isDerivedFrom(vertex)) || (face && cls->isDerivedFrom(face));
+}
+
+void ZaDbPolyFaceMeshImpl::recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) {
+  ZaDbPolylineOwnerDetail::subObjectModified(object, this, this, subObject);
 }
 
 void ZaDbPolyFaceMeshImpl::recount() {

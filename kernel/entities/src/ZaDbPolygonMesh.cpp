@@ -1,6 +1,7 @@
 // The polygon mesh and its vertex: grid assembly, drawing, explode,
 // transformation and filing.
 #include "ZaDbPolygonMesh.h"
+#include "ZaDbPolylineOwner.h"
 
 #include <algorithm>
 
@@ -85,6 +86,10 @@ ZaResult ZaDbPolygonMeshVertex::dxfInFields_R12(ZaDbDxfFiler* filer) {
 // ----- Grid -----
 bool ZaDbPolygonMeshImpl::isValidSubentityClass(ZaRxClass* cls) const {
   return cls && ZaDbPolygonMeshVertex::desc() && cls->isDerivedFrom(ZaDbPolygonMeshVertex::desc());
+}
+
+void ZaDbPolygonMeshImpl::recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) {
+  ZaDbPolylineOwnerDetail::subObjectModified(object, this, this, subObject);
 }
 
 ZaResult ZaDbPolygonMeshImpl::prepareVertices(ZaDbMeshGrid& grid) const {

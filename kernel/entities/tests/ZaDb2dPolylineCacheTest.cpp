@@ -147,3 +147,18 @@ TEST(ZaDb2dPolylineCache, VerticesWithExtendedDataStayLoaded) {
 
 }  // namespace zatest_ZaDb2dPolylineCacheTest
 using namespace zatest_ZaDb2dPolylineCacheTest;
+
+// A vertex changed and closed writes its entry, then drops the cache as the
+// first change of the polyline: every vertex is loaded again, the change
+// kept.
+TEST(ZaDb2dPolylineCache, DroppedOnVertexEdit) {
+  SegCacheFixture f;
+  const ZaDbObjectId id = f.add({{0, 0, 0.5}, {2, 0, 0.25}, {2, 2}});
+  f.cache(id);
+  ASSERT_TRUE(f.impl(id)->m_cache);
+  f.write<ZaDb2dVertex>(f.vertexIds(id)[1])->setBulge(0.0);
+  EXPECT_FALSE(f.impl(id)->m_cache);
+  EXPECT_EQ(f.unloaded(id), 0u);
+  EXPECT_EQ(f.read<ZaDb2dVertex>(f.vertexIds(id)[1])->bulge(), 0.0);
+  EXPECT_EQ(f.read<ZaDb2dVertex>(f.vertexIds(id)[0])->bulge(), 0.5);
+}

@@ -76,10 +76,11 @@ TEST(ZaDb3dPolylineCache, UnloadsAndRebuildsVertices) {
   v = nullptr;
   EXPECT_EQ(f.unloaded(id), (std::vector<bool>{true, true, false}));
 
-  // A vertex changed later reaches the cache through its owner.
+  // A vertex changed later is the polyline's first change: the cache goes
+  // and every vertex is loaded again, the change kept.
   f.write<ZaDb3dPolylineVertex>(f.vertexIds(id)[0])->setPosition(ZaGePoint3d(5, 5, 5));
-  ASSERT_TRUE(f.impl(id)->m_cache);
-  EXPECT_EQ(f.impl(id)->m_cache->m_points[0], ZaGePoint3d(5, 5, 5));
+  EXPECT_FALSE(f.impl(id)->m_cache);
+  EXPECT_EQ(f.unloaded(id), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(f.drawn(id), std::vector<std::string>{"polyline (5,5,5) (1,0,0) (1,1,1)"});
 }
 

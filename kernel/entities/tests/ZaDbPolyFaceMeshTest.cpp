@@ -5,6 +5,7 @@
 #include <array>
 
 #include "EntCurveTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaGeExtents3d.h"
@@ -28,6 +29,14 @@ ZaSmartPtr<ZaDbPolyFaceMesh> squareMesh(std::initializer_list<std::array<std::in
         ZaSmartPtr<ZaDbFaceRecord>(new ZaDbFaceRecord(f[0], f[1], f[2], f[3]), kZaRxObjAttach).get());
   return m;
 }
+
+/// The database goes before the classes of its entities.
+struct MeshDbFixture : MeshFixture {
+  ~MeshDbFixture() { db = nullptr; }
+  ZaDbPolyFaceMeshImpl* impl(ZaDbPolyFaceMesh* m) {
+    return static_cast<ZaDbPolyFaceMeshImpl*>(ZaDbSystemInternals::getImpl(m));
+  }
+};
 
 std::vector<std::int32_t> listOf(const ZaArray<std::int32_t>& a) { return {a.begin(), a.end()}; }
 
@@ -154,6 +163,36 @@ TEST(ZaDbPolyFaceMesh, ExplodeCountsAndFiling) {
   streamRoundTrip(v.get(), vBack.get(), ZaDb::kDHL_1015);
   EXPECT_EQ(vBack->position(), ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(vBack->vertexFlags(), 192);
+}
+
+
+// A face naming a vertex beyond those before it is reported and, when
+// fixing, erased, with the face count put right; a mesh left without a
+// valid face goes.
+TEST(ZaDbPolyFaceMesh, AuditFacesAndCounts) {
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    MeshDbFixture f;
+    const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), squareMesh({{1, 2, 3, 0}, {1, 2, 9, 0}, {-1, 2, 3, 4}}).detach());
+    ZaAuditInfo audit;
+    audit.setFixErrors(fix);
+    auto m = f.write<ZaDbPolyFaceMesh>(id);
+    f.impl(m.get())->audit(m.get(), &audit);
+    EXPECT_EQ(audit.numErrors(), fix ? audit.numFixes() : 2);
+    EXPECT_EQ(m->numFaces(), fix ? 2 : 3);
+    EXPECT_EQ(m->numVertices(), 4);
+    int faces = 0;
+    for (auto it = m->vertexIterator(); !it->done(); it->step()) faces += ZaDbFaceRecord::cast(it->entity().get()) != nullptr;
+    EXPECT_EQ(faces, fix ? 2 : 3);
+
+    const ZaDbObjectId bad = f.db->append(f.db->modelSpaceId(), squareMesh({{5, 1, 2, 0}}).detach());
+    ZaAuditInfo second;
+    second.setFixErrors(fix);
+    auto n = f.write<ZaDbPolyFaceMesh>(bad);
+    f.impl(n.get())->audit(n.get(), &second);
+    EXPECT_EQ(second.numErrors(), 2);
+    EXPECT_EQ(n->isErased(), fix);
+  }
 }
 
 }  // namespace zatest_ZaDbPolyFaceMeshTest

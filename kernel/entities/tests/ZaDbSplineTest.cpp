@@ -5,6 +5,7 @@
 #include "DbNurbsUtils.h"
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "ZaDb3dPolyline.h"
 #include "ZaDbSpline.h"
 #include "ZaGeContext.h"
 #include "ZaGeKnotVector.h"
@@ -14,6 +15,8 @@ namespace zatest_ZaDbSplineTest {
 
 struct SplineFixture : CurveFixture {
   ScopedRxClass<ZaDbSpline> spline;
+  ScopedRxClass<ZaDb3dPolylineVertex> vertex3d;
+  ScopedRxClass<ZaDb3dPolyline> polyline3d;
 };
 
 ZaGeKnotVector knotsOf(std::initializer_list<double> values, double tol = 1e-9) {
@@ -488,6 +491,46 @@ TEST(ZaDbSpline, ExplodeAtCorners) {
       EXPECT_PT_NEAR(end, ZaGePoint3d(2, 0, 0), 1e-9);
     }
   }
+}
+
+
+// For R12 a spline in the plane z = 5 becomes a 2D polyline there whose
+// chords keep within the deviation, a twisted one a 3D polyline; later
+// versions keep the spline.
+TEST(ZaDbSpline, DecomposedForR12) {
+  SplineFixture f;
+  const ZaGeKnotVector knots = knotsOf({0, 0, 0, 0, 1, 1, 1, 1});
+  const ZaGePoint3dArray flat = pointsOf({{0, 0, 5}, {1, 2, 5}, {3, 2, 5}, {4, 0, 5}});
+  auto s = makeEnt<ZaDbSpline>();
+  s->setNurbsData(3, false, false, false, flat, knots, ZaGeDoubleArray(), 1e-10);
+  s->setColorIndex(2);
+  auto old = ZaDb2dPolyline::cast(s->decomposeForR12(0.01).get());
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->colorIndex(), 2);
+  const ZaGeNurbCurve3d curve(3, knots, flat, false);
+  std::vector<ZaGePoint3d> points;
+  for (auto it = old->vertexIterator(); !it->done(); it->step())
+    points.push_back(old->vertexPosition(*ZaDb2dVertex::cast(it->entity().get())));
+  ASSERT_GE(points.size(), 3u);
+  EXPECT_PT_NEAR(points.front(), ZaGePoint3d(0, 0, 5), 1e-9);
+  EXPECT_PT_NEAR(points.back(), ZaGePoint3d(4, 0, 5), 1e-9);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const ZaGePoint3d mid = points[i] + (points[i + 1] - points[i]) * 0.5;
+    EXPECT_LE(curve.distanceTo(mid), 0.0101) << i;
+  }
+
+  auto twisted = makeEnt<ZaDbSpline>();
+  twisted->setNurbsData(3, false, false, false, pointsOf({{0, 0, 0}, {1, 2, 1}, {3, 2, -1}, {4, 0, 2}}), knots,
+                        ZaGeDoubleArray(), 1e-10);
+  auto space = ZaDb3dPolyline::cast(twisted->decomposeForR12(0.0).get());
+  ASSERT_TRUE(space);
+  ZaGePoint3d end;
+  ASSERT_EQ(space->getEndPoint(end), eOk);
+  EXPECT_PT_NEAR(end, ZaGePoint3d(4, 0, 2), 1e-9);
+
+  ZaDbObjectId replace;
+  bool exchange = false;
+  EXPECT_FALSE(s->decomposeForSave(ZaDb::kDHL_1012, replace, exchange));
 }
 
 }  // namespace zatest_ZaDbSplineTest

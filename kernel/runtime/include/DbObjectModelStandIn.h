@@ -15,12 +15,30 @@
 /// The id stub of a database object; only ever handled by pointer here.
 class ZaDbStub;
 
-/// A sub-entity of an entity: its kind and its index within the entity.
-struct ZaDbSubentId {
-  std::int32_t m_type = 0;
-  std::int64_t m_index = 0;
+namespace ZaDb {
+/// The kind of a sub-entity.
+enum SubentType : std::int32_t {
+  kNullSubentType = 0,
+  kFaceSubentType = 1,
+  kEdgeSubentType = 2,
+  kVertexSubentType = 3,
+};
+}  // namespace ZaDb
 
+/// A sub-entity of an entity: its kind and its index within the entity.
+class ZaDbSubentId {
+ public:
+  ZaDbSubentId() = default;
+  ZaDbSubentId(ZaDb::SubentType type, std::int64_t index) : m_type(type), m_index(index) {}
+  ZaDb::SubentType type() const { return m_type; }
+  void setType(ZaDb::SubentType type) { m_type = type; }
+  std::int64_t index() const { return m_index; }
+  void setIndex(std::int64_t index) { m_index = index; }
   bool operator==(const ZaDbSubentId&) const = default;
+
+ private:
+  ZaDb::SubentType m_type = ZaDb::kNullSubentType;
+  std::int64_t m_index = 0;
 };
 
 /// The path of a sub-entity independent of the database kind: the id stubs

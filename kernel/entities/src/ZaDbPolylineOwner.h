@@ -1,0 +1,20 @@
+// What an old-style polyline does when one of its vertices reports a
+// change: the first such report marks the polyline modified.
+#pragma once
+
+#include "ZaDbEntityContainer.h"
+#include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+
+namespace ZaDbPolylineOwnerDetail {
+/// Marks `owner` (open for write) modified for a changed vertex of its
+/// list, with the undo record and the notification of the change; nothing
+/// when it is marked already or the list takes no such object.
+inline void subObjectModified(ZaDbObject* owner, ZaDbObjectImpl* impl, ZaEntityContainer* list,
+                              const ZaDbObject* subObject) {
+  if (owner->isModified() || !list->isValidSubentityClass(subObject->isA())) return;
+  owner->assertWriteEnabled(false, true);
+  if (ZaDbDwgFiler* undo = owner->undoFiler()) impl->wrSubObjModifiedUndo(undo);
+  impl->fire_subObjModified(owner, subObject);
+}
+}  // namespace ZaDbPolylineOwnerDetail
