@@ -49,6 +49,10 @@ class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// The values of a new drawing; `metric` picks the metric spacing and
   /// view.
   void setDefaultVar(bool metric);
+  /// The record's audit, then snap spacing above 0, grid spacing not
+  /// below 0, unit and perpendicular UCS axes and a view centre within
+  /// 1e100 (ZaDbViewportTableRecordAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
 };
 
 /// A tiled viewport of model space.

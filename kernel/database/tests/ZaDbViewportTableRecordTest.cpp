@@ -2,6 +2,7 @@
 // drawing's values, and DWG and DXF filing with the corner check.
 #include <gtest/gtest.h>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
@@ -211,4 +212,61 @@ TEST(ZaDbViewportTableRecord, DxfCornersOutOfOrderAreReset) {
   EXPECT_TRUE(vp->iconEnabled());
   EXPECT_FALSE(vp->iconAtOrigin());
   EXPECT_TRUE(vp->vportImpl()->m_unknownFlag);
+}
+
+namespace zatest_ZaDbViewportTableRecordTest {
+struct AuditRow {
+  const char* name;
+  ZaGePoint2d snap, grid, centre;
+  int faults;
+  ZaGePoint2d snapAfter, gridAfter, centreAfter;
+  bool regen;
+};
+}  // namespace zatest_ZaDbViewportTableRecordTest
+
+// Catches a spacing repaired from the wrong side, a centre limit taken as
+// exclusive, and faults counted without repair.
+TEST(ZaDbViewportTableRecord, AuditRepairsSpacingAndCentre) {
+  VportRuntime rt;
+  const ZaGePoint2d c(10.42990654205607, 4.5);
+  const AuditRow rows[] = {
+      {"snap x zero", {0, 2}, {1, 1}, c, 1, {2, 2}, {1, 1}, c, false},
+      {"snap both zero", {0, 0}, {1, 1}, c, 2, {0.5, 0.5}, {1, 1}, c, false},
+      {"grid negative", {1, 1}, {-1, -2}, c, 2, {1, 1}, {0, 0}, c, false},
+      {"centre beyond", {1, 1}, {1, 1}, {1e101, 0}, 1, {1, 1}, {1, 1}, {0, 0}, true},
+      {"centre at limit", {1, 1}, {1, 1}, {1e100, -1e100}, 0, {1, 1}, {1, 1}, {1e100, -1e100}, false},
+  };
+  for (const AuditRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (bool fix : {false, true}) {
+      auto vp = ZaDbViewportTableRecord::createObject();
+      vp->setSnapIncrements(row.snap);
+      vp->setGridIncrements(row.grid);
+      vp->setCenterPoint(row.centre);
+      ZaAuditInfo info;
+      info.setFixErrors(fix);
+      vp->vportImpl()->audit(&info);
+      EXPECT_EQ(info.numErrors(), row.faults);
+      EXPECT_EQ(info.numFixes(), fix ? row.faults : 0);
+      EXPECT_EQ(vp->snapIncrements(), fix ? row.snapAfter : row.snap);
+      EXPECT_EQ(vp->gridIncrements(), fix ? row.gridAfter : row.grid);
+      EXPECT_EQ(vp->centerPoint(), fix ? row.centreAfter : row.centre);
+      EXPECT_EQ(info.regenRequested(), fix && row.regen);
+    }
+  }
+}
+
+// Catches axes left unnormalised or a Y axis not made perpendicular.
+TEST(ZaDbViewportTableRecord, AuditRepairsUcsAxes) {
+  VportRuntime rt;
+  auto vp = ZaDbViewportTableRecord::createObject();
+  vp->vportImpl()->m_view.m_ucsXAxis = ZaGeVector3d(2, 0, 0);
+  vp->vportImpl()->m_view.m_ucsYAxis = ZaGeVector3d(1, 1, 0);
+  ZaAuditInfo info;
+  info.setFixErrors(true);
+  vp->vportImpl()->audit(&info);
+  EXPECT_EQ(info.numErrors(), 3);
+  EXPECT_EQ(vp->vportImpl()->m_view.m_ucsXAxis, ZaGeVector3d(1, 0, 0));
+  EXPECT_TRUE(vp->vportImpl()->m_view.m_ucsYAxis.isPerpendicularTo(ZaGeVector3d(1, 0, 0)));
+  EXPECT_NEAR(vp->vportImpl()->m_view.m_ucsYAxis.length(), 1.0, 1e-12);
 }
