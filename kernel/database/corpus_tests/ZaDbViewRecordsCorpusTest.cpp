@@ -4,6 +4,8 @@
 // finds. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,6 +122,26 @@ void expectView(const ZaDbViewTableRecord* view, const ScannedRecord& s) {
   EXPECT_EQ(view->isUcsAssociatedToView(), s.num(72) != 0.0);
   EXPECT_EQ(view->isPaperspaceView(), (int(s.num(70)) & 1) != 0);
 }
+
+// The loaded tiled viewport against its groups; sound corners only (others
+// are reset on reading).
+void expectViewport(const ZaDbViewportTableRecord* vp, const ScannedRecord& s) {
+  EXPECT_EQ(vp->getName(), ZaString(s.last(2).c_str()));
+  EXPECT_NEAR(vp->height(), s.num(40, 9.0), 1e-9 * std::max(1.0, s.num(40)));
+  EXPECT_NEAR(vp->width(), s.num(41, 1.0) * s.num(40, 9.0), 1e-6 * std::max(1.0, vp->width()));
+  EXPECT_NEAR(vp->centerPoint().x, s.num(12), 1e-9 * std::max(1.0, std::fabs(s.num(12))));
+  EXPECT_NEAR(vp->centerPoint().y, s.num(22), 1e-9 * std::max(1.0, std::fabs(s.num(22))));
+  EXPECT_NEAR(vp->viewDirection().z, s.num(36, 1.0), 1e-9);
+  EXPECT_NEAR(vp->target().x, s.num(17), 1e-9 * std::max(1.0, std::fabs(s.num(17))));
+  EXPECT_NEAR(vp->snapIncrements().x, s.num(14, 0.5), 1e-9 * std::max(1.0, s.num(14)));
+  EXPECT_EQ(vp->gridEnabled(), s.num(76) == 1.0);
+  EXPECT_EQ(vp->circleSides(), int(s.num(72, 100)));
+  const double llx = s.num(10), lly = s.num(20), urx = s.num(11, 1), ury = s.num(21, 1);
+  if (llx >= 0 && lly >= 0 && urx <= 1 && ury <= 1 && llx < urx && lly < ury) {
+    EXPECT_NEAR(vp->lowerLeftCorner().x, llx, 1e-9);
+    EXPECT_NEAR(vp->upperRightCorner().y, ury, 1e-9);
+  }
+}
 }  // namespace zatest_viewrecordscorpus
 using namespace zatest_viewrecordscorpus;
 
@@ -148,7 +170,7 @@ TEST(ZaDbViewRecordsCorpus, ViewportAndViewRecordsMatchTheGroupCodes) {
       auto record =
           ZaDbViewportTableRecord::cast(db->getZaDbObjectId(ZaDbHandle(ZaString(s.handle.c_str()))).openObject().get());
       ASSERT_TRUE(record) << "read as a stand-in";
-      EXPECT_EQ(record->getName(), ZaString(s.last(2).c_str()));
+      expectViewport(record.get(), s);
       ++viewports;
     }
     for (const ScannedRecord& s : named) {

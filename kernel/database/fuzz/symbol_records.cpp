@@ -16,6 +16,7 @@
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "FuzzFlatIdFiler.h"
 #include "ZaFlatFiler.h"
 #include "ZaFlatMemStream.h"
@@ -33,7 +34,7 @@ void classesUp() {
     zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
         ZaDbEntity, ZaDbObjectIterator, ZaDbSymbolTable, ZaDbSymbolTableRecord, ZaDbBlockTableRecord,
         ZaDbLayerTableRecord, ZaDbLinetypeTableRecord, ZaDbTextStyleTableRecord, ZaDbRegAppTableRecord,
-        ZaDbLayerTable, ZaDbUCSTableRecord, ZaDbVXTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord>();
+        ZaDbLayerTable, ZaDbUCSTableRecord, ZaDbVXTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord, ZaDbViewportTableRecord>();
     return true;
   }();
   (void)up;
@@ -45,7 +46,7 @@ constexpr ZaDb::DwgVersion kFuzzVersions[] = {ZaDb::kDHL_1012, ZaDb::kDHL_1014, 
                                               ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032};
 
 ZaSmartPtr<ZaDbObject> makeObject(std::uint8_t kind) {
-  switch (kind % 9) {
+  switch (kind % 10) {
     case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTableRecord, kZaRxObjAttach);
     case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
     case 2: return ZaSmartPtr<ZaDbObject>(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
@@ -54,6 +55,7 @@ ZaSmartPtr<ZaDbObject> makeObject(std::uint8_t kind) {
     case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbUCSTableRecord, kZaRxObjAttach);
     case 7: return ZaSmartPtr<ZaDbObject>(new ZaDbVXTableRecord, kZaRxObjAttach);
     case 8: return ZaSmartPtr<ZaDbObject>(new ZaDbViewTableRecord, kZaRxObjAttach);
+    case 9: return ZaSmartPtr<ZaDbObject>(new ZaDbViewportTableRecord, kZaRxObjAttach);
     default: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTable, kZaRxObjAttach);
   }
 }

@@ -20,9 +20,8 @@ class ZaAuditInfo;
 // database core's id lands.
 bool zaDbIsErasedId(const ZaDbObjectId& id);
 
-/// The object behind an id, or null for an erased id unless `openErased`.
-// TODO-INTEGRATION: MINIMAL stand-in for opening by id: the object in
-// memory behind the stub, with no open-mode bookkeeping.
+/// The object behind an id opened in `mode`; null for an erased id unless
+/// `openErased`, and when the opening is refused.
 ZaSmartPtr<ZaDbObject> zaDbOpenEntry(const ZaDbObjectId& id, ZaDb::OpenMode mode, bool openErased = false);
 
 /// One entry: a name with the spelling it was stored with and an id. A

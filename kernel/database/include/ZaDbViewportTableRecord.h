@@ -1,22 +1,122 @@
-// The tiled viewport record: for now the name ("*Active" for the active
-// configuration) with the common record fields.
+// The tiled viewport record: the shared view data of the abstract view
+// record, the viewport rectangle in the drawing window and the drawing aids
+// of the viewport (snap, grid, UCS icon, fast zoom, circle sides).
 #pragma once
 
-#include "ZaDbSymbolTable.h"
+#include <cstdint>
+
+#include "ZaDbViewTableRecord.h"
+#include "ZaGePoint2d.h"
+
+class ZaGsView;
 
 /// Record of a tiled viewport.
-class ZaDbViewportTableRecordImpl : public ZaDbSymbolTableRecordImpl {
+class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
  public:
-  /// "*Active" and its like may begin with "*".
+  /// Grid display bits: beyond the limits, adaptive, subdivision below the
+  /// spacing allowed, following the UCS.
+  enum GridFlags : std::uint16_t { kGridBeyondLimits = 1, kGridAdaptive = 2, kGridSubdivide = 4, kGridFollow = 8 };
+
+  ZaDbViewportTableRecordImpl();
+
+  ZaGePoint2d m_lowerLeft{0, 0};
+  ZaGePoint2d m_upperRight{1, 1};
+  ZaGePoint2d m_snapBase{0, 0};
+  ZaGePoint2d m_snapIncrements{0.5, 0.5};
+  ZaGePoint2d m_gridIncrements{0.5, 0.5};
+  double m_snapAngle = 0.0;
+  /// Values of DXF groups 68 and 69: kept and copied, never interpreted.
+  std::int16_t m_group68 = 0;
+  std::int16_t m_group69 = 0;
+  std::uint16_t m_circleSides = 100;
+  std::int16_t m_snapPair = 0;
+  /// Borrowed and transient.
+  ZaGsView* m_gsView = nullptr;
+  bool m_fastZoom = true;
+  bool m_ucsIconOn = true;
+  bool m_ucsIconAtOrigin = true;
+  bool m_gridOn = false;
+  bool m_snapOn = false;
+  bool m_isometricSnap = false;
+  /// Filed from 2000 on and as bit 2 of DXF group 74; not interpreted.
+  bool m_unknownFlag = false;
+  std::uint16_t m_gridFlags = kGridBeyondLimits | kGridAdaptive;
+
+  /// "*Active" in any letter case, else a name without a leading "*".
   int verifyName(const ZaString& name, bool allowAsterisk) const override;
+  /// Corners outside 0..1 or out of order become (0, 0)..(1, 1).
+  void checkTileModeCorners();
+  /// The values of a new drawing; `metric` picks the metric spacing and
+  /// view.
+  void setDefaultVar(bool metric);
+  /// The record's audit, then snap spacing above 0, grid spacing not
+  /// below 0, unit and perpendicular UCS axes and a view centre within
+  /// 1e100 (ZaDbViewportTableRecordAudit.cpp).
+  void audit(ZaAuditInfo* info) override;
 };
 
 /// A tiled viewport of model space.
-/// TODO-INTEGRATION: the view data of the abstract view record (centre,
-/// size, direction, UCS, grid and snap) joins with the view records.
-class ZaDbViewportTableRecord : public ZaDbSymbolTableRecord {
+class ZaDbViewportTableRecord : public ZaDbAbstractViewTableRecord {
  public:
   ZA_DECLARE_MEMBERS(ZaDbViewportTableRecord);
   ZaDbViewportTableRecord();
+
+  ZaGePoint2d lowerLeftCorner() const;
+  /// Throws eInvalidInput for a coordinate outside 0..1.
+  void setLowerLeftCorner(const ZaGePoint2d& point);
+  ZaGePoint2d upperRightCorner() const;
+  /// Throws eInvalidInput for a coordinate outside 0..1.
+  void setUpperRightCorner(const ZaGePoint2d& point);
+  ZaGePoint2d snapBase() const;
+  void setSnapBase(const ZaGePoint2d& point);
+  ZaGePoint2d snapIncrements() const;
+  void setSnapIncrements(const ZaGePoint2d& spacing);
+  ZaGePoint2d gridIncrements() const;
+  void setGridIncrements(const ZaGePoint2d& spacing);
+  double snapAngle() const;
+  void setSnapAngle(double angle);
+  unsigned short circleSides() const;
+  void setCircleSides(unsigned short sides);
+  short snapPair() const;
+  void setSnapPair(short pair);
+  bool fastZoomsEnabled() const;
+  void setFastZoomsEnabled(bool on);
+  bool iconEnabled() const;
+  void setIconEnabled(bool on);
+  bool iconAtOrigin() const;
+  void setIconAtOrigin(bool on);
+  bool gridEnabled() const;
+  void setGridEnabled(bool on);
+  bool snapEnabled() const;
+  void setSnapEnabled(bool on);
+  bool isometricSnapEnabled() const;
+  void setIsometricSnapEnabled(bool on);
+  bool ucsFollowMode() const;
+  void setUcsFollowMode(bool on);
+  bool isUcsSavedWithViewport() const;
+  void setUcsPerViewport(bool on);
+  short gridMajor() const;
+  void setGridMajor(short count);
+  bool isGridBoundToLimits() const;
+  void setGridBoundToLimits(bool bound);
+  bool isGridAdaptive() const;
+  void setGridAdaptive(bool on);
+  bool isGridSubdivisionRestricted() const;
+  void setGridSubdivisionRestricted(bool restricted);
+  bool isGridFollow() const;
+  void setGridFollow(bool on);
+  ZaGsView* gsView() const;
+  /// Needs the record open for read only; records no undo.
+  void setGsView(ZaGsView* view);
+
+  /// The abstract view fields, then corners, drawing aids, the UCS (after
+  /// R14) and the grid display (after R2004).
+  ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
+  ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+  ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+
+  ZaDbViewportTableRecordImpl* vportImpl() const {
+    return static_cast<ZaDbViewportTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
+  }
 };

@@ -86,10 +86,11 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbBlockTableRecord>(), entry<ZaDbLayerTableRecord>(), entry<ZaDbLinetypeTableRecord>(),
     entry<ZaDbTextStyleTableRecord>(), entry<ZaDbRegAppTableRecord>(), entry<ZaDbBlockTable>(),
     entry<ZaDbLayerTable>(), entry<ZaDbLinetypeTable>(), entry<ZaDbTextStyleTable>(), entry<ZaDbRegAppTable>(),
+    entry<ZaDbAbstractViewTableRecord>(),
     entry<ZaDbViewportTableRecord>(), entry<ZaDbViewportTable>(), entry<ZaDbDimStyleTableRecord>(),
     entry<ZaDbDimStyleTable>(),
     entry<ZaDbUCSTableRecord>(), entry<ZaDbUCSTable>(),
-    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTableRecord>(), entry<ZaDbAbstractViewTable>(),
+    entry<ZaDbVXTableRecord>(), entry<ZaDbVXTable>(), entry<ZaDbAbstractViewTable>(),
     entry<ZaDbViewTableRecord>(), entry<ZaDbViewTable>(),
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),

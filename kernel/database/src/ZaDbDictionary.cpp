@@ -15,9 +15,9 @@ bool zaDbIsErasedId(const ZaDbObjectId& id) {
   return !stub || !stub->object() || (stub->flags() & ZaDbObjectImpl::kStubErased) != 0;
 }
 
-ZaSmartPtr<ZaDbObject> zaDbOpenEntry(const ZaDbObjectId& id, ZaDb::OpenMode, bool openErased) {
+ZaSmartPtr<ZaDbObject> zaDbOpenEntry(const ZaDbObjectId& id, ZaDb::OpenMode mode, bool openErased) {
   if (id.isNull() || (!openErased && zaDbIsErasedId(id))) return ZaSmartPtr<ZaDbObject>();
-  return ZaDbObject::cast(static_cast<ZaDbStub*>(id)->object());
+  return id.openObject(mode, openErased);
 }
 
 // Class boilerplate written out: the record carries the DWG version and

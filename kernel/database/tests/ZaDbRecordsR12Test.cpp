@@ -35,7 +35,6 @@ struct R12Runtime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTable> table;
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbSymbolTableIterator> iterator;
-  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   StandardTableClasses tables;

@@ -43,10 +43,10 @@ struct DwgRecRuntime : CoreRuntime {
   ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
   ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
   ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   ScopedRxClass<ZaDbVXTableRecord> vx;
-  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };

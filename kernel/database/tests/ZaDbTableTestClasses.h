@@ -20,6 +20,7 @@ struct StandardTableClasses {
   ScopedRxClass<ZaDbLinetypeTable> linetypeTable;
   ScopedRxClass<ZaDbTextStyleTable> textStyleTable;
   ScopedRxClass<ZaDbRegAppTable> regAppTable;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbViewportTable> viewportTable;
 };

@@ -44,7 +44,6 @@ struct UcsVxRuntime : CoreRuntime {
   ScopedRxClass<ZaDbUCSTable> ucsTable;
   ScopedRxClass<ZaDbVXTableRecord> vx;
   ScopedRxClass<ZaDbVXTable> vxTable;
-  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewTableRecord> view;
   ScopedRxClass<ZaDbViewTable> viewTable;
   ScopedRxClass<ZaDbViewport> viewportEntity;

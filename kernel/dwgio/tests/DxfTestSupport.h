@@ -68,6 +68,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbLinetypeTableRecord> linetype;
   ScopedRxClass<ZaDbTextStyleTableRecord> textStyle;
   ScopedRxClass<ZaDbRegAppTableRecord> regApp;
+  ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbBlockTable> blockTable;
   ScopedRxClass<ZaDbLayerTable> layerTable;

@@ -283,7 +283,8 @@ TEST(PagedSaveIncremental, ChoiceByWaste) {
   std::uint64_t gaps = 0;
   for (const ZaDwgR18PageEntry& e : container->pageList()) gaps += e.id < 0 ? e.size : 0;
   ASSERT_GT(gaps, 0u);
-  const int waste = int(gaps * 100 / twice.size());
+  // Rounded up: the least whole percentage that allows the gaps.
+  const int waste = int((gaps * 100 + twice.size() - 1) / twice.size());
   struct Row {
     int percent;
     bool incremental;
