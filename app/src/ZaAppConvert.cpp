@@ -54,6 +54,7 @@ void JobRun::convertSteps() {
   }
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
   ZaRxModulePtr pdfModule = linker->loadApp(L"KV_PdfExport", false);
+  if (!m_styleFileName.empty()) linker->loadModule(L"PlotSettingsValidator", false);
   for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db", L"KV_Db.dll"}) linker->loadModule(name, false);
   readInput();
   if (m_database.isNull()) {
