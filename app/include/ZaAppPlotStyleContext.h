@@ -27,3 +27,18 @@ class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {
 /// The table file at `path` read through the module "PlotStyleServices";
 /// null when the module or the file cannot be used.
 ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path);
+
+/// While it lives, the pages of the export draw with the style table that
+/// their layout names (found in `folder`), when the layout plots with
+/// styles and the table is colour-dependent; other pages keep the
+/// export's own context.
+class ZaAppPlotStylePages {
+ public:
+  explicit ZaAppPlotStylePages(const std::string& folder);
+  ~ZaAppPlotStylePages();
+  ZaAppPlotStylePages(const ZaAppPlotStylePages&) = delete;
+  ZaAppPlotStylePages& operator=(const ZaAppPlotStylePages&) = delete;
+
+ private:
+  ZaRxObjectPtr m_extension;
+};

@@ -1,10 +1,15 @@
 #include "ZaAppPlotStyleContext.h"
 
+#include "PdfExport.h"
+#include "PdfExportParams.h"
 #include "PsPlotStyleServices.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
 #include "RxSystemServices.h"
 #include "CVXCadCommon.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
 #include "ZaError.h"
 
 void ZaAppPlotStyleContext::setPlotStyleTable(const ZaPsPlotStyleTablePtr& table, bool named) {
@@ -33,4 +38,57 @@ ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path) {
   } catch (const ZaError&) {
     return ZaPsPlotStyleTablePtr();
   }
+}
+
+namespace zaapp_pscontext {
+/// The export's page extension: the context of a page from its layout's
+/// style sheet.
+class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
+ public:
+  std::string folder;
+
+  bool onBeginPage(ZaRxObject*, const KV_PDF_2D_EXPORT::PDFExportParams& params, std::uint32_t pageIndex) override {
+    m_layout = pageIndex < params.layouts.size() ? params.layouts[pageIndex] : ZaString();
+    return true;
+  }
+  ZaSmartPtr<ZaGiDefaultContext> createPageGiContext(ZaRxObject* database) override {
+    auto* db = dynamic_cast<ZaDbDatabase*>(database);
+    const ZaString sheet = db ? styleSheetOf(db) : ZaString();
+    if (sheet.isEmpty()) return ZaSmartPtr<ZaGiDefaultContext>();
+    ZaPsPlotStyleTablePtr table = zaAppLoadPlotStyleTable(folder + "/" + zaAppUtf8(sheet));
+    if (!table || !table->isAciTableAvailable()) return ZaSmartPtr<ZaGiDefaultContext>();
+    ZaSmartPtr<ZaAppPlotStyleContext> context = ZaRxObjectImpl<ZaAppPlotStyleContext>::createObject();
+    context->setDatabase(db, true);
+    context->setPlotStyleTable(table, false);
+    return ZaSmartPtr<ZaGiDefaultContext>(context.get());
+  }
+  void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>&) override {}
+  void setupLayoutDevice(ZaGsDevice*) override {}
+
+ private:
+  ZaString m_layout;
+
+  /// The style sheet of the page's layout when it plots with styles.
+  ZaString styleSheetOf(ZaDbDatabase* db) const {
+    if (m_layout.isEmpty() || db->getNamedObjectsDictionaryId().isNull()) return ZaString();
+    for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
+      auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+      if (layout && layout->getLayoutName().iCompare(m_layout) == 0)
+        return layout->plotPlotStyles() ? layout->getCurrentStyleSheet() : ZaString();
+    }
+    return ZaString();
+  }
+};
+}  // namespace zaapp_pscontext
+
+ZaAppPlotStylePages::ZaAppPlotStylePages(const std::string& folder) {
+  if (!KV_PDF_2D_EXPORT::ZaPdfExport::desc() || !KV_PDF_2D_EXPORT::ZaPdfExportPE::desc()) return;
+  ZaSmartPtr<zaapp_pscontext::PagePE> pe = ZaRxObjectImpl<zaapp_pscontext::PagePE>::createObject();
+  pe->folder = folder;
+  m_extension = ZaRxObjectPtr(pe.get());
+  KV_PDF_2D_EXPORT::ZaPdfExport::desc()->addX(KV_PDF_2D_EXPORT::ZaPdfExportPE::desc(), pe.get());
+}
+
+ZaAppPlotStylePages::~ZaAppPlotStylePages() {
+  if (m_extension && KV_PDF_2D_EXPORT::ZaPdfExport::desc() && KV_PDF_2D_EXPORT::ZaPdfExportPE::desc()) KV_PDF_2D_EXPORT::ZaPdfExport::desc()->delX(KV_PDF_2D_EXPORT::ZaPdfExportPE::desc());
 }
