@@ -1,12 +1,14 @@
 // The conversion block of the job run: input by extension, layouts, export
 // parameters, pages, export and report.
 #include <cstdio>
+#include <optional>
 
 #include "RxInit.h"
 #include "ZaAppExportParams.h"
 #include "ZaAppHatchDensity.h"
 #include "ZaAppJobRun.h"
 #include "ZaAppPaths.h"
+#include "ZaAppPlotStyleContext.h"
 #include "ZaError.h"
 #include "ZaPdfExportEx.h"
 #include "ZaResult.h"
@@ -54,6 +56,7 @@ void JobRun::convertSteps() {
   }
   ZaRxDynamicLinker* linker = zarxDynamicLinker();
   ZaRxModulePtr pdfModule = linker->loadApp(L"KV_PdfExport", false);
+  if (!m_styleFileName.empty()) linker->loadModule(L"PlotSettingsValidator", false);
   for (const wchar_t* name : {L"VN_Dgn7IO", L"VN_Db", L"KV_Db.dll"}) linker->loadModule(name, false);
   readInput();
   if (m_database.isNull()) {
@@ -175,6 +178,8 @@ void JobRun::applyPageSizes() {
 
 void JobRun::exportPdf() {
   std::string text;
+  std::optional<ZaAppPlotStylePages> styledPages;
+  if (!m_styleFileName.empty()) styledPages.emplace(m_job.tempPath);
   const std::uint32_t code = zaRunPdfExport(m_params, text);
   if (code != 0) {
     std::printf("\nexportPdf Morvik Error returned : 0x%x. \n%s", code, text.c_str());

@@ -2,7 +2,7 @@
 // converter knows them; rows join the map as their modules are built:
 // "ModelerGeometry", "RecomputeDimBlock", "KV_RasterExport",
 // "VizAzarad.qxv", "ZaOleSsItemHandler", "RxRasterServices",
-// "PlotSettingsValidator", "RasterProcessor",
+// "RasterProcessor",
 // "AcIdViewObj", "AECIIB", "ZaZurevAreRiv", "DuDavedoziver",
 // "KV_DynBlocks", "KV_3DSolidHistory", "RoDarED", "KV_DgnImport",
 // "VN_ModelerGeometry", "KV_Dwf7Import", "ZaSpatialReference", "ZaGeoData",
@@ -11,6 +11,7 @@
 #include "ExDgnHostAppServices.h"
 #include "GiModule.h"
 #include "PdfExport.h"
+#include "PlotSettingsValidatorModule.h"
 #include "PsPlotStyleServices.h"
 #include "ZaAppSeams.h"
 #include "ZaDbCoreModule.h"
@@ -45,6 +46,7 @@ const STATIC_MODULE_DESC* zaAppStaticModuleMap() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_DbIO.qx", zarxCreateModuleObject_For_ZaDbIOModuleImpl},
+      {L"PlotSettingsValidator", zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule},
       {L"PlotStyleServices", zarxCreateModuleObject_For_ZaPsPlotStyleServicesImpl},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
       {L"VN_Db", zarxCreateModuleObject_For_ZaDgnModule},

@@ -66,6 +66,8 @@ void say(const std::string& text, const char* collected) {
 }
 
 ZaSmartPtr<ZaDbLayout> layoutForWrite(ZaDbDatabase* db, const std::wstring& name) {
+  // A drawing without a named-objects dictionary has no layout objects.
+  if (db->getNamedObjectsDictionaryId().isNull()) return ZaSmartPtr<ZaDbLayout>();
   for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
     auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
     if (layout && layout->getLayoutName().iCompare(ZaString(name.c_str())) == 0)
@@ -76,8 +78,15 @@ ZaSmartPtr<ZaDbLayout> layoutForWrite(ZaDbDatabase* db, const std::wstring& name
 
 /// Every exported layout plots with the style table; false when one refuses it.
 bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, const std::string& sheet) {
+  // A drawing read without host services gets a validator of its own.
+  ZaRxObjectPtr own;
   ZaDbPlotSettingsValidator* validator = nullptr;
-  if (auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices())) validator = host->plotSettingsValidator();
+  if (auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices())) {
+    validator = host->plotSettingsValidator();
+  } else if (ZaDbPlotSettingsValidator::desc()) {
+    own = ZaRxObjectImpl<ZaDbPlotSettingsValidatorImpl>::createObject();
+    validator = static_cast<ZaDbPlotSettingsValidator*>(own.get());
+  }
   if (!validator) {
     say("Error: Failed to get plot settings validator instance", "Error: applying plot styles");
     return false;

@@ -13,7 +13,10 @@
 #include "PsPlotStyleServices.h"
 #include "RxInit.h"
 #include <nlohmann/json.hpp>
+#include "ZaAppPlotStyleContext.h"
 #include "ZaAppPlotStyles.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -247,4 +250,70 @@ TEST_F(PlotStyleKernelFixture, DirectOverridesRecolourLayersAndBlocks) {
   auto layer0 = psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForRead);
   EXPECT_EQ(layer0->color().blue(), 255);
   EXPECT_EQ(layer0->lineWeight(), ZaDb::kLnWt050);
+}
+
+// With the validator module loaded, a named table in the search folder
+// becomes the style sheet of every exported layout.
+TEST_F(PlotStyleKernelFixture, NamedTableBecomesTheLayoutsStyleSheet) {
+  ZaRxModulePtr validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
+  std::string file;
+  std::map<std::string, std::string> layers;
+  PlotStyleDirectOverrides o;
+  ASSERT_TRUE(get_plotstyle_from_settings(jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})"),
+                                          folder.string(), file, layers, o));
+  apply_plotstyle(db.get(), {L"Layout1"}, folder.string(), file, layers, o);
+  bool seen = false;
+  for (auto it = ZaDbLayoutIterator::createObject(db.get()); !it->done(); it->next()) {
+    auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+    if (!layout || layout->getLayoutName() != ZaString(L"Layout1")) continue;
+    seen = true;
+    EXPECT_EQ(layout->getCurrentStyleSheet(), zaAppWide(file));
+    EXPECT_TRUE(layout->plotPlotStyles());
+  }
+  EXPECT_TRUE(seen);
+}
+
+// A colour-dependent table answers by colour index; a named one and no
+// table leave the style alone.
+TEST_F(PlotStyleKernelFixture, PageContextAnswersFromTheTable) {
+  ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
+  auto* ps = dynamic_cast<ZaPsPlotStyleServicesImpl*>(m.get());
+  ZaPsPlotStyleTablePtr made = ps->createPlotStyleTable();
+  ZaPsPlotStyleData black;
+  made->addNewPlotStyle(ZaString(L"Color_1"))->getData(black);
+  zapsReadColor(black, 0xC3000000u);  // black, as a file gives it
+  black.m_lineweight = 5;
+  made->plotStyleAt(ZaString(L"Color_1"))->setData(black);
+  made->addNewPlotStyle(ZaString(L"Color_2"));
+  const std::string path = (folder / "black.ctb").string();
+  {
+    ZaSmartPtr<ZaStreamBuf> out = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileWrite,
+                                                                   Zav::kShareDenyNo, Zav::kCreateAlways);
+    ps->savePlotStyleTable(out.get(), made);
+  }
+  ZaPsPlotStyleTablePtr table = zaAppLoadPlotStyleTable(path);
+  ASSERT_TRUE(table);
+  EXPECT_FALSE(zaAppLoadPlotStyleTable((folder / "missing.ctb").string()));
+
+  ZaStaticRxObject<ZaAppPlotStyleContext> context;
+  EXPECT_EQ(context.plotStyleType(), 0u);
+  context.setPlotStyleTable(table, false);
+  EXPECT_EQ(context.plotStyleType(), 1u);
+  ZaPsPlotStyleData d;
+  context.plotStyle(1, d);
+  EXPECT_EQ(d.m_color.color() & 0xFFFFFFu, 0u);
+  EXPECT_EQ(d.m_lineweight, 5.0);
+  for (std::int32_t pen : {0, 3, -1}) {
+    SCOPED_TRACE(pen);
+    ZaPsPlotStyleData untouched;
+    untouched.m_lineweight = 7;
+    context.plotStyle(pen, untouched);
+    EXPECT_EQ(untouched.m_lineweight, 7.0);
+  }
+  context.setPlotStyleTable(table, true);
+  EXPECT_EQ(context.plotStyleType(), 2u);
+  ZaPsPlotStyleData named;
+  named.m_lineweight = 7;
+  context.plotStyle(1, named);
+  EXPECT_EQ(named.m_lineweight, 7.0);
 }

@@ -1,0 +1,94 @@
+#include "ZaAppPlotStyleContext.h"
+
+#include "PdfExport.h"
+#include "PdfExportParams.h"
+#include "PsPlotStyleServices.h"
+#include "RxDynamicLinker.h"
+#include "RxInit.h"
+#include "RxSystemServices.h"
+#include "CVXCadCommon.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayoutIterator.h"
+#include "ZaError.h"
+
+void ZaAppPlotStyleContext::setPlotStyleTable(const ZaPsPlotStyleTablePtr& table, bool named) {
+  m_table = table;
+  m_named = named;
+}
+
+std::uint32_t ZaAppPlotStyleContext::plotStyleType() const {
+  if (!m_table) return 0;
+  return m_named ? 2u : 1u;
+}
+
+void ZaAppPlotStyleContext::plotStyle(std::int32_t penNumber, ZaPsPlotStyleData& plotStyleData) const {
+  if (!m_table || m_named || penNumber < 1 || std::uint32_t(penNumber) > m_table->plotStyleSize()) return;
+  if (ZaPsPlotStylePtr style = m_table->plotStyleAt(int(penNumber - 1))) style->getData(plotStyleData);
+}
+
+ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path) {
+  try {
+    ZaRxModulePtr holder = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
+    auto* services = dynamic_cast<ZaPsPlotStyleServicesImpl*>(holder.get());
+    if (!services) return ZaPsPlotStyleTablePtr();
+    ZaSmartPtr<ZaStreamBuf> file = zarxSystemServices()->createFile(zaAppWide(path), Zav::kFileRead,
+                                                                    Zav::kShareDenyNo, Zav::kOpenExisting);
+    return file.isNull() ? ZaPsPlotStyleTablePtr() : services->loadPlotStyleTable(file.get());
+  } catch (const ZaError&) {
+    return ZaPsPlotStyleTablePtr();
+  }
+}
+
+namespace zaapp_pscontext {
+/// The export's page extension: the context of a page from its layout's
+/// style sheet.
+class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
+ public:
+  std::string folder;
+
+  bool onBeginPage(ZaRxObject*, const KV_PDF_2D_EXPORT::PDFExportParams& params, std::uint32_t pageIndex) override {
+    m_layout = pageIndex < params.layouts.size() ? params.layouts[pageIndex] : ZaString();
+    return true;
+  }
+  ZaSmartPtr<ZaGiDefaultContext> createPageGiContext(ZaRxObject* database) override {
+    auto* db = dynamic_cast<ZaDbDatabase*>(database);
+    const ZaString sheet = db ? styleSheetOf(db) : ZaString();
+    if (sheet.isEmpty()) return ZaSmartPtr<ZaGiDefaultContext>();
+    ZaPsPlotStyleTablePtr table = zaAppLoadPlotStyleTable(folder + "/" + zaAppUtf8(sheet));
+    if (!table || !table->isAciTableAvailable()) return ZaSmartPtr<ZaGiDefaultContext>();
+    ZaSmartPtr<ZaAppPlotStyleContext> context = ZaRxObjectImpl<ZaAppPlotStyleContext>::createObject();
+    context->setDatabase(db, true);
+    context->setPlotStyleTable(table, false);
+    return ZaSmartPtr<ZaGiDefaultContext>(context.get());
+  }
+  void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>&) override {}
+  void setupLayoutDevice(ZaGsDevice*) override {}
+
+ private:
+  ZaString m_layout;
+
+  /// The style sheet of the page's layout when it plots with styles.
+  ZaString styleSheetOf(ZaDbDatabase* db) const {
+    if (m_layout.isEmpty() || db->getNamedObjectsDictionaryId().isNull()) return ZaString();
+    for (auto it = ZaDbLayoutIterator::createObject(db); !it->done(); it->next()) {
+      auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+      if (layout && layout->getLayoutName().iCompare(m_layout) == 0)
+        return layout->plotPlotStyles() ? layout->getCurrentStyleSheet() : ZaString();
+    }
+    return ZaString();
+  }
+};
+}  // namespace zaapp_pscontext
+
+ZaAppPlotStylePages::ZaAppPlotStylePages(const std::string& folder) {
+  if (!KV_PDF_2D_EXPORT::ZaPdfExport::desc() || !KV_PDF_2D_EXPORT::ZaPdfExportPE::desc()) return;
+  ZaSmartPtr<zaapp_pscontext::PagePE> pe = ZaRxObjectImpl<zaapp_pscontext::PagePE>::createObject();
+  pe->folder = folder;
+  m_extension = ZaRxObjectPtr(pe.get());
+  KV_PDF_2D_EXPORT::ZaPdfExport::desc()->addX(KV_PDF_2D_EXPORT::ZaPdfExportPE::desc(), pe.get());
+}
+
+ZaAppPlotStylePages::~ZaAppPlotStylePages() {
+  if (m_extension && KV_PDF_2D_EXPORT::ZaPdfExport::desc() && KV_PDF_2D_EXPORT::ZaPdfExportPE::desc()) KV_PDF_2D_EXPORT::ZaPdfExport::desc()->delX(KV_PDF_2D_EXPORT::ZaPdfExportPE::desc());
+}
