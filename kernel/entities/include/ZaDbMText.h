@@ -98,6 +98,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
 
  private:
   std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;
+  /// The text style record's change counter at the last layout.
+  std::uint32_t m_styleStamp = 0;
+  void checkStyleStamp();
   void dwgOutRedundant(ZaDbDwgFiler* filer) const;
   void dwgInRedundant(ZaDbDwgFiler* filer);
   bool writesBackground(const ZaDbDxfFiler* filer) const;

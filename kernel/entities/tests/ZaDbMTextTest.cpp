@@ -334,4 +334,32 @@ TEST(ZaDbMText, DatabaseDefaults) {
   EXPECT_EQ(fresh->textHeight(), dbImpl->getTEXTSIZE());
   EXPECT_EQ(sized->textHeight(), 5);
 }
+
+// Catches a laid-out MText kept in its old shape after its text style
+// changed, and a style merely opened and closed again throwing it away. A
+// layout run writes the laid-out width; a marker put there shows whether
+// the next use laid the text out again.
+TEST(ZaDbMText, StyleChangeClearsLayout) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId style = addStyle(db.get(), L"Wide");
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(L"ABCD");
+  m->setTextHeight(1);
+  m->setTextStyle(style);
+  ZaDbMTextImpl* r = impl(m.get());
+  auto openStyle = [&] { return ZaDbTextStyleTableRecord::cast(style.openObject(ZaDb::kForWrite).get()); };
+  const std::uint32_t count = openStyle()->changeCount();
+  constexpr double kMarker = -7.0;
+  r->makeFragments(db.get());
+  r->renderData.actualWidth = kMarker;
+  openStyle();  // opened and closed without a change
+  EXPECT_EQ(openStyle()->changeCount(), count);
+  r->makeFragments(db.get());
+  EXPECT_EQ(r->renderData.actualWidth, kMarker);
+  openStyle()->setXScale(2.0);
+  EXPECT_EQ(openStyle()->changeCount(), count + 1);
+  r->makeFragments(db.get());
+  EXPECT_NE(r->renderData.actualWidth, kMarker);
+}
 }  // namespace zatest_ZaDbMTextTest
