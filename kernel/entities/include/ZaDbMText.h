@@ -61,6 +61,21 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
   void dxfOutFields(ZaDbDxfFiler* filer) const;
   void dxfInEmbObject(ZaDbDxfFiler* filer);
+
+  /// After a load of an older file: contents of R2004 and older DWG files
+  /// decoded again where their fonts use another code page, and character
+  /// escapes made characters (src/ZaDbMTextVersion.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  /// `\U+` and `\M+` escapes of the contents become their characters.
+  void correctUnicodeWithCIF();
+  /// The contents as `correctMTextCoding` gives them for the entity's
+  /// database and text style.
+  void correctTextCoding();
+  /// `contents` read from an older file in the drawing's code page, with
+  /// the parts under a font of another code page (a `\f` character set, a
+  /// `\F` big font, or the style's big font) decoded in that code page.
+  static ZaString correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
 
   /// Lays the text out in the style of its text style record (the fonts
