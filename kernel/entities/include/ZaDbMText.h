@@ -14,6 +14,7 @@ class ZaGiGeometry;
 class ZaGiCommonDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
+class ZaDbMText;
 
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
@@ -61,6 +62,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
   void dxfOutFields(ZaDbDxfFiler* filer) const;
   void dxfInEmbObject(ZaDbDxfFiler* filer);
+  /// The groups of an entity modify (the result-buffer filer) through the
+  /// public setters of `mtext`, whose checks raise their errors
+  /// (src/ZaDbMTextModify.cpp).
+  void dxfInBagFields(ZaDbDxfFiler* filer, ZaDbMText* mtext);
 
   /// After a load of an older file: contents of R2004 and older DWG files
   /// decoded again where their fonts use another code page, and character
