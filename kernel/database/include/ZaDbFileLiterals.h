@@ -725,3 +725,9 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kXrecViews = L"ASDK_XREC_VIEWS";
 inline constexpr const wchar_t* kXrefObjectIdOpen = L"{AcDbXrefObjectId";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The per-scale data of annotative single-line text.
+inline constexpr const wchar_t* kTextContextDataClassName = L"AcDbTextObjectContextData";
+inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS";
+}  // namespace ZaDbFileLiterals

@@ -113,7 +113,11 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   const ZaDb::DwgVersion version = getDwgVer(nullptr);
   for (std::uint64_t handle : m_loaded) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
-    if (id.isNull() || !dynamic_cast<ZaDbEntity*>(id->getObject())) continue;
+    auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
+    // Complex entities (polylines, meshes, inserts with attributes) hold
+    // their sub-entity lists as read, not yet joined; completing them now
+    // would find their lists short.
+    if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
       if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());

@@ -1,6 +1,6 @@
 // Entities read from R13 to 2018 drawings are completed for the file's
 // version by the loader once every object is read: each entity read by its
-// own class carries the composed mark afterwards.
+// own class (complex entities aside) carries the composed mark afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +40,9 @@ std::pair<int, int> composeCounts(ZaDbDatabase* db) {
     auto block = ZaDbBlockTableRecord::cast(it->getRecord().get());
     for (auto e = block->newIterator(); !e->done(); e->step()) {
       ZaDbStub* stub = e->objectId();
-      if (!dynamic_cast<ZaDbEntity*>(stub->getObject())) continue;
+      auto* entity = dynamic_cast<ZaDbEntity*>(stub->getObject());
+      // Complex entities wait for their sub-entity lists to be joined.
+      if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
       ++entities;
       if (!stub->hasFlag(ZaDbStub::kStubComposed)) ++open;
     }
