@@ -794,3 +794,9 @@ inline constexpr const char* kPsFillStyle = "fill_style";
 inline constexpr const char* kPsEndStyle = "end_style";
 inline constexpr const char* kPsJoinStyle = "join_style";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The per-scale data of annotative single-line text.
+inline constexpr const wchar_t* kTextContextDataClassName = L"AcDbTextObjectContextData";
+inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS";
+}  // namespace ZaDbFileLiterals

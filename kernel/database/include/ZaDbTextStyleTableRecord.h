@@ -10,6 +10,10 @@ class ZaDbTextStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   ZaGiTextStyle m_style;
   double m_priorSize = 0.2;
+  /// Advanced each time the record is closed after a change (not while new
+  /// or while its database loads); text that lays itself out once keeps
+  /// the value it saw.
+  std::uint32_t m_changeCount = 0;
 };
 
 /// A text style.
@@ -35,6 +39,9 @@ class ZaDbTextStyleTableRecord : public ZaDbSymbolTableRecord {
   ZaGiTextStyle textStyle() const;
   /// Text style traits get the loaded style.
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
+  /// The change counter (see ZaDbTextStyleTableRecordImpl::m_changeCount).
+  std::uint32_t changeCount() const;
+  void subClose() override;
 
   /// Shape and vertical flags, size, width, obliquing, generation flags,
   /// prior size, font and big font; filers other than the file filer add

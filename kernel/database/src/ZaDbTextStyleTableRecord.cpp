@@ -241,3 +241,12 @@ ZaResult ZaDbTextStyleTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
   impl->m_style.setIsShape(impl->testFlag(1));
   return eOk;
 }
+
+std::uint32_t ZaDbTextStyleTableRecord::changeCount() const { return styleImpl()->m_changeCount; }
+
+void ZaDbTextStyleTableRecord::subClose() {
+  ZaDbSymbolTableRecord::subClose();
+  ZaDbDatabase* db = database();
+  if (!isWriteEnabled() || !isModified() || isNewObject() || !db || db->isDatabaseLoading()) return;
+  ++styleImpl()->m_changeCount;
+}

@@ -86,6 +86,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);
   /// Every object of the map read, then the records wired to their blocks.
   void loadObjects();
+  /// Every entity read by its own class completes itself for the file's
+  /// version (composeForLoad), once all are read and wired; one that fails
+  /// is reported and the others go on. Objects that are not entities, and
+  /// entities with sub-entity lists, keep their records as read.
+  void composeLoadedObjects();
   /// Reads the object of the map's `handle`, unless its record was read;
   /// damaged records reported and passed over when recovering.
   void loadMapObject(std::uint64_t handle, std::uint32_t offset);

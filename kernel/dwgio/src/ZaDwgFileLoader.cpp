@@ -250,6 +250,7 @@ void ZaDwgFileLoader::loadObjects() {
     if (!recovering()) throw;
     auditRow(L"Database header has errors", L"Skip", false);
   }
+  composeLoadedObjects();
 }
 
 void ZaDwgFileLoader::convertR14ArrowNames() {

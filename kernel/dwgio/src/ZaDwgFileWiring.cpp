@@ -1,6 +1,7 @@
 // After the object pass of a drawing file: the spaces joined to the block
 // table, the layout blocks named apart, and every entity in the container
-// of the block record that owns it.
+// of the block record that owns it; then every entity composed for the
+// file's version.
 #include <map>
 #include <set>
 #include <vector>
@@ -103,6 +104,25 @@ void ZaDwgFileLoader::fillContainer(const ZaDbObjectId& blockId, const std::vect
       if (entity) block->appendZaDbEntity(entity.get());
     } catch (const ZaError&) {
       warning(L"Entity its block refuses is kept outside it");
+    }
+  }
+}
+
+void ZaDwgFileLoader::composeLoadedObjects() {
+  ZaDbDatabase* db = database();
+  const ZaDb::DwgVersion version = getDwgVer(nullptr);
+  for (std::uint64_t handle : m_loaded) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
+    auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
+    // Complex entities (polylines, meshes, inserts with attributes) hold
+    // their sub-entity lists as read, not yet joined; completing them now
+    // would find their lists short.
+    if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
+    try {
+      ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
+      if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
+    } catch (const ZaError&) {
+      warning(L"Object could not be completed after loading; kept as read");
     }
   }
 }

@@ -14,6 +14,7 @@ class ZaGiGeometry;
 class ZaGiCommonDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
+class ZaDbMText;
 
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
@@ -61,6 +62,25 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   void dxfInFields(ZaDbDxfFiler* filer, const ZaDbObjectId& id);
   void dxfOutFields(ZaDbDxfFiler* filer) const;
   void dxfInEmbObject(ZaDbDxfFiler* filer);
+  /// The groups of an entity modify (the result-buffer filer) through the
+  /// public setters of `mtext`, whose checks raise their errors
+  /// (src/ZaDbMTextModify.cpp).
+  void dxfInBagFields(ZaDbDxfFiler* filer, ZaDbMText* mtext);
+
+  /// After a load of an older file: contents of R2004 and older DWG files
+  /// decoded again where their fonts use another code page, and character
+  /// escapes made characters (src/ZaDbMTextVersion.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
+  /// `\U+` and `\M+` escapes of the contents become their characters.
+  void correctUnicodeWithCIF();
+  /// The contents as `correctMTextCoding` gives them for the entity's
+  /// database and text style.
+  void correctTextCoding();
+  /// `contents` read from an older file in the drawing's code page, with
+  /// the parts under a font of another code page (a `\f` character set, a
+  /// `\F` big font, or the style's big font) decoded in that code page.
+  static ZaString correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
 
   /// Lays the text out in the style of its text style record (the fonts
@@ -98,6 +118,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
 
  private:
   std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;
+  /// The text style record's change counter at the last layout.
+  std::uint32_t m_styleStamp = 0;
+  void checkStyleStamp();
   void dwgOutRedundant(ZaDbDwgFiler* filer) const;
   void dwgInRedundant(ZaDbDwgFiler* filer);
   bool writesBackground(const ZaDbDxfFiler* filer) const;

@@ -31,6 +31,7 @@
 #include "ZaDbFcf.h"
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
+#include "ZaDbTextObjectContextData.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -57,6 +58,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
+    zaEntModEntry<ZaDbTextObjectContextData>(),
 };
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaMutexPool.h"
 
 namespace ZaDbMTextDrawDetail {
@@ -205,6 +206,7 @@ const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, cons
   // Every path that may fill the cache (drawing, extents, sizes) holds the
   // object's lock, which only locks while several threads draw.
   ZaMutexAutoLockPtr lock(this, database());
+  checkStyleStamp();
   if (!m_fragments) {
     auto lay = std::make_shared<ZaDbMTextLayoutResult>(base ? layoutWith(db, *base) : layout(db));
     renderData.actualWidth = lay->actualWidth;
@@ -214,6 +216,15 @@ const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, cons
     m_fragments = std::move(lay);
   }
   return *m_fragments;
+}
+
+void ZaDbMTextImpl::checkStyleStamp() {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (m_textStyle.isNull() || m_textStyle.openObject(obj, ZaDb::kForRead) != eOk) return;
+  const ZaDbTextStyleTableRecord* style = ZaDbTextStyleTableRecord::cast(obj.get());
+  if (!style || style->changeCount() == m_styleStamp) return;
+  clearCache();
+  m_styleStamp = style->changeCount();
 }
 
 void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,

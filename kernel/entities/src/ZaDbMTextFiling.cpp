@@ -321,6 +321,7 @@ ZaResult ZaDbMText::dxfInFields(ZaDbDxfFiler* filer) {
   if (result != eOk) return result;
   if (!filer->atSubclassData(ZaDbFileLiterals::kMTextClassName)) return eOk;
   mtextImpl()->clearCache();
-  mtextImpl()->dxfInFields(filer, objectId());
+  if (ZaDbEntFiling::isBag(filer)) mtextImpl()->dxfInBagFields(filer, this);
+  else mtextImpl()->dxfInFields(filer, objectId());
   return eOk;
 }

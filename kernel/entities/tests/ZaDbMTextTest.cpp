@@ -334,4 +334,64 @@ TEST(ZaDbMText, DatabaseDefaults) {
   EXPECT_EQ(fresh->textHeight(), dbImpl->getTEXTSIZE());
   EXPECT_EQ(sized->textHeight(), 5);
 }
+
+// Catches a laid-out MText kept in its old shape after its text style
+// changed, and a style merely opened and closed again throwing it away. A
+// layout run writes the laid-out width; a marker put there shows whether
+// the next use laid the text out again.
+TEST(ZaDbMText, StyleChangeClearsLayout) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId style = addStyle(db.get(), L"Wide");
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(L"ABCD");
+  m->setTextHeight(1);
+  m->setTextStyle(style);
+  ZaDbMTextImpl* r = impl(m.get());
+  auto openStyle = [&] { return ZaDbTextStyleTableRecord::cast(style.openObject(ZaDb::kForWrite).get()); };
+  const std::uint32_t count = openStyle()->changeCount();
+  constexpr double kMarker = -7.0;
+  r->makeFragments(db.get());
+  r->renderData.actualWidth = kMarker;
+  openStyle();  // opened and closed without a change
+  EXPECT_EQ(openStyle()->changeCount(), count);
+  r->makeFragments(db.get());
+  EXPECT_EQ(r->renderData.actualWidth, kMarker);
+  openStyle()->setXScale(2.0);
+  EXPECT_EQ(openStyle()->changeCount(), count + 1);
+  r->makeFragments(db.get());
+  EXPECT_NE(r->renderData.actualWidth, kMarker);
+}
+
+// Catches an entity modify that stores its groups unchecked like a file
+// read: through the setters a negative width becomes 0, a laid-out width is
+// not taken, and a zero height raises the setter's error.
+TEST(ZaDbMText, EntityModifyGoesThroughSetters) {
+  MTextFixture f;
+  for (ZaDb::FilerType type : {ZaDb::kFileFiler, ZaDb::kBagFiler}) {
+    SCOPED_TRACE(int(type));
+    const bool bag = type == ZaDb::kBagFiler;
+    TestDxfFiler in;
+    in.type = type;
+    in.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+    in.add(10).setPoint3d(ZaGePoint3d(1, 2, 0));
+    in.add(40).setDouble(2.5);
+    in.add(41).setDouble(-5);
+    in.add(42).setDouble(7);
+    in.add(1).setString(L"ab");
+    auto m = makeEnt<ZaDbMText>();
+    ASSERT_EQ(m->dxfInFields(&in), eOk);
+    EXPECT_EQ(m->location(), ZaGePoint3d(1, 2, 0));
+    EXPECT_EQ(m->textHeight(), 2.5);
+    EXPECT_EQ(m->width(), bag ? 0.0 : -5.0);
+    EXPECT_EQ(impl(m.get())->renderData.actualWidth, bag ? 0.0 : 7.0);
+    EXPECT_EQ(m->contents(), ZaString(L"ab"));
+  }
+  TestDxfFiler zero;
+  zero.type = ZaDb::kBagFiler;
+  zero.add(100).setString(ZaDbFileLiterals::kMTextClassName);
+  zero.add(40).setDouble(0.0);
+  auto m = makeEnt<ZaDbMText>();
+  EXPECT_ZA_ERROR(m->dxfInFields(&zero), eInvalidInput);
+}
 }  // namespace zatest_ZaDbMTextTest

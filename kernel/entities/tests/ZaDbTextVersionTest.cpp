@@ -7,6 +7,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbMText.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbText.h"
 #include "ZaDbXrecord.h"
@@ -80,6 +81,7 @@ struct LoadRuntime {
   ScopedRxClass<ZaDbBlockTableRecord> block;
   StandardTableClasses tables;
   ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbMText> mtext;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true);
 
@@ -150,6 +152,59 @@ TEST(ZaDbTextVersion, DxfTextReAlignedWhenTheHostAsks) {
     t->setAlignmentPoint(ZaGePoint3d(10, 0, 0));
     ZaDbTextImpl::getImpl(t.get())->composeForLoad(t.get(), ZaDb::kDxf, ZaDb::kDHL_1800);
     EXPECT_EQ(t->position() == ZaGePoint3d(1, 1, 0), !on);
+  }
+}
+
+// Catches MText of older DWG files left in the drawing's code page where a
+// font code or the style's big font asks for another, re-decoding applied
+// to newer files or DXF, and character escapes kept after a load.
+TEST(ZaDbTextVersion, MTextCodePagesOfOlderFiles) {
+  LoadRuntime rt;
+  zaDbSetDWGCODEPAGE(rt.db.get(), CP_ANSI_1252);
+  const ZaDbObjectId plain = rt.addStyle(L"Plain", L"");
+  const ZaDbObjectId big = rt.addStyle(L"Big", L"bigfont.shx");
+  const bool sjis = ZaCharMapper::isConversionSupported(CP_ANSI_932);
+  const bool gbk = ZaCharMapper::isConversionSupported(CP_ANSI_936);
+  struct Row {
+    const char* name;
+    const wchar_t* contents;
+    ZaDbObjectId style;
+    ZaDb::SaveType saveType;
+    ZaDb::DwgVersion version;
+    const wchar_t* loaded;
+    bool supported;
+  } rows[] = {
+      // 0x93 0xFA read as Windows-1252 are U+201C U+00FA; in Shift-JIS U+65E5.
+      {"style's big font", L"\u201C\u00FA", big, ZaDb::kDwg, ZaDb::kDHL_1015, L"\u65E5", sjis},
+      {"big font of a font code", L"a{\\Ftxt,bigfont.shx;\u201C\u00FA}\u00E9", plain, ZaDb::kDwg, ZaDb::kDHL_1800,
+       L"a{\\Ftxt,bigfont.shx;\u65E5}\u00E9", sjis},
+      // 0xD6 0xD0 in GBK is U+4E2D.
+      {"character set of a font code", L"{\\fSimSun|c134;\u00D6\u00D0}", plain, ZaDb::kDwg, ZaDb::kDHL_1015,
+       L"{\\fSimSun|c134;\u4E2D}", gbk},
+      // 0xC0 is U+00C0 in Windows-1252, U+0410 in Windows-1251 (set 204);
+      // only the font code's group changes.
+      {"single-byte character set", L"\u00C0{\\fArial|b0|c204;\u00C0}\u00C0", plain, ZaDb::kDwg, ZaDb::kDHL_1015,
+       L"\u00C0{\\fArial|b0|c204;\u0410}\u00C0", true},
+      {"next font code ends the group", L"{\\fArial|c204;\u00C0\\fArial|c0;\u00C0}", plain, ZaDb::kDwg,
+       ZaDb::kDHL_1015, L"{\\fArial|c204;\u0410\\fArial|c0;\u00C0}", true},
+      {"escaped backslash is no font code", L"\\\\fArial|c204;\u00C0", plain, ZaDb::kDwg, ZaDb::kDHL_1015,
+       L"\\\\fArial|c204;\u00C0", true},
+      {"R2007 keeps its Unicode", L"\u201C\u00FA", big, ZaDb::kDwg, ZaDb::kDHL_1021, L"\u201C\u00FA", true},
+      {"DXF keeps its text", L"\u201C\u00FA", big, ZaDb::kDxf, ZaDb::kDHL_1015, L"\u201C\u00FA", true},
+      {"escapes of an older file", L"25\\U+00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1015, L"25\u00B0C", true},
+      {"escapes kept by R2018", L"25\\U+00B0C", plain, ZaDb::kDwg, ZaDb::kDHL_1032, L"25\\U+00B0C", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.supported) continue;  // no double-byte tables here
+    ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+    m->setContents(row.contents);
+    m->setTextStyle(row.style);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(rt.db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+    ms->appendZaDbEntity(m.get());
+    ZaDbSystemInternals::getImpl(m.get())->composeForLoad(m.get(), row.saveType, row.version);
+    EXPECT_EQ(std::wstring(m->contents().c_str()), std::wstring(row.loaded));
   }
 }
 }  // namespace zatest_ZaDbTextVersionTest
