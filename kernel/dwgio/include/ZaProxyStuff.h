@@ -89,6 +89,7 @@ class ZaProxyStuff {
   void dxfOutData(ZaDbDxfFiler* filer) const;
   void dxfInItems(ZaDbDxfFiler* filer);
   void dxfOutItems(ZaDbDxfFiler* filer) const;
+  void dxfOutStoredItems(ZaDbDxfFiler* filer) const;
   std::int32_t dwgClassNumber(ZaDbDatabase* db) const;
   void dwgInHeader(ZaDbDwgFiler* filer, int version);
   void dwgOutHeader(ZaDbDwgFiler* filer, int version) const;

@@ -9,6 +9,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaError.h"
+#include "ZaProxyDxfFiler.h"
 
 namespace zadb_proxy_stuff {
 constexpr std::int32_t kEntityItemClass = 498;
@@ -174,7 +175,20 @@ void ZaProxyStuff::dxfOutData(ZaDbDxfFiler* filer) const {
 }
 
 void ZaProxyStuff::dxfOutItems(ZaDbDxfFiler* filer) const {
+  if (m_dxfItems.empty() && m_dataBitCount != 0) return dxfOutStoredItems(filer);
   auto* common = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!common) throw ZaError(eNotThatKindOfClass);
   for (const ZaDxfRawItem& item : m_dxfItems) common->wrRawItem(item);
+}
+
+/// Items kept in the data bits (read from a DWG file) copied out one by
+/// one; a damaged stream ends the copy after its last whole item.
+void ZaProxyStuff::dxfOutStoredItems(ZaDbDxfFiler* filer) const {
+  ZaStaticRxObject<ZaProxy2OrigDxfFiler> stored;
+  stored.openR(filer->database(), const_cast<ZaProxyStuff*>(this));
+  try {
+    while (!stored.atEndOfObject()) filer->copyItem(&stored);
+  } catch (const ZaError&) {
+  }
+  stored.close();
 }

@@ -15,6 +15,7 @@
 #include "GiDrawRecorder.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaProxyDxfFiler.h"
 #include "ZaGeExtents3d.h"
 #include "ZaProxyClass.h"
 
@@ -219,4 +220,29 @@ TEST(ZaDbProxyFiling, WrittenGroupsPerVersion) {
     expected.push_back("310 AB");
     EXPECT_EQ(itemsOf(w.bytes()), expected);
   }
+}
+
+TEST(ZaDbProxyFiling, DxfItemsKeptInBitsAreWrittenToDxf) {
+  ProxyRuntime rt;
+  DxfWriterFixture w(ZaDb::kDHL_1015);
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  ZaProxyStuff& stuff = proxy->proxyStuff();
+  stuff.m_classNumber = 500;
+  stuff.m_dataVersion = 27;
+  stuff.m_bDxfFormat = true;
+  {
+    // Data in DXF form as a DWG file carries it: items in the bits.
+    ZaStaticRxObject<ZaProxy2OrigDxfFiler> store;
+    store.openW(w.db.get(), &stuff);
+    store.wrString(1, L"hello");
+    store.wrInt16(70, 3);
+    store.wrDouble(40, 2.5);
+    store.close();
+  }
+  stuff.dxfOutFields(w.filer.get());
+  std::vector<std::string> items = itemsOf(w.bytes());
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(items.end() - 3, items.end()),
+            (std::vector<std::string>{"1 hello", "70 3", "40 2.5"}));
+  EXPECT_NE(std::find(items.begin(), items.end(), "70 1"), items.end());
 }
