@@ -28,7 +28,7 @@ void bitsInto(const ZaBitBinaryData& bits, std::uint64_t count, std::vector<std:
 }
 }  // namespace zadb_proxy_dxf_filer
 
-namespace P = zadb_proxy_dxf_filer;
+namespace ZPDF = zadb_proxy_dxf_filer;
 
 void ZaProxyDxfFiler::openR(ZaDbDatabase* db, ZaDwgStream* data, ZaDwgStream* strings,
                             std::vector<ZaDbTypedId>* refs) {
@@ -81,7 +81,7 @@ void ZaProxyDxfFiler::pushBackItem() {
   stream->seek(m_valuePos, ZaDb::kSeekFromStart);
 }
 
-bool ZaProxyDxfFiler::atEOF() { return dataAtEnd() || P::endsSubclass(peekCode()); }
+bool ZaProxyDxfFiler::atEOF() { return dataAtEnd() || ZPDF::endsSubclass(peekCode()); }
 
 bool ZaProxyDxfFiler::atEndOfObject() { return dataAtEnd() || peekCode() == 0; }
 
@@ -289,7 +289,7 @@ void ZaProxyDxfFiler::wrScale3d(int code, const ZaGeScale3d& value, int /*precis
 
 void ZaProxyDxfFiler::wrBinaryChunk(int code, const std::uint8_t* bytes, std::uint32_t count) {
   m_pData->wrInt16(std::int16_t(code));
-  if (count > P::kMaxChunk) throw ZaError(eInvalidInput);
+  if (count > ZPDF::kMaxChunk) throw ZaError(eInvalidInput);
   m_pData->wrInt16(std::int16_t(std::uint16_t(count)));
   if (count != 0) m_pData->wrBytes(bytes, count);
 }
@@ -298,11 +298,11 @@ void ZaProxyDxfFiler::wrBinaryChunk(int code, const std::uint8_t* bytes, std::ui
 
 void ZaProxy2OrigDxfFiler::openR(ZaDbDatabase* db, ZaProxyStuff* proxy) {
   m_pProxy = proxy;
-  m_dataBuf = P::bitsFrom(proxy->m_dataBits, proxy->m_dataBitCount);
+  m_dataBuf = ZPDF::bitsFrom(proxy->m_dataBits, proxy->m_dataBitCount);
   m_dataStream.openR(&m_dataBuf);
   m_stringsApart = !proxy->m_stringBits.empty();
   if (m_stringsApart) {
-    m_stringBuf = P::bitsFrom(proxy->m_stringBits, proxy->m_stringBitCount);
+    m_stringBuf = ZPDF::bitsFrom(proxy->m_stringBits, proxy->m_stringBitCount);
     m_stringStream.openR(&m_stringBuf);
   }
   ZaProxyDxfFiler::openR(db, &m_dataStream, m_stringsApart ? &m_stringStream : nullptr, &proxy->m_references);
@@ -312,7 +312,7 @@ void ZaProxy2OrigDxfFiler::openW(ZaDbDatabase* db, ZaProxyStuff* proxy) {
   m_pProxy = proxy;
   m_dataBuf.setLogicalLength(0);
   m_dataStream.openW(m_dataBuf);
-  m_stringsApart = proxy->m_dataVersion > P::kLastJoinedStrings;
+  m_stringsApart = proxy->m_dataVersion > ZPDF::kLastJoinedStrings;
   if (m_stringsApart) {
     m_stringBuf.setLogicalLength(0);
     m_stringStream.openW(m_stringBuf);
@@ -325,11 +325,11 @@ void ZaProxy2OrigDxfFiler::close() {
     m_dataStream.wrInt16(0);
     std::uint64_t bits = std::uint64_t(m_dataStream.tell());
     m_dataStream.close();
-    P::bitsInto(m_dataBuf, bits, m_pProxy->m_dataBits, m_pProxy->m_dataBitCount);
+    ZPDF::bitsInto(m_dataBuf, bits, m_pProxy->m_dataBits, m_pProxy->m_dataBitCount);
     if (m_stringsApart) {
       bits = std::uint64_t(m_stringStream.tell());
       m_stringStream.close();
-      P::bitsInto(m_stringBuf, bits, m_pProxy->m_stringBits, m_pProxy->m_stringBitCount);
+      ZPDF::bitsInto(m_stringBuf, bits, m_pProxy->m_stringBits, m_pProxy->m_stringBitCount);
     }
   } else {
     m_dataStream.close();
