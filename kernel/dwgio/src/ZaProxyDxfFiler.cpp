@@ -211,7 +211,6 @@ void ZaProxyDxfFiler::rdScale3d(ZaGeScale3d& value) {
 void ZaProxyDxfFiler::rdBinaryChunk(ZaBinaryData& value) {
   takeValue();
   std::uint16_t count = std::uint16_t(m_pData->rdInt16());
-  if (std::uint64_t(count) > m_pData->bytesLeft()) throw ZaError(eEndOfFile);
   value.resize(count);
   if (count != 0) m_pData->rdBytes(value.asArrayPtr(), count);
 }
