@@ -84,6 +84,7 @@ class ZaProxyStuff {
  private:
   struct Reading;
   void dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state);
+  void auditMissingClass(ZaDbDxfFiler* filer) const;
   void dxfOutHeader(ZaDbDxfFiler* filer) const;
   void dxfOutGraphics(ZaDbDxfFiler* filer) const;
   void dxfOutData(ZaDbDxfFiler* filer) const;

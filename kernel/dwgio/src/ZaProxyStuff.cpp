@@ -1,6 +1,7 @@
 // The proxy data record: its DXF form, read and written.
 #include "ZaProxyStuff.h"
 
+#include "ZaAuditInfo.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -70,6 +71,7 @@ void ZaProxyStuff::dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state) {
     case 91:
       m_classNumber = filer->rdInt32();
       m_pClass = db ? zaDbClassAt(db, m_classNumber) : ZaSmartPtr<ZaRxClass>();
+      if (!m_pClass) auditMissingClass(filer);
       return;
     case 70: m_bDxfFormat = filer->rdInt16() != 0; return;
     case 71: m_dataVersion = filer->rdInt16(); return;
@@ -108,6 +110,18 @@ void ZaProxyStuff::dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state) {
       return;
     }
   }
+}
+
+/// A class number the drawing does not list is reported when recovering;
+/// the number is kept and written back as read.
+void ZaProxyStuff::auditMissingClass(ZaDbDxfFiler* filer) const {
+  ZaAuditInfo* audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
+  if (!audit) return;
+  ZaString value;
+  value.format(L"%ls - %d", L"Proxy Class Id", int(m_classNumber));
+  audit->printError(getObject(), value, L"Invalid", L"Skip");
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
 }
 
 /// The rest of the object in DXF form, kept item by item as read.
