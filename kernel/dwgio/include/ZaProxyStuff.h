@@ -84,11 +84,13 @@ class ZaProxyStuff {
  private:
   struct Reading;
   void dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state);
+  void auditMissingClass(ZaDbDxfFiler* filer) const;
   void dxfOutHeader(ZaDbDxfFiler* filer) const;
   void dxfOutGraphics(ZaDbDxfFiler* filer) const;
   void dxfOutData(ZaDbDxfFiler* filer) const;
   void dxfInItems(ZaDbDxfFiler* filer);
   void dxfOutItems(ZaDbDxfFiler* filer) const;
+  void dxfOutStoredItems(ZaDbDxfFiler* filer) const;
   std::int32_t dwgClassNumber(ZaDbDatabase* db) const;
   void dwgInHeader(ZaDbDwgFiler* filer, int version);
   void dwgOutHeader(ZaDbDwgFiler* filer, int version) const;

@@ -1,6 +1,7 @@
 // The proxy data record: its DXF form, read and written.
 #include "ZaProxyStuff.h"
 
+#include "ZaAuditInfo.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -9,6 +10,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaError.h"
+#include "ZaProxyDxfFiler.h"
 
 namespace zadb_proxy_stuff {
 constexpr std::int32_t kEntityItemClass = 498;
@@ -69,6 +71,7 @@ void ZaProxyStuff::dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state) {
     case 91:
       m_classNumber = filer->rdInt32();
       m_pClass = db ? zaDbClassAt(db, m_classNumber) : ZaSmartPtr<ZaRxClass>();
+      if (!m_pClass) auditMissingClass(filer);
       return;
     case 70: m_bDxfFormat = filer->rdInt16() != 0; return;
     case 71: m_dataVersion = filer->rdInt16(); return;
@@ -107,6 +110,18 @@ void ZaProxyStuff::dxfReadGroup(ZaDbDxfFiler* filer, int code, Reading& state) {
       return;
     }
   }
+}
+
+/// A class number the drawing does not list is reported when recovering;
+/// the number is kept and written back as read.
+void ZaProxyStuff::auditMissingClass(ZaDbDxfFiler* filer) const {
+  ZaAuditInfo* audit = filer->controller() ? filer->controller()->getAuditInfo() : nullptr;
+  if (!audit) return;
+  ZaString value;
+  value.format(L"%ls - %d", L"Proxy Class Id", int(m_classNumber));
+  audit->printError(getObject(), value, L"Invalid", L"Skip");
+  audit->errorsFound(1);
+  audit->errorsFixed(1);
 }
 
 /// The rest of the object in DXF form, kept item by item as read.
@@ -174,7 +189,20 @@ void ZaProxyStuff::dxfOutData(ZaDbDxfFiler* filer) const {
 }
 
 void ZaProxyStuff::dxfOutItems(ZaDbDxfFiler* filer) const {
+  if (m_dxfItems.empty() && m_dataBitCount != 0) return dxfOutStoredItems(filer);
   auto* common = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!common) throw ZaError(eNotThatKindOfClass);
   for (const ZaDxfRawItem& item : m_dxfItems) common->wrRawItem(item);
+}
+
+/// Items kept in the data bits (read from a DWG file) copied out one by
+/// one; a damaged stream ends the copy after its last whole item.
+void ZaProxyStuff::dxfOutStoredItems(ZaDbDxfFiler* filer) const {
+  ZaStaticRxObject<ZaProxy2OrigDxfFiler> stored;
+  stored.openR(filer->database(), const_cast<ZaProxyStuff*>(this));
+  try {
+    while (!stored.atEndOfObject()) filer->copyItem(&stored);
+  } catch (const ZaError&) {
+  }
+  stored.close();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ZaDbClassList.h"
+#include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgFiler.h"
@@ -19,6 +20,8 @@ constexpr std::int32_t kObjectItemClass = 499;
 constexpr int kLastJoinedStrings = 25;
 constexpr int kLastTwoIntHeader = 21;
 constexpr int kLastPackedVersion = 31;
+constexpr std::int32_t kColorClassNumber = 83;
+constexpr int kColorClassVersion = 25;
 
 ZaDbDatabase* databaseOf(ZaDbDwgFiler* filer) {
   return filer->controller() ? filer->controller()->database() : filer->database();
@@ -123,6 +126,9 @@ void ZaProxyStuff::dwgInHeader(ZaDbDwgFiler* filer, int version) {
   }
   ZaDbDatabase* db = Z::databaseOf(filer);
   m_pClass = db ? zaDbClassAt(db, m_classNumber) : ZaSmartPtr<ZaRxClass>();
+  // Colours of version 25 files may name the colour class by its number.
+  if (!m_pClass && m_classNumber == Z::kColorClassNumber && m_dataVersion == Z::kColorClassVersion)
+    m_pClass = ZaDbColor::desc();
   if (!m_pClass) throw ZaError(eNoClassId);
 }
 

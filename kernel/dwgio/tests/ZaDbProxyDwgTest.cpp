@@ -15,6 +15,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbClassList.h"
+#include "ZaDbColor.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbIOModuleImpl.h"
@@ -306,6 +307,37 @@ TEST(ZaDbProxyDwgFiling, UnknownClassNumberAndTruncatedHeaderThrow) {
     in.openR(&bytes);
     ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
     EXPECT_THROW(proxy->proxyStuff().dwgInFields(&in), ZaError);
+  }
+}
+
+TEST(ZaDbProxyDwgFiling, UnlistedNumber83OfVersion25IsTheColourClass) {
+  ProxyDwgRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ASSERT_NE(ZaDbColor::desc(), nullptr);
+  struct Row {
+    std::int32_t number;
+    std::int32_t dataVersion;
+    bool colour;
+  };
+  const Row rows[] = {{83, 25, true}, {83, 24, false}, {84, 25, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.number << " " << row.dataVersion);
+    ZaBinaryData buffer;
+    FileStreamOf out(ZaDb::kDHL_1015, db.get());
+    out.openW(buffer);
+    out.wrInt32(row.number);
+    out.wrInt32(row.dataVersion);
+    out.wrBool(false);
+    out.close();
+    FileStreamOf in(ZaDb::kDHL_1015, db.get());
+    in.openR(&buffer);
+    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+    if (row.colour) {
+      EXPECT_EQ(proxy->proxyStuff().dwgInFields(&in), eOk);
+      EXPECT_EQ(proxy->proxyStuff().m_pClass.get(), ZaDbColor::desc());
+    } else {
+      EXPECT_THROW(proxy->proxyStuff().dwgInFields(&in), ZaError);
+    }
   }
 }
 

@@ -13,8 +13,10 @@
 
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaProxyDxfFiler.h"
 #include "ZaGeExtents3d.h"
 #include "ZaProxyClass.h"
 
@@ -218,5 +220,68 @@ TEST(ZaDbProxyFiling, WrittenGroupsPerVersion) {
     expected.push_back(wide ? "161 8" : "93 8");
     expected.push_back("310 AB");
     EXPECT_EQ(itemsOf(w.bytes()), expected);
+  }
+}
+
+TEST(ZaDbProxyFiling, DxfItemsKeptInBitsAreWrittenToDxf) {
+  ProxyRuntime rt;
+  DxfWriterFixture w(ZaDb::kDHL_1015);
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  ZaProxyStuff& stuff = proxy->proxyStuff();
+  stuff.m_classNumber = 500;
+  stuff.m_dataVersion = 27;
+  stuff.m_bDxfFormat = true;
+  {
+    // Data in DXF form as a DWG file carries it: items in the bits.
+    ZaStaticRxObject<ZaProxy2OrigDxfFiler> store;
+    store.openW(w.db.get(), &stuff);
+    store.wrString(1, L"hello");
+    store.wrInt16(70, 3);
+    store.wrDouble(40, 2.5);
+    store.close();
+  }
+  stuff.dxfOutFields(w.filer.get());
+  std::vector<std::string> items = itemsOf(w.bytes());
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(items.end() - 3, items.end()),
+            (std::vector<std::string>{"1 hello", "70 3", "40 2.5"}));
+  EXPECT_NE(std::find(items.begin(), items.end(), "70 1"), items.end());
+}
+
+namespace zatest_ZaDbProxyEntityTest {
+class RecordingAudit : public ZaAuditInfo {
+ public:
+  using ZaAuditInfo::printError;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    rows.push_back({name, value, validation, defaultValue});
+  }
+  std::vector<std::vector<ZaString>> rows;
+};
+}  // namespace zatest_ZaDbProxyEntityTest
+
+TEST(ZaDbProxyFiling, UnlistedClassNumberIsReportedWhenRecovering) {
+  ProxyRuntime rt;
+  for (bool recovering : {false, true}) {
+    SCOPED_TRACE(recovering);
+    DxfReader r(" 91\n777\n  0\nENDSEC\n", ZaDb::kDHL_1015);
+    RecordingAudit audit;
+    if (recovering) r.loader->setAuditInfo(&audit);
+    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+    ZaProxyStuff& stuff = proxy->proxyStuff();
+    stuff.dxfInFields(r.filer.get());
+    // The number is kept for writing back either way.
+    EXPECT_EQ(stuff.m_classNumber, 777);
+    EXPECT_EQ(stuff.m_pClass.get(), nullptr);
+    if (!recovering) {
+      EXPECT_TRUE(audit.rows.empty());
+      continue;
+    }
+    ASSERT_EQ(audit.rows.size(), 1u);
+    EXPECT_EQ(audit.rows[0][1], ZaString(L"Proxy Class Id - 777"));
+    EXPECT_EQ(audit.rows[0][2], ZaString(L"Invalid"));
+    EXPECT_EQ(audit.rows[0][3], ZaString(L"Skip"));
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), 1);
   }
 }
