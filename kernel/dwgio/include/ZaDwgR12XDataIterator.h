@@ -45,6 +45,8 @@ class ZaDwgR12XDataIteratorImpl : public ZaXDataIteratorImpl {
   ZaDbHandle getHandle() override;
   /// 1003: the index of the layer of the handle (0 when none).
   void setHandle(int code, const ZaDbHandle& handle) override;
+  /// The table index a 1001 or 1003 item holds.
+  std::uint16_t tableIndex() { return readIndex(); }
 
  private:
   std::uint16_t readIndex();
