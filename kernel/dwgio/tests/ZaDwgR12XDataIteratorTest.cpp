@@ -31,18 +31,18 @@ ZaSmartPtr<ZaXDataIterator> r12Over(ZaBinaryData& data, DwgR12IOContext& context
   return it;
 }
 
-ZaBinaryData dataOf(const std::vector<std::uint8_t>& bytes) {
+ZaBinaryData r12XDataOf(const std::vector<std::uint8_t>& bytes) {
   ZaBinaryData data;
   for (std::uint8_t b : bytes) data.append(b);
   return data;
 }
 
-std::vector<std::uint8_t> bytesOf(const ZaBinaryData& data) {
+std::vector<std::uint8_t> r12XDataBytesOf(const ZaBinaryData& data) {
   return std::vector<std::uint8_t>(data.getPtr(), data.getPtr() + data.size());
 }
 
 template <class F>
-ZaResult errorOf(F f) {
+ZaResult r12XDataErrorOf(F f) {
   try {
     f();
   } catch (const ZaError& e) {
@@ -60,7 +60,7 @@ using namespace zatest_ZaDwgR12XDataIteratorTest;
 TEST(DwgR12XDataIterator, ReadsItemsOfTheFileLayout) {
   R12XDataRuntime rt;
   DwgR12IOContext context = threeApps();
-  ZaBinaryData data = dataOf({1, 2, 0,              // 1001 index 2
+  ZaBinaryData data = r12XDataOf({1, 2, 0,              // 1001 index 2
                               2, 0,                 // 1002 "{"
                               0, 3, 'a', 0, 'c',    // 1000 cut at its zero byte
                               70, 0xFE, 0xFF,       // 1070 -2
@@ -100,19 +100,19 @@ TEST(DwgR12XDataIterator, Errors) {
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ZaBinaryData data = dataOf(row.bytes);
+    ZaBinaryData data = r12XDataOf(row.bytes);
     ZaSmartPtr<ZaXDataIterator> it = r12Over(data, context);
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(r12XDataErrorOf([&] {
                 it->getString();
                 it->next();
               }),
               row.error);
   }
-  ZaBinaryData data = dataOf({5});
+  ZaBinaryData data = r12XDataOf({5});
   ZaSmartPtr<ZaXDataIterator> it = r12Over(data, context);
   EXPECT_EQ(it->curRestype(), 1005);
-  EXPECT_EQ(errorOf([&] { it->setString(999, L"x"); }), eInvalidGroupCode);
-  EXPECT_EQ(errorOf([&] { ZaXDataIteratorImpl::getImpl(it.get())->setRestype(999); }), eInvalidGroupCode);
+  EXPECT_EQ(r12XDataErrorOf([&] { it->setString(999, L"x"); }), eInvalidGroupCode);
+  EXPECT_EQ(r12XDataErrorOf([&] { ZaXDataIteratorImpl::getImpl(it.get())->setRestype(999); }), eInvalidGroupCode);
 }
 
 // Writing: application names by exact name (0 when not found), braces,
@@ -137,7 +137,7 @@ TEST(DwgR12XDataIterator, WritesItemsOfTheFileLayout) {
     data.resize(0);
     it->start();
     write();
-    return bytesOf(data);
+    return r12XDataBytesOf(data);
   };
   EXPECT_EQ(written([&] { it->setString(1001, L"APP1"); }), (std::vector<std::uint8_t>{1, 1, 0}));
   EXPECT_EQ(written([&] { it->setString(1001, L"app1"); }), (std::vector<std::uint8_t>{1, 0, 0}));
