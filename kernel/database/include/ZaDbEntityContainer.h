@@ -180,6 +180,9 @@ class ZaEntitySeqEndContainer : public ZaEntityContainer {
   /// The entries' records, then the sequence end's (file filers only).
   void dxfOut(ZaDbDxfFiler* filer) const;
   virtual bool seqendShouldPresent() const { return true; }
+  /// Finishes the entries after a chain of records was read from DXF
+  /// (2D polylines give vertices read without widths their defaults).
+  virtual void postProcessVertices() {}
   /// Creates the sequence end of a database-resident owner when missing;
   /// it takes the owner's properties.
   virtual void addSeqEndIfNotPresent();

@@ -195,6 +195,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// false when it stays in the block beside it. Only a block reference
   /// writes its members itself; the members of other heads stay listed.
   bool attachToChain(const ZaDbObjectId& head, const ZaDbObjectId& id, const std::string& name);
+  /// Ends the chain read (at its sequence end or wherever the chain is cut
+  /// short): the head finishes its entries.
+  void endChain();
   void appendToBlock(const ZaDbObjectId& block, const ZaDbObjectId& id);
   ZaDbObjectId spaceOf(const ZaDbDxfStandIn& read);
   /// The table of that TABLE name, made when the database has none; null

@@ -187,7 +187,8 @@ ZaDbObjectId ZaDbDxfLoader::placeRecord(const std::string& section, const ZaDbDx
     if (placeSame(name, L::kBlockEnd)) {
       ZaDbObjectId end = bindStandIn(read, false);
       ownByBlock(end);
-      m_block = m_chainHead = ZaDbObjectId();
+      endChain();
+      m_block = ZaDbObjectId();
       return end;
     }
     return m_block.isNull() ? bindStandIn(read, false) : loadEntity(read, m_block, listed);
@@ -358,7 +359,7 @@ ZaDbObjectId ZaDbDxfLoader::blockRecordNamed(const ZaString& name, bool create) 
 }
 
 ZaDbObjectId ZaDbDxfLoader::beginBlock(const ZaDbDxfStandIn& read) {
-  m_chainHead = ZaDbObjectId();
+  endChain();
   m_block = ZaDbObjectId();
   ZaDbDatabase* db = database();
   ZaDbHandle owner = read.fileOwner();
@@ -446,6 +447,7 @@ ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObj
   layer.trimRight();
   if (!layer.isEmpty()) layerNamed(layer);
   if (m_chainHead.isNull() || !placeIsChainRecord(name)) {
+    endChain();
     // A block reference whose attributes would stay stand-ins stays one too.
     bool whole = !placeSame(name, R::kInsert) || !placeStartsChain(read) || readingClassOf(R::kAttribute);
     ZaDbObjectId id = whole ? loadRealRecord(read) : ZaDbObjectId();
@@ -457,10 +459,11 @@ ZaDbObjectId ZaDbDxfLoader::loadEntity(const ZaDbDxfStandIn& read, const ZaDbObj
     return id;
   }
   ZaDbObjectId head = m_chainHead, id;
-  if (placeSame(name, R::kSequenceEnd)) m_chainHead = ZaDbObjectId();
-  if (m_chainReal) id = placeSame(name, R::kSequenceEnd) ? loadSequenceEnd(read) : loadRealRecord(read);
+  const bool ends = placeSame(name, R::kSequenceEnd);
+  if (m_chainReal) id = ends ? loadSequenceEnd(read) : loadRealRecord(read);
   if (id.isNull()) id = bindStandIn(read, true);
   bool attached = attachToChain(head, id, name);
+  if (ends) endChain();
   // A block reference writes its attributes and end itself; the other
   // heads (polylines, meshes) leave their vertices to the section's list.
   listed = !attached || !ZaDbBlockReference::cast(head.openObject().get());
@@ -516,6 +519,14 @@ bool ZaDbDxfLoader::attachToChain(const ZaDbObjectId& headId, const ZaDbObjectId
     return false;
   }
   return true;
+}
+
+void ZaDbDxfLoader::endChain() {
+  const ZaDbObjectId head = m_chainHead;
+  m_chainHead = ZaDbObjectId();
+  if (head.isNull() || !m_chainReal) return;
+  ZaSmartPtr<ZaDbObject> object = head.openObject(ZaDb::kForWrite);
+  if (ZaEntitySeqEndContainer* chain = placeChainOf(object.get())) chain->postProcessVertices();
 }
 
 void ZaDbDxfLoader::appendToBlock(const ZaDbObjectId& block, const ZaDbObjectId& id) {

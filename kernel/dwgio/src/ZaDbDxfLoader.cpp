@@ -273,7 +273,8 @@ ZaThumbnailImage zadbDxfThumbnailOf(const ZaDxfRawItems& items) {
 
 void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
   // A block, table or chain left open by the section before ends here.
-  m_table = m_tableFrame = m_block = m_chainHead = ZaDbObjectId();
+  endChain();
+  m_table = m_tableFrame = m_block = ZaDbObjectId();
   while (!atSectionEnd()) {
     if (m_filer->nextItem() != 0) {
       warnAt("Group code between records skipped");
@@ -282,6 +283,7 @@ void ZaDbDxfLoader::loadRecords(ZaDbDxfContents::Section& section) {
     loadRecord(section, ZaString(itemText(m_filer.get()).c_str()));
     meterStep();
   }
+  endChain();
 }
 
 void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString&) {

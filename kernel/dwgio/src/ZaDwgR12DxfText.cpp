@@ -1,6 +1,7 @@
 // R12 drawing records restated as R12 DXF items.
 #include "ZaDwgR12DxfText.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,7 +10,10 @@
 #include "ZaByteReader.h"
 #include "ZaCharMapper.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgR12XDataIterator.h"
+#include "ZaDxfCode.h"
 #include "ZaError.h"
+#include "ZaGePoint3d.h"
 
 namespace zadwg_r12_dxf {
 
@@ -48,6 +52,17 @@ std::string r12Escaped(const std::string& text) {
     } else {
       out.push_back(c);
     }
+  }
+  return out;
+}
+
+/// Bytes as upper-case hexadecimal digits.
+std::string r12Hex(const std::uint8_t* bytes, std::size_t n) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    out.push_back(kDigits[bytes[i] >> 4]);
+    out.push_back(kDigits[bytes[i] & 0x0F]);
   }
   return out;
 }
@@ -432,7 +447,69 @@ void ZaDwgR12DxfText::entity(const ZaDwgR12EntityRecord& r) {
     default: break;
   }
   if (in.failed()) throw ZaError(eBadDwgFile);
+  extendedData(r);
   ++m_written;
+}
+
+void ZaDwgR12DxfText::extendedData(const ZaDwgR12EntityRecord& r) {
+  if (r.extendedData.empty()) return;
+  DwgR12IOContext context;
+  for (const ZaDwgR12TableRecord& app : m_tables[kR12AppId]) context.apps.names.emplace_back(app.name.c_str());
+  context.apps.ids.resize(context.apps.names.size());
+  context.apps.used.resize(context.apps.names.size());
+  ZaBinaryData data;
+  for (std::uint8_t b : r.extendedData) data.append(b);
+  auto* impl = new ZaDwgR12XDataIteratorImpl(&context);
+  ZaSmartPtr<ZaXDataIterator> it = ZaRxObjectImpl<ZaXDataIterator>::createObject(impl);
+  impl->init(&data, 0, unsigned(data.size()));
+  for (; !it->done(); it->next()) extendedItem(*it, *impl);
+}
+
+void ZaDwgR12DxfText::extendedItem(ZaXDataIterator& it, ZaDwgR12XDataIteratorImpl& impl) {
+  const int code = it.curRestype();
+  const unsigned size = impl.dataSize();  // refuses a code of no kind and a value cut short
+  switch (ZaDxfCode::_getType(code)) {
+    case ZaDxfCode::kKindName:
+    case ZaDxfCode::kKindString:
+      if (code == 1001) {
+        it.getString();  // an application past the table is refused
+        group(code, m_tables[kR12AppId][impl.tableIndex()].name);
+      } else if (code == 1002) {
+        group(code, it.getString() == L"}" ? "}" : "{");
+      } else {
+        std::string text(reinterpret_cast<const char*>(impl.data()) + 1, size - 1);
+        group(code, text.substr(0, text.find('\0')));
+      }
+      break;
+    case ZaDxfCode::kKindLayerName: {
+      const std::uint16_t index = impl.tableIndex();
+      group(code, index < m_tables[kR12Layer].size() ? m_tables[kR12Layer][index].name : R12Lit::kLayerZero);
+      break;
+    }
+    case ZaDxfCode::kKindBinaryChunk: {
+      ZaBinaryData bytes;
+      it.getBinaryChunk(bytes);
+      group(code, r12Hex(bytes.getPtr(), bytes.size()));
+      break;
+    }
+    case ZaDxfCode::kKindHandle: {
+      char text[24];
+      auto [end, ec] = std::to_chars(text, text + sizeof text, std::uint64_t(it.getHandle()), 16);
+      std::string hex(text, ec == std::errc() ? end : text);
+      for (char& c : hex) c = char(std::toupper(static_cast<unsigned char>(c)));
+      group(code, hex);
+      break;
+    }
+    case ZaDxfCode::kKindPoint: {
+      ZaGePoint3d p;
+      it.getPoint3d(p);
+      point(code, p.x, p.y, p.z);
+      break;
+    }
+    case ZaDxfCode::kKindInt16: integer(code, it.getInt16()); break;
+    case ZaDxfCode::kKindInt32: integer(code, it.getInt32()); break;
+    default: real(code, it.getDouble()); break;
+  }
 }
 
 ZaDwgR12DxfText::Common ZaDwgR12DxfText::common(const ZaDwgR12EntityRecord& r, ZaByteReader& in) {

@@ -13,6 +13,8 @@
 #include "ZaString.h"
 
 class ZaByteReader;
+class ZaXDataIterator;
+class ZaDwgR12XDataIteratorImpl;
 
 /// Reads the tables, block definitions and entity lists of an R12 drawing
 /// and writes them as R12 DXF text. Every index an entity or record names
@@ -78,6 +80,9 @@ class ZaDwgR12DxfText {
   Common common(const ZaDwgR12EntityRecord& record, ZaByteReader& in);
   void commonGroups(const ZaDwgR12EntityRecord& record, const Common& c);
   bool zOmitted(const ZaDwgR12EntityRecord& record) const;
+  /// The record's extended data as groups 1000 to 1071.
+  void extendedData(const ZaDwgR12EntityRecord& record);
+  void extendedItem(ZaXDataIterator& it, ZaDwgR12XDataIteratorImpl& impl);
   void extrusion(ZaByteReader& in, bool present);
   void line(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);
   void line3d(const ZaDwgR12EntityRecord& r, const Common& c, ZaByteReader& in);

@@ -236,6 +236,8 @@ struct R12File {
   /// Block table records (45 bytes each) and the block section.
   std::vector<std::string> blockRecords;
   std::string blockSection;
+  /// Application records (35 bytes each), after the block section.
+  std::vector<std::string> apps;
 
   static constexpr std::size_t kHeader = 0x6BF;
   std::string bytes() const {
@@ -253,6 +255,10 @@ struct R12File {
     at(0x3C, layerAt);
     at(0x132, 1.0);
     at(0x3F9, codePage);
+    if (!apps.empty()) {
+      at(0x512, std::uint16_t(35)), at(0x514, std::uint32_t(apps.size()));
+      at(0x518, std::uint32_t(blocks + blockSection.size()));
+    }
     std::uint16_t crc = ZaDwgCrc16::update(0, reinterpret_cast<const std::uint8_t*>(f.data()), 0x6BD) ^ 0x6718;
     at(0x6BD, crc);
     f += entities;
@@ -260,7 +266,9 @@ struct R12File {
     for (const std::string& layer : layers) f += layer;
     f += std::string(32, '\x66');
     for (const std::string& block : blockRecords) f += block;
-    return f + blockSection;
+    f += blockSection;
+    for (const std::string& app : apps) f += app;
+    return f;
   }
 };
 
@@ -272,6 +280,14 @@ std::string r12Block(const std::string& name, std::uint32_t offset) {
   r12Put<std::int16_t>(r, -1);
   r12Put<std::uint32_t>(r, offset);
   r.resize(45, '\0');
+  return r;
+}
+
+/// An application record: flags, name, no external reference.
+std::string r12App(const std::string& name) {
+  std::string r(1, '\0');
+  r += name + std::string(32 - name.size(), '\0');
+  r12Put<std::int16_t>(r, -1);
   return r;
 }
 
@@ -592,4 +608,50 @@ TEST(DwgR12Recover, DamageIsReportedAndSkipped) {
     EXPECT_EQ(r12LayersOf(r12ModelLines(read.db.get())), c.layers);
     EXPECT_EQ(read.audit.numErrors(), c.errors);
   }
+}
+
+// Extended data of an entity record: the application and the layer by their
+// table indices, texts, numbers and points become the entity's extended
+// data; an application past the table fails the read.
+TEST(DwgR12Loader, ExtendedDataOfAnEntity) {
+  R12Runtime rt;
+  R12File file;
+  file.apps = {r12App("ACAD"), r12App("SURVEY")};
+  std::string xdata = std::string("\x01\x01\x00", 3) +            // 1001 SURVEY
+                      std::string("\x02\x00", 2) +                 // 1002 {
+                      std::string("\x00\x03" "abc", 5) +           // 1000 abc
+                      std::string("\x03\x01\x00", 3) +            // 1003 WALLS
+                      std::string("\x46\x07\x00", 3) +            // 1070 7
+                      "\x0A" + r12Doubles({1, 2, 3}) +              // 1010
+                      "\x28" + r12Doubles({0.5}) +                  // 1040
+                      std::string("\x02\x01", 2);                  // 1002 }
+  std::string extended = std::string("\x02", 1);
+  r12Put<std::uint16_t>(extended, std::uint16_t(xdata.size()));
+  file.entities = r12Record(1, 0x45, 1, 0, extended + xdata + "\x03" + r12Doubles({1, 2, 3, 4}));
+  R12Load load(file.bytes());
+  auto lines = r12ModelLines(load.db.get());
+  ASSERT_EQ(lines.size(), 1u);
+  std::vector<std::pair<int, std::string>> got;
+  for (ZaSmartPtr<ZaResBuf> rb = lines[0]->xData(); rb; rb = ZaSmartPtr<ZaResBuf>(rb->next())) {
+    if (rb->restype() == 1010) {
+      ZaGePoint3d p = rb->getPoint3d();
+      got.emplace_back(1010, std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z));
+    } else if (rb->restype() == 1070) {
+      got.emplace_back(1070, std::to_string(rb->getInt16()));
+    } else if (rb->restype() == 1040) {
+      got.emplace_back(1040, std::to_string(rb->getDouble()));
+    } else {
+      got.emplace_back(rb->restype(), std::string((const char*)rb->getString()));
+    }
+  }
+  const std::vector<std::pair<int, std::string>> expected = {
+      {1001, "SURVEY"}, {1002, "{"},        {1000, "abc"},      {1003, "WALLS"},
+      {1070, "7"},      {1010, "1.000000,2.000000,3.000000"}, {1040, "0.500000"}, {1002, "}"}};
+  EXPECT_EQ(got, expected);
+
+  // Application index 2 of a table of two.
+  std::string bad = extended + std::string("\x01\x02\x00", 3);
+  bad[1] = 3;
+  file.entities = r12Record(1, 0x45, 1, 0, bad + "\x03" + r12Doubles({1, 2, 3, 4}));
+  EXPECT_NE(r12LoadError(file.bytes()), eOk);
 }

@@ -706,3 +706,61 @@ TEST(DxfDatabaseLoad, R12PolylineKindsByFlags) {
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
   EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
 }
+
+namespace zatest_ZaDxfDatabaseLoadTest_widths {
+
+/// Start and end widths of the vertices of every 2D polyline of model
+/// space, in order.
+std::vector<double> vertexWidths(ZaDbDatabase* db) {
+  std::vector<double> widths;
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  for (ZaSmartPtr<ZaDbObjectIterator> it = space->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDb2dPolyline> poly = ZaDb2dPolyline::cast(it->entity().get());
+    if (!poly) continue;
+    for (ZaSmartPtr<ZaDbObjectIterator> v = poly->vertexIterator(); !v->done(); v->step()) {
+      ZaSmartPtr<ZaDb2dVertex> vertex = ZaDb2dVertex::cast(v->entity().get());
+      widths.push_back(vertex->startWidth());
+      widths.push_back(vertex->endWidth());
+    }
+  }
+  return widths;
+}
+
+}  // namespace zatest_ZaDxfDatabaseLoadTest_widths
+
+// Vertices read without widths take their polyline's default widths, also
+// in a chain the section ends before its SEQEND; a save writes those.
+TEST(DxfDatabaseLoad, VerticesWithoutWidthsTakeThePolylineDefaults) {
+  using namespace zatest_ZaDxfDatabaseLoadTest_widths;
+  DxfEntityRuntime rt;
+  // The R12 form, and the R2000 form with the subclass markers.
+  struct Row {
+    const char* version;
+    const char* polyline;
+    const char* vertex;
+  };
+  const Row rows[] = {
+      {"AC1009", "  0\nPOLYLINE\n  8\n0\n 66\n1\n", "  0\nVERTEX\n  8\n0\n"},
+      {"AC1015", "  0\nPOLYLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDb2dPolyline\n 66\n1\n",
+       "  0\nVERTEX\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n"},
+  };
+  const std::vector<double> expected = {2, 3, 0.5, 0.25, 7, 0};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.version);
+    const std::string polyline = row.polyline, vertex = row.vertex;
+    std::string text = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + row.version +
+                       "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + polyline + " 40\n2\n 41\n3\n" + vertex +
+                       " 10\n1\n 20\n2\n" + vertex + " 10\n4\n 20\n5\n 40\n0.5\n 41\n0.25\n" +
+                       "  0\nSEQEND\n  8\n0\n" + polyline + " 40\n7\n" + vertex + " 10\n1\n 20\n2\n" +
+                       "  0\nENDSEC\n  0\nEOF\n";
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), text);
+    EXPECT_EQ(vertexWidths(db.get()), expected);
+    std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+    EXPECT_EQ(written.find("\n-1.0\n"), std::string::npos);
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), written);
+    EXPECT_EQ(vertexWidths(again.get()), expected);
+  }
+}

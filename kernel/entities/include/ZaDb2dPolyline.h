@@ -150,6 +150,8 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   /// The cached path vertices (frame vertices left out) into `target`.
   void convertCache(ZaDbPolyline& target) const;
   void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
+  /// Negative widths of the vertices take the defaults (after DXF input).
+  void postProcessVertices() override;
   ~ZaDb2dPolylineImpl() override;
 
   ZaSmartPtr<ZaDb2dPolylineCache> m_cache;

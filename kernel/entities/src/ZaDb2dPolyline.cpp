@@ -155,13 +155,14 @@ ZaGePoint3d ZaDb2dPolyline::vertexPosition(const ZaDb2dVertex& vertex) const {
   return polyImpl()->ecs() * p;
 }
 
-void ZaDb2dPolyline::postProcessVertices() {
-  ZaDb2dPolylineImpl* r = polyImpl();
-  for (ZaSmartPtr<ZaDbObjectIterator> it = r->newIterator(); !it->done(); it->step()) {
+void ZaDb2dPolyline::postProcessVertices() { polyImpl()->postProcessVertices(); }
+
+void ZaDb2dPolylineImpl::postProcessVertices() {
+  for (ZaSmartPtr<ZaDbObjectIterator> it = newIterator(); !it->done(); it->step()) {
     ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity(ZaDb::kForWrite).get());
     if (!v) continue;
-    if (v->startWidth() < 0.0) v->setStartWidth(r->m_defaultStartWidth);
-    if (v->endWidth() < 0.0) v->setEndWidth(r->m_defaultEndWidth);
+    if (v->startWidth() < 0.0) v->setStartWidth(m_defaultStartWidth);
+    if (v->endWidth() < 0.0) v->setEndWidth(m_defaultEndWidth);
   }
 }
 
