@@ -25,6 +25,7 @@
 #include "PdfImage.h"
 #include "PdfPages.h"
 #include "PdfTestSupport.h"
+#include "PdfToolSupport.h"
 #include "TrueTypeTestFont.h"
 #include "EllipseArc2Bezier.h"
 #include "ZaGeEllipArc2d.h"
@@ -225,29 +226,13 @@ Workspace& workspace() {
   return w;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-/// Output of one tool run.
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
+using pdftest::have;
+using pdftest::pixelAt;
+using pdftest::slurp;
+using pdftest::ToolRun;
 
 /// Runs the command line in the workspace directory with stdout and stderr captured apart.
-ToolRun run(const std::string& command) {
-  Workspace& w = workspace();
-  fs::path out = w.dir / "out.txt", err = w.dir / "err.txt";
-  std::string line = "cd '" + w.dir.string() + "' && " + command + " > '" + out.string() + "' 2> '" + err.string() + "'";
-  ToolRun r{std::system(line.c_str()), "", ""};
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
-
-bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0; }
+ToolRun run(const std::string& command) { return pdftest::runIn(workspace().dir, command); }
 
 /// A python interpreter with fontTools, or empty.
 std::string fontToolsPython() {
@@ -256,19 +241,6 @@ std::string fontToolsPython() {
     if (std::system(probe.c_str()) == 0) return python;
   }
   return std::string();
-}
-
-/// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
-long pixelAt(const std::string& ppm, int x, int y) {
-  std::istringstream in(ppm);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  std::size_t data = std::size_t(in.tellg()) + 1;
-  if (magic != "P6" || maxValue != 255 || x < 0 || y < 0 || x >= width || y >= height) return -1;
-  std::size_t at = data + 3 * (std::size_t(y) * width + x);
-  if (at + 2 >= ppm.size()) return -1;
-  return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
 }
 
 // Catches structural faults any reader trips over (offsets, lengths, filters,

@@ -26,6 +26,7 @@
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
 #include "PdfTestSupport.h"
+#include "PdfToolSupport.h"
 #include "RxClass.h"
 #include "RxDynamicLinker.h"
 #include "RxInit.h"
@@ -138,33 +139,10 @@ class Drawing {
   ZaDbObjectId portraitBlock, landscapeBlock;
 };
 
-/// Output of one tool run.
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-/// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
-long pixelAt(const std::string& ppm, int x, int y) {
-  std::istringstream in(ppm);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  std::size_t data = std::size_t(in.tellg()) + 1;
-  if (magic != "P6" || maxValue != 255 || x < 0 || y < 0 || x >= width || y >= height) return -1;
-  std::size_t at = data + 3 * (std::size_t(y) * width + x);
-  if (at + 2 >= ppm.size()) return -1;
-  return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
-}
+using pdftest::have;
+using pdftest::pixelAt;
+using pdftest::slurp;
+using pdftest::ToolRun;
 
 /// A host's page-processing extension: logs the pages, skips the ones it
 /// is told to and adds a line of its own to every page.
@@ -293,14 +271,7 @@ class PdfExportFixture : public ::testing::Test {
     zaUninitialize();
     if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
   }
-  ToolRun run(const std::string& command) {
-    fs::path out = dir / "out.txt", err = dir / "err.txt";
-    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
-    ToolRun r{std::system(line.c_str()), "", ""};
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
+  ToolRun run(const std::string& command) { return pdftest::runIn(dir, command); }
   /// Exports by the layouts' own page setups (no zoom to extents).
   std::uint32_t exportTo(const std::string& name, PDFExportParams& params) {
     params.database = drawing->db.get();

@@ -35,6 +35,7 @@
 #include "PdfKernelFonts.h"
 #include "PdfPages.h"
 #include "PdfResourceDictionary.h"
+#include "PdfToolSupport.h"
 #include "RxTestRuntime.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
@@ -142,33 +143,10 @@ class PlainContext : public ZaStaticRxObject<ZaGiContext> {
   ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
 };
 
-/// Output of one tool run.
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-/// Packed RGB of the pixel of a binary PPM ("P6") image; -1 when outside.
-long pixelAt(const std::string& ppm, int x, int y) {
-  std::istringstream in(ppm);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  std::size_t data = std::size_t(in.tellg()) + 1;
-  if (magic != "P6" || maxValue != 255 || x < 0 || y < 0 || x >= width || y >= height) return -1;
-  std::size_t at = data + 3 * (std::size_t(y) * width + x);
-  if (at + 2 >= ppm.size()) return -1;
-  return long(std::uint8_t(ppm[at])) << 16 | long(std::uint8_t(ppm[at + 1])) << 8 | std::uint8_t(ppm[at + 2]);
-}
+using pdftest::have;
+using pdftest::pixelAt;
+using pdftest::slurp;
+using pdftest::ToolRun;
 
 /// A document of one A4 page, the page's device with one view, and a
 /// scratch folder.
@@ -184,14 +162,7 @@ class PdfExportViewFixture : public ::testing::Test {
     exporter = ZaPdfExportPtr();
     if (!std::getenv("PDF_EXPORT_KEEP")) fs::remove_all(dir);
   }
-  ToolRun run(const std::string& command) {
-    fs::path out = dir / "out.txt", err = dir / "err.txt";
-    std::string line = "cd '" + dir.string() + "' && " + command + " > out.txt 2> err.txt";
-    ToolRun r{std::system(line.c_str()), "", ""};
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
+  ToolRun run(const std::string& command) { return pdftest::runIn(dir, command); }
   /// Draws the drawables on an A4 page (a drawing millimetre a page
   /// millimetre) and writes the document; false when it cannot be written.
   bool drawPage(const std::string& name, const std::vector<ZaGiDrawable*>& drawables, std::uint32_t flags,

@@ -1,10 +1,18 @@
 // Pieces the object-record fuzz targets share: a flat filer with a chosen
 // type and version whose ids are read as their 8 bytes (no database: null
-// ids), and class registration that tolerates classes already registered.
+// ids), reading and writing a record through it, and class registration
+// that tolerates classes already registered.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "ZaDbDxfFiler.h"
+#include "ZaDbObject.h"
+#include "ZaError.h"
 #include "ZaFlatFiler.h"
+#include "ZaFlatMemStream.h"
+#include "ZaMemoryStream.h"
 
 namespace zafuzz_db {
 
@@ -31,6 +39,38 @@ class FuzzFlatIdFiler : public ZaStaticRxObject<ZaFlatFiler> {
     return ZaDbObjectId();
   }
 };
+
+/// Reads `object` from `bytes` through a flat filer of `type` and
+/// `version`; false when the reading failed with an error.
+inline bool flatDwgIn(ZaDbObject* object, std::vector<std::uint8_t>& bytes, ZaDb::FilerType type,
+                      ZaDb::DwgVersion version) {
+  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+  FuzzFlatIdFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  try {
+    object->dwgIn(&filer);
+  } catch (const ZaError&) {
+    return false;
+  }
+  return true;
+}
+
+/// The bytes `object` writes through a flat filer of `type` and `version`.
+inline std::vector<std::uint8_t> flatDwgOut(const ZaDbObject* object, ZaDb::FilerType type,
+                                            ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
+  FuzzFlatIdFiler filer;
+  filer.type = type;
+  filer.version = version;
+  filer.setStreamBuf(stream.get());
+  object->dwgOut(&filer);
+  std::vector<std::uint8_t> out(std::size_t(stream->length()));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
+  return out;
+}
 
 /// Registers each class of `Cs` that is not registered yet, in order.
 template <class... Cs>

@@ -12,15 +12,10 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "FuzzFlatIdFiler.h"
-#include "ZaFlatFiler.h"
-#include "ZaFlatMemStream.h"
-#include "ZaMemoryStream.h"
 #include "ZaFuzzSupport.h"
 #include "ZaResBuf.h"
 
 namespace {
-
-using FuzzEntityFiler = zafuzz_db::FuzzFlatIdFiler;
 
 void classesUp() {
   static const bool up = [] {
@@ -41,32 +36,9 @@ constexpr ZaDb::DwgVersion kFuzzVersions[] = {ZaDb::kDHL_1012, ZaDb::kDHL_1014, 
 /// Reads `bytes` into a new reference; null when the reading failed.
 ZaSmartPtr<ZaDbBlockReference> readReference(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type,
                                              ZaDb::DwgVersion version) {
-  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-  FuzzEntityFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
   ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
-  try {
-    ref->dwgIn(&filer);
-  } catch (const ZaError&) {
-    return {};
-  }
+  if (!zafuzz_db::flatDwgIn(ref.get(), bytes, type, version)) return {};
   return ref;
-}
-
-std::vector<std::uint8_t> writeReference(const ZaDbBlockReference* ref, ZaDb::FilerType type,
-                                         ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
-  FuzzEntityFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
-  ref->dwgOut(&filer);
-  std::vector<std::uint8_t> out(std::size_t(stream->length()));
-  stream->seek(0, ZaDb::kSeekFromStart);
-  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
-  return out;
 }
 
 }  // namespace
@@ -79,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes(data + 2, data + size);
   ZaSmartPtr<ZaDbBlockReference> ref = readReference(bytes, type, version);
   if (!ref || type == ZaDb::kFileFiler) return 0;
-  std::vector<std::uint8_t> again = writeReference(ref.get(), type, version);
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(ref.get(), type, version);
   ZaSmartPtr<ZaDbBlockReference> back = readReference(again, type, version);
   zafuzz::check(back != nullptr, "a written record does not read back");
   return 0;

@@ -9,9 +9,7 @@
 #include "FuzzFlatIdFiler.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectContextData.h"
-#include "ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
 
 namespace {
@@ -31,32 +29,9 @@ constexpr ZaDb::DwgVersion kCtxFuzzVersions[] = {ZaDb::kDHL_1021, ZaDb::kDHL_102
 
 ZaSmartPtr<ZaDbBlkRefObjectContextData> ctxFuzzRead(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type,
                                                     ZaDb::DwgVersion version) {
-  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
   ZaSmartPtr<ZaDbBlkRefObjectContextData> data(new ZaDbBlkRefObjectContextData, kZaRxObjAttach);
-  try {
-    data->dwgIn(&filer);
-  } catch (const ZaError&) {
-    return {};
-  }
+  if (!zafuzz_db::flatDwgIn(data.get(), bytes, type, version)) return {};
   return data;
-}
-
-std::vector<std::uint8_t> ctxFuzzWrite(const ZaDbObjectContextData* data, ZaDb::FilerType type,
-                                       ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(1024);
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
-  data->dwgOut(&filer);
-  std::vector<std::uint8_t> out(std::size_t(stream->length()));
-  stream->seek(0, ZaDb::kSeekFromStart);
-  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
-  return out;
 }
 
 }  // namespace
@@ -69,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes(data + 2, data + size);
   ZaSmartPtr<ZaDbBlkRefObjectContextData> read = ctxFuzzRead(bytes, type, version);
   if (!read || type == ZaDb::kFileFiler) return 0;
-  std::vector<std::uint8_t> again = ctxFuzzWrite(read.get(), type, version);
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(read.get(), type, version);
   zafuzz::check(ctxFuzzRead(again, type, version) != nullptr, "a written record does not read back");
   return 0;
 }

@@ -9,10 +9,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbLayout.h"
-#include "ZaFlatFiler.h"
-#include "ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
 
 namespace zafuzz_layout {
@@ -39,31 +36,9 @@ ZaSmartPtr<ZaDbObject> makeObject(std::uint8_t kind) {
 /// Reads `bytes` into a new object of `kind`; null when the reading failed.
 ZaSmartPtr<ZaDbObject> readObject(std::vector<std::uint8_t>& bytes, std::uint8_t kind, ZaDb::FilerType type,
                                   ZaDb::DwgVersion version) {
-  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
   ZaSmartPtr<ZaDbObject> object = makeObject(kind);
-  try {
-    object->dwgIn(&filer);
-  } catch (const ZaError&) {
-    return {};
-  }
+  if (!zafuzz_db::flatDwgIn(object.get(), bytes, type, version)) return {};
   return object;
-}
-
-std::vector<std::uint8_t> writeObject(const ZaDbObject* object, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
-  object->dwgOut(&filer);
-  std::vector<std::uint8_t> out(std::size_t(stream->length()));
-  stream->seek(0, ZaDb::kSeekFromStart);
-  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
-  return out;
 }
 
 }  // namespace zafuzz_layout
@@ -78,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes(data + 3, data + size);
   ZaSmartPtr<ZaDbObject> object = readObject(bytes, kind, type, version);
   if (!object || type == ZaDb::kFileFiler) return 0;
-  std::vector<std::uint8_t> again = writeObject(object.get(), type, version);
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(object.get(), type, version);
   ZaSmartPtr<ZaDbObject> back = readObject(again, kind, type, version);
   zafuzz::check(back != nullptr, "a written record does not read back");
   return 0;

@@ -11,9 +11,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbObjectIteratorImpl.h"
 #include "ZaDbViewport.h"
-#include "ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
-#include "ZaMemoryStream.h"
 #include "ZaResBuf.h"
 
 namespace {
@@ -34,31 +32,9 @@ constexpr ZaDb::DwgVersion kVpFuzzVersions[] = {ZaDb::kDHL_1014, ZaDb::kDHL_1015
                                                 ZaDb::kDHL_2100a, ZaDb::kDHL_1021, ZaDb::kDHL_1032};
 
 ZaSmartPtr<ZaDbViewport> vpFuzzRead(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  ZaFlatMemStreamPtr stream = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
   ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
-  try {
-    vp->dwgIn(&filer);
-  } catch (const ZaError&) {
-    return {};
-  }
+  if (!zafuzz_db::flatDwgIn(vp.get(), bytes, type, version)) return {};
   return vp;
-}
-
-std::vector<std::uint8_t> vpFuzzWrite(const ZaDbViewport* vp, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
-  zafuzz_db::FuzzFlatIdFiler filer;
-  filer.type = type;
-  filer.version = version;
-  filer.setStreamBuf(stream.get());
-  vp->dwgOut(&filer);
-  std::vector<std::uint8_t> out(std::size_t(stream->length()));
-  stream->seek(0, ZaDb::kSeekFromStart);
-  if (!out.empty()) stream->getBytes(out.data(), std::uint32_t(out.size()));
-  return out;
 }
 
 }  // namespace
@@ -73,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A paging filer carries the graphics view pointer, which is not to be
   // followed or written back from fuzzed bytes.
   if (!vp || type == ZaDb::kFileFiler || type == ZaDb::kPageFiler) return 0;
-  std::vector<std::uint8_t> again = vpFuzzWrite(vp.get(), type, version);
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(vp.get(), type, version);
   ZaSmartPtr<ZaDbViewport> back = vpFuzzRead(again, type, version);
   zafuzz::check(back != nullptr, "a written record does not read back");
   return 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "DwgTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbClassList.h"
 #include "ZaDbColor.h"
@@ -34,35 +35,16 @@
 namespace zatest_ZaDbProxyDwgTest {
 namespace fs = std::filesystem;
 
-struct ProxyDwgRuntime : DxfEntityRuntime {
+struct ProxyDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbProxyObject> proxyObject;
   ScopedRxClass<ZaDbProxyEntity> proxyEntity;
   ScopedRxClass<ZaProxyClass> proxyClass;
-  ScopedRxClass<ZaDwgStream> stream;
-  ScopedRxClass<ZaDwgFileStream> fileStream;
-  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
-  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
-  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
-  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
-  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
   ScopedRxClass<ZaDbProxyWrapperClasses> wrappers;
 };
 
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr auto& bytesOf = dwgFileBytes;
 
-struct LoadedProxyDwg {
-  std::string bytes;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
-  explicit LoadedProxyDwg(std::string data) : bytes(std::move(data)) {
-    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
-  }
-  ZaDwgFileLoader* loader() const { return dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
-};
+using LoadedProxyDwg = DwgDrawing;
 
 /// What a DXF proxy record says of its data: bit count, data bytes in hex
 /// and the number of references.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DwgTestSupport.h"
 #include "DxfTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
@@ -30,51 +31,20 @@
 namespace zatest_ZaDwgLoaderTest {
 namespace fs = std::filesystem;
 
-struct DwgRuntime : DxfRuntime {
-  ScopedRxClass<ZaDwgStream> stream;
-  ScopedRxClass<ZaDwgFileStream> fileStream;
-  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
-  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
-  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
-  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
-  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
-};
+using DwgRuntime = DwgLoaderRuntime<DxfRuntime>;
 
-std::string dwgTestBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr auto& dwgTestBytes = dwgFileBytes;
 
 /// Corpus drawings of this generation (with `paged`, also of R2004 to
 /// 2018), found by their first six bytes.
 std::vector<std::string> corpusDwgFiles(bool paged = false) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    char head[7] = {};
-    in.read(head, 6);
-    std::string v(head);
+  return dwgCorpusFiles(ZA_CORPUS_DIR, [paged](const std::string& v) {
     bool later = v == "AC1018" || v == "AC1021" || v == "AC1024" || v == "AC1027" || v == "AC1032";
-    if (v == "AC1012" || v == "AC1014" || v == "AC1015" || (paged && later)) files.push_back(it->path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+    return v == "AC1012" || v == "AC1014" || v == "AC1015" || (paged && later);
+  });
 }
 
-struct LoadedDwg {
-  std::string bytes;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
-
-  explicit LoadedDwg(std::string data) : bytes(std::move(data)) {
-    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
-  }
-  ZaDwgFileLoader* loader() const { return dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
-};
+using LoadedDwg = DwgDrawing;
 
 }  // namespace zatest_ZaDwgLoaderTest
 using namespace zatest_ZaDwgLoaderTest;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
+#include "DwgTestSupport.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileStream.h"
@@ -19,48 +20,16 @@
 namespace zatest_ZaDwgPagedLoaderTest {
 namespace fs = std::filesystem;
 
-struct PagedRuntime : DxfRuntime {
-  ScopedRxClass<ZaDwgStream> stream;
-  ScopedRxClass<ZaDwgFileStream> fileStream;
-  ScopedRxClass<ZaDwgFileLoader> dwgLoader;
-  ScopedRxClass<ZaDwgR18FileLoader> r18Loader;
-  ScopedRxClass<ZaDwgR24FileLoader> r24Loader;
-  ScopedRxClass<ZaDwgR21FileLoader> r21Loader;
-  ScopedRxClass<ZaDbDwgStandIn> dwgStandIn;
-};
+using PagedRuntime = DwgLoaderRuntime<DxfRuntime>;
 
-std::string pagedBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+constexpr auto& pagedBytes = dwgFileBytes;
 
 /// Corpus drawings whose first six bytes are `version`.
 std::vector<std::string> pagedCorpusFiles(const std::string& version) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    char head[7] = {};
-    in.read(head, 6);
-    if (version == head) files.push_back(it->path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return dwgCorpusFiles(ZA_CORPUS_DIR, [&](const std::string& head) { return head == version; });
 }
 
-struct PagedDwg {
-  std::string bytes;
-  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
-  ZaSmartPtr<ZaDbFilerControllerImpl> controller;
-
-  explicit PagedDwg(std::string data) : bytes(std::move(data)) {
-    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
-    controller = zadbReadDrawing(db.get(), s.get(), nullptr);
-  }
-  ZaDwgFileLoader* loader() const { return dynamic_cast<ZaDwgFileLoader*>(controller.get()); }
-};
+using PagedDwg = DwgDrawing;
 
 class PagedCorpus : public ::testing::TestWithParam<const char*> {};
 

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-#include "ZaDbDimensionKinds.h"
-#include "ZaDbFcf.h"
-#include "ZaResBuf.h"
 #include "ZaDwgStream.h"
+#include "dimension_records.h"
 
 namespace zafuzz_dimension_dwg {
 
@@ -23,45 +21,9 @@ class StreamBase : public ZaDwgStream {
 constexpr ZaDb::DwgVersion kVersions[] = {ZaDb::kDHL_1014, ZaDb::kDHL_1015, ZaDb::kDHL_1800,
                                           ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1032};
 constexpr int kVersionCount = 6;
-constexpr int kRecordCount = 11;
 
-inline void classesUp() {
-  static const bool up = [] {
-    ZaResBuf::rxInit();
-    ZaDbObject::rxInit();
-    ZaDbEntity::rxInit();
-    ZaDbSymbolTableRecord::rxInit();
-    ZaDbDimStyleTableRecord::rxInit();
-    ZaDbDimension::rxInit();
-    ZaDbRotatedDimension::rxInit();
-    ZaDbAlignedDimension::rxInit();
-    ZaDb2LineAngularDimension::rxInit();
-    ZaDbDiametricDimension::rxInit();
-    ZaDbRadialDimension::rxInit();
-    ZaDb3PointAngularDimension::rxInit();
-    ZaDbOrdinateDimension::rxInit();
-    ZaDbArcDimension::rxInit();
-    ZaDbRadialDimensionLarge::rxInit();
-    ZaDbFcf::rxInit();
-    return true;
-  }();
-  (void)up;
-}
-
-inline ZaSmartPtr<ZaDbObject> newRecord(int which) {
-  switch (which % kRecordCount) {
-    case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbRotatedDimension, kZaRxObjAttach);
-    case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbAlignedDimension, kZaRxObjAttach);
-    case 2: return ZaSmartPtr<ZaDbObject>(new ZaDb2LineAngularDimension, kZaRxObjAttach);
-    case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbDiametricDimension, kZaRxObjAttach);
-    case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimension, kZaRxObjAttach);
-    case 5: return ZaSmartPtr<ZaDbObject>(new ZaDb3PointAngularDimension, kZaRxObjAttach);
-    case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbOrdinateDimension, kZaRxObjAttach);
-    case 7: return ZaSmartPtr<ZaDbObject>(new ZaDbArcDimension, kZaRxObjAttach);
-    case 8: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimensionLarge, kZaRxObjAttach);
-    case 9: return ZaSmartPtr<ZaDbObject>(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
-    default: return ZaSmartPtr<ZaDbObject>(new ZaDbFcf, kZaRxObjAttach);
-  }
-}
+using zafuzz_dimension_records::classesUp;
+using zafuzz_dimension_records::kRecordCount;
+using zafuzz_dimension_records::newRecord;
 
 }  // namespace zafuzz_dimension_dwg

@@ -14,6 +14,7 @@
 #include "ZaDbTestFilers.h"
 #include "ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
+#include "dimension_records.h"
 
 namespace {
 /// One item from a code and its value text (a point from its x); false
@@ -50,45 +51,6 @@ void dimFuzzItems(TestDxfFiler& f, const std::uint8_t* data, std::size_t size) {
   }
 }
 
-/// The classes the readers and the items need, registered once.
-void dimFuzzClassesUp() {
-  static const bool up = [] {
-    ZaResBuf::rxInit();
-    ZaDbObject::rxInit();
-    ZaDbEntity::rxInit();
-    ZaDbSymbolTableRecord::rxInit();
-    ZaDbDimStyleTableRecord::rxInit();
-    ZaDbDimension::rxInit();
-    ZaDbRotatedDimension::rxInit();
-    ZaDbAlignedDimension::rxInit();
-    ZaDb2LineAngularDimension::rxInit();
-    ZaDbDiametricDimension::rxInit();
-    ZaDbRadialDimension::rxInit();
-    ZaDb3PointAngularDimension::rxInit();
-    ZaDbOrdinateDimension::rxInit();
-    ZaDbArcDimension::rxInit();
-    ZaDbRadialDimensionLarge::rxInit();
-    ZaDbFcf::rxInit();
-    return true;
-  }();
-  (void)up;
-}
-
-ZaSmartPtr<ZaDbObject> dimFuzzRecord(int which) {
-  switch (which) {
-    case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbRotatedDimension, kZaRxObjAttach);
-    case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbAlignedDimension, kZaRxObjAttach);
-    case 2: return ZaSmartPtr<ZaDbObject>(new ZaDb2LineAngularDimension, kZaRxObjAttach);
-    case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbDiametricDimension, kZaRxObjAttach);
-    case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimension, kZaRxObjAttach);
-    case 5: return ZaSmartPtr<ZaDbObject>(new ZaDb3PointAngularDimension, kZaRxObjAttach);
-    case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbOrdinateDimension, kZaRxObjAttach);
-    case 7: return ZaSmartPtr<ZaDbObject>(new ZaDbArcDimension, kZaRxObjAttach);
-    case 8: return ZaSmartPtr<ZaDbObject>(new ZaDbRadialDimensionLarge, kZaRxObjAttach);
-    case 9: return ZaSmartPtr<ZaDbObject>(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
-    default: return ZaSmartPtr<ZaDbObject>(new ZaDbFcf, kZaRxObjAttach);
-  }
-}
 /// The override group of a dimension read from the extended-data items of
 /// the input (codes 1000 and up) after an "ACAD" application name, then
 /// listed, cleaned, edited and reduced.
@@ -119,14 +81,14 @@ void dimFuzzOverrides(ZaDbObject* record, const TestDxfFiler& filer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();
-  dimFuzzClassesUp();
+  zafuzz_dimension_records::classesUp();
   if (size < 1) return 0;
-  const int which = data[0] % 22;
+  const int which = data[0] % (2 * zafuzz_dimension_records::kRecordCount);
   TestDxfFiler filer;
   dimFuzzItems(filer, data + 1, size - 1);
-  ZaSmartPtr<ZaDbObject> record = dimFuzzRecord(which % 11);
+  ZaSmartPtr<ZaDbObject> record = zafuzz_dimension_records::newRecord(which % zafuzz_dimension_records::kRecordCount);
   try {
-    if (which < 11) record->dxfInFields(&filer);
+    if (which < zafuzz_dimension_records::kRecordCount) record->dxfInFields(&filer);
     else record->dxfInFields_R12(&filer);
   } catch (const ZaError&) {
   }
