@@ -468,7 +468,8 @@ TEST(DxfCorpus, SavedAsR12) {
     std::map<std::string, int> afterPerBlock;
     for (const auto& [key, n] : after) afterPerBlock[key.first] += n;
     for (const auto& [key, n] : before) {
-      const auto& [block, name] = key;
+      const std::string& block = key.first;
+      const std::string& name = key.second;
       auto got = [&](const char* r12Name) { return after.count({block, r12Name}) ? after.at({block, r12Name}) : 0; };
       auto had = [&](const char* r12Name) { return before.count({block, r12Name}) ? before.at({block, r12Name}) : 0; };
       if (name == "POLYLINE" || name == "LWPOLYLINE" || name == "ELLIPSE") {
