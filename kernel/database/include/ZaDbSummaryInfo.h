@@ -3,10 +3,12 @@
 #pragma once
 
 #include "RxObject.h"
+#include <cstdint>
 #include <vector>
 #include "ZaString.h"
 
 class ZaDbDatabase;
+class ZaDbDwgFiler;
 
 /// The drawing's document properties. Lookups by custom key ignore letter
 /// case and take the first match; keys need not be unique.
@@ -118,3 +120,18 @@ void zadbPutSummaryInfo(const ZaDbDatabaseSummaryInfo* info);
 /// The stored copy itself (null when there is none); `create` makes it
 /// when missing.
 ZaDbDatabaseSummaryInfo* zadbStoredSummaryInfo(ZaDbDatabase* db, bool create);
+
+/// The eight texts by their place in the file section (title, subject,
+/// author, keywords, comments, last saved by, revision number, hyperlink
+/// base).
+inline constexpr int kSummaryTextCount = 8;
+ZaString zadbSummaryText(const ZaDbDatabaseSummaryInfo& info, int index);
+void zadbSetSummaryText(ZaDbDatabaseSummaryInfo& info, int index, const ZaString& text);
+
+/// The database undo record kind of the document properties.
+inline constexpr std::int16_t kSummaryInfoUndoKind = 14;
+/// Marks the database modified and records `info` (the state before a
+/// change) in its undo filer, when undo is recorded.
+void writeSumminfoUndo(ZaDbDatabase* db, const ZaDbDatabaseSummaryInfo* info);
+/// Puts back the properties of an undo record read from `filer`.
+void restoreSumminfo(ZaDbDatabase* db, ZaDbDwgFiler* filer);

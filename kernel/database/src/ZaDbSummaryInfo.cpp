@@ -5,6 +5,8 @@
 #include "RxClass.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgFiler.h"
+#include "ZaDbObject.h"
 #include "ZaError.h"
 
 namespace zadb_summary_info {
@@ -100,5 +102,56 @@ void zadbPutSummaryInfo(const ZaDbDatabaseSummaryInfo* info) {
   ZaDbDatabase* db = info->database();
   if (!db) throw ZaError(eNoDatabase);
   ZaDbDatabaseSummaryInfo* stored = zadbStoredSummaryInfo(db, true);
+  writeSumminfoUndo(db, stored);
   stored->copyFrom(info);
+}
+
+namespace zadb_summary_info {
+// The eight texts in the order of the file section and the undo record.
+using Getter = ZaString (ZaDbDatabaseSummaryInfo::*)() const;
+using Setter = void (ZaDbDatabaseSummaryInfo::*)(const ZaString&);
+constexpr Getter kGetters[] = {&ZaDbDatabaseSummaryInfo::getTitle,          &ZaDbDatabaseSummaryInfo::getSubject,
+                               &ZaDbDatabaseSummaryInfo::getAuthor,         &ZaDbDatabaseSummaryInfo::getKeywords,
+                               &ZaDbDatabaseSummaryInfo::getComments,       &ZaDbDatabaseSummaryInfo::getLastSavedBy,
+                               &ZaDbDatabaseSummaryInfo::getRevisionNumber, &ZaDbDatabaseSummaryInfo::getHyperlinkBase};
+constexpr Setter kSetters[] = {&ZaDbDatabaseSummaryInfo::setTitle,          &ZaDbDatabaseSummaryInfo::setSubject,
+                               &ZaDbDatabaseSummaryInfo::setAuthor,         &ZaDbDatabaseSummaryInfo::setKeywords,
+                               &ZaDbDatabaseSummaryInfo::setComments,       &ZaDbDatabaseSummaryInfo::setLastSavedBy,
+                               &ZaDbDatabaseSummaryInfo::setRevisionNumber, &ZaDbDatabaseSummaryInfo::setHyperlinkBase};
+}  // namespace zadb_summary_info
+
+ZaString zadbSummaryText(const ZaDbDatabaseSummaryInfo& info, int index) {
+  return (info.*zadb_summary_info::kGetters[index])();
+}
+
+void zadbSetSummaryText(ZaDbDatabaseSummaryInfo& info, int index, const ZaString& text) {
+  (info.*zadb_summary_info::kSetters[index])(text);
+}
+
+void writeSumminfoUndo(ZaDbDatabase* db, const ZaDbDatabaseSummaryInfo* info) {
+  db->assertWriteEnabled(false, true);
+  ZaDbDwgFiler* filer = db->undoFiler();
+  if (!filer) return;
+  zaDbWrUndoClass(filer, ZaDbDatabase::desc());
+  filer->wrInt16(kSummaryInfoUndoKind);
+  for (int i = 0; i < kSummaryTextCount; ++i) filer->wrString(zadbSummaryText(*info, i));
+  filer->wrInt32(info->numCustomInfo());
+  ZaString key, value;
+  for (int i = 0; i < info->numCustomInfo(); ++i) {
+    info->getCustomSummaryInfo(i, key, value);
+    filer->wrString(key);
+    filer->wrString(value);
+  }
+}
+
+void restoreSumminfo(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
+  ZaDbDatabaseSummaryInfoPtr info = ZaDbDatabaseSummaryInfo::createObject();
+  info->setDatabase(db);
+  for (int i = 0; i < kSummaryTextCount; ++i) zadbSetSummaryText(*info, i, filer->rdString());
+  const std::int32_t count = filer->rdInt32();
+  for (std::int32_t i = 0; i < count; ++i) {
+    ZaString key = filer->rdString();
+    info->addCustomSummaryInfo(key, filer->rdString());
+  }
+  zadbPutSummaryInfo(info.get());
 }

@@ -102,3 +102,29 @@ TEST(ZaDbSummaryInfo, StoredCopyGetAndPut) {
   EXPECT_EQ(summaryErrorOf([&] { zadbPutSummaryInfo(again.get()); }), eNoDatabase);
   EXPECT_EQ(summaryErrorOf([&] { again->copyFrom(f.db.get()); }), eNotThatKindOfClass);
 }
+
+// Catches a put that records the new state instead of the old one, a
+// restore that drops pairs or texts, and a restore that cannot be redone.
+TEST(ZaDbSummaryInfo, PutIsUndoneAndRedone) {
+  SummaryFixture f;
+  ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(f.db.get());
+  info->setAuthor(L"before");
+  info->addCustomSummaryInfo(L"k", L"old");
+  zadbPutSummaryInfo(info.get());
+  f.db->startUndoRecord();
+  info->setAuthor(L"after");
+  info->setCustomSummaryInfo(ZaString(L"k"), ZaString(L"new"));
+  info->addCustomSummaryInfo(L"extra", L"x");
+  zadbPutSummaryInfo(info.get());
+  f.db->undo();
+  ZaDbDatabaseSummaryInfoPtr now = zadbGetSummaryInfo(f.db.get());
+  EXPECT_EQ(now->getAuthor(), ZaString(L"before"));
+  ZaString value;
+  ASSERT_EQ(now->numCustomInfo(), 1);
+  EXPECT_TRUE(now->getCustomSummaryInfo(ZaString(L"k"), value));
+  EXPECT_EQ(value, ZaString(L"old"));
+  f.db->redo();
+  now = zadbGetSummaryInfo(f.db.get());
+  EXPECT_EQ(now->getAuthor(), ZaString(L"after"));
+  EXPECT_EQ(now->numCustomInfo(), 2);
+}
