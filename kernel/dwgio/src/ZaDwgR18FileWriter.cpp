@@ -3,6 +3,7 @@
 // source's other sections carried over.
 #include "ZaDwgR18FileWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@
 #include "ZaDbStub.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
+#include "ZaDwgSummaryInfo.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
@@ -390,6 +392,10 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
   std::uint16_t measurement = std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT());
   templ.push_back(std::uint8_t(measurement));
   templ.push_back(std::uint8_t(measurement >> 8));
+  // The document properties as the database holds them, where the file had them.
+  const auto& kept = source.sections();
+  if (std::any_of(kept.begin(), kept.end(), [](const SectionInfo& s) { return s.name == L::kDwgSectionSummaryInfo; }))
+    made[L::kDwgSectionSummaryInfo] = zadwgWriteSummaryInfo(db, loader.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
   return made;
 }
 
