@@ -392,10 +392,6 @@ std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source
   std::uint16_t measurement = std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT());
   templ.push_back(std::uint8_t(measurement));
   templ.push_back(std::uint8_t(measurement >> 8));
-  // The document properties as the database holds them, where the file had them.
-  const auto& kept = source.sections();
-  if (std::any_of(kept.begin(), kept.end(), [](const SectionInfo& s) { return s.name == L::kDwgSectionSummaryInfo; }))
-    made[L::kDwgSectionSummaryInfo] = zadwgWriteSummaryInfo(db, loader.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
   return made;
 }
 
@@ -493,7 +489,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
-  std::vector<Planned> all = plan(container, madeSections(db, container));
+  std::map<std::string, Bytes> made = madeSections(db, container);
+  // The document properties as the database holds them, where the file had them.
+  const char* summary = ZaDbFileLiterals::kDwgSectionSummaryInfo;
+  const auto& kept = container.sections();
+  if (std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
+    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
+  std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
 }
