@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSummaryInfo.h"
+#include "ZaDbSummaryInfoR15.h"
+#include "ZaDbXrecord.h"
+#include "ZaResBuf.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaError.h"
 
@@ -14,6 +22,7 @@ using namespace zatest_sysvar_support;
 struct SummaryFixture {
   SysVarRuntime rt;
   ScopedRxClass<ZaDbDatabaseSummaryInfo> summaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
 };
 
@@ -24,6 +33,27 @@ ZaResult summaryErrorOf(const std::function<void()>& call) {
     return e.code();
   }
   return eOk;
+}
+
+/// The "DWGPROPS" xrecord's chain as code/text pairs (reals and integers
+/// as their numbers); empty when there is no entry.
+std::vector<std::pair<int, std::wstring>> dwgPropsOf(ZaDbDatabase* db) {
+  std::vector<std::pair<int, std::wstring>> items;
+  ZaSmartPtr<ZaDbObject> nodObj = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
+  ZaDbObjectId entryId = nod->getAt(ZaDbFileLiterals::kDwgPropsEntry);
+  if (entryId.isNull()) return items;
+  ZaSmartPtr<ZaDbObject> entry = entryId.openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbXrecord> x = ZaDbXrecord::cast(entry.get());
+  if (!x) return items;
+  for (ZaSmartPtr<ZaResBuf> rb = x->rbChain(); rb; rb = rb->next()) {
+    const int code = rb->restype();
+    std::wstring text = code == 90 ? std::to_wstring(rb->getInt32())
+                        : (code >= 40 && code <= 42) ? std::to_wstring(rb->getDouble())
+                                                     : std::wstring(rb->getString().c_str());
+    items.emplace_back(code, text);
+  }
+  return items;
 }
 }  // namespace zatest_ZaDbSummaryInfoTest
 using namespace zatest_ZaDbSummaryInfoTest;
@@ -127,4 +157,67 @@ TEST(ZaDbSummaryInfo, PutIsUndoneAndRedone) {
   now = zadbGetSummaryInfo(f.db.get());
   EXPECT_EQ(now->getAuthor(), ZaString(L"after"));
   EXPECT_EQ(now->numCustomInfo(), 2);
+}
+
+// Catches a chain in the wrong order or codes, pairs past the tenth kept,
+// slots without "=", and a reader that splits at the last "=" or keeps
+// "=" alone or pairs without any "=".
+TEST(ZaDbSummaryInfoR15, XrecordMadeAndTakenApart) {
+  SummaryFixture f;
+  createSummaryInfoForR15(f.db.get(), 0);
+  EXPECT_TRUE(dwgPropsOf(f.db.get()).empty());
+  ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(f.db.get());
+  info->setTitle(L"T");
+  info->setKeywords(L"K");
+  info->setHyperlinkBase(L"H");
+  info->addCustomSummaryInfo(L"a", L"x=y");
+  info->addCustomSummaryInfo(L"b", L"");
+  info->addCustomSummaryInfo(L"", L"v");
+  info->addCustomSummaryInfo(L"", L"");
+  for (int i = 4; i < 12; ++i) info->addCustomSummaryInfo(ZaString().format(L"p%d", i), L"q");
+  zadbPutSummaryInfo(info.get());
+  createSummaryInfoForR15(f.db.get(), 0);
+  const auto items = dwgPropsOf(f.db.get());
+  ASSERT_EQ(items.size(), 23u);
+  const int codes[] = {1, 2, 3, 4, 6, 7, 8, 9, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 40, 41, 42, 1, 90};
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].first, codes[i]) << "item " << i;
+  EXPECT_EQ(items[0].second, L"DWGPROPS COOKIE");
+  EXPECT_EQ(items[5].second, L"K");
+  EXPECT_EQ(items[8].second, L"a=x=y");
+  EXPECT_EQ(items[9].second, L"b=");
+  EXPECT_EQ(items[10].second, L"=v");
+  EXPECT_EQ(items[11].second, L"=");
+  EXPECT_EQ(items[17].second, L"p9=q");
+  EXPECT_EQ(items[21].second, L"H");
+  EXPECT_EQ(items[22].second, L"10");
+
+  // Read back into a database without properties: the entry goes away.
+  SummaryFixture g;
+  ZaSmartPtr<ZaDbObject> nodObj = g.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
+  ZaSmartPtr<ZaDbObject> srcObj = f.db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbObject> srcEntry =
+      ZaDbDictionary::cast(srcObj.get())->getAt(ZaDbFileLiterals::kDwgPropsEntry).openObject(ZaDb::kForRead);
+  ZaSmartPtr<ZaDbXrecord> src = ZaDbXrecord::cast(srcEntry.get());
+  ZaSmartPtr<ZaDbXrecord> copy(new ZaDbXrecord, kZaRxObjAttach);
+  g.db->addZaDbObject(copy.get(), nod->objectId());
+  nod->setAt(ZaDbFileLiterals::kDwgPropsEntry, copy.get());
+  copy->setFromRbChain(src->rbChain().get());
+  resolveSummaryInfoForR15(g.db.get(), 0);
+  EXPECT_TRUE(nod->getAt(ZaDbFileLiterals::kDwgPropsEntry).isNull());
+  ZaDbDatabaseSummaryInfoPtr got = zadbGetSummaryInfo(g.db.get());
+  EXPECT_EQ(got->getTitle(), ZaString(L"T"));
+  EXPECT_EQ(got->getHyperlinkBase(), ZaString(L"H"));
+  ASSERT_EQ(got->numCustomInfo(), 9);
+  ZaString key, value;
+  got->getCustomSummaryInfo(0, key, value);
+  EXPECT_EQ(value, ZaString(L"x=y"));
+  got->getCustomSummaryInfo(1, key, value);
+  EXPECT_EQ(key, ZaString(L"b"));
+  EXPECT_TRUE(value.isEmpty());
+  got->getCustomSummaryInfo(2, key, value);
+  EXPECT_TRUE(key.isEmpty());
+  EXPECT_EQ(value, ZaString(L"v"));
+  got->getCustomSummaryInfo(8, key, value);
+  EXPECT_EQ(key, ZaString(L"p9"));
 }
