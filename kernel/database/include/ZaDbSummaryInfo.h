@@ -2,6 +2,7 @@
 // custom name/value pairs, and the database's stored copy of them.
 #pragma once
 
+#include "RxClass.h"
 #include "RxObject.h"
 #include <cstdint>
 #include <vector>
