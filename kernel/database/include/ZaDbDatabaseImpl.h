@@ -129,6 +129,8 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   void setFileName(const ZaString& name) { m_fileName = name; }
   const ZaString& originalFileName() const { return m_originalFileName; }
   ZaSecurityParams& security() { return m_security; }
+  /// The stored document properties (ZaDbSummaryInfo.h); null until the first put.
+  ZaRxObjectPtr& summaryInfo() { return m_summaryInfo; }
   void setOriginalFileName(const ZaString& name) { m_originalFileName = name; }
 
   /// Reads the header section fields; R14 dimension block names go to
@@ -189,4 +191,5 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaString m_fileName;
   ZaString m_originalFileName;
   ZaSecurityParams m_security;
+  ZaRxObjectPtr m_summaryInfo;
 };

@@ -793,6 +793,11 @@ inline constexpr const char* kPsLineweight = "lineweight";
 inline constexpr const char* kPsFillStyle = "fill_style";
 inline constexpr const char* kPsEndStyle = "end_style";
 inline constexpr const char* kPsJoinStyle = "join_style";
+
+// Document properties of R13 to R2000 drawings: the xrecord in the named
+// objects dictionary and the text that opens its chain.
+inline constexpr const wchar_t* kDwgPropsEntry = L"DWGPROPS";
+inline constexpr const wchar_t* kDwgPropsCookie = L"DWGPROPS COOKIE";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

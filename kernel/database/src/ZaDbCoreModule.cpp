@@ -51,6 +51,7 @@
 #include "ZaDbObjectReactor.h"
 #include "ZaDbRootModule.h"
 #include "ZaDbSysVarDict.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaGsLayoutHelper.h"
 #include "ZaResBuf.h"
@@ -107,6 +108,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbImpBlockRefPathObjectId>(),
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
+    entry<ZaDbDatabaseSummaryInfo>(),
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.

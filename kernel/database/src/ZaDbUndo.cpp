@@ -3,6 +3,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbSysVarUcs.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaError.h"
@@ -184,6 +185,7 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
     case 6: applyDimDataUndo(filer, this); break;
     case 7: zaDbApplyUcsUndo(this, false, filer); break;
     case 8: zaDbApplyUcsUndo(this, true, filer); break;
+    case kSummaryInfoUndoKind: restoreSumminfo(this, filer); break;
     case 441:
     case 442:
       // The bracket of a quasi-variable change: the editor hears of it.

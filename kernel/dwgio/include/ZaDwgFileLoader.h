@@ -81,6 +81,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The named sections of a paged file through the steps below: object
   /// map, objects, classes, header variables, template.
   void loadPagedSections();
+  /// The document properties of a paged file's summary section, when it
+  /// has one; a damaged section is reported and passed over in recovery.
+  void loadSummaryInfo();
   /// Object records are read at map offsets into `records`; offsets at or
   /// past `limit` (when not 0) are skipped.
   void setObjectRecords(std::span<const std::uint8_t> records, std::uint32_t limit);

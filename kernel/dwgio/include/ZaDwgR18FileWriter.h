@@ -11,11 +11,12 @@ class ZaDwgFileLoader;
 /// Writes `db`, read by `source` from a paged file ("AC1018", "AC1021",
 /// "AC1024", "AC1027" or "AC1032"), as a drawing of the same version and
 /// maintenance release. Header variables, classes, object records, object
-/// map and template are made again in the version's forms (from R2007 on
-/// main data, texts and references apart; from 2010 on the type codes and
+/// map, template and (where the source had it) summary information are
+/// made again in the version's forms (from R2007 on main data, texts and
+/// references apart; from 2010 on the type codes and
 /// the reference part's size in the record head); objects kept as stand-ins
 /// keep their records as read. Every other section of the source (preview,
-/// summary information, application information and its history, revision
+/// application information and its history, revision
 /// history, file dependencies, aux header, free space, data storage, VBA
 /// project, security) is written back as read, with its page size,
 /// compression, coding and hash. The signature is left out: it would no

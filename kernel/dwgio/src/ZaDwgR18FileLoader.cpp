@@ -22,6 +22,7 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   loadPagedSections();
+  loadSummaryInfo();
 }
 
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
@@ -44,6 +45,7 @@ void ZaDwgR21FileLoader::loadStructure() {
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   loadPagedSections();
+  loadSummaryInfo();
 }
 
 bool ZaDwgR21FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {

@@ -3,6 +3,7 @@
 // source's other sections carried over.
 #include "ZaDwgR18FileWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@
 #include "ZaDbStub.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
+#include "ZaDwgSummaryInfo.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
@@ -487,7 +489,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   using namespace zadwg_pagedsave;
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
-  std::vector<Planned> all = plan(container, madeSections(db, container));
+  std::map<std::string, Bytes> made = madeSections(db, container);
+  // The document properties as the database holds them, where the file had them.
+  const char* summary = ZaDbFileLiterals::kDwgSectionSummaryInfo;
+  const auto& kept = container.sections();
+  if (std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
+    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
+  std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
 }

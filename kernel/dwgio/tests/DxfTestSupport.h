@@ -20,6 +20,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbXrecord.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
@@ -48,6 +49,7 @@ struct DxfRuntime {
   ScopedRxClass<ZaDbDictionaryWithDefault> dictionaryWithDefault;
   ScopedRxClass<ZaDbPlaceHolder> placeHolder;
   ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbDatabaseSummaryInfo> summaryInfo;
   ScopedRxClass<ZaDbFilerControllerImpl> controller;
   ScopedRxClass<ZaDbDxfLoader> loader;
   ScopedRxClass<ZaDbDxfWriter> writer;

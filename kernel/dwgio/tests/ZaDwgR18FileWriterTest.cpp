@@ -121,7 +121,7 @@ std::map<std::string, Bytes> sectionsOf(const std::string& file) {
 bool madeAgain(const std::string& name) {
   namespace L = ZaDbFileLiterals;
   for (const char* made : {L::kDwgSectionHeader, L::kDwgSectionClasses, L::kDwgSectionHandles,
-                           L::kDwgSectionObjects, L::kDwgSectionTemplate})
+                           L::kDwgSectionObjects, L::kDwgSectionTemplate, L::kDwgSectionSummaryInfo})
     if (name == made) return true;
   return false;
 }

@@ -1,0 +1,21 @@
+// The summary information section of paged drawings: the document
+// properties, the creation and update stamps and the custom pairs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class ZaDbDatabase;
+
+/// The section bytes of `db`'s document properties. `wide` texts (R2007
+/// and later) are 16-bit units; otherwise bytes in the drawing's code page
+/// (DWGCODEPAGE). The stamps are TDUCREATE and TDUUPDATE; a list of more
+/// than 32767 custom pairs keeps its first 32767.
+std::vector<std::uint8_t> zadwgWriteSummaryInfo(ZaDbDatabase* db, bool wide);
+
+/// Reads the section into `db`'s stored properties: the eight texts are
+/// replaced, the custom pairs appended; the database's stamps are not
+/// touched. A negative text count, a negative pair count or a section cut
+/// short throws ZaError(eDwgObjectImproperlyRead) before any change.
+void zadwgReadSummaryInfo(ZaDbDatabase* db, std::span<const std::uint8_t> bytes, bool wide);
