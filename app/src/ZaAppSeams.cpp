@@ -38,6 +38,7 @@
 #include "ZaDbBaseDatabasePE.h"
 #include "GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaDbSpaceExtents.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGiContextForDbDatabase.h"
 
@@ -137,52 +138,10 @@ void forEachRecord(const ZaDbObjectId& tableId, ZaDb::OpenMode mode, Visit visit
     if (auto record = it->getRecord(mode)) visit(*record);
 }
 
-/// The drawing context of the page measure: text measured by its fonts' advances.
-class MeasureContext : public ZaGiContextForDbDatabase {
- public:
-  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
-                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
-    if (!msg) return;
-    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
-    ZaGePoint3d end;
-    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
-  }
-};
-
-/// Adds the drawn extents of an entity when they are finite.
-void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
-  ZaGeExtents3d e;
-  try {
-    calc.resetExtents();
-    calc.draw(&entity);
-    calc.getExtents(e);
-    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
-  } catch (const ZaError&) {
-    return;
-  }
-  const ZaGePoint3d& a = e.minPoint();
-  const ZaGePoint3d& b = e.maxPoint();
-  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
-  extents.addExt(e);
-}
-
 /// The drawn extents of a space's entities (the sheet's own viewport left out).
 ZaGeExtents3d spaceExtents(ZaDbDatabase* db, const ZaDbObjectId& blockId) {
-  ZaGeExtents3d extents;
   auto block = openAs<ZaDbBlockTableRecord>(blockId);
-  if (!block) return extents;
-  ZaStaticRxObject<MeasureContext> context;
-  context.setDatabase(db, false);
-  context.setPlotGeneration(true);
-  ZaStaticRxObject<ZaGiExtCalc> calc;
-  calc.setContext(&context);
-  for (auto it = block->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbEntity> e = it->entity();
-    auto* vp = e ? dynamic_cast<ZaDbViewport*>(e.get()) : nullptr;
-    if (e && !(vp && vp->number() == 1)) addExtents(calc, *e, extents);
-  }
-  return extents;
+  return block ? zaDbSpaceDrawnExtents(db, *block) : ZaGeExtents3d();
 }
 
 ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {

@@ -29,6 +29,7 @@
 #include "GiExtCalc.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaDbSpaceExtents.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "PdfPagePlacement.h"
 #include "PdfOutline.h"
@@ -152,54 +153,12 @@ bool withoutLayouts(ZaDbBaseDatabasePE& pe, ZaRxObject* db) {
   }
 }
 
-/// The context the drawn extents are measured with: text by its fonts' advances.
-class ExtentsContext : public ZaGiContextForDbDatabase {
- public:
-  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t flags,
-                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* pEndPos = nullptr) override {
-    if (!msg) return;
-    const int n = length < 0 ? int(std::wcslen(msg)) : int(length);
-    ZaGePoint3d end;
-    if (zaDbTextFontExtents(style, ZaString(msg, n), (flags & 4) != 0, min, max, end) && pEndPos) *pEndPos = end;
-  }
-};
-
-/// Adds the drawn extents of an entity when they are finite.
-void addExtents(ZaGiExtCalc& calc, const ZaDbEntity& entity, ZaGeExtents3d& extents) {
-  ZaGeExtents3d e;
-  try {
-    calc.resetExtents();
-    calc.draw(&entity);
-    calc.getExtents(e);
-    if (!e.isValidExtents() && entity.getGeomExtents(e) != eOk) return;
-  } catch (const ZaError&) {
-    return;
-  }
-  const ZaGePoint3d& a = e.minPoint();
-  const ZaGePoint3d& b = e.maxPoint();
-  if (!e.isValidExtents() || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-  if (std::fabs(a.x) + std::fabs(b.x) + std::fabs(a.y) + std::fabs(b.y) > 1e15) return;
-  extents.addExt(e);
-}
-
 /// The drawn extents of a space's entities, the sheet's own viewport left
 /// out; invalid when none has any.
 ZaGeExtents3d spaceExtents(ZaRxObject* db, const ZaRxObjectPtr& space) {
-  ZaGeExtents3d extents;
   auto block = ZaDbBlockTableRecord::cast(space.get());
   auto* database = dynamic_cast<ZaDbDatabase*>(db);
-  if (!block || !database) return extents;
-  ZaStaticRxObject<ExtentsContext> context;
-  context.setDatabase(database, false);
-  context.setPlotGeneration(true);
-  ZaStaticRxObject<ZaGiExtCalc> calc;
-  calc.setContext(&context);
-  for (auto it = block->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbEntity> entity = it->entity();
-    auto* vp = entity ? dynamic_cast<ZaDbViewport*>(entity.get()) : nullptr;
-    if (entity && !(vp && vp->number() == 1)) addExtents(calc, *entity, extents);
-  }
-  return extents;
+  return block && database ? zaDbSpaceDrawnExtents(database, *block) : ZaGeExtents3d();
 }
 
 /// A plan view of model space for a device the database set up no view on:

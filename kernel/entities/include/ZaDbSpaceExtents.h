@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ZaGeExtents3d.h"
+
+class ZaDbBlockTableRecord;
+class ZaDbDatabase;
+
+/// The drawn extents of a space's entities as they plot: text measured by
+/// its fonts' advances, the sheet's own viewport (number 1) left out, and
+/// an entity whose extents fail, are not finite or lie beyond 1e15 adding
+/// nothing. Invalid when no entity has any.
+ZaGeExtents3d zaDbSpaceDrawnExtents(ZaDbDatabase* db, const ZaDbBlockTableRecord& space);
