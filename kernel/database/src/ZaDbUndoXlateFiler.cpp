@@ -5,8 +5,6 @@
 #include "ZaDbObject.h"
 #include "ZaFlatFiler.h"
 
-ZaDbUndoXlateFiler::ZaDbUndoXlateFiler(ZaDbDatabase* database) : m_pInner(zadbCreateCopyFiler(database)) {}
-
 ZaDbObjectId ZaDbUndoXlateFiler::translate(const ZaDbObjectId& id) const {
   auto found = m_map.find(id);
   return found == m_map.end() ? id : found->second;
