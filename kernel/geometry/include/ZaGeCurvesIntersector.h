@@ -2,10 +2,14 @@
 // points and overlaps, as ZaGeCurvesIntersection records.
 #pragma once
 
+#include <vector>
+
 #include "ZaGeCurvesIntersection.h"
 #include "ZaGeTol.h"
 
 class ZaGeCurve3d;
+class ZaGeCurvesGenericIntersector;
+class ZaGeIntersectionHints;
 class ZaGePoint3d;
 
 /// A plain stack object: set both curves with their ranges, the tolerance
@@ -33,6 +37,18 @@ class ZaGeCurvesIntersector {
   void setEnableAnalyticCases(bool on) { m_enableAnalyticCases = on; }
   void setExtendedAlgorithm(bool on) { m_extendedAlgorithm = on; }
   void setInternalDepth(int depth) { m_internalDepth = depth; }
+  /// After a closed-form solution, also look for overlaps with the numeric
+  /// search between the known meeting points.
+  void setDetectGenericOverlap(bool on) { m_detectGenericOverlap = on; }
+  /// Known meeting points of the pair; carried along, not owned.
+  void setHints(const ZaGeIntersectionHints* hints) { m_hints = hints; }
+  const ZaGeIntersectionHints* hints() const { return m_hints; }
+  /// Give the point records of closed-form solutions the parameter
+  /// stretches around them within tolerance (`enlarge` widens the tolerance).
+  void setEnableIntersectionWidthsEstimation(bool estimate, bool enlarge) {
+    m_estimateWidths = estimate;
+    m_enlargeWidths = enlarge;
+  }
 
   /// True when the run completed (also with no records).
   bool run();
@@ -59,6 +75,7 @@ class ZaGeCurvesIntersector {
   void removeEndPoints();
   void swapAll();
   bool handleAnalyticCases();
+  bool handleAnalyticCasesWithGenericOverlap();
   bool trySwapped(bool (ZaGeCurvesIntersector::*fn)());
   bool tryIntersectLines();
   bool tryIntersectCollinear(double dot);
@@ -71,6 +88,15 @@ class ZaGeCurvesIntersector {
   bool runNested(const ZaGeCurve3d* second, const ZaGeRange& range, ZaGeCurvesIntersector& nested) const;
   bool isDuplicatePoint(const ZaGePoint3d& q, double p1, double p2) const;
   void intersectCurvesGeneric();
+  void detectGenericOverlap();
+  void estimateIntersectionWidthsForPoints(ZaGeCurvesIntersectionArray& records, bool enlarge) const;
+  struct Joiner;
+  struct AcceptedPoint;
+  void collectJoinedOverlaps(const ZaGeCurvesGenericIntersector& g, ZaGeCurvesIntersectionArray& R,
+                             Joiner& J) const;
+  bool dropsAtSpecialPoint(const ZaGeCurvesIntersection& r, const ZaGePoint3d& P, const Joiner& J) const;
+  bool repeatsAcceptedPoint(const ZaGePoint3d& P, const double params[2],
+                            const std::vector<AcceptedPoint>& accepted) const;
 
   const ZaGeCurve3d* m_curves[2] = {nullptr, nullptr};
   ZaGeRange m_ranges[2];
@@ -83,6 +109,10 @@ class ZaGeCurvesIntersector {
   bool m_unboundedMode = false;
   bool m_extendedAlgorithm = false;
   ZaGeTol m_tol{1e-10};
+  const ZaGeIntersectionHints* m_hints = nullptr;
+  bool m_estimateWidths = false;
+  bool m_enlargeWidths = false;
+  bool m_detectGenericOverlap = false;
   bool m_solvedAnalytically = false;
   ZaGeCurvesIntersectionArray m_results;
   int m_internalDepth = 0;

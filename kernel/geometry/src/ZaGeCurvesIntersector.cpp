@@ -8,7 +8,11 @@
 #include <limits>
 
 #include "ZaGeCurve3d.h"
+#include "ZaError.h"
+#include "ZaGeCurvesGenericIntersector.h"
+#include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"
+#include "ZaGeKnotVector.h"
 #include "ZaGePeriodUtils.h"
 
 namespace za_ge_curves_intersector_detail {
@@ -31,6 +35,17 @@ double parameterTolerance(const ZaGeRange& r) {
 bool isStraightOrConic(ZaGe::EntityId t) {
   return t == ZaGe::kCircArc3d || t == ZaGe::kEllipArc3d || t == ZaGe::kLine3d || t == ZaGe::kLinearEnt3d ||
          t == ZaGe::kLineSeg3d || t == ZaGe::kRay3d;
+}
+
+double approxLength(const ZaGeCurve3d& curve, double a, double b, int n) {
+  double len = 0.0;
+  ZaGePoint3d prev = curve.evalPoint(a);
+  for (int i = 1; i <= n; ++i) {
+    const ZaGePoint3d q = curve.evalPoint(a + (b - a) * i / n);
+    len += prev.distanceTo(q);
+    prev = q;
+  }
+  return len;
 }
 
 }  // namespace za_ge_curves_intersector_detail
@@ -74,7 +89,7 @@ bool ZaGeCurvesIntersector::runInternal() {
     m_paramTol[i] = parameterTolerance(m_ranges[i]);
     m_canSelfIntersect[i] = m_detectSelfIntersections && !isStraightOrConic(m_curves[i]->type());
   }
-  m_solvedAnalytically = handleAnalyticCases();
+  m_solvedAnalytically = handleAnalyticCasesWithGenericOverlap();
   if (!m_solvedAnalytically) {
     if (!m_enableGenericAlgorithm) return false;
     for (int i = 0; i < 2; ++i) m_curveClosed[i] = m_curves[i]->isClosed(m_tol);
@@ -84,7 +99,62 @@ bool ZaGeCurvesIntersector::runInternal() {
   return true;
 }
 
+bool ZaGeCurvesIntersector::handleAnalyticCasesWithGenericOverlap() {
+  const bool handled = handleAnalyticCases();
+  for (unsigned k = 0; k < m_results.length(); ++k) {
+    if (m_results[k].isOverlap) return handled;
+  }
+  if (m_detectGenericOverlap && (handled || !m_enableGenericAlgorithm)) detectGenericOverlap();
+  return handled;
+}
+
+void ZaGeCurvesIntersector::detectGenericOverlap() {
+  ZaGeCurvesGenericIntersector G;
+  ZaGeCurvesGenericIntersectorInitializer init(G, m_tol, m_detectSelfIntersections);
+  const ZaGeRange* ranges[2] = {&m_ranges[0], &m_ranges[1]};
+  init.initCurves(m_curves, ranges, m_unboundedMode, m_extendedAlgorithm);
+  G.enableDetectSelfIntersections(m_detectSelfIntersections);
+  G.setCheckOverlapOnly(true);
+  G.run();
+  for (unsigned j = 0; j < G.numCurves(); ++j) {
+    ZaGeCurvesIntersection r;
+    r.range1 = r.range2 = ZaGeRange();
+    ZaGeIntersectionElement *e0 = nullptr, *e1 = nullptr;
+    G.getCurve(int(j), r, e0, e1);
+    if (!r.isOverlap) continue;
+    if (m_unboundedMode) {
+      addOverlap();
+    } else if (m_extendedAlgorithm) {
+      addOverlapRange(r.range1);
+    } else {
+      m_results.append(r);
+    }
+  }
+}
+
+void ZaGeCurvesIntersector::estimateIntersectionWidthsForPoints(ZaGeCurvesIntersectionArray& records,
+                                                                bool enlarge) const {
+  double scales[2];
+  for (int i = 0; i < 2; ++i) {
+    const double w = m_ranges[i].upper - m_ranges[i].lower;
+    if (!(w > 0.0)) throw ZaErrorByCodeAndMessage(eInvalidInput, "Invalid domain");
+    const double len = approxLength(*m_curves[i], m_ranges[i].lower, m_ranges[i].upper, 16);
+    scales[i] = std::max(std::isfinite(len) ? len : 0.0, m_tol.equalPoint()) / w;
+  }
+  const ZaArray<ZaGeCurvesGenericIntersector::AddedCurve> none;
+  for (unsigned k = 0; k < records.length(); ++k) {
+    ZaGeCurvesIntersection& r = records[k];
+    if (r.isOverlap) continue;
+    const ZaGeCurvesGenericIntersector::RangePair w = ZaGeCurvesGenericIntersector::estimateIntersectionPointWidth(
+        m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], r.param1, r.param2, none, scales[0], scales[1], enlarge,
+        m_tol, ZaGeKnotVector::globalKnotTolerance);
+    r.range1 = w.range0;
+    r.range2 = w.range1;
+  }
+}
+
 void ZaGeCurvesIntersector::prepareResults() {
+  if (m_solvedAnalytically && m_estimateWidths) estimateIntersectionWidthsForPoints(m_results, m_enlargeWidths);
   if (m_skipEndPointsFromResult) removeEndPoints();
 }
 

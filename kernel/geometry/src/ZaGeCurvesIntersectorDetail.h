@@ -5,6 +5,8 @@
 #include "ZaGeArrayView.h"
 #include "ZaGeInterval.h"
 
+class ZaGeCurve3d;
+
 namespace za_ge_curves_intersector_detail {
 
 /// The range as an interval; a bound beyond 1e99 leaves that side open.
@@ -18,5 +20,8 @@ double parameterTolerance(const ZaGeRange& r);
 bool isStraightOrConic(ZaGe::EntityId t);
 /// A range bound of 1e99 or more (either sign) is open.
 inline bool isOpenRange(const ZaGeRange& r) { return r.lower <= -1e99 || r.upper >= 1e99; }
+
+/// Polyline length of the curve over [a, b] (either order) with n chords.
+double approxLength(const ZaGeCurve3d& curve, double a, double b, int n);
 
 }  // namespace za_ge_curves_intersector_detail
