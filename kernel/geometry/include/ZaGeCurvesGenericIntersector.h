@@ -57,6 +57,7 @@ class ZaGeCurvesGenericIntersector {
   void getCurve(int i, ZaGeCurvesIntersection& out, ZaGeIntersectionElement*& start,
                 ZaGeIntersectionElement*& end) const;
   const ZaArray<InheritedPoint>& inheritedPoints() const { return m_inherited; }
+  const ZaGeRange& range(unsigned index) const { return m_ranges[index & 1u]; }
 
   /// The parameter stretches around (t0, t1), within `range0` and `range1`,
   /// along which each curve stays within the equal-point tolerance of the

@@ -10,7 +10,6 @@
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesIntersectorDetail.h"
 #include "ZaGeKnotVector.h"
-#include "ZaGeLinearEnt3d.h"
 #include "ZaGeSplineEnt3d.h"
 #include "ZaGeVector3d.h"
 
@@ -80,7 +79,8 @@ bool ZaGeCurvesGenericIntersectorInitializer::clipInfiniteLines(const ZaGeRange*
     const int o = 1 - i;
     if (!isInfiniteLinear(m_curves[i])) continue;
     if (isInfiniteLinear(m_curves[o]) && isUnbounded(*ranges[o])) continue;
-    const ZaGeVector3d dir = static_cast<const ZaGeLinearEnt3d*>(m_curves[i])->direction();
+    // The parameter runs along the stored, not normalised, direction.
+    const ZaGeVector3d dir = m_curves[i]->evalPoint(1.0) - m_curves[i]->evalPoint(0.0);
     const ZaGeExtents3d b = m_curves[o]->getGeomExtents(asInterval(*ranges[o]));
     const ZaGePoint3d c = b.minPoint() + (b.maxPoint() - b.minPoint()) * 0.5;
     const double t = m_curves[i]->paramOf(m_curves[i]->closestPointTo(c, ZaGeContext::gTol), ZaGeContext::gTol);

@@ -9,6 +9,7 @@
 #include "ZaGeKnotVector.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGeNurbCurve2d.h"
+#include "ZaGeNotImplemented.h"
 #include "ZaGeNurbCurve2dImpl.h"
 #include "ZaGePolyline2d.h"
 
