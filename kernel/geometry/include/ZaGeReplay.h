@@ -124,3 +124,22 @@ class ZaGeReplayCurve2d3dModification : public ZaReplayOperator {
   template <class Entity>
   void setResult(const Entity*, int /*kindCode*/, bool /*owns*/) {}
 };
+
+/// The "CurvesIntersections" operator of the 3D curve-curve intersector and
+/// the "CurvesIntersections2D" one of the 2D intersector.
+template <int Dim>
+class ZaGeReplayCurvesIntersectorT : public ZaReplayOperator {
+ public:
+  /// (both curves, both ranges, both ignore-domain flags, stop-at-first flag).
+  template <class... Inputs>
+  static ZaGeReplayCurvesIntersectorT* create(const Inputs&...) {
+    return new ZaGeReplayCurvesIntersectorT;
+  }
+  void setAnalytic(bool) {}
+  void setSuccess(bool) {}
+  template <class Records>
+  void setResult(const Records&, bool /*swap*/) {}
+};
+using ZaGeReplayCurvesIntersector = ZaGeReplayCurvesIntersectorT<3>;
+using ZaGeReplayCurvesIntersector2d = ZaGeReplayCurvesIntersectorT<2>;
+

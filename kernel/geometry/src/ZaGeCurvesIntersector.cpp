@@ -4,6 +4,7 @@
 #include "ZaGeCurvesIntersector.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"
+#include "ZaGeReplay.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGePeriodUtils.h"
 
@@ -63,11 +65,26 @@ void ZaGeCurvesIntersector::setCurve(int index, const ZaGeCurve3d* curve, const 
 }
 
 bool ZaGeCurvesIntersector::run() {
-  try {
-    return runInternal();
-  } catch (...) {
-    return false;
+  const auto runCaught = [this] {
+    try {
+      return runInternal();
+    } catch (...) {
+      return false;
+    }
+  };
+  if (!ZaReplayManager::isOperatorEnabled("Intersections", nullptr) &&
+      !ZaReplayManager::isOperatorEnabled("CurvesIntersections", nullptr)) {
+    return runCaught();
   }
+  std::unique_ptr<ZaGeReplayCurvesIntersector> op(ZaGeReplayCurvesIntersector::create(m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], m_ignoreDomain[0],
+                                                      m_ignoreDomain[1], m_stopAtFirstFoundIntersection));
+  ZaReplayManager::startOperator(op.get());
+  const bool ok = runCaught();
+  op->setAnalytic(m_solvedAnalytically);
+  op->setSuccess(ok);
+  op->setResult(m_results, false);
+  ZaReplayManager::stopOperator(op.get());
+  return ok;
 }
 
 void ZaGeCurvesIntersector::prepareRange(int i) {
