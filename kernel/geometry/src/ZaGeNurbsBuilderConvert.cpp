@@ -15,6 +15,7 @@
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGeNurbsBuilder.h"
+#include "ZaGeLimitUtils.h"
 #include "ZaGePolyline3d.h"
 
 namespace za_ge_nurbs_convert_detail {
@@ -137,8 +138,10 @@ ZaGeNurbCurve3d* polylineForm(const ZaGePolyline3d& c, double lo, double hi) {
 
 using namespace za_ge_nurbs_convert_detail;
 
-ZaGeNurbCurve3d* ZaGeNurbsBuilder::interpolate(const ZaGeCurve3d* curve, const ZaGeInterval& interval,
-                                               const ZaGeTol& tol, bool, bool ignorePrecision) {
+namespace za_ge_nurbs_convert_detail {
+
+ZaGeNurbCurve3d* interpolateCurve3d(const ZaGeCurve3d* curve, const ZaGeInterval& interval, const ZaGeTol& tol,
+                                    bool ignorePrecision) {
   if (curve == nullptr) return nullptr;
   const ZaGeInterval b = boundedInterval(*curve, interval);
   const double lo = b.lowerBound(), hi = b.upperBound();
@@ -172,6 +175,62 @@ ZaGeNurbCurve3d* ZaGeNurbsBuilder::interpolate(const ZaGeCurve3d* curve, const Z
   const double knotTol = (std::max(std::fabs(lo), std::fabs(hi)) + 1.0) * 1e-14;
   if (!out->nurbImpl().set(points, tangents, params, knotTol)) return nullptr;
   return out.release();
+}
+
+// The parameters strictly inside [L, U] at which the curve's tangent jumps,
+// ascending; empty when they are not in order.
+std::vector<double> tangentBreaks(const ZaGeCurve3d& curve, const ZaGeInterval& b) {
+  ZaArray<ZaGeInterval> D;
+  ZaGeLimitUtils::getCurveDiscontinuities(D, 1, &curve, 1e-6, true);
+  const double L = b.lowerBound(), U = b.upperBound(), T = b.tolerance();
+  std::vector<double> out;
+  for (unsigned k = 0; k < D.length(); ++k) {
+    if (!D[k].isBounded() || std::fabs(D[k].upperBound() - D[k].lowerBound()) > 1e-10) continue;
+    const double m = (D[k].lowerBound() + D[k].upperBound()) * 0.5;
+    if (m < L - T || m > U + T || std::fabs(m - L) <= 1e-10 || std::fabs(m - U) <= 1e-10) continue;
+    if (!out.empty() && !(m > out.back() + 1e-10)) return {};
+    out.push_back(m);
+  }
+  return out;
+}
+
+// Cubic pieces between the breaks joined into one curve: a knot of
+// multiplicity 3 and one shared control point at every joint.
+ZaGeNurbCurve3d* interpolateWithDiscontinuities(const ZaGeCurve3d* curve, const ZaGeInterval& interval,
+                                                const ZaGeTol& tol, bool ignorePrecision) {
+  if (curve == nullptr) return nullptr;
+  const ZaGeInterval b = boundedInterval(*curve, interval);
+  const std::vector<double> cuts = tangentBreaks(*curve, b);
+  if (cuts.empty()) return interpolateCurve3d(curve, interval, tol, ignorePrecision);
+  std::vector<double> ends = {b.lowerBound()};
+  ends.insert(ends.end(), cuts.begin(), cuts.end());
+  ends.push_back(b.upperBound());
+  ZaGeKnotVector knots;
+  ZaGePoint3dArray points;
+  for (size_t k = 0; k + 1 < ends.size(); ++k) {
+    std::unique_ptr<ZaGeNurbCurve3d> piece(
+        interpolateCurve3d(curve, ZaGeInterval(ends[k], ends[k + 1], 1e-12), tol, ignorePrecision));
+    if (!piece) return nullptr;
+    const int nk = piece->numKnots(), np = piece->numControlPoints();
+    if (k == 0) {
+      for (int i = 0; i < 4; ++i) knots.append(piece->knotAt(i));
+      points.append(piece->controlPointAt(0));
+    }
+    for (int i = 1; i < np; ++i) points.append(piece->controlPointAt(i));
+    for (int i = 4; i <= nk - 2; ++i) knots.append(piece->knotAt(i));
+    if (k + 2 == ends.size()) knots.append(piece->knotAt(nk - 1));
+  }
+  knots.setTolerance((std::max(std::fabs(ends.back()), std::fabs(ends.front())) + 1.0) * 1e-14);
+  return new ZaGeNurbCurve3d(knots.length() - int(points.length()) - 1, knots, points);
+}
+
+}  // namespace za_ge_nurbs_convert_detail
+
+ZaGeNurbCurve3d* ZaGeNurbsBuilder::interpolate(const ZaGeCurve3d* curve, const ZaGeInterval& interval,
+                                               const ZaGeTol& tol, bool splitAtDiscontinuities,
+                                               bool ignorePrecision) {
+  return splitAtDiscontinuities ? interpolateWithDiscontinuities(curve, interval, tol, ignorePrecision)
+                                : interpolateCurve3d(curve, interval, tol, ignorePrecision);
 }
 
 namespace za_ge_nurbs_convert_detail {
