@@ -95,6 +95,11 @@ class ZaGeNurbCurve3d : public ZaGeCurve3d {
   ZaGeNurbCurve3d& setControlPointAt(int i, const ZaGePoint3d& p);
   ZaGeNurbCurve3d& makeRational(double w = 1.0);
   bool addControlPointAt(double t, const ZaGePoint3d& p, double w = 1.0);
+  /// Moves the control points of the span of t by the least change that
+  /// puts C(t) at p and, with d, makes C'(t) equal d. False (curve
+  /// unchanged) when the curve is not valid, its degree cannot carry a
+  /// derivative, t lies outside the knots or the input is not finite.
+  bool modifyPositionAndTangent(double t, const ZaGePoint3d& p, const ZaGeVector3d* d = nullptr);
   bool deleteControlPointAt(int i);
   bool getParamsOfC1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;
   bool getParamsOfG1Discontinuity(ZaGeDoubleArray& params, const ZaGeTol& tol = ZaGeContext::gTol) const;

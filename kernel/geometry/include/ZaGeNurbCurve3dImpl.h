@@ -180,6 +180,7 @@ class ZaGeNurbCurve3dImpl : public ZaGeSplineEnt3dImpl {
   /// Inserts control point p (weight w on a rational curve) and knot t
   /// strictly inside the knot range; false, nothing changed, otherwise.
   bool addControlPointAt(double t, const ZaGePoint3d& p, double w);
+  bool modifyPositionAndTangent(double t, const ZaGePoint3d& p, const ZaGeVector3d* d);
   /// Removes control point i and one knot; false for a bad index.
   bool deleteControlPointAt(int i);
   /// Not available: the not-implemented error; false, `params` untouched,

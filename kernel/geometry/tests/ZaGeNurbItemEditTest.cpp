@@ -212,3 +212,49 @@ TEST(ZaGeNurbItemEdit, DiscontinuityParametersAreNotAvailable) {
   EXPECT_THROW(c.getParamsOfC1Discontinuity(params), ZaError_GeNotImplemted);
   EXPECT_THROW(c.nurbImpl().curve3d().getParamsOfG1Discontinuity(params), ZaError_GeNotImplemted);
 }
+
+TEST(ZaGeNurbItemEdit, ModifyPositionAndTangent) {
+  // A cubic of 7 points on knots 0 0 0 0 1 2 3 4 4 4 4, plain and with
+  // uneven weights, and a polyline of the same points; t = 1.5 lies in one
+  // span, whose degree + 1 points alone may move.
+  const double k[] = {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
+  ZaGePoint3dArray pts;
+  for (int i = 0; i < 7; ++i) pts.append(ZaGePoint3d(i, (i % 2) ? 1.0 : 0.0, 0.1 * i));
+  const ZaGeNurbCurve3d plain(3, ZaGeKnotVector(11, k), pts);
+  const double k1[] = {0, 0, 1, 2, 3, 4, 5, 6, 6};
+  const ZaGeNurbCurve3d linear(1, ZaGeKnotVector(9, k1), pts);
+  ZaGeNurbCurve3d rational = plain;
+  rational.makeRational(1.0);
+  rational.setWeightAt(3, 2.5).setWeightAt(4, 0.5);
+  const ZaGePoint3d target(2.0, 3.0, -1.0);
+  const ZaGeVector3d slope(1.0, -2.0, 0.5);
+  struct Row {
+    const char* name;
+    const ZaGeNurbCurve3d* curve;
+    const ZaGeVector3d* d;
+  };
+  for (const Row& row : {Row{"point", &plain, nullptr}, Row{"point and derivative", &plain, &slope},
+                         Row{"rational, point and derivative", &rational, &slope},
+                         Row{"degree 1, point and derivative", &linear, &slope}}) {
+    SCOPED_TRACE(row.name);
+    ZaGeNurbCurve3d c = *row.curve;
+    ASSERT_TRUE(c.modifyPositionAndTangent(1.5, target, row.d));
+    EXPECT_LT(c.evalPoint(1.5).distanceTo(target), 1e-12);
+    if (row.d) {
+      ZaGeVector3dArray der;
+      c.evalPoint(1.5, 1, der);
+      EXPECT_LT((der[0] - *row.d).length(), 1e-11);
+    }
+    int moved = 0;
+    for (int i = 0; i < 7; ++i) moved += c.controlPointAt(i) != row.curve->controlPointAt(i);
+    EXPECT_LE(moved, 4);
+    EXPECT_EQ(c.numKnots(), row.curve->numKnots());
+  }
+  // Refused, curve unchanged: non-finite input.
+  ZaGeNurbCurve3d c = plain;
+  const ZaGeVector3d nanSlope(std::nan(""), 0, 0);
+  EXPECT_FALSE(c.modifyPositionAndTangent(1.5, ZaGePoint3d(std::nan(""), 0, 0), nullptr));
+  EXPECT_FALSE(c.modifyPositionAndTangent(1.5, target, &nanSlope));
+  EXPECT_FALSE(c.modifyPositionAndTangent(std::nan(""), target, nullptr));
+  EXPECT_TRUE(c.isEqualTo(plain));
+}
