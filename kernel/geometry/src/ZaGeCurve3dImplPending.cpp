@@ -9,6 +9,9 @@
 // itself through the not-implemented error under its own name (with a
 // returning hook: outputs untouched, false, null or 0). A concrete curve that
 // overrides an operation is not affected.
+#include <algorithm>
+#include <cmath>
+
 #include "ZaGeCurve3dImpl.h"
 
 #include "ZaGeBoundingUtils.h"
@@ -16,6 +19,7 @@
 #include "ZaGeCurve3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
+#include "ZaGePolyline3d.h"
 #include "ZaGeProjectionUtils.h"
 
 double ZaGeCurve3dImpl::paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeInterval* range,
@@ -55,9 +59,22 @@ double ZaGeCurve3dImpl::paramAtLength(double datumParam, double length, bool for
   return ZaGeCurveLengthUtils::paramAtLength(this, datumParam, length, forward, tol);
 }
 
-bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double, double, double&, const ZaGeTol&) const {
-  notImplemented("area");
-  return false;
+bool ZaGeCurve3dImpl::area(const ZaGeCurve3d&, double startParam, double endParam, double& value,
+                           const ZaGeTol& tol) const {
+  ZaGePlane plane;
+  if (!std::isfinite(startParam) || !std::isfinite(endParam) || !isPlanar(plane, tol)) return false;
+  double from = std::min(startParam, endParam), to = std::max(startParam, endParam);
+  if (startParam == endParam) {
+    ZaGeInterval whole;
+    getInterval(whole);
+    if (!whole.isBounded()) return false;
+    from = whole.lowerBound();
+    to = whole.upperBound();
+  }
+  // The polygon of samples within the tolerance, closed by its chord.
+  ZaGePoint3dArray samples;
+  appendSamplePoints(from, to, tol.equalPoint(), samples, nullptr);
+  return ZaGePolyline3d(samples).area(0.0, 0.0, value, tol);
 }
 
 ZaGeExtents3d ZaGeCurve3dImpl::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix3d* transform) const {
