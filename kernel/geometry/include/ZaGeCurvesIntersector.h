@@ -40,6 +40,9 @@ class ZaGeCurvesIntersector {
   /// After a closed-form solution, also look for overlaps with the numeric
   /// search between the known meeting points.
   void setDetectGenericOverlap(bool on) { m_detectGenericOverlap = on; }
+  /// Before the closed-form cases, replace each curve by a simpler equal
+  /// curve where one is recognized.
+  void setRecognizeInput(bool on) { m_recognizeInput = on; }
   /// Known meeting points of the pair; carried along, not owned.
   void setHints(const ZaGeIntersectionHints* hints) { m_hints = hints; }
   const ZaGeIntersectionHints* hints() const { return m_hints; }
@@ -76,6 +79,7 @@ class ZaGeCurvesIntersector {
   void swapAll();
   bool handleAnalyticCases();
   bool handleAnalyticCasesWithGenericOverlap();
+  bool handleAnalyticCasesWithRecognition();
   bool trySwapped(bool (ZaGeCurvesIntersector::*fn)());
   bool tryIntersectLines();
   bool tryIntersectCollinear(double dot);
@@ -113,6 +117,7 @@ class ZaGeCurvesIntersector {
   bool m_estimateWidths = false;
   bool m_enlargeWidths = false;
   bool m_detectGenericOverlap = false;
+  bool m_recognizeInput = false;
   bool m_solvedAnalytically = false;
   ZaGeCurvesIntersectionArray m_results;
   int m_internalDepth = 0;

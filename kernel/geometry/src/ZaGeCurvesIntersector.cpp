@@ -14,6 +14,7 @@
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"
 #include "ZaGeReplay.h"
+#include "ZaGeSimplifier.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGePeriodUtils.h"
 
@@ -106,7 +107,7 @@ bool ZaGeCurvesIntersector::runInternal() {
     m_paramTol[i] = parameterTolerance(m_ranges[i]);
     m_canSelfIntersect[i] = m_detectSelfIntersections && !isStraightOrConic(m_curves[i]->type());
   }
-  m_solvedAnalytically = handleAnalyticCasesWithGenericOverlap();
+  m_solvedAnalytically = handleAnalyticCasesWithRecognition();
   if (!m_solvedAnalytically) {
     if (!m_enableGenericAlgorithm) return false;
     for (int i = 0; i < 2; ++i) m_curveClosed[i] = m_curves[i]->isClosed(m_tol);
@@ -123,6 +124,47 @@ bool ZaGeCurvesIntersector::handleAnalyticCasesWithGenericOverlap() {
   }
   if (m_detectGenericOverlap && (handled || !m_enableGenericAlgorithm)) detectGenericOverlap();
   return handled;
+}
+
+bool ZaGeCurvesIntersector::handleAnalyticCasesWithRecognition() {
+  if (!m_recognizeInput || !m_enableAnalyticCases) return handleAnalyticCasesWithGenericOverlap();
+  ZaGeSimplifier simplifier;
+  simplifier.setParamSteps(100).setTolerance(m_tol.equalPoint());
+  std::unique_ptr<ZaGeCurve3d> recognized[2];
+  bool same[2] = {true, true};
+  ZaGeRange ranges[2] = {m_ranges[0], m_ranges[1]};
+  for (int i = 0; i < 2; ++i) {
+    const ZaGeInterval I = toInterval(m_ranges[i]);
+    recognized[i].reset(simplifier.recognize(m_curves[i], m_unboundedMode ? nullptr : &I, ZaGeContext::gTol, true));
+    if (!recognized[i] || simplifier.sameParametrization) continue;
+    same[i] = false;
+    const double a = recognized[i]->paramOf(m_curves[i]->evalPoint(m_ranges[i].lower), ZaGeContext::gTol);
+    const double b = recognized[i]->paramOf(m_curves[i]->evalPoint(m_ranges[i].upper), ZaGeContext::gTol);
+    ranges[i] = ZaGeRange(std::min(a, b), std::max(a, b));
+  }
+  if (!recognized[0] && !recognized[1]) return handleAnalyticCases();
+  ZaGeCurvesIntersector sub;
+  sub.setInternalDepth(m_internalDepth + 1);
+  for (int i = 0; i < 2; ++i) sub.setCurve(i, recognized[i] ? recognized[i].get() : m_curves[i], ranges[i]);
+  sub.setEnableGenericAlgorithm(false);
+  sub.setTolerance(m_tol);
+  sub.setUnboundedMode(m_unboundedMode);
+  sub.setDetectSelfIntersections(m_detectSelfIntersections);
+  if (!sub.run() || !sub.solvedAnalytically()) return false;
+  if (same[0] && same[1]) {
+    m_results = sub.getIntersections();
+    return true;
+  }
+  const ZaGeCurve3d* first = recognized[0] ? recognized[0].get() : m_curves[0];
+  for (unsigned k = 0; k < sub.getIntersections().length(); ++k) {
+    const ZaGeCurvesIntersection& r = sub.getIntersections()[k];
+    if (r.isOverlap) {
+      addOverlap();
+    } else {
+      addPoint(first->evalPoint(r.param1));
+    }
+  }
+  return true;
 }
 
 void ZaGeCurvesIntersector::detectGenericOverlap() {
