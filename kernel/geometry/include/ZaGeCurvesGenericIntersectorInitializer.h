@@ -70,6 +70,7 @@ class ZaGeCurvesGenericIntersectorInitializer {
   void collectEndPoints();
   void collectSpecialPoints();
   void specialPointsOf(int i, SpecialPoints& list);
+  void addSelfIntersectionPoints(int i, SpecialPoints& list);
   void crossStep(int i, const SpecialPoints& list);
   void handOver();
 

@@ -142,4 +142,7 @@ class ZaGeReplayCurvesIntersectorT : public ZaReplayOperator {
 };
 using ZaGeReplayCurvesIntersector = ZaGeReplayCurvesIntersectorT<3>;
 using ZaGeReplayCurvesIntersector2d = ZaGeReplayCurvesIntersectorT<2>;
+/// The "CurveSelfIntersections" operator: (curve, range, tolerance), then
+/// the success flag and the records.
+using ZaGeReplayCurveSelfIntersectionDetector = ZaGeReplayCurvesIntersectorT<1>;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ZaGeCurve3d.h"
+#include "ZaGeCurveSelfIntersectionDetector.h"
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"
@@ -133,7 +134,9 @@ void ZaGeCurvesGenericIntersectorInitializer::specialPointsOf(int i, SpecialPoin
     if (t < w.lower || t > w.upper || t == S[0].param || t == S[1].param) continue;
     addUniqueSpecialPoint(S, c.evalPoint(t), t, true, m_paramTol[i]);
   }
-  if (!m_detectSelfIntersections || !m_canSelfIntersect[i]) return;
+  if (!m_detectSelfIntersections) return;
+  addSelfIntersectionPoints(i, S);
+  if (!m_canSelfIntersect[i]) return;
   const unsigned n = S.length();
   const ZaGeInterval I = asWorkInterval(w);
   for (unsigned k = 0; k < n; ++k) {
@@ -143,6 +146,50 @@ void ZaGeCurvesGenericIntersectorInitializer::specialPointsOf(int i, SpecialPoin
     for (unsigned j = 0; j < J.length(); ++j) {
       const ZaArray<double> ts = fullParamOf(s.point, &c, J[j], m_tol, m_paramTol[i]);
       for (unsigned q = 0; q < ts.length(); ++q) addUniqueSpecialPoint(S, s.point, ts[q], true, m_paramTol[i]);
+    }
+  }
+}
+
+// Whether the NURBS curve i meets itself, and the points where it does
+// between consecutive special points as further special points.
+void ZaGeCurvesGenericIntersectorInitializer::addSelfIntersectionPoints(int i, SpecialPoints& S) {
+  const ZaGeCurve3d& c = *m_curves[i];
+  const int degree = static_cast<const ZaGeNurbCurve3d&>(c).degree();
+  if (degree > 1 || S.length() > 2) {
+    ZaGeCurveSelfIntersectionDetector3d any;
+    any.setTolerance(m_tol);
+    any.setCurve(&c, m_work[i]);
+    any.setStopAtFirstFoundIntersection(true);
+    any.run();
+    m_canSelfIntersect[i] = !any.getSelfIntersections().isEmpty();
+  }
+  if (!m_canSelfIntersect[i] || degree <= 1) return;
+  std::sort(S.begin(), S.end(), [](const SpecialPoint& a, const SpecialPoint& b) { return a.param < b.param; });
+  const unsigned n = S.length();
+  const double eq = m_tol.equalPoint();
+  for (unsigned k = 0; k + 1 < n; ++k) {
+    if (!(S[k + 1].param > S[k].param)) continue;
+    ZaGeCurveSelfIntersectionDetector3d d;
+    d.setTolerance(m_tol);
+    d.setCurve(&c, ZaGeRange(S[k].param, S[k + 1].param));
+    d.run();
+    const auto& found = d.getSelfIntersections();
+    for (unsigned r = 0; r < found.length(); ++r) {
+      const auto& R = found[r];
+      bool wide = false;
+      for (unsigned j = 0; j < R.ranges.length(); ++j) {
+        wide = wide || c.length(R.ranges[j].lower, R.ranges[j].upper, ZaGeContext::gTol.equalPoint()) > 2.01 * eq;
+      }
+      if (!wide) {
+        addUniqueSpecialPoint(S, R.point, R.params[0], true, m_paramTol[i]);
+        addUniqueSpecialPoint(S, R.point, R.params[1], true, m_paramTol[i]);
+        continue;
+      }
+      for (unsigned j = 0; j < R.ranges.length(); ++j) {
+        for (double e : {R.ranges[j].lower, R.ranges[j].upper}) {
+          addUniqueSpecialPoint(S, c.evalPoint(e), e, true, m_paramTol[i]);
+        }
+      }
     }
   }
 }

@@ -1,0 +1,80 @@
+// Where a curve meets itself within a parameter range: crossings, touchings
+// and stretches it runs over twice.
+#pragma once
+
+#include "ZaArray.h"
+#include "ZaGeArrayView.h"
+#include "ZaGePoint3d.h"
+#include "ZaGeTol.h"
+
+/// One place where the curve meets itself: a point there and the curve's
+/// parameters that meet at it, each with the stretch around it that
+/// belongs to the place (at least two entries).
+template <class P>
+struct ZaGeCurveSelfIntersectionT {
+  P point;
+  ZaArray<double> params;
+  ZaArray<ZaGeRange> ranges;
+
+  ZaGeCurveSelfIntersectionT() = default;
+  ZaGeCurveSelfIntersectionT(const P& p, double a, double b, const ZaGeRange& ra, const ZaGeRange& rb) : point(p) {
+    params.append(a);
+    params.append(b);
+    ranges.append(ra);
+    ranges.append(rb);
+  }
+};
+
+class ZaGeCurve3d;
+
+/// The point type of the records of a curve type.
+template <class C>
+struct ZaGeCurveSelfIntersectionPoint;
+template <>
+struct ZaGeCurveSelfIntersectionPoint<ZaGeCurve3d> {
+  using type = ZaGePoint3d;
+};
+
+/// A plain stack object: `setCurve`, `setTolerance`, optionally
+/// `setStopAtFirstFoundIntersection`, `run`, `getSelfIntersections`. The
+/// range is halved down to 8 levels; pieces whose tangents all lie within
+/// 90 degrees of one direction cannot meet themselves and are not split;
+/// sibling halves whose boxes meet are intersected with the curve-curve
+/// intersector (closed forms first, then the generic path). `run` catches
+/// every failure and returns false, keeping the records found. Built for
+/// 3D curves.
+template <class C>
+class ZaGeCurveSelfIntersectionDetectorT {
+ public:
+  using P = typename ZaGeCurveSelfIntersectionPoint<C>::type;
+  using Record = ZaGeCurveSelfIntersectionT<P>;
+
+  void setCurve(const C* curve, const ZaGeRange& range) {
+    m_curve = curve;
+    m_range = range;
+  }
+  void setTolerance(const ZaGeTol& tol) { m_tol = tol; }
+  void setStopAtFirstFoundIntersection(bool on) { m_stopAtFirst = on; }
+  const ZaArray<Record>& getSelfIntersections() const { return m_records; }
+  bool run();
+
+ private:
+  bool runInternal();
+  bool runRecursive(double lo, double hi, int depth);
+  bool intersectHalves(double a, double m, double b);
+  void handleSelfIntersection(const P& point, double a, double b, const ZaGeRange& ra, const ZaGeRange& rb);
+
+  const C* m_curve = nullptr;
+  ZaGeRange m_range{-1e100, 1e100};
+  ZaGeTol m_tol{1e-10};
+  double m_curveLength = 0.0;
+  double m_paramTol = 0.0;
+  double m_nearPointTol = 0.0;
+  bool m_stopAtFirst = false;
+  ZaArray<Record> m_records;
+};
+
+using ZaGeCurveSelfIntersection3d = ZaGeCurveSelfIntersectionT<ZaGePoint3d>;
+using ZaGeCurveSelfIntersectionDetector3d = ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;
+
+extern template class ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;

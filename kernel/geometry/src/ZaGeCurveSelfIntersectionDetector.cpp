@@ -1,0 +1,253 @@
+// The self-intersection search of a 3D curve: halving down to 8 levels,
+// pieces with all tangents within 90 degrees of one direction left whole,
+// sibling halves whose boxes meet intersected by the curve-curve
+// intersector, and every finding merged into the place it belongs to.
+#include "ZaGeCurveSelfIntersectionDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ZaError.h"
+#include "ZaGeCompositeCurve3d.h"
+#include "ZaGeCurve3d.h"
+#include "ZaGeCurvesIntersector.h"
+#include "ZaGeExtents3d.h"
+#include "ZaGeKnotVector.h"
+#include "ZaGeLine3d.h"
+#include "ZaGeNurbCurve3d.h"
+#include "ZaGeReplay.h"
+#include "ZaGeVector3d.h"
+
+namespace za_ge_self_int_detail {
+
+constexpr int kMaxDepth = 8;
+
+bool isSimpleKind(ZaGe::EntityId t) {
+  return t == ZaGe::kLine3d || t == ZaGe::kLinearEnt3d || t == ZaGe::kLineSeg3d || t == ZaGe::kRay3d ||
+         t == ZaGe::kCircArc3d || t == ZaGe::kEllipArc3d || t == ZaGe::kLine2d || t == ZaGe::kLinearEnt2d ||
+         t == ZaGe::kLineSeg2d || t == ZaGe::kRay2d || t == ZaGe::kCircArc2d || t == ZaGe::kEllipArc2d;
+}
+
+double chordLength(const ZaGeCurve3d& c, double a, double b, int n) {
+  double len = 0.0;
+  ZaGePoint3d prev = c.evalPoint(a);
+  for (int i = 1; i <= n; ++i) {
+    const ZaGePoint3d q = c.evalPoint(a + (b - a) * i / n);
+    len += prev.distanceTo(q);
+    prev = q;
+  }
+  return len;
+}
+
+// Box and tangent directions of the piece: the control polygon of a NURBS
+// piece, samples of other curves.
+struct Piece {
+  ZaGeExtents3d box;
+  std::vector<ZaGeVector3d> directions;
+};
+
+Piece pieceOf(const ZaGeCurve3d& c, double lo, double hi, const ZaGeTol& tol) {
+  Piece p;
+  std::vector<ZaGePoint3d> poly;
+  if (c.type() == ZaGe::kNurbCurve3d) {
+    ZaGeNurbCurve3d cut = static_cast<const ZaGeNurbCurve3d&>(c);
+    cut.hardTrimByParams(lo, hi);
+    for (int i = 0; i < cut.numControlPoints(); ++i) poly.push_back(cut.controlPointAt(i));
+  }
+  if (poly.size() < 2) {
+    poly.clear();
+    for (int i = 0; i <= 32; ++i) poly.push_back(c.evalPoint(lo + (hi - lo) * i / 32));
+  }
+  for (const ZaGePoint3d& q : poly) p.box.addPoint(q);
+  for (size_t i = 0; i + 1 < poly.size(); ++i) {
+    const ZaGeVector3d d = poly[i + 1] - poly[i];
+    if (!d.isZeroLength(tol)) p.directions.push_back(d.normal());
+  }
+  return p;
+}
+
+// Whether every direction lies within 90 degrees of their mean.
+bool isConvex(const Piece& p) {
+  ZaGeVector3d axis;
+  for (const ZaGeVector3d& d : p.directions) axis += d;
+  if (p.directions.empty() || axis.isZeroLength()) return false;
+  axis = axis.normal();
+  for (const ZaGeVector3d& d : p.directions) {
+    if (!(d.dotProduct(axis) > 0.0)) return false;
+  }
+  return true;
+}
+
+bool rangeMeets(const ZaGeRange& r, double v, const ZaGeRange& other) {
+  return (r.lower <= v && v <= r.upper) || std::max(r.lower, other.lower) - std::min(r.upper, other.upper) <= 0.0;
+}
+
+bool rangeMeetsEither(const ZaGeRange& r, double a, double b, const ZaGeRange& ra, const ZaGeRange& rb) {
+  return rangeMeets(r, a, ra) || rangeMeets(r, b, rb) || (r.lower <= b && b <= r.upper) || rangeMeets(r, a, rb);
+}
+
+void hull(ZaGeRange& r, const ZaGeRange& s) {
+  r.lower = std::min(r.lower, s.lower);
+  r.upper = std::max(r.upper, s.upper);
+}
+
+}  // namespace za_ge_self_int_detail
+
+using namespace za_ge_self_int_detail;
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::run() {
+  const auto caught = [this] {
+    try {
+      return runInternal();
+    } catch (...) {
+      return false;
+    }
+  };
+  if (!ZaReplayManager::isOperatorEnabled("CurveSelfIntersections", nullptr)) return caught();
+  std::unique_ptr<ZaGeReplayCurveSelfIntersectionDetector> op(
+      ZaGeReplayCurveSelfIntersectionDetector::create(m_curve, m_range, m_tol));
+  ZaReplayManager::startOperator(op.get());
+  const bool ok = caught();
+  op->setSuccess(ok);
+  op->setResult(m_records, false);
+  ZaReplayManager::stopOperator(op.get());
+  return ok;
+}
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runInternal() {
+  m_records.clear();
+  if (!m_curve) return false;
+  if (m_range.lower > m_range.upper) std::swap(m_range.lower, m_range.upper);
+  if (!std::isfinite(m_range.lower) || !std::isfinite(m_range.upper) || m_range.lower <= -1e99 ||
+      m_range.upper >= 1e99) {
+    return isSimpleKind(m_curve->type());
+  }
+  m_curveLength = chordLength(*m_curve, m_range.lower, m_range.upper, 5);
+  if (!std::isfinite(m_curveLength)) return false;
+  if (m_tol.equalPoint() >= m_curveLength) return true;
+  m_nearPointTol = 10.0 * m_tol.equalPoint();
+  m_paramTol = std::max(1.0, (m_range.upper - m_range.lower) / m_curveLength) * m_tol.equalPoint();
+  const ZaGe::EntityId kind = m_curve->type();
+  if (isSimpleKind(kind)) return true;
+  ZaGeLine3d line;
+  if (kind == ZaGe::kPolyline3d && m_curve->isLinear(line, m_tol)) return true;
+  if (kind == ZaGe::kCompositeCrv3d) {
+    const auto& list = static_cast<const ZaGeCompositeCurve3d*>(m_curve)->getCurveList();
+    if (list.length() == 1 && isSimpleKind(list.at(0)->type())) return true;
+    if (list.isEmpty()) throw ZaError_InvalidIndex();
+  }
+  if (!runRecursive(m_range.lower, m_range.upper, 0)) return false;
+  const P start = m_curve->evalPoint(m_range.lower), end = m_curve->evalPoint(m_range.upper);
+  if (!start.isEqualTo(end, m_tol)) return true;
+  const double closeTol = std::max(1.0, m_range.upper - m_range.lower) * m_tol.equalPoint();
+  for (unsigned k = m_records.length(); k-- > 0;) {
+    const Record& r = m_records[k];
+    if (!r.point.isEqualTo(start, m_tol)) continue;
+    const ZaGeRange& r0 = r.ranges[0];
+    if (r0.upper - r0.lower > m_paramTol &&
+        chordLength(*m_curve, r0.lower, r0.upper, 3) > 3.0 * m_nearPointTol) {
+      continue;
+    }
+    if (r.params.length() != 2) continue;
+    const double p0 = r.params[0], p1 = r.params[1];
+    if (std::min(std::fabs(m_range.lower - p0), std::fabs(m_range.lower - p1)) < closeTol &&
+        std::min(std::fabs(m_range.upper - p0), std::fabs(m_range.upper - p1)) < closeTol) {
+      m_records.removeAt(k);
+    }
+  }
+  return true;
+}
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runRecursive(double lo, double hi, int depth) {
+  if (m_stopAtFirst && !m_records.isEmpty()) return true;
+  if (depth > kMaxDepth) return true;
+  if (isConvex(pieceOf(*m_curve, lo, hi, m_tol))) return true;
+  if (chordLength(*m_curve, lo, hi, 3) < 4.0 * m_tol.equalPoint()) return true;
+  const double mid = (lo + hi) * 0.5;
+  const double kt = ZaGeKnotVector::globalKnotTolerance;
+  if (!(mid - lo > kt) || !(hi - mid > kt)) return true;
+  if (!runRecursive(lo, mid, depth + 1)) return false;
+  if (m_stopAtFirst && !m_records.isEmpty()) return true;
+  if (!runRecursive(mid, hi, depth + 1)) return false;
+  if (m_stopAtFirst && !m_records.isEmpty()) return true;
+  const Piece left = pieceOf(*m_curve, lo, mid, m_tol), right = pieceOf(*m_curve, mid, hi, m_tol);
+  if (left.box.isDisjointEuclidean(right.box, m_tol)) return true;
+  return intersectHalves(lo, mid, hi);
+}
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::intersectHalves(double a, double m, double b) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ZaGeCurvesIntersector cci;
+    cci.setCurve(0, m_curve, ZaGeRange(a, m), true);
+    cci.setCurve(1, m_curve, ZaGeRange(m, b), true);
+    cci.setInternalDepth(1);
+    cci.setTolerance(m_tol);
+    cci.setSkipEndPointsFromResult(true);
+    cci.setEnableGenericAlgorithm(attempt == 1);
+    cci.setEnableAnalyticCases(attempt == 0);
+    cci.setEnableIntersectionWidthsEstimation(true, false);
+    if (!cci.run()) {
+      if (attempt == 1) return false;
+      continue;
+    }
+    const ZaGeCurvesIntersectionArray& found = cci.getIntersections();
+    for (unsigned k = 0; k < found.length(); ++k) {
+      const ZaGeCurvesIntersection& r = found[k];
+      const double pa = r.isOverlap ? r.range1.lower : r.param1;
+      const double pb = r.isOverlap ? (r.isOpposite ? r.range2.upper : r.range2.lower) : r.param2;
+      handleSelfIntersection(m_curve->evalPoint(pa), pa, pb, r.range1, r.range2);
+    }
+  }
+  return true;
+}
+
+template <class C>
+void ZaGeCurveSelfIntersectionDetectorT<C>::handleSelfIntersection(const P& point, double a, double b,
+                                                                    const ZaGeRange& ra, const ZaGeRange& rb) {
+  if (std::fabs(a - b) <= 1e-10) return;
+  int found = -1;
+  for (unsigned i = 0; i < m_records.length(); ++i) {
+    const Record& r = m_records[i];
+    const double d = r.point.distanceTo(point);
+    if (d < m_tol.equalPoint()) {
+      found = int(i);
+      break;
+    }
+    for (unsigned u = 0; u < r.params.length(); ++u) {
+      if (d < m_nearPointTol && (std::fabs(r.params[u] - a) < m_paramTol || std::fabs(r.params[u] - b) < m_paramTol)) {
+        found = int(i);
+      }
+      if (rangeMeetsEither(r.ranges[u], a, b, ra, rb)) found = int(i);
+    }
+  }
+  if (found < 0) {
+    m_records.append(Record(point, a, b, ra, rb));
+    return;
+  }
+  Record& r = m_records[unsigned(found)];
+  const double ps[2] = {a, b};
+  const ZaGeRange rs[2] = {ra, rb};
+  for (int k = 0; k < 2; ++k) {
+    int u = -1;
+    for (unsigned j = 0; j < r.params.length() && u < 0; ++j) {
+      if (std::fabs(r.params[j] - ps[k]) <= m_paramTol) u = int(j);
+    }
+    for (unsigned j = 0; j < r.ranges.length() && u < 0; ++j) {
+      if (rangeMeets(r.ranges[j], ps[k], rs[k])) u = int(j);
+    }
+    if (u >= 0) {
+      hull(r.ranges[unsigned(u)], rs[k]);
+    } else {
+      r.params.append(ps[k]);
+      r.ranges.append(rs[k]);
+    }
+  }
+}
+
+template class ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;
