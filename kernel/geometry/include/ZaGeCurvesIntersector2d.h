@@ -19,6 +19,15 @@ class ZaGeCurvesIntersector2d {
   void setSkipEndPointsFromResult(bool on) { m_skipEndPointsFromResult = on; }
   void setDetectSelfIntersections(bool on) { m_detectSelfIntersections = on; }
   void setExtendedAlgorithm(bool on) { m_extendedAlgorithm = on; }
+  /// Passed on to the 3D intersector.
+  void setEnableIntersectionWidthsEstimation(bool estimate, bool enlarge) {
+    m_estimateWidths = estimate;
+    m_enlargeWidths = enlarge;
+  }
+  /// The period of coordinate 0 or 1 (not owned, may be null); kept for the
+  /// callers that read it back.
+  void setCoordPeriod(int coord, const double* period) { m_coordPeriod[coord & 1] = period; }
+  const double* coordPeriod(int coord) const { return m_coordPeriod[coord & 1]; }
 
   bool run();
   const ZaGeCurvesIntersectionArray& getIntersections() const { return m_results; }
@@ -35,6 +44,9 @@ class ZaGeCurvesIntersector2d {
   bool m_skipEndPointsFromResult = false;
   bool m_detectSelfIntersections = false;
   bool m_extendedAlgorithm = false;
+  bool m_estimateWidths = false;
+  bool m_enlargeWidths = false;
+  const double* m_coordPeriod[2] = {nullptr, nullptr};
   ZaGeCurvesIntersectionArray m_results;
   bool m_solvedAnalytically = false;
 };

@@ -54,6 +54,7 @@ bool ZaGeCurvesIntersector2d::runInternal() {
   cci.setSkipEndPointsFromResult(m_skipEndPointsFromResult);
   cci.setDetectSelfIntersections(m_detectSelfIntersections);
   cci.setExtendedAlgorithm(m_extendedAlgorithm);
+  cci.setEnableIntersectionWidthsEstimation(m_estimateWidths, m_enlargeWidths);
   const bool ok = cci.run();
   m_solvedAnalytically = cci.solvedAnalytically();
   m_results = cci.getIntersections();
