@@ -12,6 +12,8 @@
 // overrides an operation is not affected.
 #include "ZaGeCurve2dImpl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "ZaGeBoundingUtils.h"
@@ -23,6 +25,7 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGeNotImplemented.h"
 #include "ZaGePointOnCurve2d.h"
+#include "ZaGePolyline2dImpl.h"
 #include "ZaGePointOnCurve3d.h"
 #include "ZaGeProjectionUtils.h"
 
@@ -99,9 +102,11 @@ ZaResult ZaGeCurve2dImpl::getTrimmedOffset(const ZaGeCurve2d&, double, ZaGeCurve
   return eNotImplementedYet;
 }
 
-bool ZaGeCurve2dImpl::isLinear(ZaGeLine2dImpl&, const ZaGeTol&) const {
-  notImplemented("isLinear");
-  return false;
+bool ZaGeCurve2dImpl::isLinear(ZaGeLine2dImpl& line, const ZaGeTol& tol) const {
+  ZaGeInterval whole;
+  getInterval(whole);
+  if (!whole.isBounded()) return false;
+  return ZaGePolyline2dImpl(*this, tol.equalPoint()).isLinear(line, tol);
 }
 
 double ZaGeCurve2dImpl::length(double fromParam, double toParam, double tol) const {
@@ -113,9 +118,22 @@ double ZaGeCurve2dImpl::paramAtLength(double datumParam, double length, bool for
   return ZaGeCurveLengthUtils::paramAtLength(this, datumParam, length, forward, tol);
 }
 
-bool ZaGeCurve2dImpl::area(const ZaGeCurve2d&, double, double, double&, const ZaGeTol&) const {
-  notImplemented("area");
-  return false;
+bool ZaGeCurve2dImpl::area(const ZaGeCurve2d& curve, double startParam, double endParam, double& value,
+                           const ZaGeTol& tol) const {
+  if (!std::isfinite(startParam) || !std::isfinite(endParam)) return false;
+  double from = std::min(startParam, endParam), to = std::max(startParam, endParam);
+  if (startParam == endParam) {
+    ZaGeInterval whole;
+    getInterval(whole);
+    if (!whole.isBounded()) return false;
+    from = whole.lowerBound();
+    to = whole.upperBound();
+  }
+  // The polyline of samples within the tolerance, closed by its chord.
+  ZaGePoint2dArray samples;
+  appendSamplePoints(from, to, tol.equalPoint(), samples, nullptr);
+  const ZaGePolyline2dImpl polyline(samples);
+  return polyline.area(curve, 0.0, 0.0, value, tol);
 }
 
 ZaGeExtents2d ZaGeCurve2dImpl::getGeomExtents(const ZaGeInterval& range, const ZaGeMatrix2d* transform) const {

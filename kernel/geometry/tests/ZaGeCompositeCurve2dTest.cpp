@@ -333,3 +333,22 @@ TEST(ZaGeCompositeCurve2d, SampleParametersOfArcsAreArcLengths) {
     expectNear(c.evalPoint(params[i]), pts[i], 1e-9);
   }
 }
+
+TEST(ZaGeCompositeCurve2d, AreaThroughTheCurveBase) {
+  // The unit square (area 1; the stretch from 0 to 2 closed by its chord is
+  // a half: 0.5) and the half disc of radius 1 (pi / 2, its arc sampled in
+  // at most a few hundred chords here).
+  const ZaGeCompositeCurve2d sq(square());
+  double value = -1;
+  ASSERT_TRUE(sq.area(0, 0, value));
+  EXPECT_NEAR(value, 1.0, 1e-12);
+  ASSERT_TRUE(sq.area(0, 2, value));
+  EXPECT_NEAR(value, 0.5, 1e-12);
+  ZaGeCurve2dPtrArray half;
+  half.append(seg(-1, 0, 1, 0));
+  half.append(ZaSharedPtr<ZaGeCurve2d>(new ZaGeCircArc2d(ZaGePoint2d(0, 0), 1.0, 0.0, M_PI)));
+  const ZaGeCompositeCurve2d disc(half);
+  ASSERT_TRUE(disc.area(0, 0, value, ZaGeTol(1e-9)));
+  EXPECT_NEAR(value, M_PI / 2, 1e-4);
+  EXPECT_FALSE(disc.area(0, std::nan(""), value));
+}
