@@ -250,6 +250,20 @@ TEST(ZaGeCurvesGenericIntersector, BadInputEnds) {
     g.setTolerance(row.tol, 1e-9);
     EXPECT_THROW(g.run(), ZaError);
   }
+  // The extended mode with self-intersections walks and projects around
+  // special points: huge curves and non-finite ranges still end.
+  const ZaGeNurbCurve3d huge = spline(2, {0, 0, 0, 0.5, 1, 1, 1}, {{-1e12, 0, 0}, {0, 1e12, 0}, {1e12, 0, 0},
+                                                                  {0, -1e12, 0}});
+  for (const ZaGeRange& r : {ZaGeRange(0, 1), ZaGeRange(nan, 1), ZaGeRange(0, HUGE_VAL)}) {
+    ZaGeCurvesIntersector cci;
+    setPair(cci, huge, r, up, ZaGeRange(0, 1));
+    cci.setExtendedAlgorithm(true);
+    cci.setDetectSelfIntersections(true);
+    cci.run();
+    for (unsigned i = 0; i < cci.getIntersections().length(); ++i) {
+      EXPECT_FALSE(std::isnan(cci.getIntersections()[i].param1));
+    }
+  }
   const ZaArray<ZaGeCurvesGenericIntersector::AddedCurve> none;
   const auto w = ZaGeCurvesGenericIntersector::estimateIntersectionPointWidth(
       &up, &up, ZaGeRange(0, 1), ZaGeRange(0, 1), nan, 1e300, none, 0, 0, true, ZaGeTol(1e-10), 1e-9);
