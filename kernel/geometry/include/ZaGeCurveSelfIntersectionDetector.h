@@ -4,6 +4,7 @@
 
 #include "ZaArray.h"
 #include "ZaGeArrayView.h"
+#include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeTol.h"
 
@@ -25,6 +26,7 @@ struct ZaGeCurveSelfIntersectionT {
   }
 };
 
+class ZaGeCurve2d;
 class ZaGeCurve3d;
 
 /// The point type of the records of a curve type.
@@ -34,6 +36,10 @@ template <>
 struct ZaGeCurveSelfIntersectionPoint<ZaGeCurve3d> {
   using type = ZaGePoint3d;
 };
+template <>
+struct ZaGeCurveSelfIntersectionPoint<ZaGeCurve2d> {
+  using type = ZaGePoint2d;
+};
 
 /// A plain stack object: `setCurve`, `setTolerance`, optionally
 /// `setStopAtFirstFoundIntersection`, `run`, `getSelfIntersections`. The
@@ -41,8 +47,8 @@ struct ZaGeCurveSelfIntersectionPoint<ZaGeCurve3d> {
 /// 90 degrees of one direction cannot meet themselves and are not split;
 /// sibling halves whose boxes meet are intersected with the curve-curve
 /// intersector (closed forms first, then the generic path). `run` catches
-/// every failure and returns false, keeping the records found. Built for
-/// 3D curves.
+/// every failure and returns false, keeping the records found. A 2D curve
+/// is examined as its 3D form in the plane z = 0.
 template <class C>
 class ZaGeCurveSelfIntersectionDetectorT {
  public:
@@ -75,6 +81,11 @@ class ZaGeCurveSelfIntersectionDetectorT {
 };
 
 using ZaGeCurveSelfIntersection3d = ZaGeCurveSelfIntersectionT<ZaGePoint3d>;
+using ZaGeCurveSelfIntersection2d = ZaGeCurveSelfIntersectionT<ZaGePoint2d>;
 using ZaGeCurveSelfIntersectionDetector3d = ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;
+using ZaGeCurveSelfIntersectionDetector2d = ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve2d>;
+
+template <>
+bool ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve2d>::run();
 
 extern template class ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;

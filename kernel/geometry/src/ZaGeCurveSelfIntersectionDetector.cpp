@@ -11,6 +11,8 @@
 
 #include "ZaError.h"
 #include "ZaGeCompositeCurve3d.h"
+#include "ZaGeCurve2d.h"
+#include "ZaGeEntity3d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeExtents3d.h"
@@ -251,3 +253,29 @@ void ZaGeCurveSelfIntersectionDetectorT<C>::handleSelfIntersection(const P& poin
 }
 
 template class ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve3d>;
+
+template <>
+bool ZaGeCurveSelfIntersectionDetectorT<ZaGeCurve2d>::run() {
+  m_records.clear();
+  if (!m_curve) return false;
+  try {
+    std::unique_ptr<ZaGeEntity3d> lifted(m_curve->convertTo3d());
+    if (!lifted || !lifted->isKindOf(ZaGe::kCurve3d)) return false;
+    ZaGeCurveSelfIntersectionDetector3d d;
+    d.setCurve(static_cast<const ZaGeCurve3d*>(lifted.get()), m_range);
+    d.setTolerance(m_tol);
+    d.setStopAtFirstFoundIntersection(m_stopAtFirst);
+    const bool ok = d.run();
+    const auto& found = d.getSelfIntersections();
+    for (unsigned k = 0; k < found.length(); ++k) {
+      Record r;
+      r.point = ZaGePoint2d(found[k].point.x, found[k].point.y);
+      r.params = found[k].params;
+      r.ranges = found[k].ranges;
+      m_records.append(r);
+    }
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}

@@ -13,6 +13,7 @@
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLineSeg3d.h"
+#include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve3d.h"
 
 namespace zatest_curveselfintersection {
@@ -114,4 +115,20 @@ TEST(ZaGeCurveSelfIntersection, CrossingOnTheOtherCurveIsKnownTwice) {
     if (!r.isOverlap && std::fabs(std::fabs(r.param1 - 0.5) - s) < 1e-9) ++atCrossing;
   }
   EXPECT_EQ(atCrossing, 2);
+}
+
+TEST(ZaGeCurveSelfIntersection, TwoDimensionalCurve) {
+  ZaGePoint2dArray pts;
+  for (const ZaGePoint2d& q : {ZaGePoint2d(0, 0), ZaGePoint2d(2, 1.5), ZaGePoint2d(-1, 1.5), ZaGePoint2d(1, 0)}) {
+    pts.append(q);
+  }
+  const double k[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  const ZaGeNurbCurve2d crossing(3, ZaGeKnotVector(8, k), pts);
+  ZaGeCurveSelfIntersectionDetector2d d;
+  d.setCurve(&crossing, ZaGeRange(0, 1));
+  ASSERT_TRUE(d.run());
+  ASSERT_EQ(d.getSelfIntersections().length(), 1u);
+  EXPECT_LT(d.getSelfIntersections()[0].point.distanceTo(ZaGePoint2d(0.5, 0.45)), 1e-9);
+  ZaGeCurveSelfIntersectionDetector2d none;
+  EXPECT_FALSE(none.run());
 }
