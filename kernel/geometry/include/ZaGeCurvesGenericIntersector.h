@@ -74,6 +74,7 @@ class ZaGeCurvesGenericIntersector {
   void findOverlapCurves();
   void addOverlapPiece(const ZaGeRange& r1);
   void searchPoints();
+  bool runNewton(double& t0, double& t1) const;
   bool insideKnown(double t0, double t1) const;
   int inheritedAt(double param0) const;
 

@@ -1,6 +1,6 @@
 // The numeric curve-curve search: both curves are sampled into chains,
-// chain segments that come close seed a bounded Gauss-Newton refinement of
-// the meeting point, runs of samples of the first curve that lie on the
+// chain segments that come close seed the Newton solvers of the meeting
+// (and, near tangency, touching) equations, runs of samples of the first curve that lie on the
 // second become overlaps, cut at the inherited points inside them. Every
 // point found gets the parameter stretch around it within tolerance; later
 // hits inside a stretch already known are the same point.
@@ -13,13 +13,13 @@
 #include "ZaError.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurvesIntersector.h"
+#include "ZaGeFunctionCurvesNS.h"
 #include "ZaGeSplineEnt3d.h"
 #include "ZaGeVector3d.h"
 
 namespace za_ge_generic_cc_detail {
 
 constexpr int kMaxSamples = 1024;
-constexpr int kNewtonSteps = 60;
 constexpr int kBisections = 60;
 
 struct Chain {
@@ -81,35 +81,6 @@ void closestOnSegments(const ZaGePoint3d& a0, const ZaGePoint3d& a1, const ZaGeP
 struct Solution {
   double t0, t1, dist;
 };
-
-// Gauss-Newton on C0(t0) - C1(t1) from the seed, kept inside both ranges;
-// true when the two points come within tol.
-bool refine(const ZaGeCurve3d& c0, const ZaGeCurve3d& c1, const ZaGeRange& r0, const ZaGeRange& r1, double tol,
-            Solution& s) {
-  ZaGeVector3dArray d0, d1;
-  for (int it = 0; it < kNewtonSteps; ++it) {
-    const ZaGePoint3d p0 = c0.evalPoint(s.t0, 1, d0), p1 = c1.evalPoint(s.t1, 1, d1);
-    const ZaGeVector3d f = p0 - p1;
-    s.dist = f.length();
-    if (!std::isfinite(s.dist) || d0.isEmpty() || d1.isEmpty()) return false;
-    const ZaGeVector3d a = d0[0], b = -d1[0];
-    const double aa = a.dotProduct(a), ab = a.dotProduct(b), bb = b.dotProduct(b);
-    const double lambda = 1e-14 * (aa + bb) + 1e-300;
-    const double g0 = -a.dotProduct(f), g1 = -b.dotProduct(f);
-    const double det = (aa + lambda) * (bb + lambda) - ab * ab;
-    if (!(std::fabs(det) > 0.0)) break;
-    const double dt0 = (g0 * (bb + lambda) - ab * g1) / det, dt1 = ((aa + lambda) * g1 - ab * g0) / det;
-    if (!std::isfinite(dt0) || !std::isfinite(dt1)) return false;
-    const double n0 = std::clamp(s.t0 + dt0, r0.lower, r0.upper), n1 = std::clamp(s.t1 + dt1, r1.lower, r1.upper);
-    const bool still = std::fabs(n0 - s.t0) <= 1e-15 * (1.0 + std::fabs(s.t0)) &&
-                       std::fabs(n1 - s.t1) <= 1e-15 * (1.0 + std::fabs(s.t1));
-    s.t0 = n0;
-    s.t1 = n1;
-    if (still) break;
-  }
-  s.dist = c0.evalPoint(s.t0).distanceTo(c1.evalPoint(s.t1));
-  return s.dist <= tol;
-}
 
 ZaGeInterval intervalOf(const ZaGeRange& r) { return ZaGeInterval(r.lower, r.upper); }
 
@@ -334,7 +305,7 @@ void ZaGeCurvesGenericIntersector::searchPoints() {
       double u = 0.0, v = 0.0;
       closestOnSegments(a.p[i], a.p[i + 1], b.p[j], b.p[j + 1], u, v);
       Solution s{a.t[i] + u * (a.t[i + 1] - a.t[i]), b.t[j] + v * (b.t[j + 1] - b.t[j]), 0.0};
-      if (refine(c0, c1, m_ranges[0], m_ranges[1], tol, s)) found.push_back(s);
+      if (runNewton(s.t0, s.t1)) found.push_back(s);
     }
   }
   std::sort(found.begin(), found.end(), [](const Solution& x, const Solution& y) { return x.t0 < y.t0; });
@@ -347,6 +318,37 @@ void ZaGeCurvesGenericIntersector::searchPoints() {
     m_neighbourhoods.append(estimateWidth(s.t0, s.t1, 0.0, true));
     m_points.append(ZaGeCurvesIntersection().createPoint(s.t0, s.t1, narrow.range0, narrow.range1));
   }
+}
+
+// The meeting point near the seed by the Newton solver of the meeting
+// equations; near-tangent pairs also by that of the touching equations.
+bool ZaGeCurvesGenericIntersector::runNewton(double& t0, double& t1) const {
+  const ZaGeCurve3d& c0 = *m_curves[0];
+  const ZaGeCurve3d& c1 = *m_curves[1];
+  const double eq = m_tol.equalPoint();
+  ZaGeFunction_IntersectCurvesNS meet;
+  meet.setCurve(0, m_curves[0], m_ranges[0], false);
+  meet.setCurve(1, m_curves[1], m_ranges[1], false);
+  bool ok = meet.runNewtonRaphson(t0, t1, t0, t1, eq, 10, 20);
+  ZaGeVector3dArray d0, d1;
+  c0.evalPoint(t0, 1, d0);
+  c1.evalPoint(t1, 1, d1);
+  const double angle = d0.isEmpty() || d1.isEmpty() ? 0.0 : d0[0].angleTo(d1[0]);
+  if (!ok && (angle < 0.1 || angle > M_PI - 0.1)) {
+    ZaGeFunction_TangentCurvesNS touch;
+    touch.setCurve(0, m_curves[0], m_ranges[0], false);
+    touch.setCurve(1, m_curves[1], m_ranges[1], false);
+    touch.setScale(std::max((m_ranges[0].upper - m_ranges[0].lower) * m_scales[0],
+                            (m_ranges[1].upper - m_ranges[1].lower) * m_scales[1]));
+    double u0 = t0, u1 = t1;
+    touch.runNewtonRaphson(t0, t1, u0, u1, 0.0, 10, 20);
+    if (c0.evalPoint(u0).distanceTo(c1.evalPoint(u1)) < eq) {
+      t0 = u0;
+      t1 = u1;
+      ok = true;
+    }
+  }
+  return ok && c0.evalPoint(t0).distanceTo(c1.evalPoint(t1)) <= eq;
 }
 
 ZaGeCurvesGenericIntersector::RangePair ZaGeCurvesGenericIntersector::estimateWidth(double t0, double t1,
