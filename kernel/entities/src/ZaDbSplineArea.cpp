@@ -20,13 +20,7 @@ ZaResult ZaDbSpline::getArea(double& area) const {
   for (int i = 0; i < c.numControlPoints(); ++i) box.addPoint(c.controlPointAt(i));
   const double diagonal = c.numControlPoints() ? box.maxPoint().distanceTo(box.minPoint()) : 0.0;
   const double tol = std::max(1e-4 * diagonal, 1e-10);
-  // TODO-INTEGRATION: the geometry library's curve area throws until it is
-  // there; that counts as no area.
-  try {
-    return c.area(0.0, 0.0, area, ZaGeTol(tol, tol)) ? eOk : eNotApplicable;
-  } catch (const ZaError&) {
-    return eNotApplicable;
-  }
+  return c.area(0.0, 0.0, area, ZaGeTol(tol, tol)) ? eOk : eNotApplicable;
 }
 
 ZaSmartPtr<ZaDbSpline> ZaDbSpline::createSplineFromGeCurve(const ZaGeCurve3d& curve, const ZaDbSpline* pattern) {
