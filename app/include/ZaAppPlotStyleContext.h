@@ -15,11 +15,17 @@ class ZaAppPlotStyleContext : public ZaGiContextForDbDatabase {
   /// 0 without a table, 1 colour-dependent, 2 named.
   std::uint32_t plotStyleType() const override;
   /// The style of colour index `penNumber` (1..255) of a colour-dependent
-  /// table; other numbers leave `plotStyleData` untouched.
+  /// table, its lineweight in millimetres (-1: the object's own); other
+  /// numbers leave `plotStyleData` untouched.
   void plotStyle(std::int32_t penNumber, ZaPsPlotStyleData& plotStyleData) const override;
-  using ZaGiContextForDbDatabase::plotStyle;
+  /// The style of a named table whose name the drawing's plot style name
+  /// dictionary gives the entry `psNameId`; unknown entries and names leave
+  /// `plotStyleData` untouched.
+  void plotStyle(ZaDbStub* psNameId, ZaPsPlotStyleData& plotStyleData) const override;
 
  private:
+  void convert(const ZaPsPlotStylePtr& style, ZaPsPlotStyleData& plotStyleData) const;
+
   ZaPsPlotStyleTablePtr m_table;
   bool m_named = false;
 };

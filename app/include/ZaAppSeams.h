@@ -61,6 +61,11 @@ void zaAppForEachTextStyle(ZaDbDatabase* database, const std::function<void(ZaAp
 /// extents with `zoom`, else the layout's plot area. False when the layout
 /// is unknown or shows nothing.
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height);
+/// The size (drawing units) of the view that the named layout shows as it
+/// stands: the model's "*Active" viewport record, a sheet's own viewport,
+/// else the layout's plot area. A lone horizontal line gives its layout
+/// the view's height, not the line's. False when nothing can be measured.
+bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, double& width, double& height);
 /// Measures what the layout shows (zoomed to its extents) into the set-up
 /// when its page may follow the A4 rule: "Model", or no paper size.
 void zaAppMeasureForA4(ZaDbDatabase* database, const std::wstring& name, ZaAppPlotSetup& setup);

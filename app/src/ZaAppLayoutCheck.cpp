@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CVXCadCommon.h"
+#include "ZaAppSeams.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -77,10 +78,11 @@ bool CVXPdfExport::layoutIsValid(ZaDbDatabase* database, const std::wstring& nam
   // A drawing without layouts shows its model space under the model's name.
   for (const auto& [tab, record] : layoutMap)
     if (!layout && record.isModel && record.name == name) block = database->modelSpaceId();
-  // Every layout found has a view of some size here: the size that the
-  // layout's view shows is not measured apart from the drawn extents, which
-  // infinite lines and stand-ins leave empty.
-  return !block.isNull() && !IsEmptyLayout(block);
+  // The view the layout shows as it stands, not its drawn extents: a
+  // layout of one horizontal line (or of construction lines) has a size.
+  double width = 0.0, height = 0.0;
+  if (block.isNull() || !zaAppLayoutViewSize(database, name, width, height)) return false;
+  return width > 0.0 && height > 0.0 && !IsEmptyLayout(block);
 }
 
 void CVXPdfExport::removeInvalidLayouts(ZaAppPdfExportParams& params, ZaDbDatabase* database) {

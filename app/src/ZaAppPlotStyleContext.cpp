@@ -1,5 +1,7 @@
 #include "ZaAppPlotStyleContext.h"
 
+#include <cmath>
+
 #include "PdfExport.h"
 #include "PdfExportParams.h"
 #include "PsPlotStyleServices.h"
@@ -8,6 +10,7 @@
 #include "RxSystemServices.h"
 #include "CVXCadCommon.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaError.h"
@@ -22,9 +25,31 @@ std::uint32_t ZaAppPlotStyleContext::plotStyleType() const {
   return m_named ? 2u : 1u;
 }
 
+void ZaAppPlotStyleContext::convert(const ZaPsPlotStylePtr& style, ZaPsPlotStyleData& plotStyleData) const {
+  if (!style) return;
+  style->getData(plotStyleData);
+  // The table keeps a one-based position in its lineweight list.
+  const std::int64_t index = std::int64_t(std::trunc(plotStyleData.m_lineweight)) - 1;
+  if (index < 0) plotStyleData.m_lineweight = -1.0;
+  else if (std::uint64_t(index) < m_table->lineweightSize())
+    plotStyleData.m_lineweight = m_table->getLineweightAt(std::uint32_t(index));
+  else plotStyleData.m_lineweight = -1.0;
+}
+
 void ZaAppPlotStyleContext::plotStyle(std::int32_t penNumber, ZaPsPlotStyleData& plotStyleData) const {
   if (!m_table || m_named || penNumber < 1 || std::uint32_t(penNumber) > m_table->plotStyleSize()) return;
-  if (ZaPsPlotStylePtr style = m_table->plotStyleAt(int(penNumber - 1))) style->getData(plotStyleData);
+  convert(m_table->plotStyleAt(int(penNumber - 1)), plotStyleData);
+}
+
+void ZaAppPlotStyleContext::plotStyle(ZaDbStub* psNameId, ZaPsPlotStyleData& plotStyleData) const {
+  auto* db = dynamic_cast<ZaDbDatabase*>(database());
+  if (!m_table || !m_named || !psNameId || !db) return;
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId dictionaryId = db->getPlotStyleNameDictionaryId(false);
+  if (dictionaryId.isNull() || dictionaryId.openObject(object, ZaDb::kForRead) != eOk) return;
+  auto* dictionary = dynamic_cast<ZaDbDictionary*>(object.get());
+  const ZaString name = dictionary ? dictionary->nameAt(ZaDbObjectId(psNameId)) : ZaString();
+  if (!name.isEmpty()) convert(m_table->plotStyleAt(name), plotStyleData);
 }
 
 ZaPsPlotStyleTablePtr zaAppLoadPlotStyleTable(const std::string& path) {
@@ -56,10 +81,10 @@ class PagePE : public KV_PDF_2D_EXPORT::ZaPdfExportPE {
     const ZaString sheet = db ? styleSheetOf(db) : ZaString();
     if (sheet.isEmpty()) return ZaSmartPtr<ZaGiDefaultContext>();
     ZaPsPlotStyleTablePtr table = zaAppLoadPlotStyleTable(folder + "/" + zaAppUtf8(sheet));
-    if (!table || !table->isAciTableAvailable()) return ZaSmartPtr<ZaGiDefaultContext>();
+    if (!table) return ZaSmartPtr<ZaGiDefaultContext>();
     ZaSmartPtr<ZaAppPlotStyleContext> context = ZaRxObjectImpl<ZaAppPlotStyleContext>::createObject();
     context->setDatabase(db, true);
-    context->setPlotStyleTable(table, false);
+    context->setPlotStyleTable(table, !table->isAciTableAvailable());
     return ZaSmartPtr<ZaGiDefaultContext>(context.get());
   }
   void collectExtraDrawables(ZaGsDevice*, std::vector<ZaSmartPtr<ZaGiDrawable>>&) override {}

@@ -35,6 +35,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbBaseDatabasePE.h"
 #include "GiExtCalc.h"
 #include "ZaDbMTextLayout.h"
@@ -155,6 +156,32 @@ ZaSmartPtr<ZaDbLayout> findLayout(ZaDbDatabase* db, const ZaString& name) {
   return ZaSmartPtr<ZaDbLayout>();
 }
 
+/// The view of the model's "*Active" viewport record, in drawing units.
+bool activeRecordView(ZaDbDatabase* db, double& w, double& h) {
+  auto table = openAs<ZaDbSymbolTable>(db->getViewportTableId());
+  if (!table) return false;
+  auto record = openAs<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(ZaDbFileLiterals::kViewportActive)));
+  if (!record) return false;
+  w = record->width(), h = record->height();
+  return true;
+}
+
+/// The view of a sheet's own viewport (the first of its block), in drawing
+/// units.
+bool sheetView(const ZaDbObjectId& blockId, double& w, double& h) {
+  auto block = openAs<ZaDbBlockTableRecord>(blockId);
+  if (!block) return false;
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbEntity> e = it->entity();
+    auto* viewport = dynamic_cast<ZaDbViewport*>(e.get());
+    if (!viewport) continue;
+    if (!(viewport->height() > 0.0)) return false;
+    h = viewport->viewHeight(), w = h * viewport->width() / viewport->height();
+    return true;
+  }
+  return false;
+}
+
 /// The plot window of a layout in drawing units: the drawn extents (zoom to
 /// extents, and the plot types display, extents and view), the limits
 /// (layout, limits) or the plot window (window).
@@ -243,6 +270,20 @@ std::uint32_t zaRunPdfExport(ZaAppPdfExportParams& params, std::string& errorTex
   const std::uint32_t code = exporter->exportPdf(p);
   if (code != 0) errorText = zaAppUtf8(exporter->exportPdfErrorCode(code));
   return code;
+}
+
+bool zaAppLayoutViewSize(ZaDbDatabase* database, const std::wstring& name, double& width, double& height) {
+  ZaSmartPtr<ZaDbLayout> layout = zaapp_seams::findLayout(database, ZaString(name.c_str()));
+  const bool model = layout ? layout->getBlockTableRecordId() == database->modelSpaceId()
+                            : name == ZaDbFileLiterals::kModelLayoutName;
+  double w = 0.0, h = 0.0;
+  const bool seen = model ? zaapp_seams::activeRecordView(database, w, h)
+                          : layout && zaapp_seams::sheetView(layout->getBlockTableRecordId(), w, h);
+  // Measuring the plot area may draw through the geometry interface.
+  ZaRxModulePtr gi = seen ? ZaRxModulePtr() : zarxDynamicLinker()->loadModule(L"KV_Gi.dll", false);
+  if (!seen && !zaapp_seams::plotWindow(database, ZaString(name.c_str()), false, w, h)) return false;
+  width = std::fabs(w), height = std::fabs(h);
+  return std::isfinite(width) && std::isfinite(height);
 }
 
 bool zaAppLayoutSize(ZaDbDatabase* database, const std::wstring& name, bool zoom, double& width, double& height) {

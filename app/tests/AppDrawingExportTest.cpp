@@ -27,6 +27,8 @@
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
+#include "ZaDbRay.h"
+#include "ZaDbViewTableRecord.h"
 
 namespace zatest_AppDrawingExportTest {
 
@@ -147,6 +149,49 @@ TEST_F(DrawingExportFixture, ViewportShowsModelClippedWithoutItsFrozenLayer) {
   EXPECT_EQ(inkIn(pgm, 0, 490, 70, 500), 0) << "left of the viewport";
   EXPECT_EQ(inkIn(pgm, 228, 490, 594, 500), 0) << "right of the viewport";
   EXPECT_EQ(inkIn(pgm, 140, 502, 158, 518), 0) << "the circle on the frozen layer";
+}
+
+/// The model exported to an A4 portrait page in zoom-to-extents mode,
+/// rendered in grey at 72 dpi.
+std::string exportModelPgm(ZaDbDatabase* db, const fs::path& dir) {
+  ZaAppPdfExportParams params;
+  params.database = db;
+  params.outputPath = (dir / "model.pdf").string();
+  params.flags = 0x800;  // zoom to extents
+  params.layouts = {L"Model"};
+  params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
+  std::string error;
+  EXPECT_EQ(zaRunPdfExport(params, error), 0u) << error;
+  const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -gray -singlefile model.pdf model";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir / "model.pgm", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A construction line alone has no drawn extents: the page shows the view
+// of the "*Active" viewport record, centre (100, 0), 100 wide and 50 high,
+// fitted to the page's 210 mm width (2.1 mm per unit). The vertical line
+// x = 80 lies 42 mm left of the page's middle: 63 mm, column 178.6 at 72
+// dpi (the drawing's limits, 0..12 by 0..9, would leave it off the page).
+TEST_F(DrawingExportFixture, ConstructionLineAloneShowsTheActiveViewportView) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize(ZaDb::kMetric);
+  const ZaDbObjectId xline = append<ZaDbXline>(db->modelSpaceId());
+  auto line = openFor<ZaDbXline>(xline, ZaDb::kForWrite);
+  line->setBasePoint(ZaGePoint3d(80, 0, 0));
+  line->setUnitDir(ZaGeVector3d::kYAxis);
+  line.release();
+  auto table = openFor<ZaDbSymbolTable>(db->getViewportTableId(), ZaDb::kForRead);
+  auto active = openFor<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(L"*Active")), ZaDb::kForWrite);
+  ASSERT_TRUE(active);
+  active->setCenterPoint(ZaGePoint2d(100, 0));
+  active->setHeight(50);
+  active->setWidth(100);
+  active.release();
+  const std::string pgm = exportModelPgm(db.get(), dir);
+  EXPECT_GT(inkIn(pgm, 176, 0, 181, 841), 290) << "the line down the page at column 178";
+  EXPECT_EQ(inkIn(pgm, 0, 0, 174, 841) + inkIn(pgm, 183, 0, 594, 841), 0) << "nothing else";
 }
 
 }  // namespace zatest_AppDrawingExportTest

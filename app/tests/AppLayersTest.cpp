@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZaDbViewTableRecord.h"
+
 #include "CVXCadCommon.h"
 #include "DbLib.h"
 #include "ExDgnHostAppServices.h"
@@ -271,4 +273,21 @@ TEST_F(AppLayersFixture, RemoveInvalidLayoutsDropsUnknownAndEmptyLayouts) {
   EXPECT_EQ(params.layouts, std::vector<std::wstring>{L"Model"});
   EXPECT_EQ(services.layoutMap.count(7), 0u);
   EXPECT_EQ(services.layoutMap.count(0), 1u);
+}
+
+// The size is that of the view the layout shows: a model of one horizontal
+// line (drawn extents without height) stays; a model whose "*Active" view
+// has no height is dropped.
+TEST_F(AppLayersFixture, RemoveInvalidLayoutsDropsLayoutsOfZeroSize) {
+  addLine(db->modelSpaceId(), ZaDbObjectId(), ZaGePoint3d(0, 5, 0), ZaGePoint3d(10, 5, 0));
+  services.retrieveLayouts(db.get(), true);
+  ZaAppPdfExportParams params;
+  params.layouts = {L"Model"};
+  services.removeInvalidLayouts(params, db.get());
+  EXPECT_EQ(params.layouts, std::vector<std::wstring>{L"Model"});
+  auto table = openFor<ZaDbSymbolTable>(db->getViewportTableId(), ZaDb::kForRead);
+  openFor<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(L"*Active")), ZaDb::kForWrite)->setHeight(0.0);
+  services.removeInvalidLayouts(params, db.get());
+  EXPECT_TRUE(params.layouts.empty());
+  EXPECT_EQ(services.layoutMap.count(0), 0u);
 }

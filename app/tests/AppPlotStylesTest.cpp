@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include "ZaAppPlotStyleContext.h"
 #include "ZaAppPlotStyles.h"
+#include "ZaAppSeams.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutIterator.h"
 #include "ZaDbBlockReference.h"
@@ -27,6 +31,8 @@
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaFileBuf.h"
+#include "ZaDbPlotSettingsValidator.h"
+#include "ZaDbLine.h"
 
 namespace zatest_AppPlotStylesTest {
 nlohmann::json jsonOf(const char* text) { return nlohmann::json::parse(text); }
@@ -59,7 +65,7 @@ class PlotStyleKernelFixture : public ::testing::Test {
     db.release();
     pdfModule.release();
     zaUninitialize();
-    std::filesystem::remove_all(folder);
+    if (!std::getenv("ZATEST_KEEP")) std::filesystem::remove_all(folder);
   }
   ZaPsPlotStyleTablePtr loadTable(const std::string& path) {
     ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
@@ -302,7 +308,7 @@ TEST_F(PlotStyleKernelFixture, PageContextAnswersFromTheTable) {
   ZaPsPlotStyleData d;
   context.plotStyle(1, d);
   EXPECT_EQ(d.m_color.color() & 0xFFFFFFu, 0u);
-  EXPECT_EQ(d.m_lineweight, 5.0);
+  EXPECT_EQ(d.m_lineweight, 0.13);  // the fifth width of the table's list
   for (std::int32_t pen : {0, 3, -1}) {
     SCOPED_TRACE(pen);
     ZaPsPlotStyleData untouched;
@@ -316,4 +322,161 @@ TEST_F(PlotStyleKernelFixture, PageContextAnswersFromTheTable) {
   named.m_lineweight = 7;
   context.plotStyle(1, named);
   EXPECT_EQ(named.m_lineweight, 7.0);
+}
+
+namespace zatest_AppPlotStylesTest {
+struct Rgb {
+  int r, g, b;
+};
+
+/// The colours met going down column `x` of a binary PPM, one per run of
+/// equal non-white pixels, with the run's length.
+std::vector<std::pair<Rgb, int>> runsDown(const std::string& ppm, int x) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int w = 0, h = 0, maxValue = 0;
+  in >> magic >> w >> h >> maxValue;
+  in.get();
+  const std::size_t start = std::size_t(in.tellg());
+  std::vector<std::pair<Rgb, int>> runs;
+  for (int y = 0; y < h; ++y) {
+    const std::size_t at = start + 3 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+    const Rgb c{static_cast<unsigned char>(ppm[at]), static_cast<unsigned char>(ppm[at + 1]),
+                static_cast<unsigned char>(ppm[at + 2])};
+    if (c.r == 255 && c.g == 255 && c.b == 255) continue;
+    const bool same = !runs.empty() && runs.back().first.r == c.r && runs.back().first.g == c.g &&
+                      runs.back().first.b == c.b;
+    if (same) ++runs.back().second;
+    else runs.push_back({c, 1});
+  }
+  return runs;
+}
+
+class PlotStyleExportFixture : public PlotStyleKernelFixture {
+ protected:
+  /// Model space: a red line (colour 1, 0.5 mm) between two green ones
+  /// (colour 3, 0.25 mm), all 100 units long, 25 units apart.
+  void drawLines() {
+    for (double y : {0.0, 25.0, 50.0}) {
+      const ZaDbObjectId id = addLine(db->modelSpaceId(), indexColor(y == 25.0 ? 1 : 3),
+                                      y == 25.0 ? ZaDb::kLnWt050 : ZaDb::kLnWt025);
+      auto line = psOpen<ZaDbLine>(id, ZaDb::kForWrite);
+      line->setStartPoint(ZaGePoint3d(0, y, 0));
+      line->setEndPoint(ZaGePoint3d(100, y, 0));
+      if (y == 25.0) red = id;
+    }
+  }
+  void save(const ZaPsPlotStyleTablePtr& table, const std::string& name) {
+    ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
+    ZaSmartPtr<ZaStreamBuf> out = zarxSystemServices()->createFile(zaAppWide((folder / name).string()),
+                                                                   Zav::kFileWrite, Zav::kShareDenyNo,
+                                                                   Zav::kCreateAlways);
+    dynamic_cast<ZaPsPlotStyleServicesImpl*>(m.get())->savePlotStyleTable(out.get(), table);
+  }
+  ZaPsPlotStyleTablePtr newTable() {
+    ZaRxModulePtr m = zarxDynamicLinker()->loadModule(L"PlotStyleServices", true);
+    return dynamic_cast<ZaPsPlotStyleServicesImpl*>(m.get())->createPlotStyleTable();
+  }
+  /// The model layout plots with the table `name` of the test folder.
+  void useSheet(const std::string& name) {
+    validator = zarxDynamicLinker()->loadModule(L"PlotSettingsValidator", false);
+    zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(folder.string()));
+    ZaDbPlotSettingsValidator* v = services.plotSettingsValidator();
+    ASSERT_NE(v, nullptr);
+    v->refreshLists(nullptr);
+    for (auto it = ZaDbLayoutIterator::createObject(db.get()); !it->done(); it->next()) {
+      auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
+      if (!layout || layout->getBlockTableRecordId() != db->modelSpaceId()) continue;
+      auto open = psOpen<ZaDbLayout>(layout->objectId(), ZaDb::kForWrite);
+      ASSERT_EQ(v->setCurrentStyleSheet(open.get(), zaAppWide(name)), eOk);
+      open->setPlotPlotStyles(true);
+    }
+  }
+  /// The model exported fitted to an A4 page with the converter's page
+  /// extension, rendered at 144 dpi without smoothing: the runs of column
+  /// 595 (the page's middle).
+  std::vector<std::pair<Rgb, int>> exportRuns() {
+    ZaAppPlotStylePages pages(folder.string());
+    ZaAppPdfExportParams params;
+    params.database = db.get();
+    params.outputPath = (folder / "ps.pdf").string();
+    params.flags = 0x800;  // zoom to extents
+    params.layouts = {L"Model"};
+    params.pages = {ZaGsPageParams{210, 297, 0, 0, 0, 0}};
+    std::string error;
+    EXPECT_EQ(zaRunPdfExport(params, error), 0u) << error;
+    const std::string cmd = "cd '" + folder.string() + "' && pdftoppm -r 144 -aa no -aaVector no -singlefile ps.pdf ps";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(folder / "ps.ppm", std::ios::binary);
+    return runsDown(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), 595);
+  }
+  ZaDbObjectId red;
+  ZaRxModulePtr validator;
+};
+
+std::string describe(const std::vector<std::pair<Rgb, int>>& runs) {
+  std::string text;
+  for (const auto& [c, n] : runs)
+    text += "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")x" +
+            std::to_string(n) + " ";
+  return text;
+}
+}  // namespace zatest_AppPlotStylesTest
+
+// A colour-dependent table: colour 1 black screened to 50 % and 2 mm wide,
+// every other colour black; the lines lose their own colours.
+TEST_F(PlotStyleExportFixture, ColourDependentTableRecoloursAndWidens) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  drawLines();
+  const auto plain = exportRuns();
+  ASSERT_EQ(plain.size(), 3u) << describe(plain);
+  EXPECT_EQ(plain[0].first.g, 255) << "green on top: " << describe(plain);
+  EXPECT_EQ(plain[1].first.r, 255) << "red in the middle: " << describe(plain);
+
+  zaDbSetPSTYLEMODE(db.get(), true);
+  ZaPsPlotStyleTablePtr table = newTable();
+  table->setAciTableAvailable(true);
+  for (int i = 1; i <= 255; ++i) {
+    ZaPsPlotStyleData d;
+    table->addNewPlotStyle(ZaString(L"Color_") + ZaString(std::to_wstring(i).c_str()))->getData(d);
+    zapsReadColor(d, 0xC3000000u);
+    if (i == 1) d.m_screening = 50, d.m_lineweight = 26;  // 26th width: 2 mm
+    table->plotStyleAt(int(i - 1))->setData(d);
+  }
+  save(table, "mono.ctb");
+  useSheet("mono.ctb");
+  const auto styled = exportRuns();
+  ASSERT_EQ(styled.size(), 3u) << describe(styled);
+  EXPECT_EQ(styled[0].first.r + styled[0].first.g + styled[0].first.b, 0) << describe(styled);
+  EXPECT_EQ(styled[1].first.r, 128) << "black screened half way to white: " << describe(styled);
+  EXPECT_EQ(styled[1].first.g, 128);
+  EXPECT_NEAR(styled[1].second, 2.0 / 25.4 * 144, 2.0) << "2 mm on the paper";
+}
+
+// A named table: the style the red line names by its id draws it blue and
+// 2 mm wide; the green lines' style is not in the table and keeps them green.
+TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheEntity) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  drawLines();
+  zaDbSetPSTYLEMODE(db.get(), false);
+  ZaPsPlotStyleTablePtr table = newTable();
+  ZaPsPlotStyleData d;
+  table->addNewPlotStyle(ZaString(L"Blue"))->getData(d);
+  zapsReadColor(d, 0xC30000FFu);
+  d.m_lineweight = 26;
+  table->plotStyleAt(ZaString(L"Blue"))->setData(d);
+  save(table, "named.stb");
+  useSheet("named.stb");
+  ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
+  db->addZaDbObject(holder.get());
+  const ZaDbObjectId blue =
+      psOpen<ZaDbDictionary>(db->getPlotStyleNameDictionaryId(true), ZaDb::kForWrite)->setAt(ZaString(L"Blue"),
+                                                                                               holder.get());
+  psOpen<ZaDbLine>(red, ZaDb::kForWrite)->setPlotStyleName(ZaDb::kPlotStyleNameById, blue);
+  const auto runs = exportRuns();
+  ASSERT_EQ(runs.size(), 3u) << describe(runs);
+  EXPECT_EQ(runs[0].first.g, 255) << describe(runs);
+  EXPECT_EQ(runs[1].first.b, 255) << describe(runs);
+  EXPECT_EQ(runs[1].first.r + runs[1].first.g, 0) << describe(runs);
+  EXPECT_NEAR(runs[1].second, 2.0 / 25.4 * 144, 2.0);
 }

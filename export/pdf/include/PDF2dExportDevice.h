@@ -17,6 +17,7 @@
 #include "ZaGeMatrix3d.h"
 
 class ZaGiSubEntityTraitsData;
+struct ZaPsPlotStyleData;
 class ZaDbStub;
 class ZaDbEntity;
 
@@ -40,8 +41,11 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
-  /// Takes the colour, lineweight and layer of what is drawn next.
-  void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName);
+  /// Takes the colour, lineweight and layer of what is drawn next; with a
+  /// plot style (as drawn), its colour, lineweight (mm) and end and join
+  /// styles instead of the traits' colour and lineweight.
+  void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
+                 const ZaPsPlotStyleData* plotStyle = nullptr);
   /// Closes the open layer bracket at the end of a page.
   void endPage();
   /// A link annotation over the rectangle (points) going to the address, or

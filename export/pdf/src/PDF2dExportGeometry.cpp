@@ -18,6 +18,7 @@
 #include "PdfFontOptimizer.h"
 #include "PdfOCManager.h"
 #include "PdfPages.h"
+#include "RxRootInterfaces.h"
 #include "ZaError.h"
 #include "ZaFont.h"
 #include "ZaGeEllipArc2d.h"
@@ -36,6 +37,16 @@ std::uint32_t rgbOf(const ZaCmEntityColor& color) {
   const int index = color.isByACI() ? color.colorIndex() : 7;
   if (index < 1 || index > 255) return 0;
   return zacmLookupRGB(index, zacmZevuPlotPalette()) & 0xFFFFFF;
+}
+
+/// Line cap of a plot style's end style: butt 0, square 1, others round.
+KV_PDF::PDFLineCap capOf(std::int16_t endStyle) {
+  return endStyle == 0 ? KV_PDF::kButtCap : endStyle == 1 ? KV_PDF::kProjectingSquareCap : KV_PDF::kRoundCap;
+}
+
+/// Line join of a plot style's join style: miter 0, bevel 1, others round.
+KV_PDF::PDFLineJoin joinOf(std::int16_t joinStyle) {
+  return joinStyle == 0 ? KV_PDF::kMiterJoin : joinStyle == 1 ? KV_PDF::kBevelJoin : KV_PDF::kRoundJoin;
 }
 
 KV_PDF::PDFPoint2d toPdf(const ZaGePoint3d& p) { return KV_PDF::PDFPoint2d{p.x, p.y}; }
@@ -102,17 +113,19 @@ KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
   return *cc;
 }
 
-void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName) {
+void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
+                                    const ZaPsPlotStyleData* plotStyle) {
+  using namespace pdf_export_geometry_detail;
   if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
   KV_PDF::PDFIContentCommands& cc = commands();
-  const std::uint32_t rgb = pdf_export_geometry_detail::rgbOf(traits.trueColor());
+  const std::uint32_t rgb = rgbOf(plotStyle ? plotStyle->m_color : traits.trueColor());
   cc.RG(rgb);
   cc.rg(rgb);
-  const int lw = int(traits.lineWeight());
-  m_lineWidth = lw > 0 ? lw / 100.0 / pdf_export_geometry_detail::kMmPerInch * m_dpi : 0.0;
+  const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
+  m_lineWidth = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
   cc.w(m_lineWidth);
-  cc.J(KV_PDF::kRoundCap);
-  cc.j(KV_PDF::kRoundJoin);
+  cc.J(plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap);
+  cc.j(plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin);
 }
 
 void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {

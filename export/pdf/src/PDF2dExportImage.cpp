@@ -4,6 +4,7 @@
 
 #include "GiRasterImage.h"
 #include "PDF2dExportDevice.h"
+#include "PdfRgbImage.h"
 #include "PdfContentStream.h"
 #include "PdfDocument.h"
 #include "PdfImage.h"
@@ -76,22 +77,27 @@ std::vector<std::uint8_t> rgbRows(const ZaGiRasterImage& image) {
 }
 }  // namespace pdf_export_image_detail
 
-void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
-                                          const ZaGiRasterImage* pImage, const ZaGePoint2d*, std::uint32_t, bool,
-                                          double, double, double) {
-  if (pImage == nullptr || holder().currentPage() == nullptr) return;
-  const std::vector<std::uint8_t> rgb = pdf_export_image_detail::rgbRows(*pImage);
-  if (rgb.empty()) return;
-  KV_PDF::PDFDocument& doc = holder().document();
+KV_PDF::PDFSmartPtr<KV_PDF::PDFImage> pdfRgbImage(KV_PDF::PDFDocument& doc, const ZaGiRasterImage& picture) {
+  const std::vector<std::uint8_t> rgb = pdf_export_image_detail::rgbRows(picture);
+  if (rgb.empty()) return KV_PDF::PDFSmartPtr<KV_PDF::PDFImage>();
   auto image = KV_PDF::PDFImage::createObject(doc, true);
   auto dict = image->dictionary();
-  const std::uint32_t w = pImage->pixelWidth(), h = pImage->pixelHeight();
-  dict->AddInt32("Width", std::int32_t(w));
-  dict->AddInt32("Height", std::int32_t(h));
+  dict->AddInt32("Width", std::int32_t(picture.pixelWidth()));
+  dict->AddInt32("Height", std::int32_t(picture.pixelHeight()));
   dict->AddItem("ColorSpace", KV_PDF::PDFName::createObject(doc, "DeviceRGB", false));
   dict->AddInt32("BitsPerComponent", 8);
   image->getStreamData()->putBytes(rgb.data(), std::uint32_t(rgb.size()));
   image->AddFilter(ZaAnsiString("FlateDecode"), nullptr);
+  return image;
+}
+
+void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                                          const ZaGiRasterImage* pImage, const ZaGePoint2d*, std::uint32_t, bool,
+                                          double, double, double) {
+  if (pImage == nullptr || holder().currentPage() == nullptr) return;
+  auto image = pdfRgbImage(holder().document(), *pImage);
+  if (image.isNull()) return;
+  const std::uint32_t w = pImage->pixelWidth(), h = pImage->pixelHeight();
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   const ZaGeVector3d du = m_worldToDevice * u * double(w), dv = m_worldToDevice * v * double(h);
   const ZaGePoint3d o = m_worldToDevice * origin;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
+#include "GiBaseVectorizerImpl.h"
+#include "GiContext.h"
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
@@ -18,6 +21,11 @@
 #include "ZaGeDoubleArray.h"
 
 namespace KV_PDF_2D_EXPORT {
+
+namespace pdf_export_view_detail {
+/// Draw flag of geometry that plots without a plot style.
+constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
+}  // namespace pdf_export_view_detail
 
 /// Sends the vectorizer's output and traits to a page's geometry.
 class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
@@ -33,7 +41,9 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
   }
   void onTraitsModified() override {
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
-    m_geometry->setTraits(traits, m_device->layerName(traits.layer()));
+    ZaPsPlotStyleData style;
+    const bool styled = plotStyleOf(traits, style);
+    m_geometry->setTraits(traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
   }
   bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
   /// Draws the drawable; an entity of the view's own space then passes its
@@ -50,6 +60,29 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
   void setPdfView(PDF2dExportView* view, PDF2dExportView* notes) { m_pdfView = view, m_notes = notes; }
 
  private:
+  /// The plot style the context gives the traits (by style name for a
+  /// named table, by colour index for a colour-dependent one), as drawn on
+  /// the device's background; false when the page plots without styles.
+  bool plotStyleOf(const ZaGiSubEntityTraitsData& traits, ZaPsPlotStyleData& style) const {
+    const ZaGiContext& context = giContext();
+    const std::uint32_t kind = context.plotStyleType();
+    if (!context.isPlotGeneration() || kind == 0) return false;
+    style = ZaPsPlotStyleData::kDefault;
+    if (!(traits.drawFlags() & pdf_export_view_detail::kNoPlotStyleDrawFlag)) {
+      if (kind & 0x2) context.plotStyle(traits.plotStyleNameId(), style);
+      const ZaCmEntityColor& color = traits.trueColor();
+      if ((kind & 0x1) && (color.isByACI() || color.isByDgnIndex())) context.plotStyle(color.indirect(), style);
+      else if (kind & 0x1) style = ZaPsPlotStyleData::kDefault;
+    }
+    int count = 0;
+    const std::uint32_t* palette = m_device->getLogicalPalette(count);
+    if (palette == nullptr || count < 256) palette = zacmZevuPlotPalette(), count = 256;
+    const std::uint32_t bg = m_device->getPaletteBackground();
+    style = zaGiEffectivePlotStyle(style, traits, ZaCmEntityColor(std::uint8_t(bg), std::uint8_t(bg >> 8),
+                                                                   std::uint8_t(bg >> 16)), palette, count);
+    return true;
+  }
+
   PDF2dExportGeometry* m_geometry = nullptr;
   PDF2dExportDevice* m_device = nullptr;
   const ZaGsViewImpl* m_view = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "GiRasterImage.h"
 #include "GiTextStyle.h"
 #include "PdfArray.h"
 #include "PdfContentStream.h"
@@ -16,6 +17,9 @@
 #include "PdfResourceDictionary.h"
 #include "PdfSimpleObjects.h"
 #include "PdfStream.h"
+#include "PdfRgbImage.h"
+#include "RxInit.h"
+#include "RxSystemServices.h"
 #include "ZaError.h"
 
 namespace KV_PDF_2D_EXPORT {
@@ -196,30 +200,40 @@ KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary> annotation(KV_PDF::PDFDocument& doc, 
 
 }  // namespace pdf_watermark_detail
 
-void CreateWatermark(const Watermark& w, const WatermarkRect& pageRect, PdfExportParamsHolder& holder,
-                     KV_PDF::PDFPageDictionary* page, ZaRxObject* database) {
-  using namespace pdf_watermark_detail;
-  if (page == nullptr || !w.imagePath.isEmpty() || w.text.isEmpty() || w.font != -1) return;
-  const WatermarkRect r = placement(w, pageRect);
-  if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+namespace pdf_watermark_detail {
+
+/// The form's state: saved, no path, the colour, the opacity.
+void beginContent(const Watermark& w, KV_PDF::PDFDocument& doc, KV_PDF::PDFResourceDictionary& resources,
+                  KV_PDF::PDFIContentCommands& cc) {
+  cc.q();
+  cc.n();
+  cc.rg(w.color & 0xFFFFFF);
+  cc.RG(w.color & 0xFFFFFF);
+  applyOpacity(doc, w.opacity, resources, cc);
+}
+
+/// The text in the face `fontName` as a Type 0 font; false when the font
+/// cannot be had.
+bool drawText(const Watermark& w, const WatermarkRect& r, PdfExportParamsHolder& holder,
+              KV_PDF::PDFXObjectForm& form, ZaRxObject* database) {
+  if (w.font != -1) return false;  // standard Type 1 fonts are not built
   ZaGiTextStyle style;
   style.setFont(w.fontName, false, false, 1, 0);
   try {
     style.loadStyleRec(database);
   } catch (const ZaError&) {
-    return;
+    return false;
   }
-  if (style.getFont() == nullptr || holder.fontProvider() == nullptr) return;
+  if (style.getFont() == nullptr || holder.fontProvider() == nullptr) return false;
   KV_PDF::PDFDocument& doc = holder.document();
-  auto form = KV_PDF::PDFXObjectForm::createObject(doc, true);
-  auto resources = form->dictionary()->getResources();
+  auto resources = form.dictionary()->getResources();
   KV_PDF::PDFSmartPtr<KV_PDF::PDFFont> font;
   bool editable = false;
   const std::uint32_t flags = holder.params().flags;
   const bool subset = (flags & kEmbededOptimizedTTF) != 0, embed = subset || (flags & kEmbededTTF) != 0;
   ZaAnsiString key = KV_PDF::KV_PDF_HELPER_FUNCS::addType0Font(doc, style, embed, subset, font, resources, editable,
                                                                holder.fontProvider());
-  if (key.isEmpty() || font.isNull()) return;
+  if (key.isEmpty() || font.isNull()) return false;
   std::int32_t box[4] = {0, 0, 0, 0};
   KV_PDF::KV_PDF_HELPER_FUNCS::textBBox(&style, holder.fontProvider(), box);
   const double base = KV_PDF::KV_PDF_HELPER_FUNCS::textWidth(w.text, &style, holder.fontProvider());
@@ -232,12 +246,8 @@ void CreateWatermark(const Watermark& w, const WatermarkRect& pageRect, PdfExpor
   double size = std::max<double>(w.fontSize, 1.0);
   if (w.scaleToPage) size = fittedSize(r, angle, size, base, k);
   const Placed at = startPoint(w, r, angle, base * size, k * size, std::fabs(box[1] / 1000.0 * size));
-  KV_PDF::PDFIContentCommands& cc = *form;
-  cc.q();
-  cc.n();
-  cc.rg(w.color & 0xFFFFFF);
-  cc.RG(w.color & 0xFFFFFF);
-  applyOpacity(doc, w.opacity, *resources, cc);
+  KV_PDF::PDFIContentCommands& cc = form;
+  beginContent(w, doc, *resources, cc);
   ZaArray<std::uint16_t> codes;
   const std::string hex = hexCodes(w.text, codes);
   if (holder.fontOptimizer() != nullptr) holder.fontOptimizer()->addUnicodeText(font, codes);
@@ -250,7 +260,89 @@ void CreateWatermark(const Watermark& w, const WatermarkRect& pageRect, PdfExpor
   cc.Tj(shown);
   cc.ET();
   cc.Q();
-  page->getAnnots()->push_back(annotation(doc, page, r, form));
+  return true;
+}
+
+/// The picture of the watermark's file through the raster services; null
+/// when it cannot be read or has no pixels.
+ZaSmartPtr<ZaGiRasterImage> loadPicture(const Watermark& w) {
+  ZaRxModulePtr module;
+  try {
+    module = zarxDynamicLinker()->loadApp(L"RxRasterServices", false);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaGiRasterImage>();
+  }
+  if (module.isNull()) return ZaSmartPtr<ZaGiRasterImage>();
+  auto* services = dynamic_cast<ZaRxRasterServices*>(module.get());
+  if (services == nullptr) throw ZaError_NotThatKindOfClass(module->isA(), ZaRxRasterServices::desc());
+  ZaSmartPtr<ZaGiRasterImage> image = services->loadRasterImage(w.imagePath, nullptr);
+  if (image.isNull() || image->pixelWidth() == 0 || image->pixelHeight() == 0) return ZaSmartPtr<ZaGiRasterImage>();
+  return image;
+}
+
+/// The largest box of the picture's proportions that fits, in steps of 1 %.
+void fitPicture(const WatermarkRect& r, double angle, double& width, double& height) {
+  if (fits(r, angle, width, height)) {
+    while (fits(r, angle, width * 1.01, height * 1.01) && width < 1e7) width *= 1.01, height *= 1.01;
+    return;
+  }
+  while (!fits(r, angle, width, height) && width > 1 && height > 1) width *= 0.99, height *= 0.99;
+  width = std::max(width, 1.0), height = std::max(height, 1.0);
+}
+
+/// The picture as an image form of its pixel size, scaled and turned into
+/// the place its width and height (millimetres) give it.
+bool drawPicture(const Watermark& w, const WatermarkRect& r, KV_PDF::PDFDocument& doc, KV_PDF::PDFXObjectForm& form) {
+  ZaSmartPtr<ZaGiRasterImage> picture = loadPicture(w);
+  if (picture.isNull()) return false;
+  auto image = pdfRgbImage(doc, *picture);
+  if (image.isNull()) return false;
+  const double pw = picture->pixelWidth(), ph = picture->pixelHeight();
+  double width = w.imageWidth * kPointsPerMm, height = w.imageHeight * kPointsPerMm;
+  if (w.scaleToPage) fitPicture(r, w.rotation, width, height);
+  const double s = std::min(width / pw, height / ph);
+  const Placed at = startPoint(w, r, w.rotation, width, height, 0.0);
+  auto pixels = KV_PDF::PDFXObjectForm::createObject(doc, true);
+  auto bbox = KV_PDF::PDFRectangle::createObject(doc, false);
+  bbox->set(0, 0, std::int32_t(pw), std::int32_t(ph));
+  pixels->dictionary()->AddItem("BBox", bbox);
+  auto imageName = pixels->dictionary()->getResources()->getXObject()->AddUniqueProperty("Im", image);
+  pixels->cm(pw, 0, 0, ph, 0, 0);
+  pixels->Do(imageName);
+  auto resources = form.dictionary()->getResources();
+  auto formName = resources->getXObject()->AddUniqueProperty("Fm", pixels);
+  KV_PDF::PDFIContentCommands& cc = form;
+  beginContent(w, doc, *resources, cc);
+  const double c = std::cos(at.angle) * s, sn = std::sin(at.angle) * s;
+  cc.q();
+  cc.cm(c, sn, -sn, c, at.start.x, at.start.y);
+  cc.Do(formName);
+  cc.Q();
+  cc.Q();
+  return true;
+}
+
+/// Whether a picture watermark names a file that can be read, at a size.
+bool pictureUsable(const Watermark& w) {
+  ZaRxSystemServices* services = zarxSystemServices();
+  return w.imageWidth != 0 && w.imageHeight != 0 && services != nullptr &&
+         services->accessFile(w.imagePath, Zav::kFileRead);
+}
+
+}  // namespace pdf_watermark_detail
+
+void CreateWatermark(const Watermark& w, const WatermarkRect& pageRect, PdfExportParamsHolder& holder,
+                     KV_PDF::PDFPageDictionary* page, ZaRxObject* database) {
+  using namespace pdf_watermark_detail;
+  if (page == nullptr) return;
+  const bool picture = !w.imagePath.isEmpty();
+  if (picture ? !pictureUsable(w) : w.text.isEmpty()) return;
+  const WatermarkRect r = placement(w, pageRect);
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+  KV_PDF::PDFDocument& doc = holder.document();
+  auto form = KV_PDF::PDFXObjectForm::createObject(doc, true);
+  const bool drawn = picture ? drawPicture(w, r, doc, *form) : drawText(w, r, holder, *form, database);
+  if (drawn) page->getAnnots()->push_back(annotation(doc, page, r, form));
 }
 
 }  // namespace PDFAUX

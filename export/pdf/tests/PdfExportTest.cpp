@@ -53,11 +53,14 @@
 #include "ZaDbRay.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbXrecord.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaTimeStamp.h"
 #include "ZaGeVector3d.h"
+#include "RxRasterServicesModule.h"
+#include <png.h>
 
 namespace zatest_PdfExportTest {
 
@@ -70,6 +73,7 @@ const STATIC_MODULE_DESC* exportModules() {
       {L"KV_Gi.dll", zarxCreateModuleObject_For_ZaGiModuleObject},
       {L"KV_DbEntities.qx", zarxCreateModuleObject_For_ZaDbEntitiesModule},
       {L"KV_PdfExport", zarxCreateModuleObject_For_ZaPdfExportModule},
+      {L"RxRasterServices", zarxCreateModuleObject_For_ExRasterModule},
       {nullptr, nullptr},
   };
   return map;
@@ -470,11 +474,20 @@ TEST_F(PdfExportFixture, HyperlinksFollowTheirLayersOptionalContent) {
 }
 
 // Catches a drawing of infinite lines alone plotting an empty page: with no
-// extents the plot keeps the model view's field, and the construction line
-// crosses the whole plot while the ray leaves its base one way only.
+// extents the plot keeps the model view's field (the view of the "*Active"
+// viewport record), and the construction line crosses the whole plot while
+// the ray leaves its base one way only.
 TEST_F(PdfExportFixture, InfiniteLinesAloneCrossThePlot) {
   if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
   const ZaDbObjectId model = drawing->db->modelSpaceId();
+  // The model view: the "*Active" viewport record's, 100 x 100 around the origin.
+  auto table = openFor<ZaDbSymbolTable>(drawing->db->getViewportTableId());
+  auto active = openFor<ZaDbAbstractViewTableRecord>(table->getAt(ZaString(L"*Active")));
+  ASSERT_TRUE(active);
+  active->setCenterPoint(ZaGePoint2d(0, 0));
+  active->setHeight(100);
+  active->setWidth(100);
+  active.release();
   ZaSmartPtr<ZaDbXline> xline(new ZaDbXline, kZaRxObjAttach);
   xline->setUnitDir(ZaGeVector3d::kYAxis);
   ZaSmartPtr<ZaDbRay> ray(new ZaDbRay, kZaRxObjAttach);
@@ -752,6 +765,41 @@ TEST_F(PdfExportFixture, TextWatermarksAsAnnotations) {
   EXPECT_LT(pixelAt(ppm, 595, 421) & 0xFF, 100) << "the centre of the A3 page";
   ASSERT_EQ(run("pdftoppm -r 72 -f 1 -l 1 -singlefile marked.pdf first").status, 0);
   EXPECT_EQ(pixelAt(slurp(dir / "first.ppm"), 297, 421), 0xFFFFFF) << "the centre of the first page";
+}
+
+// Catches picture watermarks missing or misplaced: a red 4 x 2 PNG of
+// 100 x 50 mm at the centre of the A4 page (297.6, 421 at 72 dpi) covers
+// the centre and ends 50 mm (142 px) either side of it; a picture file that
+// cannot be read adds nothing, even with a text.
+TEST_F(PdfExportFixture, PictureWatermarkAtTheCentre) {
+  if (!have("qpdf") || !have("pdftoppm")) GTEST_SKIP() << "qpdf or poppler missing";
+  std::uint8_t red[4 * 2 * 3];
+  for (std::size_t i = 0; i < sizeof red; i += 3) red[i] = 255, red[i + 1] = 0, red[i + 2] = 0;
+  png_image made{};
+  made.version = PNG_IMAGE_VERSION;
+  made.width = 4, made.height = 2, made.format = PNG_FORMAT_RGB;
+  const std::string png = (dir / "red.png").string();
+  ASSERT_TRUE(png_image_write_to_file(&made, png.c_str(), 0, red, 0, nullptr));
+  Watermark picture;
+  picture.imagePath = ZaString(png.c_str());
+  picture.imageWidth = 100, picture.imageHeight = 50;
+  picture.position = 0;
+  Watermark missing = picture;
+  missing.imagePath = ZaString((dir / "missing.png").c_str());
+  missing.text = ZaString(L"ignored");
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.watermarks = {picture, missing};
+  ASSERT_EQ(exportTo("picture.pdf", params), 0u);
+  ToolRun check = run("qpdf --check picture.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile picture.pdf picture").status, 0);
+  const std::string ppm = slurp(dir / "picture.ppm");
+  EXPECT_EQ(pixelAt(ppm, 297, 421), 0xFF0000) << "the centre";
+  EXPECT_EQ(pixelAt(ppm, 160, 421), 0xFF0000) << "47 mm left of the centre";
+  EXPECT_EQ(pixelAt(ppm, 150, 421), 0xFFFFFF) << "52 mm left of the centre";
+  EXPECT_EQ(pixelAt(ppm, 297, 345), 0xFFFFFF) << "27 mm above the centre";
+  EXPECT_EQ(run("qpdf --json=2 --json-key=qpdf picture.pdf | grep -c '\"/Subtype\": \"/Watermark\"'").out, "1\n");
 }
 
 // Catches a host's extension not asked, a page it declines drawn anyway, a

@@ -9,6 +9,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaGeVector3d.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGiFilteredContextForDbDatabase.h"
@@ -26,9 +27,30 @@ ZaSmartPtr<T> openFor(const ZaDbObjectId& id, bool raise) {
   return typed;
 }
 
-// TODO-INTEGRATION: the tiled viewport record carries no view yet; the view
-// looks down on the drawing's extents (or its limits when they are unset).
-void setModelView(ZaGsView& view, ZaDbDatabase& db) {
+// The view of a tiled viewport record: its centre (in the view plane, from
+// the target) and height, seen along its direction and turned by its twist.
+// False when the record holds no usable view.
+bool setRecordView(ZaGsView& view, const ZaDbSymbolTableRecord* record) {
+  auto* vport = dynamic_cast<const ZaDbAbstractViewTableRecord*>(record);
+  if (!vport) return false;
+  const ZaViInfo& info = vport->viewImpl()->m_view;
+  const double height = info.m_viewHeight, width = vport->viewImpl()->m_viewWidth;
+  if (!(height > 1e-10) || !(width > 1e-10) || info.m_viewDirection.isZeroLength()) return false;
+  const ZaGeVector3d dir = info.m_viewDirection.normal();
+  ZaGeVector3d xAxis = ZaGeVector3d::kZAxis.crossProduct(dir);
+  xAxis = xAxis.isZeroLength() ? ZaGeVector3d::kXAxis : xAxis.normal();
+  ZaGeVector3d up = dir.crossProduct(xAxis).normal();
+  xAxis.rotateBy(-info.m_twist, dir);
+  up.rotateBy(-info.m_twist, dir);
+  const ZaGePoint3d target = info.m_viewTarget + xAxis * info.m_viewCenter.x + up * info.m_viewCenter.y;
+  view.setView(target + dir, target, up, width, height);
+  return true;
+}
+
+// The record's view, or without one a view down on the drawing's extents
+// (or its limits when they are unset).
+void setModelView(ZaGsView& view, ZaDbDatabase& db, const ZaDbSymbolTableRecord* record) {
+  if (setRecordView(view, record)) return;
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(&db);
   ZaGePoint3d lo = impl->getEXTMIN(), hi = impl->getEXTMAX();
   if (lo.x > hi.x || lo.y > hi.y) {
@@ -68,7 +90,7 @@ ZaSmartPtr<ZaGsLayoutHelper> setupModelViews(ZaGsDevice* device, ZaGiContextForD
     ZaSmartPtr<ZaGsView> view = helper->createView();
     view->setViewportObjectId(record->objectId());
     helper->addView(view.get());
-    setModelView(*view, *db);
+    setModelView(*view, *db, record.get());
     view->add(ms.get(), helper->gsModel());
     setModelLineweights(*view, plot, lwDisplay, lineweights);
     view->setViewportBorderVisibility(false);

@@ -37,6 +37,15 @@ class ZaGiLineweightOverride {
   std::int32_t joinStyle = 2;
 };
 
+/// A plot style as it is drawn over `background`: the style's colour (or the
+/// entity's for "use object colour") through the standard colour table or
+/// `palette` (0x00BBGGRR, `paletteSize` entries), screened toward the
+/// background and greyed by the colour policy; the entity's lineweight (mm)
+/// where the style takes the object's; the fill style by the traits' fill.
+ZaPsPlotStyleData zaGiEffectivePlotStyle(ZaPsPlotStyleData style, const ZaGiSubEntityTraitsData& traits,
+                                         const ZaCmEntityColor& background, const std::uint32_t* palette,
+                                         int paletteSize);
+
 class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
  public:
   /// View-awareness bits: which queries made the drawn geometry depend on
@@ -222,9 +231,6 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   bool lockedLinetype(const ZaGiSubEntityTraitsData& from, ZaGiSubEntityTraitsData& to, double& u) const;
   bool namedPlotStyle(const ZaGiSubEntityTraitsData& t, bool& changed) const;
   void resetPlotStyle() const;
-  ZaCmEntityColor toRgb(const ZaCmEntityColor& c, bool byTable) const;
-  ZaCmEntityColor plotColor(const ZaPsPlotStyleData& e, const ZaGiSubEntityTraitsData& t, bool byTable,
-                            const ZaCmEntityColor& bg) const;
   std::uint32_t backgroundColor() const;
   void completeLineweightOverride(ZaGiLineweightOverride& o) const;
 

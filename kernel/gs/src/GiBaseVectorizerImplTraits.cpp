@@ -259,7 +259,10 @@ std::uint32_t ZaGiBaseVectorizerImpl::backgroundColor() const {
   return (v && v->device()) ? v->device()->getPaletteBackground() : 0u;
 }
 
-ZaCmEntityColor ZaGiBaseVectorizerImpl::toRgb(const ZaCmEntityColor& c, bool byTable) const {
+namespace za_gs_vectorizer_traits_detail {
+/// An index colour through the standard colour table (colour 7 taken as
+/// black on paper) or through the given palette.
+ZaCmEntityColor plotRgb(const ZaCmEntityColor& c, bool byTable, const std::uint32_t* palette, int paletteSize) {
   if (!c.isByACI() && !c.isByDgnIndex()) return c;
   const std::int32_t i = c.indirect();
   if (i < 0 || i > 255) throw ZaError(eOutOfRange);
@@ -268,28 +271,30 @@ ZaCmEntityColor ZaGiBaseVectorizerImpl::toRgb(const ZaCmEntityColor& c, bool byT
     if (i == 7) rgb = ~rgb & 0xFFFFFF;
     return ZaCmEntityColor(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
   }
-  return za_gs_vectorizer_traits_detail::rgbOf(paletteColor(std::uint16_t(i)));
+  if (!palette || i >= paletteSize) throw ZaError_InvalidIndex();
+  return rgbOf(palette[i]);
 }
 
-ZaCmEntityColor ZaGiBaseVectorizerImpl::plotColor(const ZaPsPlotStyleData& e, const ZaGiSubEntityTraitsData& t,
-                                                  bool byTable, const ZaCmEntityColor& bg) const {
-  if (e.m_color == ZaCmEntityColor(255, 255, 255)) return toRgb(t.trueColor(), byTable);
-  const ZaCmEntityColor c = toRgb(e.m_color, byTable);
+/// The style's colour, or the entity's for "use object colour"; a colour
+/// equal to the background turns to its opposite.
+ZaCmEntityColor plotColor(const ZaPsPlotStyleData& e, const ZaGiSubEntityTraitsData& t, bool byTable,
+                          const ZaCmEntityColor& bg, const std::uint32_t* palette, int paletteSize) {
+  if (e.m_color == ZaCmEntityColor(255, 255, 255)) return plotRgb(t.trueColor(), byTable, palette, paletteSize);
+  const ZaCmEntityColor c = plotRgb(e.m_color, byTable, palette, paletteSize);
   if (c != bg) return c;
   if (bg == ZaCmEntityColor(0, 0, 0)) return ZaCmEntityColor(255, 255, 255);
   if (bg == ZaCmEntityColor(255, 255, 255)) return ZaCmEntityColor(0, 0, 0);
   return c;
 }
+}  // namespace za_gs_vectorizer_traits_detail
 
-const ZaPsPlotStyleData& ZaGiBaseVectorizerImpl::effectivePlotStyle() const {
+ZaPsPlotStyleData zaGiEffectivePlotStyle(ZaPsPlotStyleData e, const ZaGiSubEntityTraitsData& t,
+                                         const ZaCmEntityColor& bg, const std::uint32_t* palette, int paletteSize) {
   using namespace za_gs_vectorizer_traits_detail;
-  ZaPsPlotStyleData e = plotStyle();
-  const ZaGiSubEntityTraitsData& t = effectiveTraits();
-  const ZaCmEntityColor bg = rgbOf(backgroundColor());
   const int s = e.m_screening;
   std::int16_t p = e.m_colorPolicy;
   const bool byTable = !(p & 0x1) || (p & 0x2) || (s >= 1 && s <= 99);
-  ZaCmEntityColor c = plotColor(e, t, byTable, bg);
+  ZaCmEntityColor c = plotColor(e, t, byTable, bg, palette, paletteSize);
   if (s >= 1 && s <= 99)
     c = ZaCmEntityColor(screenChannel(c.red(), bg.red(), s), screenChannel(c.green(), bg.green(), s),
                         screenChannel(c.blue(), bg.blue(), s));
@@ -306,6 +311,13 @@ const ZaPsPlotStyleData& ZaGiBaseVectorizerImpl::effectivePlotStyle() const {
   if (std::trunc(e.m_lineweight) < 0) e.m_lineweight = double(t.lineWeight()) / 100.0;
   if (t.fillType() != kZaGiFillAlways) e.m_fillStyle = 73;
   else if (e.m_fillStyle == 73) e.m_fillStyle = 64;
-  m_effectivePlotStyle = e;
+  return e;
+}
+
+const ZaPsPlotStyleData& ZaGiBaseVectorizerImpl::effectivePlotStyle() const {
+  int n = 0;
+  const std::uint32_t* palette = getPalette(&n);
+  m_effectivePlotStyle = zaGiEffectivePlotStyle(plotStyle(), effectiveTraits(),
+                                                za_gs_vectorizer_traits_detail::rgbOf(backgroundColor()), palette, n);
   return m_effectivePlotStyle;
 }

@@ -1,4 +1,5 @@
 #include "PlotSettingsValidatorModule.h"
+#include "PlotSettingsValidatorCustomMedia.h"
 
 #include <glob.h>
 
@@ -13,8 +14,24 @@
 namespace zapsv_module {
 const wchar_t* const kPdfDevice = L"DWG To PDF.pc3";
 const wchar_t* const kDwfDevice = L"DWF6 ePlot.pc3";
+const wchar_t* const kCustomDevice = L"Custom Device";
 
 ZaStaticRxObject<ZaPlotSettingsValidatorPEImpl> g_validatorPE;
+ZaStaticRxObject<ZaPlotSettingsValidatorCustomMediaPEImpl> g_customMediaPE;
+
+/// Whether the custom-media extension is attached to the device
+/// extension's class.
+bool customMediaAttached() {
+  ZaRxClass* pe = ZaDbPlotSettingsValidatorPE::desc();
+  ZaRxClass* custom = ZaDbPlotSettingsValidatorCustomMediaPE::desc();
+  if (!pe || !custom) return false;
+  const ZaRxObjectPtr found = pe->getX(custom);
+  if (found && !dynamic_cast<ZaDbPlotSettingsValidatorCustomMediaPE*>(found.get()))
+    throw ZaError_NotThatKindOfClass(found->isA(), custom);
+  return !found.isNull();
+}
+
+bool isCustomDevice(const ZaString& device) { return device.iCompare(kCustomDevice) == 0 && customMediaAttached(); }
 
 /// The papers of a built-in device; false for any other name.
 bool builtInMedia(const ZaString& device, std::vector<ZaDbPlotPaperInfo>& papers) {
@@ -53,16 +70,26 @@ void findFilesByPath(const ZaString& pattern, std::vector<ZaString>& names) {
 ZaResult ZaPlotSettingsValidatorPEImpl::getDeviceList(std::vector<ZaString>& names) {
   names.emplace_back(zapsv_module::kPdfDevice);
   names.emplace_back(zapsv_module::kDwfDevice);
+  if (zapsv_module::customMediaAttached()) names.emplace_back(zapsv_module::kCustomDevice);
   return eOk;
 }
 
 ZaResult ZaPlotSettingsValidatorPEImpl::getMediaList(const ZaString& device, std::vector<psvPaperInfo>& papers,
                                                      bool) {
+  if (zapsv_module::isCustomDevice(device)) {
+    const std::vector<psvPaperInfo>* custom = zapsvCustomMediaList();
+    papers = custom ? *custom : std::vector<psvPaperInfo>();
+    return eOk;
+  }
   return zapsv_module::builtInMedia(device, papers) ? eOk : eExtendedError;
 }
 
 ZaResult ZaPlotSettingsValidatorPEImpl::getDefaultMedia(const ZaString& device, ZaString& localeName) {
-  if (device.iCompare(zapsv_module::kPdfDevice) == 0) {
+  if (zapsv_module::isCustomDevice(device)) {
+    const std::vector<psvPaperInfo>* custom = zapsvCustomMediaList();
+    if (custom && custom->empty()) throw ZaError_InvalidIndex();
+    if (custom) localeName = custom->back().localeName;
+  } else if (device.iCompare(zapsv_module::kPdfDevice) == 0) {
     localeName = L"ANSI A (11.00 x 8.50 Inches)";
   } else if (device.iCompare(zapsv_module::kDwfDevice) == 0) {
     localeName = L"ANSI A (8.50 x 11.00 Inches)";
@@ -73,9 +100,11 @@ ZaResult ZaPlotSettingsValidatorPEImpl::getDefaultMedia(const ZaString& device, 
 }
 
 ZaResult ZaPlotSettingsValidatorPEImpl::getMediaMargins(const ZaString& device, psvPaperInfo& paper) {
-  if (device != zapsv_module::kPdfDevice && device != zapsv_module::kDwfDevice) return eInvalidInput;
+  if (device != zapsv_module::kPdfDevice && device != zapsv_module::kDwfDevice &&
+      device != zapsv_module::kCustomDevice)
+    return eInvalidInput;
   std::vector<psvPaperInfo> papers;
-  zapsv_module::builtInMedia(device, papers);
+  getMediaList(device, papers, false);
   bool matched = false;
   for (const psvPaperInfo& entry : papers) {
     if (entry.localeName != paper.localeName) continue;
@@ -118,10 +147,17 @@ void ZaPlotSettingsValidatorModule::initApp() {
   ZaRxClass* validator = ZaDbPlotSettingsValidator::desc();
   if (!validator) throw ZaError(eNotInitializedYet);
   validator->addX(ZaDbPlotSettingsValidatorPE::desc(), &zapsv_module::g_validatorPE);
+  ZaDbPlotSettingsValidatorCustomMediaPE::rxInit();
+  ZaDbPlotSettingsValidatorPE::desc()->addX(ZaDbPlotSettingsValidatorCustomMediaPE::desc(),
+                                            &zapsv_module::g_customMediaPE);
 }
 
 void ZaPlotSettingsValidatorModule::uninitApp() {
+  if (ZaDbPlotSettingsValidatorPE::desc() && ZaDbPlotSettingsValidatorCustomMediaPE::desc())
+    ZaDbPlotSettingsValidatorPE::desc()->delX(ZaDbPlotSettingsValidatorCustomMediaPE::desc());
+  ZaDbPlotSettingsValidatorCustomMediaPE::rxUninit();
   if (ZaRxClass* validator = ZaDbPlotSettingsValidator::desc()) validator->delX(ZaDbPlotSettingsValidatorPE::desc());
+  zapsvFreeCustomMediaList();
 }
 
 ZaRxModule* zarxCreateModuleObject_For_ZaPlotSettingsValidatorModule(const ZaString& moduleName) {

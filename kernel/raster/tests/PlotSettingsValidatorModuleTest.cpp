@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "PlotSettingsValidatorCustomMedia.h"
 #include "PlotSettingsValidatorModule.h"
 #include "RxSystemServices.h"
 #include "RxTestRuntime.h"
@@ -29,6 +30,18 @@ struct PsvModuleFixture : ::testing::Test {
     ZaDbPlotSettingsValidatorPE::rxUninit();
     ZaDbPlotSettingsValidator::rxUninit();
   }
+  static ZaDbPlotSettingsValidatorCustomMediaPE* customMedia() {
+    ZaRxObjectPtr x = ZaDbPlotSettingsValidatorPE::desc()->getX(ZaDbPlotSettingsValidatorCustomMediaPE::desc());
+    return dynamic_cast<ZaDbPlotSettingsValidatorCustomMediaPE*>(x.get());
+  }
+  static ZaDbPlotPaperInfo paper(const wchar_t* name, double width, double left, double right) {
+    ZaDbPlotPaperInfo p;
+    p.canonicalName = name;
+    p.localeName = ZaString(L"Paper ") + name;
+    p.width = width, p.height = 100.0;
+    p.leftMargin = left, p.rightMargin = right;
+    return p;
+  }
   static ZaDbPlotSettingsValidatorPE* extension() {
     ZaRxObjectPtr x = ZaDbPlotSettingsValidator::desc()->getX(ZaDbPlotSettingsValidatorPE::desc());
     return static_cast<ZaDbPlotSettingsValidatorPE*>(x.get());
@@ -45,9 +58,10 @@ TEST_F(PsvModuleFixture, ValidatorSeesTheDevicesWhileLoaded) {
   validator->refreshLists(nullptr);
   std::vector<const ZaString*> devices;
   validator->plotDeviceList(devices);
-  ASSERT_EQ(devices.size(), 3u);
+  ASSERT_EQ(devices.size(), 4u);
   EXPECT_EQ(narrow(*devices[1]), "DWG To PDF.pc3");
   EXPECT_EQ(narrow(*devices[2]), "DWF6 ePlot.pc3");
+  EXPECT_EQ(narrow(*devices[3]), "Custom Device");
   module.uninitApp();
   EXPECT_EQ(extension(), nullptr);
   validator->refreshLists(nullptr);
@@ -129,4 +143,59 @@ TEST_F(PsvModuleFixture, StyleTablesOfTheSearchFolders) {
   EXPECT_EQ(listed, "kept;z.ctb;a.ctb;b.stb;");
   zarxSystemServices()->setEnvVar(L"QDPLOTSTYLEPATHS", ZaString());
   fs::remove_all(root);
+}
+
+// Before any paper the custom device has none and keeps a default name.
+TEST_F(PsvModuleFixture, CustomDeviceWithoutPapers) {
+  ZaDbPlotSettingsValidatorCustomMediaPE* media = customMedia();
+  ASSERT_NE(media, nullptr);
+  ZaDbPlotPaperInfo p;
+  EXPECT_EQ(media->getMedia(std::uint16_t(0), p), eOutOfRange);
+  EXPECT_EQ(media->getMedia(ZaString(L"A"), p), eNoMatchingMedia);
+  EXPECT_EQ(media->editMedia(paper(L"A", 100, 0, 0)), eNoMatchingMedia);
+  EXPECT_EQ(media->removeMedia(ZaString(L"A")), eNoMatchingMedia);
+  EXPECT_EQ(media->size(), 0u);
+  EXPECT_EQ(media->clear(), eOk);
+  std::vector<ZaDbPlotPaperInfo> papers(1);
+  EXPECT_EQ(extension()->getMediaList(ZaString(L"custom device"), papers, false), eOk);
+  EXPECT_TRUE(papers.empty());
+  ZaString name(L"kept");
+  EXPECT_EQ(extension()->getDefaultMedia(ZaString(L"Custom Device"), name), eOk);
+  EXPECT_EQ(narrow(name), "kept");
+}
+
+// Papers are checked, keyed by canonical name in insertion order, shared
+// by the device's lists, and gone when the module is unloaded.
+TEST_F(PsvModuleFixture, CustomDevicePapers) {
+  ZaDbPlotSettingsValidatorCustomMediaPE* media = customMedia();
+  ASSERT_NE(media, nullptr);
+  EXPECT_EQ(media->addMedia(paper(L"A", 100, 60, 50)), eInvalidInput) << "margins wider than the paper";
+  EXPECT_EQ(media->addMedia(paper(L"A", 0.0005, 0, 0)), eInvalidInput);
+  EXPECT_EQ(media->addMedia(paper(L"", 100, 0, 0)), eInvalidInput);
+  EXPECT_EQ(media->addMedia(paper(L"A", 110, 60, 50)), eOk) << "margins may fill the paper";
+  EXPECT_EQ(media->addMedia(paper(L"B", 200, 0, 0)), eOk);
+  EXPECT_EQ(media->addMedia(paper(L"A", 120, 0, 0)), eOk) << "replaced in place";
+  ASSERT_EQ(media->size(), 2u);
+  ZaDbPlotPaperInfo p;
+  ASSERT_EQ(media->getMedia(std::uint16_t(0), p), eOk);
+  EXPECT_EQ(narrow(p.canonicalName), "A");
+  EXPECT_EQ(p.width, 120.0);
+  ZaString name;
+  EXPECT_EQ(extension()->getDefaultMedia(ZaString(L"Custom Device"), name), eOk);
+  EXPECT_EQ(narrow(name), "Paper B") << "the last paper";
+  ZaDbPlotPaperInfo margins;
+  margins.localeName = L"Paper B";
+  EXPECT_EQ(extension()->getMediaMargins(ZaString(L"Custom Device"), margins), eOk);
+  EXPECT_EQ(margins.width, 200.0);
+  EXPECT_EQ(extension()->getMediaMargins(ZaString(L"custom device"), margins), eInvalidInput);
+  EXPECT_EQ(media->removeMedia(ZaString(L"A")), eOk);
+  ASSERT_EQ(media->getMedia(std::uint16_t(0), p), eOk);
+  EXPECT_EQ(narrow(p.canonicalName), "B");
+  EXPECT_EQ(media->getMedia(std::uint16_t(1), p), eOutOfRange);
+  EXPECT_EQ(media->clear(), eOk);
+  EXPECT_THROW(extension()->getDefaultMedia(ZaString(L"Custom Device"), name), ZaError) << "a list emptied";
+  EXPECT_EQ(media->addMedia(paper(L"C", 100, 0, 0)), eOk);
+  module.uninitApp();
+  module.initApp();
+  EXPECT_EQ(customMedia()->size(), 0u) << "unloading frees the papers";
 }

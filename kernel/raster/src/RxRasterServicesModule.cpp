@@ -1,0 +1,117 @@
+#include "RxRasterServicesModule.h"
+
+#include <algorithm>
+
+#include "RxSystemServices.h"
+#include "ZaError.h"
+#include "ZaStreamBuf.h"
+
+namespace zaraster_module {
+constexpr std::uint32_t kFormatKey = 0x20544D46;  // "FMT "
+/// Files beyond this size are not read.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t(256) << 20;
+
+/// The value of the first pair with the key in a zero-ended list of pairs.
+bool optionValue(const ZaRxRasterServices::Flags* flags, std::uint32_t key, std::uint32_t& value) {
+  if (!flags) return false;
+  for (std::uint32_t i = 0; i + 1 < flags->length() && (*flags)[i] != 0; i += 2) {
+    if ((*flags)[i] == key) return value = (*flags)[i + 1], true;
+  }
+  return false;
+}
+
+/// The rest of the stream; empty when it is longer than kMaxFileBytes.
+std::vector<std::uint8_t> restOf(ZaStreamBuf& stream) {
+  const std::uint64_t at = stream.tell(), end = stream.length();
+  if (end <= at || end - at > kMaxFileBytes) return {};
+  std::vector<std::uint8_t> bytes(std::size_t(end - at));
+  stream.getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+ZaSmartPtr<ZaStreamBuf> openRead(const ZaString& path) {
+  ZaRxSystemServices* services = zarxSystemServices();
+  if (!services || path.isEmpty()) return ZaSmartPtr<ZaStreamBuf>();
+  try {
+    return services->createFile(path, Zav::kFileRead, Zav::kShareDenyNo, Zav::kOpenExisting);
+  } catch (const ZaError&) {
+    return ZaSmartPtr<ZaStreamBuf>();
+  }
+}
+}  // namespace zaraster_module
+
+void ZaExGiRasterImage::setRgb(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgbTopDown) {
+  m_width = width, m_height = height;
+  const std::uint32_t line = scanLineSize();
+  m_rows.assign(std::size_t(line) * height, 0);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* from = rgbTopDown + std::size_t(height - 1 - y) * width * 3;
+    std::uint8_t* to = m_rows.data() + std::size_t(y) * line;
+    for (std::uint32_t x = 0; x < width; ++x) to[3 * x] = from[3 * x + 2], to[3 * x + 1] = from[3 * x + 1],
+                                                 to[3 * x + 2] = from[3 * x];
+  }
+}
+
+void ZaExGiRasterImage::scanLines(std::uint8_t* bytes, std::uint32_t firstLine, std::uint32_t numLines) const {
+  if (std::uint64_t(firstLine) + numLines > m_height) throw ZaError_InvalidIndex();
+  const std::size_t line = scanLineSize();
+  std::copy_n(m_rows.data() + line * firstLine, line * numLines, bytes);
+}
+
+ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(const ZaString& path, const Flags* flags) {
+  ZaSmartPtr<ZaStreamBuf> file = zaraster_module::openRead(path);
+  if (file.isNull()) return ZaSmartPtr<ZaGiRasterImage>();
+  ZaSmartPtr<ZaGiRasterImage> image = loadRasterImage(file.get(), flags);
+  if (auto* own = dynamic_cast<ZaExGiRasterImage*>(image.get())) own->setSourceFileName(path);
+  return image;
+}
+
+ZaSmartPtr<ZaGiRasterImage> ExRasterModule::loadRasterImage(ZaStreamBuf* stream, const Flags* flags) {
+  if (!stream) return ZaSmartPtr<ZaGiRasterImage>();
+  const std::vector<std::uint8_t> bytes = zaraster_module::restOf(*stream);
+  std::uint32_t wanted = 0;
+  if (zaraster_module::optionValue(flags, zaraster_module::kFormatKey, wanted) &&
+      wanted != zaRasterPictureType(bytes.data(), bytes.size()))
+    return ZaSmartPtr<ZaGiRasterImage>();
+  return ZaSmartPtr<ZaGiRasterImage>(zaRasterDecodePicture(bytes.data(), bytes.size()).get());
+}
+
+ZaUInt32Array ExRasterModule::getRasterImageTypes() const {
+  ZaUInt32Array types;
+  types.append(kZaRasterTypeJpeg);
+  types.append(kZaRasterTypePng);
+  return types;
+}
+
+bool ExRasterModule::mapTypeToExtension(std::uint32_t, ZaString& extension) const {
+  extension = ZaString();
+  return false;
+}
+
+std::uint32_t ExRasterModule::mapExtensionToType(const ZaString& extension) const {
+  ZaString e = extension;
+  const int dot = e.reverseFind(L'.');
+  if (dot >= 0) e = e.mid(dot + 1);
+  if (e.iCompare(L"png") == 0) return kZaRasterTypePng;
+  if (e.iCompare(L"jpg") == 0 || e.iCompare(L"jpeg") == 0 || e.iCompare(L"jpe") == 0) return kZaRasterTypeJpeg;
+  return 0xFFFFFFFFu;
+}
+
+std::uint32_t ExRasterModule::getImageFormat(const ZaString& path) const {
+  ZaSmartPtr<ZaStreamBuf> file = zaraster_module::openRead(path);
+  return file.isNull() ? 0xFFFFFFFFu : getImageFormat(file.get());
+}
+
+std::uint32_t ExRasterModule::getImageFormat(ZaStreamBuf* stream) const {
+  if (!stream) return 0xFFFFFFFFu;
+  std::uint8_t head[8] = {};
+  const std::uint64_t at = stream->tell(), left = stream->length() > at ? stream->length() - at : 0;
+  const std::uint32_t n = std::uint32_t(std::min<std::uint64_t>(left, sizeof head));
+  stream->getBytes(head, n);
+  stream->seek(std::int64_t(at), ZaDb::kSeekFromStart);
+  return zaRasterPictureType(head, n);
+}
+
+ZaRxModule* zarxCreateModuleObject_For_ExRasterModule(const ZaString& moduleName) {
+  return ZaRxStaticModule<ExRasterModule>::createModule(moduleName);
+}

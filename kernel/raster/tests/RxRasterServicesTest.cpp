@@ -1,0 +1,159 @@
+// The module "RxRasterServices": PNG and JPEG pictures made by libpng and
+// libjpeg themselves read back, damaged and oversized pictures refused.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "RxRasterServicesModule.h"
+#include "RxTestRuntime.h"
+
+namespace zatest_RxRasterServicesTest {
+using Bytes = std::vector<std::uint8_t>;
+
+/// A PNG of `w` x `h` RGBA pixels (top row first) written by libpng.
+Bytes makePng(std::uint32_t w, std::uint32_t h, const std::uint8_t* rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w, image.height = h, image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr);
+  Bytes out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+/// A JPEG of one colour, 16 x 8, quality 100, written by libjpeg.
+Bytes makeJpeg(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = 16, c.image_height = 8, c.input_components = 3, c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> row(16 * 3);
+  for (int x = 0; x < 16; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&c, &p, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+/// Blue, green and red of pixel (x, y), y counted from the top.
+std::array<int, 3> bgrAt(const ZaGiRasterImage& image, std::uint32_t x, std::uint32_t y) {
+  std::vector<std::uint8_t> line(image.scanLineSize());
+  image.scanLines(line.data(), image.pixelHeight() - 1 - y, 1);
+  return {line[3 * x], line[3 * x + 1], line[3 * x + 2]};
+}
+}  // namespace zatest_RxRasterServicesTest
+using namespace zatest_RxRasterServicesTest;
+
+// A 3 x 2 PNG: red, green, blue over a grey, a half-transparent black and a
+// transparent pixel, which lie over white.
+TEST(RasterPictures, PngPixelsBottomRowFirstInBlueGreenRed) {
+  const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                               100, 100, 100, 255, 0, 0, 0, 128, 9, 9, 9, 0};
+  const Bytes png = makePng(3, 2, rgba);
+  EXPECT_EQ(zaRasterPictureType(png.data(), png.size()), kZaRasterTypePng);
+  ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(png.data(), png.size());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 3u);
+  EXPECT_EQ(image->pixelHeight(), 2u);
+  EXPECT_EQ(image->scanLineSize(), 12u);  // 9 bytes padded to 4
+  EXPECT_EQ(bgrAt(*image, 0, 0), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(bgrAt(*image, 2, 0), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(bgrAt(*image, 0, 1), (std::array<int, 3>{100, 100, 100}));
+  // libpng lays it over white in linear light: 0.498 of white is sRGB 187.
+  EXPECT_NEAR(bgrAt(*image, 1, 1)[0], 187, 3) << "half black over white";
+  EXPECT_EQ(bgrAt(*image, 2, 1), (std::array<int, 3>{255, 255, 255}));
+  std::uint8_t line[12];
+  EXPECT_THROW(image->scanLines(line, 2, 1), ZaError);
+}
+
+TEST(RasterPictures, JpegOfOneColour) {
+  const Bytes jpeg = makeJpeg(200, 40, 90);
+  EXPECT_EQ(zaRasterPictureType(jpeg.data(), jpeg.size()), kZaRasterTypeJpeg);
+  ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(jpeg.data(), jpeg.size());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 16u);
+  EXPECT_EQ(image->pixelHeight(), 8u);
+  const auto bgr = bgrAt(*image, 5, 3);
+  EXPECT_NEAR(bgr[0], 90, 3);
+  EXPECT_NEAR(bgr[1], 40, 3);
+  EXPECT_NEAR(bgr[2], 200, 3);
+}
+
+// Cut pictures decode to nothing or to an image of the header's size; a
+// header of more than 2^24 pixels is refused before any row is made.
+TEST(RasterPictures, DamagedAndOversizedPictures) {
+  const std::uint8_t rgba[16] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+  for (const Bytes& whole : {makePng(2, 2, rgba), makeJpeg(1, 2, 3)}) {
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+      SCOPED_TRACE(n);
+      ZaSmartPtr<ZaExGiRasterImage> image = zaRasterDecodePicture(whole.data(), n);
+      if (image) {
+        EXPECT_EQ(image->pixelWidth(), zaRasterPictureType(whole.data(), n) == kZaRasterTypePng ? 2u : 16u);
+      }
+    }
+  }
+  Bytes png = makePng(2, 2, rgba);
+  // IHDR data from byte 16: width and height 8192 (2^26 pixels), CRC fixed.
+  for (int i : {16, 20}) png[i] = 0, png[i + 1] = 0, png[i + 2] = 0x20, png[i + 3] = 0;
+  const uLong crc = crc32(0, png.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
+  EXPECT_FALSE(zaRasterDecodePicture(png.data(), png.size()));
+  Bytes jpeg = makeJpeg(1, 2, 3);
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xC0) continue;  // baseline frame header
+    jpeg[i + 5] = 0xFF, jpeg[i + 6] = 0xFF, jpeg[i + 7] = 0xFF, jpeg[i + 8] = 0xFF;
+    break;
+  }
+  EXPECT_FALSE(zaRasterDecodePicture(jpeg.data(), jpeg.size()));
+  const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2, 3};
+  EXPECT_FALSE(zaRasterDecodePicture(junk, sizeof junk));
+  EXPECT_FALSE(zaRasterDecodePicture(nullptr, 0));
+}
+
+// The module reads a picture file by name and names its source; a format
+// option that the file does not have refuses it.
+TEST(RasterPictures, ModuleLoadsFilesByName) {
+  ScopedRxRuntime runtime;
+  ZaRxStaticModule<ExRasterModule> module(ZaString(L"RxRasterServices"));
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("zatest_raster_" + std::to_string(::getpid()) + ".jpg");
+  const Bytes jpeg = makeJpeg(10, 20, 30);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+  const ZaString path(file.c_str());
+  ZaSmartPtr<ZaGiRasterImage> image = module.loadRasterImage(path, nullptr);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 16u);
+  EXPECT_EQ(image->sourceFileName(), path);
+  EXPECT_EQ(module.getImageFormat(path), kZaRasterTypeJpeg);
+  ZaRxRasterServices::Flags png;
+  png.append(0x20544D46), png.append(kZaRasterTypePng), png.append(0);
+  EXPECT_FALSE(module.loadRasterImage(path, &png));
+  EXPECT_FALSE(module.loadRasterImage(ZaString(L"/no/such/picture.png"), nullptr));
+  EXPECT_EQ(module.mapExtensionToType(ZaString(L"logo.PNG")), kZaRasterTypePng);
+  EXPECT_EQ(module.mapExtensionToType(ZaString(L"x.gif")), 0xFFFFFFFFu);
+  std::filesystem::remove(file);
+}
