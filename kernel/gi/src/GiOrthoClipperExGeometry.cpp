@@ -82,12 +82,14 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+  ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
+  ghostPolygon(n, points, pNormal, nullptr);
 }
 
 
@@ -109,14 +111,14 @@ void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
 }
 
 namespace clipexnurbs_detail {
-/// The parameter between a visible and a hidden one where visibility
-/// changes, to the last bit the bisection reaches.
-template <class Visible>
-double crossingBetween(double a, double b, bool visibleAtA, const Visible& visible) {
+/// The parameter between two of different state where the state changes,
+/// to the last bit the bisection reaches.
+template <class State>
+double crossingBetween(double a, double b, int stateAtA, const State& state) {
   for (int i = 0; i < 60 && a != b; ++i) {
     const double m = (a + b) / 2;
     if (m == a || m == b) break;
-    (visible(m) == visibleAtA ? a : b) = m;
+    (state(m) == stateAtA ? a : b) = m;
   }
   return (a + b) / 2;
 }
@@ -125,29 +127,36 @@ double crossingBetween(double a, double b, bool visibleAtA, const Visible& visib
 bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay) {
   const double t0 = curve.startParam(), t1 = curve.endParam();
   if (curve.numControlPoints() < 2 || !(t1 > t0) || !std::isfinite(t1 - t0)) return false;
-  const auto visible = [&](double t) { return ZaGiClipSpace::visible(*m_stages, curve.evalPoint(t)); };
+  // 0 visible, 1 removed by a cutting stage only, 2 gone.
+  const std::vector<std::vector<ZaGiClipSpace::Stage>> ghosts = ghostRegions();
+  const auto state = [&](double t) {
+    const ZaGePoint3d p = curve.evalPoint(t);
+    return ZaGiClipSpace::visible(*m_stages, p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
+  };
   const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
   std::vector<double> cuts{t0};
-  bool startVisible = visible(t0), prev = startVisible;
+  const int startState = state(t0);
+  int prev = startState;
   double prevT = t0;
   for (int i = 1; i <= samples; ++i) {
     const double t = i == samples ? t1 : t0 + (t1 - t0) * i / samples;
-    const bool now = visible(t);
-    if (now != prev) cuts.push_back(clipexnurbs_detail::crossingBetween(prevT, t, prev, visible));
+    const int now = state(t);
+    if (now != prev) cuts.push_back(clipexnurbs_detail::crossingBetween(prevT, t, prev, state));
     prev = now, prevT = t;
   }
   if (cuts.size() == 1) {
-    passWhole(startVisible, replay);
+    passWhole(startState == 0, replay);
     return true;
   }
   m_flags |= kStatusCrossing;
   cuts.push_back(t1);
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    // Pieces alternate, starting with the visibility of the start.
-    if ((i % 2 == 0) != startVisible || !(cuts[i + 1] > cuts[i])) continue;
+    if (!(cuts[i + 1] > cuts[i])) continue;
+    const int pieceState = state((cuts[i] + cuts[i + 1]) / 2);
+    if (pieceState == 2) continue;
     ZaGeNurbCurve3d piece(curve);
     piece.hardTrimByParams(cuts[i], cuts[i + 1]);
-    m_pDestGeom->nurbsProc(piece);
+    (pieceState == 0 ? *m_pDestGeom : m_cuttingOutput.destGeometry()).nurbsProc(piece);
   }
   return true;
 }
