@@ -35,6 +35,12 @@ class ZaGiClippedGeometryOutput : public ZaRxObject,
     kTolOverride = 0x20
   };
 
+  /// Asked per drawable whether the output processes its geometry.
+  class DrawableFilter : public ZaRxObject {
+   public:
+    virtual bool isDrawableProcessed(ZaGiClippedGeometryOutput& output, ZaGiConveyorContext* pContext) = 0;
+  };
+
   void setClippedGeometryOutputInterface(ClippedGeometryOutputInterface* pInterface) { m_pInterface = pInterface; }
   ClippedGeometryOutputInterface* clippedGeometryOutputInterface() const { return m_pInterface; }
   std::uint32_t flags() const { return m_flags; }
@@ -46,8 +52,19 @@ class ZaGiClippedGeometryOutput : public ZaRxObject,
   /// The bound interface's destination; the empty geometry when unbound.
   ZaGiConveyorGeometry& passGeometry();
 
+  void setDrawableFilter(DrawableFilter* pFilter) { m_pFilter = pFilter; }
+  DrawableFilter* drawableFilter() const { return m_pFilter.get(); }
+  /// Asks the drawable filter, when one is set, whether the current
+  /// drawable is processed and keeps the answer in `kDrawableWanted`.
+  /// Throws ZaError(eInvalidContext) with a filter but no bound interface.
+  virtual void setupDrawableProcessing();
+  /// Takes the filter, the flags and the traits of another output of
+  /// this kind. Throws ZaError(eInvalidInput) for anything else.
+  void copyFrom(const ZaRxObject* pSource) override;
+
  protected:
   ClippedGeometryOutputInterface* m_pInterface = nullptr;
+  ZaSmartPtr<DrawableFilter> m_pFilter;
   std::uint32_t m_flags = kDrawableWanted | kNotAuxiliary;
 };
 
@@ -57,6 +74,9 @@ class ZaGiSectionGeometryOutput : public ZaGiClippedGeometryOutput {
   ZA_DECLARE_MEMBERS(ZaGiSectionGeometryOutput);
   ZaGiSectionGeometryOutput() { m_flags |= kClosedSections; }
 
+  /// Also takes the tolerance; the source must be a section output.
+  void copyFrom(const ZaRxObject* pSource) override;
+
   double m_tolerance = 1e-10;
   ZaGePoint3dArray m_points;
 };
@@ -65,4 +85,6 @@ class ZaGiSectionGeometryOutput : public ZaGiClippedGeometryOutput {
 class ZaGiCuttedGeometryOutput : public ZaGiClippedGeometryOutput {
  public:
   ZA_DECLARE_MEMBERS(ZaGiCuttedGeometryOutput);
+  /// The source must be a cut-away output.
+  void copyFrom(const ZaRxObject* pSource) override;
 };

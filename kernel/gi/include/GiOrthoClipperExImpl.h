@@ -23,6 +23,7 @@ struct Stage;
 struct PolyInterval;
 }
 class ZaGiMultipleClippedOutputExt;
+class ZaGiPlanarClipBoundary;
 
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
@@ -171,6 +172,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     return m_outputInterface;
   }
   void flushSection(bool bClosed, bool bOpened, bool bClearData) override;
+  bool isClipStageSectionable(std::uint32_t nStage) const;
+  bool isClipStageCuttable(std::uint32_t nStage) const;
+  /// Every stage is sectionable or cuttable (and there is one at least).
+  bool allStagesSectioning() const;
   /// Emits closed sections as shells, one per run of equal output index
   /// when `pSelector` is given (told each index first), else one in all.
   static void processClosedSectionsOutput(ZaGiConveyorGeometry* pDest, ZaGiMultipleClippedOutputExt* pSelector,
@@ -352,6 +357,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static void emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize);
   void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  /// The stage flags a planar boundary asks for through its outputs.
+  std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
   void setFlag(std::uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   bool hasActiveShape() const;

@@ -21,6 +21,31 @@ ZaGiConveyorContext* ZaGiClippedGeometryOutput::drawContext() const {
   return m_pInterface->conveyorContext();
 }
 
+void ZaGiClippedGeometryOutput::setupDrawableProcessing() {
+  if (!m_pFilter) return;
+  const bool wanted = m_pFilter->isDrawableProcessed(*this, drawContext());
+  m_flags = wanted ? (m_flags | kDrawableWanted) : (m_flags & ~std::uint32_t(kDrawableWanted));
+}
+
+void ZaGiClippedGeometryOutput::copyFrom(const ZaRxObject* pSource) {
+  const auto* source = dynamic_cast<const ZaGiClippedGeometryOutput*>(pSource);
+  if (!source) throw ZaError(eInvalidInput);
+  m_pFilter = source->m_pFilter;
+  m_flags = source->m_flags;
+}
+
+void ZaGiSectionGeometryOutput::copyFrom(const ZaRxObject* pSource) {
+  const auto* source = dynamic_cast<const ZaGiSectionGeometryOutput*>(pSource);
+  if (!source) throw ZaError(eInvalidInput);
+  ZaGiClippedGeometryOutput::copyFrom(source);
+  m_tolerance = source->m_tolerance;
+}
+
+void ZaGiCuttedGeometryOutput::copyFrom(const ZaRxObject* pSource) {
+  if (!dynamic_cast<const ZaGiCuttedGeometryOutput*>(pSource)) throw ZaError(eInvalidInput);
+  ZaGiClippedGeometryOutput::copyFrom(pSource);
+}
+
 ZaGiConveyorGeometry& ZaGiClippedGeometryOutput::passGeometry() {
   return m_pInterface ? m_pInterface->destinationGeometry() : ZaGiEmptyGeometry::kVoid;
 }

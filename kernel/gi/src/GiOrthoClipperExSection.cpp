@@ -264,6 +264,20 @@ void ZaGiOrthoClipperExImpl::processOpenedSectionsOutput(ZaGiConveyorGeometry* p
   });
 }
 
+bool ZaGiOrthoClipperExImpl::isClipStageSectionable(std::uint32_t nStage) const {
+  return nStage < m_stages->size() && (*m_stages)[nStage].sections;
+}
+
+bool ZaGiOrthoClipperExImpl::isClipStageCuttable(std::uint32_t nStage) const {
+  return nStage < m_stages->size() && (*m_stages)[nStage].cutting;
+}
+
+bool ZaGiOrthoClipperExImpl::allStagesSectioning() const {
+  return !m_stages->empty() && std::all_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+           return s.sections || s.cutting;
+         });
+}
+
 bool ZaGiOrthoClipperExImpl::ghostsOn() const {
   if (!(m_flags & kGhostsOutputOn)) return false;
   return std::any_of(m_stages->begin(), m_stages->end(),
