@@ -13,42 +13,6 @@ ZaRxObjectPtr zaGiClippedConnectorCreate() {
 
 ZA_DEFINE_MEMBERS_EX(ZaGiClippedGeometryConnector, ZaGiConveyorNode, L"ZaGiClippedGeometryConnector",
                      zaGiClippedConnectorCreate)
-ZA_CONS_DEFINE_MEMBERS(ZaGiSectionGeometryOutput, ZaRxObject)
-ZA_CONS_DEFINE_MEMBERS(ZaGiCuttedGeometryOutput, ZaRxObject)
-
-ZaGiConveyorContext* ZaGiClippedGeometryOutput::drawContext() const {
-  if (!m_pInterface) throw ZaError(eInvalidContext);
-  return m_pInterface->conveyorContext();
-}
-
-void ZaGiClippedGeometryOutput::setupDrawableProcessing() {
-  if (!m_pFilter) return;
-  const bool wanted = m_pFilter->isDrawableProcessed(*this, drawContext());
-  m_flags = wanted ? (m_flags | kDrawableWanted) : (m_flags & ~std::uint32_t(kDrawableWanted));
-}
-
-void ZaGiClippedGeometryOutput::copyFrom(const ZaRxObject* pSource) {
-  const auto* source = dynamic_cast<const ZaGiClippedGeometryOutput*>(pSource);
-  if (!source) throw ZaError(eInvalidInput);
-  m_pFilter = source->m_pFilter;
-  m_flags = source->m_flags;
-}
-
-void ZaGiSectionGeometryOutput::copyFrom(const ZaRxObject* pSource) {
-  const auto* source = dynamic_cast<const ZaGiSectionGeometryOutput*>(pSource);
-  if (!source) throw ZaError(eInvalidInput);
-  ZaGiClippedGeometryOutput::copyFrom(source);
-  m_tolerance = source->m_tolerance;
-}
-
-void ZaGiCuttedGeometryOutput::copyFrom(const ZaRxObject* pSource) {
-  if (!dynamic_cast<const ZaGiCuttedGeometryOutput*>(pSource)) throw ZaError(eInvalidInput);
-  ZaGiClippedGeometryOutput::copyFrom(pSource);
-}
-
-ZaGiConveyorGeometry& ZaGiClippedGeometryOutput::passGeometry() {
-  return m_pInterface ? m_pInterface->destinationGeometry() : ZaGiEmptyGeometry::kVoid;
-}
 
 ZaGiClippedGeometryConnectorImpl::~ZaGiClippedGeometryConnectorImpl() {
   if (m_pOutput) m_pOutput->release();
