@@ -173,6 +173,15 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// Geometry in normalized device coordinates (or the context's replacement system).
   void polylineDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
   void polygonDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
+  /// An image or a metafile as given, into the model entry.
+  void rasterImageDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                     const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                     bool transparency, double brightness, double contrast, double fade);
+  void metafileDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                  const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping);
+  /// The vectorizer's viewport draw: its traits and geometry, the
+  /// coordinate-system calls above, and the shared dummy viewport.
+  ZaGiViewportDraw& viewportDraw() const;
 
   // ----- the draw cycle -----
   void draw(const ZaGiDrawable* pDrawable) override;
@@ -224,7 +233,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   bool effectivelyVisible() const override;
   const ZaGiDrawableDesc* currentDrawableDesc() const override { return m_pCurrentDrawableDesc; }
   const ZaGiDrawable* currentDrawable() const override;
-  const ZaGiViewport* giViewport() const override { return nullptr; }
+  /// The shared dummy viewport.
+  const ZaGiViewport* giViewport() const override;
   const ZaGsView* gsView() const override { return nullptr; }
   /// Does nothing in the base class; subclasses pick the destination here.
   void onTraitsModified() override {}
@@ -373,6 +383,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   ZaGiConveyorEntryPoint m_entryPoints[4];
   bool m_xformValid[4] = {};
   ZaGiLayerTraitsTaker m_layerTaker;
+  class ViewportDraw;
+  std::unique_ptr<ViewportDraw> m_pViewportDraw;
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;
   ZaDbStub* m_lastMaterial = nullptr;

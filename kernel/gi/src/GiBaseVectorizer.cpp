@@ -3,6 +3,7 @@
 
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiBaseVectorizerViewportDraw.h"
 #include "GiDrawableDesc.h"
 #include "GiModelToViewProc.h"
 #include "GiXform.h"
@@ -293,9 +294,9 @@ void ZaGiBaseVectorizer::drawByBlock(ZaGiDrawableDesc& desc, const ZaGiDrawable*
 }
 
 bool ZaGiBaseVectorizer::doDraw(std::uint32_t, const ZaGiDrawable* pDrawable) {
-  // TODO-INTEGRATION: the viewport draw of drawables joins with the
-  // viewport-draw interface of the view-bound vectorizer.
-  return pDrawable->worldDraw(this);
+  const bool done = pDrawable->worldDraw(this);
+  if (!done && !(m_vectorizerFlags & kWorldDrawOnly)) pDrawable->viewportDraw(&viewportDraw());
+  return done;
 }
 
 bool ZaGiBaseVectorizer::needDraw(std::uint32_t flags) {

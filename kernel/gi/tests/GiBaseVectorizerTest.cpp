@@ -547,3 +547,36 @@ TEST_F(GiBaseVectorizerTest, EyeAndDeviceGeometryPassTheEyeTransform) {
   expectLog({"traits cC3000007 - lw0 f0", "polyline 2 (10,0,0)(11,2,0) n- e- m-1", "traits cC3000007 - lw0 f0",
              "polygon 2 (10,0,0)(11,2,0) n- e-"});
 }
+
+namespace zatest_GiBaseVectorizerTest {
+/// A drawable that needs the view: its world draw asks for a viewport
+/// draw, which draws in eye coordinates.
+class GiViewDependent : public GiTestDrawableBase {
+ public:
+  mutable std::uint32_t seenViewportId = 0;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    seenViewportId = vd->viewport().viewportId();
+    const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+    vd->geometry().polylineEye(2, pts);
+  }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a viewport draw that runs although the vectorizer draws world
+// geometry only, or whose eye geometry misses the eye transform.
+TEST_F(GiBaseVectorizerTest, ViewportDrawWhenWorldDrawAsksForIt) {
+  GiViewDependent drawable;
+  vect->setEyeToOutputTransform(ZaGeMatrix3d::translation(ZaGeVector3d(0, 5, 0)));
+  vect->draw(&drawable);
+  EXPECT_TRUE(log().empty());
+  vect->setVectorizerFlags(ZaGiBaseVectorizer::kWorldDrawOnly, false);
+  vect->draw(&drawable);
+  ASSERT_FALSE(log().empty());
+  EXPECT_EQ(log().back(), "polyline 2 (0,5,0)(1,5,0) n- e- m-1");
+  EXPECT_EQ(drawable.seenViewportId, std::uint32_t(-1));
+  EXPECT_EQ(&vect->viewportDraw().viewport(), vect->giViewport());
+}
