@@ -18,6 +18,8 @@
 #include "ZaGeVector3d.h"
 
 class ZaGiModelToViewProc;
+class ZaGiMaterialTraitsCache;
+struct ZaGiMaterialTraitsData;
 class ZaGiXform;
 class ZaGiBaseVectorizer;
 
@@ -210,6 +212,15 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// 0x40000 the by-layer one, else 0 (see materialAttributes).
   void actualizeMaterialAttributes(ZaDbStub* materialId);
   std::uint32_t materialAttributes() const { return m_materialAttributes; }
+  /// The material traits of the effective traits' material: from the
+  /// view's cache, else by opening the material once per id change.
+  const ZaGiMaterialTraitsData& effectiveMaterialTraitsData() const;
+  void effectiveMaterialTraitsData(ZaGiMaterialTraitsData& data) const;
+  /// Makes `data` the current traits of `materialId` when the id changes
+  /// or `force` is set.
+  void setEffectiveMaterialTraitsData(ZaDbStub* materialId, const ZaGiMaterialTraitsData& data, bool force = false);
+  /// The view's material traits cache.
+  ZaGiMaterialTraitsCache& materialTraitsCache() const { return *m_pMaterialCache; }
   const ZaGiSubEntityTraitsData& entityTraits() const { return m_entityTraits; }
   /// Installs a by-block save state for the current entity traits; the
   /// release of the last reference restores what it saved.
@@ -388,6 +399,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;
   ZaDbStub* m_lastMaterial = nullptr;
+  std::unique_ptr<ZaGiMaterialTraitsCache> m_pMaterialCache;
+  mutable ZaDbStub* m_lastTraitsMaterial = nullptr;
   ZaDbStub* m_byLayerMaterial = nullptr;
   ZaDbStub* m_byBlockMaterial = nullptr;
   std::uint32_t m_materialAttributes = 0;

@@ -8,6 +8,7 @@
 #include "GiBaseVectorizer.h"
 #include "GiDrawable.h"
 #include "GiDrawableDesc.h"
+#include "GiMaterialTraitsCache.h"
 #include "GiModule.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
@@ -579,4 +580,62 @@ TEST_F(GiBaseVectorizerTest, ViewportDrawWhenWorldDrawAsksForIt) {
   EXPECT_EQ(log().back(), "polyline 2 (0,5,0)(1,5,0) n- e- m-1");
   EXPECT_EQ(drawable.seenViewportId, std::uint32_t(-1));
   EXPECT_EQ(&vect->viewportDraw().viewport(), vect->giViewport());
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// A material that sets its diffuse colour factor through the material
+/// traits it is given, and counts how often its traits are loaded.
+class GiTestShadedMaterial : public GiTestDrawableBase {
+ public:
+  GiTestShadedMaterial(double factor, std::uint32_t flags) : m_factor(factor), m_flags(flags) {}
+  mutable int opened = 0;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    // Classification opens it without traits: only loads of its traits count.
+    ZaSmartPtr<ZaGiMaterialTraits> material = traits ? ZaGiMaterialTraits::cast(traits) : nullptr;
+    if (!material.isNull()) {
+      ++opened;
+      ZaGiMaterialColor color;
+      color.setFactor(m_factor);
+      material->setDiffuse(color, ZaGiMaterialMap::kNull);
+    }
+    return m_flags;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+
+ private:
+  double m_factor;
+  std::uint32_t m_flags;
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches materials opened on every request, ordinary materials cached
+// outside the all-materials mode, and pseudo-materials opened twice a view.
+TEST_F(GiBaseVectorizerTest, MaterialTraitsAreCachedPerView) {
+  GiTestShadedMaterial steel(0.25, 0), wood(0.5, 0), byLayerMat(0.75, 0x40000);
+  ctx.layers[stub(0x901)] = &steel;
+  ctx.layers[stub(0x902)] = &wood;
+  ctx.layers[stub(0x903)] = &byLayerMat;
+  const auto diffuseOf = [&](ZaDbStub* id) {
+    ZaGiSubEntityTraitsData traits = vect->effectiveTraits();
+    traits.setMaterial(id);
+    vect->setEffectiveTraits(traits);
+    return vect->effectiveMaterialTraitsData().diffuse.factor();
+  };
+  for (ZaDbStub* id : {stub(0x901), stub(0x901), stub(0x902), stub(0x901), stub(0x902)}) diffuseOf(id);
+  EXPECT_EQ(steel.opened, 2);  // once per change of id back to it
+  EXPECT_EQ(wood.opened, 2);
+  EXPECT_EQ(diffuseOf(stub(0x901)), 0.25);
+  EXPECT_EQ(diffuseOf(nullptr), 1.0);  // no material: the defaults
+  EXPECT_TRUE(vect->effectiveMaterialTraitsData() == ZaGiMaterialTraitsData());
+  // The view caches pseudo-materials only; every material in mode 2.
+  ZaGiMaterialTraitsCache& cache = vect->materialTraitsCache();
+  for (int i = 0; i < 2; ++i) cache.load(stub(0x903), ctx), cache.load(stub(0x902), ctx);
+  EXPECT_EQ(byLayerMat.opened, 1);
+  EXPECT_EQ(wood.opened, 4);
+  cache.setCacheMode(ZaGiMaterialTraitsCache::kAllMaterials);
+  for (int i = 0; i < 3; ++i) cache.load(stub(0x902), ctx);
+  EXPECT_EQ(wood.opened, 5);
+  EXPECT_EQ(cache.current().diffuse.factor(), 0.5);
 }
