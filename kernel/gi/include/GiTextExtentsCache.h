@@ -9,6 +9,7 @@
 
 #include "ZaGePoint2d.h"
 
+class ZaGiContext;
 class ZaGiTextStyle;
 
 /// What a text measurement depends on. Build it with `fromStyle` (which
@@ -77,5 +78,11 @@ class ZaGiTextExtentsLruCache {
 /// locked around every access, so any thread may call these.
 bool zagiGetCachedTextExtents(const ZaGiTextExtentsKey& key, ZaGiTextExtentsValue& value);
 void zagiSetCachedTextExtents(const ZaGiTextExtentsKey& key, const ZaGiTextExtentsValue& value);
+/// Measures a text (its extents box in its own plane and the pen position
+/// after it) through `context`'s text drawing into an extents calculator,
+/// or takes the measurement remembered for the same text and style.
+/// `length` -1 reads up to the NUL.
+void zagiCalcTextExtents(ZaGiContext& context, const ZaGiTextStyle& style, const wchar_t* text, std::int32_t length,
+                         std::uint32_t extentsFlags, ZaGiTextExtentsValue& value);
 std::uint64_t zagiGetTextExtentsCacheCapacity();
 void zagiSetTextExtentsCacheCapacity(std::uint64_t capacity);
