@@ -2,6 +2,7 @@
 // drop, or cut.
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
+#include "GiRasterImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +191,25 @@ void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVe
   if (mustClip(replay)) replay(*m_pDestGeom);
 }
 
+namespace clipeximage_detail {
+double area2(const std::vector<ZaGePoint3d>& loop, const ZaGeMatrix3d& toPixels) {
+  double a = 0.0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const ZaGePoint3d p = toPixels * loop[i], q = toPixels * loop[(i + 1) % loop.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a);
+}
+
+// The image's boundary in pixel coordinates: the whole image without
+// points, the rectangle two points span, else the points.
+std::vector<ZaGePoint2d> pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
+  if (n == 0 || !uv) return {{0, 0}, {0, h}, {w, h}, {w, 0}};
+  if (n == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
+  return std::vector<ZaGePoint2d>(uv, uv + n);
+}
+}  // namespace clipeximage_detail
+
 void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                              const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                              std::uint32_t numBoundPts, bool transparency, double brightness,
@@ -197,7 +217,35 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   auto replay = [&](ZaGiConveyorGeometry& g) {
     g.rasterImageProc(origin, u, v, pImage, uvBoundary, numBoundPts, transparency, brightness, contrast, fade);
   };
-  if (mustClip(replay)) replay(*m_pDestGeom);
+  if (!mustClip(replay)) return;
+  const double w = pImage ? pImage->pixelWidth() : 0.0, h = pImage ? pImage->pixelHeight() : 0.0;
+  // Pixel space: x along u, y along -v, origin at the centre of the top-left pixel.
+  ZaGeMatrix3d toWorld;
+  toWorld.setCoordSystem(origin + u * 0.5 + v * (h - 0.5), u, -v, u.crossProduct(v));
+  if (!pImage || toWorld.isSingular()) return replay(*m_pDestGeom);  // nothing to cut by
+  const ZaGeMatrix3d toPixels = toWorld.inverse();
+  std::vector<ZaGePoint3d> world;
+  for (const ZaGePoint2d& p : clipeximage_detail::pixelBoundary(uvBoundary, numBoundPts, w, h))
+    world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
+  const auto pieces = ZaGiClipSpace::clipPolygon(*m_stages, world.data(), std::int32_t(world.size()));
+  double kept = 0.0;
+  for (const auto& piece : pieces) kept += clipeximage_detail::area2(piece, toPixels);
+  const double whole = clipeximage_detail::area2(world, toPixels);
+  if (pieces.empty() || std::fabs(kept - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
+  m_flags |= kStatusCrossing;
+  const auto emit = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGePoint3d>& piece) {
+    std::vector<ZaGePoint2d> boundary;
+    for (const ZaGePoint3d& p : piece) {
+      const ZaGePoint3d q = toPixels * p;
+      boundary.emplace_back(q.x, q.y);
+    }
+    dest.rasterImageProc(origin, u, v, pImage, boundary.data(), std::uint32_t(boundary.size()), transparency,
+                         brightness, contrast, fade);
+  };
+  for (const auto& piece : pieces) emit(*m_pDestGeom, piece);
+  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
+    for (const auto& piece : ZaGiClipSpace::clipPolygon(region, world.data(), std::int32_t(world.size())))
+      emit(m_cuttingOutput.destGeometry(), piece);
 }
 
 void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "GiMultiGeometryClipConnector.h"
+#include "GiRasterImage.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "GiOrthoClipperExImpl.h"
@@ -346,6 +348,59 @@ TEST_F(GiOrthoClipperSection, CutAwayAreasRespectTheOtherStages) {
     EXPECT_GE(p.x, 3.0 - 1e-12);
     EXPECT_LE(std::fabs(p.y), 1.0 + 1e-12);
   }
+}
+
+
+// A 10 x 10 pixel image.
+class TenByTen : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  std::uint32_t pixelWidth() const override { return 10; }
+  std::uint32_t pixelHeight() const override { return 10; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+};
+
+// Keeps the pixel x range of each image boundary it receives.
+class ImageBounds : public GiCallLog {
+ public:
+  std::vector<std::pair<double, double>> xRanges;
+  void rasterImageProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiRasterImage*,
+                       const ZaGePoint2d* b, std::uint32_t n, bool, double, double, double) override {
+    double lo = 1e300, hi = -1e300;
+    for (std::uint32_t i = 0; i < n; ++i) lo = std::min(lo, b[i].x), hi = std::max(hi, b[i].x);
+    xRanges.emplace_back(lo, hi);
+  }
+};
+
+// Catches images passed whole across a boundary, or cut in world instead
+// of pixel coordinates: pixel centres start half a pixel in, so x <= 3 in
+// the world is pixel x <= 2.5.
+TEST_F(GiOrthoClipperSection, ImagesAreCutAlongTheirBoundary) {
+  ImageBounds kept, removed;
+  clip->output().setDestGeometry(kept);
+  clip->cuttingOutput(nullptr).setDestGeometry(removed);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  TenByTen image;
+  const ZaGePoint2d corners[2] = {{0, 0}, {10, 10}};
+  for (std::uint32_t n : {0u, 2u}) {
+    SCOPED_TRACE(n);
+    kept.xRanges.clear(), removed.xRanges.clear();
+    in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, corners, n, false, 50, 50, 0);
+    ASSERT_EQ(kept.xRanges.size(), 1u);
+    EXPECT_NEAR(kept.xRanges[0].first, 0.0, 1e-12);
+    EXPECT_NEAR(kept.xRanges[0].second, 2.5, 1e-12);
+    ASSERT_EQ(removed.xRanges.size(), 1u);
+    EXPECT_NEAR(removed.xRanges[0].first, 2.5, 1e-12);
+    EXPECT_NEAR(removed.xRanges[0].second, 10.0, 1e-12);
+  }
+  clip->output().setDestGeometry(sink);
 }
 
 }  // namespace zatest_GiOrthoClipperSectionTest
