@@ -12,6 +12,7 @@
 #include "GiConveyorNode.h"
 #include "GiDeviation.h"
 #include "GiLayerTraitsData.h"
+#include "GiMapper.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextStyle.h"
 #include "GiTraits.h"
@@ -91,6 +92,10 @@ class ZaGiByBlockSaveState {
   ZaGiSubEntityTraitsData m_savedEntity;
   ZaGiSubEntityTraitsData m_savedEffective;
   const ZaGiSubEntityTraitsData* m_pPrevious;
+  /// The mapper store the contents write to, so that the by-block traits
+  /// keep pointing at the enclosing one's copy.
+  ZaGiMapper m_mapperStore;
+  ZaGiMapper* m_pPreviousMapperStore;
 };
 
 /// The vectorizer core. Geometry enters at the model entry, passes the
@@ -399,6 +404,10 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;
   ZaDbStub* m_lastMaterial = nullptr;
+  /// The copy of the mapper the traits point at, and where it is kept now
+  /// (here, or in the innermost by-block save state).
+  ZaGiMapper m_mapperStore;
+  ZaGiMapper* m_pMapperStore = &m_mapperStore;
   std::unique_ptr<ZaGiMaterialTraitsCache> m_pMaterialCache;
   mutable ZaDbStub* m_lastTraitsMaterial = nullptr;
   ZaDbStub* m_byLayerMaterial = nullptr;

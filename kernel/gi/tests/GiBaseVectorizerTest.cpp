@@ -639,3 +639,26 @@ TEST_F(GiBaseVectorizerTest, MaterialTraitsAreCachedPerView) {
   EXPECT_EQ(wood.opened, 5);
   EXPECT_EQ(cache.current().diffuse.factor(), 0.5);
 }
+
+// Catches traits that point at the caller's mapper (gone once the caller
+// returns), and block contents that overwrite the mapper the block's own
+// traits point at.
+TEST_F(GiBaseVectorizerTest, MapperIsKeptInTheVectorizersStore) {
+  {
+    ZaGiMapper box;
+    box.setProjection(ZaGiMapper::kBox);
+    vect->setMapper(&box);
+  }
+  ASSERT_NE(vect->entityTraits().mapper(), nullptr);
+  EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kBox);
+  {
+    ZaGiByBlockSaveState contents(*vect);
+    ZaGiMapper sphere;
+    sphere.setProjection(ZaGiMapper::kSphere);
+    vect->setMapper(&sphere);
+    EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kSphere);
+  }
+  EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kBox);
+  vect->setMapper(nullptr);
+  EXPECT_EQ(vect->entityTraits().mapper(), nullptr);
+}
