@@ -7,6 +7,7 @@
 #include "GiTextExtentsCache.h"
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
+#include "ThreadsCounter.h"
 
 namespace zatest_GiTextExtentsCalcTest {
 
@@ -54,3 +55,44 @@ TEST(GiTextExtentsCalc, MeasuresOnceThroughTheContext) {
 
 }  // namespace zatest_GiTextExtentsCalcTest
 using namespace zatest_GiTextExtentsCalcTest;
+
+namespace zatest_GiTextExtentsCalcTest {
+// Counts this thread as a second worker for as long as it lives.
+struct TwoThreads {
+  int added = 0;
+  TwoThreads() {
+    while (zaThreadsCounter().count() < 2) zaThreadsCounter().incrementCount(), ++added;
+  }
+  ~TwoThreads() {
+    while (added-- > 0) zaThreadsCounter().decrementCount();
+  }
+};
+}  // namespace zatest_GiTextExtentsCalcTest
+
+// Catches worker threads that share the locked cache although the module
+// gave them one of their own, caches not taken back for reuse, and a
+// reactor left attached once the module is unloaded.
+TEST(GiTextExtentsCalc, WorkerThreadsGetCachesOfTheirOwn) {
+  ScopedRxRuntime runtime;
+  zagiInitialize();
+  zagiSetTextExtentsCacheCapacity(2000);
+  const unsigned int id = static_cast<unsigned int>(zaGetCurrentThreadId());
+  {
+    TwoThreads workers;
+    EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 1000u);  // the shared cache
+    zaThreadsCounter().increaseProc(1, &id, 0x4);
+    EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 2000u);  // the default one, inherited
+    zagiSetTextExtentsCacheCapacity(7);
+    zaThreadsCounter().decreaseProc(1, &id);
+    EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 1000u);
+    zaThreadsCounter().increaseProc(1, &id, 0x4);
+    EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 7u);  // the released cache again
+    zaThreadsCounter().decreaseProc(1, &id);
+  }
+  zagiSetTextExtentsCacheCapacity(2000);
+  zagiUninitialize();
+  TwoThreads workers;
+  zaThreadsCounter().increaseProc(1, &id, 0x4);
+  EXPECT_EQ(zagiGetTextExtentsCacheCapacity(), 1000u);
+  zaThreadsCounter().decreaseProc(1, &id);
+}
