@@ -337,8 +337,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
   static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
-  /// Cuts one face into `out`, and its removed parts into `ghosts`.
-  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts);
+  using GhostRegions = std::vector<std::vector<ZaGiClipSpace::Stage>>;
+  /// Cuts one face into `out`, and the parts `regions` keep into `ghosts`.
+  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
+                     const GhostRegions& regions);
   /// The parts of one face that `stages` keep, added to `out`.
   static void addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
                            const ZaGeVector3d* pFaceNormal, ShellOut& out);

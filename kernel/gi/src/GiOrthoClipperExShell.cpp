@@ -149,11 +149,10 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
 }
 
 void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
-                                           ShellOut& ghosts) {
+                                           ShellOut& ghosts, const GhostRegions& regions) {
   collectSections(face.loops);
   addFaceParts(*m_stages, face, pFaceNormal, out);
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
-    addFaceParts(region, face, pFaceNormal, ghosts);
+  for (const std::vector<ZaGiClipSpace::Stage>& region : regions) addFaceParts(region, face, pFaceNormal, ghosts);
 }
 
 void ZaGiOrthoClipperExImpl::addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
@@ -222,12 +221,13 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
   out.vertexArrays = vertexArrays(pVertexData);
   if (pVertexData) out.orientation = pVertexData->orientationFlag();
   ShellOut ghosts = out;
+  const GhostRegions regions = ghostRegions();
   FaceLoops loops;
   std::int32_t face = -1;
   std::int64_t edge = 0;
   auto flush = [&] {
     if (!loops.loops.empty() && loops.loops[0].size() >= 3)
-      clipShellFace(loops, normals ? normals + face : nullptr, out, ghosts);
+      clipShellFace(loops, normals ? normals + face : nullptr, out, ghosts, regions);
     loops.loops.clear();
     loops.visibility.clear();
     loops.attrs.clear();
@@ -270,6 +270,7 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
   out.vertexArrays = vertexArrays(pVertexData);
   if (pVertexData) out.orientation = pVertexData->orientationFlag();
   ShellOut ghosts = out;
+  const GhostRegions regions = ghostRegions();
   for (std::int32_t r = 0; r + 1 < rows; ++r)
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t i = r * columns + c;
@@ -278,7 +279,7 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
                            {{1, 1, 1, 1}},
                            {{vertexAttrs(pVertexData, idx[0]), vertexAttrs(pVertexData, idx[1]),
                              vertexAttrs(pVertexData, idx[2]), vertexAttrs(pVertexData, idx[3])}}};
-      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out, ghosts);
+      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out, ghosts, regions);
     }
   emitShells(out, ghosts, normals != nullptr);
 }
