@@ -20,7 +20,7 @@
 
 class ZaGiModelToViewProc;
 class ZaGiMaterialTraitsCache;
-struct ZaGiMaterialTraitsData;
+class ZaGiMaterialTraitsData;
 class ZaGiXform;
 class ZaGiBaseVectorizer;
 

@@ -9,7 +9,8 @@
 
 /// Every material channel with its defaults. Holds references to the
 /// textures of its maps.
-struct ZaGiMaterialTraitsData {
+class ZaGiMaterialTraitsData {
+ public:
   ZaGiMaterialTraitsData();
 
   ZaGiMaterialColor ambient;
