@@ -12,12 +12,15 @@
 #include "GiConveyorNode.h"
 #include "GiDeviation.h"
 #include "GiLayerTraitsData.h"
+#include "GiMapper.h"
 #include "GiSubEntityTraitsData.h"
 #include "GiTextStyle.h"
 #include "GiTraits.h"
 #include "ZaGeVector3d.h"
 
 class ZaGiModelToViewProc;
+class ZaGiMaterialTraitsCache;
+class ZaGiMaterialTraitsData;
 class ZaGiXform;
 class ZaGiBaseVectorizer;
 
@@ -89,6 +92,10 @@ class ZaGiByBlockSaveState {
   ZaGiSubEntityTraitsData m_savedEntity;
   ZaGiSubEntityTraitsData m_savedEffective;
   const ZaGiSubEntityTraitsData* m_pPrevious;
+  /// The mapper store the contents write to, so that the by-block traits
+  /// keep pointing at the enclosing one's copy.
+  ZaGiMapper m_mapperStore;
+  ZaGiMapper* m_pPreviousMapperStore;
 };
 
 /// The vectorizer core. Geometry enters at the model entry, passes the
@@ -173,6 +180,15 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// Geometry in normalized device coordinates (or the context's replacement system).
   void polylineDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
   void polygonDc(std::uint32_t numVertices, const ZaGePoint3d* vertexList);
+  /// An image or a metafile as given, into the model entry.
+  void rasterImageDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                     const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary, std::uint32_t numBoundPts,
+                     bool transparency, double brightness, double contrast, double fade);
+  void metafileDc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
+                  const ZaGiMetafile* pMetafile, bool dcAligned, bool allowClipping);
+  /// The vectorizer's viewport draw: its traits and geometry, the
+  /// coordinate-system calls above, and the shared dummy viewport.
+  ZaGiViewportDraw& viewportDraw() const;
 
   // ----- the draw cycle -----
   void draw(const ZaGiDrawable* pDrawable) override;
@@ -201,6 +217,15 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// 0x40000 the by-layer one, else 0 (see materialAttributes).
   void actualizeMaterialAttributes(ZaDbStub* materialId);
   std::uint32_t materialAttributes() const { return m_materialAttributes; }
+  /// The material traits of the effective traits' material: from the
+  /// view's cache, else by opening the material once per id change.
+  const ZaGiMaterialTraitsData& effectiveMaterialTraitsData() const;
+  void effectiveMaterialTraitsData(ZaGiMaterialTraitsData& data) const;
+  /// Makes `data` the current traits of `materialId` when the id changes
+  /// or `force` is set.
+  void setEffectiveMaterialTraitsData(ZaDbStub* materialId, const ZaGiMaterialTraitsData& data, bool force = false);
+  /// The view's material traits cache.
+  ZaGiMaterialTraitsCache& materialTraitsCache() const { return *m_pMaterialCache; }
   const ZaGiSubEntityTraitsData& entityTraits() const { return m_entityTraits; }
   /// Installs a by-block save state for the current entity traits; the
   /// release of the last reference restores what it saved.
@@ -224,7 +249,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   bool effectivelyVisible() const override;
   const ZaGiDrawableDesc* currentDrawableDesc() const override { return m_pCurrentDrawableDesc; }
   const ZaGiDrawable* currentDrawable() const override;
-  const ZaGiViewport* giViewport() const override { return nullptr; }
+  /// The shared dummy viewport.
+  const ZaGiViewport* giViewport() const override;
   const ZaGsView* gsView() const override { return nullptr; }
   /// Does nothing in the base class; subclasses pick the destination here.
   void onTraitsModified() override {}
@@ -373,9 +399,17 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   ZaGiConveyorEntryPoint m_entryPoints[4];
   bool m_xformValid[4] = {};
   ZaGiLayerTraitsTaker m_layerTaker;
+  class ViewportDraw;
+  std::unique_ptr<ViewportDraw> m_pViewportDraw;
   std::map<ZaDbStub*, LayerTraitsCache> m_layerTraitsCache;
   ZaDbStub* m_lastLayer = nullptr;
   ZaDbStub* m_lastMaterial = nullptr;
+  /// The copy of the mapper the traits point at, and where it is kept now
+  /// (here, or in the innermost by-block save state).
+  ZaGiMapper m_mapperStore;
+  ZaGiMapper* m_pMapperStore = &m_mapperStore;
+  std::unique_ptr<ZaGiMaterialTraitsCache> m_pMaterialCache;
+  mutable ZaDbStub* m_lastTraitsMaterial = nullptr;
   ZaDbStub* m_byLayerMaterial = nullptr;
   ZaDbStub* m_byBlockMaterial = nullptr;
   std::uint32_t m_materialAttributes = 0;

@@ -1,26 +1,100 @@
-// TODO-INTEGRATION: MINIMAL VERSION of the drawing clip boundary that
-// entities push while drawing (a viewport's or a clipped block reference's):
-// the fields the conveyor's clipping reads. The vectorizer core completes
-// the class.
+// The clip boundary that block references, viewports and cross-references
+// push while drawing, and the extra boundaries that may come beside it.
 #pragma once
 
+#include <cstdint>
+
+#include "RxObject.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
-/// A 2D boundary in its own clip space with optional front and back Z
-/// limits. `m_xToClipSpace` maps the drawing's coordinates into the clip
-/// space; `m_xInverseBlockRefXForm` undoes the block reference the boundary
-/// belongs to.
+class ZaGiSectionGeometryOutput;
+class ZaGiCuttedGeometryOutput;
+
+/// A clip plane (normal and origin), a boundary polygon in that plane and
+/// optional front and back Z limits. `m_xToClipSpace` maps the drawing's
+/// coordinates into the clip space; `m_xInverseBlockRefXForm` undoes the
+/// block reference the boundary belongs to.
 class ZaGiClipBoundary {
  public:
-  ZaGePoint2dArray m_Points;
-  /// The normal of the boundary's plane (a model section's plane).
   ZaGeVector3d m_vNormal = ZaGeVector3d::kZAxis;
+  ZaGePoint3d m_ptPoint;
+  ZaGePoint2dArray m_Points;
   ZaGeMatrix3d m_xToClipSpace;
   ZaGeMatrix3d m_xInverseBlockRefXForm;
-  bool m_bClippingFront = false;
-  bool m_bClippingBack = false;
   double m_dFrontClipZ = 0.0;
   double m_dBackClipZ = 0.0;
+  bool m_bClippingFront = false;
+  bool m_bDrawBoundary = false;
+  bool m_bClippingBack = false;
+
+  /// Normals, origins, points and matrices within the global tolerance,
+  /// Z limits exactly, flags alike.
+  bool operator==(const ZaGiClipBoundary& other) const;
+  bool operator!=(const ZaGiClipBoundary& other) const { return !(*this == other); }
+};
+
+/// An extra boundary passed beside a clip boundary; `type` tells which.
+class ZaGiAbstractClipBoundary {
+ public:
+  enum BoundaryType : std::int32_t {
+    kNormal = 0,
+    kInverted = 1,
+    kExtended = 2,
+    kComplex = 3,
+    kPlanar = 4,
+    kMulti = 5
+  };
+  virtual ~ZaGiAbstractClipBoundary() = default;
+  virtual BoundaryType type() const { return kNormal; }
+};
+
+/// The region outside a boundary is kept instead of the inside.
+class ZaGiInvertedClipBoundary : public ZaGiAbstractClipBoundary {
+ public:
+  BoundaryType type() const override { return kInverted; }
+  ZaGePoint2dArray m_invBoundary;
+};
+
+/// Several contours: `m_clipBoundaryCounts` holds the point count of each
+/// (a negative count marks a hole), `m_clipBoundary` all their points.
+class ZaGiExtendedClipBoundary : public ZaGiAbstractClipBoundary {
+ public:
+  BoundaryType type() const override { return kExtended; }
+  ZaArray<std::int32_t> m_clipBoundaryCounts;
+  ZaGePoint2dArray m_clipBoundary;
+};
+
+/// Contours that may cross each other, classified as a complex region.
+class ZaGiComplexClipBoundary : public ZaGiExtendedClipBoundary {
+ public:
+  BoundaryType type() const override { return kComplex; }
+};
+
+/// Half-spaces (each keeps the side its normal points to) with optional
+/// section and cut-away outputs for what they cut.
+class ZaGiPlanarClipBoundary : public ZaGiAbstractClipBoundary {
+ public:
+  struct Plane {
+    ZaGePoint3d origin;
+    ZaGeVector3d normal;
+  };
+  ZaGiPlanarClipBoundary();
+  ZaGiPlanarClipBoundary(const ZaGiPlanarClipBoundary& other);
+  ZaGiPlanarClipBoundary& operator=(const ZaGiPlanarClipBoundary& other);
+  ~ZaGiPlanarClipBoundary() override;
+  BoundaryType type() const override { return kPlanar; }
+
+  ZaArray<Plane> m_clipPlanes;
+  ZaSmartPtr<ZaGiSectionGeometryOutput> m_pSectionGeometryOutput;
+  ZaSmartPtr<ZaGiCuttedGeometryOutput> m_pCuttedGeometryOutput;
+};
+
+/// Several extra boundaries pushed as one; null entries are skipped.
+class ZaGiMultiClipBoundary : public ZaGiAbstractClipBoundary {
+ public:
+  BoundaryType type() const override { return kMulti; }
+  ZaArray<const ZaGiAbstractClipBoundary*> m_bounds;
 };

@@ -61,4 +61,8 @@ class ZaGiModelToViewProc : public ZaRxObject {
   virtual ClippingCS currentClippingSpace() const = 0;
   virtual void enableAnalyticCurvesClipping(bool bEnable) = 0;
   virtual bool isAnalyticCurvesClippingEnabled() const = 0;
+  /// Section and cut-away output of planar boundaries on or off.
+  virtual void switchSectioning(bool bOn) = 0;
+  /// On, and some planar boundary has an output.
+  virtual bool isSectioningEnabled() const = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "GiDeviation.h"
 #include "GiModelToViewProc.h"
+#include "GiMultiGeometryClipConnector.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiXformImpl.h"
 #include "ZaGeDoubleArray.h"
@@ -90,6 +91,9 @@ class ZaGiModelToViewProcImpl : public ZaGiModelToViewProc, public ZaGiDeviation
   void enableAnalyticCurvesClipping(bool bEnable) override { m_clipper.enableAnalyticCurvesClipping(bEnable); }
   bool isAnalyticCurvesClippingEnabled() const override { return m_clipper.isAnalyticCurvesClippingEnabled(); }
 
+  void switchSectioning(bool bOn) override;
+  bool isSectioningEnabled() const override;
+
   /// The processor's own deviation: 0 for every type.
   double deviation(ZaGiDeviationType, const ZaGePoint3d&) const override { return 0.0; }
 
@@ -97,7 +101,23 @@ class ZaGiModelToViewProcImpl : public ZaGiModelToViewProc, public ZaGiDeviation
   struct ClipStage {
     ZaGeMatrix3d clipToWorld;
     std::int32_t nEmptyPushes = 0;
+    std::int32_t nMultiPushes = 0;
+    ZaSmartPtr<ZaGiSectionGeometryOutput> pSectionOutput;
+    ZaSmartPtr<ZaGiCuttedGeometryOutput> pCuttingOutput;
   };
+
+  /// Pushes one stage for each member of a multi-boundary.
+  void pushMultiBoundary(const ZaGiClipBoundary* pBoundary, const ZaGiMultiClipBoundary& multi);
+  /// The outputs a planar boundary's stage uses: its own while one thread
+  /// draws, clones otherwise.
+  void takeStageOutputs(ClipStage& stage, const ZaGiPlanarClipBoundary& planar);
+  /// Adds (or removes) the connector entries of the newest stage.
+  void switchClipperOutputs(ZaGiSectionGeometryOutput* pSection, ZaGiCuttedGeometryOutput* pCutting, bool bAdd);
+  /// Links the clipper's section and cutting outputs to the connectors
+  /// exactly while some entry wants the current drawable.
+  void turnOnSectioning();
+  /// Emits the clipper's pending sections.
+  void flushSections();
 
   void updateXform();
   void viewChanged(bool wasNotIdentity);
@@ -118,6 +138,8 @@ class ZaGiModelToViewProcImpl : public ZaGiModelToViewProc, public ZaGiDeviation
   mutable std::uint32_t m_procFlags = 0x0b;
   ZaStaticRxObject<ZaGiOrthoClipperExImpl> m_clipper;
   ZaStaticRxObject<ZaGiXformImpl> m_clipToOutputXform;
+  ZaStaticRxObject<ZaGiMultiGeometryClipConnector> m_sectionConnector;
+  ZaStaticRxObject<ZaGiMultiGeometryClipConnector> m_cuttingConnector;
   std::vector<ClipStage> m_clipStages;
   ClippingCS m_clippingSpace = kClipInEye;
   ZaGiConveyorGeometry* m_pDestGeometry = &ZaGiEmptyGeometry::kVoid;

@@ -31,6 +31,11 @@ class ZaGiMultiGeometryClipConnector : public ZaGiClippedGeometryConnectorImpl, 
   /// The newest entry's stage, or -1 without entries.
   std::int64_t newestEntryStage() const;
 
+  /// Lets every entry's output decide, newest first, whether it wants
+  /// the current drawable; an entry whose output does not is disabled.
+  /// Answers the oldest entry's decision, false without entries.
+  bool setupDrawableProcessing();
+
   void selectClipOutput(std::int32_t nStage) override;
   void setDestGeometry(ZaGiConveyorGeometry& destGeometry) override;
   void setDrawContext(ZaGiConveyorContext* pDrawContext) override;

@@ -23,6 +23,7 @@ struct Stage;
 struct PolyInterval;
 }
 class ZaGiMultipleClippedOutputExt;
+class ZaGiPlanarClipBoundary;
 
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
@@ -171,6 +172,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     return m_outputInterface;
   }
   void flushSection(bool bClosed, bool bOpened, bool bClearData) override;
+  bool isClipStageSectionable(std::uint32_t nStage) const;
+  bool isClipStageCuttable(std::uint32_t nStage) const;
+  /// Every stage is sectionable or cuttable (and there is one at least).
+  bool allStagesSectioning() const;
   /// Emits closed sections as shells, one per run of equal output index
   /// when `pSelector` is given (told each index first), else one in all.
   static void processClosedSectionsOutput(ZaGiConveyorGeometry* pDest, ZaGiMultipleClippedOutputExt* pSelector,
@@ -266,6 +271,14 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// Sends a removed primitive whole to the cutting output when no
   /// non-cutting stage removes it (judged by its last measured box).
   void ghostWhole(const Replay& replay);
+  /// What the cutting stages remove and the others keep, as disjoint
+  /// stage lists; empty while removed geometry has nowhere to go.
+  std::vector<std::vector<ZaGiClipSpace::Stage>> ghostRegions() const;
+  /// Sends the removed parts of a planar polygon to the cutting output.
+  void ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                    const ZaGeVector3d* pExtrusion);
+  /// Sends the removed dots of a row to the cutting output.
+  void ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint, const ZaGeVector3d& step);
   /// Sends the removed runs of a polyline to the cutting output.
   void ghostRuns(const ZaGePoint3d* points, const std::vector<ZaGiClipSpace::PolyInterval>& outside,
                  const ZaGeVector3d* pNormal, std::int64_t baseMarker);
@@ -279,7 +292,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// selection markers rather than as whole pieces.
   bool segmentStyle() const;
   void emitPlinePiece(std::int64_t firstMarker, const ZaGeVector3d& normal);
-  using ConicPiece = std::function<void(double, double)>;
+  /// Emits the conic's piece between two parameters on a sink.
+  using ConicPiece = std::function<void(ZaGiConveyorGeometry&, double, double)>;
   bool clipConicPieces(const ZaGePoint3d& c, const ZaGeVector3d& a, const ZaGeVector3d& b, double t0, double t1,
                        const Replay& replay, const ConicPiece& piece);
   /// False when the arc is degenerate and must go through the simplifier.
@@ -323,9 +337,16 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   };
   static std::uint32_t vertexArrays(const ZaGiVertexData* pVertexData);
   static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
-  /// Cuts one face into `out`.
-  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out);
-  void emitShell(const ShellOut& out, bool withNormals);
+  using GhostRegions = std::vector<std::vector<ZaGiClipSpace::Stage>>;
+  /// Cuts one face into `out`, and the parts `regions` keep into `ghosts`.
+  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
+                     const GhostRegions& regions);
+  /// The parts of one face that `stages` keep, added to `out`.
+  static void addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
+                           const ZaGeVector3d* pFaceNormal, ShellOut& out);
+  void emitShell(const ShellOut& out, bool withNormals, ZaGiConveyorGeometry& dest);
+  /// Emits the visible cut shell and the removed one.
+  void emitShells(const ShellOut& out, const ShellOut& ghosts, bool withNormals);
   /// The points of a point set kept by the clipper, with their attributes.
   struct PointSet {
     std::vector<ZaGePoint3d> points;
@@ -336,7 +357,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
     void add(const ZaGePoint3d& p, const ZaGeVector3d* pExtrusion, std::int32_t i, const ZaCmEntityColor* pColors,
              const ZaCmTransparency* pTransparency, const ZaGeVector3d* pNormals, const std::int64_t* pMarkers);
   };
+  static void emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize);
   void pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags);
+  /// The stage flags a planar boundary asks for through its outputs.
+  std::uint32_t planarStageFlags(const ZaGiPlanarClipBoundary& planar) const;
   void updateLink();
   void setFlag(std::uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   bool hasActiveShape() const;

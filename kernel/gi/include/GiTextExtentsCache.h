@@ -9,6 +9,7 @@
 
 #include "ZaGePoint2d.h"
 
+class ZaGiContext;
 class ZaGiTextStyle;
 
 /// What a text measurement depends on. Build it with `fromStyle` (which
@@ -77,5 +78,19 @@ class ZaGiTextExtentsLruCache {
 /// locked around every access, so any thread may call these.
 bool zagiGetCachedTextExtents(const ZaGiTextExtentsKey& key, ZaGiTextExtentsValue& value);
 void zagiSetCachedTextExtents(const ZaGiTextExtentsKey& key, const ZaGiTextExtentsValue& value);
+/// Measures a text (its extents box in its own plane and the pen position
+/// after it) through `context`'s text drawing into an extents calculator,
+/// or takes the measurement remembered for the same text and style.
+/// `length` -1 reads up to the NUL.
+void zagiCalcTextExtents(ZaGiContext& context, const ZaGiTextStyle& style, const wchar_t* text, std::int32_t length,
+                         std::uint32_t extentsFlags, ZaGiTextExtentsValue& value);
+/// The capacity of the cache serving the calling thread: the default one
+/// while one thread runs, else the thread's own (see below) or the shared,
+/// locked one (2000, 2000 and 1000 entries to start with).
 std::uint64_t zagiGetTextExtentsCacheCapacity();
 void zagiSetTextExtentsCacheCapacity(std::uint64_t capacity);
+/// Gives each listed thread a cache of its own (reusing released ones; the
+/// first inherits the default cache), used without locking.
+void zagiInitThreadLocalTextExtentsCache(unsigned int nThreads, const unsigned int* aThreads);
+/// Puts the listed threads' caches back, with their entries, for reuse.
+void zagiUninitThreadLocalTextExtentsCache(unsigned int nThreads, const unsigned int* aThreads);

@@ -3,7 +3,9 @@
 
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiBaseVectorizerViewportDraw.h"
 #include "GiDrawableDesc.h"
+#include "GiMaterialTraitsCache.h"
 #include "GiModelToViewProc.h"
 #include "GiXform.h"
 #include "ZaError.h"
@@ -97,7 +99,9 @@ void za_gi_base_vectorizer_detail::DrawExitSaver::restoreInheritable() {
 }
 
 ZaGiBaseVectorizer::ZaGiBaseVectorizer()
-    : m_pContext(&za_gi_base_vectorizer_detail::g_dummyContext), m_pCurrentDestination(&m_modelEntry) {
+    : m_pContext(&za_gi_base_vectorizer_detail::g_dummyContext),
+      m_pCurrentDestination(&m_modelEntry),
+      m_pMaterialCache(std::make_unique<ZaGiMaterialTraitsCache>()) {
   ZaSmartPtr<ZaGiModelToViewProc> modelToView = ZaGiModelToViewProc::createObject();
   if (modelToView.isNull()) throw ZaError(eNotInitializedYet);
   m_pModelToView = modelToView.get();
@@ -188,8 +192,8 @@ void ZaGiBaseVectorizer::beginViewVectorization() {
   m_pByBlock = nullptr;
   m_drawContextFlags |= 0xF;
   for (bool& valid : m_xformValid) valid = false;
-  // TODO-INTEGRATION: the material traits cache (per-view material
-  // records) joins with the material and texture records.
+  m_pMaterialCache->setCacheMode(ZaGiMaterialTraitsCache::kPseudoMaterials);
+  m_lastTraitsMaterial = nullptr;
   m_lastMaterial = m_byLayerMaterial = m_byBlockMaterial = nullptr;
   m_materialAttributes = 0;
   resetEntityTraits();
@@ -198,6 +202,8 @@ void ZaGiBaseVectorizer::beginViewVectorization() {
 
 void ZaGiBaseVectorizer::endViewVectorization() {
   m_layerTraitsCache.clear();
+  m_pMaterialCache->setCacheMode(ZaGiMaterialTraitsCache::kNoCache);
+  m_pMaterialCache->clear();
   m_pModelToView->setDrawContext(nullptr);
   m_pCurrentDrawableDesc = nullptr;
   m_pByBlock = nullptr;
@@ -293,9 +299,9 @@ void ZaGiBaseVectorizer::drawByBlock(ZaGiDrawableDesc& desc, const ZaGiDrawable*
 }
 
 bool ZaGiBaseVectorizer::doDraw(std::uint32_t, const ZaGiDrawable* pDrawable) {
-  // TODO-INTEGRATION: the viewport draw of drawables joins with the
-  // viewport-draw interface of the view-bound vectorizer.
-  return pDrawable->worldDraw(this);
+  const bool done = pDrawable->worldDraw(this);
+  if (!done && !(m_vectorizerFlags & kWorldDrawOnly)) pDrawable->viewportDraw(&viewportDraw());
+  return done;
 }
 
 bool ZaGiBaseVectorizer::needDraw(std::uint32_t flags) {
@@ -323,13 +329,16 @@ bool ZaGiBaseVectorizer::effectivelyVisible() const {
 
 ZaGiByBlockSaveState::ZaGiByBlockSaveState(ZaGiBaseVectorizer& v)
     : m_vectorizer(v), m_byBlock(v.m_entityTraits), m_savedEntity(v.m_entityTraits),
-      m_savedEffective(v.m_effectiveTraits), m_pPrevious(v.m_pByBlock) {
+      m_savedEffective(v.m_effectiveTraits), m_pPrevious(v.m_pByBlock), m_mapperStore(*v.m_pMapperStore),
+      m_pPreviousMapperStore(v.m_pMapperStore) {
   v.m_pByBlock = &m_byBlock;
+  v.m_pMapperStore = &m_mapperStore;
   v.affectTraits(m_pPrevious, m_byBlock);
 }
 
 ZaGiByBlockSaveState::~ZaGiByBlockSaveState() {
   m_vectorizer.m_pByBlock = m_pPrevious;
+  m_vectorizer.m_pMapperStore = m_pPreviousMapperStore;
   m_vectorizer.m_entityTraits = m_savedEntity;
   m_vectorizer.m_effectiveTraits = m_savedEffective;
 }
@@ -348,4 +357,24 @@ class ByBlockStateObject : public ZaRxObject {
 ZaRxObjectPtr ZaGiBaseVectorizer::saveByBlockTraits() {
   using namespace za_gi_base_vectorizer_detail;
   return ZaRxObjectImpl<ByBlockStateObject, ZaRxObject>::createObject(*this);
+}
+
+const ZaGiMaterialTraitsData& ZaGiBaseVectorizer::effectiveMaterialTraitsData() const {
+  ZaDbStub* material = effectiveTraits().material();
+  if (material != m_lastTraitsMaterial) {
+    m_pMaterialCache->load(material, *m_pContext);
+    m_lastTraitsMaterial = material;
+  }
+  return m_pMaterialCache->current();
+}
+
+void ZaGiBaseVectorizer::effectiveMaterialTraitsData(ZaGiMaterialTraitsData& data) const {
+  data = effectiveMaterialTraitsData();
+}
+
+void ZaGiBaseVectorizer::setEffectiveMaterialTraitsData(ZaDbStub* materialId, const ZaGiMaterialTraitsData& data,
+                                                        bool force) {
+  if (materialId == m_lastTraitsMaterial && !force) return;
+  m_lastTraitsMaterial = materialId;
+  m_pMaterialCache->current() = data;
 }

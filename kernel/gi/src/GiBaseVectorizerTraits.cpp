@@ -53,11 +53,24 @@ ZA_GI_VECT_SETTER(setThickness, double, thickness, kThicknessChanged)
 ZA_GI_VECT_SETTER(setMaterial, ZaDbStub*, material, kMaterialChanged)
 ZA_GI_VECT_SETTER(setVisualStyle, ZaDbStub*, visualStyle, kVisualStyleChanged)
 ZA_GI_VECT_SETTER(setLockFlags, std::uint32_t, lockFlags, kLockFlagsChanged)
-ZA_GI_VECT_SETTER(setMapper, const ZaGiMapper*, mapper, kMapperChanged)
 ZA_GI_VECT_SETTER(setLineStyleModifiers, const ZaGiDgLinetypeModifiers*, lineStyleModifiers,
                   kLineStyleModifiersChanged)
 ZA_GI_VECT_SETTER(setFill, const ZaGiFill*, fill, kFillChanged)
 #undef ZA_GI_VECT_SETTER
+
+void ZaGiBaseVectorizer::setMapper(const ZaGiMapper* pMapper) {
+  const ZaGiMapper* current = m_entityTraits.mapper();
+  if (!pMapper) {
+    if (!current) return;
+    setEntityTraitsDataChanged(kMapperChanged);
+    return m_entityTraits.setMapper(nullptr);
+  }
+  // The traits point at the vectorizer's own copy, never at the caller's.
+  if (current && *current == *pMapper) return;
+  setEntityTraitsDataChanged(kMapperChanged);
+  *m_pMapperStore = *pMapper;
+  m_entityTraits.setMapper(m_pMapperStore);
+}
 
 void ZaGiBaseVectorizer::setTrueColor(const ZaCmEntityColor& color) {
   if (m_entityTraits.trueColor().color() == color.color()) return;

@@ -425,3 +425,59 @@ bool clipConic(const std::vector<Stage>& stages, const ZaGePoint3d& c, const ZaG
 }
 
 }  // namespace ZaGiClipSpace
+
+namespace ZaGiClipSpace {
+
+namespace {
+// A stage without region that keeps the far side of `pl` and the near
+// sides of `passed`.
+Stage zaGiClipOutsidePlane(const std::vector<Plane>& passed, const Plane& pl) {
+  Stage part;
+  part.planes = passed;
+  Plane flipped = pl;
+  flipped.normal = -pl.normal;
+  part.planes.push_back(flipped);
+  return part;
+}
+}  // namespace
+
+std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages) {
+  std::vector<Stage> prefix;
+  for (const Stage& st : stages)
+    if (st.enabled && !st.cutting && st.hasShapes()) prefix.push_back(st);
+  std::vector<std::vector<Stage>> regions;
+  // The complement of the cutting stages c1..cn is the union of the
+  // disjoint parts c1..c(i-1) kept and ci removed; the complement of one
+  // stage splits the same way over its planes and then its region.
+  auto addPart = [&](Stage&& part) {
+    regions.push_back(prefix);
+    regions.back().push_back(std::move(part));
+  };
+  for (const Stage& st : stages) {
+    if (!st.enabled || !st.cutting || !st.hasShapes()) continue;
+    std::vector<Plane> passed;
+    for (const Plane& pl : st.planes) {
+      addPart(zaGiClipOutsidePlane(passed, pl));
+      passed.push_back(pl);
+    }
+    if (!st.contours.empty()) {
+      Stage part;
+      part.planes = passed;
+      part.contours = st.contours;
+      part.inverted = !st.inverted;
+      addPart(std::move(part));
+    }
+    Stage kept = st;
+    kept.cutting = false;
+    prefix.push_back(std::move(kept));
+  }
+  return regions;
+}
+
+bool visibleInAny(const std::vector<std::vector<Stage>>& regions, const ZaGePoint3d& p) {
+  for (const std::vector<Stage>& r : regions)
+    if (allContain(r, p)) return true;
+  return false;
+}
+
+}  // namespace ZaGiClipSpace

@@ -103,3 +103,15 @@ bool visible(const std::vector<Stage>& stages, const ZaGePoint3d& p);
 std::vector<std::vector<ZaGePoint2d>> triangulate(const std::vector<ZaGePoint2d>& contour);
 
 }  // namespace ZaGiClipSpace
+
+namespace ZaGiClipSpace {
+
+/// What the cutting stages remove but the other enabled stages keep, as
+/// disjoint stage lists: a point lies in that region when it is visible
+/// through exactly one of the lists. Empty when no enabled stage cuts.
+std::vector<std::vector<Stage>> removedRegions(const std::vector<Stage>& stages);
+
+/// Whether some list of `regions` keeps the point.
+bool visibleInAny(const std::vector<std::vector<Stage>>& regions, const ZaGePoint3d& p);
+
+}  // namespace ZaGiClipSpace

@@ -13,17 +13,6 @@ ZaRxObjectPtr zaGiClippedConnectorCreate() {
 
 ZA_DEFINE_MEMBERS_EX(ZaGiClippedGeometryConnector, ZaGiConveyorNode, L"ZaGiClippedGeometryConnector",
                      zaGiClippedConnectorCreate)
-ZA_CONS_DEFINE_MEMBERS(ZaGiSectionGeometryOutput, ZaRxObject)
-ZA_CONS_DEFINE_MEMBERS(ZaGiCuttedGeometryOutput, ZaRxObject)
-
-ZaGiConveyorContext* ZaGiClippedGeometryOutput::drawContext() const {
-  if (!m_pInterface) throw ZaError(eInvalidContext);
-  return m_pInterface->conveyorContext();
-}
-
-ZaGiConveyorGeometry& ZaGiClippedGeometryOutput::passGeometry() {
-  return m_pInterface ? m_pInterface->destinationGeometry() : ZaGiEmptyGeometry::kVoid;
-}
 
 ZaGiClippedGeometryConnectorImpl::~ZaGiClippedGeometryConnectorImpl() {
   if (m_pOutput) m_pOutput->release();

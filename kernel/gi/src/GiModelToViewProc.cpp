@@ -2,6 +2,7 @@
 // coordinates, the model transform stack, clip boundaries and deviations.
 #include "GiClipBoundary.h"
 #include "GiModelToViewProcImpl.h"
+#include "ThreadsCounter.h"
 #include "ZaError.h"
 
 namespace {
@@ -17,6 +18,10 @@ enum ZaGiMtvFlags : std::uint32_t {
   kZaGiMtvEyeToModelValid = 0x02,
   kZaGiMtvWorldToEyeNotIdentity = 0x04,
   kZaGiMtvWorldToModelValid = 0x08,
+  kZaGiMtvSectioningActive = 0x10,
+  kZaGiMtvSectioningOn = 0x20,
+  kZaGiMtvSectionOutputLinked = 0x40,
+  kZaGiMtvCuttingOutputLinked = 0x80,
 };
 }  // namespace
 
@@ -43,9 +48,15 @@ ZaGiModelToViewProcImpl::ZaGiModelToViewProcImpl() {
   m_modelDeviation.m_pModelStack = &m_modelStack;
   m_eyeDeviation.m_pOwner = this;
   m_clipToOutputXform.input().addSourceNode(m_clipper.output());
+  m_clipToOutputXform.input().addSourceNode(m_sectionConnector.output());
+  m_clipToOutputXform.input().addSourceNode(m_cuttingConnector.output());
+  m_sectionConnector.setExternalClippedGeometryOutputInterface(&m_clipper.nativeClippingGeometryInterface());
+  m_cuttingConnector.setExternalClippedGeometryOutputInterface(&m_clipper.nativeClippingGeometryInterface());
 }
 
 ZaGiModelToViewProcImpl::~ZaGiModelToViewProcImpl() {
+  if (m_procFlags & kZaGiMtvSectionOutputLinked) m_sectionConnector.input().removeSourceNode(m_clipper.sectionOutput(nullptr));
+  if (m_procFlags & kZaGiMtvCuttingOutputLinked) m_cuttingConnector.input().removeSourceNode(m_clipper.cuttingOutput(nullptr));
   m_clipStages.clear();
   m_clipper.clearClipping(true);
 }
@@ -56,6 +67,8 @@ void ZaGiModelToViewProcImpl::setDrawContext(ZaGiConveyorContext* pDrawContext) 
   m_eyeToModelXform.setDrawContext(pDrawContext);
   m_clipToOutputXform.setDrawContext(pDrawContext);
   m_clipper.setDrawContext(pDrawContext);
+  m_sectionConnector.setDrawContext(pDrawContext);
+  m_cuttingConnector.setDrawContext(pDrawContext);
 }
 
 void ZaGiModelToViewProcImpl::setDestGeometry(ZaGiConveyorGeometry& destGeometry) {
@@ -180,6 +193,8 @@ void ZaGiModelToViewProcImpl::pushClipBoundary(const ZaGiClipBoundary* pBoundary
     ++m_clipStages.back().nEmptyPushes;
     return;
   }
+  if (pClipInfo && pClipInfo->type() == ZaGiAbstractClipBoundary::kMulti)
+    return pushMultiBoundary(pBoundary, *static_cast<const ZaGiMultiClipBoundary*>(pClipInfo));
   ClipStage stage;
   stage.clipToWorld = pBoundary->m_xInverseBlockRefXForm * pBoundary->m_xToClipSpace.inverse();
   if (!m_modelStack.empty()) stage.clipToWorld = m_modelStack.back() * stage.clipToWorld;
@@ -196,6 +211,8 @@ void ZaGiModelToViewProcImpl::pushClipBoundary(const ZaGiClipBoundary* pBoundary
     m_clipStages.back().nEmptyPushes = 1;
     return;
   }
+  if (pClipInfo && pClipInfo->type() == ZaGiAbstractClipBoundary::kPlanar)
+    takeStageOutputs(m_clipStages.back(), *static_cast<const ZaGiPlanarClipBoundary*>(pClipInfo));
   if (m_clipStages.size() != 1) return;
   m_clipper.input().addSourceNode(m_modelToEyeXform.output());
   m_clipper.input().addSourceNode(m_eyeToModelXform.output());
@@ -204,13 +221,50 @@ void ZaGiModelToViewProcImpl::pushClipBoundary(const ZaGiClipBoundary* pBoundary
   updateXform();
 }
 
+void ZaGiModelToViewProcImpl::pushMultiBoundary(const ZaGiClipBoundary* pBoundary, const ZaGiMultiClipBoundary& multi) {
+  std::int32_t pushed = 0;
+  for (const ZaGiAbstractClipBoundary* member : multi.m_bounds) {
+    if (!member) continue;
+    pushClipBoundary(pBoundary, member);
+    ++pushed;
+  }
+  if (pushed) m_clipStages.back().nMultiPushes += pushed;
+}
+
+namespace {
+// An output of a planar boundary for one stage: shared while one thread
+// draws, else a clone of the same class.
+template <class Output>
+ZaSmartPtr<Output> zaGiMtvStageOutput(const ZaSmartPtr<Output>& shared) {
+  if (shared.isNull() || zaThreadsCounter().count() < 2) return shared;
+  ZaRxObjectPtr copy = shared->clone();
+  Output* typed = copy.isNull() ? nullptr : dynamic_cast<Output*>(copy.get());
+  if (!typed) throw ZaError(eNotThatKindOfClass);
+  return ZaSmartPtr<Output>(typed);
+}
+}  // namespace
+
+void ZaGiModelToViewProcImpl::takeStageOutputs(ClipStage& stage, const ZaGiPlanarClipBoundary& planar) {
+  if (planar.m_pSectionGeometryOutput.isNull() && planar.m_pCuttedGeometryOutput.isNull()) return;
+  stage.pSectionOutput = zaGiMtvStageOutput(planar.m_pSectionGeometryOutput);
+  stage.pCuttingOutput = zaGiMtvStageOutput(planar.m_pCuttedGeometryOutput);
+  switchClipperOutputs(stage.pSectionOutput.get(), stage.pCuttingOutput.get(), true);
+}
+
 void ZaGiModelToViewProcImpl::popClipBoundary() {
   if (m_clipStages.empty()) throw ZaError(eNotApplicable);
-  if (m_clipStages.back().nEmptyPushes >= 2) {
-    --m_clipStages.back().nEmptyPushes;
+  ClipStage& last = m_clipStages.back();
+  if (last.nEmptyPushes >= 2) {
+    --last.nEmptyPushes;
     return;
   }
-  const bool emptied = m_clipStages.back().nEmptyPushes > 0;
+  if (last.nMultiPushes) {
+    const std::int32_t n = std::exchange(last.nMultiPushes, 0);
+    for (std::int32_t i = 0; i < n; ++i) popClipBoundary();
+    return;
+  }
+  const bool emptied = last.nEmptyPushes > 0;
+  if (!last.pSectionOutput.isNull() || !last.pCuttingOutput.isNull()) switchClipperOutputs(nullptr, nullptr, false);
   if (m_clipStages.size() == 1 && !emptied) {
     m_clipper.input().removeSourceNode(m_modelToEyeXform.output());
     m_clipper.input().removeSourceNode(m_eyeToModelXform.output());
@@ -222,12 +276,68 @@ void ZaGiModelToViewProcImpl::popClipBoundary() {
   updateXform();
 }
 
+void ZaGiModelToViewProcImpl::flushSections() {
+  m_clipper.flushSection(m_sectionConnector.isClosedSectionsOutputEnabled(),
+                         m_sectionConnector.isOpenedSectionsOutputEnabled(), true);
+}
+
+void ZaGiModelToViewProcImpl::switchClipperOutputs(ZaGiSectionGeometryOutput* pSection,
+                                                   ZaGiCuttedGeometryOutput* pCutting, bool bAdd) {
+  if (isSectioningEnabled() && (pSection || (m_procFlags & kZaGiMtvSectionOutputLinked))) flushSections();
+  const std::uint32_t stage = m_clipper.numClipStages() - 1;
+  if (bAdd) {
+    if (pSection) m_sectionConnector.addEntry(pSection, stage);
+    if (pCutting) m_cuttingConnector.addEntry(pCutting, stage);
+  } else {
+    for (ZaGiMultiGeometryClipConnector* c : {&static_cast<ZaGiMultiGeometryClipConnector&>(m_sectionConnector),
+                                              &static_cast<ZaGiMultiGeometryClipConnector&>(m_cuttingConnector)})
+      if (c->newestEntryStage() == std::int64_t(stage)) c->removeEntry();
+  }
+  turnOnSectioning();
+}
+
+void ZaGiModelToViewProcImpl::turnOnSectioning() {
+  const bool on = (m_procFlags & kZaGiMtvSectioningOn) != 0;
+  const bool sectionWanted = on && m_sectionConnector.setupDrawableProcessing();
+  const bool cuttingWanted = on && m_cuttingConnector.setupDrawableProcessing();
+  const bool sectionLinked = (m_procFlags & kZaGiMtvSectionOutputLinked) != 0;
+  if (sectionWanted && !sectionLinked) {
+    m_sectionConnector.input().addSourceNode(m_clipper.sectionOutput(&m_sectionConnector));
+    m_procFlags |= kZaGiMtvSectionOutputLinked;
+  } else if (sectionLinked && !sectionWanted) {
+    flushSections();
+    m_sectionConnector.input().removeSourceNode(m_clipper.sectionOutput(nullptr));
+    m_procFlags &= ~std::uint32_t(kZaGiMtvSectionOutputLinked);
+  }
+  const bool cuttingLinked = (m_procFlags & kZaGiMtvCuttingOutputLinked) != 0;
+  if (cuttingWanted && !cuttingLinked) {
+    m_cuttingConnector.input().addSourceNode(m_clipper.cuttingOutput(&m_cuttingConnector));
+    m_procFlags |= kZaGiMtvCuttingOutputLinked;
+  } else if (cuttingLinked && !cuttingWanted) {
+    m_cuttingConnector.input().removeSourceNode(m_clipper.cuttingOutput(nullptr));
+    m_procFlags &= ~std::uint32_t(kZaGiMtvCuttingOutputLinked);
+  }
+  m_procFlags = (sectionWanted || cuttingWanted) ? (m_procFlags | kZaGiMtvSectioningActive)
+                                                 : (m_procFlags & ~std::uint32_t(kZaGiMtvSectioningActive));
+}
+
+void ZaGiModelToViewProcImpl::switchSectioning(bool bOn) {
+  if (bOn == ((m_procFlags & kZaGiMtvSectioningOn) != 0)) return;
+  m_procFlags = bOn ? (m_procFlags | kZaGiMtvSectioningOn) : (m_procFlags & ~std::uint32_t(kZaGiMtvSectioningOn));
+  if (m_sectionConnector.hasEntries() || m_cuttingConnector.hasEntries()) turnOnSectioning();
+}
+
+bool ZaGiModelToViewProcImpl::isSectioningEnabled() const {
+  return (m_procFlags & kZaGiMtvSectioningOn) &&
+         (m_sectionConnector.hasEntries() || m_cuttingConnector.hasEntries());
+}
+
 void ZaGiModelToViewProcImpl::initGeometryClipStatus() {
   if (!m_clipStages.empty()) m_clipper.clearClipStatus();
 }
 
 std::uint32_t ZaGiModelToViewProcImpl::getGeometryClipStatus(bool bIgnore, bool bClear) {
-  if (m_clipStages.empty() || bIgnore) return 0;
+  if (m_clipStages.empty() || bIgnore || m_clipper.allStagesSectioning()) return 0;
   const std::uint32_t s = m_clipper.clipStatus();
   if (bClear) m_clipper.clearClipStatus();
   if (s & 0x10) return 2;

@@ -22,9 +22,12 @@
 #include "GiRectIntersDetector.h"
 #include "GiPlaneProjector.h"
 #include "GiSpatialFilter.h"
+#include "GiTextExtentsCache.h"
 #include "GiXYProjector.h"
 #include "GiXform.h"
+#include "ChunkAllocator.h"
 #include "RxInit.h"
+#include "ThreadsCounter.h"
 #include "ZaError.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeContext.h"
@@ -71,6 +74,26 @@ constexpr ClassEntry kUninitOrder[] = {
 };
 
 ZaRxModule* g_module = nullptr;
+
+/// Prepares per-thread heaps and text-extents caches for worker threads
+/// while the module is loaded. A static object: counting does nothing.
+class ZaGiThreadCounterReactor : public ThreadsCounterReactor {
+ public:
+  void addRef() override {}
+  void release() override {}
+  void increase(unsigned int nThreads, const unsigned int* aThreads, unsigned int flags) override {
+    if (!aThreads) return;
+    if (flags & 0x2) addLocalHeaps(nThreads, aThreads);
+    if (flags & 0x6) zagiInitThreadLocalTextExtentsCache(nThreads, aThreads);
+  }
+  void decrease(unsigned int nThreads, const unsigned int* aThreads, unsigned int flags) override {
+    if (!aThreads) return;
+    if (flags & 0x6) zagiUninitThreadLocalTextExtentsCache(nThreads, aThreads);
+    if (flags & 0x2) releaseLocalHeaps(nThreads, aThreads);
+  }
+};
+
+ZaGiThreadCounterReactor g_threadReactor;
 }  // namespace za_gi_module_detail
 
 void ZaGiModuleObject::initApp() {
@@ -83,11 +106,13 @@ void ZaGiModuleObject::initApp() {
     throw;
   }
   if (ZaGiLinetypeApplierImpl::const_dashes == nullptr) ZaGiLinetypeApplierImpl::createConstDashes();
+  zaThreadsCounter().addReactor(&g_threadReactor);
   g_module = this;
 }
 
 void ZaGiModuleObject::uninitApp() {
   using namespace za_gi_module_detail;
+  zaThreadsCounter().removeReactor(&g_threadReactor);
   ZaGiLinetypeApplierImpl::releaseConstDashes();
   for (const ClassEntry& c : kUninitOrder) c.uninit();
   g_module = nullptr;
@@ -120,6 +145,9 @@ bool zagiIsValidClipBoundary(const ZaGePoint2dArray& points) {
 }
 
 void zagiEmptyClipBoundary(ZaGiClipBoundary& boundary) {
+  boundary.m_vNormal = ZaGeVector3d::kZAxis;
+  boundary.m_ptPoint = ZaGePoint3d::kOrigin;
+  boundary.m_bDrawBoundary = false;
   boundary.m_Points.clear();
   boundary.m_xToClipSpace.setToIdentity();
   boundary.m_xInverseBlockRefXForm.setToIdentity();

@@ -43,8 +43,21 @@ void ZaGiMultiGeometryClipConnector::removeEntry() {
   if (!dropped) return;
   m_pEntries = dropped->pNext;
   dropped->pNext = nullptr;
+  // The kept first entry must not hold on to the output of its stage.
+  dropped->connector.setClippedGeometryOutput(nullptr);
   if (dropped != m_firstEntry.get()) delete dropped;
   makeCurrent(m_pEntries);
+}
+
+bool ZaGiMultiGeometryClipConnector::setupDrawableProcessing() {
+  bool wanted = false;
+  for (Entry* e = m_pEntries; e; e = e->pNext) {
+    ZaGiClippedGeometryOutput* output = e->connector.getClippedGeometryOutput();
+    if (output) output->setupDrawableProcessing();
+    wanted = !output || (output->flags() & ZaGiClippedGeometryOutput::kDrawableWanted);
+    e->connector.disableGeometryOutput(!wanted);
+  }
+  return wanted;
 }
 
 void ZaGiMultiGeometryClipConnector::selectClipOutput(std::int32_t nStage) {

@@ -4,6 +4,8 @@
 
 #include "GiClipBoundary.h"
 #include "GiClipSpace.h"
+#include "GiClippedGeometryOutput.h"
+#include "GiEmptyGeometry.h"
 #include "GiConveyorContext.h"
 #include "GiOrthoClipperExImpl.h"
 #include "ZaError.h"
@@ -142,26 +144,61 @@ void ZaGiOrthoClipperExImpl::pushClipStage(std::uint32_t nCounts, const std::int
 }
 
 void ZaGiOrthoClipperExImpl::pushClipStage(const ZaGiClipBoundary* pBoundary,
-                                           const ZaGiAbstractClipBoundary* /*pClipInfo*/, const ZaGeMatrix3d* pXform) {
+                                           const ZaGiAbstractClipBoundary* pClipInfo, const ZaGeMatrix3d* pXform) {
   const ZaGePoint2d first = pBoundary->m_Points.isEmpty() ? ZaGePoint2d(0, 0) : pBoundary->m_Points.first();
-  ZaGePoint3d origins[2];
-  ZaGeVector3d normals[2];
-  std::int32_t marks[2] = {0, 0};
-  std::uint32_t nPlanes = 0;
+  std::vector<ZaGePoint3d> origins;
+  std::vector<ZaGeVector3d> normals;
+  std::vector<std::int32_t> marks;
   if (pBoundary->m_bClippingBack) {
-    origins[nPlanes] = {first.x, first.y, pBoundary->m_dBackClipZ};
-    normals[nPlanes] = {0, 0, 1};
-    marks[nPlanes++] = 1;
+    origins.emplace_back(first.x, first.y, pBoundary->m_dBackClipZ), normals.emplace_back(0, 0, 1);
+    marks.push_back(1);
   }
   if (pBoundary->m_bClippingFront) {
-    origins[nPlanes] = {first.x, first.y, pBoundary->m_dFrontClipZ};
-    normals[nPlanes] = {0, 0, -1};
-    marks[nPlanes++] = 2;
+    origins.emplace_back(first.x, first.y, pBoundary->m_dFrontClipZ), normals.emplace_back(0, 0, -1);
+    marks.push_back(2);
   }
-  const std::int32_t count = std::int32_t(pBoundary->m_Points.length());
-  pushClipStage(count ? 1 : 0, &count, std::uint32_t(count), pBoundary->m_Points.asArrayPtr(), 0, kCCDontClassify,
-                pXform, nPlanes, origins, normals);
-  for (std::uint32_t i = 0; i < nPlanes; ++i) m_stages->back().planes[i].mark = marks[i];
+  const ZaGiAbstractClipBoundary::BoundaryType kind = pClipInfo ? pClipInfo->type() : ZaGiAbstractClipBoundary::kNormal;
+  const std::size_t limits = origins.size();
+  std::uint32_t flags = 0;
+  if (kind == ZaGiAbstractClipBoundary::kPlanar) {
+    flags = planarStageFlags(*static_cast<const ZaGiPlanarClipBoundary*>(pClipInfo));
+    for (const ZaGiPlanarClipBoundary::Plane& pl : static_cast<const ZaGiPlanarClipBoundary*>(pClipInfo)->m_clipPlanes)
+      origins.push_back(pl.origin), normals.push_back(pl.normal), marks.push_back(0);
+    pushClipStage(0, nullptr, 0, nullptr, flags, kCCDontClassify, pXform, std::uint32_t(origins.size()),
+                  origins.data(), normals.data());
+  } else if (kind == ZaGiAbstractClipBoundary::kExtended || kind == ZaGiAbstractClipBoundary::kComplex) {
+    const auto& ext = *static_cast<const ZaGiExtendedClipBoundary*>(pClipInfo);
+    const bool signedCounts = std::any_of(ext.m_clipBoundaryCounts.begin(), ext.m_clipBoundaryCounts.end(),
+                                          [](std::int32_t c) { return c < 0; });
+    pushClipStage(ext.m_clipBoundaryCounts.length(), ext.m_clipBoundaryCounts.asArrayPtr(), ext.m_clipBoundary.length(),
+                  ext.m_clipBoundary.asArrayPtr(), 0, signedCounts ? kCCClassifyBySign : kCCClassifyByInclusion, pXform,
+                  std::uint32_t(limits), origins.data(), normals.data());
+  } else {
+    const bool inverted = kind == ZaGiAbstractClipBoundary::kInverted;
+    const ZaGePoint2dArray& points =
+        inverted ? static_cast<const ZaGiInvertedClipBoundary*>(pClipInfo)->m_invBoundary : pBoundary->m_Points;
+    const std::int32_t count = std::int32_t(points.length());
+    pushClipStage(count ? 1 : 0, &count, std::uint32_t(count), points.asArrayPtr(), inverted ? std::uint32_t(kCSInverted) : 0u,
+                  kCCDontClassify, pXform, std::uint32_t(limits), origins.data(), normals.data());
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) m_stages->back().planes[i].mark = marks[i];
+}
+
+std::uint32_t ZaGiOrthoClipperExImpl::planarStageFlags(const ZaGiPlanarClipBoundary& planar) const {
+  const ZaGiClippedGeometryOutput* section = planar.m_pSectionGeometryOutput.get();
+  const ZaGiClippedGeometryOutput* cutting = planar.m_pCuttedGeometryOutput.get();
+  std::uint32_t flags = (section ? kCSSections : 0u) | (cutting ? kCSCutting : 0u);
+  if (!section && !cutting) return flags;
+  // A stage none of whose outputs draws outside sectioning is auxiliary:
+  // active only while an output is attached.
+  const bool notAux = (section && (section->flags() & ZaGiClippedGeometryOutput::kNotAuxiliary)) ||
+                      (cutting && (cutting->flags() & ZaGiClippedGeometryOutput::kNotAuxiliary));
+  if (notAux) return flags;
+  flags |= kCSAuxGeometry;
+  if (&m_sectionOutput.destGeometry() == &ZaGiEmptyGeometry::kVoid &&
+      &m_cuttingOutput.destGeometry() == &ZaGiEmptyGeometry::kVoid)
+    flags |= kCSDisabled;
+  return flags;
 }
 
 void ZaGiOrthoClipperExImpl::pushStage(ZaGiClipSpace::Stage&& stage, std::uint32_t flags) {

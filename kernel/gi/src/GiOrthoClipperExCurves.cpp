@@ -151,6 +151,7 @@ void ZaGiOrthoClipperExImpl::rowOfDotsProc(std::int32_t numPoints, const ZaGePoi
     if (first > final) continue;
     m_pDestGeom->rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + dirToNextPoint * first, dirToNextPoint);
   }
+  ghostDots(numPoints, startPoint, dirToNextPoint);
 }
 
 void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
@@ -162,32 +163,47 @@ void ZaGiOrthoClipperExImpl::polypointProc(std::int32_t numPoints, const ZaGePoi
     g.polypointProc(numPoints, vertexList, pColors, pTransparency, pNormals, pExtrusions, pSubEntMarkers, pointSize);
   };
   if (!mustClip(replay)) return;
-  PointSet kept;
+  const std::vector<std::vector<ZaGiClipSpace::Stage>> regions = ghostRegions();
+  PointSet kept, ghosts;
   bool split = false, anyOut = false;
   for (std::int32_t i = 0; i < numPoints; ++i) {
+    const ZaGePoint3d& p = vertexList[i];
     if (!pExtrusions) {
-      const bool in = ZaGiClipSpace::visible(*m_stages, vertexList[i]);
+      const bool in = ZaGiClipSpace::visible(*m_stages, p);
       anyOut = anyOut || !in;
-      if (in) kept.add(vertexList[i], nullptr, i, pColors, pTransparency, pNormals, pSubEntMarkers);
+      PointSet* to = in ? &kept : (ZaGiClipSpace::visibleInAny(regions, p) ? &ghosts : nullptr);
+      if (to) to->add(p, nullptr, i, pColors, pTransparency, pNormals, pSubEntMarkers);
       continue;
     }
-    const ZaGePoint3d seg[2] = {vertexList[i], vertexList[i] + pExtrusions[i]};
+    const ZaGePoint3d seg[2] = {p, p + pExtrusions[i]};
+    const auto addRuns = [&](const std::vector<ZaGiClipSpace::PolyInterval>& runs, PointSet& to) {
+      for (const ZaGiClipSpace::PolyInterval& run : runs) {
+        const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(seg, run.start);
+        const ZaGeVector3d extrusion = ZaGiClipSpace::pointAtParam(seg, run.end) - a;
+        to.add(a, &extrusion, i, pColors, pTransparency, pNormals, pSubEntMarkers);
+      }
+    };
     std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
-    const bool cut = ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside);
-    split = split || cut;
+    split = ZaGiClipSpace::clipPolylineIntervals(*m_stages, seg, 2, inside, outside) || split;
     anyOut = anyOut || !outside.empty();
-    for (const ZaGiClipSpace::PolyInterval& run : inside) {
-      const ZaGePoint3d a = ZaGiClipSpace::pointAtParam(seg, run.start), b = ZaGiClipSpace::pointAtParam(seg, run.end);
-      const ZaGeVector3d extrusion = b - a;
-      kept.add(a, &extrusion, i, pColors, pTransparency, pNormals, pSubEntMarkers);
+    addRuns(inside, kept);
+    for (const std::vector<ZaGiClipSpace::Stage>& region : regions) {
+      std::vector<ZaGiClipSpace::PolyInterval> removed, rest;
+      ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, removed, rest);
+      addRuns(removed, ghosts);
     }
   }
-  if (!split && (kept.points.empty() || !anyOut)) return passWhole(!kept.points.empty(), replay);
-  m_flags |= kStatusCrossing;
-  m_pDestGeom->polypointProc(std::int32_t(kept.points.size()), kept.points.data(),
-                             pColors ? kept.colors.data() : nullptr, pTransparency ? kept.transparencies.data() : nullptr,
-                             pNormals ? kept.normals.data() : nullptr, pExtrusions ? kept.extrusions.data() : nullptr,
-                             pSubEntMarkers ? kept.markers.data() : nullptr, pointSize);
+  if (!split && !anyOut) return passWhole(true, replay);
+  m_flags |= kept.points.empty() ? kStatusOutside : kStatusCrossing;
+  emitPointSet(kept, *m_pDestGeom, pointSize);
+  emitPointSet(ghosts, m_cuttingOutput.destGeometry(), pointSize);
+}
+
+void ZaGiOrthoClipperExImpl::emitPointSet(const PointSet& set, ZaGiConveyorGeometry& dest, std::int32_t pointSize) {
+  if (set.points.empty()) return;
+  const auto data = [](const auto& v) { return v.empty() ? nullptr : v.data(); };
+  dest.polypointProc(std::int32_t(set.points.size()), set.points.data(), data(set.colors), data(set.transparencies),
+                     data(set.normals), data(set.extrusions), data(set.markers), pointSize);
 }
 
 void ZaGiOrthoClipperExImpl::PointSet::add(const ZaGePoint3d& p, const ZaGeVector3d* pExtrusion, std::int32_t i,
@@ -275,7 +291,12 @@ bool ZaGiOrthoClipperExImpl::clipConicPieces(const ZaGePoint3d& c, const ZaGeVec
     return true;
   }
   m_flags |= kStatusCrossing;
-  for (const auto& range : inside) piece(range.first, range.second);
+  for (const auto& range : inside) piece(*m_pDestGeom, range.first, range.second);
+  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
+    std::vector<std::pair<double, double>> removed;
+    ZaGiClipSpace::clipConic(region, c, a, b, t0, t1, removed);
+    for (const auto& range : removed) piece(m_cuttingOutput.destGeometry(), range.first, range.second);
+  }
   return true;
 }
 
@@ -285,9 +306,9 @@ bool ZaGiOrthoClipperExImpl::clipCircleArc(const ZaGePoint3d& center, double rad
   if (!(radius > 0.0) || !(u.length() > 1e-12) || !(n.length() > 0.5) || !std::isfinite(sweep)) return false;
   const double sign = sweep < 0 ? -1.0 : 1.0;
   const ZaGeVector3d a = u.normal() * radius, b = n.crossProduct(a) * sign;
-  return clipConicPieces(center, a, b, 0.0, std::fabs(sweep), replay, [&](double s, double e) {
+  return clipConicPieces(center, a, b, 0.0, std::fabs(sweep), replay, [&](ZaGiConveyorGeometry& dest, double s, double e) {
     const ZaGeVector3d start = (a * std::cos(s) + b * std::sin(s)).normal();
-    m_pDestGeom->circularArcProc(center, radius, normal, start, sign * (e - s), kZaGiArcSimple, nullptr);
+    dest.circularArcProc(center, radius, normal, start, sign * (e - s), kZaGiArcSimple, nullptr);
   });
 }
 
@@ -372,10 +393,10 @@ bool ZaGiOrthoClipperExImpl::clipEllipse(const ZaGeEllipArc3d& arc, const Replay
   const double t0 = arc.startAng(), t1 = arc.endAng();
   if (!(t1 > t0) || !(arc.majorRadius() > 0.0) || !(arc.minorRadius() > 0.0)) return false;
   const ZaGeVector3d a = arc.majorAxis() * arc.majorRadius(), b = arc.minorAxis() * arc.minorRadius();
-  return clipConicPieces(arc.center(), a, b, t0, t1, replay, [&](double s, double e) {
+  return clipConicPieces(arc.center(), a, b, t0, t1, replay, [&](ZaGiConveyorGeometry& dest, double s, double e) {
     const ZaGeEllipArc3d piece(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(), arc.minorRadius(), s,
                                e);
-    m_pDestGeom->ellipArcProc(piece, nullptr, kZaGiArcSimple, nullptr);
+    dest.ellipArcProc(piece, nullptr, kZaGiArcSimple, nullptr);
   });
 }
 

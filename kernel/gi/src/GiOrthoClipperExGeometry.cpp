@@ -2,6 +2,7 @@
 // drop, or cut.
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
+#include "GiRasterImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,12 +83,14 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+  ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(points, points + n)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, points, n))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, nullptr);
+  ghostPolygon(n, points, pNormal, nullptr);
 }
 
 
@@ -109,14 +112,14 @@ void ZaGiOrthoClipperExImpl::nurbsProc(const ZaGeNurbCurve3d& nurbsCurve) {
 }
 
 namespace clipexnurbs_detail {
-/// The parameter between a visible and a hidden one where visibility
-/// changes, to the last bit the bisection reaches.
-template <class Visible>
-double crossingBetween(double a, double b, bool visibleAtA, const Visible& visible) {
+/// The parameter between two of different state where the state changes,
+/// to the last bit the bisection reaches.
+template <class State>
+double crossingBetween(double a, double b, int stateAtA, const State& state) {
   for (int i = 0; i < 60 && a != b; ++i) {
     const double m = (a + b) / 2;
     if (m == a || m == b) break;
-    (visible(m) == visibleAtA ? a : b) = m;
+    (state(m) == stateAtA ? a : b) = m;
   }
   return (a + b) / 2;
 }
@@ -125,29 +128,36 @@ double crossingBetween(double a, double b, bool visibleAtA, const Visible& visib
 bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Replay& replay) {
   const double t0 = curve.startParam(), t1 = curve.endParam();
   if (curve.numControlPoints() < 2 || !(t1 > t0) || !std::isfinite(t1 - t0)) return false;
-  const auto visible = [&](double t) { return ZaGiClipSpace::visible(*m_stages, curve.evalPoint(t)); };
+  // 0 visible, 1 removed by a cutting stage only, 2 gone.
+  const std::vector<std::vector<ZaGiClipSpace::Stage>> ghosts = ghostRegions();
+  const auto state = [&](double t) {
+    const ZaGePoint3d p = curve.evalPoint(t);
+    return ZaGiClipSpace::visible(*m_stages, p) ? 0 : (ZaGiClipSpace::visibleInAny(ghosts, p) ? 1 : 2);
+  };
   const int samples = std::clamp(8 * curve.numControlPoints(), 64, 4096);
   std::vector<double> cuts{t0};
-  bool startVisible = visible(t0), prev = startVisible;
+  const int startState = state(t0);
+  int prev = startState;
   double prevT = t0;
   for (int i = 1; i <= samples; ++i) {
     const double t = i == samples ? t1 : t0 + (t1 - t0) * i / samples;
-    const bool now = visible(t);
-    if (now != prev) cuts.push_back(clipexnurbs_detail::crossingBetween(prevT, t, prev, visible));
+    const int now = state(t);
+    if (now != prev) cuts.push_back(clipexnurbs_detail::crossingBetween(prevT, t, prev, state));
     prev = now, prevT = t;
   }
   if (cuts.size() == 1) {
-    passWhole(startVisible, replay);
+    passWhole(startState == 0, replay);
     return true;
   }
   m_flags |= kStatusCrossing;
   cuts.push_back(t1);
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-    // Pieces alternate, starting with the visibility of the start.
-    if ((i % 2 == 0) != startVisible || !(cuts[i + 1] > cuts[i])) continue;
+    if (!(cuts[i + 1] > cuts[i])) continue;
+    const int pieceState = state((cuts[i] + cuts[i + 1]) / 2);
+    if (pieceState == 2) continue;
     ZaGeNurbCurve3d piece(curve);
     piece.hardTrimByParams(cuts[i], cuts[i + 1]);
-    m_pDestGeom->nurbsProc(piece);
+    (pieceState == 0 ? *m_pDestGeom : m_cuttingOutput.destGeometry()).nurbsProc(piece);
   }
   return true;
 }
@@ -181,6 +191,25 @@ void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVe
   if (mustClip(replay)) replay(*m_pDestGeom);
 }
 
+namespace clipeximage_detail {
+double area2(const std::vector<ZaGePoint3d>& loop, const ZaGeMatrix3d& toPixels) {
+  double a = 0.0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const ZaGePoint3d p = toPixels * loop[i], q = toPixels * loop[(i + 1) % loop.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a);
+}
+
+// The image's boundary in pixel coordinates: the whole image without
+// points, the rectangle two points span, else the points.
+std::vector<ZaGePoint2d> pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
+  if (n == 0 || !uv) return {{0, 0}, {0, h}, {w, h}, {w, 0}};
+  if (n == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
+  return std::vector<ZaGePoint2d>(uv, uv + n);
+}
+}  // namespace clipeximage_detail
+
 void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,
                                              const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                              std::uint32_t numBoundPts, bool transparency, double brightness,
@@ -188,7 +217,35 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   auto replay = [&](ZaGiConveyorGeometry& g) {
     g.rasterImageProc(origin, u, v, pImage, uvBoundary, numBoundPts, transparency, brightness, contrast, fade);
   };
-  if (mustClip(replay)) replay(*m_pDestGeom);
+  if (!mustClip(replay)) return;
+  const double w = pImage ? pImage->pixelWidth() : 0.0, h = pImage ? pImage->pixelHeight() : 0.0;
+  // Pixel space: x along u, y along -v, origin at the centre of the top-left pixel.
+  ZaGeMatrix3d toWorld;
+  toWorld.setCoordSystem(origin + u * 0.5 + v * (h - 0.5), u, -v, u.crossProduct(v));
+  if (!pImage || toWorld.isSingular()) return replay(*m_pDestGeom);  // nothing to cut by
+  const ZaGeMatrix3d toPixels = toWorld.inverse();
+  std::vector<ZaGePoint3d> world;
+  for (const ZaGePoint2d& p : clipeximage_detail::pixelBoundary(uvBoundary, numBoundPts, w, h))
+    world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
+  const auto pieces = ZaGiClipSpace::clipPolygon(*m_stages, world.data(), std::int32_t(world.size()));
+  double kept = 0.0;
+  for (const auto& piece : pieces) kept += clipeximage_detail::area2(piece, toPixels);
+  const double whole = clipeximage_detail::area2(world, toPixels);
+  if (pieces.empty() || std::fabs(kept - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
+  m_flags |= kStatusCrossing;
+  const auto emit = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGePoint3d>& piece) {
+    std::vector<ZaGePoint2d> boundary;
+    for (const ZaGePoint3d& p : piece) {
+      const ZaGePoint3d q = toPixels * p;
+      boundary.emplace_back(q.x, q.y);
+    }
+    dest.rasterImageProc(origin, u, v, pImage, boundary.data(), std::uint32_t(boundary.size()), transparency,
+                         brightness, contrast, fade);
+  };
+  for (const auto& piece : pieces) emit(*m_pDestGeom, piece);
+  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
+    for (const auto& piece : ZaGiClipSpace::clipPolygon(region, world.data(), std::int32_t(world.size())))
+      emit(m_cuttingOutput.destGeometry(), piece);
 }
 
 void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,

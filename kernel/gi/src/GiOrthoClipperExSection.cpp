@@ -264,6 +264,20 @@ void ZaGiOrthoClipperExImpl::processOpenedSectionsOutput(ZaGiConveyorGeometry* p
   });
 }
 
+bool ZaGiOrthoClipperExImpl::isClipStageSectionable(std::uint32_t nStage) const {
+  return nStage < m_stages->size() && (*m_stages)[nStage].sections;
+}
+
+bool ZaGiOrthoClipperExImpl::isClipStageCuttable(std::uint32_t nStage) const {
+  return nStage < m_stages->size() && (*m_stages)[nStage].cutting;
+}
+
+bool ZaGiOrthoClipperExImpl::allStagesSectioning() const {
+  return !m_stages->empty() && std::all_of(m_stages->begin(), m_stages->end(), [](const ZaGiClipSpace::Stage& s) {
+           return s.sections || s.cutting;
+         });
+}
+
 bool ZaGiOrthoClipperExImpl::ghostsOn() const {
   if (!(m_flags & kGhostsOutputOn)) return false;
   return std::any_of(m_stages->begin(), m_stages->end(),
@@ -275,6 +289,38 @@ std::vector<ZaGiClipSpace::Stage> ZaGiOrthoClipperExImpl::keptStages() const {
   for (const ZaGiClipSpace::Stage& s : *m_stages)
     if (s.enabled && !s.cutting && s.hasShapes()) kept.push_back(s);
   return kept;
+}
+
+std::vector<std::vector<ZaGiClipSpace::Stage>> ZaGiOrthoClipperExImpl::ghostRegions() const {
+  if (!ghostsOn()) return {};
+  return ZaGiClipSpace::removedRegions(*m_stages);
+}
+
+void ZaGiOrthoClipperExImpl::ghostPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal,
+                                          const ZaGeVector3d* pExtrusion) {
+  ZaGiConveyorGeometry& dest = m_cuttingOutput.destGeometry();
+  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
+    for (const std::vector<ZaGePoint3d>& piece : ZaGiClipSpace::clipPolygon(region, points, n))
+      dest.polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
+}
+
+void ZaGiOrthoClipperExImpl::ghostDots(std::int32_t numPoints, const ZaGePoint3d& startPoint,
+                                       const ZaGeVector3d& step) {
+  const ZaGePoint3d seg[2] = {startPoint, startPoint + step * double(numPoints - 1)};
+  const double last = double(numPoints - 1), tol = 1e-9;
+  // A dot on a cut end belongs to the visible row, not to the removed one.
+  const auto shown = [&](double i) { return ZaGiClipSpace::visible(*m_stages, startPoint + step * i); };
+  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions()) {
+    std::vector<ZaGiClipSpace::PolyInterval> inside, outside;
+    ZaGiClipSpace::clipPolylineIntervals(region, seg, 2, inside, outside);
+    for (const ZaGiClipSpace::PolyInterval& run : inside) {
+      double first = std::ceil(last * run.start.t - tol), final = std::floor(last * run.end.t + tol);
+      if (first <= final && shown(first)) ++first;
+      if (first <= final && shown(final)) --final;
+      if (first > final) continue;
+      m_cuttingOutput.destGeometry().rowOfDotsProc(std::int32_t(final - first) + 1, startPoint + step * first, step);
+    }
+  }
 }
 
 void ZaGiOrthoClipperExImpl::ghostWhole(const Replay& replay) {

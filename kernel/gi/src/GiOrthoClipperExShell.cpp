@@ -148,11 +148,18 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
   }
 }
 
-void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
+                                           ShellOut& ghosts, const GhostRegions& regions) {
+  collectSections(face.loops);
+  addFaceParts(*m_stages, face, pFaceNormal, out);
+  for (const std::vector<ZaGiClipSpace::Stage>& region : regions) addFaceParts(region, face, pFaceNormal, ghosts);
+}
+
+void ZaGiOrthoClipperExImpl::addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
+                                          const ZaGeVector3d* pFaceNormal, ShellOut& out) {
   const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
-  collectSections(loops);
   using clipexshell_detail::Loop;
-  std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(*m_stages, loops[0].data(), std::int32_t(loops[0].size()));
+  std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(stages, loops[0].data(), std::int32_t(loops[0].size()));
   if (outers.empty()) return;
   const int axis = clipexshell_detail::dominantAxis(
       clipexshell_detail::loopNormal(loops[0].data(), std::int32_t(loops[0].size())));
@@ -160,7 +167,7 @@ void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVect
   for (const Loop& o : outers) flat.push_back(clipexshell_detail::flatten(o, axis));
   std::vector<std::vector<Loop>> holes(outers.size());
   for (std::size_t h = 1; h < loops.size(); ++h)
-    for (Loop& piece : ZaGiClipSpace::clipPolygon(*m_stages, loops[h].data(), std::int32_t(loops[h].size())))
+    for (Loop& piece : ZaGiClipSpace::clipPolygon(stages, loops[h].data(), std::int32_t(loops[h].size())))
       holes[clipexshell_detail::ownerOf(piece, flat, axis)].push_back(std::move(piece));
   for (std::size_t k = 0; k < outers.size(); ++k) {
     out.addLoop(outers[k], false, face);
@@ -169,7 +176,12 @@ void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVect
   }
 }
 
-void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals) {
+void ZaGiOrthoClipperExImpl::emitShells(const ShellOut& out, const ShellOut& ghosts, bool withNormals) {
+  emitShell(out, withNormals, *m_pDestGeom);
+  emitShell(ghosts, withNormals, m_cuttingOutput.destGeometry());
+}
+
+void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals, ZaGiConveyorGeometry& dest) {
   if (out.faces.empty()) return;
   ZaGiFaceData faceData;
   if (withNormals) faceData.setNormals(out.normals.data());
@@ -188,7 +200,7 @@ void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals) {
   if (!normals.empty()) vertexData.setNormals(normals.data());
   if (!colors.empty()) vertexData.setTrueColors(colors.data());
   if (!mapping.empty()) vertexData.setMappingCoords(mapping.data());
-  m_pDestGeom->shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
+  dest.shellProc(std::int32_t(out.points.size()), out.points.data(), std::int32_t(out.faces.size()),
                          out.faces.data(), &edgeData, withNormals ? &faceData : nullptr,
                          out.vertexArrays ? &vertexData : nullptr);
 }
@@ -208,12 +220,14 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
   ShellOut out;
   out.vertexArrays = vertexArrays(pVertexData);
   if (pVertexData) out.orientation = pVertexData->orientationFlag();
+  ShellOut ghosts = out;
+  const GhostRegions regions = ghostRegions();
   FaceLoops loops;
   std::int32_t face = -1;
   std::int64_t edge = 0;
   auto flush = [&] {
     if (!loops.loops.empty() && loops.loops[0].size() >= 3)
-      clipShellFace(loops, normals ? normals + face : nullptr, out);
+      clipShellFace(loops, normals ? normals + face : nullptr, out, ghosts, regions);
     loops.loops.clear();
     loops.visibility.clear();
     loops.attrs.clear();
@@ -239,7 +253,7 @@ void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint
     i += k + 1;
   }
   flush();
-  emitShell(out, normals != nullptr);
+  emitShells(out, ghosts, normals != nullptr);
 }
 
 void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
@@ -255,6 +269,8 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
   ShellOut out;
   out.vertexArrays = vertexArrays(pVertexData);
   if (pVertexData) out.orientation = pVertexData->orientationFlag();
+  ShellOut ghosts = out;
+  const GhostRegions regions = ghostRegions();
   for (std::int32_t r = 0; r + 1 < rows; ++r)
     for (std::int32_t c = 0; c + 1 < columns; ++c) {
       const std::int32_t i = r * columns + c;
@@ -263,7 +279,7 @@ void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, c
                            {{1, 1, 1, 1}},
                            {{vertexAttrs(pVertexData, idx[0]), vertexAttrs(pVertexData, idx[1]),
                              vertexAttrs(pVertexData, idx[2]), vertexAttrs(pVertexData, idx[3])}}};
-      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out);
+      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out, ghosts, regions);
     }
-  emitShell(out, normals != nullptr);
+  emitShells(out, ghosts, normals != nullptr);
 }

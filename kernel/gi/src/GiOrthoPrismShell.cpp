@@ -3,6 +3,7 @@
 // larger or holed faces are cut in their plane by the scan-beam clipper.
 // Without a boundary, shells are cut by the Z planes on their topology so
 // that neighbouring faces share their cut points.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -20,16 +21,59 @@
 namespace prismshell_detail {
 const ZaGeTol kWorkTol(1e-8, 1e-8);
 
+/// The vertex data of a cut shell, one entry per output vertex for each
+/// array the received shell came with.
+struct VertexAttrs {
+  const ZaGiVertexData* source = nullptr;
+  std::vector<ZaGeVector3d> normals;
+  std::vector<ZaCmEntityColor> colors;
+  std::vector<ZaGePoint3d> mapping;
+
+  /// Copies the received vertices' attributes.
+  void start(const ZaGiVertexData* pSource, std::int32_t count) {
+    source = pSource;
+    if (!source) return;
+    if (source->normals()) normals.assign(source->normals(), source->normals() + count);
+    if (source->trueColors()) colors.assign(source->trueColors(), source->trueColors() + count);
+    if (source->mappingCoords()) mapping.assign(source->mappingCoords(), source->mappingCoords() + count);
+  }
+  /// A new vertex at the fraction t from received vertex a to b: normals
+  /// and mapping linearly (normals renormalised), colours from the nearer end.
+  void addBetween(std::int32_t a, std::int32_t b, double t) {
+    if (!source) return;
+    if (const ZaGeVector3d* n = source->normals()) {
+      ZaGeVector3d v = n[a] + (n[b] - n[a]) * t;
+      if (v.length() > 0.0) v.normalize();
+      normals.push_back(v);
+    }
+    if (const ZaCmEntityColor* c = source->trueColors()) colors.push_back(c[t < 0.5 ? a : b]);
+    if (const ZaGePoint3d* m = source->mappingCoords()) mapping.push_back(m[a] + (m[b] - m[a]) * t);
+  }
+  void fill(ZaGiVertexData& data) const {
+    if (!source) return;
+    data.setOrientationFlag(source->orientationFlag());
+    if (!normals.empty()) data.setNormals(normals.data());
+    if (!colors.empty()) data.setTrueColors(colors.data());
+    if (!mapping.empty()) data.setMappingCoords(mapping.data());
+  }
+};
+
 /// The cut shell as it grows: vertices, face list and the attributes that
-/// travel with a shell (edge visibilities, face normals).
+/// travel with a shell (edge visibilities, face normals, vertex data).
 struct ShellOut {
   std::vector<ZaGePoint3d> vertices;
   std::vector<std::int32_t> faces;
   std::vector<std::uint8_t> visibility;
   std::vector<ZaGeVector3d> normals;
+  VertexAttrs attrs;
   bool attributesLost = false;
 
-  std::int32_t addVertex(const ZaGePoint3d& p) {
+  /// A vertex on the received edge from vertex a (at pa) to b (at pb);
+  /// a = b for a received vertex or one that takes that vertex's attributes.
+  std::int32_t addVertex(const ZaGePoint3d& p, std::int32_t a, const ZaGePoint3d& pa, std::int32_t b,
+                         const ZaGePoint3d& pb) {
+    const double len = pa.distanceTo(pb);
+    attrs.addBetween(a, b, len > 0.0 ? std::clamp(p.distanceTo(pa) / len, 0.0, 1.0) : 0.0);
     vertices.push_back(p);
     return static_cast<std::int32_t>(vertices.size() - 1);
   }
@@ -46,8 +90,12 @@ struct ShellOut {
     const bool sendNormals = !attributesLost && withNormals && !normals.empty();
     if (sendEdges) edges.setVisibility(visibility.data());
     if (sendNormals) faceData.setNormals(normals.data());
+    ZaGiVertexData vertexData;
+    const bool sendVertexData = !attributesLost && attrs.source;
+    if (sendVertexData) attrs.fill(vertexData);
     dest.shellProc(static_cast<std::int32_t>(vertices.size()), vertices.data(), static_cast<std::int32_t>(faces.size()),
-                   faces.data(), sendEdges ? &edges : nullptr, sendNormals ? &faceData : nullptr, nullptr);
+                   faces.data(), sendEdges ? &edges : nullptr, sendNormals ? &faceData : nullptr,
+                   sendVertexData ? &vertexData : nullptr);
   }
 };
 
@@ -161,10 +209,25 @@ class ShellCutter {
       std::int32_t index = -1;
       for (std::int32_t i = 0; i < n; ++i)
         if (m_vertices[face[i]].isEqualTo(p, kWorkTol)) index = face[i];
-      out.faces.push_back(index >= 0 ? index : out.addVertex(p));
+      out.faces.push_back(index >= 0 ? index : addCutVertex(p, n, face));
       const std::int32_t edge = matchEdge(p, loop[unsigned((j + 1) % m)], n, face, m_vertices);
       out.visibility.push_back(edge < 0 ? 0 : (m_pVis ? m_pVis[edgeBase + edge] : 1));
     }
+  }
+
+  // A vertex the cut made: its attributes come from the received edge it
+  // lies on, or from the nearest corner of the face.
+  std::int32_t addCutVertex(const ZaGePoint3d& p, std::int32_t n, const std::int32_t* face) {
+    std::int32_t nearest = face[0];
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t a = face[i], b = face[(i + 1) % n];
+      const ZaGeVector3d ab = m_vertices[b] - m_vertices[a];
+      const double along = (p - m_vertices[a]).dotProduct(ab);
+      if (onLine(p, m_vertices[a], ab) && along >= 0.0 && along <= ab.dotProduct(ab))
+        return out.addVertex(p, a, m_vertices[a], b, m_vertices[b]);
+      if (p.distanceTo(m_vertices[a]) < p.distanceTo(m_vertices[nearest])) nearest = a;
+    }
+    return out.addVertex(p, nearest, m_vertices[nearest], nearest, m_vertices[nearest]);
   }
 
   ZaGiOrthoPrismIntersectorImpl& m_node;
@@ -266,6 +329,7 @@ void ZaGiOrthoPrismIntersectorImpl::shellProc(std::int32_t numVertices, const Za
   m_polygonClipped = false;
   prismshell_detail::ShellCutter cutter(*this, vertexList, pEdgeData, pFaceData);
   cutter.out.vertices.assign(vertexList, vertexList + numVertices);
+  cutter.out.attrs.start(pVertexData, numVertices);
   std::int32_t edgeBase = 0, faceIndex = 0;
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::int32_t n = faceList[i];
@@ -379,7 +443,7 @@ class ZSlabCutter {
     m_face.push_back(index);
   }
   std::int32_t mapped(std::int32_t i) {
-    if (m_map[std::size_t(i)] < 0) m_map[std::size_t(i)] = out.addVertex(m_v[i]);
+    if (m_map[std::size_t(i)] < 0) m_map[std::size_t(i)] = out.addVertex(m_v[i], i, m_v[i], i, m_v[i]);
     return m_map[std::size_t(i)];
   }
   const std::pair<std::int32_t, std::int32_t>& crossing(std::int32_t p, std::int32_t c) {
@@ -387,7 +451,9 @@ class ZSlabCutter {
     auto it = m_crossings.find(key);
     if (it != m_crossings.end()) return it->second;
     const ZaGePoint3d &a = m_v[key.first], &b = m_v[key.second];
-    auto at = [&](double z) { return out.addVertex(a + (b - a) * ((z - a.z) / (b.z - a.z))); };
+    auto at = [&](double z) {
+      return out.addVertex(a + (b - a) * ((z - a.z) / (b.z - a.z)), key.first, a, key.second, b);
+    };
     std::pair<std::int32_t, std::int32_t> pts{-1, -1};
     if (m_hasLo) pts.first = at(m_lo);
     if (m_hasHi) pts.second = at(m_hi);
@@ -431,6 +497,7 @@ bool ZaGiOrthoPrismIntersectorImpl::clipShellByZPlanes(std::int32_t numVertices,
   const ZaGeVector3d* pNormals = pFaceData ? pFaceData->normals() : nullptr;
   prismshell_detail::ZSlabCutter cutter(vertexList, numVertices, lo, m_env.m_zMin, hi, m_env.m_zMax,
                                         pEdgeData ? pEdgeData->visibility() : nullptr);
+  cutter.out.attrs.start(pVertexData, 0);  // made vertices only: attributes follow each one
   std::int32_t faceIndex = 0;
   for (std::int32_t i = 0; i < faceListSize; i += faceList[i] + 1, ++faceIndex) {
     const std::int32_t n = std::min(faceList[i], faceListSize - i - 1);

@@ -37,15 +37,6 @@ std::uint16_t styleFlags(const ZaGiTextStyle& s) {
   return flags;
 }
 
-struct Locked {
-  std::mutex mutex;
-  ZaGiTextExtentsLruCache cache{2000};
-};
-
-Locked& shared() {
-  static Locked s;
-  return s;
-}
 }  // namespace gitextextents_detail
 
 ZaGiTextExtentsKey ZaGiTextExtentsKey::fromStyle(const ZaGiTextStyle& style, const wchar_t* text, std::int32_t length,
@@ -117,28 +108,4 @@ void ZaGiTextExtentsLruCache::trim() {
     m_index.erase(m_items.back().first);
     m_items.pop_back();
   }
-}
-
-bool zagiGetCachedTextExtents(const ZaGiTextExtentsKey& key, ZaGiTextExtentsValue& value) {
-  auto& s = gitextextents_detail::shared();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.cache.get(key, value);
-}
-
-void zagiSetCachedTextExtents(const ZaGiTextExtentsKey& key, const ZaGiTextExtentsValue& value) {
-  auto& s = gitextextents_detail::shared();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.cache.add(key, value);
-}
-
-std::uint64_t zagiGetTextExtentsCacheCapacity() {
-  auto& s = gitextextents_detail::shared();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.cache.capacity();
-}
-
-void zagiSetTextExtentsCacheCapacity(std::uint64_t capacity) {
-  auto& s = gitextextents_detail::shared();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.cache.setCapacity(std::size_t(capacity));
 }

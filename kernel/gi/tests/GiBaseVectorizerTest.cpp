@@ -8,6 +8,7 @@
 #include "GiBaseVectorizer.h"
 #include "GiDrawable.h"
 #include "GiDrawableDesc.h"
+#include "GiMaterialTraitsCache.h"
 #include "GiModule.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
@@ -546,4 +547,118 @@ TEST_F(GiBaseVectorizerTest, EyeAndDeviceGeometryPassTheEyeTransform) {
   vect->polylineEye(0, pts);
   expectLog({"traits cC3000007 - lw0 f0", "polyline 2 (10,0,0)(11,2,0) n- e- m-1", "traits cC3000007 - lw0 f0",
              "polygon 2 (10,0,0)(11,2,0) n- e-"});
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// A drawable that needs the view: its world draw asks for a viewport
+/// draw, which draws in eye coordinates.
+class GiViewDependent : public GiTestDrawableBase {
+ public:
+  mutable std::uint32_t seenViewportId = 0;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits*) const override { return 1; }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    seenViewportId = vd->viewport().viewportId();
+    const ZaGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+    vd->geometry().polylineEye(2, pts);
+  }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a viewport draw that runs although the vectorizer draws world
+// geometry only, or whose eye geometry misses the eye transform.
+TEST_F(GiBaseVectorizerTest, ViewportDrawWhenWorldDrawAsksForIt) {
+  GiViewDependent drawable;
+  vect->setEyeToOutputTransform(ZaGeMatrix3d::translation(ZaGeVector3d(0, 5, 0)));
+  vect->draw(&drawable);
+  EXPECT_TRUE(log().empty());
+  vect->setVectorizerFlags(ZaGiBaseVectorizer::kWorldDrawOnly, false);
+  vect->draw(&drawable);
+  ASSERT_FALSE(log().empty());
+  EXPECT_EQ(log().back(), "polyline 2 (0,5,0)(1,5,0) n- e- m-1");
+  EXPECT_EQ(drawable.seenViewportId, std::uint32_t(-1));
+  EXPECT_EQ(&vect->viewportDraw().viewport(), vect->giViewport());
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// A material that sets its diffuse colour factor through the material
+/// traits it is given, and counts how often its traits are loaded.
+class GiTestShadedMaterial : public GiTestDrawableBase {
+ public:
+  GiTestShadedMaterial(double factor, std::uint32_t flags) : m_factor(factor), m_flags(flags) {}
+  mutable int opened = 0;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    // Classification opens it without traits: only loads of its traits count.
+    ZaSmartPtr<ZaGiMaterialTraits> material = traits ? ZaGiMaterialTraits::cast(traits) : nullptr;
+    if (!material.isNull()) {
+      ++opened;
+      ZaGiMaterialColor color;
+      color.setFactor(m_factor);
+      material->setDiffuse(color, ZaGiMaterialMap::kNull);
+    }
+    return m_flags;
+  }
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return true; }
+
+ private:
+  double m_factor;
+  std::uint32_t m_flags;
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches materials opened on every request, ordinary materials cached
+// outside the all-materials mode, and pseudo-materials opened twice a view.
+TEST_F(GiBaseVectorizerTest, MaterialTraitsAreCachedPerView) {
+  GiTestShadedMaterial steel(0.25, 0), wood(0.5, 0), byLayerMat(0.75, 0x40000);
+  ctx.layers[stub(0x901)] = &steel;
+  ctx.layers[stub(0x902)] = &wood;
+  ctx.layers[stub(0x903)] = &byLayerMat;
+  const auto diffuseOf = [&](ZaDbStub* id) {
+    ZaGiSubEntityTraitsData traits = vect->effectiveTraits();
+    traits.setMaterial(id);
+    vect->setEffectiveTraits(traits);
+    return vect->effectiveMaterialTraitsData().diffuse.factor();
+  };
+  for (ZaDbStub* id : {stub(0x901), stub(0x901), stub(0x902), stub(0x901), stub(0x902)}) diffuseOf(id);
+  EXPECT_EQ(steel.opened, 2);  // once per change of id back to it
+  EXPECT_EQ(wood.opened, 2);
+  EXPECT_EQ(diffuseOf(stub(0x901)), 0.25);
+  EXPECT_EQ(diffuseOf(nullptr), 1.0);  // no material: the defaults
+  EXPECT_TRUE(vect->effectiveMaterialTraitsData() == ZaGiMaterialTraitsData());
+  // The view caches pseudo-materials only; every material in mode 2.
+  ZaGiMaterialTraitsCache& cache = vect->materialTraitsCache();
+  for (int i = 0; i < 2; ++i) cache.load(stub(0x903), ctx), cache.load(stub(0x902), ctx);
+  EXPECT_EQ(byLayerMat.opened, 1);
+  EXPECT_EQ(wood.opened, 4);
+  cache.setCacheMode(ZaGiMaterialTraitsCache::kAllMaterials);
+  for (int i = 0; i < 3; ++i) cache.load(stub(0x902), ctx);
+  EXPECT_EQ(wood.opened, 5);
+  EXPECT_EQ(cache.current().diffuse.factor(), 0.5);
+}
+
+// Catches traits that point at the caller's mapper (gone once the caller
+// returns), and block contents that overwrite the mapper the block's own
+// traits point at.
+TEST_F(GiBaseVectorizerTest, MapperIsKeptInTheVectorizersStore) {
+  {
+    ZaGiMapper box;
+    box.setProjection(ZaGiMapper::kBox);
+    vect->setMapper(&box);
+  }
+  ASSERT_NE(vect->entityTraits().mapper(), nullptr);
+  EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kBox);
+  {
+    ZaGiByBlockSaveState contents(*vect);
+    ZaGiMapper sphere;
+    sphere.setProjection(ZaGiMapper::kSphere);
+    vect->setMapper(&sphere);
+    EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kSphere);
+  }
+  EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kBox);
+  vect->setMapper(nullptr);
+  EXPECT_EQ(vect->entityTraits().mapper(), nullptr);
 }

@@ -23,6 +23,8 @@ class GiModelToViewProcTest : public testing::Test {
   ScopedRxClass<ZaGiOrthoClipper> clipper;
   ScopedRxClass<ZaGiOrthoClipperEx> clipperEx;
   ScopedRxClass<ZaGiModelToViewProc> proc;
+  ScopedRxClass<ZaGiSectionGeometryOutput> sectionClass;
+  ScopedRxClass<ZaGiCuttedGeometryOutput> cuttingClass;
   std::unique_ptr<ZaStaticRxObject<ZaGiModelToViewProcImpl>> mtv;
   ZaGiConveyorEntryPoint model;
   GiCallLog sink;
@@ -119,6 +121,73 @@ TEST_F(GiModelToViewProcTest, TiltedViewGivesTheExactEllipseThroughTheChain) {
     EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
   }
   mtv->output().setDestGeometry(sink);
+}
+
+
+// A planar boundary keeping x <= 3 with the given outputs.
+ZaGiPlanarClipBoundary keepLeftOf3(ZaGiSectionGeometryOutput* pSection, ZaGiCuttedGeometryOutput* pCutting) {
+  ZaGiPlanarClipBoundary planar;
+  planar.m_clipPlanes.append({ZaGePoint3d(3, 0, 0), ZaGeVector3d(-1, 0, 0)});
+  planar.m_pSectionGeometryOutput = pSection;
+  planar.m_pCuttedGeometryOutput = pCutting;
+  return planar;
+}
+
+// Catches cut-away geometry of a planar boundary that is lost, or that
+// shows although sectioning is off; and sections not flushed when the
+// boundary goes.
+TEST_F(GiModelToViewProcTest, PlanarBoundaryOutputsFollowSectioning) {
+  ZaStaticRxObject<ZaGiSectionGeometryOutput> section;
+  ZaStaticRxObject<ZaGiCuttedGeometryOutput> cutting;
+  const ZaGiPlanarClipBoundary planar = keepLeftOf3(&section, &cutting);
+  const ZaGiClipBoundary boundary;
+  const ZaGePoint3d line[] = {{0, 0, 0}, {5, 0, 0}};
+  const ZaGePoint3d square[] = {{0, 0, 0}, {5, 0, 0}, {5, 2, 0}, {0, 2, 0}};
+  mtv->pushClipBoundary(&boundary, &planar);
+  EXPECT_FALSE(mtv->isSectioningEnabled());
+  in().polylineProc(2, line, nullptr, nullptr, -1);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"polyline 2 (0,0,0)(3,0,0) n- e- m-1"});
+  sink.calls.clear();
+  mtv->switchSectioning(true);
+  EXPECT_TRUE(mtv->isSectioningEnabled());
+  in().polylineProc(2, line, nullptr, nullptr, -1);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,0,0)(3,0,0) n- e- m-1",
+                                                  "polyline 2 (3,0,0)(5,0,0) n- e- m-1"}));
+  sink.calls.clear();
+  // A vertical face crossing the plane leaves an open section, flushed as
+  // a polyline once the section output asks for open sections too.
+  section.setFlags(section.flags() | ZaGiClippedGeometryOutput::kOpenedSections);
+  in().polygonProc(4, square, nullptr, nullptr);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polygon 4 (0,0,0)(3,0,0)(3,2,0)(0,2,0) n- e-",
+                                                  "polygon 4 (3,0,0)(5,0,0)(5,2,0)(3,2,0) n- e-"}));
+  sink.calls.clear();
+  mtv->popClipBoundary();
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"polyline 2 (3,0,0)(3,2,0) n- e- m-1"});
+  EXPECT_FALSE(mtv->isClipping());
+  EXPECT_FALSE(mtv->isSectioningEnabled());
+}
+
+// Catches a multi-boundary whose members are not all pushed, or not all
+// popped by one pop; null members are skipped.
+TEST_F(GiModelToViewProcTest, MultiBoundaryPushesItsMembersAsOne) {
+  const ZaGiPlanarClipBoundary a = keepLeftOf3(nullptr, nullptr), b = keepLeftOf3(nullptr, nullptr);
+  ZaGiInvertedClipBoundary c;
+  c.m_invBoundary.append(ZaGePoint2d(1, -1));
+  c.m_invBoundary.append(ZaGePoint2d(2, 1));
+  ZaGiMultiClipBoundary multi;
+  multi.m_bounds.append(&a);
+  multi.m_bounds.append(nullptr);
+  multi.m_bounds.append(&b);
+  multi.m_bounds.append(&c);
+  const ZaGiClipBoundary boundary;
+  mtv->pushClipBoundary(&boundary, &multi);
+  const ZaGePoint3d line[] = {{0, 0, 0}, {5, 0, 0}};
+  in().polylineProc(2, line, nullptr, nullptr, -1);
+  // Left of 3 and outside the inverted rectangle 1..2.
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"polyline 2 (0,0,0)(1,0,0) n- e- m-1",
+                                                  "polyline 2 (2,0,0)(3,0,0) n- e- m-1"}));
+  mtv->popClipBoundary();
+  EXPECT_FALSE(mtv->isClipping());
 }
 
 }  // namespace zatest_GiModelToViewProcTest

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "GiMultiGeometryClipConnector.h"
+#include "GiRasterImage.h"
+#include "ZaGeLineSeg3d.h"
+#include "ZaGeNurbCurve3d.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiTestSupport.h"
 #include "RxTestRuntime.h"
@@ -255,6 +260,147 @@ TEST_F(GiOrthoClipperSection, OpenSurfacesGiveOpenSections) {
   in().shellProc(4, quad, 5, faces, nullptr, nullptr, nullptr);
   clip->flushSection(true, true, true);
   EXPECT_EQ(ghosts.calls, std::vector<std::string>{"polyline 2 (1,0,0)(1,3,0) n- e- m-1"});
+}
+
+
+// Catches cut primitives whose removed parts are lost, drawn twice (a dot
+// on the boundary) or sent to the wrong output. The stage keeps x <= 3.
+TEST_F(GiOrthoClipperSection, CutPiecesOfEveryKindGoToTheCuttingOutput) {
+  using Draw = std::function<void(ZaGiConveyorGeometry&)>;
+  const ZaGePoint3d square[] = {{0, 0, 0}, {6, 0, 0}, {6, 2, 0}, {0, 2, 0}};
+  const ZaGePoint3d pts[] = {{1, 0, 0}, {5, 0, 0}, {2, 1, 0}};
+  const std::int32_t faces[] = {4, 0, 1, 2, 3};
+  struct Row {
+    const char* name;
+    Draw draw;
+    std::vector<std::string> kept, removed;
+  } rows[] = {
+      {"row of dots, one on the boundary",
+       [](ZaGiConveyorGeometry& g) { g.rowOfDotsProc(11, {0, 0, 0}, {1, 0, 0}); },
+       {"dots 4 (0,0,0)(1,0,0)"},
+       {"dots 7 (4,0,0)(1,0,0)"}},
+      {"polygon",
+       [&](ZaGiConveyorGeometry& g) { g.polygonProc(4, square, nullptr, nullptr); },
+       {"polygon 4 (0,0,0)(3,0,0)(3,2,0)(0,2,0) n- e-"},
+       {"polygon 4 (3,0,0)(6,0,0)(6,2,0)(3,2,0) n- e-"}},
+      {"point set",
+       [&](ZaGiConveyorGeometry& g) { g.polypointProc(3, pts, nullptr, nullptr, nullptr, nullptr, nullptr, 0); },
+       {"polypoint (1,0,0)(2,1,0) n- s0"},
+       {"polypoint (5,0,0) n- s0"}},
+      {"circle",
+       [](ZaGiConveyorGeometry& g) { g.circleProc({3, 0, 0}, 1, {0, 0, 1}, nullptr); },
+       {"arc (3,0,0) r1 n(0,0,1) s(0,1,0) w3.14159 t0 e-"},
+       {"arc (3,0,0) r1 n(0,0,1) s(0,-1,0) w3.14159 t0 e-"}},
+      {"ellipse",
+       [](ZaGiConveyorGeometry& g) {
+         g.ellipArcProc(ZaGeEllipArc3d({3, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2, 1), nullptr, kZaGiArcSimple, nullptr);
+       },
+       {"ellipse (3,0,0) maj(2,0,0) min(0,1,0) [1.5708,4.71239] ends- t0 e-"},
+       {"ellipse (3,0,0) maj(2,0,0) min(0,1,0) [4.71239,7.85398] ends- t0 e-"}},
+      {"nurbs",
+       [](ZaGiConveyorGeometry& g) { g.nurbsProc(ZaGeNurbCurve3d(ZaGeLineSeg3d(ZaGePoint3d(0, 0, 0), ZaGePoint3d(6, 0, 0)))); },
+       {"nurbs 2"},
+       {"nurbs 2"}},
+      {"shell",
+       [&](ZaGiConveyorGeometry& g) { g.shellProc(4, square, 5, faces, nullptr, nullptr, nullptr); },
+       {"shell 4 (0,0,0)(3,0,0)(3,2,0)(0,2,0) [4 0 1 2 3] vis1011"},
+       {"shell 4 (3,0,0)(6,0,0)(6,2,0)(3,2,0) [4 0 1 2 3] vis1110"}},
+  };
+  clip->enableAnalyticCurvesClipping(true);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sink.calls.clear(), ghosts.calls.clear();
+    clip->cuttingOutput(nullptr).setDestGeometry(ghosts);
+    r.draw(in());
+    EXPECT_EQ(sink.calls, r.kept);
+    EXPECT_EQ(ghosts.calls, r.removed);
+    // Without an attached cutting output nothing is cut away.
+    sink.calls.clear(), ghosts.calls.clear();
+    clip->cuttingOutput(nullptr).setDestGeometry(ZaGiEmptyGeometry::kVoid);
+    r.draw(in());
+    EXPECT_EQ(sink.calls, r.kept);
+    EXPECT_TRUE(ghosts.calls.empty());
+  }
+}
+
+// Catches removed areas that a non-cutting stage should have trimmed: the
+// square 0..6 x -2..2 behind a cutting stage x <= 3 and a plain band
+// |y| <= 1 leaves 3 x 2 visible and 3 x 2 cut away.
+TEST_F(GiOrthoClipperSection, CutAwayAreasRespectTheOtherStages) {
+  clip->cuttingOutput(nullptr).setDestGeometry(ghosts);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  const ZaGePoint2d band[] = {{-10, -1}, {10, 1}};
+  const std::int32_t count = 2;
+  clip->pushClipStage(1, &count, 2, band, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
+  const ZaGePoint3d square[] = {{0, -2, 0}, {6, -2, 0}, {6, 2, 0}, {0, 2, 0}};
+  in().polygonProc(4, square, nullptr, nullptr);
+  const auto area = [](const std::vector<std::string>& calls, GiCallLog& log) {
+    EXPECT_EQ(calls.size(), 1u);
+    const std::vector<ZaGePoint3d>& p = log.lastPoints;
+    double a = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    return std::fabs(a) / 2;
+  };
+  EXPECT_NEAR(area(sink.calls, sink), 6.0, 1e-12);
+  EXPECT_NEAR(area(ghosts.calls, ghosts), 6.0, 1e-12);
+  for (const ZaGePoint3d& p : ghosts.lastPoints) {
+    EXPECT_GE(p.x, 3.0 - 1e-12);
+    EXPECT_LE(std::fabs(p.y), 1.0 + 1e-12);
+  }
+}
+
+
+// A 10 x 10 pixel image.
+class TenByTen : public ZaStaticRxObject<ZaGiRasterImage> {
+ public:
+  std::uint32_t pixelWidth() const override { return 10; }
+  std::uint32_t pixelHeight() const override { return 10; }
+  std::uint32_t colorDepth() const override { return 24; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  void scanLines(std::uint8_t*, std::uint32_t, std::uint32_t) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  PixelFormatInfo pixelFormat() const override { return {}; }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+};
+
+// Keeps the pixel x range of each image boundary it receives.
+class ImageBounds : public GiCallLog {
+ public:
+  std::vector<std::pair<double, double>> xRanges;
+  void rasterImageProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiRasterImage*,
+                       const ZaGePoint2d* b, std::uint32_t n, bool, double, double, double) override {
+    double lo = 1e300, hi = -1e300;
+    for (std::uint32_t i = 0; i < n; ++i) lo = std::min(lo, b[i].x), hi = std::max(hi, b[i].x);
+    xRanges.emplace_back(lo, hi);
+  }
+};
+
+// Catches images passed whole across a boundary, or cut in world instead
+// of pixel coordinates: pixel centres start half a pixel in, so x <= 3 in
+// the world is pixel x <= 2.5.
+TEST_F(GiOrthoClipperSection, ImagesAreCutAlongTheirBoundary) {
+  ImageBounds kept, removed;
+  clip->output().setDestGeometry(kept);
+  clip->cuttingOutput(nullptr).setDestGeometry(removed);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  TenByTen image;
+  const ZaGePoint2d corners[2] = {{0, 0}, {10, 10}};
+  for (std::uint32_t n : {0u, 2u}) {
+    SCOPED_TRACE(n);
+    kept.xRanges.clear(), removed.xRanges.clear();
+    in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, corners, n, false, 50, 50, 0);
+    ASSERT_EQ(kept.xRanges.size(), 1u);
+    EXPECT_NEAR(kept.xRanges[0].first, 0.0, 1e-12);
+    EXPECT_NEAR(kept.xRanges[0].second, 2.5, 1e-12);
+    ASSERT_EQ(removed.xRanges.size(), 1u);
+    EXPECT_NEAR(removed.xRanges[0].first, 2.5, 1e-12);
+    EXPECT_NEAR(removed.xRanges[0].second, 10.0, 1e-12);
+  }
+  clip->output().setDestGeometry(sink);
 }
 
 }  // namespace zatest_GiOrthoClipperSectionTest

@@ -361,3 +361,39 @@ TEST_F(GiOrthoPrismIntersectorTest, DegenerateBoundariesTerminate) {
     for (const ZaGePoint3d& p : out.lastPoints) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << giPt(p);
   }
 }
+
+// Catches cut shells that drop their vertex data, or give the points a cut
+// makes attributes other than those along the edge they lie on: mapping
+// coordinates that are a linear function of the position must stay so.
+TEST_F(GiOrthoPrismIntersectorTest, CutShellsCarryVertexData) {
+  const auto checkMapping = [&](const char* name, double sx, double sy, double sz) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(out.lastHadVertexData);
+    ASSERT_EQ(out.lastVertexMapping.size(), out.lastPoints.size());
+    ASSERT_EQ(out.lastVertexNormals.size(), out.lastPoints.size());
+    for (std::size_t i = 0; i < out.lastPoints.size(); ++i) {
+      const ZaGePoint3d& p = out.lastPoints[i];
+      EXPECT_TRUE(out.lastVertexMapping[i].isEqualTo(ZaGePoint3d(p.x * sx, p.y * sy, p.z * sz), ZaGeTol(1e-12)));
+      EXPECT_TRUE(out.lastVertexNormals[i].isEqualTo(ZaGeVector3d(0, 0, 1)));
+    }
+  };
+  const ZaGeVector3d up[8] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  ZaGiVertexData data;
+  data.setNormals(up);
+  // A square cut by a boundary at x = 5.
+  boundary({{0, 0}, {5, 10}});
+  const ZaGePoint3d sq[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  const ZaGePoint3d sqMap[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const std::int32_t sqFaces[5] = {4, 0, 1, 2, 3};
+  data.setMappingCoords(sqMap);
+  in().shellProc(4, sq, 5, sqFaces, nullptr, nullptr, &data);
+  checkMapping("square at x = 5", 0.1, 0.1, 0);
+  // A cube side cut by Z limits on the shell's topology.
+  reset();
+  boundary({}, true, 2, true, 8);
+  const ZaGePoint3d side[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
+  const ZaGePoint3d sideMap[4] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  data.setMappingCoords(sideMap);
+  in().shellProc(4, side, 5, sqFaces, nullptr, nullptr, &data);
+  checkMapping("side between z 2 and 8", 0.1, 0, 0.1);
+}

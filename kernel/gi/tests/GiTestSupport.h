@@ -228,6 +228,9 @@ class GiKeepingTraits : public GiNeutralTraits {
     log.push_back("lineweight " + std::to_string(w));
   }
   ZaDb::LineWeight lineWeight() const override { return lineWeight_; }
+  double thickness_ = 0.0;
+  void setThickness(double t) override { thickness_ = t; }
+  double thickness() const override { return thickness_; }
 };
 
 /// A fixed deviation for every kind and point.

@@ -50,8 +50,9 @@ class ViewportDraw : public ZaGiWrapperCommonDraw<ZaGiViewportDraw> {
 };
 }  // namespace za_gs_vectorizer_vpdraw_detail
 
-bool ZaGiBaseVectorizerImpl::doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* pDrawable) {
-  if (ZaGiBaseVectorizer::doDraw(attributeFlags, pDrawable)) return true;
+bool ZaGiBaseVectorizerImpl::doDraw(std::uint32_t /*attributeFlags*/, const ZaGiDrawable* pDrawable) {
+  // The view's own viewport draw replaces the base vectorizer's.
+  if (pDrawable->worldDraw(this)) return true;
   if (vectorizerFlags() & kSuppressViewportDraw) return false;
   za_gs_vectorizer_vpdraw_detail::ViewportDraw draw(*this);
   pDrawable->viewportDraw(&draw);
