@@ -1,0 +1,297 @@
+// The view protocol of view and tiled viewport records: the camera as the
+// protocol presents it, a named view's fixed answers, the viewport's
+// drawing aids and UCS fall-back, extents and plot data; and the records'
+// own UCS rules.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "ZaDbAbstractViewportDataForRecords.h"
+#include "ZaDbLayout.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbSysVarTestSupport.h"
+#include "ZaDbUCSTableRecord.h"
+#include "ZaDbViewTableRecord.h"
+#include "ZaGeBoundBlock3d.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+using namespace zatest_sysvar_support;
+
+struct ViewDataRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbUCSTableRecord> ucs;
+  ScopedRxClass<ZaDbUCSTable> ucsTable;
+  ScopedRxClass<ZaDbAbstractViewTable> abstractTable;
+  ScopedRxClass<ZaDbViewTableRecord> view;
+  ScopedRxClass<ZaDbViewTable> viewTable;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  ViewDataRuntime() { zaDbRegisterViewRecordViewPE(); }
+  ~ViewDataRuntime() { zaDbUnregisterViewRecordViewPE(); }
+};
+
+ZaDbAbstractViewportData* dataOf(const ZaRxObject* object) {
+  // The protocol objects are static: the smart pointer's reference is none.
+  return ZaDbAbstractViewportData::cast(object->queryX(ZaDbAbstractViewportData::desc())).get();
+}
+
+void expectNear(const ZaGePoint3d& got, const ZaGePoint3d& want) {
+  EXPECT_NEAR(got.x, want.x, 1e-9);
+  EXPECT_NEAR(got.y, want.y, 1e-9);
+  EXPECT_NEAR(got.z, want.z, 1e-9);
+}
+void expectNear(const ZaGeVector3d& got, const ZaGeVector3d& want) {
+  expectNear(ZaGePoint3d::kOrigin + got, ZaGePoint3d::kOrigin + want);
+}
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+using namespace zatest_ZaDbViewRecordViewDataTest;
+
+// Catches a target that is not moved back by the offset, a twist measured
+// the wrong way and a field size that loses the record's aspect ratio.
+TEST(ZaDbViewRecordViewData, SetViewStoresTargetCentreAndFieldSize) {
+  ViewDataRuntime rt;
+  auto vp = ZaDbViewportTableRecord::createObject();
+  ZaDbAbstractViewportData* pe = dataOf(vp.get());
+  ASSERT_NE(pe, nullptr);
+  const ZaGePoint3d t(5, 5, 0);
+  pe->setView(vp.get(), t, ZaGeVector3d::kZAxis, ZaGeVector3d::kYAxis, 10, 5, false, ZaGeVector2d(0, 0));
+  expectNear(vp->target(), t);
+  EXPECT_EQ(vp->centerPoint(), ZaGePoint2d(0, 0));
+  EXPECT_EQ(vp->width(), 10);
+  EXPECT_EQ(vp->height(), 5);
+  EXPECT_NEAR(vp->viewTwist(), 0.0, 1e-12);
+  expectNear(pe->target(vp.get()), t);
+
+  pe->setView(vp.get(), t, ZaGeVector3d::kZAxis, ZaGeVector3d::kYAxis, 10, 5, true, ZaGeVector2d(2, 1));
+  expectNear(vp->target(), ZaGePoint3d(3, 4, 0));
+  EXPECT_EQ(vp->centerPoint(), ZaGePoint2d(2, 1));
+  expectNear(pe->target(vp.get()), t);
+  EXPECT_EQ(pe->viewOffset(vp.get()), ZaGeVector2d(2, 1));
+  EXPECT_TRUE(pe->isPerspective(vp.get()));
+
+  struct Row {
+    double w, h, wantW, wantH;
+  };
+  for (const Row& row : {Row{8, 0, 8, 4}, Row{0, 6, 12, 6}, Row{0, 0, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << row.w << " x " << row.h);
+    vp->setWidth(4);
+    vp->setHeight(2);
+    pe->setView(vp.get(), t, ZaGeVector3d::kZAxis, ZaGeVector3d::kYAxis, row.w, row.h, false, ZaGeVector2d(0, 0));
+    EXPECT_EQ(vp->width(), row.wantW);
+    EXPECT_EQ(vp->height(), row.wantH);
+  }
+}
+
+// Catches an up vector that ignores the twist or a zero direction handed
+// out as it is stored.
+TEST(ZaDbViewRecordViewData, DirectionAndTwistedUpVector) {
+  ViewDataRuntime rt;
+  auto vp = ZaDbViewportTableRecord::createObject();
+  ZaDbAbstractViewportData* pe = dataOf(vp.get());
+  vp->setViewDirection(ZaGeVector3d(0, 0, 0));
+  expectNear(pe->direction(vp.get()), ZaGeVector3d::kZAxis);
+  vp->setViewTwist(std::numbers::pi / 2);
+  // Turning the up vector (0, 1, 0) by the twist about -Z gives (1, 0, 0).
+  expectNear(pe->upVector(vp.get()), ZaGeVector3d(1, 0, 0));
+  pe->setView(vp.get(), ZaGePoint3d::kOrigin, ZaGeVector3d::kZAxis, ZaGeVector3d(1, 0, 0), 1, 1, false,
+              ZaGeVector2d(0, 0));
+  EXPECT_NEAR(pe->viewTwist(vp.get()), std::numbers::pi / 2, 1e-12);
+}
+
+// Catches a named view that answers from fields it does not have, or whose
+// fixed settings can be changed.
+TEST(ZaDbViewRecordViewData, NamedViewFixedAnswersAndUcs) {
+  ViewDataRuntime rt;
+  auto view = ZaDbViewTableRecord::createObject();
+  ZaDbAbstractViewportData* pe = dataOf(view.get());
+  ASSERT_NE(pe, nullptr);
+  EXPECT_TRUE(pe->isA()->isDerivedFrom(ZaDbAbstractViewportDataForDbViewTabRec::desc()));
+  pe->setSnapOn(view.get(), true);
+  pe->setGridMajor(view.get(), 9);
+  pe->setSnapIncrement(view.get(), ZaGeVector2d(3, 3));
+  pe->setCircleSides(view.get(), 7);
+  EXPECT_FALSE(pe->isSnapOn(view.get()));
+  EXPECT_EQ(pe->gridMajor(view.get()), 5);
+  EXPECT_EQ(pe->snapIncrement(view.get()), ZaGeVector2d(1, 1));
+  EXPECT_EQ(pe->gridIncrement(view.get()), ZaGeVector2d(0, 0));
+  EXPECT_EQ(pe->circleSides(view.get()), 100);
+  EXPECT_TRUE(pe->isGridBoundToLimits(view.get()));
+  EXPECT_EQ(pe->gsView(view.get()), nullptr);
+  ZaGeBoundBlock3d extents;
+  EXPECT_FALSE(pe->viewExtents(view.get(), extents));
+
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y;
+  EXPECT_FALSE(pe->hasUcs(view.get()));
+  EXPECT_EQ(pe->ucsName(view.get()), nullptr);
+  EXPECT_EQ(thrownCode([&] { pe->getUcs(view.get(), origin, x, y); }), eBadUCS);
+  pe->setUcs(view.get(), ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 2, 0), ZaGeVector3d(-3, 0, 0));
+  EXPECT_TRUE(pe->hasUcs(view.get()));
+  pe->getUcs(view.get(), origin, x, y);
+  EXPECT_EQ(origin, ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(x, ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(y, ZaGeVector3d(-1, 0, 0));
+  pe->setUcsPerViewport(view.get(), false);
+  EXPECT_FALSE(pe->isUcsSavedWithViewport(view.get()));
+
+  // The named view's answers on a viewport record.
+  auto vp = ZaDbViewportTableRecord::createObject();
+  EXPECT_THROW(pe->isUcsSavedWithViewport(vp.get()), ZaError_NotThatKindOfClass);
+  EXPECT_THROW(pe->lensLength(rt.host.createDatabase(true).get()), ZaError_NotThatKindOfClass);
+}
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+ZaSmartPtr<ZaDbViewportTableRecord> activeOf(ZaDbDatabase* db, ZaDb::OpenMode mode) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getViewportTableId().safeOpenObject().get());
+  return ZaDbViewportTableRecord::cast(table->getAt(L"*Active").safeOpenObject(mode).get());
+}
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Catches a viewport record without a UCS of its own that reports its
+// stale fields instead of the drawing's, and drawing aids that do not
+// reach the record.
+TEST(ZaDbViewRecordViewData, ViewportUcsFallbackAndDrawingAids) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  zaDbSetUCSORG(db.get(), ZaGePoint3d(7, 8, 9));
+  zaDbSetUCSXDIR(db.get(), ZaGeVector3d(0, 1, 0));
+  zaDbSetUCSYDIR(db.get(), ZaGeVector3d(-1, 0, 0));
+  db->setELEVATION(2.5);
+  {
+    auto vp = activeOf(db.get(), ZaDb::kForWrite);
+    vp->setElevation(1);
+    vp->setUcsPerViewport(false);
+  }
+  auto vp = activeOf(db.get(), ZaDb::kForRead);
+  ZaDbAbstractViewportData* pe = dataOf(vp.get());
+  ASSERT_NE(pe, nullptr);
+  EXPECT_TRUE(pe->hasViewport(vp.get()));
+  EXPECT_TRUE(pe->hasUcs(vp.get()));
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y;
+  pe->getUcs(vp.get(), origin, x, y);
+  EXPECT_EQ(origin, ZaGePoint3d(7, 8, 9));
+  EXPECT_EQ(x, ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(y, ZaGeVector3d(-1, 0, 0));
+  EXPECT_EQ(pe->elevation(vp.get()), 2.5);
+  EXPECT_EQ(static_cast<const ZaDbAbstractViewportDataForDbVpTabRec*>(pe)->orthoUcs(vp.get()), ZaDb::kNonOrthoView);
+
+  // Setters run on a record open for read and leave it open for read.
+  pe->setSnapIncrement(vp.get(), ZaGeVector2d(2, 3));
+  pe->setGridOn(vp.get(), true);
+  pe->setUcsPerViewport(vp.get(), true);
+  pe->setElevation(vp.get(), 4);
+  EXPECT_FALSE(vp->isWriteEnabled());
+  EXPECT_EQ(vp->snapIncrements(), ZaGePoint2d(2, 3));
+  EXPECT_EQ(pe->snapIncrement(vp.get()), ZaGeVector2d(2, 3));
+  EXPECT_TRUE(vp->gridEnabled());
+  EXPECT_EQ(pe->elevation(vp.get()), 4);
+
+  auto loose = ZaDbViewportTableRecord::createObject();
+  loose->setElevation(6);
+  EXPECT_EQ(pe->elevation(loose.get()), 6);
+  EXPECT_EQ(thrownCode([&] { pe->plotDataObject(loose.get(), false); }), eNoDatabase);
+}
+
+// Catches plot data taken from another layout than the model layout.
+TEST(ZaDbViewRecordViewData, PlotDataIsTheModelLayout) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto vp = activeOf(db.get(), ZaDb::kForRead);
+  ZaRxObjectPtr data = dataOf(vp.get())->plotDataObject(vp.get(), false);
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(data.get());
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->getLayoutName(), ZaString(L"Model"));
+}
+
+// Catches extents that ignore the limits or a one-point limit that counts
+// as extents.
+TEST(ZaDbViewRecordViewData, ViewExtentsFromTheLimits) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto vp = activeOf(db.get(), ZaDb::kForWrite);
+  ZaDbAbstractViewportData* pe = dataOf(vp.get());
+  vp->setTarget(ZaGePoint3d(1, 1, 0));
+  vp->setCenterPoint(ZaGePoint2d(0, 0));
+  db->setLIMMIN(ZaGePoint2d(0, 0));
+  db->setLIMMAX(ZaGePoint2d(12, 9));
+  ZaGeBoundBlock3d extents;
+  ASSERT_TRUE(pe->viewExtents(vp.get(), extents));
+  EXPECT_TRUE(extents.isBox());
+  expectNear(extents.minPoint(), ZaGePoint3d(-1, -1, 0));
+  expectNear(extents.maxPoint(), ZaGePoint3d(11, 8, 0));
+  db->setLIMMAX(ZaGePoint2d(0, 0));
+  EXPECT_FALSE(pe->viewExtents(vp.get(), extents));
+  expectNear(extents.minPoint(), extents.maxPoint());
+}
+
+// Catches a box test that accepts an edge off the axes or refuses a zero
+// edge.
+TEST(ZaDbViewRecordViewData, SetToBoxOrtho) {
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  struct Row {
+    const char* name;
+    ZaGeVector3d e1, e2, e3;
+    bool box;
+  };
+  for (const Row& row : {Row{"axes", {2, 0, 0}, {0, 3, 0}, {0, 0, 1}, true},
+                         Row{"zero edge", {0, -2, 0}, {4, 0, 0}, {0, 0, 0}, true},
+                         Row{"turned", {c, s, 0}, {-s, c, 0}, {0, 0, 1}, false}}) {
+    SCOPED_TRACE(row.name);
+    ZaGeBoundBlock3d block;
+    block.set(ZaGePoint3d(1, 1, 1), row.e1, row.e2, row.e3);
+    block.setToBox(false);
+    zaDbSetToBoxOrtho(block);
+    EXPECT_EQ(block.isBox(), row.box);
+  }
+}
+
+// Catches axes stored unnormalised, a skew pair accepted, and orthographic
+// UCSs turned the wrong way or not recognised afterwards.
+TEST(ZaDbViewRecordViewData, RecordUcsRules) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  auto vp = activeOf(db.get(), ZaDb::kForWrite);
+  ZaGePoint3d origin;
+  ZaGeVector3d x, y;
+  vp->setUcs(ZaGePoint3d(1, 1, 1), ZaGeVector3d(2, 0, 0), ZaGeVector3d(0, 5, 0));
+  vp->getUcs(origin, x, y);
+  EXPECT_EQ(x, ZaGeVector3d(1, 0, 0));
+  EXPECT_EQ(y, ZaGeVector3d(0, 1, 0));
+  EXPECT_EQ(thrownCode([&] { vp->setUcs(origin, ZaGeVector3d(1, 0, 0), ZaGeVector3d(1, 1, 0)); }), eInvalidAxis);
+  ZaDb::OrthographicView view = ZaDb::kTopView;
+  EXPECT_FALSE(vp->isUcsOrthographic(view, nullptr));
+  EXPECT_EQ(view, ZaDb::kNonOrthoView);
+
+  db->setUCSBASEORG(ZaDb::kFrontView, ZaGePoint3d(0, 4, 0));
+  vp->setUcs(ZaDb::kFrontView, nullptr);
+  vp->getUcs(origin, x, y);
+  EXPECT_EQ(origin, ZaGePoint3d(0, 4, 0));
+  expectNear(x, ZaGeVector3d(1, 0, 0));
+  expectNear(y, ZaGeVector3d(0, 0, 1));
+  EXPECT_TRUE(vp->isUcsOrthographic(view, nullptr));
+  EXPECT_EQ(view, ZaDb::kFrontView);
+
+  // A base UCS turned a quarter about Z: its left view looks along +X.
+  ZaDbObjectId baseId;
+  {
+    auto base = ZaDbUCSTableRecord::createObject();
+    base->setName(L"Base");
+    base->setXAxis(ZaGeVector3d(0, 1, 0));
+    base->setYAxis(ZaGeVector3d(-1, 0, 0));
+    ZaSmartPtr<ZaDbSymbolTable> ucsTable =
+        ZaDbSymbolTable::cast(db->getUCSTableId().safeOpenObject(ZaDb::kForWrite).get());
+    baseId = ucsTable->add(base.get());
+  }
+  db->setUCSBASE(baseId);
+  vp->setUcs(ZaDb::kLeftView, nullptr);
+  vp->getUcs(origin, x, y);
+  expectNear(x, ZaGeVector3d(1, 0, 0));
+  expectNear(y, ZaGeVector3d(0, 0, 1));
+  EXPECT_TRUE(vp->isUcsOrthographic(view, nullptr));
+  vp->setUcs(baseId);
+  EXPECT_EQ(vp->ucsName(), baseId);
+  EXPECT_FALSE(vp->isUcsOrthographic(view, nullptr));
+}
