@@ -10,6 +10,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaGeBoundBlock3d.h"
@@ -19,6 +20,9 @@ namespace zatest_ZaDbViewRecordViewDataTest {
 using namespace zatest_sysvar_support;
 
 struct ViewDataRuntime : SysVarRuntime {
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
   ScopedRxClass<ZaDbUCSTableRecord> ucs;
   ScopedRxClass<ZaDbUCSTable> ucsTable;
   ScopedRxClass<ZaDbAbstractViewTable> abstractTable;
@@ -155,15 +159,15 @@ ZaSmartPtr<ZaDbViewportTableRecord> activeOf(ZaDbDatabase* db, ZaDb::OpenMode mo
 TEST(ZaDbViewRecordViewData, ViewportUcsFallbackAndDrawingAids) {
   ViewDataRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
-  zaDbSetUCSORG(db.get(), ZaGePoint3d(7, 8, 9));
-  zaDbSetUCSXDIR(db.get(), ZaGeVector3d(0, 1, 0));
-  zaDbSetUCSYDIR(db.get(), ZaGeVector3d(-1, 0, 0));
-  db->setELEVATION(2.5);
   {
     auto vp = activeOf(db.get(), ZaDb::kForWrite);
     vp->setElevation(1);
     vp->setUcsPerViewport(false);
   }
+  zaDbSetUCSORG(db.get(), ZaGePoint3d(7, 8, 9));
+  zaDbSetUCSXDIR(db.get(), ZaGeVector3d(0, 1, 0));
+  zaDbSetUCSYDIR(db.get(), ZaGeVector3d(-1, 0, 0));
+  db->setELEVATION(2.5);
   auto vp = activeOf(db.get(), ZaDb::kForRead);
   ZaDbAbstractViewportData* pe = dataOf(vp.get());
   ASSERT_NE(pe, nullptr);
@@ -294,4 +298,189 @@ TEST(ZaDbViewRecordViewData, RecordUcsRules) {
   vp->setUcs(baseId);
   EXPECT_EQ(vp->ucsName(), baseId);
   EXPECT_FALSE(vp->isUcsOrthographic(view, nullptr));
+}
+
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+ZaSmartPtr<ZaDbViewportTable> vportTable(ZaDbDatabase* db, ZaDb::OpenMode mode) {
+  return ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(mode).get());
+}
+ZaDbObjectId addVport(ZaDbDatabase* db, const wchar_t* name) {
+  auto rec = ZaDbViewportTableRecord::createObject();
+  rec->setName(name);
+  return vportTable(db, ZaDb::kForWrite)->add(rec.get());
+}
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Catches a current viewport found by exact case, one that is not the
+// first in table order, or a configuration only partly deleted.
+TEST(ZaDbViewRecordViewData, ViewportTableActiveViewportAndConfigurations) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId first = vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId();
+  ASSERT_FALSE(first.isNull());
+  const ZaDbObjectId second = addVport(db.get(), L"*ACTIVE");
+  const ZaDbObjectId other = addVport(db.get(), L"Two");
+  EXPECT_EQ(vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId(), first);
+
+  vportTable(db.get(), ZaDb::kForWrite)->SetActiveViewport(second);
+  EXPECT_EQ(vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId(), second);
+  EXPECT_EQ(thrownCode([&] { vportTable(db.get(), ZaDb::kForWrite)->SetActiveViewport(db->getLayerTableId()); }),
+            eKeyNotFound);
+
+  vportTable(db.get(), ZaDb::kForWrite)->DeleteConfiguration(L"*Active");
+  EXPECT_TRUE(first.isErased());
+  EXPECT_TRUE(second.isErased());
+  EXPECT_FALSE(other.isErased());
+  EXPECT_TRUE(vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId().isNull());
+  EXPECT_EQ(thrownCode([&] { vportTable(db.get(), ZaDb::kForWrite)->DeleteConfiguration(L"*Active"); }),
+            eKeyNotFound);
+}
+
+// Catches a UCS handed over by a viewport that is not the current one, or
+// by the current one while a paper layout is current, and records that
+// follow the UCS left looking the old way.
+TEST(ZaDbViewRecordViewData, ClosingTheCurrentViewportSyncsTheDrawing) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId first = vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId();
+  const ZaDbObjectId second = addVport(db.get(), L"*Active");
+  auto openVport = [](const ZaDbObjectId& id, ZaDb::OpenMode mode) {
+    return ZaDbViewportTableRecord::cast(id.safeOpenObject(mode).get());
+  };
+  {
+    auto rec = openVport(second, ZaDb::kForWrite);
+    rec->setUcs(ZaGePoint3d(1, 1, 1), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
+    rec->setElevation(9);
+    rec->setUcsFollowMode(true);
+  }
+  EXPECT_EQ(db->getELEVATION(), 0.0);
+  EXPECT_EQ(db->getUCSORG(), ZaGePoint3d::kOrigin);
+
+  // A UCS on the front plane: X along X, Y along Z; the follower looks
+  // along X x Z = (0, -1, 0).
+  ZaDbDatabaseImpl::getImpl(db.get())->setTILEMODE(false);
+  {
+    auto rec = openVport(first, ZaDb::kForWrite);
+    rec->setUcs(ZaGePoint3d(0, 0, 0), ZaGeVector3d::kXAxis, ZaGeVector3d::kZAxis);
+  }
+  EXPECT_EQ(db->getUCSYDIR(), ZaGeVector3d::kYAxis);
+  ZaDbDatabaseImpl::getImpl(db.get())->setTILEMODE(true);
+  {
+    auto rec = openVport(first, ZaDb::kForWrite);
+    rec->setElevation(3);
+  }
+  EXPECT_EQ(db->getELEVATION(), 3.0);
+  EXPECT_EQ(db->getUCSYDIR(), ZaGeVector3d::kZAxis);
+  auto follower = openVport(second, ZaDb::kForRead);
+  expectNear(follower->viewDirection(), ZaGeVector3d(0, -1, 0));
+  expectNear(follower->target(), ZaGePoint3d::kOrigin);
+  expectNear(openVport(first, ZaDb::kForRead)->viewDirection(), ZaGeVector3d::kZAxis);
+}
+
+// Catches a copy that loses the values only a DXF read sets, copies the
+// graphics view, or accepts a record of another class.
+TEST(ZaDbViewRecordViewData, ViewportCopyFrom) {
+  ViewDataRuntime rt;
+  auto source = ZaDbViewportTableRecord::createObject();
+  source->setName(L"*Active");
+  source->setSnapIncrements(ZaGePoint2d(2, 3));
+  source->setUpperRightCorner(ZaGePoint2d(0.5, 0.5));
+  source->setWidth(42);
+  source->vportImpl()->m_group68 = 5;
+  source->vportImpl()->m_group69 = 6;
+  source->setGsView(reinterpret_cast<ZaGsView*>(0x10));
+  auto copy = ZaDbViewportTableRecord::createObject();
+  copy->copyFrom(source.get());
+  EXPECT_EQ(copy->snapIncrements(), ZaGePoint2d(2, 3));
+  EXPECT_EQ(copy->upperRightCorner(), ZaGePoint2d(0.5, 0.5));
+  EXPECT_EQ(copy->width(), 42);
+  EXPECT_EQ(copy->vportImpl()->m_group68, 5);
+  EXPECT_EQ(copy->vportImpl()->m_group69, 6);
+  EXPECT_EQ(copy->gsView(), nullptr);
+  auto view = ZaDbViewTableRecord::createObject();
+  EXPECT_EQ(thrownCode([&] { copy->copyFrom(view.get()); }), eWrongObjectType);
+  EXPECT_EQ(copy->width(), 42);
+}
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+class InfoAudit : public ZaAuditInfo {
+ public:
+  std::vector<std::wstring> lines;
+  void printInfo(const ZaString& info) override { lines.emplace_back(info.c_str()); }
+};
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Without the sun class the audit says that it skips the sun check.
+TEST(ZaDbViewRecordViewData, AuditSkipsTheSunWithoutItsClass) {
+  ViewDataRuntime rt;
+  auto vp = ZaDbViewportTableRecord::createObject();
+  InfoAudit info;
+  vp->vportImpl()->audit(&info);
+  ASSERT_EQ(info.lines.size(), 1u);
+  EXPECT_EQ(info.lines[0], L"AcDbSun class is not registered (object type check is skipped)");
+  EXPECT_EQ(info.numErrors(), 0);
+}
+
+// Catches a new record left without the drawing's "2dWireframe" style, and
+// a new drawing whose "*Active" makes the visual style dictionary (which
+// would take a handle of the standard objects made after it).
+TEST(ZaDbViewRecordViewData, NewRecordTakesThe2dWireframeStyle) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  EXPECT_TRUE(db->getVisualStyleDictionaryId(false).isNull());
+  EXPECT_TRUE(activeOf(db.get(), ZaDb::kForRead)->visualStyle().isNull());
+  ZaDbObjectId wireframe;
+  {
+    const ZaDbObjectId dictId = db->getVisualStyleDictionaryId(true);
+    ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+    auto style = ZaDbDictionary::createObject();
+    db->addZaDbObject(style.get(), dictId);
+    wireframe = ZaDbDictionary::cast(dictObj.get())->setAt(L"2dWireframe", style.get());
+  }
+  const ZaDbObjectId id = addVport(db.get(), L"Three");
+  ZaSmartPtr<ZaDbObject> obj = id.safeOpenObject();
+  EXPECT_EQ(ZaDbViewportTableRecord::cast(obj.get())->visualStyle(), wireframe);
+}
+
+// Catches R12 groups of later versions, the unknown flag written into or
+// taken from the icon word, and a UCS-saved flag kept from before.
+TEST(ZaDbViewRecordViewData, ViewportR12DxfPair) {
+  ViewDataRuntime rt;
+  TestController ctrl;
+  ctrl.version = ZaDb::kDHL_1009;
+  auto vp = ZaDbViewportTableRecord::createObject();
+  vp->setName(L"*Active");
+  vp->setSnapIncrements(ZaGePoint2d(2, 3));
+  vp->setHeight(0);
+  vp->vportImpl()->m_unknownFlag = true;
+  TestDxfFiler out;
+  out.ctrl = &ctrl;
+  vp->dxfOutFields_R12(&out);
+  std::vector<int> codes;
+  for (const auto& rb : out.items) codes.push_back(rb->restype());
+  EXPECT_EQ(codes, (std::vector<int>{2, 70, 10, 11, 12, 13, 14, 15, 16, 17, 40, 41, 42, 43, 44, 50, 51, 71, 72, 73,
+                                     74, 75, 76, 77, 78}));
+  for (const auto& rb : out.items) {
+    if (rb->restype() == 74) {
+      EXPECT_EQ(rb->getInt16(), 3);
+    }
+    if (rb->restype() == 41) {
+      EXPECT_EQ(rb->getDouble(), 0.0);
+    }
+  }
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.items = out.items;
+  in.add(74).setInt16(7);
+  in.add(60).setInt16(9);
+  auto back = ZaDbViewportTableRecord::createObject();
+  ASSERT_TRUE(back->isUcsSavedWithViewport());
+  ASSERT_EQ(back->dxfInFields_R12(&in), eOk);
+  EXPECT_EQ(back->getName(), ZaString(L"*Active"));
+  EXPECT_EQ(back->snapIncrements(), ZaGePoint2d(2, 3));
+  EXPECT_FALSE(back->isUcsSavedWithViewport());
+  EXPECT_FALSE(back->vportImpl()->m_unknownFlag);
+  EXPECT_TRUE(back->iconAtOrigin());
+  EXPECT_EQ(back->vportImpl()->m_gridFlags, 3);
 }
