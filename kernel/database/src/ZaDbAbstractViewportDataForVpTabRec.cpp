@@ -171,9 +171,10 @@ void zaDbRegisterViewRecordViewPE() {
   ZaDbAbstractViewportDataForAbstractViewTabRec::rxInit();
   ZaDbAbstractViewportDataForDbViewTabRec::rxInit();
   ZaDbAbstractViewportDataForDbVpTabRec::rxInit();
+  // A record class that is not registered gets nothing.
   for (ZaRxClass* cls : {ZaAbstractViewPE::desc(), ZaDbAbstractViewportData::desc()}) {
-    ZaDbViewTableRecord::desc()->addX(cls, &zadb_avvport::g_viewData);
-    ZaDbViewportTableRecord::desc()->addX(cls, &zadb_avvport::g_vportData);
+    if (ZaDbViewTableRecord::desc()) ZaDbViewTableRecord::desc()->addX(cls, &zadb_avvport::g_viewData);
+    if (ZaDbViewportTableRecord::desc()) ZaDbViewportTableRecord::desc()->addX(cls, &zadb_avvport::g_vportData);
   }
 }
 

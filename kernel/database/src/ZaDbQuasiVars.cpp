@@ -3,6 +3,7 @@
 // into a full change (compare, check, undo records, notices).
 #include "ZaDbQuasiVars.h"
 #include "ZaDbQuasiFrames.h"
+#include "ZaDbQuasiViewport.h"
 
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
@@ -302,7 +303,25 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
   X(ANNOALLVISIBLE, bool, ValidateNone)                                        \
   X(DIMUNIT, std::int16_t, ValidateNone)                                       \
   X(TEXTSTYLE, ZaDbObjectId, ValidateTextStyle(false))                         \
-  X(TEXTSIZE, double, ValidateNone)
+  X(TEXTSIZE, double, ValidateNone)                                            \
+  X(CVPORT, std::int16_t, ValidateNone)                                        \
+  X(ELEVATION, double, ValidateNone)                                           \
+  X(GRIDMODE, std::int16_t, ValidateNone)                                      \
+  X(GRIDUNIT, ZaGePoint2d, ValidateNone)                                       \
+  X(GRIDDISPLAY, std::int16_t, ValidateNone)                                   \
+  X(GRIDMAJOR, std::int16_t, ValidateNone)                                     \
+  X(SNAPANG, double, ValidateNone)                                             \
+  X(SNAPBASE, ZaGePoint2d, ValidateNone)                                       \
+  X(SNAPISOPAIR, std::int16_t, ValidateNone)                                   \
+  X(SNAPMODE, std::int16_t, ValidateNone)                                      \
+  X(SNAPSTYL, std::int16_t, ValidateNone)                                      \
+  X(SNAPUNIT, ZaGePoint2d, ValidateNone)                                       \
+  X(UCSVP, std::int16_t, ValidateNone)                                         \
+  X(UCSICON, std::int16_t, ValidateNone)                                       \
+  X(UCSFOLLOW, std::int16_t, ValidateNone)                                     \
+  X(PERSPECTIVE, std::int16_t, ValidateNone)                                   \
+  X(DEFAULTLIGHTING, std::int16_t, ValidateRange(0, 1))                        \
+  X(DEFAULTLIGHTINGTYPE, std::int16_t, ValidateRange(0, 1))
 
 #define ZA_DB_QUASI_WRAPPER(N, T, Rule)                                                         \
   void setQVar_##N##_withEvent(ZaDbDatabase* db, const ZaResBuf* rb) {                         \
@@ -312,6 +331,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
 #define ZA_DB_QUASI_CHECK_ValidateNone v.ValidateNone()
 #define ZA_DB_QUASI_CHECK_ValidateLayout v.ValidateLayout()
 #define ZA_DB_QUASI_CHECK_ValidateTextStyle(flag) v.ValidateTextStyle(flag)
+#define ZA_DB_QUASI_CHECK_ValidateRange(low, high) v.ValidateRange(low, high)
 ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 #undef ZA_DB_QUASI_WRAPPER
 }  // namespace zadb_quasivars
@@ -320,7 +340,7 @@ void initQuasiVars() {
   using namespace zadb_quasivars;
   // In the order of registration; read-only ones have no setter.
   put(L"CTAB", &getQVar_CTAB, &setQVar_CTAB_withEvent);
-  put(L"CVPORT", &getQVar_CVPORT, nullptr);  // TODO-INTEGRATION: setting waits for layouts
+  put(L"CVPORT", &getQVar_CVPORT, &setQVar_CVPORT_withEvent);
   put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
   put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
   put(L"DWGTITLED", &getQVar_DWGTITLED, nullptr);
@@ -344,7 +364,33 @@ void initQuasiVars() {
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
   put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
+  // The current viewport's settings and view.
+  put(L"BACKZ", &getQVar_BACKZ, nullptr);
+  put(L"FRONTZ", &getQVar_FRONTZ, nullptr);
+  put(L"TARGET", &getQVar_TARGET, nullptr);
+  put(L"VIEWCTR", &getQVar_VIEWCTR, nullptr);
+  put(L"VIEWDIR", &getQVar_VIEWDIR, nullptr);
+  put(L"VIEWMODE", &getQVar_VIEWMODE, nullptr);
+  put(L"VIEWSIZE", &getQVar_VIEWSIZE, nullptr);
+  put(L"VIEWTWIST", &getQVar_VIEWTWIST, nullptr);
 #define ZA_DB_QFRAME_PUT(N) put(L"" #N, &getQVar_##N, &setQVar_##N##_withEvent);
+  ZA_DB_QFRAME_PUT(ELEVATION)
+  ZA_DB_QFRAME_PUT(GRIDMODE)
+  ZA_DB_QFRAME_PUT(GRIDUNIT)
+  ZA_DB_QFRAME_PUT(GRIDDISPLAY)
+  ZA_DB_QFRAME_PUT(GRIDMAJOR)
+  ZA_DB_QFRAME_PUT(SNAPANG)
+  ZA_DB_QFRAME_PUT(SNAPBASE)
+  ZA_DB_QFRAME_PUT(SNAPISOPAIR)
+  ZA_DB_QFRAME_PUT(SNAPMODE)
+  ZA_DB_QFRAME_PUT(SNAPSTYL)
+  ZA_DB_QFRAME_PUT(SNAPUNIT)
+  ZA_DB_QFRAME_PUT(UCSVP)
+  ZA_DB_QFRAME_PUT(UCSICON)
+  ZA_DB_QFRAME_PUT(UCSFOLLOW)
+  ZA_DB_QFRAME_PUT(PERSPECTIVE)
+  ZA_DB_QFRAME_PUT(DEFAULTLIGHTING)
+  ZA_DB_QFRAME_PUT(DEFAULTLIGHTINGTYPE)
   ZA_DB_QFRAME_PUT(FRAME)
   ZA_DB_QFRAME_PUT(IMAGEFRAME)
   ZA_DB_QFRAME_PUT(PDFFRAME)

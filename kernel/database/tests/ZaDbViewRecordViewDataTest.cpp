@@ -30,10 +30,12 @@ struct ViewDataRuntime : SysVarRuntime {
   ScopedRxClass<ZaDbViewTable> viewTable;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
-  ScopedRxClass<ZaAbstractViewPE> viewPE;
-  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
-  ViewDataRuntime() { zaDbRegisterViewRecordViewPE(); }
-  ~ViewDataRuntime() { zaDbUnregisterViewRecordViewPE(); }
+  // The view record class joins after the base runtime registered the
+  // protocols: attach them again.
+  ViewDataRuntime() {
+    zaDbUnregisterViewRecordViewPE();
+    zaDbRegisterViewRecordViewPE();
+  }
 };
 
 ZaDbAbstractViewportData* dataOf(const ZaRxObject* object) {
@@ -483,4 +485,117 @@ TEST(ZaDbViewRecordViewData, ViewportR12DxfPair) {
   EXPECT_FALSE(back->vportImpl()->m_unknownFlag);
   EXPECT_TRUE(back->iconAtOrigin());
   EXPECT_EQ(back->vportImpl()->m_gridFlags, 3);
+}
+
+// ----- Quasi variables of the current viewport -----
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+std::string refusal(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ZaError& e) {
+    return std::to_string(int(e.code())) + " " + narrow(e.description());
+  }
+  return "";
+}
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Catches a variable that reads or writes another viewport than the
+// current one, a switch stored as the number given, and range checks that
+// let a wrong value through or refuse a right one.
+TEST(ZaDbViewRecordViewData, ViewportVariablesThroughTheCurrentViewport) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId first = vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId();
+  struct Row {
+    const char* name;
+    ZaSmartPtr<ZaResBuf> value;
+    int readBack;  // -1: compare nothing
+  };
+  const Row rows[] = {{"GRIDMODE", rbInt16(5003, 5), 1},    {"SNAPMODE", rbInt16(5003, 1), 1},
+                      {"SNAPSTYL", rbInt16(5003, 1), 1},    {"UCSFOLLOW", rbInt16(5003, 1), 1},
+                      {"GRIDDISPLAY", rbInt16(5003, 0), 0}, {"GRIDDISPLAY", rbInt16(5003, 13), 13},
+                      {"GRIDMAJOR", rbInt16(5003, 100), 100}, {"UCSICON", rbInt16(5003, 2), 2},
+                      {"SNAPISOPAIR", rbInt16(5003, 2), 2}, {"DEFAULTLIGHTINGTYPE", rbInt16(5003, 0), 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ZaString name(row.name);
+    db->setSysVar(name, row.value.get());
+    EXPECT_EQ(db->getSysVar(name)->getInt16(), row.readBack);
+  }
+  db->setSysVar(L"SNAPUNIT", rbPoint(5002, 2e-13, 1).get());
+  db->setSysVar(L"GRIDUNIT", rbPoint(5002, 0, 0).get());
+  ZaSmartPtr<ZaDbObject> obj = first.safeOpenObject();
+  auto vp = ZaDbViewportTableRecord::cast(obj.get());
+  EXPECT_TRUE(vp->gridEnabled());
+  EXPECT_TRUE(vp->isGridFollow());
+  EXPECT_FALSE(vp->iconEnabled());
+  EXPECT_EQ(vp->snapIncrements(), ZaGePoint2d(2e-13, 1));
+  EXPECT_EQ(vp->gridIncrements(), ZaGePoint2d(0, 0));
+  obj = nullptr;
+  vp = nullptr;
+
+  struct Bad {
+    const char* name;
+    ZaSmartPtr<ZaResBuf> value;
+    const char* error;
+  };
+  const Bad bad[] = {{"GRIDDISPLAY", rbInt16(5003, 16), "5 Requires an integer between 0 and 15."},
+                     {"GRIDMAJOR", rbInt16(5003, 0), "5 Requires an integer between 1 and 100."},
+                     {"UCSICON", rbInt16(5003, -1), "5 Requires an integer between 0 and 3."},
+                     {"SNAPUNIT", rbPoint(5002, 1e-13, 5), "5 Cannot set SNAPUNIT to that value."},
+                     {"DEFAULTLIGHTING", rbInt16(5003, 2), "5 Requires 0 or 1 only."}};
+  for (const Bad& row : bad) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(refusal([&] { db->setSysVar(ZaString(row.name), row.value.get()); }), row.error);
+  }
+  EXPECT_EQ(db->getSysVar(L"GRIDMAJOR")->getInt16(), 100);
+}
+
+// Catches CVPORT numbers taken in table order instead of handle order, and
+// numbers outside the configuration accepted.
+TEST(ZaDbViewRecordViewData, CvportPicksTheRecordByHandleRank) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId first = vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId();
+  const ZaDbObjectId second = addVport(db.get(), L"*Active");
+  addVport(db.get(), L"*Active");
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
+  db->setSysVar(L"CVPORT", rbInt16(5003, 3).get());
+  EXPECT_EQ(vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId(), second);
+  EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 3);
+  {
+    ZaSmartPtr<ZaDbObject> obj = second.safeOpenObject(ZaDb::kForWrite);
+    ZaDbViewportTableRecord::cast(obj.get())->setGridMajor(42);
+  }
+  EXPECT_EQ(db->getSysVar(L"GRIDMAJOR")->getInt16(), 42);
+  EXPECT_EQ(refusal([&] { db->setSysVar(L"CVPORT", rbInt16(5003, 1).get()); }), "5 Invalid input");
+  EXPECT_EQ(refusal([&] { db->setSysVar(L"CVPORT", rbInt16(5003, 5).get()); }).substr(0, 2), "28");
+  EXPECT_NE(vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId(), first);
+}
+
+// Catches view quantities read from the wrong place: VIEWDIR and VIEWCTR in
+// the viewport's UCS, VIEWMODE's bits, ELEVATION through the viewport.
+TEST(ZaDbViewRecordViewData, ViewQuantitiesOfTheCurrentViewport) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  {
+    auto vp = activeOf(db.get(), ZaDb::kForWrite);
+    vp->setTarget(ZaGePoint3d(1, 2, 3));
+    vp->setCenterPoint(ZaGePoint2d(0, 0));
+    vp->setViewDirection(ZaGeVector3d(0, 0, 2));
+    vp->setHeight(7);
+    vp->setFrontClipEnabled(true);
+    vp->setFrontClipAtEye(false);
+    vp->setUcs(ZaGePoint3d(0, 0, 1), ZaGeVector3d::kXAxis, ZaGeVector3d::kYAxis);
+    vp->setElevation(4);
+  }
+  EXPECT_EQ(db->getSysVar(L"TARGET")->getPoint3d(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getSysVar(L"VIEWSIZE")->getDouble(), 7.0);
+  EXPECT_EQ(db->getSysVar(L"VIEWMODE")->getInt32(), 2 | 16);
+  EXPECT_EQ(db->getSysVar(L"VIEWDIR")->getPoint3d(), ZaGePoint3d(0, 0, 2));
+  // The plan view's line of sight meets the UCS plane z = 1 at (1, 2, 1):
+  // (1, 2, 0) in the UCS.
+  EXPECT_EQ(db->getSysVar(L"VIEWCTR")->getPoint3d(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(db->getSysVar(L"ELEVATION")->getDouble(), 4.0);
 }
