@@ -8,6 +8,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaDxfCode.h"
@@ -246,6 +247,58 @@ void setQVar_CTAB(ZaDbDatabase* db, const ZaResBuf* rb) {
     return db->setCurrentLayout(rb->getObjectId(db));
   throw ZaError(eInvalidInput);
 }
+// ----- The current plot style name -----
+RbPtr getQVar_CPLOTSTYLE(const ZaDbDatabase* db) {
+  if (db->getPSTYLEMODE()) {
+    RbPtr rb = textRb(L"ByColor");
+    rb->setNext(ZaResBuf::newRb(5000).get());
+    return rb;
+  }
+  const int type = db->getCEPSNTYPE();
+  if (type == 0) return textRb(L"ByLayer");
+  if (type == 1) return textRb(L"ByBlock");
+  if (type != 2 && type != 3) throw ZaError(eNotApplicable);
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  ZaSmartPtr<ZaDbObject> dictObj = self->getPlotStyleNameDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
+  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
+  return textRb(dict->nameAt(type == 2 ? dict->defaultId() : db->getCEPSNID()));
+}
+
+/// A named plot style: the default one, else an entry (made when new).
+void setNamedPlotStyle(ZaDbDatabase* db, const ZaString& name) {
+  ZaSmartPtr<ZaDbObject> dictObj = db->getPlotStyleNameDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
+  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
+  ZaDbObjectId id = dict->getAt(name);
+  if (id == dict->defaultId()) {
+    db->setCEPSNTYPE(2);
+    db->setCEPSNID(ZaDbObjectId());
+    return;
+  }
+  if (id.isNull()) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
+    db->addZaDbObject(holder.get(), dict->objectId());
+    id = dict->setAt(name, holder.get());
+  }
+  db->setCEPSNTYPE(3);
+  db->setCEPSNID(id);
+}
+
+void setQVar_CPLOTSTYLE(ZaDbDatabase* db, const ZaResBuf* rb) {
+  ZaString name = rb->getString();
+  name.makeUpper();
+  const bool byColor = name == ZaString(L"BYCOLOR");
+  if (db->getPSTYLEMODE() != byColor) throw ZaError(eNotApplicable);
+  if (byColor) return;
+  if (name == ZaString(L"BYLAYER") || name == ZaString(L"BYBLOCK")) {
+    db->setCEPSNTYPE(name == ZaString(L"BYLAYER") ? 0 : 1);
+    db->setCEPSNID(ZaDbObjectId());
+    return;
+  }
+  setNamedPlotStyle(db, name);
+}
+
 /// Never the operating system's user name.
 RbPtr getQVar_LOGINNAME(const ZaDbDatabase*) { return textRb(ZaString()); }
 RbPtr getQVar_SYSCODEPAGE(const ZaDbDatabase*) {
@@ -305,6 +358,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
   X(TEXTSTYLE, ZaDbObjectId, ValidateTextStyle(false))                         \
   X(TEXTSIZE, double, ValidateNone)                                            \
   X(CVPORT, std::int16_t, ValidateNone)                                        \
+  X(CPLOTSTYLE, ZaString, ValidateNone)                                        \
   X(ELEVATION, double, ValidateNone)                                           \
   X(GRIDMODE, std::int16_t, ValidateNone)                                      \
   X(GRIDUNIT, ZaGePoint2d, ValidateNone)                                       \
@@ -364,6 +418,7 @@ void initQuasiVars() {
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
   put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
+  put(L"CPLOTSTYLE", &getQVar_CPLOTSTYLE, &setQVar_CPLOTSTYLE_withEvent);
   // The current viewport's settings and view.
   put(L"BACKZ", &getQVar_BACKZ, nullptr);
   put(L"FRONTZ", &getQVar_FRONTZ, nullptr);

@@ -599,3 +599,25 @@ TEST(ZaDbViewRecordViewData, ViewQuantitiesOfTheCurrentViewport) {
   EXPECT_EQ(db->getSysVar(L"VIEWCTR")->getPoint3d(), ZaGePoint3d(1, 2, 0));
   EXPECT_EQ(db->getSysVar(L"ELEVATION")->getDouble(), 4.0);
 }
+
+// Catches a plot style name stored under the wrong type, a new name not
+// added to the dictionary, and names taken under the other plot style mode.
+TEST(ZaDbViewRecordViewData, CurrentPlotStyleName) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "ByColor");
+  EXPECT_EQ(refusal([&] { db->setSysVar(L"CPLOTSTYLE", rbText(L"Normal").get()); }), "4 Not applicable");
+  impl->setPSTYLEMODE(false);
+  EXPECT_EQ(refusal([&] { db->setSysVar(L"CPLOTSTYLE", rbText(L"bycolor").get()); }), "4 Not applicable");
+  db->setSysVar(L"CPLOTSTYLE", rbText(L"byblock").get());
+  EXPECT_EQ(impl->getCEPSNTYPE(), 1);
+  EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "ByBlock");
+  db->setSysVar(L"CPLOTSTYLE", rbText(L"normal").get());
+  EXPECT_EQ(impl->getCEPSNTYPE(), 2);
+  EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "Normal");
+  db->setSysVar(L"CPLOTSTYLE", rbText(L"Thick").get());
+  EXPECT_EQ(impl->getCEPSNTYPE(), 3);
+  EXPECT_FALSE(impl->getCEPSNID().isNull());
+  EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "THICK");
+}
