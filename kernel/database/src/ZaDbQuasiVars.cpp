@@ -18,6 +18,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarValRef.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbViewportTableRecord.h"
@@ -325,8 +326,10 @@ void withEvent(ZaDbDatabase* db, const wchar_t* name, const ZaResBuf* rb, ZaSysV
   writeQVarUndo(db, varName, true);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   impl->fire_headerSysVarWillChange(db, varName);
+  zaDbFireEditorSysVarWillChange(db, varName);
   set(db, rb);
   impl->fire_headerSysVarChanged(db, varName);
+  zaDbFireEditorSysVarChanged(db, varName);
   writeQVarUndo(db, varName, false);
 }
 

@@ -9,6 +9,7 @@
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDbUCSTableRecord.h"
@@ -620,4 +621,28 @@ TEST(ZaDbViewRecordViewData, CurrentPlotStyleName) {
   EXPECT_EQ(impl->getCEPSNTYPE(), 3);
   EXPECT_FALSE(impl->getCEPSNID().isNull());
   EXPECT_EQ(narrow(db->getSysVar(L"CPLOTSTYLE")->getString()), "THICK");
+}
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+struct NoticeLog : ZaDbDatabaseReactor, ZaDbSysVarEditorHook {
+  std::vector<std::string> log;
+  void headerSysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("db will " + narrow(name)); }
+  void headerSysVarChanged(const ZaDbDatabase*, const ZaString& name) override { log.push_back("db changed " + narrow(name)); }
+  void sysVarWillChange(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed will " + narrow(name)); }
+  void sysVarChanged(const ZaDbDatabase*, const ZaString& name) override { log.push_back("ed changed " + narrow(name)); }
+};
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Catches editor notices missing or out of order with the database's.
+TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaStaticRxObject<NoticeLog> notices;
+  ZaDbDatabaseImpl::getImpl(db.get())->addReactor(&notices);
+  zaDbSetSysVarEditorHook(&notices);
+  db->setSysVar(L"GRIDMODE", rbInt16(5003, 1).get());
+  zaDbSetSysVarEditorHook(nullptr);
+  ZaDbDatabaseImpl::getImpl(db.get())->removeReactor(&notices);
+  EXPECT_EQ(notices.log, (std::vector<std::string>{"db will GRIDMODE", "ed will GRIDMODE", "db changed GRIDMODE",
+                                                    "ed changed GRIDMODE"}));
 }
