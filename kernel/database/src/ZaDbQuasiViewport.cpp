@@ -270,7 +270,9 @@ bool perspectiveApplies(ZaDbDatabase* db, const ZaDbObject* vp) {
   return vports.empty() || vports.front() != vp->objectId();
 }
 
-/// Perspective views show at least a three-dimensional wireframe.
+/// Perspective views show at least a three-dimensional wireframe. The
+/// two-dimensional wireframe is known by its dictionary entry: the visual
+/// style objects that carry their type are not part of the kernel yet.
 void leaveTwoDimensionalStyle(ZaDbDatabase* db, ZaDbObject* vp, ZaDbAbstractViewportData* pe) {
   if (pe->renderMode(vp) == ZaDb::RenderMode(0)) pe->setRenderMode(vp, ZaDb::RenderMode(1));
   ZaSmartPtr<ZaDbObject> dictObj = db->getVisualStyleDictionaryId(true).safeOpenObject();

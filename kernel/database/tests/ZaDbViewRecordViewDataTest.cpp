@@ -646,3 +646,45 @@ TEST(ZaDbViewRecordViewData, QuasiVariableChangesReachTheEditorHook) {
   EXPECT_EQ(notices.log, (std::vector<std::string>{"db will GRIDMODE", "ed will GRIDMODE", "db changed GRIDMODE",
                                                     "ed changed GRIDMODE"}));
 }
+
+namespace zatest_ZaDbViewRecordViewDataTest {
+/// Adds an entry standing in for a visual style to the drawing's visual
+/// style dictionary.
+ZaDbObjectId addStyle(ZaDbDatabase* db, const wchar_t* name) {
+  const ZaDbObjectId dictId = db->getVisualStyleDictionaryId(true);
+  ZaSmartPtr<ZaDbObject> dictObj = dictId.safeOpenObject(ZaDb::kForWrite);
+  auto style = ZaDbDictionary::createObject();
+  db->addZaDbObject(style.get(), dictId);
+  return ZaDbDictionary::cast(dictObj.get())->setAt(name, style.get());
+}
+}  // namespace zatest_ZaDbViewRecordViewDataTest
+
+// Catches a perspective switch that moves the view, keeps a flat style, or
+// goes on without a three-dimensional wireframe style to switch to.
+TEST(ZaDbViewRecordViewData, PerspectiveLeavesTheFlatWireframe) {
+  ViewDataRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId flat = addStyle(db.get(), L"2dWireframe");
+  ZaGePoint3d target;
+  {
+    auto vp = activeOf(db.get(), ZaDb::kForWrite);
+    vp->setVisualStyle(flat);
+    vp->setCenterPoint(ZaGePoint2d(1, 2));
+    target = dataOf(vp.get())->target(vp.get());
+  }
+  EXPECT_EQ(refusal([&] { db->setSysVar(L"PERSPECTIVE", rbInt16(5003, 1).get()); }).substr(0, 3), "21 ");
+  db->setSysVar(L"PERSPECTIVE", rbInt16(5003, 0).get());
+  const ZaDbObjectId wire = addStyle(db.get(), L"Wireframe");
+  {
+    auto vp = activeOf(db.get(), ZaDb::kForWrite);
+    vp->setVisualStyle(flat);
+    vp->setRenderMode(0);
+  }
+  db->setSysVar(L"PERSPECTIVE", rbInt16(5003, 5).get());
+  EXPECT_EQ(db->getSysVar(L"PERSPECTIVE")->getInt16(), 1);
+  auto vp = activeOf(db.get(), ZaDb::kForRead);
+  EXPECT_EQ(vp->visualStyle(), wire);
+  EXPECT_EQ(int(vp->renderMode()), 1);
+  EXPECT_EQ(vp->centerPoint(), ZaGePoint2d(1, 2));
+  expectNear(dataOf(vp.get())->target(vp.get()), target);
+}
