@@ -6,6 +6,7 @@
 
 #include <numbers>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
