@@ -13,6 +13,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbViewTableRecord.h"
+#include "ZaDbViewportTableRecord.h"
 #include "ZaFuzzSupport.h"
 
 namespace zafuzz_r12records {
@@ -23,19 +24,21 @@ void classesUp() {
     zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaDbEntity,
                                ZaDbObjectIterator, ZaDbSymbolTable, ZaDbSymbolTableRecord, ZaDbLayerTableRecord,
                                ZaDbLinetypeTableRecord, ZaDbTextStyleTableRecord, ZaDbRegAppTableRecord,
-                               ZaDbUCSTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord>();
+                               ZaDbUCSTableRecord, ZaDbAbstractViewTableRecord, ZaDbViewTableRecord,
+                               ZaDbViewportTableRecord>();
     return true;
   }();
   (void)up;
 }
 
 ZaSmartPtr<ZaDbObject> makeRecord(std::uint8_t kind) {
-  switch (kind % 6) {
+  switch (kind % 7) {
     case 0: return ZaSmartPtr<ZaDbObject>(new ZaDbLayerTableRecord, kZaRxObjAttach);
     case 1: return ZaSmartPtr<ZaDbObject>(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
     case 2: return ZaSmartPtr<ZaDbObject>(new ZaDbTextStyleTableRecord, kZaRxObjAttach);
     case 3: return ZaSmartPtr<ZaDbObject>(new ZaDbRegAppTableRecord, kZaRxObjAttach);
     case 4: return ZaSmartPtr<ZaDbObject>(new ZaDbUCSTableRecord, kZaRxObjAttach);
+    case 6: return ZaSmartPtr<ZaDbObject>(new ZaDbViewportTableRecord, kZaRxObjAttach);
     default: return ZaSmartPtr<ZaDbObject>(new ZaDbViewTableRecord, kZaRxObjAttach);
   }
 }

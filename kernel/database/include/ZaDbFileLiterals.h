@@ -805,3 +805,10 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kTextContextDataClassName = L"AcDbTextObjectContextData";
 inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Tiled viewport records: the visual style a new record gets (a key of
+/// the visual style dictionary) and the sun class of their lighting.
+inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
+inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
+}  // namespace ZaDbFileLiterals

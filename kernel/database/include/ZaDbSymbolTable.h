@@ -208,7 +208,7 @@ class ZaDbSymbolTable : public ZaDbObject {
   /// Adds the record (to the database as well when it has no id yet) and
   /// returns its id. Throws eNoDatabase, eNotThatKindOfClass,
   /// eEmptyRecordName or ZaError_DuplicateRecordName.
-  ZaDbObjectId add(ZaDbSymbolTableRecord* record);
+  virtual ZaDbObjectId add(ZaDbSymbolTableRecord* record);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -55,7 +55,28 @@ ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLayerTable, ZaDbLayerTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbTextStyleTable, ZaDbTextStyleTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbLinetypeTable, ZaDbLinetypeTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbRegAppTable, ZaDbRegAppTableRecord);
-ZA_DB_DECLARE_VIEW_TABLE(ZaDbViewportTable, ZaDbViewportTableRecord);
+class ZaDbViewportTableRecord;
+/// The tiled viewport configurations: several records may share a name;
+/// the first "*Active" record in table order is the current viewport.
+class ZaDbViewportTable : public ZaDbAbstractViewTable {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbViewportTable);
+  ZaDbViewportTable();
+  ZaSmartPtr<ZaDbViewportTableRecord> getRecord(const ZaString& name, ZaDb::OpenMode mode,
+                                                bool allowErased = false) const;
+  /// As the table's add, but a name other records carry is accepted.
+  ZaDbObjectId add(ZaDbSymbolTableRecord* record) override;
+  /// The first live "*Active" record (any letter case); null when none.
+  ZaDbObjectId getActiveViewportId() const;
+  /// Moves the record to the front of the table; eKeyNotFound when the
+  /// table does not hold it; nothing when it is the current viewport.
+  void SetActiveViewport(const ZaDbObjectId& id);
+  /// Erases every record of `name`; eKeyNotFound when none has it.
+  void DeleteConfiguration(const ZaString& name);
+  /// A change in model space hands the current viewport's UCS to the
+  /// drawing.
+  void subClose() override;
+};
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbDimStyleTable, ZaDbDimStyleTableRecord);
 ZA_DB_DECLARE_SYMBOL_TABLE(ZaDbUCSTable, ZaDbUCSTableRecord);
 ZA_DB_DECLARE_VIEW_TABLE(ZaDbViewTable, ZaDbViewTableRecord);

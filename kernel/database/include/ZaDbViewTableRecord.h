@@ -2,8 +2,12 @@
 // share (camera, UCS, render and lighting settings) and the view record.
 #pragma once
 
+#include "GiTraits.h"
+#include "ZaDbHeaderTypes.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewportViewInfo.h"
+
+class ZaDbDatabase;
 
 /// Record of the view fields common to views and tiled viewports.
 class ZaDbAbstractViewTableRecordImpl : public ZaDbSymbolTableRecordImpl {
@@ -11,7 +15,17 @@ class ZaDbAbstractViewTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   ZaViInfo m_view;
   double m_viewWidth = 1.0;
   bool m_ucsSavedWithViewport = false;
+  virtual bool isModelView() const { return true; }
+  virtual bool isViewTableRecord() const { return false; }
 };
+
+/// The origin and axes of the orthographic UCS `view` of model space
+/// (paper space) from the drawing's base UCS. eNoDatabase without a
+/// database, eInvalidInput for a view outside top..right.
+void zadbUCSBASE(const ZaDbDatabase* db, ZaDb::OrthographicView view, ZaGePoint3d& origin, ZaGeVector3d& xAxis,
+                 ZaGeVector3d& yAxis);
+void zadbPUCSBASE(const ZaDbDatabase* db, ZaDb::OrthographicView view, ZaGePoint3d& origin, ZaGeVector3d& xAxis,
+                  ZaGeVector3d& yAxis);
 
 /// The base of view and tiled viewport records.
 class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
@@ -33,6 +47,57 @@ class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
   void setLensLength(double length);
   /// A mode above 6 is stored as 0.
   void setRenderMode(int mode);
+  ZaDb::RenderMode renderMode() const;
+  // ----- Camera, rendering and UCS (ZaDbAbstractViewTableRecordAccess.cpp) -----
+  double viewTwist() const;
+  void setViewTwist(double angle);
+  double frontClipDistance() const;
+  void setFrontClipDistance(double distance);
+  double backClipDistance() const;
+  void setBackClipDistance(double distance);
+  bool perspectiveEnabled() const;
+  void setPerspectiveEnabled(bool on);
+  bool frontClipEnabled() const;
+  void setFrontClipEnabled(bool on);
+  bool backClipEnabled() const;
+  void setBackClipEnabled(bool on);
+  bool frontClipAtEye() const;
+  void setFrontClipAtEye(bool on);
+  double elevation() const;
+  void setElevation(double elevation);
+  ZaDbObjectId background() const;
+  void setBackground(const ZaDbObjectId& id);
+  ZaDbObjectId visualStyle() const;
+  void setVisualStyle(const ZaDbObjectId& id);
+  bool isDefaultLightingOn() const;
+  void setDefaultLightingOn(bool on);
+  ZaGiViewportTraits::DefaultLightingType defaultLightingType() const;
+  void setDefaultLightingType(ZaGiViewportTraits::DefaultLightingType type);
+  double brightness() const;
+  void setBrightness(double brightness);
+  double contrast() const;
+  void setContrast(double contrast);
+  ZaCmColor ambientLightColor() const;
+  void setAmbientLightColor(const ZaCmColor& color);
+  ZaDbObjectId sunId() const;
+  /// Throws eBadUCS for a named view whose UCS is not saved with it.
+  void getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const;
+  /// Null for a named view whose UCS is not saved with it.
+  ZaDbObjectId ucsName() const;
+  /// Axes normalised; eInvalidAxis when they are not perpendicular. Clears
+  /// the named and base UCS and the orthographic type.
+  void setUcs(const ZaGePoint3d& origin, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis);
+  /// The orthographic UCS of `view` from the base UCS of the record's
+  /// database (of `db` only for a record outside any database).
+  void setUcs(ZaDb::OrthographicView view, const ZaDbDatabase* db);
+  /// The UCS of a UCS table record, kept as the named UCS.
+  void setUcs(const ZaDbObjectId& ucsId);
+  void setUcsToWorld();
+  /// Writes the stored orthographic type; true when it is 1 to 6 and the
+  /// record's base UCS is that of the database's space.
+  bool isUcsOrthographic(ZaDb::OrthographicView& view, const ZaDbDatabase* db) const;
+  /// Takes the UCS-saved flag and the view width beyond the record copy.
+  void copyFrom(const ZaRxObject* source) override;
 
   /// Record fields, view height and width, then the camera, clipping,
   /// render mode (after R14) and lighting (after R2004) fields.
@@ -57,7 +122,8 @@ class ZaDbViewTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// The record's audit, then a paper-space view's lens other than 50
   /// (set to 50 when fixing).
   void audit(ZaAuditInfo* info) override;
-  bool isModelView() const { return !testFlag(1); }
+  bool isModelView() const override { return !testFlag(1); }
+  bool isViewTableRecord() const override { return true; }
   /// DWG saves of R2004 and older keep the fields those versions lack in
   /// the round-trip xrecord (ZaDbViewTableRecordXData.cpp).
   void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;

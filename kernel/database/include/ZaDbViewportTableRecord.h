@@ -9,6 +9,7 @@
 #include "ZaGePoint2d.h"
 
 class ZaGsView;
+class ZaDbViewportTableRecord;
 
 /// Record of a tiled viewport.
 class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
@@ -53,6 +54,10 @@ class ZaDbViewportTableRecordImpl : public ZaDbAbstractViewTableRecordImpl {
   /// below 0, unit and perpendicular UCS axes and a view centre within
   /// 1e100 (ZaDbViewportTableRecordAudit.cpp).
   void audit(ZaAuditInfo* info) override;
+  /// Hands the record's elevation and UCS to the drawing's model space;
+  /// when the UCS changed and not `fromLayout`, re-aims the records that
+  /// follow the UCS (ZaDbViewportTableRecordSync.cpp).
+  static void sync(ZaDbViewportTableRecord* record, bool fromLayout);
 };
 
 /// A tiled viewport of model space.
@@ -115,6 +120,20 @@ class ZaDbViewportTableRecord : public ZaDbAbstractViewTableRecord {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// R12 DXF: name and flags, placement (10 to 51) and drawing aids (71
+  /// to 78; the icon word without the unknown flag). Reading clears the
+  /// UCS-saved flag.
+  void dxfOutFields_R12(ZaDbDxfFiler* filer) const override;
+  ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
+
+  /// Fits the view to the drawing's extents with a margin of 2 percent.
+  void zoomExtents();
+  /// The record copy, then the flags, corners, spacings and the values of
+  /// groups 68 and 69; never the graphics view.
+  void copyFrom(const ZaRxObject* source) override;
+  /// The current viewport hands its UCS to the drawing while model space
+  /// is current; a new record gets the "2dWireframe" visual style.
+  void subClose() override;
 
   ZaDbViewportTableRecordImpl* vportImpl() const {
     return static_cast<ZaDbViewportTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ZaAbstractViewPE.h"
+#include "ZaCmColor.h"
 
 class ZaGsView;
 
@@ -18,6 +19,51 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   bool hasViewOffset(const ZaRxObject*) const override { return true; }
   virtual ZaGsView* gsView(const ZaRxObject* view) const = 0;
   virtual void setGsView(ZaRxObject* view, ZaGsView* gsView) const = 0;
+  // Settings only some viewports keep (ZaDbAbstractViewportDataSlots.cpp):
+  // the answers of an object without them, whose setters change nothing.
+  virtual bool isUcsSavedWithViewport(const ZaRxObject* view) const;
+  virtual void setUcsPerViewport(ZaRxObject* view, bool on) const;
+  virtual bool isUcsFollowModeOn(const ZaRxObject* view) const;
+  virtual void setUcsFollowModeOn(ZaRxObject* view, bool on) const;
+  virtual unsigned short circleSides(const ZaRxObject* view) const;
+  virtual void setCircleSides(ZaRxObject* view, unsigned short sides) const;
+  virtual bool isGridOn(const ZaRxObject* view) const;
+  virtual void setGridOn(ZaRxObject* view, bool on) const;
+  virtual ZaGeVector2d gridIncrement(const ZaRxObject* view) const;
+  virtual void setGridIncrement(ZaRxObject* view, const ZaGeVector2d& spacing) const;
+  virtual bool isGridBoundToLimits(const ZaRxObject* view) const;
+  virtual void setGridBoundToLimits(ZaRxObject* view, bool on) const;
+  virtual bool isGridAdaptive(const ZaRxObject* view) const;
+  virtual void setGridAdaptive(ZaRxObject* view, bool on) const;
+  virtual bool isGridSubdivisionRestricted(const ZaRxObject* view) const;
+  virtual void setGridSubdivisionRestricted(ZaRxObject* view, bool on) const;
+  virtual bool isGridFollow(const ZaRxObject* view) const;
+  virtual void setGridFollow(ZaRxObject* view, bool on) const;
+  virtual short gridMajor(const ZaRxObject* view) const;
+  virtual void setGridMajor(ZaRxObject* view, short count) const;
+  virtual bool isUcsIconVisible(const ZaRxObject* view) const;
+  virtual void setUcsIconVisible(ZaRxObject* view, bool on) const;
+  virtual bool isUcsIconAtOrigin(const ZaRxObject* view) const;
+  virtual void setUcsIconAtOrigin(ZaRxObject* view, bool on) const;
+  virtual bool isSnapOn(const ZaRxObject* view) const;
+  virtual void setSnapOn(ZaRxObject* view, bool on) const;
+  virtual bool isSnapIsometric(const ZaRxObject* view) const;
+  virtual void setSnapIsometric(ZaRxObject* view, bool on) const;
+  virtual double snapAngle(const ZaRxObject* view) const;
+  virtual void setSnapAngle(ZaRxObject* view, double angle) const;
+  virtual ZaGePoint2d snapBase(const ZaRxObject* view) const;
+  virtual void setSnapBase(ZaRxObject* view, const ZaGePoint2d& base) const;
+  virtual ZaGeVector2d snapIncrement(const ZaRxObject* view) const;
+  virtual void setSnapIncrement(ZaRxObject* view, const ZaGeVector2d& spacing) const;
+  virtual short snapIsoPair(const ZaRxObject* view) const;
+  virtual void setSnapIsoPair(ZaRxObject* view, short pair) const;
+  virtual double brightness(const ZaRxObject* view) const;
+  virtual void setBrightness(ZaRxObject* view, double brightness) const;
+  virtual double contrast(const ZaRxObject* view) const;
+  virtual void setContrast(ZaRxObject* view, double contrast) const;
+  virtual ZaCmColor ambientLightColor(const ZaRxObject* view) const;
+  virtual void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& color) const;
+  virtual ZaDbStub* sunId(const ZaRxObject* view) const;
 };
 
 /// The view protocol of `ZaDbViewport`. Objects that are no viewport throw

@@ -18,6 +18,7 @@
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewport.h"
 #include "ZaDbViewportViewPE.h"
+#include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbScale.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
@@ -115,6 +116,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
+    // The view protocol of view and tiled viewport records.
+    ClassEntry{zaDbRegisterViewRecordViewPE, zaDbUnregisterViewRecordViewPE},
 };
 }  // namespace
 

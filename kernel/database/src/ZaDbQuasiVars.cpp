@@ -3,10 +3,12 @@
 // into a full change (compare, check, undo records, notices).
 #include "ZaDbQuasiVars.h"
 #include "ZaDbQuasiFrames.h"
+#include "ZaDbQuasiViewport.h"
 
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbLayout.h"
 #include "ZaDbViewport.h"
 #include "ZaDxfCode.h"
@@ -16,6 +18,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSysVarDict.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarValRef.h"
 #include "ZaDbSysVarValidator.h"
 #include "ZaDbViewportTableRecord.h"
@@ -245,6 +248,58 @@ void setQVar_CTAB(ZaDbDatabase* db, const ZaResBuf* rb) {
     return db->setCurrentLayout(rb->getObjectId(db));
   throw ZaError(eInvalidInput);
 }
+// ----- The current plot style name -----
+RbPtr getQVar_CPLOTSTYLE(const ZaDbDatabase* db) {
+  if (db->getPSTYLEMODE()) {
+    RbPtr rb = textRb(L"ByColor");
+    rb->setNext(ZaResBuf::newRb(5000).get());
+    return rb;
+  }
+  const int type = db->getCEPSNTYPE();
+  if (type == 0) return textRb(L"ByLayer");
+  if (type == 1) return textRb(L"ByBlock");
+  if (type != 2 && type != 3) throw ZaError(eNotApplicable);
+  auto* self = const_cast<ZaDbDatabase*>(db);
+  ZaSmartPtr<ZaDbObject> dictObj = self->getPlotStyleNameDictionaryId(true).safeOpenObject();
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
+  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
+  return textRb(dict->nameAt(type == 2 ? dict->defaultId() : db->getCEPSNID()));
+}
+
+/// A named plot style: the default one, else an entry (made when new).
+void setNamedPlotStyle(ZaDbDatabase* db, const ZaString& name) {
+  ZaSmartPtr<ZaDbObject> dictObj = db->getPlotStyleNameDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
+  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
+  ZaDbObjectId id = dict->getAt(name);
+  if (id == dict->defaultId()) {
+    db->setCEPSNTYPE(2);
+    db->setCEPSNID(ZaDbObjectId());
+    return;
+  }
+  if (id.isNull()) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
+    db->addZaDbObject(holder.get(), dict->objectId());
+    id = dict->setAt(name, holder.get());
+  }
+  db->setCEPSNTYPE(3);
+  db->setCEPSNID(id);
+}
+
+void setQVar_CPLOTSTYLE(ZaDbDatabase* db, const ZaResBuf* rb) {
+  ZaString name = rb->getString();
+  name.makeUpper();
+  const bool byColor = name == ZaString(L"BYCOLOR");
+  if (db->getPSTYLEMODE() != byColor) throw ZaError(eNotApplicable);
+  if (byColor) return;
+  if (name == ZaString(L"BYLAYER") || name == ZaString(L"BYBLOCK")) {
+    db->setCEPSNTYPE(name == ZaString(L"BYLAYER") ? 0 : 1);
+    db->setCEPSNID(ZaDbObjectId());
+    return;
+  }
+  setNamedPlotStyle(db, name);
+}
+
 /// Never the operating system's user name.
 RbPtr getQVar_LOGINNAME(const ZaDbDatabase*) { return textRb(ZaString()); }
 RbPtr getQVar_SYSCODEPAGE(const ZaDbDatabase*) {
@@ -271,8 +326,10 @@ void withEvent(ZaDbDatabase* db, const wchar_t* name, const ZaResBuf* rb, ZaSysV
   writeQVarUndo(db, varName, true);
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   impl->fire_headerSysVarWillChange(db, varName);
+  zaDbFireEditorSysVarWillChange(db, varName);
   set(db, rb);
   impl->fire_headerSysVarChanged(db, varName);
+  zaDbFireEditorSysVarChanged(db, varName);
   writeQVarUndo(db, varName, false);
 }
 
@@ -302,7 +359,26 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
   X(ANNOALLVISIBLE, bool, ValidateNone)                                        \
   X(DIMUNIT, std::int16_t, ValidateNone)                                       \
   X(TEXTSTYLE, ZaDbObjectId, ValidateTextStyle(false))                         \
-  X(TEXTSIZE, double, ValidateNone)
+  X(TEXTSIZE, double, ValidateNone)                                            \
+  X(CVPORT, std::int16_t, ValidateNone)                                        \
+  X(CPLOTSTYLE, ZaString, ValidateNone)                                        \
+  X(ELEVATION, double, ValidateNone)                                           \
+  X(GRIDMODE, std::int16_t, ValidateNone)                                      \
+  X(GRIDUNIT, ZaGePoint2d, ValidateNone)                                       \
+  X(GRIDDISPLAY, std::int16_t, ValidateNone)                                   \
+  X(GRIDMAJOR, std::int16_t, ValidateNone)                                     \
+  X(SNAPANG, double, ValidateNone)                                             \
+  X(SNAPBASE, ZaGePoint2d, ValidateNone)                                       \
+  X(SNAPISOPAIR, std::int16_t, ValidateNone)                                   \
+  X(SNAPMODE, std::int16_t, ValidateNone)                                      \
+  X(SNAPSTYL, std::int16_t, ValidateNone)                                      \
+  X(SNAPUNIT, ZaGePoint2d, ValidateNone)                                       \
+  X(UCSVP, std::int16_t, ValidateNone)                                         \
+  X(UCSICON, std::int16_t, ValidateNone)                                       \
+  X(UCSFOLLOW, std::int16_t, ValidateNone)                                     \
+  X(PERSPECTIVE, std::int16_t, ValidateNone)                                   \
+  X(DEFAULTLIGHTING, std::int16_t, ValidateRange(0, 1))                        \
+  X(DEFAULTLIGHTINGTYPE, std::int16_t, ValidateRange(0, 1))
 
 #define ZA_DB_QUASI_WRAPPER(N, T, Rule)                                                         \
   void setQVar_##N##_withEvent(ZaDbDatabase* db, const ZaResBuf* rb) {                         \
@@ -312,6 +388,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
 #define ZA_DB_QUASI_CHECK_ValidateNone v.ValidateNone()
 #define ZA_DB_QUASI_CHECK_ValidateLayout v.ValidateLayout()
 #define ZA_DB_QUASI_CHECK_ValidateTextStyle(flag) v.ValidateTextStyle(flag)
+#define ZA_DB_QUASI_CHECK_ValidateRange(low, high) v.ValidateRange(low, high)
 ZA_DB_QUASI_RW(ZA_DB_QUASI_WRAPPER)
 #undef ZA_DB_QUASI_WRAPPER
 }  // namespace zadb_quasivars
@@ -320,7 +397,7 @@ void initQuasiVars() {
   using namespace zadb_quasivars;
   // In the order of registration; read-only ones have no setter.
   put(L"CTAB", &getQVar_CTAB, &setQVar_CTAB_withEvent);
-  put(L"CVPORT", &getQVar_CVPORT, nullptr);  // TODO-INTEGRATION: setting waits for layouts
+  put(L"CVPORT", &getQVar_CVPORT, &setQVar_CVPORT_withEvent);
   put(L"DWGNAME", &getQVar_DWGNAME, nullptr);
   put(L"DWGPREFIX", &getQVar_DWGPREFIX, nullptr);
   put(L"DWGTITLED", &getQVar_DWGTITLED, nullptr);
@@ -344,7 +421,34 @@ void initQuasiVars() {
   put(L"TEXTSTYLE", &getQVar_TEXTSTYLE, &setQVar_TEXTSTYLE_withEvent);
   put(L"TEXTSIZE", &getQVar_TEXTSIZE, &setQVar_TEXTSIZE_withEvent);
   put(L"LOGINNAME", &getQVar_LOGINNAME, nullptr);
+  put(L"CPLOTSTYLE", &getQVar_CPLOTSTYLE, &setQVar_CPLOTSTYLE_withEvent);
+  // The current viewport's settings and view.
+  put(L"BACKZ", &getQVar_BACKZ, nullptr);
+  put(L"FRONTZ", &getQVar_FRONTZ, nullptr);
+  put(L"TARGET", &getQVar_TARGET, nullptr);
+  put(L"VIEWCTR", &getQVar_VIEWCTR, nullptr);
+  put(L"VIEWDIR", &getQVar_VIEWDIR, nullptr);
+  put(L"VIEWMODE", &getQVar_VIEWMODE, nullptr);
+  put(L"VIEWSIZE", &getQVar_VIEWSIZE, nullptr);
+  put(L"VIEWTWIST", &getQVar_VIEWTWIST, nullptr);
 #define ZA_DB_QFRAME_PUT(N) put(L"" #N, &getQVar_##N, &setQVar_##N##_withEvent);
+  ZA_DB_QFRAME_PUT(ELEVATION)
+  ZA_DB_QFRAME_PUT(GRIDMODE)
+  ZA_DB_QFRAME_PUT(GRIDUNIT)
+  ZA_DB_QFRAME_PUT(GRIDDISPLAY)
+  ZA_DB_QFRAME_PUT(GRIDMAJOR)
+  ZA_DB_QFRAME_PUT(SNAPANG)
+  ZA_DB_QFRAME_PUT(SNAPBASE)
+  ZA_DB_QFRAME_PUT(SNAPISOPAIR)
+  ZA_DB_QFRAME_PUT(SNAPMODE)
+  ZA_DB_QFRAME_PUT(SNAPSTYL)
+  ZA_DB_QFRAME_PUT(SNAPUNIT)
+  ZA_DB_QFRAME_PUT(UCSVP)
+  ZA_DB_QFRAME_PUT(UCSICON)
+  ZA_DB_QFRAME_PUT(UCSFOLLOW)
+  ZA_DB_QFRAME_PUT(PERSPECTIVE)
+  ZA_DB_QFRAME_PUT(DEFAULTLIGHTING)
+  ZA_DB_QFRAME_PUT(DEFAULTLIGHTINGTYPE)
   ZA_DB_QFRAME_PUT(FRAME)
   ZA_DB_QFRAME_PUT(IMAGEFRAME)
   ZA_DB_QFRAME_PUT(PDFFRAME)

@@ -2,6 +2,7 @@
 // groups, and the replay of the database's own history records.
 #include "ZaDbDatabase.h"
 #include "ZaDbDimVarOverrides.h"
+#include "ZaDbSysVarEditorHook.h"
 #include "ZaDbSysVarUcs.h"
 #include "ZaDbSummaryInfo.h"
 #include "ZaDbDatabaseImpl.h"
@@ -188,9 +189,10 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
     case kSummaryInfoUndoKind: restoreSumminfo(this, filer); break;
     case 441:
     case 442:
-      // The bracket of a quasi-variable change: the editor hears of it.
-      // TODO-INTEGRATION: the editor's system-variable events.
-      filer->rdString();
+      // The bracket of a quasi-variable change, met backwards: the editor
+      // hears of it.
+      kind == 441 ? zaDbFireEditorSysVarWillChange(this, filer->rdString())
+                  : zaDbFireEditorSysVarChanged(this, filer->rdString());
       break;
     default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
   }

@@ -65,6 +65,7 @@ double ZaDbAbstractViewTableRecord::height() const {
   return viewImpl()->m_view.m_viewHeight;
 }
 void ZaDbAbstractViewTableRecord::setHeight(double height) {
+  if (height < 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   viewImpl()->m_view.m_viewHeight = height;
 }
@@ -73,6 +74,7 @@ double ZaDbAbstractViewTableRecord::width() const {
   return viewImpl()->m_viewWidth;
 }
 void ZaDbAbstractViewTableRecord::setWidth(double width) {
+  if (width < 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   viewImpl()->m_viewWidth = width;
 }

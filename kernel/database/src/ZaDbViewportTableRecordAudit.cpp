@@ -1,7 +1,10 @@
 // The tiled viewport record's audit: spacing, UCS axes and view centre.
 #include <cmath>
 
+#include "RxDictionary.h"
+#include "RxInit.h"
 #include "ZaAuditInfo.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbViewportTableRecord.h"
@@ -62,14 +65,53 @@ void checkAxes(Report& r, ZaUCSInfo& ucs, bool fix) {
   if (fix) ucs.m_ucsYAxis = ucs.m_ucsXAxis.perpVector();
 }
 
-void checkCentre(Report& r, ZaGePoint2d& centre, bool fix) {
-  if (std::fabs(centre.x) <= 1e100 && std::fabs(centre.y) <= 1e100) return;
+/// Zooms the audited record, opened for write for the zoom when it is open
+/// for read.
+void zoomRecord(ZaRxObject* object) {
+  ZaSmartPtr<ZaDbViewportTableRecord> rec = ZaDbViewportTableRecord::cast(object);
+  if (!rec) return;
+  const bool upgrade = rec->isReadEnabled() && !rec->isWriteEnabled();
+  if (upgrade) rec->upgradeOpen();
+  rec->zoomExtents();
+  if (upgrade) rec->downgradeOpen();
+}
+
+/// True when the centre was reset, so that the view must be zoomed again.
+bool checkCentre(Report& r, ZaGePoint2d& centre, bool fix) {
+  if (std::fabs(centre.x) <= 1e100 && std::fabs(centre.y) <= 1e100) return false;
   ZaString value;
   value.format(L"Viewport center (%g. %g)", centre.x, centre.y);
   r.fault(value, L"Invalid", ZaString(L"Set to (0, 0)"));
-  if (!fix) return;
+  if (!fix) return false;
   centre = ZaGePoint2d(0, 0);
   r.info->requestRegen();
+  return true;
+}
+
+ZaRxClass* sunClass() {
+  ZaRxDictionaryPtr classes = ::zarxClassDictionary();
+  return classes ? ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kSunClassName).get()).get() : nullptr;
+}
+
+/// The sun must be of the sun class; a repair erases another object and
+/// gives the record a new sun of that class.
+void checkSun(Report& r, ZaDbViewportTableRecordImpl& impl, bool fix) {
+  ZaRxClass* sun = sunClass();
+  if (!sun) {
+    r.info->printInfo(ZaString(ZaDbFileLiterals::kSunClassName) + L" class is not registered (object type check is skipped)");
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> object;
+  if (impl.m_view.m_sunId.openObject(object, ZaDb::kForRead) != eOk || !object || object->isKindOf(sun)) return;
+  ZaString value;
+  value.format(L"Invalid class type of %ls", zaDbGetObjectName(object.get()).c_str());
+  r.fault(value, L"Invalid", ZaString(L"Created"));
+  if (!fix) return;
+  object->upgradeOpen();
+  object->erase(true);
+  ZaSmartPtr<ZaDbObject> fresh = ZaDbObject::cast(sun->create().get());
+  ZaDbDatabase* db = impl.database();
+  if (fresh && db) impl.m_view.m_sunId = db->addZaDbObject(fresh.get(), impl.objectId());
 }
 }  // namespace zadb_vportaudit
 
@@ -82,7 +124,9 @@ void ZaDbViewportTableRecordImpl::audit(ZaAuditInfo* info) {
   zadb_vportaudit::checkSnap(report, m_snapIncrements, metric ? 10.0 : 0.5, fix);
   zadb_vportaudit::checkGrid(report, m_gridIncrements, fix);
   zadb_vportaudit::checkAxes(report, m_view, fix);
-  zadb_vportaudit::checkCentre(report, m_view.m_viewCenter, fix);
+  const bool rezoom = zadb_vportaudit::checkCentre(report, m_view.m_viewCenter, fix);
+  if (rezoom) zadb_vportaudit::zoomRecord(getObject());
+  zadb_vportaudit::checkSun(report, *this, fix);
   if (report.faults == 0) return;
   info->errorsFound(report.faults);
   if (fix) info->errorsFixed(report.faults);

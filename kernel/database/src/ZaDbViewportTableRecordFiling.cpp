@@ -207,12 +207,12 @@ void writePlacement(ZaDbDxfFiler* filer, const ZaDbViewportTableRecordImpl* impl
   filer->wrAngle(51, v.m_twist);
 }
 
-void writeAids(ZaDbDxfFiler* filer, const ZaDbViewportTableRecordImpl* impl) {
+void writeAids(ZaDbDxfFiler* filer, const ZaDbViewportTableRecordImpl* impl, bool withUnknownFlag) {
   filer->wrInt16(71, zadb_view::fileViewMode(impl->m_view.m_viewMode));
   filer->wrInt16(72, std::int16_t(impl->m_circleSides));
   filer->wrInt16(73, impl->m_fastZoom ? 1 : 0);
   filer->wrInt16(74, std::int16_t((impl->m_ucsIconOn ? 1 : 0) | (impl->m_ucsIconAtOrigin ? 2 : 0) |
-                                  (impl->m_unknownFlag ? 4 : 0)));
+                                  (withUnknownFlag && impl->m_unknownFlag ? 4 : 0)));
   filer->wrInt16(75, impl->m_snapOn ? 1 : 0);
   filer->wrInt16(76, impl->m_gridOn ? 1 : 0);
   filer->wrInt16(77, impl->m_isometricSnap ? 1 : 0);
@@ -253,9 +253,38 @@ ZaResult ZaDbViewportTableRecord::dxfOutFields(ZaDbDxfFiler* filer) const {
   if (result != eOk) return result;
   const ZaDbViewportTableRecordImpl* impl = vportImpl();
   zadb_vportfile::writePlacement(filer, impl);
-  zadb_vportfile::writeAids(filer, impl);
+  zadb_vportfile::writeAids(filer, impl, true);
   const int version = int(filer->dwgVersion());
   if (version > 21) zadb_vportfile::writeUcs(filer, impl);
   if (version > 25) zadb_vportfile::writeLighting(filer, impl);
+  return eOk;
+}
+
+// ----- R12 DXF: placement and drawing aids only; the icon word without the
+// unknown flag -----
+
+void ZaDbViewportTableRecord::dxfOutFields_R12(ZaDbDxfFiler* filer) const {
+  ZaDbSymbolTableRecord::dxfOutFields_R12(filer);
+  const ZaDbViewportTableRecordImpl* impl = vportImpl();
+  zadb_vportfile::writePlacement(filer, impl);
+  zadb_vportfile::writeAids(filer, impl, false);
+}
+
+ZaResult ZaDbViewportTableRecord::dxfInFields_R12(ZaDbDxfFiler* filer) {
+  assertWriteEnabled();
+  setUcsPerViewport(false);
+  ZaDbViewportTableRecordImpl* impl = vportImpl();
+  while (int code = nextR12Item(filer)) {
+    if (code == 74) {
+      const bool unknown = impl->m_unknownFlag;
+      zadb_vportfile::readIconWord(filer, impl);
+      impl->m_unknownFlag = unknown;
+      continue;
+    }
+    const bool r12Aid = code >= 68 && code <= 78;
+    if (!dxfInNameAndFlags(filer, code) && !zadb_vportfile::readPlacement(filer, code, impl) && r12Aid)
+      zadb_vportfile::readAidGroup(filer, code, impl);
+  }
+  impl->checkTileModeCorners();
   return eOk;
 }

@@ -13,6 +13,7 @@
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
@@ -46,9 +47,20 @@ struct SysVarRuntime : CoreRuntime {
   ScopedRxClass<ZaDbObjectContext> context;
   ScopedRxClass<ZaDbAnnotationScale> annotationScale;
   ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  // The current viewport's variables reach it through its view protocol.
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
   ZaStaticRxObject<ZaDbHostAppServices> host;
-  SysVarRuntime() { zadbInitSysVarDict(); }
-  ~SysVarRuntime() { zadbUninitSysVarDict(); }
+  // Registered once by the outermost runtime.
+  bool ownsViewRecordPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;
+  SysVarRuntime() {
+    if (ownsViewRecordPE) zaDbRegisterViewRecordViewPE();
+    zadbInitSysVarDict();
+  }
+  ~SysVarRuntime() {
+    zadbUninitSysVarDict();
+    if (ownsViewRecordPE) zaDbUnregisterViewRecordViewPE();
+  }
 };
 
 inline ZaSmartPtr<ZaResBuf> rbOf(int code, const std::function<void(ZaResBuf&)>& fill) {

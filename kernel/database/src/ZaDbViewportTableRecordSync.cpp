@@ -1,0 +1,125 @@
+// The tiled viewport record's hand-over of its UCS and elevation to the
+// drawing, the re-aiming of the records that follow the UCS, its zoom to
+// the drawing's extents, its copy and what it does when it is closed.
+#include "RxDictionary.h"
+#include "RxInit.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbSysVarUcs.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaDbViewportViewPE.h"
+
+namespace zadb_vportsync {
+
+/// Points the record at the UCS plane: target and centre at the origin,
+/// looking along `normal`, twisted so that the UCS X axis reads across,
+/// then fitted to the drawing.
+void aimAtUcs(ZaDbViewportTableRecord* rec, const ZaGeVector3d& xAxis, const ZaGeVector3d& normal) {
+  rec->setTarget(ZaGePoint3d::kOrigin);
+  rec->setCenterPoint(ZaGePoint2d(0, 0));
+  rec->setViewDirection(normal);
+  rec->setViewTwist(xAxis.angleTo(normal.perpVector(), normal));
+  rec->zoomExtents();
+}
+
+void reaimFollowers(ZaDbViewportTableRecord* synced, const ZaGeVector3d& xAxis, const ZaGeVector3d& yAxis) {
+  const ZaGeVector3d normal = xAxis.crossProduct(yAxis);
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(synced->ownerId().safeOpenObject().get());
+  if (!table) return;
+  for (auto it = table->newIterator(true, true); !it->done(); it->step(true, true)) {
+    const ZaDbObjectId id = it->getRecordId();
+    ZaSmartPtr<ZaDbObject> opened;
+    ZaDbViewportTableRecord* rec = synced;
+    if (id != synced->objectId()) {
+      opened = id.safeOpenObject(ZaDb::kForWrite);
+      rec = ZaDbViewportTableRecord::cast(opened.get()).get();
+    }
+    if (rec && rec->ucsFollowMode()) aimAtUcs(rec, xAxis, normal);
+  }
+}
+
+bool isActiveViewport(const ZaDbViewportTableRecord* rec) {
+  ZaSmartPtr<ZaDbObject> owner;
+  if (rec->ownerId().openObject(owner, ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbViewportTable> table = ZaDbViewportTable::cast(owner.get());
+  return table && table->getActiveViewportId() == rec->objectId();
+}
+
+/// The "2dWireframe" entry of the drawing's visual styles; null when none.
+// The dictionary is not made here: made now it would hold no styles (the
+// default visual styles are not part of the kernel yet), so the answer
+// would be null all the same, and a new drawing's "*Active" would take a
+// handle that its later standard objects and files read into it use.
+// TODO-INTEGRATION: made with its default styles once they exist.
+ZaDbObjectId wireframeStyle(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> dictObj;
+  if (db->getVisualStyleDictionaryId(false).openObject(dictObj, ZaDb::kForRead) != eOk) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictObj.get());
+  return dict ? dict->getAt(ZaDbFileLiterals::kVisualStyle2dWireframe) : ZaDbObjectId();
+}
+
+void copySettings(ZaDbViewportTableRecordImpl& to, const ZaDbViewportTableRecordImpl& from) {
+  to.m_fastZoom = from.m_fastZoom;
+  to.m_ucsIconOn = from.m_ucsIconOn;
+  to.m_ucsIconAtOrigin = from.m_ucsIconAtOrigin;
+  to.m_gridOn = from.m_gridOn;
+  to.m_snapOn = from.m_snapOn;
+  to.m_isometricSnap = from.m_isometricSnap;
+  to.m_unknownFlag = from.m_unknownFlag;
+  to.m_lowerLeft = from.m_lowerLeft;
+  to.m_upperRight = from.m_upperRight;
+  to.m_snapBase = from.m_snapBase;
+  to.m_snapIncrements = from.m_snapIncrements;
+  to.m_gridIncrements = from.m_gridIncrements;
+  to.m_snapAngle = from.m_snapAngle;
+  to.m_group68 = from.m_group68;
+  to.m_group69 = from.m_group69;
+  to.m_circleSides = from.m_circleSides;
+  to.m_snapPair = from.m_snapPair;
+}
+
+}  // namespace zadb_vportsync
+
+void ZaDbViewportTableRecordImpl::sync(ZaDbViewportTableRecord* rec, bool fromLayout) {
+  ZaDbDatabase* db = rec->database();
+  if (!db) return;
+  db->setELEVATION(rec->elevation());
+  const ZaUCSInfo& ucs = rec->vportImpl()->m_view;
+  const ZaDb::OrthographicView view =
+      ucs.m_baseUcsId == db->getUCSBASE() ? ZaDb::OrthographicView(ucs.m_orthoView) : ZaDb::kNonOrthoView;
+  const ZaGeVector3d xAxis = ucs.m_ucsXAxis, yAxis = ucs.m_ucsYAxis;
+  const bool changed = setUCS(db, ucs.m_ucsOrigin, xAxis, yAxis, ucs.m_namedUcsId, view);
+  if (changed && !fromLayout) zadb_vportsync::reaimFollowers(rec, xAxis, yAxis);
+  // TODO-INTEGRATION: the scene objects (the record's sun) once the sun
+  // class is part of the kernel.
+}
+
+void ZaDbViewportTableRecord::zoomExtents() {
+  ZaSmartPtr<ZaDbAbstractViewportData> pe =
+      ZaDbAbstractViewportData::cast(queryX(ZaDbAbstractViewportData::desc()));
+  if (pe) pe->zoomExtents(this, nullptr, 1.02);
+}
+
+void ZaDbViewportTableRecord::copyFrom(const ZaRxObject* source) {
+  ZaDbAbstractViewTableRecord::copyFrom(source);
+  ZaSmartPtr<ZaDbViewportTableRecord> other = ZaDbViewportTableRecord::cast(source);
+  if (!other) return;
+  zadb_vportsync::copySettings(*vportImpl(), *other->vportImpl());
+}
+
+void ZaDbViewportTableRecord::subClose() {
+  ZaDbAbstractViewTableRecord::subClose();
+  ZaDbDatabase* db = database();
+  if (!db || db->isDatabaseLoading()) return;
+  const ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(this);
+  if (isModified() && !impl->hasFlag(ZaDbObjectImpl::kUndoing) && db->getTILEMODE() &&
+      zadb_vportsync::isActiveViewport(this)) {
+    ZaDbViewportTableRecordImpl::sync(this, false);
+  }
+  if (isNewObject() && vportImpl()->m_view.m_visualStyleId.isNull()) {
+    vportImpl()->m_view.m_visualStyleId = zadb_vportsync::wireframeStyle(db);
+  }
+}
