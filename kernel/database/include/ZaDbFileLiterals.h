@@ -805,3 +805,13 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kTextContextDataClassName = L"AcDbTextObjectContextData";
 inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The dimension associativity object: class, DXF name, the extension
+/// dictionary key a dimension keeps it under, and the record text of its
+/// object-snap point references.
+inline constexpr const wchar_t* kDimAssocClassName = L"AcDbDimAssoc";
+inline constexpr const wchar_t* kDimAssocDxfName = L"DIMASSOC";
+inline constexpr const wchar_t* kDimAssocDictKey = L"ACAD_DIMASSOC";
+inline constexpr const wchar_t* kOsnapPointRefName = L"AcDbOsnapPointRef";
+}  // namespace ZaDbFileLiterals

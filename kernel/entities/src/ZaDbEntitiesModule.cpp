@@ -27,6 +27,7 @@
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
 #include "ZaDbArrowHead.h"
+#include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDmUtil.h"
@@ -59,6 +60,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
+    zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
 };
 }  // namespace
 
