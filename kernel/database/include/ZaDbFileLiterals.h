@@ -312,6 +312,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
+    // Dimension associativity.
+    "DIMASSOC",
     // Proxies of objects and entities whose classes are not loaded.
     "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
 /// Symbol tables by their TABLE names.
