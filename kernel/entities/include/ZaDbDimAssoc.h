@@ -12,6 +12,8 @@
 #include "ZaGePoint3d.h"
 
 class ZaDbIdMapping;
+class ZaDbViewport;
+class ZaGeMatrix3d;
 
 namespace ZaDb {
 /// The object snap a point reference was picked with.
@@ -73,6 +75,14 @@ class ZaDbPointRef : public ZaRxObject {
   virtual void dxfOutFields(ZaDbDxfFiler* filer) const = 0;
   virtual ZaResult dxfInFields(ZaDbDxfFiler* filer) = 0;
   virtual void updateDueToMirror(bool inMirror) = 0;
+
+  /// Model-space world to paper-space world coordinates through `viewport`.
+  static ZaGeMatrix3d mswcsToPswcs(const ZaDbViewport* viewport);
+  /// The matrix from the last object's coordinates to those of the path's
+  /// space: block transforms and viewport maps of the objects before it.
+  /// False for an empty path or an object before the last that does not
+  /// open as an entity.
+  static bool calcTransform(const ZaArray<ZaDbObjectId>& ids, ZaGeMatrix3d& transform);
 };
 
 class ZaDbOsnapPointRef;

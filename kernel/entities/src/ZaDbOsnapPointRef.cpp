@@ -140,10 +140,3 @@ void ZaDbOsnapPointRef::dxfInGroup(ZaDbDxfFiler* filer, int code) {
     default: break;
   }
 }
-
-// TODO-INTEGRATION: evaluation through the entities' snap points and the
-// paper-space transform of the path lands with those services.
-ZaResult ZaDbOsnapPointRef::evalPoint(ZaGePoint3d&) {
-  if (isGeomErased()) return eWasErased;
-  return eNotImplementedYet;
-}

@@ -7,6 +7,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {
 
@@ -29,11 +30,14 @@ struct AssocFixture : CurveFixture {
   ZaDbObjectId addDim() { return db->append(db->modelSpaceId(), makeEnt<ZaDbRotatedDimension>().detach()); }
 };
 
-ZaDbOsnapPointRefPtr refOn(std::initializer_list<ZaDbObjectId> ids, ZaDb::OsnapMode mode, double param = 0.0) {
+/// A reference on the path `ids`; its subentity (an edge) has the marker
+/// `marker`, and a non-zero marker makes evaluation take that subentity.
+ZaDbOsnapPointRefPtr refOn(std::initializer_list<ZaDbObjectId> ids, ZaDb::OsnapMode mode, double param = 0.0,
+                           std::int64_t marker = 7) {
   ZaDbOsnapPointRefPtr ref = ZaDbOsnapPointRef::createObject();
   ZaDbFullSubentPath path;
   for (const ZaDbObjectId& id : ids) path.objectIds().append(id);
-  path.subentId() = ZaDbSubentId(ZaDb::kEdgeSubentType, 7);
+  path.subentId() = ZaDbSubentId(ZaDb::kEdgeSubentType, marker);
   ref->setIdPath(path);
   ref->setOsnapType(mode);
   ref->setNearPointParam(param);
@@ -219,6 +223,58 @@ TEST(ZaDbDimAssoc, AuditRemovesAnObjectWithoutItsDimension) {
   f.write<ZaDbDimAssoc>(assocId)->audit(&info);
   EXPECT_EQ(info.numErrors(), 1);
   EXPECT_TRUE(assocId.isErased());
+}
+
+struct EvalRow {
+  const char* name;
+  ZaDb::OsnapMode mode;
+  bool onArc;  // else the line from (0,0,0) to (10,0,0)
+  double param;
+  ZaResult result;
+  ZaGePoint3d expected;
+};
+
+// Catches a near point measured by parameter instead of fraction on a line,
+// a clockwise arc evaluated anticlockwise, and unsupported modes that move
+// the point. Arc rows: radius 1 about the origin from 0 to pi/2, normal -Z
+// (start (-1,0,0), end (0,1,0)); its near point p is taken at pi - p.
+TEST(ZaDbDimAssoc, PointReferencesEvaluateOnTheirGeometry) {
+  AssocFixture f;
+  const ZaDbObjectId line = f.addLine({0, 0, 0}, {10, 0, 0});
+  const ZaDbObjectId arc = f.db->append(
+      f.db->modelSpaceId(), new ZaDbArc(ZaGePoint3d::kOrigin, ZaGeVector3d(0, 0, -1), 1.0, 0.0, kTestPi / 2));
+  const ZaGePoint3d untouched(7, 7, 7);
+  const EvalRow rows[] = {
+      {"near on line", ZaDb::kOsModeNear, false, 0.25, eOk, {2.5, 0, 0}},
+      {"start of line", ZaDb::kOsModeStart, false, 0.0, eOk, {0, 0, 0}},
+      {"end of line", ZaDb::kOsModeEnd, false, 0.0, eOk, {10, 0, 0}},
+      {"middle of clockwise arc", ZaDb::kOsModeMid, true, 0.0, eOk, {-0.7071067811865476, 0.7071067811865476, 0}},
+      {"near on clockwise arc", ZaDb::kOsModeNear, true, 0.5, eOk, {0.8775825618903728, 0.479425538604203, 0}},
+      {"mode 0", ZaDb::kOsModeNone, false, 0.0, eNotImplementedYet, untouched},
+      {"mode 12", ZaDb::kOsModePar, false, 0.0, eNotImplementedYet, untouched},
+  };
+  for (const EvalRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaGePoint3d p = untouched;
+    EXPECT_EQ(refOn({row.onArc ? arc : line}, row.mode, row.param, 0)->evalPoint(p), row.result);
+    EXPECT_PT_NEAR(p, row.expected, 1e-12);
+  }
+  ZaGePoint3d p;
+  EXPECT_EQ(refOn({}, ZaDb::kOsModeEnd)->evalPoint(p), eWasErased);
+
+  // Through a block reference: the block's line lands at the insertion.
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  const ZaDbObjectId inner = f.db->append(block, [] {
+    ZaDbLine* l = new ZaDbLine;
+    l->setEndPoint(ZaGePoint3d(4, 0, 0));
+    return l;
+  }());
+  ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+  ref->setBlockTableRecord(block);
+  ref->setPosition(ZaGePoint3d(10, 20, 0));
+  const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref.detach());
+  ASSERT_EQ(refOn({refId, inner}, ZaDb::kOsModeEnd, 0.0, 0)->evalPoint(p), eOk);
+  EXPECT_PT_NEAR(p, ZaGePoint3d(14, 20, 0), 1e-12);
 }
 
 }  // namespace zatest_ZaDbDimAssocTest
