@@ -312,8 +312,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
-    // Dimension associativity.
-    "DIMASSOC",
+    // Dimension associativity and break data.
+    "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
     "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
 /// Symbol tables by their TABLE names.
@@ -816,4 +816,10 @@ inline constexpr const wchar_t* kDimAssocClassName = L"AcDbDimAssoc";
 inline constexpr const wchar_t* kDimAssocDxfName = L"DIMASSOC";
 inline constexpr const wchar_t* kDimAssocDictKey = L"ACAD_DIMASSOC";
 inline constexpr const wchar_t* kOsnapPointRefName = L"AcDbOsnapPointRef";
+/// Dimension break data and its break point references.
+inline constexpr const wchar_t* kBreakDataClassName = L"AcDbBreakData";
+inline constexpr const wchar_t* kBreakDataDxfName = L"BREAKDATA";
+inline constexpr const wchar_t* kBreakPointRefClassName = L"AcDbBreakPointRef";
+inline constexpr const wchar_t* kBreakPointRefDxfName = L"BREAKPOINTREF";
+inline constexpr const wchar_t* kBreakDataDictKey = L"ACAD_BREAKDATA";
 }  // namespace ZaDbFileLiterals

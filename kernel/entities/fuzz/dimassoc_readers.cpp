@@ -1,13 +1,15 @@
-// Fuzz target of the dimension associativity readers: the first byte picks
-// the DWG record (even) or the DXF groups (odd). The DWG input is the
-// record as the bit stream of an R2018 file carries it; the DXF input is
-// code and value lines after the subclass marker, whose values become
+// Fuzz target of the dimension associativity and break data readers: the
+// first byte picks the record (associativity for 0 and 1, break data for 2
+// and 3, modulo 4) and its form, DWG (even) or DXF (odd). The DWG input is
+// the record as the bit stream of an R2018 file carries it; the DXF input
+// is code and value lines after the subclass marker, whose values become
 // items of the type their code files. A read either succeeds, reports an
 // error, or ends in a ZaError.
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "ZaDbBreakData.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbTestFilers.h"
@@ -30,6 +32,8 @@ void classesUp() {
     ZaDbPointRef::rxInit();
     ZaDbOsnapPointRef::rxInit();
     ZaDbDimAssoc::rxInit();
+    ZaDbBreakPointRef::rxInit();
+    ZaDbBreakData::rxInit();
     return true;
   }();
   (void)up;
@@ -51,9 +55,14 @@ bool addItem(TestDxfFiler& f, int code, const std::string& v) {
   }
 }
 
-void readDxf(const std::uint8_t* data, std::size_t size) {
+ZaSmartPtr<ZaDbObject> newRecord(bool breakData) {
+  if (breakData) return ZaSmartPtr<ZaDbObject>(new ZaDbBreakData, kZaRxObjAttach);
+  return ZaSmartPtr<ZaDbObject>(new ZaDbDimAssoc, kZaRxObjAttach);
+}
+
+void readDxf(bool breakData, const std::uint8_t* data, std::size_t size) {
   TestDxfFiler f;
-  f.add(100).setString(ZaDbFileLiterals::kDimAssocClassName);
+  f.add(100).setString(breakData ? ZaDbFileLiterals::kBreakDataClassName : ZaDbFileLiterals::kDimAssocClassName);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::string code, value;
   try {
@@ -61,17 +70,15 @@ void readDxf(const std::uint8_t* data, std::size_t size) {
       if (!addItem(f, std::stoi(code), value)) break;
   } catch (const std::exception&) {
   }
-  ZaSmartPtr<ZaDbDimAssoc> assoc(new ZaDbDimAssoc, kZaRxObjAttach);
-  assoc->dxfInFields(&f);
+  newRecord(breakData)->dxfInFields(&f);
 }
 
-void readDwg(const std::uint8_t* data, std::size_t size) {
+void readDwg(bool breakData, const std::uint8_t* data, std::size_t size) {
   ZaBinaryData bytes;
   for (std::size_t i = 0; i < size; ++i) bytes.append(data[i]);
   ZaStaticRxObject<StreamBase> stream;
   stream.openR(&bytes);
-  ZaSmartPtr<ZaDbDimAssoc> assoc(new ZaDbDimAssoc, kZaRxObjAttach);
-  assoc->dwgInFields(&stream);
+  newRecord(breakData)->dwgInFields(&stream);
 }
 }  // namespace zafuzz_dimassoc_readers
 
@@ -81,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   classesUp();
   if (size < 1) return 0;
   try {
-    if (data[0] % 2) readDxf(data + 1, size - 1);
-    else readDwg(data + 1, size - 1);
+    const bool breakData = data[0] % 4 >= 2;
+    if (data[0] % 2) readDxf(breakData, data + 1, size - 1);
+    else readDwg(breakData, data + 1, size - 1);
   } catch (const ZaError&) {
   }
   return 0;

@@ -27,6 +27,7 @@
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
 #include "ZaDbArrowHead.h"
+#include "ZaDbBreakData.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
@@ -61,6 +62,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
+    zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
 };
 }  // namespace
 
@@ -73,9 +75,11 @@ void ZaDbEntitiesModule::initApp() {
     throw;
   }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
+  ZaDbBreakDataWatcherPE::attach();
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  ZaDbBreakDataWatcherPE::detach();
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
