@@ -822,4 +822,16 @@ inline constexpr const wchar_t* kBreakDataDxfName = L"BREAKDATA";
 inline constexpr const wchar_t* kBreakPointRefClassName = L"AcDbBreakPointRef";
 inline constexpr const wchar_t* kBreakPointRefDxfName = L"BREAKPOINTREF";
 inline constexpr const wchar_t* kBreakDataDictKey = L"ACAD_BREAKDATA";
+/// Dimension properties that R2000 and R2004 files carry in extended data,
+/// one application each.
+inline constexpr const wchar_t* kRtArcSymbolApp = L"ACAD_DSTYLE_DIMARC_LENGTH_SYMBOL";
+inline constexpr const wchar_t* kRtJogAngleApp = L"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL";
+inline constexpr const wchar_t* kRtTextFillApp = L"ACAD_DSTYLE_DIMTEXT_FILL";
+inline constexpr const wchar_t* kRtExtFixedApp = L"ACAD_DSTYLE_DIMEXT_ENABLED";
+inline constexpr const wchar_t* kRtExtLengthApp = L"ACAD_DSTYLE_DIMEXT_LENGTH";
+inline constexpr const wchar_t* kRtDimLinetypeApp = L"ACAD_DSTYLE_DIM_LINETYPE";
+inline constexpr const wchar_t* kRtExt1LinetypeApp = L"ACAD_DSTYLE_DIM_EXT1_LINETYPE";
+inline constexpr const wchar_t* kRtExt2LinetypeApp = L"ACAD_DSTYLE_DIM_EXT2_LINETYPE";
+inline constexpr const wchar_t* kRtFlipArrowApp = L"ACAD_DSTYLE_DIMFLIPARROW_SYMBOL";
+inline constexpr const wchar_t* kRtFlipArrowWhichApp = L"ACAD_DSTYLE_DIMFLIPARROW_WHICH_SYMBOL";
 }  // namespace ZaDbFileLiterals

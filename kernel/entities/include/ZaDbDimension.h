@@ -19,6 +19,8 @@ class ZaDbDimension;
 class ZaResBuf;
 
 /// The fields every dimension shares.
+class ZaCmColor;
+
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
@@ -27,6 +29,13 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// to 0; a text style (DIMTXSTY) that is null or opens no text style
   /// becomes the drawing's standard one, as an override.
   void audit(ZaAuditInfo* info) override;
+  /// For R2000 and R2004 files, the properties those records cannot hold go
+  /// into extended data first (see ZaDbDimensionRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Writes each such property that differs from the style.
+  static void writeRoundTripItems(ZaDbDimension* dim);
+  /// Reads the properties back and removes their extended data.
+  static void readRoundTripItems(ZaDbDimension* dim);
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;
@@ -127,6 +136,12 @@ class ZaDbDimension : public ZaDbEntity {
   double getMeasurement() const;
   bool arrowFirstIsFlipped() const;
   bool arrowSecondIsFlipped() const;
+  void setArrowFirstIsFlipped(bool flipped);
+  void setArrowSecondIsFlipped(bool flipped);
+  /// DIMTFILL, with DIMTFILLCLR in `color`.
+  std::int16_t getBgrndTxtColor(ZaCmColor& color) const;
+  /// Overrides DIMTFILL with `fill`, then DIMTFILLCLR with `color`.
+  void setBgrndTxtColor(const ZaCmColor& color, std::uint16_t fill);
 
   /// The style; a name read before the style existed is looked up first.
   ZaDbObjectId dimensionStyle() const;
@@ -210,7 +225,8 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   /// Drawings of older versions: the obsolete DIMUNIT (any version from
   /// R11) and DIMFIT (R14 and older) overrides become the variables that
-  /// replaced them, where those differ, and are removed.
+  /// replaced them, where those differ, and are removed; drawings of R2004
+  /// and older give back the properties kept in extended data.
   void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
