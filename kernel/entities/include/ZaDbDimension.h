@@ -10,6 +10,7 @@
 #include "ZaDbCurve.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbEntity.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeScale3d.h"
 
@@ -228,6 +229,15 @@ class ZaDbDimension : public ZaDbEntity {
   /// replaced them, where those differ, and are removed; drawings of R2004
   /// and older give back the properties kept in extended data.
   void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
+  /// A copy made with its objects keeps its block to itself only when the
+  /// block was cloned with it and the source had it to itself; otherwise
+  /// its graphics are marked modified.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// A clone into another drawing that already has a block of the name of
+  /// this (named) dimension block gets no block instead.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// A change of the dimension's style goes to the dimension's watcher.
+  void modified(const ZaDbObject* object) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   /// The R12 record: the base's groups, then the kind's points.
@@ -252,4 +262,15 @@ class ZaDbDimension : public ZaDbEntity {
  private:
   void resolvePendingNames() const;
   ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
+};
+
+/// The watcher of dimensions: a dimension whose style changed is recorded
+/// as modified.
+class ZaDbDimensionWatcherPE : public ZaDbEvalWatcherPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDimensionWatcherPE);
+  void modified(ZaDbObject* watcher, const ZaDbObject* changed) override;
+  /// Attaches the one watcher to the dimension class, or takes it off.
+  static void attach();
+  static void detach();
 };

@@ -63,6 +63,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTextObjectContextData>(),
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
     zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionWatcherPE>(),
 };
 }  // namespace
 
@@ -76,9 +77,11 @@ void ZaDbEntitiesModule::initApp() {
   }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
   ZaDbBreakDataWatcherPE::attach();
+  ZaDbDimensionWatcherPE::attach();
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();

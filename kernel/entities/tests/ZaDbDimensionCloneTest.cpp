@@ -1,0 +1,59 @@
+// The dimension's reaction to a change of its style: only its own style,
+// and not while the drawing loads, marks it modified.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "ZaDbDimensionKinds.h"
+
+namespace zatest_ZaDbDimensionCloneTest {
+
+/// Counts the modifications of the object it watches.
+class CountingReactor : public ZaDbObjectReactor {
+ public:
+  int modifications = 0;
+  void modified(const ZaDbObject*) override { ++modifications; }
+};
+
+struct StyleFixture : CurveFixture {
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbEvalWatcherPE> watcherBase;
+  ScopedRxClass<ZaDbDimensionWatcherPE> watcher;
+  StyleFixture() { ZaDbDimensionWatcherPE::attach(); }
+  ~StyleFixture() {
+    ZaDbDimensionWatcherPE::detach();
+    db = nullptr;
+  }
+
+  ZaDbObjectId addStyle(const wchar_t* name) {
+    ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+    style->setName(name);
+    return db->addZaDbObject(style.get());
+  }
+  /// A dimension on `style`, a persistent reactor of every style given.
+  ZaDbObjectId addDim(const ZaDbObjectId& style, std::initializer_list<ZaDbObjectId> watched) {
+    ZaSmartPtr<ZaDbRotatedDimension> d = makeEnt<ZaDbRotatedDimension>();
+    d->setDimensionStyle(style);
+    const ZaDbObjectId id = db->append(db->modelSpaceId(), d.detach());
+    for (const ZaDbObjectId& s : watched) write<ZaDbObject>(s)->addPersistentReactor(id);
+    return id;
+  }
+};
+
+// Catches a dimension marked by a style it does not use, and a watcher
+// that fails on a dimension open for notify only.
+TEST(ZaDbDimensionStyleChange, OnlyItsOwnStyleMarksTheDimension) {
+  StyleFixture f;
+  const ZaDbObjectId own = f.addStyle(L"Own"), other = f.addStyle(L"Other");
+  const ZaDbObjectId dim = f.addDim(own, {own, other});
+  ZaStaticRxObject<CountingReactor> counter;
+  f.read<ZaDbObject>(dim)->addReactor(&counter);
+  f.write<ZaDbObject>(other)->assertWriteEnabled();
+  EXPECT_EQ(counter.modifications, 0);
+  f.write<ZaDbObject>(own)->assertWriteEnabled();
+  EXPECT_EQ(counter.modifications, 1);
+  f.read<ZaDbObject>(dim)->removeReactor(&counter);
+}
+
+}  // namespace zatest_ZaDbDimensionCloneTest
