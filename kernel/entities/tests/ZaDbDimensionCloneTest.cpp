@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbClone.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbIdMapping.h"
 
 namespace zatest_ZaDbDimensionCloneTest {
 
@@ -54,6 +57,41 @@ TEST(ZaDbDimensionStyleChange, OnlyItsOwnStyleMarksTheDimension) {
   f.write<ZaDbObject>(own)->assertWriteEnabled();
   EXPECT_EQ(counter.modifications, 1);
   f.read<ZaDbObject>(dim)->removeReactor(&counter);
+}
+
+// A copy keeps its block to itself only when the block was cloned along
+// and the source had it to itself; otherwise its graphics are marked.
+TEST(ZaDbDimensionClone, CopyKeepsItsBlockOnlyWithTheBlock) {
+  const struct {
+    const char* name;
+    bool blockCloned, sourceSingle, copySingle;
+  } rows[] = {
+      {"block cloned along", true, true, true},
+      {"block left behind", false, true, false},
+      {"block shared already", true, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    StyleFixture f;
+    ScopedRxClass<ZaDbIdMapping> mappingBase;
+    ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+    ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
+    const ZaDbObjectId block = f.db->addBlock(L"*D1"), blockCopy = f.db->addBlock(L"*D2");
+    ZaSmartPtr<ZaDbRotatedDimension> d = makeEnt<ZaDbRotatedDimension>();
+    d->setDimBlockId(block, row.sourceSingle);
+    const ZaDbObjectId dim = f.db->append(f.db->modelSpaceId(), d.detach());
+    ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+    mapping->setOrigDb(f.db.get());
+    mapping->setDestDb(f.db.get());
+    mapping->setDeepCloneContext(ZaDb::kCloneObjects);
+    if (row.blockCloned) mapping->assign(ZaDbIdPair(block, blockCopy, true, true));
+    ZaArray<ZaDbObjectId> ids;
+    ids.append(dim);
+    ZaDbClone::deepCloneObjects(ids, f.db->modelSpaceId(), *mapping);
+    ZaDbIdPair copy(dim);
+    ASSERT_TRUE(mapping->compute(copy));
+    EXPECT_EQ(f.read<ZaDbDimension>(copy.value())->isSingleDimBlockReference(), row.copySingle);
+  }
 }
 
 }  // namespace zatest_ZaDbDimensionCloneTest
