@@ -94,4 +94,19 @@ TEST(ZaDbDimensionClone, CopyKeepsItsBlockOnlyWithTheBlock) {
   }
 }
 
+// A copy keeps the laid-out text size but not the source's block.
+TEST(ZaDbDimensionClone, CopyFilerLeavesTheBlockBehind) {
+  StyleFixture f;
+  ZaSmartPtr<ZaDbRotatedDimension> d = makeEnt<ZaDbRotatedDimension>();
+  d->setDimBlockId(f.db->addBlock(L"*D1"), true);
+  d->setTextDefinedSize(2.5, 0.75);
+  ZaSmartPtr<ZaDbDimension> copy = ZaDbDimension::cast(d->clone().get());
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->dimBlockId().isNull());
+  double w = 0.0, h = 0.0;
+  copy->textDefinedSize(w, h);
+  EXPECT_EQ(w, 2.5);
+  EXPECT_EQ(h, 0.75);
+}
+
 }  // namespace zatest_ZaDbDimensionCloneTest
