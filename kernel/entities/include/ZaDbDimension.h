@@ -37,6 +37,9 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   static void writeRoundTripItems(ZaDbDimension* dim);
   /// Reads the properties back and removes their extended data.
   static void readRoundTripItems(ZaDbDimension* dim);
+  /// The user text of an older file decoded again where its fonts use
+  /// another code page (the effective DIMTXSTY, else the standard style).
+  static void correctTextCoding(ZaDbDimension* dim);
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;
@@ -191,6 +194,11 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const;
   /// A dynamic constraint: the dimension lies on the constraints layer.
   bool isConstraintDynamic() const;
+  /// Moves the dimension to the constraints layer (made when missing),
+  /// whatever the argument; eNotInDatabase outside a database.
+  ZaResult setConstraintDynamic(bool on);
+  /// Removes the text field ("TEXT"), if any.
+  void removeTextField();
 
   /// The overrides kept in the extended data, in stored order.
   std::vector<ZaDbDimOverride> dimVarOverrides() const;
