@@ -125,4 +125,38 @@ TEST(ZaDbDimensionRoundTrip, MalformedItemDroppedOnLoad) {
   EXPECT_FALSE(dim->xData(L::kRtExtFixedApp));
 }
 
+// The items of a style record as an R2000 file carries them (jog angle and
+// dimension linetype, as in the corpus drawing 2000/PolyLine2D): after the
+// load conversion the style holds the values and none of the data.
+TEST(ZaDbDimensionRoundTrip, StyleTakesBackItsItems) {
+  RtFixture f;
+  const ZaDbObjectId linetype = f.db->addLinetype(L"Dashed");
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  style->setName(L"Standard");
+  const ZaDbObjectId id = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = f.write<ZaDbDimStyleTableRecord>(id);
+  auto item = [&](const wchar_t* app, int marker, ZaSmartPtr<ZaResBuf> value) {
+    f.db->addRegApp(app);
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001), key = ZaResBuf::newRb(1070);
+    head->setString(app);
+    key->setInt16(std::int16_t(marker));
+    head->setNext(key.get());
+    key->setNext(value.get());
+    s->setXData(head.get());
+  };
+  ZaSmartPtr<ZaResBuf> angle = ZaResBuf::newRb(1040), handle = ZaResBuf::newRb(1005);
+  angle->setDouble(0.5);
+  handle->setHandle(linetype.getHandle());
+  item(L::kRtJogAngleApp, 384, angle);
+  item(L::kRtDimLinetypeApp, 380, handle);
+  // Objects made in memory count as converted already; run the record's
+  // own step as a load would.
+  ZaDbSystemInternals::getImpl(s.get())->composeForLoad(s.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  EXPECT_EQ(s->dimensionInfo().dimjogang(), 0.5);
+  EXPECT_EQ(s->dimensionInfo().dimltype(), linetype);
+  EXPECT_FALSE(s->xData(L::kRtJogAngleApp));
+  EXPECT_FALSE(s->xData(L::kRtDimLinetypeApp));
+}
+
 }  // namespace zatest_ZaDbDimensionRoundTripTest
