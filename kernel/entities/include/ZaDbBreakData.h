@@ -83,6 +83,7 @@ class ZaDbBreakData : public ZaDbObject {
   void getBreakPointRef(std::int32_t lineIndex, ZaDbBreakPointRefArray& refs) const;
   void deleteAllBreakPointRefs();
   ZaResult removeAssociativity(bool) { return eNotImplementedYet; }
+  using ZaDbObject::modifiedGraphics;
   virtual void modifiedGraphics(const ZaDbEntity*) {}
 
   /// Passes the change on to the watcher unless the changed dimension's

@@ -24,6 +24,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace ZaDbFcfDrawDetail {

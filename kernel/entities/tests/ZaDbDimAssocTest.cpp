@@ -7,6 +7,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {
