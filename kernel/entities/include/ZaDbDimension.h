@@ -146,6 +146,18 @@ class ZaDbDimension : public ZaDbEntity {
   std::int16_t getBgrndTxtColor(ZaCmColor& color) const;
   /// Overrides DIMTFILL with `fill`, then DIMTFILLCLR with `color`.
   void setBgrndTxtColor(const ZaCmColor& color, std::uint16_t fill);
+  /// DIMFXLON and DIMFXL, effective value and override.
+  bool getExtLineFixLenEnable() const;
+  void setExtLineFixLenEnable(bool on);
+  double getExtLineFixLen() const;
+  void setExtLineFixLen(double length);
+  /// DIMLTYPE, DIMLTEX1 and DIMLTEX2: the override, else the style's.
+  ZaDbObjectId getDimLinetype() const;
+  void setDimLinetype(const ZaDbObjectId& id);
+  ZaDbObjectId getDimExt1Linetype() const;
+  void setDimExt1Linetype(const ZaDbObjectId& id);
+  ZaDbObjectId getDimExt2Linetype() const;
+  void setDimExt2Linetype(const ZaDbObjectId& id);
 
   /// The style; a name read before the style existed is looked up first.
   ZaDbObjectId dimensionStyle() const;

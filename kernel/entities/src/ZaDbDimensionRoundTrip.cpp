@@ -244,3 +244,39 @@ void ZaDbDimension::setBgrndTxtColor(const ZaCmColor& color, std::uint16_t fill)
   v.i = color.colorIndex();
   setDimVarOverride(70, v);
 }
+
+namespace ZaDbDimRoundTripDetail {
+void setVar(ZaDbDimension* dim, int code, ZaDbDimVarValue v) { dim->setDimVarOverride(code, v); }
+ZaDbDimVarValue intValue(int i) {
+  ZaDbDimVarValue v;
+  v.i = i;
+  return v;
+}
+}  // namespace ZaDbDimRoundTripDetail
+
+bool ZaDbDimension::getExtLineFixLenEnable() const { return dimVar(290).i != 0; }
+void ZaDbDimension::setExtLineFixLenEnable(bool on) { ZaDbDimRoundTripDetail::setVar(this, 290, ZaDbDimRoundTripDetail::intValue(on)); }
+double ZaDbDimension::getExtLineFixLen() const { return dimVar(49).d; }
+void ZaDbDimension::setExtLineFixLen(double length) {
+  ZaDbDimVarValue v;
+  v.d = length;
+  ZaDbDimRoundTripDetail::setVar(this, 49, v);
+}
+ZaDbObjectId ZaDbDimension::getDimLinetype() const { return dimVar(345).id; }
+ZaDbObjectId ZaDbDimension::getDimExt1Linetype() const { return dimVar(346).id; }
+ZaDbObjectId ZaDbDimension::getDimExt2Linetype() const { return dimVar(347).id; }
+void ZaDbDimension::setDimLinetype(const ZaDbObjectId& id) {
+  ZaDbDimVarValue v;
+  v.id = id;
+  ZaDbDimRoundTripDetail::setVar(this, 345, v);
+}
+void ZaDbDimension::setDimExt1Linetype(const ZaDbObjectId& id) {
+  ZaDbDimVarValue v;
+  v.id = id;
+  ZaDbDimRoundTripDetail::setVar(this, 346, v);
+}
+void ZaDbDimension::setDimExt2Linetype(const ZaDbObjectId& id) {
+  ZaDbDimVarValue v;
+  v.id = id;
+  ZaDbDimRoundTripDetail::setVar(this, 347, v);
+}

@@ -106,6 +106,23 @@ TEST(ZaDbDimensionRoundTrip, OnlyR2000AndR2004SavesWriteItems) {
   }
 }
 
+// The linetype accessors fall back to the style; the fixed-length ones
+// work on the overrides.
+TEST(ZaDbDimensionRoundTrip, AccessorsOverTheOverrides) {
+  RtFixture f;
+  const ZaDbObjectId dashed = f.db->addLinetype(L"Dashed");
+  const ZaDbObjectId id = f.addDim();
+  ZaSmartPtr<ZaDbDimension> dim = f.write<ZaDbDimension>(id);
+  EXPECT_TRUE(dim->getDimLinetype().isNull());  // the style's: none
+  dim->setDimExt1Linetype(dashed);
+  dim->setExtLineFixLenEnable(true);
+  dim->setExtLineFixLen(2.5);
+  EXPECT_EQ(dim->getDimExt1Linetype(), dashed);
+  EXPECT_TRUE(dim->getDimExt2Linetype().isNull());
+  EXPECT_TRUE(dim->getExtLineFixLenEnable());
+  EXPECT_EQ(dim->getExtLineFixLen(), 2.5);
+}
+
 // An item whose value group has the wrong type is dropped and leaves the
 // property as it was.
 TEST(ZaDbDimensionRoundTrip, MalformedItemDroppedOnLoad) {
