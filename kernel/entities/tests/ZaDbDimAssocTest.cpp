@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbClone.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbIdMapping.h"
 #include "ZaGeMatrix3d.h"
 
 namespace zatest_ZaDbDimAssocTest {
@@ -276,6 +279,51 @@ TEST(ZaDbDimAssoc, PointReferencesEvaluateOnTheirGeometry) {
   const ZaDbObjectId refId = f.db->append(f.db->modelSpaceId(), ref.detach());
   ASSERT_EQ(refOn({refId, inner}, ZaDb::kOsModeEnd, 0.0, 0)->evalPoint(p), eOk);
   EXPECT_PT_NEAR(p, ZaGePoint3d(14, 20, 0), 1e-12);
+}
+
+}  // namespace zatest_ZaDbDimAssocTest
+
+namespace zatest_ZaDbDimAssocTest {
+
+// A copy of a dimension without the line one slot names loses that slot;
+// the slot naming a line copied along stays; the source keeps both. Slots
+// are checked when the associativity object is cloned with its dimension,
+// so the line is listed first.
+TEST(ZaDbDimAssoc, CloneKeepsOnlySlotsOfClonedGeometry) {
+  AssocFixture f;
+  ScopedRxClass<ZaDbIdMapping> mappingBase;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+  ScopedRxClass<ZaDbDeepCloneFiler> deepFiler;
+  const ZaDbObjectId along = f.addLine({0, 0, 0}, {10, 0, 0}), behind = f.addLine({0, 5, 0}, {10, 5, 0});
+  const ZaDbObjectId dimId = f.addDim();
+  ZaSmartPtr<ZaDbDimAssoc> assoc = makeEnt<ZaDbDimAssoc>();
+  assoc->setPointRef(0, refOn({along}, ZaDb::kOsModeStart));
+  assoc->setPointRef(1, refOn({behind}, ZaDb::kOsModeEnd));
+  ZaDbObjectId assocId;
+  ASSERT_EQ(assoc->post(dimId, assocId, true), eOk);
+  assoc = nullptr;
+
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  mapping->setOrigDb(f.db.get());
+  mapping->setDestDb(f.db.get());
+  mapping->setDeepCloneContext(ZaDb::kCloneObjects);
+  ZaArray<ZaDbObjectId> ids;
+  ids.append(along);
+  ids.append(dimId);
+  ZaDbClone::deepCloneObjects(ids, f.db->modelSpaceId(), *mapping);
+
+  ZaDbIdPair copy(assocId);
+  ASSERT_TRUE(mapping->compute(copy));
+  ZaDbIdPair lineCopy(along);
+  ASSERT_TRUE(mapping->compute(lineCopy));
+  ZaSmartPtr<ZaDbDimAssoc> cloned = f.read<ZaDbDimAssoc>(copy.value());
+  ASSERT_EQ(cloned->assocFlag(), 1);
+  EXPECT_EQ(cloned->pointRef(0)->mainPath().objectIds()[0], lineCopy.value());
+  EXPECT_EQ(f.read<ZaDbDimAssoc>(assocId)->assocFlag(), 3);
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(f.read<ZaDbEntity>(dimId)->extensionDictionary().safeOpenObject().get());
+  ASSERT_TRUE(dict);
+  EXPECT_EQ(dict->getAt(ZaDbFileLiterals::kDimAssocDictKey), assocId);
 }
 
 }  // namespace zatest_ZaDbDimAssocTest
