@@ -40,6 +40,12 @@ const ZaDbDimVarDesc* zaDbDimVarEnd();
 /// Record of a dimension style: the dimension variables.
 class ZaDbDimStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
+  /// After a file of R2004 or older: the variables its records cannot hold
+  /// taken back from their extended data, which is removed
+  /// (ZaDbDimStyleRoundTrip.cpp).
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbSymbolTableRecordImpl::composeForLoad;
+
   ZaDimensionInfo m_vars;
 };
 

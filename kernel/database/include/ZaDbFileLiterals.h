@@ -312,6 +312,8 @@ inline constexpr const char* kRecordNames[] = {
     // Dimensions and feature control frames (every kind of dimension is one
     // DXF name; its subclass markers tell the kind).
     "DIMENSION", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "TOLERANCE",
+    // Dimension associativity and break data.
+    "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
     "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
 /// Symbol tables by their TABLE names.
@@ -811,4 +813,32 @@ namespace ZaDbFileLiterals {
 /// the visual style dictionary) and the sun class of their lighting.
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The dimension associativity object: class, DXF name, the extension
+/// dictionary key a dimension keeps it under, and the record text of its
+/// object-snap point references.
+inline constexpr const wchar_t* kDimAssocClassName = L"AcDbDimAssoc";
+inline constexpr const wchar_t* kDimAssocDxfName = L"DIMASSOC";
+inline constexpr const wchar_t* kDimAssocDictKey = L"ACAD_DIMASSOC";
+inline constexpr const wchar_t* kOsnapPointRefName = L"AcDbOsnapPointRef";
+/// Dimension break data and its break point references.
+inline constexpr const wchar_t* kBreakDataClassName = L"AcDbBreakData";
+inline constexpr const wchar_t* kBreakDataDxfName = L"BREAKDATA";
+inline constexpr const wchar_t* kBreakPointRefClassName = L"AcDbBreakPointRef";
+inline constexpr const wchar_t* kBreakPointRefDxfName = L"BREAKPOINTREF";
+inline constexpr const wchar_t* kBreakDataDictKey = L"ACAD_BREAKDATA";
+/// Dimension properties that R2000 and R2004 files carry in extended data,
+/// one application each.
+inline constexpr const wchar_t* kRtArcSymbolApp = L"ACAD_DSTYLE_DIMARC_LENGTH_SYMBOL";
+inline constexpr const wchar_t* kRtJogAngleApp = L"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL";
+inline constexpr const wchar_t* kRtTextFillApp = L"ACAD_DSTYLE_DIMTEXT_FILL";
+inline constexpr const wchar_t* kRtExtFixedApp = L"ACAD_DSTYLE_DIMEXT_ENABLED";
+inline constexpr const wchar_t* kRtExtLengthApp = L"ACAD_DSTYLE_DIMEXT_LENGTH";
+inline constexpr const wchar_t* kRtDimLinetypeApp = L"ACAD_DSTYLE_DIM_LINETYPE";
+inline constexpr const wchar_t* kRtExt1LinetypeApp = L"ACAD_DSTYLE_DIM_EXT1_LINETYPE";
+inline constexpr const wchar_t* kRtExt2LinetypeApp = L"ACAD_DSTYLE_DIM_EXT2_LINETYPE";
+inline constexpr const wchar_t* kRtFlipArrowApp = L"ACAD_DSTYLE_DIMFLIPARROW_SYMBOL";
+inline constexpr const wchar_t* kRtFlipArrowWhichApp = L"ACAD_DSTYLE_DIMFLIPARROW_WHICH_SYMBOL";
 }  // namespace ZaDbFileLiterals

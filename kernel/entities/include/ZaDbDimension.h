@@ -10,6 +10,7 @@
 #include "ZaDbCurve.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbEntity.h"
+#include "ZaDbObjectReactor.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeScale3d.h"
 
@@ -19,6 +20,8 @@ class ZaDbDimension;
 class ZaResBuf;
 
 /// The fields every dimension shares.
+class ZaCmColor;
+
 class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
@@ -27,6 +30,16 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
   /// to 0; a text style (DIMTXSTY) that is null or opens no text style
   /// becomes the drawing's standard one, as an override.
   void audit(ZaAuditInfo* info) override;
+  /// For R2000 and R2004 files, the properties those records cannot hold go
+  /// into extended data first (see ZaDbDimensionRoundTrip.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// Writes each such property that differs from the style.
+  static void writeRoundTripItems(ZaDbDimension* dim);
+  /// Reads the properties back and removes their extended data.
+  static void readRoundTripItems(ZaDbDimension* dim);
+  /// The user text of an older file decoded again where its fonts use
+  /// another code page (the effective DIMTXSTY, else the standard style).
+  static void correctTextCoding(ZaDbDimension* dim);
 
   ZaDbObjectId m_dimStyle;
   ZaDbObjectId m_dimBlock;
@@ -127,6 +140,24 @@ class ZaDbDimension : public ZaDbEntity {
   double getMeasurement() const;
   bool arrowFirstIsFlipped() const;
   bool arrowSecondIsFlipped() const;
+  void setArrowFirstIsFlipped(bool flipped);
+  void setArrowSecondIsFlipped(bool flipped);
+  /// DIMTFILL, with DIMTFILLCLR in `color`.
+  std::int16_t getBgrndTxtColor(ZaCmColor& color) const;
+  /// Overrides DIMTFILL with `fill`, then DIMTFILLCLR with `color`.
+  void setBgrndTxtColor(const ZaCmColor& color, std::uint16_t fill);
+  /// DIMFXLON and DIMFXL, effective value and override.
+  bool getExtLineFixLenEnable() const;
+  void setExtLineFixLenEnable(bool on);
+  double getExtLineFixLen() const;
+  void setExtLineFixLen(double length);
+  /// DIMLTYPE, DIMLTEX1 and DIMLTEX2: the override, else the style's.
+  ZaDbObjectId getDimLinetype() const;
+  void setDimLinetype(const ZaDbObjectId& id);
+  ZaDbObjectId getDimExt1Linetype() const;
+  void setDimExt1Linetype(const ZaDbObjectId& id);
+  ZaDbObjectId getDimExt2Linetype() const;
+  void setDimExt2Linetype(const ZaDbObjectId& id);
 
   /// The style; a name read before the style existed is looked up first.
   ZaDbObjectId dimensionStyle() const;
@@ -175,6 +206,11 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult isConstraintObject(bool& isConstraint, bool& hasExpression, bool& isReference) const;
   /// A dynamic constraint: the dimension lies on the constraints layer.
   bool isConstraintDynamic() const;
+  /// Moves the dimension to the constraints layer (made when missing),
+  /// whatever the argument; eNotInDatabase outside a database.
+  ZaResult setConstraintDynamic(bool on);
+  /// Removes the text field ("TEXT"), if any.
+  void removeTextField();
 
   /// The overrides kept in the extended data, in stored order.
   std::vector<ZaDbDimOverride> dimVarOverrides() const;
@@ -210,8 +246,18 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   /// Drawings of older versions: the obsolete DIMUNIT (any version from
   /// R11) and DIMFIT (R14 and older) overrides become the variables that
-  /// replaced them, where those differ, and are removed.
+  /// replaced them, where those differ, and are removed; drawings of R2004
+  /// and older give back the properties kept in extended data.
   void composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) override;
+  /// A copy made with its objects keeps its block to itself only when the
+  /// block was cloned with it and the source had it to itself; otherwise
+  /// its graphics are marked modified.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// A clone into another drawing that already has a block of the name of
+  /// this (named) dimension block gets no block instead.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// A change of the dimension's style goes to the dimension's watcher.
+  void modified(const ZaDbObject* object) override;
   /// The R12 record: base and kind groups in one section.
   ZaResult dxfInFields_R12(ZaDbDxfFiler* filer) override;
   /// The R12 record: the base's groups, then the kind's points.
@@ -236,4 +282,15 @@ class ZaDbDimension : public ZaDbEntity {
  private:
   void resolvePendingNames() const;
   ZaGePoint3d* coordinateOf(int code, ZaGePoint3d& blockPos);
+};
+
+/// The watcher of dimensions: a dimension whose style changed is recorded
+/// as modified.
+class ZaDbDimensionWatcherPE : public ZaDbEvalWatcherPE {
+ public:
+  ZA_DECLARE_MEMBERS(ZaDbDimensionWatcherPE);
+  void modified(ZaDbObject* watcher, const ZaDbObject* changed) override;
+  /// Attaches the one watcher to the dimension class, or takes it off.
+  static void attach();
+  static void detach();
 };

@@ -3,10 +3,19 @@
 // dimension style that sets its text and frame.
 #pragma once
 
+#include <memory>
+
 #include "ZaDbEntity.h"
+
+struct ZaDbFcfCache;
 
 class ZaDbFcfImpl : public ZaDbEntityImpl {
  public:
+  /// Forgets every laid-out frame.
+  void clearCache();
+  /// The laid-out frame, kept while the text, location and the style
+  /// values it was laid out with stay the same (see ZaDbFcfDraw.cpp).
+  std::shared_ptr<ZaDbFcfCache> m_cache;
   ZaDbObjectId m_dimStyle;
   ZaString m_pendingStyleName;
   ZaGePoint3d m_location;
@@ -40,6 +49,13 @@ class ZaDbFcf : public ZaDbEntity {
   /// The frame's boxes and text (see `ZaDbFcfLayout.h`); an empty text
   /// draws nothing.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// The four corners of the frame's bounding rectangle; eInvalidIndex for
+  /// a text that lays out no row.
+  ZaResult getBoundingPoints(ZaGePoint3dArray& points) const;
+  /// The outline of the rows, right edges of equal width merged.
+  ZaResult getBoundingPline(ZaGePoint3dArray& points) const;
+  /// The box of the bounding points; eInvalidIndex without a row.
+  ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;

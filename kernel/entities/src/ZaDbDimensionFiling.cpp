@@ -280,7 +280,8 @@ void dwgOutFile(const ZaDbDimensionImpl* impl, ZaDbDwgFiler* filer) {
 }
 }  // namespace ZaDbDimensionFilingDetail
 
-// Files carry the fields of their version; copies and undo every field.
+// Files carry the fields of their version; copies and undo every field,
+// except that a copy leaves the dimension block behind.
 ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbEntity::dwgInFields(filer);
@@ -316,6 +317,12 @@ ZaResult ZaDbDimension::dwgInFields(ZaDbDwgFiler* filer) {
   impl->m_pendingStyleName = filer->rdString();
   impl->m_textDefinedWidth = filer->rdDouble();
   impl->m_textDefinedHeight = filer->rdDouble();
+  // A copy gets a block of its own at its next recompute, never the
+  // source's.
+  if (filer->filerType() == ZaDb::kCopyFiler) {
+    impl->m_dimBlock = ZaDbObjectId();
+    impl->m_pendingBlockName = ZaString();
+  }
   return eOk;
 }
 

@@ -145,6 +145,8 @@ void setIfDifferent(ZaDbDimension* dim, int code, int value) {
 void ZaDbDimension::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion version, ZaAuditInfo* auditInfo) {
   using namespace ZaDbDimOverrideDetail;
   ZaDbEntity::composeForLoad(saveType, version, auditInfo);
+  if (version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::readRoundTripItems(this);
+  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800) ZaDbDimensionImpl::correctTextCoding(this);
   std::int16_t unit = 0, fit = 0;
   if (version >= ZaDb::kDHL_1010 && obsoleteValue(this, 270, unit)) {
     setIfDifferent(this, 277, ZaDmUtil::dimlunit(unit));

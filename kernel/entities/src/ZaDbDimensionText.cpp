@@ -7,6 +7,11 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDimVarOverrides.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbMText.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbDimensionTextDetail {
 std::atomic<bool> g_breakEnabled{true};
@@ -73,4 +78,41 @@ bool ZaDbDimension::isConstraintDynamic() const {
   const ZaDbObjectId layer = layerId();
   if (!db || layer.isNull()) return false;
   return db->layerNameOf(layer) == ZaString(ZaDbFileLiterals::kConstraintsLayerName);
+}
+
+namespace ZaDbDimensionTextDetail {
+/// The constraints layer, made (without undo) when the drawing has none.
+ZaDbObjectId constraintsLayer(ZaDbDatabase* db) {
+  const ZaString name(ZaDbFileLiterals::kConstraintsLayerName);
+  ZaDbObjectId id = db->layerIdOf(name);
+  if (!id.isNull()) return id;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  if (!table) return id;
+  ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
+  layer->setName(name);
+  table->disableUndoRecording(true);
+  id = table->add(layer.get());
+  table->disableUndoRecording(false);
+  return id;
+}
+}  // namespace ZaDbDimensionTextDetail
+
+ZaResult ZaDbDimension::setConstraintDynamic(bool) {
+  ZaDbDatabase* db = database();
+  if (!db) return eNotInDatabase;
+  return setLayer(ZaDbDimensionTextDetail::constraintsLayer(db), true, true);
+}
+
+void ZaDbDimension::removeTextField() {
+  assertWriteEnabled();
+  if (hasFields()) removeField(ZaString(L"TEXT"));
+}
+
+void ZaDbDimensionImpl::correctTextCoding(ZaDbDimension* dim) {
+  ZaDbDimensionImpl* impl = dim->dimImpl();
+  if (impl->m_text.isEmpty()) return;
+  ZaDbDatabase* db = dim->database();
+  ZaDbObjectId style = zaDbEffectiveDimVar(dim->dimensionStyle(), 340, dim).id;
+  if (style.isNull()) style = ZaDbTextMeasure::styleOrStandard(style, db);
+  impl->m_text = ZaDbMTextImpl::correctMTextCoding(impl->m_text, db, style);
 }

@@ -27,6 +27,8 @@
 #include "ZaDbSpline.h"
 #include "ZaDbText.h"
 #include "ZaDbArrowHead.h"
+#include "ZaDbBreakData.h"
+#include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDmUtil.h"
@@ -59,6 +61,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
+    zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
+    zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
+    zaEntModEntry<ZaDbDimensionWatcherPE>(),
 };
 }  // namespace
 
@@ -71,9 +76,13 @@ void ZaDbEntitiesModule::initApp() {
     throw;
   }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
+  ZaDbBreakDataWatcherPE::attach();
+  ZaDbDimensionWatcherPE::attach();
 }
 
 void ZaDbEntitiesModule::uninitApp() {
+  ZaDbDimensionWatcherPE::detach();
+  ZaDbBreakDataWatcherPE::detach();
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }

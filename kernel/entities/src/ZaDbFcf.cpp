@@ -18,6 +18,7 @@ ZaDbFcf::ZaDbFcf() : ZaDbEntity(new ZaDbFcfImpl) {}
 void ZaDbFcf::setText(const ZaString& text) {
   assertWriteEnabled();
   fcfImpl()->m_text = text;
+  fcfImpl()->clearCache();
 }
 ZaString ZaDbFcf::text() const {
   assertReadEnabled();
@@ -26,6 +27,7 @@ ZaString ZaDbFcf::text() const {
 void ZaDbFcf::setLocation(const ZaGePoint3d& location) {
   assertWriteEnabled();
   fcfImpl()->m_location = location;
+  fcfImpl()->clearCache();
 }
 ZaGePoint3d ZaDbFcf::location() const {
   assertReadEnabled();
@@ -56,6 +58,7 @@ ZaDbObjectId ZaDbFcf::dimensionStyle() const {
 }
 void ZaDbFcf::setDimensionStyle(const ZaDbObjectId& id) {
   assertWriteEnabled();
+  if (fcfImpl()->m_dimStyle != id) fcfImpl()->clearCache();
   fcfImpl()->m_dimStyle = id;
   fcfImpl()->m_pendingStyleName = ZaString();
 }
@@ -67,6 +70,7 @@ ZaResult ZaDbFcf::subTransformBy(const ZaGeMatrix3d& m) {
   if (sx <= 1e-12 || std::fabs(sx - sz) > 1e-10 * std::max(1.0, sx) || std::fabs(x.dotProduct(z)) > 1e-10 * sx * sz)
     return eCannotScaleNonUniformly;
   fcfImpl()->m_location.transformBy(m);
+  fcfImpl()->clearCache();
   fcfImpl()->m_direction = x.normal();
   fcfImpl()->m_normal = z.normal();
   xDataTransformBy(m);
@@ -97,6 +101,7 @@ ZaResult ZaDbFcf::dxfInFields(ZaDbDxfFiler* filer) {
   ZaResult result = ZaDbEntity::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kFcfClassName)) return result;
   ZaDbFcfImpl* impl = fcfImpl();
+  impl->clearCache();
   ZaDbEntFiling::readSubclass(filer, impl, [&](int code) {
     switch (code) {
       case 1: filer->rdString(impl->m_text); return true;
@@ -157,6 +162,7 @@ ZaResult ZaDbFcf::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbEntity::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDbFcfImpl* impl = fcfImpl();
+  impl->clearCache();
   if (filer->filerType() == ZaDb::kFileFiler) {
     ZaDbFcfFilingDetail::dwgInFile(impl, filer);
     return eOk;

@@ -4,6 +4,8 @@
 // and DIMCLRD, the frame's line weight from the style's DIMLWD.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "GiGeometry.h"
@@ -13,10 +15,16 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbFcf.h"
+#include "ZaDbTextStyleTableRecord.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include "ZaDbFcfLayout.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 namespace ZaDbFcfDrawDetail {
@@ -229,12 +237,63 @@ void drawFrame(ZaGiGeometry& g, const ZaGeMatrix3d& m, const ZaDbFcfLayout& lay,
 }
 }  // namespace ZaDbFcfDrawDetail
 
+/// The laid-out frame with what it was laid out from: the text, the
+/// location and the style values the layout reads. The lock keeps drawing
+/// threads of one database from laying out at the same time.
+struct ZaDbFcfCache {
+  std::mutex lock;
+  bool valid = false;
+  ZaString text;
+  ZaGePoint3d location;
+  ZaDbObjectId textStyle;
+  std::uint32_t textStyleChanges = 0;
+  double textHeight = 0.0, scale = 0.0;
+  ZaDbFcfLayout layout;
+};
+
+void ZaDbFcfImpl::clearCache() {
+  if (!m_cache) return;
+  std::lock_guard<std::mutex> hold(m_cache->lock);
+  m_cache->valid = false;
+}
+
+namespace ZaDbFcfDrawDetail {
+std::uint32_t textStyleChanges(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (id.isNull() || id.openObject(obj, ZaDb::kForRead) != eOk) return 0;
+  ZaSmartPtr<ZaDbTextStyleTableRecord> rec = ZaDbTextStyleTableRecord::cast(obj.get());
+  return rec ? rec->changeCount() : 0;
+}
+
+/// The frame's layout, from the cache while what it reads is unchanged.
+ZaDbFcfLayout cachedLayout(const ZaDbFcf* fcf, ZaDbFcfImpl* impl, const ZaDbObjectId& style, ZaDbDatabase* db) {
+  if (!impl->m_cache) impl->m_cache = std::make_shared<ZaDbFcfCache>();
+  ZaDbFcfCache& c = *impl->m_cache;
+  const ZaDbObjectId textStyle = zaDbEffectiveDimVar(style, 340, fcf).id;
+  const std::uint32_t changes = textStyleChanges(textStyle);
+  const double height = zaDbEffectiveDimVar(style, 140, fcf).d, scale = zaDbEffectiveDimVar(style, 40, fcf).d;
+  std::lock_guard<std::mutex> hold(c.lock);
+  if (!c.valid || c.text != fcf->text() || c.location != fcf->location() || c.textStyle != textStyle ||
+      c.textStyleChanges != changes || c.textHeight != height || c.scale != scale) {
+    c.layout = zaDbFcfLayout(fcf->text(), inputOf(fcf, style, db));
+    c.text = fcf->text();
+    c.location = fcf->location();
+    c.textStyle = textStyle;
+    c.textStyleChanges = changes;
+    c.textHeight = height;
+    c.scale = scale;
+    c.valid = true;
+  }
+  return c.layout;
+}
+}  // namespace ZaDbFcfDrawDetail
+
 bool ZaDbFcf::subWorldDraw(ZaGiWorldDraw* wd) const {
   using namespace ZaDbFcfDrawDetail;
   assertReadEnabled();
   ZaDbDatabase* db = database();
   const ZaDbObjectId style = dimensionStyle();
-  const ZaDbFcfLayout lay = zaDbFcfLayout(text(), inputOf(this, style, db));
+  const ZaDbFcfLayout lay = cachedLayout(this, fcfImpl(), style, db);
   if (lay.rows.empty()) return true;
   const ZaGeMatrix3d m = frameMatrix(this);
   const ZaGeVector3d x = direction(), z = normal();
@@ -251,4 +310,75 @@ bool ZaDbFcf::subWorldDraw(ZaGiWorldDraw* wd) const {
   traits.setLineWeight(frameWeight(style));
   drawFrame(g, m, lay, location());
   return true;
+}
+
+namespace ZaDbFcfDrawDetail {
+/// The layout for the bounding queries; false without a row.
+bool boundingLayout(const ZaDbFcf* fcf, ZaDbFcfLayout& lay) {
+  lay = cachedLayout(fcf, fcf->fcfImpl(), fcf->dimensionStyle(), fcf->database());
+  return !lay.rows.empty() && !lay.rows[0].empty() && !lay.halfHeights.empty();
+}
+
+double halfHeightOf(const ZaDbFcfLayout& lay, std::size_t row) {
+  return lay.halfHeights[std::min(row, lay.halfHeights.size() - 1)];
+}
+}  // namespace ZaDbFcfDrawDetail
+
+ZaResult ZaDbFcf::getBoundingPoints(ZaGePoint3dArray& points) const {
+  using namespace ZaDbFcfDrawDetail;
+  assertReadEnabled();
+  ZaDbFcfLayout lay;
+  if (!boundingLayout(this, lay)) return eInvalidIndex;
+  const ZaGePoint3d l = location();
+  const double top = l.y + lay.halfHeights.front();
+  double xMax = l.x, y = top;
+  for (std::size_t r = 0; r < lay.rows.size(); ++r) {
+    if (lay.rows[r].size() <= 1) continue;
+    xMax = std::max(xMax, lay.rows[r].back());
+    y -= 2.0 * halfHeightOf(lay, r);
+  }
+  const double x0 = lay.rows[0][0];
+  const ZaGeMatrix3d m = frameMatrix(this);
+  points.clear();
+  for (const ZaGePoint3d& p : {ZaGePoint3d(x0, top, l.z), ZaGePoint3d(xMax, top, l.z), ZaGePoint3d(xMax, y, l.z),
+                               ZaGePoint3d(x0, y, l.z)})
+    points.append(m * p);
+  return eOk;
+}
+
+ZaResult ZaDbFcf::getBoundingPline(ZaGePoint3dArray& points) const {
+  using namespace ZaDbFcfDrawDetail;
+  assertReadEnabled();
+  ZaDbFcfLayout lay;
+  if (!boundingLayout(this, lay)) return eInvalidIndex;
+  const ZaGePoint3d l = location();
+  std::vector<ZaGePoint3d> out{ZaGePoint3d(lay.rows[0][0], l.y + lay.halfHeights.front(), l.z)};
+  bool replace = false;
+  auto put = [&](const ZaGePoint3d& p) {
+    if (replace) out.back() = p;
+    else out.push_back(p);
+    replace = false;
+  };
+  double yt = out.front().y;
+  for (std::size_t r = 0; r < lay.rows.size(); ++r) {
+    const double xl = lay.rows[r].back(), yb = yt - 2.0 * halfHeightOf(lay, r);
+    const ZaGePoint3d upper(xl, yt, l.z);
+    replace = upper.isEqualTo(out.back());
+    if (!replace) out.push_back(upper);
+    put(ZaGePoint3d(xl, yb, l.z));
+    yt = yb;
+  }
+  out.emplace_back(lay.rows.back()[0], yt, l.z);
+  const ZaGeMatrix3d m = frameMatrix(this);
+  points.clear();
+  for (const ZaGePoint3d& p : out) points.append(m * p);
+  return eOk;
+}
+
+ZaResult ZaDbFcf::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  ZaGePoint3dArray corners;
+  const ZaResult r = getBoundingPoints(corners);
+  if (r != eOk) return r;
+  for (const ZaGePoint3d& p : corners) extents.addPoint(p);
+  return extents.isValidExtents() ? eOk : eNullExtents;
 }

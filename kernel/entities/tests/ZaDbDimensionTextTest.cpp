@@ -6,6 +6,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "ZaDbDimensionKinds.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
 
@@ -102,6 +103,21 @@ TEST(ZaDbDimensionText, AuditResetsAnglesAndTextStyle) {
   std::vector<int> codes;
   for (const ZaDbDimOverride& o : f.read<ZaDbDimension>(id)->dimVarOverrides()) codes.push_back(o.var->code);
   EXPECT_EQ(codes, std::vector<int>{340});
+}
+
+// Moving to the constraints layer whatever the argument, and refusing
+// outside a database.
+TEST(ZaDbDimensionText, SetConstraintDynamicMovesToTheConstraintsLayer) {
+  DimTextFixture f;
+  ZaSmartPtr<ZaDbDimension> loose(new ZaDbAlignedDimension, kZaRxObjAttach);
+  EXPECT_EQ(loose->setConstraintDynamic(true), eNotInDatabase);
+  f.db->addLayer(ZaDbFileLiterals::kConstraintsLayerName);
+  ZaSmartPtr<ZaDbDimension> d(new ZaDbAlignedDimension, kZaRxObjAttach);
+  d->setDatabaseDefaults(f.db.get());
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), d.detach());
+  EXPECT_FALSE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
+  EXPECT_EQ(f.write<ZaDbDimension>(id)->setConstraintDynamic(false), eOk);
+  EXPECT_TRUE(f.read<ZaDbDimension>(id)->isConstraintDynamic());
 }
 
 }  // namespace zatest_ZaDbDimensionTextTest

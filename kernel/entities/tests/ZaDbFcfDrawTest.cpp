@@ -11,6 +11,7 @@
 #include "ZaDbFcf.h"
 #include "ZaDbMText.h"
 #include "ZaDbText.h"
+#include "ZaGeExtents3d.h"
 
 namespace zatest_ZaDbFcfDrawTest {
 
@@ -79,6 +80,54 @@ TEST(ZaDbFcfDraw, RowsAndBoxes) {
   const FcfDrawn empty = fcfDraw(L"%%v");
   ASSERT_EQ(empty.lines.size(), 1u);
   EXPECT_EQ(empty.lines[0].rfind("polyline (10,20.18,0) (", 0), 0u) << empty.lines[0];
+}
+
+}  // namespace zatest_ZaDbFcfDrawTest
+
+namespace zatest_ZaDbFcfDrawTest {
+
+// Catches extents that leave out the lower rows, and a laid-out frame kept
+// after its style's text height changed. Rows are 2 * DIMTXT high below
+// location.y + DIMTXT; the left edge is the location's x.
+TEST(ZaDbFcfDraw, ExtentsFollowTheStyle) {
+  FcfDrawFixture fx;
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  const ZaDbObjectId styleId = fx.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbFcf> fcf(new ZaDbFcf, kZaRxObjAttach);
+  fcf->setText(L"A%%vB\\PC");
+  fcf->setLocation(ZaGePoint3d(10, 20, 0));
+  fcf->setDimensionStyle(styleId);
+  const ZaDbObjectId id = fx.db->append(fx.db->modelSpaceId(), fcf.detach());
+  const struct {
+    double dimtxt, top, bottom;
+  } rows[] = {{0.18, 20.18, 19.46}, {0.5, 20.5, 18.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dimtxt);
+    {
+      ZaSmartPtr<ZaDbDimStyleTableRecord> s = fx.write<ZaDbDimStyleTableRecord>(styleId);
+      ZaDimensionInfo vars = s->dimensionInfo();
+      vars.setDimtxt(row.dimtxt);
+      s->setDimensionInfo(vars);
+    }
+    ZaSmartPtr<ZaDbFcf> read = fx.read<ZaDbFcf>(id);
+    GiDrawRecorder rec;
+    rec.drawTop(read.get());
+    ZaGeExtents3d ext;
+    ASSERT_EQ(read->getGeomExtents(ext), eOk);
+    EXPECT_NEAR(ext.minPoint().x, 10.0, 1e-9);
+    EXPECT_NEAR(ext.maxPoint().y, row.top, 1e-9);
+    EXPECT_NEAR(ext.minPoint().y, row.bottom, 1e-9);
+    ZaGePoint3dArray outline;
+    ASSERT_EQ(read->getBoundingPline(outline), eOk);
+    // Rows of different widths: start, two corners per row, end.
+    ASSERT_EQ(outline.length(), 6u);
+    EXPECT_PT_NEAR(outline[0], ZaGePoint3d(10, row.top, 0), 1e-9);
+    EXPECT_PT_NEAR(outline[5], ZaGePoint3d(10, row.bottom, 0), 1e-9);
+  }
+  ZaSmartPtr<ZaDbFcf> none(new ZaDbFcf, kZaRxObjAttach);
+  ZaGeExtents3d ext;
+  EXPECT_EQ(none->getGeomExtents(ext), eInvalidIndex);
 }
 
 }  // namespace zatest_ZaDbFcfDrawTest

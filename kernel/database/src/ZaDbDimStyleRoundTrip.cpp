@@ -1,0 +1,96 @@
+// Dimension style variables that R2000 and R2004 records have no field
+// for come back from the extended data those files carry them in, one
+// application per variable (a 1070 marker, then the value), after a file
+// of R2004 or older has been read.
+#include "ZaCmColor.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaResBuf.h"
+
+namespace ZaDbDimStyleRoundTripDetail {
+namespace L = ZaDbFileLiterals;
+
+struct Item {
+  const wchar_t* app;
+  int marker;
+  int code;       // the dimension variable
+  int valueType;  // 1070, 1040 or 1005
+};
+constexpr Item kItems[] = {
+    {L::kRtExtFixedApp, 383, 290, 1070},    {L::kRtExtLengthApp, 378, 49, 1040},
+    {L::kRtJogAngleApp, 384, 50, 1040},     {L::kRtArcSymbolApp, 379, 90, 1070},
+    {L::kRtDimLinetypeApp, 380, 345, 1005}, {L::kRtExt1LinetypeApp, 381, 346, 1005},
+    {L::kRtExt2LinetypeApp, 382, 347, 1005},
+};
+constexpr int kFillCode = 69, kFillColorCode = 70, kFillMarker = 376, kFillColorMarker = 377;
+
+void setVar(ZaDimensionInfo& vars, int code, const ZaDbDimVarValue& value) {
+  if (const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code)) desc->set(vars, value);
+}
+
+void removeChain(ZaDbObject* object, const wchar_t* app) {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(app);
+  object->setXData(head.get());
+}
+
+/// Reads one item by position into the variables, then removes its data.
+void readItem(ZaDbObject* object, ZaDimensionInfo& vars, const Item& item) {
+  ZaSmartPtr<ZaResBuf> head = object->xData(item.app);
+  if (!head) return;
+  ZaSmartPtr<ZaResBuf> marker = head->next();
+  ZaSmartPtr<ZaResBuf> value = marker ? marker->next() : ZaSmartPtr<ZaResBuf>();
+  ZaDbDatabase* db = object->database();
+  if (marker && marker->restype() == 1070 && marker->getInt16() == item.marker && value &&
+      value->restype() == item.valueType && (item.valueType != 1005 || db)) {
+    ZaDbDimVarValue v;
+    if (item.valueType == 1040) v.d = value->getDouble();
+    else if (item.valueType == 1005) v.id = db->getZaDbObjectId(value->getHandle());
+    else v.i = item.code == 290 ? (value->getInt16() != 0) : value->getInt16();
+    setVar(vars, item.code, v);
+  }
+  removeChain(object, item.app);
+}
+
+/// The packed colour of the fill colour block: its third 32-bit word.
+bool blockColorIndex(const ZaBinaryData& bytes, int& index) {
+  if (bytes.length() < 12) return false;
+  std::uint32_t packed = 0;
+  for (int i = 0; i < 4; ++i) packed |= std::uint32_t(bytes[8 + i]) << (8 * i);
+  ZaCmColor color;
+  color.setColor(packed);
+  index = color.colorIndex();
+  return true;
+}
+
+/// The text fill walks its groups; a marker without its value leaves the
+/// data in place.
+void readTextFill(ZaDbObject* object, ZaDimensionInfo& vars) {
+  ZaSmartPtr<ZaResBuf> head = object->xData(L::kRtTextFillApp);
+  if (!head) return;
+  for (ZaSmartPtr<ZaResBuf> rb = head->next(); rb; rb = rb->next()) {
+    if (rb->restype() != 1070 || (rb->getInt16() != kFillMarker && rb->getInt16() != kFillColorMarker)) continue;
+    const int marker = rb->getInt16();
+    rb = rb->next();
+    if (!rb) return;
+    ZaDbDimVarValue v;
+    if (marker == kFillMarker && rb->restype() == 1070) {
+      v.i = rb->getInt16();
+      setVar(vars, kFillCode, v);
+    } else if (marker == kFillColorMarker && rb->restype() == 1004 && blockColorIndex(rb->getBinaryChunk(), v.i)) {
+      setVar(vars, kFillColorCode, v);
+    }
+  }
+  removeChain(object, L::kRtTextFillApp);
+}
+}  // namespace ZaDbDimStyleRoundTripDetail
+
+void ZaDbDimStyleTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
+                                                 ZaDb::DwgVersion version) {
+  using namespace ZaDbDimStyleRoundTripDetail;
+  ZaDbSymbolTableRecordImpl::composeForLoad(object, saveType, version);
+  if (objectId().isNull() || version > ZaDb::kDHL_1800) return;
+  readTextFill(object, m_vars);
+  for (const Item& item : kItems) readItem(object, m_vars, item);
+}

@@ -1,0 +1,137 @@
+// Evaluating a point reference: the transform of its path into the space of
+// the dimension, and the point its snap mode takes on the geometry.
+#include <cmath>
+
+#include "ZaDb2dPolyline.h"
+#include "ZaDbArc.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbDimAssoc.h"
+#include "ZaDbEllipse.h"
+#include "ZaDbLine.h"
+#include "ZaDbViewport.h"
+#include "ZaGeMatrix3d.h"
+
+ZaGeMatrix3d ZaDbPointRef::mswcsToPswcs(const ZaDbViewport* viewport) { return viewport->msWcsToPsWcs(); }
+
+bool ZaDbPointRef::calcTransform(const ZaArray<ZaDbObjectId>& ids, ZaGeMatrix3d& transform) {
+  transform = ZaGeMatrix3d::kIdentity;
+  if (ids.isEmpty()) return false;
+  for (std::size_t i = 0; i + 1 < ids.length(); ++i) {
+    ZaSmartPtr<ZaDbObject> obj;
+    if (ids[i].openObject(obj, ZaDb::kForRead) != eOk || !ZaDbEntity::cast(obj.get())) return false;
+    if (ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(obj.get()))
+      transform = transform * ref->blockTransform();
+    else if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(obj.get()))
+      transform = transform * mswcsToPswcs(vp.get());
+  }
+  return true;
+}
+
+namespace ZaDbOsnapPointRefEvalDetail {
+constexpr double kPi = 3.14159265358979323846;
+
+/// The arc's point at angle `p`, taken clockwise arcs' way round.
+ZaGePoint3d arcPoint(const ZaDbArc* arc, double p) {
+  ZaGePoint3d s, e;
+  arc->getStartPoint(s);
+  arc->getEndPoint(e);
+  double sp = 0.0, ep = 0.0;
+  arc->getStartParam(sp);
+  arc->getEndParam(ep);
+  const ZaGePoint3d c = arc->center();
+  double f = (s.x - c.x) * (e.y - c.y) - (s.y - c.y) * (e.x - c.x);
+  if (f > 1e-10 || f < -1e-10) {
+    if (std::fabs(ep - sp) > kPi) f = -f;
+    if (f <= 0.0) {
+      p = kPi - p;
+      while (sp > p) p += 2.0 * kPi;
+    }
+  }
+  const ZaGeMatrix3d ecs = arc->getEcs();
+  const ZaGeVector3d x = ecs * ZaGeVector3d::kXAxis, y = ecs * ZaGeVector3d::kYAxis;
+  return c + (x * std::cos(p) + y * std::sin(p)) * arc->radius();
+}
+
+/// The point of an edge mode (end, middle, near parameter, start) on `ent`.
+ZaResult edgePoint(const ZaDbEntity* ent, ZaDb::OsnapMode mode, double p, ZaGePoint3d& out) {
+  const ZaDbCurve* curve = ent ? ZaDbCurve::cast(ent).get() : nullptr;
+  if (!curve) return eNotImplementedYet;
+  double s = 0.0, e = 0.0;
+  ZaResult r = curve->getStartParam(s);
+  if (r == eOk) r = curve->getEndParam(e);
+  if (r != eOk) return r;
+  switch (mode) {
+    case ZaDb::kOsModeEnd: return curve->getEndPoint(out);
+    case ZaDb::kOsModeStart: return curve->getStartPoint(out);
+    case ZaDb::kOsModeMid: return curve->getPointAtParam(s + (e - s) * 0.5, out);
+    default: break;
+  }
+  if (const ZaDbArc* arc = ZaDbArc::cast(curve).get()) {
+    out = arcPoint(arc, p);
+    return eOk;
+  }
+  if (const ZaDbLine* line = ZaDbLine::cast(curve).get()) {
+    out = line->startPoint() + (line->endPoint() - line->startPoint()) * p;
+    return eOk;
+  }
+  if (const ZaDbEllipse* ellipse = ZaDbEllipse::cast(curve).get()) p += ellipse->startAngle();
+  return curve->getPointAtParam(p, out);
+}
+
+/// The last object of the path as an entity, open for write when it can
+/// be; null when it does not open.
+ZaSmartPtr<ZaDbEntity> openLast(const ZaArray<ZaDbObjectId>& ids) {
+  ZaSmartPtr<ZaDbObject> obj;
+  const ZaDbObjectId& id = ids[ids.length() - 1];
+  if (id.openObject(obj, ZaDb::kForWrite) == eOk && obj) return ZaSmartPtr<ZaDbEntity>(obj.get());
+  if (id.openObject(obj, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaDbEntity>();
+  return ZaDbEntity::cast(obj.get());
+}
+
+/// The entity an edge mode measures: the subentity where the path names
+/// one, through the owner (a vertex's polyline) when the entity has none.
+ZaSmartPtr<ZaDbEntity> edgeEntity(const ZaSmartPtr<ZaDbEntity>& ent, const ZaDbFullSubentPath& path, ZaResult& r) {
+  const bool needsSub = ZaDbVertex::cast(ent.get()) || path.subentId().index() != 0;
+  if (!needsSub) return ent;
+  ZaSmartPtr<ZaDbEntity> sub = ent->subentPtr(path);
+  const ZaArray<ZaDbObjectId>& ids = path.objectIds();
+  if (sub || ids.length() < 2) {
+    if (!sub) r = eWasErased;
+    return sub;
+  }
+  ZaSmartPtr<ZaDbObject> owner;
+  if (ids[ids.length() - 2].openObject(owner, ZaDb::kForRead) != eOk || !owner) {
+    r = eWasErased;
+    return sub;
+  }
+  sub = ZaSmartPtr<ZaDbEntity>(owner.get())->subentPtr(path);
+  if (!sub) r = eWasErased;
+  return sub;
+}
+}  // namespace ZaDbOsnapPointRefEvalDetail
+
+// TODO-INTEGRATION: the snap-list, point and intersection modes collect
+// their candidates through the entities' object snaps and intersections;
+// until entities offer them those modes are not evaluated.
+ZaResult ZaDbOsnapPointRef::evalPoint(ZaGePoint3d& point) {
+  using namespace ZaDbOsnapPointRefEvalDetail;
+  ZaGeMatrix3d m;
+  if (!calcTransform(m_main.objectIds(), m)) return eWasErased;
+  ZaSmartPtr<ZaDbEntity> ent = openLast(m_main.objectIds());
+  if (!ent) return eWasErased;
+  switch (m_mode) {
+    case ZaDb::kOsModeEnd:
+    case ZaDb::kOsModeMid:
+    case ZaDb::kOsModeNear:
+    case ZaDb::kOsModeStart: break;
+    default: return eNotImplementedYet;
+  }
+  ZaResult r = eOk;
+  ZaSmartPtr<ZaDbEntity> edge = edgeEntity(ent, m_main, r);
+  if (r != eOk) return r;
+  ZaGePoint3d p = point;
+  r = edgePoint(edge.get(), m_mode, m_nearParam, p);
+  if (r != eOk) return r;
+  point = m * p;
+  return eOk;
+}
