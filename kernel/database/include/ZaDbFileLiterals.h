@@ -805,3 +805,8 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kTextContextDataClassName = L"AcDbTextObjectContextData";
 inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTEXTDATA_CLASS";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// The visual style a new paper-space viewport starts with.
+inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
+}  // namespace ZaDbFileLiterals
