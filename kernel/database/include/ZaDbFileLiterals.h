@@ -810,3 +810,22 @@ namespace ZaDbFileLiterals {
 /// The visual style a new paper-space viewport starts with.
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Sections of a viewport's round-trip xrecord (group 102 markers).
+inline constexpr const wchar_t* kVpRtUcs = L"UCS";
+inline constexpr const wchar_t* kVpRtView = L"VIEW";
+inline constexpr const wchar_t* kVpRtNonRectClip = L"NONRECTVIEWCLIP";
+inline constexpr const wchar_t* kVpRtNewViewControl = L"NEWVIEWCONTROL";
+inline constexpr const wchar_t* kVpRtShadePlot = L"SHADEPLOT";
+inline constexpr const wchar_t* kVpRtBackground = L"BACKGROUND";
+inline constexpr const wchar_t* kVpRtVisualStyle = L"VISUALSTYLE";
+inline constexpr const wchar_t* kVpRtGridDisplay = L"GRIDDISPLAY";
+inline constexpr const wchar_t* kVpRtGridMajor = L"GRIDMAJOR";
+inline constexpr const wchar_t* kVpRtDefaultLighting = L"DEFAULTLIGHTING";
+inline constexpr const wchar_t* kVpRtDefaultLightingType = L"DEFAULTLIGHTINGTYPE";
+inline constexpr const wchar_t* kVpRtBrightness = L"BRIGHTNESS";
+inline constexpr const wchar_t* kVpRtContrast = L"CONTRAST";
+inline constexpr const wchar_t* kVpRtSunId = L"SUNID";
+inline constexpr const wchar_t* kVpRtShadePlotId = L"SHADEPLOTID";
+}  // namespace ZaDbFileLiterals

@@ -9,6 +9,7 @@
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportRoundTrip.h"
 #include "ZaDbXrecord.h"
 #include "ZaGeContext.h"
 #include "ZaTestSupport.h"
@@ -213,4 +214,63 @@ TEST(ZaDbViewportLayout, ErasingCleansLayersAndClip) {
   EXPECT_TRUE(clipId.isErased());
   vpId.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
   EXPECT_FALSE(clipId.isErased());
+}
+
+namespace zatest_ZaDbViewportLayoutTest {
+/// The 102 markers of the viewport's round-trip xrecord, in order.
+std::vector<std::string> roundTripSections(const ZaDbViewport* vp) {
+  std::vector<std::string> out;
+  auto dict = ZaDbDictionary::cast(vp->extensionDictionary().openObject().get());
+  auto xr = dict ? ZaDbXrecord::cast(dict->getAt(L"ACAD_XREC_ROUNDTRIP", ZaDb::kForRead).get()) : nullptr;
+  if (!xr) return out;
+  for (ZaSmartPtr<ZaResBuf> rb = xr->rbChain(vp->database()); rb; rb = rb->next())
+    if (rb->restype() == 102) out.push_back(narrow(rb->getString()));
+  return out;
+}
+}  // namespace zatest_ZaDbViewportLayoutTest
+
+// Catches sections written for the wrong versions or in the wrong order,
+// properties not restored by the load, a consumed xrecord left behind, and
+// a lone "VIEW" section (no "UCS" before it) taken on load.
+TEST(ZaDbViewportLayout, RoundTripSectionsForOlderVersions) {
+  PaperFixture f;
+  f.add();
+  const ZaDbObjectId id = f.add(), clip = f.add(ZaGePoint3d(30, 30, 0));
+  ZaSmartPtr<ZaDbViewport> vp = f.open(id, ZaDb::kForWrite);
+  vp->setRenderMode(ZaDb::kHiddenLine);
+  ZaDbViewportImpl::getImpl(vp.get())->m_clipEntityId = clip;
+  vp->setLocked();
+  vp->setShadePlot(ZaDbViewport::kHidden);
+  vp->setGridAdaptive(true);
+  vp->setBrightness(12);
+  vp->setUcs(ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 1, 0), ZaGeVector3d(-1, 0, 0));
+  zadbViewportRoundTripSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
+  const std::vector<std::string> expected = {
+      "UCS", "VIEW", "NONRECTVIEWCLIP", "NEWVIEWCONTROL", "SHADEPLOT", "GRIDDISPLAY", "GRIDMAJOR",
+      "DEFAULTLIGHTING", "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"};
+  EXPECT_EQ(roundTripSections(vp.get()), expected);
+
+  ZaDbViewportImpl* r = ZaDbViewportImpl::getImpl(vp.get());
+  r->m_renderMode = 0, r->m_clipEntityId = ZaDbObjectId(), r->m_shadePlot = 0, r->m_brightness = 0;
+  r->setBit(ZaDbViewportImpl::kZoomLocking | ZaDbViewportImpl::kGridAdaptive, false);
+  r->m_ucsOrigin = ZaGePoint3d::kOrigin;
+  zadbViewportRoundTripLoad(vp.get());
+  EXPECT_EQ(vp->renderMode(), ZaDb::kHiddenLine);
+  EXPECT_EQ(vp->nonRectClipEntityId(), clip);
+  EXPECT_TRUE(vp->isNonRectClipOn());
+  EXPECT_TRUE(vp->isLocked());
+  EXPECT_EQ(vp->shadePlot(), ZaDbViewport::kHidden);
+  EXPECT_TRUE(vp->isGridAdaptive());
+  EXPECT_EQ(vp->brightness(), 12.0);
+  EXPECT_EQ(r->m_ucsOrigin, ZaGePoint3d(1, 2, 3));
+  EXPECT_TRUE(vp->extensionDictionary().isNull() || vp->extensionDictionary().isErased());
+
+  // AC1012 has no "UCS" section; its "VIEW" is not read back and stays.
+  zadbViewportRoundTripSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1012);
+  zadbViewportRoundTripLoad(vp.get());
+  EXPECT_EQ(roundTripSections(vp.get()), (std::vector<std::string>{"VIEW"}));
+  // A DXF save of AC1015 keeps only what AC1015 lacks.
+  ZaSmartPtr<ZaDbViewport> other = f.open(f.add(), ZaDb::kForWrite);
+  zadbViewportRoundTripSave(other.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+  EXPECT_EQ(roundTripSections(other.get()).front(), "GRIDDISPLAY");
 }
