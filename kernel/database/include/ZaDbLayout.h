@@ -133,6 +133,9 @@ class ZaDbLayout : public ZaDbPlotSettings {
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// A cloned layout enters the layout dictionary under its own name when
+  /// that is free; otherwise as any dictionary entry.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
 
  private:
   ZaDbLayoutImpl* layoutImpl(bool forRead) const;

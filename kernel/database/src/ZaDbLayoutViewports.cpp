@@ -118,6 +118,9 @@ void ZaDbLayoutImpl::onViewportAdded(ZaDbViewport* viewport) {
   if (!layout) return;
   layout->assertWriteEnabled();
   ZaDbLayoutImpl* d = getImpl(layout.get());
+  // A block copied with its layout still names the source layout until the
+  // copy is translated; the source must not list the copied viewports.
+  if (d->m_blockRecordId != viewport->ownerId()) return;
   if (zadb_layout_vports::inheritedUcsFollow(*d)) r->setBit(ZaDbViewportImpl::kUcsFollow, true);
   if (d->m_viewports.size() != d->m_activity.size()) {
     d->validateLists();

@@ -147,6 +147,8 @@ void ZaDbViewport::subClose() {
   ZaDbDatabase* db = database();
   if (!db || db->isDatabaseLoading() || ownerId() == db->modelSpaceId()) return;
   ZaDbViewportImpl* r = vpImpl();
+  // A clone whose ids are not translated yet belongs to no layout so far.
+  if (r->hasFlag(ZaDbObjectImpl::kIdsInFlux)) return;
   const bool undoing = r->hasFlag(ZaDbObjectImpl::kUndoing);
   const bool isNew = isNewObject();
   if (isNew || (undoing && !isErased()) || (isModified() && r->m_pendingAddToLayout)) {

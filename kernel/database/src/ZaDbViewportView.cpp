@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "RxRootInterfaces.h"
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
@@ -206,12 +207,14 @@ void ZaDbViewport::setOn() {
   assertWriteEnabled();
   vpImpl()->setOff(false);
   if (vpImpl()->number(true) == -1) vpImpl()->m_pendingAddToLayout = true;
+  if (ZaGsView* view = vpImpl()->m_gsView; view && !view->isVisible()) view->show();
 }
 
 void ZaDbViewport::setOff() {
   if (vpImpl()->isOff()) return;
   assertWriteEnabled();
   vpImpl()->setOff(true);
+  if (ZaGsView* view = vpImpl()->m_gsView; view && view->isVisible()) view->hide();
 }
 
 void ZaDbViewport::updateDisplay() const {

@@ -3,7 +3,9 @@
 // a viewport does to the layout, the UCS variables and the layers.
 #include <gtest/gtest.h>
 
+#include "ZaDbIdMapping.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSysVarMappers.h"
 #include "ZaDbSysVarTestSupport.h"
@@ -273,4 +275,25 @@ TEST(ZaDbViewportLayout, RoundTripSectionsForOlderVersions) {
   ZaSmartPtr<ZaDbViewport> other = f.open(f.add(), ZaDb::kForWrite);
   zadbViewportRoundTripSave(other.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
   EXPECT_EQ(roundTripSections(other.get()).front(), "GRIDDISPLAY");
+}
+
+// Catches a copy that shares the source's block, keeps the source's name,
+// misses its tab order, or whose block does not name it as its layout.
+TEST(ZaDbViewportLayout, LayoutCopiedWithItsBlock) {
+  PaperFixture f;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingClass;
+  f.add();
+  EXPECT_TRUE(zaDbCloneLayout(f.db.get(), nullptr, L"Copy", 3).isNull());
+  const ZaDbObjectId copyId = zaDbCloneLayout(f.db.get(), f.layout().get(), L"Copy", 3);
+  ASSERT_FALSE(copyId.isNull());
+  ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(copyId.safeOpenObject().get());
+  EXPECT_EQ(narrow(copy->getLayoutName()), "Copy");
+  EXPECT_EQ(copy->getTabOrder(), 3);
+  EXPECT_EQ(f.db->findLayoutNamed(L"Copy"), copyId);
+  EXPECT_EQ(narrow(f.layout()->getLayoutName()), "Layout1");
+  const ZaDbObjectId block = copy->getBlockTableRecordId();
+  ASSERT_NE(block, f.layout()->getBlockTableRecordId());
+  EXPECT_EQ(ZaDbBlockTableRecord::cast(block.safeOpenObject().get())->getLayoutId(), copyId);
+  EXPECT_EQ(f.layout()->getViewportArray().size(), 1u);
+  EXPECT_EQ(copy->getViewportArray().size(), 1u);
 }
