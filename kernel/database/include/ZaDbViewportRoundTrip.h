@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ZaDbFiler.h"
+#include "ZaDbObjectImpl.h"
 
 class ZaDbViewport;
 
