@@ -150,7 +150,8 @@ bool ZaDbViewport::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   const ZaDbViewportImpl* r = vpImpl();
   if (r->isOverallVport()) return true;
-  if (r->bit(ZaDbViewportImpl::kNonRectClip) && r->m_clipEntityId.isValid()) return true;
+  if (r->bit(ZaDbViewportImpl::kNonRectClip) && r->m_clipEntityId.isValid() && !r->m_clipEntityId.isErased())
+    return true;
   ZaDbDatabase* db = database();
   ZaGiSubEntityTraits& traits = wd->subEntityTraits();
   traits.setLineType(db ? static_cast<ZaDbStub*>(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous)) : nullptr);

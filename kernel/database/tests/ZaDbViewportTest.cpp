@@ -419,6 +419,19 @@ TEST(ZaDbViewport, FrameExtentsAndTransform) {
   EXPECT_EQ(vp->width(), 8.0);
   EXPECT_EQ(vp->transformBy(ZaGeMatrix3d::scaling(0.0)), eInvalidInput);
   EXPECT_EQ(vp->width(), 8.0);
+  // Clipped by a live entity it draws no frame; an erased one brings it back.
+  const ZaDbObjectId clip = f.viewport()->objectId();
+  implOf(vp.get())->m_clipEntityId = clip;
+  vp->setNonRectClipOn();
+  const auto frames = [&] {
+    GiDrawRecorder again;
+    f.name(again);
+    again.drawTop(vp.get());
+    return again.geometryLines().size();
+  };
+  EXPECT_EQ(frames(), 0u);
+  f.write<ZaDbViewport>(clip)->erase(true);
+  EXPECT_EQ(frames(), 1u);
 }
 
 // The audit reports non-positive sizes and zero snap increments and, when
