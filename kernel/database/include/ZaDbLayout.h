@@ -11,6 +11,7 @@
 
 class ZaDbDictionary;
 class ZaDbLayout;
+class ZaDbObjectIterator;
 class ZaDbViewport;
 class ZaDbViewportImpl;
 
@@ -149,3 +150,9 @@ class ZaDbLayout : public ZaDbPlotSettings {
 void zaDbAddToLayoutDict(ZaDbLayout* layout, ZaDbDictionary* dictionary);
 /// Marks the layout's viewport lists for rebuilding (read access).
 void zadbInvalidateLayoutViewports(ZaDbLayout* layout);
+/// Validates the lists, then walks the viewport list from its first
+/// element (erased ids skipped). The iterator keeps the layout alive and
+/// reads its live list.
+ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsIterator(const ZaDbLayout* layout);
+/// The same over the activity list (last active first).
+ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsActivityIterator(const ZaDbLayout* layout);

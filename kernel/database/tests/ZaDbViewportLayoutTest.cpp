@@ -3,6 +3,7 @@
 // a viewport does to the layout, the UCS variables and the layers.
 #include <gtest/gtest.h>
 
+#include "ZaDbEntityContainer.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
@@ -296,4 +297,24 @@ TEST(ZaDbViewportLayout, LayoutCopiedWithItsBlock) {
   EXPECT_EQ(ZaDbBlockTableRecord::cast(block.safeOpenObject().get())->getLayoutId(), copyId);
   EXPECT_EQ(f.layout()->getViewportArray().size(), 1u);
   EXPECT_EQ(copy->getViewportArray().size(), 1u);
+}
+
+// Catches an iterator that walks erased viewports when skipping, a
+// backward start that does not step back over them, and an empty list
+// that is not done at once.
+TEST(ZaDbViewportLayout, ViewportIterators) {
+  PaperFixture f;
+  const ZaDbObjectId a = f.add(), b = f.add();
+  f.open(b, ZaDb::kForWrite)->erase(true);
+  ZaSmartPtr<ZaDbObjectIterator> it = zadbNewViewportsIterator(f.layout().get());
+  Ids walked;
+  for (; !it->done(); it->step()) walked.push_back(it->objectId());
+  EXPECT_EQ(walked, Ids{a});
+  it->start(false, true);
+  EXPECT_EQ(it->objectId(), a);
+  it->step(false, true);
+  EXPECT_TRUE(it->done());
+  EXPECT_EQ(zadbNewViewportsActivityIterator(f.layout().get())->objectId(), a);
+  auto model = ZaDbLayout::cast(f.db->findLayoutNamed(L"Model").safeOpenObject().get());
+  EXPECT_TRUE(zadbNewViewportsIterator(model.get())->done());
 }
