@@ -132,6 +132,7 @@ struct DxfScan {
   std::vector<LayoutRow> layouts;
   std::map<std::string, int> drawnPerBlock;  // block record handle or "*model"/"*paper" -> entities
   std::vector<std::string> texts;            // shown strings of visible, plottable text
+  std::set<std::string> sheetViewports;      // handles of each block's own viewport
 };
 
 Items readItems(const fs::path& file, bool& ok) {
@@ -236,9 +237,26 @@ std::string textOf(const Record& r) {
   return stripMText(s);
 }
 
+/// The sheet's own viewport of each block: the first by its stored number
+/// (group 69), a 0 coming last.
+std::set<std::string> sheetViewportsOf(const std::vector<Record>& recs) {
+  std::map<std::string, std::pair<unsigned, std::string>> first;
+  for (const Record& r : recs) {
+    if (r.name != "VIEWPORT") continue;
+    const unsigned key = std::uint16_t(std::stoi(r.value(69, "0")) - 1);
+    auto [it, added] = first.try_emplace(r.owner(), key, r.value(5));
+    if (!added && key < it->second.first) it->second = {key, r.value(5)};
+  }
+  std::set<std::string> out;
+  for (const auto& [owner, row] : first) out.insert(row.second);
+  return out;
+}
+
 /// A viewport shows something of its own only with extension data (an
 /// extension dictionary); the sheet's own viewport never counts.
-bool viewportWithoutData(const Record& r) { return r.name == "VIEWPORT" && (r.value(69) == "1" || !r.first(360)); }
+bool viewportWithoutData(const Record& r, const DxfScan& scan) {
+  return r.name == "VIEWPORT" && (r.value(69) == "1" || !r.first(360) || scan.sheetViewports.count(r.value(5)));
+}
 
 /// Entities that blocks of layouts hold in the BLOCKS section.
 void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
@@ -248,16 +266,17 @@ void scanLayoutBlocks(const std::vector<Record>& recs, DxfScan& scan) {
     if (r.name == "BLOCK") owner = r.owner();
     if (r.name == "BLOCK" || r.name == "ENDBLK" || r.name == "SEQEND" || r.name == "VERTEX" || r.name == "ATTRIB")
       continue;
-    if (r.name == "SECTION" || r.name == "ENDSEC" || viewportWithoutData(r)) continue;
+    if (r.name == "SECTION" || r.name == "ENDSEC" || viewportWithoutData(r, scan)) continue;
     ++scan.drawnPerBlock[r.owner().empty() ? owner : r.owner()];
   }
 }
 
 void scanEntities(const std::vector<Record>& recs, DxfScan& scan) {
+  scan.sheetViewports = sheetViewportsOf(recs);
   scanLayoutBlocks(recs, scan);
   for (const Record& r : recs) {
     if (r.section != "ENTITIES") continue;
-    if (isEntity(r) && !viewportWithoutData(r)) ++scan.drawnPerBlock[spaceOf(r)];
+    if (isEntity(r) && !viewportWithoutData(r, scan)) ++scan.drawnPerBlock[spaceOf(r)];
     if (r.name != "TEXT" && r.name != "MTEXT" && r.name != "ATTRIB") continue;
     if (std::stoi(r.value(70, "0")) & 1 && r.name == "ATTRIB") continue;  // invisible attribute
     const Layer& l = scan.layerState[r.value(8, "0")];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ZaBinaryData.h"
 #include "ZaCmColor.h"
@@ -60,8 +61,17 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   static constexpr std::uint8_t kLineWeightByLayerIndex = 29;
 
   ZaDbEntityImpl();
+  ~ZaDbEntityImpl() override;
 
   bool isEntity() const override { return true; }
+  /// The per-context data of an annotative entity; null until made.
+  ZaDbObjectContextDataManager* contextDataManager() const override { return m_contextData.get(); }
+  /// The manager, made empty on first use; the entity's class adds its stores.
+  ZaDbObjectContextDataManager* createContextDataManager();
+  /// Rebuilds the context data manager from the extension dictionary when
+  /// it keeps one.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
   /// Also the graphics-modified flag; marking modified drops the cached
   /// material mapper and DGN line-style state (entity flags 0xE0).
   void setModified(bool value) override;
@@ -133,6 +143,7 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDbObjectId m_visualStyleIds[3];
   ZaBinaryData m_grData;
   ZaSharedPtr<ZaEntityStub> m_stub;
+  std::unique_ptr<ZaDbObjectContextDataManager> m_contextData;
 };
 
 /// The base of every entity. Reading accessors need read access and
@@ -143,6 +154,9 @@ class ZaDbEntity : public ZaDbObject {
   ZA_DECLARE_MEMBERS(ZaDbEntity);
   friend class ZaDbEntityImpl;
   enum VisualStyleType { kFullVisualStyle = 0, kFaceVisualStyle = 1, kEdgeVisualStyle = 2 };
+  /// Closed after changes, an entity with context data saves it to its
+  /// extension dictionary.
+  void subClose() override;
 
   ZaDbEntity();
   /// With a record of a derived class (a ZaDbEntityImpl); owns it.

@@ -842,3 +842,22 @@ inline constexpr const wchar_t* kRtExt2LinetypeApp = L"ACAD_DSTYLE_DIM_EXT2_LINE
 inline constexpr const wchar_t* kRtFlipArrowApp = L"ACAD_DSTYLE_DIMFLIPARROW_SYMBOL";
 inline constexpr const wchar_t* kRtFlipArrowWhichApp = L"ACAD_DSTYLE_DIMFLIPARROW_WHICH_SYMBOL";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Sections of a viewport's round-trip xrecord (group 102 markers).
+inline constexpr const wchar_t* kVpRtUcs = L"UCS";
+inline constexpr const wchar_t* kVpRtView = L"VIEW";
+inline constexpr const wchar_t* kVpRtNonRectClip = L"NONRECTVIEWCLIP";
+inline constexpr const wchar_t* kVpRtNewViewControl = L"NEWVIEWCONTROL";
+inline constexpr const wchar_t* kVpRtShadePlot = L"SHADEPLOT";
+inline constexpr const wchar_t* kVpRtBackground = L"BACKGROUND";
+inline constexpr const wchar_t* kVpRtVisualStyle = L"VISUALSTYLE";
+inline constexpr const wchar_t* kVpRtGridDisplay = L"GRIDDISPLAY";
+inline constexpr const wchar_t* kVpRtGridMajor = L"GRIDMAJOR";
+inline constexpr const wchar_t* kVpRtDefaultLighting = L"DEFAULTLIGHTING";
+inline constexpr const wchar_t* kVpRtDefaultLightingType = L"DEFAULTLIGHTINGTYPE";
+inline constexpr const wchar_t* kVpRtBrightness = L"BRIGHTNESS";
+inline constexpr const wchar_t* kVpRtContrast = L"CONTRAST";
+inline constexpr const wchar_t* kVpRtSunId = L"SUNID";
+inline constexpr const wchar_t* kVpRtShadePlotId = L"SHADEPLOTID";
+}  // namespace ZaDbFileLiterals

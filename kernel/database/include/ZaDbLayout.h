@@ -11,6 +11,9 @@
 
 class ZaDbDictionary;
 class ZaDbLayout;
+class ZaDbObjectIterator;
+class ZaDbViewport;
+class ZaDbViewportImpl;
 
 /// Record of a layout.
 class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
@@ -22,6 +25,22 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   bool isModelLayout() const override;
   /// Viewport list empty, activity list one null id: rebuilt on next use.
   void invalidateLists();
+  /// The lists are valid when both have the same length; invalid ones are
+  /// rebuilt from the block (after DXF input, from the viewports' stored
+  /// numbers and statuses). The model layout has none.
+  ZaDbLayoutImpl* validateLists();
+  /// The viewports of the block ordered by their stored numbers (0 last);
+  /// the activity list unlocked ones first, then by stored status.
+  void buildListsFromDXF();
+  /// A viewport closed for the first time joins its layout's lists and
+  /// takes the UCS-follow mode of the last active floating viewport.
+  static void onViewportAdded(ZaDbViewport* viewport);
+  /// 1-based position in the viewport list, -1 when not listed (or erased
+  /// while `skipErased` is false).
+  static int vpNumber(const ZaDbViewportImpl* viewport, bool skipErased);
+  /// 0 when off or unlisted; else the rank among the viewports that are on
+  /// in activity order, -1 beyond MAXACTVP.
+  static int vpStatusField(const ZaDbViewportImpl* viewport);
 
   /// Layout flag bits.
   enum : std::uint16_t { kPsLtScale = 1, kLimCheck = 2 };
@@ -47,6 +66,8 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   ZaDbObjectId m_blockRecordId;
   std::vector<ZaDbObjectId> m_viewports;
   std::vector<ZaDbObjectId> m_activity;
+  /// Set by DXF input: the next rebuild orders by the stored numbers.
+  bool m_listsFromDxf = false;
 };
 
 /// A sheet. Getters need read access, setters write access. The layout
@@ -96,15 +117,26 @@ class ZaDbLayout : public ZaDbPlotSettings {
   /// nothing.
   bool annoAllVisible() const;
   void setAnnoAllVisible(bool on);
-  /// The viewports in number order; the first is the overall viewport.
+  /// The viewports in number order, erased ones left out; the first is the
+  /// overall viewport.
   std::vector<ZaDbObjectId> getViewportArray() const;
-  /// The last active viewport (first of the activity list), or null.
+  /// The first of the viewport list, or null.
+  ZaDbObjectId overallVportId() const;
+  /// The last active viewport (first of the activity list that is not
+  /// erased), or null; the model layout's is the "*Active" tiled record.
   ZaDbObjectId activeViewportId() const;
+  /// Moves a listed viewport to the front of the activity list; in the
+  /// current layout its UCS is synchronised. Throws when the id does not
+  /// open for write as a viewport, eInvalidInput when it is not listed.
+  void setActiveViewportId(const ZaDbObjectId& id);
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
+  /// A cloned layout enters the layout dictionary under its own name when
+  /// that is free; otherwise as any dictionary entry.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
 
  private:
   ZaDbLayoutImpl* layoutImpl(bool forRead) const;
@@ -116,3 +148,11 @@ class ZaDbLayout : public ZaDbPlotSettings {
 /// from n = the entry count upwards until free. The tab order becomes the
 /// entry count minus 1.
 void zaDbAddToLayoutDict(ZaDbLayout* layout, ZaDbDictionary* dictionary);
+/// Marks the layout's viewport lists for rebuilding (read access).
+void zadbInvalidateLayoutViewports(ZaDbLayout* layout);
+/// Validates the lists, then walks the viewport list from its first
+/// element (erased ids skipped). The iterator keeps the layout alive and
+/// reads its live list.
+ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsIterator(const ZaDbLayout* layout);
+/// The same over the activity list (last active first).
+ZaSmartPtr<ZaDbObjectIterator> zadbNewViewportsActivityIterator(const ZaDbLayout* layout);

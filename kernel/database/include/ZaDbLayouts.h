@@ -33,5 +33,10 @@ void zaAdjustLayouts(ZaDbDatabase* db);
 // the paper-space block; undo records and the layout manager's notices
 // join with undo of layout switches and the manager.
 void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId);
+/// Copies `layout` with its space block and everything in it inside its
+/// own database under `name`; a tab order other than 0 is given to the
+/// copy. The new layout's id, null when no copy was made (a null layout,
+/// one of another database, or a clone that failed).
+ZaDbObjectId zaDbCloneLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder);
 /// True when `a` has the smaller tab order.
 bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b);

@@ -70,6 +70,11 @@ class ZaDbScale : public ZaDbObject {
   /// Erasing takes the entry's contexts out of both run-time collections
   /// (a current one gives way to CANNOSCALE); unerasing puts new ones in.
   ZaResult subErase(bool erasing) override;
+  /// A clone joins the destination's scale list: onto an entry of the same
+  /// units (reduced name, "_XREF" for external references), else under a
+  /// free name and its source key (or an anonymous one), with its contexts.
+  /// eInvalidOwnerObject for an owner that is no dictionary.
+  void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
 
  private:
   ZaDbScaleImpl* scaleImpl() const { return static_cast<ZaDbScaleImpl*>(ZaDbSystemInternals::getImpl(this)); }

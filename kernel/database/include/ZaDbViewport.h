@@ -75,15 +75,23 @@ class ZaDbViewportImpl : public ZaDbEntityImpl, public ZaViInfo {
   bool getFrontClipAtEye() const { return !bit(kFrontClipNotAtEye); }
   void setFrontClipAtEye(bool value) { setBit(kFrontClipNotAtEye, !value); }
 
-  /// The viewport's number in its layout: 1 for the overall viewport, -1
-  /// for one that is off, else its number as last read.
-  // TODO-INTEGRATION: the rank in the layout's viewport list once layouts land.
+  /// The viewport's 1-based position in its layout's viewport list (the
+  /// overall viewport is 1); -1 when unlisted, and -1 for a switched-off
+  /// floating viewport unless `checkLayout`.
   std::int16_t number(bool checkLayout) const;
-  /// DXF group 68: 0 when off, else the number.
+  /// DXF group 68: 0 when off, else the rank among the viewports that are
+  /// on in the layout's activity order (-1 beyond MAXACTVP).
   std::int16_t statusField() const;
-  /// Whether this is the sheet's own viewport (number 1 of a paper block).
-  // TODO-INTEGRATION: the first id of the layout's viewport list once layouts land.
+  /// Whether this is the first viewport of its paper layout's list.
   bool isOverallVport() const;
+  /// The layout of the block `ownerId`; null when the block does not open.
+  static ZaDbObjectId layoutId(const ZaDbObjectId& ownerId);
+  /// Paper-space UCS and PELEVATION from the viewport (repairing an invalid
+  /// overall viewport first); a changed UCS is copied into the layout.
+  static void syncPs(ZaDbViewport* viewport, bool unused);
+  /// Model-space UCS and ELEVATION from the viewport; unless `noReaim`, a
+  /// changed UCS re-aims the unlocked UCS-following floating viewports.
+  static void syncMs(ZaDbViewport* viewport, bool noReaim);
   /// What makes an overall viewport invalid: 1 a view that is not a plan
   /// view (direction +Z, no twist), 2 a render mode, 4 perspective; 0 for
   /// null or for any other viewport.
@@ -239,12 +247,11 @@ class ZaDbViewport : public ZaDbEntity {
   void setGridFollow(bool value);
   /// On and not switched off.
   bool isOn() const;
-  /// The number in the layout (DXF group 69); -1 when off.
+  /// The number in the layout (DXF group 69); -1 for a floating viewport
+  /// that is off.
   std::int16_t number() const;
   /// Clears the off bit; a viewport its layout does not list yet is marked
   /// to be added at its next close. Nothing happens when it is on.
-  // TODO-INTEGRATION: shows the attached graphics view once the graphics
-  // system offers its view protocol to this layer.
   void setOn();
   /// Sets the off bit; nothing happens when it is off.
   void setOff();
@@ -388,10 +395,13 @@ class ZaDbViewport : public ZaDbEntity {
 
   // ----- Filing -----
   /// The overall viewport of the active layout cannot be erased
-  /// (eCannotBeErasedByCaller).
-  // TODO-INTEGRATION: erasing also removes the layers' overrides of the
-  // viewport once layers keep per-viewport overrides.
+  /// (eCannotBeErasedByCaller); erasing removes the layers' overrides of
+  /// the viewport.
   ZaResult subErase(bool erasing) override;
+  /// Outside loading, in a paper block: a new viewport joins its layout;
+  /// a modified active viewport synchronises the UCS; the clip entity
+  /// follows the erase state; a new viewport gets the "2dWireframe" style.
+  void subClose() override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -95,13 +95,6 @@ void ZaDbLayout::setPSLTSCALE(bool on) {
   zadb_layout::setBit(layoutWriteImpl()->m_layoutFlags, ZaDbLayoutImpl::kPsLtScale, on);
 }
 
-std::vector<ZaDbObjectId> ZaDbLayout::getViewportArray() const { return layoutImpl(true)->m_viewports; }
-
-ZaDbObjectId ZaDbLayout::activeViewportId() const {
-  const ZaDbLayoutImpl* d = layoutImpl(true);
-  return d->m_activity.empty() ? ZaDbObjectId() : d->m_activity.front();
-}
-
 namespace zadb_layout {
 
 bool isValidName(const ZaString& name) {

@@ -214,6 +214,7 @@ bool readValue(ZaDbLayoutImpl& d, ZaDbDxfFiler* filer, int code) {
 void ZaDbLayout::readLayoutDxf(ZaDbDxfFiler* filer) {
   ZaDbLayoutImpl* d = layoutImpl(false);
   d->invalidateLists();
+  d->m_listsFromDxf = true;
   while (!filer->atEOF()) {
     int code = filer->nextItem();
     if (code == 100) {

@@ -14,6 +14,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaError.h"
 #include "ZaResBuf.h"
 
@@ -274,17 +275,37 @@ void loadThroughSetters(ZaDbViewport* vp, const Record& r) {
 
 }  // namespace zadb_mview
 
-void ZaDbViewportImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
-  ZaDbEntityImpl::decomposeForSave(object, saveType, version);
-  if (version > ZaDb::kDHL_1014) return;
-  ZaSmartPtr<ZaResBuf> record = getZevuMviewXdata(false);
-  ZaSmartPtr<ZaResBuf> stored = ZaDbEntityImpl::xData(ZaDbFileLiterals::kRegAppAcad, false);
-  if (stored) stored->last()->setNext(record->next().get());
-  ZaDbEntityImpl::setXData(stored ? stored.get() : record.get(), false, 16383, false, false);
+namespace zadb_mview {
+
+// The oldest versions hold viewports only in layout blocks.
+bool erasedForOldest(ZaDbObject* object) {
+  ZaDbDatabase* db = object->database();
+  const ZaDbObjectId owner = object->ownerId();
+  if (db && owner == db->modelSpaceId()) return object->erase(true), true;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.openObject().get());
+  if (!block || !block->getLayoutId().isNull()) return false;
+  block.release();
+  object->erase(true);
+  return true;
 }
 
-// TODO-INTEGRATION: the round-trip xrecord sections, the sun and the
-// render-mode visual style join with the round-trip and visual-style work.
+}  // namespace zadb_mview
+
+void ZaDbViewportImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  if (version <= ZaDb::kDHL_1006 && zadb_mview::erasedForOldest(object)) return;
+  ZaDbEntityImpl::decomposeForSave(object, saveType, version);
+  if (version <= ZaDb::kDHL_1014) {
+    ZaSmartPtr<ZaResBuf> record = getZevuMviewXdata(false);
+    ZaSmartPtr<ZaResBuf> stored = ZaDbEntityImpl::xData(ZaDbFileLiterals::kRegAppAcad, false);
+    if (stored) stored->last()->setNext(record->next().get());
+    ZaDbEntityImpl::setXData(stored ? stored.get() : record.get(), false, 16383, false, false);
+  }
+  // TODO-INTEGRATION: the round-trip sections (zadbViewportRoundTripSave)
+  // join once the DWG writers decompose and every save restores the
+  // database afterwards; until then a load that consumed them would lose
+  // them on the next save, and repeated saves would append them again.
+}
+
 void ZaDbViewportImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaSmartPtr<ZaResBuf> stored = ZaDbEntityImpl::xData(ZaDbFileLiterals::kRegAppAcad, false), before;
   ZaSmartPtr<ZaResBuf> mview = zadb_mview::findMview(stored.get(), before);
@@ -300,4 +321,5 @@ void ZaDbViewportImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveTyp
     if (stored) vp->setXData(stored.get());
   }
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
+  // TODO-INTEGRATION: zadbViewportRoundTripLoad joins with the save side.
 }

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
 #include "ZaGeContext.h"
 
-// TODO-INTEGRATION: the viewport's layout decides which viewport is the
-// overall one once layouts keep viewport lists of loaded drawings.
 int ZaDbViewportImpl::isOverallInvalid(const ZaDbViewport* viewport) {
   if (!viewport || !getImpl(viewport)->isOverallVport()) return 0;
   int bits = 0;
@@ -29,9 +30,34 @@ void ZaDbViewportImpl::fixOverallParams(ZaDbViewport* viewport, int bits) {
   if (bits & 4) viewport->setPerspectiveOff();
 }
 
+namespace zadb_vp_overall {
+
+// Layers drop their overrides of an erased viewport, and the extension
+// dictionaries those overrides leave empty.
+void removeLayerOverrides(ZaDbDatabase* db, const ZaDbObjectId& viewportId) {
+  const ZaDbObjectId tableId = db->getLayerTableId();
+  if (tableId.isNull()) return;
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.safeOpenObject(ZaDb::kForWrite).get());
+  if (!table) return;
+  for (auto it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(it->getRecordId().openObject().get());
+    if (!layer || !layer->hasOverrides(viewportId)) continue;
+    layer->upgradeOpen();
+    layer->removeViewportOverrides(viewportId);
+    const ZaDbObjectId dictId = layer->extensionDictionary();
+    if (dictId.isNull()) continue;
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(dictId.safeOpenObject(ZaDb::kForWrite).get());
+    if (dict && dict->numEntries() == 0) dict->erase();
+  }
+}
+
+}  // namespace zadb_vp_overall
+
 ZaResult ZaDbViewport::subErase(bool erasing) {
   ZaDbDatabase* db = database();
-  if (erasing && db && ownerId() == db->getActiveLayoutBTRId() && vpImpl()->isOverallVport())
-    return eCannotBeErasedByCaller;
+  if (erasing && db) {
+    if (ownerId() == db->getActiveLayoutBTRId() && vpImpl()->isOverallVport()) return eCannotBeErasedByCaller;
+    zadb_vp_overall::removeLayerOverrides(db, objectId());
+  }
   return ZaDbEntity::subErase(erasing);
 }

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "RxRootInterfaces.h"
 #include "GiGeometry.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbViewport.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbLayout.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -109,32 +112,36 @@ ZaGeMatrix3d ZaDbViewport::msWcsToPsWcs() const {
 
 // ----- Place in the layout -----
 
-std::int16_t ZaDbViewportImpl::number(bool) const {
-  if (isOverallVport()) return 1;
-  if (isOff()) return -1;
-  return m_loadedNumber;
+std::int16_t ZaDbViewportImpl::number(bool checkLayout) const {
+  const int n = ZaDbLayoutImpl::vpNumber(this, true);
+  if (!checkLayout && n != -1 && n != 1 && isOff()) return -1;
+  return std::int16_t(n);
 }
 
-std::int16_t ZaDbViewportImpl::statusField() const {
-  if (isOff()) return 0;
-  return m_loadedStatus > 0 ? m_loadedStatus : number(false);
+std::int16_t ZaDbViewportImpl::statusField() const { return std::int16_t(ZaDbLayoutImpl::vpStatusField(this)); }
+
+ZaDbObjectId ZaDbViewportImpl::layoutId(const ZaDbObjectId& ownerId) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(ownerId.openObject().get());
+  return block ? block->getLayoutId() : ZaDbObjectId();
 }
 
 bool ZaDbViewportImpl::isOverallVport() const {
-  if (m_loadedNumber != 1) return false;
-  ZaDbObjectId owner = ownerId();
-  ZaDbDatabase* db = owner.database();
-  return db && owner != db->modelSpaceId();
+  const ZaDbObjectId id = objectId();
+  const ZaDbObjectId owner = ownerId();
+  ZaDbDatabase* db = id.database();
+  if (id.isNull() || owner.isNull() || !db || owner == db->modelSpaceId()) return false;
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId(owner).openObject().get());
+  return layout && layout->overallVportId() == id;
 }
 
 bool ZaDbViewport::isOn() const {
   assertReadEnabled();
-  return !vpImpl()->isOff();
+  return !vpImpl()->isOff() && vpImpl()->number(true) > 0;
 }
 
 std::int16_t ZaDbViewport::number() const {
   assertReadEnabled();
-  return vpImpl()->number(true);
+  return vpImpl()->number(false);
 }
 
 // ----- Own geometry -----
@@ -143,7 +150,8 @@ bool ZaDbViewport::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   const ZaDbViewportImpl* r = vpImpl();
   if (r->isOverallVport()) return true;
-  if (r->bit(ZaDbViewportImpl::kNonRectClip) && r->m_clipEntityId.isValid()) return true;
+  if (r->bit(ZaDbViewportImpl::kNonRectClip) && r->m_clipEntityId.isValid() && !r->m_clipEntityId.isErased())
+    return true;
   ZaDbDatabase* db = database();
   ZaGiSubEntityTraits& traits = wd->subEntityTraits();
   traits.setLineType(db ? static_cast<ZaDbStub*>(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous)) : nullptr);
@@ -200,12 +208,14 @@ void ZaDbViewport::setOn() {
   assertWriteEnabled();
   vpImpl()->setOff(false);
   if (vpImpl()->number(true) == -1) vpImpl()->m_pendingAddToLayout = true;
+  if (ZaGsView* view = vpImpl()->m_gsView; view && !view->isVisible()) view->show();
 }
 
 void ZaDbViewport::setOff() {
   if (vpImpl()->isOff()) return;
   assertWriteEnabled();
   vpImpl()->setOff(true);
+  if (ZaGsView* view = vpImpl()->m_gsView; view && view->isVisible()) view->hide();
 }
 
 void ZaDbViewport::updateDisplay() const {

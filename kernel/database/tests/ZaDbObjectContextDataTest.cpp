@@ -8,6 +8,9 @@
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbEntityContextData.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -446,4 +449,61 @@ TEST(ZaDbObjectContextPE, AddAndRemoveScales) {
   ZaStaticRxObject<ZaDbObjectContextDefaultPE> plain;
   EXPECT_FALSE(plain.hasContext(object.get(), *b));
   EXPECT_EQ(plain.addContext(object.get(), *b), eNotApplicable);
+}
+
+namespace zatest_ZaDbObjectContextDataTest {
+double rotationOf(const ZaSmartPtr<ZaDbObjectContextData>& data) {
+  return data ? ZaDbBlkRefObjectContextData::cast(data.get())->rotation() : -1.0;
+}
+}  // namespace zatest_ZaDbObjectContextDataTest
+
+// Catches an entity that shows data of another scale than the viewport's
+// (or than CANNOSCALE outside viewports), no fall-back to the default data
+// for a scale without data, and a manager neither saved at close nor
+// rebuilt after a load.
+TEST(ZaDbObjectContextPE, EntityTakesTheDataOfTheViewportScale) {
+  ZaStaticRxObject<TestContextPE> ext;  // outlives the classes it extends
+  ContextDataRuntime rt;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ZaDbBlockReference::desc()->addX(ZaDbObjectContextInterface::desc(), &ext);
+  ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+  const ZaDbObjectId refId = rt.db->addZaDbObject(ref.get());
+  auto* impl = static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(ref.get()));
+  EXPECT_FALSE(zadbEntityContextData(ref.get(), nullptr));
+  impl->createContextDataManager();
+  ext.nextRotation = 0.5;
+  ASSERT_EQ(ext.addContext(ref.get(), *rt.scaleNamed(L"1:2")), eOk);
+  ASSERT_EQ(ext.addContext(ref.get(), *rt.scaleNamed(L"1:5")), eOk);
+  ZaDbBlkRefObjectContextData::cast(ext.getContextData(ref.get(), *rt.scaleNamed(L"1:5")).get())->setRotation(1.5);
+
+  auto viewportOf = [&](const wchar_t* scale) {
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    rt.db->addZaDbObject(vp.get());
+    vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(scale).get()));
+    return vp;
+  };
+  const struct {
+    const wchar_t* scale;
+    double rotation;
+  } rows[] = {{L"1:5", 1.5}, {L"1:2", 0.5}, {L"1:10", 0.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(narrow(row.scale));
+    EXPECT_EQ(rotationOf(zadbEntityContextData(ref.get(), viewportOf(row.scale).get())), row.rotation);
+  }
+  rt.db->setCannoscale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:5").get()));
+  EXPECT_EQ(rotationOf(zadbEntityContextData(ref.get(), nullptr)), 1.5);
+
+  ref = nullptr;  // closed after changes: the data goes to the extension dictionary
+  ZaSmartPtr<ZaDbObject> reopened = refId.safeOpenObject(ZaDb::kForWrite);
+  EXPECT_EQ(storedIds(reopened.get()).size(), 2u);
+  impl->m_contextData.reset();
+  impl->composeForLoad(reopened.get(), ZaDb::kDwg, ZaDb::kDHL_CURRENT);
+  ASSERT_TRUE(impl->contextDataManager());
+  EXPECT_EQ(impl->contextDataManager()->getSubManager(L"ACDB_ANNOTATIONSCALES")->getDataCount(), 2);
+  reopened = nullptr;
+  ZaDbBlockReference::desc()->delX(ZaDbObjectContextInterface::desc());
 }

@@ -6,6 +6,7 @@
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbIdMapping.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbScale.h"
 #include "ZaDbScaleRuntime.h"
@@ -247,4 +248,54 @@ TEST(ZaDbScaleRuntime, CollectionsFollowCannoscale) {
   EXPECT_TRUE(entryId.isErased());
   EXPECT_FALSE(views->hasContext(L"1:20"));
   EXPECT_EQ(scales->removeContext(L"1:20"), eKeyNotFound);
+}
+
+namespace zatest_ZaDbScaleRuntimeTest {
+/// A scale outside any list, as a clone arrives in `db`.
+ZaDbObjectId newClone(ZaDbDatabase* db, const wchar_t* name, double drawingUnits) {
+  ZaSmartPtr<ZaDbScale> scale(new ZaDbScale, kZaRxObjAttach);
+  scale->setScaleName(name);
+  scale->setDrawingUnits(drawingUnits);
+  return db->addZaDbObject(scale.get());
+}
+}  // namespace zatest_ZaDbScaleRuntimeTest
+
+// Catches a clone of known units added twice instead of merged, a new
+// scale that keeps a taken name or key or misses its run-time contexts,
+// and an owner that is no dictionary accepted.
+TEST(ZaDbScaleRuntime, ClonedEntriesJoinTheDestinationList) {
+  ScaleRuntime rt;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingClass;
+  ZaSmartPtr<ZaDbDatabase> src = newDrawing(rt, ZaDb::kMetric), dst = newDrawing(rt, ZaDb::kMetric);
+  ZaDbObjectId source = newClone(src.get(), L"1:40", 40);
+  ZaDbDictionary::cast(src->getScaleListDictionaryId().safeOpenObject(ZaDb::kForWrite).get())
+      ->setAt(L"MINE", source.safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbIdMappingImpl> m = ZaDbIdMappingImpl::createObject();
+  m->setOrigDb(src.get());
+  m->setDestDb(dst.get());
+  ZaDbIdMapping& mapping = *m;
+  auto list = [&] { return ZaDbDictionary::cast(dst->getScaleListDictionaryId().safeOpenObject(ZaDb::kForWrite).get()); };
+  const std::uint32_t before = list()->numEntries();
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(dst.get());
+
+  const ZaDbObjectId same = newClone(dst.get(), L"1:50(2)", 50);
+  ZaDbIdPair merged(source, same, true);
+  ZaDbScale::cast(same.safeOpenObject(ZaDb::kForWrite).get())->appendToOwner(merged, list().get(), mapping);
+  EXPECT_EQ(std::intptr_t(static_cast<ZaDbStub*>(merged.value())), scales->getContext(L"1:50")->uniqueIdentifier());
+  EXPECT_EQ(same.safeOpenObject(ZaDb::kForRead, true)->ownerId(), dst->objectId());
+  EXPECT_EQ(list()->numEntries(), before);
+
+  const ZaDbObjectId fresh = newClone(dst.get(), L"1:50", 40);
+  ZaDbIdPair added(source, fresh, true);
+  ZaDbScale::cast(fresh.safeOpenObject(ZaDb::kForWrite).get())->appendToOwner(added, list().get(), mapping);
+  EXPECT_EQ(narrow(ZaDbScale::cast(fresh.safeOpenObject().get())->scaleName()), "1:50_1");
+  EXPECT_EQ(list()->getAt(L"MINE"), fresh);
+  EXPECT_TRUE(scales->hasContext(L"1:50_1"));
+  EXPECT_TRUE(zadbAnnotationScaleViews(dst.get())->hasContext(L"1:50_1"));
+
+  ZaSmartPtr<ZaDbObject> notADictionary = dst->getLayerTableId().safeOpenObject(ZaDb::kForWrite);
+  ZaDbIdPair refused(source, newClone(dst.get(), L"9:1", 1), true);
+  EXPECT_ZA_ERROR(ZaDbScale::cast(refused.value().safeOpenObject(ZaDb::kForWrite).get())
+                      ->appendToOwner(refused, notADictionary.get(), mapping),
+                  eInvalidOwnerObject);
 }

@@ -22,6 +22,7 @@
 #include "ZaDbCoreModule.h"
 #include "ZaDbXrecord.h"
 #include "ZaDbPlotSettings.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayout.h"
 
 namespace zatest_ZaDbSysVarTest {
@@ -372,14 +373,16 @@ TEST(ZaDbSysVar, CurrentLayoutLoginAndCodePage) {
   // floating one brings the model-space copies of EXTMIN into force.
   EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 1);
   ZaDbDatabaseImpl::getImpl(db.get())->setEXTMIN(ZaGePoint3d(1, 2, 3));
-  ZaSmartPtr<ZaDbViewport> floating(new ZaDbViewport, kZaRxObjAttach);
-  const ZaDbObjectId floatingId = db->addZaDbObject(floating.get(), db->paperSpaceId());
-  ZaDbViewportImpl::getImpl(floating.get())->m_loadedNumber = 2;
-  floating = nullptr;
+  // The sheet's own viewport and a floating one made active.
+  ZaDbObjectId floatingId;
+  for (int i = 0; i < 2; ++i) {
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    floatingId = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get())
+                     ->appendZaDbEntity(vp.get());
+  }
   {
     ZaSmartPtr<ZaDbObject> layoutObj = db->findLayoutNamed(L"Layout1").safeOpenObject(ZaDb::kForWrite);
-    ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.insert(
-        ZaDbLayoutImpl::getImpl(ZaDbLayout::cast(layoutObj.get()).get())->m_activity.begin(), floatingId);
+    ZaDbLayout::cast(layoutObj.get())->setActiveViewportId(floatingId);
   }
   EXPECT_EQ(db->getSysVar(L"CVPORT")->getInt16(), 2);
   EXPECT_EQ(db->getSysVar(L"EXTMIN")->getPoint3d(), ZaGePoint3d(1, 2, 3));

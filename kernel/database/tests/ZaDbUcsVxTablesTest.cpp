@@ -223,9 +223,10 @@ TEST(ZaDbUcsVxTables, VxRecordStateReachesItsViewportOnDwgLoad) {
   vx->setViewportOn(false);
   auto* impl = static_cast<ZaDbVXTableRecordImpl*>(vx->recordImpl());
   impl->composeForLoad(vx.get(), ZaDb::kDxf, ZaDb::kDHL_CURRENT);
-  EXPECT_TRUE(ZaDbViewport::cast(viewportId.openObject().get())->isOn());
+  auto isOff = [&] { return ZaDbViewportImpl::getImpl(ZaDbViewport::cast(viewportId.openObject().get()).get())->isOff(); };
+  EXPECT_FALSE(isOff());
   impl->composeForLoad(vx.get(), ZaDb::kDwg, ZaDb::kDHL_CURRENT);
-  EXPECT_FALSE(ZaDbViewport::cast(viewportId.openObject().get())->isOn());
+  EXPECT_TRUE(isOff());
   impl->decomposeForSave(vx.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
   EXPECT_TRUE(vx->isErased());
 }

@@ -419,6 +419,19 @@ TEST(ZaDbViewport, FrameExtentsAndTransform) {
   EXPECT_EQ(vp->width(), 8.0);
   EXPECT_EQ(vp->transformBy(ZaGeMatrix3d::scaling(0.0)), eInvalidInput);
   EXPECT_EQ(vp->width(), 8.0);
+  // Clipped by a live entity it draws no frame; an erased one brings it back.
+  const ZaDbObjectId clip = f.viewport()->objectId();
+  implOf(vp.get())->m_clipEntityId = clip;
+  vp->setNonRectClipOn();
+  const auto frames = [&] {
+    GiDrawRecorder again;
+    f.name(again);
+    again.drawTop(vp.get());
+    return again.geometryLines().size();
+  };
+  EXPECT_EQ(frames(), 0u);
+  f.write<ZaDbViewport>(clip)->erase(true);
+  EXPECT_EQ(frames(), 1u);
 }
 
 // The audit reports non-positive sizes and zero snap increments and, when
@@ -623,7 +636,9 @@ TEST(ZaDbViewport, OnOffDefaultsAndCopies) {
   EXPECT_FALSE(vp->isOn());
   vp->setOff();
   vp->setOn();
-  EXPECT_TRUE(vp->isOn());
+  // On, but not on a sheet until a layout lists it.
+  EXPECT_FALSE(implOf(vp.get())->isOff());
+  EXPECT_FALSE(vp->isOn());
   EXPECT_TRUE(implOf(vp.get())->m_pendingAddToLayout);
   ZaDbDatabaseImpl::getImpl(f.db.get())->setMEASUREMENT(ZaDb::kMetric);
   vp->setDatabaseDefaults(f.db.get());
@@ -634,52 +649,6 @@ TEST(ZaDbViewport, OnOffDefaultsAndCopies) {
   ZaSmartPtr<ZaDbEntity> copy;
   EXPECT_EQ(vp->getTransformedCopy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1)), copy), eCannotScaleNonUniformly);
   EXPECT_ZA_ERROR(vp->updateDisplay(), eNotImplementedYet);
-}
-
-// Catches an overall viewport judged by the wrong tolerance (twist 1e-11
-// is a plan view, 1e-9 is not), a repair of the wrong parts, other
-// viewports judged at all, and an erasable overall viewport of the active
-// layout.
-TEST(ZaDbViewport, OverallViewportStaysAPlanView) {
-  ViewportFixture f;
-  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
-  loose->setTwistAngle(1.0);
-  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(loose.get()), 0);
-  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(nullptr), 0);
-  ZaSmartPtr<ZaDbViewport> floating = f.viewport();
-  floating->setTwistAngle(1.0);
-  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(floating.get()), 0);
-  ZaSmartPtr<ZaDbViewport> overall = f.viewport();
-  implOf(overall.get())->m_loadedNumber = 1;
-  struct Row {
-    double twist;
-    ZaGeVector3d direction;
-    ZaDb::RenderMode mode;
-    bool perspective;
-    int bits;
-  };
-  const Row rows[] = {
-      {1e-11, ZaGeVector3d(0, 0, 2), ZaDb::k2DOptimized, false, 0},
-      {1e-9, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, false, 1},
-      {0, ZaGeVector3d(0, 0, -1), ZaDb::kHiddenLine, false, 3},
-      {0, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, true, 4},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.bits);
-    overall->setTwistAngle(row.twist);
-    overall->setViewDirection(row.direction);
-    overall->setRenderMode(row.mode);
-    if (row.perspective) overall->setPerspectiveOn();
-    else overall->setPerspectiveOff();
-    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), row.bits);
-    ZaDbViewportImpl::fixOverallParams(overall.get(), row.bits);
-    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), 0);
-  }
-  ZaDbDatabaseImpl::getImpl(f.db.get())->setTILEMODE(false);
-  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().paperSpace = f.db->paperSpaceId();
-  EXPECT_EQ(overall->erase(true), eCannotBeErasedByCaller);
-  EXPECT_FALSE(overall->isErased());
-  EXPECT_EQ(floating->erase(true), eOk);
 }
 
 // Catches a refit that moves the model under the paper (each model point

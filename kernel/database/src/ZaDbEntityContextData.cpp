@@ -1,0 +1,60 @@
+// The entity side of the object-context protocol: the context data manager
+// an annotative entity owns, rebuilt after a load and saved when the entity
+// is closed after changes, and the data an entity shows in a viewport.
+#include "ZaDbEntityContextData.h"
+
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
+#include "ZaDbObjectContextPE.h"
+#include "ZaDbViewport.h"
+
+ZaDbEntityImpl::~ZaDbEntityImpl() = default;
+
+ZaDbObjectContextDataManager* ZaDbEntityImpl::createContextDataManager() {
+  if (!m_contextData) m_contextData = std::make_unique<ZaDbObjectContextDataManager>();
+  return m_contextData.get();
+}
+
+namespace zadb_entity_ctx {
+
+bool keepsManager(const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object->extensionDictionary().openObject().get());
+  return dict && dict->has(ZaDbFileLiterals::kContextDataManager);
+}
+
+}  // namespace zadb_entity_ctx
+
+void ZaDbEntityImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaDbObjectImpl::composeForLoad(object, saveType, version);
+  if (m_contextData || zadb_entity_ctx::keepsManager(object))
+    createContextDataManager()->updateFromExtensionDictionary(object);
+}
+
+void zadbSaveEntityContextData(ZaDbEntity* entity) {
+  ZaDbObjectContextDataManager* manager = ZaDbSystemInternals::getImpl(entity)->contextDataManager();
+  if (manager && entity->database() && !entity->objectId().isNull()) manager->saveToExtensionDictionary(entity);
+}
+
+ZaSmartPtr<ZaDbAnnotationScale> zadbEntityAnnotationScale(const ZaDbEntity* entity, const ZaDbViewport* viewport) {
+  if (viewport) return viewport->annotationScale();
+  ZaDbDatabase* db = entity->database();
+  return db ? db->getCANNOSCALE() : ZaSmartPtr<ZaDbAnnotationScale>();
+}
+
+ZaSmartPtr<ZaDbObjectContextData> zadbEntityContextData(const ZaDbEntity* entity, const ZaDbViewport* viewport) {
+  ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(entity->queryX(ZaDbObjectContextInterface::desc()));
+  if (!pe || !ZaDbSystemInternals::getImpl(entity)->contextDataManager()) return ZaSmartPtr<ZaDbObjectContextData>();
+  if (ZaSmartPtr<ZaDbAnnotationScale> scale = zadbEntityAnnotationScale(entity, viewport))
+    if (ZaSmartPtr<ZaDbObjectContextData> data = pe->getContextData(entity, *scale)) return data;
+  return pe->getDefaultContextData(entity, ZaDbFileLiterals::kAnnotationScalesCollection);
+}
+
+void ZaDbEntity::subClose() {
+  ZaDbObject::subClose();
+  if (isWriteEnabled() && isModified()) zadbSaveEntityContextData(this);
+}

@@ -1,0 +1,320 @@
+// Viewports on a paper layout: the layout's viewport and activity lists,
+// numbers and statuses, the overall viewport, and what closing and erasing
+// a viewport does to the layout, the UCS variables and the layers.
+#include <gtest/gtest.h>
+
+#include "ZaDbEntityContainer.h"
+#include "ZaDbIdMapping.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
+#include "ZaDbPlotSettings.h"
+#include "ZaDbSysVarMappers.h"
+#include "ZaDbSysVarTestSupport.h"
+#include "ZaDbTestDatabase.h"
+#include "ZaDbViewport.h"
+#include "ZaDbViewportRoundTrip.h"
+#include "ZaDbXrecord.h"
+#include "ZaGeContext.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbViewportLayoutTest {
+using namespace zatest_sysvar_support;
+
+/// A new drawing switched to its paper layout "Layout1".
+struct PaperFixture {
+  SysVarRuntime rt;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layoutClass;
+  ScopedRxClass<ZaDbViewport> viewportClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbObjectId layoutId = db->findLayoutNamed(L"Layout1");
+  PaperFixture() {
+    zaTestKeepErasedObjects(db.get());
+    ZaSmartPtr<ZaResBuf> name = ZaResBuf::newRb(1);
+    name->setString(L"Layout1");
+    map_type_ZATLAYOUTID(db.get(), name.get(), 1);
+    db->setSysVar(L"CTAB", name.get());
+  }
+  /// A viewport appended to the paper block and closed.
+  ZaDbObjectId add(const ZaGePoint3d& centre = ZaGePoint3d(5, 5, 0)) {
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    vp->setCenterPoint(centre);
+    vp->setWidth(4);
+    vp->setHeight(3);
+    auto block = ZaDbBlockTableRecord::cast(db->paperSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    return block->appendZaDbEntity(vp.get());
+  }
+  ZaSmartPtr<ZaDbLayout> layout(ZaDb::OpenMode mode = ZaDb::kForRead) {
+    return ZaDbLayout::cast(layoutId.safeOpenObject(mode).get());
+  }
+  ZaDbLayoutImpl* lists() { return ZaDbLayoutImpl::getImpl(layout().get()); }
+  static ZaSmartPtr<ZaDbViewport> open(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+    return ZaDbViewport::cast(id.safeOpenObject(mode, true).get());
+  }
+};
+
+using Ids = std::vector<ZaDbObjectId>;
+
+}  // namespace zatest_ZaDbViewportLayoutTest
+using namespace zatest_ZaDbViewportLayoutTest;
+
+// Catches lists that are not rebuilt from the block, a last active viewport
+// lost by the rebuild, a new viewport not joining (or not inheriting the
+// UCS-follow mode of the last active floating viewport), and statuses that
+// count switched-off viewports or ignore MAXACTVP.
+TEST(ZaDbViewportLayout, ListsNumbersAndStatuses) {
+  PaperFixture f;
+  const ZaDbObjectId a = f.add(), b = f.add(), c = f.add();
+  EXPECT_EQ(f.layout()->getViewportArray(), (Ids{a, b, c}));
+  EXPECT_EQ(f.layout()->overallVportId(), a);
+  {
+    ZaDbLayoutImpl* d = f.lists();
+    d->invalidateLists();
+    d->m_activity.assign(1, c);
+  }
+  f.open(c, ZaDb::kForWrite)->setUcsFollowModeOn();
+  EXPECT_EQ(f.layout()->activeViewportId(), c);
+  EXPECT_EQ(f.lists()->m_activity, (Ids{c, a, b}));
+  const ZaDbObjectId d = f.add();
+  EXPECT_EQ(f.lists()->m_viewports, (Ids{a, b, c, d}));
+  EXPECT_EQ(f.lists()->m_activity, (Ids{c, a, b, d}));
+  EXPECT_TRUE(f.open(d)->isUcsFollowModeOn());
+  EXPECT_FALSE(f.open(b)->isUcsFollowModeOn());
+
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setMAXACTVP(2);
+  f.layout(ZaDb::kForWrite)->setActiveViewportId(a);
+  f.layout(ZaDb::kForWrite)->setActiveViewportId(c);
+  f.open(b, ZaDb::kForWrite)->setOff();
+  // Activity [c, a, b, d]: b is off, so d is the third that is on.
+  const struct {
+    ZaDbObjectId id;
+    int number, status;
+    bool on;
+  } rows[] = {{a, 1, 2, true}, {b, -1, 0, false}, {c, 3, 1, true}, {d, 4, -1, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.number);
+    ZaSmartPtr<ZaDbViewport> vp = f.open(row.id);
+    EXPECT_EQ(vp->number(), row.number);
+    EXPECT_EQ(ZaDbViewportImpl::getImpl(vp.get())->statusField(), row.status);
+    EXPECT_EQ(vp->isOn(), row.on);
+  }
+  // Switched off, the overall viewport keeps number 1.
+  f.open(a, ZaDb::kForWrite)->setOff();
+  EXPECT_EQ(f.open(a)->number(), 1);
+}
+
+// Catches activation of a viewport another layout owns, and a DXF rebuild
+// that orders by block position instead of the stored numbers (0 last).
+TEST(ZaDbViewportLayout, ActivationAndDxfOrder) {
+  PaperFixture f;
+  const ZaDbObjectId a = f.add(), b = f.add(), c = f.add();
+  ZaSmartPtr<ZaDbViewport> foreign(new ZaDbViewport, kZaRxObjAttach);
+  const ZaDbObjectId foreignId = ZaDbBlockTableRecord::cast(f.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get())
+                                     ->appendZaDbEntity(foreign.get());
+  foreign = nullptr;
+  EXPECT_ZA_ERROR(f.layout(ZaDb::kForWrite)->setActiveViewportId(foreignId), eInvalidInput);
+  const std::pair<ZaDbObjectId, int> stored[] = {{a, 2}, {b, 0}, {c, 1}};
+  for (const auto& [id, n] : stored) ZaDbViewportImpl::getImpl(f.open(id).get())->m_loadedNumber = std::int16_t(n);
+  {
+    ZaDbLayoutImpl* d = f.lists();
+    d->invalidateLists();
+    d->m_listsFromDxf = true;
+  }
+  EXPECT_EQ(f.layout()->getViewportArray(), (Ids{c, a, b}));
+  EXPECT_TRUE(f.open(c)->isOn());
+}
+
+// Catches an overall viewport judged by the wrong tolerance (twist 1e-11
+// is a plan view, 1e-9 is not), a repair of the wrong parts, floating
+// viewports judged at all, and an erasable overall viewport of the active
+// layout.
+TEST(ZaDbViewportLayout, OverallViewportStaysAPlanView) {
+  PaperFixture f;
+  ZaSmartPtr<ZaDbViewport> loose(new ZaDbViewport, kZaRxObjAttach);
+  loose->setTwistAngle(1.0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(loose.get()), 0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(nullptr), 0);
+  const ZaDbObjectId overallId = f.add(), floatingId = f.add();
+  ZaSmartPtr<ZaDbViewport> floating = f.open(floatingId, ZaDb::kForWrite);
+  floating->setTwistAngle(1.0);
+  EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(floating.get()), 0);
+  ZaSmartPtr<ZaDbViewport> overall = f.open(overallId, ZaDb::kForWrite);
+  struct Row {
+    double twist;
+    ZaGeVector3d direction;
+    ZaDb::RenderMode mode;
+    bool perspective;
+    int bits;
+  };
+  const Row rows[] = {
+      {1e-11, ZaGeVector3d(0, 0, 2), ZaDb::k2DOptimized, false, 0},
+      {1e-9, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, false, 1},
+      {0, ZaGeVector3d(0, 0, -1), ZaDb::kHiddenLine, false, 3},
+      {0, ZaGeVector3d(0, 0, 1), ZaDb::k2DOptimized, true, 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bits);
+    overall->setTwistAngle(row.twist);
+    overall->setViewDirection(row.direction);
+    overall->setRenderMode(row.mode);
+    if (row.perspective) overall->setPerspectiveOn();
+    else overall->setPerspectiveOff();
+    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), row.bits);
+    ZaDbViewportImpl::fixOverallParams(overall.get(), row.bits);
+    EXPECT_EQ(ZaDbViewportImpl::isOverallInvalid(overall.get()), 0);
+  }
+  EXPECT_EQ(overall->erase(true), eCannotBeErasedByCaller);
+  EXPECT_FALSE(overall->isErased());
+  EXPECT_EQ(floating->erase(true), eOk);
+}
+
+// Catches a UCS change of the active floating viewport that does not reach
+// the model-space UCS, that re-aims a locked or non-following viewport, or
+// that leaves a following one off the origin or off the UCS's Z axis.
+TEST(ZaDbViewportLayout, ActiveViewportUcsReaimsFollowers) {
+  PaperFixture f;
+  f.add();
+  const ZaDbObjectId active = f.add(), follower = f.add(), locked = f.add(), plain = f.add();
+  for (ZaDbObjectId id : {active, follower, locked}) f.open(id, ZaDb::kForWrite)->setUcsFollowModeOn();
+  f.open(locked, ZaDb::kForWrite)->setLocked();
+  for (ZaDbObjectId id : {follower, locked, plain}) f.open(id, ZaDb::kForWrite)->setViewTarget(ZaGePoint3d(9, 9, 9));
+  f.layout(ZaDb::kForWrite)->setActiveViewportId(active);
+  const ZaGeVector3d x(0, 1, 0), y(0, 0, 1);  // UCS Z along +X
+  f.open(active, ZaDb::kForWrite)->setUcs(ZaGePoint3d(1, 2, 3), x, y);
+  EXPECT_EQ(f.db->getSysVar(L"UCSXDIR")->getPoint3d(), ZaGePoint3d(0, 1, 0));
+  EXPECT_EQ(f.db->getSysVar(L"UCSORG")->getPoint3d(), ZaGePoint3d(1, 2, 3));
+  for (ZaDbObjectId id : {active, follower}) {
+    ZaSmartPtr<ZaDbViewport> vp = f.open(id);
+    EXPECT_EQ(vp->viewTarget(), ZaGePoint3d::kOrigin);
+    EXPECT_TRUE(vp->viewDirection().isCodirectionalTo(ZaGeVector3d::kXAxis));
+  }
+  for (ZaDbObjectId id : {locked, plain}) EXPECT_EQ(f.open(id)->viewTarget(), ZaGePoint3d(9, 9, 9));
+}
+
+// Catches layer overrides that outlive their erased viewport and a clip
+// entity that does not follow
+// the viewport's erase state at close.
+TEST(ZaDbViewportLayout, ErasingCleansLayersAndClip) {
+  PaperFixture f;
+  f.add();
+  const ZaDbObjectId vpId = f.add(), clipId = f.add(ZaGePoint3d(20, 20, 0));
+  ZaDbObjectId layerId;
+  {
+    auto table = ZaDbSymbolTable::cast(f.db->getLayerTableId().safeOpenObject().get());
+    layerId = table->getAt(L"0");
+    auto layer = ZaDbLayerTableRecord::cast(layerId.safeOpenObject(ZaDb::kForWrite).get());
+    ZaCmColor red;
+    red.setColorIndex(1);
+    layer->setColor(red, vpId);
+    ASSERT_TRUE(layer->hasOverrides(vpId));
+  }
+  ZaDbViewportImpl::getImpl(f.open(vpId).get())->m_clipEntityId = clipId;
+  f.open(vpId, ZaDb::kForWrite)->erase(true);
+  auto layer = ZaDbLayerTableRecord::cast(layerId.safeOpenObject().get());
+  EXPECT_FALSE(layer->hasOverrides(vpId));
+  layer = nullptr;
+  EXPECT_TRUE(clipId.isErased());
+  vpId.safeOpenObject(ZaDb::kForWrite, true)->erase(false);
+  EXPECT_FALSE(clipId.isErased());
+}
+
+namespace zatest_ZaDbViewportLayoutTest {
+/// The 102 markers of the viewport's round-trip xrecord, in order.
+std::vector<std::string> roundTripSections(const ZaDbViewport* vp) {
+  std::vector<std::string> out;
+  auto dict = ZaDbDictionary::cast(vp->extensionDictionary().openObject().get());
+  auto xr = dict ? ZaDbXrecord::cast(dict->getAt(L"ACAD_XREC_ROUNDTRIP", ZaDb::kForRead).get()) : nullptr;
+  if (!xr) return out;
+  for (ZaSmartPtr<ZaResBuf> rb = xr->rbChain(vp->database()); rb; rb = rb->next())
+    if (rb->restype() == 102) out.push_back(narrow(rb->getString()));
+  return out;
+}
+}  // namespace zatest_ZaDbViewportLayoutTest
+
+// Catches sections written for the wrong versions or in the wrong order,
+// properties not restored by the load, a consumed xrecord left behind, and
+// a lone "VIEW" section (no "UCS" before it) taken on load.
+TEST(ZaDbViewportLayout, RoundTripSectionsForOlderVersions) {
+  PaperFixture f;
+  f.add();
+  const ZaDbObjectId id = f.add(), clip = f.add(ZaGePoint3d(30, 30, 0));
+  ZaSmartPtr<ZaDbViewport> vp = f.open(id, ZaDb::kForWrite);
+  vp->setRenderMode(ZaDb::kHiddenLine);
+  ZaDbViewportImpl::getImpl(vp.get())->m_clipEntityId = clip;
+  vp->setLocked();
+  vp->setShadePlot(ZaDbViewport::kHidden);
+  vp->setGridAdaptive(true);
+  vp->setBrightness(12);
+  vp->setUcs(ZaGePoint3d(1, 2, 3), ZaGeVector3d(0, 1, 0), ZaGeVector3d(-1, 0, 0));
+  zadbViewportRoundTripSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1014);
+  const std::vector<std::string> expected = {
+      "UCS", "VIEW", "NONRECTVIEWCLIP", "NEWVIEWCONTROL", "SHADEPLOT", "GRIDDISPLAY", "GRIDMAJOR",
+      "DEFAULTLIGHTING", "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"};
+  EXPECT_EQ(roundTripSections(vp.get()), expected);
+
+  ZaDbViewportImpl* r = ZaDbViewportImpl::getImpl(vp.get());
+  r->m_renderMode = 0, r->m_clipEntityId = ZaDbObjectId(), r->m_shadePlot = 0, r->m_brightness = 0;
+  r->setBit(ZaDbViewportImpl::kZoomLocking | ZaDbViewportImpl::kGridAdaptive, false);
+  r->m_ucsOrigin = ZaGePoint3d::kOrigin;
+  zadbViewportRoundTripLoad(vp.get());
+  EXPECT_EQ(vp->renderMode(), ZaDb::kHiddenLine);
+  EXPECT_EQ(vp->nonRectClipEntityId(), clip);
+  EXPECT_TRUE(vp->isNonRectClipOn());
+  EXPECT_TRUE(vp->isLocked());
+  EXPECT_EQ(vp->shadePlot(), ZaDbViewport::kHidden);
+  EXPECT_TRUE(vp->isGridAdaptive());
+  EXPECT_EQ(vp->brightness(), 12.0);
+  EXPECT_EQ(r->m_ucsOrigin, ZaGePoint3d(1, 2, 3));
+  EXPECT_TRUE(vp->extensionDictionary().isNull() || vp->extensionDictionary().isErased());
+
+  // AC1012 has no "UCS" section; its "VIEW" is not read back and stays.
+  zadbViewportRoundTripSave(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1012);
+  zadbViewportRoundTripLoad(vp.get());
+  EXPECT_EQ(roundTripSections(vp.get()), (std::vector<std::string>{"VIEW"}));
+  // A DXF save of AC1015 keeps only what AC1015 lacks.
+  ZaSmartPtr<ZaDbViewport> other = f.open(f.add(), ZaDb::kForWrite);
+  zadbViewportRoundTripSave(other.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+  EXPECT_EQ(roundTripSections(other.get()).front(), "GRIDDISPLAY");
+}
+
+// Catches a copy that shares the source's block, keeps the source's name,
+// misses its tab order, or whose block does not name it as its layout.
+TEST(ZaDbViewportLayout, LayoutCopiedWithItsBlock) {
+  PaperFixture f;
+  ScopedRxClass<ZaDbIdMappingImpl> mappingClass;
+  f.add();
+  EXPECT_TRUE(zaDbCloneLayout(f.db.get(), nullptr, L"Copy", 3).isNull());
+  const ZaDbObjectId copyId = zaDbCloneLayout(f.db.get(), f.layout().get(), L"Copy", 3);
+  ASSERT_FALSE(copyId.isNull());
+  ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(copyId.safeOpenObject().get());
+  EXPECT_EQ(narrow(copy->getLayoutName()), "Copy");
+  EXPECT_EQ(copy->getTabOrder(), 3);
+  EXPECT_EQ(f.db->findLayoutNamed(L"Copy"), copyId);
+  EXPECT_EQ(narrow(f.layout()->getLayoutName()), "Layout1");
+  const ZaDbObjectId block = copy->getBlockTableRecordId();
+  ASSERT_NE(block, f.layout()->getBlockTableRecordId());
+  EXPECT_EQ(ZaDbBlockTableRecord::cast(block.safeOpenObject().get())->getLayoutId(), copyId);
+  EXPECT_EQ(f.layout()->getViewportArray().size(), 1u);
+  EXPECT_EQ(copy->getViewportArray().size(), 1u);
+}
+
+// Catches an iterator that walks erased viewports when skipping, a
+// backward start that does not step back over them, and an empty list
+// that is not done at once.
+TEST(ZaDbViewportLayout, ViewportIterators) {
+  PaperFixture f;
+  const ZaDbObjectId a = f.add(), b = f.add();
+  f.open(b, ZaDb::kForWrite)->erase(true);
+  ZaSmartPtr<ZaDbObjectIterator> it = zadbNewViewportsIterator(f.layout().get());
+  Ids walked;
+  for (; !it->done(); it->step()) walked.push_back(it->objectId());
+  EXPECT_EQ(walked, Ids{a});
+  it->start(false, true);
+  EXPECT_EQ(it->objectId(), a);
+  it->step(false, true);
+  EXPECT_TRUE(it->done());
+  EXPECT_EQ(zadbNewViewportsActivityIterator(f.layout().get())->objectId(), a);
+  auto model = ZaDbLayout::cast(f.db->findLayoutNamed(L"Model").safeOpenObject().get());
+  EXPECT_TRUE(zadbNewViewportsIterator(model.get())->done());
+}
