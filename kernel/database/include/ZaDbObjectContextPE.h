@@ -5,6 +5,7 @@
 // kind of data.
 #pragma once
 
+#include "RxClass.h"
 #include "RxObject.h"
 #include "ZaResult.h"
 #include "ZaString.h"

@@ -8,6 +8,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaError.h"
 
 namespace {
