@@ -106,6 +106,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   void readFile();
   void raiseHandleSeed();
+  /// Records the type code of the record under `handle`.
+  void noteRecordType(std::uint64_t handle, std::int16_t type) { m_types[handle] = type; }
 
   std::vector<std::uint8_t> m_file;
   ZaDwgFileHeader m_header;

@@ -32,6 +32,7 @@
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"
 #include "ZaDwgR24ObjectType.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
@@ -262,13 +263,20 @@ struct SectionInfo {
 class Source {
  public:
   explicit Source(const ZaDwgFileLoader& loader) : m_loader(loader) {
+    if (dynamic_cast<const ZaDwgSaveController*>(&loader)) {
+      // A save made fresh: no section of a file read is carried over.
+      m_fresh = true;
+      if (loader.getDwgVer(nullptr) <= ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
+      return;
+    }
     if (auto* r18 = dynamic_cast<const ZaDwgR18FileLoader*>(&loader)) m_r18 = r18->container();
     if (auto* r21 = dynamic_cast<const ZaDwgR21FileLoader*>(&loader)) m_r21 = r21->container();
     if (!m_r18 && !m_r21) throw ZaError(eNotApplicable);
     if (m_r18) listR18();
     else listR21();
   }
-  bool r2007() const { return m_r21 != nullptr; }
+  bool r2007() const { return m_fresh ? m_loader.getDwgVer(nullptr) == ZaDb::kDHL_1021 : m_r21 != nullptr; }
+  bool fresh() const { return m_fresh; }
   const ZaDwgFileLoader& loader() const { return m_loader; }
   /// The R2004-family container, null for R2007 files.
   const ZaDwgR18FileController* r18() const { return m_r18; }
@@ -277,6 +285,7 @@ class Source {
   /// drawing does not see.
   Bytes read(const std::string& name) const {
     Bytes out;
+    if (m_fresh) return out;
     if (m_r18) const_cast<ZaDwgR18FileController*>(m_r18)->readSection(name, out);
     else const_cast<ZaDwgR21FileController*>(m_r21)->readSection(name, out);
     return out;
@@ -299,6 +308,7 @@ class Source {
   const ZaDwgR18FileController* m_r18 = nullptr;
   const ZaDwgR21FileController* m_r21 = nullptr;
   std::vector<SectionInfo> m_sections;
+  bool m_fresh = false;
 };
 
 /// The bits of the reference part of the record at `offset` of the source's
@@ -493,7 +503,8 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // The document properties as the database holds them, where the file had them.
   const char* summary = ZaDbFileLiterals::kDwgSectionSummaryInfo;
   const auto& kept = container.sections();
-  if (std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
+  if (container.fresh() ||
+      std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
     made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
   std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);

@@ -1,0 +1,207 @@
+// Drawings saved as DWG files of another version: DXF drawings and DWG
+// drawings of one version written in each other, loaded again with the
+// same records (handles, classes, owners, layers and names).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbEntity.h"
+#include "ZaDbLine.h"
+#include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDwgSaveAs.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDwgSaveAsTest {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using SaveAsRuntime = DwgLoaderRuntime<DxfEntityRuntime>;
+
+/// What a drawing says of one record of its own class.
+struct Facts {
+  std::string cls;
+  std::uint64_t owner = 0;
+  std::string name;
+  bool operator==(const Facts&) const = default;
+};
+using FactsByHandle = std::map<std::uint64_t, Facts>;
+
+std::string narrow(const ZaString& text) { return std::string(static_cast<const char*>(text)); }
+
+/// Records of their own classes (not stand-ins, not erased): class, owner,
+/// and the layer of an entity or the name of a table record.
+FactsByHandle factsOf(ZaDbDatabase* db) {
+  FactsByHandle all;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* object = stub ? dynamic_cast<ZaDbObject*>(stub->getObject()) : nullptr;
+    if (!object || ZaDbObjectId(stub).isErased() || dynamic_cast<ZaDbDwgStandIn*>(object) ||
+        zadbDxfRecordDataOf(object))
+      continue;
+    Facts& f = all[std::uint64_t(stub->handle())];
+    f.cls = narrow(object->isA()->name());
+    f.owner = stub->owner() ? std::uint64_t(stub->owner()->handle()) : 0;
+    ZaSmartPtr<ZaDbObject> open;
+    if (ZaDbObjectId(stub).openObject(open, ZaDb::kForRead, true) != eOk) continue;
+    if (auto* entity = dynamic_cast<ZaDbEntity*>(open.get())) f.name = narrow(entity->layer());
+    if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(open.get())) f.name = narrow(record->getName());
+  }
+  return all;
+}
+
+/// Records kept as read from a file (stand-ins), which a save in another
+/// version leaves out.
+std::set<std::uint64_t> standInsOf(ZaDbDatabase* db) {
+  std::set<std::uint64_t> all;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* object = stub ? dynamic_cast<ZaDbObject*>(stub->getObject()) : nullptr;
+    if (object && (dynamic_cast<ZaDbDwgStandIn*>(object) || zadbDxfRecordDataOf(object)))
+      all.insert(std::uint64_t(stub->handle()));
+  }
+  return all;
+}
+
+/// Rows of `first` the second drawing lacks or gives otherwise. A record
+/// owned by one left out has no owner after the load.
+std::vector<std::string> differences(const FactsByHandle& first, const FactsByHandle& second,
+                                     const std::set<std::uint64_t>& leftOut) {
+  std::vector<std::string> rows;
+  for (const auto& [handle, facts] : first) {
+    auto found = second.find(handle);
+    Facts explained = facts;
+    if (leftOut.count(facts.owner)) explained.owner = 0;
+    if (found == second.end()) rows.push_back(std::to_string(handle) + " " + facts.cls + " missing");
+    else if (!(found->second == explained))
+      rows.push_back(std::to_string(handle) + " " + facts.cls + " owner " + std::to_string(facts.owner) + "/" +
+                     std::to_string(found->second.owner) + " name " + facts.name + "/" + found->second.name);
+  }
+  return rows;
+}
+
+struct Target {
+  ZaDb::DwgVersion version;
+  const char* text;
+};
+const Target kTargets[] = {{ZaDb::kDHL_1015, "AC1015"}, {ZaDb::kDHL_1800, "AC1018"}, {ZaDb::kDHL_1021, "AC1021"},
+                           {ZaDb::kDHL_1024, "AC1024"}, {ZaDb::kDHL_1027, "AC1027"}, {ZaDb::kDHL_1032, "AC1032"}};
+
+/// Saves `db` as each target and expects the load to give `expected`.
+void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, const FactsByHandle& expected) {
+  const std::set<std::uint64_t> standIns = standInsOf(db);
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.text);
+    Bytes out;
+    std::vector<ZaString> leftOut;
+    ASSERT_NO_THROW(zadwgSaveAs(db, target.version, out, source, 7, &leftOut));
+    ASSERT_GE(out.size(), 6u);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 6), target.text);
+    std::unique_ptr<DwgDrawing> loaded;
+    try {
+      loaded = std::make_unique<DwgDrawing>(std::string(out.begin(), out.end()));
+    } catch (const ZaError& e) {
+      FAIL() << "load: error " << int(e.code());
+    }
+    DwgDrawing& again = *loaded;
+    ASSERT_NE(again.loader(), nullptr);
+    EXPECT_EQ(again.loader()->getDwgVer(nullptr), target.version);
+    // A drawing saved in its own version keeps its stand-ins.
+    const bool keeps = source && source->getDwgVer(nullptr) == target.version;
+    const std::set<std::uint64_t> gone = keeps ? std::set<std::uint64_t>() : standIns;
+    std::vector<std::string> rows = differences(expected, factsOf(again.db.get()), gone);
+    EXPECT_EQ(leftOut.size(), gone.size());
+    EXPECT_TRUE(rows.empty()) << rows.size() << " records differ, first: " << rows.front();
+  }
+}
+
+}  // namespace zatest_ZaDwgSaveAsTest
+using namespace zatest_ZaDwgSaveAsTest;
+
+// Corpus DXF drawings saved as DWG of each version load with the records
+// the DXF read gave.
+TEST(DwgSaveAs, CorpusDxfAsEachVersion) {
+  SaveAsRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dxf", "example_2018.dxf"}) {
+    fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing dxf(dwgFileBytes(path));
+    ASSERT_EQ(dxf.loader(), nullptr);
+    FactsByHandle expected = factsOf(dxf.db.get());
+    ASSERT_GT(expected.size(), 10u);
+    expectSavedAsEachVersion(dxf.db.get(), nullptr, expected);
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DXF in " ZA_CORPUS_DIR;
+}
+
+// DWG drawings of R2000 and of the paged versions saved in each other
+// version.
+TEST(DwgSaveAs, CorpusDwgAcrossVersions) {
+  SaveAsRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2018.dwg"}) {
+    fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing dwg(dwgFileBytes(path));
+    ASSERT_NE(dwg.loader(), nullptr);
+    expectSavedAsEachVersion(dwg.db.get(), dwg.loader(), factsOf(dwg.db.get()));
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+}
+
+TEST(DwgSaveAs, VersionsWithoutWriterRefused) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  Bytes out;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1009, ZaDb::kDHL_2100a}) {
+    SCOPED_TRACE(int(version));
+    EXPECT_ZA_ERROR(zadwgSaveAs(db.get(), version, out), eNotApplicable);
+  }
+}
+
+// A drawing made in memory (standard objects and two lines) saved as each
+// version loads with its records and the lines' points.
+TEST(DwgSaveAs, NewDatabaseAsEachVersion) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  const ZaGePoint3d points[] = {{1, 2, 3}, {4.5, -6, 0}, {-1e6, 0.125, 7}, {0, 0, 0}};
+  std::vector<std::uint64_t> lines;
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    for (int i = 0; i < 2; ++i) {
+      ZaSmartPtr<ZaDbLine> line(new ZaDbLine(points[2 * i], points[2 * i + 1]), kZaRxObjAttach);
+      lines.push_back(std::uint64_t(space->appendZaDbEntity(line.get()).getHandle()));
+    }
+  }
+  FactsByHandle expected = factsOf(db.get());
+  ASSERT_GT(expected.size(), 20u);
+  expectSavedAsEachVersion(db.get(), nullptr, expected);
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.text);
+    Bytes out;
+    zadwgSaveAs(db.get(), target.version, out, nullptr, 7);
+    DwgDrawing again(std::string(out.begin(), out.end()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      ZaSmartPtr<ZaDbLine> line =
+          ZaDbLine::cast(again.db->getZaDbObjectId(ZaDbHandle(lines[i])).safeOpenObject(ZaDb::kForRead).get());
+      ASSERT_TRUE(line.get());
+      EXPECT_EQ(line->startPoint(), points[2 * i]);
+      EXPECT_EQ(line->endPoint(), points[2 * i + 1]);
+    }
+  }
+}
