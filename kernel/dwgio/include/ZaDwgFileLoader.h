@@ -11,6 +11,7 @@
 #include "ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
+#include "ZaDwgSummaryInfo.h"
 
 class ZaBitBinaryData;
 class ZaByteReader;
@@ -49,6 +50,8 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::size_t standIns() const { return m_standIns; }
   /// The type code of the record read under `handle`; 0 when none was.
   std::int16_t recordType(std::uint64_t handle) const;
+  /// The words after the texts of the summary section read (zeros without one).
+  const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
 
@@ -94,6 +97,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// is reported and the others go on. Objects that are not entities, and
   /// entities with sub-entity lists, keep their records as read.
   void composeLoadedObjects();
+  /// R13 to R2000 drawings: the document properties of the "DWGPROPS"
+  /// xrecord move into the database's stored copy and the entry goes. A
+  /// drawing without a named-objects dictionary keeps none; a failure is a
+  /// row of the audit report when recovering.
+  void resolveDocumentProperties();
   /// Reads the object of the map's `handle`, unless its record was read;
   /// damaged records reported and passed over when recovering.
   void loadMapObject(std::uint64_t handle, std::uint32_t offset);
@@ -114,6 +122,7 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   ZaDwgObjectMap m_map;
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
+  ZaDwgSummaryWords m_summaryWords;
   /// The arrow block names an R13 or R14 header gives.
   ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;

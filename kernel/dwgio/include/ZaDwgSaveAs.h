@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ZaDwgFileLoader.h"
@@ -32,6 +33,19 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
 
   std::size_t m_leftOut = 0;
 };
+
+/// The type code the record of `object` takes in a file of `db`: its slot
+/// of the DWG class map, 498 or 499 for a proxy (adjusted when written),
+/// else its number in the class list (the class joins the list when
+/// missing); 0 for an object kept as read from a file (a stand-in).
+std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object);
+
+/// The objects of `db` that `source` did not read (made or repaired since
+/// the load), in handle order with their type codes, erased ones left out.
+/// Objects of a custom class the source's classes section lacks cannot be
+/// written with it: they are left out, each with a warning of `source`.
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
+                                                                          const ZaDwgFileLoader& source);
 
 /// Writes `db` as a DWG file of `version` (R2000, R2004, R2007, 2010, 2013
 /// or 2018) into `out`. A drawing that `source` read from a file of that

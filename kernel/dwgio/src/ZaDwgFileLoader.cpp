@@ -20,7 +20,9 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbStub.h"
 #include "ZaDbStubExt.h"
+#include "ZaDbSummaryInfoR15.h"
 #include "ZaDmUtil.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR24ObjectType.h"
@@ -251,6 +253,22 @@ void ZaDwgFileLoader::loadObjects() {
     auditRow(L"Database header has errors", L"Skip", false);
   }
   composeLoadedObjects();
+  resolveDocumentProperties();
+}
+
+void ZaDwgFileLoader::resolveDocumentProperties() {
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1015) return;
+  ZaDbDatabase* db = database();
+  // A drawing whose named-objects dictionary was not read (recovery) has no
+  // entry to take the properties from.
+  ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || nod.isErased() || !static_cast<ZaDbStub*>(nod)->getObject()) return;
+  try {
+    resolveSummaryInfoForR15(db, 0);
+  } catch (const ZaError&) {
+    if (!recovering()) throw;
+    auditRow(ZaDbFileLiterals::kDwgPropsEntry, L"Removed", false);
+  }
 }
 
 void ZaDwgFileLoader::convertR14ArrowNames() {

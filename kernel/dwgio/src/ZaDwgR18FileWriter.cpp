@@ -351,8 +351,15 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    for (const auto& [handle, offset] : m_source.loader().objectMap()) {
-      Record record = recordOf(handle, offset);
+    // The objects the source read, then those made since, in handle order.
+    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    const ZaDwgFileLoader& loader = m_source.loader();
+    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
+    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
+    std::sort(all.begin(), all.end());
+    for (const auto& [handle, type] : all) {
+      auto read = loader.objectMap().find(handle);
+      Record record = recordOf(handle, type, read == loader.objectMap().end() ? 0 : read->second);
       if (record.bytes.empty()) continue;
       entries.emplace_back(handle, std::uint32_t(out.size()));
       if (m_r24) putRecord24(out, record);
@@ -362,11 +369,10 @@ class ObjectsWriter {
   }
 
  private:
-  Record recordOf(std::uint64_t handle, std::uint32_t offset) {
+  Record recordOf(std::uint64_t handle, std::int16_t type, std::uint32_t offset) {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
-    ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
     if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return keptRecord(*standIn, offset);
-    std::int16_t type = m_source.loader().recordType(handle);
     if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Record();
     ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
     return ownRecord(opened.get(), type, handle, m_source.loader());
@@ -505,7 +511,7 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   const auto& kept = container.sections();
   if (container.fresh() ||
       std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
-    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
+    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, source.summaryWords());
   std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);

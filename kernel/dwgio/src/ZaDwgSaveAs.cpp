@@ -64,6 +64,7 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   m_header = ZaDwgFileHeader();
   m_header.codePage = std::int16_t(db->dwgCodePage());
   if (source) m_preview = source->previewImage();
+  if (source) m_summaryWords = source->summaryWords();
   planObjects(db);
   planClasses(db);
 }
@@ -99,17 +100,50 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
 }
 
 std::int16_t ZaDwgSaveController::typeOf(ZaDbDatabase* db, ZaRxObject* object) {
+  return zadwgRecordTypeFor(db, object);
+}
+
+std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object) {
   auto* dbObject = dynamic_cast<ZaDbObject*>(object);
   // Records kept as read from another file have no form but their own.
   if (!dbObject || dynamic_cast<ZaDbDwgStandIn*>(object) || zadbDxfRecordDataOf(dbObject)) return 0;
-  if (const ZaProxyStuff* stuff = zadbProxyStuffOf(dbObject)) {
-    (void)stuff;
+  if (zadbProxyStuffOf(dbObject))
     return dynamic_cast<ZaDbEntity*>(dbObject) ? zadwg_saveas::kEntityItemClass : zadwg_saveas::kObjectItemClass;
-  }
   if (std::uint16_t slot = zaDbDwgClassMap()->dwgType(object->isA())) return std::int16_t(slot);
   zaDbTrackClass(db, dbObject);
-  int number = ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(object->isA()->name());
-  return std::int16_t(number);
+  return std::int16_t(ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(object->isA()->name()));
+}
+
+namespace zadwg_saveas {
+
+/// A custom class number the source's classes section lists.
+bool listed(const ZaDwgFileLoader& source, std::int16_t type) {
+  if (type < ZaDbClassList::kFirstClassNumber) return true;
+  for (const ZaDwgClassRecord& c : source.classes())
+    if (c.number == type) return true;
+  return false;
+}
+
+}  // namespace zadwg_saveas
+
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
+                                                                          const ZaDwgFileLoader& source) {
+  std::vector<std::pair<std::uint64_t, std::int16_t>> added;
+  auto& loader = const_cast<ZaDwgFileLoader&>(source);
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    std::uint64_t handle = std::uint64_t(stub ? stub->handle() : ZaDbHandle());
+    if (!object || source.objectMap().count(handle) || ZaDbObjectId(stub).isErased()) continue;
+    std::int16_t type = zadwgRecordTypeFor(db, object);
+    if (type != 0 && zadwg_saveas::listed(source, type)) {
+      added.emplace_back(handle, type);
+      continue;
+    }
+    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX", object->isA()->name().c_str(),
+                                     static_cast<unsigned long long>(handle)));
+  }
+  return added;
 }
 
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,

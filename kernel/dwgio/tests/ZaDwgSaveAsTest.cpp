@@ -14,9 +14,11 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
+#include "ZaDbSummaryInfo.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaTestSupport.h"
@@ -88,6 +90,15 @@ std::vector<std::string> differences(const FactsByHandle& first, const FactsByHa
   return rows;
 }
 
+/// The handle of the "DWGPROPS" entry of the named-objects dictionary; 0
+/// without one.
+std::uint64_t propertiesRecord(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> nod =
+      ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForRead).get());
+  ZaDbObjectId id = nod ? nod->getAt(L"DWGPROPS") : ZaDbObjectId();
+  return id.isNull() ? 0 : std::uint64_t(id.getHandle());
+}
+
 struct Target {
   ZaDb::DwgVersion version;
   const char* text;
@@ -117,7 +128,10 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
     // A drawing saved in its own version keeps its stand-ins.
     const bool keeps = source && source->getDwgVer(nullptr) == target.version;
     const std::set<std::uint64_t> gone = keeps ? std::set<std::uint64_t>() : standIns;
-    std::vector<std::string> rows = differences(expected, factsOf(again.db.get()), gone);
+    FactsByHandle wanted = expected;
+    // R2000 loads take the document properties' xrecord apart.
+    if (target.version == ZaDb::kDHL_1015) wanted.erase(propertiesRecord(db));
+    std::vector<std::string> rows = differences(wanted, factsOf(again.db.get()), gone);
     EXPECT_EQ(leftOut.size(), gone.size());
     EXPECT_TRUE(rows.empty()) << rows.size() << " records differ, first: " << rows.front();
   }
@@ -156,6 +170,8 @@ TEST(DwgSaveAs, CorpusDwgAcrossVersions) {
     SCOPED_TRACE(path.string());
     DwgDrawing dwg(dwgFileBytes(path));
     ASSERT_NE(dwg.loader(), nullptr);
+    // A load makes no object the file lacks.
+    EXPECT_TRUE(zadwgObjectsAddedSince(dwg.db.get(), *dwg.loader()).empty());
     expectSavedAsEachVersion(dwg.db.get(), dwg.loader(), factsOf(dwg.db.get()));
     ++tried;
   }
@@ -203,5 +219,39 @@ TEST(DwgSaveAs, NewDatabaseAsEachVersion) {
       EXPECT_EQ(line->startPoint(), points[2 * i]);
       EXPECT_EQ(line->endPoint(), points[2 * i + 1]);
     }
+  }
+}
+
+// Document properties travel through every version: R2000 files as the
+// "DWGPROPS" xrecord (taken apart again on loading), the paged versions as
+// their summary section.
+TEST(DwgSaveAs, DocumentPropertiesInEachVersion) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  {
+    ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(db.get());
+    info->setTitle(L"Plan");
+    info->setAuthor(L"Ann");
+    info->setHyperlinkBase(L"http://h/");
+    info->addCustomSummaryInfo(L"Job", L"a=b");
+    info->addCustomSummaryInfo(L"Phase", L"");
+    zadbPutSummaryInfo(info.get());
+  }
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.text);
+    Bytes out;
+    zadwgSaveAs(db.get(), target.version, out, nullptr, 7);
+    DwgDrawing again(std::string(out.begin(), out.end()));
+    ZaDbDatabaseSummaryInfoPtr got = zadbGetSummaryInfo(again.db.get());
+    EXPECT_EQ(got->getTitle(), ZaString(L"Plan"));
+    EXPECT_EQ(got->getAuthor(), ZaString(L"Ann"));
+    EXPECT_EQ(got->getHyperlinkBase(), ZaString(L"http://h/"));
+    ASSERT_EQ(got->numCustomInfo(), 2);
+    ZaString key, value;
+    got->getCustomSummaryInfo(0, key, value);
+    EXPECT_EQ(key, ZaString(L"Job"));
+    EXPECT_EQ(value, ZaString(L"a=b"));
+    EXPECT_EQ(propertiesRecord(again.db.get()), 0u);
   }
 }
