@@ -259,6 +259,9 @@ Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, std::int16_t type, const 
   ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
   if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->data();
   if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Bytes();
+  Bytes kept;
+  std::uint64_t handleBits = 0;
+  if (source.unchangedRecord(handle, kept, handleBits)) return kept;
   ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
   return objectData(opened.get(), type, handle, source);
 }

@@ -373,6 +373,8 @@ class ObjectsWriter {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
     ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
     if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return keptRecord(*standIn, offset);
+    Record kept;
+    if (object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits)) return kept;
     if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Record();
     ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
     return ownRecord(opened.get(), type, handle, m_source.loader());

@@ -16,6 +16,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbStub.h"
 #include "ZaDbSummaryInfo.h"
@@ -254,4 +255,54 @@ TEST(DwgSaveAs, DocumentPropertiesInEachVersion) {
     EXPECT_EQ(value, ZaString(L"a=b"));
     EXPECT_EQ(propertiesRecord(again.db.get()), 0u);
   }
+}
+
+// A save in the drawing's own version writes the records of unchanged
+// objects as the file held them and files again only what was modified.
+TEST(DwgSaveAs, UnchangedRecordsKeptAsRead) {
+  SaveAsRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2018.dwg"}) {
+    fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing first(dwgFileBytes(path));
+    ZaDwgFileLoader& read = *first.loader();
+    auto layers = ZaDbSymbolTable::cast(first.db->getLayerTableId().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(layers);
+    ZaDbObjectId zero = layers->getAt(L"0");
+    const std::uint64_t changed = std::uint64_t(zero.getHandle());
+    Bytes before;
+    std::uint64_t bits = 0;
+    ASSERT_TRUE(read.unchangedRecord(changed, before, bits));
+    ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(zero.openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(layer);
+    const bool off = layer->isOff();
+    layer->setIsOff(!off);
+    layer = ZaSmartPtr<ZaDbLayerTableRecord>();
+    Bytes after;
+    EXPECT_FALSE(read.unchangedRecord(changed, after, bits));
+
+    Bytes out;
+    zadwgSaveAs(first.db.get(), read.getDwgVer(nullptr), out, &read, 7);
+    DwgDrawing second(std::string(out.begin(), out.end()));
+    ASSERT_NE(second.loader(), nullptr);
+    std::size_t same = 0;
+    for (const auto& [handle, offset] : read.objectMap()) {
+      Bytes a, b;
+      std::uint64_t aBits = 0, bBits = 0;
+      if (!read.unchangedRecord(handle, a, aBits)) continue;
+      ASSERT_TRUE(second.loader()->unchangedRecord(handle, b, bBits)) << handle;
+      EXPECT_EQ(a, b) << handle;
+      EXPECT_EQ(aBits, bBits) << handle;
+      ++same;
+    }
+    EXPECT_GT(same, 50u);
+    auto again = ZaDbLayerTableRecord::cast(
+        second.db->getZaDbObjectId(ZaDbHandle(changed)).openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->isOff(), !off);
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
 }
