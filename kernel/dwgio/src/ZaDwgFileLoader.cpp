@@ -275,6 +275,10 @@ bool ZaDwgFileLoader::unchangedRecord(std::uint64_t handle, std::vector<std::uin
   if (!m_unchanged.count(handle)) return false;
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
   if (id.isNull() || id.isErased() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;
+  // Records up to R2000 link an entity to its neighbours in its owner's
+  // list: an owner modified may have changed them.
+  ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1015 && owner && owner->hasFlag(ZaDbStub::kStubModified)) return false;
   auto at = m_map.find(handle);
   if (at == m_map.end()) return false;
   ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(at->second);
