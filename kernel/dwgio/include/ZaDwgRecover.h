@@ -169,6 +169,9 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
   /// The slot takes the entry `key` of `nod` when the slot's own object
   /// is lost; when neither opens, a new object of `cls` becomes the entry.
   void recoverDictionary(ZaDbDictionary& nod, ZaDbObjectId& slot, ZaRxClass* cls, const wchar_t* key);
+  /// A plot-style-name dictionary whose default does not open gets the
+  /// placeholder "Normal" as its entry and default (a row "Created").
+  void recoverDefaultPlotStyle(const ZaDbObjectId& dictId);
   /// Ids that something referred to but no object filled are erased.
   void markHangingIds();
   /// The block record of `name` (without case) among the map's records.

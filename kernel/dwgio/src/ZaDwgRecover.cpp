@@ -74,6 +74,7 @@ enum RecoverMsg : unsigned {
   kMsgLinetypeContinuous = 850,
   kMsgLayerZero = 852,
   kMsgKeyedDictionary = 843,
+  kMsgPlotStyleNormal = 846,
   kMsgPaperSpace = 855,
   kMsgModelSpace = 856,
   kMsgCreated = 581,
@@ -592,6 +593,19 @@ void ZaDwgRecover::recoverDictionaries() {
                          {&ZaDbDatabaseIds::layoutDict, ZaDbDictionary::desc(), L::kDictLayout}};
   for (const Later& d : later)
     if (r2000 || !(ids.*d.slot).isNull() || nod->has(d.key)) recoverDictionary(*nod, ids.*d.slot, d.cls, d.key);
+  recoverDefaultPlotStyle(ids.plotStyleNameDict);
+}
+
+void ZaDwgRecover::recoverDefaultPlotStyle(const ZaDbObjectId& dictId) {
+  if (!recoverOpens(dictId)) return;
+  auto dict = ZaDbDictionaryWithDefault::cast(dictId.openObject(ZaDb::kForWrite).get());
+  if (!dict || recoverOpens(dict->defaultId())) return;
+  reportRow(message(kMsgPlotStyleNormal), ZaString(), message(kMsgCreated));
+  ZaSmartPtr<ZaDbPlaceHolder> normal(new ZaDbPlaceHolder, kZaRxObjAttach);
+  ZaDbObjectId entry = dict->getAt(ZaDbFileLiterals::kPlotStyleNormal);
+  if (!entry.isNull()) dict->remove(ZaDbFileLiterals::kPlotStyleNormal);
+  database()->addZaDbObject(normal.get(), dictId);
+  dict->setDefaultId(dict->setAt(ZaDbFileLiterals::kPlotStyleNormal, normal.get()));
 }
 
 void ZaDwgRecover::recoverDictionary(ZaDbDictionary& nod, ZaDbObjectId& slot, ZaRxClass* cls, const wchar_t* key) {
