@@ -354,3 +354,52 @@ TEST(DwgSaveAs, UnchangedRecordsKeptAsRead) {
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
 }
+
+namespace zatest_ZaDwgSaveAsTest {
+
+std::size_t entitiesOf(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForRead).get());
+  std::size_t count = 0;
+  for (auto it = space->newIterator(); !it->done(); it->step()) ++count;
+  return count;
+}
+
+}  // namespace zatest_ZaDwgSaveAsTest
+
+// An entity added to a drawing's model space: saved in the drawing's own
+// version it loads with every entity that was there. Up to R2000 the
+// records of the space's entities link them to each other, so they are
+// filed again rather than kept as read.
+TEST(DwgSaveAs, EntityAddedToReadDrawing) {
+  SaveAsRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2004.dwg"}) {
+    fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing first(dwgFileBytes(path));
+    ZaDwgFileLoader& read = *first.loader();
+    const std::size_t before = entitiesOf(first.db.get());
+    ASSERT_GT(before, 1u);
+    ZaDbObjectId some;
+    {
+      ZaSmartPtr<ZaDbBlockTableRecord> space =
+          ZaDbBlockTableRecord::cast(first.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+      auto it = space->newIterator();
+      some = it->objectId();
+      ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1, 1, 0}), kZaRxObjAttach);
+      space->appendZaDbEntity(line.get());
+    }
+    Bytes data;
+    std::uint64_t bits = 0;
+    const bool r2000 = read.getDwgVer(nullptr) <= ZaDb::kDHL_1015;
+    EXPECT_EQ(read.unchangedRecord(std::uint64_t(some.getHandle()), data, bits), !r2000);
+    Bytes out;
+    zadwgSaveAs(first.db.get(), read.getDwgVer(nullptr), out, &read, 7);
+    DwgDrawing second(std::string(out.begin(), out.end()));
+    EXPECT_EQ(entitiesOf(second.db.get()), before + 1);
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+}
