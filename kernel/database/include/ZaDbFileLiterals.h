@@ -800,6 +800,10 @@ inline constexpr const char* kPsJoinStyle = "join_style";
 // objects dictionary and the text that opens its chain.
 inline constexpr const wchar_t* kDwgPropsEntry = L"DWGPROPS";
 inline constexpr const wchar_t* kDwgPropsCookie = L"DWGPROPS COOKIE";
+
+// Recovering reads: the placeholder made again as the default entry of
+// the plot-style-name dictionary.
+inline constexpr const wchar_t* kPlotStyleNormal = L"Normal";
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {

@@ -11,6 +11,7 @@
 #include "ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
+#include "ZaDwgSummaryInfo.h"
 
 class ZaBitBinaryData;
 class ZaByteReader;
@@ -49,6 +50,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::size_t standIns() const { return m_standIns; }
   /// The type code of the record read under `handle`; 0 when none was.
   std::int16_t recordType(std::uint64_t handle) const;
+  /// The words after the texts of the summary section read (zeros without one).
+  const ZaDwgSummaryWords& summaryWords() const { return m_summaryWords; }
+  /// The record of `handle` as the file holds it (its data, and from 2010
+  /// on the bits of its reference part), for an object read by its own
+  /// class in a read without recovery and not modified since: false for
+  /// any other. Saves of the file's own version write such records as read.
+  bool unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data, std::uint64_t& handleBits) const;
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
 
@@ -94,6 +102,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// is reported and the others go on. Objects that are not entities, and
   /// entities with sub-entity lists, keep their records as read.
   void composeLoadedObjects();
+  /// Once every object is read and completed, the objects read by their
+  /// own class lose their modified mark and count as unchanged (reads
+  /// without recovery only).
+  void markObjectsUnchanged();
+  /// R13 to R2000 drawings: the document properties of the "DWGPROPS"
+  /// xrecord move into the database's stored copy and the entry goes. A
+  /// drawing without a named-objects dictionary keeps none; a failure is a
+  /// row of the audit report when recovering.
+  void resolveDocumentProperties();
   /// Reads the object of the map's `handle`, unless its record was read;
   /// damaged records reported and passed over when recovering.
   void loadMapObject(std::uint64_t handle, std::uint32_t offset);
@@ -106,12 +123,15 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
   void readFile();
   void raiseHandleSeed();
+  /// Records the type code of the record under `handle`.
+  void noteRecordType(std::uint64_t handle, std::int16_t type) { m_types[handle] = type; }
 
   std::vector<std::uint8_t> m_file;
   ZaDwgFileHeader m_header;
   ZaDwgObjectMap m_map;
   std::vector<ZaDwgClassRecord> m_classes;
   ZaThumbnailImage m_preview;
+  ZaDwgSummaryWords m_summaryWords;
   /// The arrow block names an R13 or R14 header gives.
   ZaDbHeaderLoadInfo m_headerInfo;
   bool m_checkCrc = true;
@@ -184,6 +204,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::map<int, std::size_t> m_classByNumber;
   /// Handles whose record has been read.
   std::set<std::uint64_t> m_loaded;
+  /// Handles of objects read by their own class, unchanged since the read
+  /// unless their modified mark says otherwise.
+  std::set<std::uint64_t> m_unchanged;
   std::map<std::uint64_t, std::int16_t> m_types;
   /// Stand-in entities owned by model space (2) or paper space (1).
   std::vector<std::pair<std::uint64_t, int>> m_spaceOwned;

@@ -5,8 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZaDbObjectId.h"
+
 class ZaDbDatabase;
 class ZaDwgFileLoader;
+
+/// R2000 files carry the document properties as the "DWGPROPS" xrecord of
+/// the named-objects dictionary: made or refreshed from the database's
+/// stored copy (nothing without one, or without the dictionary). The id
+/// of the xrecord when this call made it, else null.
+ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db);
 
 /// Writes `db` as an R2000 drawing into `out`: file header with its
 /// locators and check sum, aux header, preview, header variables, classes,
@@ -14,7 +22,10 @@ class ZaDwgFileLoader;
 /// object free space and template. The objects written are those of the
 /// object map `source` read, in handle order: stand-ins as their records
 /// read (so only drawings read from R2000 files keep their stand-ins
-/// exact), objects of their own classes through their DWG filing. Throws
+/// exact), objects of their own classes through their DWG filing, then
+/// the objects made since the load (the document properties' xrecord
+/// among them, taken out of the drawing again after the write); erased
+/// objects are left out. Throws
 /// ZaError(eNotApplicable) for a source read from another version.
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);
 

@@ -2,6 +2,9 @@
 // report shared by the recovering loaders.
 #pragma once
 
+class ZaDbDictionary;
+class ZaRxClass;
+
 #include <cstdint>
 #include <span>
 
@@ -155,6 +158,22 @@ class ZaDwgRecover : public ZaDwgFileLoader, public ZaDbRecover {
                             const ZaDbObjectId& current);
   /// The record of a type code whose name is `name` (without case).
   ZaDbObjectId recordNamed(std::int16_t type, const wchar_t* name) const;
+  /// `current` when it opens, else a new block record of the name in the
+  /// block table (a row `row` / "Created"); one that cannot be made is a
+  /// row "Failed" and ends the read (ZaError(eRecoveryFailed)).
+  ZaDbObjectId ensureSpace(const ZaDbObjectId& current, const wchar_t* name, unsigned row);
+  /// The named-objects dictionary (made when lost) and its group and
+  /// multiline-style dictionaries, and from R2000 on (or where the drawing
+  /// names them) the plot-style-name, plot-settings and layout ones.
+  void recoverDictionaries();
+  /// The slot takes the entry `key` of `nod` when the slot's own object
+  /// is lost; when neither opens, a new object of `cls` becomes the entry.
+  void recoverDictionary(ZaDbDictionary& nod, ZaDbObjectId& slot, ZaRxClass* cls, const wchar_t* key);
+  /// A plot-style-name dictionary whose default does not open gets the
+  /// placeholder "Normal" as its entry and default (a row "Created").
+  void recoverDefaultPlotStyle(const ZaDbObjectId& dictId);
+  /// Ids that something referred to but no object filled are erased.
+  void markHangingIds();
   /// The block record of `name` (without case) among the map's records.
   ZaDbObjectId blockRecordNamed(const wchar_t* name) const;
 

@@ -20,7 +20,9 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbStub.h"
 #include "ZaDbStubExt.h"
+#include "ZaDbSummaryInfoR15.h"
 #include "ZaDmUtil.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR24ObjectType.h"
@@ -251,6 +253,56 @@ void ZaDwgFileLoader::loadObjects() {
     auditRow(L"Database header has errors", L"Skip", false);
   }
   composeLoadedObjects();
+  markObjectsUnchanged();
+  resolveDocumentProperties();
+}
+
+void ZaDwgFileLoader::markObjectsUnchanged() {
+  m_unchanged.clear();
+  if (recovering()) return;
+  for (const auto& [handle, type] : m_types) {
+    ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
+    ZaDbStub* stub = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id);
+    if (!stub || !dynamic_cast<ZaDbObject*>(stub->getObject()) || dynamic_cast<ZaDbDwgStandIn*>(stub->getObject()))
+      continue;
+    stub->setFlag(ZaDbStub::kStubModified, false);
+    m_unchanged.insert(handle);
+  }
+}
+
+bool ZaDwgFileLoader::unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data,
+                                      std::uint64_t& handleBits) const {
+  if (!m_unchanged.count(handle)) return false;
+  ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
+  if (id.isNull() || id.isErased() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;
+  // Records up to R2000 link an entity to its neighbours in its owner's
+  // list: an owner modified may have changed them.
+  ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
+  if (getDwgVer(nullptr) <= ZaDb::kDHL_1015 && owner && owner->hasFlag(ZaDbStub::kStubModified)) return false;
+  auto at = m_map.find(handle);
+  if (at == m_map.end()) return false;
+  ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(at->second);
+  std::uint32_t size = zadwgReadModularShort(in);
+  handleBits = getDwgVer(nullptr) >= ZaDb::kDHL_2400a ? zadwgReadModularChar(in) : 0;
+  if (in.failed() || size > in.remaining()) return false;
+  std::span<const std::uint8_t> bytes = in.bytes(size);
+  data.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+void ZaDwgFileLoader::resolveDocumentProperties() {
+  if (getDwgVer(nullptr) > ZaDb::kDHL_1015) return;
+  ZaDbDatabase* db = database();
+  // A drawing whose named-objects dictionary was not read (recovery) has no
+  // entry to take the properties from.
+  ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || nod.isErased() || !static_cast<ZaDbStub*>(nod)->getObject()) return;
+  try {
+    resolveSummaryInfoForR15(db, 0);
+  } catch (const ZaError&) {
+    if (!recovering()) throw;
+    auditRow(ZaDbFileLiterals::kDwgPropsEntry, L"Removed", false);
+  }
 }
 
 void ZaDwgFileLoader::convertR14ArrowNames() {

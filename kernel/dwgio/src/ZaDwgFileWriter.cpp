@@ -6,17 +6,20 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
+#include "ZaDbSummaryInfoR15.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR18PagedWriter.h"
 #include "ZaDwgR18WriterParts.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
@@ -249,20 +252,30 @@ void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart)
   }
 }
 
-Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, const ZaDwgFileLoader& source) {
+/// The record under `handle` with the type code `type`; none for an erased
+/// object.
+Bytes recordOf(ZaDbDatabase* db, std::uint64_t handle, std::int16_t type, const ZaDwgFileLoader& source) {
   ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle));
-  ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+  ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
   if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->data();
-  if (!dynamic_cast<ZaDbObject*>(object) || source.recordType(handle) == 0) return Bytes();
+  if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Bytes();
+  Bytes kept;
+  std::uint64_t handleBits = 0;
+  if (source.unchangedRecord(handle, kept, handleBits)) return kept;
   ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
-  return objectData(opened.get(), source.recordType(handle), handle, source);
+  return objectData(opened.get(), type, handle, source);
 }
 
-/// The objects region; `entries` receives each record's handle and offset.
+/// The objects region: those the source read, then those made since;
+/// `entries` receives each record's handle and offset in handle order.
 void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
                 std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
-  for (const auto& [handle, offset] : source.objectMap()) {
-    Bytes record = recordOf(db, handle, source);
+  std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+  for (const auto& entry : source.objectMap()) all.emplace_back(entry.first, source.recordType(entry.first));
+  for (const auto& added : zadwgObjectsAddedSince(db, source)) all.push_back(added);
+  std::sort(all.begin(), all.end());
+  for (const auto& [handle, type] : all) {
+    Bytes record = recordOf(db, handle, type, source);
     if (record.empty()) continue;
     entries.emplace_back(handle, std::uint32_t(out.size()));
     putRecord(out, record);
@@ -402,9 +415,53 @@ void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sourc
 
 }  // namespace zadwg_writer
 
+namespace zadwg_writer {
+
+ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db, ZaDb::OpenMode mode) {
+  ZaDbObjectId nod = db ? db->getNamedObjectsDictionaryId() : ZaDbObjectId();
+  if (nod.isNull() || nod.isErased() || !static_cast<ZaDbStub*>(nod)->getObject()) return ZaSmartPtr<ZaDbDictionary>();
+  return ZaDbDictionary::cast(nod.openObject(mode).get());
+}
+
+/// Takes the properties' xrecord a save made out of the drawing again.
+class R15PropertiesScope {
+ public:
+  explicit R15PropertiesScope(ZaDbDatabase* db) : m_db(db), m_made(zadwgPutR15DocumentProperties(db)) {}
+  ~R15PropertiesScope() {
+    if (m_made.isNull()) return;
+    try {
+      ZaSmartPtr<ZaDbDictionary> nod = namedObjects(m_db, ZaDb::kForWrite);
+      if (nod) nod->remove(ZaDbFileLiterals::kDwgPropsEntry);
+      if (ZaSmartPtr<ZaDbObject> made = m_made.openObject(ZaDb::kForWrite)) made->erase();
+    } catch (const ZaError&) {
+      // The drawing keeps the entry: it holds nothing but the properties.
+    }
+  }
+  R15PropertiesScope(const R15PropertiesScope&) = delete;
+  R15PropertiesScope& operator=(const R15PropertiesScope&) = delete;
+
+ private:
+  ZaDbDatabase* m_db;
+  ZaDbObjectId m_made;
+};
+
+}  // namespace zadwg_writer
+
+ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> nod = zadwg_writer::namedObjects(db, ZaDb::kForRead);
+  if (!nod) return ZaDbObjectId();
+  const bool had = !nod->getAt(ZaDbFileLiterals::kDwgPropsEntry).isNull();
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  createSummaryInfoForR15(db, 0);
+  if (had) return ZaDbObjectId();
+  nod = zadwg_writer::namedObjects(db, ZaDb::kForRead);
+  return nod ? nod->getAt(ZaDbFileLiterals::kDwgPropsEntry) : ZaDbObjectId();
+}
+
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
   if (!db) throw ZaError(eNoDatabase);
   if (source.getDwgVer(nullptr) != ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
+  zadwg_writer::R15PropertiesScope properties(db);
   zadwg_writer::Layout layout;
   zadwg_writer::putLeadingSections(layout, db, source);
   zadwg_writer::putObjectSections(layout, db, source);

@@ -32,6 +32,7 @@
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgR21PagedWriter.h"
 #include "ZaDwgR24ObjectType.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaError.h"
 
@@ -262,13 +263,20 @@ struct SectionInfo {
 class Source {
  public:
   explicit Source(const ZaDwgFileLoader& loader) : m_loader(loader) {
+    if (dynamic_cast<const ZaDwgSaveController*>(&loader)) {
+      // A save made fresh: no section of a file read is carried over.
+      m_fresh = true;
+      if (loader.getDwgVer(nullptr) <= ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
+      return;
+    }
     if (auto* r18 = dynamic_cast<const ZaDwgR18FileLoader*>(&loader)) m_r18 = r18->container();
     if (auto* r21 = dynamic_cast<const ZaDwgR21FileLoader*>(&loader)) m_r21 = r21->container();
     if (!m_r18 && !m_r21) throw ZaError(eNotApplicable);
     if (m_r18) listR18();
     else listR21();
   }
-  bool r2007() const { return m_r21 != nullptr; }
+  bool r2007() const { return m_fresh ? m_loader.getDwgVer(nullptr) == ZaDb::kDHL_1021 : m_r21 != nullptr; }
+  bool fresh() const { return m_fresh; }
   const ZaDwgFileLoader& loader() const { return m_loader; }
   /// The R2004-family container, null for R2007 files.
   const ZaDwgR18FileController* r18() const { return m_r18; }
@@ -277,6 +285,7 @@ class Source {
   /// drawing does not see.
   Bytes read(const std::string& name) const {
     Bytes out;
+    if (m_fresh) return out;
     if (m_r18) const_cast<ZaDwgR18FileController*>(m_r18)->readSection(name, out);
     else const_cast<ZaDwgR21FileController*>(m_r21)->readSection(name, out);
     return out;
@@ -299,6 +308,7 @@ class Source {
   const ZaDwgR18FileController* m_r18 = nullptr;
   const ZaDwgR21FileController* m_r21 = nullptr;
   std::vector<SectionInfo> m_sections;
+  bool m_fresh = false;
 };
 
 /// The bits of the reference part of the record at `offset` of the source's
@@ -341,8 +351,15 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    for (const auto& [handle, offset] : m_source.loader().objectMap()) {
-      Record record = recordOf(handle, offset);
+    // The objects the source read, then those made since, in handle order.
+    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    const ZaDwgFileLoader& loader = m_source.loader();
+    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
+    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
+    std::sort(all.begin(), all.end());
+    for (const auto& [handle, type] : all) {
+      auto read = loader.objectMap().find(handle);
+      Record record = recordOf(handle, type, read == loader.objectMap().end() ? 0 : read->second);
       if (record.bytes.empty()) continue;
       entries.emplace_back(handle, std::uint32_t(out.size()));
       if (m_r24) putRecord24(out, record);
@@ -352,11 +369,12 @@ class ObjectsWriter {
   }
 
  private:
-  Record recordOf(std::uint64_t handle, std::uint32_t offset) {
+  Record recordOf(std::uint64_t handle, std::int16_t type, std::uint32_t offset) {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
-    ZaRxObject* object = id.isNull() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
     if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return keptRecord(*standIn, offset);
-    std::int16_t type = m_source.loader().recordType(handle);
+    Record kept;
+    if (object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits)) return kept;
     if (!dynamic_cast<ZaDbObject*>(object) || type == 0) return Record();
     ZaSmartPtr<ZaDbObject> opened = id.openObject(ZaDb::kForRead);
     return ownRecord(opened.get(), type, handle, m_source.loader());
@@ -493,8 +511,9 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // The document properties as the database holds them, where the file had them.
   const char* summary = ZaDbFileLiterals::kDwgSectionSummaryInfo;
   const auto& kept = container.sections();
-  if (std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
-    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
+  if (container.fresh() ||
+      std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
+    made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, source.summaryWords());
   std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);

@@ -14,6 +14,11 @@
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbStub.h"
+#include "ZaHandleTree.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
@@ -68,6 +73,10 @@ enum RecoverMsg : unsigned {
   kMsgLinetypeByLayer = 849,
   kMsgLinetypeContinuous = 850,
   kMsgLayerZero = 852,
+  kMsgKeyedDictionary = 843,
+  kMsgPlotStyleNormal = 846,
+  kMsgPaperSpace = 855,
+  kMsgModelSpace = 856,
   kMsgCreated = 581,
   kMsgSectionLost = 857,
 };
@@ -536,6 +545,97 @@ void ZaDwgRecover::completeRootObjects() {
   if (!recoverOpens(ids.modelSpace)) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace);
   if (!recoverOpens(ids.paperSpace)) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace);
   recoverStandardRecords();
+  ids.modelSpace = ensureSpace(ids.modelSpace, ZaDbFileLiterals::kBlockModelSpace, kMsgModelSpace);
+  ids.paperSpace = ensureSpace(ids.paperSpace, ZaDbFileLiterals::kBlockPaperSpace, kMsgPaperSpace);
+  recoverDictionaries();
+  markHangingIds();
+}
+
+ZaDbObjectId ZaDwgRecover::ensureSpace(const ZaDbObjectId& current, const wchar_t* name, unsigned row) {
+  if (recoverOpens(current)) return current;
+  ZaDbObjectId tableId = ZaDbDatabaseImpl::getImpl(database())->dbIds().blockTable;
+  if (!recoverOpens(tableId)) return current;
+  try {
+    auto table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+    block->setName(name);
+    ZaDbObjectId made = table ? table->add(block.get()) : ZaDbObjectId();
+    reportRow(message(row), ZaString(), message(made.isNull() ? kMsgFailed : kMsgCreated));
+    return made.isNull() ? current : made;
+  } catch (const ZaError&) {
+    reportRow(message(row), ZaString(), message(kMsgFailed));
+    throw ZaError(eRecoveryFailed);
+  }
+}
+
+void ZaDwgRecover::recoverDictionaries() {
+  namespace L = ZaDbFileLiterals;
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(database())->dbIds();
+  if (!recoverOpens(ids.namedObjectsDict)) {
+    ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+    ids.namedObjectsDict = database()->addZaDbObject(nod.get());
+    reportRow(message(kMsgRootObject, static_cast<const wchar_t*>(ZaDbDictionary::desc()->name())), ZaString(),
+              message(kMsgCreated));
+  }
+  auto nod = ZaDbDictionary::cast(ids.namedObjectsDict.openObject(ZaDb::kForWrite).get());
+  if (!nod) return;
+  recoverDictionary(*nod, ids.groupDict, ZaDbDictionary::desc(), L::kDictGroup);
+  recoverDictionary(*nod, ids.mlineStyleDict, ZaDbDictionary::desc(), L::kDictMlineStyle);
+  // Drawings before R2000 have these only when the file named them.
+  const bool r2000 = getDwgVer(nullptr) >= ZaDb::kDHL_1015;
+  struct Later {
+    ZaDbObjectId ZaDbDatabaseIds::*slot;
+    ZaRxClass* cls;
+    const wchar_t* key;
+  };
+  const Later later[] = {{&ZaDbDatabaseIds::plotStyleNameDict, ZaDbDictionaryWithDefault::desc(), L::kDictPlotStyleName},
+                         {&ZaDbDatabaseIds::plotSettingsDict, ZaDbDictionary::desc(), L::kDictPlotSettings},
+                         {&ZaDbDatabaseIds::layoutDict, ZaDbDictionary::desc(), L::kDictLayout}};
+  for (const Later& d : later)
+    if (r2000 || !(ids.*d.slot).isNull() || nod->has(d.key)) recoverDictionary(*nod, ids.*d.slot, d.cls, d.key);
+  recoverDefaultPlotStyle(ids.plotStyleNameDict);
+}
+
+void ZaDwgRecover::recoverDefaultPlotStyle(const ZaDbObjectId& dictId) {
+  if (!recoverOpens(dictId)) return;
+  auto dict = ZaDbDictionaryWithDefault::cast(dictId.openObject(ZaDb::kForWrite).get());
+  if (!dict || recoverOpens(dict->defaultId())) return;
+  reportRow(message(kMsgPlotStyleNormal), ZaString(), message(kMsgCreated));
+  ZaSmartPtr<ZaDbPlaceHolder> normal(new ZaDbPlaceHolder, kZaRxObjAttach);
+  ZaDbObjectId entry = dict->getAt(ZaDbFileLiterals::kPlotStyleNormal);
+  if (!entry.isNull()) dict->remove(ZaDbFileLiterals::kPlotStyleNormal);
+  database()->addZaDbObject(normal.get(), dictId);
+  dict->setDefaultId(dict->setAt(ZaDbFileLiterals::kPlotStyleNormal, normal.get()));
+}
+
+void ZaDwgRecover::recoverDictionary(ZaDbDictionary& nod, ZaDbObjectId& slot, ZaRxClass* cls, const wchar_t* key) {
+  ZaDbObjectId entry = nod.getAt(key);
+  if (recoverOpens(slot)) {
+    // A dictionary that survived a lost named-objects dictionary joins the new one.
+    if (!recoverOpens(entry)) nod.setAt(key, slot.openObject(ZaDb::kForWrite).get());
+    return;
+  }
+  if (recoverOpens(entry)) {
+    slot = entry;
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> made = cls ? ZaDbObject::cast(cls->create().get()) : ZaSmartPtr<ZaDbObject>();
+  if (!made) return;
+  reportRow(message(kMsgKeyedDictionary, static_cast<const wchar_t*>(cls->name()), key), ZaString(),
+            message(kMsgCreated));
+  if (!entry.isNull()) nod.remove(key);
+  database()->addZaDbObject(made.get(), nod.objectId());
+  slot = nod.setAt(key, made.get());
+}
+
+void ZaDwgRecover::markHangingIds() {
+  // Ids that objects referred to but no record filled: nothing will ever
+  // open them.
+  ZaHandleTree& tree = ZaDbDatabaseImpl::getImpl(database())->handleTree();
+  for (ZaHandleTreeIterator it(tree); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    if (stub && !stub->getObject() && !stub->hasFlag(ZaDbStub::kStubAnyErased)) stub->setFlag(ZaDbStub::kStubErased, true);
+  }
 }
 
 void ZaDwgRecover::recoverStandardRecords() {

@@ -75,14 +75,14 @@ ZaString readText(ZaByteReader& in, bool wide, ZaCodePageId cp) {
 
 }  // namespace zadwg_summary
 
-std::vector<std::uint8_t> zadwgWriteSummaryInfo(ZaDbDatabase* db, bool wide) {
+std::vector<std::uint8_t> zadwgWriteSummaryInfo(ZaDbDatabase* db, bool wide, const ZaDwgSummaryWords& words) {
   using namespace zadwg_summary;
   ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(db);
   const ZaCodePageId cp = codePageOf(db);
   Bytes out;
   for (int i = 0; i < kSummaryTextCount; ++i) putText(out, zadbSummaryText(*info, i), wide, cp);
-  putU32(out, 0);
-  putU32(out, 0);
+  putU32(out, words.first);
+  putU32(out, words.second);
   const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   putStamp(out, impl->getTDUCREATE());
   putStamp(out, impl->getTDUUPDATE());
@@ -99,13 +99,16 @@ std::vector<std::uint8_t> zadwgWriteSummaryInfo(ZaDbDatabase* db, bool wide) {
   return out;
 }
 
-void zadwgReadSummaryInfo(ZaDbDatabase* db, std::span<const std::uint8_t> bytes, bool wide) {
+ZaDwgSummaryWords zadwgReadSummaryInfo(ZaDbDatabase* db, std::span<const std::uint8_t> bytes, bool wide) {
   using namespace zadwg_summary;
   ZaDbDatabaseSummaryInfoPtr info = zadbGetSummaryInfo(db);
   const ZaCodePageId cp = codePageOf(db);
   ZaByteReader in(bytes);
   for (int i = 0; i < kSummaryTextCount; ++i) zadbSetSummaryText(*info, i, readText(in, wide, cp));
-  in.skip(24);
+  ZaDwgSummaryWords words;
+  words.first = in.u32le();
+  words.second = in.u32le();
+  in.skip(16);
   const std::int16_t count = in.i16le();
   if (!in.ok() || count < 0) improperlyRead();
   for (std::int16_t i = 0; i < count; ++i) {
@@ -113,13 +116,15 @@ void zadwgReadSummaryInfo(ZaDbDatabase* db, std::span<const std::uint8_t> bytes,
     info->addCustomSummaryInfo(key, readText(in, wide, cp));
   }
   zadbPutSummaryInfo(info.get());
+  return words;
 }
 
 void ZaDwgFileLoader::loadSummaryInfo() {
   const char* name = ZaDbFileLiterals::kDwgSectionSummaryInfo;
   std::vector<std::uint8_t> bytes;
   try {
-    if (sectionBytes(name, bytes)) zadwgReadSummaryInfo(database(), bytes, getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
+    if (sectionBytes(name, bytes))
+      m_summaryWords = zadwgReadSummaryInfo(database(), bytes, getDwgVer(nullptr) >= ZaDb::kDHL_2100a);
   } catch (const ZaError& e) {
     if (!recovering() || e.code() == eRecoveryFailed) throw;
     auditRow(ZaString().format(L"File section \"%ls\" has invalid data", static_cast<const wchar_t*>(ZaString(name))),

@@ -708,6 +708,9 @@ TEST(DwgCorpus, SavedAsR2000LoadsTheSame) {
     FactsByHandle a = dwgFacts(first), b = dwgFacts(second);
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [handle, facts] : a) {
+      // The document properties' xrecord is taken apart on loading and made
+      // again, under a new handle, on saving.
+      if (first.db->getZaDbObjectId(ZaDbHandle(handle)).isErased()) continue;
       auto it = b.find(handle);
       ASSERT_NE(it, b.end()) << handle;
       EXPECT_EQ(it->second.name, facts.name) << handle;

@@ -16,6 +16,9 @@
 #include "ZaAuditInfo.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileLoader.h"
@@ -497,4 +500,71 @@ TEST(DwgRecoverCorpus, LayerZeroMadeAgain) {
   ASSERT_FALSE(made.isNull());
   EXPECT_FALSE(made.openObject(ZaDb::kForRead).isNull());
   EXPECT_NE(std::uint64_t(made.getHandle()), zero);
+}
+
+// A drawing whose named-objects dictionary cannot be read gets a new one
+// that lists the standard dictionaries read, and the id of the lost
+// record, which nothing fills, is erased.
+TEST(DwgRecoverCorpus, NamedObjectsDictionaryMadeAgain) {
+  RecoverRuntime rt;
+  std::string path;
+  for (const std::string& file : recoverCorpusFiles())
+    if (recoverBytes(file).compare(0, 6, "AC1015") == 0) path = file;
+  if (path.empty()) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;
+  SCOPED_TRACE(path);
+  ReadDwg intact(recoverBytes(path), nullptr);
+  std::uint64_t nod = std::uint64_t(intact.db->getNamedObjectsDictionaryId().getHandle());
+  ASSERT_NE(nod, 0u);
+  auto before = ZaDbDictionary::cast(intact.db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(before);
+  std::string bytes = intact.bytes;
+  std::uint32_t at = intact.loader()->objectMap().at(nod);
+  bytes[at] = 0;
+  bytes[at + 1] = 0;
+  RecordingAudit audit;
+  ReadDwg read(bytes, &audit);
+  EXPECT_TRUE(audit.hasRow("Root object AcDbDictionary |  | Created"));
+  ZaDbObjectId made = read.db->getNamedObjectsDictionaryId();
+  auto dict = ZaDbDictionary::cast(made.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(dict);
+  EXPECT_NE(std::uint64_t(made.getHandle()), nod);
+  for (const wchar_t* key : {L"ACAD_GROUP", L"ACAD_MLINESTYLE", L"ACAD_PLOTSTYLENAME", L"ACAD_PLOTSETTINGS",
+                             L"ACAD_LAYOUT"}) {
+    SCOPED_TRACE(static_cast<const char*>(ZaString(key)));
+    ASSERT_TRUE(dict->has(key));
+    // The dictionary read keeps its handle, or a new one is made.
+    const bool wasThere = before->has(key);
+    EXPECT_EQ(dict->getAt(key).getHandle() == before->getAt(key).getHandle(), wasThere);
+  }
+  EXPECT_TRUE(read.db->getZaDbObjectId(ZaDbHandle(nod)).isErased());
+}
+
+// A plot-style-name dictionary whose default placeholder cannot be read
+// gets a new "Normal" placeholder as its default.
+TEST(DwgRecoverCorpus, DefaultPlotStyleMadeAgain) {
+  RecoverRuntime rt;
+  std::string path;
+  for (const std::string& file : recoverCorpusFiles())
+    if (recoverBytes(file).compare(0, 6, "AC1015") == 0) path = file;
+  if (path.empty()) GTEST_SKIP() << "no R2000 drawings in " ZA_CORPUS_DIR;
+  SCOPED_TRACE(path);
+  ReadDwg intact(recoverBytes(path), nullptr);
+  const ZaDbObjectId dictId = ZaDbDatabaseImpl::getImpl(intact.db.get())->dbIds().plotStyleNameDict;
+  auto dict = ZaDbDictionaryWithDefault::cast(dictId.openObject(ZaDb::kForRead).get());
+  if (!dict || dict->defaultId().isNull()) GTEST_SKIP() << "no default plot style";
+  std::uint64_t normal = std::uint64_t(dict->defaultId().getHandle());
+  std::string bytes = intact.bytes;
+  std::uint32_t at = intact.loader()->objectMap().at(normal);
+  bytes[at] = 0;
+  bytes[at + 1] = 0;
+  RecordingAudit audit;
+  ReadDwg read(bytes, &audit);
+  EXPECT_TRUE(audit.hasRow("PlotStyle Normal |  | Created"));
+  const ZaDbObjectId readId = ZaDbDatabaseImpl::getImpl(read.db.get())->dbIds().plotStyleNameDict;
+  auto again = ZaDbDictionaryWithDefault::cast(readId.openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(again);
+  ZaDbObjectId made = again->defaultId();
+  EXPECT_NE(std::uint64_t(made.getHandle()), normal);
+  EXPECT_EQ(again->getAt(L"Normal"), made);
+  EXPECT_TRUE(ZaDbPlaceHolder::cast(made.openObject(ZaDb::kForRead).get()));
 }

@@ -119,13 +119,13 @@ TEST(ZaDwgSummaryInfo, SectionRoundTripsInBothForms) {
     ZaDbDatabaseImpl::getImpl(from.get())->setDWGCODEPAGE(30);
     ZaDbDatabaseImpl::getImpl(from.get())->setTDUCREATE(summaryStamp(2451545, 1000));
     fillSummary(from.get());
-    const Bytes bytes = zadwgWriteSummaryInfo(from.get(), wide);
+    const Bytes bytes = zadwgWriteSummaryInfo(from.get(), wide, {0x12345678u, 7u});
     // Title "Grundriss" with u-umlaut: 9 characters and the terminator.
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 10);
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[2 + 2 * (wide ? 2 : 1)], 0xFC);
-    // The creation stamp follows the texts and two zero words.
+    // The creation stamp follows the texts and the two words kept.
     const std::size_t stampAt = summaryTextsLength(bytes, wide) + 8;
     ASSERT_GE(bytes.size(), stampAt + 8);
     EXPECT_EQ(bytes[stampAt] | (bytes[stampAt + 1] << 8) | (bytes[stampAt + 2] << 16), 2451545);
@@ -134,7 +134,9 @@ TEST(ZaDwgSummaryInfo, SectionRoundTripsInBothForms) {
     ZaDbDatabaseImpl::getImpl(to.get())->setDWGCODEPAGE(30);
     const ZaDbDate ownStamp = summaryStamp(2460000, 5);
     ZaDbDatabaseImpl::getImpl(to.get())->setTDUCREATE(ownStamp);
-    zadwgReadSummaryInfo(to.get(), bytes, wide);
+    const ZaDwgSummaryWords words = zadwgReadSummaryInfo(to.get(), bytes, wide);
+    EXPECT_EQ(words.first, 0x12345678u);
+    EXPECT_EQ(words.second, 7u);
     ZaDbDatabaseSummaryInfoPtr got = zadbGetSummaryInfo(to.get());
     EXPECT_EQ(got->getTitle(), ZaString(L"Gr\u00FCndriss"));
     EXPECT_EQ(got->getAuthor(), ZaString(L"A"));

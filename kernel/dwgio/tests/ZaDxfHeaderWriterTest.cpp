@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DxfTestSupport.h"
+#include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
 
 namespace zatest_ZaDxfHeaderWriterTest {

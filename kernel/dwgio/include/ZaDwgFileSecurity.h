@@ -1,0 +1,89 @@
+// The password and signature sections of paged drawings: their file form,
+// the password check through a crypt service the host supplies, and the
+// host's cache of passwords that proved right.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ZaDbSecurityParams.h"
+#include "ZaString.h"
+
+/// The cryptographic service of a host: the system holds none. Every
+/// password and key reaches it through the security parameters.
+class ZaDbCrypt {
+ public:
+  virtual ~ZaDbCrypt() = default;
+  /// True when the provider the parameters name is usable with them.
+  virtual bool initialize(const ZaSecurityParams& params) = 0;
+  /// Encrypt or decrypt `size` bytes in place; false on refusal.
+  virtual bool encryptData(std::uint8_t* data, std::size_t size) = 0;
+  virtual bool decryptData(std::uint8_t* data, std::size_t size) = 0;
+  /// Whether a signature is to be made during this save.
+  virtual bool digitalSignatureModeLaunched() { return false; }
+  /// Bytes the signature being made or checked covers.
+  virtual void appendDataToProcessSignature(std::span<const std::uint8_t>) {}
+  /// The signature of every byte taken so far; false when none is made.
+  virtual bool signData(const ZaSecurityParams&, std::vector<std::uint8_t>&) { return false; }
+};
+
+/// Passwords that proved right, kept in memory for as long as their owner
+/// (the host) lives, in the order added; duplicates allowed.
+class ZaPwdCache {
+ public:
+  void add(const ZaString& password) { m_passwords.push_back(password); }
+  const std::vector<ZaString>& passwords() const { return m_passwords; }
+
+ private:
+  std::vector<ZaString> m_passwords;
+};
+
+/// What the security section holds: provider, cipher, key length and the
+/// test block encrypted with the drawing's password.
+struct ZaDwgSecuritySection {
+  std::uint32_t providerType = 0;
+  ZaString providerName;
+  std::uint32_t algorithmId = 0x6801;
+  std::uint32_t keyLength = 40;
+  std::vector<std::uint8_t> testData;
+};
+
+/// The signature record: the marker, the 32-bit values the container
+/// writer lists beside it and the signature bytes.
+struct ZaDwgDigitalSignature {
+  std::uint32_t marker = 0xABCDABCD;
+  std::vector<std::int32_t> signedSections;
+  std::vector<std::uint8_t> signature;
+};
+
+/// The security section for `params`: three fixed words, provider type,
+/// provider name (UTF-16LE, its byte count first), algorithm, key length
+/// and the 16-byte test block encrypted by `crypt`. A crypt service that
+/// refuses (initialize or encryptData) throws ZaError(eDecryptionError).
+std::vector<std::uint8_t> zadwgWriteSecurity(const ZaSecurityParams& params, ZaDbCrypt& crypt);
+
+/// Reads the section; a byte count past the section's end throws
+/// ZaError(eEndOfFile).
+ZaDwgSecuritySection zadwgReadSecurity(std::span<const std::uint8_t> bytes);
+
+/// Whether `params` (its password among them) decrypts the section's test
+/// block to the fixed block. The section's data stay as they are. A crypt
+/// service that refuses throws ZaError(eDecryptionError).
+bool zadwgCheckPassword(ZaDbCrypt& crypt, const ZaSecurityParams& params, const ZaDwgSecuritySection& section);
+
+/// Settles the password of a protected drawing: the section's provider
+/// and cipher go into `params`; a password already in `params` must match
+/// (else ZaError(eInvalidPassword)); without one, the passwords of `cache`
+/// (may be null) are tried in order and the first that matches is kept.
+/// No match: ZaError(eDwgFileIsEncrypted).
+void zadwgSettlePassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section,
+                         const ZaPwdCache* cache);
+
+/// The signature section: the end of the value list, the signature's byte
+/// count, the marker, the values and the signature.
+std::vector<std::uint8_t> zadwgWriteSignature(const ZaDwgDigitalSignature& signature);
+
+/// Reads the section; a value list or signature past the section's end
+/// throws ZaError(eEndOfFile).
+ZaDwgDigitalSignature zadwgReadSignature(std::span<const std::uint8_t> bytes);

@@ -1,0 +1,160 @@
+// Saving any drawing as a DWG file of a chosen version: the plan of the
+// save made from the database, handed to the writers of the version.
+#include "ZaDwgSaveAs.h"
+
+#include "RxClass.h"
+#include "ZaDbClassList.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDwgClassMap.h"
+#include "ZaDbDwgStandIn.h"
+#include "ZaDbDxfStandIn.h"
+#include "ZaDbEntity.h"
+#include "ZaDbObject.h"
+#include "ZaDbProxyEntity.h"
+#include "ZaDbStub.h"
+#include "ZaDwgFileWriter.h"
+#include "ZaDwgR18FileWriter.h"
+#include "ZaError.h"
+#include "ZaHandleTree.h"
+#include "ZaProxyClass.h"
+
+namespace zadwg_saveas {
+
+/// Item class ids of entity and object classes in the classes section.
+constexpr std::int16_t kEntityItemClass = 0x1F2;
+constexpr std::int16_t kObjectItemClass = 0x1F3;
+
+bool writable(ZaDb::DwgVersion version) {
+  switch (version) {
+    case ZaDb::kDHL_1015:
+    case ZaDb::kDHL_1800:
+    case ZaDb::kDHL_1021:
+    case ZaDb::kDHL_1024:
+    case ZaDb::kDHL_1027:
+    case ZaDb::kDHL_1032:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The class record of position `index` of the class list.
+ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index) {
+  ZaDwgClassRecord record;
+  record.number = std::int16_t(ZaDbClassList::kFirstClassNumber + int(index));
+  record.proxyFlags = std::int16_t(cls.proxyFlags());
+  record.appName = cls.appName();
+  record.className = cls.name();
+  record.dxfName = cls.dxfName();
+  const auto* read = dynamic_cast<const ZaProxyClass*>(&cls);
+  record.wasZombie = read && read->wasAProxy();
+  bool entity = read ? read->isAnEntity() : cls.isDerivedFrom(ZaDbEntity::desc());
+  record.itemClassId = entity ? kEntityItemClass : kObjectItemClass;
+  return record;
+}
+
+}  // namespace zadwg_saveas
+
+void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source) {
+  if (!db) throw ZaError(eNoDatabase);
+  if (!zadwg_saveas::writable(version)) throw ZaError(eNotApplicable);
+  startDbSaving(db);
+  setDwgVer(version, ZaDb::MaintReleaseVer(0));
+  m_header = ZaDwgFileHeader();
+  m_header.codePage = std::int16_t(db->dwgCodePage());
+  if (source) m_preview = source->previewImage();
+  if (source) m_summaryWords = source->summaryWords();
+  planObjects(db);
+  planClasses(db);
+}
+
+void ZaDwgSaveController::planClasses(ZaDbDatabase* db) {
+  m_classes.clear();
+  ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
+  for (std::uint32_t i = 0; i < list.numEntries(); ++i) {
+    ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(i).get());
+    if (cls.get()) m_classes.push_back(zadwg_saveas::classRecord(*cls, i));
+  }
+}
+
+void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
+  m_map.clear();
+  m_leftOut = 0;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    if (!object || ZaDbObjectId(stub).isErased()) continue;
+    std::int16_t type = typeOf(db, object);
+    std::uint64_t handle = std::uint64_t(stub->handle());
+    if (type == 0) {
+      ++m_leftOut;
+      ZaString name = object->isA() ? object->isA()->name() : ZaString();
+      warning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
+                                static_cast<unsigned long long>(handle)));
+      continue;
+    }
+    m_map[handle] = 0;
+    noteRecordType(handle, type);
+  }
+}
+
+std::int16_t ZaDwgSaveController::typeOf(ZaDbDatabase* db, ZaRxObject* object) {
+  return zadwgRecordTypeFor(db, object);
+}
+
+std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object) {
+  auto* dbObject = dynamic_cast<ZaDbObject*>(object);
+  // Records kept as read from another file have no form but their own.
+  if (!dbObject || dynamic_cast<ZaDbDwgStandIn*>(object) || zadbDxfRecordDataOf(dbObject)) return 0;
+  if (zadbProxyStuffOf(dbObject))
+    return dynamic_cast<ZaDbEntity*>(dbObject) ? zadwg_saveas::kEntityItemClass : zadwg_saveas::kObjectItemClass;
+  if (std::uint16_t slot = zaDbDwgClassMap()->dwgType(object->isA())) return std::int16_t(slot);
+  zaDbTrackClass(db, dbObject);
+  return std::int16_t(ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(object->isA()->name()));
+}
+
+namespace zadwg_saveas {
+
+/// A custom class number the source's classes section lists.
+bool listed(const ZaDwgFileLoader& source, std::int16_t type) {
+  if (type < ZaDbClassList::kFirstClassNumber) return true;
+  for (const ZaDwgClassRecord& c : source.classes())
+    if (c.number == type) return true;
+  return false;
+}
+
+}  // namespace zadwg_saveas
+
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
+                                                                          const ZaDwgFileLoader& source) {
+  std::vector<std::pair<std::uint64_t, std::int16_t>> added;
+  auto& loader = const_cast<ZaDwgFileLoader&>(source);
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    ZaRxObject* object = stub ? stub->getObject() : nullptr;
+    std::uint64_t handle = std::uint64_t(stub ? stub->handle() : ZaDbHandle());
+    if (!object || source.objectMap().count(handle) || ZaDbObjectId(stub).isErased()) continue;
+    std::int16_t type = zadwgRecordTypeFor(db, object);
+    if (type != 0 && zadwg_saveas::listed(source, type)) {
+      added.emplace_back(handle, type);
+      continue;
+    }
+    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX", object->isA()->name().c_str(),
+                                     static_cast<unsigned long long>(handle)));
+  }
+  return added;
+}
+
+void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
+                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
+  if (!db) throw ZaError(eNoDatabase);
+  bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
+  if (same && version == ZaDb::kDHL_1015) return zadwgWriteR2000(db, *source, out);
+  if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
+  ZaSmartPtr<ZaDwgSaveController> plan = ZaRxObjectImpl<ZaDwgSaveController>::createObject();
+  plan->plan(db, version, source);
+  if (leftOut) *leftOut = plan->warnings();
+  if (version == ZaDb::kDHL_1015) zadwgWriteR2000(db, *plan, out);
+  else zadwgWritePaged(db, *plan, out, randomSeed);
+}
