@@ -7,5 +7,6 @@
 class ZaDbDatabase;
 
 /// Composes `db`, read from a file of `version`: the dimension variables
-/// files up to R12 lack (DIMDEC and DIMTDEC take LUPREC, DIMTMOVE is 2).
+/// older files lack (up to R12 DIMDEC and DIMTDEC take LUPREC; DIMTMOVE is
+/// 2 up to R14).
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version);
