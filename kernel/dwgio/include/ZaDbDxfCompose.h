@@ -7,6 +7,5 @@
 class ZaDbDatabase;
 
 /// Composes `db`, read from a file of `version`: the dimension variables
-/// older files lack (up to R12 DIMDEC and DIMTDEC take LUPREC; DIMTMOVE is
-/// 2 up to R14).
+/// files up to R12 lack (DIMDEC and DIMTDEC take LUPREC, DIMTMOVE is 2).
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version);

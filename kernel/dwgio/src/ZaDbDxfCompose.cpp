@@ -5,14 +5,11 @@
 
 namespace zadxf_compose {
 
-/// Files up to R12 hold no DIMDEC, DIMTDEC or DIMTMOVE; R13 and R14 files
-/// no DIMTMOVE.
+/// Files up to R12 hold no DIMDEC, DIMTDEC or DIMTMOVE.
 void composeDimensionDefaults(ZaDbDatabaseImpl* impl, ZaDb::DwgVersion version) {
-  if (version > ZaDb::kDHL_1500) return;
-  if (version <= ZaDb::kDHL_1011) {
-    impl->setDimdec(impl->getLUPREC());
-    impl->setDimtdec(impl->getLUPREC());
-  }
+  if (version > ZaDb::kDHL_1011) return;
+  impl->setDimdec(impl->getLUPREC());
+  impl->setDimtdec(impl->getLUPREC());
   impl->setDimtmove(2);
 }
 
