@@ -127,6 +127,14 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   };
   FileInfo getFileInfo();
 
+  /// The preview of the input's THUMBNAILIMAGE section read into `image`
+  /// without loading the drawing; the input and the filer must stand at
+  /// the start of the file. Files of R14 and older, files shorter than 1024
+  /// bytes and files whose last section is another one leave the image as
+  /// it is. A SECTION without its name is ZaError(eBadDxfSequence); errors
+  /// of the filer pass on.
+  void getPreviewImg(ZaThumbnailImage* image);
+
  private:
   void loadDrawing();
   void loadSections();
@@ -149,6 +157,16 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// pending with a warning.
   bool atSectionEnd();
   void loadRecord(ZaDbDxfContents::Section& section, const ZaString& name);
+  /// Whether the header names a version that keeps a preview (R2000 and
+  /// later); a file without SECTION records counts as one.
+  bool previewVersionOk();
+  /// The file offset of the group-code line before the first SECTION line
+  /// of the search window at `windowStart`: -2 when the window has none,
+  /// -1 when the search ends there.
+  std::int64_t previewSectionLine(std::int64_t windowStart);
+  /// Reads the section at `offset` into `image` when it is the preview's:
+  /// 1 read, 0 another section (stop), -1 not a section (go on searching).
+  int readPreviewAt(std::int64_t offset, ZaThumbnailImage* image);
   /// The registered class that reads records of this name, or null for a
   /// stand-in.
   ZaRxClass* realClassOf(const std::string& name);
