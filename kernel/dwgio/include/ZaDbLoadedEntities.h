@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ZaDbFiler.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbObjectImpl.h"  // ZaDb::SaveType
 
 class ZaDbFilerControllerImpl;
 
