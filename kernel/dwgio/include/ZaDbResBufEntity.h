@@ -32,7 +32,10 @@ ZaResult zadbEntMod(ZaDbObject* object, const ZaResBuf* chain);
 /// without a record name, eInvalidResBuf for a name no class has,
 /// eNotImplementedYet for the records of a chain (POLYLINE, VERTEX,
 /// SEQEND, BLOCK, ENDBLK, ATTRIB); else the result of the field input
-/// (nothing is added on an error). Extended data of the chain is not read.
+/// (nothing is added on an error). Extended data of the chain (after a -3
+/// sentinel, or from its first 1001 item on) becomes the object's; data
+/// of an application the drawing does not know is that error, and the
+/// object is erased again.
 ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object);
 
 /// zadbEntMakeX, then the owner: an entity joins model space (paper space

@@ -150,14 +150,38 @@ bool isChained(const ZaString& name) {
                      [&](const char* chained) { return name.iCompare(ZaString(chained)) == 0; });
 }
 
-ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest) {
+/// Reads the fields of `record` into the object; `xdata` gets the chain's
+/// extended data (from the first 1001 item on), which the fields leave.
+ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest,
+                   ZaSmartPtr<ZaResBuf>& xdata) {
   ZaRxClass* cls = ZaBagFiler::desc();
   ZaSmartPtr<ZaBagFiler> filer = cls ? ZaBagFiler::cast(cls->create().get()) : ZaSmartPtr<ZaBagFiler>();
   if (!filer.get()) throw ZaError(eNotInitializedYet);
   // The filer stands on the record name; the object reads what follows.
   filer->init(db, newest ? ZaDb::kDHL_1032 : ZaDb::kDHL_1009, ZaSmartPtr<ZaResBuf>(const_cast<ZaResBuf*>(record)));
   filer->nextItem();
-  return newest ? object.dxfInFields(filer.get()) : object.dxfInFields_R12(filer.get());
+  const ZaResult result = newest ? object.dxfInFields(filer.get()) : object.dxfInFields_R12(filer.get());
+  if (result != eOk) return result;
+  while (!filer->atExtendedData())
+    if (filer->nextItem() == -9999) return eOk;
+  ZaSmartPtr<ZaResBuf> current = filer->getCurrentResBuf();
+  xdata = current.get() ? current->next() : ZaSmartPtr<ZaResBuf>();
+  return eOk;
+}
+
+/// Adds the object read to the database with its extended data; an
+/// extended data the database refuses (an application it does not know)
+/// takes the object out again.
+ZaResult addMade(ZaDbDatabase* db, ZaDbObject* made, const ZaSmartPtr<ZaResBuf>& xdata) {
+  db->addZaDbObject(made);
+  if (!xdata.get()) return eOk;
+  try {
+    made->setXData(xdata.get());
+  } catch (const ZaError& e) {
+    made->erase();
+    return e.code();
+  }
+  return eOk;
 }
 
 /// The block entities join when they have no owner: model space with
@@ -181,9 +205,10 @@ ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbOb
   ZaSmartPtr<ZaDbObject> made = ZaDbObject::cast(cls->create().get());
   if (!made.get()) return eNotThatKindOfClass;
   if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) entity->setDatabaseDefaults(db);
-  const ZaResult result = readChain(db, *made, head, hasSubclassMarkers(chain));
+  ZaSmartPtr<ZaResBuf> xdata;
+  ZaResult result = readChain(db, *made, head, hasSubclassMarkers(chain), xdata);
+  if (result == eOk) result = addMade(db, made.get(), xdata);
   if (result != eOk) return result;
-  db->addZaDbObject(made.get());
   object = made;
   return eOk;
 }

@@ -96,3 +96,49 @@ TEST(ResBufEntityMake, TableRecordsAndRefusals) {
     EXPECT_TRUE(none.isNull());
   }
 }
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+/// A line chain with extended data items after it.
+ZaSmartPtr<ZaResBuf> lineWithXData(std::initializer_list<std::pair<int, const wchar_t*>> xdata, bool sentinel) {
+  ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"LINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbLine"}},
+                                         {{10, ZaGePoint3d(1, 2, 0)}, {11, ZaGePoint3d(3, 4, 0)}});
+  ZaSmartPtr<ZaResBuf> last = chain;
+  while (last->next().get()) last = last->next();
+  if (sentinel) last = last->setNext(ZaResBuf::newRb(-3).get());
+  last->setNext(makeChain(xdata).get());
+  return chain;
+}
+
+int modelSpaceCount(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  int count = 0;
+  for (auto it = model->newIterator(); !it->done(); it->step()) ++count;
+  return count;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// Extended data after the fields, with or without the -3 sentinel, is the
+// made entity's; data of an application the drawing lacks refuses the
+// chain and adds nothing.
+TEST(ResBufEntityMake, ExtendedDataOfTheChain) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  for (bool sentinel : {true, false}) {
+    SCOPED_TRACE(sentinel);
+    ZaSmartPtr<ZaResBuf> chain = lineWithXData({{1001, L"ACAD"}, {1000, L"note"}}, sentinel);
+    ZaSmartPtr<ZaDbObject> made;
+    ASSERT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+    ZaSmartPtr<ZaResBuf> data = made->xData(L"ACAD");
+    ASSERT_TRUE(data.get());
+    EXPECT_EQ(std::wstring(data->getString().c_str()), L"ACAD");
+    ASSERT_TRUE(data->next().get());
+    EXPECT_EQ(data->next()->restype(), 1000);
+    EXPECT_EQ(std::wstring(data->next()->getString().c_str()), L"note");
+  }
+  const int before = modelSpaceCount(db.get());
+  ZaSmartPtr<ZaDbObject> refused;
+  EXPECT_NE(zadbEntMake(db.get(), lineWithXData({{1001, L"NOT_REGISTERED"}, {1000, L"x"}}, true).get(), refused), eOk);
+  EXPECT_TRUE(refused.isNull());
+  EXPECT_EQ(modelSpaceCount(db.get()), before);
+}
