@@ -9,6 +9,7 @@
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDxfChainClasses.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDwgClassMap.h"

@@ -1,8 +1,13 @@
 #include "ZaDbResBufEntity.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDxfChainClasses.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
@@ -192,13 +197,165 @@ ZaDbObjectId activeSpace(ZaDbDatabase* db) {
 
 }  // namespace zadxf_entmake
 
+namespace zadxf_entmake {
+
+/// The chains of a polyline given so far to the make of one database; it
+/// forgets them when the database goes.
+class EntMakePendingReactor : public ZaDbDatabaseReactor {
+ public:
+  void goodbye(const ZaDbDatabase*) override {
+    alive = false;
+    chain = ZaSmartPtr<ZaResBuf>();
+  }
+  ZaSmartPtr<ZaResBuf> chain;
+  bool alive = true;
+};
+
+std::map<const ZaDbDatabase*, ZaSmartPtr<EntMakePendingReactor>>& pendingMakes() {
+  static std::map<const ZaDbDatabase*, ZaSmartPtr<EntMakePendingReactor>> pending;
+  return pending;
+}
+
+/// The pending chain of `db`, null when there is none.
+ZaResBuf* pendingChain(ZaDbDatabase* db) {
+  auto found = pendingMakes().find(db);
+  return found != pendingMakes().end() && found->second->alive ? found->second->chain.get() : nullptr;
+}
+
+void dropPending(ZaDbDatabase* db) {
+  auto found = pendingMakes().find(db);
+  if (found == pendingMakes().end()) return;
+  if (found->second->alive) ZaDbDatabaseImpl::getImpl(db)->removeReactor(found->second.get());
+  pendingMakes().erase(found);
+}
+
+void startPending(ZaDbDatabase* db, ZaSmartPtr<ZaResBuf> chain) {
+  dropPending(db);
+  ZaSmartPtr<EntMakePendingReactor> reactor = ZaRxObjectImpl<EntMakePendingReactor>::createObject();
+  reactor->chain = chain;
+  ZaDbDatabaseImpl::getImpl(db)->addReactor(reactor.get());
+  pendingMakes()[db] = reactor;
+}
+
+/// A copy of the chain from `from` on.
+ZaSmartPtr<ZaResBuf> copiedChain(const ZaResBuf* from) {
+  ZaSmartPtr<ZaResBuf> head, last;
+  for (; from; from = from->next().get()) {
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(from->restype());
+    item->copyFrom(from);
+    item->setNext(ZaSmartPtr<ZaResBuf>());
+    last = last.get() ? last->setNext(item.get()) : (head = item);
+  }
+  return head;
+}
+
+bool sameName(const ZaString& name, const char* literal) { return name.iCompare(ZaString(literal)) == 0; }
+
+/// The groups 70 and 100 of one record (up to the next group 0) as raw
+/// items, for the class choice of the loader.
+ZaDxfRawItems classItemsOf(const ZaResBuf* record) {
+  ZaDxfRawItems items;
+  for (const ZaResBuf* rb = record->next().get(); rb && rb->restype() != 0; rb = rb->next().get()) {
+    if (rb->restype() == 100) items.push_back({100, std::string((const char*)rb->getString())});
+    if (rb->restype() == 70) items.push_back({70, std::to_string(rb->getInt16())});
+  }
+  return items;
+}
+
+/// The record heads (group 0 items) of a sequence.
+std::vector<const ZaResBuf*> recordsOf(const ZaResBuf* chain) {
+  std::vector<const ZaResBuf*> records;
+  for (; chain; chain = chain->next().get())
+    if (chain->restype() == 0) records.push_back(chain);
+  return records;
+}
+
+/// Reads one record of a sequence into a new object of `cls`, made
+/// resident; null with `result` set when it fails.
+ZaSmartPtr<ZaDbEntity> makeSequenceEntity(ZaDbDatabase* db, ZaRxClass* cls, const ZaResBuf* record, bool newest,
+                                          ZaResult& result) {
+  ZaSmartPtr<ZaDbEntity> entity = cls ? ZaDbEntity::cast(cls->create().get()) : ZaSmartPtr<ZaDbEntity>();
+  if (!entity.get()) {
+    result = eInvalidResBuf;
+    return entity;
+  }
+  entity->setDatabaseDefaults(db);
+  ZaSmartPtr<ZaResBuf> xdata;
+  result = readChain(db, *entity, record, newest, xdata);
+  if (result == eOk) result = addMade(db, entity.get(), xdata);
+  return result == eOk ? entity : ZaSmartPtr<ZaDbEntity>();
+}
+
+/// A polyline from its POLYLINE, VERTEX and SEQEND chains: the classes by
+/// subclass markers, or in the R12 form by the flags.
+ZaResult makePolyline(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  using namespace zadxf_real;
+  const bool newest = hasSubclassMarkers(chain);
+  const std::vector<const ZaResBuf*> records = recordsOf(chain);
+  const ZaDxfRawItems headItems = classItemsOf(records.front());
+  const int headFlags = r12Flags(headItems);
+  ZaResult result = eOk;
+  ZaSmartPtr<ZaDbEntity> head = makeSequenceEntity(
+      db, newest ? classOfMarkers(headItems) : r12ClassNamed(r12PolylineClass(headFlags)), records.front(), newest,
+      result);
+  if (!head.get()) return result;
+  auto* container = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(head.get()));
+  for (std::size_t i = 1; container && result == eOk && i < records.size(); ++i) {
+    if (!sameName(records[i]->getString(), R::kVertex)) continue;
+    const ZaDxfRawItems items = classItemsOf(records[i]);
+    const wchar_t* r12Class = r12VertexClassAfter(headFlags);
+    ZaRxClass* cls = newest ? classOfMarkers(items) : r12ClassNamed(r12Class ? r12Class : r12VertexClass(r12Flags(items)));
+    ZaSmartPtr<ZaDbEntity> vertex = makeSequenceEntity(db, cls, records[i], newest, result);
+    if (vertex.get()) container->append(vertex.get());
+  }
+  if (!container || result != eOk) {
+    head->erase();
+    return container ? result : eInvalidResBuf;
+  }
+  container->addSeqEndIfNotPresent();
+  container->postProcessVertices();
+  object = head;
+  return eOk;
+}
+
+/// The make of one chain while a polyline's chains are collected: the
+/// chain joins them; its sequence end makes the polyline.
+ZaResult continuePending(ZaDbDatabase* db, ZaResBuf* pending, const ZaResBuf* head, const ZaString& name,
+                         ZaSmartPtr<ZaDbObject>& object) {
+  ZaResBuf* last = pending;
+  while (last->next().get()) last = last->next().get();
+  last->setNext(copiedChain(head).get());
+  if (!sameName(name, R::kSequenceEnd) && !sameName(name, ZaDbFileLiterals::Dxf::kBlockEnd)) return eOk;
+  ZaSmartPtr<ZaResBuf> whole(pending);
+  dropPending(db);
+  const ZaString first = whole->getString();
+  if (!sameName(first, R::kPolyline)) return eNotImplementedYet;
+  try {
+    return makePolyline(db, whole.get(), object);
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+}  // namespace zadxf_entmake
+
 ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
   using namespace zadxf_entmake;
-  if (!db || !chain) return eNullObjectPointer;
+  if (!chain) {
+    if (db) dropPending(db);
+    return eInvalidInput;
+  }
+  if (!db) return eNoDatabase;
   const ZaResBuf* head = chain;
   while (head && head->restype() == -1) head = head->next().get();
   if (!head || head->restype() != 0) return eBadDxfSequence;
   const ZaString name = head->getString();
+  // A polyline comes in several chains, made when its sequence end comes.
+  if (sameName(name, R::kPolyline) || sameName(name, ZaDbFileLiterals::Dxf::kBlockBegin)) {
+    startPending(db, copiedChain(head));
+    return eOk;
+  }
+  if (ZaResBuf* pending = pendingChain(db)) return continuePending(db, pending, head, name, object);
   if (isChained(name)) return eNotImplementedYet;
   ZaRxClass* cls = classOfRecord(name);
   if (!cls) return eInvalidResBuf;
@@ -217,7 +374,7 @@ ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObj
   using namespace zadxf_entmake;
   ZaSmartPtr<ZaDbObject> made;
   const ZaResult result = zadbEntMakeX(db, chain, made);
-  if (result != eOk) return result;
+  if (result != eOk || !made.get()) return result;
   if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) {
     ZaSmartPtr<ZaDbBlockTableRecord> space =
         ZaDbBlockTableRecord::cast(activeSpace(db).openObject(ZaDb::kForWrite).get());

@@ -65,8 +65,8 @@ TEST(ResBufEntityMake, LineInBothFormsJoinsModelSpace) {
 }
 
 // A layer record joins the layer table; records without a class, chains
-// without a record name and the records of chains are refused, and nothing
-// is added for them.
+// without a record name and a sequence end without its head are refused,
+// and nothing is added for them.
 TEST(ResBufEntityMake, TableRecordsAndRefusals) {
   MakeRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -88,7 +88,7 @@ TEST(ResBufEntityMake, TableRecordsAndRefusals) {
   const std::pair<ZaSmartPtr<ZaResBuf>, ZaResult> refused[] = {
       {makeChain({{0, L"NO_SUCH_RECORD"}}), eInvalidResBuf},
       {makeChain({{8, L"0"}}), eBadDxfSequence},
-      {makeChain({{0, L"POLYLINE"}, {8, L"0"}}), eNotImplementedYet},
+      {makeChain({{0, L"SEQEND"}, {8, L"0"}}), eNotImplementedYet},
   };
   for (const auto& [chain, expected] : refused) {
     ZaSmartPtr<ZaDbObject> none;
@@ -141,4 +141,74 @@ TEST(ResBufEntityMake, ExtendedDataOfTheChain) {
   EXPECT_NE(zadbEntMake(db.get(), lineWithXData({{1001, L"NOT_REGISTERED"}, {1000, L"x"}}, true).get(), refused), eOk);
   EXPECT_TRUE(refused.isNull());
   EXPECT_EQ(modelSpaceCount(db.get()), before);
+}
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+/// The positions of a polyline's vertices, in order.
+std::vector<ZaGePoint3d> vertexPositions(ZaDbObject* polyline) {
+  std::vector<ZaGePoint3d> points;
+  auto* container = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(polyline));
+  if (!container) return points;
+  for (auto it = container->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> vertex = it->objectId().openObject(ZaDb::kForRead);
+    if (auto v2 = ZaDb2dVertex::cast(vertex.get())) points.push_back(v2->position());
+    if (auto v3 = ZaDb3dPolylineVertex::cast(vertex.get())) points.push_back(v3->position());
+  }
+  return points;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// A polyline comes in chains: nothing is made until its sequence end, then
+// the polyline of the class its markers (or, in the R12 form, its flags)
+// name joins model space with its vertices. A missing chain drops the
+// chains collected.
+TEST(ResBufEntityMake, PolylineFromItsChains) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  struct Form {
+    const char* name;
+    std::vector<ZaSmartPtr<ZaResBuf>> chains;
+    ZaRxClass* cls;
+  };
+  const Form forms[] = {
+      {"newest 2D",
+       {makeChain({{0, L"POLYLINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDb2dPolyline"}, {66, L"1"}, {70, L"0"}}),
+        makeChain({{0, L"VERTEX"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbVertex"}, {100, L"AcDb2dVertex"}},
+                  {{10, ZaGePoint3d(1, 2, 0)}}),
+        makeChain({{0, L"VERTEX"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbVertex"}, {100, L"AcDb2dVertex"}},
+                  {{10, ZaGePoint3d(3, 4, 0)}}),
+        makeChain({{0, L"SEQEND"}, {100, L"AcDbEntity"}, {8, L"0"}})},
+       ZaDb2dPolyline::desc()},
+      {"R12 3D",
+       {makeChain({{0, L"POLYLINE"}, {8, L"0"}, {66, L"1"}, {70, L"8"}}),
+        makeChain({{0, L"VERTEX"}, {8, L"0"}, {70, L"32"}}, {{10, ZaGePoint3d(1, 2, 3)}}),
+        makeChain({{0, L"VERTEX"}, {8, L"0"}, {70, L"32"}}, {{10, ZaGePoint3d(4, 5, 6)}}),
+        makeChain({{0, L"SEQEND"}, {8, L"0"}})},
+       ZaDb3dPolyline::desc()},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const int before = modelSpaceCount(db.get());
+    ZaSmartPtr<ZaDbObject> made;
+    for (std::size_t i = 0; i + 1 < form.chains.size(); ++i) {
+      EXPECT_EQ(zadbEntMake(db.get(), form.chains[i].get(), made), eOk);
+      EXPECT_TRUE(made.isNull());
+    }
+    EXPECT_EQ(modelSpaceCount(db.get()), before);
+    ASSERT_EQ(zadbEntMake(db.get(), form.chains.back().get(), made), eOk);
+    ASSERT_TRUE(made.get());
+    EXPECT_EQ(made->isA(), form.cls);
+    EXPECT_EQ(made->ownerId(), db->modelSpaceId());
+    EXPECT_EQ(modelSpaceCount(db.get()), before + 1);
+    const std::vector<ZaGePoint3d> expected = form.cls == ZaDb2dPolyline::desc()
+                                                  ? std::vector<ZaGePoint3d>{ZaGePoint3d(1, 2, 0), ZaGePoint3d(3, 4, 0)}
+                                                  : std::vector<ZaGePoint3d>{ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6)};
+    EXPECT_EQ(vertexPositions(made.get()), expected);
+  }
+  ZaSmartPtr<ZaDbObject> made;
+  ASSERT_EQ(zadbEntMake(db.get(), forms[0].chains[0].get(), made), eOk);
+  EXPECT_EQ(zadbEntMake(db.get(), nullptr, made), eInvalidInput);
+  ASSERT_EQ(zadbEntMake(db.get(), lineWithXData({{1001, L"ACAD"}}, false).get(), made), eOk);
+  EXPECT_TRUE(ZaDbLine::cast(made.get()).get());
 }
