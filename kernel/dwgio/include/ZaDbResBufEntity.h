@@ -31,7 +31,8 @@ ZaResult zadbEntMod(ZaDbObject* object, const ZaResBuf* chain);
 /// form; an entity starts from the drawing's defaults. A POLYLINE (or
 /// BLOCK) chain starts a sequence that later chains join, with eOk and no
 /// object, until its SEQEND (ENDBLK) makes it: the polyline with its
-/// vertices (blocks: eNotImplementedYet). A null chain drops the sequence
+/// vertices, or the new block table record with the entities of the
+/// chains between. A null chain drops the sequence
 /// (eInvalidInput); no database is eNoDatabase. eBadDxfSequence without a
 /// record name, eInvalidResBuf for a name no class has, eNotImplementedYet
 /// for VERTEX, SEQEND, ENDBLK and ATTRIB chains outside a sequence; else

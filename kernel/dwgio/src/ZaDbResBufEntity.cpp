@@ -155,6 +155,19 @@ bool isChained(const ZaString& name) {
                      [&](const char* chained) { return name.iCompare(ZaString(chained)) == 0; });
 }
 
+/// A copy of the items from `from` on, up to the next record (group 0)
+/// when `recordOnly`.
+ZaSmartPtr<ZaResBuf> copiedItems(const ZaResBuf* from, bool recordOnly) {
+  ZaSmartPtr<ZaResBuf> head, last;
+  for (; from && !(recordOnly && from->restype() == 0); from = from->next().get()) {
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(from->restype());
+    item->copyFrom(from);
+    item->setNext(ZaSmartPtr<ZaResBuf>());
+    last = last.get() ? last->setNext(item.get()) : (head = item);
+  }
+  return head;
+}
+
 /// Reads the fields of `record` into the object; `xdata` gets the chain's
 /// extended data (from the first 1001 item on), which the fields leave.
 ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest,
@@ -170,7 +183,9 @@ ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record,
   while (!filer->atExtendedData())
     if (filer->nextItem() == -9999) return eOk;
   ZaSmartPtr<ZaResBuf> current = filer->getCurrentResBuf();
-  xdata = current.get() ? current->next() : ZaSmartPtr<ZaResBuf>();
+  // The record's extended data ends where the next record of a sequence
+  // starts.
+  if (current.get()) xdata = copiedItems(current->next().get(), true);
   return eOk;
 }
 
@@ -237,17 +252,7 @@ void startPending(ZaDbDatabase* db, ZaSmartPtr<ZaResBuf> chain) {
   pendingMakes()[db] = reactor;
 }
 
-/// A copy of the chain from `from` on.
-ZaSmartPtr<ZaResBuf> copiedChain(const ZaResBuf* from) {
-  ZaSmartPtr<ZaResBuf> head, last;
-  for (; from; from = from->next().get()) {
-    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(from->restype());
-    item->copyFrom(from);
-    item->setNext(ZaSmartPtr<ZaResBuf>());
-    last = last.get() ? last->setNext(item.get()) : (head = item);
-  }
-  return head;
-}
+ZaSmartPtr<ZaResBuf> copiedChain(const ZaResBuf* from) { return copiedItems(from, false); }
 
 bool sameName(const ZaString& name, const char* literal) { return name.iCompare(ZaString(literal)) == 0; }
 
@@ -318,6 +323,42 @@ ZaResult makePolyline(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbOb
   return eOk;
 }
 
+/// An entity of a block's sequence made from its record alone.
+ZaResult makeBlockEntity(ZaDbDatabase* db, const ZaResBuf* record, bool newest, ZaDbBlockTableRecord* block) {
+  ZaRxClass* cls = classOfRecord(record->getString());
+  if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc())) return eInvalidResBuf;
+  ZaResult result = eOk;
+  ZaSmartPtr<ZaDbEntity> entity = makeSequenceEntity(db, cls, record, newest, result);
+  if (entity.get()) block->appendZaDbEntity(entity.get());
+  return result;
+}
+
+/// A block from its BLOCK chain (name 2, base point 10, description 4),
+/// the chains of its entities and its ENDBLK chain: a new record of the
+/// block table.
+ZaResult makeBlock(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  const bool newest = hasSubclassMarkers(chain);
+  const std::vector<const ZaResBuf*> records = recordsOf(chain);
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  for (const ZaResBuf* rb = records.front()->next().get(); rb && rb->restype() != 0; rb = rb->next().get()) {
+    if (rb->restype() == 2) block->setName(rb->getString());
+    if (rb->restype() == 10) block->setOrigin(rb->getPoint3d());
+    if (rb->restype() == 4) block->setComments(rb->getString());
+  }
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+  if (!table) return eNoDatabase;
+  table->add(block.get());
+  ZaResult result = eOk;
+  for (std::size_t i = 1; result == eOk && i + 1 < records.size(); ++i)
+    result = makeBlockEntity(db, records[i], newest, block.get());
+  if (result != eOk) {
+    block->erase();
+    return result;
+  }
+  object = block;
+  return eOk;
+}
+
 /// The make of one chain while a polyline's chains are collected: the
 /// chain joins them; its sequence end makes the polyline.
 ZaResult continuePending(ZaDbDatabase* db, ZaResBuf* pending, const ZaResBuf* head, const ZaString& name,
@@ -328,10 +369,9 @@ ZaResult continuePending(ZaDbDatabase* db, ZaResBuf* pending, const ZaResBuf* he
   if (!sameName(name, R::kSequenceEnd) && !sameName(name, ZaDbFileLiterals::Dxf::kBlockEnd)) return eOk;
   ZaSmartPtr<ZaResBuf> whole(pending);
   dropPending(db);
-  const ZaString first = whole->getString();
-  if (!sameName(first, R::kPolyline)) return eNotImplementedYet;
+  const bool polyline = sameName(whole->getString(), R::kPolyline);
   try {
-    return makePolyline(db, whole.get(), object);
+    return polyline ? makePolyline(db, whole.get(), object) : makeBlock(db, whole.get(), object);
   } catch (const ZaError& e) {
     return e.code();
   }
@@ -380,7 +420,8 @@ ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObj
         ZaDbBlockTableRecord::cast(activeSpace(db).openObject(ZaDb::kForWrite).get());
     if (!space) return eNoDatabase;
     space->appendZaDbEntity(entity);
-  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get())) {
+  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get());
+             record && record->ownerId().isNull()) {
     const ZaDbObjectId tableId = tableOf(db, record->isA()->dxfName());
     ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
     if (!table) return eNotImplementedYet;

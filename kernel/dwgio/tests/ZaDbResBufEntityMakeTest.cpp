@@ -212,3 +212,48 @@ TEST(ResBufEntityMake, PolylineFromItsChains) {
   ASSERT_EQ(zadbEntMake(db.get(), lineWithXData({{1001, L"ACAD"}}, false).get(), made), eOk);
   EXPECT_TRUE(ZaDbLine::cast(made.get()).get());
 }
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+ZaSmartPtr<ZaResBuf> circleChain(double radius) {
+  ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"CIRCLE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbCircle"}},
+                                         {{10, ZaGePoint3d(5, 5, 0)}});
+  ZaSmartPtr<ZaResBuf> last = chain;
+  while (last->next().get()) last = last->next();
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(40);
+  rb->setDouble(radius);
+  last->setNext(rb.get());
+  return chain;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// A block comes in chains too: its BLOCK chain names it, the entity chains
+// fill it, and ENDBLK makes the new record of the block table.
+TEST(ResBufEntityMake, BlockFromItsChains) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  const int before = modelSpaceCount(db.get());
+  const ZaSmartPtr<ZaResBuf> chains[] = {
+      makeChain({{0, L"BLOCK"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbBlockBegin"}, {2, L"PARTS"}, {70, L"0"}},
+                {{10, ZaGePoint3d(1, 2, 0)}}),
+      lineWithXData({{1001, L"ACAD"}}, false),
+      circleChain(2.0),
+  };
+  ZaSmartPtr<ZaDbObject> made;
+  for (const ZaSmartPtr<ZaResBuf>& chain : chains) {
+    EXPECT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+    EXPECT_TRUE(made.isNull());
+  }
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"ENDBLK"}, {100, L"AcDbEntity"}, {8, L"0"}}).get(), made), eOk);
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(made.get());
+  ASSERT_TRUE(block.get());
+  EXPECT_EQ(std::wstring(block->getName().c_str()), L"PARTS");
+  EXPECT_EQ(block->origin(), ZaGePoint3d(1, 2, 0));
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(blocks->getAt(ZaString(L"PARTS")), block->objectId());
+  std::vector<ZaRxClass*> classes;
+  for (auto it = block->newIterator(); !it->done(); it->step())
+    classes.push_back(ZaSmartPtr<ZaDbObject>(it->objectId().openObject(ZaDb::kForRead))->isA());
+  EXPECT_EQ(classes, (std::vector<ZaRxClass*>{ZaDbLine::desc(), ZaDbCircle::desc()}));
+  EXPECT_EQ(modelSpaceCount(db.get()), before);
+}
