@@ -294,6 +294,14 @@ inline constexpr const wchar_t* kStandard = L"Standard";
 inline constexpr const wchar_t* kMetricDimStyle = L"ISO-25";
 }  // namespace ZaDbFileLiterals::DxfHeaderOut
 
+/// Entries the header value converters fall back on when a dictionary
+/// variable holds no style name.
+namespace ZaDbFileLiterals::HeaderConvert {
+inline constexpr const wchar_t* kStandardStyle = L"Standard";
+inline constexpr const wchar_t* kMetricViewStyle = L"Metric50";
+inline constexpr const wchar_t* kImperialViewStyle = L"Imperial24";
+}  // namespace ZaDbFileLiterals::HeaderConvert
+
 /// DXF record names that the DXF reader reads through their own registered
 /// classes; records of every other name stay stand-ins.
 namespace ZaDbFileLiterals::DxfReal {

@@ -1,8 +1,10 @@
 // Fuzz target of a whole drawing file read: detection, the section loop
-// and the records. Every input loads or fails with a documented error.
+// and the records; then the preview searched for without a load. Every
+// input loads or fails with a documented error.
 #include <cstdint>
 
 #include "ZaDbDxfLoader.h"
+#include "ZaDbIOModuleImpl.h"
 #include "ZaDxfToolRuntime.h"
 #include "ZaFlatMemStream.h"
 #include "ZaFuzzSupport.h"
@@ -15,6 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zadbReadDrawing(db.get(), stream.get(), nullptr);
   } catch (const ZaError& e) {
     // The DWG codes are those of the R13 to R2000 loader (fuzzed by dwg_file).
+    zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfSequence, eInvalidFileVersion, eBadDxfFile,
+                           eNotImplementedYet, eDwgCRCError, eDwgNeedsRecovery, eInvalidInput,
+                           eDwgObjectImproperlyRead, eOutOfRange});
+  }
+  ZaSmartPtr<ZaFlatMemStream> again = ZaFlatMemStream::createNew(const_cast<std::uint8_t*>(data), size);
+  try {
+    ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(again.get(), false);
+    if (ZaDbDxfLoader* loader = controller ? controller->castToDxfLoader() : nullptr) {
+      ZaThumbnailImage image;
+      loader->getPreviewImg(&image);
+      loader->setFiler(nullptr);
+    }
+  } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eEndOfFile, eInvalidGroupCode, eBadDxfSequence, eInvalidFileVersion, eBadDxfFile,
                            eNotImplementedYet, eDwgCRCError, eDwgNeedsRecovery, eInvalidInput,
                            eDwgObjectImproperlyRead, eOutOfRange});

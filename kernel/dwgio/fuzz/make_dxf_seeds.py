@@ -144,3 +144,8 @@ write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 # handles_used_up.dxb (records at the last handles, so that no handle is
 # left for the records made after the load) was found by the fuzzer and is
 # kept as it was found.
+# A drawing over 1024 bytes whose last section is its preview, which the
+# search from the end finds without a load.
+preview = PAIRS[:-1] + [(999, "x" * 60)] * 20 + [
+    (0, "SECTION"), (2, "THUMBNAILIMAGE"), (90, 8), (310, "2800000001020304"), (0, "ENDSEC"), (0, "EOF")]
+write("dxf_file", "preview.dxf", text(preview))

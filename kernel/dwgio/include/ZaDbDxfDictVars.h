@@ -8,6 +8,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaString.h"
 
+class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbDictionary;
 class ZaDbDictionaryVar;
@@ -50,3 +51,11 @@ bool getXrecResBuf(ZaDbDictionary* dict, ZaSmartPtr<ZaResBuf>& rb, const ZaStrin
 /// Erases the object of `id`; nothing when it does not open (null or
 /// already erased).
 void eraseObject(const ZaDbObjectId& id);
+
+/// Reports that the header refused the value kept for variable `name` and
+/// erases the variable object `var` (may be null). During an audited load
+/// (`audit` is the load's audit report) it is one error under "Database
+/// header" (System Variable "name" / Invalid / Ignored), and the variable
+/// is erased only when the audit fixes errors; otherwise the host gets the
+/// warning "Cannot set name to that value.".
+void handleInvalidSysvar(ZaDbDatabase* db, const ZaString& name, ZaDbDictionaryVar* var, ZaAuditInfo* audit);

@@ -2,6 +2,8 @@
 // section by section into a drawing database.
 #pragma once
 
+#include <strings.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -125,10 +127,27 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   };
   FileInfo getFileInfo();
 
+  /// The preview of the input's THUMBNAILIMAGE section read into `image`
+  /// without loading the drawing; the input and the filer must stand at
+  /// the start of the file. Files of R14 and older, files shorter than 1024
+  /// bytes and files whose last section is another one leave the image as
+  /// it is. A SECTION without its name is ZaError(eBadDxfSequence); errors
+  /// of the filer pass on.
+  void getPreviewImg(ZaThumbnailImage* image);
+
  private:
   void loadDrawing();
   void loadSections();
   void applyFileInfo(const FileInfo& info);
+  /// Pre-scan of the TABLES section for the handles the file gives its
+  /// APPID table and records, so that applications registered before
+  /// their table is read take those handles (and no handle is used up by
+  /// a record the file's replaces). Leaves the filer anywhere.
+  void scanAppIdHandles();
+  void scanAppIdItems();
+  /// The application of that name registered with the file's handles
+  /// when the pre-scan found them, else with new ones.
+  void registerXDataApp(const ZaString& name);
   bool findSectionStart(std::string& name);
   void loadContents();
   void loadHeader(ZaDbDxfContents::Section& section);
@@ -138,6 +157,16 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// pending with a warning.
   bool atSectionEnd();
   void loadRecord(ZaDbDxfContents::Section& section, const ZaString& name);
+  /// Whether the header names a version that keeps a preview (R2000 and
+  /// later); a file without SECTION records counts as one.
+  bool previewVersionOk();
+  /// The file offset of the group-code line before the first SECTION line
+  /// of the search window at `windowStart`: -2 when the window has none,
+  /// -1 when the search ends there.
+  std::int64_t previewSectionLine(std::int64_t windowStart);
+  /// Reads the section at `offset` into `image` when it is the preview's:
+  /// 1 read, 0 another section (stop), -1 not a section (go on searching).
+  int readPreviewAt(std::int64_t offset, ZaThumbnailImage* image);
   /// The registered class that reads records of this name, or null for a
   /// stand-in.
   ZaRxClass* realClassOf(const std::string& name);
@@ -202,7 +231,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   ZaDbObjectId spaceOf(const ZaDbDxfStandIn& read);
   /// The table of that TABLE name, made when the database has none; null
   /// for a table this reader keeps as stand-ins.
-  ZaDbObjectId tableId(const std::string& name, bool create);
+  ZaDbObjectId tableId(const std::string& name, bool create, const ZaDbHandle& handle = ZaDbHandle());
   ZaDbObjectId blockRecordNamed(const ZaString& name, bool create);
   /// The layer of that name, made when the table has none.
   ZaDbObjectId layerNamed(const ZaString& name);
@@ -233,6 +262,15 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// their own flags.
   const wchar_t* m_r12VertexClass = nullptr;
   std::set<const void*> m_fileRecords;
+  /// The handles of the file's APPID table and of its records by name
+  /// (case ignored), from the pre-scan.
+  ZaDbHandle m_fileAppTable;
+  struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
+  };
+  std::map<std::string, ZaDbHandle, NoCaseLess> m_fileAppIds;
+  /// Every record bound, listed or held by its head, in file order.
+  std::vector<ZaDbObjectId> m_loaded;
   int m_meterPos = 0;
   std::uint64_t m_meterStep = 1;
 };

@@ -28,11 +28,19 @@ ZaResult zadbEntMod(ZaDbObject* object, const ZaResBuf* chain);
 /// registered class of its record name (group 0, after a leading -1)
 /// reads the items that follow through its DXF field input, in the newest
 /// form when the chain has a subclass marker (group 100), else in the R12
-/// form; an entity starts from the drawing's defaults. eBadDxfSequence
-/// without a record name, eInvalidResBuf for a name no class has,
-/// eNotImplementedYet for the records of a chain (POLYLINE, VERTEX,
-/// SEQEND, BLOCK, ENDBLK, ATTRIB); else the result of the field input
-/// (nothing is added on an error). Extended data of the chain is not read.
+/// form; an entity starts from the drawing's defaults. A POLYLINE (or
+/// BLOCK) chain starts a sequence that later chains join, with eOk and no
+/// object, until its SEQEND (ENDBLK) makes it: the polyline with its
+/// vertices, or the new block table record with the entities of the
+/// chains between. A null chain drops the sequence
+/// (eInvalidInput); no database is eNoDatabase. eBadDxfSequence without a
+/// record name, eInvalidResBuf for a name no class has, eNotImplementedYet
+/// for VERTEX, SEQEND, ENDBLK and ATTRIB chains outside a sequence; else
+/// the result of the field input
+/// (nothing is added on an error). Extended data of the chain (after a -3
+/// sentinel, or from its first 1001 item on) becomes the object's; data
+/// of an application the drawing does not know is that error, and the
+/// object is erased again.
 ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object);
 
 /// zadbEntMakeX, then the owner: an entity joins model space (paper space

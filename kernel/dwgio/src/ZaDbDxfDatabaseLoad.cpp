@@ -234,7 +234,7 @@ ZaDbObjectId ZaDbDxfLoader::bindStandIn(const ZaDbDxfStandIn& read, bool entity)
 
 // ----- tables -----
 
-ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create) {
+ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create, const ZaDbHandle& handle) {
   const PlaceTableKind* kind = placeTableKind(name);
   ZaDbDatabase* db = database();
   if (!kind || !db || !kind->tableClass()) return ZaDbObjectId();
@@ -242,7 +242,7 @@ ZaDbObjectId ZaDbDxfLoader::tableId(const std::string& name, bool create) {
   if (!slot.isNull() || !create) return slot;
   ZaSmartPtr<ZaDbObject> table = ZaDbObject::cast(kind->tableClass()->create().get());
   if (!table) throw ZaError(eNotThatKindOfClass);
-  slot = bindRecord(table.get(), ZaDbHandle(), ZaDbHandle());
+  slot = bindRecord(table.get(), handle, ZaDbHandle());
   return slot;
 }
 

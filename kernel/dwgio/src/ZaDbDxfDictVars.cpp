@@ -1,6 +1,11 @@
 #include "ZaDbDxfDictVars.h"
 
+#include <cstdarg>
+
 #include "RxClass.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbSysVarErrors.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
@@ -126,4 +131,40 @@ bool getXrecResBuf(ZaDbDictionary* dict, ZaSmartPtr<ZaResBuf>& rb, const ZaStrin
 void eraseObject(const ZaDbObjectId& id) {
   ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
   if (object) object->erase();
+}
+
+namespace zadxf_dictvars {
+
+ZaString hostMessage(ZaDbDatabase* db, unsigned number, ...) {
+  ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr;
+  if (!services) return ZaString();
+  va_list args;
+  va_start(args, number);
+  ZaString text = services->formatMessage(number, &args);
+  va_end(args);
+  return text;
+}
+
+void eraseVar(ZaDbDictionaryVar* var) {
+  if (!var) return;
+  if (!var->isWriteEnabled()) var->upgradeOpen();
+  var->erase();
+}
+
+}  // namespace zadxf_dictvars
+
+void handleInvalidSysvar(ZaDbDatabase* db, const ZaString& name, ZaDbDictionaryVar* var, ZaAuditInfo* audit) {
+  using namespace zadxf_dictvars;
+  if (audit) {
+    audit->printError(hostMessage(db, 517), hostMessage(db, 542, name.c_str()), hostMessage(db, 563),
+                      hostMessage(db, 714));
+    audit->errorsFound(1);
+    if (!audit->fixErrors()) return;
+    eraseVar(var);
+    audit->errorsFixed(1);
+    return;
+  }
+  if (ZaDbBaseHostAppServices* services = db ? db->appServices() : nullptr)
+    services->warning(ZaError_InvalidSysvarValue(name).description());
+  eraseVar(var);
 }

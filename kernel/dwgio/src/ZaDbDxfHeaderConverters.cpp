@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbBaseUnitsFormatter.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbScaleRuntime.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaError.h"
@@ -79,4 +86,94 @@ ZaDbObjectId convert_to_ZATLAYERIDDEF(const ZaString& text, ZaDbDatabase* db) {
   if (text.isEmpty() || convNarrow(text) == "." || !db) return ZaDbObjectId();
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
   return table ? table->getAt(text) : ZaDbObjectId();
+}
+
+namespace zadxf_hdrconv {
+
+using DictIdOf = ZaDbObjectId (ZaDbDatabase::*)(bool);
+
+ZaString convStyleName(ZaDbDatabase* db, DictIdOf dictOf, const ZaDbObjectId& id) {
+  if (!db) return ZaString();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast((db->*dictOf)(true).openObject(ZaDb::kForRead).get());
+  return dict && !id.isNull() ? dict->nameAt(id) : ZaString();
+}
+
+ZaDbObjectId convStyleId(ZaDbDatabase* db, DictIdOf dictOf, const ZaString& text, const wchar_t* defaultName) {
+  if (!db) return ZaDbObjectId();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast((db->*dictOf)(true).openObject(ZaDb::kForRead).get());
+  if (!dict) return ZaDbObjectId();
+  if (text.isEmpty()) return dict->getAt(ZaString(defaultName));
+  ZaDbObjectId id = dict->getAt(text);
+  if (id.isNull()) throw ZaError(eInvalidInput);
+  return id;
+}
+
+const wchar_t* convViewStyleDefault(ZaDbDatabase* db) {
+  namespace H = ZaDbFileLiterals::HeaderConvert;
+  const bool metric = db && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric;
+  return metric ? H::kMetricViewStyle : H::kImperialViewStyle;
+}
+
+}  // namespace zadxf_hdrconv
+
+ZaString convert_from_ZATTABLESTYLEID(const ZaDbObjectId& id, ZaDbDatabase* db) {
+  return convStyleName(db, &ZaDbDatabase::getTableStyleDictionaryId, id);
+}
+
+ZaDbObjectId convert_to_ZATTABLESTYLEID(const ZaString& text, ZaDbDatabase* db) {
+  return convStyleId(db, &ZaDbDatabase::getTableStyleDictionaryId, text, ZaDbFileLiterals::HeaderConvert::kStandardStyle);
+}
+
+ZaString convert_from_ZATMLEADERSTYLEID(const ZaDbObjectId& id, ZaDbDatabase* db) {
+  return convStyleName(db, &ZaDbDatabase::getMLeaderStyleDictionaryId, id);
+}
+
+ZaDbObjectId convert_to_ZATMLEADERSTYLEID(const ZaString& text, ZaDbDatabase* db) {
+  return convStyleId(db, &ZaDbDatabase::getMLeaderStyleDictionaryId, text,
+                     ZaDbFileLiterals::HeaderConvert::kStandardStyle);
+}
+
+ZaString convert_from_ZATVIEWDETAILSTYLEID(const ZaDbObjectId& id, ZaDbDatabase* db) {
+  return convStyleName(db, &ZaDbDatabase::getDetailViewStyleDictionaryId, id);
+}
+
+ZaDbObjectId convert_to_ZATVIEWDETAILSTYLEID(const ZaString& text, ZaDbDatabase* db) {
+  return convStyleId(db, &ZaDbDatabase::getDetailViewStyleDictionaryId, text, convViewStyleDefault(db));
+}
+
+ZaString convert_from_ZATVIEWSECTIONSTYLEID(const ZaDbObjectId& id, ZaDbDatabase* db) {
+  return convStyleName(db, &ZaDbDatabase::getSectionViewStyleDictionaryId, id);
+}
+
+ZaDbObjectId convert_to_ZATVIEWSECTIONSTYLEID(const ZaString& text, ZaDbDatabase* db) {
+  return convStyleId(db, &ZaDbDatabase::getSectionViewStyleDictionaryId, text, convViewStyleDefault(db));
+}
+
+ZaString convert_from_ZAANNOSCALE(const ZaSmartPtr<ZaDbAnnotationScale>& scale, ZaDbDatabase*) {
+  return scale ? scale->getName() : ZaString();
+}
+
+ZaSmartPtr<ZaDbAnnotationScale> convert_to_ZAANNOSCALE(const ZaString& text, ZaDbDatabase* db) {
+  if (!db) return ZaSmartPtr<ZaDbAnnotationScale>();
+  zadbInitializeRuntimeAnnotationCollection(db->getScaleListDictionaryId(true));
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(db);
+  ZaSmartPtr<ZaDbObjectContext> context = scales ? scales->getContext(text) : ZaSmartPtr<ZaDbObjectContext>();
+  if (!context) return ZaSmartPtr<ZaDbAnnotationScale>();
+  ZaSmartPtr<ZaDbAnnotationScale> scale = ZaDbAnnotationScale::cast(context.get());
+  if (!scale) throw ZaError_NotThatKindOfClass(context->isA(), ZaDbAnnotationScale::desc());
+  return scale;
+}
+
+ZaString convert_from_ZATCOLORDEF(const ZaCmColor& color, ZaDbDatabase*) {
+  if (color.isByLayer()) return L"BYLAYER";
+  if (color.isByBlock()) return L"BYBLOCK";
+  if (color.colorMethod() == ZaCmEntityColor::kNone) return L"NONE";
+  if (color.isByColor()) return ZaString().format(L"RGB:%d,%d,%d", color.red(), color.green(), color.blue());
+  return ZaString().format(L"%d", int(color.colorIndex()));
+}
+
+ZaCmColor convert_to_ZATCOLORDEF(const ZaString& text, ZaDbDatabase*) {
+  ZaCmColor color;
+  ZaDbBaseUnitsFormatter::unformatTo(text, color, 0);
+  return color;
 }

@@ -5,6 +5,7 @@
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
+#include "ZaDbLoadedEntities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -162,6 +163,7 @@ void ZaDbDxfLoader::loadDrawing() {
   processResolvers();
   completeDatabase();
   zadbComposeForLoad(database(), getDwgVer(nullptr));
+  zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded);
   if (progressMeter()) progressMeter()->stop();
 }
 
@@ -178,6 +180,9 @@ void ZaDbDxfLoader::loadSections() {
   m_filer->seek(start, ZaDb::kSeekFromStart);
   m_filer->setCurrentLine(line);
   applyFileInfo(info);
+  scanAppIdHandles();
+  m_filer->seek(start, ZaDb::kSeekFromStart);
+  m_filer->setCurrentLine(line);
   try {
     loadContents();
   } catch (const ZaError& e) {
@@ -295,6 +300,7 @@ void ZaDbDxfLoader::loadRecord(ZaDbDxfContents::Section& section, const ZaString
   ZaDbObjectId id = placeRecord(section.name, *record, listed);
   if (id.isNull()) return;  // framing that the writer makes again
   if (listed) section.records.push_back(id);
+  m_loaded.push_back(id);
   if (m_sink) m_sink->recordLoaded(section.name, id);
 }
 

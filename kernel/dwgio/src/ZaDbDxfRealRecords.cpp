@@ -9,12 +9,16 @@
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDxfChainClasses.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTextStyleTableRecord.h"
 #include "ZaError.h"
 #include "ZaFlatMemStream.h"
 
@@ -74,13 +78,93 @@ void ZaDbDxfLoader::registerXDataApps(const ZaDxfRawItems& items) {
     if (!db->regAppIdOf(name).isNull()) continue;
     // Records may come before the APPID table that names their
     // applications; the table's record of that name takes this one over.
-    tableId(ZaDbFileLiterals::DxfReal::kTableRegApp, true);
     try {
-      freeHandle(db);
-      db->addRegApp(name);
+      registerXDataApp(name);
     } catch (const ZaError&) {
       warnAt("Extended data of an application that cannot be registered");
     }
+  }
+}
+
+namespace zadxf_real {
+
+/// The handle when no object of the database holds it yet, else null.
+ZaDbHandle unusedHandle(ZaDbDatabase* db, const ZaDbHandle& handle) {
+  if (handle.isNull()) return handle;
+  ZaDbObjectId id = db->getZaDbObjectId(handle);
+  return !id.isNull() && id->getObject() ? ZaDbHandle() : handle;
+}
+
+}  // namespace zadxf_real
+
+void ZaDbDxfLoader::registerXDataApp(const ZaString& name) {
+  namespace R = ZaDbFileLiterals::DxfReal;
+  ZaDbDatabase* db = database();
+  ZaDbObjectId appTable = tableId(R::kTableRegApp, true, zadxf_real::unusedHandle(db, m_fileAppTable));
+  auto known = m_fileAppIds.find(std::string(static_cast<const char*>(name)));
+  ZaDbHandle handle = known == m_fileAppIds.end() ? ZaDbHandle() : zadxf_real::unusedHandle(db, known->second);
+  if (handle.isNull()) {
+    freeHandle(db);
+    db->addRegApp(name);
+    return;
+  }
+  ZaSmartPtr<ZaDbRegAppTableRecord> app(new ZaDbRegAppTableRecord, kZaRxObjAttach);
+  app->setName(name);
+  bindRecord(app.get(), handle, appTable.getHandle());
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(appTable.openObject(ZaDb::kForWrite).get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  table->add(app.get());
+}
+
+void ZaDbDxfLoader::scanAppIdHandles() {
+  m_fileAppTable = ZaDbHandle();
+  m_fileAppIds.clear();
+  try {
+    scanAppIdItems();
+  } catch (const ZaError&) {
+    // Damage is met again, and dealt with, by the read itself.
+  }
+}
+
+namespace zadxf_real {
+
+std::string scanText(ZaDbCommonDxfFilerImpl* filer) {
+  ZaDxfRawItems items;
+  filer->rdRawItems(items);
+  return items.empty() ? std::string() : items.front().value;
+}
+
+}  // namespace zadxf_real
+
+void ZaDbDxfLoader::scanAppIdItems() {
+  namespace L = ZaDbFileLiterals::Dxf;
+  namespace R = ZaDbFileLiterals::DxfReal;
+  ZaDbCommonDxfFilerImpl* f = m_filer.get();
+  auto same = [](const std::string& a, const char* b) { return ::strcasecmp(a.c_str(), b) == 0; };
+  bool inTables = false;
+  std::string record, name;
+  ZaDbHandle handle;
+  for (;;) {
+    const int code = f->nextItem();
+    if (code == 2) name = zadxf_real::scanText(f);
+    if (code == 5) handle = f->rdHandle();
+    if (code != 0) continue;
+    if (!handle.isNull() && !name.empty()) {
+      if (same(record, R::kTable) && same(name, R::kTableRegApp) && m_fileAppTable.isNull()) m_fileAppTable = handle;
+      if (same(record, R::kTableRegApp)) m_fileAppIds.emplace(name, handle);
+    }
+    record = zadxf_real::scanText(f);
+    name.clear();
+    handle = ZaDbHandle();
+    if (same(record, L::kEndOfFile) || (inTables && same(record, L::kEndSection))) return;
+    if (!same(record, L::kSection)) continue;
+    if (f->nextItem() != 2) return;
+    const std::string section = zadxf_real::scanText(f);
+    // The tables follow the header and the classes; past them there is
+    // nothing to look for.
+    inTables = section == L::kTables;
+    if (!inTables && section != L::kHeader && section != L::kClasses) return;
+    record.clear();
   }
 }
 

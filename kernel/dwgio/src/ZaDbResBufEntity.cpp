@@ -1,8 +1,13 @@
 #include "ZaDbResBufEntity.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDxfChainClasses.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
@@ -150,14 +155,53 @@ bool isChained(const ZaString& name) {
                      [&](const char* chained) { return name.iCompare(ZaString(chained)) == 0; });
 }
 
-ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest) {
+/// A copy of the items from `from` on, up to the next record (group 0)
+/// when `recordOnly`.
+ZaSmartPtr<ZaResBuf> copiedItems(const ZaResBuf* from, bool recordOnly) {
+  ZaSmartPtr<ZaResBuf> head, last;
+  for (; from && !(recordOnly && from->restype() == 0); from = from->next().get()) {
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(from->restype());
+    item->copyFrom(from);
+    item->setNext(ZaSmartPtr<ZaResBuf>());
+    last = last.get() ? last->setNext(item.get()) : (head = item);
+  }
+  return head;
+}
+
+/// Reads the fields of `record` into the object; `xdata` gets the chain's
+/// extended data (from the first 1001 item on), which the fields leave.
+ZaResult readChain(ZaDbDatabase* db, ZaDbObject& object, const ZaResBuf* record, bool newest,
+                   ZaSmartPtr<ZaResBuf>& xdata) {
   ZaRxClass* cls = ZaBagFiler::desc();
   ZaSmartPtr<ZaBagFiler> filer = cls ? ZaBagFiler::cast(cls->create().get()) : ZaSmartPtr<ZaBagFiler>();
   if (!filer.get()) throw ZaError(eNotInitializedYet);
   // The filer stands on the record name; the object reads what follows.
   filer->init(db, newest ? ZaDb::kDHL_1032 : ZaDb::kDHL_1009, ZaSmartPtr<ZaResBuf>(const_cast<ZaResBuf*>(record)));
   filer->nextItem();
-  return newest ? object.dxfInFields(filer.get()) : object.dxfInFields_R12(filer.get());
+  const ZaResult result = newest ? object.dxfInFields(filer.get()) : object.dxfInFields_R12(filer.get());
+  if (result != eOk) return result;
+  while (!filer->atExtendedData())
+    if (filer->nextItem() == -9999) return eOk;
+  ZaSmartPtr<ZaResBuf> current = filer->getCurrentResBuf();
+  // The record's extended data ends where the next record of a sequence
+  // starts.
+  if (current.get()) xdata = copiedItems(current->next().get(), true);
+  return eOk;
+}
+
+/// Adds the object read to the database with its extended data; an
+/// extended data the database refuses (an application it does not know)
+/// takes the object out again.
+ZaResult addMade(ZaDbDatabase* db, ZaDbObject* made, const ZaSmartPtr<ZaResBuf>& xdata) {
+  db->addZaDbObject(made);
+  if (!xdata.get()) return eOk;
+  try {
+    made->setXData(xdata.get());
+  } catch (const ZaError& e) {
+    made->erase();
+    return e.code();
+  }
+  return eOk;
 }
 
 /// The block entities join when they have no owner: model space with
@@ -168,22 +212,200 @@ ZaDbObjectId activeSpace(ZaDbDatabase* db) {
 
 }  // namespace zadxf_entmake
 
+namespace zadxf_entmake {
+
+/// The chains of a polyline given so far to the make of one database; it
+/// forgets them when the database goes.
+class EntMakePendingReactor : public ZaDbDatabaseReactor {
+ public:
+  void goodbye(const ZaDbDatabase*) override {
+    alive = false;
+    chain = ZaSmartPtr<ZaResBuf>();
+  }
+  ZaSmartPtr<ZaResBuf> chain;
+  bool alive = true;
+};
+
+std::map<const ZaDbDatabase*, ZaSmartPtr<EntMakePendingReactor>>& pendingMakes() {
+  static std::map<const ZaDbDatabase*, ZaSmartPtr<EntMakePendingReactor>> pending;
+  return pending;
+}
+
+/// The pending chain of `db`, null when there is none.
+ZaResBuf* pendingChain(ZaDbDatabase* db) {
+  auto found = pendingMakes().find(db);
+  return found != pendingMakes().end() && found->second->alive ? found->second->chain.get() : nullptr;
+}
+
+void dropPending(ZaDbDatabase* db) {
+  auto found = pendingMakes().find(db);
+  if (found == pendingMakes().end()) return;
+  if (found->second->alive) ZaDbDatabaseImpl::getImpl(db)->removeReactor(found->second.get());
+  pendingMakes().erase(found);
+}
+
+void startPending(ZaDbDatabase* db, ZaSmartPtr<ZaResBuf> chain) {
+  dropPending(db);
+  ZaSmartPtr<EntMakePendingReactor> reactor = ZaRxObjectImpl<EntMakePendingReactor>::createObject();
+  reactor->chain = chain;
+  ZaDbDatabaseImpl::getImpl(db)->addReactor(reactor.get());
+  pendingMakes()[db] = reactor;
+}
+
+ZaSmartPtr<ZaResBuf> copiedChain(const ZaResBuf* from) { return copiedItems(from, false); }
+
+bool sameName(const ZaString& name, const char* literal) { return name.iCompare(ZaString(literal)) == 0; }
+
+/// The groups 70 and 100 of one record (up to the next group 0) as raw
+/// items, for the class choice of the loader.
+ZaDxfRawItems classItemsOf(const ZaResBuf* record) {
+  ZaDxfRawItems items;
+  for (const ZaResBuf* rb = record->next().get(); rb && rb->restype() != 0; rb = rb->next().get()) {
+    if (rb->restype() == 100) items.push_back({100, std::string((const char*)rb->getString())});
+    if (rb->restype() == 70) items.push_back({70, std::to_string(rb->getInt16())});
+  }
+  return items;
+}
+
+/// The record heads (group 0 items) of a sequence.
+std::vector<const ZaResBuf*> recordsOf(const ZaResBuf* chain) {
+  std::vector<const ZaResBuf*> records;
+  for (; chain; chain = chain->next().get())
+    if (chain->restype() == 0) records.push_back(chain);
+  return records;
+}
+
+/// Reads one record of a sequence into a new object of `cls`, made
+/// resident; null with `result` set when it fails.
+ZaSmartPtr<ZaDbEntity> makeSequenceEntity(ZaDbDatabase* db, ZaRxClass* cls, const ZaResBuf* record, bool newest,
+                                          ZaResult& result) {
+  ZaSmartPtr<ZaDbEntity> entity = cls ? ZaDbEntity::cast(cls->create().get()) : ZaSmartPtr<ZaDbEntity>();
+  if (!entity.get()) {
+    result = eInvalidResBuf;
+    return entity;
+  }
+  entity->setDatabaseDefaults(db);
+  ZaSmartPtr<ZaResBuf> xdata;
+  result = readChain(db, *entity, record, newest, xdata);
+  if (result == eOk) result = addMade(db, entity.get(), xdata);
+  return result == eOk ? entity : ZaSmartPtr<ZaDbEntity>();
+}
+
+/// A polyline from its POLYLINE, VERTEX and SEQEND chains: the classes by
+/// subclass markers, or in the R12 form by the flags.
+ZaResult makePolyline(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  using namespace zadxf_real;
+  const bool newest = hasSubclassMarkers(chain);
+  const std::vector<const ZaResBuf*> records = recordsOf(chain);
+  const ZaDxfRawItems headItems = classItemsOf(records.front());
+  const int headFlags = r12Flags(headItems);
+  ZaResult result = eOk;
+  ZaSmartPtr<ZaDbEntity> head = makeSequenceEntity(
+      db, newest ? classOfMarkers(headItems) : r12ClassNamed(r12PolylineClass(headFlags)), records.front(), newest,
+      result);
+  if (!head.get()) return result;
+  auto* container = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(head.get()));
+  for (std::size_t i = 1; container && result == eOk && i < records.size(); ++i) {
+    if (!sameName(records[i]->getString(), R::kVertex)) continue;
+    const ZaDxfRawItems items = classItemsOf(records[i]);
+    const wchar_t* r12Class = r12VertexClassAfter(headFlags);
+    ZaRxClass* cls = newest ? classOfMarkers(items) : r12ClassNamed(r12Class ? r12Class : r12VertexClass(r12Flags(items)));
+    ZaSmartPtr<ZaDbEntity> vertex = makeSequenceEntity(db, cls, records[i], newest, result);
+    if (vertex.get()) container->append(vertex.get());
+  }
+  if (!container || result != eOk) {
+    head->erase();
+    return container ? result : eInvalidResBuf;
+  }
+  container->addSeqEndIfNotPresent();
+  container->postProcessVertices();
+  object = head;
+  return eOk;
+}
+
+/// An entity of a block's sequence made from its record alone.
+ZaResult makeBlockEntity(ZaDbDatabase* db, const ZaResBuf* record, bool newest, ZaDbBlockTableRecord* block) {
+  ZaRxClass* cls = classOfRecord(record->getString());
+  if (!cls || !cls->isDerivedFrom(ZaDbEntity::desc())) return eInvalidResBuf;
+  ZaResult result = eOk;
+  ZaSmartPtr<ZaDbEntity> entity = makeSequenceEntity(db, cls, record, newest, result);
+  if (entity.get()) block->appendZaDbEntity(entity.get());
+  return result;
+}
+
+/// A block from its BLOCK chain (name 2, base point 10, description 4),
+/// the chains of its entities and its ENDBLK chain: a new record of the
+/// block table.
+ZaResult makeBlock(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  const bool newest = hasSubclassMarkers(chain);
+  const std::vector<const ZaResBuf*> records = recordsOf(chain);
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  for (const ZaResBuf* rb = records.front()->next().get(); rb && rb->restype() != 0; rb = rb->next().get()) {
+    if (rb->restype() == 2) block->setName(rb->getString());
+    if (rb->restype() == 10) block->setOrigin(rb->getPoint3d());
+    if (rb->restype() == 4) block->setComments(rb->getString());
+  }
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+  if (!table) return eNoDatabase;
+  table->add(block.get());
+  ZaResult result = eOk;
+  for (std::size_t i = 1; result == eOk && i + 1 < records.size(); ++i)
+    result = makeBlockEntity(db, records[i], newest, block.get());
+  if (result != eOk) {
+    block->erase();
+    return result;
+  }
+  object = block;
+  return eOk;
+}
+
+/// The make of one chain while a polyline's chains are collected: the
+/// chain joins them; its sequence end makes the polyline.
+ZaResult continuePending(ZaDbDatabase* db, ZaResBuf* pending, const ZaResBuf* head, const ZaString& name,
+                         ZaSmartPtr<ZaDbObject>& object) {
+  ZaResBuf* last = pending;
+  while (last->next().get()) last = last->next().get();
+  last->setNext(copiedChain(head).get());
+  if (!sameName(name, R::kSequenceEnd) && !sameName(name, ZaDbFileLiterals::Dxf::kBlockEnd)) return eOk;
+  ZaSmartPtr<ZaResBuf> whole(pending);
+  dropPending(db);
+  const bool polyline = sameName(whole->getString(), R::kPolyline);
+  try {
+    return polyline ? makePolyline(db, whole.get(), object) : makeBlock(db, whole.get(), object);
+  } catch (const ZaError& e) {
+    return e.code();
+  }
+}
+
+}  // namespace zadxf_entmake
+
 ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
   using namespace zadxf_entmake;
-  if (!db || !chain) return eNullObjectPointer;
+  if (!chain) {
+    if (db) dropPending(db);
+    return eInvalidInput;
+  }
+  if (!db) return eNoDatabase;
   const ZaResBuf* head = chain;
   while (head && head->restype() == -1) head = head->next().get();
   if (!head || head->restype() != 0) return eBadDxfSequence;
   const ZaString name = head->getString();
+  // A polyline comes in several chains, made when its sequence end comes.
+  if (sameName(name, R::kPolyline) || sameName(name, ZaDbFileLiterals::Dxf::kBlockBegin)) {
+    startPending(db, copiedChain(head));
+    return eOk;
+  }
+  if (ZaResBuf* pending = pendingChain(db)) return continuePending(db, pending, head, name, object);
   if (isChained(name)) return eNotImplementedYet;
   ZaRxClass* cls = classOfRecord(name);
   if (!cls) return eInvalidResBuf;
   ZaSmartPtr<ZaDbObject> made = ZaDbObject::cast(cls->create().get());
   if (!made.get()) return eNotThatKindOfClass;
   if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) entity->setDatabaseDefaults(db);
-  const ZaResult result = readChain(db, *made, head, hasSubclassMarkers(chain));
+  ZaSmartPtr<ZaResBuf> xdata;
+  ZaResult result = readChain(db, *made, head, hasSubclassMarkers(chain), xdata);
+  if (result == eOk) result = addMade(db, made.get(), xdata);
   if (result != eOk) return result;
-  db->addZaDbObject(made.get());
   object = made;
   return eOk;
 }
@@ -192,13 +414,14 @@ ZaResult zadbEntMake(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObj
   using namespace zadxf_entmake;
   ZaSmartPtr<ZaDbObject> made;
   const ZaResult result = zadbEntMakeX(db, chain, made);
-  if (result != eOk) return result;
+  if (result != eOk || !made.get()) return result;
   if (ZaDbEntity* entity = ZaDbEntity::cast(made.get())) {
     ZaSmartPtr<ZaDbBlockTableRecord> space =
         ZaDbBlockTableRecord::cast(activeSpace(db).openObject(ZaDb::kForWrite).get());
     if (!space) return eNoDatabase;
     space->appendZaDbEntity(entity);
-  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get())) {
+  } else if (ZaDbSymbolTableRecord* record = ZaDbSymbolTableRecord::cast(made.get());
+             record && record->ownerId().isNull()) {
     const ZaDbObjectId tableId = tableOf(db, record->isA()->dxfName());
     ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForWrite).get());
     if (!table) return eNotImplementedYet;

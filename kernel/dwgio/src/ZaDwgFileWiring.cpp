@@ -13,6 +13,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLoadedEntities.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDwgFileLoader.h"
@@ -110,19 +111,8 @@ void ZaDwgFileLoader::fillContainer(const ZaDbObjectId& blockId, const std::vect
 
 void ZaDwgFileLoader::composeLoadedObjects() {
   ZaDbDatabase* db = database();
-  const ZaDb::DwgVersion version = getDwgVer(nullptr);
-  for (std::uint64_t handle : m_loaded) {
-    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
-    auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
-    // Complex entities (polylines, meshes, inserts with attributes) hold
-    // their sub-entity lists as read, not yet joined; completing them now
-    // would find their lists short.
-    if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
-    try {
-      ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
-      if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
-    } catch (const ZaError&) {
-      warning(L"Object could not be completed after loading; kept as read");
-    }
-  }
+  std::vector<ZaDbObjectId> ids;
+  ids.reserve(m_loaded.size());
+  for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
+  zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids);
 }

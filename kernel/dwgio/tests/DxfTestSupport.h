@@ -155,11 +155,10 @@ inline std::string dumpOf(const ZaDbDxfLoader& loader) {
   return out.str();
 }
 
-/// The dump for comparing a drawing with what it reads back as: without
-/// $HANDSEED (each read may take handles for records it adds); in drawings
-/// of R12 and older, whose tables and block records carry no handles and
-/// take new ones on every read, with handles numbered in order of
-/// appearance.
+/// The dump for comparing a drawing with what it reads back as; in
+/// drawings of R12 and older, whose tables and block records carry no
+/// handles and take new ones on every read, without $HANDSEED and with
+/// handles numbered in order of appearance.
 inline std::string comparableDump(const ZaDbDxfLoader& loader) {
   std::istringstream in(dumpOf(loader));
   bool renumber = loader.getDwgVer(nullptr) <= ZaDb::kDHL_1009;
@@ -171,7 +170,7 @@ inline std::string comparableDump(const ZaDbDxfLoader& loader) {
   };
   std::string out, line;
   while (std::getline(in, line)) {
-    if (line.rfind("$HANDSEED ", 0) == 0) continue;
+    if (renumber && line.rfind("$HANDSEED ", 0) == 0) continue;
     if (renumber && !line.empty() && line[0] != '$' && line.rfind("SECTION ", 0) != 0 && line[0] != ' ') {
       std::size_t space = line.find(' '), owner = line.find(" owner=");
       if (space != std::string::npos && owner != std::string::npos) {

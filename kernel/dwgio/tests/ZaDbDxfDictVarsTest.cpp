@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DxfTestSupport.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
 #include "ZaDbFileLiterals.h"
@@ -43,6 +46,33 @@ ZaResult dictVarsErrorOf(F f) {
   }
   return eOk;
 }
+
+
+/// A host that keeps the warnings it gets.
+class WarnedHost : public ZaDbBaseHostAppServices {
+ public:
+  ZaString findFile(const ZaString& name, ZaRxObject*, FindFileHint) override { return name; }
+  const ZaString program() override { return L"test"; }
+  const ZaString product() override { return L"test"; }
+  const ZaString companyName() override { return L"test"; }
+  ZaString getAlternateFontName() const override { return {}; }
+  ZaString getFontMapFileName() const override { return {}; }
+  ZaString getPreferableFont(const ZaString& n, ZaFontType) override { return n; }
+  ZaString getSubstituteFont(const ZaString& n, ZaFontType) override { return n; }
+  using ZaDbBaseHostAppServices::warning;
+  void warning(const ZaString& message) override { warnings.push_back(message); }
+  std::vector<ZaString> warnings;
+};
+
+class RowAudit : public ZaAuditInfo {
+ public:
+  using ZaAuditInfo::printError;
+  void printError(const ZaString& name, const ZaString& value, const ZaString& validation,
+                  const ZaString& defaultValue) override {
+    rows.push_back({name, value, validation, defaultValue});
+  }
+  std::vector<std::vector<ZaString>> rows;
+};
 
 }  // namespace zatest_ZaDbDxfDictVarsTest
 using namespace zatest_ZaDbDxfDictVarsTest;
@@ -127,4 +157,49 @@ TEST(DxfDictVars, XrecordDataTakenOut) {
   EXPECT_TRUE(id.isErased());
   EXPECT_FALSE(getXrecResBuf(nod.get(), rb, L"ROUNDTRIP", 70));
   eraseObject(id);  // already erased: nothing happens
+}
+
+// A refused value: one audit row under the database header during an
+// audited load (the variable erased only when the audit fixes), else a
+// warning to the host and the variable erased.
+TEST(DxfDictVars, InvalidSysvarReportedAndDropped) {
+  DictVarsRuntime rt;
+  ZaStaticRxObject<WarnedHost> host;
+  struct Row {
+    const char* name;
+    bool audited, fixing;
+    bool erased;
+  };
+  const Row rows[] = {{"warning", false, false, true}, {"audit fixing", true, true, true}, {"audit only", true, false, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    host.warnings.clear();
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    db->initialize();
+    ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+    storeVar(db.get(), L"XCLIPFRAME", L"7");
+    ZaSmartPtr<ZaDbDictionary> vars;
+    ZaSmartPtr<ZaDbDictionaryVar> var = getDictionaryVar(db.get(), vars, L"XCLIPFRAME", ZaDb::kForWrite);
+    ASSERT_TRUE(var);
+    const ZaDbObjectId id = var->objectId();
+    RowAudit audit;
+    audit.setFixErrors(row.fixing);
+    handleInvalidSysvar(db.get(), L"XCLIPFRAME", var.get(), row.audited ? &audit : nullptr);
+    var.release();
+    EXPECT_EQ(id.isErased(), row.erased);
+    if (!row.audited) {
+      ASSERT_EQ(host.warnings.size(), 1u);
+      EXPECT_EQ(std::wstring(host.warnings[0].c_str()), L"Cannot set XCLIPFRAME to that value.");
+      continue;
+    }
+    EXPECT_TRUE(host.warnings.empty());
+    ASSERT_EQ(audit.rows.size(), 1u);
+    std::vector<std::wstring> texts;
+    for (const ZaString& text : audit.rows[0]) texts.push_back(text.c_str());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Database header", L"System Variable \"XCLIPFRAME\"", L"Invalid",
+                                                L"Ignored"}));
+    EXPECT_EQ(audit.numErrors(), 1);
+    EXPECT_EQ(audit.numFixes(), row.fixing ? 1 : 0);
+    ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+  }
 }

@@ -65,8 +65,8 @@ TEST(ResBufEntityMake, LineInBothFormsJoinsModelSpace) {
 }
 
 // A layer record joins the layer table; records without a class, chains
-// without a record name and the records of chains are refused, and nothing
-// is added for them.
+// without a record name and a sequence end without its head are refused,
+// and nothing is added for them.
 TEST(ResBufEntityMake, TableRecordsAndRefusals) {
   MakeRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -88,11 +88,172 @@ TEST(ResBufEntityMake, TableRecordsAndRefusals) {
   const std::pair<ZaSmartPtr<ZaResBuf>, ZaResult> refused[] = {
       {makeChain({{0, L"NO_SUCH_RECORD"}}), eInvalidResBuf},
       {makeChain({{8, L"0"}}), eBadDxfSequence},
-      {makeChain({{0, L"POLYLINE"}, {8, L"0"}}), eNotImplementedYet},
+      {makeChain({{0, L"SEQEND"}, {8, L"0"}}), eNotImplementedYet},
   };
   for (const auto& [chain, expected] : refused) {
     ZaSmartPtr<ZaDbObject> none;
     EXPECT_EQ(zadbEntMake(db.get(), chain.get(), none), expected);
     EXPECT_TRUE(none.isNull());
   }
+}
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+/// A line chain with extended data items after it.
+ZaSmartPtr<ZaResBuf> lineWithXData(std::initializer_list<std::pair<int, const wchar_t*>> xdata, bool sentinel) {
+  ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"LINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbLine"}},
+                                         {{10, ZaGePoint3d(1, 2, 0)}, {11, ZaGePoint3d(3, 4, 0)}});
+  ZaSmartPtr<ZaResBuf> last = chain;
+  while (last->next().get()) last = last->next();
+  if (sentinel) last = last->setNext(ZaResBuf::newRb(-3).get());
+  last->setNext(makeChain(xdata).get());
+  return chain;
+}
+
+int modelSpaceCount(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  int count = 0;
+  for (auto it = model->newIterator(); !it->done(); it->step()) ++count;
+  return count;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// Extended data after the fields, with or without the -3 sentinel, is the
+// made entity's; data of an application the drawing lacks refuses the
+// chain and adds nothing.
+TEST(ResBufEntityMake, ExtendedDataOfTheChain) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  for (bool sentinel : {true, false}) {
+    SCOPED_TRACE(sentinel);
+    ZaSmartPtr<ZaResBuf> chain = lineWithXData({{1001, L"ACAD"}, {1000, L"note"}}, sentinel);
+    ZaSmartPtr<ZaDbObject> made;
+    ASSERT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+    ZaSmartPtr<ZaResBuf> data = made->xData(L"ACAD");
+    ASSERT_TRUE(data.get());
+    EXPECT_EQ(std::wstring(data->getString().c_str()), L"ACAD");
+    ASSERT_TRUE(data->next().get());
+    EXPECT_EQ(data->next()->restype(), 1000);
+    EXPECT_EQ(std::wstring(data->next()->getString().c_str()), L"note");
+  }
+  const int before = modelSpaceCount(db.get());
+  ZaSmartPtr<ZaDbObject> refused;
+  EXPECT_NE(zadbEntMake(db.get(), lineWithXData({{1001, L"NOT_REGISTERED"}, {1000, L"x"}}, true).get(), refused), eOk);
+  EXPECT_TRUE(refused.isNull());
+  EXPECT_EQ(modelSpaceCount(db.get()), before);
+}
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+/// The positions of a polyline's vertices, in order.
+std::vector<ZaGePoint3d> vertexPositions(ZaDbObject* polyline) {
+  std::vector<ZaGePoint3d> points;
+  auto* container = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(polyline));
+  if (!container) return points;
+  for (auto it = container->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> vertex = it->objectId().openObject(ZaDb::kForRead);
+    if (auto v2 = ZaDb2dVertex::cast(vertex.get())) points.push_back(v2->position());
+    if (auto v3 = ZaDb3dPolylineVertex::cast(vertex.get())) points.push_back(v3->position());
+  }
+  return points;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// A polyline comes in chains: nothing is made until its sequence end, then
+// the polyline of the class its markers (or, in the R12 form, its flags)
+// name joins model space with its vertices. A missing chain drops the
+// chains collected.
+TEST(ResBufEntityMake, PolylineFromItsChains) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  struct Form {
+    const char* name;
+    std::vector<ZaSmartPtr<ZaResBuf>> chains;
+    ZaRxClass* cls;
+  };
+  const Form forms[] = {
+      {"newest 2D",
+       {makeChain({{0, L"POLYLINE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDb2dPolyline"}, {66, L"1"}, {70, L"0"}}),
+        makeChain({{0, L"VERTEX"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbVertex"}, {100, L"AcDb2dVertex"}},
+                  {{10, ZaGePoint3d(1, 2, 0)}}),
+        makeChain({{0, L"VERTEX"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbVertex"}, {100, L"AcDb2dVertex"}},
+                  {{10, ZaGePoint3d(3, 4, 0)}}),
+        makeChain({{0, L"SEQEND"}, {100, L"AcDbEntity"}, {8, L"0"}})},
+       ZaDb2dPolyline::desc()},
+      {"R12 3D",
+       {makeChain({{0, L"POLYLINE"}, {8, L"0"}, {66, L"1"}, {70, L"8"}}),
+        makeChain({{0, L"VERTEX"}, {8, L"0"}, {70, L"32"}}, {{10, ZaGePoint3d(1, 2, 3)}}),
+        makeChain({{0, L"VERTEX"}, {8, L"0"}, {70, L"32"}}, {{10, ZaGePoint3d(4, 5, 6)}}),
+        makeChain({{0, L"SEQEND"}, {8, L"0"}})},
+       ZaDb3dPolyline::desc()},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const int before = modelSpaceCount(db.get());
+    ZaSmartPtr<ZaDbObject> made;
+    for (std::size_t i = 0; i + 1 < form.chains.size(); ++i) {
+      EXPECT_EQ(zadbEntMake(db.get(), form.chains[i].get(), made), eOk);
+      EXPECT_TRUE(made.isNull());
+    }
+    EXPECT_EQ(modelSpaceCount(db.get()), before);
+    ASSERT_EQ(zadbEntMake(db.get(), form.chains.back().get(), made), eOk);
+    ASSERT_TRUE(made.get());
+    EXPECT_EQ(made->isA(), form.cls);
+    EXPECT_EQ(made->ownerId(), db->modelSpaceId());
+    EXPECT_EQ(modelSpaceCount(db.get()), before + 1);
+    const std::vector<ZaGePoint3d> expected = form.cls == ZaDb2dPolyline::desc()
+                                                  ? std::vector<ZaGePoint3d>{ZaGePoint3d(1, 2, 0), ZaGePoint3d(3, 4, 0)}
+                                                  : std::vector<ZaGePoint3d>{ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6)};
+    EXPECT_EQ(vertexPositions(made.get()), expected);
+  }
+  ZaSmartPtr<ZaDbObject> made;
+  ASSERT_EQ(zadbEntMake(db.get(), forms[0].chains[0].get(), made), eOk);
+  EXPECT_EQ(zadbEntMake(db.get(), nullptr, made), eInvalidInput);
+  ASSERT_EQ(zadbEntMake(db.get(), lineWithXData({{1001, L"ACAD"}}, false).get(), made), eOk);
+  EXPECT_TRUE(ZaDbLine::cast(made.get()).get());
+}
+
+namespace zatest_ZaDbResBufEntityMakeTest {
+ZaSmartPtr<ZaResBuf> circleChain(double radius) {
+  ZaSmartPtr<ZaResBuf> chain = makeChain({{0, L"CIRCLE"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbCircle"}},
+                                         {{10, ZaGePoint3d(5, 5, 0)}});
+  ZaSmartPtr<ZaResBuf> last = chain;
+  while (last->next().get()) last = last->next();
+  ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(40);
+  rb->setDouble(radius);
+  last->setNext(rb.get());
+  return chain;
+}
+}  // namespace zatest_ZaDbResBufEntityMakeTest
+
+// A block comes in chains too: its BLOCK chain names it, the entity chains
+// fill it, and ENDBLK makes the new record of the block table.
+TEST(ResBufEntityMake, BlockFromItsChains) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  const int before = modelSpaceCount(db.get());
+  const ZaSmartPtr<ZaResBuf> chains[] = {
+      makeChain({{0, L"BLOCK"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbBlockBegin"}, {2, L"PARTS"}, {70, L"0"}},
+                {{10, ZaGePoint3d(1, 2, 0)}}),
+      lineWithXData({{1001, L"ACAD"}}, false),
+      circleChain(2.0),
+  };
+  ZaSmartPtr<ZaDbObject> made;
+  for (const ZaSmartPtr<ZaResBuf>& chain : chains) {
+    EXPECT_EQ(zadbEntMake(db.get(), chain.get(), made), eOk);
+    EXPECT_TRUE(made.isNull());
+  }
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"ENDBLK"}, {100, L"AcDbEntity"}, {8, L"0"}}).get(), made), eOk);
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(made.get());
+  ASSERT_TRUE(block.get());
+  EXPECT_EQ(std::wstring(block->getName().c_str()), L"PARTS");
+  EXPECT_EQ(block->origin(), ZaGePoint3d(1, 2, 0));
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  EXPECT_EQ(blocks->getAt(ZaString(L"PARTS")), block->objectId());
+  std::vector<ZaRxClass*> classes;
+  for (auto it = block->newIterator(); !it->done(); it->step())
+    classes.push_back(ZaSmartPtr<ZaDbObject>(it->objectId().openObject(ZaDb::kForRead))->isA());
+  EXPECT_EQ(classes, (std::vector<ZaRxClass*>{ZaDbLine::desc(), ZaDbCircle::desc()}));
+  EXPECT_EQ(modelSpaceCount(db.get()), before);
 }

@@ -1235,7 +1235,7 @@ const wchar_t* const g_zaMessageTable[951] = {
     /* 711 */ L"",
     /* 712 */ L"",
     /* 713 */ L"",
-    /* 714 */ L"",
+    /* 714 */ L"Ignored",
     /* 715 */ L"Dimension overrides data with group code %d",
     /* 716 */ L"Dimension overrides",
     /* 717 */ L"",

@@ -1,0 +1,19 @@
+// The last step of a file load: entities read by their own classes
+// complete themselves for the version of the file read.
+#pragma once
+
+#include <vector>
+
+#include "ZaDbObjectId.h"
+#include "ZaDbObjectImpl.h"  // ZaDb::SaveType
+
+class ZaDbFilerControllerImpl;
+
+/// Every entity of `ids` completes itself for the controller's file version
+/// (`composeForLoad` with `saveType` and the controller's audit info).
+/// Entities holding sub-entity lists (polylines, meshes, inserts with
+/// attributes) and objects that are not entities are passed over. One that
+/// fails is reported as a warning of the controller and kept as read; the
+/// others go on.
+void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
+                               const std::vector<ZaDbObjectId>& ids);
