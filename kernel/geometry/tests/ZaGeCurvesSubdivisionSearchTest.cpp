@@ -12,6 +12,8 @@
 #include "ZaError.h"
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesIntersector.h"
+#include "ZaGeCurvesIntersector2d.h"
+#include "ZaGeGeometryIntersectorSettings.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
@@ -248,4 +250,61 @@ TEST(ZaGeCurvesSubdivisionSearch, CutsAtInheritedPoints) {
       EXPECT_THROW(g.run(), ZaError);
     }
   }
+}
+
+TEST(ZaGeCurvesSubdivisionSearch, SettingsRecord) {
+  ZaGeGeometryIntersectorSettings all;
+  EXPECT_TRUE(all.genericAlgorithm && all.analyticCases);
+  EXPECT_EQ(all.zeroCurveLength, -1.0);
+  all.setTolerance(ZaGeTol(1e-7))
+      .setZeroCurveLength(2.0)
+      .setRecognizeInput(true)
+      .setSkipEndPointsFromResult(true)
+      .setSkipCalculationCurves2d(true)
+      .setUniqueCurves(true)
+      .setGenericAlgorithm(false)
+      .setAnalyticCases(false)
+      .setAnalyticCasesValidation(true)
+      .setDetectSelfIntersections(true)
+      .setUnboundedMode(true)
+      .setExtendedAlgorithm(true)
+      .setIntersectionWidthsEstimation(true, true)
+      .setDetectGenericOverlap(true)
+      .setIntersectWithBoundaryWithTolerance(true);
+  ZaGeCurvesIntersector cci;
+  cci.setSettings(all);
+  const ZaGeGeometryIntersectorSettings got = cci.getSettings();
+  EXPECT_EQ(got.tolerance.equalPoint(), 1e-7);
+  EXPECT_TRUE(got.recognizeInput && got.skipEndPointsFromResult && got.analyticCasesValidation &&
+              got.detectSelfIntersections && got.unboundedMode && got.extendedAlgorithm && got.estimateWidth &&
+              got.widenRanges && got.detectGenericOverlap);
+  EXPECT_FALSE(got.genericAlgorithm || got.analyticCases);
+  // Members of other engines are not the curve intersector's.
+  EXPECT_FALSE(got.skipCalculationCurves2d || got.uniqueCurves || got.intersectWithBoundaryWithTolerance);
+  EXPECT_EQ(got.zeroCurveLength, -1.0);
+  ZaGeCurvesIntersector2d cci2;
+  cci2.setSettings(all);
+  const ZaGeGeometryIntersectorSettings got2 = cci2.getSettings();
+  EXPECT_EQ(got2.tolerance.equalPoint(), 1e-7);
+  EXPECT_TRUE(got2.skipEndPointsFromResult && got2.detectSelfIntersections && got2.unboundedMode &&
+              got2.extendedAlgorithm && got2.estimateWidth && got2.widenRanges);
+  EXPECT_FALSE(got2.recognizeInput || got2.detectGenericOverlap || got2.analyticCasesValidation);
+  EXPECT_TRUE(got2.genericAlgorithm && got2.analyticCases);
+  // clear keeps the tolerance default and sets both algorithm switches.
+  all.clear(false);
+  EXPECT_FALSE(all.genericAlgorithm || all.analyticCases || all.recognizeInput);
+  EXPECT_EQ(all.zeroCurveLength, -1.0);
+
+  // The record drives a run: skipping end points drops the ends of an
+  // overlap.
+  const ZaGeNurbCurve3d a = wiggle();
+  ZaGeNurbCurve3d piece = wiggle();
+  piece.hardTrimByParams(2.5, 6.25);
+  ZaGeCurvesIntersector run;
+  run.setCurve(0, &a, ZaGeRange(0, 11));
+  run.setCurve(1, &piece, ZaGeRange(2.5, 6.25));
+  run.setSettings(ZaGeGeometryIntersectorSettings().setSkipEndPointsFromResult(true));
+  ASSERT_TRUE(run.run());
+  ASSERT_EQ(run.getIntersections().length(), 1u);
+  EXPECT_TRUE(run.getIntersections()[0].isOverlap);
 }
