@@ -5,12 +5,12 @@
 #pragma once
 
 #include "ZaArray.h"
+#include "ZaGeBoundingCone.h"
 #include "ZaGeArrayView.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeLightNurbCurve.h"
 
 class ZaGeAllocator;
-class ZaGeBoundingCone;
 class ZaGeCurve3d;
 class ZaGeTol;
 
@@ -83,4 +83,19 @@ class ZaGeSubdivisionUtils {
   /// the bounding points of the two pieces (false when it cannot tell).
   static bool areSeparableCurves(const ZaGeSubCurve& a, const ZaGeSubCurve& b, const ZaGeCurve3d& curveA,
                                  const ZaGeCurve3d& curveB, const ZaGeTol& tol, ZaGeAllocator& alloc);
+};
+
+/// A sub-curve with its box and the cone of its tangents, the piece of the
+/// self-intersection search. The box starts empty and the cone reset.
+struct ZaGeSubCurveEx {
+  ZaGeSubCurve sub;
+  ZaGeExtents3d box;
+  ZaGeBoundingCone cone;
+
+  ZaGeSubCurveEx() { cone.reset(); }
+  /// The box of the piece and the cone of the chords of the curve's
+  /// bounding points over its range; false when there are none.
+  bool initBoxAndCone(const ZaGeCurve3d& curve, ZaGeAllocator& alloc, double tol);
+  /// Whether the boxes are farther apart than the equal-point tolerance.
+  bool isExtentsDisjoint(const ZaGeSubCurveEx& other, const ZaGeTol& tol) const;
 };

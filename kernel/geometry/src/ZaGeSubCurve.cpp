@@ -99,10 +99,9 @@ bool ZaGeSubCurve::boundingPoints(const ZaGeCurve3d& curve, ZaGeArrayView<const 
     points = light.points;
     return true;
   }
-  auto* room = static_cast<ZaGePoint3d*>(alloc.alloc1(9 * sizeof(ZaGePoint3d)));
-  ZaGeArrayView<ZaGePoint3d> view(room, 9);
-  const bool ok = ZaGeAnalyticalUtils::getControlPoints(curve, range, view);
-  points = ZaGeArrayView<const ZaGePoint3d>(room, ok ? view.count : 0u);
+  ZaGeArrayView<ZaGePoint3d> view;
+  const bool ok = ZaGeAnalyticalUtils::getControlPoints(curve, range, view, alloc);
+  points = ok ? ZaGeArrayView<const ZaGePoint3d>(view.ptr, view.count) : ZaGeArrayView<const ZaGePoint3d>();
   return ok;
 }
 
@@ -117,7 +116,7 @@ bool ZaGeSubCurve::tangentCone(const ZaGeCurve3d& curve, ZaGeBoundingCone& cone,
     return true;
   }
   if (ok) cone.boundOf(points, tol, false);
-  alloc.free1(const_cast<ZaGePoint3d*>(points.ptr));
+  if (points.ptr) alloc.free1(const_cast<ZaGePoint3d*>(points.ptr));
   return ok;
 }
 
@@ -250,4 +249,15 @@ bool ZaGeSubdivisionUtils::areSeparableCurves(const ZaGeSubCurve& a, const ZaGeS
   if (!b.hasLight() && pb.ptr) alloc.free1(const_cast<ZaGePoint3d*>(pb.ptr));
   if (!a.hasLight() && pa.ptr) alloc.free1(const_cast<ZaGePoint3d*>(pa.ptr));
   return separable;
+}
+
+bool ZaGeSubCurveEx::initBoxAndCone(const ZaGeCurve3d& curve, ZaGeAllocator& alloc, double tol) {
+  box = sub.bounds(curve);
+  ZaGeSubCurve bare;
+  bare.range = sub.range;
+  return bare.tangentCone(curve, cone, alloc, tol);
+}
+
+bool ZaGeSubCurveEx::isExtentsDisjoint(const ZaGeSubCurveEx& other, const ZaGeTol& tol) const {
+  return box.isDisjointEuclidean(other.box, tol);
 }

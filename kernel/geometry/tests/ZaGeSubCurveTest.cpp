@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "ZaGeAllocator.h"
+#include "ZaGeAnalyticalUtils.h"
 #include "ZaGeBoundingCone.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGeNurbCurve3d.h"
+#include "ZaGePolyline3d.h"
 #include "ZaGeSubCurve.h"
 
 namespace zatest_subcurve {
@@ -161,4 +163,29 @@ TEST(ZaGeSubdivisionUtils, SeparableCurves) {
     EXPECT_EQ(ZaGeSubdivisionUtils::areSeparableCurves(a, b, base, row.other, ZaGeTol(row.tol), alloc),
               row.separable);
   }
+}
+
+TEST(ZaGeSubCurve, BoundingPointsOfPolylinesAndSplines) {
+  ZaGeStackAllocator alloc;
+  // Vertices at lengths 0, 1, 2, 3 along an L: the piece [0.5, 2.5] is
+  // bounded by its ends and the two vertices between them.
+  ZaGePoint3dArray pts;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(1, 1, 0), ZaGePoint3d(2, 1, 0)}) {
+    pts.append(p);
+  }
+  const ZaGePolyline3d poly(pts);
+  const ZaGeSubCurve s = ZaGeSubCurve::create(poly, ZaGeRange(0.5, 2.5), alloc);
+  ZaGeArrayView<const ZaGePoint3d> got;
+  ASSERT_TRUE(s.boundingPoints(poly, got, alloc));
+  const ZaGePoint3d want[] = {{0.5, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1.5, 1, 0}};
+  ASSERT_EQ(got.count, 4u);
+  for (unsigned i = 0; i < 4; ++i) EXPECT_TRUE(got[i].isEqualTo(want[i], ZaGeTol(1e-12))) << i;
+  // A spline through the analytic utilities: the control points of the
+  // piece, whose ends are the curve's points at the range ends.
+  const ZaGeNurbCurve3d c = threeSpans();
+  ZaGeArrayView<ZaGePoint3d> cp;
+  ASSERT_TRUE(ZaGeAnalyticalUtils::getControlPoints(c, ZaGeRange(0.5, 2.5), cp, alloc));
+  ASSERT_EQ(cp.count, 6u);
+  EXPECT_TRUE(cp[0].isEqualTo(c.evalPoint(0.5), ZaGeTol(1e-12)));
+  EXPECT_TRUE(cp[5].isEqualTo(c.evalPoint(2.5), ZaGeTol(1e-12)));
 }
