@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZaError.h"
+#include "ZaGeCurveSelfIntersectionDetector.h"
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeCurvesIntersector2d.h"
@@ -217,6 +218,14 @@ TEST(ZaGeCurvesSubdivisionSearch, EndsOnBadInput) {
         EXPECT_TRUE(std::isfinite(cci.getIntersections()[i].param1));
         EXPECT_TRUE(std::isfinite(cci.getIntersections()[i].param2));
       }
+    }
+    // The self-intersection search of the same curve ends too.
+    ZaGeCurveSelfIntersectionDetector3d d;
+    d.setCurve(row.other, ZaGeRange(iv.lowerBound(), iv.upperBound()));
+    d.setTolerance(row.tol);
+    d.run();
+    for (unsigned i = 0; i < d.getSelfIntersections().length(); ++i) {
+      EXPECT_TRUE(std::isfinite(d.getSelfIntersections()[i].params[0]));
     }
   }
 }
