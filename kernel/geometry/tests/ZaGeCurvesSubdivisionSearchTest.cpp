@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZaError.h"
+#include "ZaGeCircArc3d.h"
 #include "ZaGeCurveSelfIntersectionDetector.h"
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesIntersector.h"
@@ -111,6 +112,16 @@ TEST(ZaGeCurvesSubdivisionSearch, ManyCrossingsOfTwoSplines) {
   for (const auto& p : want) swapped.emplace_back(p.second, p.first);
   std::sort(swapped.begin(), swapped.end());
   expectPoints(intersect(b, ZaGeRange(0, 1), a, ZaGeRange(0, 11)), swapped, 1e-9);
+}
+
+TEST(ZaGeCurvesSubdivisionSearch, CircleAgainstSpline) {
+  // The circle about (5.2, 0.3) of radius 1.2 (angle from +x) against the
+  // wiggle: pieces of the circle are bounded by its arc control points.
+  const ZaGeCircArc3d circle(ZaGePoint3d(5.2, 0.3, 0), ZaGeVector3d::kZAxis, ZaGeVector3d::kXAxis, 1.2, 0,
+                             2 * M_PI);
+  const ZaGeNurbCurve3d a = wiggle();
+  const Found f = intersect(a, ZaGeRange(0, 11), circle, ZaGeRange(0, 2 * M_PI));
+  expectPoints(f, {{3.259004627370161, 3.81104310331403}, {4.933471011491996, 5.369997491563551}}, 1e-9);
 }
 
 TEST(ZaGeCurvesSubdivisionSearch, TangentContactAndCrossing) {
