@@ -12,24 +12,24 @@
 
 namespace za_ge_analytical_cp_detail {
 
-ZaGePoint3d* takePoints(ZaGeAllocator& alloc, unsigned count) {
+ZaGePoint3d* cpTakePoints(ZaGeAllocator& alloc, unsigned count) {
   auto* p = static_cast<ZaGePoint3d*>(alloc.alloc1(count * sizeof(ZaGePoint3d)));
   for (unsigned i = 0; i < count; ++i) new (p + i) ZaGePoint3d();
   return p;
 }
 
-bool nurbsControlPoints(const ZaGeNurbCurve3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points,
+bool cpOfNurbs(const ZaGeNurbCurve3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points,
                         ZaGeAllocator& alloc) {
   ZaGeLightNurbCurve whole, piece;
   whole.borrowFrom(curve);
   if (!whole.cutInterval(range, piece, alloc, 1e-9) || piece.points.count == 0) return false;
-  ZaGePoint3d* out = takePoints(alloc, piece.points.count);
+  ZaGePoint3d* out = cpTakePoints(alloc, piece.points.count);
   for (unsigned i = 0; i < piece.points.count; ++i) out[i] = piece.points[i];
   points = ZaGeArrayView<ZaGePoint3d>(out, piece.points.count);
   return true;
 }
 
-bool polylineControlPoints(const ZaGePolyline3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points,
+bool cpOfPolyline(const ZaGePolyline3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points,
                            ZaGeAllocator& alloc) {
   const ZaGeKnotVector& k = curve.knots();
   const double tk = k.tolerance();
@@ -37,7 +37,7 @@ bool polylineControlPoints(const ZaGePolyline3d& curve, const ZaGeRange& range, 
   while (first < k.length() && !(k[first] > range.lower + tk)) ++first;
   while (last >= 0 && !(k[last] < range.upper - tk)) --last;
   const int inner = last >= first ? last - first + 1 : 0;
-  ZaGePoint3d* out = takePoints(alloc, unsigned(inner + 2));
+  ZaGePoint3d* out = cpTakePoints(alloc, unsigned(inner + 2));
   out[0] = curve.evalPoint(range.lower);
   for (int i = 0; i < inner; ++i) out[i + 1] = curve.fitPointAt(first + i);
   out[inner + 1] = curve.evalPoint(range.upper);
@@ -53,12 +53,12 @@ bool ZaGeAnalyticalUtils::getControlPoints(const ZaGeCurve3d& curve, const ZaGeR
                                            ZaGeArrayView<ZaGePoint3d>& points, ZaGeAllocator& alloc) {
   const ZaGe::EntityId kind = curve.type();
   if (kind == ZaGe::kNurbCurve3d) {
-    return nurbsControlPoints(static_cast<const ZaGeNurbCurve3d&>(curve), range, points, alloc);
+    return cpOfNurbs(static_cast<const ZaGeNurbCurve3d&>(curve), range, points, alloc);
   }
   if (kind == ZaGe::kPolyline3d) {
-    return polylineControlPoints(static_cast<const ZaGePolyline3d&>(curve), range, points, alloc);
+    return cpOfPolyline(static_cast<const ZaGePolyline3d&>(curve), range, points, alloc);
   }
-  ZaGeArrayView<ZaGePoint3d> room(takePoints(alloc, 9), 9);
+  ZaGeArrayView<ZaGePoint3d> room(cpTakePoints(alloc, 9), 9);
   if (!getControlPoints(curve, range, room)) return false;
   points = room;
   return true;

@@ -9,10 +9,10 @@
 
 namespace za_ge_bounding_cone_detail {
 
-constexpr double kHalfSqrt2 = 0.7071067811865476;
+constexpr double kConeHalfSqrt2 = 0.7071067811865476;
 
 // cos(v, axis) with the vector's length; 1 for a vector shorter than tol.
-double cosTo(const ZaGeVector3d& axis, const ZaGeVector3d& v, double tol) {
+double coneCosTo(const ZaGeVector3d& axis, const ZaGeVector3d& v, double tol) {
   const double len = v.length();
   return tol > len ? 1.0 : axis.dotProduct(v) / len;
 }
@@ -70,7 +70,7 @@ void ZaGeBoundingCone::add(const ZaGeVector3d& v, double tol) {
 void ZaGeBoundingCone::widen(const ZaGeVector3d& u, double dot, double sinA, double s1, double s2, double tol) {
   const double k = m_cos * dot - m_sin * sinA;
   double cosH = 0.0, sinH = 0.0;
-  if (std::fabs(k) < kHalfSqrt2) {
+  if (std::fabs(k) < kConeHalfSqrt2) {
     cosH = std::sqrt((1.0 + k) / 2.0);
     sinH = std::sqrt((1.0 - k) / 2.0);
   } else if (k > 0.0) {
@@ -82,7 +82,7 @@ void ZaGeBoundingCone::widen(const ZaGeVector3d& u, double dot, double sinA, dou
   }
   const double e = m_cos * dot + m_sin * sinA;
   double sinR = 0.0;
-  if (std::fabs(e) < kHalfSqrt2 || e <= 0.0) {
+  if (std::fabs(e) < kConeHalfSqrt2 || e <= 0.0) {
     sinR = std::sqrt((1.0 - e) / 2.0);
   } else {
     sinR = s2 / (2.0 * std::sqrt((1.0 + e) / 2.0));
@@ -94,11 +94,11 @@ void ZaGeBoundingCone::widen(const ZaGeVector3d& u, double dot, double sinA, dou
 }
 
 bool ZaGeBoundingCone::contains(const ZaGeVector3d& v, double tol) const {
-  return isFull() || cosTo(m_direction, v, tol) >= m_cos - tol;
+  return isFull() || coneCosTo(m_direction, v, tol) >= m_cos - tol;
 }
 
 bool ZaGeBoundingCone::containsOrthogonal(const ZaGeVector3d& v, double tol) const {
-  return !isConvex() || std::fabs(cosTo(m_direction, v, tol)) <= m_sin + tol;
+  return !isConvex() || std::fabs(coneCosTo(m_direction, v, tol)) <= m_sin + tol;
 }
 
 bool ZaGeBoundingCone::containsCollinear(const ZaGeVector3d& v, double tol) const {
