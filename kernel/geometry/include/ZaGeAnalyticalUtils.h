@@ -13,6 +13,7 @@ class ZaGeInterval;
 class ZaGeLine3d;
 class ZaGeLineSeg3d;
 class ZaGeSurfaceImpl;
+class ZaGeAllocator;
 class ZaGeCurve3d;
 class ZaGeMatrix3d;
 
@@ -44,6 +45,12 @@ class ZaGeAnalyticalUtils {
   /// getArbitraryEllipArcControlPoints). Minimal version: the points go
   /// into the caller's view (room for 9), and other kinds give false.
   static bool getControlPoints(const ZaGeCurve3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points);
+  /// The same with room from the allocator (which owns the points), and
+  /// further kinds: a NURBS curve gives the control points of its piece cut
+  /// to the range, a polyline the range's end points with the vertices
+  /// between them.
+  static bool getControlPoints(const ZaGeCurve3d& curve, const ZaGeRange& range, ZaGeArrayView<ZaGePoint3d>& points,
+                               ZaGeAllocator& alloc);
   /// The three bounding points of an arc of at most 0.55*pi; false for a
   /// longer arc or a view of at most two places.
   static bool getEllipArcControlPoints(const ZaGeRange& range, const ZaGePoint3d& center, const ZaGeVector3d& x,

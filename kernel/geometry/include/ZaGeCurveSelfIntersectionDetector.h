@@ -26,8 +26,11 @@ struct ZaGeCurveSelfIntersectionT {
   }
 };
 
+class ZaGeAllocator;
 class ZaGeCurve2d;
 class ZaGeCurve3d;
+class ZaGeCurvesIntersector;
+struct ZaGeSubCurveEx;
 
 /// The point type of the records of a curve type.
 template <class C>
@@ -43,12 +46,14 @@ struct ZaGeCurveSelfIntersectionPoint<ZaGeCurve2d> {
 
 /// A plain stack object: `setCurve`, `setTolerance`, optionally
 /// `setStopAtFirstFoundIntersection`, `run`, `getSelfIntersections`. The
-/// range is halved down to 8 levels; pieces whose tangents all lie within
-/// 90 degrees of one direction cannot meet themselves and are not split;
-/// sibling halves whose boxes meet are intersected with the curve-curve
-/// intersector (closed forms first, then the generic path). `run` catches
-/// every failure and returns false, keeping the records found. A 2D curve
-/// is examined as its 3D form in the plane z = 0.
+/// range is halved down to 8 levels; pieces whose tangent cone (from their
+/// bounding points) is narrower than 90 degrees cannot meet themselves and
+/// are not split; sibling halves whose boxes meet are intersected with the
+/// curve-curve intersector (closed forms first, then the generic path on
+/// NURBS forms of the halves). A curve kind without bounding points is
+/// examined through its NURBS form. `run` catches every failure and returns
+/// false, keeping the records found. A 2D curve is examined as its 3D form
+/// in the plane z = 0.
 template <class C>
 class ZaGeCurveSelfIntersectionDetectorT {
  public:
@@ -66,8 +71,14 @@ class ZaGeCurveSelfIntersectionDetectorT {
 
  private:
   bool runInternal();
-  bool runRecursive(double lo, double hi, int depth);
-  bool intersectHalves(double a, double m, double b);
+  bool runDetection();
+  bool runThroughNurbs();
+  bool runRecursiveGeneric(ZaGeSubCurveEx& piece, ZaGeAllocator& alloc, int depth);
+  bool splitPiece(const ZaGeSubCurveEx& piece, ZaGeSubCurveEx& left, ZaGeSubCurveEx& right, ZaGeAllocator& alloc,
+                  unsigned& usable) const;
+  bool intersectHalves(const ZaGeRange& left, const ZaGeRange& right);
+  bool runAttempt(const ZaGeRange& left, const ZaGeRange& right, int attempt, bool& ran);
+  void setIntersectorSettings(ZaGeCurvesIntersector& intersector, int attempt) const;
   void handleSelfIntersection(const P& point, double a, double b, const ZaGeRange& ra, const ZaGeRange& rb);
 
   const C* m_curve = nullptr;

@@ -9,6 +9,7 @@
 
 class ZaGeCurve3d;
 class ZaGeCurvesGenericIntersector;
+class ZaGeGeometryIntersectorSettings;
 class ZaGeIntersectionHints;
 class ZaGePoint3d;
 
@@ -35,6 +36,14 @@ class ZaGeCurvesIntersector {
   void setStopAtFirstFoundIntersection(bool on) { m_stopAtFirstFoundIntersection = on; }
   void setEnableGenericAlgorithm(bool on) { m_enableGenericAlgorithm = on; }
   void setEnableAnalyticCases(bool on) { m_enableAnalyticCases = on; }
+  /// Stored for the settings record; no analytic case is validated yet.
+  void setEnableAnalyticCasesValidation(bool on) { m_enableAnalyticCasesValidation = on; }
+  /// Copies tolerance, hints, recognition, end-point skipping, both
+  /// algorithm switches and the validation flag, self-intersections,
+  /// unbounded and extended modes, the two width flags and the generic
+  /// overlap check.
+  void setSettings(const ZaGeGeometryIntersectorSettings& settings);
+  ZaGeGeometryIntersectorSettings getSettings() const;
   void setExtendedAlgorithm(bool on) { m_extendedAlgorithm = on; }
   void setInternalDepth(int depth) { m_internalDepth = depth; }
   /// After a closed-form solution, also look for overlaps with the numeric
@@ -109,6 +118,7 @@ class ZaGeCurvesIntersector {
   bool m_skipEndPointsFromResult = false;
   bool m_enableGenericAlgorithm = true;
   bool m_enableAnalyticCases = true;
+  bool m_enableAnalyticCasesValidation = false;
   bool m_detectSelfIntersections = false;
   bool m_unboundedMode = false;
   bool m_extendedAlgorithm = false;

@@ -6,6 +6,7 @@
 #include "ZaGeTol.h"
 
 class ZaGeCurve2d;
+class ZaGeGeometryIntersectorSettings;
 
 /// A plain stack object used like ZaGeCurvesIntersector; the records'
 /// parameters are those of the 2D curves. `run` is false when a curve is
@@ -26,6 +27,10 @@ class ZaGeCurvesIntersector2d {
   }
   /// The period of coordinate 0 or 1 (not owned, may be null); kept for the
   /// callers that read it back.
+  /// Copies the tolerance, end-point skipping, self-intersections,
+  /// unbounded and extended modes and the two width flags; nothing else.
+  void setSettings(const ZaGeGeometryIntersectorSettings& settings);
+  ZaGeGeometryIntersectorSettings getSettings() const;
   void setCoordPeriod(int coord, const double* period) { m_coordPeriod[coord & 1] = period; }
   const double* coordPeriod(int coord) const { return m_coordPeriod[coord & 1]; }
 

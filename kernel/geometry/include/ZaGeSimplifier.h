@@ -5,9 +5,11 @@
 #include "ZaArray.h"
 #include "ZaGe.h"
 #include "ZaGeInterval.h"
+#include "ZaGePoint2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeTol.h"
 
+class ZaGeCurve2d;
 class ZaGeCurve3d;
 
 /// A plain value object: set the options, call `recognize`, read
@@ -31,6 +33,9 @@ class ZaGeSimplifier {
   /// A new simpler curve equal to `curve` over `range` (null: its own
   /// interval), or null. `allowNurbs` lets NURBS inputs be looked at.
   ZaGeCurve3d* recognize(const ZaGeCurve3d* curve, const ZaGeInterval* range, const ZaGeTol& tol, bool allowNurbs);
+  /// The 2D form: only offset curves have a simpler equivalent, and this
+  /// build has no 2D offset curve, so every 2D curve gives null.
+  ZaGeCurve2d* recognize(const ZaGeCurve2d* curve, const ZaGeInterval* range, const ZaGeTol& tol, bool allowNurbs);
 
   /// The kinds the recognizers never touch.
   static bool isSimple(ZaGe::EntityId type);
@@ -40,6 +45,8 @@ class ZaGeSimplifier {
   static ZaArray<double> sampleParams(const ZaGeInterval& envelope, const ZaGeInterval& range, int n);
   static ZaArray<double> sampleParams(const ZaGeCurve3d* curve, const ZaGeInterval& range, int n);
   static ZaArray<ZaGePoint3d> samplePoints(const ZaGeCurve3d* curve, const ZaArray<double>& params);
+  static ZaArray<double> sampleParams(const ZaGeCurve2d* curve, const ZaGeInterval& range, int n);
+  static ZaArray<ZaGePoint2d> samplePoints(const ZaGeCurve2d* curve, const ZaArray<double>& params);
 
   /// Whether the last `recognize` returned a curve with the input's
   /// parametrization.

@@ -20,6 +20,8 @@
 #include "ZaGeLine3d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeReplay.h"
+#include "ZaGeSubCurve.h"
+#include "ZaGeAllocator.h"
 #include "ZaGeVector3d.h"
 
 namespace za_ge_self_int_detail {
@@ -43,43 +45,11 @@ double chordLength(const ZaGeCurve3d& c, double a, double b, int n) {
   return len;
 }
 
-// Box and tangent directions of the piece: the control polygon of a NURBS
-// piece, samples of other curves.
-struct Piece {
-  ZaGeExtents3d box;
-  std::vector<ZaGeVector3d> directions;
-};
-
-Piece pieceOf(const ZaGeCurve3d& c, double lo, double hi, const ZaGeTol& tol) {
-  Piece p;
-  std::vector<ZaGePoint3d> poly;
-  if (c.type() == ZaGe::kNurbCurve3d) {
-    ZaGeNurbCurve3d cut = static_cast<const ZaGeNurbCurve3d&>(c);
-    cut.hardTrimByParams(lo, hi);
-    for (int i = 0; i < cut.numControlPoints(); ++i) poly.push_back(cut.controlPointAt(i));
-  }
-  if (poly.size() < 2) {
-    poly.clear();
-    for (int i = 0; i <= 32; ++i) poly.push_back(c.evalPoint(lo + (hi - lo) * i / 32));
-  }
-  for (const ZaGePoint3d& q : poly) p.box.addPoint(q);
-  for (size_t i = 0; i + 1 < poly.size(); ++i) {
-    const ZaGeVector3d d = poly[i + 1] - poly[i];
-    if (!d.isZeroLength(tol)) p.directions.push_back(d.normal());
-  }
-  return p;
-}
-
-// Whether every direction lies within 90 degrees of their mean.
-bool isConvex(const Piece& p) {
-  ZaGeVector3d axis;
-  for (const ZaGeVector3d& d : p.directions) axis += d;
-  if (p.directions.empty() || axis.isZeroLength()) return false;
-  axis = axis.normal();
-  for (const ZaGeVector3d& d : p.directions) {
-    if (!(d.dotProduct(axis) > 0.0)) return false;
-  }
-  return true;
+ZaGeInterval selfIntInterval(const ZaGeRange& r) {
+  ZaGeInterval i(1e-12);
+  if (!(r.lower < -1e99)) i.setLower(r.lower);
+  if (!(r.upper > 1e99)) i.setUpper(r.upper);
+  return i;
 }
 
 bool rangeMeets(const ZaGeRange& r, double v, const ZaGeRange& other) {
@@ -142,7 +112,7 @@ bool ZaGeCurveSelfIntersectionDetectorT<C>::runInternal() {
     if (list.length() == 1 && isSimpleKind(list.at(0)->type())) return true;
     if (list.isEmpty()) throw ZaError_InvalidIndex();
   }
-  if (!runRecursive(m_range.lower, m_range.upper, 0)) return false;
+  if (!runDetection()) return false;
   const P start = m_curve->evalPoint(m_range.lower), end = m_curve->evalPoint(m_range.upper);
   if (!start.isEqualTo(end, m_tol)) return true;
   const double closeTol = std::max(1.0, m_range.upper - m_range.lower) * m_tol.equalPoint();
@@ -164,49 +134,120 @@ bool ZaGeCurveSelfIntersectionDetectorT<C>::runInternal() {
   return true;
 }
 
+// The search from the whole range as one piece; a kind without bounding
+// points goes through its NURBS form.
 template <class C>
-bool ZaGeCurveSelfIntersectionDetectorT<C>::runRecursive(double lo, double hi, int depth) {
-  if (m_stopAtFirst && !m_records.isEmpty()) return true;
-  if (depth > kMaxDepth) return true;
-  if (isConvex(pieceOf(*m_curve, lo, hi, m_tol))) return true;
-  if (chordLength(*m_curve, lo, hi, 3) < 4.0 * m_tol.equalPoint()) return true;
-  const double mid = (lo + hi) * 0.5;
-  const double kt = ZaGeKnotVector::globalKnotTolerance;
-  if (!(mid - lo > kt) || !(hi - mid > kt)) return true;
-  if (!runRecursive(lo, mid, depth + 1)) return false;
-  if (m_stopAtFirst && !m_records.isEmpty()) return true;
-  if (!runRecursive(mid, hi, depth + 1)) return false;
-  if (m_stopAtFirst && !m_records.isEmpty()) return true;
-  const Piece left = pieceOf(*m_curve, lo, mid, m_tol), right = pieceOf(*m_curve, mid, hi, m_tol);
-  if (left.box.isDisjointEuclidean(right.box, m_tol)) return true;
-  return intersectHalves(lo, mid, hi);
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runDetection() {
+  ZaGeStackAllocator alloc;
+  ZaGeSubCurveEx root;
+  root.sub = ZaGeSubCurve::create(*m_curve, m_range, alloc);
+  if (root.initBoxAndCone(*m_curve, alloc, m_tol.equalVector())) return runRecursiveGeneric(root, alloc, 0);
+  if (m_curve->type() == ZaGe::kNurbCurve3d) return false;
+  return runThroughNurbs();
 }
 
 template <class C>
-bool ZaGeCurveSelfIntersectionDetectorT<C>::intersectHalves(double a, double m, double b) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    ZaGeCurvesIntersector cci;
-    cci.setCurve(0, m_curve, ZaGeRange(a, m), true);
-    cci.setCurve(1, m_curve, ZaGeRange(m, b), true);
-    cci.setInternalDepth(1);
-    cci.setTolerance(m_tol);
-    cci.setSkipEndPointsFromResult(true);
-    cci.setEnableGenericAlgorithm(attempt == 1);
-    cci.setEnableAnalyticCases(attempt == 0);
-    cci.setEnableIntersectionWidthsEstimation(true, false);
-    if (!cci.run()) {
-      if (attempt == 1) return false;
-      continue;
-    }
-    const ZaGeCurvesIntersectionArray& found = cci.getIntersections();
-    for (unsigned k = 0; k < found.length(); ++k) {
-      const ZaGeCurvesIntersection& r = found[k];
-      const double pa = r.isOverlap ? r.range1.lower : r.param1;
-      const double pb = r.isOverlap ? (r.isOpposite ? r.range2.upper : r.range2.lower) : r.param2;
-      handleSelfIntersection(m_curve->evalPoint(pa), pa, pb, r.range1, r.range2);
-    }
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runThroughNurbs() {
+  std::unique_ptr<ZaGeNurbCurve3d> nurbs(ZaGeNurbCurve3d::convertFrom(m_curve, selfIntInterval(m_range), m_tol, true));
+  if (!nurbs) return false;
+  ZaGeCurveSelfIntersectionDetectorT<C> second;
+  second.setCurve(nurbs.get(), m_range);
+  second.setTolerance(m_tol);
+  second.setStopAtFirstFoundIntersection(m_stopAtFirst);
+  const bool ok = second.run();
+  if (ok) m_records = second.getSelfIntersections();
+  return ok;
+}
+
+// Halves of the piece at its (knot-snapped) middle; false when the piece
+// is taken as searched: no half, a half too short, or one without a cone.
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::splitPiece(const ZaGeSubCurveEx& piece, ZaGeSubCurveEx& left,
+                                                       ZaGeSubCurveEx& right, ZaGeAllocator& alloc,
+                                                       unsigned& usable) const {
+  const double kt = ZaGeKnotVector::globalKnotTolerance;
+  const ZaGeRange& r = piece.sub.range;
+  const double mid = piece.sub.stabilizeParam((r.lower + r.upper) * 0.5);
+  usable = piece.sub.splitAt(mid, left.sub, right.sub, alloc, kt);
+  if (usable == 0) return false;
+  if ((usable & 1u) && !left.sub.isAlive(kt)) return false;
+  if ((usable & 2u) && !right.sub.isAlive(kt)) return false;
+  if ((usable & 1u) && !left.initBoxAndCone(*m_curve, alloc, m_tol.equalVector())) return false;
+  return !(usable & 2u) || right.initBoxAndCone(*m_curve, alloc, m_tol.equalVector());
+}
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runRecursiveGeneric(ZaGeSubCurveEx& piece, ZaGeAllocator& alloc,
+                                                                int depth) {
+  const auto stopped = [this] { return m_stopAtFirst && !m_records.isEmpty(); };
+  if (stopped() || depth > kMaxDepth || piece.cone.isConvex()) return true;
+  const ZaGeRange& r = piece.sub.range;
+  if (chordLength(*m_curve, r.lower, r.upper, 3) < 4.0 * m_tol.equalPoint()) return true;
+  ZaGeSubCurveEx left, right;
+  unsigned usable = 0;
+  if (!splitPiece(piece, left, right, alloc, usable)) return true;
+  if (usable & 1u) {
+    const bool ok = runRecursiveGeneric(left, alloc, depth + 1);
+    if (stopped()) return true;
+    if (!ok) return false;
+  }
+  if (!(usable & 2u)) return true;
+  const bool ok = runRecursiveGeneric(right, alloc, depth + 1);
+  if (stopped()) return true;
+  if (!ok) return false;
+  if (!(usable & 1u) || left.isExtentsDisjoint(right, m_tol)) return true;
+  return intersectHalves(left.sub.range, right.sub.range);
+}
+
+template <class C>
+void ZaGeCurveSelfIntersectionDetectorT<C>::setIntersectorSettings(ZaGeCurvesIntersector& cci, int attempt) const {
+  cci.setInternalDepth(1);
+  cci.setTolerance(m_tol);
+  cci.setSkipEndPointsFromResult(true);
+  cci.setEnableGenericAlgorithm(attempt == 1);
+  cci.setEnableAnalyticCases(attempt == 0);
+  cci.setEnableIntersectionWidthsEstimation(true, false);
+}
+
+// The closed forms on the curve itself, then the generic path; the
+// second attempt works on NURBS forms of the halves unless a half is the
+// curve's whole interval and the curve is no NURBS curve.
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::runAttempt(const ZaGeRange& left, const ZaGeRange& right, int attempt,
+                                                       bool& ran) {
+  std::unique_ptr<ZaGeCurve3d> owned[2];
+  const ZaGeCurve3d* curves[2] = {m_curve, m_curve};
+  const ZaGeRange ranges[2] = {left, right};
+  ZaGeInterval whole;
+  m_curve->getInterval(whole);
+  for (int j = 0; j < 2 && attempt == 1; ++j) {
+    const bool isWhole = whole.isEqualAtLower(ranges[j].lower) && whole.isEqualAtUpper(ranges[j].upper);
+    if (m_curve->type() != ZaGe::kNurbCurve3d && isWhole) continue;
+    owned[j].reset(ZaGeNurbCurve3d::convertFrom(m_curve, selfIntInterval(ranges[j]), m_tol, true));
+    if (!owned[j]) return ran = false;
+    curves[j] = owned[j].get();
+  }
+  ZaGeCurvesIntersector cci;
+  for (int j = 0; j < 2; ++j) cci.setCurve(j, curves[j], ranges[j], true);
+  setIntersectorSettings(cci, attempt);
+  ran = cci.run();
+  if (!ran) return false;
+  const ZaGeCurvesIntersectionArray& found = cci.getIntersections();
+  for (unsigned k = 0; k < found.length(); ++k) {
+    const ZaGeCurvesIntersection& r = found[k];
+    const double pa = r.isOverlap ? r.range1.lower : r.param1;
+    const double pb = r.isOverlap ? (r.isOpposite ? r.range2.upper : r.range2.lower) : r.param2;
+    handleSelfIntersection(m_curve->evalPoint(pa), pa, pb, r.range1, r.range2);
   }
   return true;
+}
+
+template <class C>
+bool ZaGeCurveSelfIntersectionDetectorT<C>::intersectHalves(const ZaGeRange& left, const ZaGeRange& right) {
+  bool ran = false;
+  runAttempt(left, right, 0, ran);
+  runAttempt(left, right, 1, ran);
+  return ran;
 }
 
 template <class C>

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ZaGeCircArc3d.h"
+#include "ZaGeCurve2d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLineSeg3d.h"
@@ -82,6 +83,24 @@ ZaArray<ZaGePoint3d> ZaGeSimplifier::samplePoints(const ZaGeCurve3d* curve, cons
   ZaArray<ZaGePoint3d> out;
   for (unsigned i = 0; curve && i < params.length(); ++i) out.append(curve->evalPoint(params[i]));
   return out;
+}
+
+ZaArray<double> ZaGeSimplifier::sampleParams(const ZaGeCurve2d* curve, const ZaGeInterval& range, int n) {
+  if (!curve) return ZaArray<double>();
+  ZaGeInterval own;
+  curve->getInterval(own);
+  return sampleParams(own, range, n);
+}
+
+ZaArray<ZaGePoint2d> ZaGeSimplifier::samplePoints(const ZaGeCurve2d* curve, const ZaArray<double>& params) {
+  ZaArray<ZaGePoint2d> out;
+  for (unsigned i = 0; curve && i < params.length(); ++i) out.append(curve->evalPoint(params[i]));
+  return out;
+}
+
+ZaGeCurve2d* ZaGeSimplifier::recognize(const ZaGeCurve2d*, const ZaGeInterval*, const ZaGeTol&, bool) {
+  sameParametrization = false;
+  return nullptr;
 }
 
 ZaGeCurve3d* ZaGeSimplifier::recognize(const ZaGeCurve3d* curve, const ZaGeInterval* range, const ZaGeTol&,

@@ -12,7 +12,9 @@
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeCompositeCurve3d.h"
 #include "ZaGeLineSeg3d.h"
+#include "ZaGePolyline3d.h"
 #include "ZaGeNurbCurve2d.h"
 #include "ZaGeNurbCurve3d.h"
 
@@ -131,4 +133,33 @@ TEST(ZaGeCurveSelfIntersection, TwoDimensionalCurve) {
   EXPECT_LT(d.getSelfIntersections()[0].point.distanceTo(ZaGePoint2d(0.5, 0.45)), 1e-9);
   ZaGeCurveSelfIntersectionDetector2d none;
   EXPECT_FALSE(none.run());
+}
+
+TEST(ZaGeCurveSelfIntersection, PolylineAndCompositeThroughTheirBoundingPoints) {
+  // The chain (0,0) (2,0) (2,1) (1,-1) crosses itself at (1.5, 0): at
+  // length 1.5 on its first leg and 3 + sqrt(5)/2 on its last. The
+  // polyline is searched over its vertices; the composite has no bounding
+  // points of its own and is searched through its NURBS form.
+  const ZaGePoint3d v[] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, -1, 0}};
+  ZaGePoint3dArray pts;
+  for (const ZaGePoint3d& p : v) pts.append(p);
+  const ZaGePolyline3d poly(pts);
+  ZaArray<ZaSharedPtr<ZaGeCurve3d>> legs;
+  for (int i = 0; i < 3; ++i) legs.append(ZaSharedPtr<ZaGeCurve3d>(new ZaGeLineSeg3d(v[i], v[i + 1])));
+  const ZaGeCompositeCurve3d chain(legs);
+  const double end = 3.0 + std::sqrt(5.0);
+  ASSERT_TRUE(chain.type() == ZaGe::kCompositeCrv3d);
+  for (const ZaGeCurve3d* c : {static_cast<const ZaGeCurve3d*>(&poly), static_cast<const ZaGeCurve3d*>(&chain)}) {
+    SCOPED_TRACE(c->type());
+    ZaGeCurveSelfIntersectionDetector3d d;
+    d.setCurve(c, ZaGeRange(0, end));
+    d.setTolerance(ZaGeTol(1e-10));
+    ASSERT_TRUE(d.run());
+    const auto& found = d.getSelfIntersections();
+    ASSERT_EQ(found.length(), 1u);
+    ASSERT_EQ(found[0].params.length(), 2u);
+    EXPECT_NEAR(std::min(found[0].params[0], found[0].params[1]), 1.5, 1e-9);
+    EXPECT_NEAR(std::max(found[0].params[0], found[0].params[1]), 3.0 + std::sqrt(5.0) / 2, 1e-9);
+    EXPECT_LT(found[0].point.distanceTo(ZaGePoint3d(1.5, 0, 0)), 1e-9);
+  }
 }

@@ -10,6 +10,7 @@
 #include "ZaGeCurvesIntersector.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeNurbCurve3d.h"
 #include "ZaGeSimplifier.h"
 
@@ -71,6 +72,17 @@ TEST(ZaGeSimplifier, SimpleKindsAndSampling) {
   ASSERT_EQ(mid.length(), 1u);
   EXPECT_EQ(mid[0], 3.0);
   EXPECT_EQ(ZaGeSimplifier::sampleParams(open, open, 0).length(), 0u);
+  // A 2D curve: its open side is taken from its own interval; nothing of
+  // it is recognized.
+  const ZaGeLineSeg2d seg(ZaGePoint2d(0, 0), ZaGePoint2d(4, 2));
+  const ZaArray<double> t = ZaGeSimplifier::sampleParams(&seg, ZaGeInterval(true, 0.5), 2);
+  ASSERT_EQ(t.length(), 2u);
+  EXPECT_EQ(t[0], 0.5);
+  EXPECT_EQ(t[1], 1.0);
+  const ZaArray<ZaGePoint2d> p = ZaGeSimplifier::samplePoints(&seg, t);
+  EXPECT_TRUE(p[0].isEqualTo(ZaGePoint2d(2, 1)));
+  ZaGeSimplifier s;
+  EXPECT_EQ(s.recognize(&seg, nullptr, ZaGeTol(1e-9), true), nullptr);
 }
 
 TEST(ZaGeCurvesIntersector, RecognizedInputSolvedInClosedForm) {
