@@ -12,6 +12,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
@@ -117,7 +118,12 @@ void ZaDwgFileLoader::composeLoadedObjects() {
     // Complex entities (polylines, meshes, inserts with attributes) hold
     // their sub-entity lists as read, not yet joined; completing them now
     // would find their lists short.
-    if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
+    if (!entity) continue;
+    if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(entity)->objectContainer())) {
+      // Lists of R2000 and older files are joined now that all are read.
+      list->verifyContent(getAuditInfo());
+      continue;
+    }
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
       if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
