@@ -463,3 +463,30 @@ TEST_F(DwgRecordsFixture, SavedDrawingsReadBackTheSame) {
 }
 
 }  // namespace zatest_AppDwgRecordsTest
+
+namespace zatest_AppDwgRecordsTest {
+
+// Completing the objects after a load makes none of its own: every object
+// of an R13 to R2000 drawing is one of the file's records.
+TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int loaded = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (entry.path().extension() != ".dwg") continue;
+    const std::string version = versionOf(entry.path());
+    if (version != "AC1012" && version != "AC1014" && version != "AC1015") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    LoadedDrawing drawing(std::string((std::istreambuf_iterator<char>(in)), {}));
+    const auto& map = drawing.loader().objectMap();
+    std::vector<std::uint64_t> added;
+    for (std::uint64_t h = 1; h < std::uint64_t(drawing.db->handseed()); ++h)
+      if (!map.count(h) && !drawing.db->getZaDbObjectId(ZaDbHandle(h), false).isNull()) added.push_back(h);
+    EXPECT_TRUE(added.empty()) << added.size() << " objects added, the first at " << std::hex << added.front();
+    ++loaded;
+  }
+  if (loaded == 0) GTEST_SKIP() << "no R13 to R2000 drawings";
+}
+
+}  // namespace zatest_AppDwgRecordsTest

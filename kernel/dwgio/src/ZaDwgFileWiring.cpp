@@ -115,15 +115,10 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   for (std::uint64_t handle : m_loaded) {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
     auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
-    // Complex entities (polylines, meshes, inserts with attributes) hold
-    // their sub-entity lists as read, not yet joined; completing them now
-    // would find their lists short.
     if (!entity) continue;
-    if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(entity)->objectContainer())) {
-      // Lists of R2000 and older files are joined now that all are read.
+    // Lists of R2000 and older files are joined now that all are read.
+    if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(entity)->objectContainer()))
       list->verifyContent(getAuditInfo());
-      continue;
-    }
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
       if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
