@@ -466,8 +466,24 @@ TEST_F(DwgRecordsFixture, SavedDrawingsReadBackTheSame) {
 
 namespace zatest_AppDwgRecordsTest {
 
+/// Entities owned by a complex entity whose list (or sequence end) leaves
+/// them out.
+std::vector<std::uint64_t> unlistedSubEntities(ZaDbDatabase* db, const ZaDwgObjectMap& map) {
+  std::vector<std::uint64_t> out;
+  for (const auto& [h, offset] : map) {
+    ZaSmartPtr<ZaDbObject> object = openHandle(db, h);
+    if (!ZaDbEntity::cast(object.get())) continue;
+    ZaSmartPtr<ZaDbObject> owner = openHandle(db, std::uint64_t(object->ownerId().getHandle()));
+    if (!ZaDbEntity::cast(owner.get())) continue;
+    const std::vector<std::uint64_t> chain = chainOf(owner.get());
+    if (std::find(chain.begin(), chain.end(), h) == chain.end()) out.push_back(h);
+  }
+  return out;
+}
+
 // Completing the objects after a load makes none of its own: every object
-// of an R13 to R2000 drawing is one of the file's records.
+// of an R13 to R2000 drawing is one of the file's records, and every
+// sub-entity is in the list of the complex entity that owns it.
 TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
   const fs::path corpus = ZA_CORPUS_DIR;
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
@@ -484,6 +500,9 @@ TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
     for (std::uint64_t h = 1; h < std::uint64_t(drawing.db->handseed()); ++h)
       if (!map.count(h) && !drawing.db->getZaDbObjectId(ZaDbHandle(h), false).isNull()) added.push_back(h);
     EXPECT_TRUE(added.empty()) << added.size() << " objects added, the first at " << std::hex << added.front();
+    const std::vector<std::uint64_t> unlisted = unlistedSubEntities(drawing.db.get(), map);
+    EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " sub-entities unlisted, the first " << std::hex
+                                  << unlisted.front();
     ++loaded;
   }
   if (loaded == 0) GTEST_SKIP() << "no R13 to R2000 drawings";
