@@ -116,12 +116,13 @@ void ZaDwgFileLoader::composeLoadedObjects() {
     ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(handle), false);
     auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
     if (!entity) continue;
-    // Lists of R2000 and older files are joined now that all are read.
-    if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(entity)->objectContainer()))
-      list->verifyContent(getAuditInfo());
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
-      if (object) object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
+      if (!object) continue;
+      // Lists of R2000 and older files are joined now that all are read.
+      if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(object.get())->objectContainer()))
+        list->verifyContent(getAuditInfo());
+      object->composeForLoad(ZaDb::kDwg, version, getAuditInfo());
     } catch (const ZaError&) {
       warning(L"Object could not be completed after loading; kept as read");
     }
