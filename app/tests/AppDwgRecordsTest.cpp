@@ -35,6 +35,8 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbEntityContainer.h"
+#include "ZaDbObjectImpl.h"
 #include "ZaDbFcf.h"
 #include "ZaDbHatch.h"
 #include "ZaDbMText.h"
@@ -160,6 +162,7 @@ const TwinDifference kTwinDifferences[] = {
     {"entities-2d.dxf", 0x45, "dimensionText", "the DWG text is one space, the DXF reader reads the group as empty"},
     {"entities-3d.dxf", 0x45, "dimensionText", "the DWG text is one space, the DXF reader reads the group as empty"},
     {"example_r13.dxf", 0x399, "class", "the DXF record of this dimension stays a stand-in"},
+    {"example_r13.dxf", 0, "chainHandles", "the DXF numbers vertices and sequence ends anew, past the DWG's handles"},
 };
 
 bool knownDifference(const std::string& file, std::uint64_t handle, const char* variable) {
@@ -321,6 +324,42 @@ int compareWithTwin(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& fil
   return compared;
 }
 
+/// The handles of a complex entity's list in order (erased ones too),
+/// then its sequence end; empty for an entity without a list.
+std::vector<std::uint64_t> chainOf(const ZaDbObject* object) {
+  std::vector<std::uint64_t> chain;
+  if (!ZaDbEntity::cast(object)) return chain;
+  auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(object)->objectContainer());
+  if (!list) return chain;
+  for (auto it = list->newIterator(true, false); !it->done(); it->step(true, false))
+    chain.push_back(std::uint64_t(it->objectId().getHandle()));
+  if (const auto* closed = dynamic_cast<const ZaEntitySeqEndContainer*>(list))
+    chain.push_back(std::uint64_t(closed->getSeqEndId().getHandle()));
+  return chain;
+}
+
+/// Complex entities (polylines, meshes, block references) whose lists hold
+/// the same handles in the same order in both drawings (the same number
+/// where the twin numbers its sub-entities anew).
+int compareChains(ZaDbDatabase* dwg, ZaDbDatabase* dxf, const std::string& file) {
+  const bool sizesOnly = knownDifference(file, 0, "chainHandles");
+  int compared = 0;
+  const std::uint64_t seed = dwg->handseed();
+  for (std::uint64_t h = 1; h < seed; ++h) {
+    ZaSmartPtr<ZaDbObject> a = openHandle(dwg, h);
+    if (!a || ZaDbBlockTableRecord::cast(a.get())) continue;
+    const std::vector<std::uint64_t> chain = chainOf(a.get());
+    if (chain.empty()) continue;
+    ZaSmartPtr<ZaDbObject> b = openHandle(dxf, h);
+    if (!b) continue;
+    const std::vector<std::uint64_t> twin = chainOf(b.get());
+    if (sizesOnly) EXPECT_EQ(chain.size(), twin.size()) << "chain of handle " << std::hex << std::uppercase << h;
+    else EXPECT_EQ(chain, twin) << "chain of handle " << std::hex << std::uppercase << h;
+    ++compared;
+  }
+  return compared;
+}
+
 /// Entities of block lists that are a block's own BLOCK or ENDBLK record
 /// (a paper layout holding them counts as drawn on).
 int blockFramesListed(ZaDbDatabase* db) {
@@ -343,7 +382,7 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   std::map<std::string, int> total;
   std::map<std::string, std::set<std::string>> where;
-  int compared = 0;
+  int compared = 0, chains = 0;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     if (entry.path().extension() != ".dwg") continue;
     bool recovered = false;
@@ -361,8 +400,9 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
     const std::string version = versionOf(entry.path());
     if (fs::exists(twin) && version >= "AC1012" && version[3] != '.') {
       SCOPED_TRACE(twin.string());
-      compared += compareWithTwin(db.get(), zaAppReadDrawing(services, twin.string(), recovered).get(),
-                                  twin.filename().string());
+      ZaSmartPtr<ZaDbDatabase> twinDb = zaAppReadDrawing(services, twin.string(), recovered);
+      compared += compareWithTwin(db.get(), twinDb.get(), twin.filename().string());
+      chains += compareChains(db.get(), twinDb.get(), twin.filename().string());
     }
     for (const auto& [name, count] : standInsOf(db.get())) {
       total[name] += count;
@@ -378,8 +418,9 @@ TEST_F(DwgRecordsFixture, CorpusRecordsOfBuiltClassesRead) {
     if (!bare.empty() && bare.back() == '*') bare.pop_back();
     EXPECT_FALSE(kMustRead.count(bare)) << bare << " records stay stand-ins in " << *where[name].begin();
   }
-  std::cout << compared << " records compared with the DXF twins\n";
+  std::cout << compared << " records and " << chains << " complex entity lists compared with the DXF twins\n";
   EXPECT_GT(compared, 0);
+  EXPECT_GT(chains, 0);
 }
 
 /// A drawing read from bytes with the controller of its read.
@@ -415,9 +456,56 @@ TEST_F(DwgRecordsFixture, SavedDrawingsReadBackTheSame) {
     EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
     EXPECT_EQ(standInsOf(second.db.get()), standInsOf(first.db.get()));
     EXPECT_GT(compareWithTwin(second.db.get(), first.db.get(), std::string()), 0);
+    compareChains(second.db.get(), first.db.get(), std::string());
     ++saved;
   }
   if (saved == 0) GTEST_SKIP() << "no R2000 or R2004 drawings";
+}
+
+}  // namespace zatest_AppDwgRecordsTest
+
+namespace zatest_AppDwgRecordsTest {
+
+/// Entities owned by a complex entity whose list (or sequence end) leaves
+/// them out.
+std::vector<std::uint64_t> unlistedSubEntities(ZaDbDatabase* db, const ZaDwgObjectMap& map) {
+  std::vector<std::uint64_t> out;
+  for (const auto& [h, offset] : map) {
+    ZaSmartPtr<ZaDbObject> object = openHandle(db, h);
+    if (!ZaDbEntity::cast(object.get())) continue;
+    ZaSmartPtr<ZaDbObject> owner = openHandle(db, std::uint64_t(object->ownerId().getHandle()));
+    if (!ZaDbEntity::cast(owner.get())) continue;
+    const std::vector<std::uint64_t> chain = chainOf(owner.get());
+    if (std::find(chain.begin(), chain.end(), h) == chain.end()) out.push_back(h);
+  }
+  return out;
+}
+
+// Completing the objects after a load makes none of its own: every object
+// of an R13 to R2000 drawing is one of the file's records, and every
+// sub-entity is in the list of the complex entity that owns it.
+TEST_F(DwgRecordsFixture, LoadAddsNoObjects) {
+  const fs::path corpus = ZA_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int loaded = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (entry.path().extension() != ".dwg") continue;
+    const std::string version = versionOf(entry.path());
+    if (version != "AC1012" && version != "AC1014" && version != "AC1015") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    LoadedDrawing drawing(std::string((std::istreambuf_iterator<char>(in)), {}));
+    const auto& map = drawing.loader().objectMap();
+    std::vector<std::uint64_t> added;
+    for (std::uint64_t h = 1; h < std::uint64_t(drawing.db->handseed()); ++h)
+      if (!map.count(h) && !drawing.db->getZaDbObjectId(ZaDbHandle(h), false).isNull()) added.push_back(h);
+    EXPECT_TRUE(added.empty()) << added.size() << " objects added, the first at " << std::hex << added.front();
+    const std::vector<std::uint64_t> unlisted = unlistedSubEntities(drawing.db.get(), map);
+    EXPECT_TRUE(unlisted.empty()) << unlisted.size() << " sub-entities unlisted, the first " << std::hex
+                                  << unlisted.front();
+    ++loaded;
+  }
+  if (loaded == 0) GTEST_SKIP() << "no R13 to R2000 drawings";
 }
 
 }  // namespace zatest_AppDwgRecordsTest

@@ -135,7 +135,8 @@ class ZaEntityContainer : public ZaObjectContainer {
   void closeInput(ZaAuditInfo* audit = nullptr);
   /// The first and last pending ids as read; then loadAc15Content.
   void loadAc15List(ZaDbDwgFiler* filer);
-  /// Converts at once (block records leave it to the first use).
+  /// Leaves the conversion to the first use (verifyContent): the listed
+  /// entities may be read after the owner.
   virtual void loadAc15Content(ZaDbDwgFiler* filer);
   /// The R2000 form: first and last live entry, and links put on each
   /// entity for its own record to write.

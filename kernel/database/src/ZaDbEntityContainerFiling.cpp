@@ -124,7 +124,11 @@ void ZaEntityContainer::loadAc15List(ZaDbDwgFiler* filer) {
   loadAc15Content(filer);
 }
 
-void ZaEntityContainer::loadAc15Content(ZaDbDwgFiler* filer) { verifyContent(filer->getAuditInfo()); }
+// The entities of the list may not be read yet: the list stays pending
+// until its first use (or until the reader of the file verifies it).
+void ZaEntityContainer::loadAc15Content(ZaDbDwgFiler* filer) {
+  if (!m_firstPending.isNull()) filer->addReference(m_firstPending, ZaDb::kSoftOwnershipRef);
+}
 
 void ZaEntityContainer::verifyContent(ZaAuditInfo* audit) {
   if (!isFullyLoaded()) closeInput(audit);

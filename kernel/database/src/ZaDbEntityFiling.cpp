@@ -183,7 +183,9 @@ void ZaDbEntity::dwgOutListLinks(ZaDbDwgFiler* filer) const {
   filer->wrBool(noLinks);
   if (noLinks) return;
   // TODO-INTEGRATION: the DWG file stream writes the two as relative soft
-  // pointers (wrRelativeSoftPointerId) once the bit stream is a filer.
+  // pointers (wrRelativeSoftPointerId) once it has that writer and the
+  // filer interface a way to reach it; until then they go as absolute soft
+  // pointers, which the reader takes as well.
   filer->wrSoftPointerId(prev);
   filer->wrSoftPointerId(next);
 }

@@ -236,6 +236,49 @@ TEST(ZaEntityContainer, R2000ListRoundTrip) {
   EXPECT_FALSE(ZaDbEntityImpl::getNextEntId(f.read<EntTestLine>(ids[0]).get()).isValid());
 }
 
+// A file lists an owner before its sub-entities: the owner's list is read
+// while none of them carries its links yet. The list stays pending, and
+// once the sub-entities are read it holds every one of them, in order.
+TEST(ZaEntityContainer, R2000ListReadBeforeItsEntities) {
+  EntityFixture f;
+  ZaSmartPtr<ZaDbBlockReference> ref = f.write<ZaDbBlockReference>(f.db->append(f.db->modelSpaceId(), new ZaDbBlockReference));
+  std::vector<ZaDbObjectId> attributes;
+  for (int i = 0; i < 3; ++i) {
+    EntTestAttribute* a = new EntTestAttribute;
+    attributes.push_back(ref->appendAttribute(a));
+    a->release();
+  }
+  TestController ctrl;
+  ctrl.db = f.db.get();
+  ctrl.version = ZaDb::kDHL_1015;
+  TestDwgFiler list;
+  list.ctrl = &ctrl;
+  auto* source = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(ref.get())->objectContainer());
+  ASSERT_NE(source, nullptr);
+  source->dwgOutFields(&list);
+  std::vector<TestDwgFiler> records(attributes.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].ctrl = &ctrl;
+    f.read<EntTestAttribute>(attributes[i])->dwgOutFields(&records[i]);
+  }
+
+  ZaSmartPtr<ZaDbBlockReference> read = f.write<ZaDbBlockReference>(f.db->append(f.db->modelSpaceId(), new ZaDbBlockReference));
+  auto* target = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(read.get())->objectContainer());
+  list.pos = 0;
+  target->dwgInFields(&list);
+  EXPECT_FALSE(target->isFullyLoaded());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].pos = 0;
+    f.write<EntTestAttribute>(attributes[i])->dwgInFields(&records[i]);
+  }
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  target->verifyContent(&audit);
+  EXPECT_TRUE(target->isFullyLoaded());
+  EXPECT_EQ(audit.numErrors(), 0);
+  EXPECT_EQ(walk(*target), attributes);
+}
+
 // Damaged links that come back to an entity stop the conversion there;
 // with an audit the list is repaired from the recorded last entity
 // backwards, each entity taken once.

@@ -98,9 +98,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// Every object of the map read, then the records wired to their blocks.
   void loadObjects();
   /// Every entity read by its own class completes itself for the file's
-  /// version (composeForLoad), once all are read and wired; one that fails
-  /// is reported and the others go on. Objects that are not entities, and
-  /// entities with sub-entity lists, keep their records as read.
+  /// version (composeForLoad), once all are read and wired, the lists of
+  /// complex entities joined first; one that fails is reported and the
+  /// others go on. Objects that are not entities keep their records as read.
   void composeLoadedObjects();
   /// Once every object is read and completed, the objects read by their
   /// own class lose their modified mark and count as unchanged (reads

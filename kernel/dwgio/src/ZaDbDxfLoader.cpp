@@ -163,7 +163,9 @@ void ZaDbDxfLoader::loadDrawing() {
   processResolvers();
   completeDatabase();
   zadbComposeForLoad(database(), getDwgVer(nullptr));
-  zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded);
+  // Complex entities of a DXF file stay as read (completing one would give a
+  // polyline of one vertex a second).
+  zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded, false);
   if (progressMeter()) progressMeter()->stop();
 }
 

@@ -1,21 +1,26 @@
 #include "ZaDbLoadedEntities.h"
 
 #include "ZaDbEntity.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaError.h"
 
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
-                               const std::vector<ZaDbObjectId>& ids) {
+                               const std::vector<ZaDbObjectId>& ids, bool withLists) {
   const ZaDb::DwgVersion version = controller.getDwgVer(nullptr);
   for (const ZaDbObjectId& id : ids) {
     auto* entity = id.isNull() ? nullptr : dynamic_cast<ZaDbEntity*>(id->getObject());
-    // Complex entities hold their sub-entity lists, which the readers join
-    // apart; they are not completed here.
-    if (!entity || ZaDbSystemInternals::getImpl(entity)->objectContainer()) continue;
+    const bool hasList = entity && ZaDbSystemInternals::getImpl(entity)->objectContainer();
+    if (!entity || (hasList && !withLists)) continue;
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
-      if (object) object->composeForLoad(saveType, version, controller.getAuditInfo());
+      if (!object) continue;
+      // Lists of R2000 and older DWG files are joined now that every record
+      // is read; lists read whole are left as they are.
+      if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(object.get())->objectContainer()))
+        list->verifyContent(controller.getAuditInfo());
+      object->composeForLoad(saveType, version, controller.getAuditInfo());
     } catch (const ZaError&) {
       controller.warning(L"Object could not be completed after loading; kept as read");
     }

@@ -12,6 +12,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntity.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLoadedEntities.h"
 #include "ZaDbSymbolTable.h"
@@ -114,5 +115,5 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   std::vector<ZaDbObjectId> ids;
   ids.reserve(m_loaded.size());
   for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
-  zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids);
+  zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
 }
