@@ -32,6 +32,7 @@
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
+#include "ZaDbMTextObjectContextData.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -59,6 +60,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
+    zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
+    zaEntModEntry<ZaDbMTextObjectContextData>(),
 };
 }  // namespace
 
