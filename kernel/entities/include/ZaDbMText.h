@@ -15,6 +15,10 @@ class ZaGiCommonDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
 class ZaDbMText;
+class ZaDbObjectContextDataManager;
+class ZaDbMTextObjectContextData;
+
+std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
 
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
@@ -83,6 +87,19 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   static ZaString correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
 
+  /// The per-scale data (read from the extension dictionary on first use).
+  ZaDbObjectContextDataManager* contextDataManager() const override;
+  bool isAnnotative() const override;
+  /// The text height taken from the default data's scale to `data`'s;
+  /// with both: placement, box and columns of `data` (MText data).
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
+  /// The renderer data and columns as `data` shows the text: placement and
+  /// box of the data, the text height times `scale`, the data's columns
+  /// (or the entity's when the data has none).
+  void applyContextData(const ZaDbMTextObjectContextData& data, double scale, ZaMTextRendererData& render,
+                        ZaColumnsData& cols) const;
+
   /// Lays the text out in the style of its text style record (the fonts
   /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.
   ZaDbMTextLayoutResult layout(ZaDbDatabase* db) const;
@@ -91,7 +108,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// Draws the background, the frame, every fragment as one text call in
   /// its colour and the fragments' decoration lines.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw);
-  void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay) const;
+  /// `shown` (else `renderData`) gives the frame and the mask's text height.
+  void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay,
+                  const ZaMTextRendererData* shown = nullptr) const;
 
   /// The fragment cache: laid out on first use (in `base` style when
   /// given, else the text style record's) and the laid-out sizes written
@@ -115,6 +134,8 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaDbObjectId scaleId;
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
+  std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
+  mutable bool m_contextDataRead = false;
 
  private:
   std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;

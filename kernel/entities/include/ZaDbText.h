@@ -4,6 +4,8 @@
 // DWG (plain and data-flags forms) and DXF (R13 and R12 forms).
 #pragma once
 
+#include <memory>
+
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbTextEnums.h"
 #include "ZaDbCurve.h"
@@ -17,6 +19,11 @@ class ZaGiTextStyle;
 class ZaGiGeometry;
 class ZaGiCommonDraw;
 class ZaAuditInfo;
+class ZaDbObjectContextDataManager;
+class ZaDbTextObjectContextData;
+
+/// An empty context data manager for a new text, MText or attribute.
+std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
 
 
 class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
@@ -25,6 +32,20 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
 
   double thickness() const override { return m_thickness; }
   void setThickness(double t) override { m_thickness = t; }
+
+  /// The per-scale data; a drawing's stores are read from the extension
+  /// dictionary on first use.
+  ZaDbObjectContextDataManager* contextDataManager() const override;
+  /// Scale data in the store and annotative extended data.
+  bool isAnnotative() const override;
+  /// The height taken from the default data's scale to `data`'s, and the
+  /// rotation, both points and the horizontal mode of `data` (text data).
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
+  /// Insertion point, alignment point (world coordinates), rotation and
+  /// horizontal mode as `data` holds them; the entity's own without data.
+  ZaGePoint3d positionFor(const ZaDbTextObjectContextData* data) const;
+  double rotationFor(const ZaDbTextObjectContextData* data) const;
 
   virtual const ZaString& getString() const { return m_text; }
   virtual ZaString getTextString() const { return m_text; }
@@ -55,8 +76,11 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   void prepareDrawStyle(ZaGiTextStyle& style, double defaultSize) const;
   /// The baseline direction in world coordinates.
   ZaGeVector3d drawDirection() const;
-  /// Draws `shown` at the insertion point through one text call.
-  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const;
+  /// Draws `shown` at the insertion point through one text call; with
+  /// per-scale `data` at its insertion point and rotation, `scale` times
+  /// the height.
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
+            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0) const;
 
   /// The text's box in its own frame (x along the baseline, y up, origin at
   /// the insertion point, before rotation), measured at `scale`; box sizes
@@ -113,6 +137,8 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   std::uint8_t m_generationFlags = 0;
   std::uint8_t m_horizontalMode = 0;
   std::uint8_t m_verticalMode = 0;
+  std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
+  mutable bool m_contextDataRead = false;
 
  private:
   void dwgOutFlagged(ZaDwgStream* stream) const;

@@ -33,6 +33,7 @@
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextContextPE.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -62,6 +63,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbTextObjectContextData>(),
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
+    zaEntModEntry<ZaDbTextContextPEAttachment>(),
 };
 }  // namespace
 
