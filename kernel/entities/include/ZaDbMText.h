@@ -99,6 +99,10 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// (or the entity's when the data has none).
   void applyContextData(const ZaDbMTextObjectContextData& data, double scale, ZaMTextRendererData& render,
                         ZaColumnsData& cols) const;
+  /// Lays the text out as `data` (when not the default) shows it at
+  /// `scale` times the text height and draws it, leaving the cache alone.
+  void drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextObjectContextData* data,
+                   double scale) const;
 
   /// Lays the text out in the style of its text style record (the fonts
   /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.

@@ -260,23 +260,26 @@ bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
 
 void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  // Laid out for this viewport alone, at the scale of its context data: the
-  // cache and the stored sizes stay the entity's own.
   const ZaDbMTextImpl* r = mtextImpl();
   if (!ZaDbMTextDrawDetail::drawsPerViewport(this, r)) return;  // the world draw drew it
-  ZaDbDatabase* db = ZaDbMTextDrawDetail::drawDatabase(vd, r);
-  ZaMTextRendererData shown = r->renderData;
-  ZaColumnsData cols = r->columns;
-  if (ZaDbTextAnnotation::isAnnotativeForRendering(this)) {
-    ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
-    double scale = 1.0;
-    if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
-    ZaSmartPtr<ZaDbMTextObjectContextData> mdata = ZaDbMTextObjectContextData::cast(data.get());
-    if (mdata && !mdata->isDefaultContextData()) r->applyContextData(*mdata, scale, shown, cols);
-    else shown.textHeight = scale * r->renderData.textHeight;
-  }
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->drawAtScale(vd->geometry(), vd, nullptr, 1.0);
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  double scale = 1.0;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
+  r->drawAtScale(vd->geometry(), vd, ZaDbMTextObjectContextData::cast(data.get()).get(), scale);
+}
+
+void ZaDbMTextImpl::drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
+                                const ZaDbMTextObjectContextData* data, double scale) const {
+  // Laid out for this drawing alone: the cache and the stored sizes stay
+  // the entity's own.
+  ZaDbDatabase* db = ZaDbMTextDrawDetail::drawDatabase(draw, this);
+  ZaMTextRendererData shown = renderData;
+  ZaColumnsData cols = columns;
+  if (data && !data->isDefaultContextData()) applyContextData(*data, scale, shown, cols);
+  else shown.textHeight = scale * renderData.textHeight;
   if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   ZaGiTextStyle base;
-  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(r->m_textStyle, db), base);
-  r->drawLayout(vd->geometry(), vd, zaDbMTextLayout(shown, cols, base, db), &shown);
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
+  drawLayout(geometry, draw, zaDbMTextLayout(shown, cols, base, db), &shown);
 }

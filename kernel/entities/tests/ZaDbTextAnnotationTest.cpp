@@ -198,3 +198,22 @@ TEST(ZaDbTextAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
   EXPECT_EQ(text->rotation(), 1.25);
   EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 4.0);
 }
+
+// A multiline attribute's scale data carries its MText's data; when that
+// scale becomes the default the MText takes its placement.
+TEST(ZaDbTextAnnotation, MultilineAttributeScaleDataMovesItsMText) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  attribute->setTextString(L"V");
+  attribute->convertIntoMTextAttribute(true);
+  ASSERT_TRUE(attribute->isMTextAttribute());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attribute.get());
+  ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(L"1:2")), eOk);
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> half = ZaDbMTextAttributeObjectContextData::cast(
+      pe->getContextData(attribute.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half && half->getMTextObjectContextData());
+  half->getMTextObjectContextData()->setLocation(ZaGePoint3d(50, 0, 0));
+  ASSERT_EQ(pe->removeContext(attribute.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_EQ(attribute->getMTextAttribute()->location(), ZaGePoint3d(50, 0, 0));
+}
