@@ -20,6 +20,15 @@ class ZaDbMTextObjectContextData;
 
 std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
 
+class ZaAnsiString;
+class ZaDbDatabase;
+
+/// The contents as files of R2004 and older store them: 8-bit text in the
+/// drawing's code page, the text of each run in the code page of its font
+/// (its character set, else its big font); the text style (else the
+/// standard one) gives the starting big font.
+ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
+
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
   double definedWidth = 0.0, definedHeight = 0.0, textHeight = 0.0, lineSpacingFactor = 1.0;
