@@ -125,6 +125,12 @@ ZaSmartPtr<ZaDbObjectContextData> currentContextData(const ZaDbObject* object) {
   return found;
 }
 
+ZaSmartPtr<ZaDbObjectContextData> defaultContextData(const ZaDbObject* object) {
+  ZaSmartPtr<ZaDbObjectContextPE> pe = object ? ZaDbTextAnnotationDetail::contextPE(object) : nullptr;
+  return pe ? pe->getDefaultContextData(object, ZaDbFileLiterals::kAnnotationScalesCollection)
+            : ZaSmartPtr<ZaDbObjectContextData>();
+}
+
 ZaSmartPtr<ZaDbObjectContextData> currentNonDefaultData(const ZaDbObject* object) {
   ZaSmartPtr<ZaDbObjectContextData> data = currentContextData(object);
   return data && !data->isDefaultContextData() ? data : ZaSmartPtr<ZaDbObjectContextData>();

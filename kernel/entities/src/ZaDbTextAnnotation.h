@@ -32,6 +32,8 @@ bool isAnnotativeForRendering(const ZaDbObject* object);
 /// else the default data, else the first (which becomes the default).
 /// Null without a database or data.
 ZaSmartPtr<ZaDbObjectContextData> currentContextData(const ZaDbObject* object);
+/// The default annotation-scale data; null without.
+ZaSmartPtr<ZaDbObjectContextData> defaultContextData(const ZaDbObject* object);
 /// The data of the current scale when it is not the default one.
 ZaSmartPtr<ZaDbObjectContextData> currentNonDefaultData(const ZaDbObject* object);
 /// The scale that applies to the drawing: on a layout, a viewport draw's

@@ -217,3 +217,41 @@ TEST(ZaDbTextAnnotation, MultilineAttributeScaleDataMovesItsMText) {
   ASSERT_EQ(pe->removeContext(attribute.get(), *rt.scale(L"1:1")), eOk);
   EXPECT_EQ(attribute->getMTextAttribute()->location(), ZaGePoint3d(50, 0, 0));
 }
+
+// Under a scale other than the default the accessors read and write that
+// scale's data (the height as that scale shows it); under the default one
+// they write the entity and the default data together.
+TEST(ZaDbTextAnnotation, AccessorsFollowTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  const ZaDbObjectId mId = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  const ZaDbObjectId tId = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  mtext = ZaDbMText::cast(mId.openObject(ZaDb::kForWrite).get());
+  text = ZaDbText::cast(tId.openObject(ZaDb::kForWrite).get());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(mtext.get()), static_cast<ZaDbEntity*>(text.get())})
+    for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(rt.protocol(e)->addContext(e, *rt.scale(name)), eOk);
+  auto mdata = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(mtext.get())->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(7, 0, 0));
+  mtext->setHeight(3.0);
+  text->setHeight(2.5);
+  EXPECT_EQ(mtext->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_EQ(mdata(L"1:2")->definedHeight(), 3.0);
+  EXPECT_DOUBLE_EQ(text->height(), 2.5);
+  EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.25);  // the default scale's height
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(mtext->location(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(mtext->height(), 0.0);
+  EXPECT_DOUBLE_EQ(text->height(), 1.25);
+  mtext->setLocation(ZaGePoint3d(0, 9, 0));
+  EXPECT_EQ(mdata(L"1:1")->location(), ZaGePoint3d(0, 9, 0));
+  EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
+}
