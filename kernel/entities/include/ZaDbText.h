@@ -95,6 +95,10 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// text readable, measured through `measure` with `style`.
   ZaResult transformText(const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown, bool noVerticalTies,
                          ZaGiContext& measure, const ZaGiTextStyle& style);
+  /// Transforms every per-scale data of `text` as `transformText` does
+  /// the entity; the entity's own values stay as they were.
+  void transformAnnotations(ZaDbText* text, const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown,
+                            ZaGiContext& measure, const ZaGiTextStyle& style);
   /// The four corners, top left, top right, bottom left, bottom right, in
   /// world coordinates.
   void getBoundingPoints(ZaGiContext& measure, const ZaGiTextStyle& style, ZaGePoint3d corners[4]) const;

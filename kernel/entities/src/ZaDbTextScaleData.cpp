@@ -3,6 +3,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
+#include "GiTextStyle.h"
 #include "ZaDbText.h"
 #include "ZaDbTextAnnotation.h"
 #include "ZaDbTextObjectContextData.h"
@@ -46,6 +47,33 @@ ZaGePoint3d ZaDbTextImpl::positionFor(const ZaDbTextObjectContextData* data) con
   if (!data) return position();
   const ZaGePoint2d p = data->positionInEcs();
   return toWcs(ZaGePoint3d(p.x, p.y, m_elevation));
+}
+
+void ZaDbTextImpl::transformAnnotations(ZaDbText* text, const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown,
+                                        ZaGiContext& measure, const ZaGiTextStyle& style) {
+  ZaDbContextDataSubManager* store = ZaDbTextAnnotation::scaleStore(text);
+  if (!store || store->getDataCount() == 0) return;
+  const double h0 = m_height, z0 = m_elevation, t0 = m_thickness;
+  const std::uint8_t flags0 = m_generationFlags;
+  const ZaGeVector3d n0 = m_normal;
+  ZaSmartPtr<ZaDbObjectContextData> fallback = store->getDefaultContextData();
+  // The entity's own values, kept in a data object of the first data's scale.
+  ZaSmartPtr<ZaDbTextObjectContextData> own =
+      ZaDbTextObjectContextData::cast(store->entries().front().second->clone().get());
+  if (!own) return;
+  own->copyFrom(text);
+  for (ZaDbContextDataSubManager::Entry& entry : store->entries()) {
+    ZaDbObjectContextData* data = entry.second.get();
+    if (!fallback) fallback = entry.second;
+    m_height = h0;
+    copyFromContextData(text, data, own.get());
+    m_elevation = z0;
+    transformText(m, mirrorText, upsideDown, false, measure, style);
+    data->copyFrom(text);
+    m_generationFlags = flags0, m_normal = n0, m_thickness = t0;
+  }
+  copyFromContextData(text, own.get(), fallback.get());
+  m_height = h0, m_elevation = z0;
 }
 
 double ZaDbTextImpl::rotationFor(const ZaDbTextObjectContextData* data) const {

@@ -255,3 +255,27 @@ TEST(ZaDbTextAnnotation, AccessorsFollowTheCurrentScale) {
   EXPECT_EQ(mdata(L"1:1")->location(), ZaGePoint3d(0, 9, 0));
   EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
 }
+
+// A transformation moves every scale's placement with the text; the
+// entity keeps its own values transformed once.
+TEST(ZaDbTextAnnotation, TransformMovesEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(name)).get());
+  };
+  data(L"1:2")->setPositionInEcs(ZaGePoint2d(5, 0));
+  ZaGeMatrix3d turn;
+  turn.setToRotation(M_PI / 2, ZaGeVector3d::kZAxis);
+  ASSERT_EQ(text->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) * turn), eOk);
+  EXPECT_TRUE(text->position().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_NEAR(text->rotation(), M_PI / 2, 1e-12);
+  EXPECT_TRUE(data(L"1:1")->positionInEcs().isEqualTo(ZaGePoint2d(10, 1)));
+  EXPECT_TRUE(data(L"1:2")->positionInEcs().isEqualTo(ZaGePoint2d(10, 5)));
+  EXPECT_NEAR(data(L"1:2")->rotation(), M_PI / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.0);
+}
