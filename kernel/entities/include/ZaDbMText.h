@@ -304,6 +304,9 @@ class ZaDbMText : public ZaDbEntity {
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
 
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A changed resident MText writes its per-scale data back to the
+  /// objects of its extension dictionary.
+  void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The box of the four bounding points in the entity's plane; eOk.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;

@@ -219,6 +219,9 @@ class ZaDbText : public ZaDbEntity {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A changed resident text writes its per-scale data back to the
+  /// objects of its extension dictionary.
+  void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   explicit ZaDbText(ZaDbTextImpl* impl);
   /// A group of the R12 record that a derived class reads itself; false

@@ -147,6 +147,18 @@ ZaSmartPtr<ZaDbObjectContext> drawContext(const ZaGiCommonDraw* draw, const ZaDb
   return scales ? scales->currentContext(object) : ZaSmartPtr<ZaDbObjectContext>();
 }
 
+void saveChangedData(ZaDbObject* object) {
+  ZaDbDatabase* db = object->database();
+  if (!db || !object->isWriteEnabled() || !object->isModified()) return;
+  const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (impl->isDatabaseLoading() || impl->isDatabaseDestroying() || !isAnnotativeForRendering(object)) return;
+  try {
+    ZaDbSystemInternals::getImpl(object)->contextDataManager()->saveToExtensionDictionary(object);
+  } catch (const ZaError&) {
+    // The dictionary objects keep what they held; the working data stays.
+  }
+}
+
 bool scaleOf(const ZaDbObjectContextData* data, double& scale) {
   const auto* annot = dynamic_cast<const ZaDbAnnotScaleObjectContextData*>(data);
   double s = 0.0;

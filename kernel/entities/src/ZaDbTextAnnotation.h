@@ -47,6 +47,9 @@ ZaSmartPtr<ZaDbObjectContext> drawContext(const ZaGiCommonDraw* draw, const ZaDb
 /// (or `always`), else 1.
 bool contextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* object,
                          ZaSmartPtr<ZaDbAnnotScaleObjectContextData>& data, double* scale, bool always);
+/// After a change of a resident `object` whose stores hold data: the
+/// working data written back to the extension dictionary's objects.
+void saveChangedData(ZaDbObject* object);
 /// The scale of annotation data; false when it has none or it is 0.
 bool scaleOf(const ZaDbObjectContextData* data, double& scale);
 }  // namespace ZaDbTextAnnotation

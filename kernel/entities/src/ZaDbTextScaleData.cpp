@@ -80,7 +80,17 @@ double ZaDbTextImpl::rotationFor(const ZaDbTextObjectContextData* data) const {
   return data ? data->rotation() : m_rotation;
 }
 
+void ZaDbText::subClose() {
+  ZaDbEntity::subClose();
+  ZaDbTextAnnotation::saveChangedData(this);
+}
+
 // ----- MText -----
+
+void ZaDbMText::subClose() {
+  ZaDbEntity::subClose();
+  ZaDbTextAnnotation::saveChangedData(this);
+}
 
 ZaDbObjectContextDataManager* ZaDbMTextImpl::contextDataManager() const {
   return ZaDbTextAnnotation::managerOf(*this, m_contextData.get(), m_contextDataRead);

@@ -17,6 +17,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbScale.h"
 #include "ZaDbScaleRuntime.h"
@@ -278,4 +279,30 @@ TEST(ZaDbTextAnnotation, TransformMovesEveryScale) {
   EXPECT_TRUE(data(L"1:2")->positionInEcs().isEqualTo(ZaGePoint2d(10, 5)));
   EXPECT_NEAR(data(L"1:2")->rotation(), M_PI / 2, 1e-12);
   EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.0);
+}
+
+// What a scale's accessor changes reaches the drawing's data objects when
+// the MText closes, so a save writes it.
+TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  mtext = nullptr;
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  mtext->setLocation(ZaGePoint3d(7, 0, 0));
+  mtext = nullptr;
+
+  ZaSmartPtr<ZaDbMText> reread = ZaDbMText::cast(id.openObject(ZaDb::kForRead).get());
+  ZaDbObjectContextDataManager fresh;
+  fresh.updateFromExtensionDictionary(reread.get());
+  ZaDbContextDataSubManager* store = fresh.getSubManager(L"ACDB_ANNOTATIONSCALES");
+  ASSERT_NE(store, nullptr);
+  ZaSmartPtr<ZaDbMTextObjectContextData> half =
+      ZaDbMTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->location(), ZaGePoint3d(7, 0, 0));
 }
