@@ -3,6 +3,7 @@
 // background fill and column settings; filed in DWG and DXF.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "ZaCmColor.h"
@@ -148,7 +149,7 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
   std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
-  mutable bool m_contextDataRead = false;
+  mutable std::atomic<bool> m_contextDataRead{false};
 
  private:
   std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;

@@ -4,6 +4,7 @@
 // DWG (plain and data-flags forms) and DXF (R13 and R12 forms).
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "ZaDb2dEntityImpl.h"
@@ -142,7 +143,7 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   std::uint8_t m_horizontalMode = 0;
   std::uint8_t m_verticalMode = 0;
   std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
-  mutable bool m_contextDataRead = false;
+  mutable std::atomic<bool> m_contextDataRead{false};
 
  private:
   void dwgOutFlagged(ZaDwgStream* stream) const;

@@ -78,19 +78,19 @@ ZaSmartPtr<ZaDbObjectContextPE> contextPE(const ZaDbObject* object) {
 namespace ZaDbTextAnnotation {
 
 ZaDbObjectContextDataManager* managerOf(const ZaDbEntityImpl& impl, ZaDbObjectContextDataManager* manager,
-                                        bool& read) {
+                                        std::atomic<bool>& read) {
   if (read || !manager || impl.objectId().isNull() || impl.extDictionaryId().isNull()) return manager;
   ZaDbDatabase* db = impl.database();
   if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseLoading()) return manager;  // the dictionary may come later
   ZaMutexAutoLockPtr lock(&read, db);
   if (read) return manager;
-  read = true;
   const auto* owner = dynamic_cast<const ZaDbObject*>(impl.objectId()->getObject());
   try {
     if (owner && manager->isEmpty()) manager->updateFromExtensionDictionary(owner);
   } catch (const ZaError&) {
     // A broken store dictionary leaves the text without per-scale data.
   }
+  read = true;  // only now may other drawing threads use the stores
   return manager;
 }
 

@@ -4,6 +4,7 @@
 // implementation once it keeps context data for every annotative class.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "RxObject.h"
@@ -22,7 +23,7 @@ namespace ZaDbTextAnnotation {
 /// from its extension dictionary on first use (`read` remembers it), so
 /// that drawings from any reader find their per-scale data.
 ZaDbObjectContextDataManager* managerOf(const ZaDbEntityImpl& impl, ZaDbObjectContextDataManager* manager,
-                                        bool& read);
+                                        std::atomic<bool>& read);
 /// The annotation-scale store of `object`; null without one.
 ZaDbContextDataSubManager* scaleStore(const ZaDbObject* object);
 /// A store with at least one data.
