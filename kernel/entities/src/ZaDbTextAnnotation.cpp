@@ -43,11 +43,9 @@ ZaSmartPtr<ZaDbObjectContext> contextOfEntry(ZaDbDatabase* db, const ZaDbObjectI
   return entry && scales ? scales->getContext(entry->scaleName()) : ZaSmartPtr<ZaDbObjectContext>();
 }
 
-/// A viewport draw's scale: the view's annotation scale, else the one its
-/// viewport entity records.
-ZaSmartPtr<ZaDbObjectContext> viewportContext(const ZaGiViewportDraw* vd, ZaDbDatabase* db) {
-  if (ZaSmartPtr<ZaDbObjectContext> found = contextOfEntry(db, ZaDbObjectId(vd->viewport().annotationScaleId())))
-    return found;
+/// The annotation scale its viewport entity records for a floating
+/// viewport's draw; null for other views.
+ZaSmartPtr<ZaDbObjectContext> viewportEntityContext(const ZaGiViewportDraw* vd, ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> obj;
   const ZaDbObjectId vpId(vd->viewportObjectId());
   if (vpId.isNull() || vpId.openObject(obj, ZaDb::kForRead) != eOk) return {};
@@ -141,8 +139,14 @@ ZaSmartPtr<ZaDbObjectContext> drawContext(const ZaGiCommonDraw* draw, const ZaDb
   ZaDbDatabase* db = drawDatabase(draw, object);
   if (!db) return {};
   const auto* vd = dynamic_cast<const ZaGiViewportDraw*>(draw);
-  if (vd && draw->regenType() <= 5 && !ZaDbDatabaseImpl::getImpl(db)->getTILEMODE())
-    if (ZaSmartPtr<ZaDbObjectContext> found = viewportContext(vd, db)) return found;
+  if (vd && draw->regenType() <= 5) {
+    if (!ZaDbDatabaseImpl::getImpl(db)->getTILEMODE())
+      if (ZaSmartPtr<ZaDbObjectContext> found = contextOfEntry(db, ZaDbObjectId(vd->viewport().annotationScaleId())))
+        return found;
+    // A floating viewport shows its own scale also when its layout is
+    // drawn while model space is the active one (a layout exported by id).
+    if (ZaSmartPtr<ZaDbObjectContext> found = viewportEntityContext(vd, db)) return found;
+  }
   ZaDbObjectContextCollection* scales = scaleCollection(db);
   return scales ? scales->currentContext(object) : ZaSmartPtr<ZaDbObjectContext>();
 }

@@ -37,9 +37,9 @@ ZaSmartPtr<ZaDbObjectContextData> currentContextData(const ZaDbObject* object);
 ZaSmartPtr<ZaDbObjectContextData> defaultContextData(const ZaDbObject* object);
 /// The data of the current scale when it is not the default one.
 ZaSmartPtr<ZaDbObjectContextData> currentNonDefaultData(const ZaDbObject* object);
-/// The scale that applies to the drawing: on a layout, a viewport draw's
-/// annotation scale (the view's, else its viewport entity's); else the
-/// collection's current context.
+/// The scale that applies to the drawing: on a layout, the view's
+/// annotation scale; for a floating viewport's draw, the scale its
+/// viewport entity records; else the collection's current context.
 ZaSmartPtr<ZaDbObjectContext> drawContext(const ZaGiCommonDraw* draw, const ZaDbObject* object);
 /// The object's data for the drawing's scale; without one the default data
 /// when all annotative objects show (ANNOALLVISIBLE in model space, the

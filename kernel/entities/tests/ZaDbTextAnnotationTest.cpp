@@ -150,7 +150,7 @@ TEST(ZaDbMTextAnnotation, ViewportDrawsCurrentScaleData) {
   EXPECT_EQ(textPositions(mtext.get()).size(), 2u);
 }
 
-// On a layout a viewport's annotation scale chooses the data, whatever the
+// A floating viewport's annotation scale chooses the data, whatever the
 // drawing's current scale.
 TEST(ZaDbTextAnnotation, LayoutViewportScaleChoosesData) {
   AnnotationRuntime rt;
@@ -178,8 +178,13 @@ TEST(ZaDbTextAnnotation, LayoutViewportScaleChoosesData) {
   const std::vector<ZaGePoint3d> inViewport = textPositions(text.get(), vpId);
   ASSERT_EQ(inViewport.size(), 1u);
   EXPECT_EQ(inViewport[0].x, 20.0);
+  // A layout drawn while model space is active (an export by layout) still
+  // shows the viewport's scale; a model view shows the current one.
   ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(true);
-  const std::vector<ZaGePoint3d> inModel = textPositions(text.get(), vpId);
+  const std::vector<ZaGePoint3d> exported = textPositions(text.get(), vpId);
+  ASSERT_EQ(exported.size(), 1u);
+  EXPECT_EQ(exported[0].x, 20.0);
+  const std::vector<ZaGePoint3d> inModel = textPositions(text.get());
   ASSERT_EQ(inModel.size(), 1u);
   EXPECT_EQ(inModel[0].x, 30.0);
 }
