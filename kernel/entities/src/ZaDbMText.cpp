@@ -78,18 +78,21 @@ void ZaDbMText::setDirection(const ZaGeVector3d& v) {
 }
 double ZaDbMText::rotation() const {
   assertReadEnabled();
-  const ZaMTextRendererData& d = mtextImpl()->renderData;
-  ZaGeVector3d x = d.direction;
-  x.transformBy(ZaGeMatrix3d::worldToPlane(d.normal));
+  ZaGeVector3d x = direction();  // the current scale's
+  x.transformBy(ZaGeMatrix3d::worldToPlane(mtextImpl()->renderData.normal));
   return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
 }
 void ZaDbMText::setRotation(double angle) {
   assertWriteEnabled();
-  mtextImpl()->clearCache();
-  ZaMTextRendererData& d = mtextImpl()->renderData;
   ZaGeVector3d x = ZaGeVector3d::kXAxis;
   x.rotateBy(angle, ZaGeVector3d::kZAxis);
-  d.direction = x.transformBy(ZaGeMatrix3d::planeToWorld(d.normal));
+  x.transformBy(ZaGeMatrix3d::planeToWorld(mtextImpl()->renderData.normal));
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get())) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.direction = x;
+  }
+  if (d) d->setDirection(x);
 }
 ZaString ZaDbMText::contents() const {
   assertReadEnabled();

@@ -246,7 +246,9 @@ TEST(ZaDbTextAnnotation, AccessorsFollowTheCurrentScale) {
   ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
   mtext->setLocation(ZaGePoint3d(7, 0, 0));
   mtext->setHeight(3.0);
+  mtext->setRotation(M_PI / 2);
   text->setHeight(2.5);
+  EXPECT_NEAR(mtext->rotation(), M_PI / 2, 1e-12);
   EXPECT_EQ(mtext->location(), ZaGePoint3d(7, 0, 0));
   EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
   EXPECT_EQ(mdata(L"1:2")->definedHeight(), 3.0);
@@ -256,6 +258,7 @@ TEST(ZaDbTextAnnotation, AccessorsFollowTheCurrentScale) {
   ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
   EXPECT_EQ(mtext->location(), ZaGePoint3d(0, 0, 0));
   EXPECT_EQ(mtext->height(), 0.0);
+  EXPECT_NEAR(mtext->rotation(), 0.0, 1e-12);
   EXPECT_DOUBLE_EQ(text->height(), 1.25);
   mtext->setLocation(ZaGePoint3d(0, 9, 0));
   EXPECT_EQ(mdata(L"1:1")->location(), ZaGePoint3d(0, 9, 0));
