@@ -821,6 +821,14 @@ inline constexpr const wchar_t* kTextContextDataDxfName = L"ACDB_TEXTOBJECTCONTE
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// The per-scale data of annotative MText and of attributes.
+inline constexpr const wchar_t* kMTextContextDataClassName = L"AcDbMTextObjectContextData";
+inline constexpr const wchar_t* kMTextContextDataDxfName = L"ACDB_MTEXTOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kMTextAttributeContextDataClassName = L"AcDbMTextAttributeObjectContextData";
+inline constexpr const wchar_t* kMTextAttributeContextDataDxfName = L"ACDB_MTEXTATTRIBUTEOBJECTCONTEXTDATA_CLASS";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Tiled viewport records: the visual style a new record gets (a key of
 /// the visual style dictionary) and the sun class of their lighting.
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";

@@ -28,6 +28,10 @@ class ZaDbAttributeImpl : public ZaDbTextImpl {
   /// Multiline: the MText's contents follow.
   void setTextString(const ZaString& text) override;
   bool bIsMLineAttribute() const override { return m_mtext != nullptr; }
+  /// The text's values of `data`; a multiline attribute's MText takes the
+  /// MText data the two attribute data hold.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
   ZaDbMText* mtext() const;
   /// Brings the embedded MText in line with the single-line data, making
   /// it when missing (its contents the text string, or the tag when the
@@ -102,6 +106,10 @@ class ZaDbAttribute : public ZaDbText {
  protected:
   bool dxfInR12Group(ZaDbDxfFiler* filer, int code) override;
   /// Hidden by ATTMODE 0, or by ATTMODE 1 when invisible: nothing drawn.
+  /// Annotative ones draw per viewport.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// At the viewport's annotation scale; a multiline one through its
+  /// MText with the MText data of that scale.
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaDbAttributeImpl* attributeImpl() const { return ZaDbAttributeImpl::getImpl(this); }
 };

@@ -3,6 +3,7 @@
 // background fill and column settings; filed in DWG and DXF.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "ZaCmColor.h"
@@ -15,6 +16,19 @@ class ZaGiCommonDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
 class ZaDbMText;
+class ZaDbObjectContextDataManager;
+class ZaDbMTextObjectContextData;
+
+std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
+
+class ZaAnsiString;
+class ZaDbDatabase;
+
+/// The contents as files of R2004 and older store them: 8-bit text in the
+/// drawing's code page, the text of each run in the code page of its font
+/// (its character set, else its big font); the text style (else the
+/// standard one) gives the starting big font.
+ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
 
 /// Placement, text and laid-out sizes.
 struct ZaMTextRendererData {
@@ -83,6 +97,23 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   static ZaString correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style);
   void dxfOutEmbObject(ZaDbDxfFiler* filer) const;
 
+  /// The per-scale data (read from the extension dictionary on first use).
+  ZaDbObjectContextDataManager* contextDataManager() const override;
+  bool isAnnotative() const override;
+  /// The text height taken from the default data's scale to `data`'s;
+  /// with both: placement, box and columns of `data` (MText data).
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
+  /// The renderer data and columns as `data` shows the text: placement and
+  /// box of the data, the text height times `scale`, the data's columns
+  /// (or the entity's when the data has none).
+  void applyContextData(const ZaDbMTextObjectContextData& data, double scale, ZaMTextRendererData& render,
+                        ZaColumnsData& cols) const;
+  /// Lays the text out as `data` (when not the default) shows it at
+  /// `scale` times the text height and draws it, leaving the cache alone.
+  void drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextObjectContextData* data,
+                   double scale) const;
+
   /// Lays the text out in the style of its text style record (the fonts
   /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.
   ZaDbMTextLayoutResult layout(ZaDbDatabase* db) const;
@@ -91,7 +122,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   /// Draws the background, the frame, every fragment as one text call in
   /// its colour and the fragments' decoration lines.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw);
-  void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay) const;
+  /// `shown` (else `renderData`) gives the frame and the mask's text height.
+  void drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay,
+                  const ZaMTextRendererData* shown = nullptr) const;
 
   /// The fragment cache: laid out on first use (in `base` style when
   /// given, else the text style record's) and the laid-out sizes written
@@ -115,6 +148,8 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   ZaDbObjectId scaleId;
   std::int16_t dataVersion = 4;
   bool defaultFlag = true;
+  std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
+  mutable std::atomic<bool> m_contextDataRead{false};
 
  private:
   std::shared_ptr<const ZaDbMTextLayoutResult> m_fragments;
@@ -270,6 +305,9 @@ class ZaDbMText : public ZaDbEntity {
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
 
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A changed resident MText writes its per-scale data back to the
+  /// objects of its extension dictionary.
+  void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   /// The box of the four bounding points in the entity's plane; eOk.
   ZaResult subGetGeomExtents(ZaGeExtents3d& extents) const override;

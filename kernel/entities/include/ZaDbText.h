@@ -4,6 +4,9 @@
 // DWG (plain and data-flags forms) and DXF (R13 and R12 forms).
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbTextEnums.h"
 #include "ZaDbCurve.h"
@@ -17,6 +20,11 @@ class ZaGiTextStyle;
 class ZaGiGeometry;
 class ZaGiCommonDraw;
 class ZaAuditInfo;
+class ZaDbObjectContextDataManager;
+class ZaDbTextObjectContextData;
+
+/// An empty context data manager for a new text, MText or attribute.
+std::shared_ptr<ZaDbObjectContextDataManager> zaDbTextNewContextDataManager();
 
 
 class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
@@ -25,6 +33,20 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
 
   double thickness() const override { return m_thickness; }
   void setThickness(double t) override { m_thickness = t; }
+
+  /// The per-scale data; a drawing's stores are read from the extension
+  /// dictionary on first use.
+  ZaDbObjectContextDataManager* contextDataManager() const override;
+  /// Scale data in the store and annotative extended data.
+  bool isAnnotative() const override;
+  /// The height taken from the default data's scale to `data`'s, and the
+  /// rotation, both points and the horizontal mode of `data` (text data).
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
+  /// Insertion point, alignment point (world coordinates), rotation and
+  /// horizontal mode as `data` holds them; the entity's own without data.
+  ZaGePoint3d positionFor(const ZaDbTextObjectContextData* data) const;
+  double rotationFor(const ZaDbTextObjectContextData* data) const;
 
   virtual const ZaString& getString() const { return m_text; }
   virtual ZaString getTextString() const { return m_text; }
@@ -55,8 +77,11 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   void prepareDrawStyle(ZaGiTextStyle& style, double defaultSize) const;
   /// The baseline direction in world coordinates.
   ZaGeVector3d drawDirection() const;
-  /// Draws `shown` at the insertion point through one text call.
-  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const;
+  /// Draws `shown` at the insertion point through one text call; with
+  /// per-scale `data` at its insertion point and rotation, `scale` times
+  /// the height.
+  void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
+            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0) const;
 
   /// The text's box in its own frame (x along the baseline, y up, origin at
   /// the insertion point, before rotation), measured at `scale`; box sizes
@@ -71,6 +96,10 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// text readable, measured through `measure` with `style`.
   ZaResult transformText(const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown, bool noVerticalTies,
                          ZaGiContext& measure, const ZaGiTextStyle& style);
+  /// Transforms every per-scale data of `text` as `transformText` does
+  /// the entity; the entity's own values stay as they were.
+  void transformAnnotations(ZaDbText* text, const ZaGeMatrix3d& m, bool mirrorText, bool upsideDown,
+                            ZaGiContext& measure, const ZaGiTextStyle& style);
   /// The four corners, top left, top right, bottom left, bottom right, in
   /// world coordinates.
   void getBoundingPoints(ZaGiContext& measure, const ZaGiTextStyle& style, ZaGePoint3d corners[4]) const;
@@ -113,6 +142,8 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   std::uint8_t m_generationFlags = 0;
   std::uint8_t m_horizontalMode = 0;
   std::uint8_t m_verticalMode = 0;
+  std::shared_ptr<ZaDbObjectContextDataManager> m_contextData = zaDbTextNewContextDataManager();
+  mutable std::atomic<bool> m_contextDataRead{false};
 
  private:
   void dwgOutFlagged(ZaDwgStream* stream) const;
@@ -189,6 +220,9 @@ class ZaDbText : public ZaDbEntity {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A changed resident text writes its per-scale data back to the
+  /// objects of its extension dictionary.
+  void subClose() override;
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   explicit ZaDbText(ZaDbTextImpl* impl);
   /// A group of the R12 record that a derived class reads itself; false

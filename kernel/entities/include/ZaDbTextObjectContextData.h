@@ -6,6 +6,11 @@
 #include "ZaDbTextEnums.h"
 #include "ZaGePoint2d.h"
 
+/// The code of the next group of a context data's own section; -1 at its
+/// end (end of object, extended data, a subclass or embedded-object
+/// marker), the group that ends it left unread.
+int zaDbContextDataNextGroup(ZaDbDxfFiler* filer);
+
 /// Horizontal mode, rotation, alignment point and position (both in the
 /// text's object coordinates) of one annotation scale.
 class ZaDbTextObjectContextDataImpl : public ZaDbAnnotScaleObjectContextDataImpl {
@@ -43,6 +48,11 @@ class ZaDbTextObjectContextData : public ZaDbAnnotScaleObjectContextData {
   /// point after the scale section.
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
+
+ protected:
+  explicit ZaDbTextObjectContextData(ZaDbTextObjectContextDataImpl* impl) : ZaDbAnnotScaleObjectContextData(impl) {}
+  /// Reads one of the four text groups; false for any other code.
+  bool dxfInTextGroup(ZaDbDxfFiler* filer, int code);
 
  private:
   ZaDbTextObjectContextDataImpl* textDataImpl() const {

@@ -1,6 +1,8 @@
 // The attribute: registration, accessors, DWG and DXF filing of its own
 // fields after the text's, and drawing under ATTMODE.
 #include "ZaDbAttribute.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
 
 #include "GiCommonDraw.h"
 #include "GiContext.h"
@@ -189,13 +191,20 @@ ZaResult ZaDbAttribute::dxfInFields_R12(ZaDbDxfFiler* filer) {
 
 // ----- Drawing -----
 
+namespace ZaDbAttributeDrawDetail {
+bool hiddenByMode(const ZaGiCommonDraw* draw, const ZaDbAttributeImpl* r) {
+  int mode = 1;
+  if (ZaGiContext* ctx = draw->context())
+    if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
+  return mode == 0 || (mode == 1 && r->flag(ZaDbAttributeImpl::kInvisible));
+}
+}  // namespace ZaDbAttributeDrawDetail
+
 bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  int mode = 1;
-  if (ZaGiContext* ctx = wd->context())
-    if (ZaDbDatabase* db = ZaDbDatabase::cast(ctx->database())) mode = ZaDbDatabaseImpl::getImpl(db)->getATTMODE();
-  if (mode == 0 || (mode == 1 && attributeImpl()->flag(ZaDbAttributeImpl::kInvisible))) return true;
+  if (ZaDbAttributeDrawDetail::hiddenByMode(wd, attributeImpl())) return true;
   if (const ZaDbMText* m = attributeImpl()->mtext()) {
+    if (ZaDbTextAnnotation::isAnnotativeForRendering(this) && wd->regenType() <= 4) return false;
     // The embedded MText follows the attribute's own edits, so it is laid
     // out afresh on every draw.
     auto* r = static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m));
@@ -204,4 +213,30 @@ bool ZaDbAttribute::subWorldDraw(ZaGiWorldDraw* wd) const {
     return true;
   }
   return ZaDbText::subWorldDraw(wd);
+}
+
+void ZaDbAttribute::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  if (ZaDbAttributeDrawDetail::hiddenByMode(vd, attributeImpl())) return;
+  const ZaDbMText* m = attributeImpl()->mtext();
+  if (!m) return ZaDbText::subViewportDraw(vd);
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  double scale = 1.0;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> attr = ZaDbMTextAttributeObjectContextData::cast(data.get());
+  ZaSmartPtr<ZaDbMTextObjectContextData> mdata = attr ? attr->getMTextObjectContextData() : nullptr;
+  if (mdata && attr->isDefaultContextData()) mdata = nullptr;
+  static_cast<const ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(m))->drawAtScale(vd->geometry(), vd, mdata.get(),
+                                                                                   scale);
+}
+
+void ZaDbAttributeImpl::copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                                            ZaDbObjectContextData* defaultData) {
+  ZaDbTextImpl::copyFromContextData(object, data, defaultData);
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> from = ZaDbMTextAttributeObjectContextData::cast(data);
+  ZaSmartPtr<ZaDbMTextObjectContextData> fromMText = from ? from->getMTextObjectContextData() : nullptr;
+  if (!fromMText || !m_mtext) return;
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> to = ZaDbMTextAttributeObjectContextData::cast(defaultData);
+  ZaSmartPtr<ZaDbMTextObjectContextData> toMText = to ? to->getMTextObjectContextData() : nullptr;
+  ZaDbSystemInternals::getImpl(m_mtext.get())->copyFromContextData(m_mtext.get(), fromMText.get(), toMText.get());
 }

@@ -34,6 +34,8 @@
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextContextPE.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -64,6 +66,9 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
     zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
     zaEntModEntry<ZaDbDimensionWatcherPE>(),
+    zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
+    zaEntModEntry<ZaDbMTextObjectContextData>(),
+    zaEntModEntry<ZaDbTextContextPEAttachment>(),
 };
 }  // namespace
 

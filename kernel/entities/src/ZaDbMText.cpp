@@ -1,5 +1,7 @@
 // The MText entity: registration and accessors.
 #include "ZaDbMText.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
 
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
@@ -9,14 +11,45 @@ ZA_DBENT_DEFINE_MEMBERS(ZaDbMText, ZaDbEntity, ZaDbFileLiterals::kMTextClassName
 
 ZaDbMText::ZaDbMText() : ZaDbEntity(new ZaDbMTextImpl) {}
 
+namespace ZaDbMTextAnnoDetail {
+/// The data of the current annotation scale (the default one included).
+ZaSmartPtr<ZaDbMTextObjectContextData> current(const ZaDbMText* m) {
+  return ZaDbMTextObjectContextData::cast(ZaDbTextAnnotation::currentContextData(m).get());
+}
+/// The current data when it is not the default: the getters read it.
+ZaSmartPtr<ZaDbMTextObjectContextData> reading(const ZaDbMText* m) {
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = current(m);
+  return d && !d->isDefaultContextData() ? d : nullptr;
+}
+/// Whether the entity's own value is written: no current data, or the default.
+bool writesEntity(const ZaDbMTextObjectContextData* d) { return !d || d->isDefaultContextData(); }
+/// The scales of the current (else the default) data and of the default
+/// data when the first is not the default one; false otherwise.
+bool heightScales(const ZaDbMText* m, const ZaDbMTextImpl* r, double& s, double& d) {
+  if (!r->isAnnotative()) return false;
+  ZaSmartPtr<ZaDbObjectContextData> data = ZaDbTextAnnotation::currentContextData(m);
+  ZaSmartPtr<ZaDbObjectContextData> fallback = ZaDbTextAnnotation::defaultContextData(m);
+  if (!data) data = fallback;
+  if (!data || data->isDefaultContextData() || !ZaDbTextAnnotation::scaleOf(data.get(), s)) return false;
+  if (!fallback || !ZaDbTextAnnotation::scaleOf(fallback.get(), d)) d = 1.0;
+  return true;
+}
+double columnsWidth(const ZaColumnsData& c) { return c.count * c.width + c.gutter * (c.count - 1); }
+}  // namespace ZaDbMTextAnnoDetail
+
 ZaGePoint3d ZaDbMText::location() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) return d->location();
   return mtextImpl()->renderData.location;
 }
 void ZaDbMText::setLocation(const ZaGePoint3d& p) {
   assertWriteEnabled();
-  mtextImpl()->clearCache();
-  mtextImpl()->renderData.location = p;
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get())) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.location = p;
+  }
+  if (d) d->setLocation(p);
 }
 ZaGeVector3d ZaDbMText::normal() const {
   assertReadEnabled();
@@ -30,28 +63,36 @@ void ZaDbMText::setNormal(const ZaGeVector3d& v) {
 }
 ZaGeVector3d ZaDbMText::direction() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) return d->direction();
   return mtextImpl()->renderData.direction;
 }
 void ZaDbMText::setDirection(const ZaGeVector3d& v) {
   if (v.isZeroLength()) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  mtextImpl()->clearCache();
-  mtextImpl()->renderData.direction = v / v.length();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get())) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.direction = v / v.length();
+  }
+  if (d) d->setDirection(v / v.length());
 }
 double ZaDbMText::rotation() const {
   assertReadEnabled();
-  const ZaMTextRendererData& d = mtextImpl()->renderData;
-  ZaGeVector3d x = d.direction;
-  x.transformBy(ZaGeMatrix3d::worldToPlane(d.normal));
+  ZaGeVector3d x = direction();  // the current scale's
+  x.transformBy(ZaGeMatrix3d::worldToPlane(mtextImpl()->renderData.normal));
   return ZaGeVector3d::kXAxis.angleTo(x, ZaGeVector3d::kZAxis);
 }
 void ZaDbMText::setRotation(double angle) {
   assertWriteEnabled();
-  mtextImpl()->clearCache();
-  ZaMTextRendererData& d = mtextImpl()->renderData;
   ZaGeVector3d x = ZaGeVector3d::kXAxis;
   x.rotateBy(angle, ZaGeVector3d::kZAxis);
-  d.direction = x.transformBy(ZaGeMatrix3d::planeToWorld(d.normal));
+  x.transformBy(ZaGeMatrix3d::planeToWorld(mtextImpl()->renderData.normal));
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get())) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.direction = x;
+  }
+  if (d) d->setDirection(x);
 }
 ZaString ZaDbMText::contents() const {
   assertReadEnabled();
@@ -62,47 +103,67 @@ void ZaDbMText::setContents(const ZaString& text) {
   mtextImpl()->clearCache();
   mtextImpl()->renderData.contents = text;
 }
+// The stored height is the default scale's; under another scale the
+// height reads and sets as that scale shows it.
 double ZaDbMText::textHeight() const {
   assertReadEnabled();
-  return mtextImpl()->renderData.textHeight;
+  double s = 1.0, d = 1.0;
+  const double h = mtextImpl()->renderData.textHeight;
+  return ZaDbMTextAnnoDetail::heightScales(this, mtextImpl(), s, d) ? d * h / s : h;
 }
 void ZaDbMText::setTextHeight(double h) {
   if (h <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
   mtextImpl()->clearCache();
-  mtextImpl()->renderData.textHeight = h;
+  double s = 1.0, d = 1.0;
+  mtextImpl()->renderData.textHeight = ZaDbMTextAnnoDetail::heightScales(this, mtextImpl(), s, d) ? s * h / d : h;
 }
 double ZaDbMText::width() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this))
+    return d->columnType() != kNoColumns ? ZaDbMTextAnnoDetail::columnsWidth(d->columnsData()) : d->definedWidth();
   const ZaColumnsData& c = mtextImpl()->columns;
-  if (c.type != 0) return c.count * c.width + c.gutter * (c.count - 1);
+  if (c.type != 0) return ZaDbMTextAnnoDetail::columnsWidth(c);
   return mtextImpl()->renderData.definedWidth;
 }
 void ZaDbMText::setWidth(double w) {
   assertWriteEnabled();
+  w = w > 1e-10 ? w : 0.0;
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
   // With columns the column settings give the width.
-  if (mtextImpl()->columns.type != 0) return;
-  mtextImpl()->clearCache();
-  mtextImpl()->renderData.definedWidth = w > 1e-10 ? w : 0.0;
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get()) && mtextImpl()->columns.type == 0) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.definedWidth = w;
+  }
+  if (d && d->columnType() == kNoColumns) d->setDefinedWidth(w);
 }
 double ZaDbMText::height() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) return d->definedHeight();
   return mtextImpl()->renderData.definedHeight;
 }
 void ZaDbMText::setHeight(double h) {
   assertWriteEnabled();
+  h = h > 1e-10 ? h : 0.0;
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (!ZaDbMTextAnnoDetail::writesEntity(d.get())) return d->setDefinedHeight(h);  // never the default data
   mtextImpl()->clearCache();
-  mtextImpl()->renderData.definedHeight = h > 1e-10 ? h : 0.0;
+  mtextImpl()->renderData.definedHeight = h;
 }
 ZaDbMText::AttachmentPoint ZaDbMText::attachment() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextAnnoDetail::reading(this)) return d->attachment();
   return AttachmentPoint(mtextImpl()->renderData.attachment);
 }
 void ZaDbMText::setAttachment(AttachmentPoint a) {
   if (a < kTopLeft || a > kBottomRight) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  mtextImpl()->clearCache();
-  mtextImpl()->renderData.attachment = std::uint8_t(a);
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextAnnoDetail::current(this);
+  if (ZaDbMTextAnnoDetail::writesEntity(d.get())) {
+    mtextImpl()->clearCache();
+    mtextImpl()->renderData.attachment = std::uint8_t(a);
+  }
+  if (d) d->setAttachment(a);
 }
 ZaDbMText::FlowDirection ZaDbMText::flowDirection() const {
   assertReadEnabled();

@@ -18,6 +18,8 @@
 #include "ZaDbTextMeasure.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaMutexPool.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -118,8 +120,8 @@ Border borderOf(double s, double h, bool columns) {
 /// The corners of a box grown by the border in the text's frame:
 /// top-left, bottom-left, bottom-right, top-right and top-left again.
 std::vector<ZaGePoint3d> backgroundCorners(const ZaDbMTextImpl& r, const ZaDbMTextLayoutResult::Box& box,
-                                           bool columns) {
-  const Border b = borderOf(r.background.scaleFactor, r.renderData.textHeight, columns);
+                                           bool columns, double textHeight) {
+  const Border b = borderOf(r.background.scaleFactor, textHeight, columns);
   const double left = box.minX - b.around - b.left, right = box.maxX + b.around;
   const double top = box.maxY + b.around + b.top, bottom = box.minY - b.around;
   return {{left, top, 0}, {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}};
@@ -160,12 +162,12 @@ void frameBackground(ZaGiGeometry& g, const std::vector<ZaGePoint3d>& rects, con
 }
 
 void drawBackground(ZaGiGeometry& g, const ZaGiCommonDraw* draw, const ZaDbMTextImpl& r,
-                    const ZaDbMTextLayoutResult& lay, const Frame& f) {
+                    const ZaDbMTextLayoutResult& lay, const Frame& f, double textHeight) {
   const std::uint8_t flags = r.background.flags;
   if ((flags & 0x11) == 0 || lay.fragments.empty()) return;
   std::vector<ZaGePoint3d> rects;
   for (const ZaDbMTextLayoutResult::Box& box : backgroundBoxes(lay)) {
-    const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty());
+    const std::vector<ZaGePoint3d> corners = backgroundCorners(r, box, !lay.columnBoxes.empty(), textHeight);
     rects.insert(rects.end(), corners.begin(), corners.end());
   }
   if (flags & 0x01) fillBackground(g, draw, r, rects, f);
@@ -227,11 +229,12 @@ void ZaDbMTextImpl::checkStyleStamp() {
   m_styleStamp = style->changeCount();
 }
 
-void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
-                               const ZaDbMTextLayoutResult& lay) const {
+void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextLayoutResult& lay,
+                               const ZaMTextRendererData* shown) const {
   using namespace ZaDbMTextDrawDetail;
-  const Frame frame = frameOf(renderData);
-  drawBackground(geometry, draw, *this, lay, frame);
+  const ZaMTextRendererData& data = shown ? *shown : renderData;
+  const Frame frame = frameOf(data);
+  drawBackground(geometry, draw, *this, lay, frame, data.textHeight);
   ZaDbDatabase* db = drawDatabase(draw, this);
   for (const ZaMTextFragmentData& frag : lay.fragments) {
     ColorScope color(draw->subEntityTraits(), frag.color);
@@ -241,19 +244,42 @@ void ZaDbMTextImpl::drawLayout(ZaGiGeometry& geometry, const ZaGiCommonDraw* dra
   if (lay.fragments.empty()) ZaDbMTextDrawDetail::setEmptyExtents(geometry, draw, *this, frame);
 }
 
+namespace ZaDbMTextDrawDetail {
+bool drawsPerViewport(const ZaDbMText* mtext, const ZaDbMTextImpl* r) {
+  return ZaDbTextAnnotation::isAnnotativeForRendering(mtext) || r->isAnnotativeByXdata();
+}
+}  // namespace ZaDbMTextDrawDetail
+
 bool ZaDbMText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   // Annotative text draws per viewport, except for the extents.
-  if (mtextImpl()->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
+  if (ZaDbMTextDrawDetail::drawsPerViewport(this, mtextImpl()) && wd->regenType() <= 6) return false;
   mtextImpl()->draw(wd->geometry(), wd);
   return true;
 }
 
 void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
-  // Laid out for this viewport alone: the cache and the stored sizes stay
-  // the entity's own.
   const ZaDbMTextImpl* r = mtextImpl();
-  if (!r->isAnnotativeByXdata()) return;  // the world draw drew it
-  r->drawLayout(vd->geometry(), vd, r->layout(ZaDbMTextDrawDetail::drawDatabase(vd, r)));
+  if (!ZaDbMTextDrawDetail::drawsPerViewport(this, r)) return;  // the world draw drew it
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->drawAtScale(vd->geometry(), vd, nullptr, 1.0);
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  double scale = 1.0;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
+  r->drawAtScale(vd->geometry(), vd, ZaDbMTextObjectContextData::cast(data.get()).get(), scale);
+}
+
+void ZaDbMTextImpl::drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
+                                const ZaDbMTextObjectContextData* data, double scale) const {
+  // Laid out for this drawing alone: the cache and the stored sizes stay
+  // the entity's own.
+  ZaDbDatabase* db = ZaDbMTextDrawDetail::drawDatabase(draw, this);
+  ZaMTextRendererData shown = renderData;
+  ZaColumnsData cols = columns;
+  if (data && !data->isDefaultContextData()) applyContextData(*data, scale, shown, cols);
+  else shown.textHeight = scale * renderData.textHeight;
+  if (shown.textHeight <= 0.0) shown.textHeight = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
+  ZaGiTextStyle base;
+  ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(m_textStyle, db), base);
+  drawLayout(geometry, draw, zaDbMTextLayout(shown, cols, base, db), &shown);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ZaAnsiString.h"
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -57,7 +58,10 @@ void ZaDbMTextImpl::dwgOutFields(ZaDbDwgFiler* filer) const {
   filer->wrInt16(d.flowDirection);
   filer->wrDouble(d.actualHeight);
   filer->wrDouble(d.actualWidth);
-  filer->wrString(d.contents);  // TODO-INTEGRATION: code-page form for files before R2007
+  if (v <= 26 && filer->filerType() == ZaDb::kFileFiler)
+    filer->wrString(ZaString(convertMTextToDwgCodePage(d.contents, database(), m_textStyle)));
+  else
+    filer->wrString(d.contents);
   filer->wrHardPointerId(m_textStyle);
   if (v > 21) filer->wrInt16(d.lineSpacingStyle), filer->wrDouble(d.lineSpacingFactor), filer->wrBool(false);
   if (v > 23) {

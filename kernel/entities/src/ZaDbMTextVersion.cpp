@@ -1,7 +1,9 @@
 // MText after a load of an older file: the contents decoded again where
 // their fonts use a code page other than the drawing's, and character
 // escapes made characters.
+#include <list>
 #include <string>
+#include <vector>
 
 #include "ZaAnsiString.h"
 #include "ZaCharMapper.h"
@@ -10,6 +12,7 @@
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaMTextIterator.h"
 
 namespace ZaDbMTextVersionDetail {
 
@@ -95,7 +98,64 @@ ZaString decodedByStyle(const ZaString& contents, const std::string& bytes, ZaCo
   return std::string(ZaAnsiString(again, big).c_str()) == bytes ? again : contents;
 }
 
+/// `text` in 8-bit form of `cp`, "\\U+XXXX" for characters it lacks.
+ZaAnsiString encodedText(const ZaString& text, ZaCodePageId cp) {
+  ZaTextIterator it(text.c_str(), text.getLength(), true, cp, nullptr, nullptr);
+  return it.convertToCodePage(cp, ZaCodePageId(0));
+}
+
+/// The code page a run's text is written in: its character set's, else
+/// its big font's, else the drawing's.
+ZaCodePageId runCodePage(const TextProps& run, ZaCodePageId cp) {
+  const int charset = run.style.ttfdescriptor().charSet();
+  const ZaCodePageId own = charset ? ZaCharMapper::getCodepageByCharset(std::uint16_t(charset)) : ZaCodePageId(0);
+  if (own && own != cp) return own;
+  if (run.style.bigFontFileName().isEmpty()) return cp;
+  const ZaCodePageId big = ZaCharMapper::getCpByBigFont(run.style.bigFontFileName());
+  return big ? big : cp;
+}
+
+/// The runs of `contents` in conversion mode; false unless their source
+/// stretches follow each other over the whole text, each run's text ending it.
+bool conversionRuns(const ZaString& contents, const ZaString& bigName, ZaCodePageId cp, std::list<TextProps>& runs) {
+  ZaMTextIterator it(nullptr, contents.c_str(), cp, nullptr, nullptr);
+  it.m_conversionMode = true;
+  it.setDoParsePercentPercent(true);
+  it.setProcessField(false);
+  std::vector<TextProps> stack(1);
+  if (!bigName.isEmpty()) stack[0].style.setBigFontFileName(bigName);
+  std::vector<ZaTextIndent> paragraphs;
+  it.process(runs, stack, paragraphs);
+  int at = 0;
+  for (const TextProps& r : runs) {
+    if (r.sourceStart != at || r.sourceLength < r.text.getLength()) return false;
+    const ZaString span(contents.c_str() + at, r.sourceLength);
+    if (!r.text.isEmpty() && std::wstring(span.c_str()).substr(std::size_t(span.getLength() - r.text.getLength())) !=
+                                 std::wstring(r.text.c_str()))
+      return false;
+    at += r.sourceLength;
+  }
+  return at == contents.getLength();
+}
+
 }  // namespace ZaDbMTextVersionDetail
+
+ZaAnsiString convertMTextToDwgCodePage(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style) {
+  using namespace ZaDbMTextVersionDetail;
+  const ZaCodePageId cp = db ? db->dwgCodePage() : ZaCharMapper::systemCodePage();
+  if (contents.isEmpty()) return ZaAnsiString();
+  ZaSmartPtr<ZaDbTextStyleTableRecord> record = styleOrStandard(db, style);
+  std::list<TextProps> runs;
+  if (!conversionRuns(contents, record ? record->bigFontFileName() : ZaString(), cp, runs))
+    return ZaAnsiString(contents, cp);  // a layout the runs do not cover goes out whole
+  ZaAnsiString out;
+  for (const TextProps& r : runs) {
+    const int codes = r.sourceLength - r.text.getLength();
+    if (codes > 0) out += ZaAnsiString(ZaString(contents.c_str() + r.sourceStart, codes), cp);
+    if (!r.text.isEmpty()) out += encodedText(r.text, runCodePage(r, cp));
+  }
+  return out;
+}
 
 ZaString ZaDbMTextImpl::correctMTextCoding(const ZaString& contents, ZaDbDatabase* db, const ZaDbObjectId& style) {
   using namespace ZaDbMTextVersionDetail;

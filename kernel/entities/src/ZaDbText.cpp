@@ -1,5 +1,7 @@
 // The single-line text: registration and accessors.
 #include "ZaDbText.h"
+#include "ZaDbTextAnnotation.h"
+#include "ZaDbObjectContextData.h"
 
 #include <cmath>
 
@@ -101,16 +103,32 @@ void ZaDbText::setRotation(double angle) {
   assertWriteEnabled();
   textImpl()->setRotation(angle);
 }
-// TODO-INTEGRATION: annotative text keeps its placement per annotation
-// scale; until the per-scale context data exists the height is the own one.
+namespace ZaDbTextAnnoDetail {
+/// The scales of the current data and of the default data when the
+/// current one is not the default; false otherwise.
+bool heightScales(const ZaDbText* text, double& s, double& d) {
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(text)) return false;
+  ZaSmartPtr<ZaDbObjectContextData> data = ZaDbTextAnnotation::currentNonDefaultData(text);
+  if (!data || !ZaDbTextAnnotation::scaleOf(data.get(), s)) return false;
+  ZaSmartPtr<ZaDbObjectContextData> fallback = ZaDbTextAnnotation::defaultContextData(text);
+  if (!fallback || !ZaDbTextAnnotation::scaleOf(fallback.get(), d)) d = 1.0;
+  return true;
+}
+}  // namespace ZaDbTextAnnoDetail
+
+// The stored height is the default scale's; under another scale the
+// height reads and sets as that scale shows it.
 double ZaDbText::height() const {
   assertReadEnabled();
-  return textImpl()->m_height;
+  double s = 1.0, d = 1.0;
+  const double h = textImpl()->m_height;
+  return ZaDbTextAnnoDetail::heightScales(this, s, d) ? d * h / s : h;
 }
 void ZaDbText::setHeight(double height) {
   if (height <= 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  textImpl()->m_height = height;
+  double s = 1.0, d = 1.0;
+  textImpl()->m_height = ZaDbTextAnnoDetail::heightScales(this, s, d) ? s * height / d : height;
 }
 double ZaDbText::widthFactor() const {
   assertReadEnabled();

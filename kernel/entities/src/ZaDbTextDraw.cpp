@@ -11,6 +11,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextAnnotation.h"
+#include "ZaDbTextObjectContextData.h"
 
 namespace ZaDbTextDrawDetail {
 ZaDbDatabase* drawDatabase(const ZaGiCommonDraw* draw, const ZaDbTextImpl* r) {
@@ -36,7 +38,8 @@ ZaGeVector3d ZaDbTextImpl::drawDirection() const {
   return x.transformBy(ecs());
 }
 
-void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown) const {
+void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
+                        const ZaDbTextObjectContextData* data, double scale) const {
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(
       ZaDbTextMeasure::styleOrStandard(m_textStyle, ZaDbTextDrawDetail::drawDatabase(draw, this)), style);
@@ -53,16 +56,37 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
   }
   ZaDbDatabase* db = ZaDbTextDrawDetail::drawDatabase(draw, this);
   if (db && style.isShape()) style = ZaGiTextStyle();  // TODO-INTEGRATION: the standard style
-  prepareDrawStyle(style, db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0);
-  geometry.text(position(), m_normal, drawDirection(), shown.c_str(), shown.getLength(), false, &style);
+  const double textSize = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
+  prepareDrawStyle(style, textSize);
+  if (m_height != 0.0) style.setTextSize(scale * std::fabs(m_height));
+  ZaGeVector3d x = ZaGeVector3d::kXAxis;
+  const double rotation = rotationFor(data);
+  if (std::fabs(rotation) < 1e16) x.rotateBy(rotation, ZaGeVector3d::kZAxis);
+  geometry.text(positionFor(data), m_normal, x.transformBy(ecs()), shown.c_str(), shown.getLength(), false, &style);
 }
+
+namespace ZaDbTextDrawDetail {
+bool drawsPerViewport(const ZaDbText* text, const ZaDbTextImpl* r) {
+  return ZaDbTextAnnotation::isAnnotativeForRendering(text) || r->isAnnotativeByXdata();
+}
+}  // namespace ZaDbTextDrawDetail
 
 bool ZaDbText::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   const ZaDbTextImpl* r = textImpl();
-  if (r->isAnnotativeByXdata() && wd->regenType() <= 6) return false;
+  if (ZaDbTextDrawDetail::drawsPerViewport(this, r) && wd->regenType() <= 6) return false;
   r->draw(wd->geometry(), wd, r->getString());
   return true;
 }
 
-void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const { textImpl()->draw(vd->geometry(), vd, textImpl()->getString()); }
+void ZaDbText::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  const ZaDbTextImpl* r = textImpl();
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->draw(vd->geometry(), vd, r->getString());
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  double scale = 1.0;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
+  ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::cast(data.get());
+  if (text && text->isDefaultContextData()) text = nullptr;
+  r->draw(vd->geometry(), vd, r->getString(), text.get(), scale);
+}

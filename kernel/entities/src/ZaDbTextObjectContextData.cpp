@@ -81,10 +81,7 @@ ZaResult ZaDbTextObjectContextData::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
-namespace ZaDbTextContextDataDetail {
-/// The code of the next item of the section; -1 at its end, the item that
-/// ends it left unread.
-int nextInSection(ZaDbDxfFiler* filer) {
+int zaDbContextDataNextGroup(ZaDbDxfFiler* filer) {
   if (filer->atEOF() || filer->atEndOfObject() || filer->atExtendedData()) return -1;
   const int code = filer->nextItem();
   if (code == 0 || code == 100 || code == 101 || code == 1001) {
@@ -93,20 +90,21 @@ int nextInSection(ZaDbDxfFiler* filer) {
   }
   return code;
 }
-}  // namespace ZaDbTextContextDataDetail
+
+bool ZaDbTextObjectContextData::dxfInTextGroup(ZaDbDxfFiler* filer, int code) {
+  ZaDbTextObjectContextDataImpl* impl = textDataImpl();
+  switch (code) {
+    case 70: impl->m_horizontalMode = filer->rdInt16(); return true;
+    case 50: impl->m_rotation = filer->rdAngle(); return true;
+    case 10: filer->rdPoint2d(impl->m_position); return true;
+    case 11: filer->rdPoint2d(impl->m_alignmentPoint); return true;
+    default: return false;
+  }
+}
 
 ZaResult ZaDbTextObjectContextData::dxfInFields(ZaDbDxfFiler* filer) {
   const ZaResult result = ZaDbAnnotScaleObjectContextData::dxfInFields(filer);
   if (result != eOk) return result;
-  ZaDbTextObjectContextDataImpl* impl = textDataImpl();
-  for (int code; (code = ZaDbTextContextDataDetail::nextInSection(filer)) != -1;) {
-    switch (code) {
-      case 70: impl->m_horizontalMode = filer->rdInt16(); break;
-      case 50: impl->m_rotation = filer->rdAngle(); break;
-      case 10: filer->rdPoint2d(impl->m_position); break;
-      case 11: filer->rdPoint2d(impl->m_alignmentPoint); break;
-      default: break;
-    }
-  }
+  for (int code; (code = zaDbContextDataNextGroup(filer)) != -1;) dxfInTextGroup(filer, code);
   return eOk;
 }

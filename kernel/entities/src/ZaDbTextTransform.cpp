@@ -146,7 +146,7 @@ ZaResult ZaDbText::subTransformBy(const ZaGeMatrix3d& m) {
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(textImpl()->m_textStyle, style);
   ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(db);
-  // TODO-INTEGRATION: annotative text transforms its per-scale data here.
+  textImpl()->transformAnnotations(this, m, mirrorText, false, ctx, style);
   const ZaResult result = textImpl()->transformText(m, mirrorText, false, false, ctx, style);
   if (result == eOk) xDataTransformBy(m);
   return result;
@@ -159,6 +159,7 @@ ZaResult ZaDbText::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaDbE
   ZaGiTextStyle style;
   ZaDbTextMeasure::styleFromRecord(textImpl()->m_textStyle, style);
   ZaStaticRxObject<ZaDbTextMeasure::Context> ctx(database());
+  clone->textImpl()->transformAnnotations(clone.get(), m, true, true, ctx, style);
   clone->textImpl()->transformText(m, true, true, false, ctx, style);
   clone->xDataTransformBy(m);
   copy = clone;

@@ -1,0 +1,90 @@
+// Fuzz target of the per-scale data of text, MText and attributes: the
+// first byte chooses the filer type, the second the class (bits 0-1: text,
+// MText, attribute) and the form (bit 2: DXF items, else the DWG record of
+// the file version in bits 3-4). A record that reads is written and read
+// again (not for DWG file filers, whose writes need a database).
+#include <cstdint>
+#include <vector>
+
+#include "FuzzDxfItems.h"
+#include "FuzzFlatIdFiler.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaFuzzSupport.h"
+#include "ZaResBuf.h"
+
+namespace {
+
+class TextCtxFuzzDxfBase : public zafuzz_db::FuzzDxfItemsBase {
+ public:
+  bool atEmbeddedObjectStart() override {
+    if (pos >= items.size() || items[pos]->restype() != 101) return false;
+    ++pos;
+    return true;
+  }
+};
+using TextCtxFuzzDxf = ZaStaticRxObject<TextCtxFuzzDxfBase>;
+
+void textCtxFuzzClassesUp() {
+  static const bool up = [] {
+    zafuzz::runtimeUp();
+    zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
+                               ZaDbObjectContextData, ZaDbAnnotScaleObjectContextData, ZaDbTextObjectContextData,
+                               ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData>();
+    return true;
+  }();
+  (void)up;
+}
+
+constexpr ZaDb::FilerType kTextCtxFuzzTypes[] = {ZaDb::kFileFiler, ZaDb::kCopyFiler, ZaDb::kUndoFiler};
+constexpr ZaDb::DwgVersion kTextCtxFuzzVersions[] = {ZaDb::kDHL_1021, ZaDb::kDHL_1024, ZaDb::kDHL_1027,
+                                                     ZaDb::kDHL_1032};
+
+ZaSmartPtr<ZaDbObjectContextData> textCtxFuzzMake(int kind) {
+  if (kind == 1) return ZaDbMTextObjectContextData::createObject();
+  if (kind == 2) return ZaDbMTextAttributeObjectContextData::createObject();
+  return ZaDbTextObjectContextData::createObject();
+}
+
+bool textCtxFuzzDxfIn(ZaDbObjectContextData* data, TextCtxFuzzDxf& filer) {
+  try {
+    return data->dxfInFields(&filer) == eOk;
+  } catch (const ZaError&) {
+    return false;
+  }
+}
+
+void textCtxFuzzDxf(int kind, ZaDb::FilerType type, const std::uint8_t* data, std::size_t size) {
+  TextCtxFuzzDxf in;
+  in.type = type;
+  in.decode(data, size);
+  ZaSmartPtr<ZaDbObjectContextData> read = textCtxFuzzMake(kind);
+  if (!textCtxFuzzDxfIn(read.get(), in)) return;
+  TextCtxFuzzDxf out;
+  out.type = type;
+  read->dxfOutFields(&out);
+  out.pos = 0;
+  ZaSmartPtr<ZaDbObjectContextData> again = textCtxFuzzMake(kind);
+  zafuzz::check(textCtxFuzzDxfIn(again.get(), out), "written DXF groups do not read back");
+}
+
+void textCtxFuzzDwg(int kind, ZaDb::FilerType type, ZaDb::DwgVersion version, const std::uint8_t* data,
+                    std::size_t size) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  ZaSmartPtr<ZaDbObjectContextData> read = textCtxFuzzMake(kind);
+  if (!zafuzz_db::flatDwgIn(read.get(), bytes, type, version) || type == ZaDb::kFileFiler) return;
+  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(read.get(), type, version);
+  ZaSmartPtr<ZaDbObjectContextData> back = textCtxFuzzMake(kind);
+  zafuzz::check(zafuzz_db::flatDwgIn(back.get(), again, type, version), "a written record does not read back");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  textCtxFuzzClassesUp();
+  const ZaDb::FilerType type = kTextCtxFuzzTypes[data[0] % std::size(kTextCtxFuzzTypes)];
+  const int kind = data[1] % 4 % 3;
+  if (data[1] & 4) textCtxFuzzDxf(kind, type, data + 2, size - 2);
+  else textCtxFuzzDwg(kind, type, kTextCtxFuzzVersions[(data[1] >> 3) % 4], data + 2, size - 2);
+  return 0;
+}

@@ -1,0 +1,316 @@
+// Text and MText under annotation scales: the context protocol makes the
+// right kind of data from the entity's values, a viewport draws the data of
+// the scale in force (the drawing's current scale in model space, the
+// viewport's own on a layout) at the height of that scale, and removing the
+// default scale hands its place to the next.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbAttribute.h"
+#include "ZaDbAttributeDefinition.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbMText.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
+#include "ZaDbObjectContextPE.h"
+#include "ZaDbScale.h"
+#include "ZaDbScaleRuntime.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDbText.h"
+#include "ZaDbTextContextPE.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
+
+namespace zatest_ZaDbTextAnnotationTest {
+struct AnnotationRuntime : CurveFixture {
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbXrecord> xrecordClass;
+  ScopedRxClass<ZaDbScale> scaleClass;
+  ScopedRxClass<ZaDbObjectContext> contextClass;
+  ScopedRxClass<ZaDbAnnotationScale> annoClass;
+  ScopedRxClass<ZaDbAnnotationScaleView> viewClass;
+  ScopedRxClass<ZaDbObjectContextCollection> collectionBase;
+  ScopedRxClass<ZaDbObjectContextCollectionIterator> iteratorBase;
+  ScopedRxClass<ZaDbAnnotationScaleCollection> collectionClass;
+  ScopedRxClass<ZaDbAnnotationScaleViewCollection> viewCollectionClass;
+  ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> iteratorClass;
+  ScopedRxClass<ZaDbObjectContextData> data;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
+  ScopedRxClass<ZaDbTextObjectContextData> textData;
+  ScopedRxClass<ZaDbMTextAttributeObjectContextData> attrData;
+  ScopedRxClass<ZaDbMTextObjectContextData> mtextData;
+  ScopedRxClass<ZaDbText> text;
+  ScopedRxClass<ZaDbAttribute> attribute;
+  ScopedRxClass<ZaDbAttributeDefinition> definition;
+  ScopedRxClass<ZaDbMText> mtext;
+  ScopedRxClass<ZaDbViewport> viewport;
+  TestController ctrl;
+  bool ownsProtocol = ZaDbObjectContextInterface::desc() == nullptr;
+
+  AnnotationRuntime() {
+    ctrl.db = db.get();
+    if (ownsProtocol) zaDbRegisterObjectContextPE();
+    ZaDbTextContextPEAttachment::rxInit();
+    ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().namedObjectsDict = db->addZaDbObject(nod.get());
+    ZaDbDatabaseImpl::getImpl(db.get())->setMEASUREMENT(ZaDb::kMetric);
+    zadbInitializeAnnotationScales(db.get());
+  }
+  ~AnnotationRuntime() {
+    db = nullptr;  // its objects go while their classes are registered
+    ZaDbTextContextPEAttachment::rxUninit();
+    if (ownsProtocol) zaDbUnregisterObjectContextPE();
+  }
+  ZaSmartPtr<ZaDbObjectContext> scale(const wchar_t* name) { return zadbAnnotationScales(db.get())->getContext(name); }
+  ZaSmartPtr<ZaDbObjectContextPE> protocol(const ZaDbObject* object) {
+    return ZaSmartPtr<ZaDbObjectContextPE>(
+        dynamic_cast<ZaDbObjectContextPE*>(object->queryX(ZaDbObjectContextInterface::desc())), kZaRxObjAttach);
+  }
+};
+
+/// The positions of the text calls of a viewport pass.
+std::vector<ZaGePoint3d> textPositions(const ZaGiDrawable* d, ZaDbStub* viewportId = nullptr) {
+  GiDrawRecorder rec;
+  rec.viewportId = viewportId;
+  rec.drawTop(d);
+  std::vector<ZaGePoint3d> out;
+  for (const std::string& line : rec.geometryLines()) {
+    double x = 0, y = 0, z = 0;
+    if (std::sscanf(line.c_str(), "text (%lf,%lf,%lf)", &x, &y, &z) == 3) out.emplace_back(x, y, z);
+  }
+  return out;
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
+using namespace zatest_ZaDbTextAnnotationTest;
+
+// Catches data of the wrong class (attributes need the attribute kind),
+// values not taken from the entity, and the first scale not the default.
+TEST(ZaDbTextObjectContextPE, MakesDataOfEachKind) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setRotation(0.5);
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setLocation(ZaGePoint3d(4, 5, 0));
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(text.get()), static_cast<ZaDbEntity*>(attribute.get()),
+                        static_cast<ZaDbEntity*>(mtext.get())})
+    ASSERT_EQ(rt.protocol(e)->addContext(e, *rt.scale(L"1:1")), eOk);
+  ZaSmartPtr<ZaDbObjectContextData> t = rt.protocol(text.get())->getContextData(text.get(), *rt.scale(L"1:1"));
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->isDefaultContextData());
+  EXPECT_EQ(t->isA(), ZaDbTextObjectContextData::desc());
+  EXPECT_EQ(ZaDbTextObjectContextData::cast(t.get())->rotation(), 0.5);
+  EXPECT_EQ(rt.protocol(attribute.get())->getContextData(attribute.get(), *rt.scale(L"1:1"))->isA(),
+            ZaDbMTextAttributeObjectContextData::desc());
+  ZaSmartPtr<ZaDbMTextObjectContextData> m = ZaDbMTextObjectContextData::cast(
+      rt.protocol(mtext.get())->getContextData(mtext.get(), *rt.scale(L"1:1")).get());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->location(), ZaGePoint3d(4, 5, 0));
+}
+
+// In model space the current scale decides: its data's location, and the
+// text twice as high at 1:2 as at the default 1:1 (the line pitch doubles).
+TEST(ZaDbMTextAnnotation, ViewportDrawsCurrentScaleData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"A\\PB");
+  mtext->setTextHeight(1.0);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  const std::vector<ZaGePoint3d> plain = textPositions(mtext.get());
+  ASSERT_EQ(plain.size(), 2u);
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(mtext.get());
+  ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(mtext.get(), *rt.scale(L"1:2")), eOk);
+  ZaDbMTextObjectContextData::cast(pe->getContextData(mtext.get(), *rt.scale(L"1:2")).get())
+      ->setLocation(ZaGePoint3d(100, 0, 0));
+
+  const std::vector<ZaGePoint3d> atDefault = textPositions(mtext.get());
+  ASSERT_EQ(atDefault.size(), 2u);
+  EXPECT_EQ(atDefault[1].y - atDefault[0].y, plain[1].y - plain[0].y);
+
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  const std::vector<ZaGePoint3d> atHalf = textPositions(mtext.get());
+  ASSERT_EQ(atHalf.size(), 2u);
+  EXPECT_NEAR(atHalf[0].x - atDefault[0].x, 100.0, 1e-4);  // the log keeps 6 digits
+  EXPECT_NEAR(atHalf[1].y - atHalf[0].y, 2 * (plain[1].y - plain[0].y), 1e-4);
+
+  // A scale the text has no data for: not shown unless all annotative
+  // objects show.
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:5").get()), eOk);
+  rt.db->setANNOALLVISIBLE(false);
+  EXPECT_TRUE(textPositions(mtext.get()).empty());
+  rt.db->setANNOALLVISIBLE(true);
+  EXPECT_EQ(textPositions(mtext.get()).size(), 2u);
+}
+
+// A floating viewport's annotation scale chooses the data, whatever the
+// drawing's current scale.
+TEST(ZaDbTextAnnotation, LayoutViewportScaleChoosesData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"T");
+  text->setHeight(1.0);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  for (const wchar_t* name : {L"1:1", L"1:2", L"1:10"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())
+      ->setPositionInEcs(ZaGePoint2d(20, 0));
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:10")).get())
+      ->setPositionInEcs(ZaGePoint2d(30, 0));
+  text = nullptr;
+
+  const ZaDbObjectId vpId = rt.db->append(rt.db->paperSpaceId(), new ZaDbViewport);
+  ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(vpId.openObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scale(L"1:2").get()).get()), eOk);
+  vp = nullptr;
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(false);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:10").get()), eOk);
+
+  text = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+  const std::vector<ZaGePoint3d> inViewport = textPositions(text.get(), vpId);
+  ASSERT_EQ(inViewport.size(), 1u);
+  EXPECT_EQ(inViewport[0].x, 20.0);
+  // A layout drawn while model space is active (an export by layout) still
+  // shows the viewport's scale; a model view shows the current one.
+  ZaDbDatabaseImpl::getImpl(rt.db.get())->setTILEMODE(true);
+  const std::vector<ZaGePoint3d> exported = textPositions(text.get(), vpId);
+  ASSERT_EQ(exported.size(), 1u);
+  EXPECT_EQ(exported[0].x, 20.0);
+  const std::vector<ZaGePoint3d> inModel = textPositions(text.get());
+  ASSERT_EQ(inModel.size(), 1u);
+  EXPECT_EQ(inModel[0].x, 30.0);
+}
+
+// Removing the default scale makes the next data the default and loads
+// its values into the text, the height by the ratio of the two scales.
+TEST(ZaDbTextAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(2.0);
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  ASSERT_EQ(pe->addContext(text.get(), *rt.scale(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(text.get(), *rt.scale(L"1:2")), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())->setRotation(1.25);
+  ASSERT_EQ(pe->removeContext(text.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_TRUE(pe->getContextData(text.get(), *rt.scale(L"1:2"))->isDefaultContextData());
+  EXPECT_EQ(text->rotation(), 1.25);
+  EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 4.0);
+}
+
+// A multiline attribute's scale data carries its MText's data; when that
+// scale becomes the default the MText takes its placement.
+TEST(ZaDbTextAnnotation, MultilineAttributeScaleDataMovesItsMText) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attribute = makeEnt<ZaDbAttribute>();
+  attribute->setTextString(L"V");
+  attribute->convertIntoMTextAttribute(true);
+  ASSERT_TRUE(attribute->isMTextAttribute());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attribute.get());
+  ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(L"1:1")), eOk);
+  ASSERT_EQ(pe->addContext(attribute.get(), *rt.scale(L"1:2")), eOk);
+  ZaSmartPtr<ZaDbMTextAttributeObjectContextData> half = ZaDbMTextAttributeObjectContextData::cast(
+      pe->getContextData(attribute.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half && half->getMTextObjectContextData());
+  half->getMTextObjectContextData()->setLocation(ZaGePoint3d(50, 0, 0));
+  ASSERT_EQ(pe->removeContext(attribute.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_EQ(attribute->getMTextAttribute()->location(), ZaGePoint3d(50, 0, 0));
+}
+
+// Under a scale other than the default the accessors read and write that
+// scale's data (the height as that scale shows it); under the default one
+// they write the entity and the default data together.
+TEST(ZaDbTextAnnotation, AccessorsFollowTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  const ZaDbObjectId mId = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  const ZaDbObjectId tId = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  mtext = ZaDbMText::cast(mId.openObject(ZaDb::kForWrite).get());
+  text = ZaDbText::cast(tId.openObject(ZaDb::kForWrite).get());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(mtext.get()), static_cast<ZaDbEntity*>(text.get())})
+    for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(rt.protocol(e)->addContext(e, *rt.scale(name)), eOk);
+  auto mdata = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(mtext.get())->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext->setLocation(ZaGePoint3d(7, 0, 0));
+  mtext->setHeight(3.0);
+  mtext->setRotation(M_PI / 2);
+  text->setHeight(2.5);
+  EXPECT_NEAR(mtext->rotation(), M_PI / 2, 1e-12);
+  EXPECT_EQ(mtext->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_EQ(mdata(L"1:2")->definedHeight(), 3.0);
+  EXPECT_DOUBLE_EQ(text->height(), 2.5);
+  EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.25);  // the default scale's height
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(mtext->location(), ZaGePoint3d(0, 0, 0));
+  EXPECT_EQ(mtext->height(), 0.0);
+  EXPECT_NEAR(mtext->rotation(), 0.0, 1e-12);
+  EXPECT_DOUBLE_EQ(text->height(), 1.25);
+  mtext->setLocation(ZaGePoint3d(0, 9, 0));
+  EXPECT_EQ(mdata(L"1:1")->location(), ZaGePoint3d(0, 9, 0));
+  EXPECT_EQ(mdata(L"1:2")->location(), ZaGePoint3d(7, 0, 0));
+}
+
+// A transformation moves every scale's placement with the text; the
+// entity keeps its own values transformed once.
+TEST(ZaDbTextAnnotation, TransformMovesEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(name)).get());
+  };
+  data(L"1:2")->setPositionInEcs(ZaGePoint2d(5, 0));
+  ZaGeMatrix3d turn;
+  turn.setToRotation(M_PI / 2, ZaGeVector3d::kZAxis);
+  ASSERT_EQ(text->transformBy(ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) * turn), eOk);
+  EXPECT_TRUE(text->position().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_NEAR(text->rotation(), M_PI / 2, 1e-12);
+  EXPECT_TRUE(data(L"1:1")->positionInEcs().isEqualTo(ZaGePoint2d(10, 1)));
+  EXPECT_TRUE(data(L"1:2")->positionInEcs().isEqualTo(ZaGePoint2d(10, 5)));
+  EXPECT_NEAR(data(L"1:2")->rotation(), M_PI / 2, 1e-12);
+  EXPECT_DOUBLE_EQ(ZaDbTextImpl::getImpl(text.get())->m_height, 1.0);
+}
+
+// What a scale's accessor changes reaches the drawing's data objects when
+// the MText closes, so a save writes it.
+TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  mtext = nullptr;
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  mtext->setLocation(ZaGePoint3d(7, 0, 0));
+  mtext = nullptr;
+
+  ZaSmartPtr<ZaDbMText> reread = ZaDbMText::cast(id.openObject(ZaDb::kForRead).get());
+  ZaDbObjectContextDataManager fresh;
+  fresh.updateFromExtensionDictionary(reread.get());
+  ZaDbContextDataSubManager* store = fresh.getSubManager(L"ACDB_ANNOTATIONSCALES");
+  ASSERT_NE(store, nullptr);
+  ZaSmartPtr<ZaDbMTextObjectContextData> half =
+      ZaDbMTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->location(), ZaGePoint3d(7, 0, 0));
+}
