@@ -3,7 +3,14 @@
 // polylines, the boundary for the extents pass; and the hatch's area.
 #include <cmath>
 
+#include <set>
+#include <utility>
+
 #include "GiCommonDraw.h"
+#include "GiShellData.h"
+#include "GiVertexData.h"
+#include "ZaDbHatchGradientMesh.h"
+#include "fonts/ZaTrueTypeGlyph.h"
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -47,21 +54,78 @@ void addToShell(const ZaDbHatchRings::Ring& r, bool hole, std::vector<ZaGePoint3
   }
 }
 
-/// One shell: each filled ring followed by the rings directly inside it.
-void drawShell(ZaGiWorldDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings) {
-  std::vector<ZaGePoint3d> verts;
-  std::vector<std::int32_t> faces;
+/// The face list of the fill: each filled ring followed by the rings
+/// directly inside it.
+void fillFaces(const std::vector<ZaDbHatchRings::Ring>& rings, std::vector<ZaGePoint3d>& verts,
+               std::vector<std::int32_t>& faces) {
   for (std::size_t i = 0; i < rings.size(); ++i) {
     if (rings[i].depth % 2 != 0) continue;
     addToShell(rings[i], false, verts, faces);
     for (const ZaDbHatchRings::Ring& hole : rings)
       if (hole.parent == int(i)) addToShell(hole, true, verts, faces);
   }
+}
+
+void drawShell(ZaGiWorldDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings) {
+  std::vector<ZaGePoint3d> verts;
+  std::vector<std::int32_t> faces;
+  fillFaces(rings, verts, faces);
   if (verts.empty()) return;
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
   wd->geometry().shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr,
                        nullptr, nullptr);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
+}
+
+/// The fill as triangles; an edge is visible where it runs along a ring.
+ZaSharedPtr<ZaGeShellData> triangleShell(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData);
+  std::vector<std::int32_t> faces;
+  fillFaces(rings, shell->points, faces);
+  std::set<std::pair<std::int32_t, std::int32_t>> outline;
+  for (std::size_t at = 0; at < faces.size(); at += std::size_t(std::abs(faces[at])) + 1) {
+    const std::int32_t n = std::abs(faces[at]);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t a = faces[at + 1 + std::size_t(i)], b = faces[at + 1 + std::size_t((i + 1) % n)];
+      outline.emplace(std::min(a, b), std::max(a, b));
+    }
+  }
+  triangulateFaceList(shell->points, faces, shell->faces);
+  for (std::size_t at = 0; at + 3 < shell->faces.size(); at += 4)
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::int32_t a = shell->faces[at + 1 + i], b = shell->faces[at + 1 + (i + 1) % 3];
+      shell->edgeVisibility.push_back(outline.count({std::min(a, b), std::max(a, b)}) ? 1 : 0);
+    }
+  return shell;
+}
+
+/// The gradient as a shell of triangles with a colour at every vertex.
+void drawGradientShell(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaSharedPtr<ZaGeShellData> shell = triangleShell(rings);
+  if (shell->faces.empty()) return;
+  std::uint8_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  h.gradientEnds(a, b);
+  processGradientHatch(shell, h.m_gradientName, h.m_gradientShift, h.m_patternAngle, a[0], a[1], a[2], b[0], b[1],
+                       b[2]);
+  ZaGiVertexData vertexData;
+  vertexData.setTrueColors(shell->trueColors.data());
+  ZaGiEdgeData edgeData;
+  edgeData.setVisibility(shell->edgeVisibility.data());
+  wd->subEntityTraits().setTrueColor(h.m_gradientColors.isEmpty() ? ZaCmEntityColor()
+                                                                   : h.m_gradientColors[0].entityColor());
+  wd->subEntityTraits().setFillType(kZaGiFillAlways);
+  wd->geometry().shell(std::int32_t(shell->points.size()), shell->points.data(), std::int32_t(shell->faces.size()),
+                       shell->faces.data(), &edgeData, nullptr, &vertexData);
+  wd->subEntityTraits().setFillType(kZaGiFillNever);
+}
+
+/// Whether the gradient can be coloured: its name is one of the kinds and
+/// it has both colours (one stored colour fills the hatch in that colour).
+bool rampable(const ZaDbHatchImpl& h) {
+  ZaGradient::GradientType type = ZaGradient::kUnknown;
+  bool inverted = false;
+  ZaGradient::getGradientType(h.m_gradientName, type, inverted);
+  return type != ZaGradient::kUnknown && h.m_gradientColors.length() != 1;
 }
 
 void drawStrokes(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
@@ -107,9 +171,9 @@ void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
   const std::vector<ZaDbHatchRings::Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, deviationOf(wd, h)), h.m_hatchStyle);
   if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
-  // TODO-INTEGRATION: gradient shells take their colour ramp once the
-  // geometry interface carries vertex colours; until then the middle colour.
-  if (h.m_gradient && h.m_gradientColors.length() != 1) wd->subEntityTraits().setTrueColor(h.gradientColorAt(0.5));
+  if (h.m_gradient && rampable(h)) return drawGradientShell(wd, h, rings);
+  if (h.m_gradient && !h.m_gradientColors.isEmpty())
+    wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
   if (h.m_solidFill || h.m_tooDense) return drawShell(wd, rings);
   const ZaCmColor background = backgroundColor();
   if (background.colorMethod() != ZaCmEntityColor::kNone) {
