@@ -7,6 +7,7 @@
 #include "GiFill.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextPE.h"
 #include "ZaGePoint2d.h"
 #include "ZaGeVector3d.h"
 
@@ -117,4 +118,21 @@ class ZaDbHatchViewContextData : public ZaDbHatchScaleContextData {
   ZaDbHatchViewContextDataImpl* viewDataImpl() const {
     return static_cast<ZaDbHatchViewContextDataImpl*>(ZaDbSystemInternals::getImpl(this));
   }
+};
+
+/// The context extension of hatches: new data of the class of the
+/// collection (scale or view), taken from the hatch and bound to the
+/// context, its pattern scaled by the inverse annotation scale about the
+/// hatch's origin point.
+class ZaDbObjectContextHatchPE : public ZaDbObjectContextPE {
+ public:
+  ZaSmartPtr<ZaDbObjectContextData> createContextData(const ZaDbObject* object, const ZaDbObjectContext& context,
+                                                      const ZaDbObjectContext& defaultContext) const override;
+};
+
+/// Attaches the one hatch context extension to the hatch class (rxInit)
+/// and takes it off again (rxUninit); the entities module calls both.
+struct ZaDbHatchContextPEAttachment {
+  static void rxInit();
+  static void rxUninit();
 };

@@ -17,6 +17,9 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
 #include "ZaDbHatchRings.h"
+#include "ZaDbHatchScaleContextData.h"
+#include "ZaDbEntityContextData.h"
+#include "ZaDbViewport.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -66,14 +69,14 @@ void fillFaces(const std::vector<ZaDbHatchRings::Ring>& rings, std::vector<ZaGeP
   }
 }
 
-void drawShell(ZaGiWorldDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings) {
+void drawShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const std::vector<ZaDbHatchRings::Ring>& rings) {
   std::vector<ZaGePoint3d> verts;
   std::vector<std::int32_t> faces;
   fillFaces(rings, verts, faces);
   if (verts.empty()) return;
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  wd->geometry().shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr,
-                       nullptr, nullptr);
+  g.shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr, nullptr,
+          nullptr);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -100,7 +103,8 @@ ZaSharedPtr<ZaGeShellData> triangleShell(const std::vector<ZaDbHatchRings::Ring>
 }
 
 /// The gradient as a shell of triangles with a colour at every vertex.
-void drawGradientShell(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
+void drawGradientShell(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
+                       const std::vector<ZaDbHatchRings::Ring>& rings) {
   ZaSharedPtr<ZaGeShellData> shell = triangleShell(rings);
   if (shell->faces.empty()) return;
   std::uint8_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
@@ -114,8 +118,8 @@ void drawGradientShell(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h, const std::vec
   wd->subEntityTraits().setTrueColor(h.m_gradientColors.isEmpty() ? ZaCmEntityColor()
                                                                    : h.m_gradientColors[0].entityColor());
   wd->subEntityTraits().setFillType(kZaGiFillAlways);
-  wd->geometry().shell(std::int32_t(shell->points.size()), shell->points.data(), std::int32_t(shell->faces.size()),
-                       shell->faces.data(), &edgeData, nullptr, &vertexData);
+  g.shell(std::int32_t(shell->points.size()), shell->points.data(), std::int32_t(shell->faces.size()),
+          shell->faces.data(), &edgeData, nullptr, &vertexData);
   wd->subEntityTraits().setFillType(kZaGiFillNever);
 }
 
@@ -128,12 +132,12 @@ bool rampable(const ZaDbHatchImpl& h) {
   return type != ZaGradient::kUnknown && h.m_gradientColors.length() != 1;
 }
 
-void drawStrokes(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
-  for (unsigned i = 0; i < h.m_strokeStarts.length(); ++i) {
-    const ZaGePoint3d pts[2] = {ZaGePoint3d(h.m_strokeStarts[i].x, h.m_strokeStarts[i].y, 0.0),
-                                ZaGePoint3d(h.m_strokeEnds[i].x, h.m_strokeEnds[i].y, 0.0)};
+void drawStrokes(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaArray<ZaGePoint2d>& starts,
+                 const ZaArray<ZaGePoint2d>& ends) {
+  for (unsigned i = 0; i < starts.length() && i < ends.length(); ++i) {
+    const ZaGePoint3d pts[2] = {ZaGePoint3d(starts[i].x, starts[i].y, 0.0), ZaGePoint3d(ends[i].x, ends[i].y, 0.0)};
     wd->subEntityTraits().setSelectionMarker(std::int64_t(i) + 1);
-    wd->geometry().polyline(2, pts, nullptr, -1);
+    g.polyline(2, pts, nullptr, -1);
   }
 }
 
@@ -144,10 +148,30 @@ void drawForExtents(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
   }
 }
 
-double deviationOf(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
+double deviationOf(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h) {
   const double fallback = ZaDbHatchRings::defaultDeviation(h);
   const double d = wd->deviation(kZaGiMaxDevForCurve, ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation);
   return std::isfinite(d) && d > 1e-10 ? std::min(d, fallback * 100.0) : fallback;
+}
+/// The data of the viewport's annotation scale (the current one outside a
+/// layout viewport); null when the hatch has none for it.
+ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const ZaGiViewportDraw* vd) {
+  ZaSmartPtr<ZaDbViewport> viewport;
+  if (ZaDbStub* stub = vd->viewportObjectId()) {
+    ZaSmartPtr<ZaDbObject> object;
+    if (ZaDbObjectId(stub).openObject(object, ZaDb::kForRead) == eOk) viewport = ZaDbViewport::cast(object.get());
+  }
+  return ZaDbHatchScaleContextData::cast(zadbEntityContextData(hatch, viewport.get()).get());
+}
+
+/// Strokes of a pattern of one annotation scale; false when too dense.
+bool scaledStrokes(const ZaDbHatch* hatch, const std::vector<ZaDbHatchRings::Ring>& rings,
+                   const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
+  ZaDbHostAppServices* host = hostOf(hatch);
+  const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
+  const bool fits = ZaDbHatchRings::strokes(rings, lines, maxDensity, starts, ends);
+  if (!fits && host) host->warning(eHatchTooDense, hatch->objectId());
+  return fits;
 }
 }  // namespace ZaDbHatchDrawDetail
 
@@ -156,33 +180,54 @@ using namespace ZaDbHatchDrawDetail;
 bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaDbHatchImpl& h = *hatchImpl();
+  // An annotative hatch draws per viewport, except for the extents.
+  if (h.isAnnotativeByXdata() && wd->regenType() != kZaGiForExtents) return false;
   // TODO-INTEGRATION: the draw context's database when the hatch has none.
   ZaDbDatabase* db = database();
   if (wd->regenType() != kZaGiForExtents && db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
   wd->geometry().pushModelTransform(ecs2Wcs(h));
   if (wd->regenType() == kZaGiForExtents) drawForExtents(wd, h);
-  else drawFill(wd);
+  else drawFill(wd, wd->geometry());
   wd->geometry().popModelTransform();
   return true;
 }
 
-void ZaDbHatch::drawFill(ZaGiWorldDraw* wd) const {
+void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
+  ZaDbDatabase* db = database();
+  if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
+  ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
+  vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
+  drawFill(vd, vd->geometry(), data && data->hatchPattern().length() ? &data->hatchPattern() : nullptr);
+  vd->geometry().popModelTransform();
+}
+
+void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaArray<ZaHatchPatternLine>* scaled) const {
   ZaDbHatchImpl& h = *hatchImpl();
   const std::vector<ZaDbHatchRings::Ring> rings =
       ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, deviationOf(wd, h)), h.m_hatchStyle);
-  if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
-  if (h.m_gradient && rampable(h)) return drawGradientShell(wd, h, rings);
+  ZaArray<ZaGePoint2d> starts, ends;
+  bool tooDense = false;
+  if (!h.m_solidFill && scaled) {
+    tooDense = !scaledStrokes(this, rings, *scaled, starts, ends);
+  } else {
+    if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
+    tooDense = h.m_tooDense;
+  }
+  if (h.m_gradient && rampable(h)) return drawGradientShell(wd, g, h, rings);
   if (h.m_gradient && !h.m_gradientColors.isEmpty())
     wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
-  if (h.m_solidFill || h.m_tooDense) return drawShell(wd, rings);
+  if (h.m_solidFill || tooDense) return drawShell(wd, g, rings);
   const ZaCmColor background = backgroundColor();
   if (background.colorMethod() != ZaCmEntityColor::kNone) {
     const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
     wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
-    drawShell(wd, rings);
+    drawShell(wd, g, rings);
     wd->subEntityTraits().setTrueColor(own);
   }
-  drawStrokes(wd, h);
+  if (scaled) drawStrokes(wd, g, starts, ends);
+  else drawStrokes(wd, g, h.m_strokeStarts, h.m_strokeEnds);
 }
 
 void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {

@@ -13,6 +13,7 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchShared.h"
+#include "ZaDbObjectContext.h"
 #include "ZaError.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeMatrix2d.h"
@@ -403,3 +404,49 @@ void ZaDbHatchViewContextData::setViewTarget(const ZaGeVector3d& t) {
 }
 double ZaDbHatchViewContextData::viewRotation() const { return assertReadEnabled(), viewDataImpl()->m_viewRotation; }
 void ZaDbHatchViewContextData::setViewRotation(double r) { assertWriteEnabled(), viewDataImpl()->m_viewRotation = r; }
+
+// ----- context extension -----
+
+namespace ZaDbHatchScaleContextDataDetail {
+ZaStaticRxObject<ZaDbObjectContextHatchPE>& hatchContextPE() {
+  static ZaStaticRxObject<ZaDbObjectContextHatchPE> pe;
+  return pe;
+}
+
+ZaSmartPtr<ZaDbHatchScaleContextData> newDataFor(const ZaString& collection) {
+  if (collection == ZaDbFileLiterals::kAnnotationScalesCollection)
+    return ZaSmartPtr<ZaDbHatchScaleContextData>(new ZaDbHatchScaleContextData, kZaRxObjAttach);
+  if (collection == ZaDbFileLiterals::kAnnotationScaleViewCollection)
+    return ZaSmartPtr<ZaDbHatchScaleContextData>(new ZaDbHatchViewContextData, kZaRxObjAttach);
+  return ZaSmartPtr<ZaDbHatchScaleContextData>();
+}
+}  // namespace ZaDbHatchScaleContextDataDetail
+
+ZaSmartPtr<ZaDbObjectContextData> ZaDbObjectContextHatchPE::createContextData(const ZaDbObject* object,
+                                                                             const ZaDbObjectContext& context,
+                                                                             const ZaDbObjectContext&) const {
+  const ZaDbHatch* hatch = ZaDbHatch::cast(object);
+  ZaSmartPtr<ZaDbHatchScaleContextData> data = newDataFor(context.collectionName());
+  if (!hatch || !data) return ZaSmartPtr<ZaDbObjectContextData>();
+  data->setContext(context);
+  data->copyFrom(hatch);
+  double scale = 0.0;
+  if (data->getScale(scale) == eOk && std::fabs(scale) > 1e-10) {
+    const auto* h = static_cast<const ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch));
+    const ZaGeMatrix2d m = ZaGeMatrix2d::scaling(1.0 / scale, h->originPoint(hatch));
+    ZaArray<ZaHatchPatternLine> lines = data->hatchPattern();
+    for (ZaHatchPatternLine& line : lines) ZaDbHatchTransformDetail::transformLine(line, m);
+    data->setHatchPattern(lines);
+  }
+  return ZaSmartPtr<ZaDbObjectContextData>(data.get());
+}
+
+void ZaDbHatchContextPEAttachment::rxInit() {
+  if (!ZaDbObjectContextInterface::desc()) return;
+  ZaDbHatch::desc()->addX(ZaDbObjectContextInterface::desc(), &hatchContextPE());
+}
+
+void ZaDbHatchContextPEAttachment::rxUninit() {
+  if (ZaDbHatch::desc() && ZaDbObjectContextInterface::desc())
+    ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
+}

@@ -183,3 +183,144 @@ TEST(ZaDbHatchScaleContextData, CopyFromHatchAndTransform) {
     EXPECT_NEAR(got.m_patternOffset.y, r.offsetY, 1e-12);
   }
 }
+
+#include "GiDrawRecorder.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbScaleRuntime.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbEntityContextData.h"
+#include "ZaDbObjectContext.h"
+#include "RxInit.h"
+#include "ZaDbAbstractViewportDataForRecords.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbScale.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbUndoFiler.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
+#include "ZaResBuf.h"
+
+namespace zatest_ZaDbHatchScaleContextDataTest {
+/// The classes a new drawing with its scale list needs.
+struct AnnotativeRuntime {
+  ScopedRxRuntime runtime;
+  ScopedRxClass<ZaDbObject> object;
+  ScopedRxClass<ZaDbDatabase> database;
+  ScopedRxClass<ZaDbDatabaseReactor> reactor;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ScopedRxClass<ZaAbstractViewPE> viewPE;
+  ScopedRxClass<ZaDbAbstractViewportData> viewportData;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  bool ownsViewRecordPE = ZaDbAbstractViewportDataForAbstractViewTabRec::desc() == nullptr;
+  AnnotativeRuntime() {
+    if (ownsViewRecordPE) zaDbRegisterViewRecordViewPE();
+    zadbInitSysVarDict();
+  }
+  ~AnnotativeRuntime() {
+    zadbUninitSysVarDict();
+    if (ownsViewRecordPE) zaDbUnregisterViewRecordViewPE();
+  }
+  ScopedRxClass<ZaDbObjectContextData> data;
+  ScopedRxClass<ZaDbAnnotScaleObjectContextData> scaleData;
+  ScopedRxClass<ZaDbHatchScaleContextData> hatchData;
+  ScopedRxClass<ZaDbHatchViewContextData> viewData;
+  ScopedRxClass<ZaDbHatch> hatch;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbObjectContextInterface> iface;
+  ScopedRxClass<ZaDbObjectContextDefaultPE> defaultPE;
+  ScopedRxClass<ZaDbObjectContextPE> pe;
+  ZaSmartPtr<ZaDbDatabase> db = host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbObjectContext> scaleNamed(const wchar_t* name) {
+    return zadbAnnotationScales(db.get())->getContext(name);
+  }
+};
+
+/// Extended data that marks an object annotative.
+ZaSmartPtr<ZaResBuf> annotativeXData() {
+  ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+  head->setString(L"AcadAnnotative");
+  ZaSmartPtr<ZaResBuf> last = head;
+  for (int code : {1000, 1002, 1070, 1070, 1002}) {
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(code);
+    if (code == 1000) rb->setString(L"AnnotativeData");
+    if (code == 1002) rb->setString(last == head ? L"{" : L"}");
+    if (code == 1070) rb->setInt16(1);
+    last->setNext(rb);
+    last = rb;
+  }
+  return head;
+}
+
+std::size_t strokeCount(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  for (const std::string& l : lines) n += l.rfind("polyline", 0) == 0;
+  return n;
+}
+}  // namespace zatest_ZaDbHatchScaleContextDataTest
+
+// Catches an annotative hatch drawn once for all viewports, a pattern not
+// taken from the viewport's scale, and data made without the inverse
+// annotation scale: a 10 x 10 square with lines 1 apart from y = 0 shows
+// the strokes y = 0 ... 9 at 1:1 (the line along the bottom edge counts,
+// the top one does not) and y = 0, 2 ... 8 at 1:2.
+TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
+  ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
+  AnnotativeRuntime rt;
+  ZaDbHatch::desc()->addX(ZaDbObjectContextInterface::desc(), &ext);
+  ZaSmartPtr<ZaDbHatch> hatch = make<ZaDbHatch>();
+  hatch->setPatternSpace(1.0);
+  hatch->setPattern(ZaDbHatch::kUserDefined, ZaString(L"_USER"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(10, 0), ZaGePoint2d(10, 10), ZaGePoint2d(0, 10)})
+    corners.append(p);
+  ZaArray<double> bulges;
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+  hatch->setXData(annotativeXData());
+  rt.db->addZaDbObject(hatch.get());
+  static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->createContextDataManager();
+  ASSERT_EQ(ext.addContext(hatch.get(), *rt.scaleNamed(L"1:1")), eOk);
+  ASSERT_EQ(ext.addContext(hatch.get(), *rt.scaleNamed(L"1:2")), eOk);
+  auto half = ZaDbHatchScaleContextData::cast(ext.getContextData(hatch.get(), *rt.scaleNamed(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->patternScale(), 2.0);
+
+  GiDrawRecorder world;
+  EXPECT_FALSE(hatch->worldDraw(&world.worldDraw()));
+  EXPECT_EQ(strokeCount(world.geometryLines()), 0u);
+  const struct {
+    const wchar_t* scale;
+    std::size_t strokes;
+  } rows[] = {{L"1:1", 10}, {L"1:2", 5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << ZaString(row.scale).c_str());
+    ZaSmartPtr<ZaDbViewport> vp = make<ZaDbViewport>();
+    const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+    vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(row.scale).get()));
+    GiDrawRecorder rec;
+    rec.viewportId = vpId;
+    hatch->viewportDraw(&rec.viewportDraw());
+    EXPECT_EQ(strokeCount(rec.geometryLines()), row.strokes);
+  }
+  ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
+}
