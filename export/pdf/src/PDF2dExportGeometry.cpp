@@ -284,6 +284,7 @@ bool PDF2dExportGeometry::shadedTriangles(std::int32_t numVertices, const ZaGePo
       const std::int32_t v = faceList[at + i];
       if (v < 0 || v >= numVertices) return false;
       const ZaGePoint3d p = m_worldToDevice * vertexList[v];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
       corners.push_back(p);
       rgbs.push_back(rgbOf(colors[v]));
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
