@@ -194,22 +194,36 @@ void sphereMesh(Mesh& m, const Box& e, double shift, double angle) {
   addBorderFiller(m, e, c, big);
 }
 
-void halfSphereMesh(Mesh& m, const Box& e, double shift, double angle) {
-  ZaGePoint2d c;
-  double big = 0;
-  halfSphereCenterRadius(e, shift, angle, c, big);
+/// The dome over the half disc on the side of `side` (the turned y axis,
+/// or its opposite), padded to its half square.
+void halfDome(Mesh& m, const ZaGePoint2d& c, double big, double angle, double side) {
   const double r = big * kSqrt2;
-  const ZaGeVector2d v = rot(angle, ZaGeVector2d(0, r)), w = rot(kHalfPi, v);
+  const ZaGeVector2d v = rot(angle, ZaGeVector2d(0, r)) * side, w = rot(kHalfPi, v);
   m.pts = {ZaGePoint3d(c.x, c.y, r), at0(c + v), at0(c + w), at0(c - w)};
   m.tris = {Tri{0, 2, 1}, Tri{0, 1, 3}};
   for (int i = 0; i < 3; ++i) subdivideSphereMesh(m, at0(c), r);
   clipSphereMeshByCircle(m, c, big);
-  const ZaGeVector2d x = rot(angle, ZaGeVector2d(1, 0)), y = rot(angle, ZaGeVector2d(0, 1));
+  const ZaGeVector2d x = rot(angle, ZaGeVector2d(1, 0)) * side, y = rot(angle, ZaGeVector2d(0, 1)) * side;
   padToSquare(m, [&](const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaGePoint3d& d) {
     const ZaGeVector2d g = ((xy(a) - c) + (xy(b) - c) + (xy(d) - c)) / 3;
     return at0(g.dotProduct(x) <= 0 ? c + (y - x) * big : c + (x + y) * big);
   });
   flatten(m);
+}
+
+void halfSphereMesh(Mesh& m, const Box& e, double shift, double angle) {
+  ZaGePoint2d c;
+  double big = 0;
+  halfSphereCenterRadius(e, shift, angle, c, big);
+  halfDome(m, c, big, angle, 1.0);
+  // A shifted centre leaves part of the box behind the dome's base line;
+  // the opposite half covers it, so that no fill is lost.
+  if (std::fabs(shift) <= 1e-10) return;
+  Mesh back;
+  halfDome(back, c, big, angle, -1.0);
+  const auto base = std::int32_t(m.pts.size());
+  m.pts.insert(m.pts.end(), back.pts.begin(), back.pts.end());
+  for (const Tri& t : back.tris) m.tris.push_back(Tri{t[0] + base, t[1] + base, t[2] + base});
 }
 
 // ----- strip meshes -----

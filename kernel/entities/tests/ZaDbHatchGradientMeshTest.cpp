@@ -80,7 +80,7 @@ TEST(ZaDbHatchGradientMesh, EveryKindCoversTheFillAndKeepsTheHole) {
     double shift, angle;
   } rows[] = {{L"LINEAR", 0.3, 0.5},   {L"CYLINDER", 0.0, 0.0},      {L"CYLINDER", 0.4, 1.0},
               {L"SPHERICAL", 0, 0},    {L"INVSPHERICAL", 0.5, 0.7},  {L"HEMISPHERICAL", 0.0, 0.4},
-              {L"CURVED", 0.0, 0.0},   {L"CURVED", 0.2, 0.3}};
+              {L"CURVED", 0.0, 0.0},   {L"CURVED", 0.2, 0.3}, {L"HEMISPHERICAL", 0.5, 0.0}, {L"SPHERICAL", 1.0, 2.0}, {L"CURVED", 1.0, 3.0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << ZaString(r.name).c_str() << " shift " << r.shift << " angle " << r.angle);
     ZaSharedPtr<ZaGeShellData> shell = frameWithHole();
@@ -91,6 +91,14 @@ TEST(ZaDbHatchGradientMesh, EveryKindCoversTheFillAndKeepsTheHole) {
     EXPECT_FALSE(covers(*shell, 10, 5));  // the hole
     EXPECT_TRUE(covers(*shell, 1, 9));
     EXPECT_TRUE(covers(*shell, 19, 1));
+  }
+  // A tall box with a shifted hemispherical centre reaches behind the
+  // dome's base line; that part must still be filled.
+  for (double angle : {0.0, 0.8, 2.5}) {
+    SCOPED_TRACE(::testing::Message() << "tall box, hemispherical shifted, angle " << angle);
+    ZaSharedPtr<ZaGeShellData> tall = shellOf({{0, 0}, {2, 0}, {2, 20}, {0, 20}}, {{0, 1, 2}, {0, 2, 3}});
+    processGradientHatch(tall, ZaString(L"HEMISPHERICAL"), 0.5, angle, 0, 0, 0, 9, 9, 9);
+    EXPECT_NEAR(areaOf(*tall), 40.0, 1e-6);
   }
 }
 
