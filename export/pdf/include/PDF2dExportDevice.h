@@ -110,6 +110,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                double end, ZaGiArcType arcType);
   bool fillsPolygons() const;
   void infiniteLine(const ZaGePoint3d& base, const ZaGePoint3d& through, bool isRay);
+  /// Triangles with vertex colours as a smooth shading; false (nothing
+  /// written) for faces other than triangles, a bad index or no area.
+  bool shadedTriangles(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
+                       const std::int32_t* faceList, const ZaCmEntityColor* colors);
   /// One loop of a shell face as a closed subpath; false for a bad index.
   bool shellLoop(std::int32_t numVertices, const ZaGePoint3d* vertexList, const std::int32_t* indices,
                  std::int32_t count);

@@ -18,6 +18,8 @@
 #include "PdfFontOptimizer.h"
 #include "PdfOCManager.h"
 #include "PdfPages.h"
+#include "PdfShadingT4.h"
+#include "GiVertexData.h"
 #include "RxRootInterfaces.h"
 #include "ZaError.h"
 #include "ZaFont.h"
@@ -268,12 +270,55 @@ bool PDF2dExportGeometry::shellLoop(std::int32_t numVertices, const ZaGePoint3d*
   return true;
 }
 
+bool PDF2dExportGeometry::shadedTriangles(std::int32_t numVertices, const ZaGePoint3d* vertexList,
+                                          std::int32_t faceListSize, const std::int32_t* faceList,
+                                          const ZaCmEntityColor* colors) {
+  using pdf_export_geometry_detail::rgbOf;
+  if (faceListSize % 4 != 0 || holder().currentPage() == nullptr) return false;
+  std::vector<ZaGePoint3d> corners;
+  std::vector<std::uint32_t> rgbs;
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (std::int32_t at = 0; at < faceListSize; at += 4) {
+    if (faceList[at] != 3) return false;
+    for (std::int32_t i = 1; i <= 3; ++i) {
+      const std::int32_t v = faceList[at + i];
+      if (v < 0 || v >= numVertices) return false;
+      const ZaGePoint3d p = m_worldToDevice * vertexList[v];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+      corners.push_back(p);
+      rgbs.push_back(rgbOf(colors[v]));
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+  }
+  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x1 - x0 + y1 - y0)) return false;
+  KV_PDF::PDFDocument& doc = holder().document();
+  auto shading = KV_PDF::PDFShadingT4::createObject(doc, true);
+  shading->preFill();
+  auto byte = [](double v, double lo, double hi) { return std::uint32_t(std::clamp((v - lo) / (hi - lo), 0.0, 1.0) * 255); };
+  for (std::size_t t = 0; t < corners.size(); t += 3) {
+    std::uint32_t xs[3], ys[3];
+    std::uint8_t c[9];
+    for (std::size_t i = 0; i < 3; ++i) {
+      xs[i] = byte(corners[t + i].x, x0, x1), ys[i] = byte(corners[t + i].y, y0, y1);
+      for (std::size_t k = 0; k < 3; ++k) c[i * 3 + k] = std::uint8_t(rgbs[t + i] >> (8 * k));
+    }
+    shading->addTriangle(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
+  }
+  shading->postFill(x0, x1, y0, y1);
+  commands().sh(holder().currentPage()->getResources()->getShading()->AddUniqueProperty("Sh", shading));
+  return true;
+}
+
 void PDF2dExportGeometry::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList, std::int32_t faceListSize,
                                     const std::int32_t* faceList, const ZaGiEdgeData*, const ZaGiFaceData*,
-                                    const ZaGiVertexData*) {
+                                    const ZaGiVertexData* pVertexData) {
   if (numVertices <= 0 || vertexList == nullptr || faceListSize <= 0 || faceList == nullptr) return;
   bool drawEdges = false;
   const bool fill = drawContext() != nullptr && shmFillMode(drawEdges);
+  if (fill && pVertexData != nullptr && pVertexData->trueColors() != nullptr &&
+      shadedTriangles(numVertices, vertexList, faceListSize, faceList, pVertexData->trueColors())) {
+    return;
+  }
   KV_PDF::PDFIContentCommands& cc = commands();
   bool open = false;
   auto finish = [&] {

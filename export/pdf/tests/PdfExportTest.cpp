@@ -41,6 +41,7 @@
 #include "ZaDbDatabasePE.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbHatch.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbHyperlink.h"
@@ -1019,4 +1020,53 @@ TEST(PdfOCGroupName, EscapedAsLiteralString) {
   }
 }
 
+
+// Catches a gradient drawn flat, reversed, turned or off its boundary: a
+// linear red-to-blue gradient hatch 160 mm wide is a smooth shading whose
+// pixels follow round((1 - t) * red + t * blue), t the share of the width.
+TEST_F(PdfExportFixture, LinearGradientHatchIsSmoothlyShaded) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(20, 100), ZaGePoint2d(180, 100), ZaGePoint2d(180, 200), ZaGePoint2d(20, 200)})
+    corners.append(p);
+  ZaArray<double> bulges;
+  bulges.setLogicalLength(4);
+  for (unsigned i = 0; i < 4; ++i) bulges[i] = 0.0;
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+  hatch->setHatchObjectType(ZaDbHatch::kGradientObject);
+  hatch->setGradient(ZaDbHatch::kPreDefinedGradient, ZaString(L"LINEAR"));
+  ZaCmColor red, blue;
+  red.setRGB(255, 0, 0);
+  blue.setRGB(0, 0, 255);
+  ZaArray<ZaCmColor> colors;
+  colors.append(red);
+  colors.append(blue);
+  ZaArray<double> values;
+  values.append(0.0);
+  values.append(1.0);
+  hatch->setGradientColors(colors, values);
+  openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(hatch.get());
+  hatch.release();
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("gradient.pdf", params), 0u);
+  EXPECT_NE(slurp(dir / "gradient.pdf").find("/ShadingType 4"), std::string::npos);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile gradient.pdf gradient").status, 0);
+  const std::string ppm = slurp(dir / "gradient.ppm");
+  struct Probe {
+    double x;
+    long rgb;
+  };
+  // Red and blue of round((1 - t) * 255) and round(t * 255), t = (x - 20) / 160.
+  const Probe probes[] = {{24, 0xF80007}, {60, 0xC00040}, {100, 0x800080}, {140, 0x4000C0}, {176, 0x0700F8}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.x);
+    const long got = pixelAtMm(ppm, 7.5 + p.x, 20 + 150, 842);
+    ASSERT_GE(got, 0);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR((got >> shift) & 0xFF, (p.rgb >> shift) & 0xFF, 8) << std::hex << got;
+  }
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 10, 20 + 150, 842), 0xFFFFFF);  // left of the hatch
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 210, 842), 0xFFFFFF);  // above it
+}
 }  // namespace zatest_PdfExportTest

@@ -881,3 +881,13 @@ inline constexpr const wchar_t* kVpRtContrast = L"CONTRAST";
 inline constexpr const wchar_t* kVpRtSunId = L"SUNID";
 inline constexpr const wchar_t* kVpRtShadePlotId = L"SHADEPLOTID";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Per-scale and per-view data of annotative hatches: run-time class
+/// names, DXF names and the subclass marker of the scale class.
+inline constexpr const wchar_t* kHatchScaleContextDataClassName = L"AcDbHatchScaleContextData";
+inline constexpr const wchar_t* kHatchScaleContextDataDxfName = L"ACDB_HATCHSCALECONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kHatchScaleContextDataMarker = L"AcDbHatchObjectContextData";
+inline constexpr const wchar_t* kHatchViewContextDataClassName = L"AcDbHatchViewContextData";
+inline constexpr const wchar_t* kHatchViewContextDataDxfName = L"ACDB_HATCHVIEWCONTEXTDATA_CLASS";
+}  // namespace ZaDbFileLiterals

@@ -4,18 +4,22 @@
 // code index (one byte into the table below) and a value of the code's
 // kind; 4: the gradient round-trip record of older files, the input cut
 // into a first and a second binary chunk at the position the second byte
-// gives. A read either succeeds or ends in a ZaError; whatever was read is
-// then checked for duplicate loops, flattened, measured and stroked under
-// a small density limit.
+// gives; 5: the DWG record of the per-scale data of annotative hatches.
+// A read either succeeds or ends in a ZaError; whatever was read is then
+// checked for duplicate loops, flattened, measured, stroked under a small
+// density limit and, for a gradient, coloured by every gradient kind.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHatch.h"
+#include "ZaDbHatchGradientMesh.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchScaleContextData.h"
 #include "ZaDbHatchRings.h"
 #include "ZaDbTestFilers.h"
+#include "ZaGeMatrix2d.h"
 #include "ZaDwgStream.h"
 #include "ZaDxfCode.h"
 #include "ZaFuzzSupport.h"
@@ -81,6 +85,24 @@ void hatchFuzzGradientRecord(ZaDbHatchImpl& impl, const std::uint8_t* p, const s
   impl.readGradientRoundTrip(head.get());
 }
 
+/// Each ring as a fan of triangles, coloured by every kind of gradient.
+void hatchFuzzGradients(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaSharedPtr<ZaGeShellData> fan(new ZaGeShellData);
+  for (const ZaDbHatchRings::Ring& r : rings) {
+    const auto first = std::int32_t(fan->points.size());
+    for (const ZaGePoint2d& p : r.points) fan->points.emplace_back(p.x, p.y, 0.0);
+    for (std::int32_t i = 1; i + 1 < std::int32_t(r.points.size()); ++i) {
+      fan->faces.insert(fan->faces.end(), {3, first, first + i, first + i + 1});
+      fan->edgeVisibility.insert(fan->edgeVisibility.end(), {1, 0, 1});
+    }
+  }
+  for (const wchar_t* name : {L"LINEAR", L"CYLINDER", L"INVSPHERICAL", L"HEMISPHERICAL", L"CURVED"}) {
+    ZaSharedPtr<ZaGeShellData> shell(new ZaGeShellData(*fan));
+    processGradientHatch(shell, ZaString(name), 0.3, 0.7, 255, 0, 0, 0, 0, 255);
+    zafuzz::check(shell->trueColors.size() == shell->points.size(), "a vertex without its colour");
+  }
+}
+
 void hatchFuzzUse(ZaDbHatch* hatch) {
   ZaDbHatchImpl& impl = *static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch));
   impl.markDuplicateLoops();
@@ -91,6 +113,19 @@ void hatchFuzzUse(ZaDbHatch* hatch) {
   zafuzz::check(starts.length() <= 1000 && starts.length() == ends.length(), "strokes past the density limit");
   double area = 0.0;
   hatch->getArea(area);
+  if (impl.m_gradient) hatchFuzzGradients(rings);
+}
+
+void hatchFuzzScaleData(const std::uint8_t* p, std::size_t size) {
+  ZaBinaryData bytes;
+  for (std::size_t i = 0; i < size; ++i) bytes.append(p[i]);
+  ZaStaticRxObject<HatchFuzzStreamBase> stream;
+  stream.version = ZaDb::kDHL_1032;
+  stream.openR(&bytes);
+  ZaSmartPtr<ZaDbHatchScaleContextData> data(new ZaDbHatchScaleContextData, kZaRxObjAttach);
+  auto* impl = static_cast<ZaDbHatchScaleContextDataImpl*>(ZaDbSystemInternals::getImpl(data.get()));
+  impl->dwgInContextData(&stream);
+  data->transformBy(ZaGeMatrix2d::rotation(0.5));
 }
 }  // namespace
 
@@ -99,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   static const ZaDb::DwgVersion versions[] = {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032};
   ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
-  const int which = data[0] % 5;
+  const int which = data[0] % 6;
   try {
     if (which < 3) {
       ZaBinaryData bytes;
@@ -108,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       stream.version = versions[which];
       stream.openR(&bytes);
       static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->dwgInFields(&stream, ZaDbObjectId());
+    } else if (which == 5) {
+      hatchFuzzScaleData(data + 1, size - 1);
     } else if (which == 4) {
       hatchFuzzGradientRecord(*static_cast<ZaDbHatchImpl*>(ZaDbSystemInternals::getImpl(hatch.get())), data + 1,
                               data + size);

@@ -14,6 +14,8 @@
 #include "ZaGeVector2d.h"
 
 class ZaCmColor;
+class ZaGiCommonDraw;
+class ZaGiGeometry;
 class ZaGeCurve2d;
 class ZaGePlane;
 class ZaDbHatchImpl;
@@ -226,6 +228,9 @@ class ZaDbHatch : public ZaDbEntity {
 
  protected:
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// An annotative hatch draws here, with the pattern of the viewport's
+  /// annotation scale.
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaDbHatchImpl* hatchImpl() const;
 
  private:
@@ -234,8 +239,9 @@ class ZaDbHatch : public ZaDbEntity {
   void insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order);
   /// One DXF group of the hatch's own data.
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
-  /// Draws the fill: a shell or the pattern strokes.
-  void drawFill(ZaGiWorldDraw* wd) const;
+  /// Draws the fill: a shell or the pattern strokes; `scaled` (a pattern
+  /// of one annotation scale) replaces the hatch's own lines and cache.
+  void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, const ZaArray<ZaHatchPatternLine>* scaled = nullptr) const;
   /// Rebuilds marked loops at a close that does not end a source's
   /// notification; a failed rebuild ends the associativity.
   void updateAtClose();

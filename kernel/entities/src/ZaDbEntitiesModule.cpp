@@ -36,6 +36,7 @@
 #include "ZaDbTextObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextContextPE.h"
+#include "ZaDbHatchScaleContextData.h"
 
 ZA_DEFINE_STATIC_MODULE_ENTRY(ZaDbEntitiesModule)
 
@@ -63,6 +64,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
+    zaEntModEntry<ZaDbHatchScaleContextData>(), zaEntModEntry<ZaDbHatchViewContextData>(), zaEntModEntry<ZaDbHatchContextPEAttachment>(),
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),
     zaEntModEntry<ZaDbBreakPointRef>(), zaEntModEntry<ZaDbBreakData>(), zaEntModEntry<ZaDbBreakDataWatcherPE>(),
     zaEntModEntry<ZaDbDimensionWatcherPE>(),

@@ -11,6 +11,7 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchShared.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeSegmentChain2d.h"
 

@@ -9,6 +9,7 @@
 #include "ZaDbHatch.h"
 #include "ZaDbHatchEdges.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchShared.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeSegmentChain2d.h"

@@ -4,6 +4,7 @@
 
 #include "ZaDbHatch.h"
 #include "ZaDbHatchImpl.h"
+#include "ZaDbHatchShared.h"
 #include "ZaGeContext.h"
 #include "ZaGeCurve2d.h"
 #include "ZaGeMatrix2d.h"

@@ -1,0 +1,61 @@
+// Gradient fill meshes: a triangulated fill shell turned into a shell whose
+// vertices carry the gradient's colours (linear, cylinder, spherical,
+// hemispherical and curved kinds, each optionally inverted).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ZaSharedPtr.h"
+#include "ZaCmEntityColor.h"
+#include "ZaGePoint2d.h"
+#include "ZaGePoint3d.h"
+
+class ZaGeExtents2d;
+class ZaString;
+
+/// A shell of triangles: vertices, a face list (3 and three indices per
+/// face), three edge visibilities per face and, for gradients, one colour
+/// per vertex.
+class ZaGeShellData {
+ public:
+  std::vector<ZaGePoint3d> points;
+  std::vector<std::int32_t> faces;
+  std::vector<std::uint8_t> edgeVisibility;
+  std::vector<ZaCmEntityColor> trueColors;
+};
+
+namespace ZaGradient {
+
+enum GradientType : std::int32_t {
+  kUnknown = 0,
+  kSpherical = 1,
+  kHemispherical = 2,
+  kCurved = 3,
+  kLinear = 4,
+  kCylinder = 5,
+};
+
+/// The kind named by a gradient name; a leading "INV" sets `inverted`.
+void getGradientType(const ZaString& name, GradientType& type, bool& inverted);
+
+/// The gradient parameter (0..1) of `p` over the extents `lo`-`hi`;
+/// ZaError(eInvalidInput) for an unknown kind.
+double getGradientVal(double shift, double angle, const ZaGePoint2d& lo, const ZaGePoint2d& hi,
+                      const ZaGePoint2d& p, GradientType type, bool inverted);
+
+/// Fills the empty `mesh` with the kind's triangles over `ext`;
+/// ZaError(eInvalidInput) for the linear or an unknown kind.
+void buildGradientMesh(const ZaGeShellData& shell, double shift, double angle, GradientType type,
+                       const ZaGeExtents2d& ext, ZaGeShellData& mesh);
+
+/// Replaces the shell by the pieces of the mesh triangles inside its faces.
+void clipGradienMesh(ZaSharedPtr<ZaGeShellData>& shell, const ZaGeShellData& mesh);
+
+}  // namespace ZaGradient
+
+/// Colours the shell's vertices by the gradient (and, for the kinds other
+/// than linear, first replaces its faces by the clipped gradient mesh).
+/// Returns 0; an unknown name throws ZaError(eInvalidInput), the shell kept.
+int processGradientHatch(ZaSharedPtr<ZaGeShellData>& shell, const ZaString& name, double shift, double angle,
+                         int r1, int g1, int b1, int r2, int g2, int b2);
