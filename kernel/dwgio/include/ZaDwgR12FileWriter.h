@@ -17,8 +17,9 @@ class ZaDbDxfContents;
 /// are referred to by their place in their table; a layer, linetype, text
 /// style or block named but not in its table fails with
 /// ZaError(eInvalidIndex). Records the R12 file cannot hold (VIEWPORT
-/// entities outside paper space, unknown record names) are left out, each
-/// with a warning.
+/// entities outside paper space, unknown record names, block references
+/// to blocks the BLOCKS items lack, with their attributes) are left out,
+/// each with a warning.
 void zadwgR12FromDxfText(const std::string& dxf, std::vector<std::uint8_t>& out,
                          std::vector<ZaString>* warnings = nullptr);
 

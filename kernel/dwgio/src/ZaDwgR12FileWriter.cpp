@@ -233,6 +233,8 @@ class Writer {
   std::uint32_t m_fileEndStart = 0;
   /// The record that SEQEND closes (its start), while a sequence is open.
   bool m_sequence = false;
+  /// The attributes and sequence end of a block reference left out.
+  bool m_skipChain = false;
   std::uint32_t m_parentStart = 0;
   long m_polylineFlags = 0;
   std::uint64_t m_handSeed = 0;
@@ -473,7 +475,19 @@ void Writer::entity(const Rec& r, bool paper) {
     warn("Entity left out: " + r.name);
     return;
   }
+  if (m_skipChain && (type == 16 || type == 17)) {
+    m_skipChain = type == 16;
+    return;
+  }
+  m_skipChain = false;
   if (type == 17 && !m_sequence) return;
+  if (type == 14 && !hasRecord(kR12Block, r.text(2))) {
+    // No block record to point at: a reference to index 0 would name
+    // another block, or none at all.
+    warn("Entity left out: " + r.name + " of the block " + r.text(2) + ", which is not written");
+    m_skipChain = r.integer(66) == 1;
+    return;
+  }
   std::vector<std::uint8_t> bodyBytes;
   Out b(bodyBytes);
   unsigned flags = 0, option = 0, extFlags = 0;
@@ -575,7 +589,7 @@ bool Writer::body(const Rec& r, int type, Out& b, unsigned& option) {
     case 13: break;
     case 14: {
       const std::string block = r.text(2);
-      b.u16(hasRecord(kR12Block, block) ? indexOf(kR12Block, block) : 0);
+      b.u16(indexOf(kR12Block, block));
       xy(10);
       if (r.has(41) && r.real(41) != 1.0) option |= 0x01, b.f64(r.real(41));
       if (r.has(42) && r.real(42) != 1.0) option |= 0x02, b.f64(r.real(42));

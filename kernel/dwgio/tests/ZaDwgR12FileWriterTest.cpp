@@ -11,6 +11,7 @@
 #include "ZaDwgR12File.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -235,13 +236,7 @@ TEST(DwgR12Writer, ExtendedDataReadsBack) {
   std::vector<std::uint8_t> file = r12wWritten(r12wDrawing(
       "", "0\nPOINT\n5\n40\n8\n0\n10\n1\n20\n1\n30\n0\n1001\nMYAPP\n1000\nnote\n1002\n{\n1070\n7\n1003\nWALLS\n"
           "1010\n1\n1020\n2\n1030\n3\n1040\n0.5\n1071\n70000\n1002\n}\n"));
-  std::unique_ptr<DwgDrawing> read;
-  try {
-    read = std::make_unique<DwgDrawing>(r12wString(file));
-  } catch (const ZaError& e) {
-    FAIL() << e.code();
-  }
-  DwgDrawing& back = *read;
+  DwgDrawing back(r12wString(file));
   ZaSmartPtr<ZaDbEntity> point =
       ZaDbEntity::cast(back.db->getZaDbObjectId(ZaDbHandle(0x40), false).openObject(ZaDb::kForRead).get());
   ASSERT_TRUE(point);
@@ -318,4 +313,29 @@ TEST(DwgR12Writer, LaterDrawingSavedThroughTheR12Conversion) {
     ++vertices;
   }
   EXPECT_GE(vertices, 16);
+}
+
+// A DWG save in R12 of a later corpus drawing: what is not left out keeps
+// its handle (replacements take the handle of what they replace).
+TEST(DwgR12Writer, LaterCorpusDrawingSavedAsR12) {
+  R12WriteRuntime rt;
+  const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/example_2000.dwg";
+  const std::string bytes = dwgFileBytes(path);
+  if (bytes.empty()) GTEST_SKIP() << "no " << path;
+  DwgDrawing first(bytes);
+  std::vector<std::uint8_t> out;
+  std::vector<ZaString> leftOut;
+  zadwgSaveAs(first.db.get(), ZaDb::kDHL_1009, out, nullptr, 0, &leftOut);
+  DwgDrawing second(r12wString(out));
+  EXPECT_EQ(second.controller->getDwgVer(nullptr), ZaDb::kDHL_1009);
+  std::size_t kept = 0, total = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> ms =
+      ZaDbBlockTableRecord::cast(first.db->modelSpaceId().openObject(ZaDb::kForRead).get());
+  for (auto it = ms->newIterator(); !it->done(); it->step()) {
+    if (!it->entity()) continue;
+    ++total;
+    if (!second.db->getZaDbObjectId(it->objectId().getHandle(), false).isNull()) ++kept;
+  }
+  EXPECT_GT(total, 0u);
+  EXPECT_GE(kept + leftOut.size(), total);
 }
