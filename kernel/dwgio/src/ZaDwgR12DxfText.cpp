@@ -343,7 +343,11 @@ void ZaDwgR12DxfText::blockSection() {
     if (record.flags & 0x80 || record.body.size() < 4) continue;
     ZaByteReader in(record.body.data(), 4);
     std::uint64_t start = std::uint64_t(m_header.blocksStart) + (in.u32le() & 0x3FFFFFFF);
-    if (start >= end || end > 0xFFFFFFFFu) throw ZaError(eBadDwgFile);
+    if (start >= end || end > 0xFFFFFFFFu) {
+      if (!m_report) throw ZaError(eBadDwgFile);
+      m_report(ZaString().format(L"%ls address %08X", L"BlockRecord", unsigned(start)), ZaString());
+      continue;
+    }
     m_blockName = record.name;
     ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kBlock,
                                 std::uint32_t(start), std::uint32_t(end));
@@ -356,6 +360,11 @@ void ZaDwgR12DxfText::blockSection() {
 void ZaDwgR12DxfText::entitySection() {
   group(0, R12Dxf::kSection);
   group(2, R12Dxf::kEntities);
+  if (m_report && m_header.entitiesStart == 0) {
+    m_report(ZaString().format(L"%ls address %08X", L"EntityList", 0u), ZaString());
+    group(0, R12Dxf::kEndSection);
+    return;
+  }
   ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kEntities,
                               m_header.entitiesStart, m_header.entitiesEnd);
   walk(walker, false);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DwgTestSupport.h"
+#include "ZaAuditInfo.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgR12File.h"
@@ -338,4 +339,65 @@ TEST(DwgR12Writer, LaterCorpusDrawingSavedAsR12) {
   }
   EXPECT_GT(total, 0u);
   EXPECT_GE(kept + leftOut.size(), total);
+}
+
+namespace zatest_ZaDwgR12FileWriterTest {
+
+/// Handles of the model-space entities and the errors of a recovering read
+/// of `bytes`.
+struct R12wRecovered {
+  ZaAuditInfo audit;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  std::vector<std::uint64_t> handles;
+  std::vector<std::string> layers;
+  explicit R12wRecovered(std::string bytes) {
+    ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(bytes.data(), bytes.size());
+    zadbReadDrawing(db.get(), s.get(), &audit);
+    ZaSmartPtr<ZaDbBlockTableRecord> ms =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+    for (auto it = ms->newIterator(); !it->done(); it->step()) {
+      handles.push_back(std::uint64_t(it->objectId().getHandle()));
+      layers.push_back((const char*)it->entity()->layer());
+    }
+  }
+};
+
+}  // namespace zatest_ZaDwgR12FileWriterTest
+
+// A header whose section addresses and table descriptors are lost takes
+// them from the file end; with the file end damaged too, the entity list is
+// found by its sentinels (the tables are lost: entities fall back to
+// layer 0, as in files without a layer table).
+TEST(DwgR12Recover, LostHeaderValuesFromTheFileEndAndTheSentinels) {
+  R12WriteRuntime rt;
+  ScopedRxClass<ZaDwgR12Recover> recover;
+  const std::string written = r12wString(r12wWritten(r12wDrawing(
+      "", "0\nLINE\n5\n30\n8\nWALLS\n10\n0\n20\n0\n11\n1\n21\n1\n0\nCIRCLE\n5\n31\n8\nWALLS\n10\n0\n20\n0\n40\n1\n")));
+  auto lostHeader = [&] {
+    std::string b = written;
+    std::fill(b.begin() + 0x14, b.begin() + 0x5E, '\0');  // section addresses, five descriptors
+    return b;
+  };
+  const std::size_t fileEnd = written.size() - 16 - 2 - 136;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> layers;
+    int errors;
+  };
+  std::string noFileEnd = lostHeader();
+  noFileEnd[fileEnd + 4] = '\xFF', noFileEnd[fileEnd + 7] = '\x7F';  // entity start past the file
+  const Case cases[] = {
+      {"header CRC only", [&] { std::string b = written; b[0x100] ^= 1; return b; }(), {"WALLS", "WALLS"}, 1},
+      // The lost header also fails its check sum.
+      {"from the file end", lostHeader(), {"WALLS", "WALLS"}, 2},
+      {"from the sentinels", noFileEnd, {"0", "0"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    R12wRecovered read(c.bytes);
+    EXPECT_EQ(read.handles, (std::vector<std::uint64_t>{0x30, 0x31}));
+    EXPECT_EQ(read.layers, c.layers);
+    EXPECT_EQ(read.audit.numErrors(), c.errors);
+  }
 }
