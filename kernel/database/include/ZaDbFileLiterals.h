@@ -707,6 +707,8 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
 /// Words the R12 drawing writer reads from the R12 DXF items it lays out.
 namespace ZaDbFileLiterals::DwgR12Write {
 inline constexpr const char* k3dLine = "3DLINE";
+/// The viewport record whose view the header repeats (upper case).
+inline constexpr const char* kActiveViewport = "*ACTIVE";
 /// Block names (upper case) of the spaces, which have no block record in
 /// R12 drawings.
 inline constexpr const char* kSpacePrefixes[] = {"*MODEL_SPACE", "*PAPER_SPACE", "$MODEL_SPACE", "$PAPER_SPACE"};

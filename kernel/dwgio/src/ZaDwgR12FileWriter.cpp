@@ -209,6 +209,7 @@ class Writer {
   void fileEnd();
   void header();
   void headerVariables();
+  void activeViewport();
 
   void entity(const Rec& rec, bool paper);
   bool body(const Rec& r, int type, Out& b, unsigned& option);
@@ -662,6 +663,7 @@ bool Writer::body(const Rec& r, int type, Out& b, unsigned& option) {
       if (r.has(53)) option |= 0x400, b.f64(r.real(53) * kRadians);
       if (r.has(51)) option |= 0x2000, b.f64(r.real(51) * kRadians);
       extrusion(r, b, option, 0x4000);
+      if (hasRecord(kR12DimStyle, r.text(3))) option |= 0x8000, b.u16(indexOf(kR12DimStyle, r.text(3)));
       break;
     }
     case 24: xyz(10), b.f64(r.real(40)), b.f64(r.real(41)), b.u16(unsigned(r.integer(69))); break;
@@ -792,6 +794,7 @@ void Writer::header() {
   m_out.patch16(0x51E, 5), m_out.patch16(0x520, 1);
   m_out.patch16(0x4EC, 1);
   headerVariables();
+  activeViewport();
   const std::uint16_t crc = ZaDwgCrc16::update(0, h.data(), kHeaderCrcAt) ^ kHeaderCrcMask;
   m_out.patch16(kHeaderCrcAt, crc);
 }
@@ -841,6 +844,37 @@ void Writer::headerVariables() {
       case 2: m_out.bytes[v.offset] = std::uint8_t(one.integer(code)); break;
       default: m_out.patch16(v.offset, unsigned(one.integer(code))); break;
     }
+  }
+}
+
+/// Header fields of the active viewport: offset, group code of the VPORT
+/// record, number of doubles (0: a 16-bit value), whether an angle.
+struct R12wViewField {
+  std::size_t offset;
+  int code;
+  int doubles;
+  bool angle;
+};
+constexpr R12wViewField kR12wViewFields[] = {
+    {0xC8, 12, 2, false}, {0xE0, 40, 1, false},  {0xE8, 75, 0, false},  {0xEA, 14, 2, false},
+    {0xFA, 13, 2, false}, {0x10A, 50, 1, true},  {0x112, 77, 0, false}, {0x114, 78, 0, false},
+    {0x116, 76, 0, false}, {0x118, 15, 2, false}, {0x239, 16, 3, false}, {0x341, 73, 0, false},
+    {0x443, 17, 3, false}, {0x45B, 42, 1, false}, {0x463, 51, 1, true},  {0x46B, 43, 1, false},
+    {0x473, 44, 1, false}, {0x50E, 74, 0, false}};
+
+/// The header's view of the drawing: the active viewport record's values.
+void Writer::activeViewport() {
+  const Table& vports = m_tables[kR12Vport];
+  auto found = vports.index.find(R12Write::kActiveViewport);
+  if (found == vports.index.end()) return;
+  const Rec& r = *vports.records[found->second];
+  for (const R12wViewField& f : kR12wViewFields) {
+    if (f.doubles == 0) {
+      m_out.patch16(f.offset, unsigned(r.integer(f.code)));
+      continue;
+    }
+    for (int d = 0; d < f.doubles; ++d)
+      m_out.patchF64(f.offset + 8 * std::size_t(d), r.real(f.code + 10 * d) * (f.angle ? kRadians : 1.0));
   }
 }
 

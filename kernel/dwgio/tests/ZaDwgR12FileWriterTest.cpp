@@ -26,6 +26,7 @@ const char* const kHead =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\n100\n9\n$CLAYER\n8\nWALLS\n"
     "9\n$LTSCALE\n40\n2.5\n9\n$PDMODE\n70\n3\n0\nENDSEC\n"
     "0\nSECTION\n2\nTABLES\n"
+    "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n12\n3\n22\n4\n40\n12.5\n50\n30\n74\n1\n0\nENDTAB\n"
     "0\nTABLE\n2\nLTYPE\n70\n2\n0\nLTYPE\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0\n"
     "0\nLTYPE\n2\nDASHED\n70\n0\n3\n__ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n"
     "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
@@ -192,7 +193,7 @@ TEST(DwgR12Writer, TablesAndChecks) {
   const struct {
     ZaDwgR12TableRecordType type;
     std::uint32_t count;
-  } rows[] = {{kR12Block, 0}, {kR12Linetype, 2}, {kR12Layer, 2}, {kR12Style, 1}, {kR12AppId, 2}, {kR12VX, 0}};
+  } rows[] = {{kR12Block, 0}, {kR12Linetype, 2}, {kR12Layer, 2}, {kR12Style, 1}, {kR12Vport, 1}, {kR12AppId, 2}, {kR12VX, 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(int(row.type));
     const ZaDwgR12TableDesc& d = h.tables[row.type];
@@ -205,6 +206,17 @@ TEST(DwgR12Writer, TablesAndChecks) {
       EXPECT_EQ(rec[d.recordSize - 1], crc >> 8);
     }
   }
+  // The active viewport's view repeated in the header.
+  auto real = [&](std::size_t at) {
+    double v;
+    std::memcpy(&v, file.data() + at, 8);
+    return v;
+  };
+  EXPECT_EQ(real(0xC8), 3.0);
+  EXPECT_EQ(real(0xD0), 4.0);
+  EXPECT_EQ(real(0xE0), 12.5);
+  EXPECT_NEAR(real(0x10A), 0.5235987755982988, 1e-15);
+  EXPECT_EQ(file[0x50E], 1);
   std::vector<ZaDwgR12TableRecord> layers = zadwgR12ReadTable(file, h, kR12Layer);
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[1].name, "WALLS");
