@@ -289,8 +289,11 @@ void ZaDwgR12DxfText::viewports() {
     real(51, r12Double(in) * kDegrees);
     real(40, r12Double(in));
     recordPoint(in, 12, 2);
-    real(41, r12Double(in)), real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
-    integer(71, in.i16le() & 0xFF);
+    // The file keeps height / width; DXF the aspect, width / height.
+    const double quotient = r12Double(in);
+    real(41, std::fabs(quotient) > 1e-10 ? 1.0 / quotient : 1.0);
+    real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
+    integer(71, (in.i16le() & 0xFF) ^ 0x10);
     for (int code = 72; code <= 78; ++code) integer(code, in.i16le());
     real(50, r12Double(in) * kDegrees);
     recordPoint(in, 13, 2), recordPoint(in, 14, 2), recordPoint(in, 15, 2);
@@ -309,7 +312,7 @@ void ZaDwgR12DxfText::views() {
     real(41, r12Double(in));
     recordPoint(in, 11, 3);
     if (m_header.version > 11) {
-      integer(71, in.i16le() & 0xFF);
+      integer(71, (in.i16le() & 0xFF) ^ 0x10);
       recordPoint(in, 12, 3);
       real(42, r12Double(in)), real(50, r12Double(in) * kDegrees), real(43, r12Double(in)), real(44, r12Double(in));
     }

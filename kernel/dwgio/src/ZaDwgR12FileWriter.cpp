@@ -384,15 +384,16 @@ void Writer::tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vecto
       break;
     case kR12View:
       b.f64(r.real(40)), point(10, 2), b.f64(r.real(41)), point(11, 3);
-      b.u16(unsigned(r.integer(71))), point(12, 3);
+      b.u16(unsigned(r.integer(71) ^ 0x10) & 0xFF), point(12, 3);
       b.f64(r.real(42)), b.f64(r.real(50) * kRadians), b.f64(r.real(43)), b.f64(r.real(44));
       break;
     case kR12Ucs: point(10, 3), point(11, 3), point(12, 3); break;
     case kR12Vport:
       point(10, 2), point(11, 2), point(17, 3), point(16, 3);
       b.f64(r.real(51) * kRadians), b.f64(r.real(40)), point(12, 2);
-      b.f64(r.real(41)), b.f64(r.real(42)), b.f64(r.real(43)), b.f64(r.real(44));
-      b.u16(unsigned(r.integer(71)));
+      b.f64(r.real(41) != 0.0 ? 1.0 / r.real(41) : 1.0);
+      b.f64(r.real(42)), b.f64(r.real(43)), b.f64(r.real(44));
+      b.u16(unsigned(r.integer(71) ^ 0x10) & 0xFF);
       for (int code = 72; code <= 78; ++code) b.u16(unsigned(r.integer(code)));
       b.f64(r.real(50) * kRadians), point(13, 2), point(14, 2), point(15, 2);
       break;

@@ -26,7 +26,7 @@ const char* const kHead =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$HANDSEED\n5\n100\n9\n$CLAYER\n8\nWALLS\n"
     "9\n$LTSCALE\n40\n2.5\n9\n$PDMODE\n70\n3\n0\nENDSEC\n"
     "0\nSECTION\n2\nTABLES\n"
-    "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n12\n3\n22\n4\n40\n12.5\n50\n30\n74\n1\n0\nENDTAB\n"
+    "0\nTABLE\n2\nVPORT\n70\n1\n0\nVPORT\n2\n*ACTIVE\n70\n0\n12\n3\n22\n4\n40\n12.5\n41\n2\n50\n30\n71\n0\n74\n1\n0\nENDTAB\n"
     "0\nTABLE\n2\nLTYPE\n70\n2\n0\nLTYPE\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0\n"
     "0\nLTYPE\n2\nDASHED\n70\n0\n3\n__ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n0\nENDTAB\n"
     "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
@@ -165,6 +165,19 @@ TEST(DwgR12Writer, RecordLayout) {
   ASSERT_TRUE(dynamic_cast<ZaDwgR12Loader*>(back.controller.get()));
   EXPECT_EQ(back.db->getLTSCALE(), 2.5);
   EXPECT_EQ(back.db->getPDMODE(), 3);
+  // The viewport record read back: aspect 2 and view mode 0 as written.
+  std::map<int, std::string> vport;
+  const ZaDbDxfLoader* dxf = dynamic_cast<ZaDwgR12Loader*>(back.controller.get())->dxfLoader();
+  for (const ZaDbDxfContents::Section& section : dxf->contents().sections)
+    for (const ZaDbObjectId& id : section.records) {
+      ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForRead);
+      const ZaDxfRecordData* record = object ? zadbDxfRecordDataOf(object.get()) : nullptr;
+      if (!record || record->recordName() != "VPORT") continue;
+      for (const ZaDxfRawItem& item : record->items()) vport.emplace(item.code, item.value);
+    }
+  ASSERT_TRUE(vport.count(41));
+  EXPECT_EQ(std::stod(vport[41]), 2.0);
+  EXPECT_EQ(std::stoi(vport[71]), 0);
   std::map<std::pair<std::string, std::string>, int> counts = containerEntityCounts(back.db.get());
   EXPECT_EQ(counts[std::make_pair(std::string("*MODEL_SPACE"), std::string("LINE"))], 2);
   EXPECT_EQ(counts[std::make_pair(std::string("*MODEL_SPACE"), std::string("VERTEX"))], 2);
@@ -217,6 +230,14 @@ TEST(DwgR12Writer, TablesAndChecks) {
   EXPECT_EQ(real(0xE0), 12.5);
   EXPECT_NEAR(real(0x10A), 0.5235987755982988, 1e-15);
   EXPECT_EQ(file[0x50E], 1);
+  // The viewport record keeps height / width and its view mode with 0x10
+  // flipped (0x10: front clip at the eye).
+  std::vector<ZaDwgR12TableRecord> vports = zadwgR12ReadTable(file, h, kR12Vport);
+  ASSERT_EQ(vports.size(), 1u);
+  double quotient;
+  std::memcpy(&quotient, vports[0].body.data() + 112, 8);
+  EXPECT_EQ(quotient, 0.5);
+  EXPECT_EQ(vports[0].body[144], 0x10);
   std::vector<ZaDwgR12TableRecord> layers = zadwgR12ReadTable(file, h, kR12Layer);
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[1].name, "WALLS");
