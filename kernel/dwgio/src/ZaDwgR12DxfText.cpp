@@ -547,7 +547,10 @@ ZaDwgR12DxfText::Common ZaDwgR12DxfText::common(const ZaDwgR12EntityRecord& r, Z
 }
 
 void ZaDwgR12DxfText::commonGroups(const ZaDwgR12EntityRecord& r, const Common& c) {
-  if (c.handle) {
+  if (c.handle && m_report && !m_handles.insert(c.handle).second) {
+    // A handle met before: the entity is read without it and takes a new one.
+    m_report(ZaString().format(L"Duplicate or invalid handle %llX", (unsigned long long)c.handle), ZaString());
+  } else if (c.handle) {
     char hex[20];
     auto [end, ec] = std::to_chars(hex, hex + sizeof hex, c.handle, 16);
     group(5, std::string(hex, end));

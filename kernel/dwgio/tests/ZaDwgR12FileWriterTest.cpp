@@ -434,3 +434,16 @@ TEST(DwgR12Recover, LostHeaderValuesFromTheFileEndAndTheSentinels) {
     EXPECT_EQ(read.audit.numErrors(), c.errors);
   }
 }
+
+// An entity handle met twice: the second entity is kept with a new handle,
+// one error.
+TEST(DwgR12Recover, DuplicateHandleGetsANewOne) {
+  R12WriteRuntime rt;
+  ScopedRxClass<ZaDwgR12Recover> recover;
+  R12wRecovered read(r12wString(r12wWritten(r12wDrawing(
+      "", "0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nLINE\n5\n30\n8\n0\n10\n0\n20\n0\n11\n2\n21\n2\n"))));
+  ASSERT_EQ(read.handles.size(), 2u);
+  EXPECT_EQ(read.handles[0], 0x30u);
+  EXPECT_NE(read.handles[1], 0x30u);
+  EXPECT_EQ(read.audit.numErrors(), 1);
+}
