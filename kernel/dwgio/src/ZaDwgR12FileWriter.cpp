@@ -32,7 +32,6 @@ constexpr std::size_t kHeaderCrcAt = 0x6BD;
 constexpr std::uint16_t kHeaderCrcMask = 0x6718;
 constexpr std::uint16_t kEntityCrcSeed = 0xC0C1;
 constexpr std::uint16_t kFileEndCrcMask = 0xA904;
-constexpr std::size_t kNameEnd = 35;
 
 // ----- items -----
 
