@@ -345,7 +345,7 @@ void Writer::tableRecord(ZaDwgR12TableRecordType type, std::size_t i, std::vecto
   Out b(bytes);
   b.u8(unsigned(r.integer(70)) & 0x7F);
   std::string name = r.text(2);
-  if (name.size() > 31) warn("Name cut to 31 bytes: " + name), name.resize(31);
+  if (name.size() > 32) warn("Name cut to 32 bytes: " + name), name.resize(32);
   b.fixed(name, 32);
   b.u16(0xFFFF);  // no external-reference block
   auto point = [&](int code, int dims) {
