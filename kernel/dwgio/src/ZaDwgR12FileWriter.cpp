@@ -235,6 +235,8 @@ class Writer {
   bool m_sequence = false;
   /// The attributes and sequence end of a block reference left out.
   bool m_skipChain = false;
+  unsigned m_viewportCounter = 1;
+  unsigned m_currentViewport = 0;
   std::uint32_t m_parentStart = 0;
   long m_polylineFlags = 0;
   std::uint64_t m_handSeed = 0;
@@ -666,7 +668,12 @@ bool Writer::body(const Rec& r, int type, Out& b, unsigned& option) {
       if (hasRecord(kR12DimStyle, r.text(3))) option |= 0x8000, b.u16(indexOf(kR12DimStyle, r.text(3)));
       break;
     }
-    case 24: xyz(10), b.f64(r.real(40)), b.f64(r.real(41)), b.u16(unsigned(r.integer(69))); break;
+    case 24:
+      // Viewports are numbered in writing order; the first is the current one.
+      xyz(10), b.f64(r.real(40)), b.f64(r.real(41)), b.u16(m_viewportCounter);
+      if (m_currentViewport == 0) m_currentViewport = m_viewportCounter;
+      ++m_viewportCounter;
+      break;
     default: return false;
   }
   return true;
@@ -793,6 +800,7 @@ void Writer::header() {
   m_out.patch16(0x510, 0xFFFF), m_out.patch16(0x62F, 0xFFFF);
   m_out.patch16(0x51E, 5), m_out.patch16(0x520, 1);
   m_out.patch16(0x4EC, 1);
+  m_out.patch16(0x635, m_currentViewport);
   headerVariables();
   activeViewport();
   const std::uint16_t crc = ZaDwgCrc16::update(0, h.data(), kHeaderCrcAt) ^ kHeaderCrcMask;

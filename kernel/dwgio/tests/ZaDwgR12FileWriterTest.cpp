@@ -250,6 +250,29 @@ TEST(DwgR12Writer, TablesAndChecks) {
   EXPECT_EQ(file[end + 136] | (file[end + 137] << 8), crc);
 }
 
+// Paper-space viewports are numbered in writing order whatever their own
+// number; the header names the first as the current one. A viewport outside
+// paper space has no R12 record.
+TEST(DwgR12Writer, ViewportsNumberedInOrder) {
+  std::vector<ZaString> warnings;
+  std::vector<std::uint8_t> file = r12wWritten(
+      r12wDrawing("", "0\nVIEWPORT\n5\n50\n67\n1\n8\n0\n10\n5\n20\n5\n30\n0\n40\n10\n41\n8\n68\n1\n69\n7\n"
+                      "0\nVIEWPORT\n5\n51\n67\n1\n8\n0\n10\n1\n20\n1\n30\n0\n40\n2\n41\n2\n68\n1\n69\n3\n"
+                      "0\nVIEWPORT\n5\n52\n8\n0\n10\n1\n20\n1\n30\n0\n40\n2\n41\n2\n68\n1\n69\n4\n"),
+      &warnings);
+  std::vector<ZaDwgR12EntityRecord> records = r12wRecords(file);
+  ASSERT_EQ(records.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i].type, 24);
+    EXPECT_EQ(records[i].extendedFlags & 0x04, 0x04);  // paper space
+    const std::vector<std::uint8_t>& body = records[i].body;
+    EXPECT_EQ(body[body.size() - 2], i + 1);
+  }
+  EXPECT_EQ(file[0x635], 1);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
 // A reference the tables cannot resolve stops the save.
 TEST(DwgR12Writer, UnknownRecordNamesFail) {
   for (const char* entity : {"0\nLINE\n8\nNOSUCH\n", "0\nLINE\n8\n0\n6\nNOSUCH\n"}) {
