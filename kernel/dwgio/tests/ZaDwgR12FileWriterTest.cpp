@@ -13,6 +13,8 @@
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR12Loader.h"
 #include "ZaDwgSaveAs.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHeaderVariables.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 
@@ -110,6 +112,35 @@ void r12wExpectSame(const std::map<std::string, std::vector<R12wFacts>>& a,
       EXPECT_LE(y.extents.maxPoint().distanceTo(x.extents.maxPoint()), tol);
     }
   }
+}
+
+/// Header variables whose integer, real or point values differ.
+struct R12wHeaderDiffs {
+  std::vector<std::string> names;
+  void operator()(const char* name, double a, double b) {
+    if (!(std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)))) names.push_back(name);
+  }
+  void operator()(const char* name, std::int16_t a, std::int16_t b) {
+    if (a != b) names.push_back(name);
+  }
+  void operator()(const char* name, bool a, bool b) {
+    if (a != b) names.push_back(name);
+  }
+  void operator()(const char* name, const ZaGePoint3d& a, const ZaGePoint3d& b) {
+    if (a.distanceTo(b) > 1e-9 * std::max(1.0, b.asVector().length())) names.push_back(name);
+  }
+  template <class T>
+  void operator()(const char*, const T&, const T&) {}
+};
+
+std::vector<std::string> r12wHeaderDiffs(ZaDbDatabase* first, ZaDbDatabase* second) {
+  R12wHeaderDiffs diffs;
+  const ZaDbDatabaseImpl& a = *ZaDbDatabaseImpl::getImpl(first);
+  const ZaDbDatabaseImpl& b = *ZaDbDatabaseImpl::getImpl(second);
+#define ZATEST_R12W_COMPARE(T, N, ...) diffs(#N, a.get##N(), b.get##N());
+  ZA_DB_HEADER_VARS(ZATEST_R12W_COMPARE)
+#undef ZATEST_R12W_COMPARE
+  return diffs.names;
 }
 
 }  // namespace zatest_ZaDwgR12FileWriterTest
@@ -327,6 +358,7 @@ TEST(DwgR12Writer, CorpusDrawingsReadBackTheSame) {
     EXPECT_GT(entities, 0u);
     for (const ZaString& w : warnings) ADD_FAILURE() << (const char*)w;
     r12wExpectSame(facts, r12wFactsOf(second.db.get()));
+    EXPECT_EQ(r12wHeaderDiffs(first.db.get(), second.db.get()), std::vector<std::string>{});
   }
 }
 
