@@ -704,6 +704,15 @@ inline constexpr R12HeaderVar kHeaderVars[] = {
     {"$PELEVATION", 0x6B3, 1, 14}, {"$MIRRTEXT", 0x3ED, 0, 11, 80}, {"$VISRETAIN", 0x6BB, 0, 14, 204}};
 
 }  // namespace ZaDbFileLiterals::DwgR12
+/// Words the R12 drawing writer reads from the R12 DXF items it lays out.
+namespace ZaDbFileLiterals::DwgR12Write {
+inline constexpr const char* k3dLine = "3DLINE";
+/// The viewport record whose view the header repeats (upper case).
+inline constexpr const char* kActiveViewport = "*ACTIVE";
+/// Block names (upper case) of the spaces, which have no block record in
+/// R12 drawings.
+inline constexpr const char* kSpacePrefixes[] = {"*MODEL_SPACE", "*PAPER_SPACE", "$MODEL_SPACE", "$PAPER_SPACE"};
+}  // namespace ZaDbFileLiterals::DwgR12Write
 
 // Long names of table records kept beside the short names of older files.
 namespace ZaDbFileLiterals {

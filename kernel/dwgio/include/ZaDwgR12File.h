@@ -85,6 +85,23 @@ struct ZaDwgR12Header {
 /// an extra-entity start of 0 becomes the end of the block section.
 ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool checkCrc);
 
+/// Recovery: the header fields of a file whose header cannot be read as a
+/// whole (cut short): what the file holds of it, zeros for the rest. The
+/// version must be readable (errors as zadwgR12ReadHeader).
+ZaDwgR12Header zadwgR12ReadHeaderPartly(std::span<const std::uint8_t> file);
+
+/// Recovery: the file end (second header) of `file`, found by its start
+/// sentinel, fills the section addresses, the handle seed and the table
+/// descriptors `header` holds as 0 (and the block section size, which ends
+/// where the file end begins). kNotFound when there is none, kDamaged when
+/// it is cut short or names a section outside the file.
+enum class ZaDwgR12FileEnd { kRead, kNotFound, kDamaged };
+ZaDwgR12FileEnd zadwgR12ReadFileEnd(std::span<const std::uint8_t> file, ZaDwgR12Header& header);
+
+/// Recovery: entity list addresses still 0 taken from the entity-list
+/// sentinels (start: after the start sentinel; end: at the end sentinel).
+void zadwgR12FindEntityList(std::span<const std::uint8_t> file, ZaDwgR12Header& header);
+
 /// False when the header carries a check sum (sub-version 205 from
 /// "AC1007" on) that does not match its bytes.
 bool zadwgR12HeaderCrcOk(std::span<const std::uint8_t> file, const ZaDwgR12Header& header);

@@ -43,6 +43,7 @@ class ZaDwgR12Loader : public ZaDbFilerControllerImpl {
 
  private:
   void report(const ZaString& problem, const ZaString& value);
+  ZaDwgR12Header recoverHeader();
 
   std::vector<std::uint8_t> m_file;
   ZaDwgR12Header m_header;
@@ -53,6 +54,8 @@ class ZaDwgR12Loader : public ZaDbFilerControllerImpl {
 };
 
 /// The loader of damaged R12 drawings (a read with an audit report): a
+/// header that cannot be read or gives no entity list (its missing values
+/// taken from the file end, else the entity list from its sentinels), a
 /// wrong header check sum, a table that cannot be read, an entity record
 /// that cannot be read (skipped by its length or by a search for the next
 /// record), a record index past its table (a generated record

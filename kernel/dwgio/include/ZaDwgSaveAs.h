@@ -47,8 +47,8 @@ std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object);
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
                                                                           const ZaDwgFileLoader& source);
 
-/// Writes `db` as a DWG file of `version` (R2000, R2004, R2007, 2010, 2013
-/// or 2018) into `out`. A drawing that `source` read from a file of that
+/// Writes `db` as a DWG file of `version` (R12, R2000, R2004, R2007, 2010,
+/// 2013 or 2018) into `out`; R12 files are written by `zadwgSaveAsR12`. A drawing that `source` read from a file of that
 /// very version is written by the writers of its own version (stand-ins and
 /// kept sections as read); any other drawing is written from a
 /// `ZaDwgSaveController` plan, with header, classes, objects, object map,

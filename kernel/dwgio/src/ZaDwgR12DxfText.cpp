@@ -289,8 +289,11 @@ void ZaDwgR12DxfText::viewports() {
     real(51, r12Double(in) * kDegrees);
     real(40, r12Double(in));
     recordPoint(in, 12, 2);
-    real(41, r12Double(in)), real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
-    integer(71, in.i16le() & 0xFF);
+    // The file keeps height / width; DXF the aspect, width / height.
+    const double quotient = r12Double(in);
+    real(41, std::fabs(quotient) > 1e-10 ? 1.0 / quotient : 1.0);
+    real(42, r12Double(in)), real(43, r12Double(in)), real(44, r12Double(in));
+    integer(71, (in.i16le() & 0xFF) ^ 0x10);
     for (int code = 72; code <= 78; ++code) integer(code, in.i16le());
     real(50, r12Double(in) * kDegrees);
     recordPoint(in, 13, 2), recordPoint(in, 14, 2), recordPoint(in, 15, 2);
@@ -309,7 +312,7 @@ void ZaDwgR12DxfText::views() {
     real(41, r12Double(in));
     recordPoint(in, 11, 3);
     if (m_header.version > 11) {
-      integer(71, in.i16le() & 0xFF);
+      integer(71, (in.i16le() & 0xFF) ^ 0x10);
       recordPoint(in, 12, 3);
       real(42, r12Double(in)), real(50, r12Double(in) * kDegrees), real(43, r12Double(in)), real(44, r12Double(in));
     }
@@ -343,7 +346,11 @@ void ZaDwgR12DxfText::blockSection() {
     if (record.flags & 0x80 || record.body.size() < 4) continue;
     ZaByteReader in(record.body.data(), 4);
     std::uint64_t start = std::uint64_t(m_header.blocksStart) + (in.u32le() & 0x3FFFFFFF);
-    if (start >= end || end > 0xFFFFFFFFu) throw ZaError(eBadDwgFile);
+    if (start >= end || end > 0xFFFFFFFFu) {
+      if (!m_report) throw ZaError(eBadDwgFile);
+      m_report(ZaString().format(L"%ls address %08X", L"BlockRecord", unsigned(start)), ZaString());
+      continue;
+    }
     m_blockName = record.name;
     ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kBlock,
                                 std::uint32_t(start), std::uint32_t(end));
@@ -356,6 +363,11 @@ void ZaDwgR12DxfText::blockSection() {
 void ZaDwgR12DxfText::entitySection() {
   group(0, R12Dxf::kSection);
   group(2, R12Dxf::kEntities);
+  if (m_report && m_header.entitiesStart == 0) {
+    m_report(ZaString().format(L"%ls address %08X", L"EntityList", 0u), ZaString());
+    group(0, R12Dxf::kEndSection);
+    return;
+  }
   ZaDwgR12EntityWalker walker(m_file, m_header, m_checkCrc, ZaDwgR12EntityWalker::List::kEntities,
                               m_header.entitiesStart, m_header.entitiesEnd);
   walk(walker, false);
@@ -535,7 +547,10 @@ ZaDwgR12DxfText::Common ZaDwgR12DxfText::common(const ZaDwgR12EntityRecord& r, Z
 }
 
 void ZaDwgR12DxfText::commonGroups(const ZaDwgR12EntityRecord& r, const Common& c) {
-  if (c.handle) {
+  if (c.handle && m_report && !m_handles.insert(c.handle).second) {
+    // A handle met before: the entity is read without it and takes a new one.
+    m_report(ZaString().format(L"Duplicate or invalid handle %llX", (unsigned long long)c.handle), ZaString());
+  } else if (c.handle) {
     char hex[20];
     auto [end, ec] = std::to_chars(hex, hex + sizeof hex, c.handle, 16);
     group(5, std::string(hex, end));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class ZaDwgR12DxfText {
   /// used instead) and the read goes on: a table that cannot be read is
   /// skipped, an entity record that cannot be read is skipped by its length
   /// or by a search for the next record, a record index past its table
-  /// names a generated record, a wrong record check sum is reported.
+  /// names a generated record, a wrong record check sum is reported, an
+  /// entity handle met before is left for the loader to replace.
   using Report = std::function<void(const ZaString& problem, const ZaString& value)>;
   void setReport(Report report) { m_report = std::move(report); }
 
@@ -117,6 +119,8 @@ class ZaDwgR12DxfText {
   Report m_report;
   /// Names generated for record indexes past their table.
   std::map<std::pair<int, long>, std::string> m_generated;
+  /// Entity handles met so far (recovery).
+  std::set<std::uint64_t> m_handles;
   std::size_t m_written = 0;
   std::size_t m_dropped = 0;
 };

@@ -203,6 +203,85 @@ ZaDwgR12Header zadwgR12ReadHeader(std::span<const std::uint8_t> file, bool check
   return h;
 }
 
+ZaDwgR12Header zadwgR12ReadHeaderPartly(std::span<const std::uint8_t> file) {
+  if (file.size() >= kHeaderCrcEnd + 2) return zadwgR12ReadHeader(file, false);
+  if (file.size() < 6 || file[0] != 'A' || file[1] != 'C') throw ZaError(eBadDwgFile);
+  std::vector<std::uint8_t> head(kHeaderCrcEnd + 2, 0);
+  std::copy(file.begin(), file.end(), head.begin());
+  ZaDwgR12Header h = zadwgR12ReadHeader(head, false);
+  h.size = std::min(h.size, file.size());
+  return h;
+}
+
+namespace zadwg_r12_file {
+
+/// The position of `pattern` in `file` searched from the end; npos when
+/// absent.
+template <std::size_t N>
+std::size_t r12FindLast(std::span<const std::uint8_t> file, const std::array<std::uint8_t, N>& pattern) {
+  auto found = std::find_end(file.begin(), file.end(), pattern.begin(), pattern.end());
+  return found == file.end() ? std::string::npos : std::size_t(found - file.begin());
+}
+
+/// The table type of a table code of the file end (0 for none).
+int r12FileEndTable(unsigned code) {
+  static const int kTypes[12] = {0, kR12Block, kR12Layer, kR12Style, 0, kR12Linetype, kR12View,
+                                 kR12Ucs, kR12Vport, kR12AppId, kR12DimStyle, kR12VX};
+  return code < 12 ? kTypes[code] : 0;
+}
+
+template <class T>
+void r12FillZero(T& value, T from) {
+  if (value == 0) value = from;
+}
+
+void r12ReadFileEndTables(ZaByteReader& in, ZaDwgR12Header& h) {
+  const unsigned count = in.u16le();
+  for (unsigned i = 0; i < count && in.ok(); ++i) {
+    const unsigned code = in.u16le();
+    const std::uint16_t size = in.u16le();
+    const std::uint32_t records = in.u16le();
+    const std::uint32_t address = in.u32le();
+    const int type = r12FileEndTable(code);
+    if (!type || in.failed()) continue;
+    ZaDwgR12TableDesc& d = h.tables[type];
+    r12FillZero(d.recordSize, size), r12FillZero(d.count, records), r12FillZero(d.address, address);
+  }
+}
+
+}  // namespace zadwg_r12_file
+
+ZaDwgR12FileEnd zadwgR12ReadFileEnd(std::span<const std::uint8_t> file, ZaDwgR12Header& h) {
+  const std::size_t at = r12FindLast(file, DwgR12FileInfo::m_ss2ndHdr);
+  if (at == std::string::npos) return ZaDwgR12FileEnd::kNotFound;
+  ZaByteReader in(file.data(), file.size());
+  in.seek(at + DwgR12FileInfo::m_ss2ndHdr.size());
+  in.u16le(), in.u16le();
+  const std::uint32_t entitiesStart = in.u32le(), entitiesEnd = in.u32le(), blocksStart = in.u32le();
+  const std::uint32_t extraStart = in.u32le();
+  const bool handling = (in.u16le() & 0xFF) != 0;
+  const std::uint64_t seed = in.u64le();
+  if (in.failed() || entitiesStart > at || entitiesEnd > at || blocksStart > at) return ZaDwgR12FileEnd::kDamaged;
+  r12FillZero(h.entitiesStart, entitiesStart), r12FillZero(h.entitiesEnd, entitiesEnd);
+  r12FillZero(h.blocksStart, blocksStart), r12FillZero(h.extraStart, extraStart);
+  if (h.blocksSize == 0 && h.blocksStart <= at) h.blocksSize = std::uint32_t(at - h.blocksStart);
+  if (handling) r12FillZero(h.handSeed, seed);
+  r12ReadFileEndTables(in, h);
+  return in.failed() ? ZaDwgR12FileEnd::kDamaged : ZaDwgR12FileEnd::kRead;
+}
+
+void zadwgR12FindEntityList(std::span<const std::uint8_t> file, ZaDwgR12Header& h) {
+  auto find = [&](const auto& pattern) {
+    auto found = std::search(file.begin(), file.end(), pattern.begin(), pattern.end());
+    return found == file.end() ? std::size_t(0) : std::size_t(found - file.begin());
+  };
+  if (h.entitiesStart == 0) {
+    const std::size_t start = find(DwgR12FileInfo::m_ssEntitiesList);
+    if (start) h.entitiesStart = std::uint32_t(start + DwgR12FileInfo::m_ssEntitiesList.size());
+  }
+  if (h.entitiesEnd == 0) h.entitiesEnd = std::uint32_t(find(DwgR12FileInfo::m_esEntitiesList));
+}
+
 namespace zadwg_r12_file {
 
 std::string fixedText(const std::uint8_t* data, std::size_t width) {

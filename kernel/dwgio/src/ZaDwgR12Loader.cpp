@@ -30,9 +30,30 @@ void ZaDwgR12Loader::startDbLoading(ZaDbDatabase* db, ZaDbHostAppProgressMeter* 
   m_file.resize(std::size_t(length));
   in->seek(0, ZaDb::kSeekFromStart);
   if (length) in->getBytes(m_file.data(), std::uint32_t(length));
-  m_header = zadwgR12ReadHeader(m_file, m_checkCrc && !recovering());
+  m_header = recovering() ? recoverHeader() : zadwgR12ReadHeader(m_file, m_checkCrc);
   if (recovering() && !zadwgR12HeaderCrcOk(m_file, m_header)) report(L"CRC does not match in Header", ZaString());
   setDwgVer(ZaDb::DwgVersion(m_header.version), ZaDb::MaintReleaseVer(0));
+}
+
+/// A header that cannot be read, or that gives no entity list, takes the
+/// values it lacks from the file end (files from "AC1007" on), and when
+/// that is damaged too, the entity list from its sentinels.
+ZaDwgR12Header ZaDwgR12Loader::recoverHeader() {
+  ZaDwgR12Header h;
+  try {
+    h = zadwgR12ReadHeader(m_file, false);
+    if (h.entitiesStart != 0 && h.entitiesEnd != 0) return h;
+  } catch (const ZaError& e) {
+    if (e.code() != eBadDwgFile) throw;
+    h = zadwgR12ReadHeaderPartly(m_file);
+  }
+  report(L"File header has errors", ZaString());
+  if (h.version <= 13) return h;
+  if (zadwgR12ReadFileEnd(m_file, h) == ZaDwgR12FileEnd::kDamaged) {
+    report(L"Second file header has errors", ZaString());
+    zadwgR12FindEntityList(m_file, h);
+  }
+  return h;
 }
 
 void ZaDwgR12Loader::endDbLoading() {

@@ -14,6 +14,7 @@
 #include "ZaDbProxyEntity.h"
 #include "ZaDbStub.h"
 #include "ZaDwgFileWriter.h"
+#include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR18FileWriter.h"
 #include "ZaError.h"
 #include "ZaHandleTree.h"
@@ -149,6 +150,7 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   if (!db) throw ZaError(eNoDatabase);
+  if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version == ZaDb::kDHL_1015) return zadwgWriteR2000(db, *source, out);
   if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);

@@ -231,7 +231,7 @@ TEST(DwgSaveAs, VersionsWithoutWriterRefused) {
   SaveAsRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   Bytes out;
-  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_1009, ZaDb::kDHL_2100a}) {
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_2100a}) {
     SCOPED_TRACE(int(version));
     EXPECT_ZA_ERROR(zadwgSaveAs(db.get(), version, out), eNotApplicable);
   }
