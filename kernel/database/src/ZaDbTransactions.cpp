@@ -197,8 +197,12 @@ bool ZaDbDatabase::flushAllTransactedChanges() {
 void ZaDbDatabase::enableGraphicsFlush(bool enable) { m_pImpl->transactions().graphicsFlush = enable; }
 
 // TODO-INTEGRATION: the graphics model's onModified for every transacted
-// object whose graphics changed, once the graphics cache offers its model.
-void ZaDbDatabase::flushGraphics() {}
+// object whose graphics changed (clearing its flag), once the graphics
+// cache node offers its model; until then no database has one to tell.
+void ZaDbDatabase::flushGraphics() {
+  const ZaDbTransactionState& state = m_pImpl->transactions();
+  if (!state.graphicsFlush || m_pImpl->transactionDepth() == 0 || !m_pImpl->gsNode()) return;
+}
 
 void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModified) {
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
