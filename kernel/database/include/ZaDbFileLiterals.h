@@ -812,3 +812,30 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kVisualStyle2dWireframe = L"2dWireframe";
 inline constexpr const wchar_t* kSunClassName = L"AcDbSun";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Visual style objects: class name (also the DXF subclass marker), DXF
+/// name, and the extended-data marker of files of AC1018 and older.
+inline constexpr const wchar_t* kVisualStyleClassName = L"AcDbVisualStyle";
+inline constexpr const wchar_t* kVisualStyleDxfName = L"VISUALSTYLE";
+inline constexpr const wchar_t* kVisualStyleSavedByVersion = L"AcDbSavedByObjectVersion";
+/// The default visual styles: dictionary key (also the description) and
+/// type, in creation order; the internal-use flag of each.
+struct ZaDbDefaultVisualStyle {
+  const wchar_t* name;
+  int type;
+  bool internalUseOnly;
+};
+inline constexpr ZaDbDefaultVisualStyle kDefaultVisualStyles[] = {
+    {L"Flat", 0, true},          {L"FlatWithEdges", 1, true},   {L"Gouraud", 2, true},
+    {L"GouraudWithEdges", 3, true}, {L"2dWireframe", 4, false}, {L"Wireframe", 5, false},
+    {L"Hidden", 6, false},       {L"Basic", 7, true},           {L"Realistic", 8, false},
+    {L"Conceptual", 9, false},   {L"Dim", 11, true},            {L"Brighten", 12, true},
+    {L"Thicken", 13, true},      {L"Linepattern", 14, true},    {L"Facepattern", 15, true},
+    {L"ColorChange", 16, true},  {L"JitterOff", 20, true},      {L"OverhangOff", 21, true},
+    {L"EdgeColorOff", 22, true}, {L"Shades of Gray", 23, false}, {L"Sketchy", 24, false},
+    {L"X-Ray", 25, false},       {L"Shaded with edges", 26, false}, {L"Shaded", 27, false},
+};
+inline constexpr const wchar_t* kVisualStyleCustom = L"Custom";
+inline constexpr const wchar_t* kVisualStyleTransparent = L"Transparent";
+}  // namespace ZaDbFileLiterals

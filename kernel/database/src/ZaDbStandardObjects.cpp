@@ -4,6 +4,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbScale.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -172,8 +173,21 @@ ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
 ZaDbObjectId ZaDbDatabase::getMaterialDictionaryId(bool create) {
   return zadb_std::dictionaryId(this, zadb_std::kMaterial, create);
 }
+// A missing or erased dictionary is made with the default styles, which no
+// undo takes away again.
 ZaDbObjectId ZaDbDatabase::getVisualStyleDictionaryId(bool create) {
-  return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, create);
+  const ZaDbObjectId id = zadb_std::dictionaryId(this, zadb_std::kVisualStyle, false);
+  if (!create || !id.isErased()) return id;
+  if (!ZaDbVisualStyle::desc()) return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, true);
+  disableUndoRecording(true);
+  try {
+    zadbVerifyDefVisualStyles(this);
+  } catch (...) {
+    disableUndoRecording(false);
+    throw;
+  }
+  disableUndoRecording(false);
+  return m_pImpl->dbIds().visualStyleDict;
 }
 ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictionaryId(this, zadb_std::kPointCloud, true); }
 
@@ -243,8 +257,9 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   zadb_std::makeLayouts(this, ids);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
   if (!loading) zaDbMakeActiveViewport(impl);
-  // TODO-INTEGRATION: the default visual styles and materials come before
-  // the scale list once their classes exist.
+  if (!loading && ZaDbVisualStyle::desc()) zadbVerifyDefVisualStyles(this);
+  // TODO-INTEGRATION: the default materials come between the visual styles
+  // and the scale list once their class exists.
   if (!loading && ZaDbScale::desc()) getScaleListDictionaryId(true);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);
