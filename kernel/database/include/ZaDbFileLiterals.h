@@ -839,3 +839,13 @@ inline constexpr ZaDbDefaultVisualStyle kDefaultVisualStyles[] = {
 inline constexpr const wchar_t* kVisualStyleCustom = L"Custom";
 inline constexpr const wchar_t* kVisualStyleTransparent = L"Transparent";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Materials: class name (also the DXF subclass marker), DXF name, and the
+/// three default materials of every drawing in creation order.
+inline constexpr const wchar_t* kMaterialClassName = L"AcDbMaterial";
+inline constexpr const wchar_t* kMaterialDxfName = L"MATERIAL";
+inline constexpr const wchar_t* kMaterialByLayer = L"ByLayer";
+inline constexpr const wchar_t* kMaterialByBlock = L"ByBlock";
+inline constexpr const wchar_t* kMaterialGlobal = L"Global";
+}  // namespace ZaDbFileLiterals

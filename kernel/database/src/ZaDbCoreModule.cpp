@@ -21,6 +21,7 @@
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -79,6 +80,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
+    entry<ZaDbMaterial>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

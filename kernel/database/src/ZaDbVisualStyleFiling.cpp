@@ -1,6 +1,7 @@
 // Visual style objects in DWG and DXF files: the fixed layout of AC1021 and
 // older (properties 0 to 27 without operations), the property lists with
 // operations of later versions.
+#include "ZaBaseDatabaseBy.h"
 #include "ZaCmColor.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
