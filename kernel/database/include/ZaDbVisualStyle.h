@@ -20,6 +20,8 @@ class ZaDbVisualStyleImpl : public ZaDbObjectImpl {
   /// Styles of the two-dimensional wireframe type are drawn in file order.
   using ZaDbObjectImpl::composeForLoad;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  /// An anonymous custom style that nothing names is erased, not saved.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   ZaGiVisualStyleDataContainer m_style;
   ZaString m_description;
   bool m_internalUseOnly = false;
@@ -81,6 +83,11 @@ class ZaDbVisualStyle : public ZaDbObject {
 /// Adds every missing default style to the database's visual style
 /// dictionary (made when missing or erased); present ones stay as they are.
 void zadbVerifyDefVisualStyles(ZaDbDatabase* db);
+/// Whether the style's name (its dictionary key) begins with "*".
+bool isAnonimousVisualStyle(const ZaDbVisualStyle* style);
+/// Whether a viewport or view record, a layout's viewport or a layout's
+/// shade-plot setting names the style.
+bool doesVisualStyleHaveReferences(ZaDbDatabase* db, const ZaDbObjectId& styleId);
 /// Whether `name` is a default style's name in any letter case, and then
 /// its type.
 bool checkDefVisualStyleName(const ZaString& name, ZaGiVisualStyle::Type& type);

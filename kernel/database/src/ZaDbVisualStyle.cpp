@@ -148,3 +148,16 @@ void ZaDbVisualStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType save
   m_style.value(ZaGiVisualStyleProperties::kPost2010Prop28).set(true);  // in file order
   m_style.value(ZaGiVisualStyleProperties::kPost2010Prop30).set(false);
 }
+
+void ZaDbVisualStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaDbVisualStyle> style = ZaDbVisualStyle::cast(object);
+  ZaDbDatabase* db = object->database();
+  if (style && db && m_style.type() == ZaGiVisualStyle::kCustom && !object->ownerId().isNull() &&
+      isAnonimousVisualStyle(style.get()) && !doesVisualStyleHaveReferences(db, object->objectId())) {
+    object->erase(true);
+    return;
+  }
+  // TODO-INTEGRATION: the round-trip record and extended data of older
+  // file versions.
+  ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+}
