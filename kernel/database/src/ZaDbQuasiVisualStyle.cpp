@@ -25,6 +25,29 @@ namespace zadb_qvstyle {
 
 using Style = ZaSmartPtr<ZaDbVisualStyle>;
 using P = ZaGiVisualStyleProperties::Property;
+using VS = ZaGiVisualStyleProperties::Property;
+constexpr VS kLighting = ZaGiVisualStyleProperties::kFaceLightingModel;
+constexpr VS kQuality = ZaGiVisualStyleProperties::kFaceLightingQuality;
+constexpr VS kColorMode = ZaGiVisualStyleProperties::kFaceColorMode;
+constexpr VS kFaceMods = ZaGiVisualStyleProperties::kFaceModifiers;
+constexpr VS kOpacity = ZaGiVisualStyleProperties::kFaceOpacity;
+constexpr VS kSpecular = ZaGiVisualStyleProperties::kFaceSpecular;
+constexpr VS kMono = ZaGiVisualStyleProperties::kFaceMonoColor;
+constexpr VS kEdgeModel = ZaGiVisualStyleProperties::kEdgeModel;
+constexpr VS kEdgeStyles = ZaGiVisualStyleProperties::kEdgeStyles;
+constexpr VS kIntersectionColor = ZaGiVisualStyleProperties::kEdgeIntersectionColor;
+constexpr VS kObscuredColor = ZaGiVisualStyleProperties::kEdgeObscuredColor;
+constexpr VS kObscuredLtype = ZaGiVisualStyleProperties::kEdgeObscuredLinetype;
+constexpr VS kIntersectionLtype = ZaGiVisualStyleProperties::kEdgeIntersectionLinetype;
+constexpr VS kCrease = ZaGiVisualStyleProperties::kEdgeCreaseAngle;
+constexpr VS kEdgeMods = ZaGiVisualStyleProperties::kEdgeModifiers;
+constexpr VS kEdgeColor = ZaGiVisualStyleProperties::kEdgeColor;
+constexpr VS kOverhang = ZaGiVisualStyleProperties::kEdgeOverhang;
+constexpr VS kJitter = ZaGiVisualStyleProperties::kEdgeJitterAmount;
+constexpr VS kSilhWidth = ZaGiVisualStyleProperties::kEdgeSilhouetteWidth;
+constexpr VS kHaloGap = ZaGiVisualStyleProperties::kEdgeHaloGap;
+constexpr VS kDisplay = ZaGiVisualStyleProperties::kDisplayStyleSettings;
+constexpr VS kShadow = ZaGiVisualStyleProperties::kDisplayShadowType;
 
 ZaDbAbstractViewportData* viewportData(const ZaRxObject* object) {
   ZaSmartPtr<ZaDbAbstractViewportData> pe =
@@ -70,13 +93,13 @@ void checkRange(const wchar_t* name, int value, int low, int high) {
   if (value < low || value > high) throw ZaError_InvalidSysvarValue(name, low, high);
 }
 
-ZaSmartPtr<ZaResBuf> intRb(int value) {
+ZaSmartPtr<ZaResBuf> vsIntRb(int value) {
   ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(5003);
   rb->setInt16(std::int16_t(value));
   return rb;
 }
 
-ZaSmartPtr<ZaResBuf> textRb(const ZaString& text) {
+ZaSmartPtr<ZaResBuf> vsTextRb(const ZaString& text) {
   ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(5005);
   rb->setString(text);
   return rb;
@@ -146,29 +169,6 @@ void checkCoupled(const ZaDbDatabase* db, const wchar_t* name, P other) {
 namespace zadb_quasivars {
 
 using namespace zadb_qvstyle;
-using VS = ZaGiVisualStyleProperties::Property;
-constexpr VS kLighting = ZaGiVisualStyleProperties::kFaceLightingModel;
-constexpr VS kQuality = ZaGiVisualStyleProperties::kFaceLightingQuality;
-constexpr VS kColorMode = ZaGiVisualStyleProperties::kFaceColorMode;
-constexpr VS kFaceMods = ZaGiVisualStyleProperties::kFaceModifiers;
-constexpr VS kOpacity = ZaGiVisualStyleProperties::kFaceOpacity;
-constexpr VS kSpecular = ZaGiVisualStyleProperties::kFaceSpecular;
-constexpr VS kMono = ZaGiVisualStyleProperties::kFaceMonoColor;
-constexpr VS kEdgeModel = ZaGiVisualStyleProperties::kEdgeModel;
-constexpr VS kEdgeStyles = ZaGiVisualStyleProperties::kEdgeStyles;
-constexpr VS kIntersectionColor = ZaGiVisualStyleProperties::kEdgeIntersectionColor;
-constexpr VS kObscuredColor = ZaGiVisualStyleProperties::kEdgeObscuredColor;
-constexpr VS kObscuredLtype = ZaGiVisualStyleProperties::kEdgeObscuredLinetype;
-constexpr VS kIntersectionLtype = ZaGiVisualStyleProperties::kEdgeIntersectionLinetype;
-constexpr VS kCrease = ZaGiVisualStyleProperties::kEdgeCreaseAngle;
-constexpr VS kEdgeMods = ZaGiVisualStyleProperties::kEdgeModifiers;
-constexpr VS kEdgeColor = ZaGiVisualStyleProperties::kEdgeColor;
-constexpr VS kOverhang = ZaGiVisualStyleProperties::kEdgeOverhang;
-constexpr VS kJitter = ZaGiVisualStyleProperties::kEdgeJitterAmount;
-constexpr VS kSilhWidth = ZaGiVisualStyleProperties::kEdgeSilhouetteWidth;
-constexpr VS kHaloGap = ZaGiVisualStyleProperties::kEdgeHaloGap;
-constexpr VS kDisplay = ZaGiVisualStyleProperties::kDisplayStyleSettings;
-constexpr VS kShadow = ZaGiVisualStyleProperties::kDisplayShadowType;
 
 ZaSmartPtr<ZaDbVisualStyle> getCurrentVisualStyle(const ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> vp = cvport(db);
@@ -303,12 +303,12 @@ void vsObscuredOnOff(ZaDbVisualStyle* s, bool on) {
 
 #define ZA_DB_QVS_STYLE getCurrentVisualStyle(db).get()
 
-ZaSmartPtr<ZaResBuf> getQVar_VSBACKGROUNDS(const ZaDbDatabase* db) { return intRb(bitOf(ZA_DB_QVS_STYLE, kDisplay, 1)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSBACKGROUNDS(const ZaDbDatabase* db) { return vsIntRb(bitOf(ZA_DB_QVS_STYLE, kDisplay, 1)); }
 void setQVar_VSBACKGROUNDS(ZaDbDatabase* db, const ZaResBuf* rb) { setSwitch(db, L"VSBACKGROUNDS", rb, kDisplay, 1); }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSEDGECOLOR(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return textRb(bitOf(s.get(), kEdgeMods, 8) ? formatVSColor(colorOf(s.get(), kEdgeColor)) : ZaString(L"BYENTITY"));
+  return vsTextRb(bitOf(s.get(), kEdgeMods, 8) ? formatVSColor(colorOf(s.get(), kEdgeColor)) : ZaString(L"BYENTITY"));
 }
 void setQVar_VSEDGECOLOR(ZaDbDatabase* db, const ZaResBuf* rb) {
   const ZaCmColor color = unformatVSColor(rb->getString(), L"VSEDGECOLOR");
@@ -319,7 +319,7 @@ void setQVar_VSEDGECOLOR(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSEDGEJITTER(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return intRb(signedAmount(valueOf(s.get(), kJitter), bitOf(s.get(), kEdgeMods, 2)));
+  return vsIntRb(signedAmount(valueOf(s.get(), kJitter), bitOf(s.get(), kEdgeMods, 2)));
 }
 void setQVar_VSEDGEJITTER(ZaDbDatabase* db, const ZaResBuf* rb) {
   setSigned(db, L"VSEDGEJITTER", rb, -3, 3, 2, [](ZaDbVisualStyle* s, int v) { s->setTrait(kJitter, v); });
@@ -327,7 +327,7 @@ void setQVar_VSEDGEJITTER(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSEDGEOVERHANG(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return intRb(signedAmount(valueOf(s.get(), kOverhang), bitOf(s.get(), kEdgeMods, 1)));
+  return vsIntRb(signedAmount(valueOf(s.get(), kOverhang), bitOf(s.get(), kEdgeMods, 1)));
 }
 void setQVar_VSEDGEOVERHANG(ZaDbDatabase* db, const ZaResBuf* rb) {
   setSigned(db, L"VSEDGEOVERHANG", rb, -100, 100, 1, [](ZaDbVisualStyle* s, int v) { s->setTrait(kOverhang, v); });
@@ -337,14 +337,14 @@ void setQVar_VSEDGELEX(ZaDbDatabase* db, const ZaResBuf* rb) {
   setSigned(db, L"VSEDGELEX", rb, -100, 100, 1, [](ZaDbVisualStyle* s, int v) { s->setTrait(kOverhang, v); });
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSEDGES(const ZaDbDatabase* db) { return intRb(valueOf(ZA_DB_QVS_STYLE, kEdgeModel)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSEDGES(const ZaDbDatabase* db) { return vsIntRb(valueOf(ZA_DB_QVS_STYLE, kEdgeModel)); }
 void setQVar_VSEDGES(ZaDbDatabase* db, const ZaResBuf* rb) {
   checkRange(L"VSEDGES", rb->getInt16(), 0, 2);
   checkCoupled(db, L"VSEDGES", kLighting);
   setPlain(db, L"VSEDGES", rb, kEdgeModel, 0, 2);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSEDGESMOOTH(const ZaDbDatabase* db) { return intRb(rounded(realOf(ZA_DB_QVS_STYLE, kCrease))); }
+ZaSmartPtr<ZaResBuf> getQVar_VSEDGESMOOTH(const ZaDbDatabase* db) { return vsIntRb(rounded(realOf(ZA_DB_QVS_STYLE, kCrease))); }
 void setQVar_VSEDGESMOOTH(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int value = rb->getInt16();
   checkRange(L"VSEDGESMOOTH", value, 0, 180);
@@ -352,7 +352,7 @@ void setQVar_VSEDGESMOOTH(ZaDbDatabase* db, const ZaResBuf* rb) {
 }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSFACECOLORMODE(const ZaDbDatabase* db) {
-  return intRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kColorMode), {1, 3, 4, 5}));
+  return vsIntRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kColorMode), {1, 3, 4, 5}));
 }
 void setQVar_VSFACECOLORMODE(ZaDbDatabase* db, const ZaResBuf* rb) {
   setMapped(db, L"VSFACECOLORMODE", rb, kColorMode, {1, 3, 4, 5});
@@ -360,7 +360,7 @@ void setQVar_VSFACECOLORMODE(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSFACEHIGHLIGHT(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return intRb(signedAmount(rounded(realOf(s.get(), kSpecular)), bitOf(s.get(), kFaceMods, 2)));
+  return vsIntRb(signedAmount(rounded(realOf(s.get(), kSpecular)), bitOf(s.get(), kFaceMods, 2)));
 }
 void setQVar_VSFACEHIGHLIGHT(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int value = rb->getInt16();
@@ -372,7 +372,7 @@ void setQVar_VSFACEHIGHLIGHT(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSFACEOPACITY(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return intRb(signedAmount(rounded(realOf(s.get(), kOpacity) * 100.0), bitOf(s.get(), kFaceMods, 1)));
+  return vsIntRb(signedAmount(rounded(realOf(s.get(), kOpacity) * 100.0), bitOf(s.get(), kFaceMods, 1)));
 }
 void setQVar_VSFACEOPACITY(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int value = rb->getInt16();
@@ -383,7 +383,7 @@ void setQVar_VSFACEOPACITY(ZaDbDatabase* db, const ZaResBuf* rb) {
 }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSFACESTYLE(const ZaDbDatabase* db) {
-  return intRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kLighting), {0, 2, 3}));
+  return vsIntRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kLighting), {0, 2, 3}));
 }
 void setQVar_VSFACESTYLE(ZaDbDatabase* db, const ZaResBuf* rb) {
   checkRange(L"VSFACESTYLE", rb->getInt16(), 0, 2);
@@ -393,7 +393,7 @@ void setQVar_VSFACESTYLE(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSHALOGAP(const ZaDbDatabase* db) {
   Style s = getCurrentVisualStyle(db);
-  return intRb(bitOf(s.get(), kEdgeMods, 16) ? valueOf(s.get(), kHaloGap) : 0);
+  return vsIntRb(bitOf(s.get(), kEdgeMods, 16) ? valueOf(s.get(), kHaloGap) : 0);
 }
 void setQVar_VSHALOGAP(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int value = rb->getInt16();
@@ -404,29 +404,29 @@ void setQVar_VSHALOGAP(ZaDbDatabase* db, const ZaResBuf* rb) {
 }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSINTERSECTIONCOLOR(const ZaDbDatabase* db) {
-  return textRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kIntersectionColor)));
+  return vsTextRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kIntersectionColor)));
 }
 void setQVar_VSINTERSECTIONCOLOR(ZaDbDatabase* db, const ZaResBuf* rb) {
   setColorVar(db, L"VSINTERSECTIONCOLOR", rb, kIntersectionColor, false);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSINTERSECTIONEDGES(const ZaDbDatabase* db) { return intRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 8)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSINTERSECTIONEDGES(const ZaDbDatabase* db) { return vsIntRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 8)); }
 void setQVar_VSINTERSECTIONEDGES(ZaDbDatabase* db, const ZaResBuf* rb) {
   setSwitch(db, L"VSINTERSECTIONEDGES", rb, kEdgeStyles, 8);
 }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSINTERSECTIONLTYPE(const ZaDbDatabase* db) {
-  return intRb(valueOf(ZA_DB_QVS_STYLE, kIntersectionLtype));
+  return vsIntRb(valueOf(ZA_DB_QVS_STYLE, kIntersectionLtype));
 }
 void setQVar_VSINTERSECTIONLTYPE(ZaDbDatabase* db, const ZaResBuf* rb) {
   setPlain(db, L"VSINTERSECTIONLTYPE", rb, kIntersectionLtype, 1, 11);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSISOONTOP(const ZaDbDatabase* db) { return intRb(bitOf(ZA_DB_QVS_STYLE, kEdgeMods, 64)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSISOONTOP(const ZaDbDatabase* db) { return vsIntRb(bitOf(ZA_DB_QVS_STYLE, kEdgeMods, 64)); }
 void setQVar_VSISOONTOP(ZaDbDatabase* db, const ZaResBuf* rb) { setSwitch(db, L"VSISOONTOP", rb, kEdgeMods, 64); }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSLIGHTINGQUALITY(const ZaDbDatabase* db) {
-  return intRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kQuality), {1, 2, 3}));
+  return vsIntRb(mappedRead(valueOf(ZA_DB_QVS_STYLE, kQuality), {1, 2, 3}));
 }
 void setQVar_VSLIGHTINGQUALITY(ZaDbDatabase* db, const ZaResBuf* rb) {
   setMapped(db, L"VSLIGHTINGQUALITY", rb, kQuality, {1, 2, 3});
@@ -434,7 +434,7 @@ void setQVar_VSLIGHTINGQUALITY(ZaDbDatabase* db, const ZaResBuf* rb) {
 
 ZaSmartPtr<ZaResBuf> getQVar_VSMATERIALMODE(const ZaDbDatabase* db) {
   const int bits = valueOf(ZA_DB_QVS_STYLE, kDisplay) & 12;
-  return intRb(bits == 4 ? 1 : bits == 12 ? 2 : 0);
+  return vsIntRb(bits == 4 ? 1 : bits == 12 ? 2 : 0);
 }
 void setQVar_VSMATERIALMODE(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int value = rb->getInt16();
@@ -444,11 +444,11 @@ void setQVar_VSMATERIALMODE(ZaDbDatabase* db, const ZaResBuf* rb) {
   setBit(s.get(), kDisplay, 8, value == 2);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSMONOCOLOR(const ZaDbDatabase* db) { return textRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kMono))); }
+ZaSmartPtr<ZaResBuf> getQVar_VSMONOCOLOR(const ZaDbDatabase* db) { return vsTextRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kMono))); }
 void setQVar_VSMONOCOLOR(ZaDbDatabase* db, const ZaResBuf* rb) { setColorVar(db, L"VSMONOCOLOR", rb, kMono, false); }
 
 ZaSmartPtr<ZaResBuf> getQVar_VSOBSCUREDCOLOR(const ZaDbDatabase* db) {
-  return textRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kObscuredColor)));
+  return vsTextRb(formatVSColor(colorOf(ZA_DB_QVS_STYLE, kObscuredColor)));
 }
 void setQVar_VSOBSCUREDCOLOR(ZaDbDatabase* db, const ZaResBuf* rb) {
   setColorVar(db, L"VSOBSCUREDCOLOR", rb, kObscuredColor, true);
@@ -458,7 +458,7 @@ void setQVar_VSOCCLUDEDCOLOR(ZaDbDatabase* db, const ZaResBuf* rb) {
   setColorVar(db, L"VSOCCLUDEDCOLOR", rb, kObscuredColor, true);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSOBSCUREDEDGES(const ZaDbDatabase* db) { return intRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 4)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSOBSCUREDEDGES(const ZaDbDatabase* db) { return vsIntRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 4)); }
 void setQVar_VSOBSCUREDEDGES(ZaDbDatabase* db, const ZaResBuf* rb) {
   setSwitch(db, L"VSOBSCUREDEDGES", rb, kEdgeStyles, 4);
   vsObscuredOnOff(setCurrentVisualStyle(db).get(), rb->getInt16() == 0);
@@ -469,7 +469,7 @@ void setQVar_VSOCCLUDEDEDGES(ZaDbDatabase* db, const ZaResBuf* rb) {
   vsObscuredOnOff(setCurrentVisualStyle(db).get(), rb->getInt16() == 0);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSOBSCUREDLTYPE(const ZaDbDatabase* db) { return intRb(valueOf(ZA_DB_QVS_STYLE, kObscuredLtype)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSOBSCUREDLTYPE(const ZaDbDatabase* db) { return vsIntRb(valueOf(ZA_DB_QVS_STYLE, kObscuredLtype)); }
 void setQVar_VSOBSCUREDLTYPE(ZaDbDatabase* db, const ZaResBuf* rb) {
   setPlain(db, L"VSOBSCUREDLTYPE", rb, kObscuredLtype, 1, 11);
   vsObscuredOnOff(setCurrentVisualStyle(db).get(), rb->getInt16() != 1);
@@ -480,13 +480,13 @@ void setQVar_VSOCCLUDEDLTYPE(ZaDbDatabase* db, const ZaResBuf* rb) {
   vsObscuredOnOff(setCurrentVisualStyle(db).get(), rb->getInt16() != 1);
 }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSSHADOWS(const ZaDbDatabase* db) { return intRb(std::min(valueOf(ZA_DB_QVS_STYLE, kShadow), 2)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSSHADOWS(const ZaDbDatabase* db) { return vsIntRb(std::min(valueOf(ZA_DB_QVS_STYLE, kShadow), 2)); }
 void setQVar_VSSHADOWS(ZaDbDatabase* db, const ZaResBuf* rb) { setPlain(db, L"VSSHADOWS", rb, kShadow, 0, 2); }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSSILHEDGES(const ZaDbDatabase* db) { return intRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 2)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSSILHEDGES(const ZaDbDatabase* db) { return vsIntRb(bitOf(ZA_DB_QVS_STYLE, kEdgeStyles, 2)); }
 void setQVar_VSSILHEDGES(ZaDbDatabase* db, const ZaResBuf* rb) { setSwitch(db, L"VSSILHEDGES", rb, kEdgeStyles, 2); }
 
-ZaSmartPtr<ZaResBuf> getQVar_VSSILHWIDTH(const ZaDbDatabase* db) { return intRb(valueOf(ZA_DB_QVS_STYLE, kSilhWidth)); }
+ZaSmartPtr<ZaResBuf> getQVar_VSSILHWIDTH(const ZaDbDatabase* db) { return vsIntRb(valueOf(ZA_DB_QVS_STYLE, kSilhWidth)); }
 void setQVar_VSSILHWIDTH(ZaDbDatabase* db, const ZaResBuf* rb) { setPlain(db, L"VSSILHWIDTH", rb, kSilhWidth, 1, 25); }
 
 #undef ZA_DB_QVS_STYLE

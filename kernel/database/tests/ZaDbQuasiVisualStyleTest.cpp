@@ -3,6 +3,8 @@
 // range and colour checks that change nothing, and the coupled pairs.
 #include <gtest/gtest.h>
 
+#include "ZaDbDwgFiler.h"
+#include "ZaDbDxfFiler.h"
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
 #include "ZaDbSysVarErrors.h"

@@ -8,6 +8,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbHostAppServices.h"
