@@ -320,3 +320,28 @@ TEST(ZaDbDiffUndo, SnapshotLevelsAndSwap) {
   filer->clearDiffDataAll();
   EXPECT_TRUE(filer->pendingDiffLevels(a).empty());
 }
+
+// A change made while the object's recording is off, after a recorded one:
+// the pending difference is written with a full record of the state it was
+// computed against, so undo still gets back to the state before both.
+TEST(ZaDbDiffUndo, UnrecordedChangeIsAnchored) {
+  DiffRuntime rt;
+  DiffSwitch on;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->disableUndoRecording(false);
+  const ZaDbObjectId id = addObject(*db, {1, 2, 3});
+  db->startUndoRecord();
+  {
+    ZaSmartPtr<DiffValueObject> obj = open(id, ZaDb::kForWrite);
+    obj->assertWriteEnabled();
+    obj->values = {1, 20, 3};
+    ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(obj.get());
+    impl->disableUndoRecording(true);
+    obj->assertWriteEnabled();
+    EXPECT_TRUE(zaDbKeptUndoFiler(db.get())->pendingDiffLevels(id).empty());
+    obj->values = {1, 20, 30, 40};
+    impl->disableUndoRecording(false);
+  }
+  db->undo();
+  EXPECT_EQ(open(id)->values, (std::vector<std::int32_t>{1, 2, 3}));
+}
