@@ -87,8 +87,8 @@ class ZaDbUndoObjFiler : public ZaDbDwgFiler {
   ZaDbObjectId rdHardOwnershipId() override { return ZaDbObjectId(next().id); }
   ZaDbObjectId rdHardPointerId() override { return ZaDbObjectId(next().id); }
   ZaDbObjectId rdSoftPointerId() override { return ZaDbObjectId(next().id); }
-  ZaGePoint2d rdPoint2d() override { return m_2d[std::size_t(next().i)]; }
-  ZaGePoint3d rdPoint3d() override { return m_3d[std::size_t(next().i)]; }
+  ZaGePoint2d rdPoint2d() override { return value2d(next()); }
+  ZaGePoint3d rdPoint3d() override { return value3d(next()); }
   ZaGeVector2d rdVector2d() override { return rdPoint2d().asVector(); }
   ZaGeVector3d rdVector3d() override { return rdPoint3d().asVector(); }
   ZaGeScale3d rdScale3d() override;
@@ -117,6 +117,9 @@ class ZaDbUndoObjFiler : public ZaDbDwgFiler {
 
  private:
   const DataRef& next();
+  /// The geometry value of an item; eInvalidIndex for an item of another kind.
+  const ZaGePoint2d& value2d(const DataRef& ref) const;
+  const ZaGePoint3d& value3d(const DataRef& ref) const;
   void put2d(EDataType type, const ZaGePoint2d& p);
   void put3d(EDataType type, const ZaGePoint3d& p);
 

@@ -31,6 +31,16 @@ const ZaDbUndoObjFiler::DataRef& ZaDbUndoObjFiler::next() {
   return ref;
 }
 
+const ZaGePoint2d& ZaDbUndoObjFiler::value2d(const DataRef& ref) const {
+  if (ref.i < 0 || std::size_t(ref.i) >= m_2d.size()) throw ZaError(eInvalidIndex);
+  return m_2d[std::size_t(ref.i)];
+}
+
+const ZaGePoint3d& ZaDbUndoObjFiler::value3d(const DataRef& ref) const {
+  if (ref.i < 0 || std::size_t(ref.i) >= m_3d.size()) throw ZaError(eInvalidIndex);
+  return m_3d[std::size_t(ref.i)];
+}
+
 ZaDbUndoObjFiler::DataRef& ZaDbUndoObjFiler::insertRef(int index, EDataType type) {
   if (index < 0 || index > size()) throw ZaError(eInvalidIndex);
   auto it = m_items.insert(m_items.begin() + index, DataRef());
@@ -71,7 +81,7 @@ void ZaDbUndoObjFiler::wrBytes(const void* buffer, std::uint32_t count) {
 void ZaDbUndoObjFiler::rdBytes(void* buffer, std::uint32_t count) {
   const DataRef& ref = next();
   const std::size_t offset = std::size_t(ref.i);
-  if (offset + count > m_bytes.size()) throw ZaError(eInvalidIndex);
+  if (ref.i < 0 || offset + count > m_bytes.size()) throw ZaError(eInvalidIndex);
   if (count) std::memcpy(buffer, m_bytes.data() + offset, count);
 }
 
