@@ -173,6 +173,10 @@ class ZaDbDatabase : public ZaDbObject {
   /// styles join with their classes).
   ZaDbObjectId getMaterialDictionaryId(bool create = true);
   ZaDbObjectId getVisualStyleDictionaryId(bool create = true);
+  /// The default materials; a stale id repairs the defaults first.
+  ZaDbObjectId byLayerMaterialId();
+  ZaDbObjectId byBlockMaterialId();
+  ZaDbObjectId globalMaterialId();
   ZaDbObjectId getPointCloudDictionaryId();
 
   // ----- Whole files (ZaDbFileEntry.cpp) -----

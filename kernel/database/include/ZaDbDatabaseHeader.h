@@ -19,6 +19,7 @@ struct ZaDbDatabaseIds {
       materialDict, colorDict, visualStyleDict, tableStyleDict, mleaderStyleDict, scaleListDict,
       detailViewStyleDict, sectionViewStyleDict, pointCloudDict;
   ZaDbObjectId modelSpace, paperSpace, linetypeByLayer, linetypeByBlock, linetypeContinuous;
+  ZaDbObjectId materialByLayer, materialByBlock, materialGlobal;
 };
 
 /// Values of the DWG header section that have no variable name, and the

@@ -166,6 +166,18 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   bool undoToMark() const { return hasDbFlag(kUndoToMark); }
   void setTransactionDepth(int depth) { m_transactionDepth = depth; }
 
+  // ----- Version and long transaction (ZaDbUndoRecords.cpp) -----
+  ZaDb::DwgVersion currentVersion(ZaDb::MaintReleaseVer* maint) const {
+    if (maint) *maint = m_currentMaint;
+    return m_currentVersion;
+  }
+  void storeCurrentVersion(ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint) {
+    m_currentVersion = version;
+    m_currentMaint = maint;
+  }
+  const ZaDbObjectId& longTransactionId() const { return m_longTransaction; }
+  void storeLongTransactionId(const ZaDbObjectId& id) { m_longTransaction = id; }
+
  private:
   ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
@@ -192,4 +204,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaString m_originalFileName;
   ZaSecurityParams m_security;
   ZaRxObjectPtr m_summaryInfo;
+  ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
+  ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
+  ZaDbObjectId m_longTransaction;
 };

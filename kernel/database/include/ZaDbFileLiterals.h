@@ -900,3 +900,40 @@ inline constexpr const wchar_t* kHatchScaleContextDataMarker = L"AcDbHatchObject
 inline constexpr const wchar_t* kHatchViewContextDataClassName = L"AcDbHatchViewContextData";
 inline constexpr const wchar_t* kHatchViewContextDataDxfName = L"ACDB_HATCHVIEWCONTEXTDATA_CLASS";
 }  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Visual style objects: class name (also the DXF subclass marker), DXF
+/// name, and the extended-data marker of files of AC1018 and older.
+inline constexpr const wchar_t* kVisualStyleClassName = L"AcDbVisualStyle";
+inline constexpr const wchar_t* kVisualStyleDxfName = L"VISUALSTYLE";
+inline constexpr const wchar_t* kVisualStyleSavedByVersion = L"AcDbSavedByObjectVersion";
+/// The default visual styles: dictionary key (also the description) and
+/// type, in creation order; the internal-use flag of each.
+struct ZaDbDefaultVisualStyle {
+  const wchar_t* name;
+  int type;
+  bool internalUseOnly;
+};
+inline constexpr ZaDbDefaultVisualStyle kDefaultVisualStyles[] = {
+    {L"Flat", 0, true},          {L"FlatWithEdges", 1, true},   {L"Gouraud", 2, true},
+    {L"GouraudWithEdges", 3, true}, {L"2dWireframe", 4, false}, {L"Wireframe", 5, false},
+    {L"Hidden", 6, false},       {L"Basic", 7, true},           {L"Realistic", 8, false},
+    {L"Conceptual", 9, false},   {L"Dim", 11, true},            {L"Brighten", 12, true},
+    {L"Thicken", 13, true},      {L"Linepattern", 14, true},    {L"Facepattern", 15, true},
+    {L"ColorChange", 16, true},  {L"JitterOff", 20, true},      {L"OverhangOff", 21, true},
+    {L"EdgeColorOff", 22, true}, {L"Shades of Gray", 23, false}, {L"Sketchy", 24, false},
+    {L"X-Ray", 25, false},       {L"Shaded with edges", 26, false}, {L"Shaded", 27, false},
+};
+inline constexpr const wchar_t* kVisualStyleCustom = L"Custom";
+inline constexpr const wchar_t* kVisualStyleTransparent = L"Transparent";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
+/// Materials: class name (also the DXF subclass marker), DXF name, and the
+/// three default materials of every drawing in creation order.
+inline constexpr const wchar_t* kMaterialClassName = L"AcDbMaterial";
+inline constexpr const wchar_t* kMaterialDxfName = L"MATERIAL";
+inline constexpr const wchar_t* kMaterialByLayer = L"ByLayer";
+inline constexpr const wchar_t* kMaterialByBlock = L"ByBlock";
+inline constexpr const wchar_t* kMaterialGlobal = L"Global";
+}  // namespace ZaDbFileLiterals

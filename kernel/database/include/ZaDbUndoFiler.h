@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "ZaDbDwgFiler.h"
+#include "ZaDbUndoObjFiler.h"
 
 class ZaDbDatabase;
 class ZaDbHostAppProgressMeter;
@@ -63,6 +66,32 @@ class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
   std::uint32_t blockingOption() const { return m_blocking; }
   bool hasUndoMark() const;
   int getUNDOMARKS() const;
+
+  // ----- Differential undo (src/ZaDbUndoFilerDiff.cpp) -----
+  // Used only while zadbIsDiffUndoEnabled(): full records then carry a
+  // kind byte (bit 6 the object's diff-saved flag; 0 state, 1 snapshot
+  // level, 2 level and difference script).
+  /// Snapshot record: the level, and the state kept in memory.
+  void writeObjectForDiff(ZaDbObject* object);
+  /// Keeps the snapshot unless the newest one of the id is of this level
+  /// or a deeper one.
+  void appendDiffData(const ZaDbObjectId& id, int level, ZaSmartPtr<ZaDbUndoObjFiler> snapshot);
+  /// Difference record: the script from the object's state back to the
+  /// snapshot.
+  void writeObjDiff(ZaDbObject* object, int level, ZaDbUndoObjFiler* snapshot);
+  void readObjectDiff(ZaDbObject* object, bool difference);
+  /// Ends the object's pending change: its difference is recorded, or with
+  /// `restore` the object goes back to its snapshot.
+  void flushDiffData(ZaDbObject* object, bool restore);
+  void flushDiffDataAll();
+  void clearDiffDataAll() { m_diffData.clear(); }
+  /// An unrecorded change is about to happen: anchors the differences
+  /// computed against the present state with a full record.
+  void checkDiffUndoState(int level, ZaDbObject* object);
+  /// The newest snapshots follow the data to the other id.
+  void swapIds(const ZaDbObjectId& a, const ZaDbObjectId& b);
+  /// The levels of the pending snapshots of `id`, oldest first.
+  std::vector<int> pendingDiffLevels(const ZaDbObjectId& id) const;
 
   // ----- The filer -----
   ZaDb::FilerType filerType() const override { return ZaDb::kUndoFiler; }
@@ -139,6 +168,20 @@ class ZaDbUndoFilerImpl : public ZaDbUndoFiler {
   bool replayOne(std::int32_t& prev, std::int64_t& end);
   void replayRecord(ZaDbObject* object, std::int64_t end);
   void rollBackFailedUndo();
+  void writeRecordHead(ZaDbObject* object, bool full);
+  void writeFullState(ZaDbObject* object);
+  void writePlainFullRecord(ZaDbObject* object);
+  void replayFull(ZaDbObject* object, bool& downgrade);
+
+  struct DiffEntry {
+    int level;
+    ZaSmartPtr<ZaDbUndoObjFiler> snapshot;
+  };
+  struct StubByHandle {
+    bool operator()(const ZaDbStub* a, const ZaDbStub* b) const;
+  };
+  using DiffList = std::vector<DiffEntry>;
+  std::map<ZaDbStub*, DiffList, StubByHandle> m_diffData;
 
   std::uint32_t m_recordNumber = 0;
   bool m_hasData = false;

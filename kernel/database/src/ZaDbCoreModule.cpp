@@ -20,6 +20,8 @@
 #include "ZaDbViewportViewPE.h"
 #include "ZaDbAbstractViewportDataForRecords.h"
 #include "ZaDbScale.h"
+#include "ZaDbVisualStyle.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -77,6 +79,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
+    entry<ZaDbVisualStyle>(),
+    entry<ZaDbMaterial>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

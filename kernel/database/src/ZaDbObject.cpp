@@ -8,6 +8,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntNext.h"
 #include "ZaDbObjectOverrule.h"
+#include "ZaDbUndoDiff.h"
+#include "ZaDbUndoFiler.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaError.h"
 
@@ -178,6 +180,8 @@ void ZaDbObject::downgradeOpen() {
   if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseDestroying()) return;
   xmitPropagateModify();
   m_pImpl->setFlag(ZaDbObjectImpl::kWriteEnabled, false);
+  if (!zadbIsDiffUndoEnabled()) return;
+  if (ZaDbUndoFilerImpl* filer = zaDbKeptUndoFiler(db)) filer->flushDiffData(this, false);
 }
 
 void ZaDbObject::upgradeOpen() {

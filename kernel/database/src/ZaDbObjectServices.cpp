@@ -1,6 +1,9 @@
 // Small services of every object: bringing a proxy back to its class and
 // discarding differential undo data.
 #include "ZaDbObject.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbUndoDiff.h"
+#include "ZaDbUndoFiler.h"
 
 // TODO-INTEGRATION: a proxy goes to the DWG module ("KV_DbIO", its
 // TurnToOriginalObject without a controller) once DWG loading lands; until
@@ -10,6 +13,18 @@ ZaResult zadbResurrectMeNow(const ZaDbObjectId& id) {
   return id.openObject(object, ZaDb::kForWrite);
 }
 
-// TODO-INTEGRATION: differential undo joins with the undo filer; until then
-// it is never on and there is nothing to discard.
-void zadbDiscardChanges(ZaDbObject*) {}
+// The object goes back to the snapshot of its pending change, unrecorded.
+void zadbDiscardChanges(ZaDbObject* object) {
+  if (!object || !zadbIsDiffUndoEnabled()) return;
+  ZaDbUndoFilerImpl* filer = zaDbKeptUndoFiler(object->database());
+  if (!filer) return;
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
+  impl->disableUndoRecording(true);
+  try {
+    filer->flushDiffData(object, true);
+  } catch (...) {
+    impl->disableUndoRecording(false);
+    throw;
+  }
+  impl->disableUndoRecording(false);
+}

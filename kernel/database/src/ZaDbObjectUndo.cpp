@@ -9,6 +9,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbStubExt.h"
 #include "ZaDbUndoFiler.h"
+#include "ZaDbUndoDiff.h"
 #include "ZaDbUndoXlateFiler.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaError.h"
@@ -86,7 +87,10 @@ void ZaDbObject::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
     case 7:
     case 8: {
       const int choices = code - 5;
+      const ZaDbObjectId mine = objectId();
       swapIdWith(filer->rdSoftPointerId(), (choices & 1) != 0, (choices & 2) != 0);
+      if (auto* undo = zadbIsDiffUndoEnabled() ? dynamic_cast<ZaDbUndoFilerImpl*>(filer) : nullptr)
+        undo->swapIds(objectId(), mine);
       break;
     }
     case 9: restoreTransactionContext(filer); break;
@@ -191,7 +195,7 @@ void ZaDbObjectImpl::moveIdentityFrom(ZaDbObjectImpl& from) {
   from.setFlag(kTransactionResident, false);
 }
 
-// TODO-INTEGRATION: differential undo, owner updates of sub-objects, the
+// TODO-INTEGRATION: owner updates of sub-objects, the
 // draw-order table of blocks, the graphics cache and the transaction
 // reactors' notice join with their parts.
 void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool swapExtDict) {
@@ -205,6 +209,8 @@ void ZaDbObject::swapIdWith(const ZaDbObjectId& otherId, bool swapXData, bool sw
     zaDbWrUndoClass(undo, desc());
     undo->wrInt16(std::int16_t(5 + (swapXData ? 1 : 0) + (swapExtDict ? 2 : 0)));
     undo->wrSoftPointerId(otherId);
+    if (auto* diff = zadbIsDiffUndoEnabled() ? dynamic_cast<ZaDbUndoFilerImpl*>(undo) : nullptr)
+      diff->swapIds(objectId(), otherId);
   }
   other->assertWriteEnabled(false, false);
   other->m_pImpl->setModified(true);

@@ -4,6 +4,7 @@
 #include "ZaDbQuasiVars.h"
 #include "ZaDbQuasiFrames.h"
 #include "ZaDbQuasiViewport.h"
+#include "ZaDbQuasiVisualStyle.h"
 
 #include "ZaDbDatabase.h"
 #include "ZaDbBlockTableRecord.h"
@@ -378,7 +379,39 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
   X(UCSFOLLOW, std::int16_t, ValidateNone)                                     \
   X(PERSPECTIVE, std::int16_t, ValidateNone)                                   \
   X(DEFAULTLIGHTING, std::int16_t, ValidateRange(0, 1))                        \
-  X(DEFAULTLIGHTINGTYPE, std::int16_t, ValidateRange(0, 1))
+  X(DEFAULTLIGHTINGTYPE, std::int16_t, ValidateRange(0, 1))                   \
+  ZA_DB_QUASI_VS(X)
+
+// The visual-style variables check their values themselves.
+#define ZA_DB_QUASI_VS(X)                                                      \
+  X(VSBACKGROUNDS, std::int16_t, ValidateNone)                                 \
+  X(VSEDGECOLOR, ZaString, ValidateNone)                                       \
+  X(VSEDGEJITTER, std::int16_t, ValidateNone)                                  \
+  X(VSEDGELEX, std::int16_t, ValidateNone)                                     \
+  X(VSEDGEOVERHANG, std::int16_t, ValidateNone)                                \
+  X(VSEDGES, std::int16_t, ValidateNone)                                       \
+  X(VSEDGESMOOTH, std::int16_t, ValidateNone)                                  \
+  X(VSFACECOLORMODE, std::int16_t, ValidateNone)                               \
+  X(VSFACEHIGHLIGHT, std::int16_t, ValidateNone)                               \
+  X(VSFACEOPACITY, std::int16_t, ValidateNone)                                 \
+  X(VSFACESTYLE, std::int16_t, ValidateNone)                                   \
+  X(VSHALOGAP, std::int16_t, ValidateNone)                                     \
+  X(VSINTERSECTIONCOLOR, ZaString, ValidateNone)                               \
+  X(VSINTERSECTIONEDGES, std::int16_t, ValidateNone)                           \
+  X(VSINTERSECTIONLTYPE, std::int16_t, ValidateNone)                           \
+  X(VSISOONTOP, std::int16_t, ValidateNone)                                    \
+  X(VSLIGHTINGQUALITY, std::int16_t, ValidateNone)                             \
+  X(VSMATERIALMODE, std::int16_t, ValidateNone)                                \
+  X(VSMONOCOLOR, ZaString, ValidateNone)                                       \
+  X(VSOBSCUREDCOLOR, ZaString, ValidateNone)                                   \
+  X(VSOBSCUREDEDGES, std::int16_t, ValidateNone)                               \
+  X(VSOBSCUREDLTYPE, std::int16_t, ValidateNone)                               \
+  X(VSOCCLUDEDCOLOR, ZaString, ValidateNone)                                   \
+  X(VSOCCLUDEDEDGES, std::int16_t, ValidateNone)                               \
+  X(VSOCCLUDEDLTYPE, std::int16_t, ValidateNone)                               \
+  X(VSSHADOWS, std::int16_t, ValidateNone)                                     \
+  X(VSSILHEDGES, std::int16_t, ValidateNone)                                   \
+  X(VSSILHWIDTH, std::int16_t, ValidateNone)
 
 #define ZA_DB_QUASI_WRAPPER(N, T, Rule)                                                         \
   void setQVar_##N##_withEvent(ZaDbDatabase* db, const ZaResBuf* rb) {                         \
@@ -458,5 +491,9 @@ void initQuasiVars() {
   ZA_DB_QFRAME_PUT(DWFFRAME)
   ZA_DB_QFRAME_PUT(DGNFRAME)
   ZA_DB_QFRAME_PUT(OLEFRAME)
+  // The current viewport's visual style.
+#define ZA_DB_QVS_PUT(N, T, Rule) ZA_DB_QFRAME_PUT(N)
+  ZA_DB_QUASI_VS(ZA_DB_QVS_PUT)
+#undef ZA_DB_QVS_PUT
 #undef ZA_DB_QFRAME_PUT
 }

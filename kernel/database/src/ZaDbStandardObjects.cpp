@@ -4,6 +4,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbScale.h"
+#include "ZaDbVisualStyle.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -169,11 +171,49 @@ ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
 }
 // TODO-INTEGRATION: a new dictionary gets the default materials and visual
 // styles once their classes exist.
+// A missing or erased dictionary is made with the default materials, which
+// no undo takes away again.
 ZaDbObjectId ZaDbDatabase::getMaterialDictionaryId(bool create) {
-  return zadb_std::dictionaryId(this, zadb_std::kMaterial, create);
+  const ZaDbObjectId id = zadb_std::dictionaryId(this, zadb_std::kMaterial, false);
+  if (!create || !id.isErased()) return id;
+  if (!ZaDbMaterial::desc()) return zadb_std::dictionaryId(this, zadb_std::kMaterial, true);
+  disableUndoRecording(true);
+  try {
+    zadbCreateDefMaterials(this);
+  } catch (...) {
+    disableUndoRecording(false);
+    throw;
+  }
+  disableUndoRecording(false);
+  return m_pImpl->dbIds().materialDict;
 }
+
+namespace zadb_std {
+ZaDbObjectId defaultMaterial(ZaDbDatabase* db, ZaDbObjectId ZaDbDatabaseIds::*slot) {
+  ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  if ((ids.*slot).isNull() || (ids.*slot).isErased()) zadbVerifyDefMaterials(db);
+  return ids.*slot;
+}
+}  // namespace zadb_std
+
+ZaDbObjectId ZaDbDatabase::byLayerMaterialId() { return zadb_std::defaultMaterial(this, &ZaDbDatabaseIds::materialByLayer); }
+ZaDbObjectId ZaDbDatabase::byBlockMaterialId() { return zadb_std::defaultMaterial(this, &ZaDbDatabaseIds::materialByBlock); }
+ZaDbObjectId ZaDbDatabase::globalMaterialId() { return zadb_std::defaultMaterial(this, &ZaDbDatabaseIds::materialGlobal); }
+// A missing or erased dictionary is made with the default styles, which no
+// undo takes away again.
 ZaDbObjectId ZaDbDatabase::getVisualStyleDictionaryId(bool create) {
-  return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, create);
+  const ZaDbObjectId id = zadb_std::dictionaryId(this, zadb_std::kVisualStyle, false);
+  if (!create || !id.isErased()) return id;
+  if (!ZaDbVisualStyle::desc()) return zadb_std::dictionaryId(this, zadb_std::kVisualStyle, true);
+  disableUndoRecording(true);
+  try {
+    zadbVerifyDefVisualStyles(this);
+  } catch (...) {
+    disableUndoRecording(false);
+    throw;
+  }
+  disableUndoRecording(false);
+  return m_pImpl->dbIds().visualStyleDict;
 }
 ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictionaryId(this, zadb_std::kPointCloud, true); }
 
@@ -243,8 +283,8 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   zadb_std::makeLayouts(this, ids);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
   if (!loading) zaDbMakeActiveViewport(impl);
-  // TODO-INTEGRATION: the default visual styles and materials come before
-  // the scale list once their classes exist.
+  if (!loading && ZaDbVisualStyle::desc()) zadbVerifyDefVisualStyles(this);
+  if (!loading && ZaDbMaterial::desc()) zadbCreateDefMaterials(this);
   if (!loading && ZaDbScale::desc()) getScaleListDictionaryId(true);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);

@@ -7,6 +7,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbObjectReactor.h"
 #include "ZaDbTransactionReactor.h"
+#include "ZaDbUndoDiff.h"
+#include "ZaDbUndoFiler.h"
 #include "ZaError.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbTransactionReactor, ZaRxObject)
@@ -72,14 +74,25 @@ void notify(ZaDbDatabase* db, Notice notice) {
 }
 
 // Lowers the object's transaction numbers to `level`; true when the level
-// that ends had left it unchanged.
-bool applyTransaction(ZaDbObjectImpl* impl, int level) {
+// that ends had left it unchanged. A pending difference of the object is
+// recorded first.
+bool applyTransaction(ZaDbObject* object, int level) {
+  ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
   bool unchanged = true;
   if (level < impl->transModifiedIn()) {
     impl->setTransModifiedIn(level);
     unchanged = false;
   }
-  if (level < impl->transSavedIn()) impl->setTransSavedIn(level);
+  if (level >= impl->transSavedIn()) return unchanged;
+  if (!zadbIsDiffUndoEnabled()) {
+    impl->setTransSavedIn(level);
+    return unchanged;
+  }
+  if (ZaDbUndoFilerImpl* filer = zaDbKeptUndoFiler(impl->database())) filer->flushDiffData(object, false);
+  if (level > impl->transSavedIn())
+    impl->setTransModifiedIn(impl->transSavedIn());
+  else
+    impl->setTransSavedIn(level);
   return unchanged;
 }
 
@@ -100,7 +113,7 @@ void closeAll(ZaDbTransactionState& state, bool apply) {
     ZaSmartPtr<ZaDbObject> object = state.queue.back();
     ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object.get());
     if (impl->isDBRO() && impl->hasFlag(ZaDbObjectImpl::kTransactionResident)) {
-      if (apply) applyTransaction(impl, 0);
+      if (apply) applyTransaction(object.get(), 0);
       closeTransacted(object.get());
     }
     state.queue.pop_back();
@@ -145,7 +158,7 @@ void ZaDbDatabase::endTransaction() {
   } else {
     for (const ZaSmartPtr<ZaDbObject>& object : state.queue) {
       ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object.get());
-      if (impl->isDBRO() && zadb_trans::applyTransaction(impl, level)) break;
+      if (impl->isDBRO() && zadb_trans::applyTransaction(object.get(), level)) break;
     }
   }
   m_pImpl->setTransactionDepth(level);
@@ -197,8 +210,12 @@ bool ZaDbDatabase::flushAllTransactedChanges() {
 void ZaDbDatabase::enableGraphicsFlush(bool enable) { m_pImpl->transactions().graphicsFlush = enable; }
 
 // TODO-INTEGRATION: the graphics model's onModified for every transacted
-// object whose graphics changed, once the graphics cache offers its model.
-void ZaDbDatabase::flushGraphics() {}
+// object whose graphics changed (clearing its flag), once the graphics
+// cache node offers its model; until then no database has one to tell.
+void ZaDbDatabase::flushGraphics() {
+  const ZaDbTransactionState& state = m_pImpl->transactions();
+  if (!state.graphicsFlush || m_pImpl->transactionDepth() == 0 || !m_pImpl->gsNode()) return;
+}
 
 void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModified) {
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
@@ -207,6 +224,8 @@ void zaDbRecordWriteAccess(ZaDbObject* object, bool autoUndo, bool recordModifie
   ZaDbDatabaseImpl* dbImpl = ZaDbDatabaseImpl::getImpl(db);
   const int n = dbImpl->transactionDepth();
   ZaDbUndoFilerImpl* undo = dbImpl->getDbUndoFiler(db, false);
+  if (zadbIsDiffUndoEnabled() && (!undo || impl->isUndoRecordingDisabled()) && !impl->hasFlag(ZaDbObjectImpl::kUndoing))
+    if (ZaDbUndoFilerImpl* kept = zaDbKeptUndoFiler(db)) kept->checkDiffUndoState(n, object);
   if (undo && n == 0 && !undo->hasUndo()) undo = nullptr;
   if (recordModified && n > 0 && impl->transModifiedIn() < n) {
     if (!impl->hasFlag(ZaDbObjectImpl::kTransactionResident)) {

@@ -7,6 +7,7 @@
 #include "ZaDbSummaryInfo.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbUndoFiler.h"
+#include "ZaDbUndoRecords.h"
 #include "ZaError.h"
 
 namespace zadb_undo {
@@ -155,9 +156,8 @@ void zadbWriteUndoMark(ZaDbDatabase* db) {
   if (zadb_undo::writeDbRecord(db, -3)) zadb_undo::setBlocking(ZaDbDatabaseImpl::getImpl(db), 3);
 }
 
-// TODO-INTEGRATION: the layout, external-reference, ownership, version,
-// long-transaction, UCS, quick-variable and drawing property kinds join
-// with their parts.
+// TODO-INTEGRATION: the external-reference kinds (5, 12, 13, 15) join with
+// external-reference databases.
 void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
   if (cls != desc()) return ZaDbObject::applyPartialUndo(filer, cls);
   const std::int16_t kind = filer->rdInt16();
@@ -194,6 +194,8 @@ void ZaDbDatabase::applyPartialUndo(ZaDbDwgFiler* filer, ZaRxClass* cls) {
       kind == 441 ? zaDbFireEditorSysVarWillChange(this, filer->rdString())
                   : zaDbFireEditorSysVarChanged(this, filer->rdString());
       break;
-    default: zaDbApplyHeaderVarUndo(this, kind, filer); break;
+    default:
+      if (!zaDbApplyUndoRecord(this, kind, filer)) zaDbApplyHeaderVarUndo(this, kind, filer);
+      break;
   }
 }

@@ -12,6 +12,7 @@
 #include "ZaDbObject.h"
 #include "ZaError.h"
 #include "ZaMemoryStream.h"
+#include "ZaDbUndoDiff.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaDbUndoFiler, ZaDbDwgFiler)
 
@@ -121,6 +122,7 @@ void ZaDbUndoFilerImpl::handOverRecord() {
   if (m_pController.isNull() && m_pDb && m_pDb->appServices())
     m_pController = m_pDb->appServices()->newUndoController();
   if (m_pController.isNull()) return;
+  if (zadbIsDiffUndoEnabled()) flushDiffDataAll();
   wrInt32(m_lastRecord);
   const std::uint32_t size = std::uint32_t(m_pStream->tell());
   m_pStream->rewind();
@@ -142,13 +144,21 @@ void ZaDbUndoFilerImpl::startUndoRecord(std::uint32_t number) {
   m_hasData = true;
 }
 
-void ZaDbUndoFilerImpl::writeObjectUndo(ZaDbObject* object, bool full) {
+void ZaDbUndoFilerImpl::writeRecordHead(ZaDbObject* object, bool full) {
   const std::int32_t previous = m_lastRecord;
   m_lastRecord = std::int32_t(m_pStream->tell());
   wrInt32(previous);
   wrSoftPointerId(ZaDbSystemInternals::getImpl(object)->objectId());
   wrBool(full);
-  if (full) object->dwgOut(this);
+}
+
+void ZaDbUndoFilerImpl::writeObjectUndo(ZaDbObject* object, bool full) {
+  writeRecordHead(object, full);
+  if (!full) return;
+  if (zadbIsDiffUndoEnabled())
+    writeFullState(object);
+  else
+    object->dwgOut(this);
 }
 
 bool ZaDbUndoFilerImpl::hasUndo() const { return m_hasData || (m_pController && m_pController->hasRecords()); }
@@ -184,6 +194,7 @@ ZaSmartPtr<ZaDbUndoFilerImpl>& ZaDbUndoFilerImpl::redoFiler(bool create) {
 
 void ZaDbUndoFilerImpl::clearUndo() {
   if (m_pController && m_pController->hasRecords()) m_pController->clearRecords();
+  if (zadbIsDiffUndoEnabled()) clearDiffDataAll();
   m_hasData = false;
   m_blocking = 0;
   resetStream();
@@ -208,17 +219,28 @@ bool ZaDbUndoFilerImpl::hasUndoMark() const { return m_blocking == 3 || getUNDOM
 
 // ----- Replay -----
 
+// A difference record only rebuilds a snapshot: its object is neither
+// marked nor closed here.
 void ZaDbUndoFilerImpl::replayRecord(ZaDbObject* object, std::int64_t end) {
   ZaDbObjectImpl* impl = ZaDbSystemInternals::getImpl(object);
-  impl->setFlag(ZaDbObjectImpl::kUndoing, true);
+  const bool diff = zadbIsDiffUndoEnabled();
+  bool downgrade = !diff;
+  if (downgrade) impl->setFlag(ZaDbObjectImpl::kUndoing, true);
   if (rdBool()) {
-    object->dwgIn(this);
+    if (diff)
+      replayFull(object, downgrade);
+    else
+      object->dwgIn(this);
   } else if (tell() < end) {
+    if (diff) {
+      downgrade = true;
+      impl->setFlag(ZaDbObjectImpl::kUndoing, true);
+    }
     ZaRxClass* cls = rdClass();
     object->applyPartialUndo(this, cls);
   }
   if (object == m_pDb) impl->setFlag(ZaDbObjectImpl::kUndoing, false);
-  object->downgradeOpen();
+  if (downgrade) object->downgradeOpen();
   impl->setFlag(ZaDbObjectImpl::kUndoing, false);
 }
 

@@ -16,6 +16,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbVisualStyle.h"
 #include "ZaDbViewport.h"
 #include "ZaDbDictionaryVar.h"
 #include "RxSystemServices.h"
@@ -121,6 +122,7 @@ TEST(ZaDbSysVar, ValidatorRules) {
 // the value its own getter hands out, or a read-only entry with a setter.
 TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
   SysVarRuntime rt;
+  ScopedRxClass<ZaDbVisualStyle> visualStyle;  // the visual-style variables read the default styles
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   std::vector<std::string> refused;
   int count = 0;
@@ -136,8 +138,8 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
   // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
   // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE; nine
   // frame variables, two of which take header names; 25 variables of the
-  // current viewport and CPLOTSTYLE.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 25 + 1);
+  // current viewport and CPLOTSTYLE; 28 of its visual style.
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 25 + 1 + 28);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",

@@ -1,0 +1,18 @@
+// Shared steps of the DWG and DXF filing of materials.
+#pragma once
+
+#include <cstdint>
+
+#include "GiMaterialColor.h"
+#include "GiMaterialMap.h"
+#include "ZaDbFiler.h"
+
+namespace zadb_matfile {
+/// Nesting limit of the typed values of generic textures.
+inline constexpr int kMaxVariantDepth = 64;
+bool isFileFiler(const ZaDbFiler* filer);
+/// A packed colour the entity colour refuses becomes black by colour.
+void safeSetColor(ZaCmEntityColor& color, std::uint32_t packed);
+/// Makes the map file-sourced with an image file of that name.
+void setFileName(ZaGiMaterialMap& map, const ZaString& name);
+}  // namespace zadb_matfile

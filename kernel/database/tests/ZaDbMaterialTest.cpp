@@ -1,0 +1,304 @@
+// Materials: the defaults of a new drawing at their handles and their
+// repair, the current material refusing erasure, DWG filing by filer kind
+// and version, and the DXF groups written and read.
+#include <gtest/gtest.h>
+
+#include "GiMaterialTexture.h"
+#include "GiVariant.h"
+#include "ZaCmColor.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbMaterial.h"
+#include "ZaDbScale.h"
+#include "ZaDbSymbolTables.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbTestFilers.h"
+#include "ZaDbViewportTableRecord.h"
+#include "ZaDbVisualStyle.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbMaterialTest {
+
+struct MaterialRuntime : CoreRuntime {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
+  ScopedRxClass<ZaDbVisualStyle> visualStyle;
+  ScopedRxClass<ZaDbMaterial> material;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annotationScale;
+  ScopedRxClass<ZaDbAnnotationScaleView> annotationScaleView;
+  ScopedRxClass<ZaGiVariant> variant;
+  ScopedRxClass<ZaGiMaterialTexture> texture;
+  ScopedRxClass<ZaGiProceduralTexture> procedural;
+  ScopedRxClass<ZaGiWoodTexture> wood;
+  ScopedRxClass<ZaGiMarbleTexture> marble;
+  ScopedRxClass<ZaGiGenericTexture> generic;
+  ScopedRxClass<ZaGiImageFileTexture> imageFile;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaSmartPtr<ZaDbMaterial> openMaterial(const ZaDbObjectId& id, ZaDb::OpenMode mode = ZaDb::kForRead) {
+  return ZaDbMaterial::cast(id.safeOpenObject(mode, true).get());
+}
+
+/// A material in the drawing's material dictionary under `key`.
+ZaSmartPtr<ZaDbMaterial> addMaterial(ZaDbDatabase* db, const ZaString& key) {
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMaterialDictionaryId(false).safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbMaterial> material = ZaDbMaterial::createObject();
+  db->addZaDbObject(material.get(), dict->objectId());
+  dict->setAt(key, material.get());
+  return material;
+}
+
+std::vector<int> codesAfterMarker(const TestDxfFilerBase& f) {
+  std::vector<int> codes;
+  bool seen = false;
+  for (const auto& rb : f.items) {
+    if (rb->restype() == 100 && rb->getString() == ZaString(L"AcDbMaterial")) seen = true;
+    if (seen) codes.push_back(rb->restype());
+  }
+  return codes;
+}
+
+}  // namespace zatest_ZaDbMaterialTest
+using namespace zatest_ZaDbMaterialTest;
+
+// After the visual styles come the material dictionary and "ByLayer",
+// "ByBlock", "Global" in grey, then the scale list; CMATERIAL is "ByLayer".
+TEST(ZaDbMaterial, NewDrawingDefaults) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbSymbolTable> vports = ZaDbSymbolTable::cast(db->getViewportTableId().safeOpenObject().get());
+  const std::uint64_t active = std::uint64_t(vports->getAt(L"*Active").getHandle());
+  const std::pair<std::uint64_t, ZaDbObjectId> rows[] = {
+      {active + 1, db->getVisualStyleDictionaryId(false)}, {active + 26, db->getMaterialDictionaryId(false)},
+      {active + 27, db->byLayerMaterialId()},              {active + 28, db->byBlockMaterialId()},
+      {active + 29, db->globalMaterialId()},               {active + 30, db->getScaleListDictionaryId(false)},
+  };
+  for (const auto& [handle, id] : rows) EXPECT_EQ(std::uint64_t(id.getHandle()), handle);
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getCMATERIAL(), db->byLayerMaterialId());
+  ZaSmartPtr<ZaDbMaterial> global = openMaterial(db->globalMaterialId());
+  EXPECT_EQ(global->name(), ZaString(L"Global"));
+  ZaGiMaterialColor ambient, diffuse;
+  ZaGiMaterialMap map;
+  global->ambient(ambient);
+  global->diffuse(diffuse, map);
+  for (const ZaGiMaterialColor& c : {ambient, diffuse}) {
+    EXPECT_EQ(c.method(), 0);
+    EXPECT_EQ(c.factor(), 1.0);
+    EXPECT_EQ(c.color().color(), ZaCmEntityColor(128, 128, 128).color());
+  }
+  // The current material refuses erasing; another one goes.
+  EXPECT_EQ(openMaterial(db->byLayerMaterialId(), ZaDb::kForWrite)->erase(), eCannotBeErasedByCaller);
+  EXPECT_EQ(openMaterial(db->globalMaterialId(), ZaDb::kForWrite)->erase(), eOk);
+}
+
+// Erased defaults are made again, with the constructor's black colours; a
+// CMATERIAL naming nothing becomes "ByLayer"; renaming renames the entry.
+TEST(ZaDbMaterial, RepairAndRename) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId oldBlock = db->byBlockMaterialId();
+  openMaterial(oldBlock, ZaDb::kForWrite)->erase();
+  const ZaDbObjectId newBlock = db->byBlockMaterialId();
+  EXPECT_NE(newBlock, oldBlock);
+  EXPECT_FALSE(newBlock.isErased());
+  ZaGiMaterialColor ambient;
+  openMaterial(newBlock)->ambient(ambient);
+  EXPECT_EQ(ambient.color().color(), ZaCmEntityColor().color());
+  ZaDbDatabaseImpl::getImpl(db.get())->setCMATERIAL(ZaDbObjectId());
+  zadbVerifyDefMaterials(db.get());
+  EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getCMATERIAL(), db->byLayerMaterialId());
+
+  ZaSmartPtr<ZaDbMaterial> wood = addMaterial(db.get(), L"Oak");
+  EXPECT_EQ(wood->setName(L"Ash"), eOk);
+  EXPECT_EQ(wood->name(), ZaString(L"Ash"));
+  EXPECT_EQ(wood->setName(L"Global"), eInvalidKey);
+}
+
+// Copy filers keep V tiling, textures and the advanced block; file filers
+// keep U tiling for both and drop the advanced block; AC1018 files stop
+// after the refraction map.
+TEST(ZaDbMaterial, DwgFilingByFilerAndVersion) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMaterial> source = addMaterial(db.get(), L"Source");
+  ZaGiMaterialMap map;
+  map.mapper().setUTiling(ZaGiMapper::Tiling(2));
+  map.mapper().setVTiling(ZaGiMapper::Tiling(3));
+  ZaSmartPtr<ZaGiMarbleTexture> marble = ZaGiMarbleTexture::createObject();
+  marble->setVeinWidth(0.25);
+  map.setTexture(ZaSmartPtr<ZaGiMaterialTexture>(marble.get()));
+  ZaGiMaterialColor red;
+  red.setMethod(1);
+  red.setColor(ZaCmEntityColor(255, 0, 0));
+  source->setDiffuse(red, map);
+  source->setTranslucence(0.4);
+  source->setColorBleedScale(-5.0);
+  EXPECT_TRUE(source->hasAdvancedData());
+  const struct {
+    ZaDb::FilerType type;
+    ZaDb::DwgVersion version;
+    int vTiling;
+    double translucence, bleed;
+  } rows[] = {
+      {ZaDb::kCopyFiler, ZaDb::kDHL_CURRENT, 3, 0.4, -5.0},
+      {ZaDb::kFileFiler, ZaDb::kDHL_1021, 2, 0.4, 100.0},
+      {ZaDb::kFileFiler, ZaDb::kDHL_1800, 2, 0.0, 100.0},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n);
+    TestController ctrl;
+    ctrl.db = db.get();
+    ctrl.version = row.version;
+    TestDwgFiler out, in;
+    out.type = in.type = row.type;
+    out.ctrl = in.ctrl = &ctrl;
+    source->dwgOutFields(&out);
+    in.bytes = out.bytes;
+    ZaSmartPtr<ZaDbMaterial> back = addMaterial(db.get(), ZaString(L"B") + ZaString(std::to_wstring(n++).c_str()));
+    ASSERT_EQ(back->dwgInFields(&in), eOk);
+    EXPECT_EQ(in.pos, in.bytes.size());
+    ZaGiMaterialColor color;
+    ZaGiMaterialMap backMap;
+    back->diffuse(color, backMap);
+    EXPECT_EQ(color.color().color(), ZaCmEntityColor(255, 0, 0).color());
+    EXPECT_EQ(int(backMap.mapper().uTiling()), 2);
+    EXPECT_EQ(int(backMap.mapper().vTiling()), row.vTiling);
+    const auto* backMarble = dynamic_cast<const ZaGiMarbleTexture*>(backMap.texture());
+    ASSERT_NE(backMarble, nullptr);
+    EXPECT_EQ(backMarble->veinWidth(), 0.25);
+    EXPECT_EQ(back->translucence(), row.translucence);
+    EXPECT_EQ(back->colorBleedScale(), row.bleed);
+  }
+}
+
+// A generic texture's definition through a copy filer: undefined elements
+// are dropped, integers keep 16 bits.
+TEST(ZaDbMaterial, GenericTextureDefinition) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMaterial> source = addMaterial(db.get(), L"Source");
+  ZaSmartPtr<ZaGiVariant> table = ZaGiVariant::createObject();
+  table->setElem(L"big", *ZaGiVariant::createObject(std::int32_t(70000)));
+  table->setElem(L"none", *ZaGiVariant::createObject());
+  table->setElem(L"neg", *ZaGiVariant::createObject(std::int32_t(-5)));
+  ZaSmartPtr<ZaGiGenericTexture> generic = ZaGiGenericTexture::createObject();
+  generic->setDefinition(*table);
+  ZaGiMaterialMap map;
+  map.setTexture(ZaSmartPtr<ZaGiMaterialTexture>(generic.get()));
+  source->setBump(map);
+  for (bool dwg : {true, false}) {
+    SCOPED_TRACE(dwg);
+    TestController ctrl;
+    ctrl.db = db.get();
+    ZaSmartPtr<ZaDbMaterial> back = addMaterial(db.get(), dwg ? L"D" : L"X");
+    if (dwg) {
+      TestDwgFiler out, in;
+      out.type = in.type = ZaDb::kCopyFiler;
+      out.ctrl = in.ctrl = &ctrl;
+      source->dwgOutFields(&out);
+      in.bytes = out.bytes;
+      ASSERT_EQ(back->dwgInFields(&in), eOk);
+    } else {
+      TestDxfFiler out, in;
+      out.type = in.type = ZaDb::kCopyFiler;
+      out.ctrl = in.ctrl = &ctrl;
+      source->dxfOutFields(&out);
+      in.items = out.items;
+      ASSERT_EQ(back->dxfInFields(&in), eOk);
+    }
+    ZaGiMaterialMap backMap;
+    back->bump(backMap);
+    const auto* backGeneric = dynamic_cast<const ZaGiGenericTexture*>(backMap.texture());
+    ASSERT_NE(backGeneric, nullptr);
+    ZaSmartPtr<ZaGiVariant> definition = backGeneric->definition();
+    ASSERT_TRUE(definition);
+    ASSERT_EQ(definition->getElemCount(), 2);
+    EXPECT_EQ(definition->getElem(L"big")->asInt(), 4464);
+    EXPECT_EQ(definition->getElem(L"neg")->asInt(), -5);
+  }
+}
+
+// DXF groups: a new material leaves out its defaults; tiling, transforms
+// and marble texture groups of files are read as they come.
+TEST(ZaDbMaterial, DxfGroups) {
+  MaterialRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbMaterial> plain = addMaterial(db.get(), L"Plain");
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1021, ZaDb::kDHL_1800}) {
+    TestController ctrl;
+    ctrl.version = version;
+    TestDxfFiler out;
+    out.ctrl = &ctrl;
+    plain->dxfOutFields(&out);
+    EXPECT_EQ(codesAfterMarker(out),
+              version == ZaDb::kDHL_1021 ? std::vector<int>({100, 1, 72, 94}) : std::vector<int>({100, 1}));
+  }
+
+  TestController ctrl;
+  ctrl.db = db.get();
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.add(100).setString(L"AcDbMaterial");
+  in.add(74).setInt16(3);
+  for (int i = 0; i < 10; ++i) in.add(43).setDouble(2.0);
+  in.add(44).setDouble(0.8);
+  in.add(277).setInt16(1);
+  in.add(280).setInt8(1);
+  in.add(465).setDouble(0.5);
+  in.add(97).setInt32(std::int32_t(ZaCmEntityColor(0, 0, 255).color()));
+  in.add(281).setInt8(0);
+  in.add(466).setDouble(0.75);
+  in.add(98).setInt32(std::int32_t(ZaCmEntityColor(ZaCmEntityColor::kByLayer).color()));
+  in.add(466).setDouble(3.0);
+  in.add(467).setDouble(1.5);
+  ZaSmartPtr<ZaDbMaterial> back = addMaterial(db.get(), L"Back");
+  ASSERT_EQ(back->dxfInFields(&in), eOk);
+  ZaGiMaterialColor color;
+  ZaGiMaterialMap map;
+  double gloss = 0;
+  back->specular(color, map, gloss);
+  EXPECT_EQ(gloss, 0.8);
+  back->diffuse(color, map);
+  EXPECT_EQ(int(map.mapper().uTiling()), 3);
+  EXPECT_EQ(int(map.mapper().vTiling()), 3);
+  EXPECT_TRUE(map.mapper().transform().isEqualTo(ZaGeMatrix3d::kIdentity));
+  const auto* marble = dynamic_cast<const ZaGiMarbleTexture*>(map.texture());
+  ASSERT_NE(marble, nullptr);
+  EXPECT_EQ(marble->stoneColor().factor(), 0.5);
+  EXPECT_EQ(marble->stoneColor().color().color(), ZaCmEntityColor(0, 0, 255).color());
+  EXPECT_EQ(marble->veinColor().factor(), 0.75);
+  EXPECT_EQ(marble->veinSpacing(), 3.0);
+  EXPECT_EQ(marble->veinWidth(), 1.5);
+
+  TestDxfFiler early;
+  early.ctrl = &ctrl;
+  early.add(100).setString(L"AcDbMaterial");
+  early.add(462).setDouble(1.0);
+  ZaSmartPtr<ZaDbMaterial> bad = addMaterial(db.get(), L"Bad");
+  EXPECT_EQ(thrownCode([&] { bad->dxfInFields(&early); }), eNullObjectPointer);
+}
