@@ -21,10 +21,13 @@ constexpr std::uint16_t kEntitySlot = 84;
 constexpr std::int16_t kEntityItemClass = 498;
 constexpr std::int16_t kObjectItemClass = 499;
 
-/// Reads the proxy groups when a proxy subclass marker stands next.
+/// Reads the proxy groups when a proxy subclass marker stands next, else
+/// keeps the rest of the record as data in DXF form. A record that leaves
+/// neither a class nor a class number is eNoClassId.
 ZaResult readProxyGroups(ZaDbDxfFiler* filer, ZaProxyStuff& stuff, const wchar_t* marker, const wchar_t* zombie) {
-  if (!filer->atSubclassData(marker) && !filer->atSubclassData(zombie)) return eOk;
-  return stuff.dxfInFields(filer);
+  const bool proxy = filer->atSubclassData(marker) || filer->atSubclassData(zombie);
+  const ZaResult result = proxy ? stuff.dxfInFields(filer) : stuff.dxfInUnknownObjectFields(filer);
+  return result == eOk && !stuff.m_pClass && !stuff.m_classNumber ? eNoClassId : result;
 }
 }  // namespace zadb_proxy_entity
 
