@@ -1,0 +1,141 @@
+// Entities turned into proxies for a file version and back into entities of
+// their class: the class's own data, its texts per version, references,
+// graphics; failed conversions of built-in and custom classes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DxfEntityTestSupport.h"
+#include "GiModule.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbLine.h"
+#include "ZaDbText.h"
+#include "ZaProxyConversion.h"
+#include "ZaProxyClass.h"
+#include "ZaProxyDxfFiler.h"
+
+namespace zatest_ZaProxyConversionTest {
+
+struct ConversionRuntime : DxfEntityRuntime {
+  ScopedRxClass<ZaDbProxyObject> proxyObject;
+  ScopedRxClass<ZaDbProxyEntity> proxyEntity;
+  ConversionRuntime() { zagiInitialize(); }
+  ~ConversionRuntime() { zagiUninitialize(); }
+};
+
+/// A drawing with one text in model space.
+struct TextDrawing {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaDbObjectId textId;
+  TextDrawing() {
+    db->initialize();
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaDbText> text(new ZaDbText, kZaRxObjAttach);
+    text->setPosition(ZaGePoint3d(1, 2, 0));
+    text->setTextString(L"caf\u00e9 42");
+    text->setHeight(2.5);
+    textId = space->appendZaDbEntity(text.get());
+  }
+  /// Puts a proxy of the text for `version` in the text's place.
+  ZaSmartPtr<ZaDbProxyEntity> replaceByProxy(ZaDb::DwgVersion version) {
+    ZaSmartPtr<ZaDbObject> text = textId.safeOpenObject(ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbProxyEntity> proxy =
+        zaEntityToProxy(ZaDbEntity::cast(text.get()).get(), version, ZaDb::MaintReleaseVer(0));
+    text->handOverTo(proxy.get());
+    return proxy;
+  }
+};
+
+}  // namespace zatest_ZaProxyConversionTest
+using namespace zatest_ZaProxyConversionTest;
+
+// A text through a proxy of each string layout comes back with its data;
+// the proxy keeps the texts apart only above version 25.
+TEST(ZaProxyConversion, EntityThroughProxyAndBack) {
+  ConversionRuntime rt;
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1021, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    TextDrawing d;
+    ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(version);
+    const ZaProxyStuff& stuff = proxy->proxyStuff();
+    EXPECT_EQ(stuff.m_pClass.get(), ZaDbText::desc());
+    EXPECT_EQ(stuff.m_dataVersion, int(version));
+    EXPECT_FALSE(stuff.m_bDxfFormat);
+    EXPECT_GT(stuff.m_dataBitCount, 0u);
+    EXPECT_EQ(stuff.m_stringBitCount != 0, version > 25);
+    EXPECT_EQ(proxy->layer(), ZaString(L"0"));
+    EXPECT_FALSE(proxy->proxyStuff().getEntityImpl()->grData().isEmpty());
+
+    ZaSmartPtr<ZaDbObject> resident = d.textId.safeOpenObject(ZaDb::kForWrite);
+    ASSERT_EQ(resident.get(), static_cast<ZaDbObject*>(proxy.get()));
+    EXPECT_EQ(turnToOriginalObject(resident.get(), nullptr), eOk);
+    resident.release();
+    proxy.release();
+    ZaSmartPtr<ZaDbText> back = ZaDbText::cast(d.textId.safeOpenObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->textString(), ZaString(L"caf\u00e9 42"));
+    EXPECT_EQ(back->position(), ZaGePoint3d(1, 2, 0));
+    EXPECT_EQ(back->height(), 2.5);
+  }
+}
+
+// Proxies left alone: a class not registered, a class of the other kind;
+// a damaged proxy of a built-in class is erased, of a custom class kept.
+TEST(ZaProxyConversion, WhatStaysAndWhatGoes) {
+  ConversionRuntime rt;
+  {
+    TextDrawing d;
+    ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1015);
+    ZaSmartPtr<ZaProxyClass> custom = ZaProxyClass::createObject();
+    custom->setName(L"ZzNotLoaded");
+    custom->setAnEntity(true);
+    proxy->proxyStuff().m_pClass = custom.get();
+    EXPECT_EQ(turnToOriginalObject(proxy.get(), nullptr), eOk);
+    EXPECT_TRUE(proxy->objectId().isValid());
+    proxy->proxyStuff().m_pClass = ZaDbColor::desc();  // an object class for an entity
+    EXPECT_EQ(turnToOriginalObject(proxy.get(), nullptr), eOk);
+    EXPECT_TRUE(proxy->objectId().isValid());
+  }
+  {
+    TextDrawing d;
+    ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1015);
+    ZaProxyStuff& stuff = proxy->proxyStuff();
+    stuff.m_dataBits.resize(1);
+    stuff.m_dataBitCount = 3;
+    EXPECT_EQ(turnToOriginalObject(proxy.get(), nullptr), eObjectToBeDeleted);
+    EXPECT_TRUE(d.textId.isErased());
+  }
+}
+
+// Data in DXF form is read by the class's own DXF reading.
+TEST(ZaProxyConversion, DxfItemsReadByTheClass) {
+  ConversionRuntime rt;
+  TextDrawing d;
+  ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
+  ZaProxyStuff& stuff = proxy->proxyStuff();
+  stuff.m_pClass = ZaDbLine::desc();
+  stuff.m_dataVersion = ZaDb::kDHL_1032;
+  stuff.m_bDxfFormat = true;
+  {
+    ZaStaticRxObject<ZaProxy2OrigDxfFiler> store;
+    store.openW(d.db.get(), &stuff);
+    store.wrSubclassMarker(L"AcDbLine");
+    store.wrPoint3d(10, ZaGePoint3d(1, 2, 3));
+    store.wrPoint3d(11, ZaGePoint3d(4, 5, 6));
+    store.close();
+  }
+  ZaDbObjectId id;
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(d.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    id = space->appendZaDbEntity(proxy.get());
+  }
+  EXPECT_EQ(turnToOriginalObject(proxy.get(), nullptr), eOk);
+  proxy.release();
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(id.safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->startPoint(), ZaGePoint3d(1, 2, 3));
+  EXPECT_EQ(line->endPoint(), ZaGePoint3d(4, 5, 6));
+}
