@@ -192,7 +192,8 @@ void convertGraphics(ZaProxyStuff& stuff, ZaDbObject* made) {
 /// Whether the proxy of a class may go when it cannot be restored: built-in
 /// classes (with a DWG type), scales and materials.
 bool removable(const ZaString& className) {
-  ZaRxClass* cls = ZaRxClass::cast(zarxClassDictionary()->getAt(className).get()).get();
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  ZaRxClass* cls = classes ? ZaRxClass::cast(classes->getAt(className).get()).get() : nullptr;
   if (cls && zaDbDwgClassMap()->dwgType(cls) != 0) return true;
   return className == L"AcDbScale" || className == L"AcDbMaterial";
 }

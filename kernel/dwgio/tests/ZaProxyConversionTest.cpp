@@ -3,11 +3,15 @@
 // graphics; failed conversions of built-in and custom classes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "DxfEntityTestSupport.h"
+#include "GiDrawRecorder.h"
 #include "GiModule.h"
+#include "ZaDbPolyline.h"
+#include "ZaGiProxyGraphics.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbText.h"
@@ -138,4 +142,65 @@ TEST(ZaProxyConversion, DxfItemsReadByTheClass) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line->startPoint(), ZaGePoint3d(1, 2, 3));
   EXPECT_EQ(line->endPoint(), ZaGePoint3d(4, 5, 6));
+}
+
+namespace zatest_ZaProxyConversionTest {
+/// A graphics stream of a `pline` record with `fields`, then a circle.
+std::vector<std::uint8_t> plineThenCircle(const std::vector<std::uint8_t>& fields) {
+  std::vector<std::uint8_t> out(8, 0);
+  auto i32 = [&out](std::int32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+  };
+  auto dbl = [&out](double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) out.push_back(std::uint8_t(bits >> (8 * i)));
+  };
+  i32(std::int32_t(fields.size()) + 15);
+  i32(ZaGiProxyGraphics::kPline);
+  i32(std::int32_t(fields.size()));
+  out.insert(out.end(), fields.begin(), fields.end());
+  out.insert(out.end(), 3, 0);
+  i32(8 + 56);
+  i32(ZaGiProxyGraphics::kCircle);
+  for (double v : {5.0, 5.0, 0.0, 1.0, 0.0, 0.0, 1.0}) dbl(v);
+  const std::uint32_t total = std::uint32_t(out.size());
+  std::memcpy(out.data(), &total, 4);
+  return out;
+}
+
+std::vector<std::string> played(const std::vector<std::uint8_t>& bytes) {
+  GiDrawRecorder rec;
+  GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+  player.worldDraw(&rec.worldDraw());
+  return rec.geometryLines();
+}
+}  // namespace zatest_ZaProxyConversionTest
+
+// A `pline` record draws the lightweight polyline its fields make, as the
+// polyline draws itself; without the polyline class it is skipped.
+TEST(ZaProxyConversion, PlineRecordDrawsThePolyline) {
+  std::vector<std::uint8_t> fields;
+  std::vector<std::string> own;
+  {
+    ConversionRuntime rt;
+    ZaSmartPtr<ZaDbPolyline> pl = ZaDbPolyline::createObject();
+    pl->addVertexAt(0, ZaGePoint2d(0, 0), 0.5);
+    pl->addVertexAt(1, ZaGePoint2d(4, 0));
+    pl->addVertexAt(2, ZaGePoint2d(4, 3));
+    // Its own fields as they stand in a bit stream of the current version.
+    ZaSmartPtr<ZaDbProxyEntity> proxy = zaEntityToProxy(pl.get(), ZaDb::kDHL_1032, ZaDb::kMReleaseCurrent);
+    fields = proxy->proxyStuff().m_dataBits;
+    GiDrawRecorder rec;
+    pl->worldDraw(&rec.worldDraw());
+    own = rec.geometryLines();
+    ASSERT_FALSE(own.empty());
+    std::vector<std::string> lines = played(plineThenCircle(fields));
+    ASSERT_EQ(lines.size(), own.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), own);
+    EXPECT_EQ(lines.back().rfind("circle", 0), 0u) << lines.back();
+  }
+  std::vector<std::string> lines = played(plineThenCircle(fields));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("circle", 0), 0u) << lines[0];
 }
