@@ -13,6 +13,7 @@
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
 #include "ZaDbProxyEntity.h"
+#include "ZaDbProxyEntityData.h"
 #include "ZaDbProxyWrappers.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaProxyDxfFiler.h"
@@ -149,4 +150,35 @@ TEST(ZaProxyDxfItems, CorpusDxfItemsThroughEachDwgVersion) {
       EXPECT_EQ(storedItems(stuff), items);
     }
   }
+}
+
+// Records of the wrapper and zombie classes and the kept transform of a
+// proxy entity are read by their classes from DXF files.
+TEST(ZaProxyDxfItems, WrapperZombieAndEntityDataRecordsReadByTheirClasses) {
+  ItemsRuntime rt;
+  ScopedRxClass<ZaDbProxyEntityData> entityData;
+  std::string matrix;
+  for (int code = 41; code <= 56; ++code) {
+    const bool diagonal = code == 41 || code == 46 || code == 51 || code == 56;
+    const char* value = code == 44 ? "7" : diagonal ? (code >= 50 ? "57.29577951308232" : "1") : "0";
+    matrix += " " + std::to_string(code) + "\n" + value + "\n";
+  }
+  const std::string dxf = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                          "  0\nSECTION\n  2\nOBJECTS\n"
+                          "  0\nACAD_PROXY_ENTITY_DATA\n  5\n2A\n100\nAcDbProxyEntityData\n" + matrix +
+                          "  0\nACAD_ZOMBIE_OBJECT\n  5\n2B\n100\nAcDbZombieObject\n 90\n499\n 91\n777\n 93\n8\n310\nAB\n"
+                          "  0\nENDSEC\n  0\nEOF\n";
+  DwgDrawing d(dxf);
+  auto open = [&](std::uint64_t handle) {
+    return d.db->getZaDbObjectId(ZaDbHandle(handle), false).openObject(ZaDb::kForRead);
+  };
+  ZaSmartPtr<ZaDbProxyEntityData> data = ZaDbProxyEntityData::cast(open(0x2A).get());
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->getMatrix(), ZaGeMatrix3d::translation(ZaGeVector3d(7, 0, 0)));
+  ZaSmartPtr<ZaDbObject> zombie = open(0x2B);
+  ZaProxyStuff* stuff = zadbProxyStuffOf(zombie.get());
+  ASSERT_NE(stuff, nullptr);
+  EXPECT_TRUE(stuff->m_bDxfZombie);
+  EXPECT_EQ(stuff->m_classNumber, 777);
+  EXPECT_EQ(stuff->m_dataBits, std::vector<std::uint8_t>{0xAB});
 }
