@@ -3,6 +3,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbProxyEntityData.h"
 #include "ZaError.h"
 
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
@@ -16,6 +17,7 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
     try {
       ZaSmartPtr<ZaDbObject> object = id.openObject(ZaDb::kForWrite, true);
       if (object) object->composeForLoad(saveType, version, controller.getAuditInfo());
+      if (object && saveType == ZaDb::kDwg) zadbApplyLoadedProxyEntityData(object.get());
     } catch (const ZaError&) {
       controller.warning(L"Object could not be completed after loading; kept as read");
     }

@@ -14,6 +14,11 @@
 #include "DxfEntityTestSupport.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbLine.h"
+#include "ZaDbHelix.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbProxyWrappers.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaProxyDxfFiler.h"
@@ -181,4 +186,54 @@ TEST(ZaProxyDxfItems, WrapperZombieAndEntityDataRecordsReadByTheirClasses) {
   EXPECT_TRUE(stuff->m_bDxfZombie);
   EXPECT_EQ(stuff->m_classNumber, 777);
   EXPECT_EQ(stuff->m_dataBits, std::vector<std::uint8_t>{0xAB});
+}
+
+// A DWG load applies the transform kept for a former proxy to entities of
+// class-list classes (a helix), not to those of fixed types (a line).
+TEST(ZaProxyDxfItems, DwgLoadAppliesKeptTransformToClassListEntities) {
+  ItemsRuntime rt;
+  ScopedRxClass<ZaDbProxyEntityData> entityData;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSmartPtr<ZaDbHelix> helix(new ZaDbHelix, kZaRxObjAttach);
+  helix->setBaseRadius(2.0);
+  helix->setHeight(5.0);
+  helix->setTurns(2.0);
+  ASSERT_EQ(zaDbDwgClassMap()->dwgType(helix->isA()), 0);
+  ZaSmartPtr<ZaDbLine> line(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 0, 0)), kZaRxObjAttach);
+  const ZaGePoint3d helixStart = helix->startPoint();
+  std::vector<std::uint64_t> handles;
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> space =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    for (ZaDbEntity* entity : {static_cast<ZaDbEntity*>(helix.get()), static_cast<ZaDbEntity*>(line.get())}) {
+      handles.push_back(std::uint64_t(space->appendZaDbEntity(entity).getHandle()));
+      entity->createExtensionDictionary();
+      ZaSmartPtr<ZaDbDictionary> dict =
+          ZaDbDictionary::cast(entity->extensionDictionary().openObject(ZaDb::kForWrite).get());
+      ZaSmartPtr<ZaDbProxyEntityData> data = ZaDbProxyEntityData::createObject();
+      data->setMatrix(ZaGeMatrix3d::translation(ZaGeVector3d(0, 10, 0)));
+      db->addZaDbObject(data.get());
+      dict->setAt(L"ACAD_PROXY_DATA", data.get());
+    }
+  }
+  helix.release();
+  line.release();
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    std::vector<std::uint8_t> out;
+    ASSERT_NO_THROW(zadwgSaveAs(db.get(), version, out));
+    DwgDrawing again(std::string(out.begin(), out.end()));
+    auto open = [&](std::uint64_t handle) {
+      return again.db->getZaDbObjectId(ZaDbHandle(handle), false).openObject(ZaDb::kForRead);
+    };
+    ZaSmartPtr<ZaDbHelix> moved = ZaDbHelix::cast(open(handles[0]).get());
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(moved->startPoint().isEqualTo(helixStart + ZaGeVector3d(0, 10, 0)));
+    EXPECT_TRUE(moved->extensionDictionary().isNull());
+    ZaSmartPtr<ZaDbLine> keptLine = ZaDbLine::cast(open(handles[1]).get());
+    ASSERT_TRUE(keptLine);
+    EXPECT_EQ(keptLine->endPoint(), ZaGePoint3d(4, 0, 0));
+    EXPECT_FALSE(keptLine->extensionDictionary().isNull());
+  }
 }
