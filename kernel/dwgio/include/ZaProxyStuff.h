@@ -107,3 +107,8 @@ class ZaProxyStuff {
   void dwgInCopy(ZaDbDwgFiler* filer);
   void dwgOutCopy(ZaDbDwgFiler* filer) const;
 };
+
+/// The class of a record type the drawing's class list and fixed types do
+/// not give: 83 in files of version 25 with maintenance release 0 holds
+/// colours. Null for any other type.
+ZaRxClass* zadbDwgUnlistedRecordClass(std::int16_t type, int version, int maintRelease);

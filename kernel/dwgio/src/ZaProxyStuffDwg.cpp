@@ -302,3 +302,8 @@ void ZaProxyStuff::adjustProxyForSave(ZaDbFiler* filer) {
 }
 
 ZaRxClass* ZaProxyStuff::saveAsClass(ZaRxClass* given) const { return m_bSaveAsOriginal ? m_pClass.get() : given; }
+
+ZaRxClass* zadbDwgUnlistedRecordClass(std::int16_t type, int version, int maintRelease) {
+  const bool colour = type == Z::kColorClassNumber && version == Z::kColorClassVersion && maintRelease == 0;
+  return colour ? ZaDbColor::desc() : nullptr;
+}
