@@ -33,6 +33,18 @@ class ZaDbProxyObject : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaProxyStuff& proxyStuff() const;
+
+  /// What the original class allows on its proxies (bit 0x1 erase, 0x100
+  /// merge style 2, 0x200 merge style 4); 0 without a class.
+  std::uint32_t proxyFlags() const;
+  ZaString originalClassName() const;
+  ZaString originalDxfName() const;
+  ZaString applicationDescription() const;
+  /// 2 (kDrcReplace) with flag 0x100, else 4 (kDrcMangleName) with 0x200,
+  /// else 1 (kDrcIgnore).
+  ZaDb::DuplicateRecordCloning mergeStyle() const override;
+  /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
+  ZaResult subErase(bool erasing) override;
 };
 
 /// An entity of a class that is not loaded (DWG class map slot 84); it
@@ -55,6 +67,14 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaString applicationDescription() const;
   /// The ids the original data refers to, in filing order.
   void getReferences(ZaArray<ZaDbObjectId>& ids) const;
+  /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
+  ZaResult subErase(bool erasing) override;
+  /// With flag 0x2, a uniformly scaled orthogonal matrix and a database:
+  /// the graphics are recorded again through the matrix (for the drawing's
+  /// file version) and the matrix joins the transform kept in the extension
+  /// dictionary ("ACAD_PROXY_DATA"). eNotAllowedForThisProxy,
+  /// eCannotScaleNonUniformly or eNotInDatabase otherwise, nothing changed.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
 
  protected:
   /// Plays the stored graphics unless the host hides proxies (PROXYSHOW

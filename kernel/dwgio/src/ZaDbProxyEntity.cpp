@@ -7,7 +7,11 @@
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbProxyEntityData.h"
+#include "ZaError.h"
+#include "ZaGiProxyGraphicsTransformer.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
@@ -93,6 +97,47 @@ ZaResult ZaDbProxyObject::dxfOutFields(ZaDbDxfFiler* filer) const {
   return eOk;
 }
 
+namespace zadb_proxy_entity {
+constexpr std::uint32_t kMayErase = 0x1;
+constexpr std::uint32_t kMayTransform = 0x2;
+constexpr std::uint32_t kMergeReplace = 0x100;
+constexpr std::uint32_t kMergeMangle = 0x200;
+constexpr int kFirstTransformRecords = 22;
+
+std::uint32_t flagsOf(const ZaProxyStuff& stuff) { return stuff.m_pClass ? stuff.m_pClass->proxyFlags() : 0; }
+ZaString nameOf(const ZaProxyStuff& stuff, ZaString (ZaRxClass::*get)() const) {
+  return stuff.m_pClass ? (stuff.m_pClass.get()->*get)() : ZaString();
+}
+}  // namespace zadb_proxy_entity
+
+std::uint32_t ZaDbProxyObject::proxyFlags() const {
+  assertReadEnabled();
+  return zadb_proxy_entity::flagsOf(proxyStuff());
+}
+ZaString ZaDbProxyObject::originalClassName() const {
+  assertReadEnabled();
+  return zadb_proxy_entity::nameOf(proxyStuff(), &ZaRxClass::name);
+}
+ZaString ZaDbProxyObject::originalDxfName() const {
+  assertReadEnabled();
+  return zadb_proxy_entity::nameOf(proxyStuff(), &ZaRxClass::dxfName);
+}
+ZaString ZaDbProxyObject::applicationDescription() const {
+  assertReadEnabled();
+  return zadb_proxy_entity::nameOf(proxyStuff(), &ZaRxClass::appName);
+}
+
+ZaDb::DuplicateRecordCloning ZaDbProxyObject::mergeStyle() const {
+  namespace E = zadb_proxy_entity;
+  const std::uint32_t flags = E::flagsOf(proxyStuff());
+  if (flags & E::kMergeReplace) return ZaDb::kDrcReplace;
+  return flags & E::kMergeMangle ? ZaDb::kDrcMangleName : ZaDb::kDrcIgnore;
+}
+
+ZaResult ZaDbProxyObject::subErase(bool) {
+  return zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayErase ? eOk : eNotAllowedForThisProxy;
+}
+
 // ----- Proxy entity -----
 
 ZaRxClass* ZaDbProxyEntity::desc() { return g_zaDbRegistredDwgClasses[zadb_proxy_entity::kEntitySlot]; }
@@ -173,6 +218,62 @@ void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
   assertReadEnabled();
   ids.clear();
   for (const ZaDbTypedId& ref : proxyStuff().m_references) ids.append(ref.id);
+}
+
+ZaResult ZaDbProxyEntity::subErase(bool) {
+  return zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayErase ? eOk : eNotAllowedForThisProxy;
+}
+
+namespace zadb_proxy_entity {
+/// The entity's graphics recorded again through `m`.
+std::vector<std::uint8_t> transformedGraphics(const ZaDbEntity* entity, ZaDbDatabase* db, const ZaGeMatrix3d& m) {
+  const ZaDb::DwgVersion version = db->originalFileVersion();
+  if (version >= kFirstTransformRecords) {
+    ZaStaticRxObject<ZaGrDataTransformer> saver(m);
+    saver.init(db, version);
+    saver.saveGraphics(entity);
+    return saver.stream();
+  }
+  ZaStaticRxObject<ZaGrDataSaverR14> saver(m);
+  saver.init(db, version);
+  saver.saveGraphics(entity);
+  return saver.stream();
+}
+
+/// The kept transform becomes `m` after what it held.
+void keepTransform(ZaDbEntity* entity, const ZaGeMatrix3d& m) {
+  namespace L = ZaDbFileLiterals::ProxyWrapper;
+  if (entity->extensionDictionary().isNull()) entity->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(entity->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  if (!dict) throw ZaError(eNotThatKindOfClass);
+  const ZaDbObjectId keptId = dict->getAt(ZaString(L::kEntityDataKey));
+  if (!keptId.isNull()) {
+    ZaSmartPtr<ZaDbProxyEntityData> kept = ZaDbProxyEntityData::cast(keptId.safeOpenObject(ZaDb::kForWrite).get());
+    if (!kept) throw ZaError(eNotThatKindOfClass);
+    kept->setMatrix(m * kept->getMatrix());
+    return;
+  }
+  ZaSmartPtr<ZaDbProxyEntityData> data = ZaDbProxyEntityData::createObject();
+  data->setMatrix(m);
+  entity->database()->addZaDbObject(data.get());
+  dict->setAt(ZaString(L::kEntityDataKey), data.get());
+}
+}  // namespace zadb_proxy_entity
+
+ZaResult ZaDbProxyEntity::subTransformBy(const ZaGeMatrix3d& m) {
+  namespace E = zadb_proxy_entity;
+  if (!(E::flagsOf(proxyStuff()) & E::kMayTransform)) return eNotAllowedForThisProxy;
+  if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  ZaDbDatabase* db = database();
+  if (!db) return eNotInDatabase;
+  const std::vector<std::uint8_t> graphics = E::transformedGraphics(this, db, m);
+  std::uint8_t* buffer = entityImpl()->getGrDataBuffer(std::uint32_t(graphics.size()));
+  if (buffer && !graphics.empty()) std::copy(graphics.begin(), graphics.end(), buffer);
+  if (objectId().isValid()) E::keepTransform(this, m);
+  xDataTransformBy(m);
+  return eOk;
 }
 
 namespace zadb_proxy_entity {

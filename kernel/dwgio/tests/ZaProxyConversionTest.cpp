@@ -13,6 +13,8 @@
 #include "ZaDbPolyline.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbProxyEntityData.h"
 #include "ZaDbLine.h"
 #include "ZaDbText.h"
 #include "ZaProxyConversion.h"
@@ -169,7 +171,7 @@ std::vector<std::uint8_t> plineThenCircle(const std::vector<std::uint8_t>& field
   return out;
 }
 
-std::vector<std::string> played(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::string> playedLines(const std::vector<std::uint8_t>& bytes) {
   GiDrawRecorder rec;
   GrDataDrawer player(bytes.data(), bytes.size(), nullptr);
   player.worldDraw(&rec.worldDraw());
@@ -195,12 +197,90 @@ TEST(ZaProxyConversion, PlineRecordDrawsThePolyline) {
     pl->worldDraw(&rec.worldDraw());
     own = rec.geometryLines();
     ASSERT_FALSE(own.empty());
-    std::vector<std::string> lines = played(plineThenCircle(fields));
+    std::vector<std::string> lines = playedLines(plineThenCircle(fields));
     ASSERT_EQ(lines.size(), own.size() + 1);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), own);
     EXPECT_EQ(lines.back().rfind("circle", 0), 0u) << lines.back();
   }
-  std::vector<std::string> lines = played(plineThenCircle(fields));
+  std::vector<std::string> lines = playedLines(plineThenCircle(fields));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("circle", 0), 0u) << lines[0];
+}
+
+namespace zatest_ZaProxyConversionTest {
+ZaSmartPtr<ZaProxyClass> customProxyClass(bool entity, std::uint32_t flags) {
+  ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
+  cls->setName(L"ZzCustom");
+  cls->setAnEntity(entity);
+  cls->setProxyFlags(flags);
+  return cls;
+}
+
+/// The shapes a graphics stream draws, traits left out.
+std::vector<std::string> traitlessShapes(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines) out.push_back(l.substr(0, l.find(" {")));
+  return out;
+}
+}  // namespace zatest_ZaProxyConversionTest
+
+// What the original class's proxy flags allow: erasing, merge styles.
+TEST(ZaProxyEdits, FlagsGiveEraseAndMergeStyle) {
+  ConversionRuntime rt;
+  struct Row {
+    std::uint32_t flags;
+    ZaDb::DuplicateRecordCloning merge;
+    ZaResult erase;
+  };
+  const Row rows[] = {{0x300, ZaDb::kDrcReplace, eNotAllowedForThisProxy},
+                      {0x200, ZaDb::kDrcMangleName, eNotAllowedForThisProxy},
+                      {0x80, ZaDb::kDrcIgnore, eNotAllowedForThisProxy},
+                      {0x1, ZaDb::kDrcIgnore, eOk}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flags);
+    TextDrawing d;
+    ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+    proxy->proxyStuff().m_pClass = customProxyClass(false, row.flags).get();
+    d.db->addZaDbObject(proxy.get());
+    EXPECT_EQ(proxy->mergeStyle(), row.merge);
+    EXPECT_EQ(proxy->proxyFlags(), row.flags);
+    EXPECT_EQ(proxy->erase(), row.erase);
+    ZaSmartPtr<ZaDbProxyEntity> entity = d.replaceByProxy(ZaDb::kDHL_1032);
+    entity->proxyStuff().m_pClass = customProxyClass(true, row.flags).get();
+    EXPECT_EQ(entity->erase(), row.erase);
+  }
+}
+
+// A transform allowed by the flags records the graphics again through the
+// matrix and keeps the product of the transforms for the entity's return.
+TEST(ZaProxyEdits, TransformMovesGraphicsAndKeepsTheMatrix) {
+  ConversionRuntime rt;
+  ScopedRxClass<ZaDbProxyEntityData> entityData;
+  TextDrawing d;
+  ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1032);
+  const ZaGeMatrix3d move = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0));
+  proxy->proxyStuff().m_pClass = customProxyClass(true, 0).get();
+  EXPECT_EQ(proxy->transformBy(move), eNotAllowedForThisProxy);
+  proxy->proxyStuff().m_pClass = customProxyClass(true, 0x2).get();
+  EXPECT_EQ(proxy->transformBy(ZaGeMatrix3d::scaling(ZaGeScale3d(1, 2, 1))), eCannotScaleNonUniformly);
+  ASSERT_EQ(proxy->transformBy(move), eOk);
+  ASSERT_EQ(proxy->transformBy(move), eOk);
+
+  ZaSmartPtr<ZaDbText> moved(new ZaDbText, kZaRxObjAttach);
+  moved->setPosition(ZaGePoint3d(21, 2, 0));
+  moved->setTextString(L"caf\u00e9 42");
+  moved->setHeight(2.5);
+  GiDrawRecorder own;
+  moved->worldDraw(&own.worldDraw());
+  const ZaBinaryData& graphics = proxy->proxyStuff().getEntityImpl()->grData();
+  std::vector<std::uint8_t> bytes(graphics.begin(), graphics.end());
+  EXPECT_EQ(traitlessShapes(playedLines(bytes)), traitlessShapes(own.geometryLines()));
+
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(proxy->extensionDictionary().safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(dict);
+  ZaSmartPtr<ZaDbProxyEntityData> kept =
+      ZaDbProxyEntityData::cast(dict->getAt(L"ACAD_PROXY_DATA").safeOpenObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->getMatrix(), ZaGeMatrix3d::translation(ZaGeVector3d(20, 0, 0)));
 }
