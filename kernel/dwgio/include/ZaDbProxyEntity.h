@@ -45,6 +45,13 @@ class ZaDbProxyObject : public ZaDbObject {
   ZaDb::DuplicateRecordCloning mergeStyle() const override;
   /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
   ZaResult subErase(bool erasing) override;
+  /// With flag 0x80 as any object; else no clone in contexts 0, 1 and 8,
+  /// ZaError(eNotAllowedForThisProxy) in the others.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// As any object with flag 0x80 or where the context allows any proxy;
+  /// no clone where it skips disabled proxies; ZaError(eNotAllowedForThisProxy)
+  /// otherwise.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 };
 
 /// An entity of a class that is not loaded (DWG class map slot 84); it
@@ -75,12 +82,24 @@ class ZaDbProxyEntity : public ZaDbEntity {
   /// dictionary ("ACAD_PROXY_DATA"). eNotAllowedForThisProxy,
   /// eCannotScaleNonUniformly or eNotInDatabase otherwise, nothing changed.
   ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// As any entity with flag 0x80, else no clone.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// As the proxy object's wblock clone.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
  protected:
   /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
   /// 0) for a display; for explode, extents and recording always.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+/// Whether the mapping's context clones every proxy: insert-like and bind
+/// contexts (3, 4, 6, 9, 10), and the wblock of a whole drawing (7 with
+/// proxy override 1).
+bool cloningContextAllowsAnyProxy(const ZaDbIdMapping& mapping);
+/// The same table, except that context 7 answers for the wblock of a block
+/// (proxy override 2), which leaves proxies without flag 0x80 out.
+bool cloningSkipsDisabledProxies(const ZaDbIdMapping& mapping);
 
 /// Keeps the graphics bytes of a DWG entity record on a proxy entity;
 /// other objects leave them.

@@ -13,6 +13,7 @@
 #include "ZaError.h"
 #include "ZaGiProxyGraphicsTransformer.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbIdMapping.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbFiler.h"
 #include "ZaDwgStream.h"
@@ -138,6 +139,48 @@ ZaResult ZaDbProxyObject::subErase(bool) {
   return zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayErase ? eOk : eNotAllowedForThisProxy;
 }
 
+namespace zadb_proxy_entity {
+constexpr std::uint32_t kMayClone = 0x80;
+
+/// The answer of the cloning table; context 7 answers `wblockWith` for the
+/// mapping's proxy override.
+bool cloneTable(const ZaDbIdMapping& mapping, std::int32_t wblockWith) {
+  const std::int32_t context = mapping.deepCloneContext();
+  if (context == 3 || context == 4 || context == 6 || context == 9 || context == 10) return true;
+  if (context != ZaDb::kCloneWblock) return false;
+  const auto* impl = dynamic_cast<const ZaDbIdMappingImpl*>(&mapping);
+  return impl && impl->proxyCloningOverride() == wblockWith;
+}
+
+template <class Clone>
+ZaSmartPtr<ZaDbObject> wblockProxy(const ZaProxyStuff& stuff, const ZaDbIdMapping& mapping, Clone clone) {
+  if ((flagsOf(stuff) & kMayClone) || cloningContextAllowsAnyProxy(mapping)) return clone();
+  if (cloningSkipsDisabledProxies(mapping)) return ZaSmartPtr<ZaDbObject>();
+  throw ZaError(eNotAllowedForThisProxy);
+}
+}  // namespace zadb_proxy_entity
+
+bool cloningContextAllowsAnyProxy(const ZaDbIdMapping& mapping) {
+  return zadb_proxy_entity::cloneTable(mapping, ZaDbIdMappingImpl::kProxyCloneAny);
+}
+
+bool cloningSkipsDisabledProxies(const ZaDbIdMapping& mapping) {
+  return zadb_proxy_entity::cloneTable(mapping, ZaDbIdMappingImpl::kProxyCloneSkipDisabled);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbProxyObject::subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  if (zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayClone)
+    return ZaDbObject::subDeepClone(mapping, owner, primary);
+  const std::int32_t context = mapping.deepCloneContext();
+  if (context == 0 || context == ZaDb::kCloneExplode || context == ZaDb::kCloneObjects) return ZaSmartPtr<ZaDbObject>();
+  throw ZaError(eNotAllowedForThisProxy);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbProxyObject::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  return zadb_proxy_entity::wblockProxy(proxyStuff(), mapping,
+                                        [&] { return ZaDbObject::subWblockClone(mapping, owner, primary); });
+}
+
 // ----- Proxy entity -----
 
 ZaRxClass* ZaDbProxyEntity::desc() { return g_zaDbRegistredDwgClasses[zadb_proxy_entity::kEntitySlot]; }
@@ -218,6 +261,16 @@ void ZaDbProxyEntity::getReferences(ZaArray<ZaDbObjectId>& ids) const {
   assertReadEnabled();
   ids.clear();
   for (const ZaDbTypedId& ref : proxyStuff().m_references) ids.append(ref.id);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbProxyEntity::subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  if (!(zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayClone)) return ZaSmartPtr<ZaDbObject>();
+  return ZaDbEntity::subDeepClone(mapping, owner, primary);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbProxyEntity::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {
+  return zadb_proxy_entity::wblockProxy(proxyStuff(), mapping,
+                                        [&] { return ZaDbEntity::subWblockClone(mapping, owner, primary); });
 }
 
 ZaResult ZaDbProxyEntity::subErase(bool) {

@@ -14,6 +14,8 @@
 #include "ZaGiProxyGraphics.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbIdMapping.h"
+#include "ZaTestSupport.h"
 #include "ZaDbProxyEntityData.h"
 #include "ZaDbLine.h"
 #include "ZaDbText.h"
@@ -283,4 +285,42 @@ TEST(ZaProxyEdits, TransformMovesGraphicsAndKeepsTheMatrix) {
       ZaDbProxyEntityData::cast(dict->getAt(L"ACAD_PROXY_DATA").safeOpenObject(ZaDb::kForRead).get());
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->getMatrix(), ZaGeMatrix3d::translation(ZaGeVector3d(20, 0, 0)));
+}
+
+// Which clone contexts take proxies whose class does not allow cloning.
+TEST(ZaProxyEdits, CloneContextsForProxiesThatMayNotBeCloned) {
+  ConversionRuntime rt;
+  using M = ZaDbIdMappingImpl;
+  struct Row {
+    ZaDb::DeepCloneType context;
+    M::ProxyCloningOverride override;
+    bool any, skips;
+  };
+  const Row rows[] = {{ZaDb::kCloneXrefBind, M::kProxyCloneDefault, true, true},
+                      {ZaDb::kCloneInsert, M::kProxyCloneDefault, true, true},
+                      {ZaDb::kCloneInsertCopy, M::kProxyCloneDefault, true, true},
+                      {ZaDb::kCloneObjects, M::kProxyCloneDefault, false, false},
+                      {ZaDb::kCloneWblock, M::kProxyCloneAny, true, false},
+                      {ZaDb::kCloneWblock, M::kProxyCloneSkipDisabled, false, true},
+                      {ZaDb::kCloneWblock, M::kProxyCloneDefault, false, false}};
+  TextDrawing d;
+  ZaSmartPtr<ZaDbProxyObject> proxy = ZaDbProxyObject::createObject();
+  proxy->proxyStuff().m_pClass = customProxyClass(false, 0).get();
+  d.db->addZaDbObject(proxy.get());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << int(row.context) << " " << int(row.override));
+    ZaStaticRxObject<M> mapping(d.db.get(), d.db.get(), row.context, ZaDb::kDrcIgnore, row.override);
+    EXPECT_EQ(cloningContextAllowsAnyProxy(mapping), row.any);
+    EXPECT_EQ(cloningSkipsDisabledProxies(mapping), row.skips);
+    if (row.any) continue;
+    if (row.skips) EXPECT_FALSE(proxy->subWblockClone(mapping, nullptr, true));
+    else EXPECT_ZA_ERROR(proxy->subWblockClone(mapping, nullptr, true), eNotAllowedForThisProxy);
+  }
+  // Deep clone: no clone for explode and plain copies, refused elsewhere.
+  for (ZaDb::DeepCloneType context : {ZaDb::kCloneExplode, ZaDb::kCloneObjects}) {
+    ZaStaticRxObject<M> mapping(d.db.get(), d.db.get(), context, ZaDb::kDrcIgnore, M::kProxyCloneDefault);
+    EXPECT_FALSE(proxy->subDeepClone(mapping, nullptr, true));
+  }
+  ZaStaticRxObject<M> insert(d.db.get(), d.db.get(), ZaDb::kCloneInsert, ZaDb::kDrcIgnore, M::kProxyCloneDefault);
+  EXPECT_ZA_ERROR(proxy->subDeepClone(insert, nullptr, true), eNotAllowedForThisProxy);
 }
