@@ -13,6 +13,8 @@ class ZaDwgProxyFiler : public ZaDwgStream {
  public:
   ZaDwgProxyFiler(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::MaintReleaseVer maint);
 
+  using ZaDwgStream::openR;
+  using ZaDwgStream::openW;
   /// Writing into `data`; texts into `strings` when given. The typed ids
   /// start empty.
   void openW(ZaBinaryData& data, ZaBinaryData* strings);
