@@ -236,6 +236,8 @@ ZaResult convert(ZaDbObject* proxy, ZaProxyStuff& stuff, ZaDbObject* made, ZaDbF
 ZaResult turnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller) {
   ZaProxyStuff* stuff = zadbProxyStuffOf(object);
   if (!stuff || stuff->m_dataVersion > ZPC::kLastConvertible) return eOk;
+  // Only a proxy in a database has an identity to hand over.
+  if (!object->objectId().isValid()) return eOk;
   if (!stuff->m_pClass) throw ZaError(eNoClassId);
   ZaRxObjectPtr created = zarxCreateObject(stuff->m_pClass->name());
   if (!created) return eOk;

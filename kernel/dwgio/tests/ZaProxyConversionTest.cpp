@@ -107,6 +107,16 @@ TEST(ZaProxyConversion, WhatStaysAndWhatGoes) {
     EXPECT_TRUE(proxy->objectId().isValid());
   }
   {
+    // A proxy outside a database, even a damaged one of a built-in class.
+    TextDrawing d;
+    ZaSmartPtr<ZaDbObject> text = d.textId.safeOpenObject(ZaDb::kForRead);
+    ZaSmartPtr<ZaDbProxyEntity> loose =
+        zaEntityToProxy(ZaDbEntity::cast(text.get()).get(), ZaDb::kDHL_1015, ZaDb::MaintReleaseVer(0));
+    loose->proxyStuff().m_dataBits.resize(1);
+    loose->proxyStuff().m_dataBitCount = 3;
+    EXPECT_EQ(turnToOriginalObject(loose.get(), nullptr), eOk);
+  }
+  {
     TextDrawing d;
     ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1015);
     ZaProxyStuff& stuff = proxy->proxyStuff();
