@@ -152,11 +152,28 @@ bool cloneTable(const ZaDbIdMapping& mapping, std::int32_t wblockWith) {
   return impl && impl->proxyCloningOverride() == wblockWith;
 }
 
+/// A refused clone: eNotAllowedForThisProxy naming the application and
+/// the original class.
+class RefusedCloneContext : public ZaErrorContext {
+ public:
+  explicit RefusedCloneContext(const ZaString& text) : m_text(text) {}
+  ZaString description() const override { return m_text; }
+  ZaResult code() const override { return eNotAllowedForThisProxy; }
+
+ private:
+  ZaString m_text;
+};
+
+[[noreturn]] void refuseClone(const ZaProxyStuff& stuff) {
+  const ZaString text = nameOf(stuff, &ZaRxClass::appName) + L" - \"" + nameOf(stuff, &ZaRxClass::name) + L"\"";
+  throw ZaError(zaNewErrorContext<RefusedCloneContext>(text).get());
+}
+
 template <class Clone>
 ZaSmartPtr<ZaDbObject> wblockProxy(const ZaProxyStuff& stuff, const ZaDbIdMapping& mapping, Clone clone) {
   if ((flagsOf(stuff) & kMayClone) || cloningContextAllowsAnyProxy(mapping)) return clone();
   if (cloningSkipsDisabledProxies(mapping)) return ZaSmartPtr<ZaDbObject>();
-  throw ZaError(eNotAllowedForThisProxy);
+  refuseClone(stuff);
 }
 }  // namespace zadb_proxy_entity
 
@@ -173,7 +190,7 @@ ZaSmartPtr<ZaDbObject> ZaDbProxyObject::subDeepClone(ZaDbIdMapping& mapping, ZaD
     return ZaDbObject::subDeepClone(mapping, owner, primary);
   const std::int32_t context = mapping.deepCloneContext();
   if (context == 0 || context == ZaDb::kCloneExplode || context == ZaDb::kCloneObjects) return ZaSmartPtr<ZaDbObject>();
-  throw ZaError(eNotAllowedForThisProxy);
+  zadb_proxy_entity::refuseClone(proxyStuff());
 }
 
 ZaSmartPtr<ZaDbObject> ZaDbProxyObject::subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const {

@@ -223,6 +223,7 @@ namespace zatest_ZaProxyConversionTest {
 ZaSmartPtr<ZaProxyClass> customProxyClass(bool entity, std::uint32_t flags) {
   ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
   cls->setName(L"ZzCustom");
+  cls->setAppName(L"ZzApp");
   cls->setAnEntity(entity);
   cls->setProxyFlags(flags);
   return cls;
@@ -332,5 +333,11 @@ TEST(ZaProxyEdits, CloneContextsForProxiesThatMayNotBeCloned) {
     EXPECT_FALSE(proxy->subDeepClone(mapping, nullptr, true));
   }
   ZaStaticRxObject<M> insert(d.db.get(), d.db.get(), ZaDb::kCloneInsert, ZaDb::kDrcIgnore, M::kProxyCloneDefault);
-  EXPECT_ZA_ERROR(proxy->subDeepClone(insert, nullptr, true), eNotAllowedForThisProxy);
+  try {
+    proxy->subDeepClone(insert, nullptr, true);
+    ADD_FAILURE() << "cloned";
+  } catch (const ZaError& e) {
+    EXPECT_EQ(e.code(), eNotAllowedForThisProxy);
+    EXPECT_EQ(e.description(), ZaString(L"ZzApp - \"ZzCustom\""));
+  }
 }
