@@ -3,7 +3,10 @@
 // available.
 #pragma once
 
+#include <vector>
+
 #include "ZaDbProxyEntity.h"
+#include "ZaDwgStream.h"
 
 class ZaDbFilerController;
 
@@ -25,3 +28,8 @@ ZaSmartPtr<ZaDbProxyObject> zafcObjectToProxy(const ZaDbObject* object, ZaDb::Dw
 /// erases the proxy permanently, answering eObjectToBeDeleted, when its
 /// class is built in (has a DWG type); other proxies stay.
 ZaResult turnToOriginalObject(ZaDbObject* object, ZaDbFilerController* controller);
+
+/// The bits `object` writes after its common fields in a DWG bit stream of
+/// `version` (texts joined), and the ids those bits refer to.
+void zadbOwnDwgFields(const ZaDbObject* object, ZaDb::DwgVersion version, ZaBitBinaryData& bits,
+                      std::vector<ZaDbTypedId>* refs = nullptr);

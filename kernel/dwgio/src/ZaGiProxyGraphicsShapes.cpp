@@ -166,8 +166,6 @@ void GrDataDrawer::Impl::shell() {
 // ----- Lightweight polylines -----
 
 namespace zagi_proxy_shapes {
-/// The lightweight polyline class: that of its class-map slot, else the
-/// class registered under its name.
 ZaRxClass* plineClass() {
   if (ZaRxClass* cls = *zadbDwgClassMapDesc(77)) return cls;
   ZaRxDictionaryPtr classes = zarxClassDictionary();

@@ -82,6 +82,26 @@ void copyGraphics(const ZaDbEntity* entity, ZaDbProxyEntity* proxy, ZaDb::DwgVer
 
 namespace ZPC = zadb_proxy_conversion;
 
+void zadbOwnDwgFields(const ZaDbObject* object, ZaDb::DwgVersion version, ZaBitBinaryData& bits,
+                      std::vector<ZaDbTypedId>* refs) {
+  ZaStaticRxObject<ZaDwgProxyFiler> filer(object->database(), version, ZaDb::kMReleaseCurrent);
+  ZaBinaryData data;
+  filer.openW(data, nullptr);
+  if (const auto* entity = dynamic_cast<const ZaDbEntity*>(object)) entity->ZaDbEntity::dwgOutFields(&filer);
+  else object->ZaDbObject::dwgOutFields(&filer);
+  const std::uint64_t start = std::uint64_t(filer.tell());
+  const std::size_t commonIds = filer.typedIds().size();
+  filer.close();
+  data.setLogicalLength(0);
+  filer.openW(data, nullptr);
+  object->dwgOutFields(&filer);
+  const std::uint64_t end = std::uint64_t(filer.tell());
+  const std::vector<ZaDbTypedId> ids = filer.typedIds();
+  filer.close();
+  bits = ZPC::tailBits(data, start, end);
+  if (refs) refs->assign(ids.begin() + std::ptrdiff_t(std::min(commonIds, ids.size())), ids.end());
+}
+
 ZaSmartPtr<ZaDbProxyEntity> zaEntityToProxy(const ZaDbEntity* entity, ZaDb::DwgVersion version,
                                             ZaDb::MaintReleaseVer maint) {
   if (!ZaDbProxyEntity::desc()) throw ZaError(ZaString(L"ZaDbZaDbProxyEntityis not loaded"));

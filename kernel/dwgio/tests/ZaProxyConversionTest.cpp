@@ -3,6 +3,7 @@
 // graphics; failed conversions of built-in and custom classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiModule.h"
+#include "GiPolyline.h"
 #include "ZaDbPolyline.h"
 #include "ZaGiProxyGraphics.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbIdMapping.h"
@@ -324,8 +327,11 @@ TEST(ZaProxyEdits, CloneContextsForProxiesThatMayNotBeCloned) {
     EXPECT_EQ(cloningContextAllowsAnyProxy(mapping), row.any);
     EXPECT_EQ(cloningSkipsDisabledProxies(mapping), row.skips);
     if (row.any) continue;
-    if (row.skips) EXPECT_FALSE(proxy->subWblockClone(mapping, nullptr, true));
-    else EXPECT_ZA_ERROR(proxy->subWblockClone(mapping, nullptr, true), eNotAllowedForThisProxy);
+    if (row.skips) {
+      EXPECT_FALSE(proxy->subWblockClone(mapping, nullptr, true));
+    } else {
+      EXPECT_ZA_ERROR(proxy->subWblockClone(mapping, nullptr, true), eNotAllowedForThisProxy);
+    }
   }
   // Deep clone: no clone for explode and plain copies, refused elsewhere.
   for (ZaDb::DeepCloneType context : {ZaDb::kCloneExplode, ZaDb::kCloneObjects}) {
@@ -339,5 +345,75 @@ TEST(ZaProxyEdits, CloneContextsForProxiesThatMayNotBeCloned) {
   } catch (const ZaError& e) {
     EXPECT_EQ(e.code(), eNotAllowedForThisProxy);
     EXPECT_EQ(e.description(), ZaString(L"ZzApp - \"ZzCustom\""));
+  }
+}
+
+namespace zatest_ZaProxyConversionTest {
+/// The opcodes of a graphics stream's records.
+std::vector<std::int32_t> opcodesOf(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::int32_t> out;
+  auto at = [&bytes](std::size_t pos) {
+    std::int32_t v;
+    std::memcpy(&v, bytes.data() + pos, 4);
+    return v;
+  };
+  for (std::size_t pos = 8; pos + 8 <= bytes.size() && at(pos) >= 8; pos += std::size_t(at(pos)))
+    out.push_back(at(pos + 4));
+  return out;
+}
+}  // namespace zatest_ZaProxyConversionTest
+
+namespace zatest_ZaProxyConversionTest {
+/// A polyline interface that only names its database polyline.
+class NamedPolyline : public ZaGiPolyline {
+ public:
+  explicit NamedPolyline(ZaDbPolyline* pl) : m_pl(pl) {}
+  std::uint32_t numVerts() const override { return 0; }
+  bool isClosed() const override { return false; }
+  ZaGeVector3d normal() const override { return ZaGeVector3d::kZAxis; }
+  double thickness() const override { return 0.0; }
+  double getConstantWidth() const override { return 0.0; }
+  bool hasWidth() const override { return false; }
+  bool hasPlinegen() const override { return false; }
+  double elevation() const override { return 0.0; }
+  SegType segType(std::uint32_t) const override { return kLine; }
+  void getLineSegAt(std::uint32_t, ZaGeLineSeg2d&) const override {}
+  void getLineSegAt(std::uint32_t, ZaGeLineSeg3d&) const override {}
+  void getArcSegAt(std::uint32_t, ZaGeCircArc2d&) const override {}
+  void getArcSegAt(std::uint32_t, ZaGeCircArc3d&) const override {}
+  void getPointAt(std::uint32_t, ZaGePoint2d&) const override {}
+  double getBulgeAt(std::uint32_t) const override { return 0.0; }
+  void getWidthsAt(std::uint32_t, double&, double&) const override {}
+  ZaRxObjectPtr getDbPolyline() const override { return ZaRxObjectPtr(m_pl); }
+
+ private:
+  ZaDbPolyline* m_pl;
+};
+}  // namespace zatest_ZaProxyConversionTest
+
+// Recorded for versions above 23 a lightweight polyline is one `pline`
+// record that plays back as the polyline draws itself; older versions get
+// its pieces through the simplifier.
+TEST(ZaProxyConversion, RecorderKeepsLightweightPolylinesWhole) {
+  ConversionRuntime rt;
+  ZaSmartPtr<ZaDbPolyline> pl = ZaDbPolyline::createObject();
+  pl->addVertexAt(0, ZaGePoint2d(0, 0), 0.5);
+  pl->addVertexAt(1, ZaGePoint2d(4, 0));
+  pl->addVertexAt(2, ZaGePoint2d(4, 3));
+  GiDrawRecorder own;
+  pl->worldDraw(&own.worldDraw());
+  ZaStaticRxObject<NamedPolyline> named(pl.get());
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1015, ZaDb::kDHL_1800, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    ZaStaticRxObject<ZaGrDataSaver> saver;
+    saver.init(nullptr, version);
+    saver.pline(named);
+    const std::vector<std::uint8_t> bytes = saver.stream();
+    const std::vector<std::int32_t> ops = opcodesOf(bytes);
+    const bool whole = std::find(ops.begin(), ops.end(), ZaGiProxyGraphics::kPline) != ops.end();
+    EXPECT_EQ(whole, version > 23);
+    if (whole) {
+      EXPECT_EQ(traitlessShapes(playedLines(bytes)), traitlessShapes(own.geometryLines()));
+    }
   }
 }
