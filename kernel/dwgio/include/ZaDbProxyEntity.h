@@ -87,6 +87,23 @@ class ZaDbProxyEntity : public ZaDbEntity {
   /// As the proxy object's wblock clone.
   ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 
+  // Property changes, each eNotAllowedForThisProxy unless its flag allows
+  // it: colour 0x4, layer 0x8, linetype 0x10, linetype scale 0x20,
+  // visibility 0x40, lineweight 0x100, plot style 0x200, material 0x800.
+  ZaResult setColor(const ZaCmColor& color, bool doSubents = true) override;
+  ZaResult setColorIndex(std::uint16_t index, bool doSubents = true) override;
+  ZaResult setColorId(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setLayer(const ZaString& name, bool doSubents = true, bool allowHidden = false) override;
+  ZaResult setLayer(const ZaDbObjectId& id, bool doSubents = true, bool allowHidden = false) override;
+  ZaResult setLinetype(const ZaString& name, bool doSubents = true) override;
+  ZaResult setLinetype(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setMaterial(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setLinetypeScale(double scale, bool doSubents = true) override;
+  ZaResult setLineWeight(ZaDb::LineWeight weight, bool doSubents = true) override;
+  ZaResult setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id = ZaDbObjectId(),
+                            bool doSubents = true) override;
+  ZaResult subSetVisibility(ZaDb::Visibility value, bool doSubents) override;
+
  protected:
   /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
   /// 0) for a display; for explode, extents and recording always.

@@ -290,6 +290,52 @@ ZaSmartPtr<ZaDbObject> ZaDbProxyEntity::subWblockClone(ZaDbIdMapping& mapping, Z
                                         [&] { return ZaDbEntity::subWblockClone(mapping, owner, primary); });
 }
 
+namespace zadb_proxy_entity {
+constexpr std::uint32_t kMayColour = 0x4, kMayLayer = 0x8, kMayLinetype = 0x10, kMayLinetypeScale = 0x20;
+constexpr std::uint32_t kMayVisibility = 0x40, kMayLineWeight = 0x100, kMayPlotStyle = 0x200, kMayMaterial = 0x800;
+}  // namespace zadb_proxy_entity
+
+#define ZADB_PROXY_ENTITY_GUARD(flag, call) \
+  return (zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::flag) ? ZaDbEntity::call : eNotAllowedForThisProxy
+
+ZaResult ZaDbProxyEntity::setColor(const ZaCmColor& color, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayColour, setColor(color, subs));
+}
+ZaResult ZaDbProxyEntity::setColorIndex(std::uint16_t index, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayColour, setColorIndex(index, subs));
+}
+ZaResult ZaDbProxyEntity::setColorId(const ZaDbObjectId& id, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayColour, setColorId(id, subs));
+}
+ZaResult ZaDbProxyEntity::setLayer(const ZaString& name, bool subs, bool hidden) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLayer, setLayer(name, subs, hidden));
+}
+ZaResult ZaDbProxyEntity::setLayer(const ZaDbObjectId& id, bool subs, bool hidden) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLayer, setLayer(id, subs, hidden));
+}
+ZaResult ZaDbProxyEntity::setLinetype(const ZaString& name, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLinetype, setLinetype(name, subs));
+}
+ZaResult ZaDbProxyEntity::setLinetype(const ZaDbObjectId& id, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLinetype, setLinetype(id, subs));
+}
+ZaResult ZaDbProxyEntity::setMaterial(const ZaDbObjectId& id, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayMaterial, setMaterial(id, subs));
+}
+ZaResult ZaDbProxyEntity::setLinetypeScale(double scale, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLinetypeScale, setLinetypeScale(scale, subs));
+}
+ZaResult ZaDbProxyEntity::setLineWeight(ZaDb::LineWeight weight, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayLineWeight, setLineWeight(weight, subs));
+}
+ZaResult ZaDbProxyEntity::setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayPlotStyle, setPlotStyleName(type, id, subs));
+}
+ZaResult ZaDbProxyEntity::subSetVisibility(ZaDb::Visibility value, bool subs) {
+  ZADB_PROXY_ENTITY_GUARD(kMayVisibility, subSetVisibility(value, subs));
+}
+#undef ZADB_PROXY_ENTITY_GUARD
+
 ZaResult ZaDbProxyEntity::subErase(bool) {
   return zadb_proxy_entity::flagsOf(proxyStuff()) & zadb_proxy_entity::kMayErase ? eOk : eNotAllowedForThisProxy;
 }

@@ -108,8 +108,9 @@ ZaSmartPtr<ZaDbProxyEntity> zaEntityToProxy(const ZaDbEntity* entity, ZaDb::DwgV
   ZaSmartPtr<ZaDbProxyEntity> proxy = ZaDbProxyEntity::createObject();
   if (!proxy) throw ZaError(eNotThatKindOfClass);
   ZaProxyStuff& stuff = proxy->proxyStuff();
-  ZPC::startProxy(stuff, entity, version, maint);
+  // Before the class: its proxy flags may refuse property changes.
   proxy->setPropertiesFrom(entity, true);
+  ZPC::startProxy(stuff, entity, version, maint);
   ZaDbDatabase* db = proxy->database() ? proxy->database() : entity->database();
   ZPC::fileInto(stuff, entity, db, [entity](ZaDbDwgFiler* f) { entity->ZaDbEntity::dwgOutFields(f); });
   if (ZaSmartPtr<ZaResBuf> xdata = entity->xData()) proxy->setXData(xdata.get());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -416,4 +417,33 @@ TEST(ZaProxyConversion, RecorderKeepsLightweightPolylinesWhole) {
       EXPECT_EQ(traitlessShapes(playedLines(bytes)), traitlessShapes(own.geometryLines()));
     }
   }
+}
+
+// Property changes of a proxy entity, each allowed by its own flag.
+TEST(ZaProxyEdits, PropertyChangesFollowTheirFlags) {
+  ConversionRuntime rt;
+  TextDrawing d;
+  ZaSmartPtr<ZaDbProxyEntity> proxy = d.replaceByProxy(ZaDb::kDHL_1032);
+  struct Row {
+    const char* name;
+    std::uint32_t flag;
+    std::function<ZaResult(ZaDbEntity&)> change;
+  };
+  const Row rows[] = {
+      {"colour", 0x4, [](ZaDbEntity& e) { return e.setColorIndex(3); }},
+      {"layer", 0x8, [](ZaDbEntity& e) { return e.setLayer(L"0"); }},
+      {"linetype scale", 0x20, [](ZaDbEntity& e) { return e.setLinetypeScale(2.0); }},
+      {"visibility", 0x40, [](ZaDbEntity& e) { return e.setVisibility(ZaDb::kInvisible); }},
+      {"lineweight", 0x100, [](ZaDbEntity& e) { return e.setLineWeight(ZaDb::kLnWt050); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    proxy->proxyStuff().m_pClass = customProxyClass(true, ~row.flag).get();
+    EXPECT_EQ(row.change(*proxy), eNotAllowedForThisProxy);
+    proxy->proxyStuff().m_pClass = customProxyClass(true, row.flag).get();
+    EXPECT_EQ(row.change(*proxy), eOk);
+  }
+  EXPECT_EQ(proxy->colorIndex(), 3);
+  EXPECT_EQ(proxy->linetypeScale(), 2.0);
+  EXPECT_EQ(proxy->visibility(), ZaDb::kInvisible);
 }
