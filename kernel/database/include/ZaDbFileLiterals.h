@@ -323,7 +323,11 @@ inline constexpr const char* kRecordNames[] = {
     // Dimension associativity and break data.
     "DIMASSOC", "BREAKDATA",
     // Proxies of objects and entities whose classes are not loaded.
-    "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT"};
+    "ACAD_PROXY_ENTITY", "ACAD_PROXY_OBJECT",
+    // Proxies saved as wrappers or DXF zombies, and the transform kept for a
+    // proxy entity.
+    "ACAD_PROXY_ENTITY_WRAPPER", "ACAD_PROXY_OBJECT_WRAPPER", "ACAD_ZOMBIE_ENTITY", "ACAD_ZOMBIE_OBJECT",
+    "ACAD_PROXY_ENTITY_DATA"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";

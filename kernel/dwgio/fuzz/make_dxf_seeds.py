@@ -149,3 +149,21 @@ write("dxf_file", "r12_dimstyles.dxf", text(r12_dimstyles))
 preview = PAIRS[:-1] + [(999, "x" * 60)] * 20 + [
     (0, "SECTION"), (2, "THUMBNAILIMAGE"), (90, 8), (310, "2800000001020304"), (0, "ENDSEC"), (0, "EOF")]
 write("dxf_file", "preview.dxf", text(preview))
+# Proxies: data in DXF form (typed into bits on reading: texts, reals,
+# points, angles, references), a record with an unknown marker, a zombie
+# record and the kept transform of a proxy entity.
+proxies = [
+    (0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1032"), (0, "ENDSEC"),
+    (0, "SECTION"), (2, "OBJECTS"),
+    (0, "DICTIONARY"), (5, "C"), (330, "0"), (100, "AcDbDictionary"), (3, "P"), (350, "2A"),
+    (0, "ACAD_PROXY_OBJECT"), (5, "2A"), (330, "C"), (100, "AcDbProxyObject"), (90, 499), (91, 500),
+    (71, 31), (97, 125), (70, 1), (100, "ZzThing"), (1, "caf^Je"), (40, 2.5), (10, 1.0), (20, 2.0), (30, 3.0),
+    (50, 90.0), (340, "C"), (360, "2B"), (310, "0A0B"), (90, -7),
+    (0, "ACAD_PROXY_OBJECT"), (5, "2B"), (330, "2A"), (100, "ZzOther"), (90, 5),
+    (0, "ACAD_ZOMBIE_OBJECT"), (5, "2C"), (330, "C"), (100, "AcDbZombieObject"), (90, 499), (91, 777),
+    (93, 8), (310, "AB"),
+    (0, "ACAD_PROXY_ENTITY_DATA"), (5, "2D"), (330, "C"), (100, "AcDbProxyEntityData"),
+    (41, 1.0), (44, 7.0), (46, 1.0), (51, 57.29577951308232), (56, 57.29577951308232),
+    (0, "ENDSEC"), (0, "EOF"),
+]
+write("dxf_file", "proxies.dxf", text(proxies))

@@ -66,6 +66,10 @@ SEEDS = {
                      rec(49, struct.pack("<i", 2) + pt() + pt(1) + bytes([1, 0, 0, 0]) + struct.pack("<q", 5)),
                      rec(42, struct.pack("<II", 2, 1) + b"\0" * 8 + pt() + pt(2) + pt(0, 1) + struct.pack("<i", 0)),
                      rec(60, b"\0" * 4), rec(12, pt() + pt(1)), rec(13, pt() + pt(1)), rec(1, pt() + pt(1, 1))),
+    # A lightweight polyline's fields (a closed square, its points as raw
+    # doubles after the count), then a circle that must still play.
+    "pline": stream(rec(33, struct.pack("<i", 23) + bytes([0x00, 0x00, 0x40]) + bytes(20) + b"\0\0\0"),
+                    rec(2, pt(5, 5) + struct.pack("<d", 1.0) + pt(0, 0, 1))),
     "cut": stream(rec(6, struct.pack("<i", 2) + pt() + pt(1)))[:-5],
 }
 

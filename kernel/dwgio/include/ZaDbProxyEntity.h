@@ -33,6 +33,25 @@ class ZaDbProxyObject : public ZaDbObject {
   ZaResult dxfInFields(ZaDbDxfFiler* filer) override;
   ZaResult dxfOutFields(ZaDbDxfFiler* filer) const override;
   ZaProxyStuff& proxyStuff() const;
+
+  /// What the original class allows on its proxies (bit 0x1 erase, 0x100
+  /// merge style 2, 0x200 merge style 4); 0 without a class.
+  std::uint32_t proxyFlags() const;
+  ZaString originalClassName() const;
+  ZaString originalDxfName() const;
+  ZaString applicationDescription() const;
+  /// 2 (kDrcReplace) with flag 0x100, else 4 (kDrcMangleName) with 0x200,
+  /// else 1 (kDrcIgnore).
+  ZaDb::DuplicateRecordCloning mergeStyle() const override;
+  /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
+  ZaResult subErase(bool erasing) override;
+  /// With flag 0x80 as any object; else no clone in contexts 0, 1 and 8,
+  /// ZaError(eNotAllowedForThisProxy) in the others.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// As any object with flag 0x80 or where the context allows any proxy;
+  /// no clone where it skips disabled proxies; ZaError(eNotAllowedForThisProxy)
+  /// otherwise.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
 };
 
 /// An entity of a class that is not loaded (DWG class map slot 84); it
@@ -55,12 +74,49 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaString applicationDescription() const;
   /// The ids the original data refers to, in filing order.
   void getReferences(ZaArray<ZaDbObjectId>& ids) const;
+  /// eNotAllowedForThisProxy unless flag 0x1 allows erasing.
+  ZaResult subErase(bool erasing) override;
+  /// With flag 0x2, a uniformly scaled orthogonal matrix and a database:
+  /// the graphics are recorded again through the matrix (for the drawing's
+  /// file version) and the matrix joins the transform kept in the extension
+  /// dictionary ("ACAD_PROXY_DATA"). eNotAllowedForThisProxy,
+  /// eCannotScaleNonUniformly or eNotInDatabase otherwise, nothing changed.
+  ZaResult subTransformBy(const ZaGeMatrix3d& m) override;
+  /// As any entity with flag 0x80, else no clone.
+  ZaSmartPtr<ZaDbObject> subDeepClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+  /// As the proxy object's wblock clone.
+  ZaSmartPtr<ZaDbObject> subWblockClone(ZaDbIdMapping& mapping, ZaDbObject* owner, bool primary) const override;
+
+  // Property changes, each eNotAllowedForThisProxy unless its flag allows
+  // it: colour 0x4, layer 0x8, linetype 0x10, linetype scale 0x20,
+  // visibility 0x40, lineweight 0x100, plot style 0x200, material 0x800.
+  ZaResult setColor(const ZaCmColor& color, bool doSubents = true) override;
+  ZaResult setColorIndex(std::uint16_t index, bool doSubents = true) override;
+  ZaResult setColorId(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setLayer(const ZaString& name, bool doSubents = true, bool allowHidden = false) override;
+  ZaResult setLayer(const ZaDbObjectId& id, bool doSubents = true, bool allowHidden = false) override;
+  ZaResult setLinetype(const ZaString& name, bool doSubents = true) override;
+  ZaResult setLinetype(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setMaterial(const ZaDbObjectId& id, bool doSubents = true) override;
+  ZaResult setLinetypeScale(double scale, bool doSubents = true) override;
+  ZaResult setLineWeight(ZaDb::LineWeight weight, bool doSubents = true) override;
+  ZaResult setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id = ZaDbObjectId(),
+                            bool doSubents = true) override;
+  ZaResult subSetVisibility(ZaDb::Visibility value, bool doSubents) override;
 
  protected:
   /// Plays the stored graphics unless the host hides proxies (PROXYSHOW
   /// 0) for a display; for explode, extents and recording always.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
 };
+
+/// Whether the mapping's context clones every proxy: insert-like and bind
+/// contexts (3, 4, 6, 9, 10), and the wblock of a whole drawing (7 with
+/// proxy override 1).
+bool cloningContextAllowsAnyProxy(const ZaDbIdMapping& mapping);
+/// The same table, except that context 7 answers for the wblock of a block
+/// (proxy override 2), which leaves proxies without flag 0x80 out.
+bool cloningSkipsDisabledProxies(const ZaDbIdMapping& mapping);
 
 /// Keeps the graphics bytes of a DWG entity record on a proxy entity;
 /// other objects leave them.

@@ -29,3 +29,8 @@ class ZaDbProxyEntityData : public ZaDbObject {
   /// the record is of another class.
   static void applyTo(ZaDbEntity* entity);
 };
+
+/// After a DWG load: an entity of a class from the drawing's class list
+/// (DWG type 500 and above) with an extension dictionary takes the
+/// transform kept there while it was a proxy; other objects are left.
+void zadbApplyLoadedProxyEntityData(ZaDbObject* object);

@@ -45,6 +45,10 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void polyline(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* normal,
                 std::int64_t baseSubEntMarker) override;
   void polygon(std::int32_t n, const ZaGePoint3d* points) override;
+  /// Above version 23 a lightweight polyline entity is recorded whole (a
+  /// `pline` record of its own fields) where the recorder keeps geometry as
+  /// drawn; otherwise, and for other polylines, through the base.
+  void pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) override;
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction, double height,
             double width, double oblique, const ZaString& msg) override;
   void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
@@ -61,6 +65,10 @@ class ZaGrDataSaver : public ZaGiBaseVectorizer {
   void pushModelTransform(const ZaGeVector3d& normal) override;
   void pushModelTransform(const ZaGeMatrix3d& xfm) override;
   void popModelTransform() override;
+
+ protected:
+  /// Whether geometry is recorded as drawn (false where it is moved first).
+  virtual bool keepsGeometry() const { return true; }
 
  private:
   /// Writes a record head for `payload` bytes and counts the record.

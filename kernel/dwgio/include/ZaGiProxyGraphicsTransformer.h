@@ -41,6 +41,7 @@ class ZaGrDataTransformer : public ZaGrDataSaver {
   void ray(const ZaGePoint3d& base, const ZaGePoint3d& through) override;
 
  protected:
+  bool keepsGeometry() const override { return false; }
   ZaGePoint3d moved(const ZaGePoint3d& p) const;
   ZaGeVector3d moved(const ZaGeVector3d& v) const;
   std::vector<ZaGePoint3d> moved(std::int32_t n, const ZaGePoint3d* points) const;

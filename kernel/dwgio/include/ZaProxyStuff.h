@@ -42,6 +42,9 @@ class ZaProxyStuff {
   /// Reads the proxy groups after the subclass marker; eNoClassId when a
   /// class named by group 1 is not in the drawing's class list.
   ZaResult dxfInFields(ZaDbDxfFiler* filer);
+  /// Takes every item left of the object, up to its extended data, as data
+  /// in DXF form (of the filer's version).
+  ZaResult dxfInUnknownObjectFields(ZaDbDxfFiler* filer);
   /// Writes the marker and the proxy groups for the filer's version.
   void dxfOutFields(ZaDbDxfFiler* filer) const;
 
@@ -89,6 +92,7 @@ class ZaProxyStuff {
   void dxfOutGraphics(ZaDbDxfFiler* filer) const;
   void dxfOutData(ZaDbDxfFiler* filer) const;
   void dxfInItems(ZaDbDxfFiler* filer);
+  void storeItemsFrom(ZaDbDxfFiler* source, ZaDbDatabase* db);
   void dxfOutItems(ZaDbDxfFiler* filer) const;
   void dxfOutStoredItems(ZaDbDxfFiler* filer) const;
   std::int32_t dwgClassNumber(ZaDbDatabase* db) const;
@@ -98,6 +102,13 @@ class ZaProxyStuff {
   void dwgOutVersion(ZaDbDwgFiler* filer, int version) const;
   void dwgInFileData(ZaDwgStream& stream);
   void dwgOutFileData(ZaDwgStream& stream) const;
+  bool needsReencoding(int version) const;
+  void dwgOutReencoded(ZaDwgStream& stream) const;
   void dwgInCopy(ZaDbDwgFiler* filer);
   void dwgOutCopy(ZaDbDwgFiler* filer) const;
 };
+
+/// The class of a record type the drawing's class list and fixed types do
+/// not give: 83 in files of version 25 with maintenance release 0 holds
+/// colours. Null for any other type.
+ZaRxClass* zadbDwgUnlistedRecordClass(std::int16_t type, int version, int maintRelease);

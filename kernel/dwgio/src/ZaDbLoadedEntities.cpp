@@ -4,6 +4,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectImpl.h"
+#include "ZaDbProxyEntityData.h"
 #include "ZaError.h"
 
 void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveType saveType,
@@ -21,6 +22,7 @@ void zadbComposeLoadedEntities(ZaDbFilerControllerImpl& controller, ZaDb::SaveTy
       if (auto* list = dynamic_cast<ZaEntityContainer*>(ZaDbSystemInternals::getImpl(object.get())->objectContainer()))
         list->verifyContent(controller.getAuditInfo());
       object->composeForLoad(saveType, version, controller.getAuditInfo());
+      if (saveType == ZaDb::kDwg) zadbApplyLoadedProxyEntityData(object.get());
     } catch (const ZaError&) {
       controller.warning(L"Object could not be completed after loading; kept as read");
     }

@@ -5,6 +5,7 @@
 #include "RxInit.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgFiler.h"
+#include "ZaDbDwgClassMap.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
@@ -123,4 +124,11 @@ void ZaDbProxyEntityData::applyTo(ZaDbEntity* entity) {
   dictionary.release();
   opened.release();
   entity->releaseExtensionDictionary();
+}
+
+void zadbApplyLoadedProxyEntityData(ZaDbObject* object) {
+  auto* entity = dynamic_cast<ZaDbEntity*>(object);
+  if (!entity || entity->isErased() || entity->extensionDictionary().isNull()) return;
+  if (zaDbDwgClassMap()->dwgType(entity->isA()) != 0) return;
+  ZaDbProxyEntityData::applyTo(entity);
 }

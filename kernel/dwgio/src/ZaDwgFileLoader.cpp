@@ -440,6 +440,13 @@ ZaRxClass* ZaDwgFileLoader::classOf(std::int16_t type, bool& entity, ZaString& c
     return entity ? ZaDbProxyEntity::desc() : ZaDbProxyObject::desc();
   }
   if (type <= 0 || type > ZaDbDwgClassMap::kLastTypeNumber) throw ZaError(type == 0 ? eInvalidInput : eDwgNeedsRecovery);
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = getDwgVer(&maint);
+  if (ZaRxClass* unlisted = zadbDwgUnlistedRecordClass(type, version, int(maint))) {
+    className = unlisted->name();
+    dxfName = unlisted->dxfName();
+    return unlisted;
+  }
   const ZaDbDwgClassRow* row = ZaDbDwgClassMap::row(std::uint16_t(type));
   entity = zadwg_loader::isEntitySlot(std::uint16_t(type));
   if (row && row->className) className = row->className;

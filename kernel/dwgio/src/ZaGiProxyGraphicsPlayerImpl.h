@@ -108,3 +108,9 @@ struct GrDataDrawer::Impl {
   void unicodeText2();
   ZaString decode8(const std::string& bytes) const;
 };
+
+namespace zagi_proxy_shapes {
+/// The lightweight polyline class: that of its class-map slot, else the
+/// class registered under its name; null when neither is there.
+ZaRxClass* plineClass();
+}  // namespace zagi_proxy_shapes

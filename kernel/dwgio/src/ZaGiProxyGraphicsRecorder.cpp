@@ -17,12 +17,17 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGiProxyGraphics.h"
+#include "ZaGiProxyGraphicsPlayerImpl.h"
+#include "GiPolyline.h"
+#include "ZaProxyConversion.h"
 
 using namespace ZaGiProxyGraphics;
 
 namespace zagi_proxy_recorder {
 constexpr std::int32_t kByLayerLinetypeIndex = 32767;
 constexpr std::int32_t kByBlockLinetypeIndex = 32766;
+/// Up to this version lightweight polylines are recorded as their pieces.
+constexpr int kLastPieceWisePline = 23;
 
 /// The position of a record in its table; -1 when it is not there.
 std::int32_t positionIn(const ZaDbObjectId& tableId, ZaDbStub* record) {
@@ -378,6 +383,22 @@ void ZaGrDataSaver::pushClipBoundary(ZaGiClipBoundary* boundary) {
 void ZaGrDataSaver::popClipBoundary() {
   ZaGiBaseVectorizer::popClipBoundary();
   head(kPopClip, 0);
+}
+
+void ZaGrDataSaver::pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) {
+  const ZaRxObjectPtr source = polyline.getDbPolyline();
+  const auto* entity = dynamic_cast<const ZaDbEntity*>(source.get());
+  const ZaRxClass* cls = zagi_proxy_shapes::plineClass();
+  if (m_version <= zagi_proxy_recorder::kLastPieceWisePline || !keepsGeometry() || !entity || !cls || entity->isA() != cls)
+    return ZaGiBaseVectorizer::pline(polyline, fromIndex, numSegs);
+  ZaBitBinaryData fields;
+  zadbOwnDwgFields(entity, ZaDb::kDHL_1032, fields);
+  const std::size_t count = std::size_t((fields.getBitSize() + 7) / 8);
+  onTraitsModified();
+  head(kPline, 4 + count + 3);
+  wrInt32(std::int32_t(count));
+  m_bytes.insert(m_bytes.end(), fields.begin(), fields.begin() + std::ptrdiff_t(count));
+  m_bytes.insert(m_bytes.end(), 3, 0);
 }
 
 void ZaGrDataSaver::xline(const ZaGePoint3d& p1, const ZaGePoint3d& p2) {

@@ -9,7 +9,11 @@
 #include "GiSubEntityTraits.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
+#include "RxInit.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbEntity.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDwgProxyFiler.h"
 #include "ZaError.h"
 #include "ZaGeScale3d.h"
 #include "ZaGiProxyGraphicsPlayerImpl.h"
@@ -161,17 +165,48 @@ void GrDataDrawer::Impl::shell() {
 
 // ----- Lightweight polylines -----
 
+namespace zagi_proxy_shapes {
+ZaRxClass* plineClass() {
+  if (ZaRxClass* cls = *zadbDwgClassMapDesc(77)) return cls;
+  ZaRxDictionaryPtr classes = zarxClassDictionary();
+  if (!classes) return nullptr;
+  return ZaRxClass::cast(classes->getAt(ZaDbFileLiterals::kPolylineClassName).get()).get();
+}
+
+/// The polyline reads its own fields from `fields` as a bit stream of the
+/// current version: behind the common fields the entity itself writes, so
+/// that its own reading finds them where it expects them.
+void readPlineFields(ZaDbEntity* polyline, const std::vector<std::uint8_t>& fields, ZaDbDatabase* db) {
+  ZaStaticRxObject<ZaDwgProxyFiler> filer(db, ZaDb::kDHL_1032, ZaDb::kMReleaseCurrent);
+  ZaBinaryData data;
+  filer.openW(data, nullptr);
+  polyline->ZaDbEntity::dwgOutFields(&filer);
+  if (!fields.empty()) filer.wrBytes(fields.data(), std::uint32_t(fields.size()));
+  ZaBitBinaryData bits;
+  bits.resize(data.size());
+  std::copy(data.begin(), data.end(), bits.begin());
+  bits.setBitSize(std::uint64_t(filer.tell()));
+  const std::vector<ZaDbTypedId> ids = filer.typedIds();
+  filer.close();
+  filer.openR(&bits, nullptr, ids);
+  polyline->dwgInFields(&filer);
+  filer.close();
+}
+}  // namespace zagi_proxy_shapes
+
 void GrDataDrawer::Impl::pline() {
   const std::int32_t count = i32();
   if (!fits(count, 1)) return;
-  r.skip(std::size_t(count) + 3);
+  std::vector<std::uint8_t> fields(static_cast<std::size_t>(count));
+  for (std::uint8_t& b : fields) b = r.u8();
+  r.skip(3);
   if (bad()) return;
-  ZaRxClass* cls = *zadbDwgClassMapDesc(77);
+  ZaRxClass* cls = zagi_proxy_shapes::plineClass();
   if (!cls) throw ZaError(ZaString(L"ZaDbZaDbPolylineis not loaded"));
-  // TODO-INTEGRATION: the lightweight polyline reads its own fields here
-  // once its field reader is reachable without the entity's common data;
-  // until then the record is skipped by its size.
-  throw ZaError(eNotImplementedYet);
+  ZaSmartPtr<ZaDbEntity> polyline = ZaDbEntity::cast(::zaRxCreateFrom(cls).get());
+  if (!polyline || polyline->isA() != cls) throw ZaError(eNotThatKindOfClass);
+  zagi_proxy_shapes::readPlineFields(polyline.get(), fields, database());
+  polyline->worldDraw(wd);
 }
 
 // ----- Images -----

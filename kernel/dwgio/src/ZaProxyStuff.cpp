@@ -11,6 +11,7 @@
 #include "ZaDbObject.h"
 #include "ZaError.h"
 #include "ZaProxyDxfFiler.h"
+#include "ZaProxyRawItemReader.h"
 
 namespace zadb_proxy_stuff {
 constexpr std::int32_t kEntityItemClass = 498;
@@ -124,14 +125,49 @@ void ZaProxyStuff::auditMissingClass(ZaDbDxfFiler* filer) const {
   audit->errorsFixed(1);
 }
 
-/// The rest of the object in DXF form, kept item by item as read.
+/// The rest of the object in DXF form, kept item by item as read (written
+/// back to DXF exactly) and typed into the data bits (for DWG files and the
+/// original class). A filer that is no file filer is copied from directly.
 void ZaProxyStuff::dxfInItems(ZaDbDxfFiler* filer) {
   auto* common = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
-  if (!common) return;
+  if (!common) return storeItemsFrom(filer, filer->database());
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     filer->nextItem();
     common->rdRawItems(m_dxfItems);
   }
+  ZaStaticRxObject<ZaProxyRawItemReader> raw;
+  raw.open(common, &m_dxfItems);
+  storeItemsFrom(&raw, common->database());
+}
+
+/// Items up to the end of the object or its extended data stored into the
+/// data bits, their ids into the references. Items that cannot be stored
+/// (a binary chunk over 65535 bytes) leave no bits: the data then has no
+/// DWG form.
+void ZaProxyStuff::storeItemsFrom(ZaDbDxfFiler* source, ZaDbDatabase* db) {
+  m_references.clear();
+  ZaStaticRxObject<ZaProxy2OrigDxfFiler> store;
+  store.openW(db, this);
+  try {
+    while (!source->atEndOfObject() && !source->atExtendedData()) store.copyItem(source);
+    store.close();
+  } catch (const ZaError&) {
+    store.close();
+    m_dataBits.clear();
+    m_stringBits.clear();
+    m_dataBitCount = m_stringBitCount = 0;
+    m_references.clear();
+  }
+}
+
+ZaResult ZaProxyStuff::dxfInUnknownObjectFields(ZaDbDxfFiler* filer) {
+  m_bDxfFormat = true;
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  m_dataVersion = std::int16_t(filer->dwgVersion(&maint));
+  m_maintVersion = std::int32_t(maint);
+  m_dxfItems.clear();
+  dxfInItems(filer);
+  return eOk;
 }
 
 // ----- Writing -----

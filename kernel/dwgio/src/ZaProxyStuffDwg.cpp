@@ -11,6 +11,7 @@
 #include "ZaDwgFileStream.h"
 #include "ZaDwgStream.h"
 #include "ZaError.h"
+#include "ZaProxyDxfFiler.h"
 #include "ZaProxyStuff.h"
 
 namespace zadb_proxy_stuff_dwg {
@@ -189,8 +190,9 @@ void ZaProxyStuff::dwgOutFields(ZaDbDwgFiler* filer) const {
   if (!m_bSaveAsOriginal) dwgOutHeader(filer, version);
   auto* stream = dynamic_cast<ZaDwgStream*>(filer);
   if (!stream) throw ZaError(eNotThatKindOfClass);
-  // Data kept as DXF items only has no bit form to write.
-  if (m_bDxfFormat && m_dataBits.empty() && !m_dxfItems.empty()) throw ZaError(eNotImplementedYet);
+  // Items that could not be typed into bits (see storeItemsFrom) have no
+  // DWG form.
+  if (m_bDxfFormat && m_dataBits.empty() && !m_dxfItems.empty()) throw ZaError(eInvalidInput);
   dwgOutFileData(*stream);
   self->m_bSaveAsOriginal = false;
 }
@@ -214,12 +216,40 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 }
 
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
-  stream.wrEndBits(Z::bitsOf(m_dataBits, m_dataBitCount));
-  auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
-  ZaDwgStream* strings = file ? file->stringStream() : nullptr;
-  if (m_stringBitCount && strings && stream.dwgVersion() > Z::kLastJoinedStrings)
-    strings->wrEndBits(Z::bitsOf(m_stringBits, m_stringBitCount));
+  if (needsReencoding(stream.dwgVersion())) {
+    dwgOutReencoded(stream);
+  } else {
+    stream.wrEndBits(Z::bitsOf(m_dataBits, m_dataBitCount));
+    auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
+    ZaDwgStream* strings = file ? file->stringStream() : nullptr;
+    if (m_stringBitCount && strings && stream.dwgVersion() > Z::kLastJoinedStrings)
+      strings->wrEndBits(Z::bitsOf(m_stringBits, m_stringBitCount));
+  }
   for (const ZaDbTypedId& ref : m_references) Z::writeReference(&stream, ref);
+}
+
+/// Items in DXF form whose texts are kept apart (or joined) where the
+/// version written joins (or keeps apart) its texts.
+bool ZaProxyStuff::needsReencoding(int version) const {
+  if (!m_bDxfFormat || m_dataBitCount == 0) return false;
+  return m_stringBitCount != 0 ? version <= Z::kLastJoinedStrings : version > Z::kLastJoinedStrings;
+}
+
+/// The stored items written again one by one: texts go where the output
+/// stream keeps them, ids as bare codes (the references follow the data).
+void ZaProxyStuff::dwgOutReencoded(ZaDwgStream& stream) const {
+  auto* self = const_cast<ZaProxyStuff*>(this);
+  ZaStaticRxObject<ZaProxy2OrigDxfFiler> stored;
+  ZaStaticRxObject<ZaProxy2ProxyDxfFiler> out;
+  stored.openR(stream.database(), self);
+  out.openW(&stream);
+  try {
+    while (!stored.atEndOfObject()) out.copyItem(&stored);
+  } catch (const ZaError&) {
+    // A damaged item ends the copy after the last whole one.
+  }
+  stored.close();
+  out.close();
 }
 
 // ----- Copy form -----
@@ -272,3 +302,8 @@ void ZaProxyStuff::adjustProxyForSave(ZaDbFiler* filer) {
 }
 
 ZaRxClass* ZaProxyStuff::saveAsClass(ZaRxClass* given) const { return m_bSaveAsOriginal ? m_pClass.get() : given; }
+
+ZaRxClass* zadbDwgUnlistedRecordClass(std::int16_t type, int version, int maintRelease) {
+  const bool colour = type == Z::kColorClassNumber && version == Z::kColorClassVersion && maintRelease == 0;
+  return colour ? ZaDbColor::desc() : nullptr;
+}

@@ -323,6 +323,22 @@ TEST(ZaDbProxyDwgFiling, UnlistedNumber83OfVersion25IsTheColourClass) {
   }
 }
 
+// Records of type 83 hold colours in files of version 25 with maintenance
+// release 0 only.
+TEST(ZaDbProxyDwgFiling, RecordType83IsTheColourClassOfVersion25Release0) {
+  ProxyDwgRuntime rt;
+  struct Row {
+    std::int16_t type;
+    int version, maint;
+    bool colour;
+  };
+  const Row rows[] = {{83, 25, 0, true}, {83, 25, 1, false}, {83, 24, 0, false}, {84, 25, 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.type << " " << row.version << " " << row.maint);
+    EXPECT_EQ(zadbDwgUnlistedRecordClass(row.type, row.version, row.maint), row.colour ? ZaDbColor::desc() : nullptr);
+  }
+}
+
 TEST(ZaDbProxyDwgFiling, CopyFormKeepsEverything) {
   ProxyDwgRuntime rt;
   ZaSmartPtr<ZaProxyClass> cls = ZaProxyClass::createObject();
