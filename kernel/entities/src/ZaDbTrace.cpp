@@ -131,6 +131,7 @@ void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaDbTraceShells s = r->shells();
   ZaGiEdgeData edges;
   edges.setVisibility(s.visibility.data());
+  edges.setSelectionMarkers(s.markers.data());
   const bool thick = std::fabs(r->m_thickness) > 1e-10;
   if (thick && filled) {
     vd->geometry().shell(std::int32_t(s.vertices.size()), s.vertices.data(), std::int32_t(s.baseEntries),
