@@ -146,6 +146,29 @@ TEST(ZaDbSpline, EvaluationAgreesWithReferenceTable) {
   EXPECT_EQ(r->weightAt(7), -1.0);
 }
 
+// The area between the corpus spline (plain and rational) and its closing
+// chord, from a shoelace polygon of 40000 Cox-de Boor points computed once
+// in Python; the spline runs clockwise. The area is measured on samples
+// within 1e-4 of the control box's diagonal (about 0.18) of the curve, so
+// it may miss up to that deviation times the length (about 2100).
+TEST(ZaDbSpline, AreaAgreesWithReferenceTable) {
+  SplineFixture f;
+  struct Row {
+    const char* name;
+    ZaGeDoubleArray weights;
+    double area;
+  } rows[] = {
+      {"plain", ZaGeDoubleArray(), -126350.43750482053},
+      {"rational", weightsOf({1, 2, 0.5, 1, 3, 1, 1}), -117996.09771217592},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    double area = 0;
+    ASSERT_EQ(corpusSpline(row.weights)->getArea(area), eOk);
+    EXPECT_NEAR(std::fabs(area), std::fabs(row.area), 400.0) << area;
+  }
+}
+
 // ----- Definition data and planarity -----
 TEST(ZaDbSpline, NewSplineIsPlanarFitSpline) {
   SplineFixture f;
