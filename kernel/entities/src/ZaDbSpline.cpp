@@ -8,6 +8,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeContext.h"
+#include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
 #include "ZaMutexPool.h"
 
@@ -89,8 +90,11 @@ void ZaDbSplineImpl::setType(int type) {
     return;
   }
   m_splineFlags |= kFitDefined;
-  // TODO-INTEGRATION: fit data is built from a control-point curve once the
-  // NURBS curve offers it; until then the flag alone changes.
+  if (static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->heldFitPoints() == 0) buildFitData();
+}
+
+void ZaDbSplineImpl::buildFitData() {
+  static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->buildFitData(m_knotParameterization);
 }
 
 void ZaDbSplineImpl::drawFrame(const ZaDbSpline* spline, ZaGiWorldDraw* wd) const {

@@ -169,6 +169,20 @@ void readKnotsAndPoints(ZaDbDwgFiler* filer, SplineRecord& d) {
 }
 }  // namespace ZaDbSplineFilingDetail
 
+namespace ZaDbSplineFilingDetail {
+/// Closes the curve read (through its fit data when `fit`); a curve the
+/// geometry library cannot close stays as read.
+void closeAsRead(ZaGeNurbCurve3d& curve, bool fit) {
+  ZaGeNurbCurve3d closed(curve);
+  try {
+    fit ? closed.makeClosedFit() : closed.makeClosed();
+  } catch (const ZaError&) {
+    return;
+  }
+  curve = closed;
+}
+}  // namespace ZaDbSplineFilingDetail
+
 ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
   using namespace ZaDbSplineFilingDetail;
   const ZaDb::DwgVersion version = filer->dwgVersion();
@@ -215,8 +229,10 @@ ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
     return eInvalidInput;
   }
   if (scenario == kFit && (m_splineFlags & kFitParameterized)) m_curve.setFitKnotParameterization(m_knotParameterization);
-  // TODO-INTEGRATION: building fit data from control points (scenario 1
-  // with bit 1) and closing the curve wait for the NURBS curve.
+  if (scenario == kControl && fitDefined()) buildFitData();
+  const bool closedFit = (m_splineFlags & kClosed) && fitDefined();
+  if (version > ZaDb::kDHL_1024 && scenario == kFit && closedFit) closeAsRead(m_curve, true);
+  if (d.closed) closeAsRead(m_curve, false);
   return eOk;
 }
 
@@ -324,8 +340,7 @@ ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, 
   }
   d.setCurve(r->m_curve);
   if (!d.fitPoints.isEmpty()) r->m_curve.setFitKnotParameterization(r->m_knotParameterization);
-  // TODO-INTEGRATION: a fit-point spline filed by its control points gets
-  // its fit data back once the NURBS curve can build it.
+  else if (r->fitDefined()) r->buildFitData();
   return eOk;
 }
 }  // namespace ZaDbSplineFilingDetail

@@ -382,6 +382,14 @@ TEST(ZaDbSpline, DxfFlagWordAndGroups) {
   EXPECT_EQ(groupOf(out, 11), nullptr);
   EXPECT_EQ(groupOf(out, 44), nullptr);
   EXPECT_EQ(groupOf(out, 74)->getInt16(), 0);
+  rewind(out);
+  auto rebuilt = makeEnt<ZaDbSpline>();
+  ASSERT_EQ(rebuilt->dxfInFields(&out), eOk);
+  EXPECT_EQ(rebuilt->type(), ZaDbSpline::kFitPoints);
+  ASSERT_EQ(rebuilt->numFitPoints(), 3);
+  ZaGePoint3d middle;
+  rebuilt->getFitPointAt(1, middle);
+  EXPECT_PT_NEAR(middle, ZaGePoint3d(1, 1, 0), 1e-9);
 
   auto chord = makeEnt<ZaDbSpline>();
   chord->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d(),
@@ -434,6 +442,52 @@ TEST(ZaDbSpline, DxfReadingPeriodicAndFitPoints) {
 }
 
 // ----- Splitting and reversal -----
+// Edits of the control form keep the shape where they should (knot
+// insertion, degree elevation, fit data built for type 0) and make a
+// control-point spline; reversal keeps the fit data, run backwards.
+TEST(ZaDbSpline, ControlFormEdits) {
+  SplineFixture f;
+  auto s = corpusSpline();
+  ZaGePoint3d before;
+  s->getPointAtParam(1000, before);
+  s->insertKnot(700);
+  s->elevateDegree(4);
+  ZaGePoint3d after;
+  s->getPointAtParam(1000, after);
+  EXPECT_PT_NEAR(after, before, 1e-8);
+  EXPECT_EQ(s->degree(), 4);
+  EXPECT_EQ(s->numControlPoints(), 7 + 1 + 5);
+  s->setType(ZaDbSpline::kFitPoints);
+  EXPECT_GE(s->numFitPoints(), 2);
+  ZaGePoint3d firstFit;
+  s->getFitPointAt(0, firstFit);
+  EXPECT_PT_NEAR(firstFit, kCorpusPoints[0], 1e-8);
+  EXPECT_EQ(s->insertControlPointAt(900, ZaGePoint3d(-2000, 2000, 0)), eOk);
+  EXPECT_EQ(s->type(), ZaDbSpline::kControlPoints);
+  EXPECT_EQ(s->removeControlPointAt(99), eGeneralModelingFailure);
+
+  auto fit = makeEnt<ZaDbSpline>();
+  fit->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d());
+  ASSERT_EQ(fit->reverseCurve(), eOk);
+  EXPECT_EQ(fit->type(), ZaDbSpline::kFitPoints);
+  ZaGePoint3d start, fit0;
+  fit->getStartPoint(start);
+  fit->getFitPointAt(0, fit0);
+  EXPECT_PT_NEAR(start, ZaGePoint3d(3, 0, 0), 1e-9);
+  EXPECT_PT_NEAR(fit0, ZaGePoint3d(3, 0, 0), 1e-9);
+  fit->purgeFitData();
+  EXPECT_EQ(fit->type(), ZaDbSpline::kControlPoints);
+  EXPECT_FALSE(fit->hasFitData());
+
+  auto closed = makeEnt<ZaDbSpline>();
+  closed->setNurbsData(2, false, true, false, pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}),
+                       knotsOf({0, 0, 0, 1, 2, 2, 2}), ZaGeDoubleArray(), 1e-10);
+  ZaGePoint3d a, b;
+  closed->getStartPoint(a);
+  closed->getEndPoint(b);
+  EXPECT_PT_NEAR(a, b, 1e-9);
+}
+
 TEST(ZaDbSpline, SplitByParametersAndPoints) {
   SplineFixture f;
   auto s = corpusSpline();
