@@ -10,7 +10,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbFace, ZaDbEntity, ZaDbFileLiterals::kFaceClassName, ZaDbFileLiterals::kFaceDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbFace, ZaDbEntity, 28)
 
 namespace {
 void zaFaceCheckIndex(unsigned index) {

@@ -18,8 +18,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyFaceMesh, ZaDbEntity, ZaDbFileLiterals::kPolyFaceMeshClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyFaceMesh, ZaDbEntity, 29)
 
 // ----- Record -----
 bool ZaDbPolyFaceMeshImpl::isValidSubentityClass(ZaRxClass* cls) const {

@@ -16,10 +16,8 @@
 #include "ZaDbFileLiterals.h"
 #include "GiSubEntityTraits.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolygonMeshVertex, ZaDbVertex, ZaDbFileLiterals::kPolygonMeshVertexClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolygonMesh, ZaDbEntity, ZaDbFileLiterals::kPolygonMeshClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMeshVertex, ZaDbVertex, 12)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMesh, ZaDbEntity, 30)
 
 // ----- Vertex -----
 ZaDbPolygonMeshVertex::ZaDbPolygonMeshVertex() : ZaDbVertex(new ZaDbPolygonMeshVertexImpl) {}

@@ -13,8 +13,7 @@
 #include "ZaGeLineSeg3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyline, ZaDbCurve, ZaDbFileLiterals::kPolylineClassName,
-                        ZaDbFileLiterals::kPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyline, ZaDbCurve, 77)
 
 ZaDbPolyline::ZaDbPolyline() : ZaDbCurve(new ZaDbPolylineImpl) {}
 

@@ -12,7 +12,7 @@
 #include "ZaGePlane.h"
 #include "ZaMutexPool.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbSpline, ZaDbCurve, ZaDbFileLiterals::kSplineClassName, ZaDbFileLiterals::kSplineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSpline, ZaDbCurve, 36)
 
 namespace ZaDbSplineDetail {
 ZaGePoint3dArray defaultFitPoints() {

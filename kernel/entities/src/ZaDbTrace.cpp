@@ -12,8 +12,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbTrace, ZaDbEntity, ZaDbFileLiterals::kTraceClassName, ZaDbFileLiterals::kTraceDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbSolid, ZaDbEntity, ZaDbFileLiterals::kSolidClassName, ZaDbFileLiterals::kSolidDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbTrace, ZaDbEntity, 32)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSolid, ZaDbEntity, 31)
 
 ZaDbTrace::ZaDbTrace() : ZaDbTraceBase(new ZaDbTraceImpl) {}
 ZaDbSolid::ZaDbSolid() : ZaDbTraceBase(new ZaDbSolidImpl) {}
