@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbXrecord.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
@@ -256,6 +258,29 @@ TEST(ZaDbPolyline, ReverseFollowsVertices) {
     p->getPointAt(0, first);
     EXPECT_EQ(first, ZaGePoint2d(2, 0));
   }
+}
+
+// Under the host's PLINEREVERSEWIDTHS a polyline of a database keeps its
+// widths in place.
+TEST(ZaDbPolyline, ReverseKeepsWidthsUnderHostSetting) {
+  CurveFixture f;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setPLINEREVERSEWIDTHS(true);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setAppServices(&host);
+  ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {1, 0}, {2, 0}});
+  p->setWidthsAt(0, 1, 2);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p.detach());
+  ZaSmartPtr<ZaDbPolyline> open = f.write<ZaDbPolyline>(id);
+  ASSERT_EQ(open->reverseCurve(), eOk);
+  double s = 0, e = 0;
+  open->getWidthsAt(0, s, e);
+  EXPECT_EQ(s, 1.0);
+  EXPECT_EQ(e, 2.0);
+  ZaGePoint2d first;
+  open->getPointAt(0, first);
+  EXPECT_EQ(first, ZaGePoint2d(2, 0));
+  open = nullptr;
+  f.db = nullptr;  // before the classes of its entities
 }
 
 TEST(ZaDbPolyline, TransformAndExplode) {
