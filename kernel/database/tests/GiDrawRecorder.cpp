@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GiPolyline.h"
 #include "GiShellData.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
@@ -252,8 +253,22 @@ void GiRecorderGeometry<B>::polygon(std::int32_t n, const ZaGePoint3d* pts) {
   m_rec.add(line);
 }
 template <class B>
-void GiRecorderGeometry<B>::pline(const ZaGiPolyline&, std::uint32_t from, std::uint32_t n) {
-  m_rec.add("pline from=" + std::to_string(from) + " n=" + std::to_string(n));
+void GiRecorderGeometry<B>::pline(const ZaGiPolyline& pl, std::uint32_t from, std::uint32_t n) {
+  // The polyline as the pipeline reads it: plane points with their bulges
+  // and widths, then the closed flag, linetype generation, constant width
+  // and elevation.
+  std::string line = "pline from=" + std::to_string(from) + " n=" + std::to_string(n);
+  for (std::uint32_t i = 0; i < pl.numVerts(); ++i) {
+    ZaGePoint2d p;
+    double sw = 0, ew = 0;
+    pl.getPointAt(i, p);
+    pl.getWidthsAt(i, sw, ew);
+    line += " (" + giRecNumber(p.x) + "," + giRecNumber(p.y) + " b=" + giRecNumber(pl.getBulgeAt(i)) +
+            " w=" + giRecNumber(sw) + "/" + giRecNumber(ew) + ")";
+  }
+  line += std::string(" closed=") + (pl.isClosed() ? "1" : "0") + " gen=" + (pl.hasPlinegen() ? "1" : "0") +
+          " cw=" + giRecNumber(pl.getConstantWidth()) + " elev=" + giRecNumber(pl.elevation());
+  m_rec.add(line);
 }
 template <class B>
 void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData* e,

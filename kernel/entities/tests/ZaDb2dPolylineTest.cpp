@@ -91,8 +91,11 @@ TEST(ZaDb2dPolyline, VerticesWithoutWidthsDrawWithTheDefaults) {
   EXPECT_EQ(light->getConstantWidth(), 0.5);
   GiDrawRecorder rec;
   rec.drawTop(p.get());
-  ASSERT_FALSE(rec.geometryLines().empty());
-  for (const std::string& line : rec.geometryLines()) EXPECT_EQ(line.rfind("polygon", 0), 0u) << line;
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_EQ(rec.geometryLines()[0].rfind(
+                "pline from=0 n=0 (-0.25,0 b=1 w=0.5/0.5) (0.25,0 b=1 w=0.5/0.5) closed=1 gen=0 cw=0.5", 0),
+            0u)
+      << rec.geometryLines()[0];
 }
 
 TEST(ZaDb2dPolyline, DxfGroups) {
@@ -151,9 +154,11 @@ TEST(ZaDb2dPolyline, DrawsFitVerticesOnly) {
   GiDrawRecorder rec;
   rec.drawTop(p.get());
   std::vector<std::string> lines = rec.geometryLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind("polyline (0,0,1) (2,1,1)", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("polyline (2,1,1) (4,0,1)", 0), 0u) << lines[1];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("pline from=0 n=0 (0,0 b=0 w=0/0) (2,1 b=0 w=0/0) (4,0 b=0 w=0/0) closed=0 gen=0 cw=0 elev=1",
+                           0),
+            0u)
+      << lines[0];
   double end = 0;
   ASSERT_EQ(p->getEndParam(end), eOk);
   EXPECT_EQ(end, 2.0);
