@@ -186,6 +186,7 @@ class ZaDbPathRef : public ZaRxObjectImpl<ZaDbGeomRef> {
   const ZaArray<ZaDbEdgeRef>& edgeRefs() const { return m_edges; }
   void setEdgeRefs(const ZaArray<ZaDbEdgeRef>& edges) { m_edges = edges; }
   ZaResult getEntityArray(ZaArray<ZaSmartPtr<ZaDbEntity>>& entities, bool concatenate) const;
+  using ZaRxObject::isEqualTo;
   bool isEqualTo(const ZaGeCurve3d* curve) const;
   bool isReferencePath() const { return false; }
 
