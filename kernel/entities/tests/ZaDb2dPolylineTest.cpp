@@ -6,6 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
@@ -423,4 +425,40 @@ TEST(ZaDb2dPolyline, SplitByPoints) {
   EXPECT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(5, 5, 0)}), out), eInvalidInput);
 }
 
+}  // namespace zatest_ZaDb2dPolylineTest
+
+namespace zatest_ZaDb2dPolylineTest {
+// Vertex identifiers through an R2000 file: into each vertex's round-trip
+// xrecord on saving, back after a DXF load (the xrecord and its dictionary
+// go); nothing kept for a file that holds identifiers itself.
+TEST(ZaDb2dPolyline, VertexIdentifiersSurviveAnOlderFile) {
+  CurveFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), poly2d({{0, 0}, {1, 0}, {2, 0}}).detach());
+  {
+    auto p = f.write<ZaDb2dPolyline>(id);
+    auto v = verticesOf(p.get());
+    v[1]->upgradeOpen();
+    v[1]->setVertexIdentifier(42);
+    v.clear();
+    p->convertForSave(ZaDb::kDHL_1024);
+    EXPECT_TRUE(verticesOf(p.get())[1]->extensionDictionary().isNull());
+    p->convertForSave(ZaDb::kDHL_1015, ZaDb::kDxf);
+    v = verticesOf(p.get());
+    EXPECT_TRUE(v[0]->extensionDictionary().isNull());
+    EXPECT_FALSE(v[1]->extensionDictionary().isNull());
+    v[1]->upgradeOpen();
+    v[1]->setVertexIdentifier(0);
+    v.clear();
+    auto* impl = static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(p.get())));
+    impl->composeForLoad(p.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+    EXPECT_EQ(verticesOf(p.get())[1]->vertexIdentifier(), 0);
+    impl->composeForLoad(p.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+    v = verticesOf(p.get());
+    EXPECT_EQ(v[1]->vertexIdentifier(), 42);
+    EXPECT_TRUE(v[1]->extensionDictionary().isNull());
+  }
+  f.db = nullptr;  // before the classes of its entities
+}
 }  // namespace zatest_ZaDb2dPolylineTest
