@@ -37,6 +37,12 @@ class ZaDbSplineImpl : public ZaDbCurveImpl {
   /// Fit data from the curve under the stored knot parameterization.
   void buildFitData();
 
+  /// DWG files of R2010 and older: the spline type, frame, closed flag and
+  /// parameterization as extended data of their own applications, taken
+  /// back (and removed) after such a file is loaded.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+
   ZaResult dwgOutSpline(ZaDbDwgFiler* filer) const;
   ZaResult dwgInSpline(ZaDbDwgFiler* filer);
 

@@ -9,6 +9,8 @@
 #include "ZaDbSpline.h"
 #include "ZaGeContext.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeNurbCurve3dImpl.h"
+#include "ZaResBuf.h"
 #include "ZaGePlane.h"
 
 namespace zatest_ZaDbSplineTest {
@@ -610,4 +612,45 @@ TEST(ZaDbSpline, DecomposedForR12) {
   EXPECT_FALSE(s->decomposeForSave(ZaDb::kDHL_1012, replace, exchange));
 }
 
+}  // namespace zatest_ZaDbSplineTest
+
+namespace zatest_ZaDbSplineTest {
+// A closed fit-point spline under square-root chord parameterization saved
+// to an R2010 DWG file keeps its type, closed flag and parameterization as
+// extended data; loading takes them back, rebuilds the fit data and drops
+// the extended data. Newer files get none.
+TEST(ZaDbSpline, SettingsSurviveAnOlderDwgFile) {
+  SplineFixture f;
+  auto* made = new ZaDbSpline;
+  made->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}, {0, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d(),
+                   ZaGe::kSqrtChord);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made);
+  {
+    auto s = f.write<ZaDbSpline>(id);
+    ZaDbSplineImpl* r = s->splineImpl();
+    r->m_splineFlags |= ZaDbSplineImpl::kClosed;
+    s->convertForSave(ZaDb::kDHL_1027);
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    s->convertForSave(ZaDb::kDHL_1024);
+    ASSERT_TRUE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    ASSERT_TRUE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp2));
+    std::vector<int> values;
+    for (ZaSmartPtr<ZaResBuf> rb = s->xData(ZaDbFileLiterals::kSplineXDataApp)->next(); rb; rb = rb->next())
+      values.push_back(rb->getInt16());
+    EXPECT_EQ(values, (std::vector<int>{100, 0, 101, 0, 102, int(ZaGe::kSqrtChord)}));
+    // What an R2010 file gives back: the control form alone.
+    r->m_splineFlags = 0;
+    r->m_knotParameterization = ZaGe::kCustomParameterization;
+    auto* curve = static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&r->m_curve));
+    curve->purgeFitDataInternal(false);
+    r->composeForLoad(s.get(), ZaDb::kDwg, ZaDb::kDHL_1024);
+    EXPECT_EQ(s->type(), ZaDbSpline::kFitPoints);
+    EXPECT_EQ(r->m_knotParameterization, ZaGe::kSqrtChord);
+    EXPECT_NE(r->m_splineFlags & ZaDbSplineImpl::kClosed, 0);
+    EXPECT_GE(s->numFitPoints(), 3);
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp2));
+  }
+  f.db = nullptr;  // before the classes of its entities
+}
 }  // namespace zatest_ZaDbSplineTest
