@@ -36,6 +36,9 @@ class ZaDbSplineImpl : public ZaDbCurveImpl {
   void setType(int type);
   /// Fit data from the curve under the stored knot parameterization.
   void buildFitData();
+  /// A parameterization read from a file; kCustomParameterization for a
+  /// value that names none.
+  static ZaGe::ZaGeKnotParameterization knotParamOf(std::int32_t value);
 
   /// DWG files of R2010 and older: the spline type, frame, closed flag and
   /// parameterization as extended data of their own applications, taken

@@ -93,6 +93,19 @@ void ZaDbSplineImpl::setType(int type) {
   if (static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->heldFitPoints() == 0) buildFitData();
 }
 
+ZaGe::ZaGeKnotParameterization ZaDbSplineImpl::knotParamOf(std::int32_t value) {
+  switch (value) {
+    case ZaGe::kChord:
+    case ZaGe::kSqrtChord:
+    case ZaGe::kUniform:
+    case ZaGe::kCustomParameterization:
+    case ZaGe::kNotDefinedKnotParam:
+      return ZaGe::ZaGeKnotParameterization(value);
+    default:
+      return ZaGe::kCustomParameterization;
+  }
+}
+
 void ZaDbSplineImpl::buildFitData() {
   static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->buildFitData(m_knotParameterization);
 }

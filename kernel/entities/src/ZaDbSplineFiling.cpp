@@ -28,6 +28,11 @@ std::int32_t readCount(ZaDbDwgFiler* filer) {
 
 void reserveAhead(ZaGePoint3dArray& a, std::int32_t n) { a.setPhysicalLength(unsigned(std::min(n, 65535))); }
 
+/// The highest degree a curve read from a file may have: the geometry
+/// library sizes its knot forms by the degree.
+constexpr std::int32_t kMaxReadDegree = 100;
+bool degreeReadable(std::int32_t degree) { return degree >= 0 && degree <= kMaxReadDegree; }
+
 /// The data of one record, gathered before the curve is set in one call.
 struct SplineRecord {
   std::int32_t degree = 3;
@@ -194,12 +199,13 @@ ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
     else m_knotParameterization = ZaGe::kCustomParameterization;
   } else {
     m_splineFlags = filer->rdInt32();
-    m_knotParameterization = ZaGe::ZaGeKnotParameterization(filer->rdInt32());
+    m_knotParameterization = knotParamOf(filer->rdInt32());
     d.closed = d.periodic = (m_splineFlags & kClosed) != 0;
     const bool fit = m_knotParameterization != ZaGe::kCustomParameterization && (m_splineFlags & kFitParameterized);
     scenario = fit ? kFit : kControl;
   }
   d.degree = filer->rdInt32();
+  if (!degreeReadable(d.degree)) return eInvalidInput;
   d.knots.setTolerance(version > ZaDb::kDHL_1027 ? 1e-9 : 1e-10);
   if (scenario == kFit) {
     d.fitTol = filer->rdDouble();
@@ -319,6 +325,7 @@ void applyDxfFlags(ZaDbSplineImpl* r, SplineRecord& d, int flags) {
 
 /// Settles knots, periodicity and fit data after the groups are read.
 ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, double knotTol) {
+  if (!degreeReadable(d.degree)) return eInvalidInput;
   ZaGeKnotVector knots(1e-9);
   if (d.fitPoints.isEmpty()) {
     knots = d.knots;

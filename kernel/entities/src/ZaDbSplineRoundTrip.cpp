@@ -64,7 +64,7 @@ void ZaDbSplineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
   const std::vector<std::int16_t> data = take(object, ZaDbFileLiterals::kSplineXDataApp);
   if (data.size() >= 2) m_splineFlags = data[1] ? (m_splineFlags & ~kFitDefined) : (m_splineFlags | kFitDefined);
   if (data.size() >= 4) m_splineFlags = data[3] ? (m_splineFlags | kCvFrame) : (m_splineFlags & ~kCvFrame);
-  if (data.size() >= 6) m_knotParameterization = ZaGe::ZaGeKnotParameterization(data[5]);
+  if (data.size() >= 6) m_knotParameterization = knotParamOf(data[5]);
   if (!data.empty() && fitDefined()) buildFitData();
   const std::vector<std::int16_t> data2 = take(object, ZaDbFileLiterals::kSplineXDataApp2);
   if (data2.size() >= 2) m_splineFlags = data2[1] ? (m_splineFlags | kClosed) : (m_splineFlags & ~kClosed);

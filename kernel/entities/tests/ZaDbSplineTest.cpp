@@ -441,6 +441,16 @@ TEST(ZaDbSpline, DxfReadingPeriodicAndFitPoints) {
   EXPECT_EQ(groupOf(closedOut, 70)->getInt16() & 3, 3);
   auto fit = readBack({}, {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}});
   EXPECT_EQ(fit->numFitPoints(), 3);
+  // A degree no curve of a file has is refused before the curve is sized.
+  for (std::int16_t degree : {std::int16_t(-2), std::int16_t(30000)}) {
+    SCOPED_TRACE(degree);
+    TestDxfFiler in;
+    in.add(100).setString(ZaDbSpline::desc()->name());
+    in.add(71).setInt16(degree);
+    for (double k : {0.0, 0.0, 1.0, 1.0}) in.add(40).setDouble(k);
+    for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0)}) in.add(10).setPoint3d(p);
+    EXPECT_EQ(makeEnt<ZaDbSpline>()->dxfInFields(&in), eInvalidInput);
+  }
 }
 
 // ----- Splitting and reversal -----
