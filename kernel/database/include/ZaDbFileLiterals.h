@@ -105,6 +105,18 @@ inline constexpr const wchar_t* kBlockRefPathIdClassName = L"AcDbImpBlockRefPath
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// Geometry references: their run-time class names.
+inline constexpr const wchar_t* kGeomRefClassName = L"AcDbGeomRef";
+inline constexpr const wchar_t* kSubentRefClassName = L"AcDbSubentRef";
+inline constexpr const wchar_t* kFaceRefClassName = L"AcDbFaceRef";
+inline constexpr const wchar_t* kEdgeRefClassName = L"AcDbEdgeRef";
+inline constexpr const wchar_t* kVertexRefClassName = L"AcDbVertexRef";
+inline constexpr const wchar_t* kPathRefClassName = L"AcDbPathRef";
+inline constexpr const wchar_t* kVectorRefClassName = L"AcDbVectorRef";
+inline constexpr const wchar_t* kCoordSystemRefClassName = L"AcDbCoordSystemRef";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Keys of the named-objects dictionary.
 inline constexpr const wchar_t* kDictGroup = L"ACAD_GROUP";
 inline constexpr const wchar_t* kDictMlineStyle = L"ACAD_MLINESTYLE";

@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "GiPolyline.h"
+#include "GiShellData.h"
 #include "ZaDbHandle.h"
 #include "ZaDbStub.h"
 #include "ZaGePoint2d.h"
@@ -66,7 +69,7 @@ class GiRecCommon : public ZaStaticRxObject<Base> {
   ZaGiRegenType regenType() const override { return m_rec.regenType; }
   bool regenAbort() const override { return false; }
   ZaGiSubEntityTraits& subEntityTraits() const override { return m_rec.traits; }
-  bool isDragging() const override { return false; }
+  bool isDragging() const override { return m_rec.dragging; }
   double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return 0.0; }
   std::uint32_t numberOfIsolines() const override { return 4; }
   ZaGiContext* context() const override { return nullptr; }
@@ -99,6 +102,22 @@ class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
   mutable GiRecorderViewportGeometry m_geom;
   mutable GiRecViewport m_viewport;
 };
+template <class T>
+std::string giRecList(const char* name, const T* values, std::int64_t n) {
+  if (!values) return "";
+  std::string s = std::string(" ") + name + "=[";
+  for (std::int64_t i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(std::int64_t(values[i]));
+  return s + "]";
+}
+
+/// The markers and visibilities of the edge and face data, for
+/// `edges` edges and `faces` faces.
+std::string giRecShellData(const ZaGiEdgeData* e, const ZaGiFaceData* f, std::int64_t edges, std::int64_t faces) {
+  std::string s;
+  if (e) s += giRecList("em", e->selectionMarkers(), edges) + giRecList("ev", e->visibility(), edges);
+  if (f) s += giRecList("fm", f->selectionMarkers(), faces) + giRecList("fv", f->visibility(), faces);
+  return s;
+}
 }  // namespace zatest_GiDrawRecorder
 using namespace zatest_GiDrawRecorder;
 
@@ -234,18 +253,42 @@ void GiRecorderGeometry<B>::polygon(std::int32_t n, const ZaGePoint3d* pts) {
   m_rec.add(line);
 }
 template <class B>
-void GiRecorderGeometry<B>::pline(const ZaGiPolyline&, std::uint32_t from, std::uint32_t n) {
-  m_rec.add("pline from=" + std::to_string(from) + " n=" + std::to_string(n));
+void GiRecorderGeometry<B>::pline(const ZaGiPolyline& pl, std::uint32_t from, std::uint32_t n) {
+  // The polyline as the pipeline reads it: plane points with their bulges
+  // and widths, then the closed flag, linetype generation, constant width
+  // and elevation.
+  std::string line = "pline from=" + std::to_string(from) + " n=" + std::to_string(n);
+  for (std::uint32_t i = 0; i < pl.numVerts(); ++i) {
+    ZaGePoint2d p;
+    double sw = 0, ew = 0;
+    pl.getPointAt(i, p);
+    pl.getWidthsAt(i, sw, ew);
+    line += " (" + giRecNumber(p.x) + "," + giRecNumber(p.y) + " b=" + giRecNumber(pl.getBulgeAt(i)) +
+            " w=" + giRecNumber(sw) + "/" + giRecNumber(ew) + ")";
+  }
+  line += std::string(" closed=") + (pl.isClosed() ? "1" : "0") + " gen=" + (pl.hasPlinegen() ? "1" : "0") +
+          " cw=" + giRecNumber(pl.getConstantWidth()) + " elev=" + giRecNumber(pl.elevation());
+  m_rec.add(line);
 }
 template <class B>
-void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData*,
-                                  const ZaGiFaceData*, const ZaGiVertexData*) {
-  m_rec.add("mesh " + std::to_string(rows) + "x" + std::to_string(cols));
+void GiRecorderGeometry<B>::mesh(std::int32_t rows, std::int32_t cols, const ZaGePoint3d*, const ZaGiEdgeData* e,
+                                  const ZaGiFaceData* f, const ZaGiVertexData*) {
+  std::string line = "mesh " + std::to_string(rows) + "x" + std::to_string(cols);
+  const std::int64_t r = rows, c = cols;
+  if (m_rec.shellData && r > 0 && c > 0)
+    line += zatest_GiDrawRecorder::giRecShellData(e, f, r * (c - 1) + (r - 1) * c, (r - 1) * (c - 1));
+  m_rec.add(line);
 }
 template <class B>
-void GiRecorderGeometry<B>::shell(std::int32_t n, const ZaGePoint3d*, std::int32_t faces, const std::int32_t*,
-                                   const ZaGiEdgeData*, const ZaGiFaceData*, const ZaGiVertexData*) {
-  m_rec.add("shell vertices=" + std::to_string(n) + " faceList=" + std::to_string(faces));
+void GiRecorderGeometry<B>::shell(std::int32_t n, const ZaGePoint3d*, std::int32_t faces, const std::int32_t* list,
+                                   const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData*) {
+  std::string line = "shell vertices=" + std::to_string(n) + " faceList=" + std::to_string(faces);
+  if (m_rec.shellData) {
+    std::int64_t edges = 0, count = 0;
+    for (std::int32_t i = 0; i < faces; i += std::abs(list[i]) + 1, ++count) edges += std::abs(list[i]);
+    line += zatest_GiDrawRecorder::giRecShellData(e, f, edges, count);
+  }
+  m_rec.add(line);
 }
 template <class B>
 void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, double h, double,

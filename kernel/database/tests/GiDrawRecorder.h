@@ -152,6 +152,11 @@ class GiDrawRecorder {
   /// The viewport entity the viewport pass draws for.
   ZaDbStub* viewportId = nullptr;
   ZaGiRegenType regenType = kZaGiStandardDisplay;
+  /// Adds to mesh and shell lines the selection markers and visibilities
+  /// of their edge data (em=, ev=) and face data (fm=, fv=).
+  bool shellData = false;
+  /// What the contexts' isDragging answers.
+  bool dragging = false;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;
   /// Only the geometry lines (no "draw" lines), without indentation.

@@ -37,6 +37,11 @@ class ZaDb2dVertexImpl : public ZaDbEntityImpl {
   /// new one), widths times `scale`, bulge negated when mirroring, a used
   /// tangent's direction mapped.
   void transformBy(const ZaGeMatrix3d& m, double scale, bool mirror);
+  /// The identifier into the round-trip xrecord of `vertex` (open for
+  /// write), for files that have no place for it.
+  void decomposeVertexId(ZaDbObject* vertex) const;
+  /// The identifier back from that xrecord, which goes.
+  void composeVertexId(ZaDbObject* vertex);
 
   ZaGePoint3d m_position;
   double m_startWidth = 0.0;
@@ -131,6 +136,9 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
     composeForLoad(object, saveType, version, nullptr);
   }
+  /// For R13 to R2007 under SAVEROUNDTRIP: vertex identifiers into the
+  /// vertices' round-trip xrecords.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
   /// Keeps the vertex data compactly and unloads the vertex objects (each
   /// id then holds a resolver that rebuilds its vertex when opened);

@@ -135,6 +135,11 @@ class ZaDbPolyFaceMesh : public ZaDbEntity {
   /// 3D faces with the mesh's properties; a face naming no collected
   /// vertex throws ZaError(eInvalidIndex) (faces made before stay).
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// Faces (1), edges (2) and vertices (3) by marker 4 x index + type.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
 
  protected:
   /// One shell: every vertex, and each face record whose corner 0 is set

@@ -155,6 +155,11 @@ class ZaDbPolygonMesh : public ZaDbEntity {
   /// 3D faces with the mesh's properties, the faces touching a filler
   /// point left out; the grid's error when it cannot be formed.
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// Faces (1), edges (2) and vertices (3) by marker 4 x index + type.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
 
  protected:
   /// One mesh call of the grid; nothing when it cannot be formed.

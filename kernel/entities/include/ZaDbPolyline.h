@@ -12,6 +12,7 @@
 
 class ZaDb2dPolyline;
 class ZaResBuf;
+class ZaGeCircArc2d;
 class ZaGeCircArc3d;
 class ZaGeLineSeg2d;
 class ZaGeLineSeg3d;
@@ -162,6 +163,9 @@ class ZaDbPolyline : public ZaDbCurve {
   /// polyline, ZaError(eInvalidInput) for an arc of a straight segment.
   void getLineSegAt(unsigned i, ZaGeLineSeg3d& seg) const;
   void getArcSegAt(unsigned i, ZaGeCircArc3d& arc) const;
+  /// The same in the plane's own coordinates.
+  void getLineSegAt(unsigned i, ZaGeLineSeg2d& seg) const;
+  void getArcSegAt(unsigned i, ZaGeCircArc2d& arc) const;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -34,6 +34,17 @@ class ZaDbSplineImpl : public ZaDbCurveImpl {
   bool closedTest() const;
   bool fitDefined() const { return (m_splineFlags & kFitDefined) != 0; }
   void setType(int type);
+  /// Fit data from the curve under the stored knot parameterization.
+  void buildFitData();
+  /// A parameterization read from a file; kCustomParameterization for a
+  /// value that names none.
+  static ZaGe::ZaGeKnotParameterization knotParamOf(std::int32_t value);
+
+  /// DWG files of R2010 and older: the spline type, frame, closed flag and
+  /// parameterization as extended data of their own applications, taken
+  /// back (and removed) after such a file is loaded.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
 
   ZaResult dwgOutSpline(ZaDbDwgFiler* filer) const;
   ZaResult dwgInSpline(ZaDbDwgFiler* filer);
@@ -93,6 +104,19 @@ class ZaDbSpline : public ZaDbCurve {
   void setFitTangents(const ZaGeVector3d& start, const ZaGeVector3d& end);
   void setFitTol(double tolerance);
   void setControlPointAt(int index, const ZaGePoint3d& point);
+  /// Replaces the weight; type 1.
+  void setWeightAt(int index, double weight);
+  /// Drops the fit data (type 1) when the curve has any.
+  void purgeFitData();
+  void insertKnot(double value);
+  /// Raises the degree to `newDegree`.
+  void elevateDegree(int newDegree);
+  /// eGeneralModelingFailure when the curve refuses; type 1 otherwise.
+  ZaResult insertControlPointAt(double knot, const ZaGePoint3d& point, double weight = 1.0);
+  ZaResult removeControlPointAt(int index);
+  /// Moves the curve through `point` at `param` (with `tangent` there when
+  /// given); false when the curve refuses. Type 1 otherwise.
+  bool modifyPositionAndTangent(double param, const ZaGePoint3d& point, const ZaGeVector3d* tangent);
   void setType(SplineType type);
   void setCvFrame(bool on);
 
@@ -177,6 +201,9 @@ class ZaDbSpline : public ZaDbCurve {
   ZaRxObjectPtr pieceOf(const ZaGeNurbCurve3d& curve) const;
   ZaResult splitAt(const std::vector<double>& params, ZaArray<ZaRxObjectPtr>& curves) const;
 };
+
+/// Closes the spline's curve through its fit data.
+void zadbSplineMakeClosed(ZaDbSpline* spline);
 
 /// Lets another module answer two of the spline's queries; attached to the
 /// spline class as a protocol extension. None is attached by the system.

@@ -9,12 +9,14 @@
 #include "ZaDbCurve.h"
 
 /// The shells one trace or solid draws: vertices, face list, the number of
-/// leading face-list entries of the base, and the edge visibility.
+/// leading face-list entries of the base, the edge visibility and the edge
+/// selection markers (1 to 4 the outline edges, -1 none).
 struct ZaDbTraceShells {
   std::vector<ZaGePoint3d> vertices;
   std::vector<std::int32_t> faces;
   std::size_t baseEntries = 0;
   std::vector<std::uint8_t> visibility;
+  std::vector<std::int64_t> markers;
 };
 
 class ZaDbTraceImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "ZaArray.h"
+#include "ZaCmEntityColor.h"
+#include "ZaCmTransparency.h"
 #include "ZaGePoint3d.h"
 #include "ZaGeVector3d.h"
 
@@ -22,21 +24,29 @@ class ZaGeShell {
   /// Sets the open face's count to the corners added; nothing when none is
   /// open.
   void endFace();
-  /// One shell call with the attribute arrays that are not empty.
-  /// TODO-INTEGRATION: the edge and face data records carry visibility and
-  /// normals only; colours, layers, markers and the rest join when they do.
+  /// One shell call: edge and face data records always, pointing at the
+  /// attribute arrays that are not empty; vertex data only when the vertex
+  /// mapping coordinates or normals are given. Per-face material mappers
+  /// are not kept.
   void draw(ZaGiGeometry& geometry) const;
 
   std::int32_t currentFace = -1;
   ZaArray<ZaGePoint3d> vertices;
   ZaArray<std::int32_t> faceList;
   ZaArray<std::uint16_t> edgeColors;
+  ZaArray<ZaCmEntityColor> edgeTrueColors;
   ZaArray<ZaDbStub*> edgeLayers;
+  ZaArray<ZaDbStub*> edgeLinetypes;
   ZaArray<std::int64_t> edgeMarkers;
   ZaArray<std::uint8_t> edgeVisibilities;
   ZaArray<std::uint16_t> faceColors;
+  ZaArray<ZaCmEntityColor> faceTrueColors;
   ZaArray<ZaDbStub*> faceLayers;
   ZaArray<ZaGeVector3d> faceNormals;
   ZaArray<std::int64_t> faceMarkers;
   ZaArray<std::uint8_t> faceVisibilities;
+  ZaArray<ZaDbStub*> faceMaterials;
+  ZaArray<ZaCmTransparency> faceTransparencies;
+  ZaArray<ZaGePoint3d> vertexMappingCoords;
+  ZaArray<ZaGeVector3d> vertexNormals;
 };

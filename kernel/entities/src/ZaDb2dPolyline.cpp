@@ -13,8 +13,7 @@
 #include "ZaGePlane.h"
 #include "ZaResBuf.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDb2dPolyline, ZaDbCurve, ZaDbFileLiterals::k2dPolylineClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb2dPolyline, ZaDbCurve, 15)
 
 // ----- Record -----
 bool ZaDb2dPolylineImpl::isValidSubentityClass(ZaRxClass* cls) const {

@@ -5,9 +5,9 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbDatabase.h"
 
-// TODO-INTEGRATION: the round-trip vertex identifiers of DXF files and the
-// conversion to a lightweight polyline (PLINETYPE 2) join with the host
-// settings.
+// TODO-INTEGRATION: the conversion to a lightweight polyline (PLINETYPE 2)
+// waits for a load that lets an object hand its identity over while the
+// loader still walks the drawing.
 void ZaDb2dPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                         ZaAuditInfo* audit) {
   ZaDbCurveImpl::composeForLoad(object, saveType, version);
@@ -15,6 +15,13 @@ void ZaDb2dPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
   ZaDb2dPolyline* poly = dynamic_cast<ZaDb2dPolyline*>(object);
   if (!poly) return;
   poly->checkVertsNumber(audit);
+  const bool dxf = saveType == ZaDb::kDxf || saveType == ZaDb::kDxb;
+  if (dxf && version <= ZaDb::kDHL_1021) {
+    for (ZaSmartPtr<ZaDbObjectIterator> it = newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDb2dVertex> v = ZaDb2dVertex::cast(it->entity(ZaDb::kForWrite).get());
+      if (v) v->vertexImpl()->composeVertexId(v.get());
+    }
+  }
   ZaDbDatabase* db = poly->database();
   auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
   if (host && host->getPLINECACHE()) createCache(poly);

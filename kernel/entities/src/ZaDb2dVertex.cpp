@@ -7,9 +7,9 @@
 #include "ZaDbEntRx.h"
 #include "ZaError.h"
 
-ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbVertex, ZaDbEntity, ZaDbFileLiterals::kVertexClassName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDb2dVertex, ZaDbVertex, ZaDbFileLiterals::k2dVertexClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
+ZA_DBENT_DEFINE_BUILTIN(ZaDbVertex, ZaDbEntity, 85, nullptr)
+ZaRxObjectPtr ZaDbVertex::pseudoConstructor() { return ZaRxObjectPtr(); }
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb2dVertex, ZaDbVertex, 10)
 
 ZaDb::Vertex2dType ZaDb2dVertexImpl::vertexType() const {
   if (m_flags & kSplineCtl) return ZaDb::k2dSplineCtlVertex;

@@ -12,8 +12,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLine.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDb3dPolyline, ZaDbCurve, ZaDbFileLiterals::k3dPolylineClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb3dPolyline, ZaDbCurve, 16)
 
 // ----- Record -----
 bool ZaDb3dPolylineImpl::isValidSubentityClass(ZaRxClass* cls) const {

@@ -4,8 +4,7 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDb3dPolylineVertex, ZaDbVertex, ZaDbFileLiterals::k3dVertexClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDb3dPolylineVertex, ZaDbVertex, 11)
 
 ZaDb::Vertex3dType ZaDb3dPolylineVertexImpl::vertexType() const {
   if (m_vertexFlags & kControl) return ZaDb::k3dControlVertex;

@@ -9,7 +9,7 @@
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbArc, ZaDbCurve, ZaDbFileLiterals::kArcClassName, ZaDbFileLiterals::kArcDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbArc, ZaDbCurve, 17)
 
 namespace {
 constexpr double kArcTwoPi = 6.283185307179586;

@@ -11,7 +11,7 @@
 #include "ZaGePlane.h"
 #include "ZaResBuf.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbCircle, ZaDbCurve, ZaDbFileLiterals::kCircleClassName, ZaDbFileLiterals::kCircleDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbCircle, ZaDbCurve, 18)
 
 ZaDbCircle::ZaDbCircle() : ZaDbCurve(new ZaDbCircleImpl) {}
 ZaDbCircle::ZaDbCircle(const ZaGePoint3d& center, const ZaGeVector3d& normal, double radius) : ZaDbCircle() {

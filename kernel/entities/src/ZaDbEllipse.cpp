@@ -10,8 +10,7 @@
 #include "ZaGeEllipArc3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbEllipse, ZaDbCurve, ZaDbFileLiterals::kEllipseClassName,
-                        ZaDbFileLiterals::kEllipseDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbEllipse, ZaDbCurve, 35)
 
 namespace {
 constexpr double kEllTwoPi = 6.283185307179586;

@@ -31,6 +31,7 @@
 #include "ZaDbDimAssoc.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
+#include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
 #include "ZaDbTextObjectContextData.h"
@@ -63,6 +64,8 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
+    // The geometry references, until the associative framework's module registers them.
+    zaEntModEntry<ZaDbGeomRef>(), zaEntModEntry<ZaDbSubentRef>(), zaEntModEntry<ZaDbFaceRef>(), zaEntModEntry<ZaDbEdgeRef>(), zaEntModEntry<ZaDbVertexRef>(), zaEntModEntry<ZaDbPathRef>(), zaEntModEntry<ZaDbVectorRef>(), zaEntModEntry<ZaDbCoordSystemRef>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
     zaEntModEntry<ZaDbHatchScaleContextData>(), zaEntModEntry<ZaDbHatchViewContextData>(), zaEntModEntry<ZaDbHatchContextPEAttachment>(),
     zaEntModEntry<ZaDbDimAssoc>(), zaEntModEntry<ZaDbPointRef>(), zaEntModEntry<ZaDbOsnapPointRef>(),

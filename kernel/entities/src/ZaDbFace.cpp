@@ -10,7 +10,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbFace, ZaDbEntity, ZaDbFileLiterals::kFaceClassName, ZaDbFileLiterals::kFaceDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbFace, ZaDbEntity, 28)
 
 namespace {
 void zaFaceCheckIndex(unsigned index) {
@@ -109,8 +109,11 @@ bool ZaDbFace::subWorldDraw(ZaGiWorldDraw* wd) const {
   if (db) wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   const bool splFrame = ZaDbCurveDrawSettings::splFrame(this, wd);
   std::array<std::uint8_t, 4> visibility = r->meshEdgeVisibility();
+  // Mesh edge order: corner 0-1, 3-2, 0-3, 1-2, so markers 1 to 4 name edges 0, 2, 3 and 1.
+  static const std::int64_t kMarkers[4] = {1, 2, 3, 4};
   ZaGiEdgeData edges;
   if (!splFrame) edges.setVisibility(visibility.data());
+  edges.setSelectionMarkers(kMarkers);
   ZaGePoint3d mesh[4] = {c[0], c[1], c[3], c[2]};
   wd->geometry().mesh(2, 2, mesh, &edges, nullptr, nullptr);
   return true;

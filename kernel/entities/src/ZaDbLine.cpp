@@ -6,7 +6,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbLine, ZaDbCurve, ZaDbFileLiterals::kLineClassName, ZaDbFileLiterals::kLineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbLine, ZaDbCurve, 19)
 
 ZaResult ZaDbLineImpl::transformBy(const ZaGeMatrix3d& m) {
   m_start.transformBy(m);

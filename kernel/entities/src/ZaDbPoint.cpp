@@ -16,7 +16,7 @@
 #include "ZaGePlane.h"
 #include "ZaGePoint2d.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPoint, ZaDbEntity, ZaDbFileLiterals::kPointClassName, ZaDbFileLiterals::kPointDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPoint, ZaDbEntity, 27)
 ZA_NO_CONS_DEFINE_MEMBERS_NAMED(ZaDbJoinEntityPE, ZaRxObject, ZaDbFileLiterals::kJoinEntityPEClassName)
 
 namespace ZaDbPointDetail {

@@ -18,8 +18,7 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGeShell.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyFaceMesh, ZaDbEntity, ZaDbFileLiterals::kPolyFaceMeshClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyFaceMesh, ZaDbEntity, 29)
 
 // ----- Record -----
 bool ZaDbPolyFaceMeshImpl::isValidSubentityClass(ZaRxClass* cls) const {
@@ -104,12 +103,12 @@ bool cornersValid(const MeshData& d) {
 }
 /// One face of the shell; `allEdges` (SPLFRAME) shows the edges that
 /// negative corner numbers hide.
-void addFace(ZaGeShell& shell, const ZaDbFaceRecord& f, std::int64_t& edge, bool allEdges) {
+void addFace(ZaGeShell& shell, const ZaDbFaceRecord& f, std::int64_t& edge, bool allEdges, bool markers) {
   const std::int16_t c0 = f.getVertexAt(0), c1 = f.getVertexAt(1), c2 = f.getVertexAt(2), c3 = f.getVertexAt(3);
   shell.startFace();
   auto corner = [&](std::int16_t n) {
     shell.addFaceVertex(allEdges ? std::abs(n) : n);
-    shell.edgeMarkers.append(4 * ++edge + 2);
+    if (markers) shell.edgeMarkers.append(4 * ++edge + 2);
   };
   corner(c0);
   if (c1 != 0) corner(c1);
@@ -132,18 +131,20 @@ bool ZaDbPolyFaceMesh::subWorldDraw(ZaGiWorldDraw* wd) const {
     warnSkipped(this);
     return true;
   }
-  // TODO-INTEGRATION: the drag state once the context offers it.
   if (ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, wd))
     wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
   const bool allEdges = ZaDbCurveDrawSettings::splFrame(this, wd);
   ZaGeShell shell;
   for (const ZaGePoint3d& p : d.points) shell.addVertex(p);
+  // No selection markers while dragging.
+  const bool markers = !wd->isDragging();
   std::int64_t edge = 0, face = 0;
   for (const auto& f : d.faces) {
     if (f->getVertexAt(0) == 0) continue;
-    addFace(shell, *f, edge, allEdges);
-    shell.faceMarkers.append(4 * ++face + 1);
+    addFace(shell, *f, edge, allEdges, markers);
+    if (markers) shell.faceMarkers.append(4 * ++face + 1);
     shell.faceColors.append(f->colorIndex());
+    shell.faceLayers.append(static_cast<ZaDbStub*>(f->layerId()));
     shell.faceVisibilities.append(f->visibility() == ZaDb::kInvisible ? 0 : 1);
   }
   if (shell.vertices.length() > 2 && !shell.faceList.isEmpty()) shell.draw(wd->geometry());

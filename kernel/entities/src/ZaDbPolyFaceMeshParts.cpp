@@ -4,10 +4,8 @@
 #include "ZaDbEntRx.h"
 #include "ZaDbPolyFaceMesh.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyFaceMeshVertex, ZaDbVertex, ZaDbFileLiterals::kPolyFaceMeshVertexClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbFaceRecord, ZaDbEntity, ZaDbFileLiterals::kFaceRecordClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyFaceMeshVertex, ZaDbVertex, 13)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbFaceRecord, ZaDbEntity, 14)
 
 namespace ZaDbPolyFaceMeshPartsDetail {
 ZaSmartPtr<ZaDbPolyFaceMesh> ownerMesh(const ZaDbEntity* e) {

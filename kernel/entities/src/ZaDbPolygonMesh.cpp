@@ -11,12 +11,13 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
+#include "ZaDbCurveDrawSettings.h"
 #include "ZaDbFace.h"
+#include "ZaDbFileLiterals.h"
+#include "GiSubEntityTraits.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolygonMeshVertex, ZaDbVertex, ZaDbFileLiterals::kPolygonMeshVertexClassName,
-                        ZaDbFileLiterals::k2dVertexDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolygonMesh, ZaDbEntity, ZaDbFileLiterals::kPolygonMeshClassName,
-                        ZaDbFileLiterals::k2dPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMeshVertex, ZaDbVertex, 12)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolygonMesh, ZaDbEntity, 30)
 
 // ----- Vertex -----
 ZaDbPolygonMeshVertex::ZaDbPolygonMeshVertex() : ZaDbVertex(new ZaDbPolygonMeshVertexImpl) {}
@@ -165,11 +166,18 @@ bool ZaDbPolygonMesh::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaDbMeshGrid grid;
   if (meshImpl()->prepareVertices(grid) != eOk) return true;
-  // TODO-INTEGRATION: the face visibility of meshes missing points, the
-  // selection markers and the Continuous linetype, once the face data and
-  // the context carry them.
+  if (ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, wd))
+    wd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
+  const std::vector<std::uint8_t> visibility = meshImpl()->faceVisibility(grid);
+  const std::size_t rows = grid.rows, cols = grid.cols;
+  std::vector<std::int64_t> faceMarkers((rows - 1) * (cols - 1)), edgeMarkers(cols * (rows - 1) + (cols - 1) * rows);
+  for (std::size_t i = 0; i < faceMarkers.size(); ++i) faceMarkers[i] = 4 * std::int64_t(i + 1) + 1;
+  for (std::size_t i = 0; i < edgeMarkers.size(); ++i) edgeMarkers[i] = 4 * std::int64_t(i + 1) + 2;
   ZaGiEdgeData edges;
+  edges.setSelectionMarkers(edgeMarkers.data());
   ZaGiFaceData faces;
+  faces.setSelectionMarkers(faceMarkers.data());
+  if (!visibility.empty()) faces.setVisibility(visibility.data());
   wd->geometry().mesh(std::int32_t(grid.rows), std::int32_t(grid.cols), grid.points.data(), &edges, &faces, nullptr);
   return true;
 }

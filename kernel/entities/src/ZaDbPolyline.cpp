@@ -9,12 +9,13 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbEntRx.h"
 #include "ZaDbLine.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeLineSeg3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbPolyline, ZaDbCurve, ZaDbFileLiterals::kPolylineClassName,
-                        ZaDbFileLiterals::kPolylineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbPolyline, ZaDbCurve, 77)
 
 ZaDbPolyline::ZaDbPolyline() : ZaDbCurve(new ZaDbPolylineImpl) {}
 
@@ -174,6 +175,22 @@ void ZaDbPolyline::getArcSegAt(unsigned i, ZaGeCircArc3d& arc) const {
   ZaGeVector3d ref = e * ZaGeVector3d(std::cos(a.startAngle), std::sin(a.startAngle), 0.0);
   ZaGeVector3d n = a.sweep < 0 ? -r->m_normal : r->m_normal;
   arc.set(r->toWorld(a.center), n, ref, a.radius, 0.0, std::fabs(a.sweep));
+}
+
+void ZaDbPolyline::getLineSegAt(unsigned i, ZaGeLineSeg2d& seg) const {
+  assertReadEnabled();
+  const ZaDbPolylineImpl* r = plImpl();
+  if (i >= r->numVerts() || (i + 1 == r->numVerts() && !r->m_closed)) throw ZaError_InvalidIndex();
+  seg.set(r->m_points[i], r->m_points[r->nextIndex(i)]);
+}
+
+void ZaDbPolyline::getArcSegAt(unsigned i, ZaGeCircArc2d& arc) const {
+  assertReadEnabled();
+  const ZaDbPolylineImpl* r = plImpl();
+  if (i >= r->numVerts() || (i + 1 == r->numVerts() && !r->m_closed)) throw ZaError_InvalidIndex();
+  const double bulge = r->getBulgeAt(i);
+  if (std::fabs(bulge) <= 1e-10) throw ZaError(eInvalidInput);
+  arc.set(r->m_points[i], r->m_points[r->nextIndex(i)], bulge);
 }
 
 // ----- Filing -----

@@ -2,6 +2,8 @@
 // plus the fraction of the segment (of its length or of its swept angle).
 #include <cmath>
 
+#include "ZaDbDatabase.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbPolyline.h"
 #include "ZaError.h"
 #include "ZaGeLineSeg3d.h"
@@ -214,9 +216,11 @@ ZaResult ZaDbPolyline::reverseCurve() {
     b[n - 1] = r->m_closed ? -r->getBulgeAt(n - 1) : r->getBulgeAt(n - 1);
     r->m_bulges = b;
   }
-  // TODO-INTEGRATION: PLINEREVERSEWIDTHS from the host once it offers the
-  // setting; it reads as off, so the widths follow the vertices.
-  if (!r->m_widths.empty()) {
+  // Under the host's PLINEREVERSEWIDTHS the widths stay where they are.
+  ZaDbDatabase* db = database();
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  const bool keepWidths = host && host->getPLINEREVERSEWIDTHS();
+  if (!r->m_widths.empty() && !keepWidths) {
     std::vector<ZaDbPolylineImpl::Widths> w(n);
     for (unsigned k = 0; k + 1 < n; ++k) {
       double s = 0, e = 0;

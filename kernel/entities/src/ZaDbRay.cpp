@@ -13,8 +13,8 @@
 #include "ZaGePlane.h"
 #include "ZaGeRay3d.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbRay, ZaDbCurve, ZaDbFileLiterals::kRayClassName, ZaDbFileLiterals::kRayDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbXline, ZaDbCurve, ZaDbFileLiterals::kXlineClassName, ZaDbFileLiterals::kXlineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbRay, ZaDbCurve, 40)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbXline, ZaDbCurve, 41)
 
 namespace ZaDbRayDetail {
 ZaRxObjectPtr newLine(const ZaDbEntity* from, const ZaGePoint3d& a, const ZaGePoint3d& b) {

@@ -8,10 +8,11 @@
 #include "ZaDbEntRx.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeContext.h"
+#include "ZaGeNurbCurve3dImpl.h"
 #include "ZaGePlane.h"
 #include "ZaMutexPool.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbSpline, ZaDbCurve, ZaDbFileLiterals::kSplineClassName, ZaDbFileLiterals::kSplineDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSpline, ZaDbCurve, 36)
 
 namespace ZaDbSplineDetail {
 ZaGePoint3dArray defaultFitPoints() {
@@ -89,8 +90,24 @@ void ZaDbSplineImpl::setType(int type) {
     return;
   }
   m_splineFlags |= kFitDefined;
-  // TODO-INTEGRATION: fit data is built from a control-point curve once the
-  // NURBS curve offers it; until then the flag alone changes.
+  if (static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->heldFitPoints() == 0) buildFitData();
+}
+
+ZaGe::ZaGeKnotParameterization ZaDbSplineImpl::knotParamOf(std::int32_t value) {
+  switch (value) {
+    case ZaGe::kChord:
+    case ZaGe::kSqrtChord:
+    case ZaGe::kUniform:
+    case ZaGe::kCustomParameterization:
+    case ZaGe::kNotDefinedKnotParam:
+      return ZaGe::ZaGeKnotParameterization(value);
+    default:
+      return ZaGe::kCustomParameterization;
+  }
+}
+
+void ZaDbSplineImpl::buildFitData() {
+  static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&m_curve))->buildFitData(m_knotParameterization);
 }
 
 void ZaDbSplineImpl::drawFrame(const ZaDbSpline* spline, ZaGiWorldDraw* wd) const {

@@ -36,9 +36,8 @@ void ZaDbSpline::setNurbsData(int degree, bool rational, bool closed, bool perio
   r->m_curve.set(degree, knots, controlPoints, rational ? weights : ZaGeDoubleArray(), periodic);
   r->m_controlPointTolerance = controlPointTolerance;
   r->m_splineFlags &= ~ZaDbSplineImpl::kFitDefined;
+  if (closed) r->m_curve.makeClosed();
   r->invalidate();
-  // TODO-INTEGRATION: `closed` closes the curve once the NURBS curve can.
-  (void)closed;
 }
 
 void ZaDbSpline::setFitData(const ZaGePoint3dArray& points, int degree, double fitTolerance,

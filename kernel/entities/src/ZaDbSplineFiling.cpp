@@ -28,6 +28,11 @@ std::int32_t readCount(ZaDbDwgFiler* filer) {
 
 void reserveAhead(ZaGePoint3dArray& a, std::int32_t n) { a.setPhysicalLength(unsigned(std::min(n, 65535))); }
 
+/// The highest degree a curve read from a file may have: the geometry
+/// library sizes its knot forms by the degree.
+constexpr std::int32_t kMaxReadDegree = 100;
+bool degreeReadable(std::int32_t degree) { return degree >= 0 && degree <= kMaxReadDegree; }
+
 /// The data of one record, gathered before the curve is set in one call.
 struct SplineRecord {
   std::int32_t degree = 3;
@@ -169,6 +174,20 @@ void readKnotsAndPoints(ZaDbDwgFiler* filer, SplineRecord& d) {
 }
 }  // namespace ZaDbSplineFilingDetail
 
+namespace ZaDbSplineFilingDetail {
+/// Closes the curve read (through its fit data when `fit`); a curve the
+/// geometry library cannot close stays as read.
+void closeAsRead(ZaGeNurbCurve3d& curve, bool fit) {
+  ZaGeNurbCurve3d closed(curve);
+  try {
+    fit ? closed.makeClosedFit() : closed.makeClosed();
+  } catch (const ZaError&) {
+    return;
+  }
+  curve = closed;
+}
+}  // namespace ZaDbSplineFilingDetail
+
 ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
   using namespace ZaDbSplineFilingDetail;
   const ZaDb::DwgVersion version = filer->dwgVersion();
@@ -180,12 +199,13 @@ ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
     else m_knotParameterization = ZaGe::kCustomParameterization;
   } else {
     m_splineFlags = filer->rdInt32();
-    m_knotParameterization = ZaGe::ZaGeKnotParameterization(filer->rdInt32());
+    m_knotParameterization = knotParamOf(filer->rdInt32());
     d.closed = d.periodic = (m_splineFlags & kClosed) != 0;
     const bool fit = m_knotParameterization != ZaGe::kCustomParameterization && (m_splineFlags & kFitParameterized);
     scenario = fit ? kFit : kControl;
   }
   d.degree = filer->rdInt32();
+  if (!degreeReadable(d.degree)) return eInvalidInput;
   d.knots.setTolerance(version > ZaDb::kDHL_1027 ? 1e-9 : 1e-10);
   if (scenario == kFit) {
     d.fitTol = filer->rdDouble();
@@ -215,8 +235,10 @@ ZaResult ZaDbSplineImpl::dwgInSpline(ZaDbDwgFiler* filer) {
     return eInvalidInput;
   }
   if (scenario == kFit && (m_splineFlags & kFitParameterized)) m_curve.setFitKnotParameterization(m_knotParameterization);
-  // TODO-INTEGRATION: building fit data from control points (scenario 1
-  // with bit 1) and closing the curve wait for the NURBS curve.
+  if (scenario == kControl && fitDefined()) buildFitData();
+  const bool closedFit = (m_splineFlags & kClosed) && fitDefined();
+  if (version > ZaDb::kDHL_1024 && scenario == kFit && closedFit) closeAsRead(m_curve, true);
+  if (d.closed) closeAsRead(m_curve, false);
   return eOk;
 }
 
@@ -303,6 +325,7 @@ void applyDxfFlags(ZaDbSplineImpl* r, SplineRecord& d, int flags) {
 
 /// Settles knots, periodicity and fit data after the groups are read.
 ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, double knotTol) {
+  if (!degreeReadable(d.degree)) return eInvalidInput;
   ZaGeKnotVector knots(1e-9);
   if (d.fitPoints.isEmpty()) {
     knots = d.knots;
@@ -324,8 +347,7 @@ ZaResult finishDxfRead(ZaDbSplineImpl* r, ZaDbDxfFiler* filer, SplineRecord& d, 
   }
   d.setCurve(r->m_curve);
   if (!d.fitPoints.isEmpty()) r->m_curve.setFitKnotParameterization(r->m_knotParameterization);
-  // TODO-INTEGRATION: a fit-point spline filed by its control points gets
-  // its fit data back once the NURBS curve can build it.
+  else if (r->fitDefined()) r->buildFitData();
   return eOk;
 }
 }  // namespace ZaDbSplineFilingDetail

@@ -70,33 +70,9 @@ ZaResult ZaDbSpline::getSplitCurves(const ZaArray<ZaGePoint3d>& points, ZaArray<
   return splitAt(params, curves);
 }
 
-namespace ZaDbSplineSplitDetail {
-/// The same curve run backwards: control points and weights reversed, each
-/// knot k mirrored to first + last - k.
-void reverseNurbs(ZaGeNurbCurve3d& curve) {
-  int degree = 0;
-  bool rational = false, periodic = false;
-  ZaGeKnotVector knots;
-  ZaGePoint3dArray points;
-  ZaGeDoubleArray weights;
-  curve.getDefinitionData(degree, rational, periodic, knots, points, weights);
-  ZaGeKnotVector reversed(knots.tolerance());
-  const int n = knots.length();
-  for (int i = n - 1; i >= 0; --i) reversed.append(knots[0] + knots[n - 1] - knots[i]);
-  ZaGePoint3dArray backPoints;
-  ZaGeDoubleArray backWeights;
-  for (unsigned i = points.length(); i-- > 0;) backPoints.append(points[i]);
-  for (unsigned i = weights.length(); i-- > 0;) backWeights.append(weights[i]);
-  curve.set(degree, reversed, backPoints, backWeights, periodic);
-}
-}  // namespace ZaDbSplineSplitDetail
-
-// TODO-INTEGRATION: the NURBS curve's own reversal once it offers one; fit
-// data is dropped by the reversal here.
 ZaResult ZaDbSpline::reverseCurve() {
   assertWriteEnabled();
-  ZaDbSplineSplitDetail::reverseNurbs(splineImpl()->m_curve);
-  splineImpl()->setType(1);
+  splineImpl()->m_curve.reverseParam();
   splineImpl()->invalidate();
   return eOk;
 }

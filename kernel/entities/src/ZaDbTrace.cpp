@@ -12,8 +12,8 @@
 #include "ZaGeExtents3d.h"
 #include "ZaGePlane.h"
 
-ZA_DBENT_DEFINE_MEMBERS(ZaDbTrace, ZaDbEntity, ZaDbFileLiterals::kTraceClassName, ZaDbFileLiterals::kTraceDxfName)
-ZA_DBENT_DEFINE_MEMBERS(ZaDbSolid, ZaDbEntity, ZaDbFileLiterals::kSolidClassName, ZaDbFileLiterals::kSolidDxfName)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbTrace, ZaDbEntity, 32)
+ZA_DBENT_DEFINE_BUILTIN_ENTITY(ZaDbSolid, ZaDbEntity, 31)
 
 ZaDbTrace::ZaDbTrace() : ZaDbTraceBase(new ZaDbTraceImpl) {}
 ZaDbSolid::ZaDbSolid() : ZaDbTraceBase(new ZaDbSolidImpl) {}
@@ -131,6 +131,7 @@ void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
   ZaDbTraceShells s = r->shells();
   ZaGiEdgeData edges;
   edges.setVisibility(s.visibility.data());
+  edges.setSelectionMarkers(s.markers.data());
   const bool thick = std::fabs(r->m_thickness) > 1e-10;
   if (thick && filled) {
     vd->geometry().shell(std::int32_t(s.vertices.size()), s.vertices.data(), std::int32_t(s.baseEntries),

@@ -3,6 +3,7 @@
 
 #include "GiGeometry.h"
 #include "GiShellData.h"
+#include "GiVertexData.h"
 
 void ZaGeShell::startFace(bool hole) {
   currentFace = std::int32_t(faceList.length());
@@ -20,11 +21,28 @@ void ZaGeShell::endFace() {
   currentFace = -1;
 }
 
+// The empty arrays give null pointers (ZaArray::data).
 void ZaGeShell::draw(ZaGiGeometry& geometry) const {
   ZaGiEdgeData edges;
-  if (!edgeVisibilities.isEmpty()) edges.setVisibility(edgeVisibilities.data());
+  edges.setColors(edgeColors.data());
+  edges.setTrueColors(edgeTrueColors.data());
+  edges.setLayers(edgeLayers.data());
+  edges.setLinetypes(edgeLinetypes.data());
+  edges.setSelectionMarkers(edgeMarkers.data());
+  edges.setVisibility(edgeVisibilities.data());
   ZaGiFaceData faces;
-  if (!faceNormals.isEmpty()) faces.setNormals(faceNormals.data());
+  faces.setColors(faceColors.data());
+  faces.setTrueColors(faceTrueColors.data());
+  faces.setLayers(faceLayers.data());
+  faces.setNormals(faceNormals.data());
+  faces.setSelectionMarkers(faceMarkers.data());
+  faces.setVisibility(faceVisibilities.data());
+  faces.setMaterials(faceMaterials.data());
+  faces.setTransparency(faceTransparencies.data());
+  ZaGiVertexData vertexData;
+  vertexData.setMappingCoords(vertexMappingCoords.data());
+  vertexData.setNormals(vertexNormals.data());
+  const bool withVertexData = !vertexMappingCoords.isEmpty() || !vertexNormals.isEmpty();
   geometry.shell(std::int32_t(vertices.length()), vertices.data(), std::int32_t(faceList.length()), faceList.data(),
-                 &edges, &faces, nullptr);
+                 &edges, &faces, withVertexData ? &vertexData : nullptr);
 }

@@ -108,7 +108,7 @@ TEST(ZaDb2dPolylineCache, FrameSkippedAndDroppedOnModification) {
   EXPECT_EQ(f.impl(id)->m_cache->m_vertexFlags, (std::vector<std::uint8_t>{16, 8, 8, 16}));
   EXPECT_EQ(f.drawn(id), before);
   ASSERT_FALSE(before.empty());
-  EXPECT_EQ(before.front().rfind("polyline (0,1,0) (3,1,0)", 0), 0u);
+  EXPECT_EQ(before.front().rfind("pline from=0 n=0 (0,1 b=0 w=0/0) (3,1 b=0 w=0/0) closed=0", 0), 0u) << before.front();
   EXPECT_EQ(f.unloaded(id), 4u);
 
   f.write<ZaDb2dPolyline>(id)->setElevation(1.0);

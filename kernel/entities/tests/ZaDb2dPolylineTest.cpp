@@ -6,6 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbXrecord.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
@@ -91,8 +93,11 @@ TEST(ZaDb2dPolyline, VerticesWithoutWidthsDrawWithTheDefaults) {
   EXPECT_EQ(light->getConstantWidth(), 0.5);
   GiDrawRecorder rec;
   rec.drawTop(p.get());
-  ASSERT_FALSE(rec.geometryLines().empty());
-  for (const std::string& line : rec.geometryLines()) EXPECT_EQ(line.rfind("polygon", 0), 0u) << line;
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_EQ(rec.geometryLines()[0].rfind(
+                "pline from=0 n=0 (-0.25,0 b=1 w=0.5/0.5) (0.25,0 b=1 w=0.5/0.5) closed=1 gen=0 cw=0.5", 0),
+            0u)
+      << rec.geometryLines()[0];
 }
 
 TEST(ZaDb2dPolyline, DxfGroups) {
@@ -151,9 +156,11 @@ TEST(ZaDb2dPolyline, DrawsFitVerticesOnly) {
   GiDrawRecorder rec;
   rec.drawTop(p.get());
   std::vector<std::string> lines = rec.geometryLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind("polyline (0,0,1) (2,1,1)", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("polyline (2,1,1) (4,0,1)", 0), 0u) << lines[1];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("pline from=0 n=0 (0,0 b=0 w=0/0) (2,1 b=0 w=0/0) (4,0 b=0 w=0/0) closed=0 gen=0 cw=0 elev=1",
+                           0),
+            0u)
+      << lines[0];
   double end = 0;
   ASSERT_EQ(p->getEndParam(end), eOk);
   EXPECT_EQ(end, 2.0);
@@ -418,4 +425,40 @@ TEST(ZaDb2dPolyline, SplitByPoints) {
   EXPECT_EQ(p->getSplitCurves(arrayOf<ZaGePoint3d>({ZaGePoint3d(5, 5, 0)}), out), eInvalidInput);
 }
 
+}  // namespace zatest_ZaDb2dPolylineTest
+
+namespace zatest_ZaDb2dPolylineTest {
+// Vertex identifiers through an R2000 file: into each vertex's round-trip
+// xrecord on saving, back after a DXF load (the xrecord and its dictionary
+// go); nothing kept for a file that holds identifiers itself.
+TEST(ZaDb2dPolyline, VertexIdentifiersSurviveAnOlderFile) {
+  CurveFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), poly2d({{0, 0}, {1, 0}, {2, 0}}).detach());
+  {
+    auto p = f.write<ZaDb2dPolyline>(id);
+    auto v = verticesOf(p.get());
+    v[1]->upgradeOpen();
+    v[1]->setVertexIdentifier(42);
+    v.clear();
+    p->convertForSave(ZaDb::kDHL_1024);
+    EXPECT_TRUE(verticesOf(p.get())[1]->extensionDictionary().isNull());
+    p->convertForSave(ZaDb::kDHL_1015, ZaDb::kDxf);
+    v = verticesOf(p.get());
+    EXPECT_TRUE(v[0]->extensionDictionary().isNull());
+    EXPECT_FALSE(v[1]->extensionDictionary().isNull());
+    v[1]->upgradeOpen();
+    v[1]->setVertexIdentifier(0);
+    v.clear();
+    auto* impl = static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(p.get())));
+    impl->composeForLoad(p.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+    EXPECT_EQ(verticesOf(p.get())[1]->vertexIdentifier(), 0);
+    impl->composeForLoad(p.get(), ZaDb::kDxf, ZaDb::kDHL_1015);
+    v = verticesOf(p.get());
+    EXPECT_EQ(v[1]->vertexIdentifier(), 42);
+    EXPECT_TRUE(v[1]->extensionDictionary().isNull());
+  }
+  f.db = nullptr;  // before the classes of its entities
+}
 }  // namespace zatest_ZaDb2dPolylineTest

@@ -3,6 +3,8 @@
 // entities module's registration.
 #include <gtest/gtest.h>
 
+#include "ZaDbDwgClassMap.h"
+
 #include "EntCurveTestSupport.h"
 #include "ZaGeCachingCurve3d.h"
 #include "RxDynamicLinker.h"
@@ -435,17 +437,25 @@ TEST(ZaDbEntitiesModule, RegistersAndRemovesClasses) {
   EntityFixture f;
   ZaRxModule* module = zarxCreateModuleObject_For_ZaDbEntitiesModule(L"KV_DbEntities.qx");
   module->initApp();
+  // With the DWG type numbers of their built-in slots.
   const struct {
     ZaRxClass* cls;
     const wchar_t* dxf;
-  } rows[] = {{ZaDbLine::desc(), L"LINE"},     {ZaDbArc::desc(), L"ARC"},     {ZaDbCircle::desc(), L"CIRCLE"},
-              {ZaDbEllipse::desc(), L"ELLIPSE"}, {ZaDbFace::desc(), L"3DFACE"}, {ZaDbSolid::desc(), L"SOLID"},
-              {ZaDbTrace::desc(), L"TRACE"}};
+    std::uint16_t type;
+  } rows[] = {{ZaDbLine::desc(), L"LINE", 19},        {ZaDbArc::desc(), L"ARC", 17},
+              {ZaDbCircle::desc(), L"CIRCLE", 18},    {ZaDbEllipse::desc(), L"ELLIPSE", 35},
+              {ZaDbFace::desc(), L"3DFACE", 28},      {ZaDbSolid::desc(), L"SOLID", 31},
+              {ZaDbTrace::desc(), L"TRACE", 32},      {ZaDbPolyline::desc(), L"LWPOLYLINE", 77},
+              {ZaDb2dPolyline::desc(), L"POLYLINE", 15}, {ZaDb2dVertex::desc(), L"VERTEX", 10}};
   for (const auto& row : rows) {
     ASSERT_NE(row.cls, nullptr);
+    SCOPED_TRACE(row.type);
     EXPECT_EQ(row.cls->dxfName(), ZaString(row.dxf));
     EXPECT_TRUE(row.cls->create());
+    EXPECT_EQ(zaDbDwgClassMap()->dwgType(row.cls), row.type);
+    EXPECT_EQ(zaDbDwgClassMap()->getClass(row.type), row.cls);
   }
+  EXPECT_TRUE(ZaDb2dVertex::desc()->isDerivedFrom(ZaDbVertex::desc()));
   EXPECT_TRUE(ZaDbLine::desc()->isDerivedFrom(ZaDbCurve::desc()));
   EXPECT_EQ(ZaDbCurve::desc()->name(), ZaString(L"AcDbCurve"));
   module->uninitApp();

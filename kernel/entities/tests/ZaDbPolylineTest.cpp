@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbXrecord.h"
+#include "ZaGeCircArc2d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 #include "ZaGeScale3d.h"
+#include "ZaGiPolylineImplForDbPolyline.h"
 
 namespace zatest_ZaDbPolylineTest {
 
@@ -258,6 +263,29 @@ TEST(ZaDbPolyline, ReverseFollowsVertices) {
   }
 }
 
+// Under the host's PLINEREVERSEWIDTHS a polyline of a database keeps its
+// widths in place.
+TEST(ZaDbPolyline, ReverseKeepsWidthsUnderHostSetting) {
+  CurveFixture f;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setPLINEREVERSEWIDTHS(true);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setAppServices(&host);
+  ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {1, 0}, {2, 0}});
+  p->setWidthsAt(0, 1, 2);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p.detach());
+  ZaSmartPtr<ZaDbPolyline> open = f.write<ZaDbPolyline>(id);
+  ASSERT_EQ(open->reverseCurve(), eOk);
+  double s = 0, e = 0;
+  open->getWidthsAt(0, s, e);
+  EXPECT_EQ(s, 1.0);
+  EXPECT_EQ(e, 2.0);
+  ZaGePoint2d first;
+  open->getPointAt(0, first);
+  EXPECT_EQ(first, ZaGePoint2d(2, 0));
+  open = nullptr;
+  f.db = nullptr;  // before the classes of its entities
+}
+
 TEST(ZaDbPolyline, TransformAndExplode) {
   CurveFixture f;
   ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {2, 0}, {2, 2}}, {1}, true);
@@ -291,19 +319,25 @@ TEST(ZaDbPolyline, TransformAndExplode) {
 
 // Golden draw logs: bulges as arcs, widths as outlines, the closing
 // segment, and one run through every vertex with linetype generation.
+// One pline call through the adaptor, which answers the vertices with
+// their bulges and widths, the closed flag, PLINEGEN, the constant width
+// and the elevation.
 TEST(ZaDbPolyline, DrawLogs) {
   CurveFixture f;
   struct Row {
     const char* name;
     bool closed, plinegen;
     double width;
-    std::vector<std::string> starts;
+    std::string line;
   } rows[] = {
-      {"open", false, false, 0, {"arc (2,1.5,0) r=2.5 sweep=1.8545", "polyline (4,0,0) (4,3,0)"}},
+      {"open", false, false, 0,
+       "pline from=0 n=0 (0,0 b=0.5 w=0/0) (4,0 b=0 w=0/0) (4,3 b=0 w=0/0) closed=0 gen=0 cw=0 elev=0"},
       {"closed", true, false, 0,
-       {"arc (2,1.5,0) r=2.5 sweep=1.8545", "polyline (4,0,0) (4,3,0)", "polyline (4,3,0) (0,0,0)"}},
-      {"plinegen", false, true, 0, {"polyline (0,0,0) "}},
-      {"wide", false, false, 1, {"polygon ", "polygon (3.5,0,0) (3.5,3,0) (4.5,3,0) (4.5,0,0)"}},
+       "pline from=0 n=0 (0,0 b=0.5 w=0/0) (4,0 b=0 w=0/0) (4,3 b=0 w=0/0) closed=1 gen=0 cw=0 elev=0"},
+      {"plinegen", false, true, 0,
+       "pline from=0 n=0 (0,0 b=0.5 w=0/0) (4,0 b=0 w=0/0) (4,3 b=0 w=0/0) closed=0 gen=1 cw=0 elev=0"},
+      {"wide", false, false, 1,
+       "pline from=0 n=0 (0,0 b=0.5 w=1/1) (4,0 b=0 w=1/1) (4,3 b=0 w=1/1) closed=0 gen=0 cw=1 elev=0"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -313,9 +347,32 @@ TEST(ZaDbPolyline, DrawLogs) {
     GiDrawRecorder rec;
     rec.drawTop(p.get());
     std::vector<std::string> lines = rec.geometryLines();
-    ASSERT_EQ(lines.size(), row.starts.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(row.starts[i], 0), 0u) << lines[i];
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(" {")), row.line);
   }
+}
+
+// The 2D segments in the plane's coordinates, as the geometry interface's
+// polyline adaptor hands them on: a line, and an arc by the bulge.
+TEST(ZaDbPolyline, PlaneSegmentsThroughTheAdaptor) {
+  CurveFixture f;
+  ZaSmartPtr<ZaDbPolyline> p = pline({{0, 0}, {2, 0}, {2, 2}}, {1});
+  ZaGiPolylineImplForDbPolyline adaptor(p.get());
+  EXPECT_EQ(adaptor.numVerts(), 3u);
+  EXPECT_EQ(adaptor.segType(0), ZaGiPolyline::kArc);
+  ZaGeCircArc2d arc;
+  adaptor.getArcSegAt(0, arc);
+  EXPECT_TRUE(arc.center().isEqualTo(ZaGePoint2d(1, 0)));
+  EXPECT_NEAR(arc.radius(), 1.0, 1e-12);
+  const ZaGePoint2d middle = arc.evalPoint(0.5 * (arc.startAng() + arc.endAng()));
+  EXPECT_TRUE(middle.isEqualTo(ZaGePoint2d(1, -1))) << middle.x << "," << middle.y;
+  ZaGeLineSeg2d seg;
+  adaptor.getLineSegAt(1, seg);
+  EXPECT_EQ(seg.endPoint(), ZaGePoint2d(2, 2));
+  EXPECT_ZA_ERROR(adaptor.getLineSegAt(2, seg), eInvalidIndex);
+  EXPECT_ZA_ERROR(adaptor.getArcSegAt(1, arc), eInvalidInput);
+  ZaRxObjectPtr copy = adaptor.clone();
+  EXPECT_EQ(static_cast<const ZaGiPolyline*>(copy.get())->getDbPolyline().get(), p.get());
 }
 
 TEST(ZaDbPolyline, SplitPieces) {

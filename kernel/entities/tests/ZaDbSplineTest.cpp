@@ -9,6 +9,8 @@
 #include "ZaDbSpline.h"
 #include "ZaGeContext.h"
 #include "ZaGeKnotVector.h"
+#include "ZaGeNurbCurve3dImpl.h"
+#include "ZaResBuf.h"
 #include "ZaGePlane.h"
 
 namespace zatest_ZaDbSplineTest {
@@ -144,6 +146,29 @@ TEST(ZaDbSpline, EvaluationAgreesWithReferenceTable) {
   EXPECT_PT_NEAR(p, ZaGePoint3d(-1948.593664674158, 2166.970192091973, 0), 1e-8);
   EXPECT_EQ(r->weightAt(4), 3.0);
   EXPECT_EQ(r->weightAt(7), -1.0);
+}
+
+// The area between the corpus spline (plain and rational) and its closing
+// chord, from a shoelace polygon of 40000 Cox-de Boor points computed once
+// in Python; the spline runs clockwise. The area is measured on samples
+// within 1e-4 of the control box's diagonal (about 0.18) of the curve, so
+// it may miss up to that deviation times the length (about 2100).
+TEST(ZaDbSpline, AreaAgreesWithReferenceTable) {
+  SplineFixture f;
+  struct Row {
+    const char* name;
+    ZaGeDoubleArray weights;
+    double area;
+  } rows[] = {
+      {"plain", ZaGeDoubleArray(), -126350.43750482053},
+      {"rational", weightsOf({1, 2, 0.5, 1, 3, 1, 1}), -117996.09771217592},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    double area = 0;
+    ASSERT_EQ(corpusSpline(row.weights)->getArea(area), eOk);
+    EXPECT_NEAR(std::fabs(area), std::fabs(row.area), 400.0) << area;
+  }
 }
 
 // ----- Definition data and planarity -----
@@ -359,6 +384,14 @@ TEST(ZaDbSpline, DxfFlagWordAndGroups) {
   EXPECT_EQ(groupOf(out, 11), nullptr);
   EXPECT_EQ(groupOf(out, 44), nullptr);
   EXPECT_EQ(groupOf(out, 74)->getInt16(), 0);
+  rewind(out);
+  auto rebuilt = makeEnt<ZaDbSpline>();
+  ASSERT_EQ(rebuilt->dxfInFields(&out), eOk);
+  EXPECT_EQ(rebuilt->type(), ZaDbSpline::kFitPoints);
+  ASSERT_EQ(rebuilt->numFitPoints(), 3);
+  ZaGePoint3d middle;
+  rebuilt->getFitPointAt(1, middle);
+  EXPECT_PT_NEAR(middle, ZaGePoint3d(1, 1, 0), 1e-9);
 
   auto chord = makeEnt<ZaDbSpline>();
   chord->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d(),
@@ -408,9 +441,65 @@ TEST(ZaDbSpline, DxfReadingPeriodicAndFitPoints) {
   EXPECT_EQ(groupOf(closedOut, 70)->getInt16() & 3, 3);
   auto fit = readBack({}, {{0, 0, 0}, {1, 1, 0}, {1, 1, 0}, {2, 0, 0}});
   EXPECT_EQ(fit->numFitPoints(), 3);
+  // A degree no curve of a file has is refused before the curve is sized.
+  for (std::int16_t degree : {std::int16_t(-2), std::int16_t(30000)}) {
+    SCOPED_TRACE(degree);
+    TestDxfFiler in;
+    in.add(100).setString(ZaDbSpline::desc()->name());
+    in.add(71).setInt16(degree);
+    for (double k : {0.0, 0.0, 1.0, 1.0}) in.add(40).setDouble(k);
+    for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 1, 0)}) in.add(10).setPoint3d(p);
+    EXPECT_EQ(makeEnt<ZaDbSpline>()->dxfInFields(&in), eInvalidInput);
+  }
 }
 
 // ----- Splitting and reversal -----
+// Edits of the control form keep the shape where they should (knot
+// insertion, degree elevation, fit data built for type 0) and make a
+// control-point spline; reversal keeps the fit data, run backwards.
+TEST(ZaDbSpline, ControlFormEdits) {
+  SplineFixture f;
+  auto s = corpusSpline();
+  ZaGePoint3d before;
+  s->getPointAtParam(1000, before);
+  s->insertKnot(700);
+  s->elevateDegree(4);
+  ZaGePoint3d after;
+  s->getPointAtParam(1000, after);
+  EXPECT_PT_NEAR(after, before, 1e-8);
+  EXPECT_EQ(s->degree(), 4);
+  EXPECT_EQ(s->numControlPoints(), 7 + 1 + 5);
+  s->setType(ZaDbSpline::kFitPoints);
+  EXPECT_GE(s->numFitPoints(), 2);
+  ZaGePoint3d firstFit;
+  s->getFitPointAt(0, firstFit);
+  EXPECT_PT_NEAR(firstFit, kCorpusPoints[0], 1e-8);
+  EXPECT_EQ(s->insertControlPointAt(900, ZaGePoint3d(-2000, 2000, 0)), eOk);
+  EXPECT_EQ(s->type(), ZaDbSpline::kControlPoints);
+  EXPECT_EQ(s->removeControlPointAt(99), eGeneralModelingFailure);
+
+  auto fit = makeEnt<ZaDbSpline>();
+  fit->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d());
+  ASSERT_EQ(fit->reverseCurve(), eOk);
+  EXPECT_EQ(fit->type(), ZaDbSpline::kFitPoints);
+  ZaGePoint3d start, fit0;
+  fit->getStartPoint(start);
+  fit->getFitPointAt(0, fit0);
+  EXPECT_PT_NEAR(start, ZaGePoint3d(3, 0, 0), 1e-9);
+  EXPECT_PT_NEAR(fit0, ZaGePoint3d(3, 0, 0), 1e-9);
+  fit->purgeFitData();
+  EXPECT_EQ(fit->type(), ZaDbSpline::kControlPoints);
+  EXPECT_FALSE(fit->hasFitData());
+
+  auto closed = makeEnt<ZaDbSpline>();
+  closed->setNurbsData(2, false, true, false, pointsOf({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}),
+                       knotsOf({0, 0, 0, 1, 2, 2, 2}), ZaGeDoubleArray(), 1e-10);
+  ZaGePoint3d a, b;
+  closed->getStartPoint(a);
+  closed->getEndPoint(b);
+  EXPECT_PT_NEAR(a, b, 1e-9);
+}
+
 TEST(ZaDbSpline, SplitByParametersAndPoints) {
   SplineFixture f;
   auto s = corpusSpline();
@@ -533,4 +622,45 @@ TEST(ZaDbSpline, DecomposedForR12) {
   EXPECT_FALSE(s->decomposeForSave(ZaDb::kDHL_1012, replace, exchange));
 }
 
+}  // namespace zatest_ZaDbSplineTest
+
+namespace zatest_ZaDbSplineTest {
+// A closed fit-point spline under square-root chord parameterization saved
+// to an R2010 DWG file keeps its type, closed flag and parameterization as
+// extended data; loading takes them back, rebuilds the fit data and drops
+// the extended data. Newer files get none.
+TEST(ZaDbSpline, SettingsSurviveAnOlderDwgFile) {
+  SplineFixture f;
+  auto* made = new ZaDbSpline;
+  made->setFitData(pointsOf({{0, 0, 0}, {1, 1, 0}, {3, 0, 0}, {0, 0, 0}}), 3, 1e-10, ZaGeVector3d(), ZaGeVector3d(),
+                   ZaGe::kSqrtChord);
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), made);
+  {
+    auto s = f.write<ZaDbSpline>(id);
+    ZaDbSplineImpl* r = s->splineImpl();
+    r->m_splineFlags |= ZaDbSplineImpl::kClosed;
+    s->convertForSave(ZaDb::kDHL_1027);
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    s->convertForSave(ZaDb::kDHL_1024);
+    ASSERT_TRUE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    ASSERT_TRUE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp2));
+    std::vector<int> values;
+    for (ZaSmartPtr<ZaResBuf> rb = s->xData(ZaDbFileLiterals::kSplineXDataApp)->next(); rb; rb = rb->next())
+      values.push_back(rb->getInt16());
+    EXPECT_EQ(values, (std::vector<int>{100, 0, 101, 0, 102, int(ZaGe::kSqrtChord)}));
+    // What an R2010 file gives back: the control form alone.
+    r->m_splineFlags = 0;
+    r->m_knotParameterization = ZaGe::kCustomParameterization;
+    auto* curve = static_cast<ZaGeNurbCurve3dImpl*>(ZaGeEntity3dImpl::getImpl(&r->m_curve));
+    curve->purgeFitDataInternal(false);
+    r->composeForLoad(s.get(), ZaDb::kDwg, ZaDb::kDHL_1024);
+    EXPECT_EQ(s->type(), ZaDbSpline::kFitPoints);
+    EXPECT_EQ(r->m_knotParameterization, ZaGe::kSqrtChord);
+    EXPECT_NE(r->m_splineFlags & ZaDbSplineImpl::kClosed, 0);
+    EXPECT_GE(s->numFitPoints(), 3);
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp));
+    EXPECT_FALSE(s->hasXData(ZaDbFileLiterals::kSplineXDataApp2));
+  }
+  f.db = nullptr;  // before the classes of its entities
+}
 }  // namespace zatest_ZaDbSplineTest

@@ -156,6 +156,7 @@ class ZaGiXformImpl : public ZaGiConveyorNodeImpl<ZaGiXformImpl, ZaGiXform>, pub
   std::vector<ZaGeVector3d> m_vectors2;
   std::vector<std::int32_t> m_faceList;
   std::vector<std::uint8_t> m_edgeVisibility;
+  std::vector<std::int64_t> m_edgeMarkers;
   ZaGeVector3d m_extrusion;
   ZaGeVector3d m_normal;
   ZaGiEdgeData m_edgeData;

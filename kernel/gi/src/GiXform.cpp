@@ -211,18 +211,23 @@ void ZaGiXformImpl::reverseEdgeData(std::int32_t faceListSize, const std::int32_
                                     const ZaGiEdgeData*& pEdgeData) {
   if (faceListSize == 0 || !pEdgeData) return;
   const std::uint8_t* visibility = pEdgeData->visibility();
+  const std::int64_t* markers = pEdgeData->selectionMarkers();
   m_edgeVisibility.assign(std::size_t(faceListSize - 1), 0);
+  m_edgeMarkers.assign(markers ? std::size_t(faceListSize - 1) : 0u, -1);
   std::size_t first = 0;
   for (std::int32_t i = 0; i < faceListSize;) {
     const std::size_t k = std::size_t(faceList[i] < 0 ? -faceList[i] : faceList[i]);
     if (first + k > m_edgeVisibility.size()) throw ZaError(eInvalidIndex);
-    if (visibility)
-      for (std::size_t j = 0; j < k; ++j) m_edgeVisibility[first + j] = visibility[first + k - 1 - j];
+    for (std::size_t j = 0; j < k; ++j) {
+      if (visibility) m_edgeVisibility[first + j] = visibility[first + k - 1 - j];
+      if (markers) m_edgeMarkers[first + j] = markers[first + k - 1 - j];
+    }
     first += k;
     i += std::int32_t(k) + 1;
   }
   m_edgeData = ZaGiEdgeData();
   if (visibility) m_edgeData.setVisibility(m_edgeVisibility.data());
+  if (markers) m_edgeData.setSelectionMarkers(m_edgeMarkers.data());
   pEdgeData = &m_edgeData;
 }
 

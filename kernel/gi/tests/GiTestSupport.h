@@ -52,6 +52,7 @@ class GiCallLog : public ZaGiConveyorGeometry {
   std::vector<ZaGePoint3d> lastPoints;
   std::vector<std::int32_t> lastFaceList;
   std::vector<std::uint8_t> lastEdgeVisibility;
+  std::vector<std::int64_t> lastEdgeMarkers;
   // The vertex arrays of the last shell; all empty when it had none.
   bool lastHadVertexData = false;
   ZaGiOrientationType lastOrientation = kZaGiNoOrientation;
@@ -98,6 +99,9 @@ class GiCallLog : public ZaGiConveyorGeometry {
     keep(nv, p);
     lastFaceList.assign(faces, faces + size);
     lastEdgeVisibility.clear();
+    lastEdgeMarkers.clear();
+    if (edges && edges->selectionMarkers())
+      lastEdgeMarkers.assign(edges->selectionMarkers(), edges->selectionMarkers() + edgeCount(size, faces));
     keepVertexData(nv, vertexData);
     std::string s = "shell " + std::to_string(nv) + " " + giPts(nv, p) + " [";
     for (std::int32_t i = 0; i < size; ++i) s += (i ? " " : "") + std::to_string(faces[i]);

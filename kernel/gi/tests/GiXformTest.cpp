@@ -192,11 +192,14 @@ TEST_F(GiXformTest, MirrorReversesShellLoopsAndEdges) {
   const ZaGePoint3d pts[7] = {};
   const std::int32_t faces[] = {4, 0, 1, 2, 3, -3, 4, 5, 6};
   const std::uint8_t vis[] = {1, 2, 3, 4, 5, 6, 7};
+  const std::int64_t markers[] = {11, 12, 13, 14, 15, 16, 17};
   ZaGiEdgeData edges;
   edges.setVisibility(vis);
+  edges.setSelectionMarkers(markers);
   chain.in().shellProc(7, pts, 9, faces, &edges, nullptr, nullptr);
   EXPECT_EQ(chain.sink.lastFaceList, (std::vector<std::int32_t>{4, 0, 3, 2, 1, -3, 4, 6, 5}));
   EXPECT_EQ(chain.sink.lastEdgeVisibility, (std::vector<std::uint8_t>{4, 3, 2, 1, 7, 6, 5}));
+  EXPECT_EQ(chain.sink.lastEdgeMarkers, (std::vector<std::int64_t>{14, 13, 12, 11, 17, 16, 15}));
   chain.sink.calls.clear();
   chain.in().shellProc(0, pts, 0, faces, nullptr, nullptr, nullptr);
   EXPECT_TRUE(chain.sink.calls.empty());
