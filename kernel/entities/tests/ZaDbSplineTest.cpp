@@ -6,6 +6,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDb3dPolyline.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbSpline.h"
 #include "ZaGeContext.h"
 #include "ZaGeKnotVector.h"
