@@ -873,3 +873,9 @@ inline constexpr const wchar_t* kVpRtContrast = L"CONTRAST";
 inline constexpr const wchar_t* kVpRtSunId = L"SUNID";
 inline constexpr const wchar_t* kVpRtShadePlotId = L"SHADEPLOTID";
 }  // namespace ZaDbFileLiterals
+
+// Named-objects dictionary entries that copies between drawings pair up.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDictImage = L"ACAD_IMAGE_DICT";
+inline constexpr const wchar_t* kDictPointCloudEx = L"ACAD_POINTCLOUD_EX_DICT";
+}  // namespace ZaDbFileLiterals
