@@ -879,3 +879,9 @@ namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kDictImage = L"ACAD_IMAGE_DICT";
 inline constexpr const wchar_t* kDictPointCloudEx = L"ACAD_POINTCLOUD_EX_DICT";
 }  // namespace ZaDbFileLiterals
+
+// The application whose extended data marks an annotative object as
+// paper-oriented (1070 = 1).
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppAnnoPaperOrientation = L"AcadAnnoPO";
+}  // namespace ZaDbFileLiterals

@@ -152,6 +152,10 @@ class GiDrawRecorder {
   /// The viewport entity the viewport pass draws for.
   ZaDbStub* viewportId = nullptr;
   ZaGiRegenType regenType = kZaGiStandardDisplay;
+  /// What both draw contexts answer as their context (not owned).
+  ZaGiContext* giContext = nullptr;
+  /// The annotation scale of the viewport being drawn.
+  ZaDbStub* annotationScaleId = nullptr;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;
   /// Only the geometry lines (no "draw" lines), without indentation.
