@@ -885,3 +885,9 @@ inline constexpr const wchar_t* kDictPointCloudEx = L"ACAD_POINTCLOUD_EX_DICT";
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRegAppAnnoPaperOrientation = L"AcadAnnoPO";
 }  // namespace ZaDbFileLiterals
+
+// The applications whose extended data keeps an entity's material mapper.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppMaterialMapper = L"ACAD_MATERIAL_MAPPER";
+inline constexpr const wchar_t* kRegAppMaterialMapper2 = L"ACAD_MATERIAL_MAPPER_2";
+}  // namespace ZaDbFileLiterals
