@@ -149,6 +149,14 @@ class ZaDbBlockReference : public ZaDbEntity {
   /// eNotApplicable for a non-uniform scale, eInvalidOwnerObject for an
   /// owner that is no block.
   virtual ZaResult explodeToOwnerSpace() const;
+  /// The block's entities as free entities in world coordinates, made by
+  /// the entities module (ZaDbBlockReferenceModuleExplode.cpp):
+  /// eCannotExplodeEntity for a block that may not be exploded,
+  /// eNotImplementedYet when the module does not load.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
+  /// The block's geometry with the attributes as text, through the same
+  /// module; no explodable test.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
 
   /// Appends an attribute (any entity whose class the list accepts).
   ZaDbObjectId appendAttribute(ZaDbEntity* attribute);

@@ -24,6 +24,14 @@ void deepCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owne
 /// rules 0 and 3).
 void wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbObjectId& owner, ZaDbIdMapping& mapping,
                         ZaDb::DuplicateRecordCloning rule, bool deferXlation = false);
+/// Before a copy between two databases: pairs the destination's symbol
+/// tables, standard records (layer "0", "Defpoints", the space blocks, the
+/// three standard linetypes, application "ACAD") and standard dictionaries
+/// with the source's, as existing objects. Once the source database itself
+/// is mapped as cloned, nothing is done. Throws eNoDatabase without a
+/// source, eNotThatKindOfClass for a plot style name dictionary without a
+/// default.
+void wblockCloneTables(ZaDbIdMapping& mapping);
 /// Puts every clone that is not owner translated into its translated owner;
 /// clones without owner, or superseded by an existing object, go to
 /// `discarded` (ids).

@@ -24,6 +24,8 @@ class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
 class ZaAuditInfo;
+class ZaGiMapper;
+class ZaResBuf;
 
 
 
@@ -46,6 +48,8 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
     kInvisible = 0x04,
     kMaterialFlags = 0x18,
     kPersistentFlags = 0x1F,
+    /// The cached material mapper was decoded (dropped when modified).
+    kMapperCacheValid = 0x20,
   };
   /// Property-set marks (bit 0x01 is the temporary invisibility).
   enum PropertySet : std::uint8_t {
@@ -119,6 +123,13 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   static ZaDbObjectId getPrevEntId(const ZaDbEntity* entity);
   /// An entity that still carries list links is not erased for good.
   bool subErasePermanently() override { return !hasEntityStub(); }
+  /// The material mapper of the extended data, decoded once until the
+  /// entity is modified; null without one (src/ZaDbEntityMaterialMapper.cpp).
+  const ZaGiMapper* materialMapper();
+  /// Writes the mapper (null removes it) to the extended data of
+  /// "ACAD_MATERIAL_MAPPER" and, for differing tilings, "..._2"; a mapper
+  /// handed out earlier takes the new values.
+  virtual void setMaterialMapper(const ZaGiMapper* mapper);
   /// Resizes the graphics data to `size` bytes; null for 0.
   std::uint8_t* getGrDataBuffer(std::uint32_t size);
   const ZaBinaryData& grData() const { return m_grData; }
@@ -144,6 +155,7 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaBinaryData m_grData;
   ZaSharedPtr<ZaEntityStub> m_stub;
   std::unique_ptr<ZaDbObjectContextDataManager> m_contextData;
+  std::unique_ptr<ZaGiMapper> m_mapper;
 };
 
 /// The base of every entity. Reading accessors need read access and
@@ -199,6 +211,10 @@ class ZaDbEntity : public ZaDbObject {
   virtual ZaResult setLinetype(const ZaString& name, bool doSubents = true);
   virtual ZaResult setLinetype(const ZaDbObjectId& id, bool doSubents = true);
   virtual ZaResult setMaterial(const ZaDbObjectId& id, bool doSubents = true);
+  /// The material mapper (owned by the entity) or null.
+  const ZaGiMapper* materialMapper() const;
+  /// Null removes the mapper; with `doSubents` the owned entities follow.
+  ZaResult setMaterialMapper(const ZaGiMapper* mapper, bool doSubents = true);
   /// eInvalidIndex for a type above 2.
   virtual ZaResult setVisualStyle(const ZaDbObjectId& id, VisualStyleType type = kFullVisualStyle,
                                   bool doSubents = true);

@@ -149,6 +149,7 @@ class ZaEntityContainer : public ZaObjectContainer {
   virtual void setSubentsLayer(const ZaDbObjectId& id);
   virtual void setSubentsLinetype(const ZaDbObjectId& id);
   virtual void setSubentsMaterial(const ZaDbObjectId& id);
+  void setSubentsMaterialMapper(const ZaGiMapper* mapper);
   virtual void setSubentsVisualStyle(const ZaDbObjectId& id, ZaDbEntity::VisualStyleType type);
   virtual void setSubentsPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id);
   virtual void setSubentsLinetypeScale(double scale);

@@ -953,3 +953,21 @@ inline constexpr const wchar_t* kMaterialByLayer = L"ByLayer";
 inline constexpr const wchar_t* kMaterialByBlock = L"ByBlock";
 inline constexpr const wchar_t* kMaterialGlobal = L"Global";
 }  // namespace ZaDbFileLiterals
+
+// Named-objects dictionary entries that copies between drawings pair up.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDictImage = L"ACAD_IMAGE_DICT";
+inline constexpr const wchar_t* kDictPointCloudEx = L"ACAD_POINTCLOUD_EX_DICT";
+}  // namespace ZaDbFileLiterals
+
+// The application whose extended data marks an annotative object as
+// paper-oriented (1070 = 1).
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppAnnoPaperOrientation = L"AcadAnnoPO";
+}  // namespace ZaDbFileLiterals
+
+// The applications whose extended data keeps an entity's material mapper.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppMaterialMapper = L"ACAD_MATERIAL_MAPPER";
+inline constexpr const wchar_t* kRegAppMaterialMapper2 = L"ACAD_MATERIAL_MAPPER_2";
+}  // namespace ZaDbFileLiterals

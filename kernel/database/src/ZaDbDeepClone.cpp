@@ -163,8 +163,7 @@ void ZaDbClone::wblockCloneObjects(const ZaArray<ZaDbObjectId>& ids, const ZaDbO
     dest->startTransaction();
   }
   zadb_deepclone::guarded(dest, [&] {
-    // TODO-INTEGRATION: the tables and named dictionaries are mapped ahead
-    // (wblockCloneTables) once the database wblock lands.
+    wblockCloneTables(mapping);
     zadb_deepclone::mapOwners(ids, owner, mapping, source);
     zadb_deepclone::cloneEach<true>(ids, owner, mapping);
     if (deferXlation) return;

@@ -35,6 +35,9 @@ void ZaEntityContainer::setSubentsLinetype(const ZaDbObjectId& v) {
 void ZaEntityContainer::setSubentsMaterial(const ZaDbObjectId& v) {
   forEachSubent([&](ZaDbEntity& e) { e.setMaterial(v, false); });
 }
+void ZaEntityContainer::setSubentsMaterialMapper(const ZaGiMapper* mapper) {
+  forEachSubent([&](ZaDbEntity& e) { e.setMaterialMapper(mapper, false); });
+}
 void ZaEntityContainer::setSubentsVisualStyle(const ZaDbObjectId& v, ZaDbEntity::VisualStyleType t) {
   forEachSubent([&](ZaDbEntity& e) { e.setVisualStyle(v, t, false); });
 }

@@ -3,6 +3,7 @@
 // is closed after changes, and the data an entity shows in a viewport.
 #include "ZaDbEntityContextData.h"
 
+#include "GiMapper.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"

@@ -34,6 +34,7 @@ std::uint32_t ZaDbEntity::subSetAttributes(ZaGiDrawableTraits* traits) const {
     t->setLineTypeScale(r->m_linetypeScale);
     if (setup & 0x02) {
       t->setMaterial(materialId());
+      t->setMapper(r->materialMapper());
       // The traits count "does not cast" in bit 0, the record in bit 1.
       std::uint32_t shadows = ((r->m_entityFlags & 0x02) >> 1) | ((r->m_entityFlags & 0x01) << 1);
       t->setShadowFlags(ZaGiSubEntityTraits::ShadowFlags(shadows));

@@ -3,6 +3,7 @@
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgClassMap.h"
+#include "ZaDbDxfLoadResolver.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
@@ -170,10 +171,12 @@ void ZaDbEntity::resolveOwnerSpace(ZaDbDxfFiler* filer, int space) {
 ZaResult ZaDbEntityImpl::dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData* graphics) {
   switch (code) {
     case 8: {
-      ZaDbObjectId id = zaDbEntLayerByName(zaDbEntDxfDatabase(this, filer), filer->rdString());
-      // TODO-INTEGRATION: an unknown layer queues a missing-layer resolver
-      // with the DXF loader once it lands; the layer stays unset.
-      if (!id.isNull()) m_layerId = id;
+      ZaString name = filer->rdString();
+      ZaDbObjectId id = zaDbEntLayerByName(zaDbEntDxfDatabase(this, filer), name);
+      if (!id.isNull())
+        m_layerId = id;
+      else if (zaDbEntDxfDatabase(this, filer))
+        DxfLoadResolver::addResolver(MissingLayerReferenceResolver::createObject(objectId(), name).get(), filer);
       break;
     }
     case 6: {
@@ -193,6 +196,9 @@ ZaResult ZaDbEntityImpl::dxfReadData(ZaDbDxfFiler* filer, int code, ZaBinaryData
       color.dxfIn(filer, 0);
       zaDbEntFixNoneColor(color);
       m_color.setColor(color.color());
+      if (!color.colorName().isEmpty())
+        DxfLoadResolver::addResolver(ColorNameDxfLoadResolver::createObject(objectId(), color.getDictionaryKey()).get(),
+                                     filer);
       break;
     }
     case 67: {

@@ -2,6 +2,7 @@
 // entities and the database defaults.
 #include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDxfLoadResolver.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
@@ -11,9 +12,8 @@ ZaResult ZaDbEntity::setColor(const ZaCmColor& color, bool doSubents) {
   assertWriteEnabled();
   ZaDbEntityImpl* r = entityImpl();
   r->m_color = color.entityColor();
-  // TODO-INTEGRATION: a named colour attaches its colour object through the
-  // colour-name resolver once the colour dictionary lands.
   r->m_colorId.setNull();
+  if (!color.colorName().isEmpty()) ColorNameDxfLoadResolver::resolve(r, color.getDictionaryKey());
   r->markSet(ZaDbEntityImpl::kColorSet);
   if (ZaEntityContainer* c = subents(doSubents)) c->setSubentsColor(color);
   return eOk;

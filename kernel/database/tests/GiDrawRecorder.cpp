@@ -60,6 +60,8 @@ class GiRecViewport : public ZaStaticRxObject<ZaGiViewport> {
   double linetypeScaleMultiplier() const override { return 1.0; }
   double linetypeGenerationCriteria() const override { return 1.0; }
   bool layerVisible(ZaDbStub*) const override { return true; }
+  ZaDbStub* annotationScaleId() const override { return rec ? rec->annotationScaleId : nullptr; }
+  const GiDrawRecorder* rec = nullptr;
 };
 
 template <class Base>
@@ -72,7 +74,7 @@ class GiRecCommon : public ZaStaticRxObject<Base> {
   bool isDragging() const override { return m_rec.dragging; }
   double deviation(const ZaGiDeviationType, const ZaGePoint3d&) const override { return 0.0; }
   std::uint32_t numberOfIsolines() const override { return 4; }
-  ZaGiContext* context() const override { return nullptr; }
+  ZaGiContext* context() const override { return m_rec.giContext; }
 
  protected:
   GiDrawRecorder& m_rec;
@@ -90,7 +92,7 @@ class GiRecWorldDraw : public GiRecCommon<ZaGiWorldDraw> {
 
 class GiRecViewportDraw : public GiRecCommon<ZaGiViewportDraw> {
  public:
-  explicit GiRecViewportDraw(GiDrawRecorder& rec) : GiRecCommon(rec), m_geom(rec) {}
+  explicit GiRecViewportDraw(GiDrawRecorder& rec) : GiRecCommon(rec), m_geom(rec) { m_viewport.rec = &rec; }
   ZaGiGeometry& rawGeometry() const override { return m_geom; }
   ZaGiViewportGeometry& geometry() const override { return m_geom; }
   ZaGiViewport& viewport() const override { return m_viewport; }

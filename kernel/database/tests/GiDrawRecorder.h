@@ -157,6 +157,10 @@ class GiDrawRecorder {
   bool shellData = false;
   /// What the contexts' isDragging answers.
   bool dragging = false;
+  /// What both draw contexts answer as their context (not owned).
+  ZaGiContext* giContext = nullptr;
+  /// The annotation scale of the viewport being drawn.
+  ZaDbStub* annotationScaleId = nullptr;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;
   /// Only the geometry lines (no "draw" lines), without indentation.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZaDbDxfFilerImpl.h"
+#include "ZaDbDxfLoadResolver.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
 #include "ZaDwgFileSections.h"
@@ -71,19 +72,6 @@ class ZaDbDxfLoadSink {
   virtual void recordLoaded(const std::string& section, const ZaDbObjectId& id) = 0;
 };
 
-/// A task queued while a DXF file is read and run after its sections,
-/// most recently queued first (a dimension linked to its block by name, a
-/// header value naming a record read later).
-class DxfLoadResolver : public ZaRxObject {
- public:
-  ZaDbCommonDxfFilerImpl* filer() const { return m_filer; }
-  virtual void resolve() = 0;
-
- private:
-  friend class ZaDbDxfLoader;
-  ZaSmartPtr<DxfLoadResolver> m_next;
-  ZaDbCommonDxfFilerImpl* m_filer = nullptr;
-};
 
 /// Reads one DXF file. The read entry attaches a filer (setFiler), opens
 /// the stream (openR), binds the database (startDbLoading) and closes the
@@ -92,7 +80,7 @@ class DxfLoadResolver : public ZaRxObject {
 /// as a warning; an unknown $ACADVER throws ZaError(eInvalidFileVersion), a
 /// SECTION without its name ZaError(eBadDxfSequence), a broken group-code
 /// line ZaError(eInvalidGroupCode).
-class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
+class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueue {
  public:
   ZA_DECLARE_MEMBERS(ZaDbDxfLoader);
 
@@ -100,7 +88,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl {
   /// without running them.
   void setFiler(ZaDbCommonDxfFilerImpl* filer);
   /// Queues a resolver with the attached filer; it runs after the sections.
-  void addResolver(DxfLoadResolver* resolver);
+  void addResolver(DxfLoadResolver* resolver) override;
   /// Runs and drops the queued resolvers, most recently queued first;
   /// errors of a resolver pass through and leave the rest queued.
   void processResolvers();

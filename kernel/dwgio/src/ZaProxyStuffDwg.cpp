@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ZaDbClassList.h"
+#include "ZaDbCloneFilers.h"
 #include "ZaDbColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -10,8 +11,10 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgStream.h"
+#include "ZaDbIdMapping.h"
 #include "ZaError.h"
 #include "ZaProxyDxfFiler.h"
+#include "ZaProxyClass.h"
 #include "ZaProxyStuff.h"
 
 namespace zadb_proxy_stuff_dwg {
@@ -23,6 +26,22 @@ constexpr int kLastTwoIntHeader = 21;
 constexpr int kLastPackedVersion = 31;
 constexpr std::int32_t kColorClassNumber = 83;
 constexpr int kColorClassVersion = 25;
+
+/// The class a proxy copied into `dest` carries: the destination's class
+/// of the same name, else the source's (a class record copied first),
+/// which joins the destination's class list.
+ZaSmartPtr<ZaRxClass> classInDestination(ZaRxClass* source, ZaDbDatabase* dest) {
+  if (!source || !dest) return ZaSmartPtr<ZaRxClass>(source);
+  if (ZaSmartPtr<ZaRxClass> own = zaDbGetClassAt(dest, source->name())) return own;
+  ZaSmartPtr<ZaRxClass> added(source);
+  if (ZaProxyClass* record = ZaProxyClass::cast(source).get()) {
+    ZaSmartPtr<ZaProxyClass> copy = ZaProxyClass::createObject();
+    copy->copyFrom(record);
+    added = copy.get();
+  }
+  zaDbAppendClass(dest, added.get(), false);
+  return added;
+}
 
 ZaDbDatabase* databaseOf(ZaDbDwgFiler* filer) {
   return filer->controller() ? filer->controller()->database() : filer->database();
@@ -258,7 +277,7 @@ void ZaProxyStuff::dwgOutCopy(ZaDbDwgFiler* filer) const {
   filer->wrBool(m_bWrapper);
   filer->wrBool(m_bDxfFormat);
   if (filer->filerType() == ZaDb::kUndoFiler) filer->wrString(m_pClass ? m_pClass->name() : ZaString());
-  else if (filer->filerType() != ZaDb::kWblockCloneFiler) filer->wrAddress(m_pClass.get());
+  else filer->wrAddress(m_pClass.get());
   dwgOutVersion(filer, filer->dwgVersion());
   Z::writeBytes(filer, m_dataBits, m_dataBitCount);
   Z::writeBytes(filer, m_stringBits, m_stringBitCount);
@@ -276,8 +295,10 @@ void ZaProxyStuff::dwgInCopy(ZaDbDwgFiler* filer) {
     const ZaString name = filer->rdString();
     ZaDbDatabase* db = Z::databaseOf(filer);
     m_pClass = db ? zaDbGetClassAt(db, name) : ZaSmartPtr<ZaRxClass>();
-  } else if (filer->filerType() != ZaDb::kWblockCloneFiler) {
+  } else {
     m_pClass = ZaRxClass::cast(static_cast<ZaRxObject*>(filer->rdAddress()));
+    if (filer->filerType() == ZaDb::kWblockCloneFiler)
+      m_pClass = Z::classInDestination(m_pClass.get(), static_cast<ZaDbWblockCloneFiler*>(filer)->idMapping().destDb());
   }
   dwgInVersion(filer, filer->dwgVersion());
   Z::readBytes(filer, m_dataBits, m_dataBitCount);

@@ -4,17 +4,27 @@
 #pragma once
 
 #include "RxDynamicLinker.h"
+#include "ZaDbEntitiesServices.h"
 #include "ZaString.h"
 
 /// TODO-INTEGRATION: the other entities and objects of the module, the DWG
 /// class map bindings, the protocol extensions it attaches, its services
 /// and the thread-counter reactor join when their parts land.
-class ZaDbEntitiesModule : public ZaRxModule {
+class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
  public:
   /// Registers the classes in order; a failure takes back those registered
   /// before it and rethrows.
   void initApp() override;
   void uninitApp() override;
+  /// Block references: the block's entities under the block transform
+  /// (attribute definitions included), each a transformed copy or its
+  /// pieces placed; eCannotScaleNonUniformly, and no pieces, when one
+  /// cannot be placed (src/ZaDbEntitiesExplode.cpp). Other entities:
+  /// eNotApplicable.
+  ZaResult Explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// The block's entities without variable attribute definitions, then
+  /// the visible attributes as text.
+  ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

@@ -1,0 +1,25 @@
+// What the drawing library asks of the entities module ("KV_DbEntities"),
+// which it reaches by name: exploding entities into simpler ones.
+#pragma once
+
+#include "RxObject.h"
+#include "ZaArray.h"
+#include "ZaResult.h"
+
+class ZaDbBlockReference;
+class ZaDbEntity;
+
+/// The services the entities module object offers beside being a module.
+class ZaDbEntitiesServices {
+ public:
+  virtual ~ZaDbEntitiesServices() = default;
+  /// The entity as simpler entities in world coordinates.
+  virtual ZaResult Explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) = 0;
+  /// The geometry of the reference's block in world coordinates, the
+  /// attributes as text.
+  virtual ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) = 0;
+};
+
+/// The services of "KV_DbEntities", loaded when needed; null when the
+/// module does not load or offers none.
+ZaDbEntitiesServices* zadbEntitiesServices();

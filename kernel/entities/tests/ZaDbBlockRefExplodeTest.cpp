@@ -1,0 +1,106 @@
+// A block reference exploded through the entities module: the block's
+// entities placed by the block transform, uneven scales that a piece
+// cannot take refused, blocks that may not be exploded left alone.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "EntCurveTestSupport.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbEntitiesModule.h"
+
+namespace zatest_ZaDbBlockRefExplodeTest {
+/// The entities module's services without its class registration (the
+/// fixture registers the classes).
+struct ExplodeOnlyModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
+/// Block "B" with a line (0,0)-(1,0) and a circle at (1,1) of radius 1,
+/// referenced from model space at (10,0) turned a quarter.
+struct ExplodeFixture : CurveFixture {
+  ZaDbObjectId block, ref;
+  ExplodeFixture() {
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<ExplodeOnlyModule>::createModule(L"KV_DbEntities.qx"), false);
+    block = db->addBlock(L"B");
+    ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
+    line->setEndPoint(ZaGePoint3d(1, 0, 0));
+    db->append(block, line.detach());
+    ZaSmartPtr<ZaDbCircle> circle = makeEnt<ZaDbCircle>();
+    circle->setCenter(ZaGePoint3d(1, 1, 0));
+    circle->setRadius(1);
+    db->append(block, circle.detach());
+    ZaSmartPtr<ZaDbBlockReference> r = makeEnt<ZaDbBlockReference>();
+    r->setBlockTableRecord(block);
+    r->setPosition(ZaGePoint3d(10, 0, 0));
+    r->setRotation(std::numbers::pi / 2);
+    ref = db->append(db->modelSpaceId(), r.detach());
+  }
+};
+}  // namespace zatest_ZaDbBlockRefExplodeTest
+using namespace zatest_ZaDbBlockRefExplodeTest;
+
+// Catches pieces left in block coordinates, scaled about the wrong point or
+// turned the wrong way.
+TEST(ZaDbBlockRefExplode, PiecesPlacedByTheBlockTransform) {
+  ExplodeFixture f;
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(2, 2, 2));
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explode(pieces), eOk);
+  ASSERT_EQ(pieces.length(), 2u);
+  ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(pieces[0].get());
+  ZaSmartPtr<ZaDbCircle> circle = ZaDbCircle::cast(pieces[1].get());
+  ASSERT_TRUE(line && circle);
+  EXPECT_TRUE(line->startPoint().isEqualTo(ZaGePoint3d(10, 0, 0)));
+  EXPECT_TRUE(line->endPoint().isEqualTo(ZaGePoint3d(10, 2, 0)));
+  EXPECT_TRUE(circle->center().isEqualTo(ZaGePoint3d(8, 2, 0)));
+  EXPECT_NEAR(circle->radius(), 2.0, 1e-12);
+}
+
+// Catches pieces half made when a nested reference can neither take an
+// uneven scale nor be exploded (its block may not be), and a block that may
+// not be exploded exploded anyway.
+TEST(ZaDbBlockRefExplode, RefusalsLeaveNoPieces) {
+  ExplodeFixture f;
+  const ZaDbObjectId locked = f.db->addBlock(L"N");
+  f.db->append(locked, makeEnt<ZaDbLine>().detach());
+  f.write<ZaDbBlockTableRecord>(locked)->setExplodable(false);
+  ZaSmartPtr<ZaDbBlockReference> nested = makeEnt<ZaDbBlockReference>();
+  nested->setBlockTableRecord(locked);
+  f.db->append(f.block, nested.detach());
+
+  const struct {
+    const char* name;
+    ZaGeScale3d scale;
+    bool blockExplodable;
+    ZaResult result;
+    unsigned pieces;
+  } rows[] = {
+      {"uniform", ZaGeScale3d(2, 2, 2), true, eOk, 3},
+      {"uneven", ZaGeScale3d(1, 2, 1), true, eCannotScaleNonUniformly, 0},
+      {"block not explodable", ZaGeScale3d(1, 1, 1), false, eCannotExplodeEntity, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(row.scale);
+    f.write<ZaDbBlockTableRecord>(f.block)->setExplodable(row.blockExplodable);
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(f.read<ZaDbBlockReference>(f.ref)->explode(pieces), row.result);
+    EXPECT_EQ(pieces.length(), row.pieces);
+  }
+}
+
+// A block that holds a reference to itself, exploded under an uneven scale
+// (so that every level explodes the next), stops.
+TEST(ZaDbBlockRefExplode, SelfNestedBlockStops) {
+  ExplodeFixture f;
+  ZaSmartPtr<ZaDbBlockReference> inner = makeEnt<ZaDbBlockReference>();
+  inner->setBlockTableRecord(f.block);
+  f.db->append(f.block, inner.detach());
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(1, 2, 1));
+  ZaArray<ZaRxObjectPtr> pieces;
+  EXPECT_NE(f.read<ZaDbBlockReference>(f.ref)->explode(pieces), eOk);
+  EXPECT_TRUE(pieces.isEmpty());
+}
