@@ -146,6 +146,7 @@ void PDF2dExportGeometry::endPage() {
   if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
   m_layerOpen = false;
   m_layer = ZaString();
+  dc_transparency(1.0, 255, kBlendReset);
 }
 
 bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullptr && fillMode(); }
