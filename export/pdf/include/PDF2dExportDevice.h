@@ -61,6 +61,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// merge, and with the page's plot transparency translucent traits keep
   /// their alpha.
   void exportTransparency(const ZaGiSubEntityTraitsData& traits);
+  /// Stroke and fill colour as an index into the drawing palette, the
+  /// indexed colour space "DWGPalette" (the plot palette) made once per
+  /// document and named in the page's resources.
+  void setColorIndex(std::uint8_t index);
   /// A link annotation over the rectangle (points) going to the address, or
   /// for a layout link to the page of the layout (its index in the export's
   /// layouts, or found by name when -1), shown with the layer's optional

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,9 @@ class Shape : public ZaGiDrawable {
   ZaDbStub* layerId;
   double r;
   ZaCmTransparency transparency{std::uint8_t(255)};
+  /// A true colour (red, green, blue) instead of the colour index when set.
+  std::array<std::uint8_t, 3> rgb{};
+  bool byRgb = false;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
@@ -74,6 +78,7 @@ class Shape : public ZaGiDrawable {
     if (t.isNull()) return 0;
     ZaCmEntityColor c;
     c.setColorIndex(color);
+    if (byRgb) c.setRGB(rgb[0], rgb[1], rgb[2]);
     t->setTrueColor(c);
     t->setLayer(layerId);
     t->setLineWeight(ZaDb::LineWeight(100));
@@ -452,6 +457,34 @@ TEST_F(PdfExportViewFixture, TransparencyAndColourMerging) {
     EXPECT_EQ(at(155, 55), 0xFF0000) << "red alone";
     EXPECT_EQ(at(155, 155), 0xFF0000) << "the shell after";
   }
+}
+
+// Catches index colours tracked apart from RGB ones (the third shell would
+// keep the true colour of the second) and a palette the page cannot name:
+// index, true colour, the same index again, each where it belongs.
+TEST_F(PdfExportViewFixture, PaletteAndTrueColoursInTurn) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  auto square = [](double x) {
+    return std::vector<ZaGePoint3d>{{x, 50, 0}, {x + 20, 50, 0}, {x + 20, 70, 0}, {x, 70, 0},
+                                    {x + 5, 55, 0}, {x + 6, 55, 0}, {x + 6, 56, 0}, {x + 5, 56, 0}};
+  };
+  Shape first{Shape::kShell, square(20), 1, nullptr};
+  Shape second{Shape::kShell, square(60), 1, nullptr};
+  second.byRgb = true, second.rgb = {0, 128, 0};
+  Shape third{Shape::kShell, square(100), 1, nullptr};
+  Shape fourth{Shape::kShell, square(140), 5, nullptr};
+  ASSERT_TRUE(drawPage("palette.pdf", {&first, &second, &third, &fourth}, 0));
+  ToolRun check = run("qpdf --check palette.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun render = run("pdftoppm -r 72 -singlefile palette.pdf palette");
+  ASSERT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
+  const std::string ppm = slurp(dir / "palette.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_EQ(at(30, 65), 0xFF0000) << "index 1";
+  EXPECT_EQ(at(70, 65), 0x008000) << "true colour";
+  EXPECT_EQ(at(110, 65), 0xFF0000) << "index 1 again";
+  EXPECT_EQ(at(150, 65), 0x0000FF) << "index 5";
 }
 
 }  // namespace zatest_PdfExportViewTest
