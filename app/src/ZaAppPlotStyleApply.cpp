@@ -102,6 +102,27 @@ bool setStyleSheets(ZaDbDatabase* db, const std::vector<std::wstring>& layouts, 
   }
   return true;
 }
+
+/// Layers named in the map get their plot style names; the first failure
+/// ends the step with a warning.
+void setLayerStyles(ZaDbDatabase* db, const std::map<std::string, std::string>& layerToStyle) {
+  try {
+    auto layers = openFor<ZaDbSymbolTable>(db->getLayerTableId(), ZaDb::kForRead);
+    if (!layers) throw ZaError(eNullObjectPointer);
+    for (auto it = layers->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbSymbolTableRecord> record = it->getRecord(ZaDb::kForRead);
+      auto style = record ? layerToStyle.find(zaAppUtf8(record->getName())) : layerToStyle.end();
+      if (style == layerToStyle.end()) continue;
+      record = it->getRecord(ZaDb::kForWrite);
+      auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(record.get());
+      if (!layer) continue;
+      const ZaResult result = layer->setPlotStyleName(zaAppWide(style->second));
+      if (result != eOk) throw ZaError(result);
+    }
+  } catch (const ZaError&) {
+    say("Warning: Failed to plot style name on layer", "Warning: applying plot styles");
+  }
+}
 }  // namespace zaapp_psapply
 
 void apply_plotstyle_helper(ZaDbEntity& entity, ZaDbDatabase*, const PlotStyleDirectOverrides& o) {
@@ -154,7 +175,5 @@ void apply_plotstyle(ZaDbDatabase* db, const std::vector<std::wstring>& layouts,
   }
   zarxSystemServices()->setEnvVar(ZaString(L"QDPLOTSTYLEPATHS"), zaAppWide(tempFolder));
   if (!zaapp_psapply::setStyleSheets(db, layouts, styleFileName)) return;
-  // Layer plot style names need the drawing's plot style name dictionary,
-  // which the database does not keep yet: the mapped layers keep theirs.
-  (void)layerToStyle;
+  if (!layerToStyle.empty()) zaapp_psapply::setLayerStyles(db, layerToStyle);
 }

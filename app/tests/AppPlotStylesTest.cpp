@@ -267,7 +267,15 @@ TEST_F(PlotStyleKernelFixture, NamedTableBecomesTheLayoutsStyleSheet) {
   PlotStyleDirectOverrides o;
   ASSERT_TRUE(get_plotstyle_from_settings(jsonOf(R"({"Plot-styles": {"Named-styles": {"Styles": {"A": {}}}}})"),
                                           folder.string(), file, layers, o));
+  layers["0"] = "A";
+  layers["Absent"] = "B";
   apply_plotstyle(db.get(), {L"Layout1"}, folder.string(), file, layers, o);
+  // The mapped layer names the style through the plot style name dictionary.
+  auto names = psOpen<ZaDbDictionary>(db->getPlotStyleNameDictionaryId(true), ZaDb::kForRead);
+  const ZaDbObjectId a = names->getAt(ZaString(L"A"));
+  EXPECT_FALSE(a.isNull());
+  EXPECT_EQ(psOpen<ZaDbLayerTableRecord>(layerZero(), ZaDb::kForRead)->plotStyleNameId(), a);
+  EXPECT_TRUE(names->getAt(ZaString(L"B")).isNull()) << "no layer of that name";
   bool seen = false;
   for (auto it = ZaDbLayoutIterator::createObject(db.get()); !it->done(); it->next()) {
     auto* layout = dynamic_cast<ZaDbLayout*>(it->object().get());
@@ -479,4 +487,25 @@ TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheEntity) {
   EXPECT_EQ(runs[1].first.b, 255) << describe(runs);
   EXPECT_EQ(runs[1].first.r + runs[1].first.g, 0) << describe(runs);
   EXPECT_NEAR(runs[1].second, 2.0 / 25.4 * 144, 2.0);
+}
+
+// A layer given a style name by the job: its lines, plotting by layer, take
+// the layer's style (all three lines lie on that layer and draw blue).
+TEST_F(PlotStyleExportFixture, NamedTableByStyleNameOfTheLayer) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  drawLines();
+  zaDbSetPSTYLEMODE(db.get(), false);
+  ZaPsPlotStyleTablePtr table = newTable();
+  ZaPsPlotStyleData d;
+  table->addNewPlotStyle(ZaString(L"Blue"))->getData(d);
+  zapsReadColor(d, 0xC30000FFu);
+  table->plotStyleAt(ZaString(L"Blue"))->setData(d);
+  save(table, "named.stb");
+  useSheet("named.stb");
+  ZaDbObjectId layer = psOpen<ZaDbEntity>(red, ZaDb::kForRead)->layerId();
+  psOpen<ZaDbLine>(red, ZaDb::kForWrite)->setPlotStyleName(ZaDb::kPlotStyleNameByLayer);
+  ASSERT_EQ(psOpen<ZaDbLayerTableRecord>(layer, ZaDb::kForWrite)->setPlotStyleName(ZaString(L"Blue")), eOk);
+  const auto runs = exportRuns();
+  ASSERT_FALSE(runs.empty());
+  for (const auto& run : runs) EXPECT_EQ(run.first.r + run.first.g + 255 - run.first.b, 0) << describe(runs);
 }

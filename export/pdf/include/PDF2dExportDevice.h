@@ -46,8 +46,25 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// styles instead of the traits' colour and lineweight.
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
                  const ZaPsPlotStyleData* plotStyle = nullptr);
-  /// Closes the open layer bracket at the end of a page.
+  /// Closes the open layer bracket at the end of a page (or view) and
+  /// forgets the selected graphics state.
   void endPage();
+  /// Blending of what is drawn next: kBlendReset forgets the selected state
+  /// (the view's graphics state is restored after it), kBlendDarken merges
+  /// overlapping colours, kBlendDarkenAlpha does so with an alpha and
+  /// kBlendNormal paints with the alpha.
+  enum BlendMode { kBlendReset = 0, kBlendDarken = 1, kBlendDarkenAlpha = 2, kBlendNormal = 4 };
+  /// Selects the shared graphics state ("GM", "GMX", or "GT" and the alpha
+  /// byte) made once per document in the page tree's resources.
+  void dc_transparency(double alpha, std::uint8_t alphaByte, BlendMode mode);
+  /// Sends the transparency of the traits: with kPdfTransparency colours
+  /// merge, and with the page's plot transparency translucent traits keep
+  /// their alpha.
+  void exportTransparency(const ZaGiSubEntityTraitsData& traits);
+  /// Stroke and fill colour as an index into the drawing palette, the
+  /// indexed colour space "DWGPalette" (the plot palette) made once per
+  /// document and named in the page's resources.
+  void setColorIndex(std::uint8_t index);
   /// A link annotation over the rectangle (points) going to the address, or
   /// for a layout link to the page of the layout (its index in the export's
   /// layouts, or found by name when -1), shown with the layer's optional
@@ -130,6 +147,8 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   double m_lineWidth = 0.0;
   ZaString m_layer;
   bool m_layerOpen = false;
+  std::string m_stateName;
+  bool m_darkenRegistered = false;
   void boundText(std::int32_t numPoints, const ZaGePoint3d* vertexList);
 
   ZaString m_annotationText;

@@ -114,12 +114,15 @@ class PDFIContentCommands {
 };
 
 /// A content stream: each operator appends one line "operands operator\r\n".
-/// Line width, colours, colour indices, cap and join are pending until "m",
-/// "re", "q", "BT", "Tj" or "TJ" writes those that differ from the state in
-/// effect.
+/// Line width, colours, cap and join are pending until "m", "re", "q",
+/// "BT", "Tj" or "TJ" writes those that differ from the state in effect.
+/// The stroke and the fill colour are each one state: an RGB colour ("RG",
+/// which selects DeviceRGB) or an index into the colour space last named
+/// with "CS" / "cs" (written again before the index whenever an RGB colour
+/// came between); an index without a named space is never written.
 ///
 /// Example: after `w(0.5)` and `rg(255)`, `m(0, 0, kIntegerCoords)` writes
-/// "0.5 w", "1 1 1 RG", "1 0 0 rg", "0 0 m".
+/// "0.5 w", "1 0 0 rg", "0 0 m".
 class PDFContentStream : public PDFStream, public PDFIContentCommands {
   PDF_DECLARE_TYPE(PDFStream, kPDFContentStream)
   PDF_DECLARE_CREATE(PDFContentStream)
@@ -141,14 +144,14 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void J(PDFLineCap cap) override { m_Pending.cap = cap; }
   void j(PDFLineJoin join) override { m_Pending.join = join; }
   void d(const PDFSmartPtr<PDFArray>& dashes, std::uint32_t phase) override;
-  void cs(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "cs"); }
-  void CS(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "CS"); }
-  void sc(std::uint8_t index) override { m_Pending.fillIndex = index; }
-  void SC(std::uint8_t index) override { m_Pending.strokeIndex = index; }
+  void cs(const PDFSmartPtr<PDFName>& name) override;
+  void CS(const PDFSmartPtr<PDFName>& name) override;
+  void sc(std::uint8_t index) override { m_Pending.fill = Colour{Colour::kIndex, index, m_Pending.fill.space}; }
+  void SC(std::uint8_t index) override { m_Pending.stroke = Colour{Colour::kIndex, index, m_Pending.stroke.space}; }
   void RG(double r, double g, double b) override;
   void rg(double r, double g, double b) override;
-  void RG(std::uint32_t rgb) override { m_Pending.stroke = rgb; }
-  void rg(std::uint32_t rgb) override { m_Pending.fill = rgb; }
+  void RG(std::uint32_t rgb) override { m_Pending.stroke = Colour::ofRgb(rgb, m_Pending.stroke.space); }
+  void rg(std::uint32_t rgb) override { m_Pending.fill = Colour::ofRgb(rgb, m_Pending.fill.space); }
   void g(double gray) override;
   void G(double gray) override;
   void scn(const PDFSmartPtr<PDFName>& name) override { objectOp(name.get(), "scn"); }
@@ -213,13 +216,22 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   static std::size_t format(char* buffer, std::size_t size, std::uint32_t value);
 
  protected:
+  /// A stroke or fill colour: unset, RGB, or an index into the colour
+  /// space `space` names (the last one named for the channel).
+  struct Colour {
+    enum Kind : std::uint8_t { kUnset, kRgb, kIndex };
+    Kind kind = kUnset;
+    std::uint32_t value = 0;
+    std::string space;
+    static Colour ofRgb(std::uint32_t rgb, std::string space) {
+      return rgb == 0xFFFFFFFFu ? Colour{kUnset, 0, std::move(space)} : Colour{kRgb, rgb, std::move(space)};
+    }
+  };
   /// One graphics state record.
   struct GState {
     double width;
-    std::uint32_t stroke;
-    std::uint32_t fill;
-    std::uint16_t strokeIndex;
-    std::uint16_t fillIndex;
+    Colour stroke;
+    Colour fill;
     std::int32_t cap;
     std::int32_t join;
   };
@@ -233,7 +245,9 @@ class PDFContentStream : public PDFStream, public PDFIContentCommands {
   void objectOp(PDFObject* operand, const char* name);
   void numbersOp(std::initializer_list<double> values, const char* name);
   void coordsOp(std::initializer_list<double> values, CoordinatesProcessing mode, const char* name);
-  void writeColors();
+  /// Writes the channel's pending colour when it differs from the one in
+  /// effect ("RG" / "SC" for stroke, "rg" / "sc" for fill).
+  void writeColour(const Colour& pending, Colour& current, bool stroke);
   PDFIStream* data() const;
 
   GState m_Pending{};

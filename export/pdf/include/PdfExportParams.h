@@ -66,6 +66,9 @@ enum PDFExportFlags : std::uint32_t {
   /// Always pass the written file through post-processing, which then
   /// linearizes it.
   kLinearized = 0x1000,
+  /// Colours of overlapping opaque geometry merge (darken blending) and
+  /// translucent geometry keeps its alpha.
+  kPdfTransparency = 0x2000,
   kMeasuring = 0x4000
 };
 

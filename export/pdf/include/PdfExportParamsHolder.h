@@ -47,6 +47,10 @@ class PdfExportParamsHolder {
   KV_PDF::PDFStyleFontProvider* fontProvider() const { return m_fontProvider; }
   void setFontProvider(KV_PDF::PDFStyleFontProvider* provider) { m_fontProvider = provider; }
   bool layersEnabled() const { return (m_params.flags & kEnableLayers) != 0; }
+  /// Whether the page being drawn plots the transparency of objects (its
+  /// layout's plot settings).
+  bool plotTransparency() const { return m_plotTransparency; }
+  void setPlotTransparency(bool on) { m_plotTransparency = on; }
   /// Paper and margins of a layout (millimetres), turned across for a
   /// quarter-turned plot; `out` keeps its values when the layout's are not
   /// a usable page. 0, or an export error code.
@@ -64,6 +68,7 @@ class PdfExportParamsHolder {
   KV_PDF::PDFFontOptimizer* m_fontOptimizer = nullptr;
   KV_PDF::PDFStyleFontProvider* m_fontProvider = nullptr;
   PDFType3Optimizer* m_type3Optimizer = nullptr;
+  bool m_plotTransparency = false;
   PDFExportParams m_params;
 };
 

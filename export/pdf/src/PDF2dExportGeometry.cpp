@@ -120,9 +120,15 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   using namespace pdf_export_geometry_detail;
   if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
   KV_PDF::PDFIContentCommands& cc = commands();
-  const std::uint32_t rgb = rgbOf(plotStyle ? plotStyle->m_color : traits.trueColor());
-  cc.RG(rgb);
-  cc.rg(rgb);
+  const ZaCmEntityColor& color = plotStyle ? plotStyle->m_color : traits.trueColor();
+  const std::int16_t index = color.isByACI() ? color.colorIndex() : 0;
+  if (index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr) {
+    setColorIndex(std::uint8_t(index));
+  } else {
+    const std::uint32_t rgb = rgbOf(color);
+    cc.RG(rgb);
+    cc.rg(rgb);
+  }
   const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
   m_lineWidth = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
   cc.w(m_lineWidth);
@@ -148,6 +154,7 @@ void PDF2dExportGeometry::endPage() {
   if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
   m_layerOpen = false;
   m_layer = ZaString();
+  dc_transparency(1.0, 255, kBlendReset);
 }
 
 bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullptr && fillMode(); }

@@ -8,6 +8,7 @@
 #include "GiBaseVectorizer.h"
 #include "GiBaseVectorizerImpl.h"
 #include "GiContext.h"
+#include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
@@ -36,14 +37,25 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
     m_geometry = geometry;
     m_device = device;
     m_view = view;
+    // Drawables that draw per viewport (raster images, text of annotation
+    // scales) take their viewport draw too.
+    setVectorizerFlags(kWorldDrawOnly, false);
     output().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
   }
+  /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
+    const ZaCmTransparency& transparency = traits.transparency();
+    if (transparency.isByAlpha() && transparency.alpha() == 0) {
+      output().setDestGeometry(ZaGiEmptyGeometry::kVoid);
+      return;
+    }
+    output().setDestGeometry(*m_geometry);
     ZaPsPlotStyleData style;
     const bool styled = plotStyleOf(traits, style);
     m_geometry->setTraits(traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
+    m_geometry->exportTransparency(traits);
   }
   bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
   /// Draws the drawable; an entity of the view's own space then passes its

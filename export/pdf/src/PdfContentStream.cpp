@@ -93,7 +93,7 @@ void PDFContentStream::addDocumentFilters() {
 }
 
 void PDFContentStream::initGraphicState() {
-  m_Pending = GState{-std::numeric_limits<double>::infinity(), 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0, -1, -1};
+  m_Pending = GState{-std::numeric_limits<double>::infinity(), Colour{}, Colour{}, -1, -1};
   m_Stack.assign(1, m_Pending);
 }
 
@@ -151,7 +151,11 @@ void PDFContentStream::coordsOp(std::initializer_list<double> values, Coordinate
 void PDFContentStream::setTraits(double width, std::uint32_t strokeRgb, std::uint32_t fillRgb,
                                  std::uint16_t strokeIndex, std::uint16_t fillIndex, PDFLineCap cap,
                                  PDFLineJoin join) {
-  m_Pending = GState{width, strokeRgb, fillRgb, strokeIndex, fillIndex, cap, join};
+  auto colour = [](std::uint32_t rgb, std::uint16_t index, const Colour& was) {
+    return index != 0 ? Colour{Colour::kIndex, index, was.space} : Colour::ofRgb(rgb, was.space);
+  };
+  m_Pending = GState{width, colour(strokeRgb, strokeIndex, m_Pending.stroke),
+                     colour(fillRgb, fillIndex, m_Pending.fill), cap, join};
 }
 
 void PDFContentStream::getTraits(double& width, std::uint32_t& strokeRgb, std::uint32_t& fillRgb,
@@ -160,17 +164,35 @@ void PDFContentStream::getTraits(double& width, std::uint32_t& strokeRgb, std::u
   if (m_Stack.empty()) throw ZaError_InvalidIndex();
   const GState& top = m_Stack.back();
   width = top.width;
-  strokeRgb = top.stroke;
-  fillRgb = top.fill;
-  strokeIndex = top.strokeIndex;
-  fillIndex = top.fillIndex;
+  auto rgb = [](const Colour& c) { return c.kind == Colour::kRgb ? c.value : 0xFFFFFFFFu; };
+  auto index = [](const Colour& c) { return std::uint16_t(c.kind == Colour::kIndex ? c.value : 0); };
+  strokeRgb = rgb(top.stroke), fillRgb = rgb(top.fill);
+  strokeIndex = index(top.stroke), fillIndex = index(top.fill);
   cap = static_cast<PDFLineCap>(top.cap);
   join = static_cast<PDFLineJoin>(top.join);
 }
 
-void PDFContentStream::writeColors() {
-  putString((colorText(m_Pending.stroke) + " RG").c_str());
-  putString((colorText(m_Pending.fill) + " rg").c_str());
+void PDFContentStream::CS(const PDFSmartPtr<PDFName>& name) {
+  if (!name.isNull()) m_Pending.stroke.space = name->str().c_str();
+}
+
+void PDFContentStream::cs(const PDFSmartPtr<PDFName>& name) {
+  if (!name.isNull()) m_Pending.fill.space = name->str().c_str();
+}
+
+void PDFContentStream::writeColour(const Colour& pending, Colour& current, bool stroke) {
+  if (pending.kind == Colour::kRgb) {
+    if (current.kind == Colour::kRgb && current.value == pending.value) return;
+    putString((colorText(pending.value) + (stroke ? " RG" : " rg")).c_str());
+    current = Colour{Colour::kRgb, pending.value, std::string()};
+    return;
+  }
+  if (pending.kind != Colour::kIndex || pending.space.empty()) return;
+  const bool sameSpace = current.kind == Colour::kIndex && current.space == pending.space;
+  if (sameSpace && current.value == pending.value) return;
+  if (!sameSpace) putString(("/" + pending.space + (stroke ? " CS" : " cs")).c_str());
+  putString((std::to_string(pending.value) + (stroke ? " SC" : " sc")).c_str());
+  current = pending;
 }
 
 void PDFContentStream::checkTraits() {
@@ -179,17 +201,8 @@ void PDFContentStream::checkTraits() {
     numbersOp({m_Pending.width}, "w");
     top.width = m_Pending.width;
   }
-  if (m_Pending.stroke != top.stroke || m_Pending.fill != top.fill) {
-    writeColors();
-    top.stroke = m_Pending.stroke;
-    top.fill = m_Pending.fill;
-  }
-  if (m_Pending.strokeIndex != top.strokeIndex || m_Pending.fillIndex != top.fillIndex) {
-    putString((std::to_string(m_Pending.strokeIndex) + " SC").c_str());
-    putString((std::to_string(m_Pending.fillIndex) + " sc").c_str());
-    top.strokeIndex = m_Pending.strokeIndex;
-    top.fillIndex = m_Pending.fillIndex;
-  }
+  writeColour(m_Pending.stroke, top.stroke, true);
+  writeColour(m_Pending.fill, top.fill, false);
   if (m_Pending.cap != top.cap) {
     putString((std::to_string(m_Pending.cap) + " J").c_str());
     top.cap = m_Pending.cap;
@@ -202,7 +215,7 @@ void PDFContentStream::checkTraits() {
 
 void PDFContentStream::q() {
   checkTraits();
-  m_Stack.push_back(m_Pending);
+  m_Stack.push_back(m_Stack.back());
   op("q");
 }
 

@@ -407,6 +407,7 @@ bool CPdfExportImpl::setupPdfLayout(ZaDbStub* layoutId, ZaGsDevice& layoutDevice
   pdf_export_run_detail::toDeviceUnits(m_currentPage, p.geometryResolution / 72.0);
   ZaRxObjectPtr layoutObject = layoutId ? pe->openObject(layoutId) : ZaRxObjectPtr();
   auto* layout = dynamic_cast<ZaDbLayout*>(layoutObject.get());
+  m_holder.setPlotTransparency(layout != nullptr && layout->plotTransparency());
   const ZaGeExtents3d extents = pdf_export_run_detail::spaceExtents(
       p.database, layout ? ZaRxObjectPtr(pe->openObject(layout->getBlockTableRecordId())) : pe->openObject(pe->getModelBlockId(p.database)));
   PdfPlacementInput in;

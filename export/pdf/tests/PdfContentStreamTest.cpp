@@ -55,7 +55,7 @@ TEST(PdfContentStream, PendingStateIsFlushedBeforeAPath) {
   g.cs->w(0.5);
   g.cs->rg(255u);
   g.cs->m(0, 0, kIntegerCoords);
-  EXPECT_EQ(g.text(), "0.5 w\r\n1 1 1 RG\r\n1 0 0 rg\r\n0 0 m\r\n");
+  EXPECT_EQ(g.text(), "0.5 w\r\n1 0 0 rg\r\n0 0 m\r\n");
 }
 
 // Catches colours rounded instead of truncated and components not clamped.
@@ -64,13 +64,60 @@ TEST(PdfContentStream, RealColoursAreClampedAndTruncated) {
   f.cs->RG(0.5, 0.5, 0.5);
   f.cs->re(0, 0, 1, 1);
   f.cs->RG(2, -1, 0.25);
-  f.cs->SC(3);
   f.cs->J(kRoundCap);
   f.cs->j(kBevelJoin);
   f.cs->BT();
-  EXPECT_EQ(f.text(),
-            "0.498039 0.498039 0.498039 RG\r\n1 1 1 rg\r\n0 0 1 1 re\r\n"
-            "1 0 0.247059 RG\r\n1 1 1 rg\r\n3 SC\r\n0 sc\r\n1 J\r\n2 j\r\nBT\r\n");
+  EXPECT_EQ(f.text(), "0.498039 0.498039 0.498039 RG\r\n0 0 1 1 re\r\n1 0 0.247059 RG\r\n1 J\r\n2 j\r\nBT\r\n");
+}
+
+// Catches RGB and palette colours tracked apart (an index taken as still in
+// effect after an RGB colour replaced it), an index written without its
+// colour space, and state not restored after "Q". Each step sets colours
+// and draws; the row gives what the content holds.
+TEST(PdfContentStream, ColourSequencesTable) {
+  enum Step { kRgbRed, kRgbBlue, kFillRed, kIndex5, kIndex7, kFill5, kSpace, kFillSpace, kSave, kRestore, kDraw };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    const char* text;
+  } cases[] = {
+      {"index without a space is not written", {kIndex5, kDraw}, "0 0 m\r\n"},
+      {"index after its space", {kSpace, kIndex5, kDraw}, "/P CS\r\n5 SC\r\n0 0 m\r\n"},
+      {"same index twice", {kSpace, kIndex5, kDraw, kIndex5, kDraw}, "/P CS\r\n5 SC\r\n0 0 m\r\n0 0 m\r\n"},
+      {"another index in the same space", {kSpace, kIndex5, kDraw, kIndex7, kDraw},
+       "/P CS\r\n5 SC\r\n0 0 m\r\n7 SC\r\n0 0 m\r\n"},
+      {"index, RGB, the same index again", {kSpace, kIndex5, kDraw, kRgbRed, kDraw, kIndex5, kDraw},
+       "/P CS\r\n5 SC\r\n0 0 m\r\n1 0 0 RG\r\n0 0 m\r\n/P CS\r\n5 SC\r\n0 0 m\r\n"},
+      {"RGB, index, the same RGB again", {kRgbRed, kDraw, kSpace, kIndex5, kDraw, kRgbRed, kDraw},
+       "1 0 0 RG\r\n0 0 m\r\n/P CS\r\n5 SC\r\n0 0 m\r\n1 0 0 RG\r\n0 0 m\r\n"},
+      {"stroke and fill apart", {kRgbRed, kFillSpace, kFill5, kDraw, kFillRed, kDraw},
+       "1 0 0 RG\r\n/P cs\r\n5 sc\r\n0 0 m\r\n1 0 0 rg\r\n0 0 m\r\n"},
+      {"restored after Q", {kRgbRed, kDraw, kSave, kRgbBlue, kDraw, kRestore, kRgbRed, kDraw},
+       "1 0 0 RG\r\n0 0 m\r\nq\r\n0 0 1 RG\r\n0 0 m\r\nQ\r\n0 0 m\r\n"},
+      {"index inside q, RGB after Q", {kRgbRed, kDraw, kSave, kSpace, kIndex5, kDraw, kRestore, kRgbBlue, kDraw},
+       "1 0 0 RG\r\n0 0 m\r\nq\r\n/P CS\r\n5 SC\r\n0 0 m\r\nQ\r\n0 0 1 RG\r\n0 0 m\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    auto space = PDFName::createObject(f.d.doc, "P", false);
+    for (Step s : c.steps) {
+      switch (s) {
+        case kRgbRed: f.cs->RG(0x0000FFu); break;
+        case kRgbBlue: f.cs->RG(0xFF0000u); break;
+        case kFillRed: f.cs->rg(0x0000FFu); break;
+        case kIndex5: f.cs->SC(5); break;
+        case kIndex7: f.cs->SC(7); break;
+        case kFill5: f.cs->sc(5); break;
+        case kSpace: f.cs->CS(space); break;
+        case kFillSpace: f.cs->cs(space); break;
+        case kSave: f.cs->q(); break;
+        case kRestore: f.cs->Q(); break;
+        case kDraw: f.cs->m(0, 0, kIntegerCoords); break;
+      }
+    }
+    EXPECT_EQ(f.text(), c.text);
+  }
 }
 
 // Catches coordinates written in the wrong mode or integer control points.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "GiCommonDraw.h"
 #include "GiContext.h"
 #include "GiDrawable.h"
+#include "GiRasterImage.h"
 #include "GiGeometry.h"
 #include "GiTextStyle.h"
 #include "GiTraits.h"
@@ -65,6 +67,10 @@ class Shape : public ZaGiDrawable {
   std::int16_t color;
   ZaDbStub* layerId;
   double r;
+  ZaCmTransparency transparency{std::uint8_t(255)};
+  /// A true colour (red, green, blue) instead of the colour index when set.
+  std::array<std::uint8_t, 3> rgb{};
+  bool byRgb = false;
 
  protected:
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
@@ -72,9 +78,11 @@ class Shape : public ZaGiDrawable {
     if (t.isNull()) return 0;
     ZaCmEntityColor c;
     c.setColorIndex(color);
+    if (byRgb) c.setRGB(rgb[0], rgb[1], rgb[2]);
     t->setTrueColor(c);
     t->setLayer(layerId);
     t->setLineWeight(ZaDb::LineWeight(100));
+    t->setTransparency(transparency);
     if (kind == kShell) t->setFillType(kZaGiFillAlways);
     return 0;
   }
@@ -182,6 +190,7 @@ class PdfExportViewFixture : public ::testing::Test {
     params.database = &context;  // any object: the view is given its drawables here
     params.outputFile = (dir / name).string();
     if (holder.init(params) != 0) return false;
+    holder.setPlotTransparency(plotTransparency);
     auto root = KV_PDF::PDFPageNodeDictionary::createObject(doc, true);
     auto catalog = KV_PDF::PDFCatalogDictionary::createObject(doc, true);
     catalog->AddItem("Pages", root);
@@ -228,6 +237,8 @@ class PdfExportViewFixture : public ::testing::Test {
 
   /// Called with the page's device once the page is drawn.
   std::function<void(PDF2dExportDevice&)> afterDrawing;
+  /// Whether the page plots the transparency of objects.
+  bool plotTransparency = false;
   ScopedRxRuntime runtime;
   ZaRxModule* module = nullptr;
   ZaPdfExportPtr exporter;
@@ -347,6 +358,133 @@ TEST_F(PdfExportViewFixture, ShellsFilledEvenOddWithHoles) {
   EXPECT_EQ(at(155, 70), 0xFF00FF) << "the face";
   EXPECT_EQ(at(170, 70), 0xFFFFFF) << "its hole";
   EXPECT_EQ(at(195, 70), 0xFFFFFF) << "beside it";
+}
+
+/// A 2 x 2 picture, bottom row red and green, top row blue and yellow,
+/// drawn as a raster image over a 40 mm square from (20, 20).
+class Picture : public ZaStaticRxObject<ZaGiRasterImage>, public Shape {
+ public:
+  Picture() : Shape(kLine, {}, 7, nullptr) {}
+  std::uint32_t pixelWidth() const override { return 2; }
+  std::uint32_t pixelHeight() const override { return 2; }
+  std::uint32_t colorDepth() const override { return 32; }
+  std::uint32_t numColors() const override { return 0; }
+  std::uint32_t color(std::uint32_t) const override { return 0; }
+  std::uint32_t paletteDataSize() const override { return 0; }
+  void paletteData(std::uint8_t*) const override {}
+  const std::uint8_t* scanLines() const override { return nullptr; }
+  void scanLines(std::uint8_t* bytes, std::uint32_t first, std::uint32_t count) const override {
+    static const std::uint8_t bgra[2][8] = {{0, 0, 255, 255, 0, 255, 0, 255}, {255, 0, 0, 255, 0, 255, 255, 255}};
+    for (std::uint32_t i = 0; i < count; ++i) std::copy(bgra[first + i], bgra[first + i] + 8, bytes + i * 8);
+  }
+  PixelFormatInfo pixelFormat() const override {
+    PixelFormatInfo f;
+    f.setBGRA();
+    return f;
+  }
+  std::uint32_t scanLinesAlignment() const override { return 4; }
+  void addRef() override {}
+  void release() override {}
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    vd->geometry().rasterImageDc(ZaGePoint3d(20, 20, 0), ZaGeVector3d(20, 0, 0), ZaGeVector3d(0, 20, 0), this,
+                                 nullptr, 0, false, 50, 50, 0);
+  }
+};
+
+// Catches raster images that the vectorizer drops on their way to the page,
+// or that land turned or mirrored: each quadrant's colour where it belongs.
+TEST_F(PdfExportViewFixture, RasterImagesThroughTheView) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  Picture picture;
+  ASSERT_TRUE(drawPage("picture.pdf", {&picture}, 0));
+  EXPECT_EQ(run("qpdf --check picture.pdf").status, 0);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile picture.pdf picture").status, 0);
+  const std::string ppm = slurp(dir / "picture.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_EQ(at(30, 30), 0xFF0000) << "bottom left";
+  EXPECT_EQ(at(50, 30), 0x00FF00) << "bottom right";
+  EXPECT_EQ(at(30, 50), 0x0000FF) << "top left";
+  EXPECT_EQ(at(50, 50), 0xFFFF00) << "top right";
+  EXPECT_EQ(at(70, 30), 0xFFFFFF) << "beside it";
+}
+
+// Catches transparency that is lost, applied without being asked for, or
+// that leaks past its entity: a blue shell (alpha byte 128 or 0) over a red
+// one, the overlap probed in the renderings. Expected colours: blue at
+// 128/255 over red in normal blending (poppler rounds 127, 0, 128), and
+// darken blending of blue over red giving black.
+TEST_F(PdfExportViewFixture, TransparencyAndColourMerging) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  struct Case {
+    const char* name;
+    std::uint8_t alpha;
+    bool plot;
+    std::uint32_t flags;
+    long overlap;
+  };
+  const Case cases[] = {
+      {"opaque plot", 128, false, 0, 0x0000FF},      {"plot transparency", 128, true, 0, 0x7F0080},
+      {"colour merge", 128, false, kPdfTransparency, 0x000000},
+      {"merge and plot transparency", 128, true, kPdfTransparency, 0x7F0080},
+      {"invisible", 0, true, 0, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape red{Shape::kShell,
+              {{150, 50, 0}, {190, 50, 0}, {190, 90, 0}, {150, 90, 0}, {160, 60, 0}, {180, 60, 0}, {180, 80, 0},
+               {160, 80, 0}},
+              1, nullptr};
+    Shape blue{Shape::kShell,
+               {{175, 50, 0}, {215, 50, 0}, {215, 90, 0}, {175, 90, 0}, {185, 60, 0}, {205, 60, 0}, {205, 80, 0},
+                {185, 80, 0}},
+               5, nullptr};
+    blue.transparency = ZaCmTransparency(c.alpha);
+    // A third shell after the translucent one is drawn opaque again.
+    Shape after = red;
+    for (ZaGePoint3d& p : after.points) p.y += 100;
+    plotTransparency = c.plot;
+    ASSERT_TRUE(drawPage("merge.pdf", {&red, &blue, &after}, c.flags));
+    EXPECT_EQ(run("qpdf --check merge.pdf").status, 0);
+    ASSERT_EQ(run("pdftoppm -r 72 -singlefile merge.pdf merge").status, 0);
+    const std::string ppm = slurp(dir / "merge.ppm");
+    auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+    const long overlap = at(177, 55);
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR((overlap >> shift) & 0xFF, (c.overlap >> shift) & 0xFF, 2) << std::hex << overlap;
+    EXPECT_EQ(at(155, 55), 0xFF0000) << "red alone";
+    EXPECT_EQ(at(155, 155), 0xFF0000) << "the shell after";
+  }
+}
+
+// Catches index colours tracked apart from RGB ones (the third shell would
+// keep the true colour of the second) and a palette the page cannot name:
+// index, true colour, the same index again, each where it belongs.
+TEST_F(PdfExportViewFixture, PaletteAndTrueColoursInTurn) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  auto square = [](double x) {
+    return std::vector<ZaGePoint3d>{{x, 50, 0}, {x + 20, 50, 0}, {x + 20, 70, 0}, {x, 70, 0},
+                                    {x + 5, 55, 0}, {x + 6, 55, 0}, {x + 6, 56, 0}, {x + 5, 56, 0}};
+  };
+  Shape first{Shape::kShell, square(20), 1, nullptr};
+  Shape second{Shape::kShell, square(60), 1, nullptr};
+  second.byRgb = true, second.rgb = {0, 128, 0};
+  Shape third{Shape::kShell, square(100), 1, nullptr};
+  Shape fourth{Shape::kShell, square(140), 5, nullptr};
+  ASSERT_TRUE(drawPage("palette.pdf", {&first, &second, &third, &fourth}, 0));
+  ToolRun check = run("qpdf --check palette.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ToolRun render = run("pdftoppm -r 72 -singlefile palette.pdf palette");
+  ASSERT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "");
+  const std::string ppm = slurp(dir / "palette.ppm");
+  auto at = [&](double xMm, double yMm) { return pixelAt(ppm, int(xMm * 72 / 25.4), int(842 - yMm * 72 / 25.4)); };
+  EXPECT_EQ(at(30, 65), 0xFF0000) << "index 1";
+  EXPECT_EQ(at(70, 65), 0x008000) << "true colour";
+  EXPECT_EQ(at(110, 65), 0xFF0000) << "index 1 again";
+  EXPECT_EQ(at(150, 65), 0x0000FF) << "index 5";
 }
 
 }  // namespace zatest_PdfExportViewTest

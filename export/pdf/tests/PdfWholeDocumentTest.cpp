@@ -100,8 +100,8 @@ TEST(PdfWholeDocument, OnePageFileOpensCleanly) {
 // Catches a content stream that loses or reorders operators on the way to the file.
 TEST(PdfWholeDocument, UncompressedContentReadsBack) {
   std::string file = onePageDocument(false);
-  EXPECT_NE(file.find("stream\r\n2 w\r\n1 0 0 RG\r\n1 1 1 rg\r\nq\r\n/GS0 gs\r\n100 100 m\r\n300.5 400.25 l\r\n"
-                      "500 100 l\r\nh\r\nS\r\nQ\r\n1 0 0 RG\r\n0 0 1 rg\r\n386 600 m\r\n"
+  EXPECT_NE(file.find("stream\r\n2 w\r\n1 0 0 RG\r\nq\r\n/GS0 gs\r\n100 100 m\r\n300.5 400.25 l\r\n"
+                      "500 100 l\r\nh\r\nS\r\nQ\r\n0 0 1 rg\r\n386 600 m\r\n"
                       "386 555.81722 350.18278 520 306 520 c\r\n"),
             std::string::npos);
   EXPECT_NE(file.find("/ExtGState <<\r\n/GS0 "), std::string::npos);

@@ -55,6 +55,10 @@ class ZaDbLayerTableRecord : public ZaDbSymbolTableRecord {
   void setLineWeight(ZaDb::LineWeight weight);
 
   ZaDbObjectId plotStyleNameId() const;
+  /// Gives the layer the named plot style: the entry of the drawing's plot
+  /// style name dictionary, made when the name is new. eInvalidInput for an
+  /// empty name, eNoDatabase for a layer outside a drawing.
+  ZaResult setPlotStyleName(const ZaString& name);
   /// The transparency of the "AcCmTransparency" extended data; by layer
   /// without it.
   ZaCmTransparency transparency() const;

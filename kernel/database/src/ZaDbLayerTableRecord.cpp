@@ -3,6 +3,7 @@
 
 #include "GiTraits.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
@@ -86,6 +87,24 @@ void ZaDbLayerTableRecord::setLineWeight(ZaDb::LineWeight weight) {
   assertWriteEnabled();
   const std::uint16_t index = ZaDbUtils::lineWeightIndex(weight);
   layerImpl()->m_lineWeightIndex = index == 0xFFFF ? std::int8_t(-1) : std::int8_t(index);
+}
+
+ZaResult ZaDbLayerTableRecord::setPlotStyleName(const ZaString& name) {
+  assertWriteEnabled();
+  ZaDbDatabase* db = database();
+  if (name.isEmpty()) return eInvalidInput;
+  if (db == nullptr) return eNoDatabase;
+  ZaSmartPtr<ZaDbObject> dictObj = db->getPlotStyleNameDictionaryId(true).safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbDictionaryWithDefault> dict = ZaDbDictionaryWithDefault::cast(dictObj.get());
+  if (!dict) throw ZaError_NotThatKindOfClass(dictObj->isA(), ZaDbDictionaryWithDefault::desc());
+  ZaDbObjectId id = dict->getAt(name);
+  if (id.isNull()) {
+    ZaSmartPtr<ZaDbPlaceHolder> holder(new ZaDbPlaceHolder, kZaRxObjAttach);
+    db->addZaDbObject(holder.get(), dict->objectId());
+    id = dict->setAt(name, holder.get());
+  }
+  layerImpl()->m_plotStyleId = id;
+  return eOk;
 }
 
 std::uint32_t ZaDbLayerTableRecord::subSetAttributes(ZaGiDrawableTraits* traits) const {
