@@ -19,6 +19,8 @@ class ZaDbStub;
 class ZaGiClipBoundary;
 class ZaGiContext;
 class ZaGsBaseModule;
+class ZaGsCullingPrimitive;
+class ZaGsCullingVolume;
 
 /// A point in whole device pixels.
 struct ZaGsDCPoint {
@@ -43,6 +45,9 @@ class ZaGsViewImpl : public ZaGsView {
     kPerspectiveBit = 0x20,
     kEyeToWorldValid = 0x200,
     kWorldToEyeValid = 0x400,
+    /// The culling volume needs no further narrowing to the view's
+    /// rectangle (or the view has none).
+    kCullingVolumeFits = 0x2000,
   };
 
   ZaGsViewImpl();
@@ -118,6 +123,21 @@ class ZaGsViewImpl : public ZaGsView {
   void setViewport3dClipping(const ZaGiClipBoundary* boundary);
   /// The stored boundary, or null.
   const ZaGiClipBoundary* viewport3dClipping() const { return m_viewport3dClipping.get(); }
+
+  // Culling volume: the region of the world the view can show, rebuilt
+  // from the camera on devices that use culling volumes.
+  void setCullingVolume(const ZaSmartPtr<ZaGsCullingVolume>& volume);
+  ZaSmartPtr<ZaGsCullingVolume> cullingVolume() const;
+  bool isCullingVolumeInitialized() const { return !m_cullingVolume.isNull(); }
+  /// True without a volume.
+  bool cullingVolumeIntersectWithOpt(const ZaGsCullingPrimitive& prim) const;
+  /// 2 (wholly inside) without a volume.
+  int cullingVolumeIntersectWith(const ZaGsCullingPrimitive& prim) const;
+  void cullingVolumeTransformBy(const ZaGeMatrix3d& m);
+  /// Whether the view's device builds culling volumes; none here.
+  virtual bool deviceUsesCullingVolumes() const { return false; }
+  /// The first root view of the view's device; none here.
+  virtual const ZaGsViewImpl* deviceRootView() const { return nullptr; }
 
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
@@ -247,11 +267,14 @@ class ZaGsViewImpl : public ZaGsView {
 
  protected:
   virtual void onWorldToEyeChanged();
+  /// Builds, reuses or drops the culling volume for the current camera.
+  void initCullingVolume();
 
  private:
   void ensureEyeMatrices() const;
   double deviceWidth() const { return m_dcRect.m_maxX - m_dcRect.m_minX; }
   double deviceHeight() const { return m_dcRect.m_maxY - m_dcRect.m_minY; }
+  bool initDependentCullingVolume();
   bool sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up, double w,
                   double h, Projection projection) const;
 
@@ -283,6 +306,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable std::uint32_t m_eyeFlags = 0;
   std::vector<int> m_clipCounts;
   std::shared_ptr<const ZaGiClipBoundary> m_viewport3dClipping;
+  ZaSmartPtr<ZaGsCullingVolume> m_cullingVolume;
   std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
   std::vector<std::uint8_t> m_lineweightPixels8;

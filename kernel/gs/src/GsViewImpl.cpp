@@ -6,6 +6,7 @@
 
 #include "GiContext.h"
 #include "GsBaseModule.h"
+#include "GsCullingVolume.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
@@ -97,6 +98,7 @@ void ZaGsViewImpl::setView(const ZaGePoint3d& position, const ZaGePoint3d& targe
 
 void ZaGsViewImpl::onWorldToEyeChanged() {
   m_eyeFlags = 0;
+  initCullingVolume();
   invalidate();
 }
 
@@ -140,6 +142,7 @@ void ZaGsViewImpl::setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& 
   if (lowerLeft.isEqualTo(m_viewportLowerLeft, tol) && upperRight.isEqualTo(m_viewportUpperRight, tol)) return;
   m_viewportLowerLeft = lowerLeft;
   m_viewportUpperRight = upperRight;
+  initCullingVolume();
   invalidate();
 }
 
@@ -159,6 +162,7 @@ void ZaGsViewImpl::setViewport(const ZaGsDCRectDouble& r) {
       b.isEqualTo({m_dcRect.m_maxX, m_dcRect.m_maxY}, ZaGeTol(tol)))
     return;
   m_dcRect = r;
+  initCullingVolume();
   invalidate();
 }
 
