@@ -48,6 +48,7 @@ class ZaGsViewImpl : public ZaGsView {
     /// The culling volume needs no further narrowing to the view's
     /// rectangle (or the view has none).
     kCullingVolumeFits = 0x2000,
+    kDefaultLighting = 0x40000,
   };
 
   ZaGsViewImpl();
@@ -198,6 +199,17 @@ class ZaGsViewImpl : public ZaGsView {
   std::int64_t lineweightToPixels(int lineweight) const;
   double lineweightToPixels(double mm) const;
 
+  // Visual style, background and default lighting of the view. Changing
+  // one invalidates the view.
+  ZaDbStub* visualStyle() const { return m_visualStyleId; }
+  void setVisualStyle(ZaDbStub* id);
+  ZaDbStub* background() const { return m_backgroundId; }
+  void setBackground(ZaDbStub* id);
+  enum DefaultLightingType { kOneDistantLight = 0, kTwoDistantLights = 1, kBackLighting = 2 };
+  bool isDefaultLightingOn() const { return (m_viewFlags & kDefaultLighting) != 0; }
+  DefaultLightingType defaultLightingType() const { return m_defaultLightingType; }
+  void enableDefaultLighting(bool on, DefaultLightingType type = kTwoDistantLights);
+
   // Layers frozen in this view.
   bool isLayerVisible(ZaDbStub* layer) const;
   void freezeLayer(ZaDbStub* layer) override;
@@ -238,6 +250,9 @@ class ZaGsViewImpl : public ZaGsView {
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
   int renderMode() const { return m_renderMode; }
+  /// The regeneration type of the render mode: 3 hidden, 4 shaded (3..6),
+  /// 7 for mode -1, else 2 (standard display).
+  int getRegenType() const { return m_regenType; }
   void setRenderMode(int mode) override;
   bool isLegacyWireframeMode() const { return m_legacyWireframe; }
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
@@ -283,7 +298,7 @@ class ZaGsViewImpl : public ZaGsView {
   ZaGiContext* m_context = nullptr;
   ZaDbStub* m_viewportObjectId = nullptr;
   bool m_attached = false;
-  std::uint32_t m_viewFlags = kInvalid;
+  std::uint32_t m_viewFlags = kInvalid | kDefaultLighting;
   double m_frontClip = 1.0;
   double m_backClip = 0.0;
   bool m_invertX = false;
@@ -314,6 +329,10 @@ class ZaGsViewImpl : public ZaGsView {
   double m_deviations[5] = {0, 0, 0, 0, 0};
   std::vector<ZaDbStub*> m_frozenLayers;
   int m_renderMode = 0;
+  int m_regenType = 2;
+  ZaDbStub* m_visualStyleId = nullptr;
+  ZaDbStub* m_backgroundId = nullptr;
+  DefaultLightingType m_defaultLightingType = kTwoDistantLights;
   bool m_legacyWireframe = false;
   bool m_legacyHidden = false;
   double m_linetypeScaleMultiplier = 1.0;

@@ -305,9 +305,18 @@ void ZaGsViewImpl::clearFrozenLayers() {
   m_viewFlags |= kDrawablesInvalid;
 }
 
+namespace za_gs_view_impl_detail {
+int regenTypeOfMode(int mode) {
+  if (mode == 2) return 3;
+  if (mode >= 3 && mode <= 6) return 4;
+  return mode == -1 ? 7 : 2;
+}
+}  // namespace za_gs_view_impl_detail
+
 void ZaGsViewImpl::setRenderMode(int mode) {
   if (mode == m_renderMode) return;
   m_renderMode = mode;
+  m_regenType = za_gs_view_impl_detail::regenTypeOfMode(mode);
   m_viewFlags |= kDrawablesInvalid;
 }
 
@@ -342,4 +351,23 @@ void ZaGsViewImpl::zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxP
 
 std::int64_t ZaGsViewImpl::drawablesFilterFunction() const {
   return m_context ? std::int64_t(m_context->drawableFilterFunctionId(m_viewportObjectId)) : 0;
+}
+
+void ZaGsViewImpl::setVisualStyle(ZaDbStub* id) {
+  if (id == m_visualStyleId) return;
+  m_visualStyleId = id;
+  invalidate();
+}
+
+void ZaGsViewImpl::setBackground(ZaDbStub* id) {
+  if (id == m_backgroundId) return;
+  m_backgroundId = id;
+  invalidate();
+}
+
+void ZaGsViewImpl::enableDefaultLighting(bool on, DefaultLightingType type) {
+  if (isDefaultLightingOn() == on && m_defaultLightingType == type) return;
+  m_viewFlags = on ? (m_viewFlags | kDefaultLighting) : (m_viewFlags & ~std::uint32_t(kDefaultLighting));
+  m_defaultLightingType = type;
+  invalidate();
 }

@@ -677,3 +677,36 @@ TEST(GsVectorizer, RenderAbortOnlyWhileInteractivityIsTimed) {
   s.device.update();  // a display pass ends with the abort cleared
   EXPECT_FALSE(v.renderAbort());
 }
+
+TEST(GsVectorizer, RegenTypeAndVisualStyleFollowTheView) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  const struct {
+    int mode;
+    ZaGiRegenType regen;
+  } rows[] = {{0, kZaGiStandardDisplay}, {1, kZaGiStandardDisplay}, {2, kZaGiHideOrShadeCommand},
+              {3, kZaGiRenderCommand},   {6, kZaGiRenderCommand},   {-1, ZaGiRegenType(7)},
+              {7, kZaGiStandardDisplay}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.mode);
+    v.setRenderMode(r.mode);
+    v.beginViewVectorization();
+    v.setAwareFlags(0);
+    EXPECT_EQ(v.regenType(), r.regen);
+    EXPECT_TRUE(v.awareFlags() & ZaGiBaseVectorizerImpl::kAwareRegenType);
+    v.endViewVectorization();
+  }
+  v.setRenderMode(0);
+  v.setValid();
+  v.ZaGsViewImpl::setVisualStyle(stub(7));
+  EXPECT_TRUE(v.viewFlags() & ZaGsViewImpl::kInvalid);
+  v.setValid();
+  v.ZaGsViewImpl::setVisualStyle(stub(7));
+  EXPECT_FALSE(v.viewFlags() & ZaGsViewImpl::kInvalid);
+  v.beginViewVectorization();
+  EXPECT_EQ(v.ZaGiBaseVectorizerImpl::visualStyle(), stub(7));
+  v.ZaGiBaseVectorizer::setVisualStyle(stub(8));
+  EXPECT_EQ(v.ZaGiBaseVectorizerImpl::visualStyle(), stub(8));
+  v.endViewVectorization();
+}
