@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -87,6 +88,8 @@ class Shape : public DrawableBase {
   bool xline = false;
   bool fails = false;
   bool outOfMemory = false;
+  bool sectionable = false;
+  std::function<void()> onDraw;  // called after the shape's own geometry
   std::uint32_t entityFlags = 0;  // or-ed into the attribute flags
   ZaGiSubEntityTraits::SelectionFlags selection = ZaGiSubEntityTraits::kNoSelectionFlags;
   ZaDbStub* linetype = nullptr;
@@ -100,6 +103,7 @@ class Shape : public DrawableBase {
     t->setLayer(layer);
     t->setSelectionFlags(selection);
     if (linetype) t->setLineType(linetype);
+    if (sectionable) t->setSectionable(true);
     return (children.empty() ? 0x1 : 0x1 | 0x4) | entityFlags;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
@@ -110,6 +114,7 @@ class Shape : public DrawableBase {
     if (n && polygon) g.polygon(n, points.data());
     else if (n) g.polyline(n, points.data());
     if (xline) g.xline(points[0], points[0] + ZaGeVector3d(1, 0, 0));
+    if (onDraw) onDraw();
     if (children.empty()) return true;
     g.pushModelTransform(ZaGeMatrix3d::translation(offset));
     for (const Shape* child : children) g.draw(child);
@@ -709,4 +714,22 @@ TEST(GsVectorizer, RegenTypeAndVisualStyleFollowTheView) {
   v.ZaGiBaseVectorizer::setVisualStyle(stub(8));
   EXPECT_EQ(v.ZaGiBaseVectorizerImpl::visualStyle(), stub(8));
   v.endViewVectorization();
+}
+
+TEST(GsVectorizer, SectionableDrawablesSwitchSectioningOnlyWhileDrawn) {
+  Scene s;
+  std::vector<bool> sectioning;
+  s.frame.sectionable = true;
+  s.frame.onDraw = [&] { sectioning.push_back(s.left.flagsB() & 0x1); };
+  s.right.eraseAll();
+  s.left.eraseAll();
+  s.left.add(&s.frame);
+  s.device.update();
+  EXPECT_EQ(sectioning, (std::vector<bool>{true}));
+  EXPECT_FALSE(s.left.flagsB() & 0x1);
+  s.left.add(&s.axis);
+  s.axis.onDraw = [&] { sectioning.push_back(s.left.flagsB() & 0x1); };
+  s.left.invalidate();
+  s.device.update();
+  EXPECT_EQ(sectioning, (std::vector<bool>{true, true, false}));
 }
