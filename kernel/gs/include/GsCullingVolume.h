@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "RxClass.h"
 #include "RxObject.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeExtents3d.h"
