@@ -121,6 +121,9 @@ class ZaGiBaseVectorizerImpl : public ZaGiViewport, public ZaGiBaseVectorizer {
   void raiseAware(std::uint32_t bits) const { m_flagsA |= bits; }
   std::uint32_t flagsB() const { return m_flagsB; }
   void setFlagsB(std::uint32_t bits, bool set) { m_flagsB = set ? (m_flagsB | bits) : (m_flagsB & ~bits); }
+  /// Switches sectioning of the model-to-view node off when the traits of
+  /// the drawable just drawn switched it on.
+  void endSectioning();
   std::uint32_t passFlags() const { return m_flagsC; }
   void setPassFlags(std::uint32_t flags) { m_flagsC = flags; }
 

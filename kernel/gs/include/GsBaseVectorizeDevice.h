@@ -98,6 +98,12 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   /// Views in interactivity have their frames timed and aborted when late.
   bool interactivityTiming() const { return m_interactivityTiming; }
   void setInteractivityTiming(bool on) { m_interactivityTiming = on; }
+  /// Whether views build culling volumes from their cameras.
+  bool useCullingVolumes() const { return m_useCullingVolumes; }
+  void setUseCullingVolumes(bool on) { m_useCullingVolumes = on; }
+  /// The first view whose client flags make it a root view (0x2); a view
+  /// that is neither root nor dependent (0x1) ends the search.
+  ZaGsBaseVectorizeView* rootView() const;
   static int renderTypeWeight(int renderType) { return renderType + 3; }
   virtual ZaGsOverlayId renderTypeOverlay(int renderType) const;
   /// The overlay of a model; models carry no render type while the graphics
@@ -164,6 +170,7 @@ class ZaGsBaseVectorizeDevice : public ZaGsDevice {
   bool m_wholeInvalid = true;
   bool m_supportOverlays = false;
   bool m_interactivityTiming = false;
+  bool m_useCullingVolumes = false;
   bool m_partialUpdate = false;
   int m_nullModelRenderType = 0;
   ZaGsDCRect m_outputRect;

@@ -30,6 +30,8 @@ class ZaGsBaseVectorizeView : public ZaGsViewImpl {
   ZaGsBaseVectorizeDevice* device() const { return m_device; }
   /// Called by the device when the view is added or removed.
   void setDevice(ZaGsBaseVectorizeDevice* device) { m_device = device; }
+  bool deviceUsesCullingVolumes() const override;
+  const ZaGsViewImpl* deviceRootView() const override;
 
   /// One attached drawable: a persistent drawable by its id (opened on
   /// demand through the drawing context), a transient one by reference.

@@ -19,6 +19,8 @@ class ZaDbStub;
 class ZaGiClipBoundary;
 class ZaGiContext;
 class ZaGsBaseModule;
+class ZaGsCullingPrimitive;
+class ZaGsCullingVolume;
 
 /// A point in whole device pixels.
 struct ZaGsDCPoint {
@@ -43,6 +45,10 @@ class ZaGsViewImpl : public ZaGsView {
     kPerspectiveBit = 0x20,
     kEyeToWorldValid = 0x200,
     kWorldToEyeValid = 0x400,
+    /// The culling volume needs no further narrowing to the view's
+    /// rectangle (or the view has none).
+    kCullingVolumeFits = 0x2000,
+    kDefaultLighting = 0x40000,
   };
 
   ZaGsViewImpl();
@@ -119,6 +125,21 @@ class ZaGsViewImpl : public ZaGsView {
   /// The stored boundary, or null.
   const ZaGiClipBoundary* viewport3dClipping() const { return m_viewport3dClipping.get(); }
 
+  // Culling volume: the region of the world the view can show, rebuilt
+  // from the camera on devices that use culling volumes.
+  void setCullingVolume(const ZaSmartPtr<ZaGsCullingVolume>& volume);
+  ZaSmartPtr<ZaGsCullingVolume> cullingVolume() const;
+  bool isCullingVolumeInitialized() const { return !m_cullingVolume.isNull(); }
+  /// True without a volume.
+  bool cullingVolumeIntersectWithOpt(const ZaGsCullingPrimitive& prim) const;
+  /// 2 (wholly inside) without a volume.
+  int cullingVolumeIntersectWith(const ZaGsCullingPrimitive& prim) const;
+  void cullingVolumeTransformBy(const ZaGeMatrix3d& m);
+  /// Whether the view's device builds culling volumes; none here.
+  virtual bool deviceUsesCullingVolumes() const { return false; }
+  /// The first root view of the view's device; none here.
+  virtual const ZaGsViewImpl* deviceRootView() const { return nullptr; }
+
   // Field, aspect, rotation and lens.
   std::uint16_t viewportRotation() const;
   const ZaGeMatrix3d& rotationMatrix() const;
@@ -178,6 +199,17 @@ class ZaGsViewImpl : public ZaGsView {
   std::int64_t lineweightToPixels(int lineweight) const;
   double lineweightToPixels(double mm) const;
 
+  // Visual style, background and default lighting of the view. Changing
+  // one invalidates the view.
+  ZaDbStub* visualStyle() const { return m_visualStyleId; }
+  void setVisualStyle(ZaDbStub* id);
+  ZaDbStub* background() const { return m_backgroundId; }
+  void setBackground(ZaDbStub* id);
+  enum DefaultLightingType { kOneDistantLight = 0, kTwoDistantLights = 1, kBackLighting = 2 };
+  bool isDefaultLightingOn() const { return (m_viewFlags & kDefaultLighting) != 0; }
+  DefaultLightingType defaultLightingType() const { return m_defaultLightingType; }
+  void enableDefaultLighting(bool on, DefaultLightingType type = kTwoDistantLights);
+
   // Layers frozen in this view.
   bool isLayerVisible(ZaDbStub* layer) const;
   void freezeLayer(ZaDbStub* layer) override;
@@ -218,6 +250,9 @@ class ZaGsViewImpl : public ZaGsView {
   // Render mode and the settings a vectorizer reads from its view.
   /// 0 is the 2D mode; above 0 the view is 3D, above 1 hidden or shaded.
   int renderMode() const { return m_renderMode; }
+  /// The regeneration type of the render mode: 3 hidden, 4 shaded (3..6),
+  /// 7 for mode -1, else 2 (standard display).
+  int getRegenType() const { return m_regenType; }
   void setRenderMode(int mode) override;
   bool isLegacyWireframeMode() const { return m_legacyWireframe; }
   bool isLegacyHiddenMode() const { return m_legacyHidden; }
@@ -247,11 +282,14 @@ class ZaGsViewImpl : public ZaGsView {
 
  protected:
   virtual void onWorldToEyeChanged();
+  /// Builds, reuses or drops the culling volume for the current camera.
+  void initCullingVolume();
 
  private:
   void ensureEyeMatrices() const;
   double deviceWidth() const { return m_dcRect.m_maxX - m_dcRect.m_minX; }
   double deviceHeight() const { return m_dcRect.m_maxY - m_dcRect.m_minY; }
+  bool initDependentCullingVolume();
   bool sameCamera(const ZaGePoint3d& position, const ZaGePoint3d& target, const ZaGeVector3d& up, double w,
                   double h, Projection projection) const;
 
@@ -260,7 +298,7 @@ class ZaGsViewImpl : public ZaGsView {
   ZaGiContext* m_context = nullptr;
   ZaDbStub* m_viewportObjectId = nullptr;
   bool m_attached = false;
-  std::uint32_t m_viewFlags = kInvalid;
+  std::uint32_t m_viewFlags = kInvalid | kDefaultLighting;
   double m_frontClip = 1.0;
   double m_backClip = 0.0;
   bool m_invertX = false;
@@ -283,6 +321,7 @@ class ZaGsViewImpl : public ZaGsView {
   mutable std::uint32_t m_eyeFlags = 0;
   std::vector<int> m_clipCounts;
   std::shared_ptr<const ZaGiClipBoundary> m_viewport3dClipping;
+  ZaSmartPtr<ZaGsCullingVolume> m_cullingVolume;
   std::vector<ZaGePoint2d> m_clipPoints;
   double m_lineweightToDcScale = 1.0;
   std::vector<std::uint8_t> m_lineweightPixels8;
@@ -290,6 +329,10 @@ class ZaGsViewImpl : public ZaGsView {
   double m_deviations[5] = {0, 0, 0, 0, 0};
   std::vector<ZaDbStub*> m_frozenLayers;
   int m_renderMode = 0;
+  int m_regenType = 2;
+  ZaDbStub* m_visualStyleId = nullptr;
+  ZaDbStub* m_backgroundId = nullptr;
+  DefaultLightingType m_defaultLightingType = kTwoDistantLights;
   bool m_legacyWireframe = false;
   bool m_legacyHidden = false;
   double m_linetypeScaleMultiplier = 1.0;

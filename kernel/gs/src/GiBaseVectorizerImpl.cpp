@@ -256,9 +256,7 @@ ZaDbStub* ZaGiBaseVectorizerImpl::annotationScaleId() const {
 
 ZaGiRegenType ZaGiBaseVectorizerImpl::regenType() const {
   raiseAware(kAwareRegenType);
-  // TODO-INTEGRATION: the view's regeneration type comes with its visual
-  // styles; every view shows the standard display until then.
-  return kZaGiStandardDisplay;
+  return ZaGiRegenType(view().getRegenType());
 }
 
 int ZaGiBaseVectorizerImpl::getRenderMode() const {
@@ -279,9 +277,10 @@ ZaDbStub* ZaGiBaseVectorizerImpl::viewportObjectId() const {
 
 ZaDbStub* ZaGiBaseVectorizerImpl::visualStyle() const {
   raiseAware(kAwareVisualStyle);
-  // TODO-INTEGRATION: the view's own visual style and viewport properties
-  // come with the visual styles; only the traits' style is known here.
-  return ZaGiBaseVectorizer::visualStyle();
+  // TODO-INTEGRATION: visual-style viewport properties of the graphics
+  // cache come between the traits' style and the view's.
+  if (ZaDbStub* own = ZaGiBaseVectorizer::visualStyle()) return own;
+  return view().visualStyle();
 }
 
 double ZaGiBaseVectorizerImpl::annotationScale() const {

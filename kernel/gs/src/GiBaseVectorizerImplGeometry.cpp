@@ -100,11 +100,15 @@ void ZaGiBaseVectorizerImpl::onTraitsModified() {
 void ZaGiBaseVectorizerImpl::switchSectioning() {
   const bool wanted = (effectiveTraits().selectionBits() & 0x200) && !(m_flagsB & 0x4);
   if (wanted == ((m_flagsB & 0x1) != 0)) return;
-  // TODO-INTEGRATION: live sections switch the model-to-view node's
-  // sectioning once the section geometry map lands; the bit records the
-  // request meanwhile.
   if (wanted) raiseAware(kAwareSectioning);
+  modelToView().switchSectioning(wanted);
   setFlagsB(0x1, wanted);
+}
+
+void ZaGiBaseVectorizerImpl::endSectioning() {
+  if (!(m_flagsB & 0x1)) return;
+  modelToView().switchSectioning(false);
+  setFlagsB(0x1, false);
 }
 
 bool ZaGiBaseVectorizerImpl::isEffectiveLinetypeContinuous() const {

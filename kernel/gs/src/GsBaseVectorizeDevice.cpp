@@ -69,6 +69,15 @@ bool ZaGsBaseVectorizeDevice::eraseView(ZaGsBaseVectorizeView* view) {
   return true;
 }
 
+ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::rootView() const {
+  for (ZaGsBaseVectorizeView* view : m_views) {
+    const std::uint32_t flags = view->clientViewportFlags();
+    if (flags & 0x2) return view;
+    if (!(flags & 0x1)) return nullptr;
+  }
+  return nullptr;
+}
+
 ZaGsBaseVectorizeView* ZaGsBaseVectorizeDevice::viewAt(int i) const {
   if (i < 0 || i >= numViews()) throw ZaError_InvalidIndex();
   return m_views[std::size_t(i)];

@@ -78,6 +78,10 @@ bool sameDcRect(const ZaGsDCRect& a, const ZaGsDCRect& b) {
 
 using namespace za_gs_vectorize_view_detail;
 
+bool ZaGsBaseVectorizeView::deviceUsesCullingVolumes() const { return m_device && m_device->useCullingVolumes(); }
+
+const ZaGsViewImpl* ZaGsBaseVectorizeView::deviceRootView() const { return m_device ? m_device->rootView() : nullptr; }
+
 ZaGsBaseVectorizeView::~ZaGsBaseVectorizeView() {
   if (m_device) m_device->eraseView(this);
 }

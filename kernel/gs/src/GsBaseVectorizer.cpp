@@ -153,6 +153,7 @@ void ZaGsBaseVectorizer::releaseWithheldOutputs() {
   withholdOutput(false);
   setVectorizerFlags(kQueryWithheld, false);
   if (!(drawFlags() & 0x200000)) withholdSecondary(false);
+  endSectioning();
 }
 
 void ZaGsBaseVectorizer::onTraitsModified() {

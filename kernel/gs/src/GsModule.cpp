@@ -1,6 +1,7 @@
 #include "GsModule.h"
 
 #include "GiModule.h"
+#include "GsCullingVolume.h"
 #include "GsDbRootLinkage.h"
 #include "GsExtAccum.h"
 #include "GsFilerCreator.h"
@@ -18,6 +19,9 @@ void ZaGsModuleObject::initApp() {
   za_gs_module_detail::g_module = this;
   zagiInitialize();
   ZaGsExtAccum::rxInit();
+  ZaGsCullingVolume::rxInit();
+  ZaGsOrthoCullingVolume::rxInit();
+  ZaGsFrustumCullingVolume::rxInit();
   ZaGsFiler::rxInit();
   ZaGsFilerCreatorPE::rxInit();
   ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
@@ -29,6 +33,9 @@ void ZaGsModuleObject::uninitApp() {
   ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
   ZaGsFilerCreatorPE::rxUninit();
   ZaGsFiler::rxUninit();
+  ZaGsFrustumCullingVolume::rxUninit();
+  ZaGsOrthoCullingVolume::rxUninit();
+  ZaGsCullingVolume::rxUninit();
   ZaGsExtAccum::rxUninit();
   zagiUninitialize();
   za_gs_module_detail::g_module = nullptr;

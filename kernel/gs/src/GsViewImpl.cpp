@@ -6,6 +6,7 @@
 
 #include "GiContext.h"
 #include "GsBaseModule.h"
+#include "GsCullingVolume.h"
 #include "ZaError.h"
 #include "ZaGeContext.h"
 #include "ZaGeTol.h"
@@ -97,6 +98,7 @@ void ZaGsViewImpl::setView(const ZaGePoint3d& position, const ZaGePoint3d& targe
 
 void ZaGsViewImpl::onWorldToEyeChanged() {
   m_eyeFlags = 0;
+  initCullingVolume();
   invalidate();
 }
 
@@ -140,6 +142,7 @@ void ZaGsViewImpl::setViewport(const ZaGePoint2d& lowerLeft, const ZaGePoint2d& 
   if (lowerLeft.isEqualTo(m_viewportLowerLeft, tol) && upperRight.isEqualTo(m_viewportUpperRight, tol)) return;
   m_viewportLowerLeft = lowerLeft;
   m_viewportUpperRight = upperRight;
+  initCullingVolume();
   invalidate();
 }
 
@@ -159,6 +162,7 @@ void ZaGsViewImpl::setViewport(const ZaGsDCRectDouble& r) {
       b.isEqualTo({m_dcRect.m_maxX, m_dcRect.m_maxY}, ZaGeTol(tol)))
     return;
   m_dcRect = r;
+  initCullingVolume();
   invalidate();
 }
 
@@ -301,9 +305,18 @@ void ZaGsViewImpl::clearFrozenLayers() {
   m_viewFlags |= kDrawablesInvalid;
 }
 
+namespace za_gs_view_impl_detail {
+int regenTypeOfMode(int mode) {
+  if (mode == 2) return 3;
+  if (mode >= 3 && mode <= 6) return 4;
+  return mode == -1 ? 7 : 2;
+}
+}  // namespace za_gs_view_impl_detail
+
 void ZaGsViewImpl::setRenderMode(int mode) {
   if (mode == m_renderMode) return;
   m_renderMode = mode;
+  m_regenType = za_gs_view_impl_detail::regenTypeOfMode(mode);
   m_viewFlags |= kDrawablesInvalid;
 }
 
@@ -338,4 +351,23 @@ void ZaGsViewImpl::zoomExtents(const ZaGePoint3d& minPt, const ZaGePoint3d& maxP
 
 std::int64_t ZaGsViewImpl::drawablesFilterFunction() const {
   return m_context ? std::int64_t(m_context->drawableFilterFunctionId(m_viewportObjectId)) : 0;
+}
+
+void ZaGsViewImpl::setVisualStyle(ZaDbStub* id) {
+  if (id == m_visualStyleId) return;
+  m_visualStyleId = id;
+  invalidate();
+}
+
+void ZaGsViewImpl::setBackground(ZaDbStub* id) {
+  if (id == m_backgroundId) return;
+  m_backgroundId = id;
+  invalidate();
+}
+
+void ZaGsViewImpl::enableDefaultLighting(bool on, DefaultLightingType type) {
+  if (isDefaultLightingOn() == on && m_defaultLightingType == type) return;
+  m_viewFlags = on ? (m_viewFlags | kDefaultLighting) : (m_viewFlags & ~std::uint32_t(kDefaultLighting));
+  m_defaultLightingType = type;
+  invalidate();
 }

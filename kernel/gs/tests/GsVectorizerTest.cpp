@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -87,6 +88,8 @@ class Shape : public DrawableBase {
   bool xline = false;
   bool fails = false;
   bool outOfMemory = false;
+  bool sectionable = false;
+  std::function<void()> onDraw;  // called after the shape's own geometry
   std::uint32_t entityFlags = 0;  // or-ed into the attribute flags
   ZaGiSubEntityTraits::SelectionFlags selection = ZaGiSubEntityTraits::kNoSelectionFlags;
   ZaDbStub* linetype = nullptr;
@@ -100,6 +103,7 @@ class Shape : public DrawableBase {
     t->setLayer(layer);
     t->setSelectionFlags(selection);
     if (linetype) t->setLineType(linetype);
+    if (sectionable) t->setSectionable(true);
     return (children.empty() ? 0x1 : 0x1 | 0x4) | entityFlags;
   }
   bool subWorldDraw(ZaGiWorldDraw* wd) const override {
@@ -110,6 +114,7 @@ class Shape : public DrawableBase {
     if (n && polygon) g.polygon(n, points.data());
     else if (n) g.polyline(n, points.data());
     if (xline) g.xline(points[0], points[0] + ZaGeVector3d(1, 0, 0));
+    if (onDraw) onDraw();
     if (children.empty()) return true;
     g.pushModelTransform(ZaGeMatrix3d::translation(offset));
     for (const Shape* child : children) g.draw(child);
@@ -676,4 +681,55 @@ TEST(GsVectorizer, RenderAbortOnlyWhileInteractivityIsTimed) {
   v.endInteractivity();
   s.device.update();  // a display pass ends with the abort cleared
   EXPECT_FALSE(v.renderAbort());
+}
+
+TEST(GsVectorizer, RegenTypeAndVisualStyleFollowTheView) {
+  Scene s;
+  View& v = s.left;
+  v.setUp(v);
+  const struct {
+    int mode;
+    ZaGiRegenType regen;
+  } rows[] = {{0, kZaGiStandardDisplay}, {1, kZaGiStandardDisplay}, {2, kZaGiHideOrShadeCommand},
+              {3, kZaGiRenderCommand},   {6, kZaGiRenderCommand},   {-1, ZaGiRegenType(7)},
+              {7, kZaGiStandardDisplay}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.mode);
+    v.setRenderMode(r.mode);
+    v.beginViewVectorization();
+    v.setAwareFlags(0);
+    EXPECT_EQ(v.regenType(), r.regen);
+    EXPECT_TRUE(v.awareFlags() & ZaGiBaseVectorizerImpl::kAwareRegenType);
+    v.endViewVectorization();
+  }
+  v.setRenderMode(0);
+  v.setValid();
+  v.ZaGsViewImpl::setVisualStyle(stub(7));
+  EXPECT_TRUE(v.viewFlags() & ZaGsViewImpl::kInvalid);
+  v.setValid();
+  v.ZaGsViewImpl::setVisualStyle(stub(7));
+  EXPECT_FALSE(v.viewFlags() & ZaGsViewImpl::kInvalid);
+  v.beginViewVectorization();
+  EXPECT_EQ(v.ZaGiBaseVectorizerImpl::visualStyle(), stub(7));
+  v.ZaGiBaseVectorizer::setVisualStyle(stub(8));
+  EXPECT_EQ(v.ZaGiBaseVectorizerImpl::visualStyle(), stub(8));
+  v.endViewVectorization();
+}
+
+TEST(GsVectorizer, SectionableDrawablesSwitchSectioningOnlyWhileDrawn) {
+  Scene s;
+  std::vector<bool> sectioning;
+  s.frame.sectionable = true;
+  s.frame.onDraw = [&] { sectioning.push_back(s.left.flagsB() & 0x1); };
+  s.right.eraseAll();
+  s.left.eraseAll();
+  s.left.add(&s.frame);
+  s.device.update();
+  EXPECT_EQ(sectioning, (std::vector<bool>{true}));
+  EXPECT_FALSE(s.left.flagsB() & 0x1);
+  s.left.add(&s.axis);
+  s.axis.onDraw = [&] { sectioning.push_back(s.left.flagsB() & 0x1); };
+  s.left.invalidate();
+  s.device.update();
+  EXPECT_EQ(sectioning, (std::vector<bool>{true, true, false}));
 }
