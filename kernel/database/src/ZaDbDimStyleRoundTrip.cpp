@@ -1,11 +1,14 @@
-// Dimension style variables that R2000 and R2004 records have no field
-// for come back from the extended data those files carry them in, one
-// application per variable (a 1070 marker, then the value), after a file
-// of R2004 or older has been read.
+// Dimension style variables that older records have no field for come
+// back after such a file has been read: from the extended data R2000 and
+// R2004 files carry them in, one application per variable (a 1070 marker,
+// then the value), and from the sections of the round-trip xrecord.
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbDimStyleRoundTripDetail {
@@ -84,13 +87,60 @@ void readTextFill(ZaDbObject* object, ZaDimensionInfo& vars) {
   }
   removeChain(object, L::kRtTextFillApp);
 }
+
+/// The round-trip xrecord's sections read and removed; true when the R14
+/// section was read whole.
+bool takeXrecordSections(ZaDbObject* object, ZaDbDimStyleTableRecordImpl& impl) {
+  if (object->extensionDictionary().isNull()) return false;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(object->extensionDictionary().openObject(ZaDb::kForWrite).get());
+  if (!dict) return false;
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(dict->getAt(L::kRoundTripXrecord, ZaDb::kForWrite).get());
+  bool r14Read = false;
+  if (xrec) {
+    ZaSmartPtr<ZaResBuf> chain = xrec->rbChain(object->database());
+    r14Read = impl.takeRoundTripSections(chain);
+    if (chain) {
+      xrec->setFromRbChain(chain.get(), object->database());
+    } else {
+      xrec->erase();
+      dict->remove(L::kRoundTripXrecord);
+    }
+  }
+  xrec = ZaSmartPtr<ZaDbXrecord>();
+  dict = ZaSmartPtr<ZaDbDictionary>();
+  object->releaseExtensionDictionary();
+  return r14Read;
+}
+
+/// R14 and older files without the R2000 section: the leader arrow is the
+/// dimension's arrow; R12 files take the units from LUNITS.
+void deriveOldFileVars(ZaDimensionInfo& vars, ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  vars.setDimldrblk(vars.dimblk().isNull() ? vars.dimblk1() : vars.dimblk());
+  if (version <= ZaDb::kDHL_1009 && db) vars.setDimunit(ZaDbDatabaseImpl::getImpl(db)->getLUNITS());
+}
+
+ZaDbDimStyleTableRecordImpl::TextCoder g_textCoder = nullptr;
 }  // namespace ZaDbDimStyleRoundTripDetail
+
+void ZaDbDimStyleTableRecordImpl::setTextCoder(TextCoder coder) { ZaDbDimStyleRoundTripDetail::g_textCoder = coder; }
+
+ZaDbDimStyleTableRecordImpl::TextCoder ZaDbDimStyleTableRecordImpl::textCoder() {
+  return ZaDbDimStyleRoundTripDetail::g_textCoder;
+}
 
 void ZaDbDimStyleTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
                                                  ZaDb::DwgVersion version) {
   using namespace ZaDbDimStyleRoundTripDetail;
   ZaDbSymbolTableRecordImpl::composeForLoad(object, saveType, version);
-  if (objectId().isNull() || version > ZaDb::kDHL_1800) return;
+  if (objectId().isNull() || object->isErased()) return;
+  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800 + 1 && g_textCoder) {
+    m_vars.setDimpost(g_textCoder(m_vars.dimpost(), database(), m_vars.dimtxsty()));
+    m_vars.setDimapost(g_textCoder(m_vars.dimapost(), database(), m_vars.dimtxsty()));
+  }
+  const bool r14Read = takeXrecordSections(object, *this);
+  if (!r14Read && version <= ZaDb::kDHL_1014) deriveOldFileVars(m_vars, database(), version);
+  if (version > ZaDb::kDHL_1800) return;
   readTextFill(object, m_vars);
   for (const Item& item : kItems) readItem(object, m_vars, item);
 }
