@@ -69,7 +69,21 @@ class ZaDbDimStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
   static void setTextCoder(TextCoder coder);
   static TextCoder textCoder();
 
+  /// Set by every change of the variables and when the record is read in;
+  /// dimensions on the style rebuild while it is set.
+  void markChanged() {
+    m_modifiedForRecompute = true;
+    ++m_revision;
+  }
+  /// False also clears the modified-for-recompute flag.
+  void setModified(bool value) override;
+  /// The style's revision (0 for a null or other object).
+  static std::int32_t getRevision(const ZaDbObject* object);
+  static bool isModifiedForRecompute(const ZaDbObject* object);
+
   ZaDimensionInfo m_vars;
+  std::int32_t m_revision = 0;
+  bool m_modifiedForRecompute = false;
 };
 
 /// A dimension style.

@@ -212,4 +212,24 @@ TEST(ZaDbDimStyleSections, SuffixesRecodedForOldDwg) {
   ZaDbDimStyleTableRecordImpl::setTextCoder(installed);
 }
 
+// The revision counts changes and file reads; clearing the modified state
+// clears the recompute flag, and reading sets it again.
+TEST(ZaDbDimStyleSections, RevisionAndRecomputeFlag) {
+  StyleFixture f;
+  const ZaDbObjectId other = f.db->addLinetype(L"NotAStyle");
+  EXPECT_EQ(ZaDbDimStyleTableRecordImpl::getRevision(nullptr), 0);
+  EXPECT_EQ(ZaDbDimStyleTableRecordImpl::getRevision(f.read<ZaDbObject>(other).get()), 0);
+  ZaSmartPtr<ZaDbDimStyleTableRecord> s = f.style();
+  const std::int32_t start = ZaDbDimStyleTableRecordImpl::getRevision(s.get());
+  s->setDimensionInfo(ZaDimensionInfo());
+  EXPECT_EQ(ZaDbDimStyleTableRecordImpl::getRevision(s.get()), start + 1);
+  EXPECT_TRUE(ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(s.get()));
+  s->dimStyleImpl()->setModified(false);
+  EXPECT_FALSE(ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(s.get()));
+  ZaSmartPtr<ZaDbDimStyleTableRecord> copy(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  streamRoundTrip(s.get(), copy.get(), ZaDb::kDHL_1015);
+  EXPECT_EQ(ZaDbDimStyleTableRecordImpl::getRevision(copy.get()), 1);
+  EXPECT_TRUE(ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(copy.get()));
+}
+
 }  // namespace zatest_ZaDbDimStyleSectionsTest
