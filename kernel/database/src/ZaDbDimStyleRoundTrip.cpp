@@ -26,7 +26,7 @@ constexpr Item kItems[] = {
     {L::kRtDimLinetypeApp, 380, 345, 1005}, {L::kRtExt1LinetypeApp, 381, 346, 1005},
     {L::kRtExt2LinetypeApp, 382, 347, 1005},
 };
-constexpr int kFillCode = 69, kFillColorCode = 70, kFillMarker = 376, kFillColorMarker = 377;
+constexpr int kFillCode = 69, kFillMarker = 376, kFillColorMarker = 377;
 
 void setVar(ZaDimensionInfo& vars, int code, const ZaDbDimVarValue& value) {
   if (const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code)) desc->set(vars, value);
@@ -56,14 +56,13 @@ void readItem(ZaDbObject* object, ZaDimensionInfo& vars, const Item& item) {
   removeChain(object, item.app);
 }
 
-/// The packed colour of the fill colour block: its third 32-bit word.
-bool blockColorIndex(const ZaBinaryData& bytes, int& index) {
+/// The colour of the fill colour block: the packed value in its third
+/// 32-bit word.
+bool blockColor(const ZaBinaryData& bytes, ZaCmColor& color) {
   if (bytes.length() < 12) return false;
   std::uint32_t packed = 0;
   for (int i = 0; i < 4; ++i) packed |= std::uint32_t(bytes[8 + i]) << (8 * i);
-  ZaCmColor color;
   color.setColor(packed);
-  index = color.colorIndex();
   return true;
 }
 
@@ -81,8 +80,9 @@ void readTextFill(ZaDbObject* object, ZaDimensionInfo& vars) {
     if (marker == kFillMarker && rb->restype() == 1070) {
       v.i = rb->getInt16();
       setVar(vars, kFillCode, v);
-    } else if (marker == kFillColorMarker && rb->restype() == 1004 && blockColorIndex(rb->getBinaryChunk(), v.i)) {
-      setVar(vars, kFillColorCode, v);
+    } else if (marker == kFillColorMarker && rb->restype() == 1004) {
+      ZaCmColor color;
+      if (blockColor(rb->getBinaryChunk(), color)) vars.setDimtfillclr(color);
     }
   }
   removeChain(object, L::kRtTextFillApp);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbFileLiterals.h"
@@ -172,8 +173,33 @@ Rb idItem(const ZaDbObjectId& id) {
   return rb;
 }
 
+/// The fill colour as a block of six 32-bit words: 24, 1, the packed
+/// colour, 0, 0, 0.
+Rb fillColorBlock(const ZaCmColor& color) {
+  ZaBinaryData bytes;
+  for (std::uint32_t word : {24u, 1u, color.color(), 0u, 0u, 0u})
+    for (int i = 0; i < 4; ++i) bytes.append(std::uint8_t(word >> (8 * i)));
+  Rb rb = newItem(1004);
+  rb->setBinaryChunk(bytes);
+  return rb;
+}
+
+/// DIMTFILL, and its colour when the fill takes it, when either differs
+/// from a new record's.
+void writeTextFill(ZaDbObject* record, const ZaDimensionInfo& vars) {
+  const ZaDimensionInfo defaults;
+  if (vars.dimtfill() == defaults.dimtfill() && vars.dimtfillclr() == defaults.dimtfillclr()) return;
+  Rb value = int16Item(vars.dimtfill());
+  if (vars.dimtfill() == 2) {
+    Rb key = value->setNext(int16Item(377).get());
+    key->setNext(fillColorBlock(vars.dimtfillclr()).get());
+  }
+  writeXdata(record, {L::kRtTextFillApp, 376}, value);
+}
+
 /// The R2007 variables, in the order they are written.
 void writeR2007Xdata(ZaDbObject* record, const ZaDimensionInfo& vars) {
+  writeTextFill(record, vars);
   if (vars.dimfxlon()) {
     writeXdata(record, {L::kRtExtFixedApp, 383}, int16Item(1));
     writeXdata(record, {L::kRtExtLengthApp, 378}, doubleItem(vars.dimfxl()));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EntCurveTestSupport.h"
+#include "ZaCmColor.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbFileLiterals.h"
@@ -210,6 +211,45 @@ TEST(ZaDbDimStyleSections, SuffixesRecodedForOldDwg) {
     EXPECT_EQ(f.style()->dimensionInfo().dimapost(), ZaString(expected));
   }
   ZaDbDimStyleTableRecordImpl::setTextCoder(installed);
+}
+
+// The text fill of R2000 and R2004 files: the colour block only for fill
+// mode 2, the packed colour in its third word, and both read back.
+TEST(ZaDbDimStyleSections, TextFillThroughR2004) {
+  struct Row {
+    int fill;
+    std::size_t groups;
+  };
+  for (const Row row : {Row{1, 3}, Row{2, 5}}) {
+    SCOPED_TRACE(row.fill);
+    StyleFixture f;
+    ZaCmColor green;
+    green.setColorIndex(3);
+    ZaDimensionInfo vars;
+    vars.setDimtfill(std::int16_t(row.fill));
+    vars.setDimtfillclr(green);
+    f.style()->setDimensionInfo(vars);
+    f.save(ZaDb::kDwg, ZaDb::kDHL_1800);
+    std::vector<Rb> groups;
+    for (Rb rb = f.style()->xData(L::kRtTextFillApp); rb; rb = rb->next()) groups.push_back(rb);
+    ASSERT_EQ(groups.size(), row.groups);
+    if (row.fill == 2) {
+      const ZaBinaryData& block = groups[4]->getBinaryChunk();
+      ASSERT_EQ(block.length(), 24u);
+      EXPECT_EQ(block[0], 24);
+      EXPECT_EQ(block[4], 1);
+      EXPECT_EQ(block[8] | block[9] << 8 | block[10] << 16 | std::uint32_t(block[11]) << 24, green.color());
+    }
+    f.style()->setDimensionInfo(ZaDimensionInfo());
+    f.load(ZaDb::kDwg, ZaDb::kDHL_1800);
+    const ZaDimensionInfo back = f.style()->dimensionInfo();
+    EXPECT_EQ(back.dimtfill(), row.fill);
+    EXPECT_EQ(back.dimtfillclr() == green, row.fill == 2);
+    EXPECT_FALSE(f.style()->xData(L::kRtTextFillApp));
+  }
+  StyleFixture plain;
+  plain.save(ZaDb::kDwg, ZaDb::kDHL_1800);
+  EXPECT_FALSE(plain.style()->xData(L::kRtTextFillApp));
 }
 
 // The revision counts changes and file reads; clearing the modified state
