@@ -9,6 +9,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDimensionInfo.h"
 
+class ZaResBuf;
+
 /// The kind of value a dimension variable holds, as files carry it.
 enum class ZaDbDimVarKind : std::uint8_t { kDouble, kInt16, kBool, kUInt8, kString, kObjectId, kColor, kLineWeight };
 
@@ -41,12 +43,47 @@ const ZaDbDimVarDesc* zaDbDimVarEnd();
 class ZaDbDimStyleTableRecordImpl : public ZaDbSymbolTableRecordImpl {
  public:
   /// After a file of R2004 or older: the variables its records cannot hold
-  /// taken back from their extended data, which is removed
-  /// (ZaDbDimStyleRoundTrip.cpp).
+  /// taken back from their extended data, which is removed, and from the
+  /// sections of the round-trip xrecord (ZaDbDimStyleRoundTrip.cpp).
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
   using ZaDbSymbolTableRecordImpl::composeForLoad;
+  /// Before an older file is written (host SAVEROUNDTRIP on): R2000 and
+  /// R2004 targets get the R2007 variables as extended data; R14 and older
+  /// DWG targets the R2000 variables, DWG targets before R2010 the R2010
+  /// variables as sections of the round-trip xrecord
+  /// (ZaDbDimStyleRoundTripSections.cpp).
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+
+  /// Section readers, `rb` on the section's 102 item and left behind what
+  /// was read; the R14 reader answers false when the section does not open
+  /// with its 1000 and 1002 items.
+  bool readR14Roundtrip(ZaSmartPtr<ZaResBuf>& rb);
+  void readR2010Roundtrip(ZaSmartPtr<ZaResBuf>& rb);
+  /// Reads and unlinks both known sections of a round-trip chain; true when
+  /// a well-formed R14 section was read.
+  bool takeRoundTripSections(ZaSmartPtr<ZaResBuf>& chain);
+
+  /// Re-codes DIMPOST and DIMAPOST of older DWG files (text, database,
+  /// text style); installed by the module that owns the text decoder.
+  using TextCoder = ZaString (*)(const ZaString& text, ZaDbDatabase* db, const ZaDbObjectId& style);
+  static void setTextCoder(TextCoder coder);
+  static TextCoder textCoder();
+
+  /// Set by every change of the variables and when the record is read in;
+  /// dimensions on the style rebuild while it is set.
+  void markChanged() {
+    m_modifiedForRecompute = true;
+    ++m_revision;
+  }
+  /// False also clears the modified-for-recompute flag.
+  void setModified(bool value) override;
+  /// The style's revision (0 for a null or other object).
+  static std::int32_t getRevision(const ZaDbObject* object);
+  static bool isModifiedForRecompute(const ZaDbObject* object);
 
   ZaDimensionInfo m_vars;
+  std::int32_t m_revision = 0;
+  bool m_modifiedForRecompute = false;
 };
 
 /// A dimension style.

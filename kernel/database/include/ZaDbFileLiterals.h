@@ -889,6 +889,14 @@ inline constexpr const wchar_t* kRtFlipArrowWhichApp = L"ACAD_DSTYLE_DIMFLIPARRO
 }  // namespace ZaDbFileLiterals
 
 namespace ZaDbFileLiterals {
+/// Sections of a dimension style's round-trip xrecord: variables that R14
+/// and older files, and files before R2010, have no field for.
+inline constexpr const wchar_t* kDimStyleRtR14Section = L"ACADR14ROUNDTRIP";
+inline constexpr const wchar_t* kDimStyleRtR2010Section = L"ACADR2010ROUNDTRIP";
+inline constexpr const wchar_t* kDimStyleRtTag = L"DSTYLE";
+}  // namespace ZaDbFileLiterals
+
+namespace ZaDbFileLiterals {
 /// Sections of a viewport's round-trip xrecord (group 102 markers).
 inline constexpr const wchar_t* kVpRtUcs = L"UCS";
 inline constexpr const wchar_t* kVpRtView = L"VIEW";

@@ -1,11 +1,14 @@
-// Dimension style variables that R2000 and R2004 records have no field
-// for come back from the extended data those files carry them in, one
-// application per variable (a 1070 marker, then the value), after a file
-// of R2004 or older has been read.
+// Dimension style variables that older records have no field for come
+// back after such a file has been read: from the extended data R2000 and
+// R2004 files carry them in, one application per variable (a 1070 marker,
+// then the value), and from the sections of the round-trip xrecord.
 #include "ZaCmColor.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbDimStyleRoundTripDetail {
@@ -23,7 +26,7 @@ constexpr Item kItems[] = {
     {L::kRtDimLinetypeApp, 380, 345, 1005}, {L::kRtExt1LinetypeApp, 381, 346, 1005},
     {L::kRtExt2LinetypeApp, 382, 347, 1005},
 };
-constexpr int kFillCode = 69, kFillColorCode = 70, kFillMarker = 376, kFillColorMarker = 377;
+constexpr int kFillCode = 69, kFillMarker = 376, kFillColorMarker = 377;
 
 void setVar(ZaDimensionInfo& vars, int code, const ZaDbDimVarValue& value) {
   if (const ZaDbDimVarDesc* desc = zaDbDimVarByCode(code)) desc->set(vars, value);
@@ -53,14 +56,13 @@ void readItem(ZaDbObject* object, ZaDimensionInfo& vars, const Item& item) {
   removeChain(object, item.app);
 }
 
-/// The packed colour of the fill colour block: its third 32-bit word.
-bool blockColorIndex(const ZaBinaryData& bytes, int& index) {
+/// The colour of the fill colour block: the packed value in its third
+/// 32-bit word.
+bool blockColor(const ZaBinaryData& bytes, ZaCmColor& color) {
   if (bytes.length() < 12) return false;
   std::uint32_t packed = 0;
   for (int i = 0; i < 4; ++i) packed |= std::uint32_t(bytes[8 + i]) << (8 * i);
-  ZaCmColor color;
   color.setColor(packed);
-  index = color.colorIndex();
   return true;
 }
 
@@ -78,19 +80,67 @@ void readTextFill(ZaDbObject* object, ZaDimensionInfo& vars) {
     if (marker == kFillMarker && rb->restype() == 1070) {
       v.i = rb->getInt16();
       setVar(vars, kFillCode, v);
-    } else if (marker == kFillColorMarker && rb->restype() == 1004 && blockColorIndex(rb->getBinaryChunk(), v.i)) {
-      setVar(vars, kFillColorCode, v);
+    } else if (marker == kFillColorMarker && rb->restype() == 1004) {
+      ZaCmColor color;
+      if (blockColor(rb->getBinaryChunk(), color)) vars.setDimtfillclr(color);
     }
   }
   removeChain(object, L::kRtTextFillApp);
 }
+
+/// The round-trip xrecord's sections read and removed; true when the R14
+/// section was read whole.
+bool takeXrecordSections(ZaDbObject* object, ZaDbDimStyleTableRecordImpl& impl) {
+  if (object->extensionDictionary().isNull()) return false;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(object->extensionDictionary().openObject(ZaDb::kForWrite).get());
+  if (!dict) return false;
+  ZaSmartPtr<ZaDbXrecord> xrec = ZaDbXrecord::cast(dict->getAt(L::kRoundTripXrecord, ZaDb::kForWrite).get());
+  bool r14Read = false;
+  if (xrec) {
+    ZaSmartPtr<ZaResBuf> chain = xrec->rbChain(object->database());
+    r14Read = impl.takeRoundTripSections(chain);
+    if (chain) {
+      xrec->setFromRbChain(chain.get(), object->database());
+    } else {
+      xrec->erase();
+      dict->remove(L::kRoundTripXrecord);
+    }
+  }
+  xrec = ZaSmartPtr<ZaDbXrecord>();
+  dict = ZaSmartPtr<ZaDbDictionary>();
+  object->releaseExtensionDictionary();
+  return r14Read;
+}
+
+/// R14 and older files without the R2000 section: the leader arrow is the
+/// dimension's arrow; R12 files take the units from LUNITS.
+void deriveOldFileVars(ZaDimensionInfo& vars, ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  vars.setDimldrblk(vars.dimblk().isNull() ? vars.dimblk1() : vars.dimblk());
+  if (version <= ZaDb::kDHL_1009 && db) vars.setDimunit(ZaDbDatabaseImpl::getImpl(db)->getLUNITS());
+}
+
+ZaDbDimStyleTableRecordImpl::TextCoder g_textCoder = nullptr;
 }  // namespace ZaDbDimStyleRoundTripDetail
+
+void ZaDbDimStyleTableRecordImpl::setTextCoder(TextCoder coder) { ZaDbDimStyleRoundTripDetail::g_textCoder = coder; }
+
+ZaDbDimStyleTableRecordImpl::TextCoder ZaDbDimStyleTableRecordImpl::textCoder() {
+  return ZaDbDimStyleRoundTripDetail::g_textCoder;
+}
 
 void ZaDbDimStyleTableRecordImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType,
                                                  ZaDb::DwgVersion version) {
   using namespace ZaDbDimStyleRoundTripDetail;
   ZaDbSymbolTableRecordImpl::composeForLoad(object, saveType, version);
-  if (objectId().isNull() || version > ZaDb::kDHL_1800) return;
+  if (objectId().isNull() || object->isErased()) return;
+  if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_1800 + 1 && g_textCoder) {
+    m_vars.setDimpost(g_textCoder(m_vars.dimpost(), database(), m_vars.dimtxsty()));
+    m_vars.setDimapost(g_textCoder(m_vars.dimapost(), database(), m_vars.dimtxsty()));
+  }
+  const bool r14Read = takeXrecordSections(object, *this);
+  if (!r14Read && version <= ZaDb::kDHL_1014) deriveOldFileVars(m_vars, database(), version);
+  if (version > ZaDb::kDHL_1800) return;
   readTextFill(object, m_vars);
   for (const Item& item : kItems) readItem(object, m_vars, item);
 }

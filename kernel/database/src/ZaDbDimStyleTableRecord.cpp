@@ -187,6 +187,22 @@ ZaDimensionInfo ZaDbDimStyleTableRecord::dimensionInfo() const {
 void ZaDbDimStyleTableRecord::setDimensionInfo(const ZaDimensionInfo& info) {
   assertWriteEnabled();
   dimStyleImpl()->m_vars = info;
+  dimStyleImpl()->markChanged();
+}
+
+void ZaDbDimStyleTableRecordImpl::setModified(bool value) {
+  ZaDbSymbolTableRecordImpl::setModified(value);
+  if (!value) m_modifiedForRecompute = false;
+}
+
+std::int32_t ZaDbDimStyleTableRecordImpl::getRevision(const ZaDbObject* object) {
+  const ZaDbDimStyleTableRecord* style = ZaDbDimStyleTableRecord::cast(object);
+  return style ? style->dimStyleImpl()->m_revision : 0;
+}
+
+bool ZaDbDimStyleTableRecordImpl::isModifiedForRecompute(const ZaDbObject* object) {
+  const ZaDbDimStyleTableRecord* style = ZaDbDimStyleTableRecord::cast(object);
+  return style && style->dimStyleImpl()->m_modifiedForRecompute;
 }
 
 void ZaDbDimStyleTableRecord::dxfInGroup(ZaDbDxfFiler* filer, int code) {
@@ -212,6 +228,7 @@ ZaResult ZaDbDimStyleTableRecord::dxfInFields(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaResult result = ZaDbSymbolTableRecord::dxfInFields(filer);
   if (result != eOk || !filer->atSubclassData(ZaDbFileLiterals::kDimStyleRecordClassName)) return result;
+  dimStyleImpl()->markChanged();
   bool afterFill = false;
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     const int code = filer->nextItem();
@@ -517,6 +534,7 @@ ZaResult ZaDbDimStyleTableRecord::dwgInFields(ZaDbDwgFiler* filer) {
   ZaResult result = ZaDbSymbolTableRecord::dwgInFields(filer);
   if (result != eOk) return result;
   ZaDimensionInfo& vars = dimStyleImpl()->m_vars;
+  if (filer->filerType() <= ZaDb::kBagFiler) dimStyleImpl()->markChanged();
   if (filer->filerType() == ZaDb::kFileFiler) {
     const ZaDb::DwgVersion version = filer->dwgVersion();
     for (const zadb_dimstyle_dwg::Field& f : zadb_dimstyle_dwg::layoutOf(version))

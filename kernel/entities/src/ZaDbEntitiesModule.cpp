@@ -29,6 +29,7 @@
 #include "ZaDbArrowHead.h"
 #include "ZaDbBreakData.h"
 #include "ZaDbDimAssoc.h"
+#include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDbGeomRef.h"
@@ -86,6 +87,7 @@ void ZaDbEntitiesModule::initApp() {
     throw;
   }
   ZaDmUtil::setArrowHeadCreator(&zaDbCreateArrowHead);
+  ZaDbDimStyleTableRecordImpl::setTextCoder(&ZaDbMTextImpl::correctMTextCoding);
   ZaDbBreakDataWatcherPE::attach();
   ZaDbDimensionWatcherPE::attach();
 }
@@ -93,6 +95,7 @@ void ZaDbEntitiesModule::initApp() {
 void ZaDbEntitiesModule::uninitApp() {
   ZaDbDimensionWatcherPE::detach();
   ZaDbBreakDataWatcherPE::detach();
+  ZaDbDimStyleTableRecordImpl::setTextCoder(nullptr);
   ZaDmUtil::setArrowHeadCreator(nullptr);
   for (auto c = std::rbegin(kZaEntModClasses); c != std::rend(kZaEntModClasses); ++c) c->uninit();
 }
