@@ -1,0 +1,109 @@
+// Blocks of drawings read from DWG or made in memory survive a DXF save:
+// the BLOCKS section is written from the block records themselves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbLine.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaMemoryStream.h"
+
+namespace zatest_ZaDxfBlockSaveTest {
+namespace fs = std::filesystem;
+struct BlockSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+};
+
+/// Entities per block other than the two spaces, by upper-case name.
+std::map<std::string, int> blockCounts(ZaDbDatabase* db) {
+  std::map<std::string, int> counts;
+  ZaSmartPtr<ZaDbSymbolTable> blocks = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  for (auto it = blocks ? blocks->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
+    if (it->getRecordId() == db->modelSpaceId() || it->getRecordId() == db->paperSpaceId()) continue;
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(it->getRecord().get());
+    if (!block) continue;
+    ZaString name = block->getName();
+    name.makeUpper();
+    int& count = counts[std::string((const char*)name)];
+    for (auto e = block->newIterator(); !e->done(); e->step()) ++count;
+  }
+  return counts;
+}
+
+std::string savedAsDxf(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), ZaDb::kDxf, version, 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+struct SaveTarget {
+  ZaDb::DwgVersion version;
+  const char* text;
+};
+const SaveTarget kSaveTargets[] = {{ZaDb::kDHL_1009, "R12"}, {ZaDb::kDHL_1015, "R2000"}, {ZaDb::kDHL_1032, "R2018"}};
+
+/// Saves `db` as DXF of each version and expects the blocks read back
+/// to be `expected`.
+void expectBlocksKept(ZaDbDatabase* db, const std::map<std::string, int>& expected) {
+  for (const SaveTarget& target : kSaveTargets) {
+    SCOPED_TRACE(target.text);
+    std::string bytes = savedAsDxf(db, target.version);
+    if (getenv("DUMPDXF")) std::ofstream(std::string("/tmp/dxfblk_") + target.text + ".dxf") << bytes;
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), bytes);
+    EXPECT_EQ(blockCounts(again.get()), expected);
+  }
+}
+
+}  // namespace zatest_ZaDxfBlockSaveTest
+using namespace zatest_ZaDxfBlockSaveTest;
+
+TEST(DxfBlockSave, DrawingMadeInMemoryKeepsItsBlock) {
+  BlockSaveRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  {
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(L"Door");
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    table->add(block.get());
+    for (int i = 0; i < 3; ++i) {
+      ZaSmartPtr<ZaDbLine> line(new ZaDbLine({0, 0, 0}, {1.0 + i, 2, 0}), kZaRxObjAttach);
+      block->appendZaDbEntity(line.get());
+    }
+  }
+  ASSERT_EQ(blockCounts(db.get()), (std::map<std::string, int>{{"DOOR", 3}}));
+  expectBlocksKept(db.get(), {{"DOOR", 3}});
+  // A second save finds the frames the first one made.
+  expectBlocksKept(db.get(), {{"DOOR", 3}});
+}
+
+TEST(DxfBlockSave, CorpusDwgKeepsBlocks) {
+  BlockSaveRuntime rt;
+  std::vector<std::string> files = dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& head) {
+    return head.size() == 6 && head.compare(0, 2, "AC") == 0 && head >= "AC1012";
+  });
+  if (files.empty()) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<DwgDrawing> dwg;
+    try {
+      dwg = std::make_unique<DwgDrawing>(dwgFileBytes(path));
+    } catch (const ZaError&) {
+      continue;  // versions the reader refuses
+    }
+    expectBlocksKept(dwg->db.get(), blockCounts(dwg->db.get()));
+  }
+}
