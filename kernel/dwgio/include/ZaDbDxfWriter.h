@@ -66,7 +66,7 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// Block records without begin and end entities of their own or kept
   /// from a DXF read get them before the header (and its handle seed) is
   /// written.
-  void addBlockFrames();
+  void addBlockFrames(const ZaDbDxfContents& layout);
   void writeBlocks(const ZaDbDxfContents& layout);
   void writeBlockEntities(const ZaDbObjectId& block);
   void writeEntities(const ZaDbDxfContents& layout);

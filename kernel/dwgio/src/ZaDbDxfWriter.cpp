@@ -48,6 +48,9 @@ namespace zadxf_writer {
 /// their owners.
 struct WriterBlockFrames {
   std::map<const void*, std::pair<ZaDbObjectId, ZaDbObjectId>> byBlock;
+  /// The names (upper case) of the block-begin records kept, whatever
+  /// owner they name.
+  std::set<std::string> keptNames;
 };
 
 /// The records of the stand-ins and outside records of TABLES: the TABLE
@@ -64,6 +67,13 @@ struct WriterFrames {
   WriterTableFrames tables;
 };
 
+std::string writerUpper(const std::string& text) {
+  ZaString upper(text.c_str());
+  upper.trimRight();
+  upper.makeUpper();
+  return std::string((const char*)upper);
+}
+
 void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData& record) {
   const std::string& name = record.recordName();
   if (name == R::kTable && !stub->owner()) {
@@ -77,6 +87,8 @@ void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData
     return;
   }
   auto& pair = frames.blocks.byBlock[stub->owner()];
+  const ZaDxfRawItem* blockName = name == L::kBlockBegin ? record.firstItem(2) : nullptr;
+  if (blockName) frames.blocks.keptNames.insert(writerUpper(blockName->value));
   if (name == L::kBlockBegin && pair.first.isNull()) pair.first = ZaDbObjectId(stub);
   if (name == L::kBlockEnd && pair.second.isNull()) pair.second = ZaDbObjectId(stub);
 }
@@ -411,13 +423,21 @@ void ZaDbDxfWriter::writeThumbnail(const ZaThumbnailImage& image) {
   writeSectionEnd();
 }
 
-void ZaDbDxfWriter::addBlockFrames() {
+void ZaDbDxfWriter::addBlockFrames(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   WriterBlockFrames frames = writerFramesOf(db).blocks;
+  // The spaces of a drawing read from DXF keep the file's layout: a file
+  // without their BLOCK records is written again without them.
+  const bool readFromDxf = !layout.sections.empty();
   ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
   for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
+    if (readFromDxf && writerIsSpace(db, it->getRecordId())) continue;
     auto kept = frames.byBlock.find(static_cast<const ZaDbStub*>(it->getRecordId()));
-    if (kept == frames.byBlock.end() || kept->second.first.isNull()) writerAddFrame(db, it->getRecordId());
+    if (kept != frames.byBlock.end() && !kept->second.first.isNull()) continue;
+    // A record kept as read that names the block (under another owner)
+    // frames it already.
+    if (!frames.keptNames.count(std::string((const char*)ZaString(writerRecordName(it->getRecordId())))))
+      writerAddFrame(db, it->getRecordId());
   }
 }
 
@@ -479,7 +499,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();
-  addBlockFrames();
+  addBlockFrames(layout);
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
   if (version > ZaDb::kDHL_1009) writeClasses();
