@@ -14,11 +14,14 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
+#include "ZaDwgR12Loader.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaMemoryStream.h"
 
 namespace zatest_ZaDxfBlockSaveTest {
 namespace fs = std::filesystem;
 struct BlockSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDwgR12Loader> r12;
   ScopedRxClass<ZaDbBlockBegin> begin;
   ScopedRxClass<ZaDbBlockEnd> end;
 };
@@ -124,5 +127,26 @@ TEST(DxfBlockSave, CorpusDwgKeepsBlocks) {
       continue;  // versions the reader refuses
     }
     expectBlocksKept(dwg->db.get(), blockCounts(dwg->db.get()));
+  }
+}
+
+// The R12 DWG save goes through the R12 DXF records: a later drawing's
+// blocks reach the file too.
+TEST(DxfBlockSave, LaterDwgSavedAsR12DwgKeepsBlocks) {
+  BlockSaveRuntime rt;
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2000.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  DwgDrawing first(dwgFileBytes(path));
+  const BlockCounts expected = blockCounts(first.db.get());
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::uint8_t> out;
+  zadwgSaveAs(first.db.get(), ZaDb::kDHL_1009, out, nullptr, 0);
+  DwgDrawing second(std::string(out.begin(), out.end()));
+  BlockCounts got = blockCounts(second.db.get());
+  for (const auto& [name, counts] : expected) {
+    // Anonymous kinds (see above) and the spaces of further layouts, which
+    // R12 has no place for, are not compared.
+    if (name[0] == '*') continue;
+    EXPECT_EQ(got[name], counts) << name;
   }
 }
