@@ -109,11 +109,17 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// The pre-scan of the HEADER: version, handle seed and code page.
   struct FileInfo {
     ZaDb::DwgVersion version = ZaDb::kDHL_1009;
+    /// Whether the header named the version ($ACADVER).
+    bool versionRead = false;
     ZaDbHandle handseed;
     std::string codePage;
     ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   };
   FileInfo getFileInfo();
+  /// The version of a file whose header does not name it, by its records
+  /// from the filer's place on: subclass markers (group 100) are written
+  /// from R13 on, so a file with one is read as R2000, else as R12.
+  ZaDb::DwgVersion versionByContent();
 
   /// The preview of the input's THUMBNAILIMAGE section read into `image`
   /// without loading the drawing; the input and the filer must stand at

@@ -63,6 +63,10 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void writeTables(const ZaDbDxfContents& layout);
   /// A TABLE with its records and ENDTAB.
   void writeTable(const ZaDbObjectId& frame, const char* recordName, const zadxf_writer::WriterTableFrames& frames);
+  /// Block records without begin and end entities of their own or kept
+  /// from a DXF read get them before the header (and its handle seed) is
+  /// written.
+  void addBlockFrames(const ZaDbDxfContents& layout);
   void writeBlocks(const ZaDbDxfContents& layout);
   void writeBlockEntities(const ZaDbObjectId& block);
   void writeEntities(const ZaDbDxfContents& layout);
@@ -106,3 +110,7 @@ void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);
 /// (linetype, layer, text style, application): the groups R12 has for it;
 /// false (nothing written) for any other object or a later version.
 bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer);
+/// Writes a block's begin entity as the BLOCK record of R12 (its entity
+/// groups and the block's name, flags, base point and path); false, with
+/// nothing written, for any other object or version.
+bool zadbDxfOutR12BlockBegin(const ZaDbObject& object, ZaDbDxfFiler* filer);

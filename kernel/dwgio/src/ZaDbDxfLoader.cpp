@@ -114,12 +114,26 @@ ZaDbDxfLoader::FileInfo ZaDbDxfLoader::getFileInfo() {
     } else if (code == 9) {
       std::string name = trimmedRight(itemText(f));
       f->nextItem();
-      if (sameNoCase(name, L::kVersionVar)) info.version = ZaDb::DwgVersionFromStr(itemText(f).c_str());
+      if (sameNoCase(name, L::kVersionVar)) {
+        info.version = ZaDb::DwgVersionFromStr(itemText(f).c_str());
+        info.versionRead = true;
+      }
       if (sameNoCase(name, L::kHandleSeedVar)) info.handseed = f->rdHandle();
       if (sameNoCase(name, L::kCodePageVar)) info.codePage = itemText(f);
       if (sameNoCase(name, L::kMaintVersionVar)) info.maint = ZaDb::MaintReleaseVer(zadxf::parseInt64(itemText(f).c_str()));
     }
   }
+}
+
+ZaDb::DwgVersion ZaDbDxfLoader::versionByContent() {
+  // Files written by other programs often carry no header at all. The scan
+  // ends with the input or at a fault, which the load reports in its place.
+  try {
+    for (;;)
+      if (m_filer->nextItem() == 100) return ZaDb::kDHL_1015;
+  } catch (const ZaError&) {
+  }
+  return ZaDb::kDHL_1009;
 }
 
 void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
@@ -179,6 +193,7 @@ void ZaDbDxfLoader::loadSections() {
     // A file that ends inside the header still has its version read so far.
     if (e.code() != eEndOfFile) throw;
   }
+  if (!info.versionRead) info.version = versionByContent();
   m_filer->seek(start, ZaDb::kSeekFromStart);
   m_filer->setCurrentLine(line);
   applyFileInfo(info);

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -46,6 +48,9 @@ namespace zadxf_writer {
 /// their owners.
 struct WriterBlockFrames {
   std::map<const void*, std::pair<ZaDbObjectId, ZaDbObjectId>> byBlock;
+  /// The names (upper case) of the block-begin records kept, whatever
+  /// owner they name.
+  std::set<std::string> keptNames;
 };
 
 /// The records of the stand-ins and outside records of TABLES: the TABLE
@@ -62,6 +67,13 @@ struct WriterFrames {
   WriterTableFrames tables;
 };
 
+std::string writerUpper(const std::string& text) {
+  ZaString upper(text.c_str());
+  upper.trimRight();
+  upper.makeUpper();
+  return std::string((const char*)upper);
+}
+
 void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData& record) {
   const std::string& name = record.recordName();
   if (name == R::kTable && !stub->owner()) {
@@ -75,6 +87,8 @@ void writerNoteFrame(WriterFrames& frames, ZaDbStub* stub, const ZaDxfRecordData
     return;
   }
   auto& pair = frames.blocks.byBlock[stub->owner()];
+  const ZaDxfRawItem* blockName = name == L::kBlockBegin ? record.firstItem(2) : nullptr;
+  if (blockName) frames.blocks.keptNames.insert(writerUpper(blockName->value));
   if (name == L::kBlockBegin && pair.first.isNull()) pair.first = ZaDbObjectId(stub);
   if (name == L::kBlockEnd && pair.second.isNull()) pair.second = ZaDbObjectId(stub);
 }
@@ -179,6 +193,33 @@ std::string writerHandleText(const ZaDbObjectId& id) {
 
 ZaDb::SaveType writerSaveType(ZaDbCommonDxfFilerImpl* filer) {
   return dynamic_cast<ZaDbBinaryDxfFilerImpl*>(filer) ? ZaDb::kDxb : ZaDb::kDxf;
+}
+
+/// The block record's own begin and end entities (a drawing read from DWG
+/// or made in memory).
+std::pair<ZaDbObjectId, ZaDbObjectId> writerOwnFrame(const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  if (!record) return {};
+  return {record->blockBeginId(), record->blockEndId()};
+}
+
+ZaDbObjectId writerAddOnLayerZero(ZaDbDatabase* db, ZaDbEntity* entity, const ZaDbObjectId& block) {
+  ZaDbObjectId id = db->addZaDbObject(entity, block);
+  ZaDbObjectId layer = db->layerIdOf(ZaString(ZaDbFileLiterals::kLayerZero));
+  if (!layer.isNull()) entity->setLayer(layer, false, true);
+  return id;
+}
+
+/// Gives a block record that lacks them its begin and end entities, owned
+/// by it and with handles of the drawing, so that the file can frame the
+/// block.
+void writerAddFrame(ZaDbDatabase* db, const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  if (!record || (!record->blockBeginId().isNull() && !record->blockEndId().isNull())) return;
+  record = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForWrite).get());
+  ZaDbBlockTableRecordImpl* impl = record->blockImpl();
+  if (impl->m_blockBeginId.isNull()) impl->m_blockBeginId = writerAddOnLayerZero(db, ZaDbBlockBegin::createObject().get(), block);
+  if (impl->m_blockEndId.isNull()) impl->m_blockEndId = writerAddOnLayerZero(db, ZaDbBlockEnd::createObject().get(), block);
 }
 
 /// Replacements of replacements are followed this deep (a helix becomes a
@@ -382,6 +423,24 @@ void ZaDbDxfWriter::writeThumbnail(const ZaThumbnailImage& image) {
   writeSectionEnd();
 }
 
+void ZaDbDxfWriter::addBlockFrames(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
+  WriterBlockFrames frames = writerFramesOf(db).blocks;
+  // The spaces of a drawing read from DXF keep the file's layout: a file
+  // without their BLOCK records is written again without them.
+  const bool readFromDxf = !layout.sections.empty();
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get());
+  for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
+    if (readFromDxf && writerIsSpace(db, it->getRecordId())) continue;
+    auto kept = frames.byBlock.find(static_cast<const ZaDbStub*>(it->getRecordId()));
+    if (kept != frames.byBlock.end() && !kept->second.first.isNull()) continue;
+    // A record kept as read that names the block (under another owner)
+    // frames it already.
+    if (!frames.keptNames.count(std::string((const char*)ZaString(writerRecordName(it->getRecordId())))))
+      writerAddFrame(db, it->getRecordId());
+  }
+}
+
 void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   writeSectionStart(L::kBlocks);
@@ -390,11 +449,13 @@ void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
   bool early = m_filer->dwgVersion() <= ZaDb::kDHL_1006;
   for (auto it = table ? table->newIterator() : ZaSmartPtr<ZaDbSymbolTableIterator>(); it && !it->done(); it->step()) {
     ZaDbObjectId block = it->getRecordId();
-    auto frame = frames.byBlock.find(static_cast<const ZaDbStub*>(block));
-    if (frame == frames.byBlock.end() || frame->second.first.isNull() || (early && writerIsSpace(db, block))) continue;
-    writeOnce(frame->second.first);
+    auto kept = frames.byBlock.find(static_cast<const ZaDbStub*>(block));
+    std::pair<ZaDbObjectId, ZaDbObjectId> frame =
+        kept != frames.byBlock.end() && !kept->second.first.isNull() ? kept->second : writerOwnFrame(block);
+    if (frame.first.isNull() || (early && writerIsSpace(db, block))) continue;
+    writeOnce(frame.first);
     if (!writerIsSpace(db, block)) writeBlockEntities(block);
-    writeOnce(frame->second.second);
+    writeOnce(frame.second);
   }
   writeUnreached(layout, L::kBlocks);
   writeSectionEnd();
@@ -438,6 +499,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();
+  addBlockFrames(layout);
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
   if (version > ZaDb::kDHL_1009) writeClasses();
@@ -456,7 +518,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
 }
 
 void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
-  if (zadbDxfOutR12TableRecord(object, filer)) return;
+  if (zadbDxfOutR12TableRecord(object, filer) || zadbDxfOutR12BlockBegin(object, filer)) return;
   const char* table = zadbDxfTableName(&object);
   if (!table) {
     object.dxfOut(filer);
@@ -527,5 +589,19 @@ bool zadbDxfOutR12TableRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
   out->wrRawItem({0, groups->recordName});
   for (const ZaDxfRawItem& item : r12ItemsOf(object))
     if (std::find(groups->codes.begin(), groups->codes.end(), item.code) != groups->codes.end()) out->wrRawItem(item);
+  return true;
+}
+
+bool zadbDxfOutR12BlockBegin(const ZaDbObject& object, ZaDbDxfFiler* filer) {
+  using namespace zadxf_r12records;
+  auto* out = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
+  if (!out || filer->dwgVersion() > ZaDb::kDHL_1009 || !ZaDbBlockBegin::cast(&object) || zadbDxfRecordDataOf(&object))
+    return false;
+  // The entity groups of R12, then the block's header groups.
+  static constexpr int kBlockCodes[] = {2, 70, 10, 20, 30, 3, 1};
+  out->wrRawItem({0, ZaDbFileLiterals::Dxf::kBlockBegin});
+  object.dxfOutFields_R12(filer);
+  for (const ZaDxfRawItem& item : r12ItemsOf(object))
+    if (std::find(std::begin(kBlockCodes), std::end(kBlockCodes), item.code) != std::end(kBlockCodes)) out->wrRawItem(item);
   return true;
 }
