@@ -8,7 +8,7 @@
 #pragma once
 
 #include "ZaDbObject.h"
-#include "ZaDbVisualStyleData.h"
+#include "GiVisualStyleData.h"
 
 class ZaCmColor;
 class ZaDbDatabase;

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "GiFill.h"
-#include "GiVisualStyleTestImpl.h"
+#include "GiVisualStyleData.h"
 #include "RxInit.h"
 #include "RxRuntimeTestServices.h"
 #include "ZaCharMapper.h"
@@ -19,7 +19,6 @@
 
 namespace zatest_GiVisualStyleTest {
 
-using gi_style_test::TestVisualStyle;
 
 using namespace ZaGiVisualStyleOperations;
 using P = ZaGiVisualStyle::Property;
@@ -58,9 +57,9 @@ bool matches(const ZaGiVariant& v, const Value& expected) {
   }
 }
 
-// Operations after a full configuration: kSet except 51 and 52 (kInherit)
-// and 53 and 54, which configurations never touch (kInherit in a new style).
-Operation fullOperation(int p) { return (p >= 51 && p <= 54) ? kInherit : kSet; }
+// Operations after a full configuration: kSet except 51 and 52 (kInherit);
+// 53 and 54, which configurations never touch, keep a new style's kSet.
+Operation fullOperation(int p) { return (p == 51 || p == 52) ? kInherit : kSet; }
 
 struct StyleClasses {
   ScopedRxRuntime runtime;
@@ -69,7 +68,7 @@ struct StyleClasses {
 
 // Checks every property of `style` against the base values changed by
 // `diff`, and every operation against `ops`.
-void expectStyle(const TestVisualStyle& style, const std::map<int, Value>& diff,
+void expectStyle(const ZaGiVisualStyleDataContainer& style, const std::map<int, Value>& diff,
                  Operation (*ops)(int)) {
   for (int p = 0; p < 58; ++p) {
     if (p == 54) continue;
@@ -91,7 +90,7 @@ TEST(GiVisualStyle, PropertyTypesFollowTheTable) {
 // Base values or operations differing from the table.
 TEST(GiVisualStyle, InitialValuesAndOperations) {
   StyleClasses classes;
-  TestVisualStyle style;
+  ZaGiVisualStyleDataContainer style;
   style.configureForInit();
   expectStyle(style, {}, fullOperation);
 }
@@ -99,7 +98,7 @@ TEST(GiVisualStyle, InitialValuesAndOperations) {
 // Type mismatches converted instead of refused; colours rounded or clamped wrongly.
 TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
   StyleClasses classes;
-  TestVisualStyle style;
+  ZaGiVisualStyleDataContainer style;
   style.configureForInit();
   EXPECT_FALSE(style.setTrait(ZaGiVisualStyleProperties::kEdgeCreaseAngle, 3, kSet));
   EXPECT_EQ(style.trait(ZaGiVisualStyleProperties::kEdgeCreaseAngle)->asDouble(), 1.0);
@@ -125,7 +124,7 @@ TEST(GiVisualStyle, TypedSettersRefuseOtherTypes) {
 // Flags applied to non-flag properties, or the operation lost on the way.
 TEST(GiVisualStyle, TraitFlags) {
   StyleClasses classes;
-  TestVisualStyle style;
+  ZaGiVisualStyleDataContainer style;
   style.configureForInit();
   ASSERT_EQ(style.trait(P(14))->asInt(), 8);
   EXPECT_TRUE(style.setTraitFlag(P(14), 2, true));
@@ -143,7 +142,7 @@ TEST(GiVisualStyle, TraitFlags) {
 // Copies that miss operations, or equality that ignores them.
 TEST(GiVisualStyle, CopyAndEquality) {
   StyleClasses classes;
-  TestVisualStyle a, b;
+  ZaGiVisualStyleDataContainer a, b;
   ASSERT_TRUE(a.setType(ZaGiVisualStyle::kSketchy));
   a.setTrait(P(54), L"x", kDisable);
   b = a;
@@ -152,7 +151,7 @@ TEST(GiVisualStyle, CopyAndEquality) {
   b.setTrait(P(40), kDisable);
   EXPECT_FALSE(a == b);
 
-  TestVisualStyle c, d;
+  ZaGiVisualStyleDataContainer c, d;
   c.configureForInit();
   d.configureForInit();
   EXPECT_TRUE(c.faceStyle() == d.faceStyle());
@@ -196,7 +195,7 @@ TEST(GiVisualStyleConfigure, FullKindsDifferOnlyWhereListed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.type));
-    TestVisualStyle style;
+    ZaGiVisualStyleDataContainer style;
     style.configureForType(T::kSketchy);  // something to overwrite
     ASSERT_TRUE(style.setType(c.type));
     EXPECT_EQ(style.type(), c.type);
@@ -225,7 +224,7 @@ TEST(GiVisualStyleConfigure, DerivedKindsChangeTheBase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.type));
-    TestVisualStyle style;
+    ZaGiVisualStyleDataContainer style;
     style.configureForType(c.type);
     expectStyle(style, c.diff, fullOperation);
   }
@@ -244,7 +243,7 @@ TEST(GiVisualStyleConfigure, OperationOnlyKinds) {
                {T::kEmptyStyle, -1, -1, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.type));
-    TestVisualStyle style;
+    ZaGiVisualStyleDataContainer style;
     style.configureForInit();
     style.configureForType(c.type);
     for (int p = 0; p < 58; ++p) {
@@ -262,7 +261,7 @@ TEST(GiVisualStyleConfigure, OperationOnlyKinds) {
 // kCustom reconfiguring, or a configuration that is not repeatable.
 TEST(GiVisualStyleConfigure, CustomChangesNothingAndRepeatsAgree) {
   StyleClasses classes;
-  TestVisualStyle a, b;
+  ZaGiVisualStyleDataContainer a, b;
   a.configureForType(ZaGiVisualStyle::kHidden);
   a.setTrait(P(54), L"keep", kDisable);
   b = a;

@@ -1,8 +1,8 @@
 // The table-backed visual style: property defaults, typed storage and the
 // type presets through the shared configuration.
-#include "ZaDbVisualStyleData.h"
+#include "GiVisualStyleData.h"
 
-namespace zadb_vsdata {
+namespace zagi_vsdata {
 
 using P = ZaGiVisualStyleProperties::Property;
 
@@ -42,12 +42,12 @@ void setDefault(ZaGiVariant& v, int p) {
   }
 }
 
-}  // namespace zadb_vsdata
+}  // namespace zagi_vsdata
 
 ZaGiVisualStyleDataContainer::ZaGiVisualStyleDataContainer() {
   for (int p = 0; p < kCount; ++p) {
     m_values[p] = ZaRxObjectImpl<ZaGiVariant>::createObject();
-    zadb_vsdata::setDefault(*m_values[p], p);
+    zagi_vsdata::setDefault(*m_values[p], p);
     m_ops[p] = p == 51 || p == 52 ? ZaGiVisualStyleOperations::kInherit : ZaGiVisualStyleOperations::kSet;
   }
 }
