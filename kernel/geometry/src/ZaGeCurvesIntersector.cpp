@@ -13,6 +13,7 @@
 #include "ZaGeCurvesGenericIntersector.h"
 #include "ZaGeCurvesGenericIntersectorInitializer.h"
 #include "ZaGeCurvesIntersectorDetail.h"
+#include "ZaGeIntersectorRecording.h"
 #include "ZaGeReplay.h"
 #include "ZaGeSimplifier.h"
 #include "ZaGeKnotVector.h"
@@ -66,26 +67,17 @@ void ZaGeCurvesIntersector::setCurve(int index, const ZaGeCurve3d* curve, const 
 }
 
 bool ZaGeCurvesIntersector::run() {
-  const auto runCaught = [this] {
-    try {
-      return runInternal();
-    } catch (...) {
-      return false;
-    }
-  };
-  if (!ZaReplayManager::isOperatorEnabled("Intersections", nullptr) &&
-      !ZaReplayManager::isOperatorEnabled("CurvesIntersections", nullptr)) {
-    return runCaught();
-  }
-  std::unique_ptr<ZaGeReplayCurvesIntersector> op(ZaGeReplayCurvesIntersector::create(m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], m_ignoreDomain[0],
-                                                      m_ignoreDomain[1], m_stopAtFirstFoundIntersection));
-  ZaReplayManager::startOperator(op.get());
-  const bool ok = runCaught();
-  op->setAnalytic(m_solvedAnalytically);
-  op->setSuccess(ok);
-  op->setResult(m_results, false);
-  ZaReplayManager::stopOperator(op.get());
-  return ok;
+  return zaGeRunRecordedIntersector(
+      "CurvesIntersections", [this] { return runInternal(); },
+      [this] {
+        return std::unique_ptr<ZaGeReplayCurvesIntersector>(ZaGeReplayCurvesIntersector::create(
+            m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], m_ignoreDomain[0], m_ignoreDomain[1], m_stopAtFirstFoundIntersection));
+      },
+      [this](ZaGeReplayCurvesIntersector& op, bool ok) {
+        op.setAnalytic(m_solvedAnalytically);
+        op.setSuccess(ok);
+        op.setResult(m_results, false);
+      });
 }
 
 void ZaGeCurvesIntersector::prepareRange(int i) {

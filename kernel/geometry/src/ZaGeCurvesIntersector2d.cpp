@@ -7,6 +7,7 @@
 #include "ZaGeCurve2d.h"
 #include "ZaGeCurve3d.h"
 #include "ZaGeCurvesIntersector.h"
+#include "ZaGeIntersectorRecording.h"
 #include "ZaGeReplay.h"
 
 void ZaGeCurvesIntersector2d::setCurve(int index, const ZaGeCurve2d* curve, const ZaGeRange& range,
@@ -18,26 +19,17 @@ void ZaGeCurvesIntersector2d::setCurve(int index, const ZaGeCurve2d* curve, cons
 }
 
 bool ZaGeCurvesIntersector2d::run() {
-  const auto runCaught = [this] {
-    try {
-      return runInternal();
-    } catch (...) {
-      return false;
-    }
-  };
-  if (!ZaReplayManager::isOperatorEnabled("Intersections", nullptr) &&
-      !ZaReplayManager::isOperatorEnabled("CurvesIntersections2D", nullptr)) {
-    return runCaught();
-  }
-  std::unique_ptr<ZaGeReplayCurvesIntersector2d> op(ZaGeReplayCurvesIntersector2d::create(m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], m_ignoreDomain[0],
-                                                      m_ignoreDomain[1], false));
-  ZaReplayManager::startOperator(op.get());
-  const bool ok = runCaught();
-  op->setAnalytic(m_solvedAnalytically);
-  op->setSuccess(ok);
-  op->setResult(m_results, false);
-  ZaReplayManager::stopOperator(op.get());
-  return ok;
+  return zaGeRunRecordedIntersector(
+      "CurvesIntersections2D", [this] { return runInternal(); },
+      [this] {
+        return std::unique_ptr<ZaGeReplayCurvesIntersector2d>(ZaGeReplayCurvesIntersector2d::create(
+            m_curves[0], m_curves[1], m_ranges[0], m_ranges[1], m_ignoreDomain[0], m_ignoreDomain[1], false));
+      },
+      [this](ZaGeReplayCurvesIntersector2d& op, bool ok) {
+        op.setAnalytic(m_solvedAnalytically);
+        op.setSuccess(ok);
+        op.setResult(m_results, false);
+      });
 }
 
 bool ZaGeCurvesIntersector2d::runInternal() {
