@@ -17,16 +17,7 @@
 
 namespace zatest_ZaDbCloneTablesTest {
 struct CloneTablesRuntime : CoreRuntime {
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  NewDrawingClasses drawing;
   ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
   ScopedRxClass<ZaDbDimStyleTable> dimStyleTable;
   ScopedRxClass<ZaDbIdMapping> mappingClass;

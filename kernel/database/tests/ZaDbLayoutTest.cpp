@@ -32,16 +32,7 @@ struct LayoutRuntime : CoreRuntime {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  NewDrawingClasses drawing;
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;

@@ -71,16 +71,7 @@ struct ValidatorRuntime : CoreRuntime {
   ScopedRxClass<ZaDbFiler> filer;
   ScopedRxClass<ZaDbDwgFiler> dwgFiler;
   ScopedRxClass<ZaDbDxfFiler> dxfFiler;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  NewDrawingClasses drawing;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
   ScopedRxClass<ZaDbPlotSettingsValidator> validatorClass;

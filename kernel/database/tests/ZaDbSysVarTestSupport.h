@@ -30,16 +30,7 @@
 namespace zatest_sysvar_support {
 
 struct SysVarRuntime : CoreRuntime {
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  NewDrawingClasses drawing;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   // The scale list and CANNOSCALE.

@@ -4,6 +4,11 @@
 #pragma once
 
 #include "RxTestRuntime.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbEntity.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
@@ -23,4 +28,20 @@ struct StandardTableClasses {
   ScopedRxClass<ZaDbAbstractViewTableRecord> abstractView;
   ScopedRxClass<ZaDbViewportTableRecord> viewport;
   ScopedRxClass<ZaDbViewportTable> viewportTable;
+};
+
+/// What a test runtime needs before it makes a new drawing: dictionaries,
+/// place holders, the host services, the entity base, the table and record
+/// bases and the standard tables.
+struct NewDrawingClasses {
+  ScopedRxClass<ZaDbDictionary> dictionary;
+  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
+  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
+  ScopedRxClass<ZaDbBaseHostAppServices> base;
+  ScopedRxClass<ZaDbHostAppServices> hostClass;
+  ScopedRxClass<ZaDbEntity> entity;
+  ScopedRxClass<ZaDbSymbolTable> table;
+  ScopedRxClass<ZaDbSymbolTableRecord> record;
+  ScopedRxClass<ZaDbBlockTableRecord> block;
+  StandardTableClasses tables;
 };

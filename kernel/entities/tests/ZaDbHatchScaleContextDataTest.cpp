@@ -212,16 +212,7 @@ struct AnnotativeRuntime {
   ScopedRxClass<ZaDbObject> object;
   ScopedRxClass<ZaDbDatabase> database;
   ScopedRxClass<ZaDbDatabaseReactor> reactor;
-  ScopedRxClass<ZaDbDictionary> dictionary;
-  ScopedRxClass<ZaDbDictionaryWithDefault> withDefault;
-  ScopedRxClass<ZaDbPlaceHolder> placeHolder;
-  ScopedRxClass<ZaDbBaseHostAppServices> base;
-  ScopedRxClass<ZaDbHostAppServices> hostClass;
-  ScopedRxClass<ZaDbEntity> entity;
-  ScopedRxClass<ZaDbSymbolTable> table;
-  ScopedRxClass<ZaDbSymbolTableRecord> record;
-  ScopedRxClass<ZaDbBlockTableRecord> block;
-  StandardTableClasses tables;
+  NewDrawingClasses drawing;
   ScopedRxClass<ZaResBuf> resBuf;
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ScopedRxClass<ZaDbScale> scale;
