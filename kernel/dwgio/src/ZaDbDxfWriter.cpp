@@ -438,6 +438,8 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();
+  // Texts of R2004 and older files are bytes of the code page the header names.
+  if (db->dwgCodePage() != CP_UNDEFINED) m_filer->setDrawingCodePage(db->dwgCodePage());
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
   if (version > ZaDb::kDHL_1009) writeClasses();
