@@ -7,6 +7,7 @@
 
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
+#include "ZaDbTextMeasure.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, ZaDbFileLiterals::kTextDxfName)
 
@@ -164,7 +165,7 @@ void ZaDbText::setTextString(const ZaString& text) {
 }
 ZaDbObjectId ZaDbText::textStyle() const {
   assertReadEnabled();
-  return textImpl()->m_textStyle;
+  return ZaDbTextMeasure::styleOrStandard(textImpl()->m_textStyle, database());
 }
 void ZaDbText::setTextStyle(ZaDbObjectId id) {
   assertWriteEnabled();

@@ -56,7 +56,7 @@ void ZaDbTextImpl::dwgOutTextFields(ZaDbDwgFiler* filer) const {
   filer->wrInt16(getGenerationFlags());
   filer->wrInt16(m_horizontalMode);
   filer->wrInt16(m_verticalMode);
-  filer->wrHardPointerId(m_textStyle);
+  filer->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
 void ZaDbTextImpl::dwgOutFlagged(ZaDwgStream* s) const {
@@ -87,7 +87,7 @@ void ZaDbTextImpl::dwgOutFlagged(ZaDwgStream* s) const {
   if (!(flags & 0x20)) s->wrInt16(getGenerationFlags());
   if (!(flags & 0x40)) s->wrInt16(m_horizontalMode);
   if (!(flags & 0x80)) s->wrInt16(m_verticalMode);
-  s->wrHardPointerId(m_textStyle);
+  s->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
 void ZaDbTextImpl::dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {

@@ -3,6 +3,8 @@
 // and MText contents of R2004 and older files travel in the file's code page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "DxfEntityTestSupport.h"
@@ -52,13 +54,14 @@ std::string between(const std::string& s, const std::string& from, const std::st
 }  // namespace zatest_ZaDbTextDxfLoadTest
 using namespace zatest_ZaDbTextDxfLoadTest;
 
-// Catches a loader that skips the text's load completion for some version,
+// Catches a loader that skips the text's load completion for some version
+// (R12's own record form included),
 // and re-alignment run although the host setting is off. (Measured without
 // the font's file the text has no width: right-aligned, it starts at its
 // alignment point.)
 TEST(ZaDbTextDxfLoad, TextReAlignedOnLoadOfEveryVersionWhenTheHostAsks) {
   TextLoadRuntime rt;
-  for (const char* version : {"AC1012", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"}) {
+  for (const char* version : {"AC1009", "AC1012", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"}) {
     for (bool on : {false, true}) {
       SCOPED_TRACE(std::string(version) + (on ? " adjusting" : " as stored"));
       rt.host.setDxfTextAdjustAlignment(on);
@@ -115,3 +118,38 @@ TEST(ZaDbTextDxfLoad, MTextContentsInTheFilesCodePage) {
   }
 }
 
+
+// Every TEXT and MTEXT of the corpus drawings ends the load with a text
+// style, the standard one where the record names none (as DXF leaves it
+// out), so that re-alignment, measuring and DWG output have one.
+TEST(ZaDbTextDxfLoad, CorpusTextsHaveTheirStyles) {
+  namespace fs = std::filesystem;
+  if (!fs::is_directory(ZA_CORPUS_DIR)) GTEST_SKIP() << "no corpus";
+  TextLoadRuntime rt;
+  int texts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(ZA_CORPUS_DIR)) {
+    if (entry.path().extension() != ".dxf") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(false);
+    try {
+      readDrawing(db.get(), bytes);
+    } catch (const ZaError&) {
+      continue;  // versions the loader refuses
+    }
+    ZaSmartPtr<ZaDbBlockTableRecord> model =
+        ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForRead).get());
+    for (auto it = model->newIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbObject> object = it->objectId().openObject(ZaDb::kForRead);
+      ZaDbObjectId style;
+      if (ZaSmartPtr<ZaDbText> text = ZaDbText::cast(object.get())) style = text->textStyle();
+      else if (ZaSmartPtr<ZaDbMText> mtext = ZaDbMText::cast(object.get())) style = mtext->textStyle();
+      else continue;
+      ++texts;
+      EXPECT_FALSE(ZaDbTextStyleTableRecord::cast(style.openObject(ZaDb::kForRead).get()).isNull())
+          << std::hex << std::uint64_t(object->objectId().getHandle());
+    }
+  }
+  EXPECT_GT(texts, 0);
+}
