@@ -314,3 +314,45 @@ TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
   ASSERT_TRUE(half);
   EXPECT_EQ(half->location(), ZaGePoint3d(7, 0, 0));
 }
+
+// Entity get (a bag filer) shows the current scale's placement, rotation,
+// height and alignment; a file filer always writes the text's own values.
+// Catches the file form leaking per-scale values or entity get showing the
+// default scale.
+TEST(ZaDbTextAnnotation, EntityGetShowsTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(name)), eOk);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  text->setHorizontalMode(ZaDb::kTextRight);
+  text->setAlignmentPoint(ZaGePoint3d(5, 6, 0));
+  text->setRotation(0.5);
+  struct Row {
+    const char* name;
+    ZaDb::FilerType type;
+    ZaGePoint3d alignment;
+    double height, rotation;
+    int horizontal;
+  } rows[] = {
+      {"entity get", ZaDb::kBagFiler, ZaGePoint3d(5, 6, 0), 2.0, 0.5, ZaDb::kTextRight},
+      {"file", ZaDb::kFileFiler, ZaGePoint3d(0, 0, 0), 1.0, 0.0, ZaDb::kTextLeft},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDxfFiler out;
+    out.type = row.type;
+    ASSERT_EQ(text->dxfOutFields(&out), eOk);
+    EXPECT_DOUBLE_EQ(groupOf(out, 40)->getDouble(), row.height);
+    const ZaResBuf* rotation = groupOf(out, 50);
+    EXPECT_DOUBLE_EQ(rotation ? rotation->getDouble() : 0.0, row.rotation);
+    const ZaResBuf* horizontal = groupOf(out, 72);
+    EXPECT_EQ(horizontal ? horizontal->getInt16() : 0, row.horizontal);
+    const ZaResBuf* alignment = groupOf(out, 11);
+    EXPECT_EQ(alignment ? alignment->getPoint3d() : ZaGePoint3d(0, 0, 0), row.alignment);
+  }
+}
