@@ -26,6 +26,7 @@
 #include "ZaDbTextContextPE.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
+#include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbTextAnnotationTest {
 struct AnnotationRuntime : CurveFixture {
@@ -86,6 +87,23 @@ std::vector<ZaGePoint3d> textPositions(const ZaGiDrawable* d, ZaDbStub* viewport
   }
   return out;
 }
+
+/// Text extents of one height-square per character.
+class SquareAdvanceContext : public ZaGiDefaultContext {
+ public:
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  std::uint32_t paletteBackground() const override { return 0; }
+  void setPlotGeneration(bool) override {}
+  void setPaletteBackground(std::uint32_t) override {}
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* end) override {
+    const double w = (length < 0 ? double(std::wcslen(msg)) : double(length)) * style.textSize() * style.xScale();
+    min.set(0, 0, 0);
+    max.set(w, style.textSize(), 0);
+    if (end) end->set(w, 0, 0);
+  }
+};
 }  // namespace zatest_ZaDbTextAnnotationTest
 using namespace zatest_ZaDbTextAnnotationTest;
 
@@ -354,5 +372,40 @@ TEST(ZaDbTextAnnotation, EntityGetShowsTheCurrentScale) {
     EXPECT_EQ(horizontal ? horizontal->getInt16() : 0, row.horizontal);
     const ZaResBuf* alignment = groupOf(out, 11);
     EXPECT_EQ(alignment ? alignment->getPoint3d() : ZaGePoint3d(0, 0, 0), row.alignment);
+  }
+}
+
+// The box of the current scale: at that scale's insertion point and
+// rotation, twice the size under 1:2 for a text whose default scale is
+// 1:1. Catches the box of the default scale shown under every scale.
+TEST(ZaDbTextAnnotation, BoundingPointsOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"ab");
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  text->setPosition(ZaGePoint3d(10, 0, 0));
+  text->setRotation(M_PI / 2);
+  struct Row {
+    const wchar_t* scale;
+    ZaGePoint3d bottomLeft, topRight;
+  } rows[] = {
+      {L"1:1", ZaGePoint3d(1, 0, 0), ZaGePoint3d(3, 1, 0)},
+      {L"1:2", ZaGePoint3d(10, 0, 0), ZaGePoint3d(8, 4, 0)},  // turned a quarter: 4 wide, 2 high
+  };
+  ZaStaticRxObject<SquareAdvanceContext> ctx;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(row.scale)));
+    ASSERT_EQ(scales->setCurrentContext(rt.scale(row.scale).get()), eOk);
+    ZaGePoint3d c[4];
+    ZaDbTextImpl::getImpl(text.get())->getBoundingPoints(ctx, ZaGiTextStyle(), c);
+    EXPECT_TRUE(c[2].isEqualTo(row.bottomLeft)) << c[2].x << "," << c[2].y;
+    EXPECT_TRUE(c[1].isEqualTo(row.topRight)) << c[1].x << "," << c[1].y;
   }
 }
