@@ -132,6 +132,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   const ZaDbMTextLayoutResult& makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base = nullptr);
   /// Empties the cache; every change of what the layout reads calls it.
   void clearCache() { m_fragments.reset(); }
+  /// The entity's own column count: heights kept up to it, new ones 0;
+  /// ZaError(eNotApplicable) without columns.
+  void setColumnCountOfEntity(std::int32_t count);
   bool hasFragments() const { return m_fragments != nullptr; }
   /// Top-left, top-right, bottom-left and bottom-right of the text box in
   /// the text's frame around the location, from the laid-out or defined

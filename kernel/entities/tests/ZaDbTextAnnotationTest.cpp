@@ -409,3 +409,40 @@ TEST(ZaDbTextAnnotation, BoundingPointsOfTheCurrentScale) {
     EXPECT_TRUE(c[1].isEqualTo(row.topRight)) << c[1].x << "," << c[1].y;
   }
 }
+
+// Column settings under a non-default scale go to that scale's data and
+// leave the entity's (the default scale's); under the default scale both.
+// A check fails on the side that would be written. Catches column setters
+// writing only the entity, or getters reading it under another scale.
+TEST(ZaDbMTextAnnotation, ColumnSettersWriteTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(mtext.get())->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  EXPECT_THROW(mtext->setColumnCount(2), ZaError);  // no columns at 1:2 yet
+  mtext->setStaticColumns(4.0, 1.0, 3);
+  mtext->setColumnGutterWidth(0.5);
+  mtext->setColumnFlowReversed(true);
+  EXPECT_EQ(mtext->getColumnType(), ZaDbMText::kStaticColumns);
+  EXPECT_EQ(mtext->getColumnCount(), 3);
+  EXPECT_EQ(mtext->getColumnGutterWidth(), 0.5);
+  EXPECT_EQ(data(L"1:2")->columnWidth(), 4.0);
+  EXPECT_TRUE(data(L"1:2")->columnFlowReversed());
+  EXPECT_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->columns.type, ZaDbMText::kNoColumns);
+  EXPECT_EQ(data(L"1:1")->columnType(), ZaDbMText::kNoColumns);
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(mtext->getColumnType(), ZaDbMText::kNoColumns);
+  mtext->setDynamicColumns(2.0, 0.25, true);
+  EXPECT_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->columns.type, ZaDbMText::kDynamicColumns);
+  EXPECT_EQ(data(L"1:1")->columnType(), ZaDbMText::kDynamicColumns);
+  EXPECT_EQ(data(L"1:1")->columnGutter(), 0.25);
+  EXPECT_EQ(data(L"1:2")->columnType(), ZaDbMText::kStaticColumns);
+}
