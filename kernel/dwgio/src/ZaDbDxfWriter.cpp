@@ -500,6 +500,8 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_written.clear();
   m_done.clear();
   addBlockFrames(layout);
+  // Texts of R2004 and older files are bytes of the code page the header names.
+  if (db->dwgCodePage() != CP_UNDEFINED) m_filer->setDrawingCodePage(db->dwgCodePage());
   writeHeader(layout);
   ZaDb::DwgVersion version = m_filer->dwgVersion();
   if (version > ZaDb::kDHL_1009) writeClasses();

@@ -45,6 +45,9 @@ struct ZaMTextRendererData {
   /// vertically.
   std::int32_t lastColumn = 1;
   bool vertical = false;
+  /// The ink box of the laid-out fragments in the text's frame around the
+  /// location; the minimum above the maximum when nothing shows.
+  ZaGePoint3d extentsMin, extentsMax;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction
@@ -132,6 +135,11 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
   const ZaDbMTextLayoutResult& makeFragments(ZaDbDatabase* db, const ZaGiTextStyle* base = nullptr);
   /// Empties the cache; every change of what the layout reads calls it.
   void clearCache() { m_fragments.reset(); }
+  /// The entity's own column count: heights kept up to it, new ones 0;
+  /// ZaError(eNotApplicable) without columns.
+  void setColumnCountOfEntity(std::int32_t count);
+  /// The ink box of the fragments of `lay` into `data`'s extents.
+  static void calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data);
   bool hasFragments() const { return m_fragments != nullptr; }
   /// Top-left, top-right, bottom-left and bottom-right of the text box in
   /// the text's frame around the location, from the laid-out or defined

@@ -6,6 +6,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbEntRx.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaDbTextMeasure.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbMText, ZaDbEntity, ZaDbFileLiterals::kMTextClassName, ZaDbFileLiterals::kMTextDxfName)
 
@@ -177,7 +178,7 @@ void ZaDbMText::setFlowDirection(FlowDirection f) {
 }
 ZaDbObjectId ZaDbMText::textStyle() const {
   assertReadEnabled();
-  return mtextImpl()->m_textStyle;
+  return ZaDbTextMeasure::styleOrStandard(mtextImpl()->m_textStyle, database());
 }
 void ZaDbMText::setTextStyle(const ZaDbObjectId& id) {
   assertWriteEnabled();

@@ -215,6 +215,7 @@ const ZaDbMTextLayoutResult& ZaDbMTextImpl::makeFragments(ZaDbDatabase* db, cons
     renderData.actualHeight = lay->actualHeight;
     renderData.lastColumn = lay->columnCount;
     renderData.vertical = lay->vertical;
+    calcRealExtents(*lay, renderData);
     m_fragments = std::move(lay);
   }
   return *m_fragments;

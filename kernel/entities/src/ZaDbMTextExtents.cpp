@@ -59,6 +59,13 @@ void ZaDbMTextImpl::getBoundingPoints(ZaGePoint3d* points, const ZaMTextRenderer
   calcBoundingPoints(w, h, r, points);
 }
 
+void ZaDbMTextImpl::calcRealExtents(const ZaDbMTextLayoutResult& lay, ZaMTextRendererData& data) {
+  ZaGeExtents3d box;
+  for (const ZaMTextFragmentData& f : lay.fragments) ZaDbMTextExtentsDetail::addFragment(f, box);
+  data.extentsMin = box.minPoint();
+  data.extentsMax = box.maxPoint();
+}
+
 ZaResult ZaDbMText::subGetGeomExtents(ZaGeExtents3d& extents) const {
   assertReadEnabled();
   ZaDbMTextImpl* r = mtextImpl();

@@ -62,7 +62,7 @@ void ZaDbMTextImpl::dwgOutFields(ZaDbDwgFiler* filer) const {
     filer->wrString(ZaString(convertMTextToDwgCodePage(d.contents, database(), m_textStyle)));
   else
     filer->wrString(d.contents);
-  filer->wrHardPointerId(m_textStyle);
+  filer->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
   if (v > 21) filer->wrInt16(d.lineSpacingStyle), filer->wrDouble(d.lineSpacingFactor), filer->wrBool(false);
   if (v > 23) {
     filer->wrInt32(background.flags);

@@ -7,6 +7,8 @@
 
 #include "ZaDbMText.h"
 #include "ZaDbMTextLayout.h"
+#include "ZaDbMTextObjectContextData.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
 #include "ZaError.h"
 #include "ZaMTextIterator.h"
@@ -136,51 +138,97 @@ void ZaDbMText::setShowBorders(bool enable) {
 }
 
 // ----- Columns -----
+// The entity's columns are written when there is no current annotation
+// scale data or it is the default one; the current data's whenever there is
+// one. Getters read a non-default current data. Checks apply to each side
+// written, before anything changes.
+
+namespace ZaDbMTextColumnsDetail {
+ZaSmartPtr<ZaDbMTextObjectContextData> current(const ZaDbMText* m) {
+  return ZaDbMTextObjectContextData::cast(ZaDbTextAnnotation::currentContextData(m).get());
+}
+ZaSmartPtr<ZaDbMTextObjectContextData> reading(const ZaDbMText* m) {
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = current(m);
+  return d && !d->isDefaultContextData() ? d : nullptr;
+}
+bool writesEntity(const ZaDbMTextObjectContextData* d) { return !d || d->isDefaultContextData(); }
+void requireColumns(const ZaDbMTextObjectContextData* d) {
+  if (d && d->columnType() == ZaDbMText::kNoColumns) throw ZaError(eNotApplicable);
+}
+void requireManualHeights(const ZaDbMTextObjectContextData* d) {
+  if (d && (d->columnType() != ZaDbMText::kDynamicColumns || d->columnAutoHeight())) throw ZaError(eNotApplicable);
+}
+}  // namespace ZaDbMTextColumnsDetail
 
 void ZaDbMText::setDynamicColumns(double width, double gutter, bool autoHeight) {
   assertWriteEnabled();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
   ZaDbMTextImpl* r = mtextImpl();
-  r->columns.type = kDynamicColumns, r->columns.gutter = gutter, r->columns.width = width;
-  r->columns.autoHeight = autoHeight;
-  if (autoHeight && std::fabs(r->renderData.definedHeight) <= ZaDbMTextSettingsDetail::kTol)
-    r->renderData.definedHeight = r->renderData.textHeight;
-  r->clearCache();
+  if (ZaDbMTextColumnsDetail::writesEntity(d.get())) {
+    r->columns.type = kDynamicColumns, r->columns.gutter = gutter, r->columns.width = width;
+    r->columns.autoHeight = autoHeight;
+    if (autoHeight && std::fabs(r->renderData.definedHeight) <= ZaDbMTextSettingsDetail::kTol)
+      r->renderData.definedHeight = r->renderData.textHeight;
+    r->clearCache();
+  }
+  if (!d) return;
+  d->setColumnType(kDynamicColumns), d->setColumnGutter(gutter), d->setColumnWidth(width);
+  d->setColumnAutoHeight(autoHeight);
 }
 void ZaDbMText::setStaticColumns(double width, double gutter, std::int32_t count) {
+  if (count < 1 || count > 100) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
   ZaDbMTextImpl* r = mtextImpl();
+  if (d) d->setColumnType(kStaticColumns), d->setColumnGutter(gutter), d->setColumnWidth(width), d->setColumnCount(count);
+  if (!ZaDbMTextColumnsDetail::writesEntity(d.get())) return;
   r->columns.type = kStaticColumns, r->columns.gutter = gutter, r->columns.width = width;
-  setColumnCount(count);
+  r->setColumnCountOfEntity(count);
 }
 ZaDbMText::ColumnType ZaDbMText::getColumnType() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnType();
   return ColumnType(mtextImpl()->columns.type);
 }
 void ZaDbMText::setColumnType(ColumnType type) {
   const double all = width();
   assertWriteEnabled();
-  mtextImpl()->columns.type = type;
-  mtextImpl()->clearCache();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  if (ZaDbMTextColumnsDetail::writesEntity(d.get())) mtextImpl()->columns.type = type, mtextImpl()->clearCache();
+  if (d) d->setColumnType(type);
   if (type == kNoColumns) setWidth(all);
 }
 bool ZaDbMText::getColumnAutoHeight() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnAutoHeight();
   return mtextImpl()->columns.autoHeight;
 }
 void ZaDbMText::setColumnAutoHeight(bool autoHeight) {
   assertWriteEnabled();
-  if (mtextImpl()->columns.type != kDynamicColumns) throw ZaError(eNotApplicable);
-  mtextImpl()->columns.autoHeight = autoHeight;
-  mtextImpl()->clearCache();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
+  if ((entity && mtextImpl()->columns.type != kDynamicColumns) || (d && d->columnType() != kDynamicColumns))
+    throw ZaError(eNotApplicable);
+  if (entity) mtextImpl()->columns.autoHeight = autoHeight, mtextImpl()->clearCache();
+  if (d) d->setColumnAutoHeight(autoHeight);
 }
 std::int32_t ZaDbMText::getColumnCount() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnCount();
   return mtextImpl()->columns.count;
 }
 void ZaDbMText::setColumnCount(std::int32_t count) {
   if (count < 1 || count > 100) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  ZaColumnsData& c = mtextImpl()->columns;
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
+  if (entity) ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
+  ZaDbMTextColumnsDetail::requireColumns(d.get());
+  if (entity) mtextImpl()->setColumnCountOfEntity(count);
+  if (d) d->setColumnCount(count);
+}
+void ZaDbMTextImpl::setColumnCountOfEntity(std::int32_t count) {
+  ZaColumnsData& c = columns;
   ZaDbMTextSettingsDetail::requireColumns(c);
   std::vector<double> heights(std::size_t(count), 0.0);
   for (std::size_t i = 0; i < heights.size() && i < c.heights.length() && int(i) < c.count; ++i)
@@ -188,42 +236,55 @@ void ZaDbMText::setColumnCount(std::int32_t count) {
   c.heights.setLogicalLength(0);
   for (double h : heights) c.heights.append(h);
   c.count = count;
-  mtextImpl()->clearCache();
+  clearCache();
 }
 double ZaDbMText::getColumnWidth() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnWidth();
   return mtextImpl()->columns.width;
 }
 void ZaDbMText::setColumnWidth(double width) {
   if (width <= ZaDbMTextSettingsDetail::kTol) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
-  mtextImpl()->columns.width = width;
-  mtextImpl()->clearCache();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
+  if (entity) ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
+  ZaDbMTextColumnsDetail::requireColumns(d.get());
+  if (entity) mtextImpl()->columns.width = width, mtextImpl()->clearCache();
+  if (d) d->setColumnWidth(width);
 }
 double ZaDbMText::getColumnGutterWidth() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnGutter();
   return mtextImpl()->columns.gutter;
 }
 void ZaDbMText::setColumnGutterWidth(double gutter) {
   if (gutter < 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
-  mtextImpl()->columns.gutter = gutter;
-  mtextImpl()->clearCache();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
+  if (entity) ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
+  ZaDbMTextColumnsDetail::requireColumns(d.get());
+  if (entity) mtextImpl()->columns.gutter = gutter, mtextImpl()->clearCache();
+  if (d) d->setColumnGutter(gutter);
 }
 bool ZaDbMText::getColumnFlowReversed() const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnFlowReversed();
   return mtextImpl()->columns.flowReversed;
 }
 void ZaDbMText::setColumnFlowReversed(bool reversed) {
   assertWriteEnabled();
-  ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
-  mtextImpl()->columns.flowReversed = reversed;
-  mtextImpl()->clearCache();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
+  if (entity) ZaDbMTextSettingsDetail::requireColumns(mtextImpl()->columns);
+  ZaDbMTextColumnsDetail::requireColumns(d.get());
+  if (entity) mtextImpl()->columns.flowReversed = reversed, mtextImpl()->clearCache();
+  if (d) d->setColumnFlowReversed(reversed);
 }
 double ZaDbMText::getColumnHeight(std::int16_t index) const {
   assertReadEnabled();
+  if (auto d = ZaDbMTextColumnsDetail::reading(this)) return d->columnHeight(index);
   const ZaColumnsData& c = mtextImpl()->columns;
   ZaDbMTextSettingsDetail::requireManualHeights(c);
   return index >= 0 && unsigned(index) < c.heights.length() ? c.heights[unsigned(index)] : 0.0;
@@ -231,13 +292,18 @@ double ZaDbMText::getColumnHeight(std::int16_t index) const {
 void ZaDbMText::setColumnHeight(std::int16_t index, double height) {
   if (height < 0.0) throw ZaError(eInvalidInput);
   assertWriteEnabled();
+  ZaSmartPtr<ZaDbMTextObjectContextData> d = ZaDbMTextColumnsDetail::current(this);
+  const bool entity = ZaDbMTextColumnsDetail::writesEntity(d.get());
   ZaDbMTextImpl* r = mtextImpl();
-  ZaDbMTextSettingsDetail::requireManualHeights(r->columns);
-  if (index < 0 || unsigned(index) >= r->columns.heights.length()) return;
+  if (entity) ZaDbMTextSettingsDetail::requireManualHeights(r->columns);
+  ZaDbMTextColumnsDetail::requireManualHeights(d.get());
+  if (d) d->setColumnHeight(index, height);
+  if (!entity || index < 0 || unsigned(index) >= r->columns.heights.length()) return;
   r->columns.heights[unsigned(index)] = height;
   r->clearCache();
   r->columns.count = 0;
   r->columns.count = r->makeFragments(database()).columnCount;
+  if (d) d->setColumnCount(r->columns.count);
 }
 
 // ----- Plain text -----

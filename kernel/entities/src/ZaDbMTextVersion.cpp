@@ -13,6 +13,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaMTextIterator.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbMTextVersionDetail {
 
@@ -177,6 +178,9 @@ void ZaDbMTextImpl::correctTextCoding() {
 
 void ZaDbMTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
+  // A record without a style name (DXF leaves out the standard one) has the
+  // drawing's standard style.
+  if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (version > ZaDb::kDHL_1027) return;
   if (saveType == ZaDb::kDwg && version <= ZaDb::kDHL_2100a) correctTextCoding();
   correctUnicodeWithCIF();

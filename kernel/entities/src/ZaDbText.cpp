@@ -7,8 +7,29 @@
 
 #include "ZaDbEntRx.h"
 #include "ZaGePlane.h"
+#include "ZaDbTextMeasure.h"
+#include "ZaDbTextObjectContextData.h"
 
 ZA_DBENT_DEFINE_MEMBERS(ZaDbText, ZaDbEntity, ZaDbFileLiterals::kTextClassName, ZaDbFileLiterals::kTextDxfName)
+
+namespace ZaDbTextScaleDetail {
+/// The current annotation scale's text data; null without one. `own` tells
+/// whether the text's own values go along (no data, or the default data).
+ZaSmartPtr<ZaDbTextObjectContextData> current(const ZaDbText* text, bool& own) {
+  ZaSmartPtr<ZaDbTextObjectContextData> data =
+      ZaDbTextObjectContextData::cast(ZaDbTextAnnotation::currentContextData(text).get());
+  own = !data || data->isDefaultContextData();
+  return data;
+}
+/// The data shown instead of the text's own values; null when they show.
+ZaSmartPtr<ZaDbTextObjectContextData> shown(const ZaDbText* text) {
+  bool own = true;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = current(text, own);
+  return own ? ZaSmartPtr<ZaDbTextObjectContextData>() : data;
+}
+/// `p` in the text's plane with x and y from `xy`.
+ZaGePoint3d withXy(const ZaGePoint3d& p, const ZaGePoint2d& xy) { return ZaGePoint3d(xy.x, xy.y, p.z); }
+}  // namespace ZaDbTextScaleDetail
 
 namespace ZaDbTextDetail {
 constexpr double kTwoPi = 6.283185307179586;
@@ -49,21 +70,38 @@ void ZaDbTextImpl::mirrorInY(bool on) {
 ZaDbText::ZaDbText() : ZaDbEntity(new ZaDbTextImpl) {}
 ZaDbText::ZaDbText(ZaDbTextImpl* impl) : ZaDbEntity(impl) {}
 
+// Placement, rotation and horizontal mode read and write the current
+// annotation scale's data; the text's own values are the default scale's.
 ZaGePoint3d ZaDbText::position() const {
   assertReadEnabled();
-  return textImpl()->position();
+  const ZaDbTextImpl* r = textImpl();
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::shown(this);
+  return data ? r->toWcs(ZaDbTextScaleDetail::withXy(r->ocsPosition(), data->positionInEcs())) : r->position();
 }
 void ZaDbText::setPosition(const ZaGePoint3d& p) {
   assertWriteEnabled();
-  textImpl()->setOcsPosition(textImpl()->toOcs(p));
+  bool own = true;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
+  const ZaGePoint3d ocs = textImpl()->toOcs(p);
+  if (data) data->setPositionInEcs(ZaGePoint2d(ocs.x, ocs.y));
+  if (own) return textImpl()->setOcsPosition(ocs);
+  textImpl()->m_elevation = ocs.z;
 }
 ZaGePoint3d ZaDbText::alignmentPoint() const {
   assertReadEnabled();
-  return textImpl()->alignmentPoint();
+  const ZaDbTextImpl* r = textImpl();
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::shown(this);
+  return data ? r->toWcs(ZaDbTextScaleDetail::withXy(r->ocsAlignmentPoint(), data->alignmentPointInEcs()))
+              : r->alignmentPoint();
 }
 void ZaDbText::setAlignmentPoint(const ZaGePoint3d& p) {
   assertWriteEnabled();
-  textImpl()->setOcsAlignmentPoint(textImpl()->toOcs(p));
+  bool own = true;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
+  const ZaGePoint3d ocs = textImpl()->toOcs(p);
+  if (data) data->setAlignmentPointInEcs(ZaGePoint2d(ocs.x, ocs.y));
+  if (own) return textImpl()->setOcsAlignmentPoint(ocs);
+  textImpl()->m_elevation = ocs.z;
 }
 bool ZaDbText::isDefaultAlignment() const {
   assertReadEnabled();
@@ -97,11 +135,15 @@ void ZaDbText::setOblique(double angle) {
 }
 double ZaDbText::rotation() const {
   assertReadEnabled();
-  return textImpl()->m_rotation;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::shown(this);
+  return data ? data->rotation() : textImpl()->m_rotation;
 }
 void ZaDbText::setRotation(double angle) {
   assertWriteEnabled();
-  textImpl()->setRotation(angle);
+  bool own = true;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
+  if (data) data->setRotation(angle > 1e16 ? 0.0 : angle);
+  if (own) textImpl()->setRotation(angle);
 }
 namespace ZaDbTextAnnoDetail {
 /// The scales of the current data and of the default data when the
@@ -164,7 +206,7 @@ void ZaDbText::setTextString(const ZaString& text) {
 }
 ZaDbObjectId ZaDbText::textStyle() const {
   assertReadEnabled();
-  return textImpl()->m_textStyle;
+  return ZaDbTextMeasure::styleOrStandard(textImpl()->m_textStyle, database());
 }
 void ZaDbText::setTextStyle(ZaDbObjectId id) {
   assertWriteEnabled();
@@ -172,11 +214,15 @@ void ZaDbText::setTextStyle(ZaDbObjectId id) {
 }
 ZaDb::TextHorzMode ZaDbText::horizontalMode() const {
   assertReadEnabled();
-  return ZaDb::TextHorzMode(textImpl()->m_horizontalMode);
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::shown(this);
+  return data ? data->horizontalMode() : ZaDb::TextHorzMode(textImpl()->m_horizontalMode);
 }
 void ZaDbText::setHorizontalMode(ZaDb::TextHorzMode mode) {
   assertWriteEnabled();
-  textImpl()->m_horizontalMode = std::uint8_t(mode);
+  bool own = true;
+  ZaSmartPtr<ZaDbTextObjectContextData> data = ZaDbTextScaleDetail::current(this, own);
+  if (data) data->setHorizontalMode(mode);
+  if (own) textImpl()->m_horizontalMode = std::uint8_t(mode);
 }
 ZaDb::TextVertMode ZaDbText::verticalMode() const {
   assertReadEnabled();

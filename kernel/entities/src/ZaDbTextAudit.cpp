@@ -1,10 +1,13 @@
 // The single-line text's audit: the checks of its own values, each found
 // error reported and, when the audit fixes errors, repaired.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "ZaAuditInfo.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbTextAuditDetail {
 constexpr double kTwoPi = 6.283185307179586;
@@ -12,14 +15,29 @@ constexpr double kPi = 3.141592653589793;
 struct Finding {
   ZaString value, validation, fix;
 };
+/// Whether `id` names a text style record that text can draw with (not a
+/// shape file).
+bool isUsableStyle(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> obj;
+  try {
+    if (id.isNull() || id.openObject(obj, ZaDb::kForRead, false) != eOk) return false;
+  } catch (const ZaError&) {
+    return false;
+  }
+  const ZaDbTextStyleTableRecord* rec = ZaDbTextStyleTableRecord::cast(obj.get());
+  return rec && !rec->isShapeFile();
+}
+/// The drawing's current text style, else its standard one.
+ZaDbObjectId defaultStyle(ZaDbDatabase* db) {
+  const ZaDbObjectId current = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSTYLE() : ZaDbObjectId();
+  return current.isNull() ? ZaDbTextMeasure::styleOrStandard(ZaDbObjectId(), db) : current;
+}
 }  // namespace ZaDbTextAuditDetail
 
-// TODO-INTEGRATION: the text style check (a record that does not open or
-// is a shape file) waits for the text style table.
 void ZaDbTextImpl::auditValues(const ZaDbObject* object, ZaAuditInfo* audit, double textSize) {
   using ZaDbTextAuditDetail::Finding;
-  std::vector<std::pair<Finding, void (*)(ZaDbTextImpl*, double)>> found;
-  auto add = [&](void (*fix)(ZaDbTextImpl*, double)) -> Finding& {
+  std::vector<std::pair<Finding, std::function<void(ZaDbTextImpl*, double)>>> found;
+  auto add = [&](std::function<void(ZaDbTextImpl*, double)> fix) -> Finding& {
     found.push_back({Finding(), fix});
     return found.back().first;
   };
@@ -45,6 +63,13 @@ void ZaDbTextImpl::auditValues(const ZaDbObject* object, ZaAuditInfo* audit, dou
   if (m_verticalMode > 3) {
     Finding& f = add([](ZaDbTextImpl* r, double) { r->m_verticalMode = 0; });
     f.value = L"Vertical mode invalid bits", f.validation.format(L"Not <= %d", 3), f.fix.format(L"Set to %d", 0);
+  }
+  const ZaDbObjectId style = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
+  if (database() && !ZaDbTextAuditDetail::isUsableStyle(style)) {
+    const ZaDbObjectId fallback = ZaDbTextAuditDetail::defaultStyle(database());
+    Finding& f = add([fallback](ZaDbTextImpl* r, double) { r->m_textStyle = fallback; });
+    f.value.format(L"TextStyle (%ls)", zaDbGetObjectIdName(style).c_str()), f.validation = L"Invalid";
+    f.fix = L"Set to Default";
   }
   if (m_generationFlags & 0xF9) {
     Finding& f = add([](ZaDbTextImpl* r, double) { r->m_generationFlags = 0; });

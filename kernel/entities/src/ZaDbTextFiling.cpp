@@ -5,7 +5,9 @@
 #include "ZaDbEntFiling.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbText.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextObjectContextData.h"
 #include "ZaError.h"
 
 namespace ZaDbTextFilingDetail {
@@ -29,6 +31,30 @@ void readStyleName(ZaDbDxfFiler* filer, ZaDbTextImpl* r) {
     ZaDbTextMeasure::setTextStyleWithCheck(r->m_textStyle, name, filer, static_cast<const ZaDbObject*>(r->getObject()));
 }
 std::uint8_t low8(std::int16_t v) { return std::uint8_t(v & 0xFF); }
+
+/// The per-scale values a record shows.
+struct ShownValues {
+  ZaGePoint3d position, alignment;
+  double height = 0.0, rotation = 0.0;
+  int horizontalMode = 0;
+};
+/// The text's own values, or for a bag filer those of the current
+/// annotation scale when its data is not the default one.
+ShownValues shownValues(const ZaDbTextImpl& r, bool bag) {
+  ShownValues v{r.ocsPosition(), r.ocsAlignmentPoint(), r.m_height, r.m_rotation, r.m_horizontalMode};
+  if (!bag) return v;
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(r.getObject());
+  ZaSmartPtr<ZaDbObjectContextData> current = ZaDbTextAnnotation::currentNonDefaultData(object);
+  const auto* data = dynamic_cast<const ZaDbTextObjectContextData*>(current.get());
+  if (!data) return v;
+  const ZaGePoint2d p = data->positionInEcs(), a = data->alignmentPointInEcs();
+  v.position = ZaGePoint3d(p.x, p.y, r.m_elevation);
+  v.alignment = ZaGePoint3d(a.x, a.y, r.m_elevation);
+  if (const auto* text = dynamic_cast<const ZaDbText*>(object)) v.height = text->height();
+  v.rotation = data->rotation();
+  v.horizontalMode = data->horizontalMode();
+  return v;
+}
 }  // namespace ZaDbTextFilingDetail
 
 // ----- DWG -----
@@ -56,7 +82,7 @@ void ZaDbTextImpl::dwgOutTextFields(ZaDbDwgFiler* filer) const {
   filer->wrInt16(getGenerationFlags());
   filer->wrInt16(m_horizontalMode);
   filer->wrInt16(m_verticalMode);
-  filer->wrHardPointerId(m_textStyle);
+  filer->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
 void ZaDbTextImpl::dwgOutFlagged(ZaDwgStream* s) const {
@@ -87,7 +113,7 @@ void ZaDbTextImpl::dwgOutFlagged(ZaDwgStream* s) const {
   if (!(flags & 0x20)) s->wrInt16(getGenerationFlags());
   if (!(flags & 0x40)) s->wrInt16(m_horizontalMode);
   if (!(flags & 0x80)) s->wrInt16(m_verticalMode);
-  s->wrHardPointerId(m_textStyle);
+  s->wrHardPointerId(ZaDbTextMeasure::styleOrStandard(m_textStyle, database()));
 }
 
 void ZaDbTextImpl::dwgInTextFields(ZaDbDwgFiler* filer, const ZaDbObjectId& id) {
@@ -163,18 +189,19 @@ ZaResult ZaDbText::dwgInFields(ZaDbDwgFiler* filer) {
 
 void ZaDbTextImpl::dxfOutTextFieldsData(ZaDbDxfFiler* filer) const {
   const bool all = ZaDbEntFiling::isBag(filer);
+  const ZaDbTextFilingDetail::ShownValues v = ZaDbTextFilingDetail::shownValues(*this, all);
   filer->wrSubclassMarker(ZaDbFileLiterals::kTextClassName);
   filer->wrDoubleOpt(39, m_thickness, 0.0);
-  filer->wrPoint3d(10, ocsPosition());
-  filer->wrDouble(40, m_height);
+  filer->wrPoint3d(10, v.position);
+  filer->wrDouble(40, v.height);
   filer->wrString(1, textForFiler(filer));
-  if (all) filer->wrAngle(50, m_rotation), filer->wrDouble(41, m_widthFactor), filer->wrAngle(51, m_oblique);
+  if (all) filer->wrAngle(50, v.rotation), filer->wrDouble(41, m_widthFactor), filer->wrAngle(51, m_oblique);
   else filer->wrAngleOpt(50, m_rotation, 0.0), filer->wrDoubleOpt(41, m_widthFactor, 1.0), filer->wrAngleOpt(51, m_oblique, 0.0);
   const ZaString style = ZaDbTextFilingDetail::styleName(m_textStyle);
   if (!style.isEmpty()) filer->wrString(7, style);
-  if (all) filer->wrInt16(71, getGenerationFlags()), filer->wrInt16(72, m_horizontalMode);
+  if (all) filer->wrInt16(71, getGenerationFlags()), filer->wrInt16(72, std::int16_t(v.horizontalMode));
   else filer->wrInt16Opt(71, getGenerationFlags(), 0), filer->wrInt16Opt(72, m_horizontalMode, 0);
-  if (all || m_horizontalMode != 0 || m_verticalMode != 0) filer->wrPoint3d(11, ocsAlignmentPoint());
+  if (all || m_horizontalMode != 0 || m_verticalMode != 0) filer->wrPoint3d(11, v.alignment);
   if (all) filer->wrVector3d(210, m_normal, 16);
   else filer->wrVector3dOpt(210, m_normal, ZaGeVector3d::kZAxis, 16);
 }

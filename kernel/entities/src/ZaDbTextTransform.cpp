@@ -7,7 +7,9 @@
 #include "GiContext.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbText.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaDbTextMeasure.h"
+#include "ZaDbTextObjectContextData.h"
 #include "ZaFont.h"
 
 namespace ZaDbTextTransformDetail {
@@ -123,17 +125,46 @@ ZaResult ZaDbTextImpl::transformText(const ZaGeMatrix3d& m, bool mirrorText, boo
   return eOk;
 }
 
+namespace ZaDbTextBoxDetail {
+/// Where the box of the text's current annotation scale stands: the size
+/// over the default scale's, the insertion point and the rotation.
+struct BoxPlacement {
+  double scale = 1.0;
+  ZaGePoint2d base;
+  double rotation = 0.0;
+};
+BoxPlacement boxPlacement(const ZaDbTextImpl& r) {
+  BoxPlacement p{1.0, r.m_position, r.m_rotation};
+  const ZaDbObject* object = static_cast<const ZaDbObject*>(r.getObject());
+  if (!object || !ZaDbTextAnnotation::isAnnotativeForRendering(object)) return p;
+  ZaSmartPtr<ZaDbTextObjectContextData> data =
+      ZaDbTextObjectContextData::cast(ZaDbTextAnnotation::currentContextData(object).get());
+  if (!data) return p;
+  p.rotation = data->rotation();
+  double current = 1.0, fallback = 1.0;
+  if (data->isDefaultContextData() || !ZaDbTextAnnotation::scaleOf(data.get(), current)) return p;
+  ZaSmartPtr<ZaDbObjectContextData> def = ZaDbTextAnnotation::defaultContextData(object);
+  if (!def || !ZaDbTextAnnotation::scaleOf(def.get(), fallback)) fallback = 1.0;
+  p.scale = fallback / current;
+  p.base = data->positionInEcs();
+  return p;
+}
+}  // namespace ZaDbTextBoxDetail
+
+// The corners of the box the current annotation scale shows: top left, top
+// right, bottom left, bottom right.
 void ZaDbTextImpl::getBoundingPoints(ZaGiContext& measure, const ZaGiTextStyle& style, ZaGePoint3d c[4]) const {
-  const RawExts e = getRawExts(measure, style, 1.0);
-  const ZaGePoint3d base(m_position.x, m_position.y, m_elevation);
+  const ZaDbTextBoxDetail::BoxPlacement at = ZaDbTextBoxDetail::boxPlacement(*this);
+  const RawExts e = getRawExts(measure, style, at.scale);
+  const ZaGePoint3d base(at.base.x, at.base.y, m_elevation);
   const double x0 = base.x + e.min.x, y0 = base.y + e.min.y, z = m_elevation;
   c[0].set(x0, y0 + e.boxHeight, z);
   c[1].set(x0 + e.boxWidth, y0 + e.boxHeight, z);
   c[2].set(x0, y0, z);
   c[3].set(x0 + e.boxWidth, y0, z);
-  const double rot = std::fabs(m_rotation) > 1e10 ? 0.0 : m_rotation;
+  const double rot = std::fabs(at.rotation) > 1e10 ? 0.0 : at.rotation;
   for (int i = 0; i < 4; ++i) {
-    if (std::fabs(m_rotation) > 1e-10) c[i].rotateBy(rot, ZaGeVector3d::kZAxis, base);
+    if (std::fabs(rot) > 1e-10) c[i].rotateBy(rot, ZaGeVector3d::kZAxis, base);
     c[i] = toWcs(c[i]);
   }
 }

@@ -15,6 +15,7 @@
 #include "ZaDbText.h"
 #include "ZaDbXrecord.h"
 #include "ZaResBuf.h"
+#include "ZaDbTextMeasure.h"
 
 namespace ZaDbTextVersionDetail {
 /// The text without "%%K" and "%%k"; escaped percent signs ("%%%") stay.
@@ -135,6 +136,9 @@ void ZaDbTextImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType,
 
 void ZaDbTextImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbEntityImpl::composeForLoad(object, saveType, version);
+  // A record without a style name (DXF leaves out the standard one) has the
+  // drawing's standard style.
+  if (m_textStyle.isNull()) m_textStyle = ZaDbTextMeasure::styleOrStandard(m_textStyle, database());
   if (ZaSmartPtr<ZaResBuf> chain = ZaDbTextVersionDetail::takeRoundTripChain(object)) {
     const bool release = processRoundTrip2013Text(chain.get(), version);
     // TODO-INTEGRATION: an object with fields keeps its dictionary once

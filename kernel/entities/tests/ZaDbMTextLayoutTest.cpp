@@ -569,3 +569,26 @@ TEST(ZaDbMTextLayout, DecorationsDrawSolid) {
   EXPECT_EQ(texts, 4);
 }
 }  // namespace zatest_ZaDbMTextLayoutTest
+
+namespace zatest_ZaDbMTextLayoutTest {
+
+// The layout keeps the ink box of its fragments: "ab" of height 1 in the
+// test font (half the height per character, 0.2 below the base line per
+// 1.0 above) is 1 wide and 1.2 high; nothing shown leaves the minimum above
+// the maximum. Catches extents of the text box instead of the ink, and
+// stale extents after a change.
+TEST(ZaDbMTextLayout, InkExtentsOfTheFragments) {
+  MTextFixture f;
+  auto m = makeEnt<ZaDbMText>();
+  m->setTextHeight(1.0);
+  m->setWidth(10.0);
+  ZaDbMTextImpl* r = implOf(m.get());
+  m->setContents(L"ab");
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_NEAR(r->renderData.extentsMax.x - r->renderData.extentsMin.x, 1.0, 1e-12);
+  EXPECT_NEAR(r->renderData.extentsMax.y - r->renderData.extentsMin.y, 1.2, 1e-12);
+  m->setContents(L"");
+  r->makeFragments(nullptr, &f.style);
+  EXPECT_GT(r->renderData.extentsMin.x, r->renderData.extentsMax.x);
+}
+}  // namespace zatest_ZaDbMTextLayoutTest

@@ -9,6 +9,7 @@
 
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
+#include "GiTextStyle.h"
 #include "ZaDbAnnotationScale.h"
 #include "ZaDbAnnotationScaleCollection.h"
 #include "ZaDbAttribute.h"
@@ -26,6 +27,7 @@
 #include "ZaDbTextContextPE.h"
 #include "ZaDbViewport.h"
 #include "ZaDbXrecord.h"
+#include "ZaGiDefaultContext.h"
 
 namespace zatest_ZaDbTextAnnotationTest {
 struct AnnotationRuntime : CurveFixture {
@@ -86,6 +88,23 @@ std::vector<ZaGePoint3d> textPositions(const ZaGiDrawable* d, ZaDbStub* viewport
   }
   return out;
 }
+
+/// Text extents of one height-square per character.
+class SquareAdvanceContext : public ZaGiDefaultContext {
+ public:
+  ZaRxObject* database() const override { return nullptr; }
+  ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub*) override { return {}; }
+  std::uint32_t paletteBackground() const override { return 0; }
+  void setPlotGeneration(bool) override {}
+  void setPaletteBackground(std::uint32_t) override {}
+  void textExtentsBox(const ZaGiTextStyle& style, const wchar_t* msg, std::int32_t length, std::uint32_t,
+                      ZaGePoint3d& min, ZaGePoint3d& max, ZaGePoint3d* end) override {
+    const double w = (length < 0 ? double(std::wcslen(msg)) : double(length)) * style.textSize() * style.xScale();
+    min.set(0, 0, 0);
+    max.set(w, style.textSize(), 0);
+    if (end) end->set(w, 0, 0);
+  }
+};
 }  // namespace zatest_ZaDbTextAnnotationTest
 using namespace zatest_ZaDbTextAnnotationTest;
 
@@ -313,4 +332,118 @@ TEST(ZaDbTextAnnotation, ClosingWritesScaleDataBack) {
       ZaDbMTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
   ASSERT_TRUE(half);
   EXPECT_EQ(half->location(), ZaGePoint3d(7, 0, 0));
+}
+
+// Entity get (a bag filer) shows the current scale's placement, rotation,
+// height and alignment; a file filer always writes the text's own values.
+// Catches the file form leaking per-scale values or entity get showing the
+// default scale.
+TEST(ZaDbTextAnnotation, EntityGetShowsTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(name)), eOk);
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  text->setHorizontalMode(ZaDb::kTextRight);
+  text->setAlignmentPoint(ZaGePoint3d(5, 6, 0));
+  text->setRotation(0.5);
+  struct Row {
+    const char* name;
+    ZaDb::FilerType type;
+    ZaGePoint3d alignment;
+    double height, rotation;
+    int horizontal;
+  } rows[] = {
+      {"entity get", ZaDb::kBagFiler, ZaGePoint3d(5, 6, 0), 2.0, 0.5, ZaDb::kTextRight},
+      {"file", ZaDb::kFileFiler, ZaGePoint3d(0, 0, 0), 1.0, 0.0, ZaDb::kTextLeft},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestDxfFiler out;
+    out.type = row.type;
+    ASSERT_EQ(text->dxfOutFields(&out), eOk);
+    EXPECT_DOUBLE_EQ(groupOf(out, 40)->getDouble(), row.height);
+    const ZaResBuf* rotation = groupOf(out, 50);
+    EXPECT_DOUBLE_EQ(rotation ? rotation->getDouble() : 0.0, row.rotation);
+    const ZaResBuf* horizontal = groupOf(out, 72);
+    EXPECT_EQ(horizontal ? horizontal->getInt16() : 0, row.horizontal);
+    const ZaResBuf* alignment = groupOf(out, 11);
+    EXPECT_EQ(alignment ? alignment->getPoint3d() : ZaGePoint3d(0, 0, 0), row.alignment);
+  }
+}
+
+// The box of the current scale: at that scale's insertion point and
+// rotation, twice the size under 1:2 for a text whose default scale is
+// 1:1. Catches the box of the default scale shown under every scale.
+TEST(ZaDbTextAnnotation, BoundingPointsOfTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"ab");
+  text->setHeight(1.0);
+  text->setPosition(ZaGePoint3d(1, 0, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  text->setPosition(ZaGePoint3d(10, 0, 0));
+  text->setRotation(M_PI / 2);
+  struct Row {
+    const wchar_t* scale;
+    ZaGePoint3d bottomLeft, topRight;
+  } rows[] = {
+      {L"1:1", ZaGePoint3d(1, 0, 0), ZaGePoint3d(3, 1, 0)},
+      {L"1:2", ZaGePoint3d(10, 0, 0), ZaGePoint3d(8, 4, 0)},  // turned a quarter: 4 wide, 2 high
+  };
+  ZaStaticRxObject<SquareAdvanceContext> ctx;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(row.scale)));
+    ASSERT_EQ(scales->setCurrentContext(rt.scale(row.scale).get()), eOk);
+    ZaGePoint3d c[4];
+    ZaDbTextImpl::getImpl(text.get())->getBoundingPoints(ctx, ZaGiTextStyle(), c);
+    EXPECT_TRUE(c[2].isEqualTo(row.bottomLeft)) << c[2].x << "," << c[2].y;
+    EXPECT_TRUE(c[1].isEqualTo(row.topRight)) << c[1].x << "," << c[1].y;
+  }
+}
+
+// Column settings under a non-default scale go to that scale's data and
+// leave the entity's (the default scale's); under the default scale both.
+// A check fails on the side that would be written. Catches column setters
+// writing only the entity, or getters reading it under another scale.
+TEST(ZaDbMTextAnnotation, ColumnSettersWriteTheCurrentScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  for (const wchar_t* name : {L"1:1", L"1:2"})
+    ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(mtext.get())->getContextData(mtext.get(), *rt.scale(name)).get());
+  };
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  EXPECT_THROW(mtext->setColumnCount(2), ZaError);  // no columns at 1:2 yet
+  mtext->setStaticColumns(4.0, 1.0, 3);
+  mtext->setColumnGutterWidth(0.5);
+  mtext->setColumnFlowReversed(true);
+  EXPECT_EQ(mtext->getColumnType(), ZaDbMText::kStaticColumns);
+  EXPECT_EQ(mtext->getColumnCount(), 3);
+  EXPECT_EQ(mtext->getColumnGutterWidth(), 0.5);
+  EXPECT_EQ(data(L"1:2")->columnWidth(), 4.0);
+  EXPECT_TRUE(data(L"1:2")->columnFlowReversed());
+  EXPECT_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->columns.type, ZaDbMText::kNoColumns);
+  EXPECT_EQ(data(L"1:1")->columnType(), ZaDbMText::kNoColumns);
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(mtext->getColumnType(), ZaDbMText::kNoColumns);
+  mtext->setDynamicColumns(2.0, 0.25, true);
+  EXPECT_EQ(static_cast<ZaDbMTextImpl*>(ZaDbSystemInternals::getImpl(mtext.get()))->columns.type, ZaDbMText::kDynamicColumns);
+  EXPECT_EQ(data(L"1:1")->columnType(), ZaDbMText::kDynamicColumns);
+  EXPECT_EQ(data(L"1:1")->columnGutter(), 0.25);
+  EXPECT_EQ(data(L"1:2")->columnType(), ZaDbMText::kStaticColumns);
 }

@@ -207,4 +207,41 @@ TEST(ZaDbTextVersion, MTextCodePagesOfOlderFiles) {
     EXPECT_EQ(std::wstring(m->contents().c_str()), std::wstring(row.loaded));
   }
 }
+
+// The audit's style check: a shape-file style is reported and, when fixing,
+// replaced by the drawing's standard style; a text style passes. Catches
+// the check missing, or a usable style reported.
+TEST(ZaDbTextVersion, AuditReplacesAShapeFileStyle) {
+  LoadRuntime rt;
+  const ZaDbObjectId plain = rt.addStyle(L"Plain", L"");
+  const ZaDbObjectId shapes = rt.addStyle(L"Shapes", L"");
+  {
+    ZaSmartPtr<ZaDbTextStyleTableRecord> rec =
+        ZaDbTextStyleTableRecord::cast(shapes.openObject(ZaDb::kForWrite).get());
+    rec->setIsShapeFile(true);
+  }
+  const ZaDbObjectId standard = ZaDbSymbolTable::cast(rt.db->getTextStyleTableId().openObject(ZaDb::kForRead).get())->getAt(L"Standard");
+  struct Row {
+    const char* name;
+    ZaDbObjectId style;
+    bool fix;
+    int errors;
+    ZaDbObjectId after;
+  } rows[] = {
+      {"text style", plain, true, 0, plain},
+      {"shape file reported", shapes, false, 1, shapes},
+      {"shape file fixed", shapes, true, 1, standard},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbText> t = rt.addText(L"ab", row.style);
+    t->setHeight(1.0);
+    ZaAuditInfo audit;
+    audit.setFixErrors(row.fix);
+    ZaDbTextImpl::getImpl(t.get())->auditValues(t.get(), &audit, 0.2);
+    EXPECT_EQ(audit.numErrors(), row.errors);
+    EXPECT_EQ(t->textStyle(), row.after);
+  }
+}
+
 }  // namespace zatest_ZaDbTextVersionTest
