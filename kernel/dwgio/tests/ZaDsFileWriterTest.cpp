@@ -1,0 +1,199 @@
+// Data-storage files written from records: the layout of the standard
+// schemas and of data and page segments, and corpus sections written again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ZaDbFileLiterals.h"
+#include "ZaDsFileWriter.h"
+#include "ZaDwgR18FileController.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDsFileWriterTest {
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint64_t le(const Bytes& b, std::size_t at, int n) {
+  std::uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | b.at(at + std::size_t(i));
+  return v;
+}
+
+/// A segment of a written file, found through its segment index.
+struct Seg {
+  std::size_t start, size;
+  std::string name;
+  std::uint32_t field(const Bytes& b, int n) const { return std::uint32_t(le(b, start + 4 + 4 * std::size_t(n), 4)); }
+};
+
+std::vector<Seg> segments(const Bytes& b) {
+  std::vector<Seg> segs;
+  std::size_t idx = le(b, 24, 4), count = le(b, 32, 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t start = le(b, idx + 48 + 12 * i, 8), size = le(b, idx + 56 + 12 * i, 4);
+    segs.push_back({start, size, i < 1 ? "" : std::string(b.begin() + long(start) + 2, b.begin() + long(start) + 8)});
+  }
+  return segs;
+}
+
+ZaDs::Record record(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
+  ZaDs::Record r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
+  for (std::size_t i = 0; i < size; ++i) r.data[i] = std::uint8_t(seed + i * 7 + i / 251);
+  return r;
+}
+
+std::vector<ZaDs::Record> readBack(const Bytes& file) {
+  ZaDs::FileReader reader(file);
+  reader.read();
+  return reader.records();
+}
+
+/// Records by type, then handle, keeping the order of equal handles.
+std::vector<std::tuple<int, std::uint64_t, Bytes>> sorted(const std::vector<ZaDs::Record>& records) {
+  std::vector<std::tuple<int, std::uint64_t, Bytes>> out;
+  for (const ZaDs::Record& r : records) out.emplace_back(int(r.type), r.handle, r.data);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b)); });
+  return out;
+}
+
+}  // namespace zatest_ZaDsFileWriterTest
+using namespace zatest_ZaDsFileWriterTest;
+
+// No records: two empty data segments, an empty data index and the standard
+// schemas at the offsets their encoding gives.
+TEST(DsFileWriter, StandardSchemaLayout) {
+  Bytes file = ZaDs::writeFile({});
+  std::vector<Seg> segs = segments(file);
+  std::vector<std::string> names;
+  for (const Seg& s : segs) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"", "segidx", "_data_", "_data_", "datidx", "schdat", "schidx", "search"}));
+  EXPECT_EQ(le(file, 0, 4), 0x6472616Au);
+  EXPECT_EQ(le(file, 52, 4), file.size());
+  EXPECT_EQ(le(file, 36, 4), 6u);
+  EXPECT_EQ(le(file, 40, 4), 4u);
+  EXPECT_EQ(le(file, 44, 4), 7u);
+  EXPECT_EQ(segs[1].size, 192u) << "48 + 8 x 12 rounded to 64";
+  EXPECT_EQ(segs[2].field(file, 8), 4u) << "an empty data segment's header table is 16 bytes";
+  const Seg& schdat = segs[5];
+  EXPECT_EQ(schdat.size, 448u);
+  EXPECT_EQ(schdat.field(file, 3), 448u);
+  EXPECT_EQ(schdat.field(file, 7), 20u);
+  const Seg& schidx = segs[6];
+  EXPECT_EQ(schidx.size, 448u);
+  EXPECT_EQ(schidx.field(file, 7), 15u);
+  std::size_t body = schidx.start + 48;
+  ASSERT_EQ(le(file, body, 4), 6u);
+  const std::uint32_t offsets[6] = {64, 128, 192, 210, 228, 246};
+  for (std::size_t j = 0; j < 6; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(le(file, body + 8 + 12 * j, 4), j);
+    EXPECT_EQ(le(file, body + 12 + 12 * j, 4), 5u);
+    EXPECT_EQ(le(file, body + 16 + 12 * j, 4), offsets[j]);
+  }
+  EXPECT_EQ(le(file, body + 80, 8), 0xAF10Cu);
+  EXPECT_EQ(le(file, body + 88, 4), 8u);
+  // Property names, each once, in the order the schemas first use them.
+  std::size_t table = schdat.start + 16 * 20;
+  ASSERT_EQ(le(file, table, 4), 7u);
+  std::string text(file.begin() + long(table) + 4, file.begin() + long(table) + 4 + 150);
+  namespace L = ZaDbFileLiterals;
+  std::string expected = std::string(L::kDsPropId) + '\0' + L::kDsPropThumbnailData + '\0' + L::kDsPropAsmData + '\0' +
+                         L::kDsPropTreatedAsObjectData + '\0' + L::kDsPropLegacy + '\0' + L::kDsPropIndexable + '\0' +
+                         L::kDsPropHandleAttribute + '\0';
+  EXPECT_EQ(text.substr(0, expected.size()), expected);
+  ZaDs::FileReader reader(file);
+  reader.read();
+  EXPECT_TRUE(reader.records().empty());
+  EXPECT_EQ(reader.schemaNames().size(), 6u);
+  EXPECT_EQ(reader.schemaNames()[1], L::kDsSchemaAsmData);
+}
+
+// Two inline records of 5 and 3 bytes: the header table, its fill, the
+// payloads and the padding, and the data index pointing at the headers.
+TEST(DsFileWriter, InlineDataSegment) {
+  Bytes file = ZaDs::writeFile({record(0x40, ZaDs::kThumbnailRecord, 3, 9), record(0x30, ZaDs::kThumbnailRecord, 5)});
+  std::vector<Seg> segs = segments(file);
+  const Seg& data = segs[3];
+  EXPECT_EQ(data.size, 128u);
+  EXPECT_EQ(data.field(file, 8), 6u);
+  std::size_t body = data.start + 48;
+  EXPECT_EQ(le(file, body, 4), 20u);
+  EXPECT_EQ(le(file, body + 8, 8), 0x30u) << "records by handle";
+  EXPECT_EQ(le(file, body + 16, 4), 0u);
+  EXPECT_EQ(le(file, body + 36, 4), 9u);
+  EXPECT_EQ(le(file, body + 48, 4), 5u);
+  EXPECT_EQ(le(file, body + 57, 4), 3u);
+  EXPECT_EQ(file[body + 64], 0x70);
+  std::size_t datIdx = segs[4].start + 48;
+  EXPECT_EQ(le(file, datIdx, 4), 2u);
+  EXPECT_EQ(le(file, datIdx + 8, 4), 3u);
+  EXPECT_EQ(le(file, datIdx + 24, 4), 20u);
+  EXPECT_EQ(le(file, datIdx + 28, 4), 0u) << "thumbnail schema";
+  // The search data lists both handles with their ordinals.
+  std::size_t search = segs[7].start + 48;
+  EXPECT_EQ(le(file, search, 4), 2u);
+  EXPECT_EQ(le(file, search + 4, 4), 1u) << "modeler data first, with no ids";
+  EXPECT_EQ(le(file, search + 8, 8), 0u);
+}
+
+// Records around the inline limit and the page size: how many pages, of
+// which sizes, and that they read back whole.
+TEST(DsFileWriter, BlobPages) {
+  struct Case {
+    std::size_t size;
+    std::vector<std::uint32_t> pages;
+  } cases[] = {{262144, {}},
+               {262145, {262145}},
+               {1048496, {1048496}},
+               {2096991, {2096991}},
+               {2096992, {1048496, 1048496}},
+               {3000000, {1048496, 1951504}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::vector<ZaDs::Record> records = {record(0x2A, ZaDs::kAcisDataRecord, c.size), record(0x10, ZaDs::kThumbnailRecord, 10)};
+    Bytes file = ZaDs::writeFile(records);
+    std::vector<Seg> segs = segments(file);
+    std::size_t blobs = 0;
+    for (std::size_t i = 2; segs[i].name == "blob01"; ++i, ++blobs) {
+      ASSERT_LT(blobs, c.pages.size());
+      EXPECT_EQ(segs[i].field(file, 3), 48u);
+      EXPECT_EQ(le(file, segs[i].start + 72, 8), c.pages[blobs]);
+      EXPECT_EQ(segs[i].size, (80 + c.pages[blobs] + 63) / 64 * 64);
+    }
+    EXPECT_EQ(blobs, c.pages.size());
+    EXPECT_TRUE(sorted(readBack(file)) == sorted(records));
+  }
+}
+
+// Every corpus data-storage section read, written and read again gives the
+// same records; writing what was read back gives the same bytes.
+TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
+  std::size_t files = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".dwg") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string version(bytes.begin(), bytes.begin() + std::min<long>(6, long(bytes.size())));
+    if (version != "AC1024" && version != "AC1027" && version != "AC1032") continue;
+    SCOPED_TRACE(it->path().string());
+    ZaDwgR18FileController container(bytes);
+    container.loadMetadata();
+    Bytes section;
+    if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
+    ++files;
+    std::vector<ZaDs::Record> records = readBack(section);
+    Bytes written = ZaDs::writeFile(records);
+    std::vector<ZaDs::Record> again = readBack(written);
+    EXPECT_TRUE(sorted(again) == sorted(records));
+    EXPECT_TRUE(ZaDs::writeFile(again) == written);
+  }
+  if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
+}
