@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,6 +42,12 @@ std::vector<Seg> segments(const Bytes& b) {
   return segs;
 }
 
+std::vector<std::string> names(const std::vector<Seg>& segs) {
+  std::vector<std::string> out;
+  for (const Seg& s : segs) out.push_back(s.name);
+  return out;
+}
+
 ZaDs::Record record(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
   ZaDs::Record r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
   for (std::size_t i = 0; i < size; ++i) r.data[i] = std::uint8_t(seed + i * 7 + i / 251);
@@ -70,9 +77,7 @@ using namespace zatest_ZaDsFileWriterTest;
 TEST(DsFileWriter, StandardSchemaLayout) {
   Bytes file = ZaDs::writeFile({});
   std::vector<Seg> segs = segments(file);
-  std::vector<std::string> names;
-  for (const Seg& s : segs) names.push_back(s.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"", "segidx", "_data_", "_data_", "datidx", "schdat", "schidx", "search"}));
+  EXPECT_EQ(names(segs), (std::vector<std::string>{"", "segidx", "_data_", "_data_", "datidx", "schdat", "schidx", "search"}));
   EXPECT_EQ(le(file, 0, 4), 0x6472616Au);
   EXPECT_EQ(le(file, 52, 4), file.size());
   EXPECT_EQ(le(file, 36, 4), 6u);
@@ -172,9 +177,10 @@ TEST(DsFileWriter, BlobPages) {
 }
 
 // Every corpus data-storage section read, written and read again gives the
-// same records; writing what was read back gives the same bytes.
+// same records; writing what was read back gives the same bytes, and so
+// does writing a section that was laid out in the same order.
 TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
-  std::size_t files = 0;
+  std::size_t files = 0, identical = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
@@ -194,6 +200,13 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
     std::vector<ZaDs::Record> again = readBack(written);
     EXPECT_TRUE(sorted(again) == sorted(records));
     EXPECT_TRUE(ZaDs::writeFile(again) == written);
+    // Sections laid out in the order this writer uses are written again
+    // byte for byte; others were laid out by writers of another order.
+    if (names(segments(section)) == names(segments(written))) {
+      ++identical;
+      EXPECT_TRUE(written == section);
+    }
   }
   if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
+  std::cout << identical << " of " << files << " sections laid out in this order\n";
 }
