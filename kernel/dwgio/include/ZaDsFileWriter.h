@@ -8,6 +8,9 @@
 
 #include "ZaDwgDataStorage.h"
 
+class ZaDbDatabase;
+class ZaDwgFileLoader;
+
 namespace ZaDs {
 
 /// One property of a schema, in the form a schema-data segment holds it.
@@ -74,5 +77,11 @@ inline constexpr std::uint64_t kBlobPageSize = 0xFFFB0;
 /// index, the schema data, the schema index, the search data and the
 /// segment index.
 std::vector<std::uint8_t> writeFile(const std::vector<Record>& records);
+
+/// The records of the data-storage section of the paged file `source`
+/// read (none for other files), those whose handle names no object of `db`
+/// or an erased one left out. Throws ZaError for a section that cannot be
+/// read.
+std::vector<Record> recordsOfSource(ZaDbDatabase* db, const ZaDwgFileLoader& source);
 
 }  // namespace ZaDs

@@ -10,9 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbLayout.h"
+#include "ZaDbPlotSettings.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDwgR18FileController.h"
+#include "ZaDwgSaveAs.h"
 #include "ZaTestSupport.h"
 
 namespace zatest_ZaDsFileWriterTest {
@@ -209,4 +214,55 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
   }
   if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
   std::cout << identical << " of " << files << " sections laid out in this order\n";
+}
+
+namespace zatest_ZaDsFileWriterTest {
+
+/// Layouts of their own class, so that saves made fresh keep them.
+struct DsSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
+};
+
+/// The data-storage records of a paged file's bytes; none without the section.
+std::vector<ZaDs::Record> sectionRecords(const std::string& bytes) {
+  ZaDwgR18FileController container(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  container.loadMetadata();
+  Bytes section;
+  if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) return {};
+  return readBack(section);
+}
+
+}  // namespace zatest_ZaDsFileWriterTest
+
+// Drawings with data storage saved as another version: 2013 and 2018 files
+// get the section made again with the records of the objects saved, 2010
+// files none.
+TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
+  DsSaveRuntime rt;
+  std::size_t files = 0;
+  for (const std::string& path : dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& v) { return v == "AC1027" || v == "AC1032"; })) {
+    DwgDrawing source(dwgFileBytes(path));
+    std::vector<ZaDs::Record> records = sectionRecords(source.bytes);
+    if (records.empty() || !source.loader()) continue;
+    SCOPED_TRACE(path);
+    ++files;
+    for (ZaDb::DwgVersion version : {ZaDb::kDHL_1024, ZaDb::kDHL_1027, ZaDb::kDHL_1032}) {
+      if (version == source.loader()->getDwgVer(nullptr)) continue;
+      SCOPED_TRACE(int(version));
+      Bytes out;
+      zadwgSaveAs(source.db.get(), version, out, source.loader(), 7);
+      DwgDrawing saved(std::string(out.begin(), out.end()));
+      std::vector<ZaDs::Record> expected;
+      for (const ZaDs::Record& r : records) {
+        if (version != ZaDb::kDHL_1024 && !saved.db->getZaDbObjectId(ZaDbHandle(r.handle)).isNull())
+          expected.push_back(r);
+      }
+      EXPECT_TRUE(sorted(sectionRecords(saved.bytes)) == sorted(expected));
+      if (version != ZaDb::kDHL_1024) {
+        EXPECT_FALSE(expected.empty());
+      }
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
 }
