@@ -13,26 +13,6 @@ class ZaDwgFileLoader;
 
 namespace ZaDs {
 
-/// One property of a schema, in the form a schema-data segment holds it.
-struct SchemaProperty {
-  std::int32_t flags = 0;
-  std::uint32_t nameIndex = 0;
-  std::int32_t type = 0;
-  std::int32_t customSize = 0;
-  std::int32_t extra1 = 0;
-  std::int32_t extra8 = 0;
-  /// Each value one unit of the property's type long.
-  std::vector<std::vector<std::uint8_t>> values;
-  std::string name;
-};
-
-struct Schema {
-  std::uint32_t index = 0;
-  std::string name;
-  std::vector<std::uint64_t> attrDataIndices;
-  std::vector<SchemaProperty> properties;
-};
-
 /// The first two values lie in the schema-data segment, the third in the
 /// schema index.
 struct SchemaAttributeData {

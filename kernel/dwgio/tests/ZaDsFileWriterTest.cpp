@@ -117,11 +117,24 @@ TEST(DsFileWriter, StandardSchemaLayout) {
                          L::kDsPropTreatedAsObjectData + '\0' + L::kDsPropLegacy + '\0' + L::kDsPropIndexable + '\0' +
                          L::kDsPropHandleAttribute + '\0';
   EXPECT_EQ(text.substr(0, expected.size()), expected);
+  // Read back, the schemas are the standard ones with their names resolved.
   ZaDs::FileReader reader(file);
   reader.read();
   EXPECT_TRUE(reader.records().empty());
-  EXPECT_EQ(reader.schemaNames().size(), 6u);
-  EXPECT_EQ(reader.schemaNames()[1], L::kDsSchemaAsmData);
+  ZaDs::SchemaSet standard = ZaDs::standardSchemas({});
+  ASSERT_EQ(reader.schemas().size(), 6u);
+  for (std::size_t j = 0; j < 6; ++j) {
+    SCOPED_TRACE(j);
+    const ZaDs::Schema &got = reader.schemas()[j], &want = standard.schemas[j];
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.attrDataIndices, want.attrDataIndices);
+    ASSERT_EQ(got.properties.size(), want.properties.size());
+    for (std::size_t k = 0; k < got.properties.size(); ++k) {
+      const ZaDs::SchemaProperty &a = got.properties[k], &b = want.properties[k];
+      EXPECT_EQ(std::tie(a.name, a.flags, a.type, a.extra8, a.values), std::tie(b.name, b.flags, b.type, b.extra8, b.values));
+      EXPECT_EQ(a.nameIndex, 0xFFFFFFFFu);
+    }
+  }
 }
 
 // Two inline records of 5 and 3 bytes: the header table, its fill, the
@@ -201,6 +214,9 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
     if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
     ++files;
     std::vector<ZaDs::Record> records = readBack(section);
+    ZaDs::FileReader original(section);
+    original.read();
+    EXPECT_EQ(original.schemas().size(), original.schemaNames().size());
     Bytes written = ZaDs::writeFile(records);
     std::vector<ZaDs::Record> again = readBack(written);
     EXPECT_TRUE(sorted(again) == sorted(records));
