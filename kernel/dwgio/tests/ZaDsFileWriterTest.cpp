@@ -282,3 +282,32 @@ TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
   }
   if (files == 0) GTEST_SKIP() << "no drawings with data storage in " ZA_CORPUS_DIR;
 }
+
+// Damaged schema records: a property's name past the name table, a type
+// past the known ones, values past the bytes, a negative count.
+TEST(DsFileWriter, DamagedSchemaRecords) {
+  struct Case {
+    const char* what;
+    std::size_t at;  // from the first property of schema 0
+    std::uint32_t value;
+    int width;
+    ZaResult result;
+  } cases[] = {{"name index past the table", 4, 7, 4, eInvalidIndex},
+               {"type code 16", 8, 16, 4, eInvalidIndex},
+               {"values past the bytes", 12, 0x7FFF, 2, eEndOfFile},
+               {"negative value count", 12, 0x8000, 2, eEndOfFile},
+               {"property count past the bytes", std::size_t(-2), 0x7FFF, 2, eEndOfFile}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = ZaDs::writeFile({});
+    std::size_t property = segments(file)[5].start + 48 + 64 + 20;
+    for (int i = 0; i < c.width; ++i) file[property + c.at + std::size_t(i)] = std::uint8_t(c.value >> (8 * i));
+    ZaResult got = eOk;
+    try {
+      readBack(file);
+    } catch (const ZaError& e) {
+      got = e.code();
+    }
+    EXPECT_EQ(got, c.result);
+  }
+}
