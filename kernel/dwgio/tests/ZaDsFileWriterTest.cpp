@@ -24,49 +24,49 @@ namespace zatest_ZaDsFileWriterTest {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint64_t le(const Bytes& b, std::size_t at, int n) {
+std::uint64_t wrLe(const Bytes& b, std::size_t at, int n) {
   std::uint64_t v = 0;
   for (int i = n - 1; i >= 0; --i) v = (v << 8) | b.at(at + std::size_t(i));
   return v;
 }
 
 /// A segment of a written file, found through its segment index.
-struct Seg {
+struct WrSeg {
   std::size_t start, size;
   std::string name;
-  std::uint32_t field(const Bytes& b, int n) const { return std::uint32_t(le(b, start + 4 + 4 * std::size_t(n), 4)); }
+  std::uint32_t field(const Bytes& b, int n) const { return std::uint32_t(wrLe(b, start + 4 + 4 * std::size_t(n), 4)); }
 };
 
-std::vector<Seg> segments(const Bytes& b) {
-  std::vector<Seg> segs;
-  std::size_t idx = le(b, 24, 4), count = le(b, 32, 4);
+std::vector<WrSeg> wrSegments(const Bytes& b) {
+  std::vector<WrSeg> segs;
+  std::size_t idx = wrLe(b, 24, 4), count = wrLe(b, 32, 4);
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t start = le(b, idx + 48 + 12 * i, 8), size = le(b, idx + 56 + 12 * i, 4);
+    std::size_t start = wrLe(b, idx + 48 + 12 * i, 8), size = wrLe(b, idx + 56 + 12 * i, 4);
     segs.push_back({start, size, i < 1 ? "" : std::string(b.begin() + long(start) + 2, b.begin() + long(start) + 8)});
   }
   return segs;
 }
 
-std::vector<std::string> names(const std::vector<Seg>& segs) {
+std::vector<std::string> wrNames(const std::vector<WrSeg>& segs) {
   std::vector<std::string> out;
-  for (const Seg& s : segs) out.push_back(s.name);
+  for (const WrSeg& s : segs) out.push_back(s.name);
   return out;
 }
 
-ZaDs::Record record(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
+ZaDs::Record wrRecord(std::uint64_t handle, ZaDs::RecordType type, std::size_t size, std::uint8_t seed = 1) {
   ZaDs::Record r{handle, type, type == ZaDs::kAcisDataRecord ? 1u : 0u, Bytes(size)};
   for (std::size_t i = 0; i < size; ++i) r.data[i] = std::uint8_t(seed + i * 7 + i / 251);
   return r;
 }
 
-std::vector<ZaDs::Record> readBack(const Bytes& file) {
+std::vector<ZaDs::Record> wrReadBack(const Bytes& file) {
   ZaDs::FileReader reader(file);
   reader.read();
   return reader.records();
 }
 
 /// Records by type, then handle, keeping the order of equal handles.
-std::vector<std::tuple<int, std::uint64_t, Bytes>> sorted(const std::vector<ZaDs::Record>& records) {
+std::vector<std::tuple<int, std::uint64_t, Bytes>> wrSorted(const std::vector<ZaDs::Record>& records) {
   std::vector<std::tuple<int, std::uint64_t, Bytes>> out;
   for (const ZaDs::Record& r : records) out.emplace_back(int(r.type), r.handle, r.data);
   std::stable_sort(out.begin(), out.end(),
@@ -81,36 +81,36 @@ using namespace zatest_ZaDsFileWriterTest;
 // schemas at the offsets their encoding gives.
 TEST(DsFileWriter, StandardSchemaLayout) {
   Bytes file = ZaDs::writeFile({});
-  std::vector<Seg> segs = segments(file);
-  EXPECT_EQ(names(segs), (std::vector<std::string>{"", "segidx", "_data_", "_data_", "datidx", "schdat", "schidx", "search"}));
-  EXPECT_EQ(le(file, 0, 4), 0x6472616Au);
-  EXPECT_EQ(le(file, 52, 4), file.size());
-  EXPECT_EQ(le(file, 36, 4), 6u);
-  EXPECT_EQ(le(file, 40, 4), 4u);
-  EXPECT_EQ(le(file, 44, 4), 7u);
+  std::vector<WrSeg> segs = wrSegments(file);
+  EXPECT_EQ(wrNames(segs), (std::vector<std::string>{"", "segidx", "_data_", "_data_", "datidx", "schdat", "schidx", "search"}));
+  EXPECT_EQ(wrLe(file, 0, 4), 0x6472616Au);
+  EXPECT_EQ(wrLe(file, 52, 4), file.size());
+  EXPECT_EQ(wrLe(file, 36, 4), 6u);
+  EXPECT_EQ(wrLe(file, 40, 4), 4u);
+  EXPECT_EQ(wrLe(file, 44, 4), 7u);
   EXPECT_EQ(segs[1].size, 192u) << "48 + 8 x 12 rounded to 64";
   EXPECT_EQ(segs[2].field(file, 8), 4u) << "an empty data segment's header table is 16 bytes";
-  const Seg& schdat = segs[5];
+  const WrSeg& schdat = segs[5];
   EXPECT_EQ(schdat.size, 448u);
   EXPECT_EQ(schdat.field(file, 3), 448u);
   EXPECT_EQ(schdat.field(file, 7), 20u);
-  const Seg& schidx = segs[6];
+  const WrSeg& schidx = segs[6];
   EXPECT_EQ(schidx.size, 448u);
   EXPECT_EQ(schidx.field(file, 7), 15u);
   std::size_t body = schidx.start + 48;
-  ASSERT_EQ(le(file, body, 4), 6u);
+  ASSERT_EQ(wrLe(file, body, 4), 6u);
   const std::uint32_t offsets[6] = {64, 128, 192, 210, 228, 246};
   for (std::size_t j = 0; j < 6; ++j) {
     SCOPED_TRACE(j);
-    EXPECT_EQ(le(file, body + 8 + 12 * j, 4), j);
-    EXPECT_EQ(le(file, body + 12 + 12 * j, 4), 5u);
-    EXPECT_EQ(le(file, body + 16 + 12 * j, 4), offsets[j]);
+    EXPECT_EQ(wrLe(file, body + 8 + 12 * j, 4), j);
+    EXPECT_EQ(wrLe(file, body + 12 + 12 * j, 4), 5u);
+    EXPECT_EQ(wrLe(file, body + 16 + 12 * j, 4), offsets[j]);
   }
-  EXPECT_EQ(le(file, body + 80, 8), 0xAF10Cu);
-  EXPECT_EQ(le(file, body + 88, 4), 8u);
+  EXPECT_EQ(wrLe(file, body + 80, 8), 0xAF10Cu);
+  EXPECT_EQ(wrLe(file, body + 88, 4), 8u);
   // Property names, each once, in the order the schemas first use them.
   std::size_t table = schdat.start + 16 * 20;
-  ASSERT_EQ(le(file, table, 4), 7u);
+  ASSERT_EQ(wrLe(file, table, 4), 7u);
   std::string text(file.begin() + long(table) + 4, file.begin() + long(table) + 4 + 150);
   namespace L = ZaDbFileLiterals;
   std::string expected = std::string(L::kDsPropId) + '\0' + L::kDsPropThumbnailData + '\0' + L::kDsPropAsmData + '\0' +
@@ -140,29 +140,29 @@ TEST(DsFileWriter, StandardSchemaLayout) {
 // Two inline records of 5 and 3 bytes: the header table, its fill, the
 // payloads and the padding, and the data index pointing at the headers.
 TEST(DsFileWriter, InlineDataSegment) {
-  Bytes file = ZaDs::writeFile({record(0x40, ZaDs::kThumbnailRecord, 3, 9), record(0x30, ZaDs::kThumbnailRecord, 5)});
-  std::vector<Seg> segs = segments(file);
-  const Seg& data = segs[3];
+  Bytes file = ZaDs::writeFile({wrRecord(0x40, ZaDs::kThumbnailRecord, 3, 9), wrRecord(0x30, ZaDs::kThumbnailRecord, 5)});
+  std::vector<WrSeg> segs = wrSegments(file);
+  const WrSeg& data = segs[3];
   EXPECT_EQ(data.size, 128u);
   EXPECT_EQ(data.field(file, 8), 6u);
   std::size_t body = data.start + 48;
-  EXPECT_EQ(le(file, body, 4), 20u);
-  EXPECT_EQ(le(file, body + 8, 8), 0x30u) << "records by handle";
-  EXPECT_EQ(le(file, body + 16, 4), 0u);
-  EXPECT_EQ(le(file, body + 36, 4), 9u);
-  EXPECT_EQ(le(file, body + 48, 4), 5u);
-  EXPECT_EQ(le(file, body + 57, 4), 3u);
+  EXPECT_EQ(wrLe(file, body, 4), 20u);
+  EXPECT_EQ(wrLe(file, body + 8, 8), 0x30u) << "records by handle";
+  EXPECT_EQ(wrLe(file, body + 16, 4), 0u);
+  EXPECT_EQ(wrLe(file, body + 36, 4), 9u);
+  EXPECT_EQ(wrLe(file, body + 48, 4), 5u);
+  EXPECT_EQ(wrLe(file, body + 57, 4), 3u);
   EXPECT_EQ(file[body + 64], 0x70);
   std::size_t datIdx = segs[4].start + 48;
-  EXPECT_EQ(le(file, datIdx, 4), 2u);
-  EXPECT_EQ(le(file, datIdx + 8, 4), 3u);
-  EXPECT_EQ(le(file, datIdx + 24, 4), 20u);
-  EXPECT_EQ(le(file, datIdx + 28, 4), 0u) << "thumbnail schema";
+  EXPECT_EQ(wrLe(file, datIdx, 4), 2u);
+  EXPECT_EQ(wrLe(file, datIdx + 8, 4), 3u);
+  EXPECT_EQ(wrLe(file, datIdx + 24, 4), 20u);
+  EXPECT_EQ(wrLe(file, datIdx + 28, 4), 0u) << "thumbnail schema";
   // The search data lists both handles with their ordinals.
   std::size_t search = segs[7].start + 48;
-  EXPECT_EQ(le(file, search, 4), 2u);
-  EXPECT_EQ(le(file, search + 4, 4), 1u) << "modeler data first, with no ids";
-  EXPECT_EQ(le(file, search + 8, 8), 0u);
+  EXPECT_EQ(wrLe(file, search, 4), 2u);
+  EXPECT_EQ(wrLe(file, search + 4, 4), 1u) << "modeler data first, with no ids";
+  EXPECT_EQ(wrLe(file, search + 8, 8), 0u);
 }
 
 // Records around the inline limit and the page size: how many pages, of
@@ -179,18 +179,18 @@ TEST(DsFileWriter, BlobPages) {
                {3000000, {1048496, 1951504}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    std::vector<ZaDs::Record> records = {record(0x2A, ZaDs::kAcisDataRecord, c.size), record(0x10, ZaDs::kThumbnailRecord, 10)};
+    std::vector<ZaDs::Record> records = {wrRecord(0x2A, ZaDs::kAcisDataRecord, c.size), wrRecord(0x10, ZaDs::kThumbnailRecord, 10)};
     Bytes file = ZaDs::writeFile(records);
-    std::vector<Seg> segs = segments(file);
+    std::vector<WrSeg> segs = wrSegments(file);
     std::size_t blobs = 0;
     for (std::size_t i = 2; segs[i].name == "blob01"; ++i, ++blobs) {
       ASSERT_LT(blobs, c.pages.size());
       EXPECT_EQ(segs[i].field(file, 3), 48u);
-      EXPECT_EQ(le(file, segs[i].start + 72, 8), c.pages[blobs]);
+      EXPECT_EQ(wrLe(file, segs[i].start + 72, 8), c.pages[blobs]);
       EXPECT_EQ(segs[i].size, (80 + c.pages[blobs] + 63) / 64 * 64);
     }
     EXPECT_EQ(blobs, c.pages.size());
-    EXPECT_TRUE(sorted(readBack(file)) == sorted(records));
+    EXPECT_TRUE(wrSorted(wrReadBack(file)) == wrSorted(records));
   }
 }
 
@@ -213,17 +213,17 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
     Bytes section;
     if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) continue;
     ++files;
-    std::vector<ZaDs::Record> records = readBack(section);
+    std::vector<ZaDs::Record> records = wrReadBack(section);
     ZaDs::FileReader original(section);
     original.read();
     EXPECT_EQ(original.schemas().size(), original.schemaNames().size());
     Bytes written = ZaDs::writeFile(records);
-    std::vector<ZaDs::Record> again = readBack(written);
-    EXPECT_TRUE(sorted(again) == sorted(records));
+    std::vector<ZaDs::Record> again = wrReadBack(written);
+    EXPECT_TRUE(wrSorted(again) == wrSorted(records));
     EXPECT_TRUE(ZaDs::writeFile(again) == written);
     // Sections laid out in the order this writer uses are written again
     // byte for byte; others were laid out by writers of another order.
-    if (names(segments(section)) == names(segments(written))) {
+    if (wrNames(wrSegments(section)) == wrNames(wrSegments(written))) {
       ++identical;
       EXPECT_TRUE(written == section);
     }
@@ -235,18 +235,18 @@ TEST(DsFileWriter, CorpusSectionsWrittenAgain) {
 namespace zatest_ZaDsFileWriterTest {
 
 /// Layouts of their own class, so that saves made fresh keep them.
-struct DsSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+struct WrSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
 };
 
 /// The data-storage records of a paged file's bytes; none without the section.
-std::vector<ZaDs::Record> sectionRecords(const std::string& bytes) {
+std::vector<ZaDs::Record> wrSectionRecords(const std::string& bytes) {
   ZaDwgR18FileController container(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   container.loadMetadata();
   Bytes section;
   if (!container.readSection(ZaDbFileLiterals::kDwgSectionDataStorage, section)) return {};
-  return readBack(section);
+  return wrReadBack(section);
 }
 
 }  // namespace zatest_ZaDsFileWriterTest
@@ -255,11 +255,11 @@ std::vector<ZaDs::Record> sectionRecords(const std::string& bytes) {
 // get the section made again with the records of the objects saved, 2010
 // files none.
 TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
-  DsSaveRuntime rt;
+  WrSaveRuntime rt;
   std::size_t files = 0;
   for (const std::string& path : dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& v) { return v == "AC1027" || v == "AC1032"; })) {
     DwgDrawing source(dwgFileBytes(path));
-    std::vector<ZaDs::Record> records = sectionRecords(source.bytes);
+    std::vector<ZaDs::Record> records = wrSectionRecords(source.bytes);
     if (records.empty() || !source.loader()) continue;
     SCOPED_TRACE(path);
     ++files;
@@ -274,7 +274,7 @@ TEST(DsFileWriter, SavedAsOtherVersionsMakeTheSection) {
         if (version != ZaDb::kDHL_1024 && !saved.db->getZaDbObjectId(ZaDbHandle(r.handle)).isNull())
           expected.push_back(r);
       }
-      EXPECT_TRUE(sorted(sectionRecords(saved.bytes)) == sorted(expected));
+      EXPECT_TRUE(wrSorted(wrSectionRecords(saved.bytes)) == wrSorted(expected));
       if (version != ZaDb::kDHL_1024) {
         EXPECT_FALSE(expected.empty());
       }
@@ -300,11 +300,11 @@ TEST(DsFileWriter, DamagedSchemaRecords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes file = ZaDs::writeFile({});
-    std::size_t property = segments(file)[5].start + 48 + 64 + 20;
+    std::size_t property = wrSegments(file)[5].start + 48 + 64 + 20;
     for (int i = 0; i < c.width; ++i) file[property + c.at + std::size_t(i)] = std::uint8_t(c.value >> (8 * i));
     ZaResult got = eOk;
     try {
-      readBack(file);
+      wrReadBack(file);
     } catch (const ZaError& e) {
       got = e.code();
     }
