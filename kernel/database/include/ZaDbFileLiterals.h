@@ -548,6 +548,28 @@ namespace ZaDbFileLiterals {
 /// thumbnails.
 inline constexpr const char* kDsSchemaAsmData = "AcDb3DSolid_ASM_Data";
 inline constexpr const char* kDsSchemaThumbnail = "AcDb_Thumbnail_Schema";
+/// The other standard schemas, each with one property of the name given
+/// after it, and the properties of the record schemas.
+inline constexpr const char* kDsSchemaTreatedAsObjectData = "AcDbDs::TreatedAsObjectDataSchema";
+inline constexpr const char* kDsSchemaLegacy = "AcDbDs::LegacySchema";
+inline constexpr const char* kDsSchemaIndexedProperty = "AcDbDs::IndexedPropertySchema";
+inline constexpr const char* kDsSchemaHandleAttribute = "AcDbDs::HandleAttributeSchema";
+inline constexpr const char* kDsPropTreatedAsObjectData = "AcDbDs::TreatedAsObjectData";
+inline constexpr const char* kDsPropLegacy = "AcDbDs::Legacy";
+inline constexpr const char* kDsPropIndexable = "AcDs:Indexable";
+inline constexpr const char* kDsPropHandleAttribute = "AcDbDs::HandleAttribute";
+inline constexpr const char* kDsPropId = "AcDbDs::ID";
+inline constexpr const char* kDsPropThumbnailData = "Thumbnail_Data";
+inline constexpr const char* kDsPropAsmData = "ASM_Data";
+/// The file's signature ("jard") and the six-character segment names.
+inline constexpr unsigned kDsFileSignature = 0x6472616Au;
+inline constexpr const char* kDsSegSegIdx = "segidx";
+inline constexpr const char* kDsSegDatIdx = "datidx";
+inline constexpr const char* kDsSegData = "_data_";
+inline constexpr const char* kDsSegBlob = "blob01";
+inline constexpr const char* kDsSegSchIdx = "schidx";
+inline constexpr const char* kDsSegSchDat = "schdat";
+inline constexpr const char* kDsSegSearch = "search";
 }  // namespace ZaDbFileLiterals
 
 // Dimensions, dimension styles, arrowheads and feature control frames.

@@ -1,10 +1,27 @@
-// Fuzz target of the data-storage file reader: the input is the file
-// itself. Only the documented errors may come out, and every record read
-// holds no more bytes than the file.
+// Fuzz target of the data-storage file reader and writer: the input is the
+// file itself. Only the documented errors may come out, every record read
+// holds no more bytes than the file, and the records read, written again,
+// read back the same.
 #include <cstdint>
 
+#include "ZaDsFileWriter.h"
 #include "ZaDwgDataStorage.h"
 #include "ZaFuzzSupport.h"
+
+namespace zafuzz_dwg_datastorage {
+
+bool sameRecords(const std::vector<ZaDs::Record>& a, const std::vector<ZaDs::Record>& b) {
+  if (a.size() != b.size()) return false;
+  for (int type : {ZaDs::kAcisDataRecord, ZaDs::kThumbnailRecord}) {
+    auto x = ZaDs::recordsOfType(a, ZaDs::RecordType(type)), y = ZaDs::recordsOfType(b, ZaDs::RecordType(type));
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (x[i]->handle != y[i]->handle || x[i]->data != y[i]->data) return false;
+  }
+  return true;
+}
+
+}  // namespace zafuzz_dwg_datastorage
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zafuzz::runtimeUp();
@@ -21,5 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     total += r.data.size();
   }
   zafuzz::check(total <= size, "records hold more bytes than the file");
+  std::vector<std::uint8_t> written = ZaDs::writeFile(reader.records());
+  ZaDs::FileReader again(written);
+  again.read();
+  zafuzz::check(zafuzz_dwg_datastorage::sameRecords(again.records(), reader.records()), "records written again differ");
   return 0;
 }

@@ -3,7 +3,8 @@
 seeds/dwg_datastorage/: small data-storage files (inline records, a record
 in two pages, an unknown schema) and damaged forms of them. Seeds that
 reproduce a fixed fault are added by hand beside these (named crash-*) and
-are never rewritten here.
+are never rewritten here; so is written-records, a file of the data-storage
+writer (records of both types, two under one handle, out of handle order).
 
     usage: make_dwg_datastorage_seeds.py
 """

@@ -28,6 +28,26 @@ struct Record {
   std::vector<std::uint8_t> data;
 };
 
+/// One property of a schema, in the form a schema-data segment holds it.
+struct SchemaProperty {
+  std::int32_t flags = 0;
+  std::uint32_t nameIndex = 0;
+  std::int32_t type = 0;
+  std::int32_t customSize = 0;
+  std::int32_t extra1 = 0;
+  std::int32_t extra8 = 0;
+  /// Each value one unit of the property's type long.
+  std::vector<std::vector<std::uint8_t>> values;
+  std::string name;
+};
+
+struct Schema {
+  std::uint32_t index = 0;
+  std::string name;
+  std::vector<std::uint64_t> attrDataIndices;
+  std::vector<SchemaProperty> properties;
+};
+
 /// Reads a data-storage file whose header starts at the first of `bytes`
 /// (the caller keeps them): file header, segment index, schema index (the
 /// schema names), data index, data segments and the page segments of long
@@ -46,9 +66,16 @@ class FileReader {
   const std::vector<Record>& records() const { return m_records; }
   /// The schema names by schema index.
   const std::vector<std::string>& schemaNames() const { return m_schemaNames; }
+  /// The schemas by schema index, with their properties' names (name
+  /// indexes 0xFFFFFFFF once resolved).
+  const std::vector<Schema>& schemas() const { return m_schemas; }
 
  private:
   struct SegmentHeader;
+  struct SchemaEntry {
+    std::uint32_t segment = 0;
+    std::uint32_t offset = 0;
+  };
   struct DataEntry {
     std::uint32_t segment = 0;
     std::uint32_t headerOffset = 0;
@@ -63,6 +90,9 @@ class FileReader {
   std::uint64_t segmentStart(std::uint32_t index) const;
   void readSegIdx();
   void readSchIdx();
+  void readSchDat();
+  void readSchema(Schema& schema, ZaByteReader& r) const;
+  std::vector<std::string> propertyNames(std::uint32_t segment) const;
   void readDatIdx();
   void readData();
   void readDataSegment(std::uint32_t segment, const std::vector<std::uint32_t>& entries);
@@ -78,6 +108,8 @@ class FileReader {
   std::int32_t m_header[14] = {};
   std::vector<std::uint64_t> m_segments;
   std::vector<std::string> m_schemaNames;
+  std::vector<SchemaEntry> m_schemaEntries;
+  std::vector<Schema> m_schemas;
   std::vector<DataEntry> m_dataIndex;
   std::vector<Record> m_records;
   std::uint64_t m_taken = 0;

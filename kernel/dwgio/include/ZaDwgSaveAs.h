@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZaDwgDataStorage.h"
 #include "ZaDwgFileLoader.h"
 
 /// The plan of a save made fresh from the database: the target version,
@@ -24,6 +25,9 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   void plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source);
   /// Objects left out of the save.
   std::size_t leftOut() const { return m_leftOut; }
+  /// The data-storage records of the source's objects saved (none when the
+  /// version has no data-storage section), from which the section is made.
+  const std::vector<ZaDs::Record>& dsRecords() const { return m_dsRecords; }
 
  private:
   void planClasses(ZaDbDatabase* db);
@@ -31,7 +35,10 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   /// The type code of `object`'s record; 0 for one that cannot be written.
   std::int16_t typeOf(ZaDbDatabase* db, ZaRxObject* object);
 
+  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+
   std::size_t m_leftOut = 0;
+  std::vector<ZaDs::Record> m_dsRecords;
 };
 
 /// The type code the record of `object` takes in a file of `db`: its slot

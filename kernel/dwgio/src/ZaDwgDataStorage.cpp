@@ -42,6 +42,37 @@ std::uint32_t countFitting(ZaByteReader& r, std::int64_t count, std::size_t entr
   return std::uint32_t(count);
 }
 
+/// The smallest property: flags, name index and value count.
+constexpr std::size_t kMinPropertySize = 10;
+/// Unit sizes of the property types; 14 takes its own.
+constexpr std::uint32_t kTypeSize[16] = {0, 0, 2, 1, 2, 4, 8, 1, 2, 4, 8, 4, 8, 0, 0, 0};
+
+/// One property: fields by its flags and type, then its values.
+void readProperty(ZaDs::SchemaProperty& p, ZaByteReader& r) {
+  p.flags = r.i32le();
+  p.nameIndex = r.u32le();
+  std::uint32_t unit = 0;
+  if (!(p.flags & 4)) {
+    p.type = r.i32le();
+    if (p.type == 14) p.customSize = r.i32le();
+    // Types past the table have no values this reader can size.
+    if (p.type < 0 || p.type > 15) throw ZaError(eInvalidIndex);
+    unit = p.type == 14 ? std::uint32_t(p.customSize) : kTypeSize[p.type];
+  }
+  if (p.flags == 1) p.extra1 = r.i32le();
+  else if (p.flags == 8) p.extra8 = r.i32le();
+  std::int16_t count = r.i16le();
+  checked(r);
+  if (count < 0) throw ZaError(eEndOfFile);
+  if (unit != 0 && std::uint64_t(count) * unit > r.remaining()) throw ZaError(eEndOfFile);
+  p.values.assign(std::size_t(count), {});
+  for (auto& v : p.values) {
+    std::span<const std::uint8_t> bytes = r.bytes(unit);
+    v.assign(bytes.begin(), bytes.end());
+  }
+  checked(r);
+}
+
 }  // namespace zadwg_datastorage
 
 /// The eight 32-bit fields of a segment's common header.
@@ -71,6 +102,7 @@ void ZaDs::FileReader::read() {
   zadwg_datastorage::checked(r);
   readSegIdx();
   readSchIdx();
+  readSchDat();
   readDatIdx();
   readData();
 }
@@ -109,15 +141,47 @@ void ZaDs::FileReader::readSchIdx() {
   if (n == 0) return;
   r.skip(4);
   std::vector<std::uint32_t> nameIndexes(countFitting(r, n, kEntrySize));
-  for (std::uint32_t& name : nameIndexes) {
-    name = r.u32le();
-    r.skip(8);
+  m_schemaEntries.resize(nameIndexes.size());
+  for (std::size_t i = 0; i < nameIndexes.size(); ++i) {
+    nameIndexes[i] = r.u32le();
+    m_schemaEntries[i] = {r.u32le(), r.u32le()};
   }
   checked(r);
   ZaByteReader names = readerAt(start + 16 * std::uint64_t(head.field(7)));
   std::vector<std::string> table(countFitting(names, names.i32le(), 1));
   for (std::string& name : table) name = readName(names);
   for (std::uint32_t index : nameIndexes) m_schemaNames.push_back(index < table.size() ? table[index] : std::string());
+}
+
+void ZaDs::FileReader::readSchDat() {
+  std::map<std::uint32_t, std::vector<std::string>> names;
+  m_schemas.resize(m_schemaEntries.size());
+  for (std::uint32_t j = 0; j < m_schemaEntries.size(); ++j) {
+    const SchemaEntry& e = m_schemaEntries[j];
+    ZaByteReader r = readerAt(segmentStart(e.segment) + zadwg_datastorage::kSegmentHeaderSize + e.offset);
+    Schema& schema = m_schemas[j];
+    schema.index = j;
+    schema.name = m_schemaNames[j];
+    readSchema(schema, r);
+    auto found = names.find(e.segment);
+    if (found == names.end()) found = names.emplace(e.segment, propertyNames(e.segment)).first;
+    for (SchemaProperty& p : schema.properties) {
+      if (p.nameIndex >= found->second.size()) throw ZaError(eInvalidIndex);
+      p.name = found->second[p.nameIndex];
+      p.nameIndex = 0xFFFFFFFFu;
+    }
+  }
+}
+
+std::vector<std::string> ZaDs::FileReader::propertyNames(std::uint32_t segment) const {
+  using namespace zadwg_datastorage;
+  std::uint64_t start = segmentStart(segment);
+  ZaByteReader r = readerAt(start);
+  SegmentHeader head = SegmentHeader::read(r);
+  ZaByteReader names = readerAt(start + 16 * std::uint64_t(head.field(7)));
+  std::vector<std::string> table(countFitting(names, names.i32le(), 1));
+  for (std::string& name : table) name = readName(names);
+  return table;
 }
 
 void ZaDs::FileReader::readDatIdx() {
@@ -226,6 +290,14 @@ std::vector<std::uint8_t> ZaDs::FileReader::readBlob(std::uint64_t at) {
     data.insert(data.end(), bytes.begin(), bytes.end());
   }
   return data;
+}
+
+void ZaDs::FileReader::readSchema(Schema& schema, ZaByteReader& r) const {
+  using namespace zadwg_datastorage;
+  schema.attrDataIndices.resize(countFitting(r, r.i16le(), 8));
+  for (std::uint64_t& index : schema.attrDataIndices) index = r.u64le();
+  schema.properties.resize(countFitting(r, r.i16le(), kMinPropertySize));
+  for (SchemaProperty& p : schema.properties) readProperty(p, r);
 }
 
 ZaDs::RecordType ZaDs::FileReader::typeOf(std::uint32_t schemaIndex) const {

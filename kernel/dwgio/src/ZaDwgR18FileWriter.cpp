@@ -20,6 +20,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
+#include "ZaDsFileWriter.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgSummaryInfo.h"
@@ -514,6 +515,9 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   if (container.fresh() ||
       std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
     made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, source.summaryWords());
+  // A save made fresh makes the data storage again from its records.
+  auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
+  if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
   std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);

@@ -13,6 +13,7 @@
 #include "ZaDbObject.h"
 #include "ZaDbProxyEntity.h"
 #include "ZaDbStub.h"
+#include "ZaDsFileWriter.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR18FileWriter.h"
@@ -68,6 +69,18 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   if (source) m_summaryWords = source->summaryWords();
   planObjects(db);
   planClasses(db);
+  m_dsRecords.clear();
+  if (source && version >= ZaDb::kDHL_1027) planDataStorage(db, *source);
+}
+
+void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+  try {
+    m_dsRecords = ZaDs::recordsOfSource(db, source);
+    // Records of objects left out of the save would belong to nothing.
+    std::erase_if(m_dsRecords, [this](const ZaDs::Record& r) { return !m_map.count(r.handle); });
+  } catch (const ZaError&) {
+    warning(L"Data storage of the drawing read left out of the save: it cannot be read");
+  }
 }
 
 void ZaDwgSaveController::planClasses(ZaDbDatabase* db) {

@@ -1,0 +1,80 @@
+// The standard schemas of the data-storage file and the search data built
+// from the records.
+#include <algorithm>
+
+#include "ZaDbFileLiterals.h"
+#include "ZaDsFileWriter.h"
+
+namespace zads_standard_schemas {
+
+namespace L = ZaDbFileLiterals;
+
+std::vector<std::uint8_t> le64(std::uint64_t v) {
+  std::vector<std::uint8_t> b(8);
+  for (int i = 0; i < 8; ++i) b[std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  return b;
+}
+
+ZaDs::SchemaProperty property(const char* name, std::int32_t type, std::uint32_t nameIndex) {
+  ZaDs::SchemaProperty p;
+  p.name = name;
+  p.type = type;
+  p.nameIndex = nameIndex;
+  return p;
+}
+
+/// A record schema: the id property, whose values are the attribute-data
+/// positions of its two attributes, and the data property.
+ZaDs::Schema recordSchema(std::uint32_t index, const char* name, const char* dataName, std::uint64_t firstAttr) {
+  ZaDs::Schema s{index, name, {firstAttr, firstAttr + 1}, {}};
+  ZaDs::SchemaProperty id = property(L::kDsPropId, 10, 0);
+  id.values = {le64(firstAttr + 2), le64(firstAttr + 3)};
+  s.properties = {id, property(dataName, 15, 1)};
+  return s;
+}
+
+ZaDs::Schema attributeSchema(std::uint32_t index, const char* name, const char* propName) {
+  return ZaDs::Schema{index, name, {}, {property(propName, 1, index)}};
+}
+
+ZaDs::SchemaSearchData searchOf(std::uint32_t schemaIndex, const std::vector<const ZaDs::Record*>& records) {
+  ZaDs::SchemaSearchData item;
+  item.schemaIndex = schemaIndex;
+  item.idLists.resize(1);
+  for (std::uint64_t i = 0; i < records.size(); ++i) {
+    item.ids.push_back(i);
+    item.idLists[0].push_back({records[i]->handle, {i}});
+  }
+  return item;
+}
+
+}  // namespace zads_standard_schemas
+
+std::vector<const ZaDs::Record*> ZaDs::recordsOfType(const std::vector<Record>& records, RecordType type) {
+  std::vector<const Record*> found;
+  for (const Record& r : records)
+    if (r.type == type) found.push_back(&r);
+  std::stable_sort(found.begin(), found.end(), [](const Record* a, const Record* b) { return a->handle < b->handle; });
+  return found;
+}
+
+ZaDs::SchemaSet ZaDs::standardSchemas(const std::vector<Record>& records) {
+  using namespace zads_standard_schemas;
+  SchemaSet set;
+  set.schemas = {recordSchema(0, L::kDsSchemaThumbnail, L::kDsPropThumbnailData, 4),
+                 recordSchema(1, L::kDsSchemaAsmData, L::kDsPropAsmData, 0),
+                 attributeSchema(2, L::kDsSchemaTreatedAsObjectData, L::kDsPropTreatedAsObjectData),
+                 attributeSchema(3, L::kDsSchemaLegacy, L::kDsPropLegacy),
+                 attributeSchema(4, L::kDsSchemaIndexedProperty, L::kDsPropIndexable),
+                 attributeSchema(5, L::kDsSchemaHandleAttribute, L::kDsPropHandleAttribute)};
+  SchemaProperty& handle = set.schemas[5].properties[0];
+  handle.flags = 8;
+  handle.type = 7;
+  handle.extra8 = 1;
+  handle.values = {{0}};
+  for (int schema = 0; schema < 2; ++schema)
+    for (std::uint32_t attr = 2; attr <= 5; ++attr) set.attributeData.push_back({8, attr == 5 ? 0u : 1u, attr});
+  set.searchData = {searchOf(1, recordsOfType(records, kAcisDataRecord)),
+                    searchOf(0, recordsOfType(records, kThumbnailRecord))};
+  return set;
+}
