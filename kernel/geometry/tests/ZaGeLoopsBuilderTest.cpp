@@ -1,0 +1,234 @@
+// Loops around a point in loose curves. Areas of the expected loops are
+// plain geometry (squares, circles) or were computed once with shapely's
+// polygonize over the same segments (kept as numbers below).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "ZaGeCircArc2d.h"
+#include "ZaGeInterval.h"
+#include "ZaGeLine2d.h"
+#include "ZaGeLineSeg2d.h"
+#include "ZaGeLoopsBuilder.h"
+
+namespace zatest_loopsbuilder {
+
+using ZaGeLoopsBuilderNamespace::LoopsBuilder;
+
+/// Owns the input curves of one case.
+struct Input {
+  std::vector<std::unique_ptr<ZaGeCurve2d>> owned;
+  LoopsBuilder::CurveArray curves;
+  void add(ZaGeCurve2d* c) {
+    owned.emplace_back(c);
+    curves.append(c);
+  }
+  void seg(double ax, double ay, double bx, double by) { add(new ZaGeLineSeg2d(ZaGePoint2d(ax, ay), ZaGePoint2d(bx, by))); }
+  void circle(double cx, double cy, double r) { add(new ZaGeCircArc2d(ZaGePoint2d(cx, cy), r)); }
+  /// The square [x0, x1]^2 counter-clockwise, `inset` short of each corner.
+  void square(double x0, double x1, double inset = 0.0) {
+    seg(x0 + inset, x0, x1 - inset, x0);
+    seg(x1, x0 + inset, x1, x1 - inset);
+    seg(x1 - inset, x1, x0 + inset, x1);
+    seg(x0, x1 - inset, x0, x0 + inset);
+  }
+};
+
+/// The released result; frees the curves that are not input curves.
+struct Result {
+  ZaResult code = eOk;
+  ZaArray<LoopsBuilder::CurveArray> loops;
+  ZaArray<ZaArray<int>> indices;
+  const Input* input = nullptr;
+  ~Result() {
+    std::vector<const ZaGeCurve2d*> freed;
+    for (int l = 0; l < int(loops.length()); ++l)
+      for (int k = 0; k < int(loops[l].length()); ++k) {
+        const ZaGeCurve2d* c = loops[l][k];
+        const int i = indices[l][k];
+        if (i >= 0 && input->curves[i] == c) continue;
+        if (std::find(freed.begin(), freed.end(), c) != freed.end()) continue;
+        freed.push_back(c);
+        delete c;
+      }
+  }
+};
+
+std::unique_ptr<Result> build(const Input& in, ZaGePoint2d p, double gap = 0.0, bool inner = false) {
+  auto r = std::make_unique<Result>();
+  r->input = &in;
+  LoopsBuilder b;
+  b.setInputCurves(in.curves).setInputPoint(p).setGapTolerance(gap).setGetInnerRegions(inner);
+  r->code = b.run();
+  if (r->code == eOk) b.releaseResult(r->loops, r->indices);
+  return r;
+}
+
+/// Signed area of a loop from its curves sampled in their own direction;
+/// also checks that each curve starts where the previous one ends.
+double loopArea(const LoopsBuilder::CurveArray& loop) {
+  double a = 0.0;
+  ZaGePoint2d prevEnd;
+  for (int k = 0; k < int(loop.length()); ++k) {
+    ZaGeInterval i;
+    loop[k]->getInterval(i);
+    ZaGePoint2dArray pts;
+    loop[k]->getSamplePoints(i.lowerBound(), i.upperBound(), 1e-6, pts, nullptr);
+    if (k > 0) {
+      EXPECT_LT(pts[0].distanceTo(prevEnd), 1e-8) << "curve " << k << " does not start at its predecessor";
+    }
+    for (int n = 0; n + 1 < int(pts.length()); ++n) a += pts[n].x * pts[n + 1].y - pts[n + 1].x * pts[n].y;
+    prevEnd = pts.last();
+  }
+  return a / 2.0;
+}
+
+}  // namespace zatest_loopsbuilder
+using namespace zatest_loopsbuilder;
+
+// Catches: input curves copied needlessly, indices lost, a clockwise side
+// not reversed, or the point outside taken as enclosed.
+TEST(LoopsBuilder, SquareKeepsInputCurvesAndReversesAClockwiseSide) {
+  Input in;
+  in.square(0, 10);
+  in.seg(0, 0, 0, 10);  // replaces the fourth side, given clockwise
+  in.curves.removeAt(3);
+  auto r = build(in, ZaGePoint2d(3, 4));
+  ASSERT_EQ(r->code, eOk);
+  ASSERT_EQ(r->loops.length(), 1u);
+  ASSERT_EQ(r->loops[0].length(), 4u);
+  int reversedCopies = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int i = r->indices[0][k];
+    ASSERT_GE(i, 0);
+    if (r->loops[0][k] == in.curves[i]) continue;
+    ++reversedCopies;
+    EXPECT_EQ(i, 3);
+  }
+  EXPECT_EQ(reversedCopies, 1);
+  EXPECT_NEAR(loopArea(r->loops[0]), 100.0, 1e-9);
+  EXPECT_EQ(build(in, ZaGePoint2d(13, 4))->code, eNoOuterContour);
+}
+
+// Catches: gaps never closed, or closed without being asked. The first
+// build fails on the open corners; the second lengthens the sides.
+TEST(LoopsBuilder, GapsCloseOnlyWithAGapTolerance) {
+  Input in;
+  in.square(0, 10, 0.5);
+  EXPECT_EQ(build(in, ZaGePoint2d(5, 5))->code, eNoOuterContour);
+  EXPECT_EQ(build(in, ZaGePoint2d(5, 5), 1e-11)->code, eNoOuterContour);
+  auto r = build(in, ZaGePoint2d(5, 5), 1.0);
+  ASSERT_EQ(r->code, eOk);
+  ASSERT_EQ(r->loops.length(), 1u);
+  EXPECT_NEAR(loopArea(r->loops[0]), 100.0, 1e-9);
+  for (int k = 0; k < int(r->loops[0].length()); ++k) EXPECT_NE(r->loops[0][k], in.curves[r->indices[0][k]]);
+}
+
+// Catches: crossing curves not cut, or the wrong face picked. Four lines
+// of a '#' crossing each other: the middle cell is the loop around its
+// centre, the corner cells are open.
+TEST(LoopsBuilder, CrossingLinesGiveTheCellAroundThePoint) {
+  Input in;
+  in.seg(-5, 3, 15, 3);
+  in.seg(-5, 7, 15, 7);
+  in.seg(2, -5, 2, 15);
+  in.seg(8, -5, 8, 15);
+  auto r = build(in, ZaGePoint2d(5, 5));
+  ASSERT_EQ(r->code, eOk);
+  ASSERT_EQ(r->loops.length(), 1u);
+  EXPECT_EQ(r->loops[0].length(), 4u);
+  EXPECT_NEAR(loopArea(r->loops[0]), 24.0, 1e-9);
+  EXPECT_EQ(build(in, ZaGePoint2d(0, 0))->code, eNoOuterContour);
+}
+
+// Catches: islands left out, walked the wrong way, or nested contours
+// kept without being asked. Square 20 with circles r=6 and r=3 inside.
+TEST(LoopsBuilder, IslandsAndInnerRegions) {
+  Input in;
+  in.square(0, 20);
+  in.circle(10, 10, 6);
+  in.circle(10, 10, 3);
+  const double pi = 3.14159265358979323846;
+  auto r = build(in, ZaGePoint2d(1, 1));
+  ASSERT_EQ(r->code, eOk);
+  ASSERT_EQ(r->loops.length(), 2u);
+  EXPECT_NEAR(loopArea(r->loops[0]), 400.0, 1e-9);
+  EXPECT_NEAR(loopArea(r->loops[1]), -36.0 * pi, 2e-3);
+  auto inner = build(in, ZaGePoint2d(1, 1), 0.0, true);
+  ASSERT_EQ(inner->code, eOk);
+  ASSERT_EQ(inner->loops.length(), 3u);
+  EXPECT_NEAR(std::fabs(loopArea(inner->loops[2])), 9.0 * pi, 2e-3);
+  // Between the circles the ring is the loop: outer circle, inner island.
+  auto ring = build(in, ZaGePoint2d(10, 14.5));
+  ASSERT_EQ(ring->code, eOk);
+  ASSERT_EQ(ring->loops.length(), 2u);
+  EXPECT_NEAR(loopArea(ring->loops[0]), 36.0 * pi, 2e-3);
+  EXPECT_NEAR(loopArea(ring->loops[1]), -9.0 * pi, 2e-3);
+}
+
+// Catches: overlapping and tangent curves confusing the walk. A square
+// whose bottom is given twice as overlapping pieces, and a circle touching
+// the top side from inside: shapely polygonize gives the square's area
+// less the disc, 100 - 4 pi.
+TEST(LoopsBuilder, OverlapsAndTangentCircle) {
+  Input in;
+  in.square(0, 10);
+  in.seg(-2, 0, 6, 0);
+  in.seg(4, 0, 12, 0);
+  in.circle(5, 8, 2);
+  auto r = build(in, ZaGePoint2d(1, 1));
+  ASSERT_EQ(r->code, eOk);
+  double total = 0.0;
+  for (int l = 0; l < int(r->loops.length()); ++l) total += loopArea(r->loops[l]);
+  EXPECT_NEAR(total, 100.0 - 4.0 * 3.14159265358979323846, 1e-4);
+}
+
+// Catches: bad input accepted or crashing: a null curve or an unbounded
+// line is refused, zero-length curves are skipped with the indices still
+// naming input positions, and NaN or empty input ends with an error.
+TEST(LoopsBuilder, DegenerateInput) {
+  {
+    Input in;
+    in.square(0, 1);
+    in.curves.append(nullptr);
+    EXPECT_EQ(build(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
+  }
+  {
+    Input in;
+    in.square(0, 1);
+    in.add(new ZaGeLine2d(ZaGePoint2d(0, 0), ZaGeVector2d(1, 0)));
+    EXPECT_EQ(build(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
+  }
+  {
+    Input in;
+    in.seg(3, 3, 3, 3);
+    in.square(0, 1);
+    auto r = build(in, ZaGePoint2d(0.5, 0.5));
+    ASSERT_EQ(r->code, eOk);
+    for (int k = 0; k < 4; ++k) EXPECT_GE(r->indices[0][k], 1);
+  }
+  {
+    Input in;
+    EXPECT_EQ(build(in, ZaGePoint2d())->code, eInvalidInput);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    in.seg(0, 0, nan, 1);
+    in.seg(nan, 1, 0, 0);
+    in.seg(0, 0, 1, 0);
+    EXPECT_NE(build(in, ZaGePoint2d(0.2, 0.2))->code, eOk);
+  }
+}
+
+// Catches: a second run leaking or double-freeing the first run's result
+// (shown under the address sanitizer).
+TEST(LoopsBuilder, SecondRunReplacesTheFirst) {
+  Input in;
+  in.square(0, 10, 0.5);
+  LoopsBuilder b;
+  b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 5)).setGapTolerance(1.0);
+  ASSERT_EQ(b.run(), eOk);
+  ASSERT_EQ(b.run(), eOk);
+}
