@@ -37,16 +37,38 @@ bool familyOf(const ZaHatchPatternLine& line, double size, Family& f) {
          std::fabs(f.spacing) > size * 1e-12 && std::fabs(f.spacing) > 0.0;
 }
 
-/// Positions along line k of its crossings with the rings, keyed by k.
-bool crossings(const std::vector<ZaDbHatchRings::Ring>& rings, const Family& f, Budget& budget,
-               std::map<long long, std::vector<double>>& out) {
+/// A line number within 1e-9 of an integer is taken as that integer, so a
+/// vertex on a pattern line is counted the same way by both its edges.
+double snapToLine(double s) {
+  const double k = std::round(s);
+  return std::fabs(s - k) < 1e-9 ? k : s;
+}
+
+/// The stretches of the lines where the rings cross them (`cuts`: the
+/// crossings of line k, an even count) and where a ring edge runs along a
+/// line (`along`: intervals). An edge is crossed by the lines with
+/// lo < k <= hi; an edge lying on line k adds itself to that line, so a
+/// line along a boundary is kept whichever side of it is inside.
+struct LineHits {
+  std::map<long long, std::vector<double>> cuts;
+  std::map<long long, std::vector<std::pair<double, double>>> along;
+};
+
+bool crossings(const std::vector<ZaDbHatchRings::Ring>& rings, const Family& f, Budget& budget, LineHits& out) {
   const double b = f.base.asVector().dotProduct(f.across);
   for (const ZaDbHatchRings::Ring& r : rings) {
     for (std::size_t i = 0, n = r.points.size(); i < n; ++i) {
       const ZaGePoint2d& p = r.points[i];
       const ZaGePoint2d& q = r.points[(i + 1) % n];
-      const double sp = (p.asVector().dotProduct(f.across) - b) / f.spacing;
-      const double sq = (q.asVector().dotProduct(f.across) - b) / f.spacing;
+      const double sp = snapToLine((p.asVector().dotProduct(f.across) - b) / f.spacing);
+      const double sq = snapToLine((q.asVector().dotProduct(f.across) - b) / f.spacing);
+      if (sp == sq && sp == std::floor(sp) && std::fabs(sp) < kHatchMaxLineIndex) {
+        if (!budget.take()) return false;
+        const ZaGePoint2d origin = f.base + f.offset * sp;
+        const double u = (p - origin).dotProduct(f.dir), v = (q - origin).dotProduct(f.dir);
+        out.along[(long long)sp].emplace_back(std::min(u, v), std::max(u, v));
+        continue;
+      }
       const double lo = std::min(sp, sq), hi = std::max(sp, sq);
       const double k0 = std::floor(lo) + 1.0, k1 = std::floor(hi);  // lines with lo < k <= hi
       if (k1 < k0) continue;
@@ -56,11 +78,28 @@ bool crossings(const std::vector<ZaDbHatchRings::Ring>& rings, const Family& f, 
         const ZaGePoint2d origin = f.base + f.offset * k;
         const double t = (k - sp) / (sq - sp);
         const ZaGePoint2d x = p + (q - p) * t;
-        out[(long long)k].push_back((x - origin).dotProduct(f.dir));
+        out.cuts[(long long)k].push_back((x - origin).dotProduct(f.dir));
       }
     }
   }
   return true;
+}
+
+/// The inside stretches of one line: crossing pairs (even-odd) joined with
+/// the edges along it, overlapping stretches merged.
+std::vector<std::pair<double, double>> stretches(std::vector<double> cuts,
+                                                 std::vector<std::pair<double, double>> along) {
+  std::sort(cuts.begin(), cuts.end());
+  for (std::size_t i = 0; i + 1 < cuts.size(); i += 2) along.emplace_back(cuts[i], cuts[i + 1]);
+  std::sort(along.begin(), along.end());
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& s : along) {
+    if (!merged.empty() && s.first <= merged.back().second)
+      merged.back().second = std::max(merged.back().second, s.second);
+    else
+      merged.push_back(s);
+  }
+  return merged;
 }
 
 /// The dashes of one line between positions a and b.
@@ -101,13 +140,16 @@ bool ZaDbHatchRings::strokes(const std::vector<Ring>& rings, const ZaArray<ZaHat
   Budget budget{std::uint64_t(maxStrokes) * 4};
   for (const ZaHatchPatternLine& line : lines) {
     Family f;
-    std::map<long long, std::vector<double>> cuts;
-    bool ok = familyOf(line, size, f) && crossings(rings, f, budget, cuts);
-    for (auto it = cuts.begin(); ok && it != cuts.end(); ++it) {
-      std::vector<double>& u = it->second;
-      std::sort(u.begin(), u.end());
+    LineHits hits;
+    bool ok = familyOf(line, size, f) && crossings(rings, f, budget, hits);
+    for (auto it = hits.along.begin(); ok && it != hits.along.end(); ++it) hits.cuts[it->first];
+    for (auto it = hits.cuts.begin(); ok && it != hits.cuts.end(); ++it) {
+      auto along = hits.along.find(it->first);
       const ZaGePoint2d origin = f.base + f.offset * double(it->first);
-      for (std::size_t i = 0; ok && i + 1 < u.size(); i += 2) ok = dashes(line, origin, f.dir, u[i], u[i + 1], budget, starts, ends);
+      for (const auto& [a, b] : stretches(std::move(it->second), along == hits.along.end()
+                                                                      ? std::vector<std::pair<double, double>>()
+                                                                      : std::move(along->second)))
+        if (ok) ok = dashes(line, origin, f.dir, a, b, budget, starts, ends);
     }
     if (!ok || starts.length() > maxStrokes) {
       starts.clear();

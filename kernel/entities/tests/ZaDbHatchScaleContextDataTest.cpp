@@ -273,8 +273,8 @@ std::size_t strokeCount(const std::vector<std::string>& lines) {
 // Catches an annotative hatch drawn once for all viewports, a pattern not
 // taken from the viewport's scale, and data made without the inverse
 // annotation scale: a 10 x 10 square with lines 1 apart from y = 0 shows
-// the strokes y = 0 ... 9 at 1:1 (the line along the bottom edge counts,
-// the top one does not) and y = 0, 2 ... 8 at 1:2.
+// the strokes y = 0 ... 10 at 1:1 (the lines along the bottom and the top
+// edge both count) and y = 0, 2 ... 10 at 1:2.
 TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
   AnnotativeRuntime rt;
@@ -302,7 +302,7 @@ TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   const struct {
     const wchar_t* scale;
     std::size_t strokes;
-  } rows[] = {{L"1:1", 10}, {L"1:2", 5}};
+  } rows[] = {{L"1:1", 11}, {L"1:2", 6}};
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << ZaString(row.scale).c_str());
     ZaSmartPtr<ZaDbViewport> vp = make<ZaDbViewport>();
