@@ -22,6 +22,7 @@ class ZaDbHatchImpl;
 class ZaDbHandle;
 class ZaGeTol;
 struct ZaHatchPatternLine;
+class ZaDbHatchScaleContextData;
 namespace ZaDbHatchRings {
 struct Ring;
 }
@@ -239,9 +240,14 @@ class ZaDbHatch : public ZaDbEntity {
   void insertEdgeLoop(int index, std::int32_t loopType, ZaArray<ZaGeCurve2d*>& edges, bool order);
   /// One DXF group of the hatch's own data.
   ZaResult dxfInGroup(ZaDbDxfFiler* filer, int code);
-  /// Draws the fill: a shell or the pattern strokes; `scaled` (a pattern
-  /// of one annotation scale) replaces the hatch's own lines and cache.
-  void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, const ZaArray<ZaHatchPatternLine>* scaled = nullptr) const;
+  /// Draws the fill: a shell or the pattern strokes; the data of one
+  /// annotation scale, when given, brings its own loops, pattern and
+  /// stroke cache.
+  void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, ZaDbHatchScaleContextData* data = nullptr) const;
+  /// The pattern strokes of the draw: the cached ones, evaluated first
+  /// when the cache is stale; false when the pattern is too dense.
+  bool drawStrokesOf(const ZaGiCommonDraw* d, const std::vector<ZaDbHatchRings::Ring>& rings,
+                     ZaDbHatchScaleContextData* data, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
   /// Rebuilds marked loops at a close that does not end a source's
   /// notification; a failed rebuild ends the associativity.
   void updateAtClose();

@@ -160,6 +160,9 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   ZaArray<ZaGePoint2d> m_strokeStarts;
   ZaArray<ZaGePoint2d> m_strokeEnds;
   double m_cacheDeviation = 0.0;
+  /// Counts the changes that make cached strokes stale, so the per-scale
+  /// stroke caches can tell whether they still fit the hatch.
+  std::uint32_t m_strokeRevision = 0;
   bool m_cacheValid = false;
   bool m_tooDense = false;
   bool m_gradientOneColor = true;

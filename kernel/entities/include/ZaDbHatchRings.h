@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GiFill.h"
+#include "ZaDbHatchImpl.h"
 #include "ZaGePoint2d.h"
 
-class ZaDbHatchImpl;
 
 namespace ZaDbHatchRings {
 /// At most this many points over all rings of one hatch.
@@ -30,6 +30,8 @@ struct Ring {
 /// left out, and so is every loop once kMaxPoints is reached. Open loops
 /// are closed by a straight line. `deviation` is the chord height.
 std::vector<Ring> flatten(const ZaDbHatchImpl& hatch, double deviation);
+/// As above over a list of loops (the per-scale loops of a hatch).
+std::vector<Ring> flatten(const std::vector<const ZaDbHatchImpl::Loop*>& loops, double deviation);
 /// The nesting depth and parent of each ring (rings taken as not crossing).
 void nest(std::vector<Ring>& rings);
 /// The rings the island style fills from: every ring (normal), the two

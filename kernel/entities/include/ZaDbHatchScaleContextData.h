@@ -26,6 +26,9 @@ class ZaDbHatchScaleContextDataImpl : public ZaDbAnnotScaleObjectContextDataImpl
   ZaArray<ZaGePoint2d> m_starts;
   ZaArray<ZaGePoint2d> m_ends;
   bool m_linesValid = false;
+  /// The hatch's stroke revision the lines were computed at; lines read
+  /// from a file carry 0.
+  std::uint32_t m_linesRevision = 0;
 };
 
 class ZaDbHatchViewContextDataImpl : public ZaDbHatchScaleContextDataImpl {

@@ -61,6 +61,7 @@ ZaDbHatchImpl::ZaDbHatchImpl() = default;
 ZaDbHatchImpl::~ZaDbHatchImpl() = default;
 
 void ZaDbHatchImpl::clearStrokeCache() {
+  ++m_strokeRevision;
   m_strokeStarts.clear();
   m_strokeEnds.clear();
   m_cacheValid = false;

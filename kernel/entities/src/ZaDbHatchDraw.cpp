@@ -3,10 +3,13 @@
 // polylines, the boundary for the extents pass; and the hatch's area.
 #include <cmath>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "GiCommonDraw.h"
+#include "GiClipBoundary.h"
+#include "GiGeometrySimplifier.h"
 #include "GiShellData.h"
 #include "GiVertexData.h"
 #include "ZaDbHatchGradientMesh.h"
@@ -20,6 +23,10 @@
 #include "ZaDbHatchScaleContextData.h"
 #include "ZaDbEntityContextData.h"
 #include "ZaDbViewport.h"
+#include "ZaGeClipUtils.h"
+#include "ZaGeExtents2d.h"
+#include "ZaGiDefaultContext.h"
+#include "GiContext.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -148,10 +155,11 @@ void drawForExtents(ZaGiWorldDraw* wd, const ZaDbHatchImpl& h) {
   }
 }
 
-double deviationOf(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h) {
+/// The chord height for the rings of a draw: the drawing deviation, kept
+/// within a hundred times the hatch's own.
+double flatteningDeviation(const ZaDbHatchImpl& h, double drawDeviation) {
   const double fallback = ZaDbHatchRings::defaultDeviation(h);
-  const double d = wd->deviation(kZaGiMaxDevForCurve, ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation);
-  return std::isfinite(d) && d > 1e-10 ? std::min(d, fallback * 100.0) : fallback;
+  return drawDeviation > 1e-10 ? std::min(drawDeviation, fallback * 100.0) : fallback;
 }
 /// The data of the viewport's annotation scale (the current one outside a
 /// layout viewport); null when the hatch has none for it.
@@ -175,19 +183,162 @@ bool scaledStrokes(const ZaDbHatch* hatch, const std::vector<ZaDbHatchRings::Rin
 }
 }  // namespace ZaDbHatchDrawDetail
 
+
+namespace ZaDbHatchDrawDetail {
+/// Draw flags: set around stroke output and the deviation query; asked by
+/// the caller to test the clip boundary first; set while that boundary is
+/// pushed; set by the pipeline when it leaves nothing visible; set around
+/// shells (with 0x8 more for gradients).
+constexpr std::uint32_t kStrokeDrawFlag = 0x2, kClipTestFlag = 0x20000, kClipPushedFlag = 0x40000,
+                        kClippedAwayFlag = 0x80000, kShellDrawFlags = 0x1000010, kGradientShellDrawFlags = 0x1000018;
+/// Polygons up to this size are tested for crossing edges before they are
+/// drawn as plain polygons; larger ones are drawn as shells.
+constexpr std::size_t kMaxPolygonTestPoints = 4096;
+
+ZaDbDatabase* contextDatabase(const ZaGiCommonDraw* wd) {
+  ZaGiContext* c = wd->context();
+  return c ? dynamic_cast<ZaDbDatabase*>(c->database()) : nullptr;
+}
+
+ZaDbHostAppServices* hostOfDatabase(ZaDbDatabase* db) {
+  return db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+}
+
+ZaDbHatchScaleContextDataImpl* dataImpl(ZaDbHatchScaleContextData* data) {
+  return data ? static_cast<ZaDbHatchScaleContextDataImpl*>(ZaDbSystemInternals::getImpl(data)) : nullptr;
+}
+
+/// The loops a draw works from: those of the annotation scale where it has
+/// as many loops as the hatch and the loop has a boundary.
+std::vector<const ZaDbHatchImpl::Loop*> drawLoops(const ZaDbHatchImpl& h, ZaDbHatchScaleContextData* data) {
+  const ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
+  const bool useData = d && d->m_loops.length() == h.m_loops.length();
+  std::vector<const ZaDbHatchImpl::Loop*> loops;
+  for (unsigned i = 0; i < h.m_loops.length(); ++i)
+    loops.push_back(useData && d->m_loops[i].hasBoundary() ? &d->m_loops[i] : &h.m_loops[i]);
+  return loops;
+}
+
+/// The drawing deviation in hatch units, 0 when the context gives none.
+double rawDeviation(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h) {
+  ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kStrokeDrawFlag);
+  const double d = wd->deviation(kZaGiMaxDevForCurve, ZaGePoint3d::kOrigin + h.m_normal * h.m_elevation);
+  return std::isfinite(d) && std::fabs(d) > 1e-10 ? d : 0.0;
+}
+
+/// Drops cached strokes built for a coarser deviation (or for another
+/// deviation while plotting); a draw without a deviation keeps them.
+void refreshForDeviation(const ZaGiCommonDraw* wd, ZaDbHatchImpl& h, double dev, ZaDbHatchScaleContextData* data) {
+  if (dev == 0.0) return;
+  const double cached = std::fabs(h.m_cacheDeviation) > 1e-10 ? h.m_cacheDeviation : 0.0;
+  const bool plotting = std::fabs(cached - dev) > 1e-10 && wd->context() && wd->context()->isPlotGeneration();
+  const bool empty = !data && (h.m_solidFill || h.m_tooDense || h.m_strokeStarts.isEmpty());
+  if (!(cached > dev || cached == 0.0 || (dev > cached && h.m_gradient && h.m_tooDense) || plotting || empty)) return;
+  h.clearStrokeCache();
+  h.m_cacheDeviation = dev;
+  if (data) data->setEvaluateHatch(true);
+}
+
+/// The number of drawables above the hatch on the current path; a path
+/// that cannot be read counts as deep, so nothing is reported through it.
+unsigned giPathSize(const ZaGiCommonDraw* wd) { return wd->currentGiPath() ? 3u : 0u; }
+
+/// Reports the box of the loops as the drawable's extents, so that a
+/// hatch that drew nothing still counts for zoom extents.
+void reportExtents(const ZaGiCommonDraw* wd, const std::vector<ZaDbHatchRings::Ring>& rings, unsigned maxDepth) {
+  auto* world = ZaGiWorldDraw::cast(wd).get();
+  if (!world || giPathSize(wd) > maxDepth) return;
+  ZaGeExtents3d box;
+  for (const ZaDbHatchRings::Ring& r : rings)
+    for (const ZaGePoint2d& p : r.points) box.addPoint(ZaGePoint3d(p.x, p.y, 0.0));
+  if (!box.isValidExtents()) return;
+  const ZaGePoint3d corners[2] = {box.minPoint(), box.maxPoint()};
+  world->geometry().setExtents(corners);
+}
+
+/// Pushes the box of the loops as a clip boundary: true when the pipeline
+/// finds nothing of it visible (or refuses the boundary).
+bool clippedAway(const ZaGiCommonDraw* wd, const ZaDbHatchImpl& h, const std::vector<ZaDbHatchRings::Ring>& rings) {
+  ZaGeExtents2d box;
+  for (const ZaDbHatchRings::Ring& r : rings)
+    for (const ZaGePoint2d& p : r.points) box.addPoint(p);
+  if (!box.isValidExtents()) return false;
+  ZaGiClipBoundary cb;
+  cb.m_vNormal = h.m_normal;
+  cb.m_ptPoint = ZaGePoint3d(0.0, 0.0, h.m_elevation);
+  cb.m_Points.append(box.minPoint());
+  cb.m_Points.append(box.maxPoint());
+  cb.m_xToClipSpace = ecs2Wcs(h).inverse();
+  ZaGiSubEntityTraits& traits = wd->subEntityTraits();
+  try {
+    traits.setDrawFlags(traits.drawFlags() | kClipPushedFlag);
+    wd->rawGeometry().pushClipBoundary(&cb);
+    traits.setDrawFlags(traits.drawFlags() & ~kClipPushedFlag);
+  } catch (const ZaError&) {
+    traits.setDrawFlags(traits.drawFlags() & ~kClipPushedFlag);
+    return true;
+  }
+  const bool away = (traits.drawFlags() & kClippedAwayFlag) != 0;
+  wd->rawGeometry().popClipBoundary();
+  return away;
+}
+
+/// The fill as plain polygons when the context asks for them: one polygon
+/// for one loop, a shell without edge data for several. True when that
+/// replaces the ordinary shell (mode 1).
+bool drawAsPolygons(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchImpl& h,
+                    const std::vector<ZaDbHatchRings::Ring>& rings) {
+  auto* ctx = dynamic_cast<ZaGiDefaultContext*>(wd->context());
+  const ZaGiDefaultContext::SolidHatchAsPolygonMode mode = ctx ? ctx->hatchAsPolygon() : ZaGiDefaultContext::kHatchAsPolygonOff;
+  if (mode == ZaGiDefaultContext::kHatchAsPolygonOff || rings.empty()) return false;
+  for (const ZaDbHatchRings::Ring& r : rings)
+    if (r.points.size() > kMaxPolygonTestPoints ||
+        ZaGeClipUtils::isPolygonSelfItersections(r.points.data(), unsigned(r.points.size()), ZaGeContext::gTol))
+      return false;
+  for (const ZaDbHatchImpl::Loop& loop : h.m_loops)
+    if (loop.isTextBox() || (h.m_hatchStyle != 0 && (loop.m_flags & ZaDbHatch::kExternal) && rings.size() > 1))
+      return false;
+  if (rings.size() == 1) {
+    const std::vector<ZaGePoint3d> pts = lifted(rings[0].points);
+    g.polygon(std::int32_t(pts.size()), pts.data());
+  } else {
+    std::vector<ZaGePoint3d> verts;
+    std::vector<std::int32_t> faces;
+    fillFaces(rings, verts, faces);
+    g.shell(std::int32_t(verts.size()), verts.data(), std::int32_t(faces.size()), faces.data(), nullptr, nullptr,
+            nullptr);
+  }
+  return mode == ZaGiDefaultContext::kHatchAsPolygonOn;
+}
+
+/// The strokes get the continuous linetype unless the host keeps the
+/// hatch's own (HPLINETYPE).
+void strokeLinetype(const ZaGiCommonDraw* wd) {
+  ZaDbDatabase* db = contextDatabase(wd);
+  ZaDbHostAppServices* host = hostOfDatabase(db);
+  if (!db || (host && host->getHPLINETYPE() != 0)) return;
+  const ZaDbObjectId continuous = db->linetypeIdOf(L"Continuous");
+  if (!continuous.isNull()) wd->subEntityTraits().setLineType(continuous);
+}
+}  // namespace ZaDbHatchDrawDetail
+
 using namespace ZaDbHatchDrawDetail;
 
 bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
   ZaDbHatchImpl& h = *hatchImpl();
-  // An annotative hatch draws per viewport, except for the extents.
-  if (h.isAnnotativeByXdata() && wd->regenType() != kZaGiForExtents) return false;
-  // TODO-INTEGRATION: the draw context's database when the hatch has none.
-  ZaDbDatabase* db = database();
-  if (wd->regenType() != kZaGiForExtents && db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
+  if (wd->regenType() == kZaGiForExtents) {
+    wd->geometry().pushModelTransform(ecs2Wcs(h));
+    drawForExtents(wd, h);
+    wd->geometry().popModelTransform();
+    return true;
+  }
+  ZaDbDatabase* db = database() ? database() : contextDatabase(wd);
+  if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
+  // An annotative hatch draws per viewport.
+  if (h.isAnnotativeByXdata()) return false;
   wd->geometry().pushModelTransform(ecs2Wcs(h));
-  if (wd->regenType() == kZaGiForExtents) drawForExtents(wd, h);
-  else drawFill(wd, wd->geometry());
+  drawFill(wd, wd->geometry());
   wd->geometry().popModelTransform();
   return true;
 }
@@ -195,39 +346,79 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
 void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
-  ZaDbDatabase* db = database();
+  ZaDbDatabase* db = database() ? database() : contextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
   ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));
-  drawFill(vd, vd->geometry(), data && data->hatchPattern().length() ? &data->hatchPattern() : nullptr);
+  drawFill(vd, vd->geometry(), data.get());
   vd->geometry().popModelTransform();
 }
 
-void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaArray<ZaHatchPatternLine>* scaled) const {
+void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchScaleContextData* data) const {
   ZaDbHatchImpl& h = *hatchImpl();
-  const std::vector<ZaDbHatchRings::Ring> rings =
-      ZaDbHatchRings::selectByStyle(ZaDbHatchRings::flatten(h, deviationOf(wd, h)), h.m_hatchStyle);
+  const double dev = rawDeviation(wd, h);
+  const std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::selectByStyle(
+      ZaDbHatchRings::flatten(drawLoops(h, data), flatteningDeviation(h, dev)), h.m_hatchStyle);
+  if ((wd->subEntityTraits().drawFlags() & kClipTestFlag) && clippedAway(wd, h, rings)) return;
+  refreshForDeviation(wd, h, dev, data);
   ZaArray<ZaGePoint2d> starts, ends;
-  bool tooDense = false;
-  if (!h.m_solidFill && scaled) {
-    tooDense = !scaledStrokes(this, rings, *scaled, starts, ends);
-  } else {
-    if (!h.m_solidFill && !h.m_cacheValid) evaluateStrokes(rings);
-    tooDense = h.m_tooDense;
+  const bool tooDense = !h.m_solidFill && !drawStrokesOf(wd, rings, data, starts, ends);
+  if (rings.empty()) {
+    if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
+          return (l.m_flags & kOutermost) != 0;
+        })))
+      reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), 2);
+    return;
   }
-  if (h.m_gradient && rampable(h)) return drawGradientShell(wd, g, h, rings);
+  if (h.m_gradient && rampable(h)) {
+    ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kGradientShellDrawFlags);
+    return drawGradientShell(wd, g, h, rings);
+  }
   if (h.m_gradient && !h.m_gradientColors.isEmpty())
     wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
-  if (h.m_solidFill || tooDense) return drawShell(wd, g, rings);
+  if (h.m_solidFill || tooDense) {
+    ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
+    if (!drawAsPolygons(wd, g, h, rings)) drawShell(wd, g, rings);
+    return;
+  }
   const ZaCmColor background = backgroundColor();
   if (background.colorMethod() != ZaCmEntityColor::kNone) {
+    ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);
     const ZaCmEntityColor own = wd->subEntityTraits().trueColor();
     wd->subEntityTraits().setTrueColor(ZaCmEntityColor(background.red(), background.green(), background.blue()));
     drawShell(wd, g, rings);
     wd->subEntityTraits().setTrueColor(own);
   }
-  if (scaled) drawStrokes(wd, g, starts, ends);
-  else drawStrokes(wd, g, h.m_strokeStarts, h.m_strokeEnds);
+  if (starts.isEmpty()) {
+    const bool someNotText = std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) { return !l.isTextBox(); });
+    if (someNotText) reportExtents(wd, rings, 2);
+    return;
+  }
+  strokeLinetype(wd);
+  ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kStrokeDrawFlag);
+  drawStrokes(wd, g, starts, ends);
+}
+
+bool ZaDbHatch::drawStrokesOf(const ZaGiCommonDraw*, const std::vector<ZaDbHatchRings::Ring>& rings,
+                              ZaDbHatchScaleContextData* data, ZaArray<ZaGePoint2d>& starts,
+                              ZaArray<ZaGePoint2d>& ends) const {
+  ZaDbHatchImpl& h = *hatchImpl();
+  ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
+  if (!d || d->m_lines.isEmpty()) {
+    if (!h.m_cacheValid) evaluateStrokes(rings);
+    starts = h.m_strokeStarts;
+    ends = h.m_strokeEnds;
+    return !h.m_tooDense;
+  }
+  if (d->m_linesValid && d->m_linesRevision == h.m_strokeRevision) {
+    starts = d->m_starts;
+    ends = d->m_ends;
+    return true;
+  }
+  if (!scaledStrokes(this, rings, d->m_lines, starts, ends)) return false;
+  data->setHatchLinesData(starts, ends);
+  d->m_linesRevision = h.m_strokeRevision;
+  return true;
 }
 
 void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) const {

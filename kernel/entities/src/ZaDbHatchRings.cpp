@@ -102,10 +102,17 @@ bool inside(const std::vector<ZaGePoint2d>& pts, const ZaGePoint2d& p) {
 using namespace ZaDbHatchRingsDetail;
 
 std::vector<ZaDbHatchRings::Ring> ZaDbHatchRings::flatten(const ZaDbHatchImpl& hatch, double deviation) {
+  std::vector<const ZaDbHatchImpl::Loop*> loops;
+  for (const ZaDbHatchImpl::Loop& loop : hatch.m_loops) loops.push_back(&loop);
+  return flatten(loops, deviation);
+}
+
+std::vector<ZaDbHatchRings::Ring> ZaDbHatchRings::flatten(const std::vector<const ZaDbHatchImpl::Loop*>& loops,
+                                                          double deviation) {
   std::vector<Ring> rings;
   std::size_t total = 0;
-  for (unsigned i = 0; i < hatch.m_loops.length(); ++i) {
-    const ZaDbHatchImpl::Loop& loop = hatch.m_loops[i];
+  for (unsigned i = 0; i < loops.size(); ++i) {
+    const ZaDbHatchImpl::Loop& loop = *loops[i];
     if (loop.isDuplicate()) continue;
     Ring ring;
     ring.loop = int(i);

@@ -315,3 +315,55 @@ TEST(ZaDbHatchScaleContextData, AnnotativePatternFollowsTheViewportScale) {
   }
   ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
 }
+
+// Catches: per-scale loops ignored when drawing, strokes recomputed at
+// every viewport draw instead of taken from the scale's cache, and a cache
+// that outlives a change of the hatch. The 1:1 data gets a 4 x 4 loop, so
+// its viewport shows the lines y = 0 ... 4 only.
+TEST(ZaDbHatchScaleContextData, ViewportDrawUsesTheScaleLoopsAndStrokeCache) {
+  ZaStaticRxObject<ZaDbObjectContextHatchPE> ext;
+  AnnotativeRuntime rt;
+  ZaDbHatch::desc()->addX(ZaDbObjectContextInterface::desc(), &ext);
+  ZaSmartPtr<ZaDbHatch> hatch = make<ZaDbHatch>();
+  hatch->setPatternSpace(1.0);
+  hatch->setPattern(ZaDbHatch::kUserDefined, ZaString(L"_USER"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(10, 0), ZaGePoint2d(10, 10), ZaGePoint2d(0, 10)})
+    corners.append(p);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, ZaArray<double>());
+  hatch->setXData(annotativeXData());
+  rt.db->addZaDbObject(hatch.get());
+  static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(hatch.get()))->createContextDataManager();
+  ASSERT_EQ(ext.addContext(hatch.get(), *rt.scaleNamed(L"1:1")), eOk);
+  auto one = ZaDbHatchScaleContextData::cast(ext.getContextData(hatch.get(), *rt.scaleNamed(L"1:1")).get());
+  ASSERT_TRUE(one);
+  ZaArray<ZaGeCurve2d*> small;
+  for (int i = 0; i < 4; ++i)
+    small.append(new ZaGeLineSeg2d(ZaGePoint2d(i == 1 || i == 2 ? 4 : 0, i >= 2 ? 4 : 0),
+                                   ZaGePoint2d(i == 0 || i == 1 ? 4 : 0, i == 1 || i == 2 ? 4 : 0)));
+  if (one->numLoops() == 0)  // takes the curves
+    one->appendLoop(ZaDbHatch::kExternal, small);
+  else
+    one->setLoopAt(0, ZaDbHatch::kExternal, small);
+  ASSERT_EQ(one->numLoops(), 1u);
+
+  ZaSmartPtr<ZaDbViewport> vp = make<ZaDbViewport>();
+  const ZaDbObjectId vpId = rt.db->addZaDbObject(vp.get());
+  vp->setAnnotationScale(ZaDbAnnotationScale::cast(rt.scaleNamed(L"1:1").get()));
+  auto draw = [&] {
+    GiDrawRecorder rec;
+    rec.viewportId = vpId;
+    hatch->viewportDraw(&rec.viewportDraw());
+    return strokeCount(rec.geometryLines());
+  };
+  EXPECT_EQ(draw(), 5u);
+  EXPECT_TRUE(one->isValidHatchLines(hatch.get()));
+  ZaArray<ZaGePoint2d> starts, ends;
+  starts.append(ZaGePoint2d(0, 1));
+  ends.append(ZaGePoint2d(1, 1));
+  one->setHatchLinesData(starts, ends);
+  EXPECT_EQ(draw(), 1u);  // drawn from the scale's cache
+  hatch->setHatchStyle(ZaDbHatch::kNormal);  // a change of the hatch makes the cache stale
+  EXPECT_EQ(draw(), 5u);
+  ZaDbHatch::desc()->delX(ZaDbObjectContextInterface::desc());
+}

@@ -1,0 +1,108 @@
+// Hatch drawing switches: solid fills as plain polygons when the drawing
+// context asks for them, the extents of a pattern that drew no stroke, and
+// the linetype of pattern strokes.
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbHatch.h"
+#include "ZaGiContextForDbDatabase.h"
+
+namespace zatest_ZaDbHatchDrawTest {
+struct DrawFixture : CurveFixture {
+  ScopedRxClass<ZaDbHatch> hatch;
+  ScopedRxClass<ZaGiContextForDbDatabase> context;
+};
+
+ZaArray<ZaGePoint2d> squarePts(double a, double b) {
+  ZaArray<ZaGePoint2d> p;
+  for (const ZaGePoint2d& q : {ZaGePoint2d(a, a), ZaGePoint2d(b, a), ZaGePoint2d(b, b), ZaGePoint2d(a, b)}) p.append(q);
+  return p;
+}
+
+ZaSmartPtr<ZaDbHatch> solidSquare(bool withHole) {
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  if (withHole) h->appendLoop(ZaDbHatch::kPolyline, squarePts(2, 4), ZaArray<double>());
+  return h;
+}
+
+/// The kind of each geometry line ("polygon", "shell", ...).
+std::string kinds(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l.substr(0, l.find(' ')) + " ";
+  return s;
+}
+}  // namespace zatest_ZaDbHatchDrawTest
+using namespace zatest_ZaDbHatchDrawTest;
+
+// Catches: the polygon mode of the context ignored, mode 2 not drawing the
+// shell as well, or a fill with a hole drawn as one polygon.
+TEST(ZaDbHatchDraw, SolidFillAsPolygonsWhenTheContextAsksForThem) {
+  DrawFixture f;
+  const struct Row {
+    const char* name;
+    ZaGiDefaultContext::SolidHatchAsPolygonMode mode;
+    bool hole;
+    const char* kinds;
+  } rows[] = {
+      {"off", ZaGiDefaultContext::kHatchAsPolygonOff, false, "shell "},
+      {"on, one loop", ZaGiDefaultContext::kHatchAsPolygonOn, false, "polygon "},
+      {"mode 2, one loop", ZaGiDefaultContext::kHatchAsPolygonMode2, false, "polygon shell "},
+      {"on, loop with a hole", ZaGiDefaultContext::kHatchAsPolygonOn, true, "shell "},
+      {"mode 2, loop with a hole", ZaGiDefaultContext::kHatchAsPolygonMode2, true, "shell shell "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+    gi->setHatchAsPolygon(row.mode);
+    GiDrawRecorder rec;
+    rec.giContext = gi.get();
+    rec.drawTop(solidSquare(row.hole).get());
+    EXPECT_EQ(kinds(rec.geometryLines()), row.kinds);
+  }
+}
+
+// Catches: a pattern whose lines miss the boundary leaving the hatch out
+// of the drawing's extents.
+TEST(ZaDbHatchDraw, PatternWithoutStrokesStillReportsItsExtents) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 50.0};
+  line.m_patternOffset = {0.0, 100.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  GiDrawRecorder rec;
+  rec.drawTop(h.get());
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_EQ(rec.geometryLines()[0], "setExtents (0,0,0) (10,10,0)");
+}
+
+// Catches: pattern strokes drawn with the entity's own linetype, which
+// breaks every hatch line into dashes.
+TEST(ZaDbHatchDraw, StrokesTakeTheContinuousLinetype) {
+  DrawFixture f;
+  const ZaDbObjectId dashed = f.db->addLinetype(L"DASHED");
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 0.5};
+  line.m_patternOffset = {0.0, 5.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  h->setLinetype(dashed);
+  ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
+  gi->setDatabase(f.db.get(), false);
+  GiDrawRecorder rec;
+  f.name(rec);
+  rec.giContext = gi.get();
+  rec.drawTop(h.get());
+  const std::vector<std::string> out = rec.geometryLines();
+  ASSERT_EQ(out.size(), 2u);
+  for (const std::string& l : out) EXPECT_NE(l.find("lt=Continuous"), std::string::npos) << l;
+}
