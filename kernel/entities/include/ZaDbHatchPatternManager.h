@@ -4,6 +4,9 @@
 // "acadiso.pat" when the host finds neither.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <functional>
 #include <map>
 #include <mutex>
@@ -47,8 +50,9 @@ class ZaHatchPatternManagerImpl : public ZaHatchPatternManager {
   ZaResult loadPattern(const ZaString& fileName, const ZaString& wildcard, const ZaString& suffix);
   /// As loadPattern over ".pat" text in memory.
   ZaResult loadText(const std::string& text, const ZaString& wildcard, const ZaString& suffix);
-  /// As loadPattern over the built-in English or metric set.
-  ZaResult loadBuiltIn(bool metric, const ZaString& wildcard, const ZaString& suffix);
+  /// As loadPattern over a built-in set in its binary table form (the
+  /// table starts with its byte length field).
+  ZaResult loadInternalPat(const std::vector<std::uint8_t>& table, const ZaString& wildcard, const ZaString& suffix);
 
   /// The one manager of the process, made on first use.
   static ZaHatchPatternManagerImpl& instance();

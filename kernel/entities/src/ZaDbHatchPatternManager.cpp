@@ -150,19 +150,21 @@ ZaResult ZaHatchPatternManagerImpl::loadPattern(const ZaString& fileName, const 
                                                 const ZaString& suffix) {
   const ZaString path = m_host ? m_host->findFile(fileName, nullptr, kPatternFile) : fileName;
   if (!path.isEmpty()) return loadText(fileText(path), wildcard, suffix);
-  if (fileName == ZaString(ZaDbFileLiterals::kHatchEnglishPatFile)) return loadBuiltIn(false, wildcard, suffix);
-  if (fileName == ZaString(ZaDbFileLiterals::kHatchMetricPatFile)) return loadBuiltIn(true, wildcard, suffix);
+  if (fileName == ZaString(ZaDbFileLiterals::kHatchEnglishPatFile)) return loadInternalPat(zaDbHatchBuiltInTable(false), wildcard, suffix);
+  if (fileName == ZaString(ZaDbFileLiterals::kHatchMetricPatFile)) return loadInternalPat(zaDbHatchBuiltInTable(true), wildcard, suffix);
   return eFileNotFound;
 }
 
-ZaResult ZaHatchPatternManagerImpl::loadBuiltIn(bool metric, const ZaString& wildcard, const ZaString& suffix) {
+ZaResult ZaHatchPatternManagerImpl::loadInternalPat(const std::vector<std::uint8_t>& table, const ZaString& wildcard,
+                                                    const ZaString& suffix) {
   ZaResult result = eHatchInvalidPatternName;
-  zaDbHatchBuiltInPatterns(metric, [&](const ZaString& name, const ZaArray<ZaHatchPatternLine>& lines) {
-    if (!matches(name, wildcard)) return;
-    m_cache.emplace(name + suffix, lines);
-    result = eOk;
-  });
-  return result;
+  const ZaResult read =
+      zaDbHatchReadPatTable(table.data(), table.size(), [&](const ZaString& name, const ZaArray<ZaHatchPatternLine>& lines) {
+        if (!matches(name, wildcard)) return;
+        m_cache.emplace(name + suffix, lines);
+        result = eOk;
+      });
+  return read != eOk ? read : result;
 }
 
 ZaResult ZaHatchPatternManagerImpl::retrievePattern(int type, const ZaString& name, int measurement,

@@ -132,3 +132,84 @@ TEST(ZaDbHatchPatternTables, EveryPatternStrokesARegion) {
     }
   }
 }
+
+namespace zatest_ZaDbHatchPatternTablesTest {
+struct TableCounts {
+  std::size_t patterns = 0, lines = 0, dashes = 0;
+};
+
+TableCounts countsOf(const std::vector<std::uint8_t>& table, Loaded* read = nullptr) {
+  TableCounts c;
+  EXPECT_EQ(zaDbHatchReadPatTable(table.data(), table.size(),
+                                  [&](const ZaString& name, const ZaArray<ZaHatchPatternLine>& lines) {
+                                    ++c.patterns;
+                                    c.lines += lines.length();
+                                    for (const ZaHatchPatternLine& l : lines) c.dashes += l.m_dashes.length();
+                                    if (read) {
+                                      read->names.emplace_back(std::string(ZaAnsiString(name, CP_UTF_8).c_str()),
+                                                               lines.length());
+                                      read->patterns.push_back(lines);
+                                    }
+                                  }),
+            eOk);
+  return c;
+}
+}  // namespace zatest_ZaDbHatchPatternTablesTest
+
+// Catches: a binary table that does not read back to the definitions (a
+// field out of order, a wrong width or byte order), or a wrong length
+// field. The pattern and line counts are those of the standard tables;
+// the dash and byte totals are those of the definitions as listed. The
+// standard tables are said to hold 537 and 541 dash values in 16902 and
+// 18190 bytes: 39 and 31 dash values more than the listed patterns have,
+// which is exactly the byte difference (8 bytes a value).
+TEST(ZaDbHatchPatternTables, BinaryTablesReadBackToTheDefinitions) {
+  const struct Row {
+    bool metric;
+    std::size_t patterns, lines, dashes, bytes;
+  } rows[] = {{false, 72, 266, 498, 16590}, {true, 83, 291, 510, 17942}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.metric ? "metric" : "english");
+    const std::vector<std::uint8_t>& table = zaDbHatchBuiltInTable(row.metric);
+    ASSERT_GE(table.size(), 8u);
+    const std::uint32_t length = table[0] | table[1] << 8 | table[2] << 16 | std::uint32_t(table[3]) << 24;
+    EXPECT_EQ(length, table.size() - 4);
+    EXPECT_EQ(table.size(), row.bytes);
+    Loaded read;
+    const TableCounts c = countsOf(table, &read);
+    EXPECT_EQ(c.patterns, row.patterns);
+    EXPECT_EQ(c.lines, row.lines);
+    EXPECT_EQ(c.dashes, row.dashes);
+    const Loaded defined = load(row.metric);
+    ASSERT_EQ(read.names, defined.names);
+    for (std::size_t i = 0; i < read.patterns.size(); ++i)
+      for (unsigned k = 0; k < read.patterns[i].length(); ++k)
+        EXPECT_EQ(textOf(read.patterns[i][k]), textOf(defined.patterns[i][k])) << read.names[i].first;
+  }
+}
+
+// Catches: a damaged table read past its end or trusted for its counts.
+// Every truncation and a few forged counts end in eInvalidInput.
+TEST(ZaDbHatchPatternTables, DamagedBinaryTablesAreRefused) {
+  const std::vector<std::uint8_t>& table = zaDbHatchBuiltInTable(false);
+  auto sink = [](const ZaString&, const ZaArray<ZaHatchPatternLine>&) {};
+  for (std::size_t n : {std::size_t(0), std::size_t(3), std::size_t(7), std::size_t(9), table.size() / 2,
+                        table.size() - 1}) {
+    std::vector<std::uint8_t> cut(table.begin(), table.begin() + std::ptrdiff_t(n));
+    SCOPED_TRACE(n);
+    EXPECT_EQ(zaDbHatchReadPatTable(cut.data(), cut.size(), sink), eInvalidInput);
+  }
+  const struct Forged {
+    const char* name;
+    std::size_t at;
+    std::uint8_t value;
+  } forged[] = {{"length", 3, 0x7f}, {"pattern count", 7, 0x7f}, {"line count of SOLID", 8 + 1 + 5 + 3, 0x7f},
+                {"dash count of SOLID", 8 + 1 + 5 + 4 + 40 + 3, 0x7f}};
+  for (const Forged& f : forged) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::uint8_t> bad = table;
+    bad[f.at] = f.value;
+    EXPECT_EQ(zaDbHatchReadPatTable(bad.data(), bad.size(), sink), eInvalidInput);
+  }
+  EXPECT_EQ(zaDbHatchReadPatTable(nullptr, 100, sink), eInvalidInput);
+}
