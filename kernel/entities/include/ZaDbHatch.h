@@ -62,6 +62,21 @@ class ZaDbHatch : public ZaDbEntity {
   ZaResult getPlane(ZaGePlane& plane, ZaDb::Planarity& planarity) const;
   ZaGeMatrix3d getEcs() const override;
 
+  // ---- sub-entities and defaults (ZaDbHatchSubents.cpp) ----
+  /// Hatch line k (1-based) is the edge sub-entity k and the selection
+  /// marker it is drawn with. eInvalidInput for a solid fill,
+  /// eWrongSubentityType for a type other than edge, eInvalidIndex past
+  /// the lines.
+  ZaResult subGetSubentPathsAtGsMarker(ZaDb::SubentType type, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                       const ZaGeMatrix3d& viewXform, ZaDbFullSubentPathArray& paths,
+                                       const ZaArray<ZaDbObjectId>* entAndInsertStack) const override;
+  ZaResult subGetGsMarkersAtSubentPath(const ZaDbFullSubentPath& path, ZaArray<ZaGsMarker>& markers) const override;
+  /// The hatch line as a world-space line; null for a bad path.
+  ZaSmartPtr<ZaDbEntity> subSubentPtr(const ZaDbFullSubentPath& path) const override;
+  /// HPCOLOR, HPLAYER and HPTRANSPARENCY where the hatch kept the current
+  /// colour, layer and transparency.
+  void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
+
   // ---- properties ----
   double pixelSize() const;
   void setPixelSize(double size);
@@ -246,8 +261,11 @@ class ZaDbHatch : public ZaDbEntity {
   void drawFill(const ZaGiCommonDraw* d, ZaGiGeometry& g, ZaDbHatchScaleContextData* data = nullptr) const;
   /// The pattern strokes of the draw: the cached ones, evaluated first
   /// when the cache is stale; false when the pattern is too dense.
-  bool drawStrokesOf(const ZaGiCommonDraw* d, const std::vector<ZaDbHatchRings::Ring>& rings,
-                     ZaDbHatchScaleContextData* data, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
+  bool drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings, ZaDbHatchScaleContextData* data,
+                     ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
+  /// The hatch lines of the current annotation scale (the hatch's own
+  /// without scale data), evaluated first when their cache is stale.
+  void currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;
   /// Rebuilds marked loops at a close that does not end a source's
   /// notification; a failed rebuild ends the associativity.
   void updateAtClose();

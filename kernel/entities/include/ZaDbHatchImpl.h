@@ -159,6 +159,12 @@ class ZaDbHatchImpl : public ZaDbEntityImpl {
   bool m_markedInNotification = false;
   ZaArray<ZaGePoint2d> m_strokeStarts;
   ZaArray<ZaGePoint2d> m_strokeEnds;
+  /// The pattern lines of one annotation scale's data become the hatch's.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* source, ZaDbObjectContextData* target) override;
+  /// A rough count of the lines the pattern gives over the fill extents;
+  /// 2147483647 at most.
+  int estimateNumHatchLines() const;
+
   double m_cacheDeviation = 0.0;
   /// Counts the changes that make cached strokes stale, so the per-scale
   /// stroke caches can tell whether they still fit the hatch.

@@ -362,7 +362,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   if ((wd->subEntityTraits().drawFlags() & kClipTestFlag) && clippedAway(wd, h, rings)) return;
   refreshForDeviation(wd, h, dev, data);
   ZaArray<ZaGePoint2d> starts, ends;
-  const bool tooDense = !h.m_solidFill && !drawStrokesOf(wd, rings, data, starts, ends);
+  const bool tooDense = !h.m_solidFill && !drawStrokesOf(rings, data, starts, ends);
   if (rings.empty()) {
     if (!(h.m_hatchStyle == kIgnore && std::any_of(h.m_loops.begin(), h.m_loops.end(), [](const auto& l) {
           return (l.m_flags & kOutermost) != 0;
@@ -399,7 +399,7 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
   drawStrokes(wd, g, starts, ends);
 }
 
-bool ZaDbHatch::drawStrokesOf(const ZaGiCommonDraw*, const std::vector<ZaDbHatchRings::Ring>& rings,
+bool ZaDbHatch::drawStrokesOf(const std::vector<ZaDbHatchRings::Ring>& rings,
                               ZaDbHatchScaleContextData* data, ZaArray<ZaGePoint2d>& starts,
                               ZaArray<ZaGePoint2d>& ends) const {
   ZaDbHatchImpl& h = *hatchImpl();
@@ -457,29 +457,44 @@ void ZaDbHatch::evaluateIfNeeded() const {
                                                 h.m_hatchStyle));
 }
 
+void ZaDbHatch::currentLines(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
+  ZaSmartPtr<ZaDbHatchScaleContextData> data =
+      ZaDbHatchScaleContextData::cast(zadbEntityContextData(this, nullptr).get());
+  if (data && (data->isDefaultContextData() || data->hatchPattern().isEmpty())) data = nullptr;
+  if (!data) {
+    evaluateIfNeeded();
+    starts = hatchImpl()->m_strokeStarts;
+    ends = hatchImpl()->m_strokeEnds;
+    return;
+  }
+  const ZaDbHatchImpl& h = *hatchImpl();
+  const std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::selectByStyle(
+      ZaDbHatchRings::flatten(drawLoops(h, data.get()), ZaDbHatchRings::defaultDeviation(h)), h.m_hatchStyle);
+  if (!drawStrokesOf(rings, data.get(), starts, ends)) starts.clear(), ends.clear();
+}
+
 int ZaDbHatch::numHatchLines() const {
   assertReadEnabled();
   if (hatchImpl()->m_solidFill) return 0;
-  evaluateIfNeeded();
-  return int(hatchImpl()->m_strokeStarts.length());
+  ZaArray<ZaGePoint2d> starts, ends;
+  currentLines(starts, ends);
+  return int(starts.length());
 }
 
 void ZaDbHatch::getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const {
   assertReadEnabled();
   if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
-  evaluateIfNeeded();
-  const ZaDbHatchImpl& h = *hatchImpl();
-  if (index < 0 || index >= int(h.m_strokeStarts.length())) throw ZaError_InvalidIndex();
-  start = h.m_strokeStarts[index];
-  end = h.m_strokeEnds[index];
+  ZaArray<ZaGePoint2d> starts, ends;
+  currentLines(starts, ends);
+  if (index < 0 || index >= int(starts.length()) || index >= int(ends.length())) throw ZaError_InvalidIndex();
+  start = starts[index];
+  end = ends[index];
 }
 
 void ZaDbHatch::getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const {
   assertReadEnabled();
   if (hatchImpl()->m_solidFill) throw ZaError(eInvalidInput);
-  evaluateIfNeeded();
-  starts = hatchImpl()->m_strokeStarts;
-  ends = hatchImpl()->m_strokeEnds;
+  currentLines(starts, ends);
 }
 
 ZaResult ZaDbHatch::subGetGeomExtents(ZaGeExtents3d& extents) const {
