@@ -39,6 +39,13 @@ void nest(std::vector<Ring>& rings);
 std::vector<Ring> selectByStyle(std::vector<Ring> rings, int hatchStyle);
 /// The filled area: outer levels add, the levels inside them subtract.
 double area(const std::vector<Ring>& rings);
+/// Whether the rings can be measured: false when a ring crosses itself.
+/// `crossing` tells whether two rings cross each other. Edges that only
+/// touch at a point do not cross. Past a budget of edge pairs the test
+/// gives up and reports the rings as measurable and not crossing.
+bool checkCrossings(const std::vector<Ring>& rings, bool& crossing);
+/// The area the rings cover by the even-odd rule (crossing rings).
+double evenOddArea(const std::vector<Ring>& rings);
 /// The chord height for flattening a boundary of this size.
 double defaultDeviation(const ZaDbHatchImpl& hatch);
 

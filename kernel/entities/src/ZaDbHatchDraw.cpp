@@ -443,8 +443,13 @@ ZaResult ZaDbHatch::getArea(double& area) const {
   std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h) * 1e-2);
   unsigned counted = 0;  // duplicate loops are left out of the area
   for (const ZaDbHatchImpl::Loop& loop : h.m_loops) counted += loop.isDuplicate() ? 0 : 1;
-  if (rings.size() != counted) return eInvalidInput;
-  area = ZaDbHatchRings::area(ZaDbHatchRings::selectByStyle(std::move(rings), h.m_hatchStyle));
+  if (counted == 0 || rings.size() != counted) return eInvalidInput;
+  // A loop that crosses itself has no area; loops that cross each other
+  // are measured as the fill covers them.
+  bool crossing = false;
+  if (!ZaDbHatchRings::checkCrossings(rings, crossing)) return eInvalidInput;
+  rings = ZaDbHatchRings::selectByStyle(std::move(rings), h.m_hatchStyle);
+  area = crossing ? ZaDbHatchRings::evenOddArea(rings) : ZaDbHatchRings::area(rings);
   return eOk;
 }
 

@@ -8,6 +8,7 @@
 #include "ZaGeCurve2d.h"
 #include "ZaGeExtents2d.h"
 #include "ZaGeInterval.h"
+#include "ZaGePolygonClipper.h"
 #include "ZaGeSegmentChain2d.h"
 
 namespace ZaDbHatchRingsDetail {
@@ -175,4 +176,96 @@ double ZaDbHatchRings::defaultDeviation(const ZaDbHatchImpl& hatch) {
   for (const Ring& r : coarse)
     for (const ZaGePoint2d& p : r.points) size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
   return size > 0.0 ? size * 1e-4 : 1e-6;
+}
+
+namespace ZaDbHatchRingsCrossDetail {
+/// Edge pairs tested at most; a boundary that needs more is not checked.
+constexpr std::uint64_t kMaxPairTests = 50000000;
+
+struct Edge {
+  ZaGePoint2d a, b;
+  double minX, maxX, minY, maxY;
+  int ring, index, count;  // count: the edges of its ring
+};
+
+/// True when the edges cross at a point strictly inside both.
+bool properCrossing(const Edge& p, const Edge& q) {
+  const ZaGeVector2d r = p.b - p.a, s = q.b - q.a, w = q.a - p.a;
+  const double denom = r.crossProduct(s);
+  const double scale = r.length() * s.length();
+  if (!(std::fabs(denom) > 1e-12 * scale)) return false;  // parallel or degenerate
+  const double t = w.crossProduct(s) / denom, u = w.crossProduct(r) / denom;
+  constexpr double d = 1e-9;
+  return t > d && t < 1.0 - d && u > d && u < 1.0 - d;
+}
+
+bool neighbours(const Edge& p, const Edge& q) {
+  if (p.ring != q.ring) return false;
+  const int gap = std::abs(p.index - q.index);
+  return gap == 1 || gap == p.count - 1;
+}
+
+std::vector<Edge> edgesOf(const std::vector<ZaDbHatchRings::Ring>& rings) {
+  std::vector<Edge> edges;
+  for (std::size_t k = 0; k < rings.size(); ++k) {
+    const std::vector<ZaGePoint2d>& pts = rings[k].points;
+    for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
+      const ZaGePoint2d& a = pts[i];
+      const ZaGePoint2d& b = pts[(i + 1) % n];
+      edges.push_back({a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), int(k),
+                       int(i), int(n)});
+    }
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.minX < r.minX; });
+  return edges;
+}
+}  // namespace ZaDbHatchRingsCrossDetail
+
+bool ZaDbHatchRings::checkCrossings(const std::vector<Ring>& rings, bool& crossing) {
+  using namespace ZaDbHatchRingsCrossDetail;
+  crossing = false;
+  const std::vector<Edge> edges = edgesOf(rings);
+  std::uint64_t tests = 0;
+  bool selfCrossing = false;
+  for (std::size_t i = 0; i < edges.size() && !selfCrossing; ++i) {
+    for (std::size_t j = i + 1; j < edges.size() && edges[j].minX <= edges[i].maxX; ++j) {
+      if (++tests > kMaxPairTests) {
+        crossing = false;
+        return true;
+      }
+      const Edge& p = edges[i];
+      const Edge& q = edges[j];
+      if (q.minY > p.maxY || p.minY > q.maxY || neighbours(p, q) || !properCrossing(p, q)) continue;
+      if (p.ring == q.ring) selfCrossing = true;
+      crossing = true;
+    }
+  }
+  return !selfCrossing;
+}
+
+double ZaDbHatchRings::evenOddArea(const std::vector<Ring>& rings) {
+  gpc_polygon subject{0, nullptr, nullptr}, empty{0, nullptr, nullptr}, result{0, nullptr, nullptr};
+  for (const Ring& r : rings) {
+    std::vector<gpc_vertex> v;
+    for (const ZaGePoint2d& p : r.points) v.push_back({p.x, p.y});
+    gpc_vertex_list list{int(v.size()), v.data()};
+    gpc_add_contour(&subject, &list, 0);
+  }
+  double total = 0.0;
+  try {
+    gpc_polygon_clip(GPC_CLIP_UNION, &subject, &empty, &result);
+    for (int c = 0; c < result.num_contours; ++c) {
+      std::vector<ZaGePoint2d> pts;
+      for (int k = 0; k < result.contour[c].num_vertices; ++k)
+        pts.emplace_back(result.contour[c].vertex[k].x, result.contour[c].vertex[k].y);
+      total += (result.hole[c] ? -1.0 : 1.0) * std::fabs(signedArea(pts));
+    }
+  } catch (...) {
+    gpc_free_polygon(&subject);
+    gpc_free_polygon(&result);
+    throw;
+  }
+  gpc_free_polygon(&subject);
+  gpc_free_polygon(&result);
+  return total;
 }

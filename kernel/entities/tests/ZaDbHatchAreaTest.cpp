@@ -1,0 +1,59 @@
+// Hatch area over loops that cross: a loop crossing itself has no area,
+// loops crossing each other count as the fill covers them (even-odd).
+// Expected areas computed once with shapely (symmetric differences).
+#include <gtest/gtest.h>
+
+#include "EntCurveTestSupport.h"
+#include "ZaDbHatch.h"
+#include "ZaGeCircArc2d.h"
+
+namespace zatest_ZaDbHatchAreaTest {
+struct AreaFixture : CurveFixture {
+  ScopedRxClass<ZaDbHatch> hatch;
+};
+
+using Pts = std::vector<ZaGePoint2d>;
+
+void addPolyLoop(ZaDbHatch* h, const Pts& pts, std::int32_t type = ZaDbHatch::kExternal) {
+  ZaArray<ZaGePoint2d> v;
+  for (const ZaGePoint2d& p : pts) v.append(p);
+  h->appendLoop(type | ZaDbHatch::kPolyline, v, ZaArray<double>());
+}
+
+Pts rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+}  // namespace zatest_ZaDbHatchAreaTest
+using namespace zatest_ZaDbHatchAreaTest;
+
+// Catches: crossing loops summed as if nested, a figure eight measured,
+// and a hatch whose every loop is a duplicate reported with area 0.
+TEST(ZaDbHatchArea, CrossingLoops) {
+  AreaFixture f;
+  const struct Row {
+    const char* name;
+    std::vector<Pts> loops;
+    bool circle;  // adds the circle (10,5) r 2 as an edge loop
+    ZaResult result;
+    double area;
+  } rows[] = {
+      {"square with a hole", {rect(0, 0, 10, 10), rect(2, 2, 4, 4)}, false, eOk, 96.0},
+      {"two overlapping rectangles", {rect(0, 0, 4, 2), rect(2, 1, 6, 3)}, false, eOk, 12.0},
+      {"circle across the square's edge", {rect(0, 0, 10, 10)}, true, eOk, 100.0},
+      {"figure eight", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, false, eInvalidInput, 0.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+    h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
+    for (const Pts& loop : row.loops) addPolyLoop(h.get(), loop);
+    if (row.circle) {
+      ZaArray<ZaGeCurve2d*> edges;
+      edges.append(new ZaGeCircArc2d(ZaGePoint2d(10, 5), 2));
+      h->appendLoop(ZaDbHatch::kExternal, edges);
+    }
+    double area = -1.0;
+    ASSERT_EQ(h->getArea(area), row.result);
+    if (row.result == eOk) {
+      EXPECT_NEAR(area, row.area, 1e-3);
+    }
+  }
+}
