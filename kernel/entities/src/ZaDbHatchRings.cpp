@@ -13,6 +13,8 @@
 
 namespace ZaDbHatchRingsDetail {
 constexpr double kTwoPi = 6.283185307179586;
+/// Ring points walked by the nesting tests of one call at most.
+constexpr std::uint64_t kMaxNestingWork = 200000000;
 
 bool finitePoint(const ZaGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -136,6 +138,9 @@ void ZaDbHatchRings::nest(std::vector<Ring>& rings) {
     for (const ZaGePoint2d& p : r.points) box.addPoint(p);
     boxes.push_back(box);
   }
+  // Point-in-ring tests walk ring points; past this many, a ring whose box
+  // holds the point counts as holding it, so many nested rings stay fast.
+  std::uint64_t budget = kMaxNestingWork;
   for (std::size_t i = 0; i < rings.size(); ++i) {
     Ring& r = rings[i];
     r.depth = 0;
@@ -144,9 +149,11 @@ void ZaDbHatchRings::nest(std::vector<Ring>& rings) {
       const Ring& o = rings[j];
       // Of two rings of one size only the earlier can hold the later.
       const bool sameSizeLater = std::fabs(o.area) == std::fabs(r.area) && j > i;
-      if (j == i || sameSizeLater || std::fabs(o.area) < std::fabs(r.area) || !boxes[j].contains(r.points.front()) ||
-          !inside(o.points, r.points.front()))
+      if (j == i || sameSizeLater || std::fabs(o.area) < std::fabs(r.area) || !boxes[j].contains(r.points.front()))
         continue;
+      const bool tested = budget >= o.points.size();
+      if (tested) budget -= o.points.size();
+      if (tested && !inside(o.points, r.points.front())) continue;
       ++r.depth;
       if (r.parent < 0 || std::fabs(o.area) < std::fabs(rings[std::size_t(r.parent)].area)) r.parent = int(j);
     }

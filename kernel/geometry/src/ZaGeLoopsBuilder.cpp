@@ -196,6 +196,8 @@ ZaResult LoopsBuilder::runInternal(bool closeGaps) {
   addCurvesToGraph(pieces, m_tolerance, graph, m_ownedCurves);
   mergeCloseVertices(m_tolerance, graph);
   removeFreeEnds(graph);
+  if (m_useCurveMovements && m_removeDegenerateAngles) removeDegenerateAngles(m_tolerance, graph, m_ownedCurves);
+  if (m_useCurveMovements && m_healGraph) healGraph(m_tolerance, graph, m_ownedCurves);
   LbdComponents comps;
   if (ZaResult r = lbdWalkComponents(graph, m_inputPoint, m_tolerance, comps); r != eOk) return r;
   const int outer = lbdOuterIndex(comps, m_inputPoint, m_tolerance);

@@ -113,6 +113,19 @@ void lbcAddCurve(const ZaGeCurve2d* curve, bool owned, bool reversed, int index,
 }
 
 bool lbcAbuts(double a, double b) { return std::fabs(a - b) <= 1e-10; }
+
+bool lbcSame(const ZaGePoint2d& p, const ZaGePoint2d& q) {
+  return p.distanceTo(q) <= 1e-9 * (1.0 + std::fabs(p.x) + std::fabs(p.y));
+}
+
+/// Whether a piece still runs on its source curve, so that it can be
+/// joined with its neighbours by parameter; a re-fitted piece does not.
+bool lbcOnSource(const CurveWithInfo& x) {
+  if (!x.sourceCurve || x.sourceCurve == x.curve) return false;
+  const ZaGeInterval i = curveInterval(x.curve);
+  return lbcSame(x.curve->evalPoint(i.lowerBound()), x.sourceCurve->evalPoint(i.lowerBound())) &&
+         lbcSame(x.curve->evalPoint(i.upperBound()), x.sourceCurve->evalPoint(i.upperBound()));
+}
 }  // namespace
 
 void addValidContourToResult(const Chain& sub, ResultSink& sink) {
@@ -122,7 +135,7 @@ void addValidContourToResult(const Chain& sub, ResultSink& sink) {
   for (int b = 0; b <= last;) {
     const CurveWithInfo& x = sub[b].source;
     const bool r = sub[b].reversed;
-    if (x.sourceCurve == nullptr || x.sourceCurve == x.curve) {
+    if (!lbcOnSource(x)) {
       lbcAddCurve(x.curve, x.sourceCurve != x.curve, r, x.sourceIndex, sink, curves, indices);
       ++b;
       continue;
@@ -132,7 +145,7 @@ void addValidContourToResult(const Chain& sub, ResultSink& sink) {
     int q = b;
     for (int i = b + 1; i <= last; ++i) {
       const ZaGeInterval ii = curveInterval(sub[i].source.curve);
-      if (sub[i].source.sourceCurve != x.sourceCurve || sub[i].reversed != r) break;
+      if (sub[i].source.sourceCurve != x.sourceCurve || sub[i].reversed != r || !lbcOnSource(sub[i].source)) break;
       if (!r && lbcAbuts(hi, ii.lowerBound())) hi = ii.upperBound();
       else if (r && lbcAbuts(lo, ii.upperBound())) lo = ii.lowerBound();
       else break;
@@ -142,7 +155,7 @@ void addValidContourToResult(const Chain& sub, ResultSink& sink) {
       int j = last;
       for (; j > q; --j) {
         const ZaGeInterval ii = curveInterval(sub[j].source.curve);
-        if (sub[j].source.sourceCurve != x.sourceCurve || sub[j].reversed != r) break;
+        if (sub[j].source.sourceCurve != x.sourceCurve || sub[j].reversed != r || !lbcOnSource(sub[j].source)) break;
         if (!r && lbcAbuts(lo, ii.upperBound())) lo = ii.lowerBound();
         else if (r && lbcAbuts(hi, ii.lowerBound())) hi = ii.upperBound();
         else break;

@@ -75,6 +75,14 @@ void removeFreeEnds(LoopGraph& graph);
 std::vector<std::vector<int>> splitIntoComponents(const LoopGraph& graph, const std::vector<int>* subset = nullptr);
 ZaResult createClosestChain(const LoopGraph& graph, const std::vector<int>& edges, const ZaGePoint2d& point,
                             const ZaGeTol& tol, Chain& chain);
+/// Whether `c1` lies on `c2` (its ends and two inner points within tol).
+bool isContained(const ZaGeCurve2d* c1, const ZaGeCurve2d* c2, const ZaGeTol& tol);
+/// Spikes and fans of overlapping edges replaced by joining segments.
+void removeDegenerateAngles(const ZaGeTol& tol, LoopGraph& graph, OwnedCurves& owned);
+/// Edge curves whose ends left their vertices by more than a thousandth
+/// of the tolerance re-fitted to them (segments, arcs; other kinds copied).
+void healGraph(const ZaGeTol& tol, LoopGraph& graph, OwnedCurves& owned);
+ZaGeCurve2d* healCurve(const ZaGeCurve2d* curve, const ZaGePoint2d& p0, const ZaGePoint2d& p1);
 bool areGeometricallyCoincident(const ZaGeCurve2d* c1, const ZaGeCurve2d* c2, const ZaGeTol& tol);
 bool areCurvesCoincident(const ZaGeCurve2d* c1, bool start1, const ZaGeCurve2d* c2, bool start2,
                          const ZaGeTol& tol);

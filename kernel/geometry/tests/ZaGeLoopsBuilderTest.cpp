@@ -232,3 +232,49 @@ TEST(LoopsBuilder, SecondRunReplacesTheFirst) {
   ASSERT_EQ(b.run(), eOk);
   ASSERT_EQ(b.run(), eOk);
 }
+
+// Catches: merged vertices leaving the loop's curves apart (healing off or
+// not re-fitting), and spike removal breaking the loop. Corners miss each
+// other by 4e-4 under a point tolerance of 1e-3; a spike runs out of the
+// right side and back.
+TEST(LoopsBuilder, HealedCurvesMeetExactlyAndSpikesGo) {
+  Input in;
+  in.seg(0, 0, 10, 0);
+  in.seg(10, 0.0004, 10, 10);
+  in.seg(10, 10, 0, 10.0004);
+  in.seg(0, 10, 0, 0.0004);
+  in.seg(10, 5, 14, 5);
+  in.seg(14, 5, 12, 5);
+  for (bool heal : {false, true}) {
+    SCOPED_TRACE(heal ? "healed" : "as cut");
+    Result r;
+    r.input = &in;
+    LoopsBuilder b;
+    b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 5)).setTolerance(ZaGeTol(1e-3, 1e-10));
+    b.setUseCurveMovements(true).setRemoveDegenerateAngles(true).setHealGraph(heal);
+    ASSERT_EQ(b.run(), eOk);
+    b.releaseResult(r.loops, r.indices);
+    ASSERT_EQ(r.loops.length(), 1u);
+    double worst = 0.0;
+    const LoopsBuilder::CurveArray& loop = r.loops[0];
+    for (int k = 0; k < int(loop.length()); ++k) {
+      ZaGePoint2d end, next;
+      loop[k]->hasEndPoint(end);
+      loop[(k + 1) % int(loop.length())]->hasStartPoint(next);
+      worst = std::max(worst, end.distanceTo(next));
+    }
+    if (heal) {
+      EXPECT_LT(worst, 1e-12);
+    } else {
+      EXPECT_GT(worst, 1e-4);
+    }
+    double area = 0.0;
+    for (int k = 0; k < int(loop.length()); ++k) {
+      ZaGePoint2d a, c;
+      loop[k]->hasStartPoint(a);
+      loop[k]->hasEndPoint(c);
+      area += a.x * c.y - c.x * a.y;
+    }
+    EXPECT_NEAR(area / 2.0, 100.0, 0.01);
+  }
+}
