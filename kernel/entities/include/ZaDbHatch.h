@@ -208,6 +208,9 @@ class ZaDbHatch : public ZaDbEntity {
   // ---- pattern strokes (evaluated when the stroke cache is empty) ----
   /// 0 for a solid fill.
   int numHatchLines() const;
+  /// Empties the stroke cache, so the next query or draw evaluates again;
+  /// false (nothing done) for a solid fill.
+  bool removeLinesData();
   /// eInvalidInput for a solid fill.
   void getHatchLineDataAt(int index, ZaGePoint2d& start, ZaGePoint2d& end) const;
   void getHatchLinesData(ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) const;

@@ -208,14 +208,30 @@ ZaDbHatchScaleContextDataImpl* dataImpl(ZaDbHatchScaleContextData* data) {
   return data ? static_cast<ZaDbHatchScaleContextDataImpl*>(ZaDbSystemInternals::getImpl(data)) : nullptr;
 }
 
+/// A loop of a closed curve and two line segments (a keyhole drawn as
+/// three edges), which a solid fill leaves out.
+bool circleAndTwoSegments(const ZaDbHatchImpl::Loop& loop) {
+  if (loop.isPolyline() || !loop.edges()) return false;
+  int segments = 0, closed = 0, count = 0;
+  for (const ZaGeCurve2d* c : *loop.edges()) {
+    if (!c) continue;
+    ++count;
+    if (c->type() == ZaGe::kLineSeg2d) ++segments;
+    else if (c->isClosed(ZaGeTol(1e-6))) ++closed;
+  }
+  return count == 3 && segments == 2 && closed == 1;
+}
+
 /// The loops a draw works from: those of the annotation scale where it has
 /// as many loops as the hatch and the loop has a boundary.
 std::vector<const ZaDbHatchImpl::Loop*> drawLoops(const ZaDbHatchImpl& h, ZaDbHatchScaleContextData* data) {
   const ZaDbHatchScaleContextDataImpl* d = dataImpl(data);
   const bool useData = d && d->m_loops.length() == h.m_loops.length();
   std::vector<const ZaDbHatchImpl::Loop*> loops;
-  for (unsigned i = 0; i < h.m_loops.length(); ++i)
-    loops.push_back(useData && d->m_loops[i].hasBoundary() ? &d->m_loops[i] : &h.m_loops[i]);
+  for (unsigned i = 0; i < h.m_loops.length(); ++i) {
+    const ZaDbHatchImpl::Loop* loop = useData && d->m_loops[i].hasBoundary() ? &d->m_loops[i] : &h.m_loops[i];
+    if (!(h.m_solidFill && circleAndTwoSegments(*loop))) loops.push_back(loop);
+  }
   return loops;
 }
 
@@ -430,11 +446,26 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     h.m_strokeEnds.clear();
     return;
   }
+  h.m_strokeStarts.clear();
+  h.m_strokeEnds.clear();
   ZaDbHostAppServices* host = hostOf(this);
+  // More loops than half the contour limit: no strokes and no shell.
+  const std::uint32_t maxContour = host ? host->getHPMAXCONTOURPOINTS() : 0;
+  if (maxContour != 0 && h.m_loops.length() > maxContour / 2) return;
+  if (h.m_patternLines.isEmpty() && h.m_patternName == ZaString(L"_SOLID")) {
+    h.m_tooDense = true;  // filled as a shell
+    return;
+  }
   const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
   h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), maxDensity, h.m_strokeStarts,
                                           h.m_strokeEnds);
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
+}
+
+bool ZaDbHatch::removeLinesData() {
+  if (hatchImpl()->m_solidFill) return false;
+  hatchImpl()->clearStrokeCache();
+  return true;
 }
 
 ZaResult ZaDbHatch::getArea(double& area) const {

@@ -6,6 +6,8 @@
 #include "EntCurveTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "ZaDbHatch.h"
+#include "ZaGeCircArc2d.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGiContextForDbDatabase.h"
 
 namespace zatest_ZaDbHatchDrawTest {
@@ -105,4 +107,41 @@ TEST(ZaDbHatchDraw, StrokesTakeTheContinuousLinetype) {
   const std::vector<std::string> out = rec.geometryLines();
   ASSERT_EQ(out.size(), 2u);
   for (const std::string& l : out) EXPECT_NE(l.find("lt=Continuous"), std::string::npos) << l;
+}
+
+// Catches: a keyhole loop (a circle and two segments as three edges) filled
+// by a solid hatch, a "_SOLID" pattern without lines drawn as nothing, and
+// a stroke cache that cannot be dropped.
+TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> solid = solidSquare(false);
+  ZaArray<ZaGeCurve2d*> keyhole;
+  keyhole.append(new ZaGeCircArc2d(ZaGePoint2d(5, 5), 1));
+  keyhole.append(new ZaGeLineSeg2d(ZaGePoint2d(6, 5), ZaGePoint2d(8, 5)));
+  keyhole.append(new ZaGeLineSeg2d(ZaGePoint2d(8, 5), ZaGePoint2d(6, 5)));
+  solid->appendLoop(ZaDbHatch::kDefault, keyhole);
+  GiDrawRecorder rec;
+  rec.drawTop(solid.get());
+  ASSERT_EQ(rec.geometryLines().size(), 1u);
+  EXPECT_EQ(rec.geometryLines()[0].rfind("shell vertices=4 faceList=5", 0), 0u) << rec.geometryLines()[0];
+  EXPECT_FALSE(solid->removeLinesData());
+
+  ZaSmartPtr<ZaDbHatch> named = makeEnt<ZaDbHatch>();
+  named->setRawPattern(ZaDbHatch::kPreDefined, L"_SOLID", 0.0, 1.0, ZaArray<ZaHatchPatternLine>());
+  named->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  GiDrawRecorder filled;
+  filled.drawTop(named.get());
+  EXPECT_EQ(kinds(filled.geometryLines()), "shell ");
+
+  ZaSmartPtr<ZaDbHatch> pattern = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 0.5};
+  line.m_patternOffset = {0.0, 5.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  pattern->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  pattern->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  ASSERT_EQ(pattern->numHatchLines(), 2);
+  EXPECT_TRUE(pattern->removeLinesData());
+  EXPECT_EQ(pattern->numHatchLines(), 2);  // evaluated again
 }
