@@ -386,11 +386,13 @@ void ZaDbHatch::drawFill(const ZaGiCommonDraw* wd, ZaGiGeometry& g, ZaDbHatchSca
       reportExtents(wd, ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h)), 2);
     return;
   }
-  if (h.m_gradient && rampable(h)) {
+  // Exploding turns a gradient into a plain solid fill.
+  const bool gradient = h.m_gradient && wd->regenType() != kZaGiForExplode;
+  if (gradient && rampable(h)) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kGradientShellDrawFlags);
     return drawGradientShell(wd, g, h, rings);
   }
-  if (h.m_gradient && !h.m_gradientColors.isEmpty())
+  if (gradient && !h.m_gradientColors.isEmpty())
     wd->subEntityTraits().setTrueColor(h.m_gradientColors[0].entityColor());
   if (h.m_solidFill || tooDense) {
     ZaGiDrawFlagsHelper flags(&wd->subEntityTraits(), kShellDrawFlags);

@@ -145,3 +145,32 @@ TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
   EXPECT_TRUE(pattern->removeLinesData());
   EXPECT_EQ(pattern->numHatchLines(), 2);  // evaluated again
 }
+
+// Catches: an exploded gradient drawn with its colour ramp (the pieces of
+// an explode take one colour each) instead of as a plain solid fill.
+TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = solidSquare(false);
+  h->setHatchObjectType(ZaDbHatch::kGradientObject);
+  ZaCmColor red, blue;
+  red.setRGB(255, 0, 0);
+  blue.setRGB(0, 0, 255);
+  ZaArray<ZaCmColor> colors;
+  colors.append(red);
+  colors.append(blue);
+  ZaArray<double> ends;
+  ends.append(0.0);
+  ends.append(1.0);
+  h->setGradientColors(colors, ends);
+  h->setGradient(ZaDbHatch::kPreDefinedGradient, L"LINEAR");
+  GiDrawRecorder shown, exploded;
+  shown.drawTop(h.get());
+  exploded.regenType = kZaGiForExplode;
+  exploded.drawTop(h.get());
+  ASSERT_EQ(shown.geometryLines().size(), 1u);
+  ASSERT_EQ(exploded.geometryLines().size(), 1u);
+  EXPECT_NE(shown.geometryLines()[0].find("c=rgb(255,0,0)"), std::string::npos) << shown.geometryLines()[0];
+  EXPECT_EQ(exploded.geometryLines()[0].find("c=rgb(255,0,0)"), std::string::npos) << exploded.geometryLines()[0];
+  EXPECT_EQ(exploded.geometryLines()[0].rfind("shell vertices=4 faceList=5", 0), 0u) << exploded.geometryLines()[0];
+  EXPECT_TRUE(h->isGradient());
+}
