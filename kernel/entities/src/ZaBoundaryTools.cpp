@@ -28,6 +28,9 @@
 namespace ZaBoundaryToolsDetail {
 /// At most this many entities give curves.
 constexpr std::size_t kMaxBoundaryEntities = 10000;
+/// Block references stop being exploded once the working list holds this
+/// many entities, so a block that holds a reference to itself ends.
+constexpr std::uint32_t kMaxWorkEntities = 100000;
 
 /// An exploded block reference: the range of the working array its parts
 /// took and the handle they may inherit.
@@ -123,6 +126,7 @@ ZaGeCurve2d2DbCurveArray ZaBoundaryTools::getGeCurved2d2DbCurve(ZaGeCurve2d2DbCu
       hs = refs.empty() ? ZaDbHandle() : refs.front().handle;
     }
     if (e->isKindOf(ZaDbBlockReference::desc())) {
+      if (work.length() >= kMaxWorkEntities) continue;
       const std::uint32_t first = work.length();
       explodeDbBlockReference(e.get(), work);
       refs.push_back({first, work.length(), hs});

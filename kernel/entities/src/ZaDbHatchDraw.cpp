@@ -195,7 +195,7 @@ constexpr std::uint32_t kStrokeDrawFlag = 0x2, kClipTestFlag = 0x20000, kClipPus
 /// drawn as plain polygons; larger ones are drawn as shells.
 constexpr std::size_t kMaxPolygonTestPoints = 4096;
 
-ZaDbDatabase* contextDatabase(const ZaGiCommonDraw* wd) {
+ZaDbDatabase* hatchContextDatabase(const ZaGiCommonDraw* wd) {
   ZaGiContext* c = wd->context();
   return c ? dynamic_cast<ZaDbDatabase*>(c->database()) : nullptr;
 }
@@ -330,7 +330,7 @@ bool drawAsPolygons(const ZaGiCommonDraw* wd, ZaGiGeometry& g, const ZaDbHatchIm
 /// The strokes get the continuous linetype unless the host keeps the
 /// hatch's own (HPLINETYPE).
 void strokeLinetype(const ZaGiCommonDraw* wd) {
-  ZaDbDatabase* db = contextDatabase(wd);
+  ZaDbDatabase* db = hatchContextDatabase(wd);
   ZaDbHostAppServices* host = hostOfDatabase(db);
   if (!db || (host && host->getHPLINETYPE() != 0)) return;
   const ZaDbObjectId continuous = db->linetypeIdOf(L"Continuous");
@@ -349,7 +349,7 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
     wd->geometry().popModelTransform();
     return true;
   }
-  ZaDbDatabase* db = database() ? database() : contextDatabase(wd);
+  ZaDbDatabase* db = database() ? database() : hatchContextDatabase(wd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return true;
   // An annotative hatch draws per viewport.
   if (h.isAnnotativeByXdata()) return false;
@@ -362,7 +362,7 @@ bool ZaDbHatch::subWorldDraw(ZaGiWorldDraw* wd) const {
 void ZaDbHatch::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   if (!hatchImpl()->isAnnotativeByXdata()) return;  // the world draw drew it
-  ZaDbDatabase* db = database() ? database() : contextDatabase(vd);
+  ZaDbDatabase* db = database() ? database() : hatchContextDatabase(vd);
   if (db && !ZaDbDatabaseImpl::getImpl(db)->getFILLMODE()) return;
   ZaSmartPtr<ZaDbHatchScaleContextData> data = scaleDataFor(this, vd);
   vd->geometry().pushModelTransform(ecs2Wcs(*hatchImpl()));

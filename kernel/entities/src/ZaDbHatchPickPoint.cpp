@@ -26,7 +26,7 @@ constexpr std::int32_t kLoopExternal = 0x1, kLoopDerived = 0x4, kLoopTextBox = 0
 
 ZaGeExtents2d curveBox(const ZaGeCurve2d& c) { return c.getGeomExtents(ZaGeInterval(1e-12)); }
 
-ZaGeExtents2d loopBox(const ZaGeCurve2d2DbCurveArray& loop) {
+ZaGeExtents2d pickLoopBox(const ZaGeCurve2d2DbCurveArray& loop) {
   ZaGeExtents2d box(ZaGePoint2d(1e20, 1e20), ZaGePoint2d(-1e20, -1e20));
   for (const ZaGeCurve2d2DbCurve& item : loop) box.addExt(curveBox(*item.geCurve2d()));
   return box;
@@ -36,7 +36,7 @@ ZaGeExtents2d loopBox(const ZaGeCurve2d2DbCurveArray& loop) {
 void mergeTextLoopIntoCurveArr(ZaGeCurve2d2DbCurveLoops& loops, std::vector<unsigned>& textPositions,
                                const ZaGeCurve2d2DbCurveLoops& textLoops, const ZaGeExtents2d& outerBox) {
   for (const ZaGeCurve2d2DbCurveArray& text : textLoops) {
-    if (loopBox(text).isDisjoint(outerBox, ZaGeContext::gTol)) continue;
+    if (pickLoopBox(text).isDisjoint(outerBox, ZaGeContext::gTol)) continue;
     textPositions.push_back(loops.length());
     loops.append(text);
   }

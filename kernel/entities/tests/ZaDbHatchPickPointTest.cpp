@@ -7,6 +7,8 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaBoundaryTools.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbEntitiesModule.h"
 #include "ZaDbHatch.h"
 #include "ZaDbHatchPickPoint.h"
 #include "ZaDbSpline.h"
@@ -191,4 +193,39 @@ TEST(ZaBoundaryTools, LoopsBackToEntities) {
   EXPECT_TRUE(ZaDbLine::cast(
       ZaBoundaryTools::dbEntityFromGeCurve(ZaGeLineSeg2d(ZaGePoint2d(), ZaGePoint2d(1, 1))).get()));
   EXPECT_FALSE(ZaBoundaryTools::dbEntityFromGeCurve(ZaGeCompositeCurve2d()).get());
+}
+
+namespace zatest_ZaDbHatchPickPointTest {
+/// Lets block references explode without the module's own set-up (the
+/// fixture registers the classes).
+struct PickExplodeModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+}  // namespace zatest_ZaDbHatchPickPointTest
+
+// Catches: block references not exploded into boundary curves, and a
+// block that holds a reference to itself exploding without end.
+TEST(ZaBoundaryTools, BlockReferencesExplodeAndEnd) {
+  PickFixture f;
+  zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<PickExplodeModule>::createModule(L"KV_DbEntities.qx"), false);
+  const ZaDbObjectId block = f.db->addBlock(L"B");
+  ZaSmartPtr<ZaDbCircle> circle = makeEnt<ZaDbCircle>();
+  circle->setCenter(ZaGePoint3d(1, 1, 0));
+  circle->setRadius(1);
+  f.db->append(block, circle.detach());
+  ZaSmartPtr<ZaDbBlockReference> inner = makeEnt<ZaDbBlockReference>();
+  inner->setBlockTableRecord(block);
+  inner->setPosition(ZaGePoint3d(5, 0, 0));
+  f.db->append(block, inner.detach());  // the block holds a reference to itself
+  ZaSmartPtr<ZaDbBlockReference> ref = makeEnt<ZaDbBlockReference>();
+  ref->setBlockTableRecord(block);
+  f.add(ZaSmartPtr<ZaDbEntity>(ref.get()));
+  ZaGeCurve2d2DbCurveLoops texts;
+  const ZaGeCurve2d2DbCurveArray curves =
+      ZaBoundaryTools::getGeCurved2d2DbCurve(texts, f.ents, ZaGePoint3d(), nullptr, false, true);
+  ASSERT_FALSE(curves.isEmpty());
+  EXPECT_LE(curves.length(), 10000u);
+  EXPECT_EQ(curves[0].handle(), f.ents[0]->getDbHandle());  // inherited from the reference
+  EXPECT_EQ(curves[0].geCurve2d()->type(), ZaGe::kCircArc2d);
 }
