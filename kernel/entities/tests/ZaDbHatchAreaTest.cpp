@@ -12,15 +12,15 @@ struct AreaFixture : CurveFixture {
   ScopedRxClass<ZaDbHatch> hatch;
 };
 
-using Pts = std::vector<ZaGePoint2d>;
+using AreaPts = std::vector<ZaGePoint2d>;
 
-void addPolyLoop(ZaDbHatch* h, const Pts& pts, std::int32_t type = ZaDbHatch::kExternal) {
+void addAreaLoop(ZaDbHatch* h, const AreaPts& pts, std::int32_t type = ZaDbHatch::kExternal) {
   ZaArray<ZaGePoint2d> v;
   for (const ZaGePoint2d& p : pts) v.append(p);
   h->appendLoop(type | ZaDbHatch::kPolyline, v, ZaArray<double>());
 }
 
-Pts rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+AreaPts areaRect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 }  // namespace zatest_ZaDbHatchAreaTest
 using namespace zatest_ZaDbHatchAreaTest;
 
@@ -30,21 +30,21 @@ TEST(ZaDbHatchArea, CrossingLoops) {
   AreaFixture f;
   const struct Row {
     const char* name;
-    std::vector<Pts> loops;
+    std::vector<AreaPts> loops;
     bool circle;  // adds the circle (10,5) r 2 as an edge loop
     ZaResult result;
     double area;
   } rows[] = {
-      {"square with a hole", {rect(0, 0, 10, 10), rect(2, 2, 4, 4)}, false, eOk, 96.0},
-      {"two overlapping rectangles", {rect(0, 0, 4, 2), rect(2, 1, 6, 3)}, false, eOk, 12.0},
-      {"circle across the square's edge", {rect(0, 0, 10, 10)}, true, eOk, 100.0},
+      {"square with a hole", {areaRect(0, 0, 10, 10), areaRect(2, 2, 4, 4)}, false, eOk, 96.0},
+      {"two overlapping rectangles", {areaRect(0, 0, 4, 2), areaRect(2, 1, 6, 3)}, false, eOk, 12.0},
+      {"circle across the square's edge", {areaRect(0, 0, 10, 10)}, true, eOk, 100.0},
       {"figure eight", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, false, eInvalidInput, 0.0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
     h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
-    for (const Pts& loop : row.loops) addPolyLoop(h.get(), loop);
+    for (const AreaPts& loop : row.loops) addAreaLoop(h.get(), loop);
     if (row.circle) {
       ZaArray<ZaGeCurve2d*> edges;
       edges.append(new ZaGeCircArc2d(ZaGePoint2d(10, 5), 2));

@@ -16,22 +16,22 @@ struct DrawFixture : CurveFixture {
   ScopedRxClass<ZaGiContextForDbDatabase> context;
 };
 
-ZaArray<ZaGePoint2d> squarePts(double a, double b) {
+ZaArray<ZaGePoint2d> drawSquarePts(double a, double b) {
   ZaArray<ZaGePoint2d> p;
   for (const ZaGePoint2d& q : {ZaGePoint2d(a, a), ZaGePoint2d(b, a), ZaGePoint2d(b, b), ZaGePoint2d(a, b)}) p.append(q);
   return p;
 }
 
-ZaSmartPtr<ZaDbHatch> solidSquare(bool withHole) {
+ZaSmartPtr<ZaDbHatch> drawSolidSquare(bool withHole) {
   ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
   h->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
-  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
-  if (withHole) h->appendLoop(ZaDbHatch::kPolyline, squarePts(2, 4), ZaArray<double>());
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  if (withHole) h->appendLoop(ZaDbHatch::kPolyline, drawSquarePts(2, 4), ZaArray<double>());
   return h;
 }
 
 /// The kind of each geometry line ("polygon", "shell", ...).
-std::string kinds(const std::vector<std::string>& lines) {
+std::string drawKinds(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l.substr(0, l.find(' ')) + " ";
   return s;
@@ -47,7 +47,7 @@ TEST(ZaDbHatchDraw, SolidFillAsPolygonsWhenTheContextAsksForThem) {
     const char* name;
     ZaGiDefaultContext::SolidHatchAsPolygonMode mode;
     bool hole;
-    const char* kinds;
+    const char* drawKinds;
   } rows[] = {
       {"off", ZaGiDefaultContext::kHatchAsPolygonOff, false, "shell "},
       {"on, one loop", ZaGiDefaultContext::kHatchAsPolygonOn, false, "polygon "},
@@ -61,8 +61,8 @@ TEST(ZaDbHatchDraw, SolidFillAsPolygonsWhenTheContextAsksForThem) {
     gi->setHatchAsPolygon(row.mode);
     GiDrawRecorder rec;
     rec.giContext = gi.get();
-    rec.drawTop(solidSquare(row.hole).get());
-    EXPECT_EQ(kinds(rec.geometryLines()), row.kinds);
+    rec.drawTop(drawSolidSquare(row.hole).get());
+    EXPECT_EQ(drawKinds(rec.geometryLines()), row.drawKinds);
   }
 }
 
@@ -77,7 +77,7 @@ TEST(ZaDbHatchDraw, PatternWithoutStrokesStillReportsItsExtents) {
   ZaArray<ZaHatchPatternLine> lines;
   lines.append(line);
   h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
-  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   GiDrawRecorder rec;
   rec.drawTop(h.get());
   ASSERT_EQ(rec.geometryLines().size(), 1u);
@@ -96,7 +96,7 @@ TEST(ZaDbHatchDraw, StrokesTakeTheContinuousLinetype) {
   ZaArray<ZaHatchPatternLine> lines;
   lines.append(line);
   h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
-  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   h->setLinetype(dashed);
   ZaSmartPtr<ZaGiContextForDbDatabase> gi = ZaGiContextForDbDatabase::createObject();
   gi->setDatabase(f.db.get(), false);
@@ -114,7 +114,7 @@ TEST(ZaDbHatchDraw, StrokesTakeTheContinuousLinetype) {
 // a stroke cache that cannot be dropped.
 TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
   DrawFixture f;
-  ZaSmartPtr<ZaDbHatch> solid = solidSquare(false);
+  ZaSmartPtr<ZaDbHatch> solid = drawSolidSquare(false);
   ZaArray<ZaGeCurve2d*> keyhole;
   keyhole.append(new ZaGeCircArc2d(ZaGePoint2d(5, 5), 1));
   keyhole.append(new ZaGeLineSeg2d(ZaGePoint2d(6, 5), ZaGePoint2d(8, 5)));
@@ -128,10 +128,10 @@ TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
 
   ZaSmartPtr<ZaDbHatch> named = makeEnt<ZaDbHatch>();
   named->setRawPattern(ZaDbHatch::kPreDefined, L"_SOLID", 0.0, 1.0, ZaArray<ZaHatchPatternLine>());
-  named->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  named->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   GiDrawRecorder filled;
   filled.drawTop(named.get());
-  EXPECT_EQ(kinds(filled.geometryLines()), "shell ");
+  EXPECT_EQ(drawKinds(filled.geometryLines()), "shell ");
 
   ZaSmartPtr<ZaDbHatch> pattern = makeEnt<ZaDbHatch>();
   ZaHatchPatternLine line;
@@ -140,7 +140,7 @@ TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
   ZaArray<ZaHatchPatternLine> lines;
   lines.append(line);
   pattern->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
-  pattern->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, squarePts(0, 10), ZaArray<double>());
+  pattern->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
   ASSERT_EQ(pattern->numHatchLines(), 2);
   EXPECT_TRUE(pattern->removeLinesData());
   EXPECT_EQ(pattern->numHatchLines(), 2);  // evaluated again
@@ -150,7 +150,7 @@ TEST(ZaDbHatchDraw, KeyholeLoopsSolidNamesAndDroppedLines) {
 // an explode take one colour each) instead of as a plain solid fill.
 TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
   DrawFixture f;
-  ZaSmartPtr<ZaDbHatch> h = solidSquare(false);
+  ZaSmartPtr<ZaDbHatch> h = drawSolidSquare(false);
   h->setHatchObjectType(ZaDbHatch::kGradientObject);
   ZaCmColor red, blue;
   red.setRGB(255, 0, 0);

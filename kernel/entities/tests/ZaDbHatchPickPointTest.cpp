@@ -60,14 +60,14 @@ struct PickFixture : CurveFixture {
   }
 };
 
-ZaGeCurve2d2DbCurveArray loopOf(std::initializer_list<ZaGeCurve2d*> curves) {
+ZaGeCurve2d2DbCurveArray pickLoopOf(std::initializer_list<ZaGeCurve2d*> curves) {
   ZaGeCurve2d2DbCurveArray loop;
   for (ZaGeCurve2d* c : curves) loop.append(ZaGeCurve2d2DbCurve(ZaSharedPtr<ZaGeCurve2d>(c), ZaDbHandle()));
   return loop;
 }
 
-ZaGeCurve2d2DbCurveArray squareLoop(double x0, double x1) {
-  return loopOf({new ZaGeLineSeg2d(ZaGePoint2d(x0, x0), ZaGePoint2d(x1, x0)),
+ZaGeCurve2d2DbCurveArray pickSquareLoop(double x0, double x1) {
+  return pickLoopOf({new ZaGeLineSeg2d(ZaGePoint2d(x0, x0), ZaGePoint2d(x1, x0)),
                  new ZaGeLineSeg2d(ZaGePoint2d(x1, x0), ZaGePoint2d(x1, x1)),
                  new ZaGeLineSeg2d(ZaGePoint2d(x1, x1), ZaGePoint2d(x0, x1)),
                  new ZaGeLineSeg2d(ZaGePoint2d(x0, x1), ZaGePoint2d(x0, x0))});
@@ -151,11 +151,11 @@ TEST(ZaBoundaryTools, FindOuterLoopTakesTheLastBoxAroundTheWinner) {
   ZaGeExtents2d box;
   EXPECT_EQ(ZaBoundaryTools::findOuterLoop({}, box), -1);
   ZaGeCurve2d2DbCurveLoops loops;
-  loops.append(squareLoop(2, 3));
+  loops.append(pickSquareLoop(2, 3));
   EXPECT_EQ(ZaBoundaryTools::findOuterLoop(loops, box), 0);
-  loops.append(squareLoop(0, 10));
-  loops.append(squareLoop(1, 4));
-  loops.append(squareLoop(0, 10));
+  loops.append(pickSquareLoop(0, 10));
+  loops.append(pickSquareLoop(1, 4));
+  loops.append(pickSquareLoop(0, 10));
   EXPECT_EQ(ZaBoundaryTools::findOuterLoop(loops, box), 3);
   EXPECT_NEAR(box.maxPoint().x, 10.0, 1e-12);
 }
@@ -165,8 +165,8 @@ TEST(ZaBoundaryTools, FindOuterLoopTakesTheLastBoxAroundTheWinner) {
 TEST(ZaBoundaryTools, LoopsBackToEntities) {
   PickFixture f;
   ZaGeCurve2d2DbCurveLoops loops;
-  loops.append(loopOf({new ZaGeCircArc2d(ZaGePoint2d(1, 1), 2)}));
-  loops.append(squareLoop(0, 4));
+  loops.append(pickLoopOf({new ZaGeCircArc2d(ZaGePoint2d(1, 1), 2)}));
+  loops.append(pickSquareLoop(0, 4));
   ASSERT_TRUE(ZaBoundaryTools::checkCompatibilityToPolyline(loops));
   const ZaArray<ZaSmartPtr<ZaDbEntity>> plines = ZaBoundaryTools::createZaDbPolylines(loops);
   ASSERT_EQ(plines.length(), 2u);
@@ -179,7 +179,7 @@ TEST(ZaBoundaryTools, LoopsBackToEntities) {
   ASSERT_EQ(square->numVerts(), 4u);
   for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(square->getBulgeAt(i), 0.0);
 
-  loops.append(loopOf({new ZaGeEllipArc2d(ZaGePoint2d(), ZaGeVector2d(2, 0), ZaGeVector2d(0, 1), 2, 1)}));
+  loops.append(pickLoopOf({new ZaGeEllipArc2d(ZaGePoint2d(), ZaGeVector2d(2, 0), ZaGeVector2d(0, 1), 2, 1)}));
   EXPECT_FALSE(ZaBoundaryTools::checkCompatibilityToPolyline(loops));
   try {
     ZaBoundaryTools::createZaDbPolylines(loops);

@@ -9,7 +9,7 @@
 #include "ZaDbHatchRings.h"
 
 namespace zatest_ZaDbHatchStrokesTest {
-ZaDbHatchRings::Ring ring(std::initializer_list<ZaGePoint2d> pts) {
+ZaDbHatchRings::Ring strokeRing(std::initializer_list<ZaGePoint2d> pts) {
   ZaDbHatchRings::Ring r;
   r.points.assign(pts);
   return r;
@@ -17,7 +17,7 @@ ZaDbHatchRings::Ring ring(std::initializer_list<ZaGePoint2d> pts) {
 
 /// The strokes as "y:from-to" for horizontal lines, "x:from-to" for
 /// vertical ones, in output order.
-std::string strokesText(const std::vector<ZaDbHatchRings::Ring>& rings, double angle, ZaGeVector2d offset) {
+std::string strokeTextOf(const std::vector<ZaDbHatchRings::Ring>& rings, double angle, ZaGeVector2d offset) {
   ZaHatchPatternLine line;
   line.m_dLineAngle = angle;
   line.m_patternOffset.x = offset.x;
@@ -52,19 +52,19 @@ TEST(ZaDbHatchStrokes, LinesAlongBoundaryEdgesCountOnEverySide) {
     ZaGeVector2d offset;
     const char* strokes;
   } rows[] = {
-      {"square, horizontal lines 2 apart", {ring({{0, 0}, {4, 0}, {4, 4}, {0, 4}})}, 0.0, {0, 2},
+      {"square, horizontal lines 2 apart", {strokeRing({{0, 0}, {4, 0}, {4, 4}, {0, 4}})}, 0.0, {0, 2},
        "0:0-4 2:0-4 4:0-4 "},
-      {"square given clockwise", {ring({{0, 0}, {0, 4}, {4, 4}, {4, 0}})}, 0.0, {0, 2}, "0:0-4 2:0-4 4:0-4 "},
-      {"square, vertical lines", {ring({{0, 0}, {4, 0}, {4, 4}, {0, 4}})}, halfPi, {-2, 0}, "4:0-4 2:0-4 0:0-4 "},
+      {"square given clockwise", {strokeRing({{0, 0}, {0, 4}, {4, 4}, {4, 0}})}, 0.0, {0, 2}, "0:0-4 2:0-4 4:0-4 "},
+      {"square, vertical lines", {strokeRing({{0, 0}, {4, 0}, {4, 4}, {0, 4}})}, halfPi, {-2, 0}, "4:0-4 2:0-4 0:0-4 "},
       {"notch whose floor lies on a line",
-       {ring({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 5}, {3, 5}, {3, 10}, {0, 10}})}, 0.0, {0, 5},
+       {strokeRing({{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 5}, {3, 5}, {3, 10}, {0, 10}})}, 0.0, {0, 5},
        "0:0-10 5:0-10 10:0-3 10:7-10 "},
       {"island edges on lines",
-       {ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), ring({{3, 4}, {7, 4}, {7, 6}, {3, 6}})}, 0.0, {0, 1},
+       {strokeRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), strokeRing({{3, 4}, {7, 4}, {7, 6}, {3, 6}})}, 0.0, {0, 1},
        "0:0-10 1:0-10 2:0-10 3:0-10 4:0-10 5:0-3 5:7-10 6:0-10 7:0-10 8:0-10 9:0-10 10:0-10 "},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(strokesText(row.rings, row.angle, row.offset), row.strokes);
+    EXPECT_EQ(strokeTextOf(row.rings, row.angle, row.offset), row.strokes);
   }
 }

@@ -17,7 +17,7 @@ struct SubentFixture : CurveFixture {
 
 /// A 10 x 10 square hatched by horizontal lines 4 apart from y = 1: the
 /// lines y = 1, 5 and 9.
-ZaSmartPtr<ZaDbHatch> threeLines() {
+ZaSmartPtr<ZaDbHatch> subentThreeLines() {
   ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
   ZaHatchPatternLine line;
   line.m_basePoint = {0.0, 1.0};
@@ -38,7 +38,7 @@ using namespace zatest_ZaDbHatchSubentsTest;
 // order, and solid fills answering as if they had lines.
 TEST(ZaDbHatchSubents, MarkersAndPaths) {
   SubentFixture f;
-  ZaSmartPtr<ZaDbHatch> h = threeLines();
+  ZaSmartPtr<ZaDbHatch> h = subentThreeLines();
   ASSERT_EQ(h->numHatchLines(), 3);
   const struct Row {
     const char* name;
@@ -68,7 +68,7 @@ TEST(ZaDbHatchSubents, MarkersAndPaths) {
       EXPECT_EQ(markers[0], row.marker);
     }
   }
-  ZaSmartPtr<ZaDbHatch> solid = threeLines();
+  ZaSmartPtr<ZaDbHatch> solid = subentThreeLines();
   solid->setPattern(ZaDbHatch::kPreDefined, L"SOLID");
   ZaDbFullSubentPathArray paths;
   EXPECT_EQ(solid->subGetSubentPathsAtGsMarker(ZaDb::kEdgeSubentType, 1, ZaGePoint3d(), ZaGeMatrix3d(), paths, nullptr),
@@ -80,7 +80,7 @@ TEST(ZaDbHatchSubents, MarkersAndPaths) {
 // or taken from the wrong stroke.
 TEST(ZaDbHatchSubents, SubentityIsTheHatchLineInWorldSpace) {
   SubentFixture f;
-  ZaSmartPtr<ZaDbHatch> h = threeLines();
+  ZaSmartPtr<ZaDbHatch> h = subentThreeLines();
   h->setElevation(7.0);
   ZaSmartPtr<ZaDbLine> line =
       ZaDbLine::cast(h->subSubentPtr(ZaDbFullSubentPath(ZaDbObjectId(), ZaDb::kEdgeSubentType, 2)).get());
@@ -104,11 +104,11 @@ TEST(ZaDbHatchSubents, HatchDefaultsOfTheDatabase) {
   red.setColorIndex(1);
   vars->setHPCOLOR(red);
   vars->setHPTRANSPARENCY(ZaCmTransparency(std::uint8_t(128)));
-  ZaSmartPtr<ZaDbHatch> plain = threeLines();
+  ZaSmartPtr<ZaDbHatch> plain = subentThreeLines();
   plain->setDatabaseDefaults(f.db.get());
   EXPECT_EQ(plain->colorIndex(), 1);
   EXPECT_EQ(plain->transparency(), ZaCmTransparency(std::uint8_t(128)));
-  ZaSmartPtr<ZaDbHatch> blue = threeLines();
+  ZaSmartPtr<ZaDbHatch> blue = subentThreeLines();
   blue->setColorIndex(5);
   blue->setDatabaseDefaults(f.db.get());
   EXPECT_EQ(blue->colorIndex(), 5);

@@ -20,7 +20,7 @@ namespace zatest_loopsbuilder {
 using ZaGeLoopsBuilderNamespace::LoopsBuilder;
 
 /// Owns the input curves of one case.
-struct Input {
+struct LbInput {
   std::vector<std::unique_ptr<ZaGeCurve2d>> owned;
   LoopsBuilder::CurveArray curves;
   void add(ZaGeCurve2d* c) {
@@ -39,12 +39,12 @@ struct Input {
 };
 
 /// The released result; frees the curves that are not input curves.
-struct Result {
+struct LbResult {
   ZaResult code = eOk;
   ZaArray<LoopsBuilder::CurveArray> loops;
   ZaArray<ZaArray<int>> indices;
-  const Input* input = nullptr;
-  ~Result() {
+  const LbInput* input = nullptr;
+  ~LbResult() {
     std::vector<const ZaGeCurve2d*> freed;
     for (int l = 0; l < int(loops.length()); ++l)
       for (int k = 0; k < int(loops[l].length()); ++k) {
@@ -58,8 +58,8 @@ struct Result {
   }
 };
 
-std::unique_ptr<Result> build(const Input& in, ZaGePoint2d p, double gap = 0.0, bool inner = false) {
-  auto r = std::make_unique<Result>();
+std::unique_ptr<LbResult> lbBuild(const LbInput& in, ZaGePoint2d p, double gap = 0.0, bool inner = false) {
+  auto r = std::make_unique<LbResult>();
   r->input = &in;
   LoopsBuilder b;
   b.setInputCurves(in.curves).setInputPoint(p).setGapTolerance(gap).setGetInnerRegions(inner);
@@ -70,7 +70,7 @@ std::unique_ptr<Result> build(const Input& in, ZaGePoint2d p, double gap = 0.0, 
 
 /// Signed area of a loop from its curves sampled in their own direction;
 /// also checks that each curve starts where the previous one ends.
-double loopArea(const LoopsBuilder::CurveArray& loop) {
+double lbLoopArea(const LoopsBuilder::CurveArray& loop) {
   double a = 0.0;
   ZaGePoint2d prevEnd;
   for (int k = 0; k < int(loop.length()); ++k) {
@@ -93,11 +93,11 @@ using namespace zatest_loopsbuilder;
 // Catches: input curves copied needlessly, indices lost, a clockwise side
 // not reversed, or the point outside taken as enclosed.
 TEST(LoopsBuilder, SquareKeepsInputCurvesAndReversesAClockwiseSide) {
-  Input in;
+  LbInput in;
   in.square(0, 10);
   in.seg(0, 0, 0, 10);  // replaces the fourth side, given clockwise
   in.curves.removeAt(3);
-  auto r = build(in, ZaGePoint2d(3, 4));
+  auto r = lbBuild(in, ZaGePoint2d(3, 4));
   ASSERT_EQ(r->code, eOk);
   ASSERT_EQ(r->loops.length(), 1u);
   ASSERT_EQ(r->loops[0].length(), 4u);
@@ -110,21 +110,21 @@ TEST(LoopsBuilder, SquareKeepsInputCurvesAndReversesAClockwiseSide) {
     EXPECT_EQ(i, 3);
   }
   EXPECT_EQ(reversedCopies, 1);
-  EXPECT_NEAR(loopArea(r->loops[0]), 100.0, 1e-9);
-  EXPECT_EQ(build(in, ZaGePoint2d(13, 4))->code, eNoOuterContour);
+  EXPECT_NEAR(lbLoopArea(r->loops[0]), 100.0, 1e-9);
+  EXPECT_EQ(lbBuild(in, ZaGePoint2d(13, 4))->code, eNoOuterContour);
 }
 
 // Catches: gaps never closed, or closed without being asked. The first
 // build fails on the open corners; the second lengthens the sides.
 TEST(LoopsBuilder, GapsCloseOnlyWithAGapTolerance) {
-  Input in;
+  LbInput in;
   in.square(0, 10, 0.5);
-  EXPECT_EQ(build(in, ZaGePoint2d(5, 5))->code, eNoOuterContour);
-  EXPECT_EQ(build(in, ZaGePoint2d(5, 5), 1e-11)->code, eNoOuterContour);
-  auto r = build(in, ZaGePoint2d(5, 5), 1.0);
+  EXPECT_EQ(lbBuild(in, ZaGePoint2d(5, 5))->code, eNoOuterContour);
+  EXPECT_EQ(lbBuild(in, ZaGePoint2d(5, 5), 1e-11)->code, eNoOuterContour);
+  auto r = lbBuild(in, ZaGePoint2d(5, 5), 1.0);
   ASSERT_EQ(r->code, eOk);
   ASSERT_EQ(r->loops.length(), 1u);
-  EXPECT_NEAR(loopArea(r->loops[0]), 100.0, 1e-9);
+  EXPECT_NEAR(lbLoopArea(r->loops[0]), 100.0, 1e-9);
   for (int k = 0; k < int(r->loops[0].length()); ++k) EXPECT_NE(r->loops[0][k], in.curves[r->indices[0][k]]);
 }
 
@@ -132,42 +132,42 @@ TEST(LoopsBuilder, GapsCloseOnlyWithAGapTolerance) {
 // of a '#' crossing each other: the middle cell is the loop around its
 // centre, the corner cells are open.
 TEST(LoopsBuilder, CrossingLinesGiveTheCellAroundThePoint) {
-  Input in;
+  LbInput in;
   in.seg(-5, 3, 15, 3);
   in.seg(-5, 7, 15, 7);
   in.seg(2, -5, 2, 15);
   in.seg(8, -5, 8, 15);
-  auto r = build(in, ZaGePoint2d(5, 5));
+  auto r = lbBuild(in, ZaGePoint2d(5, 5));
   ASSERT_EQ(r->code, eOk);
   ASSERT_EQ(r->loops.length(), 1u);
   EXPECT_EQ(r->loops[0].length(), 4u);
-  EXPECT_NEAR(loopArea(r->loops[0]), 24.0, 1e-9);
-  EXPECT_EQ(build(in, ZaGePoint2d(0, 0))->code, eNoOuterContour);
+  EXPECT_NEAR(lbLoopArea(r->loops[0]), 24.0, 1e-9);
+  EXPECT_EQ(lbBuild(in, ZaGePoint2d(0, 0))->code, eNoOuterContour);
 }
 
 // Catches: islands left out, walked the wrong way, or nested contours
 // kept without being asked. Square 20 with circles r=6 and r=3 inside.
 TEST(LoopsBuilder, IslandsAndInnerRegions) {
-  Input in;
+  LbInput in;
   in.square(0, 20);
   in.circle(10, 10, 6);
   in.circle(10, 10, 3);
   const double pi = 3.14159265358979323846;
-  auto r = build(in, ZaGePoint2d(1, 1));
+  auto r = lbBuild(in, ZaGePoint2d(1, 1));
   ASSERT_EQ(r->code, eOk);
   ASSERT_EQ(r->loops.length(), 2u);
-  EXPECT_NEAR(loopArea(r->loops[0]), 400.0, 1e-9);
-  EXPECT_NEAR(loopArea(r->loops[1]), -36.0 * pi, 2e-3);
-  auto inner = build(in, ZaGePoint2d(1, 1), 0.0, true);
+  EXPECT_NEAR(lbLoopArea(r->loops[0]), 400.0, 1e-9);
+  EXPECT_NEAR(lbLoopArea(r->loops[1]), -36.0 * pi, 2e-3);
+  auto inner = lbBuild(in, ZaGePoint2d(1, 1), 0.0, true);
   ASSERT_EQ(inner->code, eOk);
   ASSERT_EQ(inner->loops.length(), 3u);
-  EXPECT_NEAR(std::fabs(loopArea(inner->loops[2])), 9.0 * pi, 2e-3);
+  EXPECT_NEAR(std::fabs(lbLoopArea(inner->loops[2])), 9.0 * pi, 2e-3);
   // Between the circles the ring is the loop: outer circle, inner island.
-  auto ring = build(in, ZaGePoint2d(10, 14.5));
+  auto ring = lbBuild(in, ZaGePoint2d(10, 14.5));
   ASSERT_EQ(ring->code, eOk);
   ASSERT_EQ(ring->loops.length(), 2u);
-  EXPECT_NEAR(loopArea(ring->loops[0]), 36.0 * pi, 2e-3);
-  EXPECT_NEAR(loopArea(ring->loops[1]), -9.0 * pi, 2e-3);
+  EXPECT_NEAR(lbLoopArea(ring->loops[0]), 36.0 * pi, 2e-3);
+  EXPECT_NEAR(lbLoopArea(ring->loops[1]), -9.0 * pi, 2e-3);
 }
 
 // Catches: overlapping and tangent curves confusing the walk. A square
@@ -175,15 +175,15 @@ TEST(LoopsBuilder, IslandsAndInnerRegions) {
 // the top side from inside: shapely polygonize gives the square's area
 // less the disc, 100 - 4 pi.
 TEST(LoopsBuilder, OverlapsAndTangentCircle) {
-  Input in;
+  LbInput in;
   in.square(0, 10);
   in.seg(-2, 0, 6, 0);
   in.seg(4, 0, 12, 0);
   in.circle(5, 8, 2);
-  auto r = build(in, ZaGePoint2d(1, 1));
+  auto r = lbBuild(in, ZaGePoint2d(1, 1));
   ASSERT_EQ(r->code, eOk);
   double total = 0.0;
-  for (int l = 0; l < int(r->loops.length()); ++l) total += loopArea(r->loops[l]);
+  for (int l = 0; l < int(r->loops.length()); ++l) total += lbLoopArea(r->loops[l]);
   EXPECT_NEAR(total, 100.0 - 4.0 * 3.14159265358979323846, 1e-4);
 }
 
@@ -192,40 +192,40 @@ TEST(LoopsBuilder, OverlapsAndTangentCircle) {
 // naming input positions, and NaN or empty input ends with an error.
 TEST(LoopsBuilder, DegenerateInput) {
   {
-    Input in;
+    LbInput in;
     in.square(0, 1);
     in.curves.append(nullptr);
-    EXPECT_EQ(build(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
+    EXPECT_EQ(lbBuild(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
   }
   {
-    Input in;
+    LbInput in;
     in.square(0, 1);
     in.add(new ZaGeLine2d(ZaGePoint2d(0, 0), ZaGeVector2d(1, 0)));
-    EXPECT_EQ(build(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
+    EXPECT_EQ(lbBuild(in, ZaGePoint2d(0.5, 0.5))->code, eInvalidInput);
   }
   {
-    Input in;
+    LbInput in;
     in.seg(3, 3, 3, 3);
     in.square(0, 1);
-    auto r = build(in, ZaGePoint2d(0.5, 0.5));
+    auto r = lbBuild(in, ZaGePoint2d(0.5, 0.5));
     ASSERT_EQ(r->code, eOk);
     for (int k = 0; k < 4; ++k) EXPECT_GE(r->indices[0][k], 1);
   }
   {
-    Input in;
-    EXPECT_EQ(build(in, ZaGePoint2d())->code, eInvalidInput);
+    LbInput in;
+    EXPECT_EQ(lbBuild(in, ZaGePoint2d())->code, eInvalidInput);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     in.seg(0, 0, nan, 1);
     in.seg(nan, 1, 0, 0);
     in.seg(0, 0, 1, 0);
-    EXPECT_NE(build(in, ZaGePoint2d(0.2, 0.2))->code, eOk);
+    EXPECT_NE(lbBuild(in, ZaGePoint2d(0.2, 0.2))->code, eOk);
   }
 }
 
 // Catches: a second run leaking or double-freeing the first run's result
 // (shown under the address sanitizer).
 TEST(LoopsBuilder, SecondRunReplacesTheFirst) {
-  Input in;
+  LbInput in;
   in.square(0, 10, 0.5);
   LoopsBuilder b;
   b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 5)).setGapTolerance(1.0);
@@ -238,7 +238,7 @@ TEST(LoopsBuilder, SecondRunReplacesTheFirst) {
 // other by 4e-4 under a point tolerance of 1e-3; a spike runs out of the
 // right side and back.
 TEST(LoopsBuilder, HealedCurvesMeetExactlyAndSpikesGo) {
-  Input in;
+  LbInput in;
   in.seg(0, 0, 10, 0);
   in.seg(10, 0.0004, 10, 10);
   in.seg(10, 10, 0, 10.0004);
@@ -247,7 +247,7 @@ TEST(LoopsBuilder, HealedCurvesMeetExactlyAndSpikesGo) {
   in.seg(14, 5, 12, 5);
   for (bool heal : {false, true}) {
     SCOPED_TRACE(heal ? "healed" : "as cut");
-    Result r;
+    LbResult r;
     r.input = &in;
     LoopsBuilder b;
     b.setInputCurves(in.curves).setInputPoint(ZaGePoint2d(5, 5)).setTolerance(ZaGeTol(1e-3, 1e-10));
