@@ -41,6 +41,12 @@ ZaGeMatrix3d ecs2Wcs(const ZaDbHatchImpl& h) {
   return ZaGeMatrix3d::planeToWorld(h.m_normal) * m;
 }
 
+/// Strokes one hatch may have: ten per unit of the density setting.
+std::uint32_t strokeLimit(ZaDbHostAppServices* host) {
+  const std::uint64_t density = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
+  return std::uint32_t(std::min<std::uint64_t>(density * 10, 0xFFFFFFFFu));
+}
+
 ZaDbHostAppServices* hostOf(const ZaDbHatch* hatch) {
   ZaDbDatabase* db = hatch->database();
   return db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
@@ -176,8 +182,7 @@ ZaSmartPtr<ZaDbHatchScaleContextData> scaleDataFor(const ZaDbHatch* hatch, const
 bool scaledStrokes(const ZaDbHatch* hatch, const std::vector<ZaDbHatchRings::Ring>& rings,
                    const ZaArray<ZaHatchPatternLine>& lines, ZaArray<ZaGePoint2d>& starts, ZaArray<ZaGePoint2d>& ends) {
   ZaDbHostAppServices* host = hostOf(hatch);
-  const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
-  const bool fits = ZaDbHatchRings::strokes(rings, lines, maxDensity, starts, ends);
+  const bool fits = ZaDbHatchRings::strokes(rings, lines, strokeLimit(host), starts, ends);
   if (!fits && host) host->warning(eHatchTooDense, hatch->objectId());
   return fits;
 }
@@ -458,8 +463,7 @@ void ZaDbHatch::evaluateStrokes(const std::vector<ZaDbHatchRings::Ring>& rings) 
     h.m_tooDense = true;  // filled as a shell
     return;
   }
-  const std::uint32_t maxDensity = host ? host->getMAXHATCHDENSITY() : kDefaultMaxDensity;
-  h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), maxDensity, h.m_strokeStarts,
+  h.m_tooDense = !ZaDbHatchRings::strokes(rings, h.getHatchPattern(false), strokeLimit(host), h.m_strokeStarts,
                                           h.m_strokeEnds);
   if (h.m_tooDense && host) host->warning(eHatchTooDense, objectId());
 }

@@ -174,3 +174,19 @@ TEST(ZaDbHatchDraw, ExplodedGradientIsAPlainSolidFill) {
   EXPECT_EQ(exploded.geometryLines()[0].rfind("shell vertices=4 faceList=5", 0), 0u) << exploded.geometryLines()[0];
   EXPECT_TRUE(h->isGradient());
 }
+
+// Catches: the density limit taken as the stroke count itself, which
+// fills a hatch of 200001 strokes (under ten per unit of the default
+// density of 100000) as a solid shell.
+TEST(ZaDbHatchDraw, DensityLimitIsTenStrokesPerUnit) {
+  DrawFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_basePoint = {0.0, 0.0};
+  line.m_patternOffset = {0.0, 5e-5};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  h->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, drawSquarePts(0, 10), ZaArray<double>());
+  EXPECT_EQ(h->numHatchLines(), 200001);
+}
