@@ -46,6 +46,14 @@ double area(const std::vector<Ring>& rings);
 bool checkCrossings(const std::vector<Ring>& rings, bool& crossing);
 /// The area the rings cover by the even-odd rule (crossing rings).
 double evenOddArea(const std::vector<Ring>& rings);
+/// A ten-millionth of the diagonal of the loops' end points: the distance
+/// within which edge ends of a loop count as joined for the area.
+double areaDeviation(const ZaDbHatchImpl& hatch);
+/// The hatch's loops with every edge loop whose edges do not run end to
+/// end replaced by an ordered copy (kept in `storage`); false when such a
+/// loop cannot be put in order.
+bool orderedLoops(const ZaDbHatchImpl& hatch, double d, std::vector<ZaDbHatchImpl::Loop>& storage,
+                  std::vector<const ZaDbHatchImpl::Loop*>& loops);
 /// The chord height for flattening a boundary of this size.
 double defaultDeviation(const ZaDbHatchImpl& hatch);
 

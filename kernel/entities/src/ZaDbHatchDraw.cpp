@@ -477,7 +477,10 @@ bool ZaDbHatch::removeLinesData() {
 ZaResult ZaDbHatch::getArea(double& area) const {
   assertReadEnabled();
   const ZaDbHatchImpl& h = *hatchImpl();
-  std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::flatten(h, ZaDbHatchRings::defaultDeviation(h) * 1e-2);
+  std::vector<ZaDbHatchImpl::Loop> reordered;
+  std::vector<const ZaDbHatchImpl::Loop*> loops;
+  if (!ZaDbHatchRings::orderedLoops(h, ZaDbHatchRings::areaDeviation(h), reordered, loops)) return eInvalidInput;
+  std::vector<ZaDbHatchRings::Ring> rings = ZaDbHatchRings::flatten(loops, ZaDbHatchRings::defaultDeviation(h) * 1e-2);
   unsigned counted = 0;  // duplicate loops are left out of the area
   for (const ZaDbHatchImpl::Loop& loop : h.m_loops) counted += loop.isDuplicate() ? 0 : 1;
   if (counted == 0 || rings.size() != counted) return eInvalidInput;

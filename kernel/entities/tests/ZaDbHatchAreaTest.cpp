@@ -5,7 +5,9 @@
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbHatch.h"
+#include "GiFill.h"
 #include "ZaGeCircArc2d.h"
+#include "ZaGeLineSeg2d.h"
 
 namespace zatest_ZaDbHatchAreaTest {
 struct AreaFixture : CurveFixture {
@@ -56,4 +58,25 @@ TEST(ZaDbHatchArea, CrossingLoops) {
       EXPECT_NEAR(area, row.area, 1e-3);
     }
   }
+}
+
+// Catches: an edge loop given out of order (shuffled, one edge turned)
+// measured as the tangle its edges make instead of the square they bound.
+TEST(ZaDbHatchArea, EdgesOutOfOrderAreReorderedFirst) {
+  AreaFixture f;
+  ZaSmartPtr<ZaDbHatch> h = makeEnt<ZaDbHatch>();
+  ZaHatchPatternLine line;
+  line.m_patternOffset = {0.0, 1.0};
+  ZaArray<ZaHatchPatternLine> lines;
+  lines.append(line);
+  h->setRawPattern(ZaDbHatch::kUserDefined, L"_USER", 0.0, 1.0, lines);
+  ZaArray<ZaGeCurve2d*> edges;
+  edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 0), ZaGePoint2d(10, 0)));
+  edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, 10), ZaGePoint2d(0, 10)));
+  edges.append(new ZaGeLineSeg2d(ZaGePoint2d(10, 10), ZaGePoint2d(10, 0)));  // turned
+  edges.append(new ZaGeLineSeg2d(ZaGePoint2d(0, 10), ZaGePoint2d(0, 0)));
+  h->appendLoop(ZaDbHatch::kExternal, edges);
+  double area = 0.0;
+  ASSERT_EQ(h->getArea(area), eOk);
+  EXPECT_NEAR(area, 100.0, 1e-9);
 }
