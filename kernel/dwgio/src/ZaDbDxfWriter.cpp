@@ -14,6 +14,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
@@ -499,6 +500,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();
+  zadbDxfNumberAnonymousBlocks(db);
   addBlockFrames(layout);
   // Texts of R2004 and older files are bytes of the code page the header names.
   if (db->dwgCodePage() != CP_UNDEFINED) m_filer->setDrawingCodePage(db->dwgCodePage());
