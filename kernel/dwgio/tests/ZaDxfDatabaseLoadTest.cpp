@@ -10,6 +10,7 @@
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStub.h"
+#include "ZaDbTextStyleTableRecord.h"
 
 namespace zatest_ZaDxfDatabaseLoadTest {
 
@@ -574,6 +575,103 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->color().colorIndex(), 7);
   }
+}
+
+// R12 text styles are read by their class: the standard record takes the
+// file's spelling and values, $TEXTSTYLE and the texts name the file's
+// record, a shape file's style without a name stays beside its table, and
+// a write of R12 reads back the same styles.
+TEST(DxfDatabaseLoad, R12TextStylesReadByTheirClass) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+9 $TEXTSTYLE
+7 ROMANS
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 STYLE
+70 3
+0 STYLE
+2 STANDARD
+70 0
+40 0.0
+41 1.0
+50 0.0
+71 0
+42 0.2
+3 txt
+4 
+0 STYLE
+2 ROMANS
+70 0
+40 2.5
+41 0.8
+50 15.0
+71 2
+42 2.5
+3 romans
+4 
+0 STYLE
+2 
+70 1
+40 0.0
+41 1.0
+50 0.0
+71 0
+42 1.0
+3 ltypeshp.shx
+4 
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 TEXT
+8 0
+10 0.0
+20 0.0
+30 0.0
+40 2.5
+1 Hello
+7 ROMANS
+0 ENDSEC
+0 EOF
+)";
+  auto expectStyles = [](ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+    ASSERT_TRUE(table);
+    ZaSmartPtr<ZaDbTextStyleTableRecord> romans =
+        ZaDbTextStyleTableRecord::cast(table->getAt(ZaString(L"ROMANS")).openObject().get());
+    ZaSmartPtr<ZaDbTextStyleTableRecord> standard =
+        ZaDbTextStyleTableRecord::cast(table->getAt(ZaString(L"Standard")).openObject().get());
+    ASSERT_TRUE(romans && standard);
+    EXPECT_EQ(standard->getName(), ZaString(L"STANDARD"));
+    EXPECT_EQ(standard->fileName(), ZaString(L"txt"));
+    EXPECT_EQ(romans->fileName(), ZaString(L"romans"));
+    EXPECT_DOUBLE_EQ(romans->textSize(), 2.5);
+    EXPECT_DOUBLE_EQ(romans->xScale(), 0.8);
+    EXPECT_NEAR(romans->obliquingAngle(), 15.0 * 3.14159265358979323846 / 180.0, 1e-12);
+    EXPECT_EQ(db->getTEXTSTYLE(), romans->objectId());
+    ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+    ASSERT_TRUE(model);
+    auto it = model->newIterator();
+    ASSERT_FALSE(it->done());
+    ZaSmartPtr<ZaDbText> text = ZaDbText::cast(it->objectId().openObject().get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textStyle(), romans->objectId());
+  };
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  expectStyles(db.get());
+  std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  EXPECT_NE(written.find("ltypeshp.shx"), std::string::npos);
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), written);
+  expectStyles(again.get());
 }
 
 // A block record that repeats the model space's name stays outside the
