@@ -674,6 +674,97 @@ TEST(DxfDatabaseLoad, R12TextStylesReadByTheirClass) {
   expectStyles(again.get());
 }
 
+// R12 linetypes and applications are read by their classes: $CELTYPE, a
+// layer's linetype and an entity's extended data name the file's records,
+// through a write of R12 and a read of it.
+TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+9 $CELTYPE
+6 DASHED
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LTYPE
+70 1
+0 LTYPE
+2 DASHED
+70 0
+3 Dashed __ __
+72 65
+73 2
+40 0.75
+49 0.5
+49 -0.25
+0 ENDTAB
+0 TABLE
+2 LAYER
+70 1
+0 LAYER
+2 WALLS
+70 0
+62 3
+6 DASHED
+0 ENDTAB
+0 TABLE
+2 APPID
+70 1
+0 APPID
+2 MYAPP
+70 0
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 LINE
+8 WALLS
+10 0.0
+20 0.0
+30 0.0
+11 1.0
+21 1.0
+31 0.0
+1001 MYAPP
+1000 hi
+0 ENDSEC
+0 EOF
+)";
+  auto expectRecords = [](ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDbLinetypeTableRecord> dashed =
+        ZaDbLinetypeTableRecord::cast(db->linetypeIdOf(ZaString(L"DASHED")).openObject().get());
+    ASSERT_TRUE(dashed);
+    EXPECT_EQ(dashed->numDashes(), 2);
+    EXPECT_DOUBLE_EQ(dashed->patternLength(), 0.75);
+    EXPECT_EQ(dashed->comments(), ZaString(L"Dashed __ __"));
+    EXPECT_EQ(db->getCELTYPE(), dashed->objectId());
+    ZaSmartPtr<ZaDbLayerTableRecord> walls =
+        ZaDbLayerTableRecord::cast(db->layerIdOf(ZaString(L"WALLS")).openObject().get());
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->linetypeObjectId(), dashed->objectId());
+    EXPECT_FALSE(db->regAppIdOf(ZaString(L"MYAPP")).isNull());
+    ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+    ASSERT_TRUE(model);
+    auto it = model->newIterator();
+    ASSERT_FALSE(it->done());
+    ZaSmartPtr<ZaDbObject> line = it->objectId().openObject();
+    ASSERT_TRUE(line);
+    ZaSmartPtr<ZaResBuf> data = line->xData(ZaString(L"MYAPP"));
+    ASSERT_TRUE(data && data->next());
+    EXPECT_EQ(data->next()->getString(), ZaString(L"hi"));
+  };
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  expectRecords(db.get());
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  expectRecords(again.get());
+}
+
 // A block record that repeats the model space's name stays outside the
 // table with a warning; the first one remains the model space.
 TEST(DxfDatabaseLoad, RepeatedSpaceName) {
