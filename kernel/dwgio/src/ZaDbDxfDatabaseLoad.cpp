@@ -62,7 +62,7 @@ struct PlaceTableKind {
 
 const PlaceTableKind kPlaceTableKinds[] = {
     {R::kTableBlock, &ZaDbDatabaseIds::blockTable, &ZaDbBlockTable::desc, &ZaDbBlockTableRecord::desc},
-    {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc},
+    {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc, true},
     {R::kTableTextStyle, &ZaDbDatabaseIds::textStyleTable, &ZaDbTextStyleTable::desc, &ZaDbTextStyleTableRecord::desc,
      true},
     {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc,
@@ -405,7 +405,7 @@ ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
   ZaDbObjectId found = placeLookUp(table, name);
   if (!found.isNull() || !ZaDbLayerTableRecord::desc()) return found;
   // An entity on a layer that the file does not define gets one made, as
-  // the layer of an R12 layer record (which stays as read) does.
+  // an R12 layer record does when its class cannot read it.
   table = tableId(R::kTableLayer, true);
   ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
@@ -427,15 +427,14 @@ void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
   if (!layer) return;
   // A layer's colour is 1 to 255, negative when the layer is off; other
-  // values keep the default.
+  // values give the default, a layer that is on.
   const ZaDxfRawItem* color = read.firstItem(62);
   long index = color ? std::strtol(color->value.c_str(), nullptr, 10) : 0;
-  if (std::labs(index) >= 1 && std::labs(index) <= 255) {
-    ZaCmColor value;
-    value.setColorIndex(std::int16_t(std::labs(index)));
-    layer->setColor(value);
-    layer->setIsOff(index < 0);
-  }
+  const bool valid = std::labs(index) >= 1 && std::labs(index) <= 255;
+  ZaCmColor value;
+  value.setColorIndex(std::int16_t(valid ? std::labs(index) : 7));
+  layer->setColor(value);
+  layer->setIsOff(valid && index < 0);
   ZaDbObjectId linetype = placeLookUp(tableId(R::kTableLinetype, false), placeGroupText(read, 6));
   if (!linetype.isNull()) layer->setLinetypeObjectId(linetype);
 }

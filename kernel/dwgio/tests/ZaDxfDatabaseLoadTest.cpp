@@ -674,9 +674,9 @@ TEST(DxfDatabaseLoad, R12TextStylesReadByTheirClass) {
   expectStyles(again.get());
 }
 
-// R12 linetypes and applications are read by their classes: $CELTYPE, a
-// layer's linetype and an entity's extended data name the file's records,
-// through a write of R12 and a read of it.
+// R12 layers, linetypes and applications are read by their classes:
+// $CELTYPE, a layer's colour and linetype and an entity's extended data
+// keep the file's records, through a write of R12 or R2000 and a read of it.
 TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
   DxfEntityRuntime rt;
   const char* r12 = R"(0 SECTION
@@ -745,6 +745,7 @@ TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
         ZaDbLayerTableRecord::cast(db->layerIdOf(ZaString(L"WALLS")).openObject().get());
     ASSERT_TRUE(walls);
     EXPECT_EQ(walls->linetypeObjectId(), dashed->objectId());
+    EXPECT_EQ(walls->color().colorIndex(), 3);
     EXPECT_FALSE(db->regAppIdOf(ZaString(L"MYAPP")).isNull());
     ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
     ASSERT_TRUE(model);
@@ -760,9 +761,20 @@ TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
   ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
   for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
   expectRecords(db.get());
-  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
-  readDrawing(again.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
-  expectRecords(again.get());
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1009, ZaDb::kDHL_1015}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, version, 16);
+    std::string bytes(out->length(), '\0');
+    out->seek(0, ZaDb::kSeekFromStart);
+    out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), bytes);
+    expectRecords(again.get());
+    // One layer record of the name: the file's, not a second one beside it.
+    const std::string tables = bytes.substr(0, bytes.find("ENTITIES"));
+    EXPECT_EQ(tables.find("\nWALLS\n"), tables.rfind("\nWALLS\n"));
+  }
 }
 
 // A block record that repeats the model space's name stays outside the
