@@ -544,6 +544,9 @@ inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
 
 // The data-storage file of the data-storage section.
 namespace ZaDbFileLiterals {
+/// The records of a DXF file's data-storage section.
+inline constexpr const char* kDxfDsSchemaRecord = "ACDSSCHEMA";
+inline constexpr const char* kDxfDsDataRecord = "ACDSRECORD";
 /// Schema names that give a record its type: modeler data and layout
 /// thumbnails.
 inline constexpr const char* kDsSchemaAsmData = "AcDb3DSolid_ASM_Data";
