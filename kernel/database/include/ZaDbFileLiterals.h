@@ -372,6 +372,8 @@ inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
 inline constexpr const char* kCurrentDimStyleVar = "$DIMSTYLE";
+inline constexpr const char* kDimArrowVars[] = {"$DIMBLK", "$DIMBLK1", "$DIMBLK2", "$DIMLDRBLK"};
+inline constexpr const char* kDimLinetypeVars[] = {"$DIMLTYPE", "$DIMLTEX1", "$DIMLTEX2"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Hatches.

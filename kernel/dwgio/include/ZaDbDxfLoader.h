@@ -245,6 +245,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// spaces and linetypes, and the header's record names.
   void completeDatabase();
   void resolveHeaderNames();
+  /// The arrowheads ($DIMBLK ...; "." and empty names leave them) and the
+  /// dimension linetypes found by name.
+  void resolveDimensionNames();
   void warnAt(const char* what);
   void meterStart();
   void meterStep();

@@ -24,6 +24,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDmUtil.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 #include "ZaHandleTree.h"
@@ -591,4 +592,29 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
   ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
   if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
+  resolveDimensionNames();
+}
+
+void ZaDbDxfLoader::resolveDimensionNames() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  auto text = [&](const char* var) {
+    ZaString name(m_contents.headerText(var).c_str());
+    name.trimRight();
+    return name;
+  };
+  using ArrowSetter = void (ZaDimensionInfo::*)(const ZaDbObjectId&);
+  const ArrowSetter arrows[] = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
+                                &ZaDimensionInfo::setDimblk2, &ZaDimensionInfo::setDimldrblk};
+  for (std::size_t i = 0; i < std::size(arrows); ++i) {
+    const ZaString name = text(R::kDimArrowVars[i]);
+    if (!name.isEmpty() && name != ZaString(L".")) (impl->*arrows[i])(ZaDmUtil::getArrowId(name, db));
+  }
+  const ArrowSetter linetypes[] = {&ZaDimensionInfo::setDimltype, &ZaDimensionInfo::setDimltex1,
+                                   &ZaDimensionInfo::setDimltex2};
+  const ZaDbObjectId table = ZaDbDatabaseImpl::getImpl(db)->dbIds().linetypeTable;
+  for (std::size_t i = 0; i < std::size(linetypes); ++i) {
+    const ZaDbObjectId id = placeLookUp(table, text(R::kDimLinetypeVars[i]));
+    if (!id.isNull()) (impl->*linetypes[i])(id);
+  }
 }

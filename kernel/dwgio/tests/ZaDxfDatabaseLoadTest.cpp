@@ -777,6 +777,27 @@ TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
   }
 }
 
+// Arrowheads and dimension linetypes the header names by their records:
+// "." keeps the default arrowhead, an unknown linetype keeps its variable.
+TEST(DxfDatabaseLoad, DimensionArrowsAndLinetypesByName) {
+  DxfEntityRuntime rt;
+  std::string tables = dxfOf(kTables);
+  const std::string after = "$DIMTXSTY\n7\nStandard\n";
+  tables.insert(tables.find(after) + after.size(),
+                dxfOf("9 $DIMBLK\n1 Door\n9 $DIMBLK1\n1 .\n9 $DIMLDRBLK\n1 Door\n9 $DIMLTYPE\n6 Continuous\n"
+                      "9 $DIMLTEX1\n6 NoSuch\n"));
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), tables + dxfOf(kBlocksAndEntities));
+  const ZaDimensionInfo& vars = *ZaDbDatabaseImpl::getImpl(db.get());
+  const ZaDbObjectId door = db->blockIdOf(ZaString(L"Door"));
+  ASSERT_FALSE(door.isNull());
+  EXPECT_EQ(vars.dimblk(), door);
+  EXPECT_EQ(vars.dimldrblk(), door);
+  EXPECT_TRUE(vars.dimblk1().isNull());
+  EXPECT_EQ(vars.dimltype(), db->linetypeIdOf(ZaString(L"Continuous")));
+  EXPECT_TRUE(vars.dimltex1().isNull());
+}
+
 // A block record that repeats the model space's name stays outside the
 // table with a warning; the first one remains the model space.
 TEST(DxfDatabaseLoad, RepeatedSpaceName) {
