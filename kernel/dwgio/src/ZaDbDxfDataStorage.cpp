@@ -18,9 +18,9 @@ namespace zadxf_dsdata {
 namespace F = ZaDbFileLiterals;
 
 /// Item types whose value is binary: the byte count (94), then chunks (310).
-bool isBinaryType(long long type) { return type == 14 || type == 15; }
+bool dsIsBinary(long long type) { return type == 14 || type == 15; }
 /// Item types without a value.
-bool hasNoValue(long long type) { return type == 13 || type < 1 || type > 15; }
+bool dsHasNoValue(long long type) { return type == 13 || type < 1 || type > 15; }
 
 /// The items of the section, one after the other.
 class DsCursor {
@@ -42,7 +42,7 @@ class DsCursor {
   std::size_t m_at = 0;
 };
 
-long long numberOf(const ZaDxfRawItem& item, int base = 10) {
+long long dsNumberOf(const ZaDxfRawItem& item, int base = 10) {
   const char* text = item.value.c_str();
   while (*text == ' ') ++text;
   char* end = nullptr;
@@ -55,12 +55,12 @@ long long numberOf(const ZaDxfRawItem& item, int base = 10) {
 
 /// A value of `type`: binary data into `data`, a handle into `handle`,
 /// anything else passed over.
-void readValue(DsCursor& in, long long type, std::vector<std::uint8_t>* data, std::uint64_t* handle) {
-  if (hasNoValue(type)) return;
-  if (!isBinaryType(type)) {
+void dsReadValue(DsCursor& in, long long type, std::vector<std::uint8_t>* data, std::uint64_t* handle) {
+  if (dsHasNoValue(type)) return;
+  if (!dsIsBinary(type)) {
     if (in.code() == 0) throw ZaError(eInvalidGroupCode);
     const ZaDxfRawItem& value = in.take();
-    if (type == 10 && handle) *handle = std::uint64_t(numberOf(value, 16));
+    if (type == 10 && handle) *handle = std::uint64_t(dsNumberOf(value, 16));
     return;
   }
   // The byte count only announces the chunks; the chunks are the data.
@@ -80,71 +80,71 @@ struct DsItem {
   std::uint64_t handle = 0;
 };
 
-DsItem readItem(DsCursor& in) {
+DsItem dsReadItem(DsCursor& in) {
   DsItem item;
   item.name = in.expect(2).value;
-  item.type = numberOf(in.expect(280));
-  readValue(in, item.type, &item.data, &item.handle);
+  item.type = dsNumberOf(in.expect(280));
+  dsReadValue(in, item.type, &item.data, &item.handle);
   return item;
 }
 
 /// An attribute of a schema: its marker, 95 index or 1 property name, 90
 /// the schema that defines it, then its item.
-void skipAttribute(DsCursor& in) {
+void dsSkipAttribute(DsCursor& in) {
   in.take();
   if (in.code() == 95 || in.code() == 1) in.take();
   if (in.code() == 90) in.take();
-  readItem(in);
+  dsReadItem(in);
 }
 
-ZaDs::SchemaProperty readProperty(DsCursor& in) {
+ZaDs::SchemaProperty dsReadProperty(DsCursor& in) {
   ZaDs::SchemaProperty property;
   property.name = in.expect(2).value;
-  property.type = std::int32_t(numberOf(in.expect(280)));
-  property.flags = std::int32_t(numberOf(in.expect(91)));
-  if (property.flags & 1) readValue(in, property.type, nullptr, nullptr);
+  property.type = std::int32_t(dsNumberOf(in.expect(280)));
+  property.flags = std::int32_t(dsNumberOf(in.expect(91)));
+  if (property.flags & 1) dsReadValue(in, property.type, nullptr, nullptr);
   return property;
 }
 
-ZaDs::Schema readSchema(DsCursor& in) {
+ZaDs::Schema dsReadSchema(DsCursor& in) {
   ZaDs::Schema schema;
-  schema.index = std::uint32_t(numberOf(in.expect(90)));
+  schema.index = std::uint32_t(dsNumberOf(in.expect(90)));
   schema.name = in.expect(1).value;
   while (!in.done() && in.code() != 0) {
     if (in.code() == 2)
-      schema.properties.push_back(readProperty(in));
+      schema.properties.push_back(dsReadProperty(in));
     else if (in.code() == 101)
-      skipAttribute(in);
+      dsSkipAttribute(in);
     else
       in.take();
   }
   return schema;
 }
 
-const ZaDs::Schema* schemaNumbered(const std::vector<ZaDs::Schema>& schemas, std::uint32_t number) {
+const ZaDs::Schema* dsSchemaNumbered(const std::vector<ZaDs::Schema>& schemas, std::uint32_t number) {
   for (const ZaDs::Schema& schema : schemas)
     if (schema.index == number) return &schema;
   return nullptr;
 }
 
-void readRecord(DsCursor& in, ZaDxfDataStorage& out) {
+void dsReadRecord(DsCursor& in, ZaDxfDataStorage& out) {
   ZaDs::Record record;
-  record.schemaIndex = std::uint32_t(numberOf(in.expect(90)));
+  record.schemaIndex = std::uint32_t(dsNumberOf(in.expect(90)));
   bool hasData = false;
   while (!in.done() && in.code() != 0) {
-    DsItem item = readItem(in);
+    DsItem item = dsReadItem(in);
     if (item.type == 10 && record.handle == 0) record.handle = item.handle;
-    if (isBinaryType(item.type) && !hasData) {
+    if (dsIsBinary(item.type) && !hasData) {
       record.data = std::move(item.data);
       hasData = true;
     }
   }
-  const ZaDs::Schema* schema = schemaNumbered(out.schemas, record.schemaIndex);
+  const ZaDs::Schema* schema = dsSchemaNumbered(out.schemas, record.schemaIndex);
   record.type = schema ? ZaDs::recordTypeOf(schema->name) : ZaDs::kUnknownRecord;
   if (record.type != ZaDs::kUnknownRecord && record.handle != 0 && hasData) out.records.push_back(std::move(record));
 }
 
-bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool dsSameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 }  // namespace zadxf_dsdata
 
@@ -156,10 +156,10 @@ ZaDxfDataStorage zadbDxfReadDataStorage(const ZaDxfRawItems& items) {
   ZaDxfDataStorage out;
   while (!in.done()) {
     const std::string name = in.expect(0).value;
-    if (sameName(name, F::kDxfDsSchemaRecord))
-      out.schemas.push_back(readSchema(in));
-    else if (sameName(name, F::kDxfDsDataRecord))
-      readRecord(in, out);
+    if (dsSameName(name, F::kDxfDsSchemaRecord))
+      out.schemas.push_back(dsReadSchema(in));
+    else if (dsSameName(name, F::kDxfDsDataRecord))
+      dsReadRecord(in, out);
     else
       throw ZaError(eInvalidGroupCode);
   }
@@ -188,26 +188,26 @@ const DsAttribute kDsRecordAttributes[] = {
 
 /// A true boolean or the 8-bit value 1, by type, under the data code
 /// (`defaultValue` false) or the default code.
-void writeOne(ZaDbCommonDxfFilerImpl* filer, int type, bool defaultValue) {
+void dsWriteOne(ZaDbCommonDxfFilerImpl* filer, int type, bool defaultValue) {
   if (type == 1) filer->wrBool(defaultValue ? 292 : 291, true);
   if (type == 7) filer->wrInt8(defaultValue ? 284 : 282, 1);
 }
 
-void writeProperty(ZaDbCommonDxfFilerImpl* filer, const char* name, int type, int flags) {
+void dsWriteProperty(ZaDbCommonDxfFilerImpl* filer, const char* name, int type, int flags) {
   filer->wrString(2, ZaString(name));
   filer->wrInt8(280, std::int8_t(type));
   filer->wrInt32(91, flags);
-  if (flags & 1) writeOne(filer, type, true);
+  if (flags & 1) dsWriteOne(filer, type, true);
 }
 
 /// Schemas 0 (thumbnails) and 1 (modeler data): the handle and the data
 /// properties, then the four attributes.
-void writeRecordSchema(ZaDbCommonDxfFilerImpl* filer, int number, const char* name, const char* dataName) {
+void dsWriteRecordSchema(ZaDbCommonDxfFilerImpl* filer, int number, const char* name, const char* dataName) {
   filer->wrString(0, ZaString(F::kDxfDsSchemaRecord));
   filer->wrInt32(90, number);
   filer->wrString(1, ZaString(name));
-  writeProperty(filer, F::kDsPropId, 10, 8);
-  writeProperty(filer, dataName, 15, 0);
+  dsWriteProperty(filer, F::kDsPropId, 10, 8);
+  dsWriteProperty(filer, dataName, 15, 0);
   for (const DsAttribute& a : kDsRecordAttributes) {
     filer->wrString(101, ZaString(F::kDxfDsDataRecord));
     if (a.property)
@@ -217,7 +217,7 @@ void writeRecordSchema(ZaDbCommonDxfFilerImpl* filer, int number, const char* na
     filer->wrInt32(90, a.schema);
     filer->wrString(2, ZaString(a.name));
     filer->wrInt8(280, std::int8_t(a.type));
-    writeOne(filer, a.type, false);
+    dsWriteOne(filer, a.type, false);
   }
 }
 
@@ -235,19 +235,19 @@ const DsPropertySchema kDsPropertySchemas[] = {
     {F::kDsSchemaHandleAttribute, F::kDsPropHandleAttribute, 7, 1},
 };
 
-void writeSchemas(ZaDbCommonDxfFilerImpl* filer) {
-  writeRecordSchema(filer, 0, F::kDsSchemaThumbnail, F::kDsPropThumbnailData);
-  writeRecordSchema(filer, 1, F::kDsSchemaAsmData, F::kDsPropAsmData);
+void dsWriteSchemas(ZaDbCommonDxfFilerImpl* filer) {
+  dsWriteRecordSchema(filer, 0, F::kDsSchemaThumbnail, F::kDsPropThumbnailData);
+  dsWriteRecordSchema(filer, 1, F::kDsSchemaAsmData, F::kDsPropAsmData);
   int number = 2;
   for (const DsPropertySchema& s : kDsPropertySchemas) {
     filer->wrString(0, ZaString(F::kDxfDsSchemaRecord));
     filer->wrInt32(90, number++);
     filer->wrString(1, ZaString(s.name));
-    writeProperty(filer, s.property, s.type, s.flags);
+    dsWriteProperty(filer, s.property, s.type, s.flags);
   }
 }
 
-void writeRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::Record& record, int schema, const char* dataName) {
+void dsWriteRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::Record& record, int schema, const char* dataName) {
   filer->wrString(0, ZaString(F::kDxfDsDataRecord));
   filer->wrInt32(90, schema);
   filer->wrString(2, ZaString(F::kDsPropId));
@@ -259,7 +259,7 @@ void writeRecord(ZaDbCommonDxfFilerImpl* filer, const ZaDs::Record& record, int 
   if (!record.data.empty()) filer->wrBinaryChunk(310, record.data.data(), std::uint32_t(record.data.size()));
 }
 
-std::vector<const ZaDs::Record*> liveRecords(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records,
+std::vector<const ZaDs::Record*> dsLiveRecords(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records,
                                              ZaDs::RecordType type) {
   std::vector<const ZaDs::Record*> live;
   for (const ZaDs::Record* record : ZaDs::recordsOfType(records, type)) {
@@ -275,15 +275,15 @@ std::vector<const ZaDs::Record*> liveRecords(ZaDbDatabase* db, const std::vector
 void zadbDxfWriteDataStorage(ZaDbDatabase* db, const std::vector<ZaDs::Record>& records, ZaDbCommonDxfFilerImpl* filer) {
   using namespace zadxf_dsdata;
   if (!db || !filer) return;
-  const std::vector<const ZaDs::Record*> modeler = liveRecords(db, records, ZaDs::kAcisDataRecord);
-  const std::vector<const ZaDs::Record*> thumbnails = liveRecords(db, records, ZaDs::kThumbnailRecord);
+  const std::vector<const ZaDs::Record*> modeler = dsLiveRecords(db, records, ZaDs::kAcisDataRecord);
+  const std::vector<const ZaDs::Record*> thumbnails = dsLiveRecords(db, records, ZaDs::kThumbnailRecord);
   if (modeler.empty() && thumbnails.empty()) return;
   filer->wrString(0, ZaString(F::Dxf::kSection));
   filer->wrName(2, ZaString(F::Dxf::kDataStorageSection));
   filer->wrInt16(70, 2);
   filer->wrInt16(71, 2);
-  writeSchemas(filer);
-  for (const ZaDs::Record* record : modeler) writeRecord(filer, *record, 1, F::kDsPropAsmData);
-  for (const ZaDs::Record* record : thumbnails) writeRecord(filer, *record, 0, F::kDsPropThumbnailData);
+  dsWriteSchemas(filer);
+  for (const ZaDs::Record* record : modeler) dsWriteRecord(filer, *record, 1, F::kDsPropAsmData);
+  for (const ZaDs::Record* record : thumbnails) dsWriteRecord(filer, *record, 0, F::kDsPropThumbnailData);
   filer->wrString(0, ZaString(F::Dxf::kEndSection));
 }
