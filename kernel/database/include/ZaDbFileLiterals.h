@@ -372,6 +372,8 @@ inline constexpr const char* kCurrentLinetypeVar = "$CELTYPE";
 inline constexpr const char* kCurrentTextStyleVar = "$TEXTSTYLE";
 inline constexpr const char* kDimTextStyleVar = "$DIMTXSTY";
 inline constexpr const char* kCurrentDimStyleVar = "$DIMSTYLE";
+inline constexpr const char* kDimArrowVars[] = {"$DIMBLK", "$DIMBLK1", "$DIMBLK2", "$DIMLDRBLK"};
+inline constexpr const char* kDimLinetypeVars[] = {"$DIMLTYPE", "$DIMLTEX1", "$DIMLTEX2"};
 }  // namespace ZaDbFileLiterals::DxfReal
 
 // Hatches.
@@ -544,6 +546,9 @@ inline constexpr unsigned kDwgR18DataPageMask = 0x4164536Bu;
 
 // The data-storage file of the data-storage section.
 namespace ZaDbFileLiterals {
+/// The records of a DXF file's data-storage section.
+inline constexpr const char* kDxfDsSchemaRecord = "ACDSSCHEMA";
+inline constexpr const char* kDxfDsDataRecord = "ACDSRECORD";
 /// Schema names that give a record its type: modeler data and layout
 /// thumbnails.
 inline constexpr const char* kDsSchemaAsmData = "AcDb3DSolid_ASM_Data";

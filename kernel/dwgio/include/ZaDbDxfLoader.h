@@ -14,6 +14,7 @@
 #include "ZaDbDxfLoadResolver.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDbObjectId.h"
+#include "ZaDwgDataStorage.h"
 #include "ZaDwgFileSections.h"
 
 class ZaDbDxfStandIn;
@@ -49,6 +50,11 @@ class ZaDbDxfContents {
   /// The preview of the THUMBNAILIMAGE section: its bytes as PNG data when
   /// they start with the PNG signature, else as bitmap data.
   ZaThumbnailImage thumbnail;
+  /// The records of the ACDSDATA section (modeler data and thumbnails by
+  /// handle) when it could be read; the writer writes the section from
+  /// them, and keeps one that could not be read as it stands.
+  std::vector<ZaDs::Record> dataStorage;
+  bool dataStorageRead = false;
 
   /// The variable of that name (case ignored), or null.
   const HeaderVar* headerVar(const char* name) const;
@@ -146,6 +152,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   void loadContents();
   void loadHeader(ZaDbDxfContents::Section& section);
   void loadRawSection(ZaDbDxfContents::Section& section);
+  /// The records of an ACDSDATA section kept as read; a warning when it
+  /// cannot be read.
+  void loadDataStorage(const ZaDbDxfContents::Section& section);
   void loadRecords(ZaDbDxfContents::Section& section);
   /// True at the section's end; a SECTION or EOF without ENDSEC stays
   /// pending with a warning.
@@ -236,6 +245,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// spaces and linetypes, and the header's record names.
   void completeDatabase();
   void resolveHeaderNames();
+  /// The arrowheads ($DIMBLK ...; "." and empty names leave them) and the
+  /// dimension linetypes found by name.
+  void resolveDimensionNames();
   void warnAt(const char* what);
   void meterStart();
   void meterStep();

@@ -24,6 +24,7 @@
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTextStyleTableRecord.h"
+#include "ZaDmUtil.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
 #include "ZaHandleTree.h"
@@ -62,11 +63,13 @@ struct PlaceTableKind {
 
 const PlaceTableKind kPlaceTableKinds[] = {
     {R::kTableBlock, &ZaDbDatabaseIds::blockTable, &ZaDbBlockTable::desc, &ZaDbBlockTableRecord::desc},
-    {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc},
-    {R::kTableTextStyle, &ZaDbDatabaseIds::textStyleTable, &ZaDbTextStyleTable::desc, &ZaDbTextStyleTableRecord::desc},
-    {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc},
+    {R::kTableLayer, &ZaDbDatabaseIds::layerTable, &ZaDbLayerTable::desc, &ZaDbLayerTableRecord::desc, true},
+    {R::kTableTextStyle, &ZaDbDatabaseIds::textStyleTable, &ZaDbTextStyleTable::desc, &ZaDbTextStyleTableRecord::desc,
+     true},
+    {R::kTableLinetype, &ZaDbDatabaseIds::linetypeTable, &ZaDbLinetypeTable::desc, &ZaDbLinetypeTableRecord::desc,
+     true},
     {R::kTableViewport, &ZaDbDatabaseIds::viewportTable, &ZaDbViewportTable::desc, &ZaDbViewportTableRecord::desc},
-    {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc},
+    {R::kTableRegApp, &ZaDbDatabaseIds::regAppTable, &ZaDbRegAppTable::desc, &ZaDbRegAppTableRecord::desc, true},
     {ZaDbFileLiterals::Dxf::kDimStyle, &ZaDbDatabaseIds::dimStyleTable, &ZaDbDimStyleTable::desc, &ZaDbDimStyleTableRecord::desc,
      true},
     {R::kTableView, &ZaDbDatabaseIds::viewTable, &placeClassNamed<&R::kViewTableClass>,
@@ -403,7 +406,7 @@ ZaDbObjectId ZaDbDxfLoader::layerNamed(const ZaString& name) {
   ZaDbObjectId found = placeLookUp(table, name);
   if (!found.isNull() || !ZaDbLayerTableRecord::desc()) return found;
   // An entity on a layer that the file does not define gets one made, as
-  // the layer of an R12 layer record (which stays as read) does.
+  // an R12 layer record does when its class cannot read it.
   table = tableId(R::kTableLayer, true);
   ZaSmartPtr<ZaDbSymbolTable> opened = ZaDbSymbolTable::cast(table.openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbLayerTableRecord> layer(new ZaDbLayerTableRecord, kZaRxObjAttach);
@@ -425,15 +428,14 @@ void ZaDbDxfLoader::layerFromR12(const ZaDbDxfStandIn& read) {
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
   if (!layer) return;
   // A layer's colour is 1 to 255, negative when the layer is off; other
-  // values keep the default.
+  // values give the default, a layer that is on.
   const ZaDxfRawItem* color = read.firstItem(62);
   long index = color ? std::strtol(color->value.c_str(), nullptr, 10) : 0;
-  if (std::labs(index) >= 1 && std::labs(index) <= 255) {
-    ZaCmColor value;
-    value.setColorIndex(std::int16_t(std::labs(index)));
-    layer->setColor(value);
-    layer->setIsOff(index < 0);
-  }
+  const bool valid = std::labs(index) >= 1 && std::labs(index) <= 255;
+  ZaCmColor value;
+  value.setColorIndex(std::int16_t(valid ? std::labs(index) : 7));
+  layer->setColor(value);
+  layer->setIsOff(valid && index < 0);
   ZaDbObjectId linetype = placeLookUp(tableId(R::kTableLinetype, false), placeGroupText(read, 6));
   if (!linetype.isNull()) layer->setLinetypeObjectId(linetype);
 }
@@ -590,4 +592,29 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   if (!dimStyle.isEmpty()) impl->setDimtxsty(named(dimStyle, ids.textStyleTable));
   ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
   if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
+  resolveDimensionNames();
+}
+
+void ZaDbDxfLoader::resolveDimensionNames() {
+  ZaDbDatabase* db = database();
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  auto text = [&](const char* var) {
+    ZaString name(m_contents.headerText(var).c_str());
+    name.trimRight();
+    return name;
+  };
+  using ArrowSetter = void (ZaDimensionInfo::*)(const ZaDbObjectId&);
+  const ArrowSetter arrows[] = {&ZaDimensionInfo::setDimblk, &ZaDimensionInfo::setDimblk1,
+                                &ZaDimensionInfo::setDimblk2, &ZaDimensionInfo::setDimldrblk};
+  for (std::size_t i = 0; i < std::size(arrows); ++i) {
+    const ZaString name = text(R::kDimArrowVars[i]);
+    if (!name.isEmpty() && name != ZaString(L".")) (impl->*arrows[i])(ZaDmUtil::getArrowId(name, db));
+  }
+  const ArrowSetter linetypes[] = {&ZaDimensionInfo::setDimltype, &ZaDimensionInfo::setDimltex1,
+                                   &ZaDimensionInfo::setDimltex2};
+  const ZaDbObjectId table = ZaDbDatabaseImpl::getImpl(db)->dbIds().linetypeTable;
+  for (std::size_t i = 0; i < std::size(linetypes); ++i) {
+    const ZaDbObjectId id = placeLookUp(table, text(R::kDimLinetypeVars[i]));
+    if (!id.isNull()) (impl->*linetypes[i])(id);
+  }
 }

@@ -3,6 +3,7 @@
 #include "ZaDbDxfLoader.h"
 
 #include "ZaDbDxfCompose.h"
+#include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbLoadedEntities.h"
@@ -276,6 +277,18 @@ void ZaDbDxfLoader::loadRawSection(ZaDbDxfContents::Section& section) {
   // The classes join the drawing's class list, which the writer writes.
   if (section.name == L::kClasses) zadbDxfAddClasses(database(), section.items);
   if (section.name == L::kThumbnailSection) m_contents.thumbnail = zadbDxfThumbnailOf(section.items);
+  if (section.name == L::kDataStorageSection) loadDataStorage(section);
+}
+
+void ZaDbDxfLoader::loadDataStorage(const ZaDbDxfContents::Section& section) {
+  try {
+    m_contents.dataStorage = zadbDxfReadDataStorage(section.items).records;
+    m_contents.dataStorageRead = true;
+  } catch (const ZaError&) {
+    // The drawing does not depend on it: the section is kept as read.
+    m_contents.dataStorage.clear();
+    warnAt("Data-storage section could not be read; it is kept as read");
+  }
 }
 
 ZaThumbnailImage zadbDxfThumbnailOf(const ZaDxfRawItems& items) {

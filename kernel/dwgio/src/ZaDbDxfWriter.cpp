@@ -14,6 +14,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
+#include "ZaDbDxfBlockNames.h"
+#include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
@@ -499,6 +501,7 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();
   m_done.clear();
+  zadbDxfNumberAnonymousBlocks(db);
   addBlockFrames(layout);
   // Texts of R2004 and older files are bytes of the code page the header names.
   if (db->dwgCodePage() != CP_UNDEFINED) m_filer->setDrawingCodePage(db->dwgCodePage());
@@ -511,11 +514,13 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   if (version > ZaDb::kDHL_1011) writeObjects(layout);
   for (const ZaDbDxfContents::Section& section : layout.sections) {
     if (!section.keptRaw || section.name == L::kClasses || !writerKeepsSection(section.name, version)) continue;
+    if (section.name == L::kDataStorageSection && layout.dataStorageRead) continue;
     if (section.name == L::kThumbnailSection)
       writeThumbnail(layout.thumbnail);
     else
       writeKeptSection(section);
   }
+  if (writerKeepsSection(L::kDataStorageSection, version)) zadbDxfWriteDataStorage(db, layout.dataStorage, m_filer.get());
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 

@@ -323,6 +323,37 @@ ZaResult makePolyline(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbOb
   return eOk;
 }
 
+/// A block reference from its INSERT chain (group 66 1), the ATTRIB chains
+/// that follow and its SEQEND chain: the attributes join the reference.
+ZaResult makeInsert(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbObject>& object) {
+  const bool newest = hasSubclassMarkers(chain);
+  const std::vector<const ZaResBuf*> records = recordsOf(chain);
+  ZaResult result = eOk;
+  ZaSmartPtr<ZaDbEntity> head =
+      makeSequenceEntity(db, classOfRecord(records.front()->getString()), records.front(), newest, result);
+  if (!head.get()) return result;
+  auto* container = dynamic_cast<ZaEntitySeqEndContainer*>(ZaDbSystemInternals::getImpl(head.get()));
+  for (std::size_t i = 1; container && result == eOk && i < records.size(); ++i) {
+    if (!sameName(records[i]->getString(), R::kAttribute)) continue;
+    ZaSmartPtr<ZaDbEntity> attribute = makeSequenceEntity(db, classOfRecord(records[i]->getString()), records[i], newest, result);
+    if (attribute.get()) container->append(attribute.get());
+  }
+  if (!container || result != eOk) {
+    head->erase();
+    return container ? result : eInvalidResBuf;
+  }
+  container->addSeqEndIfNotPresent();
+  object = head;
+  return eOk;
+}
+
+/// An INSERT chain that says attributes follow (group 66 not 0).
+bool startsAttributes(const ZaResBuf* head) {
+  for (const ZaResBuf* rb = head->next().get(); rb && rb->restype() != 0; rb = rb->next().get())
+    if (rb->restype() == 66) return rb->getInt16() != 0;
+  return false;
+}
+
 /// An entity of a block's sequence made from its record alone.
 ZaResult makeBlockEntity(ZaDbDatabase* db, const ZaResBuf* record, bool newest, ZaDbBlockTableRecord* block) {
   ZaRxClass* cls = classOfRecord(record->getString());
@@ -369,9 +400,11 @@ ZaResult continuePending(ZaDbDatabase* db, ZaResBuf* pending, const ZaResBuf* he
   if (!sameName(name, R::kSequenceEnd) && !sameName(name, ZaDbFileLiterals::Dxf::kBlockEnd)) return eOk;
   ZaSmartPtr<ZaResBuf> whole(pending);
   dropPending(db);
-  const bool polyline = sameName(whole->getString(), R::kPolyline);
+  const ZaString first = whole->getString();
   try {
-    return polyline ? makePolyline(db, whole.get(), object) : makeBlock(db, whole.get(), object);
+    if (sameName(first, R::kPolyline)) return makePolyline(db, whole.get(), object);
+    if (sameName(first, R::kInsert)) return makeInsert(db, whole.get(), object);
+    return makeBlock(db, whole.get(), object);
   } catch (const ZaError& e) {
     return e.code();
   }
@@ -390,8 +423,10 @@ ZaResult zadbEntMakeX(ZaDbDatabase* db, const ZaResBuf* chain, ZaSmartPtr<ZaDbOb
   while (head && head->restype() == -1) head = head->next().get();
   if (!head || head->restype() != 0) return eBadDxfSequence;
   const ZaString name = head->getString();
-  // A polyline comes in several chains, made when its sequence end comes.
-  if (sameName(name, R::kPolyline) || sameName(name, ZaDbFileLiterals::Dxf::kBlockBegin)) {
+  // A polyline, a block and a block reference with attributes come in
+  // several chains, made when the sequence ends.
+  if (sameName(name, R::kPolyline) || sameName(name, ZaDbFileLiterals::Dxf::kBlockBegin) ||
+      (sameName(name, R::kInsert) && startsAttributes(head))) {
     startPending(db, copiedChain(head));
     return eOk;
   }

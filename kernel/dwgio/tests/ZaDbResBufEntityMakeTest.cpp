@@ -257,3 +257,66 @@ TEST(ResBufEntityMake, BlockFromItsChains) {
   EXPECT_EQ(classes, (std::vector<ZaRxClass*>{ZaDbLine::desc(), ZaDbCircle::desc()}));
   EXPECT_EQ(modelSpaceCount(db.get()), before);
 }
+
+// A block reference with attributes comes in chains: INSERT (66 1), the
+// ATTRIB chains and SEQEND make one reference in model space that owns
+// its attributes, in both forms.
+TEST(ResBufEntityMake, BlockReferenceWithAttributesFromItsChains) {
+  MakeRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), kEmptyDrawing);
+  ZaSmartPtr<ZaDbObject> made;
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"BLOCK"}, {8, L"0"}, {2, L"DOOR"}, {70, L"2"}}).get(), made), eOk);
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"ENDBLK"}, {8, L"0"}}).get(), made), eOk);
+  struct Form {
+    const char* name;
+    std::vector<ZaSmartPtr<ZaResBuf>> chains;
+  };
+  const Form forms[] = {
+      {"newest",
+       {makeChain({{0, L"INSERT"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbBlockReference"}, {66, L"1"}, {2, L"DOOR"}},
+                  {{10, ZaGePoint3d(1, 2, 0)}}),
+        makeChain({{0, L"ATTRIB"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbText"}, {1, L"W1"},
+                   {100, L"AcDbAttribute"}, {2, L"WIDTH"}, {70, L"0"}},
+                  {{10, ZaGePoint3d(1, 2, 0)}}),
+        makeChain({{0, L"ATTRIB"}, {100, L"AcDbEntity"}, {8, L"0"}, {100, L"AcDbText"}, {1, L"oak"},
+                   {100, L"AcDbAttribute"}, {2, L"WOOD"}, {70, L"0"}},
+                  {{10, ZaGePoint3d(1, 3, 0)}}),
+        makeChain({{0, L"SEQEND"}, {100, L"AcDbEntity"}, {8, L"0"}})}},
+      // The R12 readers take a point's coordinates one by one (10, 20, 30):
+      // these chains leave them at the origin.
+      {"R12",
+       {makeChain({{0, L"INSERT"}, {8, L"0"}, {66, L"1"}, {2, L"DOOR"}}),
+        makeChain({{0, L"ATTRIB"}, {8, L"0"}, {1, L"W1"}, {2, L"WIDTH"}, {70, L"0"}}),
+        makeChain({{0, L"ATTRIB"}, {8, L"0"}, {1, L"oak"}, {2, L"WOOD"}, {70, L"0"}}),
+        makeChain({{0, L"SEQEND"}, {8, L"0"}})}},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    const int before = modelSpaceCount(db.get());
+    for (std::size_t i = 0; i + 1 < form.chains.size(); ++i) {
+      made = nullptr;
+      EXPECT_EQ(zadbEntMake(db.get(), form.chains[i].get(), made), eOk);
+      EXPECT_TRUE(made.isNull());
+    }
+    ASSERT_EQ(zadbEntMake(db.get(), form.chains.back().get(), made), eOk);
+    ZaSmartPtr<ZaDbBlockReference> insert = ZaDbBlockReference::cast(made.get());
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert->ownerId(), db->modelSpaceId());
+    EXPECT_EQ(insert->blockTableRecord(), db->blockIdOf(ZaString(L"DOOR")));
+    EXPECT_EQ(modelSpaceCount(db.get()), before + 1);
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    for (auto it = insert->attributeIterator(); !it->done(); it->step()) {
+      ZaSmartPtr<ZaDbAttribute> attribute = ZaDbAttribute::cast(it->objectId().openObject().get());
+      ASSERT_TRUE(attribute);
+      EXPECT_EQ(attribute->ownerId(), insert->objectId());
+      attributes.emplace_back(attribute->tag().c_str(), attribute->textString().c_str());
+    }
+    EXPECT_EQ(attributes, (std::vector<std::pair<std::wstring, std::wstring>>{{L"WIDTH", L"W1"}, {L"WOOD", L"oak"}}));
+  }
+  // Without 66 the reference is made at once; an ATTRIB alone is refused.
+  made = nullptr;
+  ASSERT_EQ(zadbEntMake(db.get(), makeChain({{0, L"INSERT"}, {8, L"0"}, {2, L"DOOR"}}).get(), made), eOk);
+  EXPECT_TRUE(ZaDbBlockReference::cast(made.get()).get());
+  EXPECT_NE(zadbEntMake(db.get(), forms[1].chains[1].get(), made), eOk);
+}

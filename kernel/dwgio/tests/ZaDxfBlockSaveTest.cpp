@@ -12,6 +12,7 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbDimensionKinds.h"
 #include "ZaDbLine.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDwgR12Loader.h"
@@ -26,9 +27,7 @@ struct BlockSaveRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbBlockEnd> end;
 };
 
-/// Entities per block other than the two spaces, by upper-case name;
-/// anonymous blocks, which a read numbers anew, by their kind ("*D", "*U"
-/// ...) with the counts of all of that kind.
+/// Entities per block other than the two spaces, by upper-case name.
 using BlockCounts = std::map<std::string, std::multiset<int>>;
 
 BlockCounts blockCounts(ZaDbDatabase* db) {
@@ -41,11 +40,19 @@ BlockCounts blockCounts(ZaDbDatabase* db) {
     ZaString upper = block->getName();
     upper.makeUpper();
     std::string name((const char*)upper);
-    if (block->isAnonymous())
-      name.erase(name.find_last_not_of("0123456789") + 1);
+    // The texts of a block count as one entity: R12 files hold an MText as
+    // one TEXT per line.
     int count = 0;
-    for (auto e = block->newIterator(); !e->done(); e->step()) ++count;
-    counts[name].insert(count);
+    bool texts = false;
+    for (auto e = block->newIterator(); !e->done(); e->step()) {
+      ZaSmartPtr<ZaDbObject> entity = e->objectId().openObject(ZaDb::kForRead);
+      const std::string kind = entity ? dxfRecordNameOf(entity.get()) : std::string();
+      if (kind == "TEXT" || kind == "MTEXT")
+        texts = true;
+      else
+        ++count;
+    }
+    counts[name].insert(count + (texts ? 1 : 0));
   }
   return counts;
 }
@@ -65,26 +72,36 @@ struct SaveTarget {
 };
 const SaveTarget kSaveTargets[] = {{ZaDb::kDHL_1009, "R12"}, {ZaDb::kDHL_1015, "R2000"}, {ZaDb::kDHL_1032, "R2018"}};
 
-/// Saves `db` as DXF of each version and expects the blocks read back
-/// to be `expected`.
+/// The counts with anonymous names cut to their kind ("*D12" gives "*D").
+BlockCounts byKind(const BlockCounts& counts) {
+  BlockCounts kinds;
+  for (const auto& [name, count] : counts) {
+    const std::string kind = name[0] == '*' ? name.substr(0, 2) : name;
+    kinds[kind].insert(count.begin(), count.end());
+  }
+  return kinds;
+}
+
+/// Saves `db` as DXF of each version and expects the blocks read back to
+/// be `expected`: the save numbers anonymous blocks named by their kind
+/// alone, and neither joins nor loses a block.
 void expectBlocksKept(ZaDbDatabase* db, const BlockCounts& expected) {
   for (const SaveTarget& target : kSaveTargets) {
     SCOPED_TRACE(target.text);
     std::string bytes = savedAsDxf(db, target.version);
+    const BlockCounts named = blockCounts(db);
+    EXPECT_EQ(byKind(named), byKind(expected));
     ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
     readDrawing(again.get(), bytes);
     BlockCounts got = blockCounts(again.get());
-    for (const auto& [name, count] : expected) {
+    for (const auto& [name, count] : named) {
+      EXPECT_EQ(count.size(), 1u) << name << " names more than one block";
       auto found = got.find(name);
-      // Known fault, left for later: anonymous blocks read from DWG carry
-      // their kind as name ("*D"), and every record writes that name, so a
-      // read of the file joins them; only their kinds are compared.
-      const bool anonymous = name.size() == 2 && name[0] == '*';
-      EXPECT_TRUE(found != got.end() && (anonymous || found->second == count))
+      EXPECT_TRUE(found != got.end() && found->second == count)
           << name << ": " << testing::PrintToString(count) << " entities, read back "
           << (found == got.end() ? "none" : testing::PrintToString(found->second));
     }
-    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.size(), named.size());
   }
 }
 
@@ -131,22 +148,117 @@ TEST(DxfBlockSave, CorpusDwgKeepsBlocks) {
 }
 
 // The R12 DWG save goes through the R12 DXF records: a later drawing's
-// blocks reach the file too.
+// blocks reach the file too, anonymous ones under the numbers the save
+// gave them.
 TEST(DxfBlockSave, LaterDwgSavedAsR12DwgKeepsBlocks) {
   BlockSaveRuntime rt;
   const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2000.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
   DwgDrawing first(dwgFileBytes(path));
-  const BlockCounts expected = blockCounts(first.db.get());
-  ASSERT_FALSE(expected.empty());
+  const BlockCounts before = blockCounts(first.db.get());
+  ASSERT_FALSE(before.empty());
   std::vector<std::uint8_t> out;
   zadwgSaveAs(first.db.get(), ZaDb::kDHL_1009, out, nullptr, 0);
+  const BlockCounts expected = blockCounts(first.db.get());
+  EXPECT_EQ(byKind(expected), byKind(before));
   DwgDrawing second(std::string(out.begin(), out.end()));
   BlockCounts got = blockCounts(second.db.get());
   for (const auto& [name, counts] : expected) {
-    // Anonymous kinds (see above) and the spaces of further layouts, which
-    // R12 has no place for, are not compared.
-    if (name[0] == '*') continue;
+    // The spaces of further layouts, which R12 has no place for, are not
+    // compared.
+    if (name.rfind("*PAPER_SPACE", 0) == 0) continue;
     EXPECT_EQ(got[name], counts) << name;
+  }
+}
+
+namespace zatest_ZaDxfBlockSaveTest {
+struct DimBlockRuntime : BlockSaveRuntime {
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbOrdinateDimension> ordinate;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbAlignedDimension> aligned;
+  ScopedRxClass<ZaDb3PointAngularDimension> angular3;
+  ScopedRxClass<ZaDb2LineAngularDimension> angular2;
+  ScopedRxClass<ZaDbRadialDimension> radial;
+  ScopedRxClass<ZaDbDiametricDimension> diametric;
+};
+
+/// Per dimension handle: the upper-case name of its block.
+std::map<std::string, std::string> dimensionBlocks(ZaDbDatabase* db) {
+  std::map<std::string, std::string> blocks;
+  for (const ZaDbObjectId& space : {db->modelSpaceId(), db->paperSpaceId()}) {
+    ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(space.openObject(ZaDb::kForRead).get());
+    for (auto e = record ? record->newIterator() : ZaSmartPtr<ZaDbObjectIterator>(); e && !e->done(); e->step()) {
+      ZaSmartPtr<ZaDbDimension> dim = ZaDbDimension::cast(e->objectId().openObject(ZaDb::kForRead).get());
+      if (!dim) continue;
+      ZaString name = db->symbolNameOf(dim->dimBlockId());
+      name.makeUpper();
+      blocks[(const char*)dim->objectId().getHandle().ascii()] = (const char*)name;
+    }
+  }
+  return blocks;
+}
+}  // namespace zatest_ZaDxfBlockSaveTest
+
+// Each dimension of a DWG drawing saved as DXF still names its own block,
+// and that block holds what it held.
+TEST(DxfBlockSave, DimensionKeepsItsOwnBlock) {
+  DimBlockRuntime rt;
+  const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / "example_2000.dwg";
+  if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+  DwgDrawing dwg(dwgFileBytes(path));
+  for (const SaveTarget& target : kSaveTargets) {
+    SCOPED_TRACE(target.text);
+    std::string bytes = savedAsDxf(dwg.db.get(), target.version);
+    const std::map<std::string, std::string> expected = dimensionBlocks(dwg.db.get());
+    ASSERT_GE(expected.size(), 2u);
+    std::set<std::string> distinct;
+    for (const auto& [handle, block] : expected) distinct.insert(block);
+    EXPECT_EQ(distinct.size(), expected.size()) << "dimensions share a block";
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), bytes);
+    EXPECT_EQ(dimensionBlocks(again.get()), expected);
+    const BlockCounts before = blockCounts(dwg.db.get()), after = blockCounts(again.get());
+    for (const auto& [handle, block] : expected) {
+      auto found = after.find(block);
+      EXPECT_TRUE(found != after.end() && found->second == before.at(block)) << handle << " " << block;
+    }
+  }
+}
+
+// Names a save gives: the file's numbered name while it is free, else the
+// first free number of the kind; names with a number stay as they are.
+TEST(DxfBlockSave, AnonymousBlocksNumberedOnSave) {
+  BlockSaveRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  struct Row {
+    const wchar_t* name;
+    const wchar_t* keyName;
+    const wchar_t* saved;
+  };
+  const Row rows[] = {{L"*D", L"*D3", L"*D3"},  {L"*D", L"*D3", L"*D2"}, {L"*D1", L"*D1", L"*D1"},
+                      {L"*u", L"", L"*U1"},     {L"*", L"", L"*U2"},     {L"*X", L"*D7", L"*X1"},
+                      {L"Door", L"", L"Door"}};
+  // Added under names of their own, then named as a DWG read names them
+  // (the table allows no two records of one name through its add).
+  std::vector<ZaDbObjectId> ids;
+  {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get());
+    std::vector<ZaSmartPtr<ZaDbBlockTableRecord>> blocks;
+    for (const Row& row : rows) {
+      blocks.push_back(ZaDbBlockTableRecord::createObject());
+      blocks.back()->setName(ZaString(L"B") + ZaString(std::to_wstring(blocks.size()).c_str()));
+      ids.push_back(table->add(blocks.back().get()));
+      blocks.back()->recordImpl()->setKeyName(row.name);
+      blocks.back()->blockImpl()->m_keyName = row.keyName;
+    }
+    table->tableImpl()->needSorting();
+  }
+  savedAsDxf(db.get(), ZaDb::kDHL_1015);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(db->symbolNameOf(ids[i]), ZaString(rows[i].saved));
+    EXPECT_EQ(db->blockIdOf(rows[i].saved), ids[i]);
   }
 }

@@ -563,3 +563,70 @@ TEST(DxfCorpus, HeaderWrittenAsTheFileHasIt) {
     }
   }
 }
+
+namespace zatest_ZaDxfCorpusTest_header {
+
+struct HeaderSaveTarget {
+  ZaDb::DwgVersion version;
+  const char* text;
+};
+const HeaderSaveTarget kHeaderSaveTargets[] = {
+    {ZaDb::kDHL_1009, "R12"}, {ZaDb::kDHL_1014, "R14"}, {ZaDb::kDHL_1015, "R2000"}, {ZaDb::kDHL_1032, "R2018"}};
+
+std::string headerSavedAs(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb::DwgVersion version) {
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, loader.contents(), out.get(), ZaDb::kDxf, version, 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+}  // namespace zatest_ZaDxfCorpusTest_header
+
+// Every variable of a header written in a version reads back as written:
+// the drawing saved in each version, read and saved again in it, writes
+// the same variables in the same groups with the same values. Only the
+// next handle may grow (a read makes the standard records a file lacks).
+TEST(DxfCorpus, HeaderReadBackAsWrittenInEachVersion) {
+  using namespace zatest_ZaDxfCorpusTest::dxf_corpus_test;
+  using namespace zatest_ZaDxfCorpusTest_header;
+  DxfEntityRuntime rt;
+  std::vector<std::string> files = corpusDxfFiles();
+  SKIP_WITHOUT_CORPUS(files);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+    ZaSmartPtr<ZaDbDxfLoader> loader;
+    try {
+      loader = readDrawing(db.get(), fileBytes(path));
+    } catch (const ZaError&) {
+      continue;  // versions the reader refuses
+    }
+    for (const HeaderSaveTarget& target : kHeaderSaveTargets) {
+      SCOPED_TRACE(target.text);
+      Pairs first, second;
+      const std::string written = headerSavedAs(db.get(), *loader, target.version);
+      ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+      ZaSmartPtr<ZaDbDxfLoader> reread = readDrawing(again.get(), written);
+      ASSERT_TRUE(scanPairs(written, first));
+      ASSERT_TRUE(scanPairs(headerSavedAs(again.get(), *reread, target.version), second));
+      std::map<std::string, Pairs> before = headerVars(first), after = headerVars(second);
+      for (const auto& [name, items] : before) {
+        auto read = after.find(name);
+        if (read == after.end()) {
+          ADD_FAILURE() << name << " written, not written again";
+          continue;
+        }
+        if (name == "$HANDSEED") continue;
+        ASSERT_EQ(read->second.size(), items.size()) << name;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          EXPECT_EQ(read->second[i].first, items[i].first) << name;
+          EXPECT_TRUE(sameValue(items[i].first, items[i].second, read->second[i].second))
+              << name << ": " << items[i].second << " written, " << read->second[i].second << " again";
+        }
+      }
+      EXPECT_EQ(after.size(), before.size());
+    }
+  }
+}

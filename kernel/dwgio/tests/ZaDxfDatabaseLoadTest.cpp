@@ -10,6 +10,7 @@
 #include "DxfEntityTestSupport.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbStub.h"
+#include "ZaDbTextStyleTableRecord.h"
 
 namespace zatest_ZaDxfDatabaseLoadTest {
 
@@ -574,6 +575,227 @@ TEST(DxfDatabaseLoad, R12LayersBlocksAndSpaces) {
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->color().colorIndex(), 7);
   }
+}
+
+// R12 text styles are read by their class: the standard record takes the
+// file's spelling and values, $TEXTSTYLE and the texts name the file's
+// record, a shape file's style without a name stays beside its table, and
+// a write of R12 reads back the same styles.
+TEST(DxfDatabaseLoad, R12TextStylesReadByTheirClass) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+9 $TEXTSTYLE
+7 ROMANS
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 STYLE
+70 3
+0 STYLE
+2 STANDARD
+70 0
+40 0.0
+41 1.0
+50 0.0
+71 0
+42 0.2
+3 txt
+4 
+0 STYLE
+2 ROMANS
+70 0
+40 2.5
+41 0.8
+50 15.0
+71 2
+42 2.5
+3 romans
+4 
+0 STYLE
+2 
+70 1
+40 0.0
+41 1.0
+50 0.0
+71 0
+42 1.0
+3 ltypeshp.shx
+4 
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 TEXT
+8 0
+10 0.0
+20 0.0
+30 0.0
+40 2.5
+1 Hello
+7 ROMANS
+0 ENDSEC
+0 EOF
+)";
+  auto expectStyles = [](ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+    ASSERT_TRUE(table);
+    ZaSmartPtr<ZaDbTextStyleTableRecord> romans =
+        ZaDbTextStyleTableRecord::cast(table->getAt(ZaString(L"ROMANS")).openObject().get());
+    ZaSmartPtr<ZaDbTextStyleTableRecord> standard =
+        ZaDbTextStyleTableRecord::cast(table->getAt(ZaString(L"Standard")).openObject().get());
+    ASSERT_TRUE(romans && standard);
+    EXPECT_EQ(standard->getName(), ZaString(L"STANDARD"));
+    EXPECT_EQ(standard->fileName(), ZaString(L"txt"));
+    EXPECT_EQ(romans->fileName(), ZaString(L"romans"));
+    EXPECT_DOUBLE_EQ(romans->textSize(), 2.5);
+    EXPECT_DOUBLE_EQ(romans->xScale(), 0.8);
+    EXPECT_NEAR(romans->obliquingAngle(), 15.0 * 3.14159265358979323846 / 180.0, 1e-12);
+    EXPECT_EQ(db->getTEXTSTYLE(), romans->objectId());
+    ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+    ASSERT_TRUE(model);
+    auto it = model->newIterator();
+    ASSERT_FALSE(it->done());
+    ZaSmartPtr<ZaDbText> text = ZaDbText::cast(it->objectId().openObject().get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textStyle(), romans->objectId());
+  };
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  expectStyles(db.get());
+  std::string written = writeBack(db.get(), *loader, ZaDb::kDxf);
+  EXPECT_NE(written.find("ltypeshp.shx"), std::string::npos);
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), written);
+  expectStyles(again.get());
+}
+
+// R12 layers, linetypes and applications are read by their classes:
+// $CELTYPE, a layer's colour and linetype and an entity's extended data
+// keep the file's records, through a write of R12 or R2000 and a read of it.
+TEST(DxfDatabaseLoad, R12LinetypesAndApplicationsReadByTheirClasses) {
+  DxfEntityRuntime rt;
+  const char* r12 = R"(0 SECTION
+2 HEADER
+9 $ACADVER
+1 AC1009
+9 $CELTYPE
+6 DASHED
+0 ENDSEC
+0 SECTION
+2 TABLES
+0 TABLE
+2 LTYPE
+70 1
+0 LTYPE
+2 DASHED
+70 0
+3 Dashed __ __
+72 65
+73 2
+40 0.75
+49 0.5
+49 -0.25
+0 ENDTAB
+0 TABLE
+2 LAYER
+70 1
+0 LAYER
+2 WALLS
+70 0
+62 3
+6 DASHED
+0 ENDTAB
+0 TABLE
+2 APPID
+70 1
+0 APPID
+2 MYAPP
+70 0
+0 ENDTAB
+0 ENDSEC
+0 SECTION
+2 ENTITIES
+0 LINE
+8 WALLS
+10 0.0
+20 0.0
+30 0.0
+11 1.0
+21 1.0
+31 0.0
+1001 MYAPP
+1000 hi
+0 ENDSEC
+0 EOF
+)";
+  auto expectRecords = [](ZaDbDatabase* db) {
+    ZaSmartPtr<ZaDbLinetypeTableRecord> dashed =
+        ZaDbLinetypeTableRecord::cast(db->linetypeIdOf(ZaString(L"DASHED")).openObject().get());
+    ASSERT_TRUE(dashed);
+    EXPECT_EQ(dashed->numDashes(), 2);
+    EXPECT_DOUBLE_EQ(dashed->patternLength(), 0.75);
+    EXPECT_EQ(dashed->comments(), ZaString(L"Dashed __ __"));
+    EXPECT_EQ(db->getCELTYPE(), dashed->objectId());
+    ZaSmartPtr<ZaDbLayerTableRecord> walls =
+        ZaDbLayerTableRecord::cast(db->layerIdOf(ZaString(L"WALLS")).openObject().get());
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(walls->linetypeObjectId(), dashed->objectId());
+    EXPECT_EQ(walls->color().colorIndex(), 3);
+    EXPECT_FALSE(db->regAppIdOf(ZaString(L"MYAPP")).isNull());
+    ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+    ASSERT_TRUE(model);
+    auto it = model->newIterator();
+    ASSERT_FALSE(it->done());
+    ZaSmartPtr<ZaDbObject> line = it->objectId().openObject();
+    ASSERT_TRUE(line);
+    ZaSmartPtr<ZaResBuf> data = line->xData(ZaString(L"MYAPP"));
+    ASSERT_TRUE(data && data->next());
+    EXPECT_EQ(data->next()->getString(), ZaString(L"hi"));
+  };
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), dxfOf(r12));
+  for (const ZaString& w : loader->warnings()) ADD_FAILURE() << (const char*)w;
+  expectRecords(db.get());
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1009, ZaDb::kDHL_1015}) {
+    SCOPED_TRACE(int(version));
+    ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+    zadbWriteDxf(db.get(), loader->contents(), out.get(), ZaDb::kDxf, version, 16);
+    std::string bytes(out->length(), '\0');
+    out->seek(0, ZaDb::kSeekFromStart);
+    out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+    ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+    readDrawing(again.get(), bytes);
+    expectRecords(again.get());
+    // One layer record of the name: the file's, not a second one beside it.
+    const std::string tables = bytes.substr(0, bytes.find("ENTITIES"));
+    EXPECT_EQ(tables.find("\nWALLS\n"), tables.rfind("\nWALLS\n"));
+  }
+}
+
+// Arrowheads and dimension linetypes the header names by their records:
+// "." keeps the default arrowhead, an unknown linetype keeps its variable.
+TEST(DxfDatabaseLoad, DimensionArrowsAndLinetypesByName) {
+  DxfEntityRuntime rt;
+  std::string tables = dxfOf(kTables);
+  const std::string after = "$DIMTXSTY\n7\nStandard\n";
+  tables.insert(tables.find(after) + after.size(),
+                dxfOf("9 $DIMBLK\n1 Door\n9 $DIMBLK1\n1 .\n9 $DIMLDRBLK\n1 Door\n9 $DIMLTYPE\n6 Continuous\n"
+                      "9 $DIMLTEX1\n6 NoSuch\n"));
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), tables + dxfOf(kBlocksAndEntities));
+  const ZaDimensionInfo& vars = *ZaDbDatabaseImpl::getImpl(db.get());
+  const ZaDbObjectId door = db->blockIdOf(ZaString(L"Door"));
+  ASSERT_FALSE(door.isNull());
+  EXPECT_EQ(vars.dimblk(), door);
+  EXPECT_EQ(vars.dimldrblk(), door);
+  EXPECT_TRUE(vars.dimblk1().isNull());
+  EXPECT_EQ(vars.dimltype(), db->linetypeIdOf(ZaString(L"Continuous")));
+  EXPECT_TRUE(vars.dimltex1().isNull());
 }
 
 // A block record that repeats the model space's name stays outside the
