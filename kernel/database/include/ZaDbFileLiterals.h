@@ -984,6 +984,20 @@ inline constexpr const wchar_t* kMaterialByBlock = L"ByBlock";
 inline constexpr const wchar_t* kMaterialGlobal = L"Global";
 }  // namespace ZaDbFileLiterals
 
+// The sun: DXF name, application of its class, the xrecord of its sky
+// parameters, and the extended-data mark of files of AC1018 and older
+// (application "ACAD", 1000 mark, 1070 0). The tone-operator xrecords of
+// views and viewports.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kSunDxfName = L"SUN";
+inline constexpr const wchar_t* kSunAppName = L"SCENEOE";
+inline constexpr const wchar_t* kSunSkyInfoKey = L"ADSK_XREC_SKYINFO";
+inline constexpr const wchar_t* kSunSavedByApp = L"ACAD";
+inline constexpr const wchar_t* kSunSavedByVersion = L"AcDbSavedByObjectVersion";
+inline constexpr const wchar_t* kToneOperatorInfoKey = L"ADSK_XREC_TONE_OPERATOR_INFO";
+inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_PHOTOGRAPHIC_TONE_OPERATOR_INFO";
+}  // namespace ZaDbFileLiterals
+
 // Named-objects dictionary entries that copies between drawings pair up.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kDictImage = L"ACAD_IMAGE_DICT";

@@ -22,6 +22,7 @@
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbSun.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -81,6 +82,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
+    entry<ZaDbSun>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),
