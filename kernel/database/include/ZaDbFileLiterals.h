@@ -339,7 +339,9 @@ inline constexpr const char* kRecordNames[] = {
     // Proxies saved as wrappers or DXF zombies, and the transform kept for a
     // proxy entity.
     "ACAD_PROXY_ENTITY_WRAPPER", "ACAD_PROXY_OBJECT_WRAPPER", "ACAD_ZOMBIE_ENTITY", "ACAD_ZOMBIE_OBJECT",
-    "ACAD_PROXY_ENTITY_DATA"};
+    "ACAD_PROXY_ENTITY_DATA",
+    // Visual styles, materials and the sun.
+    "VISUALSTYLE", "MATERIAL", "SUN"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
