@@ -972,6 +972,14 @@ inline constexpr ZaDbDefaultVisualStyle kDefaultVisualStyles[] = {
     {L"EdgeColorOff", 22, true}, {L"Shades of Gray", 23, false}, {L"Sketchy", 24, false},
     {L"X-Ray", 25, false},       {L"Shaded with edges", 26, false}, {L"Shaded", 27, false},
 };
+/// Entry names of the round-trip xrecord of older files: operations of
+/// every property, values and operations of the properties those files
+/// lack; the two entries of a colour value end in the colour suffixes.
+inline constexpr const wchar_t* kVsRtPropertyOp = L"RTVSPropertyOp";
+inline constexpr const wchar_t* kVsRtPost2010Prop = L"RTVSPost2010Prop";
+inline constexpr const wchar_t* kVsRtPost2010PropOp = L"RTVSPost2010PropOp";
+inline constexpr const wchar_t* kVsRtColorIndex = L"ColorIndex";
+inline constexpr const wchar_t* kVsRtColorRGB = L"ColorRGB";
 inline constexpr const wchar_t* kVisualStyleCustom = L"Custom";
 inline constexpr const wchar_t* kVisualStyleTransparent = L"Transparent";
 }  // namespace ZaDbFileLiterals
@@ -987,15 +995,11 @@ inline constexpr const wchar_t* kMaterialGlobal = L"Global";
 }  // namespace ZaDbFileLiterals
 
 // The sun: DXF name, application of its class, the xrecord of its sky
-// parameters, and the extended-data mark of files of AC1018 and older
-// (application "ACAD", 1000 mark, 1070 0). The tone-operator xrecords of
-// views and viewports.
+// parameters. The tone-operator xrecords of views and viewports.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kSunDxfName = L"SUN";
 inline constexpr const wchar_t* kSunAppName = L"SCENEOE";
 inline constexpr const wchar_t* kSunSkyInfoKey = L"ADSK_XREC_SKYINFO";
-inline constexpr const wchar_t* kSunSavedByApp = L"ACAD";
-inline constexpr const wchar_t* kSunSavedByVersion = L"AcDbSavedByObjectVersion";
 inline constexpr const wchar_t* kToneOperatorInfoKey = L"ADSK_XREC_TONE_OPERATOR_INFO";
 inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_PHOTOGRAPHIC_TONE_OPERATOR_INFO";
 }  // namespace ZaDbFileLiterals

@@ -4,6 +4,7 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbSavedByMark.h"
 #include "ZaDbSun.h"
 #include "ZaResBuf.h"
 
@@ -110,34 +111,10 @@ void ZaDbSunImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, 
     return;
   }
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
-  if (version > ZaDb::kDHL_1800) return;
-  ZaDbDatabase* db = object->database();
-  if (db) db->addRegApp(ZaDbFileLiterals::kSunSavedByApp);
-  ZaSmartPtr<ZaResBuf> xd = object->xData(ZaDbFileLiterals::kSunSavedByApp);
-  if (!xd) {
-    xd = ZaResBuf::newRb(1001);
-    xd->setString(ZaDbFileLiterals::kSunSavedByApp);
-  }
-  ZaSmartPtr<ZaResBuf> mark = ZaResBuf::newRb(1000);
-  mark->setString(ZaDbFileLiterals::kSunSavedByVersion);
-  ZaSmartPtr<ZaResBuf> zero = ZaResBuf::newRb(1070);
-  zero->setInt16(0);
-  mark->setNext(zero.get());
-  xd->last()->setNext(mark.get());
-  object->setXData(xd.get());
+  if (version <= ZaDb::kDHL_1800) zadbAppendSavedByMark(object);
 }
 
 void ZaDbSunImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbObjectImpl::composeForLoad(object, saveType, version);
-  if (version > ZaDb::kDHL_1800) return;
-  ZaSmartPtr<ZaResBuf> xd = object->xData(ZaDbFileLiterals::kSunSavedByApp);
-  if (!xd) return;
-  for (ZaSmartPtr<ZaResBuf> prev = xd, rb = xd->next(); rb; prev = rb, rb = rb->next()) {
-    if (rb->restype() != 1000 || rb->getString() != ZaString(ZaDbFileLiterals::kSunSavedByVersion)) continue;
-    ZaSmartPtr<ZaResBuf> after = rb->next();
-    if (after && after->restype() == 1070) after = after->next();
-    prev->setNext(after.get());
-    object->setXData(xd.get());
-    return;
-  }
+  if (version <= ZaDb::kDHL_1800) zadbRemoveSavedByMark(object);
 }
