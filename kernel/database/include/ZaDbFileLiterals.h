@@ -341,7 +341,9 @@ inline constexpr const char* kRecordNames[] = {
     "ACAD_PROXY_ENTITY_WRAPPER", "ACAD_PROXY_OBJECT_WRAPPER", "ACAD_ZOMBIE_ENTITY", "ACAD_ZOMBIE_OBJECT",
     "ACAD_PROXY_ENTITY_DATA",
     // Visual styles, materials and the sun.
-    "VISUALSTYLE", "MATERIAL", "SUN"};
+    "VISUALSTYLE", "MATERIAL", "SUN",
+    // Multiline styles.
+    "MLINESTYLE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1002,6 +1004,17 @@ inline constexpr const wchar_t* kSunAppName = L"SCENEOE";
 inline constexpr const wchar_t* kSunSkyInfoKey = L"ADSK_XREC_SKYINFO";
 inline constexpr const wchar_t* kToneOperatorInfoKey = L"ADSK_XREC_TONE_OPERATOR_INFO";
 inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_PHOTOGRAPHIC_TONE_OPERATOR_INFO";
+}  // namespace ZaDbFileLiterals
+
+// Multiline styles: the DXF subclass marker, the default style of a new
+// drawing, the linetype names of its elements in DXF and the dimension
+// style of a new metric drawing.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kMlineStyleClassName = L"AcDbMlineStyle";
+inline constexpr const wchar_t* kMlineStyleStandard = L"Standard";
+inline constexpr const wchar_t* kMlineLinetypeByLayer = L"BYLAYER";
+inline constexpr const wchar_t* kMlineLinetypeByBlock = L"BYBLOCK";
+inline constexpr const wchar_t* kDimStyleIso25 = L"ISO-25";
 }  // namespace ZaDbFileLiterals
 
 // Named-objects dictionary entries that copies between drawings pair up.

@@ -23,6 +23,7 @@
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbSun.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -83,6 +84,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
     entry<ZaDbSun>(),
+    entry<ZaDbMlineStyle>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

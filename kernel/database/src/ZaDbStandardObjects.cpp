@@ -6,6 +6,7 @@
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
 #include "ZaDbDictionaryWithDefault.h"
@@ -80,14 +81,23 @@ ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, const ZaDbObjectId& o
   return dict;
 }
 
+/// "Standard" into a new multiline style dictionary, made current (while
+/// the class is registered).
+void addDefaultMlineStyle(ZaDbDatabase* db, ZaDbDictionary* dict) {
+  if (!ZaDbMlineStyle::desc()) return;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaDbMlineStyle> style = zadbCreateDefaultMlineStyle(impl->dbIds().linetypeByLayer);
+  db->addZaDbObject(style.get(), dict->objectId());
+  impl->setCMLSTYLE(dict->setAt(ZaDbFileLiterals::kMlineStyleStandard, style.get()));
+}
+
 void create(ZaDbDatabase* db, ZaDbDictionary* nod, const DictionarySpec& spec, ZaDbObjectId& cached) {
   if (!spec.recordUndo) db->disableUndoRecording(true);
   try {
     nod->upgradeOpen();
     ZaSmartPtr<ZaDbDictionary> dict = newDictionary(db, nod->objectId(), spec.withDefault);
     cached = nod->setAt(spec.key, dict.get());
-    // TODO-INTEGRATION: the default multiline style "Standard" and the
-    // standard annotation scales join with multiline styles and scales.
+    if (spec.slot == &ZaDbDatabaseIds::mlineStyleDict) addDefaultMlineStyle(db, dict.get());
   } catch (...) {
     if (!spec.recordUndo) db->disableUndoRecording(false);
     throw;
@@ -275,6 +285,7 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   zaDbMakeStandardRecords(impl);
   zadb_std::skipTo(impl, 0x17);
   ids.mlineStyleDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictMlineStyle, false);
+  zadb_std::addDefaultMlineStyle(this, ZaDbDictionary::cast(ids.mlineStyleDict.openObject(ZaDb::kForWrite).get()).get());
   zadb_std::skipTo(impl, 0x19);
   ids.plotSettingsDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotSettings, false);
   ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);

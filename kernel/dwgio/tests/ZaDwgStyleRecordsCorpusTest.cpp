@@ -1,4 +1,4 @@
-// Visual styles, materials and suns of the corpus DWG drawings: every such
+// Visual styles, materials, suns and multiline styles of the corpus DWG drawings: every such
 // record is read by its own class (none stays a stand-in), and a save in
 // the drawing's own version reads back with the same data for each of
 // them. Skipped when the corpus is absent.
@@ -12,6 +12,7 @@
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbResBufFiler.h"
 #include "ZaDbSun.h"
 #include "ZaDbVisualStyle.h"
@@ -24,6 +25,7 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbVisualStyle> visualStyle;
   ScopedRxClass<ZaDbMaterial> material;
   ScopedRxClass<ZaDbSun> sun;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -34,7 +36,7 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 };
 
 bool isStyleRecord(const ZaString& dxfName) {
-  return dxfName == L"VISUALSTYLE" || dxfName == L"MATERIAL" || dxfName == L"SUN";
+  return dxfName == L"VISUALSTYLE" || dxfName == L"MATERIAL" || dxfName == L"SUN" || dxfName == L"MLINESTYLE";
 }
 
 /// The object's DXF groups as text, one "code=value" per item.
@@ -73,7 +75,8 @@ std::map<std::uint64_t, std::string> styleRecords(const DwgDrawing& dwg, std::ve
       if (isStyleRecord(standIn->dxfName())) standIns.push_back(static_cast<const char*>(standIn->dxfName()));
       continue;
     }
-    if (ZaDbVisualStyle::cast(object.get()) || ZaDbMaterial::cast(object.get()) || ZaDbSun::cast(object.get()))
+    if (ZaDbVisualStyle::cast(object.get()) || ZaDbMaterial::cast(object.get()) || ZaDbSun::cast(object.get()) ||
+        ZaDbMlineStyle::cast(object.get()))
       out[handle] = groupsOf(object.get(), version);
   }
   return out;

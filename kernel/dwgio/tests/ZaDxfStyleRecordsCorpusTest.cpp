@@ -1,4 +1,4 @@
-// Visual styles, materials and suns of the corpus DXF files: each record is
+// Visual styles, materials, suns and multiline styles of the corpus DXF files: each record is
 // read by its own class and written back, in a save of the file's version,
 // with the groups the file has. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbSun.h"
 #include "ZaDbVisualStyle.h"
 
@@ -28,6 +29,7 @@ struct StyleRecordsRuntime : DxfEntityRuntime {
   ScopedRxClass<ZaDbVisualStyle> visualStyle;
   ScopedRxClass<ZaDbMaterial> material;
   ScopedRxClass<ZaDbSun> sun;
+  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -106,7 +108,14 @@ bool sameValue(const std::string& a, const std::string& b) {
 /// The first group where two records differ; empty when equal.
 std::string firstDifference(const Groups& readGroups, const Groups& writtenGroups) {
   Groups a = bracesSorted(readGroups);
-  const Groups b = bracesSorted(writtenGroups);
+  Groups b = bracesSorted(writtenGroups);
+  // R13 files give the owner only among the reactors; saves here add the
+  // owner group after them (the object base's, left as it is).
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i].first == 100 && b[i].first == 330) {
+      b.erase(b.begin() + std::ptrdiff_t(i));
+      break;
+    }
   // Some writers give a material's diffuse source of 1 though it is the
   // default that the others (and saves here) leave out.
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -136,6 +145,7 @@ std::string firstDifference(const Groups& readGroups, const Groups& writtenGroup
 bool isOwnClass(const ZaDbObject* object, const std::string& type) {
   if (type == "VISUALSTYLE") return ZaDbVisualStyle::cast(object) != nullptr;
   if (type == "MATERIAL") return ZaDbMaterial::cast(object) != nullptr;
+  if (type == "MLINESTYLE") return ZaDbMlineStyle::cast(object) != nullptr;
   return ZaDbSun::cast(object) != nullptr;
 }
 
@@ -144,7 +154,7 @@ using namespace zatest_ZaDxfStyleRecordsCorpusTest;
 
 TEST(ZaDxfStyleRecordsCorpus, ReadByTheirClassesAndWrittenBackEqual) {
   StyleRecordsRuntime rt;
-  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN"};
+  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN", "MLINESTYLE"};
   int compared = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
