@@ -1007,14 +1007,16 @@ inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_P
 }  // namespace ZaDbFileLiterals
 
 // Multiline styles: the DXF subclass marker, the default style of a new
-// drawing, the linetype names of its elements in DXF and the dimension
-// style of a new metric drawing.
+// drawing, the linetype names of its elements in DXF. The dimension style
+// of a new metric drawing and the block of its second layout.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kMlineStyleClassName = L"AcDbMlineStyle";
 inline constexpr const wchar_t* kMlineStyleStandard = L"Standard";
 inline constexpr const wchar_t* kMlineLinetypeByLayer = L"BYLAYER";
 inline constexpr const wchar_t* kMlineLinetypeByBlock = L"BYBLOCK";
 inline constexpr const wchar_t* kDimStyleIso25 = L"ISO-25";
+/// The block of a new drawing's second layout.
+inline constexpr const wchar_t* kBlockSecondPaperSpace = L"*Paper_Space0";
 }  // namespace ZaDbFileLiterals
 
 // Named-objects dictionary entries that copies between drawings pair up.

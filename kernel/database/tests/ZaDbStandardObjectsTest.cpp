@@ -2,6 +2,8 @@
 // accessors that refresh and create, and a database without contents.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
@@ -193,6 +195,23 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
   const ZaDbObjectId app = db->addRegApp(L"MyApp");
   EXPECT_EQ(db->addRegApp(L"MYAPP"), app);
   EXPECT_EQ(db->regAppIdOf(L"myapp"), app);
+}
+
+// The default dimension style at 27 is "ISO-25" in a metric drawing,
+// "Standard" in an imperial one; the second layout's block "*Paper_Space0"
+// comes at 23, after the model-space block, in either.
+TEST(ZaDbStandardObjects, DimensionStyleAndSecondPaperSpaceByUnits) {
+  StdRuntime rt;
+  for (const auto& [measurement, name, other] :
+       {std::tuple{ZaDb::kMetric, L"ISO-25", L"Standard"}, std::tuple{ZaDb::kEnglish, L"Standard", L"ISO-25"}}) {
+    SCOPED_TRACE(int(measurement));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, measurement);
+    const ZaDbObjectId style = db->dimStyleIdOf(name);
+    EXPECT_EQ(std::uint64_t(style.getHandle()), 0x27u);
+    EXPECT_TRUE(db->dimStyleIdOf(other).isNull());
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), style);
+    EXPECT_EQ(std::uint64_t(db->blockIdOf(L"*Paper_Space0").getHandle()), 0x23u);
+  }
 }
 
 // Catches an audit that leaves a drawing without layer "0" or puts it back
