@@ -1008,7 +1008,8 @@ inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_P
 
 // Multiline styles: the DXF subclass marker, the default style of a new
 // drawing, the linetype names of its elements in DXF. The dimension style
-// of a new metric drawing and the block of its second layout.
+// of a new metric drawing and the block of its second layout. The view-cube
+// setting of viewports.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kMlineStyleClassName = L"AcDbMlineStyle";
 inline constexpr const wchar_t* kMlineStyleStandard = L"Standard";
@@ -1017,6 +1018,8 @@ inline constexpr const wchar_t* kMlineLinetypeByBlock = L"BYBLOCK";
 inline constexpr const wchar_t* kDimStyleIso25 = L"ISO-25";
 /// The block of a new drawing's second layout.
 inline constexpr const wchar_t* kBlockSecondPaperSpace = L"*Paper_Space0";
+/// The application whose extended data keeps a viewport's view-cube display.
+inline constexpr const wchar_t* kRegAppNavVCubeDisplay = L"ACAD_NAV_VCDISPLAY";
 }  // namespace ZaDbFileLiterals
 
 // Named-objects dictionary entries that copies between drawings pair up.

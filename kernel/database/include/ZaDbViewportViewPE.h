@@ -64,6 +64,11 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   virtual ZaCmColor ambientLightColor(const ZaRxObject* view) const;
   virtual void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& color) const;
   virtual ZaDbStub* sunId(const ZaRxObject* view) const;
+  /// The view-cube display setting (NAVVCUBEDISPLAY) kept in the object's
+  /// "ACAD_NAV_VCDISPLAY" extended data: 3 without it.
+  virtual int navvcubedisplay(const ZaRxObject* view) const;
+  /// eOutOfRange outside 0..3; the object must be open for write.
+  virtual ZaResult setNavvcubedisplay(ZaRxObject* view, int value) const;
 };
 
 /// The view protocol of `ZaDbViewport`. Objects that are no viewport throw

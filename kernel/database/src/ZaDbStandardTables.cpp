@@ -9,6 +9,8 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
@@ -114,7 +116,9 @@ void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::Meas
   skipTo(impl, 0x1F);
   ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
   if (ZaDbLayout::desc()) createModelLayout(db, ids.modelSpace);
-  if (!loading) {
+  // The second paper block is a plain block that saves frame with block
+  // markers: made while their classes are registered.
+  if (!loading && ZaDbBlockBegin::desc() && ZaDbBlockEnd::desc()) {
     skipTo(impl, 0x23);
     addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockSecondPaperSpace, 2);
   }

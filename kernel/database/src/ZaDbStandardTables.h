@@ -18,8 +18,9 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
 /// name layer "0", "Standard" and "ByLayer".
 void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl);
 /// "*Paper_Space" (1B) with "Layout1", "*Model_Space" (1F) with "Model",
-/// outside loading "*Paper_Space0" (23) with "Layout2", then the dimension
-/// style (27): "ISO-25" in a new metric drawing, else "Standard".
+/// outside loading "*Paper_Space0" (23) with "Layout2" (while the block
+/// marker classes are registered), then the dimension style (27): "ISO-25"
+/// in a new metric drawing, else "Standard".
 void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::MeasurementValue measurement);
 /// Makes layer "0" again, first in its table, when it is missing:
 /// eMissingSymbolTableRec then, eOk when it was there.

@@ -231,20 +231,17 @@ ZaSmartPtr<ZaDbLayout> openLayout(const ZaDbObjectId& id, ZaDb::OpenMode mode = 
 }
 
 // A new drawing has "Model" (tab 0, the model-space block, current while
-// TILEMODE is 1), "Layout1" (tab 1, the paper-space block) and "Layout2",
-// each linked both ways with its block.
+// TILEMODE is 1) and "Layout1" (tab 1, the paper-space block), each linked
+// both ways with its block.
 TEST(ZaDbLayout, NewDatabaseHasModelAndLayout1) {
   LayoutRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kMetric);
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
-  EXPECT_EQ(db->countLayouts(), 3u);
+  EXPECT_EQ(db->countLayouts(), 2u);
   ZaDbObjectId modelId = db->findLayoutNamed(L"Model"), paperId = db->findLayoutNamed(L"layout1");
   ASSERT_FALSE(modelId.isNull());
   ASSERT_FALSE(paperId.isNull());
-  // "Layout2" (tab 2) on a second paper-space block.
-  auto second = openLayout(db->findLayoutNamed(L"Layout2"));
-  EXPECT_EQ(second->getTabOrder(), 2);
-  EXPECT_EQ(second->getBlockTableRecordId(), db->blockIdOf(L"*Paper_Space0"));
+  EXPECT_TRUE(db->findLayoutNamed(L"Layout2").isNull());
   EXPECT_EQ(db->currentLayoutId(), modelId);
   EXPECT_EQ(db->findActiveLayout(true), ZaString(L"Model"));
   EXPECT_EQ(db->findActiveLayout(false), ZaString(L"Layout1"));
@@ -278,12 +275,10 @@ TEST(ZaDbLayout, DictionaryNamesAndRenaming) {
   LayoutRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
   auto dict = ZaDbDictionary::cast(db->getLayoutDictionaryId().safeOpenObject(ZaDb::kForWrite).get());
-  for (const ZaDbObjectId& id :
-       {db->findLayoutNamed(L"Model"), db->findLayoutNamed(L"Layout1"), db->findLayoutNamed(L"Layout2")})
+  for (const ZaDbObjectId& id : {db->findLayoutNamed(L"Model"), db->findLayoutNamed(L"Layout1")})
     openLayout(id, ZaDb::kForWrite)->erase();
   dict->remove(L"Model");
   dict->remove(L"Layout1");
-  dict->remove(L"Layout2");
   for (const wchar_t* name : {L"Layout1", L"Layout2", L"Layout3"}) {
     auto layout = ZaDbLayout::createObject();
     layout->setLayoutName(name);
@@ -407,10 +402,10 @@ std::vector<std::string> walk(ZaDbDatabase* db) {
 TEST(ZaDbLayout, TabOrderWalkAndAdjust) {
   LayoutRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
-  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Layout1", "Layout2"}));
+  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Layout1"}));
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db.get())->dbIds();
   auto block = ZaDbBlockTableRecord::createObject();
-  block->setName(L"*Paper_Space1");
+  block->setName(L"*Paper_Space0");
   auto table = ZaDbSymbolTable::cast(ids.blockTable.safeOpenObject(ZaDb::kForWrite).get());
   table->add(block.get());
   auto sheet = createLayout(db.get(), L"Sheet", block->objectId());
@@ -427,9 +422,9 @@ TEST(ZaDbLayout, TabOrderWalkAndAdjust) {
   stray.release();
   EXPECT_ZA_ERROR(walk(db.get()), eNotThatKindOfClass);
   zaAdjustLayouts(db.get());
-  EXPECT_EQ(db->countLayouts(), 4u);
-  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Layout2", "Sheet", "Layout1"}));
-  EXPECT_EQ(openLayout(db->findLayoutNamed(L"Layout1"))->getTabOrder(), 3);
+  EXPECT_EQ(db->countLayouts(), 3u);
+  EXPECT_EQ(walk(db.get()), (std::vector<std::string>{"Model", "Sheet", "Layout1"}));
+  EXPECT_EQ(openLayout(db->findLayoutNamed(L"Layout1"))->getTabOrder(), 2);
 }
 
 // Switching between the model and the paper layout moves TILEMODE and the

@@ -9,6 +9,8 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
@@ -202,6 +204,9 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
 // comes at 23, after the model-space block, in either.
 TEST(ZaDbStandardObjects, DimensionStyleAndSecondPaperSpaceByUnits) {
   StdRuntime rt;
+  // The second paper block is made while the block markers are registered.
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
   for (const auto& [measurement, name, other] :
        {std::tuple{ZaDb::kMetric, L"ISO-25", L"Standard"}, std::tuple{ZaDb::kEnglish, L"Standard", L"ISO-25"}}) {
     SCOPED_TRACE(int(measurement));
