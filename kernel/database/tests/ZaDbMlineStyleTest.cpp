@@ -1,8 +1,9 @@
-// Multiline styles: the default style of a new drawing, ordered elements,
-// name checks, DWG filing (permuted flag bits, linetypes by table index in
-// files) and DXF reading of elements in any order.
+// Multiline styles: the default style of a new drawing and its repair,
+// ordered elements, name checks, DWG filing (permuted flag bits, linetypes
+// by table index in files) and DXF reading of elements in any order.
 #include <gtest/gtest.h>
 
+#include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -10,6 +11,7 @@
 #include "ZaDbMlineStyle.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
+#include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
 #include "ZaTestSupport.h"
 
@@ -191,4 +193,34 @@ TEST(ZaDbMlineStyle, DxfElementsInAnyOrder) {
   ASSERT_EQ(back->dxfInFields(&again), eOk);
   EXPECT_EQ(offsets(back.get()), offsets(style.get()));
   EXPECT_EQ(linetypeAt(back.get(), 2), db->linetypeIdOf(L"ByBlock"));
+}
+
+// The required-objects pass puts back an erased "Standard" (reported once,
+// fixed once) and points CMLSTYLE at it when it names no style.
+TEST(ZaDbMlineStyle, RequiredObjectsRestoreStandard) {
+  MlineRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  zaTestKeepErasedObjects(db.get());
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  {
+    ZaSmartPtr<ZaDbDictionary> dict =
+        ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).openObject(ZaDb::kForWrite).get());
+    const ZaDbObjectId standard = dict->remove(L"Standard");
+    standard.openObject(ZaDb::kForWrite)->erase();
+  }
+  ZaAuditInfo check;
+  impl->auditDefaultObjects(db.get(), &check, false);
+  EXPECT_EQ(check.numErrors(), 1);
+  ZaAuditInfo fix;
+  fix.setFixErrors(true);
+  impl->auditDefaultObjects(db.get(), &fix, true);
+  EXPECT_EQ(fix.numFixes(), 1);
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getMLStyleDictionaryId(false).openObject().get());
+  const ZaDbObjectId again = dict->getAt(L"Standard");
+  EXPECT_TRUE(ZaDbMlineStyle::cast(again.openObject().get()));
+  ZaAuditInfo after;
+  after.setFixErrors(true);
+  impl->auditDefaultObjects(db.get(), &after, true);
+  EXPECT_EQ(impl->getCMLSTYLE(), again);
+  EXPECT_EQ(after.numErrors(), 0);
 }
