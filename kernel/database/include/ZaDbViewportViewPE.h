@@ -8,6 +8,7 @@
 #include "ZaAbstractViewPE.h"
 #include "ZaCmColor.h"
 
+class ZaGiToneOperatorParameters;
 class ZaGsView;
 
 /// The view protocol of objects that keep a viewport's settings. Every
@@ -69,6 +70,10 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   virtual int navvcubedisplay(const ZaRxObject* view) const;
   /// eOutOfRange outside 0..3; the object must be open for write.
   virtual ZaResult setNavvcubedisplay(ZaRxObject* view, int value) const;
+  /// The tone-operator parameters in the object's xrecords
+  /// (ZaDbToneOperators.h); setting needs the object open for write.
+  virtual void toneOperatorParameters(const ZaRxObject* view, ZaGiToneOperatorParameters& params) const;
+  virtual void setToneOperatorParameters(ZaRxObject* view, const ZaGiToneOperatorParameters& params) const;
 };
 
 /// The view protocol of `ZaDbViewport`. Objects that are no viewport throw

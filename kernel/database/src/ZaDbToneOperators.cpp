@@ -8,8 +8,10 @@
 #include "ZaDbObject.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportViewPE.h"
 #include "ZaDbXrecord.h"
 #include "ZaDxfCode.h"
+#include "ZaError.h"
 #include "ZaResBuf.h"
 
 namespace zadb_toneops {
@@ -214,4 +216,20 @@ void ZaDbViewport::toneOperatorParameters(ZaGiToneOperatorParameters& params) co
 void ZaDbViewport::setToneOperatorParameters(const ZaGiToneOperatorParameters& params) {
   assertWriteEnabled();
   zadbSetToneOperatorParameters(this, params);
+}
+
+namespace zadb_toneops {
+ZaDbObject* viewObject(const ZaRxObject* view) {
+  auto* object = dynamic_cast<ZaDbObject*>(const_cast<ZaRxObject*>(view));
+  if (!object) throw ZaError(eNotThatKindOfClass);
+  return object;
+}
+}  // namespace zadb_toneops
+
+void ZaDbAbstractViewportData::toneOperatorParameters(const ZaRxObject* view, ZaGiToneOperatorParameters& params) const {
+  zadbGetToneOperatorParameters(zadb_toneops::viewObject(view), params);
+}
+void ZaDbAbstractViewportData::setToneOperatorParameters(ZaRxObject* view,
+                                                         const ZaGiToneOperatorParameters& params) const {
+  zadbSetToneOperatorParameters(zadb_toneops::viewObject(view), params);
 }

@@ -1,6 +1,9 @@
-// CVPORT in a paper layout (the number picks the layout's viewport) and
-// NAVVCUBEDISPLAY of the current viewport, kept in its extended data.
+// CVPORT in a paper layout (the number picks the layout's viewport),
+// NAVVCUBEDISPLAY of the current viewport, kept in its extended data, and
+// tone-operator parameters through the view protocol.
 #include <gtest/gtest.h>
+
+#include "GiToneOperatorParameters.h"
 
 #include "ZaDbLayout.h"
 #include "ZaDbPlotSettings.h"
@@ -106,4 +109,32 @@ TEST(ZaDbQuasiPaperViewport, NavVCubeDisplayOfTheCurrentViewport) {
   EXPECT_EQ(f.get(L"NAVVCUBEDISPLAY"), 0);
   f.switchTo(L"Model");
   EXPECT_EQ(f.get(L"NAVVCUBEDISPLAY"), 1);
+}
+
+// Tone-operator parameters through the view protocol: set on the tiled
+// viewport "*Active", read back from the record and from a paper viewport
+// (which keeps its own).
+TEST(ZaDbQuasiPaperViewport, ToneOperatorsThroughTheViewProtocol) {
+  PaperRuntime f;
+  const ZaDbObjectId activeId =
+      ZaDbViewportTable::cast(f.db->getViewportTableId().safeOpenObject().get())->getActiveViewportId();
+  ZaSmartPtr<ZaDbObject> active = activeId.safeOpenObject(ZaDb::kForWrite);
+  ZaSmartPtr<ZaDbAbstractViewportData> pe =
+      ZaDbAbstractViewportData::cast(active->queryX(ZaDbAbstractViewportData::desc()));
+  ASSERT_TRUE(pe);
+  ZaStaticRxObject<ZaGiToneOperatorParameters> bright;
+  bright.setBrightness(120.0);
+  pe->setToneOperatorParameters(active.get(), bright);
+  active.release();
+  ZaStaticRxObject<ZaGiToneOperatorParameters> read;
+  ZaDbViewportTableRecord::cast(activeId.safeOpenObject().get())->toneOperatorParameters(read);
+  EXPECT_EQ(read.brightness(), 120.0);
+
+  f.switchTo(L"Layout1");
+  ZaSmartPtr<ZaDbObject> paper = f.addViewport().safeOpenObject();
+  ZaSmartPtr<ZaDbAbstractViewportData> paperPe =
+      ZaDbAbstractViewportData::cast(paper->queryX(ZaDbAbstractViewportData::desc()));
+  ASSERT_TRUE(paperPe);
+  paperPe->toneOperatorParameters(paper.get(), read);
+  EXPECT_EQ(read.brightness(), 65.0);
 }
