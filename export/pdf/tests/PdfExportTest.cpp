@@ -109,8 +109,10 @@ class Drawing {
     auto portrait = layoutOf(portraitBlock);
     portrait->setLayoutName(ZaString(L"Portrait"));
     setPaper(*portrait, L"ISO_A4_(210.00_x_297.00_MM)", ZaDbPlotSettings::kLayout);
-    landscapeBlock = addPaperBlock(L"*Paper_Space0");
-    auto landscape = createLayout(db.get(), ZaString(L"Landscape"), landscapeBlock);
+    // The new drawing's second layout.
+    landscapeBlock = db->blockIdOf(L"*Paper_Space0");
+    auto landscape = layoutOf(landscapeBlock);
+    landscape->setLayoutName(ZaString(L"Landscape"));
     setPaper(*landscape, L"ISO_A3_(420.00_x_297.00_MM)", ZaDbPlotSettings::kLayout);
     setPaper(*layoutOf(db->modelSpaceId()), L"ISO_A4_(210.00_x_297.00_MM)", ZaDbPlotSettings::kExtents);
   }

@@ -339,7 +339,11 @@ inline constexpr const char* kRecordNames[] = {
     // Proxies saved as wrappers or DXF zombies, and the transform kept for a
     // proxy entity.
     "ACAD_PROXY_ENTITY_WRAPPER", "ACAD_PROXY_OBJECT_WRAPPER", "ACAD_ZOMBIE_ENTITY", "ACAD_ZOMBIE_OBJECT",
-    "ACAD_PROXY_ENTITY_DATA"};
+    "ACAD_PROXY_ENTITY_DATA",
+    // Visual styles, materials and the sun.
+    "VISUALSTYLE", "MATERIAL", "SUN",
+    // Multiline styles.
+    "MLINESTYLE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -975,6 +979,14 @@ inline constexpr ZaDbDefaultVisualStyle kDefaultVisualStyles[] = {
     {L"EdgeColorOff", 22, true}, {L"Shades of Gray", 23, false}, {L"Sketchy", 24, false},
     {L"X-Ray", 25, false},       {L"Shaded with edges", 26, false}, {L"Shaded", 27, false},
 };
+/// Entry names of the round-trip xrecord of older files: operations of
+/// every property, values and operations of the properties those files
+/// lack; the two entries of a colour value end in the colour suffixes.
+inline constexpr const wchar_t* kVsRtPropertyOp = L"RTVSPropertyOp";
+inline constexpr const wchar_t* kVsRtPost2010Prop = L"RTVSPost2010Prop";
+inline constexpr const wchar_t* kVsRtPost2010PropOp = L"RTVSPost2010PropOp";
+inline constexpr const wchar_t* kVsRtColorIndex = L"ColorIndex";
+inline constexpr const wchar_t* kVsRtColorRGB = L"ColorRGB";
 inline constexpr const wchar_t* kVisualStyleCustom = L"Custom";
 inline constexpr const wchar_t* kVisualStyleTransparent = L"Transparent";
 }  // namespace ZaDbFileLiterals
@@ -987,6 +999,32 @@ inline constexpr const wchar_t* kMaterialDxfName = L"MATERIAL";
 inline constexpr const wchar_t* kMaterialByLayer = L"ByLayer";
 inline constexpr const wchar_t* kMaterialByBlock = L"ByBlock";
 inline constexpr const wchar_t* kMaterialGlobal = L"Global";
+}  // namespace ZaDbFileLiterals
+
+// The sun: DXF name, application of its class, the xrecord of its sky
+// parameters. The tone-operator xrecords of views and viewports.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kSunDxfName = L"SUN";
+inline constexpr const wchar_t* kSunAppName = L"SCENEOE";
+inline constexpr const wchar_t* kSunSkyInfoKey = L"ADSK_XREC_SKYINFO";
+inline constexpr const wchar_t* kToneOperatorInfoKey = L"ADSK_XREC_TONE_OPERATOR_INFO";
+inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_PHOTOGRAPHIC_TONE_OPERATOR_INFO";
+}  // namespace ZaDbFileLiterals
+
+// Multiline styles: the DXF subclass marker, the default style of a new
+// drawing, the linetype names of its elements in DXF. The dimension style
+// of a new metric drawing and the block of its second layout. The view-cube
+// setting of viewports.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kMlineStyleClassName = L"AcDbMlineStyle";
+inline constexpr const wchar_t* kMlineStyleStandard = L"Standard";
+inline constexpr const wchar_t* kMlineLinetypeByLayer = L"BYLAYER";
+inline constexpr const wchar_t* kMlineLinetypeByBlock = L"BYBLOCK";
+inline constexpr const wchar_t* kDimStyleIso25 = L"ISO-25";
+/// The block of a new drawing's second layout.
+inline constexpr const wchar_t* kBlockSecondPaperSpace = L"*Paper_Space0";
+/// The application whose extended data keeps a viewport's view-cube display.
+inline constexpr const wchar_t* kRegAppNavVCubeDisplay = L"ACAD_NAV_VCDISPLAY";
 }  // namespace ZaDbFileLiterals
 
 // Named-objects dictionary entries that copies between drawings pair up.

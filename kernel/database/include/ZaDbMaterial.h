@@ -2,9 +2,9 @@
 // render settings of a material kept in the material dictionary under its
 // name, and the three default materials of every drawing.
 //
-//   0 MATERIAL ... 100 AcDbMaterial  1 Global  72 1  94 127
+//   0 MATERIAL ... 100 AcDbMaterial  1 ByBlock  94 63
 //
-// is the default "Global" material in a DXF file of AC1021 or later.
+// is a "ByBlock" material in a DXF file of AC1021 or later.
 #pragma once
 
 #include <cstdint>

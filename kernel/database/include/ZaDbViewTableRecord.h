@@ -80,6 +80,9 @@ class ZaDbAbstractViewTableRecord : public ZaDbSymbolTableRecord {
   ZaCmColor ambientLightColor() const;
   void setAmbientLightColor(const ZaCmColor& color);
   ZaDbObjectId sunId() const;
+  /// Tone-operator parameters kept in the record's extension dictionary.
+  void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters& params);
   /// Throws eBadUCS for a named view whose UCS is not saved with it.
   void getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const;
   /// Null for a named view whose UCS is not saved with it.

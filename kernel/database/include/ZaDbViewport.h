@@ -27,6 +27,7 @@
 
 class ZaDbXrefObjectId;
 class ZaGsView;
+class ZaGiToneOperatorParameters;
 class ZaAuditInfo;
 class ZaResBuf;
 class ZaDbAnnotationScale;
@@ -344,6 +345,9 @@ class ZaDbViewport : public ZaDbEntity {
   ZaCmColor ambientLightColor() const;
   void setAmbientLightColor(const ZaCmColor& c);
   ZaDbObjectId sunId() const;
+  /// Tone-operator parameters kept in the viewport's extension dictionary.
+  void toneOperatorParameters(ZaGiToneOperatorParameters& params) const;
+  void setToneOperatorParameters(const ZaGiToneOperatorParameters& params);
 
   // ----- UCS -----
   void getUcs(ZaGePoint3d& origin, ZaGeVector3d& xAxis, ZaGeVector3d& yAxis) const;

@@ -8,6 +8,7 @@
 #include "ZaAbstractViewPE.h"
 #include "ZaCmColor.h"
 
+class ZaGiToneOperatorParameters;
 class ZaGsView;
 
 /// The view protocol of objects that keep a viewport's settings. Every
@@ -64,6 +65,15 @@ class ZaDbAbstractViewportData : public ZaAbstractViewPE {
   virtual ZaCmColor ambientLightColor(const ZaRxObject* view) const;
   virtual void setAmbientLightColor(ZaRxObject* view, const ZaCmColor& color) const;
   virtual ZaDbStub* sunId(const ZaRxObject* view) const;
+  /// The view-cube display setting (NAVVCUBEDISPLAY) kept in the object's
+  /// "ACAD_NAV_VCDISPLAY" extended data: 3 without it.
+  virtual int navvcubedisplay(const ZaRxObject* view) const;
+  /// eOutOfRange outside 0..3; the object must be open for write.
+  virtual ZaResult setNavvcubedisplay(ZaRxObject* view, int value) const;
+  /// The tone-operator parameters in the object's xrecords
+  /// (ZaDbToneOperators.h); setting needs the object open for write.
+  virtual void toneOperatorParameters(const ZaRxObject* view, ZaGiToneOperatorParameters& params) const;
+  virtual void setToneOperatorParameters(ZaRxObject* view, const ZaGiToneOperatorParameters& params) const;
 };
 
 /// The view protocol of `ZaDbViewport`. Objects that are no viewport throw

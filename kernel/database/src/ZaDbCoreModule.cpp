@@ -22,6 +22,8 @@
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbSun.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -81,6 +83,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
+    entry<ZaDbSun>(),
+    entry<ZaDbMlineStyle>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

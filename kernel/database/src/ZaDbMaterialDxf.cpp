@@ -155,7 +155,9 @@ ZaResult ZaDbMaterial::dxfOutFields(ZaDbDxfFiler* f) const {
   f->wrStringOpt(2, m->m_description);
   wrColor(f, m->m_ambient, 70, 40, 90);
   wrColor(f, m->m_diffuse, 71, 41, 91);
-  wrMap(f, m->m_diffuseSync, kMapCodes[0], later, 1);
+  // Real files leave out a diffuse source of 1 and channel flags of 127
+  // like any other default.
+  wrMap(f, m->m_diffuseSync, kMapCodes[0], false, 1);
   if (later) wrTexture(f, m->m_diffuseSync, 0);
   f->wrDoubleOpt(44, m->m_gloss, 0.5);
   wrColor(f, m->m_specular, 76, 45, 92);
@@ -170,7 +172,7 @@ ZaResult ZaDbMaterial::dxfOutFields(ZaDbDxfFiler* f) const {
     f->wrDoubleOpt(149, m->m_selfIllumination, 0.0);
     f->wrDoubleOpt(468, m->m_reflectivity, 0.0);
     f->wrInt32Opt(93, m->m_illuminationModel, 0);
-    f->wrInt32Opt(94, m->m_channelFlags, 0);
+    f->wrInt32Opt(94, m->m_channelFlags, 127);
     f->wrInt8Opt(282, std::int8_t(m->m_mode), 0);
   }
   if (nonFile) wrAdvanced(f, m);

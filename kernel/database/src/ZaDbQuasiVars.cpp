@@ -380,6 +380,7 @@ void put(const wchar_t* name, ZaSysVarInfo::GetFn get, ZaSysVarInfo::SetFn set) 
   X(PERSPECTIVE, std::int16_t, ValidateNone)                                   \
   X(DEFAULTLIGHTING, std::int16_t, ValidateRange(0, 1))                        \
   X(DEFAULTLIGHTINGTYPE, std::int16_t, ValidateRange(0, 1))                   \
+  X(NAVVCUBEDISPLAY, std::int16_t, ValidateRange(0, 3))                       \
   ZA_DB_QUASI_VS(X)
 
 // The visual-style variables check their values themselves.
@@ -482,6 +483,7 @@ void initQuasiVars() {
   ZA_DB_QFRAME_PUT(PERSPECTIVE)
   ZA_DB_QFRAME_PUT(DEFAULTLIGHTING)
   ZA_DB_QFRAME_PUT(DEFAULTLIGHTINGTYPE)
+  ZA_DB_QFRAME_PUT(NAVVCUBEDISPLAY)
   ZA_DB_QFRAME_PUT(FRAME)
   ZA_DB_QFRAME_PUT(IMAGEFRAME)
   ZA_DB_QFRAME_PUT(PDFFRAME)

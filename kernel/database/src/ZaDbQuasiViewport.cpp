@@ -10,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbEntityContainer.h"
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbSysVarDict.h"
@@ -133,6 +134,7 @@ ZA_DB_QVPORT_GETTER(SNAPUNIT, qvPoint2, ZaGePoint2d(pe->snapIncrement(v).x, pe->
 ZA_DB_QVPORT_GETTER(GRIDMAJOR, qvInt16, int(pe->gridMajor(v)))
 ZA_DB_QVPORT_GETTER(SNAPISOPAIR, qvInt16, int(pe->snapIsoPair(v)))
 ZA_DB_QVPORT_GETTER(DEFAULTLIGHTINGTYPE, qvInt16, int(pe->defaultLightingType(v)))
+ZA_DB_QVPORT_GETTER(NAVVCUBEDISPLAY, qvInt16, pe->navvcubedisplay(v))
 ZA_DB_QVPORT_GETTER(PERSPECTIVE, qvInt16, pe->isPerspective(v) ? 1 : 0)
 ZA_DB_QVPORT_GETTER(GRIDDISPLAY, qvInt16,
                     (pe->isGridBoundToLimits(v) ? 0 : 1) | (pe->isGridAdaptive(v) ? 2 : 0) |
@@ -187,6 +189,10 @@ void setQVar_UCSICON(ZaDbDatabase* db, const ZaResBuf* rb) {
     pe->setUcsIconVisible(v, (bits & 1) != 0);
     pe->setUcsIconAtOrigin(v, (bits & 2) != 0);
   });
+}
+void setQVar_NAVVCUBEDISPLAY(ZaDbDatabase* db, const ZaResBuf* rb) {
+  const int value = rb->getInt16();
+  writeCvport(db, [value](ZaDbObject* v, ZaDbAbstractViewportData* pe) { pe->setNavvcubedisplay(v, value); });
 }
 void setQVar_DEFAULTLIGHTINGTYPE(ZaDbDatabase* db, const ZaResBuf* rb) {
   const auto type = ZaGiViewportTraits::DefaultLightingType(int(rb->getInt16()));
@@ -309,13 +315,24 @@ std::vector<std::uint64_t> activeHandles(ZaDbViewportTable* table) {
   return handles;
 }
 
-// TODO-INTEGRATION: in a paper layout the number picks the layout's
-// viewport once layouts can make one active.
+/// The first live viewport of the layout numbered `number` becomes active.
+void activatePaperViewport(ZaDbLayout* layout, int number) {
+  for (ZaSmartPtr<ZaDbObjectIterator> it = zadbNewViewportsActivityIterator(layout); it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(it->objectId().safeOpenObject().get());
+    if (!vp || vp->number() != number) continue;
+    layout->upgradeOpen();
+    layout->setActiveViewportId(vp->objectId());
+    return;
+  }
+  throw ZaError(eInvalidIndex);
+}
+
 void setQVar_CVPORT(ZaDbDatabase* db, const ZaResBuf* rb) {
   const int number = rb->getInt16();
   ZaSmartPtr<ZaDbObject> layoutObj = db->currentLayoutId().safeOpenObject();
   ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutObj.get());
-  if (!layout || layout->getBlockTableRecordId() != db->modelSpaceId()) throw ZaError(eNotImplementedYet);
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  if (layout->getBlockTableRecordId() != db->modelSpaceId()) return activatePaperViewport(layout.get(), number);
   if (number <= 1) throw ZaError(eInvalidInput);
   ZaSmartPtr<ZaDbViewportTable> table =
       ZaDbViewportTable::cast(db->getViewportTableId().safeOpenObject(ZaDb::kForWrite).get());

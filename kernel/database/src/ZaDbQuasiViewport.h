@@ -43,9 +43,11 @@ ZA_DB_QVPORT_RW(UCSFOLLOW)
 ZA_DB_QVPORT_RW(PERSPECTIVE)
 ZA_DB_QVPORT_RW(DEFAULTLIGHTING)
 ZA_DB_QVPORT_RW(DEFAULTLIGHTINGTYPE)
+ZA_DB_QVPORT_RW(NAVVCUBEDISPLAY)
 #undef ZA_DB_QVPORT_RW
 #undef ZA_DB_QVPORT_GET
 /// Model layout: makes the record ranked `number` - 2 by handle among the
-/// "*Active" records the current one.
+/// "*Active" records the current one. Paper layout: activates the first
+/// viewport of the layout numbered `number` (1 the sheet's own).
 void setQVar_CVPORT(ZaDbDatabase* db, const ZaResBuf* rb);
 }  // namespace zadb_quasivars

@@ -6,6 +6,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbStandardTables.h"
 #include "ZaError.h"
 
@@ -51,9 +52,40 @@ void auditLayerZero(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
 }
 }  // namespace zadb_required
 
+namespace zadb_required {
+constexpr unsigned kMsgMlineStyleMissing = 531;
+
+/// The multiline style dictionary holds "Standard" (while the class is
+/// registered); CMLSTYLE names a multiline style.
+void auditStandardMlineStyle(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
+  if (!ZaDbMlineStyle::desc()) return;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLStyleDictionaryId(true).openObject(ZaDb::kForRead).get());
+  if (!dict) return;
+  const ZaDbObjectId found = dict->getAt(ZaDbFileLiterals::kMlineStyleStandard);
+  ZaSmartPtr<ZaDbObject> standard = found.isNull() ? nullptr : found.openObject(ZaDb::kForRead);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (!ZaDbMlineStyle::cast(standard.get())) {
+    if (audit) {
+      audit->errorsFound(1);
+      audit->printError(dict.get(), message(db, kMsgMlineStyleMissing), ZaString(), message(db, kMsgCreated));
+    }
+    if (!fix) return;
+    dict->upgradeOpen();
+    if (!found.isNull()) dict->remove(found);
+    ZaSmartPtr<ZaDbMlineStyle> style = zadbCreateDefaultMlineStyle(impl->dbIds().linetypeByLayer);
+    db->addZaDbObject(style.get(), dict->objectId());
+    dict->setAt(ZaDbFileLiterals::kMlineStyleStandard, style.get());
+    if (audit) audit->errorsFixed(1);
+    return;
+  }
+  ZaSmartPtr<ZaDbObject> current = impl->getCMLSTYLE().isNull() ? nullptr : impl->getCMLSTYLE().openObject(ZaDb::kForRead);
+  if (fix && !ZaDbMlineStyle::cast(current.get())) impl->setCMLSTYLE(found);
+}
+}  // namespace zadb_required
+
 // TODO-INTEGRATION: the other standard records (the linetypes, text and
-// dimension styles, viewport "*Active", "ACAD") join with their tables;
-// the check of the multiline style "Standard" with multiline styles.
+// dimension styles, viewport "*Active", "ACAD") join with their tables.
 void ZaDbDatabaseImpl::auditDefaultObjects(ZaDbDatabase* db, ZaAuditInfo* audit, bool fix) {
   if (dbIds().blockTable.isNull()) throw ZaError(eMissingSymbolTable);
   if (audit) fix = audit->fixErrors();
@@ -65,7 +97,10 @@ void ZaDbDatabaseImpl::auditDefaultDictionaries(ZaDbDatabase* db, ZaAuditInfo* a
   if (audit) fix = audit->fixErrors();
   zadb_required::auditNamedObjects(db, audit, fix);
   db->getGroupDictionaryId(true);
-  if (!db->usingCoreOnly()) db->getMLStyleDictionaryId(true);
+  if (!db->usingCoreOnly()) {
+    db->getMLStyleDictionaryId(true);
+    zadb_required::auditStandardMlineStyle(db, audit, fix);
+  }
   db->getPlotSettingsDictionaryId(true);
   db->getPlotStyleNameDictionaryId(true);
 }

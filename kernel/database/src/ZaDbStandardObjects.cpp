@@ -6,8 +6,10 @@
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbMlineStyle.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
+#include "ZaDbViewTableRecord.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayout.h"
@@ -80,14 +82,23 @@ ZaSmartPtr<ZaDbDictionary> newDictionary(ZaDbDatabase* db, const ZaDbObjectId& o
   return dict;
 }
 
+/// "Standard" into a new multiline style dictionary, made current (while
+/// the class is registered).
+void addDefaultMlineStyle(ZaDbDatabase* db, ZaDbDictionary* dict) {
+  if (!ZaDbMlineStyle::desc()) return;
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaDbMlineStyle> style = zadbCreateDefaultMlineStyle(impl->dbIds().linetypeByLayer);
+  db->addZaDbObject(style.get(), dict->objectId());
+  impl->setCMLSTYLE(dict->setAt(ZaDbFileLiterals::kMlineStyleStandard, style.get()));
+}
+
 void create(ZaDbDatabase* db, ZaDbDictionary* nod, const DictionarySpec& spec, ZaDbObjectId& cached) {
   if (!spec.recordUndo) db->disableUndoRecording(true);
   try {
     nod->upgradeOpen();
     ZaSmartPtr<ZaDbDictionary> dict = newDictionary(db, nod->objectId(), spec.withDefault);
     cached = nod->setAt(spec.key, dict.get());
-    // TODO-INTEGRATION: the default multiline style "Standard" and the
-    // standard annotation scales join with multiline styles and scales.
+    if (spec.slot == &ZaDbDatabaseIds::mlineStyleDict) addDefaultMlineStyle(db, dict.get());
   } catch (...) {
     if (!spec.recordUndo) db->disableUndoRecording(false);
     throw;
@@ -169,8 +180,6 @@ ZaDbObjectId ZaDbDatabase::getScaleListDictionaryId(bool create) {
   disableUndoRecording(false);
   return m_pImpl->dbIds().scaleListDict;
 }
-// TODO-INTEGRATION: a new dictionary gets the default materials and visual
-// styles once their classes exist.
 // A missing or erased dictionary is made with the default materials, which
 // no undo takes away again.
 ZaDbObjectId ZaDbDatabase::getMaterialDictionaryId(bool create) {
@@ -219,15 +228,11 @@ ZaDbObjectId ZaDbDatabase::getPointCloudDictionaryId() { return zadb_std::dictio
 
 namespace zadb_std {
 
-// The handles that the tables and standard records take in a new drawing,
-// kept free until they are made here.
 // The handles that the standard objects take in a new drawing, kept free
 // until they are made here. Tables and symbol records: ZaDbStandardTables.
-// TODO-INTEGRATION: the view, UCS, dimension style and VX tables (6, 7,
-// A, B), the multiline style "Standard" (18), the block begin and end
-// markers, layouts, dimension style, the view data of "*Active", visual styles,
-// materials, scale list and default table and multileader styles join
-// with their own parts.
+// TODO-INTEGRATION: the block begin and end markers of the space blocks,
+// the view data of "*Active" and the default table and multileader styles
+// join with their own parts.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
 
 void resetTimes(ZaDbDatabaseImpl* impl) {
@@ -246,12 +251,15 @@ ZaDbObjectId addDictionary(ZaDbDatabase* db, ZaDbDictionary* nod, const wchar_t*
   return nod->setAt(key, dict.get());
 }
 
-// The first paper layout, then the model layout; only while the layout
-// class is registered (the module registers it with the database).
-void makeLayouts(ZaDbDatabase* db, const ZaDbDatabaseIds& ids) {
-  if (!ZaDbLayout::desc()) return;
-  createPaperLayout(db, ids.paperSpace, 1);
-  createModelLayout(db, ids.modelSpace);
+/// "*Active" is made before the visual styles: it takes "2dWireframe" once
+/// they exist.
+void giveActiveVisualStyle(ZaDbDatabase* db, const ZaDbObjectId& active) {
+  ZaSmartPtr<ZaDbDictionary> styles =
+      ZaDbDictionary::cast(db->getVisualStyleDictionaryId(false).openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbAbstractViewTableRecord> record =
+      ZaDbAbstractViewTableRecord::cast(active.isNull() ? nullptr : active.openObject(ZaDb::kForWrite).get());
+  if (styles && record && record->visualStyle().isNull())
+    record->setVisualStyle(styles->getAt(ZaDbFileLiterals::kVisualStyle2dWireframe));
 }
 
 }  // namespace zadb_std
@@ -275,15 +283,18 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   zaDbMakeStandardRecords(impl);
   zadb_std::skipTo(impl, 0x17);
   ids.mlineStyleDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictMlineStyle, false);
+  zadb_std::addDefaultMlineStyle(this, ZaDbDictionary::cast(ids.mlineStyleDict.openObject(ZaDb::kForWrite).get()).get());
   zadb_std::skipTo(impl, 0x19);
   ids.plotSettingsDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictPlotSettings, false);
   ids.layoutDict = zadb_std::addDictionary(this, nod.get(), ZaDbFileLiterals::kDictLayout, false);
   nod.release();
-  zaDbMakeStandardBlocks(impl);
-  zadb_std::makeLayouts(this, ids);
+  zaDbMakeStandardBlocks(this, impl, measurement);
   impl->setHandseed(ZaDbHandle(std::uint64_t(impl->getNextAvailableHandle()) + 1));
-  if (!loading) zaDbMakeActiveViewport(impl);
-  if (!loading && ZaDbVisualStyle::desc()) zadbVerifyDefVisualStyles(this);
+  const ZaDbObjectId active = loading ? ZaDbObjectId() : zaDbMakeActiveViewport(impl);
+  if (!loading && ZaDbVisualStyle::desc()) {
+    zadbVerifyDefVisualStyles(this);
+    zadb_std::giveActiveVisualStyle(this, active);
+  }
   if (!loading && ZaDbMaterial::desc()) zadbCreateDefMaterials(this);
   if (!loading && ZaDbScale::desc()) getScaleListDictionaryId(true);
   zadb_std::resetTimes(impl);

@@ -9,7 +9,11 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbSymbolTables.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbLayout.h"
+#include "ZaDbLayouts.h"
 #include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbViewportTableRecord.h"
 #include "ZaError.h"
@@ -93,19 +97,39 @@ void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl) {
   impl->setCELTYPE(ids.linetypeByLayer);
 }
 
-void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl) {
+namespace zadb_stdtab {
+/// A paper-space block and its layout "Layout<n>" (the layout only while
+/// the class is registered).
+ZaDbObjectId addPaperSpace(ZaDbDatabase* db, const ZaDbObjectId& blockTable, const wchar_t* name, int n) {
+  const ZaDbObjectId block = addNamed<ZaDbBlockTableRecord>(blockTable, name);
+  if (ZaDbLayout::desc()) createPaperLayout(db, block, n);
+  return block;
+}
+}  // namespace zadb_stdtab
+
+void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::MeasurementValue measurement) {
   using namespace zadb_stdtab;
   ZaDbDatabaseIds& ids = impl->dbIds();
+  const bool loading = impl->isDatabaseLoading();
   skipTo(impl, 0x1B);
-  ids.paperSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace);
+  ids.paperSpace = addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace, 1);
   skipTo(impl, 0x1F);
   ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
+  if (ZaDbLayout::desc()) createModelLayout(db, ids.modelSpace);
+  // The second paper block is a plain block that saves frame with block
+  // markers: made while their classes are registered.
+  if (!loading && ZaDbBlockBegin::desc() && ZaDbBlockEnd::desc()) {
+    skipTo(impl, 0x23);
+    addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockSecondPaperSpace, 2);
+  }
   if (ids.dimStyleTable.isNull()) return;
   skipTo(impl, 0x27);
   ZaSmartPtr<ZaDbDimStyleTableRecord> dimStyle(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
   dimStyle->setDimensionInfo(*impl);
   dimStyle->dimStyleImpl()->m_vars.setDimtxsty(impl->getTEXTSTYLE());
-  impl->setDIMSTYLE(addRecord(ids.dimStyleTable, dimStyle.get(), ZaDbFileLiterals::kDimStyleStandard));
+  const bool metric = !loading && measurement == ZaDb::kMetric;
+  impl->setDIMSTYLE(addRecord(ids.dimStyleTable, dimStyle.get(),
+                              metric ? ZaDbFileLiterals::kDimStyleIso25 : ZaDbFileLiterals::kDimStyleStandard));
 }
 
 ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZaDbObjectId.h"
+#include "ZaDbHeaderTypes.h"
 #include "ZaResult.h"
 
 class ZaDbDatabase;
@@ -16,8 +17,11 @@ void zaDbMakeStandardTables(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);
 /// takes the default plot style name; CLAYER, TEXTSTYLE and CELTYPE
 /// name layer "0", "Standard" and "ByLayer".
 void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl);
-/// "*Paper_Space" (1B) and "*Model_Space" (1F).
-void zaDbMakeStandardBlocks(ZaDbDatabaseImpl* impl);
+/// "*Paper_Space" (1B) with "Layout1", "*Model_Space" (1F) with "Model",
+/// outside loading "*Paper_Space0" (23) with "Layout2" (while the block
+/// marker classes are registered), then the dimension style (27): "ISO-25"
+/// in a new metric drawing, else "Standard".
+void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::MeasurementValue measurement);
 /// Makes layer "0" again, first in its table, when it is missing:
 /// eMissingSymbolTableRec then, eOk when it was there.
 ZaResult zaDbRepairLayerZero(ZaDbDatabase* db, ZaDbDatabaseImpl* impl);

@@ -49,11 +49,9 @@ bool isActiveViewport(const ZaDbViewportTableRecord* rec) {
 }
 
 /// The "2dWireframe" entry of the drawing's visual styles; null when none.
-// The dictionary is not made here: made now it would hold no styles (the
-// default visual styles are not part of the kernel yet), so the answer
-// would be null all the same, and a new drawing's "*Active" would take a
-// handle that its later standard objects and files read into it use.
-// TODO-INTEGRATION: made with its default styles once they exist.
+// The dictionary is not made here: a new drawing makes its styles after
+// "*Active" (which then takes "2dWireframe"), and made here they would take
+// the handles that the drawing's later standard objects use.
 ZaDbObjectId wireframeStyle(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> dictObj;
   if (db->getVisualStyleDictionaryId(false).openObject(dictObj, ZaDb::kForRead) != eOk) return ZaDbObjectId();
@@ -93,8 +91,9 @@ void ZaDbViewportTableRecordImpl::sync(ZaDbViewportTableRecord* rec, bool fromLa
   const ZaGeVector3d xAxis = ucs.m_ucsXAxis, yAxis = ucs.m_ucsYAxis;
   const bool changed = setUCS(db, ucs.m_ucsOrigin, xAxis, yAxis, ucs.m_namedUcsId, view);
   if (changed && !fromLayout) zadb_vportsync::reaimFollowers(rec, xAxis, yAxis);
-  // TODO-INTEGRATION: the scene objects (the record's sun) once the sun
-  // class is part of the kernel.
+  // TODO-INTEGRATION: the scene objects (a sun for a record without one):
+  // made here they would take the handles right after a new drawing's
+  // "*Active" that its standard objects use; they wait for a lazy place.
 }
 
 void ZaDbViewportTableRecord::zoomExtents() {

@@ -5,6 +5,9 @@
 #include "ZaCmColor.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbSavedByMark.h"
+#include "ZaDbVisualStyleRoundTrip.h"
 #include "ZaError.h"
 
 namespace zadb_visualstyle {
@@ -142,11 +145,16 @@ void ZaDbVisualStyle::name(ZaString& name) const {
 }
 
 // Styles of the two-dimensional wireframe type are drawn in file order.
+// The mark of older files goes; what they could not hold comes back from
+// the round-trip record.
 void ZaDbVisualStyleImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbObjectImpl::composeForLoad(object, saveType, version);
-  if (m_style.type() != ZaGiVisualStyle::k2DWireframe) return;
-  m_style.value(ZaGiVisualStyleProperties::kPost2010Prop28).set(true);  // in file order
-  m_style.value(ZaGiVisualStyleProperties::kPost2010Prop30).set(false);
+  zadbRemoveSavedByMark(object);
+  if (m_style.type() == ZaGiVisualStyle::k2DWireframe) {
+    m_style.value(ZaGiVisualStyleProperties::kPost2010Prop28).set(true);  // in file order
+    m_style.value(ZaGiVisualStyleProperties::kPost2010Prop30).set(false);
+  }
+  zadbVisualStyleFromRoundTrip(object, *this);
 }
 
 void ZaDbVisualStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
@@ -157,7 +165,15 @@ void ZaDbVisualStyleImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType sa
     object->erase(true);
     return;
   }
-  // TODO-INTEGRATION: the round-trip record and extended data of older
-  // file versions.
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+  if (version <= ZaDb::kDHL_1800) zadbAppendSavedByMark(object);
+  if (version <= ZaDb::kDHL_1014) {
+    // TODO-INTEGRATION: with SAVEROUNDTRIP on, DXF saves of these versions
+    // turn the style into a proxy object once proxies can be made from
+    // objects in this library.
+    auto* host = object->database() ? dynamic_cast<ZaDbHostAppServices*>(object->database()->appServices()) : nullptr;
+    if (host && !host->getSAVEROUNDTRIP()) object->erase(true);
+    return;
+  }
+  zadbVisualStyleToRoundTrip(object, *this, version);
 }

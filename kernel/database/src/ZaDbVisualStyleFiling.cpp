@@ -193,7 +193,11 @@ ZaResult ZaDbVisualStyle::dwgInFields(ZaDbDwgFiler* filer) {
 namespace zadb_vsfile {
 
 void dxfOutRow(const Row& row, const ZaGiVisualStyleDataContainer& s, ZaDbDxfFiler* f, bool withOps) {
-  if (row.kind == kPlaceholder) return f->wrInt16(62, 5);
+  // The placeholder colour stands only in the block without operations.
+  if (row.kind == kPlaceholder) {
+    if (!withOps) f->wrInt16(62, 5);
+    return;
+  }
   if (row.kind == kApply) {
     if (!withOps) f->wrInt16(174, std::int16_t(s.edgeStyle().edgeStyleApply()));
     return;

@@ -234,7 +234,8 @@ TEST(ZaDbMaterial, GenericTextureDefinition) {
   }
 }
 
-// DXF groups: a new material leaves out its defaults; tiling, transforms
+// DXF groups: a new material leaves out its defaults (as real files do,
+// diffuse source 1 and channel flags 127 included); tiling, transforms
 // and marble texture groups of files are read as they come.
 TEST(ZaDbMaterial, DxfGroups) {
   MaterialRuntime rt;
@@ -246,8 +247,7 @@ TEST(ZaDbMaterial, DxfGroups) {
     TestDxfFiler out;
     out.ctrl = &ctrl;
     plain->dxfOutFields(&out);
-    EXPECT_EQ(codesAfterMarker(out),
-              version == ZaDb::kDHL_1021 ? std::vector<int>({100, 1, 72, 94}) : std::vector<int>({100, 1}));
+    EXPECT_EQ(codesAfterMarker(out), std::vector<int>({100, 1}));
   }
 
   TestController ctrl;

@@ -49,6 +49,11 @@ std::uint32_t entryCount(ZaDbDatabase* db) {
   return ZaDbDictionary::cast(db->getVisualStyleDictionaryId(false).safeOpenObject().get())->numEntries();
 }
 
+/// The named "2dWireframe" style a new drawing's "*Active" takes.
+ZaDbObjectId wireframeId(ZaDbDatabase* db) {
+  return ZaDbDictionary::cast(db->getVisualStyleDictionaryId(false).safeOpenObject().get())->getAt(L"2dWireframe");
+}
+
 }  // namespace zatest_ZaDbQuasiVisualStyleTest
 using namespace zatest_ZaDbQuasiVisualStyleTest;
 
@@ -57,7 +62,7 @@ using namespace zatest_ZaDbQuasiVisualStyleTest;
 TEST(ZaDbQuasiVisualStyle, WritesGoToOnePrivateCopy) {
   VsRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
-  EXPECT_TRUE(active(db.get())->visualStyle().isNull());  // reads fall back to "2dWireframe"
+  EXPECT_EQ(active(db.get())->visualStyle(), wireframeId(db.get()));
   const int edges = readInt(db.get(), L"VSEDGES");
   const int namedOpacity = readInt(db.get(), L"VSFACEOPACITY");
   const std::uint32_t before = entryCount(db.get());
@@ -132,7 +137,7 @@ TEST(ZaDbQuasiVisualStyle, RefusalsChangeNothing) {
   EXPECT_THROW(setText(db.get(), L"VSEDGECOLOR", L"NONE"), ZaError_InvalidSysvarValue);
   EXPECT_THROW(setText(db.get(), L"VSMONOCOLOR", L"BYLAYER7"), ZaError_InvalidSysvarValue);
   EXPECT_EQ(entryCount(db.get()), before);
-  EXPECT_TRUE(active(db.get())->visualStyle().isNull());
+  EXPECT_EQ(active(db.get())->visualStyle(), wireframeId(db.get()));
 
   setInt(db.get(), L"VSFACESTYLE", 1);
   setInt(db.get(), L"VSEDGES", 0);

@@ -2,11 +2,15 @@
 // accessors that refresh and create, and a database without contents.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ZaAuditInfo.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbLayerTableRecord.h"
@@ -193,6 +197,26 @@ TEST(ZaDbStandardObjects, StandardTablesAndRecords) {
   const ZaDbObjectId app = db->addRegApp(L"MyApp");
   EXPECT_EQ(db->addRegApp(L"MYAPP"), app);
   EXPECT_EQ(db->regAppIdOf(L"myapp"), app);
+}
+
+// The default dimension style at 27 is "ISO-25" in a metric drawing,
+// "Standard" in an imperial one; the second layout's block "*Paper_Space0"
+// comes at 23, after the model-space block, in either.
+TEST(ZaDbStandardObjects, DimensionStyleAndSecondPaperSpaceByUnits) {
+  StdRuntime rt;
+  // The second paper block is made while the block markers are registered.
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  for (const auto& [measurement, name, other] :
+       {std::tuple{ZaDb::kMetric, L"ISO-25", L"Standard"}, std::tuple{ZaDb::kEnglish, L"Standard", L"ISO-25"}}) {
+    SCOPED_TRACE(int(measurement));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, measurement);
+    const ZaDbObjectId style = db->dimStyleIdOf(name);
+    EXPECT_EQ(std::uint64_t(style.getHandle()), 0x27u);
+    EXPECT_TRUE(db->dimStyleIdOf(other).isNull());
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), style);
+    EXPECT_EQ(std::uint64_t(db->blockIdOf(L"*Paper_Space0").getHandle()), 0x23u);
+  }
 }
 
 // Catches an audit that leaves a drawing without layer "0" or puts it back

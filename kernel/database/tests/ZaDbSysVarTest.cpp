@@ -137,9 +137,9 @@ TEST(ZaDbSysVar, EveryEntryReadsAndTakesBackItsValue) {
   }
   // Three quasi variables take header names; CANNOSCALE and CANNOSCALEVALUE,
   // USERS1 .. USERS5 and BINDTYPE; CTAB, LOGINNAME and SYSCODEPAGE; nine
-  // frame variables, two of which take header names; 25 variables of the
+  // frame variables, two of which take header names; 26 variables of the
   // current viewport and CPLOTSTYLE; 28 of its visual style.
-  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 25 + 1 + 28);
+  EXPECT_EQ(count, 78 + 198 + 111 + 3 + 21 - 3 + 2 + 6 + 3 + 9 - 2 + 26 + 1 + 28);
   // Styles a new drawing does not have yet: their null ids are refused.
   const std::vector<std::string> expected = {
       "CMLEADERSTYLE: 5 Cannot set CMLEADERSTYLE to that value.",

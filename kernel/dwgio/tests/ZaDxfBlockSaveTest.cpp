@@ -122,7 +122,8 @@ TEST(DxfBlockSave, DrawingMadeInMemoryKeepsItsBlock) {
       block->appendZaDbEntity(line.get());
     }
   }
-  const BlockCounts expected = {{"DOOR", {3}}};
+  // A new drawing's second layout has a paper-space block of its own.
+  const BlockCounts expected = {{"*PAPER_SPACE0", {0}}, {"DOOR", {3}}};
   ASSERT_EQ(blockCounts(db.get()), expected);
   expectBlocksKept(db.get(), expected);
   // A second save finds the frames the first one made.
