@@ -130,7 +130,8 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   ZaDb::Poly2dType polyType() const;
   void setPolyType(ZaDb::Poly2dType type);
   /// After loading: the sequence end when missing, then the vertex-count
-  /// check (fixed also without an audit).
+  /// check (fixed also without an audit); a polyline of an R14 or older
+  /// file becomes a lightweight polyline under the host's PLINETYPE 2.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
@@ -158,8 +159,10 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   /// The cached path vertices (frame vertices left out) into `target`.
   void convertCache(ZaDbPolyline& target) const;
   void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
-  /// Negative widths of the vertices take the defaults (after DXF input).
+  /// Negative widths of the vertices take the defaults (after DXF input),
+  /// then the conversion of loading (R14 and older files, PLINETYPE 2).
   void postProcessVertices() override;
+  void convertAfterDxfChain();
   ~ZaDb2dPolylineImpl() override;
 
   ZaSmartPtr<ZaDb2dPolylineCache> m_cache;

@@ -163,6 +163,7 @@ void ZaDb2dPolylineImpl::postProcessVertices() {
     if (v->startWidth() < 0.0) v->setStartWidth(m_defaultStartWidth);
     if (v->endWidth() < 0.0) v->setEndWidth(m_defaultEndWidth);
   }
+  convertAfterDxfChain();
 }
 
 ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) const {
