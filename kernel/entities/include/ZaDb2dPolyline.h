@@ -199,6 +199,9 @@ class ZaDb2dPolyline : public ZaDbCurve {
 
   /// Takes the vertex as it is.
   ZaDbObjectId appendVertex(ZaDb2dVertex* vertex);
+  /// Drops every vertex: erased when in a database, else taken out of the
+  /// list.
+  void removeVertices();
   /// After `index` (first for null); negative widths take the defaults and
   /// the vertex takes the polyline's properties.
   ZaDbObjectId insertVertexAt(const ZaDb2dVertex* index, ZaDb2dVertex* vertex);
@@ -228,7 +231,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// copies of the first vertex (or vertices at the origin).
   void checkVertsNumber(ZaAuditInfo* audit);
 
-  /// Negative widths of the vertices take the defaults (after DXF input).
+  /// Negative widths of the vertices take the defaults (after DXF input);
+  /// while its drawing loads, the conversion of Impl::postProcessVertices.
   void postProcessVertices();
   /// A lightweight polyline of the vertices, control vertices skipped (the
   /// drawing and the curve queries go through it). Without `drawingUse` a

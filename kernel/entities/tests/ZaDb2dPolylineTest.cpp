@@ -384,6 +384,9 @@ TEST(ZaDb2dPolyline, ConversionWithLightweight) {
   EXPECT_EQ(v[2]->startWidth(), 0.5);
   EXPECT_TRUE(back->isClosed());
   EXPECT_EQ(back->defaultStartWidth(), 0.5);
+  // A target that has vertices of its own loses them.
+  ASSERT_EQ(lw->convertTo(*back, false), eOk);
+  EXPECT_EQ(verticesOf(back.get()).size(), 3u);
 }
 
 TEST(ZaDb2dPolyline, VertexCountCheck) {
