@@ -69,8 +69,11 @@ class ZaDb2dVertex : public ZaDbVertex {
   double endWidth() const;
   void setEndWidth(double w);
   double tangent() const;
+  /// Stores the direction only; `useTangent` marks it as used.
   void setTangent(double t);
   bool isTangentUsed() const;
+  void useTangent();
+  void ignoreTangent();
   std::int32_t vertexIdentifier() const;
   void setVertexIdentifier(std::int32_t id);
   ZaDb::Vertex2dType vertexType() const;

@@ -346,6 +346,9 @@ ZaResult ZaDbPolyline::convertTo(ZaDb2dPolyline& target, bool transferId) {
     v->setStartWidth(s);
     v->setEndWidth(e);
     v->setColorIndex(colorIndex());
+    v->ignoreTangent();
+    if (!layerId().isNull()) v->setLayer(layerId());
+    if (!linetypeId().isNull()) v->setLinetype(linetypeId());
     v->setVertexIdentifier(r->getVertexIdentifierAt(i));
     target.appendVertex(v.get());
   }
