@@ -216,6 +216,7 @@ void OffsetEdgeChain::removeDeadEdges() {
 
 int OffsetEdgeChain::buildOffset(ZaGe::OffsetCrvExtType type, double minAngle, bool evalOrient) {
   m_type = type;
+  if (!std::isfinite(m_offsetDist)) return -1;
   if (std::none_of(m_offsetEdges.begin(), m_offsetEdges.end(), [](const auto& e) { return e->m_alive; })) return -1;
   m_inputClosed = isInputContourClosed();
   if (!m_inputClosed) {

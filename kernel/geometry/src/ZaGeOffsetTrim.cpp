@@ -157,9 +157,79 @@ struct Trimmer {
     return subtended(e, a, m, p, depth + 1) + subtended(e, m, b, p, depth + 1);
   }
 
-  int winding(const ZaGePoint2d& p) const {
+  // A box over a run of consecutive edges: the run's ends and whether it
+  // is one unbroken curve, which from outside its box subtends the angle
+  // between its ends.
+  struct WindNode {
+    ZaGePoint2d lo{1e300, 1e300}, hi{-1e300, -1e300};
+    ZaGePoint2d start, end;
+    bool unbroken = true;
+    std::size_t first = 0, count = 0;  // children (edges at level 0)
+  };
+  std::vector<std::vector<WindNode>> windLevels;
+
+  static void grow(WindNode& n, const ZaGePoint2d& lo, const ZaGePoint2d& hi) {
+    n.lo.set(std::min(n.lo.x, lo.x), std::min(n.lo.y, lo.y));
+    n.hi.set(std::max(n.hi.x, hi.x), std::max(n.hi.y, hi.y));
+  }
+
+  WindNode edgeNode(const OffsetEdge& e, std::size_t index) const {
+    WindNode n;
+    n.first = index;
+    n.start = e.point(0);
+    n.end = e.point(1);
+    const double pad = e.m_geom->sagitta(e.m_lo, e.m_lo + (e.m_hi - e.m_lo) / 8);
+    for (int i = 0; i <= 8; ++i) {
+      const ZaGePoint2d q = e.m_geom->eval(e.m_lo + (e.m_hi - e.m_lo) * i / 8);
+      grow(n, ZaGePoint2d(q.x - pad, q.y - pad), ZaGePoint2d(q.x + pad, q.y + pad));
+    }
+    return n;
+  }
+
+  void buildWindTree() {
+    windLevels.clear();
+    std::vector<WindNode> level;
+    for (std::size_t i = 0; i < chain.m_offsetEdges.size(); ++i) level.push_back(edgeNode(*chain.m_offsetEdges[i], i));
+    const double gap = 10 * chain.m_tol.equalPoint();
+    while (true) {
+      windLevels.push_back(level);
+      if (level.size() <= 16) break;
+      std::vector<WindNode> up;
+      for (std::size_t i = 0; i < level.size(); i += 16) {
+        WindNode n;
+        n.first = i;
+        n.count = std::min<std::size_t>(16, level.size() - i);
+        n.start = level[i].start;
+        n.end = level[i + n.count - 1].end;
+        for (std::size_t k = i; k < i + n.count; ++k) {
+          grow(n, level[k].lo, level[k].hi);
+          n.unbroken = n.unbroken && level[k].unbroken && (k == i || level[k - 1].end.distanceTo(level[k].start) <= gap);
+        }
+        up.push_back(n);
+      }
+      level = std::move(up);
+    }
+  }
+
+  double windAngle(std::size_t depth, const WindNode& n, const ZaGePoint2d& p, double margin) const {
+    const bool outside = p.x < n.lo.x - margin || p.x > n.hi.x + margin || p.y < n.lo.y - margin || p.y > n.hi.y + margin;
+    if (outside && n.unbroken) {
+      const ZaGeVector2d u = n.start - p, v = n.end - p;
+      return std::atan2(u.crossProduct(v), u.dotProduct(v));
+    }
+    if (depth == 0) {
+      const OffsetEdge& e = *chain.m_offsetEdges[n.first];
+      return subtended(e, e.m_lo, e.m_hi, p, 0);
+    }
     double total = 0;
-    for (const auto& e : chain.m_offsetEdges) total += subtended(*e, e->m_lo, e->m_hi, p, 0);
+    for (std::size_t k = n.first; k < n.first + n.count; ++k) total += windAngle(depth - 1, windLevels[depth - 1][k], p, margin);
+    return total;
+  }
+
+  int winding(const ZaGePoint2d& p, double margin) const {
+    double total = 0;
+    const std::size_t top = windLevels.size() - 1;
+    for (const WindNode& n : windLevels[top]) total += windAngle(top, n, p, margin);
     return static_cast<int>(std::lround(total / (2 * kPi)));
   }
 
@@ -171,10 +241,12 @@ struct Trimmer {
     t = t / len;
     const ZaGeVector2d out = chain.m_orientation ? ZaGeVector2d(t.y, -t.x) : ZaGeVector2d(-t.y, t.x);
     const double eps = std::max(1e-9, std::min(std::fabs(chain.m_offsetDist) * 1e-3, e.length() * 0.1));
-    return winding(e.m_geom->eval(mid) + out * eps) == 0;
+    return winding(e.m_geom->eval(mid) + out * eps, 0.5 * eps) == 0;
   }
 
   void removeExtraEdges() {
+    if (chain.m_offsetEdges.empty()) return;
+    buildWindTree();
     std::vector<bool> alive;
     for (const auto& e : chain.m_offsetEdges) {
       const bool skip = e->m_backward || e->isNormalChanged(0.5 * (e->m_lo + e->m_hi));
@@ -317,7 +389,7 @@ struct Trimmer {
 }  // namespace ZaGeOffsetTrimDetail
 
 int zaGeOffsetTrimAndGroup(OffsetEdgeChain& chain) {
-  ZaGeOffsetTrimDetail::Trimmer trimmer{chain};
+  ZaGeOffsetTrimDetail::Trimmer trimmer{chain, {}};
   trimmer.split();
   trimmer.removeExtraEdges();
   const int n = trimmer.components();

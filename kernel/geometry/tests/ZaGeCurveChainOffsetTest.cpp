@@ -152,6 +152,7 @@ TEST(ZaGeCurveChainOffset, CirclesAndCollapse) {
   EXPECT_NEAR(areaOf(static_cast<const ZaGeCompositeCurve2d&>(*out[0]).getCurveList()), 16 * kPi, 1e-4);
   EXPECT_EQ(ring.getTrimmedOffset(5, out, ZaGe::kExtend, ZaGeTol(1e-9)), eInvalidOffset);
   EXPECT_EQ(out.length(), 0);
+  EXPECT_EQ(ring.getTrimmedOffset(std::nan(""), out, ZaGe::kExtend, ZaGeTol(1e-9)), eInvalidOffset);
 
   // A slot: two half circles of radius 2 and two lines; inwards by 3 the
   // arcs collapse and the whole offset goes.
