@@ -27,6 +27,8 @@ struct Vertex {
 
 const std::vector<Vertex> kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 const std::vector<Vertex> kSlot = {{0, 0, 0}, {10, 0, 1}, {10, 4, 0}, {0, 4, 1}};
+// The same slot run clockwise: left of travel is outside.
+const std::vector<Vertex> kSlotCw = {{0, 0, -1}, {0, 4, 0}, {10, 4, -1}, {10, 0, 0}};
 
 ZaSmartPtr<ZaDbCurve> lightweight(const std::vector<Vertex>& vertices, const ZaGeVector3d& normal) {
   auto p = makeEnt<ZaDbPolyline>();
@@ -91,6 +93,8 @@ TEST(ZaDbCurveOffset, PolylinesKeepTheirClassAndOffsetLeftOfTravel) {
       {"slot inwards", lightweight, &kSlot, ZaGeVector3d::kZAxis, 1, 20 + pi},
       {"slot outwards", lightweight, &kSlot, ZaGeVector3d::kZAxis, -1, 60 + 9 * pi},
       {"slot seen from below", lightweight, &kSlot, -ZaGeVector3d::kZAxis, 1, 20 + pi},
+      {"clockwise slot outwards", lightweight, &kSlotCw, ZaGeVector3d::kZAxis, 1, 60 + 9 * pi},
+      {"clockwise slot inwards", lightweight, &kSlotCw, ZaGeVector3d::kZAxis, -1, 20 + pi},
       {"2D slot inwards", twoD, &kSlot, ZaGeVector3d::kZAxis, 1, 20 + pi},
       {"2D slot outwards", twoD, &kSlot, ZaGeVector3d(0, 0, -1), -1, 60 + 9 * pi},
   };
