@@ -9,6 +9,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbPolyline.h"
+#include "ZaError.h"
 
 namespace zadb_2dpolyline_load {
 
@@ -65,7 +66,12 @@ void ZaDb2dPolylineImpl::convertAfterDxfChain() {
   ZaDb2dPolyline* poly = ZaDb2dPolyline::cast(static_cast<ZaDbObject*>(objectId()->getObject()));
   // Only a polyline already in its block: one made from data records
   // elsewhere is still being built.
-  if (poly && !poly->ownerId().isNull()) zadb_2dpolyline_load::convertToLightweight(poly, db->originalFileVersion());
+  if (!poly || poly->ownerId().isNull()) return;
+  try {
+    zadb_2dpolyline_load::convertToLightweight(poly, db->originalFileVersion());
+  } catch (const ZaError&) {
+    // A polyline that cannot be converted stays as read; the load goes on.
+  }
 }
 
 void ZaDb2dPolyline::checkVertsNumber(ZaAuditInfo* audit) {
