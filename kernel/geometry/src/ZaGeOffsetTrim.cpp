@@ -25,7 +25,10 @@ struct Sampled {
 Sampled sample(const OffsetEdge& e) {
   Sampled s;
   int n = 1;
-  if (e.m_geom->kind == OffsetGeom::kArc) n = std::max(2, static_cast<int>(std::ceil(std::fabs(e.m_hi - e.m_lo) * 16 / kPi)));
+  if (e.m_geom->kind == OffsetGeom::kArc) {
+    const double steps = std::ceil(std::fabs(e.m_hi - e.m_lo) * 16 / kPi);
+    n = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 2.0, 4000.0)) : 2;
+  }
   if (e.m_geom->kind == OffsetGeom::kCubic) n = std::clamp(4 * e.m_geom->cubic->numControlPoints(), 16, 4000);
   s.lo.set(1e300, 1e300);
   s.hi.set(-1e300, -1e300);
