@@ -306,6 +306,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// Linetype generation follows the drawing's PLINEGEN.
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A modified one outside loading gets its sequence end when it has none.
+  void subClose() override;
   ZaDb2dPolylineImpl* polyImpl() const {
     return static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));
   }

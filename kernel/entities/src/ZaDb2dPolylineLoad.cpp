@@ -9,6 +9,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbPolyline.h"
+#include "ZaDbPolylineOwner.h"
 #include "ZaError.h"
 
 namespace zadb_2dpolyline_load {
@@ -102,4 +103,9 @@ void ZaDb2dPolyline::checkVertsNumber(ZaAuditInfo* audit) {
     appendVertex(v.get());
   }
   if (audit) audit->errorsFixed(1);
+}
+
+void ZaDb2dPolyline::subClose() {
+  ZaDbCurve::subClose();
+  ZaDbPolylineOwnerDetail::closeChain(this, polyImpl(), polyImpl());
 }

@@ -389,6 +389,19 @@ TEST(ZaDb2dPolyline, ConversionWithLightweight) {
   EXPECT_EQ(verticesOf(back.get()).size(), 3u);
 }
 
+// Catches a chain left without its end marker after an edit in a drawing.
+TEST(ZaDb2dPolyline, ClosingAModifiedPolylineAddsItsSequenceEnd) {
+  CurveFixture f;
+  auto* p = new ZaDb2dPolyline;
+  ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(1, 2, 0)), kZaRxObjAttach);
+  p->appendVertex(v.get());
+  EXPECT_TRUE(p->openSequenceEnd(ZaDb::kForRead).isNull());
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p);
+  ZaSmartPtr<ZaDb2dPolyline> r = ZaDb2dPolyline::cast(id.openObject(ZaDb::kForRead).get());
+  ASSERT_FALSE(r.isNull());
+  EXPECT_FALSE(r->openSequenceEnd(ZaDb::kForRead).isNull());
+}
+
 TEST(ZaDb2dPolyline, VertexCountCheck) {
   CurveFixture f;
   for (bool fix : {false, true}) {
