@@ -69,8 +69,11 @@ class ZaDb2dVertex : public ZaDbVertex {
   double endWidth() const;
   void setEndWidth(double w);
   double tangent() const;
+  /// Stores the direction only; `useTangent` marks it as used.
   void setTangent(double t);
   bool isTangentUsed() const;
+  void useTangent();
+  void ignoreTangent();
   std::int32_t vertexIdentifier() const;
   void setVertexIdentifier(std::int32_t id);
   ZaDb::Vertex2dType vertexType() const;
@@ -130,7 +133,8 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   ZaDb::Poly2dType polyType() const;
   void setPolyType(ZaDb::Poly2dType type);
   /// After loading: the sequence end when missing, then the vertex-count
-  /// check (fixed also without an audit).
+  /// check (fixed also without an audit); a polyline of an R14 or older
+  /// file becomes a lightweight polyline under the host's PLINETYPE 2.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                       ZaAuditInfo* audit) override;
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override {
@@ -158,8 +162,10 @@ class ZaDb2dPolylineImpl : public ZaEntitySeqEndContainer, public ZaDbCurveImpl,
   /// The cached path vertices (frame vertices left out) into `target`.
   void convertCache(ZaDbPolyline& target) const;
   void recvPropagateModify(ZaDbObject* object, const ZaDbObject* subObject) override;
-  /// Negative widths of the vertices take the defaults (after DXF input).
+  /// Negative widths of the vertices take the defaults (after DXF input),
+  /// then the conversion of loading (R14 and older files, PLINETYPE 2).
   void postProcessVertices() override;
+  void convertAfterDxfChain();
   ~ZaDb2dPolylineImpl() override;
 
   ZaSmartPtr<ZaDb2dPolylineCache> m_cache;
@@ -196,6 +202,9 @@ class ZaDb2dPolyline : public ZaDbCurve {
 
   /// Takes the vertex as it is.
   ZaDbObjectId appendVertex(ZaDb2dVertex* vertex);
+  /// Drops every vertex: erased when in a database, else taken out of the
+  /// list.
+  void removeVertices();
   /// After `index` (first for null); negative widths take the defaults and
   /// the vertex takes the polyline's properties.
   ZaDbObjectId insertVertexAt(const ZaDb2dVertex* index, ZaDb2dVertex* vertex);
@@ -225,7 +234,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// copies of the first vertex (or vertices at the origin).
   void checkVertsNumber(ZaAuditInfo* audit);
 
-  /// Negative widths of the vertices take the defaults (after DXF input).
+  /// Negative widths of the vertices take the defaults (after DXF input);
+  /// while its drawing loads, the conversion of Impl::postProcessVertices.
   void postProcessVertices();
   /// A lightweight polyline of the vertices, control vertices skipped (the
   /// drawing and the curve queries go through it). Without `drawingUse` a
@@ -296,6 +306,8 @@ class ZaDb2dPolyline : public ZaDbCurve {
   /// Linetype generation follows the drawing's PLINEGEN.
   void subSetDatabaseDefaults(ZaDbDatabase* db, bool doSubents) override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A modified one outside loading gets its sequence end when it has none.
+  void subClose() override;
   ZaDb2dPolylineImpl* polyImpl() const {
     return static_cast<ZaDb2dPolylineImpl*>(static_cast<ZaDbEntityImpl*>(ZaDbSystemInternals::getImpl(this)));
   }

@@ -229,6 +229,8 @@ class ZaDb3dPolyline : public ZaDbCurve {
   /// The curve, then the control frame under SPLFRAME or without a curve,
   /// markers numbering the segments.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A modified one outside loading gets its sequence end when it has none.
+  void subClose() override;
   ZaDb3dPolylineImpl* polyImpl() const { return static_cast<ZaDb3dPolylineImpl*>(entityImpl()); }
 
  private:

@@ -62,6 +62,9 @@ class ZaDbHelix : public ZaDbSpline {
   double baseRadius() const;
   double height() const;
   double turnSlope() const;
+  /// The length between the ends of the curve's parameter range, from the
+  /// helix parameters.
+  double totalLength() const;
 
   void setAxisPoint(const ZaGePoint3d& point, bool moveStart = true);
   void setStartPoint(const ZaGePoint3d& point);

@@ -146,5 +146,7 @@ class ZaDbPolyFaceMesh : public ZaDbEntity {
   /// as a face (a repeated last corner makes a triangle). Faces naming a
   /// vertex the mesh does not have are left out with a warning.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A modified one outside loading gets its sequence end when it has none.
+  void subClose() override;
   ZaDbPolyFaceMeshImpl* meshImpl() const { return static_cast<ZaDbPolyFaceMeshImpl*>(entityImpl()); }
 };

@@ -164,6 +164,8 @@ class ZaDbPolygonMesh : public ZaDbEntity {
  protected:
   /// One mesh call of the grid; nothing when it cannot be formed.
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// A modified one outside loading gets its sequence end when it has none.
+  void subClose() override;
   ZaDbPolygonMeshImpl* meshImpl() const { return static_cast<ZaDbPolygonMeshImpl*>(entityImpl()); }
 
  private:

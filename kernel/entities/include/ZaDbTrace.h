@@ -8,6 +8,8 @@
 #include "ZaDb2dEntityImpl.h"
 #include "ZaDbCurve.h"
 
+class ZaGiCommonDraw;
+
 /// The shells one trace or solid draws: vertices, face list, the number of
 /// leading face-list entries of the base, the edge visibility and the edge
 /// selection markers (1 to 4 the outline edges, -1 none).
@@ -77,8 +79,10 @@ class ZaDbTraceBase : public ZaDbEntity {
   void subViewportDraw(ZaGiViewportDraw* vd) const override;
   ZaDbTraceImpl* traceImpl() const { return static_cast<ZaDbTraceImpl*>(entityImpl()); }
 
- private:
-  bool inDimensionBlock() const;
+ public:
+  /// Whether the block this entity is drawn in (by `draw`'s path, else its
+  /// owner) is a dimension block.
+  bool inDimensionBlock(const ZaGiCommonDraw* draw) const;
 };
 
 class ZaDbTrace : public ZaDbTraceBase {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "GiMapper.h"
 #include "ZaArray.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
@@ -26,8 +27,7 @@ class ZaGeShell {
   void endFace();
   /// One shell call: edge and face data records always, pointing at the
   /// attribute arrays that are not empty; vertex data only when the vertex
-  /// mapping coordinates or normals are given. Per-face material mappers
-  /// are not kept.
+  /// mapping coordinates or normals are given.
   void draw(ZaGiGeometry& geometry) const;
 
   std::int32_t currentFace = -1;
@@ -46,6 +46,7 @@ class ZaGeShell {
   ZaArray<std::int64_t> faceMarkers;
   ZaArray<std::uint8_t> faceVisibilities;
   ZaArray<ZaDbStub*> faceMaterials;
+  ZaArray<ZaGiMapper> faceMappers;
   ZaArray<ZaCmTransparency> faceTransparencies;
   ZaArray<ZaGePoint3d> vertexMappingCoords;
   ZaArray<ZaGeVector3d> vertexNormals;

@@ -163,6 +163,7 @@ void ZaDb2dPolylineImpl::postProcessVertices() {
     if (v->startWidth() < 0.0) v->setStartWidth(m_defaultStartWidth);
     if (v->endWidth() < 0.0) v->setEndWidth(m_defaultEndWidth);
   }
+  convertAfterDxfChain();
 }
 
 ZaResult ZaDb2dPolyline::fillLightweight(ZaDbPolyline& target, bool drawingUse) const {
@@ -244,8 +245,8 @@ ZaGeMatrix3d ZaDb2dPolyline::getEcs() const {
   return polyImpl()->ecs();
 }
 
-// TODO-INTEGRATION: the segment cache answers these once it lands; until
-// then each query goes through the lightweight form of the vertices.
+// The curve queries answer through the lightweight form of the path
+// vertices, read from the segment cache when the polyline keeps one.
 ZaResult ZaDb2dPolyline::getStartParam(double& param) const { return lightweight()->getStartParam(param); }
 ZaResult ZaDb2dPolyline::getEndParam(double& param) const { return lightweight()->getEndParam(param); }
 ZaResult ZaDb2dPolyline::getStartPoint(ZaGePoint3d& point) const { return lightweight()->getStartPoint(point); }
@@ -330,9 +331,7 @@ ZaResult ZaDbPolyline::convertTo(ZaDb2dPolyline& target, bool transferId) {
   target.setThickness(r->m_thickness);
   target.setNormal(r->m_normal);
   target.setElevation(r->m_elevation);
-  // TODO-INTEGRATION: the target's existing vertices are dropped by the
-  // container once it offers clearing a resident list; a new target has
-  // none.
+  target.removeVertices();
   ZaResult result = eOk;
   if (transferId) {
     handOverTo(&target);
@@ -347,6 +346,9 @@ ZaResult ZaDbPolyline::convertTo(ZaDb2dPolyline& target, bool transferId) {
     v->setStartWidth(s);
     v->setEndWidth(e);
     v->setColorIndex(colorIndex());
+    v->ignoreTangent();
+    if (!layerId().isNull()) v->setLayer(layerId());
+    if (!linetypeId().isNull()) v->setLinetype(linetypeId());
     v->setVertexIdentifier(r->getVertexIdentifierAt(i));
     target.appendVertex(v.get());
   }

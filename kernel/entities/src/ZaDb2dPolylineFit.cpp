@@ -173,6 +173,11 @@ void ZaDb2dPolyline::dropVertex(ZaDb2dVertex* v) {
   else if (polyImpl()->remove(v)) v->release();
 }
 
+void ZaDb2dPolyline::removeVertices() {
+  assertWriteEnabled();
+  for (auto& v : openVertices(ZaDb::kForWrite)) dropVertex(v.get());
+}
+
 // ----- Straightening -----
 void ZaDb2dPolyline::straightenImpl(bool clearBulges) {
   assertWriteEnabled();

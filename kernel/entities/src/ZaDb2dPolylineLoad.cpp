@@ -1,13 +1,45 @@
-// 2D polyline after loading: the sequence end and at least two vertices.
+// 2D polyline after loading: the sequence end and at least two vertices,
+// and the conversion of the polylines of R14 and older files to lightweight
+// polylines under PLINETYPE 2.
+#include <vector>
+
 #include "ZaAuditInfo.h"
 #include "ZaDb2dPolyline.h"
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbPolyline.h"
+#include "ZaDbPolylineOwner.h"
+#include "ZaError.h"
 
-// TODO-INTEGRATION: the conversion to a lightweight polyline (PLINETYPE 2)
-// waits for a load that lets an object hand its identity over while the
-// loader still walks the drawing.
+namespace zadb_2dpolyline_load {
+
+ZaDbHostAppServices* hostOf(const ZaDbObject* object) {
+  ZaDbDatabase* db = object->database();
+  return db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+}
+
+// The polyline of a drawing of `version` becomes a lightweight polyline
+// that takes over its identity (handle, owner's list entry, extended data
+// and extension dictionary); its vertices and sequence end are erased.
+// Spline-fit polylines and those with vertices carrying extended data stay.
+bool convertToLightweight(ZaDb2dPolyline* poly, ZaDb::DwgVersion version) {
+  ZaDbHostAppServices* host = hostOf(poly);
+  if (version > ZaDb::kDHL_1014 || !host || host->getPLINETYPE() != 2) return false;
+  std::vector<ZaDbObjectId> parts;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = poly->vertexIterator(); !it->done(); it->step()) parts.push_back(it->objectId());
+  if (ZaSmartPtr<ZaDbEntity> end = poly->openSequenceEnd(ZaDb::kForRead)) parts.push_back(end->objectId());
+  ZaSmartPtr<ZaDbPolyline> flat = ZaDbPolyline::createObject();
+  if (flat->convertFrom(poly, true) != eOk) return false;
+  for (const ZaDbObjectId& id : parts) {
+    ZaSmartPtr<ZaDbObject> part = id.openObject(ZaDb::kForWrite);
+    if (part) part->erase();
+  }
+  return true;
+}
+
+}  // namespace zadb_2dpolyline_load
+
 void ZaDb2dPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version,
                                         ZaAuditInfo* audit) {
   ZaDbCurveImpl::composeForLoad(object, saveType, version);
@@ -22,9 +54,25 @@ void ZaDb2dPolylineImpl::composeForLoad(ZaDbObject* object, ZaDb::SaveType saveT
       if (v) v->vertexImpl()->composeVertexId(v.get());
     }
   }
-  ZaDbDatabase* db = poly->database();
-  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  if (zadb_2dpolyline_load::convertToLightweight(poly, version)) return;
+  ZaDbHostAppServices* host = zadb_2dpolyline_load::hostOf(poly);
   if (host && host->getPLINECACHE()) createCache(poly);
+}
+
+// A DXF read leaves complex entities as read after the load; the polyline
+// is converted when its chain of records ends.
+void ZaDb2dPolylineImpl::convertAfterDxfChain() {
+  ZaDbDatabase* db = database();
+  if (db == nullptr || !db->isDatabaseLoading() || objectId().isNull()) return;
+  ZaDb2dPolyline* poly = ZaDb2dPolyline::cast(static_cast<ZaDbObject*>(objectId()->getObject()));
+  // Only a polyline already in its block: one made from data records
+  // elsewhere is still being built.
+  if (!poly || poly->ownerId().isNull()) return;
+  try {
+    zadb_2dpolyline_load::convertToLightweight(poly, db->originalFileVersion());
+  } catch (const ZaError&) {
+    // A polyline that cannot be converted stays as read; the load goes on.
+  }
 }
 
 void ZaDb2dPolyline::checkVertsNumber(ZaAuditInfo* audit) {
@@ -55,4 +103,9 @@ void ZaDb2dPolyline::checkVertsNumber(ZaAuditInfo* audit) {
     appendVertex(v.get());
   }
   if (audit) audit->errorsFixed(1);
+}
+
+void ZaDb2dPolyline::subClose() {
+  ZaDbCurve::subClose();
+  ZaDbPolylineOwnerDetail::closeChain(this, polyImpl(), polyImpl());
 }

@@ -78,7 +78,14 @@ double ZaDb2dVertex::tangent() const {
 void ZaDb2dVertex::setTangent(double t) {
   assertWriteEnabled();
   vertexImpl()->m_tangent = t;
+}
+void ZaDb2dVertex::useTangent() {
+  assertWriteEnabled();
   vertexImpl()->m_flags |= ZaDb2dVertexImpl::kTangentUsed;
+}
+void ZaDb2dVertex::ignoreTangent() {
+  assertWriteEnabled();
+  vertexImpl()->m_flags &= std::uint8_t(~ZaDb2dVertexImpl::kTangentUsed);
 }
 bool ZaDb2dVertex::isTangentUsed() const {
   assertReadEnabled();

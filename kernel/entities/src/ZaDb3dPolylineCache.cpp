@@ -141,3 +141,8 @@ void ZaDb3dPolylineImpl::updateCache(const ZaDb3dPolylineVertex* vertex) {
     bytes[index] = 0;
   }
 }
+
+void ZaDb3dPolyline::subClose() {
+  ZaDbCurve::subClose();
+  ZaDbPolylineOwnerDetail::closeChain(this, polyImpl(), polyImpl());
+}

@@ -170,6 +170,32 @@ double ZaDbHelix::height() const {
 }
 double ZaDbHelix::turnSlope() const { return std::atan2(topRadius() - baseRadius(), height()); }
 
+namespace zadb_helix_length {
+constexpr double kPi = 3.141592653589793;
+// The integral of sqrt(r^2 + c2) over r, for r growing by dr per radian,
+// divided by dr (c2 > 0).
+double primitive(double r, double c2, double dr) {
+  const double root = std::sqrt(r * r + c2);
+  return (r * root + c2 * std::log(r + root)) / (2 * dr);
+}
+}  // namespace zadb_helix_length
+
+// The helix at angle t has radius r0 + t dr and height t dz, so its speed is
+// sqrt(r^2 + dr^2 + dz^2).
+double ZaDbHelix::totalLength() const {
+  assertReadEnabled();
+  const ZaDbHelixImpl* r = helixImpl();
+  double from = 0, to = 0;
+  if (getStartParam(from) != eOk || getEndParam(to) != eOk || !(r->m_turns > 0)) return 0.0;
+  const double r0 = r->baseRadius();
+  using namespace zadb_helix_length;
+  const double dr = (r->m_topRadius - r0) / (2 * kPi * r->m_turns);
+  const double dz = r->m_turnHeight / (2 * kPi);
+  const double c2 = dr * dr + dz * dz;
+  if (std::fabs(dr) < 1e-15) return std::fabs(to - from) * std::sqrt(r0 * r0 + c2);
+  return std::fabs(primitive(r0 + to * dr, c2, dr) - primitive(r0 + from * dr, c2, dr));
+}
+
 void ZaDbHelix::setAxisPoint(const ZaGePoint3d& point, bool moveStart) {
   assertWriteEnabled();
   ZaDbHelixImpl* r = helixImpl();

@@ -193,3 +193,8 @@ ZaResult ZaDbPolyFaceMesh::subGetGeomExtents(ZaGeExtents3d& extents) const {
   extents = box;
   return eOk;
 }
+
+void ZaDbPolyFaceMesh::subClose() {
+  ZaDbEntity::subClose();
+  ZaDbPolylineOwnerDetail::closeChain(this, meshImpl(), meshImpl());
+}

@@ -211,3 +211,8 @@ ZaResult ZaDbPolygonMesh::subTransformBy(const ZaGeMatrix3d& m) {
   xDataTransformBy(m);
   return eOk;
 }
+
+void ZaDbPolygonMesh::subClose() {
+  ZaDbEntity::subClose();
+  ZaDbPolylineOwnerDetail::closeChain(this, meshImpl(), meshImpl());
+}

@@ -2,6 +2,7 @@
 // change: the first such report marks the polyline modified.
 #pragma once
 
+#include "ZaDbDatabase.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
@@ -16,5 +17,13 @@ inline void subObjectModified(ZaDbObject* owner, ZaDbObjectImpl* impl, ZaEntityC
   owner->assertWriteEnabled(false, true);
   if (ZaDbDwgFiler* undo = owner->undoFiler()) impl->wrSubObjModifiedUndo(undo);
   impl->fire_subObjModified(owner, subObject);
+}
+
+/// The close step of old-style polylines and meshes: a modified one in a
+/// database that is not loading gets its sequence end when it has none.
+inline void closeChain(const ZaDbObject* owner, const ZaDbObjectImpl* impl, ZaEntitySeqEndContainer* list) {
+  ZaDbDatabase* db = owner->database();
+  if (!db || db->isDatabaseLoading() || !impl->isModified() || !ZaDbSequenceEnd::desc()) return;
+  list->addSeqEndIfNotPresent();
 }
 }  // namespace ZaDbPolylineOwnerDetail

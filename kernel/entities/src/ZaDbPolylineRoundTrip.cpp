@@ -2,7 +2,9 @@
 // a round-trip xrecord on saving and taken back on loading.
 #include <cstring>
 
+#include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbXrecord.h"
@@ -66,12 +68,15 @@ bool zadbPlineIdsFromRoundTrip(const ZaResBuf* chain, unsigned numVerts, std::ve
   return true;
 }
 
-// TODO-INTEGRATION: SAVEROUNDTRIP of the host services reads as on (as the
-// object base takes it); saving to R13 and older, where the polyline
-// becomes a 2D polyline (convertTo), waits for the save's replacement pass.
+// Saving to R13 and older, where the polyline becomes a 2D polyline, is the
+// replacement of ZaDbPolyline::decomposeForSave; newer files up to R2007
+// keep the identifiers under the host's SAVEROUNDTRIP (on without a host).
 void ZaDbPolylineImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbCurveImpl::decomposeForSave(object, saveType, version);
   if (version <= ZaDb::kDHL_1012 || version > ZaDb::kDHL_1021 || m_ids.empty()) return;
+  ZaDbDatabase* db = object->database();
+  auto* host = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  if (host && !host->getSAVEROUNDTRIP()) return;
   ZaSmartPtr<ZaDbXrecord> xrec = object->createXrecord(ZaDbFileLiterals::kRoundTripXrecord, ZaDb::kDrcIgnore);
   xrec->setFromRbChain(zadbPlineIdsRoundTrip(m_ids).get());
 }

@@ -1,9 +1,12 @@
 // Trace and solid: registration, corners, transformation, drawing.
 #include "ZaDbTrace.h"
 
+#include "GiPathNode.h"
+
 #include <cmath>
 
 #include "GiCommonDraw.h"
+#include "GiPathNode.h"
 #include "ZaDbCurveDrawSettings.h"
 #include "GiShellData.h"
 #include "ZaDbBlockTableRecord.h"
@@ -105,13 +108,24 @@ bool ZaDbTraceBase::subWorldDraw(ZaGiWorldDraw* wd) const {
   return true;
 }
 
-bool ZaDbTraceBase::inDimensionBlock() const {
+namespace {
+bool zaDbTraceIsDimBlock(const ZaDbBlockTableRecord* block) {
+  return block && block->getName().find(ZaDbFileLiterals::kDimBlockPrefix) == 0;
+}
+}  // namespace
+
+// The owning block from the draw path: a transient block drawn around the
+// entity, else the owner; an entity drawn at the root of a path has none.
+bool ZaDbTraceBase::inDimensionBlock(const ZaGiCommonDraw* draw) const {
+  const ZaGiPathNode* path = draw ? draw->currentGiPath() : nullptr;
+  const ZaGiPathNode* parent = path ? path->parent() : nullptr;
+  if (path && !parent) return false;
+  if (parent && parent->transientDrawable()) {
+    return zaDbTraceIsDimBlock(dynamic_cast<const ZaDbBlockTableRecord*>(parent->transientDrawable()));
+  }
   ZaSmartPtr<ZaDbObject> owner;
   if (ownerId().isNull() || ownerId().openObject(owner, ZaDb::kForRead, false) != eOk) return false;
-  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(owner.get());
-  if (!block) return false;
-  ZaString name = block->getName();
-  return name.find(ZaDbFileLiterals::kDimBlockPrefix) == 0;
+  return zaDbTraceIsDimBlock(ZaDbBlockTableRecord::cast(owner.get()).get());
 }
 
 void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
@@ -119,10 +133,8 @@ void ZaDbTraceBase::subViewportDraw(ZaGiViewportDraw* vd) const {
   const ZaDbTraceImpl* r = traceImpl();
   ZaDbDatabase* db = ZaDbCurveDrawSettings::database(this, vd);
   if (db) vd->subEntityTraits().setLineType(db->linetypeIdOf(ZaDbFileLiterals::kLinetypeContinuous));
-  // TODO-INTEGRATION: the owning block from the draw path once it lands;
-  // the block is the owner.
   const bool fillMode = ZaDbCurveDrawSettings::fillMode(this, vd);
-  const bool inDim = fillMode && inDimensionBlock();
+  const bool inDim = fillMode && inDimensionBlock(vd);
   const bool filled = zaDbTraceFilled(fillMode, inDim, r->m_normal, vd->viewport().viewDir());
   ZaGiSubEntityTraits& traits = vd->subEntityTraits();
   traits.setFillType(filled ? kZaGiFillAlways : kZaGiFillNever);

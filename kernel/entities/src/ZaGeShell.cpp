@@ -38,6 +38,7 @@ void ZaGeShell::draw(ZaGiGeometry& geometry) const {
   faces.setSelectionMarkers(faceMarkers.data());
   faces.setVisibility(faceVisibilities.data());
   faces.setMaterials(faceMaterials.data());
+  faces.setMappers(faceMappers.data());
   faces.setTransparency(faceTransparencies.data());
   ZaGiVertexData vertexData;
   vertexData.setMappingCoords(vertexMappingCoords.data());

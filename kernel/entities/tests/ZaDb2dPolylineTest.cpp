@@ -384,6 +384,22 @@ TEST(ZaDb2dPolyline, ConversionWithLightweight) {
   EXPECT_EQ(v[2]->startWidth(), 0.5);
   EXPECT_TRUE(back->isClosed());
   EXPECT_EQ(back->defaultStartWidth(), 0.5);
+  // A target that has vertices of its own loses them.
+  ASSERT_EQ(lw->convertTo(*back, false), eOk);
+  EXPECT_EQ(verticesOf(back.get()).size(), 3u);
+}
+
+// Catches a chain left without its end marker after an edit in a drawing.
+TEST(ZaDb2dPolyline, ClosingAModifiedPolylineAddsItsSequenceEnd) {
+  CurveFixture f;
+  auto* p = new ZaDb2dPolyline;
+  ZaSmartPtr<ZaDb2dVertex> v(new ZaDb2dVertex(ZaGePoint3d(1, 2, 0)), kZaRxObjAttach);
+  p->appendVertex(v.get());
+  EXPECT_TRUE(p->openSequenceEnd(ZaDb::kForRead).isNull());
+  const ZaDbObjectId id = f.db->append(f.db->modelSpaceId(), p);
+  ZaSmartPtr<ZaDb2dPolyline> r = ZaDb2dPolyline::cast(id.openObject(ZaDb::kForRead).get());
+  ASSERT_FALSE(r.isNull());
+  EXPECT_FALSE(r->openSequenceEnd(ZaDb::kForRead).isNull());
 }
 
 TEST(ZaDb2dPolyline, VertexCountCheck) {

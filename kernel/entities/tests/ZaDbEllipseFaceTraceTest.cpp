@@ -575,7 +575,7 @@ TEST(ZaDbCurve, OffsetFailureLeavesOutput) {
   ZaSmartPtr<ZaDbEllipse> e = ellipse(0.5);
   ZaArray<ZaRxObjectPtr> out;
   out.append(ZaRxObjectPtr(makeEnt<ZaDbLine>().get()));
-  EXPECT_NE(e->getOffsetCurves(0.5, out), eOk);
+  EXPECT_EQ(e->getOffsetCurvesGivenPlaneNormal(ZaGeVector3d::kXAxis, 0.5, out), eInvalidInput);
   EXPECT_EQ(out.length(), 1u);
   ZaSmartPtr<ZaDbFace> face = makeEnt<ZaDbFace>();
   EXPECT_FALSE(ZaDbCurve::cast(face.get()));

@@ -56,6 +56,21 @@ TEST(ZaDbHelix, GeneratedCurve) {
   }
 }
 
+// Lengths by numerical integration of the speed (Simpson, 200000 steps):
+// one unit turn, and a cone from radius 2 to 1 in 3 turns of height 0.5.
+TEST(ZaDbHelix, TotalLength) {
+  HelixFixture f;
+  auto h = unitHelix(true);
+  EXPECT_NEAR(h->totalLength(), 6.362265131567328, 1e-9);
+  auto cone = makeEnt<ZaDbHelix>();
+  cone->setStartPoint(ZaGePoint3d(2, 0, 0));
+  cone->setTopRadius(1);
+  cone->setTurnHeight(0.5);
+  cone->setTurns(3);
+  cone->createHelix();
+  EXPECT_NEAR(cone->totalLength(), 28.334015640562086, 1e-6);
+}
+
 TEST(ZaDbHelix, ConstrainedSetters) {
   HelixFixture f;
   auto h = makeEnt<ZaDbHelix>();

@@ -7,6 +7,8 @@
 #include "EntCurveTestSupport.h"
 #include "ZaAuditInfo.h"
 #include "GiDrawRecorder.h"
+#include "GiShellData.h"
+#include "GiWrappers.h"
 #include "ZaDbPolyFaceMesh.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeShell.h"
@@ -56,6 +58,56 @@ TEST(ZaGeShell, FacesAndEdgeVisibility) {
   for (int n : {1, 2, 3, 4}) s.addFaceVertex(n);
   s.endFace();
   EXPECT_EQ(s.faceList[4], -4);
+}
+
+// Catches per-face attribute arrays dropped on the way to the sink.
+TEST(ZaGeShell, DrawPassesFaceArraysIncludingMappers) {
+  struct Capture : ZaGiWrapperWorldGeometry<ZaGiWorldGeometry> {
+    const ZaGiFaceData* faces = nullptr;
+    const ZaGiVertexData* vertexData = nullptr;
+    void shell(std::int32_t n, const ZaGePoint3d* v, std::int32_t size, const std::int32_t* list,
+               const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* vd) override {
+      faces = f;
+      vertexData = vd;
+      if (f) {
+        mapperCount = f->mappers() ? 2 : 0;
+        if (f->mappers()) secondProjection = f->mappers()[1].projection();
+        hasMaterials = f->materials() != nullptr;
+        hasColors = f->colors() != nullptr;
+      }
+      ZaGiWrapperWorldGeometry<ZaGiWorldGeometry>::shell(n, v, size, list, e, f, vd);
+    }
+    int mapperCount = 0;
+    ZaGiMapper::Projection secondProjection = ZaGiMapper::kInheritProjection;
+    bool hasMaterials = false, hasColors = false;
+  };
+  GiDrawRecorder rec;
+  ZaStaticRxObject<Capture> sink;
+  sink.setGeom(&rec.worldDraw().geometry());
+  ZaGeShell s;
+  for (const ZaGePoint3d& p : {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0), ZaGePoint3d(0, 1, 0), ZaGePoint3d(1, 1, 0)})
+    s.addVertex(p);
+  for (int face = 0; face < 2; ++face) {
+    s.startFace();
+    for (int n : {1, 2, 3 + face}) s.addFaceVertex(n);
+    s.endFace();
+  }
+  s.draw(sink);
+  ASSERT_NE(sink.faces, nullptr);
+  EXPECT_EQ(sink.mapperCount, 0);
+  EXPECT_FALSE(sink.hasMaterials);
+  EXPECT_EQ(sink.vertexData, nullptr);
+  ZaGiMapper box;
+  box.setProjection(ZaGiMapper::kBox);
+  s.faceMappers.append(ZaGiMapper());
+  s.faceMappers.append(box);
+  s.faceMaterials.append(nullptr);
+  s.faceMaterials.append(nullptr);
+  s.draw(sink);
+  EXPECT_EQ(sink.mapperCount, 2);
+  EXPECT_EQ(sink.secondProjection, ZaGiMapper::kBox);
+  EXPECT_TRUE(sink.hasMaterials);
+  EXPECT_FALSE(sink.hasColors);
 }
 
 TEST(ZaDbFaceRecord, EntriesAndDxfGroups) {

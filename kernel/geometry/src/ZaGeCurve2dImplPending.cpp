@@ -1,7 +1,7 @@
 // Operations of the 2D curve implementation base whose generic algorithms
 // belong to other parts of the geometry library: projection of points onto
-// the curve's 3D form, lengths by quadrature, polyline approximation, chain
-// offsets, extents, splitting, conversion to a surface curve and the
+// the curve's 3D form, lengths by quadrature, polyline approximation,
+// extents, splitting, conversion to a surface curve and the
 // recovery of parameter-space curves. Points, closest points of two curves
 // and splitting are wired through the 3D form (the curve's convertTo3d); a
 // curve without one reports under the operation's own name.
@@ -94,12 +94,6 @@ void ZaGeCurve2dImpl::getClosestPointTo(const ZaGeCurve2d& curve, const ZaGeCurv
   form->getClosestPointTo(*otherForm, onThis, onOther, tol);
   resultThis.setCurve(curve).setParameter(onThis.parameter());
   resultOther.setCurve(other).setParameter(onOther.parameter());
-}
-
-ZaResult ZaGeCurve2dImpl::getTrimmedOffset(const ZaGeCurve2d&, double, ZaGeCurve2dPtrArray&,
-                                           ZaGe::OffsetCrvExtType, const ZaGeTol&) const {
-  notImplemented("getTrimmedOffset");
-  return eNotImplementedYet;
 }
 
 bool ZaGeCurve2dImpl::isLinear(ZaGeLine2dImpl& line, const ZaGeTol& tol) const {

@@ -2,8 +2,7 @@
 // belong to other parts of the geometry library: projection of points and
 // extents and lengths (wired to ZaGeProjectionUtils, ZaGeBoundingUtils and
 // ZaGeCurveLengthUtils), coplanarity (from isPlanar), orthogonal projection
-// (from project), polyline approximation, planes, NURBS conversion and
-// offsets.
+// (from project), polyline approximation, planes and NURBS conversion.
 //
 // MINIMAL VERSION: until those parts are present each other operation reports
 // itself through the not-implemented error under its own name (with a
@@ -25,12 +24,6 @@
 double ZaGeCurve3dImpl::paramOf(const ZaGeCurve3d& curve, const ZaGePoint3d& p, const ZaGeInterval* range,
                                 const ZaGeTol& tol) const {
   return ZaGeProjectionUtils::paramOfGeneric(curve, p, range, tol);
-}
-
-ZaResult ZaGeCurve3dImpl::getTrimmedOffset(const ZaGeCurve3d&, double, const ZaGeVector3d&, ZaGeCurve3dPtrArray&,
-                                           ZaGe::OffsetCrvExtType, const ZaGeTol&) const {
-  notImplemented("getTrimmedOffset");
-  return eNotImplementedYet;
 }
 
 bool ZaGeCurve3dImpl::isPlanar(ZaGePlane&, const ZaGeTol&) const {

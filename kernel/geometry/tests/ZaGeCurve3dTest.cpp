@@ -208,7 +208,7 @@ TEST(ZaGeCurve3d, ReturningHookNeutralAnswers) {
   EXPECT_EQ(pts.length(), 0u);
   EXPECT_EQ(line.convertTo2d(), nullptr);
   ZaArray<ZaSharedPtr<ZaGeCurve3d>> pieces;
-  EXPECT_EQ(line.getTrimmedOffset(1.0, ZaGeVector3d::kZAxis, pieces), eNotImplementedYet);
+  EXPECT_EQ(line.getTrimmedOffset(1.0, ZaGeVector3d::kZAxis, pieces), eNonCoplanarGeometry);
   EXPECT_EQ(pieces.length(), 0u);
   EXPECT_EQ(plain.copy(), nullptr);  // no handle without an implementation object
   PlainCurve target;

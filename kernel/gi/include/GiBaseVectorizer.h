@@ -254,7 +254,9 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   const ZaGsView* gsView() const override { return nullptr; }
   /// Does nothing in the base class; subclasses pick the destination here.
   void onTraitsModified() override {}
-  const ZaGiPathNode* currentGiPath() const override { return nullptr; }
+  /// The current descriptor as a path node (null outside `draw`), with the
+  /// current selection marker stored into it.
+  const ZaGiPathNode* currentGiPath() const override;
   const ZaGiDeviation& worldDeviation() const override { return *this; }
   const ZaGiDeviation& modelDeviation() const override;
   const ZaGiDeviation& eyeDeviation() const override;

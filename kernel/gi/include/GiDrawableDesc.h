@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Gi.h"
+#include "GiPathNode.h"
 #include "ZaGeMatrix3d.h"
 
 class ZaGiDrawable;
@@ -42,4 +43,17 @@ class ZaGiDrawableDesc {
   bool isMarkedBySubSelection() const { return (markFlags & kSubSelection) != 0; }
   bool isMarkedBySubGeometry() const { return (markFlags & kSubGeometry) != 0; }
   void setMark(std::uint32_t bit, bool on) { markFlags = on ? (markFlags | bit) : (markFlags & ~bit); }
+};
+
+/// The descriptor that `draw` keeps on its stack, seen as a path node: its
+/// parents are descriptors of the same kind.
+class ZaGiLocalDrawableDesc : public ZaGiDrawableDesc, public ZaGiPathNode {
+ public:
+  const ZaGiPathNode* parent() const override {
+    return static_cast<const ZaGiLocalDrawableDesc*>(ZaGiDrawableDesc::parent);
+  }
+  ZaDbStub* persistentDrawableId() const override { return persistentId; }
+  const ZaGiDrawable* transientDrawable() const override { return persistentId ? nullptr : drawable; }
+  const ZaGeMatrix3d* modelToWorld() const override { return pModelToWorld; }
+  std::int64_t selectionMarker() const override { return ZaGiDrawableDesc::selectionMarker; }
 };

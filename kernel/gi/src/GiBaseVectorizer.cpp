@@ -215,6 +215,13 @@ void ZaGiBaseVectorizer::resetEntityTraits() {
   setEntityTraitsDataChanged();
 }
 
+const ZaGiPathNode* ZaGiBaseVectorizer::currentGiPath() const {
+  if (!m_pCurrentDrawableDesc) return nullptr;
+  m_pCurrentDrawableDesc->selectionMarker = m_selectionMarker;
+  // Every descriptor is made by draw, as a local descriptor.
+  return static_cast<ZaGiLocalDrawableDesc*>(m_pCurrentDrawableDesc);
+}
+
 const ZaGiDrawable* ZaGiBaseVectorizer::currentDrawable() const {
   return m_pCurrentDrawableDesc ? m_pCurrentDrawableDesc->drawable : nullptr;
 }
@@ -251,7 +258,8 @@ void ZaGiBaseVectorizer::startAttributesSegment() {
 void ZaGiBaseVectorizer::draw(const ZaGiDrawable* pDrawable) {
   using namespace za_gi_base_vectorizer_detail;
   if (regenAbort() || m_pModelToView->isEmptyClipSet()) return;
-  ZaGiDrawableDesc desc;
+  ZaGiLocalDrawableDesc local;
+  ZaGiDrawableDesc& desc = local;
   ZaGiDrawableDesc* parent = m_pCurrentDrawableDesc;
   desc.parent = parent;
   desc.persistentId = pDrawable->id();
