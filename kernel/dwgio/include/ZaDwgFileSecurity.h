@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,18 @@ class ZaDbCrypt {
   /// The signature of every byte taken so far; false when none is made.
   virtual bool signData(const ZaSecurityParams&, std::vector<std::uint8_t>&) { return false; }
 };
+
+/// Makes the host's crypt service; registered by the host.
+using ZaDbCryptFactory = std::unique_ptr<ZaDbCrypt> (*)();
+
+/// Registers the host's crypt service for every later read and save
+/// (null: none). The system registers none of its own.
+void zadwgSetCryptFactory(ZaDbCryptFactory factory);
+
+/// A new crypt service of the host: without a registered service
+/// ZaError(eDecryptionError) ("HostApp cannot decrypt data"); a service
+/// that makes nothing ZaError(eDwgFileIsEncrypted).
+std::unique_ptr<ZaDbCrypt> zadwgCreateCrypt();
 
 /// Passwords that proved right, kept in memory for as long as their owner
 /// (the host) lives, in the order added; duplicates allowed.

@@ -14,6 +14,7 @@
 #include "ZaDwgR18FileHeader.h"
 
 class ZaByteReader;
+class ZaDbCrypt;
 namespace IncSaveNamespace {
 class IncrementalInfo;
 }
@@ -79,6 +80,10 @@ class ZaDwgR18FileController {
   /// and a map ending elsewhere than the header says are passed over and
   /// counted instead of failing the read.
   void setRecovery(bool on) { m_recovery = on; }
+  /// The crypt service that deciphers the pages of sections marked
+  /// encrypted (not owned; null: none, and such pages are
+  /// ZaError(eDecryptionError)).
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   /// The decompressed content of the system page of `type` at `offset`.
@@ -109,6 +114,8 @@ class ZaDwgR18FileController {
 
  private:
   const ZaDwgR18PageEntry& pageById(std::int32_t id) const;
+  /// A deciphered copy of a page's stored bytes.
+  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size);
   void readPageEntries(ZaByteReader& r);
   /// A fault of the maps: counted in recovery, else ZaError(eDwgNeedsRecovery).
   void passOver();
@@ -121,6 +128,8 @@ class ZaDwgR18FileController {
   std::vector<ZaDwgR18FileSection> m_sections;
   bool m_recovery = false;
   std::size_t m_faults = 0;
+  ZaDbCrypt* m_crypt = nullptr;
+  std::vector<std::uint8_t> m_deciphered;
 };
 
 class ZaAuditInfo;

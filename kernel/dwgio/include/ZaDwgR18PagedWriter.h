@@ -14,6 +14,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileHeader.h"
 
+class ZaDbCrypt;
 namespace IncSaveNamespace {
 class IncrementalInfo;
 }
@@ -41,6 +42,10 @@ class ZaDwgR18PagedWriter {
   /// map; false when there is none.
   bool dropSection(std::string_view name);
 
+  /// The crypt service that enciphers the pages of sections created with
+  /// encryption 1 (not owned; without one such pages are
+  /// ZaError(eDecryptionError)).
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   void createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
                      std::uint32_t encryption);
   /// Cuts `size` bytes into pages of the section's page size and appends
@@ -81,4 +86,5 @@ class ZaDwgR18PagedWriter {
   bool m_idsAssigned = false;
   std::unique_ptr<IncSaveNamespace::IncrementalInfo> m_incremental;
   bool m_trimmed = false;
+  ZaDbCrypt* m_crypt = nullptr;
 };

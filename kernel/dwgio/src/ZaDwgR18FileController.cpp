@@ -6,6 +6,7 @@
 #include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
@@ -196,10 +197,24 @@ void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const 
   const std::uint8_t* data = m_file.data() + entry.offset + zadwgr18controller::kDataPageHeaderSize;
   const std::uint32_t sum = zaDwgR18Checksum(0, data, dataSize);
   zadwgr18controller::setU32(head + 24, 0);
-  if (zaDwgR18Checksum(sum, head, sizeof head) != headSum || sum != dataSum) zadwgr18controller::damaged();
+  if (zaDwgR18Checksum(sum, head, sizeof head) != headSum) zadwgr18controller::damaged();
+  // The data check sum is that of the plain bytes.
+  std::uint32_t plainSum = sum;
+  if (section.encryption == 1) {
+    data = decipher(data, dataSize);
+    plainSum = zaDwgR18Checksum(0, data, dataSize);
+  }
+  if (plainSum != dataSum) zadwgr18controller::damaged();
   out.assign(section.pageSize, 0);
   if (section.compression == 2) m_compressor.decompress(data, page.dataSize, out.data(), out.size());
   else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
+}
+
+const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size) {
+  if (!m_crypt) throw ZaError(eDecryptionError);
+  m_deciphered.assign(data, data + size);
+  if (!m_crypt->decryptData(m_deciphered.data(), m_deciphered.size())) throw ZaError(eDecryptionError);
+  return m_deciphered.data();
 }
 
 void ZaDwgR18FileController::readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {

@@ -2,6 +2,9 @@
 // section steps of the R13 to R2000 loader.
 #include "ZaDwgR18FileLoader.h"
 
+#include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaError.h"
@@ -21,8 +24,40 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
+  loadSecurity(plain.securityFlags);
   loadPagedSections();
   loadSummaryInfo();
+}
+
+void ZaDwgR18FileLoader::loadSecurity(std::uint32_t flags) {
+  std::vector<std::uint8_t> bytes;
+  if (flags == 0 || !sectionBytes(ZaDbFileLiterals::kDwgSectionSecurity, bytes)) return;
+  const ZaDwgSecuritySection section = zadwgReadSecurity(bytes);
+  std::unique_ptr<ZaDbCrypt> crypt = zadwgCreateCrypt();
+  ZaSecurityParams params;
+  params.password = m_password;
+  try {
+    zadwgSettlePassword(*crypt, params, section, nullptr);
+  } catch (const ZaError& e) {
+    if (e.code() != eDwgFileIsEncrypted) throw;
+    askHostForPassword(*crypt, params, section);
+  }
+  params.nFlags = flags & ~0x10u;
+  m_crypt = std::move(crypt);
+  m_container->setCrypt(m_crypt.get());
+  database()->setSecurityParams(params);
+}
+
+void ZaDwgR18FileLoader::askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params,
+                                            const ZaDwgSecuritySection& section) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(database()->appServices());
+  ZaString answer;
+  while (host && host->getPassword(database()->originalFilename(), true, answer)) {
+    params.password = answer;
+    if (zadwgCheckPassword(crypt, params, section)) return;
+  }
+  params.password = ZaString();
+  throw ZaError(eDwgFileIsEncrypted);
 }
 
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {

@@ -22,6 +22,7 @@
 #include "ZaDbStub.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgSummaryInfo.h"
 #include "ZaDwgFileStream.h"
@@ -443,11 +444,13 @@ SectionInfo madeDefaults(const std::string& name, bool r2007) {
 }
 
 /// The source's sections in its order, made ones in place of theirs, the
-/// signature left out, then the made sections the source lacks.
+/// signature and a security section not made again left out, then the made
+/// sections the source lacks.
 std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> made) {
   std::vector<Planned> all;
   for (const SectionInfo& info : source.sections()) {
     if (info.name == L::kDwgSectionSignature) continue;
+    if (info.name == L::kDwgSectionSecurity && !made.count(info.name)) continue;
     auto found = made.find(info.name);
     if (found == made.end()) {
       all.push_back({info, info.length ? source.read(info.name) : Bytes()});
@@ -477,11 +480,43 @@ ZaDwgR18PlainHeader plainHeader(ZaDbDatabase* db, const ZaDwgFileLoader& source)
   return plain;
 }
 
-Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain) {
+/// The protection of a save: the crypt service and the flags that mark
+/// the data sections (bit 0) and the property sections (bit 1) encrypted.
+struct Protection {
+  std::unique_ptr<ZaDbCrypt> crypt;
+  std::uint32_t flags = 0;
+
+  /// The section's encryption: 1 where the flags protect it, else as it
+  /// was, pages read deciphered being written plain.
+  std::uint32_t encryptionOf(const SectionInfo& info) const {
+    const std::string& n = info.name;
+    if (n == L::kDwgSectionObjects || n == L::kDwgSectionHandles || n == L::kDwgSectionClasses ||
+        n == L::kDwgSectionHeader)
+      return flags & 1;
+    if (n == L::kDwgSectionPreview || n == L::kDwgSectionSummaryInfo) return (flags >> 1) & 1;
+    return info.encryption == 1 ? 0 : std::uint32_t(info.encryption);
+  }
+};
+
+/// A drawing whose security parameters ask for protection (bit 0 or 1 and
+/// a password) gets the security section, made by the host's crypt service.
+Protection protectionFor(ZaDbDatabase* db, std::map<std::string, Bytes>& made) {
+  Protection protection;
+  ZaSecurityParams params;
+  if (!db->securityParams(params) || !(params.nFlags & 3)) return protection;
+  protection.crypt = zadwgCreateCrypt();
+  made[L::kDwgSectionSecurity] = zadwgWriteSecurity(params, *protection.crypt);
+  protection.flags = params.nFlags & ~0x10u;
+  return protection;
+}
+
+Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const Protection& protection) {
   ZaDwgR18PagedWriter writer;
+  writer.setCrypt(protection.crypt.get());
+  plain.securityFlags = protection.flags;
   for (const Planned& p : all)
     writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
-                         std::uint32_t(p.info.encryption));
+                         protection.encryptionOf(p.info));
   for (const Planned& p : all) {
     if (p.bytes.empty()) continue;
     noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
@@ -518,9 +553,14 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // A save made fresh makes the data storage again from its records.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
+  // R2007 files are not written with protection: refused rather than
+  // saved open.
+  Protection protection;
+  if (!container.r2007()) protection = protectionFor(db, made);
+  else if (ZaSecurityParams params; db->securityParams(params) && (params.nFlags & 3)) throw ZaError(eNotImplementedYet);
   std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
-  out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
+  out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain, protection);
 }
 
 namespace zadwg_pagedsave {
@@ -576,7 +616,11 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
                     std::uint64_t randomSeed) {
   using namespace zadwg_pagedsave;
   Source container(source);
-  bool incremental = container.r18() && isavePercent > 0 && !file.empty() &&
+  // Protected drawings are saved whole.
+  ZaSecurityParams params;
+  const bool protectedNow = db && db->securityParams(params) && (params.nFlags & 3);
+  const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
+  bool incremental = !protectedNow && !protectedFile && container.r18() && isavePercent > 0 && !file.empty() &&
                      wastePercent(*container.r18(), file.size()) <= double(isavePercent);
   if (incremental) zadwgSavePagedIncrementally(db, source, file);
   else zadwgWritePaged(db, source, file, randomSeed);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
@@ -134,12 +135,18 @@ std::uint64_t ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const s
   else stored.assign(page, page + section.pageSize);
   const std::uint32_t n = std::uint32_t(stored.size());
   const std::uint32_t dataSum = zaDwgR18Checksum(0, stored.data(), n);
+  // The header's check sum starts from that of the bytes stored.
+  std::uint32_t storedSum = dataSum;
+  if (section.encryption == 1) {
+    if (!m_crypt || !m_crypt->encryptData(stored.data(), stored.size())) throw ZaError(eDecryptionError);
+    storedSum = zaDwgR18Checksum(0, stored.data(), n);
+  }
   std::vector<std::uint8_t> head;
   for (std::uint32_t v : {0x4163043Bu, section.sectionId, n, 32 + n + ((0 - n) & 31)}) put32(head, v);
   put64(head, start);
   put32(head, 0);
   put32(head, dataSum);
-  const std::uint32_t headSum = zaDwgR18Checksum(dataSum, head.data(), head.size());
+  const std::uint32_t headSum = zaDwgR18Checksum(storedSum, head.data(), head.size());
   for (int i = 0; i < 4; ++i) head[24 + std::size_t(i)] = std::uint8_t(headSum >> (8 * i));
   std::vector<std::uint8_t> bytes = head;
   bytes.insert(bytes.end(), stored.begin(), stored.end());
