@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ class ZaDwgR18FileController {
   /// encrypted (not owned; null: none, and such pages are
   /// ZaError(eDecryptionError)).
   void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
+  /// Threads that decode the pages of one section together (1: the
+  /// calling thread alone). The bytes decoded and the first error, in page
+  /// order, are those of a read on one thread.
+  void setDecodeThreads(unsigned threads) { m_threads = threads ? threads : 1; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   /// The decompressed content of the system page of `type` at `offset`.
@@ -113,23 +118,34 @@ class ZaDwgR18FileController {
   std::uint64_t maxDecodedBytes() const;
 
  private:
+  /// What decoding one page needs of its own: a thread has one.
+  struct Scratch {
+    ZaDwgR18Compressor compressor;
+    std::vector<std::uint8_t> deciphered;
+  };
   const ZaDwgR18PageEntry& pageById(std::int32_t id) const;
-  /// A deciphered copy of a page's stored bytes.
-  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size);
+  void decodePage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                  std::vector<std::uint8_t>& out, Scratch& scratch);
+  /// A deciphered copy of a page's stored bytes in `scratch`; the crypt
+  /// service is called by one thread at a time.
+  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch);
+  /// The section's stored pages decoded on the decode threads.
+  void readPagesTogether(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out);
   void readPageEntries(ZaByteReader& r);
   /// A fault of the maps: counted in recovery, else ZaError(eDwgNeedsRecovery).
   void passOver();
 
   std::span<const std::uint8_t> m_file;
   ZaDwgR18FileHeader m_header;
-  ZaDwgR18Compressor m_compressor;
   std::vector<ZaDwgR18PageEntry> m_pageList;
   std::map<std::int32_t, std::size_t> m_pageIndex;
   std::vector<ZaDwgR18FileSection> m_sections;
   bool m_recovery = false;
   std::size_t m_faults = 0;
   ZaDbCrypt* m_crypt = nullptr;
-  std::vector<std::uint8_t> m_deciphered;
+  std::mutex m_cryptLock;
+  Scratch m_scratch;
+  unsigned m_threads = 1;
 };
 
 class ZaAuditInfo;

@@ -29,6 +29,10 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   /// The password a protected drawing is opened with; without one, the
   /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
   void setPassword(const ZaString& password) override { m_password = password; }
+  /// Threads that decode the pages of the drawing's sections together
+  /// (0, the default: as many as the host's services give for loading).
+  /// While they run the database is in its multi-threaded loading mode.
+  void setLoadThreads(unsigned threads) { m_loadThreads = threads; }
 
  protected:
   void loadStructure() override;
@@ -48,8 +52,12 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
 
   std::unique_ptr<ZaDwgR18FileController> m_container;
+  /// The threads of `setLoadThreads`, or the host's count.
+  unsigned loadThreads() const;
+
   std::unique_ptr<ZaDbCrypt> m_crypt;
   ZaString m_password;
+  unsigned m_loadThreads = 0;
 };
 
 /// Reads 2010, 2013 and 2018 drawings ("AC1024", "AC1027", "AC1032"): the

@@ -1,7 +1,10 @@
 #include "ZaDwgR18FileController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
@@ -96,7 +99,7 @@ std::vector<std::uint8_t> ZaDwgR18FileController::loadSysPage(std::uint32_t type
   if (zaDwgR18Checksum(zaDwgR18Checksum(0, head, sizeof head), data, storedSize) != stored) zadwgr18controller::damaged();
   if (decodedSize > maxDecodedBytes()) zadwgr18controller::damaged();
   std::vector<std::uint8_t> content;
-  m_compressor.decompress(data, storedSize, content, decodedSize);
+  m_scratch.compressor.decompress(data, storedSize, content, decodedSize);
   return content;
 }
 
@@ -180,6 +183,11 @@ const ZaDwgR18FileSection* ZaDwgR18FileController::findSection(std::string_view 
 
 void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
                                       std::vector<std::uint8_t>& out) {
+  decodePage(section, page, out, m_scratch);
+}
+
+void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                                        std::vector<std::uint8_t>& out, Scratch& scratch) {
   const ZaDwgR18PageEntry& entry = pageById(page.id);
   if (!zadwgr18controller::inFile(entry.offset, zadwgr18controller::kDataPageHeaderSize, m_file.size())) zadwgr18controller::damaged();
   std::uint8_t head[zadwgr18controller::kDataPageHeaderSize];
@@ -201,24 +209,67 @@ void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const 
   // The data check sum is that of the plain bytes.
   std::uint32_t plainSum = sum;
   if (section.encryption == 1) {
-    data = decipher(data, dataSize);
+    data = decipher(data, dataSize, scratch);
     plainSum = zaDwgR18Checksum(0, data, dataSize);
   }
   if (plainSum != dataSum) zadwgr18controller::damaged();
   out.assign(section.pageSize, 0);
-  if (section.compression == 2) m_compressor.decompress(data, page.dataSize, out.data(), out.size());
+  if (section.compression == 2) scratch.compressor.decompress(data, page.dataSize, out.data(), out.size());
   else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
 }
 
-const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size) {
+const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch) {
   if (!m_crypt) throw ZaError(eDecryptionError);
-  m_deciphered.assign(data, data + size);
-  if (!m_crypt->decryptData(m_deciphered.data(), m_deciphered.size())) throw ZaError(eDecryptionError);
-  return m_deciphered.data();
+  scratch.deciphered.assign(data, data + size);
+  std::lock_guard<std::mutex> lock(m_cryptLock);
+  if (!m_crypt->decryptData(scratch.deciphered.data(), scratch.deciphered.size())) throw ZaError(eDecryptionError);
+  return scratch.deciphered.data();
+}
+
+void ZaDwgR18FileController::readPagesTogether(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {
+  std::vector<std::size_t> stored;
+  for (std::size_t i = 0; i < section.pages.size(); ++i)
+    if (section.pages[i].id != 0 && section.validBytes(section.pages[i]) != 0) stored.push_back(i);
+  std::atomic<std::size_t> next{0};
+  // The error of the first failing page, as a read on one thread meets it.
+  std::mutex failureLock;
+  std::size_t failedAt = stored.size();
+  std::optional<ZaError> failure;
+  auto work = [&] {
+    Scratch scratch;
+    std::vector<std::uint8_t> page;
+    for (std::size_t k = next++; k < stored.size(); k = next++) {
+      const ZaDwgR18FileSection::Page& p = section.pages[stored[k]];
+      try {
+        decodePage(section, p, page, scratch);
+        std::memcpy(out.data() + p.start, page.data(), section.validBytes(p));
+      } catch (const ZaError& e) {
+        std::lock_guard<std::mutex> lock(failureLock);
+        if (k < failedAt) {
+          failedAt = k;
+          failure.emplace(e);
+        }
+      } catch (const std::bad_alloc&) {
+        std::lock_guard<std::mutex> lock(failureLock);
+        if (k < failedAt) {
+          failedAt = k;
+          failure.emplace(eOutOfMemory);
+        }
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    const std::size_t count = std::min<std::size_t>(m_threads, stored.size());
+    for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
+    work();
+  }
+  if (failure) throw *failure;
 }
 
 void ZaDwgR18FileController::readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t(section.length), 0);
+  if (m_threads > 1 && section.pages.size() > 1) return readPagesTogether(section, out);
   std::vector<std::uint8_t> page;
   for (const ZaDwgR18FileSection::Page& p : section.pages) {
     const std::uint32_t valid = section.validBytes(p);

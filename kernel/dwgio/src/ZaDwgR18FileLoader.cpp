@@ -25,8 +25,26 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   loadSecurity(plain.securityFlags);
-  loadPagedSections();
+  const unsigned threads = loadThreads();
+  m_container->setDecodeThreads(threads);
+  const bool together = threads > 1 && !database()->isMultiThreadedMode();
+  if (together) database()->setMultiThreadedMode(ZaDb::kMTLoading);
+  try {
+    loadPagedSections();
+  } catch (...) {
+    if (together) database()->setMultiThreadedMode(ZaDb::kSTMode);
+    throw;
+  }
+  if (together) database()->setMultiThreadedMode(ZaDb::kSTMode);
+  m_container->setDecodeThreads(1);
   loadSummaryInfo();
+}
+
+unsigned ZaDwgR18FileLoader::loadThreads() const {
+  if (m_loadThreads) return m_loadThreads;
+  ZaDbBaseHostAppServices* host = database()->appServices();
+  const int threads = host ? host->numThreads(ZaDb::kMTLoading) : 1;
+  return threads > 1 ? unsigned(threads) : 1u;
 }
 
 void ZaDwgR18FileLoader::loadSecurity(std::uint32_t flags) {
