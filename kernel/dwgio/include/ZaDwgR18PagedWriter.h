@@ -38,6 +38,12 @@ class ZaDwgR18PagedWriter {
   /// Incremental save: the section's pages become gaps and it can be
   /// written again (with the same settings); false when there is none.
   bool rewriteSection(std::string_view name);
+  /// Incremental save: the section grows to `whole`, its bytes as read
+  /// followed by new ones. Its full pages keep their place; a last page
+  /// partly filled becomes a gap and is stored again with what follows it.
+  /// False when there is no such section. Throws ZaError(eInvalidInput)
+  /// for `whole` shorter than the section.
+  bool appendToSection(std::string_view name, const std::vector<std::uint8_t>& whole);
   /// Incremental save: the section's pages become gaps and it leaves the
   /// map; false when there is none.
   bool dropSection(std::string_view name);

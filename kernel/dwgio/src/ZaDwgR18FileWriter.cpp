@@ -353,24 +353,56 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    // The objects the source read, then those made since, in handle order.
-    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    for (const auto& [handle, type] : objects()) {
+      auto read = m_source.loader().objectMap().find(handle);
+      Record record = recordOf(handle, type, read == m_source.loader().objectMap().end() ? 0 : read->second);
+      put(out, entries, handle, record);
+    }
+    return out;
+  }
+
+  /// The objects section `read` followed by the records of the objects
+  /// changed or made since: unchanged records (and stand-ins) keep their
+  /// places; erased objects leave the map, their bytes unused.
+  Bytes append(const Bytes& read, MapEntries& entries) {
+    Bytes out = read;
     const ZaDwgFileLoader& loader = m_source.loader();
-    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
-    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
-    std::sort(all.begin(), all.end());
-    for (const auto& [handle, type] : all) {
-      auto read = loader.objectMap().find(handle);
-      Record record = recordOf(handle, type, read == loader.objectMap().end() ? 0 : read->second);
-      if (record.bytes.empty()) continue;
-      entries.emplace_back(handle, std::uint32_t(out.size()));
-      if (m_r24) putRecord24(out, record);
-      else zadwg_writer::putRecord(out, record.bytes);
+    for (const auto& [handle, type] : objects()) {
+      auto at = loader.objectMap().find(handle);
+      if (at != loader.objectMap().end() && at->second < read.size() && keptInPlace(handle)) {
+        entries.emplace_back(handle, at->second);
+        continue;
+      }
+      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second));
     }
     return out;
   }
 
  private:
+  /// The objects the source read, then those made since, in handle order.
+  std::vector<std::pair<std::uint64_t, std::int16_t>> objects() const {
+    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    const ZaDwgFileLoader& loader = m_source.loader();
+    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
+    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  /// A live object whose record the file holds as it stands.
+  bool keptInPlace(std::uint64_t handle) const {
+    ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
+    ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    if (dynamic_cast<ZaDbDwgStandIn*>(object)) return true;
+    Record kept;
+    return object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
+  }
+  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record) {
+    if (record.bytes.empty()) return;
+    entries.emplace_back(handle, std::uint32_t(out.size()));
+    if (m_r24) putRecord24(out, record);
+    else zadwg_writer::putRecord(out, record.bytes);
+  }
+
   Record recordOf(std::uint64_t handle, std::int16_t type, std::uint32_t offset) {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
     ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
@@ -397,16 +429,19 @@ class ObjectsWriter {
   Bytes m_objects;
 };
 
-/// The sections made again from the database, by name.
-std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source) {
+/// The sections made again from the database, by name; without the
+/// objects section and object map when `objects` is false.
+std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source, bool objects = true) {
   const ZaDwgFileLoader& loader = source.loader();
   bool wide = wideSizes(loader);
   std::map<std::string, Bytes> made;
   made[L::kDwgSectionHeader] = framed(ZaDwgSentinels::kHeaderStart, headerBody(db, loader), wide);
   made[L::kDwgSectionClasses] = framed(ZaDwgSentinels::kClassesStart, classesBody(loader), wide);
-  MapEntries entries;
-  made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
-  zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  if (objects) {
+    MapEntries entries;
+    made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
+    zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  }
   Bytes& templ = made[L::kDwgSectionTemplate];
   templ = {0, 0};
   std::uint16_t measurement = std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT());
@@ -582,12 +617,18 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
   if (!container.r18()) throw ZaError(eNotApplicable);
-  std::map<std::string, Bytes> made = madeSections(db, container);
+  std::map<std::string, Bytes> made = madeSections(db, container, false);
+  // The objects section keeps its pages: changed and new records follow
+  // the records read, and the object map points at them.
+  MapEntries entries;
+  const Bytes objects = ObjectsWriter(db, container).append(container.read(L::kDwgSectionObjects), entries);
+  zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
   ZaDwgR18PagedWriter writer(file, *container.r18());
   writer.dropSection(L::kDwgSectionSignature);
+  writer.appendToSection(L::kDwgSectionObjects, objects);
   for (const auto& [name, bytes] : made) {
     // A section the file lacks stays out, as it was.
     if (!writer.rewriteSection(name) || bytes.empty()) continue;

@@ -55,6 +55,30 @@ bool ZaDwgR18PagedWriter::rewriteSection(std::string_view name) {
   return true;
 }
 
+bool ZaDwgR18PagedWriter::appendToSection(std::string_view name, const std::vector<std::uint8_t>& whole) {
+  if (!m_incremental) throw ZaError(eNotApplicable);
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end()) return false;
+  ZaDwgR18FileSection& section = *it;
+  if (whole.size() < section.length || (section.pageSize == 0 && !whole.empty())) throw ZaError(eInvalidInput);
+  if (whole.size() == section.length) return true;
+  // Pages from the first one not full on are stored again.
+  const std::uint64_t keep = section.length / section.pageSize * section.pageSize;
+  std::erase_if(section.pages, [&](const ZaDwgR18FileSection::Page& page) {
+    if (page.start < keep) return false;
+    if (page.id != 0) m_incremental->registerExistingPageAsNewGap(page.id);
+    return true;
+  });
+  section.length = whole.size();
+  std::vector<std::uint8_t> page(section.pageSize);
+  for (std::uint64_t start = keep; start < whole.size(); start += section.pageSize) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(section.pageSize, whole.size() - start));
+    std::fill(std::copy_n(whole.begin() + std::ptrdiff_t(start), n, page.begin()), page.end(), 0);
+    putPage(section, page.data(), start);
+  }
+  return true;
+}
+
 bool ZaDwgR18PagedWriter::dropSection(std::string_view name) {
   if (!m_incremental) throw ZaError(eNotApplicable);
   const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
