@@ -82,8 +82,8 @@ class ZaDwgR18FileController {
   /// counted instead of failing the read.
   void setRecovery(bool on) { m_recovery = on; }
   /// The crypt service that deciphers the pages of sections marked
-  /// encrypted (not owned; null: none, and such pages are
-  /// ZaError(eDecryptionError)).
+  /// encrypted (not owned; null: none, and their pages are taken as
+  /// stored).
   void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   /// Threads that decode the pages of one section together (1: the
   /// calling thread alone). The bytes decoded and the first error, in page

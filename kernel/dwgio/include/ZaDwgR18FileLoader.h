@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "ZaDwgFileLoader.h"
-#include "ZaDwgFileSecurity.h"
 
-class ZaDbCrypt;
 class ZaDwgR18FileController;
 class ZaDwgR21FileController;
 
@@ -26,9 +24,6 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   ~ZaDwgR18FileLoader() override;
 
   const ZaDwgR18FileController* container() const { return m_container.get(); }
-  /// The password a protected drawing is opened with; without one, the
-  /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
-  void setPassword(const ZaString& password) override { m_password = password; }
   /// Threads that decode the pages of the drawing's sections together
   /// (0, the default: as many as the host's services give for loading).
   /// While they run the database is in its multi-threaded loading mode.
@@ -42,21 +37,10 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   virtual ZaDb::DwgVersion lastVersion() const { return ZaDb::kDHL_1800; }
 
  private:
-  /// A drawing whose header names security flags and whose security
-  /// section holds data: the host's crypt service proves the password
-  /// (ZaError(eInvalidPassword) for a wrong one given,
-  /// ZaError(eDwgFileIsEncrypted) when the host gives none) and deciphers
-  /// the pages; the database keeps the parameters, signing bit cleared.
-  void loadSecurity(std::uint32_t flags);
-  /// The host's answers tried until one proves right.
-  void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
-
   std::unique_ptr<ZaDwgR18FileController> m_container;
   /// The threads of `setLoadThreads`, or the host's count.
   unsigned loadThreads() const;
 
-  std::unique_ptr<ZaDbCrypt> m_crypt;
-  ZaString m_password;
   unsigned m_loadThreads = 0;
 };
 

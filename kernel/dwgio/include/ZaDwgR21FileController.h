@@ -16,6 +16,7 @@
 #include "ZaDwgReedSolomon.h"
 
 class ZaByteReader;
+class ZaDbCrypt;
 
 /// The 34 64-bit fields of the file header record, addressed by their byte
 /// offset in the record (0x38 the page map's offset, 0x100 the random seed).
@@ -77,6 +78,11 @@ class ZaDwgR21FileController {
   /// its copy, and page map entries of ids past the highest are passed
   /// over; each counted instead of failing the read.
   void setRecovery(bool on) { m_recovery = on; }
+  /// The crypt service that deciphers the pages of sections marked
+  /// encrypted, after their CRC is checked (not owned; null: none, and
+  /// their pages are taken as stored). Loaders set it for files of a
+  /// maintenance release above 1 only.
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   void loadHeaderPage();
@@ -120,6 +126,7 @@ class ZaDwgR21FileController {
   ZaRSCoder m_systemCoder;
   ZaRSCoder m_dataCoder;
   ZaDwgR21Compressor m_compressor;
+  ZaDbCrypt* m_crypt = nullptr;
   ZaDwgR21FileHeader m_header;
   std::map<std::uint64_t, PageEntry> m_pages;
   std::vector<ZaDwgR21FileSection> m_sections;

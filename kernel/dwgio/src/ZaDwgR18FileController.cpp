@@ -208,7 +208,7 @@ void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, cons
   if (zaDwgR18Checksum(sum, head, sizeof head) != headSum) zadwgr18controller::damaged();
   // The data check sum is that of the plain bytes.
   std::uint32_t plainSum = sum;
-  if (section.encryption == 1) {
+  if (section.encryption == 1 && m_crypt) {
     data = decipher(data, dataSize, scratch);
     plainSum = zaDwgR18Checksum(0, data, dataSize);
   }
@@ -219,7 +219,6 @@ void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, cons
 }
 
 const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch) {
-  if (!m_crypt) throw ZaError(eDecryptionError);
   scratch.deciphered.assign(data, data + size);
   std::lock_guard<std::mutex> lock(m_cryptLock);
   if (!m_crypt->decryptData(scratch.deciphered.data(), scratch.deciphered.size())) throw ZaError(eDecryptionError);

@@ -24,7 +24,7 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
-  loadSecurity(plain.securityFlags);
+  if (ZaDbCrypt* crypt = loadSecurity(plain.securityFlags)) m_container->setCrypt(crypt);
   const unsigned threads = loadThreads();
   m_container->setDecodeThreads(threads);
   const bool together = threads > 1 && !database()->isMultiThreadedMode();
@@ -47,37 +47,6 @@ unsigned ZaDwgR18FileLoader::loadThreads() const {
   return threads > 1 ? unsigned(threads) : 1u;
 }
 
-void ZaDwgR18FileLoader::loadSecurity(std::uint32_t flags) {
-  std::vector<std::uint8_t> bytes;
-  if (flags == 0 || !sectionBytes(ZaDbFileLiterals::kDwgSectionSecurity, bytes)) return;
-  const ZaDwgSecuritySection section = zadwgReadSecurity(bytes);
-  std::unique_ptr<ZaDbCrypt> crypt = zadwgCreateCrypt();
-  ZaSecurityParams params;
-  params.password = m_password;
-  try {
-    zadwgSettlePassword(*crypt, params, section, nullptr);
-  } catch (const ZaError& e) {
-    if (e.code() != eDwgFileIsEncrypted) throw;
-    askHostForPassword(*crypt, params, section);
-  }
-  params.nFlags = flags & ~0x10u;
-  m_crypt = std::move(crypt);
-  m_container->setCrypt(m_crypt.get());
-  database()->setSecurityParams(params);
-}
-
-void ZaDwgR18FileLoader::askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params,
-                                            const ZaDwgSecuritySection& section) {
-  auto* host = dynamic_cast<ZaDbHostAppServices*>(database()->appServices());
-  ZaString answer;
-  while (host && host->getPassword(database()->originalFilename(), true, answer)) {
-    params.password = answer;
-    if (zadwgCheckPassword(crypt, params, section)) return;
-  }
-  params.password = ZaString();
-  throw ZaError(eDwgFileIsEncrypted);
-}
-
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
   const ZaDwgR18FileSection* section = m_container->findSection(name);
   if (!section || section->length == 0) return false;
@@ -97,6 +66,9 @@ void ZaDwgR21FileLoader::loadStructure() {
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
+  // Files of the first releases keep their pages as stored.
+  ZaDbCrypt* crypt = loadSecurity(plain.securityFlags);
+  if (crypt && plain.maintenanceVersion > 1) m_container->setCrypt(crypt);
   loadPagedSections();
   loadSummaryInfo();
 }

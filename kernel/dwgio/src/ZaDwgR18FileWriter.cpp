@@ -559,10 +559,13 @@ Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const
   return writer.finish(plain);
 }
 
-Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::uint64_t seed) {
+Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::uint64_t seed,
+               const Protection& protection) {
   ZaDwgR21PagedWriter writer(seed);
+  writer.setCrypt(protection.crypt.get());
+  plain.securityFlags = protection.flags;
   for (const Planned& p : all)
-    writer.createSection({p.info.name, p.info.hash, p.info.pageSize, p.info.encryption, p.info.encoding,
+    writer.createSection({p.info.name, p.info.hash, p.info.pageSize, protection.encryptionOf(p.info), p.info.encoding,
                           p.info.compressed});
   for (const Planned& p : all) {
     if (p.bytes.empty()) continue;
@@ -588,14 +591,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // A save made fresh makes the data storage again from its records.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
-  // R2007 files are not written with protection: refused rather than
-  // saved open.
-  Protection protection;
-  if (!container.r2007()) protection = protectionFor(db, made);
-  else if (ZaSecurityParams params; db->securityParams(params) && (params.nFlags & 3)) throw ZaError(eNotImplementedYet);
-  std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
-  out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain, protection);
+  // R2007 files of the first releases keep their pages plain: a protected
+  // drawing is refused rather than saved open.
+  Protection protection = protectionFor(db, made);
+  if (protection.crypt && container.r2007() && plain.maintenanceVersion <= 1) throw ZaError(eNotImplementedYet);
+  std::vector<Planned> all = plan(container, made);
+  out = container.r2007() ? writeR21(all, plain, randomSeed, protection) : writeR18(all, plain, protection);
 }
 
 namespace zadwg_pagedsave {

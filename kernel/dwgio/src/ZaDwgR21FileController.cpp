@@ -5,6 +5,7 @@
 
 #include "ZaByteReader.h"
 #include "ZaDwgR21Crc64.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaError.h"
 
 namespace zadwgr21controller {
@@ -276,6 +277,12 @@ void ZaDwgR21FileController::loadPage(const ZaDwgR21FileSection& section, const 
   if (ZaDwgR21Crc64<CrcR>::calculate(work, std::size_t(page.compressedSize),
                                      zaDwgR21SeededStart(seed, std::uint32_t(page.compressedSize))) != page.crc)
     throw ZaError(eDwgCRCError);
+  std::vector<std::uint8_t> deciphered;
+  if (section.encryption == 1 && m_crypt) {
+    deciphered.assign(work, work + page.compressedSize);
+    if (!m_crypt->decryptData(deciphered.data(), deciphered.size())) throw ZaError(eDecryptionError);
+    work = deciphered.data();
+  }
   if (page.compressedSize == page.dataSize) out.assign(work, work + page.dataSize);
   else m_compressor.decompress(work, std::size_t(page.compressedSize), out, std::size_t(page.dataSize));
   if (zaDwgR21PageChecksum(seed, out.data(), out.size()) != page.checksum) throw ZaError(eDwgCRCError);

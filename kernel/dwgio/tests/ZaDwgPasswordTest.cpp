@@ -205,3 +205,33 @@ TEST(DwgPassword, ReadDrawingSavedAgainStaysProtected) {
   ASSERT_NO_THROW(readInto(again.get(), second, L"pw"));
   EXPECT_EQ(zadbGetSummaryInfo(again.get())->getTitle(), ZaString(L"Secret plan"));
 }
+
+// An R2007 drawing of a later release (corpus), protected and saved in its
+// own version: its pages are enciphered before their CRC and read back
+// with the password; a fresh R2007 save of the first release is refused
+// (above).
+TEST(DwgPassword, R2007DrawingSavedWithPassword) {
+  PasswordRuntime rt;
+  HostCryptScope crypt(true);
+  const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/example_2007.dwg";
+  const std::string text = dwgFileBytes(path);
+  if (text.empty()) GTEST_SKIP() << "no " << path;
+  DwgDrawing first(text);
+  ASSERT_TRUE(first.loader());
+  ZaSecurityParams params;
+  params.nFlags = 3;
+  params.password = L"r21";
+  first.db->setSecurityParams(params);
+  Bytes out;
+  ASSERT_NO_THROW(zadwgSaveAs(first.db.get(), ZaDb::kDHL_1021, out, first.loader(), 7));
+  EXPECT_EQ(le32(out, 0x18), 3u);
+  EXPECT_ZA_ERROR(readInto(ZaDbDatabase::createObject().get(), out, L"r2l"), eInvalidPassword);
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(out.data(), out.size());
+  ZaSmartPtr<ZaDbFilerControllerImpl> read;
+  ASSERT_NO_THROW(read = zadbReadDrawing(again.get(), s.get(), nullptr, L"r21"));
+  auto* loader = dynamic_cast<ZaDwgFileLoader*>(read.get());
+  ASSERT_TRUE(loader);
+  EXPECT_EQ(loader->realObjects(), first.loader()->realObjects());
+  EXPECT_EQ(loader->objectMap().size(), first.loader()->objectMap().size());
+}
