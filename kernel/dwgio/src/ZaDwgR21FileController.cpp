@@ -10,7 +10,6 @@
 
 namespace zadwgr21controller {
 constexpr std::size_t kHeaderPageOffset = 0x80;
-constexpr std::size_t kHeaderPageSize = 0x400;
 constexpr std::size_t kHeaderDataSize = 717;
 constexpr std::uint64_t kSeedCheckStart = 0x4211F0F5FFA5216Cull;
 constexpr std::size_t kPageEntrySize = 56;
