@@ -63,6 +63,10 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// The password a protected drawing is opened with; without one, the
   /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
   void setPassword(const ZaString& password) override { m_password = password; }
+  /// Threads that decode the pages of a paged drawing's sections together
+  /// (0, the default: as many as the host's services give for loading).
+  /// While they run the database is in its multi-threaded loading mode.
+  void setLoadThreads(unsigned threads) { m_loadThreads = threads; }
 
  protected:
   /// The file's structure up to the objects: file header, object map,
@@ -132,6 +136,11 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// decipher the pages; the database keeps the parameters, signing bit
   /// cleared. Null for a drawing without protection.
   ZaDbCrypt* loadSecurity(std::uint32_t flags);
+  /// The threads of `setLoadThreads`, or the host's count for loading.
+  unsigned loadThreads() const;
+  /// `loadPagedSections` with the database in its multi-threaded loading
+  /// mode while more than one thread decodes (`loadThreads`).
+  void loadPagedSectionsTogether();
   void readFile();
   void raiseHandleSeed();
   /// Records the type code of the record under `handle`.
@@ -228,4 +237,5 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
   ZaString m_password;
   std::unique_ptr<ZaDbCrypt> m_crypt;
+  unsigned m_loadThreads = 0;
 };

@@ -24,10 +24,6 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
   ~ZaDwgR18FileLoader() override;
 
   const ZaDwgR18FileController* container() const { return m_container.get(); }
-  /// Threads that decode the pages of the drawing's sections together
-  /// (0, the default: as many as the host's services give for loading).
-  /// While they run the database is in its multi-threaded loading mode.
-  void setLoadThreads(unsigned threads) { m_loadThreads = threads; }
 
  protected:
   void loadStructure() override;
@@ -38,10 +34,6 @@ class ZaDwgR18FileLoader : public ZaDwgFileLoader {
 
  private:
   std::unique_ptr<ZaDwgR18FileController> m_container;
-  /// The threads of `setLoadThreads`, or the host's count.
-  unsigned loadThreads() const;
-
-  unsigned m_loadThreads = 0;
 };
 
 /// Reads 2010, 2013 and 2018 drawings ("AC1024", "AC1027", "AC1032"): the

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,10 @@ class ZaDwgR21FileController {
   /// their pages are taken as stored). Loaders set it for files of a
   /// maintenance release above 1 only.
   void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
+  /// Threads that decode the pages of one section together (1: the
+  /// calling thread alone); the bytes and the first error in page order
+  /// are those of a read on one thread.
+  void setDecodeThreads(unsigned threads) { m_threads = threads ? threads : 1; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   void loadHeaderPage();
@@ -121,12 +126,17 @@ class ZaDwgR21FileController {
   };
   const PageEntry& pageById(std::uint64_t id) const;
   std::span<const std::uint8_t> stored(std::uint64_t offset, std::uint64_t size) const;
+  /// `loadPage` with a decompressor of the caller's.
+  void decodePage(const ZaDwgR21FileSection& section, const ZaDwgR21FileSection::Page& page,
+                  std::vector<std::uint8_t>& out, ZaDwgR21Compressor& compressor);
 
   std::span<const std::uint8_t> m_file;
   ZaRSCoder m_systemCoder;
   ZaRSCoder m_dataCoder;
   ZaDwgR21Compressor m_compressor;
   ZaDbCrypt* m_crypt = nullptr;
+  std::mutex m_cryptLock;
+  unsigned m_threads = 1;
   ZaDwgR21FileHeader m_header;
   std::map<std::uint64_t, PageEntry> m_pages;
   std::vector<ZaDwgR21FileSection> m_sections;

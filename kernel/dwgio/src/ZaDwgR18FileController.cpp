@@ -1,16 +1,14 @@
 #include "ZaDwgR18FileController.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <optional>
-#include <thread>
 
 #include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
+#include "ZaDwgPagesTogether.h"
 #include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
 
@@ -229,41 +227,15 @@ void ZaDwgR18FileController::readPagesTogether(const ZaDwgR18FileSection& sectio
   std::vector<std::size_t> stored;
   for (std::size_t i = 0; i < section.pages.size(); ++i)
     if (section.pages[i].id != 0 && section.validBytes(section.pages[i]) != 0) stored.push_back(i);
-  std::atomic<std::size_t> next{0};
-  // The error of the first failing page, as a read on one thread meets it.
-  std::mutex failureLock;
-  std::size_t failedAt = stored.size();
-  std::optional<ZaError> failure;
-  auto work = [&] {
+  struct State {
     Scratch scratch;
     std::vector<std::uint8_t> page;
-    for (std::size_t k = next++; k < stored.size(); k = next++) {
-      const ZaDwgR18FileSection::Page& p = section.pages[stored[k]];
-      try {
-        decodePage(section, p, page, scratch);
-        std::memcpy(out.data() + p.start, page.data(), section.validBytes(p));
-      } catch (const ZaError& e) {
-        std::lock_guard<std::mutex> lock(failureLock);
-        if (k < failedAt) {
-          failedAt = k;
-          failure.emplace(e);
-        }
-      } catch (const std::bad_alloc&) {
-        std::lock_guard<std::mutex> lock(failureLock);
-        if (k < failedAt) {
-          failedAt = k;
-          failure.emplace(eOutOfMemory);
-        }
-      }
-    }
   };
-  {
-    std::vector<std::jthread> workers;
-    const std::size_t count = std::min<std::size_t>(m_threads, stored.size());
-    for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
-    work();
-  }
-  if (failure) throw *failure;
+  zadwg_pagestogether::forEachPage<State>(stored.size(), m_threads, [&](std::size_t k, State& state) {
+    const ZaDwgR18FileSection::Page& p = section.pages[stored[k]];
+    decodePage(section, p, state.page, state.scratch);
+    std::memcpy(out.data() + p.start, state.page.data(), section.validBytes(p));
+  });
 }
 
 void ZaDwgR18FileController::readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {

@@ -25,26 +25,10 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
   if (ZaDbCrypt* crypt = loadSecurity(plain.securityFlags)) m_container->setCrypt(crypt);
-  const unsigned threads = loadThreads();
-  m_container->setDecodeThreads(threads);
-  const bool together = threads > 1 && !database()->isMultiThreadedMode();
-  if (together) database()->setMultiThreadedMode(ZaDb::kMTLoading);
-  try {
-    loadPagedSections();
-  } catch (...) {
-    if (together) database()->setMultiThreadedMode(ZaDb::kSTMode);
-    throw;
-  }
-  if (together) database()->setMultiThreadedMode(ZaDb::kSTMode);
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
   m_container->setDecodeThreads(1);
   loadSummaryInfo();
-}
-
-unsigned ZaDwgR18FileLoader::loadThreads() const {
-  if (m_loadThreads) return m_loadThreads;
-  ZaDbBaseHostAppServices* host = database()->appServices();
-  const int threads = host ? host->numThreads(ZaDb::kMTLoading) : 1;
-  return threads > 1 ? unsigned(threads) : 1u;
 }
 
 bool ZaDwgR18FileLoader::sectionBytes(std::string_view name, std::vector<std::uint8_t>& out) {
@@ -69,7 +53,9 @@ void ZaDwgR21FileLoader::loadStructure() {
   // Files of the first releases keep their pages as stored.
   ZaDbCrypt* crypt = loadSecurity(plain.securityFlags);
   if (crypt && plain.maintenanceVersion > 1) m_container->setCrypt(crypt);
-  loadPagedSections();
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
+  m_container->setDecodeThreads(1);
   loadSummaryInfo();
 }
 

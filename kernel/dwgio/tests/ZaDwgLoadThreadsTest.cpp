@@ -1,6 +1,6 @@
 // Pages of paged drawings decoded on several threads: the same bytes, the
 // same first error and the same loaded drawing as on one thread, for every
-// corpus drawing of the R2004 container.
+// corpus drawing of the R2004 and R2007 containers.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "ZaDbIOModuleImpl.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDwgR21FileController.h"
 #include "ZaFlatMemStream.h"
 
 namespace zatest_ZaDwgLoadThreadsTest {
@@ -24,6 +25,12 @@ std::vector<std::string> r18CorpusFiles() {
   });
 }
 
+std::vector<std::string> pagedCorpusFiles() {
+  return dwgCorpusFiles(ZA_CORPUS_DIR, [](const std::string& v) {
+    return v == "AC1018" || v == "AC1021" || v == "AC1024" || v == "AC1027" || v == "AC1032";
+  });
+}
+
 /// Every section of `file` decoded on `threads` threads, or the error code
 /// of the first that fails.
 struct Decoded {
@@ -31,13 +38,14 @@ struct Decoded {
   std::optional<int> error;
 };
 
+template <class Controller = ZaDwgR18FileController>
 Decoded decodeAll(const Bytes& file, unsigned threads) {
   Decoded d;
   try {
-    ZaDwgR18FileController c(file);
+    Controller c(file);
     c.loadMetadata();
     c.setDecodeThreads(threads);
-    for (const ZaDwgR18FileSection& s : c.sections()) {
+    for (const auto& s : c.sections()) {
       d.sections.emplace_back();
       c.readSection(s, d.sections.back());
     }
@@ -59,7 +67,7 @@ Loaded load(Bytes file, unsigned threads) {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaFlatMemStream> s = ZaFlatMemStream::createNew(file.data(), file.size());
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(s.get(), false);
-  auto* loader = dynamic_cast<ZaDwgR18FileLoader*>(controller.get());
+  auto* loader = dynamic_cast<ZaDwgFileLoader*>(controller.get());
   if (!loader) throw ZaError(eNotThatKindOfClass);
   loader->setLoadThreads(threads);
   loader->startDbLoading(db.get(), nullptr);
@@ -81,13 +89,15 @@ Loaded load(Bytes file, unsigned threads) {
 using namespace zatest_ZaDwgLoadThreadsTest;
 
 TEST(DwgLoadThreads, SectionsDecodeAlikeOnFourThreads) {
-  const std::vector<std::string> files = r18CorpusFiles();
+  const std::vector<std::string> files = pagedCorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no paged DWG in " ZA_CORPUS_DIR;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const std::string text = dwgFileBytes(path);
     Bytes file(text.begin(), text.end());
-    const Decoded one = decodeAll(file, 1), four = decodeAll(file, 4);
+    const bool r2007 = text.compare(0, 6, "AC1021") == 0;
+    const Decoded one = r2007 ? decodeAll<ZaDwgR21FileController>(file, 1) : decodeAll(file, 1);
+    const Decoded four = r2007 ? decodeAll<ZaDwgR21FileController>(file, 4) : decodeAll(file, 4);
     EXPECT_EQ(one.error, four.error);
     EXPECT_TRUE(one.sections == four.sections);
   }
@@ -124,7 +134,7 @@ TEST(DwgLoadThreads, DamagedPagesFailAlike) {
 // load on one thread gives.
 TEST(DwgLoadThreads, DrawingsLoadAlikeOnFourThreads) {
   ThreadsRuntime rt;
-  const std::vector<std::string> files = r18CorpusFiles();
+  const std::vector<std::string> files = pagedCorpusFiles();
   if (files.empty()) GTEST_SKIP() << "no paged DWG in " ZA_CORPUS_DIR;
   for (const std::string& path : files) {
     SCOPED_TRACE(path);

@@ -1,5 +1,6 @@
-// Protected paged drawings: the password proven through the host's crypt
-// service before the sections are read.
+// Paged drawings: the password of protected ones proven through the host's
+// crypt service before the sections are read, and the sections' pages
+// decoded on the threads the host gives.
 #include "ZaDwgFileLoader.h"
 
 #include "ZaDbDatabase.h"
@@ -38,3 +39,23 @@ void ZaDwgFileLoader::askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& par
   throw ZaError(eDwgFileIsEncrypted);
 }
 
+
+unsigned ZaDwgFileLoader::loadThreads() const {
+  if (m_loadThreads) return m_loadThreads;
+  ZaDbBaseHostAppServices* host = database()->appServices();
+  const int threads = host ? host->numThreads(ZaDb::kMTLoading) : 1;
+  return threads > 1 ? unsigned(threads) : 1u;
+}
+
+void ZaDwgFileLoader::loadPagedSectionsTogether() {
+  ZaDbDatabase* db = database();
+  const bool together = loadThreads() > 1 && !db->isMultiThreadedMode();
+  if (together) db->setMultiThreadedMode(ZaDb::kMTLoading);
+  try {
+    loadPagedSections();
+  } catch (...) {
+    if (together) db->setMultiThreadedMode(ZaDb::kSTMode);
+    throw;
+  }
+  if (together) db->setMultiThreadedMode(ZaDb::kSTMode);
+}
