@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDate.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgStandIn.h"
@@ -248,12 +249,20 @@ void putPreview(Bytes& out, const ZaThumbnailImage& image) {
 
 namespace zadwg_writer {
 
-/// The fixed fields of the aux header with the version code `code`.
-void putAuxHeader(Bytes& out, std::uint16_t code) {
+/// A date as its Julian day and milliseconds past midnight.
+void putDate(Bytes& out, const ZaDbDate& date) {
+  put32(out, date.timeStamp().julianDay());
+  put32(out, date.timeStamp().msecsPastMidnight());
+}
+
+/// The aux header with the version code `code` and release `maint`: the
+/// drawing's dates and handle seed. The database counts no saves: the
+/// save count fields are 0.
+void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatabase* db) {
   const std::uint8_t start[] = {0xFF, 0x77, 0x01};
   putBytes(out, start, 3);
   put16(out, code);
-  put16(out, 0);
+  put16(out, maint);
   put32(out, 0);
   put32(out, 0xFFFFFFFF);
   put16(out, 0);
@@ -261,20 +270,27 @@ void putAuxHeader(Bytes& out, std::uint16_t code) {
   put32(out, 0);
   for (int i = 0; i < 2; ++i) {
     put16(out, code);
-    put16(out, 0);
+    put16(out, maint);
   }
   for (std::uint16_t v : {5, 0x893, 5, 0x893, 0, 1}) put16(out, v);
-  for (int i = 0; i < 5 + 4 + 2; ++i) put32(out, 0);
+  for (int i = 0; i < 5; ++i) put32(out, 0);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  putDate(out, impl->getTDUCREATE());
+  putDate(out, impl->getTDUUPDATE());
+  const std::uint64_t seed = std::uint64_t(db->handseed());
+  put32(out, seed < 0x7FFFFFFF ? std::uint32_t(seed) : 0xFFFFFFFFu);
+  put32(out, 0);
   put16(out, 0);
   put16(out, 0);
   for (int i = 0; i < 8; ++i) put32(out, 0);
 }
 
-void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart) {
+/// The free space: R13 and R14 give TDUUPDATE, R2000 TDUPDATE.
+void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart, ZaDbDatabase* db, bool r2000) {
   put32(out, 0);
   put32(out, objects);
-  put32(out, 0);
-  put32(out, 0);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  putDate(out, r2000 ? impl->getTDUPDATE() : impl->getTDUUPDATE());
   put32(out, objectsStart);
   out.push_back(4);
   for (std::uint32_t v : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) {
@@ -367,7 +383,7 @@ void putTemplate(Layout& l, ZaDbDatabase* db) {
 void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   std::size_t at = l.body.size();
   if (!l.form.r13()) {
-    putAuxHeader(l.body, std::uint16_t(l.form.version));
+    putAuxHeader(l.body, std::uint16_t(l.form.version), source.fileHeader().maintRelease, db);
     l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
   }
   l.imageSeeker = std::uint32_t(l.body.size());
@@ -448,7 +464,7 @@ void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sourc
   putObjectMap(l.body, entries);
   l.close(ZaDwgFileSectionsInfo::kObjectMap, at);
   at = l.body.size();
-  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart);
+  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart, db, l.form.version >= ZaDb::kDHL_1015);
   l.close(ZaDwgFileSectionsInfo::kFreeSpace, at);
   if (l.form.r13()) {
     Bytes second = secondHeaderBytes(db, source, l, std::uint32_t(l.body.size()));

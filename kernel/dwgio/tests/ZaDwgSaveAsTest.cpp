@@ -446,6 +446,12 @@ TEST(DwgSaveAs, R13ToR2000FileLayouts) {
       at[out[r]] = {le32(out, r + 1), le32(out, r + 5)};
     }
     EXPECT_EQ(at.count(5), row.locators == 6 ? 1u : 0u);
+    if (at.count(5)) {
+      // The aux header's version codes and, after the dates, the handle seed.
+      const std::size_t aux = at[5].first;
+      EXPECT_EQ(out[aux + 3] | out[aux + 4] << 8, int(row.version));
+      EXPECT_EQ(le32(out, aux + 79), std::uint32_t(std::uint64_t(db->handseed())));
+    }
     // The end sentinel of the file header follows its check sum.
     EXPECT_EQ(out[25 + 9 * row.locators + 2], 0x95);
     EXPECT_EQ(at[4].second, 4u);
