@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZaDbSecurityParams.h"
+#include "ZaPwdCache.h"
 #include "ZaString.h"
 
 /// The cryptographic service of a host: the system holds none. Every
@@ -41,16 +42,6 @@ void zadwgSetCryptFactory(ZaDbCryptFactory factory);
 /// that makes nothing ZaError(eDwgFileIsEncrypted).
 std::unique_ptr<ZaDbCrypt> zadwgCreateCrypt();
 
-/// Passwords that proved right, kept in memory for as long as their owner
-/// (the host) lives, in the order added; duplicates allowed.
-class ZaPwdCache {
- public:
-  void add(const ZaString& password) { m_passwords.push_back(password); }
-  const std::vector<ZaString>& passwords() const { return m_passwords; }
-
- private:
-  std::vector<ZaString> m_passwords;
-};
 
 /// What the security section holds: provider, cipher, key length and the
 /// test block encrypted with the drawing's password.

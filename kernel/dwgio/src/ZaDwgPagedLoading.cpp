@@ -3,6 +3,9 @@
 // decoded on the threads the host gives.
 #include "ZaDwgFileLoader.h"
 
+#include <chrono>
+#include <thread>
+
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
@@ -15,9 +18,12 @@ ZaDbCrypt* ZaDwgFileLoader::loadSecurity(std::uint32_t flags) {
   std::unique_ptr<ZaDbCrypt> crypt = zadwgCreateCrypt();
   ZaSecurityParams params;
   params.password = m_password;
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(database()->appServices());
   try {
-    zadwgSettlePassword(*crypt, params, section, nullptr);
+    zadwgSettlePassword(*crypt, params, section, host ? host->getPasswordCache() : nullptr);
   } catch (const ZaError& e) {
+    // A wrong password given costs time, against guessing.
+    if (e.code() == eInvalidPassword) std::this_thread::sleep_for(std::chrono::seconds(2));
     if (e.code() != eDwgFileIsEncrypted) throw;
     askHostForPassword(*crypt, params, section);
   }
@@ -33,7 +39,10 @@ void ZaDwgFileLoader::askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& par
   ZaString answer;
   while (host && host->getPassword(database()->originalFilename(), true, answer)) {
     params.password = answer;
-    if (zadwgCheckPassword(crypt, params, section)) return;
+    if (!zadwgCheckPassword(crypt, params, section)) continue;
+    // The next protected drawing tries it before asking.
+    if (ZaPwdCache* cache = host->getPasswordCache()) cache->add(answer);
+    return;
   }
   params.password = ZaString();
   throw ZaError(eDwgFileIsEncrypted);

@@ -155,6 +155,14 @@ TEST(DwgPassword, RefusedReads) {
   EXPECT_NO_THROW(readInto(db.get(), out, L""));
   EXPECT_EQ(host.asked, 3u);
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+  // The host keeps the password that proved right: the next read takes it
+  // without asking.
+  ASSERT_EQ(host.getPasswordCache()->passwords().size(), 1u);
+  ZaSmartPtr<ZaDbDatabase> next = ZaDbDatabase::createObject();
+  ZaDbDatabaseImpl::getImpl(next.get())->setAppServices(&host);
+  EXPECT_NO_THROW(readInto(next.get(), out, L""));
+  EXPECT_EQ(host.asked, 3u);
+  ZaDbDatabaseImpl::getImpl(next.get())->setAppServices(nullptr);
 
   PromptHost declining;
   declining.answers = {L"no"};
