@@ -641,19 +641,41 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
 
 namespace zadwg_pagedsave {
 
-/// The file's free gaps in per cent of its `length` bytes, the integer
-/// part; past the gap count a model is built for, more than any limit.
-double wastePercent(const ZaDwgR18FileController& container, std::size_t length) {
+/// The file's free gaps and obsolete object records in per cent of its
+/// `length` bytes, the integer part; past the gap count a model is built
+/// for, more than any limit.
+double wastePercent(const Source& source, std::size_t length) {
   IncSaveNamespace::IncrementalInfo info;
   try {
-    container.fillIncrementalInfo(info);
+    source.r18()->fillIncrementalInfo(info);
   } catch (const ZaError&) {
     return HUGE_VAL;
   }
-  return std::trunc(double(info.gapsTree().getTotalSizeOfGaps()) / double(length) * 100.0);
+  const double waste = double(info.gapsTree().getTotalSizeOfGaps()) + double(zadwgObsoleteObjectBytes(source.loader()));
+  return std::trunc(waste / double(length) * 100.0);
 }
 
 }  // namespace zadwg_pagedsave
+
+std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source) {
+  const zadwg_pagedsave::Source container(source);
+  const zadwg_pagedsave::Bytes objects = container.read(ZaDbFileLiterals::kDwgSectionObjects);
+  if (objects.size() <= 4) return 0;
+  const bool r24 = source.getDwgVer(nullptr) >= ZaDb::kDHL_2400a;
+  std::set<std::uint32_t> offsets;
+  for (const auto& [handle, offset] : source.objectMap()) offsets.insert(offset);
+  std::uint64_t live = 4;
+  for (std::uint32_t offset : offsets) {
+    if (offset >= objects.size()) continue;
+    ZaByteReader in = ZaByteReader(objects.data(), objects.size()).from(offset);
+    const std::uint64_t size = zadwgReadModularShort(in);
+    if (r24) zadwgReadModularChar(in);
+    if (!in.ok()) continue;
+    // The reader starts at the record: its position is the head's length.
+    live += std::min<std::uint64_t>(in.position() + size + 2, objects.size() - offset);
+  }
+  return live < objects.size() ? objects.size() - live : 0;
+}
 
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed) {
@@ -664,7 +686,7 @@ bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector
   const bool protectedNow = db && db->securityParams(params) && (params.nFlags & 3);
   const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
   bool incremental = !protectedNow && !protectedFile && container.r18() && isavePercent > 0 && !file.empty() &&
-                     wastePercent(*container.r18(), file.size()) <= double(isavePercent);
+                     wastePercent(container, file.size()) <= double(isavePercent);
   if (incremental) zadwgSavePagedIncrementally(db, source, file);
   else zadwgWritePaged(db, source, file, randomSeed);
   return incremental;

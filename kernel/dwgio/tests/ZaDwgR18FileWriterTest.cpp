@@ -353,13 +353,21 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
     zadwgSavePagedIncrementally(first.db.get(), first.loader(), same);
     EXPECT_EQ(objectPages(same), before);
 
-    std::uint64_t changed = 0, lastOffset = 0;
+    std::uint64_t changed = 0, lastOffset = 0, recordBytes = 0;
     for (const auto& [handle, offset] : first.loader().objectMap()) {
       lastOffset = std::max<std::uint64_t>(lastOffset, offset);
       ZaSmartPtr<ZaDbObject> open;
       ZaDbObjectId id = first.db->getZaDbObjectId(ZaDbHandle(handle));
       if (changed || id.isNull() || id.openObject(open, ZaDb::kForWrite, true) != eOk) continue;
       if (auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(open.get())) {
+        // The record as stored: size word, reference bits (2010 on), data, check sum.
+        Bytes data;
+        std::uint64_t bits = 0;
+        ASSERT_TRUE(first.loader().unchangedRecord(handle, data, bits));
+        const bool r24 = first.loader().getDwgVer(nullptr) >= ZaDb::kDHL_2400a;
+        ASSERT_LT(data.size(), 0x8000u);
+        ASSERT_LT(bits, 0x4000u);
+        recordBytes = 2 + (r24 ? (bits < 0x80 ? 1 : 2) : 0) + data.size() + 2;
         layer->setIsOff(!layer->isOff());
         changed = handle;
       }
@@ -372,6 +380,10 @@ TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin())) << "the full pages stay";
     Loaded second(std::string(file.begin(), file.end()));
     EXPECT_GT(second.loader().objectMap().at(changed), lastOffset);
+    // The record the change made obsolete counts as waste, so that saves
+    // that keep appending turn into a full save in the end.
+    EXPECT_EQ(zadwgObsoleteObjectBytes(first.loader()), 0u);
+    EXPECT_EQ(zadwgObsoleteObjectBytes(second.loader()), recordBytes);
     EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
     ZaSmartPtr<ZaDbObject> open;
     ASSERT_EQ(second.db->getZaDbObjectId(ZaDbHandle(changed)).openObject(open, ZaDb::kForRead, true), eOk);
