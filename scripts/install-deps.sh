@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales
   zlib1g-dev libqpdf-dev python3-numpy
+  libssl-dev
   qpdf poppler-utils mupdf-tools python3-fonttools
   fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
   nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev

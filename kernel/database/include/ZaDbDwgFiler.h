@@ -73,6 +73,9 @@ class ZaDbDwgFiler : public ZaDbFiler {
   virtual void wrHardOwnershipId(const ZaDbObjectId& id) = 0;
   virtual void wrSoftPointerId(const ZaDbObjectId& id) = 0;
   virtual void wrHardPointerId(const ZaDbObjectId& id) = 0;
+  /// A soft pointer to `id`, which file streams code relative to the
+  /// handle of `baseId`; here as wrSoftPointerId.
+  virtual void wrRelativeSoftPointerId(const ZaDbObjectId& baseId, const ZaDbObjectId& id);
   virtual void wrPoint2d(const ZaGePoint2d& value) = 0;
   virtual void wrPoint3d(const ZaGePoint3d& value) = 0;
   virtual void wrVector2d(const ZaGeVector2d& value) = 0;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "ZaDbBaseHostAppServices.h"
 #include "ZaDbHeaderTypes.h"
+#include "ZaPwdCache.h"
 #include "ZaString.h"
 
 class ZaAuditInfo;
@@ -207,6 +210,9 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   virtual bool doFullCRCCheck() { return true; }
   /// False: the host supplies no password.
   virtual bool getPassword(const ZaString& fileName, bool isDwg, ZaString& password);
+  /// The passwords that opened protected drawings, kept while the host
+  /// lives: made on the first call, the same cache on every call.
+  virtual ZaPwdCache* getPasswordCache();
   /// False.
   virtual bool educationalPlotStamp() { return false; }
   /// The square thumbnail size of THUMBSIZE (index limited to 8).
@@ -238,6 +244,8 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   std::int16_t m_MtMode = 1;
   bool m_NegativeHandlesReserved = false;
   ZaRxObjectPtr m_plotSettingsValidator;
+  std::mutex m_passwordCacheLock;
+  std::unique_ptr<ZaPwdCache> m_passwordCache;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD
 };

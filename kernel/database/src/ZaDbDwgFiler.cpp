@@ -24,6 +24,10 @@ void ZaDbDwgFiler::wrAddress(const void* address) {
   wrBytes(&word, 8);
 }
 
+void ZaDbDwgFiler::wrRelativeSoftPointerId(const ZaDbObjectId& /*baseId*/, const ZaDbObjectId& id) {
+  wrSoftPointerId(id);
+}
+
 double ZaDbDwgFiler::rdDoubleNoCheck() { return rdDouble(); }
 double ZaDbDwgFiler::rdThickness() { return rdDouble(); }
 ZaGeVector3d ZaDbDwgFiler::rdExtrusion() { return rdVector3d(); }

@@ -182,12 +182,8 @@ void ZaDbEntity::dwgOutListLinks(ZaDbDwgFiler* filer) const {
   bool noLinks = std::uint64_t(prev.getHandle()) == h - 1 && std::uint64_t(next.getHandle()) == h + 1;
   filer->wrBool(noLinks);
   if (noLinks) return;
-  // TODO-INTEGRATION: the DWG file stream writes the two as relative soft
-  // pointers (wrRelativeSoftPointerId) once it has that writer and the
-  // filer interface a way to reach it; until then they go as absolute soft
-  // pointers, which the reader takes as well.
-  filer->wrSoftPointerId(prev);
-  filer->wrSoftPointerId(next);
+  filer->wrRelativeSoftPointerId(objectId(), prev);
+  filer->wrRelativeSoftPointerId(objectId(), next);
 }
 
 void ZaDbEntity::dwgInListLinks(ZaDbDwgFiler* filer, ZaDbDatabase* db) {

@@ -175,6 +175,12 @@ ZaSmartPtr<ZaDbDatabase> ZaDbHostAppServices::createDatabase(bool defaultContent
 
 bool ZaDbHostAppServices::getPassword(const ZaString&, bool, ZaString&) { return false; }
 
+ZaPwdCache* ZaDbHostAppServices::getPasswordCache() {
+  std::lock_guard<std::mutex> lock(m_passwordCacheLock);
+  if (!m_passwordCache) m_passwordCache = std::make_unique<ZaPwdCache>();
+  return m_passwordCache.get();
+}
+
 void ZaDbHostAppServices::getThumbSize(std::uint32_t& width, std::uint32_t& height) const {
   std::uint32_t index = std::uint32_t(std::int32_t(getTHUMBSIZE()));
   if (index > 8) index = 8;

@@ -2,7 +2,8 @@
 // container, object map, classes, header variables and object records,
 // with check sums off so that damaged data reaches every reader, then the
 // same bytes through the recovering read. Every input loads or fails with
-// a documented error.
+// a documented error of one of the DWG loaders, R12 among them (a drawing
+// that names protection fails for want of a crypt service).
 #include <cstdint>
 
 #include "ZaAuditInfo.h"
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eDwgNeedsRecovery, eDwgCRCError, eInvalidInput, eDwgObjectImproperlyRead,
                            eInvalidFileVersion, eEndOfFile, eBadDxfFile, eNotImplementedYet, eInvalidGroupCode,
-                           eBadDxfSequence, eOutOfRange, eInvalidIndex});
+                           eBadDxfSequence, eOutOfRange, eInvalidIndex, eDecryptionError,
+                           eUnsupportedEarlyDwgVersion, eBadDwgFile, eIllegalEntityType});
   }
   ZaSmartPtr<ZaDbDatabase> recovered = ZaDbDatabase::createObject();
   ZaAuditInfo audit;
@@ -33,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ZaError& e) {
     zafuzz::expectCode(e, {eRecoveryFailed, eDwgNeedsRecovery, eDwgCRCError, eInvalidInput, eDwgObjectImproperlyRead,
                            eInvalidFileVersion, eEndOfFile, eBadDxfFile, eNotImplementedYet, eInvalidGroupCode,
-                           eBadDxfSequence, eOutOfRange, eInvalidIndex, eUnsupportedEarlyDwgVersion});
+                           eBadDxfSequence, eOutOfRange, eInvalidIndex, eDecryptionError, eUnsupportedEarlyDwgVersion,
+                           eBadDwgFile, eIllegalEntityType});
   }
   return 0;
 }

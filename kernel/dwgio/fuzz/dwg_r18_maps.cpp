@@ -8,8 +8,9 @@
 //           into the page map's (id, size) pairs; past the end of the page
 //           map a new pair is appended first;
 //   byte 3: the value (a 32-bit write repeats it: 0x00, 0x7F, 0x80, 0xFF...).
-// The container is then opened and every section read; only the documented
-// errors may come out.
+// The container is then opened and every section read, on one thread and
+// on two; only the documented errors may come out, and both reads give the
+// same bytes or the same error.
 #include <cstdint>
 
 #include "../tests/ZaDwgR18TestContainer.h"
@@ -54,6 +55,25 @@ void editSectionMap(Bytes& map, const std::vector<Edit>& edits) {
   }
 }
 
+/// Every section read with `threads` decoding threads, then the error code
+/// (0 for none).
+int readAll(const Bytes& file, unsigned threads, std::vector<Bytes>& sections) {
+  try {
+    ZaDwgR18FileController c(file);
+    c.loadMetadata();
+    c.setDecodeThreads(threads);
+    for (const ZaDwgR18FileSection& s : c.sections()) {
+      sections.emplace_back();
+      c.readSection(s, sections.back());
+      zafuzz::check(sections.back().size() == s.length, "a section read to another size");
+    }
+  } catch (const ZaError& e) {
+    zafuzz::expectCode(e, {eDwgNeedsRecovery, eEndOfFile, eDwgObjectImproperlyRead, eInvalidInput});
+    return int(e.code());
+  }
+  return 0;
+}
+
 const Bytes& pattern(unsigned seed, std::size_t n) {
   static Bytes bytes;
   bytes.resize(n);
@@ -75,16 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes file = buildContainer({{"AcDb:Header", pattern(7, 0x240), 0x100, true, 2, {false, true}},
                                      {"AcDb:AppInfo", pattern(5, 0x90), 0x80, false, 1, {}}},
                                     hooks);
-  try {
-    ZaDwgR18FileController c(file);
-    c.loadMetadata();
-    Bytes section;
-    for (const ZaDwgR18FileSection& s : c.sections()) {
-      c.readSection(s, section);
-      zafuzz::check(section.size() == s.length, "a section read to another size");
-    }
-  } catch (const ZaError& e) {
-    zafuzz::expectCode(e, {eDwgNeedsRecovery, eEndOfFile, eDwgObjectImproperlyRead, eInvalidInput});
-  }
+  std::vector<Bytes> one, two;
+  const int oneError = readAll(file, 1, one);
+  const int twoError = readAll(file, 2, two);
+  // A failing read leaves its last section part read: only the error counts.
+  zafuzz::check(oneError == twoError && (oneError != 0 || one == two), "two decoding threads read otherwise than one");
   return 0;
 }

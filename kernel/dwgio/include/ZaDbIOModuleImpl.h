@@ -56,8 +56,10 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 
 /// Reads a drawing file into `db` and returns the controller that read it
 /// (for a DXF file, a ZaDbDxfLoader with the layout read). Errors of the
-/// detection and of the reader pass through.
-ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit);
+/// detection and of the reader pass through. `password` opens a
+/// password-protected drawing.
+ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
+                                                    const ZaString& password = ZaString());
 
 // TODO-INTEGRATION: writes from the database once header variables and
 // tables land; the save type DWG answers ZaError(eNotImplementedYet).

@@ -11,6 +11,7 @@
 #include "ZaDbDatabaseHeader.h"
 #include "ZaDbFilerControllerImpl.h"
 #include "ZaDwgFileSections.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgSummaryInfo.h"
 
 class ZaBitBinaryData;
@@ -59,6 +60,13 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   bool unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data, std::uint64_t& handleBits) const;
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
+  /// The password a protected drawing is opened with; without one, the
+  /// host is asked (`ZaDbHostAppServices::getPassword`) until it declines.
+  void setPassword(const ZaString& password) override { m_password = password; }
+  /// Threads that decode the pages of a paged drawing's sections together
+  /// (0, the default: as many as the host's services give for loading).
+  /// While they run the database is in its multi-threaded loading mode.
+  void setLoadThreads(unsigned threads) { m_loadThreads = threads; }
 
  protected:
   /// The file's structure up to the objects: file header, object map,
@@ -121,6 +129,18 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   virtual bool recovering() const { return getAuditInfo() != nullptr; }
   /// One error of the audit report under ".dwg file".
   virtual void auditRow(const ZaString& value, const wchar_t* defaultValue, bool fixed);
+  /// Paged drawings whose header names security `flags` and whose security
+  /// section holds data: the host's crypt service proves the password
+  /// (ZaError(eInvalidPassword) for a wrong one given,
+  /// ZaError(eDwgFileIsEncrypted) when the host gives none) and is kept to
+  /// decipher the pages; the database keeps the parameters, signing bit
+  /// cleared. Null for a drawing without protection.
+  ZaDbCrypt* loadSecurity(std::uint32_t flags);
+  /// The threads of `setLoadThreads`, or the host's count for loading.
+  unsigned loadThreads() const;
+  /// `loadPagedSections` with the database in its multi-threaded loading
+  /// mode while more than one thread decodes (`loadThreads`).
+  void loadPagedSectionsTogether();
   void readFile();
   void raiseHandleSeed();
   /// Records the type code of the record under `handle`.
@@ -213,4 +233,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   std::size_t m_real = 0;
   std::size_t m_standIns = 0;
   std::size_t m_ownerless = 0;
+  /// The host's answers tried until one proves right.
+  void askHostForPassword(ZaDbCrypt& crypt, ZaSecurityParams& params, const ZaDwgSecuritySection& section);
+  ZaString m_password;
+  std::unique_ptr<ZaDbCrypt> m_crypt;
+  unsigned m_loadThreads = 0;
 };

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "ZaDbSecurityParams.h"
+#include "ZaPwdCache.h"
 #include "ZaString.h"
 
 /// The cryptographic service of a host: the system holds none. Every
@@ -28,16 +30,18 @@ class ZaDbCrypt {
   virtual bool signData(const ZaSecurityParams&, std::vector<std::uint8_t>&) { return false; }
 };
 
-/// Passwords that proved right, kept in memory for as long as their owner
-/// (the host) lives, in the order added; duplicates allowed.
-class ZaPwdCache {
- public:
-  void add(const ZaString& password) { m_passwords.push_back(password); }
-  const std::vector<ZaString>& passwords() const { return m_passwords; }
+/// Makes the host's crypt service; registered by the host.
+using ZaDbCryptFactory = std::unique_ptr<ZaDbCrypt> (*)();
 
- private:
-  std::vector<ZaString> m_passwords;
-};
+/// Registers the host's crypt service for every later read and save
+/// (null: none). The system registers none of its own.
+void zadwgSetCryptFactory(ZaDbCryptFactory factory);
+
+/// A new crypt service of the host: without a registered service
+/// ZaError(eDecryptionError) ("HostApp cannot decrypt data"); a service
+/// that makes nothing ZaError(eDwgFileIsEncrypted).
+std::unique_ptr<ZaDbCrypt> zadwgCreateCrypt();
+
 
 /// What the security section holds: provider, cipher, key length and the
 /// test block encrypted with the drawing's password.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "ZaDwgStream.h"
 
@@ -55,6 +56,8 @@ class ZaDwgFileStream : public ZaDwgStream {
   void wrHardOwnershipId(const ZaDbObjectId& id) override { writeReference(3, id); }
   void wrSoftPointerId(const ZaDbObjectId& id) override { writeReference(4, id); }
   void wrHardPointerId(const ZaDbObjectId& id) override { writeReference(5, id); }
+  /// The shortest form from the handle of `baseId` (`zadwgRelativeReference`).
+  void wrRelativeSoftPointerId(const ZaDbObjectId& baseId, const ZaDbObjectId& id) override;
   /// Scale factors: three bit-coded doubles up to R14; from R2000 on two
   /// flag bits (uniform, x is 1) and only the factors they leave open,
   /// y and z as doubles with default x.
@@ -72,6 +75,12 @@ class ZaDwgFileStream : public ZaDwgStream {
   ZaDwgStream* m_pStrings = nullptr;
   std::uint64_t m_current = 0;
 };
+
+/// The code and value of a soft pointer to handle `target` written from the
+/// object of handle `base`: 4 and 0 for none; 6 (base + 1) and 8 (base - 1)
+/// without a value; 10 with the distance up; 12 with the distance down
+/// when it takes no more bytes than the handle; else 4 with the handle.
+std::pair<std::uint8_t, std::uint64_t> zadwgRelativeReference(std::uint64_t base, std::uint64_t target);
 
 /// Where the string data of an R2007 or later record lies, in bits: from
 /// `start` to `end` (equal when there is none); the main data ends at

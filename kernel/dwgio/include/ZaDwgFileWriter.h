@@ -16,6 +16,22 @@ class ZaDwgFileLoader;
 /// of the xrecord when this call made it, else null.
 ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db);
 
+/// The document properties' xrecord made for a save
+/// (`zadwgPutR15DocumentProperties`) while the scope lasts, taken out of
+/// the drawing again at its end. A scope inside another finds the entry
+/// there and leaves it alone.
+class ZaDwgR15PropertiesScope {
+ public:
+  explicit ZaDwgR15PropertiesScope(ZaDbDatabase* db);
+  ~ZaDwgR15PropertiesScope();
+  ZaDwgR15PropertiesScope(const ZaDwgR15PropertiesScope&) = delete;
+  ZaDwgR15PropertiesScope& operator=(const ZaDwgR15PropertiesScope&) = delete;
+
+ private:
+  ZaDbDatabase* m_db;
+  ZaDbObjectId m_made;
+};
+
 /// Writes `db` as an R2000 drawing into `out`: file header with its
 /// locators and check sum, aux header, preview, header variables, classes,
 /// object records, object map (chunks of at most 2032 bytes of entries),
@@ -28,6 +44,13 @@ ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db);
 /// objects are left out. Throws
 /// ZaError(eNotApplicable) for a source read from another version.
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);
+
+/// Writes `db` in the version `source` read or plans ("AC1012", "AC1014"
+/// or "AC1015"), as `zadwgWriteR2000` does for R2000. R13 files have no aux
+/// header (five locators) and keep the template before the objects; R13 and
+/// R14 object records give their data size after the extended data and
+/// graphics. Throws ZaError(eNotApplicable) for any other version.
+void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out);
 
 /// Writes `db` as an R2004 drawing read from an R2004 file: the same
 /// header variables, classes (their instance counts as zeros), objects and

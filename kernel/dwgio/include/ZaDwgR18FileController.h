@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "ZaDwgR18FileHeader.h"
 
 class ZaByteReader;
+class ZaDbCrypt;
 namespace IncSaveNamespace {
 class IncrementalInfo;
 }
@@ -79,6 +81,14 @@ class ZaDwgR18FileController {
   /// and a map ending elsewhere than the header says are passed over and
   /// counted instead of failing the read.
   void setRecovery(bool on) { m_recovery = on; }
+  /// The crypt service that deciphers the pages of sections marked
+  /// encrypted (not owned; null: none, and their pages are taken as
+  /// stored).
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
+  /// Threads that decode the pages of one section together (1: the
+  /// calling thread alone). The bytes decoded and the first error, in page
+  /// order, are those of a read on one thread.
+  void setDecodeThreads(unsigned threads) { m_threads = threads ? threads : 1; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   /// The decompressed content of the system page of `type` at `offset`.
@@ -108,19 +118,34 @@ class ZaDwgR18FileController {
   std::uint64_t maxDecodedBytes() const;
 
  private:
+  /// What decoding one page needs of its own: a thread has one.
+  struct Scratch {
+    ZaDwgR18Compressor compressor;
+    std::vector<std::uint8_t> deciphered;
+  };
   const ZaDwgR18PageEntry& pageById(std::int32_t id) const;
+  void decodePage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                  std::vector<std::uint8_t>& out, Scratch& scratch);
+  /// A deciphered copy of a page's stored bytes in `scratch`; the crypt
+  /// service is called by one thread at a time.
+  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch);
+  /// The section's stored pages decoded on the decode threads.
+  void readPagesTogether(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out);
   void readPageEntries(ZaByteReader& r);
   /// A fault of the maps: counted in recovery, else ZaError(eDwgNeedsRecovery).
   void passOver();
 
   std::span<const std::uint8_t> m_file;
   ZaDwgR18FileHeader m_header;
-  ZaDwgR18Compressor m_compressor;
   std::vector<ZaDwgR18PageEntry> m_pageList;
   std::map<std::int32_t, std::size_t> m_pageIndex;
   std::vector<ZaDwgR18FileSection> m_sections;
   bool m_recovery = false;
   std::size_t m_faults = 0;
+  ZaDbCrypt* m_crypt = nullptr;
+  std::mutex m_cryptLock;
+  Scratch m_scratch;
+  unsigned m_threads = 1;
 };
 
 class ZaAuditInfo;

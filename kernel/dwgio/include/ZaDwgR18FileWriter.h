@@ -39,10 +39,15 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
 /// grid.
 void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file);
 
+/// Bytes of the objects section that `source` read that no record of its
+/// object map takes: records that incremental saves made obsolete.
+std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source);
+
 /// Saves `db` back into `file`, the bytes `source` read: incrementally
 /// (`zadwgSavePagedIncrementally`) when the file is of the R2004 family,
-/// `isavePercent` is above 0 and the file's free gaps take no more than
-/// that per cent of it; otherwise as a full save in the drawing's version
+/// `isavePercent` is above 0 and the file's free gaps and obsolete object
+/// records (`zadwgObsoleteObjectBytes`) take no more than that per cent of
+/// it; otherwise as a full save in the drawing's version
 /// (`zadwgWritePaged`, `randomSeed` for R2007 files). True for an
 /// incremental save.
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,

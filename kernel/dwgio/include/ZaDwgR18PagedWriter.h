@@ -14,6 +14,7 @@
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR18FileHeader.h"
 
+class ZaDbCrypt;
 namespace IncSaveNamespace {
 class IncrementalInfo;
 }
@@ -37,10 +38,20 @@ class ZaDwgR18PagedWriter {
   /// Incremental save: the section's pages become gaps and it can be
   /// written again (with the same settings); false when there is none.
   bool rewriteSection(std::string_view name);
+  /// Incremental save: the section grows to `whole`, its bytes as read
+  /// followed by new ones. Its full pages keep their place; a last page
+  /// partly filled becomes a gap and is stored again with what follows it.
+  /// False when there is no such section. Throws ZaError(eInvalidInput)
+  /// for `whole` shorter than the section.
+  bool appendToSection(std::string_view name, const std::vector<std::uint8_t>& whole);
   /// Incremental save: the section's pages become gaps and it leaves the
   /// map; false when there is none.
   bool dropSection(std::string_view name);
 
+  /// The crypt service that enciphers the pages of sections created with
+  /// encryption 1 (not owned; without one such pages are
+  /// ZaError(eDecryptionError)).
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   void createSection(const std::string& name, std::uint32_t maxPageSize, std::uint32_t compression,
                      std::uint32_t encryption);
   /// Cuts `size` bytes into pages of the section's page size and appends
@@ -81,4 +92,5 @@ class ZaDwgR18PagedWriter {
   bool m_idsAssigned = false;
   std::unique_ptr<IncSaveNamespace::IncrementalInfo> m_incremental;
   bool m_trimmed = false;
+  ZaDbCrypt* m_crypt = nullptr;
 };

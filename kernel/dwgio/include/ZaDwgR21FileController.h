@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "ZaDwgReedSolomon.h"
 
 class ZaByteReader;
+class ZaDbCrypt;
 
 /// The 34 64-bit fields of the file header record, addressed by their byte
 /// offset in the record (0x38 the page map's offset, 0x100 the random seed).
@@ -77,6 +79,15 @@ class ZaDwgR21FileController {
   /// its copy, and page map entries of ids past the highest are passed
   /// over; each counted instead of failing the read.
   void setRecovery(bool on) { m_recovery = on; }
+  /// The crypt service that deciphers the pages of sections marked
+  /// encrypted, after their CRC is checked (not owned; null: none, and
+  /// their pages are taken as stored). Loaders set it for files of a
+  /// maintenance release above 1 only.
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
+  /// Threads that decode the pages of one section together (1: the
+  /// calling thread alone); the bytes and the first error in page order
+  /// are those of a read on one thread.
+  void setDecodeThreads(unsigned threads) { m_threads = threads ? threads : 1; }
   /// Faults passed over in recovery.
   std::size_t recoveredFaults() const { return m_faults; }
   void loadHeaderPage();
@@ -115,11 +126,17 @@ class ZaDwgR21FileController {
   };
   const PageEntry& pageById(std::uint64_t id) const;
   std::span<const std::uint8_t> stored(std::uint64_t offset, std::uint64_t size) const;
+  /// `loadPage` with a decompressor of the caller's.
+  void decodePage(const ZaDwgR21FileSection& section, const ZaDwgR21FileSection::Page& page,
+                  std::vector<std::uint8_t>& out, ZaDwgR21Compressor& compressor);
 
   std::span<const std::uint8_t> m_file;
   ZaRSCoder m_systemCoder;
   ZaRSCoder m_dataCoder;
   ZaDwgR21Compressor m_compressor;
+  ZaDbCrypt* m_crypt = nullptr;
+  std::mutex m_cryptLock;
+  unsigned m_threads = 1;
   ZaDwgR21FileHeader m_header;
   std::map<std::uint64_t, PageEntry> m_pages;
   std::vector<ZaDwgR21FileSection> m_sections;

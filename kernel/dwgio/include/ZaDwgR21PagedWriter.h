@@ -15,6 +15,8 @@
 #include "ZaDwgR21FileController.h"
 #include "ZaDwgReedSolomon.h"
 
+class ZaDbCrypt;
+
 /// The generator of R2007 filler bytes and random words.
 class ZaDwgR21Random {
  public:
@@ -50,6 +52,10 @@ class ZaDwgR21PagedWriter {
     bool compressPages = true;
   };
   void createSection(const SectionSetup& setup);
+  /// The crypt service that enciphers the stored bytes of sections with
+  /// encryption 1, before their CRC (not owned; null: none, and they are
+  /// stored plain).
+  void setCrypt(ZaDbCrypt* crypt) { m_crypt = crypt; }
   /// Appends the section's pages; returns the file offset where its first
   /// page starts. Throws ZaError(eInvalidInput) for an unknown section, a
   /// page size of 0 with data, or a section written twice.
@@ -83,4 +89,5 @@ class ZaDwgR21PagedWriter {
   std::vector<ZaDwgR21FileSection> m_sections;
   std::vector<bool> m_compress;
   std::vector<bool> m_written;
+  ZaDbCrypt* m_crypt = nullptr;
 };

@@ -18,7 +18,7 @@
 /// with a warning; erased objects are left out.
 class ZaDwgSaveController : public ZaDwgFileLoader {
  public:
-  /// Plans the save of `db` as `version` ("AC1015", "AC1018", "AC1021",
+  /// Plans the save of `db` as `version` ("AC1012", "AC1014", "AC1015", "AC1018", "AC1021",
   /// "AC1024", "AC1027" or "AC1032"); `source`, the loader of a DWG file
   /// the drawing was read from (may be null), gives its preview and code
   /// page. Any other version throws ZaError(eNotApplicable).
@@ -41,11 +41,12 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   std::vector<ZaDs::Record> m_dsRecords;
 };
 
-/// The type code the record of `object` takes in a file of `db`: its slot
-/// of the DWG class map, 498 or 499 for a proxy (adjusted when written),
-/// else its number in the class list (the class joins the list when
-/// missing); 0 for an object kept as read from a file (a stand-in).
-std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object);
+/// The type code the record of `object` takes in a file of `db` of
+/// `version`: its slot of the DWG class map (up to R14 slots below 77, in
+/// R2000 below 80), 498 or 499 for a proxy (adjusted when written), else
+/// its number in the class list (the class joins the list when missing);
+/// 0 for an object kept as read from a file (a stand-in).
+std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgVersion version);
 
 /// The objects of `db` that `source` did not read (made or repaired since
 /// the load), in handle order with their type codes, erased ones left out.
@@ -54,7 +55,7 @@ std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object);
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
                                                                           const ZaDwgFileLoader& source);
 
-/// Writes `db` as a DWG file of `version` (R12, R2000, R2004, R2007, 2010,
+/// Writes `db` as a DWG file of `version` (R12, R13, R14, R2000, R2004, R2007, 2010,
 /// 2013 or 2018) into `out`; R12 files are written by `zadwgSaveAsR12`. A drawing that `source` read from a file of that
 /// very version is written by the writers of its own version (stand-ins and
 /// kept sections as read); any other drawing is written from a

@@ -170,9 +170,9 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
   return layerStateFiler(ZaRxObjectImpl<ZaDbDxfWriter>::createObject().get(), db, stream, true);
 }
 
-void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit, const ZaString&,
-                            bool) {
-  zadbReadDrawing(db, stream, audit);
+void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
+                                const ZaString& password, bool) {
+  zadbReadDrawing(db, stream, audit, password);
 }
 
 void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) {
@@ -199,9 +199,11 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
   return controller;
 }
 
-ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit) {
+ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit,
+                                                    const ZaString& password) {
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
+  controller->setPassword(password);
   // TODO-INTEGRATION: the host's progress meter, version conversion and
   // the completion of default objects join with the database core.
   controller->startDbLoading(db, nullptr);

@@ -2,6 +2,7 @@
 #include "ZaDwgFileSecurity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "ZaByteReader.h"
@@ -74,6 +75,22 @@ std::span<const std::uint8_t> counted(ZaByteReader& in, std::uint32_t count) {
 }
 
 }  // namespace zadwg_security
+
+namespace zadwg_security {
+
+std::atomic<ZaDbCryptFactory> g_cryptFactory{nullptr};
+
+}  // namespace zadwg_security
+
+void zadwgSetCryptFactory(ZaDbCryptFactory factory) { zadwg_security::g_cryptFactory.store(factory); }
+
+std::unique_ptr<ZaDbCrypt> zadwgCreateCrypt() {
+  ZaDbCryptFactory factory = zadwg_security::g_cryptFactory.load();
+  if (!factory) throw ZaError(eDecryptionError);
+  std::unique_ptr<ZaDbCrypt> crypt = factory();
+  if (!crypt) throw ZaError(eDwgFileIsEncrypted);
+  return crypt;
+}
 
 std::vector<std::uint8_t> zadwgWriteSecurity(const ZaSecurityParams& params, ZaDbCrypt& crypt) {
   using namespace zadwg_security;

@@ -69,6 +69,32 @@ void ZaDwgFileStream::writeReference(std::uint8_t code, const ZaDbObjectId& id) 
   (m_pIds ? m_pIds : this)->wrHandleParts(code, handle);
 }
 
+namespace zadwg_filestream {
+
+unsigned byteCount(std::uint64_t value) {
+  unsigned count = 0;
+  for (; value != 0; value >>= 8) ++count;
+  return count;
+}
+
+}  // namespace zadwg_filestream
+
+std::pair<std::uint8_t, std::uint64_t> zadwgRelativeReference(std::uint64_t base, std::uint64_t target) {
+  if (target == 0) return {4, 0};
+  if (target == base + 1) return {6, 0};
+  if (target > base) return {10, target - base};
+  if (base - target == 1) return {8, 0};
+  if (zadwg_filestream::byteCount(base - target) <= zadwg_filestream::byteCount(target)) return {12, base - target};
+  return {4, target};
+}
+
+void ZaDwgFileStream::wrRelativeSoftPointerId(const ZaDbObjectId& baseId, const ZaDbObjectId& id) {
+  const std::uint64_t base = baseId.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(baseId)->handle());
+  const std::uint64_t target = id.isNull() ? 0 : std::uint64_t(static_cast<ZaDbStub*>(id)->handle());
+  const auto [code, value] = zadwgRelativeReference(base, target);
+  (m_pIds ? m_pIds : this)->wrHandleParts(code, value);
+}
+
 ZaGeScale3d ZaDwgFileStream::rdScale3d() {
   if (dwgVersion() <= ZaDb::kDHL_1014) return ZaDwgStream::rdScale3d();
   const bool uniform = rdBool();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDate.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDwgStandIn.h"
@@ -28,9 +29,35 @@ namespace zadwg_writer {
 constexpr std::uint16_t kCrcSeed = 0xC0C1;
 constexpr std::size_t kMapChunkEntries = 2032;
 constexpr int kLocators = 6;
-constexpr std::size_t kFileHeaderBytes = 25 + 9 * kLocators + 2 + 16;
 
 using Bytes = std::vector<std::uint8_t>;
+
+/// What the R13, R14 and R2000 layouts do differently.
+struct Form {
+  ZaDb::DwgVersion version = ZaDb::kDHL_1015;
+  const char* text = "AC1015";
+  /// R13 files have no auxiliary header, hence one locator less, and keep
+  /// their template before the objects.
+  bool r13() const { return version <= ZaDb::kDHL_1012; }
+  /// R13 and R14 records give their data size after the extended data and
+  /// graphics, R2000 records right after the type.
+  bool sizeAfterPrefix() const { return version <= ZaDb::kDHL_1014; }
+  int locators() const { return r13() ? 5 : 6; }
+  std::size_t fileHeaderBytes() const { return 25 + 9 * std::size_t(locators()) + 2 + 16; }
+};
+
+Form formOf(const ZaDwgFileLoader& source) {
+  switch (source.getDwgVer(nullptr)) {
+    case ZaDb::kDHL_1012:
+      return Form{ZaDb::kDHL_1012, "AC1012"};
+    case ZaDb::kDHL_1014:
+      return Form{ZaDb::kDHL_1014, "AC1014"};
+    case ZaDb::kDHL_1015:
+      return Form{};
+    default:
+      throw ZaError(eNotApplicable);
+  }
+}
 
 void put16(Bytes& out, std::uint16_t v) {
   out.push_back(std::uint8_t(v));
@@ -105,11 +132,16 @@ Bytes objectData(ZaDbObject* object, std::int16_t type, std::uint64_t handle, co
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(data, loader);
   ZaSmartPtr<ZaDwgFileStream> ids = writeStream(refs, loader);
   s->wrInt16(zadbDwgRecordType(object, *s, type));
+  const bool late = s->dwgVersion() <= ZaDb::kDHL_1014;
   std::int64_t sizeAt = s->tell();
-  s->wrRawUInt32(0);
+  if (!late) s->wrRawUInt32(0);
   s->wrDbHandle(ZaDbHandle(handle));
   ZaDbSystemInternals::getImpl(object)->dwgOutXData(s.get());
   zadbDwgWriteEntityGraphics(*s, object);
+  if (late) {
+    sizeAt = s->tell();
+    s->wrRawUInt32(0);
+  }
   s->setIdStream(ids.get());
   object->dwgOutFields(s.get());
   std::int64_t end = s->tell();
@@ -217,33 +249,48 @@ void putPreview(Bytes& out, const ZaThumbnailImage& image) {
 
 namespace zadwg_writer {
 
-/// The fixed fields of the aux header with the version codes of R2000.
-void putAuxHeader(Bytes& out) {
+/// A date as its Julian day and milliseconds past midnight.
+void putDate(Bytes& out, const ZaDbDate& date) {
+  put32(out, date.timeStamp().julianDay());
+  put32(out, date.timeStamp().msecsPastMidnight());
+}
+
+/// The aux header with the version code `code` and release `maint`: the
+/// drawing's dates and handle seed. The database counts no saves: the
+/// save count fields are 0.
+void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatabase* db) {
   const std::uint8_t start[] = {0xFF, 0x77, 0x01};
   putBytes(out, start, 3);
-  put16(out, 23);
-  put16(out, 0);
+  put16(out, code);
+  put16(out, maint);
   put32(out, 0);
   put32(out, 0xFFFFFFFF);
   put16(out, 0);
   put16(out, 0);
   put32(out, 0);
   for (int i = 0; i < 2; ++i) {
-    put16(out, 23);
-    put16(out, 0);
+    put16(out, code);
+    put16(out, maint);
   }
   for (std::uint16_t v : {5, 0x893, 5, 0x893, 0, 1}) put16(out, v);
-  for (int i = 0; i < 5 + 4 + 2; ++i) put32(out, 0);
+  for (int i = 0; i < 5; ++i) put32(out, 0);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  putDate(out, impl->getTDUCREATE());
+  putDate(out, impl->getTDUUPDATE());
+  const std::uint64_t seed = std::uint64_t(db->handseed());
+  put32(out, seed < 0x7FFFFFFF ? std::uint32_t(seed) : 0xFFFFFFFFu);
+  put32(out, 0);
   put16(out, 0);
   put16(out, 0);
   for (int i = 0; i < 8; ++i) put32(out, 0);
 }
 
-void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart) {
+/// The free space: R13 and R14 give TDUUPDATE, R2000 TDUPDATE.
+void putFreeSpace(Bytes& out, std::uint32_t objects, std::uint32_t objectsStart, ZaDbDatabase* db, bool r2000) {
   put32(out, 0);
   put32(out, objects);
-  put32(out, 0);
-  put32(out, 0);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  putDate(out, r2000 ? impl->getTDUPDATE() : impl->getTDUUPDATE());
   put32(out, objectsStart);
   out.push_back(4);
   for (std::uint32_t v : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) {
@@ -282,24 +329,26 @@ void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
   }
 }
 
-void putFileHeader(Bytes& out, const ZaDwgFileLoader& source, const ZaDwgSectionLocator (&locators)[kLocators],
-                   std::uint32_t imageSeeker) {
-  const char version[] = "AC1015";
-  putBytes(out, reinterpret_cast<const std::uint8_t*>(version), 6);
+void putFileHeader(Bytes& out, const ZaDwgFileLoader& source, const Form& form,
+                   const ZaDwgSectionLocator (&locators)[kLocators], std::uint32_t imageSeeker) {
+  putBytes(out, reinterpret_cast<const std::uint8_t*>(form.text), 6);
   out.insert(out.end(), 5, 0);
   out.push_back(source.fileHeader().maintRelease);
   out.push_back(1);
   put32(out, imageSeeker);
-  out.push_back(0);
-  out.push_back(0);
+  // The version and release of the program that saved (R2000 on).
+  const bool r2000 = form.version >= ZaDb::kDHL_1015;
+  out.push_back(r2000 ? 0x21 : 0);
+  out.push_back(r2000 ? 0x37 : 0);
   put16(out, std::uint16_t(source.fileHeader().codePage));
-  put32(out, kLocators);
-  for (int i = 0; i < kLocators; ++i) {
+  const int count = form.locators();
+  put32(out, std::uint32_t(count));
+  for (int i = 0; i < count; ++i) {
     out.push_back(std::uint8_t(i));
     put32(out, locators[i].seeker);
     put32(out, locators[i].size);
   }
-  put16(out, std::uint16_t(ZaDwgCrc16::update(0, out.data(), out.size()) ^ zadwgFileHeaderCrcMask(kLocators)));
+  put16(out, std::uint16_t(ZaDwgCrc16::update(0, out.data(), out.size()) ^ zadwgFileHeaderCrcMask(std::uint32_t(count))));
   putBytes(out, ZaDwgSentinels::kFileHeaderEnd, 16);
 }
 
@@ -309,7 +358,9 @@ namespace zadwg_writer {
 
 /// The sections of a file after its header, with their locators.
 struct Layout {
-  Bytes body = Bytes(kFileHeaderBytes, 0);
+  explicit Layout(const Form& f) : form(f), body(f.fileHeaderBytes(), 0) {}
+  Form form;
+  Bytes body;
   ZaDwgSectionLocator locators[kLocators];
   std::uint32_t imageSeeker = 0;
   std::uint32_t objectsStart = 0;
@@ -319,12 +370,22 @@ struct Layout {
   }
 };
 
-/// Aux header, preview, header variables, classes and the gap before the
-/// objects.
+/// The template: no description, then MEASUREMENT.
+void putTemplate(Layout& l, ZaDbDatabase* db) {
+  std::size_t at = l.body.size();
+  put16(l.body, 0);
+  put16(l.body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
+  l.close(ZaDwgFileSectionsInfo::kTemplate, at);
+}
+
+/// Aux header (not in R13), preview, header variables, classes, the R13
+/// template and the gap before the objects (512 bytes with the template).
 void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   std::size_t at = l.body.size();
-  putAuxHeader(l.body);
-  l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
+  if (!l.form.r13()) {
+    putAuxHeader(l.body, std::uint16_t(l.form.version), source.fileHeader().maintRelease, db);
+    l.close(ZaDwgFileSectionsInfo::kAuxHeader, at);
+  }
   l.imageSeeker = std::uint32_t(l.body.size());
   putPreview(l.body, source.previewImage());
   at = l.body.size();
@@ -333,7 +394,12 @@ void putLeadingSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sour
   at = l.body.size();
   putFramed(l.body, ZaDwgSentinels::kClassesStart, classesData(source));
   l.close(ZaDwgFileSectionsInfo::kClasses, at);
-  l.body.insert(l.body.end(), 512, 0);
+  std::size_t gap = 512;
+  if (l.form.r13()) {
+    putTemplate(l, db);
+    gap -= l.locators[ZaDwgFileSectionsInfo::kTemplate].size;
+  }
+  l.body.insert(l.body.end(), gap, 0);
 }
 
 /// A handle record of the second header: its byte count, index and the
@@ -352,15 +418,15 @@ Bytes secondHeaderBytes(ZaDbDatabase* db, const ZaDwgFileLoader& source, const L
   ZaBinaryData buffer;
   ZaSmartPtr<ZaDwgFileStream> s = writeStream(buffer, source);
   s->wrInt32(std::int32_t(at));
-  s->wrBytes("AC1015", 6);
+  s->wrBytes(l.form.text, 6);
   const std::uint8_t zeros[5] = {};
   s->wrBytes(zeros, 5);
   s->wrUInt8(source.fileHeader().maintRelease);
   s->wrUInt8(1);
   s->wrInt16(0x617);
   s->wrRawUInt16(std::uint16_t(source.fileHeader().codePage));
-  s->wrInt32(kLocators);
-  for (int i = 0; i < kLocators; ++i) {
+  s->wrInt32(l.form.locators());
+  for (int i = 0; i < l.form.locators(); ++i) {
     s->wrUInt8(std::uint8_t(i));
     s->wrInt32(std::int32_t(l.locators[i].seeker));
     s->wrInt32(std::int32_t(l.locators[i].size));
@@ -376,17 +442,20 @@ Bytes secondHeaderBytes(ZaDbDatabase* db, const ZaDwgFileLoader& source, const L
     putHandleRecord(*s, std::uint8_t(i + 1), tables[i].isNull() ? 0 : std::uint64_t(tables[i].getHandle()));
   Bytes data = closed(*s, buffer);
   Bytes out;
+  const bool tail = !l.form.r13();
   putBytes(out, ZaDwgSentinels::kSecondHeaderStart, 16);
-  put32(out, std::uint32_t(data.size() + 6 + 8));
+  put32(out, std::uint32_t(data.size() + 6 + (tail ? 8 : 0)));
   putBytes(out, data.data(), data.size());
   put16(out, ZaDwgCrc16::update(kCrcSeed, out.data() + 16, out.size() - 16));
-  put32(out, 0);
-  put32(out, 0);
+  if (tail) {
+    put32(out, 0);
+    put32(out, 0);
+  }
   putEndSentinel(out, ZaDwgSentinels::kSecondHeaderStart);
   return out;
 }
 
-/// Objects, object map, free space, second header and template.
+/// Objects, object map, free space, second header and (R14 on) template.
 void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& source) {
   l.objectsStart = std::uint32_t(l.body.size());
   std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
@@ -395,8 +464,13 @@ void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sourc
   putObjectMap(l.body, entries);
   l.close(ZaDwgFileSectionsInfo::kObjectMap, at);
   at = l.body.size();
-  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart);
+  putFreeSpace(l.body, std::uint32_t(entries.size()), l.objectsStart, db, l.form.version >= ZaDb::kDHL_1015);
   l.close(ZaDwgFileSectionsInfo::kFreeSpace, at);
+  if (l.form.r13()) {
+    Bytes second = secondHeaderBytes(db, source, l, std::uint32_t(l.body.size()));
+    putBytes(l.body, second.data(), second.size());
+    return;
+  }
   // The template's locator is known before it is written: it follows the
   // second header, which lists every locator.
   // Offsets past 255 take the same bits whatever their value, so the size
@@ -407,10 +481,7 @@ void putObjectSections(Layout& l, ZaDbDatabase* db, const ZaDwgFileLoader& sourc
   l.locators[ZaDwgFileSectionsInfo::kTemplate].seeker = secondAt + std::uint32_t(secondSize);
   Bytes second = secondHeaderBytes(db, source, l, secondAt);
   putBytes(l.body, second.data(), second.size());
-  at = l.body.size();
-  put16(l.body, 0);
-  put16(l.body, std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT()));
-  l.close(ZaDwgFileSectionsInfo::kTemplate, at);
+  putTemplate(l, db);
 }
 
 }  // namespace zadwg_writer
@@ -423,29 +494,21 @@ ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db, ZaDb::OpenMode mode) {
   return ZaDbDictionary::cast(nod.openObject(mode).get());
 }
 
-/// Takes the properties' xrecord a save made out of the drawing again.
-class R15PropertiesScope {
- public:
-  explicit R15PropertiesScope(ZaDbDatabase* db) : m_db(db), m_made(zadwgPutR15DocumentProperties(db)) {}
-  ~R15PropertiesScope() {
-    if (m_made.isNull()) return;
-    try {
-      ZaSmartPtr<ZaDbDictionary> nod = namedObjects(m_db, ZaDb::kForWrite);
-      if (nod) nod->remove(ZaDbFileLiterals::kDwgPropsEntry);
-      if (ZaSmartPtr<ZaDbObject> made = m_made.openObject(ZaDb::kForWrite)) made->erase();
-    } catch (const ZaError&) {
-      // The drawing keeps the entry: it holds nothing but the properties.
-    }
-  }
-  R15PropertiesScope(const R15PropertiesScope&) = delete;
-  R15PropertiesScope& operator=(const R15PropertiesScope&) = delete;
-
- private:
-  ZaDbDatabase* m_db;
-  ZaDbObjectId m_made;
-};
-
 }  // namespace zadwg_writer
+
+ZaDwgR15PropertiesScope::ZaDwgR15PropertiesScope(ZaDbDatabase* db)
+    : m_db(db), m_made(zadwgPutR15DocumentProperties(db)) {}
+
+ZaDwgR15PropertiesScope::~ZaDwgR15PropertiesScope() {
+  if (m_made.isNull()) return;
+  try {
+    ZaSmartPtr<ZaDbDictionary> nod = zadwg_writer::namedObjects(m_db, ZaDb::kForWrite);
+    if (nod) nod->remove(ZaDbFileLiterals::kDwgPropsEntry);
+    if (ZaSmartPtr<ZaDbObject> made = m_made.openObject(ZaDb::kForWrite)) made->erase();
+  } catch (const ZaError&) {
+    // The drawing keeps the entry: it holds nothing but the properties.
+  }
+}
 
 ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> nod = zadwg_writer::namedObjects(db, ZaDb::kForRead);
@@ -461,12 +524,18 @@ ZaDbObjectId zadwgPutR15DocumentProperties(ZaDbDatabase* db) {
 void zadwgWriteR2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
   if (!db) throw ZaError(eNoDatabase);
   if (source.getDwgVer(nullptr) != ZaDb::kDHL_1015) throw ZaError(eNotApplicable);
-  zadwg_writer::R15PropertiesScope properties(db);
-  zadwg_writer::Layout layout;
+  zadwgWriteR13To2000(db, source, out);
+}
+
+void zadwgWriteR13To2000(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& out) {
+  if (!db) throw ZaError(eNoDatabase);
+  const zadwg_writer::Form form = zadwg_writer::formOf(source);
+  ZaDwgR15PropertiesScope properties(db);
+  zadwg_writer::Layout layout(form);
   zadwg_writer::putLeadingSections(layout, db, source);
   zadwg_writer::putObjectSections(layout, db, source);
   zadwg_writer::Bytes head;
-  zadwg_writer::putFileHeader(head, source, layout.locators, layout.imageSeeker);
+  zadwg_writer::putFileHeader(head, source, form, layout.locators, layout.imageSeeker);
   std::copy(head.begin(), head.end(), layout.body.begin());
   out.swap(layout.body);
 }

@@ -6,7 +6,9 @@
 #include "ZaAuditInfo.h"
 #include "ZaByteReader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
+#include "ZaDwgPagesTogether.h"
 #include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
 
@@ -95,7 +97,7 @@ std::vector<std::uint8_t> ZaDwgR18FileController::loadSysPage(std::uint32_t type
   if (zaDwgR18Checksum(zaDwgR18Checksum(0, head, sizeof head), data, storedSize) != stored) zadwgr18controller::damaged();
   if (decodedSize > maxDecodedBytes()) zadwgr18controller::damaged();
   std::vector<std::uint8_t> content;
-  m_compressor.decompress(data, storedSize, content, decodedSize);
+  m_scratch.compressor.decompress(data, storedSize, content, decodedSize);
   return content;
 }
 
@@ -179,6 +181,11 @@ const ZaDwgR18FileSection* ZaDwgR18FileController::findSection(std::string_view 
 
 void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
                                       std::vector<std::uint8_t>& out) {
+  decodePage(section, page, out, m_scratch);
+}
+
+void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, const ZaDwgR18FileSection::Page& page,
+                                        std::vector<std::uint8_t>& out, Scratch& scratch) {
   const ZaDwgR18PageEntry& entry = pageById(page.id);
   if (!zadwgr18controller::inFile(entry.offset, zadwgr18controller::kDataPageHeaderSize, m_file.size())) zadwgr18controller::damaged();
   std::uint8_t head[zadwgr18controller::kDataPageHeaderSize];
@@ -196,14 +203,44 @@ void ZaDwgR18FileController::loadPage(const ZaDwgR18FileSection& section, const 
   const std::uint8_t* data = m_file.data() + entry.offset + zadwgr18controller::kDataPageHeaderSize;
   const std::uint32_t sum = zaDwgR18Checksum(0, data, dataSize);
   zadwgr18controller::setU32(head + 24, 0);
-  if (zaDwgR18Checksum(sum, head, sizeof head) != headSum || sum != dataSum) zadwgr18controller::damaged();
+  if (zaDwgR18Checksum(sum, head, sizeof head) != headSum) zadwgr18controller::damaged();
+  // The data check sum is that of the plain bytes.
+  std::uint32_t plainSum = sum;
+  if (section.encryption == 1 && m_crypt) {
+    data = decipher(data, dataSize, scratch);
+    plainSum = zaDwgR18Checksum(0, data, dataSize);
+  }
+  if (plainSum != dataSum) zadwgr18controller::damaged();
   out.assign(section.pageSize, 0);
-  if (section.compression == 2) m_compressor.decompress(data, page.dataSize, out.data(), out.size());
+  if (section.compression == 2) scratch.compressor.decompress(data, page.dataSize, out.data(), out.size());
   else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
+}
+
+const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch) {
+  scratch.deciphered.assign(data, data + size);
+  std::lock_guard<std::mutex> lock(m_cryptLock);
+  if (!m_crypt->decryptData(scratch.deciphered.data(), scratch.deciphered.size())) throw ZaError(eDecryptionError);
+  return scratch.deciphered.data();
+}
+
+void ZaDwgR18FileController::readPagesTogether(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {
+  std::vector<std::size_t> stored;
+  for (std::size_t i = 0; i < section.pages.size(); ++i)
+    if (section.pages[i].id != 0 && section.validBytes(section.pages[i]) != 0) stored.push_back(i);
+  struct State {
+    Scratch scratch;
+    std::vector<std::uint8_t> page;
+  };
+  zadwg_pagestogether::forEachPage<State>(stored.size(), m_threads, [&](std::size_t k, State& state) {
+    const ZaDwgR18FileSection::Page& p = section.pages[stored[k]];
+    decodePage(section, p, state.page, state.scratch);
+    std::memcpy(out.data() + p.start, state.page.data(), section.validBytes(p));
+  });
 }
 
 void ZaDwgR18FileController::readSection(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t(section.length), 0);
+  if (m_threads > 1 && section.pages.size() > 1) return readPagesTogether(section, out);
   std::vector<std::uint8_t> page;
   for (const ZaDwgR18FileSection::Page& p : section.pages) {
     const std::uint32_t valid = section.validBytes(p);

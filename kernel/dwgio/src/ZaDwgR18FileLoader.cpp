@@ -2,6 +2,9 @@
 // section steps of the R13 to R2000 loader.
 #include "ZaDwgR18FileLoader.h"
 
+#include "ZaDbDatabase.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDwgR18FileController.h"
 #include "ZaDwgR21FileController.h"
 #include "ZaError.h"
@@ -21,7 +24,10 @@ void ZaDwgR18FileLoader::loadStructure() {
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
-  loadPagedSections();
+  if (ZaDbCrypt* crypt = loadSecurity(plain.securityFlags)) m_container->setCrypt(crypt);
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
+  m_container->setDecodeThreads(1);
   loadSummaryInfo();
 }
 
@@ -44,7 +50,12 @@ void ZaDwgR21FileLoader::loadStructure() {
   m_container->setRecovery(getAuditInfo() != nullptr);
   m_container->loadMetadata();
   zadwgReportMapFaults(getAuditInfo(), m_container->recoveredFaults());
-  loadPagedSections();
+  // Files of the first releases keep their pages as stored.
+  ZaDbCrypt* crypt = loadSecurity(plain.securityFlags);
+  if (crypt && plain.maintenanceVersion > 1) m_container->setCrypt(crypt);
+  m_container->setDecodeThreads(loadThreads());
+  loadPagedSectionsTogether();
+  m_container->setDecodeThreads(1);
   loadSummaryInfo();
 }
 

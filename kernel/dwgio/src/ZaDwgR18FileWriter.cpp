@@ -22,6 +22,7 @@
 #include "ZaDbStub.h"
 #include "ZaDsFileWriter.h"
 #include "ZaDwgFileLoader.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgFileSections.h"
 #include "ZaDwgSummaryInfo.h"
 #include "ZaDwgFileStream.h"
@@ -352,24 +353,56 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    // The objects the source read, then those made since, in handle order.
-    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    for (const auto& [handle, type] : objects()) {
+      auto read = m_source.loader().objectMap().find(handle);
+      Record record = recordOf(handle, type, read == m_source.loader().objectMap().end() ? 0 : read->second);
+      put(out, entries, handle, record);
+    }
+    return out;
+  }
+
+  /// The objects section `read` followed by the records of the objects
+  /// changed or made since: unchanged records (and stand-ins) keep their
+  /// places; erased objects leave the map, their bytes unused.
+  Bytes append(const Bytes& read, MapEntries& entries) {
+    Bytes out = read;
     const ZaDwgFileLoader& loader = m_source.loader();
-    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
-    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
-    std::sort(all.begin(), all.end());
-    for (const auto& [handle, type] : all) {
-      auto read = loader.objectMap().find(handle);
-      Record record = recordOf(handle, type, read == loader.objectMap().end() ? 0 : read->second);
-      if (record.bytes.empty()) continue;
-      entries.emplace_back(handle, std::uint32_t(out.size()));
-      if (m_r24) putRecord24(out, record);
-      else zadwg_writer::putRecord(out, record.bytes);
+    for (const auto& [handle, type] : objects()) {
+      auto at = loader.objectMap().find(handle);
+      if (at != loader.objectMap().end() && at->second < read.size() && keptInPlace(handle)) {
+        entries.emplace_back(handle, at->second);
+        continue;
+      }
+      put(out, entries, handle, recordOf(handle, type, at == loader.objectMap().end() ? 0 : at->second));
     }
     return out;
   }
 
  private:
+  /// The objects the source read, then those made since, in handle order.
+  std::vector<std::pair<std::uint64_t, std::int16_t>> objects() const {
+    std::vector<std::pair<std::uint64_t, std::int16_t>> all;
+    const ZaDwgFileLoader& loader = m_source.loader();
+    for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
+    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  /// A live object whose record the file holds as it stands.
+  bool keptInPlace(std::uint64_t handle) const {
+    ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
+    ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
+    if (dynamic_cast<ZaDbDwgStandIn*>(object)) return true;
+    Record kept;
+    return object && m_source.loader().unchangedRecord(handle, kept.bytes, kept.handleBits);
+  }
+  void put(Bytes& out, MapEntries& entries, std::uint64_t handle, const Record& record) {
+    if (record.bytes.empty()) return;
+    entries.emplace_back(handle, std::uint32_t(out.size()));
+    if (m_r24) putRecord24(out, record);
+    else zadwg_writer::putRecord(out, record.bytes);
+  }
+
   Record recordOf(std::uint64_t handle, std::int16_t type, std::uint32_t offset) {
     ZaDbObjectId id = m_db->getZaDbObjectId(ZaDbHandle(handle));
     ZaRxObject* object = id.isNull() || id.isErased() ? nullptr : static_cast<ZaDbStub*>(id)->getObject();
@@ -396,16 +429,19 @@ class ObjectsWriter {
   Bytes m_objects;
 };
 
-/// The sections made again from the database, by name.
-std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source) {
+/// The sections made again from the database, by name; without the
+/// objects section and object map when `objects` is false.
+std::map<std::string, Bytes> madeSections(ZaDbDatabase* db, const Source& source, bool objects = true) {
   const ZaDwgFileLoader& loader = source.loader();
   bool wide = wideSizes(loader);
   std::map<std::string, Bytes> made;
   made[L::kDwgSectionHeader] = framed(ZaDwgSentinels::kHeaderStart, headerBody(db, loader), wide);
   made[L::kDwgSectionClasses] = framed(ZaDwgSentinels::kClassesStart, classesBody(loader), wide);
-  MapEntries entries;
-  made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
-  zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  if (objects) {
+    MapEntries entries;
+    made[L::kDwgSectionObjects] = ObjectsWriter(db, source).write(entries);
+    zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
+  }
   Bytes& templ = made[L::kDwgSectionTemplate];
   templ = {0, 0};
   std::uint16_t measurement = std::uint16_t(ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT());
@@ -443,11 +479,13 @@ SectionInfo madeDefaults(const std::string& name, bool r2007) {
 }
 
 /// The source's sections in its order, made ones in place of theirs, the
-/// signature left out, then the made sections the source lacks.
+/// signature and a security section not made again left out, then the made
+/// sections the source lacks.
 std::vector<Planned> plan(const Source& source, std::map<std::string, Bytes> made) {
   std::vector<Planned> all;
   for (const SectionInfo& info : source.sections()) {
     if (info.name == L::kDwgSectionSignature) continue;
+    if (info.name == L::kDwgSectionSecurity && !made.count(info.name)) continue;
     auto found = made.find(info.name);
     if (found == made.end()) {
       all.push_back({info, info.length ? source.read(info.name) : Bytes()});
@@ -477,11 +515,43 @@ ZaDwgR18PlainHeader plainHeader(ZaDbDatabase* db, const ZaDwgFileLoader& source)
   return plain;
 }
 
-Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain) {
+/// The protection of a save: the crypt service and the flags that mark
+/// the data sections (bit 0) and the property sections (bit 1) encrypted.
+struct Protection {
+  std::unique_ptr<ZaDbCrypt> crypt;
+  std::uint32_t flags = 0;
+
+  /// The section's encryption: 1 where the flags protect it, else as it
+  /// was, pages read deciphered being written plain.
+  std::uint32_t encryptionOf(const SectionInfo& info) const {
+    const std::string& n = info.name;
+    if (n == L::kDwgSectionObjects || n == L::kDwgSectionHandles || n == L::kDwgSectionClasses ||
+        n == L::kDwgSectionHeader)
+      return flags & 1;
+    if (n == L::kDwgSectionPreview || n == L::kDwgSectionSummaryInfo) return (flags >> 1) & 1;
+    return info.encryption == 1 ? 0 : std::uint32_t(info.encryption);
+  }
+};
+
+/// A drawing whose security parameters ask for protection (bit 0 or 1 and
+/// a password) gets the security section, made by the host's crypt service.
+Protection protectionFor(ZaDbDatabase* db, std::map<std::string, Bytes>& made) {
+  Protection protection;
+  ZaSecurityParams params;
+  if (!db->securityParams(params) || !(params.nFlags & 3)) return protection;
+  protection.crypt = zadwgCreateCrypt();
+  made[L::kDwgSectionSecurity] = zadwgWriteSecurity(params, *protection.crypt);
+  protection.flags = params.nFlags & ~0x10u;
+  return protection;
+}
+
+Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, const Protection& protection) {
   ZaDwgR18PagedWriter writer;
+  writer.setCrypt(protection.crypt.get());
+  plain.securityFlags = protection.flags;
   for (const Planned& p : all)
     writer.createSection(p.info.name, std::uint32_t(p.info.pageSize), p.info.compression,
-                         std::uint32_t(p.info.encryption));
+                         protection.encryptionOf(p.info));
   for (const Planned& p : all) {
     if (p.bytes.empty()) continue;
     noteAddress(plain, p.info.name, writer.writeSection(p.info.name, p.bytes.data(), p.bytes.size()));
@@ -489,10 +559,13 @@ Bytes writeR18(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain) {
   return writer.finish(plain);
 }
 
-Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::uint64_t seed) {
+Bytes writeR21(const std::vector<Planned>& all, ZaDwgR18PlainHeader plain, std::uint64_t seed,
+               const Protection& protection) {
   ZaDwgR21PagedWriter writer(seed);
+  writer.setCrypt(protection.crypt.get());
+  plain.securityFlags = protection.flags;
   for (const Planned& p : all)
-    writer.createSection({p.info.name, p.info.hash, p.info.pageSize, p.info.encryption, p.info.encoding,
+    writer.createSection({p.info.name, p.info.hash, p.info.pageSize, protection.encryptionOf(p.info), p.info.encoding,
                           p.info.compressed});
   for (const Planned& p : all) {
     if (p.bytes.empty()) continue;
@@ -518,9 +591,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   // A save made fresh makes the data storage again from its records.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());
-  std::vector<Planned> all = plan(container, made);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
-  out = container.r2007() ? writeR21(all, plain, randomSeed) : writeR18(all, plain);
+  // R2007 files of the first releases keep their pages plain: a protected
+  // drawing is refused rather than saved open.
+  Protection protection = protectionFor(db, made);
+  if (protection.crypt && container.r2007() && plain.maintenanceVersion <= 1) throw ZaError(eNotImplementedYet);
+  std::vector<Planned> all = plan(container, made);
+  out = container.r2007() ? writeR21(all, plain, randomSeed, protection) : writeR18(all, plain, protection);
 }
 
 namespace zadwg_pagedsave {
@@ -542,12 +619,18 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
   if (!db) throw ZaError(eNoDatabase);
   Source container(source);
   if (!container.r18()) throw ZaError(eNotApplicable);
-  std::map<std::string, Bytes> made = madeSections(db, container);
+  std::map<std::string, Bytes> made = madeSections(db, container, false);
+  // The objects section keeps its pages: changed and new records follow
+  // the records read, and the object map points at them.
+  MapEntries entries;
+  const Bytes objects = ObjectsWriter(db, container).append(container.read(L::kDwgSectionObjects), entries);
+  zadwg_writer::putObjectMap(made[L::kDwgSectionHandles], entries);
   ZaDwgR18PlainHeader plain = plainHeader(db, source);
   keptAddresses(plain, *container.r18());
   // The caller's bytes stay as they are until the save has succeeded.
   ZaDwgR18PagedWriter writer(file, *container.r18());
   writer.dropSection(L::kDwgSectionSignature);
+  writer.appendToSection(L::kDwgSectionObjects, objects);
   for (const auto& [name, bytes] : made) {
     // A section the file lacks stays out, as it was.
     if (!writer.rewriteSection(name) || bytes.empty()) continue;
@@ -558,26 +641,52 @@ void zadwgSavePagedIncrementally(ZaDbDatabase* db, const ZaDwgFileLoader& source
 
 namespace zadwg_pagedsave {
 
-/// The file's free gaps in per cent of its `length` bytes, the integer
-/// part; past the gap count a model is built for, more than any limit.
-double wastePercent(const ZaDwgR18FileController& container, std::size_t length) {
+/// The file's free gaps and obsolete object records in per cent of its
+/// `length` bytes, the integer part; past the gap count a model is built
+/// for, more than any limit.
+double wastePercent(const Source& source, std::size_t length) {
   IncSaveNamespace::IncrementalInfo info;
   try {
-    container.fillIncrementalInfo(info);
+    source.r18()->fillIncrementalInfo(info);
   } catch (const ZaError&) {
     return HUGE_VAL;
   }
-  return std::trunc(double(info.gapsTree().getTotalSizeOfGaps()) / double(length) * 100.0);
+  const double waste = double(info.gapsTree().getTotalSizeOfGaps()) + double(zadwgObsoleteObjectBytes(source.loader()));
+  return std::trunc(waste / double(length) * 100.0);
 }
 
 }  // namespace zadwg_pagedsave
+
+std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source) {
+  const zadwg_pagedsave::Source container(source);
+  const zadwg_pagedsave::Bytes objects = container.read(ZaDbFileLiterals::kDwgSectionObjects);
+  if (objects.size() <= 4) return 0;
+  const bool r24 = source.getDwgVer(nullptr) >= ZaDb::kDHL_2400a;
+  std::set<std::uint32_t> offsets;
+  for (const auto& [handle, offset] : source.objectMap()) offsets.insert(offset);
+  std::uint64_t live = 4;
+  for (std::uint32_t offset : offsets) {
+    if (offset >= objects.size()) continue;
+    ZaByteReader in = ZaByteReader(objects.data(), objects.size()).from(offset);
+    const std::uint64_t size = zadwgReadModularShort(in);
+    if (r24) zadwgReadModularChar(in);
+    if (!in.ok()) continue;
+    // The reader starts at the record: its position is the head's length.
+    live += std::min<std::uint64_t>(in.position() + size + 2, objects.size() - offset);
+  }
+  return live < objects.size() ? objects.size() - live : 0;
+}
 
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed) {
   using namespace zadwg_pagedsave;
   Source container(source);
-  bool incremental = container.r18() && isavePercent > 0 && !file.empty() &&
-                     wastePercent(*container.r18(), file.size()) <= double(isavePercent);
+  // Protected drawings are saved whole.
+  ZaSecurityParams params;
+  const bool protectedNow = db && db->securityParams(params) && (params.nFlags & 3);
+  const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
+  bool incremental = !protectedNow && !protectedFile && container.r18() && isavePercent > 0 && !file.empty() &&
+                     wastePercent(container, file.size()) <= double(isavePercent);
   if (incremental) zadwgSavePagedIncrementally(db, source, file);
   else zadwgWritePaged(db, source, file, randomSeed);
   return incremental;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ZaDbFileLiterals.h"
+#include "ZaDwgFileSecurity.h"
 #include "ZaDwgR18Checksum.h"
 #include "ZaDwgR18GapsTree.h"
 #include "ZaError.h"
@@ -51,6 +52,30 @@ bool ZaDwgR18PagedWriter::rewriteSection(std::string_view name) {
   if (it == m_sections.end()) return false;
   freePages(*it);
   m_written[std::size_t(it - m_sections.begin())] = false;
+  return true;
+}
+
+bool ZaDwgR18PagedWriter::appendToSection(std::string_view name, const std::vector<std::uint8_t>& whole) {
+  if (!m_incremental) throw ZaError(eNotApplicable);
+  const auto it = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& s) { return s.name == name; });
+  if (it == m_sections.end()) return false;
+  ZaDwgR18FileSection& section = *it;
+  if (whole.size() < section.length || (section.pageSize == 0 && !whole.empty())) throw ZaError(eInvalidInput);
+  if (whole.size() == section.length) return true;
+  // Pages from the first one not full on are stored again.
+  const std::uint64_t keep = section.length / section.pageSize * section.pageSize;
+  std::erase_if(section.pages, [&](const ZaDwgR18FileSection::Page& page) {
+    if (page.start < keep) return false;
+    if (page.id != 0) m_incremental->registerExistingPageAsNewGap(page.id);
+    return true;
+  });
+  section.length = whole.size();
+  std::vector<std::uint8_t> page(section.pageSize);
+  for (std::uint64_t start = keep; start < whole.size(); start += section.pageSize) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(section.pageSize, whole.size() - start));
+    std::fill(std::copy_n(whole.begin() + std::ptrdiff_t(start), n, page.begin()), page.end(), 0);
+    putPage(section, page.data(), start);
+  }
   return true;
 }
 
@@ -134,12 +159,18 @@ std::uint64_t ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const s
   else stored.assign(page, page + section.pageSize);
   const std::uint32_t n = std::uint32_t(stored.size());
   const std::uint32_t dataSum = zaDwgR18Checksum(0, stored.data(), n);
+  // The header's check sum starts from that of the bytes stored.
+  std::uint32_t storedSum = dataSum;
+  if (section.encryption == 1) {
+    if (!m_crypt || !m_crypt->encryptData(stored.data(), stored.size())) throw ZaError(eDecryptionError);
+    storedSum = zaDwgR18Checksum(0, stored.data(), n);
+  }
   std::vector<std::uint8_t> head;
   for (std::uint32_t v : {0x4163043Bu, section.sectionId, n, 32 + n + ((0 - n) & 31)}) put32(head, v);
   put64(head, start);
   put32(head, 0);
   put32(head, dataSum);
-  const std::uint32_t headSum = zaDwgR18Checksum(dataSum, head.data(), head.size());
+  const std::uint32_t headSum = zaDwgR18Checksum(storedSum, head.data(), head.size());
   for (int i = 0; i < 4; ++i) head[24 + std::size_t(i)] = std::uint8_t(headSum >> (8 * i));
   std::vector<std::uint8_t> bytes = head;
   bytes.insert(bytes.end(), stored.begin(), stored.end());

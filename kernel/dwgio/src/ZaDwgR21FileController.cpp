@@ -5,11 +5,12 @@
 
 #include "ZaByteReader.h"
 #include "ZaDwgR21Crc64.h"
+#include "ZaDwgFileSecurity.h"
+#include "ZaDwgPagesTogether.h"
 #include "ZaError.h"
 
 namespace zadwgr21controller {
 constexpr std::size_t kHeaderPageOffset = 0x80;
-constexpr std::size_t kHeaderPageSize = 0x400;
 constexpr std::size_t kHeaderDataSize = 717;
 constexpr std::uint64_t kSeedCheckStart = 0x4211F0F5FFA5216Cull;
 constexpr std::size_t kPageEntrySize = 56;
@@ -258,6 +259,11 @@ const ZaDwgR21FileSection* ZaDwgR21FileController::findSection(std::string_view 
 
 void ZaDwgR21FileController::loadPage(const ZaDwgR21FileSection& section, const ZaDwgR21FileSection::Page& page,
                                       std::vector<std::uint8_t>& out) {
+  decodePage(section, page, out, m_compressor);
+}
+
+void ZaDwgR21FileController::decodePage(const ZaDwgR21FileSection& section, const ZaDwgR21FileSection::Page& page,
+                                        std::vector<std::uint8_t>& out, ZaDwgR21Compressor& compressor) {
   using namespace zadwgr21controller;
   const PageEntry& entry = pageById(page.pageId);
   const std::span<const std::uint8_t> raw = stored(entry.offset, entry.size);
@@ -276,13 +282,34 @@ void ZaDwgR21FileController::loadPage(const ZaDwgR21FileSection& section, const 
   if (ZaDwgR21Crc64<CrcR>::calculate(work, std::size_t(page.compressedSize),
                                      zaDwgR21SeededStart(seed, std::uint32_t(page.compressedSize))) != page.crc)
     throw ZaError(eDwgCRCError);
+  std::vector<std::uint8_t> deciphered;
+  if (section.encryption == 1 && m_crypt) {
+    deciphered.assign(work, work + page.compressedSize);
+    std::lock_guard<std::mutex> lock(m_cryptLock);
+    if (!m_crypt->decryptData(deciphered.data(), deciphered.size())) throw ZaError(eDecryptionError);
+    work = deciphered.data();
+  }
   if (page.compressedSize == page.dataSize) out.assign(work, work + page.dataSize);
-  else m_compressor.decompress(work, std::size_t(page.compressedSize), out, std::size_t(page.dataSize));
+  else compressor.decompress(work, std::size_t(page.compressedSize), out, std::size_t(page.dataSize));
   if (zaDwgR21PageChecksum(seed, out.data(), out.size()) != page.checksum) throw ZaError(eDwgCRCError);
 }
 
 void ZaDwgR21FileController::readSection(const ZaDwgR21FileSection& section, std::vector<std::uint8_t>& out) {
   out.assign(std::size_t(section.length), 0);
+  if (m_threads > 1 && section.pages.size() > 1) {
+    struct State {
+      ZaDwgR21Compressor compressor;
+      std::vector<std::uint8_t> page;
+    };
+    zadwg_pagestogether::forEachPage<State>(section.pages.size(), m_threads, [&](std::size_t k, State& state) {
+      const ZaDwgR21FileSection::Page& p = section.pages[k];
+      if (p.offset >= section.length) return;
+      decodePage(section, p, state.page, state.compressor);
+      const std::size_t n = std::size_t(std::min<std::uint64_t>(state.page.size(), section.length - p.offset));
+      std::memcpy(out.data() + p.offset, state.page.data(), n);
+    });
+    return;
+  }
   std::vector<std::uint8_t> page;
   for (const ZaDwgR21FileSection::Page& p : section.pages) {
     if (p.offset >= section.length) continue;

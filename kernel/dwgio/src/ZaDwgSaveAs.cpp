@@ -2,6 +2,8 @@
 // save made from the database, handed to the writers of the version.
 #include "ZaDwgSaveAs.h"
 
+#include <optional>
+
 #include "RxClass.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
@@ -29,6 +31,8 @@ constexpr std::int16_t kObjectItemClass = 0x1F3;
 
 bool writable(ZaDb::DwgVersion version) {
   switch (version) {
+    case ZaDb::kDHL_1012:
+    case ZaDb::kDHL_1014:
     case ZaDb::kDHL_1015:
     case ZaDb::kDHL_1800:
     case ZaDb::kDHL_1021:
@@ -41,11 +45,12 @@ bool writable(ZaDb::DwgVersion version) {
   }
 }
 
-/// The class record of position `index` of the class list.
-ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index) {
+/// The class record of position `index` of the class list; files after R13
+/// keep the low fifteen bits of the proxy flags.
+ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index, ZaDb::DwgVersion version) {
   ZaDwgClassRecord record;
   record.number = std::int16_t(ZaDbClassList::kFirstClassNumber + int(index));
-  record.proxyFlags = std::int16_t(cls.proxyFlags());
+  record.proxyFlags = std::int16_t(cls.proxyFlags() & (version <= ZaDb::kDHL_1012 ? 0xFFFF : 0x7FFF));
   record.appName = cls.appName();
   record.className = cls.name();
   record.dxfName = cls.dxfName();
@@ -54,6 +59,15 @@ ZaDwgClassRecord classRecord(const ZaRxClass& cls, std::uint32_t index) {
   bool entity = read ? read->isAnEntity() : cls.isDerivedFrom(ZaDbEntity::desc());
   record.itemClassId = entity ? kEntityItemClass : kObjectItemClass;
   return record;
+}
+
+/// Whether a record of class-map slot `slot` takes that number as its type
+/// in files of `version`: up to R14 the slots below 77, in R2000 those
+/// below 80 (later classes go by their class number), later always.
+bool slotUsable(std::uint16_t slot, ZaDb::DwgVersion version) {
+  if (version <= ZaDb::kDHL_1014) return slot < 77;
+  if (version <= ZaDb::kDHL_1015) return slot < 80;
+  return true;
 }
 
 }  // namespace zadwg_saveas
@@ -88,7 +102,7 @@ void ZaDwgSaveController::planClasses(ZaDbDatabase* db) {
   ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(db)->classList();
   for (std::uint32_t i = 0; i < list.numEntries(); ++i) {
     ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(i).get());
-    if (cls.get()) m_classes.push_back(zadwg_saveas::classRecord(*cls, i));
+    if (cls.get()) m_classes.push_back(zadwg_saveas::classRecord(*cls, i, getDwgVer(nullptr)));
   }
 }
 
@@ -114,17 +128,20 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
 }
 
 std::int16_t ZaDwgSaveController::typeOf(ZaDbDatabase* db, ZaRxObject* object) {
-  return zadwgRecordTypeFor(db, object);
+  return zadwgRecordTypeFor(db, object, getDwgVer(nullptr));
 }
 
-std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object) {
+std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgVersion version) {
   auto* dbObject = dynamic_cast<ZaDbObject*>(object);
   // Records kept as read from another file have no form but their own.
   if (!dbObject || dynamic_cast<ZaDbDwgStandIn*>(object) || zadbDxfRecordDataOf(dbObject)) return 0;
   if (zadbProxyStuffOf(dbObject))
     return dynamic_cast<ZaDbEntity*>(dbObject) ? zadwg_saveas::kEntityItemClass : zadwg_saveas::kObjectItemClass;
-  if (std::uint16_t slot = zaDbDwgClassMap()->dwgType(object->isA())) return std::int16_t(slot);
-  zaDbTrackClass(db, dbObject);
+  std::uint16_t slot = zaDbDwgClassMap()->dwgType(object->isA());
+  if (slot && zadwg_saveas::slotUsable(slot, version)) return std::int16_t(slot);
+  // A built-in class the version has no fixed number for joins the list.
+  if (slot) zaDbAppendClass(db, object->isA(), false);
+  else zaDbTrackClass(db, dbObject);
   return std::int16_t(ZaDbDatabaseImpl::getImpl(db)->classList().classNumber(object->isA()->name()));
 }
 
@@ -149,7 +166,7 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
     ZaRxObject* object = stub ? stub->getObject() : nullptr;
     std::uint64_t handle = std::uint64_t(stub ? stub->handle() : ZaDbHandle());
     if (!object || source.objectMap().count(handle) || ZaDbObjectId(stub).isErased()) continue;
-    std::int16_t type = zadwgRecordTypeFor(db, object);
+    std::int16_t type = zadwgRecordTypeFor(db, object, source.getDwgVer(nullptr));
     if (type != 0 && zadwg_saveas::listed(source, type)) {
       added.emplace_back(handle, type);
       continue;
@@ -165,11 +182,15 @@ void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::ui
   if (!db) throw ZaError(eNoDatabase);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
-  if (same && version == ZaDb::kDHL_1015) return zadwgWriteR2000(db, *source, out);
+  if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);
   if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
+  // Up to R2000 the document properties are an object of the drawing,
+  // which the plan must hold.
+  std::optional<ZaDwgR15PropertiesScope> properties;
+  if (version <= ZaDb::kDHL_1015) properties.emplace(db);
   ZaSmartPtr<ZaDwgSaveController> plan = ZaRxObjectImpl<ZaDwgSaveController>::createObject();
   plan->plan(db, version, source);
   if (leftOut) *leftOut = plan->warnings();
-  if (version == ZaDb::kDHL_1015) zadwgWriteR2000(db, *plan, out);
+  if (version <= ZaDb::kDHL_1015) zadwgWriteR13To2000(db, *plan, out);
   else zadwgWritePaged(db, *plan, out, randomSeed);
 }

@@ -226,7 +226,9 @@ TEST(PagedSaveIncremental, CorpusSavedIntoItsOwnFile) {
         zadwgSavePagedIncrementally(third.db.get(), third.loader(), thrice);
         Loaded fourth(std::string(thrice.begin(), thrice.end()));
         expectSameDrawing(first, fourth);
-        EXPECT_LE(thrice.size(), twice.size()) << "the third save reuses the second's gaps";
+        // With the objects' pages in place the other pages may settle into
+        // the gaps one save in two; the file grows no further.
+        EXPECT_LE(thrice.size(), std::max(once.size(), twice.size())) << "the third save reuses the earlier gaps";
         ++saved;
       } catch (const ZaError& e) {
         ADD_FAILURE() << "error " << int(e.code());
@@ -314,6 +316,82 @@ TEST(PagedSave, ChangedRecordIsSaved) {
       EXPECT_TRUE(record->getName() == renamed) << (incremental ? "incremental" : "whole");
       ++tried;
     }
+  }
+  if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
+}
+
+namespace zatest_ZaDwgR18FileWriterTest {
+
+/// The (id, file offset) of every stored page of the objects section.
+std::vector<std::pair<std::int32_t, std::uint64_t>> objectPages(const Bytes& file) {
+  ZaDwgR18FileController c(file);
+  c.loadMetadata();
+  std::vector<std::pair<std::int32_t, std::uint64_t>> pages;
+  const ZaDwgR18FileSection* s = c.findSection(ZaDbFileLiterals::kDwgSectionObjects);
+  if (!s) return pages;
+  for (const auto& p : s->pages)
+    if (p.id != 0) pages.emplace_back(p.id, c.pageList()[c.pageIndex().at(p.id)].offset);
+  return pages;
+}
+
+}  // namespace zatest_ZaDwgR18FileWriterTest
+
+// An incremental save keeps the pages of the objects section: unchanged,
+// every page stays; with one record changed, the full pages stay, the
+// record follows the records read and the drawing loads with the change.
+TEST(PagedSaveIncremental, ObjectPagesKeptChangesAppended) {
+  SaveRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2004.dwg", "example_2018.dwg"}) {
+    const std::string path = std::string(ZA_CORPUS_DIR) + "/dwg/" + name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Loaded first(saveBytes(path));
+    const Bytes original(first.bytes.begin(), first.bytes.end());
+    const auto before = objectPages(original);
+    Bytes same = original;
+    zadwgSavePagedIncrementally(first.db.get(), first.loader(), same);
+    EXPECT_EQ(objectPages(same), before);
+
+    std::uint64_t changed = 0, lastOffset = 0, recordBytes = 0;
+    for (const auto& [handle, offset] : first.loader().objectMap()) {
+      lastOffset = std::max<std::uint64_t>(lastOffset, offset);
+      ZaSmartPtr<ZaDbObject> open;
+      ZaDbObjectId id = first.db->getZaDbObjectId(ZaDbHandle(handle));
+      if (changed || id.isNull() || id.openObject(open, ZaDb::kForWrite, true) != eOk) continue;
+      if (auto* layer = dynamic_cast<ZaDbLayerTableRecord*>(open.get())) {
+        // The record as stored: size word, reference bits (2010 on), data, check sum.
+        Bytes data;
+        std::uint64_t bits = 0;
+        ASSERT_TRUE(first.loader().unchangedRecord(handle, data, bits));
+        const bool r24 = first.loader().getDwgVer(nullptr) >= ZaDb::kDHL_2400a;
+        ASSERT_LT(data.size(), 0x8000u);
+        ASSERT_LT(bits, 0x4000u);
+        recordBytes = 2 + (r24 ? (bits < 0x80 ? 1 : 2) : 0) + data.size() + 2;
+        layer->setIsOff(!layer->isOff());
+        changed = handle;
+      }
+    }
+    ASSERT_NE(changed, 0u);
+    Bytes file = original;
+    zadwgSavePagedIncrementally(first.db.get(), first.loader(), file);
+    const auto after = objectPages(file);
+    ASSERT_GE(after.size(), before.size() - 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin())) << "the full pages stay";
+    Loaded second(std::string(file.begin(), file.end()));
+    EXPECT_GT(second.loader().objectMap().at(changed), lastOffset);
+    // The record the change made obsolete counts as waste, so that saves
+    // that keep appending turn into a full save in the end.
+    EXPECT_EQ(zadwgObsoleteObjectBytes(first.loader()), 0u);
+    EXPECT_EQ(zadwgObsoleteObjectBytes(second.loader()), recordBytes);
+    EXPECT_EQ(second.loader().realObjects(), first.loader().realObjects());
+    ZaSmartPtr<ZaDbObject> open;
+    ASSERT_EQ(second.db->getZaDbObjectId(ZaDbHandle(changed)).openObject(open, ZaDb::kForRead, true), eOk);
+    ZaSmartPtr<ZaDbObject> was;
+    ASSERT_EQ(first.db->getZaDbObjectId(ZaDbHandle(changed)).openObject(was, ZaDb::kForRead, true), eOk);
+    EXPECT_EQ(dynamic_cast<ZaDbLayerTableRecord*>(open.get())->isOff(),
+              dynamic_cast<ZaDbLayerTableRecord*>(was.get())->isOff());
+    ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no paged drawings in " ZA_CORPUS_DIR;
 }

@@ -139,7 +139,7 @@ struct Target {
   ZaDb::DwgVersion version;
   const char* text;
 };
-const Target kTargets[] = {{ZaDb::kDHL_1015, "AC1015"}, {ZaDb::kDHL_1800, "AC1018"}, {ZaDb::kDHL_1021, "AC1021"},
+const Target kTargets[] = {{ZaDb::kDHL_1012, "AC1012"}, {ZaDb::kDHL_1014, "AC1014"}, {ZaDb::kDHL_1015, "AC1015"}, {ZaDb::kDHL_1800, "AC1018"}, {ZaDb::kDHL_1021, "AC1021"},
                            {ZaDb::kDHL_1024, "AC1024"}, {ZaDb::kDHL_1027, "AC1027"}, {ZaDb::kDHL_1032, "AC1032"}};
 
 /// Saves `db` as each target and expects the load to give `expected`.
@@ -165,9 +165,10 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
     const bool keeps = source && source->getDwgVer(nullptr) == target.version;
     const std::set<std::uint64_t> gone = keeps ? std::set<std::uint64_t>() : standIns;
     FactsByHandle wanted = expected;
-    // R2000 loads take the document properties' xrecord apart.
-    if (target.version == ZaDb::kDHL_1015) wanted.erase(propertiesRecord(db));
-    std::vector<std::string> rows = differences(wanted, factsOf(again.db.get()), gone, target.version == ZaDb::kDHL_1015);
+    // R13 to R2000 loads take the document properties' xrecord apart.
+    const bool r2000 = target.version <= ZaDb::kDHL_1015;
+    if (r2000) wanted.erase(propertiesRecord(db));
+    std::vector<std::string> rows = differences(wanted, factsOf(again.db.get()), gone, r2000);
     EXPECT_EQ(leftOut.size(), gone.size());
     EXPECT_TRUE(rows.empty()) << rows.size() << " records differ, first: " << rows.front();
   }
@@ -208,12 +209,13 @@ TEST(DwgSaveAs, CorpusDxfAsEachVersion) {
   }
 }
 
-// DWG drawings of R2000 and of the paged versions saved in each other
+// DWG drawings of R13 to R2000 and of the paged versions saved in each other
 // version.
 TEST(DwgSaveAs, CorpusDwgAcrossVersions) {
   SaveAsRuntime rt;
   std::size_t tried = 0;
-  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2007.dwg", "example_2018.dwg"}) {
+  for (const char* name : {"example_r13.dwg", "r14/Leader.dwg", "example_2000.dwg", "example_2004.dwg",
+                           "example_2007.dwg", "example_2018.dwg"}) {
     fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
     if (!fs::exists(path)) continue;
     SCOPED_TRACE(path.string());
@@ -231,7 +233,7 @@ TEST(DwgSaveAs, VersionsWithoutWriterRefused) {
   SaveAsRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   Bytes out;
-  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1014, ZaDb::kDHL_2100a}) {
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1013, ZaDb::kDHL_2100a}) {
     SCOPED_TRACE(int(version));
     EXPECT_ZA_ERROR(zadwgSaveAs(db.get(), version, out), eNotApplicable);
   }
@@ -310,7 +312,8 @@ TEST(DwgSaveAs, DocumentPropertiesInEachVersion) {
 TEST(DwgSaveAs, UnchangedRecordsKeptAsRead) {
   SaveAsRuntime rt;
   std::size_t tried = 0;
-  for (const char* name : {"example_2000.dwg", "example_2004.dwg", "example_2018.dwg"}) {
+  for (const char* name : {"example_r13.dwg", "r14/Leader.dwg", "example_2000.dwg", "example_2004.dwg",
+                           "example_2018.dwg"}) {
     fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
     if (!fs::exists(path)) continue;
     SCOPED_TRACE(path.string());
@@ -374,7 +377,7 @@ std::size_t entitiesOf(ZaDbDatabase* db) {
 TEST(DwgSaveAs, EntityAddedToReadDrawing) {
   SaveAsRuntime rt;
   std::size_t tried = 0;
-  for (const char* name : {"example_2000.dwg", "example_2004.dwg"}) {
+  for (const char* name : {"example_r13.dwg", "r14/v.dwg", "example_2000.dwg", "example_2004.dwg"}) {
     fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
     if (!fs::exists(path)) continue;
     SCOPED_TRACE(path.string());
@@ -402,4 +405,62 @@ TEST(DwgSaveAs, EntityAddedToReadDrawing) {
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG in " ZA_CORPUS_DIR;
+}
+
+namespace zatest_ZaDwgSaveAsTest {
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+
+}  // namespace zatest_ZaDwgSaveAsTest
+
+// R13 files have five locators (no aux header) and their template before
+// the objects; R14 and R2000 files six, the template last. Bytes 17 and
+// 18 name the saving release from R2000 on.
+TEST(DwgSaveAs, R13ToR2000FileLayouts) {
+  SaveAsRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  struct Row {
+    ZaDb::DwgVersion version;
+    std::uint32_t locators;
+    bool templateFirst;
+    std::uint8_t byte17, byte18;
+  };
+  const Row rows[] = {{ZaDb::kDHL_1012, 5, true, 0, 0},
+                      {ZaDb::kDHL_1014, 6, false, 0, 0},
+                      {ZaDb::kDHL_1015, 6, false, 0x21, 0x37}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    Bytes out;
+    zadwgSaveAs(db.get(), row.version, out, nullptr, 7);
+    ASSERT_GT(out.size(), 200u);
+    EXPECT_EQ(out[17], row.byte17);
+    EXPECT_EQ(out[18], row.byte18);
+    ASSERT_EQ(le32(out, 21), row.locators);
+    std::map<int, std::pair<std::uint32_t, std::uint32_t>> at;
+    for (std::uint32_t i = 0; i < row.locators; ++i) {
+      const std::size_t r = 25 + 9 * i;
+      at[out[r]] = {le32(out, r + 1), le32(out, r + 5)};
+    }
+    EXPECT_EQ(at.count(5), row.locators == 6 ? 1u : 0u);
+    if (at.count(5)) {
+      // The aux header's version codes and, after the dates, the handle seed.
+      const std::size_t aux = at[5].first;
+      EXPECT_EQ(out[aux + 3] | out[aux + 4] << 8, int(row.version));
+      EXPECT_EQ(le32(out, aux + 79), std::uint32_t(std::uint64_t(db->handseed())));
+    }
+    // The end sentinel of the file header follows its check sum.
+    EXPECT_EQ(out[25 + 9 * row.locators + 2], 0x95);
+    EXPECT_EQ(at[4].second, 4u);
+    EXPECT_EQ(at[4].first < at[2].first, row.templateFirst);
+    if (!row.templateFirst) {
+      EXPECT_EQ(at[4].first + 4, out.size());
+    }
+    // The object map ends with its empty chunk.
+    const std::size_t end = at[2].first + at[2].second;
+    EXPECT_EQ(Bytes(out.begin() + end - 4, out.begin() + end), (Bytes{0x00, 0x02, 0x01, 0xD0}));
+  }
 }

@@ -8,6 +8,9 @@
 
 #include "../fuzz/ZaDwgPagedSeeds.h"
 #include "../fuzz/ZaDxfToolRuntime.h"
+#include "ZaDbSummaryInfo.h"
+#include "ZaDwgHostCrypt.h"
+#include "ZaDwgSaveAs.h"
 
 namespace zaseeds_tool {
 
@@ -22,6 +25,23 @@ void saveForms(const std::string& folder, const std::string& name, const zaseeds
   zaseeds::Bytes flipped = data;
   flipped[flipped.size() * 3 / 4] ^= 0x20;
   save(folder + "/" + name + "_flipped.dwg", flipped);
+}
+
+/// A new drawing saved as R2004 with its data and properties enciphered
+/// (password "seed").
+zaseeds::Bytes protectedR2004() {
+  zadxftool::registerOnce<ZaDbDatabaseSummaryInfo>();
+  zadwgUseHostCrypt();
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  ZaSecurityParams params;
+  params.nFlags = 3;
+  params.password = L"seed";
+  db->setSecurityParams(params);
+  zaseeds::Bytes out;
+  zadwgSaveAs(db.get(), ZaDb::kDHL_1800, out);
+  zadwgSetCryptFactory(nullptr);
+  return out;
 }
 
 }  // namespace zaseeds_tool
@@ -39,5 +59,6 @@ int main(int argc, char** argv) {
   saveForms(argv[1], "ac1021", pagedR21());
   saveForms(argv[1], "ac1024", pagedR18("AC1024", Kind::r2010, nullptr));
   saveForms(argv[1], "ac1032", pagedR18("AC1032", Kind::r2013, nullptr));
+  saveForms(argv[1], "protected_ac1018", zaseeds_tool::protectedR2004());
   return 0;
 }

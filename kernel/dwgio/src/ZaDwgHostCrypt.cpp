@@ -1,0 +1,83 @@
+// The OpenSSL-based crypt service of hosts.
+#include "ZaDwgHostCrypt.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace zadwg_hostcrypt {
+
+constexpr int kIterations = 20000;
+/// Separates these keys from other uses of the same password.
+constexpr char kSalt[] = "ZaDwg page key v1";
+
+/// The password as UTF-8 bytes.
+std::string utf8Of(const ZaString& text) {
+  std::string out;
+  for (const wchar_t* p = text.c_str(); p && *p; ++p) {
+    const std::uint32_t c = std::uint32_t(*p);
+    if (c < 0x80) {
+      out.push_back(char(c));
+    } else if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xF0 | (c >> 18)));
+      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+class AesCtrCrypt : public ZaDbCrypt {
+ public:
+  ~AesCtrCrypt() override { m_key.fill(0); }
+
+  bool initialize(const ZaSecurityParams& params) override {
+    m_ready = false;
+    const std::string password = utf8Of(params.password);
+    if (password.empty()) return false;
+    m_ready = PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(kSalt),
+                                int(sizeof kSalt - 1), kIterations, EVP_sha256(), int(m_key.size()), m_key.data()) == 1;
+    return m_ready;
+  }
+  bool encryptData(std::uint8_t* data, std::size_t size) override { return apply(data, size); }
+  bool decryptData(std::uint8_t* data, std::size_t size) override { return apply(data, size); }
+
+ private:
+  /// Counter mode is its own inverse.
+  bool apply(std::uint8_t* data, std::size_t size) {
+    if (!m_ready) return false;
+    if (size == 0) return true;
+    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const unsigned char iv[16] = {};
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, m_key.data(), iv) != 1) return false;
+    std::size_t done = 0;
+    while (done < size) {
+      const int chunk = int(std::min<std::size_t>(size - done, 1u << 30));
+      int written = 0;
+      if (EVP_EncryptUpdate(ctx.get(), data + done, &written, data + done, chunk) != 1 || written != chunk) return false;
+      done += std::size_t(chunk);
+    }
+    return true;
+  }
+
+  std::array<unsigned char, 32> m_key{};
+  bool m_ready = false;
+};
+
+std::unique_ptr<ZaDbCrypt> makeHostCrypt() { return zadwgCreateHostCrypt(); }
+
+}  // namespace zadwg_hostcrypt
+
+std::unique_ptr<ZaDbCrypt> zadwgCreateHostCrypt() { return std::make_unique<zadwg_hostcrypt::AesCtrCrypt>(); }
+
+void zadwgUseHostCrypt() { zadwgSetCryptFactory(&zadwg_hostcrypt::makeHostCrypt); }
