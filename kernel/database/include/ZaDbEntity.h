@@ -429,3 +429,8 @@ class ZaDbEntityWithGrDataPE : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaDbEntityWithGrDataPE);
   virtual bool worldDraw(const ZaDbEntity* entity, ZaGiWorldDraw* wd) = 0;
 };
+
+/// The extents `object` draws into a fast extents calculator whose context
+/// is bound to the object's database; false when they are not valid. The
+/// object must be open for read.
+bool zadbGetObjectExtents(const ZaDbObject* object, ZaGeExtents3d& extents);

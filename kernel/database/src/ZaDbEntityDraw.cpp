@@ -4,6 +4,7 @@
 #include <set>
 
 #include "GiCommonDraw.h"
+#include "GiFastExtCalc.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
@@ -13,6 +14,7 @@
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGiContextForDbDatabase.h"
 
 namespace {
 constexpr std::uint32_t kEntDrawIsEntity = 0x01;
@@ -132,11 +134,22 @@ ZaResult ZaDbEntity::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaD
   return result;
 }
 
-// TODO-INTEGRATION: extents drawn through the fast extents calculator once
-// the geometry interface's extents accumulator lands.
-ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d&) const {
-  assertReadEnabled();
-  return eNullExtents;
+bool zadbGetObjectExtents(const ZaDbObject* object, ZaGeExtents3d& extents) {
+  object->assertReadEnabled();
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(object->database(), false);
+  ZaStaticRxObject<ZaGiFastExtCalc> calc;
+  calc.setContext(&context);
+  calc.draw(object);
+  calc.getExtents(extents);
+  return extents.isValidExtents();
+}
+
+ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  ZaGeExtents3d drawn;
+  if (!zadbGetObjectExtents(this, drawn)) return eNullExtents;
+  extents = drawn;
+  return eOk;
 }
 
 // ----- Object hooks -----

@@ -25,6 +25,9 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// The block's entities without variable attribute definitions, then
   /// the visible attributes as text.
   ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// Through the viewport geometry explode vectorizer.
+  ZaResult ExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
+                                   ZaArray<ZaRxObjectPtr>& pieces) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

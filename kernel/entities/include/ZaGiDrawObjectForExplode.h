@@ -67,6 +67,9 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   void setRegenType(ZaGiRegenType type) { m_regenType = type; }
   ZaDbStub* viewportObjectId() const { return m_viewportId; }
   virtual void setViewportObjectId(ZaDbStub* id);
+  /// Whether primitives pass through clipping (and the simplifier) rather
+  /// than become entities at once; false: the base explode never clips.
+  virtual bool isClippingExplode() const { return false; }
 
   // Geometry-interface calls taken here (model coordinates).
   void polyline(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d* pNormal = nullptr,

@@ -9,6 +9,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbText.h"
 #include "ZaGiDrawObjectForExplode.h"
+#include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace zadb_entities_explode {
 constexpr int kMaxExplodeDepth = 16;
@@ -109,4 +110,10 @@ ZaResult ZaDbEntitiesModule::ExplodeBlockRefGeometry(const ZaDbBlockReference* r
   }
   pieces.append(placed);
   return eOk;
+}
+
+ZaResult ZaDbEntitiesModule::ExplodeViewportGeometry(const ZaDbViewport* viewport,
+                                                     const ZaArray<ZaRxClass*>& ignoreClipping,
+                                                     ZaArray<ZaRxObjectPtr>& pieces) {
+  return viewport ? exExplodeViewportGeometry(viewport, ignoreClipping, pieces) : eNullObjectPointer;
 }

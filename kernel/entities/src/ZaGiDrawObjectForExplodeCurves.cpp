@@ -98,7 +98,8 @@ ZaSmartPtr<ZaDbEntity> ZaGiDrawObjectForExplode::makeCircle(const ZaGePoint3d& c
 void ZaGiDrawObjectForExplode::polyline(std::int32_t numVertices, const ZaGePoint3d* vertexList, const ZaGeVector3d*,
                                         std::int64_t) {
   if (numVertices < 2) return;
-  addEntity(makePolyline(numVertices, vertexList), true);
+  if (isClippingExplode()) ZaGiBaseVectorizer::polyline(numVertices, vertexList, nullptr, -1);
+  else addEntity(makePolyline(numVertices, vertexList), true);
 }
 
 void ZaGiDrawObjectForExplode::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
@@ -106,7 +107,9 @@ void ZaGiDrawObjectForExplode::polylineOut(std::int32_t numPoints, const ZaGePoi
 }
 
 void ZaGiDrawObjectForExplode::polygon(std::int32_t numVertices, const ZaGePoint3d* vertexList) {
-  if (fillType() == kZaGiFillNever) {
+  if (isClippingExplode()) {
+    ZaGiBaseVectorizer::polygon(numVertices, vertexList);
+  } else if (fillType() == kZaGiFillNever) {
     ZaSmartPtr<ZaDbEntity> e = makePolyline(numVertices, vertexList);
     if (ZaDb2dPolyline* pl = dynamic_cast<ZaDb2dPolyline*>(e.get())) pl->makeClosed();
     addEntity(e, true);
@@ -120,7 +123,7 @@ void ZaGiDrawObjectForExplode::polygon(std::int32_t numVertices, const ZaGePoint
 void ZaGiDrawObjectForExplode::pline(const ZaGiPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegs) {
   const ZaRxObjectPtr source = polyline.getDbPolyline();
   const ZaDbPolyline* whole = dynamic_cast<const ZaDbPolyline*>(source.get());
-  if (!whole || fromIndex != 0 || numSegs != 0) {
+  if (!whole || fromIndex != 0 || numSegs != 0 || isClippingExplode()) {
     ZaGiBaseVectorizer::pline(polyline, fromIndex, numSegs);
     return;
   }
@@ -206,6 +209,10 @@ void ZaGiDrawObjectForExplode::addFilledArc(const ZaGePoint3d& center, const ZaG
 }
 
 void ZaGiDrawObjectForExplode::xline(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint) {
+  if (isClippingExplode()) {
+    ZaGiBaseVectorizer::xline(firstPoint, secondPoint);
+    return;
+  }
   ZaSmartPtr<ZaDbXline> x = zaGiExplodeNew<ZaDbXline>(L"ZaDbXline");
   x->setBasePoint(firstPoint);
   x->setUnitDir(secondPoint - firstPoint);
@@ -213,6 +220,10 @@ void ZaGiDrawObjectForExplode::xline(const ZaGePoint3d& firstPoint, const ZaGePo
 }
 
 void ZaGiDrawObjectForExplode::ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) {
+  if (isClippingExplode()) {
+    ZaGiBaseVectorizer::ray(basePoint, throughPoint);
+    return;
+  }
   ZaSmartPtr<ZaDbRay> r = zaGiExplodeNew<ZaDbRay>(L"ZaDbRay");
   r->setBasePoint(basePoint);
   r->setUnitDir(throughPoint - basePoint);

@@ -90,6 +90,10 @@ const ZaDbTextStyleTableRecord* asStyle(const ZaSmartPtr<ZaDbObject>& obj) {
 void ZaGiDrawObjectForExplode::text(const ZaGePoint3d& position, const ZaGeVector3d& normal,
                                     const ZaGeVector3d& direction, double height, double width, double oblique,
                                     const ZaString& msg) {
+  if (isClippingExplode()) {
+    ZaGiBaseVectorizer::text(position, normal, direction, height, width, oblique, msg);
+    return;
+  }
   if (za_gi_explode_text_detail::isBlank(msg)) return;
   ZaSmartPtr<ZaDbText> t = zaGiExplodeNew<ZaDbText>(L"ZaDbText");
   if (database()) t->setTextStyle(ZaDbTextMeasure::styleIdByName(database(), ZaDbFileLiterals::kTextStyleStandard));
@@ -107,6 +111,10 @@ void ZaGiDrawObjectForExplode::text(const ZaGePoint3d& position, const ZaGeVecto
 void ZaGiDrawObjectForExplode::text(const ZaGePoint3d& position, const ZaGeVector3d& normal,
                                     const ZaGeVector3d& direction, const wchar_t* msg, std::int32_t length, bool raw,
                                     const ZaGiTextStyle* pTextStyle) {
+  if (isClippingExplode()) {
+    ZaGiBaseVectorizer::text(position, normal, direction, msg, length, raw, pTextStyle);
+    return;
+  }
   const ZaString s = za_gi_explode_text_detail::textOf(msg, length);
   if (za_gi_explode_text_detail::isBlank(s)) return;
   const ZaGiTextStyle defaultStyle;

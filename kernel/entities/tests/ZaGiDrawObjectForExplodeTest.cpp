@@ -21,6 +21,10 @@
 #include "ZaDbProxyGraphicsExplode.h"
 #include "ZaDbRay.h"
 #include "ZaDbText.h"
+#include "ZaDbViewport.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbMaterial.h"
 #include "ZaGiDrawObjectForExplode.h"
 #include "ZaGiProxyGraphics.h"
 #include "ZaGiProxyGraphicsRecorder.h"
@@ -445,4 +449,100 @@ TEST(ZaGiDrawObjectForExplode, ProxyGraphicsExplodeIntoWhatTheyDraw) {
   ZaArray<ZaRxObjectPtr> none;
   zadbExplodeProxyGraphics(nullptr, nullptr, 0, none);
   EXPECT_TRUE(none.isEmpty());
+}
+
+namespace zatest_ZaGiDrawObjectForExplodeTest {
+/// The entities module's services without its class registration.
+struct ViewportExplodeModule : ZaDbEntitiesModule {
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
+/// A 4 by 3 paper viewport centred at (5,5) showing model space at 1:1
+/// around the origin, with layer "Hidden" frozen in it. Model space holds
+/// a line across it, a circle inside, a circle across its top edge, a line
+/// on the frozen layer and a line outside.
+struct ViewportFixture : ExplodeFixture {
+  ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaDbObjectId hidden = db->addLayer(L"Hidden");
+  ZaDbObjectId viewport;
+  ViewportFixture() {
+    // A new viewport's close looks for the visual styles dictionary.
+    ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+    ZaDbDatabaseImpl::getImpl(db.get())->dbIds().namedObjectsDict = db->addZaDbObject(nod.get());
+    zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<ViewportExplodeModule>::createModule(L"KV_DbEntities.qx"),
+                                       false);
+    addLine(ZaGePoint3d(-5, 0, 0), ZaGePoint3d(5, 0, 0));
+    addCircle(ZaGePoint3d(0, 0, 0), 1.0);
+    addCircle(ZaGePoint3d(0, 1.5, 0), 1.0);
+    addLine(ZaGePoint3d(0, 0.5, 0), ZaGePoint3d(1, 0.5, 0), hidden);
+    addLine(ZaGePoint3d(10, 10, 0), ZaGePoint3d(11, 10, 0));
+    ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+    vp->setCenterPoint(ZaGePoint3d(5, 5, 0));
+    vp->setWidth(4);
+    vp->setHeight(3);
+    vp->setViewCenter(ZaGePoint2d(0, 0));
+    vp->setViewHeight(3);
+    ZaDbObjectIdArray frozen;
+    frozen.append(hidden);
+    vp->freezeLayersInViewport(frozen);
+    viewport = db->append(db->paperSpaceId(), vp.detach());
+  }
+  void addLine(const ZaGePoint3d& a, const ZaGePoint3d& b, const ZaDbObjectId& layer = ZaDbObjectId()) {
+    ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
+    line->setStartPoint(a);
+    line->setEndPoint(b);
+    const ZaDbObjectId id = db->append(db->modelSpaceId(), line.detach());
+    if (!layer.isNull()) write<ZaDbLine>(id)->setLayer(layer);
+  }
+  void addCircle(const ZaGePoint3d& c, double r) {
+    ZaSmartPtr<ZaDbCircle> circle = makeEnt<ZaDbCircle>();
+    circle->setCenter(c);
+    circle->setRadius(r);
+    db->append(db->modelSpaceId(), circle.detach());
+  }
+};
+}  // namespace zatest_ZaGiDrawObjectForExplodeTest
+
+// Catches model space left unclipped or in model coordinates, curves cut
+// into chords, layers frozen in the viewport exploded anyway, and the
+// classes whose clipping is ignored cut all the same.
+TEST(ZaGiDrawObjectForExplode, ViewportShowsModelSpaceClippedOnPaper) {
+  ViewportFixture f;
+  for (bool keepCircles : {false, true}) {
+    SCOPED_TRACE(keepCircles);
+    ZaArray<ZaRxClass*> ignore;
+    if (keepCircles) ignore.append(ZaDbCircle::desc());
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(f.read<ZaDbViewport>(f.viewport)->explodeGeometry(pieces, ignore), eOk);
+    int lines = 0, circles = 0, arcs = 0;
+    for (const ZaRxObjectPtr& p : pieces) {
+      const ZaDbEntity* e = dynamic_cast<const ZaDbEntity*>(p.get());
+      ASSERT_TRUE(e);
+      EXPECT_NE(e->layerId(), f.hidden);
+      if (const ZaDbLine* l = dynamic_cast<const ZaDbLine*>(e)) {
+        ++lines;
+        EXPECT_PT_NEAR(l->startPoint(), ZaGePoint3d(3, 5, 0), 1e-9);
+        EXPECT_PT_NEAR(l->endPoint(), ZaGePoint3d(7, 5, 0), 1e-9);
+      } else if (const ZaDbCircle* c = dynamic_cast<const ZaDbCircle*>(e)) {
+        ++circles;
+        EXPECT_NEAR(c->radius(), 1.0, 1e-9);
+      } else if (const ZaDbArc* a = dynamic_cast<const ZaDbArc*>(e)) {
+        ++arcs;
+        EXPECT_PT_NEAR(a->center(), ZaGePoint3d(5, 6.5, 0), 1e-9);
+        ZaGePoint3d s, t;
+        a->getStartPoint(s);
+        a->getEndPoint(t);
+        EXPECT_NEAR(s.y, 6.5, 1e-9);  // cut at the top edge
+        EXPECT_NEAR(t.y, 6.5, 1e-9);
+      } else {
+        ADD_FAILURE() << (const char*)ZaString(e->isA()->name());
+      }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(circles, keepCircles ? 2 : 1);
+    EXPECT_EQ(arcs, keepCircles ? 0 : 1);
+  }
 }
