@@ -196,13 +196,13 @@ class ZaDbBlockReference : public ZaDbEntity {
 };
 
 namespace ZaDbBlockReferenceFields {
-inline constexpr ZaDbField kPosition{"position", 10};
-inline constexpr ZaDbField kScale{"scale", 41, 1.0};
-inline constexpr ZaDbField kRotation{"rotation", 50, 0.0};
+inline constexpr ZaDbFieldDecl kPosition{"position", 10};
+inline constexpr ZaDbFieldDecl kScale{"scale", 41, 1.0};
+inline constexpr ZaDbFieldDecl kRotation{"rotation", 50, 0.0};
 /// Where the bag filer puts the array groups 70, 71, 44 and 45.
-inline constexpr ZaDbField kArrayGroups{"arrayGroups"};
-inline constexpr ZaDbField kNormal{"normal", 210};
-inline constexpr ZaDbField kBlockRecord{"blockRecord"};
+inline constexpr ZaDbFieldDecl kArrayGroups{"arrayGroups"};
+inline constexpr ZaDbFieldDecl kNormal{"normal", 210};
+inline constexpr ZaDbFieldDecl kBlockRecord{"blockRecord"};
 }  // namespace ZaDbBlockReferenceFields
 
 template <class Self, class V>

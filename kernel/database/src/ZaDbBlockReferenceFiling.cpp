@@ -69,7 +69,7 @@ ZaResult ZaDbBlockReference::dxfOutFields(ZaDbDxfFiler* filer) const {
   bool bag = filer->filerType() == ZaDb::kBagFiler;
   const ZaDbBlockPlacement filed = r->filedPlacement();
   ZaDbDxfOutVisitor v(filer, bag);
-  v.onHook = [&](const ZaDbField&) {
+  v.onHook = [&](const ZaDbFieldDecl&) {
     if (bag) dxfOutArrayGroups(filer);
   };
   ZaDbBlockPlacement::placementFields(filed, v);
