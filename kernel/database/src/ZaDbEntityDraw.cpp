@@ -11,6 +11,8 @@
 #include "ZaDbDwgFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
@@ -153,9 +155,18 @@ ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d& extents) const {
 }
 
 // ----- Object hooks -----
-// TODO-INTEGRATION: locked layers refuse write access (eOnLockedLayer) when
-// the host honours them, once layer records exist.
-ZaResult ZaDbEntity::subOpen(ZaDb::OpenMode) { return eOk; }
+// Entities on locked layers refuse write access when the host honours
+// locked layers; reading is never refused.
+ZaResult ZaDbEntity::subOpen(ZaDb::OpenMode mode) {
+  if (mode <= ZaDb::kForRead) return eOk;
+  ZaDbDatabase* db = database();
+  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  if (!host || !host->getHonourLockedLayer()) return eOk;
+  ZaSmartPtr<ZaDbObject> layer;
+  if (entityImpl()->m_layerId.openObject(layer, ZaDb::kForRead) != eOk) return eOk;
+  const auto* record = dynamic_cast<const ZaDbLayerTableRecord*>(layer.get());
+  return record && record->isLocked() ? eOnLockedLayer : eOk;
+}
 
 ZaDbObjectId ZaDbEntity::blockId() const {
   ZaRxClass* block = ZaDbBlockTableRecord::desc();
