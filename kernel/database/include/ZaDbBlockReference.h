@@ -79,6 +79,9 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   ZaSmartPtr<ZaDbBlockTableRecord> getBlock() const;
   /// T(position) R(rotation, normal) P(normal) S(scale) T(-base point).
   ZaGeMatrix3d blockTransform() const;
+  /// Moves the placement of every annotation scale by `m` (the reference's
+  /// own normal stays); nothing without per-scale data.
+  void transformAnnotationData(const ZaGeMatrix3d& m);
   ZaGePoint3d ocsPosition() const;
   void toWcsPosition();
   bool getAttribsFollow() const { return !firstSubEntId().isNull() || !getSeqEndId().isNull(); }

@@ -121,6 +121,8 @@ TEST(ZaDbAnnotationContext, DataAndScaleRatio) {
 }
 
 namespace zatest_ZaDbAnnotationContextTest {
+constexpr double kAnnoHalfPi = 1.5707963267948966;
+
 /// An annotative extension that shows its objects at every scale.
 struct ForcedVisiblePE : ZaDbAnnotativeObjectPE {
   bool annotative(const ZaDbObject*) const override { return true; }
@@ -147,6 +149,23 @@ TEST(ZaDbAnnotationContext, ExtensionForcesAllVisible) {
   ZaDbBlockReference::desc()->delX(ZaDbAnnotativeObjectPE::desc());
   EXPECT_EQ(forced.setForceAnnoAllVisible(f.ref.get(), true), eNotImplementedYet);
   EXPECT_EQ(forced.decompose(f.ref.get(), ZaDb::kDwg, ZaDb::kDHL_1015), eOk);
+}
+
+// Catches per-scale placements left behind when the reference moves.
+TEST(ZaDbAnnotationContext, ScalePlacementsFollowTransforms) {
+  AnnoFixture f;
+  auto placement = [&](const ZaDbBlockReference* ref) {
+    ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(ref->queryX(ZaDbObjectContextInterface::desc()));
+    return ZaDbBlkRefObjectContextData::cast(pe->getContextData(ref, *f.scale(L"1:2")).get());
+  };
+  placement(f.ref.get())->setPositionInEcs(ZaGePoint3d(1, 0, 0));
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) *
+                         ZaGeMatrix3d::rotation(kAnnoHalfPi, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin);
+  ASSERT_EQ(f.ref->transformBy(m), eOk);
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> data = placement(f.ref.get());
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->positionInEcs().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_NEAR(data->rotation(), kAnnoHalfPi, 1e-12);
 }
 
 TEST(ZaDbAnnotationContext, PaperOrientationMark) {
