@@ -10,6 +10,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiDrawRecorder.h"
 #include "GiModule.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbMText.h"
@@ -100,6 +101,50 @@ int checkProxies(ZaDbDatabase* db) {
   }
   return checked;
 }
+/// The entities of the block `id`; -1 when it holds a block reference
+/// (whose pieces may be more than one entity) or does not open.
+int plainEntityCount(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+  if (!block) return -1;
+  int count = 0;
+  for (auto it = block->newIterator(); !it->done(); it->step()) {
+    if (ZaDbBlockReference::cast(it->entity().get())) return -1;
+    ++count;
+  }
+  return count;
+}
+
+/// Block references of model space exploded: a piece at least per entity
+/// of their block, each drawing where the reference drew it. The number
+/// compared.
+int checkReferences(ZaDbDatabase* db) {
+  int checked = 0;
+  ZaSmartPtr<ZaDbBlockTableRecord> model = ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject().get());
+  for (auto it = model ? model->newIterator() : nullptr; it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbBlockReference> ref = ZaDbBlockReference::cast(it->entity().get());
+    if (!ref) continue;
+    // Uneven scales explode some entities further; those are left out.
+    const int expected = plainEntityCount(ref->blockTableRecord());
+    if (expected <= 0 || !ref->blockTransform().isUniScaledOrtho()) continue;
+    SCOPED_TRACE(ref->objectId().getHandle().ascii().c_str());
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(ref->explode(pieces), eOk);
+    // An entity that cannot be copied under the transform (text of
+    // several lines) comes as its own pieces.
+    EXPECT_GE(int(pieces.length()), expected);
+    GiDrawRecorder rec;
+    rec.drawTop(ref.get());
+    const std::set<std::string> shown = pointsOf(rec.geometryLines());
+    for (const ZaRxObjectPtr& p : pieces) {
+      // A 2D solid draws as a shell, whose log names no points.
+      if (dynamic_cast<const ZaDbSolid*>(p.get())) continue;
+      for (const std::string& point : pointsOf(linesOf(dynamic_cast<const ZaDbEntity*>(p.get()))))
+        EXPECT_TRUE(shown.count(point)) << point << " of a " << (const char*)ZaString(p->isA()->name());
+    }
+    ++checked;
+  }
+  return checked;
+}
 }  // namespace zatest_ZaGiExplodeCorpusTest
 using namespace zatest_ZaGiExplodeCorpusTest;
 
@@ -119,4 +164,21 @@ TEST(ZaGiExplodeCorpus, ProxyEntitiesExplodeIntoWhatTheyDraw) {
     checked += checkProxies(drawing.db.get());
   }
   if (checked == 0) GTEST_SKIP() << "no proxy entities in " << dir;
+}
+
+// Catches block references of real drawings whose pieces are missing,
+// doubled or placed elsewhere than the reference draws them.
+TEST(ZaGiExplodeCorpus, BlockReferencesExplodeIntoWhatTheyDraw) {
+  const fs::path dir = fs::path(ZA_CORPUS_DIR) / "dwg";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no corpus";
+  ExplodeCorpusRuntime rt;
+  int checked = 0;
+  for (const char* name : {"example_2000.dwg", "example_2018.dwg", "example_r13.dxf"}) {
+    const fs::path path = dir / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    DwgDrawing drawing(dwgFileBytes(path));
+    checked += checkReferences(drawing.db.get());
+  }
+  if (checked == 0) GTEST_SKIP() << "no block references in " << dir;
 }
