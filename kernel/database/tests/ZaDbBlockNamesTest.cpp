@@ -3,7 +3,9 @@
 // the table.
 #include <gtest/gtest.h>
 
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbTestFilers.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -21,6 +23,9 @@ struct NamesRuntime : CoreRuntime {
   ScopedRxClass<ZaDbSymbolTableRecord> record;
   ScopedRxClass<ZaDbBlockTableRecord> block;
   ScopedRxClass<ZaDbBlockTable> blockTable;
+  ScopedRxClass<ZaDbBlockReference> reference;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
 };
 
 /// A database with an empty block table.
@@ -73,4 +78,27 @@ TEST(ZaDbBlockNames, AnonymousNamesTakeTheirIndex) {
   ZaSmartPtr<ZaDbBlockTableRecord> loose(new ZaDbBlockTableRecord, kZaRxObjAttach);
   loose->setName(L"*U");
   EXPECT_EQ(loose->getName(), ZaString(L"*U"));  // no table, no index
+}
+
+// Catches an R12 reference to a block its file does not define left
+// without a block, and an anonymous name taken over whole instead of
+// numbered by the table.
+TEST(ZaDbBlockNames, R12ReferenceToAMissingBlockMakesIt) {
+  NamesFixture f;
+  f.add(L"*U");
+  for (const wchar_t* name : {L"Door", L"*U7"}) {
+    SCOPED_TRACE(ZaString(name).c_str());
+    ZaSmartPtr<ZaDbBlockReference> ref(new ZaDbBlockReference, kZaRxObjAttach);
+    f.db->addZaDbObject(ref.get());
+    TestController ctrl;
+    ctrl.db = f.db.get();
+    ZaStaticRxObject<TestDxfFilerBase> filer;
+    filer.ctrl = &ctrl;
+    filer.wrString(2, name);
+    ASSERT_EQ(ref->dxfInFields_R12(&filer), eOk);
+    ZaSmartPtr<ZaDbBlockTableRecord> block =
+        ZaDbBlockTableRecord::cast(ref->blockTableRecord().openObject(ZaDb::kForRead).get());
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->getName(), ZaString(name[0] == L'*' ? L"*U2" : name));  // after *U0 and Door
+  }
 }
