@@ -200,7 +200,8 @@ ZaDbObjectId ZaDbSymbolTable::add(ZaDbSymbolTableRecord* record) {
   impl->insert(ZaSymbolTableItem(id), pos);
   // A record whose key in the table differs from its name (an anonymous
   // block takes its index) is re-keyed, and the index sorted again.
-  const ZaString key = record->recordImpl()->keyInTable(name, impl, impl->getIndexById(id));
+  // The record's item is the last one, just appended.
+  const ZaString key = record->recordImpl()->keyInTable(name, impl, int(impl->items().size()) - 1);
   if (key != name) {
     record->recordImpl()->setKeyName(key);
     impl->needSorting();
