@@ -189,10 +189,10 @@ void compareDimVars(const std::string& file, std::uint64_t h, const ZaDimensionI
 /// The own fields of a dimension kind as numbers, in field order.
 struct OwnFieldValues {
   std::vector<double> values;
-  void point(const ZaDbField&, const ZaGePoint3d& p) { values.insert(values.end(), {p.x, p.y, p.z}); }
-  void real(const ZaDbField&, double v) { values.push_back(v); }
-  void angle(const ZaDbField&, double v) { values.push_back(v); }
-  void i16(const ZaDbField&, std::int16_t v) { values.push_back(v); }
+  void point(const ZaDbFieldDecl&, const ZaGePoint3d& p) { values.insert(values.end(), {p.x, p.y, p.z}); }
+  void real(const ZaDbFieldDecl&, double v) { values.push_back(v); }
+  void angle(const ZaDbFieldDecl&, double v) { values.push_back(v); }
+  void i16(const ZaDbFieldDecl&, std::int16_t v) { values.push_back(v); }
 };
 
 template <class Kind>

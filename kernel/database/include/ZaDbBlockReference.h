@@ -79,6 +79,9 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
   ZaSmartPtr<ZaDbBlockTableRecord> getBlock() const;
   /// T(position) R(rotation, normal) P(normal) S(scale) T(-base point).
   ZaGeMatrix3d blockTransform() const;
+  /// Moves the placement of every annotation scale by `m` (the reference's
+  /// own normal stays); nothing without per-scale data.
+  void transformAnnotationData(const ZaGeMatrix3d& m);
   ZaGePoint3d ocsPosition() const;
   void toWcsPosition();
   bool getAttribsFollow() const { return !firstSubEntId().isNull() || !getSeqEndId().isNull(); }
@@ -196,13 +199,13 @@ class ZaDbBlockReference : public ZaDbEntity {
 };
 
 namespace ZaDbBlockReferenceFields {
-inline constexpr ZaDbField kPosition{"position", 10};
-inline constexpr ZaDbField kScale{"scale", 41, 1.0};
-inline constexpr ZaDbField kRotation{"rotation", 50, 0.0};
+inline constexpr ZaDbFieldDecl kPosition{"position", 10};
+inline constexpr ZaDbFieldDecl kScale{"scale", 41, 1.0};
+inline constexpr ZaDbFieldDecl kRotation{"rotation", 50, 0.0};
 /// Where the bag filer puts the array groups 70, 71, 44 and 45.
-inline constexpr ZaDbField kArrayGroups{"arrayGroups"};
-inline constexpr ZaDbField kNormal{"normal", 210};
-inline constexpr ZaDbField kBlockRecord{"blockRecord"};
+inline constexpr ZaDbFieldDecl kArrayGroups{"arrayGroups"};
+inline constexpr ZaDbFieldDecl kNormal{"normal", 210};
+inline constexpr ZaDbFieldDecl kBlockRecord{"blockRecord"};
 }  // namespace ZaDbBlockReferenceFields
 
 template <class Self, class V>

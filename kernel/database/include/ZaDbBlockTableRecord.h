@@ -65,6 +65,11 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// "*Paper_Space", a lone "*" becomes "*U". False when a name of a file
   /// newer than version code 16 has no index after its two characters.
   static bool verifyNameWithIndex(ZaString& name, ZaString& output, int version);
+  /// An anonymous name of two characters ("*U", "*X", "*E" ...) with the
+  /// record's item index in the table appended ("*U12"); any other name,
+  /// one of a record the table does not hold and any name while the
+  /// database is being read, as it is.
+  ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const override;
   /// Set while the block is being drawn or measured further up the call
   /// chain; a block that contains itself stops there.
   mutable bool m_inUse = false;
@@ -125,6 +130,10 @@ class ZaDbBlockTableRecord : public ZaDbSymbolTableRecord {
   /// an empty name; the name is kept whole (stored and key name) and the
   /// need-correction mark tells whether it splits into name and index.
   void setNameFromDXF(const ZaString& name, int version);
+  /// Renames the record: a name beginning with "*" other than a space
+  /// block's marks it anonymous (any other clears the mark); an anonymous
+  /// name of two characters takes the record's index in its table.
+  void setName(const ZaString& name);
   ZaDbBlockTableRecordImpl* blockImpl() const {
     return static_cast<ZaDbBlockTableRecordImpl*>(ZaDbSystemInternals::getImpl(this));
   }

@@ -8,6 +8,8 @@
 
 class ZaDbBlockReference;
 class ZaDbEntity;
+class ZaDbViewport;
+class ZaRxClass;
 
 /// The services the entities module object offers beside being a module.
 class ZaDbEntitiesServices {
@@ -18,6 +20,10 @@ class ZaDbEntitiesServices {
   /// The geometry of the reference's block in world coordinates, the
   /// attributes as text.
   virtual ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) = 0;
+  /// What a paper-space viewport shows of model space, in paper space.
+  virtual ZaResult ExplodeViewportGeometry(const ZaDbViewport*, const ZaArray<ZaRxClass*>&, ZaArray<ZaRxObjectPtr>&) {
+    return eNotImplementedYet;
+  }
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

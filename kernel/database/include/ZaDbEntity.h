@@ -379,19 +379,19 @@ class ZaDbEntity : public ZaDbObject {
 
 // ----- The declared fields -----
 namespace ZaDbEntityFields {
-inline constexpr ZaDbField kColorId{"colorId"};
-inline constexpr ZaDbField kColor{"color"};
-inline constexpr ZaDbField kTransparency{"transparency"};
-inline constexpr ZaDbField kLinetypeScale{"linetypeScale", 48, 1.0};
-inline constexpr ZaDbField kLayer{"layer"};
-inline constexpr ZaDbField kLinetype{"linetype"};
-inline constexpr ZaDbField kPlotStyleType{"plotStyleType"};
-inline constexpr ZaDbField kPlotStyle{"plotStyle"};
-inline constexpr ZaDbField kVisualStyles[3] = {{"fullVisualStyle"}, {"faceVisualStyle"}, {"edgeVisualStyle"}};
-inline constexpr ZaDbField kMaterial{"material"};
-inline constexpr ZaDbField kEntityFlags{"entityFlags"};
-inline constexpr ZaDbField kLineWeightIndex{"lineWeightIndex"};
-inline constexpr ZaDbField kPropertySet{"propertySet"};
+inline constexpr ZaDbFieldDecl kColorId{"colorId"};
+inline constexpr ZaDbFieldDecl kColor{"color"};
+inline constexpr ZaDbFieldDecl kTransparency{"transparency"};
+inline constexpr ZaDbFieldDecl kLinetypeScale{"linetypeScale", 48, 1.0};
+inline constexpr ZaDbFieldDecl kLayer{"layer"};
+inline constexpr ZaDbFieldDecl kLinetype{"linetype"};
+inline constexpr ZaDbFieldDecl kPlotStyleType{"plotStyleType"};
+inline constexpr ZaDbFieldDecl kPlotStyle{"plotStyle"};
+inline constexpr ZaDbFieldDecl kVisualStyles[3] = {{"fullVisualStyle"}, {"faceVisualStyle"}, {"edgeVisualStyle"}};
+inline constexpr ZaDbFieldDecl kMaterial{"material"};
+inline constexpr ZaDbFieldDecl kEntityFlags{"entityFlags"};
+inline constexpr ZaDbFieldDecl kLineWeightIndex{"lineWeightIndex"};
+inline constexpr ZaDbFieldDecl kPropertySet{"propertySet"};
 }  // namespace ZaDbEntityFields
 
 template <class Self, class V>
@@ -429,3 +429,8 @@ class ZaDbEntityWithGrDataPE : public ZaRxObject {
   ZA_DECLARE_MEMBERS(ZaDbEntityWithGrDataPE);
   virtual bool worldDraw(const ZaDbEntity* entity, ZaGiWorldDraw* wd) = 0;
 };
+
+/// The extents `object` draws into a fast extents calculator whose context
+/// is bound to the object's database; false when they are not valid. The
+/// object must be open for read.
+bool zadbGetObjectExtents(const ZaDbObject* object, ZaGeExtents3d& extents);

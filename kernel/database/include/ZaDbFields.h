@@ -13,7 +13,7 @@
 //   }
 //
 // `Self` is the record, const for the writers. Each call names the encoding
-// (point, scale, angle, extrusion, hard pointer ...) and a ZaDbField with the
+// (point, scale, angle, extrusion, hard pointer ...) and a ZaDbFieldDecl with the
 // field's name, DXF group code, default and the first file version that
 // carries it; the version gate is data, tested by the visitor. Encodings
 // convert themselves (an extrusion with x = y = 0 forces z to +-1 on DWG).
@@ -38,7 +38,7 @@ class ZaDbDwgFiler;
 class ZaDbDxfFiler;
 
 /// What the visitors know of one field.
-struct ZaDbField {
+struct ZaDbFieldDecl {
   const char* name;
   /// DXF group code; 0 for a field without a DXF group.
   int dxfCode = 0;
@@ -69,26 +69,26 @@ void wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v);
 class ZaDbDwgOutVisitor {
  public:
   explicit ZaDbDwgOutVisitor(ZaDbDwgFiler* filer);
-  void boolean(const ZaDbField& f, bool v);
-  void u8(const ZaDbField& f, std::uint8_t v);
-  void i8(const ZaDbField& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
-  void i16(const ZaDbField& f, std::int16_t v);
-  void i32(const ZaDbField& f, std::int32_t v);
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { u8(f, std::uint8_t(v)); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t v);
   /// A byte written as 16 bits, masked.
-  void flags16(const ZaDbField& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
-  void entityColor(const ZaDbField& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
-  void transparency(const ZaDbField& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
-  void real(const ZaDbField& f, double v);
-  void angle(const ZaDbField& f, double v) { real(f, v); }
-  void point(const ZaDbField& f, const ZaGePoint3d& v);
-  void scale(const ZaDbField& f, const ZaGeScale3d& v);
-  void extrusion(const ZaDbField& f, const ZaGeVector3d& v);
-  void hardPointer(const ZaDbField& f, const ZaDbObjectId& v);
-  void softPointer(const ZaDbField& f, const ZaDbObjectId& v);
-  void hook(const ZaDbField&) {}
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void hook(const ZaDbFieldDecl&) {}
 
  private:
-  bool wanted(const ZaDbField& f) const;
+  bool wanted(const ZaDbFieldDecl& f) const;
   ZaDbDwgFiler* m_filer;
 };
 
@@ -96,27 +96,27 @@ class ZaDbDwgOutVisitor {
 class ZaDbDwgInVisitor {
  public:
   explicit ZaDbDwgInVisitor(ZaDbDwgFiler* filer);
-  void boolean(const ZaDbField& f, bool& v);
-  void u8(const ZaDbField& f, std::uint8_t& v);
-  void i8(const ZaDbField& f, std::int8_t& v);
-  void i16(const ZaDbField& f, std::int16_t& v);
-  void i32(const ZaDbField& f, std::int32_t& v);
+  void boolean(const ZaDbFieldDecl& f, bool& v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t& v);
+  void i16(const ZaDbFieldDecl& f, std::int16_t& v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t& v);
   /// The low byte of 16 bits.
-  void flags16(const ZaDbField& f, std::uint8_t& v, std::uint8_t mask);
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t mask);
   /// An invalid colour method throws ZaError(eInvalidInput).
-  void entityColor(const ZaDbField& f, ZaCmEntityColor& v);
-  void transparency(const ZaDbField& f, ZaCmTransparency& v);
-  void real(const ZaDbField& f, double& v);
-  void angle(const ZaDbField& f, double& v) { real(f, v); }
-  void point(const ZaDbField& f, ZaGePoint3d& v);
-  void scale(const ZaDbField& f, ZaGeScale3d& v);
-  void extrusion(const ZaDbField& f, ZaGeVector3d& v);
-  void hardPointer(const ZaDbField& f, ZaDbObjectId& v);
-  void softPointer(const ZaDbField& f, ZaDbObjectId& v);
-  void hook(const ZaDbField&) {}
+  void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
+  void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
+  void real(const ZaDbFieldDecl& f, double& v);
+  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void hook(const ZaDbFieldDecl&) {}
 
  private:
-  bool wanted(const ZaDbField& f) const;
+  bool wanted(const ZaDbFieldDecl& f) const;
   ZaDbDwgFiler* m_filer;
 };
 
@@ -127,28 +127,28 @@ class ZaDbDwgInVisitor {
 class ZaDbDxfOutVisitor {
  public:
   ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always);
-  std::function<void(const ZaDbField&)> onHook;
-  void boolean(const ZaDbField& f, bool v);
-  void u8(const ZaDbField& f, std::uint8_t v) { i16(f, v); }
-  void i8(const ZaDbField& f, std::int8_t v) { i16(f, v); }
-  void i16(const ZaDbField& f, std::int16_t v);
-  void flags16(const ZaDbField& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
-  void entityColor(const ZaDbField& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
-  void transparency(const ZaDbField& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
-  void i32(const ZaDbField& f, std::int32_t v);
-  void real(const ZaDbField& f, double v);
-  void angle(const ZaDbField& f, double v);
-  void point(const ZaDbField& f, const ZaGePoint3d& v);
-  void scale(const ZaDbField& f, const ZaGeScale3d& v);
-  void extrusion(const ZaDbField& f, const ZaGeVector3d& v);
-  void hardPointer(const ZaDbField& f, const ZaDbObjectId& v);
-  void softPointer(const ZaDbField& f, const ZaDbObjectId& v) { hardPointer(f, v); }
-  void hook(const ZaDbField& f) {
+  std::function<void(const ZaDbFieldDecl&)> onHook;
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { i16(f, v); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { i16(f, v); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v);
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { i16(f, std::int16_t(v & mask)); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { i32(f, std::int32_t(v.color())); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { i32(f, std::int32_t(v.serializeOut())); }
+  void i32(const ZaDbFieldDecl& f, std::int32_t v);
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v);
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl& f) {
     if (onHook) onHook(f);
   }
 
  private:
-  bool wanted(const ZaDbField& f, bool isDefault) const;
+  bool wanted(const ZaDbFieldDecl& f, bool isDefault) const;
   ZaDbDxfFiler* m_filer;
   bool m_always;
 };
@@ -160,25 +160,25 @@ class ZaDbDxfInVisitor {
  public:
   ZaDbDxfInVisitor(ZaDbDxfFiler* filer, int code) : m_filer(filer), m_code(code) {}
   bool found = false;
-  void boolean(const ZaDbField& f, bool& v);
-  void u8(const ZaDbField& f, std::uint8_t& v);
-  void i8(const ZaDbField& f, std::int8_t& v);
-  void i16(const ZaDbField& f, std::int16_t& v);
-  void i32(const ZaDbField& f, std::int32_t& v);
-  void flags16(const ZaDbField& f, std::uint8_t& v, std::uint8_t);
-  void entityColor(const ZaDbField& f, ZaCmEntityColor& v);
-  void transparency(const ZaDbField& f, ZaCmTransparency& v);
-  void real(const ZaDbField& f, double& v);
-  void angle(const ZaDbField& f, double& v) { real(f, v); }
-  void point(const ZaDbField& f, ZaGePoint3d& v);
-  void scale(const ZaDbField& f, ZaGeScale3d& v);
-  void extrusion(const ZaDbField& f, ZaGeVector3d& v);
-  void hardPointer(const ZaDbField& f, ZaDbObjectId& v);
-  void softPointer(const ZaDbField& f, ZaDbObjectId& v) { hardPointer(f, v); }
-  void hook(const ZaDbField&) {}
+  void boolean(const ZaDbFieldDecl& f, bool& v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t& v);
+  void i8(const ZaDbFieldDecl& f, std::int8_t& v);
+  void i16(const ZaDbFieldDecl& f, std::int16_t& v);
+  void i32(const ZaDbFieldDecl& f, std::int32_t& v);
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t);
+  void entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v);
+  void transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v);
+  void real(const ZaDbFieldDecl& f, double& v);
+  void angle(const ZaDbFieldDecl& f, double& v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl&) {}
 
  private:
-  bool take(const ZaDbField& f);
+  bool take(const ZaDbFieldDecl& f);
   ZaDbDxfFiler* m_filer;
   int m_code;
 };
@@ -188,28 +188,28 @@ class ZaDbDxfInVisitor {
 class ZaDbFieldDumper {
  public:
   std::vector<std::string> lines;
-  void boolean(const ZaDbField& f, bool v);
-  void u8(const ZaDbField& f, std::uint8_t v) { integer(f, v); }
-  void i8(const ZaDbField& f, std::int8_t v) { integer(f, v); }
-  void i16(const ZaDbField& f, std::int16_t v) { integer(f, v); }
-  void flags16(const ZaDbField& f, std::uint8_t v, std::uint8_t mask) { integer(f, v & mask); }
-  void entityColor(const ZaDbField& f, const ZaCmEntityColor& v) { integer(f, v.color()); }
-  void transparency(const ZaDbField& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
-  void i32(const ZaDbField& f, std::int32_t v) { integer(f, v); }
-  void real(const ZaDbField& f, double v);
-  void angle(const ZaDbField& f, double v) { real(f, v); }
-  void point(const ZaDbField& f, const ZaGePoint3d& v);
-  void scale(const ZaDbField& f, const ZaGeScale3d& v);
-  void extrusion(const ZaDbField& f, const ZaGeVector3d& v);
-  void hardPointer(const ZaDbField& f, const ZaDbObjectId& v);
-  void softPointer(const ZaDbField& f, const ZaDbObjectId& v) { hardPointer(f, v); }
-  void hook(const ZaDbField&) {}
+  void boolean(const ZaDbFieldDecl& f, bool v);
+  void u8(const ZaDbFieldDecl& f, std::uint8_t v) { integer(f, v); }
+  void i8(const ZaDbFieldDecl& f, std::int8_t v) { integer(f, v); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v) { integer(f, v); }
+  void flags16(const ZaDbFieldDecl& f, std::uint8_t v, std::uint8_t mask) { integer(f, v & mask); }
+  void entityColor(const ZaDbFieldDecl& f, const ZaCmEntityColor& v) { integer(f, v.color()); }
+  void transparency(const ZaDbFieldDecl& f, const ZaCmTransparency& v) { integer(f, v.serializeOut()); }
+  void i32(const ZaDbFieldDecl& f, std::int32_t v) { integer(f, v); }
+  void real(const ZaDbFieldDecl& f, double v);
+  void angle(const ZaDbFieldDecl& f, double v) { real(f, v); }
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& v);
+  void scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v);
+  void extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v);
+  void hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v);
+  void softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) { hardPointer(f, v); }
+  void hook(const ZaDbFieldDecl&) {}
   /// All lines joined by "\n".
   std::string text() const;
 
  private:
-  void integer(const ZaDbField& f, std::int64_t v);
-  void add(const ZaDbField& f, const std::string& value);
+  void integer(const ZaDbFieldDecl& f, std::int64_t v);
+  void add(const ZaDbFieldDecl& f, const std::string& value);
 };
 
 /// Runs `fields` over two records and lists the names of the fields that

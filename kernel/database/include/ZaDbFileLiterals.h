@@ -35,6 +35,12 @@ inline constexpr const wchar_t* kDimStyleRecordClassName = L"AcDbDimStyleTableRe
 inline constexpr const wchar_t* kOnceOnlyClassNames[] = {L"AcDbBlockBegin", L"AcDbBlockEnd", L"AcDbSequenceEnd"};
 /// The field dictionary's entry in an extension dictionary.
 inline constexpr const wchar_t* kFieldDictionaryKey = L"ACAD_FIELD";
+// The database's field list: its named-objects dictionary entry, class,
+// DXF record and the subclass of its id set.
+inline constexpr const wchar_t* kFieldListKey = L"ACAD_FIELDLIST";
+inline constexpr const wchar_t* kFieldListClassName = L"AcDbFieldList";
+inline constexpr const wchar_t* kFieldListDxfName = L"FIELDLIST";
+inline constexpr const wchar_t* kIdSetSubclass = L"AcDbIdSet";
 /// Applications whose extended data marks an object annotative.
 inline constexpr const wchar_t* kAnnotativeApp = L"AcadAnnotative";
 inline constexpr const wchar_t* kAnnotativeDecompositionApp = L"AcadAnnotativeDecomposition";

@@ -20,6 +20,8 @@ class ZaError_DuplicateRecordName : public ZaError_WithId {
   ZaDbObjectId existingRecordId() const { return ZaDbObjectId(getObjectId()); }
 };
 
+class ZaDbSymbolTableImpl;
+
 /// Record of every symbol-table record: the name, the flag byte (0x10
 /// dependent on an external reference, 0x20 its reference resolved, 0x40
 /// referenced; the low bits belong to the concrete records) and the
@@ -36,6 +38,10 @@ class ZaDbSymbolTableRecordImpl : public ZaDbObjectImpl {
   void setName(ZaDbSymbolTableRecord* record, const ZaString& name);
   /// Stores the name without any check; the table's key setter.
   void setKeyName(const ZaString& name) { m_name = name; }
+  /// The key under which a record named `name` is known in `table`, which
+  /// holds it at item `index` (-1 while it does not): the name itself here;
+  /// block records give anonymous names their index.
+  virtual ZaString keyInTable(const ZaString& name, const ZaDbSymbolTableImpl* table, int index) const;
   const ZaString& name() const { return m_name; }
 
   bool testFlag(std::uint8_t bit) const { return (m_flags & bit) != 0; }

@@ -393,6 +393,15 @@ class ZaDbViewport : public ZaDbEntity {
   /// a similarity that takes the view centre to the centre point, model +Y
   /// of the twisted view upwards, scaled by height over view height.
   ZaGeMatrix3d msWcsToPsWcs() const;
+
+  // ----- Explode (src/ZaDbViewportExplode.cpp) -----
+  /// What the viewport shows of model space as paper-space entities, cut
+  /// by its boundary, without the layers frozen in it; entities of the
+  /// `ignoreClipping` classes that the boundary cuts stay whole.
+  /// eCannotExplodeEntity for a viewport outside a database and for the
+  /// overall viewport; eNotImplementedYet without the entities module.
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces) const;
+  ZaResult explodeGeometry(ZaArray<ZaRxObjectPtr>& pieces, const ZaArray<ZaRxClass*>& ignoreClipping) const;
   /// Model-space world to the eye frame of the view (target at the origin,
   /// the view direction along +Z, the twisted up vector along +Y).
   ZaGeMatrix3d worldToEye() const;

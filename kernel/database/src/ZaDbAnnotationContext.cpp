@@ -1,5 +1,6 @@
 // The annotation scale an annotative object draws at, its context data for
 // that scale, and the paper-orientation mark in its extended data.
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbAnnotationContext.h"
 
 #include "GiCommonDraw.h"
@@ -66,6 +67,15 @@ ZaSmartPtr<ZaDbAnnotationScale> zadbGetCurrentContext(const ZaGiCommonDraw* draw
   return ZaDbAnnotationScale::cast(scales->currentContext(object).get());
 }
 
+namespace zadb_annocontext {
+/// Whether the object's annotative extension makes it show at every scale.
+bool forcedAllVisible(const ZaDbObject* object) {
+  const ZaRxClass* cls = ZaDbAnnotativeObjectPE::desc();
+  const auto* pe = cls ? static_cast<const ZaDbAnnotativeObjectPE*>(object->queryX(cls)) : nullptr;
+  return pe && pe->forceAnnoAllVisible(object);
+}
+}  // namespace zadb_annocontext
+
 bool zadbGetContextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* object,
                                 ZaSmartPtr<ZaDbAnnotScaleObjectContextData>& data, double* scale,
                                 bool scaleForDefault) {
@@ -78,7 +88,8 @@ bool zadbGetContextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* ob
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> defaultData = ZaDbAnnotScaleObjectContextData::cast(
       pe->getDefaultContextData(object, ZaDbFileLiterals::kAnnotationScalesCollection).get());
   if (!data) {
-    bool useDefault = draw->regenType() > kZaGiRenderCommand || zadb_annocontext::allVisible(db);
+    bool useDefault = draw->regenType() > kZaGiRenderCommand || zadb_annocontext::allVisible(db) ||
+                      zadb_annocontext::forcedAllVisible(object);
     if (!useDefault || !defaultData) return false;
     data = defaultData;
   }

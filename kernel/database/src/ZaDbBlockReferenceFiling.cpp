@@ -1,8 +1,14 @@
 // Block reference filing: the placement walks one declared field list for
 // DWG and DXF; the block record, the attribute flag and the attribute list
 // are the record's own steps around it.
+#include <cstdarg>
+
 #include "ZaBaseDatabaseBy.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbDxfLoadResolver.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbDxfFiler.h"
@@ -69,7 +75,7 @@ ZaResult ZaDbBlockReference::dxfOutFields(ZaDbDxfFiler* filer) const {
   bool bag = filer->filerType() == ZaDb::kBagFiler;
   const ZaDbBlockPlacement filed = r->filedPlacement();
   ZaDbDxfOutVisitor v(filer, bag);
-  v.onHook = [&](const ZaDbField&) {
+  v.onHook = [&](const ZaDbFieldDecl&) {
     if (bag) dxfOutArrayGroups(filer);
   };
   ZaDbBlockPlacement::placementFields(filed, v);
@@ -113,6 +119,49 @@ ZaResult ZaDbBlockReference::dxfInFields(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
+namespace zadb_blkref_r12 {
+/// Gives a reference of an R12 file the block its name names once the
+/// whole file is read; a block the file never defines is made empty
+/// (an anonymous name keeps its kind only, so the table numbers it).
+class BlockNameDxfLoadResolver : public DxfLoadResolver {
+ public:
+  ZaSmartPtr<ZaDbBlockReference> ref;
+  ZaString name;
+  ZaDbDatabase* db = nullptr;
+
+  void resolve() override {
+    if (!ref || !db || ref->isErased()) return;
+    ZaDbObjectId id = db->blockIdOf(name);
+    if (id.isNull()) id = makeBlock();
+    if (id.isNull()) return;
+    ZaSmartPtr<ZaDbObject> writable;
+    if (!ref->objectId().isNull() && !ref->isWriteEnabled()) writable = ref->objectId().safeOpenObject(ZaDb::kForWrite);
+    ref->setBlockTableRecord(id);
+  }
+
+ private:
+  ZaDbObjectId makeBlock() {
+    ZaSmartPtr<ZaDbObject> opened = db->getBlockTableId().openObject(ZaDb::kForWrite);
+    ZaDbSymbolTable* table = ZaDbSymbolTable::cast(opened.get()).get();
+    if (!table) return ZaDbObjectId();
+    ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+    block->setName(!name.isEmpty() && name.getAt(0) == L'*' ? name.left(2) : name);
+    const ZaDbObjectId id = table->add(block.get());
+    if (ZaDbBaseHostAppServices* services = db->appServices())
+      services->warning(zaDbGetObjectName(ref.get()) + ZaString(L": ") + message(services, 770, name.c_str()) +
+                        ZaString(L" - ") + message(services, 581));
+    return id;
+  }
+  static ZaString message(ZaDbBaseHostAppServices* services, unsigned number, ...) {
+    va_list args;
+    va_start(args, number);
+    ZaString text = services->formatMessage(number, &args);
+    va_end(args);
+    return text;
+  }
+};
+}  // namespace zadb_blkref_r12
+
 ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
   assertWriteEnabled();
   ZaDbBlockReferenceImpl* r = refImpl();
@@ -123,11 +172,19 @@ ZaResult ZaDbBlockReference::dxfInFields_R12(ZaDbDxfFiler* filer) {
     int code = filer->nextItem();
     switch (code) {
       case 2: {
-        // TODO-INTEGRATION: a block defined later is resolved by a queued
-        // block-name resolver of the DXF loader.
         ZaDbDatabase* db = filer->database() ? filer->database() : database();
-        ZaDbObjectId id = db ? db->blockIdOf(filer->rdString()) : ZaDbObjectId();
-        if (!id.isNull()) r->m_blockRecordId = id;
+        const ZaString name = filer->rdString();
+        ZaDbObjectId id = db ? db->blockIdOf(name) : ZaDbObjectId();
+        if (!id.isNull()) {
+          r->m_blockRecordId = id;
+        } else if (db) {
+          // A block defined later in the file, or never.
+          auto resolver = ZaRxObjectImpl<zadb_blkref_r12::BlockNameDxfLoadResolver>::createObject();
+          resolver->ref = this;
+          resolver->name = name;
+          resolver->db = db;
+          DxfLoadResolver::addResolver(resolver.get(), filer);
+        }
         break;
       }
       case 10: r->m_position.x = filer->rdDouble(); break;

@@ -4,6 +4,9 @@
 
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextData.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaGeExtents3d.h"
 #include "ZaError.h"
 
@@ -13,12 +16,46 @@ constexpr double kBlkRefXfPi = 3.141592653589793;
 double zaDbBlkRefUnitSnap(double v) { return std::fabs(v - 1.0) <= 1e-8 ? 1.0 : v; }
 }  // namespace
 
-// TODO-INTEGRATION: the placements of annotation scales follow the
-// transform once context data lands.
+namespace zadb_blkref_xform {
+/// The block transform of one scale's placement under the reference's
+/// normal: T(position) R(rotation) P(normal) S(scale) T(-base point).
+ZaGeMatrix3d placementTransform(const ZaDbBlkRefObjectContextData* data, const ZaGeVector3d& normal,
+                                const ZaDbBlockTableRecord* block) {
+  ZaGeMatrix3d m = ZaGeMatrix3d::planeToWorld(normal) * ZaGeMatrix3d(data->scaleFactors());
+  m.preMultBy(ZaGeMatrix3d::rotation(data->rotation(), normal, ZaGePoint3d::kOrigin));
+  m.setTranslation((ZaGeMatrix3d::planeToWorld(normal) * data->positionInEcs()).asVector());
+  if (block && !block->origin().isEqualTo(ZaGePoint3d::kOrigin))
+    m.postMultBy(ZaGeMatrix3d::translation(-block->origin().asVector()));
+  return m;
+}
+}  // namespace zadb_blkref_xform
+
+void ZaDbBlockReferenceImpl::transformAnnotationData(const ZaGeMatrix3d& m) {
+  ZaDbObjectContextDataManager* manager = contextDataManager();
+  ZaDbContextDataSubManager* scales =
+      manager ? manager->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection) : nullptr;
+  if (!scales) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = getBlock();
+  for (ZaDbContextDataSubManager::Entry& entry : scales->entries()) {
+    auto* data = dynamic_cast<ZaDbBlkRefObjectContextData*>(entry.second.get());
+    if (!data) continue;
+    const ZaGeMatrix3d b = m * zadb_blkref_xform::placementTransform(data, m_normal, block.get());
+    ZaGeVector3d normal;
+    ZaGePoint3d position;
+    ZaGeScale3d scale;
+    double rotation = 0.0;
+    decompTransform(normal, position, scale, rotation, b, block.get());
+    data->setPositionInEcs(ZaGeMatrix3d::worldToPlane(normal) * position);
+    data->setRotation(rotation);
+    data->setScaleFactors(scale);
+  }
+}
+
 ZaResult ZaDbBlockReference::subTransformBy(const ZaGeMatrix3d& m) {
   if (!m.isUniScaledOrtho()) return eCannotScaleNonUniformly;
   assertWriteEnabled();
   ZaDbBlockReferenceImpl* r = refImpl();
+  r->transformAnnotationData(m);
   const ZaGeScale3d s = r->m_scale;
   ZaGeVector3d x(s.sx, 0, 0), y(0, s.sy, 0), z(0, 0, s.sz);
   if (std::fabs(r->m_rotation) > 1e-10) x.set(std::cos(r->m_rotation) * s.sx, std::sin(r->m_rotation) * s.sx, 0);
@@ -55,6 +92,7 @@ ZaResult ZaDbBlockReference::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmar
   assertReadEnabled();
   ZaSmartPtr<ZaDbBlockReference> c = ZaDbBlockReference::cast(clone().get());
   if (!c) return eNotApplicable;
+  c->refImpl()->transformAnnotationData(m);
   ZaResult result = c->setBlockTransform(m * c->blockTransform());
   if (result != eOk) return result;
   c->xDataTransformBy(m);

@@ -1,9 +1,12 @@
 // The block record: settings and the entity list.
 #include "ZaDbBlockTableRecord.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cwchar>
 
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbEntNext.h"
 #include "ZaDbDwgFiler.h"
@@ -173,6 +176,24 @@ bool ZaDbBlockTableRecordImpl::verifyNameWithIndex(ZaString& name, ZaString& out
     return true;
   }
   return old;
+}
+
+ZaString ZaDbBlockTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl*, int index) const {
+  if (index < 0 || name.getLength() != 2 || name.getAt(0) != L'*') return name;
+  // Records being read keep the names their file gives; the readers pair
+  // blocks with their markers by those names.
+  const ZaDbDatabase* db = database();
+  if (db && ZaDbDatabaseImpl::getImpl(db)->isDatabaseLoading()) return name;
+  return name + ZaString(std::to_wstring(index).c_str());
+}
+
+void ZaDbBlockTableRecord::setName(const ZaString& name) {
+  namespace L = ZaDbFileLiterals;
+  const bool space = name.iCompare(L::kBlockModelSpace) == 0 ||
+                     zadb_blockrecord::startsWithNoCase(name, L::kBlockPaperSpace);
+  const bool anonymous = !name.isEmpty() && name.getAt(0) == L'*' && !space;
+  ZaDbSymbolTableRecord::setName(name);
+  blockImpl()->setFlagBit(ZaDbBlockTableRecordImpl::kAnonymous, anonymous);
 }
 
 void ZaDbBlockTableRecord::setNameFromDXF(const ZaString& name, int version) {

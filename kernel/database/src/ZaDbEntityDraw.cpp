@@ -4,15 +4,19 @@
 #include <set>
 
 #include "GiCommonDraw.h"
+#include "GiFastExtCalc.h"
 #include "GiSubEntityTraits.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbLayerTableRecord.h"
 #include "ZaError.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGiContextForDbDatabase.h"
 
 namespace {
 constexpr std::uint32_t kEntDrawIsEntity = 0x01;
@@ -132,17 +136,37 @@ ZaResult ZaDbEntity::subGetTransformedCopy(const ZaGeMatrix3d& m, ZaSmartPtr<ZaD
   return result;
 }
 
-// TODO-INTEGRATION: extents drawn through the fast extents calculator once
-// the geometry interface's extents accumulator lands.
-ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d&) const {
-  assertReadEnabled();
-  return eNullExtents;
+bool zadbGetObjectExtents(const ZaDbObject* object, ZaGeExtents3d& extents) {
+  object->assertReadEnabled();
+  ZaStaticRxObject<ZaGiContextForDbDatabase> context;
+  context.setDatabase(object->database(), false);
+  ZaStaticRxObject<ZaGiFastExtCalc> calc;
+  calc.setContext(&context);
+  calc.draw(object);
+  calc.getExtents(extents);
+  return extents.isValidExtents();
+}
+
+ZaResult ZaDbEntity::subGetGeomExtents(ZaGeExtents3d& extents) const {
+  ZaGeExtents3d drawn;
+  if (!zadbGetObjectExtents(this, drawn)) return eNullExtents;
+  extents = drawn;
+  return eOk;
 }
 
 // ----- Object hooks -----
-// TODO-INTEGRATION: locked layers refuse write access (eOnLockedLayer) when
-// the host honours them, once layer records exist.
-ZaResult ZaDbEntity::subOpen(ZaDb::OpenMode) { return eOk; }
+// Entities on locked layers refuse write access when the host honours
+// locked layers; reading is never refused.
+ZaResult ZaDbEntity::subOpen(ZaDb::OpenMode mode) {
+  if (mode <= ZaDb::kForRead) return eOk;
+  ZaDbDatabase* db = database();
+  const auto* host = db ? dynamic_cast<const ZaDbHostAppServices*>(db->appServices()) : nullptr;
+  if (!host || !host->getHonourLockedLayer()) return eOk;
+  ZaSmartPtr<ZaDbObject> layer;
+  if (entityImpl()->m_layerId.openObject(layer, ZaDb::kForRead) != eOk) return eOk;
+  const auto* record = dynamic_cast<const ZaDbLayerTableRecord*>(layer.get());
+  return record && record->isLocked() ? eOnLockedLayer : eOk;
+}
 
 ZaDbObjectId ZaDbEntity::blockId() const {
   ZaRxClass* block = ZaDbBlockTableRecord::desc();

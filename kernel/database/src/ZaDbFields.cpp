@@ -23,165 +23,165 @@ void ZaDb::wrR13Extrusion(ZaDbDwgFiler* filer, const ZaGeVector3d& v) { filer->w
 
 // ----- DWG out -----
 ZaDbDwgOutVisitor::ZaDbDwgOutVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
-bool ZaDbDwgOutVisitor::wanted(const ZaDbField& f) const { return f.in(m_filer->dwgVersion()); }
-void ZaDbDwgOutVisitor::boolean(const ZaDbField& f, bool v) {
+bool ZaDbDwgOutVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+void ZaDbDwgOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (wanted(f)) m_filer->wrBool(v);
 }
-void ZaDbDwgOutVisitor::u8(const ZaDbField& f, std::uint8_t v) {
+void ZaDbDwgOutVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t v) {
   if (wanted(f)) m_filer->wrUInt8(v);
 }
-void ZaDbDwgOutVisitor::i16(const ZaDbField& f, std::int16_t v) {
+void ZaDbDwgOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f)) m_filer->wrInt16(v);
 }
-void ZaDbDwgOutVisitor::i32(const ZaDbField& f, std::int32_t v) {
+void ZaDbDwgOutVisitor::i32(const ZaDbFieldDecl& f, std::int32_t v) {
   if (wanted(f)) m_filer->wrInt32(v);
 }
-void ZaDbDwgOutVisitor::real(const ZaDbField& f, double v) {
+void ZaDbDwgOutVisitor::real(const ZaDbFieldDecl& f, double v) {
   if (wanted(f)) m_filer->wrDouble(v);
 }
-void ZaDbDwgOutVisitor::point(const ZaDbField& f, const ZaGePoint3d& v) {
+void ZaDbDwgOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f)) m_filer->wrPoint3d(v);
 }
-void ZaDbDwgOutVisitor::scale(const ZaDbField& f, const ZaGeScale3d& v) {
+void ZaDbDwgOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   if (wanted(f)) ZaDbIo::wrScale3dOpt(m_filer, v);
 }
-void ZaDbDwgOutVisitor::extrusion(const ZaDbField& f, const ZaGeVector3d& v) {
+void ZaDbDwgOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
   if (wanted(f)) ZaDb::wrR13Extrusion(m_filer, v);
 }
-void ZaDbDwgOutVisitor::hardPointer(const ZaDbField& f, const ZaDbObjectId& v) {
+void ZaDbDwgOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   if (wanted(f)) m_filer->wrHardPointerId(v);
 }
-void ZaDbDwgOutVisitor::softPointer(const ZaDbField& f, const ZaDbObjectId& v) {
+void ZaDbDwgOutVisitor::softPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   if (wanted(f)) m_filer->wrSoftPointerId(v);
 }
 
 // ----- DWG in -----
 ZaDbDwgInVisitor::ZaDbDwgInVisitor(ZaDbDwgFiler* filer) : m_filer(filer) {}
-bool ZaDbDwgInVisitor::wanted(const ZaDbField& f) const { return f.in(m_filer->dwgVersion()); }
-void ZaDbDwgInVisitor::boolean(const ZaDbField& f, bool& v) {
+bool ZaDbDwgInVisitor::wanted(const ZaDbFieldDecl& f) const { return f.in(m_filer->dwgVersion()); }
+void ZaDbDwgInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (wanted(f)) v = m_filer->rdBool();
 }
-void ZaDbDwgInVisitor::u8(const ZaDbField& f, std::uint8_t& v) {
+void ZaDbDwgInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
   if (wanted(f)) v = m_filer->rdUInt8();
 }
-void ZaDbDwgInVisitor::i8(const ZaDbField& f, std::int8_t& v) {
+void ZaDbDwgInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
   if (wanted(f)) v = std::int8_t(m_filer->rdUInt8());
 }
-void ZaDbDwgInVisitor::flags16(const ZaDbField& f, std::uint8_t& v, std::uint8_t) {
+void ZaDbDwgInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
   if (wanted(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);
 }
-void ZaDbDwgInVisitor::entityColor(const ZaDbField& f, ZaCmEntityColor& v) {
+void ZaDbDwgInVisitor::entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v) {
   if (wanted(f)) v.setColor(std::uint32_t(m_filer->rdInt32()));
 }
-void ZaDbDwgInVisitor::transparency(const ZaDbField& f, ZaCmTransparency& v) {
+void ZaDbDwgInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v) {
   if (wanted(f)) v.serializeIn(std::uint32_t(m_filer->rdInt32()));
 }
-void ZaDbDwgInVisitor::i16(const ZaDbField& f, std::int16_t& v) {
+void ZaDbDwgInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
   if (wanted(f)) v = m_filer->rdInt16();
 }
-void ZaDbDwgInVisitor::i32(const ZaDbField& f, std::int32_t& v) {
+void ZaDbDwgInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (wanted(f)) v = m_filer->rdInt32();
 }
-void ZaDbDwgInVisitor::real(const ZaDbField& f, double& v) {
+void ZaDbDwgInVisitor::real(const ZaDbFieldDecl& f, double& v) {
   if (wanted(f)) v = m_filer->rdDouble();
 }
-void ZaDbDwgInVisitor::point(const ZaDbField& f, ZaGePoint3d& v) {
+void ZaDbDwgInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (wanted(f)) v = m_filer->rdPoint3d();
 }
-void ZaDbDwgInVisitor::scale(const ZaDbField& f, ZaGeScale3d& v) {
+void ZaDbDwgInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (wanted(f)) v = ZaDbIo::rdScale3dOpt(m_filer);
 }
-void ZaDbDwgInVisitor::extrusion(const ZaDbField& f, ZaGeVector3d& v) {
+void ZaDbDwgInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
   if (wanted(f)) v = ZaDb::rdR13Extrusion(m_filer);
 }
-void ZaDbDwgInVisitor::hardPointer(const ZaDbField& f, ZaDbObjectId& v) {
+void ZaDbDwgInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (wanted(f)) v = m_filer->rdHardPointerId();
 }
-void ZaDbDwgInVisitor::softPointer(const ZaDbField& f, ZaDbObjectId& v) {
+void ZaDbDwgInVisitor::softPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (wanted(f)) v = m_filer->rdSoftPointerId();
 }
 
 // ----- DXF out -----
 ZaDbDxfOutVisitor::ZaDbDxfOutVisitor(ZaDbDxfFiler* filer, bool always) : m_filer(filer), m_always(always) {}
-bool ZaDbDxfOutVisitor::wanted(const ZaDbField& f, bool isDefault) const {
+bool ZaDbDxfOutVisitor::wanted(const ZaDbFieldDecl& f, bool isDefault) const {
   if (f.dxfCode == 0 || !f.in(m_filer->dwgVersion())) return false;
   return m_always || !isDefault || m_filer->includesDefaultValues();
 }
-void ZaDbDxfOutVisitor::boolean(const ZaDbField& f, bool v) {
+void ZaDbDxfOutVisitor::boolean(const ZaDbFieldDecl& f, bool v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v ? 1 : 0);
 }
-void ZaDbDxfOutVisitor::i16(const ZaDbField& f, std::int16_t v) {
+void ZaDbDxfOutVisitor::i16(const ZaDbFieldDecl& f, std::int16_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt16(f.dxfCode, v);
 }
-void ZaDbDxfOutVisitor::i32(const ZaDbField& f, std::int32_t v) {
+void ZaDbDxfOutVisitor::i32(const ZaDbFieldDecl& f, std::int32_t v) {
   if (wanted(f, double(v) == f.dxfDefault)) m_filer->wrInt32(f.dxfCode, v);
 }
-void ZaDbDxfOutVisitor::real(const ZaDbField& f, double v) {
+void ZaDbDxfOutVisitor::real(const ZaDbFieldDecl& f, double v) {
   if (wanted(f, v == f.dxfDefault)) m_filer->wrDouble(f.dxfCode, v);
 }
-void ZaDbDxfOutVisitor::angle(const ZaDbField& f, double v) {
+void ZaDbDxfOutVisitor::angle(const ZaDbFieldDecl& f, double v) {
   if (wanted(f, v == f.dxfDefault)) m_filer->wrAngle(f.dxfCode, v);
 }
-void ZaDbDxfOutVisitor::point(const ZaDbField& f, const ZaGePoint3d& v) {
+void ZaDbDxfOutVisitor::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   if (wanted(f, false)) m_filer->wrPoint3d(f.dxfCode, v);
 }
-void ZaDbDxfOutVisitor::scale(const ZaDbField& f, const ZaGeScale3d& v) {
+void ZaDbDxfOutVisitor::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   for (unsigned i = 0; i < 3; ++i)
     if (wanted(f, v[i] == f.dxfDefault)) m_filer->wrDouble(f.dxfCode + int(i), v[i]);
 }
-void ZaDbDxfOutVisitor::extrusion(const ZaDbField& f, const ZaGeVector3d& v) {
+void ZaDbDxfOutVisitor::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
   bool isDefault = v.x == 0.0 && v.y == 0.0 && v.z == 1.0;
   if (wanted(f, isDefault)) m_filer->wrVector3d(f.dxfCode, v, 16);
 }
-void ZaDbDxfOutVisitor::hardPointer(const ZaDbField& f, const ZaDbObjectId& v) {
+void ZaDbDxfOutVisitor::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   if (wanted(f, v.isNull())) m_filer->wrObjectId(f.dxfCode, v);
 }
 
 // ----- DXF in -----
-bool ZaDbDxfInVisitor::take(const ZaDbField& f) {
+bool ZaDbDxfInVisitor::take(const ZaDbFieldDecl& f) {
   if (found || f.dxfCode == 0 || f.dxfCode != m_code) return false;
   found = true;
   return true;
 }
-void ZaDbDxfInVisitor::boolean(const ZaDbField& f, bool& v) {
+void ZaDbDxfInVisitor::boolean(const ZaDbFieldDecl& f, bool& v) {
   if (take(f)) v = m_filer->rdInt16() != 0;
 }
-void ZaDbDxfInVisitor::u8(const ZaDbField& f, std::uint8_t& v) {
+void ZaDbDxfInVisitor::u8(const ZaDbFieldDecl& f, std::uint8_t& v) {
   if (take(f)) v = std::uint8_t(m_filer->rdInt16());
 }
-void ZaDbDxfInVisitor::i8(const ZaDbField& f, std::int8_t& v) {
+void ZaDbDxfInVisitor::i8(const ZaDbFieldDecl& f, std::int8_t& v) {
   if (take(f)) v = std::int8_t(m_filer->rdInt16());
 }
-void ZaDbDxfInVisitor::flags16(const ZaDbField& f, std::uint8_t& v, std::uint8_t) {
+void ZaDbDxfInVisitor::flags16(const ZaDbFieldDecl& f, std::uint8_t& v, std::uint8_t) {
   if (take(f)) v = std::uint8_t(m_filer->rdInt16() & 0xFF);
 }
-void ZaDbDxfInVisitor::entityColor(const ZaDbField& f, ZaCmEntityColor& v) {
+void ZaDbDxfInVisitor::entityColor(const ZaDbFieldDecl& f, ZaCmEntityColor& v) {
   if (take(f)) v.setColor(std::uint32_t(m_filer->rdInt32()));
 }
-void ZaDbDxfInVisitor::transparency(const ZaDbField& f, ZaCmTransparency& v) {
+void ZaDbDxfInVisitor::transparency(const ZaDbFieldDecl& f, ZaCmTransparency& v) {
   if (take(f)) v.serializeIn(std::uint32_t(m_filer->rdInt32()));
 }
-void ZaDbDxfInVisitor::i16(const ZaDbField& f, std::int16_t& v) {
+void ZaDbDxfInVisitor::i16(const ZaDbFieldDecl& f, std::int16_t& v) {
   if (take(f)) v = m_filer->rdInt16();
 }
-void ZaDbDxfInVisitor::i32(const ZaDbField& f, std::int32_t& v) {
+void ZaDbDxfInVisitor::i32(const ZaDbFieldDecl& f, std::int32_t& v) {
   if (take(f)) v = m_filer->rdInt32();
 }
-void ZaDbDxfInVisitor::real(const ZaDbField& f, double& v) {
+void ZaDbDxfInVisitor::real(const ZaDbFieldDecl& f, double& v) {
   if (take(f)) v = m_filer->rdDouble();
 }
-void ZaDbDxfInVisitor::point(const ZaDbField& f, ZaGePoint3d& v) {
+void ZaDbDxfInVisitor::point(const ZaDbFieldDecl& f, ZaGePoint3d& v) {
   if (take(f)) m_filer->rdPoint3d(v);
 }
-void ZaDbDxfInVisitor::scale(const ZaDbField& f, ZaGeScale3d& v) {
+void ZaDbDxfInVisitor::scale(const ZaDbFieldDecl& f, ZaGeScale3d& v) {
   if (found || f.dxfCode == 0 || m_code < f.dxfCode || m_code > f.dxfCode + 2) return;
   found = true;
   v[unsigned(m_code - f.dxfCode)] = m_filer->rdDouble();
 }
-void ZaDbDxfInVisitor::extrusion(const ZaDbField& f, ZaGeVector3d& v) {
+void ZaDbDxfInVisitor::extrusion(const ZaDbFieldDecl& f, ZaGeVector3d& v) {
   if (take(f)) m_filer->rdVector3d(v);
 }
-void ZaDbDxfInVisitor::hardPointer(const ZaDbField& f, ZaDbObjectId& v) {
+void ZaDbDxfInVisitor::hardPointer(const ZaDbFieldDecl& f, ZaDbObjectId& v) {
   if (take(f)) v = m_filer->rdObjectId();
 }
 
@@ -194,22 +194,22 @@ std::string zaDbFieldsNumber(double v) {
 }
 }  // namespace
 
-void ZaDbFieldDumper::add(const ZaDbField& f, const std::string& value) {
+void ZaDbFieldDumper::add(const ZaDbFieldDecl& f, const std::string& value) {
   lines.push_back(std::string(f.name) + " = " + value);
 }
-void ZaDbFieldDumper::boolean(const ZaDbField& f, bool v) { add(f, v ? "true" : "false"); }
-void ZaDbFieldDumper::integer(const ZaDbField& f, std::int64_t v) { add(f, std::to_string(v)); }
-void ZaDbFieldDumper::real(const ZaDbField& f, double v) { add(f, zaDbFieldsNumber(v)); }
-void ZaDbFieldDumper::point(const ZaDbField& f, const ZaGePoint3d& v) {
+void ZaDbFieldDumper::boolean(const ZaDbFieldDecl& f, bool v) { add(f, v ? "true" : "false"); }
+void ZaDbFieldDumper::integer(const ZaDbFieldDecl& f, std::int64_t v) { add(f, std::to_string(v)); }
+void ZaDbFieldDumper::real(const ZaDbFieldDecl& f, double v) { add(f, zaDbFieldsNumber(v)); }
+void ZaDbFieldDumper::point(const ZaDbFieldDecl& f, const ZaGePoint3d& v) {
   add(f, zaDbFieldsNumber(v.x) + "," + zaDbFieldsNumber(v.y) + "," + zaDbFieldsNumber(v.z));
 }
-void ZaDbFieldDumper::scale(const ZaDbField& f, const ZaGeScale3d& v) {
+void ZaDbFieldDumper::scale(const ZaDbFieldDecl& f, const ZaGeScale3d& v) {
   add(f, zaDbFieldsNumber(v.sx) + "," + zaDbFieldsNumber(v.sy) + "," + zaDbFieldsNumber(v.sz));
 }
-void ZaDbFieldDumper::extrusion(const ZaDbField& f, const ZaGeVector3d& v) {
+void ZaDbFieldDumper::extrusion(const ZaDbFieldDecl& f, const ZaGeVector3d& v) {
   add(f, zaDbFieldsNumber(v.x) + "," + zaDbFieldsNumber(v.y) + "," + zaDbFieldsNumber(v.z));
 }
-void ZaDbFieldDumper::hardPointer(const ZaDbField& f, const ZaDbObjectId& v) {
+void ZaDbFieldDumper::hardPointer(const ZaDbFieldDecl& f, const ZaDbObjectId& v) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(std::uint64_t(v.getHandle())));
   add(f, v.isNull() ? std::string("null") : std::string(buf));

@@ -4,6 +4,7 @@
 #include "RxDictionary.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbFieldList.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
 #include "ZaError.h"
@@ -59,9 +60,6 @@ ZaSmartPtr<ZaDbDictionary> makeFieldDictionary(ZaDbObject* object) {
 
 }  // namespace zadb_fields
 
-// TODO-INTEGRATION: resident fields join the database's field list (and
-// fields are posted through the field class) once the field objects land.
-
 bool ZaDbObject::hasFields() const {
   assertReadEnabled();
   if (isDBRO()) return !getFieldDictionary().isNull();
@@ -110,6 +108,7 @@ ZaDbObjectId ZaDbObject::setField(const ZaString& name, ZaDbObject* field) {
   if (db && isDBRO() && !field->isDBRO()) db->addZaDbObject(field);
   if (isDBRO()) {
     zadb_fields::makeFieldDictionary(this)->setAt(name, field);
+    zadbAddToFieldList(db, field->objectId());
     return field->objectId();
   }
   auto container = ZaRxObjectImpl<zadb_fields::FieldContainer>::createObject();
@@ -125,10 +124,12 @@ ZaResult ZaDbObject::removeField(const ZaDbObjectId& fieldId) {
   ZaSmartPtr<ZaDbDictionary> dict = getFieldDictionary(ZaDb::kForWrite);
   if (!dict) return eOk;
   dict->remove(fieldId);
-  if (dict->numEntries() != 0) return eOk;
-  ZaSmartPtr<ZaDbObject> extObject = extensionDictionary().openObject(ZaDb::kForWrite);
-  if (ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get())
-    ext->remove(zadb_fields::L::kFieldDictionaryKey);
+  if (dict->numEntries() == 0) {
+    ZaSmartPtr<ZaDbObject> extObject = extensionDictionary().openObject(ZaDb::kForWrite);
+    if (ZaDbDictionary* ext = ZaDbDictionary::cast(extObject.get()).get())
+      ext->remove(zadb_fields::L::kFieldDictionaryKey);
+  }
+  zadbRemoveFromFieldList(database(), fieldId);
   return eOk;
 }
 

@@ -198,6 +198,14 @@ ZaDbObjectId ZaDbSymbolTable::add(ZaDbSymbolTableRecord* record) {
     record->setOwnerId(objectId());
   }
   impl->insert(ZaSymbolTableItem(id), pos);
+  // A record whose key in the table differs from its name (an anonymous
+  // block takes its index) is re-keyed, and the index sorted again.
+  // The record's item is the last one, just appended.
+  const ZaString key = record->recordImpl()->keyInTable(name, impl, int(impl->items().size()) - 1);
+  if (key != name) {
+    record->recordImpl()->setKeyName(key);
+    impl->needSorting();
+  }
   return id;
 }
 

@@ -76,7 +76,12 @@ int ZaDbSymbolTableRecordImpl::verifyName(const ZaString& name, bool allowAsteri
   return -1;
 }
 
-void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaString& name) {
+ZaString ZaDbSymbolTableRecordImpl::keyInTable(const ZaString& name, const ZaDbSymbolTableImpl*, int) const {
+  return name;
+}
+
+void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaString& requested) {
+  ZaString name = requested;
   if (m_name == name) return;
   ZaDbObjectId id = objectId();
   if (id.isNull()) {
@@ -98,6 +103,8 @@ void ZaDbSymbolTableRecordImpl::setName(ZaDbSymbolTableRecord* record, const ZaS
   }
   table->assertWriteEnabled();
   ZaDbSymbolTableImpl* tableImpl = table->tableImpl();
+  name = keyInTable(name, tableImpl, tableImpl->getIndexById(id));
+  if (m_name == name) return;
   const ZaResult result = tableImpl->resetRecordName(m_name, name, id);
   if (result == eOk) return;
   if (result == eKeyNotFound) {

@@ -12,6 +12,7 @@
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbScaleRuntime.h"
 #include "ZaDbSysVarTestSupport.h"
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaResBuf.h"
 
@@ -117,6 +118,54 @@ TEST(ZaDbAnnotationContext, DataAndScaleRatio) {
   ASSERT_TRUE(zadbGetContextDataAndScale(&f.rec.worldDraw(), f.ref.get(), data, &ratio));
   EXPECT_TRUE(data->isDefaultContextData());
   EXPECT_DOUBLE_EQ(ratio, 1.0);
+}
+
+namespace zatest_ZaDbAnnotationContextTest {
+constexpr double kAnnoHalfPi = 1.5707963267948966;
+
+/// An annotative extension that shows its objects at every scale.
+struct ForcedVisiblePE : ZaDbAnnotativeObjectPE {
+  bool annotative(const ZaDbObject*) const override { return true; }
+  ZaResult setAnnotative(ZaDbObject*, bool) override { return eOk; }
+  ZaResult setFromStyle(ZaDbObject*, bool&) override { return eOk; }
+  bool forceAnnoAllVisible(const ZaDbObject*) const override { return true; }
+};
+}  // namespace zatest_ZaDbAnnotationContextTest
+
+// Catches an object whose extension forces it visible at every scale left
+// out at a scale it has no data for, and the base extension's answers.
+TEST(ZaDbAnnotationContext, ExtensionForcesAllVisible) {
+  ZaStaticRxObject<ForcedVisiblePE> forced;
+  AnnoFixture f;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativePE;
+  ScopedRxClass<ZaDbPaperOrientationPE> orientationPE;
+  f.db->setCannoscale(f.scale(L"1:5").get());  // no data for 1:5
+  ZaDbDatabaseImpl::getImpl(f.db.get())->setANNOALLVISIBLE(false);
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
+  EXPECT_FALSE(zadbGetContextDataAndScale(&f.rec.worldDraw(), f.ref.get(), data, nullptr));
+  ZaDbBlockReference::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &forced);
+  EXPECT_TRUE(zadbGetContextDataAndScale(&f.rec.worldDraw(), f.ref.get(), data, nullptr));
+  EXPECT_TRUE(data && data->isDefaultContextData());
+  ZaDbBlockReference::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  EXPECT_EQ(forced.setForceAnnoAllVisible(f.ref.get(), true), eNotImplementedYet);
+  EXPECT_EQ(forced.decompose(f.ref.get(), ZaDb::kDwg, ZaDb::kDHL_1015), eOk);
+}
+
+// Catches per-scale placements left behind when the reference moves.
+TEST(ZaDbAnnotationContext, ScalePlacementsFollowTransforms) {
+  AnnoFixture f;
+  auto placement = [&](const ZaDbBlockReference* ref) {
+    ZaDbObjectContextPE* pe = ZaDbObjectContextPE::cast(ref->queryX(ZaDbObjectContextInterface::desc()));
+    return ZaDbBlkRefObjectContextData::cast(pe->getContextData(ref, *f.scale(L"1:2")).get());
+  };
+  placement(f.ref.get())->setPositionInEcs(ZaGePoint3d(1, 0, 0));
+  const ZaGeMatrix3d m = ZaGeMatrix3d::translation(ZaGeVector3d(10, 0, 0)) *
+                         ZaGeMatrix3d::rotation(kAnnoHalfPi, ZaGeVector3d::kZAxis, ZaGePoint3d::kOrigin);
+  ASSERT_EQ(f.ref->transformBy(m), eOk);
+  ZaSmartPtr<ZaDbBlkRefObjectContextData> data = placement(f.ref.get());
+  ASSERT_TRUE(data);
+  EXPECT_TRUE(data->positionInEcs().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  EXPECT_NEAR(data->rotation(), kAnnoHalfPi, 1e-12);
 }
 
 TEST(ZaDbAnnotationContext, PaperOrientationMark) {

@@ -103,6 +103,9 @@ class ZaDbProxyEntity : public ZaDbEntity {
   ZaResult setPlotStyleName(ZaDb::PlotStyleNameType type, const ZaDbObjectId& id = ZaDbObjectId(),
                             bool doSubents = true) override;
   ZaResult subSetVisibility(ZaDb::Visibility value, bool doSubents) override;
+  /// The stored graphics as entities, made by the entities module's
+  /// explode; eNotImplementedYet when that module does not load.
+  ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
 
  protected:
   /// Plays the stored graphics unless the host hides proxies (PROXYSHOW

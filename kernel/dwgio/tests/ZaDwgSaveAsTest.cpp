@@ -42,8 +42,11 @@ struct Facts {
   bool operator==(const Facts& other) const {
     if (cls != other.cls || owner != other.owner || name != other.name) return false;
     if (extents.size() != other.extents.size()) return false;
+    // A helix's extents come from samples of its curve, which a DWG load
+    // maps onto a new parameter range: the samples move along the curve.
+    const double tol = cls == "AcDbHelix" ? 1e-3 : 1e-9;
     for (std::size_t i = 0; i < extents.size(); ++i)
-      if (std::abs(extents[i] - other.extents[i]) > 1e-9 * std::max(1.0, std::abs(extents[i]))) return false;
+      if (std::abs(extents[i] - other.extents[i]) > tol * std::max(1.0, std::abs(extents[i]))) return false;
     return true;
   }
 };

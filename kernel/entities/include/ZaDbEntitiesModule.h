@@ -19,12 +19,15 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// Block references: the block's entities under the block transform
   /// (attribute definitions included), each a transformed copy or its
   /// pieces placed; eCannotScaleNonUniformly, and no pieces, when one
-  /// cannot be placed (src/ZaDbEntitiesExplode.cpp). Other entities:
-  /// eNotApplicable.
+  /// cannot be placed (src/ZaDbEntitiesExplode.cpp). Other entities
+  /// through the explode vectorizer (`exExplode`).
   ZaResult Explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) override;
   /// The block's entities without variable attribute definitions, then
   /// the visible attributes as text.
   ZaResult ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// Through the viewport geometry explode vectorizer.
+  ZaResult ExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
+                                   ZaArray<ZaRxObjectPtr>& pieces) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

@@ -14,10 +14,10 @@ namespace ZaDbDimensionKindsDetail {
 class TransformVisitor {
  public:
   explicit TransformVisitor(const ZaGeMatrix3d& m) : m_m(m) {}
-  void point(const ZaDbField&, ZaGePoint3d& p) { p.transformBy(m_m); }
-  void real(const ZaDbField&, double&) {}
-  void angle(const ZaDbField&, double&) {}
-  void i16(const ZaDbField&, std::int16_t&) {}
+  void point(const ZaDbFieldDecl&, ZaGePoint3d& p) { p.transformBy(m_m); }
+  void real(const ZaDbFieldDecl&, double&) {}
+  void angle(const ZaDbFieldDecl&, double&) {}
+  void i16(const ZaDbFieldDecl&, std::int16_t&) {}
 
  private:
   const ZaGeMatrix3d& m_m;
@@ -28,12 +28,12 @@ class PointFinder {
  public:
   explicit PointFinder(int code) : m_code(code) {}
   ZaGePoint3d* found = nullptr;
-  void point(const ZaDbField& f, ZaGePoint3d& p) {
+  void point(const ZaDbFieldDecl& f, ZaGePoint3d& p) {
     if (f.dxfCode == m_code) found = &p;
   }
-  void real(const ZaDbField&, double&) {}
-  void angle(const ZaDbField&, double&) {}
-  void i16(const ZaDbField&, std::int16_t&) {}
+  void real(const ZaDbFieldDecl&, double&) {}
+  void angle(const ZaDbFieldDecl&, double&) {}
+  void i16(const ZaDbFieldDecl&, std::int16_t&) {}
 
  private:
   int m_code;
@@ -142,13 +142,13 @@ class R12OutVisitor {
  public:
   R12OutVisitor(ZaDbDxfFiler* filer, bool always3d)
       : m_filer(filer), m_flat(!always3d && filer->dwgVersion() <= ZaDb::kDHL_1004) {}
-  void point(const ZaDbField& f, const ZaGePoint3d& p) {
+  void point(const ZaDbFieldDecl& f, const ZaGePoint3d& p) {
     if (m_flat) m_filer->wrPoint2d(f.dxfCode, ZaGePoint2d(p.x, p.y));
     else m_filer->wrPoint3d(f.dxfCode, p);
   }
-  void real(const ZaDbField& f, double v) { m_filer->wrDouble(f.dxfCode, v); }
-  void angle(const ZaDbField& f, double v) { m_filer->wrAngleOpt(f.dxfCode, v, 0.0); }
-  void i16(const ZaDbField& f, std::int16_t v) { m_filer->wrInt16(f.dxfCode, v); }
+  void real(const ZaDbFieldDecl& f, double v) { m_filer->wrDouble(f.dxfCode, v); }
+  void angle(const ZaDbFieldDecl& f, double v) { m_filer->wrAngleOpt(f.dxfCode, v, 0.0); }
+  void i16(const ZaDbFieldDecl& f, std::int16_t v) { m_filer->wrInt16(f.dxfCode, v); }
 
  private:
   ZaDbDxfFiler* m_filer;

@@ -8,6 +8,8 @@
 #include "ZaDbEntitiesModule.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbText.h"
+#include "ZaGiDrawObjectForExplode.h"
+#include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace zadb_entities_explode {
 constexpr int kMaxExplodeDepth = 16;
@@ -93,10 +95,9 @@ ZaSmartPtr<ZaDbText> attributeAsText(const ZaDbAttribute* a) {
 }  // namespace zadb_entities_explode
 
 ZaResult ZaDbEntitiesModule::Explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) {
-  // TODO-INTEGRATION: other entities explode through a draw of the explode
-  // kind once the explode vectorizer lands.
+  if (!entity) return eNullObjectPointer;
   const ZaDbBlockReference* ref = ZaDbBlockReference::cast(entity).get();
-  return ref ? zadb_entities_explode::explodeBlock(ref, false, pieces) : eNotApplicable;
+  return ref ? zadb_entities_explode::explodeBlock(ref, false, pieces) : exExplode(entity, pieces);
 }
 
 ZaResult ZaDbEntitiesModule::ExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) {
@@ -109,4 +110,10 @@ ZaResult ZaDbEntitiesModule::ExplodeBlockRefGeometry(const ZaDbBlockReference* r
   }
   pieces.append(placed);
   return eOk;
+}
+
+ZaResult ZaDbEntitiesModule::ExplodeViewportGeometry(const ZaDbViewport* viewport,
+                                                     const ZaArray<ZaRxClass*>& ignoreClipping,
+                                                     ZaArray<ZaRxObjectPtr>& pieces) {
+  return viewport ? exExplodeViewportGeometry(viewport, ignoreClipping, pieces) : eNullObjectPointer;
 }

@@ -32,6 +32,7 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
+#include "ZaDbFieldList.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
@@ -75,6 +76,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
+    zaEntModEntry<ZaDbFieldList>(),
 };
 }  // namespace
 

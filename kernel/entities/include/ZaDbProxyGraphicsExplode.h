@@ -1,0 +1,16 @@
+// Proxy graphics turned into entities without an entity to draw them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "RxObject.h"
+#include "ZaArray.h"
+
+class ZaDbDatabase;
+
+/// Plays `graphics` (a proxy graphics stream, never trusted; an empty one
+/// draws nothing) into an explode vectorizer of `db` and appends the
+/// entities it makes to `entities`.
+void zadbExplodeProxyGraphics(ZaDbDatabase* db, const std::uint8_t* graphics, std::size_t length,
+                              ZaArray<ZaRxObjectPtr>& entities);
