@@ -22,6 +22,7 @@ namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
 }
+class ZaGiClipPieceRecorder;
 class ZaGiMultipleClippedOutputExt;
 class ZaGiPlanarClipBoundary;
 
@@ -249,6 +250,12 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
   bool mustClip(const Replay& replay);
+  /// Breaks a primitive down (`tessellate` runs the simplifier), cuts its
+  /// pieces into a recorder and then sends on the pieces, the primitive
+  /// whole, or nothing (GiOrthoClipperExText.cpp). `textWhole`: a partly
+  /// visible primitive goes on whole.
+  void clipThroughSimplifier(const Replay& replay, bool skipPieceExtents, bool textWhole,
+                             const std::function<void()>& tessellate);
   /// As `mustClip` without measuring the primitive first.
   bool needClip(const Replay& replay);
   /// A primitive that nothing cut: whole to the destination when inside,
@@ -389,6 +396,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   std::vector<SectionSeg> m_sectionSegs;
   std::vector<ClosedSection> m_closedSections;
   std::vector<OpenSection> m_openSections;
+  /// Receives the pieces while a primitive is broken down; null outside.
+  ZaGiClipPieceRecorder* m_pRecorder = nullptr;
+  /// The recorder of the outermost breakdown, kept for reuse.
+  std::shared_ptr<ZaGiClipPieceRecorder> m_pPieceRecorder;
   /// The box of the primitive last measured, when it had one.
   ZaGeExtents3d m_lastBox;
   bool m_lastBoxValid = false;

@@ -162,35 +162,6 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
   return true;
 }
 
-void ZaGiOrthoClipperExImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                      const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
-                                      const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  // Text is not broken down yet: a partly visible text passes whole.
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
-}
-
-void ZaGiOrthoClipperExImpl::textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length,
-                                       bool raw, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion,
-                                       const ZaGeExtents3d* extentsBox) {
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.textProc2(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion, extentsBox);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
-}
-
-void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, std::int32_t shapeNumber,
-                                       const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
-}
-
 namespace clipeximage_detail {
 double area2(const std::vector<ZaGePoint3d>& loop, const ZaGeMatrix3d& toPixels) {
   double a = 0.0;
