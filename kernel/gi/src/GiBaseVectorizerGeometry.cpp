@@ -6,6 +6,7 @@
 #include "GiContext.h"
 #include "GiConveyorGeometry.h"
 #include "GiModelToViewProc.h"
+#include "GiRasterWrappers.h"
 #include "GiTextBasis.h"
 #include "ZaGeMatrix3d.h"
 
@@ -144,10 +145,15 @@ void ZaGiBaseVectorizer::worldLine(const ZaGePoint3d points[2]) {
   destination().polylineProc(2, line, nullptr, nullptr, -1);
 }
 
-void ZaGiBaseVectorizer::image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-                               std::int32_t) {
-  // TODO-INTEGRATION: images reach the conveyor once the raster image
-  // interface lands.
+void ZaGiBaseVectorizer::image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+                               const ZaGeVector3d& vVec, std::int32_t trpMode) {
+  if (!effectivelyVisible() || regenAbort() || img.width() == 0 || img.height() == 0) return;
+  onTraitsModified();
+  // The wrapper lends the caller's pixels for this one call.
+  const ZaSmartPtr<ZaGiRasterImage> raster =
+      ZaGiRasterImageBGRA32::createObject(&img, ZaGiRasterImage::TransparencyMode(trpMode));
+  destination().rasterImageProc(origin, uVec / double(img.width()), vVec / double(img.height()), raster.get(),
+                                nullptr, 0, trpMode != 0, 50.0, 50.0, 0.0);
 }
 
 void ZaGiBaseVectorizer::edge(const ZaArray<ZaGeCurve2d*>& edges) {

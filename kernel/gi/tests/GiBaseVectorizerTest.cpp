@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GiImageBGRA32.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -286,6 +288,16 @@ TEST_F(GiBaseVectorizerTest, TextCarriesItsBasis) {
   ASSERT_EQ(log().size(), 4u);
   EXPECT_EQ(log()[1], "text (1,2,0)(2,0,0)(0,2.5,0) 2 raw e-");
   EXPECT_EQ(log()[3], "text (0,0,0)(0,-1.5,0)(-3,0,0) 3 e-");
+}
+
+// Catches image vectors left spanning the whole image instead of one
+// pixel, or an empty image reaching the conveyor.
+TEST_F(GiBaseVectorizerTest, ImageGoesOnWithPixelVectors) {
+  ZaGiPixelBGRA32 pixels[8];
+  vect->image(ZaGiImageBGRA32(4, 2, pixels), ZaGePoint3d(1, 1, 0), ZaGeVector3d(8, 0, 0), ZaGeVector3d(0, 3, 0), 1);
+  vect->image(ZaGiImageBGRA32(0, 2, pixels), ZaGePoint3d(1, 1, 0), ZaGeVector3d(8, 0, 0), ZaGeVector3d(0, 3, 0), 1);
+  ASSERT_EQ(log().size(), 2u);
+  EXPECT_EQ(log()[1], "image (1,1,0)(2,0,0)(0,1.5,0) 0");
 }
 
 // Catches markers that are not per segment when asked, or per segment when not.
