@@ -12,6 +12,7 @@
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeExtents3d.h"
+#include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 
 namespace {

@@ -562,6 +562,100 @@ TEST_F(GiBaseVectorizerTest, EyeAndDeviceGeometryPassTheEyeTransform) {
 }
 
 namespace zatest_GiBaseVectorizerTest {
+/// A view of which only the matrices and the field are read.
+class GiMatrixView : public ZaStaticRxObject<ZaGsView> {
+ public:
+  ZaGeMatrix3d viewing, screen;
+  double width = 4, height = 2;
+  void setViewport(const ZaGsDCRect&) override {}
+  void getViewport(ZaGsDCRect&) const override {}
+  void setViewport(const ZaGePoint2d&, const ZaGePoint2d&) override {}
+  void getViewport(ZaGePoint2d&, ZaGePoint2d&) const override {}
+  void setView(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGeVector3d&, double, double, Projection) override {}
+  const ZaGePoint3d& position() const override { return ZaGePoint3d::kOrigin; }
+  const ZaGePoint3d& target() const override { return ZaGePoint3d::kOrigin; }
+  const ZaGeVector3d& upVector() const override { return ZaGeVector3d::kYAxis; }
+  double fieldWidth() const override { return width; }
+  double fieldHeight() const override { return height; }
+  bool isPerspective() const override { return false; }
+  void zoom(double) override {}
+  void zoomExtents(const ZaGePoint3d&, const ZaGePoint3d&) override {}
+  ZaGeMatrix3d viewingMatrix() const override { return viewing; }
+  ZaGeMatrix3d projectionMatrix() const override { return {}; }
+  ZaGeMatrix3d screenMatrix() const override { return screen; }
+  ZaGeMatrix3d worldToDeviceMatrix() const override { return {}; }
+  bool pointInViewport(const ZaGePoint2d&) const override { return true; }
+  void setViewportClipRegion(int, const int*, const ZaGePoint2d*) override {}
+  double getDeviation(int, const ZaGePoint3d&, bool) const override { return 0; }
+  void invalidate() override {}
+  bool isValid() const override { return true; }
+  void freezeLayer(ZaDbStub*) override {}
+  void thawLayer(ZaDbStub*) override {}
+  void clearFrozenLayers() override {}
+  void setViewportBorderVisibility(bool) override {}
+  void setViewportBorderProperties(std::uint32_t, int) override {}
+  void setLineweightToDcScale(double) override {}
+  void setLineweightEnum(int, const std::uint8_t*, const std::uint16_t*) override {}
+  void setRenderMode(int) override {}
+  ZaDbStub* viewportObjectId() const override { return nullptr; }
+  void setViewportObjectId(ZaDbStub*) override {}
+  std::uint32_t clientViewportFlags() const override { return 0; }
+  void setClientViewportFlags(std::uint32_t) override {}
+};
+
+class GiViewVectorizer : public GiLogVectorizer {
+ public:
+  const ZaGsView* view = nullptr;
+  const ZaGsView* gsView() const override { return view; }
+};
+
+/// Sends device geometry to the coordinate system a test names.
+class GiCsContext : public GiLayerContext {
+ public:
+  int cs = 2;
+  CoordinatesSystem customViewportGeometryCS(CoordinatesSystem) const override { return CoordinatesSystem(cs); }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a coordinate system whose geometry misses the view's matrices:
+// world (2,0) under a viewing translation of (1,1); normalized (0.5,0.5) is
+// the field's centre (0,0); screen (10,20) under a screen matrix scaling
+// by 10 and shifting by (5,10) is normalized (0.5,1), eye (0,1). A singular
+// screen matrix keeps the transform it had.
+TEST(GiBaseVectorizerViews, CoordinateSystemsTakeTheViewsMatrices) {
+  ScopedRxRuntime runtime;
+  zagiInitialize();
+  {
+    GiMatrixView view;
+    view.viewing = ZaGeMatrix3d::translation(ZaGeVector3d(1, 1, 0));
+    view.screen = ZaGeMatrix3d::translation(ZaGeVector3d(5, 10, 0)) * ZaGeMatrix3d::scaling(10);
+    GiViewVectorizer vect;
+    GiCsContext ctx;
+    vect.setContext(&ctx);
+    vect.view = &view;
+    vect.beginViewVectorization();
+    const ZaGePoint3d world[1] = {{2, 0, 0}}, normalized[1] = {{0.5, 0.5, 0}}, screen[1] = {{10, 20, 0}};
+    const auto send = [&](int cs, const ZaGePoint3d* points) {
+      ctx.cs = cs;
+      vect.polylineDc(1, points);
+    };
+    send(0, world);
+    send(2, normalized);
+    send(3, screen);
+    view.screen = ZaGeMatrix3d::scaling(0);
+    vect.beginViewVectorization();  // the transforms are brought up to date again
+    send(3, screen);
+    std::vector<std::string> lines;
+    for (const std::string& call : vect.sink.calls)
+      if (call.rfind("polyline", 0) == 0) lines.push_back(call);
+    EXPECT_EQ(lines, (std::vector<std::string>{"polyline 1 (3,1,0) n- e- m-1", "polyline 1 (0,0,0) n- e- m-1",
+                                               "polyline 1 (0,1,0) n- e- m-1", "polyline 1 (0,1,0) n- e- m-1"}));
+    vect.endViewVectorization();
+  }
+  zagiUninitialize();
+}
+
+namespace zatest_GiBaseVectorizerTest {
 /// A drawable that needs the view: its world draw asks for a viewport
 /// draw, which draws in eye coordinates.
 class GiViewDependent : public GiTestDrawableBase {
