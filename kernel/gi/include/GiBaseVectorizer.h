@@ -11,6 +11,7 @@
 #include "GiConveyorContext.h"
 #include "GiConveyorNode.h"
 #include "GiDeviation.h"
+#include "GiDgLinetypeModifiers.h"
 #include "GiLayerTraitsData.h"
 #include "GiMapper.h"
 #include "GiSubEntityTraitsData.h"
@@ -96,6 +97,9 @@ class ZaGiByBlockSaveState {
   /// keep pointing at the enclosing one's copy.
   ZaGiMapper m_mapperStore;
   ZaGiMapper* m_pPreviousMapperStore;
+  /// The same for the line style modifiers.
+  ZaGiDgLinetypeModifiers m_linetypeModifiersStore;
+  ZaGiDgLinetypeModifiers* m_pPreviousLinetypeModifiersStore;
 };
 
 /// The vectorizer core. Geometry enters at the model entry, passes the
@@ -408,6 +412,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// (here, or in the innermost by-block save state).
   ZaGiMapper m_mapperStore;
   ZaGiMapper* m_pMapperStore = &m_mapperStore;
+  ZaGiDgLinetypeModifiers m_linetypeModifiersStore;
+  ZaGiDgLinetypeModifiers* m_pLinetypeModifiersStore = &m_linetypeModifiersStore;
   std::unique_ptr<ZaGiMaterialTraitsCache> m_pMaterialCache;
   mutable ZaDbStub* m_lastTraitsMaterial = nullptr;
   ZaDbStub* m_byLayerMaterial = nullptr;

@@ -347,15 +347,18 @@ bool ZaGiBaseVectorizer::effectivelyVisible() const {
 ZaGiByBlockSaveState::ZaGiByBlockSaveState(ZaGiBaseVectorizer& v)
     : m_vectorizer(v), m_byBlock(v.m_entityTraits), m_savedEntity(v.m_entityTraits),
       m_savedEffective(v.m_effectiveTraits), m_pPrevious(v.m_pByBlock), m_mapperStore(*v.m_pMapperStore),
-      m_pPreviousMapperStore(v.m_pMapperStore) {
+      m_pPreviousMapperStore(v.m_pMapperStore), m_linetypeModifiersStore(*v.m_pLinetypeModifiersStore),
+      m_pPreviousLinetypeModifiersStore(v.m_pLinetypeModifiersStore) {
   v.m_pByBlock = &m_byBlock;
   v.m_pMapperStore = &m_mapperStore;
+  v.m_pLinetypeModifiersStore = &m_linetypeModifiersStore;
   v.affectTraits(m_pPrevious, m_byBlock);
 }
 
 ZaGiByBlockSaveState::~ZaGiByBlockSaveState() {
   m_vectorizer.m_pByBlock = m_pPrevious;
   m_vectorizer.m_pMapperStore = m_pPreviousMapperStore;
+  m_vectorizer.m_pLinetypeModifiersStore = m_pPreviousLinetypeModifiersStore;
   m_vectorizer.m_entityTraits = m_savedEntity;
   m_vectorizer.m_effectiveTraits = m_savedEffective;
 }

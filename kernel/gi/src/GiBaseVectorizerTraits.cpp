@@ -1,6 +1,7 @@
 // The base vectorizer's traits: setters, preparation before a drawable,
 // effective traits with by-block and by-layer resolution, and layer traits.
 #include "GiBaseVectorizer.h"
+#include "GiDgLinetypeModifiers.h"
 
 #include "GiContext.h"
 #include "GiDrawable.h"
@@ -53,8 +54,6 @@ ZA_GI_VECT_SETTER(setThickness, double, thickness, kThicknessChanged)
 ZA_GI_VECT_SETTER(setMaterial, ZaDbStub*, material, kMaterialChanged)
 ZA_GI_VECT_SETTER(setVisualStyle, ZaDbStub*, visualStyle, kVisualStyleChanged)
 ZA_GI_VECT_SETTER(setLockFlags, std::uint32_t, lockFlags, kLockFlagsChanged)
-ZA_GI_VECT_SETTER(setLineStyleModifiers, const ZaGiDgLinetypeModifiers*, lineStyleModifiers,
-                  kLineStyleModifiersChanged)
 ZA_GI_VECT_SETTER(setFill, const ZaGiFill*, fill, kFillChanged)
 #undef ZA_GI_VECT_SETTER
 
@@ -70,6 +69,20 @@ void ZaGiBaseVectorizer::setMapper(const ZaGiMapper* pMapper) {
   setEntityTraitsDataChanged(kMapperChanged);
   *m_pMapperStore = *pMapper;
   m_entityTraits.setMapper(m_pMapperStore);
+}
+
+void ZaGiBaseVectorizer::setLineStyleModifiers(const ZaGiDgLinetypeModifiers* pLSMod) {
+  const ZaGiDgLinetypeModifiers* current = m_entityTraits.lineStyleModifiers();
+  if (!pLSMod) {
+    if (!current) return;
+    setEntityTraitsDataChanged(kLineStyleModifiersChanged);
+    return m_entityTraits.setLineStyleModifiers(nullptr);
+  }
+  // As with mappers: the traits point at the vectorizer's own copy.
+  if (current && *current == *pLSMod) return;
+  setEntityTraitsDataChanged(kLineStyleModifiersChanged);
+  *m_pLinetypeModifiersStore = *pLSMod;
+  m_entityTraits.setLineStyleModifiers(m_pLinetypeModifiersStore);
 }
 
 void ZaGiBaseVectorizer::setTrueColor(const ZaCmEntityColor& color) {

@@ -768,3 +768,35 @@ TEST_F(GiBaseVectorizerTest, MapperIsKeptInTheVectorizersStore) {
   vect->setMapper(nullptr);
   EXPECT_EQ(vect->entityTraits().mapper(), nullptr);
 }
+
+// Catches traits left pointing at the caller's modifiers (gone after the
+// call), block contents overwriting the enclosing drawable's copy, or an
+// equal value counted as a change.
+TEST_F(GiBaseVectorizerTest, LineStyleModifiersAreKeptInTheVectorizersStore) {
+  {
+    ZaGiDgLinetypeModifiers wide;
+    wide.flags = 0x4;
+    wide.startWidth = 2.0;
+    vect->setLineStyleModifiers(&wide);
+  }
+  ASSERT_NE(vect->entityTraits().lineStyleModifiers(), nullptr);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->startWidth, 2.0);
+  {
+    ZaGiByBlockSaveState contents(*vect);
+    ZaGiDgLinetypeModifiers scaled;
+    scaled.flags = 0x1;
+    scaled.dashScale = 3.0;
+    vect->setLineStyleModifiers(&scaled);
+    EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->dashScale, 3.0);
+  }
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->startWidth, 2.0);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->dashScale, 1.0);
+  vect->effectiveTraits();  // takes the pending changes
+  ZaGiDgLinetypeModifiers same;
+  same.flags = 0x4;
+  same.startWidth = 2.0;
+  vect->setLineStyleModifiers(&same);
+  EXPECT_EQ(vect->traitsChangedFlags() & ZaGiBaseVectorizer::kLineStyleModifiersChanged, 0u);
+  vect->setLineStyleModifiers(nullptr);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers(), nullptr);
+}
