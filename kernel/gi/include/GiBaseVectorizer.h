@@ -289,6 +289,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void setSelectionFlags(SelectionFlags selectionFlags) override;
   void setSecondaryTrueColor(const ZaCmEntityColor& color) override;
   void setLineStyleModifiers(const ZaGiDgLinetypeModifiers* pLSMod) override;
+  /// Layers set from now on go through the data's layer overrides.
+  void setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& pAuxData) override;
   void setFill(const ZaGiFill* pFill) override;
 
   std::uint16_t color() const override;
@@ -313,6 +315,7 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   SelectionFlags selectionFlags() const override { return SelectionFlags(m_entityTraits.selectionBits() & 0xFF); }
   ZaCmEntityColor secondaryTrueColor() const override { return m_entityTraits.secondaryTrueColor(); }
   const ZaGiDgLinetypeModifiers* lineStyleModifiers() const override { return m_entityTraits.lineStyleModifiers(); }
+  ZaSmartPtr<ZaGiAuxiliaryData> auxData() const override { return m_entityTraits.auxData(); }
   const ZaGiFill* fill() const override { return m_entityTraits.fill(); }
 
   // ----- geometry -----

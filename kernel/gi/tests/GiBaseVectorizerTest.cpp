@@ -800,3 +800,48 @@ TEST_F(GiBaseVectorizerTest, LineStyleModifiersAreKeptInTheVectorizersStore) {
   vect->setLineStyleModifiers(nullptr);
   EXPECT_EQ(vect->entityTraits().lineStyleModifiers(), nullptr);
 }
+
+namespace zatest_GiBaseVectorizerTest {
+/// Puts layer green in place of layer red.
+class GiRedToGreen : public ZaStaticRxObject<ZaGiLayerOverrides> {
+ public:
+  ZaDbStub* getLayerOverride(ZaDbStub* layerId) const override { return layerId == kLayerRed ? kLayerGreen : nullptr; }
+};
+class GiOverridingAuxData : public ZaStaticRxObject<ZaGiAuxiliaryData> {
+ public:
+  mutable GiRedToGreen overrides;
+  ZaSmartPtr<ZaGiLayerOverrides> getLevelOverrides() const override {
+    return ZaSmartPtr<ZaGiLayerOverrides>(&overrides);
+  }
+};
+/// Attaches auxiliary data before setting its traits.
+class GiAuxEntity : public GiTestEntity {
+ public:
+  using GiTestEntity::GiTestEntity;
+  mutable GiOverridingAuxData aux;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits>(ZaGiSubEntityTraits::cast(traits))->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>(&aux));
+    return GiTestEntity::subSetAttributes(traits);
+  }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches layer overrides of the auxiliary data being ignored, block
+// contents that do not take the reference's data, or data that cannot be
+// dropped.
+TEST_F(GiBaseVectorizerTest, AuxiliaryDataOverridesLayers) {
+  GiAuxEntity reference(1, kLayerRed, aci(256), 0x5);
+  GiTestEntity content(2, kLayerRed, aci(256));
+  reference.children = {&content};
+  vect->draw(&reference);
+  ASSERT_GE(log().size(), 4u);
+  EXPECT_EQ(log()[0], "traits cC3000003 Lgreen lw50 f0");
+  EXPECT_EQ(log()[2], "traits cC3000003 Lgreen lw50 f0");
+  vect->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>());
+  vect->setLayer(kLayerGreen);
+  vect->setLayer(kLayerRed);
+  EXPECT_EQ(vect->entityTraits().layer(), kLayerRed);
+  vect->effectiveTraits();  // the last copy of the data goes with the change
+}
