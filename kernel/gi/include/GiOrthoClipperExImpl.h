@@ -375,6 +375,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void emitPolyline(const std::vector<ZaGePoint3d>& points, const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
                     std::int64_t marker);
   void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
+  void clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d& extrusion);
 
   ZaSmartPtr<ZaGiExtAccum> m_pExtAccum;
   ZaGiConveyorConnector m_extAccumConnector;

@@ -3,6 +3,7 @@
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiRasterImage.h"
+#include "GiShellData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,10 +82,34 @@ void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint
       emitPolyline(run, pNormal, pExtrusion, -1);
     return;
   }
+  if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
   ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
+}
+
+// A prism cut as a shell: its top and its far end may lie beyond planes
+// that its base does not cross. Only the bottom, the top and the edge from
+// each top corner back down are drawn.
+void ZaGiOrthoClipperExImpl::clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points,
+                                                 const ZaGeVector3d& extrusion) {
+  std::vector<ZaGePoint3d> vertices(points, points + n);
+  for (std::int32_t i = 0; i < n; ++i) vertices.push_back(points[i] + extrusion);
+  std::vector<std::int32_t> faces{n};
+  std::vector<std::uint8_t> visible(std::size_t(n), 1);
+  for (std::int32_t i = 0; i < n; ++i) faces.push_back(i);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t j = (i + 1) % n;
+    faces.insert(faces.end(), {4, i, j, j + n, i + n});
+    visible.insert(visible.end(), {0, 0, 0, 1});
+  }
+  faces.push_back(n);
+  for (std::int32_t i = 2 * n - 1; i >= n; --i) faces.push_back(i);
+  visible.insert(visible.end(), std::size_t(n), 1);
+  ZaGiEdgeData edges;
+  edges.setVisibility(visible.data());
+  shellProc(2 * n, vertices.data(), std::int32_t(faces.size()), faces.data(), &edges, nullptr, nullptr);
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
