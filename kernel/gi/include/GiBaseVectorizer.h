@@ -385,6 +385,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void connectModelToView(bool connect);
   void buildCoordinateXforms();
   void sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon);
+  /// The boundary's outline, edge by edge, when it asks to be drawn.
+  void drawClipBoundary(const ZaGiClipBoundary& boundary, const ZaGiAbstractClipBoundary* pClipInfo);
   void resetEntityTraits();
   void prepareTraits();
   void updateLayerTraits(ZaGiSubEntityTraitsData& traits);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GiClipBoundary.h"
 #include "GiImageBGRA32.h"
 
 #include <cstdio>
@@ -844,4 +845,38 @@ TEST_F(GiBaseVectorizerTest, AuxiliaryDataOverridesLayers) {
   vect->setLayer(kLayerRed);
   EXPECT_EQ(vect->entityTraits().layer(), kLayerRed);
   vect->effectiveTraits();  // the last copy of the data goes with the change
+}
+
+// Catches a clip boundary outline drawn when not asked, drawn as one
+// polyline, or left in clip space: a two-point boundary is the rectangle's
+// four edges, mapped back by the inverse of the clip-space transform; an
+// extended boundary outlines each of its loops.
+TEST_F(GiBaseVectorizerTest, ClipBoundaryOutline) {
+  ZaGiClipBoundary boundary;
+  boundary.m_Points.append(ZaGePoint2d(0, 0));
+  boundary.m_Points.append(ZaGePoint2d(2, 1));
+  boundary.m_xToClipSpace = ZaGeMatrix3d::translation(ZaGeVector3d(1, 0, 0));
+  vect->pushClipBoundary(&boundary);
+  vect->popClipBoundary();
+  EXPECT_TRUE(log().empty());
+  boundary.m_bDrawBoundary = true;
+  vect->pushClipBoundary(&boundary);
+  vect->popClipBoundary();
+  std::vector<std::string> edges;
+  for (const std::string& call : log())
+    if (call.rfind("polyline", 0) == 0) edges.push_back(call);
+  EXPECT_EQ(edges, (std::vector<std::string>{"polyline 2 (-1,0,0)(-1,1,0) n- e- m-1", "polyline 2 (-1,1,0)(1,1,0) n- e- m-1",
+                                             "polyline 2 (1,1,0)(1,0,0) n- e- m-1", "polyline 2 (1,0,0)(-1,0,0) n- e- m-1"}));
+  log().clear();
+  ZaGiExtendedClipBoundary loops;
+  loops.m_clipBoundaryCounts.append(3);
+  loops.m_clipBoundaryCounts.append(-3);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(9, 0), ZaGePoint2d(0, 9), ZaGePoint2d(1, 1),
+                               ZaGePoint2d(2, 1), ZaGePoint2d(1, 2)})
+    loops.m_clipBoundary.append(p);
+  vect->pushClipBoundary(&boundary, &loops);
+  vect->popClipBoundary();
+  int count = 0;
+  for (const std::string& call : log()) count += call.rfind("polyline 2", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(count, 6);
 }
