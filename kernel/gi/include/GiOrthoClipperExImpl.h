@@ -243,6 +243,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                      std::int32_t pointSize) override;
   void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                      const ZaGeVector3d& dirToNextPoint) override;
+  void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) override;
+  void pointCloudProc(const ZaGiPointCloud& pointCloud, const ZaGiPointCloudFilter* pFilter) override;
 
  private:
   /// Re-issues one geometry call on any sink.

@@ -109,3 +109,16 @@ void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVe
     ZaGiGeometrySimplifier::shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);
   });
 }
+
+// Hatch edges and point clouds: measured and classified like any primitive;
+// one that crosses a boundary goes on whole, since nothing here breaks it
+// down into pieces that could be cut.
+void ZaGiOrthoClipperExImpl::edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) {
+  auto replay = [&](ZaGiConveyorGeometry& g) { g.edgeProc(edges, pXform); };
+  if (mustClip(replay)) passWhole(true, replay);
+}
+
+void ZaGiOrthoClipperExImpl::pointCloudProc(const ZaGiPointCloud& pointCloud, const ZaGiPointCloudFilter* pFilter) {
+  auto replay = [&](ZaGiConveyorGeometry& g) { g.pointCloudProc(pointCloud, pFilter); };
+  if (mustClip(replay)) passWhole(true, replay);
+}

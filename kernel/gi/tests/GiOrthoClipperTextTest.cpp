@@ -9,6 +9,7 @@
 #include "GiTestSupport.h"
 #include "GiTextStyle.h"
 #include "RxTestRuntime.h"
+#include "ZaGeLineSeg2d.h"
 #include "ZaGePoint2d.h"
 
 namespace zatest_GiOrthoClipperTextTest {
@@ -48,9 +49,13 @@ class GlyphTestContext : public GiTestContext {
   ZaGiContext& giContext() const override { return glyphs; }
 };
 
-// Logs polygons with the fill type in effect when each arrives.
+// Logs polygons with the fill type in effect when each arrives, and hatch
+// edges by the number of curves.
 class FillLog : public GiCallLog {
  public:
+  void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d*) override {
+    add("edges " + std::to_string(edges.size()));
+  }
   const GiKeepingTraits* traits = nullptr;
   std::vector<int> fills;
   void polygonProc(std::int32_t n, const ZaGePoint3d* p, const ZaGeVector3d* nrm, const ZaGeVector3d* e) override {
@@ -159,6 +164,26 @@ TEST_F(GiOrthoClipperTextTest, CrossingShapeLeavesAsCutGlyph) {
   EXPECT_NEAR(loggedPolygonArea(sink), 0.5, 1e-9);
   EXPECT_EQ(sink.fills, std::vector<int>{kZaGiFillNever});
   EXPECT_EQ(ctx.traits.fillType_, kZaGiFillAlways);
+}
+
+// Catches hatch edges lost by a clipper: inside and crossing they go on as
+// received (nothing breaks them down), wholly outside they are dropped.
+TEST_F(GiOrthoClipperTextTest, HatchEdgesPassWholeUnlessOutside) {
+  struct Row {
+    double x0;
+    const char* expected;
+  };
+  for (const Row& row : {Row{0, "edges 1"}, Row{1, "edges 1"}, Row{5, ""}}) {
+    SCOPED_TRACE(row.x0);
+    sink.calls.clear();
+    ZaGeLineSeg2d seg(ZaGePoint2d(row.x0, 0), ZaGePoint2d(row.x0 + 1, 1));
+    ZaArray<ZaGeCurve2d*> edges;
+    edges.append(&seg);
+    entry.destGeometry().edgeProc(edges, nullptr);
+    std::string got;
+    for (const std::string& c : sink.calls) got += c;
+    EXPECT_EQ(got, row.expected);
+  }
 }
 
 }  // namespace zatest_GiOrthoClipperTextTest
