@@ -75,13 +75,13 @@ void ZaGiOrthoClipperExImpl::polygonOut(std::int32_t numPoints, const ZaGePoint3
 
 void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
                                          const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(numPoints, vertexList, pNormal, pExtrusion); })) return;
+  if (!vertexList) return;
+  // A closing point that repeats the first is not a corner of its own.
+  const std::int32_t received = numPoints;
+  while (numPoints > 1 && vertexList[numPoints - 1].isEqualTo(vertexList[0])) --numPoints;
+  if (numPoints < 3) return polylineProc(numPoints, vertexList, pNormal, pExtrusion, -1);
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(received, vertexList, pNormal, pExtrusion); })) return;
   m_flags |= kStatusCrossing;
-  if (numPoints < 3) {
-    for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, vertexList, numPoints))
-      emitPolyline(run, pNormal, pExtrusion, -1);
-    return;
-  }
   if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))

@@ -494,3 +494,23 @@ TEST_F(GiOrthoClipperCuts, ExtrudedPolygonIsCutAsAPrism) {
   EXPECT_EQ(verticalVisible, 2);
 }
 }  // namespace zatest_GiOrthoClipperCutsTest
+
+namespace zatest_GiOrthoClipperCutsTest {
+// Catches a repeated closing point kept as a corner, and a polygon that
+// collapses to two points cut as an area: across x = 1.5, a triangle whose
+// last point repeats its first is the polyline (1,0)-(1.5,0); a square
+// with its first point repeated leaves a four-corner piece.
+TEST_F(GiOrthoClipperCuts, RepeatedClosingPointsAreDropped) {
+  const ZaGePoint2d box[2] = {{-10, -10}, {1.5, 10}};
+  boundary(2, box);
+  const ZaGePoint3d sliver[3] = {{1, 0, 0}, {2, 0, 0}, {1, 0, 0}};
+  in().polygonProc(3, sliver, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0].rfind("polyline 2 (1,0,0)(1.5,0,0)", 0), 0u) << sink.calls[0];
+  sink.calls.clear();
+  const ZaGePoint3d square[5] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  in().polygonProc(5, square, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.lastPoints.size(), 4u) << sink.calls[0];
+}
+}  // namespace zatest_GiOrthoClipperCutsTest
