@@ -11,6 +11,7 @@
 #include "GiConveyorContext.h"
 #include "GiConveyorNode.h"
 #include "GiDeviation.h"
+#include "GiDgLinetypeModifiers.h"
 #include "GiLayerTraitsData.h"
 #include "GiMapper.h"
 #include "GiSubEntityTraitsData.h"
@@ -96,6 +97,9 @@ class ZaGiByBlockSaveState {
   /// keep pointing at the enclosing one's copy.
   ZaGiMapper m_mapperStore;
   ZaGiMapper* m_pPreviousMapperStore;
+  /// The same for the line style modifiers.
+  ZaGiDgLinetypeModifiers m_linetypeModifiersStore;
+  ZaGiDgLinetypeModifiers* m_pPreviousLinetypeModifiersStore;
 };
 
 /// The vectorizer core. Geometry enters at the model entry, passes the
@@ -287,6 +291,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void setSelectionFlags(SelectionFlags selectionFlags) override;
   void setSecondaryTrueColor(const ZaCmEntityColor& color) override;
   void setLineStyleModifiers(const ZaGiDgLinetypeModifiers* pLSMod) override;
+  /// Layers set from now on go through the data's layer overrides.
+  void setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& pAuxData) override;
   void setFill(const ZaGiFill* pFill) override;
 
   std::uint16_t color() const override;
@@ -311,6 +317,7 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   SelectionFlags selectionFlags() const override { return SelectionFlags(m_entityTraits.selectionBits() & 0xFF); }
   ZaCmEntityColor secondaryTrueColor() const override { return m_entityTraits.secondaryTrueColor(); }
   const ZaGiDgLinetypeModifiers* lineStyleModifiers() const override { return m_entityTraits.lineStyleModifiers(); }
+  ZaSmartPtr<ZaGiAuxiliaryData> auxData() const override { return m_entityTraits.auxData(); }
   const ZaGiFill* fill() const override { return m_entityTraits.fill(); }
 
   // ----- geometry -----
@@ -380,6 +387,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   void connectModelToView(bool connect);
   void buildCoordinateXforms();
   void sendToCoordinateSystem(int cs, std::uint32_t n, const ZaGePoint3d* points, bool polygon);
+  /// The boundary's outline, edge by edge, when it asks to be drawn.
+  void drawClipBoundary(const ZaGiClipBoundary& boundary, const ZaGiAbstractClipBoundary* pClipInfo);
   void resetEntityTraits();
   void prepareTraits();
   void updateLayerTraits(ZaGiSubEntityTraitsData& traits);
@@ -410,6 +419,8 @@ class ZaGiBaseVectorizer : public ZaGiWorldDraw,
   /// (here, or in the innermost by-block save state).
   ZaGiMapper m_mapperStore;
   ZaGiMapper* m_pMapperStore = &m_mapperStore;
+  ZaGiDgLinetypeModifiers m_linetypeModifiersStore;
+  ZaGiDgLinetypeModifiers* m_pLinetypeModifiersStore = &m_linetypeModifiersStore;
   std::unique_ptr<ZaGiMaterialTraitsCache> m_pMaterialCache;
   mutable ZaDbStub* m_lastTraitsMaterial = nullptr;
   ZaDbStub* m_byLayerMaterial = nullptr;

@@ -87,6 +87,18 @@ class ZaGiGeometrySimplifier : public ZaGiConveyorGeometry {
   /// The start corners of line `t` after arc `s` (2D form `arc`).
   bool jointArcWithLine(const ZaGiPolyline& pl, const ZaGeCircArc2d& arc, std::uint32_t s, std::uint32_t t,
                         ZaGePoint3d& right, ZaGePoint3d& left);
+  // Text and shapes go back to the context's text drawing, which draws
+  // their glyphs into this simplifier (GiSimplifierText.cpp).
+  void textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                const ZaGeVector3d* pExtrusion) override;
+  /// Quick text (render mode 0 with the context's quick text mode): an
+  /// unfilled box of the text's extents; otherwise `textProc`.
+  void textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle,
+                 const ZaGeVector3d* pExtrusion, const ZaGeExtents3d* extentsBox) override;
+  void shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction, const ZaGeVector3d& upVector,
+                 std::int32_t shapeNumber, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) override;
   void metafileProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiMetafile*, bool,
                     bool) override {}
   /// Through `polypointProc2` with the draw context.

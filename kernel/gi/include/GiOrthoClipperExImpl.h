@@ -22,6 +22,7 @@ namespace ZaGiClipSpace {
 struct Stage;
 struct PolyInterval;
 }
+class ZaGiClipPieceRecorder;
 class ZaGiMultipleClippedOutputExt;
 class ZaGiPlanarClipBoundary;
 
@@ -242,6 +243,8 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
                      std::int32_t pointSize) override;
   void rowOfDotsProc(std::int32_t numPoints, const ZaGePoint3d& startPoint,
                      const ZaGeVector3d& dirToNextPoint) override;
+  void edgeProc(const ZaArray<ZaGeCurve2d*>& edges, const ZaGeMatrix3d* pXform) override;
+  void pointCloudProc(const ZaGiPointCloud& pointCloud, const ZaGiPointCloudFilter* pFilter) override;
 
  private:
   /// Re-issues one geometry call on any sink.
@@ -249,6 +252,12 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   /// What happens to a primitive: passed whole or dropped (false), or to
   /// be cut (true).
   bool mustClip(const Replay& replay);
+  /// Breaks a primitive down (`tessellate` runs the simplifier), cuts its
+  /// pieces into a recorder and then sends on the pieces, the primitive
+  /// whole, or nothing (GiOrthoClipperExText.cpp). `textWhole`: a partly
+  /// visible primitive goes on whole.
+  void clipThroughSimplifier(const Replay& replay, bool skipPieceExtents, bool textWhole,
+                             const std::function<void()>& tessellate);
   /// As `mustClip` without measuring the primitive first.
   bool needClip(const Replay& replay);
   /// A primitive that nothing cut: whole to the destination when inside,
@@ -368,6 +377,7 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   void emitPolyline(const std::vector<ZaGePoint3d>& points, const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion,
                     std::int64_t marker);
   void clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal);
+  void clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d& extrusion);
 
   ZaSmartPtr<ZaGiExtAccum> m_pExtAccum;
   ZaGiConveyorConnector m_extAccumConnector;
@@ -389,6 +399,10 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   std::vector<SectionSeg> m_sectionSegs;
   std::vector<ClosedSection> m_closedSections;
   std::vector<OpenSection> m_openSections;
+  /// Receives the pieces while a primitive is broken down; null outside.
+  ZaGiClipPieceRecorder* m_pRecorder = nullptr;
+  /// The recorder of the outermost breakdown, kept for reuse.
+  std::shared_ptr<ZaGiClipPieceRecorder> m_pPieceRecorder;
   /// The box of the primitive last measured, when it had one.
   ZaGeExtents3d m_lastBox;
   bool m_lastBoxValid = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Gi.h"
+#include "GiAuxiliaryData.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 
@@ -13,9 +14,8 @@ enum : std::uint16_t { kZaGiLayerOff = 0x1, kZaGiLayerFrozen = 0x2, kZaGiLayerNo
 
 /// Colour, layer, linetype, lineweight, plot style, material, transparency
 /// and flag words of the primitives being drawn. Mapper, line style
-/// modifiers and fill are not owned.
-/// TODO-INTEGRATION: the auxiliary data (layer overrides) joins the record
-/// once its interface is defined.
+/// modifiers and fill are not owned; the auxiliary data is shared by
+/// counted reference.
 class ZaGiSubEntityTraitsData {
  public:
   ZaGiSubEntityTraitsData();
@@ -67,6 +67,8 @@ class ZaGiSubEntityTraitsData {
   void setLineStyleModifiers(const ZaGiDgLinetypeModifiers* modifiers) { m_lineStyleModifiers = modifiers; }
   const ZaGiFill* fill() const { return m_fill; }
   void setFill(const ZaGiFill* fill) { m_fill = fill; }
+  const ZaSmartPtr<ZaGiAuxiliaryData>& auxData() const { return m_auxData; }
+  void setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& auxData) { m_auxData = auxData; }
 
   /// The default colour: the foreground colour.
   static ZaCmEntityColor foregroundColor();
@@ -93,4 +95,5 @@ class ZaGiSubEntityTraitsData {
   ZaCmEntityColor m_secondaryTrueColor;
   const ZaGiDgLinetypeModifiers* m_lineStyleModifiers = nullptr;
   const ZaGiFill* m_fill = nullptr;
+  ZaSmartPtr<ZaGiAuxiliaryData> m_auxData;
 };

@@ -9,6 +9,8 @@
 #include "GiModelToViewProc.h"
 #include "GiXform.h"
 #include "ZaError.h"
+#include "ZaGeMatrix3d.h"
+#include "RxRootInterfaces.h"
 
 namespace za_gi_base_vectorizer_detail {
 constexpr std::uint32_t kInheritableDrawFlags = 0x302F00A5;
@@ -133,9 +135,24 @@ void ZaGiBaseVectorizer::setEyeToOutputTransform(const ZaGeMatrix3d& xfm) {
 const ZaGeMatrix3d& ZaGiBaseVectorizer::eyeToOutputTransform() const { return m_pModelToView->eyeToOutputTransform(); }
 
 int ZaGiBaseVectorizer::updateDcXform(int cs) {
-  // TODO-INTEGRATION: the viewing, field and screen matrices come from the
-  // graphics view; the base vectorizer has none, so nothing is computed.
-  if (cs < 0 || cs > 3 || m_xformValid[cs] || gsView() == nullptr) return cs;
+  if (cs < 0 || cs > 3 || m_xformValid[cs]) return cs;
+  const ZaGsView* view = gsView();
+  if (!view) return cs;
+  if (cs == 0) {
+    m_pXforms[0]->setTransform(view->viewingMatrix());
+  } else if (cs == 2) {
+    ZaGeMatrix3d normalizedToEye;
+    normalizedToEye[0][0] = view->fieldWidth();
+    normalizedToEye[1][1] = view->fieldHeight();
+    normalizedToEye[0][3] = -0.5 * view->fieldWidth();
+    normalizedToEye[1][3] = -0.5 * view->fieldHeight();
+    m_pXforms[2]->setTransform(normalizedToEye);
+  } else if (cs == 3) {
+    updateDcXform(2);
+    // A screen matrix without an inverse keeps the previous transform.
+    ZaGeMatrix3d screenToNormalized;
+    if (view->screenMatrix().inverse(screenToNormalized, 1e-300)) m_pXforms[3]->setTransform(screenToNormalized);
+  }
   m_xformValid[cs] = true;
   return cs;
 }
@@ -338,15 +355,18 @@ bool ZaGiBaseVectorizer::effectivelyVisible() const {
 ZaGiByBlockSaveState::ZaGiByBlockSaveState(ZaGiBaseVectorizer& v)
     : m_vectorizer(v), m_byBlock(v.m_entityTraits), m_savedEntity(v.m_entityTraits),
       m_savedEffective(v.m_effectiveTraits), m_pPrevious(v.m_pByBlock), m_mapperStore(*v.m_pMapperStore),
-      m_pPreviousMapperStore(v.m_pMapperStore) {
+      m_pPreviousMapperStore(v.m_pMapperStore), m_linetypeModifiersStore(*v.m_pLinetypeModifiersStore),
+      m_pPreviousLinetypeModifiersStore(v.m_pLinetypeModifiersStore) {
   v.m_pByBlock = &m_byBlock;
   v.m_pMapperStore = &m_mapperStore;
+  v.m_pLinetypeModifiersStore = &m_linetypeModifiersStore;
   v.affectTraits(m_pPrevious, m_byBlock);
 }
 
 ZaGiByBlockSaveState::~ZaGiByBlockSaveState() {
   m_vectorizer.m_pByBlock = m_pPrevious;
   m_vectorizer.m_pMapperStore = m_pPreviousMapperStore;
+  m_vectorizer.m_pLinetypeModifiersStore = m_pPreviousLinetypeModifiersStore;
   m_vectorizer.m_entityTraits = m_savedEntity;
   m_vectorizer.m_effectiveTraits = m_savedEffective;
 }

@@ -1,13 +1,17 @@
 // The base vectorizer's geometry calls: the common prologue, the extrusion
 // from the thickness trait, per-segment selection markers and text bases.
 #include <cmath>
+#include <vector>
 
 #include "GiBaseVectorizer.h"
+#include "GiClipBoundary.h"
 #include "GiContext.h"
 #include "GiConveyorGeometry.h"
 #include "GiModelToViewProc.h"
+#include "GiRasterWrappers.h"
 #include "GiTextBasis.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGePoint2d.h"
 
 bool ZaGiBaseVectorizer::beginGeometry() {
   if (!effectivelyVisible() || regenAbort()) return false;
@@ -144,10 +148,15 @@ void ZaGiBaseVectorizer::worldLine(const ZaGePoint3d points[2]) {
   destination().polylineProc(2, line, nullptr, nullptr, -1);
 }
 
-void ZaGiBaseVectorizer::image(const ZaGiImageBGRA32&, const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&,
-                               std::int32_t) {
-  // TODO-INTEGRATION: images reach the conveyor once the raster image
-  // interface lands.
+void ZaGiBaseVectorizer::image(const ZaGiImageBGRA32& img, const ZaGePoint3d& origin, const ZaGeVector3d& uVec,
+                               const ZaGeVector3d& vVec, std::int32_t trpMode) {
+  if (!effectivelyVisible() || regenAbort() || img.width() == 0 || img.height() == 0) return;
+  onTraitsModified();
+  // The wrapper lends the caller's pixels for this one call.
+  const ZaSmartPtr<ZaGiRasterImage> raster =
+      ZaGiRasterImageBGRA32::createObject(&img, ZaGiRasterImage::TransparencyMode(trpMode));
+  destination().rasterImageProc(origin, uVec / double(img.width()), vVec / double(img.height()), raster.get(),
+                                nullptr, 0, trpMode != 0, 50.0, 50.0, 0.0);
 }
 
 void ZaGiBaseVectorizer::edge(const ZaArray<ZaGeCurve2d*>& edges) {
@@ -158,9 +167,54 @@ void ZaGiBaseVectorizer::setExtents(const ZaGePoint3d*) {}
 
 void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary) { pushClipBoundary(pBoundary, nullptr); }
 
+namespace za_gi_vect_clip_outline_detail {
+/// The closed outline of `n` boundary points at z = 0 under `m`; two points
+/// span a rectangle.
+void closedOutline(const ZaGePoint2d* pts, std::int32_t n, const ZaGeMatrix3d& m, std::vector<ZaGePoint3d>& out) {
+  out.clear();
+  if (n == 2) {
+    const ZaGePoint2d corners[4] = {pts[0], {pts[0].x, pts[1].y}, pts[1], {pts[1].x, pts[0].y}};
+    for (const ZaGePoint2d& p : corners) out.push_back(m * ZaGePoint3d(p.x, p.y, 0));
+  } else if (n > 2) {
+    for (std::int32_t i = 0; i < n; ++i) out.push_back(m * ZaGePoint3d(pts[i].x, pts[i].y, 0));
+  }
+  if (!out.empty()) out.push_back(out.front());
+}
+}  // namespace za_gi_vect_clip_outline_detail
+
+void ZaGiBaseVectorizer::drawClipBoundary(const ZaGiClipBoundary& boundary, const ZaGiAbstractClipBoundary* pClipInfo) {
+  using namespace za_gi_vect_clip_outline_detail;
+  if (!boundary.m_bDrawBoundary && !(m_vectorizerFlags & kDrawInvisible)) return;
+  if (drawFlags() & 0x40000) return;
+  ZaGeMatrix3d toClip;
+  if (!boundary.m_xToClipSpace.inverse(toClip, 1e-300)) return;  // a boundary without a place to draw it
+  const ZaGeMatrix3d m = boundary.m_xInverseBlockRefXForm * toClip;
+  std::vector<std::vector<ZaGePoint3d>> loops(1);
+  const auto type = pClipInfo ? pClipInfo->type() : ZaGiAbstractClipBoundary::kNormal;
+  if (type == ZaGiAbstractClipBoundary::kExtended || type == ZaGiAbstractClipBoundary::kComplex) {
+    const auto& ext = static_cast<const ZaGiExtendedClipBoundary&>(*pClipInfo);
+    loops.clear();
+    std::uint32_t first = 0;
+    for (std::int32_t count : ext.m_clipBoundaryCounts) {
+      const std::uint32_t k = count < 0 ? 0u - std::uint32_t(count) : std::uint32_t(count);
+      if (k > ext.m_clipBoundary.size() - first) break;  // counts past the points end the outline
+      loops.emplace_back();
+      closedOutline(ext.m_clipBoundary.asArrayPtr() + first, k > 2 ? std::int32_t(k) : 0, m, loops.back());
+      first += k;
+    }
+  } else {
+    const ZaGePoint2dArray& pts = type == ZaGiAbstractClipBoundary::kInverted
+                                      ? static_cast<const ZaGiInvertedClipBoundary&>(*pClipInfo).m_invBoundary
+                                      : boundary.m_Points;
+    closedOutline(pts.asArrayPtr(), std::int32_t(pts.size()), m, loops[0]);
+  }
+  onTraitsModified();
+  for (const std::vector<ZaGePoint3d>& loop : loops)
+    for (std::size_t i = 0; i + 1 < loop.size(); ++i) destination().polylineProc(2, &loop[i], nullptr, nullptr, -1);
+}
+
 void ZaGiBaseVectorizer::pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo) {
-  // TODO-INTEGRATION: the outline of boundaries marked for drawing joins
-  // with the full clip boundary record.
+  if (pBoundary) drawClipBoundary(*pBoundary, pClipInfo);
   const bool wasEmpty = m_pModelToView->isEmptyClipSet();
   if (pClipInfo) m_pModelToView->pushClipBoundary(pBoundary, pClipInfo);
   else m_pModelToView->pushClipBoundary(pBoundary);

@@ -1,11 +1,20 @@
 // The base vectorizer's traits: setters, preparation before a drawable,
 // effective traits with by-block and by-layer resolution, and layer traits.
 #include "GiBaseVectorizer.h"
+#include "GiDgLinetypeModifiers.h"
 
 #include "GiContext.h"
 #include "GiDrawable.h"
 
 namespace za_gi_vect_traits_detail {
+/// The layer that the auxiliary data's layer overrides put in place of
+/// `layerId`, else `layerId`.
+ZaDbStub* overriddenLayer(const ZaSmartPtr<ZaGiAuxiliaryData>& auxData, ZaDbStub* layerId) {
+  if (auxData.isNull()) return layerId;
+  const ZaSmartPtr<ZaGiLayerOverrides> overrides = auxData->getLevelOverrides();
+  ZaDbStub* replacement = overrides.isNull() ? nullptr : overrides->getLayerOverride(layerId);
+  return replacement ? replacement : layerId;
+}
 constexpr std::uint32_t kFullRecompute = 0x5E0FFF;
 constexpr std::uint32_t kQuietDrawFlags = 0x20090000;
 constexpr std::uint32_t kInheritableDrawFlags = 0x302F00A5;
@@ -53,8 +62,6 @@ ZA_GI_VECT_SETTER(setThickness, double, thickness, kThicknessChanged)
 ZA_GI_VECT_SETTER(setMaterial, ZaDbStub*, material, kMaterialChanged)
 ZA_GI_VECT_SETTER(setVisualStyle, ZaDbStub*, visualStyle, kVisualStyleChanged)
 ZA_GI_VECT_SETTER(setLockFlags, std::uint32_t, lockFlags, kLockFlagsChanged)
-ZA_GI_VECT_SETTER(setLineStyleModifiers, const ZaGiDgLinetypeModifiers*, lineStyleModifiers,
-                  kLineStyleModifiersChanged)
 ZA_GI_VECT_SETTER(setFill, const ZaGiFill*, fill, kFillChanged)
 #undef ZA_GI_VECT_SETTER
 
@@ -70,6 +77,20 @@ void ZaGiBaseVectorizer::setMapper(const ZaGiMapper* pMapper) {
   setEntityTraitsDataChanged(kMapperChanged);
   *m_pMapperStore = *pMapper;
   m_entityTraits.setMapper(m_pMapperStore);
+}
+
+void ZaGiBaseVectorizer::setLineStyleModifiers(const ZaGiDgLinetypeModifiers* pLSMod) {
+  const ZaGiDgLinetypeModifiers* current = m_entityTraits.lineStyleModifiers();
+  if (!pLSMod) {
+    if (!current) return;
+    setEntityTraitsDataChanged(kLineStyleModifiersChanged);
+    return m_entityTraits.setLineStyleModifiers(nullptr);
+  }
+  // As with mappers: the traits point at the vectorizer's own copy.
+  if (current && *current == *pLSMod) return;
+  setEntityTraitsDataChanged(kLineStyleModifiersChanged);
+  *m_pLinetypeModifiersStore = *pLSMod;
+  m_entityTraits.setLineStyleModifiers(m_pLinetypeModifiersStore);
 }
 
 void ZaGiBaseVectorizer::setTrueColor(const ZaCmEntityColor& color) {
@@ -96,11 +117,15 @@ void ZaGiBaseVectorizer::setColor(std::uint16_t color) {
 std::uint16_t ZaGiBaseVectorizer::color() const { return std::uint16_t(m_entityTraits.trueColor().colorIndex()); }
 
 void ZaGiBaseVectorizer::setLayer(ZaDbStub* layerId) {
-  // TODO-INTEGRATION: layer overrides of the auxiliary data join with the
-  // auxiliary data interface.
   if (m_entityTraits.layer() == layerId) return;
   setEntityTraitsDataChanged(kLayerChanged);
-  m_entityTraits.setLayer(layerId);
+  m_entityTraits.setLayer(za_gi_vect_traits_detail::overriddenLayer(m_entityTraits.auxData(), layerId));
+}
+
+void ZaGiBaseVectorizer::setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& pAuxData) {
+  if (m_entityTraits.auxData().get() == pAuxData.get()) return;
+  setEntityTraitsDataChanged(kAuxDataChanged);
+  m_entityTraits.setAuxData(pAuxData);
 }
 
 void ZaGiBaseVectorizer::setPlotStyleName(ZaDb::PlotStyleNameType type, ZaDbStub* id) {
@@ -161,9 +186,10 @@ void ZaGiBaseVectorizer::prepareTraits() {
   ZaGiSubEntityTraitsData& t = m_entityTraits;
   if (m_traitsResetPending) {
     const std::uint32_t lock = t.lockFlags();
+    const ZaSmartPtr<ZaGiAuxiliaryData> kept = (lock & kKeepAuxData) ? t.auxData() : ZaSmartPtr<ZaGiAuxiliaryData>();
     resetEntityTraits();
-    if (lock & kKeepAuxData) t.setLockFlags(lock & kInheritableLockFlags);
-    else if (m_pByBlock) t.setLockFlags(m_pByBlock->lockFlags() & kInheritableLockFlags);
+    if (lock & kKeepAuxData) t.setAuxData(kept), t.setLockFlags(lock & kInheritableLockFlags);
+    else if (m_pByBlock) t.setAuxData(m_pByBlock->auxData()), t.setLockFlags(m_pByBlock->lockFlags() & kInheritableLockFlags);
     return;
   }
   if (t.selectionBits() & ~0x200) {
@@ -245,6 +271,7 @@ void ZaGiBaseVectorizer::setEffectiveTraits(const ZaGiSubEntityTraitsData& t, co
   setSecondaryTrueColor(t.secondaryTrueColor());
   setLineStyleModifiers(t.lineStyleModifiers());
   setFill(t.fill());
+  setAuxData(t.auxData());
   effectiveTraits();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "RxRootInterfaces.h"
 #include "GiConveyorContext.h"
 #include "GiGeometry.h"
 #include "ZaGeMatrix3d.h"
@@ -69,14 +70,21 @@ void ZaGiLinetyperImpl::normalFromPoints(std::int32_t n, const ZaGePoint3d* p) {
   m_normal = m_normalIsZero ? best : best.normal();
 }
 
-// TODO-INTEGRATION: views do not answer their viewing matrix yet; only the
-// viewport's eye transform is asked.
+// The Z axis of the view's viewing matrix, else of the viewport's eye
+// transform.
 bool ZaGiLinetyperImpl::normalFromView() {
-  const ZaGiViewport* vp = m_pDrawCtx ? m_pDrawCtx->giViewport() : nullptr;
-  if (!vp) return false;
+  if (!m_pDrawCtx) return false;
+  ZaGeMatrix3d worldToEye;
+  if (const ZaGsView* view = m_pDrawCtx->gsView()) {
+    worldToEye = view->viewingMatrix();
+  } else if (const ZaGiViewport* vp = m_pDrawCtx->giViewport()) {
+    worldToEye = vp->getWorldToEyeTransform();
+  } else {
+    return false;
+  }
   ZaGePoint3d origin;
   ZaGeVector3d x, y, z;
-  vp->getWorldToEyeTransform().getCoordSystem(origin, x, y, z);
+  worldToEye.getCoordSystem(origin, x, y, z);
   m_normal = z;
   m_normalIsZero = false;
   return true;

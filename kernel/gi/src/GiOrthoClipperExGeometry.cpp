@@ -3,6 +3,7 @@
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiRasterImage.h"
+#include "GiShellData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeExtents3d.h"
+#include "ZaGeMatrix3d.h"
 #include "ZaGeNurbCurve3d.h"
 
 namespace {
@@ -73,17 +75,41 @@ void ZaGiOrthoClipperExImpl::polygonOut(std::int32_t numPoints, const ZaGePoint3
 
 void ZaGiOrthoClipperExImpl::polygonProc(std::int32_t numPoints, const ZaGePoint3d* vertexList,
                                          const ZaGeVector3d* pNormal, const ZaGeVector3d* pExtrusion) {
-  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(numPoints, vertexList, pNormal, pExtrusion); })) return;
+  if (!vertexList) return;
+  // A closing point that repeats the first is not a corner of its own.
+  const std::int32_t received = numPoints;
+  while (numPoints > 1 && vertexList[numPoints - 1].isEqualTo(vertexList[0])) --numPoints;
+  if (numPoints < 3) return polylineProc(numPoints, vertexList, pNormal, pExtrusion, -1);
+  if (!mustClip([&](ZaGiConveyorGeometry& g) { g.polygonProc(received, vertexList, pNormal, pExtrusion); })) return;
   m_flags |= kStatusCrossing;
-  if (numPoints < 3) {
-    for (const auto& run : ZaGiClipSpace::clipPolyline(*m_stages, vertexList, numPoints))
-      emitPolyline(run, pNormal, pExtrusion, -1);
-    return;
-  }
+  if (pExtrusion && !pExtrusion->isZeroLength()) return clipExtrudedPolygon(numPoints, vertexList, *pExtrusion);
   if (m_flags & kSectionOutputOn) collectSections({std::vector<ZaGePoint3d>(vertexList, vertexList + numPoints)});
   for (const auto& piece : ZaGiClipSpace::clipPolygon(*m_stages, vertexList, numPoints))
     m_pDestGeom->polygonProc(std::int32_t(piece.size()), piece.data(), pNormal, pExtrusion);
   ghostPolygon(numPoints, vertexList, pNormal, pExtrusion);
+}
+
+// A prism cut as a shell: its top and its far end may lie beyond planes
+// that its base does not cross. Only the bottom, the top and the edge from
+// each top corner back down are drawn.
+void ZaGiOrthoClipperExImpl::clipExtrudedPolygon(std::int32_t n, const ZaGePoint3d* points,
+                                                 const ZaGeVector3d& extrusion) {
+  std::vector<ZaGePoint3d> vertices(points, points + n);
+  for (std::int32_t i = 0; i < n; ++i) vertices.push_back(points[i] + extrusion);
+  std::vector<std::int32_t> faces{n};
+  std::vector<std::uint8_t> visible(std::size_t(n), 1);
+  for (std::int32_t i = 0; i < n; ++i) faces.push_back(i);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t j = (i + 1) % n;
+    faces.insert(faces.end(), {4, i, j, j + n, i + n});
+    visible.insert(visible.end(), {0, 0, 0, 1});
+  }
+  faces.push_back(n);
+  for (std::int32_t i = 2 * n - 1; i >= n; --i) faces.push_back(i);
+  visible.insert(visible.end(), std::size_t(n), 1);
+  ZaGiEdgeData edges;
+  edges.setVisibility(visible.data());
+  shellProc(2 * n, vertices.data(), std::int32_t(faces.size()), faces.data(), &edges, nullptr, nullptr);
 }
 
 void ZaGiOrthoClipperExImpl::clipFace(std::int32_t n, const ZaGePoint3d* points, const ZaGeVector3d* pNormal) {
@@ -160,35 +186,6 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
     (pieceState == 0 ? *m_pDestGeom : m_cuttingOutput.destGeometry()).nurbsProc(piece);
   }
   return true;
-}
-
-void ZaGiOrthoClipperExImpl::textProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                      const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length, bool raw,
-                                      const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  // Text is not broken down yet: a partly visible text passes whole.
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.textProc(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
-}
-
-void ZaGiOrthoClipperExImpl::textProc2(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, const wchar_t* msg, std::int32_t length,
-                                       bool raw, const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion,
-                                       const ZaGeExtents3d* extentsBox) {
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.textProc2(position, direction, upVector, msg, length, raw, pTextStyle, pExtrusion, extentsBox);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
-}
-
-void ZaGiOrthoClipperExImpl::shapeProc(const ZaGePoint3d& position, const ZaGeVector3d& direction,
-                                       const ZaGeVector3d& upVector, std::int32_t shapeNumber,
-                                       const ZaGiTextStyle* pTextStyle, const ZaGeVector3d* pExtrusion) {
-  auto replay = [&](ZaGiConveyorGeometry& g) {
-    g.shapeProc(position, direction, upVector, shapeNumber, pTextStyle, pExtrusion);
-  };
-  if (mustClip(replay)) replay(*m_pDestGeom);
 }
 
 namespace clipeximage_detail {

@@ -12,6 +12,8 @@
 
 #include "GiOrthoPrismIntersectorImpl.h"
 #include "GiShellData.h"
+#include "GiVertexData.h"
+#include "ZaCmEntityColor.h"
 #include "ZaGeCalculatePlane.h"
 #include "ZaGeClipUtils.h"
 #include "ZaGeMatrix3d.h"

@@ -3,6 +3,7 @@
 // thickness as extrusion, one selection marker per segment on request.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "GiConveyorContext.h"
 #include "GiContext.h"
@@ -91,12 +92,14 @@ struct ZaGiSimplifierPline {
   }
 };
 
-// TODO-INTEGRATION: the face data carries no selection markers yet; the
-// band goes out without its per-face markers (base - 1 + i) until it does.
-void ZaGiSimplifierPline::flushThick(std::int64_t /*base*/) {
+// The thin pieces as an extruded band, one face per kept segment, each face
+// marked base - 1 + i for the segment ending at point i.
+void ZaGiSimplifierPline::flushThick(std::int64_t base) {
   const std::uint32_t n = thin.size();
   if (n) {
     ZaGePoint3dArray band;
+    std::vector<std::int64_t> markers;
+    markers.reserve(n - 1);
     band.append(thin[0]);
     band.append(thin[0] + extrusion);
     ZaGePoint3d last = thin[0];
@@ -105,8 +108,11 @@ void ZaGiSimplifierPline::flushThick(std::int64_t /*base*/) {
       last = thin[i];
       band.append(thin[i]);
       band.append(thin[i] + extrusion);
+      markers.push_back(base - 1 + std::int64_t(i));
     }
-    if (band.size() > 2) g.meshProc(std::int32_t(band.size() / 2), 2, band.asArrayPtr(), nullptr, nullptr, nullptr);
+    ZaGiFaceData faces;
+    faces.setSelectionMarkers(markers.data());
+    if (band.size() > 2) g.meshProc(std::int32_t(band.size() / 2), 2, band.asArrayPtr(), nullptr, &faces, nullptr);
   }
   thin.setLogicalLength(0);
   duplicate = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "GiClipBoundary.h"
+#include "GiImageBGRA32.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -288,6 +291,16 @@ TEST_F(GiBaseVectorizerTest, TextCarriesItsBasis) {
   EXPECT_EQ(log()[3], "text (0,0,0)(0,-1.5,0)(-3,0,0) 3 e-");
 }
 
+// Catches image vectors left spanning the whole image instead of one
+// pixel, or an empty image reaching the conveyor.
+TEST_F(GiBaseVectorizerTest, ImageGoesOnWithPixelVectors) {
+  ZaGiPixelBGRA32 pixels[8];
+  vect->image(ZaGiImageBGRA32(4, 2, pixels), ZaGePoint3d(1, 1, 0), ZaGeVector3d(8, 0, 0), ZaGeVector3d(0, 3, 0), 1);
+  vect->image(ZaGiImageBGRA32(0, 2, pixels), ZaGePoint3d(1, 1, 0), ZaGeVector3d(8, 0, 0), ZaGeVector3d(0, 3, 0), 1);
+  ASSERT_EQ(log().size(), 2u);
+  EXPECT_EQ(log()[1], "image (1,1,0)(2,0,0)(0,1.5,0) 0");
+}
+
 // Catches markers that are not per segment when asked, or per segment when not.
 TEST_F(GiBaseVectorizerTest, PolylineSegmentMarkers) {
   const ZaGePoint3d pts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
@@ -550,6 +563,100 @@ TEST_F(GiBaseVectorizerTest, EyeAndDeviceGeometryPassTheEyeTransform) {
 }
 
 namespace zatest_GiBaseVectorizerTest {
+/// A view of which only the matrices and the field are read.
+class GiMatrixView : public ZaStaticRxObject<ZaGsView> {
+ public:
+  ZaGeMatrix3d viewing, screen;
+  double width = 4, height = 2;
+  void setViewport(const ZaGsDCRect&) override {}
+  void getViewport(ZaGsDCRect&) const override {}
+  void setViewport(const ZaGePoint2d&, const ZaGePoint2d&) override {}
+  void getViewport(ZaGePoint2d&, ZaGePoint2d&) const override {}
+  void setView(const ZaGePoint3d&, const ZaGePoint3d&, const ZaGeVector3d&, double, double, Projection) override {}
+  const ZaGePoint3d& position() const override { return ZaGePoint3d::kOrigin; }
+  const ZaGePoint3d& target() const override { return ZaGePoint3d::kOrigin; }
+  const ZaGeVector3d& upVector() const override { return ZaGeVector3d::kYAxis; }
+  double fieldWidth() const override { return width; }
+  double fieldHeight() const override { return height; }
+  bool isPerspective() const override { return false; }
+  void zoom(double) override {}
+  void zoomExtents(const ZaGePoint3d&, const ZaGePoint3d&) override {}
+  ZaGeMatrix3d viewingMatrix() const override { return viewing; }
+  ZaGeMatrix3d projectionMatrix() const override { return {}; }
+  ZaGeMatrix3d screenMatrix() const override { return screen; }
+  ZaGeMatrix3d worldToDeviceMatrix() const override { return {}; }
+  bool pointInViewport(const ZaGePoint2d&) const override { return true; }
+  void setViewportClipRegion(int, const int*, const ZaGePoint2d*) override {}
+  double getDeviation(int, const ZaGePoint3d&, bool) const override { return 0; }
+  void invalidate() override {}
+  bool isValid() const override { return true; }
+  void freezeLayer(ZaDbStub*) override {}
+  void thawLayer(ZaDbStub*) override {}
+  void clearFrozenLayers() override {}
+  void setViewportBorderVisibility(bool) override {}
+  void setViewportBorderProperties(std::uint32_t, int) override {}
+  void setLineweightToDcScale(double) override {}
+  void setLineweightEnum(int, const std::uint8_t*, const std::uint16_t*) override {}
+  void setRenderMode(int) override {}
+  ZaDbStub* viewportObjectId() const override { return nullptr; }
+  void setViewportObjectId(ZaDbStub*) override {}
+  std::uint32_t clientViewportFlags() const override { return 0; }
+  void setClientViewportFlags(std::uint32_t) override {}
+};
+
+class GiViewVectorizer : public GiLogVectorizer {
+ public:
+  const ZaGsView* view = nullptr;
+  const ZaGsView* gsView() const override { return view; }
+};
+
+/// Sends device geometry to the coordinate system a test names.
+class GiCsContext : public GiLayerContext {
+ public:
+  int cs = 2;
+  CoordinatesSystem customViewportGeometryCS(CoordinatesSystem) const override { return CoordinatesSystem(cs); }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a coordinate system whose geometry misses the view's matrices:
+// world (2,0) under a viewing translation of (1,1); normalized (0.5,0.5) is
+// the field's centre (0,0); screen (10,20) under a screen matrix scaling
+// by 10 and shifting by (5,10) is normalized (0.5,1), eye (0,1). A singular
+// screen matrix keeps the transform it had.
+TEST(GiBaseVectorizerViews, CoordinateSystemsTakeTheViewsMatrices) {
+  ScopedRxRuntime runtime;
+  zagiInitialize();
+  {
+    GiMatrixView view;
+    view.viewing = ZaGeMatrix3d::translation(ZaGeVector3d(1, 1, 0));
+    view.screen = ZaGeMatrix3d::translation(ZaGeVector3d(5, 10, 0)) * ZaGeMatrix3d::scaling(10);
+    GiViewVectorizer vect;
+    GiCsContext ctx;
+    vect.setContext(&ctx);
+    vect.view = &view;
+    vect.beginViewVectorization();
+    const ZaGePoint3d world[1] = {{2, 0, 0}}, normalized[1] = {{0.5, 0.5, 0}}, screen[1] = {{10, 20, 0}};
+    const auto send = [&](int cs, const ZaGePoint3d* points) {
+      ctx.cs = cs;
+      vect.polylineDc(1, points);
+    };
+    send(0, world);
+    send(2, normalized);
+    send(3, screen);
+    view.screen = ZaGeMatrix3d::scaling(0);
+    vect.beginViewVectorization();  // the transforms are brought up to date again
+    send(3, screen);
+    std::vector<std::string> lines;
+    for (const std::string& call : vect.sink.calls)
+      if (call.rfind("polyline", 0) == 0) lines.push_back(call);
+    EXPECT_EQ(lines, (std::vector<std::string>{"polyline 1 (3,1,0) n- e- m-1", "polyline 1 (0,0,0) n- e- m-1",
+                                               "polyline 1 (0,1,0) n- e- m-1", "polyline 1 (0,1,0) n- e- m-1"}));
+    vect.endViewVectorization();
+  }
+  zagiUninitialize();
+}
+
+namespace zatest_GiBaseVectorizerTest {
 /// A drawable that needs the view: its world draw asks for a viewport
 /// draw, which draws in eye coordinates.
 class GiViewDependent : public GiTestDrawableBase {
@@ -661,4 +768,115 @@ TEST_F(GiBaseVectorizerTest, MapperIsKeptInTheVectorizersStore) {
   EXPECT_EQ(vect->entityTraits().mapper()->projection(), ZaGiMapper::kBox);
   vect->setMapper(nullptr);
   EXPECT_EQ(vect->entityTraits().mapper(), nullptr);
+}
+
+// Catches traits left pointing at the caller's modifiers (gone after the
+// call), block contents overwriting the enclosing drawable's copy, or an
+// equal value counted as a change.
+TEST_F(GiBaseVectorizerTest, LineStyleModifiersAreKeptInTheVectorizersStore) {
+  {
+    ZaGiDgLinetypeModifiers wide;
+    wide.flags = 0x4;
+    wide.startWidth = 2.0;
+    vect->setLineStyleModifiers(&wide);
+  }
+  ASSERT_NE(vect->entityTraits().lineStyleModifiers(), nullptr);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->startWidth, 2.0);
+  {
+    ZaGiByBlockSaveState contents(*vect);
+    ZaGiDgLinetypeModifiers scaled;
+    scaled.flags = 0x1;
+    scaled.dashScale = 3.0;
+    vect->setLineStyleModifiers(&scaled);
+    EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->dashScale, 3.0);
+  }
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->startWidth, 2.0);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers()->dashScale, 1.0);
+  vect->effectiveTraits();  // takes the pending changes
+  ZaGiDgLinetypeModifiers same;
+  same.flags = 0x4;
+  same.startWidth = 2.0;
+  vect->setLineStyleModifiers(&same);
+  EXPECT_EQ(vect->traitsChangedFlags() & ZaGiBaseVectorizer::kLineStyleModifiersChanged, 0u);
+  vect->setLineStyleModifiers(nullptr);
+  EXPECT_EQ(vect->entityTraits().lineStyleModifiers(), nullptr);
+}
+
+namespace zatest_GiBaseVectorizerTest {
+/// Puts layer green in place of layer red.
+class GiRedToGreen : public ZaStaticRxObject<ZaGiLayerOverrides> {
+ public:
+  ZaDbStub* getLayerOverride(ZaDbStub* layerId) const override { return layerId == kLayerRed ? kLayerGreen : nullptr; }
+};
+class GiOverridingAuxData : public ZaStaticRxObject<ZaGiAuxiliaryData> {
+ public:
+  mutable GiRedToGreen overrides;
+  ZaSmartPtr<ZaGiLayerOverrides> getLevelOverrides() const override {
+    return ZaSmartPtr<ZaGiLayerOverrides>(&overrides);
+  }
+};
+/// Attaches auxiliary data before setting its traits.
+class GiAuxEntity : public GiTestEntity {
+ public:
+  using GiTestEntity::GiTestEntity;
+  mutable GiOverridingAuxData aux;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    ZaSmartPtr<ZaGiSubEntityTraits>(ZaGiSubEntityTraits::cast(traits))->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>(&aux));
+    return GiTestEntity::subSetAttributes(traits);
+  }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches layer overrides of the auxiliary data being ignored, block
+// contents that do not take the reference's data, or data that cannot be
+// dropped.
+TEST_F(GiBaseVectorizerTest, AuxiliaryDataOverridesLayers) {
+  GiAuxEntity reference(1, kLayerRed, aci(256), 0x5);
+  GiTestEntity content(2, kLayerRed, aci(256));
+  reference.children = {&content};
+  vect->draw(&reference);
+  ASSERT_GE(log().size(), 4u);
+  EXPECT_EQ(log()[0], "traits cC3000003 Lgreen lw50 f0");
+  EXPECT_EQ(log()[2], "traits cC3000003 Lgreen lw50 f0");
+  vect->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>());
+  vect->setLayer(kLayerGreen);
+  vect->setLayer(kLayerRed);
+  EXPECT_EQ(vect->entityTraits().layer(), kLayerRed);
+  vect->effectiveTraits();  // the last copy of the data goes with the change
+}
+
+// Catches a clip boundary outline drawn when not asked, drawn as one
+// polyline, or left in clip space: a two-point boundary is the rectangle's
+// four edges, mapped back by the inverse of the clip-space transform; an
+// extended boundary outlines each of its loops.
+TEST_F(GiBaseVectorizerTest, ClipBoundaryOutline) {
+  ZaGiClipBoundary boundary;
+  boundary.m_Points.append(ZaGePoint2d(0, 0));
+  boundary.m_Points.append(ZaGePoint2d(2, 1));
+  boundary.m_xToClipSpace = ZaGeMatrix3d::translation(ZaGeVector3d(1, 0, 0));
+  vect->pushClipBoundary(&boundary);
+  vect->popClipBoundary();
+  EXPECT_TRUE(log().empty());
+  boundary.m_bDrawBoundary = true;
+  vect->pushClipBoundary(&boundary);
+  vect->popClipBoundary();
+  std::vector<std::string> edges;
+  for (const std::string& call : log())
+    if (call.rfind("polyline", 0) == 0) edges.push_back(call);
+  EXPECT_EQ(edges, (std::vector<std::string>{"polyline 2 (-1,0,0)(-1,1,0) n- e- m-1", "polyline 2 (-1,1,0)(1,1,0) n- e- m-1",
+                                             "polyline 2 (1,1,0)(1,0,0) n- e- m-1", "polyline 2 (1,0,0)(-1,0,0) n- e- m-1"}));
+  log().clear();
+  ZaGiExtendedClipBoundary loops;
+  loops.m_clipBoundaryCounts.append(3);
+  loops.m_clipBoundaryCounts.append(-3);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(0, 0), ZaGePoint2d(9, 0), ZaGePoint2d(0, 9), ZaGePoint2d(1, 1),
+                               ZaGePoint2d(2, 1), ZaGePoint2d(1, 2)})
+    loops.m_clipBoundary.append(p);
+  vect->pushClipBoundary(&boundary, &loops);
+  vect->popClipBoundary();
+  int count = 0;
+  for (const std::string& call : log()) count += call.rfind("polyline 2", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(count, 6);
 }

@@ -456,4 +456,61 @@ TEST_F(GiOrthoClipperCuts, NurbsCurvesAreTrimmedAtTheCrossings) {
   for (const std::string& call : nurbsSink.calls) EXPECT_EQ(call.rfind("nurbs", 0), 0u) << call;
   clip->output().setDestGeometry(sink);
 }
+
+// Catches a prism cut by its base alone: with an upper Z limit of 5 the
+// unit square [1,2]x[0,1] extruded by 10 keeps [1,1.5]x[0,1]x[0,5], as
+// one shell whose side faces show only their vertical edges (and the cut
+// top and cut side nothing new).
+TEST_F(GiOrthoClipperCuts, ExtrudedPolygonIsCutAsAPrism) {
+  const ZaGePoint2d box[2] = {{-10, -10}, {1.5, 10}};
+  clip->set(2, box, false, 0, true, 5);
+  const ZaGePoint3d square[4] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}};
+  const ZaGeVector3d up(0, 0, 10);
+  in().polygonProc(4, square, nullptr, &up);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  ASSERT_EQ(sink.calls[0].rfind("shell", 0), 0u) << sink.calls[0];
+  double maxX = -1e300, maxZ = -1e300, minZ = 1e300;
+  for (const ZaGePoint3d& p : sink.lastPoints) {
+    maxX = std::max(maxX, p.x), maxZ = std::max(maxZ, p.z), minZ = std::min(minZ, p.z);
+  }
+  EXPECT_NEAR(maxX, 1.5, 1e-12);
+  EXPECT_NEAR(maxZ, 5.0, 1e-12);
+  EXPECT_NEAR(minZ, 0.0, 1e-12);
+  // Of the vertical edges only the two received ones at x = 1 (cut at
+  // z = 5) are visible; those made along x = 1.5 are not.
+  int verticalVisible = 0;
+  std::size_t e = 0;
+  const std::vector<std::int32_t>& f = sink.lastFaceList;
+  for (std::size_t i = 0; i < f.size();) {
+    const std::int32_t k = std::abs(f[i]);
+    for (std::int32_t j = 0; j < k; ++j, ++e) {
+      const ZaGePoint3d &a = sink.lastPoints[std::size_t(f[i + 1 + std::size_t(j)])],
+                        &b = sink.lastPoints[std::size_t(f[i + 1 + std::size_t((j + 1) % k)])];
+      const bool vertical = std::fabs(a.x - b.x) < 1e-12 && std::fabs(a.y - b.y) < 1e-12;
+      if (vertical && e < sink.lastEdgeVisibility.size() && sink.lastEdgeVisibility[e]) ++verticalVisible;
+    }
+    i += std::size_t(k) + 1;
+  }
+  EXPECT_EQ(verticalVisible, 2);
+}
+}  // namespace zatest_GiOrthoClipperCutsTest
+
+namespace zatest_GiOrthoClipperCutsTest {
+// Catches a repeated closing point kept as a corner, and a polygon that
+// collapses to two points cut as an area: across x = 1.5, a triangle whose
+// last point repeats its first is the polyline (1,0)-(1.5,0); a square
+// with its first point repeated leaves a four-corner piece.
+TEST_F(GiOrthoClipperCuts, RepeatedClosingPointsAreDropped) {
+  const ZaGePoint2d box[2] = {{-10, -10}, {1.5, 10}};
+  boundary(2, box);
+  const ZaGePoint3d sliver[3] = {{1, 0, 0}, {2, 0, 0}, {1, 0, 0}};
+  in().polygonProc(3, sliver, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.calls[0].rfind("polyline 2 (1,0,0)(1.5,0,0)", 0), 0u) << sink.calls[0];
+  sink.calls.clear();
+  const ZaGePoint3d square[5] = {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  in().polygonProc(5, square, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_EQ(sink.lastPoints.size(), 4u) << sink.calls[0];
+}
 }  // namespace zatest_GiOrthoClipperCutsTest

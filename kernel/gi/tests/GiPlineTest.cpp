@@ -25,9 +25,12 @@ class PlineLog : public ZaGiGeometrySimplifier {
                  const ZaGiEdgeData* e, const ZaGiFaceData* f, const ZaGiVertexData* v) override {
     log.shellProc(nv, p, size, faces, e, f, v);
   }
+  std::vector<std::int64_t> faceMarkers;  // of the last mesh
   void meshProc(std::int32_t r, std::int32_t c, const ZaGePoint3d* p, const ZaGiEdgeData* e, const ZaGiFaceData* f,
                 const ZaGiVertexData* v) override {
     log.meshProc(r, c, p, e, f, v);
+    faceMarkers.clear();
+    if (f && f->selectionMarkers()) faceMarkers.assign(f->selectionMarkers(), f->selectionMarkers() + (r - 1) * (c - 1));
   }
   std::string calls() const {
     std::string s;
@@ -121,6 +124,31 @@ TEST(GiPlineDrawing, ThinAndWideSegments) {
       EXPECT_EQ(ctx.traits.marker_, 2);
     }
   }
+}
+
+// Catches an extruded band of thin segments without a marker per face:
+// segments 0 and 1 of the run carry markers 1 and 2, and after a wide
+// segment 2 the next run starts again at its own segment's marker (4).
+TEST(GiPlineDrawing, ExtrudedBandsMarkEachFace) {
+  GiTestContext ctx;
+  ctx.flags = 0x40;
+  GiTestPolyline pl;
+  pl.verts = {{0, 0}, {4, 0}, {4, 4, 0, 1, 1}, {0, 4}, {0, 8}, {0, 12}};
+  pl.thickness_ = 1.0;
+  std::vector<std::vector<std::int64_t>> bands;
+  struct BandLog : PlineLog {
+    std::vector<std::vector<std::int64_t>>* out = nullptr;
+    void meshProc(std::int32_t r, std::int32_t c, const ZaGePoint3d* p, const ZaGiEdgeData* e, const ZaGiFaceData* f,
+                  const ZaGiVertexData* v) override {
+      PlineLog::meshProc(r, c, p, e, f, v);
+      out->push_back(faceMarkers);
+    }
+  } bandSink;
+  bandSink.out = &bands;
+  bandSink.setDrawContext(&ctx);
+  bandSink.setRenderMode(3);
+  bandSink.plineProc(pl, nullptr, 0, 0);
+  EXPECT_EQ(bands, (std::vector<std::vector<std::int64_t>>{{1, 2}, {4, 5}})) << bandSink.calls();
 }
 
 // Catches wide arc segments drawn off their radius or without a band, and

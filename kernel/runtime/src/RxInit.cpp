@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "GiAuxiliaryData.h"
 #include "GiContext.h"
 #include "GiTraits.h"
 #include "EdCommandStackImpl.h"
@@ -161,6 +162,8 @@ const ClassHooks kCatalogue[] = {
     ZA_CLASS_HOOKS(ZaGiRasterImageParam),
     ZA_CLASS_HOOKS(ZaRasterConvertPE),
     ZA_CLASS_HOOKS(ZaRasterProcessingServices),
+    ZA_CLASS_HOOKS(ZaGiLayerOverrides),
+    ZA_CLASS_HOOKS(ZaGiAuxiliaryData),
     ZA_CLASS_HOOKS(ZaRxRasterServices),
     ZA_CLASS_HOOKS(ZaGiMaterialTexture),
     ZA_CLASS_HOOKS(ZaGiImageTexture),
