@@ -7,6 +7,7 @@
 #include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
 #include "GiBaseVectorizerImpl.h"
+#include "GiConveyorEmbranchment.h"
 #include "GiContext.h"
 #include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
@@ -28,36 +29,42 @@ namespace pdf_export_view_detail {
 constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
 }  // namespace pdf_export_view_detail
 
-/// Sends the vectorizer's output and traits to a page's geometry.
-class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
+/// Sends the vectorizer's output and traits to a page's geometry. The
+/// view-bound vectorizer of the graphics system resolves the view's
+/// linetypes (dashes reach the geometry already cut), fills and layers.
+class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
  public:
   void addRef() override {}
   void release() override {}
-  void attach(PDF2dExportGeometry* geometry, PDF2dExportDevice* device, const ZaGsViewImpl* view) {
+  void attach(PDF2dExportGeometry* geometry, PDF2dExportDevice* device, ZaGsViewImpl* view) {
     m_geometry = geometry;
     m_device = device;
-    m_view = view;
+    setUp(*view);
     // Drawables that draw per viewport (raster images, text of annotation
     // scales) take their viewport draw too.
     setVectorizerFlags(kWorldDrawOnly, false);
-    output().setDestGeometry(*geometry);
+    pageOutput().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
+  }
+  /// The kernel's viewport draw, which passes raster images on to the page.
+  bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
+    return ZaGiBaseVectorizer::doDraw(attributeFlags, drawable);
   }
   /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
+    ZaGiBaseVectorizerImpl::onTraitsModified();
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
     const ZaCmTransparency& transparency = traits.transparency();
     if (transparency.isByAlpha() && transparency.alpha() == 0) {
-      output().setDestGeometry(ZaGiEmptyGeometry::kVoid);
+      pageOutput().setDestGeometry(ZaGiEmptyGeometry::kVoid);
       return;
     }
-    output().setDestGeometry(*m_geometry);
+    pageOutput().setDestGeometry(*m_geometry);
     ZaPsPlotStyleData style;
     const bool styled = plotStyleOf(traits, style);
     m_geometry->setTraits(traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
     m_geometry->exportTransparency(traits);
   }
-  bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
   /// Draws the drawable; an entity of the view's own space then passes its
   /// hyperlink on.
   void draw(const ZaGiDrawable* drawable) override {
@@ -95,9 +102,11 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
     return true;
   }
 
+  /// Where the drawn geometry leaves for the page.
+  ZaGiConveyorOutput& pageOutput() { return outputEmbranchment().output(); }
+
   PDF2dExportGeometry* m_geometry = nullptr;
   PDF2dExportDevice* m_device = nullptr;
-  const ZaGsViewImpl* m_view = nullptr;
   PDF2dExportView* m_pdfView = nullptr;
   PDF2dExportView* m_notes = nullptr;
 };
@@ -163,10 +172,11 @@ void PDF2dExportView::update() {
   freezeViewportLayers();
   m_vectorizer->attach(&geometry, pdfDevice, this);
   m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
-  m_vectorizer->setContext(pdfDevice->userGiContext());
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
   if (cc) cc->q(), clipToViewport(*cc);
   m_vectorizer->beginViewVectorization();
+  // The page geometry takes world coordinates to the device itself.
+  m_vectorizer->setEyeToOutputTransform(eyeToWorldMatrix());
   ZaGsBaseVectorizeView::update();
   m_vectorizer->endViewVectorization();
   geometry.endPage();

@@ -49,6 +49,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbLine.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbRay.h"
@@ -1068,5 +1069,38 @@ TEST_F(PdfExportFixture, LinearGradientHatchIsSmoothlyShaded) {
   }
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 10, 20 + 150, 842), 0xFFFFFF);  // left of the hatch
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 210, 842), 0xFFFFFF);  // above it
+}
+
+// Catches linetypes that do not reach the page: a line of a 10 mm dash and
+// 10 mm gap pattern, 1 mm wide, is ink on the dashes and paper in the gaps.
+TEST_F(PdfExportFixture, LinetypeDashesReachThePage) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbLinetypeTableRecord> dashed(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
+  dashed->setName(ZaString(L"TENS"));
+  dashed->setNumDashes(2);
+  ZaGiLinetypeDash dash;
+  dash.length = 10.0;
+  dashed->setDashAt(0, dash);
+  dash.length = -10.0;
+  dashed->setDashAt(1, dash);
+  dashed->setPatternLength(20.0);
+  openFor<ZaDbSymbolTable>(drawing->db->getLinetypeTableId())->add(dashed.get());
+  dashed.release();
+  const ZaDbObjectId line =
+      append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 100, 0), ZaGePoint3d(100, 100, 0));
+  openFor<ZaDbEntity>(line)->setLinetype(ZaString(L"TENS"));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("dashed.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile dashed.pdf dashed").status, 0);
+  const std::string ppm = slurp(dir / "dashed.ppm");
+  // The pattern is aligned to start and end on half a dash: dashes over
+  // 20-25, 35-45, 55-65, 75-85 and 95-100 of paper space, gaps between.
+  for (double x : {40.0, 60.0, 80.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x, 20 + 100, 842), 0x000000);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x - 10, 20 + 100, 842), 0xFFFFFF);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x + 10, 20 + 100, 842), 0xFFFFFF);
+  }
 }
 }  // namespace zatest_PdfExportTest
