@@ -2,6 +2,7 @@
 // drawables and its geometry sink turns what arrives into page content.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +29,13 @@ class PDFDictionary;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+
+/// A point in device units.
+struct PDFDevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+};
 
 /// The geometry sink of a page: paths in device units, colours,
 /// lineweights and layers as optional content.
@@ -120,7 +128,48 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                 const ZaGeVector3d* pExtrusion) override;
 
  private:
-  KV_PDF::PDFIContentCommands& commands() const;
+  /// The page's content stream, after the open path has been written out:
+  /// every operator but the path's own goes through here.
+  KV_PDF::PDFIContentCommands& commands();
+  KV_PDF::PDFIContentCommands& stream() const;
+
+  // The path optimizer (flag kGeometryOptimization): consecutive polylines
+  // that meet join into one path, points between their neighbours within
+  // the merge tolerance of the chord are dropped, repeated points are
+  // dropped and an axis-aligned closed four-sided path becomes a rectangle.
+  bool optimizing() const;
+  void optimizedPolyline(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+  /// Writes the open path out and forgets it.
+  void GraphStateChanged();
+  void StartNewPolyline(const PDFDevicePoint& point);
+  void ContinuePolyline(const PDFDevicePoint& point);
+  void saveGraphState(const PDFDevicePoint& point);
+  void saveLastPoint(const PDFDevicePoint& point);
+  bool isDublicatedSegment(const PDFDevicePoint& point) const { return point == m_lastPoint; }
+  bool needNewPolyline() const { return !m_pathOpen; }
+  /// The deviation of the buffered point `b` from the chord `a`-`p`; 1 when
+  /// it does not lie between them.
+  static double chordDeviation(const PDFDevicePoint& a, const PDFDevicePoint& b, const PDFDevicePoint& p);
+  /// Five buffered points closing an axis-aligned quadrilateral as "re".
+  bool writeRectangle(std::uint32_t count);
+
+  /// The colour, width and line ends last written to the page.
+  struct PageTraits {
+    bool indexed = false;
+    std::uint32_t color = 0;
+    double width = 0.0;
+    int cap = 0;
+    int join = 0;
+    bool operator==(const PageTraits&) const = default;
+  };
+  PageTraits m_pageTraits;
+  bool m_traitsWritten = false;
+
+  bool m_pathOpen = false;
+  bool m_lonePoint = true;
+  std::uint32_t m_pointCount = 0;
+  PDFDevicePoint m_window[6];
+  PDFDevicePoint m_lastPoint{-HUGE_VAL, -HUGE_VAL};
   void switchLayer(const ZaString& layerName);
   /// Draws the arc as Bezier segments when it lies flat in the page plane.
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
@@ -170,6 +219,13 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
 
  protected:
   friend class PDF2dExportVectorizer;
+
+/// A point in device units.
+struct PDFDevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+};
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);

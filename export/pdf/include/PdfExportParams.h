@@ -55,6 +55,10 @@ struct Watermark {
 enum PDFExportFlags : std::uint32_t {
   kEmbededTTF = 0x1,
   kTTFTextAsGeometry = 0x2,
+  /// Polylines pass the path optimizer: joined where they meet, points
+  /// merged along straight runs, closed axis-aligned quadrilaterals as
+  /// rectangles, coordinates in whole device units.
+  kGeometryOptimization = 0x8,
   kEnableLayers = 0x10,
   kIncludeOffLayers = 0x20,
   kEmbededOptimizedTTF = 0x40,

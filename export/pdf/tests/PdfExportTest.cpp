@@ -1103,4 +1103,83 @@ TEST_F(PdfExportFixture, LinetypeDashesReachThePage) {
     EXPECT_EQ(pixelAtMm(ppm, 7.5 + x + 10, 20 + 100, 842), 0xFFFFFF);
   }
 }
+
+/// The paths painted by the first page's content of a file that qpdf wrote
+/// in its QDF form, each as its operators ("m l S", "re S"), in order.
+std::vector<std::string> paintedPaths(const std::string& qdf) {
+  std::vector<std::string> paths;
+  std::string ops;
+  const std::size_t from = qdf.find("%% Contents for page 1");
+  std::istringstream in(qdf.substr(from == std::string::npos ? qdf.size() : from));
+  for (std::string line; std::getline(in, line) && line != "endstream";) {
+    std::istringstream words(line);
+    std::string word, op;
+    while (words >> word) op = word;
+    if (op == "m" || op == "l" || op == "re" || op == "c" || op == "h") ops += op + " ";
+    if (op == "W" || op == "n") ops.clear();
+    if (op == "S" || op == "s" || op == "f" || op == "b") paths.push_back(ops + op), ops.clear();
+  }
+  return paths;
+}
+
+// Catches a path optimizer that changes the drawing or does not optimize:
+// two lines meeting end to end in a straight run become one segment, a
+// closed axis-aligned polyline a rectangle, a closed triangle a closed path
+// and a long zigzag loses its one straight-run point, while the rendering
+// stays that of the plain output.
+TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbLine>(paper, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(60, 200, 0));
+  append<ZaDbLine>(paper, 7, ZaDbObjectId(), ZaGePoint3d(60, 200, 0), ZaGePoint3d(100, 200, 0));
+  auto closed = [&](std::initializer_list<ZaGePoint2d> corners) {
+    ZaSmartPtr<ZaDbPolyline> polyline(new ZaDbPolyline, kZaRxObjAttach);
+    for (const ZaGePoint2d& p : corners) polyline->addVertexAt(polyline->numVerts(), p);
+    polyline->setClosed(true);
+    polyline->setColorIndex(7);
+    polyline->setLineWeight(ZaDb::kLnWt100);
+    openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(polyline.get());
+  };
+  closed({ZaGePoint2d(20, 100), ZaGePoint2d(80, 100), ZaGePoint2d(80, 150), ZaGePoint2d(20, 150)});
+  closed({ZaGePoint2d(120, 100), ZaGePoint2d(180, 100), ZaGePoint2d(150, 150)});
+  // A zigzag longer than the optimizer's window, (45, 20) on a straight run.
+  ZaSmartPtr<ZaDbPolyline> zigzag(new ZaDbPolyline, kZaRxObjAttach);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(20, 20), ZaGePoint2d(30, 40), ZaGePoint2d(40, 20), ZaGePoint2d(45, 20),
+                               ZaGePoint2d(50, 20), ZaGePoint2d(60, 40), ZaGePoint2d(70, 20), ZaGePoint2d(80, 40)})
+    zigzag->addVertexAt(zigzag->numVerts(), p);
+  zigzag->setLineWeight(ZaDb::kLnWt100);
+  openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(zigzag.get());
+  for (const bool optimize : {false, true}) {
+    SCOPED_TRACE(optimize);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    if (optimize) params.flags |= kGeometryOptimization;
+    const std::string name = optimize ? "optimized" : "plain";
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    const std::vector<std::string> expected =
+        optimize ? std::vector<std::string>{"m l S", "re S", "m l l s", "m l l l l l l S"}
+                 : std::vector<std::string>{"m l S", "m l S", "m l l l l S", "m l l l S", "m l l l l l l l S"};
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    EXPECT_EQ(paintedPaths(slurp(dir / (name + ".qdf"))), expected);
+    ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);
+  }
+  // Whole device units move edges by a fraction of a pixel: every ink pixel
+  // of one rendering has ink within a pixel in the other.
+  const std::string plain = slurp(dir / "plain.ppm"), optimized = slurp(dir / "optimized.ppm");
+  auto ink = [](const std::string& ppm, int x, int y) { return pixelAt(ppm, x, y) >= 0 && pixelAt(ppm, x, y) < 0x808080; };
+  auto near = [&](const std::string& ppm, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (ink(ppm, x + dx, y + dy)) return true;
+    return false;
+  };
+  int inkPixels = 0, strays = 0;
+  for (int y = 0; y < 842; ++y)
+    for (int x = 0; x < 595; ++x) {
+      inkPixels += ink(plain, x, y);
+      strays += (ink(plain, x, y) && !near(optimized, x, y)) + (ink(optimized, x, y) && !near(plain, x, y));
+    }
+  EXPECT_GT(inkPixels, 1000);
+  EXPECT_EQ(strays, 0);
+}
 }  // namespace zatest_PdfExportTest
