@@ -123,6 +123,12 @@ struct PDFExportParams {
   /// The name of each layer's optional-content group, by layer name;
   /// layers not listed keep their own name.
   std::map<ZaString, ZaString> layerNames;
+  /// With `useGsCache` as well: a block inserted several times on a page
+  /// is written once, as a form XObject, and each insertion that draws
+  /// alike paints that form (insertions with attributes, clip filters or of
+  /// external references are drawn in place).
+  std::uint8_t useGsCache = 0;
+  bool blocksAsForms = false;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

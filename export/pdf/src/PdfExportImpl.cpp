@@ -332,6 +332,7 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   m_holder.setCurrentPage(pdfPage.get());
   m_holder.setContentCommands(content.get());
   m_currentPage = page;
+  m_pageIndex = index;
   r = drawLayout(layoutId, context.get());
   m_extension = nullptr;
   if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
@@ -448,6 +449,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   ZaDbBaseDatabasePE* pe = databasePE();
   ZaStaticRxObject<PDF2dExportDevice> device;
   device.setParams(&m_holder);
+  device.setPageIndex(std::int32_t(m_pageIndex));
   context->setPlotGeneration(true);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);

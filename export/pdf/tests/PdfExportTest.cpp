@@ -32,6 +32,7 @@
 #include "RxInit.h"
 #include "RxSystemServicesImpl.h"
 #include "ZaDbArc.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCoreModule.h"
@@ -1122,6 +1123,27 @@ std::vector<std::string> paintedPaths(const std::string& qdf) {
   return paths;
 }
 
+/// Ink pixels (darker than mid grey) of one 595 x 842 rendering without a
+/// pixel of ink within one pixel in the other, both ways; and the ink
+/// count of `a`.
+int strayInk(const std::string& a, const std::string& b, int& inkPixels) {
+  auto ink = [](const std::string& ppm, int x, int y) { return pixelAt(ppm, x, y) >= 0 && pixelAt(ppm, x, y) < 0x808080; };
+  auto near = [&](const std::string& ppm, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (ink(ppm, x + dx, y + dy)) return true;
+    return false;
+  };
+  int strays = 0;
+  inkPixels = 0;
+  for (int y = 0; y < 842; ++y)
+    for (int x = 0; x < 595; ++x) {
+      inkPixels += ink(a, x, y);
+      strays += (ink(a, x, y) && !near(b, x, y)) + (ink(b, x, y) && !near(a, x, y));
+    }
+  return strays;
+}
+
 // Catches a path optimizer that changes the drawing or does not optimize:
 // two lines meeting end to end in a straight run become one segment, a
 // closed axis-aligned polyline a rectangle, a closed triangle a closed path
@@ -1165,21 +1187,71 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
   }
   // Whole device units move edges by a fraction of a pixel: every ink pixel
   // of one rendering has ink within a pixel in the other.
-  const std::string plain = slurp(dir / "plain.ppm"), optimized = slurp(dir / "optimized.ppm");
-  auto ink = [](const std::string& ppm, int x, int y) { return pixelAt(ppm, x, y) >= 0 && pixelAt(ppm, x, y) < 0x808080; };
-  auto near = [&](const std::string& ppm, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (ink(ppm, x + dx, y + dy)) return true;
-    return false;
-  };
-  int inkPixels = 0, strays = 0;
-  for (int y = 0; y < 842; ++y)
-    for (int x = 0; x < 595; ++x) {
-      inkPixels += ink(plain, x, y);
-      strays += (ink(plain, x, y) && !near(optimized, x, y)) + (ink(optimized, x, y) && !near(plain, x, y));
-    }
+  int inkPixels = 0;
+  const int strays = strayInk(slurp(dir / "plain.ppm"), slurp(dir / "optimized.ppm"), inkPixels);
   EXPECT_GT(inkPixels, 1000);
   EXPECT_EQ(strays, 0);
+}
+
+// Catches blocks written once per insertion, or forms placed wrongly: a
+// block of by-block colour inserted four times in red (one turned a
+// quarter in the page plane) and once in blue becomes two forms ("0_Door"
+// and "0_Door_x"), painted five times, and the page renders as the one
+// drawn without forms.
+TEST_F(PdfExportFixture, RepeatedBlocksBecomeFormsPaintedPerInsertion) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbBlockTableRecord> door(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  door->setName(ZaString(L"Door"));
+  const ZaDbObjectId doorId = openFor<ZaDbSymbolTable>(drawing->db->getBlockTableId())->add(door.get());
+  door.release();
+  append<ZaDbLine>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(20, 0, 0));
+  append<ZaDbLine>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 20, 0));
+  append<ZaDbArc>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, 20.0, 0.0, 1.5707963267948966);
+  struct Insert {
+    double x, y, rotation;
+    std::uint16_t aci;
+  };
+  for (const Insert& i : {Insert{20, 200, 0, 1}, Insert{80, 200, 0, 1}, Insert{140, 200, 0, 1},
+                          Insert{60, 100, 1.5707963267948966, 1}, Insert{120, 100, 0, 5}}) {
+    ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+    insert->setBlockTableRecord(doorId);
+    insert->setPosition(ZaGePoint3d(i.x, i.y, 0));
+    insert->setRotation(i.rotation);
+    insert->setColorIndex(i.aci);
+    openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(insert.get());
+  }
+  for (const bool forms : {false, true}) {
+    SCOPED_TRACE(forms);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.blocksAsForms = forms;
+    params.useGsCache = forms ? 1 : 0;
+    const std::string name = forms ? "forms" : "inline";
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ToolRun check = run("qpdf --check " + name + ".pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::string qdf = slurp(dir / (name + ".qdf"));
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = qdf.find(what); at != std::string::npos; at = qdf.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("/Subtype /Form"), forms ? 2u : 0u);
+    EXPECT_EQ(count(" Do\n"), forms ? 5u : 0u);
+    // Named in the page tree's and the page's resources, and placed once.
+    EXPECT_EQ(count("/0_Door_x "), forms ? 3u : 0u);
+    ToolRun render = run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name);
+    ASSERT_EQ(render.status, 0);
+    EXPECT_EQ(render.err, "");
+  }
+  int inkPixels = 0;
+  EXPECT_EQ(strayInk(slurp(dir / "inline.ppm"), slurp(dir / "forms.ppm"), inkPixels), 0);
+  EXPECT_GT(inkPixels, 500);
+  const std::string rendered = slurp(dir / "forms.ppm");
+  // The blue insertion's arc top at (120, 120) and the turned one's line
+  // end at (60, 120) of paper space.
+  EXPECT_EQ(pixelAtMm(rendered, 7.5 + 120, 20 + 120, 842) & 0xFF, 0xFF);
+  EXPECT_NE(pixelAtMm(rendered, 7.5 + 60, 20 + 119, 842), 0xFFFFFF);
 }
 }  // namespace zatest_PdfExportTest
