@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libqpdf-dev python3-numpy
   qpdf poppler-utils mupdf-tools python3-fonttools
   fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
-  nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev
+  nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev colord-data
   clang libclang-rt-dev
 )
 

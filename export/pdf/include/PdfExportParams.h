@@ -128,6 +128,11 @@ struct PDFExportParams {
   /// alike paints that form (insertions with attributes, clip filters or of
   /// external references are drawn in place).
   std::uint8_t useGsCache = 0;
+  /// 0 plain PDF; 1 PDF/A-1b (PDF 1.4: no layers, no transparency, fonts
+  /// embedded); 2 and 3 the later parts. Files in PDF/A carry XMP metadata
+  /// and an sRGB output intent whose profile is read from the system's
+  /// colour profiles (an export without one fails).
+  int pdfAMode = 0;
   bool blocksAsForms = false;
 };
 

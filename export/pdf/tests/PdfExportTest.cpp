@@ -1254,4 +1254,40 @@ TEST_F(PdfExportFixture, RepeatedBlocksBecomeFormsPaintedPerInsertion) {
   EXPECT_EQ(pixelAtMm(rendered, 7.5 + 120, 20 + 120, 842) & 0xFF, 0xFF);
   EXPECT_NE(pixelAtMm(rendered, 7.5 + 60, 20 + 119, 842), 0xFFFFFF);
 }
+
+// Catches PDF/A-1 files without their metadata or output intent, or with
+// what PDF/A-1 forbids: version 1.4, XMP metadata repeating the title and
+// naming part 1, an sRGB output intent with the system's profile, a file
+// identifier, no optional content even when layers were asked for, and a
+// file that qpdf and poppler read cleanly.
+TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
+  if (!have("qpdf") || !have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils missing";
+  if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.pdfAMode = 1;
+  params.flags |= kEnableLayers;
+  params.title = ZaString(L"Plan <1> & more");
+  ASSERT_EQ(exportTo("a1.pdf", params), 0u);
+  const std::string pdf = slurp(dir / "a1.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
+  ToolRun check = run("qpdf --check a1.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "");
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable a1.pdf a1.qdf").status, 0);
+  const std::string qdf = slurp(dir / "a1.qdf");
+  for (const char* part : {"<pdfaid:part>1</pdfaid:part>", "<pdfaid:conformance>B</pdfaid:conformance>",
+                           "<rdf:li xml:lang=\"x-default\">Plan &lt;1&gt; &amp; more</rdf:li>", "/Type /Metadata",
+                           "/S /GTS_PDFA1", "/DestOutputProfile", "/N 3", "/ID ["}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(qdf.find(part), std::string::npos);
+  }
+  EXPECT_EQ(qdf.find("/OCProperties"), std::string::npos);
+  EXPECT_EQ(qdf.find("BDC"), std::string::npos);
+  ToolRun info = run("pdfinfo -meta a1.pdf");
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("pdfaid:part"), std::string::npos);
+}
 }  // namespace zatest_PdfExportTest
