@@ -1127,19 +1127,37 @@ std::vector<std::string> paintedPaths(const std::string& qdf) {
 /// pixel of ink within one pixel in the other, both ways; and the ink
 /// count of `a`.
 int strayInk(const std::string& a, const std::string& b, int& inkPixels) {
-  auto ink = [](const std::string& ppm, int x, int y) { return pixelAt(ppm, x, y) >= 0 && pixelAt(ppm, x, y) < 0x808080; };
-  auto near = [&](const std::string& ppm, int x, int y) {
+  // The darkness of every pixel, the header read once.
+  auto inkMap = [](const std::string& ppm) {
+    std::vector<bool> ink(595 * 842, false);
+    std::istringstream in(ppm);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    const std::size_t data = std::size_t(in.tellg()) + 1;
+    if (magic != "P6" || w != 595 || h != 842 || data + 3 * ink.size() > ppm.size()) return ink;
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+      const long rgb = long(std::uint8_t(ppm[data + 3 * i])) << 16 | long(std::uint8_t(ppm[data + 3 * i + 1])) << 8 |
+                       std::uint8_t(ppm[data + 3 * i + 2]);
+      ink[i] = rgb < 0x808080;
+    }
+    return ink;
+  };
+  const std::vector<bool> inkA = inkMap(a), inkB = inkMap(b);
+  auto near = [](const std::vector<bool>& ink, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        if (ink(ppm, x + dx, y + dy)) return true;
+        if (x + dx >= 0 && x + dx < 595 && y + dy >= 0 && y + dy < 842 && ink[std::size_t(y + dy) * 595 + (x + dx)])
+          return true;
     return false;
   };
   int strays = 0;
   inkPixels = 0;
   for (int y = 0; y < 842; ++y)
     for (int x = 0; x < 595; ++x) {
-      inkPixels += ink(a, x, y);
-      strays += (ink(a, x, y) && !near(b, x, y)) + (ink(b, x, y) && !near(a, x, y));
+      const std::size_t i = std::size_t(y) * 595 + x;
+      inkPixels += inkA[i];
+      strays += (inkA[i] && !near(inkB, x, y)) + (inkB[i] && !near(inkA, x, y));
     }
   return strays;
 }
