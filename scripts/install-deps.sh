@@ -10,7 +10,7 @@ packages=(
   libssl-dev
   qpdf poppler-utils mupdf-tools python3-fonttools
   fonts-dejavu-core fonts-liberation fonts-liberation2 fonts-wqy-microhei fonts-noto-cjk libfreetype-dev
-  nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev
+  nlohmann-json3-dev libuchardet-dev libpng-dev libjpeg-dev colord-data
   clang libclang-rt-dev
 )
 

@@ -2,6 +2,7 @@
 // drawables and its geometry sink turns what arrives into page content.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "GsBaseVectorizeView.h"
 #include "PdfExportParamsHolder.h"
 #include "PdfObject.h"
+#include "ZaGeVector3d.h"
 #include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
@@ -23,11 +25,35 @@ class ZaDbEntity;
 
 namespace KV_PDF {
 class PDFDictionary;
+class PDFXObjectForm;
 }  // namespace KV_PDF
 
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+
+/// What makes two insertions of a block draw alike: the block, the view
+/// (its frozen layers and scale), and the traits its by-block and layer-0
+/// entities take from the insertion.
+struct PdfBlockDesc {
+  const void* block = nullptr;
+  const void* view = nullptr;
+  const void* layer = nullptr;
+  const void* linetype = nullptr;
+  const void* plotStyleName = nullptr;
+  std::uint32_t color = 0;
+  std::uint32_t transparency = 0;
+  std::int32_t lineweight = 0;
+  double linetypeScale = 1.0;
+  auto operator<=>(const PdfBlockDesc&) const = default;
+};
+
+/// A point in device units.
+struct PDFDevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+};
 
 /// The geometry sink of a page: paths in device units, colours,
 /// lineweights and layers as optional content.
@@ -88,6 +114,28 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   bool applyLayerToAnnotation(const ZaString& layerName,
                               const KV_PDF::PDFSmartPtr<KV_PDF::PDFDictionary>& annotation);
 
+  /// Paints the form with the transformation (block to page, device
+  /// units): "q", "cm", "Do", "Q", outside any layer bracket. False for an
+  /// empty name.
+  bool placeBlock(const ZaString& name, const ZaGeMatrix3d& xform,
+                  const KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm>& form);
+  /// What the page stream had selected while a block's form is drawn.
+  struct SavedStream {
+    KV_PDF::PDFIContentCommands* commands = nullptr;
+    bool traitsWritten = false;
+    bool indexed = false;
+    std::uint32_t color = 0;
+    double width = 0.0;
+    int cap = 0;
+    int join = 0;
+    std::string stateName;
+    bool darkenRegistered = false;
+  };
+  /// Sends what is drawn next into the form, starting from a fresh state.
+  SavedStream beginBlock(KV_PDF::PDFXObjectForm& form);
+  /// Back to the stream that `beginBlock` left, with its state.
+  void endBlock(const SavedStream& saved);
+
   void polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) override;
   /// Construction lines and rays as the part of them inside the view.
   void xlineProc(const ZaGePoint3d& p1, const ZaGePoint3d& p2) override;
@@ -120,7 +168,50 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
                 const ZaGeVector3d* pExtrusion) override;
 
  private:
-  KV_PDF::PDFIContentCommands& commands() const;
+  /// The page's content stream, after the open path has been written out:
+  /// every operator but the path's own goes through here.
+  KV_PDF::PDFIContentCommands& commands();
+  KV_PDF::PDFIContentCommands& stream() const;
+  /// Ends the open layer bracket.
+  void closeLayer();
+
+  // The path optimizer (flag kGeometryOptimization): consecutive polylines
+  // that meet join into one path, points between their neighbours within
+  // the merge tolerance of the chord are dropped, repeated points are
+  // dropped and an axis-aligned closed four-sided path becomes a rectangle.
+  bool optimizing() const;
+  void optimizedPolyline(std::int32_t numPoints, const ZaGePoint3d* vertexList);
+  /// Writes the open path out and forgets it.
+  void GraphStateChanged();
+  void StartNewPolyline(const PDFDevicePoint& point);
+  void ContinuePolyline(const PDFDevicePoint& point);
+  void saveGraphState(const PDFDevicePoint& point);
+  void saveLastPoint(const PDFDevicePoint& point);
+  bool isDublicatedSegment(const PDFDevicePoint& point) const { return point == m_lastPoint; }
+  bool needNewPolyline() const { return !m_pathOpen; }
+  /// The deviation of the buffered point `b` from the chord `a`-`p`; 1 when
+  /// it does not lie between them.
+  static double chordDeviation(const PDFDevicePoint& a, const PDFDevicePoint& b, const PDFDevicePoint& p);
+  /// Five buffered points closing an axis-aligned quadrilateral as "re".
+  bool writeRectangle(std::uint32_t count);
+
+  /// The colour, width and line ends last written to the page.
+  struct PageTraits {
+    bool indexed = false;
+    std::uint32_t color = 0;
+    double width = 0.0;
+    int cap = 0;
+    int join = 0;
+    bool operator==(const PageTraits&) const = default;
+  };
+  PageTraits m_pageTraits;
+  bool m_traitsWritten = false;
+
+  bool m_pathOpen = false;
+  bool m_lonePoint = true;
+  std::uint32_t m_pointCount = 0;
+  PDFDevicePoint m_window[6];
+  PDFDevicePoint m_lastPoint{-HUGE_VAL, -HUGE_VAL};
   void switchLayer(const ZaString& layerName);
   /// Draws the arc as Bezier segments when it lies flat in the page plane.
   bool flatArc(const ZaGePoint3d& center, const ZaGeVector3d& major, const ZaGeVector3d& minor, double start,
@@ -170,6 +261,29 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
 
  protected:
   friend class PDF2dExportVectorizer;
+
+/// What makes two insertions of a block draw alike: the block, the view
+/// (its frozen layers and scale), and the traits its by-block and layer-0
+/// entities take from the insertion.
+struct PdfBlockDesc {
+  const void* block = nullptr;
+  const void* view = nullptr;
+  const void* layer = nullptr;
+  const void* linetype = nullptr;
+  const void* plotStyleName = nullptr;
+  std::uint32_t color = 0;
+  std::uint32_t transparency = 0;
+  std::int32_t lineweight = 0;
+  double linetypeScale = 1.0;
+  auto operator<=>(const PdfBlockDesc&) const = default;
+};
+
+/// A point in device units.
+struct PDFDevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  bool operator==(const PDFDevicePoint& other) const { return x == other.x && y == other.y; }
+};
   /// The drawable's first hyperlink as a link annotation over its extents
   /// on the page, unless they lie outside the view.
   void passHyperlinkToGeometry(const ZaGiDrawable& drawable);
@@ -194,6 +308,8 @@ class PDF2dExportView : public ZaGsBaseVectorizeView {
 /// up its views.
 class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
  public:
+  PDF2dExportDevice();
+  ~PDF2dExportDevice() override;
   void setParams(PdfExportParamsHolder* holder);
   PDF2dExportGeometry& geometry() { return m_geometry; }
   /// A PDF view appended to the device's views; the device keeps it alive
@@ -203,7 +319,34 @@ class PDF2dExportDevice : public ZaGsBaseVectorizeDevice {
   /// parameters' layer-name map gives it; empty when unknown.
   ZaString layerName(ZaDbStub* layerId);
 
+  // Blocks drawn once per page as form XObjects and placed for every
+  // insertion that draws alike.
+  struct PDFBlockParams {
+    /// Inverse of the first insertion's block-to-page transformation.
+    ZaGeMatrix3d transform;
+    PdfBlockDesc desc;
+    ZaGeVector3d normal;
+    KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm> form;
+  };
+  /// Makes the name unique for the descriptor and orientation: kept when
+  /// new (and claimed) or when its entry has the same descriptor and the
+  /// same rotation and scale or a codirectional normal; otherwise "_x" (other
+  /// descriptor) or "_r" (other orientation) is appended and tried again.
+  bool findBlockNameByDesc(ZaString& name, const PdfBlockDesc& desc, const ZaGeMatrix3d& xform,
+                           const ZaGeVector3d& normal);
+  /// The form of the name; null when none was made yet.
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm> findBlock(const ZaString& name) const;
+  /// A new form under the name, known by it in the page tree's shared
+  /// "XObject" resources; PdfException 6 without a page tree.
+  KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm> createBlock(const ZaString& name);
+  PDFBlockParams& blockParams(const ZaString& name);
+  /// The page's index: the prefix of its block names.
+  void setPageIndex(std::int32_t index) { m_pageIndex = index; }
+  std::int32_t pageIndex() const { return m_pageIndex; }
+
  private:
+  std::map<ZaString, PDFBlockParams> m_blocks;
+  std::int32_t m_pageIndex = 0;
   PDF2dExportGeometry m_geometry;
   std::map<ZaDbStub*, ZaString> m_layerNames;
   std::vector<ZaSmartPtr<ZaGsView>> m_createdViews;

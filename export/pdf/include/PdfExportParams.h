@@ -55,6 +55,10 @@ struct Watermark {
 enum PDFExportFlags : std::uint32_t {
   kEmbededTTF = 0x1,
   kTTFTextAsGeometry = 0x2,
+  /// Polylines pass the path optimizer: joined where they meet, points
+  /// merged along straight runs, closed axis-aligned quadrilaterals as
+  /// rectangles, coordinates in whole device units.
+  kGeometryOptimization = 0x8,
   kEnableLayers = 0x10,
   kIncludeOffLayers = 0x20,
   kEmbededOptimizedTTF = 0x40,
@@ -119,6 +123,17 @@ struct PDFExportParams {
   /// The name of each layer's optional-content group, by layer name;
   /// layers not listed keep their own name.
   std::map<ZaString, ZaString> layerNames;
+  /// With `useGsCache` as well: a block inserted several times on a page
+  /// is written once, as a form XObject, and each insertion that draws
+  /// alike paints that form (insertions with attributes, clip filters or of
+  /// external references are drawn in place).
+  std::uint8_t useGsCache = 0;
+  /// 0 plain PDF; 1 PDF/A-1b (PDF 1.4: no layers, no transparency, fonts
+  /// embedded); 2 and 3 the later parts. Files in PDF/A carry XMP metadata
+  /// and an sRGB output intent whose profile is read from the system's
+  /// colour profiles (an export without one fails).
+  int pdfAMode = 0;
+  bool blocksAsForms = false;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

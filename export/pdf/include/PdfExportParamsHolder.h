@@ -61,6 +61,8 @@ class PdfExportParamsHolder {
   void alignPages();
   /// Titles that do not match the layouts one to one are dropped.
   void alignBookmarkTitles();
+  /// PDF/A-1: version 1.4, flags and geometry resolution it allows.
+  void applyPdfA1();
 
   KV_PDF::PDFDocument& m_document;
   KV_PDF::PDFIContentCommands* m_contentCommands = nullptr;

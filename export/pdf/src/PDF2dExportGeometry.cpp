@@ -109,31 +109,34 @@ bool clipToRect(const ZaGePoint2d& from, const ZaGeVector2d& along, const ZaGsDC
 }
 }  // namespace pdf_export_geometry_detail
 
-KV_PDF::PDFIContentCommands& PDF2dExportGeometry::commands() const {
-  KV_PDF::PDFIContentCommands* cc = holder().contentCommands();
-  if (cc == nullptr) throw ZaError(eNullPtr);
-  return *cc;
-}
-
 void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
                                     const ZaPsPlotStyleData* plotStyle) {
   using namespace pdf_export_geometry_detail;
   if (holder().layersEnabled() && (!m_layerOpen || layerName != m_layer)) switchLayer(layerName);
-  KV_PDF::PDFIContentCommands& cc = commands();
   const ZaCmEntityColor& color = plotStyle ? plotStyle->m_color : traits.trueColor();
   const std::int16_t index = color.isByACI() ? color.colorIndex() : 0;
-  if (index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr) {
-    setColorIndex(std::uint8_t(index));
-  } else {
-    const std::uint32_t rgb = rgbOf(color);
-    cc.RG(rgb);
-    cc.rg(rgb);
-  }
+  PageTraits next;
+  next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr;
+  next.color = next.indexed ? std::uint32_t(index) : rgbOf(color);
   const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
-  m_lineWidth = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
-  cc.w(m_lineWidth);
-  cc.J(plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap);
-  cc.j(plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin);
+  next.width = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
+  next.cap = plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap;
+  next.join = plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin;
+  m_lineWidth = next.width;
+  // Unchanged traits write nothing, so an open path may go on.
+  if (m_traitsWritten && next == m_pageTraits) return;
+  m_pageTraits = next;
+  m_traitsWritten = true;
+  KV_PDF::PDFIContentCommands& cc = commands();
+  if (next.indexed) {
+    setColorIndex(std::uint8_t(next.color));
+  } else {
+    cc.RG(next.color);
+    cc.rg(next.color);
+  }
+  cc.w(next.width);
+  cc.J(KV_PDF::PDFLineCap(next.cap));
+  cc.j(KV_PDF::PDFLineJoin(next.join));
 }
 
 void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
@@ -151,6 +154,9 @@ void PDF2dExportGeometry::switchLayer(const ZaString& layerName) {
 }
 
 void PDF2dExportGeometry::endPage() {
+  if (holder().contentCommands() != nullptr) GraphStateChanged();
+  // The view's graphics state ends with it.
+  m_traitsWritten = false;
   if (m_layerOpen && holder().contentCommands() != nullptr) commands().EMC();
   m_layerOpen = false;
   m_layer = ZaString();
@@ -162,6 +168,7 @@ bool PDF2dExportGeometry::fillsPolygons() const { return drawContext() != nullpt
 void PDF2dExportGeometry::polylineOut(std::int32_t numPoints, const ZaGePoint3d* vertexList) {
   if (numPoints <= 0 || vertexList == nullptr) return;
   boundText(numPoints, vertexList);
+  if (optimizing()) return optimizedPolyline(numPoints, vertexList);
   KV_PDF::PDFIContentCommands& cc = commands();
   if (numPoints == 1) {
     KV_PDF::PDFIContentCommands::drawPoint(&cc, pdf_export_geometry_detail::toPdf(m_worldToDevice * vertexList[0]),

@@ -62,6 +62,7 @@ void PDF2dExportGeometry::dc_transparency(double alpha, std::uint8_t alphaByte, 
 }
 
 void PDF2dExportGeometry::exportTransparency(const ZaGiSubEntityTraitsData& traits) {
+  if (holder().params().pdfAMode == 1) return;  // PDF/A-1 has no transparency
   const std::uint8_t alpha = traits.transparency().alpha();
   const double fraction = alpha / 255.0;
   const bool plotTransparency = holder().plotTransparency();

@@ -7,11 +7,18 @@
 #include "ColorMapping.h"
 #include "GiBaseVectorizer.h"
 #include "GiBaseVectorizerImpl.h"
+#include "GiConveyorEmbranchment.h"
 #include "GiContext.h"
 #include "GiEmptyGeometry.h"
 #include "GiSubEntityTraitsData.h"
 #include "PDF2dExportDevice.h"
 #include "PdfContentStream.h"
+#include "ZaDbEntityContainer.h"
+#include "PdfSimpleObjects.h"
+#include "PdfStream.h"
+#include "PdfPages.h"
+#include "ZaDbBlockTableRecord.h"
+#include "ZaDbBlockReference.h"
 #include "GiDrawableDesc.h"
 #include "ZaDbEntity.h"
 #include "ZaDbHyperlink.h"
@@ -26,38 +33,49 @@ namespace KV_PDF_2D_EXPORT {
 namespace pdf_export_view_detail {
 /// Draw flag of geometry that plots without a plot style.
 constexpr std::uint32_t kNoPlotStyleDrawFlag = 0x80;
+
+/// A device coordinate as a 32-bit whole number, clamped.
+std::int32_t pageUnit(double v) { return std::int32_t(std::clamp(v, -2147483647.0, 2147483647.0)); }
 }  // namespace pdf_export_view_detail
 
-/// Sends the vectorizer's output and traits to a page's geometry.
-class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
+/// Sends the vectorizer's output and traits to a page's geometry. The
+/// view-bound vectorizer of the graphics system resolves the view's
+/// linetypes (dashes reach the geometry already cut), fills and layers.
+class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
  public:
   void addRef() override {}
   void release() override {}
-  void attach(PDF2dExportGeometry* geometry, PDF2dExportDevice* device, const ZaGsViewImpl* view) {
+  void attach(PDF2dExportGeometry* geometry, PDF2dExportDevice* device, ZaGsViewImpl* view) {
     m_geometry = geometry;
     m_device = device;
-    m_view = view;
+    setUp(*view);
     // Drawables that draw per viewport (raster images, text of annotation
     // scales) take their viewport draw too.
     setVectorizerFlags(kWorldDrawOnly, false);
-    output().setDestGeometry(*geometry);
+    pageOutput().setDestGeometry(*geometry);
     geometry->setDrawContext(this);
+  }
+  /// The kernel's viewport draw, which passes raster images on to the page.
+  bool doDraw(std::uint32_t attributeFlags, const ZaGiDrawable* drawable) override {
+    const ZaDbBlockReference* reference = formBlockReference(drawable);
+    if (reference != nullptr) return drawBlockAsForm(attributeFlags, *reference);
+    return ZaGiBaseVectorizer::doDraw(attributeFlags, drawable);
   }
   /// Fully transparent geometry reaches nothing until the traits change.
   void onTraitsModified() override {
+    ZaGiBaseVectorizerImpl::onTraitsModified();
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
     const ZaCmTransparency& transparency = traits.transparency();
     if (transparency.isByAlpha() && transparency.alpha() == 0) {
-      output().setDestGeometry(ZaGiEmptyGeometry::kVoid);
+      pageOutput().setDestGeometry(ZaGiEmptyGeometry::kVoid);
       return;
     }
-    output().setDestGeometry(*m_geometry);
+    pageOutput().setDestGeometry(*m_geometry);
     ZaPsPlotStyleData style;
     const bool styled = plotStyleOf(traits, style);
     m_geometry->setTraits(traits, m_device->layerName(traits.layer()), styled ? &style : nullptr);
     m_geometry->exportTransparency(traits);
   }
-  bool layerVisible(ZaDbStub* layerId) const override { return !m_view || m_view->isLayerVisible(layerId); }
   /// Draws the drawable; an entity of the view's own space then passes its
   /// hyperlink on.
   void draw(const ZaGiDrawable* drawable) override {
@@ -72,6 +90,107 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
   void setPdfView(PDF2dExportView* view, PDF2dExportView* notes) { m_pdfView = view, m_notes = notes; }
 
  private:
+  /// The drawable as a block reference of the view's own space that may be
+  /// drawn as a form: blocks as forms asked for, a plain insertion (no
+  /// attributes, no clip filter or other extension data) of a block that
+  /// is not an external reference; null otherwise.
+  const ZaDbBlockReference* formBlockReference(const ZaGiDrawable* drawable) const {
+    const PDFExportParams& p = m_geometry->holder().params();
+    if (!p.blocksAsForms || p.useGsCache == 0 || drawable == nullptr || drawable->isA() != ZaDbBlockReference::desc())
+      return nullptr;
+    const ZaGiDrawableDesc* current = currentDrawableDesc();
+    // Drawn straight from the view's space block.
+    if (current == nullptr || (current->parent != nullptr && current->parent->parent != nullptr) ||
+        view().isPerspective())
+      return nullptr;
+    auto* reference = static_cast<const ZaDbBlockReference*>(drawable);
+    if (!reference->extensionDictionary().isNull() || !reference->attributeIterator()->done()) return nullptr;
+    ZaSmartPtr<ZaDbObject> object;
+    if (reference->blockTableRecord().openObject(object, ZaDb::kForRead) != eOk) return nullptr;
+    auto* block = dynamic_cast<ZaDbBlockTableRecord*>(object.get());
+    return block == nullptr || block->isFromExternalReference() ? nullptr : reference;
+  }
+  /// The block's form name on this page: the page index, "_" and the
+  /// block's name with every character but letters, digits, "-" and "."
+  /// as "_".
+  ZaString blockFormName(const ZaDbBlockReference& reference) const {
+    ZaSmartPtr<ZaDbObject> object;
+    ZaString block;
+    if (reference.blockTableRecord().openObject(object, ZaDb::kForRead) == eOk)
+      if (auto* record = dynamic_cast<ZaDbSymbolTableRecord*>(object.get())) block = record->getName();
+    ZaString name;
+    name.format(L"%d_", int(m_device->pageIndex()));
+    for (int i = 0; i < block.getLength(); ++i) {
+      const wchar_t c = block.getAt(i);
+      const bool plain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                         c == L'-' || c == L'.';
+      name += ZaString(plain ? c : L'_', 1);
+    }
+    return name;
+  }
+  PdfBlockDesc blockDesc(const ZaDbBlockReference& reference) const {
+    const ZaGiSubEntityTraitsData& t = effectiveTraits();
+    PdfBlockDesc desc;
+    desc.block = static_cast<ZaDbStub*>(reference.blockTableRecord());
+    desc.view = &view();
+    desc.layer = t.layer();
+    desc.linetype = t.lineType();
+    desc.plotStyleName = t.plotStyleNameId();
+    desc.color = t.trueColor().color();
+    desc.transparency = t.transparency().serializeOut();
+    desc.lineweight = std::int32_t(t.lineWeight());
+    desc.linetypeScale = t.lineTypeScale();
+    return desc;
+  }
+  /// The first insertion on the page draws the block into a new form; every
+  /// insertion paints the form with its own placement.
+  bool drawBlockAsForm(std::uint32_t attributeFlags, const ZaDbBlockReference& reference) {
+    const ZaGeMatrix3d blockXform = reference.blockTransform();
+    const ZaGeMatrix3d worldToDevice = view().worldToDeviceMatrix();
+    const ZaGeMatrix3d xform = worldToDevice * blockXform;
+    ZaGeVector3d eye = blockXform.inverse() * view().eyeVector();
+    if (!eye.isParallelTo(ZaGeVector3d::kZAxis)) eye = ZaGeVector3d::kIdentity;
+    ZaString name = blockFormName(reference);
+    m_device->findBlockNameByDesc(name, blockDesc(reference), xform, eye);
+    KV_PDF::PDFSmartPtr<KV_PDF::PDFXObjectForm> form = m_device->findBlock(name);
+    if (!form.isNull()) {
+      return m_geometry->placeBlock(name, xform * m_device->blockParams(name).transform, form);
+    }
+    form = m_device->createBlock(name);
+    const PDF2dExportGeometry::SavedStream saved = m_geometry->beginBlock(*form);
+    bool drawn = false;
+    try {
+      onTraitsModified();  // the traits in force start the form
+      drawn = ZaGiBaseVectorizer::doDraw(attributeFlags, &reference);
+    } catch (...) {
+      m_geometry->endBlock(saved);
+      throw;
+    }
+    const double halfWidth = form->maxLineWidth() / 2;
+    m_geometry->endBlock(saved);
+    m_device->blockParams(name).transform = xform.inverse();
+    m_geometry->placeBlock(name, ZaGeMatrix3d::kIdentity, form);
+    // The form's box: the insertion's extents on the page and the view's
+    // rectangle grown by its size on every side (extents may miss some of
+    // what a block draws, and later insertions move the form), widened by
+    // half the widest line.
+    ZaGeExtents3d extents;
+    if (reference.getGeomExtents(extents) == eOk && extents.isValidExtents()) extents.transformBy(worldToDevice);
+    else extents = ZaGeExtents3d();
+    ZaGsDCRectDouble rect;
+    static_cast<const ZaGsViewImpl&>(view()).getViewport(rect);
+    const double w = std::fabs(rect.m_maxX - rect.m_minX), h = std::fabs(rect.m_maxY - rect.m_minY);
+    extents.addPoint(ZaGePoint3d(std::min(rect.m_minX, rect.m_maxX) - w, std::min(rect.m_minY, rect.m_maxY) - h, 0));
+    extents.addPoint(ZaGePoint3d(std::max(rect.m_minX, rect.m_maxX) + w, std::max(rect.m_minY, rect.m_maxY) + h, 0));
+    const ZaGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+    auto box = KV_PDF::PDFRectangle::createObject(m_geometry->holder().document(), false);
+    box->set(pdf_export_view_detail::pageUnit(std::floor(lo.x - halfWidth - 1)),
+             pdf_export_view_detail::pageUnit(std::floor(lo.y - halfWidth - 1)),
+             pdf_export_view_detail::pageUnit(std::ceil(hi.x + halfWidth + 1)),
+             pdf_export_view_detail::pageUnit(std::ceil(hi.y + halfWidth + 1)));
+    form->dictionary()->AddItem("BBox", box);
+    return drawn;
+  }
   /// The plot style the context gives the traits (by style name for a
   /// named table, by colour index for a colour-dependent one), as drawn on
   /// the device's background; false when the page plots without styles.
@@ -95,9 +214,11 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizer {
     return true;
   }
 
+  /// Where the drawn geometry leaves for the page.
+  ZaGiConveyorOutput& pageOutput() { return outputEmbranchment().output(); }
+
   PDF2dExportGeometry* m_geometry = nullptr;
   PDF2dExportDevice* m_device = nullptr;
-  const ZaGsViewImpl* m_view = nullptr;
   PDF2dExportView* m_pdfView = nullptr;
   PDF2dExportView* m_notes = nullptr;
 };
@@ -163,10 +284,11 @@ void PDF2dExportView::update() {
   freezeViewportLayers();
   m_vectorizer->attach(&geometry, pdfDevice, this);
   m_vectorizer->setPdfView((geometry.holder().params().flags & kExportHyperLinks) != 0 ? this : nullptr, this);
-  m_vectorizer->setContext(pdfDevice->userGiContext());
   KV_PDF::PDFIContentCommands* cc = geometry.holder().contentCommands();
   if (cc) cc->q(), clipToViewport(*cc);
   m_vectorizer->beginViewVectorization();
+  // The page geometry takes world coordinates to the device itself.
+  m_vectorizer->setEyeToOutputTransform(eyeToWorldMatrix());
   ZaGsBaseVectorizeView::update();
   m_vectorizer->endViewVectorization();
   geometry.endPage();

@@ -70,6 +70,7 @@ void createDocumentInformation(KV_PDF::PDFDocument& doc, const PdfExportParamsHo
   auto date = KV_PDF::PDFDate::createObject(doc, false);
   date->set(now, 0, 0);
   info->AddItem("CreationDate", date);
+  if (doc.pdfA) createMetadata(doc, p, p.producer.isEmpty() ? ZaString(pdf_aux_detail::kProducer) : p.producer, now);
   doc.setDocumentInformation(info);
 }
 

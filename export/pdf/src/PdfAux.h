@@ -13,8 +13,11 @@ class PDFDocument;
 class PDFPageDictionary;
 }  // namespace KV_PDF
 
+class ZaTimeStamp;
+
 namespace KV_PDF_2D_EXPORT {
 class PdfExportParamsHolder;
+struct PDFExportParams;
 
 namespace PDFAUX {
 /// Catalog, page tree with shared resources and `pageCount` empty pages,
@@ -24,6 +27,13 @@ void createBasePDF4DWG(KV_PDF::PDFDocument& document, const PdfExportParamsHolde
 /// subject, keywords, creator and producer (the exporter's own producer
 /// when none is given) and the creation date in universal time.
 void createDocumentInformation(KV_PDF::PDFDocument& document, const PdfExportParamsHolder& holder);
+/// PDF/A: the XMP metadata stream of the catalog ("Metadata"), repeating
+/// the document information, the creation time and the PDF/A part.
+void createMetadata(KV_PDF::PDFDocument& document, const PDFExportParams& params, const ZaString& producer,
+                    const ZaTimeStamp& now);
+/// PDF/A: the catalog's sRGB output intent ("GTS_PDFA1") with the system's
+/// sRGB profile; false (nothing added) when no profile is found.
+bool CreateOutputIntent(KV_PDF::PDFDocument& document);
 /// Appends to the page's "VP" a viewport over the rectangle (points) whose
 /// rectilinear measure gives `unitsPerPoint` drawing units per point.
 void createMeasuringViewPort(const std::int32_t rect[4], KV_PDF::PDFDocument& document, KV_PDF::PDFPageDictionary& page,

@@ -243,7 +243,7 @@ void CPdfExportImpl::abortTransactions() {
 std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
-  m_document.setPdfA(false);
+  m_document.setPdfA(m_holder.params().pdfAMode != 0);
   return 0;
 }
 
@@ -254,6 +254,7 @@ std::uint32_t CPdfExportImpl::run() {
   if ((p.flags & kZoomToExtentsMode) == 0) p.pageParams.resize(p.layouts.size());
   PDFAUX::createBasePDF4DWG(m_document, m_holder, std::uint32_t(p.layouts.size()));
   PDFAUX::createDocumentInformation(m_document, m_holder);
+  if (m_document.pdfA && !PDFAUX::CreateOutputIntent(m_document)) return kInternalError;
   m_fontOptimizer.clear((p.flags & kEmbededOptimizedTTF) != 0, (p.flags & kEmbededTTF) != 0);
   m_type3Optimizer.clear();
   const std::uint32_t r = base_run();
@@ -332,6 +333,7 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
   m_holder.setCurrentPage(pdfPage.get());
   m_holder.setContentCommands(content.get());
   m_currentPage = page;
+  m_pageIndex = index;
   r = drawLayout(layoutId, context.get());
   m_extension = nullptr;
   if (r == 0 && p.createBookmarks) addBookmark(index, *pdfPage, page);
@@ -448,6 +450,7 @@ std::uint32_t CPdfExportImpl::drawLayout(ZaDbStub* layoutId, ZaGiDefaultContext*
   ZaDbBaseDatabasePE* pe = databasePE();
   ZaStaticRxObject<PDF2dExportDevice> device;
   device.setParams(&m_holder);
+  device.setPageIndex(std::int32_t(m_pageIndex));
   context->setPlotGeneration(true);
   pe->loadPlotstyleTableForActiveLayout(context, p.database);
   device.setBackgroundColor(p.backgroundColor);

@@ -80,6 +80,7 @@ class CPdfExportImpl {
   ZaPdfExportPE* m_extension = nullptr;
   /// The page being drawn, in points until it is placed, then device units.
   PdfPageParams m_currentPage;
+  std::uint32_t m_pageIndex = 0;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

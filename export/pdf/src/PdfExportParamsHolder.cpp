@@ -1,3 +1,4 @@
+#include <algorithm>
 // Validation and completion of the export parameters.
 #include "PdfExportParamsHolder.h"
 
@@ -76,9 +77,27 @@ std::uint32_t PdfExportParamsHolder::init(const PDFExportParams& params) {
   alignPages();
   alignBookmarkTitles();
   if (!layersEnabled()) m_params.flags &= ~std::uint32_t(kIncludeOffLayers);
+  if (m_params.pdfAMode == 1) applyPdfA1();
+  if (m_params.pdfAMode != 0 && (m_params.flags & kTTFTextAsGeometry) == 0) m_params.flags |= kEmbededTTF;
   if (layersEnabled() && m_params.version < 15) return kLayersNeedV15;
   KV_PDF::PDFOCManager::clearLayersData();
   return kPdfExportOk;
+}
+
+void PdfExportParamsHolder::applyPdfA1() {
+  m_params.version = 14;
+  // No layers, no ASCII-hex streams, no transparency, no measures; Flate.
+  m_params.flags = (m_params.flags & ~std::uint32_t(0x6230)) | kFlateCompression;
+  if (m_params.pageParams.empty()) return;
+  // Page coordinates stay within the 32000 units PDF 1.4 readers take
+  // (the paper's millimetres counted as points).
+  const PdfPageParams& page = m_params.pageParams[0];
+  const double g = m_params.geometryResolution;
+  const double units = std::max(page.paperHeight, page.paperWidth) / (72.0 / g);
+  if (!(units > 32000)) return;
+  int r = int(g / (units / 32000));
+  if (r > 200) r = (r - 100) / 100 * 100;
+  m_params.geometryResolution = std::uint16_t(std::max(r, 72));
 }
 
 void PdfExportParamsHolder::alignBookmarkTitles() {

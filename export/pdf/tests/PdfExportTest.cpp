@@ -32,6 +32,7 @@
 #include "RxInit.h"
 #include "RxSystemServicesImpl.h"
 #include "ZaDbArc.h"
+#include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCoreModule.h"
@@ -49,6 +50,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbLine.h"
+#include "ZaDbLinetypeTableRecord.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbPolyline.h"
 #include "ZaDbRay.h"
@@ -1070,5 +1072,242 @@ TEST_F(PdfExportFixture, LinearGradientHatchIsSmoothlyShaded) {
   }
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 10, 20 + 150, 842), 0xFFFFFF);  // left of the hatch
   EXPECT_EQ(pixelAtMm(ppm, 7.5 + 100, 20 + 210, 842), 0xFFFFFF);  // above it
+}
+
+// Catches linetypes that do not reach the page: a line of a 10 mm dash and
+// 10 mm gap pattern, 1 mm wide, is ink on the dashes and paper in the gaps.
+TEST_F(PdfExportFixture, LinetypeDashesReachThePage) {
+  if (!have("pdftoppm")) GTEST_SKIP() << "poppler-utils missing";
+  ZaSmartPtr<ZaDbLinetypeTableRecord> dashed(new ZaDbLinetypeTableRecord, kZaRxObjAttach);
+  dashed->setName(ZaString(L"TENS"));
+  dashed->setNumDashes(2);
+  ZaGiLinetypeDash dash;
+  dash.length = 10.0;
+  dashed->setDashAt(0, dash);
+  dash.length = -10.0;
+  dashed->setDashAt(1, dash);
+  dashed->setPatternLength(20.0);
+  openFor<ZaDbSymbolTable>(drawing->db->getLinetypeTableId())->add(dashed.get());
+  dashed.release();
+  const ZaDbObjectId line =
+      append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 100, 0), ZaGePoint3d(100, 100, 0));
+  openFor<ZaDbEntity>(line)->setLinetype(ZaString(L"TENS"));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  ASSERT_EQ(exportTo("dashed.pdf", params), 0u);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile dashed.pdf dashed").status, 0);
+  const std::string ppm = slurp(dir / "dashed.ppm");
+  // The pattern is aligned to start and end on half a dash: dashes over
+  // 20-25, 35-45, 55-65, 75-85 and 95-100 of paper space, gaps between.
+  for (double x : {40.0, 60.0, 80.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x, 20 + 100, 842), 0x000000);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x - 10, 20 + 100, 842), 0xFFFFFF);
+    EXPECT_EQ(pixelAtMm(ppm, 7.5 + x + 10, 20 + 100, 842), 0xFFFFFF);
+  }
+}
+
+/// The paths painted by the first page's content of a file that qpdf wrote
+/// in its QDF form, each as its operators ("m l S", "re S"), in order.
+std::vector<std::string> paintedPaths(const std::string& qdf) {
+  std::vector<std::string> paths;
+  std::string ops;
+  const std::size_t from = qdf.find("%% Contents for page 1");
+  std::istringstream in(qdf.substr(from == std::string::npos ? qdf.size() : from));
+  for (std::string line; std::getline(in, line) && line != "endstream";) {
+    std::istringstream words(line);
+    std::string word, op;
+    while (words >> word) op = word;
+    if (op == "m" || op == "l" || op == "re" || op == "c" || op == "h") ops += op + " ";
+    if (op == "W" || op == "n") ops.clear();
+    if (op == "S" || op == "s" || op == "f" || op == "b") paths.push_back(ops + op), ops.clear();
+  }
+  return paths;
+}
+
+/// Ink pixels (darker than mid grey) of one 595 x 842 rendering without a
+/// pixel of ink within one pixel in the other, both ways; and the ink
+/// count of `a`.
+int strayInk(const std::string& a, const std::string& b, int& inkPixels) {
+  // The darkness of every pixel, the header read once.
+  auto inkMap = [](const std::string& ppm) {
+    std::vector<bool> ink(595 * 842, false);
+    std::istringstream in(ppm);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    const std::size_t data = std::size_t(in.tellg()) + 1;
+    if (magic != "P6" || w != 595 || h != 842 || data + 3 * ink.size() > ppm.size()) return ink;
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+      const long rgb = long(std::uint8_t(ppm[data + 3 * i])) << 16 | long(std::uint8_t(ppm[data + 3 * i + 1])) << 8 |
+                       std::uint8_t(ppm[data + 3 * i + 2]);
+      ink[i] = rgb < 0x808080;
+    }
+    return ink;
+  };
+  const std::vector<bool> inkA = inkMap(a), inkB = inkMap(b);
+  auto near = [](const std::vector<bool>& ink, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (x + dx >= 0 && x + dx < 595 && y + dy >= 0 && y + dy < 842 && ink[std::size_t(y + dy) * 595 + (x + dx)])
+          return true;
+    return false;
+  };
+  int strays = 0;
+  inkPixels = 0;
+  for (int y = 0; y < 842; ++y)
+    for (int x = 0; x < 595; ++x) {
+      const std::size_t i = std::size_t(y) * 595 + x;
+      inkPixels += inkA[i];
+      strays += (inkA[i] && !near(inkB, x, y)) + (inkB[i] && !near(inkA, x, y));
+    }
+  return strays;
+}
+
+// Catches a path optimizer that changes the drawing or does not optimize:
+// two lines meeting end to end in a straight run become one segment, a
+// closed axis-aligned polyline a rectangle, a closed triangle a closed path
+// and a long zigzag loses its one straight-run point, while the rendering
+// stays that of the plain output.
+TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  const ZaDbObjectId paper = drawing->portraitBlock;
+  append<ZaDbLine>(paper, 7, ZaDbObjectId(), ZaGePoint3d(20, 200, 0), ZaGePoint3d(60, 200, 0));
+  append<ZaDbLine>(paper, 7, ZaDbObjectId(), ZaGePoint3d(60, 200, 0), ZaGePoint3d(100, 200, 0));
+  auto closed = [&](std::initializer_list<ZaGePoint2d> corners) {
+    ZaSmartPtr<ZaDbPolyline> polyline(new ZaDbPolyline, kZaRxObjAttach);
+    for (const ZaGePoint2d& p : corners) polyline->addVertexAt(polyline->numVerts(), p);
+    polyline->setClosed(true);
+    polyline->setColorIndex(7);
+    polyline->setLineWeight(ZaDb::kLnWt100);
+    openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(polyline.get());
+  };
+  closed({ZaGePoint2d(20, 100), ZaGePoint2d(80, 100), ZaGePoint2d(80, 150), ZaGePoint2d(20, 150)});
+  closed({ZaGePoint2d(120, 100), ZaGePoint2d(180, 100), ZaGePoint2d(150, 150)});
+  // A zigzag longer than the optimizer's window, (45, 20) on a straight run.
+  ZaSmartPtr<ZaDbPolyline> zigzag(new ZaDbPolyline, kZaRxObjAttach);
+  for (const ZaGePoint2d& p : {ZaGePoint2d(20, 20), ZaGePoint2d(30, 40), ZaGePoint2d(40, 20), ZaGePoint2d(45, 20),
+                               ZaGePoint2d(50, 20), ZaGePoint2d(60, 40), ZaGePoint2d(70, 20), ZaGePoint2d(80, 40)})
+    zigzag->addVertexAt(zigzag->numVerts(), p);
+  zigzag->setLineWeight(ZaDb::kLnWt100);
+  openFor<ZaDbBlockTableRecord>(paper)->appendZaDbEntity(zigzag.get());
+  for (const bool optimize : {false, true}) {
+    SCOPED_TRACE(optimize);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    if (optimize) params.flags |= kGeometryOptimization;
+    const std::string name = optimize ? "optimized" : "plain";
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    const std::vector<std::string> expected =
+        optimize ? std::vector<std::string>{"m l S", "re S", "m l l s", "m l l l l l l S"}
+                 : std::vector<std::string>{"m l S", "m l S", "m l l l l S", "m l l l S", "m l l l l l l l S"};
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    EXPECT_EQ(paintedPaths(slurp(dir / (name + ".qdf"))), expected);
+    ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);
+  }
+  // Whole device units move edges by a fraction of a pixel: every ink pixel
+  // of one rendering has ink within a pixel in the other.
+  int inkPixels = 0;
+  const int strays = strayInk(slurp(dir / "plain.ppm"), slurp(dir / "optimized.ppm"), inkPixels);
+  EXPECT_GT(inkPixels, 1000);
+  EXPECT_EQ(strays, 0);
+}
+
+// Catches blocks written once per insertion, or forms placed wrongly: a
+// block of by-block colour inserted four times in red (one turned a
+// quarter in the page plane) and once in blue becomes two forms ("0_Door"
+// and "0_Door_x"), painted five times, and the page renders as the one
+// drawn without forms.
+TEST_F(PdfExportFixture, RepeatedBlocksBecomeFormsPaintedPerInsertion) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbBlockTableRecord> door(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  door->setName(ZaString(L"Door"));
+  const ZaDbObjectId doorId = openFor<ZaDbSymbolTable>(drawing->db->getBlockTableId())->add(door.get());
+  door.release();
+  append<ZaDbLine>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(20, 0, 0));
+  append<ZaDbLine>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGePoint3d(0, 20, 0));
+  append<ZaDbArc>(doorId, 0, ZaDbObjectId(), ZaGePoint3d(0, 0, 0), ZaGeVector3d::kZAxis, 20.0, 0.0, 1.5707963267948966);
+  struct Insert {
+    double x, y, rotation;
+    std::uint16_t aci;
+  };
+  for (const Insert& i : {Insert{20, 200, 0, 1}, Insert{80, 200, 0, 1}, Insert{140, 200, 0, 1},
+                          Insert{60, 100, 1.5707963267948966, 1}, Insert{120, 100, 0, 5}}) {
+    ZaSmartPtr<ZaDbBlockReference> insert(new ZaDbBlockReference, kZaRxObjAttach);
+    insert->setBlockTableRecord(doorId);
+    insert->setPosition(ZaGePoint3d(i.x, i.y, 0));
+    insert->setRotation(i.rotation);
+    insert->setColorIndex(i.aci);
+    openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(insert.get());
+  }
+  for (const bool forms : {false, true}) {
+    SCOPED_TRACE(forms);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.blocksAsForms = forms;
+    params.useGsCache = forms ? 1 : 0;
+    const std::string name = forms ? "forms" : "inline";
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ToolRun check = run("qpdf --check " + name + ".pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::string qdf = slurp(dir / (name + ".qdf"));
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = qdf.find(what); at != std::string::npos; at = qdf.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("/Subtype /Form"), forms ? 2u : 0u);
+    EXPECT_EQ(count(" Do\n"), forms ? 5u : 0u);
+    // Named in the page tree's and the page's resources, and placed once.
+    EXPECT_EQ(count("/0_Door_x "), forms ? 3u : 0u);
+    ToolRun render = run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name);
+    ASSERT_EQ(render.status, 0);
+    EXPECT_EQ(render.err, "");
+  }
+  int inkPixels = 0;
+  EXPECT_EQ(strayInk(slurp(dir / "inline.ppm"), slurp(dir / "forms.ppm"), inkPixels), 0);
+  EXPECT_GT(inkPixels, 500);
+  const std::string rendered = slurp(dir / "forms.ppm");
+  // The blue insertion's arc top at (120, 120) and the turned one's line
+  // end at (60, 120) of paper space.
+  EXPECT_EQ(pixelAtMm(rendered, 7.5 + 120, 20 + 120, 842) & 0xFF, 0xFF);
+  EXPECT_NE(pixelAtMm(rendered, 7.5 + 60, 20 + 119, 842), 0xFFFFFF);
+}
+
+// Catches PDF/A-1 files without their metadata or output intent, or with
+// what PDF/A-1 forbids: version 1.4, XMP metadata repeating the title and
+// naming part 1, an sRGB output intent with the system's profile, a file
+// identifier, no optional content even when layers were asked for, and a
+// file that qpdf and poppler read cleanly.
+TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
+  if (!have("qpdf") || !have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils missing";
+  if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";
+  const ZaDbObjectId walls = drawing->addLayer(L"Walls");
+  append<ZaDbLine>(drawing->portraitBlock, 7, walls, ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.pdfAMode = 1;
+  params.flags |= kEnableLayers;
+  params.title = ZaString(L"Plan <1> & more");
+  ASSERT_EQ(exportTo("a1.pdf", params), 0u);
+  const std::string pdf = slurp(dir / "a1.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
+  ToolRun check = run("qpdf --check a1.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_EQ(check.err, "");
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable a1.pdf a1.qdf").status, 0);
+  const std::string qdf = slurp(dir / "a1.qdf");
+  for (const char* part : {"<pdfaid:part>1</pdfaid:part>", "<pdfaid:conformance>B</pdfaid:conformance>",
+                           "<rdf:li xml:lang=\"x-default\">Plan &lt;1&gt; &amp; more</rdf:li>", "/Type /Metadata",
+                           "/S /GTS_PDFA1", "/DestOutputProfile", "/N 3", "/ID ["}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(qdf.find(part), std::string::npos);
+  }
+  EXPECT_EQ(qdf.find("/OCProperties"), std::string::npos);
+  EXPECT_EQ(qdf.find("BDC"), std::string::npos);
+  ToolRun info = run("pdfinfo -meta a1.pdf");
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("pdfaid:part"), std::string::npos);
 }
 }  // namespace zatest_PdfExportTest
