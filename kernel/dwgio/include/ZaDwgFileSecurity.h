@@ -19,6 +19,10 @@ class ZaDbCrypt {
   virtual ~ZaDbCrypt() = default;
   /// True when the provider the parameters name is usable with them.
   virtual bool initialize(const ZaSecurityParams& params) = 0;
+  /// Where the next buffer lies in the drawing's content (its section and
+  /// offset there), given before each page is encrypted or decrypted, so a
+  /// service never uses one key stream for two pages.
+  virtual void setDataPosition(std::uint64_t /*section*/, std::uint64_t /*offset*/) {}
   /// Encrypt or decrypt `size` bytes in place; false on refusal.
   virtual bool encryptData(std::uint8_t* data, std::size_t size) = 0;
   virtual bool decryptData(std::uint8_t* data, std::size_t size) = 0;

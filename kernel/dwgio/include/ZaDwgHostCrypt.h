@@ -7,8 +7,9 @@
 #include "ZaDwgFileSecurity.h"
 
 /// AES-256 in counter mode under a key derived from the password with
-/// PBKDF2-HMAC-SHA256; every buffer is processed from the start of the key
-/// stream, so that data keep their length and any page decrypts alone.
+/// PBKDF2-HMAC-SHA256; each buffer's key stream starts at a counter made of
+/// its position (`setDataPosition`), so data keep their length, any page
+/// decrypts alone and no two pages share a key stream.
 /// The parameters' provider, cipher and key length are stored, not used.
 /// `initialize` refuses an empty password.
 std::unique_ptr<ZaDbCrypt> zadwgCreateHostCrypt();

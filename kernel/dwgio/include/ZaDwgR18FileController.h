@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZaDwgR18Compressor.h"
@@ -128,7 +129,9 @@ class ZaDwgR18FileController {
                   std::vector<std::uint8_t>& out, Scratch& scratch);
   /// A deciphered copy of a page's stored bytes in `scratch`; the crypt
   /// service is called by one thread at a time.
-  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch);
+  /// `position`: the page's section id and its offset in the section.
+  const std::uint8_t* decipher(const std::uint8_t* data, std::uint32_t size,
+                               std::pair<std::uint64_t, std::uint64_t> position, Scratch& scratch);
   /// The section's stored pages decoded on the decode threads.
   void readPagesTogether(const ZaDwgR18FileSection& section, std::vector<std::uint8_t>& out);
   void readPageEntries(ZaByteReader& r);

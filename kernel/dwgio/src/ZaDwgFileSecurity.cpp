@@ -15,6 +15,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kMarker = 0xABCDABCD;
 constexpr std::uint32_t kSecurityFirstWord = 12;
 constexpr std::size_t kTestSize = 16;
+/// The password check's known block takes a position no page has, so it
+/// reveals nothing of the pages' key streams.
+constexpr std::uint64_t kTestPosition = ~std::uint64_t(0);
 /// The block a right password decrypts the section's test data to.
 constexpr std::uint8_t kTestBlock[kTestSize] = {0x5A, 0x61, 0x44, 0x77, 0x67, 0x20, 0x70, 0x61,
                                                 0x73, 0x73, 0x77, 0x6F, 0x72, 0x64, 0x0D, 0x0A};
@@ -96,6 +99,7 @@ std::vector<std::uint8_t> zadwgWriteSecurity(const ZaSecurityParams& params, ZaD
   using namespace zadwg_security;
   if (!crypt.initialize(params)) throw ZaError(eDecryptionError);
   Bytes test(kTestBlock, kTestBlock + kTestSize);
+  crypt.setDataPosition(kTestPosition, 0);
   if (!crypt.encryptData(test.data(), test.size())) throw ZaError(eDecryptionError);
   Bytes out;
   for (std::uint32_t v : {kSecurityFirstWord, 0u, kMarker, params.nProvType}) put32(out, v);
@@ -129,6 +133,7 @@ bool zadwgCheckPassword(ZaDbCrypt& crypt, const ZaSecurityParams& params, const 
   using namespace zadwg_security;
   if (!crypt.initialize(params)) throw ZaError(eDecryptionError);
   Bytes copy = section.testData;
+  crypt.setDataPosition(kTestPosition, 0);
   if (!crypt.decryptData(copy.data(), copy.size())) throw ZaError(eDecryptionError);
   return copy.size() >= kTestSize && std::equal(kTestBlock, kTestBlock + kTestSize, copy.begin());
 }

@@ -49,6 +49,10 @@ class AesCtrCrypt : public ZaDbCrypt {
                                 int(sizeof kSalt - 1), kIterations, EVP_sha256(), int(m_key.size()), m_key.data()) == 1;
     return m_ready;
   }
+  void setDataPosition(std::uint64_t section, std::uint64_t offset) override {
+    m_section = section;
+    m_offset = offset;
+  }
   bool encryptData(std::uint8_t* data, std::size_t size) override { return apply(data, size); }
   bool decryptData(std::uint8_t* data, std::size_t size) override { return apply(data, size); }
 
@@ -58,7 +62,13 @@ class AesCtrCrypt : public ZaDbCrypt {
     if (!m_ready) return false;
     if (size == 0) return true;
     std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    const unsigned char iv[16] = {};
+    // The buffer's position starts the counter: two pages never share a
+    // key stream.
+    unsigned char iv[16] = {};
+    for (int i = 0; i < 8; ++i) {
+      iv[i] = static_cast<unsigned char>(m_section >> (56 - 8 * i));
+      iv[8 + i] = static_cast<unsigned char>(m_offset >> (56 - 8 * i));
+    }
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, m_key.data(), iv) != 1) return false;
     std::size_t done = 0;
     while (done < size) {
@@ -72,6 +82,8 @@ class AesCtrCrypt : public ZaDbCrypt {
 
   std::array<unsigned char, 32> m_key{};
   bool m_ready = false;
+  std::uint64_t m_section = 0;
+  std::uint64_t m_offset = 0;
 };
 
 std::unique_ptr<ZaDbCrypt> makeHostCrypt() { return zadwgCreateHostCrypt(); }

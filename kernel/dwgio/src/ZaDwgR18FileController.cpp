@@ -207,7 +207,8 @@ void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, cons
   // The data check sum is that of the plain bytes.
   std::uint32_t plainSum = sum;
   if (section.encryption == 1 && m_crypt) {
-    data = decipher(data, dataSize, scratch);
+    const std::uint64_t start = std::uint64_t(r.u32leAt(16)) | std::uint64_t(r.u32leAt(20)) << 32;
+    data = decipher(data, dataSize, {r.u32leAt(4), start}, scratch);
     plainSum = zaDwgR18Checksum(0, data, dataSize);
   }
   if (plainSum != dataSum) zadwgr18controller::damaged();
@@ -216,9 +217,11 @@ void ZaDwgR18FileController::decodePage(const ZaDwgR18FileSection& section, cons
   else std::memcpy(out.data(), data, std::min<std::size_t>(page.dataSize, out.size()));
 }
 
-const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size, Scratch& scratch) {
+const std::uint8_t* ZaDwgR18FileController::decipher(const std::uint8_t* data, std::uint32_t size,
+                                                     std::pair<std::uint64_t, std::uint64_t> position, Scratch& scratch) {
   scratch.deciphered.assign(data, data + size);
   std::lock_guard<std::mutex> lock(m_cryptLock);
+  m_crypt->setDataPosition(position.first, position.second);
   if (!m_crypt->decryptData(scratch.deciphered.data(), scratch.deciphered.size())) throw ZaError(eDecryptionError);
   return scratch.deciphered.data();
 }

@@ -162,7 +162,9 @@ std::uint64_t ZaDwgR18PagedWriter::putPage(ZaDwgR18FileSection& section, const s
   // The header's check sum starts from that of the bytes stored.
   std::uint32_t storedSum = dataSum;
   if (section.encryption == 1) {
-    if (!m_crypt || !m_crypt->encryptData(stored.data(), stored.size())) throw ZaError(eDecryptionError);
+    if (!m_crypt) throw ZaError(eDecryptionError);
+    m_crypt->setDataPosition(section.sectionId, start);
+    if (!m_crypt->encryptData(stored.data(), stored.size())) throw ZaError(eDecryptionError);
     storedSum = zaDwgR18Checksum(0, stored.data(), n);
   }
   std::vector<std::uint8_t> head;

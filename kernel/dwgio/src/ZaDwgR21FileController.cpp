@@ -286,6 +286,7 @@ void ZaDwgR21FileController::decodePage(const ZaDwgR21FileSection& section, cons
   if (section.encryption == 1 && m_crypt) {
     deciphered.assign(work, work + page.compressedSize);
     std::lock_guard<std::mutex> lock(m_cryptLock);
+    m_crypt->setDataPosition(section.hashCode, page.offset);
     if (!m_crypt->decryptData(deciphered.data(), deciphered.size())) throw ZaError(eDecryptionError);
     work = deciphered.data();
   }

@@ -116,8 +116,10 @@ void ZaDwgR21PagedWriter::storePage(const ZaDwgR21FileSection& section, ZaDwgR21
   std::vector<std::uint8_t> stored;
   if (m_compress[std::size_t(&section - m_sections.data())]) m_compressor.compress(data, n, stored);
   if (stored.empty() || stored.size() >= n) stored.assign(data, data + n);
-  if (section.encryption == 1 && m_crypt && !m_crypt->encryptData(stored.data(), stored.size()))
-    throw ZaError(eDecryptionError);
+  if (section.encryption == 1 && m_crypt) {
+    m_crypt->setDataPosition(section.hashCode, page.offset);
+    if (!m_crypt->encryptData(stored.data(), stored.size())) throw ZaError(eDecryptionError);
+  }
   page.compressedSize = stored.size();
   page.crc = ZaDwgR21Crc64<CrcR>::calculate(stored.data(), stored.size(), zaDwgR21SeededStart(0, std::uint32_t(stored.size())));
   const std::size_t padded = std::size_t(zadwgr21writer::roundUp(stored.size(), 8));

@@ -243,3 +243,28 @@ TEST(DwgPassword, R2007DrawingSavedWithPassword) {
   EXPECT_EQ(loader->realObjects(), first.loader()->realObjects());
   EXPECT_EQ(loader->objectMap().size(), first.loader()->objectMap().size());
 }
+
+// Two pages never share a key stream: with counter mode, one shared stream
+// would give away the XOR of their plain bytes, and the password check's
+// known block would give away the start of every page.
+TEST(DwgPassword, EachPagePositionHasItsOwnKeyStream) {
+  std::unique_ptr<ZaDbCrypt> crypt = zadwgCreateHostCrypt();
+  ZaSecurityParams params;
+  params.password = L"secret";
+  ASSERT_TRUE(crypt->initialize(params));
+  auto cipherAt = [&](std::uint64_t section, std::uint64_t offset) {
+    Bytes data(64, 0);
+    crypt->setDataPosition(section, offset);
+    EXPECT_TRUE(crypt->encryptData(data.data(), data.size()));
+    return data;
+  };
+  const Bytes first = cipherAt(3, 0);
+  EXPECT_EQ(first, cipherAt(3, 0));
+  EXPECT_NE(first, cipherAt(3, 0x7400));
+  EXPECT_NE(first, cipherAt(4, 0));
+  EXPECT_NE(first, cipherAt(~std::uint64_t(0), 0));
+  Bytes back = first;
+  crypt->setDataPosition(3, 0);
+  ASSERT_TRUE(crypt->decryptData(back.data(), back.size()));
+  EXPECT_EQ(back, Bytes(64, 0));
+}
