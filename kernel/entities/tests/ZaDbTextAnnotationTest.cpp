@@ -447,3 +447,67 @@ TEST(ZaDbMTextAnnotation, ColumnSettersWriteTheCurrentScale) {
   EXPECT_EQ(data(L"1:1")->columnGutter(), 0.25);
   EXPECT_EQ(data(L"1:2")->columnType(), ZaDbMText::kStaticColumns);
 }
+
+// A copy takes every scale's data as a store of its own: the copy's data
+// has the scale and values of the original's, and changing it leaves the
+// original alone. Catches a copy without per-scale data, or one sharing it.
+TEST(ZaDbTextAnnotation, CopyKeepsItsOwnScaleData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(text.get()), static_cast<ZaDbEntity*>(mtext.get())})
+    for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(rt.protocol(e)->addContext(e, *rt.scale(name)), eOk);
+  auto textData = [&](ZaDbText* t) {
+    return ZaDbTextObjectContextData::cast(rt.protocol(t)->getContextData(t, *rt.scale(L"1:2")).get());
+  };
+  auto mtextData = [&](ZaDbMText* m) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(m)->getContextData(m, *rt.scale(L"1:2")).get());
+  };
+  textData(text.get())->setRotation(1.25);
+  mtextData(mtext.get())->setLocation(ZaGePoint3d(7, 0, 0));
+
+  ZaSmartPtr<ZaDbText> textCopy = ZaDbText::cast(text->clone().get());
+  ZaSmartPtr<ZaDbMText> mtextCopy = ZaDbMText::cast(mtext->clone().get());
+  ASSERT_TRUE(textCopy && mtextCopy);
+  ASSERT_TRUE(textData(textCopy.get()));
+  ASSERT_TRUE(mtextData(mtextCopy.get()));
+  EXPECT_EQ(textData(textCopy.get())->rotation(), 1.25);
+  EXPECT_EQ(mtextData(mtextCopy.get())->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_FALSE(textData(textCopy.get())->isDefaultContextData());
+  EXPECT_TRUE(rt.protocol(textCopy.get())->getContextData(textCopy.get(), *rt.scale(L"1:1"))->isDefaultContextData());
+
+  textData(textCopy.get())->setRotation(0.5);
+  mtextData(mtextCopy.get())->setLocation(ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(textData(text.get())->rotation(), 1.25);
+  EXPECT_EQ(mtextData(mtext.get())->location(), ZaGePoint3d(7, 0, 0));
+}
+
+// An undo state written before a scale is removed brings the scale's data
+// back when it is read in; a state without scales empties the store.
+TEST(ZaDbTextAnnotation, UndoStateRestoresScaleData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  TestDwgFiler bare;
+  bare.type = ZaDb::kUndoFiler;
+  bare.ctrl = &rt.ctrl;
+  ASSERT_EQ(text->dwgOutFields(&bare), eOk);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())->setRotation(1.25);
+  TestDwgFiler state;
+  state.type = ZaDb::kUndoFiler;
+  state.ctrl = &rt.ctrl;
+  ASSERT_EQ(text->dwgOutFields(&state), eOk);
+
+  ASSERT_EQ(pe->removeContext(text.get(), *rt.scale(L"1:2")), eOk);
+  ASSERT_FALSE(pe->getContextData(text.get(), *rt.scale(L"1:2")));
+  ASSERT_EQ(text->dwgInFields(&state), eOk);
+  ZaSmartPtr<ZaDbTextObjectContextData> back =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rotation(), 1.25);
+  EXPECT_EQ(state.pos, state.bytes.size());
+
+  ASSERT_EQ(text->dwgInFields(&bare), eOk);
+  EXPECT_FALSE(pe->getContextData(text.get(), *rt.scale(L"1:1")));
+}
