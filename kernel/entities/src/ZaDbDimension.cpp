@@ -9,8 +9,10 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbDimensionRx.h"
 #include "ZaDbPoint.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
@@ -216,6 +218,10 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
                                    (inPlane * ZaGeVector3d::kZAxis).z);
   transformOwnPoints(m);
+  ZaDbTextAnnotation::forEachScaleData(this, [&m](ZaDbObjectContextData* data) {
+    if (ZaDbDimensionObjectContextData::cast(data))
+      static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data))->transformBy(m);
+  });
   if (ZaDbDimensionImpl::jogSymbolOn(this))
     ZaDbDimensionImpl::setJogSymbolPosition(this, m * ZaDbDimensionImpl::jogSymbolPosition(this));
   xDataTransformBy(m);

@@ -32,6 +32,8 @@
 #include "ZaDbDimStyleTableRecord.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
+#include "ZaDbFcfObjectContextData.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
@@ -75,6 +77,10 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMTextAttributeObjectContextData>(),
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
+    zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
 };
 }  // namespace
 
