@@ -178,6 +178,10 @@ void GiDrawRecorder::drawNested(const ZaGiDrawable* d) {
   ++depth;
   if (flags & 0x10) {
     add("invisible", false);
+  } else if (inViewport && (depth == 1 || d->worldDraw(&m_ctx->world))) {
+    // A viewport pass: nested drawables draw their world part first, as
+    // the vectorizer draws them.
+    if (depth == 1) d->viewportDraw(&m_ctx->viewport);
   } else if (inViewport) {
     d->viewportDraw(&m_ctx->viewport);
   } else if (!d->worldDraw(&m_ctx->world)) {

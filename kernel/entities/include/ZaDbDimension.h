@@ -239,6 +239,9 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// An annotative dimension: the block of the viewport's annotation
+  /// scale (the dimension's own when that scale's data has none).
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

@@ -33,6 +33,7 @@
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFcfObjectContextData.h"
+#include "ZaDbDimensionContextPE.h"
 #include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
@@ -81,6 +82,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
     zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
     zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
+    zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
 };
 }  // namespace
 

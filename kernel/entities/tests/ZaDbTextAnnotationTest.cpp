@@ -16,6 +16,10 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimensionContextPE.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -105,6 +109,33 @@ class SquareAdvanceContext : public ZaGiDefaultContext {
     if (end) end->set(w, 0, 0);
   }
 };
+
+/// The scale list with dimensions and their per-scale data.
+struct DimAnnotationRuntime : AnnotationRuntime {
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbDimensionObjectContextData> dimData;
+  ScopedRxClass<ZaDbAlignedDimensionObjectContextData> alignedData;
+  DimAnnotationRuntime() { ZaDbDimensionContextPEAttachment::rxInit(); }
+  ~DimAnnotationRuntime() {
+    db = nullptr;
+    ZaDbDimensionContextPEAttachment::rxUninit();
+  }
+  /// A block holding one line from (0, y) to (1, y).
+  ZaDbObjectId lineBlock(const wchar_t* name, double y) {
+    const ZaDbObjectId block = db->addBlock(name);
+    db->append(block, new ZaDbLine(ZaGePoint3d(0, y, 0), ZaGePoint3d(1, y, 0)));
+    return block;
+  }
+};
+
+/// The geometry lines of a draw of `d` (world, then viewport pass).
+std::vector<std::string> drawnLines(const ZaGiDrawable* d) {
+  GiDrawRecorder rec;
+  rec.drawTop(d);
+  return rec.geometryLines();
+}
 }  // namespace zatest_ZaDbTextAnnotationTest
 using namespace zatest_ZaDbTextAnnotationTest;
 
@@ -510,4 +541,77 @@ TEST(ZaDbTextAnnotation, UndoStateRestoresScaleData) {
 
   ASSERT_EQ(text->dwgInFields(&bare), eOk);
   EXPECT_FALSE(pe->getContextData(text.get(), *rt.scale(L"1:1")));
+}
+
+// An annotative dimension draws the block of the current scale's data; the
+// first scale's data keeps the dimension's block, a later one starts
+// without and draws the dimension's until it has its own. Catches one block
+// drawn for every scale and a second scale copying the first one's block.
+TEST(ZaDbDimensionAnnotation, DrawsTheBlockOfTheCurrentScale) {
+  DimAnnotationRuntime rt;
+  const ZaDbObjectId own = rt.lineBlock(L"*D1", 1.0), half = rt.lineBlock(L"*D2", 2.0);
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  dim->setDimBlockId(own);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  ASSERT_TRUE(pe);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbAlignedDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(name)).get());
+  };
+  ASSERT_TRUE(data(L"1:1") && data(L"1:2"));
+  EXPECT_EQ(data(L"1:1")->blockIndex(), own);
+  EXPECT_TRUE(data(L"1:2")->blockIndex().isNull());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  std::vector<std::string> lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,1,0) (1,1,0)"), std::string::npos) << lines[0];
+
+  data(L"1:2")->setBlockIndex(half);
+  lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,2,0) (1,2,0)"), std::string::npos) << lines[0];
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,1,0) (1,1,0)"), std::string::npos) << lines[0];
+}
+
+// Under a scale other than the default the text placement, rotation and
+// arrow flips are read from and written to that scale's data; under the
+// default scale the dimension and its default data change together.
+TEST(ZaDbDimensionAnnotation, AccessorsFollowTheCurrentScale) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  dim->setTextPosition(ZaGePoint3d(1, 2, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(name)).get());
+  };
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  dim->setTextPosition(ZaGePoint3d(5, 6, 0));
+  dim->setTextRotation(0.5);
+  dim->useSetTextPosition();
+  dim->setArrowSecondIsFlipped(true);
+  EXPECT_EQ(dim->textPosition(), ZaGePoint3d(5, 6, 0));
+  EXPECT_EQ(dim->textRotation(), 0.5);
+  EXPECT_FALSE(dim->isUsingDefaultTextPosition());
+  EXPECT_TRUE(dim->arrowSecondIsFlipped());
+  EXPECT_EQ(data(L"1:2")->textLocation(), ZaGePoint2d(5, 6));
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(dim->textPosition(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(dim->textRotation(), 0.0);
+  EXPECT_TRUE(dim->isUsingDefaultTextPosition());
+  EXPECT_FALSE(dim->arrowSecondIsFlipped());
+  dim->setTextRotation(0.25);
+  EXPECT_EQ(data(L"1:1")->textRotation(), 0.25);
+  EXPECT_EQ(data(L"1:2")->textRotation(), 0.5);
+  EXPECT_EQ(static_cast<ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim.get()))->m_textRotation, 0.25);
 }
