@@ -303,7 +303,8 @@ void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, cons
 }
 template <class B>
 void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
-                                  std::int32_t length, bool, const ZaGiTextStyle*) {
+                                  std::int32_t length, bool, const ZaGiTextStyle* style) {
+  if (style) m_rec.textStyles.push_back(*style);
   ZaString s = length < 0 ? ZaString(msg) : ZaString(msg, length);
   m_rec.add("text " + m_rec.point(p) + " \"" + giRecText(s) + "\"");
 }
