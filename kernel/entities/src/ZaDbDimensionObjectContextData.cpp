@@ -51,7 +51,7 @@ void copyVariables(ZaDbDimensionObjectContextDataImpl& d, const ZaDbDimension* d
   for (const auto& var : kOverridable) {
     if (!getDimVar(dim, var.code)) continue;
     d.m_overrides |= std::uint8_t(var.bit);
-    setVariable(d, var.code, dim->dimVar(var.code).i);
+    setVariable(d, var.code, zaDbEffectiveDimVar(dim->dimensionStyle(), var.code, dim).i);
   }
 }
 

@@ -615,3 +615,32 @@ TEST(ZaDbDimensionAnnotation, AccessorsFollowTheCurrentScale) {
   EXPECT_EQ(data(L"1:2")->textRotation(), 0.5);
   EXPECT_EQ(static_cast<ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim.get()))->m_textRotation, 0.25);
 }
+
+// The five fit variables a scale may override: set under a non-default
+// scale they go to that scale's data with its override bit and leave the
+// dimension's overrides alone; the dimension shows them only under that
+// scale; an out-of-range DIMATFIT is refused before anything changes.
+TEST(ZaDbDimensionAnnotation, FitVariablesPerScale) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto half = ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(L"1:2")).get());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  const int before = dim->dimVar(289).i;
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  ZaDbDimVarValue v;
+  v.i = 2;
+  ASSERT_EQ(dim->setDimVarOverride(289, v), eOk);  // DIMATFIT
+  EXPECT_TRUE(half->hasOverride(ZaDbDimensionObjectContextData::kDimatfit));
+  EXPECT_EQ(half->dimatfit(), 2);
+  EXPECT_EQ(dim->dimVar(289).i, 2);
+  EXPECT_TRUE(dim->dimVarOverrides().empty());
+  v.i = 7;
+  EXPECT_EQ(dim->setDimVarOverride(289, v), eInvalidInput);
+  EXPECT_EQ(half->dimatfit(), 2);
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(dim->dimVar(289).i, before);
+}
