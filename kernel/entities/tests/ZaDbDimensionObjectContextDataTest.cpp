@@ -39,13 +39,13 @@ struct DimDataRuntime : CurveFixture {
 };
 
 template <class T>
-ZaSmartPtr<T> make() {
+ZaSmartPtr<T> dimDataMake() {
   return ZaSmartPtr<T>(new T, kZaRxObjAttach);
 }
 
 /// A jogged-radial scale record with every field off its default.
 ZaSmartPtr<ZaDbRadialDimensionLargeObjectContextData> filledLarge() {
-  auto d = make<ZaDbRadialDimensionLargeObjectContextData>();
+  auto d = dimDataMake<ZaDbRadialDimensionLargeObjectContextData>();
   d->setTextLocation(ZaGePoint2d(1, 2));
   d->setDefTextLocation(true);
   d->setTextRotation(0.5);
@@ -88,7 +88,7 @@ TEST(ZaDbDimensionObjectContextData, DwgAndDxfForms) {
   } rows[] = {{"dwg", false, 1, 1}, {"dxf", true, 3, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    auto back = make<ZaDbRadialDimensionLargeObjectContextData>();
+    auto back = dimDataMake<ZaDbRadialDimensionLargeObjectContextData>();
     if (row.dxf) {
       TestDxfFiler f;
       f.ctrl = &rt.ctrl;
@@ -124,7 +124,7 @@ TEST(ZaDbDimensionObjectContextData, DwgAndDxfForms) {
 // marker nothing of the dimension section is read.
 TEST(ZaDbDimensionObjectContextData, DxfGroupOrderAndMissingMarker) {
   DimDataRuntime rt;
-  auto d = make<ZaDbDimensionObjectContextData>();
+  auto d = dimDataMake<ZaDbDimensionObjectContextData>();
   TestDxfFiler f;
   f.ctrl = &rt.ctrl;
   ASSERT_EQ(d->dxfOutFields(&f), eOk);
@@ -138,7 +138,7 @@ TEST(ZaDbDimensionObjectContextData, DxfGroupOrderAndMissingMarker) {
         if (inv->restype() == 295) reordered.push_back(inv);
   }
   f.items = reordered;
-  auto back = make<ZaDbDimensionObjectContextData>();
+  auto back = dimDataMake<ZaDbDimensionObjectContextData>();
   ASSERT_EQ(back->dxfInFields(&f), eOk);
   EXPECT_TRUE(back->getArrowSecondIsFlipped());
 
@@ -148,7 +148,7 @@ TEST(ZaDbDimensionObjectContextData, DxfGroupOrderAndMissingMarker) {
   ZaSmartPtr<ZaResBuf> rotation = ZaResBuf::newRb(140);
   rotation->setDouble(2.0);
   bare.items.push_back(rotation);
-  auto none = make<ZaDbDimensionObjectContextData>();
+  auto none = dimDataMake<ZaDbDimensionObjectContextData>();
   ASSERT_EQ(none->dxfInFields(&bare), eOk);
   EXPECT_EQ(none->textRotation(), 0.0);
 }
@@ -159,7 +159,7 @@ TEST(ZaDbDimensionObjectContextData, DxfGroupOrderAndMissingMarker) {
 TEST(ZaDbDimensionObjectContextData, OverrideMaskAndBlocks) {
   DimDataRuntime rt;
   using D = ZaDbDimensionObjectContextData;
-  auto d = make<D>();
+  auto d = dimDataMake<D>();
   d->setOverride(D::kDimtofl, true);
   d->setDimtofl(false);
   EXPECT_FALSE(d->hasOverride(D::kDimtofl));
@@ -184,7 +184,7 @@ TEST(ZaDbDimensionObjectContextData, OverrideMaskAndBlocks) {
 // every filed field but not the held block.
 TEST(ZaDbDimensionObjectContextData, CopyFromDimensionAndData) {
   DimDataRuntime rt;
-  ZaSmartPtr<ZaDbRotatedDimension> dim = make<ZaDbRotatedDimension>();
+  ZaSmartPtr<ZaDbRotatedDimension> dim = dimDataMake<ZaDbRotatedDimension>();
   ZaDbDimensionImpl* impl = static_cast<ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim.get()));
   impl->m_defPoint = ZaGePoint3d(5, 6, 0);
   impl->m_textPosition = ZaGePoint3d(7, 8, 1);
@@ -193,7 +193,7 @@ TEST(ZaDbDimensionObjectContextData, CopyFromDimensionAndData) {
   ZaDbDimVarValue atfit;
   atfit.i = 2;
   ASSERT_EQ(dim->setDimVarOverride(289, atfit), eOk);
-  auto d = make<ZaDbAlignedDimensionObjectContextData>();
+  auto d = dimDataMake<ZaDbAlignedDimensionObjectContextData>();
   d->copyFrom(dim.get());
   EXPECT_EQ(d->dimLinePoint(), ZaGePoint3d(5, 6, 0));
   EXPECT_EQ(d->textLocation(), ZaGePoint2d(7, 8));
@@ -206,15 +206,15 @@ TEST(ZaDbDimensionObjectContextData, CopyFromDimensionAndData) {
   EXPECT_EQ(d->dimatfit(), 2);
   EXPECT_FALSE(dim->isSingleDimBlockReference());
 
-  ZaSmartPtr<ZaDbLine> line = make<ZaDbLine>();
-  auto untouched = make<ZaDbAlignedDimensionObjectContextData>();
+  ZaSmartPtr<ZaDbLine> line = dimDataMake<ZaDbLine>();
+  auto untouched = dimDataMake<ZaDbAlignedDimensionObjectContextData>();
   untouched->copyFrom(line.get());
   EXPECT_EQ(untouched->dimLinePoint(), ZaGePoint3d(0, 0, 0));
 
   ZaSmartPtr<ZaDbRadialDimensionLargeObjectContextData> full = filledLarge();
   ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
   full->setNDBRDimBlock(block.get());
-  auto copy = make<ZaDbRadialDimensionLargeObjectContextData>();
+  auto copy = dimDataMake<ZaDbRadialDimensionLargeObjectContextData>();
   copy->copyFrom(full.get());
   const auto* to = static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(copy.get()));
   EXPECT_TRUE(to->m_arrow2Inverted);
@@ -230,13 +230,13 @@ TEST(ZaDbDimensionObjectContextData, CopyFromDimensionAndData) {
 // under a mirror.
 TEST(ZaDbDimensionObjectContextData, OwnersTransformTheirScaleData) {
   DimDataRuntime rt;
-  ZaSmartPtr<ZaDbRotatedDimension> dim = make<ZaDbRotatedDimension>();
-  auto d = make<ZaDbAlignedDimensionObjectContextData>();
+  ZaSmartPtr<ZaDbRotatedDimension> dim = dimDataMake<ZaDbRotatedDimension>();
+  auto d = dimDataMake<ZaDbAlignedDimensionObjectContextData>();
   d->setTextLocation(ZaGePoint2d(1, 0));
   d->setTextRotation(0.5);
   d->setDimLinePoint(ZaGePoint3d(2, 0, 0));
-  ZaSmartPtr<ZaDbFcf> fcf = make<ZaDbFcf>();
-  auto f = make<ZaDbFcfObjectContextData>();
+  ZaSmartPtr<ZaDbFcf> fcf = dimDataMake<ZaDbFcf>();
+  auto f = dimDataMake<ZaDbFcfObjectContextData>();
   f->setLocation(ZaGePoint3d(1, 1, 0));
   f->setHorizontal(ZaGeVector3d(1, 0, 0));
   for (auto [owner, data] : {std::pair<ZaDbEntity*, ZaDbObjectContextData*>{dim.get(), d.get()},
