@@ -14,6 +14,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbTextObjectContextData.h"
 #include "ZaError.h"
+#include "ZaResBuf.h"
 #include "ZaGeMatrix3d.h"
 
 namespace ZaDbDimContextDataDetail {
@@ -405,4 +406,34 @@ ZaResult ZaDbDimensionObjectContextData::dxfInFields(ZaDbDxfFiler* filer) {
     }
   }
   return eOk;
+}
+
+// ----- The dimension taking one scale's values -----
+
+void ZaDbDimensionImpl::copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data, ZaDbObjectContextData*) {
+  ZaDbDimension* dim = ZaDbDimension::cast(object).get();
+  ZaSmartPtr<ZaDbDimensionObjectContextData> from = ZaDbDimensionObjectContextData::cast(data);
+  if (!dim || !from) return;
+  const ZaDbDimensionObjectContextDataImpl& d =
+      *static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(from.get()));
+  if (!d.m_blockIndex.isNull()) m_dimBlock = d.m_blockIndex;
+  m_userTextPosition = !d.m_defTextLocation;
+  m_textRotation = d.m_textRotation;
+  m_textPosition.set(d.m_textLocation.x, d.m_textLocation.y, m_textPosition.z);
+  m_flipArrow1 = d.m_arrow1Flipped;
+  m_flipArrow2 = d.m_arrow2Flipped;
+  for (const auto& var : ZaDbDimContextDataDetail::kOverridable) {
+    if (!(d.m_overrides & std::uint8_t(var.bit))) continue;
+    int value = 0;
+    switch (var.code) {
+      case 172: value = d.m_dimtofl; break;
+      case 175: value = d.m_dimsoxd; break;
+      case 289: value = d.m_dimatfit; break;
+      case 174: value = d.m_dimtix; break;
+      default: value = d.m_dimtmove; break;
+    }
+    ZaSmartPtr<ZaResBuf> item = ZaResBuf::newRb(1070);  // all five are 16-bit overrides
+    item->setInt16(std::int16_t(value));
+    setDimVar(dim, var.code, item.get());
+  }
 }

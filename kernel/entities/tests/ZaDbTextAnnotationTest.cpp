@@ -644,3 +644,27 @@ TEST(ZaDbDimensionAnnotation, FitVariablesPerScale) {
   ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
   EXPECT_EQ(dim->dimVar(289).i, before);
 }
+
+// Removing the default scale loads the next scale's values into the
+// dimension: its text rotation, user-placed text and the fit variable it
+// overrides (as an override of the dimension).
+TEST(ZaDbDimensionAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto half = ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(L"1:2")).get());
+  half->setTextRotation(1.25);
+  half->setDefTextLocation(false);
+  half->setOverride(ZaDbDimensionObjectContextData::kDimtix, true);
+  half->setDimtix(true);
+  ASSERT_EQ(pe->removeContext(dim.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_EQ(dim->textRotation(), 1.25);
+  EXPECT_FALSE(dim->isUsingDefaultTextPosition());
+  const std::vector<ZaDbDimOverride> overrides = dim->dimVarOverrides();
+  ASSERT_EQ(overrides.size(), 1u);
+  EXPECT_EQ(overrides[0].var->code, 174);
+  EXPECT_EQ(overrides[0].value.i, 1);
+}
