@@ -72,6 +72,11 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   ZaDbObjectContextDataManager* contextDataManager() const override { return m_contextData.get(); }
   /// The manager, made empty on first use; the entity's class adds its stores.
   ZaDbObjectContextDataManager* createContextDataManager();
+  /// The manager that copy and undo filers read the stores into: the
+  /// entity's own, made when missing.
+  virtual ZaDbObjectContextDataManager* filedContextDataManager() { return createContextDataManager(); }
+  /// Drops the manager (a copy or undo state without one).
+  void resetContextDataManager();
   /// Rebuilds the context data manager from the extension dictionary when
   /// it keeps one.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;

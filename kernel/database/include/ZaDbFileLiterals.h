@@ -955,6 +955,23 @@ inline constexpr const wchar_t* kVpRtShadePlotId = L"SHADEPLOTID";
 namespace ZaDbFileLiterals {
 /// Per-scale and per-view data of annotative hatches: run-time class
 /// names, DXF names and the subclass marker of the scale class.
+// Per-scale data of dimensions and feature control frames.
+inline constexpr const wchar_t* kDimContextDataClassName = L"AcDbDimensionObjectContextData";
+inline constexpr const wchar_t* kDimContextDataDxfName = L"ACDB_DIMENSIONOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kAlignedDimContextDataClassName = L"AcDbAlignedDimensionObjectContextData";
+inline constexpr const wchar_t* kAlignedDimContextDataDxfName = L"ACDB_ALDIMOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kAngularDimContextDataClassName = L"AcDbAngularDimensionObjectContextData";
+inline constexpr const wchar_t* kAngularDimContextDataDxfName = L"ACDB_ANGDIMOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kDiametricDimContextDataClassName = L"AcDbDiametricDimensionObjectContextData";
+inline constexpr const wchar_t* kDiametricDimContextDataDxfName = L"ACDB_DMDIMOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kOrdinateDimContextDataClassName = L"AcDbOrdinateDimensionObjectContextData";
+inline constexpr const wchar_t* kOrdinateDimContextDataDxfName = L"ACDB_ORDDIMOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kRadialDimContextDataClassName = L"AcDbRadialDimensionObjectContextData";
+inline constexpr const wchar_t* kRadialDimContextDataDxfName = L"ACDB_RADIMOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kRadialLargeDimContextDataClassName = L"AcDbRadialDimensionLargeObjectContextData";
+inline constexpr const wchar_t* kRadialLargeDimContextDataDxfName = L"ACDB_RADIMLGOBJECTCONTEXTDATA_CLASS";
+inline constexpr const wchar_t* kFcfContextDataClassName = L"AcDbFcfObjectContextData";
+inline constexpr const wchar_t* kFcfContextDataDxfName = L"ACDB_FCFOBJECTCONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kHatchScaleContextDataClassName = L"AcDbHatchScaleContextData";
 inline constexpr const wchar_t* kHatchScaleContextDataDxfName = L"ACDB_HATCHSCALECONTEXTDATA_CLASS";
 inline constexpr const wchar_t* kHatchScaleContextDataMarker = L"AcDbHatchObjectContextData";

@@ -21,6 +21,8 @@ ZaDbObjectContextDataManager* ZaDbEntityImpl::createContextDataManager() {
   return m_contextData.get();
 }
 
+void ZaDbEntityImpl::resetContextDataManager() { m_contextData.reset(); }
+
 namespace zadb_entity_ctx {
 
 bool keepsManager(const ZaDbObject* object) {

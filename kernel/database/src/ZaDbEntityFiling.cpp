@@ -9,6 +9,7 @@
 #include "ZaDbDxfFiler.h"
 #include "ZaDbEntity.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbObjectContextDataManager.h"
 #include "ZaError.h"
 
 namespace {
@@ -83,7 +84,9 @@ void ZaDbEntity::dwgOutMemoryExtras(ZaDbDwgFiler* filer) const {
     filer->wrInt32(std::int32_t(data.length()));
     if (!data.isEmpty()) filer->wrBytes(data.asArrayPtr(), std::uint32_t(data.length()));
   }
-  filer->wrBool(false);  // no context data manager
+  const ZaDbObjectContextDataManager* manager = entityImpl()->contextDataManager();
+  filer->wrBool(manager != nullptr);
+  if (manager) manager->dwgOutFields(filer);
 }
 
 void ZaDbEntity::dwgInMemoryExtras(ZaDbDwgFiler* filer) {
@@ -100,9 +103,9 @@ void ZaDbEntity::dwgInMemoryExtras(ZaDbDwgFiler* filer) {
     if (size) filer->rdBytes(entityImpl()->getGrDataBuffer(std::uint32_t(size)), std::uint32_t(size));
     else entityImpl()->getGrDataBuffer(0);
   }
-  // Context data is written by managers this record does not have yet; a
-  // stream that claims some cannot be read on.
-  if (filer->rdBool()) throw ZaError_DwgObjectImproperlyRead();
+  // The per-context stores travel with copies and undo states.
+  if (filer->rdBool()) entityImpl()->filedContextDataManager()->dwgInFields(this, filer);
+  else entityImpl()->resetContextDataManager();
 }
 
 void ZaDbEntity::dwgOutFileFields(ZaDbDwgFiler* filer) const {

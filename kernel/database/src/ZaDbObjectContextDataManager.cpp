@@ -18,6 +18,14 @@
 
 namespace zadb_ctxmgr {
 
+/// The context of annotation-scale data read inline: the scale entry's
+/// context again (the context itself is never filed).
+void restoreScaleContext(ZaDbObjectContextData* data) {
+  auto* impl = dynamic_cast<ZaDbAnnotScaleObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data));
+  if (!impl || impl->m_context) return;
+  impl->m_context = impl->lookUpContext();
+}
+
 ZaSmartPtr<ZaDbObjectContextData> asData(ZaDbObject* object) {
   ZaSmartPtr<ZaDbObjectContextData> data = ZaDbObjectContextData::cast(object);
   if (object && !data) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbObjectContextData::desc());
@@ -340,6 +348,7 @@ ZaResult ZaDbObjectContextDataManager::dwgInFields(const ZaDbObject*, ZaDbDwgFil
           zadb_ctxmgr::asData(ZaDbObject::cast(::zaRxCreateFrom(cls.get()).get()).get());
       if (!data) throw ZaError(eNotThatKindOfClass);
       data->dwgInContextData(filer);
+      zadb_ctxmgr::restoreScaleContext(data.get());
       store->entries().emplace_back(copy ? ZaDbObjectId() : dataId, data);
     }
   }

@@ -178,6 +178,10 @@ void GiDrawRecorder::drawNested(const ZaGiDrawable* d) {
   ++depth;
   if (flags & 0x10) {
     add("invisible", false);
+  } else if (inViewport && (depth == 1 || d->worldDraw(&m_ctx->world))) {
+    // A viewport pass: nested drawables draw their world part first, as
+    // the vectorizer draws them.
+    if (depth == 1) d->viewportDraw(&m_ctx->viewport);
   } else if (inViewport) {
     d->viewportDraw(&m_ctx->viewport);
   } else if (!d->worldDraw(&m_ctx->world)) {
@@ -299,7 +303,8 @@ void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, cons
 }
 template <class B>
 void GiRecorderGeometry<B>::text(const ZaGePoint3d& p, const ZaGeVector3d&, const ZaGeVector3d&, const wchar_t* msg,
-                                  std::int32_t length, bool, const ZaGiTextStyle*) {
+                                  std::int32_t length, bool, const ZaGiTextStyle* style) {
+  if (style) m_rec.textStyles.push_back(*style);
   ZaString s = length < 0 ? ZaString(msg) : ZaString(msg, length);
   m_rec.add("text " + m_rec.point(p) + " \"" + giRecText(s) + "\"");
 }

@@ -23,6 +23,7 @@
 #include "GiCommonDraw.h"
 #include "GiDrawable.h"
 #include "GiNeutralTraits.h"
+#include "GiTextStyle.h"
 #include "ZaCmEntityColor.h"
 #include "ZaCmTransparency.h"
 #include "ZaGeMatrix3d.h"
@@ -163,6 +164,8 @@ class GiDrawRecorder {
   ZaDbStub* annotationScaleId = nullptr;
   /// One line per call and per nested drawable.
   std::vector<std::string> log;
+  /// The style of each styled text call, in order.
+  std::vector<ZaGiTextStyle> textStyles;
   /// Only the geometry lines (no "draw" lines), without indentation.
   std::vector<std::string> geometryLines() const;
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FuzzFlatIdFiler.h"
+#include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbFcfObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTestFilers.h"
 #include "ZaDxfCode.h"
@@ -82,7 +84,9 @@ int main(int argc, char** argv) {
   zafuzz::runtimeUp();
   zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
                              ZaDbObjectContextData, ZaDbAnnotScaleObjectContextData, ZaDbTextObjectContextData,
-                             ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData>();
+                             ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData,
+                             ZaDbDimensionObjectContextData, ZaDbRadialDimensionObjectContextData,
+                             ZaDbRadialDimensionLargeObjectContextData, ZaDbFcfObjectContextData>();
   const std::string folder = argv[1];
   ZaSmartPtr<ZaDbTextObjectContextData> text = ZaDbTextObjectContextData::createObject();
   text->setRotation(0.5), text->setPositionInEcs(ZaGePoint2d(1, 2)), text->setHorizontalMode(ZaDb::kTextRight);
@@ -95,5 +99,13 @@ int main(int argc, char** argv) {
   ZaSmartPtr<ZaDbMTextAttributeObjectContextData> attr = ZaDbMTextAttributeObjectContextData::createObject();
   attr->setMTextObjectContextData(mtext.get());
   textCtxSeeds(folder, "attribute", 2, attr.get());
+  ZaSmartPtr<ZaDbRadialDimensionLargeObjectContextData> dim(new ZaDbRadialDimensionLargeObjectContextData,
+                                                            kZaRxObjAttach);
+  dim->setTextLocation(ZaGePoint2d(1, 2)), dim->setDimatfit(3), dim->setJogPoint(ZaGePoint3d(4, 5, 6));
+  dim->setArrowSecondIsFlipped(true), dim->setOverride(ZaDbDimensionObjectContextData::kDimtix, true);
+  textCtxSeeds(folder, "dimension", 1 << 5, dim.get());
+  ZaSmartPtr<ZaDbFcfObjectContextData> fcf(new ZaDbFcfObjectContextData, kZaRxObjAttach);
+  fcf->setLocation(ZaGePoint3d(1, 2, 3)), fcf->setHorizontal(ZaGeVector3d(0, 1, 0));
+  textCtxSeeds(folder, "fcf", 3 << 5, fcf.get());
   return 0;
 }

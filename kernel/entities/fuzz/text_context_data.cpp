@@ -1,6 +1,7 @@
-// Fuzz target of the per-scale data of text, MText and attributes: the
-// first byte chooses the filer type, the second the class (bits 0-1: text,
-// MText, attribute) and the form (bit 2: DXF items, else the DWG record of
+// Fuzz target of the per-scale data of text, MText, attributes, dimensions
+// and feature control frames: the first byte chooses the filer type, the
+// second the class (bits 5-6: jogged-radial dimension, aligned dimension,
+// frame; else bits 0-1: text, MText, attribute) and the form (bit 2: DXF items, else the DWG record of
 // the file version in bits 3-4). A record that reads is written and read
 // again (not for DWG file filers, whose writes need a database).
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
+#include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbFcfObjectContextData.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaFuzzSupport.h"
 #include "ZaResBuf.h"
@@ -29,7 +32,10 @@ void textCtxFuzzClassesUp() {
     zafuzz::runtimeUp();
     zafuzz_db::registerClasses<ZaDbObject, ZaResBuf, ZaDbFiler, ZaDbDwgFiler, ZaDbDxfFiler, ZaFlatFiler,
                                ZaDbObjectContextData, ZaDbAnnotScaleObjectContextData, ZaDbTextObjectContextData,
-                               ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData>();
+                               ZaDbMTextAttributeObjectContextData, ZaDbMTextObjectContextData,
+                               ZaDbDimensionObjectContextData, ZaDbAlignedDimensionObjectContextData,
+                               ZaDbRadialDimensionObjectContextData, ZaDbRadialDimensionLargeObjectContextData,
+                               ZaDbFcfObjectContextData>();
     return true;
   }();
   (void)up;
@@ -40,6 +46,9 @@ constexpr ZaDb::DwgVersion kTextCtxFuzzVersions[] = {ZaDb::kDHL_1021, ZaDb::kDHL
                                                      ZaDb::kDHL_1032};
 
 ZaSmartPtr<ZaDbObjectContextData> textCtxFuzzMake(int kind) {
+  if (kind == 3) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbRadialDimensionLargeObjectContextData, kZaRxObjAttach);
+  if (kind == 4) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbAlignedDimensionObjectContextData, kZaRxObjAttach);
+  if (kind == 5) return ZaSmartPtr<ZaDbObjectContextData>(new ZaDbFcfObjectContextData, kZaRxObjAttach);
   if (kind == 1) return ZaDbMTextObjectContextData::createObject();
   if (kind == 2) return ZaDbMTextAttributeObjectContextData::createObject();
   return ZaDbTextObjectContextData::createObject();
@@ -83,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   textCtxFuzzClassesUp();
   const ZaDb::FilerType type = kTextCtxFuzzTypes[data[0] % std::size(kTextCtxFuzzTypes)];
-  const int kind = data[1] % 4 % 3;
+  const int family = (data[1] >> 5) & 3;
+  const int kind = family ? 2 + family : data[1] % 4 % 3;
   if (data[1] & 4) textCtxFuzzDxf(kind, type, data + 2, size - 2);
   else textCtxFuzzDwg(kind, type, kTextCtxFuzzVersions[(data[1] >> 3) % 4], data + 2, size - 2);
   return 0;

@@ -26,6 +26,11 @@ class ZaDbDimensionImpl : public ZaDbEntityImpl {
  public:
   /// The kind code carried in the low bits of DXF group 70.
   virtual int getDimTypeFlag() const { return 0; }
+  /// The values of the per-scale data `data` become the dimension's: block,
+  /// text placement and rotation, arrow flips, and each fit variable the
+  /// data overrides as an override of the dimension.
+  void copyFromContextData(ZaDbObject* object, ZaDbObjectContextData* data,
+                           ZaDbObjectContextData* defaultData) override;
   /// Block rotation, oblique angle and text rotation beyond 1e10 are set
   /// to 0; a text style (DIMTXSTY) that is null or opens no text style
   /// becomes the drawing's standard one, as an override.
@@ -239,6 +244,9 @@ class ZaDbDimension : public ZaDbEntity {
   ZaResult subExplode(ZaArray<ZaRxObjectPtr>& pieces) const override;
   std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override;
   bool subWorldDraw(ZaGiWorldDraw* wd) const override;
+  /// An annotative dimension: the block of the viewport's annotation
+  /// scale (the dimension's own when that scale's data has none).
+  void subViewportDraw(ZaGiViewportDraw* vd) const override;
 
   ZaResult dwgInFields(ZaDbDwgFiler* filer) override;
   ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;

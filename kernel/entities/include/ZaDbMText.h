@@ -102,6 +102,8 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
 
   /// The per-scale data (read from the extension dictionary on first use).
   ZaDbObjectContextDataManager* contextDataManager() const override;
+  /// The stores a copy or undo state brings, kept as they come.
+  ZaDbObjectContextDataManager* filedContextDataManager() override;
   bool isAnnotative() const override;
   /// The text height taken from the default data's scale to `data`'s;
   /// with both: placement, box and columns of `data` (MText data).

@@ -37,6 +37,8 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   /// The per-scale data; a drawing's stores are read from the extension
   /// dictionary on first use.
   ZaDbObjectContextDataManager* contextDataManager() const override;
+  /// The stores a copy or undo state brings, kept as they come.
+  ZaDbObjectContextDataManager* filedContextDataManager() override;
   /// Scale data in the store and annotative extended data.
   bool isAnnotative() const override;
   /// The height taken from the default data's scale to `data`'s, and the

@@ -9,8 +9,10 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbDimensionRx.h"
 #include "ZaDbPoint.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaGeMatrix3d.h"
 #include "ZaGePlane.h"
 
@@ -22,35 +24,72 @@ ZaDbDimension::ZaDbDimension(ZaDbDimensionImpl* impl) : ZaDbEntity(impl) {}
 namespace ZaDbDimensionDetail {
 ZaGeMatrix3d toWorld(const ZaGeVector3d& normal) { return ZaGeMatrix3d::planeToWorld(normal); }
 ZaGeMatrix3d toPlane(const ZaGeVector3d& normal) { return ZaGeMatrix3d::worldToPlane(normal); }
+
+/// The current annotation scale's data; null without one. `own` tells
+/// whether the dimension's own values go along (no data, or the default).
+ZaSmartPtr<ZaDbDimensionObjectContextData> current(const ZaDbDimension* dim, bool& own) {
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data =
+      ZaDbDimensionObjectContextData::cast(ZaDbTextAnnotation::currentContextData(dim).get());
+  own = !data || data->isDefaultContextData();
+  return data;
+}
+/// The data read instead of the dimension's own values; null when they are.
+ZaSmartPtr<ZaDbDimensionObjectContextData> shown(const ZaDbDimension* dim) {
+  bool own = true;
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data = current(dim, own);
+  return own ? ZaSmartPtr<ZaDbDimensionObjectContextData>() : data;
+}
+/// Writes through `set` into the current scale's data, and `own` into the
+/// dimension when its own values go along.
+template <class SetData, class SetOwn>
+void writeScaled(ZaDbDimension* dim, SetData setData, SetOwn setOwn) {
+  bool own = true;
+  if (ZaSmartPtr<ZaDbDimensionObjectContextData> data = current(dim, own)) setData(*data);
+  if (own) setOwn();
+}
 }  // namespace ZaDbDimensionDetail
 
 ZaGePoint3d ZaDbDimension::textPosition() const {
   assertReadEnabled();
-  return ZaDbDimensionDetail::toWorld(dimImpl()->m_normal) * dimImpl()->m_textPosition;
+  const ZaDbDimensionImpl* impl = dimImpl();
+  ZaGePoint3d inPlane = impl->m_textPosition;
+  if (auto data = ZaDbDimensionDetail::shown(this)) inPlane.set(data->textLocation().x, data->textLocation().y, inPlane.z);
+  return ZaDbDimensionDetail::toWorld(impl->m_normal) * inPlane;
 }
 void ZaDbDimension::setTextPosition(const ZaGePoint3d& world) {
   assertWriteEnabled();
-  dimImpl()->m_textPosition = ZaDbDimensionDetail::toPlane(dimImpl()->m_normal) * world;
+  const ZaGePoint3d p = ZaDbDimensionDetail::toPlane(dimImpl()->m_normal) * world;
+  ZaDbDimensionDetail::writeScaled(
+      this, [&p](ZaDbDimensionObjectContextData& d) { d.setTextLocation(ZaGePoint2d(p.x, p.y)); },
+      [&] { dimImpl()->m_textPosition = p; });
 }
 bool ZaDbDimension::isUsingDefaultTextPosition() const {
   assertReadEnabled();
+  if (auto data = ZaDbDimensionDetail::shown(this)) return data->defTextLocation();
   return !dimImpl()->m_userTextPosition;
 }
 void ZaDbDimension::useSetTextPosition() {
   assertWriteEnabled();
-  dimImpl()->m_userTextPosition = true;
+  ZaDbDimensionDetail::writeScaled(
+      this, [](ZaDbDimensionObjectContextData& d) { d.setDefTextLocation(false); },
+      [&] { dimImpl()->m_userTextPosition = true; });
 }
 void ZaDbDimension::useDefaultTextPosition() {
   assertWriteEnabled();
-  dimImpl()->m_userTextPosition = false;
+  ZaDbDimensionDetail::writeScaled(
+      this, [](ZaDbDimensionObjectContextData& d) { d.setDefTextLocation(true); },
+      [&] { dimImpl()->m_userTextPosition = false; });
 }
 double ZaDbDimension::textRotation() const {
   assertReadEnabled();
+  if (auto data = ZaDbDimensionDetail::shown(this)) return data->textRotation();
   return dimImpl()->m_textRotation;
 }
 void ZaDbDimension::setTextRotation(double angle) {
   assertWriteEnabled();
-  dimImpl()->m_textRotation = angle;
+  ZaDbDimensionDetail::writeScaled(
+      this, [angle](ZaDbDimensionObjectContextData& d) { d.setTextRotation(angle); },
+      [&] { dimImpl()->m_textRotation = angle; });
 }
 double ZaDbDimension::horizontalRotation() const {
   assertReadEnabled();
@@ -94,10 +133,12 @@ double ZaDbDimension::getMeasurement() const {
 }
 bool ZaDbDimension::arrowFirstIsFlipped() const {
   assertReadEnabled();
+  if (auto data = ZaDbDimensionDetail::shown(this)) return data->getArrowFirstIsFlipped();
   return dimImpl()->m_flipArrow1;
 }
 bool ZaDbDimension::arrowSecondIsFlipped() const {
   assertReadEnabled();
+  if (auto data = ZaDbDimensionDetail::shown(this)) return data->getArrowSecondIsFlipped();
   return dimImpl()->m_flipArrow2;
 }
 
@@ -196,13 +237,13 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   assertWriteEnabled();
   ZaDbDimensionImpl* impl = dimImpl();
   const ZaGeMatrix3d placed = m * dimBlockTransform();
-  const ZaGePoint3d text = textPosition();
+  const ZaGePoint3d text = ZaDbDimensionDetail::toWorld(impl->m_normal) * impl->m_textPosition;
   impl->m_defPoint.transformBy(m);
   ZaGeVector3d normal = impl->m_normal;
   normal.transformBy(m);
   if (normal.length() <= 1e-12) return eCannotScaleNonUniformly;
   impl->m_normal = normal.normal();
-  setTextPosition(m * text);
+  impl->m_textPosition = ZaDbDimensionDetail::toPlane(impl->m_normal) * (m * text);
   const ZaGeMatrix3d inPlane = ZaDbDimensionDetail::toPlane(impl->m_normal) * placed;
   const ZaGePoint3d origin = inPlane * ZaGePoint3d::kOrigin;
   impl->m_blockPosition = ZaGePoint2d(origin.x, origin.y);
@@ -216,6 +257,10 @@ ZaResult ZaDbDimension::subTransformBy(const ZaGeMatrix3d& m) {
   impl->m_blockScale = ZaGeScale3d(xAxis.x * c - yAxis.x * s, std::hypot(xAxis.y, yAxis.y),
                                    (inPlane * ZaGeVector3d::kZAxis).z);
   transformOwnPoints(m);
+  ZaDbTextAnnotation::forEachScaleData(this, [&m](ZaDbObjectContextData* data) {
+    if (ZaDbDimensionObjectContextData::cast(data))
+      static_cast<ZaDbDimensionObjectContextDataImpl*>(ZaDbSystemInternals::getImpl(data))->transformBy(m);
+  });
   if (ZaDbDimensionImpl::jogSymbolOn(this))
     ZaDbDimensionImpl::setJogSymbolPosition(this, m * ZaDbDimensionImpl::jogSymbolPosition(this));
   xDataTransformBy(m);
@@ -247,20 +292,43 @@ class BlockInUse {
 };
 }  // namespace ZaDbDimensionDetail
 
+namespace ZaDbDimensionDetail {
+/// Draws `block` under the dimension's block transform, unless it is
+/// already being drawn (a block that holds its own dimension).
+void drawBlock(const ZaDbDimension* dim, ZaGiGeometry& geom, ZaDbBlockTableRecord* block) {
+  if (!block) return;
+  BlockInUse inUse(block->blockImpl());
+  if (!inUse.taken()) return;
+  geom.pushModelTransform(dim->dimBlockTransform());
+  geom.draw(block);
+  geom.popModelTransform();
+}
+ZaSmartPtr<ZaDbBlockTableRecord> openBlock(const ZaDbObjectId& id) {
+  return ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForRead).get());
+}
+}  // namespace ZaDbDimensionDetail
+
 // TODO-INTEGRATION: without the block recompute module a dimension whose
-// block is missing draws nothing; annotative dimensions draw as others.
+// block is missing draws nothing.
 bool ZaDbDimension::subWorldDraw(ZaGiWorldDraw* wd) const {
   assertReadEnabled();
-  ZaSmartPtr<ZaDbBlockTableRecord> block =
-      ZaDbBlockTableRecord::cast(dimBlockId().openObject(ZaDb::kForRead).get());
-  if (!block) return true;
-  ZaDbDimensionDetail::BlockInUse inUse(block->blockImpl());
-  if (!inUse.taken()) return true;
-  ZaGiGeometry& geom = wd->geometry();
-  geom.pushModelTransform(dimBlockTransform());
-  geom.draw(block.get());
-  geom.popModelTransform();
+  // Annotative dimensions draw the block of each viewport's scale.
+  if (ZaDbTextAnnotation::isAnnotativeForRendering(this) && wd->regenType() <= 6) return false;
+  ZaDbDimensionDetail::drawBlock(this, wd->geometry(), ZaDbDimensionDetail::openBlock(dimBlockId()).get());
   return true;
+}
+
+void ZaDbDimension::subViewportDraw(ZaGiViewportDraw* vd) const {
+  assertReadEnabled();
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return;  // the world draw drew it
+  ZaSmartPtr<ZaDbAnnotScaleObjectContextData> found;
+  if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, found, nullptr, false)) return;
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data = ZaDbDimensionObjectContextData::cast(found.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block;
+  if (data) block = ZaDbDimensionDetail::openBlock(data->blockIndex());
+  if (!block && data) block = data->getNDBRDimBlock();
+  if (!block) block = ZaDbDimensionDetail::openBlock(dimBlockId());
+  ZaDbDimensionDetail::drawBlock(this, vd->geometry(), block.get());
 }
 
 namespace ZaDbDimensionDetail {

@@ -7,9 +7,11 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDimension.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbDimVarOverrides.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDmUtil.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbDimOverrideDetail {
@@ -87,11 +89,58 @@ std::vector<ZaDbDimOverride> ZaDbDimension::dimVarOverrides() const {
   return out;
 }
 
+namespace ZaDbDimOverrideDetail {
+/// The override bit of the five variables an annotation scale may
+/// override (DIMTOFL, DIMSOXD, DIMATFIT, DIMTIX, DIMTMOVE); 0 for others.
+ZaDbDimensionObjectContextData::OverrideCode scaleOverrideOf(int code) {
+  using D = ZaDbDimensionObjectContextData;
+  switch (code) {
+    case 172: return D::kDimtofl;
+    case 175: return D::kDimsoxd;
+    case 289: return D::kDimatfit;
+    case 174: return D::kDimtix;
+    case 279: return D::kDimtmove;
+    default: return D::OverrideCode(0);
+  }
+}
+/// The current annotation scale's data of `dim`; null without one.
+ZaSmartPtr<ZaDbDimensionObjectContextData> currentScaleData(const ZaDbDimension* dim) {
+  return ZaDbDimensionObjectContextData::cast(ZaDbTextAnnotation::currentContextData(dim).get());
+}
+/// DIMATFIT takes 0 to 3, DIMTMOVE 0 to 2, the others any value.
+bool inScaleRange(int code, int v) { return !((code == 289 && (v < 0 || v > 3)) || (code == 279 && (v < 0 || v > 2))); }
+/// Stores `v` of variable `code` in the scale data with its override bit.
+void setScaleVariable(ZaDbDimensionObjectContextData& data, int code, int v) {
+  data.setOverride(scaleOverrideOf(code), true);
+  switch (code) {
+    case 172: data.setDimtofl(v != 0); break;
+    case 175: data.setDimsoxd(v != 0); break;
+    case 289: data.setDimatfit(std::int16_t(v)); break;
+    case 174: data.setDimtix(v != 0); break;
+    default: data.setDimtmove(std::int16_t(v)); break;
+  }
+}
+int scaleVariable(const ZaDbDimensionObjectContextData& data, int code) {
+  switch (code) {
+    case 172: return data.dimtofl();
+    case 175: return data.dimsoxd();
+    case 289: return data.dimatfit();
+    case 174: return data.dimtix();
+    default: return data.dimtmove();
+  }
+}
+}  // namespace ZaDbDimOverrideDetail
+
 ZaResult ZaDbDimension::setDimVarOverride(int code, const ZaDbDimVarValue& value) {
+  using namespace ZaDbDimOverrideDetail;
   assertWriteEnabled();
   const ZaDbDimVarDesc* var = zaDbDimVarByCode(code);
   if (!var) return eInvalidInput;
-  setDimVar(this, code, zaDbDimVarItem(*var, value).get());
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data = scaleOverrideOf(code) ? currentScaleData(this) : nullptr;
+  const bool undoing = ZaDbSystemInternals::getImpl(this)->hasFlag(ZaDbObjectImpl::kUndoing);
+  if (data && !undoing && !inScaleRange(code, value.i)) return eInvalidInput;  // before anything is stored
+  if (!data || data->isDefaultContextData()) setDimVar(this, code, zaDbDimVarItem(*var, value).get());
+  if (data) setScaleVariable(*data, code, value.i);
   return eOk;
 }
 
@@ -115,7 +164,17 @@ int ZaDbDimension::dropBadDimVarOverrides() {
 }
 
 ZaDbDimVarValue ZaDbDimension::dimVar(int code) const {
+  using namespace ZaDbDimOverrideDetail;
   assertReadEnabled();
+  // A scale other than the default one shows the variables it overrides.
+  if (const ZaDbDimensionObjectContextData::OverrideCode bit = scaleOverrideOf(code)) {
+    ZaSmartPtr<ZaDbDimensionObjectContextData> data = currentScaleData(this);
+    if (data && !data->isDefaultContextData() && data->hasOverride(bit)) {
+      ZaDbDimVarValue value;
+      value.i = scaleVariable(*data, code);
+      return value;
+    }
+  }
   return zaDbEffectiveDimVar(dimensionStyle(), code, this);
 }
 

@@ -8,7 +8,9 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDimension.h"
 #include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbTextAnnotation.h"
 #include "ZaResBuf.h"
 
 namespace ZaDbDimRoundTripDetail {
@@ -121,7 +123,8 @@ void writeTextFill(ZaDbDimension* dim) {
 }
 
 void writeFlips(ZaDbDimension* dim) {
-  const int bits = (dim->arrowFirstIsFlipped() ? 1 : 0) | (dim->arrowSecondIsFlipped() ? 2 : 0);
+  const ZaDbDimensionImpl* own = static_cast<const ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim));
+  const int bits = (own->m_flipArrow1 ? 1 : 0) | (own->m_flipArrow2 ? 2 : 0);
   if (bits == 0) return;
   writeChain(dim, L::kRtFlipArrowApp, {shortGroup(kFlipMarker), shortGroup(0)});
   writeChain(dim, L::kRtFlipArrowWhichApp, {shortGroup(kFlipWhichMarker), shortGroup(bits)});
@@ -183,8 +186,10 @@ void readFlips(ZaDbDimension* dim) {
   ZaSmartPtr<ZaResBuf> value = marker ? marker->next() : ZaSmartPtr<ZaResBuf>();
   if (marker && marker->restype() == 1070 && marker->getInt16() == kFlipWhichMarker && value &&
       value->restype() == 1070) {
-    dim->setArrowFirstIsFlipped((value->getInt16() & 1) != 0);
-    dim->setArrowSecondIsFlipped((value->getInt16() & 2) != 0);
+    // The dimension's own flips: the per-scale data has its own.
+    auto* own = static_cast<ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim));
+    own->m_flipArrow1 = (value->getInt16() & 1) != 0;
+    own->m_flipArrow2 = (value->getInt16() & 2) != 0;
   }
   if (head) removeChain(dim, L::kRtFlipArrowWhichApp);
   if (dim->xData(L::kRtFlipArrowApp)) removeChain(dim, L::kRtFlipArrowApp);
@@ -226,11 +231,19 @@ void ZaDbDimensionImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType save
 
 void ZaDbDimension::setArrowFirstIsFlipped(bool flipped) {
   assertWriteEnabled();
-  dimImpl()->m_flipArrow1 = flipped;
+  bool own = true;
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data =
+      ZaDbDimensionObjectContextData::cast(ZaDbTextAnnotation::currentContextData(this).get());
+  if (data) data->setArrowFirstIsFlipped(flipped), own = data->isDefaultContextData();
+  if (own) dimImpl()->m_flipArrow1 = flipped;
 }
 void ZaDbDimension::setArrowSecondIsFlipped(bool flipped) {
   assertWriteEnabled();
-  dimImpl()->m_flipArrow2 = flipped;
+  bool own = true;
+  ZaSmartPtr<ZaDbDimensionObjectContextData> data =
+      ZaDbDimensionObjectContextData::cast(ZaDbTextAnnotation::currentContextData(this).get());
+  if (data) data->setArrowSecondIsFlipped(flipped), own = data->isDefaultContextData();
+  if (own) dimImpl()->m_flipArrow2 = flipped;
 }
 
 std::int16_t ZaDbDimension::getBgrndTxtColor(ZaCmColor& color) const {

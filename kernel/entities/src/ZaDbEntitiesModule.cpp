@@ -33,6 +33,9 @@
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbFcf.h"
 #include "ZaDbFieldList.h"
+#include "ZaDbFcfObjectContextData.h"
+#include "ZaDbDimensionContextPE.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbGeomRef.h"
 #include "ZaDmUtil.h"
 #include "ZaDbTrace.h"
@@ -77,6 +80,11 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbMTextObjectContextData>(),
     zaEntModEntry<ZaDbTextContextPEAttachment>(),
     zaEntModEntry<ZaDbFieldList>(),
+    zaEntModEntry<ZaDbDimensionObjectContextData>(), zaEntModEntry<ZaDbAlignedDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbAngularDimensionObjectContextData>(), zaEntModEntry<ZaDbDiametricDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbOrdinateDimensionObjectContextData>(), zaEntModEntry<ZaDbRadialDimensionObjectContextData>(),
+    zaEntModEntry<ZaDbRadialDimensionLargeObjectContextData>(), zaEntModEntry<ZaDbFcfObjectContextData>(),
+    zaEntModEntry<ZaDbDimensionContextPEAttachment>(),
 };
 }  // namespace
 

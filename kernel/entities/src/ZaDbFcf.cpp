@@ -8,8 +8,10 @@
 #include "ZaDbDimensionRx.h"
 #include "ZaDbDwgFiler.h"
 #include "ZaDbEntFiling.h"
+#include "ZaDbFcfObjectContextData.h"
 #include "ZaDbFields.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbTextAnnotation.h"
 
 ZA_DBDIM_SLOT_MEMBERS(ZaDbFcf, ZaDbEntity, 46)
 
@@ -73,6 +75,9 @@ ZaResult ZaDbFcf::subTransformBy(const ZaGeMatrix3d& m) {
   fcfImpl()->clearCache();
   fcfImpl()->m_direction = x.normal();
   fcfImpl()->m_normal = z.normal();
+  ZaDbTextAnnotation::forEachScaleData(this, [&m](ZaDbObjectContextData* data) {
+    if (ZaSmartPtr<ZaDbFcfObjectContextData> fcf = ZaDbFcfObjectContextData::cast(data)) fcf->transformScaleData(m);
+  });
   xDataTransformBy(m);
   return eOk;
 }

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ZaCharMapper.h"
+#include "ZaError.h"
+#include "ZaDbBaseHostAppServices.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextStack.h"
 #include "ZaDbMTextVertical.h"
@@ -747,9 +750,29 @@ void Placer::shiftByAttachment(const std::vector<Line>& lines) {
 }
 }  // namespace ZaDbMTextLayoutDetail
 
+namespace ZaDbMTextLayoutDetail {
+/// A shape file draws no text: the host's substitute font for 'A' takes
+/// its place (its fonts loaded for `db`).
+ZaGiTextStyle textFontStyle(const ZaGiTextStyle& base, ZaDbDatabase* db) {
+  ZaGiTextStyle style = base;
+  if (!style.isShape() || !db) return style;
+  ZaDbBaseHostAppServices* host = db->appServices();
+  const ZaFont* font = style.getFont();
+  style.setFileName(host && font ? host->getSubstituteFontByChar(*font, L'A', db) : ZaString());
+  style.setIsShape(false);
+  try {
+    style.loadStyleRec(db);
+  } catch (const ZaError&) {
+    // No font loads: the text is measured and drawn without one.
+  }
+  return style;
+}
+}  // namespace ZaDbMTextLayoutDetail
+
 ZaDbMTextLayoutResult zaDbMTextLayout(const ZaMTextRendererData& data, const ZaColumnsData& columns,
-                                      const ZaGiTextStyle& base, ZaDbDatabase* db) {
+                                      const ZaGiTextStyle& shapeOrFont, ZaDbDatabase* db) {
   using namespace ZaDbMTextLayoutDetail;
+  const ZaGiTextStyle base = textFontStyle(shapeOrFont, db);
   const ZaString contents = ZaCharMapper::convertCIFcoding(zaDbMTextNonBreakSpaces(data.contents));
   std::list<TextProps> runs;
   std::vector<TextProps> stack(1);

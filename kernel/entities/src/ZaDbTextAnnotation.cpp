@@ -197,4 +197,9 @@ bool contextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* object,
   return true;
 }
 
+void forEachScaleData(const ZaDbObject* object, const std::function<void(ZaDbObjectContextData*)>& f) {
+  ZaDbContextDataSubManager* store = scaleStore(object);
+  for (ZaDbObjectContextDataIterator it(store); !it.done(); it.next())
+    if (ZaSmartPtr<ZaDbObjectContextData> data = it.contextData()) f(data.get());
+}
 }  // namespace ZaDbTextAnnotation

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "RxObject.h"
@@ -51,6 +52,8 @@ bool contextDataAndScale(const ZaGiCommonDraw* draw, const ZaDbObject* object,
 /// After a change of a resident `object` whose stores hold data: the
 /// working data written back to the extension dictionary's objects.
 void saveChangedData(ZaDbObject* object);
+/// Calls `f` with each data of the object's annotation-scale store.
+void forEachScaleData(const ZaDbObject* object, const std::function<void(ZaDbObjectContextData*)>& f);
 /// The scale of annotation data; false when it has none or it is 0.
 bool scaleOf(const ZaDbObjectContextData* data, double& scale);
 }  // namespace ZaDbTextAnnotation

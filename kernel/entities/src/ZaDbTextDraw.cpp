@@ -55,7 +55,10 @@ void ZaDbTextImpl::draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, cons
     }
   }
   ZaDbDatabase* db = ZaDbTextDrawDetail::drawDatabase(draw, this);
-  if (db && style.isShape()) style = ZaGiTextStyle();  // TODO-INTEGRATION: the standard style
+  if (db && style.isShape()) {  // a shape file draws no text: the drawing's standard style does
+    style = ZaGiTextStyle();
+    ZaDbTextMeasure::styleFromRecord(ZaDbTextMeasure::styleOrStandard(ZaDbObjectId(), db), style);
+  }
   const double textSize = db ? ZaDbDatabaseImpl::getImpl(db)->getTEXTSIZE() : 0.0;
   prepareDrawStyle(style, textSize);
   if (m_height != 0.0) style.setTextSize(scale * std::fabs(m_height));

@@ -28,6 +28,11 @@ ZaDbObjectContextDataManager* ZaDbTextImpl::contextDataManager() const {
   return ZaDbTextAnnotation::managerOf(*this, m_contextData.get(), m_contextDataRead);
 }
 
+ZaDbObjectContextDataManager* ZaDbTextImpl::filedContextDataManager() {
+  m_contextDataRead = true;
+  return m_contextData.get();
+}
+
 bool ZaDbTextImpl::isAnnotative() const {
   ZaDbObjectContextDataManager* mgr = contextDataManager();
   return mgr && !mgr->isEmpty() && isAnnotativeByXdata();
@@ -94,6 +99,11 @@ void ZaDbMText::subClose() {
 
 ZaDbObjectContextDataManager* ZaDbMTextImpl::contextDataManager() const {
   return ZaDbTextAnnotation::managerOf(*this, m_contextData.get(), m_contextDataRead);
+}
+
+ZaDbObjectContextDataManager* ZaDbMTextImpl::filedContextDataManager() {
+  m_contextDataRead = true;
+  return m_contextData.get();
 }
 
 bool ZaDbMTextImpl::isAnnotative() const {

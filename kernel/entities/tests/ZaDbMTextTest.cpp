@@ -9,7 +9,11 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryWithDefault.h"
 #include "ZaDbHostAppServices.h"
+#include "GiDrawRecorder.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbMText.h"
+#include "ZaDbMTextLayout.h"
+#include "ZaDbText.h"
 #include "ZaDbTableTestClasses.h"
 
 namespace zatest_ZaDbMTextTest {
@@ -393,5 +397,52 @@ TEST(ZaDbMText, EntityModifyGoesThroughSetters) {
   zero.add(40).setDouble(0.0);
   auto m = makeEnt<ZaDbMText>();
   EXPECT_ZA_ERROR(m->dxfInFields(&zero), eInvalidInput);
+}
+
+// A text in a style that holds a shape file draws in the drawing's standard
+// style (its big font here), not in a bare default style.
+TEST(ZaDbText, ShapeFileStyleDrawsInTheStandardStyle) {
+  StyleRuntime rt;
+  ScopedRxClass<ZaDbText> textClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId shapes = addStyle(db.get(), L"Shapes");
+  ZaDbTextStyleTableRecord::cast(shapes.openObject(ZaDb::kForWrite).get())->setIsShapeFile(true);
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().openObject().get());
+  const ZaDbObjectId standard = styles->getAt(ZaDbFileLiterals::kTextStyleStandard);
+  ZaDbTextStyleTableRecord::cast(standard.openObject(ZaDb::kForWrite).get())->setBigFontFileName(L"big.shx");
+  ZaSmartPtr<ZaDbText> text(new ZaDbText, kZaRxObjAttach);
+  text->setTextString(L"A");
+  text->setHeight(2.0);
+  text->setTextStyle(shapes);
+  ZaSmartPtr<ZaDbBlockTableRecord> space =
+      ZaDbBlockTableRecord::cast(db->modelSpaceId().openObject(ZaDb::kForWrite).get());
+  ASSERT_FALSE(space->appendZaDbEntity(text.get()).isNull());
+  GiDrawRecorder rec;
+  rec.drawTop(text.get());
+  ASSERT_EQ(rec.textStyles.size(), 1u) << testing::PrintToString(rec.log);
+  EXPECT_FALSE(rec.textStyles[0].isShape());
+  EXPECT_EQ(rec.textStyles[0].bigFontFileName(), ZaString(L"big.shx"));
+  EXPECT_DOUBLE_EQ(rec.textStyles[0].textSize(), 2.0);
+  text = nullptr;
+  space = nullptr;
+  db = nullptr;
+}
+
+// MText in a shape-file style lays out in a text font, not in the shapes:
+// no fragment keeps the shape flag.
+TEST(ZaDbMText, ShapeFileStyleLaysOutInATextFont) {
+  StyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId shapes = addStyle(db.get(), L"Shapes");
+  ZaDbTextStyleTableRecord::cast(shapes.openObject(ZaDb::kForWrite).get())->setIsShapeFile(true);
+  ZaSmartPtr<ZaDbMText> m(new ZaDbMText, kZaRxObjAttach);
+  m->setContents(L"AB\\PC");
+  m->setTextHeight(1);
+  m->setTextStyle(shapes);
+  const ZaDbMTextLayoutResult lay = impl(m.get())->layout(db.get());
+  ASSERT_FALSE(lay.fragments.empty());
+  for (const ZaMTextFragmentData& f : lay.fragments) EXPECT_FALSE(f.style.isShape());
+  m = nullptr;
+  db = nullptr;
 }
 }  // namespace zatest_ZaDbMTextTest

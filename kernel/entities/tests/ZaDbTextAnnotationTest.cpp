@@ -16,6 +16,10 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimensionContextPE.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbDimensionObjectContextData.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -105,6 +109,33 @@ class SquareAdvanceContext : public ZaGiDefaultContext {
     if (end) end->set(w, 0, 0);
   }
 };
+
+/// The scale list with dimensions and their per-scale data.
+struct DimAnnotationRuntime : AnnotationRuntime {
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbDimension> dim;
+  ScopedRxClass<ZaDbRotatedDimension> rotated;
+  ScopedRxClass<ZaDbDimensionObjectContextData> dimData;
+  ScopedRxClass<ZaDbAlignedDimensionObjectContextData> alignedData;
+  DimAnnotationRuntime() { ZaDbDimensionContextPEAttachment::rxInit(); }
+  ~DimAnnotationRuntime() {
+    db = nullptr;
+    ZaDbDimensionContextPEAttachment::rxUninit();
+  }
+  /// A block holding one line from (0, y) to (1, y).
+  ZaDbObjectId lineBlock(const wchar_t* name, double y) {
+    const ZaDbObjectId block = db->addBlock(name);
+    db->append(block, new ZaDbLine(ZaGePoint3d(0, y, 0), ZaGePoint3d(1, y, 0)));
+    return block;
+  }
+};
+
+/// The geometry lines of a draw of `d` (world, then viewport pass).
+std::vector<std::string> drawnLines(const ZaGiDrawable* d) {
+  GiDrawRecorder rec;
+  rec.drawTop(d);
+  return rec.geometryLines();
+}
 }  // namespace zatest_ZaDbTextAnnotationTest
 using namespace zatest_ZaDbTextAnnotationTest;
 
@@ -446,4 +477,194 @@ TEST(ZaDbMTextAnnotation, ColumnSettersWriteTheCurrentScale) {
   EXPECT_EQ(data(L"1:1")->columnType(), ZaDbMText::kDynamicColumns);
   EXPECT_EQ(data(L"1:1")->columnGutter(), 0.25);
   EXPECT_EQ(data(L"1:2")->columnType(), ZaDbMText::kStaticColumns);
+}
+
+// A copy takes every scale's data as a store of its own: the copy's data
+// has the scale and values of the original's, and changing it leaves the
+// original alone. Catches a copy without per-scale data, or one sharing it.
+TEST(ZaDbTextAnnotation, CopyKeepsItsOwnScaleData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  for (ZaDbEntity* e : {static_cast<ZaDbEntity*>(text.get()), static_cast<ZaDbEntity*>(mtext.get())})
+    for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(rt.protocol(e)->addContext(e, *rt.scale(name)), eOk);
+  auto textData = [&](ZaDbText* t) {
+    return ZaDbTextObjectContextData::cast(rt.protocol(t)->getContextData(t, *rt.scale(L"1:2")).get());
+  };
+  auto mtextData = [&](ZaDbMText* m) {
+    return ZaDbMTextObjectContextData::cast(rt.protocol(m)->getContextData(m, *rt.scale(L"1:2")).get());
+  };
+  textData(text.get())->setRotation(1.25);
+  mtextData(mtext.get())->setLocation(ZaGePoint3d(7, 0, 0));
+
+  ZaSmartPtr<ZaDbText> textCopy = ZaDbText::cast(text->clone().get());
+  ZaSmartPtr<ZaDbMText> mtextCopy = ZaDbMText::cast(mtext->clone().get());
+  ASSERT_TRUE(textCopy && mtextCopy);
+  ASSERT_TRUE(textData(textCopy.get()));
+  ASSERT_TRUE(mtextData(mtextCopy.get()));
+  EXPECT_EQ(textData(textCopy.get())->rotation(), 1.25);
+  EXPECT_EQ(mtextData(mtextCopy.get())->location(), ZaGePoint3d(7, 0, 0));
+  EXPECT_FALSE(textData(textCopy.get())->isDefaultContextData());
+  EXPECT_TRUE(rt.protocol(textCopy.get())->getContextData(textCopy.get(), *rt.scale(L"1:1"))->isDefaultContextData());
+
+  textData(textCopy.get())->setRotation(0.5);
+  mtextData(mtextCopy.get())->setLocation(ZaGePoint3d(1, 0, 0));
+  EXPECT_EQ(textData(text.get())->rotation(), 1.25);
+  EXPECT_EQ(mtextData(mtext.get())->location(), ZaGePoint3d(7, 0, 0));
+}
+
+// An undo state written before a scale is removed brings the scale's data
+// back when it is read in; a state without scales empties the store.
+TEST(ZaDbTextAnnotation, UndoStateRestoresScaleData) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  TestDwgFiler bare;
+  bare.type = ZaDb::kUndoFiler;
+  bare.ctrl = &rt.ctrl;
+  ASSERT_EQ(text->dwgOutFields(&bare), eOk);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())->setRotation(1.25);
+  TestDwgFiler state;
+  state.type = ZaDb::kUndoFiler;
+  state.ctrl = &rt.ctrl;
+  ASSERT_EQ(text->dwgOutFields(&state), eOk);
+
+  ASSERT_EQ(pe->removeContext(text.get(), *rt.scale(L"1:2")), eOk);
+  ASSERT_FALSE(pe->getContextData(text.get(), *rt.scale(L"1:2")));
+  ASSERT_EQ(text->dwgInFields(&state), eOk);
+  ZaSmartPtr<ZaDbTextObjectContextData> back =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rotation(), 1.25);
+  EXPECT_EQ(state.pos, state.bytes.size());
+
+  ASSERT_EQ(text->dwgInFields(&bare), eOk);
+  EXPECT_FALSE(pe->getContextData(text.get(), *rt.scale(L"1:1")));
+}
+
+// An annotative dimension draws the block of the current scale's data; the
+// first scale's data keeps the dimension's block, a later one starts
+// without and draws the dimension's until it has its own. Catches one block
+// drawn for every scale and a second scale copying the first one's block.
+TEST(ZaDbDimensionAnnotation, DrawsTheBlockOfTheCurrentScale) {
+  DimAnnotationRuntime rt;
+  const ZaDbObjectId own = rt.lineBlock(L"*D1", 1.0), half = rt.lineBlock(L"*D2", 2.0);
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  dim->setDimBlockId(own);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  ASSERT_TRUE(pe);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbAlignedDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(name)).get());
+  };
+  ASSERT_TRUE(data(L"1:1") && data(L"1:2"));
+  EXPECT_EQ(data(L"1:1")->blockIndex(), own);
+  EXPECT_TRUE(data(L"1:2")->blockIndex().isNull());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  std::vector<std::string> lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,1,0) (1,1,0)"), std::string::npos) << lines[0];
+
+  data(L"1:2")->setBlockIndex(half);
+  lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,2,0) (1,2,0)"), std::string::npos) << lines[0];
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  lines = drawnLines(dim.get());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,1,0) (1,1,0)"), std::string::npos) << lines[0];
+}
+
+// Under a scale other than the default the text placement, rotation and
+// arrow flips are read from and written to that scale's data; under the
+// default scale the dimension and its default data change together.
+TEST(ZaDbDimensionAnnotation, AccessorsFollowTheCurrentScale) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  dim->setTextPosition(ZaGePoint3d(1, 2, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(name)).get());
+  };
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  dim->setTextPosition(ZaGePoint3d(5, 6, 0));
+  dim->setTextRotation(0.5);
+  dim->useSetTextPosition();
+  dim->setArrowSecondIsFlipped(true);
+  EXPECT_EQ(dim->textPosition(), ZaGePoint3d(5, 6, 0));
+  EXPECT_EQ(dim->textRotation(), 0.5);
+  EXPECT_FALSE(dim->isUsingDefaultTextPosition());
+  EXPECT_TRUE(dim->arrowSecondIsFlipped());
+  EXPECT_EQ(data(L"1:2")->textLocation(), ZaGePoint2d(5, 6));
+
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(dim->textPosition(), ZaGePoint3d(1, 2, 0));
+  EXPECT_EQ(dim->textRotation(), 0.0);
+  EXPECT_TRUE(dim->isUsingDefaultTextPosition());
+  EXPECT_FALSE(dim->arrowSecondIsFlipped());
+  dim->setTextRotation(0.25);
+  EXPECT_EQ(data(L"1:1")->textRotation(), 0.25);
+  EXPECT_EQ(data(L"1:2")->textRotation(), 0.5);
+  EXPECT_EQ(static_cast<ZaDbDimensionImpl*>(ZaDbSystemInternals::getImpl(dim.get()))->m_textRotation, 0.25);
+}
+
+// The five fit variables a scale may override: set under a non-default
+// scale they go to that scale's data with its override bit and leave the
+// dimension's overrides alone; the dimension shows them only under that
+// scale; an out-of-range DIMATFIT is refused before anything changes.
+TEST(ZaDbDimensionAnnotation, FitVariablesPerScale) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto half = ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(L"1:2")).get());
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  const int before = dim->dimVar(289).i;
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  ZaDbDimVarValue v;
+  v.i = 2;
+  ASSERT_EQ(dim->setDimVarOverride(289, v), eOk);  // DIMATFIT
+  EXPECT_TRUE(half->hasOverride(ZaDbDimensionObjectContextData::kDimatfit));
+  EXPECT_EQ(half->dimatfit(), 2);
+  EXPECT_EQ(dim->dimVar(289).i, 2);
+  EXPECT_TRUE(dim->dimVarOverrides().empty());
+  v.i = 7;
+  EXPECT_EQ(dim->setDimVarOverride(289, v), eInvalidInput);
+  EXPECT_EQ(half->dimatfit(), 2);
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_EQ(dim->dimVar(289).i, before);
+}
+
+// Removing the default scale loads the next scale's values into the
+// dimension: its text rotation, user-placed text and the fit variable it
+// overrides (as an override of the dimension).
+TEST(ZaDbDimensionAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto half = ZaDbDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(L"1:2")).get());
+  half->setTextRotation(1.25);
+  half->setDefTextLocation(false);
+  half->setOverride(ZaDbDimensionObjectContextData::kDimtix, true);
+  half->setDimtix(true);
+  ASSERT_EQ(pe->removeContext(dim.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_EQ(dim->textRotation(), 1.25);
+  EXPECT_FALSE(dim->isUsingDefaultTextPosition());
+  const std::vector<ZaDbDimOverride> overrides = dim->dimVarOverrides();
+  ASSERT_EQ(overrides.size(), 1u);
+  EXPECT_EQ(overrides[0].var->code, 174);
+  EXPECT_EQ(overrides[0].value.i, 1);
 }
