@@ -14,6 +14,7 @@ class ZaStreamBuf;
 class ZaDbObjectId;
 class ZaError;
 class ZaDbPlotSettingsValidator;
+class ZaDbLayoutManager;
 
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
@@ -223,6 +224,10 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// The host's plot settings validator, made on first use; null while
   /// its class is not registered.
   virtual ZaDbPlotSettingsValidator* plotSettingsValidator();
+  /// The host's layout manager, made on first use and shared by all its
+  /// databases; ZaError(eNotInitializedYet) while its class is not
+  /// registered.
+  virtual ZaSmartPtr<ZaDbLayoutManager> layoutManager();
   virtual bool getNegativeHandlesReserved() const { return m_NegativeHandlesReserved; }
   virtual void setNegativeHandlesReserved(bool value) { m_NegativeHandlesReserved = value; }
 
@@ -238,6 +243,7 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   std::int16_t m_MtMode = 1;
   bool m_NegativeHandlesReserved = false;
   ZaRxObjectPtr m_plotSettingsValidator;
+  ZaRxObjectPtr m_layoutManager;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD
 };

@@ -112,6 +112,9 @@ class ZaDbLayout : public ZaDbPlotSettings {
   void setEXTMAX(const ZaGePoint3d& value);
   void setLIMCHECK(bool on);
   void setPSLTSCALE(bool on);
+  /// Marks that TILEMODE changed when this layout became current (a state
+  /// bit, not filed): the changed notices follow when the layout closes.
+  void setTileModeChanged(bool on);
   /// Objects of every annotation scale shown on this layout; kept in the
   /// extended data of "AcadAnnoAV". Turning it on outside a database does
   /// nothing.
@@ -137,6 +140,8 @@ class ZaDbLayout : public ZaDbPlotSettings {
   /// A cloned layout enters the layout dictionary under its own name when
   /// that is free; otherwise as any dictionary entry.
   void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// Fires the TILEMODE changed notices once after a switch made it current.
+  void subClose() override;
 
  private:
   ZaDbLayoutImpl* layoutImpl(bool forRead) const;

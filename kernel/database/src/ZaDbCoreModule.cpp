@@ -10,6 +10,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutManager.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -101,6 +102,7 @@ constexpr ClassEntry kClasses[] = {
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
+    entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
