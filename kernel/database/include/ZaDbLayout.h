@@ -32,6 +32,12 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// The viewports of the block ordered by their stored numbers (0 last);
   /// the activity list unlocked ones first, then by stored status.
   void buildListsFromDXF();
+  /// The lists from the database's viewport-entity header table (older DWG
+  /// files): the viewports of its records after the first, the activity
+  /// chain from the record `head` along the previous-active links, then
+  /// the rest. A missing table or a chain longer than the table leaves the
+  /// lists invalid.
+  void buildListsFromVXTAB(ZaDbDatabase* db, const ZaDbObjectId& head);
   /// A viewport closed for the first time joins its layout's lists and
   /// takes the UCS-follow mode of the last active floating viewport.
   static void onViewportAdded(ZaDbViewport* viewport);

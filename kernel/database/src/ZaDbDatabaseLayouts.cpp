@@ -240,7 +240,11 @@ void zaAdjustLayouts(ZaDbDatabase* db) {
   dict.release();
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   if (!s.model && !ids.modelSpace.isNull()) s.layouts.push_back(createModelLayout(db, ids.modelSpace));
-  if (!s.paper && !ids.paperSpace.isNull()) s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
+  if (!s.paper && !ids.paperSpace.isNull()) {
+    s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
+    if (db->originalFileVersion() <= ZaDb::kDHL_1015 && !ids.vxTable.isNull())
+      ZaDbLayoutImpl::getImpl(s.layouts.back().get())->buildListsFromVXTAB(db, ZaDbObjectId());
+  }
   std::sort(s.layouts.begin(), s.layouts.end(), [](const ZaSmartPtr<ZaDbLayout>& a, const ZaSmartPtr<ZaDbLayout>& b) {
     return tab_order_less(ZaDbLayoutImpl::getImpl(a.get()), ZaDbLayoutImpl::getImpl(b.get()));
   });

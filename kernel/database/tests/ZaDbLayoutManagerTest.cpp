@@ -22,6 +22,7 @@
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbUndoFiler.h"
+#include "ZaDbVXTableRecord.h"
 #include "ZaError.h"
 #include "ZaTestSupport.h"
 
@@ -41,6 +42,8 @@ struct ManagerRuntime : CoreRuntime {
   ScopedRxClass<ZaDbUndoFiler> undoFiler;
   ScopedRxClass<ZaDbIdMapping> mapping;
   ScopedRxClass<ZaDbIdMappingImpl> mappingImpl;
+  ScopedRxClass<ZaDbVXTableRecord> vx;
+  ScopedRxClass<ZaDbVXTable> vxTable;
   ZaStaticRxObject<ZaDbHostAppServices> host;
 };
 
@@ -274,4 +277,55 @@ TEST(ZaDbLayoutManager, ReactorListDuringNotices) {
   EXPECT_EQ(remover.calls, 1);
   EXPECT_EQ(f.reactor.log, (std::vector<std::string>{"created:A", "created:B"}));
   EXPECT_TRUE(f.manager->getNonRectVPIdFromClipId(ZaDbObjectId()).isNull());
+}
+
+namespace zatest_ZaDbLayoutManagerTest {
+
+// A VX table of a blank first record and three records for the viewports
+// a, b, c; `links` gives each record's previous-active record by index.
+struct VxFixture : ManagerFixture {
+  std::vector<ZaDbObjectId> records, viewports;
+  explicit VxFixture(const int (&links)[3]) {
+    auto table = ZaDbSymbolTable::cast(
+        ZaDbDatabaseImpl::getImpl(db.get())->dbIds().vxTable.safeOpenObject(ZaDb::kForWrite).get());
+    for (int i = 0; i < 4; ++i) {
+      auto record = ZaDbVXTableRecord::createObject();
+      record->setName(ZaString(L"vx") + ZaString(std::to_wstring(i).c_str()));
+      records.push_back(table->add(record.get()));
+    }
+    for (int i = 0; i < 3; ++i) viewports.push_back(id(i == 0 ? L"Model" : L"Layout1"));
+    viewports[2] = f_block();
+    for (int i = 0; i < 3; ++i) {
+      auto record = ZaDbVXTableRecord::cast(records[i + 1].safeOpenObject(ZaDb::kForWrite).get());
+      record->setViewportEntityId(viewports[i]);
+      record->setPrevActiveRecordId(records[links[i] + 1]);
+    }
+  }
+  ZaDbObjectId f_block() { return db->paperSpaceId(); }
+};
+
+}  // namespace zatest_ZaDbLayoutManagerTest
+
+// The activity chain runs from the head record along the previous-active
+// links and ends at a record linked to itself, the unreached viewports
+// after it; a chain that loops leaves the lists invalid.
+TEST(ZaDbLayoutVxLists, ActivityChainFromHeadRecord) {
+  {
+    const int links[3] = {0, 1, 0};  // c -> a -> a
+    VxFixture f(links);
+    ZaDbLayoutImpl impl;
+    impl.buildListsFromVXTAB(f.db.get(), f.records[3]);
+    EXPECT_EQ(impl.m_viewports, f.viewports);
+    EXPECT_EQ(impl.m_activity, (std::vector<ZaDbObjectId>{f.viewports[2], f.viewports[0], f.viewports[1]}));
+    impl.buildListsFromVXTAB(f.db.get(), ZaDbObjectId());
+    EXPECT_EQ(impl.m_activity, f.viewports);
+  }
+  {
+    const int links[3] = {2, 1, 0};  // c -> a -> c -> ...
+    VxFixture f(links);
+    ZaDbLayoutImpl impl;
+    impl.buildListsFromVXTAB(f.db.get(), f.records[3]);
+    EXPECT_TRUE(impl.m_viewports.empty());
+    EXPECT_EQ(impl.m_activity, std::vector<ZaDbObjectId>{ZaDbObjectId()});
+  }
 }
