@@ -23,6 +23,14 @@
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbVXTableRecord.h"
+#include "ZaDbAnnotationScale.h"
+#include "ZaDbAnnotationScaleCollection.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbObjectContext.h"
+#include "ZaDbScale.h"
+#include "ZaDbViewport.h"
+#include "ZaDbXrecord.h"
 #include "ZaError.h"
 #include "ZaTestSupport.h"
 
@@ -328,4 +336,78 @@ TEST(ZaDbLayoutVxLists, ActivityChainFromHeadRecord) {
     EXPECT_TRUE(impl.m_viewports.empty());
     EXPECT_EQ(impl.m_activity, std::vector<ZaDbObjectId>{ZaDbObjectId()});
   }
+}
+
+namespace zatest_ZaDbLayoutManagerTest {
+
+struct AnnoLayerRuntime {
+  ScopedRxClass<ZaDbXrecord> xrecord;
+  ScopedRxClass<ZaDbScale> scale;
+  ScopedRxClass<ZaDbViewport> viewport;
+  ScopedRxClass<ZaDbObjectContext> context;
+  ScopedRxClass<ZaDbAnnotationScale> annoScale;
+  ScopedRxClass<ZaDbObjectContextCollection> collection;
+  ScopedRxClass<ZaDbObjectContextCollectionIterator> collectionIterator;
+  ScopedRxClass<ZaDbAnnotationScaleCollection> scaleCollection;
+  ScopedRxClass<ZaDbAnnotationScaleCollectionIterator> scaleIterator;
+};
+
+ZaSmartPtr<ZaDbAnnotationScale> annoContext(const ZaString& name, double paper, double drawing) {
+  ZaSmartPtr<ZaDbAnnotationScale> c = ZaDbAnnotationScale::createObject();
+  c->setName(name);
+  c->setPaperUnits(paper);
+  c->setDrawingUnits(drawing);
+  return c;
+}
+
+// A layer bound to the scale list entry `scaleId` through its xrecord.
+ZaDbObjectId scaleLayer(ZaDbDatabase* db, const wchar_t* name, const ZaDbObjectId& scaleId) {
+  auto table = ZaDbSymbolTable::cast(db->getLayerTableId().safeOpenObject(ZaDb::kForWrite).get());
+  auto layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(name);
+  const ZaDbObjectId id = table->add(layer.get());
+  layer->createExtensionDictionary();
+  auto dict = ZaDbDictionary::cast(layer->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  auto rec = ZaDbXrecord::createObject();
+  db->addZaDbObject(rec.get(), dict->objectId());
+  dict->setAt(ZaDbFileLiterals::kLayerAnnoScaleInfo, rec.get());
+  ZaSmartPtr<ZaResBuf> chain = ZaResBuf::newRb(90), second = ZaResBuf::newRb(340), third = ZaResBuf::newRb(340);
+  chain->setInt32(1);
+  second->setObjectId(scaleId);
+  third->setObjectId(ZaDbObjectId());
+  chain->setNext(second.get());
+  second->setNext(third.get());
+  rec->setFromRbChain(chain.get(), db);
+  return id;
+}
+
+}  // namespace zatest_ZaDbLayoutManagerTest
+
+// Saved for R2000, a viewport at 1:1 freezes the layer of the 7:3 scale,
+// not its own scale's layer nor a plain layer; a DXF save of R14 and a
+// save of the newest version leave the list alone.
+TEST(ZaDbViewportAnnoLayers, FreezesLayersOfOtherScales) {
+  ManagerFixture f;
+  AnnoLayerRuntime classes;
+  zadbInitializeAnnotationScales(f.db.get());
+  ZaSmartPtr<ZaDbViewport> vp(new ZaDbViewport, kZaRxObjAttach);
+  f.db->addZaDbObject(vp.get(), f.db->paperSpaceId());
+  ASSERT_EQ(vp->setAnnotationScale(annoContext(L"1:1", 1, 1).get()), eOk);
+  const ZaDbObjectId own(reinterpret_cast<ZaDbStub*>(vp->annotationScale()->uniqueIdentifier()));
+  auto other = annoContext(L"7:3", 7, 3);
+  ASSERT_EQ(ZaDbAnnotationScaleCollection::createObject(f.db.get())->addContext(other.get()), eOk);
+  const ZaDbObjectId otherId(reinterpret_cast<ZaDbStub*>(other->uniqueIdentifier()));
+  ASSERT_NE(own, otherId);
+  const ZaDbObjectId ownLayer = scaleLayer(f.db.get(), L"own", own);
+  const ZaDbObjectId otherLayer = scaleLayer(f.db.get(), L"other", otherId);
+  zaDbFreezeAnnoScaleLayers(vp.get(), ZaDb::kDxf, ZaDb::kDHL_1014);
+  zaDbFreezeAnnoScaleLayers(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1027);
+  EXPECT_FALSE(vp->isLayerFrozenInViewport(otherLayer));
+  zaDbFreezeAnnoScaleLayers(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  zaDbFreezeAnnoScaleLayers(vp.get(), ZaDb::kDwg, ZaDb::kDHL_1015);
+  ZaDbObjectIdArray frozen;
+  vp->getFrozenLayerList(frozen);
+  EXPECT_EQ(frozen.length(), 1);
+  EXPECT_TRUE(vp->isLayerFrozenInViewport(otherLayer));
+  EXPECT_FALSE(vp->isLayerFrozenInViewport(ownLayer));
 }
