@@ -138,7 +138,7 @@ ZaSmartPtr<ZaGsModel> zaGsAcquireModelShare(ZaDbDatabase* db, ZaGsDevice* device
                                             ZaGsOpenDrawableFn openDrawable) {
   ZaGsLayoutHelperIntCache* cache = zags_helpercache::nodeOf(db);
   if (!cache) {
-    cache = new ZaRxObjectImpl<ZaGsLayoutHelperIntCache>();
+    cache = ZaRxObjectImpl<ZaGsLayoutHelperIntCache>::createObject().detach();
     ZaDbDatabaseImpl::getImpl(db)->setGsNode(cache);
   }
   const std::thread::id thread = std::this_thread::get_id();
