@@ -23,7 +23,8 @@ ZaSmartPtr<ZaDbLayout> createPaperLayout(ZaDbDatabase* db, const ZaDbObjectId& b
 /// After a read: drops dictionary entries that are no layouts, erases
 /// layouts whose block does not open, links every block back to its layout,
 /// makes the model and paper-space layouts when missing and renumbers the
-/// tab orders 0 to n-1 in their former order.
+/// tab orders 0 to n-1 in their former order. Nothing happens while the
+/// layout or dictionary class is not registered.
 void zaAdjustLayouts(ZaDbDatabase* db);
 /// The switch itself: the old layout is told it goes, the switch is
 /// recorded for undo (kind 2), a paper layout's block becomes the

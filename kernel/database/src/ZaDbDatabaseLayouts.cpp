@@ -230,6 +230,8 @@ void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, c
 }  // namespace zadb_layouts
 
 void zaAdjustLayouts(ZaDbDatabase* db) {
+  // Without the layout and dictionary classes no layout can be read or made.
+  if (!ZaDbLayout::desc() || !ZaDbDictionary::desc()) return;
   ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(db, ZaDb::kForWrite);
   if (!dict) return;
   std::vector<std::pair<ZaString, ZaDbObjectId>> entries;
