@@ -158,6 +158,16 @@ class ZaDbDatabase : public ZaDbObject {
   /// current already.
   virtual void setCurrentLayout(const ZaString& name);
   virtual void setCurrentLayout(const ZaDbObjectId& layoutId);
+  /// Erases the layout and its space block; a current paper layout hands
+  /// over to the last other paper layout. ZaError_InvalidKey for an unknown
+  /// name, eDelIsModelSpace, eDelLastLayout.
+  virtual void deleteLayout(const ZaString& name);
+  /// A new paper layout with a space block of its own (its id in
+  /// `blockId` when given).
+  virtual ZaDbObjectId createLayout(const ZaString& name, ZaDbObjectId* blockId = nullptr);
+  /// Renames the layout, recorded for undo; a failure is told as
+  /// abortLayoutRename and thrown again.
+  virtual void renameLayout(const ZaString& oldName, const ZaString& newName);
   ZaDbObjectId getColorDictionaryId(bool create = true);
   /// These four are made only when their entry is absent (an erased one is
   /// answered as it is).

@@ -482,6 +482,13 @@ inline constexpr const wchar_t* kViewportMview = L"MVIEW";
 inline constexpr const wchar_t* kViewportAnnoScaleInfo = L"ASDK_XREC_ANNOTATION_SCALE_INFO";
 }  // namespace ZaDbFileLiterals
 
+// Layers that stand for one annotation scale.
+namespace ZaDbFileLiterals {
+/// The xrecord of a layer's extension dictionary binding it to an
+/// annotation scale (second item the scale, third the layer it copies).
+inline constexpr const wchar_t* kLayerAnnoScaleInfo = L"ASDK_XREC_ANNO_SCALE_INFO";
+}  // namespace ZaDbFileLiterals
+
 // Scale list entries.
 namespace ZaDbFileLiterals {
 /// Names of the annotation scale collections, also the keys under which

@@ -17,6 +17,7 @@ class ZaStreamBuf;
 class ZaDbObjectId;
 class ZaError;
 class ZaDbPlotSettingsValidator;
+class ZaDbLayoutManager;
 
 // X(type, NAME, default), in declared order; the accessors of these rows
 // are virtual.
@@ -229,6 +230,10 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   /// The host's plot settings validator, made on first use; null while
   /// its class is not registered.
   virtual ZaDbPlotSettingsValidator* plotSettingsValidator();
+  /// The host's layout manager, made on first use and shared by all its
+  /// databases; ZaError(eNotInitializedYet) while its class is not
+  /// registered.
+  virtual ZaSmartPtr<ZaDbLayoutManager> layoutManager();
   virtual bool getNegativeHandlesReserved() const { return m_NegativeHandlesReserved; }
   virtual void setNegativeHandlesReserved(bool value) { m_NegativeHandlesReserved = value; }
 
@@ -246,6 +251,7 @@ class ZaDbHostAppServices : public ZaDbBaseHostAppServices {
   ZaRxObjectPtr m_plotSettingsValidator;
   std::mutex m_passwordCacheLock;
   std::unique_ptr<ZaPwdCache> m_passwordCache;
+  ZaRxObjectPtr m_layoutManager;
   ZA_DB_HOST_PLAIN_SETTINGS(ZA_DB_HOST_FIELD)
 #undef ZA_DB_HOST_FIELD
 };

@@ -32,6 +32,12 @@ class ZaDbLayoutImpl : public ZaDbPlotSettingsImpl {
   /// The viewports of the block ordered by their stored numbers (0 last);
   /// the activity list unlocked ones first, then by stored status.
   void buildListsFromDXF();
+  /// The lists from the database's viewport-entity header table (older DWG
+  /// files): the viewports of its records after the first, the activity
+  /// chain from the record `head` along the previous-active links, then
+  /// the rest. A missing table or a chain longer than the table leaves the
+  /// lists invalid.
+  void buildListsFromVXTAB(ZaDbDatabase* db, const ZaDbObjectId& head);
   /// A viewport closed for the first time joins its layout's lists and
   /// takes the UCS-follow mode of the last active floating viewport.
   static void onViewportAdded(ZaDbViewport* viewport);
@@ -112,6 +118,9 @@ class ZaDbLayout : public ZaDbPlotSettings {
   void setEXTMAX(const ZaGePoint3d& value);
   void setLIMCHECK(bool on);
   void setPSLTSCALE(bool on);
+  /// Marks that TILEMODE changed when this layout became current (a state
+  /// bit, not filed): the changed notices follow when the layout closes.
+  void setTileModeChanged(bool on);
   /// Objects of every annotation scale shown on this layout; kept in the
   /// extended data of "AcadAnnoAV". Turning it on outside a database does
   /// nothing.
@@ -137,6 +146,8 @@ class ZaDbLayout : public ZaDbPlotSettings {
   /// A cloned layout enters the layout dictionary under its own name when
   /// that is free; otherwise as any dictionary entry.
   void appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) override;
+  /// Fires the TILEMODE changed notices once after a switch made it current.
+  void subClose() override;
 
  private:
   ZaDbLayoutImpl* layoutImpl(bool forRead) const;

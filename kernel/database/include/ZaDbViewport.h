@@ -454,3 +454,9 @@ class ZaDbViewport : public ZaDbEntity {
 
 /// The scale of a standard type (2 to 34); 0 for the others.
 double zaDbViewportStandardScale(int type);
+
+/// Saving for versions that keep no per-scale visibility (above R12 DWG or
+/// R14 up to R2013, save fidelity on): a viewport with an annotation scale,
+/// other than the overall one, freezes every layer that stands for another
+/// annotation scale. Layers already frozen are not added twice.
+void zaDbFreezeAnnoScaleLayers(ZaDbViewport* viewport, ZaDb::SaveType saveType, ZaDb::DwgVersion version);

@@ -11,6 +11,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutManager.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -107,6 +108,7 @@ constexpr ClassEntry kClasses[] = {
     // Page setups and layouts.
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
+    entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),

@@ -11,7 +11,10 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutManager.h"
 #include "ZaDbLayouts.h"
+#include "ZaDbSysVarEditorHook.h"
+#include "ZaDbUndoRecords.h"
 #include "ZaError.h"
 
 namespace zadb_layouts {
@@ -34,6 +37,8 @@ ZaDbPlotSettingsValidator* validatorOf(ZaDbDatabase* db) {
   ZaDbHostAppServices* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
   return host ? host->plotSettingsValidator() : nullptr;
 }
+
+void fireSwitched(ZaDbDatabase* db, const ZaDbObjectId& layoutId);
 
 }  // namespace zadb_layouts
 
@@ -75,9 +80,9 @@ ZaSmartPtr<ZaDbLayout> createLayout(ZaDbDatabase* db, const ZaString& name, cons
   ZaDbPlotSettingsValidator* validator = zadb_layouts::validatorOf(db);
   if (validator && ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() == ZaDb::kMetric)
     validator->setPlotPaperUnits(layout.get(), ZaDbPlotSettings::kMillimeters);
-  // TODO-INTEGRATION: the layout manager's reactors hear of the new layout
-  // once the host offers the manager.
   layout->addToLayoutDict(db, blockId);
+  if (ZaDbLayoutManagerImpl* manager = zaDbLayoutManagerImplOf(db))
+    manager->fire_layoutCreated(layout->getLayoutName(), layout->objectId());
   return layout;
 }
 
@@ -125,25 +130,70 @@ void ZaDbDatabase::setCurrentLayout(const ZaDbObjectId& layoutId) {
   if (m_pImpl->getTRACEMODE() == 2) return;
   ZaDbObjectId current = currentLayoutId();
   if (current == layoutId) return;
+  zaDbWriteSwitchLayoutUndoMark(this, true, current, layoutId);
   zaSetCurrentLayout(this, layoutId, current);
+  zaDbWriteSwitchLayoutUndoMark(this, false, current, layoutId);
+  zadb_layouts::fireSwitched(this, layoutId);
 }
 
-void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId) {
-  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(newLayoutId.safeOpenObject().get());
+namespace zadb_layouts {
+
+void fireSwitched(ZaDbDatabase* db, const ZaDbObjectId& layoutId) {
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(layoutId.safeOpenObject().get());
   if (!layout) throw ZaError(eNotThatKindOfClass);
-  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  const ZaDbDatabaseIds& ids = impl->dbIds();
-  const ZaDbObjectId block = layout->getBlockTableRecordId();
-  const bool model = block == ids.modelSpace;
-  if (!model && block != ids.paperSpace) throw ZaError(eNotImplementedYet);
-  if (impl->getTILEMODE() != model) impl->setTILEMODE(model);
+  if (ZaDbLayoutManagerImpl* manager = zaDbLayoutManagerImplOf(db))
+    manager->fire_layoutSwitched(layout->getLayoutName(), layoutId);
+}
+
+void fireDeactivated(ZaDbDatabase* db, const ZaDbObjectId& oldLayoutId) {
   ZaSmartPtr<ZaDbObject> old;
   if (oldLayoutId.isNull() || oldLayoutId.openObject(old, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(old.get());
+  ZaDbLayoutManagerImpl* manager = zaDbLayoutManagerImplOf(db);
+  if (layout && manager) manager->fire_layoutToBeDeactivated(layout->getLayoutName(), oldLayoutId);
+}
+
+// TILEMODE follows the new layout: the will-change notices now, the
+// changed notices when the layout closes.
+void switchTileMode(ZaDbDatabase* db, ZaDbLayout* layout, bool model) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (impl->getTILEMODE() == model) return;
+  impl->fire_headerSysVarWillChange(db, L"TILEMODE");
+  impl->fire_headerSysVar_TILEMODE_WillChange(db);
+  zaDbFireEditorSysVarWillChange(db, L"TILEMODE");
+  impl->setTILEMODE(model);
+  layout->setTileModeChanged(true);
+}
+
+void alignOldPsltscale(ZaDbDatabase* db, const ZaDbObjectId& oldLayoutId) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaSmartPtr<ZaDbObject> old;
+  if (oldLayoutId.isNull() || impl->isPerformingDatabaseUndo()) return;
+  if (oldLayoutId.openObject(old, ZaDb::kForRead) != eOk) return;
   ZaSmartPtr<ZaDbLayout> oldLayout = ZaDbLayout::cast(old.get());
   if (oldLayout && oldLayout->getPSLTSCALE() != impl->getPSLTSCALE()) {
     oldLayout->upgradeOpen();
     oldLayout->setPSLTSCALE(impl->getPSLTSCALE());
   }
+}
+
+}  // namespace zadb_layouts
+
+void zaSetCurrentLayout(ZaDbDatabase* db, const ZaDbObjectId& newLayoutId, const ZaDbObjectId& oldLayoutId) {
+  zadb_layouts::fireDeactivated(db, oldLayoutId);
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(newLayoutId.safeOpenObject().get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  ZaDbLayoutImpl::getImpl(layout.get())->validateLists();
+  const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
+  const ZaDbObjectId block = layout->getBlockTableRecordId();
+  const ZaDbObjectId paper = ids.paperSpace;
+  const bool model = block == ids.modelSpace;
+  const bool swap = !model && block != paper;
+  zaDbWriteSwitchLayoutUndo(db, oldLayoutId, block != paper ? paper : ZaDbObjectId());
+  if (swap) zaDbSwapPaperSpaceId(db, block);
+  zadb_layouts::switchTileMode(db, layout.get(), model);
+  layout.release();
+  zadb_layouts::alignOldPsltscale(db, oldLayoutId);
 }
 
 bool tab_order_less(const ZaDbLayoutImpl* a, const ZaDbLayoutImpl* b) { return a->m_tabOrder < b->m_tabOrder; }
@@ -180,6 +230,8 @@ void adjustEntry(ZaDbDatabase* db, ZaDbDictionary* dict, const ZaString& name, c
 }  // namespace zadb_layouts
 
 void zaAdjustLayouts(ZaDbDatabase* db) {
+  // Without the layout and dictionary classes no layout can be read or made.
+  if (!ZaDbLayout::desc() || !ZaDbDictionary::desc()) return;
   ZaSmartPtr<ZaDbDictionary> dict = zadb_layouts::openDictionary(db, ZaDb::kForWrite);
   if (!dict) return;
   std::vector<std::pair<ZaString, ZaDbObjectId>> entries;
@@ -190,7 +242,11 @@ void zaAdjustLayouts(ZaDbDatabase* db) {
   dict.release();
   const ZaDbDatabaseIds& ids = ZaDbDatabaseImpl::getImpl(db)->dbIds();
   if (!s.model && !ids.modelSpace.isNull()) s.layouts.push_back(createModelLayout(db, ids.modelSpace));
-  if (!s.paper && !ids.paperSpace.isNull()) s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
+  if (!s.paper && !ids.paperSpace.isNull()) {
+    s.layouts.push_back(createPaperLayout(db, ids.paperSpace, 1));
+    if (db->originalFileVersion() <= ZaDb::kDHL_1015 && !ids.vxTable.isNull())
+      ZaDbLayoutImpl::getImpl(s.layouts.back().get())->buildListsFromVXTAB(db, ZaDbObjectId());
+  }
   std::sort(s.layouts.begin(), s.layouts.end(), [](const ZaSmartPtr<ZaDbLayout>& a, const ZaSmartPtr<ZaDbLayout>& b) {
     return tab_order_less(ZaDbLayoutImpl::getImpl(a.get()), ZaDbLayoutImpl::getImpl(b.get()));
   });

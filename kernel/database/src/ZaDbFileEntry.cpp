@@ -4,6 +4,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIOModule.h"
+#include "ZaDbLayouts.h"
 #include "ZaError.h"
 #include "ZaFileModes.h"
 #include "ZaStreamBuf.h"
@@ -30,6 +31,7 @@ void ZaDbDatabase::readFile(ZaStreamBuf* stream, bool partialLoad, ZaAuditInfo* 
   m_pImpl->setFileName(name);
   m_pImpl->setOriginalFileName(name);
   module->ReadFile(this, stream, partialLoad, audit, password, allowCPConversion);
+  zaAdjustLayouts(this);
 }
 
 void ZaDbDatabase::writeFile(ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version, bool savePreview,

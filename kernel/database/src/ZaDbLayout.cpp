@@ -1,5 +1,7 @@
 // The layout: registration, accessors, naming and the layout dictionary.
 #include "ZaDbLayout.h"
+#include "ZaDbSysVarEditorHook.h"
+#include "ZaDbDatabaseImpl.h"
 
 #include "RxInit.h"
 #include "ZaDbBlockTableRecord.h"
@@ -93,6 +95,22 @@ void setBit(std::uint16_t& word, std::uint16_t bit, bool on) {
 void ZaDbLayout::setLIMCHECK(bool on) { zadb_layout::setBit(layoutWriteImpl()->m_layoutFlags, ZaDbLayoutImpl::kLimCheck, on); }
 void ZaDbLayout::setPSLTSCALE(bool on) {
   zadb_layout::setBit(layoutWriteImpl()->m_layoutFlags, ZaDbLayoutImpl::kPsLtScale, on);
+}
+
+void ZaDbLayout::setTileModeChanged(bool on) {
+  zadb_layout::setBit(ZaDbLayoutImpl::getImpl(this)->m_state, ZaDbLayoutImpl::kTileModeChanged, on);
+}
+
+void ZaDbLayout::subClose() {
+  ZaDbPlotSettings::subClose();
+  ZaDbLayoutImpl* d = ZaDbLayoutImpl::getImpl(this);
+  ZaDbDatabase* db = database();
+  if (!(d->m_state & ZaDbLayoutImpl::kTileModeChanged) || !db) return;
+  zadb_layout::setBit(d->m_state, ZaDbLayoutImpl::kTileModeChanged, false);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  impl->fire_headerSysVarChanged(db, L"TILEMODE");
+  impl->fire_headerSysVar_TILEMODE_Changed(db);
+  zaDbFireEditorSysVarChanged(db, L"TILEMODE");
 }
 
 namespace zadb_layout {

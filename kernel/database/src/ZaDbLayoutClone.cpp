@@ -8,6 +8,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutManager.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbLayouts.h"
 
 void ZaDbLayout::appendToOwner(ZaDbIdPair& pair, ZaDbObject* owner, ZaDbIdMapping& mapping) {
@@ -32,6 +34,55 @@ void nameBlockCopy(ZaDbDatabase* db, ZaDbIdMapping& mapping, const ZaDbObjectId&
     if (!table->has(name)) break;
   }
   ZaDbSymbolTableRecord::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get())->setName(name);
+}
+
+// Into another drawing: a new numbered paper block of the destination
+// takes the copies of the source block's entities, the layout lands in the
+// destination's layout dictionary, and the block links back to it.
+ZaDbObjectId newPaperBlock(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  ZaString name;
+  for (int n = 0;; ++n) {
+    name.format(L"%ls%d", ZaDbFileLiterals::kBlockPaperSpace, n);
+    if (!table->has(name)) break;
+  }
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::createObject();
+  block->setName(name);
+  return table->add(block.get());
+}
+
+ZaArray<ZaDbObjectId> entitiesOf(const ZaDbObjectId& blockId) {
+  ZaArray<ZaDbObjectId> ids;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject().get());
+  if (!block) throw ZaError(eNotThatKindOfClass);
+  for (auto it = block->newIterator(); it && !it->done(); it->step()) ids.append(it->objectId());
+  return ids;
+}
+
+ZaDbObjectId cloneAcross(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
+  const ZaDbObjectId sourceBlock = layout->getBlockTableRecordId();
+  const ZaDbObjectId target = newPaperBlock(db);
+  ZaSmartPtr<ZaDbIdMappingImpl> mapping = ZaDbIdMappingImpl::createObject();
+  mapping->setOrigDb(layout->database());
+  mapping->setDestDb(db);
+  mapping->assign(ZaDbIdPair(sourceBlock, target, false, true));
+  ZaDbClone::wblockCloneObjects(entitiesOf(sourceBlock), target, *mapping, ZaDb::kDrcIgnore, true);
+  ZaArray<ZaDbObjectId> self;
+  self.append(layout->objectId());
+  ZaDbClone::wblockCloneObjects(self, db->getLayoutDictionaryId(true), *mapping, ZaDb::kDrcIgnore, true);
+  ZaDbIdPair pair(layout->objectId());
+  if (!mapping->compute(pair) || pair.value().isNull()) return ZaDbObjectId();
+  {
+    ZaSmartPtr<ZaDbLayout> copy = ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbLayoutImpl::getImpl(copy.get())->m_layoutName = name;
+    if (tabOrder != 0) copy->setTabOrder(tabOrder);
+  }
+  ZaDbClone::xlateObjects(*mapping);
+  ZaDbLayout::cast(pair.value().safeOpenObject(ZaDb::kForWrite).get())->setBlockTableRecordId(target);
+  ZaSmartPtr<ZaDbBlockTableRecord> copied = ZaDbBlockTableRecord::cast(target.safeOpenObject(ZaDb::kForWrite).get());
+  copied->setLayoutId(pair.value());
+  return pair.value();
 }
 
 ZaDbObjectId cloneInDatabase(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& name, int tabOrder) {
@@ -64,4 +115,24 @@ ZaDbObjectId zaDbCloneLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const Z
   } catch (const ZaError&) {
     return ZaDbObjectId();
   }
+}
+
+ZaDbObjectId ZaDbLayoutManager::cloneLayout(ZaDbDatabase* db, const ZaDbLayout* layout, const ZaString& newName,
+                                            int tabOrder) {
+  if (!layout) return ZaDbObjectId();
+  const ZaDbObjectId sourceId = layout->objectId();
+  const ZaString sourceName = layout->getLayoutName();
+  m_pImpl->fire_layoutToBeCopied(sourceName, sourceId);
+  ZaDbObjectId copy;
+  try {
+    copy = layout->database() == db ? zadb_layoutclone::cloneInDatabase(db, layout, newName, tabOrder)
+                                    : zadb_layoutclone::cloneAcross(db, layout, newName, tabOrder);
+  } catch (const ZaError&) {
+    copy = ZaDbObjectId();
+  }
+  if (copy.isNull())
+    m_pImpl->fire_abortLayoutCopied(sourceName, sourceId);
+  else
+    m_pImpl->fire_layoutCopied(sourceName, sourceId, newName, copy);
+  return copy;
 }

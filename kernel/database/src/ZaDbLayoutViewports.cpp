@@ -10,6 +10,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbSymbolTable.h"
 #include "ZaDbViewport.h"
+#include "ZaDbVXTableRecord.h"
 
 namespace zadb_layout_vports {
 
@@ -77,6 +78,71 @@ ZaDbLayoutImpl* ZaDbLayoutImpl::validateLists() {
   m_activity = m_viewports;
   zadb_layout_vports::moveToFront(m_activity, lastActive);
   return this;
+}
+
+namespace zadb_layout_vports {
+
+ZaSmartPtr<ZaDbVXTableRecord> openVx(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForRead) != eOk) return {};
+  return ZaDbVXTableRecord::cast(object.get());
+}
+
+// The viewport entities of the records after the first, once each; the
+// number of records read.
+std::size_t vxViewports(ZaDbDatabase* db, std::vector<ZaDbObjectId>& viewports) {
+  ZaSmartPtr<ZaDbSymbolTable> table =
+      ZaDbSymbolTable::cast(ZaDbDatabaseImpl::getImpl(db)->dbIds().vxTable.safeOpenObject().get());
+  if (!table) throw ZaError(eNotThatKindOfClass);
+  std::size_t count = 0;
+  auto it = table->newIterator(true, true);
+  for (it->step(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbVXTableRecord> record = openVx(it->getRecordId());
+    if (!record) continue;
+    ++count;
+    const ZaDbObjectId vp = record->viewportEntityId();
+    if (std::find(viewports.begin(), viewports.end(), vp) == viewports.end()) viewports.push_back(vp);
+  }
+  return count;
+}
+
+void takeFrom(std::vector<ZaDbObjectId>& rest, const ZaDbObjectId& id) {
+  auto at = std::find(rest.begin(), rest.end(), id);
+  if (at != rest.end()) rest.erase(at);
+}
+
+// The activity chain from `head` along the previous-active links, then the
+// viewports it does not reach; a chain longer than the table is damage.
+std::vector<ZaDbObjectId> vxActivity(const std::vector<ZaDbObjectId>& viewports, const ZaDbObjectId& head,
+                                     std::size_t count) {
+  ZaSmartPtr<ZaDbVXTableRecord> record = openVx(head);
+  if (!record) return viewports;
+  std::vector<ZaDbObjectId> rest = viewports, activity{record->viewportEntityId()};
+  takeFrom(rest, activity.back());
+  std::size_t links = 0;
+  for (ZaDbObjectId at = head, next = record->prevActiveRecordId(); next != at;) {
+    if (!(record = openVx(next))) break;
+    if (++links > count) throw ZaError(eDwgNeedsRecovery);
+    activity.push_back(record->viewportEntityId());
+    takeFrom(rest, activity.back());
+    at = next;
+    next = record->prevActiveRecordId();
+  }
+  activity.insert(activity.end(), rest.begin(), rest.end());
+  return activity;
+}
+
+}  // namespace zadb_layout_vports
+
+void ZaDbLayoutImpl::buildListsFromVXTAB(ZaDbDatabase* db, const ZaDbObjectId& head) {
+  try {
+    m_viewports.clear();
+    const std::size_t count = zadb_layout_vports::vxViewports(db, m_viewports);
+    if (count == 0) return;
+    m_activity = zadb_layout_vports::vxActivity(m_viewports, head, count);
+  } catch (const ZaError&) {
+    invalidateLists();
+  }
 }
 
 void ZaDbLayoutImpl::buildListsFromDXF() {

@@ -14,6 +14,7 @@
 #include "ZaDbEntity.h"
 #include "ZaDbIdMapping.h"
 #include "ZaDbLayout.h"
+#include "ZaDbLayoutManager.h"
 #include "ZaDbLayouts.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
@@ -235,16 +236,18 @@ BlockPtr openBlockForWrite(const ZaDbObjectId& id) {
   return block;
 }
 
-// Kind 2: the previous layout becomes current again. The switch itself
-// records nothing, so the redo is written here.
+// Kind 2: the previous layout becomes current again (the switch records
+// the redo); after a switch out of a paper layout into model space, the
+// previous paper-space block comes back too.
 void applySwitchLayout(ZaDbDatabase* db, ZaDbDwgFiler* filer) {
   const ZaDbObjectId layout = filer->rdSoftPointerId();
-  const ZaDbObjectId current = db->currentLayoutId();
-  zaDbWriteSwitchLayoutUndo(db, current, ZaDbObjectId());
-  zaSetCurrentLayout(db, layout, current);
-  // TODO-INTEGRATION: the paper-space block of the record goes back with
-  // the block table's swapPaperSpaceId once the table offers it.
-  filer->rdSoftPointerId();
+  zaSetCurrentLayout(db, layout, db->currentLayoutId());
+  const ZaDbObjectId paper = filer->rdSoftPointerId();
+  if (paper.isNull()) return;
+  ZaSmartPtr<ZaDbObject> object;
+  if (layout.openObject(object, ZaDb::kForRead) != eOk) return;
+  ZaSmartPtr<ZaDbLayout> opened = ZaDbLayout::cast(object.get());
+  if (opened && opened->getBlockTableRecordId() == db->modelSpaceId()) zaDbSwapPaperSpaceId(db, paper);
 }
 
 void applySwitchMark(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* filer) {
@@ -252,8 +255,10 @@ void applySwitchMark(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* filer) {
   const bool opening = kind == ZaDbUndoKind::kSwitchLayoutOpen;
   zaDbWriteSwitchLayoutUndoMark(db, !opening, b, a);
   if (!opening) return;
-  if (!ZaDbLayout::cast(a.safeOpenObject().get())) throw ZaError(eNotThatKindOfClass);
-  // TODO-INTEGRATION: the host's layout manager tells of the switch.
+  ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(a.safeOpenObject().get());
+  if (!layout) throw ZaError(eNotThatKindOfClass);
+  if (ZaDbLayoutManagerImpl* manager = zaDbLayoutManagerImplOf(db))
+    manager->fire_layoutSwitched(layout->getLayoutName(), a);
 }
 
 std::vector<OwnershipData> readOwnership(ZaDbDwgFiler* filer, std::int32_t n) {
@@ -373,12 +378,11 @@ bool zaDbApplyUndoRecord(ZaDbDatabase* db, std::int16_t kind, ZaDbDwgFiler* file
     case kLongTransaction: zadbSetLongTransactionForDatabase(db, filer->rdSoftPointerId()); return true;
     case kAssumeOwnership: zadb_undorec::applyAssumeOwnership(db, filer); return true;
     case kAssumeOwnershipRedo: zadb_undorec::applyAssumeOwnershipRedo(filer); return true;
-    case kRenameLayout:
-      // TODO-INTEGRATION: the database's renameLayout puts the old name
-      // back (and records the opposite) once layouts can be renamed.
-      filer->rdString();
-      filer->rdString();
+    case kRenameLayout: {
+      const ZaString oldName = filer->rdString();
+      db->renameLayout(filer->rdString(), oldName);
       return true;
+    }
     case kXbindUndo:
     case kXbindRedo:
       // No block record keeps an external-reference database yet, so no

@@ -294,6 +294,7 @@ bool erasedForOldest(ZaDbObject* object) {
 void ZaDbViewportImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1006 && zadb_mview::erasedForOldest(object)) return;
   ZaDbEntityImpl::decomposeForSave(object, saveType, version);
+  if (ZaSmartPtr<ZaDbViewport> vp = ZaDbViewport::cast(object)) zaDbFreezeAnnoScaleLayers(vp.get(), saveType, version);
   if (version <= ZaDb::kDHL_1014) {
     ZaSmartPtr<ZaResBuf> record = getZevuMviewXdata(false);
     ZaSmartPtr<ZaResBuf> stored = ZaDbEntityImpl::xData(ZaDbFileLiterals::kRegAppAcad, false);

@@ -4,6 +4,8 @@
 #include "ZaDbObject.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaGsLayoutHelperImpl.h"
+#include "ZaGsLayoutHelperIntCache.h"
+#include "ZaDbObjectImpl.h"
 
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsLayoutHelper, ZaGsDevice)
 ZA_NO_CONS_DEFINE_MEMBERS(ZaGsPaperLayoutHelper, ZaGsLayoutHelper)
@@ -20,6 +22,7 @@ bool zacmIsBackgroundLight(std::uint32_t color) { return (color & 0x808080u) != 
 ZaGsLayoutHelperInt::~ZaGsLayoutHelperInt() {
   if (!m_db) return;
   ZaDbDatabaseImpl::getImpl(m_db)->removeReactor(this);
+  releaseModel();
   dropDevice();
 }
 
@@ -27,7 +30,22 @@ void ZaGsLayoutHelperInt::init(ZaGsDevice* device, const ZaDbObjectId& layoutId)
   m_device = device;
   m_layoutId = layoutId;
   m_db = context()->getDatabase();
-  if (m_db) ZaDbDatabaseImpl::getImpl(m_db)->addReactor(this);
+  if (!m_db) return;
+  ZaDbDatabaseImpl::getImpl(m_db)->addReactor(this);
+  m_model = zaGsAcquireModelShare(m_db, device, context()->isPlotGeneration(), &ZaGsLayoutHelperInt::openDrawable);
+}
+
+ZaSmartPtr<ZaGiDrawable> ZaGsLayoutHelperInt::openDrawable(ZaDbStub* id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (!id || ZaDbObjectId(id).openObject(object, ZaDb::kForRead) != eOk) return ZaSmartPtr<ZaGiDrawable>();
+  return ZaSmartPtr<ZaGiDrawable>(object.get());
+}
+
+void ZaGsLayoutHelperInt::releaseModel() {
+  if (!m_model || !m_db) return;
+  const ZaSmartPtr<ZaGsModel> model = m_model;
+  m_model.release();
+  zaGsReleaseModelShare(m_db, model.get());
 }
 
 ZaGiContextForDbDatabase* ZaGsLayoutHelperInt::context() const {
@@ -60,14 +78,31 @@ void ZaGsLayoutHelperInt::invalidateDevice() {
   if (m_device) m_device->invalidate();
 }
 
-void ZaGsLayoutHelperInt::objectAppended(const ZaDbDatabase*, const ZaDbObject*) { invalidateDevice(); }
+namespace zags_layouthelper {
+ZaGiDrawable* asDrawable(const ZaDbObject* object) { return const_cast<ZaDbObject*>(object); }
+ZaDbStub* ownerOf(const ZaDbObject* object) { return ZaDbSystemInternals::getImpl(object)->ownerId(); }
+}  // namespace zags_layouthelper
 
-void ZaGsLayoutHelperInt::objectModified(const ZaDbDatabase*, const ZaDbObject* object) {
-  if (m_callback) m_callback->dbObjectModified(object);
-  invalidateDevice();
+void ZaGsLayoutHelperInt::objectAppended(const ZaDbDatabase* db, const ZaDbObject* object) {
+  ZaGsModel* model = zaGsBaseModel(db);
+  if (!model) return invalidateDevice();
+  model->onAdded(zags_layouthelper::asDrawable(object), zags_layouthelper::ownerOf(object));
 }
 
-void ZaGsLayoutHelperInt::objectErased(const ZaDbDatabase*, const ZaDbObject*, bool) { invalidateDevice(); }
+void ZaGsLayoutHelperInt::objectModified(const ZaDbDatabase* db, const ZaDbObject* object) {
+  if (m_callback) m_callback->dbObjectModified(object);
+  ZaGsModel* model = zaGsBaseModel(db);
+  if (!model) return invalidateDevice();
+  model->onModified(zags_layouthelper::asDrawable(object), zags_layouthelper::ownerOf(object));
+}
+
+void ZaGsLayoutHelperInt::objectErased(const ZaDbDatabase* db, const ZaDbObject* object, bool erased) {
+  ZaGsModel* model = zaGsBaseModel(db);
+  if (!model) return invalidateDevice();
+  ZaGiDrawable* drawable = zags_layouthelper::asDrawable(object);
+  erased ? model->onErased(drawable, zags_layouthelper::ownerOf(object))
+         : model->onUnerased(drawable, zags_layouthelper::ownerOf(object));
+}
 
 void ZaGsLayoutHelperInt::headerSysVarChanged(const ZaDbDatabase* db, const ZaString& name) {
   if (name.iCompare(L"MAXACTVP") != 0) return;
@@ -76,6 +111,7 @@ void ZaGsLayoutHelperInt::headerSysVarChanged(const ZaDbDatabase* db, const ZaSt
 }
 
 void ZaGsLayoutHelperInt::goodbye(const ZaDbDatabase*) {
+  releaseModel();
   dropDevice();
   m_db = nullptr;
 }

@@ -25,8 +25,9 @@ class ZaGsLayoutHelperIntCallback {
 };
 
 /// The helper core: database, underlying device, active view index and
-/// layout id, and the database reactor. Graphics models are off, so every
-/// object change invalidates the whole underlying device.
+/// layout id, and the database reactor. A device that makes graphics
+/// models gets a share of the database's model, which hears of every
+/// object change; without one every change invalidates the whole device.
 class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
  public:
   ~ZaGsLayoutHelperInt() override;
@@ -53,8 +54,13 @@ class ZaGsLayoutHelperInt : public ZaStaticRxObject<ZaDbDatabaseReactor> {
   unsigned m_activeView = 0;
   ZaDbStub* m_layoutId = nullptr;
   ZaGsLayoutHelperIntCallback* m_callback = nullptr;
+  /// The helper's share of the database's model; null without models.
+  ZaSmartPtr<ZaGsModel> m_model;
+  /// Opens a live object for read as a drawable; null otherwise.
+  static ZaSmartPtr<ZaGiDrawable> openDrawable(ZaDbStub* id);
 
  private:
+  void releaseModel();
   void invalidateDevice();
   void dropDevice();
 };
@@ -158,8 +164,8 @@ class ZaGsLayoutHelperImpl : public TInterface {
     if (!m_core.viewIndex(view, index)) throw ZaError(eInvalidInput);
     m_core.m_activeView = index;
   }
-  /// Graphics models are off.
-  ZaGsModel* gsModel() override { return nullptr; }
+  /// The helper's model share, null while the device makes no models.
+  ZaGsModel* gsModel() override { return m_core.m_model.get(); }
   ZaSmartPtr<ZaGsDevice> underlyingDevice() const override { return m_core.m_device; }
   bool setActiveViewport(const ZaDbObjectId& viewportId) override {
     unsigned index = 0;

@@ -1,4 +1,5 @@
 #include "GsModule.h"
+#include "GsAbstractViewPE.h"
 
 #include "GiModule.h"
 #include "GsCullingVolume.h"
@@ -26,9 +27,11 @@ void ZaGsModuleObject::initApp() {
   ZaGsFilerCreatorPE::rxInit();
   ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), &zagsFilerCreator());
   ZaGsDbRootLinkage::initialize();
+  zagsAttachAbstractViewPE();
 }
 
 void ZaGsModuleObject::uninitApp() {
+  zagsDetachAbstractViewPE();
   ZaGsDbRootLinkage::uninitialize();
   ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc());
   ZaGsFilerCreatorPE::rxUninit();

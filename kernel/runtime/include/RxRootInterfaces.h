@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "GsModel.h"
 #include "RxDynamicLinker.h"
 #include "ZaCmEntityColor.h"
 #include "ZaFont.h"
@@ -72,7 +73,6 @@ class ZaFontServices : public ZaRxObject {
   virtual ZaString getBigFontFilePath(const ZaGiTextStyle& style, ZaRxObject* pDb) const = 0;
 };
 /// Graphics-system objects.
-ZA_ROOT_INTERFACE(ZaGsModel, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsCache, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsSimpleParam, ZaRxObject);
 ZA_ROOT_INTERFACE(ZaGsLight, ZaRxObject);
@@ -125,6 +125,9 @@ class ZaGsDevice : public ZaRxObject {
   virtual ZaGsView* viewAt(int index) const;
   /// False.
   virtual bool isModelCompatible() const;
+  /// A new graphics model for this device's views; null here (the device
+  /// draws without models).
+  virtual ZaSmartPtr<ZaGsModel> createModel();
   /// Colours are 0x00BBGGRR.
   virtual void setBackgroundColor(std::uint32_t color);
   virtual std::uint32_t getBackgroundColor() const;

@@ -104,5 +104,7 @@ bool ZaGsView::isVisible() const { return true; }
 void ZaGsView::show() {}
 void ZaGsView::hide() {}
 bool ZaGsView::add(ZaGiDrawable*, ZaGsModel*) { return false; }
+ZaSmartPtr<ZaGsModel> ZaGsDevice::createModel() { return ZaSmartPtr<ZaGsModel>(); }
+
 bool ZaGsView::erase(ZaGiDrawable*) { return false; }
 void ZaGsView::eraseAll() {}

@@ -1,0 +1,176 @@
+// Graphics models shared by layout helpers on one database: entries per
+// plot mode, counted shares, the node's model and the forwarding model.
+#include <gtest/gtest.h>
+
+#include "GsModel.h"
+#include "RxRootInterfaces.h"
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaError.h"
+#include "ZaGeMatrix3d.h"
+#include "ZaGsLayoutHelperIntCache.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaGsLayoutHelperIntCacheTest {
+
+// Counts the notices it hears; answers an external transform when told to.
+class CountingModel : public ZaGsModel {
+ public:
+  int modified = 0;
+  int asked = 0;
+  bool hasTransform = false;
+  void setOpenDrawableFn(ZaGsOpenDrawableFn) override {}
+  void onAdded(ZaGiDrawable*, ZaGiDrawable*) override {}
+  void onAdded(ZaGiDrawable*, ZaDbStub*) override {}
+  void onModified(ZaGiDrawable*, ZaGiDrawable*) override {}
+  void onModified(ZaGiDrawable*, ZaDbStub*) override { ++modified; }
+  void onModifiedGraphics(const ZaGiDrawable*, ZaDbStub*) override {}
+  void onErased(ZaGiDrawable*, ZaGiDrawable*) override {}
+  void onErased(ZaGiDrawable*, ZaDbStub*) override {}
+  void onUnerased(ZaGiDrawable*, ZaGiDrawable*) override {}
+  void onUnerased(ZaGiDrawable*, ZaDbStub*) override {}
+  void invalidate(InvalidationHint) override {}
+  void invalidate(ZaGsView*) override {}
+  void invalidateVisible(ZaGsDevice*) override {}
+  void setTransform(const ZaGeMatrix3d&) override {}
+  ZaGeMatrix3d transform() const override { return ZaGeMatrix3d(); }
+  void highlight(const ZaGiPathNode&, bool, std::uint32_t, const ZaGsView*) override {}
+  void highlight(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, std::uint32_t,
+                 const ZaGsView*) override {}
+  void hide(const ZaGiPathNode&, bool, bool, const ZaGsView*) override {}
+  void hide(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, bool, const ZaGsView*) override {}
+  void externalTransform(const ZaGiPathNode&, bool, const ZaGeMatrix3d&, const ZaGsView*) override {}
+  void externalTransform(const ZaGiPathNode&, const std::int64_t*, std::uint32_t, bool, const ZaGeMatrix3d&,
+                         const ZaGsView*) override {}
+  bool getExternalTransform(const ZaGiPathNode&, ZaGeMatrix3d&, const ZaGsView*) const override {
+    ++const_cast<CountingModel*>(this)->asked;
+    return hasTransform;
+  }
+  void setRenderType(RenderType) override {}
+  RenderType renderType() const override { return kMain; }
+  void setRenderModeOverride(int) override {}
+  int renderModeOverride() const override { return 0; }
+  void setViewClippingOverride(bool) override {}
+  bool viewClippingOverride() const override { return false; }
+  void setBackground(ZaDbStub*) override {}
+  ZaDbStub* background() const override { return nullptr; }
+  void setVisualStyle(ZaDbStub*) override {}
+  ZaDbStub* visualStyle() const override { return nullptr; }
+  void setVisualStyle(const ZaGiVisualStyle&) override {}
+  bool visualStyle(ZaGiVisualStyle&) const override { return false; }
+  void addModelReactor(ZaGsModelReactor*) override {}
+  void removeModelReactor(ZaGsModelReactor*) override {}
+  void setEnableSectioning(bool) override {}
+  bool isSectioningEnabled() const override { return false; }
+  bool setSectioning(const ZaGePoint3d*, std::uint32_t, const ZaGeVector3d&) override { return false; }
+  bool setSectioning(const ZaGePoint3d*, std::uint32_t, const ZaGeVector3d&, double, double) override { return false; }
+  void setSectioningVisualStyle(ZaDbStub*) override {}
+  void setEnableLinetypes(bool) override {}
+  bool isLinetypesEnabled() const override { return false; }
+  void setSelectable(bool on) override { selectable = on; }
+  bool isSelectable() const override { return selectable; }
+  void setEnableViewExtentsCalculation(bool) override {}
+  bool isViewExtentsCalculationEnabled() const override { return false; }
+  void setEnableLightsInBlocks(bool) override {}
+  bool isLightsInBlocksEnabled() const override { return false; }
+  void setViewSectioningOverride(bool) override {}
+  bool viewSectioningOverride() const override { return false; }
+  bool selectable = false;
+};
+
+// Makes counting models when asked to; counts how many it made.
+class ModelDevice : public ZaStaticRxObject<ZaGsDevice> {
+ public:
+  bool makesModels = true;
+  int made = 0;
+  void onSize(const ZaGsDCRect&) override {}
+  void getSize(ZaGsDCRect&) const override {}
+  bool isModelCompatible() const override { return makesModels; }
+  ZaSmartPtr<ZaGsModel> createModel() override {
+    if (!makesModels) return ZaSmartPtr<ZaGsModel>();
+    ++made;
+    return ZaRxObjectImpl<CountingModel>::createObject();
+  }
+};
+
+struct CacheRuntime : CoreRuntime {
+  NewDrawingClasses drawing;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaGsLayoutHelperIntCache* cacheNode(ZaDbDatabase* db) {
+  return dynamic_cast<ZaGsLayoutHelperIntCache*>(ZaDbDatabaseImpl::getImpl(db)->gsNode());
+}
+
+ZaSmartPtr<ZaGiDrawable> noDrawable(ZaDbStub*) { return ZaSmartPtr<ZaGiDrawable>(); }
+
+}  // namespace zatest_ZaGsLayoutHelperIntCacheTest
+using namespace zatest_ZaGsLayoutHelperIntCacheTest;
+
+// Two screen helpers share one entry whose model the node answers itself;
+// the entry and the node go with the last share.
+TEST(ZaGsLayoutHelperIntCache, SharesOfOnePlotMode) {
+  CacheRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ModelDevice device;
+  ZaSmartPtr<ZaGsModel> a = zaGsAcquireModelShare(db.get(), &device, false, &noDrawable);
+  ZaSmartPtr<ZaGsModel> b = zaGsAcquireModelShare(db.get(), &device, false, &noDrawable);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(device.made, 1);
+  ASSERT_NE(cacheNode(db.get()), nullptr);
+  EXPECT_EQ(cacheNode(db.get())->numModels(), 1u);
+  EXPECT_EQ(zaGsBaseModel(db.get()), a.get());
+  zaGsReleaseModelShare(db.get(), a.get());
+  ASSERT_NE(cacheNode(db.get()), nullptr);
+  EXPECT_EQ(cacheNode(db.get())->m_entries.front().uses, 1);
+  zaGsReleaseModelShare(db.get(), b.get());
+  EXPECT_EQ(cacheNode(db.get()), nullptr);
+  EXPECT_ZA_ERROR(zaGsReleaseModelShare(db.get(), a.get()), eNullPtr);
+}
+
+// A plot helper beside a screen helper makes a second entry: the node
+// answers the forwarding model, which tells both models, stops asking for
+// an external transform at the first that has one, and ors the flags.
+TEST(ZaGsLayoutHelperIntCache, ForwardingModelOfTwoEntries) {
+  CacheRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ModelDevice device;
+  ZaSmartPtr<ZaGsModel> screen = zaGsAcquireModelShare(db.get(), &device, false, &noDrawable);
+  ZaSmartPtr<ZaGsModel> plot = zaGsAcquireModelShare(db.get(), &device, true, &noDrawable);
+  ASSERT_NE(screen.get(), plot.get());
+  ZaGsModel* forward = zaGsBaseModel(db.get());
+  ASSERT_NE(forward, screen.get());
+  ASSERT_NE(forward, plot.get());
+  forward->onModified(nullptr, static_cast<ZaDbStub*>(nullptr));
+  auto* first = static_cast<CountingModel*>(screen.get());
+  auto* second = static_cast<CountingModel*>(plot.get());
+  EXPECT_EQ(first->modified, 1);
+  EXPECT_EQ(second->modified, 1);
+  first->hasTransform = true;
+  ZaGeMatrix3d m;
+  alignas(16) unsigned char opaquePath[16] = {};  // the models never look into the path
+  EXPECT_TRUE(forward->getExternalTransform(*reinterpret_cast<const ZaGiPathNode*>(opaquePath), m, nullptr));
+  EXPECT_EQ(first->asked, 1);
+  EXPECT_EQ(second->asked, 0);
+  EXPECT_FALSE(forward->isSelectable());
+  second->setSelectable(true);
+  EXPECT_TRUE(forward->isSelectable());
+  EXPECT_ZA_ERROR(cacheNode(db.get())->gsModelAt(2), eInvalidIndex);
+  zaGsReleaseModelShare(db.get(), screen.get());
+  EXPECT_EQ(zaGsBaseModel(db.get()), plot.get());
+  zaGsReleaseModelShare(db.get(), plot.get());
+}
+
+// A device that makes no models leaves the database without a node.
+TEST(ZaGsLayoutHelperIntCache, DeviceWithoutModels) {
+  CacheRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kEnglish);
+  ModelDevice device;
+  device.makesModels = false;
+  EXPECT_FALSE(zaGsAcquireModelShare(db.get(), &device, false, &noDrawable));
+  EXPECT_EQ(cacheNode(db.get()), nullptr);
+  EXPECT_EQ(zaGsBaseModel(db.get()), nullptr);
+}
