@@ -19,10 +19,9 @@ ZaDbGeometryOverrule* nextGeometryOverrule(const ZaRxOverrule* current, const Za
   return static_cast<ZaDbGeometryOverrule*>(ZaRxOverruleInternals::getNextOverrule(current, subject));
 }
 
-const ZaDbEntityIntersectionPE* intersectionPE(const ZaDbEntity* entity) {
-  ZaRxClass* cls = entity->isA();
-  return cls ? static_cast<const ZaDbEntityIntersectionPE*>(cls->getX(ZaDbEntityIntersectionPE::desc()).get())
-             : nullptr;
+/// The extension of the entity's class or of the nearest class above it.
+ZaSmartPtr<ZaDbEntityIntersectionPE> intersectionPE(const ZaDbEntity* entity) {
+  return ZaDbEntityIntersectionPE::cast(entity);
 }
 }  // namespace zadb_entity_intersect
 
@@ -63,7 +62,7 @@ ZaResult ZaDbEntity::boundingBoxIntersectWith(const ZaDbEntity* other, ZaDb::Int
                                               ZaGsMarker otherMarker) const {
   assertReadEnabled();
   if (other) other->assertReadEnabled();
-  const ZaDbEntityIntersectionPE* pe = zadb_entity_intersect::intersectionPE(this);
+  const auto pe = zadb_entity_intersect::intersectionPE(this);
   return pe ? pe->boundingBoxIntersectWith(this, other, type, points, thisMarker, otherMarker) : eNotImplementedYet;
 }
 
@@ -72,7 +71,7 @@ ZaResult ZaDbEntity::boundingBoxIntersectWith(const ZaDbEntity* other, ZaDb::Int
                                               ZaGsMarker otherMarker) const {
   assertReadEnabled();
   if (other) other->assertReadEnabled();
-  const ZaDbEntityIntersectionPE* pe = zadb_entity_intersect::intersectionPE(this);
+  const auto pe = zadb_entity_intersect::intersectionPE(this);
   return pe ? pe->boundingBoxIntersectWith(this, other, type, plane, points, thisMarker, otherMarker)
             : eNotImplementedYet;
 }
@@ -80,13 +79,13 @@ ZaResult ZaDbEntity::boundingBoxIntersectWith(const ZaDbEntity* other, ZaDb::Int
 // ----- Base sub operations -----
 ZaResult ZaDbEntity::subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, ZaGePoint3dArray& points,
                                       ZaGsMarker thisMarker, ZaGsMarker otherMarker) const {
-  const ZaDbEntityIntersectionPE* pe = zadb_entity_intersect::intersectionPE(this);
+  const auto pe = zadb_entity_intersect::intersectionPE(this);
   return pe ? pe->intersectWith(this, other, type, points, thisMarker, otherMarker) : eNotImplementedYet;
 }
 
 ZaResult ZaDbEntity::subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, const ZaGePlane& plane,
                                       ZaGePoint3dArray& points, ZaGsMarker thisMarker,
                                       ZaGsMarker otherMarker) const {
-  const ZaDbEntityIntersectionPE* pe = zadb_entity_intersect::intersectionPE(this);
+  const auto pe = zadb_entity_intersect::intersectionPE(this);
   return pe ? pe->intersectWith(this, other, type, plane, points, thisMarker, otherMarker) : eNotImplementedYet;
 }
