@@ -178,10 +178,13 @@ ZaResult ZaDbCurveIntersectionPE::boundingBoxIntersectWith(const ZaDbEntity* ent
   return guarded(points, [&](ZaGePoint3dArray& found) { collect(o1, o2, found); });
 }
 
+// The extension's class belongs to the core module; without it there is
+// nothing to attach.
 void ZaDbCurveIntersectionPEAttachment::rxInit() {
+  if (!ZaDbEntityIntersectionPE::desc()) return;
   ZaDbCurve::desc()->addX(ZaDbEntityIntersectionPE::desc(), &zadb_curve_intersect::instance());
 }
 
 void ZaDbCurveIntersectionPEAttachment::rxUninit() {
-  if (ZaDbCurve::desc()) ZaDbCurve::desc()->delX(ZaDbEntityIntersectionPE::desc());
+  if (ZaDbCurve::desc() && ZaDbEntityIntersectionPE::desc()) ZaDbCurve::desc()->delX(ZaDbEntityIntersectionPE::desc());
 }

@@ -10,6 +10,7 @@
 #include "EntCurveTestSupport.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbCurveIntersectionPE.h"
+#include "ZaDbEntitiesModule.h"
 #include "ZaDbRay.h"
 #include "ZaDbSpline.h"
 #include "ZaGeKnotVector.h"
@@ -213,6 +214,49 @@ TEST(ZaDbCurveIntersect, NonCurvesAreNotAnswered) {
   EXPECT_EQ(a->intersectWith(face.get(), ZaDb::kOnBothOperands, found), eNotImplementedYet);
   EXPECT_EQ(face->intersectWith(a.get(), ZaDb::kOnBothOperands, found), eNotImplementedYet);
   EXPECT_EQ(found.length(), 1);
+}
+
+// Degenerate curves read from damaged files end with an answer: a
+// zero-length segment, a zero radius, coordinates that are not numbers.
+TEST(ZaDbCurveIntersect, DegenerateCurvesEndWithAnAnswer) {
+  IntersectFixture f;
+  const double nan = std::nan("");
+  const std::function<EntPtr()> makers[] = {
+      [] { return line(ZaGePoint3d(5, 0, 0), ZaGePoint3d(5, 0, 0)); },
+      [] { return circle(ZaGePoint3d(1, 1, 0), 0); },
+      [=] { return line(ZaGePoint3d(nan, 0, 0), ZaGePoint3d(1, nan, 0)); },
+      [=] { return circle(ZaGePoint3d(nan, nan, 0), 2); },
+  };
+  EntPtr c = circle(ZaGePoint3d(0, 0, 0), 5);
+  for (const auto& make : makers) {
+    EntPtr d = make();
+    for (ZaDb::Intersect mode : {ZaDb::kOnBothOperands, ZaDb::kExtendBoth}) {
+      ZaGePoint3dArray found;
+      const ZaResult r = d->intersectWith(c.get(), mode, found);
+      EXPECT_TRUE(r == eOk || r == eGeneralModelingFailure || r == eNotImplementedYet) << r;
+      const ZaResult back = c->intersectWith(d.get(), mode, ZaGePlane::kXYPlane, found);
+      EXPECT_TRUE(back == eOk || back == eGeneralModelingFailure || back == eNotImplementedYet) << back;
+    }
+  }
+}
+
+// The entities module gives every curve class the extension, and takes
+// it away again.
+TEST(ZaDbCurveIntersect, EntitiesModuleAttachesTheExtension) {
+  EntityFixture f;
+  ScopedRxClass<ZaDbEntityIntersectionPE> intersectionPE;
+  ZaRxModule* module = zarxCreateModuleObject_For_ZaDbEntitiesModule(L"KV_DbEntities.qx");
+  module->initApp();
+  {
+    EntPtr a = line(ZaGePoint3d(0, 0, 0), ZaGePoint3d(4, 4, 0));
+    EntPtr b = xline(ZaGePoint3d(0, 4, 0), ZaGeVector3d(1, -1, 0));
+    EXPECT_FALSE(ZaDbEntityIntersectionPE::cast(a.get()).isNull());
+    ZaGePoint3dArray found;
+    ASSERT_EQ(b->intersectWith(a.get(), ZaDb::kOnBothOperands, found), eOk);
+    expectSamePoints(found, {ZaGePoint3d(2, 2, 0)});
+  }
+  module->uninitApp();
+  module->deleteModule();
 }
 
 }  // namespace zatest_ZaDbCurveIntersectTest
