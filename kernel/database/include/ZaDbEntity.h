@@ -295,8 +295,8 @@ class ZaDbEntity : public ZaDbObject {
   // TODO-INTEGRATION: highlighting through the graphics-cache model once
   // graphics caches land; nothing is highlighted until then.
   virtual ZaResult subHighlight(bool) const { return eOk; }
-  /// The intersection extension of the entity's class, else
-  /// eNotImplementedYet with the points untouched.
+  /// The intersection extension of the entity's class (or of the nearest
+  /// class above it), else eNotImplementedYet with the points untouched.
   virtual ZaResult subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, ZaGePoint3dArray& points,
                                     ZaGsMarker thisMarker, ZaGsMarker otherMarker) const;
   virtual ZaResult subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, const ZaGePlane& projPlane,
