@@ -23,6 +23,7 @@ class ZaEntityContainer;
 class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
+class ZaGePlane;
 class ZaAuditInfo;
 class ZaGiMapper;
 class ZaResBuf;
@@ -265,6 +266,23 @@ class ZaDbEntity : public ZaDbObject {
   bool hideMeForDragging() const;
   bool isContentSnappable() const;
   ZaResult highlight(bool doIt = true) const;
+  /// Appends the points where this entity meets `other`; `type` says which
+  /// of the two run on past their ends. The geometry overrule, else
+  /// `subIntersectWith`.
+  ZaResult intersectWith(const ZaDbEntity* other, ZaDb::Intersect type, ZaGePoint3dArray& points,
+                         ZaGsMarker thisMarker = 0, ZaGsMarker otherMarker = 0) const;
+  /// The same with both entities projected onto `projPlane`; the points
+  /// lie on this entity.
+  ZaResult intersectWith(const ZaDbEntity* other, ZaDb::Intersect type, const ZaGePlane& projPlane,
+                         ZaGePoint3dArray& points, ZaGsMarker thisMarker = 0, ZaGsMarker otherMarker = 0) const;
+  /// Intersection of the two entities' boxes; no overrule takes it over.
+  /// Both must be open for read; the intersection extension answers, else
+  /// eNotImplementedYet.
+  ZaResult boundingBoxIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, ZaGePoint3dArray& points,
+                                    ZaGsMarker thisMarker = 0, ZaGsMarker otherMarker = 0) const;
+  ZaResult boundingBoxIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, const ZaGePlane& projPlane,
+                                    ZaGePoint3dArray& points, ZaGsMarker thisMarker = 0,
+                                    ZaGsMarker otherMarker = 0) const;
   /// The grip-points extension's, else eNotImplementedYet.
   virtual ZaResult subGetGripPoints(ZaGePoint3dArray& points) const;
   /// The extension's, else eInvalidInput for no indices and a move by the
@@ -282,6 +300,12 @@ class ZaDbEntity : public ZaDbObject {
   // TODO-INTEGRATION: highlighting through the graphics-cache model once
   // graphics caches land; nothing is highlighted until then.
   virtual ZaResult subHighlight(bool) const { return eOk; }
+  /// The intersection extension of the entity's class (or of the nearest
+  /// class above it), else eNotImplementedYet with the points untouched.
+  virtual ZaResult subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, ZaGePoint3dArray& points,
+                                    ZaGsMarker thisMarker, ZaGsMarker otherMarker) const;
+  virtual ZaResult subIntersectWith(const ZaDbEntity* other, ZaDb::Intersect type, const ZaGePlane& projPlane,
+                                    ZaGePoint3dArray& points, ZaGsMarker thisMarker, ZaGsMarker otherMarker) const;
 
   // ----- Drawing and default behaviour (ZaDbEntityDraw.cpp) -----
   ZaDb::Visibility visibility() const;

@@ -5,12 +5,15 @@
 
 #include "RxOverrule.h"
 #include "ZaArray.h"
+#include "ZaDbSubentId.h"
+#include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
 #include "ZaResult.h"
 
 class ZaDbEntity;
 class ZaGeExtents3d;
 class ZaGeMatrix3d;
+class ZaGePlane;
 class ZaGeVector3d;
 
 /// Each default of the overrules below passes the call on to the next
@@ -37,6 +40,11 @@ class ZaDbGeometryOverrule : public ZaRxOverrule {
  public:
   ZA_DECLARE_MEMBERS(ZaDbGeometryOverrule);
   virtual ZaResult getGeomExtents(const ZaDbEntity* subject, ZaGeExtents3d& extents);
+  virtual ZaResult intersectWith(const ZaDbEntity* subject, const ZaDbEntity* other, ZaDb::Intersect type,
+                                 ZaGePoint3dArray& points, ZaGsMarker thisMarker, ZaGsMarker otherMarker);
+  virtual ZaResult intersectWith(const ZaDbEntity* subject, const ZaDbEntity* other, ZaDb::Intersect type,
+                                 const ZaGePlane& projPlane, ZaGePoint3dArray& points, ZaGsMarker thisMarker,
+                                 ZaGsMarker otherMarker);
 };
 
 class ZaDbGripOverrule : public ZaRxOverrule {

@@ -1,7 +1,7 @@
 // Functions the database's parts share: the lineweight index table of the
 // file formats, appending to an object's "ACAD" extended data and the
 // conversions between id arrays and stub arrays. Also the plot style name
-// type and visibility values (lineweights: ZaDbHeaderTypes.h).
+// type, visibility and intersection-extension values (lineweights: ZaDbHeaderTypes.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,14 @@ enum PlotStyleNameType : std::int32_t {
   kPlotStyleNameByBlock = 1,
   kPlotStyleNameIsDictDefault = 2,
   kPlotStyleNameById = 3,
+};
+/// Which operands of an intersection run on past their ends: an entity
+/// extended is taken as its unbounded carrier curve.
+enum Intersect : std::int32_t {
+  kOnBothOperands = 0,
+  kExtendThis = 1,
+  kExtendArg = 2,
+  kExtendBoth = 3,
 };
 }  // namespace ZaDb
 

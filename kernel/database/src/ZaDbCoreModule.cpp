@@ -34,6 +34,7 @@
 #include "ZaDbViewportTableRecord.h"
 #include "ZaDbClassEntries.h"
 #include "ZaDbCompoundObjectId.h"
+#include "ZaDbEntityIntersectionPE.h"
 #include "ZaDbEntityOverrule.h"
 #include "ZaDbEvalVariant.h"
 #include "ZaDbCloneFilers.h"
@@ -117,6 +118,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbTransformOverrule>(), entry<ZaDbVisibilityOverrule>(), entry<ZaDbGeometryOverrule>(),
     entry<ZaDbGripOverrule>(), entry<ZaDbSubentityOverrule>(), entry<ZaDbOsnapOverrule>(),
     entry<ZaDbHighlightOverrule>(), entry<ZaDbGripPointsPE>(), entry<ZaDbParentTransformOfChildPE>(),
+    entry<ZaDbMultiModesGripPE>(), entry<ZaDbDgnLSModifiersPE>(), entry<ZaDbEntityIntersectionPE>(),
     entry<ZaDbEvalVariant>(), entry<ZaDbCompoundObjectId>(), entry<ZaDbCompoundObjectIdImpl>(),
     entry<ZaDbImpBlockRefPathObjectId>(),
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),

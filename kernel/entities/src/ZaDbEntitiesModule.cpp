@@ -10,6 +10,7 @@
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbCircle.h"
 #include "ZaDbCurve.h"
+#include "ZaDbCurveIntersectionPE.h"
 #include "ZaDbEllipse.h"
 #include "ZaDbFace.h"
 #include "ZaDbHatch.h"
@@ -69,6 +70,7 @@ constexpr ZaEntModClassEntry kZaEntModClasses[] = {
     zaEntModEntry<ZaDbDimension>(), zaEntModEntry<ZaDbOrdinateDimension>(), zaEntModEntry<ZaDbRotatedDimension>(), zaEntModEntry<ZaDbAlignedDimension>(), zaEntModEntry<ZaDb3PointAngularDimension>(), zaEntModEntry<ZaDb2LineAngularDimension>(), zaEntModEntry<ZaDbRadialDimension>(), zaEntModEntry<ZaDbDiametricDimension>(), zaEntModEntry<ZaDbArcDimension>(), zaEntModEntry<ZaDbRadialDimensionLarge>(), zaEntModEntry<ZaDbFcf>(),
     zaEntModEntry<ZaDbHelix>(), zaEntModEntry<ZaDbCurvePE>(), zaEntModEntry<ZaDbJoinEntityPE>(),
     zaEntModEntry<ZaDbSplinePE>(),
+    zaEntModEntry<ZaDbCurveIntersectionPEAttachment>(),
     // The geometry references, until the associative framework's module registers them.
     zaEntModEntry<ZaDbGeomRef>(), zaEntModEntry<ZaDbSubentRef>(), zaEntModEntry<ZaDbFaceRef>(), zaEntModEntry<ZaDbEdgeRef>(), zaEntModEntry<ZaDbVertexRef>(), zaEntModEntry<ZaDbPathRef>(), zaEntModEntry<ZaDbVectorRef>(), zaEntModEntry<ZaDbCoordSystemRef>(),
     zaEntModEntry<ZaDbTextObjectContextData>(),
