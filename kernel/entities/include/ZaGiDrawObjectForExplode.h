@@ -124,6 +124,14 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   /// A text style record of the database that draws like `style`: the
   /// style's own name first, then any record; null without a match.
   virtual ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const;
+  /// A new text style record of the context's database with the style's
+  /// fonts and vertical, backward and upside-down forms, named "MtXpl_"
+  /// and its font (a number added while the name is taken); null without
+  /// a database.
+  virtual ZaDbObjectId createStyleForDbText(const ZaGiTextStyle& style) const;
+  /// "MtXpl_" and the typeface (else the font file), at most 20
+  /// characters of it, blanks and points as underscores.
+  static ZaString getStyleNameR12(const ZaGiTextStyle& style);
 
  protected:
   /// One face record per facet of the current shell's face (up to four

@@ -9,6 +9,7 @@
 #include "ZaDbEntityContainer.h"
 #include "ZaDbText.h"
 #include "ZaGiDrawObjectForExplode.h"
+#include "ZaGiDrawObjectForExplodeAsR12.h"
 #include "ZaGiDrawObjectForExplodeVariants.h"
 
 namespace zadb_entities_explode {
@@ -116,4 +117,9 @@ ZaResult ZaDbEntitiesModule::ExplodeViewportGeometry(const ZaDbViewport* viewpor
                                                      const ZaArray<ZaRxClass*>& ignoreClipping,
                                                      ZaArray<ZaRxObjectPtr>& pieces) {
   return viewport ? exExplodeViewportGeometry(viewport, ignoreClipping, pieces) : eNullObjectPointer;
+}
+
+void ZaDbEntitiesModule::ExplodeAsR12(const ZaDbEntity* entity, const ZaGeDoubleArray& deviations,
+                                      ZaArray<ZaRxObjectPtr>& pieces) {
+  if (entity) exExplodeAsR12(entity, deviations, pieces);
 }
