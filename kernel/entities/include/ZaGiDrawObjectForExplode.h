@@ -43,6 +43,9 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   /// Draws `entity` (whatever its visibility and its layer's state) and
   /// appends the entities made to `pieces`: eOk when it grew, else
   /// eCannotExplodeEntity (also for any exception; `pieces` unchanged).
+  /// A nested entity that takes the transform neither as a copy nor as
+  /// its pieces fails the call (eCannotScaleNonUniformly, or
+  /// eCyclicDependency for nesting without end), `pieces` unchanged.
   virtual ZaResult explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces);
   /// World draw, then the viewport draw when the world draw asks for it.
   virtual bool worldDrawEntity(const ZaDbEntity* entity);
@@ -82,8 +85,8 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
             const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override;
   void xline(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint) override;
   void ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) override;
-  /// A nested entity becomes a transformed copy (or its pieces); other
-  /// drawables draw into this vectorizer.
+  /// A nested entity becomes a transformed copy (or its pieces, or a
+  /// failure of the call); other drawables draw into this vectorizer.
   void draw(const ZaGiDrawable* pDrawable) override;
   /// Clip boundaries of nested geometry are ignored.
   void pushClipBoundary(ZaGiClipBoundary*) override {}
@@ -164,6 +167,7 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   std::int32_t m_currentFace = 0;
   ZaDbPolyFaceMesh* m_pCurrentMesh = nullptr;
   ZaGiRegenType m_regenType = kExplodeRegenType;
+  ZaResult m_placementError = eOk;
 };
 
 /// The entity's pieces through an explode vectorizer made for the call.

@@ -13,6 +13,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaGiDrawObjectForExplode.h"
 
+class ZaDbBlockReference;
 class ZaDbViewport;
 
 class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
@@ -92,3 +93,9 @@ class ZaGiDrawObjectForExplodeViewportGeometry : public ZaGiDrawObjectForExplode
 /// `ignoreClipping` classes that the boundary cuts are kept whole.
 ZaResult exExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
                                    ZaArray<ZaRxObjectPtr>& pieces);
+
+/// The reference's block entities (by-block properties resolved against
+/// the reference), then its attributes as text or MText, made invisible
+/// by ATTMODE (0 all, 1 the invisible ones, 2 none; 1 without a
+/// database). Always eOk.
+ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces);

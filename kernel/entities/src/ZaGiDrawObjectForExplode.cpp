@@ -50,6 +50,7 @@ ZaRxClass* ZaGiDrawObjectForExplode::isA() const { return ZaGiBaseVectorizer::is
 ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) {
   if (!entity) return eCannotExplodeEntity;
   ZaArray<ZaRxObjectPtr> made;
+  m_placementError = eOk;
   try {
     setDatabase(entity->database());
     setAttributes(entity);
@@ -58,6 +59,7 @@ ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaR
   } catch (...) {
     return eCannotExplodeEntity;
   }
+  if (m_placementError != eOk) return m_placementError;
   if (made.isEmpty()) return eCannotExplodeEntity;
   pieces.append(made);
   return eOk;
@@ -121,13 +123,20 @@ void ZaGiDrawObjectForExplode::draw(const ZaGiDrawable* pDrawable) {
     addTransformedCopy(copy);
     return;
   }
-  // A reference whose placement cannot take the transform explodes too:
-  // leaving it out would lose what it shows.
-  if (r != eExplodeBeforeTransform && r != eCannotScaleNonUniformly) return;
-  if (za_gi_explode_detail::t_nestedExplodes >= za_gi_explode_detail::kMaxNestedExplodes) return;
+  // A reference whose placement cannot take the transform, or an entity
+  // whose class takes none, explodes too: leaving it out would lose what
+  // it shows. One that cannot explode either fails the whole explode.
+  if (r != eExplodeBeforeTransform && r != eCannotScaleNonUniformly && r != eNotApplicable) return;
+  if (za_gi_explode_detail::t_nestedExplodes >= za_gi_explode_detail::kMaxNestedExplodes) {
+    m_placementError = eCyclicDependency;
+    return;
+  }
   za_gi_explode_detail::NestedExplodeGuard guard;
   ZaArray<ZaRxObjectPtr> parts;
-  if (entity->explode(parts) != eOk) return;
+  if (const ZaResult exploded = entity->explode(parts); exploded != eOk) {
+    if (m_placementError == eOk) m_placementError = exploded == eCyclicDependency ? exploded : eCannotScaleNonUniformly;
+    return;
+  }
   for (const ZaRxObjectPtr& part : parts)
     if (const ZaDbEntity* e = dynamic_cast<const ZaDbEntity*>(part.get())) draw(e);
 }
