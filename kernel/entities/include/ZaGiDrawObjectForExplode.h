@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "GiBaseVectorizer.h"
 #include "GiGeometrySimplifier.h"
@@ -16,6 +17,7 @@
 #include "ZaResult.h"
 
 class ZaDbEntity;
+class ZaGiViewport;
 class ZaDbBlockReference;
 class ZaDbPolyFaceMesh;
 class ZaGiEdgeData;
@@ -70,6 +72,13 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   void setRegenType(ZaGiRegenType type) { m_regenType = type; }
   ZaDbStub* viewportObjectId() const { return m_viewportId; }
   virtual void setViewportObjectId(ZaDbStub* id);
+  /// The viewport that drawables drawing for a view are given: the
+  /// override when set, else the base vectorizer's dummy viewport.
+  ZaGiViewport& viewport() const;
+  void setViewport(ZaGiViewport* viewport) { m_viewportOverride = viewport; }
+  /// The viewport draw handed to drawables: the base vectorizer's, with
+  /// `viewport` and the viewport object id of this vectorizer.
+  ZaGiViewportDraw& explodeViewportDraw() const;
   /// Whether primitives pass through clipping (and the simplifier) rather
   /// than become entities at once; false: the base explode never clips.
   virtual bool isClippingExplode() const { return false; }
@@ -158,6 +167,11 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
                           const ZaGiFaceData& faceData);
   void meshAsPolygonMesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList);
 
+  /// For an annotative entity of a paper-space drawing (TILEMODE 0): true
+  /// and the current layout's active viewport; throws when the current
+  /// layout does not open as a layout.
+  static bool paperSpaceViewportOf(const ZaDbEntity* entity, ZaDbObjectId& viewportId);
+
   ZaStaticRxObject<ZaGiContextForDbDatabase> m_context;
   ZaDbStub* m_viewportId = nullptr;
   std::int64_t m_drawableFilterId = 0;
@@ -168,6 +182,9 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   ZaDbPolyFaceMesh* m_pCurrentMesh = nullptr;
   ZaGiRegenType m_regenType = kExplodeRegenType;
   ZaResult m_placementError = eOk;
+  ZaGiViewport* m_viewportOverride = nullptr;
+  class ExplodeViewportDraw;
+  std::unique_ptr<ExplodeViewportDraw> m_pExplodeViewportDraw;
 };
 
 /// The entity's pieces through an explode vectorizer made for the call.

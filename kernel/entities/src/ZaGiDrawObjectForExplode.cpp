@@ -7,7 +7,9 @@
 #include "ZaDbEntity.h"
 #include "ZaError.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiExplodeNew.h"
+#include "ZaGiExplodeViewportDraw.h"
 
 namespace za_gi_explode_detail {
 /// Nested drawables exploded further on this thread: damaged data whose
@@ -20,6 +22,17 @@ struct NestedExplodeGuard {
   ~NestedExplodeGuard() { --t_nestedExplodes; }
   NestedExplodeGuard(const NestedExplodeGuard&) = delete;
   NestedExplodeGuard& operator=(const NestedExplodeGuard&) = delete;
+};
+/// Takes the call's viewport override back when the call ends.
+class ViewportOverride {
+ public:
+  explicit ViewportOverride(ZaGiDrawObjectForExplode& vectorizer) : m_vectorizer(vectorizer) {}
+  ~ViewportOverride() { m_vectorizer.setViewport(nullptr); }
+  ViewportOverride(const ViewportOverride&) = delete;
+  ViewportOverride& operator=(const ViewportOverride&) = delete;
+
+ private:
+  ZaGiDrawObjectForExplode& m_vectorizer;
 };
 }  // namespace za_gi_explode_detail
 
@@ -51,9 +64,17 @@ ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaR
   if (!entity) return eCannotExplodeEntity;
   ZaArray<ZaRxObjectPtr> made;
   m_placementError = eOk;
+  DummyVieportForExplode paperViewport;
+  za_gi_explode_detail::ViewportOverride override(*this);
   try {
     setDatabase(entity->database());
     setAttributes(entity);
+    ZaDbObjectId viewportId;
+    if (paperSpaceViewportOf(entity, viewportId)) {
+      m_viewportId = viewportId;
+      paperViewport.setViewportId(viewportId);
+      setViewport(&paperViewport);
+    }
     worldDrawEntity(entity);
     getEntityArray(made);
   } catch (...) {
@@ -67,7 +88,7 @@ ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaR
 
 bool ZaGiDrawObjectForExplode::worldDrawEntity(const ZaDbEntity* entity) {
   const bool drawn = entity->worldDraw(this);
-  if (!drawn) entity->viewportDraw(&viewportDraw());
+  if (!drawn) entity->viewportDraw(&explodeViewportDraw());
   return drawn;
 }
 

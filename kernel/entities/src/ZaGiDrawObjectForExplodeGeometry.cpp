@@ -71,7 +71,7 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
   const ZaDbEntity* entity = dynamic_cast<const ZaDbEntity*>(pDrawable);
   if (isClippingExplode() || !entity) {
     if (isClippingExplode() && modelToView().isEmptyClipSet()) return;
-    if (!pDrawable->worldDraw(this)) pDrawable->viewportDraw(&viewportDraw());
+    if (!pDrawable->worldDraw(this)) pDrawable->viewportDraw(&explodeViewportDraw());
     return;
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {

@@ -9,6 +9,7 @@
 #include "GiTextStyle.h"
 #include "ZaDb3dPolyline.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
 #include "ZaDbMText.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDbTableTestClasses.h"
@@ -17,7 +18,9 @@
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeKnotVector.h"
 #include "ZaGeNurbCurve3d.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaGiDrawObjectForExplodeAsR12.h"
+#include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiPolylineImplForDbPolyline.h"
 
 namespace zatest_ZaGiDrawObjectForExplodeAsR12Test {
@@ -45,6 +48,8 @@ struct R12Fixture {
   ScopedRxClass<ZaDbObjectIterator> iterator;
   ScopedRxClass<ZaDbSequenceEnd> seqEnd;
   NewDrawingClasses drawing;
+  ScopedRxClass<ZaDbPlotSettings> plotSettings;
+  ScopedRxClass<ZaDbLayout> layout;
   ScopedRxClass<ZaDbCurve> curve;
   ScopedRxClass<ZaDbLine> line;
   ScopedRxClass<ZaDbVertex> vertex;
@@ -214,4 +219,60 @@ TEST(ZaGiDrawObjectForExplodeAsR12, TextAsSingleLineTextInR12Styles) {
   const ZaDbObjectId shxStyle = pieceAs<ZaDbText>(p, 2)->textStyle();
   EXPECT_STREQ(f.styleName(shxStyle).c_str(), L"MtXpl_romans_shx");
   EXPECT_STREQ(f.styleFile(shxStyle).c_str(), L"romans.shx");
+}
+
+namespace zatest_ZaGiDrawObjectForExplodeAsR12Test {
+class AnnotativeProbeImpl : public ZaDbEntityImpl {
+ public:
+  bool isAnnotative() const override { return annotative; }
+  bool annotative = true;
+};
+
+/// Draws only for a view, recording whether its viewport is the paper
+/// explode's dummy.
+class AnnotativeProbe : public ZaDbEntity {
+ public:
+  AnnotativeProbe() : ZaDbEntity(new AnnotativeProbeImpl) {}
+  mutable bool sawPaperViewport = false;
+  AnnotativeProbeImpl* probeImpl() const { return static_cast<AnnotativeProbeImpl*>(ZaDbSystemInternals::getImpl(this)); }
+
+ protected:
+  bool subWorldDraw(ZaGiWorldDraw*) const override { return false; }
+  void subViewportDraw(ZaGiViewportDraw* vd) const override {
+    sawPaperViewport = dynamic_cast<const DummyVieportForExplode*>(&vd->viewport()) != nullptr;
+    const ZaGePoint3d two[] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(1, 0, 0)};
+    vd->geometry().polyline(2, two);
+  }
+};
+}  // namespace zatest_ZaGiDrawObjectForExplodeAsR12Test
+
+// Catches annotative entities exploded in a paper layout drawing for the
+// vectorizer's fixed dummy viewport (so at no viewport's scale), and the
+// paper viewport given to entities that are not annotative or drawings in
+// model space.
+TEST(ZaGiDrawObjectForExplode, AnnotativeEntitiesInPaperSpaceDrawForTheLayoutViewport) {
+  R12Fixture f;
+  const struct {
+    const char* name;
+    bool annotative;
+    std::int16_t tilemode;
+    bool paper;
+  } rows[] = {
+      {"annotative in a layout", true, 0, true},
+      {"annotative in model space", true, 1, false},
+      {"plain in a layout", false, 0, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbDatabaseImpl::getImpl(f.db.get())->setTILEMODE(row.tilemode);
+    ZaSmartPtr<AnnotativeProbe> e(new AnnotativeProbe, kZaRxObjAttach);
+    e->probeImpl()->annotative = row.annotative;
+    e->setDatabaseDefaults(f.db.get());
+    ZaSmartPtr<ZaDbBlockTableRecord> model =
+        ZaDbBlockTableRecord::cast(f.db->modelSpaceId().safeOpenObject(ZaDb::kForWrite).get());
+    model->appendZaDbEntity(e.get());
+    ZaArray<ZaRxObjectPtr> pieces;
+    EXPECT_EQ(exExplode(e.get(), pieces), eOk);
+    EXPECT_EQ(e->sawPaperViewport, row.paper);
+  }
 }
