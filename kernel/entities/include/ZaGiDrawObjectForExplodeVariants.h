@@ -91,7 +91,8 @@ class ZaGiDrawObjectForExplodeViewportGeometry : public ZaGiDrawObjectForExplode
 };
 
 /// What `viewport` shows of model space, as paper-space entities clipped
-/// by its rectangle, without its frozen layers; entities of
+/// by its clip entity's first contour (its rectangle without one),
+/// without its frozen layers; entities of
 /// `ignoreClipping` classes that the boundary cuts are kept whole.
 ZaResult exExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
                                    ZaArray<ZaRxObjectPtr>& pieces);
