@@ -5,6 +5,7 @@
 
 #include "GiClipBoundary.h"
 #include "GiModelToViewProc.h"
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
@@ -51,6 +52,13 @@ struct DepthGuard {
 };
 
 bool sameClass(const ZaRxObject* object, const ZaRxClass* cls) { return cls && object->isA() == cls; }
+
+/// A copy that was annotative shows at one scale only: what it showed.
+void annotationOff(ZaDbEntity* copy) {
+  if (!ZaDbAnnotativeObjectPE::desc()) return;
+  const ZaSmartPtr<ZaRxObject> x(copy->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+  if (ZaDbAnnotativeObjectPE* pe = dynamic_cast<ZaDbAnnotativeObjectPE*>(x.get())) pe->setAnnotative(copy, false);
+}
 }  // namespace za_gi_explode_geometry_detail
 
 ZaGiDrawObjectForExplodeGeometry::ZaGiDrawObjectForExplodeGeometry() { setVectorizerFlags(kDrawInvisible, false); }
@@ -76,6 +84,7 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
     return;
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {
+    d::annotationOff(copy.get());
     addTransformedCopy(copy);
     return;
   }

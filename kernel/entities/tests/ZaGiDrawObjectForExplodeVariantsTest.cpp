@@ -8,6 +8,7 @@
 #include "EntCurveTestSupport.h"
 #include "GiModule.h"
 #include "GiTextStyle.h"
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbMText.h"
 #include "ZaDbPoint.h"
 #include "ZaDbSpline.h"
@@ -124,4 +125,36 @@ TEST(ZaGiDrawObjectForExplodeVariants, DimensionLeavesOutDefinitionPoints) {
   ASSERT_TRUE(piece);
   EXPECT_EQ(piece->colorIndex(), 3);
   EXPECT_PT_NEAR(piece->endPoint(), ZaGePoint3d(3, 1, 0), 1e-12);
+}
+
+namespace zatest_ZaGiDrawObjectForExplodeVariantsTest {
+/// Records what it is asked to switch.
+struct RecordingAnnotativePE : ZaDbAnnotativeObjectPE {
+  bool annotative(const ZaDbObject*) const override { return true; }
+  ZaResult setAnnotative(ZaDbObject* object, bool on) override {
+    switched = object;
+    switchedTo = on;
+    return eOk;
+  }
+  ZaResult setFromStyle(ZaDbObject*, bool&) override { return eOk; }
+  const ZaDbObject* switched = nullptr;
+  bool switchedTo = true;
+};
+}  // namespace zatest_ZaGiDrawObjectForExplodeVariantsTest
+
+// Catches copies of annotative entities left annotative by the geometry
+// explode (they would then show at other scales than the one exploded).
+TEST(ZaGiDrawObjectForExplodeVariants, GeometryExplodeTurnsAnnotationOff) {
+  VariantFixture f;
+  ScopedRxClass<ZaDbAnnotativeObjectPE> annotativePE;
+  ZaStaticRxObject<RecordingAnnotativePE> pe;
+  ZaDbCircle::desc()->addX(ZaDbAnnotativeObjectPE::desc(), &pe);
+  ZaSmartPtr<ZaDbCircle> circle = makeEnt<ZaDbCircle>();
+  circle->setRadius(1.0);
+  ZaArray<ZaRxObjectPtr> p =
+      f.explode<ZaGiDrawObjectForExplodeGeometry>([&](ZaGiWorldDraw& wd) { wd.geometry().draw(circle.get()); });
+  ZaDbCircle::desc()->delX(ZaDbAnnotativeObjectPE::desc());
+  ASSERT_EQ(p.length(), 1u);
+  EXPECT_EQ(pe.switched, p[0].get());
+  EXPECT_FALSE(pe.switchedTo);
 }
