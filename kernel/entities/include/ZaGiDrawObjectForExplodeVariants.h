@@ -23,6 +23,9 @@ class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
 
   /// The base lookup, else a style made for the text (with a database).
   ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const override;
+  /// A text style record drawing like `style` with the same text size,
+  /// else a new one; null without a database.
+  virtual ZaDbObjectId getStyleForDbDimension(const ZaGiTextStyle& style) const;
   /// Clip boundaries pushed clip what follows.
   void pushClipBoundary(ZaGiClipBoundary* pBoundary) override { ZaGiBaseVectorizer::pushClipBoundary(pBoundary); }
   void pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo) override {
@@ -40,6 +43,10 @@ class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
   /// The copy of `entity` under `m`; null when neither a transformed copy
   /// nor a transformed clone can be made.
   static ZaSmartPtr<ZaDbEntity> copyUnder(const ZaDbEntity* entity, const ZaGeMatrix3d& m);
+  /// A copied dimension scaled by `m` keeps its look and measured text:
+  /// text size, DIMSCALE and DIMLFAC follow the scale, and a fixed height
+  /// of its text style moves into DIMTXT with a style of no fixed height.
+  void adjustDimensionCopy(const ZaDbEntity* source, ZaDbEntity* copy, const ZaGeMatrix3d& m) const;
 };
 
 class ZaGiDrawObjectForExplodeBlockRefGeometry : public ZaGiDrawObjectForExplodeGeometry {

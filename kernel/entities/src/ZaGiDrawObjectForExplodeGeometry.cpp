@@ -85,6 +85,7 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {
     d::annotationOff(copy.get());
+    adjustDimensionCopy(entity, copy.get(), getModelToWorldTransform());
     addTransformedCopy(copy);
     return;
   }

@@ -9,6 +9,8 @@
 #include "GiModule.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimensionKinds.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
@@ -151,4 +153,34 @@ TEST(ZaDbBlockRefExplode, GeometryExplodeResolvesByBlockProperties) {
   ZaArray<ZaRxObjectPtr> pieces;
   ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeGeometry(pieces), eOk);
   for (const ZaRxObjectPtr& p : pieces) EXPECT_EQ(ZaDbEntity::cast(p.get())->visibility(), ZaDb::kInvisible);
+}
+
+// Catches a dimension copied out of a block scaled by 2 that keeps its
+// DIMSCALE (arrows and text half the size of the scaled geometry) or its
+// DIMLFAC (measured text doubled).
+TEST(ZaDbBlockRefExplode, GeometryExplodeScalesDimensionVariables) {
+  ExplodeFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyleClass;
+  ScopedRxClass<ZaDbDimension> dimensionClass;
+  ScopedRxClass<ZaDbRotatedDimension> rotatedClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  style->setName(L"Plain");
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbRotatedDimension> dim = makeEnt<ZaDbRotatedDimension>();
+  dim->setDimensionStyle(styleId);
+  f.db->append(f.block, dim.detach());
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(2, 2, 2));
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeGeometry(pieces), eOk);
+  const ZaDbDimension* copy = nullptr;
+  for (const ZaRxObjectPtr& p : pieces)
+    if (const ZaDbDimension* d = dynamic_cast<const ZaDbDimension*>(p.get())) copy = d;
+  ASSERT_TRUE(copy);
+  EXPECT_DOUBLE_EQ(copy->dimVar(40).d, 2.0);  // DIMSCALE
+  EXPECT_DOUBLE_EQ(copy->dimVar(144).d, 0.5);  // DIMLFAC
 }
