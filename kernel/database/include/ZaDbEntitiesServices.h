@@ -4,6 +4,7 @@
 
 #include "RxObject.h"
 #include "ZaArray.h"
+#include "ZaGeDoubleArray.h"
 #include "ZaResult.h"
 
 class ZaDbBlockReference;
@@ -24,6 +25,9 @@ class ZaDbEntitiesServices {
   virtual ZaResult ExplodeViewportGeometry(const ZaDbViewport*, const ZaArray<ZaRxClass*>&, ZaArray<ZaRxObjectPtr>&) {
     return eNotImplementedYet;
   }
+  /// The entity as entities an R12 file holds, sampled at `deviations`
+  /// (one per deviation type); nothing appended when none are made.
+  virtual void ExplodeAsR12(const ZaDbEntity*, const ZaGeDoubleArray&, ZaArray<ZaRxObjectPtr>&) {}
 };
 
 /// The services of "KV_DbEntities", loaded when needed; null when the

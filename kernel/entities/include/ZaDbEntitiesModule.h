@@ -28,6 +28,9 @@ class ZaDbEntitiesModule : public ZaRxModule, public ZaDbEntitiesServices {
   /// Through the viewport geometry explode vectorizer.
   ZaResult ExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
                                    ZaArray<ZaRxObjectPtr>& pieces) override;
+  /// Through the R12 explode vectorizer.
+  void ExplodeAsR12(const ZaDbEntity* entity, const ZaGeDoubleArray& deviations,
+                    ZaArray<ZaRxObjectPtr>& pieces) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbEntitiesModule(const ZaString& moduleName);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "GiBaseVectorizer.h"
 #include "GiGeometrySimplifier.h"
@@ -16,6 +17,7 @@
 #include "ZaResult.h"
 
 class ZaDbEntity;
+class ZaGiViewport;
 class ZaDbBlockReference;
 class ZaDbPolyFaceMesh;
 class ZaGiEdgeData;
@@ -43,6 +45,9 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   /// Draws `entity` (whatever its visibility and its layer's state) and
   /// appends the entities made to `pieces`: eOk when it grew, else
   /// eCannotExplodeEntity (also for any exception; `pieces` unchanged).
+  /// A nested entity that takes the transform neither as a copy nor as
+  /// its pieces fails the call (eCannotScaleNonUniformly, or
+  /// eCyclicDependency for nesting without end), `pieces` unchanged.
   virtual ZaResult explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces);
   /// World draw, then the viewport draw when the world draw asks for it.
   virtual bool worldDrawEntity(const ZaDbEntity* entity);
@@ -67,6 +72,13 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   void setRegenType(ZaGiRegenType type) { m_regenType = type; }
   ZaDbStub* viewportObjectId() const { return m_viewportId; }
   virtual void setViewportObjectId(ZaDbStub* id);
+  /// The viewport that drawables drawing for a view are given: the
+  /// override when set, else the base vectorizer's dummy viewport.
+  ZaGiViewport& viewport() const;
+  void setViewport(ZaGiViewport* viewport) { m_viewportOverride = viewport; }
+  /// The viewport draw handed to drawables: the base vectorizer's, with
+  /// `viewport` and the viewport object id of this vectorizer.
+  ZaGiViewportDraw& explodeViewportDraw() const;
   /// Whether primitives pass through clipping (and the simplifier) rather
   /// than become entities at once; false: the base explode never clips.
   virtual bool isClippingExplode() const { return false; }
@@ -82,8 +94,8 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
             const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override;
   void xline(const ZaGePoint3d& firstPoint, const ZaGePoint3d& secondPoint) override;
   void ray(const ZaGePoint3d& basePoint, const ZaGePoint3d& throughPoint) override;
-  /// A nested entity becomes a transformed copy (or its pieces); other
-  /// drawables draw into this vectorizer.
+  /// A nested entity becomes a transformed copy (or its pieces, or a
+  /// failure of the call); other drawables draw into this vectorizer.
   void draw(const ZaGiDrawable* pDrawable) override;
   /// Clip boundaries of nested geometry are ignored.
   void pushClipBoundary(ZaGiClipBoundary*) override {}
@@ -124,6 +136,14 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   /// A text style record of the database that draws like `style`: the
   /// style's own name first, then any record; null without a match.
   virtual ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const;
+  /// A new text style record of the context's database with the style's
+  /// fonts and vertical, backward and upside-down forms, named "MtXpl_"
+  /// and its font (a number added while the name is taken); null without
+  /// a database.
+  virtual ZaDbObjectId createStyleForDbText(const ZaGiTextStyle& style) const;
+  /// "MtXpl_" and the typeface (else the font file), at most 20
+  /// characters of it, blanks and points as underscores.
+  static ZaString getStyleNameR12(const ZaGiTextStyle& style);
 
  protected:
   /// One face record per facet of the current shell's face (up to four
@@ -147,6 +167,11 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
                           const ZaGiFaceData& faceData);
   void meshAsPolygonMesh(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList);
 
+  /// For an annotative entity of a paper-space drawing (TILEMODE 0): true
+  /// and the current layout's active viewport; throws when the current
+  /// layout does not open as a layout.
+  static bool paperSpaceViewportOf(const ZaDbEntity* entity, ZaDbObjectId& viewportId);
+
   ZaStaticRxObject<ZaGiContextForDbDatabase> m_context;
   ZaDbStub* m_viewportId = nullptr;
   std::int64_t m_drawableFilterId = 0;
@@ -156,6 +181,10 @@ class ZaGiDrawObjectForExplode : public ZaGiBaseVectorizer, public ZaGiGeometryS
   std::int32_t m_currentFace = 0;
   ZaDbPolyFaceMesh* m_pCurrentMesh = nullptr;
   ZaGiRegenType m_regenType = kExplodeRegenType;
+  ZaResult m_placementError = eOk;
+  ZaGiViewport* m_viewportOverride = nullptr;
+  class ExplodeViewportDraw;
+  std::unique_ptr<ExplodeViewportDraw> m_pExplodeViewportDraw;
 };
 
 /// The entity's pieces through an explode vectorizer made for the call.

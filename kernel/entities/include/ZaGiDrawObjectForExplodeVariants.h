@@ -13,6 +13,7 @@
 #include "ZaDbObjectId.h"
 #include "ZaGiDrawObjectForExplode.h"
 
+class ZaDbBlockReference;
 class ZaDbViewport;
 
 class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
@@ -20,6 +21,11 @@ class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
   /// Invisible drawables are not drawn.
   ZaGiDrawObjectForExplodeGeometry();
 
+  /// The base lookup, else a style made for the text (with a database).
+  ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const override;
+  /// A text style record drawing like `style` with the same text size,
+  /// else a new one; null without a database.
+  virtual ZaDbObjectId getStyleForDbDimension(const ZaGiTextStyle& style) const;
   /// Clip boundaries pushed clip what follows.
   void pushClipBoundary(ZaGiClipBoundary* pBoundary) override { ZaGiBaseVectorizer::pushClipBoundary(pBoundary); }
   void pushClipBoundary(ZaGiClipBoundary* pBoundary, ZaGiAbstractClipBoundary* pClipInfo) override {
@@ -37,6 +43,10 @@ class ZaGiDrawObjectForExplodeGeometry : public ZaGiDrawObjectForExplode {
   /// The copy of `entity` under `m`; null when neither a transformed copy
   /// nor a transformed clone can be made.
   static ZaSmartPtr<ZaDbEntity> copyUnder(const ZaDbEntity* entity, const ZaGeMatrix3d& m);
+  /// A copied dimension scaled by `m` keeps its look and measured text:
+  /// text size, DIMSCALE and DIMLFAC follow the scale, and a fixed height
+  /// of its text style moves into DIMTXT with a style of no fixed height.
+  void adjustDimensionCopy(const ZaDbEntity* source, ZaDbEntity* copy, const ZaGeMatrix3d& m) const;
 };
 
 class ZaGiDrawObjectForExplodeBlockRefGeometry : public ZaGiDrawObjectForExplodeGeometry {
@@ -88,7 +98,53 @@ class ZaGiDrawObjectForExplodeViewportGeometry : public ZaGiDrawObjectForExplode
 };
 
 /// What `viewport` shows of model space, as paper-space entities clipped
-/// by its rectangle, without its frozen layers; entities of
+/// by its clip entity's first contour (its rectangle without one),
+/// without its frozen layers; entities of
 /// `ignoreClipping` classes that the boundary cuts are kept whole.
 ZaResult exExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<ZaRxClass*>& ignoreClipping,
                                    ZaArray<ZaRxObjectPtr>& pieces);
+
+/// The reference's block entities (by-block properties resolved against
+/// the reference), then its attributes as text or MText, made invisible
+/// by ATTMODE (0 all, 1 the invisible ones, 2 none; 1 without a
+/// database). Always eOk.
+ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces);
+
+/// The explode of leaders: spline leader lines stay splines.
+class ZaGiDrawObjectForExplodeLeader : public ZaGiDrawObjectForExplode {
+ public:
+  /// The curve as a spline entity moved by the model transform.
+  void nurbs(const ZaGeNurbCurve3d& nurbsCurve) override;
+  /// A spline with the curve's NURBS data; ZaError "...is not loaded"
+  /// when the spline class is not registered.
+  static ZaSmartPtr<ZaDbEntity> makeSpline(const ZaGeNurbCurve3d& curve);
+};
+
+/// The explode of MText: every text fragment becomes single-line text.
+class ZaGiDrawObjectForExplodeMText : public ZaGiDrawObjectForExplode {
+ public:
+  /// The text style of the MText being exploded.
+  void setTextStyle(const ZaDbObjectId& id) { m_textStyle = id; }
+  const ZaDbObjectId& textStyle() const { return m_textStyle; }
+  /// Always single-line text.
+  void text(const ZaGePoint3d& position, const ZaGeVector3d& normal, const ZaGeVector3d& direction,
+            const wchar_t* msg, std::int32_t length, bool raw, const ZaGiTextStyle* pTextStyle) override;
+  using ZaGiDrawObjectForExplode::text;
+  /// The base lookup, else a style made for the text (with a database).
+  ZaDbObjectId getStyleForDbText(const ZaGiTextStyle& style) const override;
+
+ private:
+  ZaDbObjectId m_textStyle;
+};
+
+/// The explode of dimensions: the dimension block's entities with by-block
+/// properties resolved against the dimension, its definition points
+/// (entities of exactly the point class) left out, nothing clipped.
+class ZaGiDrawObjectForExplodeDimension : public ZaGiDrawObjectForExplodeBlockRefGeometry {
+ public:
+  void draw(const ZaGiDrawable* pDrawable) override;
+  bool isClippingExplode() const override { return false; }
+};
+
+/// The dimension's pieces through a dimension explode vectorizer.
+ZaResult exExplodeDimension(const ZaDbEntity* dimension, ZaArray<ZaRxObjectPtr>& pieces);

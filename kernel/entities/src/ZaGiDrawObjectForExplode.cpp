@@ -7,7 +7,9 @@
 #include "ZaDbEntity.h"
 #include "ZaError.h"
 #include "ZaGeMatrix3d.h"
+#include "ZaGiDummyViewportForExplode.h"
 #include "ZaGiExplodeNew.h"
+#include "ZaGiExplodeViewportDraw.h"
 
 namespace za_gi_explode_detail {
 /// Nested drawables exploded further on this thread: damaged data whose
@@ -20,6 +22,17 @@ struct NestedExplodeGuard {
   ~NestedExplodeGuard() { --t_nestedExplodes; }
   NestedExplodeGuard(const NestedExplodeGuard&) = delete;
   NestedExplodeGuard& operator=(const NestedExplodeGuard&) = delete;
+};
+/// Takes the call's viewport override back when the call ends.
+class ViewportOverride {
+ public:
+  explicit ViewportOverride(ZaGiDrawObjectForExplode& vectorizer) : m_vectorizer(vectorizer) {}
+  ~ViewportOverride() { m_vectorizer.setViewport(nullptr); }
+  ViewportOverride(const ViewportOverride&) = delete;
+  ViewportOverride& operator=(const ViewportOverride&) = delete;
+
+ private:
+  ZaGiDrawObjectForExplode& m_vectorizer;
 };
 }  // namespace za_gi_explode_detail
 
@@ -50,14 +63,24 @@ ZaRxClass* ZaGiDrawObjectForExplode::isA() const { return ZaGiBaseVectorizer::is
 ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaRxObjectPtr>& pieces) {
   if (!entity) return eCannotExplodeEntity;
   ZaArray<ZaRxObjectPtr> made;
+  m_placementError = eOk;
+  DummyVieportForExplode paperViewport;
+  za_gi_explode_detail::ViewportOverride override(*this);
   try {
     setDatabase(entity->database());
     setAttributes(entity);
+    ZaDbObjectId viewportId;
+    if (paperSpaceViewportOf(entity, viewportId)) {
+      m_viewportId = viewportId;
+      paperViewport.setViewportId(viewportId);
+      setViewport(&paperViewport);
+    }
     worldDrawEntity(entity);
     getEntityArray(made);
   } catch (...) {
     return eCannotExplodeEntity;
   }
+  if (m_placementError != eOk) return m_placementError;
   if (made.isEmpty()) return eCannotExplodeEntity;
   pieces.append(made);
   return eOk;
@@ -65,7 +88,7 @@ ZaResult ZaGiDrawObjectForExplode::explode(const ZaDbEntity* entity, ZaArray<ZaR
 
 bool ZaGiDrawObjectForExplode::worldDrawEntity(const ZaDbEntity* entity) {
   const bool drawn = entity->worldDraw(this);
-  if (!drawn) entity->viewportDraw(&viewportDraw());
+  if (!drawn) entity->viewportDraw(&explodeViewportDraw());
   return drawn;
 }
 
@@ -121,13 +144,20 @@ void ZaGiDrawObjectForExplode::draw(const ZaGiDrawable* pDrawable) {
     addTransformedCopy(copy);
     return;
   }
-  // A reference whose placement cannot take the transform explodes too:
-  // leaving it out would lose what it shows.
-  if (r != eExplodeBeforeTransform && r != eCannotScaleNonUniformly) return;
-  if (za_gi_explode_detail::t_nestedExplodes >= za_gi_explode_detail::kMaxNestedExplodes) return;
+  // A reference whose placement cannot take the transform, or an entity
+  // whose class takes none, explodes too: leaving it out would lose what
+  // it shows. One that cannot explode either fails the whole explode.
+  if (r != eExplodeBeforeTransform && r != eCannotScaleNonUniformly && r != eNotApplicable) return;
+  if (za_gi_explode_detail::t_nestedExplodes >= za_gi_explode_detail::kMaxNestedExplodes) {
+    m_placementError = eCyclicDependency;
+    return;
+  }
   za_gi_explode_detail::NestedExplodeGuard guard;
   ZaArray<ZaRxObjectPtr> parts;
-  if (entity->explode(parts) != eOk) return;
+  if (const ZaResult exploded = entity->explode(parts); exploded != eOk) {
+    if (m_placementError == eOk) m_placementError = exploded == eCyclicDependency ? exploded : eCannotScaleNonUniformly;
+    return;
+  }
   for (const ZaRxObjectPtr& part : parts)
     if (const ZaDbEntity* e = dynamic_cast<const ZaDbEntity*>(part.get())) draw(e);
 }

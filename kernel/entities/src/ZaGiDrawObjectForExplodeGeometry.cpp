@@ -5,6 +5,7 @@
 
 #include "GiClipBoundary.h"
 #include "GiModelToViewProc.h"
+#include "ZaDbAnnotativeObjectPE.h"
 #include "ZaDbAttributeDefinition.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbDatabase.h"
@@ -12,6 +13,7 @@
 #include "ZaDbFileLiterals.h"
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbViewport.h"
+#include "ZaDbViewportClipBoundary.h"
 #include "ZaGeBoundBlock3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeExtents3d.h"
@@ -50,6 +52,13 @@ struct DepthGuard {
 };
 
 bool sameClass(const ZaRxObject* object, const ZaRxClass* cls) { return cls && object->isA() == cls; }
+
+/// A copy that was annotative shows at one scale only: what it showed.
+void annotationOff(ZaDbEntity* copy) {
+  if (!ZaDbAnnotativeObjectPE::desc()) return;
+  const ZaSmartPtr<ZaRxObject> x(copy->queryX(ZaDbAnnotativeObjectPE::desc()), kZaRxObjAttach);
+  if (ZaDbAnnotativeObjectPE* pe = dynamic_cast<ZaDbAnnotativeObjectPE*>(x.get())) pe->setAnnotative(copy, false);
+}
 }  // namespace za_gi_explode_geometry_detail
 
 ZaGiDrawObjectForExplodeGeometry::ZaGiDrawObjectForExplodeGeometry() { setVectorizerFlags(kDrawInvisible, false); }
@@ -71,10 +80,12 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
   const ZaDbEntity* entity = dynamic_cast<const ZaDbEntity*>(pDrawable);
   if (isClippingExplode() || !entity) {
     if (isClippingExplode() && modelToView().isEmptyClipSet()) return;
-    if (!pDrawable->worldDraw(this)) pDrawable->viewportDraw(&viewportDraw());
+    if (!pDrawable->worldDraw(this)) pDrawable->viewportDraw(&explodeViewportDraw());
     return;
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {
+    d::annotationOff(copy.get());
+    adjustDimensionCopy(entity, copy.get(), getModelToWorldTransform());
     addTransformedCopy(copy);
     return;
   }
@@ -199,17 +210,17 @@ void ZaGiDrawObjectForExplodeViewportGeometry::ellipArcProc(const ZaGeEllipArc3d
 }
 
 namespace za_gi_explode_geometry_detail {
-/// The viewport's rectangle on paper.
-ZaGiClipBoundary viewportRectangle(const ZaDbViewport* viewport, const ZaGeMatrix3d& toPaper) {
+/// The viewport's first clip contour on paper: its clip entity's, else
+/// its rectangle.
+ZaGiClipBoundary viewportClip(const ZaDbViewport* viewport, const ZaGeMatrix3d& toPaper) {
+  ZaArray<int> counts;
+  ZaArray<ZaGePoint3d> points;
+  zadbExtractViewportClippingBoundary(viewport, counts, points);
   ZaGiClipBoundary clip;
-  const ZaGePoint3d c = viewport->centerPoint();
-  const double w = viewport->width() / 2.0, h = viewport->height() / 2.0;
   clip.m_vNormal = ZaGeVector3d::kZAxis;
-  clip.m_ptPoint = c;
-  clip.m_Points.append(ZaGePoint2d(c.x - w, c.y - h));
-  clip.m_Points.append(ZaGePoint2d(c.x + w, c.y - h));
-  clip.m_Points.append(ZaGePoint2d(c.x + w, c.y + h));
-  clip.m_Points.append(ZaGePoint2d(c.x - w, c.y + h));
+  clip.m_ptPoint = viewport->centerPoint();
+  const unsigned first = counts.isEmpty() ? 0u : std::min(unsigned(std::max(counts[0], 0)), points.length());
+  for (unsigned i = 0; i < first; ++i) clip.m_Points.append(ZaGePoint2d(points[i].x, points[i].y));
   clip.m_xToClipSpace = ZaGeMatrix3d::kIdentity;
   clip.m_xInverseBlockRefXForm = toPaper.inverse();
   return clip;
@@ -225,7 +236,7 @@ ZaResult exExplodeViewportGeometry(const ZaDbViewport* viewport, const ZaArray<Z
   d.setIgnoreClippingOf(ignoreClipping);
   d.setViewportObjectId(viewport->objectId());
   const ZaGeMatrix3d toPaper = viewport->msWcsToPsWcs();
-  ZaGiClipBoundary clip = za_gi_explode_geometry_detail::viewportRectangle(viewport, toPaper);
+  ZaGiClipBoundary clip = za_gi_explode_geometry_detail::viewportClip(viewport, toPaper);
   d.pushModelTransform(toPaper);
   d.pushClipBoundary(&clip);
   ZaSmartPtr<ZaDbBlockReference> model = ZaDbBlockReference::createObject();

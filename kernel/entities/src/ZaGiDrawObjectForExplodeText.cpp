@@ -71,14 +71,27 @@ ZaString escaped(const ZaString& s) {
   return out;
 }
 
+/// Same font file, big-font file and typeface, case aside.
+bool sameFontNames(const ZaGiTextStyle& a, const ZaGiTextStyle& b) {
+  ZaString faceA, faceB;
+  bool bold = false, italic = false;
+  int charset = 0, pitch = 0;
+  a.font(faceA, bold, italic, charset, pitch);
+  b.font(faceB, bold, italic, charset, pitch);
+  return a.ttfdescriptor().fileName().iCompare(b.ttfdescriptor().fileName()) == 0 &&
+         a.bigFontFileName().iCompare(b.bigFontFileName()) == 0 && faceA.iCompare(faceB) == 0;
+}
+
 /// Whether the record draws like `style`: same font objects and the same
 /// vertical, backward and upside-down forms.
 bool recordMatches(const ZaDbTextStyleTableRecord* rec, const ZaGiTextStyle& style, ZaDbDatabase* db) {
   const ZaGiTextStyle own = rec->textStyle();
   own.loadStyleRec(db);
   style.loadStyleRec(db);
-  return own.getFont() == style.getFont() && own.getBigFont() == style.getBigFont() &&
-         own.isVertical() == style.isVertical() && own.isBackward() == style.isBackward() &&
+  if (own.getFont() != style.getFont() || own.getBigFont() != style.getBigFont()) return false;
+  // Fonts that did not load are told apart by what names them.
+  if (!own.getFont() && !sameFontNames(own, style)) return false;
+  return own.isVertical() == style.isVertical() && own.isBackward() == style.isBackward() &&
          own.isUpsideDown() == style.isUpsideDown();
 }
 

@@ -6,6 +6,12 @@
 #include <numbers>
 
 #include "EntCurveTestSupport.h"
+#include "GiModule.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDimStyleTableRecord.h"
+#include "ZaDbDimensionKinds.h"
+#include "ZaDbMaterial.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbEntitiesModule.h"
@@ -23,6 +29,7 @@ struct ExplodeOnlyModule : ZaDbEntitiesModule {
 struct ExplodeFixture : CurveFixture {
   ZaDbObjectId block, ref;
   ExplodeFixture() {
+    zagiInitialize();
     zarxDynamicLinker()->loadModuleObj(ZaRxStaticModule<ExplodeOnlyModule>::createModule(L"KV_DbEntities.qx"), false);
     block = db->addBlock(L"B");
     ZaSmartPtr<ZaDbLine> line = makeEnt<ZaDbLine>();
@@ -37,6 +44,10 @@ struct ExplodeFixture : CurveFixture {
     r->setPosition(ZaGePoint3d(10, 0, 0));
     r->setRotation(std::numbers::pi / 2);
     ref = db->append(db->modelSpaceId(), r.detach());
+  }
+  ~ExplodeFixture() {
+    db = ZaSmartPtr<EntityTestDb>();
+    zagiUninitialize();
   }
 };
 }  // namespace zatest_ZaDbBlockRefExplodeTest
@@ -103,4 +114,73 @@ TEST(ZaDbBlockRefExplode, SelfNestedBlockStops) {
   ZaArray<ZaRxObjectPtr> pieces;
   EXPECT_NE(f.read<ZaDbBlockReference>(f.ref)->explode(pieces), eOk);
   EXPECT_TRUE(pieces.isEmpty());
+}
+
+// Catches the geometry explode leaving by-block colours that then show in
+// the colour of the space (or the plain explode resolving them, which
+// must keep the block's entities as they are), and a hidden reference's
+// geometry shown.
+TEST(ZaDbBlockRefExplode, GeometryExplodeResolvesByBlockProperties) {
+  ExplodeFixture f;
+  // The by-block and by-layer materials live in the named objects.
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  ZaSmartPtr<ZaDbBlockTableRecord> block = f.read<ZaDbBlockTableRecord>(f.block);
+  ZaSmartPtr<ZaDbObjectIterator> it = block->newIterator();
+  ZaCmColor byBlock;
+  byBlock.setColorMethod(ZaCmEntityColor::kByBlock);
+  f.write<ZaDbEntity>(it->objectId())->setColor(byBlock);
+  ZaCmColor red;
+  red.setColorIndex(1);
+  f.write<ZaDbBlockReference>(f.ref)->setColor(red);
+  for (bool geometry : {true, false}) {
+    SCOPED_TRACE(geometry);
+    ZaSmartPtr<ZaDbBlockReference> ref = f.read<ZaDbBlockReference>(f.ref);
+    ZaArray<ZaRxObjectPtr> pieces;
+    ASSERT_EQ(geometry ? ref->explodeGeometry(pieces) : ref->explode(pieces), eOk);
+    ASSERT_EQ(pieces.length(), 2u);
+    ZaSmartPtr<ZaDbLine> line = ZaDbLine::cast(pieces[0].get());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->color().isByBlock(), !geometry);
+    if (geometry) {
+      EXPECT_EQ(line->colorIndex(), 1);
+    }
+    EXPECT_TRUE(line->endPoint().isEqualTo(ZaGePoint3d(10, 1, 0)));
+  }
+  f.write<ZaDbBlockReference>(f.ref)->setVisibility(ZaDb::kInvisible);
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeGeometry(pieces), eOk);
+  for (const ZaRxObjectPtr& p : pieces) EXPECT_EQ(ZaDbEntity::cast(p.get())->visibility(), ZaDb::kInvisible);
+}
+
+// Catches a dimension copied out of a block scaled by 2 that keeps its
+// DIMSCALE (arrows and text half the size of the scaled geometry) or its
+// DIMLFAC (measured text doubled).
+TEST(ZaDbBlockRefExplode, GeometryExplodeScalesDimensionVariables) {
+  ExplodeFixture f;
+  ScopedRxClass<ZaDbDictionary> dictionaryClass;
+  ScopedRxClass<ZaDbMaterial> materialClass;
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyleClass;
+  ScopedRxClass<ZaDbDimension> dimensionClass;
+  ScopedRxClass<ZaDbRotatedDimension> rotatedClass;
+  ZaSmartPtr<ZaDbDictionary> nod(new ZaDbDictionary, kZaRxObjAttach);
+  ZaDbDatabaseImpl::getImpl(f.db.get())->dbIds().namedObjectsDict = f.db->addZaDbObject(nod.get());
+  ZaSmartPtr<ZaDbDimStyleTableRecord> style(new ZaDbDimStyleTableRecord, kZaRxObjAttach);
+  style->setName(L"Plain");
+  const ZaDbObjectId styleId = f.db->addZaDbObject(style.get());
+  style = nullptr;
+  ZaSmartPtr<ZaDbRotatedDimension> dim = makeEnt<ZaDbRotatedDimension>();
+  dim->setDimensionStyle(styleId);
+  f.db->append(f.block, dim.detach());
+  f.write<ZaDbBlockReference>(f.ref)->setScaleFactors(ZaGeScale3d(2, 2, 2));
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbBlockReference>(f.ref)->explodeGeometry(pieces), eOk);
+  const ZaDbDimension* copy = nullptr;
+  for (const ZaRxObjectPtr& p : pieces)
+    if (const ZaDbDimension* d = dynamic_cast<const ZaDbDimension*>(p.get())) copy = d;
+  ASSERT_TRUE(copy);
+  EXPECT_DOUBLE_EQ(copy->dimVar(40).d, 2.0);  // DIMSCALE
+  EXPECT_DOUBLE_EQ(copy->dimVar(144).d, 0.5);  // DIMLFAC
 }

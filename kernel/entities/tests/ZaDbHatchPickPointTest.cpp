@@ -18,12 +18,18 @@
 #include "ZaGeExtents2d.h"
 #include "ZaGeLineSeg2d.h"
 #include "ZaGePlane.h"
+#include "GiModule.h"
 
 namespace zatest_ZaDbHatchPickPointTest {
 struct PickFixture : CurveFixture {
   ScopedRxClass<ZaDbHatch> hatch;
   ScopedRxClass<ZaDbSpline> spline;
-  ~PickFixture() { db = ZaSmartPtr<EntityTestDb>(); }
+  // Block references explode through the explode vectorizer.
+  PickFixture() { zagiInitialize(); }
+  ~PickFixture() {
+    db = ZaSmartPtr<EntityTestDb>();
+    zagiUninitialize();
+  }
 
   ZaArray<ZaSmartPtr<ZaDbEntity>> ents;
   ZaArray<ZaDbObjectId> ids;

@@ -546,3 +546,32 @@ TEST(ZaGiDrawObjectForExplode, ViewportShowsModelSpaceClippedOnPaper) {
     EXPECT_EQ(arcs, keepCircles ? 0 : 1);
   }
 }
+
+// Catches a viewport clipped by a clip entity exploded as if clipped by
+// its rectangle. The clip entity refits the viewport around the triangle
+// (3,4) (7,4) (3,8), so the model line shows at y = 6, where the triangle
+// ends it at x = 5 and the rectangle at x = 7.
+TEST(ZaGiDrawObjectForExplode, ViewportClippedByItsClipEntity) {
+  ViewportFixture f;
+  ZaSmartPtr<ZaDbPolyline> triangle = makeEnt<ZaDbPolyline>();
+  triangle->addVertexAt(0, ZaGePoint2d(3, 4));
+  triangle->addVertexAt(1, ZaGePoint2d(7, 4));
+  triangle->addVertexAt(2, ZaGePoint2d(3, 8));
+  triangle->setClosed(true);
+  const ZaDbObjectId clipId = f.db->append(f.db->paperSpaceId(), triangle.detach());
+  {
+    ZaSmartPtr<ZaDbViewport> vp = f.write<ZaDbViewport>(f.viewport);
+    vp->setNonRectClipEntityId(clipId);
+    vp->setNonRectClipOn();
+  }
+  ZaArray<ZaRxObjectPtr> pieces;
+  ASSERT_EQ(f.read<ZaDbViewport>(f.viewport)->explodeGeometry(pieces), eOk);
+  int lines = 0;
+  for (const ZaRxObjectPtr& p : pieces)
+    if (const ZaDbLine* l = dynamic_cast<const ZaDbLine*>(p.get())) {
+      ++lines;
+      EXPECT_PT_NEAR(l->startPoint(), ZaGePoint3d(3, 6, 0), 1e-9);
+      EXPECT_PT_NEAR(l->endPoint(), ZaGePoint3d(5, 6, 0), 1e-9);
+    }
+  EXPECT_EQ(lines, 1);
+}

@@ -1,0 +1,61 @@
+// The geometry explode of a block reference: its block's entities with
+// by-block properties resolved, then its attributes as text (multiline
+// ones as MText), shown or hidden by the attribute display mode.
+#include "ZaDbAttribute.h"
+#include "ZaDbBlockReference.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbMText.h"
+#include "ZaDbText.h"
+#include "ZaGiDrawObjectForExplodeVariants.h"
+
+namespace za_gi_explode_blockref_detail {
+/// A single-line attribute as plain text in its place.
+ZaSmartPtr<ZaDbEntity> attributeAsText(const ZaDbAttribute* a) {
+  ZaSmartPtr<ZaDbText> t = ZaDbText::createObject();
+  t->setPropertiesFrom(a);
+  t->setNormal(a->normal());
+  t->setPosition(a->position());
+  t->setAlignmentPoint(a->alignmentPoint());
+  t->setHorizontalMode(a->horizontalMode());
+  t->setVerticalMode(a->verticalMode());
+  t->setTextStyle(a->textStyle());
+  t->setHeight(a->height());
+  t->setRotation(a->rotation());
+  t->setWidthFactor(a->widthFactor());
+  t->setOblique(a->oblique());
+  t->setThickness(a->thickness());
+  t->mirrorInX(a->isMirroredInX());
+  t->mirrorInY(a->isMirroredInY());
+  t->setTextString(a->textString());
+  return t;
+}
+
+/// The attribute as text, or as a copy of its MText when multiline.
+ZaSmartPtr<ZaDbEntity> attributeAsEntity(const ZaDbAttribute* a) {
+  if (a->isMTextAttribute())
+    if (ZaSmartPtr<ZaDbMText> m = a->getMTextAttribute())
+      if (ZaSmartPtr<ZaDbEntity> copy = ZaDbEntity::cast(m->clone().get())) return copy;
+  return attributeAsText(a);
+}
+
+/// Attribute display mode 0 hides every attribute, 1 the invisible ones,
+/// 2 none.
+bool hiddenByMode(const ZaDbAttribute* a, int mode) { return mode == 0 || (mode == 1 && a->isInvisible()); }
+}  // namespace za_gi_explode_blockref_detail
+
+ZaResult exExplodeBlockRefGeometry(const ZaDbBlockReference* ref, ZaArray<ZaRxObjectPtr>& pieces) {
+  namespace d = za_gi_explode_blockref_detail;
+  ZaStaticRxObject<ZaGiDrawObjectForExplodeBlockRefGeometry> vectorizer;
+  vectorizer.explode(ref, pieces);
+  const int mode = ref->database() ? ZaDbDatabaseImpl::getImpl(ref->database())->getATTMODE() : 1;
+  for (ZaSmartPtr<ZaDbObjectIterator> it = ref->attributeIterator(); it && !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbAttribute> a = ZaDbAttribute::cast(it->entity(ZaDb::kForRead, false).get());
+    if (!a) continue;
+    ZaSmartPtr<ZaDbEntity> e = d::attributeAsEntity(a.get());
+    vectorizer.resolveByBlock(e.get());
+    if (d::hiddenByMode(a.get(), mode)) e->setVisibility(ZaDb::kInvisible, true);
+    pieces.append(ZaRxObjectPtr(e.get()));
+  }
+  return eOk;
+}
