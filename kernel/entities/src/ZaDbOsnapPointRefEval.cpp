@@ -11,6 +11,7 @@
 #include "ZaDbLine.h"
 #include "ZaDbUtils.h"
 #include "ZaDbViewport.h"
+#include "ZaGeExtents3d.h"
 #include "ZaGeMatrix3d.h"
 
 ZaGeMatrix3d ZaDbPointRef::mswcsToPswcs(const ZaDbViewport* viewport) { return viewport->msWcsToPsWcs(); }
@@ -54,6 +55,15 @@ ZaGePoint3d arcPoint(const ZaDbArc* arc, double p) {
   return c + (x * std::cos(p) + y * std::sin(p)) * arc->radius();
 }
 
+/// The middle of the entity's geometric extents.
+ZaResult extentsCentre(const ZaDbEntity* ent, ZaGePoint3d& out) {
+  ZaGeExtents3d ext(ZaGePoint3d(1e20, 1e20, 1e20), ZaGePoint3d(-1e20, -1e20, -1e20));
+  const ZaResult r = ent->getGeomExtents(ext);
+  if (r != eOk) return r;
+  out = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) * 0.5;
+  return eOk;
+}
+
 /// The point of an edge mode (end, middle, near parameter, start) on `ent`.
 ZaResult edgePoint(const ZaDbEntity* ent, ZaDb::OsnapMode mode, double p, ZaGePoint3d& out) {
   const ZaDbCurve* curve = ent ? ZaDbCurve::cast(ent).get() : nullptr;
@@ -66,7 +76,12 @@ ZaResult edgePoint(const ZaDbEntity* ent, ZaDb::OsnapMode mode, double p, ZaGePo
     case ZaDb::kOsModeEnd: return curve->getEndPoint(out);
     case ZaDb::kOsModeStart: return curve->getStartPoint(out);
     case ZaDb::kOsModeMid: return curve->getPointAtParam(s + (e - s) * 0.5, out);
-    case ZaDb::kOsModeIntersec: return eOk;
+    case ZaDb::kOsModeCen: return extentsCentre(curve, out);
+    case ZaDb::kOsModeNone:
+    case ZaDb::kOsModeNode:
+    case ZaDb::kOsModeIntersec:
+    case ZaDb::kOsModeIns:
+    case ZaDb::kOsModePar: return eOk;
     default: break;
   }
   if (const ZaDbArc* arc = ZaDbArc::cast(curve).get()) {
@@ -172,11 +187,42 @@ ZaResult evalIntersection(const ZaDbOsnapPointRef& self, const ZaSmartPtr<ZaDbEn
   if (!candidates.isEmpty()) point = nearestTo(candidates, ref);
   return eOk;
 }
+
+/// Candidates of the entity's own snaps, measured from the near point.
+ZaResult evalSnapList(const ZaDbOsnapPointRef& self, const ZaSmartPtr<ZaDbEntity>& ent, ZaGePoint3d& point) {
+  const ZaDbOsnapPointRefPtr last = self.lastPointRef();
+  const ZaGePoint3d lastPoint = last ? last->point() : ZaGePoint3d::kOrigin;
+  ZaResult r = eOk;
+  ZaSmartPtr<ZaDbEntity> edge = edgeEntity(ent, self.mainPath(), r);
+  if (r != eOk) return r;
+  if (!edge) return eWasErased;
+  ZaGePoint3d ref;
+  r = edgePoint(edge.get(), self.osnapType(), self.nearPointParam(), ref);
+  if (r != eOk) return r;
+  ZaGePoint3dArray candidates;
+  r = edge->getOsnapPoints(self.osnapType(), self.mainPath().subentId().index(), ref, lastPoint,
+                           ZaGeMatrix3d::kIdentity, candidates);
+  if (r != eOk) return r;
+  if (!candidates.isEmpty()) point = nearestTo(candidates, ref);
+  return eOk;
+}
+
+/// Candidates of the entity's own snaps around the stored pick point,
+/// measured from the origin.
+ZaResult evalPointSnap(const ZaDbOsnapPointRef& self, ZaSmartPtr<ZaDbEntity> ent, ZaGePoint3d& point) {
+  if (ZaDbVertex::cast(ent.get())) {
+    ent = ent->subentPtr(self.mainPath());
+    if (!ent) return eNotImplementedYet;
+  }
+  ZaGePoint3dArray candidates;
+  const ZaResult r = ent->getOsnapPoints(self.osnapType(), self.mainPath().subentId().index(), self.point(),
+                                         ZaGePoint3d::kOrigin, ZaGeMatrix3d::kIdentity, candidates);
+  if (r != eOk) return r;
+  if (!candidates.isEmpty()) point = nearestTo(candidates, ZaGePoint3d::kOrigin);
+  return eOk;
+}
 }  // namespace ZaDbOsnapPointRefEvalDetail
 
-// TODO-INTEGRATION: the snap-list and point modes collect their candidates
-// through the entity's object snaps; until the entity base offers them
-// those modes are not evaluated.
 ZaResult ZaDbOsnapPointRef::evalPoint(ZaGePoint3d& point) {
   using namespace ZaDbOsnapPointRefEvalDetail;
   ZaGeMatrix3d m;
@@ -191,6 +237,12 @@ ZaResult ZaDbOsnapPointRef::evalPoint(ZaGePoint3d& point) {
     case ZaDb::kOsModeStart: r = evalEdge(*this, ent, point); break;
     case ZaDb::kOsModeIntersec:
     case ZaDb::kOsModeApint: r = evalIntersection(*this, ent, point); break;
+    case ZaDb::kOsModeCen:
+    case ZaDb::kOsModeQuad:
+    case ZaDb::kOsModePerp:
+    case ZaDb::kOsModeTan: r = evalSnapList(*this, ent, point); break;
+    case ZaDb::kOsModeNode:
+    case ZaDb::kOsModeIns: r = evalPointSnap(*this, ent, point); break;
     default: return eNotImplementedYet;
   }
   if (r != eOk) return r;

@@ -1,12 +1,14 @@
-// Point references in the intersection modes: the crossing nearest to the
-// reference point, the paths that cannot be resolved, and a crossing of
-// two lines inside a block reference brought out through its transform.
+// Point references in the candidate modes: the crossing nearest to the
+// reference point, the paths that cannot be resolved, a crossing of two
+// lines inside a block reference brought out through its transform, and
+// the snaps an entity class's grip-points extension offers.
 #include <gtest/gtest.h>
 
 #include "EntCurveTestSupport.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbCurveIntersectionPE.h"
 #include "ZaDbDimAssoc.h"
+#include "ZaDbEntityOverrule.h"
 #include "ZaGeScale3d.h"
 
 namespace zatest_ZaDbOsnapPointRefEvalTest {
@@ -15,6 +17,7 @@ struct SnapFixture : CurveFixture {
   ScopedRxClass<ZaDbPointRef> pointRef;
   ScopedRxClass<ZaDbOsnapPointRef> osnapRef;
   ScopedRxClass<ZaDbEntityIntersectionPE> intersectionPE;
+  ScopedRxClass<ZaDbGripPointsPE> gripPE;
   SnapFixture() { ZaDbCurveIntersectionPEAttachment::rxInit(); }
   ~SnapFixture() {
     ZaDbCurveIntersectionPEAttachment::rxUninit();
@@ -107,6 +110,79 @@ TEST(ZaDbOsnapPointRefEval, IntersectionInsideABlockReference) {
   ZaGePoint3d p;
   ASSERT_EQ(crossing(ZaDb::kOsModeIntersec, {refId, a}, {refId, b})->evalPoint(p), eOk);
   EXPECT_PT_NEAR(p, ZaGePoint3d(10, 22, 0), 1e-9);
+}
+
+/// Circle snaps as a client would give them: the centre for mode 3, the
+/// quadrants for mode 5, the last point for mode 8, and for mode 7 the
+/// pick point moved by (1,0,0) and a far point.
+class CircleSnaps : public ZaDbGripPointsPE {
+ public:
+  ZaResult getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapMode mode, ZaGsMarker, const ZaGePoint3d& pick,
+                          const ZaGePoint3d& last, const ZaGeMatrix3d&, ZaGePoint3dArray& points) const override {
+    const ZaDbCircle* circle = ZaDbCircle::cast(entity).get();
+    const ZaGePoint3d c = circle->center();
+    const double r = circle->radius();
+    switch (mode) {
+      case ZaDb::kOsModeCen: points.append(c); break;
+      case ZaDb::kOsModeQuad:
+        for (const ZaGeVector3d& v : {ZaGeVector3d(r, 0, 0), ZaGeVector3d(0, r, 0), ZaGeVector3d(-r, 0, 0),
+                                      ZaGeVector3d(0, -r, 0)})
+          points.append(c + v);
+        break;
+      case ZaDb::kOsModePerp: points.append(last); break;
+      case ZaDb::kOsModeIns:
+        points.append(ZaGePoint3d(9, 9, 0));
+        points.append(pick + ZaGeVector3d(1, 0, 0));
+        break;
+      default: return eInvalidInput;
+    }
+    return eOk;
+  }
+};
+
+struct SnapRow {
+  const char* name;
+  ZaDb::OsnapMode mode;
+  bool onCircle;  // else the line (0,0,0)-(10,0,0), which offers no snaps
+  double param;
+  ZaResult result;
+  ZaGePoint3d expected;
+};
+
+// The circle about (6,0,0) of radius 2. Catches: the snap list measured
+// from anything but the near point (quadrant rows), the pick point of a
+// point snap not being the stored point (1,2,3), the last point not
+// passed, an error of the entity's snaps dropped, and a class without
+// snaps reported as success.
+TEST(ZaDbOsnapPointRefEval, SnapModesAskTheEntitysSnaps) {
+  SnapFixture f;
+  ZaSmartPtr<CircleSnaps> snaps = ZaRxObjectImpl<CircleSnaps>::createObject();
+  ZaDbCircle::desc()->addX(ZaDbGripPointsPE::desc(), snaps.get());
+  const ZaDbObjectId circle = f.add(new ZaDbCircle(ZaGePoint3d(6, 0, 0), ZaGeVector3d::kZAxis, 2.0));
+  const ZaDbObjectId line = f.add(new ZaDbLine(ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0)));
+  const ZaGePoint3d untouched(7, 7, 7);
+  const SnapRow rows[] = {
+      {"centre", ZaDb::kOsModeCen, true, 0.0, eOk, {6, 0, 0}},
+      {"quadrant near pi/2", ZaDb::kOsModeQuad, true, kTestPi / 2, eOk, {6, 2, 0}},
+      {"quadrant near 3", ZaDb::kOsModeQuad, true, 3.0, eOk, {4, 0, 0}},
+      {"perpendicular from the last point", ZaDb::kOsModePerp, true, 0.0, eOk, {3, 3, 0}},
+      {"insertion around the pick point", ZaDb::kOsModeIns, true, 0.0, eOk, {2, 2, 3}},
+      {"snap error passed on", ZaDb::kOsModeTan, true, 0.0, eInvalidInput, untouched},
+      {"no snaps on the class", ZaDb::kOsModeCen, false, 0.0, eNotImplementedYet, untouched},
+      {"no point snaps on the class", ZaDb::kOsModeNode, false, 0.0, eNotImplementedYet, untouched},
+  };
+  for (const SnapRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaDbOsnapPointRefPtr ref = crossing(row.mode, {row.onCircle ? circle : line}, {}, row.param);
+    ref->setPoint(ZaGePoint3d(1, 2, 3));
+    ZaDbOsnapPointRefPtr last = ZaDbOsnapPointRef::createObject();
+    last->setPoint(ZaGePoint3d(3, 3, 0));
+    ref->setLastPointRef(last);
+    ZaGePoint3d p = untouched;
+    EXPECT_EQ(ref->evalPoint(p), row.result);
+    EXPECT_PT_NEAR(p, row.expected, 1e-9);
+  }
+  ZaDbCircle::desc()->delX(ZaDbGripPointsPE::desc());
 }
 
 }  // namespace zatest_ZaDbOsnapPointRefEvalTest
