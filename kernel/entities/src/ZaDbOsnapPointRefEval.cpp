@@ -126,9 +126,7 @@ ZaSmartPtr<ZaDbEntity> edgeEntity(const ZaSmartPtr<ZaDbEntity>& ent, const ZaDbF
   if (!sub) r = eWasErased;
   return sub;
 }
-}  // namespace ZaDbOsnapPointRefEvalDetail
 
-namespace ZaDbOsnapPointRefEvalDetail {
 /// The candidate nearest to `ref`; the first of equally near ones wins.
 ZaGePoint3d nearestTo(const ZaGePoint3dArray& candidates, const ZaGePoint3d& ref) {
   double best = std::numeric_limits<double>::max();
@@ -169,9 +167,7 @@ ZaResult intersectionCandidates(const ZaSmartPtr<ZaDbEntity>& ent, const ZaDbFul
   if (!edge) return eWasErased;
   return edgePoint(edge.get(), mode, nearParam, ref);
 }
-}  // namespace ZaDbOsnapPointRefEvalDetail
 
-namespace ZaDbOsnapPointRefEvalDetail {
 ZaResult evalEdge(const ZaDbOsnapPointRef& self, const ZaSmartPtr<ZaDbEntity>& ent, ZaGePoint3d& point) {
   ZaResult r = eOk;
   ZaSmartPtr<ZaDbEntity> edge = edgeEntity(ent, self.mainPath(), r);
@@ -182,7 +178,8 @@ ZaResult evalEdge(const ZaDbOsnapPointRef& self, const ZaSmartPtr<ZaDbEntity>& e
 ZaResult evalIntersection(const ZaDbOsnapPointRef& self, const ZaSmartPtr<ZaDbEntity>& ent, ZaGePoint3d& point) {
   ZaGePoint3dArray candidates;
   ZaGePoint3d ref;
-  const ZaResult r = intersectionCandidates(ent, self.mainPath(), self.intPath(), self.osnapType(), self.nearPointParam(), candidates, ref);
+  const ZaResult r = intersectionCandidates(ent, self.mainPath(), self.intPath(), self.osnapType(),
+                                            self.nearPointParam(), candidates, ref);
   if (r != eOk) return r;
   if (!candidates.isEmpty()) point = nearestTo(candidates, ref);
   return eOk;
