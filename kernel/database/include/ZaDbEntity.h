@@ -258,6 +258,11 @@ class ZaDbEntity : public ZaDbObject {
   // Each entry point hands the call to the first applicable overrule of its
   // kind, and without one runs the sub operation.
   ZaResult getGripPoints(ZaGePoint3dArray& points) const;
+  /// Snap points of `mode` near `pickPoint`: the grip-points extension's,
+  /// else eNotImplementedYet.
+  ZaResult getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                          const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                          ZaGePoint3dArray& points) const;
   ZaResult moveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
   ZaResult getStretchPoints(ZaGePoint3dArray& points) const;
   ZaResult moveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);

@@ -89,4 +89,13 @@ class ZaDbGripPointsPE : public ZaRxObject {
   virtual ZaResult getStretchPoints(const ZaDbEntity* entity, ZaGePoint3dArray& points) const;
   virtual ZaResult moveStretchPointsAt(ZaDbEntity* entity, const ZaArray<int>& indices,
                                        const ZaGeVector3d& offset) const;
+  /// Appends the entity's snap points of `mode` near `pickPoint`.
+  virtual ZaResult getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                  const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
+                                  const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points) const;
+  /// The form above; the insertion transform is not used.
+  virtual ZaResult getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                  const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
+                                  const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                                  const ZaGeMatrix3d& insertionXform) const;
 };

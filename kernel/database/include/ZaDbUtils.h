@@ -29,6 +29,23 @@ enum Intersect : std::int32_t {
   kExtendArg = 2,
   kExtendBoth = 3,
 };
+/// An object snap: how a point was picked on an entity.
+enum OsnapMode : std::int32_t {
+  kOsModeNone = 0,
+  kOsModeEnd = 1,
+  kOsModeMid = 2,
+  kOsModeCen = 3,
+  kOsModeNode = 4,
+  kOsModeQuad = 5,
+  kOsModeIntersec = 6,
+  kOsModeIns = 7,
+  kOsModePerp = 8,
+  kOsModeTan = 9,
+  kOsModeNear = 10,
+  kOsModeApint = 11,
+  kOsModePar = 12,
+  kOsModeStart = 13,
+};
 }  // namespace ZaDb
 
 namespace ZaDbUtils {

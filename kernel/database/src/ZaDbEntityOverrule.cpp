@@ -115,8 +115,25 @@ ZaResult ZaDbGripPointsPE::getStretchPoints(const ZaDbEntity*, ZaGePoint3dArray&
 ZaResult ZaDbGripPointsPE::moveStretchPointsAt(ZaDbEntity*, const ZaArray<int>&, const ZaGeVector3d&) const {
   return eNotImplementedYet;
 }
+ZaResult ZaDbGripPointsPE::getOsnapPoints(const ZaDbEntity*, ZaDb::OsnapMode, ZaGsMarker, const ZaGePoint3d&,
+                                          const ZaGePoint3d&, const ZaGeMatrix3d&, ZaGePoint3dArray&) const {
+  return eNotImplementedYet;
+}
+ZaResult ZaDbGripPointsPE::getOsnapPoints(const ZaDbEntity* entity, ZaDb::OsnapMode mode, ZaGsMarker marker,
+                                          const ZaGePoint3d& pickPoint, const ZaGePoint3d& lastPoint,
+                                          const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                                          const ZaGeMatrix3d&) const {
+  return getOsnapPoints(entity, mode, marker, pickPoint, lastPoint, viewXform, points);
+}
 
 // ----- Entry points -----
+ZaResult ZaDbEntity::getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                    const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                    ZaGePoint3dArray& points) const {
+  const ZaDbGripPointsPE* pe = zaDbEntGripPE(this);
+  if (!pe) return eNotImplementedYet;
+  return pe->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, points);
+}
 ZaResult ZaDbEntity::transformBy(const ZaGeMatrix3d& m) {
   if (auto* o = zaDbEntFirstOverrule<ZaDbTransformOverrule>(this, kTransformOverrule)) return o->transformBy(this, m);
   return subTransformBy(m);

@@ -9,31 +9,12 @@
 #include "ZaDbObject.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbSubentId.h"
+#include "ZaDbUtils.h"
 #include "ZaGePoint3d.h"
 
 class ZaDbIdMapping;
 class ZaDbViewport;
 class ZaGeMatrix3d;
-
-namespace ZaDb {
-/// The object snap a point reference was picked with.
-enum OsnapMode : std::int32_t {
-  kOsModeNone = 0,
-  kOsModeEnd = 1,
-  kOsModeMid = 2,
-  kOsModeCen = 3,
-  kOsModeNode = 4,
-  kOsModeQuad = 5,
-  kOsModeIntersec = 6,
-  kOsModeIns = 7,
-  kOsModePerp = 8,
-  kOsModeTan = 9,
-  kOsModeNear = 10,
-  kOsModeApint = 11,
-  kOsModePar = 12,
-  kOsModeStart = 13,
-};
-}  // namespace ZaDb
 
 /// A subentity path that also keeps the handles of its objects inside an
 /// externally referenced drawing and the text of a type-5 subentity.
