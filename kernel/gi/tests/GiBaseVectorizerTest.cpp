@@ -868,7 +868,7 @@ TEST_F(GiBaseVectorizerTest, LayerTakerCarriesAuxiliaryData) {
   ZaDbStub* const kLayerAux = stub(0x2A0);
   GiAuxReadingLayer auxLayer(kLayerAux, aci(4), ZaGiLayerTraitsData::kLayerPlottable);
   ctx.layers[kLayerAux] = &auxLayer;
-  GiOverridingAuxData aux;
+  static GiOverridingAuxData aux;  // the vectorizer's taker keeps a reference past the test body
   vect->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>(&aux));
   vect->setLayer(kLayerAux);
   vect->effectiveTraits();
