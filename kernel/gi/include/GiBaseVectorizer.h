@@ -68,11 +68,16 @@ class ZaGiLayerTraitsTaker : public ZaGiLayerTraits, public ZaGiWorldDraw {
   ZaGiContext* context() const override;
   ZaGiWorldGeometry& geometry() const override;
 
+  /// The auxiliary data of the entity whose layer is being taken: a new reference.
+  ZaSmartPtr<ZaGiAuxiliaryData> auxData() const { return m_auxData; }
+  void setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& pAuxData) { m_auxData = pAuxData; }
+
  private:
   class Traits;
   class Geometry;
   std::unique_ptr<Traits> m_pTraits;
   std::unique_ptr<Geometry> m_pGeometry;
+  ZaSmartPtr<ZaGiAuxiliaryData> m_auxData;
 };
 
 /// Entering the contents of a block reference: the current entity traits

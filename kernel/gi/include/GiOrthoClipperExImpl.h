@@ -26,6 +26,11 @@ class ZaGiClipPieceRecorder;
 class ZaGiMultipleClippedOutputExt;
 class ZaGiPlanarClipBoundary;
 
+namespace clipexshell_detail {
+class ShellFaces;
+class MeshCells;
+}  // namespace clipexshell_detail
+
 /// Every primitive is first measured by an embedded extents accumulator and
 /// its box classified against the enabled stages: wholly inside it passes
 /// unchanged, wholly outside it is dropped, across a boundary it is cut.
@@ -348,11 +353,37 @@ class ZaGiOrthoClipperExImpl : public ZaGiConveyorNodeImpl<ZaGiOrthoClipperExImp
   static VertexAttrs vertexAttrs(const ZaGiVertexData* pVertexData, std::int32_t index);
   using GhostRegions = std::vector<std::vector<ZaGiClipSpace::Stage>>;
   /// Cuts one face into `out`, and the parts `regions` keep into `ghosts`.
-  void clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
-                     const GhostRegions& regions);
-  /// The parts of one face that `stages` keep, added to `out`.
-  static void addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
-                           const ZaGeVector3d* pFaceNormal, ShellOut& out);
+  int clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out, ShellOut& ghosts,
+                    const GhostRegions& regions);
+  /// The parts of one face that `stages` keep, added to `out`: 0 nothing
+  /// kept, 1 the whole face, 2 a part of it.
+  static int addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
+                          const ZaGeVector3d* pFaceNormal, ShellOut& out);
+  /// Hands out the faces of a shell or mesh one by one, each with its holes.
+  friend class clipexshell_detail::ShellFaces;
+  friend class clipexshell_detail::MeshCells;
+  class FaceSource {
+   public:
+    virtual ~FaceSource() = default;
+    virtual void restart() = 0;
+    /// The next face, its normal (or null) and its vertex count; false at the end.
+    virtual bool next(FaceLoops& face, const ZaGeVector3d*& pNormal, std::uint32_t& verts) = 0;
+  };
+  /// Cuts the faces in batches of about the vertex limit; answers 1 when
+  /// every face was inside, 2 when every face was outside, else 0 with
+  /// the pieces in `out` and `ghosts`. Leading batches wholly inside keep
+  /// their faces as received.
+  int clipFacesInBatches(FaceSource& source, ShellOut& out, ShellOut& ghosts);
+  /// One batch of faces: the kept pieces, the removed ones, the faces as received.
+  struct Batch {
+    ShellOut in, ghosts, received;
+  };
+  /// Clips one batch: 1 all inside, 2 all outside, 0 else; `more` when faces are left.
+  int clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more);
+  static void appendShell(ShellOut& to, const ShellOut& from);
+  /// Cuts the faces of a shell or mesh and sends the result on; a shell
+  /// wholly on one side passes as received.
+  void finishFaces(FaceSource& source, bool withNormals, const ZaGiVertexData* pVertexData, const Replay& replay);
   void emitShell(const ShellOut& out, bool withNormals, ZaGiConveyorGeometry& dest);
   /// Emits the visible cut shell and the removed one.
   void emitShells(const ShellOut& out, const ShellOut& ghosts, bool withNormals);

@@ -365,6 +365,7 @@ ZaDbStub* ZaGiBaseVectorizer::switchLayer(ZaDbStub* layerId) {
   ZaSmartPtr<ZaGiDrawable> layer = layerId ? m_pContext->openDrawable(layerId) : ZaSmartPtr<ZaGiDrawable>();
   if (layer.isNull()) return nullptr;
   m_layerTaker.refVectorizer = this;
+  m_layerTaker.setAuxData(m_entityTraits.auxData());
   m_layerTaker.data.flags = layer->setAttributes(static_cast<ZaGiLayerTraits*>(&m_layerTaker));
   layer->worldDraw(&m_layerTaker);
   LayerTraitsCache& entry = m_layerTraitsCache[layerId];

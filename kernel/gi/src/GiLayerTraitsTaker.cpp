@@ -1,5 +1,6 @@
 // The layer traits taker: what a layer sets while it draws itself.
 #include "GiBaseVectorizer.h"
+#include "GiAuxiliaryData.h"
 #include "GiContext.h"
 #include "ZaGeMatrix3d.h"
 
@@ -38,6 +39,8 @@ class ZaGiLayerTraitsTaker::Traits : public ZaGiSubEntityTraits {
   ZaDbStub* material() const override { return m_taker.data.material; }
   const ZaGiMapper* mapper() const override { return vect() ? vect()->mapper() : nullptr; }
   ZaCmTransparency transparency() const override { return m_taker.data.transparency; }
+  void setAuxData(const ZaSmartPtr<ZaGiAuxiliaryData>& pAuxData) override { m_taker.setAuxData(pAuxData); }
+  ZaSmartPtr<ZaGiAuxiliaryData> auxData() const override { return m_taker.auxData(); }
 
  private:
   const ZaGiBaseVectorizer* vect() const { return m_taker.refVectorizer; }

@@ -11,8 +11,10 @@
 #include "GiLinetyperImpl.h"
 #include "GiCompositeCurve3d.h"
 #include "GiLinetypeWidth.h"
+#include "GiPolyline.h"
 #include "GiPolylineCurve3d.h"
 #include "GiSubEntityTraits.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGeCircArc3d.h"
 #include "ZaGeEllipArc3d.h"
 #include "ZaGeLineSeg3d.h"
@@ -50,6 +52,38 @@ bool zaGiLtoCross(const ZaGePoint3d& a0, const ZaGePoint3d& a1, const ZaGePoint3
   return x.isEqualTo(b0 + v * t);
 }
 }  // namespace
+
+namespace za_gi_lto_detail {
+/// One circular arc seen as a lightweight polyline of one arc segment with a
+/// constant width; made on the stack for one output call.
+class ZaGiPolylineImplForGeCircArc3d : public ZaGiPolyline {
+ public:
+  ZaGiPolylineImplForGeCircArc3d(const ZaGeCircArc3d& arc, double width) : m_arc(arc), m_width(width) {}
+  std::uint32_t numVerts() const override { return 2; }
+  bool isClosed() const override { return false; }
+  ZaGeVector3d normal() const override { return m_arc.normal(); }
+  double thickness() const override { return 0.0; }
+  double getConstantWidth() const override { return m_width; }
+  bool hasWidth() const override { return false; }
+  bool hasPlinegen() const override { return false; }
+  double elevation() const override { return 0.0; }
+  SegType segType(std::uint32_t) const override { return kArc; }
+  void getLineSegAt(std::uint32_t, ZaGeLineSeg2d&) const override {}
+  void getLineSegAt(std::uint32_t, ZaGeLineSeg3d&) const override {}
+  void getArcSegAt(std::uint32_t, ZaGeCircArc2d& arc) const override { arc = ZaGeCircArc2d(); }
+  void getArcSegAt(std::uint32_t, ZaGeCircArc3d& arc) const override { arc = m_arc; }
+  void getPointAt(std::uint32_t, ZaGePoint2d&) const override {}
+  double getBulgeAt(std::uint32_t) const override { return 0.0; }
+  void getWidthsAt(std::uint32_t, double& startWidth, double& endWidth) const override {
+    startWidth = endWidth = m_width;
+  }
+  ZaRxObjectPtr getDbPolyline() const override { return ZaRxObjectPtr(); }
+
+ private:
+  ZaGeCircArc3d m_arc;
+  double m_width;
+};
+}  // namespace za_gi_lto_detail
 
 // Per-segment selection markers of composite pieces, when the context asks.
 void ZaGiLinetyperImpl::markComponent(std::uint32_t k, std::uint32_t count) {
@@ -151,13 +185,17 @@ void ZaGiLinetyperImpl::arcPiece(double from, double to, const ZaGeCircArc3d& ar
   }
 }
 
-// TODO-INTEGRATION: a wide arc without an evaluator goes out as a plain arc
-// piece until the polyline view of one arc reaches the devices.
+// Without an evaluator, a piece of an arc whose segment has one width goes
+// out as a one-arc lightweight polyline of that width.
 void ZaGiLinetyperImpl::dashOnArc(double from, double to, const ZaGeCircArc3d& arc) {
   if (m_thin) return arcPiece(from, to, arc);
   if (!m_pWidthEval) {
     ZaGiLtoFillOff fill(m_pDrawCtx, m_pTraits, fillOffUnlessShaded());
-    return arcPiece(from, to, arc);
+    if (std::fabs(m_startWidth - m_endWidth) > kZaGiLtoZero) return arcPiece(from, to, arc);
+    ZaGeCircArc3d piece(arc);
+    piece.setAngles(from, to);
+    const ZaStaticRxObject<za_gi_lto_detail::ZaGiPolylineImplForGeCircArc3d> view(piece, m_startWidth);
+    return m_pDestGeom->plineProc(view, nullptr, 0, 0);
   }
   m_points.setLogicalLength(0);
   m_params.setLogicalLength(0);

@@ -1,5 +1,6 @@
 // The staged clipper's geometry calls: measure, classify, then pass whole,
 // drop, or cut.
+#include "GiClipLoops.h"
 #include "GiClipSpace.h"
 #include "GiOrthoClipperExImpl.h"
 #include "GiRasterImage.h"
@@ -189,21 +190,72 @@ bool ZaGiOrthoClipperExImpl::clipNurbs(const ZaGeNurbCurve3d& curve, const Repla
 }
 
 namespace clipeximage_detail {
-double area2(const std::vector<ZaGePoint3d>& loop, const ZaGeMatrix3d& toPixels) {
-  double a = 0.0;
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    const ZaGePoint3d p = toPixels * loop[i], q = toPixels * loop[(i + 1) % loop.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return std::fabs(a);
-}
+using ZaGiClipLoops::Loop;
 
 // The image's boundary in pixel coordinates: the whole image without
 // points, the rectangle two points span, else the points.
-std::vector<ZaGePoint2d> pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
+Loop pixelBoundary(const ZaGePoint2d* uv, std::uint32_t n, double w, double h) {
   if (n == 0 || !uv) return {{0, 0}, {0, h}, {w, h}, {w, 0}};
   if (n == 2) return {uv[0], {uv[0].x, uv[1].y}, uv[1], {uv[1].x, uv[0].y}};
-  return std::vector<ZaGePoint2d>(uv, uv + n);
+  return Loop(uv, uv + n);
+}
+
+/// The boundary's loops sorted into outer loops and holes.
+struct ImageRegion {
+  std::vector<Loop> outer, holes;
+  double area() const {
+    double a = 0.0;
+    for (const Loop& l : outer) a += ZaGiClipLoops::area(l);
+    for (const Loop& l : holes) a -= ZaGiClipLoops::area(l);
+    return a;
+  }
+};
+
+ImageRegion imageRegion(const Loop& boundary) {
+  const std::vector<Loop> loops = ZaGiClipLoops::uncombine(boundary, ZaGeContext::gTol.equalPoint());
+  ImageRegion region;
+  for (std::size_t i = 0; i < loops.size(); ++i)
+    (ZaGiClipLoops::isHole(loops, i) ? region.holes : region.outer).push_back(loops[i]);
+  return region;
+}
+
+/// What of the region the stages keep, in pixel coordinates: each outer
+/// loop cut in the world, then the holes taken out of the pieces.
+std::vector<Loop> keptPieces(const std::vector<ZaGiClipSpace::Stage>& stages, const ImageRegion& region,
+                             const ZaGeMatrix3d& toWorld, const ZaGeMatrix3d& toPixels) {
+  std::vector<Loop> pieces;
+  ZaGiClipSpace::Stage holes;
+  holes.inverted = true;
+  for (const Loop& h : region.holes) holes.contours.push_back(ZaGiClipSpace::Contour{h, false});
+  const std::vector<ZaGiClipSpace::Stage> holeStages{holes};
+  for (const Loop& outer : region.outer) {
+    std::vector<ZaGePoint3d> world;
+    for (const ZaGePoint2d& p : outer) world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
+    for (const auto& piece : ZaGiClipSpace::clipPolygon(stages, world.data(), std::int32_t(world.size()))) {
+      std::vector<ZaGePoint3d> flat;
+      for (const ZaGePoint3d& p : piece) {
+        const ZaGePoint3d q = toPixels * p;
+        flat.emplace_back(q.x, q.y, 0.0);
+      }
+      const auto left = region.holes.empty()
+                            ? std::vector<std::vector<ZaGePoint3d>>{flat}
+                            : ZaGiClipSpace::clipPolygon(holeStages, flat.data(), std::int32_t(flat.size()));
+      for (const auto& l : left) {
+        Loop loop;
+        for (const ZaGePoint3d& p : l) loop.emplace_back(p.x, p.y);
+        // One turning sense for all pieces, so that joined pieces fill as their union.
+        if (ZaGiClipLoops::signedArea(loop) < 0.0) std::reverse(loop.begin(), loop.end());
+        pieces.push_back(std::move(loop));
+      }
+    }
+  }
+  return pieces;
+}
+
+double totalArea(const std::vector<Loop>& pieces) {
+  double a = 0.0;
+  for (const Loop& l : pieces) a += ZaGiClipLoops::area(l);
+  return a;
 }
 }  // namespace clipeximage_detail
 
@@ -211,6 +263,7 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
                                              const ZaGiRasterImage* pImage, const ZaGePoint2d* uvBoundary,
                                              std::uint32_t numBoundPts, bool transparency, double brightness,
                                              double contrast, double fade) {
+  using namespace clipeximage_detail;
   auto replay = [&](ZaGiConveyorGeometry& g) {
     g.rasterImageProc(origin, u, v, pImage, uvBoundary, numBoundPts, transparency, brightness, contrast, fade);
   };
@@ -221,28 +274,25 @@ void ZaGiOrthoClipperExImpl::rasterImageProc(const ZaGePoint3d& origin, const Za
   toWorld.setCoordSystem(origin + u * 0.5 + v * (h - 0.5), u, -v, u.crossProduct(v));
   if (!pImage || toWorld.isSingular()) return replay(*m_pDestGeom);  // nothing to cut by
   const ZaGeMatrix3d toPixels = toWorld.inverse();
-  std::vector<ZaGePoint3d> world;
-  for (const ZaGePoint2d& p : clipeximage_detail::pixelBoundary(uvBoundary, numBoundPts, w, h))
-    world.push_back(toWorld * ZaGePoint3d(p.x, p.y, 0));
-  const auto pieces = ZaGiClipSpace::clipPolygon(*m_stages, world.data(), std::int32_t(world.size()));
-  double kept = 0.0;
-  for (const auto& piece : pieces) kept += clipeximage_detail::area2(piece, toPixels);
-  const double whole = clipeximage_detail::area2(world, toPixels);
-  if (pieces.empty() || std::fabs(kept - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
+  const ImageRegion region = imageRegion(pixelBoundary(uvBoundary, numBoundPts, w, h));
+  const std::vector<Loop> pieces = keptPieces(*m_stages, region, toWorld, toPixels);
+  const double whole = region.area();
+  if (pieces.empty() || std::fabs(totalArea(pieces) - whole) <= 1e-9 * whole) return passWhole(!pieces.empty(), replay);
   m_flags |= kStatusCrossing;
-  const auto emit = [&](ZaGiConveyorGeometry& dest, const std::vector<ZaGePoint3d>& piece) {
-    std::vector<ZaGePoint2d> boundary;
-    for (const ZaGePoint3d& p : piece) {
-      const ZaGePoint3d q = toPixels * p;
-      boundary.emplace_back(q.x, q.y);
+  // The pieces joined into one boundary where they can be: one image per loop left.
+  const auto emit = [&](ZaGiConveyorGeometry& dest, std::vector<Loop> kept) {
+    ZaGiClipLoops::combine(kept, ZaGeContext::gTol.equalPoint());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (kept.size() > 1 && ZaGiClipLoops::isHole(kept, i)) continue;
+      dest.rasterImageProc(origin, u, v, pImage, kept[i].data(), std::uint32_t(kept[i].size()), transparency,
+                           brightness, contrast, fade);
     }
-    dest.rasterImageProc(origin, u, v, pImage, boundary.data(), std::uint32_t(boundary.size()), transparency,
-                         brightness, contrast, fade);
   };
-  for (const auto& piece : pieces) emit(*m_pDestGeom, piece);
-  for (const std::vector<ZaGiClipSpace::Stage>& region : ghostRegions())
-    for (const auto& piece : ZaGiClipSpace::clipPolygon(region, world.data(), std::int32_t(world.size())))
-      emit(m_cuttingOutput.destGeometry(), piece);
+  emit(*m_pDestGeom, pieces);
+  for (const std::vector<ZaGiClipSpace::Stage>& ghost : ghostRegions()) {
+    std::vector<Loop> removed = keptPieces(ghost, region, toWorld, toPixels);
+    if (!removed.empty()) emit(m_cuttingOutput.destGeometry(), std::move(removed));
+  }
 }
 
 void ZaGiOrthoClipperExImpl::metafileProc(const ZaGePoint3d& origin, const ZaGeVector3d& u, const ZaGeVector3d& v,

@@ -148,34 +148,113 @@ void ZaGiOrthoClipperExImpl::ShellOut::addLoop(const std::vector<ZaGePoint3d>& l
   }
 }
 
-void ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
-                                           ShellOut& ghosts, const GhostRegions& regions) {
+int ZaGiOrthoClipperExImpl::clipShellFace(const FaceLoops& face, const ZaGeVector3d* pFaceNormal, ShellOut& out,
+                                          ShellOut& ghosts, const GhostRegions& regions) {
   collectSections(face.loops);
-  addFaceParts(*m_stages, face, pFaceNormal, out);
+  const int kept = addFaceParts(*m_stages, face, pFaceNormal, out);
   for (const std::vector<ZaGiClipSpace::Stage>& region : regions) addFaceParts(region, face, pFaceNormal, ghosts);
+  return kept;
 }
 
-void ZaGiOrthoClipperExImpl::addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
-                                          const ZaGeVector3d* pFaceNormal, ShellOut& out) {
+namespace clipexshell_detail {
+double loopArea(const Loop& loop) { return loopNormal(loop.data(), std::int32_t(loop.size())).length() / 2.0; }
+
+double piecesArea(const std::vector<Loop>& loops) {
+  double a = 0.0;
+  for (const Loop& l : loops) a += loopArea(l);
+  return a;
+}
+}  // namespace clipexshell_detail
+
+int ZaGiOrthoClipperExImpl::addFaceParts(const std::vector<ZaGiClipSpace::Stage>& stages, const FaceLoops& face,
+                                         const ZaGeVector3d* pFaceNormal, ShellOut& out) {
   const std::vector<std::vector<ZaGePoint3d>>& loops = face.loops;
   using clipexshell_detail::Loop;
   std::vector<Loop> outers = ZaGiClipSpace::clipPolygon(stages, loops[0].data(), std::int32_t(loops[0].size()));
-  if (outers.empty()) return;
+  if (outers.empty()) return 0;
+  double keptArea = clipexshell_detail::piecesArea(outers);
+  const double faceArea = clipexshell_detail::loopArea(loops[0]);
   const int axis = clipexshell_detail::dominantAxis(
       clipexshell_detail::loopNormal(loops[0].data(), std::int32_t(loops[0].size())));
   std::vector<ZaGiClipSpace::Contour> flat;
   for (const Loop& o : outers) flat.push_back(clipexshell_detail::flatten(o, axis));
   std::vector<std::vector<Loop>> holes(outers.size());
-  for (std::size_t h = 1; h < loops.size(); ++h)
-    for (Loop& piece : ZaGiClipSpace::clipPolygon(stages, loops[h].data(), std::int32_t(loops[h].size())))
+  double holesArea = 0.0;
+  for (std::size_t h = 1; h < loops.size(); ++h) {
+    holesArea += clipexshell_detail::loopArea(loops[h]);
+    for (Loop& piece : ZaGiClipSpace::clipPolygon(stages, loops[h].data(), std::int32_t(loops[h].size()))) {
+      keptArea -= clipexshell_detail::loopArea(piece);
       holes[clipexshell_detail::ownerOf(piece, flat, axis)].push_back(std::move(piece));
+    }
+  }
   for (std::size_t k = 0; k < outers.size(); ++k) {
     out.addLoop(outers[k], false, face);
     for (const Loop& hole : holes[k]) out.addLoop(hole, true, face);
     if (pFaceNormal) out.normals.push_back(*pFaceNormal);
   }
+  const double whole = faceArea - holesArea;
+  return std::fabs(keptArea - whole) <= 1e-9 * std::max(faceArea, 1e-300) ? 1 : 2;
 }
 
+void ZaGiOrthoClipperExImpl::appendShell(ShellOut& to, const ShellOut& from) {
+  const std::int32_t offset = std::int32_t(to.points.size());
+  for (std::size_t i = 0; i < from.faces.size();) {
+    const std::int32_t count = from.faces[i];
+    to.faces.push_back(count);
+    const std::size_t k = std::size_t(count < 0 ? -count : count);
+    for (std::size_t j = 1; j <= k; ++j) to.faces.push_back(from.faces[i + j] + offset);
+    i += k + 1;
+  }
+  to.points.insert(to.points.end(), from.points.begin(), from.points.end());
+  to.normals.insert(to.normals.end(), from.normals.begin(), from.normals.end());
+  to.visibility.insert(to.visibility.end(), from.visibility.begin(), from.visibility.end());
+  to.attrs.insert(to.attrs.end(), from.attrs.begin(), from.attrs.end());
+}
+
+int ZaGiOrthoClipperExImpl::clipBatch(FaceSource& source, Batch& batch, const GhostRegions& regions, bool& more) {
+  FaceLoops face;
+  const ZaGeVector3d* pNormal = nullptr;
+  std::uint32_t verts = 0, total = 0;
+  bool anyIn = false, allWhole = true;
+  more = false;
+  while (total < m_vertsLimit || total == 0) {
+    if (!source.next(face, pNormal, verts)) return !anyIn ? 2 : (allWhole ? 1 : 0);
+    total += verts;
+    if (face.loops.empty() || face.loops[0].size() < 3) continue;
+    const int kept = clipShellFace(face, pNormal, batch.in, batch.ghosts, regions);
+    anyIn |= kept != 0;
+    allWhole &= kept == 1;
+    for (std::size_t l = 0; l < face.loops.size(); ++l) batch.received.addLoop(face.loops[l], l > 0, face);
+    if (pNormal) batch.received.normals.push_back(*pNormal);
+  }
+  more = true;
+  return !anyIn ? 2 : (allWhole ? 1 : 0);
+}
+
+int ZaGiOrthoClipperExImpl::clipFacesInBatches(FaceSource& source, ShellOut& out, ShellOut& ghosts) {
+  enum : int { kSplit = 1, kIn = 2, kOut = 4 };
+  const GhostRegions regions = ghostRegions();
+  ShellOut empty = out;
+  ShellOut held = out;  // the leading batches wholly inside, as received
+  int state = 0;
+  bool more = true;
+  while (more) {
+    Batch batch{empty, empty, empty};
+    const int result = clipBatch(source, batch, regions, more);
+    if (result == 1 && (state == 0 || state == kIn)) {
+      state = kIn;
+      appendShell(held, batch.received);
+      continue;
+    }
+    if (state == kIn) appendShell(out, held);
+    state |= result == 1 ? kIn : result == 2 ? kOut : kSplit;
+    appendShell(out, result == 1 ? batch.received : batch.in);
+    appendShell(ghosts, batch.ghosts);
+  }
+  if (state == kIn) return 1;
+  if (state == kOut || state == 0) return 2;
+  return 0;
+}
 void ZaGiOrthoClipperExImpl::emitShells(const ShellOut& out, const ShellOut& ghosts, bool withNormals) {
   emitShell(out, withNormals, *m_pDestGeom);
   emitShell(ghosts, withNormals, m_cuttingOutput.destGeometry());
@@ -205,81 +284,135 @@ void ZaGiOrthoClipperExImpl::emitShell(const ShellOut& out, bool withNormals, Za
                          out.vertexArrays ? &vertexData : nullptr);
 }
 
+namespace clipexshell_detail {
+/// The faces of a received shell, each with the holes that follow it.
+class ShellFaces : public ZaGiOrthoClipperExImpl::FaceSource {
+ public:
+  using Attrs = ZaGiOrthoClipperExImpl::VertexAttrs;
+  using AttrsOf = Attrs (*)(const ZaGiVertexData*, std::int32_t);
+  std::int32_t numVertices = 0, faceListSize = 0;
+  const ZaGePoint3d* vertexList = nullptr;
+  const std::int32_t* faceList = nullptr;
+  const std::uint8_t* visibility = nullptr;
+  const ZaGeVector3d* normals = nullptr;
+  const ZaGiVertexData* pVertexData = nullptr;
+  AttrsOf attrsOf = nullptr;
+
+  void restart() override { m_pos = 0, m_face = -1, m_edge = 0; }
+  bool next(ZaGiOrthoClipperExImpl::FaceLoops& face, const ZaGeVector3d*& pNormal, std::uint32_t& verts) override {
+    face.loops.clear(), face.visibility.clear(), face.attrs.clear();
+    verts = 0;
+    bool opened = false;
+    while (m_pos < faceListSize) {
+      const std::int32_t count = faceList[m_pos];
+      const std::int32_t k = count < 0 ? (count == INT32_MIN ? 0 : -count) : count;
+      if (k == 0 || k >= faceListSize - m_pos) {  // a loop past the list's end ends the shell
+        m_pos = faceListSize;
+        break;
+      }
+      if (count > 0 && opened) break;
+      if (count > 0) opened = true, ++m_face;
+      readLoop(k, face, opened);
+      verts += std::uint32_t(k);
+    }
+    pNormal = normals && m_face >= 0 ? normals + m_face : nullptr;
+    return opened || verts > 0;
+  }
+
+ private:
+  void readLoop(std::int32_t k, ZaGiOrthoClipperExImpl::FaceLoops& face, bool keep) {
+    std::vector<ZaGePoint3d> loop;
+    std::vector<std::uint8_t> vis;
+    std::vector<Attrs> attrs;
+    for (std::int32_t j = 1; j <= k; ++j, ++m_edge) {
+      const std::int32_t v = faceList[m_pos + j];
+      if (v < 0 || v >= numVertices) continue;
+      loop.push_back(vertexList[v]);
+      vis.push_back(visibility ? visibility[m_edge] : 1);
+      attrs.push_back(attrsOf(pVertexData, v));
+    }
+    m_pos += k + 1;
+    if (!keep) return;
+    face.loops.push_back(std::move(loop)), face.visibility.push_back(std::move(vis));
+    face.attrs.push_back(std::move(attrs));
+  }
+  std::int32_t m_pos = 0, m_face = -1;
+  std::int64_t m_edge = 0;
+};
+
+/// The cells of a received mesh, row by row.
+class MeshCells : public ZaGiOrthoClipperExImpl::FaceSource {
+ public:
+  using AttrsOf = ShellFaces::AttrsOf;
+  std::int32_t rows = 0, columns = 0;
+  const ZaGePoint3d* vertexList = nullptr;
+  const ZaGeVector3d* normals = nullptr;
+  const ZaGiVertexData* pVertexData = nullptr;
+  AttrsOf attrsOf = nullptr;
+
+  void restart() override { m_cell = 0; }
+  bool next(ZaGiOrthoClipperExImpl::FaceLoops& face, const ZaGeVector3d*& pNormal, std::uint32_t& verts) override {
+    if (m_cell >= std::int64_t(rows - 1) * (columns - 1)) return false;
+    const std::int32_t r = std::int32_t(m_cell / (columns - 1)), c = std::int32_t(m_cell % (columns - 1));
+    const std::int32_t i = r * columns + c;
+    const std::int32_t idx[] = {i, i + 1, i + columns + 1, i + columns};
+    face.loops = {{vertexList[idx[0]], vertexList[idx[1]], vertexList[idx[2]], vertexList[idx[3]]}};
+    face.visibility = {{1, 1, 1, 1}};
+    face.attrs = {{attrsOf(pVertexData, idx[0]), attrsOf(pVertexData, idx[1]), attrsOf(pVertexData, idx[2]),
+                   attrsOf(pVertexData, idx[3])}};
+    pNormal = normals ? normals + m_cell : nullptr;
+    verts = 4;
+    ++m_cell;
+    return true;
+  }
+
+ private:
+  std::int64_t m_cell = 0;
+};
+}  // namespace clipexshell_detail
+
+void ZaGiOrthoClipperExImpl::finishFaces(FaceSource& source, bool withNormals, const ZaGiVertexData* pVertexData,
+                                         const Replay& replay) {
+  ShellOut out;
+  out.vertexArrays = vertexArrays(pVertexData);
+  if (pVertexData) out.orientation = pVertexData->orientationFlag();
+  ShellOut ghosts = out;
+  source.restart();
+  const int result = clipFacesInBatches(source, out, ghosts);
+  if (result != 0) return passWhole(result == 1, replay);
+  m_flags |= kStatusCrossing;
+  emitShells(out, ghosts, withNormals);
+}
+
 void ZaGiOrthoClipperExImpl::shellProc(std::int32_t numVertices, const ZaGePoint3d* vertexList,
                                        std::int32_t faceListSize, const std::int32_t* faceList,
                                        const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                                        const ZaGiVertexData* pVertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
-  const std::uint8_t* visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
-  ShellOut out;
-  out.vertexArrays = vertexArrays(pVertexData);
-  if (pVertexData) out.orientation = pVertexData->orientationFlag();
-  ShellOut ghosts = out;
-  const GhostRegions regions = ghostRegions();
-  FaceLoops loops;
-  std::int32_t face = -1;
-  std::int64_t edge = 0;
-  auto flush = [&] {
-    if (!loops.loops.empty() && loops.loops[0].size() >= 3)
-      clipShellFace(loops, normals ? normals + face : nullptr, out, ghosts, regions);
-    loops.loops.clear();
-    loops.visibility.clear();
-    loops.attrs.clear();
+  const Replay replay = [&](ZaGiConveyorGeometry& g) {
+    g.shellProc(numVertices, vertexList, faceListSize, faceList, pEdgeData, pFaceData, pVertexData);
   };
-  for (std::int32_t i = 0; i < faceListSize;) {
-    const std::int32_t count = faceList[i];
-    const std::int32_t k = count < 0 ? (count == INT32_MIN ? 0 : -count) : count;
-    if (k == 0 || k >= faceListSize - i) break;  // a loop past the list's end ends the shell
-    if (count > 0) flush(), ++face;
-    std::vector<ZaGePoint3d> loop;
-    std::vector<std::uint8_t> vis;
-    std::vector<VertexAttrs> attrs;
-    for (std::int32_t j = 1; j <= k; ++j, ++edge)
-      if (faceList[i + j] >= 0 && faceList[i + j] < numVertices) {
-        loop.push_back(vertexList[faceList[i + j]]);
-        vis.push_back(visibility ? visibility[edge] : 1);
-        attrs.push_back(vertexAttrs(pVertexData, faceList[i + j]));
-      }
-    if (face >= 0) {
-      loops.loops.push_back(std::move(loop)), loops.visibility.push_back(std::move(vis));
-      loops.attrs.push_back(std::move(attrs));
-    }
-    i += k + 1;
-  }
-  flush();
-  emitShells(out, ghosts, normals != nullptr);
+  if (!mustClip(replay)) return;
+  clipexshell_detail::ShellFaces faces;
+  faces.numVertices = numVertices, faces.faceListSize = faceListSize;
+  faces.vertexList = vertexList, faces.faceList = faceList;
+  faces.visibility = pEdgeData ? pEdgeData->visibility() : nullptr;
+  faces.normals = pFaceData ? pFaceData->normals() : nullptr;
+  faces.pVertexData = pVertexData, faces.attrsOf = &vertexAttrs;
+  finishFaces(faces, faces.normals != nullptr, pVertexData, replay);
 }
 
 void ZaGiOrthoClipperExImpl::meshProc(std::int32_t rows, std::int32_t columns, const ZaGePoint3d* vertexList,
                                       const ZaGiEdgeData* pEdgeData, const ZaGiFaceData* pFaceData,
                                       const ZaGiVertexData* pVertexData) {
   if (rows < 2 || columns < 2 || !vertexList) return;
-  if (!mustClip([&](ZaGiConveyorGeometry& g) {
-        g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
-      }))
-    return;
-  m_flags |= kStatusCrossing;
-  const ZaGeVector3d* normals = pFaceData ? pFaceData->normals() : nullptr;
-  ShellOut out;
-  out.vertexArrays = vertexArrays(pVertexData);
-  if (pVertexData) out.orientation = pVertexData->orientationFlag();
-  ShellOut ghosts = out;
-  const GhostRegions regions = ghostRegions();
-  for (std::int32_t r = 0; r + 1 < rows; ++r)
-    for (std::int32_t c = 0; c + 1 < columns; ++c) {
-      const std::int32_t i = r * columns + c;
-      const std::int32_t idx[] = {i, i + 1, i + columns + 1, i + columns};
-      const FaceLoops cell{{{vertexList[idx[0]], vertexList[idx[1]], vertexList[idx[2]], vertexList[idx[3]]}},
-                           {{1, 1, 1, 1}},
-                           {{vertexAttrs(pVertexData, idx[0]), vertexAttrs(pVertexData, idx[1]),
-                             vertexAttrs(pVertexData, idx[2]), vertexAttrs(pVertexData, idx[3])}}};
-      clipShellFace(cell, normals ? normals + (r * (columns - 1) + c) : nullptr, out, ghosts, regions);
-    }
-  emitShells(out, ghosts, normals != nullptr);
+  const Replay replay = [&](ZaGiConveyorGeometry& g) {
+    g.meshProc(rows, columns, vertexList, pEdgeData, pFaceData, pVertexData);
+  };
+  if (!mustClip(replay)) return;
+  clipexshell_detail::MeshCells cells;
+  cells.rows = rows, cells.columns = columns, cells.vertexList = vertexList;
+  cells.normals = pFaceData ? pFaceData->normals() : nullptr;
+  cells.pVertexData = pVertexData, cells.attrsOf = &vertexAttrs;
+  finishFaces(cells, cells.normals != nullptr, pVertexData, replay);
 }

@@ -847,6 +847,39 @@ TEST_F(GiBaseVectorizerTest, AuxiliaryDataOverridesLayers) {
   vect->effectiveTraits();  // the last copy of the data goes with the change
 }
 
+namespace zatest_GiBaseVectorizerTest {
+/// A layer that notes the auxiliary data it is handed through the taker's traits.
+class GiAuxReadingLayer : public GiTestLayer {
+ public:
+  using GiTestLayer::GiTestLayer;
+  mutable const ZaGiAuxiliaryData* seen = nullptr;
+
+ protected:
+  std::uint32_t subSetAttributes(ZaGiDrawableTraits* traits) const override {
+    seen = ZaSmartPtr<ZaGiSubEntityTraits>(ZaGiSubEntityTraits::cast(traits))->auxData().get();
+    return GiTestLayer::subSetAttributes(traits);
+  }
+};
+}  // namespace zatest_GiBaseVectorizerTest
+
+// Catches a layer that cannot see the auxiliary data of the entity it is
+// taken for, and a taker that drops what a layer sets.
+TEST_F(GiBaseVectorizerTest, LayerTakerCarriesAuxiliaryData) {
+  ZaDbStub* const kLayerAux = stub(0x2A0);
+  GiAuxReadingLayer auxLayer(kLayerAux, aci(4), ZaGiLayerTraitsData::kLayerPlottable);
+  ctx.layers[kLayerAux] = &auxLayer;
+  static GiOverridingAuxData aux;  // the vectorizer's taker keeps a reference past the test body
+  vect->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>(&aux));
+  vect->setLayer(kLayerAux);
+  vect->effectiveTraits();
+  EXPECT_EQ(auxLayer.seen, &aux);
+  ZaGiLayerTraitsTaker taker;
+  taker.subEntityTraits().setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>(&aux));
+  EXPECT_EQ(taker.auxData().get(), &aux);
+  EXPECT_EQ(taker.subEntityTraits().auxData().get(), &aux);
+  vect->setAuxData(ZaSmartPtr<ZaGiAuxiliaryData>());
+}
+
 // Catches a clip boundary outline drawn when not asked, drawn as one
 // polyline, or left in clip space: a two-point boundary is the rectangle's
 // four edges, mapped back by the inverse of the clip-space transform; an

@@ -482,4 +482,49 @@ TEST_F(LinetyperFixture, MarkersPerSegmentOnOnePattern) {
   EXPECT_EQ(sink.calls.size(), 8u);
 }
 
+// Sets up the dash output state of a wide polyline segment by hand.
+class WideArcProbe : public ZaGiLinetyperImpl {
+ public:
+  void prepare(const ZaGeCurve3d& curve, double startWidth, double endWidth) {
+    m_thin = false;
+    m_pWidthEval = nullptr;
+    m_startWidth = startWidth;
+    m_endWidth = endWidth;
+    m_pCurrentCurve = &curve;
+  }
+};
+// Keeps what a lightweight polyline handed on says about itself.
+class PlineCapture : public GiCallLog {
+ public:
+  std::string seen;
+  void plineProc(const ZaGiPolyline& pl, const ZaGeMatrix3d* xfm, std::uint32_t from, std::uint32_t n) override {
+    GiCallLog::plineProc(pl, xfm, from, n);
+    ZaGeCircArc3d arc;
+    pl.getArcSegAt(0, arc);
+    seen = std::to_string(pl.numVerts()) + " type" + std::to_string(int(pl.segType(0))) + " w" +
+           giNum(pl.getConstantWidth()) + " c" + giPt(arc.center()) + " r" + giNum(arc.radius()) + " a" +
+           giNum(arc.startAng()) + ".." + giNum(arc.endAng()) + (pl.isClosed() ? " closed" : " open");
+  }
+};
+
+// Catches a dash on an arc of one width that loses its width, and one whose
+// width changes that is not drawn as the plain arc piece.
+TEST_F(LinetyperFixture, ArcDashWithoutEvaluatorKeepsOneWidth) {
+  ZaStaticRxObject<WideArcProbe> probe;
+  PlineCapture capture;
+  probe.output().setDestGeometry(capture);
+  const ZaGeCircArc3d arc(ZaGePoint3d(1, 0, 0), ZaGeVector3d(0, 0, 1), ZaGeVector3d(1, 0, 0), 2.0, 0.0,
+                          std::numbers::pi);
+  probe.prepare(arc, 0.5, 0.5);
+  probe.dash(0.25, 1.25);
+  ASSERT_EQ(capture.calls.size(), 1u);
+  EXPECT_EQ(capture.calls[0], "pline - 0 0");
+  EXPECT_EQ(capture.seen, "2 type1 w0.5 c(1,0,0) r2 a0.25..1.25 open");
+  capture.calls.clear();
+  probe.prepare(arc, 0.5, 0.75);
+  probe.dash(0.25, 1.25);
+  ASSERT_EQ(capture.calls.size(), 1u);
+  EXPECT_EQ(capture.calls[0].rfind("arc (1,0,0) r2 n(0,0,1) ", 0), 0u) << capture.calls[0];
+  EXPECT_NE(capture.calls[0].find(" w1 "), std::string::npos) << capture.calls[0];
+}
 }  // namespace zatest_GiLinetyperTest

@@ -513,4 +513,45 @@ TEST_F(GiOrthoClipperCuts, RepeatedClosingPointsAreDropped) {
   ASSERT_EQ(sink.calls.size(), 1u);
   EXPECT_EQ(sink.lastPoints.size(), 4u) << sink.calls[0];
 }
+// Catches a shell whose faces all lie inside (its box crossing the L's
+// notch) rebuilt instead of passed as received, and batches of the vertex
+// limit that lose or reorder faces: 30 unit squares along x cut at 27.5
+// keep the 25 squares of the first batch as received, then squares 25 and
+// 26 and half of square 27 (area 27.5).
+TEST_F(GiOrthoClipperCuts, ShellsAreCutInBatchesAndPassWholeWhenInside) {
+  const std::int32_t six = 6;
+  clip->pushClipStage(1, &six, 6, kEll, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
+  const ZaGePoint3d corners[] = {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {7, 1, 0}, {8, 1, 0},
+                                 {8, 2, 0}, {7, 2, 0}, {1, 7, 0}, {2, 7, 0}, {2, 8, 0}, {1, 8, 0}};
+  const std::int32_t three[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7, 4, 8, 9, 10, 11};
+  GiCallLog direct;
+  direct.shellProc(12, corners, 15, three, nullptr, nullptr, nullptr);
+  in().shellProc(12, corners, 15, three, nullptr, nullptr, nullptr);
+  EXPECT_EQ(sink.calls, direct.calls);
+
+  clip->clearClipping(true);
+  sink.calls.clear();
+  clip->setLimit(ZaGiOrthoClipperEx::kClipLimitMemory, 12000);  // 100 vertices
+  halfSpace({27.5, 0, 0}, {-1, 0, 0});
+  std::vector<ZaGePoint3d> verts;
+  std::vector<std::int32_t> faces;
+  for (int i = 0; i < 30; ++i) {
+    faces.push_back(4);
+    for (const ZaGePoint3d& p : {ZaGePoint3d(i, 0, 0), ZaGePoint3d(i + 1, 0, 0), ZaGePoint3d(i + 1, 1, 0),
+                                 ZaGePoint3d(i, 1, 0)}) {
+      faces.push_back(std::int32_t(verts.size()));
+      verts.push_back(p);
+    }
+  }
+  in().shellProc(120, verts.data(), 150, faces.data(), nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.calls.size(), 1u);
+  EXPECT_NEAR(shellArea(sink), 27.5, 1e-9);
+  ASSERT_GE(sink.lastPoints.size(), 100u);
+  EXPECT_EQ(std::vector<ZaGePoint3d>(sink.lastPoints.begin(), sink.lastPoints.begin() + 100),
+            std::vector<ZaGePoint3d>(verts.begin(), verts.begin() + 100));
+  std::int32_t faceCount = 0;
+  for (std::size_t i = 0; i < sink.lastFaceList.size(); i += std::size_t(std::abs(sink.lastFaceList[i])) + 1)
+    ++faceCount;
+  EXPECT_EQ(faceCount, 28);
+}
 }  // namespace zatest_GiOrthoClipperCutsTest

@@ -403,5 +403,54 @@ TEST_F(GiOrthoClipperSection, ImagesAreCutAlongTheirBoundary) {
   clip->output().setDestGeometry(sink);
 }
 
+// Keeps each image boundary it receives, in pixel coordinates.
+class ImageLoops : public GiCallLog {
+ public:
+  std::vector<std::vector<ZaGePoint2d>> loops;
+  void rasterImageProc(const ZaGePoint3d&, const ZaGeVector3d&, const ZaGeVector3d&, const ZaGiRasterImage*,
+                       const ZaGePoint2d* b, std::uint32_t n, bool, double, double, double) override {
+    loops.emplace_back(b, b + n);
+  }
+};
+double imageLoopArea(const std::vector<ZaGePoint2d>& loop) {
+  double a = 0.0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const ZaGePoint2d& p = loop[i];
+    const ZaGePoint2d& q = loop[(i + 1) % loop.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a) / 2.0;
+}
+
+// Catches an image cut by a non-convex region that leaves as one image per
+// convex piece, and a boundary that encodes a hole by a bridge edge cut as
+// one polygon (the hole filled). The image spans world [0.5, 10.5] x
+// [-0.5, 9.5]; an L of area 12 loses a strip of 0.5 x 4 to it (area 10);
+// a 10 x 10 pixel boundary with a 2 x 2 hole cut at pixel x 2.5 keeps
+// 2.5 x 10 = 25 and removes 7.5 x 10 - 4 = 71.
+TEST_F(GiOrthoClipperSection, ImagesCutByRegionsAndHoledBoundariesStayOneImage) {
+  ImageLoops kept, removed;
+  clip->output().setDestGeometry(kept);
+  TenByTen image;
+  const ZaGePoint2d ell[] = {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}};
+  const std::int32_t count = 6;
+  clip->pushClipStage(1, &count, 6, ell, 0, ZaGiOrthoClipperEx::kCCDontClassify, nullptr, 0, nullptr, nullptr);
+  in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, nullptr, 0, false, 50, 50, 0);
+  ASSERT_EQ(kept.loops.size(), 1u);
+  EXPECT_NEAR(imageLoopArea(kept.loops[0]), 10.0, 1e-9);
+  clip->popClipStage();
+
+  kept.loops.clear();
+  clip->cuttingOutput(nullptr).setDestGeometry(removed);
+  keepLeftOf3(ZaGiOrthoClipperEx::kCSCutting);
+  const ZaGePoint2d holed[] = {{0, 0}, {4, 4}, {4, 6}, {6, 6}, {6, 4}, {4, 4}, {0, 0}, {0, 10}, {10, 10}, {10, 0}};
+  in().rasterImageProc({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, &image, holed, 10, false, 50, 50, 0);
+  ASSERT_EQ(kept.loops.size(), 1u);
+  EXPECT_NEAR(imageLoopArea(kept.loops[0]), 25.0, 1e-9);
+  ASSERT_EQ(removed.loops.size(), 1u);
+  EXPECT_NEAR(imageLoopArea(removed.loops[0]), 71.0, 1e-9);
+  clip->output().setDestGeometry(sink);
+}
+
 }  // namespace zatest_GiOrthoClipperSectionTest
 using namespace zatest_GiOrthoClipperSectionTest;

@@ -1,0 +1,33 @@
+// Boundaries that encode several loops in one contour: splitting them at
+// edges walked once in each direction, and joining loops back into one
+// contour by such bridges.
+#pragma once
+
+#include <vector>
+
+#include "ZaGePoint2d.h"
+
+namespace ZaGiClipLoops {
+
+using Loop = std::vector<ZaGePoint2d>;
+
+/// Cuts `loop` apart at every edge that a later edge walks back (a spike
+/// is removed, a bridge separates two loops). Loops left with fewer than
+/// three points are dropped once something was split.
+std::vector<Loop> uncombine(const Loop& loop, double tol);
+
+/// Joins every loop to another by a bridge between the nearest pair of
+/// vertices that see each other, until one loop is left. Answers false
+/// when some loop found no bridge; the loops merged so far stay merged.
+bool combine(std::vector<Loop>& loops, double tol);
+
+/// Whether loop `index` lies inside an odd number of the other loops.
+bool isHole(const std::vector<Loop>& loops, std::size_t index);
+
+/// The area of a loop, positive when it turns counter-clockwise.
+double signedArea(const Loop& loop);
+
+/// The unsigned area of a loop.
+double area(const Loop& loop);
+
+}  // namespace ZaGiClipLoops
