@@ -349,7 +349,9 @@ inline constexpr const char* kRecordNames[] = {
     // Visual styles, materials and the sun.
     "VISUALSTYLE", "MATERIAL", "SUN",
     // Multiline styles.
-    "MLINESTYLE"};
+    "MLINESTYLE",
+    // Multileader styles.
+    "MLEADERSTYLE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1049,4 +1051,14 @@ inline constexpr const wchar_t* kRegAppAnnoPaperOrientation = L"AcadAnnoPO";
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRegAppMaterialMapper = L"ACAD_MATERIAL_MAPPER";
 inline constexpr const wchar_t* kRegAppMaterialMapper2 = L"ACAD_MATERIAL_MAPPER_2";
+}  // namespace ZaDbFileLiterals
+
+// Multileader styles: the class record, the DXF subclass marker and the
+// extended data that marks the newer record layout in older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kMLeaderStyleClassName = L"AcDbMLeaderStyle";
+inline constexpr const wchar_t* kMLeaderStyleDxfName = L"MLEADERSTYLE";
+inline constexpr const wchar_t* kMLeaderStyleAppName = L"ACDB_MLEADERSTYLE_CLASS";
+inline constexpr const wchar_t* kMLeaderVersionApp = L"ACAD_MLEADERVER";
+inline constexpr const wchar_t* kMLeaderStyleStandard = L"Standard";
 }  // namespace ZaDbFileLiterals

@@ -25,6 +25,7 @@
 #include "ZaDbMaterial.h"
 #include "ZaDbSun.h"
 #include "ZaDbMlineStyle.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -87,6 +88,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMaterial>(),
     entry<ZaDbSun>(),
     entry<ZaDbMlineStyle>(),
+    entry<ZaDbMLeaderStyle>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

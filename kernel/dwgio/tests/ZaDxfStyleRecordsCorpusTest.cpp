@@ -1,4 +1,4 @@
-// Visual styles, materials, suns and multiline styles of the corpus DXF files: each record is
+// Visual styles, materials, suns, multiline and multileader styles of the corpus DXF files: each record is
 // read by its own class and written back, in a save of the file's version,
 // with the groups the file has. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "DxfEntityTestSupport.h"
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbSun.h"
@@ -30,6 +31,7 @@ struct StyleRecordsRuntime : DxfEntityRuntime {
   ScopedRxClass<ZaDbMaterial> material;
   ScopedRxClass<ZaDbSun> sun;
   ScopedRxClass<ZaDbMlineStyle> mlineStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -121,6 +123,11 @@ std::string firstDifference(const Groups& readGroups, const Groups& writtenGroup
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] == std::make_pair(72, std::string("1")) && (i >= b.size() || b[i].first != 72))
       a.erase(a.begin() + std::ptrdiff_t(i--));
+  // Writers differ in whether they give the references of a multileader
+  // style that are not set; saves here leave them out.
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first >= 340 && a[i].first <= 343 && a[i].second == "0" && (i >= b.size() || b[i] != a[i]))
+      a.erase(a.begin() + std::ptrdiff_t(i--));
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     if (i < a.size() && i < b.size() && a[i].first == b[i].first && sameValue(a[i].second, b[i].second)) continue;
     // The index before a true colour is derived from it, and programs
@@ -146,6 +153,7 @@ bool isOwnClass(const ZaDbObject* object, const std::string& type) {
   if (type == "VISUALSTYLE") return ZaDbVisualStyle::cast(object) != nullptr;
   if (type == "MATERIAL") return ZaDbMaterial::cast(object) != nullptr;
   if (type == "MLINESTYLE") return ZaDbMlineStyle::cast(object) != nullptr;
+  if (type == "MLEADERSTYLE") return ZaDbMLeaderStyle::cast(object) != nullptr;
   return ZaDbSun::cast(object) != nullptr;
 }
 
@@ -154,7 +162,7 @@ using namespace zatest_ZaDxfStyleRecordsCorpusTest;
 
 TEST(ZaDxfStyleRecordsCorpus, ReadByTheirClassesAndWrittenBackEqual) {
   StyleRecordsRuntime rt;
-  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN", "MLINESTYLE"};
+  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN", "MLINESTYLE", "MLEADERSTYLE"};
   int compared = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();
