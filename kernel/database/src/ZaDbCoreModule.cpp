@@ -26,6 +26,7 @@
 #include "ZaDbSun.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -89,6 +90,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbSun>(),
     entry<ZaDbMlineStyle>(),
     entry<ZaDbMLeaderStyle>(),
+    entry<ZaDbTableStyle>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

@@ -1,4 +1,4 @@
-// Visual styles, materials, suns, multiline and multileader styles of the corpus DWG drawings: every such
+// Visual styles, materials, suns, multiline, multileader and table styles of the corpus DWG drawings: every such
 // record is read by its own class (none stays a stand-in), and a save in
 // the drawing's own version reads back with the same data for each of
 // them. Skipped when the corpus is absent.
@@ -16,6 +16,7 @@
 #include "ZaDbMlineStyle.h"
 #include "ZaDbResBufFiler.h"
 #include "ZaDbSun.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDwgSaveAs.h"
 
@@ -28,6 +29,7 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbSun> sun;
   ScopedRxClass<ZaDbMlineStyle> mlineStyle;
   ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -39,7 +41,7 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 
 bool isStyleRecord(const ZaString& dxfName) {
   return dxfName == L"VISUALSTYLE" || dxfName == L"MATERIAL" || dxfName == L"SUN" || dxfName == L"MLINESTYLE" ||
-         dxfName == L"MLEADERSTYLE";
+         dxfName == L"MLEADERSTYLE" || dxfName == L"TABLESTYLE";
 }
 
 /// The object's DXF groups as text, one "code=value" per item.
@@ -79,7 +81,8 @@ std::map<std::uint64_t, std::string> styleRecords(const DwgDrawing& dwg, std::ve
       continue;
     }
     if (ZaDbVisualStyle::cast(object.get()) || ZaDbMaterial::cast(object.get()) || ZaDbSun::cast(object.get()) ||
-        ZaDbMlineStyle::cast(object.get()) || ZaDbMLeaderStyle::cast(object.get()))
+        ZaDbMlineStyle::cast(object.get()) || ZaDbMLeaderStyle::cast(object.get()) ||
+        ZaDbTableStyle::cast(object.get()))
       out[handle] = groupsOf(object.get(), version);
   }
   return out;
