@@ -25,11 +25,12 @@ void classesUp() {
   (void)up;
 }
 
+/// Colours compare by their word: names are filed for true colours only.
 bool sameStyle(const ZaDbMLeaderStyle* a, const ZaDbMLeaderStyle* b) {
   return a->description() == b->description() && a->maxLeaderSegmentsPoints() == b->maxLeaderSegmentsPoints() &&
          a->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader) ==
              b->textAttachmentType(ZaDbMLeaderStyle::kLeftLeader) &&
-         a->leaderLineColor() == b->leaderLineColor();
+         a->leaderLineColor().color() == b->leaderLineColor().color();
 }
 
 void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersion version) {
