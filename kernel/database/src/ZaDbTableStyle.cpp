@@ -235,7 +235,8 @@ void ZaDbTableStyle::setDatabaseDefaults(ZaDbDatabase* db) {
   const bool metric = ZaDbDatabaseImpl::getImpl(db)->getMEASUREMENT() != ZaDb::kEnglish;
   s->flowDirection = 0, s->bitFlags = 0, s->titleSuppressed = s->headerSuppressed = false;
   s->legacyHorzMargin = s->legacyVertMargin = metric ? 1.5 : 0.06;
-  for (unsigned i = 0; i < 3 && i < s->cellStyles.length(); ++i) zadb_tablestyle::rowDefaults(s->cellStyles[i], db, metric);
+  for (unsigned i = 0; i < 3 && i < s->cellStyles.length(); ++i)
+    zadb_tablestyle::rowDefaults(s->cellStyles[i], db, metric);
   if (s->cellStyles.length() > 1) s->cellStyles[1].textHeight = metric ? 6.0 : 0.25;
   if (!s->cellStyles.isEmpty()) s->cellStyles[0].alignment = 2;
 }

@@ -42,25 +42,20 @@ void forLines(ZaDbTableStyleImpl* s, int types, int rows, Set set) {
 
 }  // namespace zadb_tablerows
 
-using zadb_tablerows::forLines;
-using zadb_tablerows::forRows;
-using zadb_tablerows::rowLine;
-using zadb_tablerows::rowStyle;
-
 ZaDbObjectId ZaDbTableStyle::textStyle(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   return s ? s->textStyleId : ZaDbObjectId();
 }
 void ZaDbTableStyle::setTextStyle(const ZaDbObjectId& id, int rows) {
   if (id.isNull() || !id.isValid()) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.textStyleId = id; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.textStyleId = id; });
 }
 
 double ZaDbTableStyle::textHeight(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   if (!s) return 0.0;
   ZaSmartPtr<ZaDbObject> object;
   if (!s->textStyleId.isNull() && s->textStyleId.openObject(object, ZaDb::kForRead) == eOk)
@@ -71,50 +66,50 @@ double ZaDbTableStyle::textHeight(RowType row) const {
 void ZaDbTableStyle::setTextHeight(double height, int rows) {
   if (!(height > 0.0)) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.textHeight = height; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.textHeight = height; });
 }
 
 int ZaDbTableStyle::alignment(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   return s ? s->alignment : 1;
 }
 void ZaDbTableStyle::setAlignment(int alignment, int rows) {
   if (alignment > 9) throw ZaError(eInvalidInput);
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.alignment = alignment; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.alignment = alignment; });
 }
 
 ZaCmColor ZaDbTableStyle::color(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   return s ? s->contentColor : ZaCmColor();
 }
 void ZaDbTableStyle::setColor(const ZaCmColor& color, int rows) {
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.contentColor = color; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.contentColor = color; });
 }
 
 ZaCmColor ZaDbTableStyle::backgroundColor(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   return s ? s->backgroundColor : ZaCmColor();
 }
 void ZaDbTableStyle::setBackgroundColor(const ZaCmColor& color, int rows) {
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) {
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) {
     s.backgroundColor = color;
     s.backgroundFill = color.colorMethod() != ZaCmEntityColor::kNone;
   });
 }
 bool ZaDbTableStyle::isBackgroundColorNone(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   return s ? !s->backgroundFill : false;
 }
 void ZaDbTableStyle::setBackgroundColorNone(bool none, int rows) {
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) {
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) {
     s.backgroundFill = !none;
     if (s.backgroundFill)
       s.backgroundColor.setColorIndex(7);
@@ -125,50 +120,50 @@ void ZaDbTableStyle::setBackgroundColorNone(bool none, int rows) {
 
 std::int32_t ZaDbTableStyle::gridLineWeight(GridLineType type, RowType row) const {
   assertReadEnabled();
-  const ZaTableGridLine* line = rowLine(styleImpl(), type, row);
+  const ZaTableGridLine* line = zadb_tablerows::rowLine(styleImpl(), type, row);
   return line ? line->lineWeight : -3;
 }
 void ZaDbTableStyle::setGridLineWeight(std::int32_t weight, int types, int rows) {
   assertWriteEnabled();
-  forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.lineWeight = weight; });
+  zadb_tablerows::forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.lineWeight = weight; });
 }
 ZaCmColor ZaDbTableStyle::gridColor(GridLineType type, RowType row) const {
   assertReadEnabled();
-  const ZaTableGridLine* line = rowLine(styleImpl(), type, row);
+  const ZaTableGridLine* line = zadb_tablerows::rowLine(styleImpl(), type, row);
   return line ? line->color : ZaCmColor();
 }
 void ZaDbTableStyle::setGridColor(const ZaCmColor& color, int types, int rows) {
   assertWriteEnabled();
-  forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.color = color; });
+  zadb_tablerows::forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.color = color; });
 }
 int ZaDbTableStyle::gridVisibility(GridLineType type, RowType row) const {
   assertReadEnabled();
-  const ZaTableGridLine* line = rowLine(styleImpl(), type, row);
+  const ZaTableGridLine* line = zadb_tablerows::rowLine(styleImpl(), type, row);
   return line ? line->visibility : 0;
 }
 void ZaDbTableStyle::setGridVisibility(int visibility, int types, int rows) {
   assertWriteEnabled();
-  forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.visibility = visibility; });
+  zadb_tablerows::forLines(styleImpl(), types, rows, [&](ZaTableGridLine& line) { line.visibility = visibility; });
 }
 
 void ZaDbTableStyle::getDataType(std::int32_t& type, std::int32_t& unit, RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   if (!s) throw ZaError(eInvalidInput);
   type = s->dataType;
   unit = s->unitType;
 }
 void ZaDbTableStyle::setDataType(std::int32_t type, std::int32_t unit, int rows) {
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.dataType = type, s.unitType = unit; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.dataType = type, s.unitType = unit; });
 }
 ZaString ZaDbTableStyle::format(RowType row) const {
   assertReadEnabled();
-  const ZaCellStyle* s = rowStyle(styleImpl(), row);
+  const ZaCellStyle* s = zadb_tablerows::rowStyle(styleImpl(), row);
   if (!s) throw ZaError(eInvalidInput);
   return s->format;
 }
 void ZaDbTableStyle::setFormat(const ZaString& text, int rows) {
   assertWriteEnabled();
-  forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.format = text; });
+  zadb_tablerows::forRows(styleImpl(), rows, [&](ZaCellStyle& s) { s.format = text; });
 }

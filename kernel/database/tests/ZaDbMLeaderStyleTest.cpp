@@ -72,7 +72,8 @@ TEST(ZaDbMLeaderStyle, NewDrawingStandardStyle) {
   const struct {
     ZaDb::MeasurementValue measurement;
     Sizes sizes;
-  } rows[] = {{ZaDb::kEnglish, {0.09, 0.36, 0.18, 0.18, 0.18, 0.125}}, {ZaDb::kMetric, {2.0, 8.0, 4.0, 4.0, 4.0, 3.75}}};
+  } rows[] = {{ZaDb::kEnglish, {0.09, 0.36, 0.18, 0.18, 0.18, 0.125}},
+              {ZaDb::kMetric, {2.0, 8.0, 4.0, 4.0, 4.0, 3.75}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(int(row.measurement));
     ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, row.measurement);
