@@ -349,7 +349,11 @@ inline constexpr const char* kRecordNames[] = {
     // Visual styles, materials and the sun.
     "VISUALSTYLE", "MATERIAL", "SUN",
     // Multiline styles.
-    "MLINESTYLE"};
+    "MLINESTYLE",
+    // Multileader styles.
+    "MLEADERSTYLE",
+    // Table styles.
+    "TABLESTYLE"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1073,4 +1077,27 @@ inline constexpr const wchar_t* kRegAppAnnoPaperOrientation = L"AcadAnnoPO";
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kRegAppMaterialMapper = L"ACAD_MATERIAL_MAPPER";
 inline constexpr const wchar_t* kRegAppMaterialMapper2 = L"ACAD_MATERIAL_MAPPER_2";
+}  // namespace ZaDbFileLiterals
+
+// Multileader styles: the class record, the DXF subclass marker and the
+// extended data that marks the newer record layout in older files.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kMLeaderStyleClassName = L"AcDbMLeaderStyle";
+inline constexpr const wchar_t* kMLeaderStyleDxfName = L"MLEADERSTYLE";
+inline constexpr const wchar_t* kMLeaderStyleAppName = L"ACDB_MLEADERSTYLE_CLASS";
+inline constexpr const wchar_t* kMLeaderVersionApp = L"ACAD_MLEADERVER";
+inline constexpr const wchar_t* kMLeaderStyleStandard = L"Standard";
+}  // namespace ZaDbFileLiterals
+
+// Table styles: the class record, the DXF subclass marker, the default
+// style of a new drawing and the names of the standard cell styles.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kTableStyleClassName = L"AcDbTableStyle";
+inline constexpr const wchar_t* kTableStyleDxfName = L"TABLESTYLE";
+inline constexpr const wchar_t* kTableStyleAppName = kObjectDbxClasses;
+inline constexpr const wchar_t* kTableStyleStandard = L"Standard";
+inline constexpr const wchar_t* kCellStyleData = L"_DATA";
+inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
+inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
+inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals

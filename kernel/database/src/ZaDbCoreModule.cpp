@@ -26,6 +26,8 @@
 #include "ZaDbMaterial.h"
 #include "ZaDbSun.h"
 #include "ZaDbMlineStyle.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbObjectContext.h"
 #include "ZaDbObjectContextData.h"
 #include "ZaDbObjectContextPE.h"
@@ -89,6 +91,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbMaterial>(),
     entry<ZaDbSun>(),
     entry<ZaDbMlineStyle>(),
+    entry<ZaDbMLeaderStyle>(),
+    entry<ZaDbTableStyle>(),
     // Object contexts.
     entry<ZaDbObjectContextManager>(), entry<ZaDbObjectContextCollection>(),
     entry<ZaDbObjectContextCollectionIterator>(), entry<ZaDbObjectContext>(), entry<ZaDbAnnotationScale>(),

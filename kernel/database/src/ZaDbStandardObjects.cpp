@@ -6,6 +6,8 @@
 #include "ZaDbScale.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDbMaterial.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbStandardTables.h"
@@ -230,9 +232,8 @@ namespace zadb_std {
 
 // The handles that the standard objects take in a new drawing, kept free
 // until they are made here. Tables and symbol records: ZaDbStandardTables.
-// TODO-INTEGRATION: the block begin and end markers of the space blocks,
-// the view data of "*Active" and the default table and multileader styles
-// join with their own parts.
+// TODO-INTEGRATION: the block begin and end markers of the space blocks and
+// the view data of "*Active" join with their own parts.
 void skipTo(ZaDbDatabaseImpl* impl, std::uint64_t handle) { impl->raiseHandleSeed(ZaDbHandle(handle)); }
 
 void resetTimes(ZaDbDatabaseImpl* impl) {
@@ -297,6 +298,8 @@ void ZaDbDatabase::initialize(ZaDb::MeasurementValue measurement) {
   }
   if (!loading && ZaDbMaterial::desc()) zadbCreateDefMaterials(this);
   if (!loading && ZaDbScale::desc()) getScaleListDictionaryId(true);
+  if (!loading && ZaDbTableStyle::desc()) zadbVerifyDefTableStyle(this);
+  if (!loading && ZaDbMLeaderStyle::desc()) zadbVerifyDefMLeaderStyle(this);
   zadb_std::resetTimes(impl);
   disableUndoRecording(false);
 }

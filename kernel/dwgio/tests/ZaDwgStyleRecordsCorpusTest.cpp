@@ -1,4 +1,4 @@
-// Visual styles, materials, suns and multiline styles of the corpus DWG drawings: every such
+// Visual styles, materials, suns, multiline, multileader and table styles of the corpus DWG drawings: every such
 // record is read by its own class (none stays a stand-in), and a save in
 // the drawing's own version reads back with the same data for each of
 // them. Skipped when the corpus is absent.
@@ -11,10 +11,12 @@
 #include "DxfEntityTestSupport.h"
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbResBufFiler.h"
 #include "ZaDbSun.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbVisualStyle.h"
 #include "ZaDwgSaveAs.h"
 
@@ -26,6 +28,8 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbMaterial> material;
   ScopedRxClass<ZaDbSun> sun;
   ScopedRxClass<ZaDbMlineStyle> mlineStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -36,7 +40,8 @@ struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 };
 
 bool isStyleRecord(const ZaString& dxfName) {
-  return dxfName == L"VISUALSTYLE" || dxfName == L"MATERIAL" || dxfName == L"SUN" || dxfName == L"MLINESTYLE";
+  return dxfName == L"VISUALSTYLE" || dxfName == L"MATERIAL" || dxfName == L"SUN" || dxfName == L"MLINESTYLE" ||
+         dxfName == L"MLEADERSTYLE" || dxfName == L"TABLESTYLE";
 }
 
 /// The object's DXF groups as text, one "code=value" per item.
@@ -76,7 +81,8 @@ std::map<std::uint64_t, std::string> styleRecords(const DwgDrawing& dwg, std::ve
       continue;
     }
     if (ZaDbVisualStyle::cast(object.get()) || ZaDbMaterial::cast(object.get()) || ZaDbSun::cast(object.get()) ||
-        ZaDbMlineStyle::cast(object.get()))
+        ZaDbMlineStyle::cast(object.get()) || ZaDbMLeaderStyle::cast(object.get()) ||
+        ZaDbTableStyle::cast(object.get()))
       out[handle] = groupsOf(object.get(), version);
   }
   return out;

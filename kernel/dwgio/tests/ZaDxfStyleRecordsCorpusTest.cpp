@@ -1,4 +1,4 @@
-// Visual styles, materials, suns and multiline styles of the corpus DXF files: each record is
+// Visual styles, materials, suns, multiline, multileader and table styles of the corpus DXF files: each record is
 // read by its own class and written back, in a save of the file's version,
 // with the groups the file has. Skipped when the corpus is absent.
 #include <gtest/gtest.h>
@@ -15,9 +15,11 @@
 #include "DxfEntityTestSupport.h"
 #include "GiMaterialTexture.h"
 #include "GiVariant.h"
+#include "ZaDbMLeaderStyle.h"
 #include "ZaDbMaterial.h"
 #include "ZaDbMlineStyle.h"
 #include "ZaDbSun.h"
+#include "ZaDbTableStyle.h"
 #include "ZaDbVisualStyle.h"
 
 namespace zatest_ZaDxfStyleRecordsCorpusTest {
@@ -30,6 +32,8 @@ struct StyleRecordsRuntime : DxfEntityRuntime {
   ScopedRxClass<ZaDbMaterial> material;
   ScopedRxClass<ZaDbSun> sun;
   ScopedRxClass<ZaDbMlineStyle> mlineStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
   ScopedRxClass<ZaGiVariant> variant;
   ScopedRxClass<ZaGiMaterialTexture> texture;
   ScopedRxClass<ZaGiProceduralTexture> procedural;
@@ -121,6 +125,17 @@ std::string firstDifference(const Groups& readGroups, const Groups& writtenGroup
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] == std::make_pair(72, std::string("1")) && (i >= b.size() || b[i].first != 72))
       a.erase(a.begin() + std::ptrdiff_t(i--));
+  // Writers differ in whether a table style opens with its flags byte.
+  for (std::size_t i = 1; i < a.size() && i < b.size(); ++i)
+    if (a[i - 1] == std::make_pair(100, std::string("AcDbTableStyle")) && b[i].first == 280 && a[i].first != 280) {
+      b.erase(b.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  // Writers differ in whether they give the references of a multileader
+  // style that are not set; saves here leave them out.
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].first >= 340 && a[i].first <= 343 && a[i].second == "0" && (i >= b.size() || b[i] != a[i]))
+      a.erase(a.begin() + std::ptrdiff_t(i--));
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     if (i < a.size() && i < b.size() && a[i].first == b[i].first && sameValue(a[i].second, b[i].second)) continue;
     // The index before a true colour is derived from it, and programs
@@ -146,6 +161,8 @@ bool isOwnClass(const ZaDbObject* object, const std::string& type) {
   if (type == "VISUALSTYLE") return ZaDbVisualStyle::cast(object) != nullptr;
   if (type == "MATERIAL") return ZaDbMaterial::cast(object) != nullptr;
   if (type == "MLINESTYLE") return ZaDbMlineStyle::cast(object) != nullptr;
+  if (type == "MLEADERSTYLE") return ZaDbMLeaderStyle::cast(object) != nullptr;
+  if (type == "TABLESTYLE") return ZaDbTableStyle::cast(object) != nullptr;
   return ZaDbSun::cast(object) != nullptr;
 }
 
@@ -154,7 +171,7 @@ using namespace zatest_ZaDxfStyleRecordsCorpusTest;
 
 TEST(ZaDxfStyleRecordsCorpus, ReadByTheirClassesAndWrittenBackEqual) {
   StyleRecordsRuntime rt;
-  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN", "MLINESTYLE"};
+  const std::set<std::string> types = {"VISUALSTYLE", "MATERIAL", "SUN", "MLINESTYLE", "MLEADERSTYLE", "TABLESTYLE"};
   int compared = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(ZA_CORPUS_DIR, ec); !ec && it != fs::recursive_directory_iterator();

@@ -1,0 +1,227 @@
+// Table styles: the default style of a new drawing, the row accessors and
+// their checks, the R2010 and legacy DWG forms (cell styles placed by id,
+// the flow direction in the table-level flags) and the DXF row blocks.
+#include <gtest/gtest.h>
+
+#include "ZaDbCoreTestObjects.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbHostAppServices.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
+#include "ZaDbTableTestClasses.h"
+#include "ZaDbTestDatabase.h"
+#include "ZaDbTestFilers.h"
+#include "ZaResBuf.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbTableStyleTest {
+
+struct TableStyleRuntime : CoreRuntime {
+  NewDrawingClasses drawing;
+  ScopedRxClass<ZaDbTableStyle> tableStyle;
+  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
+  ScopedRxClass<ZaResBuf> resBuf;
+  ScopedRxClass<ZaDbFiler> filer;
+  ScopedRxClass<ZaDbDwgFiler> dwgFiler;
+  ScopedRxClass<ZaDbDxfFiler> dxfFiler;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+};
+
+ZaSmartPtr<ZaDbTableStyle> newStyle(ZaDbDatabase* db, const wchar_t* name) {
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::createObject();
+  style->postTableStyleToDb(db, name);
+  return style;
+}
+
+/// Writes `style` with a filer of `version` and reads it into a new style.
+ZaSmartPtr<ZaDbTableStyle> throughDwg(ZaDbDatabase* db, const ZaDbTableStyle* style, ZaDb::DwgVersion version,
+                                      bool* consumed) {
+  TestController ctrl;
+  ctrl.db = db;
+  ctrl.version = version;
+  TestDwgFiler out, in;
+  out.ctrl = in.ctrl = &ctrl;
+  style->dwgOutFields(&out);
+  in.bytes = out.bytes;
+  ZaSmartPtr<ZaDbTableStyle> back = newStyle(db, L"Back");
+  EXPECT_EQ(back->dwgInFields(&in), eOk);
+  *consumed = in.pos == in.bytes.size();
+  return back;
+}
+
+}  // namespace zatest_ZaDbTableStyleTest
+using namespace zatest_ZaDbTableStyleTest;
+
+// "Standard" is current, described "Standard", with the heights, margins
+// and alignments of the drawing's measurement; the multileader style comes
+// after it.
+TEST(ZaDbTableStyle, NewDrawingStandardStyle) {
+  TableStyleRuntime rt;
+  const struct {
+    ZaDb::MeasurementValue measurement;
+    double title, data, margin;
+  } rows[] = {{ZaDb::kEnglish, 0.25, 0.18, 0.06}, {ZaDb::kMetric, 6.0, 4.5, 1.5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.measurement));
+    ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, row.measurement);
+    ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(db->getTableStyleDictionaryId(false).openObject().get());
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(dict->getAt(L"Standard"), impl->getCTABLESTYLE());
+    ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(impl->getCTABLESTYLE().openObject().get());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->getName(), ZaString(L"Standard"));
+    EXPECT_EQ(style->description(), ZaString(L"Standard"));
+    EXPECT_DOUBLE_EQ(style->textHeight(ZaDbTableStyle::kTitleRow), row.title);
+    EXPECT_DOUBLE_EQ(style->textHeight(ZaDbTableStyle::kHeaderRow), row.data);
+    EXPECT_EQ(style->alignment(ZaDbTableStyle::kDataRow), 2);
+    EXPECT_EQ(style->alignment(ZaDbTableStyle::kHeaderRow), 5);
+    EXPECT_DOUBLE_EQ(style->styleImpl()->legacyHorzMargin, row.margin);
+    EXPECT_DOUBLE_EQ(style->styleImpl()->cellStyles[1].margins[4], row.margin);
+    EXPECT_TRUE(style->isBackgroundColorNone(ZaDbTableStyle::kTitleRow));
+    EXPECT_EQ(style->numCellStyles(), 3);
+    EXPECT_LT(impl->getCTABLESTYLE().getHandle(), impl->getCMLEADERSTYLE().getHandle());
+  }
+}
+
+// Row masks above 7 and line masks of 64 or more are refused before any
+// change; a background no longer none takes colour index 7; grid lines are
+// reached by single bits only.
+TEST(ZaDbTableStyle, RowAccessors) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::createObject();
+  EXPECT_ZA_ERROR(style->setAlignment(10, ZaDbTableStyle::kDataRow), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setAlignment(5, 8), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setTextHeight(0.0, 1), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setGridColor(ZaCmColor(), 64, 1), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setBitFlags(16), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setFlowDirection(2), eInvalidInput);
+  EXPECT_ZA_ERROR(style->format(ZaDbTableStyle::RowType(3)), eInvalidInput);
+
+  style->setBackgroundColorNone(false, ZaDbTableStyle::kTitleRow);
+  EXPECT_FALSE(style->isBackgroundColorNone(ZaDbTableStyle::kTitleRow));
+  EXPECT_EQ(style->backgroundColor(ZaDbTableStyle::kTitleRow).colorIndex(), 7);
+  EXPECT_TRUE(style->isBackgroundColorNone(ZaDbTableStyle::kDataRow));
+
+  ZaCmColor red;
+  red.setColorIndex(1);
+  style->setGridColor(red, ZaDbTableStyle::kTop | ZaDbTableStyle::kBottom, ZaDbTableStyle::kHeaderRow);
+  EXPECT_EQ(style->gridColor(ZaDbTableStyle::kTop, ZaDbTableStyle::kHeaderRow).colorIndex(), 1);
+  EXPECT_EQ(style->gridColor(ZaDbTableStyle::kBottom, ZaDbTableStyle::kHeaderRow).colorIndex(), 1);
+  EXPECT_EQ(style->gridColor(ZaDbTableStyle::kInsideHorz, ZaDbTableStyle::kHeaderRow).colorMethod(),
+            ZaCmEntityColor::kByBlock);
+  EXPECT_EQ(style->gridLineWeight(ZaDbTableStyle::GridLineType(3), ZaDbTableStyle::kDataRow), -3);
+
+  style->setHorzCellMargin(0.2);
+  EXPECT_DOUBLE_EQ(style->horzCellMargin(), 0.2);
+  EXPECT_DOUBLE_EQ(style->styleImpl()->cellStyles[0].margins[3], 0.2);
+  EXPECT_EQ(style->styleImpl()->cellStyles[0].hasMargins, 0);
+}
+
+// Names: a comma or 255 characters are refused, 254 pass.
+TEST(ZaDbTableStyle, Names) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbTableStyle> style = newStyle(db.get(), L"Mine");
+  EXPECT_ZA_ERROR(style->setName(L"a,b"), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setName(ZaString(std::wstring(255, L'a').c_str())), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setName(L"Standard"), eInvalidInput);
+  style->setName(ZaString(std::wstring(254, L'a').c_str()));
+  EXPECT_EQ(style->getName().getLength(), 254);
+  EXPECT_ZA_ERROR(ZaDbTableStyle::createObject()->getName(), eOwnerNotSet);
+}
+
+// From R2010 the cell styles are filed themselves: the title style goes
+// first and comes back to its place by id, added styles follow, the flow
+// direction travels in the table-level flags. Older forms keep the row
+// properties, with data types only from R2007 on.
+TEST(ZaDbTableStyle, DwgForms) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbTableStyle> style = newStyle(db.get(), L"Filed");
+  style->setFlowDirection(1);
+  style->setTextHeight(0.5, ZaDbTableStyle::kTitleRow);
+  style->setDataType(2, 0, ZaDbTableStyle::kHeaderRow);
+  ZaCellStyle extra;
+  extra.name = L"Extra";
+  extra.cellStyleId = 101;
+  extra.hasFormatData = 1;
+  extra.hasMargins = 1;
+  extra.margins[5] = 0.3;
+  extra.gridLines[5].isSet = true;
+  extra.gridLines[5].lineWeight = 50;
+  style->styleImpl()->cellStyles.append(extra);
+  const struct {
+    ZaDb::DwgVersion version;
+    bool cellStyles, dataTypes;
+  } rows[] = {{ZaDb::kDHL_1024, true, true}, {ZaDb::kDHL_1021, false, true}, {ZaDb::kDHL_1015, false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.version));
+    bool consumed = false;
+    ZaSmartPtr<ZaDbTableStyle> back = throughDwg(db.get(), style.get(), row.version, &consumed);
+    EXPECT_TRUE(consumed);
+    EXPECT_EQ(back->flowDirection(), 1);
+    EXPECT_DOUBLE_EQ(back->styleImpl()->cellStyles[1].textHeight, 0.5);
+    EXPECT_EQ(back->styleImpl()->cellStyles[1].name, ZaString(L"_TITLE"));
+    std::int32_t type = 0, unit = 0;
+    back->getDataType(type, unit, ZaDbTableStyle::kHeaderRow);
+    EXPECT_EQ(type, row.dataTypes ? 2 : 4);
+    EXPECT_EQ(back->numCellStyles(), row.cellStyles ? 4 : 3);
+    if (row.cellStyles) {
+      const ZaCellStyle& again = back->styleImpl()->cellStyles[3];
+      EXPECT_EQ(again.name, ZaString(L"Extra"));
+      EXPECT_DOUBLE_EQ(again.margins[5], 0.3);
+      EXPECT_TRUE(again.gridLines[5].isSet);
+      EXPECT_FALSE(again.gridLines[4].isSet);
+      EXPECT_EQ(again.gridLines[5].lineWeight, 50);
+    }
+    back->erase();
+  }
+  // A cell style without format data is its kind and the flag alone.
+  TestController ctrl;
+  TestDwgFiler bare, probe;
+  bare.ctrl = probe.ctrl = &ctrl;
+  ZaCellStyle().dwgOut(&bare);
+  probe.wrInt32(1);
+  probe.wrInt16(0);
+  EXPECT_EQ(bare.bytes, probe.bytes);
+}
+
+// Row groups before the first text style name go to the data style; each
+// name moves to the next row; a fourth is refused. A 280 first is the flags
+// byte, a later one the title switch.
+TEST(ZaDbTableStyle, DxfRows) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  TestController ctrl;
+  ctrl.db = db.get();
+  TestDxfFiler in;
+  in.ctrl = &ctrl;
+  in.add(100).setString(L"AcDbTableStyle");
+  in.add(280).setInt8(3);
+  in.add(3).setString(L"Mine");
+  in.add(280).setInt8(1);
+  in.add(140).setDouble(0.3);
+  in.add(7).setString(L"Standard");
+  in.add(170).setInt16(4);
+  in.add(7).setString(L"NoSuchStyle");
+  in.add(285).setInt8(0);
+  ZaSmartPtr<ZaDbTableStyle> style = newStyle(db.get(), L"Mine");
+  ASSERT_EQ(style->dxfInFields(&in), eOk);
+  const ZaDbTableStyleImpl& s = *style->styleImpl();
+  EXPECT_EQ(s.filedFlags, 3);
+  EXPECT_TRUE(s.titleSuppressed);
+  EXPECT_EQ(s.description, ZaString(L"Mine"));
+  EXPECT_DOUBLE_EQ(s.cellStyles[0].textHeight, 0.3);
+  EXPECT_FALSE(s.cellStyles[0].textStyleId.isNull());
+  EXPECT_EQ(s.cellStyles[0].alignment, 4);
+  EXPECT_TRUE(s.cellStyles[1].textStyleId.isNull());
+  EXPECT_EQ(s.cellStyles[1].gridLines[1].visibility, 1);
+
+  TestDxfFiler four;
+  four.ctrl = &ctrl;
+  four.add(100).setString(L"AcDbTableStyle");
+  for (int i = 0; i < 4; ++i) four.add(7).setString(L"Standard");
+  EXPECT_ZA_ERROR(newStyle(db.get(), L"Four")->dxfInFields(&four), eInvalidIndex);
+}
