@@ -2,6 +2,8 @@
 // records of each section.
 #include "ZaDbDxfLoader.h"
 
+#include "ZaDbDatabaseConvert.h"
+
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"

@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
@@ -226,6 +227,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   if (db->originalFileVersion(&maint) != version) maint = ZaDb::MaintReleaseVer(0);
   writer->setDwgVer(version, maint);
+  ZaDbSaveConversion conversion(db, version, type);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());

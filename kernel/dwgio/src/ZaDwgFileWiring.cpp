@@ -18,6 +18,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDwgFileLoader.h"
+
+#include "ZaDbDatabaseConvert.h"
 #include "ZaError.h"
 
 namespace zadwg_wiring {
