@@ -103,6 +103,8 @@ class ZaProxyStuff {
   void dwgInFileData(ZaDwgStream& stream);
   void dwgOutFileData(ZaDwgStream& stream) const;
   bool needsReencoding(int version) const;
+  bool joinsStrings(int version) const;
+  void splitJoinedStrings(int version);
   void dwgOutReencoded(ZaDwgStream& stream) const;
   void dwgInCopy(ZaDbDwgFiler* filer);
   void dwgOutCopy(ZaDbDwgFiler* filer) const;
