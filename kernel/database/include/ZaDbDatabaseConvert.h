@@ -24,9 +24,10 @@ void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveTyp
 /// undo records.
 void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType);
 
-/// The composition after a load of a file of `version`: TEXTSIZE from the current text style, the named-objects dictionary, the
-/// symbol tables with their records, then every other object the file
-/// gave that no entity walk composed.
+/// The composition after a load of a file of `version`: proxy objects
+/// take back what a save to an older version kept for them. (Proxy
+/// entities and the other entities complete themselves as the loaders
+/// wire them.)
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);
 
 /// The decomposition before a save: the save type recorded for objects
@@ -58,6 +59,7 @@ class ZaDbSaveConversion {
   void recordUndo();
   void stopRecordingUndo();
   void undoConversion();
+  void dropConversionClasses();
 
   ZaDbDatabase* m_pDb;
   bool m_restored = false;
@@ -66,6 +68,8 @@ class ZaDbSaveConversion {
   /// Undo was off and is recorded for the save only.
   int m_undoDisabledCount = 0;
   bool m_hadUndoFiler = false;
+  std::uint32_t m_classesBefore = 0;
+  std::uint32_t m_classesConverted = 0;
   /// Objects without the modified mark before the save.
   std::vector<ZaDbStub*> m_unchanged;
 };

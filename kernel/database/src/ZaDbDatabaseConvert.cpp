@@ -10,11 +10,9 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
-#include "ZaDbFileLiterals.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
-#include "ZaDbTextStyleTableRecord.h"
 #include "ZaDbTransactionState.h"
 #include "ZaDbUndoFiler.h"
 #include "ZaDbUndoRecords.h"
@@ -100,15 +98,6 @@ void decomposeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersio
   }
 }
 
-/// The table, then each of its records.
-void composeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersion version) {
-  table->composeForLoad(type, version, nullptr);
-  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
-    ZaSmartPtr<ZaDbObject> record;
-    if (it->getRecordId().openObject(record, ZaDb::kForWrite) == eOk) record->composeForLoad(type, version, nullptr);
-  }
-}
-
 ZaSmartPtr<ZaDbDictionary> openNamedObjects(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbObject> object;
   const ZaDbObjectId id = db->getNamedObjectsDictionaryId();
@@ -118,17 +107,16 @@ ZaSmartPtr<ZaDbDictionary> openNamedObjects(ZaDbDatabase* db) {
   return dict;
 }
 
-bool isKindOfNamed(const ZaRxObject* object, const wchar_t* className) {
-  ZaRxDictionaryPtr classes = zarxClassDictionary();
-  ZaSmartPtr<ZaRxClass> cls = classes.isNull() ? ZaSmartPtr<ZaRxClass>() : ZaRxClass::cast(classes->getAt(className));
-  return !cls.isNull() && object->isA()->isDerivedFrom(cls.get());
+bool isProxy(const ZaRxObject* object) {
+  const auto* dbObject = dynamic_cast<const ZaDbObject*>(object);
+  return dbObject && ZaDbSystemInternals::getImpl(dbObject)->hasFlag(ZaDbObjectImpl::kProxy);
 }
 
 /// Entities are written as what their class gives for the version by the
 /// writers, one by one, without changing the drawing; proxy entities keep
 /// their round-trip data through the conversion.
 bool convertedWhole(const ZaRxObject* object) {
-  return !dynamic_cast<const ZaDbEntity*>(object) || isKindOfNamed(object, ZaDbFileLiterals::Proxy::kEntityMarker);
+  return !dynamic_cast<const ZaDbEntity*>(object) || isProxy(object);
 }
 
 /// Every object no pass above reached, once (the save mark of each stub
@@ -144,31 +132,17 @@ void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion ve
   }
 }
 
-/// The objects other than entities that the tables and the named-objects
-/// dictionary do not compose (entities complete themselves as the loaders
-/// wire them).
-void composeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+/// Proxy objects take back what a save to an older version kept for them
+/// (proxy entities complete themselves as the loaders wire them).
+void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
   for (const ZaDbObjectId& id : allIds(db)) {
     const ZaDbStub* stub = id;
-    if (stub->hasFlag(ZaDbStub::kStubComposed) || id.isErased()) continue;
-    if (dynamic_cast<ZaDbEntity*>(stub->getObject()) || stub == db->objectId()) continue;
-    ZaSmartPtr<ZaDbObject> object;
-    if (id.openObject(object, ZaDb::kForWrite) != eOk) continue;
-    object->composeForLoad(type, version, nullptr);
+    ZaRxObject* object = stub->getObject();
+    if (!object || stub->hasFlag(ZaDbStub::kStubComposed) || id.isErased()) continue;
+    if (!isProxy(object) || dynamic_cast<ZaDbEntity*>(object)) continue;
+    ZaSmartPtr<ZaDbObject> opened;
+    if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
   }
-}
-
-/// TEXTSIZE takes the size last used with the current text style.
-void composeTextSize(ZaDbDatabase* db) {
-  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  const ZaDbObjectId styleId = impl->getTEXTSTYLE();
-  if (styleId.isNull()) return;
-  ZaSmartPtr<ZaDbObject> object;
-  if (styleId.openObject(object, ZaDb::kForRead) != eOk) return;
-  ZaSmartPtr<ZaDbTextStyleTableRecord> style = ZaDbTextStyleTableRecord::cast(object.get());
-  if (!style) throw ZaError(eNotThatKindOfClass);
-  auto* record = static_cast<ZaDbTextStyleTableRecordImpl*>(ZaDbSystemInternals::getImpl(style.get()));
-  impl->setTEXTSIZE(record->m_priorSize);
 }
 
 }  // namespace zadb_dbconvert
@@ -191,12 +165,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 }
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
-  using namespace zadb_dbconvert;
-  composeTextSize(db);
-  if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) nod->composeForLoad(saveType, version, nullptr);
-  for (TableIdOf idOf : kLoadOrder)
-    if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) composeTable(table.get(), saveType, version);
-  composeTheRest(db, saveType, version);
+  zadb_dbconvert::composeProxies(db, saveType, version);
 }
 
 void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool afterLoad) {
@@ -261,12 +230,14 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     ZaDbStub* stub = it.getCurrentObjectId();
     if (stub && !stub->hasFlag(ZaDbStub::kStubModified)) m_unchanged.push_back(stub);
   }
+  m_classesBefore = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
   recordUndo();
   db->startUndoRecord();
   db->startTransaction();
   try {
     convertDatabaseTo(db, version, saveType, false);
     db->endTransaction();
+    m_classesConverted = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
     // What the write itself adds to the drawing stays.
     db->disableUndoRecording(true);
     m_writing = true;
@@ -318,6 +289,20 @@ void ZaDbSaveConversion::undoConversion() {
   impl->setUndoingConversion(false);
 }
 
+/// Classes the conversion listed (the wrappers of proxies saved to older
+/// versions) leave the list again, unless the write listed more after
+/// them.
+void ZaDbSaveConversion::dropConversionClasses() {
+  ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(m_pDb)->classList();
+  if (list.numEntries() != m_classesConverted) return;
+  while (list.numEntries() > m_classesBefore) {
+    const std::uint32_t last = list.numEntries() - 1;
+    ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(last).get());
+    if (!cls || list.classNumber(cls->name()) != ZaDbClassList::kFirstClassNumber + int(last)) return;
+    list.remove(cls->name());
+  }
+}
+
 void ZaDbSaveConversion::restore() {
   if (m_restored) return;
   m_restored = true;
@@ -329,6 +314,7 @@ void ZaDbSaveConversion::restore() {
     throw;
   }
   stopRecordingUndo();
+  dropConversionClasses();
   zadb_dbconvert::clearSaveMarks(m_pDb);
   for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
 }

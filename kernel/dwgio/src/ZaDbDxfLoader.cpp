@@ -182,6 +182,7 @@ void ZaDbDxfLoader::loadDrawing() {
   // Complex entities of a DXF file stay as read (completing one would give a
   // polyline of one vertex a second).
   zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded, false);
+  zadbConvertAfterLoad(database(), ZaDb::kDxf);
   if (progressMeter()) progressMeter()->stop();
 }
 
