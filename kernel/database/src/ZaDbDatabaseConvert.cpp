@@ -30,13 +30,6 @@ constexpr TableIdOf kSaveOrder[] = {
     &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getDimStyleTableId, &ZaDbDatabase::getRegAppTableId,
 };
 
-/// The tables in the order a load composes them.
-constexpr TableIdOf kLoadOrder[] = {
-    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
-    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
-    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getRegAppTableId,   &ZaDbDatabase::getDimStyleTableId,
-};
-
 struct MaintRow {
   ZaDb::DwgVersion version;
   int maint;

@@ -49,7 +49,7 @@ ZaSmartPtr<ZaResBuf> itemBeforeSection(const ZaSmartPtr<ZaResBuf>& chain) {
     ZaSmartPtr<ZaResBuf> number = rb->next();
     ZaSmartPtr<ZaResBuf> version = number ? number->next() : ZaSmartPtr<ZaResBuf>();
     ZaSmartPtr<ZaResBuf> form = version ? version->next() : ZaSmartPtr<ZaResBuf>();
-    if (number->restype() == 1071 && version && version->restype() == 1071 && form && form->restype() == 1070)
+    if (number && number->restype() == 1071 && version && version->restype() == 1071 && form && form->restype() == 1070)
       return before;
     return ZaSmartPtr<ZaResBuf>();
   }

@@ -293,6 +293,8 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
       EXPECT_EQ(firstDifference(comparableDump(*again), dump), "") << "save type " << int(type);
       EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
+    // The saves leave the drawing saved as it was.
+    EXPECT_EQ(firstDifference(comparableDump(*loader), dump), "");
   }
 }
 

@@ -170,3 +170,42 @@ TEST(ProxyRoundTrip, OlderFilesKeepLaterProxies) {
     }
   }
 }
+
+// Round-trip items from a file that are cut short, of other group codes or
+// name a class the drawing does not list leave the wrapper as it was read.
+TEST(ProxyRoundTrip, DamagedItemsLeaveTheWrapper) {
+  RoundTripRuntime rt;
+  std::uint64_t objectHandle = 0, entityHandle = 0;
+  ZaSmartPtr<ZaDbDatabase> db = drawingWithProxies(objectHandle, entityHandle);
+  db->addRegApp(ZaDbFileLiterals::kRegAppAcad);
+  struct Row {
+    const char* name;
+    std::vector<int> codes;
+    std::int32_t classNumber;
+  };
+  const Row rows[] = {{"section alone", {1000}, 500},
+                      {"cut after the class", {1000, 1071}, 500},
+                      {"version of another code", {1000, 1071, 1070, 1070}, 500},
+                      {"class not listed", {1000, 1071, 1071, 1070}, 777},
+                      {"class below the list", {1000, 1071, 1071, 1070}, 12}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ZaSmartPtr<ZaDbProxyObject> proxy =
+        ZaDbProxyObject::cast(db->getZaDbObjectId(ZaDbHandle(objectHandle)).openObject(ZaDb::kForWrite).get());
+    ASSERT_TRUE(proxy);
+    proxy->proxyStuff().setWrapperClass();
+    ZaSmartPtr<ZaResBuf> head = ZaResBuf::newRb(1001);
+    head->setString(ZaDbFileLiterals::kRegAppAcad);
+    ZaSmartPtr<ZaResBuf> last = head;
+    for (int code : row.codes) {
+      last = last->setNext(ZaResBuf::newRb(code).get());
+      if (code == 1000) last->setString(ZaDbFileLiterals::ProxyRoundTrip::kSection);
+      if (code == 1071) last->setInt32(row.classNumber);
+      if (code == 1070) last->setInt16(0);
+    }
+    proxy->setXData(head.get());
+    proxy->proxyStuff().composeForLoad(proxy.get(), ZaDb::kDxf, ZaDb::kDHL_1014);
+    EXPECT_TRUE(proxy->proxyStuff().m_bWrapper);
+    EXPECT_TRUE(keepsRoundTripItems(db.get(), objectHandle));
+  }
+}
