@@ -31,8 +31,7 @@ void ZaDbObject::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion versio
 }
 
 // TODO-INTEGRATION: the SAVEROUNDTRIP setting of the host services (on by
-// default, which keeps the field dictionary) and the conversion progress
-// meter join with the host services and DWG saving.
+// default, which keeps the field dictionary) joins with the host services.
 void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbStub* stub = m_id;
   if (stub) {

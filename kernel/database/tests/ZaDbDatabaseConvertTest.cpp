@@ -131,3 +131,18 @@ TEST(DbConvertDatabase, VersionAndMaintenanceRelease) {
   convertDatabaseTo(f.db.get(), ZaDb::kDHL_1800, ZaDb::kDxf, false);
   EXPECT_EQ(zaDbCurrentVersion(f.db.get()), ZaDb::kDHL_1800);
 }
+
+// A conversion that fails half way (here no dictionary class to keep a
+// long name in) is undone before its error passes on: the names it
+// shortened come back, and so does the version.
+TEST(DbConvertDatabase, FailedConversionUndone) {
+  EntityFixture f;
+  ScopedRxClass<ZaDbUndoFiler> undoFiler;
+  const ZaDbObjectId block = f.db->addBlock(L"Walls of the east wing ground floor");
+  EXPECT_ANY_THROW(ZaDbSaveConversion(f.db.get(), ZaDb::kDHL_1014, ZaDb::kDwg));
+  ZaSmartPtr<ZaDbBlockTableRecord> record = f.read<ZaDbBlockTableRecord>(block);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(std::wstring(record->getName().c_str()), L"Walls of the east wing ground floor");
+  EXPECT_EQ(zaDbCurrentVersion(f.db.get()), ZaDb::kDHL_CURRENT);
+  EXPECT_FALSE(ZaDbDatabaseImpl::getImpl(f.db.get())->isDatabaseConverting());
+}

@@ -203,8 +203,9 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* strea
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, ZaAuditInfo* audit) {
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
-  // TODO-INTEGRATION: the host's progress meter, version conversion and
-  // the completion of default objects join with the database core.
+  // TODO-INTEGRATION: the host's progress meter and the completion of
+  // default objects join with the database core (the loaders convert the
+  // drawing themselves, zadbConvertAfterLoad).
   controller->startDbLoading(db, nullptr);
   controller->closeInput();
   return controller;
