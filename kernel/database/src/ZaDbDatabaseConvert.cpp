@@ -134,7 +134,12 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
     if (!object || stub->hasFlag(ZaDbStub::kStubComposed) || id.isErased()) continue;
     if (!isProxy(object) || dynamic_cast<ZaDbEntity*>(object)) continue;
     ZaSmartPtr<ZaDbObject> opened;
-    if (id.openObject(opened, ZaDb::kForWrite) == eOk) opened->composeForLoad(type, version, nullptr);
+    if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
+    try {
+      opened->composeForLoad(type, version, nullptr);
+    } catch (const ZaError&) {
+      // A proxy whose kept data does not compose stays as the file gave it.
+    }
   }
 }
 
