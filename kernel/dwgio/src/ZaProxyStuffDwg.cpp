@@ -184,14 +184,14 @@ void ZaProxyStuff::dwgInFileData(ZaDwgStream& stream) {
   m_stringBitCount = 0;
   m_references.clear();
   auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
-  if (!file) return;
-  if (ZaDwgStream* strings = file->stringStream()) {
+  if (ZaDwgStream* strings = file ? file->stringStream() : nullptr) {
     ZaBitBinaryData texts;
     strings->rdEndBits(texts);
     Z::takeBits(texts, m_stringBits, m_stringBitCount);
   } else {
     splitJoinedStrings(stream.dwgVersion());
   }
+  if (!file) return;
   ZaDwgFileStream* ids = file->idStream();
   if (ids == file) return;
   while (ids->length() - std::uint64_t(ids->tell()) >= 8) {
