@@ -18,6 +18,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDwgFileLoader.h"
+
+#include "ZaDbDatabaseConvert.h"
 #include "ZaError.h"
 
 namespace zadwg_wiring {
@@ -116,4 +118,5 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   ids.reserve(m_loaded.size());
   for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
   zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
+  zadbConvertAfterLoad(db, ZaDb::kDwg);
 }

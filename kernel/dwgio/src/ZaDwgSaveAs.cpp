@@ -7,6 +7,7 @@
 #include "RxClass.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
@@ -180,6 +181,7 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   if (!db) throw ZaError(eNoDatabase);
+  ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);

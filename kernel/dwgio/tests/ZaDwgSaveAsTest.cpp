@@ -171,6 +171,9 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
     std::vector<std::string> rows = differences(wanted, factsOf(again.db.get()), gone, r2000);
     EXPECT_EQ(leftOut.size(), gone.size());
     EXPECT_TRUE(rows.empty()) << rows.size() << " records differ, first: " << rows.front();
+    // The save leaves the drawing saved as it was.
+    rows = differences(expected, factsOf(db), {}, false);
+    EXPECT_TRUE(rows.empty()) << rows.size() << " records changed by the save, first: " << rows.front();
   }
 }
 
