@@ -3,6 +3,7 @@
 
 #include "RxInit.h"
 #include "ZaCmColor.h"
+#include "ZaDbDatabase.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
