@@ -14,6 +14,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
@@ -230,6 +231,8 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   if (db->originalFileVersion(&maint) != version) maint = ZaDb::MaintReleaseVer(0);
   writer->setDwgVer(version, maint);
+  // Numbered before the conversion, whose undo would give the old names back.
+  zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, type);
   writer->openW(stream);
   writer->startDbSaving(db);

@@ -1,5 +1,5 @@
 // After the object pass of a drawing file: the spaces joined to the block
-// table, the layout blocks named apart, and every entity in the container
+// table, the layout and anonymous blocks named apart, and every entity in the container
 // of the block record that owns it; then every entity composed for the
 // file's version.
 #include <map>
@@ -11,6 +11,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
@@ -67,6 +68,14 @@ void ZaDwgFileLoader::wireBlockTable() {
   zadwg_wiring::wiringNameLayoutBlocks(table.get(), ids.paperSpace);
   zadwg_wiring::wiringJoinSpace(impl, ids.paperSpace, true);
   zadwg_wiring::wiringJoinSpace(impl, ids.modelSpace, true);
+  table = ZaSmartPtr<ZaDbSymbolTable>();
+  // Anonymous blocks stored under their kind alone take the numbered name
+  // their BLOCK record gives, else their index, so that no two share one.
+  try {
+    zadbDxfNumberAnonymousBlocks(database(), ZaAnonymousNumbering::kByIndex);
+  } catch (const ZaError&) {
+    warning(L"Anonymous blocks keep the names the file gave them");
+  }
 }
 
 void ZaDwgFileLoader::wireContainers() {

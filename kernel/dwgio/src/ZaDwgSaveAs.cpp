@@ -11,6 +11,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntity.h"
 #include "ZaDbObject.h"
@@ -181,6 +182,8 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   if (!db) throw ZaError(eNoDatabase);
+  // Numbered before the conversion, whose undo would give the old names back.
+  zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;

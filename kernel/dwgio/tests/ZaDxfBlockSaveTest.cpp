@@ -144,7 +144,13 @@ TEST(DxfBlockSave, CorpusDwgKeepsBlocks) {
     } catch (const ZaError&) {
       continue;  // versions the reader refuses
     }
-    expectBlocksKept(dwg->db.get(), blockCounts(dwg->db.get()));
+    // The load numbers the anonymous blocks the file names by kind alone.
+    const BlockCounts loaded = blockCounts(dwg->db.get());
+    for (const auto& [name, count] : loaded) {
+      EXPECT_FALSE(name.size() == 2 && name[0] == '*') << name << " left unnumbered by the load";
+      EXPECT_EQ(count.size(), 1u) << name << " names more than one block after the load";
+    }
+    expectBlocksKept(dwg->db.get(), loaded);
   }
 }
 
