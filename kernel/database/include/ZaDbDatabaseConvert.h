@@ -44,7 +44,10 @@ ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version);
 /// destructor) undoes it, so that the drawing in memory is what it was
 /// before the save: its objects, their modified marks, its version. A
 /// drawing that records no undo records it for the length of the save.
-/// A conversion that fails is undone before the error passes on.
+/// A conversion that fails is undone before the error passes on. While
+/// the file is written, objects without the modified mark before the
+/// save are without it still, so that a save of the drawing's own version
+/// writes them as read.
 class ZaDbSaveConversion {
  public:
   ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);

@@ -236,6 +236,9 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     convertDatabaseTo(db, version, saveType, false);
     db->endTransaction();
     m_classesConverted = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
+    // What was unchanged before the save is written as its file gave it
+    // (saves of the drawing's own version keep such records as read).
+    for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
     // What the write itself adds to the drawing stays.
     db->disableUndoRecording(true);
     m_writing = true;

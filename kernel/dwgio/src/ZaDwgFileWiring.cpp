@@ -30,7 +30,8 @@ ZaDbSymbolTableImpl* wiringTableImpl(ZaDbSymbolTable* table) {
 }
 
 /// Layout blocks other than the current paper space share its name in the
-/// file: they take "*Paper_Space0", "*Paper_Space1" ... in table order.
+/// file: they take "*Paper_Space0", "*Paper_Space1" ... in table order,
+/// spelt as the file spells the name ("*PAPER_SPACE0" in R14 files).
 void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpace) {
   const ZaString paperName(ZaDbFileLiterals::kBlockPaperSpace);
   int next = 0;
@@ -42,7 +43,7 @@ void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpa
     if (!record || record->getName().iCompare(paperName) != 0) continue;
     ZaString numbered;
     do {
-      numbered = paperName + ZaString().format(L"%d", next++);
+      numbered = record->getName() + ZaString().format(L"%d", next++);
     } while (table->has(numbered));
     record->setName(numbered);
   }

@@ -3,6 +3,7 @@
 #include "ZaDwgSaveAs.h"
 
 #include <optional>
+#include <vector>
 
 #include "RxClass.h"
 #include "ZaDbClassList.h"
@@ -176,6 +177,16 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
     loader.warning(ZaString().format(L"Record left out of the save: %ls %llX", object->isA()->name().c_str(),
                                      static_cast<unsigned long long>(handle)));
   }
+  return added;
+}
+
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
+                                                                        const ZaDwgFileLoader& source) {
+  std::vector<std::pair<std::uint64_t, std::int16_t>> added = zadwgObjectsAddedSince(db, source);
+  std::erase_if(added, [&](const std::pair<std::uint64_t, std::int16_t>& entry) {
+    const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
+    return stub && stub->owner() && source.keptAsRead(std::uint64_t(stub->owner()->handle()));
+  });
   return added;
 }
 

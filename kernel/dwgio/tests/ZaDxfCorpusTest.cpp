@@ -278,14 +278,7 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
-    // Files of R14 and older hold names in upper case, and R13 files the
-    // hard-owner flag of dictionaries in extended data: the first save
-    // converts them; from then on a save keeps everything.
-    if (loader->getDwgVer(nullptr) <= ZaDb::kDHL_1014) {
-      ZaSmartPtr<ZaDbDatabase> converted = ZaDbDatabase::createObject();
-      loader = readDrawing(converted.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
-      db = converted;
-    }
+    if (firstSaveConverts(loader->getDwgVer(nullptr))) convertOnce(db, loader);
     std::string dump = comparableDump(*loader);
     for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
