@@ -42,12 +42,12 @@ ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version);
 /// The conversion around one save, as one undo step: the constructor
 /// decomposes the drawing inside a transaction; `restore` (or the
 /// destructor) undoes it, so that the drawing in memory is what it was
-/// before the save: its objects, their modified marks, its version. A
-/// drawing that records no undo records it for the length of the save.
-/// A conversion that fails is undone before the error passes on. While
-/// the file is written, objects without the modified mark before the
-/// save are without it still, so that a save of the drawing's own version
-/// writes them as read.
+/// before the save: its objects, their modified marks, its version, its
+/// class list. A drawing that records no undo records it for the length
+/// of the save. A conversion that fails is undone before the error passes
+/// on. While the file is written, objects without the modified mark before
+/// the save are without it still, so that a save of the drawing's own
+/// version writes them as read.
 class ZaDbSaveConversion {
  public:
   ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);
@@ -72,7 +72,6 @@ class ZaDbSaveConversion {
   int m_undoDisabledCount = 0;
   bool m_hadUndoFiler = false;
   std::uint32_t m_classesBefore = 0;
-  std::uint32_t m_classesConverted = 0;
   /// Objects without the modified mark before the save.
   std::vector<ZaDbStub*> m_unchanged;
 };

@@ -235,7 +235,6 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
   try {
     convertDatabaseTo(db, version, saveType, false);
     db->endTransaction();
-    m_classesConverted = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
     // What was unchanged before the save is written as its file gave it
     // (saves of the drawing's own version keep such records as read).
     for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
@@ -290,12 +289,12 @@ void ZaDbSaveConversion::undoConversion() {
   impl->setUndoingConversion(false);
 }
 
-/// Classes the conversion listed (the wrappers of proxies saved to older
-/// versions) leave the list again, unless the write listed more after
-/// them.
+/// Classes the save listed leave the list again: those of the conversion
+/// (the wrappers of proxies saved to older versions) and those the write
+/// gave numbers for the file (built-in classes a version numbers in its
+/// classes section); later saves list them again when they need them.
 void ZaDbSaveConversion::dropConversionClasses() {
   ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(m_pDb)->classList();
-  if (list.numEntries() != m_classesConverted) return;
   while (list.numEntries() > m_classesBefore) {
     const std::uint32_t last = list.numEntries() - 1;
     ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(last).get());
