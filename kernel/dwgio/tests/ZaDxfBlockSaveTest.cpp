@@ -269,3 +269,23 @@ TEST(DxfBlockSave, AnonymousBlocksNumberedOnSave) {
     EXPECT_EQ(db->blockIdOf(rows[i].saved), ids[i]);
   }
 }
+
+// A block of an R12 file saved as R14 takes the name the version allows
+// (cut and in upper case); its BLOCK record, kept as read, names it so too,
+// so that the block reads back with its entity.
+TEST(DxfBlockSave, BlockRenamedForTheVersionKeepsItsFrame) {
+  BlockSaveRuntime rt;
+  const std::string name = "Abcdefghijklmnopqrstuvwxyz12345";
+  const std::string r12 = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n" +
+                          name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name +
+                          "\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+                          "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), r12);
+  const BlockCounts read = blockCounts(db.get());
+  ASSERT_EQ(read, (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", {1}}}));
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), savedAsDxf(db.get(), ZaDb::kDHL_1014));
+  EXPECT_EQ(blockCounts(again.get()), (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1}}}));
+  EXPECT_EQ(blockCounts(db.get()), read);
+}
