@@ -17,6 +17,7 @@
 #include "ZaMutexPool.h"
 
 class ZaAuditInfo;
+class ZaDbConversionMeter;
 class ZaDbDatabaseReactor;
 
 
@@ -178,6 +179,26 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   const ZaDbObjectId& longTransactionId() const { return m_longTransaction; }
   void storeLongTransactionId(const ZaDbObjectId& id) { m_longTransaction = id; }
 
+  // ----- Version conversion (ZaDbDatabaseConvert.cpp) -----
+  /// The number of objects: the handle tree's stub count.
+  std::uint32_t approxNumObjects() const;
+  /// The meter of conversions, made by the first one; null until then.
+  ZaDbConversionMeter* conversionMeter() const { return m_pConversionMeter.get(); }
+  ZaDbConversionMeter& makeConversionMeter();
+  /// The meter given this database and started; nothing without a meter.
+  void startConversionMeter();
+  void progressConversionMeter();
+  void stopConversionMeter();
+  /// Between the start and stop of the meter.
+  bool isDatabaseConverting() const;
+  /// The save type of the save being prepared; objects converted one by
+  /// one during the write use it.
+  ZaDb::SaveType conversionSaveType() const { return m_conversionSaveType; }
+  void setConversionSaveType(ZaDb::SaveType type) { m_conversionSaveType = type; }
+  /// While the conversion made for a save is being undone.
+  bool isUndoingConversion() const { return m_undoingConversion; }
+  void setUndoingConversion(bool on) { m_undoingConversion = on; }
+
  private:
   ZaDbClassList m_classes;
   std::uint32_t m_dbFlags = kUndoFilerEnabled;
@@ -207,4 +228,7 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::DwgVersion m_currentVersion = ZaDb::kDHL_CURRENT;
   ZaDb::MaintReleaseVer m_currentMaint = ZaDb::kMReleaseCurrent;
   ZaDbObjectId m_longTransaction;
+  std::shared_ptr<ZaDbConversionMeter> m_pConversionMeter;
+  ZaDb::SaveType m_conversionSaveType = ZaDb::kDwg;
+  bool m_undoingConversion = false;
 };

@@ -694,6 +694,11 @@ inline constexpr const wchar_t* kEntityDataClass = L"AcDbProxyEntityData";
 inline constexpr const wchar_t* kEntityDataDxf = L"ACAD_PROXY_ENTITY_DATA";
 inline constexpr const wchar_t* kEntityDataKey = L"ACAD_PROXY_DATA";
 }  // namespace ZaDbFileLiterals::ProxyWrapper
+/// What a proxy of later data keeps of its class and data version in the
+/// "ACAD" extended data of R14 and older files.
+namespace ZaDbFileLiterals::ProxyRoundTrip {
+inline constexpr const wchar_t* kSection = L"AcadProxyRoundTripData";
+}  // namespace ZaDbFileLiterals::ProxyRoundTrip
 /// R12-generation drawing files ("AC1001" to "AC1009"): entity record
 /// classes and the DXF words the R12 loader hands on (table record classes
 /// are the ones above).

@@ -62,6 +62,8 @@ ZaSmartPtr<ZaDbDictionary> dataDictionary(ZaDbObject* record) {
 
 /// 0, the scaling and the explodable flag in the "Edit" xrecord.
 void saveBlockData(ZaDbObject* record, const ZaDbBlockTableRecordImpl* impl) {
+  // Default values need no record: loading takes the defaults without one.
+  if (impl->m_explodable && impl->m_blockScaling == 0) return;
   ZaSmartPtr<ZaDbDictionary> dict = dataDictionary(record);
   if (!dict) return;
   ZaSmartPtr<ZaDbObject> opened = dict->getAt(L::kBlockRecordDataXrecord).openObject(ZaDb::kForWrite);

@@ -1,6 +1,7 @@
 // Converting an object for a save in an older file version and back after
 // loading, and the annotative mark in extended data.
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObject.h"
@@ -30,13 +31,20 @@ void ZaDbObject::composeForLoad(ZaDb::SaveType saveType, ZaDb::DwgVersion versio
 }
 
 // TODO-INTEGRATION: the SAVEROUNDTRIP setting of the host services (on by
-// default, which keeps the field dictionary) and the conversion progress
-// meter join with the host services and DWG saving.
+// default, which keeps the field dictionary) joins with the host services.
 void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   ZaDbStub* stub = m_id;
   if (stub) {
     if (stub->hasFlag(ZaDbStub::kStubSaveReached)) return;
     stub->setFlag(ZaDbStub::kStubSaveReached, true);
+  }
+  // The whole object is recorded first: the save undoes its conversion,
+  // also changes that record no undo of their own (dictionary entries).
+  // An object the conversion does not change stays unmodified.
+  if (m_pDatabase && isWriteEnabled()) {
+    const bool wasModified = hasFlag(kModifiedItself);
+    object->assertWriteEnabled(true, true);
+    if (!wasModified) setFlag(kModifiedItself, false);
   }
   bool exchangeXData = true;
   ZaDbObjectId replaceId;
@@ -55,6 +63,7 @@ void ZaDbObjectImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveTyp
   }
   decomposeExtensionDictionary(saveType, version);
   if (m_pXData && version <= ZaDb::kDHL_1014) m_pXData->convertToFormat(true, m_pDatabase);
+  if (m_pDatabase) ZaDbDatabaseImpl::getImpl(m_pDatabase)->progressConversionMeter();
 }
 
 void ZaDbObjectImpl::decomposeExtensionDictionary(ZaDb::SaveType saveType, ZaDb::DwgVersion version) {

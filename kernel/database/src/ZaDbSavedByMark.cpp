@@ -6,10 +6,25 @@
 #include "ZaDbObject.h"
 #include "ZaResBuf.h"
 
+namespace zadb_savedbymark {
+
+/// True when `xd` holds the mark.
+bool hasMark(const ZaSmartPtr<ZaResBuf>& xd) {
+  const ZaString mark(ZaDbFileLiterals::kVisualStyleSavedByVersion);
+  for (ZaSmartPtr<ZaResBuf> rb = xd ? xd->next() : ZaSmartPtr<ZaResBuf>(); rb; rb = rb->next())
+    if (rb->restype() == 1000 && rb->getString() == mark) return true;
+  return false;
+}
+
+}  // namespace zadb_savedbymark
+
 void zadbAppendSavedByMark(ZaDbObject* object) {
   const ZaString app(ZaDbFileLiterals::kRegAppAcad);
-  if (ZaDbDatabase* db = object->database()) db->addRegApp(app);
   ZaSmartPtr<ZaResBuf> xd = object->xData(app);
+  // An object that still carries the mark of the file it was read from
+  // keeps that one.
+  if (zadb_savedbymark::hasMark(xd)) return;
+  if (ZaDbDatabase* db = object->database()) db->addRegApp(app);
   if (!xd) {
     xd = ZaResBuf::newRb(1001);
     xd->setString(app);

@@ -115,6 +115,13 @@ TEST(ZaDbVisualStyleRoundTrip, OlderVersions) {
   ZaSmartPtr<ZaResBuf> xd = style->xData(L"ACAD");
   ASSERT_TRUE(xd && xd->next());
   EXPECT_EQ(xd->next()->getString(), ZaString(L"AcDbSavedByObjectVersion"));
+  // A style that still carries the mark (a DXF load leaves it) gets no
+  // second one.
+  impl->decomposeForSave(style.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
+  int marks = 0;
+  for (ZaSmartPtr<ZaResBuf> rb = style->xData(L"ACAD"); rb; rb = rb->next())
+    marks += rb->restype() == 1000 && rb->getString() == ZaString(L"AcDbSavedByObjectVersion") ? 1 : 0;
+  EXPECT_EQ(marks, 1);
   impl->composeForLoad(style.get(), ZaDb::kDwg, ZaDb::kDHL_1800);
   xd = style->xData(L"ACAD");
   EXPECT_TRUE(!xd || !xd->next());

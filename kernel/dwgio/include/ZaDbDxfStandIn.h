@@ -40,8 +40,9 @@ class ZaDxfRecordData {
   /// version that has handles, so that it reads back as itself. Into an
   /// R12 file, a record read from a later version leaves out what R12 has
   /// no place for: subclass markers, owners, reactor and extension
-  /// dictionary groups.
-  void write(ZaDbDxfFiler* filer, const ZaDbHandle& handle = ZaDbHandle()) const;
+  /// dictionary groups. With `rename`, items of groups 2 and 3 that give
+  /// the record's name (its first group 2) give `rename` instead.
+  void write(ZaDbDxfFiler* filer, const ZaDbHandle& handle = ZaDbHandle(), const ZaString* rename = nullptr) const;
 
  private:
   std::string m_name;

@@ -76,6 +76,9 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   /// Writes one record once and lists it; false when it was written before
   /// (a warning) or does not open.
   bool writeOnce(const ZaDbObjectId& id);
+  /// Writes the begin record `frame` of `block` once: one kept as read
+  /// under the block's present name (a save's conversion may rename it).
+  void writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectId& block);
   /// Writes, in place of `object`, what its class gives for the version
   /// written (its save replacement or, in R12 files that have no record of
   /// its class, the pieces it explodes into); false when it saves as

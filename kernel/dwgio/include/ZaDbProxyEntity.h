@@ -13,6 +13,10 @@ class ZaDwgStream;
 class ZaDbProxyObjectImpl : public ZaDbObjectImpl, public ZaProxyStuff {
  public:
   const ZaDbObject* getObject() const override { return m_owner; }
+  /// The object's own step, then the proxy data's round trip.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbObjectImpl::composeForLoad;
   const ZaDbObject* m_owner = nullptr;
 };
 
@@ -20,6 +24,10 @@ class ZaDbProxyEntityImpl : public ZaDbEntityImpl, public ZaProxyStuff {
  public:
   ZaDbEntityImpl* getEntityImpl() override { return this; }
   const ZaDbObject* getObject() const override { return m_owner; }
+  /// The entity's own step, then the proxy data's round trip.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;
+  using ZaDbEntityImpl::composeForLoad;
   const ZaDbObject* m_owner = nullptr;
 };
 

@@ -58,6 +58,9 @@ class ZaDwgFileLoader : public ZaDbFilerControllerImpl {
   /// class in a read without recovery and not modified since: false for
   /// any other. Saves of the file's own version write such records as read.
   bool unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data, std::uint64_t& handleBits) const;
+  /// True when a save of the file's own version writes the record of
+  /// `handle` as read (see `unchangedRecord`).
+  bool keptAsRead(std::uint64_t handle) const;
   /// Stand-ins whose owner could not be read from their record.
   std::size_t ownerless() const { return m_ownerless; }
   /// The password a protected drawing is opened with; without one, the

@@ -55,6 +55,12 @@ std::int16_t zadwgRecordTypeFor(ZaDbDatabase* db, ZaRxObject* object, ZaDb::DwgV
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbDatabase* db,
                                                                           const ZaDwgFileLoader& source);
 
+/// Those of `zadwgObjectsAddedSince` a save of the source's own version
+/// writes: an object whose owner is written as read (one the save's
+/// conversion made for it) has nothing in the file that leads to it.
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
+                                                                        const ZaDwgFileLoader& source);
+
 /// Writes `db` as a DWG file of `version` (R12, R13, R14, R2000, R2004, R2007, 2010,
 /// 2013 or 2018) into `out`; R12 files are written by `zadwgSaveAsR12`. A drawing that `source` read from a file of that
 /// very version is written by the writers of its own version (stand-ins and

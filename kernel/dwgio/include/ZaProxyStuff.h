@@ -12,6 +12,7 @@
 #include "RxClass.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbObjectId.h"
+#include "ZaDbObjectImpl.h"
 
 class ZaDbDxfFiler;
 class ZaDbDwgFiler;
@@ -65,6 +66,18 @@ class ZaProxyStuff {
   void setWrapperClass();
   /// The original class while it is to be saved as such, else `given`.
   ZaRxClass* saveAsClass(ZaRxClass* given) const;
+  /// Before a save to R14 or older of data of a later version: the class
+  /// number, data version and form go into the object's "ACAD" extended
+  /// data and the proxy is saved as a wrapper, whose class joins the
+  /// class list. Owned objects are decomposed in turn.
+  void decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// After a load: a wrapper (or zombie) takes its class, data version and
+  /// form back from that extended data, which loses the items; data of
+  /// R2007 and later read from R14 or older has its strings split off.
+  void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version);
+  /// Appends the class to the drawing's class list unless a class of its
+  /// name is there.
+  void trackProxyClass(ZaDbDatabase* db) const;
 
   bool m_bSaveAsOriginal = false;
   bool m_bDxfFormat = false;
@@ -103,6 +116,9 @@ class ZaProxyStuff {
   void dwgInFileData(ZaDwgStream& stream);
   void dwgOutFileData(ZaDwgStream& stream) const;
   bool needsReencoding(int version) const;
+  bool joinsStrings(int version) const;
+  void splitJoinedStrings(int version);
+  bool restoreRoundTrip(ZaDbObject* object);
   void dwgOutReencoded(ZaDwgStream& stream) const;
   void dwgInCopy(ZaDbDwgFiler* filer);
   void dwgOutCopy(ZaDbDwgFiler* filer) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZaDbBlockBegin.h"
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbFileLiterals.h"
@@ -37,7 +38,19 @@ bool anonIsNumbered(const std::wstring& name, const std::wstring& kind) {
 struct AnonPending {
   ZaDbObjectId id;
   std::wstring kind, keyName;
+  /// The record's position in the table.
+  unsigned index = 0;
 };
+
+/// The numbered name the file gave the block: its key name, else the name
+/// its BLOCK record carried while the block record was not yet read.
+std::wstring anonFileName(ZaDbBlockTableRecord* record) {
+  const ZaString& keyName = record->blockImpl()->m_keyName;
+  if (keyName.getLength() > 2) return anonUpperOf(keyName);
+  ZaSmartPtr<ZaDbBlockBegin> begin =
+      ZaDbBlockBegin::cast(record->blockImpl()->m_blockBeginId.openObject(ZaDb::kForRead).get());
+  return begin ? anonUpperOf(begin->beginImpl()->m_pendingBlockName) : anonUpperOf(keyName);
+}
 
 void renameBlock(const ZaDbObjectId& id, const std::wstring& name) {
   ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(id.openObject(ZaDb::kForWrite).get());
@@ -51,23 +64,31 @@ std::wstring anonNextFree(const std::wstring& kind, std::set<std::wstring>& used
   }
 }
 
+/// The kind with the record's index while that name is free, else the
+/// first free number of the kind.
+std::wstring anonIndexedOrFree(const AnonPending& p, std::set<std::wstring>& used) {
+  std::wstring name = p.kind + std::to_wstring(p.index);
+  return used.insert(name).second ? name : anonNextFree(p.kind, used);
+}
+
 }  // namespace zadxf_blocknames
 
-void zadbDxfNumberAnonymousBlocks(ZaDbDatabase* db) {
+void zadbDxfNumberAnonymousBlocks(ZaDbDatabase* db, ZaAnonymousNumbering numbering) {
   using namespace zadxf_blocknames;
   ZaSmartPtr<ZaDbSymbolTable> table =
       db ? ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForRead).get()) : ZaSmartPtr<ZaDbSymbolTable>();
   if (!table) return;
   std::set<std::wstring> used;
   std::vector<AnonPending> pending;
-  for (auto it = table->newIterator(); !it->done(); it->step()) {
+  unsigned index = 0;
+  for (auto it = table->newIterator(); !it->done(); it->step(), ++index) {
     ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(it->getRecord().get());
     if (!record) continue;
     const std::wstring kind = anonKindOf(record->getName());
     if (kind.empty())
       used.insert(anonUpperOf(record->getName()));
     else
-      pending.push_back({it->getRecordId(), kind, anonUpperOf(record->blockImpl()->m_keyName)});
+      pending.push_back({it->getRecordId(), kind, anonFileName(record.get()), index});
   }
   table = nullptr;
   // Names the file gave first, so that a number made up does not take one.
@@ -78,5 +99,7 @@ void zadbDxfNumberAnonymousBlocks(ZaDbDatabase* db) {
     else
       unnamed.push_back(p);
   }
-  for (const AnonPending& p : unnamed) renameBlock(p.id, anonNextFree(p.kind, used));
+  for (const AnonPending& p : unnamed)
+    renameBlock(p.id, numbering == ZaAnonymousNumbering::kByIndex ? anonIndexedOrFree(p, used)
+                                                                  : anonNextFree(p.kind, used));
 }

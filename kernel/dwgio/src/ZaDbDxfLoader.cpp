@@ -2,6 +2,8 @@
 // records of each section.
 #include "ZaDbDxfLoader.h"
 
+#include "ZaDbDatabaseConvert.h"
+
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfHeaderVars.h"
@@ -181,6 +183,7 @@ void ZaDbDxfLoader::loadDrawing() {
   // Complex entities of a DXF file stay as read (completing one would give a
   // polyline of one vertex a second).
   zadbComposeLoadedEntities(*this, ZaDb::kDxf, m_loaded, false);
+  zadbConvertAfterLoad(database(), ZaDb::kDxf);
   if (progressMeter()) progressMeter()->stop();
 }
 

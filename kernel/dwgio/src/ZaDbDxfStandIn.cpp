@@ -64,7 +64,7 @@ ZaResult ZaDxfRecordData::read(ZaDbDxfFiler* filer) {
   return eOk;
 }
 
-void ZaDxfRecordData::write(ZaDbDxfFiler* filer, const ZaDbHandle& handle) const {
+void ZaDxfRecordData::write(ZaDbDxfFiler* filer, const ZaDbHandle& handle, const ZaString* rename) const {
   auto* dxf = dynamic_cast<ZaDbCommonDxfFilerImpl*>(filer);
   if (!dxf) return;
   dxf->wrRawItem({0, m_name});
@@ -73,8 +73,13 @@ void ZaDxfRecordData::write(ZaDbDxfFiler* filer, const ZaDbHandle& handle) const
     dxf->wrHandle(m_name == ZaDbFileLiterals::Dxf::kDimStyle ? 105 : 5, handle);
   bool toR12 = dxf->dwgVersion() <= ZaDb::kDHL_1009 && m_itemsVersion > ZaDb::kDHL_1009;
   int depth = 0;
+  const ZaDxfRawItem* oldName = rename ? firstItem(2) : nullptr;
   for (const ZaDxfRawItem& item : m_items) {
     if (toR12 && zadxf_standin::laterOnly(item, depth)) continue;
+    if (oldName && (item.code == 2 || item.code == 3) && item.value == oldName->value) {
+      dxf->wrString(item.code, *rename);
+      continue;
+    }
     dxf->wrRawItem(item);
     dxf->notePendingRawWrite(item);
   }

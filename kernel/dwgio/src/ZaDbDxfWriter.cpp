@@ -273,6 +273,21 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
   return true;
 }
 
+void ZaDbDxfWriter::writeBlockBegin(const ZaDbObjectId& frame, const ZaDbObjectId& block) {
+  ZaSmartPtr<ZaDbObject> object = frame.openObject(ZaDb::kForRead);
+  const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
+  const ZaDxfRawItem* kept = record && record->recordName() == L::kBlockBegin ? record->firstItem(2) : nullptr;
+  ZaSmartPtr<ZaDbBlockTableRecord> owner = ZaDbBlockTableRecord::cast(block.openObject(ZaDb::kForRead).get());
+  const ZaString name = owner ? owner->getName() : ZaString();
+  if (!kept || name.isEmpty() || ZaString(kept->value.c_str()) == name || m_done.count(static_cast<const ZaDbStub*>(frame))) {
+    writeOnce(frame);
+    return;
+  }
+  m_done.insert(static_cast<const ZaDbStub*>(frame));
+  record->write(m_filer.get(), frame.getHandle(), &name);
+  m_written.back().records.push_back(frame);
+}
+
 bool ZaDbDxfWriter::writeReplaced(ZaDbObject& object, const ZaDbObject& original, int depth) {
   const ZaDbEntity* entity = ZaDbEntity::cast(&object);
   if (!entity || zadbDxfRecordDataOf(&object) || depth >= kWriterReplaceDepth) return false;
@@ -455,7 +470,7 @@ void ZaDbDxfWriter::writeBlocks(const ZaDbDxfContents& layout) {
     std::pair<ZaDbObjectId, ZaDbObjectId> frame =
         kept != frames.byBlock.end() && !kept->second.first.isNull() ? kept->second : writerOwnFrame(block);
     if (frame.first.isNull() || (early && writerIsSpace(db, block))) continue;
-    writeOnce(frame.first);
+    writeBlockBegin(frame.first, block);
     if (!writerIsSpace(db, block)) writeBlockEntities(block);
     writeOnce(frame.second);
   }

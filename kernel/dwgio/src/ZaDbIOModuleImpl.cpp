@@ -12,7 +12,9 @@
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfFilerImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
@@ -204,8 +206,9 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbCreateInputController(stream, audit != nullptr);
   controller->setAuditInfo(audit);
   controller->setPassword(password);
-  // TODO-INTEGRATION: the host's progress meter, version conversion and
-  // the completion of default objects join with the database core.
+  // TODO-INTEGRATION: the host's progress meter and the completion of
+  // default objects join with the database core (the loaders convert the
+  // drawing themselves, zadbConvertAfterLoad).
   controller->startDbLoading(db, nullptr);
   controller->closeInput();
   return controller;
@@ -228,6 +231,9 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
   if (db->originalFileVersion(&maint) != version) maint = ZaDb::MaintReleaseVer(0);
   writer->setDwgVer(version, maint);
+  // Numbered before the conversion, whose undo would give the old names back.
+  zadbDxfNumberAnonymousBlocks(db);
+  ZaDbSaveConversion conversion(db, version, type);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());

@@ -270,8 +270,7 @@ void ZaDwgFileLoader::markObjectsUnchanged() {
   }
 }
 
-bool ZaDwgFileLoader::unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data,
-                                      std::uint64_t& handleBits) const {
+bool ZaDwgFileLoader::keptAsRead(std::uint64_t handle) const {
   if (!m_unchanged.count(handle)) return false;
   ZaDbObjectId id = database()->getZaDbObjectId(ZaDbHandle(handle), false);
   if (id.isNull() || id.isErased() || static_cast<ZaDbStub*>(id)->hasFlag(ZaDbStub::kStubModified)) return false;
@@ -279,6 +278,12 @@ bool ZaDwgFileLoader::unchangedRecord(std::uint64_t handle, std::vector<std::uin
   // list: an owner modified may have changed them.
   ZaDbStub* owner = static_cast<ZaDbStub*>(id)->owner();
   if (getDwgVer(nullptr) <= ZaDb::kDHL_1015 && owner && owner->hasFlag(ZaDbStub::kStubModified)) return false;
+  return m_map.count(handle) != 0;
+}
+
+bool ZaDwgFileLoader::unchangedRecord(std::uint64_t handle, std::vector<std::uint8_t>& data,
+                                      std::uint64_t& handleBits) const {
+  if (!keptAsRead(handle)) return false;
   auto at = m_map.find(handle);
   if (at == m_map.end()) return false;
   ZaByteReader in = ZaByteReader(m_records.data(), m_records.size()).from(at->second);

@@ -1,5 +1,5 @@
 // After the object pass of a drawing file: the spaces joined to the block
-// table, the layout blocks named apart, and every entity in the container
+// table, the layout and anonymous blocks named apart, and every entity in the container
 // of the block record that owns it; then every entity composed for the
 // file's version.
 #include <map>
@@ -11,6 +11,7 @@
 #include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbEntity.h"
 #include "ZaDbEntityContainer.h"
 #include "ZaDbFileLiterals.h"
@@ -18,6 +19,8 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbSymbolTables.h"
 #include "ZaDwgFileLoader.h"
+
+#include "ZaDbDatabaseConvert.h"
 #include "ZaError.h"
 
 namespace zadwg_wiring {
@@ -27,7 +30,8 @@ ZaDbSymbolTableImpl* wiringTableImpl(ZaDbSymbolTable* table) {
 }
 
 /// Layout blocks other than the current paper space share its name in the
-/// file: they take "*Paper_Space0", "*Paper_Space1" ... in table order.
+/// file: they take "*Paper_Space0", "*Paper_Space1" ... in table order,
+/// spelt as the file spells the name ("*PAPER_SPACE0" in R14 files).
 void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpace) {
   const ZaString paperName(ZaDbFileLiterals::kBlockPaperSpace);
   int next = 0;
@@ -39,7 +43,7 @@ void wiringNameLayoutBlocks(ZaDbSymbolTable* table, const ZaDbObjectId& paperSpa
     if (!record || record->getName().iCompare(paperName) != 0) continue;
     ZaString numbered;
     do {
-      numbered = paperName + ZaString().format(L"%d", next++);
+      numbered = record->getName() + ZaString().format(L"%d", next++);
     } while (table->has(numbered));
     record->setName(numbered);
   }
@@ -65,6 +69,14 @@ void ZaDwgFileLoader::wireBlockTable() {
   zadwg_wiring::wiringNameLayoutBlocks(table.get(), ids.paperSpace);
   zadwg_wiring::wiringJoinSpace(impl, ids.paperSpace, true);
   zadwg_wiring::wiringJoinSpace(impl, ids.modelSpace, true);
+  table = ZaSmartPtr<ZaDbSymbolTable>();
+  // Anonymous blocks stored under their kind alone take the numbered name
+  // their BLOCK record gives, else their index, so that no two share one.
+  try {
+    zadbDxfNumberAnonymousBlocks(database(), ZaAnonymousNumbering::kByIndex);
+  } catch (const ZaError&) {
+    warning(L"Anonymous blocks keep the names the file gave them");
+  }
 }
 
 void ZaDwgFileLoader::wireContainers() {
@@ -116,4 +128,5 @@ void ZaDwgFileLoader::composeLoadedObjects() {
   ids.reserve(m_loaded.size());
   for (std::uint64_t handle : m_loaded) ids.push_back(db->getZaDbObjectId(ZaDbHandle(handle), false));
   zadbComposeLoadedEntities(*this, ZaDb::kDwg, ids, true);
+  zadbConvertAfterLoad(db, ZaDb::kDwg);
 }

@@ -319,7 +319,7 @@ void putObjects(Bytes& out, ZaDbDatabase* db, const ZaDwgFileLoader& source,
                 std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries) {
   std::vector<std::pair<std::uint64_t, std::int16_t>> all;
   for (const auto& entry : source.objectMap()) all.emplace_back(entry.first, source.recordType(entry.first));
-  for (const auto& added : zadwgObjectsAddedSince(db, source)) all.push_back(added);
+  for (const auto& added : zadwgObjectsToAppend(db, source)) all.push_back(added);
   std::sort(all.begin(), all.end());
   for (const auto& [handle, type] : all) {
     Bytes record = recordOf(db, handle, type, source);

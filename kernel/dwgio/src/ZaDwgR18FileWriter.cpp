@@ -384,7 +384,7 @@ class ObjectsWriter {
     std::vector<std::pair<std::uint64_t, std::int16_t>> all;
     const ZaDwgFileLoader& loader = m_source.loader();
     for (const auto& entry : loader.objectMap()) all.emplace_back(entry.first, loader.recordType(entry.first));
-    for (const auto& added : zadwgObjectsAddedSince(m_db, loader)) all.push_back(added);
+    for (const auto& added : zadwgObjectsToAppend(m_db, loader)) all.push_back(added);
     std::sort(all.begin(), all.end());
     return all;
   }

@@ -3,13 +3,16 @@
 #include "ZaDwgSaveAs.h"
 
 #include <optional>
+#include <vector>
 
 #include "RxClass.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
+#include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbEntity.h"
 #include "ZaDbObject.h"
@@ -177,9 +180,22 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
   return added;
 }
 
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
+                                                                        const ZaDwgFileLoader& source) {
+  std::vector<std::pair<std::uint64_t, std::int16_t>> added = zadwgObjectsAddedSince(db, source);
+  std::erase_if(added, [&](const std::pair<std::uint64_t, std::int16_t>& entry) {
+    const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(entry.first), false);
+    return stub && stub->owner() && source.keptAsRead(std::uint64_t(stub->owner()->handle()));
+  });
+  return added;
+}
+
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   if (!db) throw ZaError(eNoDatabase);
+  // Numbered before the conversion, whose undo would give the old names back.
+  zadbDxfNumberAnonymousBlocks(db);
+  ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);

@@ -1,6 +1,8 @@
 // The proxy data record: its DXF form, read and written.
 #include "ZaProxyStuff.h"
 
+#include "ZaDwgStrData.h"
+
 #include "ZaAuditInfo.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
@@ -56,6 +58,7 @@ ZaResult ZaProxyStuff::dxfInFields(ZaDbDxfFiler* filer) {
     if (buffer) std::copy(state.graphics.begin(), state.graphics.end(), buffer);
   }
   if (m_bDxfFormat) dxfInItems(filer);
+  else splitJoinedStrings(filer->dwgVersion());
   return eOk;
 }
 
@@ -217,9 +220,16 @@ void ZaProxyStuff::dxfOutData(ZaDbDxfFiler* filer) const {
     else filer->wrInt64(162, std::int64_t(m_stringBitCount));
     filer->wrBinaryChunk(311, m_stringBits.data(), std::uint32_t(m_stringBits.size()));
   }
-  if (v <= ZaDb::kDHL_1021) filer->wrInt32(93, std::int32_t(m_dataBitCount));
-  else filer->wrInt64(161, std::int64_t(m_dataBitCount));
-  if (m_dataBitCount) filer->wrBinaryChunk(310, m_dataBits.data(), std::uint32_t(m_dataBits.size()));
+  std::vector<std::uint8_t> joined;
+  std::uint64_t bits = m_dataBitCount;
+  if (v <= ZaDb::kDHL_2100a && !m_bDxfFormat && m_dataVersion > ZaDb::kDHL_1800) {
+    joined = m_dataBits;
+    zadwgAppendStrData(joined, bits, m_stringBits, m_stringBitCount, v);
+  }
+  const std::vector<std::uint8_t>& data = joined.empty() ? m_dataBits : joined;
+  if (v <= ZaDb::kDHL_1021) filer->wrInt32(93, std::int32_t(bits));
+  else filer->wrInt64(161, std::int64_t(bits));
+  if (bits) filer->wrBinaryChunk(310, data.data(), std::uint32_t(data.size()));
   for (const ZaDbTypedId& ref : m_references) filer->wrObjectId(330 + 10 * ref.kind, ref.id);
   if (!m_references.empty()) filer->wrInt32(94, 0);
 }

@@ -17,6 +17,8 @@
 #include "ZaProxyClass.h"
 #include "ZaProxyStuff.h"
 
+#include "ZaDwgStrData.h"
+
 namespace zadb_proxy_stuff_dwg {
 constexpr std::int32_t kEntityItemClass = 498;
 constexpr std::int32_t kObjectItemClass = 499;
@@ -182,12 +184,14 @@ void ZaProxyStuff::dwgInFileData(ZaDwgStream& stream) {
   m_stringBitCount = 0;
   m_references.clear();
   auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
-  if (!file) return;
-  if (ZaDwgStream* strings = file->stringStream()) {
+  if (ZaDwgStream* strings = file ? file->stringStream() : nullptr) {
     ZaBitBinaryData texts;
     strings->rdEndBits(texts);
     Z::takeBits(texts, m_stringBits, m_stringBitCount);
+  } else {
+    splitJoinedStrings(stream.dwgVersion());
   }
+  if (!file) return;
   ZaDwgFileStream* ids = file->idStream();
   if (ids == file) return;
   while (ids->length() - std::uint64_t(ids->tell()) >= 8) {
@@ -237,6 +241,11 @@ void ZaProxyStuff::dwgOutHeader(ZaDbDwgFiler* filer, int version) const {
 void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
   if (needsReencoding(stream.dwgVersion())) {
     dwgOutReencoded(stream);
+  } else if (joinsStrings(stream.dwgVersion())) {
+    std::vector<std::uint8_t> joined = m_dataBits;
+    std::uint64_t bits = m_dataBitCount;
+    zadwgAppendStrData(joined, bits, m_stringBits, m_stringBitCount, stream.dwgVersion());
+    stream.wrEndBits(Z::bitsOf(joined, bits));
   } else {
     stream.wrEndBits(Z::bitsOf(m_dataBits, m_dataBitCount));
     auto* file = dynamic_cast<ZaDwgFileStream*>(&stream);
@@ -245,6 +254,26 @@ void ZaProxyStuff::dwgOutFileData(ZaDwgStream& stream) const {
       strings->wrEndBits(Z::bitsOf(m_stringBits, m_stringBitCount));
   }
   for (const ZaDbTypedId& ref : m_references) Z::writeReference(&stream, ref);
+}
+
+/// Data of a version that keeps its texts apart, stored whole, written
+/// into a file whose records have no string stream: the texts follow the
+/// data with their length.
+bool ZaProxyStuff::joinsStrings(int version) const {
+  return !m_bDxfFormat && version <= Z::kLastJoinedStrings && m_dataVersion > Z::kLastJoinedStrings;
+}
+
+/// The inverse of joinsStrings when an R2000 or R2004 file is read: a
+/// trailer that does not fit leaves the data as it is.
+void ZaProxyStuff::splitJoinedStrings(int version) {
+  if (m_bDxfFormat || m_bWrapper || version < ZaDb::kDHL_1500 || version > Z::kLastJoinedStrings ||
+      m_dataVersion <= ZaDb::kDHL_2100a || m_stringBitCount != 0)
+    return;
+  try {
+    zadwgExtractStrData(m_dataBits, m_dataBitCount, m_stringBits, m_stringBitCount, version);
+  } catch (const ZaError&) {
+    // Read as it stands; its own class reads what it can of it.
+  }
 }
 
 /// Items in DXF form whose texts are kept apart (or joined) where the

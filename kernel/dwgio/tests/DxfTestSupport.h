@@ -194,3 +194,18 @@ inline std::string writeBack(ZaDbDatabase* db, const ZaDbDxfLoader& loader, ZaDb
   if (!bytes.empty()) out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
   return bytes;
 }
+
+/// Files of R14 and older hold symbol names in upper case, and R13 files
+/// the hard-owner flag of dictionaries in extended data: the first save in
+/// such a version converts the drawing; from then on a save keeps
+/// everything.
+inline bool firstSaveConverts(ZaDb::DwgVersion version) { return version <= ZaDb::kDHL_1014; }
+
+/// The drawing `loader` read into `db` converted once: written as text
+/// DXF of its version and read again; `db` and `loader` become the new
+/// drawing and its loader.
+inline void convertOnce(ZaSmartPtr<ZaDbDatabase>& db, ZaSmartPtr<ZaDbDxfLoader>& loader) {
+  ZaSmartPtr<ZaDbDatabase> converted = ZaDbDatabase::createObject();
+  loader = readDrawing(converted.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
+  db = converted;
+}

@@ -138,12 +138,40 @@ std::uint64_t propertiesRecord(ZaDbDatabase* db) {
   return id.isNull() ? 0 : std::uint64_t(id.getHandle());
 }
 
+/// The names (of records, and of entities' layers) `converted` gives the
+/// records of `facts`.
+void takeNames(FactsByHandle& facts, const FactsByHandle& converted) {
+  for (auto& [handle, f] : facts) {
+    auto found = converted.find(handle);
+    if (found != converted.end()) f.name = found->second.name;
+  }
+}
+
 struct Target {
   ZaDb::DwgVersion version;
   const char* text;
 };
 const Target kTargets[] = {{ZaDb::kDHL_1012, "AC1012"}, {ZaDb::kDHL_1014, "AC1014"}, {ZaDb::kDHL_1015, "AC1015"}, {ZaDb::kDHL_1800, "AC1018"}, {ZaDb::kDHL_1021, "AC1021"},
                            {ZaDb::kDHL_1024, "AC1024"}, {ZaDb::kDHL_1027, "AC1027"}, {ZaDb::kDHL_1032, "AC1032"}};
+
+/// A drawing saved in `version` and read again; null when the load fails.
+std::unique_ptr<DwgDrawing> savedAndRead(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  Bytes out;
+  zadwgSaveAs(db, version, out, nullptr, 7);
+  return std::make_unique<DwgDrawing>(std::string(out.begin(), out.end()));
+}
+
+/// `db` converted once by a save in `version` (not one keeping records as
+/// read) and read again, then saved again: the second save gives the same
+/// records back.
+void expectSavedAgainAlike(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  std::unique_ptr<DwgDrawing> once, twice;
+  ASSERT_NO_THROW(once = savedAndRead(db, version));
+  ASSERT_NO_THROW(twice = savedAndRead(once->db.get(), version));
+  const std::vector<std::string> rows =
+      differences(factsOf(once->db.get()), factsOf(twice->db.get()), standInsOf(once->db.get()), true);
+  EXPECT_TRUE(rows.empty()) << rows.size() << " records differ after a second save, first: " << rows.front();
+}
 
 /// Saves `db` as each target and expects the load to give `expected`.
 void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, const FactsByHandle& expected) {
@@ -168,12 +196,22 @@ void expectSavedAsEachVersion(ZaDbDatabase* db, const ZaDwgFileLoader* source, c
     const bool keeps = source && source->getDwgVer(nullptr) == target.version;
     const std::set<std::uint64_t> gone = keeps ? std::set<std::uint64_t>() : standIns;
     FactsByHandle wanted = expected;
+    if (firstSaveConverts(target.version)) {
+      // The save converts the drawing's names for the version (upper case,
+      // no blanks, cut): the names the drawing read back gives are
+      // expected, and once converted, the drawing saved again keeps them.
+      takeNames(wanted, factsOf(again.db.get()));
+      expectSavedAgainAlike(db, target.version);
+    }
     // R13 to R2000 loads take the document properties' xrecord apart.
     const bool r2000 = target.version <= ZaDb::kDHL_1015;
     if (r2000) wanted.erase(propertiesRecord(db));
     std::vector<std::string> rows = differences(wanted, factsOf(again.db.get()), gone, r2000);
     EXPECT_EQ(leftOut.size(), gone.size());
     EXPECT_TRUE(rows.empty()) << rows.size() << " records differ, first: " << rows.front();
+    // The save leaves the drawing saved as it was.
+    rows = differences(expected, factsOf(db), {}, false);
+    EXPECT_TRUE(rows.empty()) << rows.size() << " records changed by the save, first: " << rows.front();
   }
 }
 

@@ -144,7 +144,13 @@ TEST(DxfBlockSave, CorpusDwgKeepsBlocks) {
     } catch (const ZaError&) {
       continue;  // versions the reader refuses
     }
-    expectBlocksKept(dwg->db.get(), blockCounts(dwg->db.get()));
+    // The load numbers the anonymous blocks the file names by kind alone.
+    const BlockCounts loaded = blockCounts(dwg->db.get());
+    for (const auto& [name, count] : loaded) {
+      EXPECT_FALSE(name.size() == 2 && name[0] == '*') << name << " left unnumbered by the load";
+      EXPECT_EQ(count.size(), 1u) << name << " names more than one block after the load";
+    }
+    expectBlocksKept(dwg->db.get(), loaded);
   }
 }
 
@@ -262,4 +268,24 @@ TEST(DxfBlockSave, AnonymousBlocksNumberedOnSave) {
     EXPECT_EQ(db->symbolNameOf(ids[i]), ZaString(rows[i].saved));
     EXPECT_EQ(db->blockIdOf(rows[i].saved), ids[i]);
   }
+}
+
+// A block of an R12 file saved as R14 takes the name the version allows
+// (cut and in upper case); its BLOCK record, kept as read, names it so too,
+// so that the block reads back with its entity.
+TEST(DxfBlockSave, BlockRenamedForTheVersionKeepsItsFrame) {
+  BlockSaveRuntime rt;
+  const std::string name = "Abcdefghijklmnopqrstuvwxyz12345";
+  const std::string r12 = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n" +
+                          name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name +
+                          "\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+                          "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), r12);
+  const BlockCounts read = blockCounts(db.get());
+  ASSERT_EQ(read, (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", {1}}}));
+  ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
+  readDrawing(again.get(), savedAsDxf(db.get(), ZaDb::kDHL_1014));
+  EXPECT_EQ(blockCounts(again.get()), (BlockCounts{{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {1}}}));
+  EXPECT_EQ(blockCounts(db.get()), read);
 }

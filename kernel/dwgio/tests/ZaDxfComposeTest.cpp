@@ -57,7 +57,8 @@ TEST(DxfCompose, DimensionVariablesOlderFilesLack) {
 }
 // An R12 drawing whose tables the read completed (linetype Continuous,
 // layer "0", style Standard, application ACAD): saved as R12, every record
-// has its name and groups, ByBlock and ByLayer are not listed.
+// has its name (in the upper case of R12 names) and groups, ByBlock and
+// ByLayer are not listed.
 TEST(DxfR12Save, TablesListTheRecordsTheReadAdded) {
   DxfRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
@@ -69,9 +70,9 @@ TEST(DxfR12Save, TablesListTheRecordsTheReadAdded) {
   std::string out = writeBack(db.get(), *loader, ZaDb::kDxf);
   auto names = zatest_ZaDxfComposeTest::tableRecordNames(out);
   using Names = std::vector<std::string>;
-  EXPECT_EQ(names["LTYPE"], (Names{"Continuous"}));
+  EXPECT_EQ(names["LTYPE"], (Names{"CONTINUOUS"}));
   EXPECT_EQ(names["LAYER"], (Names{"WALLS", "0"}));
-  EXPECT_EQ(names["STYLE"], (Names{"Standard"}));
+  EXPECT_EQ(names["STYLE"], (Names{"STANDARD"}));
   EXPECT_EQ(names["APPID"], (Names{"ACAD"}));
   ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
   auto reread = readDrawing(again.get(), out);

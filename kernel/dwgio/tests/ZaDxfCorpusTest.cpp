@@ -278,6 +278,7 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
     if (!scanPairs(bytes, pairs)) continue;
     ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(db.get(), bytes);
+    if (firstSaveConverts(loader->getDwgVer(nullptr))) convertOnce(db, loader);
     std::string dump = comparableDump(*loader);
     for (ZaDb::SaveType type : {ZaDb::kDxf, ZaDb::kDxb}) {
       ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
@@ -285,6 +286,8 @@ TEST(DxfCorpus, WriteBackKeepsEveryObject) {
       EXPECT_EQ(firstDifference(comparableDump(*again), dump), "") << "save type " << int(type);
       EXPECT_EQ(containerEntityCounts(db2.get()), containerEntityCounts(db.get())) << "save type " << int(type);
     }
+    // The saves leave the drawing saved as it was.
+    EXPECT_EQ(firstDifference(comparableDump(*loader), dump), "");
   }
 }
 

@@ -157,9 +157,10 @@ TEST(DxfDimStyleTable, R12RecordsReadByTheirClass) {
   EXPECT_DOUBLE_EQ(arch->dimensionInfo().dimscale(), 48.0);
   ZaSmartPtr<ZaDbDatabase> db2 = ZaDbDatabase::createObject();
   ZaSmartPtr<ZaDbDxfLoader> again = readDrawing(db2.get(), writeBack(db.get(), *loader, ZaDb::kDxf));
-  EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"Arch"}));
+  // An R12 file holds names in upper case.
+  EXPECT_EQ(dimStyleNames(db2.get()), (std::vector<std::string>{"ARCH"}));
   // Handles given in the order read: the written file reads back as itself.
   ZaSmartPtr<ZaDbDatabase> db3 = ZaDbDatabase::createObject();
   EXPECT_EQ(comparableDump(*readDrawing(db3.get(), writeBack(db2.get(), *again, ZaDb::kDxf))), comparableDump(*again));
-  EXPECT_NE(dumpOf(*again).find("| 2=Arch 70=0 3= 4= 6= 7= 40=48 "), std::string::npos);
+  EXPECT_NE(dumpOf(*again).find("| 2=ARCH 70=0 3= 4= 6= 7= 40=48 "), std::string::npos);
 }

@@ -323,7 +323,8 @@ void ZaDbDimAssocImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveT
   }
   ZaDbDatabase* db = database();
   auto* services = db ? dynamic_cast<ZaDbHostAppServices*>(db->appServices()) : nullptr;
-  if (version <= ZaDb::kDHL_1015 && !(services && services->getSAVEROUNDTRIP())) {
+  // Without host services SAVEROUNDTRIP has its default, on.
+  if (version <= ZaDb::kDHL_1015 && services && !services->getSAVEROUNDTRIP()) {
     object->erase(true);
     return;
   }

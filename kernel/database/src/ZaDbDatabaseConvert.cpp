@@ -1,0 +1,320 @@
+// Conversion of a whole drawing for a save in a file version and back after
+// a load: the tables, the named-objects dictionary and every other object,
+// the current version, and the undo of a save's conversion.
+#include "ZaDbDatabaseConvert.h"
+
+#include <vector>
+
+#include "ZaDbConversionMeter.h"
+#include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbEntity.h"
+#include "ZaDbObjectImpl.h"
+#include "ZaDbStub.h"
+#include "ZaDbSymbolTable.h"
+#include "ZaDbTransactionState.h"
+#include "ZaDbUndoFiler.h"
+#include "ZaDbUndoRecords.h"
+#include "ZaError.h"
+#include "ZaHandleTree.h"
+
+namespace zadb_dbconvert {
+
+using TableIdOf = ZaDbObjectId (ZaDbDatabase::*)() const;
+
+/// The tables in the order a save decomposes them.
+constexpr TableIdOf kSaveOrder[] = {
+    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
+    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
+    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getDimStyleTableId, &ZaDbDatabase::getRegAppTableId,
+};
+
+struct MaintRow {
+  ZaDb::DwgVersion version;
+  int maint;
+};
+constexpr MaintRow kMaintReleases[] = {
+    {ZaDb::kDHL_1014, 9}, {ZaDb::kDHL_1015, 6}, {ZaDb::kDHL_1021, 25},
+    {ZaDb::kDHL_1024, 6}, {ZaDb::kDHL_1027, 105}, {ZaDb::kDHL_1032, 55},
+};
+
+/// The objects of the database by id, taken before a pass changes the
+/// handle tree.
+std::vector<ZaDbObjectId> allIds(ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> ids;
+  ZaHandleTree& tree = ZaDbDatabaseImpl::getImpl(db)->handleTree();
+  ids.reserve(std::size_t(tree.size()));
+  for (ZaHandleTreeIterator it(tree); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId()) ids.emplace_back(stub);
+  return ids;
+}
+
+void clearSaveMarks(ZaDbDatabase* db) {
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step())
+    if (ZaDbStub* stub = it.getCurrentObjectId()) stub->setFlag(ZaDbStub::kStubSaveReached, false);
+}
+
+/// Opens a table by its id for write; null when it is absent or kept as
+/// read from a file (a record of a class not built), which has nothing to
+/// convert and writes itself back as it was.
+ZaSmartPtr<ZaDbSymbolTable> openTable(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object;
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) return ZaSmartPtr<ZaDbSymbolTable>();
+  return ZaDbSymbolTable::cast(object.get());
+}
+
+void decomposeObject(ZaDbObject* object, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbSystemInternals::getImpl(object)->decomposeForSave(object, type, version);
+}
+
+/// The spaces stay in the drawing through an R12 DXF save: the writer
+/// leaves their records out of the file itself and writes their entities
+/// from them.
+bool keptForWriter(const ZaDbObjectId& id, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  ZaDbDatabase* db = id.database();
+  return version <= ZaDb::kDHL_1009 && type != ZaDb::kDwg && db &&
+         (id == db->modelSpaceId() || id == db->paperSpaceId());
+}
+
+/// The table, then each record of the table's own database.
+void decomposeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  decomposeObject(table, type, version);
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> record;
+    if (keptForWriter(it->getRecordId(), type, version)) {
+      static_cast<ZaDbStub*>(it->getRecordId())->setFlag(ZaDbStub::kStubSaveReached, true);
+      continue;
+    }
+    if (it->getRecordId().openObject(record, ZaDb::kForWrite) != eOk) continue;
+    if (record->database() == table->database()) decomposeObject(record.get(), type, version);
+  }
+}
+
+ZaSmartPtr<ZaDbDictionary> openNamedObjects(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbObject> object;
+  const ZaDbObjectId id = db->getNamedObjectsDictionaryId();
+  if (id.isNull() || id.openObject(object, ZaDb::kForWrite) != eOk) return ZaSmartPtr<ZaDbDictionary>();
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(object.get());
+  if (!dict) throw ZaError(eNotThatKindOfClass);
+  return dict;
+}
+
+bool isProxy(const ZaRxObject* object) {
+  const auto* dbObject = dynamic_cast<const ZaDbObject*>(object);
+  return dbObject && ZaDbSystemInternals::getImpl(dbObject)->hasFlag(ZaDbObjectImpl::kProxy);
+}
+
+/// Entities are written as what their class gives for the version by the
+/// writers, one by one, without changing the drawing; proxy entities keep
+/// their round-trip data through the conversion.
+bool convertedWhole(const ZaRxObject* object) {
+  return !dynamic_cast<const ZaDbEntity*>(object) || isProxy(object);
+}
+
+/// Every object no pass above reached, once (the save mark of each stub
+/// tells which were).
+void decomposeTheRest(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  for (const ZaDbObjectId& id : allIds(db)) {
+    const ZaDbStub* stub = id;
+    if (stub->hasFlag(ZaDbStub::kStubSaveReached) || id.isErased() || !stub->getObject()) continue;
+    if (!convertedWhole(stub->getObject()) || stub == db->objectId()) continue;
+    ZaSmartPtr<ZaDbObject> object;
+    if (id.openObject(object, ZaDb::kForWrite) != eOk) continue;
+    decomposeObject(object.get(), type, version);
+  }
+}
+
+/// Proxy objects take back what a save to an older version kept for them
+/// (proxy entities complete themselves as the loaders wire them).
+void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  for (const ZaDbObjectId& id : allIds(db)) {
+    const ZaDbStub* stub = id;
+    ZaRxObject* object = stub->getObject();
+    if (!object || stub->hasFlag(ZaDbStub::kStubComposed) || id.isErased()) continue;
+    if (!isProxy(object) || dynamic_cast<ZaDbEntity*>(object)) continue;
+    ZaSmartPtr<ZaDbObject> opened;
+    if (id.openObject(opened, ZaDb::kForWrite) != eOk) continue;
+    try {
+      opened->composeForLoad(type, version, nullptr);
+    } catch (const ZaError&) {
+      // A proxy whose kept data does not compose stays as the file gave it.
+    }
+  }
+}
+
+}  // namespace zadb_dbconvert
+
+ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version) {
+  for (const zadb_dbconvert::MaintRow& row : zadb_dbconvert::kMaintReleases)
+    if (row.version == version) return ZaDb::MaintReleaseVer(row.maint);
+  return ZaDb::MaintReleaseVer(0);
+}
+
+void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  using namespace zadb_dbconvert;
+  ZaDbDatabaseImpl::getImpl(db)->setConversionSaveType(saveType);
+  clearSaveMarks(db);
+  for (TableIdOf idOf : kSaveOrder)
+    if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);
+  if (version > ZaDb::kDHL_1009)
+    if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) decomposeObject(nod.get(), saveType, version);
+  decomposeTheRest(db, saveType, version);
+}
+
+void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  zadb_dbconvert::composeProxies(db, saveType, version);
+}
+
+void convertDatabaseTo(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool afterLoad) {
+  if (!db) throw ZaError(eNoDatabase);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  const ZaDb::DwgVersion current = impl->currentVersion(nullptr);
+  impl->makeConversionMeter();
+  impl->startConversionMeter();
+  if (afterLoad) zadbComposeForLoad(db, current, saveType);
+  else zadbDecomposeForSave(db, version, saveType);
+  zaDbSetCurrentVersion(db, version, zadbMaintReleaseOf(version));
+  impl->stopConversionMeter();
+}
+
+void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
+  if (!db) throw ZaError(eNoDatabase);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = impl->originalFileVersion(&maint);
+  impl->storeCurrentVersion(version, maint);
+  db->disableUndoRecording(true);
+  try {
+    convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
+  } catch (...) {
+    db->disableUndoRecording(false);
+    throw;
+  }
+  db->disableUndoRecording(false);
+}
+
+// ----- The database's conversion meter -----
+
+std::uint32_t ZaDbDatabaseImpl::approxNumObjects() const { return std::uint32_t(m_pHandleTree->size()); }
+
+ZaDbConversionMeter& ZaDbDatabaseImpl::makeConversionMeter() {
+  if (!m_pConversionMeter) m_pConversionMeter = std::make_shared<ZaDbConversionMeter>();
+  return *m_pConversionMeter;
+}
+
+void ZaDbDatabaseImpl::startConversionMeter() {
+  if (!m_pConversionMeter) return;
+  m_pConversionMeter->setDatabase(this);
+  m_pConversionMeter->start();
+}
+
+void ZaDbDatabaseImpl::progressConversionMeter() {
+  if (m_pConversionMeter) m_pConversionMeter->meterProgress();
+}
+
+void ZaDbDatabaseImpl::stopConversionMeter() {
+  if (m_pConversionMeter) m_pConversionMeter->stop();
+}
+
+bool ZaDbDatabaseImpl::isDatabaseConverting() const { return m_pConversionMeter && m_pConversionMeter->inProgress(); }
+
+// ----- The conversion around a save -----
+
+ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType)
+    : m_pDb(db) {
+  if (!db) throw ZaError(eNoDatabase);
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    if (stub && !stub->hasFlag(ZaDbStub::kStubModified)) m_unchanged.push_back(stub);
+  }
+  m_classesBefore = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
+  recordUndo();
+  db->startUndoRecord();
+  db->startTransaction();
+  try {
+    convertDatabaseTo(db, version, saveType, false);
+    db->endTransaction();
+    // What was unchanged before the save is written as its file gave it
+    // (saves of the drawing's own version keep such records as read).
+    for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
+    // What the write itself adds to the drawing stays.
+    db->disableUndoRecording(true);
+    m_writing = true;
+  } catch (...) {
+    db->abortTransaction();
+    ZaDbDatabaseImpl::getImpl(db)->stopConversionMeter();
+    try {
+      restore();
+    } catch (...) {
+      // The conversion's own error is the one to report.
+    }
+    throw;
+  }
+}
+
+ZaDbSaveConversion::~ZaDbSaveConversion() {
+  try {
+    restore();
+  } catch (...) {
+    // A destructor reports nothing; callers that care call restore.
+  }
+}
+
+void ZaDbSaveConversion::recordUndo() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  m_hadUndoFiler = !impl->transactions().undoFiler.isNull();
+  for (; impl->undoDisableCount() > 0; ++m_undoDisabledCount) m_pDb->disableUndoRecording(false);
+}
+
+void ZaDbSaveConversion::stopRecordingUndo() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  for (; m_undoDisabledCount > 0; --m_undoDisabledCount) m_pDb->disableUndoRecording(true);
+  if (!m_hadUndoFiler) impl->transactions().undoFiler = ZaSmartPtr<ZaDbUndoFilerImpl>();
+}
+
+void ZaDbSaveConversion::undoConversion() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  if (!m_pDb->hasUndo()) return;
+  impl->setUndoingConversion(true);
+  m_pDb->disableUndoRecording(true);
+  try {
+    m_pDb->undo();
+  } catch (...) {
+    m_pDb->disableUndoRecording(false);
+    impl->setUndoingConversion(false);
+    throw;
+  }
+  m_pDb->disableUndoRecording(false);
+  impl->setUndoingConversion(false);
+}
+
+/// Classes the save listed leave the list again: those of the conversion
+/// (the wrappers of proxies saved to older versions) and those the write
+/// gave numbers for the file (built-in classes a version numbers in its
+/// classes section); later saves list them again when they need them.
+void ZaDbSaveConversion::dropConversionClasses() {
+  ZaDbClassList& list = ZaDbDatabaseImpl::getImpl(m_pDb)->classList();
+  while (list.numEntries() > m_classesBefore) {
+    const std::uint32_t last = list.numEntries() - 1;
+    ZaSmartPtr<ZaRxClass> cls = ZaRxClass::cast(list.getAt(last).get());
+    if (!cls || list.classNumber(cls->name()) != ZaDbClassList::kFirstClassNumber + int(last)) return;
+    list.remove(cls->name());
+  }
+}
+
+void ZaDbSaveConversion::restore() {
+  if (m_restored) return;
+  m_restored = true;
+  if (m_writing) m_pDb->disableUndoRecording(false);
+  try {
+    undoConversion();
+  } catch (...) {
+    stopRecordingUndo();
+    throw;
+  }
+  stopRecordingUndo();
+  dropConversionClasses();
+  zadb_dbconvert::clearSaveMarks(m_pDb);
+  for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
+}
