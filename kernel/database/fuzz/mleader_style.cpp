@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
+#include "FuzzRoundTrip.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaFuzzSupport.h"
@@ -34,28 +34,11 @@ bool sameStyle(const ZaDbMLeaderStyle* a, const ZaDbMLeaderStyle* b) {
 }
 
 void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
-  if (!zafuzz_db::flatDwgIn(style.get(), bytes, type, version) || type == ZaDb::kFileFiler) return;
-  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(style.get(), type, version);
-  ZaSmartPtr<ZaDbMLeaderStyle> back(new ZaDbMLeaderStyle, kZaRxObjAttach);
-  zafuzz::check(zafuzz_db::flatDwgIn(back.get(), again, type, version) && sameStyle(back.get(), style.get()),
-                "a written multileader style does not read back");
+  zafuzz_db::dwgRoundTrip<ZaDbMLeaderStyle>(bytes, type, version, sameStyle, "a written multileader style does not read back");
 }
 
 void dxf(const std::uint8_t* data, std::size_t size) {
-  zafuzz_db::FuzzDxfItems in;
-  in.decode(data, size);
-  ZaSmartPtr<ZaDbMLeaderStyle> style(new ZaDbMLeaderStyle, kZaRxObjAttach);
-  try {
-    if (style->dxfInFields(&in) != eOk) return;
-  } catch (const ZaError&) {
-    return;
-  }
-  zafuzz_db::FuzzDxfItems out;
-  style->dxfOutFields(&out);
-  ZaSmartPtr<ZaDbMLeaderStyle> back(new ZaDbMLeaderStyle, kZaRxObjAttach);
-  zafuzz::check(back->dxfInFields(&out) == eOk && sameStyle(back.get(), style.get()),
-                "a multileader style written as DXF does not read back");
+  zafuzz_db::dxfRoundTrip<ZaDbMLeaderStyle>(data, size, sameStyle, "a multileader style written as DXF does not read back");
 }
 
 }  // namespace zafuzz_mleaderstyle

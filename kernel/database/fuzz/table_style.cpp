@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzDxfItems.h"
 #include "FuzzFlatIdFiler.h"
+#include "FuzzRoundTrip.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbTableStyle.h"
 #include "ZaFuzzSupport.h"
@@ -33,28 +33,11 @@ bool sameStyle(const ZaDbTableStyle* a, const ZaDbTableStyle* b) {
 }
 
 void dwg(std::vector<std::uint8_t>& bytes, ZaDb::FilerType type, ZaDb::DwgVersion version) {
-  ZaSmartPtr<ZaDbTableStyle> style(new ZaDbTableStyle, kZaRxObjAttach);
-  if (!zafuzz_db::flatDwgIn(style.get(), bytes, type, version) || type == ZaDb::kFileFiler) return;
-  std::vector<std::uint8_t> again = zafuzz_db::flatDwgOut(style.get(), type, version);
-  ZaSmartPtr<ZaDbTableStyle> back(new ZaDbTableStyle, kZaRxObjAttach);
-  zafuzz::check(zafuzz_db::flatDwgIn(back.get(), again, type, version) && sameStyle(back.get(), style.get()),
-                "a written table style does not read back");
+  zafuzz_db::dwgRoundTrip<ZaDbTableStyle>(bytes, type, version, sameStyle, "a written table style does not read back");
 }
 
 void dxf(const std::uint8_t* data, std::size_t size) {
-  zafuzz_db::FuzzDxfItems in;
-  in.decode(data, size);
-  ZaSmartPtr<ZaDbTableStyle> style(new ZaDbTableStyle, kZaRxObjAttach);
-  try {
-    if (style->dxfInFields(&in) != eOk) return;
-  } catch (const ZaError&) {
-    return;
-  }
-  zafuzz_db::FuzzDxfItems out;
-  style->dxfOutFields(&out);
-  ZaSmartPtr<ZaDbTableStyle> back(new ZaDbTableStyle, kZaRxObjAttach);
-  zafuzz::check(back->dxfInFields(&out) == eOk && sameStyle(back.get(), style.get()),
-                "a table style written as DXF does not read back");
+  zafuzz_db::dxfRoundTrip<ZaDbTableStyle>(data, size, sameStyle, "a table style written as DXF does not read back");
 }
 
 }  // namespace zafuzz_tablestyle

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "RxClass.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -15,33 +16,14 @@
 #include "ZaError.h"
 
 namespace zadb_mleaderstyle {
-ZaRxClass* g_pDesc = nullptr;
 constexpr double kAngleStep = std::numbers::pi / 12.0;
 }  // namespace zadb_mleaderstyle
 
-ZaRxClass* ZaDbMLeaderStyle::desc() { return zadb_mleaderstyle::g_pDesc; }
-ZaRxClass* ZaDbMLeaderStyle::isA() const { return zadb_mleaderstyle::g_pDesc; }
-ZaRxObject* ZaDbMLeaderStyle::queryX(const ZaRxClass* c) const {
-  if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, zadb_mleaderstyle::g_pDesc)) return found;
-  return ZaDbObject::queryX(c);
-}
-ZaSmartPtr<ZaDbMLeaderStyle> ZaDbMLeaderStyle::cast(const ZaRxObject* object) {
-  if (!object) return ZaSmartPtr<ZaDbMLeaderStyle>();
-  return ZaSmartPtr<ZaDbMLeaderStyle>(static_cast<ZaDbMLeaderStyle*>(object->queryX(desc())), kZaRxObjAttach);
-}
-ZaSmartPtr<ZaDbMLeaderStyle> ZaDbMLeaderStyle::createObject() {
-  return ZaSmartPtr<ZaDbMLeaderStyle>(::zaRxCreateFrom(desc()));
-}
+ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbMLeaderStyle, ZaDbObject)
 ZaRxObjectPtr ZaDbMLeaderStyle::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbMLeaderStyle, kZaRxObjAttach); }
-void ZaDbMLeaderStyle::rxInit() { rxInit(nullptr); }
-void ZaDbMLeaderStyle::rxUninit() {
-  if (!zadb_mleaderstyle::g_pDesc) throw ZaError(eNotInitializedYet);
-  ::zaRxUninitClass(zadb_mleaderstyle::g_pDesc);
-}
 void ZaDbMLeaderStyle::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  if (zadb_mleaderstyle::g_pDesc) throw ZaError(eExtendedError);
-  zadb_mleaderstyle::g_pDesc = newZaRxClass(
+  if (g_pZaDbMLeaderStyleDesc) throw ZaError(eExtendedError);
+  g_pZaDbMLeaderStyleDesc = newZaRxClass(
       ZaDbFileLiterals::kMLeaderStyleClassName, ZaDbObject::desc(), &pseudoConstructor, ZaDb::kDHL_1021, 25, 0xFFF,
       ZaDbFileLiterals::kMLeaderStyleDxfName, ZaDbFileLiterals::kMLeaderStyleAppName, appNameChangeFunc, 0x180);
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "RxClass.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
@@ -12,33 +13,11 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaError.h"
 
-namespace zadb_tablestyle {
-ZaRxClass* g_pDesc = nullptr;
-}  // namespace zadb_tablestyle
-
-ZaRxClass* ZaDbTableStyle::desc() { return zadb_tablestyle::g_pDesc; }
-ZaRxClass* ZaDbTableStyle::isA() const { return zadb_tablestyle::g_pDesc; }
-ZaRxObject* ZaDbTableStyle::queryX(const ZaRxClass* c) const {
-  if (!c) return nullptr;
-  if (ZaRxObject* found = ::zaRxQueryOwn(this, c, zadb_tablestyle::g_pDesc)) return found;
-  return ZaDbObject::queryX(c);
-}
-ZaSmartPtr<ZaDbTableStyle> ZaDbTableStyle::cast(const ZaRxObject* object) {
-  if (!object) return ZaSmartPtr<ZaDbTableStyle>();
-  return ZaSmartPtr<ZaDbTableStyle>(static_cast<ZaDbTableStyle*>(object->queryX(desc())), kZaRxObjAttach);
-}
-ZaSmartPtr<ZaDbTableStyle> ZaDbTableStyle::createObject() {
-  return ZaSmartPtr<ZaDbTableStyle>(::zaRxCreateFrom(desc()));
-}
+ZA_DEFINE_RX_COMMON_MEMBERS(ZaDbTableStyle, ZaDbObject)
 ZaRxObjectPtr ZaDbTableStyle::pseudoConstructor() { return ZaRxObjectPtr(new ZaDbTableStyle, kZaRxObjAttach); }
-void ZaDbTableStyle::rxInit() { rxInit(nullptr); }
-void ZaDbTableStyle::rxUninit() {
-  if (!zadb_tablestyle::g_pDesc) throw ZaError(eNotInitializedYet);
-  ::zaRxUninitClass(zadb_tablestyle::g_pDesc);
-}
 void ZaDbTableStyle::rxInit(AppNameChangeFuncPtr appNameChangeFunc) {
-  if (zadb_tablestyle::g_pDesc) throw ZaError(eExtendedError);
-  zadb_tablestyle::g_pDesc = newZaRxClass(ZaDbFileLiterals::kTableStyleClassName, ZaDbObject::desc(),
+  if (g_pZaDbTableStyleDesc) throw ZaError(eExtendedError);
+  g_pZaDbTableStyleDesc = newZaRxClass(ZaDbFileLiterals::kTableStyleClassName, ZaDbObject::desc(),
                                           &pseudoConstructor, ZaDb::kDHL_1800, 0, 4095,
                                           ZaDbFileLiterals::kTableStyleDxfName,
                                           ZaDbFileLiterals::kTableStyleAppName, appNameChangeFunc, 384);
