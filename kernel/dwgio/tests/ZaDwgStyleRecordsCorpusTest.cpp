@@ -9,34 +9,14 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbMaterial.h"
-#include "ZaDbMlineStyle.h"
+#include "StyleRecordsTestSupport.h"
 #include "ZaDbResBufFiler.h"
-#include "ZaDbSun.h"
-#include "ZaDbTableStyle.h"
-#include "ZaDbVisualStyle.h"
 #include "ZaDwgSaveAs.h"
 
 namespace zatest_ZaDwgStyleRecordsCorpusTest {
 
-struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+struct StyleDwgRuntime : DwgLoaderRuntime<DxfEntityRuntime>, StyleRecordClasses {
   ScopedRxClass<ZaBagFiler> bagFiler;
-  ScopedRxClass<ZaDbVisualStyle> visualStyle;
-  ScopedRxClass<ZaDbMaterial> material;
-  ScopedRxClass<ZaDbSun> sun;
-  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
-  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaGiVariant> variant;
-  ScopedRxClass<ZaGiMaterialTexture> texture;
-  ScopedRxClass<ZaGiProceduralTexture> procedural;
-  ScopedRxClass<ZaGiWoodTexture> wood;
-  ScopedRxClass<ZaGiMarbleTexture> marble;
-  ScopedRxClass<ZaGiGenericTexture> generic;
-  ScopedRxClass<ZaGiImageFileTexture> imageFile;
 };
 
 bool isStyleRecord(const ZaString& dxfName) {

@@ -13,34 +13,14 @@
 #include <sstream>
 
 #include "DxfEntityTestSupport.h"
-#include "GiMaterialTexture.h"
-#include "GiVariant.h"
-#include "ZaDbMLeaderStyle.h"
-#include "ZaDbMaterial.h"
-#include "ZaDbMlineStyle.h"
-#include "ZaDbSun.h"
-#include "ZaDbTableStyle.h"
-#include "ZaDbVisualStyle.h"
+#include "StyleRecordsTestSupport.h"
 
 namespace zatest_ZaDxfStyleRecordsCorpusTest {
 
 namespace fs = std::filesystem;
 using Groups = std::vector<std::pair<int, std::string>>;
 
-struct StyleRecordsRuntime : DxfEntityRuntime {
-  ScopedRxClass<ZaDbVisualStyle> visualStyle;
-  ScopedRxClass<ZaDbMaterial> material;
-  ScopedRxClass<ZaDbSun> sun;
-  ScopedRxClass<ZaDbMlineStyle> mlineStyle;
-  ScopedRxClass<ZaDbMLeaderStyle> mleaderStyle;
-  ScopedRxClass<ZaDbTableStyle> tableStyle;
-  ScopedRxClass<ZaGiVariant> variant;
-  ScopedRxClass<ZaGiMaterialTexture> texture;
-  ScopedRxClass<ZaGiProceduralTexture> procedural;
-  ScopedRxClass<ZaGiWoodTexture> wood;
-  ScopedRxClass<ZaGiMarbleTexture> marble;
-  ScopedRxClass<ZaGiGenericTexture> generic;
-  ScopedRxClass<ZaGiImageFileTexture> imageFile;
+struct StyleRecordsRuntime : DxfEntityRuntime, StyleRecordClasses {
 };
 
 std::string fileText(const fs::path& path) {
