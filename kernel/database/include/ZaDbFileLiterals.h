@@ -82,8 +82,10 @@ inline constexpr const wchar_t* kLayerZero = L"0";
 inline constexpr const wchar_t* kLinetypeByLayer = L"ByLayer";
 inline constexpr const wchar_t* kLinetypeByBlock = L"ByBlock";
 inline constexpr const wchar_t* kLinetypeContinuous = L"Continuous";
-/// The upper-case forms that files before R2000 carry.
+/// The upper-case forms that files before R2000 (and multiline style
+/// elements in DXF) carry.
 inline constexpr const wchar_t* kLinetypeByBlockUpper = L"BYBLOCK";
+inline constexpr const wchar_t* kLinetypeByLayerUpper = L"BYLAYER";
 inline constexpr const wchar_t* kLinetypeContinuousUpper = L"CONTINUOUS";
 }  // namespace ZaDbFileLiterals
 
@@ -1050,15 +1052,13 @@ inline constexpr const wchar_t* kToneOperatorInfoKey = L"ADSK_XREC_TONE_OPERATOR
 inline constexpr const wchar_t* kPhotographicToneOperatorInfoKey = L"ADSK_XREC_PHOTOGRAPHIC_TONE_OPERATOR_INFO";
 }  // namespace ZaDbFileLiterals
 
-// Multiline styles: the DXF subclass marker, the default style of a new
-// drawing, the linetype names of its elements in DXF. The dimension style
-// of a new metric drawing and the block of its second layout. The view-cube
+// Multiline styles: the DXF subclass marker and the default style of a new
+// drawing (their elements' linetypes in DXF are the upper-case linetype
+// names above). The dimension style of a new metric drawing and the block of its second layout. The view-cube
 // setting of viewports.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kMlineStyleClassName = L"AcDbMlineStyle";
 inline constexpr const wchar_t* kMlineStyleStandard = L"Standard";
-inline constexpr const wchar_t* kMlineLinetypeByLayer = L"BYLAYER";
-inline constexpr const wchar_t* kMlineLinetypeByBlock = L"BYBLOCK";
 inline constexpr const wchar_t* kDimStyleIso25 = L"ISO-25";
 /// The block of a new drawing's second layout.
 inline constexpr const wchar_t* kBlockSecondPaperSpace = L"*Paper_Space0";

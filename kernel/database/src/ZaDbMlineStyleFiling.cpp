@@ -125,8 +125,8 @@ namespace zadb_mlinefile {
 
 ZaString linetypeName(const ZaDbDatabase* db, const ZaDbObjectId& id) {
   const ZaDbDatabaseIds* ids = idsOf(db);
-  if (ids && id == ids->linetypeByLayer) return ZaDbFileLiterals::kMlineLinetypeByLayer;
-  if (ids && id == ids->linetypeByBlock) return ZaDbFileLiterals::kMlineLinetypeByBlock;
+  if (ids && id == ids->linetypeByLayer) return ZaDbFileLiterals::kLinetypeByLayerUpper;
+  if (ids && id == ids->linetypeByBlock) return ZaDbFileLiterals::kLinetypeByBlockUpper;
   ZaSmartPtr<ZaDbObject> object;
   if (id.isNull() || id.openObject(object, ZaDb::kForRead, true) != eOk) return ZaString();
   ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(object.get());

@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "ZaCharMapper.h"
+
 namespace zadwg_hostcrypt {
 
 constexpr int kIterations = 20000;
@@ -15,26 +17,9 @@ constexpr char kSalt[] = "ZaDwg page key v1";
 
 /// The password as UTF-8 bytes.
 std::string utf8Of(const ZaString& text) {
-  std::string out;
-  for (const wchar_t* p = text.c_str(); p && *p; ++p) {
-    const std::uint32_t c = std::uint32_t(*p);
-    if (c < 0x80) {
-      out.push_back(char(c));
-    } else if (c < 0x800) {
-      out.push_back(char(0xC0 | (c >> 6)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(char(0xE0 | (c >> 12)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(char(0xF0 | (c >> 18)));
-      out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
+  ZaArray<char> bytes;
+  ZaCharMapper::unicodeToUtf8(text.c_str(), 0, bytes);
+  return std::string(bytes.getPtr());
 }
 
 class AesCtrCrypt : public ZaDbCrypt {
