@@ -222,6 +222,12 @@ class ZaDbDatabase : public ZaDbObject {
   /// The same for paper space.
   ZaGePoint3d getPUCSBASEORG(ZaDb::OrthographicView view) const;
   void setPUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d& origin);
+  /// The current table style (CTABLESTYLE), made sure first to name a
+  /// table style (the first of the dictionary, else a new "Standard").
+  ZaDbObjectId tablestyle() const;
+  void setTablestyle(const ZaDbObjectId& id);
+  /// The current multileader style (CMLEADERSTYLE), made sure the same way.
+  ZaDbObjectId mleaderstyle() const;
   ZaDbObjectId detailViewStyle() const;
   void setDetailViewStyle(const ZaDbObjectId& id);
   ZaDbObjectId sectionViewStyle() const;

@@ -59,3 +59,10 @@ class ZaDbDictionaryVar : public ZaDbObject {
     return static_cast<ZaDbDictionaryVarImpl*>(ZaDbSystemInternals::getImpl(this));
   }
 };
+
+class ZaDbDatabase;
+/// The dictionary variable `name` of the drawing's variable dictionary,
+/// opened in `mode`; null when the drawing has no such variable (or the
+/// entry is of another class or does not open).
+ZaSmartPtr<ZaDbDictionaryVar> zaDbGetDictionaryVar(const ZaDbDatabase* db, const ZaString& name,
+                                                   ZaDb::OpenMode mode = ZaDb::kForRead);

@@ -184,3 +184,16 @@ ZaResult ZaDbDictionaryVar::dxfOutFields(ZaDbDxfFiler* filer) const {
   filer->wrString(1, varImpl()->m_value);
   return eOk;
 }
+
+ZaSmartPtr<ZaDbDictionaryVar> zaDbGetDictionaryVar(const ZaDbDatabase* db, const ZaString& name,
+                                                   ZaDb::OpenMode mode) {
+  if (!db) return ZaSmartPtr<ZaDbDictionaryVar>();
+  ZaSmartPtr<ZaDbObject> nodObj = db->getNamedObjectsDictionaryId().openObject();
+  ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObj.get());
+  if (!nod) return ZaSmartPtr<ZaDbDictionaryVar>();
+  ZaSmartPtr<ZaDbObject> varsObj = nod->getAt(ZaDbFileLiterals::kVariableDictionary).openObject();
+  ZaSmartPtr<ZaDbDictionary> vars = ZaDbDictionary::cast(varsObj.get());
+  if (!vars) return ZaSmartPtr<ZaDbDictionaryVar>();
+  ZaSmartPtr<ZaDbObject> var = vars->getAt(name).openObject(mode);
+  return ZaDbDictionaryVar::cast(var.get());
+}

@@ -5,6 +5,8 @@
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbMLeaderStyle.h"
+#include "ZaDbTableStyle.h"
 #include "ZaError.h"
 
 namespace {
@@ -63,10 +65,19 @@ void ZaDbDatabase::setPUCSBASEORG(ZaDb::OrthographicView view, const ZaGePoint3d
   (m_pImpl->*zaDbOrthoOrigin(kZaDbPsOrigins, view).set)(origin);
 }
 
-ZaDbObjectId ZaDbDatabase::detailViewStyle() const { return m_pImpl->getCVIEWDETAILSTYLE(); }
-void ZaDbDatabase::setDetailViewStyle(const ZaDbObjectId& id) { m_pImpl->setCVIEWDETAILSTYLE(id); }
-ZaDbObjectId ZaDbDatabase::sectionViewStyle() const { return m_pImpl->getCVIEWSECTIONSTYLE(); }
-void ZaDbDatabase::setSectionViewStyle(const ZaDbObjectId& id) { m_pImpl->setCVIEWSECTIONSTYLE(id); }
+ZaDbObjectId ZaDbDatabase::tablestyle() const {
+  if (!usingCoreOnly()) zadbVerifyDefTableStyle(const_cast<ZaDbDatabase*>(this));
+  return getCTABLESTYLE();
+}
+void ZaDbDatabase::setTablestyle(const ZaDbObjectId& id) { setCTABLESTYLE(id); }
+ZaDbObjectId ZaDbDatabase::mleaderstyle() const {
+  if (!usingCoreOnly()) zadbVerifyDefMLeaderStyle(const_cast<ZaDbDatabase*>(this));
+  return getCMLEADERSTYLE();
+}
+ZaDbObjectId ZaDbDatabase::detailViewStyle() const { return getCVIEWDETAILSTYLE(); }
+void ZaDbDatabase::setDetailViewStyle(const ZaDbObjectId& id) { setCVIEWDETAILSTYLE(id); }
+ZaDbObjectId ZaDbDatabase::sectionViewStyle() const { return getCVIEWSECTIONSTYLE(); }
+void ZaDbDatabase::setSectionViewStyle(const ZaDbObjectId& id) { setCVIEWSECTIONSTYLE(id); }
 
 ZaCodePageId ZaDbDatabase::dwgCodePage() const {
   const std::int32_t page = m_pImpl->getDWGCODEPAGE();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <initializer_list>
 #include <type_traits>
 
 #include "RxDictionary.h"
@@ -13,6 +14,7 @@
 #include "ZaCmTransparency.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbHostAppServices.h"
 #include "ZaDbQuasiVars.h"
 #include "ZaDbSysVarMappers.h"
@@ -264,24 +266,65 @@ void setMapper(const wchar_t* name, ZaSysVarInfo::MapFn map) {
   if (!entry.isNull()) static_cast<ZaSysVarInfo*>(entry.get())->mapper = map;
 }
 
-// TODO-INTEGRATION: the mappers of colours, arrow blocks, 8-bit values,
-// decimal separators, code pages and the remaining style ids.
+// The entries of the current styles show the null id as the style's
+// standard name, and take that name for the null id when no style has it.
+void mapTableStyleEntry(ZaDbDatabase* db, ZaResBuf* rb, int direction) {
+  map_type_DICT_ITEM_ID(db, rb, direction, db->getTableStyleDictionaryId(true),
+                        ZaDbFileLiterals::HeaderConvert::kStandardStyle);
+}
+void mapMLeaderStyleEntry(ZaDbDatabase* db, ZaResBuf* rb, int direction) {
+  map_type_DICT_ITEM_ID(db, rb, direction, db->getMLeaderStyleDictionaryId(true),
+                        ZaDbFileLiterals::HeaderConvert::kStandardStyle);
+}
+const wchar_t* viewStyleDefault(const ZaDbDatabase* db) {
+  return db->getMEASUREMENT() == ZaDb::kMetric ? ZaDbFileLiterals::HeaderConvert::kMetricViewStyle
+                                               : ZaDbFileLiterals::HeaderConvert::kImperialViewStyle;
+}
+void mapDetailStyleEntry(ZaDbDatabase* db, ZaResBuf* rb, int direction) {
+  map_type_DICT_ITEM_ID(db, rb, direction, db->getDetailViewStyleDictionaryId(true), viewStyleDefault(db));
+}
+void mapSectionStyleEntry(ZaDbDatabase* db, ZaResBuf* rb, int direction) {
+  map_type_DICT_ITEM_ID(db, rb, direction, db->getSectionViewStyleDictionaryId(true), viewStyleDefault(db));
+}
+
+void setMappersOf(std::initializer_list<const wchar_t*> names, ZaSysVarInfo::MapFn map) {
+  for (const wchar_t* name : names) setMapper(name, map);
+}
+
 void setMappers() {
-  for (const wchar_t* name :
-       {L"DIMALT", L"DIMLIM", L"DIMSAH", L"DIMSD1", L"DIMSD2", L"DIMSE1", L"DIMSE2", L"DIMSOXD", L"DIMTIH",
-        L"DIMTIX", L"DIMTOFL", L"DIMTOH", L"DIMTOL", L"DIMUPT", L"DIMFXLON", L"DIMTXTDIRECTION", L"DIMSHO",
-        L"LWDISPLAY", L"INTERSECTIONDISPLAY", L"HIDETEXT", L"REALWORLDSCALE", L"PLINEREVERSEWIDTHS", L"HPNEWDRAW",
-        L"SAVEROUNDTRIP", L"DXFTEXTADJUSTALIGNMENT", L"RECOMPUTEDIMBLOCKSREQUIRED", L"ALLOWSAVINGEMPTYACISOBJECTS",
-        L"RESTOREHATCHFROMBLKREF", L"NEGATIVEHANDLESRESERVED", L"ENABLEACISAUDIT", L"HONOURLOCKEDLAYER",
-        L"TABLEINDICATOR", L"TABLELINKINDICATOR", L"TABLESELECTINDICATOR", L"PARTIALVIEWINGMODE",
-        L"LINETYPE3DPLINE"})
-    setMapper(name, &map_type_bool);
-  for (const wchar_t* name : {L"DIMLTYPE", L"DIMLTEX1", L"DIMLTEX2", L"CELTYPE"}) setMapper(name, &map_type_ZATLINETYPEID);
-  for (const wchar_t* name : {L"DIMTXSTY", L"TEXTSTYLE"}) setMapper(name, &map_type_ZATTEXTSTYLEID);
+  setMappersOf({L"DIMALT", L"DIMLIM", L"DIMSAH", L"DIMSD1", L"DIMSD2", L"DIMSE1", L"DIMSE2", L"DIMSOXD", L"DIMTIH",
+                L"DIMTIX", L"DIMTOFL", L"DIMTOH", L"DIMTOL", L"DIMUPT", L"DIMFXLON", L"DIMTXTDIRECTION", L"DIMSHO",
+                L"LWDISPLAY", L"INTERSECTIONDISPLAY", L"HIDETEXT", L"REALWORLDSCALE", L"PLINEREVERSEWIDTHS",
+                L"HPNEWDRAW", L"SAVEROUNDTRIP", L"DXFTEXTADJUSTALIGNMENT", L"RECOMPUTEDIMBLOCKSREQUIRED",
+                L"ALLOWSAVINGEMPTYACISOBJECTS", L"RESTOREHATCHFROMBLKREF", L"NEGATIVEHANDLESRESERVED",
+                L"ENABLEACISAUDIT", L"HONOURLOCKEDLAYER", L"TABLEINDICATOR", L"TABLELINKINDICATOR",
+                L"TABLESELECTINDICATOR", L"PARTIALVIEWINGMODE", L"LINETYPE3DPLINE"},
+               &map_type_bool);
+  setMappersOf({L"ANNOTATIVEDWG", L"DRAWORDERCTL", L"SOLIDHIST", L"SHOWHIST", L"LIGHTGLYPHDISPLAY",
+                L"TILEMODELIGHTSYNCH", L"TRACEMODE", L"TRACEDISPLAYMODE", L"OLEQUALITY", L"OLEHIDE", L"ACISPROXYMODE",
+                L"TRACEPAPERCTL", L"TRACEFADECTL", L"TRACEOSNAP", L"HPDRAWMODE", L"DIMALTTZ", L"DIMALTZ", L"DIMTOLJ",
+                L"DIMTZIN", L"DIMZIN"},
+               &map_type_ZaUInt8);
+  setMappersOf({L"CECOLOR", L"INTERFERECOLOR", L"HPCOLOR", L"HPBACKGROUNDCOLOR", L"DIMCLRD", L"DIMCLRE", L"DIMCLRT",
+                L"DIMTFILLCLR"},
+               &map_type_ZaCmColor);
+  setMappersOf({L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"}, &map_type_ZATARROWBLK);
+  setMapper(L"DIMDSEP", &map_type_ZATDECSEP);
+  setMappersOf({L"DIMLTYPE", L"DIMLTEX1", L"DIMLTEX2", L"CELTYPE"}, &map_type_ZATLINETYPEID);
+  setMappersOf({L"DIMTXSTY", L"TEXTSTYLE"}, &map_type_ZATTEXTSTYLEID);
   setMapper(L"CLAYER", &map_type_ZATLAYERID);
+  setMapper(L"DIMSTYLE", &map_type_ZATDIMSTYLEID);
+  setMappersOf({L"UCSBASE", L"PUCSBASE"}, &map_type_ZATUCSID);
+  setMapper(L"CMATERIAL", &map_type_ZATMATERIALID);
+  setMappersOf({L"DRAGVS", L"INTERFEREOBJVS", L"INTERFEREVPVS"}, &map_type_ZAVISTYLEID);
+  setMapper(L"CTABLESTYLE", &mapTableStyleEntry);
+  setMapper(L"CMLEADERSTYLE", &mapMLeaderStyleEntry);
+  setMapper(L"CVIEWDETAILSTYLE", &mapDetailStyleEntry);
+  setMapper(L"CVIEWSECTIONSTYLE", &mapSectionStyleEntry);
+  setMapper(L"CMLSTYLE", &map_type_ZATMLSTYLEID);
   setMapper(L"UCSNAME", &map_type_ZATUCSNAME);
   setMapper(L"CTAB", &map_type_ZATLAYOUTID);
-  for (const wchar_t* name : {L"DWGCODEPAGE", L"SYSCODEPAGE"}) setMapper(name, &map_type_ZaCodePageId);
+  setMappersOf({L"DWGCODEPAGE", L"SYSCODEPAGE"}, &map_type_ZaCodePageId);
 }
 }  // namespace zadb_sysvardict
 

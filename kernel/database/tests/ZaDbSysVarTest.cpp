@@ -577,8 +577,7 @@ TEST(ZaDbSysVar, ValueMappers) {
   ZaSmartPtr<ZaResBuf> unknown = rbText(L"NoSuchLayer");
   EXPECT_EQ(errorOf([&] { mapperOf(L"CLAYER")(db.get(), unknown.get(), 1); }), "5 Invalid input");
   ZaSmartPtr<ZaResBuf> none = rbText(L"");
-  map_type_ZATLINETYPEID(db.get(), none.get(), 1);
-  EXPECT_TRUE(none->getObjectId(db.get()).isNull());
+  EXPECT_EQ(errorOf([&] { map_type_ZATLINETYPEID(db.get(), none.get(), 1); }), "5 Invalid input");
 
   ZaSmartPtr<ZaResBuf> sho = db->getSysVar(L"DIMSHO");
   EXPECT_EQ(sho->restype(), 290);
