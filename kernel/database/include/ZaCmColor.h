@@ -121,14 +121,15 @@ class ZaCmColor : public ZaCmColorBase {
   /// Throws what the filer throws.
   void dwgOut(ZaDbDwgFiler* filer) const;
   /// Index 0, the whole word, a flags byte (bit 0 colour name, bit 1 book
-  /// name; names only for true colours) and the names.
+  /// name; names of true and index colours) and the names.
   void dwgOutAsTrueColor(ZaDbDwgFiler* filer) const;
   /// Reads the form of the filer's version; a bad index read from a file is
   /// repaired to by layer (fixColorIndex). Throws what the filer throws.
   void dwgIn(ZaDbDwgFiler* filer);
   /// Takes the word as stored, without checks, then the names.
   void dwgInAsTrueColor(ZaDbDwgFiler* filer);
-  /// Groups 62 + o, and from R2004 on for true colours 420 + o and 430 + o.
+  /// Groups 62 + o; from R2004 on 420 + o for true colours and 430 + o for
+  /// named true and index colours.
   void dxfOut(ZaDbDxfFiler* filer, int groupOffset = 0) const;
   /// Reads whichever of 62 + o, 420 + o and 430 + o follow, in that order;
   /// other groups are pushed back. `forceTrueColor` makes a 420 value a

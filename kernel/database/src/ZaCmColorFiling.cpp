@@ -83,10 +83,16 @@ void ZaCmColor::dwgOut(ZaDbDwgFiler* filer) const {
   dwgOutAsTrueColor(filer);
 }
 
+// True colours and index colours keep their names through files: a
+// colour-book name given to an index colour would be lost otherwise.
+namespace zacm_filing {
+bool filesNames(const ZaCmColor& color) { return color.isByColor() || color.isByACI(); }
+}  // namespace zacm_filing
+
 void ZaCmColor::dwgOutAsTrueColor(ZaDbDwgFiler* filer) const {
   filer->wrInt16(0);
   filer->wrInt32(std::int32_t(color()));
-  if (!isByColor()) return filer->wrUInt8(0);
+  if (!zacm_filing::filesNames(*this)) return filer->wrUInt8(0);
   std::uint8_t flags = (m_colorName.isEmpty() ? 0 : kHasColorName) | (m_bookName.isEmpty() ? 0 : kHasBookName);
   filer->wrUInt8(flags);
   if (flags & kHasColorName) filer->wrString(m_colorName);
@@ -119,8 +125,8 @@ void ZaCmColor::dwgInAsTrueColor(ZaDbDwgFiler* filer) {
 
 void ZaCmColor::dxfOut(ZaDbDxfFiler* filer, int o) const {
   filer->wrInt16(62 + o, colorIndex());
-  if (filer->dwgVersion() <= ZaDb::kDHL_1015 || !isByColor()) return;
-  filer->wrInt32(420 + o, std::int32_t(color() & 0xFFFFFF));
+  if (filer->dwgVersion() <= ZaDb::kDHL_1015 || !zacm_filing::filesNames(*this)) return;
+  if (isByColor()) filer->wrInt32(420 + o, std::int32_t(color() & 0xFFFFFF));
   if (!m_colorName.isEmpty()) filer->wrString(430 + o, getDictionaryKey());
 }
 

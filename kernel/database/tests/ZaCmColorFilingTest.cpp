@@ -135,6 +135,39 @@ TEST(ZaCmColorFiling, DwgForms) {
   EXPECT_TRUE(c2.isByLayer());  // repaired
 }
 
+// An index colour carrying colour-book names keeps them through the DWG and
+// DXF forms; colours by layer or block still file no names.
+TEST(ZaCmColorFiling, NamedIndexColourRoundTrips) {
+  ColorRuntime rt;
+  ZaCmColor named;
+  named.setColorIndex(5);
+  named.setNames(L"Ocean", L"Book");
+  ZaCmColor byLayer(ZaCmEntityColor::kByLayer);
+  byLayer.setNames(L"Stale", L"Book");
+
+  TestDwgFiler dwg;
+  named.dwgOut(&dwg);
+  byLayer.dwgOut(&dwg);
+  ZaCmColor dwgBack, dwgLayer;
+  dwgBack.dwgIn(&dwg);
+  dwgLayer.dwgIn(&dwg);
+  EXPECT_EQ(dwgBack, named);
+  EXPECT_TRUE(dwgLayer.isByLayer());
+  EXPECT_TRUE(dwgLayer.colorName().isEmpty());
+  EXPECT_EQ(dwg.pos, dwg.bytes.size());
+
+  TestDxfFiler dxf;
+  named.dxfOut(&dxf);
+  ASSERT_EQ(dxf.codes(), (Codes{62, 430}));
+  EXPECT_EQ(dxf.items[1]->getString(), ZaString(L"Book$Ocean"));
+  ZaCmColor dxfBack;
+  dxfBack.dxfIn(&dxf, 0);
+  EXPECT_EQ(dxfBack, named);
+  TestDxfFiler layerDxf;
+  byLayer.dxfOut(&layerDxf);
+  EXPECT_EQ(layerDxf.codes(), Codes{62});
+}
+
 // Repairs that pass 257, miss negative indexes, or report more than once.
 TEST(ZaCmColorFiling, FixColorIndexReportsOnce) {
   ColorRuntime rt;
