@@ -1106,3 +1106,9 @@ inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
 inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
 inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals
+
+// Symbol tables, header and system variables, table and multileader style
+// management: the base name of cell styles added by name.
+namespace ZaDbFileLiterals::TabStyles {
+inline constexpr const wchar_t* kNewCellStyle = L"Cell Style";
+}  // namespace ZaDbFileLiterals::TabStyles

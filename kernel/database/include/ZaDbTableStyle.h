@@ -13,6 +13,7 @@
 #include "ZaDbHeaderTypes.h"
 #include "ZaDbObject.h"
 
+class ZaAuditInfo;
 class ZaDbDatabase;
 class ZaDbDwgFiler;
 
@@ -83,6 +84,15 @@ class ZaDbTableStyleImpl : public ZaDbObjectImpl {
   int rowIndex(int rowType) const;
   /// The table-level style for "Table" or the empty name.
   ZaCellStyle* getCellStyle(const ZaString& name);
+  /// One more than the largest id of the named cell styles, counting from
+  /// 100 (the table-level style is not counted).
+  std::int32_t getNewCellStyleID() const;
+  /// Appends a bare cell style of that name in the drawing's "Standard"
+  /// text style; ZaError(eNoDatabase) outside a database.
+  void addCellStyle(const ZaString& name);
+  /// Standard cell styles whose text style is no text style record are
+  /// reported ("TextStyle (handle)") and, when fixing, given "Standard".
+  void audit(ZaAuditInfo* info) override;
 
   ZaString description;
   std::int32_t flowDirection = 0;
@@ -168,6 +178,26 @@ class ZaDbTableStyle : public ZaDbObject {
   virtual ZaDbObjectId postTableStyleToDb(ZaDbDatabase* db, const ZaString& name);
 
   int numCellStyles() const;
+  // Cell styles by name. The standard "_DATA", "_TITLE" and "_HEADER" can
+  // be neither renamed nor deleted; names in use or missing are
+  // ZaError(eInvalidInput).
+  /// A new cell style "Cell Style" (or "Cell Style (n)"); answers its name.
+  ZaString createCellStyle();
+  void createCellStyle(const ZaString& name);
+  /// A copy of `fromName` under `name`; nothing when `fromName` is missing.
+  void createCellStyle(const ZaString& name, const ZaString& fromName);
+  /// `to` (made when missing) takes every field of `from` but its own name
+  /// and id.
+  void copyCellStyle(const ZaString& from, const ZaString& to);
+  void copyCellStyle(const ZaDbTableStyle* source, const ZaString& from, const ZaString& to);
+  void renameCellStyle(const ZaString& oldName, const ZaString& newName);
+  void deleteCellStyle(const ZaString& name);
+  /// `base` when free, else the first free "base (n)" from n = 2.
+  void getUniqueCellStyleName(const ZaString& base, ZaString& name) const;
+  /// Always false.
+  bool isCellStyleInUse(const ZaString& name) const;
+  /// The style's own cell style of that name (null when missing).
+  const ZaCellStyle* cellStyle(const ZaString& name) const;
   /// The defaults of `db` (null: the style's own; ZaError(eNoDatabase)
   /// without one) for its measurement.
   void setDatabaseDefaults(ZaDbDatabase* db = nullptr);

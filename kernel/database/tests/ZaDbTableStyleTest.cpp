@@ -9,6 +9,8 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbMLeaderStyle.h"
 #include "ZaDbTableStyle.h"
+#include "ZaAuditInfo.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbTestDatabase.h"
 #include "ZaDbTestFilers.h"
@@ -48,6 +50,11 @@ ZaSmartPtr<ZaDbTableStyle> throughDwg(ZaDbDatabase* db, const ZaDbTableStyle* st
   EXPECT_EQ(back->dwgInFields(&in), eOk);
   *consumed = in.pos == in.bytes.size();
   return back;
+}
+
+ZaDbObjectId tsStandardTextStyle(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbSymbolTable> styles = ZaDbSymbolTable::cast(db->getTextStyleTableId().safeOpenObject().get());
+  return styles->getAt(L"Standard");
 }
 
 }  // namespace zatest_ZaDbTableStyleTest
@@ -130,6 +137,82 @@ TEST(ZaDbTableStyle, Names) {
   style->setName(ZaString(std::wstring(254, L'a').c_str()));
   EXPECT_EQ(style->getName().getLength(), 254);
   EXPECT_ZA_ERROR(ZaDbTableStyle::createObject()->getName(), eOwnerNotSet);
+}
+
+// Cell styles by name: new names counted from "Cell Style (2)", ids from
+// 101 and reused after a delete, the standard three kept, copies that keep
+// their own name and id.
+TEST(ZaDbTableStyle, CellStylesByName) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kMetric);
+  ZaSmartPtr<ZaDbTableStyle> style = newStyle(db.get(), L"Mine");
+  EXPECT_EQ(style->createCellStyle(), ZaString(L"Cell Style"));
+  EXPECT_EQ(style->createCellStyle(), ZaString(L"Cell Style (2)"));
+  ASSERT_TRUE(style->cellStyle(L"Cell Style"));
+  EXPECT_EQ(style->cellStyle(L"Cell Style")->cellStyleId, 101);
+  EXPECT_EQ(style->cellStyle(L"Cell Style (2)")->cellStyleId, 102);
+  EXPECT_DOUBLE_EQ(style->cellStyle(L"Cell Style")->textHeight, 4.5);
+  EXPECT_EQ(style->cellStyle(L"Cell Style")->textStyleId, tsStandardTextStyle(db.get()));
+  EXPECT_ZA_ERROR(style->createCellStyle(L"Cell Style"), eInvalidInput);
+
+  ZaString unique;
+  style->getUniqueCellStyleName(L"_DATA", unique);
+  EXPECT_EQ(unique, ZaString(L"_DATA (2)"));
+  for (const wchar_t* standard : {L"_DATA", L"_TITLE", L"_HEADER"}) {
+    SCOPED_TRACE(std::wstring(standard).size());
+    EXPECT_ZA_ERROR(style->deleteCellStyle(standard), eInvalidInput);
+    EXPECT_ZA_ERROR(style->renameCellStyle(standard, L"Other"), eInvalidInput);
+  }
+  EXPECT_ZA_ERROR(style->renameCellStyle(L"Cell Style", L"Cell Style (2)"), eInvalidInput);
+  EXPECT_ZA_ERROR(style->renameCellStyle(L"Missing", L"Other"), eInvalidInput);
+  EXPECT_ZA_ERROR(style->deleteCellStyle(L"Missing"), eInvalidInput);
+
+  style->deleteCellStyle(L"Cell Style (2)");
+  EXPECT_EQ(style->numCellStyles(), 4);
+  style->createCellStyle(L"Notes");
+  EXPECT_EQ(style->cellStyle(L"Notes")->cellStyleId, 102);
+  style->renameCellStyle(L"Notes", L"Remarks");
+  EXPECT_FALSE(style->cellStyle(L"Notes"));
+
+  style->copyCellStyle(L"_DATA", L"Remarks");
+  const ZaCellStyle* remarks = style->cellStyle(L"Remarks");
+  EXPECT_EQ(remarks->cellStyleId, 102);
+  EXPECT_EQ(remarks->alignment, style->cellStyle(L"_DATA")->alignment);
+  EXPECT_EQ(remarks->cellClass, style->cellStyle(L"_DATA")->cellClass);
+  style->setTextHeight(7.0, ZaDbTableStyle::kTitleRow);
+  style->createCellStyle(L"Twin", L"_TITLE");
+  EXPECT_DOUBLE_EQ(style->cellStyle(L"Twin")->textHeight, 7.0);
+  EXPECT_EQ(style->cellStyle(L"Twin")->cellStyleId, 103);
+  style->createCellStyle(L"Nothing", L"Missing");
+  EXPECT_FALSE(style->cellStyle(L"Nothing"));
+  EXPECT_ZA_ERROR(style->copyCellStyle(L"Missing", L"Remarks"), eInvalidInput);
+  EXPECT_ZA_ERROR(style->copyCellStyle(nullptr, L"_DATA", L"Remarks"), eInvalidInput);
+}
+
+// The audit reports a standard cell style without a text style once and
+// gives it "Standard" only when fixing.
+TEST(ZaDbTableStyle, AuditOfTextStyles) {
+  TableStyleRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbTableStyle> made = newStyle(db.get(), L"Mine");
+  made->setDatabaseDefaults();
+  const ZaDbObjectId id = made->objectId();
+  made.release();
+  for (bool fix : {false, true}) {
+    SCOPED_TRACE(fix);
+    {
+      ZaSmartPtr<ZaDbTableStyle> style = ZaDbTableStyle::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+      style->styleImpl()->cellStyles[2].textStyleId = ZaDbObjectId();
+    }
+    ZaAuditInfo info;
+    info.setFixErrors(fix);
+    ZaSmartPtr<ZaDbTableStyle> style =
+        ZaDbTableStyle::cast(id.safeOpenObject(fix ? ZaDb::kForWrite : ZaDb::kForRead).get());
+    style->audit(&info);
+    EXPECT_EQ(info.numErrors(), 1);
+    EXPECT_EQ(info.numFixes(), fix ? 1 : 0);
+    EXPECT_EQ(style->styleImpl()->cellStyles[2].textStyleId, fix ? tsStandardTextStyle(db.get()) : ZaDbObjectId());
+  }
 }
 
 // From R2010 the cell styles are filed themselves: the title style goes
