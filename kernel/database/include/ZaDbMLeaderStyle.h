@@ -24,6 +24,10 @@ class ZaDbMLeaderStyleImpl : public ZaDbObjectImpl {
   void init(ZaDb::MeasurementValue measurement, bool notResident);
   /// Clearing the modified state clears the recompute mark as well.
   void setModified(bool modified) override;
+  /// Text, leader line and block colours with an index outside 0..256
+  /// ("Color value") and a leader point count outside 0..5000 (set to 2)
+  /// are reported and, when fixing, repaired.
+  void audit(ZaAuditInfo* info) override;
   /// False for null or an object of another class.
   static bool isModifiedForRecompute(const ZaDbObject* object);
   /// At most 254 characters, none of <>/\":;*+?|,
@@ -148,6 +152,10 @@ class ZaDbMLeaderStyle : public ZaDbObject {
   void setDoglegLength(double length);
   ZaDbObjectId arrowSymbolId() const;
   void setArrowSymbolId(const ZaDbObjectId& id);
+  /// The arrowhead block of that name in the style's drawing (made when
+  /// built in); ZaError(eNoDatabase) outside a drawing, eInvalidInput when
+  /// there is none.
+  void setArrowSymbolId(const ZaString& name);
   double arrowSize() const;
   void setArrowSize(double size);
   ZaDbObjectId textStyleId() const;
@@ -172,6 +180,9 @@ class ZaDbMLeaderStyle : public ZaDbObject {
   void setAlignSpace(double space);
   ZaDbObjectId blockId() const;
   void setBlockId(const ZaDbObjectId& id);
+  /// The block record of that name; ZaError(eNoDatabase) outside a
+  /// drawing, eInvalidInput when the block table has none.
+  void setBlockId(const ZaString& name);
   ZaCmColor blockColor() const;
   void setBlockColor(const ZaCmColor& color);
   ZaGeScale3d blockScale() const;
@@ -217,4 +228,7 @@ class ZaDbMLeaderStyle : public ZaDbObject {
 /// Makes sure CMLEADERSTYLE names a multileader style: the first entry of
 /// the dictionary when unset, else a new "Standard" with the database
 /// defaults. ZaError(eNotThatKindOfClass) when it names another object.
-void zadbVerifyDefMLeaderStyle(ZaDbDatabase* db);
+/// With an audit report the first entry is only checked (CMLEADERSTYLE is
+/// left as it is), and an entry of another class under the current id is
+/// reported and replaced, under its id and key, by a new default style.
+void zadbVerifyDefMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* audit = nullptr);

@@ -8,6 +8,7 @@
 
 #include "RxClass.h"
 #include "RxInit.h"
+#include "ZaAuditInfo.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -251,26 +252,48 @@ ZaDbObjectId ZaDbMLeaderStyle::postMLeaderStyleToDb(ZaDbDatabase* db, const ZaSt
   return dict->setAt(name, this);
 }
 
-void zadbVerifyDefMLeaderStyle(ZaDbDatabase* db) {
+namespace zadb_mleaderstyle {
+/// The first style of the dictionary in the order the entries were added.
+ZaDbObjectId firstStyleOf(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLeaderStyleDictionaryId(true).openObject(ZaDb::kForRead).get());
+  ZaSmartPtr<ZaDbDictionaryIterator> it = dict ? dict->newIterator(ZaRx::kDictIdOrder) : nullptr;
+  return it && !it->done() ? it->objectId() : ZaDbObjectId();
+}
+
+/// Reports the entry of another class and hands its id and key to `style`.
+void repairEntry(ZaDbDatabase* db, ZaDbObject* bad, ZaDbMLeaderStyle* style, ZaAuditInfo* audit) {
+  audit->errorsFound(1);
+  ZaString name, value, validation;
+  ZaSmartPtr<ZaDbDictionary> dict =
+      ZaDbDictionary::cast(db->getMLeaderStyleDictionaryId(true).openObject(ZaDb::kForRead).get());
+  name.format(L"%ls Dictionary", ZaDbFileLiterals::kDictMleaderStyle);
+  value.format(L"Entry object %ls", (dict ? dict->nameAt(bad->objectId()) : ZaString()).c_str());
+  validation.format(L"Object of class %ls can't be cast to %ls.", bad->isA()->name().c_str(),
+                    ZaDbMLeaderStyle::desc()->name().c_str());
+  audit->printError(name, value, validation, L"Repaired");
+  audit->errorsFixed(1);
+  bad->upgradeOpen();
+  bad->handOverTo(style);
+}
+}  // namespace zadb_mleaderstyle
+
+void zadbVerifyDefMLeaderStyle(ZaDbDatabase* db, ZaAuditInfo* audit) {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   ZaDbObjectId id = impl->getCMLEADERSTYLE();
   if (id.isNull()) {
-    ZaSmartPtr<ZaDbDictionary> dict =
-        ZaDbDictionary::cast(db->getMLeaderStyleDictionaryId(true).openObject(ZaDb::kForRead).get());
-    ZaSmartPtr<ZaDbDictionaryIterator> it = dict ? dict->newIterator(ZaRx::kDictIdOrder) : nullptr;
-    if (it && !it->done()) {
-      impl->setCMLEADERSTYLE(it->objectId());
-      return;
-    }
+    id = zadb_mleaderstyle::firstStyleOf(db);
+    if (!id.isNull() && !audit) return impl->setCMLEADERSTYLE(id);
   }
   ZaSmartPtr<ZaDbObject> current;
   if (!id.isNull() && id.openObject(current, ZaDb::kForRead) == eOk) {
     if (ZaDbMLeaderStyle::cast(current.get())) return;
-    throw ZaError_NotThatKindOfClass(current->isA(), ZaDbMLeaderStyle::desc());
+    if (!audit) throw ZaError_NotThatKindOfClass(current->isA(), ZaDbMLeaderStyle::desc());
   }
   if (!ZaDbMLeaderStyle::desc()) throw ZaError(eNotInitializedYet);
   ZaSmartPtr<ZaDbMLeaderStyle> style = ZaDbMLeaderStyle::createObject();
   style->setDescription(ZaDbFileLiterals::kMLeaderStyleStandard);
-  impl->setCMLEADERSTYLE(style->postMLeaderStyleToDb(db, ZaDbFileLiterals::kMLeaderStyleStandard));
+  if (current) zadb_mleaderstyle::repairEntry(db, current.get(), style.get(), audit);
+  else impl->setCMLEADERSTYLE(style->postMLeaderStyleToDb(db, ZaDbFileLiterals::kMLeaderStyleStandard));
   style->setDatabaseDefaults(db);
 }

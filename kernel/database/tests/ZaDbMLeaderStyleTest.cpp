@@ -6,6 +6,8 @@
 
 #include <numbers>
 
+#include "ZaAuditInfo.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbCoreTestObjects.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
@@ -268,4 +270,92 @@ TEST(ZaDbMLeaderStyle, VerifyCurrentStyle) {
   emptyImpl->setCMLEADERSTYLE(ZaDbObjectId());
   zadbVerifyDefMLeaderStyle(empty.get());
   EXPECT_EQ(styleDictionary(empty.get())->getAt(L"Standard"), emptyImpl->getCMLEADERSTYLE());
+}
+
+// During an audit an entry of another class under the current id is
+// reported once and becomes a default style under the same id and key.
+TEST(ZaDbMLeaderStyle, AuditRepairsTheCurrentEntry) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db.get());
+  ZaDbObjectId badId;
+  {
+    ZaSmartPtr<ZaDbDictionary> dict = styleDictionary(db.get(), ZaDb::kForWrite);
+    ZaSmartPtr<ZaDbDictionary> bad(new ZaDbDictionary, kZaRxObjAttach);
+    db->addZaDbObject(bad.get(), dict->objectId());
+    dict->setAt(L"Bad", bad.get());
+    badId = bad->objectId();
+  }
+  impl->setCMLEADERSTYLE(badId);
+  ZaAuditInfo audit;
+  audit.setFixErrors(true);
+  zadbVerifyDefMLeaderStyle(db.get(), &audit);
+  EXPECT_EQ(audit.numErrors(), 1);
+  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(impl->getCMLEADERSTYLE(), badId);
+  EXPECT_EQ(styleDictionary(db.get())->getAt(L"Bad"), badId);
+  ZaSmartPtr<ZaDbMLeaderStyle> repaired = ZaDbMLeaderStyle::cast(badId.safeOpenObject().get());
+  ASSERT_TRUE(repaired);
+  EXPECT_EQ(repaired->description(), ZaString(L"Standard"));
+}
+
+// Colours with an index outside 0..256 and point counts outside 0..5000
+// are counted; only fixing repairs them (by layer, 2).
+TEST(ZaDbMLeaderStyle, AuditOfColoursAndPointCount) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId id = ZaDbDatabaseImpl::getImpl(db.get())->getCMLEADERSTYLE();
+  const struct {
+    std::int32_t points;
+    int errors;
+  } rows[] = {{0, 1}, {5000, 1}, {5001, 2}, {-1, 2}};
+  for (const auto& row : rows) {
+    for (bool fix : {false, true}) {
+      SCOPED_TRACE(std::to_string(row.points) + (fix ? " fix" : ""));
+      {
+        ZaSmartPtr<ZaDbMLeaderStyle> s = ZaDbMLeaderStyle::cast(id.safeOpenObject(ZaDb::kForWrite).get());
+        s->styleImpl()->m_maxLeaderSegmentsPoints = row.points;
+        // Index 300 as a file may carry it: the raw word without checks.
+        TestDwgFiler raw;
+        raw.wrInt16(0);
+        raw.wrInt32(std::int32_t(0xC3000000u | 300u));
+        raw.wrUInt8(0);
+        s->styleImpl()->m_textColor.dwgInAsTrueColor(&raw);
+      }
+      ZaAuditInfo audit;
+      audit.setFixErrors(fix);
+      ZaSmartPtr<ZaDbMLeaderStyle> s =
+          ZaDbMLeaderStyle::cast(id.safeOpenObject(fix ? ZaDb::kForWrite : ZaDb::kForRead).get());
+      s->audit(&audit);
+      EXPECT_EQ(audit.numErrors(), row.errors);
+      EXPECT_EQ(audit.numFixes(), fix ? row.errors : 0);
+      EXPECT_EQ(s->styleImpl()->m_textColor.isByLayer(), fix);
+      const bool pointsBad = row.errors == 2;
+      EXPECT_EQ(s->styleImpl()->m_maxLeaderSegmentsPoints, fix && pointsBad ? 2 : row.points);
+    }
+  }
+}
+
+// Arrowheads and block contents by name: found in the style's drawing,
+// unknown names and styles outside a drawing refused.
+TEST(ZaDbMLeaderStyle, ContentsByName) {
+  MLeaderRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  ZaSmartPtr<ZaDbBlockTableRecord> block(new ZaDbBlockTableRecord, kZaRxObjAttach);
+  block->setName(L"_Tag");
+  const ZaDbObjectId blockId =
+      ZaDbSymbolTable::cast(db->getBlockTableId().safeOpenObject(ZaDb::kForWrite).get())->add(block.get());
+  block.release();
+  ZaSmartPtr<ZaDbMLeaderStyle> style =
+      ZaDbMLeaderStyle::cast(ZaDbDatabaseImpl::getImpl(db.get())->getCMLEADERSTYLE().safeOpenObject(ZaDb::kForWrite).get());
+  style->setBlockId(L"_tag");
+  EXPECT_EQ(style->blockId(), blockId);
+  style->setArrowSymbolId(L"Tag");
+  EXPECT_EQ(style->arrowSymbolId(), blockId);
+  EXPECT_ZA_ERROR(style->setBlockId(L"Missing"), eInvalidInput);
+  EXPECT_ZA_ERROR(style->setArrowSymbolId(L"Missing"), eInvalidInput);
+  EXPECT_EQ(style->blockId(), blockId);
+  ZaSmartPtr<ZaDbMLeaderStyle> loose = ZaDbMLeaderStyle::createObject();
+  EXPECT_ZA_ERROR(loose->setBlockId(L"_Tag"), eNoDatabase);
+  EXPECT_ZA_ERROR(loose->setArrowSymbolId(L"Tag"), eNoDatabase);
 }
