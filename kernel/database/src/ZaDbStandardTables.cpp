@@ -98,10 +98,30 @@ void zaDbMakeStandardRecords(ZaDbDatabaseImpl* impl) {
 }
 
 namespace zadb_stdtab {
-/// A paper-space block and its layout "Layout<n>" (the layout only while
-/// the class is registered).
-ZaDbObjectId addPaperSpace(ZaDbDatabase* db, const ZaDbObjectId& blockTable, const wchar_t* name, int n) {
+ZaDbObjectId addMarker(ZaDbDatabase* db, ZaDbEntity* marker, const ZaDbObjectId& block, const ZaDbObjectId& layer) {
+  const ZaDbObjectId id = db->addZaDbObject(marker, block);
+  if (!layer.isNull()) marker->setLayer(layer, false, true);
+  return id;
+}
+
+/// The begin and end markers of a space block of a new drawing, on layer
+/// "0" and right after the block's own handle, while their classes are
+/// registered; a drawing being read takes those of its file.
+void addSpaceMarkers(ZaDbDatabase* db, const ZaDbObjectId& blockId, bool loading) {
+  if (loading || !ZaDbBlockBegin::desc() || !ZaDbBlockEnd::desc()) return;
+  ZaSmartPtr<ZaDbBlockTableRecord> block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
+  const ZaDbObjectId layer = db->layerIdOf(ZaDbFileLiterals::kLayerZero);
+  ZaDbBlockTableRecordImpl* impl = block->blockImpl();
+  impl->m_blockBeginId = addMarker(db, ZaDbBlockBegin::createObject().get(), blockId, layer);
+  impl->m_blockEndId = addMarker(db, ZaDbBlockEnd::createObject().get(), blockId, layer);
+}
+
+/// A paper-space block, its markers and its layout "Layout<n>" (the layout
+/// only while the class is registered).
+ZaDbObjectId addPaperSpace(ZaDbDatabase* db, const ZaDbObjectId& blockTable, const wchar_t* name, int n,
+                           bool loading) {
   const ZaDbObjectId block = addNamed<ZaDbBlockTableRecord>(blockTable, name);
+  addSpaceMarkers(db, block, loading);
   if (ZaDbLayout::desc()) createPaperLayout(db, block, n);
   return block;
 }
@@ -112,15 +132,16 @@ void zaDbMakeStandardBlocks(ZaDbDatabase* db, ZaDbDatabaseImpl* impl, ZaDb::Meas
   ZaDbDatabaseIds& ids = impl->dbIds();
   const bool loading = impl->isDatabaseLoading();
   skipTo(impl, 0x1B);
-  ids.paperSpace = addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace, 1);
+  ids.paperSpace = addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockPaperSpace, 1, loading);
   skipTo(impl, 0x1F);
   ids.modelSpace = addNamed<ZaDbBlockTableRecord>(ids.blockTable, ZaDbFileLiterals::kBlockModelSpace);
+  addSpaceMarkers(db, ids.modelSpace, loading);
   if (ZaDbLayout::desc()) createModelLayout(db, ids.modelSpace);
   // The second paper block is a plain block that saves frame with block
   // markers: made while their classes are registered.
   if (!loading && ZaDbBlockBegin::desc() && ZaDbBlockEnd::desc()) {
     skipTo(impl, 0x23);
-    addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockSecondPaperSpace, 2);
+    addPaperSpace(db, ids.blockTable, ZaDbFileLiterals::kBlockSecondPaperSpace, 2, loading);
   }
   if (ids.dimStyleTable.isNull()) return;
   skipTo(impl, 0x27);

@@ -216,6 +216,22 @@ TEST(ZaDbStandardObjects, DimensionStyleAndSecondPaperSpaceByUnits) {
     EXPECT_TRUE(db->dimStyleIdOf(other).isNull());
     EXPECT_EQ(ZaDbDatabaseImpl::getImpl(db.get())->getDIMSTYLE(), style);
     EXPECT_EQ(std::uint64_t(db->blockIdOf(L"*Paper_Space0").getHandle()), 0x23u);
+    // Each space block has its begin and end markers right after it, on
+    // layer "0", as the files of new drawings carry them.
+    const struct {
+      const wchar_t* block;
+      std::uint64_t begin, end;
+    } frames[] = {{L"*Paper_Space", 0x1C, 0x1D}, {L"*Model_Space", 0x20, 0x21}, {L"*Paper_Space0", 0x24, 0x25}};
+    for (const auto& frame : frames) {
+      SCOPED_TRACE(frame.begin);
+      ZaSmartPtr<ZaDbBlockTableRecord> block =
+          ZaDbBlockTableRecord::cast(db->blockIdOf(frame.block).safeOpenObject().get());
+      EXPECT_EQ(std::uint64_t(block->blockBeginId().getHandle()), frame.begin);
+      EXPECT_EQ(std::uint64_t(block->blockEndId().getHandle()), frame.end);
+      ZaSmartPtr<ZaDbEntity> marker = ZaDbEntity::cast(block->blockBeginId().safeOpenObject().get());
+      EXPECT_EQ(marker->ownerId(), block->objectId());
+      EXPECT_EQ(marker->layerId(), db->layerIdOf(L"0"));
+    }
   }
 }
 
