@@ -4,6 +4,8 @@
 #include "RxDictionary.h"
 #include "RxInit.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbSun.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbObjectImpl.h"
@@ -91,9 +93,20 @@ void ZaDbViewportTableRecordImpl::sync(ZaDbViewportTableRecord* rec, bool fromLa
   const ZaGeVector3d xAxis = ucs.m_ucsXAxis, yAxis = ucs.m_ucsYAxis;
   const bool changed = setUCS(db, ucs.m_ucsOrigin, xAxis, yAxis, ucs.m_namedUcsId, view);
   if (changed && !fromLayout) zadb_vportsync::reaimFollowers(rec, xAxis, yAxis);
-  // TODO-INTEGRATION: the scene objects (a sun for a record without one):
-  // made here they would take the handles right after a new drawing's
-  // "*Active" that its standard objects use; they wait for a lazy place.
+  zadbInitializeViewportSceneOEObjects(rec);
+}
+
+// Passes that record no undo (a new drawing being set up, conversions)
+// make no sun: a new drawing keeps the handles of its standard objects
+// and, as the files of new drawings, no sun until its view is changed.
+void zadbInitializeViewportSceneOEObjects(ZaDbObject* object) {
+  ZaSmartPtr<ZaDbViewportTableRecord> rec = ZaDbViewportTableRecord::cast(object);
+  ZaDbDatabase* db = rec ? rec->database() : nullptr;
+  if (!db || !ZaDbSun::desc() || !rec->vportImpl()->m_view.m_sunId.isNull()) return;
+  const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (impl->isPerformingDatabaseUndo() || impl->isDatabaseConverting() || impl->isUndoRecordingDisabled()) return;
+  ZaSmartPtr<ZaDbSun> sun = ZaDbSun::createObject();
+  rec->vportImpl()->m_view.m_sunId = db->addZaDbObject(sun.get(), rec->objectId());
 }
 
 void ZaDbViewportTableRecord::zoomExtents() {

@@ -4,6 +4,8 @@
 // own UCS rules.
 #include <gtest/gtest.h>
 
+#include "ZaDbSun.h"
+
 #include <numbers>
 
 #include "ZaAuditInfo.h"
@@ -380,6 +382,29 @@ TEST(ZaDbViewRecordViewData, ClosingTheCurrentViewportSyncsTheDrawing) {
   expectNear(follower->viewDirection(), ZaGeVector3d(0, -1, 0));
   expectNear(follower->target(), ZaGePoint3d::kOrigin);
   expectNear(openVport(first, ZaDb::kForRead)->viewDirection(), ZaGeVector3d::kZAxis);
+}
+
+// Catches a new drawing's "*Active" made with a sun (taking the handles of
+// the standard objects) and a synchronised record left without one or
+// given a second one.
+TEST(ZaDbViewRecordViewData, SynchronisedRecordGetsItsSunOnce) {
+  ViewDataRuntime rt;
+  ScopedRxClass<ZaDbSun> sunClass;
+  ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
+  const ZaDbObjectId active = vportTable(db.get(), ZaDb::kForRead)->getActiveViewportId();
+  auto sunOf = [&] { return ZaDbViewportTableRecord::cast(active.safeOpenObject().get())->sunId(); };
+  EXPECT_TRUE(sunOf().isNull());
+  ZaDbObjectId sun;
+  for (double elevation : {2.0, 4.0}) {
+    SCOPED_TRACE(elevation);
+    ZaDbViewportTableRecord::cast(active.safeOpenObject(ZaDb::kForWrite).get())->setElevation(elevation);
+    ASSERT_FALSE(sunOf().isNull());
+    if (sun.isNull()) sun = sunOf();
+    EXPECT_EQ(sunOf(), sun);
+  }
+  ZaSmartPtr<ZaDbSun> opened = ZaDbSun::cast(sun.safeOpenObject().get());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->ownerId(), active);
 }
 
 // Catches a copy that loses the values only a DXF read sets, copies the
