@@ -31,6 +31,7 @@ class PDFXObjectForm;
 namespace KV_PDF_2D_EXPORT {
 
 class PDF2dExportVectorizer;
+struct PdfHatchPath;
 
 /// What makes two insertions of a block draw alike: the block, the view
 /// (its frozen layers and scale), and the traits its by-block and layer-0
@@ -62,6 +63,7 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   void setParams(PdfExportParamsHolder* holder) { m_holder.set(holder); }
   PdfExportParamsHolder& holder() const { return *m_holder.safeGetPointer(); }
   void setWorldToDevice(const ZaGeMatrix3d& xfm) { m_worldToDevice = xfm; }
+  const ZaGeMatrix3d& worldToDevice() const { return m_worldToDevice; }
   /// The rectangle (device units) of the view being drawn: infinite lines
   /// are cut to it.
   void setViewRect(const ZaGsDCRectDouble& rect) { m_viewRect = rect, m_hasViewRect = true; }
@@ -72,6 +74,9 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// styles instead of the traits' colour and lineweight.
   void setTraits(const ZaGiSubEntityTraitsData& traits, const ZaString& layerName,
                  const ZaPsPlotStyleData* plotStyle = nullptr);
+  /// The loops of a solid hatch as one path, closed, filled even-odd and
+  /// outlined with the lineweight in force ("b*").
+  void fillHatchPath(const PdfHatchPath& path);
   /// Closes the open layer bracket at the end of a page (or view) and
   /// forgets the selected graphics state.
   void endPage();

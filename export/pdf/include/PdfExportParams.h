@@ -134,6 +134,13 @@ struct PDFExportParams {
   /// colour profiles (an export without one fails).
   int pdfAMode = 0;
   bool blocksAsForms = false;
+  /// Solid fills that are not gradients: 1 as ordinary shells, 2 and 3 as
+  /// PDF paths of the hatch's loops filled even-odd; other values ask for
+  /// images, which this device draws as ordinary shells.
+  std::int32_t solidHatchMode = 0;
+  /// Gradient fills and other hatches: 0 asks for images, which this
+  /// device draws as ordinary geometry like any other value.
+  std::int32_t gradientHatchMode = 0;
 };
 
 }  // namespace KV_PDF_2D_EXPORT

@@ -58,6 +58,7 @@
 #include "ZaDbViewport.h"
 #include "ZaDbViewTableRecord.h"
 #include "ZaDbXrecord.h"
+#include "ZaGeCircArc2d.h"
 #include "ZaGePoint3d.h"
 #include "ZaGiDefaultContext.h"
 #include "ZaTimeStamp.h"
@@ -1120,7 +1121,8 @@ std::vector<std::string> paintedPaths(const std::string& qdf) {
     while (words >> word) op = word;
     if (op == "m" || op == "l" || op == "re" || op == "c" || op == "h") ops += op + " ";
     if (op == "W" || op == "n") ops.clear();
-    if (op == "S" || op == "s" || op == "f" || op == "b") paths.push_back(ops + op), ops.clear();
+    if (op == "S" || op == "s" || op == "f" || op == "b" || op == "f*" || op == "b*")
+      paths.push_back(ops + op), ops.clear();
   }
   return paths;
 }
@@ -1211,6 +1213,50 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
   const int strays = strayInk(slurp(dir / "plain.ppm"), slurp(dir / "optimized.ppm"), inkPixels);
   EXPECT_GT(inkPixels, 1000);
   EXPECT_EQ(strays, 0);
+}
+
+// Catches solid hatches that miss the page's hatch route or fill wrongly:
+// with the paths mode a hatch of a square whose bottom edge bulges into a
+// half circle, around a round island, is one path of its two loops (arcs
+// as Bezier segments) filled even-odd, and renders as the plain shell does.
+TEST_F(PdfExportFixture, SolidHatchLoopsBecomeOneEvenOddPath) {
+  if (!have("pdftoppm") || !have("qpdf")) GTEST_SKIP() << "poppler-utils or qpdf missing";
+  ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+  hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+  ZaArray<ZaGePoint2d> corners;
+  for (const ZaGePoint2d& p : {ZaGePoint2d(20, 100), ZaGePoint2d(100, 100), ZaGePoint2d(100, 180), ZaGePoint2d(20, 180)})
+    corners.append(p);
+  ZaArray<double> bulges;
+  for (double b : {1.0, 1e-11, 0.0, 0.0}) bulges.append(b);
+  hatch->appendLoop(ZaDbHatch::kExternal | ZaDbHatch::kPolyline, corners, bulges);
+  ZaArray<ZaGeCurve2d*> island;
+  island.append(new ZaGeCircArc2d(ZaGePoint2d(60, 140), 15.0));
+  hatch->appendLoop(ZaDbHatch::kDefault, island);
+  hatch->setColorIndex(5);
+  openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(hatch.get());
+  hatch.release();
+  for (const int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.solidHatchMode = mode;
+    const std::string name = "hatch" + std::to_string(mode);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::vector<std::string> paths = paintedPaths(slurp(dir / (name + ".qdf")));
+    ASSERT_EQ(paths.size(), 1u);
+    if (mode == 2) EXPECT_EQ(paths[0], "m c c l l l h m c c c c h b*");
+    else EXPECT_EQ(paths[0].substr(paths[0].size() - 2), "f*");
+    ASSERT_EQ(run("pdftoppm -r 72 -aa no -aaVector no -singlefile " + name + ".pdf " + name).status, 0);
+  }
+  const std::string ppm = slurp(dir / "hatch2.ppm");
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 30, 20 + 170, 842), 0x0000FF);  // inside the square
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 70, 842), 0x0000FF);   // inside the half circle
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 140, 842), 0xFFFFFF);  // the island
+  EXPECT_EQ(pixelAtMm(ppm, 7.5 + 60, 20 + 55, 842), 0xFFFFFF);   // below the half circle
+  int inkPixels = 0;
+  EXPECT_EQ(strayInk(slurp(dir / "hatch0.ppm"), ppm, inkPixels), 0);
+  EXPECT_GT(inkPixels, 10000);
 }
 
 // Catches blocks written once per insertion, or forms placed wrongly: a
