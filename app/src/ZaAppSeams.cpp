@@ -210,6 +210,8 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   p.pageParams = params.pages;
   p.flags = params.flags;
   p.backgroundColor = params.backgroundColor;
+  p.colorImageResolution = params.resolutions[2];
+  p.monochromeImageResolution = params.resolutions[3];
   p.solidHatchMode = params.integers2d[0];
   p.gradientHatchMode = params.integers2d[1];
   p.outputFile = params.outputPath;

@@ -89,6 +89,18 @@ struct PDFExportParams {
   /// The second flags word (`PDFSearchableTextFlags`).
   std::uint32_t searchableTextFlags = 0;
   std::uint16_t geometryResolution = 600;
+  /// Raster images are resampled towards these resolutions (dots per
+  /// inch on the page): two-colour images towards the monochrome one,
+  /// others towards the colour one. Neither may be 0.
+  std::uint16_t colorImageResolution = 400;
+  std::uint16_t monochromeImageResolution = 400;
+  /// Images coarser than their resolution are enlarged too.
+  bool allowImageUpsampling = false;
+  /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
+  bool jpegImageCompression = false;
+  std::uint16_t jpegQuality = 50;
+  /// Page coordinates at 72 units per inch written with one decimal.
+  bool useNativeResolution = false;
   std::uint32_t backgroundColor = 0xFFFFFF;
   bool stopOnLayoutError = true;
   /// The drawing database (reached through its ZaDbBaseDatabasePE); null

@@ -175,10 +175,10 @@ void PDF2dExportGeometry::fillHatchPath(const PdfHatchPath& path) {
   if (path.loops.empty()) return;
   KV_PDF::PDFIContentCommands& cc = commands();
   for (const PdfHatchPath::Loop& loop : path.loops) {
-    cc.m(loop.start, KV_PDF::kRealCoords);
+    cc.m(loop.start, coordMode());
     for (const PdfHatchPath::Piece& piece : loop.pieces) {
-      if (piece.curve) cc.c(piece.c1, piece.c2, piece.to, KV_PDF::kRealCoords);
-      else cc.l(piece.to, KV_PDF::kRealCoords);
+      if (piece.curve) cc.c(piece.c1, piece.c2, piece.to, coordMode());
+      else cc.l(piece.to, coordMode());
     }
     cc.h();
   }

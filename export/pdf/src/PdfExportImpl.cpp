@@ -244,6 +244,7 @@ std::uint32_t CPdfExportImpl::init(const PDFExportParams& params) {
   const std::uint32_t r = m_holder.init(params);
   if (r != 0) return r;
   m_document.setPdfA(m_holder.params().pdfAMode != 0);
+  m_document.dctEncode = m_holder.params().jpegImageCompression;
   return 0;
 }
 
