@@ -1215,6 +1215,35 @@ TEST_F(PdfExportFixture, PathOptimizerJoinsMergesAndFindsRectangles) {
   EXPECT_EQ(strays, 0);
 }
 
+// Catches watermarks in a standard font left out: Helvetica text is shown
+// through a Type 1 font named alone and inks the page.
+TEST_F(PdfExportFixture, WatermarkInAStandardFont) {
+  if (!fs::exists("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm")) GTEST_SKIP() << "URW fonts missing";
+  if (!have("qpdf") || !have("pdftoppm")) GTEST_SKIP() << "qpdf or poppler missing";
+  Watermark mark;
+  mark.text = ZaString(L"WWW");
+  mark.font = 1;  // Helvetica
+  mark.fontSize = 150;
+  PDFExportParams params;
+  params.layouts = {ZaString(L"Portrait")};
+  params.watermarks = {mark};
+  ASSERT_EQ(exportTo("standard.pdf", params), 0u);
+  ToolRun check = run("qpdf --check standard.pdf");
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  ASSERT_EQ(run("qpdf --qdf --object-streams=disable standard.pdf standard.qdf").status, 0);
+  const std::string qdf = slurp(dir / "standard.qdf");
+  EXPECT_NE(qdf.find("/BaseFont /Helvetica"), std::string::npos);
+  EXPECT_NE(qdf.find("(WWW) Tj"), std::string::npos);
+  ASSERT_EQ(run("pdftoppm -r 72 -singlefile standard.pdf standard").status, 0);
+  const std::string ppm = slurp(dir / "standard.ppm");
+  // Dark bytes of the pixel data (after the three header lines). Three W
+  // of 150 points cover about 350 by 110 points, a good part of it ink.
+  std::size_t data = 0;
+  for (int line = 0; line < 3; ++line) data = ppm.find('\n', data) + 1;
+  const auto ink = std::count_if(ppm.begin() + std::ptrdiff_t(data), ppm.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+  EXPECT_GT(ink, 3 * 4000);
+}
+
 // Catches solid hatches that miss the page's hatch route or fill wrongly:
 // with the paths mode a hatch of a square whose bottom edge bulges into a
 // half circle, around a round island, is one path of its two loops (arcs
