@@ -320,6 +320,15 @@ std::uint32_t CPdfExportImpl::exportLayout(std::uint32_t index) {
                          page.paperHeight > pdf_export_run_detail::kLargestPdf1Page)) {
     return kInvalidPageParams;
   }
+  // The page's layout becomes the active one (its plot style table is the
+  // active layout's); the transaction of the run undoes the switch.
+  if (layoutId != nullptr) {
+    try {
+      databasePE()->setCurrentLayout(p.database, p.layouts[index]);
+    } catch (const ZaError&) {
+      return kInvalidPageParamsFromLayout;
+    }
+  }
   ZaSmartPtr<ZaGiDefaultContext> context = m_extension ? m_extension->createPageGiContext(p.database)
                                                        : ZaSmartPtr<ZaGiDefaultContext>();
   if (context.isNull()) context = databasePE()->createGiContext(p.database);
