@@ -1355,6 +1355,42 @@ TEST_F(PdfExportFixture, RepeatedBlocksBecomeFormsPaintedPerInsertion) {
 // naming part 1, an sRGB output intent with the system's profile, a file
 // identifier, no optional content even when layers were asked for, and a
 // file that qpdf and poppler read cleanly.
+// Catches the later PDF/A parts without their colour spaces named or with
+// annotations that do not print: every page content names DeviceRGB for
+// stroking and filling, and a link annotation carries the print flag, which
+// plain PDF leaves off.
+TEST_F(PdfExportFixture, PdfA2NamesColourSpacesAndPrintsAnnotations) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";
+  append<ZaDbLine>(drawing->portraitBlock, 7, ZaDbObjectId(), ZaGePoint3d(20, 30, 0), ZaGePoint3d(120, 30, 0));
+  LineLinksPE pe;
+  pe.links.link.setName(ZaString(L"https://example.com/"));
+  ZaDbLine::desc()->addX(ZaDbEntityHyperlinkPE::desc(), &pe);
+  for (const int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait"), ZaString(L"Landscape")};
+    params.flags |= kExportHyperLinks;
+    params.pdfAMode = mode;
+    const std::string name = "a" + std::to_string(mode);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ToolRun check = run("qpdf --check " + name + ".pdf");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::string qdf = slurp(dir / (name + ".qdf"));
+    std::size_t spaces = 0;
+    for (std::size_t at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs"); at != std::string::npos;
+         at = qdf.find("/DeviceRGB CS\n/DeviceRGB cs", at + 1))
+      ++spaces;
+    EXPECT_EQ(spaces, mode == 2 ? 2u : 0u);
+    const std::size_t link = qdf.find("/Subtype /Link");
+    ASSERT_NE(link, std::string::npos);
+    const std::size_t from = qdf.rfind(" obj", link), to = qdf.find("endobj", link);
+    EXPECT_EQ(qdf.substr(from, to - from).find("/F 4") != std::string::npos, mode == 2);
+  }
+  ZaDbLine::desc()->delX(ZaDbEntityHyperlinkPE::desc());
+}
+
 TEST_F(PdfExportFixture, PdfA1CarriesMetadataAndOutputIntent) {
   if (!have("qpdf") || !have("pdfinfo")) GTEST_SKIP() << "qpdf or poppler-utils missing";
   if (!fs::exists("/usr/share/color/icc/colord/sRGB.icc")) GTEST_SKIP() << "colord-data missing";
