@@ -1106,3 +1106,13 @@ inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
 inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
 inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals
+
+// Layout activation: the default pages of a paper layout's first
+// activation, the module that brings the view cameras up to date and the
+// message of a sun class that cannot be made.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_MM)";
+inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
+inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
+inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
+}  // namespace ZaDbFileLiterals

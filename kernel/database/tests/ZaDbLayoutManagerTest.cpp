@@ -44,6 +44,7 @@ struct ManagerRuntime : CoreRuntime {
   NewDrawingClasses drawing;
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layout;
+  ScopedRxClass<ZaDbViewport> viewportClass;
   ScopedRxClass<ZaDbPlotSettingsValidator> validator;
   ScopedRxClass<ZaDbLayoutManagerReactor> managerReactor;
   ScopedRxClass<ZaDbLayoutManager> manager;
@@ -160,7 +161,12 @@ TEST(ZaDbLayoutManager, SwitchFromModelTellsTileMode) {
   f.db->startUndoRecord();
   f.db->setCurrentLayout(L"Layout1");
   ZaDbDatabaseImpl::getImpl(f.db.get())->removeReactor(&dbReactor);
-  EXPECT_EQ(dbReactor.log, (std::vector<std::string>{"will:TILEMODE", "changed:TILEMODE"}));
+  // The first activation then fills the default page's paper limits and
+  // the sheet's extents.
+  EXPECT_EQ(dbReactor.log, (std::vector<std::string>{"will:TILEMODE", "changed:TILEMODE", "will:PLIMMIN",
+                                                     "changed:PLIMMIN", "will:PLIMMAX", "changed:PLIMMAX",
+                                                     "will:PEXTMIN", "changed:PEXTMIN", "will:PEXTMAX",
+                                                     "changed:PEXTMAX"}));
   EXPECT_EQ(f.reactor.log, (std::vector<std::string>{"deactivated:Model", "switched:Layout1"}));
   EXPECT_FALSE(f.tileMode());
   EXPECT_EQ(f.db->paperSpaceId(), paper);

@@ -112,11 +112,22 @@ struct HelperRuntime {
   }
   ~HelperRuntime() { g_log = nullptr; }
 
-  void addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
+  ZaDbObjectId addLine(const ZaDbObjectId& blockId, ZaGePoint3d a, ZaGePoint3d b) {
     auto block = ZaDbBlockTableRecord::cast(blockId.safeOpenObject(ZaDb::kForWrite).get());
     auto line = EntTestLine::createObject();
     line->start = a, line->end = b;
-    block->appendZaDbEntity(line.get());
+    return block->appendZaDbEntity(line.get());
+  }
+  /// Gives the overall viewport that the first switch to the layout made
+  /// its centre and size (its view centre and height follow).
+  void fitSheetViewport(ZaGePoint3d centre, double w, double h) {
+    auto layout = ZaDbLayout::cast(db->findLayoutNamed(L"Layout1").safeOpenObject().get());
+    auto viewport = ZaDbViewport::cast(layout->overallVportId().safeOpenObject(ZaDb::kForWrite).get());
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(ZaGePoint2d(centre.x, centre.y));
+    viewport->setViewHeight(h);
   }
   ZaSmartPtr<ZaGsDevice> device(std::int64_t w, std::int64_t h) {
     ZaSmartPtr<ZaGsDevice> d = module.createDevice();
@@ -153,6 +164,7 @@ TEST(ZaGsLayoutHelper, ModelLayoutDrawsLinesZoomedToExtents) {
 TEST(ZaGsLayoutHelper, PaperLayoutGetsItsOverallView) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
+  rt.fitSheetViewport({50, 25, 0}, 100, 50);
   rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {100, 0, 0});
   rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 50, 0});
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {7, 7, 0});
@@ -187,7 +199,7 @@ TEST(ZaGsLayoutHelper, PaperViewportsBecomeViews) {
     block->appendZaDbEntity(viewport.get());
     viewport->setOn();
   };
-  addViewport({148.5, 105, 0}, 297, 210, {148.5, 105}, 210);
+  rt.fitSheetViewport({148.5, 105, 0}, 297, 210);
   addViewport({100, 100, 0}, 100, 50, {30, 20}, 40);
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {60, 40, 0});
   ZaSmartPtr<ZaGsDevice> device = rt.device(1000, 500);
@@ -240,11 +252,12 @@ TEST(ZaGsLayoutHelper, ObjectChangesInvalidateAndActiveViewRules) {
   EXPECT_TRUE(device->isValid());
   rt.addLine(rt.db->modelSpaceId(), {0, 0, 0}, {1, 1, 0});
   EXPECT_FALSE(device->isValid());
-  // An empty paper space keeps the view it has when zoomed to extents.
+  // An empty paper space (a layout never made current, so without its
+  // overall viewport) keeps the view it has when zoomed to extents.
   ZaGeBoundBlock3d none(ZaGePoint3d(1, 2, 3), ZaGePoint3d(4, 5, 6));
   const double width = helper->viewAt(0)->fieldWidth();
-  rt.db->setCurrentLayout(L"Layout1");
-  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  ZaSmartPtr<ZaGsDevice> sheet =
+      rt.pe.setupLayoutView(rt.device(100, 100).get(), rt.gi.get(), rt.db->findLayoutNamed(L"Layout1"));
   const double sheetWidth = sheet->viewAt(0)->fieldWidth();
   rt.pe.zoomToExtents(ZaGsDCRectDouble{0, 0, 100, 100}, sheet.get(), rt.db.get(), none, 0, nullptr);
   EXPECT_EQ(sheet->viewAt(0)->fieldWidth(), sheetWidth);
@@ -352,12 +365,7 @@ TEST(ZaGsLayoutHelper, ModelViewLinksToItsRecordOnce) {
 TEST(ZaGsLayoutHelper, PaperViewLeavesAndRejoinsWithItsObject) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
-  ZaDbObjectId shown;
-  {
-    auto block = ZaDbBlockTableRecord::cast(rt.db->paperSpaceId().safeOpenObject().get());
-    shown = block->newIterator()->objectId();
-  }
+  const ZaDbObjectId shown = rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {10, 10, 0});
   ZaSmartPtr<ZaGsDevice> device = rt.device(100, 100);
   ZaSmartPtr<ZaGsDevice> helper = rt.pe.setupActiveLayoutViews(device.get(), rt.gi.get());
   auto paper = ZaGsPaperLayoutHelper::cast(helper.get());
@@ -409,10 +417,9 @@ std::vector<ZaDbObjectId> entityIds(const ZaDbObjectId& blockId) {
 TEST(ZaGsLayoutHelper, FilteredContextDrawsTheSelectionOnly) {
   HelperRuntime rt;
   rt.db->setCurrentLayout(L"Layout1");
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0});
-  rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0});
+  const std::vector<ZaDbObjectId> lines = {rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {1, 0, 0}),
+                                           rt.addLine(rt.db->paperSpaceId(), {0, 0, 0}, {0, 2, 0})};
   IdSelection selection;
-  const std::vector<ZaDbObjectId> lines = entityIds(rt.db->paperSpaceId());
   selection.append(lines[1], nullptr);
   auto context = rt.pe.createFilteredGiContextForExport(rt.db.get(), &selection);
   auto filtered = ZaGiFilteredContextForDbDatabase::cast(context.get());
