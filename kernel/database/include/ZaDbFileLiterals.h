@@ -1115,4 +1115,6 @@ inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_
 inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
 inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
+/// The system-registry key of the process's event source.
+inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
 }  // namespace ZaDbFileLiterals

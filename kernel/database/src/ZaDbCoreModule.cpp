@@ -13,6 +13,7 @@
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutManager.h"
 #include "ZaDbLayoutPaperPE.h"
+#include "ZaRxEvent.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -130,6 +131,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    // The process's event source in the system registry.
+    ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.

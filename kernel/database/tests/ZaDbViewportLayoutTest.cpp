@@ -29,6 +29,7 @@ struct PaperFixture {
   ScopedRxClass<ZaDbPlotSettings> plotSettings;
   ScopedRxClass<ZaDbLayout> layoutClass;
   ScopedRxClass<ZaDbViewport> viewportClass;
+  ScopedEventSource events;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true);
   ZaDbObjectId layoutId = db->findLayoutNamed(L"Layout1");
   PaperFixture() {
