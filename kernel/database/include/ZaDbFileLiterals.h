@@ -1115,6 +1115,10 @@ inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_
 inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
 inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
 inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
+/// Geographic data: the key of a drawing's geographic data object in the
+/// extension dictionary of model space, and a viewport's map mode variable.
+inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
+inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
 /// The system-registry key of the process's event source.
 inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
 }  // namespace ZaDbFileLiterals

@@ -116,6 +116,16 @@ void attachView(ZaDbGsLinkReactors& links, ZaGsView* view, ZaGsPaperLayoutHelper
 void detachView(ZaDbGsLinkReactors& links, ZaGsView* view);
 }  // namespace ZaDbGsLinkReactorsHelper
 
+/// GEOMARKERVISIBILITY of the database (false without one).
+bool zaGsGeoMarkerVisible(const ZaDbDatabase* db);
+/// GEOMAPMODE of the view's viewport object: its extension dictionary's
+/// variable dictionary holds it as a non-zero integer. Any missing step
+/// reads as off.
+bool zaGsGeoMapModeOn(const ZaGsView* view);
+/// The geographic data object of a drawing ("ACAD_GEOGRAPHICDATA" in the
+/// extension dictionary of model space); eOk with a null id when none.
+ZaResult zadbGetGeoDataObjId(ZaDbDatabase* db, ZaDbObjectId& id);
+
 /// Forwards the device operations to the underlying device and supplies the
 /// layout operations; the concrete helpers replace update and the view list.
 template <class TInterface>
@@ -176,7 +186,27 @@ class ZaGsLayoutHelperImpl : public TInterface {
   using TInterface::setActiveViewport;
   void restoreGsViewDbLinkState() override {}
 
+  /// Whether the geographic marker shows: GEOMARKERVISIBILITY, and on a
+  /// paper layout not while the sheet's own view is active.
+  bool checkGeoMarkerVisibility() const {
+    if (isSheetView(activeView().get())) return false;
+    return zaGsGeoMarkerVisible(m_core.database());
+  }
+  /// Whether a view shows map data: GEOMAPMODE of its viewport object,
+  /// never in the sheet's own view of a paper layout.
+  bool checkGeoDataVisibility(const ZaGsView* view) const {
+    return view && !isSheetView(view) && zaGsGeoMapModeOn(view);
+  }
+  /// Brings the geographic drawables of the views up to date (start of
+  /// every update).
+  // TODO-INTEGRATION: the marker, the two map chunks and the providers'
+  // text join here (with their overlay models) once the geographic data
+  // drawables exist; until then no view holds map data.
+  void updateGeoDrawables() {}
+
  protected:
+  /// The sheet's own view of a paper layout (never a model view).
+  virtual bool isSheetView(const ZaGsView*) const { return false; }
   ZaGsDevice& dev() const {
     if (!m_core.m_device) throw ZaError(eNullObjectPointer);
     return *m_core.m_device;
@@ -313,6 +343,7 @@ class ZaGsPaperLayoutHelperImpl : public ZaGsLayoutHelperImpl<ZaGsPaperLayoutHel
  private:
   void dbMAXACTVPModified(const ZaDbDatabase*) override { filterViewports(); }
   ZaGsPaperLayoutHelperImpl* linkOwner() override { return this; }
+  bool isSheetView(const ZaGsView* view) const override { return view && view == overallView().get(); }
   /// Per branch (display, plot): filter bits 0x1/0x2 screen area on/hides,
   /// 0x4/0x8 size, 0x10/0x20 active count; and the size limit.
   struct FilterBranch {

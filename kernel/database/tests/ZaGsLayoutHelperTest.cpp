@@ -36,6 +36,8 @@
 #include "ZaGiFilteredContextForDbDatabase.h"
 #include "ZaSelectionSet.h"
 #include "ZaGsLayoutHelper.h"
+#include "../src/ZaGsLayoutHelperImpl.h"
+#include "ZaDbDictionaryVar.h"
 #include "ZaTestSupport.h"
 #include "ZaDbTableTestClasses.h"
 
@@ -612,6 +614,70 @@ TEST(ZaGsLayoutHelper, PaletteFollowsTheSpace) {
   EXPECT_EQ(palette[0], 0x202020u);
   EXPECT_EQ(palette[7], zacmZevuPalette(0x202020u)[7]);
   EXPECT_EQ(device->getBackgroundColor(), 0x202020u);
+}
+
+
+// Geographic data: the marker follows GEOMARKERVISIBILITY, except while a
+// paper layout's sheet view is active; a view shows map data when its
+// viewport object's variable dictionary holds a non-zero GEOMAPMODE, and
+// the sheet's own view never does.
+TEST(ZaGsLayoutHelper, GeographicVisibility) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaDbDictionaryVar> dictionaryVar;
+  // Gives the object a GEOMAPMODE variable with `value`, or none.
+  auto setMapMode = [&](const ZaDbObjectId& id, const wchar_t* value) {
+    ZaSmartPtr<ZaDbObject> object = id.safeOpenObject(ZaDb::kForWrite);
+    object->createExtensionDictionary();
+    auto ext = ZaDbDictionary::cast(object->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+    ZaDbObjectId varsId = ext->getAt(L"AcDbVariableDictionary");
+    if (varsId.isNull()) {
+      ZaSmartPtr<ZaDbDictionary> made = ZaDbDictionary::createObject();
+      rt.db->addZaDbObject(made.get());
+      varsId = ext->setAt(L"AcDbVariableDictionary", made.get());
+    }
+    auto vars = ZaDbDictionary::cast(varsId.safeOpenObject(ZaDb::kForWrite).get());
+    const ZaDbObjectId varId = vars->getAt(L"GEOMAPMODE");
+    if (!varId.isNull()) return ZaDbDictionaryVar::cast(varId.safeOpenObject(ZaDb::kForWrite).get())->setValue(ZaString(value));
+    ZaSmartPtr<ZaDbDictionaryVar> var = ZaDbDictionaryVar::createObject();
+    var->setValue(ZaString(value));
+    rt.db->addZaDbObject(var.get());
+    vars->setAt(L"GEOMAPMODE", var.get());
+  };
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  ZaGsView* view = model->viewAt(0);
+  EXPECT_TRUE(model->checkGeoMarkerVisibility());
+  EXPECT_FALSE(model->checkGeoDataVisibility(view));
+  const struct {
+    const wchar_t* value;
+    bool shown;
+  } rows[] = {{L"1", true}, {L"0", false}, {L"abc", false}, {L"2", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(row.value)));
+    setMapMode(ZaDbObjectId(view->viewportObjectId()), row.value);
+    EXPECT_EQ(model->checkGeoDataVisibility(view), row.shown);
+  }
+  rt.db->setGEOMARKERVISIBILITY(0);
+  EXPECT_FALSE(model->checkGeoMarkerVisibility());
+  rt.db->setGEOMARKERVISIBILITY(1);
+
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+  ASSERT_TRUE(paper);
+  ZaGsView* overall = paper->overallView().get();
+  const ZaDbObjectId sheetViewport =
+      ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->overallVportId();
+  setMapMode(sheetViewport, L"1");
+  overall->setViewportObjectId(sheetViewport);
+  EXPECT_TRUE(zaGsGeoMapModeOn(overall));
+  EXPECT_FALSE(paper->checkGeoDataVisibility(overall));
+  paper->makeViewActive(overall);
+  EXPECT_FALSE(paper->checkGeoMarkerVisibility());
+  ZaDbObjectId geo;
+  EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eOk);
+  EXPECT_TRUE(geo.isNull());
 }
 
 }  // namespace zatest_ZaGsLayoutHelperTest
