@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@
 #include "ZaGsLayoutHelper.h"
 #include "../src/ZaGsLayoutHelperImpl.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaMemoryStream.h"
+#include "GsFiler.h"
 #include "ZaTestSupport.h"
 #include "ZaDbTableTestClasses.h"
 
@@ -678,6 +682,154 @@ TEST(ZaGsLayoutHelper, GeographicVisibility) {
   ZaDbObjectId geo;
   EXPECT_EQ(zadbGetGeoDataObjId(rt.db.get(), geo), eOk);
   EXPECT_TRUE(geo.isNull());
+}
+
+/// A state filer over a memory stream: a header item, then items of a tag
+/// byte and eight value bytes; sections are framed by begin and end items
+/// and the end of a section is what checkEOF looks for. It writes section
+/// 1 only when `writeSection1` is set.
+class StateFiler : public ZaGsFilerGSS {
+ public:
+  ZaStreamBuf* stream = nullptr;
+  const ZaRxObject* db = nullptr;
+  bool writing = false, writeSection1 = true, headerOk = true;
+  std::uint32_t current = 0;
+  enum : std::uint8_t { kHeader = 'H', kBegin = 'B', kEnd = 'E', kValue = 'V' };
+  void put(std::uint8_t tag, std::uint64_t v) {
+    stream->putByte(tag);
+    stream->putBytes(&v, 8);
+  }
+  std::uint64_t get(std::uint8_t& tag) {
+    if (stream->isEof()) return tag = 0, 0;
+    tag = stream->getByte();
+    std::uint64_t v = 0;
+    stream->getBytes(&v, 8);
+    return v;
+  }
+  std::uint64_t value() {
+    std::uint8_t tag = 0;
+    const std::uint64_t v = get(tag);
+    if (tag != kValue) throw ZaError(eInvalidInput);
+    return v;
+  }
+  bool isWriteSection(std::uint32_t section) const override { return writeSection1 || section != 1; }
+  void wrSectionBegin(std::uint32_t section) override { put(kBegin, section); }
+  void wrSectionEnd(std::uint32_t section) override { put(kEnd, section); }
+  std::uint32_t rdSection() override {
+    std::uint8_t tag = 0;
+    const std::uint64_t v = get(tag);
+    return current = tag == kBegin ? std::uint32_t(v) : 0xFFFFFFFFu;
+  }
+  std::uint32_t curSection() const override { return current; }
+  void rdBackSection() override { stream->seek(-9, ZaDb::kSeekFromCurrent); }
+  bool checkEOF() override {
+    std::uint8_t tag = 0;
+    get(tag);
+    if (tag != kEnd) throw ZaError(eInvalidInput);
+    return true;
+  }
+  void wrDbHash(const ZaRxObject* d) override { put(kValue, std::uint64_t(reinterpret_cast<std::uintptr_t>(d))); }
+  bool checkDbHash(const ZaRxObject* d) override {
+    return value() == std::uint64_t(reinterpret_cast<std::uintptr_t>(d));
+  }
+  void wrHandle(ZaDbStub* id) override { put(kValue, std::uint64_t(ZaDbObjectId(id).getHandle())); }
+  ZaDbStub* rdHandle() override {
+    const ZaDbHandle h(value());
+    return h.isNull() ? nullptr : (ZaDbStub*)const_cast<ZaDbDatabase*>(static_cast<const ZaDbDatabase*>(db))->getZaDbObjectId(h);
+  }
+  void wrUInt32(std::uint32_t v) override { put(kValue, v); }
+  std::uint32_t rdUInt32() override { return std::uint32_t(value()); }
+  void wrInt(std::int32_t v) override { put(kValue, std::uint64_t(std::int64_t(v))); }
+  std::int32_t rdInt() override { return std::int32_t(std::int64_t(value())); }
+  void wrBool(bool v) override { put(kValue, v ? 1 : 0); }
+  bool rdBool() override { return value() != 0; }
+  void wrDouble(double v) override {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, 8);
+    put(kValue, bits);
+  }
+  double rdDouble() override {
+    const std::uint64_t bits = value();
+    double v = 0;
+    std::memcpy(&v, &bits, 8);
+    return v;
+  }
+};
+
+class StateFilerCreator : public ZaStaticRxObject<ZaGsFilerCreatorPE> {
+ public:
+  bool writeSection1 = true;
+  ZaSmartPtr<ZaGsFiler> createGsFiler(ZaStreamBuf* stream, bool write, ZaRxObject* db) const override {
+    ZaSmartPtr<StateFiler> filer = ZaRxObjectImpl<StateFiler>::createObject();
+    filer->stream = stream, filer->db = db, filer->writing = write, filer->writeSection1 = writeSection1;
+    if (write) {
+      filer->put(StateFiler::kHeader, 0);
+    } else {
+      std::uint8_t tag = 0;
+      filer->get(tag);
+      if (tag != StateFiler::kHeader) return {};
+    }
+    return ZaSmartPtr<ZaGsFiler>(filer.get());
+  }
+};
+
+// The layout graphics state through the device class's filer: the model
+// and paper helpers write their own fields after the drawing, layout and
+// active view, and read them back (the answer is the device's, which
+// keeps no state here); a peek gives the layout and leaves the stream in
+// place; a state of another drawing, a stream without the helper's section
+// and a device class without a filer maker are refused.
+TEST(ZaGsLayoutHelper, LayoutGraphicsStateSavedAndRestored) {
+  HelperRuntime rt;
+  ScopedRxClass<ZaGsFiler> filerClass;
+  ScopedRxClass<ZaGsFilerCreatorPE> creatorClass;
+  StateFilerCreator creator;
+  struct Attached {
+    explicit Attached(ZaRxObject* pe) { ZaGsDevice::desc()->addX(ZaGsFilerCreatorPE::desc(), pe); }
+    ~Attached() { ZaGsDevice::desc()->delX(ZaGsFilerCreatorPE::desc()); }
+  };
+  auto attached = std::make_unique<Attached>(&creator);
+  ZaSmartPtr<ZaGsDevice> device = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* model = dynamic_cast<ZaGsModelLayoutHelperImpl*>(device.get());
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(model->supportLayoutGsStateSaving());
+  ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(256);
+  ASSERT_TRUE(model->storeLayoutGsState(stream.get(), 0));
+  stream->seek(0, ZaDb::kSeekFromStart);
+  ZaDbObjectId layout;
+  ASSERT_TRUE(ZaGsLayoutHelper::extractLayoutIdForGsState(stream.get(), rt.db.get(), layout));
+  EXPECT_EQ(layout, rt.db->findLayoutNamed(L"Model"));
+  EXPECT_EQ(stream->tell(), 0u);
+  model->m_viewportTableId = ZaDbObjectId();
+  EXPECT_FALSE(model->restoreLayoutGsState(stream.get(), 0));
+  EXPECT_EQ(model->m_viewportTableId, rt.db->getViewportTableId());
+  // Another drawing's state is not taken.
+  ZaSmartPtr<ZaDbDatabase> other = rt.host.createDatabase(true, ZaDb::kMetric);
+  stream->seek(0, ZaDb::kSeekFromStart);
+  EXPECT_FALSE(ZaGsLayoutHelper::extractLayoutIdForGsState(stream.get(), other.get(), layout));
+
+  rt.db->setCurrentLayout(L"Layout1");
+  ZaSmartPtr<ZaGsDevice> sheet = rt.pe.setupActiveLayoutViews(rt.device(100, 100).get(), rt.gi.get());
+  auto* paper = dynamic_cast<ZaGsPaperLayoutHelperImpl*>(sheet.get());
+  ASSERT_TRUE(paper);
+  ZaSmartPtr<ZaMemoryStream> paperStream = ZaMemoryStream::createNew(256);
+  rt.db->setMAXACTVP(7);
+  ASSERT_TRUE(paper->storeLayoutGsState(paperStream.get(), 0));
+  paperStream->seek(0, ZaDb::kSeekFromStart);
+  paper->restoreLayoutGsState(paperStream.get(), 0);
+  EXPECT_EQ(paper->m_maxActVp, 7);
+  EXPECT_EQ(paper->m_lastActiveViewportId,
+            ZaDbLayout::cast(rt.db->findLayoutNamed(L"Layout1").safeOpenObject().get())->activeViewportId());
+
+  creator.writeSection1 = false;
+  ZaSmartPtr<ZaMemoryStream> bare = ZaMemoryStream::createNew(256);
+  EXPECT_TRUE(model->storeLayoutGsState(bare.get(), 0));
+  bare->seek(0, ZaDb::kSeekFromStart);
+  model->m_viewportTableId = ZaDbObjectId();
+  EXPECT_FALSE(model->restoreLayoutGsState(bare.get(), 0));
+  EXPECT_TRUE(model->m_viewportTableId.isNull());
+  attached.reset();
+  EXPECT_FALSE(model->storeLayoutGsState(ZaMemoryStream::createNew(256).get(), 0));
 }
 
 }  // namespace zatest_ZaGsLayoutHelperTest
