@@ -42,6 +42,9 @@ class ZaDbBlockTableRecordImpl : public ZaDbSymbolTableRecordImpl, public ZaEnti
   /// State word bits: 0x0001 unresolved, 0x0002 unloaded.
   enum StateBits : std::uint16_t { kUnresolved = 1, kUnloaded = 2 };
   std::uint16_t m_state = 0;
+  /// Whether the block's own extents are being computed (not filed).
+  bool isExtentsReentered() const { return m_extentsInProgress; }
+  mutable bool m_extentsInProgress = false;
   /// The name with index of an anonymous block, as files give it.
   ZaString m_keyName;
   ZaDbObjectId m_blockBeginId, m_blockEndId;

@@ -1112,3 +1112,18 @@ inline constexpr const wchar_t* kCellStyleTable = L"Table";
 namespace ZaDbFileLiterals::TabStyles {
 inline constexpr const wchar_t* kNewCellStyle = L"Cell Style";
 }  // namespace ZaDbFileLiterals::TabStyles
+// Layout activation: the default pages of a paper layout's first
+// activation, the module that brings the view cameras up to date and the
+// message of a sun class that cannot be made.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDefaultMetricMedia = L"ISO_A4_(210.00_x_297.00_MM)";
+inline constexpr const wchar_t* kDefaultImperialMedia = L"Letter_(8.50_x_11.00_Inches)";
+inline constexpr const wchar_t* kCameraModuleName = L"DEVOVOVO";
+inline constexpr const wchar_t* kClassNotFoundSuffix = L" class was not found";
+/// Geographic data: the key of a drawing's geographic data object in the
+/// extension dictionary of model space, and a viewport's map mode variable.
+inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
+inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
+/// The system-registry key of the process's event source.
+inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
+}  // namespace ZaDbFileLiterals

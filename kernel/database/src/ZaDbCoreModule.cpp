@@ -12,6 +12,8 @@
 #include "ZaDbLayerTableRecord.h"
 #include "ZaDbLayout.h"
 #include "ZaDbLayoutManager.h"
+#include "ZaDbLayoutPaperPE.h"
+#include "ZaRxEvent.h"
 #include "ZaDbPlotSettingsValidator.h"
 #include "ZaGiContextForDbDatabase.h"
 #include "ZaDbLinetypeTableRecord.h"
@@ -114,6 +116,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbPlotSettings>(), entry<ZaDbLayout>(), entry<ZaDbPlotSettingsValidator>(),
     entry<ZaDbPlotSettingsValidatorPE>(), entry<ZaGiContextForDbDatabase>(),
     entry<ZaDbLayoutManagerReactor>(), entry<ZaDbLayoutManager>(),
+    entry<ZaDbLayoutPaperPE>(),
     entry<ZaDbIdMapping>(), entry<ZaDbIdMappingImpl>(), entry<ZaDbDeepCloneFiler>(), entry<ZaDbWblockCloneFiler>(),
     // Layout helpers.
     entry<ZaGsLayoutHelper>(), entry<ZaGsPaperLayoutHelper>(), entry<ZaGsModelLayoutHelper>(),
@@ -128,6 +131,8 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbHostAppServices>(), entry<ZaDbTransactionReactor>(), entry<ZaDbUndoFiler>(),
     entry<ZaDbDictionaryVar>(),
     entry<ZaDbDatabaseSummaryInfo>(),
+    // The process's event source in the system registry.
+    ClassEntry{zaDbRegisterEventSource, zaDbUnregisterEventSource},
     // The database's protocol extension, on the database class.
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.
