@@ -193,8 +193,8 @@ class ZaDbLayout : public ZaDbPlotSettings {
 
 /// Gives a viewport table record or viewport entity without a sun a new
 /// one (a viewport entity other than an overall viewport clones the sun of
-/// the "*Active" record); nothing outside a database or while it undoes
-/// or converts. Throws when the sun class cannot be made.
+/// the "*Active" record); nothing outside a database or while it undoes,
+/// converts or records no undo. Throws when the sun class cannot be made.
 void zadbInitializeViewportSceneOEObjects(ZaDbObject* object);
 /// Lets the camera module, when it loads, update the cameras of the view
 /// table records.

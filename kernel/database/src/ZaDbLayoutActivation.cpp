@@ -268,7 +268,9 @@ void zadbInitializeViewportSceneOEObjects(ZaDbObject* object) {
   ZaDbDatabase* db = object ? object->database() : nullptr;
   if (!db) return;
   const ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
-  if (impl->isPerformingDatabaseUndo() || impl->isDatabaseConverting()) return;
+  // Passes that record no undo (a new drawing being set up) make no sun:
+  // a new drawing keeps the handles of its standard objects.
+  if (impl->isPerformingDatabaseUndo() || impl->isDatabaseConverting() || impl->isUndoRecordingDisabled()) return;
   if (ZaSmartPtr<ZaDbViewportTableRecord> record = ZaDbViewportTableRecord::cast(object))
     return zadb_layout_activation::giveRecordSun(record.get(), db);
   if (ZaSmartPtr<ZaDbViewport> viewport = ZaDbViewport::cast(object))
