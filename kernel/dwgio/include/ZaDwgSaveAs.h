@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,14 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
 std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDatabase* db,
                                                                         const ZaDwgFileLoader& source);
 
+/// `objects` (handles with their type codes) in the order their records
+/// are written: breadth first along ownership, each owner before what it
+/// owns, starting at the objects without an owner among them (in handle
+/// order); objects an ownership loop keeps from being reached follow in
+/// handle order, so that every one is written.
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
+    ZaDbDatabase* db, std::vector<std::pair<std::uint64_t, std::int16_t>> objects);
+
 /// Writes `db` as a DWG file of `version` (R12, R13, R14, R2000, R2004, R2007, 2010,
 /// 2013 or 2018) into `out`; R12 files are written by `zadwgSaveAsR12`. A drawing that `source` read from a file of that
 /// very version is written by the writers of its own version (stand-ins and
@@ -72,3 +81,14 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDat
 void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
                  const ZaDwgFileLoader* source = nullptr, std::uint64_t randomSeed = 0,
                  std::vector<ZaString>* leftOut = nullptr);
+
+/// Throws ZaError_WithId(eWasOpenForWrite) naming the first object of
+/// `db` (its class as the message) that is open for write: a save would
+/// write it half changed.
+void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db);
+
+/// Runs `save` of `db` as `version`: when it throws, the drawing notes the
+/// failed save (`lastSaveFailed`, which keeps the next save from being
+/// incremental) and the error passes on; otherwise the version and current
+/// release become the last saved-as ones.
+void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::function<void()>& save);

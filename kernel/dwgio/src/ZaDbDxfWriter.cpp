@@ -104,7 +104,7 @@ WriterFrames writerFramesOf(ZaDbDatabase* db) {
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
     if (record) writerNoteFrame(frames, stub, *record);
     if (!stub->owner() || (record && record->recordName() == R::kEndTable)) continue;
-    if (record || ZaDbSymbolTableRecord::cast(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
+    if (record || dynamic_cast<const ZaDbSymbolTableRecord*>(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
   }
   return frames;
 }

@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseImpl.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
@@ -174,11 +175,10 @@ ZaSmartPtr<ZaDbDxfFiler> ZaDbIOModuleImpl::createLSFileWriteFiler(ZaDbDatabase* 
 
 void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaAuditInfo* audit,
                                 const ZaString& password, bool) {
-  zadbReadDrawing(db, stream, audit, password);
-}
-
-void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) {
-  throw ZaError(eNotImplementedYet);
+  ZaSmartPtr<ZaDbFilerControllerImpl> controller = zadbReadDrawing(db, stream, audit, password);
+  // The read keeps what it needs in memory: the stream is let go.
+  controller->openR(nullptr);
+  ZaDbDatabaseImpl::getImpl(db)->setFilerController(controller.get());
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {

@@ -353,7 +353,7 @@ class ObjectsWriter {
   Bytes write(MapEntries& entries) {
     Bytes out;
     for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(kObjectsStart >> (8 * i)));
-    for (const auto& [handle, type] : objects()) {
+    for (const auto& [handle, type] : zadwgOwnershipOrder(m_db, objects())) {
       auto read = m_source.loader().objectMap().find(handle);
       Record record = recordOf(handle, type, read == m_source.loader().objectMap().end() ? 0 : read->second);
       put(out, entries, handle, record);
@@ -680,14 +680,21 @@ std::uint64_t zadwgObsoleteObjectBytes(const ZaDwgFileLoader& source) {
 bool zadwgSavePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vector<std::uint8_t>& file, int isavePercent,
                     std::uint64_t randomSeed) {
   using namespace zadwg_pagedsave;
+  if (!db) throw ZaError(eNoDatabase);
   Source container(source);
   // Protected drawings are saved whole.
   ZaSecurityParams params;
-  const bool protectedNow = db && db->securityParams(params) && (params.nFlags & 3);
+  const bool protectedNow = db->securityParams(params) && (params.nFlags & 3);
   const bool protectedFile = container.r18() && container.r18()->findSection(L::kDwgSectionSecurity);
-  bool incremental = !protectedNow && !protectedFile && container.r18() && isavePercent > 0 && !file.empty() &&
-                     wastePercent(container, file.size()) <= double(isavePercent);
-  if (incremental) zadwgSavePagedIncrementally(db, source, file);
-  else zadwgWritePaged(db, source, file, randomSeed);
+  // After a failed save the file may be partly rewritten: the next is whole.
+  const bool failedBefore = ZaDbDatabaseImpl::getImpl(db)->lastSaveFailed();
+  bool incremental = !protectedNow && !protectedFile && !failedBefore && container.r18() && isavePercent > 0 &&
+                     !file.empty() && wastePercent(container, file.size()) <= double(isavePercent);
+  zadwgTrackSave(db, source.getDwgVer(nullptr), [&] {
+    zadwgCheckNoneOpenForWrite(db);
+    if (incremental) zadwgSavePagedIncrementally(db, source, file);
+    else zadwgWritePaged(db, source, file, randomSeed);
+  });
+  if (!incremental) ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
   return incremental;
 }

@@ -2,10 +2,15 @@
 // save made from the database, handed to the writers of the version.
 #include "ZaDwgSaveAs.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "RxClass.h"
+#include "ZaBaseDatabaseBy.h"
 #include "ZaDbClassList.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvert.h"
@@ -190,9 +195,10 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsToAppend(ZaDbDat
   return added;
 }
 
-void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
-                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
-  if (!db) throw ZaError(eNoDatabase);
+namespace zadwg_saveas {
+
+void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
+             const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
@@ -209,4 +215,82 @@ void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::ui
   if (leftOut) *leftOut = plan->warnings();
   if (version <= ZaDb::kDHL_1015) zadwgWriteR13To2000(db, *plan, out);
   else zadwgWritePaged(db, *plan, out, randomSeed);
+}
+
+}  // namespace zadwg_saveas
+
+void zadwgCheckNoneOpenForWrite(ZaDbDatabase* db) {
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* object = dynamic_cast<ZaDbObject*>(stub ? stub->getObject() : nullptr);
+    // Changed in an opening not closed yet (held beside its id's own
+    // reference): its record would be half made.
+    if (!object || ZaDbObjectId(stub).isErased() || !object->isModified() || object->numRefs() < 2) continue;
+    throw ZaError_WithId(eWasOpenForWrite, stub, object->isA()->name());
+  }
+}
+
+void zadwgTrackSave(ZaDbDatabase* db, ZaDb::DwgVersion version, const std::function<void()>& save) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  try {
+    save();
+  } catch (...) {
+    impl->setLastSaveFailed(true);
+    throw;
+  }
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  impl->currentVersion(&maint);
+  impl->setLastSavedAsVersion(version, maint);
+}
+
+void zadwgSaveAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_t>& out,
+                 const ZaDwgFileLoader* source, std::uint64_t randomSeed, std::vector<ZaString>* leftOut) {
+  if (!db) throw ZaError(eNoDatabase);
+  zadwgTrackSave(db, version, [&] {
+    zadwgCheckNoneOpenForWrite(db);
+    zadwg_saveas::writeAs(db, version, out, source, randomSeed, leftOut);
+  });
+  // A full save starts afresh.
+  ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
+}
+
+namespace zadwg_ownorder {
+
+std::uint64_t ownerHandle(ZaDbDatabase* db, std::uint64_t handle) {
+  const ZaDbStub* stub = db->getZaDbObjectId(ZaDbHandle(handle), false);
+  const ZaDbStub* owner = stub ? stub->owner() : nullptr;
+  return owner ? std::uint64_t(owner->handle()) : 0;
+}
+
+}  // namespace zadwg_ownorder
+
+std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgOwnershipOrder(
+    ZaDbDatabase* db, std::vector<std::pair<std::uint64_t, std::int16_t>> objects) {
+  std::sort(objects.begin(), objects.end());
+  const std::size_t n = objects.size();
+  std::map<std::uint64_t, std::size_t> index;
+  for (std::size_t i = 0; i < n; ++i) index.emplace(objects[i].first, i);
+  std::vector<std::vector<std::size_t>> owned(n);
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t owner = zadwg_ownorder::ownerHandle(db, objects[i].first);
+    auto at = owner && owner != objects[i].first ? index.find(owner) : index.end();
+    if (at == index.end()) queue.push_back(i);
+    else owned[at->second].push_back(i);
+  }
+  std::vector<bool> placed(n, false);
+  std::vector<std::pair<std::uint64_t, std::int16_t>> order;
+  order.reserve(n);
+  for (std::size_t next = 0;; queue.push_back(next)) {
+    for (; !queue.empty(); queue.pop_front()) {
+      const std::size_t i = queue.front();
+      if (placed[i]) continue;
+      placed[i] = true;
+      order.push_back(objects[i]);
+      queue.insert(queue.end(), owned[i].begin(), owned[i].end());
+    }
+    while (next < n && placed[next]) ++next;
+    if (next == n) break;
+  }
+  return order;
 }
