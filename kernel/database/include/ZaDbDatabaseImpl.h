@@ -226,6 +226,10 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   /// drawing made in memory).
   ZaRxObject* filerController() const { return m_pFilerController.get(); }
   void setFilerController(ZaRxObject* controller) { m_pFilerController = controller; }
+  /// The data-storage records the drawing holds between its read and its
+  /// saves (modeler data and thumbnails by object handle); null for none.
+  ZaRxObject* dataStorageRecords() const { return m_pDsRecords.get(); }
+  void setDataStorageRecords(ZaRxObject* records) { m_pDsRecords = records; }
 
  private:
   ZaDbClassList m_classes;
@@ -266,4 +270,5 @@ class ZaDbDatabaseImpl : public ZaDbObjectImpl, public ZaDimensionInfo, public Z
   ZaDb::MaintReleaseVer m_lastSavedAsMaint = ZaDb::MaintReleaseVer(0);
   bool m_lastSaveFailed = false;
   ZaRxObjectPtr m_pFilerController;
+  ZaRxObjectPtr m_pDsRecords;
 };

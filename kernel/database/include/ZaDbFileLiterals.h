@@ -1106,3 +1106,15 @@ inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
 inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
 inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals
+
+// The decomposition objects standing for the data storage in drawings saved
+// as R2000 to 2010: dictionary keys, the application of their extended data
+// and the bracket of an attribute in a schema's xrecord.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDsDecomposeData = L"AcDsDecomposeData";
+inline constexpr const wchar_t* kDsDecomposeRecords = L"AcDsRecords";
+inline constexpr const wchar_t* kDsDecomposeSchemas = L"AcDsSchemas";
+inline constexpr const wchar_t* kDsDecomposeApp = L"ACAD";
+inline constexpr const wchar_t* kDsAttrRecordOpen = L"{ATTRRECORD";
+inline constexpr const wchar_t* kDsAttrRecordClose = L"ATTRRECORD}";
+}  // namespace ZaDbFileLiterals

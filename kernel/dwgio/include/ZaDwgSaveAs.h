@@ -26,8 +26,9 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   void plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source);
   /// Objects left out of the save.
   std::size_t leftOut() const { return m_leftOut; }
-  /// The data-storage records of the source's objects saved (none when the
-  /// version has no data-storage section), from which the section is made.
+  /// The data-storage records of the objects saved, from which the section
+  /// is made (none when the version has none): those the drawing holds,
+  /// else those of the source's section.
   const std::vector<ZaDs::Record>& dsRecords() const { return m_dsRecords; }
 
  private:
@@ -36,7 +37,7 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   /// The type code of `object`'s record; 0 for one that cannot be written.
   std::int16_t typeOf(ZaDbDatabase* db, ZaRxObject* object);
 
-  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source);
 
   std::size_t m_leftOut = 0;
   std::vector<ZaDs::Record> m_dsRecords;

@@ -9,6 +9,7 @@
 #include "ZaDbResBufFiler.h"
 
 #include <iterator>
+#include <optional>
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
@@ -28,6 +29,7 @@
 #include "ZaDwgR12Loader.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaError.h"
 #include "ZaStreamBuf.h"
 
@@ -211,6 +213,11 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // drawing themselves, zadbConvertAfterLoad).
   controller->startDbLoading(db, nullptr);
   controller->closeInput();
+  try {
+    ZaDs::keepRecordsOfRead(db, *controller);
+  } catch (const ZaError&) {
+    // What the drawing keeps for its saves does not undo a finished read.
+  }
   return controller;
 }
 
@@ -234,9 +241,16 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   // Numbered before the conversion, whose undo would give the old names back.
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, type);
+  ZaDs::DecomposeScope decomposed(db, version);
   writer->openW(stream);
   writer->startDbSaving(db);
   writer->setFiler(filer.get());
-  writer->writeDatabase(contents);
+  // A drawing read from DWG holds its data storage itself.
+  std::optional<ZaDbDxfContents> withRecords;
+  if (contents.dataStorage.empty() && !ZaDs::keptRecords(db).empty()) {
+    withRecords.emplace(contents);
+    withRecords->dataStorage = ZaDs::liveRecords(db);
+  }
+  writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);
 }

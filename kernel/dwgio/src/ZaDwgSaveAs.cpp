@@ -24,6 +24,7 @@
 #include "ZaDbProxyEntity.h"
 #include "ZaDbStub.h"
 #include "ZaDsFileWriter.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDwgFileWriter.h"
 #include "ZaDwgR12FileWriter.h"
 #include "ZaDwgR18FileWriter.h"
@@ -92,12 +93,14 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   planObjects(db);
   planClasses(db);
   m_dsRecords.clear();
-  if (source && version >= ZaDb::kDHL_1027) planDataStorage(db, *source);
+  if (version >= ZaDb::kDHL_1027) planDataStorage(db, source);
 }
 
-void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source) {
   try {
-    m_dsRecords = ZaDs::recordsOfSource(db, source);
+    // The records the drawing holds, else those of the file it was read from.
+    m_dsRecords = ZaDs::liveRecords(db);
+    if (m_dsRecords.empty() && source) m_dsRecords = ZaDs::recordsOfSource(db, *source);
     // Records of objects left out of the save would belong to nothing.
     std::erase_if(m_dsRecords, [this](const ZaDs::Record& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
@@ -203,6 +206,7 @@ void writeAs(ZaDbDatabase* db, ZaDb::DwgVersion version, std::vector<std::uint8_
   zadbDxfNumberAnonymousBlocks(db);
   ZaDbSaveConversion conversion(db, version, ZaDb::kDwg);
   if (version == ZaDb::kDHL_1009) return zadwgSaveAsR12(db, nullptr, out, leftOut);
+  ZaDs::DecomposeScope decomposed(db, version);
   bool same = source && !dynamic_cast<const ZaDwgSaveController*>(source) && source->getDwgVer(nullptr) == version;
   if (same && version <= ZaDb::kDHL_1015) return zadwgWriteR13To2000(db, *source, out);
   if (same && version > ZaDb::kDHL_1015) return zadwgWritePaged(db, *source, out, randomSeed);
