@@ -2,6 +2,8 @@
 // write entries and the registration of the file I/O classes.
 #pragma once
 
+#include <vector>
+
 #include "RxDynamicLinker.h"
 #include "ZaDbFiler.h"
 #include "ZaDbIOModule.h"
@@ -67,8 +69,9 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 // tables land; the save type DWG answers ZaError(eNotImplementedYet).
 /// Writes `contents` (records taken from `db`) as text or binary DXF of
 /// `version`; `precision` is the digits of reals in text DXF (16 usual).
+/// The save's warnings (records left out) go to `warnings` when given.
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision);
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings = nullptr);
 
 /// Writes `db` into `stream`: `saveType` 0 (ZaDb::kDwg) as a DWG file of
 /// `version` through `zadwgSaveAs` (R12 "AC1009", R13, R14, R2000, 2004,
@@ -80,7 +83,10 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
 /// memory and reaches the stream only when whole: a save that fails (an
 /// object open for write: ZaError_WithId(eWasOpenForWrite)) writes
 /// nothing and is noted by the drawing (`lastSaveFailed`). A save that
-/// succeeds names the stream's file as the drawing's.
+/// succeeds names the stream's file as the drawing's. Records the version
+/// cannot hold (kept as read from a file of another version or format) are
+/// left out, each with a warning naming its class and handle, given to the
+/// drawing's host services (else the system services).
 void zadbWriteDrawing(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                       int dxfPrecision = 16);
 

@@ -9,11 +9,15 @@
 #include "ZaDbResBufFiler.h"
 
 #include <iterator>
+#include <set>
+#include <string>
 #include <optional>
 #include <strings.h>
 
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbStub.h"
+#include "ZaHandleTree.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
@@ -141,6 +145,27 @@ ZaSmartPtr<ZaDbFilerControllerImpl> dxfController(ZaStreamBuf* stream, const std
   return ZaSmartPtr<ZaDbFilerControllerImpl>(loader.get());
 }
 
+/// Records kept as read from a DWG file that no walk of the DXF writer
+/// reached, each noted once (unless the writer noted it already).
+void noteUnwrittenRecords(ZaDbDatabase* db, const ZaDbDxfWriter& writer, std::vector<ZaString>& warnings) {
+  std::set<const ZaDbStub*> written;
+  for (const ZaDbDxfWriter::WrittenSection& section : writer.written())
+    for (const ZaDbObjectId& id : section.records) written.insert(static_cast<const ZaDbStub*>(id));
+  std::set<std::wstring> noted;
+  for (const ZaString& text : warnings) {
+    const std::wstring w(text.c_str());
+    noted.insert(w.substr(w.rfind(L' ') + 1));
+  }
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(stub ? stub->getObject() : nullptr);
+    if (!standIn || ZaDbObjectId(stub).isErased() || written.count(stub)) continue;
+    const ZaString hex = ZaString().format(L"%llX", static_cast<unsigned long long>(stub->handle()));
+    if (noted.count(hex.c_str())) continue;
+    warnings.push_back(ZaString(L"Record left out of the save: ") + standIn->className() + L" " + hex);
+  }
+}
+
 }  // namespace zadbio_module
 
 using namespace zadbio_module;
@@ -222,7 +247,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
 }
 
 void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf* stream, ZaDb::SaveType type,
-                  ZaDb::DwgVersion version, int precision) {
+                  ZaDb::DwgVersion version, int precision, std::vector<ZaString>* warnings) {
   if (type == ZaDb::kDwg) throw ZaError(eNotImplementedYet);
   ZaSmartPtr<ZaDbDxfWriter> writer = ZaRxObjectImpl<ZaDbDxfWriter>::createObject();
   ZaSmartPtr<ZaDbCommonDxfFilerImpl> filer;
@@ -253,4 +278,7 @@ void zadbWriteDxf(ZaDbDatabase* db, const ZaDbDxfContents& contents, ZaStreamBuf
   }
   writer->writeDatabase(withRecords ? *withRecords : contents);
   writer->setFiler(nullptr);
+  if (!warnings) return;
+  *warnings = writer->warnings();
+  zadbio_module::noteUnwrittenRecords(db, *writer, *warnings);
 }

@@ -5,6 +5,7 @@
 
 #include "RxSystemServices.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbBaseHostAppServices.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbIOModuleImpl.h"
@@ -42,24 +43,41 @@ void putAll(ZaStreamBuf* stream, const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+/// The save's warnings for the host of `db`, else the system services.
+void tellHost(ZaDbDatabase* db, const std::vector<ZaString>& warnings) {
+  ZaDbBaseHostAppServices* host = ZaDbDatabaseImpl::getImpl(db)->appServices();
+  ZaRxSystemServices* system = zarxSystemServices();
+  for (const ZaString& text : warnings) {
+    if (host) host->warning(text);
+    else if (system) system->warning(text);
+  }
+}
+
 void writeDwg(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::DwgVersion version) {
   if (!dwgVersionWritten(version)) throw ZaError(eInvalidFileVersion);
   auto* source = dynamic_cast<const ZaDwgFileLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
+  // A save of the source's version notes what it leaves out on the source.
+  const std::size_t noted = source ? source->warnings().size() : 0;
   std::vector<std::uint8_t> bytes;
-  zadwgSaveAs(db, version, bytes, source);
+  std::vector<ZaString> warnings;
+  zadwgSaveAs(db, version, bytes, source, 0, &warnings);
+  if (source) warnings.insert(warnings.end(), source->warnings().begin() + std::ptrdiff_t(noted), source->warnings().end());
   putAll(stream, bytes);
+  tellHost(db, warnings);
 }
 
 void writeDxf(ZaDbDatabase* db, ZaStreamBuf* stream, ZaDb::SaveType type, ZaDb::DwgVersion version, int precision) {
   auto* source = dynamic_cast<const ZaDbDxfLoader*>(ZaDbDatabaseImpl::getImpl(db)->filerController());
   const ZaDbDxfContents none;
   ZaSmartPtr<ZaMemoryStream> memory = ZaMemoryStream::createNew(0x10000);
+  std::vector<ZaString> warnings;
   zadwgTrackSave(db, version, [&] {
     zadwgCheckNoneOpenForWrite(db);
-    zadbWriteDxf(db, source ? source->contents() : none, memory.get(), type, version, precision);
+    zadbWriteDxf(db, source ? source->contents() : none, memory.get(), type, version, precision, &warnings);
   });
   ZaDbDatabaseImpl::getImpl(db)->setLastSaveFailed(false);
   memory->copyDataTo(stream, 0, memory->length());
+  tellHost(db, warnings);
 }
 
 }  // namespace zadbio_write

@@ -79,6 +79,15 @@ bool slotUsable(std::uint16_t slot, ZaDb::DwgVersion version) {
   return true;
 }
 
+/// The class a record left out stands for: that of the file it was read
+/// from for records kept as read.
+ZaString recordClassName(ZaRxObject* object) {
+  if (auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(object)) return standIn->className();
+  if (const ZaDxfRecordData* record = zadbDxfRecordDataOf(dynamic_cast<ZaDbObject*>(object)))
+    return ZaString(record->recordName().c_str());
+  return object->isA() ? object->isA()->name() : ZaString();
+}
+
 }  // namespace zadwg_saveas
 
 void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source) {
@@ -128,7 +137,7 @@ void ZaDwgSaveController::planObjects(ZaDbDatabase* db) {
     std::uint64_t handle = std::uint64_t(stub->handle());
     if (type == 0) {
       ++m_leftOut;
-      ZaString name = object->isA() ? object->isA()->name() : ZaString();
+      ZaString name = zadwg_saveas::recordClassName(object);
       warning(ZaString().format(L"Record left out of the save: %ls %llX", name.c_str(),
                                 static_cast<unsigned long long>(handle)));
       continue;
@@ -182,7 +191,8 @@ std::vector<std::pair<std::uint64_t, std::int16_t>> zadwgObjectsAddedSince(ZaDbD
       added.emplace_back(handle, type);
       continue;
     }
-    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX", object->isA()->name().c_str(),
+    loader.warning(ZaString().format(L"Record left out of the save: %ls %llX",
+                                     zadwg_saveas::recordClassName(object).c_str(),
                                      static_cast<unsigned long long>(handle)));
   }
   return added;

@@ -125,6 +125,16 @@ std::vector<std::tuple<std::uint64_t, int, Bytes>> keyed(std::vector<ZaDs::Recor
   return out;
 }
 
+/// Those of `records` whose object `db` holds.
+std::vector<std::tuple<std::uint64_t, int, Bytes>> presentIn(ZaDbDatabase* db,
+                                                              std::vector<std::tuple<std::uint64_t, int, Bytes>> records) {
+  std::erase_if(records, [db](const auto& r) {
+    ZaDbObjectId id = db->getZaDbObjectId(ZaDbHandle(std::get<0>(r)));
+    return id.isNull() || id.isErased();
+  });
+  return records;
+}
+
 Bytes writtenAs(ZaDbDatabase* db, int type, ZaDb::DwgVersion version) {
   ZaSmartPtr<ZaMemoryStream> stream = ZaMemoryStream::createNew(4096);
   zadbWriteDrawing(db, stream.get(), type, version);
@@ -241,18 +251,14 @@ TEST(DataStorageRecords, CorpusAcrossFormats) {
     ZaSmartPtr<ZaDbDatabase> second = ZaDbDatabase::createObject();
     ZaSmartPtr<ZaDbDxfLoader> loader = readDrawing(second.get(), std::string(dxf.begin(), dxf.end()));
     EXPECT_EQ(keyed(loader->contents().dataStorage), records);
-    EXPECT_EQ(keyed(ZaDs::liveRecords(second.get())), records);
+    // Objects kept as read (classes this program lacks) are left out of a
+    // file of another form, and their records with them.
+    EXPECT_EQ(keyed(ZaDs::liveRecords(second.get())), presentIn(second.get(), records));
+    EXPECT_EQ(keyed(ZaDs::keptRecords(second.get())), records);
     Bytes dwg;
     zadwgSaveAs(second.get(), ZaDb::kDHL_1032, dwg, nullptr, 7);
     DwgDrawing third(std::string(dwg.begin(), dwg.end()));
-    // Objects kept as read from the DXF file (classes this program lacks)
-    // are left out of the DWG file, and their records with them.
-    auto expected = records;
-    std::erase_if(expected, [&](const auto& r) {
-      ZaDbObjectId id = third.db->getZaDbObjectId(ZaDbHandle(std::get<0>(r)));
-      return id.isNull() || id.isErased();
-    });
-    EXPECT_EQ(keyed(ZaDs::liveRecords(third.db.get())), expected);
+    EXPECT_EQ(keyed(ZaDs::liveRecords(third.db.get())), presentIn(third.db.get(), records));
     ++tried;
   }
   if (tried == 0) GTEST_SKIP() << "no corpus DWG with data storage in " ZA_CORPUS_DIR;

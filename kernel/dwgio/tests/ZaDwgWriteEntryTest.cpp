@@ -287,3 +287,54 @@ TEST(DwgWriteEntry, FailedSaveForcesFullSave) {
   Bytes again(first.bytes.begin(), first.bytes.end());
   EXPECT_TRUE(zadwgSavePaged(first.db.get(), *first.loader(), again, 100));
 }
+
+namespace zatest_ZaDwgWriteEntryTest {
+
+/// The stand-ins of a read by handle, with their class names.
+std::map<std::uint64_t, std::wstring> standInsOf(ZaDbDatabase* db) {
+  std::map<std::uint64_t, std::wstring> found;
+  for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
+    ZaDbStub* stub = it.getCurrentObjectId();
+    auto* standIn = dynamic_cast<ZaDbDwgStandIn*>(stub ? stub->getObject() : nullptr);
+    if (standIn && !ZaDbObjectId(stub).isErased())
+      found[std::uint64_t(stub->handle())] = standIn->className().c_str();
+  }
+  return found;
+}
+
+}  // namespace zatest_ZaDwgWriteEntryTest
+
+// Records kept as read from a DWG file have no form but their own: saves
+// of another version or as DXF leave each out, and the host hears of it by
+// class and handle; nothing is written in their place.
+TEST(DwgWriteEntry, StandInsLeftOutWithWarning) {
+  EntryRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2000.dwg", "example_2018.dwg"}) {
+    if (!fs::exists(corpusDwg(name))) continue;
+    SCOPED_TRACE(name);
+    DwgDrawing first(dwgFileBytes(corpusDwg(name)));
+    const auto standIns = standInsOf(first.db.get());
+    if (standIns.empty()) continue;
+    const ZaDb::DwgVersion other = first.loader()->getDwgVer(nullptr) == ZaDb::kDHL_1015 ? ZaDb::kDHL_1032
+                                                                                          : ZaDb::kDHL_1015;
+    for (int type : {int(ZaDb::kDwg), int(ZaDb::kDxf)}) {
+      SCOPED_TRACE(type);
+      rt.runtime.services().warnings.clear();
+      Bytes out = written(first.db.get(), type, other);
+      const std::wstring& heard = rt.runtime.services().warnings;
+      const std::string text(out.begin(), out.end());
+      for (const auto& [handle, cls] : standIns) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(handle));
+        const std::wstring wideHex(hex, hex + std::strlen(hex));
+        EXPECT_NE(heard.find(cls + L" " + wideHex), std::wstring::npos) << std::string(cls.begin(), cls.end()) << " " << hex << " in " << std::string(heard.begin(), heard.begin() + std::min<std::size_t>(heard.size(), 600));
+        if (type == ZaDb::kDxf) {
+          EXPECT_EQ(text.find("\n  5\n" + std::string(hex) + "\n"), std::string::npos) << hex;
+        }
+      }
+    }
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no corpus DWG with stand-ins in " ZA_CORPUS_DIR;
+}
