@@ -1126,4 +1126,14 @@ inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
 inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
 /// The system-registry key of the process's event source.
 inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
+// The decomposition objects standing for the data storage in drawings saved
+// as R2000 to 2010: dictionary keys, the application of their extended data
+// and the bracket of an attribute in a schema's xrecord.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kDsDecomposeData = L"AcDsDecomposeData";
+inline constexpr const wchar_t* kDsDecomposeRecords = L"AcDsRecords";
+inline constexpr const wchar_t* kDsDecomposeSchemas = L"AcDsSchemas";
+inline constexpr const wchar_t* kDsDecomposeApp = L"ACAD";
+inline constexpr const wchar_t* kDsAttrRecordOpen = L"{ATTRRECORD";
+inline constexpr const wchar_t* kDsAttrRecordClose = L"ATTRRECORD}";
 }  // namespace ZaDbFileLiterals

@@ -15,6 +15,7 @@
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
+#include "ZaDbDwgStandIn.h"
 #include "ZaDbDxfDataStorage.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
@@ -104,7 +105,7 @@ WriterFrames writerFramesOf(ZaDbDatabase* db) {
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object);
     if (record) writerNoteFrame(frames, stub, *record);
     if (!stub->owner() || (record && record->recordName() == R::kEndTable)) continue;
-    if (record || ZaDbSymbolTableRecord::cast(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
+    if (record || dynamic_cast<const ZaDbSymbolTableRecord*>(object)) frames.tables.owned[stub->owner()].push_back(ZaDbObjectId(stub));
   }
   return frames;
 }
@@ -264,7 +265,10 @@ bool ZaDbDxfWriter::writeOnce(const ZaDbObjectId& id) {
     // Entities of classes the version has no record for are left out; the
     // save says so rather than lose them unseen.
     const ZaDxfRecordData* record = zadbDxfRecordDataOf(object.get());
-    ZaString name = record ? ZaString(record->recordName().c_str()) : ZaString(object->isA()->dxfName());
+    const auto* dwgRecord = dynamic_cast<const ZaDbDwgStandIn*>(object.get());
+    ZaString name = record      ? ZaString(record->recordName().c_str())
+                    : dwgRecord ? dwgRecord->className()
+                                : ZaString(object->isA()->dxfName());
     saveWarning(ZaString(L"Entity left out: no record in the version written for ") + name + L" " +
                 id.getHandle().ascii());
     return false;
