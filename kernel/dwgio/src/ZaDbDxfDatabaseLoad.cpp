@@ -594,6 +594,8 @@ void ZaDbDxfLoader::resolveHeaderNames() {
   ZaString currentDimStyle = text(R::kCurrentDimStyleVar);
   if (!currentDimStyle.isEmpty()) impl->setDIMSTYLE(named(currentDimStyle, ids.dimStyleTable));
   resolveDimensionNames();
+  resolveUcsAndStyleNames();
+  ensureActiveViewport();
 }
 
 void ZaDbDxfLoader::resolveDimensionNames() {
