@@ -25,8 +25,10 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   void plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const ZaDwgFileLoader* source);
   /// Objects left out of the save.
   std::size_t leftOut() const { return m_leftOut; }
-  /// The data-storage records of the source's objects saved (none when the
-  /// version has no data-storage section), from which the section is made.
+  /// The data-storage records of the source's objects saved (without a
+  /// source, those kept with the drawing by a read of another form; none
+  /// when the version has no data-storage section), from which the section
+  /// is made.
   const std::vector<ZaDs::Record>& dsRecords() const { return m_dsRecords; }
 
  private:
@@ -35,7 +37,7 @@ class ZaDwgSaveController : public ZaDwgFileLoader {
   /// The type code of `object`'s record; 0 for one that cannot be written.
   std::int16_t typeOf(ZaDbDatabase* db, ZaRxObject* object);
 
-  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source);
+  void planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source);
 
   std::size_t m_leftOut = 0;
   std::vector<ZaDs::Record> m_dsRecords;

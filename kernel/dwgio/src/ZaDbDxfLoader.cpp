@@ -6,6 +6,7 @@
 
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfDataStorage.h"
+#include "ZaDbDsRecordsKept.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbLoadedEntities.h"
@@ -287,6 +288,8 @@ void ZaDbDxfLoader::loadDataStorage(const ZaDbDxfContents::Section& section) {
   try {
     m_contents.dataStorage = zadbDxfReadDataStorage(section.items).records;
     m_contents.dataStorageRead = true;
+    // Kept with the drawing too, for a save as DWG.
+    zadbKeepDsRecords(database(), m_contents.dataStorage);
   } catch (const ZaError&) {
     // The drawing does not depend on it: the section is kept as read.
     m_contents.dataStorage.clear();

@@ -16,6 +16,7 @@
 #include "ZaDbDwgVersion.h"
 #include "ZaDbDxfBlockNames.h"
 #include "ZaDbDxfDataStorage.h"
+#include "ZaDbDsRecordsKept.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
@@ -592,7 +593,10 @@ void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
     else
       writeKeptSection(section);
   }
-  if (writerKeepsSection(L::kDataStorageSection, version)) zadbDxfWriteDataStorage(db, layout.dataStorage, m_filer.get());
+  // A drawing read from another form (a paged DWG file) has its records
+  // kept with the database.
+  if (writerKeepsSection(L::kDataStorageSection, version))
+    zadbDxfWriteDataStorage(db, layout.dataStorageRead ? layout.dataStorage : zadbKeptDsRecords(db), m_filer.get());
   m_filer->wrRawItem({0, L::kEndOfFile});
 }
 

@@ -22,6 +22,7 @@
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
+#include "ZaDbDsRecordsKept.h"
 #include "ZaDwgRecover.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR12Loader.h"
@@ -211,6 +212,7 @@ ZaSmartPtr<ZaDbFilerControllerImpl> zadbReadDrawing(ZaDbDatabase* db, ZaStreamBu
   // drawing themselves, zadbConvertAfterLoad).
   controller->startDbLoading(db, nullptr);
   controller->closeInput();
+  zadbKeepPagedDsRecords(db, controller.get());
   return controller;
 }
 

@@ -10,6 +10,7 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDatabaseImpl.h"
+#include "ZaDbDsRecordsKept.h"
 #include "ZaDbDwgClassMap.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbDxfBlockNames.h"
@@ -87,12 +88,13 @@ void ZaDwgSaveController::plan(ZaDbDatabase* db, ZaDb::DwgVersion version, const
   planObjects(db);
   planClasses(db);
   m_dsRecords.clear();
-  if (source && version >= ZaDb::kDHL_1027) planDataStorage(db, *source);
+  if (version >= ZaDb::kDHL_1027) planDataStorage(db, source);
 }
 
-void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader& source) {
+void ZaDwgSaveController::planDataStorage(ZaDbDatabase* db, const ZaDwgFileLoader* source) {
   try {
-    m_dsRecords = ZaDs::recordsOfSource(db, source);
+    // Without a DWG source, the records a read of another form kept.
+    m_dsRecords = source ? ZaDs::recordsOfSource(db, *source) : zadbKeptDsRecords(db);
     // Records of objects left out of the save would belong to nothing.
     std::erase_if(m_dsRecords, [this](const ZaDs::Record& r) { return !m_map.count(r.handle); });
   } catch (const ZaError&) {
