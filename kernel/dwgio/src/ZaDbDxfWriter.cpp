@@ -168,6 +168,15 @@ bool writerLeavesOut(const ZaDbObjectId& id, ZaDb::DwgVersion version, const std
          name == ZaString(ZaDbFileLiterals::kLinetypeByLayer).makeUpper();
 }
 
+/// The record count of an R12 TABLE: the records the file lists (ByBlock
+/// and ByLayer linetypes are not listed).
+std::int16_t writerR12Count(const ZaDbSymbolTable& table, ZaDb::DwgVersion version) {
+  std::int16_t count = 0;
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table.newIterator(); !it->done(); it->step())
+    if (!writerLeavesOut(it->getRecordId(), version, nullptr)) ++count;
+  return count;
+}
+
 /// Sections kept as read that the version written has: the preview from
 /// R2000 on, the data storage from R2013 on, any other always.
 bool writerKeepsSection(const std::string& name, ZaDb::DwgVersion version) {
@@ -610,7 +619,7 @@ void zadbDxfOutRecord(const ZaDbObject& object, ZaDbDxfFiler* filer) {
   filer->wrString(0, ZaString(ZaDbFileLiterals::DxfReal::kTable));
   filer->wrString(2, ZaString(table));
   if (filer->dwgVersion() < 17) {
-    filer->wrInt16(70, std::int16_t(static_cast<const ZaDbSymbolTable&>(object).tableImpl()->size()));
+    filer->wrInt16(70, writerR12Count(static_cast<const ZaDbSymbolTable&>(object), filer->dwgVersion()));
     return;
   }
   object.dxfOutFields(filer);

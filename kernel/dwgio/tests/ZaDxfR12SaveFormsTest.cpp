@@ -144,6 +144,35 @@ std::vector<std::string> r12FormsBareRecords(const std::string& text) {
   return bare;
 }
 
+/// Each TABLE whose group 70 is not the number of named records up to its
+/// ENDTAB (real files leave the nameless style of a shape file out of the
+/// count): "name count/records".
+std::vector<std::string> r12FormsWrongCounts(const std::string& text) {
+  std::istringstream in(text);
+  std::string code, value, table, last;
+  long said = 0, records = 0;
+  bool inTable = false, countNext = false;
+  std::vector<std::string> wrong;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const int c = std::atoi(code.c_str());
+    if (c == 0 && value == "TABLE") inTable = true, table.clear(), said = records = 0, countNext = true;
+    else if (c == 0 && value == "ENDTAB" && inTable) {
+      if (said != records) wrong.push_back(table + " " + std::to_string(said) + "/" + std::to_string(records));
+      inTable = false;
+    } else if (c == 0 && inTable) {
+      ++records, countNext = false;
+    } else if (c == 2 && inTable && table.empty()) {
+      table = value;
+    } else if (c == 2 && inTable && value.empty()) {
+      --records;
+    } else if (c == 70 && countNext) {
+      said = std::atol(value.c_str()), countNext = false;
+    }
+  }
+  return wrong;
+}
+
 /// The names of the blocks BLOCK records frame, in upper case.
 std::set<std::string> r12FormsFramedBlocks(const std::string& text) {
   std::istringstream in(text);
@@ -196,7 +225,9 @@ void r12FormsRoundTrips(const R12FormsDrawing& d) {
   for (const std::string& line : facts.views) EXPECT_EQ(line.find("kept as read"), std::string::npos) << line;
   {
     SCOPED_TRACE("R12 DXF");
-    r12FormsExpectSame(facts, R12FormsDrawing(r12FormsDxf(d, ZaDb::kDHL_1009)));
+    const std::string text = r12FormsDxf(d, ZaDb::kDHL_1009);
+    EXPECT_EQ(r12FormsWrongCounts(text), std::vector<std::string>());
+    r12FormsExpectSame(facts, R12FormsDrawing(text));
   }
   {
     SCOPED_TRACE("R2000 DXF");
@@ -284,4 +315,24 @@ TEST(DxfR12SaveForms, CorpusDrawingsThroughEachForm) {
     ASSERT_TRUE(d.dxf());
     r12FormsRoundTrips(d);
   }
+}
+
+// A later drawing saved as R12: each TABLE counts the records it lists
+// (the ByBlock and ByLayer linetypes are not listed in R12 files).
+TEST(DxfR12SaveForms, TableCountsOfALaterDrawing) {
+  R12FormsRuntime rt;
+  const std::string file =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\n100\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n330\n0\n100\nAcDbSymbolTable\n70\n4\n"
+      "0\nLTYPE\n5\n14\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nByBlock\n70\n0\n3\n\n72\n65\n73\n0\n40\n0\n"
+      "0\nLTYPE\n5\n15\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nByLayer\n70\n0\n3\n\n72\n65\n73\n0\n40\n0\n"
+      "0\nLTYPE\n5\n16\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nContinuous\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0\n"
+      "0\nLTYPE\n5\n17\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nDASHED\n70\n0\n3\n__ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n74\n0\n49\n-0.25\n74\n0\n"
+      "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n30\n100\nAcDbEntity\n8\n0\n6\nDASHED\n100\nAcDbLine\n"
+      "10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  R12FormsDrawing d(file);
+  ASSERT_TRUE(d.dxf());
+  const std::string text = r12FormsDxf(d, ZaDb::kDHL_1009);
+  EXPECT_EQ(r12FormsWrongCounts(text), std::vector<std::string>());
+  EXPECT_NE(text.find("LTYPE\r\n 70\r\n     2\r\n"), std::string::npos);
 }
