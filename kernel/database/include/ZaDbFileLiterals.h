@@ -1137,3 +1137,27 @@ inline constexpr const wchar_t* kDsDecomposeApp = L"ACAD";
 inline constexpr const wchar_t* kDsAttrRecordOpen = L"{ATTRRECORD";
 inline constexpr const wchar_t* kDsAttrRecordClose = L"ATTRRECORD}";
 }  // namespace ZaDbFileLiterals
+// Header variables of a DXF file that name the current multiline style,
+// UCS records and the view of the active viewport, applied after the load.
+namespace ZaDbFileLiterals::DxfHeaderResolve {
+inline constexpr const char* kMlineStyleVar = "$CMLSTYLE";
+inline constexpr const char* kUcsNameVar = "$UCSNAME";
+inline constexpr const char* kPaperUcsNameVar = "$PUCSNAME";
+inline constexpr const char* kUcsBaseVar = "$UCSBASE";
+inline constexpr const char* kPaperUcsBaseVar = "$PUCSBASE";
+inline constexpr const char* kUcsOrthoRefVar = "$UCSORTHOREF";
+inline constexpr const char* kPaperUcsOrthoRefVar = "$PUCSORTHOREF";
+inline constexpr const char* kViewCenterVar = "$VIEWCTR";
+inline constexpr const char* kViewSizeVar = "$VIEWSIZE";
+inline constexpr const char* kViewDirVar = "$VIEWDIR";
+inline constexpr const char* kSnapModeVar = "$SNAPMODE";
+inline constexpr const char* kSnapUnitVar = "$SNAPUNIT";
+inline constexpr const char* kSnapBaseVar = "$SNAPBASE";
+inline constexpr const char* kSnapAngleVar = "$SNAPANG";
+inline constexpr const char* kSnapStyleVar = "$SNAPSTYLE";
+inline constexpr const char* kSnapIsoPairVar = "$SNAPISOPAIR";
+inline constexpr const char* kGridModeVar = "$GRIDMODE";
+inline constexpr const char* kGridUnitVar = "$GRIDUNIT";
+inline constexpr const char* kFastZoomVar = "$FASTZOOM";
+inline constexpr const wchar_t* kActiveViewport = L"*Active";
+}  // namespace ZaDbFileLiterals::DxfHeaderResolve
