@@ -1112,6 +1112,7 @@ inline constexpr const wchar_t* kCellStyleTable = L"Table";
 namespace ZaDbFileLiterals::TabStyles {
 inline constexpr const wchar_t* kNewCellStyle = L"Cell Style";
 }  // namespace ZaDbFileLiterals::TabStyles
+
 // Layout activation: the default pages of a paper layout's first
 // activation, the module that brings the view cameras up to date and the
 // message of a sun class that cannot be made.
@@ -1126,6 +1127,8 @@ inline constexpr const wchar_t* kGeoDataKey = L"ACAD_GEOGRAPHICDATA";
 inline constexpr const wchar_t* kGeoMapModeVar = L"GEOMAPMODE";
 /// The system-registry key of the process's event source.
 inline constexpr const wchar_t* kEventSourceKey = L"ZaRxEvent";
+}  // namespace ZaDbFileLiterals
+
 // The decomposition objects standing for the data storage in drawings saved
 // as R2000 to 2010: dictionary keys, the application of their extended data
 // and the bracket of an attribute in a schema's xrecord.
@@ -1137,6 +1140,7 @@ inline constexpr const wchar_t* kDsDecomposeApp = L"ACAD";
 inline constexpr const wchar_t* kDsAttrRecordOpen = L"{ATTRRECORD";
 inline constexpr const wchar_t* kDsAttrRecordClose = L"ATTRRECORD}";
 }  // namespace ZaDbFileLiterals
+
 // Header variables of a DXF file that name the current multiline style,
 // UCS records and the view of the active viewport, applied after the load.
 namespace ZaDbFileLiterals::DxfHeaderResolve {

@@ -10,7 +10,7 @@
 
 #include "DwgTestSupport.h"
 #include "DxfEntityTestSupport.h"
-#include "ZaDbDsRecordsKept.h"
+#include "ZaDsRecordsSet.h"
 #include "ZaDbDwgVersion.h"
 #include "ZaDwgSaveAs.h"
 #include "ZaDbLayout.h"
@@ -75,7 +75,7 @@ TEST(DxfDwgDataStorage, CorpusRecordsThroughDwgAndBack) {
       const auto expected = dsHandOffFacts(dsHandOffOf(back.db.get(), loader->contents().dataStorage));
       // Every drawing has at least the thumbnail of a layout.
       ASSERT_FALSE(expected.empty());
-      EXPECT_EQ(dsHandOffFacts(zadbKeptDsRecords(back.db.get())), expected);
+      EXPECT_EQ(dsHandOffFacts(ZaDs::liveRecords(back.db.get())), expected);
       ZaSmartPtr<ZaDbDatabase> again = ZaDbDatabase::createObject();
       ZaSmartPtr<ZaDbDxfLoader> reread =
           readDrawing(again.get(), dsHandOffDxf(back.db.get(), ZaDbDxfContents(), version));
@@ -95,12 +95,12 @@ TEST(DxfDwgDataStorage, KeptRecordsOfLiveObjectsOnly) {
       "0\nLINE\n5\n30\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n";
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   readDrawing(db.get(), lines + "0\nEOF\n");
-  EXPECT_TRUE(zadbKeptDsRecords(db.get()).empty());
+  EXPECT_TRUE(ZaDs::liveRecords(db.get()).empty());
   ZaDs::Record live, gone;
   live.handle = 0x30, live.type = ZaDs::kAcisDataRecord, live.data = {1, 2, 3};
   gone.handle = 0x77, gone.type = ZaDs::kAcisDataRecord, gone.data = {4};
-  zadbKeepDsRecords(db.get(), {live, gone});
-  EXPECT_EQ(dsHandOffFacts(zadbKeptDsRecords(db.get())), dsHandOffFacts({live}));
+  ZaDs::keepRecords(db.get(), {live, gone});
+  EXPECT_EQ(dsHandOffFacts(ZaDs::liveRecords(db.get())), dsHandOffFacts({live}));
   db->getZaDbObjectId(ZaDbHandle(0x30)).openObject(ZaDb::kForWrite)->erase();
-  EXPECT_TRUE(zadbKeptDsRecords(db.get()).empty());
+  EXPECT_TRUE(ZaDs::liveRecords(db.get()).empty());
 }
