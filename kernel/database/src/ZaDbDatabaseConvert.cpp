@@ -7,9 +7,11 @@
 
 #include "ZaDbConversionMeter.h"
 #include "ZaDbDatabase.h"
+#include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
@@ -143,6 +145,23 @@ void composeProxies(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion vers
   }
 }
 
+bool saveRoundTrip(ZaDbDatabase* db) {
+  auto* host = dynamic_cast<ZaDbHostAppServices*>(db->appServices());
+  return !host || host->getSAVEROUNDTRIP();
+}
+
+/// The header values the target cannot hold, kept in the drawing (R14 and
+/// R2000 round trips) or, without round trips, taken out of it.
+void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+  if (!pe || version > ZaDb::kDHL_1800a) return;
+  const bool roundTrip = saveRoundTrip(db);
+  const bool r14Target = version >= ZaDb::kDHL_1010 && version <= ZaDb::kDHL_1014;
+  const bool r14Form = saveType == ZaDb::kDwg || (version > ZaDb::kDHL_1012 && saveType == ZaDb::kDxf);
+  if (roundTrip && r14Target && r14Form) pe->headerRoundTripForR14(db);
+  pe->headerRoundTripForR15(db, roundTrip);
+}
+
 }  // namespace zadb_dbconvert
 
 ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version) {
@@ -155,6 +174,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   using namespace zadb_dbconvert;
   ZaDbDatabaseImpl::getImpl(db)->setConversionSaveType(saveType);
   clearSaveMarks(db);
+  decomposeHeader(db, version, saveType);
   for (TableIdOf idOf : kSaveOrder)
     if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);
   if (version > ZaDb::kDHL_1009)
@@ -163,6 +183,8 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 }
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
+  if (version <= ZaDb::kDHL_1015)
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db)) pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeProxies(db, saveType, version);
 }
 
@@ -186,7 +208,10 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType) {
   impl->storeCurrentVersion(version, maint);
   db->disableUndoRecording(true);
   try {
+    ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
+    if (pe && version > ZaDb::kDHL_1015) pe->resolveHeaderForR18(db);
     convertDatabaseTo(db, ZaDb::kDHL_CURRENT, saveType, true);
+    if (pe && saveType == ZaDb::kDwg && version < ZaDb::kDHL_1021) pe->resolveHeaderForR21(db);
   } catch (...) {
     db->disableUndoRecording(false);
     throw;
@@ -224,6 +249,9 @@ bool ZaDbDatabaseImpl::isDatabaseConverting() const { return m_pConversionMeter 
 ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType)
     : m_pDb(db) {
   if (!db) throw ZaError(eNoDatabase);
+  // Kept outside the conversion's undo: the variables stay in the drawing.
+  if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+    pe->keepHeaderForSave(db, version, zadb_dbconvert::saveRoundTrip(db));
   for (ZaHandleTreeIterator it(ZaDbDatabaseImpl::getImpl(db)->handleTree()); !it.done(); it.step()) {
     ZaDbStub* stub = it.getCurrentObjectId();
     if (stub && !stub->hasFlag(ZaDbStub::kStubModified)) m_unchanged.push_back(stub);

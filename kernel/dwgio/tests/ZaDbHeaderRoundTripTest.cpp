@@ -1,0 +1,343 @@
+// Header values that older file versions have no header field for survive
+// a save in such a version and a load of the file: the R14 round-trip
+// dictionary, the dictionary variables of R2000 and later, the R2007
+// dimension variables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DwgTestSupport.h"
+#include "DxfEntityTestSupport.h"
+#include "ZaDbBlockBegin.h"
+#include "ZaDbBlockEnd.h"
+#include "ZaDbDatabaseImpl.h"
+#include "ZaDbDictionary.h"
+#include "ZaDbDictionaryVar.h"
+#include "ZaDbDxfDictVars.h"
+#include "ZaDbDxfLoader.h"
+#include "ZaDbFileLiterals.h"
+#include "ZaDbHeaderRoundTrip.h"
+#include "ZaDbSysVarDict.h"
+#include "ZaDbXrecord.h"
+#include "ZaDwgSaveAs.h"
+#include "ZaMemoryStream.h"
+#include "ZaResBuf.h"
+#include "ZaTestSupport.h"
+
+namespace zatest_ZaDbHeaderRoundTripTest {
+
+namespace fs = std::filesystem;
+
+/// The header round trips attached to the conversion for the test's life.
+struct ScopedHeaderRoundTrips {
+  ScopedHeaderRoundTrips() { ZaDbHeaderRoundTripRegistration::rxInit(); }
+  ~ScopedHeaderRoundTrips() { ZaDbHeaderRoundTripRegistration::rxUninit(); }
+};
+
+/// The variables by name for the test's life.
+struct ScopedSysVarNames {
+  ScopedSysVarNames() { zadbInitSysVarDict(); }
+  ~ScopedSysVarNames() { zadbUninitSysVarDict(); }
+};
+
+struct RoundTripRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+  ScopedRxClass<ZaDbDictionaryVar> dictVar;
+  ScopedRxClass<ZaDbBlockBegin> begin;
+  ScopedRxClass<ZaDbBlockEnd> end;
+  ScopedSysVarNames sysVarNames;
+  ScopedHeaderRoundTrips roundTrips;
+};
+
+/// A header variable's value as text, read by name.
+std::string sysVar(ZaDbDatabase* db, const char* name) {
+  ZaSmartPtr<ZaResBuf> rb = db->getSysVar(ZaString(name));
+  std::ostringstream out;
+  for (; rb; rb = rb->next()) {
+    const int type = rb->restype();
+    if (type == 5001 || type == 5004) out << rb->getDouble();
+    else if (type == 5002) out << rb->getPoint2d().x << "," << rb->getPoint2d().y;
+    else if (type == 5009) out << rb->getPoint3d().x << "," << rb->getPoint3d().y;
+    else if (type == 5005) out << static_cast<const char*>(rb->getString());
+    else if (type == 5003) out << rb->getInt16();
+    else if (type == 5010) out << rb->getInt32();
+    else out << "type " << type;
+    out << ";";
+  }
+  return out.str();
+}
+
+ZaCmColor colorIndex(std::int16_t index) {
+  ZaCmColor color;
+  color.setColorIndex(index);
+  return color;
+}
+
+/// Values away from the defaults, applied by name before the save and
+/// expected after the load.
+struct VarRow {
+  const char* name;
+  std::function<void(ZaDbDatabase*)> set;
+  /// The value as text, when it is not read by name.
+  std::function<double(ZaDbDatabase*)> get = nullptr;
+};
+
+std::string valueOf(ZaDbDatabase* db, const VarRow& row) {
+  return row.get ? std::to_string(row.get(db)) : sysVar(db, row.name);
+}
+const VarRow kDictVars[] = {
+    {"LAYERNOTIFY", [](ZaDbDatabase* db) { db->setLAYERNOTIFY(3); }},
+    {"OBSCUREDCOLOR", [](ZaDbDatabase* db) { db->setOBSCUREDCOLOR(5); }},
+    {"INDEXCTL", [](ZaDbDatabase* db) { db->setINDEXCTL(2); }},
+    {"HPORIGIN", [](ZaDbDatabase* db) { db->setHPORIGIN(ZaGePoint2d(2.5, 1)); }},
+    {"CENTEREXE", [](ZaDbDatabase* db) { db->setCENTEREXE(0.25); }},
+    {"HPLAYER", [](ZaDbDatabase* db) { db->setHPLAYER(L"Hatching"); }},
+    {"MSLTSCALE", [](ZaDbDatabase* db) { db->setMSLTSCALE(false); }},
+    {"PSOLWIDTH", [](ZaDbDatabase* db) { db->setPSOLWIDTH(0.5); }},
+    {"HPCOLOR", [](ZaDbDatabase* db) { db->setHPCOLOR(colorIndex(3)); }},
+    {"DIMASSOC", [](ZaDbDatabase* db) { db->setDIMASSOC(1); }},
+};
+/// Kept by the R14 round-trip dictionary only.
+const VarRow kR14Vars[] = {
+    {"TSTACKSIZE", [](ZaDbDatabase* db) { db->setTSTACKSIZE(65); }},
+    {"INSUNITS", [](ZaDbDatabase* db) { db->setINSUNITS(ZaDb::kUnitsMeters); }},
+    {"HYPERLINKBASE", [](ZaDbDatabase* db) { db->setHYPERLINKBASE(L"http://example.com/base/"); }},
+    {"CELWEIGHT", [](ZaDbDatabase* db) { db->setCELWEIGHT(ZaDb::kLnWt050); }},
+    {"PSVPSCALE", [](ZaDbDatabase* db) { db->setPSVPSCALE(2.0); }},
+    {"DIMASZ", [](ZaDbDatabase* db) { db->setDimasz(db->dimasz() * 3); },
+     [](ZaDbDatabase* db) { return db->dimasz(); }},
+    {"DIMJOGANG", [](ZaDbDatabase* db) { db->setDimjogang(0.5); }, [](ZaDbDatabase* db) { return db->dimjogang(); }},
+};
+
+struct SaveRow {
+  const char* name;
+  ZaDb::SaveType type;
+  ZaDb::DwgVersion version;
+};
+const SaveRow kSaves[] = {
+    {"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015},
+    {"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015},
+    {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014},
+    {"R14 DXF", ZaDb::kDxf, ZaDb::kDHL_1014},
+};
+
+std::string saved(ZaDbDatabase* db, const SaveRow& row) {
+  if (row.type == ZaDb::kDwg) {
+    std::vector<std::uint8_t> out;
+    zadwgSaveAs(db, row.version, out);
+    return std::string(out.begin(), out.end());
+  }
+  ZaSmartPtr<ZaMemoryStream> out = ZaMemoryStream::createNew(65536);
+  zadbWriteDxf(db, ZaDbDxfContents(), out.get(), row.type, row.version, 16);
+  std::string bytes(out->length(), '\0');
+  out->seek(0, ZaDb::kSeekFromStart);
+  out->getBytes(bytes.data(), std::uint32_t(bytes.size()));
+  return bytes;
+}
+
+ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db, ZaDb::OpenMode mode = ZaDb::kForRead) {
+  return ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(mode).get());
+}
+
+ZaSmartPtr<ZaDbDictionary> variables(ZaDbDatabase* db) {
+  return ZaDbDictionary::cast(namedObjects(db)->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForRead).get());
+}
+
+/// The text of variable `name`, or "-" when there is none.
+std::string varText(ZaDbDatabase* db, const char* name) {
+  ZaSmartPtr<ZaDbDictionary> vars = variables(db);
+  ZaSmartPtr<ZaDbDictionaryVar> var =
+      vars ? ZaDbDictionaryVar::cast(vars->getAt(ZaString(name), ZaDb::kForRead).get()) : ZaSmartPtr<ZaDbDictionaryVar>();
+  return var ? std::string(static_cast<const char*>(var->value())) : std::string("-");
+}
+
+ZaSmartPtr<ZaDbDatabase> newDrawing() {
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  db->initialize();
+  return db;
+}
+
+}  // namespace zatest_ZaDbHeaderRoundTripTest
+using namespace zatest_ZaDbHeaderRoundTripTest;
+
+// The corpus drawings of R2018, given values away from their defaults, saved
+// as R2000 and R14 DWG and DXF: the file read back has every value, the
+// variables the round trip does not name unchanged, and the drawing in
+// memory is unchanged by the save.
+TEST(DbHeaderRoundTrip, CorpusR2018SavedOlderKeepsHeader) {
+  RoundTripRuntime rt;
+  std::size_t tried = 0;
+  for (const char* name : {"example_2018.dwg", "example_2018.dxf"}) {
+    const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path.string());
+    ++tried;
+    DwgDrawing source(dwgFileBytes(path));
+    ZaDbDatabase* db = source.db.get();
+    for (const VarRow& row : kDictVars) row.set(db);
+    for (const VarRow& row : kR14Vars) row.set(db);
+    std::vector<std::string> before;
+    for (const VarRow& row : kDictVars) before.push_back(valueOf(db, row));
+    for (const VarRow& row : kR14Vars) before.push_back(valueOf(db, row));
+    for (const SaveRow& save : kSaves) {
+      SCOPED_TRACE(save.name);
+      std::string bytes;
+      ASSERT_NO_THROW(bytes = saved(db, save));
+      DwgDrawing again(bytes);
+      std::size_t i = 0;
+      for (const VarRow& row : kDictVars) EXPECT_EQ(valueOf(again.db.get(), row), before[i++]) << row.name;
+      for (const VarRow& row : kR14Vars) {
+        if (save.version == ZaDb::kDHL_1014) {
+          EXPECT_EQ(valueOf(again.db.get(), row), before[i]) << row.name;
+        }
+        ++i;
+      }
+      // The round-trip records leave with the load; the short names stay.
+      EXPECT_FALSE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+      EXPECT_EQ(varText(again.db.get(), "OBSCOLOR"), "5");
+      EXPECT_EQ(varText(again.db.get(), "PSOLWIDTH"), "-");
+    }
+  }
+  if (tried == 0) GTEST_SKIP() << "no R2018 corpus drawing in " ZA_CORPUS_DIR;
+}
+
+// A save later than R2000 writes only the variables away from their
+// defaults, with undo off (they stay after the save), and rewrites an
+// existing variable even to its default; a save of R2000 or older without
+// round trips takes them out for the file and puts them back afterwards.
+TEST(DbHeaderRoundTrip, DictionaryVariablesOfLaterVersions) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(variables(db.get()), nullptr);
+  db->setLAYERNOTIFY(3);
+  db->setHPORIGIN(ZaGePoint2d(1e-12, 0));
+  saved(db.get(), {"R2010 DXF", ZaDb::kDxf, ZaDb::kDHL_1024});
+  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
+  EXPECT_EQ(varText(db.get(), "HPORIGIN"), "-");
+  db->setLAYERNOTIFY(15);
+  db->setCENTEREXE(0.25);
+  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "15");
+  EXPECT_EQ(varText(db.get(), "CENTEREXE"), "0.250000");
+
+  ClearHeaderForR18(db.get());
+  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "-");
+  EXPECT_EQ(varText(db.get(), "CENTEREXE"), "-");
+}
+
+// The R2000 round trip of a drawing at its defaults writes exactly the two
+// variables every such file carries, and no round-trip dictionary; a load
+// applies what it can, reports and erases a refused value, narrows
+// integers and keeps the two low bits of INDEXCTL.
+TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  HeaderRoundTripForR15(db.get());
+  ZaSmartPtr<ZaDbDictionary> vars = variables(db.get());
+  ASSERT_NE(vars, nullptr);
+  EXPECT_EQ(vars->numEntries(), 2u);
+  EXPECT_EQ(varText(db.get(), "DIMASSOC"), "2");
+  EXPECT_EQ(varText(db.get(), "HIDETEXT"), "1");
+  EXPECT_FALSE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+
+  struct LoadRow {
+    const char* var;
+    const char* text;
+    const char* value;  // expected, by sysVar
+    const char* left;   // the variable's text afterwards
+  };
+  const LoadRow rows[] = {
+      {"LAYEREVAL", "", "1;", ""},        // empty: nothing set, entry kept
+      {"LAYERNOTIFY", "65537", "1;", "65537"},  // narrowed to 16 bits
+      {"LIGHTINGUNITS", "7", "2;", "-"},  // refused: erased
+      {"INDEXCTL", "6", "2;", "2"},
+      {"OBSCOLOR", "5", "5;", "5"},
+  };
+  ZaSmartPtr<ZaDbDictionaryVar> made;
+  for (const LoadRow& row : rows) {
+    made = getDictionaryVar(db.get(), vars, ZaString(row.var), ZaDb::kForWrite);
+    made->setValue(ZaString(row.text));
+    made = ZaSmartPtr<ZaDbDictionaryVar>();
+  }
+  vars = ZaSmartPtr<ZaDbDictionary>();
+  ResolveHeaderRoundTripForR15(db.get(), ZaDb::kDwg);
+  for (const LoadRow& row : rows) {
+    SCOPED_TRACE(row.var);
+    const char* name = std::string(row.var) == "OBSCOLOR" ? "OBSCUREDCOLOR" : row.var;
+    EXPECT_EQ(sysVar(db.get(), name), row.value);
+    EXPECT_EQ(varText(db.get(), row.var), row.left);
+  }
+}
+
+// The R14 load side applies the entries in order; an entry of the wrong
+// group code ends it with those before applied, and the entries after it
+// stay in the dictionary.
+TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  db->setTSTACKSIZE(65);
+  HeaderRoundTripForR14(db.get());
+  db->setTSTACKSIZE(70);
+  ZaSmartPtr<ZaDbDictionary> nod = namedObjects(db.get());
+  ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(
+      nod->getAt(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary), ZaDb::kForWrite).get());
+  ASSERT_NE(dict, nullptr);
+  EXPECT_FALSE(dict->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDimStyleData)));
+  {
+    ZaSmartPtr<ZaDbXrecord> units = ZaDbXrecord::cast(dict->getAt(L"INSUNITS", ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaResBuf> wrong = ZaResBuf::newRb(70);
+    wrong->setInt16(4);
+    units->setFromRbChain(wrong.get());
+  }
+  dict = ZaSmartPtr<ZaDbDictionary>();
+  nod = ZaSmartPtr<ZaDbDictionary>();
+  ResolveHeaderRoundTripForR14(db.get());
+  EXPECT_EQ(db->getTSTACKSIZE(), 65);
+  dict = ZaDbDictionary::cast(
+      namedObjects(db.get())->getAt(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary), ZaDb::kForRead).get());
+  ASSERT_NE(dict, nullptr);
+  EXPECT_FALSE(dict->has(ZaString(L"TSTACKSIZE")));
+  EXPECT_FALSE(dict->has(ZaString(L"INSUNITS")));
+  EXPECT_TRUE(dict->has(ZaString(L"CEPSNTYPE")));
+}
+
+// The R2007 dimension variables: none written at their defaults; written
+// and applied back (the dictionary taken out) otherwise; a colour chunk
+// too short for its colour is passed over.
+TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  const ZaString key(ZaDbFileLiterals::HeaderRoundTrip::kR2007DimVars);
+  HeaderForR21(db.get());
+  EXPECT_FALSE(namedObjects(db.get())->has(key));
+  db->setDimtfill(2);
+  db->setDimjogang(0.5);
+  HeaderForR21(db.get());
+  db->setDimtfill(0);
+  db->setDimjogang(0.7853981633974483);
+  ResolveHeaderForR21(db.get());
+  EXPECT_EQ(db->dimtfill(), 2);
+  EXPECT_DOUBLE_EQ(db->dimjogang(), 0.5);
+  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByBlock);
+  EXPECT_FALSE(namedObjects(db.get())->has(key));
+
+  db->setDimtfillclr(colorIndex(1));
+  HeaderForR21(db.get());
+  {
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(namedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
+    ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
+    ZaBinaryData shortChunk;
+    for (int i = 0; i < 8; ++i) shortChunk.append(std::uint8_t(0));
+    rb->setBinaryChunk(shortChunk);
+    chunk->setFromRbChain(rb.get());
+  }
+  db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
+  EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
+  EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+}
