@@ -31,6 +31,9 @@ class ZaDbDatabaseConvertPE : public ZaRxObject {
   /// round trip's entries of the round-trip dictionary (`roundTrip`), or
   /// the variables the file does not keep taken out. Nothing here.
   virtual void headerRoundTripForR15(ZaDbDatabase* db, bool roundTrip);
+  /// Before a save later than R2004's first release: the round-trip
+  /// dictionary an older file left taken out. Nothing here.
+  virtual void dropHeaderRoundTrip(ZaDbDatabase* db);
   /// Before a save of `version`, ahead of the conversion and with undo
   /// recording off (what it writes stays after the save): the dictionary
   /// variables of the R2000 round trip (`roundTrip`, up to R2004's first

@@ -154,7 +154,8 @@ bool saveRoundTrip(ZaDbDatabase* db) {
 /// R2000 round trips) or, without round trips, taken out of it.
 void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db);
-  if (!pe || version > ZaDb::kDHL_1800a) return;
+  if (!pe) return;
+  if (version > ZaDb::kDHL_1800a) return pe->dropHeaderRoundTrip(db);
   const bool roundTrip = saveRoundTrip(db);
   const bool r14Target = version >= ZaDb::kDHL_1010 && version <= ZaDb::kDHL_1014;
   const bool r14Form = saveType == ZaDb::kDwg || (version > ZaDb::kDHL_1012 && saveType == ZaDb::kDxf);

@@ -30,8 +30,12 @@ void HeaderRoundTripForR15Variables(ZaDbDatabase* db);
 void HeaderRoundTripForR15Dictionaries(ZaDbDatabase* db);
 /// Load of R2000 or older: the dictionary variables applied (a refused one
 /// reported and erased), the colour and material dictionaries made again
-/// under their kept handles, the round-trip dictionary erased.
+/// under their kept handles. The round-trip dictionary stays as read (a
+/// save of the file's version writes it back as it was).
 void ResolveHeaderRoundTripForR15(ZaDbDatabase* db, ZaDb::SaveType saveType);
+/// Save later than R2004's first release: a round-trip dictionary kept
+/// from an older file left out.
+void DropHeaderRoundTrip(ZaDbDatabase* db);
 
 /// Save later than R2000: the variables of the shorter list written as
 /// dictionary variables where they differ, with undo recording off.

@@ -8,6 +8,12 @@
 
 namespace zadb_hdrrtpe {
 
+/// Drawings without a named-objects dictionary (read from R12 files) have
+/// nowhere to keep header values: their saves write the header alone.
+bool keepsObjects(ZaDbDatabase* db) {
+  return db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead) != nullptr;
+}
+
 class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
  public:
   void resolveHeaderRoundTrip(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) override {
@@ -16,12 +22,19 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
   }
   void resolveHeaderForR18(ZaDbDatabase* db) override { ResolveHeaderForR18(db); }
   void resolveHeaderForR21(ZaDbDatabase* db) override { ResolveHeaderForR21(db); }
-  void headerRoundTripForR14(ZaDbDatabase* db) override { HeaderRoundTripForR14(db); }
+  void headerRoundTripForR14(ZaDbDatabase* db) override {
+    if (keepsObjects(db)) HeaderRoundTripForR14(db);
+  }
   void headerRoundTripForR15(ZaDbDatabase* db, bool roundTrip) override {
+    if (!keepsObjects(db)) return;
     if (roundTrip) HeaderRoundTripForR15Dictionaries(db);
     else ClearHeaderForR18(db);
   }
+  void dropHeaderRoundTrip(ZaDbDatabase* db) override {
+    if (keepsObjects(db)) DropHeaderRoundTrip(db);
+  }
   void keepHeaderForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, bool roundTrip) override {
+    if (!keepsObjects(db)) return;
     if (roundTrip && version <= ZaDb::kDHL_1800a) HeaderRoundTripForR15Variables(db);
     if (version > ZaDb::kDHL_1015) HeaderForR18(db);
   }

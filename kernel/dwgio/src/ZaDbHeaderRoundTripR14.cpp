@@ -300,6 +300,8 @@ void HeaderRoundTripForR14(ZaDbDatabase* db) {
     ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
     ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(object.get());
     if (!nod) throw ZaError_NotThatKindOfClass(object->isA(), ZaDbDictionary::desc());
+    // Whole, for the save's undo: the entry records none of its own.
+    nod->assertWriteEnabled(true, true);
     db->addZaDbObject(dict.get(), nod->objectId());
     nod->setAt(RT::kDictionary, dict.get());
   }
@@ -309,7 +311,9 @@ void HeaderRoundTripForR14(ZaDbDatabase* db) {
 
 void ResolveHeaderRoundTripForR14(ZaDbDatabase* db) {
   using namespace zadb_hdrrt14;
-  ZaSmartPtr<ZaDbObject> nodObject = db->getNamedObjectsDictionaryId().safeOpenObject(ZaDb::kForWrite);
+  // A drawing without a named-objects dictionary (R12 files) keeps nothing.
+  ZaSmartPtr<ZaDbObject> nodObject = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
+  if (!nodObject) return;
   ZaSmartPtr<ZaDbDictionary> nod = ZaDbDictionary::cast(nodObject.get());
   if (!nod) throw ZaError_NotThatKindOfClass(nodObject->isA(), ZaDbDictionary::desc());
   ZaSmartPtr<ZaDbObject> found = nod->getAt(RT::kDictionary, ZaDb::kForWrite);

@@ -139,6 +139,7 @@ void HeaderForR21(ZaDbDatabase* db) {
 
 void ResolveHeaderForR21(ZaDbDatabase* db) {
   using namespace zadb_hdrrt21;
+  if (!db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead)) return;
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db);
   ZaSmartPtr<ZaDbObject> found = nod->getAt(RT::kR2007DimVars, ZaDb::kForWrite);
   if (!found) return;

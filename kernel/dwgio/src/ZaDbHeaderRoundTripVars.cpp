@@ -272,6 +272,8 @@ void writeDictIds(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForRead);
   ZaSmartPtr<ZaDbDictionary> roundTrip = asDictionary(nod->getAt(RT::kDictionary, ZaDb::kForWrite));
   if (roundTrip) {
+    // Whole, for the save's undo: entries record none of their own.
+    roundTrip->assertWriteEnabled(true, true);
     roundTrip->remove(ZaString(RT::kColorDict));
     roundTrip->remove(ZaString(RT::kMaterialDict));
   }
@@ -281,6 +283,7 @@ void writeDictIds(ZaDbDatabase* db) {
   if (!roundTrip) {
     roundTrip = ZaSmartPtr<ZaDbDictionary>(new ZaDbDictionary, kZaRxObjAttach);
     nod->upgradeOpen();
+    nod->assertWriteEnabled(true, true);
     db->addZaDbObject(roundTrip.get(), nod->objectId());
     nod->setAt(RT::kDictionary, roundTrip.get());
   }
@@ -333,8 +336,9 @@ void resolveDictIds(ZaDbDatabase* db, ZaDbDictionary* nod) {
   if (!roundTrip) return;
   rebuildDict(db, nod, roundTrip.get(), RT::kColorDict, L::kDictColor);
   rebuildDict(db, nod, roundTrip.get(), RT::kMaterialDict, L::kDictMaterial);
-  nod->remove(ZaString(RT::kDictionary));
-  roundTrip->erase(true);
+  // The dictionary stays as the file gave it, so that a save of the file's
+  // own version writes its records as read; saves of later versions leave
+  // it out (DropHeaderRoundTrip), saves of R2000 and older rewrite it.
 }
 
 /// TEXTSIZE follows the current text style's prior size (stored directly).
@@ -360,9 +364,22 @@ void HeaderRoundTripForR15Dictionaries(ZaDbDatabase* db) { zadb_hdrrtvars::write
 
 void ResolveHeaderRoundTripForR15(ZaDbDatabase* db, ZaDb::SaveType) {
   using namespace zadb_hdrrtvars;
+  // A drawing without a named-objects dictionary (R12 files) keeps nothing.
+  if (!db->getNamedObjectsDictionaryId().openObject(ZaDb::kForRead)) return;
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForWrite);
   resolveVars(db, nod.get());
   resolveDictIds(db, nod.get());
+}
+
+void DropHeaderRoundTrip(ZaDbDatabase* db) {
+  using namespace zadb_hdrrtvars;
+  ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForRead);
+  ZaSmartPtr<ZaDbDictionary> roundTrip = asDictionary(nod->getAt(RT::kDictionary, ZaDb::kForWrite));
+  if (!roundTrip) return;
+  nod->upgradeOpen();
+  nod->assertWriteEnabled(true, true);
+  nod->remove(ZaString(RT::kDictionary));
+  roundTrip->erase(true);
 }
 
 void HeaderForR18(ZaDbDatabase* db) {
@@ -374,10 +391,11 @@ void HeaderForR18(ZaDbDatabase* db) {
 
 void ResolveHeaderForR18(ZaDbDatabase* db) {
   using namespace zadb_hdrrtvars;
+  // A file without a named-objects dictionary (DXF files of entities
+  // only) has no variables; it loads all the same.
   ZaSmartPtr<ZaDbObject> object = db->getNamedObjectsDictionaryId().openObject(ZaDb::kForWrite);
-  if (!object) throw ZaError(eDwgNeedsRecovery);
   ZaSmartPtr<ZaDbDictionary> nod = asDictionary(object);
-  if (VarDict vars = openVars(nod.get())) applyRows(db, vars.get(), false);
+  if (VarDict vars = nod ? openVars(nod.get()) : VarDict()) applyRows(db, vars.get(), false);
   takeTextSize(db);
 }
 
@@ -386,6 +404,8 @@ void ClearHeaderForR18(ZaDbDatabase* db) {
   ZaSmartPtr<ZaDbDictionary> nod = openNod(db, ZaDb::kForWrite);
   VarDict vars = openVars(nod.get());
   if (!vars) return;
+  // Whole, for the save's undo: the removals record none of their own.
+  vars->assertWriteEnabled(true, true);
   const bool mleaders = mleaderStylesKnown();
   for (const VarRow& row : kVars)
     if (!row.r15Only && (mleaders || !isMLeaderStyle(row))) vars->remove(ZaString(row.name));

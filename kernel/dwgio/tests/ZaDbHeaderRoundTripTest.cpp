@@ -196,8 +196,17 @@ TEST(DbHeaderRoundTrip, CorpusR2018SavedOlderKeepsHeader) {
         }
         ++i;
       }
-      // The round-trip records leave with the load; the short names stay.
-      EXPECT_FALSE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+      // The R14 entries leave with the load; the short names stay.
+      ZaSmartPtr<ZaDbDictionary> roundTrip = ZaDbDictionary::cast(
+          namedObjects(again.db.get())->getAt(ZaDbFileLiterals::HeaderRoundTrip::kDictionary, ZaDb::kForRead).get());
+      EXPECT_TRUE(!roundTrip || !roundTrip->has(ZaString(L"TSTACKSIZE")));
+      // Kept as read, it is left out of files of later versions.
+      if (roundTrip) {
+        roundTrip = ZaSmartPtr<ZaDbDictionary>();
+        const std::string later = saved(again.db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+        EXPECT_EQ(later.find("ACDBHEADERROUNDTRIPXREC"), std::string::npos);
+        EXPECT_TRUE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+      }
       EXPECT_EQ(varText(again.db.get(), "OBSCOLOR"), "5");
       EXPECT_EQ(varText(again.db.get(), "PSOLWIDTH"), "-");
     }
@@ -224,6 +233,11 @@ TEST(DbHeaderRoundTrip, DictionaryVariablesOfLaterVersions) {
   saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
   EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "15");
   EXPECT_EQ(varText(db.get(), "CENTEREXE"), "0.250000");
+
+  // The round-trip dictionary of an R14 save leaves with the save's undo.
+  saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
+  EXPECT_FALSE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "15");
 
   ClearHeaderForR18(db.get());
   EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "-");
