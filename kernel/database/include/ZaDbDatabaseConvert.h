@@ -30,6 +30,14 @@ void zadbConvertAfterLoad(ZaDbDatabase* db, ZaDb::SaveType saveType);
 /// wire them.)
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType);
 
+/// Whether a load composes the symbol-table records (names, dependent
+/// flags and the records' own round-trip data). Off by default: composed
+/// records differ from the records of the file, which saves of the file's
+/// version keep as read and which the DXF and DWG twins of a drawing
+/// compare. The named-objects dictionary and proxies are composed always.
+bool zadbComposesTableRecords();
+void zadbSetComposeTableRecords(bool compose);
+
 /// The decomposition before a save: the save type recorded for objects
 /// converted one by one, the symbol tables with their records, the
 /// named-objects dictionary, then every other object once.

@@ -3,6 +3,7 @@
 // the current version, and the undo of a save's conversion.
 #include "ZaDbDatabaseConvert.h"
 
+#include <atomic>
 #include <vector>
 
 #include "ZaDbConversionMeter.h"
@@ -163,7 +164,91 @@ void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType 
   pe->headerRoundTripForR15(db, roundTrip);
 }
 
+/// The dimension variables R12 and older files lack take the values those
+/// files meant (plain stores). (R13 to R2000 files give DIMTMOVE in their
+/// DIMFIT, which a fixed value would lose.)
+void composeDimDefaults(ZaDbDatabase* db, ZaDb::DwgVersion version) {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
+  if (version > ZaDb::kDHL_1011) return;
+  impl->setDimdec(std::int16_t(impl->getLUPREC()));
+  impl->setDimtdec(std::int16_t(impl->getLUPREC()));
+  impl->setDimtmove(2);
+}
+
+/// The tables in the order a load composes them.
+constexpr TableIdOf kLoadOrder[] = {
+    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
+    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
+    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getRegAppTableId,   &ZaDbDatabase::getDimStyleTableId,
+};
+
+void composeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  table->composeForLoad(type, version, nullptr);
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbObject> record;
+    if (it->getRecordId().openObject(record, ZaDb::kForWrite) != eOk) continue;
+    if (record->database() == table->database()) record->composeForLoad(type, version, nullptr);
+  }
+}
+
+void composeTableObjects(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version);
+
+/// Dictionaries without entries as read.
+std::vector<ZaDbObjectId> emptyDictionaries(ZaDbDatabase* db) {
+  std::vector<ZaDbObjectId> ids;
+  for (const ZaDbObjectId& id : allIds(db)) {
+    const ZaDbStub* stub = id;
+    if (id.isErased() || !dynamic_cast<const ZaDbDictionary*>(stub->getObject())) continue;
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(id.openObject(ZaDb::kForRead).get());
+    if (dict && dict->numEntries() == 0) ids.push_back(id);
+  }
+  return ids;
+}
+
+/// The records' conversion lets go of extension dictionaries it finds
+/// empty; those that were empty as read stay, so that a save of the file's
+/// own version writes the file's records as read. (Inside a transaction
+/// the erased ones are still at hand.)
+void keepEmptyDictionaries(const std::vector<ZaDbObjectId>& ids) {
+  for (const ZaDbObjectId& id : ids) {
+    if (!id.isErased()) continue;
+    if (ZaSmartPtr<ZaDbObject> dict = id.openObject(ZaDb::kForWrite, true)) dict->erase(false);
+  }
+}
+
+/// The named-objects dictionary, then every table with its records.
+void composeTables(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  const std::vector<ZaDbObjectId> empty = emptyDictionaries(db);
+  db->startTransaction();
+  try {
+    composeTableObjects(db, type, version);
+  } catch (...) {
+    keepEmptyDictionaries(empty);
+    db->endTransaction();
+    throw;
+  }
+  keepEmptyDictionaries(empty);
+  db->endTransaction();
+}
+
+void composeTableObjects(ZaDbDatabase* db, ZaDb::SaveType type, ZaDb::DwgVersion version) {
+  if (version > ZaDb::kDHL_1009)
+    if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) nod->composeForLoad(type, version, nullptr);
+  if (!zadbComposesTableRecords()) return;
+  for (TableIdOf idOf : kLoadOrder) {
+    if (idOf == &ZaDbDatabase::getDimStyleTableId && db->usingCoreOnly()) continue;
+    if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) composeTable(table.get(), type, version);
+  }
+}
+
 }  // namespace zadb_dbconvert
+
+namespace zadb_dbconvert {
+std::atomic<bool> g_composeTableRecords{false};
+}  // namespace zadb_dbconvert
+
+bool zadbComposesTableRecords() { return zadb_dbconvert::g_composeTableRecords; }
+void zadbSetComposeTableRecords(bool compose) { zadb_dbconvert::g_composeTableRecords = compose; }
 
 ZaDb::MaintReleaseVer zadbMaintReleaseOf(ZaDb::DwgVersion version) {
   for (const zadb_dbconvert::MaintRow& row : zadb_dbconvert::kMaintReleases)
@@ -186,6 +271,8 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   if (version <= ZaDb::kDHL_1015)
     if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db)) pe->resolveHeaderRoundTrip(db, version, saveType);
+  zadb_dbconvert::composeDimDefaults(db, version);
+  zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);
 }
 

@@ -18,7 +18,10 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbDatabaseConvert.h"
 #include "ZaDbDxfDictVars.h"
+#include "ZaDbLayerTableRecord.h"
+#include "ZaDbSymbolTable.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
 #include "ZaDbHeaderRoundTrip.h"
@@ -159,6 +162,30 @@ ZaSmartPtr<ZaDbDatabase> newDrawing() {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   db->initialize();
   return db;
+}
+
+/// Loads compose the table records for the test's life.
+struct ScopedComposeRecords {
+  ScopedComposeRecords() { zadbSetComposeTableRecords(true); }
+  ~ScopedComposeRecords() { zadbSetComposeTableRecords(false); }
+};
+
+/// A new drawing with a layer whose name R14 files cannot hold, and an
+/// empty extension dictionary on layer "0".
+ZaSmartPtr<ZaDbDatabase> drawingWithLongLayer(const wchar_t* name) {
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
+  layer->setName(name);
+  layers->add(layer.get());
+  ZaSmartPtr<ZaDbObject> zero = layers->getAt(L"0").openObject(ZaDb::kForWrite);
+  zero->createExtensionDictionary();
+  return db;
+}
+
+bool zeroHasExtensionDictionary(ZaDbDatabase* db) {
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject().get());
+  return !layers->getAt(L"0").openObject()->extensionDictionary().isNull();
 }
 
 }  // namespace zatest_ZaDbHeaderRoundTripTest
@@ -354,4 +381,26 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   db->setDimtfillclr(ZaCmColor(ZaCmEntityColor::kByLayer));
   EXPECT_NO_THROW(ResolveHeaderForR21(db.get()));
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByLayer);
+}
+
+// With the records composed, an R14 DWG gives the layer its long name back
+// from the round-trip record; an extension dictionary empty in the file
+// stays. Without, the records stay as the file has them.
+TEST(DbComposeForLoad, TableRecordsTakeBackLongNames) {
+  RoundTripRuntime rt;
+  const wchar_t* longName = L"Walls of the east wing ground floor level";
+  ZaSmartPtr<ZaDbDatabase> db = drawingWithLongLayer(longName);
+  const std::string bytes = saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
+  {
+    DwgDrawing asRead(bytes);
+    ZaSmartPtr<ZaDbSymbolTable> layers =
+        ZaDbSymbolTable::cast(asRead.db->getLayerTableId().openObject().get());
+    EXPECT_FALSE(layers->has(longName));
+    EXPECT_TRUE(layers->has(L"WALLS_OF_THE_EAST_WING_GRO"));
+  }
+  ScopedComposeRecords compose;
+  DwgDrawing composed(bytes);
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(composed.db->getLayerTableId().openObject().get());
+  EXPECT_TRUE(layers->has(longName));
+  EXPECT_TRUE(zeroHasExtensionDictionary(composed.db.get()));
 }
