@@ -345,12 +345,15 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     if (stub && !stub->hasFlag(ZaDbStub::kStubModified)) m_unchanged.push_back(stub);
   }
   m_classesBefore = ZaDbDatabaseImpl::getImpl(db)->classList().numEntries();
+  // Inside a transaction of the caller the conversion is a transaction of
+  // its own, aborted after the write (undo does not run in a transaction).
+  m_inTransaction = db->numActiveTransactions() > 0;
   recordUndo();
-  db->startUndoRecord();
+  if (!m_inTransaction) db->startUndoRecord();
   db->startTransaction();
   try {
     convertDatabaseTo(db, version, saveType, false);
-    db->endTransaction();
+    if (!m_inTransaction) db->endTransaction();
     // What was unchanged before the save is written as its file gave it
     // (saves of the drawing's own version keep such records as read).
     for (ZaDbStub* stub : m_unchanged) stub->setFlag(ZaDbStub::kStubModified, false);
@@ -358,7 +361,7 @@ ZaDbSaveConversion::ZaDbSaveConversion(ZaDbDatabase* db, ZaDb::DwgVersion versio
     db->disableUndoRecording(true);
     m_writing = true;
   } catch (...) {
-    db->abortTransaction();
+    if (!m_inTransaction) db->abortTransaction();
     ZaDbDatabaseImpl::getImpl(db)->stopConversionMeter();
     try {
       restore();
@@ -391,6 +394,7 @@ void ZaDbSaveConversion::stopRecordingUndo() {
 
 void ZaDbSaveConversion::undoConversion() {
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  if (m_inTransaction) return abortConversionTransaction();
   if (!m_pDb->hasUndo()) return;
   impl->setUndoingConversion(true);
   m_pDb->disableUndoRecording(true);
@@ -402,6 +406,21 @@ void ZaDbSaveConversion::undoConversion() {
     throw;
   }
   m_pDb->disableUndoRecording(false);
+  impl->setUndoingConversion(false);
+}
+
+/// The conversion's own transaction inside the caller's, aborted: its
+/// undo records replayed, the caller's transaction as it was.
+void ZaDbSaveConversion::abortConversionTransaction() {
+  ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(m_pDb);
+  m_inTransaction = false;
+  impl->setUndoingConversion(true);
+  try {
+    m_pDb->abortTransaction();
+  } catch (...) {
+    impl->setUndoingConversion(false);
+    throw;
+  }
   impl->setUndoingConversion(false);
 }
 
