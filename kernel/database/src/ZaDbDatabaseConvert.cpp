@@ -13,6 +13,7 @@
 #include "ZaDbDictionary.h"
 #include "ZaDbEntity.h"
 #include "ZaDbHostAppServices.h"
+#include "ZaDbLayout.h"
 #include "ZaDbObjectImpl.h"
 #include "ZaDbStub.h"
 #include "ZaDbSymbolTable.h"
@@ -151,6 +152,62 @@ bool saveRoundTrip(ZaDbDatabase* db) {
   return !host || host->getSAVEROUNDTRIP();
 }
 
+/// Erases the object of `id` when it opens (absent or erased ones are
+/// passed over). Its owner is recorded whole first: the entry the erase
+/// takes out of a dictionary records no undo of its own.
+void eraseForSave(const ZaDbObjectId& id) {
+  ZaSmartPtr<ZaDbObject> object = id.isNull() ? ZaSmartPtr<ZaDbObject>() : id.openObject(ZaDb::kForWrite);
+  if (!object) return;
+  const ZaDbObjectId ownerId = object->ownerId();
+  if (ZaSmartPtr<ZaDbObject> owner = ownerId.isNull() ? ZaSmartPtr<ZaDbObject>() : ownerId.openObject(ZaDb::kForWrite))
+    owner->assertWriteEnabled(true, true);
+  object->erase(true);
+}
+
+/// R13 and R14 DXF saves keep no layouts of their own: the blocks of the
+/// layouts other than the two spaces go, and the entries of the layout
+/// dictionary.
+void dropLayoutBlocks(ZaDbDatabase* db) {
+  const ZaDbObjectId id = db->getLayoutDictionaryId(false);
+  ZaSmartPtr<ZaDbDictionary> layouts =
+      id.isNull() ? ZaSmartPtr<ZaDbDictionary>() : ZaDbDictionary::cast(id.openObject(ZaDb::kForWrite).get());
+  if (!layouts) return;
+  layouts->assertWriteEnabled(true, true);
+  std::vector<ZaDbObjectId> entries;
+  for (ZaSmartPtr<ZaDbDictionaryIterator> it = layouts->newIterator(); !it->done(); it->next())
+    entries.push_back(it->objectId());
+  for (const ZaDbObjectId& entry : entries) {
+    // An entry kept as read (no layout class) is written as it was.
+    ZaSmartPtr<ZaDbLayout> layout = ZaDbLayout::cast(entry.openObject(ZaDb::kForRead, true).get());
+    if (!layout) continue;
+    const ZaDbObjectId block = layout->getBlockTableRecordId();
+    if (block != db->modelSpaceId() && block != db->paperSpaceId()) eraseForSave(block);
+    layouts->remove(entry);
+  }
+}
+
+/// The dictionaries of newer data a target version cannot hold: dropped
+/// without round trips; R13 and R14 keep no layouts or plot style names,
+/// and their DXF files no table styles.
+void dropNewerDictionaries(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType, bool roundTrip) {
+  const ZaDbObjectId nod = db->getNamedObjectsDictionaryId();
+  if (nod.isNull() || !nod.openObject(ZaDb::kForRead)) return;
+  if (!roundTrip && version <= ZaDb::kDHL_1800) eraseForSave(db->getVisualStyleDictionaryId(false));
+  if (!roundTrip && version <= ZaDb::kDHL_1015)
+    for (const ZaDbObjectId& id : {db->getColorDictionaryId(false), db->getMaterialDictionaryId(false),
+                                   db->getTableStyleDictionaryId(false), db->getMLeaderStyleDictionaryId(false)})
+      eraseForSave(id);
+  if (version < ZaDb::kDHL_1010 || version > ZaDb::kDHL_1014) return;
+  if (!roundTrip) {
+    eraseForSave(db->getLayoutDictionaryId(false));
+    eraseForSave(db->getPlotSettingsDictionaryId(false));
+  } else if (saveType != ZaDb::kDwg) {
+    dropLayoutBlocks(db);
+  }
+  if (!roundTrip || saveType != ZaDb::kDwg) eraseForSave(db->getPlotStyleNameDictionaryId(false));
+  if (saveType != ZaDb::kDwg) eraseForSave(db->getTableStyleDictionaryId(false));
+}
+
 /// The header values the target cannot hold, kept in the drawing (R14 and
 /// R2000 round trips) or, without round trips, taken out of it.
 void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
@@ -260,6 +317,7 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   using namespace zadb_dbconvert;
   ZaDbDatabaseImpl::getImpl(db)->setConversionSaveType(saveType);
   clearSaveMarks(db);
+  dropNewerDictionaries(db, version, saveType, saveRoundTrip(db));
   decomposeHeader(db, version, saveType);
   for (TableIdOf idOf : kSaveOrder)
     if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);

@@ -24,6 +24,7 @@
 #include "ZaDbSymbolTable.h"
 #include "ZaDbDxfLoader.h"
 #include "ZaDbFileLiterals.h"
+#include "ZaDbHostAppServices.h"
 #include "ZaDbHeaderRoundTrip.h"
 #include "ZaDbSysVarDict.h"
 #include "ZaDbXrecord.h"
@@ -403,4 +404,29 @@ TEST(DbComposeForLoad, TableRecordsTakeBackLongNames) {
   ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(composed.db->getLayerTableId().openObject().get());
   EXPECT_TRUE(layers->has(longName));
   EXPECT_TRUE(zeroHasExtensionDictionary(composed.db.get()));
+}
+
+// Without round trips an R2000 save leaves the colour dictionary and the
+// later versions' variables out of the file, and the drawing keeps them.
+TEST(DbHeaderRoundTrip, SaveWithoutRoundTripsDropsNewerData) {
+  RoundTripRuntime rt;
+  ZaStaticRxObject<ZaDbHostAppServices> host;
+  host.setSAVEROUNDTRIP(false);
+  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
+  db->getColorDictionaryId(true);
+  db->setLAYERNOTIFY(3);
+  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  ASSERT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
+  for (const SaveRow& save : {SaveRow{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015},
+                              SaveRow{"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015}}) {
+    SCOPED_TRACE(save.name);
+    DwgDrawing again(saved(db.get(), save));
+    EXPECT_FALSE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
+    EXPECT_EQ(varText(again.db.get(), "LAYERNOTIFY"), "-");
+    EXPECT_EQ(again.db->getLAYERNOTIFY(), 15);
+    EXPECT_TRUE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
+    EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
+  }
+  ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
