@@ -208,6 +208,34 @@ void dropNewerDictionaries(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Sav
   if (saveType != ZaDb::kDwg) eraseForSave(db->getTableStyleDictionaryId(false));
 }
 
+/// The tables in the order a load composes them.
+constexpr TableIdOf kLoadOrder[] = {
+    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
+    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
+    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getRegAppTableId,   &ZaDbDatabase::getDimStyleTableId,
+};
+
+/// R14 and older: the external-reference blocks whose dependent records'
+/// names are too long for the file are marked, so that their names are
+/// cut shorter to leave room; the marks go after the save's conversion.
+ZaArray<ZaDbObjectId> markLongXrefNames(ZaDbDatabase* db) {
+  ZaArray<ZaDbObjectId> marked;
+  for (TableIdOf idOf : kLoadOrder) {
+    const ZaDbObjectId id = (db->*idOf)();
+    ZaSmartPtr<ZaDbSymbolTable> table =
+        id.isNull() ? ZaSmartPtr<ZaDbSymbolTable>() : ZaDbSymbolTable::cast(id.openObject(ZaDb::kForRead).get());
+    if (!table) continue;
+    for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step())
+      if (ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecord().get()))
+        static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()))->truncateXRefName(marked);
+  }
+  return marked;
+}
+
+void clearLongXrefMarks(const ZaArray<ZaDbObjectId>& marked) {
+  for (const ZaDbObjectId& id : marked) static_cast<ZaDbStub*>(id)->setFlag(ZaDbStub::kStubNameTruncated, false);
+}
+
 /// The header values the target cannot hold, kept in the drawing (R14 and
 /// R2000 round trips) or, without round trips, taken out of it.
 void decomposeHeader(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
@@ -232,12 +260,6 @@ void composeDimDefaults(ZaDbDatabase* db, ZaDb::DwgVersion version) {
   impl->setDimtmove(2);
 }
 
-/// The tables in the order a load composes them.
-constexpr TableIdOf kLoadOrder[] = {
-    &ZaDbDatabase::getBlockTableId,    &ZaDbDatabase::getLayerTableId,    &ZaDbDatabase::getTextStyleTableId,
-    &ZaDbDatabase::getLinetypeTableId, &ZaDbDatabase::getViewTableId,     &ZaDbDatabase::getUCSTableId,
-    &ZaDbDatabase::getViewportTableId, &ZaDbDatabase::getRegAppTableId,   &ZaDbDatabase::getDimStyleTableId,
-};
 
 void composeTable(ZaDbSymbolTable* table, ZaDb::SaveType type, ZaDb::DwgVersion version) {
   table->composeForLoad(type, version, nullptr);
@@ -319,10 +341,12 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
   clearSaveMarks(db);
   dropNewerDictionaries(db, version, saveType, saveRoundTrip(db));
   decomposeHeader(db, version, saveType);
+  const ZaArray<ZaDbObjectId> marked = version <= ZaDb::kDHL_1014 ? markLongXrefNames(db) : ZaArray<ZaDbObjectId>();
   for (TableIdOf idOf : kSaveOrder)
     if (ZaSmartPtr<ZaDbSymbolTable> table = openTable((db->*idOf)())) decomposeTable(table.get(), saveType, version);
   if (version > ZaDb::kDHL_1009)
     if (ZaSmartPtr<ZaDbDictionary> nod = openNamedObjects(db)) decomposeObject(nod.get(), saveType, version);
+  clearLongXrefMarks(marked);
   decomposeTheRest(db, saveType, version);
 }
 

@@ -18,6 +18,7 @@
 #include "ZaDbDatabaseImpl.h"
 #include "ZaDbDictionary.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbBlockTableRecord.h"
 #include "ZaDbDatabaseConvert.h"
 #include "ZaDbDxfDictVars.h"
 #include "ZaDbLayerTableRecord.h"
@@ -429,4 +430,36 @@ TEST(DbHeaderRoundTrip, SaveWithoutRoundTripsDropsNewerData) {
     EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
   }
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
+}
+
+// A save to R14 marks the external-reference block of a dependent record
+// whose name is too long, so that the record's prefix is cut to four
+// characters; the mark goes with the conversion.
+TEST(DbSaveDecomposition, LongDependentNamesMarkTheirXrefBlock) {
+  RoundTripRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = drawingWithLongLayer(L"Groundfloorplans|walls of the east wing");
+  ZaSmartPtr<ZaDbBlockTableRecord> xref = ZaDbBlockTableRecord::createObject();
+  xref->setName(L"Groundfloorplans");
+  const ZaDbObjectId block =
+      ZaDbSymbolTable::cast(db->getBlockTableId().openObject(ZaDb::kForWrite).get())->add(xref.get());
+  xref = ZaSmartPtr<ZaDbBlockTableRecord>();
+  const ZaDbObjectId layer = ZaDbSymbolTable::cast(db->getLayerTableId().openObject().get())
+                                 ->getAt(L"Groundfloorplans|walls of the east wing");
+  {
+    ZaSmartPtr<ZaDbObject> record = layer.safeOpenObject(ZaDb::kForWrite);
+    auto* impl = static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()));
+    impl->setFlagBit(ZaDbSymbolTableRecordImpl::kDependent, true);
+    impl->m_xrefBlockId = block;
+  }
+  auto nameOf = [&] {
+    return std::wstring(ZaDbSymbolTableRecord::cast(layer.openObject().get())->getName().c_str());
+  };
+  std::wstring during;
+  {
+    ZaDbSaveConversion conversion(db.get(), ZaDb::kDHL_1014, ZaDb::kDxf);
+    during = nameOf();
+    EXPECT_FALSE(static_cast<const ZaDbStub*>(block)->hasFlag(ZaDbStub::kStubNameTruncated));
+  }
+  EXPECT_EQ(during.substr(0, 5), L"GROU|");
+  EXPECT_EQ(nameOf(), L"Groundfloorplans|walls of the east wing");
 }
