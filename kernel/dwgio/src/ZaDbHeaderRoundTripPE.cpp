@@ -5,6 +5,7 @@
 #include "RxClass.h"
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvertPE.h"
+#include "ZaDbDictionaryVar.h"
 
 namespace zadb_hdrrtpe {
 
@@ -34,7 +35,9 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
     if (keepsObjects(db)) DropHeaderRoundTrip(db);
   }
   void keepHeaderForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, bool roundTrip) override {
-    if (!keepsObjects(db)) return;
+    // Without the variable class (hosts that do not register it) there is
+    // nothing to keep the values in.
+    if (!keepsObjects(db) || !ZaDbDictionaryVar::desc()) return;
     if (roundTrip && version <= ZaDb::kDHL_1800a) HeaderRoundTripForR15Variables(db);
     if (version > ZaDb::kDHL_1015) HeaderForR18(db);
   }

@@ -50,7 +50,7 @@ struct ScopedSysVarNames {
   ~ScopedSysVarNames() { zadbUninitSysVarDict(); }
 };
 
-struct RoundTripRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
+struct HrtRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
   ScopedRxClass<ZaDbDictionaryVar> dictVar;
   ScopedRxClass<ZaDbBlockBegin> begin;
   ScopedRxClass<ZaDbBlockEnd> end;
@@ -59,7 +59,7 @@ struct RoundTripRuntime : DwgLoaderRuntime<DxfEntityRuntime> {
 };
 
 /// A header variable's value as text, read by name.
-std::string sysVar(ZaDbDatabase* db, const char* name) {
+std::string hrtSysVar(ZaDbDatabase* db, const char* name) {
   ZaSmartPtr<ZaResBuf> rb = db->getSysVar(ZaString(name));
   std::ostringstream out;
   for (; rb; rb = rb->next()) {
@@ -76,7 +76,7 @@ std::string sysVar(ZaDbDatabase* db, const char* name) {
   return out.str();
 }
 
-ZaCmColor colorIndex(std::int16_t index) {
+ZaCmColor hrtColorIndex(std::int16_t index) {
   ZaCmColor color;
   color.setColorIndex(index);
   return color;
@@ -84,17 +84,17 @@ ZaCmColor colorIndex(std::int16_t index) {
 
 /// Values away from the defaults, applied by name before the save and
 /// expected after the load.
-struct VarRow {
+struct HrtVarRow {
   const char* name;
   std::function<void(ZaDbDatabase*)> set;
   /// The value as text, when it is not read by name.
   std::function<double(ZaDbDatabase*)> get = nullptr;
 };
 
-std::string valueOf(ZaDbDatabase* db, const VarRow& row) {
-  return row.get ? std::to_string(row.get(db)) : sysVar(db, row.name);
+std::string hrtValueOf(ZaDbDatabase* db, const HrtVarRow& row) {
+  return row.get ? std::to_string(row.get(db)) : hrtSysVar(db, row.name);
 }
-const VarRow kDictVars[] = {
+const HrtVarRow kHrtDictVars[] = {
     {"LAYERNOTIFY", [](ZaDbDatabase* db) { db->setLAYERNOTIFY(3); }},
     {"OBSCUREDCOLOR", [](ZaDbDatabase* db) { db->setOBSCUREDCOLOR(5); }},
     {"INDEXCTL", [](ZaDbDatabase* db) { db->setINDEXCTL(2); }},
@@ -103,11 +103,11 @@ const VarRow kDictVars[] = {
     {"HPLAYER", [](ZaDbDatabase* db) { db->setHPLAYER(L"Hatching"); }},
     {"MSLTSCALE", [](ZaDbDatabase* db) { db->setMSLTSCALE(false); }},
     {"PSOLWIDTH", [](ZaDbDatabase* db) { db->setPSOLWIDTH(0.5); }},
-    {"HPCOLOR", [](ZaDbDatabase* db) { db->setHPCOLOR(colorIndex(3)); }},
+    {"HPCOLOR", [](ZaDbDatabase* db) { db->setHPCOLOR(hrtColorIndex(3)); }},
     {"DIMASSOC", [](ZaDbDatabase* db) { db->setDIMASSOC(1); }},
 };
 /// Kept by the R14 round-trip dictionary only.
-const VarRow kR14Vars[] = {
+const HrtVarRow kHrtR14Vars[] = {
     {"TSTACKSIZE", [](ZaDbDatabase* db) { db->setTSTACKSIZE(65); }},
     {"INSUNITS", [](ZaDbDatabase* db) { db->setINSUNITS(ZaDb::kUnitsMeters); }},
     {"HYPERLINKBASE", [](ZaDbDatabase* db) { db->setHYPERLINKBASE(L"http://example.com/base/"); }},
@@ -118,19 +118,19 @@ const VarRow kR14Vars[] = {
     {"DIMJOGANG", [](ZaDbDatabase* db) { db->setDimjogang(0.5); }, [](ZaDbDatabase* db) { return db->dimjogang(); }},
 };
 
-struct SaveRow {
+struct HrtSaveRow {
   const char* name;
   ZaDb::SaveType type;
   ZaDb::DwgVersion version;
 };
-const SaveRow kSaves[] = {
+const HrtSaveRow kHrtSaves[] = {
     {"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015},
     {"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015},
     {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014},
     {"R14 DXF", ZaDb::kDxf, ZaDb::kDHL_1014},
 };
 
-std::string saved(ZaDbDatabase* db, const SaveRow& row) {
+std::string hrtSaved(ZaDbDatabase* db, const HrtSaveRow& row) {
   if (row.type == ZaDb::kDwg) {
     std::vector<std::uint8_t> out;
     zadwgSaveAs(db, row.version, out);
@@ -144,23 +144,23 @@ std::string saved(ZaDbDatabase* db, const SaveRow& row) {
   return bytes;
 }
 
-ZaSmartPtr<ZaDbDictionary> namedObjects(ZaDbDatabase* db, ZaDb::OpenMode mode = ZaDb::kForRead) {
+ZaSmartPtr<ZaDbDictionary> hrtNamedObjects(ZaDbDatabase* db, ZaDb::OpenMode mode = ZaDb::kForRead) {
   return ZaDbDictionary::cast(db->getNamedObjectsDictionaryId().safeOpenObject(mode).get());
 }
 
-ZaSmartPtr<ZaDbDictionary> variables(ZaDbDatabase* db) {
-  return ZaDbDictionary::cast(namedObjects(db)->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForRead).get());
+ZaSmartPtr<ZaDbDictionary> hrtVariables(ZaDbDatabase* db) {
+  return ZaDbDictionary::cast(hrtNamedObjects(db)->getAt(ZaDbFileLiterals::kVariableDictionary, ZaDb::kForRead).get());
 }
 
 /// The text of variable `name`, or "-" when there is none.
-std::string varText(ZaDbDatabase* db, const char* name) {
-  ZaSmartPtr<ZaDbDictionary> vars = variables(db);
+std::string hrtVarText(ZaDbDatabase* db, const char* name) {
+  ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db);
   ZaSmartPtr<ZaDbDictionaryVar> var =
       vars ? ZaDbDictionaryVar::cast(vars->getAt(ZaString(name), ZaDb::kForRead).get()) : ZaSmartPtr<ZaDbDictionaryVar>();
   return var ? std::string(static_cast<const char*>(var->value())) : std::string("-");
 }
 
-ZaSmartPtr<ZaDbDatabase> newDrawing() {
+ZaSmartPtr<ZaDbDatabase> hrtNewDrawing() {
   ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
   db->initialize();
   return db;
@@ -175,7 +175,7 @@ struct ScopedComposeRecords {
 /// A new drawing with a layer whose name R14 files cannot hold, and an
 /// empty extension dictionary on layer "0".
 ZaSmartPtr<ZaDbDatabase> drawingWithLongLayer(const wchar_t* name) {
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
   ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForWrite).get());
   ZaSmartPtr<ZaDbLayerTableRecord> layer = ZaDbLayerTableRecord::createObject();
   layer->setName(name);
@@ -198,7 +198,7 @@ using namespace zatest_ZaDbHeaderRoundTripTest;
 // variables the round trip does not name unchanged, and the drawing in
 // memory is unchanged by the save.
 TEST(DbHeaderRoundTrip, CorpusR2018SavedOlderKeepsHeader) {
-  RoundTripRuntime rt;
+  HrtRuntime rt;
   std::size_t tried = 0;
   for (const char* name : {"example_2018.dwg", "example_2018.dxf"}) {
     const fs::path path = fs::path(ZA_CORPUS_DIR) / "dwg" / name;
@@ -207,37 +207,37 @@ TEST(DbHeaderRoundTrip, CorpusR2018SavedOlderKeepsHeader) {
     ++tried;
     DwgDrawing source(dwgFileBytes(path));
     ZaDbDatabase* db = source.db.get();
-    for (const VarRow& row : kDictVars) row.set(db);
-    for (const VarRow& row : kR14Vars) row.set(db);
+    for (const HrtVarRow& row : kHrtDictVars) row.set(db);
+    for (const HrtVarRow& row : kHrtR14Vars) row.set(db);
     std::vector<std::string> before;
-    for (const VarRow& row : kDictVars) before.push_back(valueOf(db, row));
-    for (const VarRow& row : kR14Vars) before.push_back(valueOf(db, row));
-    for (const SaveRow& save : kSaves) {
+    for (const HrtVarRow& row : kHrtDictVars) before.push_back(hrtValueOf(db, row));
+    for (const HrtVarRow& row : kHrtR14Vars) before.push_back(hrtValueOf(db, row));
+    for (const HrtSaveRow& save : kHrtSaves) {
       SCOPED_TRACE(save.name);
       std::string bytes;
-      ASSERT_NO_THROW(bytes = saved(db, save));
+      ASSERT_NO_THROW(bytes = hrtSaved(db, save));
       DwgDrawing again(bytes);
       std::size_t i = 0;
-      for (const VarRow& row : kDictVars) EXPECT_EQ(valueOf(again.db.get(), row), before[i++]) << row.name;
-      for (const VarRow& row : kR14Vars) {
+      for (const HrtVarRow& row : kHrtDictVars) EXPECT_EQ(hrtValueOf(again.db.get(), row), before[i++]) << row.name;
+      for (const HrtVarRow& row : kHrtR14Vars) {
         if (save.version == ZaDb::kDHL_1014) {
-          EXPECT_EQ(valueOf(again.db.get(), row), before[i]) << row.name;
+          EXPECT_EQ(hrtValueOf(again.db.get(), row), before[i]) << row.name;
         }
         ++i;
       }
       // The R14 entries leave with the load; the short names stay.
       ZaSmartPtr<ZaDbDictionary> roundTrip = ZaDbDictionary::cast(
-          namedObjects(again.db.get())->getAt(ZaDbFileLiterals::HeaderRoundTrip::kDictionary, ZaDb::kForRead).get());
+          hrtNamedObjects(again.db.get())->getAt(ZaDbFileLiterals::HeaderRoundTrip::kDictionary, ZaDb::kForRead).get());
       EXPECT_TRUE(!roundTrip || !roundTrip->has(ZaString(L"TSTACKSIZE")));
       // Kept as read, it is left out of files of later versions.
       if (roundTrip) {
         roundTrip = ZaSmartPtr<ZaDbDictionary>();
-        const std::string later = saved(again.db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+        const std::string later = hrtSaved(again.db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
         EXPECT_EQ(later.find("ACDBHEADERROUNDTRIPXREC"), std::string::npos);
-        EXPECT_TRUE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+        EXPECT_TRUE(hrtNamedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
       }
-      EXPECT_EQ(varText(again.db.get(), "OBSCOLOR"), "5");
-      EXPECT_EQ(varText(again.db.get(), "PSOLWIDTH"), "-");
+      EXPECT_EQ(hrtVarText(again.db.get(), "OBSCOLOR"), "5");
+      EXPECT_EQ(hrtVarText(again.db.get(), "PSOLWIDTH"), "-");
     }
   }
   if (tried == 0) GTEST_SKIP() << "no R2018 corpus drawing in " ZA_CORPUS_DIR;
@@ -248,29 +248,29 @@ TEST(DbHeaderRoundTrip, CorpusR2018SavedOlderKeepsHeader) {
 // existing variable even to its default; a save of R2000 or older without
 // round trips takes them out for the file and puts them back afterwards.
 TEST(DbHeaderRoundTrip, DictionaryVariablesOfLaterVersions) {
-  RoundTripRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
-  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
-  EXPECT_EQ(variables(db.get()), nullptr);
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
+  hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(hrtVariables(db.get()), nullptr);
   db->setLAYERNOTIFY(3);
   db->setHPORIGIN(ZaGePoint2d(1e-12, 0));
-  saved(db.get(), {"R2010 DXF", ZaDb::kDxf, ZaDb::kDHL_1024});
-  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
-  EXPECT_EQ(varText(db.get(), "HPORIGIN"), "-");
+  hrtSaved(db.get(), {"R2010 DXF", ZaDb::kDxf, ZaDb::kDHL_1024});
+  EXPECT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "3");
+  EXPECT_EQ(hrtVarText(db.get(), "HPORIGIN"), "-");
   db->setLAYERNOTIFY(15);
   db->setCENTEREXE(0.25);
-  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
-  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "15");
-  EXPECT_EQ(varText(db.get(), "CENTEREXE"), "0.250000");
+  hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  EXPECT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "15");
+  EXPECT_EQ(hrtVarText(db.get(), "CENTEREXE"), "0.250000");
 
   // The round-trip dictionary of an R14 save leaves with the save's undo.
-  saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
-  EXPECT_FALSE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
-  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "15");
+  hrtSaved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+  EXPECT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "15");
 
   ClearHeaderForR18(db.get());
-  EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "-");
-  EXPECT_EQ(varText(db.get(), "CENTEREXE"), "-");
+  EXPECT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "-");
+  EXPECT_EQ(hrtVarText(db.get(), "CENTEREXE"), "-");
 }
 
 // The R2000 round trip of a drawing at its defaults writes exactly the two
@@ -278,15 +278,15 @@ TEST(DbHeaderRoundTrip, DictionaryVariablesOfLaterVersions) {
 // applies what it can, reports and erases a refused value, narrows
 // integers and keeps the two low bits of INDEXCTL.
 TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
-  RoundTripRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
   HeaderRoundTripForR15(db.get());
-  ZaSmartPtr<ZaDbDictionary> vars = variables(db.get());
+  ZaSmartPtr<ZaDbDictionary> vars = hrtVariables(db.get());
   ASSERT_NE(vars, nullptr);
   EXPECT_EQ(vars->numEntries(), 2u);
-  EXPECT_EQ(varText(db.get(), "DIMASSOC"), "2");
-  EXPECT_EQ(varText(db.get(), "HIDETEXT"), "1");
-  EXPECT_FALSE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
+  EXPECT_EQ(hrtVarText(db.get(), "DIMASSOC"), "2");
+  EXPECT_EQ(hrtVarText(db.get(), "HIDETEXT"), "1");
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary)));
 
   struct LoadRow {
     const char* var;
@@ -312,8 +312,8 @@ TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
   for (const LoadRow& row : rows) {
     SCOPED_TRACE(row.var);
     const char* name = std::string(row.var) == "OBSCOLOR" ? "OBSCUREDCOLOR" : row.var;
-    EXPECT_EQ(sysVar(db.get(), name), row.value);
-    EXPECT_EQ(varText(db.get(), row.var), row.left);
+    EXPECT_EQ(hrtSysVar(db.get(), name), row.value);
+    EXPECT_EQ(hrtVarText(db.get(), row.var), row.left);
   }
 }
 
@@ -321,12 +321,12 @@ TEST(DbHeaderRoundTrip, R2000VariablesWrittenAndResolved) {
 // group code ends it with those before applied, and the entries after it
 // stay in the dictionary.
 TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
-  RoundTripRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
   db->setTSTACKSIZE(65);
   HeaderRoundTripForR14(db.get());
   db->setTSTACKSIZE(70);
-  ZaSmartPtr<ZaDbDictionary> nod = namedObjects(db.get());
+  ZaSmartPtr<ZaDbDictionary> nod = hrtNamedObjects(db.get());
   ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(
       nod->getAt(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary), ZaDb::kForWrite).get());
   ASSERT_NE(dict, nullptr);
@@ -342,7 +342,7 @@ TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
   ResolveHeaderRoundTripForR14(db.get());
   EXPECT_EQ(db->getTSTACKSIZE(), 65);
   dict = ZaDbDictionary::cast(
-      namedObjects(db.get())->getAt(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary), ZaDb::kForRead).get());
+      hrtNamedObjects(db.get())->getAt(ZaString(ZaDbFileLiterals::HeaderRoundTrip::kDictionary), ZaDb::kForRead).get());
   ASSERT_NE(dict, nullptr);
   EXPECT_FALSE(dict->has(ZaString(L"TSTACKSIZE")));
   EXPECT_FALSE(dict->has(ZaString(L"INSUNITS")));
@@ -353,11 +353,11 @@ TEST(DbHeaderRoundTrip, R14EntryOfWrongCodeEndsResolution) {
 // and applied back (the dictionary taken out) otherwise; a colour chunk
 // too short for its colour is passed over.
 TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
-  RoundTripRuntime rt;
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  HrtRuntime rt;
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
   const ZaString key(ZaDbFileLiterals::HeaderRoundTrip::kR2007DimVars);
   HeaderForR21(db.get());
-  EXPECT_FALSE(namedObjects(db.get())->has(key));
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
   db->setDimtfill(2);
   db->setDimjogang(0.5);
   HeaderForR21(db.get());
@@ -367,12 +367,12 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
   EXPECT_EQ(db->dimtfill(), 2);
   EXPECT_DOUBLE_EQ(db->dimjogang(), 0.5);
   EXPECT_EQ(db->dimtfillclr().colorMethod(), ZaCmEntityColor::kByBlock);
-  EXPECT_FALSE(namedObjects(db.get())->has(key));
+  EXPECT_FALSE(hrtNamedObjects(db.get())->has(key));
 
-  db->setDimtfillclr(colorIndex(1));
+  db->setDimtfillclr(hrtColorIndex(1));
   HeaderForR21(db.get());
   {
-    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(namedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
+    ZaSmartPtr<ZaDbDictionary> dict = ZaDbDictionary::cast(hrtNamedObjects(db.get())->getAt(key, ZaDb::kForRead).get());
     ZaSmartPtr<ZaDbXrecord> chunk = ZaDbXrecord::cast(dict->getAt(L"DIMTFILLCLR", ZaDb::kForWrite).get());
     ZaSmartPtr<ZaResBuf> rb = ZaResBuf::newRb(1004);
     ZaBinaryData shortChunk;
@@ -389,10 +389,10 @@ TEST(DbHeaderRoundTrip, R2007DimensionVariables) {
 // from the round-trip record; an extension dictionary empty in the file
 // stays. Without, the records stay as the file has them.
 TEST(DbComposeForLoad, TableRecordsTakeBackLongNames) {
-  RoundTripRuntime rt;
+  HrtRuntime rt;
   const wchar_t* longName = L"Walls of the east wing ground floor level";
   ZaSmartPtr<ZaDbDatabase> db = drawingWithLongLayer(longName);
-  const std::string bytes = saved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
+  const std::string bytes = hrtSaved(db.get(), {"R14 DWG", ZaDb::kDwg, ZaDb::kDHL_1014});
   {
     DwgDrawing asRead(bytes);
     ZaSmartPtr<ZaDbSymbolTable> layers =
@@ -410,24 +410,24 @@ TEST(DbComposeForLoad, TableRecordsTakeBackLongNames) {
 // Without round trips an R2000 save leaves the colour dictionary and the
 // later versions' variables out of the file, and the drawing keeps them.
 TEST(DbHeaderRoundTrip, SaveWithoutRoundTripsDropsNewerData) {
-  RoundTripRuntime rt;
+  HrtRuntime rt;
   ZaStaticRxObject<ZaDbHostAppServices> host;
   host.setSAVEROUNDTRIP(false);
-  ZaSmartPtr<ZaDbDatabase> db = newDrawing();
+  ZaSmartPtr<ZaDbDatabase> db = hrtNewDrawing();
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(&host);
   db->getColorDictionaryId(true);
   db->setLAYERNOTIFY(3);
-  saved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
-  ASSERT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
-  for (const SaveRow& save : {SaveRow{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015},
-                              SaveRow{"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015}}) {
+  hrtSaved(db.get(), {"R2018 DXF", ZaDb::kDxf, ZaDb::kDHL_1032});
+  ASSERT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "3");
+  for (const HrtSaveRow& save : {HrtSaveRow{"R2000 DWG", ZaDb::kDwg, ZaDb::kDHL_1015},
+                              HrtSaveRow{"R2000 DXF", ZaDb::kDxf, ZaDb::kDHL_1015}}) {
     SCOPED_TRACE(save.name);
-    DwgDrawing again(saved(db.get(), save));
-    EXPECT_FALSE(namedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
-    EXPECT_EQ(varText(again.db.get(), "LAYERNOTIFY"), "-");
+    DwgDrawing again(hrtSaved(db.get(), save));
+    EXPECT_FALSE(hrtNamedObjects(again.db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
+    EXPECT_EQ(hrtVarText(again.db.get(), "LAYERNOTIFY"), "-");
     EXPECT_EQ(again.db->getLAYERNOTIFY(), 15);
-    EXPECT_TRUE(namedObjects(db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
-    EXPECT_EQ(varText(db.get(), "LAYERNOTIFY"), "3");
+    EXPECT_TRUE(hrtNamedObjects(db.get())->has(ZaString(ZaDbFileLiterals::kDictColor)));
+    EXPECT_EQ(hrtVarText(db.get(), "LAYERNOTIFY"), "3");
   }
   ZaDbDatabaseImpl::getImpl(db.get())->setAppServices(nullptr);
 }
@@ -436,7 +436,7 @@ TEST(DbHeaderRoundTrip, SaveWithoutRoundTripsDropsNewerData) {
 // whose name is too long, so that the record's prefix is cut to four
 // characters; the mark goes with the conversion.
 TEST(DbSaveDecomposition, LongDependentNamesMarkTheirXrefBlock) {
-  RoundTripRuntime rt;
+  HrtRuntime rt;
   ZaSmartPtr<ZaDbDatabase> db = drawingWithLongLayer(L"Groundfloorplans|walls of the east wing");
   ZaSmartPtr<ZaDbBlockTableRecord> xref = ZaDbBlockTableRecord::createObject();
   xref->setName(L"Groundfloorplans");
