@@ -355,7 +355,9 @@ inline constexpr const char* kRecordNames[] = {
     // Multileader styles.
     "MLEADERSTYLE",
     // Table styles.
-    "TABLESTYLE"};
+    "TABLESTYLE",
+    // Dictionary variables (header values kept outside the header).
+    "DICTIONARYVAR"};
 /// Symbol tables by their TABLE names.
 inline constexpr const char* kTableBlock = "BLOCK_RECORD";
 inline constexpr const char* kTableLayer = "LAYER";
@@ -1165,3 +1167,23 @@ inline constexpr const char* kGridUnitVar = "$GRIDUNIT";
 inline constexpr const char* kFastZoomVar = "$FASTZOOM";
 inline constexpr const wchar_t* kActiveViewport = L"*Active";
 }  // namespace ZaDbFileLiterals::DxfHeaderResolve
+// Header values that older file versions keep outside their header: the
+// round-trip dictionary of R13 to R2000 files with its entry keys, the
+// short names two variables take in the variable dictionary, the
+// dimension-style chain, and the dictionary of the dimension variables new
+// in R2007.
+namespace ZaDbFileLiterals::HeaderRoundTrip {
+inline constexpr const wchar_t* kDictionary = L"ACDBHEADERROUNDTRIPXREC";
+inline constexpr const wchar_t* kLayoutDict = L"LAYOUTDICT";
+inline constexpr const wchar_t* kPlotSettingsDict = L"PLOTSETDICT";
+inline constexpr const wchar_t* kPlotStyleNameDict = L"PLOTSTYLNAMDICT";
+inline constexpr const wchar_t* kLineWeightUnion = L"LWETCUNION";
+inline constexpr const wchar_t* kDimStyleData = L"DIMSTYLEDATA";
+inline constexpr const wchar_t* kDimStyleTag = L"DSTYLE";
+inline constexpr const wchar_t* kColorDict = L"COLORDICT";
+inline constexpr const wchar_t* kMaterialDict = L"MATERIALDICT";
+inline constexpr const wchar_t* kObscuredColorShort = L"OBSCOLOR";
+inline constexpr const wchar_t* kObscuredLtypeShort = L"OBSLTYPE";
+inline constexpr const wchar_t* kR2007DimVars = L"ACAD_2007HEADERVARS_RT";
+inline constexpr const wchar_t* kCenterLtypeFileDefault = L"acad.lin";
+}  // namespace ZaDbFileLiterals::HeaderRoundTrip

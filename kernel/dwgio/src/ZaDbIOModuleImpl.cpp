@@ -25,6 +25,7 @@
 #include "ZaDbDxfLoader.h"
 #include "ZaDbDxfStandIn.h"
 #include "ZaDbDxfWriter.h"
+#include "ZaDbHeaderRoundTrip.h"
 #include "ZaDwgStream.h"
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
@@ -94,6 +95,7 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
     ioEntry<ZaDwgRecover>(),
+    ioEntry<ZaDbHeaderRoundTripRegistration>(),
 };
 
 /// The loader class of a DWG version and the recover flag.
