@@ -1106,3 +1106,10 @@ inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
 inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
 inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals
+
+// Entity plot style names of colour-dependent and named plot style modes.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kEntPlotStyleByLayer = L"ByLayer";
+inline constexpr const wchar_t* kEntPlotStyleByBlock = L"ByBlock";
+inline constexpr const wchar_t* kEntPlotStyleColorFormat = L"Color_%d";
+}  // namespace ZaDbFileLiterals

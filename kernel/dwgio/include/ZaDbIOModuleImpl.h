@@ -40,6 +40,8 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   // filing land; until then ZaError(eNotImplementedYet).
   void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                  bool savePreview, int dxfPrecision) override;
+  /// The entity's graphics through the proxy graphics recorder.
+  void CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);

@@ -1,6 +1,7 @@
 // The I/O module: class registration, format detection and the read and
 // write entries.
 #include "ZaDbIOModuleImpl.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
@@ -8,6 +9,7 @@
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
 
+#include <cstring>
 #include <iterator>
 #include <strings.h>
 
@@ -179,6 +181,13 @@ void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaA
 
 void ZaDbIOModuleImpl::WriteFile(ZaDbDatabase*, ZaStreamBuf*, int, ZaDb::DwgVersion, bool, int) {
   throw ZaError(eNotImplementedYet);
+}
+
+void ZaDbIOModuleImpl::CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) {
+  std::vector<std::uint8_t> bytes;
+  zadbCreateGrData(entity, bytes, version);
+  data.resize(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
