@@ -78,6 +78,13 @@ class ZaDbEntityImpl : public ZaDbObjectImpl {
   virtual ZaDbObjectContextDataManager* filedContextDataManager() { return createContextDataManager(); }
   /// Drops the manager (a copy or undo state without one).
   void resetContextDataManager();
+  /// A manager with stores and annotative extended data.
+  bool isAnnotative() const override;
+  /// The annotation-scale data in use: in model space that of the scale
+  /// collection's current context, on a layout (not while loading) that of
+  /// CANNOSCALE; else the default data, else the first data, which becomes
+  /// the default. Null without a database or data.
+  ZaSmartPtr<ZaDbObjectContextData> getCurrentContextData(const ZaDbObject* object) const;
   /// Rebuilds the context data manager from the extension dictionary when
   /// it keeps one.
   void composeForLoad(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) override;

@@ -1113,3 +1113,14 @@ inline constexpr const wchar_t* kEntPlotStyleByLayer = L"ByLayer";
 inline constexpr const wchar_t* kEntPlotStyleByBlock = L"ByBlock";
 inline constexpr const wchar_t* kEntPlotStyleColorFormat = L"Color_%d";
 }  // namespace ZaDbFileLiterals
+
+// Block references: the representation tag of anonymous blocks, the
+// decomposed forms of annotative objects, the field entry that an explode
+// does not carry over, and the audit's note on a missing entities module.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
+inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
+inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
+inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";
+inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
+}  // namespace ZaDbFileLiterals

@@ -5,6 +5,7 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockReferenceContextPE.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
@@ -132,6 +133,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.
     ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
+    // Per-scale placements of block references.
+    ClassEntry{zaDbRegisterBlockReferenceContextPE, zaDbUnregisterBlockReferenceContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
     // The view protocol of view and tiled viewport records.
