@@ -1123,4 +1123,10 @@ inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotative
 inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
 inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";
 inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
+/// Filters of clipped references: class records and the dictionary of the
+/// extension dictionary that holds them.
+inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
+inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
+inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
+inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
 }  // namespace ZaDbFileLiterals

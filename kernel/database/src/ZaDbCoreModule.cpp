@@ -6,6 +6,7 @@
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
 #include "ZaDbBlockReferenceContextPE.h"
+#include "ZaDbSpatialFilter.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
@@ -87,6 +88,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbAnnotativeObjectPE>(), entry<ZaDbPaperOrientationPE>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),

@@ -18,6 +18,7 @@
 #include "ZaDbObjectContextDataManager.h"
 #include "ZaDbObjectContextPE.h"
 #include "ZaDbScaleRuntime.h"
+#include "ZaDbSpatialFilter.h"
 #include "ZaDbSysVarTestSupport.h"
 #include "ZaDbXrecord.h"
 #include "ZaGiContextForDbDatabase.h"
@@ -61,6 +62,8 @@ struct AnnoRefFixture {
   ScopedRxClass<ZaDbXrecord> xrecord;
   ScopedRxClass<ZaGiContextForDbDatabase> contextClass;
   ScopedRxClass<EntTestLine> line;
+  ScopedRxClass<ZaDbFilter> filterBase;
+  ScopedRxClass<ZaDbSpatialFilter> spatialFilter;
   ZaSmartPtr<ZaDbDatabase> db = rt.host.createDatabase(true, ZaDb::kMetric);
   ZaSmartPtr<ZaGiContextForDbDatabase> context = ZaGiContextForDbDatabase::createObject();
   ZaDbObjectId blockId, refId;
@@ -282,4 +285,54 @@ TEST(ZaDbBlockReferenceAudit, BindsARecordToAListedIdWithoutObject) {
   EXPECT_EQ(record->ownerId(), f.db->getBlockTableId());
   record = nullptr;
   EXPECT_TRUE(listsReference(f, lost));
+}
+
+namespace zatest_ZaDbBlockReferenceAnnotativeTest {
+/// Gives the reference of `f` a spatial filter, as a clip stores it.
+ZaDbObjectId addFilter(AnnoRefFixture& f, bool enabled) {
+  ZaSmartPtr<ZaDbBlockReference> r = f.ref();
+  r->createExtensionDictionary();
+  ZaSmartPtr<ZaDbDictionary> ext = ZaDbDictionary::cast(r->extensionDictionary().safeOpenObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbDictionary> filters(new ZaDbDictionary, kZaRxObjAttach);
+  f.db->addZaDbObject(filters.get(), ext->objectId());
+  ext->setAt(L"ACAD_FILTER", filters.get());
+  ZaSmartPtr<ZaDbSpatialFilter> filter(new ZaDbSpatialFilter, kZaRxObjAttach);
+  ZaGePoint2dArray points;
+  points.append(ZaGePoint2d(0, 0));
+  points.append(ZaGePoint2d(0.5, 0.5));
+  filter->setDefinition(points, ZaGeVector3d::kZAxis, 0.0, 1e300, 1e300, enabled);
+  const ZaDbObjectId id = f.db->addZaDbObject(filter.get(), filters->objectId());
+  filters->setAt(L"SPATIAL", filter.get());
+  return id;
+}
+
+std::vector<std::string> clipLines(const AnnoRefFixture& f) {
+  std::vector<std::string> out;
+  for (const std::string& line : f.rec.log) {
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::string text = line.substr(start, line.find(" {") - start);
+    if (text.rfind("draw", 0) != 0) out.push_back(text);
+  }
+  return out;
+}
+}  // namespace zatest_ZaDbBlockReferenceAnnotativeTest
+
+// Catches a filter that is not pushed around the block, a boundary left
+// pushed after it, and a disabled filter applied.
+TEST(ZaDbBlockReferenceClip, PushesTheFilterAroundTheBlock) {
+  AnnoRefFixture f;
+  const ZaDbObjectId filterId = addFilter(f, true);
+  f.drawn(nullptr);
+  EXPECT_EQ(clipLines(f), (std::vector<std::string>{"pushClipBoundary", "polyline (0,0,0) (1,0,0)", "popClipBoundary"}));
+  {
+    ZaSmartPtr<ZaDbSpatialFilter> filter = ZaDbSpatialFilter::cast(filterId.safeOpenObject(ZaDb::kForWrite).get());
+    ZaGePoint2dArray points;
+    ZaGeVector3d normal;
+    double elevation = 0, front = 0, back = 0;
+    bool enabled = true;
+    filter->getDefinition(points, normal, elevation, front, back, enabled);
+    filter->setDefinition(points, normal, elevation, front, back, false);
+  }
+  f.drawn(nullptr);
+  EXPECT_EQ(clipLines(f), (std::vector<std::string>{"polyline (0,0,0) (1,0,0)"}));
 }
