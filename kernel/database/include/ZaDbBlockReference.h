@@ -10,6 +10,7 @@
 
 class ZaDbBaseHostAppServices;
 class ZaDbBlkRefObjectContextData;
+class ZaDbBlockReference;
 class ZaDbBlockTableRecord;
 class ZaGiViewport;
 class ZaDbIdMappingImpl;
@@ -131,6 +132,13 @@ class ZaDbBlockReferenceImpl : public ZaEntitySeqEndContainer, public ZaDbEntity
     return p;
   }
 
+  /// A geometry explode keeps the extension-dictionary entries of the
+  /// nested reference `src` on its copy `dest` (not resident) in memory,
+  /// fields left out (ZaDbBlockReferenceNestedXDict.cpp).
+  static void putNestedXDictAfterExplode(ZaDbBlockReference* dest, const ZaDbBlockReference* src);
+  /// A piece holding such entries joins its database and gets clones of
+  /// them in an extension dictionary of its own.
+  static void applyNestedXDictAfterExplode(ZaDbBlockReference* ref);
   ZaDbObjectId m_blockRecordId;
   bool m_inBlockReferenceList = false;
 };

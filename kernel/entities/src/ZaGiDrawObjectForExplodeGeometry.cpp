@@ -85,6 +85,9 @@ void ZaGiDrawObjectForExplodeGeometry::draw(const ZaGiDrawable* pDrawable) {
   }
   if (ZaSmartPtr<ZaDbEntity> copy = copyUnder(entity, getModelToWorldTransform())) {
     d::annotationOff(copy.get());
+    if (const auto* nested = dynamic_cast<const ZaDbBlockReference*>(entity))
+      if (auto* nestedCopy = dynamic_cast<ZaDbBlockReference*>(copy.get()))
+        ZaDbBlockReferenceImpl::putNestedXDictAfterExplode(nestedCopy, nested);
     adjustDimensionCopy(entity, copy.get(), getModelToWorldTransform());
     addTransformedCopy(copy);
     return;
