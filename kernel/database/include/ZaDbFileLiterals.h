@@ -1187,3 +1187,26 @@ inline constexpr const wchar_t* kObscuredLtypeShort = L"OBSLTYPE";
 inline constexpr const wchar_t* kR2007DimVars = L"ACAD_2007HEADERVARS_RT";
 inline constexpr const wchar_t* kCenterLtypeFileDefault = L"acad.lin";
 }  // namespace ZaDbFileLiterals::HeaderRoundTrip
+// Entity plot style names of colour-dependent and named plot style modes.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kEntPlotStyleByLayer = L"ByLayer";
+inline constexpr const wchar_t* kEntPlotStyleByBlock = L"ByBlock";
+inline constexpr const wchar_t* kEntPlotStyleColorFormat = L"Color_%d";
+}  // namespace ZaDbFileLiterals
+
+// Block references: the representation tag of anonymous blocks, the
+// decomposed forms of annotative objects, the field entry that an explode
+// does not carry over, and the audit's note on a missing entities module.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kRegAppBlockRepBTag = L"AcDbBlockRepBTag";
+inline constexpr const wchar_t* kRegAppAnnoMTextDecomposition = L"AcadAnnotativeMTextDecomposition";
+inline constexpr const wchar_t* kRegAppNonAnnoHatchDecomposition = L"AcadNonAnnoHatchDecomposition";
+inline constexpr const wchar_t* kXDictFieldKey = L"ACAD_FIELD";
+inline constexpr const wchar_t* kNoEntitiesModuleToCompose = L"KV_DbFull module was not found to compose annotative object";
+/// Filters of clipped references: class records and the dictionary of the
+/// extension dictionary that holds them.
+inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
+inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
+inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
+inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
+}  // namespace ZaDbFileLiterals

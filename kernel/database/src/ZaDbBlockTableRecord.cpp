@@ -110,6 +110,16 @@ bool ZaDbBlockTableRecordImpl::addReferenceId(ZaDbBlockTableRecordImpl* record, 
   return true;
 }
 
+bool ZaDbBlockTableRecordImpl::verifyReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId, bool add) {
+  ZaSmartPtr<ZaDbObject> obj;
+  if (recordId.isNull() || recordId.openObject(obj, add ? ZaDb::kForWrite : ZaDb::kForRead) != eOk) return false;
+  ZaSmartPtr<ZaDbBlockTableRecord> record = ZaDbBlockTableRecord::cast(obj.get());
+  if (!record) return false;
+  const auto& list = record->blockImpl()->m_references;
+  if (std::find(list.begin(), list.end(), refId) != list.end()) return true;
+  return add && addReferenceId(record->blockImpl(), refId);
+}
+
 void ZaDbBlockTableRecordImpl::removeReferenceId(const ZaDbObjectId& recordId, const ZaDbObjectId& refId) {
   ZaSmartPtr<ZaDbObject> obj;
   if (recordId.isNull() || recordId.openObject(obj, ZaDb::kForWrite, true) != eOk) return;

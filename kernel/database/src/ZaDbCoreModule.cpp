@@ -5,6 +5,8 @@
 #include "ZaDbBlockBegin.h"
 #include "ZaDbBlockEnd.h"
 #include "ZaDbBlockReference.h"
+#include "ZaDbBlockReferenceContextPE.h"
+#include "ZaDbSpatialFilter.h"
 #include "ZaDbUCSTableRecord.h"
 #include "ZaDbVXTableRecord.h"
 #include "ZaDbViewTableRecord.h"
@@ -88,6 +90,7 @@ constexpr ClassEntry kClasses[] = {
     entry<ZaDbEntity>(), entry<ZaDbEntityWithGrDataPE>(), entry<ZaDbObjectIterator>(),
     entry<ZaDbAnnotativeObjectPE>(), entry<ZaDbPaperOrientationPE>(),
     entry<ZaDbSequenceEnd>(), entry<ZaDbBlockBegin>(), entry<ZaDbBlockEnd>(), entry<ZaDbBlockReference>(),
+    entry<ZaDbFilter>(), entry<ZaDbSpatialFilter>(),
     entry<ZaDbViewport>(), entry<ZaDbScale>(),
     entry<ZaDbVisualStyle>(),
     entry<ZaDbMaterial>(),
@@ -137,6 +140,8 @@ constexpr ClassEntry kClasses[] = {
     ClassEntry{zaDbRegisterDatabasePE, zaDbUnregisterDatabasePE},
     // The object-context protocol, on the object class.
     ClassEntry{zaDbRegisterObjectContextPE, zaDbUnregisterObjectContextPE},
+    // Per-scale placements of block references.
+    ClassEntry{zaDbRegisterBlockReferenceContextPE, zaDbUnregisterBlockReferenceContextPE},
     // The view protocol of viewports, on the viewport class.
     ClassEntry{zaDbRegisterViewportViewPE, zaDbUnregisterViewportViewPE},
     // The view protocol of view and tiled viewport records.

@@ -44,6 +44,8 @@ class ZaDbIOModuleImpl : public ZaDbIOModule {
   /// drawing holds, whatever `savePreview` says.
   void WriteFile(ZaDbDatabase* db, ZaStreamBuf* stream, int saveType, ZaDb::DwgVersion version,
                  bool savePreview, int dxfPrecision) override;
+  /// The entity's graphics through the proxy graphics recorder.
+  void CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) override;
 };
 
 ZaRxModule* zarxCreateModuleObject_For_ZaDbIOModuleImpl(const ZaString& moduleName);

@@ -1,6 +1,7 @@
 // The I/O module: class registration, format detection and the read and
 // write entries.
 #include "ZaDbIOModuleImpl.h"
+#include "ZaGiProxyGraphicsRecorder.h"
 
 #include "ZaDbProxyEntity.h"
 #include "ZaDbProxyEntityData.h"
@@ -8,6 +9,7 @@
 #include "ZaProxyClass.h"
 #include "ZaDbResBufFiler.h"
 
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -208,6 +210,13 @@ void ZaDbIOModuleImpl::ReadFile(ZaDbDatabase* db, ZaStreamBuf* stream, bool, ZaA
   // The read keeps what it needs in memory: the stream is let go.
   controller->openR(nullptr);
   ZaDbDatabaseImpl::getImpl(db)->setFilerController(controller.get());
+}
+
+void ZaDbIOModuleImpl::CreateGrData(const ZaDbEntity* entity, ZaBinaryData& data, ZaDb::DwgVersion version) {
+  std::vector<std::uint8_t> bytes;
+  zadbCreateGrData(entity, bytes, version);
+  data.resize(ZaBinaryData::size_type(bytes.size()));
+  if (!bytes.empty()) std::memcpy(data.asArrayPtr(), bytes.data(), bytes.size());
 }
 
 ZaSmartPtr<ZaDbFilerControllerImpl> zadbCreateInputController(ZaStreamBuf* stream, bool recover) {
