@@ -81,9 +81,11 @@ class ZaDbTextImpl : public ZaDbEntityImpl, public ZaDb2dEntityImpl {
   ZaGeVector3d drawDirection() const;
   /// Draws `shown` at the insertion point through one text call; with
   /// per-scale `data` at its insertion point and rotation, `scale` times
-  /// the height.
+  /// the height. `paperDrawOf`: the text in the annotative draw of a
+  /// viewport, where paper-oriented text faces the sheet.
   void draw(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaString& shown,
-            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0) const;
+            const ZaDbTextObjectContextData* data = nullptr, double scale = 1.0,
+            const ZaDbObject* paperDrawOf = nullptr) const;
 
   /// The text's box in its own frame (x along the baseline, y up, origin at
   /// the insertion point, before rotation), measured at `scale`; box sizes

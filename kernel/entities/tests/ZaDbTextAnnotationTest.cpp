@@ -668,3 +668,34 @@ TEST(ZaDbDimensionAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
   EXPECT_EQ(overrides[0].var->code, 174);
   EXPECT_EQ(overrides[0].value.i, 1);
 }
+
+// The text turned a quarter about its centred alignment point (10,0):
+// insertion (10,-2), so drawn unrotated about (10,0) it starts at (8,0).
+// Catches paper-oriented text drawn at its turned insertion point, and the
+// mark honoured outside the annotative draw of a viewport.
+TEST(ZaDbTextAnnotation, PaperOrientedTextDrawsUnrotated) {
+  AnnotationRuntime rt;
+  rt.db->addRegApp(L"AcadAnnoPO");
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"T");
+  text->setHeight(1.0);
+  text->setHorizontalMode(ZaDb::kTextCenter);
+  text->setAlignmentPoint(ZaGePoint3d(10, 0, 0));
+  text->setPosition(ZaGePoint3d(10, -2, 0));
+  text->setRotation(kTestPi / 2);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001);
+  app->setString(L"AcadAnnoPO");
+  ZaSmartPtr<ZaResBuf> flag = ZaResBuf::newRb(1070);
+  flag->setInt16(1);
+  app->setNext(flag.get());
+  text->setXData(app.get());
+  const std::vector<ZaGePoint3d> plain = textPositions(text.get());
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_PT_NEAR(plain[0], ZaGePoint3d(10, -2, 0), 1e-6);  // not annotative: as stored
+  ASSERT_EQ(rt.protocol(text.get())->addContext(text.get(), *rt.scale(L"1:1")), eOk);
+  const std::vector<ZaGePoint3d> faced = textPositions(text.get());
+  ASSERT_EQ(faced.size(), 1u);
+  EXPECT_PT_NEAR(faced[0], ZaGePoint3d(8, 0, 0), 1e-6);
+}
