@@ -1106,3 +1106,11 @@ inline constexpr const wchar_t* kCellStyleTitle = L"_TITLE";
 inline constexpr const wchar_t* kCellStyleHeader = L"_HEADER";
 inline constexpr const wchar_t* kCellStyleTable = L"Table";
 }  // namespace ZaDbFileLiterals
+
+// Annotative single-line text saved for older readers: the marker in the
+// extended data of the annotative application.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kAnnotativeMarkerData = L"AnnotativeData";
+inline constexpr const wchar_t* kAnnotativeMarkerOpen = L"{";
+inline constexpr const wchar_t* kAnnotativeMarkerClose = L"}";
+}  // namespace ZaDbFileLiterals

@@ -699,3 +699,74 @@ TEST(ZaDbTextAnnotation, PaperOrientedTextDrawsUnrotated) {
   ASSERT_EQ(faced.size(), 1u);
   EXPECT_PT_NEAR(faced[0], ZaGePoint3d(8, 0, 0), 1e-6);
 }
+
+// Left/top text of height 2 sits its height below its alignment point.
+// Catches a change that re-aligns only the text's own values, and scales
+// placed at the text's height rather than their own (4 at 1:2).
+TEST(ZaDbTextAnnotation, ClosingReAlignsEveryScale) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->setTextString(L"T");
+  text->setHeight(2.0);
+  text->setVerticalMode(ZaDb::kTextTop);
+  text->setAlignmentPoint(ZaGePoint3d(10, 10, 0));
+  text->setPosition(ZaGePoint3d(10, 8, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), text.detach());
+  text = ZaDbText::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(text.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(text.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get())
+      ->setAlignmentPointInEcs(ZaGePoint2d(20, 10));
+  text = nullptr;  // closing after the change re-aligns
+  text = ZaDbText::cast(id.openObject(ZaDb::kForRead).get());
+  const ZaSmartPtr<ZaDbTextObjectContextData> half =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:2")).get());
+  const ZaSmartPtr<ZaDbTextObjectContextData> full =
+      ZaDbTextObjectContextData::cast(pe->getContextData(text.get(), *rt.scale(L"1:1")).get());
+  ASSERT_TRUE(half && full);
+  EXPECT_PT_NEAR(ZaGePoint3d(half->positionInEcs().x, half->positionInEcs().y, 0), ZaGePoint3d(20, 6, 0), 1e-9);
+  EXPECT_PT_NEAR(ZaGePoint3d(full->positionInEcs().x, full->positionInEcs().y, 0), ZaGePoint3d(10, 8, 0), 1e-9);
+  EXPECT_DOUBLE_EQ(text->height(), 2.0);
+}
+
+// Catches per-scale data left behind when an attribute becomes text, data
+// copied without its scale or default mark, and own values taken from the
+// current scale instead of the attribute's own.
+TEST(ZaDbTextAnnotation, TextFromAnAttributeKeepsItsScales) {
+  AnnotationRuntime rt;
+  ZaSmartPtr<ZaDbAttribute> attr = makeEnt<ZaDbAttribute>();
+  attr->setTextString(L"V");
+  attr->setHeight(2.5);
+  attr->setPosition(ZaGePoint3d(1, 2, 0));
+  attr->setRotation(0.5);
+  attr->setColorIndex(3);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), attr.detach());
+  attr = ZaDbAttribute::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(attr.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(attr.get(), *rt.scale(name)), eOk);
+  ZaDbTextObjectContextData::cast(pe->getContextData(attr.get(), *rt.scale(L"1:2")).get())
+      ->setPositionInEcs(ZaGePoint2d(40, 0));
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+
+  ZaSmartPtr<ZaDbText> text = makeEnt<ZaDbText>();
+  text->copyFromAttribute(attr.get());
+  ZaDbTextImpl* own = ZaDbTextImpl::getImpl(text.get());
+  EXPECT_EQ(ZaString(own->getString()), ZaString(L"V"));
+  EXPECT_DOUBLE_EQ(own->m_height, 2.5);
+  EXPECT_DOUBLE_EQ(own->m_rotation, 0.5);
+  EXPECT_PT_NEAR(own->position(), ZaGePoint3d(1, 2, 0), 1e-12);
+  EXPECT_EQ(text->colorIndex(), 3);
+  ZaDbContextDataSubManager* store =
+      own->contextDataManager()->getSubManager(ZaDbFileLiterals::kAnnotationScalesCollection);
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->getDataCount(), 2);
+  const ZaSmartPtr<ZaDbTextObjectContextData> half =
+      ZaDbTextObjectContextData::cast(store->getContextData(*rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  EXPECT_FALSE(half->isDefaultContextData());
+  EXPECT_DOUBLE_EQ(half->positionInEcs().x, 40.0);
+  EXPECT_DOUBLE_EQ(half->rotation(), 0.5);
+  const ZaSmartPtr<ZaDbObjectContextData> first = store->getDefaultContextData();
+  ASSERT_TRUE(first && first->context());
+  EXPECT_EQ(first->context()->getName(), ZaString(L"1:1"));
+}
