@@ -20,6 +20,9 @@
 #include "ZaDbDimensionContextPE.h"
 #include "ZaDbDimensionKinds.h"
 #include "ZaDbDimensionObjectContextData.h"
+#include "ZaDbFcf.h"
+#include "ZaDbFcfObjectContextData.h"
+#include "ZaDbFileLiterals.h"
 #include "ZaDbMText.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbObjectContextDataManager.h"
@@ -769,4 +772,58 @@ TEST(ZaDbTextAnnotation, TextFromAnAttributeKeepsItsScales) {
   const ZaSmartPtr<ZaDbObjectContextData> first = store->getDefaultContextData();
   ASSERT_TRUE(first && first->context());
   EXPECT_EQ(first->context()->getName(), ZaString(L"1:1"));
+}
+
+namespace zatest_ZaDbTextAnnotationTest {
+/// The scale list with feature control frames and their per-scale data.
+struct FcfAnnotationRuntime : AnnotationRuntime {
+  ScopedRxClass<ZaDbDimStyleTableRecord> dimStyle;
+  ScopedRxClass<ZaDbFcf> fcf;
+  ScopedRxClass<ZaDbFcfObjectContextData> fcfData;
+  FcfAnnotationRuntime() { ZaDbDimensionContextPEAttachment::rxInit(); }
+  ~FcfAnnotationRuntime() {
+    db = nullptr;
+    ZaDbDimensionContextPEAttachment::rxUninit();
+  }
+};
+
+/// The points of the polylines of a draw of `d`.
+std::vector<ZaGePoint3d> polylinePoints(const ZaGiDrawable* d) {
+  std::vector<ZaGePoint3d> out;
+  for (const std::string& line : drawnLines(d)) {
+    if (line.rfind("polyline ", 0) != 0) continue;
+    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0, y = 0, z = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf,%lf)", &x, &y, &z) == 3) out.emplace_back(x, y, z);
+    }
+  }
+  return out;
+}
+}  // namespace zatest_ZaDbTextAnnotationTest
+
+// A frame at (0,0,0) whose 1:2 data puts it at (50,0,0): drawn under 1:2
+// it is the 1:1 frame twice the size about (50,0,0). Catches frames drawn
+// at their own location or size under every scale.
+TEST(ZaDbDimensionAnnotation, FramesDrawAtTheirScalesLocation) {
+  FcfAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbFcf> fcf(new ZaDbFcf, kZaRxObjAttach);
+  fcf->setText(L"A%%vB");
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), fcf.detach());
+  fcf = ZaDbFcf::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(fcf.get());
+  ASSERT_TRUE(pe);
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(fcf.get(), *rt.scale(name)), eOk);
+  ZaSmartPtr<ZaDbFcfObjectContextData> half =
+      ZaDbFcfObjectContextData::cast(pe->getContextData(fcf.get(), *rt.scale(L"1:2")).get());
+  ASSERT_TRUE(half);
+  half->setLocation(ZaGePoint3d(50, 0, 0));
+  const std::vector<ZaGePoint3d> atFull = polylinePoints(fcf.get());
+  ASSERT_FALSE(atFull.empty());
+  ASSERT_EQ(zadbAnnotationScales(rt.db.get())->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  const std::vector<ZaGePoint3d> atHalf = polylinePoints(fcf.get());
+  ASSERT_EQ(atHalf.size(), atFull.size());
+  for (std::size_t i = 0; i < atFull.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_PT_NEAR(atHalf[i], ZaGePoint3d(50, 0, 0) + atFull[i].asVector() * 2.0, 1e-4);  // the log keeps 6 digits
+  }
 }
