@@ -663,7 +663,9 @@ TEST(ZaDbDimensionAnnotation, RemovingTheDefaultScaleLoadsTheNext) {
   half->setDefTextLocation(false);
   half->setOverride(ZaDbDimensionObjectContextData::kDimtix, true);
   half->setDimtix(true);
+  ZaDbAlignedDimensionObjectContextData::cast(half.get())->setDimLinePoint(ZaGePoint3d(5, 5, 0));
   ASSERT_EQ(pe->removeContext(dim.get(), *rt.scale(L"1:1")), eOk);
+  EXPECT_PT_NEAR(dim->kindImpl()->m_defPoint, ZaGePoint3d(5, 5, 0), 0.0);  // the kind's point comes along
   EXPECT_EQ(dim->textRotation(), 1.25);
   EXPECT_FALSE(dim->isUsingDefaultTextPosition());
   const std::vector<ZaDbDimOverride> overrides = dim->dimVarOverrides();
