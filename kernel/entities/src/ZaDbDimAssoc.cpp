@@ -15,6 +15,7 @@
 #include "ZaDbHostAppServices.h"
 #include "ZaDbIdMapping.h"
 #include "ZaError.h"
+#include "ZaProxyConversion.h"
 
 namespace ZaDbDimAssocDetail {
 constexpr int kSlots = 4;
@@ -329,4 +330,12 @@ void ZaDbDimAssocImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveT
     return;
   }
   ZaDbObjectImpl::decomposeForSave(object, saveType, version);
+}
+
+ZaSmartPtr<ZaDbObject> ZaDbDimAssoc::decomposeForSave(ZaDb::SaveType saveType, ZaDb::DwgVersion version,
+                                                      ZaDbObjectId& replaceId, bool& exchangeXData) {
+  ZaSmartPtr<ZaDbObject> replacement = ZaDbObject::decomposeForSave(saveType, version, replaceId, exchangeXData);
+  if (replacement || !replaceId.isNull() || saveType == ZaDb::kDwg || version > ZaDb::kDHL_1014) return replacement;
+  exchangeXData = true;
+  return zafcObjectToProxy(this, version, ZaDb::MaintReleaseVer(0));
 }
