@@ -314,9 +314,9 @@ void ZaDbDimAssocImpl::audit(ZaAuditInfo* info) {
   if (info->fixErrors()) self->erase(true);
 }
 
-// TODO-INTEGRATION: R13 and R14 DXF saves with round-trip data turn the
-// object into a proxy once objects can be made proxies; until then it is
-// kept as it is.
+// Older saves drop the association, except where the round trip keeps it
+// (the proxy of R13 and R14 DXF files is made by decomposeForSave of the
+// object).
 void ZaDbDimAssocImpl::decomposeForSave(ZaDbObject* object, ZaDb::SaveType saveType, ZaDb::DwgVersion version) {
   if (version <= ZaDb::kDHL_1009) {
     object->erase(true);
