@@ -286,11 +286,15 @@ class ZaDbEntity : public ZaDbObject {
   // Each entry point hands the call to the first applicable overrule of its
   // kind, and without one runs the sub operation.
   ZaResult getGripPoints(ZaGePoint3dArray& points) const;
-  /// Snap points of `mode` near `pickPoint`: the grip-points extension's,
-  /// else eNotImplementedYet.
+  /// Appends the snap points of `mode` near `pickPoint` (the osnap
+  /// overrule, else `subGetOsnapPoints`).
   ZaResult getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
                           const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
                           ZaGePoint3dArray& points) const;
+  /// The same for an entity nested in a block insert by `insertionXform`.
+  ZaResult getOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                          const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform, ZaGePoint3dArray& points,
+                          const ZaGeMatrix3d& insertionXform) const;
   ZaResult moveGripPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
   ZaResult getStretchPoints(ZaGePoint3dArray& points) const;
   ZaResult moveStretchPointsAt(const ZaArray<int>& indices, const ZaGeVector3d& offset);
@@ -330,6 +334,14 @@ class ZaDbEntity : public ZaDbObject {
   virtual bool subCloneMeForDragging() { return true; }
   virtual bool subHideMeForDragging() const { return false; }
   virtual bool subIsContentSnappable() const { return true; }
+  /// The grip-points extension's snap points, else eNotImplementedYet.
+  virtual ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                     const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                     ZaGePoint3dArray& points) const;
+  /// The extension's insertion form, else eNotImplementedYet.
+  virtual ZaResult subGetOsnapPoints(ZaDb::OsnapMode mode, ZaGsMarker marker, const ZaGePoint3d& pickPoint,
+                                     const ZaGePoint3d& lastPoint, const ZaGeMatrix3d& viewXform,
+                                     ZaGePoint3dArray& points, const ZaGeMatrix3d& insertionXform) const;
   // TODO-INTEGRATION: highlighting through the graphics-cache model once
   // graphics caches land; nothing is highlighted until then.
   virtual ZaResult subHighlight(bool) const { return eOk; }

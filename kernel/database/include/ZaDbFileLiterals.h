@@ -1209,4 +1209,10 @@ inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
 inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
 inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
 inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
+// Annotative single-line text saved for older readers: the marker in the
+// extended data of the annotative application.
+namespace ZaDbFileLiterals {
+inline constexpr const wchar_t* kAnnotativeMarkerData = L"AnnotativeData";
+inline constexpr const wchar_t* kAnnotativeMarkerOpen = L"{";
+inline constexpr const wchar_t* kAnnotativeMarkerClose = L"}";
 }  // namespace ZaDbFileLiterals
