@@ -212,6 +212,7 @@ KV_PDF_2D_EXPORT::PDFExportParams exportParamsOf(const ZaAppPdfExportParams& par
   p.backgroundColor = params.backgroundColor;
   p.colorImageResolution = params.resolutions[2];
   p.monochromeImageResolution = params.resolutions[3];
+  p.colorPolicy = params.colorPolicy;
   p.solidHatchMode = params.integers2d[0];
   p.gradientHatchMode = params.integers2d[1];
   p.outputFile = params.outputPath;

@@ -77,6 +77,10 @@ class PDF2dExportGeometry : public ZaGiGeometrySimplifier {
   /// Shapes smaller than this (device units) are drawn as a segment by the
   /// path optimizer: a tenth of a unit with one-decimal coordinates, else one.
   double smallShape() const;
+  /// The packed colour (red in the low byte) under the parameters' colour
+  /// policy: grayscale (30 R + 59 G + 11 B) / 100, or monochrome (white
+  /// stays, all else black); the top byte is kept.
+  std::uint32_t policyColor(std::uint32_t rgb) const;
   /// Lineweights (1/100 mm) become device units at this resolution.
   void setResolution(double dotsPerInch) { m_dpi = dotsPerInch; }
   /// Takes the colour, lineweight and layer of what is drawn next; with a

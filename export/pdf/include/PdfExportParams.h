@@ -99,6 +99,9 @@ struct PDFExportParams {
   /// Raster images are JPEG-compressed at `jpegQuality` (1 to 100).
   bool jpegImageCompression = false;
   std::uint16_t jpegQuality = 50;
+  /// Colours as drawn: 1 monochrome (all but white black), 2 grayscale,
+  /// other values unchanged.
+  std::int32_t colorPolicy = 0;
   /// Page coordinates at 72 units per inch written with one decimal.
   bool useNativeResolution = false;
   std::uint32_t backgroundColor = 0xFFFFFF;

@@ -116,15 +116,17 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   const ZaCmEntityColor& color = plotStyle ? plotStyle->m_color : traits.trueColor();
   const std::int16_t index = color.isByACI() ? color.colorIndex() : 0;
   PageTraits next;
-  next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr;
-  next.color = next.indexed ? std::uint32_t(index) : rgbOf(color);
+  const std::int32_t policy = holder().params().colorPolicy;
+  next.indexed = index >= 1 && index <= 255 && !plotStyle && holder().currentPage() != nullptr && policy != 1 &&
+                 policy != 2;
+  next.color = next.indexed ? std::uint32_t(index) : policyColor(rgbOf(color));
   const double mm = plotStyle ? plotStyle->m_lineweight : int(traits.lineWeight()) / 100.0;
   next.width = mm > 0.0 ? mm / kMmPerInch * m_dpi : 0.0;
   next.cap = plotStyle ? capOf(plotStyle->m_endStyle) : KV_PDF::kRoundCap;
   next.join = plotStyle ? joinOf(plotStyle->m_joinStyle) : KV_PDF::kRoundJoin;
   m_lineWidth = next.width;
   m_secondaryFill = (traits.drawFlags() & kSecondaryFillDrawFlag) != 0;
-  m_secondaryColor = rgbOf(traits.secondaryTrueColor());
+  m_secondaryColor = policyColor(rgbOf(traits.secondaryTrueColor()));
   // Unchanged traits write nothing, so an open path may go on.
   if (m_traitsWritten && next == m_pageTraits) return;
   m_pageTraits = next;
@@ -134,6 +136,15 @@ void PDF2dExportGeometry::setTraits(const ZaGiSubEntityTraitsData& traits, const
   cc.w(next.width);
   cc.J(KV_PDF::PDFLineCap(next.cap));
   cc.j(KV_PDF::PDFLineJoin(next.join));
+}
+
+std::uint32_t PDF2dExportGeometry::policyColor(std::uint32_t rgb) const {
+  const std::int32_t policy = holder().params().colorPolicy;
+  const std::uint32_t top = rgb & 0xFF000000u;
+  if (policy == 1) return (rgb & 0xFFFFFF) == 0xFFFFFF ? rgb : top;
+  if (policy != 2) return rgb;
+  const std::uint32_t gray = (30 * (rgb & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * ((rgb >> 16) & 0xFF)) / 100;
+  return top | gray | gray << 8 | gray << 16;
 }
 
 void PDF2dExportGeometry::writePageColor() {
@@ -324,7 +335,7 @@ bool PDF2dExportGeometry::shadedTriangles(std::int32_t numVertices, const ZaGePo
       const ZaGePoint3d p = m_worldToDevice * vertexList[v];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
       corners.push_back(p);
-      rgbs.push_back(rgbOf(colors[v]));
+      rgbs.push_back(policyColor(rgbOf(colors[v])));
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
   }

@@ -152,6 +152,18 @@ double resampleScale(double resolution, double target, bool upsample, const ZaGi
   return s;
 }
 
+/// The pixels under the colour policy: 2 grayscale, 1 black and white
+/// (gray above 127 white).
+void applyPolicy(std::int32_t policy, RgbPixels& pixels) {
+  if (policy != 1 && policy != 2) return;
+  for (std::size_t i = 0; i + 2 < pixels.rgb.size(); i += 3) {
+    std::uint8_t* px = &pixels.rgb[i];
+    auto gray = std::uint8_t((30 * px[0] + 59 * px[1] + 11 * px[2]) / 100);
+    if (policy == 1) gray = gray > 127 ? 255 : 0;
+    px[0] = px[1] = px[2] = gray;
+  }
+}
+
 struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
@@ -271,6 +283,7 @@ void PDF2dExportGeometry::rasterImageProc(const ZaGePoint3d& origin, const ZaGeV
                                  p.allowImageUpsampling, *pImage);
   const auto w2 = std::uint32_t(std::min(w * s, 65535.0)), h2 = std::uint32_t(std::min(h * s, 65535.0));
   if (s != 1.0 && w2 > 0 && h2 > 0) pixels = resampled(pixels, w2, h2);
+  applyPolicy(p.colorPolicy, pixels);
   auto image = imageOf(holder().document(), pixels, p.jpegQuality);
   auto name = holder().currentPage()->getResources()->getXObject()->AddUniqueProperty("Im", image);
   KV_PDF::PDFIContentCommands& cc = commands();

@@ -131,20 +131,23 @@ class PDF2dExportVectorizer : public ZaGiBaseVectorizerImpl {
   }
   /// The loops of the hatch being drawn as one path, filled even-odd and
   /// outlined with the thinnest line; false (the shell is drawn instead)
-  /// under a clip boundary of the drawable or in a perspective view.
+  /// under a clip boundary of the drawable, in a perspective view, or when
+  /// the loop bits leave no loop to fill (the shell's own choice of loops
+  /// by their nesting then fills it).
   bool hatchAsPaths() {
     const ZaGiDrawable* hatch = m_solidHatch;
     m_solidHatch = nullptr;  // one path per hatch
     if (isClipping() || view().isPerspective()) return false;
     if (!effectivelyVisible()) return true;
+    const ZaGeMatrix3d planeToDevice = m_geometry->worldToDevice() * getModelToWorldTransform();
+    const double scale = std::hypot(planeToDevice.entry[0][0], planeToDevice.entry[1][0]);
+    const PdfHatchPath path = pdfHatchPath(*m_hatchPE, hatch, planeToDevice, scale > 1e-300 ? 0.5 / scale : 1e-3);
+    if (path.loops.empty()) return false;
     onTraitsModified();
     const ZaGiSubEntityTraitsData& traits = effectiveTraits();
     if (traits.transparency().isByAlpha() && traits.transparency().alpha() == 0) return true;
-    const ZaGeMatrix3d planeToDevice = m_geometry->worldToDevice() * getModelToWorldTransform();
-    const double scale = std::hypot(planeToDevice.entry[0][0], planeToDevice.entry[1][0]);
-    const double deviation = scale > 1e-300 ? 0.5 / scale : 1e-3;
     passTraits(traits, true);
-    m_geometry->fillHatchPath(pdfHatchPath(*m_hatchPE, hatch, planeToDevice, deviation));
+    m_geometry->fillHatchPath(path);
     passTraits(traits, false);
     return true;
   }

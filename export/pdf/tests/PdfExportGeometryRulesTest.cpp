@@ -1,6 +1,6 @@
 // Page geometry rules: coordinates with one decimal at 72 units per inch,
-// shapes below the optimizer's size written as segments, and polygons
-// filled in their secondary colour.
+// shapes below the optimizer's size written as segments, polygons filled
+// in their secondary colour, and the colour policies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +130,37 @@ TEST(PdfExportGeometryRules, PolygonFilledInItsSecondaryColour) {
   ASSERT_NE(blue, std::string::npos) << ops;
   EXPECT_LT(red, fill);
   EXPECT_GT(blue, fill);
+}
+
+// Catches colours written past the colour policy: grayscale weighs red,
+// green and blue 30, 59 and 11 (an indexed colour too, taken as RGB),
+// monochrome keeps white and blackens the rest.
+TEST(PdfExportGeometryRules, ColourPolicies) {
+  struct Row {
+    std::int32_t policy;
+    ZaCmEntityColor color;
+    const char* expected;
+  } rows[] = {
+      {2, ZaCmEntityColor(0, 0, 255), "0.109804 0.109804 0.109804 RG"},
+      {2, ZaCmEntityColor(0, 255, 0), "0.588235 0.588235 0.588235 RG"},
+      {2, ZaCmEntityColor(), "0.298039 0.298039 0.298039 RG"},  // colour index 1, red
+      {1, ZaCmEntityColor(255, 0, 0), "0 0 0 RG"},
+      {1, ZaCmEntityColor(255, 255, 255), "1 1 1 RG"},
+      {0, ZaCmEntityColor(0, 255, 0), "0 1 0 RG"},
+  };
+  rows[2].color.setColorIndex(1);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.expected);
+    PDFExportParams params;
+    params.colorPolicy = r.policy;
+    RulesPage page(params);
+    ZaGiSubEntityTraitsData traits;
+    traits.setTrueColor(r.color);
+    page.geometry.setTraits(traits, ZaString());
+    const ZaGePoint3d line[2] = {ZaGePoint3d(0, 0, 0), ZaGePoint3d(10, 0, 0)};
+    page.geometry.polylineOut(2, line);
+    EXPECT_NE(page.operators().find(r.expected), std::string::npos) << page.operators();
+  }
 }
 
 }  // namespace zatest_PdfExportGeometryRulesTest

@@ -256,4 +256,31 @@ TEST(PdfExportImage, JpegCompressedAndClippedToItsBoundary) {
   fs::remove_all(dir);
 }
 
+// Catches images that ignore the colour policy: the picture of red 40,
+// green 40, blue 200 becomes gray (30 * 40 + 59 * 40 + 11 * 200) / 100 = 57,
+// and black under monochrome (57 is not above the threshold 127).
+TEST(PdfExportImage, PixelsTakeTheColourPolicy) {
+  if (std::system("command -v pdftoppm > /dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  const fs::path dir = fs::temp_directory_path() / ("pdf_export_policy_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const auto& [policy, expected] : {std::pair{2, 0x393939L}, std::pair{1, 0x000000L}, std::pair{0, 0x2828C8L}}) {
+    SCOPED_TRACE(policy);
+    PDFExportParams params;
+    params.geometryResolution = 72;
+    params.colorImageResolution = 72;
+    params.colorPolicy = policy;
+    ImagePage page(params);
+    PlainImage image(100, 100);
+    page.geometry.rasterImageProc(ZaGePoint3d(100, 100, 0), ZaGeVector3d(1, 0, 0), ZaGeVector3d(0, 1, 0), &image,
+                                  nullptr, 0, false, 50, 50, 0);
+    std::ofstream(dir / "policy.pdf", std::ios::binary) << page.written();
+    const std::string cmd = "cd '" + dir.string() + "' && pdftoppm -r 72 -singlefile policy.pdf policy 2> err.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "policy.ppm", std::ios::binary);
+    const std::string ppm((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(pixelOf(ppm, 150, 150), expected);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace zatest_PdfExportImageTest

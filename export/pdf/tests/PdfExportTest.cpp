@@ -1288,6 +1288,45 @@ TEST_F(PdfExportFixture, SolidHatchLoopsBecomeOneEvenOddPath) {
   EXPECT_GT(inkPixels, 10000);
 }
 
+// Catches the hatch style's choice of loops ignored, or a fill lost when
+// the loop bits leave nothing: with style "outer" an island without the
+// outermost bit is filled over; with no loop marked external the shell is
+// drawn as before.
+TEST_F(PdfExportFixture, OuterStyleHatchLoopsByTheirBits) {
+  if (!have("qpdf")) GTEST_SKIP() << "qpdf missing";
+  struct Row {
+    std::int32_t outerFlags;
+    const char* painted;
+  } rows[] = {{ZaDbHatch::kExternal | ZaDbHatch::kPolyline, "m l l l l h b*"}, {ZaDbHatch::kPolyline, "f*"}};
+  int n = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.painted);
+    ZaSmartPtr<ZaDbHatch> hatch(new ZaDbHatch, kZaRxObjAttach);
+    hatch->setPattern(ZaDbHatch::kPreDefined, ZaString(L"SOLID"));
+    hatch->setHatchStyle(ZaDbHatch::kOuter);
+    ZaArray<ZaGePoint2d> corners;
+    for (const ZaGePoint2d& p : {ZaGePoint2d(20, 100), ZaGePoint2d(100, 100), ZaGePoint2d(100, 180), ZaGePoint2d(20, 180)})
+      corners.append(p);
+    ZaArray<double> bulges;
+    hatch->appendLoop(r.outerFlags, corners, bulges);
+    ZaArray<ZaGeCurve2d*> island;
+    island.append(new ZaGeCircArc2d(ZaGePoint2d(60, 140), 15.0));
+    hatch->appendLoop(ZaDbHatch::kDefault, island);
+    const ZaDbObjectId id = openFor<ZaDbBlockTableRecord>(drawing->portraitBlock)->appendZaDbEntity(hatch.get());
+    hatch.release();
+    PDFExportParams params;
+    params.layouts = {ZaString(L"Portrait")};
+    params.solidHatchMode = 2;
+    const std::string name = "outer" + std::to_string(n++);
+    ASSERT_EQ(exportTo(name + ".pdf", params), 0u);
+    ASSERT_EQ(run("qpdf --qdf --object-streams=disable " + name + ".pdf " + name + ".qdf").status, 0);
+    const std::vector<std::string> paths = paintedPaths(slurp(dir / (name + ".qdf")));
+    ASSERT_FALSE(paths.empty());
+    EXPECT_TRUE(paths[0].ends_with(r.painted)) << paths[0];
+    openFor<ZaDbEntity>(id)->erase();
+  }
+}
+
 // Catches blocks written once per insertion, or forms placed wrongly: a
 // block of by-block colour inserted four times in red (one turned a
 // quarter in the page plane) and once in blue becomes two forms ("0_Door"
