@@ -1187,6 +1187,7 @@ inline constexpr const wchar_t* kObscuredLtypeShort = L"OBSLTYPE";
 inline constexpr const wchar_t* kR2007DimVars = L"ACAD_2007HEADERVARS_RT";
 inline constexpr const wchar_t* kCenterLtypeFileDefault = L"acad.lin";
 }  // namespace ZaDbFileLiterals::HeaderRoundTrip
+
 // Entity plot style names of colour-dependent and named plot style modes.
 namespace ZaDbFileLiterals {
 inline constexpr const wchar_t* kEntPlotStyleByLayer = L"ByLayer";
@@ -1209,6 +1210,8 @@ inline constexpr const wchar_t* kFilterClassName = L"AcDbFilter";
 inline constexpr const wchar_t* kSpatialFilterClassName = L"AcDbSpatialFilter";
 inline constexpr const wchar_t* kSpatialFilterDxfName = L"SPATIAL_FILTER";
 inline constexpr const wchar_t* kXDictFilterKey = L"ACAD_FILTER";
+}  // namespace ZaDbFileLiterals
+
 // Annotative single-line text saved for older readers: the marker in the
 // extended data of the annotative application.
 namespace ZaDbFileLiterals {
