@@ -15,6 +15,7 @@
 #include "ZaDbTableTestClasses.h"
 #include "ZaDbViewport.h"
 #include "ZaError.h"
+#include "ZaResBuf.h"
 #include "ZaRxEvent.h"
 #include "ZaTestSupport.h"
 
