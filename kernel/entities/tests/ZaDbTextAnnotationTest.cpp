@@ -829,3 +829,31 @@ TEST(ZaDbDimensionAnnotation, FramesDrawAtTheirScalesLocation) {
     EXPECT_PT_NEAR(atHalf[i], ZaGePoint3d(50, 0, 0) + atFull[i].asVector() * 2.0, 1e-4);  // the log keeps 6 digits
   }
 }
+
+// MText running up the page (direction +Y) whose lines therefore follow
+// each other to the right; paper-oriented, it reads along X and its
+// second line sits below the first. Catches the mark ignored by MText.
+TEST(ZaDbMTextAnnotation, PaperOrientedMTextFacesTheSheet) {
+  AnnotationRuntime rt;
+  rt.db->addRegApp(L"AcadAnnoPO");
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"A\\PB");
+  mtext->setTextHeight(1.0);
+  mtext->setDirection(ZaGeVector3d(0, 1, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(L"1:1")), eOk);
+  const std::vector<ZaGePoint3d> turned = textPositions(mtext.get());
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_GT(turned[1].x - turned[0].x, 0.5);
+  ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001);
+  app->setString(L"AcadAnnoPO");
+  ZaSmartPtr<ZaResBuf> flag = ZaResBuf::newRb(1070);
+  flag->setInt16(1);
+  app->setNext(flag.get());
+  mtext->setXData(app.get());
+  const std::vector<ZaGePoint3d> faced = textPositions(mtext.get());
+  ASSERT_EQ(faced.size(), 2u);
+  EXPECT_NEAR(faced[1].x, faced[0].x, 1e-6);
+  EXPECT_LT(faced[1].y - faced[0].y, -0.5);
+}
