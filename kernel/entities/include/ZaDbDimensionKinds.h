@@ -128,12 +128,21 @@ class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
   double m_jogAngle = 0.7853981633974483;
 };
 
-#define ZA_DB_DIMENSION_KIND(ClassName, ImplName)                                  \
+/// A point of the kind that each annotation scale keeps: read from the
+/// current scale's data unless that is the default one; written to that
+/// data, and to the dimension's own field unless it is a scale's other
+/// than the default.
+#define ZA_DB_DIM_SCALE_POINT(name, setter) \
+  ZaGePoint3d name() const;                 \
+  void setter(const ZaGePoint3d& point);
+
+#define ZA_DB_DIMENSION_KIND(ClassName, ImplName, ...)                             \
   class ClassName : public ZaDbDimension {                                         \
    public:                                                                         \
     ZA_DECLARE_MEMBERS(ClassName);                                                 \
     ClassName();                                                                   \
     ImplName* kindImpl() const { return static_cast<ImplName*>(entityImpl()); }    \
+    __VA_ARGS__                                                                    \
     ZaResult dwgInFields(ZaDbDwgFiler* filer) override;                            \
     ZaResult dwgOutFields(ZaDbDwgFiler* filer) const override;                     \
     ZaResult dxfInFields(ZaDbDxfFiler* filer) override;                            \
@@ -146,15 +155,24 @@ class ZaDbRadialDimensionLargeImpl : public ZaDbDimensionImpl {
     void writeOwnR12(ZaDbDxfFiler* filer) const override;                          \
   }
 
-ZA_DB_DIMENSION_KIND(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbRadialDimension, ZaDbRadialDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbArcDimension, ZaDbArcDimensionImpl);
-ZA_DB_DIMENSION_KIND(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl);
+ZA_DB_DIMENSION_KIND(ZaDbAlignedDimension, ZaDbAlignedDimensionImpl, ZA_DB_DIM_SCALE_POINT(dimLinePoint, setDimLinePoint));
+ZA_DB_DIMENSION_KIND(ZaDbRotatedDimension, ZaDbRotatedDimensionImpl, ZA_DB_DIM_SCALE_POINT(dimLinePoint, setDimLinePoint));
+ZA_DB_DIMENSION_KIND(ZaDb3PointAngularDimension, ZaDb3PointAngularDimensionImpl,
+                     ZA_DB_DIM_SCALE_POINT(arcPoint, setArcPoint));
+ZA_DB_DIMENSION_KIND(ZaDb2LineAngularDimension, ZaDb2LineAngularDimensionImpl,
+                     ZA_DB_DIM_SCALE_POINT(arcPoint, setArcPoint));
+ZA_DB_DIMENSION_KIND(ZaDbRadialDimension, ZaDbRadialDimensionImpl, ZA_DB_DIM_SCALE_POINT(chordPoint, setChordPoint));
+ZA_DB_DIMENSION_KIND(ZaDbDiametricDimension, ZaDbDiametricDimensionImpl,
+                     ZA_DB_DIM_SCALE_POINT(chordPoint, setChordPoint)
+                         ZA_DB_DIM_SCALE_POINT(farChordPoint, setFarChordPoint));
+ZA_DB_DIMENSION_KIND(ZaDbOrdinateDimension, ZaDbOrdinateDimensionImpl, ZA_DB_DIM_SCALE_POINT(origin, setOrigin)
+                         ZA_DB_DIM_SCALE_POINT(leaderEndPoint, setLeaderEndPoint));
+ZA_DB_DIMENSION_KIND(ZaDbArcDimension, ZaDbArcDimensionImpl, ZA_DB_DIM_SCALE_POINT(arcPoint, setArcPoint));
+ZA_DB_DIMENSION_KIND(ZaDbRadialDimensionLarge, ZaDbRadialDimensionLargeImpl,
+                     ZA_DB_DIM_SCALE_POINT(chordPoint, setChordPoint) ZA_DB_DIM_SCALE_POINT(jogPoint, setJogPoint)
+                         ZA_DB_DIM_SCALE_POINT(overrideCenter, setOverrideCenter));
+
+#undef ZA_DB_DIM_SCALE_POINT
 
 /// The class of a DIMENSION record by its last subclass marker (or by the
 /// kind code of group 70 when no marker names one); null when neither does.

@@ -12,6 +12,7 @@
 #include "ZaDbTextEnums.h"
 
 class ZaGiGeometry;
+class ZaGiViewport;
 class ZaGiCommonDraw;
 class ZaGiTextStyle;
 struct ZaDbMTextLayoutResult;
@@ -48,10 +49,16 @@ struct ZaMTextRendererData {
   /// The ink box of the laid-out fragments in the text's frame around the
   /// location; the minimum above the maximum when nothing shows.
   ZaGePoint3d extentsMin, extentsMax;
+  /// Paper-oriented text in a viewport draw: it faces the viewer of
+  /// `viewport` (not owned) when a layout is drawn (`tileMode` off).
+  const ZaGiViewport* viewport = nullptr;
+  bool paperOriented = false;
+  bool tileMode = true;
 
   /// The text's frame: x along the direction projected into the plane,
   /// y = normal x x, and the unit normal (a zero or parallel direction
-  /// falls back to the plane's arbitrary x axis).
+  /// falls back to the plane's arbitrary x axis). Paper-oriented: the
+  /// world's X and Z axes, under a layout those of the viewport's eye.
   void getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const;
 };
 
@@ -116,8 +123,9 @@ class ZaDbMTextImpl : public ZaDbEntityImpl {
                         ZaColumnsData& cols) const;
   /// Lays the text out as `data` (when not the default) shows it at
   /// `scale` times the text height and draws it, leaving the cache alone.
+  /// `paperOriented`: drawn facing the viewer of the viewport draw.
   void drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw, const ZaDbMTextObjectContextData* data,
-                   double scale) const;
+                   double scale, bool paperOriented = false) const;
 
   /// Lays the text out in the style of its text style record (the fonts
   /// loaded for `db`); a text height of 0 takes TEXTSIZE of `db`.

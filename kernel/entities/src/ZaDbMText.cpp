@@ -1,5 +1,7 @@
 // The MText entity: registration and accessors.
 #include "ZaDbMText.h"
+
+#include "GiGeometry.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
 
@@ -203,6 +205,16 @@ double ZaDbMText::actualHeight() const {
 }
 
 void ZaMTextRendererData::getUnitVectors(ZaGeVector3d& x, ZaGeVector3d& y, ZaGeVector3d& z) const {
+  if (paperOriented) {
+    x = ZaGeVector3d::kXAxis, z = ZaGeVector3d::kZAxis;
+    if (!tileMode && viewport) {
+      const ZaGeMatrix3d eye = viewport->getEyeToModelTransform();
+      x.transformBy(eye).normalize();
+      z.transformBy(eye).normalize();
+    }
+    y = z.crossProduct(x);
+    if (!y.isZeroLength()) return y.normalize(), void();
+  }
   z = normal.isZeroLength() ? ZaGeVector3d::kZAxis : normal.normal();
   x = direction - z * direction.dotProduct(z);
   if (x.isZeroLength()) x = ZaGeVector3d(ZaGeVector3d::kXAxis).transformBy(ZaGeMatrix3d::planeToWorld(z));

@@ -20,6 +20,7 @@
 #include "ZaMutexPool.h"
 #include "ZaDbMTextObjectContextData.h"
 #include "ZaDbTextAnnotation.h"
+#include "ZaDbAnnotationContext.h"
 
 namespace ZaDbMTextDrawDetail {
 /// The text's frame in world coordinates.
@@ -289,19 +290,26 @@ void ZaDbMText::subViewportDraw(ZaGiViewportDraw* vd) const {
   assertReadEnabled();
   const ZaDbMTextImpl* r = mtextImpl();
   if (!ZaDbMTextDrawDetail::drawsPerViewport(this, r)) return;  // the world draw drew it
-  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this)) return r->drawAtScale(vd->geometry(), vd, nullptr, 1.0);
+  const bool paper = zadbIsPaperOriented(this);
+  if (!ZaDbTextAnnotation::isAnnotativeForRendering(this))
+    return r->drawAtScale(vd->geometry(), vd, nullptr, 1.0, paper);
   ZaSmartPtr<ZaDbAnnotScaleObjectContextData> data;
   double scale = 1.0;
   if (!ZaDbTextAnnotation::contextDataAndScale(vd, this, data, &scale, false)) return;
-  r->drawAtScale(vd->geometry(), vd, ZaDbMTextObjectContextData::cast(data.get()).get(), scale);
+  r->drawAtScale(vd->geometry(), vd, ZaDbMTextObjectContextData::cast(data.get()).get(), scale, paper);
 }
 
 void ZaDbMTextImpl::drawAtScale(ZaGiGeometry& geometry, const ZaGiCommonDraw* draw,
-                                const ZaDbMTextObjectContextData* data, double scale) const {
+                                const ZaDbMTextObjectContextData* data, double scale, bool paperOriented) const {
   // Laid out for this drawing alone: the cache and the stored sizes stay
   // the entity's own.
   ZaDbDatabase* db = ZaDbMTextDrawDetail::drawDatabase(draw, this);
   ZaMTextRendererData shown = renderData;
+  if (const ZaGiViewportDraw* vd = paperOriented ? dynamic_cast<const ZaGiViewportDraw*>(draw) : nullptr) {
+    shown.paperOriented = true;
+    shown.viewport = &vd->viewport();
+    if (db) shown.tileMode = ZaDbDatabaseImpl::getImpl(db)->getTILEMODE();
+  }
   ZaColumnsData cols = columns;
   if (data && !data->isDefaultContextData()) applyContextData(*data, scale, shown, cols);
   else shown.textHeight = scale * renderData.textHeight;

@@ -829,3 +829,59 @@ TEST(ZaDbDimensionAnnotation, FramesDrawAtTheirScalesLocation) {
     EXPECT_PT_NEAR(atHalf[i], ZaGePoint3d(50, 0, 0) + atFull[i].asVector() * 2.0, 1e-4);  // the log keeps 6 digits
   }
 }
+
+// MText running up the page (direction +Y) whose lines therefore follow
+// each other to the right; paper-oriented, it reads along X and its
+// second line sits below the first. Catches the mark ignored by MText.
+TEST(ZaDbMTextAnnotation, PaperOrientedMTextFacesTheSheet) {
+  AnnotationRuntime rt;
+  rt.db->addRegApp(L"AcadAnnoPO");
+  ZaSmartPtr<ZaDbMText> mtext = makeEnt<ZaDbMText>();
+  mtext->setContents(L"A\\PB");
+  mtext->setTextHeight(1.0);
+  mtext->setDirection(ZaGeVector3d(0, 1, 0));
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), mtext.detach());
+  mtext = ZaDbMText::cast(id.openObject(ZaDb::kForWrite).get());
+  ASSERT_EQ(rt.protocol(mtext.get())->addContext(mtext.get(), *rt.scale(L"1:1")), eOk);
+  const std::vector<ZaGePoint3d> turned = textPositions(mtext.get());
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_GT(turned[1].x - turned[0].x, 0.5);
+  ZaSmartPtr<ZaResBuf> app = ZaResBuf::newRb(1001);
+  app->setString(L"AcadAnnoPO");
+  ZaSmartPtr<ZaResBuf> flag = ZaResBuf::newRb(1070);
+  flag->setInt16(1);
+  app->setNext(flag.get());
+  mtext->setXData(app.get());
+  const std::vector<ZaGePoint3d> faced = textPositions(mtext.get());
+  ASSERT_EQ(faced.size(), 2u);
+  EXPECT_NEAR(faced[1].x, faced[0].x, 1e-6);
+  EXPECT_LT(faced[1].y - faced[0].y, -0.5);
+}
+
+// Catches a kind's point read from the dimension under a scale with data
+// of its own, written into the dimension from such a scale, or left out of
+// the default data when the dimension's own value changes.
+TEST(ZaDbDimensionAnnotation, KindPointsFollowTheCurrentScale) {
+  DimAnnotationRuntime rt;
+  ZaSmartPtr<ZaDbRotatedDimension> dim(new ZaDbRotatedDimension, kZaRxObjAttach);
+  dim->kindImpl()->m_defPoint = ZaGePoint3d(1, 1, 0);
+  const ZaDbObjectId id = rt.db->append(rt.db->modelSpaceId(), dim.detach());
+  dim = ZaDbRotatedDimension::cast(id.openObject(ZaDb::kForWrite).get());
+  ZaSmartPtr<ZaDbObjectContextPE> pe = rt.protocol(dim.get());
+  for (const wchar_t* name : {L"1:1", L"1:2"}) ASSERT_EQ(pe->addContext(dim.get(), *rt.scale(name)), eOk);
+  auto data = [&](const wchar_t* name) {
+    return ZaDbAlignedDimensionObjectContextData::cast(pe->getContextData(dim.get(), *rt.scale(name)).get());
+  };
+  ZaDbAnnotationScaleCollection* scales = zadbAnnotationScales(rt.db.get());
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:2").get()), eOk);
+  dim->setDimLinePoint(ZaGePoint3d(5, 5, 0));
+  EXPECT_PT_NEAR(dim->dimLinePoint(), ZaGePoint3d(5, 5, 0), 0.0);
+  EXPECT_PT_NEAR(data(L"1:2")->dimLinePoint(), ZaGePoint3d(5, 5, 0), 0.0);
+  EXPECT_PT_NEAR(dim->kindImpl()->m_defPoint, ZaGePoint3d(1, 1, 0), 0.0);
+  ASSERT_EQ(scales->setCurrentContext(rt.scale(L"1:1").get()), eOk);
+  EXPECT_PT_NEAR(dim->dimLinePoint(), ZaGePoint3d(1, 1, 0), 0.0);
+  dim->setDimLinePoint(ZaGePoint3d(2, 2, 0));
+  EXPECT_PT_NEAR(dim->kindImpl()->m_defPoint, ZaGePoint3d(2, 2, 0), 0.0);
+  EXPECT_PT_NEAR(data(L"1:1")->dimLinePoint(), ZaGePoint3d(2, 2, 0), 0.0);
+  EXPECT_PT_NEAR(data(L"1:2")->dimLinePoint(), ZaGePoint3d(5, 5, 0), 0.0);
+}
