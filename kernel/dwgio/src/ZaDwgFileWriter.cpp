@@ -259,7 +259,12 @@ void putDate(Bytes& out, const ZaDbDate& date) {
 /// The aux header with the version code `code` and release `maint`: the
 /// drawing's number of saves, raised for this one (as is the second save
 /// counter), its dates, handle seed and kept value.
-void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatabase* db) {
+void putAuxHeader(Bytes& out, std::uint16_t code, std::uint32_t maint, ZaDbDatabase* db) {
+  // Releases are longs from 2018 on.
+  auto putRelease = [&out, code](std::uint32_t value) {
+    if (code >= ZaDb::kDHL_3200a) put32(out, value);
+    else put16(out, std::uint16_t(value));
+  };
   ZaDbDatabaseImpl* impl = ZaDbDatabaseImpl::getImpl(db);
   const std::uint32_t saves = impl->numberOfSaves() + 1;
   impl->setNumberOfSaves(saves);
@@ -269,7 +274,7 @@ void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatab
   const std::uint8_t start[] = {0xFF, 0x77, 0x01};
   putBytes(out, start, 3);
   put16(out, code);
-  put16(out, maint);
+  putRelease(maint);
   put32(out, saves);
   put32(out, 0xFFFFFFFF);
   put16(out, low);
@@ -277,7 +282,7 @@ void putAuxHeader(Bytes& out, std::uint16_t code, std::uint16_t maint, ZaDbDatab
   put32(out, 0);
   for (int i = 0; i < 2; ++i) {
     put16(out, code);
-    put16(out, maint);
+    putRelease(maint);
   }
   for (std::uint16_t v : {5, 0x893, 5, 0x893, 0, 1}) put16(out, v);
   for (int i = 0; i < 5; ++i) put32(out, 0);

@@ -618,6 +618,13 @@ void zadwgWritePaged(ZaDbDatabase* db, const ZaDwgFileLoader& source, std::vecto
   if (container.fresh() ||
       std::any_of(kept.begin(), kept.end(), [summary](const SectionInfo& s) { return s.name == summary; }))
     made[summary] = zadwgWriteSummaryInfo(db, source.getDwgVer(nullptr) >= ZaDb::kDHL_2100a, source.summaryWords());
+  // The aux header counts the save (R2007 files made fresh have none: the
+  // section's settings there are not known).
+  ZaDb::MaintReleaseVer maint = ZaDb::MaintReleaseVer(0);
+  const ZaDb::DwgVersion version = source.getDwgVer(&maint);
+  if (!container.r2007() || std::any_of(kept.begin(), kept.end(),
+                                        [](const SectionInfo& s) { return s.name == L::kDwgSectionAuxHeader; }))
+    zadwg_writer::putAuxHeader(made[L::kDwgSectionAuxHeader], std::uint16_t(version), std::uint32_t(maint), db);
   // A save made fresh makes the data storage again from its records.
   auto* fresh = dynamic_cast<const ZaDwgSaveController*>(&source);
   if (fresh && !fresh->dsRecords().empty()) made[L::kDwgSectionDataStorage] = ZaDs::writeFile(fresh->dsRecords());

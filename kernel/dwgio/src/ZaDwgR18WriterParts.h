@@ -22,6 +22,9 @@ Bytes classesDataR18(const ZaDwgFileLoader& loader);
 /// A record before 2010: modular size, the bytes, CRC-16.
 void putRecord(Bytes& out, const Bytes& data);
 void putModular(Bytes& out, std::uint64_t value);
+/// The aux header of version code `code` and release `maint` (longs from
+/// 2018 on), raising the drawing's save counters.
+void putAuxHeader(Bytes& out, std::uint16_t code, std::uint32_t maint, ZaDbDatabase* db);
 /// The object map: handle and offset pairs, in chunks, and the empty chunk.
 void putObjectMap(Bytes& out, std::vector<std::pair<std::uint64_t, std::uint32_t>> entries);
 

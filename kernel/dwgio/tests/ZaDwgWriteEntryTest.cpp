@@ -192,6 +192,17 @@ TEST(DwgWriteEntry, SaveCounter) {
   // The count follows the drawing read: its next save is one more.
   DwgDrawing third = reread(written(back.db.get(), ZaDb::kDwg, ZaDb::kDHL_1015));
   EXPECT_EQ(ZaDbDatabaseImpl::getImpl(third.db.get())->numberOfSaves(), 3u);
+  // Paged files count in their aux header section, releases as longs from
+  // 2018 on; so do saves of a paged drawing in its own version.
+  for (ZaDb::DwgVersion version : {ZaDb::kDHL_1800, ZaDb::kDHL_1024, ZaDb::kDHL_1032}) {
+    SCOPED_TRACE(int(version));
+    const std::uint32_t before = impl->numberOfSaves();
+    DwgDrawing paged = reread(written(db.get(), ZaDb::kDwg, version));
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(paged.db.get())->numberOfSaves(), before + 1);
+    Bytes own;
+    zadwgSaveAs(paged.db.get(), version, own, paged.loader(), 7);
+    EXPECT_EQ(ZaDbDatabaseImpl::getImpl(reread(own).db.get())->numberOfSaves(), before + 2);
+  }
 }
 
 // Records are written owners first (breadth first from the objects without
