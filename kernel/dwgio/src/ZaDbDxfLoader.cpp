@@ -7,11 +7,13 @@
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfDataStorage.h"
 #include "ZaDbDsRecordsKept.h"
+#include "ZaRxEvent.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbLoadedEntities.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <strings.h>
 
@@ -160,6 +162,8 @@ void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
 void ZaDbDxfLoader::endDbLoading() {
   if (!m_filer.get() || !stream()) throw ZaError(eNotApplicable);
   ZaDbDatabaseImpl* impl = database() ? ZaDbDatabaseImpl::getImpl(database()) : nullptr;
+  std::optional<ZaDbDxfInEvent> events;
+  if (m_firesEvents) events.emplace(database());
   if (impl) impl->setDatabaseLoading(true);
   try {
     loadDrawing();
@@ -168,6 +172,7 @@ void ZaDbDxfLoader::endDbLoading() {
     throw;
   }
   if (impl) impl->setDatabaseLoading(false);
+  if (events) events->finalize();
 }
 
 void ZaDbDxfLoader::loadDrawing() {

@@ -23,6 +23,7 @@
 #include "ZaDwgFileLoader.h"
 #include "ZaDwgR18FileLoader.h"
 #include "ZaDbDsRecordsKept.h"
+#include "ZaRxEvent.h"
 #include "ZaDwgRecover.h"
 #include "ZaDwgFileStream.h"
 #include "ZaDwgR12Loader.h"
@@ -88,6 +89,9 @@ constexpr IOClassEntry kIOClasses[] = {
     ioEntry<ZaDwgR12Loader>(),          ioEntry<ZaDwgR12Recover>(),
     ioEntry<ZaBagFiler>(),
     ioEntry<ZaDwgRecover>(),
+    // The event source the reader and writer send the DXF events to.
+    ioEntry<ZaRxEventReactor>(), ioEntry<ZaRxEvent>(), ioEntry<ZaRxEventImpl>(),
+    {[] { zarxEventInstall(); }, [] { zarxEventUninstall(); }},
 };
 
 /// The loader class of a DWG version and the recover flag.
