@@ -1,6 +1,7 @@
 // The process's event source: reactors registered with it hear the
 // deep-clone events of every copy (beginning, before the ids of the copies
-// are translated, end or abort). The database core stores one source in
+// are translated, end or abort) and the DXF reads and saves (begun,
+// complete or aborted). The database core stores one source in
 // the system registry under "ZaRxEvent"; zarxEvent finds it.
 #pragma once
 
@@ -14,7 +15,7 @@ class ZaDbDatabase;
 class ZaDbIdMapping;
 
 /// Told of the events; every notice does nothing by default.
-// TODO-INTEGRATION: the file, DXF, insert, wblock, partial-open and
+// TODO-INTEGRATION: the file, insert, wblock, partial-open and
 // cross-reference notices join with the editor events.
 class ZaRxEventReactor : public ZaRxObject {
  public:
@@ -23,6 +24,12 @@ class ZaRxEventReactor : public ZaRxObject {
   virtual void beginDeepCloneXlation(ZaDbIdMapping& /*mapping*/) {}
   virtual void abortDeepClone(ZaDbIdMapping& /*mapping*/) {}
   virtual void endDeepClone(ZaDbIdMapping& /*mapping*/) {}
+  virtual void beginDxfIn(ZaDbDatabase* /*db*/) {}
+  virtual void abortDxfIn(ZaDbDatabase* /*db*/) {}
+  virtual void dxfInComplete(ZaDbDatabase* /*db*/) {}
+  virtual void beginDxfOut(ZaDbDatabase* /*db*/) {}
+  virtual void abortDxfOut(ZaDbDatabase* /*db*/) {}
+  virtual void dxfOutComplete(ZaDbDatabase* /*db*/) {}
 };
 
 class ZaRxEvent : public ZaRxObject {
@@ -48,10 +55,22 @@ class ZaRxEventImpl : public ZaRxEvent {
   void fire_beginDeepCloneXlation(ZaDbIdMapping& mapping);
   void fire_abortDeepClone(ZaDbIdMapping& mapping);
   void fire_endDeepClone(ZaDbIdMapping& mapping);
+  /// A reactor that throws from a begin: the reactors told so far (it
+  /// included) hear the abort, then the error passes on.
+  void fire_beginDxfIn(ZaDbDatabase* db);
+  void fire_abortDxfIn(ZaDbDatabase* db);
+  void fire_dxfInComplete(ZaDbDatabase* db);
+  void fire_beginDxfOut(ZaDbDatabase* db);
+  void fire_abortDxfOut(ZaDbDatabase* db);
+  void fire_dxfOutComplete(ZaDbDatabase* db);
 
  private:
   template <class Notice>
   void send(Notice notice, std::vector<ZaSmartPtr<ZaRxEventReactor>>* told = nullptr);
+  /// Sends `notice`; a reactor that throws makes those told so far hear
+  /// `rollback` before the error passes on.
+  template <class Notice, class Rollback>
+  void sendOrRollBack(Notice notice, Rollback rollback);
   bool has(const ZaRxEventReactor* reactor) const;
 
   std::vector<ZaSmartPtr<ZaRxEventReactor>> m_reactors;

@@ -43,16 +43,22 @@ void ZaRxEventImpl::fire_beginDeepClone(ZaDbDatabase* destination, ZaDbIdMapping
   send([&](ZaRxEventReactor* r) { r->beginDeepClone(destination, mapping); });
 }
 
-void ZaRxEventImpl::fire_beginDeepCloneXlation(ZaDbIdMapping& mapping) {
+template <class Notice, class Rollback>
+void ZaRxEventImpl::sendOrRollBack(Notice notice, Rollback rollback) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::vector<ZaSmartPtr<ZaRxEventReactor>> told;
   try {
-    send([&](ZaRxEventReactor* r) { r->beginDeepCloneXlation(mapping); }, &told);
+    send(notice, &told);
   } catch (...) {
     for (const ZaSmartPtr<ZaRxEventReactor>& reactor : told)
-      if (has(reactor.get())) reactor->abortDeepClone(mapping);
+      if (has(reactor.get())) rollback(reactor.get());
     throw;
   }
+}
+
+void ZaRxEventImpl::fire_beginDeepCloneXlation(ZaDbIdMapping& mapping) {
+  sendOrRollBack([&](ZaRxEventReactor* r) { r->beginDeepCloneXlation(mapping); },
+                 [&](ZaRxEventReactor* r) { r->abortDeepClone(mapping); });
 }
 
 void ZaRxEventImpl::fire_abortDeepClone(ZaDbIdMapping& mapping) {
@@ -61,6 +67,30 @@ void ZaRxEventImpl::fire_abortDeepClone(ZaDbIdMapping& mapping) {
 
 void ZaRxEventImpl::fire_endDeepClone(ZaDbIdMapping& mapping) {
   send([&](ZaRxEventReactor* r) { r->endDeepClone(mapping); });
+}
+
+void ZaRxEventImpl::fire_beginDxfIn(ZaDbDatabase* db) {
+  sendOrRollBack([db](ZaRxEventReactor* r) { r->beginDxfIn(db); }, [db](ZaRxEventReactor* r) { r->abortDxfIn(db); });
+}
+
+void ZaRxEventImpl::fire_abortDxfIn(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->abortDxfIn(db); });
+}
+
+void ZaRxEventImpl::fire_dxfInComplete(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->dxfInComplete(db); });
+}
+
+void ZaRxEventImpl::fire_beginDxfOut(ZaDbDatabase* db) {
+  sendOrRollBack([db](ZaRxEventReactor* r) { r->beginDxfOut(db); }, [db](ZaRxEventReactor* r) { r->abortDxfOut(db); });
+}
+
+void ZaRxEventImpl::fire_abortDxfOut(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->abortDxfOut(db); });
+}
+
+void ZaRxEventImpl::fire_dxfOutComplete(ZaDbDatabase* db) {
+  send([db](ZaRxEventReactor* r) { r->dxfOutComplete(db); });
 }
 
 ZaSmartPtr<ZaRxEvent> zarxEvent() {

@@ -93,6 +93,9 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   /// Attaches the filer (null detaches it) and drops queued resolvers
   /// without running them.
   void setFiler(ZaDbCommonDxfFilerImpl* filer);
+  /// Whether the read sends the DXF-in events (not when the items restate
+  /// another form, an R12 drawing file).
+  void setFiresEvents(bool fires) { m_firesEvents = fires; }
   /// Queues a resolver with the attached filer; it runs after the sections.
   void addResolver(DxfLoadResolver* resolver) override;
   /// Runs and drops the queued resolvers, most recently queued first;
@@ -264,6 +267,7 @@ class ZaDbDxfLoader : public ZaDbFilerControllerImpl, public ZaDbDxfResolverQueu
   ZaDbDxfContents m_contents;
   ZaSmartPtr<DxfLoadResolver> m_resolvers;
   ZaDbDxfLoadSink* m_sink = nullptr;
+  bool m_firesEvents = true;
   std::map<std::string, ZaRxClass*> m_realClasses;
   ZaDbObjectId m_table;
   /// The TABLE record read last (its table, or a stand-in).

@@ -43,15 +43,19 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   void addPending(const ZaDbObjectId& id) { m_pending.push_back(id); }
   const std::vector<ZaDbObjectId>& pending() const { return m_pending; }
 
-  // TODO-INTEGRATION: TABLES come from the layout read until the view
-  // and UCS tables land.
   /// Writes the database bound by startDbSaving, with `layout` for the
-  /// sections above, and the end marker.
+  /// sections above, and the end marker; the DXF-out events go to the
+  /// event source's reactors (begin, then complete or abort).
   void writeDatabase(const ZaDbDxfContents& layout);
+  /// Whether writeDatabase sends the DXF-out events (not when the items
+  /// are laid out as another form, an R12 drawing file).
+  void setFiresEvents(bool fires) { m_firesEvents = fires; }
   /// The sections written by writeDatabase.
   const std::vector<WrittenSection>& written() const { return m_written; }
 
  private:
+  /// Every section and the end marker.
+  void writeSections(const ZaDbDxfContents& layout);
   void writeSectionStart(const std::string& name);
   void writeSectionEnd();
   void writeHeader(const ZaDbDxfContents& layout);
@@ -109,6 +113,7 @@ class ZaDbDxfWriter : public ZaDbFilerControllerImpl {
   std::set<const void*> m_done;
   /// Whether a record made for the current object was written.
   bool m_pieceWritten = false;
+  bool m_firesEvents = true;
 };
 
 /// Writes one record: a symbol table with its TABLE framing (group 2 with

@@ -145,6 +145,25 @@ void placeGiveLayersLinetypes(const ZaDbObjectId& layerTable, const ZaDbObjectId
   }
 }
 
+/// Records that depend on an external reference (flag 0x10) name their
+/// reference block before the first bar ("XR1|WALLS"): the block of that
+/// name, or none when the drawing has no such block. A name with no bar
+/// after its first character keeps the block it has.
+void placeLinkXrefDependents(ZaDbDatabase* db, const ZaDbObjectId& tableId) {
+  ZaSmartPtr<ZaDbSymbolTable> table = ZaDbSymbolTable::cast(tableId.openObject(ZaDb::kForRead).get());
+  if (!table) return;
+  for (ZaSmartPtr<ZaDbSymbolTableIterator> it = table->newIterator(); !it->done(); it->step()) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> record = ZaDbSymbolTableRecord::cast(it->getRecord().get());
+    if (!record || !record->isDependent()) continue;
+    const ZaString name = record->getName();
+    const int bar = name.find(L'|');
+    if (bar < 1) continue;
+    record = ZaDbSymbolTableRecord::cast(it->getRecord(ZaDb::kForWrite).get());
+    auto* impl = static_cast<ZaDbSymbolTableRecordImpl*>(ZaDbSystemInternals::getImpl(record.get()));
+    impl->m_xrefBlockId = db->blockIdOf(name.left(bar));
+  }
+}
+
 /// A block reference read before the block it names (R12 blocks that
 /// insert blocks given after them): the block is looked up after the load.
 class PlaceInsertBlockResolver : public DxfLoadResolver {
@@ -570,6 +589,10 @@ void ZaDbDxfLoader::completeDatabase() {
   if (ids.modelSpace.isNull()) ids.modelSpace = blockRecordNamed(ZaDbFileLiterals::kBlockModelSpace, true);
   if (ids.paperSpace.isNull()) ids.paperSpace = blockRecordNamed(ZaDbFileLiterals::kBlockPaperSpace, true);
   resolveHeaderNames();
+  // The viewport table has no dependent records.
+  for (const ZaDbObjectId& table : {ids.blockTable, ids.linetypeTable, ids.layerTable, ids.textStyleTable, ids.viewTable,
+                                    ids.ucsTable, ids.regAppTable, ids.dimStyleTable})
+    placeLinkXrefDependents(db, table);
 }
 
 void ZaDbDxfLoader::resolveHeaderNames() {

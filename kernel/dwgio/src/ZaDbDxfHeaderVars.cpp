@@ -172,9 +172,8 @@ Outcome convert(const Context& c, ZaCmColor& value) {
 bool isHandleCode(int code) { return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481; }
 
 /// A record given by handle is set when the load ends; one given by name
-/// waits for the symbol tables.
-// TODO-INTEGRATION: names ($CLAYER, $TEXTSTYLE, $DIMSTYLE, ...) resolve
-// against the symbol tables once they land; until then they stay as read.
+/// ($CLAYER, $TEXTSTYLE, $UCSNAME, ...) is looked up in its table once the
+/// sections are read (the loader's header resolution).
 Outcome deferHandle(const Context& c, IdSetter set) {
   if (c.items.empty() || !isHandleCode(c.items.front().code)) return Outcome::kLater;
   std::uint64_t value = 0;

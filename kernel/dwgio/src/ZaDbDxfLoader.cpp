@@ -6,11 +6,13 @@
 
 #include "ZaDbDxfCompose.h"
 #include "ZaDbDxfDataStorage.h"
+#include "ZaDbDxfEvents.h"
 #include "ZaDbDxfHeaderVars.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbLoadedEntities.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <strings.h>
 
@@ -159,6 +161,8 @@ void ZaDbDxfLoader::applyFileInfo(const FileInfo& info) {
 void ZaDbDxfLoader::endDbLoading() {
   if (!m_filer.get() || !stream()) throw ZaError(eNotApplicable);
   ZaDbDatabaseImpl* impl = database() ? ZaDbDatabaseImpl::getImpl(database()) : nullptr;
+  std::optional<ZaDbDxfInEvent> events;
+  if (m_firesEvents) events.emplace(database());
   if (impl) impl->setDatabaseLoading(true);
   try {
     loadDrawing();
@@ -167,6 +171,7 @@ void ZaDbDxfLoader::endDbLoading() {
     throw;
   }
   if (impl) impl->setDatabaseLoading(false);
+  if (events) events->finalize();
 }
 
 void ZaDbDxfLoader::loadDrawing() {

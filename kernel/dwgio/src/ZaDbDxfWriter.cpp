@@ -1,5 +1,7 @@
 #include "ZaDbDxfWriter.h"
 
+#include <optional>
+
 #include <strings.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "ZaDbDxfBlockNames.h"
 #include "ZaDbDwgStandIn.h"
 #include "ZaDbDxfDataStorage.h"
+#include "ZaDbDxfEvents.h"
 #include "ZaDbDxfHeaderWriter.h"
 #include "ZaDbDxfClasses.h"
 #include "ZaDbDxfStandIn.h"
@@ -582,6 +585,14 @@ void ZaDbDxfWriter::writeUnreached(const ZaDbDxfContents& layout, const char* na
 void ZaDbDxfWriter::writeDatabase(const ZaDbDxfContents& layout) {
   ZaDbDatabase* db = database();
   if (!m_filer.get() || !stream() || !db) throw ZaError(eNotApplicable);
+  std::optional<ZaDbDxfOutEvent> events;
+  if (m_firesEvents) events.emplace(db);
+  writeSections(layout);
+  if (events) events->finalize();
+}
+
+void ZaDbDxfWriter::writeSections(const ZaDbDxfContents& layout) {
+  ZaDbDatabase* db = database();
   clearOwnershipCheckFlags(db);
   m_pending.assign(1, db->getNamedObjectsDictionaryId());
   m_written.clear();

@@ -905,6 +905,7 @@ void zadwgSaveAsR12(ZaDbDatabase* db, const ZaDbDxfContents* kept, std::vector<s
   writer->setFiler(filer.get());
   filer->setPrecision(17);
   const ZaDbDxfContents none;
+  writer->setFiresEvents(false);
   writer->writeDatabase(kept ? *kept : none);
   writer->setFiler(nullptr);
   if (warnings)

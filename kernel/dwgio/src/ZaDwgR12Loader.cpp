@@ -68,6 +68,7 @@ void ZaDwgR12Loader::endDbLoading() {
   loader->setAuditInfo(getAuditInfo());
   loader->openR(memory.get());
   loader->startDbLoading(database(), nullptr);
+  loader->setFiresEvents(false);
   loader->closeInput();
   m_dxf = loader.get();
   if (recovering())

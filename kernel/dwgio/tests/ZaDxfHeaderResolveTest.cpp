@@ -175,3 +175,32 @@ TEST(DxfHeaderResolve, CorpusHeaders) {
   if (files == 0) GTEST_SKIP() << "no DXF files in " ZA_CORPUS_DIR;
   EXPECT_GT(styles, 0);
 }
+
+// Records depending on an external reference name its block before the
+// first bar: XR1|WALLS gets the block XR1, XR2|DOORS none (no such block),
+// a dependent name without a bar keeps what it has.
+TEST(DxfHeaderResolve, XrefDependentRecordsFindTheirBlock) {
+  HeaderResolveRuntime rt;
+  const std::string file =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n3\n"
+      "0\nLAYER\n2\nXR1|WALLS\n70\n16\n62\n1\n6\nCONTINUOUS\n"
+      "0\nLAYER\n2\nXR2|DOORS\n70\n16\n62\n2\n6\nCONTINUOUS\n"
+      "0\nLAYER\n2\nPLAIN\n70\n16\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nXR1\n70\n4\n10\n0\n20\n0\n30\n0\n3\nXR1\n1\nother.dwg\n"
+      "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nEOF\n";
+  ZaSmartPtr<ZaDbDatabase> db = ZaDbDatabase::createObject();
+  readDrawing(db.get(), file);
+  ZaSmartPtr<ZaDbSymbolTable> layers = ZaDbSymbolTable::cast(db->getLayerTableId().openObject(ZaDb::kForRead).get());
+  ASSERT_TRUE(layers);
+  auto xrefOf = [&](const wchar_t* name) {
+    ZaSmartPtr<ZaDbSymbolTableRecord> layer = ZaDbSymbolTableRecord::cast(layers->getAt(name).openObject(ZaDb::kForRead).get());
+    EXPECT_TRUE(layer) << ZaString(name).c_str();
+    return layer ? layer->xrefBlockId() : ZaDbObjectId();
+  };
+  const ZaDbObjectId xr1 = db->blockIdOf(ZaString(L"XR1"));
+  ASSERT_FALSE(xr1.isNull());
+  EXPECT_EQ(xrefOf(L"XR1|WALLS"), xr1);
+  EXPECT_TRUE(xrefOf(L"XR2|DOORS").isNull());
+  EXPECT_TRUE(xrefOf(L"PLAIN").isNull());
+}
