@@ -6,6 +6,8 @@
 #include "ZaDbDatabase.h"
 #include "ZaDbDatabaseConvertPE.h"
 #include "ZaDbDictionaryVar.h"
+#include "ZaDbStub.h"
+#include "ZaProxyConversion.h"
 
 namespace zadb_hdrrtpe {
 
@@ -33,6 +35,10 @@ class HeaderRoundTripPE : public ZaDbDatabaseConvertPE {
   }
   void dropHeaderRoundTrip(ZaDbDatabase* db) override {
     if (keepsObjects(db)) DropHeaderRoundTrip(db);
+  }
+  bool turnToOriginalObject(ZaDbObject* proxy) override {
+    const ZaDbObjectId id = proxy->objectId();
+    return ::turnToOriginalObject(proxy, nullptr) == eOk && !id.isErased() && id->getObject() != proxy;
   }
   void keepHeaderForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, bool roundTrip) override {
     // Without the variable class (hosts that do not register it) there is
