@@ -470,6 +470,11 @@ TEST(ZaProxyConversion, LoadCompositionTurnsProxiesBack) {
   ZaSmartPtr<ZaDbText> back = ZaDbText::cast(d.textId.safeOpenObject(ZaDb::kForRead).get());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->textString(), ZaString(L"caf\u00e9 42"));
+  back = ZaSmartPtr<ZaDbText>();
+  // Asked for one object: the same.
+  d.replaceByProxy(ZaDb::kDHL_1032);
+  EXPECT_EQ(zadbResurrectMeNow(d.textId), eOk);
+  EXPECT_TRUE(ZaDbText::cast(d.textId.safeOpenObject(ZaDb::kForRead).get()));
 
   TextDrawing other;
   other.replaceByProxy(ZaDb::kDHL_1032);
