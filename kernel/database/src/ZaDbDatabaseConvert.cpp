@@ -359,7 +359,8 @@ void zadbDecomposeForSave(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::Save
 
 void zadbComposeForLoad(ZaDbDatabase* db, ZaDb::DwgVersion version, ZaDb::SaveType saveType) {
   if (version <= ZaDb::kDHL_1015)
-    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db)) pe->resolveHeaderRoundTrip(db, version, saveType);
+    if (ZaSmartPtr<ZaDbDatabaseConvertPE> pe = zadbDatabaseConvertPE(db))
+      pe->resolveHeaderRoundTrip(db, version, saveType);
   zadb_dbconvert::composeDimDefaults(db, version);
   zadb_dbconvert::composeTables(db, saveType, version);
   zadb_dbconvert::composeProxies(db, saveType, version);

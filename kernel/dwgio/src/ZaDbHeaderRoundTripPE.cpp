@@ -56,7 +56,8 @@ ZaStaticRxObject<HeaderRoundTripPE> g_headerRoundTrips;
 void ZaDbHeaderRoundTripRegistration::rxInit() {
   ZaDbDatabaseConvertPE::rxInit();
   // Without the database class there is no conversion to extend.
-  if (ZaDbDatabase::desc()) ZaDbDatabase::desc()->addX(ZaDbDatabaseConvertPE::desc(), &zadb_hdrrtpe::g_headerRoundTrips);
+  if (ZaRxClass* database = ZaDbDatabase::desc())
+    database->addX(ZaDbDatabaseConvertPE::desc(), &zadb_hdrrtpe::g_headerRoundTrips);
 }
 
 void ZaDbHeaderRoundTripRegistration::rxUninit() {
